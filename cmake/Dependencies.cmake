@@ -1,0 +1,10 @@
+# Packages from Debian; see scripts/install-deps.sh.
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(Threads REQUIRED)
+if(KO_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(KO_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

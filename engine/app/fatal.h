@@ -1,0 +1,18 @@
+#pragma once
+// The one exit path for errors the program cannot continue from.
+#include "engine/core/types.h"
+
+namespace Ko {
+[[noreturn]] void Exit(const Char *message);
+// The tail of Exit: the exit callback, the error box and the process exit.
+[[noreturn]] void ExitError(const Char *text);
+[[noreturn]] void ExitProcess();
+
+// The translated text when the application language is `language`, else the English one.
+const Char *LangText(const Char *english, Byte language, const Char *translated);
+// Title of the error box in the application language.
+const Char *ErrorTitle();
+// A plain box; icon 1 is the error icon.
+void ShowMessage(const Char *title, const Char *text, Byte icon);
+void DebuggerBreak();
+}  // namespace Ko

@@ -1,0 +1,50 @@
+#pragma once
+// The engine's pseudo-random generator: xoroshiro128+ with the sum taken after the step.
+#include "engine/core/types.h"
+
+namespace Ko {
+class RandomGenerator {
+ public:
+  ULong s0 = 1, s1 = 0;
+
+  // Copies 16 bytes (s0 from bytes 0-7, s1 from 8-15, little-endian); an all-zero state becomes s0 = 1.
+  void seed(const Byte (&bytes)[16]);
+  // A fresh seed from the operating system.
+  void randomize();
+
+  UInt next() {
+    ULong t = s1 ^ s0;
+    s0 = Rotl(s0, 55) ^ t ^ (t << 14);
+    s1 = Rotl(t, 36);
+    return static_cast<UInt>(s0 + s1);
+  }
+
+  // 0..n-1; 0 without a step when n is 0.
+  UInt operator()(UInt n) { return n ? next() % n : 0; }
+  // min..max inclusive; the full 32-bit range returns min without a step.
+  Int operator()(Int min, Int max) {
+    UInt r = UInt(max) - UInt(min) + 1u;
+    if (!r) return min;
+    return static_cast<Int>(UInt(min) + next() % r);
+  }
+
+  // [0, 1], both ends reachable.
+  Flt unitFloat() { return UnitValue(next()); }
+  Flt randomFloat(Flt max) { return unitFloat() * max; }
+  Flt randomFloat(Flt min, Flt max) {
+    Flt d = max - min;
+    return unitFloat() * d + min;
+  }
+  Flt gaussian();
+
+  static Flt UnitValue(UInt n) { return static_cast<Flt>(static_cast<Dbl>(n) * 2.3283064370807974e-10); }
+
+ private:
+  static ULong Rotl(ULong x, int k) { return (x << k) | (x >> (64 - k)); }
+  void fixZero() {
+    if (!s0 && !s1) s0 = 1;
+  }
+};
+
+extern RandomGenerator Random;
+}  // namespace Ko

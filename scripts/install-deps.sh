@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those missing.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config ccache git
+  liblua5.3-dev
+  zlib1g-dev libzstd-dev liblz4-dev libsnappy-dev lzma-dev liblzma-dev
+  libogg-dev libvorbis-dev libopus-dev libopusfile-dev libflac-dev
+  libtheora-dev libvpx-dev libwebm-dev libmpg123-dev
+  libpng-dev libjpeg62-turbo-dev libwebp-dev libtiff-dev
+  libmbedtls-dev librecast-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libfaudio-dev libbullet-dev
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages are installed"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
