@@ -12,7 +12,7 @@ packages=(
   libmbedtls-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libfaudio-dev libbullet-dev
-  xvfb xauth
+  xvfb xauth xdg-utils
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
+#include "engine/core/callstack.h"
+#include "engine/core/string.h"
 #include "engine/platform/message_box_sdl.h"
 #include "engine/platform/system_linux.h"
 #include "engine/platform/threads_posix.h"
@@ -57,7 +59,21 @@ void Application::showError(const Char *text) {
   ShowMessage(ErrorTitle(), text, 1);
 }
 
-void Exit(const Char *message) { ExitError(message); }
+void Exit(const String &message) {
+  if (MainApp.flags & CallStackOnFatalError) {
+    String stack;
+    if (CaptureCallStack(stack)) {
+      String text = message;
+      text.endLine();
+      text += u"Current Call Stack:\n";
+      text += stack;
+      ExitError(text());
+    }
+  }
+  ExitError(message());
+}
+
+void Exit(const Char *message) { Exit(String(message)); }
 
 void ExitError(const Char *text) {
   if (MainApp.exitCallback) MainApp.exitCallback(text);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/uid.h"
 #include "engine/platform/system_linux.h"
 
 namespace Ko {
@@ -26,6 +27,8 @@ void RandomGenerator::seed(const Byte (&bytes)[16]) {
   s1 = ReadLE64(bytes + 8);
   fixZero();
 }
+
+void RandomGenerator::seed(const UID &id) { seed(id.b); }
 
 void RandomGenerator::randomize() {
   Byte bytes[16];

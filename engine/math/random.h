@@ -1,14 +1,19 @@
 #pragma once
 // The engine's pseudo-random generator: xoroshiro128+ with the sum taken after the step.
 #include "engine/core/types.h"
+#include "engine/math/vec.h"
 
 namespace Ko {
+struct UID;
+
 class RandomGenerator {
  public:
   ULong s0 = 1, s1 = 0;
 
   // Copies 16 bytes (s0 from bytes 0-7, s1 from 8-15, little-endian); an all-zero state becomes s0 = 1.
   void seed(const Byte (&bytes)[16]);
+  // The same from an id's 16 bytes: equal ids give equal sequences.
+  void seed(const UID &id);
   // A fresh seed from the operating system.
   void randomize();
 
@@ -36,6 +41,30 @@ class RandomGenerator {
     return unitFloat() * d + min;
   }
   Flt gaussian();
+
+  // Vector draws fill their components from the last to the first, one step each.
+  Vec2 randomVec2(Flt min, Flt max) {
+    Flt d = max - min;
+    Vec2 v;
+    v.y = unitFloat() * d + min;
+    v.x = unitFloat() * d + min;
+    return v;
+  }
+  Vec randomVec(Flt min, Flt max) {
+    Flt d = max - min;
+    Vec v;
+    v.z = unitFloat() * d + min;
+    v.y = unitFloat() * d + min;
+    v.x = unitFloat() * d + min;
+    return v;
+  }
+  Vec unitVec() {
+    Vec v;
+    v.z = unitFloat();
+    v.y = unitFloat();
+    v.x = unitFloat();
+    return v;
+  }
 
   static Flt UnitValue(UInt n) { return static_cast<Flt>(static_cast<Dbl>(n) * 2.3283064370807974e-10); }
 

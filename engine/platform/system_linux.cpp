@@ -6,7 +6,9 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +53,20 @@ void NewUUID(Byte (&bytes)[16]) {
   while (got < 16) {
     ssize_t n = getrandom(bytes + got, size_t(16 - got), 0);
     if (n > 0) got += n;
+    else if (n < 0 && errno != EINTR) break;
+  }
+  if (got < 16) {
+    // No kernel randomness: mix the clock, the process and an address, so ids still differ.
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    ULong mix[2] = {ULong(now.tv_sec) * 1000000007ull ^ ULong(now.tv_nsec), ULong(getpid()) << 32 ^ ULong(reinterpret_cast<uintptr_t>(&now))};
+    for (int i = 0; i < 2; ++i) {
+      ULong x = mix[i] + 0x9E3779B97F4A7C15ull;
+      x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+      x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+      mix[i] = x ^ (x >> 31);
+    }
+    std::memcpy(bytes, mix, 16);
   }
   bytes[6] = Byte((bytes[6] & 0x0F) | 0x40);
   bytes[8] = Byte((bytes[8] & 0x3F) | 0x80);

@@ -1,0 +1,144 @@
+// Appends and create/remove cycles of the engine's arrays against the standard containers.
+// Each benchmark times both sides in the same iteration and reports the engine's time over the
+// standard container's as the counter "ratio" (target for appends: at most 1.1).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <deque>
+#include <vector>
+
+#include "engine/core/memb.h"
+#include "engine/core/memc.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int kCount = 1000000;
+
+struct Record {
+  Ko::Int id;
+  Ko::Flt values[7];
+};
+static_assert(sizeof(Record) == 32);
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Runs `ko` and `standard` once per iteration, taking turns at going first so that neither always
+// gets the heap the other just gave back; the benchmark's time is the engine's.
+template <typename Ko, typename Std> void Compare(benchmark::State &state, Ko ko, Std standard) {
+  double ko_total = 0, std_total = 0;
+  bool ko_first = true;
+  for (auto _ : state) {
+    double t = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      auto start = Clock::now();
+      if ((turn == 0) == ko_first) {
+        ko();
+        t = Seconds(start);
+        ko_total += t;
+      } else {
+        standard();
+        std_total += Seconds(start);
+      }
+    }
+    state.SetIterationTime(t);
+    ko_first = !ko_first;
+  }
+  state.counters["std_ms"] = benchmark::Counter(std_total * 1e3 / double(state.iterations()));
+  state.counters["ratio"] = benchmark::Counter(std_total > 0 ? ko_total / std_total : 0);
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void MemcAppendInt(benchmark::State &state) {
+  Compare(
+      state,
+      [] {
+        Ko::Memc<Ko::Int> m;
+        for (int i = 0; i < kCount; ++i) m.New() = i;
+        benchmark::DoNotOptimize(m.data());
+      },
+      [] {
+        std::vector<Ko::Int> v;
+        for (int i = 0; i < kCount; ++i) v.push_back(i);
+        benchmark::DoNotOptimize(v.data());
+      });
+}
+
+void MemcAppendRecord32(benchmark::State &state) {
+  Compare(
+      state,
+      [] {
+        Ko::Memc<Record> m;
+        for (int i = 0; i < kCount; ++i) {
+          Record &r = m.New();
+          r.id = i;
+          for (Ko::Flt &f : r.values) f = Ko::Flt(i);
+        }
+        benchmark::DoNotOptimize(m.data());
+      },
+      [] {
+        std::vector<Record> v;
+        for (int i = 0; i < kCount; ++i) {
+          Record r;
+          r.id = i;
+          for (Ko::Flt &f : r.values) f = Ko::Flt(i);
+          v.push_back(r);
+        }
+        benchmark::DoNotOptimize(v.data());
+      });
+}
+
+// Stable elements with reuse of removed slots: create all, remove every other one (out of order),
+// create them again into the freed slots, then remove the rest from the back.
+void MemxCreateRemove(benchmark::State &state) {
+  Compare(
+      state,
+      [] {
+        Ko::Memx<Record> m(1024);
+        for (int i = 0; i < kCount; ++i) m.New().id = i;
+        for (int i = kCount / 2 - 1; i >= 0; --i) m.remove(i * 2);
+        for (int i = 0; i < kCount / 2; ++i) m.New().id = i;
+        while (m.count()) m.removeLast();
+        benchmark::DoNotOptimize(m.slotCount());
+      },
+      [] {
+        // Stable addresses in a deque, a free list of slots and a valid order with back references.
+        struct Slot {
+          Record elm;
+          int valid;
+        };
+        std::deque<Slot> slots;
+        std::vector<int> valid, free;
+        auto create = [&] {
+          int slot;
+          if (!free.empty()) {
+            slot = free.back();
+            free.pop_back();
+          } else {
+            slot = int(slots.size());
+            slots.emplace_back();
+          }
+          slots[size_t(slot)].valid = int(valid.size());
+          valid.push_back(slot);
+          return &slots[size_t(slot)].elm;
+        };
+        auto remove = [&](int i) {
+          int slot = valid[size_t(i)];
+          free.push_back(slot);
+          valid[size_t(i)] = valid.back();
+          slots[size_t(valid[size_t(i)])].valid = i;
+          valid.pop_back();
+        };
+        for (int i = 0; i < kCount; ++i) create()->id = i;
+        for (int i = kCount / 2 - 1; i >= 0; --i) remove(i * 2);
+        for (int i = 0; i < kCount / 2; ++i) create()->id = i;
+        while (!valid.empty()) remove(int(valid.size()) - 1);
+        benchmark::DoNotOptimize(slots.size());
+      });
+}
+
+BENCHMARK(MemcAppendInt)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MemcAppendRecord32)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MemxCreateRemove)->UseManualTime()->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,302 @@
+#include "engine/core/text.h"
+
+namespace Ko {
+namespace {
+inline Bool IsSeparator(Char c) { return c == '/' || c == '\\'; }
+
+// Value, sort key and word test of a character of either width.
+inline Char Wide(Char c) { return c; }
+inline Char Wide(Char8 c) { return AnsiToWide[static_cast<Byte>(c)]; }
+inline UShort Key(Char c) { return CharOrder[c]; }
+inline UShort Key(Char8 c) { return CharOrder8[static_cast<Byte>(c)]; }
+template <typename C> inline Bool IsWord(C c) { return CharKindFast(Wide(c)) == CHAR_WORD; }
+
+template <typename A, typename B> inline Bool Same(A a, B b, Bool case_sensitive) {
+  return case_sensitive ? Wide(a) == Wide(b) : Key(a) == Key(b);
+}
+
+// The pattern matches the text at its start; the end of the text matches no pattern character.
+template <typename T, typename P> Bool MatchAt(const T *text, const P *pattern, Bool case_sensitive) {
+  for (; *pattern; ++pattern, ++text)
+    if (!*text || !Same(*text, *pattern, case_sensitive)) return false;
+  return true;
+}
+
+// Which ends of a pattern need a word boundary under whole-word matching.
+template <typename P> struct WordEnds {
+  Bool before = false, after = false;
+  WordEnds(const P *pattern, Int length, Bool whole) {
+    if (whole && length > 0) {
+      before = IsWord(pattern[0]);
+      after = IsWord(pattern[length - 1]);
+    }
+  }
+};
+
+template <typename T, typename P> Int FindPattern(const T *text, const P *pattern, Bool case_sensitive, Bool whole) {
+  if (!text || !pattern || !*pattern) return -1;
+  CharTablesReady();
+  Int length = Length(pattern);
+  WordEnds<P> ends(pattern, length, whole);
+  for (Int pos = 0; text[pos]; ++pos) {
+    if (ends.before && pos > 0 && IsWord(text[pos - 1])) continue;
+    if (!MatchAt(text + pos, pattern, case_sensitive)) continue;
+    if (ends.after && IsWord(text[pos + length])) continue;
+    return pos;
+  }
+  return -1;
+}
+
+template <typename T, typename P> Bool Contains(const T *text, const P *pattern, Bool case_sensitive, Bool whole) {
+  if (!text || !pattern) return false;
+  if (!*pattern) return true;
+  return FindPattern(text, pattern, case_sensitive, whole) >= 0;
+}
+
+template <typename P> Bool StartsWith(const Char *text, const P *prefix, Bool case_sensitive, Bool whole) {
+  if (!text || !prefix) return false;
+  if (!*prefix) return true;
+  CharTablesReady();
+  if (!MatchAt(text, prefix, case_sensitive)) return false;
+  Int length = Length(prefix);
+  return !(whole && IsWord(prefix[length - 1]) && IsWord(text[length]));
+}
+
+template <typename D, typename S> D *CopyConverted(D *dest, const S *src, Int size, D (*convert)(S)) {
+  if (!dest || size <= 0) return dest;
+  Int n = 0;
+  if (src)
+    for (; n < size - 1 && src[n]; ++n) dest[n] = convert(src[n]);
+  dest[n] = 0;
+  return dest;
+}
+template <typename C> C Same1(C c) { return c; }
+Char8 ToAnsi(Char c) { return WideToAnsi[c]; }
+Char ToWide(Char8 c) { return AnsiToWide[static_cast<Byte>(c)]; }
+
+enum class PathRelation { Outside, Same, Inside };
+
+// Walks path and folder together; for a path inside the folder `below` receives the part under it.
+template <typename F> PathRelation RelatePath(const Char *path, const F *folder, const Char *&below) {
+  CharTablesReady();
+  const F *start = folder;
+  for (;; ++path, ++folder) {
+    Char p = *path;
+    F f = *folder;
+    if (Key(p) == Key(f)) {
+      if (!p) return PathRelation::Same;
+      continue;
+    }
+    if (IsSeparator(p) && IsSeparator(Wide(f))) continue;
+    if (!f) {
+      if (IsSeparator(p)) {
+        below = path + 1;
+        return PathRelation::Inside;
+      }
+      if (folder > start && IsSeparator(Wide(folder[-1]))) {
+        below = path;
+        return PathRelation::Inside;
+      }
+      return PathRelation::Outside;
+    }
+    if (!p && IsSeparator(Wide(f)) && !folder[1]) return PathRelation::Same;
+    return PathRelation::Outside;
+  }
+}
+}  // namespace
+
+Int Length(const Char8 *text) {
+  if (!text) return 0;
+  const Char8 *p = text;
+  while (*p) ++p;
+  return static_cast<Int>(p - text);
+}
+Int Length(const Char *text) {
+  if (!text) return 0;
+  const Char *p = text;
+  while (*p) ++p;
+  return static_cast<Int>(p - text);
+}
+
+Char8 *CopyText(Char8 *dest, const Char8 *src, Int size) { return CopyConverted(dest, src, size, &Same1<Char8>); }
+Char *CopyText(Char *dest, const Char *src, Int size) { return CopyConverted(dest, src, size, &Same1<Char>); }
+Char8 *CopyText(Char8 *dest, const Char *src, Int size) {
+  CharTablesReady();
+  return CopyConverted(dest, src, size, &ToAnsi);
+}
+Char *CopyText(Char *dest, const Char8 *src, Int size) {
+  CharTablesReady();
+  return CopyConverted(dest, src, size, &ToWide);
+}
+
+Int CopyTextCount(Char *dest, const Char *src, Int size) {
+  if (!dest || size <= 0) return 0;
+  CopyText(dest, src, size);
+  return Length(dest);
+}
+
+Char *AppendText(Char *dest, const Char8 *src, Int size) {
+  if (!dest || !src) return dest;
+  Int length = Length(dest);
+  if (size - length <= 1) return dest;
+  CopyText(dest + length, src, size - length);
+  return dest;
+}
+
+Char *MergePath(Char *dest, const Char *folder, const Char *name, Int size) {
+  if (!dest || size <= 0) return dest;
+  Int n = CopyTextCount(dest, folder, size);
+  if (n > 0 && !IsSeparator(dest[n - 1]) && n + 1 < size) {
+    dest[n++] = '\\';
+    dest[n] = 0;
+  }
+  CopyText(dest + n, name, size - n);
+  return dest;
+}
+
+const Char8 *TextPos(const Char8 *text, Char8 c) {
+  if (!text || !c) return nullptr;
+  for (; *text; ++text)
+    if (*text == c) return text;
+  return nullptr;
+}
+const Char *TextPos(const Char *text, Char c) {
+  if (!text || !c) return nullptr;
+  for (; *text; ++text)
+    if (*text == c) return text;
+  return nullptr;
+}
+Int TextPosI(const Char8 *text, Char8 c) {
+  const Char8 *p = TextPos(text, c);
+  return p ? static_cast<Int>(p - text) : -1;
+}
+Int TextPosI(const Char *text, Char c) {
+  const Char *p = TextPos(text, c);
+  return p ? static_cast<Int>(p - text) : -1;
+}
+
+const Char8 *TextPos(const Char8 *text, const Char8 *pattern, Bool case_sensitive, Bool whole) {
+  Int i = FindPattern(text, pattern, case_sensitive, whole);
+  return i < 0 ? nullptr : text + i;
+}
+Int TextPosI(const Char8 *text, const Char8 *pattern, Bool case_sensitive, Bool whole) {
+  return FindPattern(text, pattern, case_sensitive, whole);
+}
+Int TextPosI(const Char *text, const Char *pattern, Bool case_sensitive, Bool whole) {
+  return FindPattern(text, pattern, case_sensitive, whole);
+}
+
+Bool TextContains(const Char *text, const Char *pattern, Bool case_sensitive, Bool whole) {
+  return Contains(text, pattern, case_sensitive, whole);
+}
+Bool TextContains(const Char *text, const Char8 *pattern, Bool case_sensitive, Bool whole) {
+  return Contains(text, pattern, case_sensitive, whole);
+}
+Bool TextContains(const Char8 *text, const Char *pattern, Bool case_sensitive, Bool whole) {
+  return Contains(text, pattern, case_sensitive, whole);
+}
+
+Bool TextStartsWith(const Char *text, const Char *prefix, Bool case_sensitive, Bool whole) {
+  return StartsWith(text, prefix, case_sensitive, whole);
+}
+Bool TextStartsWith(const Char *text, const Char8 *prefix, Bool case_sensitive, Bool whole) {
+  return StartsWith(text, prefix, case_sensitive, whole);
+}
+
+Bool TextEndsWith(const Char *text, const Char *suffix, Bool case_sensitive) {
+  Int lt = Length(text), ls = Length(suffix);
+  if (ls > lt) return false;
+  return Compare(lt ? text + (lt - ls) : text, suffix, case_sensitive) == 0;
+}
+
+String TextReplace(const Char *text, const Char *from, const Char *to, Bool case_sensitive, Bool whole) {
+  if (!text || !*text || !from || !*from) return String(text);
+  CharTablesReady();
+  Int length = Length(from), to_length = Length(to);
+  WordEnds<Char> ends(from, length, whole);
+  String result;
+  Char previous = 0;  // the last text character copied; none after a replacement
+  for (Int pos = 0; text[pos];) {
+    if ((!ends.before || !previous || !IsWord(previous)) && MatchAt(text + pos, from, case_sensitive) &&
+        !(ends.after && IsWord(text[pos + length]))) {
+      result.appendRaw(to, to_length);
+      pos += length;
+      previous = 0;
+    } else {
+      previous = text[pos++];
+      result.pushChar(previous);
+    }
+  }
+  return result;
+}
+
+String TextReplaceChar(const Char *text, Char from, Char to) {
+  String result;
+  Int length = Length(text);
+  if (!length) return result;
+  result.reserve(length);
+  for (Int i = 0; i < length; ++i) {
+    Char c = text[i] == from ? to : text[i];
+    if (c) result.pushChar(c);
+  }
+  return result;
+}
+
+void TextSplit(const MemPtr<String> &parts, const Char *text, Char separator) {
+  parts.clear();
+  String *part = &parts.New();
+  if (text)
+    for (; *text; ++text) {
+      if (*text == separator)
+        part = &parts.New();
+      else
+        part->pushChar(*text);
+    }
+}
+Memc<String> TextSplit(const Char *text, Char separator) {
+  Memc<String> parts;
+  TextSplit(MemPtr<String>(parts), text, separator);
+  return parts;
+}
+
+String RemoveSuffix(const Char *text, const Char *suffix) {
+  String result(text);
+  if (TextEndsWith(text, suffix, false)) result.removeLastChars(Length(suffix));
+  return result;
+}
+
+const Char *SkipStart(const Char *text, const Char *prefix) {
+  return TextStartsWith(text, prefix, false, false) ? text + Length(prefix) : text;
+}
+
+Bool PathStartsWith(const Char *path, const Char *folder) {
+  if (!folder || !*folder) return true;
+  if (!path) return false;
+  const Char *below = nullptr;
+  return RelatePath(path, folder, below) != PathRelation::Outside;
+}
+Bool PathStartsWith(const Char *path, const Char8 *folder) {
+  if (!folder || !*folder) return true;
+  if (!path) return false;
+  const Char *below = nullptr;
+  return RelatePath(path, folder, below) != PathRelation::Outside;
+}
+
+const Char *SkipStartPath(const Char *path, const Char *folder) {
+  if (!path || !folder || !*folder) return path;
+  const Char *below = nullptr;
+  switch (RelatePath(path, folder, below)) {
+    case PathRelation::Inside: return below;
+    case PathRelation::Same: return nullptr;
+    default: return path;
+  }
+}
+String SkipStartPath(const String &path, const String &folder) { return String(SkipStartPath(path(), folder())); }
+
+const Char *PathAfterFolder(const Char *path, const Char *folder) {
+  if (!path || !*path || !folder || !*folder) return nullptr;
+  const Char *below = nullptr;
+  if (RelatePath(path, folder, below) == PathRelation::Inside && *below) return below;
+  return nullptr;
+}
+}  // namespace Ko

@@ -1,0 +1,86 @@
+#include "engine/core/timer.h"
+
+#include "engine/app/sound_link.h"
+#include "engine/platform/time_posix.h"
+
+namespace Ko {
+TimeClock SystemClock() { return TimeClock{Platform::MonotonicTicks, Platform::MonotonicFrequency}; }
+
+TimeClass::TimeClass() : clock_(SystemClock()) { smoother_.mode = 3; }
+
+void TimeClass::setClock(const TimeClock &clock) { clock_ = clock; }
+
+UInt TimeClass::ms() const {
+  ULong t = ticks(), f = clock_.frequency;
+  if (!f) return UInt(t);
+  // In two parts, so that a clock of nanoseconds does not overflow the product.
+  return UInt(t / f * 1000 + t % f * 1000 / f);
+}
+
+void TimeClass::create() {
+  if (clock_.frequency) {
+    counter_ = 1;
+    seconds_per_tick_ = 1.0 / Dbl(clock_.frequency);
+    start_count_ = Long(ticks());
+  } else {
+    counter_ = 0;
+    seconds_per_tick_ = 0.001;
+  }
+  start_ms_ = ms();
+}
+
+Dbl TimeClass::now() const {
+  if (counter_) return Dbl(ticks() - ULong(start_count_)) * seconds_per_tick_;
+  return Dbl(UInt(ms() - start_ms_)) * 0.001;
+}
+
+UInt TimeClass::elapsedMs() const { return ms() - start_ms_; }
+
+void TimeClass::setSpeed(Flt speed) {
+  if (Dbl(speed) == speed_) return;
+  speed_ = speed;
+  if (SoundSpeedChanged) SoundSpeedChanged();
+}
+
+void TimeClass::update() {
+  Dbl time = now();
+  Dbl raw = time - last_time_;
+
+  // A single long frame (a load, a window drag) would jerk everything that moves by the step.
+  if (!skip_ && raw > 3 * raw_[0]) {
+    Bool spike = true;
+    if (DisplaySyncOn && DisplaySyncOn()) {
+      Dbl r0 = raw_[0], r1 = raw_[1], r2 = raw_[2];
+      Dbl jitter = (r1 > r2 ? r1 - r2 : r2 - r1) + (r0 > r1 ? r0 - r1 : r1 - r0) + (r0 > r2 ? r0 - r2 : r2 - r0);
+      spike = raw > 5 * jitter;
+    }
+    if (spike) skip_ = 1;
+  }
+  raw_[2] = raw_[1];
+  raw_[1] = raw_[0];
+  raw_[0] = raw;
+  last_time_ = time;
+
+  if (skip_) --skip_;
+  else step_ = Dbl(smoother_.update(Flt(raw)));
+
+  ++frame_;
+  app_time_ += step_;
+  ++fps_frames_;
+  state_time_ += step_;
+  game_step_ = step_ * speed_;
+  game_time_ += game_step_;
+
+  // Every update counts against measured time, skipped or not.
+  fps_window_ = Flt(fps_window_ + raw);
+  if (fps_window_ >= 1) {
+    fps_ = Flt(fps_frames_) / fps_window_;
+    fps_window_ = 0;
+    fps_frames_ = 0;
+  }
+}
+
+void TimeClass::wait(Int milliseconds) { Platform::SleepMs(milliseconds); }
+
+TimeClass Time;
+}  // namespace Ko

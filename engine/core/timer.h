@@ -1,0 +1,88 @@
+#pragma once
+// The frame timer: smoothed frame step, game step, accumulated times, frames per second, and a
+// precise clock of the seconds since start.
+#include "engine/core/types.h"
+#include "engine/math/smooth.h"
+
+namespace Ko {
+// Where the timer reads the time: ticks now, and how many ticks make a second (0 for a clock
+// that counts milliseconds).
+struct TimeClock {
+  ULong (*ticks)() = nullptr;
+  ULong frequency = 0;
+};
+// The monotonic clock of the system.
+TimeClock SystemClock();
+
+// The display's vertical synchronisation switch; null until a display exists (then off).
+inline Bool (*DisplaySyncOn)() = nullptr;
+
+class TimeClass {
+ public:
+  TimeClass();
+
+  // Takes another clock; the next create starts on it.
+  void setClock(const TimeClock &clock);
+  // Starts the clock.
+  void create();
+  // Seconds since create.
+  Dbl now() const;
+  // Milliseconds since create; wraps at 32 bits (after about 49.7 days).
+  UInt elapsedMs() const;
+  // The next n updates (at least) reuse the previous step.
+  void skipFrames(Byte n) {
+    if (n > skip_) skip_ = n;
+  }
+  // A new speed tells the sound layer; an equal one does nothing.
+  void setSpeed(Flt speed);
+  // Advances one frame.
+  void update();
+  // Sleeps that long when positive.
+  static void wait(Int milliseconds);
+
+  Dbl step() const { return step_; }            // frame step in seconds, smoothed
+  Dbl gameStep() const { return game_step_; }   // step * speed
+  Dbl rawStep() const { return raw_[0]; }       // measured step of the last update
+  Dbl appTime() const { return app_time_; }     // sum of all steps
+  Dbl stateTime() const { return state_time_; } // sum of steps since the State began
+  Dbl gameTime() const { return game_time_; }   // sum of all game steps
+  Dbl speed() const { return speed_; }
+  Flt fps() const { return fps_; }
+  UInt frame() const { return frame_; }         // updates since create
+  Byte framesToSkip() const { return skip_; }
+  Bool counter() const { return counter_; }      // true on a ticks clock, false on a millisecond one
+
+  void setStateTime(Dbl time) { state_time_ = time; }
+  Flt updateDuration() const { return update_duration_; }
+  Flt drawDuration() const { return draw_duration_; }
+  void setUpdateDuration(Flt seconds) { update_duration_ = seconds; }
+  void setDrawDuration(Flt seconds) { draw_duration_ = seconds; }
+
+ private:
+  ULong ticks() const { return clock_.ticks ? clock_.ticks() : 0; }
+  UInt ms() const;
+
+  Byte counter_ = 0;
+  Byte skip_ = 0;
+  UInt start_ms_ = 0;
+  UInt frame_ = 0;
+  UInt fps_frames_ = 0;
+  Long start_count_ = 0;
+  Flt fps_ = 0;
+  Flt fps_window_ = 0;
+  Flt update_duration_ = 0, draw_duration_ = 0;
+  Dbl raw_[3] = {};  // measured steps, newest first
+  Dbl step_ = 0;
+  Dbl game_step_ = 0;
+  Dbl last_time_ = 0;
+  Dbl app_time_ = 0;
+  Dbl state_time_ = 0;
+  Dbl game_time_ = 0;
+  Dbl speed_ = 1;
+  Dbl seconds_per_tick_ = 0;
+  SmoothValue smoother_;
+  TimeClock clock_;
+};
+
+extern TimeClass Time;
+}  // namespace Ko
