@@ -10,8 +10,6 @@
 #include "engine/math/bits.h"
 
 namespace Ko {
-template <typename T> class MemPtr;
-
 // Element callbacks of a typed container; null where T's constructor or destructor does nothing.
 template <typename T> void ConstructElm(void *elm) { ::new (elm) T; }
 template <typename T> void DestructElm(void *elm) { static_cast<T *>(elm)->~T(); }
@@ -220,9 +218,6 @@ template <typename T> class Memc : private _Memc {
   template <typename V, typename F> Bool binarySearch(const V &value, Int &index, F compare) const {
     return _Memc::binarySearch(&value, index, MakeCompare<T, V>(compare));
   }
-
- private:
-  friend class MemPtr<T>;
 };
 
 // An array whose block holds exactly its elements, no spare capacity.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -54,23 +56,7 @@ class EnvGuard {
   std::vector<Saved> saved_;
 };
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("ko_path_" + std::to_string(std::rand()) + "_" +
-                                         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path &path() const { return path_; }
-  std::string str() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
+using TempDir = Test::TempFolder;
 
 // --- Path functions -------------------------------------------------------------------------
 
@@ -240,8 +226,8 @@ TEST(PathTest, OpenerArgvHoldsTheTargetAsOneArgument) {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    recorder_ = dir_.path() / "opener";
-    out_ = dir_.path() / "opener.out";
+    recorder_ = dir_.root() / "opener";
+    out_ = dir_.root() / "opener.out";
     std::ofstream(recorder_) << "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"arg:$a\"; done; } > \"$0.tmp\"\n"
                                 "mv \"$0.tmp\" \"$0.out\"\n";
     fs::permissions(recorder_, fs::perms::owner_all);
@@ -272,14 +258,14 @@ TEST_F(ShellTest, WebPageOpensWithTheAddressAsOneArgument) {
   auto lines = Recorded();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "arg:https://example.com/?q=$(touch${IFS}pwned);x|id");
-  EXPECT_FALSE(fs::exists(dir_.path() / "pwned"));
+  EXPECT_FALSE(fs::exists(dir_.root() / "pwned"));
   EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
 }
 
 TEST_F(ShellTest, RefusedRequestsStartNothing) {
-  fs::create_directories(dir_.path() / "sub");
-  std::ofstream(dir_.path() / "sub" / "notes.txt") << "x";
-  String file = Str((dir_.path() / "sub" / "notes.txt").string());
+  fs::create_directories(dir_.root() / "sub");
+  std::ofstream(dir_.root() / "sub" / "notes.txt") << "x";
+  String file = Str((dir_.root() / "sub" / "notes.txt").string());
   EXPECT_FALSE(Ko::Run(file, String(), false, true));           // elevation
   EXPECT_FALSE(Ko::Run(String(u"http://x"), String(), false, true));
   EXPECT_FALSE(Ko::Run(file, String(u"--flag")));               // parameters
@@ -294,31 +280,31 @@ TEST_F(ShellTest, RefusedRequestsStartNothing) {
 }
 
 TEST_F(ShellTest, RelativeFileOpensAbsoluteInItsFolder) {
-  fs::create_directories(dir_.path() / "sub");
-  std::ofstream(dir_.path() / "sub" / "-notes.txt") << "x";
-  fs::current_path(dir_.path());
+  fs::create_directories(dir_.root() / "sub");
+  std::ofstream(dir_.root() / "sub" / "-notes.txt") << "x";
+  fs::current_path(dir_.root());
   ASSERT_TRUE(Ko::Run(String(u"sub/-notes.txt")));
   auto lines = Recorded();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(fs::path(lines[0]), fs::canonical(dir_.path() / "sub"));
+  EXPECT_EQ(fs::path(lines[0]), fs::canonical(dir_.root() / "sub"));
   // Absolute, so a leading '-' never reads as an option of the opener.
-  EXPECT_EQ(lines[1], "arg:" + (fs::canonical(dir_.path()) / "sub" / "-notes.txt").string());
+  EXPECT_EQ(lines[1], "arg:" + (fs::canonical(dir_.root()) / "sub" / "-notes.txt").string());
 }
 
 TEST_F(ShellTest, ExploreShowsTheFolderOfAFile) {
-  fs::create_directories(dir_.path() / "sub");
-  std::ofstream(dir_.path() / "sub" / "a.sav") << "x";
-  ASSERT_TRUE(Explore(Str((dir_.path() / "sub" / "a.sav").string())));
+  fs::create_directories(dir_.root() / "sub");
+  std::ofstream(dir_.root() / "sub" / "a.sav") << "x";
+  ASSERT_TRUE(Explore(Str((dir_.root() / "sub" / "a.sav").string())));
   auto lines = Recorded();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "arg:" + (dir_.path() / "sub").string());
+  EXPECT_EQ(lines[1], "arg:" + (dir_.root() / "sub").string());
 
-  ASSERT_TRUE(Explore(Str((dir_.path() / "sub").string() + "/")));  // a folder: itself
+  ASSERT_TRUE(Explore(Str((dir_.root() / "sub").string() + "/")));  // a folder: itself
   lines = Recorded();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "arg:" + (dir_.path() / "sub").string());
+  EXPECT_EQ(lines[1], "arg:" + (dir_.root() / "sub").string());
 
-  ASSERT_TRUE(Explore(Str((dir_.path() / "sub").string()), true));  // selected: its parent
+  ASSERT_TRUE(Explore(Str((dir_.root() / "sub").string()), true));  // selected: its parent
   lines = Recorded();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "arg:" + dir_.str());
@@ -348,8 +334,8 @@ TEST(PathTest, SystemFoldersFollowTheXdgVariables) {
   for (Int code : {0, 7, 8, 14, -1}) EXPECT_FALSE(SystemPath(code).is()) << code;
 
   // The user-directory file, then the variable itself, which wins.
-  fs::create_directories(home.path() / ".config");
-  std::ofstream(home.path() / ".config" / "user-dirs.dirs")
+  fs::create_directories(home.root() / ".config");
+  std::ofstream(home.root() / ".config" / "user-dirs.dirs")
       << "# written by the desktop\nXDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\nXDG_DESKTOP_DIR=\"relative/ignored\"\n";
   EXPECT_EQ(Utf8(SystemPath(9)), home.str() + "/My Docs");
   EXPECT_EQ(Utf8(SystemPath(1)), home.str() + "/Desktop");
@@ -372,9 +358,9 @@ TEST(PathTest, KnownFoldersAreCreated) {
   env.unset("XDG_CONFIG_HOME");
   env.unset("XDG_DOCUMENTS_DIR");
   EXPECT_EQ(Utf8(KnownFolderPath(KNOWN_FOLDER_DATA)), home.str() + "/deep/data");
-  EXPECT_TRUE(fs::is_directory(home.path() / "deep" / "data"));
+  EXPECT_TRUE(fs::is_directory(home.root() / "deep" / "data"));
   EXPECT_EQ(Utf8(KnownFolderPath(KNOWN_FOLDER_DOCUMENTS)), home.str() + "/Documents");
-  EXPECT_TRUE(fs::is_directory(home.path() / "Documents"));
+  EXPECT_TRUE(fs::is_directory(home.root() / "Documents"));
   EXPECT_FALSE(KnownFolderPath(KNOWN_FOLDER_ONE_DRIVE).is());
   EXPECT_FALSE(KnownFolderPath(KNOWN_FOLDER_SAVED_GAMES).is());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -54,25 +56,7 @@ Bytes ReadAll(File &f, Long n) {
   return b;
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::mt19937_64 rng(std::random_device{}() ^ ULong(std::chrono::steady_clock::now().time_since_epoch().count()));
-    path_ = fs::temp_directory_path() / ("ko_file_test_" + std::to_string(rng()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path path(const std::string &name) const { return path_ / name; }
-  String name(const std::string &name) const { return String((path_ / name).string().c_str()); }
-  const fs::path &root() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using Test::TempFolder;
 
 void WriteDisk(const fs::path &p, const Bytes &b) {
   fs::create_directories(p.parent_path());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,23 +17,7 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<Byte>;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::mt19937_64 rng(std::random_device{}() ^ ULong(std::chrono::steady_clock::now().time_since_epoch().count()));
-    path_ = fs::temp_directory_path() / ("ko_file_text_test_" + std::to_string(rng()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path path(const std::string &name) const { return path_ / name; }
-  String name(const std::string &name) const { return String((path_ / name).string().c_str()); }
-
- private:
-  fs::path path_;
-};
+using Test::TempFolder;
 
 void WriteDisk(const fs::path &p, const Bytes &b) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
