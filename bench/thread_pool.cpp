@@ -27,9 +27,11 @@ std::vector<Ko::UInt> &Output() {
   return out;
 }
 
-Ko::ThreadPool &Pool() {
+// A pool of the given size, or of one thread per usable processor for 0.
+Ko::ThreadPool &Pool(Ko::Int threads = 0) {
   static Ko::ThreadPool pool;
-  if (!pool.threads()) pool.create(false, Ko::CPU.cores(), 0, u"Ko.Bench #");
+  if (threads <= 0) threads = Ko::CPU.cores();
+  if (pool.threads() != threads) pool.create(false, threads, 0, u"Ko.Bench #");
   return pool;
 }
 
@@ -45,7 +47,7 @@ void PlainLoop(benchmark::State &state) {
 
 void PoolRange(benchmark::State &state) {
   std::vector<Ko::UInt> &out = Output();
-  Ko::ThreadPool &pool = Pool();
+  Ko::ThreadPool &pool = Pool(Ko::Int(state.range(0)));
   for (auto _ : state) {
     pool.processRange(
         Items, [](Ko::Int i, void *user, Ko::Int) { static_cast<Ko::UInt *>(user)[i] = Mix(Ko::UInt(i)); },
@@ -57,16 +59,46 @@ void PoolRange(benchmark::State &state) {
   state.counters["threads"] = pool.threads();
 }
 
-BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PoolRange)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same items in runs of a block each: the element function loops over its block itself, so the
+// per-element call and hand-out costs are paid once per block.
+constexpr Ko::Int Block = 10000;
 
-// Keeps the mean wall time of every run so that main can compare them.
+void PoolRangeBlocks(benchmark::State &state) {
+  std::vector<Ko::UInt> &out = Output();
+  Ko::ThreadPool &pool = Pool(Ko::Int(state.range(0)));
+  for (auto _ : state) {
+    pool.processRange(
+        (Items + Block - 1) / Block,
+        [](Ko::Int block, void *user, Ko::Int) {
+          Ko::UInt *o = static_cast<Ko::UInt *>(user);
+          Ko::Int end = (block + 1) * Block < Items ? (block + 1) * Block : Items;
+          for (Ko::Int i = block * Block; i < end; ++i) o[i] = Mix(Ko::UInt(i));
+        },
+        out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * Items);
+  state.counters["threads"] = pool.threads();
+}
+
+BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Pools of 8 threads and of one thread per usable processor (0).
+BENCHMARK(PoolRange)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PoolRangeBlocks)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps the best wall time per iteration of every benchmark (over its repetitions) for main.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run> &runs) override {
     for (const Run &run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        double t = run.real_accumulated_time / double(run.iterations);
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+        auto it = seconds.find(name);
+        if (it == seconds.end() || t < it->second) seconds[name] = t;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> seconds;
@@ -78,10 +110,14 @@ int main(int argc, char **argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto plain = reporter.seconds.find("PlainLoop/real_time");
-  auto pool = reporter.seconds.find("PoolRange/real_time");
-  if (plain != reporter.seconds.end() && pool != reporter.seconds.end() && pool->second > 0)
-    std::printf("pool / plain loop speed-up: %.2fx on %d threads\n", plain->second / pool->second, int(Ko::CPU.cores()));
+  auto plain = reporter.seconds.find("PlainLoop");
+  for (const char *name : {"PoolRange", "PoolRangeBlocks"})
+    for (int threads : {8, 0}) {
+      auto pool = reporter.seconds.find(std::string(name) + "/" + std::to_string(threads));
+      if (plain == reporter.seconds.end() || pool == reporter.seconds.end() || pool->second <= 0) continue;
+      std::printf("%s with %d threads: %.2fx the speed of the plain loop\n", name,
+                  threads ? threads : int(Ko::CPU.cores()), plain->second / pool->second);
+    }
   Pool().stop();
   benchmark::Shutdown();
   return 0;

@@ -1,5 +1,8 @@
 #include "engine/core/cpu.h"
 
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+
 namespace Ko {
 static Bool BrandWhite(Char8 c) {
   Byte b = static_cast<Byte>(c);
@@ -7,6 +10,8 @@ static Bool BrandWhite(Char8 c) {
 }
 
 void CPU::create() {
+  // The global runs before main, while the switch still reads false; a later create may log.
+  if (LogStartup) WriteLogLine(u"CPU.create");
   Platform::CpuReadings readings;
   Platform::ReadCpu(readings);
   create(readings);

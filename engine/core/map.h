@@ -148,17 +148,11 @@ template <typename KEY, typename DATA> class Map : protected _Map {
   // The value, or null when absent or still being created.
   DATA *find(const KEY &key) const {
     CompareFunc compare = compareFunc();
-    void *const *table = table_;
-    Int lo = 0, hi = count_;
-    while (lo < hi) {
-      Int mid = Int((UInt(lo) + UInt(hi)) >> 1);
-      void *e = table[mid];
-      Int c = compare(key, *static_cast<const KEY *>(keyOfElm(e)));
-      if (c < 0) hi = mid;
-      else if (c > 0) lo = mid + 1;
-      else return (flagsOfElm(static_cast<const void *>(e)) & MAP_ELM_CREATING) ? nullptr : static_cast<DATA *>(e);
+    if constexpr (MapComparable<KEY>) {
+      // The usual compare function is inlined into the bisection.
+      if (compare == &MapCompare<KEY>) return bisect(key, [](const KEY &a, const KEY &b) { return MapCompare(a, b); });
     }
-    return nullptr;
+    return bisect(key, compare);
   }
   // As find; index receives the entry found or the insertion index.
   DATA *findIndex(const KEY &key, Int &index) const { return static_cast<DATA *>(_Map::findIndex(&key, index)); }
@@ -193,6 +187,23 @@ template <typename KEY, typename DATA> class Map : protected _Map {
   Bool swapKeys(const KEY &a, const KEY &b) { return _Map::swapKeys(&a, &b); }
 
  protected:
+  template <typename F> DATA *bisect(const KEY &key, F compare) const {
+    void *const *table = table_;
+    Int lo = 0, hi = count_;
+    while (lo < hi) {
+      Int mid = Int((UInt(lo) + UInt(hi)) >> 1);
+      void *e = table[mid];
+      // Both possible next table entries load while this element's key does.
+      __builtin_prefetch(table + ((UInt(lo) + UInt(mid)) >> 1));
+      __builtin_prefetch(table + ((UInt(mid) + 1 + UInt(hi)) >> 1));
+      Int c = compare(key, *static_cast<const KEY *>(keyOfElm(e)));
+      if (c < 0) hi = mid;
+      else if (c > 0) lo = mid + 1;
+      else return (flagsOfElm(static_cast<const void *>(e)) & MAP_ELM_CREATING) ? nullptr : static_cast<DATA *>(e);
+    }
+    return nullptr;
+  }
+
   static constexpr UInt RoundUp(UInt n, UInt a) { return (n + a - 1) / a * a; }
   static constexpr UInt Align = alignof(DATA) > alignof(KEY) ? (alignof(DATA) > 4 ? alignof(DATA) : 4)
                                                              : (alignof(KEY) > 4 ? alignof(KEY) : 4);
@@ -247,7 +258,9 @@ template <typename KEY, typename DATA> class ThreadSafeMap : public Map<KEY, DAT
       : Base(block_elms, compare, create, user, copy_key) {}
   ThreadSafeMap(const ThreadSafeMap &) = delete;
   ThreadSafeMap &operator=(const ThreadSafeMap &) = delete;
-  ~ThreadSafeMap() { freeAll(); }
+  // Destruction needs no lock (nobody else may use the map by then), so a map in static
+  // storage never touches a display lock that is already gone.
+  ~ThreadSafeMap() = default;
 
   void lock() const { MapLock(lock_, released_); }
   void unlock() const { MapUnlock(lock_, released_); }

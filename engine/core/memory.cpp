@@ -1,6 +1,7 @@
 #include "engine/core/memory.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,7 +17,111 @@ namespace {
 constinit std::atomic<Int> LiveBlocks{0};
 
 constexpr Int kStackBuffer = 65536;
+
+// Depth of ForeignHeapScope on this thread.
+constinit thread_local Int ForeignDepth = 0;
+// 0 not known yet, 1 a thread of the program, 2 a thread some library started.
+constinit thread_local Byte ThreadKind = 0;
+constinit std::atomic<Bool> MainThreadSeen{false};
+
+// Whether `new` on this thread serves the program. The first thread to allocate is the main
+// thread (static initialisation runs there); the engine's own threads mark themselves.
+Bool ProgramThread() {
+  if (!ThreadKind) {
+    Bool expected = false;
+    ThreadKind = MainThreadSeen.compare_exchange_strong(expected, true) ? 1 : 2;
+  }
+  return ThreadKind == 1;
+}
+
+// Blocks that `new` handed to library code, found again at `delete`: whoever frees them later
+// (a driver's own thread, a library's exit handler) leaves the program's count alone.
+// An open-addressing table over malloc, so it never calls back into `new`.
+class ForeignBlocks {
+ public:
+  Bool empty() const { return count_.load(std::memory_order_relaxed) == 0; }
+
+  void add(void *p) {
+    Guard guard(lock_);
+    if ((used_ + 1) * 4 >= capacity_ * 3) rehash();
+    size_t i = slot(p);
+    while (table_[i] && table_[i] != Removed()) i = (i + 1) & (capacity_ - 1);
+    if (!table_[i]) ++used_;
+    table_[i] = p;
+    count_.fetch_add(1, std::memory_order_relaxed);
+  }
+
+  Bool remove(void *p) {
+    Guard guard(lock_);
+    if (!capacity_) return false;
+    for (size_t i = slot(p);; i = (i + 1) & (capacity_ - 1)) {
+      if (!table_[i]) return false;
+      if (table_[i] == p) {
+        table_[i] = Removed();
+        count_.fetch_sub(1, std::memory_order_relaxed);
+        return true;
+      }
+    }
+  }
+
+ private:
+  struct Guard {
+    explicit Guard(std::atomic_flag &flag) : flag(flag) {
+      while (flag.test_and_set(std::memory_order_acquire)) {
+      }
+    }
+    ~Guard() { flag.clear(std::memory_order_release); }
+    std::atomic_flag &flag;
+  };
+  static void *Removed() { return reinterpret_cast<void *>(uintptr_t(1)); }
+  size_t slot(void *p) const { return size_t((uintptr_t(p) >> 4) * 0x9E3779B97F4A7C15ull) & (capacity_ - 1); }
+
+  void rehash() {
+    size_t live = size_t(count_.load(std::memory_order_relaxed));
+    size_t capacity = 1024;
+    while (capacity < live * 4) capacity <<= 1;
+    void **old = table_;
+    size_t old_capacity = capacity_;
+    table_ = static_cast<void **>(std::calloc(capacity, sizeof(void *)));
+    if (!table_) OutOfMemoryExit(Long(capacity * sizeof(void *)));
+    capacity_ = capacity;
+    used_ = 0;
+    for (size_t i = 0; i < old_capacity; ++i) {
+      void *p = old[i];
+      if (!p || p == Removed()) continue;
+      size_t j = slot(p);
+      while (table_[j]) j = (j + 1) & (capacity_ - 1);
+      table_[j] = p;
+      ++used_;
+    }
+    std::free(old);
+  }
+
+  std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
+  void **table_ = nullptr;
+  size_t capacity_ = 0, used_ = 0;
+  std::atomic<Long> count_{0};
+};
+constinit ForeignBlocks Foreign;
+
+void *NewBlock(std::size_t size) {
+  if (!ForeignDepth && ProgramThread()) return Alloc(static_cast<Long>(size ? size : 1));
+  void *p = std::malloc(size ? size : 1);
+  if (!p) OutOfMemoryExit(static_cast<Long>(size));
+  Foreign.add(p);
+  return p;
+}
+
+void DeleteBlock(void *ptr) {
+  if (!ptr) return;
+  if (!Foreign.empty() && Foreign.remove(ptr)) std::free(ptr);
+  else FreeRaw(ptr);
+}
 }  // namespace
+
+ForeignHeapScope::ForeignHeapScope() { ++ForeignDepth; }
+ForeignHeapScope::~ForeignHeapScope() { --ForeignDepth; }
+void MarkProgramThread() { ThreadKind = 1; }
 
 Int MemBlocks() { return LiveBlocks.load(std::memory_order_relaxed); }
 
@@ -295,16 +400,13 @@ void CopySelectedRaw(void *dst, const void *src, const Byte *mask, Int count, In
 }  // namespace Ko
 
 // Every heap block of the program goes through the counted allocator.
-void *operator new(std::size_t size) {
-  void *p = Ko::Alloc(static_cast<Ko::Long>(size ? size : 1));
-  return p;
-}
+void *operator new(std::size_t size) { return Ko::NewBlock(size); }
 void *operator new[](std::size_t size) { return operator new(size); }
 void *operator new(std::size_t size, const std::nothrow_t &) noexcept { return operator new(size); }
 void *operator new[](std::size_t size, const std::nothrow_t &) noexcept { return operator new(size); }
-void operator delete(void *ptr) noexcept { Ko::FreeRaw(ptr); }
-void operator delete[](void *ptr) noexcept { Ko::FreeRaw(ptr); }
-void operator delete(void *ptr, std::size_t) noexcept { Ko::FreeRaw(ptr); }
-void operator delete[](void *ptr, std::size_t) noexcept { Ko::FreeRaw(ptr); }
-void operator delete(void *ptr, const std::nothrow_t &) noexcept { Ko::FreeRaw(ptr); }
-void operator delete[](void *ptr, const std::nothrow_t &) noexcept { Ko::FreeRaw(ptr); }
+void operator delete(void *ptr) noexcept { Ko::DeleteBlock(ptr); }
+void operator delete[](void *ptr) noexcept { Ko::DeleteBlock(ptr); }
+void operator delete(void *ptr, std::size_t) noexcept { Ko::DeleteBlock(ptr); }
+void operator delete[](void *ptr, std::size_t) noexcept { Ko::DeleteBlock(ptr); }
+void operator delete(void *ptr, const std::nothrow_t &) noexcept { Ko::DeleteBlock(ptr); }
+void operator delete[](void *ptr, const std::nothrow_t &) noexcept { Ko::DeleteBlock(ptr); }

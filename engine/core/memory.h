@@ -21,6 +21,19 @@ template <typename T> inline void Realloc(T *&holder, Long new_size, Long old_si
 // Blocks handed out and not yet given back.
 Int MemBlocks();
 
+// Marks a call into a driver or system library (the video driver, its shader compiler ...):
+// the blocks `new` hands out on this thread meanwhile are the library's own, often kept for
+// the whole process, so they are not counted as the program's blocks. Blocks `new` hands out
+// on threads the libraries start are theirs too; the engine's threads call MarkProgramThread.
+class ForeignHeapScope {
+ public:
+  ForeignHeapScope();
+  ~ForeignHeapScope();
+  ForeignHeapScope(const ForeignHeapScope &) = delete;
+  ForeignHeapScope &operator=(const ForeignHeapScope &) = delete;
+};
+void MarkProgramThread();
+
 [[noreturn]] void OutOfMemoryExit(Long size);
 
 // Byte areas.

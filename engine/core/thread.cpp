@@ -1,6 +1,7 @@
 #include "engine/core/thread.h"
 
 #include "engine/core/cpu.h"
+#include "engine/core/memory.h"
 #include "engine/platform/threads_posix.h"
 
 namespace Ko {
@@ -12,6 +13,7 @@ static void ThreadCleanUp() {}
 void Thread::Body(void *record) {
   Thread &t = *static_cast<Thread *>(record);
   SetDenormalsAreZero();
+  MarkProgramThread();
   while (!t.stop_) {
     if (t.paused_) {
       t.waiting_ = true;
@@ -121,13 +123,22 @@ Bool ThreadPool::WorkerStep(Thread &thread) {
   return true;
 }
 
-void ThreadPool::callElement(Int index, Int thread_index) {
+void ThreadPool::callElements(Int from, Int to, Int thread_index) {
+  void *user = loop_user_;
+  Byte *data = static_cast<Byte *>(loop_data_);
+  Long stride = stride_;
   switch (loop_kind_) {
-    case LOOP_RANGE: range_func_(index, loop_user_, thread_index); break;
-    case LOOP_ARRAY: array_func_(static_cast<Byte *>(loop_data_) + Long(index) * stride_, loop_user_, thread_index); break;
+    case LOOP_RANGE: {
+      RangeFunc func = range_func_;
+      for (Int i = from; i < to; ++i) func(i, user, thread_index);
+    } break;
+    case LOOP_ARRAY: {
+      ArrayFunc func = array_func_;
+      for (Int i = from; i < to; ++i) func(data + i * stride, user, thread_index);
+    } break;
     case LOOP_POINTERS: {
-      void *element = *reinterpret_cast<void **>(static_cast<Byte *>(loop_data_) + Long(index) * stride_);
-      array_func_(element, loop_user_, thread_index);
+      ArrayFunc func = array_func_;
+      for (Int i = from; i < to; ++i) func(*reinterpret_cast<void **>(data + i * stride), user, thread_index);
     } break;
   }
 }
@@ -149,7 +160,7 @@ Int ThreadPool::takeElements(Int thread_index) {
       share = 2 * loop_workers_;
     }
     if (run > before) run = before;
-    for (Int i = count - before, end = i + run; i < end; ++i) callElement(i, thread_index);
+    callElements(count - before, count - before + run, thread_index);
     taken += run;
   }
   if (taken) {

@@ -108,8 +108,9 @@ class ThreadPool {
   Int idle() { return work_.waiting(); }
 
   // Runs func(index, user, thread index) for 0..count-1 and returns when all have run. At most
-  // max_threads take part (all when negative), the caller among them when it joins; a caller
-  // that joins works with thread index = threads().
+  // max_threads take part (threads() when negative), the caller among them when it joins; a
+  // caller that joins works with thread index = threads(). Fewer than two run it all on the
+  // caller, in order, with thread index 0.
   void processRange(Int count, RangeFunc func, void *user = nullptr, Int max_threads = -1,
                     Bool caller_joins = true);
   // The same over count elements stride bytes apart; with `pointers` the element argument is the
@@ -133,7 +134,7 @@ class ThreadPool {
   void runLoop(Int count, LoopKind kind, RangeFunc range_func, ArrayFunc array_func, void *data, Int stride,
                void *user, Int max_threads, Bool caller_joins);
   Int takeElements(Int thread_index);  // returns how many it ran
-  void callElement(Int index, Int thread_index);
+  void callElements(Int from, Int to, Int thread_index);
   Bool takeCall(ThreadCall &call);     // under queue_lock_
   Bool busy(const ThreadCall *match);  // under queue_lock_; null matches any call
   void waitUntilIdle(const ThreadCall *match);

@@ -1,6 +1,8 @@
 #include "engine/core/timer.h"
 
+#include "engine/app/application.h"
 #include "engine/app/sound_link.h"
+#include "engine/core/log.h"
 #include "engine/platform/time_posix.h"
 
 namespace Ko {
@@ -18,6 +20,7 @@ UInt TimeClass::ms() const {
 }
 
 void TimeClass::create() {
+  if (LogStartup) WriteLogLine(u"TimeClass.create");
   if (clock_.frequency) {
     counter_ = 1;
     seconds_per_tick_ = 1.0 / Dbl(clock_.frequency);

@@ -11,6 +11,8 @@
 
 namespace Ko {
 class Pak;
+class PakSet;
+struct PakFile;
 
 // A pair of operations a File applies to every byte it moves, so that the storage holds
 // enciphered bytes and the caller sees plain ones. dest and src may be equal. `offset` is the
@@ -46,6 +48,19 @@ class File {
   // Opening; each closes the File first. A failed open leaves it closed.
   // maxBuffer caps the read buffer, which is at most 64 KB in any case.
   Bool readStd(const String &name, Cipher *cipher = nullptr, UInt maxBuffer = UInt(-1));
+  // By name: the package set first, then the disk (relative names retried under the data path).
+  // converted, when given, tells whether the File holds a decoded copy in memory.
+  Bool read(const String &name, Cipher *cipher = nullptr, Bool *converted = nullptr);
+  // By id: the package set, else the disk file named by the id's 24-character text.
+  Bool read(const UID &id, Cipher *cipher = nullptr, Bool *converted = nullptr);
+  // Only from the given set; closed and false when the name or id is not there.
+  Bool readFromPaks(const String &name, PakSet &set, Cipher *cipher = nullptr, Bool *converted = nullptr);
+  Bool readFromPaks(const UID &id, PakSet &set, Cipher *cipher = nullptr, Bool *converted = nullptr);
+  // One archive entry as plain content: decompressed into memory when it is compressed, the
+  // archive's cipher taken off, then the caller's cipher applied from the content's start.
+  Bool readEntry(const PakFile &entry, Pak &archive, Cipher *cipher = nullptr, Bool *converted = nullptr);
+  // The entry's stored bytes as they lie in the archive (a window on its file or memory).
+  Bool readEntryRaw(const PakFile &entry, Pak &archive);
   Bool write(const String &name, Cipher *cipher = nullptr);
   Bool append(const String &name, Cipher *cipher = nullptr);
   // The caller's block, read only; a negative size (or no data for a positive one) leaves the

@@ -70,12 +70,17 @@ void FileText::detectEncoding() {
 
 Bool FileText::read(const String &name, Cipher *cipher) {
   reset();
-  if (!file_.readStd(name, cipher)) return false;
+  if (!file_.read(name, cipher)) return false;
   detectEncoding();
   return true;
 }
 
-Bool FileText::read(const UID &id, Cipher *cipher) { return read(id.toText(), cipher); }
+Bool FileText::read(const UID &id, Cipher *cipher) {
+  reset();
+  if (!file_.read(id, cipher)) return false;
+  detectEncoding();
+  return true;
+}
 
 FileText &FileText::readMem(const void *data, Int size, Int encoding, Cipher *cipher) {
   reset();

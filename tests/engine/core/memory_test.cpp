@@ -203,3 +203,26 @@ TEST(MemoryDeathTest, OutOfMemoryReportsTheGroupedSize) {
 
 }  // namespace
 }  // namespace Ko
+
+namespace Ko {
+namespace {
+TEST(Memory, LibraryBlocksAreNotTheProgramsBlocks) {
+  Int before = MemBlocks();
+  int *library_block;
+  {
+    ForeignHeapScope driver;
+    library_block = new int(1);  // as a driver would, inside a call the engine made
+  }
+  EXPECT_EQ(MemBlocks(), before);
+  int *program_block = new int(2);
+  EXPECT_EQ(MemBlocks(), before + 1);
+  delete library_block;  // freed later, outside the call: still not the program's
+  EXPECT_EQ(MemBlocks(), before + 1);
+  {
+    ForeignHeapScope driver;
+    delete program_block;  // the program's block stays the program's wherever it is freed
+  }
+  EXPECT_EQ(MemBlocks(), before);
+}
+}  // namespace
+}  // namespace Ko

@@ -1,0 +1,14 @@
+// The program's entry, called by the executable's main.
+#include "engine/app/application.h"
+#include "engine/platform/files_posix.h"
+
+namespace Ko {
+int Main(int argc, char **argv) {
+  Int n = argc > 1 ? argc - 1 : 0;
+  MainApp.arguments.setNum(n);
+  for (Int i = 0; i < n; ++i) MainApp.arguments[i] = String(Platform::FromUtf8(argv[i + 1]).c_str());
+  if (MainApp.create()) MainApp.loop();
+  MainApp.del();
+  return 0;
+}
+}  // namespace Ko

@@ -1,0 +1,140 @@
+// The LZMA method: 5 property bytes, then raw LZMA data without end mark.
+#include <lzma/LzmaDec.h>
+#include <lzma/LzmaEnc.h>
+
+#include "engine/io/codec_common.h"
+
+namespace Ko::Codecs {
+namespace {
+ISzAlloc kAlloc = {LibAlloc, LibFree};
+
+struct InStream {
+  ISeqInStream vt;
+  File *file;
+};
+struct OutStream {
+  ISeqOutStream vt;
+  File *file;
+};
+
+SRes ReadIn(void *p, void *buf, size_t *size) {
+  File &f = *static_cast<InStream *>(p)->file;
+  Long want = Long(*size);
+  Long got = f.getRaw(buf, want);
+  *size = size_t(got);
+  // Fewer bytes while some remain is a read error, not the end of the input.
+  return got < want && f.left() > 0 ? SZ_ERROR_READ : SZ_OK;
+}
+
+size_t WriteOut(void *p, const void *buf, size_t size) {
+  return size_t(static_cast<OutStream *>(p)->file->putRaw(buf, Long(size)));
+}
+
+constexpr UInt kDicMin = 1u << 12;
+}  // namespace
+
+Bool LzmaCompress(File &src, File &dest, Int level) {
+  CLzmaEncHandle enc = LzmaEnc_Create(&kAlloc);
+  if (!enc) return false;
+  CLzmaEncProps props;
+  LzmaEncProps_Init(&props);
+  props.level = level < 0 ? 0 : level > 9 ? 9 : level;
+  Long size = src.left();
+  props.reduceSize = size > Long(0xFFFFFFFF) ? 0xFFFFFFFFu : UInt(MaxL(size, 0));
+  props.writeEndMark = 0;
+  props.numThreads = 1;
+  Bool good = LzmaEnc_SetProps(enc, &props) == SZ_OK;
+  if (good) {
+    Byte header[LZMA_PROPS_SIZE];
+    SizeT n = LZMA_PROPS_SIZE;
+    good = LzmaEnc_WriteProperties(enc, header, &n) == SZ_OK && dest.put(header, Long(n));
+  }
+  if (good) {
+    InStream in{{ReadIn}, &src};
+    OutStream out{{WriteOut}, &dest};
+    good = LzmaEnc_Encode(enc, &out.vt, &in.vt, nullptr, &kAlloc, &kAlloc) == SZ_OK;
+  }
+  LzmaEnc_Destroy(enc, &kAlloc, &kAlloc);
+  return good && dest.ok;
+}
+
+Bool LzmaDecompress(File &src, File &dest, Long packed, Long full) {
+  DecodeTarget target(dest, full);
+  SourceRange range(src, packed);
+  Byte props[LZMA_PROPS_SIZE];
+  if (!src.getFast(props, LZMA_PROPS_SIZE)) return false;
+  CLzmaDec dec;
+  LzmaDec_Construct(&dec);
+  Bool direct = target.direct();
+  if (direct) {
+    // dest's block is the dictionary, so only the probabilities are allocated. Its bytes are
+    // enciphered once all are there, since later bytes are copied from earlier ones.
+    if (LzmaDec_AllocateProbs(&dec, props, LZMA_PROPS_SIZE, &kAlloc) != SZ_OK) return false;
+    dec.dic = target.room();
+    dec.dicBufSize = SizeT(full);
+  } else {
+    // The dictionary size comes from the stream. No reference reaches back before the first
+    // byte, so a dictionary larger than the whole output is never needed: cap it there instead
+    // of allocating what a damaged stream asks for.
+    UInt dic = UInt(props[1]) | UInt(props[2]) << 8 | UInt(props[3]) << 16 | UInt(props[4]) << 24;
+    UInt cap = full > Long(kDicMin) ? UInt(full) : kDicMin;
+    if (dic > cap)
+      for (Int i = 0; i < 4; ++i) props[1 + i] = Byte(cap >> (8 * i));
+    if (LzmaDec_Allocate(&dec, props, LZMA_PROPS_SIZE, &kAlloc) != SZ_OK) return false;
+  }
+  LzmaDec_Init(&dec);
+
+  StackBuffer<kPiece> in(kPiece);
+  StackBuffer<kPiece> out(direct ? 0 : kPiece);
+  const Byte *input = nullptr;
+  Long in_pos = 0, in_len = 0, produced = 0, piece = PieceFor(src);
+  Bool good = true;
+  while (produced < full) {
+    if (in_pos == in_len) {
+      in_pos = 0;
+      in_len = MinL(src.left(), piece);
+      input = Take(src, in_len, in.data());
+      if (!input) {
+        in_len = 0;
+        good = false;
+        break;
+      }
+    }
+    Long wanted = full - produced, made;
+    SizeT in_used = SizeT(in_len - in_pos);
+    ELzmaStatus status;
+    SRes r;
+    if (direct) {
+      r = LzmaDec_DecodeToDic(&dec, SizeT(full), input + in_pos, &in_used, LZMA_FINISH_END,
+                              &status);
+      made = Long(dec.dicPos) - produced;
+    } else {
+      Long room = MinL(wanted, kPiece);
+      SizeT out_len = SizeT(room);
+      r = LzmaDec_DecodeToBuf(&dec, out.data(), &out_len, input + in_pos, &in_used,
+                              wanted <= room ? LZMA_FINISH_END : LZMA_FINISH_ANY, &status);
+      made = Long(out_len);
+      if (made && !target.put(out.data(), made)) {
+        good = false;
+        break;
+      }
+    }
+    in_pos += Long(in_used);
+    produced += made;
+    if (r != SZ_OK || (made == 0 && in_used == 0)) {
+      good = false;
+      break;
+    }
+  }
+  // Bytes read ahead but not consumed go back.
+  if (in_pos < in_len) src.pos(src.pos() - (in_len - in_pos));
+  if (direct) {
+    dec.dic = nullptr;  // dest's, not the decoder's
+    LzmaDec_FreeProbs(&dec, &kAlloc);
+    if (good) good = target.commit(produced);
+  } else {
+    LzmaDec_Free(&dec, &kAlloc);
+  }
+  return good && produced == full;
+}
+}  // namespace Ko::Codecs

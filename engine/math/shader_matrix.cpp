@@ -1,0 +1,161 @@
+#include "engine/math/shader_matrix.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "engine/math/mesh_link.h"
+
+namespace Ko {
+namespace {
+constexpr Int VecSlot = 16;       // a Vec takes a 16-byte slot in a constant buffer
+constexpr Int VelElement = 32;    // two slots
+constexpr Int SkinFurBones = 255;
+
+// v in the axes of m, over the length of m's x axis.
+Vec InAxes(const Vec &v, const Matrix3 &m) { return DivNormalized(v, m) / m.x.length(); }
+
+Vec RelativeVel(const Vec &vel) { return (vel - ActiveView.camVel) * ActiveView.viewRotation; }
+}  // namespace
+
+// Shader constants.
+void ShaderParam::write(Long offset, const void *src, Int bytes) { std::memcpy(data + offset, src, size_t(bytes)); }
+
+void ShaderParam::set(const GpuMatrix &m) {
+  if (!fits(0, sizeof(GpuMatrix))) return;
+  markChanged();
+  write(0, &m, sizeof(GpuMatrix));
+}
+
+void ShaderParam::set(const Matrix &a, const MatrixM &b) { set(GpuMatrix().set(a, b)); }
+void ShaderParam::set(const MatrixM &a, const MatrixM &b) { set(GpuMatrix().set(a, b)); }
+
+void ShaderParam::set(const Matrix4 &m) {
+  if (!fits(0, sizeof(Matrix4))) return;
+  const Flt t[16] = {m.x.x, m.y.x, m.z.x, m.w.x, m.x.y, m.y.y, m.z.y, m.w.y,
+                     m.x.z, m.y.z, m.z.z, m.w.z, m.x.w, m.y.w, m.z.w, m.w.w};
+  markChanged();
+  write(0, t, sizeof(t));
+}
+
+void ShaderParam::set(const Vec &v) {
+  if (!fits(0, sizeof(Vec))) return;
+  markChanged();
+  write(0, &v, sizeof(Vec));
+}
+
+void ShaderParam::set(const Vec &v, Int i) {
+  Long at = Long(i) * VecSlot;
+  if (!fits(at, sizeof(Vec))) return;
+  markChanged();
+  write(at, &v, sizeof(Vec));
+}
+
+Bool ShaderParam::setConditional(const Vec &a, const Vec &b, Int i) {
+  Long at = Long(i) * VelElement;
+  if (!fits(at, VecSlot + sizeof(Vec))) return false;
+  Vec oldA, oldB;
+  std::memcpy(&oldA, data + at, sizeof(Vec));
+  std::memcpy(&oldB, data + at + VecSlot, sizeof(Vec));
+  if (!(a != oldA) && !(b != oldB)) return false;
+  markChanged();
+  write(at, &a, sizeof(Vec));
+  write(at + VecSlot, &b, sizeof(Vec));
+  return true;
+}
+
+// Per-draw setters.
+void SetMatrixOnly(const MatrixM &object) {
+  if (ShaderParam *p = ShaderServices.viewMatrix) p->set(object, ActiveView.viewMatrix);
+}
+
+void SetMatrixKeepVel(const Matrix &object) {
+  SetMatrixCount(1);
+  if (ShaderParam *p = ShaderServices.viewMatrix) p->set(object, ActiveView.viewMatrix);
+}
+
+void SetVel(const Vec &vel, const Vec &angVel) { SetVelAt(0, vel, angVel); }
+
+void SetVelAt(Byte index, const Vec &vel, const Vec &angVel) {
+  if (ShaderParam *p = ShaderServices.objVel) p->setConditional(RelativeVel(vel), angVel, index);
+}
+
+void SetNoVel() {
+  if (ShaderParam *p = ShaderServices.objVel) p->setConditional(RelativeVel(Vec()), Vec(), 0);
+}
+
+void SetProjMatrix() {
+  if (ShaderParam *p = ShaderServices.projMatrix) p->set(ActiveView.projMatrix);
+}
+
+void SetProjMatrix(Flt x) {
+  ShaderParam *p = ShaderServices.projMatrix;
+  if (!p) return;
+  Matrix4 m = ActiveView.projMatrix;
+  for (Vec4 *row : {&m.x, &m.y, &m.z, &m.w}) row->x += row->w * x;
+  p->set(m);
+}
+
+void SetFurVel(const Vec &vel, const Matrix3 &m) {
+  ShaderParam *p = ShaderServices.furVel;
+  if (!p) return;
+  Flt s = ActiveView.furVelScale;
+  Vec f(s * vel.x, s * vel.y + ActiveView.furUp, s * vel.z);
+  f.clipLength(0.92f);
+  f *= static_cast<const Matrix3 &>(ActiveView.viewMatrix);
+  p->set(InAxes(f, m));
+}
+
+void SetSkinFurVel(const AnimatedSkeleton &skel) {
+  Int count = Max(0, Min(skel.bones, SkinFurBones));
+  SetFurVelCount(count + 1);
+  ShaderParam *p = ShaderServices.furVel;
+  if (!p) return;
+  p->set(InAxes(skel.rootVel, skel.root), 0);
+  if (!skel.bone) return;
+  for (Int b = count - 1; b >= 0; --b) p->set(InAxes(skel.bone[b].vel, skel.bone[b].matrix), b + 1);
+}
+
+// Measures.
+Flt LodDist2(const Vec &center, const Matrix &m) {
+  Flt f = ActiveView.lodFactor / m.x.length2();
+  if (ActiveView.mode >= 3) return f;
+  return Flt(Dist2(center * m, ActiveView.camPos) * f);
+}
+
+Flt LodDist2(const Vec &center, const MatrixM &m) {
+  Flt f = ActiveView.lodFactor / m.x.length2();
+  if (ActiveView.mode >= 3) return f;
+  return Flt(Dist2(VecD(center) * m, ActiveView.camPos) * f);
+}
+
+Flt DepthStep(Dbl nearZ, Dbl farZ, Dbl dist, Bool perspective, Int bits) {
+  Dbl step = std::ldexp(1.0, -bits), other;
+  if (perspective) {
+    Dbl g = farZ / (farZ - nearZ);
+    Dbl z = (1 - g) + g * nearZ / dist + step;
+    other = g * nearZ / (z - (1 - g));
+  } else {
+    Dbl g = 1 / farZ;
+    Dbl z = 1 - g * dist + step;
+    other = (z - 1) / -g;
+  }
+  return Flt(std::fabs(other - dist));
+}
+
+// View descriptions.
+void ViewParams::capture(ViewParams &record) {
+  record.mode = ActiveView.mode;
+  record.nearZ = ActiveView.nearZ;
+  record.farZ = ActiveView.farZ;
+  record.fov = ActiveView.fov;
+  record.viewport = ActiveView.viewport;
+}
+
+void ViewParams::copyView(ViewParams &dest, const ViewParams &src) {
+  dest.mode = src.mode;
+  dest.nearZ = src.nearZ;
+  dest.farZ = src.farZ;
+  dest.fov = src.fov;
+}
+}  // namespace Ko

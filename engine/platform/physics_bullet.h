@@ -1,0 +1,650 @@
+#pragma once
+// The rigid-body physics kit the engine's physics wrapper drives, over Bullet 3: a foundation
+// with its allocator and error callback, the physics object, cooking objects, one scene with a
+// pair filter, a simulation event callback and a CPU dispatcher, rigid static and dynamic actors
+// with their shapes, and materials.
+//
+// The cycle is simulate / checkResults / fetchResults. Bullet cannot take changes to its objects
+// while it steps, so the scene runs each step inside fetchResults, on the thread that fetches.
+// simulate only plans the step and checkResults always finds it ready. Actor changes made
+// between simulate and fetchResults therefore land before the step instead of after it, and
+// no kit thread ever runs: the dispatcher is kept but gets no tasks.
+//
+// Materials: Bullet has one friction coefficient per contact. A new contact point takes the
+// combined static friction when the bodies barely slide against each other there, the combined
+// dynamic friction otherwise, and keeps it while the point persists.
+#include <cstddef>
+
+#include "engine/core/types.h"
+
+namespace Ko::Platform {
+struct KitVec {
+  Flt x = 0, y = 0, z = 0;
+};
+// Vector part first; rotates v as q v q*.
+struct KitQuat {
+  Flt x = 0, y = 0, z = 0, w = 1;
+};
+struct KitTransform {
+  KitQuat q;
+  KitVec p;
+};
+struct KitBounds {
+  KitVec min, max;
+};
+struct KitFilterData {
+  UInt word0 = 0, word1 = 0, word2 = 0, word3 = 0;
+};
+
+// Error codes; KIT_ERROR_ABORT means the kit cannot go on.
+enum KIT_ERROR : Int {
+  KIT_ERROR_NONE = 0,
+  KIT_ERROR_DEBUG_INFO = 1,
+  KIT_ERROR_DEBUG_WARNING = 2,
+  KIT_ERROR_INVALID_PARAMETER = 4,
+  KIT_ERROR_INVALID_OPERATION = 8,
+  KIT_ERROR_OUT_OF_MEMORY = 16,
+  KIT_ERROR_INTERNAL = 32,
+  KIT_ERROR_ABORT = 64,
+  KIT_ERROR_PERF_WARNING = 128,
+};
+
+constexpr UInt KitFoundationVersion = 0x01000000;                    // 1.0
+constexpr UInt KitPhysicsVersion = (3u << 24) | (4u << 16) | (1u << 8);  // 3.4.1
+
+class KitErrorCallback {
+ public:
+  virtual void reportError(Int code, const char *message, const char *file, Int line) = 0;
+
+ protected:
+  ~KitErrorCallback() = default;
+};
+
+// Blocks for the kit, 16-byte aligned; null when none is left. The callback must outlive every
+// block it handed out.
+class KitAllocatorCallback {
+ public:
+  virtual void *allocate(size_t size, const char *type_name, const char *file, Int line) = 0;
+  virtual void deallocate(void *ptr) = 0;
+
+ protected:
+  ~KitAllocatorCallback() = default;
+};
+
+// A unit of kit work for the dispatcher: run it, then release it.
+class KitTask {
+ public:
+  virtual void run() = 0;
+  virtual void release() = 0;
+  virtual const char *name() const = 0;
+
+ protected:
+  ~KitTask() = default;
+};
+
+class KitCpuDispatcher {
+ public:
+  virtual void submitTask(KitTask &task) = 0;
+  virtual UInt getWorkerCount() const = 0;
+
+ protected:
+  ~KitCpuDispatcher() = default;
+};
+
+class KitFoundation {
+ public:
+  KitAllocatorCallback &allocator() const { return *allocator_; }
+  KitErrorCallback &errorCallback() const { return *errors_; }
+  // Every physics object must be gone first.
+  void release();
+
+ private:
+  friend KitFoundation *KitCreateFoundation(UInt, KitAllocatorCallback &, KitErrorCallback &);
+  KitFoundation(KitAllocatorCallback &allocator, KitErrorCallback &errors) : allocator_(&allocator), errors_(&errors) {}
+  KitAllocatorCallback *allocator_;
+  KitErrorCallback *errors_;
+};
+// One foundation at a time: null for a second one or another version.
+KitFoundation *KitCreateFoundation(UInt version, KitAllocatorCallback &allocator, KitErrorCallback &errors);
+// The foundation that exists, else null.
+KitFoundation *KitGetFoundation();
+
+struct KitTolerancesScale {
+  Flt length = 1, mass = 1000, speed = 10;
+};
+
+// Materials ----------------------------------------------------------------------------------
+
+// How two materials' coefficients combine; of two different modes the higher one applies.
+enum KIT_COMBINE : Byte {
+  KIT_COMBINE_AVERAGE = 0,
+  KIT_COMBINE_MIN = 1,
+  KIT_COMBINE_MULTIPLY = 2,
+  KIT_COMBINE_MAX = 3,
+};
+
+class KitMaterial {
+ public:
+  void setStaticFriction(Flt value) { static_friction_ = value; }
+  void setDynamicFriction(Flt value) { dynamic_friction_ = value; }
+  void setRestitution(Flt value) { restitution_ = value; }
+  void setFrictionCombineMode(KIT_COMBINE mode) { friction_combine_ = mode; }
+  void setRestitutionCombineMode(KIT_COMBINE mode) { restitution_combine_ = mode; }
+  Flt getStaticFriction() const { return static_friction_; }
+  Flt getDynamicFriction() const { return dynamic_friction_; }
+  Flt getRestitution() const { return restitution_; }
+  KIT_COMBINE getFrictionCombineMode() const { return friction_combine_; }
+  KIT_COMBINE getRestitutionCombineMode() const { return restitution_combine_; }
+  // Drops the owner's reference; shapes that use the material keep it alive until they let go.
+  void release();
+
+  void *userData = nullptr;
+
+ private:
+  friend class KitPhysics;
+  friend class KitShape;
+  KitMaterial() = default;
+  void addRef() { ++refs_; }
+  void releaseRef();
+
+  Flt static_friction_ = 0, dynamic_friction_ = 0, restitution_ = 0;
+  KIT_COMBINE friction_combine_ = KIT_COMBINE_AVERAGE, restitution_combine_ = KIT_COMBINE_AVERAGE;
+  Int refs_ = 1;
+};
+
+// Shapes -------------------------------------------------------------------------------------
+
+enum KIT_GEOMETRY : Byte {
+  KIT_GEOMETRY_SPHERE,
+  KIT_GEOMETRY_PLANE,  // the plane x = 0 of the shape's space, solid on the negative side
+  KIT_GEOMETRY_CAPSULE,  // along the shape's x axis
+  KIT_GEOMETRY_BOX,
+  KIT_GEOMETRY_INVALID,
+};
+
+struct KitGeometry {
+  KIT_GEOMETRY type = KIT_GEOMETRY_INVALID;
+  Flt radius = 0;      // sphere, capsule
+  Flt halfHeight = 0;  // capsule: half the length of the axis between the two caps' centres
+  KitVec halfExtents;  // box
+
+  static KitGeometry Sphere(Flt radius);
+  static KitGeometry Plane();
+  static KitGeometry Capsule(Flt radius, Flt half_height);
+  static KitGeometry Box(Flt hx, Flt hy, Flt hz);
+  // Positive, finite sizes (a plane has none).
+  Bool isValid() const;
+};
+
+enum KIT_SHAPE_FLAG : Byte {
+  KIT_SHAPE_SIMULATION = 1,
+  KIT_SHAPE_SCENE_QUERY = 2,
+  KIT_SHAPE_TRIGGER = 4,
+  KIT_SHAPE_VISUALIZATION = 8,
+};
+
+class KitRigidActor;
+class KitShapeBody;
+
+class KitShape {
+ public:
+  const KitGeometry &getGeometry() const { return geometry_; }
+  // Same geometry type only; false otherwise.
+  Bool setGeometry(const KitGeometry &geometry);
+  KIT_GEOMETRY getGeometryType() const { return geometry_.type; }
+  const KitTransform &getLocalPose() const { return local_pose_; }
+  void setLocalPose(const KitTransform &pose);
+  Byte getFlags() const { return flags_; }
+  // A shape may not both simulate and trigger.
+  void setFlag(KIT_SHAPE_FLAG flag, Bool on);
+  void setFlags(Byte flags);
+  const KitFilterData &getSimulationFilterData() const { return simulation_filter_; }
+  void setSimulationFilterData(const KitFilterData &data) { simulation_filter_ = data; }
+  const KitFilterData &getQueryFilterData() const { return query_filter_; }
+  void setQueryFilterData(const KitFilterData &data) { query_filter_ = data; }
+  // Up to 32 materials; the first one takes part in contacts.
+  void setMaterials(KitMaterial *const *materials, Int count);
+  Int getNbMaterials() const { return materials_count_; }
+  Int getMaterials(KitMaterial **buffer, Int size) const;
+  KitMaterial *getMaterial() const { return materials_count_ ? materials_[0] : nullptr; }
+  void setContactOffset(Flt offset) { contact_offset_ = offset; }
+  Flt getContactOffset() const { return contact_offset_; }
+  void setRestOffset(Flt offset) { rest_offset_ = offset; }
+  Flt getRestOffset() const { return rest_offset_; }
+  KitRigidActor *getActor() const { return actor_; }
+
+  void *userData = nullptr;
+
+ private:
+  friend class KitRigidActor;
+  friend class KitShapeBody;
+  static constexpr Int MaxMaterials = 32;
+  KitShape(KitRigidActor &actor, const KitGeometry &geometry, Byte flags);
+  ~KitShape();
+  void clearMaterials();
+
+  KitRigidActor *actor_;
+  KitGeometry geometry_;
+  KitTransform local_pose_;
+  Byte flags_;
+  KitFilterData simulation_filter_, query_filter_;
+  KitMaterial *materials_[MaxMaterials] = {};
+  Int materials_count_ = 0;
+  Flt contact_offset_ = 0.02f, rest_offset_ = 0;
+  void *bt_ = nullptr;  // its Bullet shape; a plane's is made by the actor
+};
+
+// Actors -------------------------------------------------------------------------------------
+
+enum KIT_ACTOR_TYPE : Byte { KIT_RIGID_STATIC, KIT_RIGID_DYNAMIC };
+
+enum KIT_ACTOR_FLAG : Byte {
+  KIT_ACTOR_VISUALIZATION = 1,
+  KIT_ACTOR_DISABLE_GRAVITY = 2,
+  KIT_ACTOR_SEND_SLEEP_NOTIFIES = 4,
+  KIT_ACTOR_DISABLE_SIMULATION = 8,
+};
+
+enum KIT_FORCE_MODE : Byte {
+  KIT_FORCE = 0,            // applied over the next step
+  KIT_IMPULSE = 1,          // changes momentum at once
+  KIT_VELOCITY_CHANGE = 2,  // changes velocity at once, whatever the mass
+  KIT_ACCELERATION = 3,     // over the next step, whatever the mass
+};
+
+enum KIT_RIGID_BODY_FLAG : Byte {
+  KIT_BODY_KINEMATIC = 1,
+  KIT_BODY_ENABLE_CCD = 4,
+};
+
+// Motion along or about the world axes that a dynamic body does not take.
+enum KIT_LOCK_FLAG : Byte {
+  KIT_LOCK_LINEAR_X = 1,
+  KIT_LOCK_LINEAR_Y = 2,
+  KIT_LOCK_LINEAR_Z = 4,
+  KIT_LOCK_ANGULAR_X = 8,
+  KIT_LOCK_ANGULAR_Y = 16,
+  KIT_LOCK_ANGULAR_Z = 32,
+};
+
+class KitScene;
+
+class KitRigidActor {
+ public:
+  KIT_ACTOR_TYPE getType() const { return type_; }
+  KitScene *getScene() const { return scene_; }
+  // Leaves its scene and takes its shapes along.
+  void release();
+
+  // An exclusive shape: null for an invalid geometry, or a plane on a dynamic body.
+  KitShape *createShape(const KitGeometry &geometry, KitMaterial &material, Byte flags);
+  void detachShape(KitShape &shape);
+  Int getNbShapes() const { return shapes_count_; }
+  // Copies up to `size` shapes from `start` on; returns how many.
+  Int getShapes(KitShape **buffer, Int size, Int start = 0) const;
+
+  KitTransform getGlobalPose() const;
+  void setGlobalPose(const KitTransform &pose, Bool autowake = true);
+  KitBounds getWorldBounds(Flt inflation = 1.01f) const;
+  void setActorFlag(KIT_ACTOR_FLAG flag, Bool on);
+  Byte getActorFlags() const { return actor_flags_; }
+  void setDominanceGroup(Byte group) { dominance_ = group; }
+  Byte getDominanceGroup() const { return dominance_; }
+  void setName(const char *name) { name_ = name; }
+  const char *getName() const { return name_; }
+
+  void *userData = nullptr;
+
+ protected:
+  friend class KitShape;
+  friend class KitShapeBody;
+  friend class KitScene;
+  friend class KitPhysics;
+  KitRigidActor(KIT_ACTOR_TYPE type, const KitTransform &pose);
+  virtual ~KitRigidActor();
+  // The Bullet collision shape follows the shapes and their poses.
+  void rebuild();
+  // Pairs of this actor are made anew (after a change that decides whether they collide).
+  void refilter();
+  Bool simulates() const;  // some shape collides or triggers
+  Bool triggers() const;
+  virtual void applyBodyState() {}
+
+  KIT_ACTOR_TYPE type_;
+  Byte actor_flags_ = KIT_ACTOR_VISUALIZATION;
+  Byte dominance_ = 0;
+  const char *name_ = nullptr;
+  KitScene *scene_ = nullptr;
+  KitShape **shapes_ = nullptr;
+  Int shapes_count_ = 0, shapes_capacity_ = 0;
+  KitTransform cmass_;  // the body's mass frame in the actor's space
+  void *body_ = nullptr;       // btRigidBody
+  void *compound_ = nullptr;   // btCompoundShape when the shapes need one
+  void *plane_ = nullptr;      // btStaticPlaneShape of a lone plane
+  Int touches_ = 0;            // entries of the scene's contact list that name this actor
+};
+
+class KitRigidStatic : public KitRigidActor {
+ private:
+  friend class KitPhysics;
+  explicit KitRigidStatic(const KitTransform &pose) : KitRigidActor(KIT_RIGID_STATIC, pose) {}
+};
+
+class KitRigidDynamic : public KitRigidActor {
+ public:
+  KitVec getLinearVelocity() const;
+  KitVec getAngularVelocity() const;
+  void setLinearVelocity(const KitVec &v, Bool autowake = true);
+  void setAngularVelocity(const KitVec &w, Bool autowake = true);
+  void addForce(const KitVec &force, KIT_FORCE_MODE mode = KIT_FORCE, Bool autowake = true);
+  void addTorque(const KitVec &torque, KIT_FORCE_MODE mode = KIT_FORCE, Bool autowake = true);
+  void clearForce();
+  void clearTorque();
+
+  Flt getMass() const { return mass_; }
+  void setMass(Flt mass);
+  KitVec getMassSpaceInertiaTensor() const { return inertia_; }
+  void setMassSpaceInertiaTensor(const KitVec &inertia);
+  const KitTransform &getCMassLocalPose() const { return cmass_; }
+  void setCMassLocalPose(const KitTransform &pose);
+  // Mass, mass frame and inertia from the shapes that simulate, one density per shape (or the
+  // first for all when there is one); a body without such shapes gets mass 1.
+  Bool updateMassAndInertia(const Flt *densities, Int count);
+
+  Flt getLinearDamping() const { return linear_damping_; }
+  Flt getAngularDamping() const { return angular_damping_; }
+  void setLinearDamping(Flt damping);
+  void setAngularDamping(Flt damping);
+  // Mass-normalised kinetic energy under which the body may fall asleep.
+  Flt getSleepThreshold() const { return sleep_threshold_; }
+  void setSleepThreshold(Flt threshold);
+  Bool isSleeping() const;
+  void wakeUp();
+  void putToSleep();
+
+  Byte getRigidBodyFlags() const { return body_flags_; }
+  void setRigidBodyFlag(KIT_RIGID_BODY_FLAG flag, Bool on);
+  // Where a kinematic body is at the end of the next step.
+  Bool setKinematicTarget(const KitTransform &target);
+  Byte getLockFlags() const { return lock_flags_; }
+  void setLockFlags(Byte flags);
+
+ private:
+  friend class KitPhysics;
+  explicit KitRigidDynamic(const KitTransform &pose);
+  void applyBodyState() override;
+  void applyMass();
+  void applyFactors();
+
+  Flt mass_ = 1;
+  KitVec inertia_{1, 1, 1};
+  Flt linear_damping_ = 0, angular_damping_ = 0.05f;
+  Flt sleep_threshold_ = 0.005f;
+  Byte body_flags_ = 0;
+  Byte lock_flags_ = 0;
+};
+
+// Contacts and events --------------------------------------------------------------------------
+
+// What the pair filter sees of each object.
+enum KIT_FILTER_OBJECT : UInt {
+  KIT_FILTER_OBJECT_RIGID_STATIC = 0,
+  KIT_FILTER_OBJECT_RIGID_DYNAMIC = 1,
+  KIT_FILTER_OBJECT_KINEMATIC = 8,
+  KIT_FILTER_OBJECT_TRIGGER = 16,
+};
+inline Bool KitFilterObjectIsTrigger(UInt attributes) { return (attributes & KIT_FILTER_OBJECT_TRIGGER) != 0; }
+
+// The pair filter's verdict.
+enum KIT_FILTER_FLAG : UShort {
+  KIT_FILTER_DEFAULT = 0,
+  KIT_FILTER_KILL = 1,
+  KIT_FILTER_SUPPRESS = 2,
+};
+
+// What a kept pair does.
+enum KIT_PAIR_FLAG : UShort {
+  KIT_PAIR_SOLVE_CONTACT = 1 << 0,
+  KIT_PAIR_MODIFY_CONTACTS = 1 << 1,
+  KIT_PAIR_NOTIFY_TOUCH_FOUND = 1 << 2,
+  KIT_PAIR_NOTIFY_TOUCH_PERSISTS = 1 << 3,
+  KIT_PAIR_NOTIFY_TOUCH_LOST = 1 << 4,
+  KIT_PAIR_NOTIFY_CONTACT_POINTS = 1 << 9,
+  KIT_PAIR_DETECT_DISCRETE_CONTACT = 1 << 10,
+  KIT_PAIR_DETECT_CCD_CONTACT = 1 << 11,
+  KIT_PAIR_CONTACT_DEFAULT = KIT_PAIR_SOLVE_CONTACT | KIT_PAIR_DETECT_DISCRETE_CONTACT,
+  KIT_PAIR_TRIGGER_DEFAULT =
+      KIT_PAIR_NOTIFY_TOUCH_FOUND | KIT_PAIR_NOTIFY_TOUCH_LOST | KIT_PAIR_DETECT_DISCRETE_CONTACT,
+};
+
+// Decides for two objects whose bounds met whether they make a pair, and what it does. It runs
+// wherever the scene finds new pairs; it must only read what it is given and fixed tables.
+using KitFilterShader = UShort (*)(UInt attributes0, const KitFilterData &data0, UInt attributes1,
+                                   const KitFilterData &data1, UShort &pair_flags);
+
+struct KitContactPoint {
+  KitVec position;
+  Flt separation = 0;
+  KitVec normal;  // from the second shape toward the first
+  UInt internalFaceIndex0 = 0;
+  KitVec impulse;  // zero when the pair carries no impulses
+  UInt internalFaceIndex1 = 0;
+};
+
+enum KIT_CONTACT_PAIR_FLAG : UShort {
+  KIT_CONTACT_REMOVED_SHAPE_0 = 1,
+  KIT_CONTACT_REMOVED_SHAPE_1 = 2,
+  KIT_CONTACT_HAS_IMPULSES = 1 << 3,
+};
+
+struct KitContactPair {
+  KitShape *shapes[2] = {};
+  UShort flags = 0;   // KIT_CONTACT_PAIR_FLAG
+  UShort events = 0;  // the KIT_PAIR_NOTIFY_TOUCH_* that happened
+  Int contactCount = 0;
+
+  // Copies up to `size` points; returns how many.
+  Int extractContacts(KitContactPoint *buffer, Int size) const;
+
+ private:
+  friend class KitScene;
+  const KitContactPoint *points_ = nullptr;
+};
+
+enum KIT_CONTACT_HEADER_FLAG : UShort {
+  KIT_CONTACT_REMOVED_ACTOR_0 = 1,
+  KIT_CONTACT_REMOVED_ACTOR_1 = 2,
+};
+
+struct KitContactPairHeader {
+  KitRigidActor *actors[2] = {};
+  UShort flags = 0;  // KIT_CONTACT_HEADER_FLAG
+};
+
+struct KitTriggerPair {
+  KitShape *triggerShape = nullptr;
+  KitRigidActor *triggerActor = nullptr;
+  KitShape *otherShape = nullptr;
+  KitRigidActor *otherActor = nullptr;
+  UShort status = 0;  // KIT_PAIR_NOTIFY_TOUCH_FOUND or _LOST
+};
+
+// Called from inside fetchResults, on the fetching thread.
+class KitSimulationEventCallback {
+ public:
+  virtual void onConstraintBreak(void *constraints, UInt count) = 0;
+  virtual void onWake(KitRigidActor **actors, UInt count) = 0;
+  virtual void onSleep(KitRigidActor **actors, UInt count) = 0;
+  virtual void onContact(const KitContactPairHeader &header, const KitContactPair *pairs, UInt count) = 0;
+  virtual void onTrigger(KitTriggerPair *pairs, UInt count) = 0;
+  virtual void onAdvance(const KitRigidActor *const *actors, const KitTransform *poses, UInt count) = 0;
+
+ protected:
+  ~KitSimulationEventCallback() = default;
+};
+
+// The scene --------------------------------------------------------------------------------
+
+enum KIT_SCENE_FLAG : UInt {
+  KIT_SCENE_ENABLE_ACTIVE_ACTORS = 1 << 0,
+  KIT_SCENE_ENABLE_CCD = 1 << 1,
+  KIT_SCENE_ENABLE_PCM = 1 << 9,
+};
+
+enum KIT_PRUNING : Byte { KIT_PRUNING_STATIC_AABB_TREE, KIT_PRUNING_DYNAMIC_AABB_TREE };
+
+struct KitSceneDesc {
+  explicit KitSceneDesc(const KitTolerancesScale &scale);
+  // The kit's defaults for that scale.
+  void setToDefault(const KitTolerancesScale &scale);
+  Bool isValid() const;
+
+  KitVec gravity;
+  KitSimulationEventCallback *simulationEventCallback = nullptr;
+  KitFilterShader filterShader = nullptr;
+  KitCpuDispatcher *cpuDispatcher = nullptr;
+  UInt flags = KIT_SCENE_ENABLE_PCM;
+  Flt bounceThresholdVelocity = 2;
+  Flt frictionOffsetThreshold = 0.04f;
+  Flt ccdMaxSeparation = 0.04f;
+  UInt solverBatchSize = 128;
+  UInt maxNbContactDataBlocks = 65536;
+  UInt contactReportStreamBufferSize = 8192;
+  UInt ccdMaxPasses = 1;
+  Flt wakeCounterResetValue = 0.4f;
+  KIT_PRUNING staticStructure = KIT_PRUNING_DYNAMIC_AABB_TREE;
+  KIT_PRUNING dynamicStructure = KIT_PRUNING_DYNAMIC_AABB_TREE;
+  UInt dynamicTreeRebuildRateHint = 100;
+  KitTolerancesScale tolerancesScale;
+};
+
+class KitScene {
+ public:
+  void setGravity(const KitVec &gravity);
+  KitVec getGravity() const { return gravity_; }
+  UInt getFlags() const { return desc_flags_; }
+  KitCpuDispatcher *getCpuDispatcher() const { return dispatcher_; }
+
+  // An actor belongs to at most one scene.
+  Bool addActor(KitRigidActor &actor);
+  void removeActor(KitRigidActor &actor);
+  Int getNbActors() const { return actors_count_; }
+  // The actor's pairs go through the pair filter again.
+  void resetFiltering(KitRigidActor &actor);
+
+  // Plans one step of `elapsed` seconds; false (and an error report) while one is planned.
+  Bool simulate(Flt elapsed);
+  // Whether the planned step's results can be fetched; there is nothing to wait for.
+  Bool checkResults(Bool block = false);
+  // Runs the planned step, delivers its contact and trigger reports, and returns true; false
+  // when no step was planned.
+  Bool fetchResults(Bool block = false);
+  // Steps run since the scene was made.
+  UInt getTimestamp() const { return timestamp_; }
+
+  void release();
+
+ private:
+  friend class KitPhysics;
+  friend class KitRigidActor;
+  friend class KitRigidDynamic;
+  friend class KitShapeBody;
+  struct Bullet;
+  explicit KitScene(const KitSceneDesc &desc);
+  ~KitScene();
+  void runStep(Flt elapsed);
+  void report();
+  void forgetTouches(KitRigidActor &actor);
+
+  Bullet *bt_;
+  KitSimulationEventCallback *events_;
+  KitFilterShader shader_;
+  KitCpuDispatcher *dispatcher_;
+  UInt desc_flags_;
+  KitVec gravity_;
+  Int actors_count_ = 0;
+  UInt timestamp_ = 0;
+  Flt planned_ = 0;
+  Bool pending_ = false;
+};
+
+// Physics and cooking ----------------------------------------------------------------------------
+
+class KitPhysics {
+ public:
+  KitScene *createScene(const KitSceneDesc &desc);
+  KitMaterial *createMaterial(Flt static_friction, Flt dynamic_friction, Flt restitution);
+  KitRigidStatic *createRigidStatic(const KitTransform &pose);
+  KitRigidDynamic *createRigidDynamic(const KitTransform &pose);
+  const KitTolerancesScale &getTolerancesScale() const { return scale_; }
+  KitFoundation &getFoundation() const { return *foundation_; }
+  void release();
+
+ private:
+  friend KitPhysics *KitCreatePhysics(UInt, KitFoundation &, const KitTolerancesScale &, Bool);
+  KitPhysics(KitFoundation &foundation, const KitTolerancesScale &scale) : foundation_(&foundation), scale_(scale) {}
+  KitFoundation *foundation_;
+  KitTolerancesScale scale_;
+};
+// One physics object per foundation: null for another version or a second one.
+KitPhysics *KitCreatePhysics(UInt version, KitFoundation &foundation, const KitTolerancesScale &scale,
+                             Bool track_allocations);
+// Articulations and height fields need nothing registered here; kept for the kit's order.
+void KitRegisterArticulations(KitPhysics &physics);
+void KitRegisterHeightFields(KitPhysics &physics);
+
+enum KIT_CONVEX_COOKING : Byte { KIT_CONVEX_QUICKHULL, KIT_CONVEX_INFLATION_INCREMENTAL_HULL };
+enum KIT_MESH_PREPROCESS : UInt {
+  KIT_MESH_WELD_VERTICES = 1,
+  KIT_MESH_DISABLE_CLEAN_MESH = 2,
+  KIT_MESH_DISABLE_ACTIVE_EDGES_PRECOMPUTE = 4,
+  KIT_MESH_FORCE_32BIT_INDICES = 8,
+};
+enum KIT_MESH_COOKING_HINT : Byte { KIT_HINT_SIM_PERFORMANCE, KIT_HINT_COOKING_PERFORMANCE };
+
+struct KitCookingParams {
+  explicit KitCookingParams(const KitTolerancesScale &scale) : scale(scale) {}
+  KitTolerancesScale scale;
+  Flt skinWidth = 0.025f;
+  Flt areaTestEpsilon = 0.06f * 0.05f * 0.05f;
+  Flt planeTolerance = 0.0007f;
+  KIT_CONVEX_COOKING convexMeshCookingType = KIT_CONVEX_QUICKHULL;
+  UInt meshPreprocessParams = 0;
+  Flt meshWeldTolerance = 0;
+  Flt meshSizePerformanceTradeoff = 0.55f;
+  KIT_MESH_COOKING_HINT meshCookingHint = KIT_HINT_SIM_PERFORMANCE;
+  UInt gaussMapLimit = 32;
+  Bool suppressTriangleMeshRemapTable = false;
+  Bool buildTriangleAdjacencies = false;
+  Bool buildGPUData = false;
+};
+
+class KitCooking {
+ public:
+  const KitCookingParams &getParams() const { return params_; }
+  void setParams(const KitCookingParams &params) { params_ = params; }
+  void release();
+
+ private:
+  friend KitCooking *KitCreateCooking(UInt, KitFoundation &, const KitCookingParams &);
+  explicit KitCooking(const KitCookingParams &params) : params_(params) {}
+  KitCookingParams params_;
+};
+KitCooking *KitCreateCooking(UInt version, KitFoundation &foundation, const KitCookingParams &params);
+
+// Byte streams that cooking writes and mesh creation reads.
+class KitOutputStream {
+ public:
+  virtual UInt write(const void *src, UInt count) = 0;
+
+ protected:
+  ~KitOutputStream() = default;
+};
+class KitInputStream {
+ public:
+  virtual UInt read(void *dest, UInt count) = 0;
+
+ protected:
+  ~KitInputStream() = default;
+};
+}  // namespace Ko::Platform

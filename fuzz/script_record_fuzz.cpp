@@ -1,0 +1,95 @@
+// Script records from arbitrary bytes: loaded, run, saved and loaded again.
+#include <lua.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "game/script/script_functions.h"
+#include "game/script/script_records.h"
+#include "game/script/script_runner.h"
+
+namespace {
+// Scripts of the input may loop or grow without end; the harness bounds each run's steps and
+// the state's memory so that such inputs end in a Lua error instead of a hang.
+constexpr long kStepLimit = 200000;
+constexpr size_t kMemoryLimit = 64u << 20;
+
+long steps = 0;
+long long used = 0;
+
+void CountSteps(lua_State *L, lua_Debug *) {
+  steps += 1000;
+  if (steps > kStepLimit) luaL_error(L, "step limit");
+}
+
+void *BoundedAlloc(void *, void *ptr, size_t old_size, size_t new_size) {
+  if (!ptr) old_size = 0;
+  if (new_size == 0) {
+    std::free(ptr);
+    used -= (long long)old_size;
+    return nullptr;
+  }
+  if (new_size > old_size && used + (long long)(new_size - old_size) > (long long)kMemoryLimit) return nullptr;
+  void *grown = std::realloc(ptr, new_size);
+  if (grown) used += (long long)new_size - (long long)old_size;
+  return grown;
+}
+
+void RunBounded(Script &script) {
+  steps = 0;
+  script.run();
+}
+
+// Each input starts from a fresh set of globals: what scripts assigned is removed and the
+// script functions are bound again.
+void ResetGlobals() {
+  lua_State *L = scriptRunner.state();
+  lua_pushglobaltable(L);
+  lua_pushnil(L);
+  while (lua_next(L, -2)) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, -1);
+    lua_pushnil(L);
+    lua_rawset(L, -4);
+  }
+  lua_pop(L, 1);
+  registerScriptApi(L);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::SetLogFileName(Ko::String());
+  lua_State *L = scriptRunner.state();
+  // The blocks made so far came from Lua's own realloc-based allocator, which this one matches.
+  lua_setallocf(L, BoundedAlloc, nullptr);
+  used = (long long)lua_gc(L, LUA_GCCOUNT, 0) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
+  lua_sethook(L, CountSteps, LUA_MASKCOUNT, 1000);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  Ko::File f(data, Ko::Int(size));
+  // Several records may follow each other.
+  for (int i = 0; i < 4 && f.left() > 0; ++i) {
+    Script script;
+    script.key = u"fuzz";
+    Ko::Bool loaded = script.load(f);
+    RunBounded(script);
+    scriptRunner.checkSyntax(script);
+    if (!loaded) break;
+
+    Ko::File out;
+    out.writeMem();
+    script.save(out);
+    out.pos(0);
+    Script again;
+    again.load(out);
+    RunBounded(again);
+  }
+  ResetGlobals();
+  return 0;
+}

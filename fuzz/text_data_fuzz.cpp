@@ -1,0 +1,46 @@
+// Engine text data from arbitrary bytes (any encoding by mark): the load must fail or succeed
+// without faults, and whatever tree it read must write and read back unchanged.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/memory.h"
+#include "engine/io/text_data.h"
+
+namespace {
+bool SameText(const Ko::String &a, const Ko::String &b) {
+  return a.length() == b.length() && (!a.length() || Ko::EqualMem(a.data(), b.data(), Ko::Long(a.length()) * 2));
+}
+
+bool Same(const Ko::Memc<Ko::TextNode> &a, const Ko::Memc<Ko::TextNode> &b) {
+  if (a.count() != b.count()) return false;
+  for (Ko::Int i = 0; i < a.count(); ++i)
+    if (!SameText(a[i].name, b[i].name) || !SameText(a[i].value, b[i].value) || !Same(a[i].nodes, b[i].nodes))
+      return false;
+  return true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size > (1u << 20)) return 0;
+  Ko::FileText in;
+  in.readMem(data, Ko::Int(size));
+  Ko::TextData tree;
+  tree.load(in);
+
+  // Partial trees too: everything the reader builds stays within what the writer takes.
+  for (Ko::Byte indent : {Ko::Byte(0), Ko::Byte(1)}) {
+    Ko::FileText out;
+    Ko::WriteTextMem(out, Ko::ENCODING_UTF8);
+    out.indent = indent;
+    if (!tree.save(out)) __builtin_trap();
+    Ko::File &written = out.file();
+    Ko::Mema<Ko::Byte> bytes;
+    written.pos(0);
+    written.getRest(bytes);
+    Ko::FileText again;
+    again.readMem(bytes.data(), bytes.count());
+    Ko::TextData back;
+    if (!back.load(again) || !Same(tree.nodes, back.nodes)) __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "game/script/game_links.h"
+
+#include "engine/core/log.h"
+
+void LogWarning(const Ko::String &text) { Ko::WriteLogLine(Ko::String(u"WARRINING: ") + text); }

@@ -1,0 +1,906 @@
+#include "game/script/script_functions.h"
+
+#include <lua.hpp>
+
+#include "engine/core/log.h"
+#include "game/script/script_records.h"
+
+using namespace Ko;
+
+// ---------------------------------------------------------------------------------------------
+// Argument and result rules
+
+Int ScriptArgCount(lua_State *L) { return lua_gettop(L); }
+
+Ko::String8 ScriptArgText8(lua_State *L, Int i) {
+  Ko::String8 text;
+  if (i < 1 || lua_gettop(L) < i) return text;
+  Int type = lua_type(L, i);
+  if (type != LUA_TSTRING && type != LUA_TNUMBER) return text;
+  // A number is converted on a copy, so the argument stays a number for later reads.
+  lua_pushvalue(L, i);
+  size_t length = 0;
+  const char *bytes = lua_tolstring(L, -1, &length);
+  if (bytes && length) text.appendRaw(bytes, length > 0x7FFFFFFE ? 0x7FFFFFFE : Int(length));
+  lua_pop(L, 1);
+  return text;
+}
+
+Ko::String ScriptArgText(lua_State *L, Int i) { return Ko::String(ScriptArgText8(L, i)); }
+
+Dbl ScriptArgNumber(lua_State *L, Int i, Dbl def) {
+  if (i < 1 || lua_gettop(L) < i) return def;
+  return lua_tonumberx(L, i, nullptr);
+}
+
+Flt ScriptArgFloat(lua_State *L, Int i, Flt def) {
+  if (i < 1 || lua_gettop(L) < i) return def;
+  return Flt(lua_tonumberx(L, i, nullptr));
+}
+
+namespace {
+Int TruncateToInt(Dbl value) {
+  if (!(value == value)) return 0;  // NaN
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return Int(value);
+}
+}  // namespace
+
+Int ScriptArgInt(lua_State *L, Int i, Int def) {
+  if (i < 1 || lua_gettop(L) < i) return def;
+  return TruncateToInt(lua_tonumberx(L, i, nullptr));
+}
+
+Long ScriptArgLuaInt(lua_State *L, Int i, Long def) {
+  if (i < 1 || lua_gettop(L) < i) return def;
+  return Long(lua_tointegerx(L, i, nullptr));
+}
+
+Bool ScriptArgFlag(lua_State *L, Int i, Bool def) {
+  if (i < 1 || lua_gettop(L) < i) return def;
+  return lua_toboolean(L, i) != 0;
+}
+
+Bool ScriptArgBoolean(lua_State *L, Int i, Bool def) {
+  if (i < 1 || lua_gettop(L) < i || lua_type(L, i) != LUA_TBOOLEAN) return def;
+  return lua_toboolean(L, i) != 0;
+}
+
+Bool ScriptRoom(lua_State *L, Int n) { return n <= 0 || lua_checkstack(L, n) != 0; }
+
+int ScriptReturnNumber(lua_State *L, Dbl value) {
+  if (!ScriptRoom(L, 1)) return 0;
+  lua_pushnumber(L, value);
+  return 1;
+}
+
+int ScriptReturnInt(lua_State *L, Long value) {
+  if (!ScriptRoom(L, 1)) return 0;
+  lua_pushinteger(L, lua_Integer(value));
+  return 1;
+}
+
+int ScriptReturnFlag(lua_State *L, Bool value) {
+  if (!ScriptRoom(L, 1)) return 0;
+  lua_pushboolean(L, value ? 1 : 0);
+  return 1;
+}
+
+int ScriptReturnText8(lua_State *L, const Ko::String8 &text) {
+  if (!ScriptRoom(L, 1)) return 0;
+  lua_pushlstring(L, text(), size_t(text.length()));
+  return 1;
+}
+
+int ScriptReturnText(lua_State *L, const Ko::String &text) { return ScriptReturnText8(L, Ko::String8(text)); }
+
+int ScriptReturnPos(lua_State *L, Flt x, Flt y, Flt z) {
+  if (!ScriptRoom(L, 3)) return 0;
+  lua_pushnumber(L, x);
+  lua_pushnumber(L, y);
+  lua_pushnumber(L, z);
+  return 3;
+}
+
+int ScriptReturnLast(lua_State *L) {
+  if (!ScriptRoom(L, 1)) return 0;
+  Int top = lua_gettop(L);
+  if (top > 0) {
+    lua_pushvalue(L, top);
+    return 1;
+  }
+  // No arguments: the called function itself, as the script would see it on top of the call.
+  lua_Debug info;
+  if (!lua_getstack(L, 0, &info) || !lua_getinfo(L, "f", &info)) lua_pushnil(L);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Skill tests
+
+Int skillDifficultyFromText(const Ko::String &text) {
+  static const struct {
+    const Ko::Char8 *word;
+    Int difficulty;
+  } words[] = {{"d1", 3}, {"d2", 6}, {"d3", 10}, {"d4", 14}, {"d5", 17}};
+  for (const auto &w : words)
+    if (Ko::Equal(text, w.word)) return w.difficulty;
+  return 10;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+int ScriptPending(lua_State *, const Ko::Char8 *name) {
+  Ko::WriteLogLine(Ko::String(u"Script failed: ") + name);
+  return 0;
+}
+
+namespace {
+#define SCRIPT_PENDING(name) \
+  int Pending_##name(lua_State *L) { return ScriptPending(L, #name); }
+
+// Functions not built yet: each logs its name and returns nothing.
+// Current script character: selection functions
+SCRIPT_PENDING(getRandomWorker)
+SCRIPT_PENDING(SetGuest)
+SCRIPT_PENDING(setRandomGuest)
+SCRIPT_PENDING(setRandomTenant)
+SCRIPT_PENDING(SetRelatedChr)
+SCRIPT_PENDING(SetWorker)
+// Character action and control
+SCRIPT_PENDING(ChrAddAction)
+SCRIPT_PENDING(ChrAddActionDelayed)
+SCRIPT_PENDING(ChrCheckAction)
+SCRIPT_PENDING(ChrClearActions)
+SCRIPT_PENDING(ChrCustomAI)
+SCRIPT_PENDING(ChrForceStay)
+SCRIPT_PENDING(ChrMoveTo)
+SCRIPT_PENDING(ChrPlayBark)
+SCRIPT_PENDING(ChrRemove)
+SCRIPT_PENDING(ChrRun)
+SCRIPT_PENDING(ChrScriptAction)
+SCRIPT_PENDING(ChrSetDefaultState)
+SCRIPT_PENDING(ChrTeleportTo)
+SCRIPT_PENDING(ChrVanish)
+SCRIPT_PENDING(hookerMurder)
+SCRIPT_PENDING(Murder)
+SCRIPT_PENDING(MurderAll)
+SCRIPT_PENDING(PlayAnim)
+// Character data
+SCRIPT_PENDING(ChrData)
+SCRIPT_PENDING(ChrDrunkLevel)
+SCRIPT_PENDING(ChrHomeLocation)
+SCRIPT_PENDING(ChrHurtLevel)
+SCRIPT_PENDING(ChrIcon)
+SCRIPT_PENDING(ChrName)
+SCRIPT_PENDING(ChrNation)
+SCRIPT_PENDING(ChrPos)
+SCRIPT_PENDING(ChrResidentKey)
+SCRIPT_PENDING(ChrSetAttributes)
+SCRIPT_PENDING(ChrSocialGroup)
+SCRIPT_PENDING(ChrSpecial)
+SCRIPT_PENDING(ChrTenant)
+SCRIPT_PENDING(ChrVar)
+SCRIPT_PENDING(getChrRoomId)
+SCRIPT_PENDING(IsChrSitting)
+SCRIPT_PENDING(SetAdventurerAttr)
+SCRIPT_PENDING(WorkerEternal)
+SCRIPT_PENDING(WorkerLevel)
+// Needs, moods, traits, items and health
+SCRIPT_PENDING(AddMaxCure)
+SCRIPT_PENDING(AddPositiveEffect)
+SCRIPT_PENDING(ChrAddItem)
+SCRIPT_PENDING(ChrAddMood)
+SCRIPT_PENDING(ChrAddNeed)
+SCRIPT_PENDING(ChrAddTrait)
+SCRIPT_PENDING(ChrClearMood)
+SCRIPT_PENDING(ChrClearNeeds)
+SCRIPT_PENDING(ChrHaveTrait)
+SCRIPT_PENDING(ChrRemoveTrait)
+SCRIPT_PENDING(ChrUndress)
+SCRIPT_PENDING(goToPhysician)
+SCRIPT_PENDING(Heal)
+SCRIPT_PENDING(Infect)
+SCRIPT_PENDING(InfectWithHangover)
+// Chat, command, talk, requirement, event and spot
+SCRIPT_PENDING(ChrAddChat)
+SCRIPT_PENDING(ChrAddChatRandom)
+SCRIPT_PENDING(ChrAddCommand)
+SCRIPT_PENDING(ChrAddEvent)
+SCRIPT_PENDING(ChrAddRequirement)
+SCRIPT_PENDING(ChrAddTalk)
+SCRIPT_PENDING(ChrChatClear)
+SCRIPT_PENDING(ChrRemoveCmd)
+SCRIPT_PENDING(ChrRemoveEvents)
+SCRIPT_PENDING(SpotAddCmdTalk)
+SCRIPT_PENDING(SpotAddCommand)
+SCRIPT_PENDING(SpotAddEvent)
+SCRIPT_PENDING(SpotFurniture)
+SCRIPT_PENDING(SpotFurnitureClear)
+SCRIPT_PENDING(SpotRecipe)
+SCRIPT_PENDING(SpotRecipeClear)
+// Spawning
+SCRIPT_PENDING(SpawnAdventurer)
+SCRIPT_PENDING(SpawnBard)
+SCRIPT_PENDING(SpawnChicken)
+SCRIPT_PENDING(SpawnGriffon)
+SCRIPT_PENDING(SpawnGuest)
+SCRIPT_PENDING(SpawnHorse)
+SCRIPT_PENDING(SpawnRat)
+SCRIPT_PENDING(SpawnResident)
+SCRIPT_PENDING(SpawnSpecial)
+SCRIPT_PENDING(SpawnVedeta)
+SCRIPT_PENDING(SpecialGuestNumber)
+// Worker, job-seeker and innkeeper-skill
+SCRIPT_PENDING(AddJobSeeker)
+SCRIPT_PENDING(ClearSeekers)
+SCRIPT_PENDING(CreateJobSeeker)
+SCRIPT_PENDING(CreateWorker)
+SCRIPT_PENDING(Hire)
+SCRIPT_PENDING(HireRandom)
+SCRIPT_PENDING(JobSeekersMax)
+SCRIPT_PENDING(JobSeekersQuality)
+SCRIPT_PENDING(JobSeekersRotation)
+SCRIPT_PENDING(RemoveWorker)
+SCRIPT_PENDING(Skill)
+SCRIPT_PENDING(SkillRise)
+SCRIPT_PENDING(SkillValue)
+SCRIPT_PENDING(TestSkill)
+SCRIPT_PENDING(TestWorkers)
+SCRIPT_PENDING(WorkerAddExp)
+SCRIPT_PENDING(WorkerInTavern)
+SCRIPT_PENDING(WorkersNumber)
+// Guest, tenant, favour and brawl
+SCRIPT_PENDING(ChangeFavor)
+SCRIPT_PENDING(ChrCanRent)
+SCRIPT_PENDING(ChrRentRoom)
+SCRIPT_PENDING(FavorPercentage)
+SCRIPT_PENDING(ForceGuestsHide)
+SCRIPT_PENDING(GuestInTavern)
+SCRIPT_PENDING(GuestRentedRoomId)
+SCRIPT_PENDING(guestsHappy)
+SCRIPT_PENDING(GuestsNumber)
+SCRIPT_PENDING(GuestsPanick)
+SCRIPT_PENDING(GuestsPatience)
+SCRIPT_PENDING(GuestsVisiting)
+SCRIPT_PENDING(GuestTipLocked)
+SCRIPT_PENDING(PeopleUpstairs)
+SCRIPT_PENDING(Riot)
+SCRIPT_PENDING(Riot2)
+SCRIPT_PENDING(SetBrawlsActive)
+SCRIPT_PENDING(SetBrawlStat)
+SCRIPT_PENDING(SetFavor)
+SCRIPT_PENDING(SetGuestFightable)
+SCRIPT_PENDING(TenantCount)
+SCRIPT_PENDING(TerminateTenant)
+SCRIPT_PENDING(VisitsNumber)
+// Conversation and music
+SCRIPT_PENDING(CallConversation)
+SCRIPT_PENDING(ConversationImg)
+SCRIPT_PENDING(ConvName)
+SCRIPT_PENDING(SetMusicThame)
+// Tavern numbers, limits and economy
+SCRIPT_PENDING(AddFame)
+SCRIPT_PENDING(AddGold)
+SCRIPT_PENDING(AddGossips)
+SCRIPT_PENDING(AdvertPriceMod)
+SCRIPT_PENDING(BonusFoodMargin)
+SCRIPT_PENDING(CargoLimit)
+SCRIPT_PENDING(CargoSpeed)
+SCRIPT_PENDING(ClearProgress)
+SCRIPT_PENDING(CloseTavern)
+SCRIPT_PENDING(ExtraGossipChance)
+SCRIPT_PENDING(Fame)
+SCRIPT_PENDING(FameLimit)
+SCRIPT_PENDING(getGossips)
+SCRIPT_PENDING(getIncome)
+SCRIPT_PENDING(getLoan)
+SCRIPT_PENDING(getSimpleStats)
+SCRIPT_PENDING(getTavernSize)
+SCRIPT_PENDING(Gold)
+SCRIPT_PENDING(GoldLimit)
+SCRIPT_PENDING(GoldLvl)
+SCRIPT_PENDING(GossipLimit)
+SCRIPT_PENDING(KnowRecipesNumber)
+SCRIPT_PENDING(MaxTavernLevel)
+SCRIPT_PENDING(NotificationInject)
+SCRIPT_PENDING(QuestsRatio)
+SCRIPT_PENDING(RatsKilled)
+SCRIPT_PENDING(RemoveGold)
+SCRIPT_PENDING(TavernOpen)
+SCRIPT_PENDING(TileCost)
+SCRIPT_PENDING(TradeRoadCostMod)
+SCRIPT_PENDING(TradeRoadsNumber)
+SCRIPT_PENDING(TransportsNumber)
+SCRIPT_PENDING(TravelersSpeed)
+// Math, random and game-time
+SCRIPT_PENDING(Abs)
+SCRIPT_PENDING(ceil)
+SCRIPT_PENDING(DayPassed)
+SCRIPT_PENDING(floor)
+SCRIPT_PENDING(GameSpeed)
+SCRIPT_PENDING(Hour)
+SCRIPT_PENDING(Max)
+SCRIPT_PENDING(Min)
+SCRIPT_PENDING(Random)
+SCRIPT_PENDING(RandomNumber)
+SCRIPT_PENDING(round)
+SCRIPT_PENDING(Split)
+SCRIPT_PENDING(TimePassed)
+// Resource, recipe and menu
+SCRIPT_PENDING(AddToMenu)
+SCRIPT_PENDING(getRandomOwnedResources)
+SCRIPT_PENDING(getRandomResources)
+SCRIPT_PENDING(getResourcesPrice)
+SCRIPT_PENDING(InMenu)
+SCRIPT_PENDING(InMenuElems)
+SCRIPT_PENDING(RecipeIsKnow)
+SCRIPT_PENDING(RecipeLearn)
+SCRIPT_PENDING(RecipeName)
+SCRIPT_PENDING(RecipeNameWindow)
+SCRIPT_PENDING(RecipeRandom)
+SCRIPT_PENDING(RecipeSells)
+SCRIPT_PENDING(RenameRecipe)
+SCRIPT_PENDING(ResourcesGive)
+SCRIPT_PENDING(ResourcesGiveInPos)
+SCRIPT_PENDING(ResourcesInject)
+SCRIPT_PENDING(ResourcesLock)
+SCRIPT_PENDING(ResourcesName)
+SCRIPT_PENDING(ResourcesNumber)
+SCRIPT_PENDING(ResourcesTake)
+SCRIPT_PENDING(ResourcesUse)
+SCRIPT_PENDING(UnlockAllRecipes)
+// Furniture, room, crop, upgrade and land
+SCRIPT_PENDING(CleanTavern)
+SCRIPT_PENDING(CropsIs)
+SCRIPT_PENDING(FurnitureCreate)
+SCRIPT_PENDING(FurnitureLock)
+SCRIPT_PENDING(FurnitureLockAll)
+SCRIPT_PENDING(FurnitureLockCheck)
+SCRIPT_PENDING(FurnitureTypeNumber)
+SCRIPT_PENDING(FurnitureUnlock)
+SCRIPT_PENDING(getRandomObject)
+SCRIPT_PENDING(getRandomObjectType)
+SCRIPT_PENDING(getRoomDirt)
+SCRIPT_PENDING(getRoomID)
+SCRIPT_PENDING(getRoomResources)
+SCRIPT_PENDING(getRoomResourcesGroup)
+SCRIPT_PENDING(getRoomStats)
+SCRIPT_PENDING(getSelectedRoomID)
+SCRIPT_PENDING(hasRoomFurnitureType)
+SCRIPT_PENDING(IgniteAllInRadius)
+SCRIPT_PENDING(IgniteNear)
+SCRIPT_PENDING(LandAvalible)
+SCRIPT_PENDING(LightsNumber)
+SCRIPT_PENDING(LockCrops)
+SCRIPT_PENDING(RecalcPaths)
+SCRIPT_PENDING(removeRoomResources)
+SCRIPT_PENDING(RoomsNumber)
+SCRIPT_PENDING(RoomTypeLock)
+SCRIPT_PENDING(RoomTypeLockAll)
+SCRIPT_PENDING(UnlockAllFurniture)
+SCRIPT_PENDING(UnlockAllUpgrades)
+SCRIPT_PENDING(UnlockCrops)
+SCRIPT_PENDING(UpgradeAllow)
+SCRIPT_PENDING(UpgradeBlock)
+SCRIPT_PENDING(WallVisable)
+// Lock and unlock
+SCRIPT_PENDING(LockEvent)
+SCRIPT_PENDING(LockScript)
+SCRIPT_PENDING(LockShifts)
+SCRIPT_PENDING(LocksRats)
+SCRIPT_PENDING(ModeLock)
+SCRIPT_PENDING(NeedAllLock)
+SCRIPT_PENDING(NeedLock)
+SCRIPT_PENDING(OuthouseFeeUnlock)
+SCRIPT_PENDING(ProfessionLock)
+SCRIPT_PENDING(RatMeatLocked)
+SCRIPT_PENDING(SocialGroupLock)
+SCRIPT_PENDING(UnlockEvent)
+SCRIPT_PENDING(UnlockRandomAdventures)
+SCRIPT_PENDING(UnlockScript)
+SCRIPT_PENDING(UnlockSpecial)
+// World-map, marker and portal
+SCRIPT_PENDING(ClosePortals)
+SCRIPT_PENDING(CreateMarker)
+SCRIPT_PENDING(getSpotKey)
+SCRIPT_PENDING(LocationAddInfluance)
+SCRIPT_PENDING(LocationDiscover)
+SCRIPT_PENDING(LocationInfluance)
+SCRIPT_PENDING(LocationIsConnected)
+SCRIPT_PENDING(LocationMark)
+SCRIPT_PENDING(LocationMarket)
+SCRIPT_PENDING(LocationName)
+SCRIPT_PENDING(LocationNation)
+SCRIPT_PENDING(LocationShow)
+SCRIPT_PENDING(LocationTown)
+SCRIPT_PENDING(MarkerPos)
+SCRIPT_PENDING(MarkerSetImage)
+SCRIPT_PENDING(MarkerSetText)
+SCRIPT_PENDING(OpenPortals)
+SCRIPT_PENDING(RemoveAllMarkers)
+SCRIPT_PENDING(RemoveMarker)
+SCRIPT_PENDING(SetLocation)
+SCRIPT_PENDING(UpdateMerchants)
+// Quest and challenge
+SCRIPT_PENDING(AllChallFull)
+SCRIPT_PENDING(ChallangeActive)
+SCRIPT_PENDING(ChallangeCheck)
+SCRIPT_PENDING(ChallangeFulfill)
+SCRIPT_PENDING(ChallangeIsLocked)
+SCRIPT_PENDING(ChallangeRename)
+SCRIPT_PENDING(ChallangeUnlock)
+SCRIPT_PENDING(ChallShow)
+SCRIPT_PENDING(GenerateQuest)
+SCRIPT_PENDING(RecallQuest)
+SCRIPT_PENDING(RemoveAllQuestsSafe)
+SCRIPT_PENDING(RemoveQuest)
+// Camera, input and screen-effect
+SCRIPT_PENDING(CameraFollowChr)
+SCRIPT_PENDING(CameraJumpTo)
+SCRIPT_PENDING(CameraLock)
+SCRIPT_PENDING(CameraMoveTo)
+SCRIPT_PENDING(CameraMoveToChr)
+SCRIPT_PENDING(CameraMoveToSpeed)
+SCRIPT_PENDING(CameraNearestObj)
+SCRIPT_PENDING(CameraZoom)
+SCRIPT_PENDING(CursorVisable)
+SCRIPT_PENDING(FadeOut)
+SCRIPT_PENDING(HideGUI)
+SCRIPT_PENDING(MouseClicked)
+SCRIPT_PENDING(MouseDelta)
+SCRIPT_PENDING(MouseOverKey)
+SCRIPT_PENDING(MouseOverType)
+SCRIPT_PENDING(MouseWorldPos)
+SCRIPT_PENDING(Rain)
+SCRIPT_PENDING(SetBlackWhite)
+SCRIPT_PENDING(SetMono)
+SCRIPT_PENDING(SetSepia)
+SCRIPT_PENDING(ShowGUI)
+SCRIPT_PENDING(Sunny)
+// Window, tip, notification, text and sound
+SCRIPT_PENDING(DrawText)
+SCRIPT_PENDING(FlyText)
+SCRIPT_PENDING(getText)
+SCRIPT_PENDING(HideAllWindows)
+SCRIPT_PENDING(HideTip)
+SCRIPT_PENDING(isWindowOpen)
+SCRIPT_PENDING(LetterNew)
+SCRIPT_PENDING(LetterRemove)
+SCRIPT_PENDING(Notification)
+SCRIPT_PENDING(OpenWindow)
+SCRIPT_PENDING(PlaySound)
+SCRIPT_PENDING(replaceText)
+SCRIPT_PENDING(SetGuiArrow)
+SCRIPT_PENDING(ShowTip)
+SCRIPT_PENDING(StartReplacingText)
+SCRIPT_PENDING(StopReplacingText)
+SCRIPT_PENDING(TipFailure)
+SCRIPT_PENDING(TipNeutral)
+SCRIPT_PENDING(TipSkillV)
+SCRIPT_PENDING(TipSucces)
+SCRIPT_PENDING(TipTitle)
+SCRIPT_PENDING(Title)
+SCRIPT_PENDING(UnlockAchievement)
+// Mode, cutscene, game-flow and scenario-merge
+SCRIPT_PENDING(EndGame)
+SCRIPT_PENDING(EndSandbox)
+SCRIPT_PENDING(getMode)
+SCRIPT_PENDING(IncludeScenarioData)
+SCRIPT_PENDING(LoadBasicEvents)
+SCRIPT_PENDING(NextAct)
+SCRIPT_PENDING(NextScenario)
+SCRIPT_PENDING(SetMode)
+SCRIPT_PENDING(StartCutscene)
+// Script variables
+SCRIPT_PENDING(RemoveVar)
+SCRIPT_PENDING(Var)
+SCRIPT_PENDING(VarAdd)
+// Delayed script actions
+SCRIPT_PENDING(ChallangeTimer)
+SCRIPT_PENDING(TimerConversation)
+SCRIPT_PENDING(TimerConversationLikeEvent)
+SCRIPT_PENDING(TimerEvent)
+SCRIPT_PENDING(TimerScript)
+
+#undef SCRIPT_PENDING
+}  // namespace
+
+const ScriptFunction ScriptFunctions[] = {
+    // Current script character: selection functions
+    {"EditWorker", Pending_SetWorker},
+    {"getRandomWorker", Pending_getRandomWorker},
+    {"SetGuest", Pending_SetGuest},
+    {"setRandomGuest", Pending_setRandomGuest},
+    {"setRandomTenant", Pending_setRandomTenant},
+    {"SetRelatedChr", Pending_SetRelatedChr},
+    {"SetWorker", Pending_SetWorker},
+    // Character action and control
+    {"ChrAddAction", Pending_ChrAddAction},
+    {"ChrAddActionDelayed", Pending_ChrAddActionDelayed},
+    {"ChrCheckAction", Pending_ChrCheckAction},
+    {"ChrClearActions", Pending_ChrClearActions},
+    {"ChrCustomAI", Pending_ChrCustomAI},
+    {"ChrForceStay", Pending_ChrForceStay},
+    {"ChrMoveTo", Pending_ChrMoveTo},
+    {"ChrPlayAnim", Pending_PlayAnim},
+    {"ChrPlayBark", Pending_ChrPlayBark},
+    {"ChrRemove", Pending_ChrRemove},
+    {"ChrRun", Pending_ChrRun},
+    {"ChrScriptAction", Pending_ChrScriptAction},
+    {"ChrSetDefaultState", Pending_ChrSetDefaultState},
+    {"ChrTeleportTo", Pending_ChrTeleportTo},
+    {"ChrVanish", Pending_ChrVanish},
+    {"hookerMurder", Pending_hookerMurder},
+    {"Murder", Pending_Murder},
+    {"MurderAll", Pending_MurderAll},
+    {"PlayAnim", Pending_PlayAnim},
+    // Character data
+    {"ChrData", Pending_ChrData},
+    {"ChrDrunkLevel", Pending_ChrDrunkLevel},
+    {"ChrHomeLocation", Pending_ChrHomeLocation},
+    {"ChrHurtLevel", Pending_ChrHurtLevel},
+    {"ChrIcon", Pending_ChrIcon},
+    {"ChrName", Pending_ChrName},
+    {"ChrNation", Pending_ChrNation},
+    {"ChrPos", Pending_ChrPos},
+    {"ChrResidentKey", Pending_ChrResidentKey},
+    {"ChrSetAttributes", Pending_ChrSetAttributes},
+    {"ChrSocialGroup", Pending_ChrSocialGroup},
+    {"ChrSpecial", Pending_ChrSpecial},
+    {"ChrTenant", Pending_ChrTenant},
+    {"ChrVar", Pending_ChrVar},
+    {"getChrRoomId", Pending_getChrRoomId},
+    {"IsChrSitting", Pending_IsChrSitting},
+    {"SetAdventurerAttr", Pending_SetAdventurerAttr},
+    {"WorkerEternal", Pending_WorkerEternal},
+    {"WorkerLevel", Pending_WorkerLevel},
+    // Needs, moods, traits, items and health
+    {"AddMaxCure", Pending_AddMaxCure},
+    {"AddPositiveEffect", Pending_AddPositiveEffect},
+    {"ChrAddItem", Pending_ChrAddItem},
+    {"ChrAddMood", Pending_ChrAddMood},
+    {"ChrAddNeed", Pending_ChrAddNeed},
+    {"ChrAddRandomTrait", Pending_ChrAddTrait},
+    {"ChrAddTrait", Pending_ChrAddTrait},
+    {"ChrClearMood", Pending_ChrClearMood},
+    {"ChrClearNeeds", Pending_ChrClearNeeds},
+    {"ChrHaveTrait", Pending_ChrHaveTrait},
+    {"ChrRemoveRandomTrait", Pending_ChrRemoveTrait},
+    {"ChrRemoveTrait", Pending_ChrRemoveTrait},
+    {"ChrUndress", Pending_ChrUndress},
+    {"goToPhysician", Pending_goToPhysician},
+    {"Heal", Pending_Heal},
+    {"Infect", Pending_Infect},
+    {"InfectWithHangover", Pending_InfectWithHangover},
+    // Chat, command, talk, requirement, event and spot
+    {"ChrAddChat", Pending_ChrAddChat},
+    {"ChrAddChatRandom", Pending_ChrAddChatRandom},
+    {"ChrAddCommand", Pending_ChrAddCommand},
+    {"ChrAddEvent", Pending_ChrAddEvent},
+    {"ChrAddRequirement", Pending_ChrAddRequirement},
+    {"ChrAddTalk", Pending_ChrAddTalk},
+    {"ChrChatClear", Pending_ChrChatClear},
+    {"ChrRemoveCmd", Pending_ChrRemoveCmd},
+    {"ChrRemoveEvents", Pending_ChrRemoveEvents},
+    {"SpotAddCmdTalk", Pending_SpotAddCmdTalk},
+    {"SpotAddCommand", Pending_SpotAddCommand},
+    {"SpotAddEvent", Pending_SpotAddEvent},
+    {"SpotFurniture", Pending_SpotFurniture},
+    {"SpotFurnitureClear", Pending_SpotFurnitureClear},
+    {"SpotRecipe", Pending_SpotRecipe},
+    {"SpotRecipeClear", Pending_SpotRecipeClear},
+    // Spawning
+    {"SpawnAdventurer", Pending_SpawnAdventurer},
+    {"SpawnBard", Pending_SpawnBard},
+    {"SpawnChicken", Pending_SpawnChicken},
+    {"SpawnGriffon", Pending_SpawnGriffon},
+    {"SpawnGuest", Pending_SpawnGuest},
+    {"SpawnHorse", Pending_SpawnHorse},
+    {"SpawnRat", Pending_SpawnRat},
+    {"SpawnResident", Pending_SpawnResident},
+    {"SpawnSpecial", Pending_SpawnSpecial},
+    {"SpawnVedeta", Pending_SpawnVedeta},
+    {"SpecialGuestNumber", Pending_SpecialGuestNumber},
+    // Worker, job-seeker and innkeeper-skill
+    {"AddJobSeeker", Pending_AddJobSeeker},
+    {"ClearSeekers", Pending_ClearSeekers},
+    {"CreateJobSeeker", Pending_CreateJobSeeker},
+    {"CreateWorker", Pending_CreateWorker},
+    {"Hire", Pending_Hire},
+    {"HireRandom", Pending_HireRandom},
+    {"JobSeekersMax", Pending_JobSeekersMax},
+    {"JobSeekersQuality", Pending_JobSeekersQuality},
+    {"JobSeekersRotation", Pending_JobSeekersRotation},
+    {"RemoveWorker", Pending_RemoveWorker},
+    {"Skill", Pending_Skill},
+    {"SkillRise", Pending_SkillRise},
+    {"SkillTest", Pending_TestSkill},
+    {"SkillValue", Pending_SkillValue},
+    {"TestSkill", Pending_TestSkill},
+    {"TestWorkers", Pending_TestWorkers},
+    {"WorkerAddExp", Pending_WorkerAddExp},
+    {"WorkerInTavern", Pending_WorkerInTavern},
+    {"WorkersNumber", Pending_WorkersNumber},
+    // Guest, tenant, favour and brawl
+    {"ChangeFavor", Pending_ChangeFavor},
+    {"ChrCanRent", Pending_ChrCanRent},
+    {"ChrRentRoom", Pending_ChrRentRoom},
+    {"FavorPercentage", Pending_FavorPercentage},
+    {"ForceGuestsHide", Pending_ForceGuestsHide},
+    {"GetFavor", Pending_SetFavor},
+    {"GuestInTavern", Pending_GuestInTavern},
+    {"GuestPatience", Pending_GuestsPatience},
+    {"GuestRentedRoomId", Pending_GuestRentedRoomId},
+    {"guestsHappy", Pending_guestsHappy},
+    {"GuestsNumber", Pending_GuestsNumber},
+    {"GuestsPanick", Pending_GuestsPanick},
+    {"GuestsPatience", Pending_GuestsPatience},
+    {"GuestsVisiting", Pending_GuestsVisiting},
+    {"GuestTipLocked", Pending_GuestTipLocked},
+    {"PeopleUpstairs", Pending_PeopleUpstairs},
+    {"ResidentInTavern", Pending_GuestInTavern},
+    {"Riot", Pending_Riot},
+    {"Riot2", Pending_Riot2},
+    {"SetBrawlsActive", Pending_SetBrawlsActive},
+    {"SetBrawlStat", Pending_SetBrawlStat},
+    {"SetFavor", Pending_SetFavor},
+    {"SetGuestFightable", Pending_SetGuestFightable},
+    {"TenantCount", Pending_TenantCount},
+    {"TerminateTenant", Pending_TerminateTenant},
+    {"VisitsNumber", Pending_VisitsNumber},
+    // Conversation and music
+    {"CallConversation", Pending_CallConversation},
+    {"ConversationImg", Pending_ConversationImg},
+    {"ConversationName", Pending_ConvName},
+    {"ConvName", Pending_ConvName},
+    {"SetMusicThame", Pending_SetMusicThame},
+    // Tavern numbers, limits and economy
+    {"AddFame", Pending_AddFame},
+    {"AddGold", Pending_AddGold},
+    {"AddGossips", Pending_AddGossips},
+    {"AdvertPriceMod", Pending_AdvertPriceMod},
+    {"BonusFoodMargin", Pending_BonusFoodMargin},
+    {"CargoLimit", Pending_CargoLimit},
+    {"CargoSpeed", Pending_CargoSpeed},
+    {"ClearProgress", Pending_ClearProgress},
+    {"CloseTavern", Pending_CloseTavern},
+    {"ExtraGossipChance", Pending_ExtraGossipChance},
+    {"Fame", Pending_Fame},
+    {"FameLimit", Pending_FameLimit},
+    {"getGossips", Pending_getGossips},
+    {"getIncome", Pending_getIncome},
+    {"getLoan", Pending_getLoan},
+    {"getSimpleStats", Pending_getSimpleStats},
+    {"getTavernSize", Pending_getTavernSize},
+    {"Gold", Pending_Gold},
+    {"GoldLimit", Pending_GoldLimit},
+    {"GoldLvl", Pending_GoldLvl},
+    {"GossipLimit", Pending_GossipLimit},
+    {"KnowRecipesNumber", Pending_KnowRecipesNumber},
+    {"MaxTavernLevel", Pending_MaxTavernLevel},
+    {"NotificationInject", Pending_NotificationInject},
+    {"OpenTavern", Pending_TavernOpen},
+    {"QuestsRatio", Pending_QuestsRatio},
+    {"RatsKilled", Pending_RatsKilled},
+    {"RemoveGold", Pending_RemoveGold},
+    {"TavernOpen", Pending_TavernOpen},
+    {"TileCost", Pending_TileCost},
+    {"TradeRoadCostMod", Pending_TradeRoadCostMod},
+    {"TradeRoadsNumber", Pending_TradeRoadsNumber},
+    {"TransportsNumber", Pending_TransportsNumber},
+    {"TravelersSpeed", Pending_TravelersSpeed},
+    // Math, random and game-time
+    {"Abs", Pending_Abs},
+    {"ceil", Pending_ceil},
+    {"DayPassed", Pending_DayPassed},
+    {"floor", Pending_floor},
+    {"GameSpeed", Pending_GameSpeed},
+    {"Hour", Pending_Hour},
+    {"Max", Pending_Max},
+    {"Min", Pending_Min},
+    {"Random", Pending_Random},
+    {"RandomNumber", Pending_RandomNumber},
+    {"round", Pending_round},
+    {"Split", Pending_Split},
+    {"TimePassed", Pending_TimePassed},
+    // Resource, recipe and menu
+    {"AddToMenu", Pending_AddToMenu},
+    {"getRandomOwnedResources", Pending_getRandomOwnedResources},
+    {"getRandomRecipe", Pending_RecipeRandom},
+    {"getRandomResources", Pending_getRandomResources},
+    {"getResourcesPrice", Pending_getResourcesPrice},
+    {"InMenu", Pending_InMenu},
+    {"InMenuElems", Pending_InMenuElems},
+    {"LearnRecipe", Pending_RecipeLearn},
+    {"RecipeIsKnow", Pending_RecipeIsKnow},
+    {"RecipeLearn", Pending_RecipeLearn},
+    {"RecipeName", Pending_RecipeName},
+    {"RecipeNameWindow", Pending_RecipeNameWindow},
+    {"RecipeRandom", Pending_RecipeRandom},
+    {"RecipeSells", Pending_RecipeSells},
+    {"RenameRecipe", Pending_RenameRecipe},
+    {"ResourcesGive", Pending_ResourcesGive},
+    {"ResourcesGiveInPos", Pending_ResourcesGiveInPos},
+    {"ResourcesInject", Pending_ResourcesInject},
+    {"ResourcesLock", Pending_ResourcesLock},
+    {"ResourcesName", Pending_ResourcesName},
+    {"ResourcesNumber", Pending_ResourcesNumber},
+    {"ResourcesTake", Pending_ResourcesTake},
+    {"ResourcesUse", Pending_ResourcesUse},
+    {"ResourcesUseType", Pending_ResourcesUse},
+    {"UnlockAllRecipes", Pending_UnlockAllRecipes},
+    // Furniture, room, crop, upgrade and land
+    {"CleanTavern", Pending_CleanTavern},
+    {"CropsIs", Pending_CropsIs},
+    {"FurnitureCreate", Pending_FurnitureCreate},
+    {"FurnitureLock", Pending_FurnitureLock},
+    {"FurnitureLockAll", Pending_FurnitureLockAll},
+    {"FurnitureLockCheck", Pending_FurnitureLockCheck},
+    {"FurnitureNumber", Pending_FurnitureTypeNumber},
+    {"FurnitureTypeNumber", Pending_FurnitureTypeNumber},
+    {"FurnitureUnlock", Pending_FurnitureUnlock},
+    {"getRandomObject", Pending_getRandomObject},
+    {"getRandomObjectStyle", Pending_getRandomObject},
+    {"getRandomObjectType", Pending_getRandomObjectType},
+    {"getRoomDirt", Pending_getRoomDirt},
+    {"getRoomID", Pending_getRoomID},
+    {"getRoomResources", Pending_getRoomResources},
+    {"getRoomResourcesGroup", Pending_getRoomResourcesGroup},
+    {"getRoomStats", Pending_getRoomStats},
+    {"getSelectedRoomID", Pending_getSelectedRoomID},
+    {"hasRoomFurnitureType", Pending_hasRoomFurnitureType},
+    {"IgniteAllInRadius", Pending_IgniteAllInRadius},
+    {"IgniteNear", Pending_IgniteNear},
+    {"LandAvalible", Pending_LandAvalible},
+    {"LightsNumber", Pending_LightsNumber},
+    {"LockCrops", Pending_LockCrops},
+    {"RecalcPaths", Pending_RecalcPaths},
+    {"removeRoomResources", Pending_removeRoomResources},
+    {"RoomDirtness", Pending_getRoomDirt},
+    {"RoomsNumber", Pending_RoomsNumber},
+    {"RoomTypeLock", Pending_RoomTypeLock},
+    {"RoomTypeLockAll", Pending_RoomTypeLockAll},
+    {"UnlockAllFurniture", Pending_UnlockAllFurniture},
+    {"UnlockAllUpgrades", Pending_UnlockAllUpgrades},
+    {"UnlockCrops", Pending_UnlockCrops},
+    {"UpgradeAllow", Pending_UpgradeAllow},
+    {"UpgradeBlock", Pending_UpgradeBlock},
+    {"WallVisable", Pending_WallVisable},
+    // Lock and unlock
+    {"Lock", Lua_Lock},
+    {"LockEvent", Pending_LockEvent},
+    {"LockScript", Pending_LockScript},
+    {"LockShifts", Pending_LockShifts},
+    {"LocksRats", Pending_LocksRats},
+    {"ModeLock", Pending_ModeLock},
+    {"NeedAllLock", Pending_NeedAllLock},
+    {"NeedLock", Pending_NeedLock},
+    {"OuthouseFeeUnlock", Pending_OuthouseFeeUnlock},
+    {"ProfessionLock", Pending_ProfessionLock},
+    {"RatMeatLocked", Pending_RatMeatLocked},
+    {"ScriptLock", Pending_LockScript},
+    {"SocialGroupLock", Pending_SocialGroupLock},
+    {"UnlockEvent", Pending_UnlockEvent},
+    {"UnlockRandomAdventures", Pending_UnlockRandomAdventures},
+    {"UnlockScript", Pending_UnlockScript},
+    {"UnlockSpecial", Pending_UnlockSpecial},
+    // World-map, marker and portal
+    {"ClosePortals", Pending_ClosePortals},
+    {"CreateMarker", Pending_CreateMarker},
+    {"EditLocation", Pending_SetLocation},
+    {"getSpotKey", Pending_getSpotKey},
+    {"LocationAddInfluance", Pending_LocationAddInfluance},
+    {"LocationDiscover", Pending_LocationDiscover},
+    {"LocationInfluance", Pending_LocationInfluance},
+    {"LocationIsConnected", Pending_LocationIsConnected},
+    {"LocationMark", Pending_LocationMark},
+    {"LocationMarket", Pending_LocationMarket},
+    {"LocationName", Pending_LocationName},
+    {"LocationNation", Pending_LocationNation},
+    {"LocationShow", Pending_LocationShow},
+    {"LocationTown", Pending_LocationTown},
+    {"MarkerPos", Pending_MarkerPos},
+    {"MarkerSetImage", Pending_MarkerSetImage},
+    {"MarkerSetText", Pending_MarkerSetText},
+    {"OpenPortals", Pending_OpenPortals},
+    {"RemoveAllMarkers", Pending_RemoveAllMarkers},
+    {"RemoveMarker", Pending_RemoveMarker},
+    {"SetLocation", Pending_SetLocation},
+    {"UpdateMerchants", Pending_UpdateMerchants},
+    // Quest and challenge
+    {"AllChallFull", Pending_AllChallFull},
+    {"ChallangeActive", Pending_ChallangeActive},
+    {"ChallangeCheck", Pending_ChallangeCheck},
+    {"ChallangeFulfill", Pending_ChallangeFulfill},
+    {"ChallangeIsLocked", Pending_ChallangeIsLocked},
+    {"ChallangeRename", Pending_ChallangeRename},
+    {"ChallangeUnlock", Pending_ChallangeUnlock},
+    {"ChallFull", Pending_ChallangeFulfill},
+    {"ChallShow", Pending_ChallShow},
+    {"GenerateQuest", Pending_GenerateQuest},
+    {"RecallQuest", Pending_RecallQuest},
+    {"RemoveAllQuestsSafe", Pending_RemoveAllQuestsSafe},
+    {"RemoveQuest", Pending_RemoveQuest},
+    {"UnlockChallange", Pending_ChallangeUnlock},
+    // Camera, input and screen-effect
+    {"CameraFollowChr", Pending_CameraFollowChr},
+    {"CameraJumpTo", Pending_CameraJumpTo},
+    {"CameraLock", Pending_CameraLock},
+    {"CameraMoveTo", Pending_CameraMoveTo},
+    {"CameraMoveToChr", Pending_CameraMoveToChr},
+    {"CameraMoveToSpeed", Pending_CameraMoveToSpeed},
+    {"CameraNearestObj", Pending_CameraNearestObj},
+    {"CameraZoom", Pending_CameraZoom},
+    {"CursorVisable", Pending_CursorVisable},
+    {"FadeOut", Pending_FadeOut},
+    {"HideGUI", Pending_HideGUI},
+    {"MouseClicked", Pending_MouseClicked},
+    {"MouseDelta", Pending_MouseDelta},
+    {"MouseOverKey", Pending_MouseOverKey},
+    {"MouseOverType", Pending_MouseOverType},
+    {"MouseWorldPos", Pending_MouseWorldPos},
+    {"Rain", Pending_Rain},
+    {"SetBlackWhite", Pending_SetBlackWhite},
+    {"SetMono", Pending_SetMono},
+    {"SetSepia", Pending_SetSepia},
+    {"ShowGUI", Pending_ShowGUI},
+    {"Sunny", Pending_Sunny},
+    // Window, tip, notification, text and sound
+    {"DrawText", Pending_DrawText},
+    {"FlyText", Pending_FlyText},
+    {"getText", Pending_getText},
+    {"HideAllWindows", Pending_HideAllWindows},
+    {"HideTip", Pending_HideTip},
+    {"isWindowOpen", Pending_isWindowOpen},
+    {"LetterNew", Pending_LetterNew},
+    {"LetterRemove", Pending_LetterRemove},
+    {"Notification", Pending_Notification},
+    {"OpenWindow", Pending_OpenWindow},
+    {"PlaySound", Pending_PlaySound},
+    {"replaceText", Pending_replaceText},
+    {"SetGuiArrow", Pending_SetGuiArrow},
+    {"ShowTip", Pending_ShowTip},
+    {"StartReplacingText", Pending_StartReplacingText},
+    {"StopReplacingText", Pending_StopReplacingText},
+    {"TipFailure", Pending_TipFailure},
+    {"TipNeutral", Pending_TipNeutral},
+    {"TipSkillV", Pending_TipSkillV},
+    {"TipSucces", Pending_TipSucces},
+    {"TipTitle", Pending_TipTitle},
+    {"Title", Pending_Title},
+    {"UnlockAchievement", Pending_UnlockAchievement},
+    // Mode, cutscene, game-flow and scenario-merge
+    {"EndGame", Pending_EndGame},
+    {"EndSandbox", Pending_EndSandbox},
+    {"getMode", Pending_getMode},
+    {"IncludeScenarioData", Pending_IncludeScenarioData},
+    {"LoadBasicEvents", Pending_LoadBasicEvents},
+    {"NextAct", Pending_NextAct},
+    {"NextScenario", Pending_NextScenario},
+    {"SetMode", Pending_SetMode},
+    {"ShowCredits", Pending_EndGame},
+    {"StartCutscene", Pending_StartCutscene},
+    // Script variables
+    {"RemoveVar", Pending_RemoveVar},
+    {"Var", Pending_Var},
+    {"VarAdd", Pending_VarAdd},
+    // Delayed script actions
+    {"ChallangeTimer", Pending_ChallangeTimer},
+    {"TimerChallange", Pending_ChallangeTimer},
+    {"TimerConversation", Pending_TimerConversation},
+    {"TimerConversationLikeEvent", Pending_TimerConversationLikeEvent},
+    {"TimerEvent", Pending_TimerEvent},
+    {"TimerScript", Pending_TimerScript},
+};
+
+const Int ScriptFunctionCount = Int(sizeof(ScriptFunctions) / sizeof(ScriptFunctions[0]));
+
+void registerScriptApi(lua_State *L) {
+  for (Int i = 0; i < ScriptFunctionCount; ++i) {
+    lua_pushcclosure(L, ScriptFunctions[i].func, 0);
+    lua_setglobal(L, ScriptFunctions[i].name);
+  }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The game's script functions: the table of global names, and the argument and result rules
+// every function follows. A function takes the Lua state and returns how many results it
+// pushed; it never raises a Lua error, whatever its arguments.
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+
+struct lua_State;
+
+using ScriptCFunction = int (*)(lua_State *L);
+
+struct ScriptFunction {
+  const Ko::Char8 *name;  // Lua global, case-sensitive
+  ScriptCFunction func;
+};
+
+// Every global name with its function; some functions carry two names.
+extern const ScriptFunction ScriptFunctions[];
+extern const Ko::Int ScriptFunctionCount;
+
+// Binds every name of the table as a global of the state, and nothing else.
+void registerScriptApi(lua_State *L);
+
+// What a function not built yet does: logs "Script failed: " and its name, returns nothing.
+int ScriptPending(lua_State *L, const Ko::Char8 *name);
+
+// "d1" to "d5" (any case) as a skill-test difficulty; 10 for any other text.
+Ko::Int skillDifficultyFromText(const Ko::String &text);
+
+// Arguments. Argument i (from 1) is read only when at least i were passed; a missing one gives
+// the default.
+Ko::Int ScriptArgCount(lua_State *L);
+// Numbers become their text; anything that is neither a string nor a number is empty. The
+// argument itself is left as it was passed.
+Ko::String8 ScriptArgText8(lua_State *L, Ko::Int i);
+Ko::String ScriptArgText(lua_State *L, Ko::Int i);
+// Numbers and numeric strings; anything else gives 0.
+Ko::Dbl ScriptArgNumber(lua_State *L, Ko::Int i, Ko::Dbl def = 0);
+Ko::Flt ScriptArgFloat(lua_State *L, Ko::Int i, Ko::Flt def = 0);
+// The number truncated toward zero, kept inside the 32-bit range (NaN gives 0).
+Ko::Int ScriptArgInt(lua_State *L, Ko::Int i, Ko::Int def = 0);
+// A Lua integer: a number with a fraction and any non-number give 0.
+Ko::Long ScriptArgLuaInt(lua_State *L, Ko::Int i, Ko::Long def = 0);
+// Lua truth: only nil and false are false.
+Ko::Bool ScriptArgFlag(lua_State *L, Ko::Int i, Ko::Bool def = false);
+// Counts only when the argument is a boolean.
+Ko::Bool ScriptArgBoolean(lua_State *L, Ko::Int i, Ko::Bool def = false);
+
+// Results; each returns the number of values pushed.
+int ScriptReturnNumber(lua_State *L, Ko::Dbl value);
+int ScriptReturnInt(lua_State *L, Ko::Long value);
+int ScriptReturnFlag(lua_State *L, Ko::Bool value);
+// Narrowed to ANSI; characters without an ANSI form become '?'.
+int ScriptReturnText(lua_State *L, const Ko::String &text);
+int ScriptReturnText8(lua_State *L, const Ko::String8 &text);
+int ScriptReturnPos(lua_State *L, Ko::Flt x, Ko::Flt y, Ko::Flt z);
+// The call's last argument, or the function itself when there was none, pushed as the result.
+int ScriptReturnLast(lua_State *L);
+// Room for n more values on the stack; a function that pushes many results asks first and
+// stops when this is false.
+Ko::Bool ScriptRoom(lua_State *L, Ko::Int n);
+
+// The functions built so far, by their global name.
+int Lua_Lock(lua_State *L);

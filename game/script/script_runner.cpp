@@ -1,0 +1,233 @@
+#include "game/script/script_runner.h"
+
+#include <lua.hpp>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "game/script/lua_state.h"
+#include "game/script/script_records.h"
+
+using namespace Ko;
+
+ScriptRunner scriptRunner;
+Bool useCompiledScripts = true;
+
+namespace {
+// The bytes lua_dump hands out, gathered into one block.
+struct ChunkBuffer {
+  Byte *data = nullptr;
+  Long size = 0;
+  Long capacity = 0;
+};
+
+// A chunk handed to lua_load in one piece.
+struct ChunkSource {
+  Long count;
+  const char *bytes;
+};
+
+Int TruncateToInt(Dbl value) {
+  if (!(value == value)) return 0;  // NaN
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return Int(value);
+}
+
+Ko::String8 StackText(lua_State *L, Int index) {
+  Ko::String8 text;
+  size_t length = 0;
+  const char *bytes = lua_tolstring(L, index, &length);
+  if (bytes && length) text.appendRaw(bytes, length > 0x7FFFFFFE ? 0x7FFFFFFE : Int(length));
+  return text;
+}
+
+// Sources load as text only: bytecode is never taken from a record's source.
+Int LoadSource(lua_State *L, const Script &script) {
+  return luaL_loadbufferx(L, script.source(), size_t(script.source.length()), script.source(), "t");
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner() : state_(NewScriptState()) {}
+
+ScriptRunner::~ScriptRunner() { CloseScriptState(state_); }
+
+int ScriptRunner::chunkWriter(lua_State *, const void *bytes, size_t size, void *data) {
+  ChunkBuffer &buffer = *static_cast<ChunkBuffer *>(data);
+  if (!size) return 0;
+  if (Long(size) > Long(INT_MAX) - buffer.size) {
+    std::free(buffer.data);
+    buffer = ChunkBuffer();
+    return 1;
+  }
+  Long needed = buffer.size + Long(size);
+  if (needed > buffer.capacity) {
+    Long capacity = buffer.capacity ? buffer.capacity : 256;
+    while (capacity < needed) capacity *= 2;
+    void *grown = std::realloc(buffer.data, size_t(capacity));
+    if (!grown) {
+      std::free(buffer.data);
+      buffer = ChunkBuffer();
+      return 1;
+    }
+    buffer.data = static_cast<Byte *>(grown);
+    buffer.capacity = capacity;
+  }
+  std::memcpy(buffer.data + buffer.size, bytes, size);
+  buffer.size = needed;
+  return 0;
+}
+
+const char *ScriptRunner::chunkReader(lua_State *, void *data, size_t *size) {
+  ChunkSource &source = *static_cast<ChunkSource *>(data);
+  if (source.count <= 0) return nullptr;
+  *size = size_t(source.count);
+  source.count = 0;
+  return source.bytes;
+}
+
+Bool ScriptRunner::run(Script &script) {
+  if (!script.source.is()) return false;
+  scriptList.currentScript = &script;
+  if (!script.chunk() || !script.compiled || script.recompile == 1) compile(script);
+  return useCompiledScripts ? runCompiled(script) : runSource(script);
+}
+
+void ScriptRunner::compile(Script &script) {
+  lua_State *L = state_;
+  if (!L || !script.source.is()) return;
+  Int top = lua_gettop(L);
+  if (LoadSource(L, script) != LUA_OK) {
+    lua_settop(L, top);
+    return;
+  }
+  ChunkBuffer buffer;
+  Int status = lua_dump(L, chunkWriter, &buffer, 1);
+  lua_settop(L, top);
+  if (status != 0 || buffer.size <= 0) {
+    std::free(buffer.data);
+    return;
+  }
+  script.setChunk(buffer.data, Int(buffer.size));
+  script.compiled = true;
+}
+
+Int ScriptRunner::call(const Script &script, Int top, Bool &gone) {
+  ScriptRunGuard guard(script);
+  Int status = lua_pcall(state_, 0, 0, 0);
+  gone = !guard.alive();
+  if (gone) lua_settop(state_, top);
+  return status;
+}
+
+Bool ScriptRunner::failed(Script &script, Int top) {
+  script.error = StackText(state_, -1);
+  Ko::WriteLogLine(Ko::String(u"Script failed: ") + script.key);
+  lua_settop(state_, top);
+  return false;
+}
+
+Bool ScriptRunner::runCompiled(Script &script) {
+  lua_State *L = state_;
+  if (!L || !script.chunk() || !script.compiled) return false;
+  Int top = lua_gettop(L);
+  ChunkSource source{script.chunkSize(), reinterpret_cast<const char *>(script.chunk())};
+  Ko::String8 name(script.name);
+  // Only chunks this runner dumped are ever stored in a record, so binary mode is safe here.
+  if (lua_load(L, chunkReader, &source, name(), "b") != LUA_OK) {
+    // Nothing ran: the source may still run.
+    lua_settop(L, top);
+    script.compiled = false;
+    return runSource(script);
+  }
+  Bool gone;
+  Int status = call(script, top, gone);
+  if (gone) return status == LUA_OK;
+  if (status == LUA_OK) {
+    script.error.clear();
+    return true;
+  }
+  // Running the source now would repeat what the chunk did before it failed.
+  script.compiled = false;
+  return failed(script, top);
+}
+
+Bool ScriptRunner::runSource(Script &script) {
+  lua_State *L = state_;
+  if (!L) return false;
+  Int top = lua_gettop(L);
+  Bool gone = false;
+  Int status = LoadSource(L, script);
+  if (status == LUA_OK) status = call(script, top, gone);
+  if (gone) return status == LUA_OK;
+  if (status == LUA_OK) {
+    script.error.clear();
+    return true;
+  }
+  return failed(script, top);
+}
+
+Bool ScriptRunner::checkSyntax(Script &script) {
+  lua_State *L = state_;
+  if (!L) return false;
+  Int top = lua_gettop(L);
+  if (LoadSource(L, script) != LUA_OK) {
+    script.error = StackText(L, -1);
+    lua_settop(L, top);
+    return false;
+  }
+  script.error.clear();
+  lua_settop(L, top);
+  return true;
+}
+
+Int ScriptRunner::getGlobalInt(const Ko::Char8 *name) {
+  lua_State *L = state_;
+  if (!L) return 0;
+  lua_getglobal(L, name ? name : "");
+  lua_Integer value = lua_tointegerx(L, -1, nullptr);
+  lua_pop(L, 1);
+  return Int(UInt(ULong(value)));
+}
+
+Int ScriptRunner::takeGlobalInt(const Ko::Char8 *name) {
+  lua_State *L = state_;
+  if (!L) return 0;
+  if (!name) name = "";
+  lua_getglobal(L, name);
+  Int value = TruncateToInt(lua_tonumberx(L, -1, nullptr));
+  lua_pop(L, 1);
+  lua_pushnumber(L, 0);
+  lua_setglobal(L, name);
+  return value;
+}
+
+Ko::String ScriptRunner::getGlobalText(const Ko::Char8 *name) {
+  lua_State *L = state_;
+  if (!L) return Ko::String();
+  lua_getglobal(L, name ? name : "");
+  Ko::String text(StackText(L, -1));
+  lua_pop(L, 1);
+  return text;
+}
+
+void ScriptRunner::setGlobalNumber(const Ko::Char8 *name, Dbl value) {
+  lua_State *L = state_;
+  if (!L) return;
+  lua_pushnumber(L, value);
+  lua_setglobal(L, name ? name : "");
+}
+
+Bool ScriptRunner::testCondition(const Ko::String8 &condition, const Ko::String &key) {
+  if (!state_) return false;
+  Script check;
+  check.key = key;
+  check.source = "if ";
+  check.source += condition;
+  check.source += " then result = 1 else result = 0 end ";
+  setGlobalNumber("result", 0);
+  if (!run(check)) return false;
+  return getGlobalInt("result") != 0;
+}

@@ -1,0 +1,146 @@
+// The argument and result rules the script functions share, on small functions registered for
+// the test.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include "game/script/script_functions.h"
+#include "game/script/script_records.h"
+#include "game/script/script_runner.h"
+#include "script_test_support.h"
+
+namespace {
+using ScriptTest::L;
+
+// What the probe function read from its arguments.
+struct Read {
+  int count;
+  std::string text1;
+  double number1;
+  int int1;
+  long long luaInt1;
+  bool flag1, boolean1;
+} read;
+
+int Probe(lua_State *L) {
+  read.count = ScriptArgCount(L);
+  read.text1 = ScriptArgText8(L, 1)();
+  read.number1 = ScriptArgNumber(L, 1, -1);
+  read.int1 = ScriptArgInt(L, 1, -1);
+  read.luaInt1 = ScriptArgLuaInt(L, 1, -1);
+  read.flag1 = ScriptArgFlag(L, 1, false);
+  read.boolean1 = ScriptArgBoolean(L, 1, false);
+  return 0;
+}
+
+class ScriptFunctionRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lua_register(L(), "Probe", Probe);
+    lua_register(L(), "Echo", ScriptReturnLast);
+    lua_register(L(), "Many", [](lua_State *L) -> int {
+      int n = ScriptArgInt(L, 1);
+      if (!ScriptRoom(L, n)) return 0;
+      for (int i = 1; i <= n; ++i) lua_pushinteger(L, i);
+      return n;
+    });
+    lua_register(L(), "Where", [](lua_State *L) -> int { return ScriptReturnPos(L, 1.5f, -2, 3); });
+    lua_register(L(), "Name", [](lua_State *L) -> int { return ScriptReturnText(L, u"Zo\u00eb \u0141"); });
+  }
+  void TearDown() override {
+    for (const char *name : {"Probe", "Echo", "Many", "Where", "Name"}) ScriptTest::SetNil(name);
+  }
+  void run(const char *source) {
+    Script s;
+    s.key = u"rules";
+    s.source = source;
+    ASSERT_TRUE(s.run()) << source << ": " << s.error();
+  }
+};
+
+TEST_F(ScriptFunctionRules, ArgumentsReadByKind) {
+  run("Probe(12)");
+  EXPECT_EQ(read.text1, "12");
+  EXPECT_EQ(read.int1, 12);
+  run("Probe(true)");
+  EXPECT_EQ(read.text1, "");
+  EXPECT_EQ(read.number1, 0);
+  EXPECT_TRUE(read.flag1 && read.boolean1);
+  run("Probe(2.5)");
+  EXPECT_EQ(read.luaInt1, 0);
+  EXPECT_EQ(read.int1, 2);
+  EXPECT_EQ(read.number1, 2.5);
+  run("Probe('3')");
+  EXPECT_EQ(read.number1, 3);
+  EXPECT_EQ(read.luaInt1, 3);
+  run("Probe(-2.9)");
+  EXPECT_EQ(read.int1, -2);
+  run("Probe(0)");
+  EXPECT_TRUE(read.flag1);
+  EXPECT_FALSE(read.boolean1);
+  run("Probe(1e300)");
+  EXPECT_EQ(read.int1, 2147483647);
+  run("Probe({})");
+  EXPECT_EQ(read.text1, "");
+  EXPECT_EQ(read.number1, 0);
+  // Missing arguments give the defaults; extra ones are ignored.
+  run("Probe()");
+  EXPECT_EQ(read.count, 0);
+  EXPECT_EQ(read.number1, -1);
+  EXPECT_EQ(read.int1, -1);
+  EXPECT_EQ(read.luaInt1, -1);
+  run("Probe(nil, 2, 3)");
+  EXPECT_EQ(read.count, 3);
+  EXPECT_FALSE(read.flag1);
+}
+
+TEST_F(ScriptFunctionRules, ReadingTextLeavesANumberArgumentANumber) {
+  lua_register(L(), "TextThenEcho", [](lua_State *L) -> int {
+    ScriptArgText(L, 1);
+    return ScriptReturnLast(L);
+  });
+  run("echoed = TextThenEcho(7) echoedIsNumber = (echoed + 1 == 8)");
+  EXPECT_EQ(ScriptTest::TypeOf("echoed"), LUA_TNUMBER);
+  ScriptTest::SetNil("TextThenEcho");
+}
+
+TEST_F(ScriptFunctionRules, YieldingTheLastArgumentPushesIt) {
+  run("e1 = Echo(1, 2, 'last') e2 = Echo() e2IsEcho = (e2 == Echo) e3 = Echo(nil, 4)");
+  EXPECT_TRUE(scriptRunner.getGlobalText("e1") == u"last");
+  EXPECT_EQ(ScriptTest::TypeOf("e2"), LUA_TFUNCTION);
+  EXPECT_EQ(ScriptTest::TypeOf("e2IsEcho"), LUA_TBOOLEAN);
+  EXPECT_TRUE(scriptRunner.testCondition("e2IsEcho"));
+  EXPECT_EQ(scriptRunner.getGlobalInt("e3"), 4);
+}
+
+TEST_F(ScriptFunctionRules, ManyResultsMakeRoomFirst) {
+  int top = lua_gettop(L());
+  run("local t = {Many(5000)} manyCount = #t manyLast = t[5000]");
+  EXPECT_EQ(scriptRunner.getGlobalInt("manyCount"), 5000);
+  EXPECT_EQ(scriptRunner.getGlobalInt("manyLast"), 5000);
+  // Beyond what Lua can hold, nothing is pushed and the script goes on.
+  run("local t = {Many(2000000)} manyCount = #t");
+  EXPECT_EQ(scriptRunner.getGlobalInt("manyCount"), 0);
+  EXPECT_EQ(lua_gettop(L()), top);
+}
+
+TEST_F(ScriptFunctionRules, PositionsAndTexts) {
+  run("px, py, pz = Where() name = Name()");
+  EXPECT_EQ(scriptRunner.getGlobalText("px"), Ko::String(u"1.5"));
+  EXPECT_EQ(scriptRunner.getGlobalInt("py"), -2);
+  EXPECT_EQ(scriptRunner.getGlobalInt("pz"), 3);
+  // Narrowed to ANSI: characters without a form there become '?'.
+  EXPECT_TRUE(scriptRunner.getGlobalText("name") == u"Zo\u00eb ?");
+}
+
+TEST(ScriptSkillWords, DifficultyFromText) {
+  struct Case {
+    const char16_t *text;
+    int difficulty;
+  } cases[] = {{u"d1", 3}, {u"D2", 6}, {u"d3", 10}, {u"D4", 14}, {u"d5", 17},
+               {u"d6", 10}, {u"", 10}, {u"d4 ", 10}, {u"hard", 10}};
+  for (const Case &c : cases) EXPECT_EQ(skillDifficultyFromText(c.text), c.difficulty) << std::string(Ko::String8(Ko::String(c.text))());
+}
+}  // namespace

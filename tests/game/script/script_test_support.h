@@ -1,0 +1,70 @@
+#pragma once
+// Helpers of the script tests: a log sent to a temporary file, and Lua values set and read
+// straight on the runner's state.
+#include <lua.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/script/script_runner.h"
+#include "support/temp_folder.h"
+
+namespace ScriptTest {
+// Sends the log to a fresh file for the fixture's life.
+class LogCapture {
+ public:
+  LogCapture() : old_(Ko::LogFileName()) { Ko::SetLogFileName(folder_.name("log.txt")); }
+  ~LogCapture() { Ko::SetLogFileName(old_); }
+
+  std::string text() const {
+    std::ifstream in(folder_.path("log.txt"), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Lines of the log equal to line.
+  int count(const std::string &line) const {
+    std::istringstream in(text());
+    std::string l;
+    int n = 0;
+    while (std::getline(in, l)) {
+      if (l.size() >= 3 && l.compare(0, 3, "\xEF\xBB\xBF") == 0) l.erase(0, 3);
+      if (l == line) ++n;
+    }
+    return n;
+  }
+
+ private:
+  Ko::Test::TempFolder folder_{"ko_script_log_"};
+  Ko::String old_;
+};
+
+// The log of the whole test program goes to a temporary file rather than the working folder.
+class QuietLog : public ::testing::Environment {
+ public:
+  void SetUp() override { Ko::SetLogFileName(folder_.name("log.txt")); }
+  void TearDown() override { Ko::SetLogFileName(Ko::String()); }
+
+ private:
+  Ko::Test::TempFolder folder_{"ko_script_tests_"};
+};
+
+inline lua_State *L() { return scriptRunner.state(); }
+
+inline void SetNil(const char *name) {
+  lua_pushnil(L());
+  lua_setglobal(L(), name);
+}
+
+// The global's Lua type.
+inline int TypeOf(const char *name) {
+  lua_getglobal(L(), name);
+  int t = lua_type(L(), -1);
+  lua_pop(L(), 1);
+  return t;
+}
+}  // namespace ScriptTest
