@@ -1,6 +1,9 @@
 // Compressing and decompressing 64 MB of mixed data through the stream front end (Ko::File to
 // Ko::File, header and framing included) against each library's own calls on plain memory.
-// After the table, the ratio of the two times: the front end's overhead.
+// After the table, the ratio of the two times: the front end's overhead. The machine's load
+// drifts over a run, so stable ratios want repeated, interleaved runs:
+//   bench_compress --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//                  --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <lz4.h>
@@ -269,13 +272,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run &run : runs) {
+      if (run.error_occurred) continue;
+      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Aggregate) run_names_aggregated_ = true;
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const auto &[name, time] : times_) {
       if (name.rfind("Front", 0) != 0) continue;
+      // Of the aggregates of repeated runs, only the median compares times.
+      if (run_names_aggregated_ && name.find("_median") == std::string::npos) continue;
       auto other = times_.find("Lib" + name.substr(5));
       if (other == times_.end() || other->second <= 0) continue;
       std::printf("ratio %s / Lib: %.3f\n", name.c_str(), time / other->second);
@@ -284,6 +292,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  bool run_names_aggregated_ = false;
 };
 }  // namespace
 

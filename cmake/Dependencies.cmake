@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(Threads REQUIRED)
+# The OpenGL entry points of the graphics device.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.3)
 if(KO_BUILD_TESTS)
   find_package(GTest REQUIRED)
@@ -25,3 +27,12 @@ find_library(MBEDX509_LIBRARY mbedx509 REQUIRED)
 find_library(MBEDCRYPTO_LIBRARY mbedcrypto REQUIRED)
 add_library(ko_mbedtls INTERFACE)
 target_link_libraries(ko_mbedtls INTERFACE ${MBEDTLS_LIBRARY} ${MBEDX509_LIBRARY} ${MBEDCRYPTO_LIBRARY})
+# The physics kit's stand-in: Bullet 3 in single precision.
+find_path(BULLET_INCLUDE_DIR btBulletDynamicsCommon.h PATH_SUFFIXES bullet REQUIRED)
+find_library(BULLET_DYNAMICS_LIBRARY BulletDynamics REQUIRED)
+find_library(BULLET_COLLISION_LIBRARY BulletCollision REQUIRED)
+find_library(BULLET_LINEAR_MATH_LIBRARY LinearMath REQUIRED)
+add_library(ko_bullet INTERFACE IMPORTED)
+set_target_properties(ko_bullet PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${BULLET_INCLUDE_DIR}
+  INTERFACE_LINK_LIBRARIES "${BULLET_DYNAMICS_LIBRARY};${BULLET_COLLISION_LIBRARY};${BULLET_LINEAR_MATH_LIBRARY}")

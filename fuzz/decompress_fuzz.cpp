@@ -8,7 +8,7 @@
 
 namespace {
 // Streams that honestly declare this much are valid work, but too slow to decode per input.
-constexpr Ko::Long kFullCap = Ko::Long(16) << 20;
+constexpr Ko::Long kFullCap = Ko::Long(1) << 20;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

@@ -3,6 +3,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
+#include "engine/app/input_devices.h"
 #include "engine/app/services.h"
 #include "engine/app/state.h"
 #include "engine/app/window.h"
@@ -40,5 +41,6 @@ int main(int argc, char **argv) {
   Ko::GameServices.initPre = InitPre;
   Ko::GameServices.init = Init;
   Ko::GameServices.shut = Shut;
+  Ko::RegisterInputDevices();
   return Ko::Main(argc, argv);
 }

@@ -12,12 +12,15 @@
 #include "engine/app/state.h"
 #include "engine/app/window.h"
 #include "engine/core/chars.h"
+#include "engine/core/hash.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/core/number_text.h"
 #include "engine/core/path.h"
 #include "engine/core/sync.h"
 #include "engine/core/timer.h"
+#include "engine/io/network.h"
+#include "engine/io/pak_set.h"
 #include "engine/io/filesystem.h"
 #include "engine/platform/app_linux.h"
 #include "engine/platform/process_linux.h"
@@ -90,10 +93,10 @@ Bool Application::create() {
   exePath = ProcessImagePath(processId);
 
   Time.create();
-  if (StartupServices.crcTable) StartupServices.crcTable();
+  InitCRC32();
   if (exePath.is()) SetCurrentFolder(PathFolder(exePath));
   if (StartupServices.colorTables) StartupServices.colorTables();
-  if (StartupServices.socketsInit) StartupServices.socketsInit();
+  InitSocket();
   if (SoundStreamCallbacks) SoundStreamCallbacks();
   // The present thread is not started: a GL context presents from the thread that made it
   // current, so the frame presents on the main thread under the display lock.
@@ -154,9 +157,9 @@ void Application::del() {
   FreeCache(u"Enum");
   FreeCache(u"Skeleton");
   FreeCache(u"Animation");
-  if (StartupServices.socketsShut) StartupServices.socketsShut();
+  ShutSocket();
   windowDel();
-  if (StartupServices.packagesClear) StartupServices.packagesClear();
+  Paks.del();
   if (InputServices.del) InputServices.del();
   Platform::VideoQuit();
 

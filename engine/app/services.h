@@ -84,11 +84,7 @@ inline InputLink InputServices;
 
 // Services of the lower subsystems that the start-up and the shut-down run once.
 struct StartupLink {
-  void (*crcTable)() = nullptr;
   void (*colorTables)() = nullptr;  // sRGB and colour conversion
-  void (*socketsInit)() = nullptr;
-  void (*socketsShut)() = nullptr;
-  void (*packagesClear)() = nullptr;  // empties the package set
 };
 inline StartupLink StartupServices;
 

@@ -1,5 +1,8 @@
 #include "engine/app/state.h"
 
+#include "engine/core/cache.h"
+#include "engine/core/string.h"
+
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
 #include "engine/app/services.h"
@@ -105,11 +108,14 @@ Bool SetCacheHooks(const Char *name, void (*update)(), void (*free)()) {
 }
 
 void UpdateCaches() {
+  CacheUpdateAll();
+  // Caches kept outside the engine's cache registry hook in here.
   for (Int i = 0; i < kFrameCaches; ++i)
     if (cache_hooks[i].update) cache_hooks[i].update();
 }
 
 void FreeCache(const Char *name) {
+  CacheFree(String8(name)());
   CacheHook *hook = FindCache(name);
   if (hook && hook->free) hook->free();
 }

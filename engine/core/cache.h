@@ -118,7 +118,6 @@ class _Cache {
 
   Byte display_count_ = 0;
   Byte case_sensitive_ = 0;
-  Byte mode_ = 0;
   std::atomic<Int> count_{0};
   UInt desc_offset_ = 0;
   std::atomic<Int> removal_lock_{0};

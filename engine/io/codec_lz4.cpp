@@ -44,7 +44,7 @@ Bool Lz4Compress(File &src, File &dest, Int level) {
   while (size > 0) {
     Long piece = MinL(size, kPiece);
     if (o + piece > kEncodeRing) o = 0;
-    const Byte *at = Take(src, piece, ring.data() + o);
+    const Byte *at = Take(src, piece, in_place ? nullptr : ring.data() + o);
     if (!at) return false;
     size -= piece;
     const char *s = reinterpret_cast<const char *>(at);

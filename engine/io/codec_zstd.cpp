@@ -44,7 +44,7 @@ Bool ZstdCompress(File &src, File &dest, Int level) {
   while (good && size > 0) {
     Long b = MinL(kBlock, size);
     if (o + b > ring_size) o = 0;
-    const Byte *at = Take(src, b, ring.data() + o);
+    const Byte *at = Take(src, b, in_place ? nullptr : ring.data() + o);
     if (!at) {
       good = false;
       break;

@@ -89,6 +89,10 @@ Bool SizesPlausible(File &src, CompressionType codec, Long packed, Long full, Bo
   if (codec == CODEC_RLE && memory) {
     // The whole block is taken before decoding: walk the tokens first to see that they make it.
     Long made = MeasureRLE(src, packed, DecompressSizeLimit);
+    if (made < 0) {
+      LogStream(u"refused damaged run-length tokens");
+      return false;
+    }
     if (made != full) {
       LogStream(u"refused run-length tokens that make ", made, u" bytes instead of ", full);
       return false;
@@ -174,8 +178,13 @@ Bool compress(File &src, File &dest, CompressionType codec, Int level) {
   Long size = MaxL(src.left(), 0);
   Long src_start = src.pos(), start = dest.pos();
   if (size < 4) codec = CODEC_COPY;  // tiny inputs are always stored
-  // Checked before anything is written, so an unavailable codec leaves dest as it was.
+  // Checked before anything is written, so an unavailable codec or an input too large to be
+  // decoded again leaves dest as it was.
   if (!CodecAvailable(codec)) return false;
+  if (size > DecompressSizeLimit) {
+    LogStream(u"refused to compress ", size, u" bytes, above the limit of ", DecompressSizeLimit);
+    return false;
+  }
   Byte id = Byte(codec + 1);
   dest.put(&id, 1);
   dest.putULong(ULong(size));
@@ -191,8 +200,11 @@ Bool compress(File &src, File &dest, CompressionType codec, Int level) {
   if (codec == CODEC_COPY) return dest.ok;
   Long packed = dest.pos() - (field + width);
   if (ByteNeeded(ULong(packed)) > width) {
-    // The packed size does not fit its field: the stream is written again, stored.
-    if (!src.pos(src_start) || !dest.pos(start) || !dest.setSize(start)) return false;
+    // The packed size does not fit its field: the stream is written again, stored. A growing
+    // dest is cut back to where the stream began; a fixed memory block keeps its size, since
+    // cutting it would leave no room for the stored stream.
+    if (!src.pos(src_start) || !dest.pos(start)) return false;
+    if (dest.kind() != FILE_KIND_MEMORY && !dest.setSize(start)) return false;
     return compress(src, dest, CODEC_COPY, level);
   }
   Long end = dest.pos();

@@ -122,12 +122,21 @@ Bool Enum::checkOrder() {
   const Int *o = order.data();
   for (Int i = 0; i < 2 * n; ++i)
     if (UInt(o[i]) >= UInt(n)) return false;
-  // Look-ups bisect the halves: a file whose halves are not in order gets them built anew.
-  for (Int i = 1; i < n; ++i)
-    if (CompareNames(elms[o[i - 1]], elms[o[i]]) > 0 || CompareIds(elms[o[n + i - 1]], elms[o[n + i]]) > 0) {
-      buildOrder();
-      break;
+  // Look-ups bisect the halves: a file whose halves are not each every element once, in order,
+  // gets them built anew.
+  Mema<Byte> seen;
+  seen.setNum(n);
+  for (Int half = 0; half < 2; ++half) {
+    const Int *h = o + half * n;
+    ZeroMem(seen.data(), n);
+    for (Int i = 0; i < n; ++i) {
+      if (seen[h[i]]++ ||
+          (i && (half ? CompareIds(elms[h[i - 1]], elms[h[i]]) : CompareNames(elms[h[i - 1]], elms[h[i]])) > 0)) {
+        buildOrder();
+        return true;
+      }
     }
+  }
   return true;
 }
 

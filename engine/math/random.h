@@ -5,6 +5,20 @@
 
 namespace Ko {
 struct UID;
+struct Rect;
+struct Box;
+struct Extent;
+struct Ball;
+struct Capsule;
+struct Tube;
+struct Torus;
+struct Cone;
+struct Pyramid;
+struct Tri;
+struct Quad;
+struct Shape;
+struct Mesh;
+struct AnimatedSkeleton;
 
 class RandomGenerator {
  public:
@@ -65,6 +79,25 @@ class RandomGenerator {
     v.x = unitFloat();
     return v;
   }
+
+  // Uniform points in shapes (random_points.h): inside true draws from the volume (the area of
+  // flat shapes), false from the surface (the outline). Each draw takes a fixed number of steps.
+  Vec2 pointInCircle(Flt r, Bool inside);  // around the origin
+  Vec2 pointInRect(const Rect &rect, Bool inside);
+  Vec pointInBox(const Box &box, Bool inside);
+  Vec pointInExtent(const Extent &extent, Bool inside);
+  Vec pointInBall(const Ball &ball, Bool inside);
+  Vec pointInTube(const Tube &tube, Bool inside);
+  Vec pointInCapsule(const Capsule &capsule, Bool inside);
+  Vec pointInCone(const Cone &cone, Bool inside);
+  Vec pointInTorus(const Torus &torus, Bool inside);
+  Vec pointInPyramid(const Pyramid &pyramid, Bool inside);
+  Vec pointInTri(const Tri &tri, Bool inside);
+  Vec pointInQuad(const Quad &quad, Bool inside);
+  // By kind; kinds without a volume or area (none, plane) give the origin without a step.
+  Vec pointInShape(const Shape &shape, Bool inside);
+  // On a face of the mesh's first level, posed by the skeleton when one is given.
+  Vec pointOnMesh(const Mesh &mesh, const AnimatedSkeleton *skeleton = nullptr);
 
   static Flt UnitValue(UInt n) { return static_cast<Flt>(static_cast<Dbl>(n) * 2.3283064370807974e-10); }
 

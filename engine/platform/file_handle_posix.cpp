@@ -1,5 +1,7 @@
 #include "engine/platform/file_handle_posix.h"
 
+#include "engine/platform/files_posix.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -17,17 +19,6 @@ namespace Ko::Platform {
 namespace {
 // The largest count one system call is asked for; the kernel takes at most about 2 GB anyway.
 constexpr Long kMaxCall = Long(1) << 30;
-
-std::string ToNative(const Char *path) {
-  Long units = 0;
-  while (path && path[units]) ++units;
-  std::string out(size_t(units) * 3 + 1, '\0');
-  Long n = Utf16ToUtf8(path, out.data(), Long(out.size()));
-  out.resize(size_t(n));
-  for (char &c : out)
-    if (c == '\\') c = '/';
-  return out;
-}
 
 // Case forms from a fixed UTF-8 locale, so matching does not depend on the user's settings.
 locale_t FoldLocale() {
@@ -123,7 +114,7 @@ Int OpenReadNative(const std::string &path) {
 }  // namespace
 
 Int FileOpenRead(const Char *path) {
-  std::string native = ToNative(path);
+  std::string native = NativePath(path);
   if (native.empty()) return -1;
   Int fd = OpenReadNative(native);
   if (fd >= 0) return fd;
@@ -134,7 +125,7 @@ Int FileOpenRead(const Char *path) {
 }
 
 Int FileOpenWrite(const Char *path, Bool truncate) {
-  std::string native = ToNative(path);
+  std::string native = NativePath(path);
   if (native.empty()) return -1;
   Int flags = O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
   Int fd;

@@ -14,23 +14,6 @@ namespace Ko::Platform {
 namespace {
 std::atomic<Int> rename_fault{0};
 
-void AppendUtf8(std::string &out, unsigned c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 // The name part of a native path, for the hidden test.
 const char *NativeName(const std::string &path) {
@@ -130,21 +113,6 @@ Bool CopyOver(const std::string &from, const std::string &to) {
 }
 }  // namespace
 
-std::string ToUtf8(const Char *text) {
-  std::string out;
-  for (; text && *text; ++text) {
-    unsigned c = *text;
-    if (c >= 0xD800 && c < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (unsigned(text[1]) - 0xDC00);
-      ++text;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
-
 std::string NativePath(const Char *path) {
   std::string out = ToUtf8(path);
   for (char &c : out)
@@ -152,45 +120,6 @@ std::string NativePath(const Char *path) {
   return out;
 }
 
-std::u16string FromUtf8(const char *text) {
-  std::u16string out;
-  const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
-  while (s && *s) {
-    unsigned c = *s, need, min;
-    if (c < 0x80) {
-      out += Char(c);
-      ++s;
-      continue;
-    }
-    if ((c & 0xE0) == 0xC0) need = 1, min = 0x80, c &= 0x1F;
-    else if ((c & 0xF0) == 0xE0) need = 2, min = 0x800, c &= 0x0F;
-    else if ((c & 0xF8) == 0xF0) need = 3, min = 0x10000, c &= 0x07;
-    else {
-      out += Char(0xFFFD);
-      ++s;
-      continue;
-    }
-    unsigned i = 1;
-    for (; i <= need; ++i) {
-      if ((s[i] & 0xC0) != 0x80) break;
-      c = (c << 6) | (s[i] & 0x3F);
-    }
-    if (i <= need || c < min || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
-      out += Char(0xFFFD);
-      ++s;  // resynchronise on the next byte
-      continue;
-    }
-    s += need + 1;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += Char(0xD800 + (c >> 10));
-      out += Char(0xDC00 + (c & 0x3FF));
-    } else {
-      out += Char(c);
-    }
-  }
-  return out;
-}
 
 Bool Stat(const Char *path, NativeInfo &info) {
   std::string p = NativePath(path);

@@ -4,14 +4,11 @@
 #include <string>
 
 #include "engine/core/types.h"
+#include "engine/platform/system_linux.h"
 
 namespace Ko::Platform {
 // The engine's path as a native path: UTF-8 with '/' separators.
 std::string NativePath(const Char *path);
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string ToUtf8(const Char *text);
-// UTF-8 to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
-std::u16string FromUtf8(const char *text);
 
 enum NATIVE_KIND : Byte {
   NATIVE_NONE = 0,

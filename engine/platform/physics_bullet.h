@@ -143,6 +143,7 @@ class KitMaterial {
  private:
   friend class KitPhysics;
   friend class KitShape;
+  friend struct KitRegistry;
   KitMaterial() = default;
   void addRef() { ++refs_; }
   void releaseRef();
@@ -150,6 +151,7 @@ class KitMaterial {
   Flt static_friction_ = 0, dynamic_friction_ = 0, restitution_ = 0;
   KIT_COMBINE friction_combine_ = KIT_COMBINE_AVERAGE, restitution_combine_ = KIT_COMBINE_AVERAGE;
   Int refs_ = 1;
+  Int slot_ = -1;  // in the list of live materials
 };
 
 // Shapes -------------------------------------------------------------------------------------
@@ -184,7 +186,6 @@ enum KIT_SHAPE_FLAG : Byte {
 };
 
 class KitRigidActor;
-class KitShapeBody;
 
 class KitShape {
  public:
@@ -217,7 +218,9 @@ class KitShape {
 
  private:
   friend class KitRigidActor;
-  friend class KitShapeBody;
+  friend class KitRigidDynamic;
+  friend class KitScene;
+  friend struct KitRegistry;
   static constexpr Int MaxMaterials = 32;
   KitShape(KitRigidActor &actor, const KitGeometry &geometry, Byte flags);
   ~KitShape();
@@ -292,22 +295,25 @@ class KitRigidActor {
   Byte getDominanceGroup() const { return dominance_; }
   void setName(const char *name) { name_ = name; }
   const char *getName() const { return name_; }
+  Bool simulates() const;  // some shape collides
+  Bool triggers() const;   // some shape triggers
 
   void *userData = nullptr;
 
  protected:
   friend class KitShape;
-  friend class KitShapeBody;
   friend class KitScene;
   friend class KitPhysics;
+  friend struct KitRegistry;
   KitRigidActor(KIT_ACTOR_TYPE type, const KitTransform &pose);
   virtual ~KitRigidActor();
   // The Bullet collision shape follows the shapes and their poses.
   void rebuild();
   // Pairs of this actor are made anew (after a change that decides whether they collide).
   void refilter();
-  Bool simulates() const;  // some shape collides or triggers
-  Bool triggers() const;
+  // Contact response and friction follow the shapes' flags and first material.
+  void applyResponse();
+  // Gravity, simulation and continuous detection follow the flags and the scene.
   virtual void applyBodyState() {}
 
   KIT_ACTOR_TYPE type_;
@@ -322,6 +328,7 @@ class KitRigidActor {
   void *compound_ = nullptr;   // btCompoundShape when the shapes need one
   void *plane_ = nullptr;      // btStaticPlaneShape of a lone plane
   Int touches_ = 0;            // entries of the scene's contact list that name this actor
+  Int slot_ = -1;              // in the list of live actors
 };
 
 class KitRigidStatic : public KitRigidActor {
@@ -338,8 +345,6 @@ class KitRigidDynamic : public KitRigidActor {
   void setAngularVelocity(const KitVec &w, Bool autowake = true);
   void addForce(const KitVec &force, KIT_FORCE_MODE mode = KIT_FORCE, Bool autowake = true);
   void addTorque(const KitVec &torque, KIT_FORCE_MODE mode = KIT_FORCE, Bool autowake = true);
-  void clearForce();
-  void clearTorque();
 
   Flt getMass() const { return mass_; }
   void setMass(Flt mass);
@@ -371,10 +376,15 @@ class KitRigidDynamic : public KitRigidActor {
 
  private:
   friend class KitPhysics;
+  friend class KitRigidActor;
+  friend class KitScene;
+  friend struct KitRegistry;
   explicit KitRigidDynamic(const KitTransform &pose);
   void applyBodyState() override;
+  void applyGravity();
   void applyMass();
   void applyFactors();
+  void applyCcd();
 
   Flt mass_ = 1;
   KitVec inertia_{1, 1, 1};
@@ -382,6 +392,8 @@ class KitRigidDynamic : public KitRigidActor {
   Flt sleep_threshold_ = 0.005f;
   Byte body_flags_ = 0;
   Byte lock_flags_ = 0;
+  Bool has_target_ = false;
+  KitTransform target_;
 };
 
 // Contacts and events --------------------------------------------------------------------------
@@ -548,7 +560,7 @@ class KitScene {
   friend class KitPhysics;
   friend class KitRigidActor;
   friend class KitRigidDynamic;
-  friend class KitShapeBody;
+  friend struct KitRegistry;
   struct Bullet;
   explicit KitScene(const KitSceneDesc &desc);
   ~KitScene();
@@ -566,6 +578,7 @@ class KitScene {
   UInt timestamp_ = 0;
   Flt planned_ = 0;
   Bool pending_ = false;
+  Int slot_ = -1;  // in the list of live scenes
 };
 
 // Physics and cooking ----------------------------------------------------------------------------

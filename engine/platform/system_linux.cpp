@@ -11,6 +11,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Ko::Platform {
 namespace {
@@ -72,6 +73,54 @@ void NewUUID(Byte (&bytes)[16]) {
   bytes[8] = Byte((bytes[8] & 0x3F) | 0x80);
 }
 
+std::string ToUtf8(const Char *text) {
+  Long n = 0;
+  while (text && text[n]) ++n;
+  std::string out(size_t(n * 3 + 1), '\0');
+  out.resize(size_t(Utf16ToUtf8(text, out.data(), Long(out.size()))));
+  return out;
+}
+
+std::u16string FromUtf8(const char *text) {
+  std::u16string out;
+  const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
+  while (s && *s) {
+    unsigned c = *s, need, min;
+    if (c < 0x80) {
+      out += Char(c);
+      ++s;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) need = 1, min = 0x80, c &= 0x1F;
+    else if ((c & 0xF0) == 0xE0) need = 2, min = 0x800, c &= 0x0F;
+    else if ((c & 0xF8) == 0xF0) need = 3, min = 0x10000, c &= 0x07;
+    else {
+      out += Char(0xFFFD);
+      ++s;
+      continue;
+    }
+    unsigned i = 1;
+    for (; i <= need; ++i) {
+      if ((s[i] & 0xC0) != 0x80) break;
+      c = (c << 6) | (s[i] & 0x3F);
+    }
+    if (i <= need || c < min || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+      out += Char(0xFFFD);
+      ++s;  // resynchronise on the next byte
+      continue;
+    }
+    s += need + 1;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += Char(0xD800 + (c >> 10));
+      out += Char(0xDC00 + (c & 0x3FF));
+    } else {
+      out += Char(c);
+    }
+  }
+  return out;
+}
+
 Long Utf16ToUtf8(const Char *text, char *dest, Long dest_size) {
   if (dest_size <= 0) return 0;
   Long n = 0;
@@ -88,6 +137,8 @@ Long Utf16ToUtf8(const Char *text, char *dest, Long dest_size) {
     if (c >= 0xD800 && c < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
       c = 0x10000 + ((c - 0xD800) << 10) + (unsigned(text[1]) - 0xDC00);
       ++text;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;  // a lone surrogate
     }
     int len = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
     if (!put(c, len)) break;

@@ -1,5 +1,7 @@
 #pragma once
 // Process and machine services of the operating system.
+#include <string>
+
 #include "engine/core/types.h"
 
 namespace Ko::Platform {
@@ -23,6 +25,11 @@ void DebuggerBreak();
 [[noreturn]] void ExitNow(Int code);
 Bool EnvFlag(const char *name);  // the variable is set to "1"
 
-// Converts UTF-16 to UTF-8 into dest (always terminated); returns the bytes written.
+// Text crosses into the operating system as UTF-8.
+// UTF-16 to UTF-8 into dest (always terminated, whole characters only); returns the bytes
+// written. A lone surrogate becomes U+FFFD. Allocates nothing, for the fatal path.
 Long Utf16ToUtf8(const Char *text, char *dest, Long dest_size);
+std::string ToUtf8(const Char *text);
+// UTF-8 to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
+std::u16string FromUtf8(const char *text);
 }  // namespace Ko::Platform

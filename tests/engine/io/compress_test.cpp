@@ -5,6 +5,7 @@
 #include <lz4.h>
 #include <snappy-c.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -153,6 +154,36 @@ TEST(Compress, PayloadOutgrowingItsFieldIsRewrittenStored) {
   ASSERT_EQ(s.size(), 2u + 3u + 255u);
   EXPECT_EQ((Bytes(s.begin(), s.begin() + 5)), (Bytes{0x11, 0x22, 0x01, 0xFF, 0x01}));
   EXPECT_EQ(Bytes(s.begin() + 5, s.end()), in);
+}
+
+TEST(Compress, StoredRewriteFitsAFixedMemoryTarget) {
+  // Cutting a fixed block to where the stream began would leave it no room for the rewrite.
+  const Bytes in = Random(255, 4);
+  File src(in.data(), Int(in.size()));
+  File dest;
+  dest.writeMemFixed(1000);
+  ASSERT_TRUE(compress(src, dest, CODEC_ZSTD, 3));
+  EXPECT_EQ(dest.pos(), 3 + 255);
+  EXPECT_EQ(dest.size(), 1000);
+  EXPECT_EQ(dest.memory()[0], 0x01);
+  EXPECT_TRUE(EqualMem(dest.memory() + 3, in.data(), 255));
+}
+
+TEST(Compress, InputsAboveTheDecodingLimitAreRefused) {
+  LogCapture log;
+  Ko::Test::TempFolder tmp;
+  {
+    std::ofstream(tmp.path("big.bin"), std::ios::binary);
+  }
+  // Sparse: nothing of it is read.
+  std::filesystem::resize_file(tmp.path("big.bin"), std::uintmax_t(DecompressSizeLimit) + 1);
+  File src, dest;
+  ASSERT_TRUE(src.readStd(tmp.name("big.bin")));
+  dest.writeMem();
+  EXPECT_FALSE(compress(src, dest, CODEC_ZSTD, 1));
+  EXPECT_EQ(dest.size(), 0);
+  EXPECT_EQ(src.pos(), 0);
+  EXPECT_NE(log.text().find("refused to compress"), std::string::npos);
 }
 
 TEST(Compress, MegabyteOfMixedDataRoundTripsThroughEveryCodec) {

@@ -1,0 +1,351 @@
+#include "engine/graphics/display.h"
+
+#include "engine/app/application.h"
+#include "engine/app/display_link.h"
+#include "engine/app/fatal.h"
+#include "engine/app/state.h"
+#include "engine/core/log.h"
+#include "engine/core/memory.h"
+#include "engine/graphics/image_type.h"
+#include "engine/platform/gpu_gl.h"
+#include "engine/platform/gpu_null.h"
+#include "engine/platform/message_box_sdl.h"
+#include "engine/platform/window_sdl.h"
+
+namespace Ko {
+DisplayHooks DisplayServicesHooks;
+Display D;
+Platform::GpuDevice *Display::device = nullptr;
+SwapChainDesc Display::swapChainDesc;
+Int Display::featureLevel = 0;
+Bool Display::useNullDevice = false;
+
+namespace {
+// Feature levels in the device's numbering.
+constexpr Int LEVEL_9_2 = 0x9200, LEVEL_9_3 = 0x9300, LEVEL_10_0 = 0xa000, LEVEL_10_1 = 0xa100,
+              LEVEL_11_0 = 0xb000, LEVEL_12_0 = 0xc000;
+constexpr Int FORMAT_RGBA8 = 28, FORMAT_RGBA8_SRGB = 29;
+
+// Ends the main loop at the next state update.
+State EmptyState(nullptr, nullptr);
+
+void Label(const Char *text) {
+  if (LogStartup) WriteLogLine(text);
+}
+
+Bool LessSize(const VecI2 &a, const VecI2 &b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+// The application frame's calls into the display.
+void InstallLink() {
+  DisplayLink &link = DisplayServices;
+  link.created = [] { return D.created(); };
+  link.fullScreen = [] { return D.fullScreen; };
+  link.ownsOutput = [] { return D.created() && D.fullScreen && !Display::swapChainDesc.windowed; };
+  link.del = [] { D.del(); };
+  link.present = [] { D.present(); };
+  link.waitGpu = [] { D.flush(); };
+  link.resize = [](Int w, Int h) { D.resize(w, h); };
+  // Work other threads queued runs before the frame draws.
+  link.canDraw = [] {
+    if (Display::device) Display::device->drain();
+    return D.created();
+  };
+}
+}  // namespace
+
+const Char *ResetResultName(Int result) {
+  switch (result) {
+    case RESET_OK: return u"RESET_OK";
+    case RESET_DEVICE_NOT_CREATED: return u"RESET_DEVICE_NOT_CREATED";
+    case RESET_DEVICE_RESET_FAILED: return u"RESET_DEVICE_RESET_FAILED";
+    case RESET_RENDER_TARGET_FAILED: return u"RESET_RENDER_TARGET_FAILED";
+    default: return u"RESET_UNKNOWN";
+  }
+}
+
+SyncLock &Display::lock() { return DisplayLock(); }
+
+Bool Display::create() {
+  const DisplayHooks &h = DisplayServicesHooks;
+  Label(u"Display.create");
+  createDevice();
+  // The desktop's ramp is never read or changed here: gamma is applied when presenting.
+  for (Int c = 0; c < 3; ++c)
+    for (Int i = 0; i < 256; ++i) savedGammaRamp[c][i] = UShort(i * 257);
+  getCaps();
+
+  if (h.createSamplerStates) h.createSamplerStates();
+  DisplayState::create();
+  if (h.mainShadersCreate) h.mainShadersCreate();
+  applyLinearColors();
+  if (h.initMatrixBuffers) h.initMatrixBuffers();
+
+  if (h.rendererTargetsCreate && !h.rendererTargetsCreate()) Exit(u"Can't create Render Targets.");
+  if (h.viewApplyFull) h.viewApplyFull();
+  if (h.batcherCreate) h.batcherCreate();
+  if (h.rendererCreate) h.rendererCreate();
+  if (h.paletteLoad) h.paletteLoad();
+  if (h.vrCreate) h.vrCreate();
+  after(false);
+  if (h.guiCreate) h.guiCreate();
+  if (h.optionsApply) h.optionsApply();
+  InstallLink();
+  ready = true;
+  return true;
+}
+
+void Display::createDevice() {
+  SyncLocker locker(lock());
+  Label(u"Display.createDevice");
+  Platform::NativeWindow *window = MainApp.window;
+  const Char *device_failed = LangText(u"Can't create Direct3D Device.", 21, u"Nie można utworzyć Direct3D.");
+  if (useNullDevice) {
+    device = new Platform::GpuNullDevice;
+  } else {
+    device = Platform::GpuCreateGL(window, false);
+  }
+  deviceCreated = true;
+  if (!device) {
+    softwareDevice = true;
+    if (!(MainApp.flags & AllowSoftwareDevice)) Exit(device_failed);
+    device = Platform::GpuCreateGL(window, true);
+    if (!device) Exit(device_failed);
+  } else {
+    softwareDevice = false;
+    if (device->caps().featureLevel < LEVEL_10_0)
+      Exit(u"Minimum D3D Feature Level 10.0 required.\nA better GPU is required.");
+  }
+  featureLevel = device->caps().featureLevel;
+  featureClass = featureLevel >= LEVEL_12_0 ? 8 : featureLevel >= LEVEL_11_0 ? 7 : featureLevel >= LEVEL_10_1 ? 6 : 5;
+  // Another thread waiting for the device gives this lock up meanwhile.
+  device->setWaitLock(&lock());
+
+  // Every mode size of every output, sorted, without duplicates.
+  VecI2 *list = nullptr;
+  Int count = 0, cap = 0;
+  for (Int output = 0, outputs = device->outputCount(); output < outputs; ++output) {
+    Int n = device->outputModes(output, nullptr, 0);
+    if (n <= 0) continue;
+    Int *sizes = static_cast<Int *>(Alloc(Long(n) * 2 * sizeof(Int)));
+    n = device->outputModes(output, sizes, n);
+    for (Int i = 0; i < n; ++i) {
+      VecI2 s(sizes[i * 2], sizes[i * 2 + 1]);
+      Int at = 0;
+      while (at < count && LessSize(list[at], s)) ++at;
+      if (at < count && list[at] == s) continue;
+      if (count == cap) {
+        Int old = cap;
+        cap = cap ? cap * 2 : 16;
+        Realloc(list, Long(cap) * Long(sizeof(VecI2)), Long(old) * Long(sizeof(VecI2)));
+      }
+      for (Int j = count; j > at; --j) list[j] = list[j - 1];
+      list[at] = s;
+      ++count;
+    }
+    Free(sizes);
+  }
+  setResolutions(list, count);
+
+  if (!findMode()) Exit(u"Valid display mode not found.");
+  Bool ok = device->createSwapChain(window, swapChainDesc.width, swapChainDesc.height, swapChainDesc.format);
+  if (!ok && swapChainDesc.format == FORMAT_RGBA8_SRGB) {
+    swapChainDesc.format = FORMAT_RGBA8;
+    ok = device->createSwapChain(window, swapChainDesc.width, swapChainDesc.height, swapChainDesc.format);
+  }
+  if (!ok) Exit(u"Can't create Direct3D Swap Chain.");
+  swapChainViews();
+}
+
+void Display::setResolutions(VecI2 *list, Int count) {
+  Free(resolutions);
+  resolutions = list;
+  resolutionCount = count;
+}
+
+void Display::swapChainViews() {
+  Platform::GpuRelease(backBufferRtv_);
+  if (device && device->backBuffer()) backBufferRtv_ = device->createRenderTargetView(device->backBuffer(), 0);
+}
+
+Bool Display::findMode() {
+  SyncLocker locker(lock());
+  Platform::NativeWindow *window = MainApp.window;
+  Platform::ScreenRect monitor, work;
+  if (!window || !Platform::ScreenBounds(Platform::WindowScreen(window), monitor, work)) {
+    monitor = {0, 0, MainApp.desktopSize.x, MainApp.desktopSize.y};
+    work = {MainApp.workArea.min.x, MainApp.workArea.min.y, MainApp.workArea.w(), MainApp.workArea.h()};
+  }
+  VecI2 want = asked;
+  if (want.x <= 0 || want.y <= 0) want = DisplayServices.resolution;
+  if (want.x <= 0 || want.y <= 0) want = MainApp.windowSize;
+  if (want.x <= 0 || want.y <= 0) want = VecI2(monitor.w, monitor.h);
+  if (want.x >= monitor.w && want.y >= monitor.h && monitor.w > 0) fullScreen = true;
+
+  VecI2 chosen = want;
+  if (fullScreen) {
+    if (!resolutionCount) return false;
+    Int best = -1;
+    Long best_diff = 0;
+    Long area = Long(want.x) * want.y;
+    for (Int i = resolutionCount - 1; i >= 0; --i) {
+      const VecI2 &r = resolutions[i];
+      if (r == want) {
+        best = i;
+        break;
+      }
+      Long diff = Long(r.x) * r.y - area;
+      if (diff < 0) diff = -diff;
+      if (best < 0 || diff < best_diff) best = i, best_diff = diff;
+    }
+    chosen = resolutions[best];
+  } else {
+    const RectI &bm = MainApp.borderMaximized, &bn = MainApp.borderNormal;
+    VecI2 max_client(work.w + bm.min.x + bm.max.x, work.h + bm.min.y + bm.max.y);
+    VecI2 monitor_client(monitor.w - (bn.max.x - bn.min.x), monitor.h - (bn.max.y - bn.min.y));
+    Int lim_x = max_client.x < monitor_client.x + 1 ? max_client.x : monitor_client.x + 1;
+    Int lim_y = max_client.y < monitor_client.y + 1 ? max_client.y : monitor_client.y + 1;
+    if (want.x >= lim_x && want.y >= lim_y && max_client.x > 0 && max_client.y > 0) chosen = max_client;
+  }
+  size = chosen;
+
+  SwapChainDesc d;
+  d.width = chosen.x;
+  d.height = chosen.y;
+  d.format = FORMAT_RGBA8_SRGB;
+  d.usage = 0x70;
+  Bool vr = DisplayServicesHooks.vrActive && DisplayServicesHooks.vrActive();
+  d.bufferCount = vsync && !vr ? 3 : 2;
+  d.windowed = !fullScreen;
+  d.flags = 2;
+  // Exclusive full screen shows the chosen mode stretched when the output lists it.
+  if (fullScreen)
+    for (Int i = 0; i < resolutionCount; ++i)
+      if (resolutions[i] == chosen) d.scaling = 2;
+  swapChainDesc = d;
+  if (DisplayServicesHooks.renderDensity) DisplayServicesHooks.renderDensity();
+  return true;
+}
+
+void Display::getCaps() {
+  const DisplayHooks &h = DisplayServicesHooks;
+  Label(u"Display.getCaps");
+  refreshRate = device ? device->refreshRate() : 0;
+  Int level = featureLevel;
+  maxSamples = level >= LEVEL_10_0 ? 8 : level >= LEVEL_9_3 ? 4 : 1;
+  maxAnisotropy = level >= LEVEL_9_2 ? 16 : 2;
+  maxTextureSize = level >= LEVEL_11_0 ? 16384 : level >= LEVEL_10_0 ? 8192 : level >= LEVEL_9_3 ? 4096 : 2048;
+  for (Int i = IMAGE_TYPE_NUM - 1; i >= 0; --i)
+    ImageTypes[i].support = device && ImageTypes[i].format ? device->formatSupport(ImageTypes[i].format) : 0;
+  if (h.physicsStepRate) h.physicsStepRate(refreshRate);
+  if (h.renderDensity) h.renderDensity();
+
+  if (samples == 0) samples = 1;
+  if (samples > 16) samples = 16;
+  Bool both = h.rendererMultisampleSwitches && h.rendererMultisampleSwitches();
+  if (!both && created() && featureClass < 6)
+    samples = 1;
+  else if (samples > 1)
+    samples = 4;
+  if (!both && cannotMultisample() && h.rendererMultisampleSwitchesOn) h.rendererMultisampleSwitchesOn();
+}
+
+void Display::after(Bool reset) {
+  if (DisplayServicesHooks.after) DisplayServicesHooks.after(reset);
+}
+
+ResetResult Display::reset() {
+  const DisplayHooks &h = DisplayServicesHooks;
+  SyncLocker locker(lock());
+  if (!device) return RESET_DEVICE_NOT_CREATED;
+  resetting = true;
+  if (h.rendererTargetsRelease) h.rendererTargetsRelease();
+  Platform::NativeWindow *window = MainApp.window;
+  Bool ok = true;
+  if (window && !Platform::WindowSetFullScreen(window, swapChainDesc.windowed ? 0 : 2)) ok = false;
+  if (ok && window && swapChainDesc.windowed) Platform::WindowSetSize(window, swapChainDesc.width, swapChainDesc.height);
+  if (ok && !swapChainDesc.windowed && window) {
+    // The output's real size replaces the asked one.
+    Platform::ScreenRect full, work;
+    if (Platform::ScreenBounds(Platform::WindowScreen(window), full, work) && full.w > 0 && full.h > 0) {
+      swapChainDesc.width = full.w;
+      swapChainDesc.height = full.h;
+      size = VecI2(full.w, full.h);
+      if (h.renderDensity) h.renderDensity();
+    }
+  }
+  if (ok) {
+    ok = device->resizeSwapChain(swapChainDesc.width, swapChainDesc.height);
+    if (ok) swapChainViews();
+  }
+  getCaps();
+  ResetResult result = RESET_DEVICE_RESET_FAILED;
+  if (ok) {
+    result = RESET_OK;
+    if (h.rendererTargetsCreate && !h.rendererTargetsCreate()) result = RESET_RENDER_TARGET_FAILED;
+    if (result == RESET_OK) {
+      if (h.placeWindow) h.placeWindow();
+      after(true);
+      if (h.rendererHoldsPersistent && h.rendererHoldsPersistent() && h.rendererClearPersistent)
+        h.rendererClearPersistent();
+      if (h.skipFrames) h.skipFrames(2);
+    }
+  }
+  resetting = false;
+  return result;
+}
+
+void Display::resize(Int width, Int height) {
+  if (width <= 0 || height <= 0) return;
+  SyncLocker locker(lock());
+  if (!device || !swapChainDesc.windowed) return;
+  if (width == swapChainDesc.width && height == swapChainDesc.height) return;
+  swapChainDesc.width = width;
+  swapChainDesc.height = height;
+  size = VecI2(width, height);
+  if (DisplayServicesHooks.renderDensity) DisplayServicesHooks.renderDensity();
+  reset();
+}
+
+Bool Display::present() {
+  if (!device) return true;
+  Bool vr = DisplayServicesHooks.vrActive && DisplayServicesHooks.vrActive();
+  if (!device->present(vsync && !vr ? 1 : 0)) {
+    if (!presentFailed) {
+      presentFailed = true;
+      Platform::ShowMessageBox(u"Error", u"DirectX Device lost, please restart application.", true);
+    }
+    EmptyState.set();
+    return false;
+  }
+  if (DisplayServicesHooks.backBufferDrop) DisplayServicesHooks.backBufferDrop();
+  return true;
+}
+
+void Display::flush() {
+  if (device) device->flush();
+}
+
+void Display::del() {
+  const DisplayHooks &h = DisplayServicesHooks;
+  if (h.guiDelDevice) h.guiDelDevice();
+  SyncLocker locker(lock());
+  ready = false;
+  if (h.gammaReset) h.gammaReset();
+  if (h.vrDel) h.vrDel();
+  if (h.rendererSharedDel) h.rendererSharedDel();
+  if (h.batcherDel) h.batcherDel();
+  DisplayState::del();
+  if (h.mainShadersDel) h.mainShadersDel();
+  if (h.rendererDel) h.rendererDel();
+  if (h.imageCacheClear) h.imageCacheClear();
+  setResolutions(nullptr, 0);
+  Platform::GpuRelease(backBufferRtv_);
+  if (device) {
+    device->releaseSwapChain();
+    delete device;  // the context and every driver object with it
+    device = nullptr;
+  }
+  ImageTypesClearSupport();
+  deviceCreated = false;
+}
+}  // namespace Ko

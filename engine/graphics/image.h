@@ -1,0 +1,107 @@
+#pragma once
+// The engine's one image record: software memory or a device texture with its shader view.
+#include "engine/core/cache.h"
+#include "engine/core/string.h"
+#include "engine/core/sync.h"
+#include "engine/core/types.h"
+#include "engine/graphics/image_type.h"
+#include "engine/math/vec.h"
+#include "engine/math/vec_int.h"
+
+namespace Ko {
+namespace Platform {
+class GpuTexture;
+class GpuView;
+}  // namespace Platform
+
+// Guards the lock counts and locked-level fields of every software image.
+extern SyncLock SoftImageLock;
+
+class Image {
+ public:
+  ImageType type = None;    // the type asked for, reported to users
+  ImageType hwType = None;  // the type the pixels are stored in
+  ImageMode mode = IMAGE_2D;
+  LockMode lockMode = LOCK_NONE;  // of the current device lock
+  Byte lockFace = 0;
+  Byte mips = 0;
+  Byte samples = 0;
+  Byte lockMip = 0;
+  Byte bytePP = 0;
+  Bool partial = false;  // size differs from hwSize
+  Int lockCount = 0;
+  UInt pitch = 0;       // of the locked level
+  UInt slicePitch = 0;  // of the locked level
+  VecI size;            // visible
+  VecI hwSize;          // stored, level 0
+  VecI lockSize;        // of the locked level
+  Vec partFraction;     // size / hwSize
+  Byte *data = nullptr;    // first byte of the locked level
+  Byte *memory = nullptr;  // software pixels, every level and face
+  Platform::GpuTexture *texture = nullptr;
+  Platform::GpuView *view = nullptr;
+
+  Image() = default;
+  Image(Int w, Int h, Int d, ImageType type, ImageMode mode, Int mips = 0);
+  Image(const Image &) = delete;
+  Image &operator=(const Image &) = delete;
+  ~Image();
+
+  Image &del();
+
+  // mips <= 0: the full chain; source: a software image whose pixels become the contents.
+  Bool create(Int w, Int h, Int d, ImageType type, ImageMode mode, Int mips = 0, Int samples = 1,
+              const Image *source = nullptr);
+  Bool createTry(Int w, Int h, Int d, ImageType type, ImageMode mode, Int mips = 0, Bool fallBack = true);
+  Image &mustCreate(Int w, Int h, Int d, ImageType type, ImageMode mode, Int mips = 0, Bool fallBack = true);
+  // Reads an adopted or created texture's description back and makes its shader view.
+  Bool initTexture();
+  Image &setSize(Int w, Int h, Int d, ImageType type);
+  Bool setPartial();
+
+  Bool lock(LockMode lockMode = LOCK_READ_WRITE, Int mip = 0, Int face = 0);
+  Bool lockRead(Int mip = 0, Int face = 0) { return lock(LOCK_READ, mip, face); }
+  Image &unlock();
+  Bool setMipData(const void *src, Int srcPitch, Int mip, Int face = 0);
+  Bool capture(const Image &source);
+
+  Bool is() const { return type != None; }
+  Bool soft() const { return ImageModeIsSoft(mode); }
+  Bool cube() const { return ImageModeIsCube(mode); }
+  Bool sameSize(const Image &other) const;
+  Int faces() const { return type == None ? 0 : cube() ? 6 : 1; }
+  UInt levelPitch(Int mip) const;  // stored row bytes of a level
+  Byte *softData(Int mip = 0, Int face = 0) const;
+  Long memUsage() const;
+  void setLockedLevel();
+  Bool sameStorage(const Image &other, Bool ignoreSRGB = false) const;
+
+  Int w() const { return size.x; }
+  Int h() const { return size.y; }
+  Int d() const { return size.z; }
+
+  // Loads an engine image file through the installed reader (ImageFileReader); false when the
+  // file is missing, is not an image, or no reader is installed.
+  Bool load(const String &path);
+
+  // The message of a failed mustCreate, in the application language.
+  static String CreateErrorText(Int w, Int h, Int d, ImageType type, ImageMode mode);
+
+ private:
+  Bool createDevice(Int w, Int h, Int d, ImageType type, ImageMode mode, Int levels, Int samples,
+                    const Image *source);
+  Bool readTextureDesc();
+  void releaseDevice();
+  Bool lockDevice(LockMode lockMode, Int mip, Int face);
+  void unlockDevice();
+  Bool updateDevice(const void *src, Int srcPitch, Int rows, Int mip, Int face);
+};
+
+// The reader of engine image files, installed by the image file code.
+typedef Bool (*ImageFileReaderFunc)(Image &image, const String &path);
+extern ImageFileReaderFunc ImageFileReader;
+
+// The "Image" cache: images by file name, loaded by Image::load.
+extern Cache<Image> Images;
+template <> Cache<Image> &CacheOf<Image>();
+}  // namespace Ko

@@ -1,0 +1,33 @@
+#pragma once
+// Two small spatial tools: a uniform grid of about n cells over a box, for bucketing points,
+// and a walker that lists the integer cells of a 2D grid that a segment passes through.
+#include "engine/math/rect.h"
+
+namespace Ko {
+struct BoxGrid {
+  VecI cells{1, 1, 1};  // per axis, each at least 1
+  Vec cellSize;
+  Box box;              // its min is the origin of cell (0, 0, 0)
+
+  // Cells as close to cubes as the box allows, about n of them.
+  void set(const Box &box, Int n);
+  // The cell holding p, clamped into the grid.
+  VecI cell(const Vec &p) const;
+};
+
+// Usage: start, then read current while active, calling step after each cell.
+struct GridWalker {
+  Bool active = false;
+  Bool yMajor = false;   // the segment runs more along y than along x
+  Bool pending = false;  // an intermediate cell is being reported; nextCell is already known
+  Int steps = 0;         // major-axis steps left
+  Int sign = 0;          // direction along the major axis: 1, -1 or 0
+  VecI2 nextCell;
+  VecI2 current;         // the cell to read
+  Vec2 position;         // the point on the segment at the last step
+  Vec2 advance;          // the move per major step
+
+  void start(const Vec2 &from, const Vec2 &to);
+  void step();
+};
+}  // namespace Ko
