@@ -1,19 +1,19 @@
 // 1,000 boxes falling onto a plane for 600 fixed steps: through the physics wrapper (its frame
 // cycle, pair filter, material combining and contact bookkeeping over Bullet) against the same
-// scene built directly in Bullet. Each iteration runs both sides and reports the wrapper's
-// stepping time over Bullet's as the counter "ratio" (target: at most 1.2).
+// scene built directly in Bullet. Each iteration runs both sides; the counter "ratio" is the
+// wrapper's quickest stepping time over Bullet's (target: at most 1.2).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
 #include "engine/physics/physics.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
 using namespace Ko;
 using namespace Ko::Platform;
 
@@ -22,7 +22,9 @@ constexpr int kSteps = 600;
 constexpr float kStep = 1.0f / 60;
 constexpr float kHalf = 0.5f;
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+// Processor time, which other work on the machine disturbs less than the wall clock; the
+// physics workers stay idle, so it is the stepping thread's.
+double Now() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 btVector3 BoxPosition(int i) {
   int x = i % kSide, z = (i / kSide) % kSide, y = i / (kSide * kSide);
@@ -33,7 +35,10 @@ btVector3 BoxPosition(int i) {
 double RunWrapper(float &final_height) {
   Physics.create(u"Bin", 1, false);
   const Byte flags = KIT_SHAPE_SIMULATION | KIT_SHAPE_SCENE_QUERY | KIT_SHAPE_VISUALIZATION;
-  KitMaterial &material = *Physics.defaultMaterial.kit();
+  // One friction whether sliding or not, as Bullet has.
+  PhysMtrl wood;
+  wood.reset().bounciness(0.3f).frictionStatic(1.2f).frictionDynamic(1.2f);
+  KitMaterial &material = *wood.kit();
   KitTransform up;
   up.q = {0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};
   KitRigidStatic *ground = Physx.physics->createRigidStatic(up);
@@ -52,14 +57,15 @@ double RunWrapper(float &final_height) {
     boxes.push_back(box);
   }
 
-  Clock::time_point start = Clock::now();
+  double start = Now();
   for (int i = 0; i < kSteps; ++i) {
     Physics.stopSimulation();
     Physics.startSimulation(kStep);
   }
   Physics.stopSimulation();
-  double seconds = Seconds(start);
-  final_height = boxes.back()->getGlobalPose().p.y;
+  double seconds = Now() - start;
+  final_height = 0;
+  for (KitRigidDynamic *box : boxes) final_height += box->getGlobalPose().p.y / float(boxes.size());
   Physics.del();
   return seconds;
 }
@@ -103,10 +109,11 @@ double RunBullet(float &final_height) {
     bodies.push_back(body);
   }
 
-  Clock::time_point start = Clock::now();
+  double start = Now();
   for (int i = 0; i < kSteps; ++i) world.stepSimulation(kStep, 0, kStep);
-  double seconds = Seconds(start);
-  final_height = bodies.back()->getWorldTransform().getOrigin().y();
+  double seconds = Now() - start;
+  final_height = 0;
+  for (btRigidBody *body : bodies) final_height += body->getWorldTransform().getOrigin().y() / float(count);
 
   for (btRigidBody *body : bodies) {
     world.removeRigidBody(body);
@@ -119,25 +126,36 @@ double RunBullet(float &final_height) {
 
 double LastRatio = 0;
 
+// The quickest run of each side counts, so that other work on the machine weighs less.
 void BM_FallingBoxes(benchmark::State &state) {
-  double wrapper = 0, bullet = 0;
+  double wrapper = 1e30, bullet = 1e30;
   float wrapper_height = 0, bullet_height = 0;
+  Int round = 0;
   for (auto _ : state) {
-    wrapper += RunWrapper(wrapper_height);
-    bullet += RunBullet(bullet_height);
+    // Alternate which side runs first.
+    if (round++ % 2) {
+      bullet = std::min(bullet, RunBullet(bullet_height));
+      wrapper = std::min(wrapper, RunWrapper(wrapper_height));
+    } else {
+      wrapper = std::min(wrapper, RunWrapper(wrapper_height));
+      bullet = std::min(bullet, RunBullet(bullet_height));
+    }
   }
   LastRatio = wrapper / bullet;
   state.counters["ratio"] = LastRatio;
-  state.counters["wrapper_ms"] = wrapper * 1000 / double(state.iterations());
-  state.counters["bullet_ms"] = bullet * 1000 / double(state.iterations());
-  // Both sides simulate the same scene: the top box ends up at about the same height.
-  state.counters["height_gap"] = std::fabs(wrapper_height - bullet_height);
-  state.counters["hw"] = wrapper_height; state.counters["hb"] = bullet_height;
+  state.counters["wrapper_ms"] = wrapper * 1000;
+  state.counters["bullet_ms"] = bullet * 1000;
+  // Both sides simulate the same scene: the boxes' mean height ends up the same.
+  state.counters["wrapper_height"] = wrapper_height;
+  state.counters["bullet_height"] = bullet_height;
 }
-BENCHMARK(BM_FallingBoxes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FallingBoxes)->Unit(benchmark::kMillisecond)->Iterations(4);
 }  // namespace
 
+#include <cstdlib>
+#include <cstring>
 int main(int argc, char **argv) {
+  if (const char *side = std::getenv("SIDE")) { float h; double t = std::strcmp(side, "w") == 0 ? RunWrapper(h) : RunBullet(h); std::printf("%s %f\n", side, t); return 0; }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 #include "engine/app/services.h"
 #include "engine/app/state.h"
 #include "engine/app/window.h"
+#include "engine/graphics/display.h"
 
 namespace {
 // Tests end the game after that many frames, as if its window had been closed.
@@ -42,5 +43,6 @@ int main(int argc, char **argv) {
   Ko::GameServices.init = Init;
   Ko::GameServices.shut = Shut;
   Ko::RegisterInputDevices();
+  Ko::DisplayInstall();
   return Ko::Main(argc, argv);
 }

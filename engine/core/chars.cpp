@@ -98,11 +98,11 @@ void BuildTables() {
   for (Int b = 0; b < 256; ++b) CharOrder8[b] = CharOrder[AnsiToWide[b]];
 
   for (UInt c = 0; c < 65536; ++c) CharFlagTable[c] = 0;
-  CharFlagTable['_'] |= CHARF_UNDERSCORE;
+  CharFlagTable[u'_'] |= CHARF_UNDERSCORE;
   for (Char c : {Char(0x0009), Char(0x0020), Char(0x00A0), Char(0x3000)}) CharFlagTable[c] |= CHARF_SPACE;
   for (Char c = '0'; c <= '9'; ++c) CharFlagTable[c] |= CHARF_DIGIT | CHARF_HEX;
-  CharFlagTable['0'] |= CHARF_BASE2;
-  CharFlagTable['1'] |= CHARF_BASE2;
+  CharFlagTable[u'0'] |= CHARF_BASE2;
+  CharFlagTable[u'1'] |= CHARF_BASE2;
   for (Char c = 'a'; c <= 'f'; ++c) CharFlagTable[c] |= CHARF_HEX;
   for (Char c = 'A'; c <= 'F'; ++c) CharFlagTable[c] |= CHARF_HEX;
   SetFlags(SignRanges, sizeof(SignRanges) / sizeof(SignRanges[0]), CHARF_SIGN);

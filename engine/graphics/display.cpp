@@ -42,6 +42,15 @@ void InstallLink() {
   link.fullScreen = [] { return D.fullScreen; };
   link.ownsOutput = [] { return D.created() && D.fullScreen && !Display::swapChainDesc.windowed; };
   link.del = [] { D.del(); };
+  link.windowExists = [] { return MainApp.window != nullptr; };
+  link.hideWindow = [] {
+    if (MainApp.window) Platform::WindowHide(MainApp.window);
+  };
+  // The fatal path gives the screen back before its message.
+  link.leaveFullScreen = [] {
+    if (MainApp.window) Platform::WindowSetFullScreen(MainApp.window, 0);
+    Display::swapChainDesc.windowed = true;
+  };
   link.present = [] { D.present(); };
   link.waitGpu = [] { D.flush(); };
   link.resize = [](Int w, Int h) { D.resize(w, h); };
@@ -52,6 +61,12 @@ void InstallLink() {
   };
 }
 }  // namespace
+
+void DisplayInstall() {
+  DisplayServices.create = [] { return D.create(); };
+  DisplayServices.del = [] { D.del(); };
+  DisplayServices.created = [] { return D.created(); };
+}
 
 const Char *ResetResultName(Int result) {
   switch (result) {
@@ -234,8 +249,7 @@ void Display::getCaps() {
   maxSamples = level >= LEVEL_10_0 ? 8 : level >= LEVEL_9_3 ? 4 : 1;
   maxAnisotropy = level >= LEVEL_9_2 ? 16 : 2;
   maxTextureSize = level >= LEVEL_11_0 ? 16384 : level >= LEVEL_10_0 ? 8192 : level >= LEVEL_9_3 ? 4096 : 2048;
-  for (Int i = IMAGE_TYPE_NUM - 1; i >= 0; --i)
-    ImageTypes[i].support = device && ImageTypes[i].format ? device->formatSupport(ImageTypes[i].format) : 0;
+  ImageTypesSetSupport(device);
   if (h.physicsStepRate) h.physicsStepRate(refreshRate);
   if (h.renderDensity) h.renderDensity();
 

@@ -129,4 +129,8 @@ class Display : public DisplayState {
 };
 
 extern Display D;
+
+// Lets the application's start-up create the display (the other frame hooks are filled by the
+// creation itself).
+void DisplayInstall();
 }  // namespace Ko

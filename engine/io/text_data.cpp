@@ -1,5 +1,7 @@
 #include "engine/io/text_data.h"
 
+#include "engine/io/named_nodes.h"
+
 #include "engine/core/chars.h"
 #include "engine/io/filesystem.h"
 #include "engine/math/text_vec.h"
@@ -317,32 +319,19 @@ struct Writer {
   }
 };
 
-TextNode *Find(Memc<TextNode> &nodes, const String &name, Int i) {
-  if (i < 0) return nullptr;
-  for (TextNode &node : nodes)
-    if (Equal(node.name, name) && !i--) return &node;
-  return nullptr;
-}
-
-TextNode &Get(Memc<TextNode> &nodes, const String &name) {
-  if (TextNode *node = Find(nodes, name, 0)) return *node;
-  TextNode &node = nodes.New();
-  node.name = name;
-  return node;
-}
 }  // namespace
 
-TextNode *TextNode::findNode(const String &name, Int i) { return Find(nodes, name, i); }
+TextNode *TextNode::findNode(const String &name, Int i) { return FindNamed(nodes, name, i); }
 const TextNode *TextNode::findNode(const String &name, Int i) const {
-  return Find(const_cast<Memc<TextNode> &>(nodes), name, i);
+  return FindNamed(const_cast<Memc<TextNode> &>(nodes), name, i);
 }
-TextNode &TextNode::getNode(const String &name) { return Get(nodes, name); }
+TextNode &TextNode::getNode(const String &name) { return GetNamed(nodes, name); }
 
-TextNode *TextData::findNode(const String &name, Int i) { return Find(nodes, name, i); }
+TextNode *TextData::findNode(const String &name, Int i) { return FindNamed(nodes, name, i); }
 const TextNode *TextData::findNode(const String &name, Int i) const {
-  return Find(const_cast<Memc<TextNode> &>(nodes), name, i);
+  return FindNamed(const_cast<Memc<TextNode> &>(nodes), name, i);
 }
-TextNode &TextData::getNode(const String &name) { return Get(nodes, name); }
+TextNode &TextData::getNode(const String &name) { return GetNamed(nodes, name); }
 
 Bool TextData::load(const String &name, Cipher *cipher) {
   FileText f;

@@ -1,5 +1,7 @@
 #include "engine/io/xml_data.h"
 
+#include "engine/io/named_nodes.h"
+
 #include "engine/core/chars.h"
 #include "engine/core/shared.h"
 #include "engine/io/text_data.h"
@@ -215,32 +217,19 @@ Bool WriteElement(FileText &f, const XmlNode &node, Bool params_in_lines, Int de
   return f.ok();
 }
 
-XmlNode *Find(Memc<XmlNode> &nodes, const String &name, Int i) {
-  if (i < 0) return nullptr;
-  for (XmlNode &node : nodes)
-    if (Equal(node.name, name) && !i--) return &node;
-  return nullptr;
-}
-
-XmlNode &Get(Memc<XmlNode> &nodes, const String &name) {
-  if (XmlNode *node = Find(nodes, name, 0)) return *node;
-  XmlNode &node = nodes.New();
-  node.name = name;
-  return node;
-}
 }  // namespace
 
-XmlNode *XmlNode::findNode(const String &name, Int i) { return Find(nodes, name, i); }
+XmlNode *XmlNode::findNode(const String &name, Int i) { return FindNamed(nodes, name, i); }
 const XmlNode *XmlNode::findNode(const String &name, Int i) const {
-  return Find(const_cast<Memc<XmlNode> &>(nodes), name, i);
+  return FindNamed(const_cast<Memc<XmlNode> &>(nodes), name, i);
 }
-XmlNode &XmlNode::getNode(const String &name) { return Get(nodes, name); }
+XmlNode &XmlNode::getNode(const String &name) { return GetNamed(nodes, name); }
 
-XmlNode *XmlData::findNode(const String &name, Int i) { return Find(nodes, name, i); }
+XmlNode *XmlData::findNode(const String &name, Int i) { return FindNamed(nodes, name, i); }
 const XmlNode *XmlData::findNode(const String &name, Int i) const {
-  return Find(const_cast<Memc<XmlNode> &>(nodes), name, i);
+  return FindNamed(const_cast<Memc<XmlNode> &>(nodes), name, i);
 }
-XmlNode &XmlData::getNode(const String &name) { return Get(nodes, name); }
+XmlNode &XmlData::getNode(const String &name) { return GetNamed(nodes, name); }
 
 Bool XmlData::load(const String &name) {
   FileText f;

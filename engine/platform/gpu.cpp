@@ -96,8 +96,10 @@ Bool GpuDescriptionValid(const GpuTextureDesc &d, const GpuCaps &caps) {
   if (d.cube && (d.arraySize % 6 || d.width != d.height)) return false;
   if (d.samples != 1 && d.samples != 2 && d.samples != 4 && d.samples != 8) return false;
   if (d.samples > 1 && (d.mips != 1 || d.samples > caps.maxSamples)) return false;
+  Int largest = d.width > d.height ? d.width : d.height;
+  if (d.volume && d.depth > largest) largest = d.depth;  // a volume's chain runs down its depth too
   Int levels = 1;
-  for (Int s = d.width > d.height ? d.width : d.height; s > 1; s >>= 1) ++levels;
+  for (Int s = largest; s > 1; s >>= 1) ++levels;
   if (d.mips > levels) return false;
   if (d.usage == GPU_USAGE_STAGING) return GpuRowPitch(d.format, 1) > 0;
   Byte have = FamilySupport(d.format, caps.compressedS3TC, caps.bptc);

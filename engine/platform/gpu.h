@@ -299,6 +299,7 @@ struct GpuStats {
   Long textures = 0, views = 0, buffers = 0, states = 0;
   Long driverObjects = 0;  // names the driver holds for us (0 on the null device)
   Long queued = 0;         // work queued by other threads, in total
+  Long waiting = 0;        // of that, what the device thread has not run yet
   Long calls = 0;          // device calls made
 };
 

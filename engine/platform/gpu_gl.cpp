@@ -183,9 +183,10 @@ class GlDevice : public GpuDevice {
   SDL_Window *window = nullptr;
   SDL_GLContext context = nullptr;
   std::thread::id thread;
-  std::mutex queueLock;
+  mutable std::mutex queueLock;
   std::deque<std::function<void()>> queue;
   std::atomic<Bool> pending{false};
+  Bool draining = false;  // device thread only: work queued meanwhile waits for its turn
   std::atomic<Long> textures{0}, views{0}, buffers{0}, states{0}, queuedTotal{0}, callCount{0};
   GLuint vao = 0, drawFbo = 0, clearFbo = 0, blitRead = 0, blitDraw = 0;
   GlTexture *back = nullptr;
@@ -223,7 +224,8 @@ class GlDevice : public GpuDevice {
 
   // Runs queued work; the device thread calls this before each of its own device calls.
   void drain() override {
-    if (!onDeviceThread()) return;
+    if (!onDeviceThread() || draining) return;
+    draining = true;
     while (pending.load(std::memory_order_acquire)) {
       std::deque<std::function<void()>> work;
       {
@@ -233,6 +235,7 @@ class GlDevice : public GpuDevice {
       }
       for (auto &fn : work) fn();
     }
+    draining = false;
   }
   void enter() {
     ++callCount;
@@ -292,6 +295,15 @@ class GlDevice : public GpuDevice {
     if (data)
       for (Int i = 0; i < Int(data->size()); ++i)
         if (!(*data)[i].empty()) upload(t, i, nullptr, (*data)[i].data());
+    CheckMemory(Long(GpuRowPitch(d.format, d.width)) * GpuRowCount(d.format, d.height) * d.samples);
+  }
+
+  // The caller was told the object exists: running out of driver memory afterwards is fatal.
+  static void CheckMemory(Long bytes) {
+    Bool out = false;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+      if (e == GL_OUT_OF_MEMORY) out = true;
+    if (out) OutOfMemoryExit(bytes);
   }
 
   // Writes tight rows into a subresource (the box in pixels, or the whole of it).
@@ -621,6 +633,7 @@ class GlDevice : public GpuDevice {
       glBufferData(GL_COPY_WRITE_BUFFER, size, nullptr,
                    b->desc().usage == GPU_USAGE_DYNAMIC ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
       if (data) glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(data->size()), data->data());
+      GlDevice::CheckMemory(size);
     });
     return b;
   }
@@ -961,6 +974,10 @@ class GlDevice : public GpuDevice {
     s.states = states;
     s.driverObjects = LiveNames;
     s.queued = queuedTotal;
+    {
+      std::lock_guard lock(queueLock);
+      s.waiting = Long(queue.size());
+    }
     s.calls = callCount;
     return s;
   }

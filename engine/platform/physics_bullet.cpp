@@ -1230,6 +1230,17 @@ void KitScene::report() {
     if (manifold->getNumContacts() == 0) continue;
     KitRigidActor *a = KitRegistry::ActorOf(manifold->getBody0()), *c = KitRegistry::ActorOf(manifold->getBody1());
     if (!a || !c) continue;
+    // A resting pair of sleeping bodies tells nothing new; it only stays touching.
+    if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive()) {
+      if (a->touches_ && c->touches_) {
+        auto it = b.touches.find(KeyOf(a, c));
+        if (it != b.touches.end() && it->second.stamp != stamp) {
+          it->second.stamp = stamp;
+          it->second.group = -1;
+        }
+      }
+      continue;
+    }
     UShort pair_flags;
     if (!KitRegistry::Filter(shader_, *a, *c, pair_flags)) continue;
     Bool trigger = a->triggers() || c->triggers();
@@ -1244,14 +1255,10 @@ void KitScene::report() {
       ++c->touches_;
       event = KIT_PAIR_NOTIFY_TOUCH_FOUND;
     } else if (touch.stamp == stamp) {
-      if (touch.group < 0) continue;  // asleep
+      if (touch.group < 0) continue;  // marked as resting in this report
       event = b.records[size_t(b.group_first[size_t(touch.group)])].event;
     } else {
-      // A resting pair of sleeping bodies tells nothing new.
-      Bool asleep = !manifold->getBody0()->isActive() && !manifold->getBody1()->isActive();
-      touch.stamp = stamp;
       touch.group = -1;
-      if (asleep) continue;
       event = KIT_PAIR_NOTIFY_TOUCH_PERSISTS;
     }
     touch.stamp = stamp;

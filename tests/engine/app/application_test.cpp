@@ -313,7 +313,7 @@ std::string Read(const std::filesystem::path &path) {
 
 ProgramRun RunProgram(const std::string &program, const std::string &args, const std::string &env = std::string()) {
   Ko::Test::TempFolder folder("ko_app_run_");
-  std::string cmd = "env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" + program + "' " +
+  std::string cmd = "env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " '" + program + "' " +
                     args + " >'" + folder.path("out").string() + "' 2>'" + folder.path("err").string() + "'";
   int rc = std::system(cmd.c_str());
   ProgramRun r;
@@ -323,8 +323,8 @@ ProgramRun RunProgram(const std::string &program, const std::string &args, const
   return r;
 }
 
-// Headless windows never get the focus; the dummy video driver has no OpenGL, so no system
-// library adds blocks of its own to the program's count.
+// Headless windows never get the focus. The offscreen driver's OpenGL keeps heap blocks of
+// its own, which must not show up in the program's leak count.
 TEST(EntryPoint, StateSwitchOrderAndACleanExit) {
   ProgramRun r = RunProgram(KO_FRAME_PROGRAM, "order");
   std::string expected = "Init\nA.init\nstep 0\n";
