@@ -533,7 +533,7 @@ class GlDevice : public GpuDevice {
     }
     d->addRef();
     s->addRef();
-    run([this, d, dsub, s, ssub] {
+    run([d, dsub, s, ssub] {
       Int dm = dsub % d->desc().mips, sm = ssub % s->desc().mips;
       Int dz = d->target == GL_TEXTURE_3D ? 0 : dsub / d->desc().mips;
       Int sz = s->target == GL_TEXTURE_3D ? 0 : ssub / s->desc().mips;
@@ -581,7 +581,7 @@ class GlDevice : public GpuDevice {
     if (!t->gl.depth && f.internal != t->gl.internal) {
       t->addRef();
       v->addRef();
-      run([this, t, v, f] {
+      run([t, v, f] {
         const GpuTextureDesc &d = t->desc();
         GLuint n = GenTexture();
         Int layers = d.volume ? 1 : d.arraySize;

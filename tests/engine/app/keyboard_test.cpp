@@ -95,11 +95,11 @@ TEST_F(KeyboardTest, HeldKeyGivesOneFirstPushThenRepeats) {
   EXPECT_TRUE(Keyboard.queue[0].flags & KEY_FLAG_FIRST);
   EXPECT_FALSE(Keyboard.queue[1].flags & KEY_FLAG_FIRST);
   EXPECT_FALSE(Keyboard.queue[2].flags & KEY_FLAG_FIRST);
-  EXPECT_EQ(Keyboard.state['A'], INPUT_DOWN | INPUT_PUSHED | INPUT_REPEATED);
+  EXPECT_EQ(Keyboard.state[Byte('A')], INPUT_DOWN | INPUT_PUSHED | INPUT_REPEATED);
   Keyboard.clear();
-  EXPECT_EQ(Keyboard.state['A'], INPUT_DOWN);
+  EXPECT_EQ(Keyboard.state[Byte('A')], INPUT_DOWN);
   up(HID_A);
-  EXPECT_EQ(Keyboard.state['A'], INPUT_RELEASED);
+  EXPECT_EQ(Keyboard.state[Byte('A')], INPUT_RELEASED);
   EXPECT_EQ(Keyboard.lastPushedKey, -1);
 }
 
@@ -108,7 +108,7 @@ TEST_F(KeyboardTest, SecondPushWithinAQuarterSecondIsADoublePush) {
     begin();
     down(HID_A);
     up(HID_A);
-    Byte s = Keyboard.state['A'];
+    Byte s = Keyboard.state[Byte('A')];
     Keyboard.clear();
     return (s & INPUT_DOUBLE) != 0;
   };
@@ -273,7 +273,7 @@ TEST_F(KeyboardTest, EatClearsTheKeyAndTheCurrentEvent) {
   EXPECT_EQ(Keyboard.current.key, 'S') << "another key leaves the event";
   Keyboard.eat('S');
   EXPECT_FALSE(Keyboard.current.is());
-  EXPECT_EQ(Keyboard.state['S'], INPUT_DOWN);
+  EXPECT_EQ(Keyboard.state[Byte('S')], INPUT_DOWN);
   Keyboard.next();
   ASSERT_EQ(Keyboard.current.chr, 't');
   Keyboard.eatNext();  // a character without key
@@ -305,10 +305,10 @@ TEST_F(KeyboardTest, ShortcutsMatchModifiersAndRepeats) {
   }
 
   Keyboard.current = {'x', 'X', KEY_FLAG_LALT};
-  Keyboard.state['X'] = INPUT_DOWN | INPUT_PUSHED;
+  Keyboard.state[Byte('X')] = INPUT_DOWN | INPUT_PUSHED;
   alt_x.eat();
   EXPECT_FALSE(Keyboard.current.is());
-  EXPECT_EQ(Keyboard.state['X'], INPUT_DOWN);
+  EXPECT_EQ(Keyboard.state[Byte('X')], INPUT_DOWN);
 }
 
 TEST_F(KeyboardTest, ShortcutTexts) {
@@ -362,7 +362,7 @@ TEST_F(KeyboardTest, UsLayoutMapsEveryKeyToItself) {
   // the physical key it names.
   Bool was_running = Platform::VideoRunning();
   ASSERT_TRUE(Platform::VideoInit());
-  Keyboard.usLayoutMap['Q'] = 'A';
+  Keyboard.usLayoutMap[Byte('Q')] = 'A';
   Keyboard.readLayout();
   if (!was_running) Platform::VideoQuit();
   for (Int k = 0; k < 256; ++k) EXPECT_EQ(Keyboard.usLayoutMap[k], k) << k;

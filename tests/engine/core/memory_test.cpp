@@ -12,6 +12,13 @@ namespace {
 
 std::string Letters(const char *data, int n) { return std::string(data, size_t(n)); }
 
+// The compiler may fold a new/delete pair away; a pointer that escapes keeps the block real.
+int *Kept(int *p) {
+  static int *volatile sink;
+  sink = p;
+  return sink;
+}
+
 TEST(Memory, AllocOfNothingIsNullAndUncounted) {
   Int before = MemBlocks();
   for (Long size : {Long(0), Long(-1), Long(-1000000)}) {
@@ -33,7 +40,7 @@ TEST(Memory, AllocFreePairsKeepTheCount) {
     EXPECT_EQ(b, nullptr);
   }
   EXPECT_EQ(MemBlocks(), before);
-  int *object = new int(5);
+  int *object = Kept(new int(5));
   EXPECT_EQ(MemBlocks(), before + 1);
   delete object;
   EXPECT_EQ(MemBlocks(), before);
@@ -211,10 +218,10 @@ TEST(Memory, LibraryBlocksAreNotTheProgramsBlocks) {
   int *library_block;
   {
     ForeignHeapScope driver;
-    library_block = new int(1);  // as a driver would, inside a call the engine made
+    library_block = Kept(new int(1));  // as a driver would, inside a call the engine made
   }
   EXPECT_EQ(MemBlocks(), before);
-  int *program_block = new int(2);
+  int *program_block = Kept(new int(2));
   EXPECT_EQ(MemBlocks(), before + 1);
   delete library_block;  // freed later, outside the call: still not the program's
   EXPECT_EQ(MemBlocks(), before + 1);

@@ -118,7 +118,8 @@ TEST_F(StringTest, AssignmentReusesABufferThatIsLargeEnough) {
   t = t.data() + 3;
   EXPECT_EQ(Text(t), u"def");
   EXPECT_EQ(t.capacity(), 7);
-  t = t;
+  const String &same = t;  // self-assignment, through a reference
+  t = same;
   EXPECT_EQ(Text(t), u"def");
 
   // Moving swaps the records.
