@@ -200,6 +200,8 @@ class File {
   // String cores: count units of 1 or 2 bytes, already checked against what is left.
   Bool countFits(Long count, Int unit);
   void readChars(String &s, Long count, Bool wide);
+  // The terminated form into either string width.
+  template <typename S> S getTerminated();
   void readChars(String8 &s, Long count, Bool wide);
   void readChars(Char8 *buffer, Int size, Long count, Bool wide);
   void readChars(Char *buffer, Int size, Long count, Bool wide);

@@ -280,8 +280,9 @@ File &File::getStr32(Char *buffer, Int size) {
   return *this;
 }
 
-String File::getStrZ() {
-  String s;
+template <typename S> S File::getTerminated() {
+  using C = typename S::CharType;
+  S s;
   Int n = 0;
   get(&n, 4);
   // The stored terminator is counted too; a count the File cannot hold is refused.
@@ -289,33 +290,18 @@ String File::getStrZ() {
     ok = false;
     pos(size_);
   }
-  if (ok && countFits(Long(n) + 1, 2)) {
+  if (ok && countFits(Long(n) + 1, Int(sizeof(C)))) {
     s.setCapacity(n + 1);
-    readChars(s, n, true);
-    Char terminator;
-    get(&terminator, 2);
+    readChars(s, n, sizeof(C) == 2);
+    C terminator;
+    get(&terminator, sizeof(C));
   }
   if (!ok) s.clear();
   return s;
 }
 
-String8 File::getStr8Z() {
-  String8 s;
-  Int n = 0;
-  get(&n, 4);
-  if (ok && (n < 0 || n == 0x7FFFFFFF)) {
-    ok = false;
-    pos(size_);
-  }
-  if (ok && countFits(Long(n) + 1, 1)) {
-    s.setCapacity(n + 1);
-    readChars(s, n, false);
-    Char8 terminator;
-    get(&terminator, 1);
-  }
-  if (!ok) s.clear();
-  return s;
-}
+String File::getStrZ() { return getTerminated<String>(); }
+String8 File::getStr8Z() { return getTerminated<String8>(); }
 
 // String writers.
 
