@@ -152,10 +152,7 @@ void BM_FallingBoxes(benchmark::State &state) {
 BENCHMARK(BM_FallingBoxes)->Unit(benchmark::kMillisecond)->Iterations(4);
 }  // namespace
 
-#include <cstdlib>
-#include <cstring>
 int main(int argc, char **argv) {
-  if (const char *side = std::getenv("SIDE")) { float h; double t = std::strcmp(side, "w") == 0 ? RunWrapper(h) : RunBullet(h); std::printf("%s %f\n", side, t); return 0; }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

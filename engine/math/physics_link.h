@@ -8,7 +8,7 @@ namespace Ko {
 // One rigid actor of the physics kit.
 struct Actor;
 
-struct PhysicsLink {
+struct CapsuleLink {
   // True when the actor's first shape exists and has capsule geometry.
   Bool (*hasCapsule)(Actor &actor) = nullptr;
   // Sets that capsule's half height (of the cylinder between the caps) and the position of its
@@ -17,7 +17,7 @@ struct PhysicsLink {
   // Lets the scene filter the actor's collisions again, as enabling collisions does.
   void (*resetFiltering)(Actor &actor) = nullptr;
 };
-inline PhysicsLink PhysicsServices;
+inline CapsuleLink CapsuleServices;
 
 // The character capsule controller, as far as its capsule goes. The character keeps it inside
 // its own object; a controller that was not created has no actor.

@@ -284,12 +284,12 @@ MatrixM &MatrixM::mirror(const PlaneM &plane) {
 Controller::Controller() : actor(nullptr), radius(0), createdHeight(0), currentHeight(0), shapeOffset() {}
 
 void Controller::height(Flt newHeight) {
-  if (!actor || !PhysicsServices.hasCapsule || !PhysicsServices.hasCapsule(*actor)) return;
+  if (!actor || !CapsuleServices.hasCapsule || !CapsuleServices.hasCapsule(*actor)) return;
   Flt h = Max(2 * radius + 0.01f, newHeight);
   currentHeight = h;
-  if (PhysicsServices.setCapsule)
-    PhysicsServices.setCapsule(*actor, h * 0.5f - radius,
+  if (CapsuleServices.setCapsule)
+    CapsuleServices.setCapsule(*actor, h * 0.5f - radius,
                                Vec(shapeOffset.x, shapeOffset.y + (h - createdHeight) * 0.5f, shapeOffset.z));
-  if (PhysicsServices.resetFiltering) PhysicsServices.resetFiltering(*actor);
+  if (CapsuleServices.resetFiltering) CapsuleServices.resetFiltering(*actor);
 }
 }  // namespace Ko

@@ -1014,6 +1014,7 @@ struct KitScene::Bullet {
   std::vector<Record> records;
   std::vector<Int> group_first;
   std::vector<KitContactPoint> points;
+  std::vector<size_t> offsets;  // of each pair's first point
   std::vector<KitContactPair> pairs;
   std::vector<KitTriggerPair> trigger_pairs;
 };
@@ -1292,7 +1293,8 @@ void KitScene::report() {
       header.actors[1] = touch.b;
       b.points.clear();
       b.pairs.clear();
-      std::vector<size_t> offsets;
+      std::vector<size_t> &offsets = b.offsets;
+      offsets.clear();
       for (size_t r = i; r < end; ++r) {
         const btPersistentManifold &m = *b.records[r].manifold;
         Bool swapped = KitRegistry::ActorOf(m.getBody0()) != touch.a;

@@ -326,7 +326,6 @@ class KitRigidActor {
   KitTransform cmass_;  // the body's mass frame in the actor's space
   void *body_ = nullptr;       // btRigidBody
   void *compound_ = nullptr;   // btCompoundShape when the shapes need one
-  void *plane_ = nullptr;      // btStaticPlaneShape of a lone plane
   Int touches_ = 0;            // entries of the scene's contact list that name this actor
   Int slot_ = -1;              // in the list of live actors
 };

@@ -276,14 +276,14 @@ TEST(Solids, Pyramids) {
 class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PhysicsServices.hasCapsule = [](Actor &a) { return a.capsule; };
-    PhysicsServices.setCapsule = [](Actor &a, Flt half, const Vec &p) {
+    CapsuleServices.hasCapsule = [](Actor &a) { return a.capsule; };
+    CapsuleServices.setCapsule = [](Actor &a, Flt half, const Vec &p) {
       a.halfHeight = half;
       a.localPos = p;
     };
-    PhysicsServices.resetFiltering = [](Actor &a) { ++a.filterResets; };
+    CapsuleServices.resetFiltering = [](Actor &a) { ++a.filterResets; };
   }
-  void TearDown() override { PhysicsServices = PhysicsLink(); }
+  void TearDown() override { CapsuleServices = CapsuleLink(); }
 };
 
 TEST_F(ControllerTest, CapsuleGrowsUpwardFromItsBase) {
