@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "engine/app/application.h"
 #include "engine/core/callstack.h"
@@ -58,6 +59,23 @@ TEST(FatalDeathTest, WithoutTheFlagOnlyTheMessage) {
         Exit(u"Plain failure");
       },
       ::testing::ExitedWithCode(255), "^Plain failure\n$");
+}
+
+// A fatal error on a worker ends the process on the spot: the main thread stays in its join
+// and no static destructor runs, so neither can hang or add to the report.
+TEST(FatalDeathTest, WorkerThreadEndsTheProcessWithoutStaticDestructors) {
+  EXPECT_EXIT(
+      {
+        MainApp.flags = 0;
+        MainApp.exitCallback = nullptr;
+        static struct Noisy {
+          ~Noisy() { std::fputs("static destructor ran\n", stderr); }
+        } noisy;
+        (void)noisy;
+        std::thread worker([] { Exit(u"Worker failed"); });
+        worker.join();
+      },
+      ::testing::ExitedWithCode(255), "^Worker failed\n$");
 }
 
 void WriteCallbackMark(const Char *text) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/app/input_devices.h"
 #include "engine/app/mouse.h"
 #include "engine/app/services.h"
 #include "engine/core/timer.h"
@@ -182,6 +183,21 @@ TEST_F(KeyboardTest, QueueHoldsAtMost255AndHandsOnePerFrame) {
   Keyboard.next();
   EXPECT_FALSE(Keyboard.current.is());
   EXPECT_FALSE(Keyboard.peek(peeked));
+}
+
+TEST_F(KeyboardTest, TenPushesLeaveTheLastEightInTheRecentRing) {
+  InputDevices.clearRecent();
+  for (Int i = 0; i < 10; ++i) {
+    down(HID_A + i);  // A to J
+    down(HID_A + i);  // a repeat is no new push
+    up(HID_A + i);
+  }
+  ASSERT_EQ(InputDevices.recentCount(), 8);
+  for (Int i = 0; i < 8; ++i) {
+    EXPECT_EQ(InputDevices.recent(i).kind, INPUT_KEYBOARD) << i;
+    EXPECT_EQ(InputDevices.recent(i).index, 'C' + i) << i;
+  }
+  InputDevices.clearRecent();
 }
 
 TEST_F(KeyboardTest, ControlWithLettersAndDigitsTypesTheCharacter) {

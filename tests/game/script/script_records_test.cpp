@@ -304,6 +304,17 @@ TEST_F(ScriptCatalogue, LockRunsInOneFrameAndIsDroppedByTheNextPass) {
   EXPECT_EQ(listed(), (std::vector<std::string>{"again", "idle"}));
 }
 
+TEST_F(ScriptCatalogue, ScriptOfOnlyLockIsGoneAfterTheNextPass) {
+  add("only", "Lock()", false);
+  add("stays", "", false);
+  scriptList.rebuild();
+  ASSERT_EQ(listed(), (std::vector<std::string>{"only", "stays"}));
+  scriptList.runAll();
+  EXPECT_TRUE(scenario.scripts.find(u"only")->locked);
+  scriptList.runAll();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"stays"}));
+}
+
 TEST_F(ScriptCatalogue, DestroyedRecordsLeaveTheListAndTheContext) {
   add("a", "x = 1", false);
   add("b", "x = 2", false);
