@@ -1,10 +1,11 @@
 // Writing and reading back 256 MB through Ko::File against fwrite/fread of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include "support/ratio_reporter.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -104,34 +105,6 @@ KO_FILE_BENCH(StdioWrite);
 KO_FILE_BENCH(KoRead);
 KO_FILE_BENCH(StdioRead);
 
-// Prints, after the usual table, how much longer Ko::File took than the C library.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto &[name, time] : times_) {
-      if (name.rfind("Ko", 0) != 0) continue;
-      auto other = times_.find("Stdio" + name.substr(2));
-      if (other == times_.end() || other->second <= 0) continue;
-      std::printf("ratio %s / Stdio: %.3f\n", name.c_str(), time / other->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 }  // namespace
 
-int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Stdio", "Stdio"); }

@@ -3,6 +3,8 @@
 // map's is printed per operation (target for finds: at most 1).
 #include <benchmark/benchmark.h>
 
+#include "support/ratio_reporter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -80,34 +82,6 @@ BENCHMARK(StdInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KoFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StdFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints, after the usual table, the engine's time over the standard map's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto &[name, time] : times_) {
-      if (name.rfind("Ko", 0) != 0) continue;
-      auto other = times_.find("Std" + name.substr(2));
-      if (other == times_.end() || other->second <= 0) continue;
-      std::printf("ratio %s / std::map: %.3f\n", name.c_str(), time / other->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 }  // namespace
 
-int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Std", "std::map"); }

@@ -1,5 +1,7 @@
 #include "engine/core/uid.h"
 
+#include "engine/math/text_vec.h"
+
 #include "engine/core/calc.h"
 #include "engine/core/number_text.h"
 #include "engine/core/text.h"
@@ -33,7 +35,6 @@ Char *PutDigits(Char *dest, UInt value, Int n) {
   return dest;
 }
 
-Bool WhiteChar(Char c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0 || c == 0x3000; }
 
 const Char *SkipWhite(const Char *t) {
   while (WhiteChar(*t)) ++t;

@@ -1,5 +1,6 @@
 #include "engine/io/text_data.h"
 
+#include "engine/io/char_reader.h"
 #include "engine/io/named_nodes.h"
 
 #include "engine/core/chars.h"
@@ -32,25 +33,8 @@ inline Bool Plain(Char c) { return CharKindFast(c) == CHAR_WORD || c == '-' || c
 inline Bool TokenStart(Char c) { return Plain(c) || c == '<' || c == kQuote; }
 
 // Characters of the text, 0 at its end. `atEnd` tells the end apart from a stored U+0000.
-struct Reader {
-  FileText &f;
-  Bool atEnd = false;
 
-  Char get() {
-    if (f.end()) {
-      atEnd = true;
-      return 0;
-    }
-    return f.getChar();
-  }
-};
-
-Char SkipWhite(Reader &r, Char c) {
-  while (WhiteChar(c)) c = r.get();
-  return c;
-}
-
-Char ReadQuoted(Reader &r, String &out) {
+Char ReadQuoted(CharReader &r, String &out) {
   for (;;) {
     Char c = r.get();
     if (c == kQuote) return r.get();
@@ -72,7 +56,7 @@ Char ReadQuoted(Reader &r, String &out) {
   }
 }
 
-Char ReadBinary(Reader &r, String &out) {
+Char ReadBinary(CharReader &r, String &out) {
   ULong value = 0, scale = 1;
   Int digits = 0;
   for (;;) {
@@ -107,7 +91,7 @@ Char ReadBinary(Reader &r, String &out) {
 }
 
 // The token that starts with c into out; returns the character after it.
-Char ReadToken(Reader &r, Char c, String &out) {
+Char ReadToken(CharReader &r, Char c, String &out) {
   out.clear();
   if (c == kQuote) return ReadQuoted(r, out);
   if (c == '<') return ReadBinary(r, out);
@@ -120,7 +104,7 @@ Char ReadToken(Reader &r, Char c, String &out) {
 
 // One node whose first character is c: named unless it is a list element. `depth` is the number
 // of objects and lists around it.
-Char ReadNode(Reader &r, TextNode &node, Char c, Bool element, Int depth) {
+Char ReadNode(CharReader &r, TextNode &node, Char c, Bool element, Int depth) {
   if (!element) {
     c = SkipWhite(r, ReadToken(r, c, node.name));
     if (c != '=') return c;
@@ -354,7 +338,7 @@ Bool TextData::load(const UID &id, Cipher *cipher) {
 Bool TextData::load(FileText &f) {
   clear();
   CharTablesReady();
-  Reader r{f};
+  CharReader r{f};
   Char c = r.get();
   for (;;) {
     if (TokenStart(c)) c = ReadNode(r, nodes.New(), c, false, 0);

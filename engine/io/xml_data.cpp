@@ -1,5 +1,6 @@
 #include "engine/io/xml_data.h"
 
+#include "engine/io/char_reader.h"
 #include "engine/io/named_nodes.h"
 
 #include "engine/core/chars.h"
@@ -13,26 +14,9 @@ namespace {
 inline Bool NameChar(Char c) { return CharKindFast(c) == CHAR_WORD || c == '-' || c == '.' || c == ':'; }
 
 // Characters of the document, 0 at its end; `atEnd` tells the end apart from a stored U+0000.
-struct Reader {
-  FileText &f;
-  Bool atEnd = false;
-
-  Char get() {
-    if (f.end()) {
-      atEnd = true;
-      return 0;
-    }
-    return f.getChar();
-  }
-};
-
-Char SkipWhite(Reader &r, Char c) {
-  while (WhiteChar(c)) c = r.get();
-  return c;
-}
 
 // Up to and including the next '>'.
-Bool SkipPast(Reader &r, Char end) {
+Bool SkipPast(CharReader &r, Char end) {
   for (;;) {
     Char c = r.get();
     if (r.atEnd) return false;
@@ -42,7 +26,7 @@ Bool SkipPast(Reader &r, Char end) {
 
 // After "<!": a comment "<!--" ends at a '>' that directly follows two '-' of its body, anything
 // else (a declaration) at the next '>'.
-Bool SkipComment(Reader &r) {
+Bool SkipComment(CharReader &r) {
   Char c = r.get();
   if (r.atEnd) return false;
   if (c == '>') return true;
@@ -64,7 +48,7 @@ Bool SkipComment(Reader &r) {
 }
 
 // One element whose name starts with c, `depth` elements deep.
-Bool ReadElement(Reader &r, XmlNode &node, Char c, Int depth) {
+Bool ReadElement(CharReader &r, XmlNode &node, Char c, Int depth) {
   while (NameChar(c)) {
     node.name.pushChar(c);
     c = r.get();
@@ -243,7 +227,7 @@ Bool XmlData::load(const String &name) {
 Bool XmlData::load(FileText &f) {
   clear();
   CharTablesReady();
-  Reader r{f};
+  CharReader r{f};
   for (;;) {
     Char c = r.get();
     // A damaged multi-byte sequence at the very end clears the stream's flag.
