@@ -609,41 +609,21 @@ String operator+(const String &a, Char c) {
   r += c;
   return r;
 }
-String operator+(const String &a, Int value) {
-  String r = ConcatStart(a, IntAllowance);
+namespace {
+// a followed by a value's text, with room for `allowance` characters taken at once.
+template <typename T> String ConcatValue(const String &a, T value, Long allowance) {
+  String r = ConcatStart(a, allowance);
   r += value;
   return r;
 }
-String operator+(const String &a, UInt value) {
-  String r = ConcatStart(a, IntAllowance);
-  r += value;
-  return r;
-}
-String operator+(const String &a, Long value) {
-  String r = ConcatStart(a, LongAllowance);
-  r += value;
-  return r;
-}
-String operator+(const String &a, ULong value) {
-  String r = ConcatStart(a, LongAllowance);
-  r += value;
-  return r;
-}
-String operator+(const String &a, Bool value) {
-  String r = ConcatStart(a, 1);
-  r += value;
-  return r;
-}
-String operator+(const String &a, Flt value) {
-  String r = ConcatStart(a, FltAllowance);
-  r += value;
-  return r;
-}
-String operator+(const String &a, Dbl value) {
-  String r = ConcatStart(a, DblAllowance);
-  r += value;
-  return r;
-}
+}  // namespace
+String operator+(const String &a, Int value) { return ConcatValue(a, value, IntAllowance); }
+String operator+(const String &a, UInt value) { return ConcatValue(a, value, IntAllowance); }
+String operator+(const String &a, Long value) { return ConcatValue(a, value, LongAllowance); }
+String operator+(const String &a, ULong value) { return ConcatValue(a, value, LongAllowance); }
+String operator+(const String &a, Bool value) { return ConcatValue(a, value, 1); }
+String operator+(const String &a, Flt value) { return ConcatValue(a, value, FltAllowance); }
+String operator+(const String &a, Dbl value) { return ConcatValue(a, value, DblAllowance); }
 
 String8 operator+(const String8 &a, const Char8 *b) {
   Int n = TextLength(b);
