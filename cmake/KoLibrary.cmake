@@ -1,13 +1,17 @@
-# ko_library(name folder DEPS ...): a static library of every source in the folder.
+# ko_library(name folder... DEPS ...): a static library of every source in the folders.
 # Dependencies that are not targets (folders without code yet) are skipped.
 set(KO_LIBRARIES "" CACHE INTERNAL "")
 
-function(ko_library name folder)
+function(ko_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
-    ${CMAKE_SOURCE_DIR}/${folder}/*.c
-    ${CMAKE_SOURCE_DIR}/${folder}/*.S)
+  set(sources "")
+  foreach(folder IN LISTS ARG_UNPARSED_ARGUMENTS)
+    file(GLOB found CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+      ${CMAKE_SOURCE_DIR}/${folder}/*.c
+      ${CMAKE_SOURCE_DIR}/${folder}/*.S)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -22,11 +22,11 @@
 #include "engine/io/network.h"
 #include "engine/io/pak_set.h"
 #include "engine/io/filesystem.h"
-#include "engine/platform/app_linux.h"
-#include "engine/platform/process_linux.h"
-#include "engine/platform/system_linux.h"
-#include "engine/platform/threads_posix.h"
-#include "engine/platform/window_sdl.h"
+#include "engine/platform/os/app_linux.h"
+#include "engine/platform/os/process_linux.h"
+#include "engine/platform/os/system_linux.h"
+#include "engine/platform/os/threads_posix.h"
+#include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
 Bool TouchSupported = false;

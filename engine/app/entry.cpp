@@ -1,6 +1,6 @@
 // The program's entry, called by the executable's main.
 #include "engine/app/application.h"
-#include "engine/platform/files_posix.h"
+#include "engine/platform/os/files_posix.h"
 
 namespace Ko {
 int Main(int argc, char **argv) {

@@ -4,9 +4,9 @@
 #include "engine/app/display_link.h"
 #include "engine/core/callstack.h"
 #include "engine/core/string.h"
-#include "engine/platform/message_box_sdl.h"
-#include "engine/platform/system_linux.h"
-#include "engine/platform/threads_posix.h"
+#include "engine/platform/sdl/message_box_sdl.h"
+#include "engine/platform/os/system_linux.h"
+#include "engine/platform/os/threads_posix.h"
 
 namespace Ko {
 DisplayLink DisplayServices;

@@ -8,7 +8,7 @@
 #include "engine/app/touch.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
-#include "engine/platform/joypad_sdl.h"
+#include "engine/platform/sdl/joypad_sdl.h"
 
 namespace Ko {
 InputDevicesClass InputDevices;

@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/core/timer.h"
-#include "engine/platform/joypad_sdl.h"
+#include "engine/platform/sdl/joypad_sdl.h"
 
 namespace Ko {
 JoypadList Joypads;

@@ -7,7 +7,7 @@
 #include "engine/app/services.h"
 #include "engine/core/chars.h"
 #include "engine/core/timer.h"
-#include "engine/platform/input_sdl.h"
+#include "engine/platform/sdl/input_sdl.h"
 
 namespace Ko {
 namespace {

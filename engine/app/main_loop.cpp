@@ -5,7 +5,7 @@
 #include "engine/app/state.h"
 #include "engine/app/window.h"
 #include "engine/core/timer.h"
-#include "engine/platform/events_sdl.h"
+#include "engine/platform/sdl/events_sdl.h"
 
 namespace Ko {
 SByte PendingActivation = -1;

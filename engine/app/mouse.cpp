@@ -8,8 +8,8 @@
 #include "engine/app/services.h"
 #include "engine/app/window.h"
 #include "engine/core/timer.h"
-#include "engine/platform/input_sdl.h"
-#include "engine/platform/window_sdl.h"
+#include "engine/platform/sdl/input_sdl.h"
+#include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
 Vec2 PixelToScreen(const VecI2 &pixel) {

@@ -1,6 +1,6 @@
 #include "engine/app/process.h"
 
-#include "engine/platform/process_linux.h"
+#include "engine/platform/os/process_linux.h"
 
 namespace Ko {
 void ListProcesses(MemPtr<UInt> ids) {

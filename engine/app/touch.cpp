@@ -6,7 +6,7 @@
 #include "engine/app/input_devices.h"
 #include "engine/app/mouse.h"
 #include "engine/core/timer.h"
-#include "engine/platform/window_sdl.h"
+#include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
 TouchList Touches;

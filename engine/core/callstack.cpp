@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/string.h"
-#include "engine/platform/callstack_glibc.h"
+#include "engine/platform/os/callstack_glibc.h"
 
 namespace Ko {
 namespace {

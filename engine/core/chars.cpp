@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/platform/locale_posix.h"
+#include "engine/platform/os/locale_posix.h"
 
 namespace Ko {
 Char AnsiToWide[256];

@@ -2,7 +2,7 @@
 // The processor the program runs on: usable processors, instruction-set extensions and name.
 #include "engine/core/string.h"
 #include "engine/core/types.h"
-#include "engine/platform/cpu_x86.h"
+#include "engine/platform/os/cpu_x86.h"
 
 namespace Ko {
 enum CPU_FLAG : UInt {

@@ -3,7 +3,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/text.h"
 #include "engine/io/file.h"
-#include "engine/platform/clock_posix.h"
+#include "engine/platform/os/clock_posix.h"
 
 namespace Ko {
 namespace {

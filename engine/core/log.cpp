@@ -7,8 +7,8 @@
 #include "engine/core/memc.h"
 #include "engine/core/timer.h"
 #include "engine/io/file_text.h"
-#include "engine/platform/system_linux.h"
-#include "engine/platform/threads_posix.h"
+#include "engine/platform/os/system_linux.h"
+#include "engine/platform/os/threads_posix.h"
 
 namespace Ko {
 Bool LogThreadIdPrefix = false;

@@ -9,7 +9,7 @@
 #include "engine/app/fatal.h"
 #include "engine/core/number_text.h"
 #include "engine/math/random.h"
-#include "engine/platform/system_linux.h"
+#include "engine/platform/os/system_linux.h"
 
 namespace Ko {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/core/path.h"
 
 #include "engine/core/text.h"
-#include "engine/platform/clipboard_sdl.h"
-#include "engine/platform/files_posix.h"
-#include "engine/platform/folders_xdg.h"
-#include "engine/platform/shell_posix.h"
+#include "engine/platform/sdl/clipboard_sdl.h"
+#include "engine/platform/os/files_posix.h"
+#include "engine/platform/os/folders_xdg.h"
+#include "engine/platform/os/shell_posix.h"
 
 namespace Ko {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "engine/platform/threads_posix.h"
+#include "engine/platform/os/threads_posix.h"
 
 namespace Ko {
 ULong SyncLock::CurrentThread() { return Platform::CurrentThreadId(); }

@@ -2,7 +2,7 @@
 
 #include "engine/core/cpu.h"
 #include "engine/core/memory.h"
-#include "engine/platform/threads_posix.h"
+#include "engine/platform/os/threads_posix.h"
 
 namespace Ko {
 static Int ClampPriority(Int priority) { return priority < -3 ? -3 : priority > 3 ? 3 : priority; }

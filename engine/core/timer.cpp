@@ -3,7 +3,7 @@
 #include "engine/app/application.h"
 #include "engine/app/sound_link.h"
 #include "engine/core/log.h"
-#include "engine/platform/time_posix.h"
+#include "engine/platform/os/time_posix.h"
 
 namespace Ko {
 TimeClock SystemClock() { return TimeClock{Platform::MonotonicTicks, Platform::MonotonicFrequency}; }

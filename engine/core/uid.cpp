@@ -5,7 +5,7 @@
 #include "engine/core/calc.h"
 #include "engine/core/number_text.h"
 #include "engine/core/text.h"
-#include "engine/platform/system_linux.h"
+#include "engine/platform/os/system_linux.h"
 
 namespace Ko {
 namespace {

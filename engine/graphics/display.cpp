@@ -7,10 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/graphics/image_type.h"
-#include "engine/platform/gpu_gl.h"
-#include "engine/platform/gpu_null.h"
-#include "engine/platform/message_box_sdl.h"
-#include "engine/platform/window_sdl.h"
+#include "engine/platform/gpu/gpu_gl.h"
+#include "engine/platform/gpu/gpu_null.h"
+#include "engine/platform/sdl/message_box_sdl.h"
+#include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
 DisplayHooks DisplayServicesHooks;

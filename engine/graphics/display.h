@@ -6,7 +6,7 @@
 #include "engine/core/sync.h"
 #include "engine/graphics/display_states.h"
 #include "engine/math/vec_int.h"
-#include "engine/platform/gpu.h"
+#include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
 enum ResetResult : Byte {

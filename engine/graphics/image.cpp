@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/graphics/display.h"
-#include "engine/platform/gpu.h"
+#include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
 SyncLock SoftImageLock;

@@ -1,7 +1,7 @@
 #include "engine/graphics/image_type.h"
 
 #include "engine/math/bits.h"
-#include "engine/platform/gpu.h"
+#include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
 // name, compressed, bytePP, bitPP, r, g, b, a, d, s, channels, precision, support, format

@@ -6,7 +6,7 @@
 #include "engine/core/text.h"
 #include "engine/io/filesystem.h"
 #include "engine/math/bits.h"
-#include "engine/platform/file_handle_posix.h"
+#include "engine/platform/os/file_handle_posix.h"
 
 namespace Ko {
 namespace {

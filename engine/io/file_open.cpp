@@ -3,7 +3,7 @@
 #include "engine/io/file.h"
 #include "engine/io/pak.h"
 #include "engine/io/pak_set.h"
-#include "engine/platform/file_handle_posix.h"
+#include "engine/platform/os/file_handle_posix.h"
 
 namespace Ko {
 namespace {

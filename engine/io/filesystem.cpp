@@ -7,8 +7,8 @@
 #include "engine/core/path.h"
 #include "engine/core/text.h"
 #include "engine/io/file.h"
-#include "engine/platform/files_posix.h"
-#include "engine/platform/trash_xdg.h"
+#include "engine/platform/os/files_posix.h"
+#include "engine/platform/os/trash_xdg.h"
 
 namespace Ko {
 String DataPath;

@@ -16,7 +16,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/text.h"
 #include "engine/io/file_text.h"
-#include "engine/platform/sockets_posix.h"
+#include "engine/platform/os/sockets_posix.h"
 
 namespace Ko {
 static_assert(SecureSocket::Invalid == Platform::InvalidSocket, "one value for a closed socket");

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/path.h"
 #include "engine/io/filesystem.h"
-#include "engine/platform/exe_archives.h"
+#include "engine/platform/os/exe_archives.h"
 
 namespace Ko {
 PakSet Paks;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/uid.h"
-#include "engine/platform/system_linux.h"
+#include "engine/platform/os/system_linux.h"
 
 namespace Ko {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/vec.h"
 #include "engine/physics/phys_mtrl.h"
-#include "engine/platform/physics_bullet.h"
+#include "engine/platform/physics/physics_bullet.h"
 
 namespace Ko {
 namespace Game {

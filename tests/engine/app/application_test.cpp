@@ -17,9 +17,9 @@
 #include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
-#include "engine/platform/events_sdl.h"
-#include "engine/platform/process_linux.h"
-#include "engine/platform/window_sdl.h"
+#include "engine/platform/sdl/events_sdl.h"
+#include "engine/platform/os/process_linux.h"
+#include "engine/platform/sdl/window_sdl.h"
 #include "tests/support/temp_folder.h"
 
 namespace Ko {

@@ -5,7 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/app/joypad.h"
 #include "engine/app/services.h"
-#include "engine/platform/joypad_sdl.h"
+#include "engine/platform/sdl/joypad_sdl.h"
 #include "engine/core/timer.h"
 
 namespace Ko {

@@ -8,7 +8,7 @@
 #include "engine/app/input_devices.h"
 #include "engine/app/services.h"
 #include "engine/core/timer.h"
-#include "engine/platform/joypad_sdl.h"
+#include "engine/platform/sdl/joypad_sdl.h"
 
 namespace Ko {
 namespace {

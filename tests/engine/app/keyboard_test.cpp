@@ -11,8 +11,8 @@
 #include "engine/app/mouse.h"
 #include "engine/app/services.h"
 #include "engine/core/timer.h"
-#include "engine/platform/input_sdl.h"
-#include "engine/platform/window_sdl.h"
+#include "engine/platform/sdl/input_sdl.h"
+#include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "engine/core/memc.h"
-#include "engine/platform/files_posix.h"
-#include "engine/platform/process_linux.h"
+#include "engine/platform/os/files_posix.h"
+#include "engine/platform/os/process_linux.h"
 
 namespace Ko {
 namespace {

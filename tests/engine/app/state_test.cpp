@@ -12,7 +12,7 @@
 #include "engine/app/sound_link.h"
 #include "engine/core/sync.h"
 #include "engine/core/timer.h"
-#include "engine/platform/threads_posix.h"
+#include "engine/platform/os/threads_posix.h"
 
 namespace Ko {
 namespace {

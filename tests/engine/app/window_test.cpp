@@ -7,8 +7,8 @@
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
 #include "engine/core/log.h"
-#include "engine/platform/events_sdl.h"
-#include "engine/platform/window_sdl.h"
+#include "engine/platform/sdl/events_sdl.h"
+#include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/datetime.h"
-#include "engine/platform/threads_posix.h"
+#include "engine/platform/os/threads_posix.h"
 #include "support/temp_folder.h"
 
 namespace Ko {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/core/text.h"
-#include "engine/platform/clipboard_sdl.h"
-#include "engine/platform/files_posix.h"
-#include "engine/platform/shell_posix.h"
+#include "engine/platform/sdl/clipboard_sdl.h"
+#include "engine/platform/os/files_posix.h"
+#include "engine/platform/os/shell_posix.h"
 
 namespace Ko {
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/cpu_x86.h"
-#include "engine/platform/threads_posix.h"
+#include "engine/platform/os/cpu_x86.h"
+#include "engine/platform/os/threads_posix.h"
 
 namespace Ko {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/app/application.h"
 #include "engine/graphics/display.h"
-#include "engine/platform/gpu_null.h"
+#include "engine/platform/gpu/gpu_null.h"
 
 namespace Ko {
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
 #include "engine/graphics/image_type.h"
-#include "engine/platform/gpu_gl.h"
-#include "engine/platform/gpu_null.h"
-#include "engine/platform/window_sdl.h"
+#include "engine/platform/gpu/gpu_gl.h"
+#include "engine/platform/gpu/gpu_null.h"
+#include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
 namespace {

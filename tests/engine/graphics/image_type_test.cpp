@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/gpu_null.h"
+#include "engine/platform/gpu/gpu_null.h"
 
 #include <string>
 

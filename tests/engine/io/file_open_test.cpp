@@ -15,7 +15,7 @@
 #include "engine/io/filesystem.h"
 #include "engine/io/pak.h"
 #include "engine/io/pak_set.h"
-#include "engine/platform/files_posix.h"
+#include "engine/platform/os/files_posix.h"
 #include "pak_writer.h"
 #include "support/temp_folder.h"
 

@@ -15,7 +15,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/path.h"
 #include "engine/io/file.h"
-#include "engine/platform/files_posix.h"
+#include "engine/platform/os/files_posix.h"
 
 namespace Ko {
 namespace {

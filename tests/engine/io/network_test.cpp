@@ -12,7 +12,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/memory.h"
-#include "engine/platform/sockets_posix.h"
+#include "engine/platform/os/sockets_posix.h"
 
 namespace Ko {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/core/uid.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
-#include "engine/platform/exe_archives.h"
+#include "engine/platform/os/exe_archives.h"
 #include "pak_writer.h"
 #include "support/temp_folder.h"
 

@@ -1,0 +1,84 @@
+#pragma once
+// A device without a driver: textures and buffers live in CPU memory, clears of 8-bit and float
+// colour formats are carried out, and every call is recorded by name, so the caching logic above
+// the device can be checked headless. Any thread may call it at any time.
+#include "engine/platform/gpu/gpu.h"
+
+namespace Ko::Platform {
+class GpuNullDevice : public GpuDevice {
+ public:
+  // Reports the same limits as the OpenGL device on this machine's class of hardware.
+  GpuNullDevice();
+  ~GpuNullDevice() override;
+
+  // Calls recorded so far: all of them, or those of one name ("setBlendState", ...).
+  Long calls() const;
+  Long calls(const char *name) const;
+  void resetCalls();
+  // The state and targets last bound.
+  GpuState *boundBlend() const;
+  GpuState *boundDepthStencil() const;
+  GpuState *boundRasterizer() const;
+  UInt boundStencilRef() const;
+  GpuRect boundScissor() const;
+  GpuViewport boundViewport() const;
+  UInt boundTopology() const;
+  GpuState *boundSampler(GPU_STAGE stage, Int slot) const;
+
+  // The mode sizes the one output lists (width, height pairs); 1920x1080, 1280x720 and 640x360
+  // at start.
+  void setModes(const Int *sizes, Int count);
+  // What a present returns.
+  void failPresents(Bool fail);
+
+  GPU_BACKEND backend() const override { return GPU_BACKEND_NULL; }
+  Byte formatSupport(Int format) override;
+  GpuTexture *createTexture(const GpuTextureDesc &desc, const GpuSubresourceData *init) override;
+  void updateTexture(GpuTexture *texture, Int subresource, const GpuBox *box, const void *data, Int rowPitch,
+                     Int slicePitch) override;
+  Bool readTexture(GpuTexture *texture, Int subresource, void *dest, Int rowPitch, Int slicePitch) override;
+  void copySubresource(GpuTexture *dst, Int dstSubresource, GpuTexture *src, Int srcSubresource) override;
+  void resolveSubresource(GpuTexture *dst, Int dstSubresource, GpuTexture *src, Int srcSubresource,
+                          Int format) override;
+  Bool map(GpuTexture *staging, Int subresource, GPU_MAP mode, GpuMapped &out) override;
+  void unmap(GpuTexture *staging, Int subresource) override;
+  GpuView *createShaderView(GpuTexture *texture, Int format) override;
+  GpuView *createRenderTargetView(GpuTexture *texture, Int format, Int mip, Int slice) override;
+  GpuView *createDepthView(GpuTexture *texture, Int format, Bool readOnly) override;
+  GpuBuffer *createBuffer(const GpuBufferDesc &desc, const void *init) override;
+  void updateBuffer(GpuBuffer *buffer, Int offset, Int size, const void *data) override;
+  Bool readBuffer(GpuBuffer *buffer, Int offset, Int size, void *dest) override;
+  GpuState *createBlendState(const GpuBlendDesc &desc) override;
+  GpuState *createDepthStencilState(const GpuDepthStencilDesc &desc) override;
+  GpuState *createRasterizerState(const GpuRasterizerDesc &desc) override;
+  GpuState *createSamplerState(const GpuSamplerDesc &desc) override;
+  void setRenderTargets(Int count, GpuView *const *targets, GpuView *depth) override;
+  void clearRenderTarget(GpuView *target, const Flt color[4]) override;
+  void clearDepthStencil(GpuView *depth, UInt flags, Flt value, Byte stencil) override;
+  void setBlendState(GpuState *state, const Flt factor[4], UInt sampleMask) override;
+  void setDepthStencilState(GpuState *state, UInt stencilRef) override;
+  void setRasterizerState(GpuState *state) override;
+  void setViewport(const GpuViewport &viewport) override;
+  void setScissor(const GpuRect &rect) override;
+  void setInputLayout(GpuObject *layout) override;
+  void setTopology(UInt topology) override;
+  void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) override;
+  Bool createSwapChain(NativeWindow *window, Int width, Int height, Int format) override;
+  Bool resizeSwapChain(Int width, Int height) override;
+  void releaseSwapChain() override;
+  GpuTexture *backBuffer() override;
+  Bool present(Int syncInterval) override;
+  void flush() override;
+  Int outputCount() override { return 1; }
+  Int outputModes(Int output, Int *sizes, Int maxModes) override;
+  Int refreshRate() override { return 60; }
+  Bool onDeviceThread() const override { return true; }
+  void drain() override {}
+  GpuStats stats() const override;
+
+  struct Impl;
+
+ private:
+  Impl *impl_;
+};
+}  // namespace Ko::Platform

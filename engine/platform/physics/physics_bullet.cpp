@@ -1,0 +1,1379 @@
+#include "engine/platform/physics/physics_bullet.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+namespace Ko::Platform {
+namespace {
+// Marks the collision objects this layer made, so that foreign Bullet objects are never read
+// as actors.
+constexpr int kActorTag = 0x4B495431;
+// Below this tangential speed (m/s) a new contact point takes static friction.
+constexpr btScalar kSlidingSpeed = 0.05f;
+
+btVector3 Bt(const KitVec &v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion Bt(const KitQuat &q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+btTransform Bt(const KitTransform &t) { return btTransform(Bt(t.q), Bt(t.p)); }
+KitVec Kit(const btVector3 &v) { return {v.x(), v.y(), v.z()}; }
+KitQuat Kit(const btQuaternion &q) { return {q.x(), q.y(), q.z(), q.w()}; }
+KitTransform Kit(const btTransform &t) { return {Kit(t.getRotation()), Kit(t.getOrigin())}; }
+
+Bool Finite(const KitVec &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+Bool Finite(const KitTransform &t) {
+  return Finite(t.p) && std::isfinite(t.q.x) && std::isfinite(t.q.y) && std::isfinite(t.q.z) &&
+         std::isfinite(t.q.w);
+}
+Bool IsIdentity(const btTransform &t) {
+  const btScalar eps = 1e-6f;
+  btQuaternion q = t.getRotation();
+  return t.getOrigin().length2() <= eps * eps && std::fabs(std::fabs(q.w()) - 1) <= eps;
+}
+
+// Bullet's blocks -------------------------------------------------------------------------------
+
+// Every Bullet block carries the callback that handed it out, so blocks made before or after a
+// foundation are given back the way they came.
+struct BlockHeader {
+  KitAllocatorCallback *owner;
+  void *raw;
+};
+static_assert(sizeof(BlockHeader) == 16);
+std::atomic<KitAllocatorCallback *> g_allocator{nullptr};
+
+void *BulletAlloc(size_t size, int alignment) {
+  size_t align = alignment > 16 ? size_t(alignment) : 16;
+  if (size > SIZE_MAX - align - sizeof(BlockHeader)) return nullptr;
+  size_t total = size + align + sizeof(BlockHeader);
+  KitAllocatorCallback *owner = g_allocator.load(std::memory_order_acquire);
+  void *raw = owner ? owner->allocate(total, "Bullet", __FILE__, __LINE__) : ::operator new(total, std::nothrow);
+  if (!raw) return nullptr;
+  uintptr_t p = (uintptr_t(raw) + sizeof(BlockHeader) + align - 1) & ~uintptr_t(align - 1);
+  BlockHeader *header = reinterpret_cast<BlockHeader *>(p) - 1;
+  header->owner = owner;
+  header->raw = raw;
+  return reinterpret_cast<void *>(p);
+}
+void BulletFree(void *block) {
+  if (!block) return;
+  BlockHeader *header = static_cast<BlockHeader *>(block) - 1;
+  if (header->owner) header->owner->deallocate(header->raw);
+  else ::operator delete(header->raw);
+}
+[[maybe_unused]] const Bool g_hooks_installed = (btAlignedAllocSetCustomAligned(BulletAlloc, BulletFree), true);
+
+// Errors ---------------------------------------------------------------------------------------
+
+KitFoundation *g_foundation = nullptr;
+KitPhysics *g_physics = nullptr;
+
+void Report(Int code, const char *message, const char *file, Int line) {
+  if (g_foundation) g_foundation->errorCallback().reportError(code, message, file, line);
+}
+#define KIT_REPORT(code, message) Report(code, message, __FILE__, __LINE__)
+
+btEmptyShape &EmptyShape() {
+  static btEmptyShape shape;
+  return shape;
+}
+
+Flt Combine(KIT_COMBINE mode, Flt a, Flt b) {
+  switch (mode) {
+    case KIT_COMBINE_MIN: return std::min(a, b);
+    case KIT_COMBINE_MULTIPLY: return a * b;
+    case KIT_COMBINE_MAX: return std::max(a, b);
+    default: return (a + b) * 0.5f;
+  }
+}
+}  // namespace
+
+// The live objects of the one physics object, released with it.
+struct KitRegistry {
+  std::vector<KitScene *> scenes;
+  std::vector<KitRigidActor *> actors;
+  std::vector<KitMaterial *> materials;
+
+  template <typename T> static void Add(std::vector<T *> &list, T *object) {
+    object->slot_ = Int(list.size());
+    list.push_back(object);
+  }
+  template <typename T> static void Remove(std::vector<T *> &list, T *object) {
+    Int slot = object->slot_;
+    if (slot < 0 || slot >= Int(list.size()) || list[size_t(slot)] != object) return;
+    list[size_t(slot)] = list.back();
+    list[size_t(slot)]->slot_ = slot;
+    list.pop_back();
+    object->slot_ = -1;
+  }
+  static KitRigidActor *ActorOf(const btCollisionObject *object) {
+    if (!object || object->getUserIndex() != kActorTag) return nullptr;
+    return static_cast<KitRigidActor *>(object->getUserPointer());
+  }
+  static btRigidBody *Body(const KitRigidActor &actor) { return static_cast<btRigidBody *>(actor.body_); }
+  static btCollisionShape *Shape(const KitShape &shape) { return static_cast<btCollisionShape *>(shape.bt_); }
+  static KitShape *ShapeAt(const KitRigidActor &actor, int child_index) {
+    if (!actor.shapes_count_) return nullptr;
+    if (actor.compound_ && child_index >= 0 && child_index < actor.shapes_count_) return actor.shapes_[child_index];
+    return actor.shapes_[0];
+  }
+  static UInt Attributes(const KitRigidActor &actor) {
+    UInt attributes = KIT_FILTER_OBJECT_RIGID_STATIC;
+    if (actor.type_ == KIT_RIGID_DYNAMIC) {
+      attributes = KIT_FILTER_OBJECT_RIGID_DYNAMIC;
+      if (static_cast<const KitRigidDynamic &>(actor).body_flags_ & KIT_BODY_KINEMATIC)
+        attributes |= KIT_FILTER_OBJECT_KINEMATIC;
+    }
+    if (actor.triggers()) attributes |= KIT_FILTER_OBJECT_TRIGGER;
+    return attributes;
+  }
+  // A dynamic body that is not kinematic.
+  static Bool Moves(const KitRigidActor &actor) {
+    return actor.type_ == KIT_RIGID_DYNAMIC &&
+           !(static_cast<const KitRigidDynamic &>(actor).body_flags_ & KIT_BODY_KINEMATIC);
+  }
+  static btDiscreteDynamicsWorld &World(KitScene &scene);
+  static std::vector<KitRigidDynamic *> &Targets(KitScene &scene);
+  // The pair filter's answer for two actors, from their first shapes; false when they make no pair.
+  static Bool Filter(KitFilterShader shader, const KitRigidActor &a, const KitRigidActor &b, UShort &pair_flags) {
+    pair_flags = 0;
+    if (!a.shapes_count_ || !b.shapes_count_) return false;
+    UShort verdict = shader(Attributes(a), a.shapes_[0]->simulation_filter_, Attributes(b),
+                            b.shapes_[0]->simulation_filter_, pair_flags);
+    return (verdict & (KIT_FILTER_KILL | KIT_FILTER_SUPPRESS)) == 0;
+  }
+};
+
+namespace {
+// Contacts take their friction and restitution from the two shapes' first materials.
+bool MaterialContact(btManifoldPoint &point, const btCollisionObjectWrapper *wrap0, int, int index0,
+                     const btCollisionObjectWrapper *wrap1, int, int index1) {
+  const btCollisionObject *object0 = wrap0->getCollisionObject(), *object1 = wrap1->getCollisionObject();
+  KitRigidActor *actor0 = KitRegistry::ActorOf(object0), *actor1 = KitRegistry::ActorOf(object1);
+  if (!actor0 || !actor1) return false;
+  KitShape *shape0 = KitRegistry::ShapeAt(*actor0, index0), *shape1 = KitRegistry::ShapeAt(*actor1, index1);
+  KitMaterial *m0 = shape0 ? shape0->getMaterial() : nullptr, *m1 = shape1 ? shape1->getMaterial() : nullptr;
+  if (!m0 || !m1) return false;
+
+  btVector3 velocity(0, 0, 0);
+  if (const btRigidBody *body = btRigidBody::upcast(object0))
+    velocity += body->getVelocityInLocalPoint(point.getPositionWorldOnA() - body->getCenterOfMassPosition());
+  if (const btRigidBody *body = btRigidBody::upcast(object1))
+    velocity -= body->getVelocityInLocalPoint(point.getPositionWorldOnB() - body->getCenterOfMassPosition());
+  const btVector3 &n = point.m_normalWorldOnB;
+  btVector3 tangential = velocity - n * velocity.dot(n);
+  Bool sliding = tangential.length2() > kSlidingSpeed * kSlidingSpeed;
+
+  KIT_COMBINE friction_mode = std::max(m0->getFrictionCombineMode(), m1->getFrictionCombineMode());
+  KIT_COMBINE restitution_mode = std::max(m0->getRestitutionCombineMode(), m1->getRestitutionCombineMode());
+  point.m_combinedFriction =
+      sliding ? Combine(friction_mode, m0->getDynamicFriction(), m1->getDynamicFriction())
+              : Combine(friction_mode, m0->getStaticFriction(), m1->getStaticFriction());
+  point.m_combinedRestitution = Combine(restitution_mode, m0->getRestitution(), m1->getRestitution());
+  return true;
+}
+
+// Bullet's damping keeps (1 - d)^t of the velocity; the kit's d per second is close to e^(-d t).
+btScalar BulletDamping(Flt damping) { return btScalar(1 - std::exp(-std::max(damping, 0.0f))); }
+}  // namespace
+
+// Foundation, physics, cooking ---------------------------------------------------------------------
+
+KitFoundation *KitCreateFoundation(UInt version, KitAllocatorCallback &allocator, KitErrorCallback &errors) {
+  if (version != KitFoundationVersion) {
+    errors.reportError(KIT_ERROR_INVALID_PARAMETER, "Wrong foundation version", __FILE__, __LINE__);
+    return nullptr;
+  }
+  if (g_foundation) {
+    errors.reportError(KIT_ERROR_INVALID_OPERATION, "A foundation exists already", __FILE__, __LINE__);
+    return nullptr;
+  }
+  g_foundation = new (std::nothrow) KitFoundation(allocator, errors);
+  if (g_foundation) g_allocator.store(&allocator, std::memory_order_release);
+  return g_foundation;
+}
+
+KitFoundation *KitGetFoundation() { return g_foundation; }
+
+void KitFoundation::release() {
+  if (g_physics) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "The foundation is still in use by the physics object");
+    return;
+  }
+  g_allocator.store(nullptr, std::memory_order_release);
+  if (g_foundation == this) g_foundation = nullptr;
+  delete this;
+}
+
+namespace {
+KitRegistry *g_registry = nullptr;
+}
+
+KitPhysics *KitCreatePhysics(UInt version, KitFoundation &foundation, const KitTolerancesScale &scale, Bool) {
+  if (version != KitPhysicsVersion) {
+    foundation.errorCallback().reportError(KIT_ERROR_INVALID_PARAMETER, "Wrong physics version", __FILE__, __LINE__);
+    return nullptr;
+  }
+  if (&foundation != g_foundation || g_physics) {
+    foundation.errorCallback().reportError(KIT_ERROR_INVALID_OPERATION, "Physics exists already", __FILE__, __LINE__);
+    return nullptr;
+  }
+  if (!(scale.length > 0) || !(scale.speed > 0) || !(scale.mass > 0)) {
+    foundation.errorCallback().reportError(KIT_ERROR_INVALID_PARAMETER, "Invalid tolerances scale", __FILE__, __LINE__);
+    return nullptr;
+  }
+  g_registry = new (std::nothrow) KitRegistry;
+  if (!g_registry) return nullptr;
+  g_physics = new (std::nothrow) KitPhysics(foundation, scale);
+  if (!g_physics) {
+    delete g_registry;
+    g_registry = nullptr;
+  }
+  return g_physics;
+}
+
+void KitRegisterArticulations(KitPhysics &) {}
+void KitRegisterHeightFields(KitPhysics &) {}
+
+// Scenes first (they let go of their actors), then actors, then materials.
+void KitPhysics::release() {
+  if (g_registry) {
+    while (!g_registry->scenes.empty()) g_registry->scenes.back()->release();
+    while (!g_registry->actors.empty()) g_registry->actors.back()->release();
+    while (!g_registry->materials.empty()) {
+      KitMaterial *material = g_registry->materials.back();
+      KitRegistry::Remove(g_registry->materials, material);
+      delete material;
+    }
+    delete g_registry;
+    g_registry = nullptr;
+  }
+  if (g_physics == this) g_physics = nullptr;
+  delete this;
+}
+
+KitCooking *KitCreateCooking(UInt version, KitFoundation &foundation, const KitCookingParams &params) {
+  if (version != KitPhysicsVersion) {
+    foundation.errorCallback().reportError(KIT_ERROR_INVALID_PARAMETER, "Wrong cooking version", __FILE__, __LINE__);
+    return nullptr;
+  }
+  return new (std::nothrow) KitCooking(params);
+}
+
+void KitCooking::release() { delete this; }
+
+// Materials ---------------------------------------------------------------------------------------
+
+KitMaterial *KitPhysics::createMaterial(Flt static_friction, Flt dynamic_friction, Flt restitution) {
+  if (!(static_friction >= 0) || !(dynamic_friction >= 0) || !(restitution >= 0 && restitution <= 1)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createMaterial: invalid coefficients");
+    return nullptr;
+  }
+  KitMaterial *material = new (std::nothrow) KitMaterial;
+  if (!material) return nullptr;
+  material->static_friction_ = static_friction;
+  material->dynamic_friction_ = dynamic_friction;
+  material->restitution_ = restitution;
+  KitRegistry::Add(g_registry->materials, material);
+  return material;
+}
+
+void KitMaterial::release() { releaseRef(); }
+
+void KitMaterial::releaseRef() {
+  if (--refs_ > 0) return;
+  if (g_registry) KitRegistry::Remove(g_registry->materials, this);
+  delete this;
+}
+
+// Geometry and shapes -------------------------------------------------------------------------------
+
+KitGeometry KitGeometry::Sphere(Flt radius) {
+  KitGeometry g;
+  g.type = KIT_GEOMETRY_SPHERE;
+  g.radius = radius;
+  return g;
+}
+KitGeometry KitGeometry::Plane() {
+  KitGeometry g;
+  g.type = KIT_GEOMETRY_PLANE;
+  return g;
+}
+KitGeometry KitGeometry::Capsule(Flt radius, Flt half_height) {
+  KitGeometry g;
+  g.type = KIT_GEOMETRY_CAPSULE;
+  g.radius = radius;
+  g.halfHeight = half_height;
+  return g;
+}
+KitGeometry KitGeometry::Box(Flt hx, Flt hy, Flt hz) {
+  KitGeometry g;
+  g.type = KIT_GEOMETRY_BOX;
+  g.halfExtents = {hx, hy, hz};
+  return g;
+}
+
+Bool KitGeometry::isValid() const {
+  auto positive = [](Flt v) { return std::isfinite(v) && v > 0; };
+  switch (type) {
+    case KIT_GEOMETRY_SPHERE: return positive(radius);
+    case KIT_GEOMETRY_PLANE: return true;
+    case KIT_GEOMETRY_CAPSULE: return positive(radius) && std::isfinite(halfHeight) && halfHeight >= 0;
+    case KIT_GEOMETRY_BOX: return positive(halfExtents.x) && positive(halfExtents.y) && positive(halfExtents.z);
+    default: return false;
+  }
+}
+
+namespace {
+// The Bullet shape of a convex geometry; a plane's depends on its pose and is made by the actor.
+btCollisionShape *MakeShape(const KitGeometry &g, KitShape *owner) {
+  btCollisionShape *shape = nullptr;
+  switch (g.type) {
+    case KIT_GEOMETRY_SPHERE: shape = new btSphereShape(g.radius); break;
+    case KIT_GEOMETRY_CAPSULE: shape = new btCapsuleShapeX(g.radius, 2 * g.halfHeight); break;
+    case KIT_GEOMETRY_BOX: {
+      btBoxShape *box = new btBoxShape(Bt(g.halfExtents));
+      // The margin lies inside the box; a thin box needs a thinner one.
+      btScalar smallest = std::min({g.halfExtents.x, g.halfExtents.y, g.halfExtents.z});
+      if (box->getMargin() > smallest * 0.5f) box->setMargin(smallest * 0.5f);
+      shape = box;
+      break;
+    }
+    default: return nullptr;
+  }
+  shape->setUserPointer(owner);
+  return shape;
+}
+}  // namespace
+
+KitShape::KitShape(KitRigidActor &actor, const KitGeometry &geometry, Byte flags)
+    : actor_(&actor), geometry_(geometry), flags_(flags) {
+  bt_ = MakeShape(geometry, this);
+}
+
+KitShape::~KitShape() {
+  clearMaterials();
+  delete KitRegistry::Shape(*this);
+}
+
+void KitShape::clearMaterials() {
+  for (Int i = 0; i < materials_count_; ++i) materials_[i]->releaseRef();
+  materials_count_ = 0;
+}
+
+Bool KitShape::setGeometry(const KitGeometry &geometry) {
+  if (geometry.type != geometry_.type || !geometry.isValid()) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setGeometry: another type or an invalid geometry");
+    return false;
+  }
+  btCollisionShape *old = KitRegistry::Shape(*this);
+  geometry_ = geometry;
+  if (geometry.type != KIT_GEOMETRY_PLANE) {
+    bt_ = MakeShape(geometry, this);
+    actor_->rebuild();
+    delete old;
+  }
+  return true;
+}
+
+void KitShape::setLocalPose(const KitTransform &pose) {
+  if (!Finite(pose)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setLocalPose: invalid pose");
+    return;
+  }
+  local_pose_ = pose;
+  actor_->rebuild();
+}
+
+void KitShape::setFlag(KIT_SHAPE_FLAG flag, Bool on) { setFlags(on ? Byte(flags_ | flag) : Byte(flags_ & ~flag)); }
+
+void KitShape::setFlags(Byte flags) {
+  if ((flags & KIT_SHAPE_SIMULATION) && (flags & KIT_SHAPE_TRIGGER)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "A shape cannot both simulate and trigger");
+    return;
+  }
+  Byte changed = flags_ ^ flags;
+  flags_ = flags;
+  if (changed & (KIT_SHAPE_SIMULATION | KIT_SHAPE_TRIGGER)) {
+    actor_->applyResponse();
+    actor_->refilter();
+  }
+}
+
+void KitShape::setMaterials(KitMaterial *const *materials, Int count) {
+  if (!materials || count <= 0 || count > MaxMaterials) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setMaterials: between 1 and 32 materials");
+    return;
+  }
+  for (Int i = 0; i < count; ++i)
+    if (!materials[i]) {
+      KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setMaterials: null material");
+      return;
+    }
+  for (Int i = 0; i < count; ++i) materials[i]->addRef();
+  clearMaterials();
+  for (Int i = 0; i < count; ++i) materials_[i] = materials[i];
+  materials_count_ = count;
+  actor_->applyResponse();
+}
+
+Int KitShape::getMaterials(KitMaterial **buffer, Int size) const {
+  Int n = std::min(size, materials_count_);
+  for (Int i = 0; i < n; ++i) buffer[i] = materials_[i];
+  return std::max(n, 0);
+}
+
+// Actors --------------------------------------------------------------------------------------------
+
+KitRigidActor::KitRigidActor(KIT_ACTOR_TYPE type, const KitTransform &pose) : type_(type) {
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &EmptyShape(), btVector3(0, 0, 0));
+  btRigidBody *body = new btRigidBody(info);
+  body->setUserPointer(this);
+  body->setUserIndex(kActorTag);
+  body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  btTransform t = Bt(pose);
+  body->setWorldTransform(t);
+  body->setInterpolationWorldTransform(t);
+  body_ = body;
+}
+
+KitRigidActor::~KitRigidActor() {
+  for (Int i = 0; i < shapes_count_; ++i) delete shapes_[i];
+  delete[] shapes_;
+  delete KitRegistry::Body(*this);
+  delete static_cast<btCompoundShape *>(compound_);
+}
+
+void KitRigidActor::release() {
+  if (scene_) scene_->removeActor(*this);
+  if (g_registry) KitRegistry::Remove(g_registry->actors, this);
+  delete this;
+}
+
+KitShape *KitRigidActor::createShape(const KitGeometry &geometry, KitMaterial &material, Byte flags) {
+  if (!geometry.isValid()) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createShape: invalid geometry");
+    return nullptr;
+  }
+  if (geometry.type == KIT_GEOMETRY_PLANE && type_ == KIT_RIGID_DYNAMIC &&
+      !(static_cast<KitRigidDynamic *>(this)->body_flags_ & KIT_BODY_KINEMATIC)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createShape: a plane cannot move with a dynamic body");
+    return nullptr;
+  }
+  if ((flags & KIT_SHAPE_SIMULATION) && (flags & KIT_SHAPE_TRIGGER)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createShape: a shape cannot both simulate and trigger");
+    return nullptr;
+  }
+  if (shapes_count_ == shapes_capacity_) {
+    Int capacity = std::max(4, shapes_capacity_ * 2);
+    KitShape **grown = new (std::nothrow) KitShape *[size_t(capacity)];
+    if (!grown) return nullptr;
+    std::copy(shapes_, shapes_ + shapes_count_, grown);
+    delete[] shapes_;
+    shapes_ = grown;
+    shapes_capacity_ = capacity;
+  }
+  KitShape *shape = new KitShape(*this, geometry, flags);
+  KitMaterial *materials[1] = {&material};
+  shapes_[shapes_count_++] = shape;
+  shape->setMaterials(materials, 1);
+  rebuild();
+  applyResponse();
+  refilter();
+  return shape;
+}
+
+void KitRigidActor::detachShape(KitShape &shape) {
+  Int i = 0;
+  while (i < shapes_count_ && shapes_[i] != &shape) ++i;
+  if (i == shapes_count_) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "detachShape: not a shape of this actor");
+    return;
+  }
+  std::copy(shapes_ + i + 1, shapes_ + shapes_count_, shapes_ + i);
+  --shapes_count_;
+  rebuild();
+  applyResponse();
+  refilter();
+  delete &shape;
+}
+
+Int KitRigidActor::getShapes(KitShape **buffer, Int size, Int start) const {
+  if (!buffer || start < 0 || start >= shapes_count_) return 0;
+  Int n = std::min(size, shapes_count_ - start);
+  for (Int i = 0; i < n; ++i) buffer[i] = shapes_[start + i];
+  return std::max(n, 0);
+}
+
+void KitRigidActor::rebuild() {
+  btRigidBody *body = KitRegistry::Body(*this);
+  btTransform to_mass = Bt(cmass_).inverse();
+  std::vector<btCollisionShape *> old_planes;
+  // A plane's Bullet shape is the plane in the body's space, so it follows every change.
+  for (Int i = 0; i < shapes_count_; ++i) {
+    KitShape &s = *shapes_[i];
+    if (s.geometry_.type != KIT_GEOMETRY_PLANE) continue;
+    btTransform rel = to_mass * Bt(s.local_pose_);
+    btVector3 normal = rel.getBasis() * btVector3(1, 0, 0);
+    if (s.bt_) old_planes.push_back(KitRegistry::Shape(s));
+    btCollisionShape *plane = new btStaticPlaneShape(normal, normal.dot(rel.getOrigin()));
+    plane->setUserPointer(&s);
+    s.bt_ = plane;
+  }
+
+  btCollisionShape *shape = &EmptyShape();
+  btCompoundShape *compound = nullptr;
+  if (shapes_count_ == 1 && (shapes_[0]->geometry_.type == KIT_GEOMETRY_PLANE ||
+                             IsIdentity(to_mass * Bt(shapes_[0]->local_pose_)))) {
+    shape = KitRegistry::Shape(*shapes_[0]);
+  } else if (shapes_count_ > 0) {
+    compound = new btCompoundShape(shapes_count_ > 4, shapes_count_);
+    for (Int i = 0; i < shapes_count_; ++i) {
+      KitShape &s = *shapes_[i];
+      btTransform child = s.geometry_.type == KIT_GEOMETRY_PLANE ? btTransform::getIdentity()
+                                                                  : to_mass * Bt(s.local_pose_);
+      compound->addChildShape(child, KitRegistry::Shape(s));
+    }
+    shape = compound;
+  }
+
+  body->setCollisionShape(shape);
+  if (scene_) {
+    btDiscreteDynamicsWorld &world = KitRegistry::World(*scene_);
+    if (btBroadphaseProxy *proxy = body->getBroadphaseHandle())
+      world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world.getDispatcher());
+    world.updateSingleAabb(body);
+  }
+  delete static_cast<btCompoundShape *>(compound_);
+  compound_ = compound;
+  for (btCollisionShape *plane : old_planes) delete plane;
+  applyBodyState();
+}
+
+Bool KitRigidActor::simulates() const {
+  for (Int i = 0; i < shapes_count_; ++i)
+    if (shapes_[i]->flags_ & KIT_SHAPE_SIMULATION) return true;
+  return false;
+}
+
+Bool KitRigidActor::triggers() const {
+  for (Int i = 0; i < shapes_count_; ++i)
+    if (shapes_[i]->flags_ & KIT_SHAPE_TRIGGER) return true;
+  return false;
+}
+
+void KitRigidActor::applyResponse() {
+  btRigidBody *body = KitRegistry::Body(*this);
+  int flags = body->getCollisionFlags();
+  if (triggers() || !simulates()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  body->setCollisionFlags(flags);
+  if (KitShape *first = shapes_count_ ? shapes_[0] : nullptr)
+    if (KitMaterial *m = first->getMaterial()) {
+      body->setFriction(m->getDynamicFriction());
+      body->setRestitution(m->getRestitution());
+    }
+}
+
+void KitRigidActor::refilter() {
+  if (scene_) KitRegistry::World(*scene_).refreshBroadphaseProxy(KitRegistry::Body(*this));
+}
+
+KitTransform KitRigidActor::getGlobalPose() const {
+  return Kit(KitRegistry::Body(*this)->getWorldTransform() * Bt(cmass_).inverse());
+}
+
+void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
+  if (!Finite(pose)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setGlobalPose: invalid pose");
+    return;
+  }
+  btRigidBody *body = KitRegistry::Body(*this);
+  btTransform t = Bt(pose) * Bt(cmass_);
+  body->setWorldTransform(t);
+  body->setInterpolationWorldTransform(t);
+  if (scene_) KitRegistry::World(*scene_).updateSingleAabb(body);
+  if (autowake && type_ == KIT_RIGID_DYNAMIC) static_cast<KitRigidDynamic *>(this)->wakeUp();
+}
+
+KitBounds KitRigidActor::getWorldBounds(Flt inflation) const {
+  btRigidBody *body = KitRegistry::Body(*this);
+  btVector3 lo, hi;
+  body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+  btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * (0.5f * inflation);
+  return {Kit(centre - half), Kit(centre + half)};
+}
+
+void KitRigidActor::setActorFlag(KIT_ACTOR_FLAG flag, Bool on) {
+  Byte old = actor_flags_;
+  actor_flags_ = on ? Byte(actor_flags_ | flag) : Byte(actor_flags_ & ~flag);
+  Byte changed = old ^ actor_flags_;
+  if (changed & KIT_ACTOR_DISABLE_SIMULATION) {
+    btRigidBody *body = KitRegistry::Body(*this);
+    if (on) body->forceActivationState(DISABLE_SIMULATION);
+    else body->forceActivationState(type_ == KIT_RIGID_STATIC ? ISLAND_SLEEPING : ACTIVE_TAG);
+    applyBodyState();
+    refilter();
+  } else if (changed) {
+    applyBodyState();
+  }
+}
+
+// Dynamic bodies -----------------------------------------------------------------------------------
+
+KitRigidDynamic::KitRigidDynamic(const KitTransform &pose) : KitRigidActor(KIT_RIGID_DYNAMIC, pose) {
+  btRigidBody *body = KitRegistry::Body(*this);
+  body->setDamping(BulletDamping(linear_damping_), BulletDamping(angular_damping_));
+  applyMass();
+  setSleepThreshold(sleep_threshold_);
+}
+
+void KitRigidDynamic::applyMass() {
+  btRigidBody *body = KitRegistry::Body(*this);
+  // setMassProps sets or clears the static flag, so the flags are read after it.
+  if (body_flags_ & KIT_BODY_KINEMATIC) {
+    body->setMassProps(0, btVector3(0, 0, 0));
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    // Mass 0 is an infinitely heavy body that still moves, not a static one.
+    body->setMassProps(mass_, Bt(inertia_));
+    body->setCollisionFlags(body->getCollisionFlags() &
+                            ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+    if (body->getActivationState() == DISABLE_DEACTIVATION) body->forceActivationState(ACTIVE_TAG);
+  }
+  body->updateInertiaTensor();
+  applyFactors();
+  applyGravity();
+}
+
+void KitRigidDynamic::applyFactors() {
+  btRigidBody *body = KitRegistry::Body(*this);
+  body->setLinearFactor(btVector3(lock_flags_ & KIT_LOCK_LINEAR_X ? 0 : 1, lock_flags_ & KIT_LOCK_LINEAR_Y ? 0 : 1,
+                                  lock_flags_ & KIT_LOCK_LINEAR_Z ? 0 : 1));
+  body->setAngularFactor(btVector3(lock_flags_ & KIT_LOCK_ANGULAR_X ? 0 : 1, lock_flags_ & KIT_LOCK_ANGULAR_Y ? 0 : 1,
+                                   lock_flags_ & KIT_LOCK_ANGULAR_Z ? 0 : 1));
+}
+
+void KitRigidDynamic::applyCcd() {
+  btRigidBody *body = KitRegistry::Body(*this);
+  Bool on = (body_flags_ & KIT_BODY_ENABLE_CCD) && scene_ && (scene_->getFlags() & KIT_SCENE_ENABLE_CCD);
+  if (!on || !shapes_count_) {
+    body->setCcdMotionThreshold(0);
+    body->setCcdSweptSphereRadius(0);
+    return;
+  }
+  btVector3 lo, hi;
+  body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+  btVector3 half = (hi - lo) * 0.5f;
+  btScalar smallest = std::min({half.x(), half.y(), half.z()});
+  body->setCcdMotionThreshold(smallest * 0.5f);
+  body->setCcdSweptSphereRadius(smallest * 0.9f);
+}
+
+// Bullet keeps gravity as a force, so it follows every change of mass too.
+void KitRigidDynamic::applyGravity() {
+  btRigidBody *body = KitRegistry::Body(*this);
+  Bool no_gravity = actor_flags_ & KIT_ACTOR_DISABLE_GRAVITY;
+  body->setFlags(no_gravity ? body->getFlags() | BT_DISABLE_WORLD_GRAVITY : body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  if (no_gravity || !scene_) body->setGravity(btVector3(0, 0, 0));
+  else body->setGravity(Bt(scene_->getGravity()));
+}
+
+void KitRigidDynamic::applyBodyState() {
+  applyGravity();
+  applyCcd();
+}
+
+KitVec KitRigidDynamic::getLinearVelocity() const { return Kit(KitRegistry::Body(*this)->getLinearVelocity()); }
+KitVec KitRigidDynamic::getAngularVelocity() const { return Kit(KitRegistry::Body(*this)->getAngularVelocity()); }
+
+void KitRigidDynamic::setLinearVelocity(const KitVec &v, Bool autowake) {
+  if (body_flags_ & KIT_BODY_KINEMATIC) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "setLinearVelocity: the body is kinematic");
+    return;
+  }
+  if (!Finite(v)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setLinearVelocity: invalid velocity");
+  KitRegistry::Body(*this)->setLinearVelocity(Bt(v));
+  if (autowake) wakeUp();
+}
+
+void KitRigidDynamic::setAngularVelocity(const KitVec &w, Bool autowake) {
+  if (body_flags_ & KIT_BODY_KINEMATIC) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "setAngularVelocity: the body is kinematic");
+    return;
+  }
+  if (!Finite(w)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setAngularVelocity: invalid velocity");
+  KitRegistry::Body(*this)->setAngularVelocity(Bt(w));
+  if (autowake) wakeUp();
+}
+
+void KitRigidDynamic::addForce(const KitVec &force, KIT_FORCE_MODE mode, Bool autowake) {
+  if (body_flags_ & KIT_BODY_KINEMATIC) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "addForce: the body is kinematic");
+    return;
+  }
+  if (!Finite(force)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "addForce: invalid force");
+  btRigidBody *body = KitRegistry::Body(*this);
+  btVector3 f = Bt(force);
+  switch (mode) {
+    case KIT_FORCE: body->applyCentralForce(f); break;
+    case KIT_ACCELERATION: body->applyCentralForce(f * mass_); break;
+    case KIT_IMPULSE: body->applyCentralImpulse(f); break;
+    case KIT_VELOCITY_CHANGE: body->setLinearVelocity(body->getLinearVelocity() + f * body->getLinearFactor()); break;
+  }
+  if (autowake) wakeUp();
+}
+
+void KitRigidDynamic::addTorque(const KitVec &torque, KIT_FORCE_MODE mode, Bool autowake) {
+  if (body_flags_ & KIT_BODY_KINEMATIC) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "addTorque: the body is kinematic");
+    return;
+  }
+  if (!Finite(torque)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "addTorque: invalid torque");
+  btRigidBody *body = KitRegistry::Body(*this);
+  btVector3 t = Bt(torque);
+  switch (mode) {
+    case KIT_FORCE: body->applyTorque(t); break;
+    case KIT_ACCELERATION: {
+      const btMatrix3x3 &r = body->getWorldTransform().getBasis();
+      btVector3 local = t * r;  // into the mass frame
+      btVector3 scaled(local.x() * inertia_.x, local.y() * inertia_.y, local.z() * inertia_.z);
+      body->applyTorque(r * scaled);
+      break;
+    }
+    case KIT_IMPULSE: body->applyTorqueImpulse(t); break;
+    case KIT_VELOCITY_CHANGE: body->setAngularVelocity(body->getAngularVelocity() + t * body->getAngularFactor()); break;
+  }
+  if (autowake) wakeUp();
+}
+
+void KitRigidDynamic::setMass(Flt mass) {
+  if (!(mass >= 0) || !std::isfinite(mass)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setMass: invalid mass");
+  mass_ = mass;
+  applyMass();
+}
+
+void KitRigidDynamic::setMassSpaceInertiaTensor(const KitVec &inertia) {
+  if (!Finite(inertia) || inertia.x < 0 || inertia.y < 0 || inertia.z < 0)
+    return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setMassSpaceInertiaTensor: invalid inertia");
+  inertia_ = inertia;
+  applyMass();
+}
+
+void KitRigidDynamic::setCMassLocalPose(const KitTransform &pose) {
+  if (!Finite(pose)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setCMassLocalPose: invalid pose");
+  btRigidBody *body = KitRegistry::Body(*this);
+  btTransform actor = body->getWorldTransform() * Bt(cmass_).inverse();
+  btTransform interpolated = body->getInterpolationWorldTransform() * Bt(cmass_).inverse();
+  cmass_ = pose;
+  body->setWorldTransform(actor * Bt(cmass_));
+  body->setInterpolationWorldTransform(interpolated * Bt(cmass_));
+  rebuild();
+}
+
+namespace {
+// Volume and inertia per unit mass about the shape's own centre, in the shape's axes.
+Bool UnitMass(const KitGeometry &g, btScalar &volume, btVector3 &inertia) {
+  const btScalar pi = SIMD_PI;
+  switch (g.type) {
+    case KIT_GEOMETRY_SPHERE: {
+      btScalar r = g.radius;
+      volume = 4.0f / 3.0f * pi * r * r * r;
+      inertia = btVector3(1, 1, 1) * (0.4f * r * r);
+      return true;
+    }
+    case KIT_GEOMETRY_BOX: {
+      btScalar a = g.halfExtents.x, b = g.halfExtents.y, c = g.halfExtents.z;
+      volume = 8 * a * b * c;
+      inertia = btVector3(b * b + c * c, a * a + c * c, a * a + b * b) / 3;
+      return true;
+    }
+    case KIT_GEOMETRY_CAPSULE: {
+      btScalar r = g.radius, h = g.halfHeight;
+      btScalar cylinder = pi * r * r * 2 * h, spheres = 4.0f / 3.0f * pi * r * r * r;
+      volume = cylinder + spheres;
+      btScalar axial = cylinder * r * r * 0.5f + spheres * 0.4f * r * r;
+      btScalar d = h + 3 * r / 8;
+      btScalar across = cylinder * (3 * r * r + 4 * h * h) / 12 + spheres * (83.0f / 320.0f * r * r + d * d);
+      inertia = btVector3(axial, across, across) / volume;
+      return true;
+    }
+    default: return false;
+  }
+}
+}  // namespace
+
+Bool KitRigidDynamic::updateMassAndInertia(const Flt *densities, Int count) {
+  Int simulating = 0;
+  for (Int i = 0; i < shapes_count_; ++i)
+    if (shapes_[i]->flags_ & KIT_SHAPE_SIMULATION) ++simulating;
+  if (!densities || count <= 0 || (count != 1 && count != simulating)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "updateMassAndInertia: one density, or one per simulation shape");
+    return false;
+  }
+  btScalar mass = 0;
+  btVector3 centre(0, 0, 0);
+  struct Part {
+    btScalar mass;
+    btTransform pose;
+    btVector3 inertia;
+  };
+  std::vector<Part> parts;
+  parts.reserve(size_t(simulating));
+  for (Int i = 0, k = 0; i < shapes_count_; ++i) {
+    KitShape &s = *shapes_[i];
+    if (!(s.flags_ & KIT_SHAPE_SIMULATION)) continue;
+    Flt density = densities[count == 1 ? 0 : k];
+    ++k;
+    if (!(density > 0) || !std::isfinite(density)) {
+      KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "updateMassAndInertia: densities must be above 0");
+      return false;
+    }
+    btScalar volume;
+    btVector3 inertia;
+    if (!UnitMass(s.geometry_, volume, inertia)) continue;  // planes have no mass
+    btScalar m = density * volume;
+    btTransform pose = Bt(s.local_pose_);
+    parts.push_back({m, pose, inertia * m});
+    mass += m;
+    centre += pose.getOrigin() * m;
+  }
+  if (!(mass > 0)) {
+    mass_ = 1;
+    inertia_ = {1, 1, 1};
+    setCMassLocalPose(KitTransform());
+    applyMass();
+    return true;
+  }
+  centre /= mass;
+  btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (const Part &p : parts) {
+    const btMatrix3x3 &r = p.pose.getBasis();
+    btMatrix3x3 diag(p.inertia.x(), 0, 0, 0, p.inertia.y(), 0, 0, 0, p.inertia.z());
+    btMatrix3x3 own = r * diag * r.transpose();
+    btVector3 d = p.pose.getOrigin() - centre;
+    btScalar dd = d.length2();
+    btMatrix3x3 shift(dd - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(), dd - d.y() * d.y(),
+                      -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(), dd - d.z() * d.z());
+    for (int row = 0; row < 3; ++row) tensor[row] += own[row] + shift[row] * p.mass;
+  }
+  btMatrix3x3 axes;
+  tensor.diagonalize(axes, btScalar(1e-6), 32);
+  btQuaternion rotation;
+  axes.getRotation(rotation);
+  mass_ = mass;
+  inertia_ = {tensor[0][0], tensor[1][1], tensor[2][2]};
+  setCMassLocalPose({Kit(rotation), Kit(centre)});
+  applyMass();
+  return true;
+}
+
+void KitRigidDynamic::setLinearDamping(Flt damping) {
+  linear_damping_ = std::max(damping, 0.0f);
+  btRigidBody *body = KitRegistry::Body(*this);
+  body->setDamping(BulletDamping(linear_damping_), BulletDamping(angular_damping_));
+}
+
+void KitRigidDynamic::setAngularDamping(Flt damping) {
+  angular_damping_ = std::max(damping, 0.0f);
+  btRigidBody *body = KitRegistry::Body(*this);
+  body->setDamping(BulletDamping(linear_damping_), BulletDamping(angular_damping_));
+}
+
+// The kit's threshold is kinetic energy per mass; Bullet's are speeds.
+void KitRigidDynamic::setSleepThreshold(Flt threshold) {
+  sleep_threshold_ = std::max(threshold, 0.0f);
+  btScalar speed = std::sqrt(2 * sleep_threshold_);
+  KitRegistry::Body(*this)->setSleepingThresholds(speed, speed);
+}
+
+Bool KitRigidDynamic::isSleeping() const { return KitRegistry::Body(*this)->getActivationState() == ISLAND_SLEEPING; }
+
+void KitRigidDynamic::wakeUp() {
+  btRigidBody *body = KitRegistry::Body(*this);
+  if (body->getActivationState() != DISABLE_SIMULATION) body->activate(true);
+}
+
+void KitRigidDynamic::putToSleep() {
+  if (body_flags_ & KIT_BODY_KINEMATIC) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "putToSleep: the body is kinematic");
+    return;
+  }
+  btRigidBody *body = KitRegistry::Body(*this);
+  body->setLinearVelocity(btVector3(0, 0, 0));
+  body->setAngularVelocity(btVector3(0, 0, 0));
+  body->clearForces();
+  body->setActivationState(ISLAND_SLEEPING);
+}
+
+void KitRigidDynamic::setRigidBodyFlag(KIT_RIGID_BODY_FLAG flag, Bool on) {
+  Byte old = body_flags_;
+  body_flags_ = on ? Byte(body_flags_ | flag) : Byte(body_flags_ & ~flag);
+  Byte changed = old ^ body_flags_;
+  if (changed & KIT_BODY_KINEMATIC) {
+    btRigidBody *body = KitRegistry::Body(*this);
+    // The world keeps moving bodies in a list of their own, so the body leaves and comes back.
+    KitScene *scene = scene_;
+    if (scene) KitRegistry::World(*scene).removeRigidBody(body);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    has_target_ = false;
+    applyMass();
+    if (scene) {
+      KitRegistry::World(*scene).addRigidBody(body, -1, -1);
+      applyBodyState();
+    }
+  }
+  if (changed & KIT_BODY_ENABLE_CCD) applyCcd();
+}
+
+Bool KitRigidDynamic::setKinematicTarget(const KitTransform &target) {
+  if (!(body_flags_ & KIT_BODY_KINEMATIC) || !scene_) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "setKinematicTarget: a kinematic body in a scene only");
+    return false;
+  }
+  if (!Finite(target)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setKinematicTarget: invalid pose");
+    return false;
+  }
+  if (!has_target_) KitRegistry::Targets(*scene_).push_back(this);
+  has_target_ = true;
+  target_ = target;
+  return true;
+}
+
+void KitRigidDynamic::setLockFlags(Byte flags) {
+  lock_flags_ = flags & 63;
+  applyFactors();
+}
+
+// Scenes --------------------------------------------------------------------------------------------
+
+namespace {
+struct PairKey {
+  const KitRigidActor *a, *b;
+  bool operator==(const PairKey &o) const { return a == o.a && b == o.b; }
+};
+struct PairKeyHash {
+  size_t operator()(const PairKey &k) const {
+    return std::hash<const void *>()(k.a) * 31 + std::hash<const void *>()(k.b);
+  }
+};
+PairKey KeyOf(const KitRigidActor *a, const KitRigidActor *b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+
+// Pairs that the scene's filter keeps.
+struct PairFilter : btOverlapFilterCallback {
+  KitFilterShader shader = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy *proxy0, btBroadphaseProxy *proxy1) const override {
+    auto *object0 = static_cast<const btCollisionObject *>(proxy0->m_clientObject);
+    auto *object1 = static_cast<const btCollisionObject *>(proxy1->m_clientObject);
+    KitRigidActor *a = KitRegistry::ActorOf(object0), *b = KitRegistry::ActorOf(object1);
+    if (!a || !b || a == b) return false;
+    if ((!a->simulates() && !a->triggers()) || (!b->simulates() && !b->triggers())) return false;
+    if (object0->getActivationState() == DISABLE_SIMULATION || object1->getActivationState() == DISABLE_SIMULATION)
+      return false;
+    // Bodies that never move do not meet each other.
+    if (!KitRegistry::Moves(*a) && !KitRegistry::Moves(*b)) return false;
+    UShort pair_flags;
+    return KitRegistry::Filter(shader, *a, *b, pair_flags);
+  }
+};
+}  // namespace
+
+struct KitScene::Bullet {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+  std::vector<KitRigidDynamic *> targets;
+
+  // Actor pairs that touched at the last report, and what their filter asked for.
+  struct Touch {
+    KitRigidActor *a, *b;
+    UShort pair_flags;
+    Bool trigger;
+    UInt stamp;
+    Int group;  // this report's header, -1 for none
+  };
+  std::unordered_map<PairKey, Touch, PairKeyHash> touches;
+
+  // One report's scratch, kept between steps.
+  struct Record {
+    Touch *touch;
+    const btPersistentManifold *manifold;
+    UShort event;
+  };
+  std::vector<Record> records;
+  std::vector<Int> group_first;
+  std::vector<KitContactPoint> points;
+  std::vector<size_t> offsets;  // of each pair's first point
+  std::vector<KitContactPair> pairs;
+  std::vector<KitTriggerPair> trigger_pairs;
+};
+
+KitSceneDesc::KitSceneDesc(const KitTolerancesScale &scale) { setToDefault(scale); }
+
+void KitSceneDesc::setToDefault(const KitTolerancesScale &scale) {
+  gravity = KitVec();
+  simulationEventCallback = nullptr;
+  filterShader = nullptr;
+  cpuDispatcher = nullptr;
+  flags = KIT_SCENE_ENABLE_PCM;
+  solverBatchSize = 128;
+  maxNbContactDataBlocks = 65536;
+  contactReportStreamBufferSize = 8192;
+  ccdMaxPasses = 1;
+  wakeCounterResetValue = 0.4f;
+  staticStructure = KIT_PRUNING_DYNAMIC_AABB_TREE;
+  dynamicStructure = KIT_PRUNING_DYNAMIC_AABB_TREE;
+  dynamicTreeRebuildRateHint = 100;
+  tolerancesScale = scale;
+  bounceThresholdVelocity = 0.2f * scale.speed;
+  frictionOffsetThreshold = 0.04f * scale.length;
+  ccdMaxSeparation = 0.04f * scale.length;
+}
+
+Bool KitSceneDesc::isValid() const {
+  return filterShader && cpuDispatcher && Finite(gravity) && bounceThresholdVelocity > 0 &&
+         frictionOffsetThreshold >= 0 && ccdMaxSeparation >= 0 && solverBatchSize > 0 && ccdMaxPasses > 0 &&
+         wakeCounterResetValue > 0 && tolerancesScale.length > 0 && tolerancesScale.speed > 0;
+}
+
+KitScene *KitPhysics::createScene(const KitSceneDesc &desc) {
+  if (!desc.isValid()) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createScene: invalid scene description");
+    return nullptr;
+  }
+  KitScene *scene = new (std::nothrow) KitScene(desc);
+  if (!scene) return nullptr;
+  KitRegistry::Add(g_registry->scenes, scene);
+  return scene;
+}
+
+KitScene::KitScene(const KitSceneDesc &desc)
+    : bt_(new Bullet),
+      events_(desc.simulationEventCallback),
+      shader_(desc.filterShader),
+      dispatcher_(desc.cpuDispatcher),
+      desc_flags_(desc.flags) {
+  gContactAddedCallback = MaterialContact;
+  bt_->filter.shader = shader_;
+  bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+  btContactSolverInfo &info = bt_->world.getSolverInfo();
+  info.m_restitutionVelocityThreshold = desc.bounceThresholdVelocity;
+  setGravity(desc.gravity);
+}
+
+KitScene::~KitScene() { delete bt_; }
+
+btDiscreteDynamicsWorld &KitRegistry::World(KitScene &scene) { return scene.bt_->world; }
+std::vector<KitRigidDynamic *> &KitRegistry::Targets(KitScene &scene) { return scene.bt_->targets; }
+
+void KitScene::release() {
+  btCollisionObjectArray &objects = bt_->world.getCollisionObjectArray();
+  while (objects.size() > 0) {
+    KitRigidActor *actor = KitRegistry::ActorOf(objects[objects.size() - 1]);
+    if (actor) removeActor(*actor);
+    else bt_->world.removeCollisionObject(objects[objects.size() - 1]);
+  }
+  if (g_registry) KitRegistry::Remove(g_registry->scenes, this);
+  delete this;
+}
+
+void KitScene::setGravity(const KitVec &gravity) {
+  if (!Finite(gravity)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setGravity: invalid gravity");
+  gravity_ = gravity;
+  bt_->world.setGravity(Bt(gravity));
+  // Bodies without gravity keep none.
+  btCollisionObjectArray &objects = bt_->world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i)
+    if (KitRigidActor *actor = KitRegistry::ActorOf(objects[i])) actor->applyBodyState();
+}
+
+Bool KitScene::addActor(KitRigidActor &actor) {
+  if (actor.scene_) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "addActor: the actor belongs to a scene");
+    return false;
+  }
+  actor.scene_ = this;
+  bt_->world.addRigidBody(KitRegistry::Body(actor), -1, -1);
+  actor.applyBodyState();
+  ++actors_count_;
+  return true;
+}
+
+void KitScene::removeActor(KitRigidActor &actor) {
+  if (actor.scene_ != this) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "removeActor: the actor is not in this scene");
+    return;
+  }
+  bt_->world.removeRigidBody(KitRegistry::Body(actor));
+  forgetTouches(actor);
+  if (actor.type_ == KIT_RIGID_DYNAMIC) {
+    auto &dynamic = static_cast<KitRigidDynamic &>(actor);
+    if (dynamic.has_target_) {
+      auto &targets = bt_->targets;
+      targets.erase(std::remove(targets.begin(), targets.end(), &dynamic), targets.end());
+      dynamic.has_target_ = false;
+    }
+  }
+  actor.scene_ = nullptr;
+  actor.applyBodyState();
+  --actors_count_;
+}
+
+void KitScene::resetFiltering(KitRigidActor &actor) {
+  if (actor.scene_ == this) actor.refilter();
+}
+
+Bool KitScene::simulate(Flt elapsed) {
+  if (pending_) {
+    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "simulate: the last step's results were not fetched");
+    return false;
+  }
+  if (!(elapsed > 0) || !std::isfinite(elapsed)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "simulate: the elapsed time must be above 0");
+    return false;
+  }
+  planned_ = elapsed;
+  pending_ = true;
+  return true;
+}
+
+Bool KitScene::checkResults(Bool) { return pending_; }
+
+Bool KitScene::fetchResults(Bool) {
+  if (!pending_) return false;
+  pending_ = false;
+  runStep(planned_);
+  ++timestamp_;
+  report();
+  return true;
+}
+
+void KitScene::runStep(Flt elapsed) {
+  // Kinematic bodies start the step where they are and end it at their targets; Bullet takes
+  // the motion between the two as their velocity.
+  for (KitRigidDynamic *body : bt_->targets) {
+    KitRegistry::Body(*body)->setWorldTransform(Bt(body->target_) * Bt(body->cmass_));
+    body->has_target_ = false;
+  }
+  bt_->targets.clear();
+  bt_->world.stepSimulation(elapsed, 0, elapsed);
+}
+
+void KitScene::forgetTouches(KitRigidActor &actor) {
+  if (!actor.touches_) return;
+  for (auto it = bt_->touches.begin(); it != bt_->touches.end();) {
+    if (it->second.a == &actor || it->second.b == &actor) {
+      --it->second.a->touches_;
+      --it->second.b->touches_;
+      it = bt_->touches.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+namespace {
+void AddPoints(const btPersistentManifold &manifold, Bool swapped, Bool impulses, std::vector<KitContactPoint> &out) {
+  for (int i = 0; i < manifold.getNumContacts(); ++i) {
+    const btManifoldPoint &p = manifold.getContactPoint(i);
+    KitContactPoint c;
+    c.position = Kit((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+    c.separation = p.getDistance();
+    // Bullet's normal points from its second body toward its first, as the kit's does.
+    btVector3 normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+    c.normal = Kit(normal);
+    c.internalFaceIndex0 = UInt(swapped ? p.m_index1 : p.m_index0);
+    c.internalFaceIndex1 = UInt(swapped ? p.m_index0 : p.m_index1);
+    if (impulses) c.impulse = Kit(normal * p.getAppliedImpulse());
+    out.push_back(c);
+  }
+}
+
+KitShape *TriggerShape(const KitRigidActor &actor) {
+  KitShape *shapes[32];
+  for (Int start = 0;; start += 32) {
+    Int n = actor.getShapes(shapes, 32, start);
+    if (n <= 0) return nullptr;
+    for (Int i = 0; i < n; ++i)
+      if (shapes[i]->getFlags() & KIT_SHAPE_TRIGGER) return shapes[i];
+  }
+}
+
+KitShape *FirstShape(const KitRigidActor &actor) {
+  KitShape *shape = nullptr;
+  return actor.getShapes(&shape, 1) ? shape : nullptr;
+}
+}  // namespace
+
+// Contact and trigger reports: one header per pair of actors that touch, with one pair per
+// Bullet manifold between them; pairs that stopped touching come last.
+void KitScene::report() {
+  Bullet &b = *bt_;
+  if (!events_) return;
+  const UInt stamp = timestamp_;
+  b.records.clear();
+  b.group_first.clear();
+
+  btCollisionDispatcher &dispatcher = b.dispatcher;
+  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold *manifold = dispatcher.getManifoldByIndexInternal(i);
+    if (manifold->getNumContacts() == 0) continue;
+    KitRigidActor *a = KitRegistry::ActorOf(manifold->getBody0()), *c = KitRegistry::ActorOf(manifold->getBody1());
+    if (!a || !c) continue;
+    // A resting pair of sleeping bodies tells nothing new; it only stays touching.
+    if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive()) {
+      if (a->touches_ && c->touches_) {
+        auto it = b.touches.find(KeyOf(a, c));
+        if (it != b.touches.end() && it->second.stamp != stamp) {
+          it->second.stamp = stamp;
+          it->second.group = -1;
+        }
+      }
+      continue;
+    }
+    UShort pair_flags;
+    if (!KitRegistry::Filter(shader_, *a, *c, pair_flags)) continue;
+    Bool trigger = a->triggers() || c->triggers();
+    if (!trigger && !(pair_flags & (KIT_PAIR_NOTIFY_TOUCH_FOUND | KIT_PAIR_NOTIFY_TOUCH_PERSISTS |
+                                    KIT_PAIR_NOTIFY_TOUCH_LOST)))
+      continue;
+    auto [it, fresh] = b.touches.try_emplace(KeyOf(a, c), Bullet::Touch{a, c, pair_flags, trigger, stamp, -1});
+    Bullet::Touch &touch = it->second;
+    UShort event;
+    if (fresh) {
+      ++a->touches_;
+      ++c->touches_;
+      event = KIT_PAIR_NOTIFY_TOUCH_FOUND;
+    } else if (touch.stamp == stamp) {
+      if (touch.group < 0) continue;  // marked as resting in this report
+      event = b.records[size_t(b.group_first[size_t(touch.group)])].event;
+    } else {
+      touch.group = -1;
+      event = KIT_PAIR_NOTIFY_TOUCH_PERSISTS;
+    }
+    touch.stamp = stamp;
+    if (touch.group < 0) {
+      touch.group = Int(b.group_first.size());
+      b.group_first.push_back(Int(b.records.size()));
+    }
+    b.records.push_back({&touch, manifold, event});
+  }
+
+  // Group the records by header, in the order the headers first appeared.
+  std::stable_sort(b.records.begin(), b.records.end(),
+                   [](const Bullet::Record &x, const Bullet::Record &y) { return x.touch->group < y.touch->group; });
+  for (size_t i = 0; i < b.records.size();) {
+    size_t end = i;
+    Bullet::Touch &touch = *b.records[i].touch;
+    while (end < b.records.size() && b.records[end].touch == &touch) ++end;
+    UShort event = b.records[i].event;
+
+    if (touch.trigger) {
+      if (event == KIT_PAIR_NOTIFY_TOUCH_FOUND) {
+        Bool first = touch.a->triggers();
+        KitRigidActor *trigger_actor = first ? touch.a : touch.b, *other = first ? touch.b : touch.a;
+        KitTriggerPair pair{TriggerShape(*trigger_actor), trigger_actor, FirstShape(*other), other,
+                            KIT_PAIR_NOTIFY_TOUCH_FOUND};
+        events_->onTrigger(&pair, 1);
+      }
+    } else if (touch.pair_flags & event) {
+      KitContactPairHeader header;
+      header.actors[0] = touch.a;
+      header.actors[1] = touch.b;
+      b.points.clear();
+      b.pairs.clear();
+      std::vector<size_t> &offsets = b.offsets;
+      offsets.clear();
+      for (size_t r = i; r < end; ++r) {
+        const btPersistentManifold &m = *b.records[r].manifold;
+        Bool swapped = KitRegistry::ActorOf(m.getBody0()) != touch.a;
+        const btCollisionObject *first = swapped ? m.getBody1() : m.getBody0();
+        const btCollisionObject *second = swapped ? m.getBody0() : m.getBody1();
+        Bool impulses = (touch.pair_flags & KIT_PAIR_SOLVE_CONTACT) && first->hasContactResponse() &&
+                        second->hasContactResponse();
+        const btManifoldPoint &p0 = m.getContactPoint(0);
+        KitContactPair pair;
+        pair.shapes[0] = KitRegistry::ShapeAt(*touch.a, swapped ? p0.m_index1 : p0.m_index0);
+        pair.shapes[1] = KitRegistry::ShapeAt(*touch.b, swapped ? p0.m_index0 : p0.m_index1);
+        pair.flags = impulses ? KIT_CONTACT_HAS_IMPULSES : 0;
+        pair.events = event;
+        pair.contactCount = m.getNumContacts();
+        offsets.push_back(b.points.size());
+        AddPoints(m, swapped, impulses, b.points);
+        b.pairs.push_back(pair);
+      }
+      for (size_t k = 0; k < b.pairs.size(); ++k) b.pairs[k].points_ = b.points.data() + offsets[k];
+      events_->onContact(header, b.pairs.data(), UInt(b.pairs.size()));
+    }
+    i = end;
+  }
+
+  // Pairs that touched before and no longer do.
+  for (auto it = b.touches.begin(); it != b.touches.end();) {
+    Bullet::Touch touch = it->second;
+    if (touch.stamp == stamp) {
+      ++it;
+      continue;
+    }
+    it = b.touches.erase(it);
+    --touch.a->touches_;
+    --touch.b->touches_;
+    if (touch.trigger) {
+      Bool first = touch.a->triggers();
+      KitRigidActor *trigger_actor = first ? touch.a : touch.b, *other = first ? touch.b : touch.a;
+      KitTriggerPair pair{TriggerShape(*trigger_actor), trigger_actor, FirstShape(*other), other,
+                          KIT_PAIR_NOTIFY_TOUCH_LOST};
+      events_->onTrigger(&pair, 1);
+    } else if (touch.pair_flags & KIT_PAIR_NOTIFY_TOUCH_LOST) {
+      KitContactPairHeader header;
+      header.actors[0] = touch.a;
+      header.actors[1] = touch.b;
+      KitContactPair pair;
+      pair.shapes[0] = FirstShape(*touch.a);
+      pair.shapes[1] = FirstShape(*touch.b);
+      pair.events = KIT_PAIR_NOTIFY_TOUCH_LOST;
+      events_->onContact(header, &pair, 1);
+    }
+  }
+}
+
+Int KitContactPair::extractContacts(KitContactPoint *buffer, Int size) const {
+  if (!buffer || !points_) return 0;
+  Int n = std::min(size, contactCount);
+  for (Int i = 0; i < n; ++i) buffer[i] = points_[i];
+  return std::max(n, 0);
+}
+
+// Actors made by the physics object -------------------------------------------------------------------
+
+KitRigidStatic *KitPhysics::createRigidStatic(const KitTransform &pose) {
+  if (!Finite(pose)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createRigidStatic: invalid pose");
+    return nullptr;
+  }
+  KitRigidStatic *actor = new (std::nothrow) KitRigidStatic(pose);
+  if (actor) KitRegistry::Add(g_registry->actors, static_cast<KitRigidActor *>(actor));
+  return actor;
+}
+
+KitRigidDynamic *KitPhysics::createRigidDynamic(const KitTransform &pose) {
+  if (!Finite(pose)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createRigidDynamic: invalid pose");
+    return nullptr;
+  }
+  KitRigidDynamic *actor = new (std::nothrow) KitRigidDynamic(pose);
+  if (actor) KitRegistry::Add(g_registry->actors, static_cast<KitRigidActor *>(actor));
+  return actor;
+}
+}  // namespace Ko::Platform
