@@ -40,9 +40,9 @@ function(ko_embed_archives target)
     GENERATED TRUE OBJECT_DEPENDS "${depends}")
 endfunction()
 
-# The io test suite embeds two archives that a small tool writes at build time.
+# The base test suite embeds two archives that a small tool writes at build time.
 function(_ko_embed_test_archives)
-  if(NOT TARGET test_io)
+  if(NOT TARGET test_base)
     return()
   endif()
   set(dir "${CMAKE_BINARY_DIR}/generated/pak_fixtures")
@@ -50,15 +50,15 @@ function(_ko_embed_test_archives)
   add_executable(make_pak_fixtures
     "${CMAKE_SOURCE_DIR}/tests/engine/io/fixtures/make_pak_fixtures.cpp"
     "${CMAKE_SOURCE_DIR}/tests/engine/io/pak_writer.cpp")
-  target_link_libraries(make_pak_fixtures PRIVATE ko_io)
+  target_link_libraries(make_pak_fixtures PRIVATE ko_base)
   add_custom_command(OUTPUT ${outputs}
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
     COMMAND make_pak_fixtures ${outputs}
     DEPENDS make_pak_fixtures
     VERBATIM)
   add_custom_target(pak_fixtures DEPENDS ${outputs})
-  add_dependencies(test_io pak_fixtures)
-  ko_embed_archives(test_io ${outputs})
+  add_dependencies(test_base pak_fixtures)
+  ko_embed_archives(test_base ${outputs})
 endfunction()
 if(KO_BUILD_TESTS)
   cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _ko_embed_test_archives)

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "engine/app/display_link.h"
-#include "engine/app/fatal.h"
 #include "engine/app/process.h"
 #include "engine/app/services.h"
 #include "engine/app/sound_link.h"
 #include "engine/app/state.h"
 #include "engine/app/window.h"
 #include "engine/core/chars.h"
+#include "engine/core/exit.h"
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
@@ -19,18 +19,18 @@
 #include "engine/core/path.h"
 #include "engine/core/sync.h"
 #include "engine/core/timer.h"
+#include "engine/io/filesystem.h"
 #include "engine/io/network.h"
 #include "engine/io/pak_set.h"
-#include "engine/io/filesystem.h"
 #include "engine/platform/os/app_linux.h"
 #include "engine/platform/os/process_linux.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/platform/os/threads_posix.h"
+#include "engine/platform/sdl/clipboard_sdl.h"
 #include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
 Bool TouchSupported = false;
-Bool LogStartup = false;
 
 namespace {
 void Label(const Char *label) {
@@ -69,7 +69,13 @@ struct LeakCheckRegistration {
 __attribute__((init_priority(101))) LeakCheckRegistration leak_check_registration;
 }  // namespace
 
-Application::Application() : mainThreadId(Platform::CurrentThreadId()), backgroundText(u"Running in background") {}
+Application::Application() : backgroundText(u"Running in background") {
+  // What the base asks of the application: its thread, the error box and the clipboard.
+  mainThreadId = Platform::CurrentThreadId();
+  ProgramServices.showError = [](const Char *text) { MainApp.showError(text); };
+  ProgramServices.clipboardGet = Platform::ClipboardText;
+  ProgramServices.clipboardSet = Platform::SetClipboardText;
+}
 
 Application &Application::name(const String &name) {
   name_ = name;

@@ -4,8 +4,8 @@
 // which the game hears about activation, closing, dropped files and fatal errors.
 #include <atomic>
 
-#include "engine/app/call_queue.h"
 #include "engine/core/memc.h"
+#include "engine/core/program.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/math/rect.h"
@@ -18,27 +18,6 @@ struct NativeWindow;
 }
 class GuiObj;
 
-enum AppFlag : UInt {
-  PopupWindow = 0x1,
-  CloseDisabled = 0x2,
-  MinimizeBox = 0x4,
-  MaximizeBox = 0x8,
-  ResizableFrame = 0x10,
-  CreateHidden = 0x20,
-  AltEnterFullScreen = 0x40,
-  RunInBackground = 0x80,
-  ActivateRunningInstance = 0x100,
-  WaitForRunningInstance = 0x200,
-  LeakReport = 0x400,
-  FramesDuringMoveSize = 0x800,
-  DropMeshSoftwareCopy = 0x2000,
-  DropPhysMeshSource = 0x4000,
-  AllowSoftwareDevice = 0x8000,
-  RefuseStart = 0x20000,
-  BreakOnFatalError = 0x40000,
-  CallStackOnFatalError = 0x80000,
-  FadeOutOnExit = 0x200000,
-};
 
 // A window icon: 32-bit pixels, bytes red, green, blue, alpha, rows from the top.
 struct WindowIcon {
@@ -53,7 +32,8 @@ class Application {
   // Placement of the first window in the work area: x -1 left, 0 centre, 1 right; y 1 top,
   // 0 centre, -1 bottom.
   VecI2 windowAlign{-1, 1};
-  UInt flags = 0;
+  // The base reads these (the fatal exit, the log, the caches), so they live in its record.
+  UInt &flags = ProgramServices.flags;
   // Milliseconds the pump waits for events while active (0 none, negative until one comes),
   // and while inactive when running in background.
   Int activeWait = 0;
@@ -68,7 +48,7 @@ class Application {
   // Runs instead of setting `quit` when the window is asked to close.
   void (*closeCallback)() = nullptr;
   // First step of a fatal error.
-  void (*exitCallback)(const Char *text) = nullptr;
+  void (*&exitCallback)(const Char *text) = ProgramServices.exitCallback;
 
   Bool active = false;
   // Set at the end of every setActive; activation callbacks run only once it is set, so the
@@ -82,9 +62,9 @@ class Application {
   Bool elevated = false;
   // 0 nothing, 1 keep the system awake, 2 keep the display on.
   Byte stayAwake = 0;
-  Byte language = 9;  // Windows primary language id: 9 English, 21 Polish
+  Byte &language = ProgramServices.language;  // Windows primary language id: 9 English, 21 Polish
   UInt processId = 0;
-  ULong mainThreadId = 0;
+  ULong &mainThreadId = ProgramServices.mainThreadId;
 
   Platform::NativeWindow *window = nullptr;
   VecI2 windowPos;   // outer position of the normal window
@@ -101,7 +81,7 @@ class Application {
   // Null: no icon of the program's own.
   const WindowIcon *icon = nullptr;
   // Calls from any thread, run on the main thread at the start of the next frame.
-  CallQueue calls;
+  CallQueue &calls = MainCalls();
 
   // The start-up; false ends the program (the shut-down still runs).
   Bool create();
@@ -144,8 +124,8 @@ extern Application MainApp;
 
 // Whether a touch surface exists.
 extern Bool TouchSupported;
-// The labelled start-up and shut-down steps write their labels to the log.
-extern Bool LogStartup;
+// A plain box; icon 1 is the error icon. Without a display it writes to standard error.
+void ShowMessage(const Char *title, const Char *text, Byte icon);
 // The program's entry: fills the arguments, runs the start-up, the loop when the start-up
 // succeeded, and always the shut-down. Returns the process's exit status.
 int Main(int argc, char **argv);

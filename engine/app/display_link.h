@@ -58,8 +58,13 @@ struct DisplayLink {
     if (applyMode) applyMode(width, height, full_screen);
   }
   void (*applyMode)(Int width, Int height, Bool full_screen) = nullptr;
+
+  // The screen's refresh rate once the display has read it (0 unknown); physics follows it when
+  // its step rate is automatic.
+  Int refreshRate = 0;
+  // Called by the display after it read the refresh rate; physics fills it while it exists.
+  void (*refreshRateRead)() = nullptr;
 };
 
-extern DisplayLink DisplayServices;
-SyncLock &DisplayLock();
+inline DisplayLink DisplayServices;
 }  // namespace Ko

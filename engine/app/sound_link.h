@@ -4,8 +4,6 @@
 #include "engine/core/types.h"
 
 namespace Ko {
-// Marks every playing sound so the sound thread recomputes its speed from the game speed.
-inline void (*SoundSpeedChanged)() = nullptr;
 
 // Start-up: the stream callbacks of the sound and video decoders, then (after the window) the
 // sound device, whose failure the start-up ignores.

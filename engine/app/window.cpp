@@ -4,8 +4,8 @@
 
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
-#include "engine/app/fatal.h"
 #include "engine/app/services.h"
+#include "engine/core/exit.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/events_sdl.h"
 #include "engine/platform/sdl/window_sdl.h"

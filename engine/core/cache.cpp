@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app/application.h"
-#include "engine/app/display_link.h"
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 #include "engine/core/path.h"
+#include "engine/core/program.h"
 #include "engine/core/sort.h"
 #include "engine/core/text.h"
 #include "engine/core/timer.h"
@@ -301,7 +300,7 @@ void *_Cache::acquireOrExit(const UID &id, const Char *path, Bool counted) {
 }
 
 void _Cache::loadFailedExit(const Char *name, const Char *path) const {
-  Bool polish = MainApp.language == 21;
+  Bool polish = ProgramServices.language == 21;
   String text;
   if (polish) {
     text = String(u"Nie można wczytać \"") + name + u"\"";

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 
 namespace Ko {
 namespace {

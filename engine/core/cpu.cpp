@@ -1,6 +1,5 @@
 #include "engine/core/cpu.h"
 
-#include "engine/app/application.h"
 #include "engine/core/log.h"
 
 namespace Ko {

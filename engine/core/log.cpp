@@ -2,15 +2,16 @@
 
 #include <cstdio>
 
-#include "engine/app/application.h"
 #include "engine/core/datetime.h"
 #include "engine/core/memc.h"
+#include "engine/core/program.h"
 #include "engine/core/timer.h"
 #include "engine/io/file_text.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/platform/os/threads_posix.h"
 
 namespace Ko {
+Bool LogStartup = false;
 Bool LogThreadIdPrefix = false;
 Bool LogDatePrefix = false;
 Bool LogTimePrefix = false;
@@ -53,7 +54,7 @@ void WriteLog(const String &text) {
   if (LogThreadIdPrefix) {
     ULong id = Platform::CurrentThreadId();
     line += u"ThreadID: ";
-    line += id == MainApp.mainThreadId ? u"Main      (0x" : u"Secondary (0x";
+    line += id == ProgramServices.mainThreadId ? u"Main      (0x" : u"Secondary (0x";
     line += TextHex(id, 16);
     line += u"), ";
   }

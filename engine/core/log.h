@@ -9,6 +9,8 @@
 namespace Ko {
 // Prefixes, in this order: "ThreadID: Main      (0x...), ", the date and/or time, the seconds
 // since the timer started. All off at start.
+// The labelled start-up and shut-down steps write their labels to the log.
+extern Bool LogStartup;
 extern Bool LogThreadIdPrefix;
 extern Bool LogDatePrefix;
 extern Bool LogTimePrefix;

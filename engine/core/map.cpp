@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 #include "engine/core/string.h"
 
 namespace Ko {

@@ -6,7 +6,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/app/display_link.h"
 #include "engine/core/memb.h"
 #include "engine/core/sync.h"
 #include "engine/core/types.h"

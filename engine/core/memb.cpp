@@ -1,6 +1,6 @@
 #include "engine/core/memb.h"
 
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 
 namespace Ko {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 #include "engine/core/memptr.h"
 #include "engine/math/random.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 #include "engine/core/number_text.h"
 #include "engine/math/random.h"
 #include "engine/platform/os/system_linux.h"

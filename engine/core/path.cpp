@@ -1,7 +1,7 @@
 #include "engine/core/path.h"
 
+#include "engine/core/program.h"
 #include "engine/core/text.h"
-#include "engine/platform/sdl/clipboard_sdl.h"
 #include "engine/platform/os/files_posix.h"
 #include "engine/platform/os/folders_xdg.h"
 #include "engine/platform/os/shell_posix.h"
@@ -188,11 +188,13 @@ Bool UrlAllowed(const String &url) {
 
 String ClipboardGet() {
   std::u16string text;
-  if (!Platform::ClipboardText(text)) return String();
+  if (!ProgramServices.clipboardGet || !ProgramServices.clipboardGet(text)) return String();
   return FromNative(text);
 }
 
-Bool ClipboardSet(const String &text) { return Platform::SetClipboardText(text()); }
+Bool ClipboardSet(const String &text) {
+  return ProgramServices.clipboardSet && ProgramServices.clipboardSet(text());
+}
 
 Bool Run(const String &path, const String &parameters, Bool hide, Bool elevate) {
   (void)hide;  // the opener shows what it opens in its own window either way

@@ -162,4 +162,8 @@ Bool AtomicCAS(Flt &x, Flt expected, Flt value) {
 Bool AtomicCAS(Int &x, Int expected, Int value) {
   return std::atomic_ref<Int>(x).compare_exchange_strong(expected, value);
 }
+SyncLock &DisplayLock() {
+  static SyncLock lock;
+  return lock;
+}
 }  // namespace Ko

@@ -235,4 +235,7 @@ void AtomicSet(Int &x, Int value);
 // Exchanges x for `value` when its bits equal those of `expected`; true when exchanged.
 Bool AtomicCAS(Flt &x, Flt expected, Flt value);
 Bool AtomicCAS(Int &x, Int expected, Int value);
+// The display lock: held while the device is used from any thread and while caches change what
+// the device may draw.
+SyncLock &DisplayLock();
 }  // namespace Ko

@@ -1,7 +1,5 @@
 #include "engine/core/timer.h"
 
-#include "engine/app/application.h"
-#include "engine/app/sound_link.h"
 #include "engine/core/log.h"
 #include "engine/platform/os/time_posix.h"
 

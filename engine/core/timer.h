@@ -16,6 +16,9 @@ TimeClock SystemClock();
 
 // The display's vertical synchronisation switch; null until a display exists (then off).
 inline Bool (*DisplaySyncOn)() = nullptr;
+// Marks every playing sound so the sound thread recomputes its speed from the game speed; null
+// until sound exists.
+inline void (*SoundSpeedChanged)() = nullptr;
 
 class TimeClass {
  public:

@@ -2,8 +2,8 @@
 
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
-#include "engine/app/fatal.h"
 #include "engine/app/state.h"
+#include "engine/core/exit.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/graphics/image_type.h"
@@ -250,7 +250,8 @@ void Display::getCaps() {
   maxAnisotropy = level >= LEVEL_9_2 ? 16 : 2;
   maxTextureSize = level >= LEVEL_11_0 ? 16384 : level >= LEVEL_10_0 ? 8192 : level >= LEVEL_9_3 ? 4096 : 2048;
   ImageTypesSetSupport(device);
-  if (h.physicsStepRate) h.physicsStepRate(refreshRate);
+  DisplayServices.refreshRate = refreshRate;
+  if (DisplayServices.refreshRateRead) DisplayServices.refreshRateRead();
   if (h.renderDensity) h.renderDensity();
 
   if (samples == 0) samples = 1;

@@ -52,8 +52,6 @@ struct DisplayHooks {
   void (*backBufferDrop)() = nullptr;     // drops `backBuffer` without releasing its view
   void (*placeWindow)() = nullptr;
   void (*skipFrames)(Int frames) = nullptr;
-  // The physics step rate follows the refresh rate when it is automatic.
-  void (*physicsStepRate)(Int refreshRate) = nullptr;
 };
 extern DisplayHooks DisplayServicesHooks;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/app/application.h"
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 #include "engine/core/log.h"
 #include "engine/graphics/display.h"
 

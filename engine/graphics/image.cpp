@@ -1,7 +1,7 @@
 #include "engine/graphics/image.h"
 
 #include "engine/app/application.h"
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/graphics/display.h"

@@ -9,11 +9,11 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/app/application.h"
 #include "engine/core/calc.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/core/number_text.h"
+#include "engine/core/program.h"
 #include "engine/core/text.h"
 #include "engine/io/file_text.h"
 #include "engine/platform/os/sockets_posix.h"
@@ -181,7 +181,7 @@ void AddressLookupClass::stop() {
   SyncLocker l(lock);
   if (!active) return;
   for (Connection &c : slots) c.wake();
-  MainApp.calls.remove(PollCall, this);
+  MainCalls().remove(PollCall, this);
   for (Connection &c : slots) c.reset(-1);
   active = false;
 }
@@ -233,6 +233,6 @@ void AddressLookupClass::poll(Bool requeue) {
     c.reset(-1);
   }
   if (!pending) stop();
-  else if (requeue) MainApp.calls.add(PollCall, this);
+  else if (requeue) MainCalls().add(PollCall, this);
 }
 }  // namespace Ko

@@ -1,6 +1,6 @@
 #include "engine/io/pak_set.h"
 
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 #include "engine/core/log.h"
 #include "engine/core/path.h"
 #include "engine/io/filesystem.h"

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <new>
 
-#include "engine/app/fatal.h"
+#include "engine/app/display_link.h"
 #include "engine/app/services.h"
 #include "engine/core/cpu.h"
+#include "engine/core/exit.h"
 #include "engine/core/memory.h"
 #include "engine/math/orient.h"
 
@@ -285,6 +286,10 @@ class Physics &Physics::create(const String &folder, Byte ctrl_stand_mode, Bool)
   // The frame advances physics and releases it at shut-down.
   PhysicsServices.step = [] { Ko::Physics.step(); };
   PhysicsServices.del = [] { Ko::Physics.del(); };
+  // An automatic step rate follows the refresh rate whenever the display reads it.
+  DisplayServices.refreshRateRead = [] {
+    if (Ko::Physics.precision() == 0) Ko::Physics.precision(0);
+  };
   return *this;
 }
 
@@ -292,6 +297,7 @@ void Physics::del() {
   Bool locked = alive_;
   if (locked) lock.enterWrite();
   if (simulating) stopSimulation();
+  DisplayServices.refreshRateRead = nullptr;
   Physx.del();
   CacheFree("PhysBody");
   PhysMtrls.freeAll();
@@ -328,7 +334,7 @@ class Physics &Physics::precision(Int steps_per_second) {
   precision_ = steps_per_second > 0 ? steps_per_second : 0;
   Int wanted = precision_;
   if (!wanted) {
-    Int rate = DisplayRefreshRate ? DisplayRefreshRate() : 0;
+    Int rate = DisplayServices.refreshRate;
     wanted = rate > 0 ? rate : 60;
   }
   if (wanted != frequency) {

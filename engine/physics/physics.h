@@ -133,9 +133,6 @@ class PhysxClass {
 };
 extern PhysxClass Physx;
 
-// The display's refresh rate in Hz, 0 while unknown; the display sets it.
-inline Int (*DisplayRefreshRate)() = nullptr;
-
 class Physics {
  public:
   Physics() { alive_ = true; }

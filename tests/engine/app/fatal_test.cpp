@@ -1,4 +1,4 @@
-#include "engine/app/fatal.h"
+#include "engine/core/exit.h"
 
 #include <gtest/gtest.h>
 

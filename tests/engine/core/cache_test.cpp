@@ -9,8 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/application.h"
-#include "engine/app/display_link.h"
+#include "engine/core/program.h"
 #include "engine/io/filesystem.h"
 
 namespace Ko {
@@ -339,20 +338,20 @@ TEST_F(CacheDeathTest, MissingMeshEndsTheProgram) {
   Cache<Asset> meshes("Mesh", 64, LoadAsset);
   EXPECT_EXIT(
       {
-        MainApp.flags = 0;
+        ProgramServices.flags = 0;
         meshes.acquireOrExit(u"missing.mesh", u"Obj");
       },
       ::testing::ExitedWithCode(255), "Can't load Mesh \"missing.mesh\"\nAdditional path \"Obj\"");
   EXPECT_EXIT(
       {
-        MainApp.flags = 0;
+        ProgramServices.flags = 0;
         meshes.acquireOrExit(u"missing.mesh");
       },
       ::testing::ExitedWithCode(255), "^Can't load Mesh \"missing.mesh\"\n$");
   EXPECT_EXIT(
       {
-        MainApp.flags = 0;
-        MainApp.language = 21;
+        ProgramServices.flags = 0;
+        ProgramServices.language = 21;
         meshes.acquireOrExit(u"missing.mesh", u"Obj");
       },
       ::testing::ExitedWithCode(255), "Nie można wczytać \"missing.mesh\"\nDodatkowa ścieżka \"Obj\"");

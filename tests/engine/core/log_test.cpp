@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/application.h"
 #include "engine/core/datetime.h"
+#include "engine/core/program.h"
 #include "engine/platform/os/threads_posix.h"
 #include "support/temp_folder.h"
 
@@ -39,6 +39,7 @@ class LogTest : public ::testing::Test {
     file_ = dir_.path("log.txt");
     SetLogFileName(dir_.name("log.txt"));
     AllSwitches(false);
+    ProgramServices.mainThreadId = Platform::CurrentThreadId();  // tests run on the main thread
   }
   void TearDown() override {
     AllSwitches(false);
@@ -86,7 +87,6 @@ TEST_F(LogTest, EmptyTextWritesNothingEvenWithPrefixes) {
 
 TEST_F(LogTest, ThreadPrefixNamesMainAndSecondaryThreads) {
   LogThreadIdPrefix = true;
-  ASSERT_EQ(Platform::CurrentThreadId(), MainApp.mainThreadId) << "tests run on the main thread";
   WriteLogLine(u"main");
   ULong other_id = 0;
   std::thread other([&] {
@@ -94,7 +94,7 @@ TEST_F(LogTest, ThreadPrefixNamesMainAndSecondaryThreads) {
     WriteLogLine(u"other");
   });
   other.join();
-  EXPECT_EQ(Text(), "ThreadID: Main      (0x" + Hex16(MainApp.mainThreadId) + "), main\n" +
+  EXPECT_EQ(Text(), "ThreadID: Main      (0x" + Hex16(ProgramServices.mainThreadId) + "), main\n" +
                         "ThreadID: Secondary (0x" + Hex16(other_id) + "), other\n");
 }
 

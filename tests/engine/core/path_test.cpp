@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/program.h"
 #include "engine/core/text.h"
-#include "engine/platform/sdl/clipboard_sdl.h"
 #include "engine/platform/os/files_posix.h"
 #include "engine/platform/os/shell_posix.h"
 
@@ -367,19 +367,13 @@ TEST(PathTest, KnownFoldersAreCreated) {
 
 // --- Clipboard --------------------------------------------------------------------------------
 
-TEST(PathTest, ClipboardRoundTripWithoutCarriageReturns) {
-  EXPECT_FALSE(ClipboardSet(String(u"unreachable")));  // no video yet: cannot be opened
+TEST(PathTest, NoClipboardBeforeTheApplicationGivesOne) {
+  ProgramLink saved = ProgramServices;
+  ProgramServices.clipboardGet = nullptr;
+  ProgramServices.clipboardSet = nullptr;
+  EXPECT_FALSE(ClipboardSet(String(u"unreachable")));
   EXPECT_FALSE(ClipboardGet().is());
-  EnvGuard env;
-  env.set("SDL_VIDEODRIVER", "offscreen");
-  if (!Platform::ClipboardVideoInit()) GTEST_SKIP() << "no video driver";
-  EXPECT_TRUE(ClipboardSet(String(u"line one\r\nline two\r\n")));
-  EXPECT_EQ(Utf8(ClipboardGet()), "line one\nline two\n");
-  EXPECT_TRUE(ClipboardSet(String(u"Zażółć \U0001F37A")));
-  EXPECT_EQ(ClipboardGet(), String(u"Zażółć \U0001F37A"));
-  EXPECT_TRUE(ClipboardSet(String()));
-  EXPECT_FALSE(ClipboardGet().is());
-  Platform::ClipboardVideoQuit();
+  ProgramServices = saved;
 }
 }  // namespace
 }  // namespace Ko

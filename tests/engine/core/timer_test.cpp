@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "engine/app/sound_link.h"
 
 namespace Ko {
 namespace {

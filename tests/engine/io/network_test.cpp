@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/app/application.h"
 #include "engine/core/memory.h"
+#include "engine/core/program.h"
 #include "engine/platform/os/sockets_posix.h"
 
 namespace Ko {
@@ -71,11 +71,11 @@ TEST(Network, ParseIPv4) {
 class AddressLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    queued_before_ = MainApp.calls.queued();
+    queued_before_ = MainCalls().queued();
     lookup.active = true;
     lookup.address.port = 4242;
   }
-  Int queuedNow() const { return MainApp.calls.queued() - queued_before_; }
+  Int queuedNow() const { return MainCalls().queued() - queued_before_; }
 
   AddressLookupClass lookup;
   Int queued_before_ = 0;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/display_link.h"
 #include "engine/app/services.h"
 #include "engine/core/cpu.h"
 #include "engine/math/orient.h"
@@ -23,7 +24,7 @@ class PhysicsTest : public ::testing::Test {
   void SetUp() override { Physics.create(u"Bin", 1, false); }
   void TearDown() override {
     Physics.contactCallback(nullptr);
-    DisplayRefreshRate = nullptr;
+    DisplayServices.refreshRate = 0;
     Physics.del();
     Physics.accumulator = 0;
   }
@@ -248,15 +249,20 @@ TEST_F(PhysicsTest, PrecisionZeroFollowsTheDisplay) {
   EXPECT_EQ(Physics.frequency, 30);
   EXPECT_FLOAT_EQ(Physics.stepLength(), 1.0f / 30);
   for (Int value : {0, -5}) {
-    DisplayRefreshRate = nullptr;
+    DisplayServices.refreshRate = 0;
     Physics.precision(value);
     EXPECT_EQ(Physics.precision(), 0);
     EXPECT_EQ(Physics.frequency, 60);
-    DisplayRefreshRate = [] { return 75; };
+    DisplayServices.refreshRate = 75;
     Physics.precision(value);
     EXPECT_EQ(Physics.frequency, 75);
     EXPECT_FLOAT_EQ(Physics.stepLength(), 1.0f / 75);
-    DisplayRefreshRate = [] { return 0; };  // unknown
+    // The display's read reaches an automatic step rate.
+    DisplayServices.refreshRate = 50;
+    ASSERT_NE(DisplayServices.refreshRateRead, nullptr);
+    DisplayServices.refreshRateRead();
+    EXPECT_EQ(Physics.frequency, 50);
+    DisplayServices.refreshRate = 0;  // unknown
     Physics.precision(value);
     EXPECT_EQ(Physics.frequency, 60);
   }

@@ -1,4 +1,4 @@
-#include "engine/app/call_queue.h"
+#include "engine/core/call_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/application.h"
+#include "engine/core/program.h"
 
 namespace Ko {
 namespace {
@@ -127,10 +127,10 @@ TEST_F(CallQueueTest, CallsFromOtherThreadsLandInACompleteFrame) {
   EXPECT_EQ(hits.load(), kThreads * kCalls);
 }
 
-TEST(ApplicationCallsTest, TheApplicationOwnsAQueue) {
+TEST(MainCallsTest, TheMainThreadOwnsAQueue) {
   trace.clear();
-  MainApp.calls.add(&CallB);
-  MainApp.calls.update();
+  MainCalls().add(&CallB);
+  MainCalls().update();
   EXPECT_EQ(trace, "B");
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/app/call_queue.h"
+#include "engine/core/call_queue.h"
 
 #include <utility>
 

@@ -17,7 +17,5 @@ class String;
 const Char *LangText(const Char *english, Byte language, const Char *translated);
 // Title of the error box in the application language.
 const Char *ErrorTitle();
-// A plain box; icon 1 is the error icon.
-void ShowMessage(const Char *title, const Char *text, Byte icon);
 void DebuggerBreak();
 }  // namespace Ko
