@@ -56,3 +56,16 @@ function(ko_write_layers)
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/generated/layers.cmake "${content}")
 endfunction()
+
+# ko_subfolders(var parent): the folders directly inside <parent> (a path relative to the
+# current source folder), relative to it.
+function(ko_subfolders var parent)
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/*)
+  set(folders "")
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${entry})
+      list(APPEND folders ${entry})
+    endif()
+  endforeach()
+  set(${var} ${folders} PARENT_SCOPE)
+endfunction()
