@@ -280,7 +280,6 @@ SCRIPT_PENDING(VisitsNumber)
 SCRIPT_PENDING(CallConversation)
 SCRIPT_PENDING(ConversationImg)
 SCRIPT_PENDING(ConvName)
-SCRIPT_PENDING(SetMusicThame)
 // Tavern numbers, limits and economy
 SCRIPT_PENDING(AddFame)
 SCRIPT_PENDING(AddGold)
@@ -387,7 +386,6 @@ SCRIPT_PENDING(UpgradeAllow)
 SCRIPT_PENDING(UpgradeBlock)
 SCRIPT_PENDING(WallVisable)
 // Lock and unlock
-SCRIPT_PENDING(LockEvent)
 SCRIPT_PENDING(LockScript)
 SCRIPT_PENDING(LockShifts)
 SCRIPT_PENDING(LocksRats)
@@ -398,7 +396,6 @@ SCRIPT_PENDING(OuthouseFeeUnlock)
 SCRIPT_PENDING(ProfessionLock)
 SCRIPT_PENDING(RatMeatLocked)
 SCRIPT_PENDING(SocialGroupLock)
-SCRIPT_PENDING(UnlockEvent)
 SCRIPT_PENDING(UnlockRandomAdventures)
 SCRIPT_PENDING(UnlockScript)
 SCRIPT_PENDING(UnlockSpecial)
@@ -656,7 +653,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"ConversationImg", Pending_ConversationImg},
     {"ConversationName", Pending_ConvName},
     {"ConvName", Pending_ConvName},
-    {"SetMusicThame", Pending_SetMusicThame},
+    {"SetMusicThame", Lua_SetMusicThame},
     // Tavern numbers, limits and economy
     {"AddFame", Pending_AddFame},
     {"AddGold", Pending_AddGold},
@@ -771,7 +768,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"WallVisable", Pending_WallVisable},
     // Lock and unlock
     {"Lock", Lua_Lock},
-    {"LockEvent", Pending_LockEvent},
+    {"LockEvent", Lua_LockEvent},
     {"LockScript", Pending_LockScript},
     {"LockShifts", Pending_LockShifts},
     {"LocksRats", Pending_LocksRats},
@@ -783,7 +780,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"RatMeatLocked", Pending_RatMeatLocked},
     {"ScriptLock", Pending_LockScript},
     {"SocialGroupLock", Pending_SocialGroupLock},
-    {"UnlockEvent", Pending_UnlockEvent},
+    {"UnlockEvent", Lua_UnlockEvent},
     {"UnlockRandomAdventures", Pending_UnlockRandomAdventures},
     {"UnlockScript", Pending_UnlockScript},
     {"UnlockSpecial", Pending_UnlockSpecial},

@@ -62,3 +62,6 @@ Ko::Bool ScriptRoom(lua_State *L, Ko::Int n);
 
 // The functions built so far, by their global name.
 int Lua_Lock(lua_State *L);
+int Lua_LockEvent(lua_State *L);
+int Lua_SetMusicThame(lua_State *L);
+int Lua_UnlockEvent(lua_State *L);

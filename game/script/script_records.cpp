@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/io/file.h"
-#include "game/script/scenario_link.h"
+#include "game/content/scenario.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_runner.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/io/file.h"
-#include "game/script/scenario_link.h"
+#include "game/content/scenario.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "script_test_support.h"

@@ -1,0 +1,58 @@
+#pragma once
+// The persistent record of one person of the region, whom guests are bound to while they visit.
+#include "engine/core/cache.h"
+#include "engine/core/map.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "game/characters/trait.h"
+#include "game/objects/varible.h"
+
+// A dish a resident likes.
+struct FavouriteDish {
+  Ko::String key;   // recipe key
+  Ko::String name;  // the recipe's display name when the dish was chosen
+  Ko::CacheRef<Ko::Image> image;
+  Ko::Byte hidden = 1;  // shows the undiscovered-dish image
+};
+
+// The fighting data, the stats, the needs wanted met, the bard repertoire and the hostess state
+// join the record with their own records.
+struct Resident {
+  Ko::String key;
+  Ko::String socialGroup;
+  Ko::String special;  // "bard", "lady", "adventurer" or empty
+  Ko::String name;
+  Ko::String desc;
+  Ko::String nation;
+  Ko::String homePlace;  // world-map location key
+  Ko::Byte isMale = 1;
+  Ko::Int appearance = 0;  // 0..6: age class of the portrait and body variant
+  Ko::Int appearanceVariant = 0;
+  Ko::Int appearanceExtra = 0;
+  Ko::Byte reservedFlag = 0;
+  Ko::CacheRef<Ko::Image> portrait;
+  Ko::UID customModel;  // replaces the group's models when not zero
+  Ko::UID reservedId1, reservedId2;
+  Ko::Byte watched = 0;
+  Ko::Byte reservedFlag2 = 0;
+  Ko::Map<Ko::String, Varible> variables;  // the guest's named script values between visits
+  Ko::Map<Ko::String, Trait> traits;
+  Ko::Memc<FavouriteDish> favouriteDishes;
+  Ko::Memc<Ko::String> barks;
+  Ko::Byte locked = 0;  // never picked as a returning visitor
+  Ko::Byte tenant = 0;
+  Ko::Byte visiting = 0;
+  Ko::Flt lastVisitEnd = 0;  // game hours
+  Ko::Flt returnUntil = 0;
+  Ko::Int visits = 0;
+  Ko::Flt reservedValue = 0;
+  Ko::Byte patron = 0;
+  Ko::Int loyalty = 0;  // patron counter
+  Ko::Int reservedCount = 0;
+  Ko::String welcome;  // script run when the resident's guest is spawned
+  Ko::String goodbye;  // script run when it leaves
+  Ko::Flt tenantSince = 0;
+  Ko::Flt tenantPeriod = 24;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// A guest group: how its members look, what they carry and need, how they react to the tavern and
+// the player's standing with them.
+#include "engine/core/cache.h"
+#include "engine/core/map.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "game/characters/outfit.h"
+#include "game/frame/weighted_choice.h"
+#include "game/objects/varible.h"
+
+// How much a group's members care about one matter of the tavern.
+struct LikeBase {
+  Ko::String key;  // opinion key
+  Ko::Byte active = 1;
+  Ko::Byte flag = 1;
+  Ko::Flt value = 0;         // satisfaction change of an impression formed from it
+  Ko::Flt indifference = 0;  // percent chance that a member ignores the matter
+  Varible data;
+};
+
+struct SocialGroup {
+  Ko::String key;
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::String title;  // language text of "gui." + key
+  Ko::Flt popularity = 10;
+  Ko::Flt favor = 10;
+  Ko::Flt favorShare = 0;  // percent of the ordinary groups' total favor
+  Ko::Int visits = 0;
+  Ko::Int budgetMin = 0, budgetMax = 0;  // a new guest's gold
+  Ko::Byte locked = 0;
+  Ko::Byte special = 0;  // a scripted-only group
+  Ko::Byte reservedFlag = 0;
+  Ko::Flt tipFactor = 1;
+  Ko::Flt maleShare = 0.65f;
+  Ko::Memc<Ko::UID> maleHeads, femaleHeads;
+  Ko::Memc<Outfit> maleOutfits, femaleOutfits;
+  // The built-in bodies come with the content's asset ids; until then the zero id.
+  Ko::UID maleBody, femaleBody;
+  Ko::CacheRef<Ko::Image> reservedImage1, reservedImage2;
+  Ko::Memc<Ko::String> members;  // resident keys
+  Ko::Memc<WeightedName> needs;  // arrival needs with their weights
+  Ko::Map<Ko::String, LikeBase> likes;
+};

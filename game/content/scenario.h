@@ -1,0 +1,108 @@
+#pragma once
+// The content of the running game: its texts and start values, the world map, the calendar and
+// one keyed table per kind of content. One global record lives for the whole run; temporaries
+// are read from other scenario files and merged into it.
+#include "engine/core/map.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "game/characters/profession.h"
+#include "game/characters/resident.h"
+#include "game/characters/social_group.h"
+#include "game/characters/wannabe_worker.h"
+#include "game/content/calendar.h"
+#include "game/content/chat_catalogue.h"
+#include "game/content/lore.h"
+#include "game/editor/image_get.h"
+#include "game/gui/conversation.h"
+#include "game/objects/object_base.h"
+#include "game/objects/varible.h"
+#include "game/script/event_def.h"
+#include "game/script/script_records.h"
+#include "game/tavern/base_resources.h"
+#include "game/tavern/recipe.h"
+#include "game/tavern/upgrade.h"
+#include "game/world/challenge.h"
+#include "game/world/local_map.h"
+#include "game/world/quest_base.h"
+
+// A whim entry of the whims editor, keyed by its first text.
+struct Whim {
+  Ko::String name;
+  Ko::String text1, text2;
+  Ko::Int value1 = 0, value2 = 0;
+  Ko::String text3;
+};
+
+// A table of content records by key; keys that differ only in letter case are one key, and the
+// records keep their addresses while others are added.
+template <typename T> using ContentMap = Ko::Map<Ko::String, T>;
+
+class Scenario {
+ public:
+  Scenario();
+  Scenario(const Scenario &) = delete;
+  // Every field and table, element by element, except the world map, which the rest of the game
+  // points into and which is never copied. Assigning the record to itself changes nothing.
+  Scenario &operator=(const Scenario &src);
+
+  // Empties the name, the world map, the recipes, resources, variables, custom workers, scripts
+  // and conversations, and gives the calendar its default seasons and months; everything else
+  // stays.
+  void reset();
+  // Rebuilds the built-in resources, recipes, social groups and icons through the builders'
+  // hooks, then the starting recipes and resources.
+  void setDefaults();
+  // Switches the music to the season playlist that musicTheme names ("spring", "summer", "fall"
+  // or "autumn", "winter", in any case); any other word changes nothing.
+  void playMusicTheme();
+  // Makes sure that events holds the locked event "learnRecipe"; the rest of an existing one
+  // stays.
+  void addDefaultEvents();
+
+  // The catalogue entry of the key, made when missing; its record carries the key.
+  Script *addScript(const Ko::String &key);
+
+  Ko::String label;
+  Ko::String name;
+  Ko::String desc;
+  Ko::Int ver = 1;
+  Ko::String newDayScript;    // script run by the new-day step
+  Ko::String loadGameScript;  // script run when a game starts or is loaded
+  Ko::String filePath;        // the editor's scenario file
+  Ko::Int gold = 5000;
+  Ko::String musicTheme;
+  Ko::Memc<Ko::String> startingRes;  // resource keys the player starts with
+  Ko::Memc<Ko::String> startingRec;  // recipe keys known at the start
+  LocalMap localMap;
+  ContentMap<Recipe> recipes;
+  ContentMap<BaseResources> resources;
+  ContentMap<SocialGroup> socialGroups;
+  ContentMap<WannabeWorker> customWorkers;
+  ContentMap<Script> scripts;
+  ContentMap<EventDef> events;
+  ContentMap<LoreEntry> lore;
+  ContentMap<Profession> professions;
+  ContentMap<Varible> variables;
+  ContentMap<ImageGet> icons;
+  Ko::Memc<ObjectBase> furniture;
+  Calendar calendar;
+  ContentMap<Resident> residents;
+  TalkMap talks;
+  ContentMap<Conversation> conversations;
+  ContentMap<WallFinish> wallFinishes;
+  ContentMap<Challenge> challenges;
+  ContentMap<Upgrade> upgrades;
+  ContentMap<Whim> whims;
+  ContentMap<QuestBase> quests;
+};
+
+// The running scenario.
+extern Scenario scenario;
+
+// The builders of the built-in tables that setDefaults rebuilds, each filled by the catalogue
+// that owns it; an empty one leaves its table as it is.
+inline void (*ScenarioBuildResources)(Scenario &scenario) = nullptr;
+inline void (*ScenarioBuildDishes)(Scenario &scenario) = nullptr;
+inline void (*ScenarioBuildSocialGroups)(Scenario &scenario) = nullptr;
+// Rebuilds the icon dictionary from the tables above.
+inline void (*ScenarioBuildIcons)(Scenario &scenario) = nullptr;

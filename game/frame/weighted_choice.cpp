@@ -1,0 +1,35 @@
+#include "game/frame/weighted_choice.h"
+
+#include "engine/math/random.h"
+
+using namespace Ko;
+
+WeightedOption &WeightedOption::set(Int v, Flt w) {
+  value = v;
+  weight = w;
+  return *this;
+}
+
+WeightedName &WeightedName::set(const String &n, Flt w) {
+  name = n;
+  weight = w;
+  return *this;
+}
+
+Int WeightedChoice::pickIndex(const WeightedOption *options, Int count, Flt roll) {
+  if (count <= 0) return -1;
+  Flt total = 0;
+  for (Int i = 0; i < count; ++i) total += options[i].weight;
+  if (!(total > 0)) return -1;
+  Flt running = 0;
+  for (Int i = 0; i < count; ++i) {
+    running += options[i].weight / total * 100;
+    if (running > roll) return options[i].value;
+  }
+  return options[count - 1].value;
+}
+
+Int WeightedChoice::pickIndex(const Memc<WeightedOption> &options) {
+  if (options.count() <= 0) return -1;  // no draw for nothing to choose from
+  return pickIndex(options, Random.randomFloat(100));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A conversation tree and its lines.
+#include "engine/core/map.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+
+struct DialogueLine {
+  Ko::String text;  // in the default language
+  Ko::String key;   // its key in the conversation's lines
+  Ko::Byte answer = 0;
+  Ko::Int tries = -1;  // offers left as an answer; negative: without limit
+  Ko::String condition;  // Lua expression; empty: always available
+  Ko::Memc<Ko::String> answers;  // keys of the lines that may follow
+  Ko::String scriptKey;    // run when the line is reached or chosen
+  Ko::String imageKey;     // picture while the line is current
+  Ko::String infoIconKey;  // icon beside the line offered as an answer
+  Ko::String reservedText1, reservedText2;
+  Ko::Map<Ko::String, Ko::String> variants;  // text per language name
+  Ko::String comment;
+  Ko::String displayedName;  // speaker name
+  Ko::String tipScript;      // fills the answer tip window
+};
+
+struct Conversation {
+  Ko::String key;
+  Ko::String name;
+  Ko::String currentLineKey;  // the line being shown; never stored
+  Ko::Int reserved = 0;
+  Ko::String startLineKey;
+  Ko::Map<Ko::String, DialogueLine> lines;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// One entry of the scenario's furniture catalogue, the trait modifiers it carries and the wall
+// finishes. Copies share their images by taking one more cache reference each.
+#include "engine/core/cache.h"
+#include "engine/core/map.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+
+// A trait on one object or catalogue entry: its level -3..3 and the catalogue icon of that level.
+struct ObjectTrait {
+  Ko::String name;  // the trait key, equal to its map key
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::String savedText;
+  Ko::Int savedNumber = 0;
+  Ko::Int level = 0;
+  Ko::Int kind = 0;  // the trait's number, from the catalogue
+};
+
+// What the player can buy and place.
+struct ObjectBase {
+  Ko::String key;
+  Ko::String name;  // text key of the display name
+  Ko::Int valueA = 0;
+  Ko::String groups;  // group names separated by ","
+  Ko::String style;
+  Ko::Byte locked = 0;  // not yet available to the player
+  Ko::String scriptCreate, scriptUpdate, scriptRemove;
+  Ko::Flt sTime = -1;
+  Ko::Int price = 0;
+  Ko::Map<Ko::String, ObjectTrait> objectTraits;
+  Ko::Memc<Ko::String> extraKeys;
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::UID objectId;  // the object asset that placing the entry creates
+  Ko::Int valueB = 0;
+  // Carried with the entry and copied, read by nothing here.
+  Ko::String extraText1, extraText2, extraText3, extraText4;
+  Ko::Flt extraFloat = 50;
+  Ko::Int extraInt1 = 0, extraInt2 = 0;
+};
+
+// A wall finish, found by name or by index by the walls and the build mode's paint list.
+struct WallFinish {
+  Ko::String name;
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::UID id1, id2;
+  Ko::Int value = 100;
+};

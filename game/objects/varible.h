@@ -1,0 +1,48 @@
+#pragma once
+// The game's one dynamic value: a named bool, int, float, text, two or three floats or id.
+// Furniture keeps its named state in maps of them, menu entries carry one as their argument and
+// scripts keep their global variables in one.
+#include <cstring>
+
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+
+// Type codes.
+enum VARIBLE_TYPE : Ko::Int {
+  VARIBLE_NONE = 0,
+  VARIBLE_BOOL = 1,
+  VARIBLE_INT = 2,
+  VARIBLE_FLOAT = 3,
+  VARIBLE_TEXT = 4,
+  VARIBLE_VEC2 = 5,
+  VARIBLE_VEC = 6,
+  VARIBLE_UID = 7,
+  VARIBLE_TEXT2 = 8,  // a second text kind, treated like text everywhere but in saving
+};
+
+class Varible {
+ public:
+  Varible() = default;
+  explicit Varible(Ko::Bool v) { set(v); }
+  explicit Varible(Ko::Int v) { set(v); }
+  explicit Varible(Ko::String &&v) { set(static_cast<Ko::String &&>(v)); }
+
+  // Each setter keeps the name and leaves exactly one of value and text in use.
+  Varible &set(Ko::Bool v);
+  Varible &set(Ko::Int v);
+  Varible &set(Ko::Flt v);
+  Varible &set(const Ko::String &v);
+  Varible &set(Ko::String &&v);
+
+  Ko::Int type = VARIBLE_NONE;
+  Ko::String name;  // in a name-keyed map it equals the key
+  Ko::Byte value[16] = {};
+  Ko::String text;
+
+ private:
+  void reset() {
+    type = VARIBLE_NONE;
+    text.clear();
+    std::memset(value, 0, sizeof(value));
+  }
+};

@@ -1,0 +1,52 @@
+#pragma once
+// A dish or drink of the recipe catalogue, with the models and animations of cooking and eating
+// it.
+#include "engine/core/cache.h"
+#include "engine/core/map.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "game/objects/varible.h"
+
+// Models, animations and eating settings of a recipe, kept as a record of their own.
+struct RecipeExtra {
+  Ko::Int eatBit1 = 0;  // visibility bits of the fixed hand models of an eating guest
+  Ko::Int eatBit2 = 3;
+  // The built-in model and animation defaults of a new recipe come with the content's asset
+  // ids; until then they are the zero id, which stands for none.
+  Ko::UID eatModel;         // shown in front of a guest eating a food recipe
+  Ko::UID cookAnimationId;  // played by the cook; zero: the cooking action's own
+  Ko::UID modelC;
+  Ko::Int vessel = 0;     // 0, 1 or 2: the tavern's vessel model
+  Ko::UID cookHeldModel;  // in the cook's first hand while cooking
+  Ko::UID modelF;
+  Ko::UID cookSlotModel;  // at the cook's "FoodSlot" point while cooking
+};
+
+struct Recipe {
+  Ko::String customName;  // shown instead of the language text when not empty
+  Ko::String key;
+  Ko::String secondText;
+  Ko::Int number = 500;
+  Ko::Flt rarity = 10;  // weight in percent of the random recipe pick
+  Ko::Int kind = 0;     // 1 food, 2 drink, 4 other
+  Ko::Int tier = 1;
+  Ko::Map<Ko::String, Varible> tags;  // a tag counts as set when its value as int is above 0
+  Ko::Flt price = -1;
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::Flt time = -1;  // base cooking duration
+  Ko::Flt dirt = 10;  // added to the cooking device's dirtness per dish
+  Ko::Byte onMenu = 0;
+  Ko::Byte illegal = 0;
+  Ko::Byte locked = 0;  // never picked at random
+  Ko::String equipment;  // object group that cooks it; empty: none needed
+  Ko::String region;
+  RecipeExtra extra;
+  Ko::Memc<Ko::String> sets;         // recipe sets, a filter of the random pick
+  Ko::Memc<Ko::String> ingredients;  // resource keys, one per portion
+  Ko::String likedBy;                // social group
+  Ko::String effect;                 // script run when a guest eats or drinks it
+  Ko::String cookAnimation;          // animation catalogue key
+  Ko::Int fuel = 1;
+};
