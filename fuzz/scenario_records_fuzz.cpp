@@ -1,0 +1,79 @@
+// Stored calendar blocks, talk blocks, talk records and icon records from arbitrary bytes: read,
+// used, written and read again. The first byte chooses the record.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "game/content/calendar.h"
+#include "game/content/chat_catalogue.h"
+#include "game/editor/image_get.h"
+
+namespace {
+template <typename T, typename Load, typename Save> void RoundTrip(T &record, Load load, Save save) {
+  Ko::File out;
+  out.writeMem();
+  save(record, out);
+  out.pos(0);
+  T again;
+  load(again, out);
+}
+
+void UseCalendar(const Calendar &c) {
+  GameDate date;
+  date.addDays(1000, c);
+  date.text(c);
+  date.fromDayOfYear(400, c);
+  date.month = 0x7FFFFFFF;
+  date.addDays(3, c);
+  date.text(c);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::SetLogFileName(Ko::String());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (!size) return 0;
+  Ko::File f(data + 1, Ko::Int(size - 1));
+  switch (data[0] & 3) {
+    case 0: {
+      Calendar c;
+      c.load(f);
+      c.computeYearLength();
+      UseCalendar(c);
+      RoundTrip(c, [](Calendar &r, Ko::File &file) { r.load(file); },
+                [](const Calendar &r, Ko::File &file) { r.save(file); });
+      break;
+    }
+    case 1: {
+      TalkMap talks;
+      loadTalkBlock(talks, f);
+      for (Ko::Int i = 0; i < talks.count(); ++i) talks[i].pickVariant();
+      RoundTrip(talks, [](TalkMap &r, Ko::File &file) { loadTalkBlock(r, file); },
+                [](const TalkMap &r, Ko::File &file) { saveTalkBlock(r, file); });
+      break;
+    }
+    case 2: {
+      for (int i = 0; i < 4 && f.left() > 0; ++i) {
+        SingleTalk talk;
+        talk.load(f);
+        talk.pickVariant();
+        RoundTrip(talk, [](SingleTalk &r, Ko::File &file) { r.load(file); },
+                  [](const SingleTalk &r, Ko::File &file) { r.save(file); });
+      }
+      break;
+    }
+    default: {
+      ImageGet icon;
+      icon.load(f);
+      icon.image();
+      RoundTrip(icon, [](ImageGet &r, Ko::File &file) { r.load(file); },
+                [](const ImageGet &r, Ko::File &file) { r.save(file); });
+      break;
+    }
+  }
+  return 0;
+}
