@@ -1,5 +1,7 @@
 #include "game/content/scenario.h"
 
+#include <initializer_list>
+
 #include "game/editor/calendar_defaults.h"
 #include "game/frame/season_music.h"
 
