@@ -162,12 +162,13 @@ template <typename T> class MemPtr {
   Int count_ = 0;
 };
 
-// Copies, packed into dst, the elements of src whose mask byte is not zero; the mask's count is the
-// number of source elements.
-inline void CopySelected(void *dst, const void *src, const MemPtr<Byte> &mask, Int size) {
+// Copies, packed into dst, the elements of src whose mask entry is not zero; the mask's count is
+// the number of source elements. Masks are byte or Bool views.
+template <typename M> void CopySelected(void *dst, const void *src, const MemPtr<M> &mask, Int size) {
+  static_assert(sizeof(M) == 1, "a mask has one byte per element");
   if (!dst || !src) return;
   if (mask.continuous()) {
-    CopySelectedRaw(dst, src, mask.data(), mask.count(), size);
+    CopySelectedRaw(dst, src, reinterpret_cast<const Byte *>(mask.data()), mask.count(), size);
     return;
   }
   Byte *d = static_cast<Byte *>(dst);

@@ -46,9 +46,10 @@ const Matrix &BoneMatrix(const AnimatedSkeleton &skeleton, const VecB4 &bones, c
 
 // A face corner of a software copy; false for an index outside the vertex array.
 Bool BaseCorner(const MeshBase &base, Int i, const AnimatedSkeleton *skeleton, Vec &out) {
-  if (UInt(i) >= UInt(base.vtxs)) return false;
-  out = base.vtxPos[i];
-  if (skeleton && base.vtxMatrix && base.vtxBlend) out *= BoneMatrix(*skeleton, base.vtxMatrix[i], base.vtxBlend[i]);
+  if (UInt(i) >= UInt(base.vtx.num)) return false;
+  out = base.vtx.pos[i];
+  if (skeleton && base.vtx.boneIndex && base.vtx.boneWeight)
+    out *= BoneMatrix(*skeleton, base.vtx.boneIndex[i], base.vtx.boneWeight[i]);
   return true;
 }
 
@@ -278,19 +279,19 @@ Vec RandomGenerator::pointOnMesh(const Mesh &mesh, const AnimatedSkeleton *skele
 
   // The software copy, when it has faces: one face by index, triangles first.
   if (const MeshBase *base = link.partBase ? link.partBase(mesh, part) : nullptr) {
-    Int t = base->tri ? Max(base->tris, 0) : 0, q = base->quad ? Max(base->quads, 0) : 0;
+    Int t = base->tri.ind ? Max(base->tri.num, 0) : 0, q = base->quad.ind ? Max(base->quad.num, 0) : 0;
     if (t > 0 || q > 0) {
-      if (!base->vtxPos) return Vec();
+      if (!base->vtx.pos) return Vec();
       UInt k = UInt(next() % (ULong(t) + ULong(q)));
       if (k < UInt(t)) {
-        const VecI &f = base->tri[k];
+        const VecI &f = base->tri.ind[k];
         Vec a, b, c;
         if (!BaseCorner(*base, f.x, skeleton, a) || !BaseCorner(*base, f.y, skeleton, b) ||
             !BaseCorner(*base, f.z, skeleton, c))
           return Vec();
         return pointInTri(Tri(a, b, c, Vec()), true);
       }
-      const VecI4 &f = base->quad[k - UInt(t)];
+      const VecI4 &f = base->quad.ind[k - UInt(t)];
       Vec a, b, c, d;
       if (!BaseCorner(*base, f.x, skeleton, a) || !BaseCorner(*base, f.y, skeleton, b) ||
           !BaseCorner(*base, f.z, skeleton, c) || !BaseCorner(*base, f.w, skeleton, d))
@@ -308,7 +309,7 @@ Vec RandomGenerator::pointOnMesh(const Mesh &mesh, const AnimatedSkeleton *skele
   Int pos_ofs = link.vtxOfs(*render, VTX_POS);
   // A layout whose position does not fit inside a vertex is not read.
   if (tris <= 0 || pos_ofs < 0 || Long(pos_ofs) + Long(sizeof(Vec)) > stride) return Vec();
-  Int mat_ofs = link.vtxOfs(*render, VTX_MATRIX), blend_ofs = link.vtxOfs(*render, VTX_BLEND);
+  Int mat_ofs = link.vtxOfs(*render, VTX_BONE_INDEX), blend_ofs = link.vtxOfs(*render, VTX_BONE_WEIGHT);
   Bool skin = skeleton && mat_ofs >= 0 && blend_ofs >= 0 && mat_ofs + 4 <= stride && blend_ofs + 4 <= stride;
   Bool index16 = link.index16(*render);
 

@@ -2,6 +2,7 @@
 // Random points in shapes and on meshes: the RandomGenerator draws declared in random.h, the
 // records they take, and what they read of meshes. The mesh system owns its records and fills
 // the hooks; until then a mesh counts as having no parts, and its random point is the origin.
+#include "engine/math/mesh_base.h"
 #include "engine/math/mesh_link.h"
 #include "engine/math/random.h"
 #include "engine/math/shape.h"
@@ -10,13 +11,6 @@ namespace Ko {
 // A mesh and the GPU copy of one of its parts, both owned by the mesh system.
 struct Mesh;
 struct MeshRender;
-
-// Vertex components of a render mesh, as its component offsets are asked for.
-enum MeshVtxComponent : UInt {
-  VTX_POS = 1,
-  VTX_MATRIX = 64,  // four bone numbers, one byte each
-  VTX_BLEND = 128,  // four bone weights, one byte each
-};
 
 struct MeshPointLink {
   // Parts of the mesh's first level.

@@ -1,7 +1,7 @@
 #include "engine/math/solids.h"
 
 #include "engine/core/string.h"
-#include "engine/math/mesh_link.h"
+#include "engine/math/mesh_base.h"
 #include "engine/math/physics_link.h"
 #include "engine/math/text_vec.h"
 
@@ -39,7 +39,7 @@ Bool FromPoints(Box &box, const Vec *points, Int n) {
   return false;
 }
 
-Bool FromMesh(Box &box, const MeshBase &mesh) { return mesh.getBox(box); }
+Bool FromMesh(Box &box, const MeshBase &mesh) { return FromPoints(box, mesh.vtx.pos, mesh.vtx.pos ? mesh.vtx.num : 0); }
 
 void Corners(const Box &box, Vec (&out)[BoxCorners]) { CornersOf(box.min, box.max, out); }
 

@@ -58,14 +58,6 @@ TEST(Bounds, FromPointsAndConversions) {
   EXPECT_EQ(e.pos, Vec(-0.5f, 3.5f, 1));
   EXPECT_EQ(Box(e), b);
 
-  MeshBase mesh;
-  EXPECT_FALSE(FromMesh(b, mesh));
-  EXPECT_EQ(b, Box());
-  mesh.vtxs = 3;
-  mesh.vtxPos = pts;
-  EXPECT_TRUE(FromMesh(b, mesh));
-  EXPECT_EQ(b, Box(Vec(-2, 0, -1), Vec(1, 7, 3)));
-
   EXPECT_EQ(Box(Ball(2, Vec(1, 0, 0))), Box(Vec(-1, -2, -2), Vec(3, 2, 2)));
   EXPECT_EQ(Box(Tri(pts[0], pts[1], pts[2])), Box(Vec(-2, 0, -1), Vec(1, 7, 3)));
   EXPECT_EQ(Rect(Tri2(Vec2(1, 5), Vec2(-2, 0), Vec2(0, 7))), Rect(-2, 0, 1, 7));

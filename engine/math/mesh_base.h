@@ -1,0 +1,182 @@
+#pragma once
+// The software mesh: four element counts and, per element kind, optional parallel arrays named
+// by MeshComponent bits. The math layer reads the record through references; its operations and
+// its destructor live with the mesh code in the graphics layer.
+#include "engine/core/memptr.h"
+#include "engine/math/rect.h"
+
+namespace Ko {
+struct Color;
+struct Matrix3;
+struct Matrix;
+struct MeshRender;
+struct MeshVtx;
+struct IndexLists;
+
+// One bit per array; the same bits name the GPU vertex components of a render mesh.
+enum MeshComponent : UInt {
+  VTX_POS = 1u << 0,           // Vec
+  VTX_NRM = 1u << 1,           // Vec, unit
+  VTX_TAN = 1u << 2,           // Vec, unit
+  VTX_BIN = 1u << 3,           // Vec, unit
+  VTX_TEX0 = 1u << 4,          // Vec2
+  VTX_TEX1 = 1u << 5,          // Vec2
+  VTX_BONE_INDEX = 1u << 6,    // VecB4: 0 no bone, n bone n - 1
+  VTX_BONE_WEIGHT = 1u << 7,   // VecB4, summing to 255
+  VTX_SIZE = 1u << 8,          // Flt
+  VTX_DUP = 1u << 9,           // Int: the representative vertex at the same position
+  EDGE_IND = 1u << 10,         // VecI2
+  EDGE_ADJ_FACE = 1u << 11,    // VecI2: face references on both sides
+  EDGE_NRM = 1u << 12,         // Vec
+  EDGE_FLAG = 1u << 13,        // Byte
+  EDGE_ID = 1u << 14,          // Int
+  TRI_IND = 1u << 15,          // VecI
+  TRI_ADJ_FACE = 1u << 16,     // VecI: per side k (corner k to k + 1) the face across
+  TRI_ADJ_EDGE = 1u << 17,     // VecI: per side the edge on it, or -1
+  TRI_NRM = 1u << 18,          // Vec
+  TRI_FLAG = 1u << 19,         // Byte
+  TRI_ID = 1u << 20,           // Int
+  QUAD_IND = 1u << 21,         // VecI4
+  QUAD_ADJ_FACE = 1u << 22,    // VecI4
+  QUAD_ADJ_EDGE = 1u << 23,    // VecI4
+  QUAD_NRM = 1u << 24,         // Vec
+  QUAD_FLAG = 1u << 25,        // Byte
+  QUAD_ID = 1u << 26,          // Int
+  VTX_MATERIAL = 1u << 27,     // VecB4: weights of the part's materials, summing to 255
+  VTX_POS2 = 1u << 28,         // Vec: moved and transformed with VTX_POS
+  VTX_COLOR = 1u << 29,        // Color
+  VTX_FLAG = 1u << 30,         // Byte
+  VTX_TEX2 = 1u << 31,         // Vec2
+
+  MESH_NONE = 0,
+  VTX_ALL = 0xf80003ffu,
+  EDGE_ALL = 0x7c00u,
+  TRI_ALL = 0x1f8000u,
+  QUAD_ALL = 0x7e00000u,
+  ADJ_ALL = 0xc30800u,
+  BASE_ALWAYS = 0x208401u,  // VTX_POS, EDGE_IND, TRI_IND, QUAD_IND
+  MESH_ALL = 0xffffffffu,
+};
+constexpr MeshComponent operator|(MeshComponent a, MeshComponent b) { return MeshComponent(UInt(a) | UInt(b)); }
+constexpr MeshComponent operator&(MeshComponent a, MeshComponent b) { return MeshComponent(UInt(a) & UInt(b)); }
+constexpr MeshComponent operator^(MeshComponent a, MeshComponent b) { return MeshComponent(UInt(a) ^ UInt(b)); }
+constexpr MeshComponent operator~(MeshComponent a) { return MeshComponent(~UInt(a)); }
+constexpr MeshComponent &operator|=(MeshComponent &a, MeshComponent b) { return a = a | b; }
+constexpr MeshComponent &operator&=(MeshComponent &a, MeshComponent b) { return a = a & b; }
+
+// A face reference in the adjacency arrays: -1 none, a triangle index, or a quad index with bit 31.
+constexpr Int FaceQuad = Int(0x80000000u);
+constexpr Int QuadRef(Int quad) { return Int(UInt(quad) | 0x80000000u); }
+
+struct MeshBase {
+  // Each group is a count followed by its arrays, so editing exchanges a whole group at once.
+  // Every array is null or holds exactly num elements from the engine allocator.
+  struct Vtxs {
+    Int num = 0;
+    Vec *pos = nullptr, *nrm = nullptr, *tan = nullptr, *bin = nullptr, *pos2 = nullptr;
+    Vec2 *tex0 = nullptr, *tex1 = nullptr, *tex2 = nullptr;
+    Color *color = nullptr;
+    VecB4 *material = nullptr, *boneIndex = nullptr, *boneWeight = nullptr;
+    Flt *size = nullptr;
+    Byte *flag = nullptr;
+    Int *dup = nullptr;
+  };
+  struct Edges {
+    Int num = 0;
+    VecI2 *ind = nullptr, *adjFace = nullptr;
+    Vec *nrm = nullptr;
+    Byte *flag = nullptr;
+    Int *id = nullptr;
+  };
+  struct Tris {
+    Int num = 0;
+    VecI *ind = nullptr, *adjFace = nullptr, *adjEdge = nullptr;
+    Vec *nrm = nullptr;
+    Byte *flag = nullptr;
+    Int *id = nullptr;
+  };
+  struct Quads {
+    Int num = 0;
+    VecI4 *ind = nullptr, *adjFace = nullptr, *adjEdge = nullptr;
+    Vec *nrm = nullptr;
+    Byte *flag = nullptr;
+    Int *id = nullptr;
+  };
+
+  Vtxs vtx;
+  Edges edge;
+  Tris tri;
+  Quads quad;
+
+  // Lifecycle. Copies go through create (copy); exchanges swap whole records.
+  MeshBase() = default;
+  MeshBase(Int vtxs, Int edges, Int tris, Int quads, MeshComponent flags);
+  MeshBase(const MeshBase &src, MeshComponent flags);
+  // The GPU read-back; without the read-back service the mesh base stays empty.
+  MeshBase(const MeshRender &src, MeshComponent flags);
+  MeshBase(MeshBase &&src) noexcept;
+  MeshBase &operator=(MeshBase &&src) noexcept;
+  MeshBase(const MeshBase &) = delete;
+  MeshBase &operator=(const MeshBase &) = delete;
+  ~MeshBase();
+  void swap(MeshBase &other);
+
+  MeshBase &del();
+  // Frees the given arrays; a group left with no array gets count 0.
+  MeshBase &exclude(MeshComponent flags);
+  MeshBase &keepOnly(MeshComponent flags);
+  // Allocates the missing arrays of the given components, uninitialised; never regrows one.
+  MeshBase &include(MeshComponent flags);
+  MeshComponent flag() const;
+  MeshBase &create(Int vtxs, Int edges, Int tris, Int quads, MeshComponent flags);
+  MeshBase &create(const MeshBase &src, MeshComponent flags);
+  // Into the arrays this mesh base has: the first min(counts) elements of src, zeros where src
+  // lacks the component.
+  void copyEdges(const MeshBase &src);
+  void copyTris(const MeshBase &src);
+  void copyQuads(const MeshBase &src);
+
+  // Removal: the kept elements keep their order; adjacency is dropped when anything goes.
+  MeshBase &keepEdges(const MemPtr<Bool> &mask);
+  MeshBase &keepTris(const MemPtr<Bool> &mask);
+  MeshBase &keepQuads(const MemPtr<Bool> &mask);
+  MeshBase &keepVtxs(const MemPtr<Bool> &mask);
+  MeshBase &removeDegenerateFaces(Flt tolerance);
+  MeshBase &removeDoubleEdges();
+  Bool removeUnusedVtxs(Bool keepEdgeVtxs);
+
+  // Vertices and transforms.
+  MeshVtx getVtx(Int i) const;
+  void setVtx(const MeshVtx &v, Int i);
+  // Vertex a cannot be dropped in favour of interpolating between b and c.
+  Bool vtxAttrDiffers(Int a, Int b, Int c) const;
+  MeshBase &reverse();
+  MeshBase &scale(const Vec &s);
+  MeshBase &scaleMove(const Vec &s, const Vec &move);
+  MeshBase &transform(const Matrix3 &m);
+  MeshBase &transform(const Matrix &m);
+
+  // Geometry.
+  MeshBase &setNormals();
+  MeshBase &setFaceNormals();
+  MeshBase &setTangents();
+  MeshBase &setBinormals();
+  MeshBase &setTanBin();
+  MeshBase &setAdjacencies(Bool faces, Bool edges);
+  MeshBase &setVtxDup(MeshComponent flags, Flt posTolerance, Flt nrmCos);
+  MeshBase &weldVtx(MeshComponent flags, Flt posTolerance, Flt nrmCos, Flt degenerateTolerance);
+  MeshBase &explodeVtxs();
+  // Copies vertex i into dst's vertex j, with defaults for what this mesh base lacks.
+  const MeshBase &copyVtx(Int i, MeshBase &dst, Int j) const;
+  MeshBase &remapBones(const MemPtr<Byte> &table);
+  Flt area(Vec *center = nullptr) const;
+  Bool getBox(Box &box) const;
+  Bool getRect(Rect &rect) const;
+  Int maxId() const;
+
+  // Per-vertex element lists, one group per vertex.
+  void vtxEdges(IndexLists &lists, Bool sort) const;
+  void vtxFaces(IndexLists &lists) const;
+  void vtxVtxs(IndexLists &lists) const;
+};
+}  // namespace Ko
