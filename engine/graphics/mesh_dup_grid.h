@@ -1,5 +1,6 @@
 #pragma once
 // The coinciding-point search behind SetVtxDup and MeshBase::setVtxDup. For the mesh code only.
+#include "engine/core/memc.h"
 #include "engine/graphics/mesh_index.h"
 #include "engine/math/grid.h"
 
@@ -27,40 +28,54 @@ Int FindDuplicates(Int n, const Box &box, Flt tolerance, Pos pos, Rep rep, Match
   }
   lists.set();
 
+  // Positions and "is its own representative" in cell order, so a cell's points lie together.
+  const Int *order = lists.block;
+  Mema<Vec> at;
+  Mema<Bool> self;
+  at.setNum(n);
+  self.setNum(n);
+  for (Int s = 0; s < n; ++s) at[s] = pos(order[s]);
+
   static constexpr Int kNeighbours[13][3] = {{-1, -1, -1}, {0, -1, -1}, {1, -1, -1}, {-1, 0, -1}, {0, 0, -1},
                                               {1, 0, -1},   {-1, 1, -1}, {0, 1, -1},  {1, 1, -1},  {-1, -1, 0},
                                               {0, -1, 0},   {1, -1, 0},  {-1, 0, 0}};
+  struct Run {
+    Int first, num;  // slots
+  };
   Int distinct = 0;
   for (Int z = 0; z < cz; ++z)
     for (Int y = 0; y < cy; ++y)
       for (Int x = 0; x < cx; ++x) {
         const IndexGroup &own = lists[x + cx * (y + cy * z)];
+        if (!own.num) continue;
+        Run runs[13];
+        Int run_num = 0;
+        for (const auto &o : kNeighbours) {
+          Int nx = x + o[0], ny = y + o[1], nz = z + o[2];
+          if (UInt(nx) >= UInt(cx) || UInt(ny) >= UInt(cy) || UInt(nz) >= UInt(cz)) continue;
+          const IndexGroup &cell = lists[nx + cx * (ny + cy * nz)];
+          if (cell.num) runs[run_num++] = Run{Int(cell.ind - order), cell.num};
+        }
+        const Int first = Int(own.ind - order);
         for (Int k = 0; k < own.num; ++k) {
-          const Int p = own[k];
-          const Vec pp = pos(p);
-          auto qualifies = [&](Int c) {
-            if (rep(c) != c) return false;
-            const Vec cp = pos(c);
+          const Int p = order[first + k];
+          const Vec pp = at[first + k];
+          auto qualifies = [&](Int slot) {
+            if (!self[slot]) return false;
+            const Vec &cp = at[slot];
             return Abs(pp.x - cp.x) <= tolerance && Abs(pp.y - cp.y) <= tolerance && Abs(pp.z - cp.z) <= tolerance &&
-                   match(p, c);
+                   match(p, order[slot]);
           };
           Int found = -1;
-          for (const auto &o : kNeighbours) {
-            Int nx = x + o[0], ny = y + o[1], nz = z + o[2];
-            if (UInt(nx) >= UInt(cx) || UInt(ny) >= UInt(cy) || UInt(nz) >= UInt(cz)) continue;
-            const IndexGroup &cell = lists[nx + cx * (ny + cy * nz)];
-            for (Int j = cell.num - 1; j >= 0; --j)
-              if (qualifies(cell[j])) {
-                found = cell[j];
-                goto done;
+          for (Int r = 0; r < run_num && found < 0; ++r)
+            for (Int j = runs[r].first + runs[r].num - 1; j >= runs[r].first; --j)
+              if (qualifies(j)) {
+                found = order[j];
+                break;
               }
-          }
-          for (Int j = k - 1; j >= 0; --j)
-            if (qualifies(own[j])) {
-              found = own[j];
-              break;
-            }
-        done:
+          for (Int j = first + k - 1; found < 0 && j >= first; --j)
+            if (qualifies(j)) found = order[j];
+          self[first + k] = found < 0;
           if (found < 0) {
             found = p;
             ++distinct;
