@@ -116,11 +116,4 @@ template <typename G> void CopyMasked(G &dst, const G &src, const MemPtr<Bool> &
       if (mask[i]) d[j++] = s[i];
   });
 }
-
-// Element i of src into element j of dst, for every array both have.
-template <typename G> void CopyElm(G &dst, Int j, const G &src, Int i) {
-  Each(dst, src, [&](MeshComponent, auto *&d, auto *s) {
-    if (d && s) d[j] = s[i];
-  });
-}
 }  // namespace Ko::MeshArrays
