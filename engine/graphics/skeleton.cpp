@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/app/fatal.h"
 #include "engine/core/chars.h"
+#include "engine/core/exit.h"
 #include "engine/core/log.h"
 #include "engine/core/sort.h"
 #include "engine/core/text.h"
