@@ -1,7 +1,6 @@
 #pragma once
 // The coinciding-point search behind SetVtxDup and MeshBase::setVtxDup. For the mesh code only.
 #include "engine/core/memc.h"
-#include "engine/graphics/mesh_index.h"
 #include "engine/math/grid.h"
 
 namespace Ko::MeshArrays {
@@ -18,18 +17,26 @@ Int FindDuplicates(Int n, const Box &box, Flt tolerance, Pos pos, Rep rep, Match
   BoxGrid grid;
   grid.set(box, n);
   const Int cx = grid.cells.x, cy = grid.cells.y, cz = grid.cells.z;
-  IndexLists lists;
-  lists.create(Int(Long(cx) * cy * cz), n);
+  // The points by cell (a counting sort that keeps index order inside a cell): cell c holds
+  // the slots start[c] to start[c + 1] - 1 of order.
+  const Int cells = Int(Long(cx) * cy * cz);
+  Mema<Int> start, order, cell_of;
+  start.setNum(cells + 1);
+  order.setNum(n);
+  cell_of.setNum(n);
+  ZeroMem(start.data(), Long(cells + 1) * 4);
   for (Int i = 0; i < n; ++i) {
     VecI c = grid.cell(pos(i));
     Int g = c.x + cx * (c.y + cy * c.z);
-    lists.owner[i] = g;
-    ++lists.group[g].num;
+    cell_of[i] = g;
+    ++start[g + 1];
   }
-  lists.set();
+  for (Int c = 0; c < cells; ++c) start[c + 1] += start[c];
+  for (Int i = 0; i < n; ++i) order[start[cell_of[i]]++] = i;
+  for (Int c = cells; c > 0; --c) start[c] = start[c - 1];
+  start[0] = 0;
 
-  // Positions and "is its own representative" in cell order, so a cell's points lie together.
-  const Int *order = lists.block;
+  // Positions and "is its own representative" in slot order, so a cell's points lie together.
   Mema<Vec> at;
   Mema<Bool> self;
   at.setNum(n);
@@ -46,18 +53,17 @@ Int FindDuplicates(Int n, const Box &box, Flt tolerance, Pos pos, Rep rep, Match
   for (Int z = 0; z < cz; ++z)
     for (Int y = 0; y < cy; ++y)
       for (Int x = 0; x < cx; ++x) {
-        const IndexGroup &own = lists[x + cx * (y + cy * z)];
-        if (!own.num) continue;
+        const Int own = x + cx * (y + cy * z), first = start[own], own_num = start[own + 1] - first;
+        if (!own_num) continue;
         Run runs[13];
         Int run_num = 0;
         for (const auto &o : kNeighbours) {
           Int nx = x + o[0], ny = y + o[1], nz = z + o[2];
           if (UInt(nx) >= UInt(cx) || UInt(ny) >= UInt(cy) || UInt(nz) >= UInt(cz)) continue;
-          const IndexGroup &cell = lists[nx + cx * (ny + cy * nz)];
-          if (cell.num) runs[run_num++] = Run{Int(cell.ind - order), cell.num};
+          const Int cell = nx + cx * (ny + cy * nz), num = start[cell + 1] - start[cell];
+          if (num) runs[run_num++] = Run{start[cell], num};
         }
-        const Int first = Int(own.ind - order);
-        for (Int k = 0; k < own.num; ++k) {
+        for (Int k = 0; k < own_num; ++k) {
           const Int p = order[first + k];
           const Vec pp = at[first + k];
           auto qualifies = [&](Int slot) {

@@ -65,7 +65,6 @@ constexpr MeshComponent &operator|=(MeshComponent &a, MeshComponent b) { return 
 constexpr MeshComponent &operator&=(MeshComponent &a, MeshComponent b) { return a = a & b; }
 
 // A face reference in the adjacency arrays: -1 none, a triangle index, or a quad index with bit 31.
-constexpr Int FaceQuad = Int(0x80000000u);
 constexpr Int QuadRef(Int quad) { return Int(UInt(quad) | 0x80000000u); }
 
 struct MeshBase {
