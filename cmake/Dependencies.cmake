@@ -36,3 +36,12 @@ add_library(ko_bullet INTERFACE IMPORTED)
 set_target_properties(ko_bullet PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${BULLET_INCLUDE_DIR}
   INTERFACE_LINK_LIBRARIES "${BULLET_DYNAMICS_LIBRARY};${BULLET_COLLISION_LIBRARY};${BULLET_LINEAR_MATH_LIBRARY}")
+# The sound device (FAudio, which plays through SDL2) and the sound decoders; the encoders make
+# the test fixtures and the benchmark's input.
+pkg_check_modules(FAUDIO REQUIRED IMPORTED_TARGET FAudio)
+pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
+if(KO_BUILD_TESTS OR KO_BUILD_BENCH)
+  pkg_check_modules(SOUND_ENCODERS REQUIRED IMPORTED_TARGET vorbisenc vorbis opus ogg flac)
+endif()

@@ -8,6 +8,7 @@
 #include "engine/app/state.h"
 #include "engine/app/window.h"
 #include "engine/graphics/display.h"
+#include "engine/sound/sound_install.h"
 
 namespace {
 // Tests end the game after that many frames, as if its window had been closed.
@@ -44,5 +45,6 @@ int main(int argc, char **argv) {
   Ko::GameServices.shut = Shut;
   Ko::RegisterInputDevices();
   Ko::DisplayInstall();
+  Ko::SoundInstall();
   return Ko::Main(argc, argv);
 }

@@ -1,0 +1,17 @@
+#include "engine/sound/sound_install.h"
+
+#include "engine/app/sound_link.h"
+#include "engine/sound/sound_record.h"
+#include "engine/sound/sound_thread.h"
+
+namespace Ko {
+void SoundInstall() {
+  SoundCreate = InitSound;
+  SoundDelete = ShutSound;
+  SoundPlaying = SoundVoicesActive;
+  SoundWake = SoundThreadWake;
+  SoundSpeedChanged = SoundGameSpeedChanged;
+  SoundVolumeGlobal = [] { return SoundVolume.global(); };
+  SoundVolumeSetGlobal = [](Flt v) { SoundVolume.global(v); };
+}
+}  // namespace Ko

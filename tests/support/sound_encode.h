@@ -1,0 +1,237 @@
+#pragma once
+// Sound files made in memory for tests and benchmarks: WAV written by hand, FLAC, Ogg Vorbis and
+// Ogg Opus through the encoder libraries.
+#include <FLAC/stream_encoder.h>
+#include <ogg/ogg.h>
+#include <opus/opus.h>
+#include <opus/opus_multistream.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Ko::Test {
+using Bytes = std::vector<uint8_t>;
+
+inline void PutLE(Bytes &b, uint64_t v, int n) {
+  for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+// A RIFF WAVE file assembled chunk by chunk; odd chunks get their pad byte.
+class WavWriter {
+ public:
+  WavWriter &chunk(const char *id, const Bytes &payload, bool pad = true) {
+    body_.insert(body_.end(), id, id + 4);
+    PutLE(body_, payload.size(), 4);
+    body_.insert(body_.end(), payload.begin(), payload.end());
+    if (pad && payload.size() % 2) body_.push_back(0);
+    return *this;
+  }
+  WavWriter &fmt(int format, int channels, int rate, int bits) {
+    Bytes f;
+    int block = channels * bits / 8;
+    PutLE(f, format, 2);
+    PutLE(f, channels, 2);
+    PutLE(f, rate, 4);
+    PutLE(f, uint64_t(rate) * block, 4);
+    PutLE(f, block, 2);
+    PutLE(f, bits, 2);
+    return chunk("fmt ", f);
+  }
+  WavWriter &data(const Bytes &pcm) { return chunk("data", pcm); }
+  Bytes bytes() const {
+    Bytes out = {'R', 'I', 'F', 'F'};
+    PutLE(out, body_.size() + 4, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E'});
+    out.insert(out.end(), body_.begin(), body_.end());
+    return out;
+  }
+
+ private:
+  Bytes body_;
+};
+
+// A sine of the given frequency and peak (of full scale), the same on every channel.
+inline std::vector<int32_t> Tone(int frames, int channels, int rate, double hz, double peak, int bits) {
+  std::vector<int32_t> s(size_t(frames) * channels);
+  double full = double((1 << (bits - 1)) - 1);
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      s[size_t(i) * channels + c] = int32_t(std::lround(peak * full * std::sin(2 * M_PI * hz * i / rate)));
+  return s;
+}
+
+// Interleaved samples as PCM bytes: 8 bits unsigned, wider ones signed little-endian.
+inline Bytes Pcm(const std::vector<int32_t> &samples, int bits) {
+  Bytes b;
+  for (int32_t v : samples) {
+    if (bits == 8) b.push_back(uint8_t(v + 128));
+    else PutLE(b, uint32_t(v), bits / 8);
+  }
+  return b;
+}
+
+inline Bytes EncodeFlac(const std::vector<int32_t> &samples, int channels, int bits, int rate, int block = 0) {
+  struct Out {
+    Bytes bytes;
+    size_t pos = 0;
+  } out;
+  FLAC__StreamEncoder *e = FLAC__stream_encoder_new();
+  FLAC__stream_encoder_set_channels(e, unsigned(channels));
+  FLAC__stream_encoder_set_bits_per_sample(e, unsigned(bits));
+  FLAC__stream_encoder_set_sample_rate(e, unsigned(rate));
+  FLAC__stream_encoder_set_compression_level(e, 5);
+  if (block) FLAC__stream_encoder_set_blocksize(e, unsigned(block));
+  FLAC__stream_encoder_set_total_samples_estimate(e, samples.size() / channels);
+  auto write = [](const FLAC__StreamEncoder *, const FLAC__byte buffer[], size_t bytes, uint32_t, uint32_t,
+                  void *data) {
+    Out &o = *static_cast<Out *>(data);
+    if (o.pos + bytes > o.bytes.size()) o.bytes.resize(o.pos + bytes);
+    std::memcpy(o.bytes.data() + o.pos, buffer, bytes);
+    o.pos += bytes;
+    return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+  };
+  auto seek = [](const FLAC__StreamEncoder *, FLAC__uint64 offset, void *data) {
+    static_cast<Out *>(data)->pos = size_t(offset);
+    return FLAC__STREAM_ENCODER_SEEK_STATUS_OK;
+  };
+  auto tell = [](const FLAC__StreamEncoder *, FLAC__uint64 *offset, void *data) {
+    *offset = static_cast<Out *>(data)->pos;
+    return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
+  };
+  FLAC__stream_encoder_init_stream(e, write, seek, tell, nullptr, &out);
+  FLAC__stream_encoder_process_interleaved(e, samples.data(), unsigned(samples.size() / channels));
+  FLAC__stream_encoder_finish(e);
+  FLAC__stream_encoder_delete(e);
+  return out.bytes;
+}
+
+inline void OggFlush(ogg_stream_state &os, Bytes &out, bool force) {
+  ogg_page page;
+  while (force ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+  }
+}
+
+inline Bytes EncodeVorbis(const std::vector<int32_t> &samples16, int channels, int rate, float quality = 0.4f) {
+  Bytes out;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  vorbis_encode_init_vbr(&vi, channels, rate, quality);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 1);
+  ogg_packet h, hc, hb;
+  vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hb);
+  ogg_stream_packetin(&os, &h);
+  ogg_stream_packetin(&os, &hc);
+  ogg_stream_packetin(&os, &hb);
+  OggFlush(os, out, true);
+  size_t frames = samples16.size() / channels, at = 0;
+  bool eos = false;
+  while (!eos) {
+    size_t n = frames - at < 1024 ? frames - at : 1024;
+    if (n == 0) {
+      vorbis_analysis_wrote(&vd, 0);
+    } else {
+      float **buf = vorbis_analysis_buffer(&vd, int(n));
+      for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < channels; ++c) buf[c][i] = float(samples16[(at + i) * channels + c]) / 32768.f;
+      vorbis_analysis_wrote(&vd, int(n));
+      at += n;
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet p;
+      while (vorbis_bitrate_flushpacket(&vd, &p)) {
+        ogg_stream_packetin(&os, &p);
+        OggFlush(os, out, false);
+        if (p.e_o_s) eos = true;
+      }
+    }
+  }
+  OggFlush(os, out, true);
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+// Ogg Opus at 48000 Hz: family 0 for one or two channels, the surround family above.
+inline Bytes EncodeOpus(const std::vector<int32_t> &samples16, int channels) {
+  int streams = 1, coupled = channels == 2 ? 1 : 0, family = channels > 2 ? 1 : 0;
+  unsigned char mapping[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  int err = 0;
+  OpusMSEncoder *enc =
+      family ? opus_multistream_surround_encoder_create(48000, channels, family, &streams, &coupled, mapping,
+                                                        OPUS_APPLICATION_AUDIO, &err)
+             : opus_multistream_encoder_create(48000, channels, streams, coupled, mapping, OPUS_APPLICATION_AUDIO,
+                                               &err);
+  opus_int32 lookahead = 0;
+  opus_multistream_encoder_ctl(enc, OPUS_GET_LOOKAHEAD(&lookahead));
+  Bytes out;
+  ogg_stream_state os;
+  ogg_stream_init(&os, 2);
+  Bytes head = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, uint8_t(channels)};
+  PutLE(head, uint64_t(lookahead), 2);
+  PutLE(head, 48000, 4);
+  PutLE(head, 0, 2);
+  head.push_back(uint8_t(family));
+  if (family) {
+    head.push_back(uint8_t(streams));
+    head.push_back(uint8_t(coupled));
+    head.insert(head.end(), mapping, mapping + channels);
+  }
+  Bytes tags = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's'};
+  PutLE(tags, 2, 4);
+  tags.insert(tags.end(), {'k', 'o'});
+  PutLE(tags, 0, 4);
+  ogg_int64_t packetno = 0;
+  auto packet = [&](const Bytes &data, ogg_int64_t granule, bool bos, bool eos) {
+    ogg_packet p{};
+    p.packet = const_cast<unsigned char *>(data.data());
+    p.bytes = long(data.size());
+    p.b_o_s = bos;
+    p.e_o_s = eos;
+    p.granulepos = granule;
+    p.packetno = packetno++;
+    ogg_stream_packetin(&os, &p);
+  };
+  packet(head, 0, true, false);
+  OggFlush(os, out, true);
+  packet(tags, 0, false, false);
+  OggFlush(os, out, true);
+  const int frame = 960;
+  size_t frames = samples16.size() / channels;
+  std::vector<opus_int16> pcm(size_t(frame) * channels);
+  Bytes data(4000);
+  // Pre-skip samples come first, so the packets cover the length plus the encoder's delay.
+  size_t total = frames + size_t(lookahead);
+  for (size_t at = 0; at < total; at += frame) {
+    for (size_t i = 0; i < size_t(frame); ++i)
+      for (int c = 0; c < channels; ++c)
+        pcm[i * channels + c] = at + i < frames ? opus_int16(samples16[(at + i) * channels + c]) : 0;
+    int n = opus_multistream_encode(enc, pcm.data(), frame, data.data(), opus_int32(data.size()));
+    bool last = at + frame >= total;
+    ogg_int64_t granule = last ? ogg_int64_t(total) : ogg_int64_t(at + frame);
+    packet(Bytes(data.begin(), data.begin() + n), granule, false, last);
+    OggFlush(os, out, false);
+  }
+  OggFlush(os, out, true);
+  ogg_stream_clear(&os);
+  opus_multistream_encoder_destroy(enc);
+  return out;
+}
+}  // namespace Ko::Test
