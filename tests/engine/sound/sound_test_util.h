@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/timer.h"
+#include "engine/io/filesystem.h"
 #include "engine/platform/audio/audio_test.h"
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_thread.h"
@@ -19,6 +20,7 @@ class SoundTest : public ::testing::Test {
  protected:
   // Without a device when asked; a device whose details fail has no 3D handle.
   void start(Bool device = true, Bool details = true) {
+    audio.voices.clear();
     audio.refuse_create = !device;
     audio.refuse_details = !details;
     audio.install();
@@ -35,6 +37,7 @@ class SoundTest : public ::testing::Test {
     audio.uninstall();
     Time.setClock(SystemClock());
     Time.create();
+    DataPath.clear();
   }
 
   // The clock moves on by `seconds`, the device plays that long, then one pass runs.
@@ -66,6 +69,14 @@ class SoundTest : public ::testing::Test {
       pcm = wide;
     }
     return file(name, WavWriter().fmt(1, channels, rate, bits).data(pcm).bytes());
+  }
+
+  // A WAV named by an asset id, found through the data path.
+  UID idWav(UInt n, Dbl seconds, Int rate = 8000) {
+    UID id(n, 7, 7, 7);
+    DataPath = String(folder.str().c_str());
+    wav(std::string(String8(id.toText())()), seconds, rate);
+    return id;
   }
 
   Platform::AudioTestDevice audio;
