@@ -47,7 +47,9 @@ int OpusSeekCb(void *data, opus_int64 offset, int whence) {
 }
 opus_int64 OpusTellCb(void *data) { return static_cast<OggSource *>(data)->file->pos(); }
 
-Bool OpenVorbis(SoundStream &s) {
+}  // namespace
+
+Bool SoundOpenVorbis(SoundStream &s) {
   auto *d = new VorbisDecoder;
   d->source.file = &s.file_;
   ov_callbacks callbacks{VorbisReadCb, VorbisSeekCb, CloseCb, VorbisTellCb};
@@ -76,7 +78,7 @@ Bool OpenVorbis(SoundStream &s) {
   return true;
 }
 
-Bool OpenOpus(SoundStream &s) {
+Bool SoundOpenOpus(SoundStream &s) {
   auto *d = new OpusDecoder;
   d->source.file = &s.file_;
   OpusFileCallbacks callbacks{OpusReadCb, OpusSeekCb, OpusTellCb, CloseCb};
@@ -99,14 +101,13 @@ Bool OpenOpus(SoundStream &s) {
   s.kind_ = SOUND_STREAM_OPUS;
   return true;
 }
-}  // namespace
 
 Bool SoundOpenOgg(SoundStream &s) {
-  if (OpenVorbis(s)) return true;
+  if (SoundOpenVorbis(s)) return true;
   s.info_.zero();
   s.file_.ok = true;
   if (!s.file_.pos(0)) return false;
-  if (OpenOpus(s)) return true;
+  if (SoundOpenOpus(s)) return true;
   s.info_.zero();
   return false;
 }

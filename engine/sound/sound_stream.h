@@ -95,5 +95,8 @@ inline Bool (*SoundOpenMp3)(SoundStream &stream, Long data_size) = nullptr;
 // The readers of this library, opened on a stream whose file stands at 0.
 Bool SoundOpenWav(SoundStream &stream);
 Bool SoundOpenFlac(SoundStream &stream);
+// Ogg: Vorbis first, then Opus.
 Bool SoundOpenOgg(SoundStream &stream);
+Bool SoundOpenVorbis(SoundStream &stream);
+Bool SoundOpenOpus(SoundStream &stream);
 }  // namespace Ko

@@ -1,0 +1,150 @@
+// Decoding 60 s of 44.1 kHz stereo, Ogg Vorbis and FLAC, through SoundStream::read in the sound
+// thread's half-buffer reads (4586 frames) against each library's own decoding loop over the same
+// bytes in memory. After the table, the ratio of the two times: the stream layer's overhead.
+//   bench_sound_decode --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//                      --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <FLAC/stream_decoder.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstring>
+#include <random>
+
+#include "engine/sound/sound_stream.h"
+#include "support/ratio_reporter.h"
+#include "support/sound_encode.h"
+
+namespace {
+using Ko::Test::Bytes;
+constexpr int kRate = 44100, kSeconds = 60, kHalf = 4586 * 4;
+
+std::vector<int32_t> Music() {
+  std::vector<int32_t> s(size_t(kRate) * kSeconds * 2);
+  std::mt19937 rng(7);
+  std::normal_distribution<double> noise(0, 600);
+  for (size_t i = 0; i < s.size() / 2; ++i) {
+    double t = double(i) / kRate;
+    double v = 6000 * std::sin(2 * M_PI * 220 * t) + 3000 * std::sin(2 * M_PI * 331 * t + 0.3 * std::sin(t)) +
+               noise(rng);
+    s[2 * i] = int32_t(v);
+    s[2 * i + 1] = int32_t(0.8 * v);
+  }
+  return s;
+}
+
+const Bytes &Vorbis() {
+  static Bytes b = Ko::Test::EncodeVorbis(Music(), 2, kRate, 0.4f);
+  return b;
+}
+const Bytes &Flac() {
+  static Bytes b = Ko::Test::EncodeFlac(Music(), 2, 16, kRate);
+  return b;
+}
+
+void Engine(benchmark::State &state, const Bytes &file) {
+  std::vector<uint8_t> buf(kHalf);
+  for (auto _ : state) {
+    Ko::File f;
+    f.readMem(file.data(), Ko::Int(file.size()));
+    Ko::SoundStream s;
+    if (!s.open(f)) state.SkipWithError("open");
+    Ko::Long total = 0;
+    while (total < s.info().size) {
+      Ko::Long left = s.info().size - total;
+      Ko::Int got = s.read(buf.data(), Ko::Int(left < kHalf ? left : kHalf));
+      if (got <= 0) break;
+      total += got;
+    }
+    benchmark::DoNotOptimize(buf.data());
+    if (total != Ko::Long(kRate) * kSeconds * 4) state.SkipWithError("short");
+  }
+}
+
+// The library's own loop over memory.
+struct Mem {
+  const Bytes *b;
+  size_t pos = 0;
+};
+
+void LibVorbisLoop(benchmark::State &state) {
+  const Bytes &file = Vorbis();
+  ov_callbacks cb{[](void *p, size_t size, size_t n, void *d) {
+                    Mem &m = *static_cast<Mem *>(d);
+                    size_t k = std::min(size * n, m.b->size() - m.pos);
+                    std::memcpy(p, m.b->data() + m.pos, k);
+                    m.pos += k;
+                    return k;
+                  },
+                  [](void *d, ogg_int64_t off, int whence) {
+                    Mem &m = *static_cast<Mem *>(d);
+                    m.pos = size_t(whence == SEEK_CUR ? Ko::Long(m.pos) + off
+                                   : whence == SEEK_END ? Ko::Long(m.b->size()) + off
+                                                        : off);
+                    return 0;
+                  },
+                  [](void *) { return 0; }, [](void *d) { return long(static_cast<Mem *>(d)->pos); }};
+  std::vector<char> buf(kHalf);
+  for (auto _ : state) {
+    Mem m{&file};
+    OggVorbis_File vf;
+    ov_open_callbacks(&m, &vf, nullptr, 0, cb);
+    int bs = 0;
+    long total = 0, got;
+    while ((got = ov_read(&vf, buf.data(), kHalf, 0, 2, 1, &bs)) > 0) total += got;
+    ov_clear(&vf);
+    benchmark::DoNotOptimize(buf.data());
+    if (total != long(kRate) * kSeconds * 4) state.SkipWithError("short");
+  }
+}
+
+void LibFlacLoop(benchmark::State &state) {
+  const Bytes &file = Flac();
+  struct Ctx {
+    Mem m;
+    std::vector<uint8_t> out;
+    long total = 0;
+  };
+  for (auto _ : state) {
+    Ctx c{{&file}, std::vector<uint8_t>(65536 * 4)};
+    FLAC__StreamDecoder *d = FLAC__stream_decoder_new();
+    FLAC__stream_decoder_set_md5_checking(d, false);
+    FLAC__stream_decoder_init_stream(
+        d,
+        [](const FLAC__StreamDecoder *, FLAC__byte b[], size_t *n, void *p) {
+          Mem &m = static_cast<Ctx *>(p)->m;
+          *n = std::min(*n, m.b->size() - m.pos);
+          std::memcpy(b, m.b->data() + m.pos, *n);
+          m.pos += *n;
+          return *n ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
+        },
+        nullptr, nullptr, nullptr, nullptr,
+        [](const FLAC__StreamDecoder *, const FLAC__Frame *f, const FLAC__int32 *const ch[], void *p) {
+          Ctx &c = *static_cast<Ctx *>(p);
+          uint8_t *o = c.out.data();
+          for (unsigned i = 0; i < f->header.blocksize; ++i)
+            for (unsigned k = 0; k < 2; ++k) {
+              *o++ = uint8_t(ch[k][i]);
+              *o++ = uint8_t(ch[k][i] >> 8);
+            }
+          c.total += long(f->header.blocksize) * 4;
+          return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+        },
+        nullptr, [](const FLAC__StreamDecoder *, FLAC__StreamDecoderErrorStatus, void *) {}, &c);
+    FLAC__stream_decoder_process_until_end_of_stream(d);
+    FLAC__stream_decoder_delete(d);
+    benchmark::DoNotOptimize(c.out.data());
+    if (c.total != long(kRate) * kSeconds * 4) state.SkipWithError("short");
+  }
+}
+
+void KoVorbisLoop(benchmark::State &state) { Engine(state, Vorbis()); }
+void KoFlacLoop(benchmark::State &state) { Engine(state, Flac()); }
+}  // namespace
+
+BENCHMARK(LibVorbisLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(KoVorbisLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibFlacLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(KoFlacLoop)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Lib", "the library's own loop"); }
