@@ -1,6 +1,6 @@
-// The Ogg Opus reader of the sound streams on arbitrary bytes.
+// The Ogg Opus reader of the sound streams on arbitrary bytes, its Ogg pages given their checksums.
 #include "sound_stream_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  return KoFuzz::RunSoundReader(Ko::SoundOpenOpus, data, size);
+  return KoFuzz::RunSoundReader(Ko::SoundOpenOpus, data, size, true);
 }

@@ -1,17 +1,39 @@
 #pragma once
 // One sound reader over arbitrary bytes: the open must fail or succeed without faults, and an
 // open stream must read, seek and read again within its size.
+#include <ogg/ogg.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/sound/sound_stream.h"
 
 namespace KoFuzz {
-inline int RunSoundReader(Ko::Bool (*open)(Ko::SoundStream &), const uint8_t *data, size_t size) {
+// Gives every whole Ogg page in the bytes its right checksum, so that mutations reach the
+// decoders behind the page layer.
+inline void FixOggPages(std::vector<uint8_t> &b) {
+  for (size_t i = 0; i + 27 <= b.size(); ++i) {
+    if (std::memcmp(&b[i], "OggS", 4)) continue;
+    size_t segments = b[i + 26], header = 27 + segments;
+    if (i + header > b.size()) break;
+    size_t body = 0;
+    for (size_t k = 0; k < segments; ++k) body += b[i + 27 + k];
+    if (i + header + body > b.size()) break;
+    ogg_page page{&b[i], long(header), &b[i + header], long(body)};
+    ogg_page_checksum_set(&page);
+    i += header + body - 1;
+  }
+}
+
+inline int RunSoundReader(Ko::Bool (*open)(Ko::SoundStream &), const uint8_t *data, size_t size,
+                          bool ogg = false) {
   if (size > (1u << 20)) return 0;
+  std::vector<uint8_t> bytes(data, data + size);
+  if (ogg) FixOggPages(bytes);
   Ko::SoundStream s;
-  s.file_.readMem(data, Ko::Int(size));
+  s.file_.readMem(bytes.data(), Ko::Int(bytes.size()));
   if (!open(s) || s.kind() == Ko::SOUND_STREAM_NONE) {
     s.del();
     return 0;
