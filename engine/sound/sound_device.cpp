@@ -2,7 +2,6 @@
 
 #include <cfloat>
 
-#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/sound/music.h"
 #include "engine/sound/sound_record.h"

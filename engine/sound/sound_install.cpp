@@ -1,6 +1,7 @@
 #include "engine/sound/sound_install.h"
 
 #include "engine/app/sound_link.h"
+#include "engine/core/timer.h"
 #include "engine/sound/sound_record.h"
 #include "engine/sound/sound_thread.h"
 
