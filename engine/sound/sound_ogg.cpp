@@ -2,6 +2,8 @@
 #include <opus/opusfile.h>
 #include <vorbis/vorbisfile.h>
 
+#include "engine/core/log.h"
+
 #include "engine/sound/sound_decoders.h"
 
 namespace Ko {
@@ -14,7 +16,13 @@ struct OggSource {
 struct VorbisDecoder {
   OggSource source;
   OggVorbis_File vf{};
+  // After a failed decoder start the library keeps half-built codebooks and would use them on the
+  // next start (a seek), dividing by their zero sizes: a failed stream is never touched again.
+  Bool broken = false;
 };
+
+// The most sample frames a stream may claim: far beyond any sound, far below an overflow.
+constexpr Long kMaxFrames = Long(1) << 40;
 
 struct OpusDecoder {
   OggSource source;
@@ -72,7 +80,15 @@ Bool SoundOpenVorbis(SoundStream &s) {
   else info.bitRate = 0;
   info.bytesPerSample = 2;
   info.block = Byte(info.channels * 2);
-  info.size = Long(ov_pcm_total(&d->vf, -1)) * info.block;
+  Long total = Long(ov_pcm_total(&d->vf, -1));
+  if (total > kMaxFrames) {
+    WriteLogLine(u"Ogg Vorbis stream refused: its length is out of range");
+    ov_clear(&d->vf);
+    delete d;
+    info.zero();
+    return false;
+  }
+  info.size = total * info.block;
   s.decoder_ = d;
   s.kind_ = SOUND_STREAM_VORBIS;
   return true;
@@ -95,6 +111,13 @@ Bool SoundOpenOpus(SoundStream &s) {
   info.channels = Byte(channels > 2 ? 2 : channels);
   info.block = Byte(info.channels * 2);
   Long total = Long(op_pcm_total(d->of, -1));
+  if (total > kMaxFrames) {
+    WriteLogLine(u"Ogg Opus stream refused: its length is out of range");
+    op_free(d->of);
+    delete d;
+    info.zero();
+    return false;
+  }
   info.size = total * info.block;
   info.bitRate = total > 0 ? UInt(48000ull * ULong(s.file_.size()) * 8 / ULong(total)) : 0;
   s.decoder_ = d;
@@ -115,13 +138,20 @@ Bool SoundOpenOgg(SoundStream &s) {
 namespace SoundDecoders {
 Int VorbisRead(SoundStream &s, void *buffer, Int n) {
   auto *d = static_cast<VorbisDecoder *>(s.decoder_);
+  if (d->broken) return 0;
   int bitstream = 0;
-  return Int(ov_read(&d->vf, static_cast<char *>(buffer), n, 0, 2, 1, &bitstream));
+  long got = ov_read(&d->vf, static_cast<char *>(buffer), n, 0, 2, 1, &bitstream);
+  // A hole in the data is skipped over by the next read; any other error ends the stream.
+  if (got < 0 && got != OV_HOLE) d->broken = true;
+  return Int(got);
 }
 
 Bool VorbisSeek(SoundStream &s, Long pos) {
   auto *d = static_cast<VorbisDecoder *>(s.decoder_);
-  return ov_pcm_seek(&d->vf, ogg_int64_t(pos / s.info_.block)) == 0;
+  if (d->broken) return false;
+  int result = ov_pcm_seek(&d->vf, ogg_int64_t(pos / s.info_.block));
+  if (result != 0 && result != OV_EINVAL) d->broken = true;
+  return result == 0;
 }
 
 void VorbisDel(SoundStream &s) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ogg/ogg.h>
+
+#include <cstring>
 #include <list>
 #include <vector>
 
@@ -232,6 +235,25 @@ TEST(SoundStreamOgg, VorbisAndOpusOpenWithTheirFormats) {
   ASSERT_TRUE(mono.seek(2 * 4800));
   Byte b[200];
   EXPECT_EQ(mono.read(b, 200), 200);
+}
+
+// One flipped bit in a codebook's lengths: the headers pass, the decoder fails to start, and the
+// library would start it again at the next seek over codebooks it left half built.
+TEST(SoundStreamOgg, VorbisDecoderThatFailedToStartIsNotRestarted) {
+  Bytes ogg = kt::EncodeVorbis(kt::Tone(2000, 1, 8000, 440, 0.5, 16), 1, 8000);
+  ASSERT_EQ(ogg[493], 61);
+  ogg[493] = 57;
+  size_t page = 58, header = 27 + ogg[page + 26], body = 0;
+  ASSERT_EQ(std::memcmp(&ogg[page], "OggS", 4), 0);
+  for (size_t k = 0; k < ogg[page + 26]; ++k) body += ogg[page + 27 + k];
+  ogg_page p{&ogg[page], long(header), &ogg[page + header], long(body)};
+  ogg_page_checksum_set(&p);
+  SoundStream s;
+  ASSERT_TRUE(OpenBytes(s, ogg));
+  Byte b[4096];
+  EXPECT_LE(s.read(b, 4096), 0);
+  EXPECT_FALSE(s.seek(2000));
+  EXPECT_LE(s.read(b, 4096), 0);
 }
 
 TEST(SoundStreamOgg, DamagedOggFailsCleanly) {
