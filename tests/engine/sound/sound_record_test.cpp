@@ -130,6 +130,7 @@ struct CountedReader : SoundReader {
 
 TEST_F(SoundRecordTest, TwoThreadsOpeningOneStreamKeepOne) {
   start();
+  CountedReader::opened = 0;
   SoundOpenMp3 = CountedReader::Open;
   Sound s;
   s.create(file("a.mp3", {0xFF, 0xFB, 0x90, 0x00}));

@@ -88,7 +88,9 @@ TEST(SoundStreamWav, ChunkLayoutsAndFormats) {
     EXPECT_EQ(s.info().block, c.bytesPerSample * s.info().channels);
     Bytes all = ReadAll(s, 3);
     EXPECT_EQ(Long(all.size()), s.info().size);
-    if (all.size() == pcm.size()) EXPECT_EQ(all, pcm);
+    if (all.size() == pcm.size()) {
+      EXPECT_EQ(all, pcm);
+    }
   }
 }
 
@@ -139,8 +141,12 @@ TEST(SoundStreamDispatch, FirstBytesChooseTheMp3Reader) {
     EXPECT_FALSE(OpenBytes(s, c.file));
     EXPECT_EQ(Mp3Probe::calls, c.reaches ? 1 : 0) << Int(c.file[0]) << " " << Int(c.file[1]);
     EXPECT_EQ(s.kind(), SOUND_STREAM_NONE);
-    if (c.reaches) EXPECT_EQ(Mp3Probe::data_size, c.size);
-    if (c.size > 0) EXPECT_EQ(Mp3Probe::file_pos, Long(c.file.size()) - 8);  // at the data chunk's bytes
+    if (c.reaches) {
+      EXPECT_EQ(Mp3Probe::data_size, c.size);
+    }
+    if (c.size > 0) {
+      EXPECT_EQ(Mp3Probe::file_pos, Long(c.file.size()) - 8);  // at the data chunk's bytes
+    }
   }
   SoundOpenMp3 = nullptr;
   SoundStream s;
