@@ -47,10 +47,8 @@ function(_ko_embed_test_archives)
   endif()
   set(dir "${CMAKE_BINARY_DIR}/generated/pak_fixtures")
   set(outputs "${dir}/exe_one.pak" "${dir}/exe_two.pak")
-  add_executable(make_pak_fixtures
-    "${CMAKE_SOURCE_DIR}/tests/engine/io/fixtures/make_pak_fixtures.cpp"
-    "${CMAKE_SOURCE_DIR}/tests/engine/io/pak_writer.cpp")
-  target_link_libraries(make_pak_fixtures PRIVATE ko_base)
+  add_executable(make_pak_fixtures "${CMAKE_SOURCE_DIR}/tests/engine/io/fixtures/make_pak_fixtures.cpp")
+  target_link_libraries(make_pak_fixtures PRIVATE ko_tools)
   add_custom_command(OUTPUT ${outputs}
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
     COMMAND make_pak_fixtures ${outputs}

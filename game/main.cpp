@@ -8,6 +8,7 @@
 #include "engine/app/state.h"
 #include "engine/app/window.h"
 #include "engine/graphics/display.h"
+#include "engine/io/pak_set.h"
 #include "engine/sound/sound_install.h"
 
 namespace {
@@ -24,6 +25,8 @@ void FirstDraw() {}
 Ko::State FirstState(FirstUpdate, FirstDraw);
 
 void InitPre() {
+  // The archives linked into the program: the shader files among them.
+  Ko::Paks.addExeResources();
   Ko::MainApp.flags = Ko::MinimizeBox | Ko::MaximizeBox | Ko::ResizableFrame | Ko::AltEnterFullScreen |
                       Ko::RunInBackground | Ko::LeakReport | Ko::BreakOnFatalError | Ko::CallStackOnFatalError;
   Ko::DisplayServices.mode(1920, 1080, true);

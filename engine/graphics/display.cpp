@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/graphics/image_type.h"
+#include "engine/graphics/shader_main.h"
 #include "engine/platform/gpu/gpu_gl.h"
 #include "engine/platform/gpu/gpu_null.h"
 #include "engine/platform/sdl/message_box_sdl.h"
@@ -63,6 +64,7 @@ void InstallLink() {
 }  // namespace
 
 void DisplayInstall() {
+  ShadersInstall();
   DisplayServices.create = [] { return D.create(); };
   DisplayServices.del = [] { D.del(); };
   DisplayServices.created = [] { return D.created(); };
@@ -114,6 +116,9 @@ void Display::createDevice() {
   Label(u"Display.createDevice");
   Platform::NativeWindow *window = MainApp.window;
   const Char *device_failed = LangText(u"Can't create Direct3D Device.", 21, u"Nie można utworzyć Direct3D.");
+  // Shader compile and link errors end the program through the engine's exit path.
+  Platform::GpuReport.fatal = [](const char *text) { Exit(String(text)); };
+  Platform::GpuReport.log = [](const char *text) { WriteLogLine(String(text)); };
   if (useNullDevice) {
     device = new Platform::GpuNullDevice;
   } else {

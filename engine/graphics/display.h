@@ -95,6 +95,19 @@ class Display : public DisplayState {
   // The size asked for and the display size chosen.
   VecI2 asked, size;
 
+  // Options the sampler states and the main shader set read (their setters come with the
+  // display options).
+  Byte anisotropy = 16;
+  Bool mipFilter = true;
+  Byte textureMinLod = 0;
+  Flt mipBias = 0.75f;  // the clamped linear sampler with bias uses its negative
+  Flt ambientRange = 0.4f, ambientContrast = 4.375f, ambientMin = 0.2f;
+  Vec ambientColor = Vec(0.13286832f, 0.13286832f, 0.13286832f);  // 0.4 per channel decoded from sRGB
+  Vec nightShadeColor;
+  Flt hdrBrightness = 0, hdrExp = 0.7f, hdrMaxDark = 0.5f, hdrMaxBright = 2.0f;
+  Vec hdrWeight = Vec(0.2126f, 0.7152f, 0.0722f);  // luminance weights of the eye adaptation
+  Flt tesselationDensity = 60;
+
   // The display lock (recursive; the frame holds it from the draw to the present).
   static SyncLock &lock();
 

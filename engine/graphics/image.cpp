@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/shader.h"
 #include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
@@ -43,7 +44,16 @@ Image::Image(Int w, Int h, Int d, ImageType type, ImageMode mode, Int mips) {
   mustCreate(w, h, d, type, mode, mips, true);
 }
 
-Image::~Image() { del(); }
+Image::~Image() {
+  del();
+  // Shader slots may still name this image; the registry's own lock guards the walk.
+  if (ShaderImages.count()) {
+    ShaderImages.lock();
+    for (Int i = 0; i < ShaderImages.count(); ++i)
+      if (ShaderImages[i].image == this) ShaderImages[i].image = nullptr;
+    ShaderImages.unlock();
+  }
+}
 
 Image &Image::del() {
   unlock();
@@ -456,6 +466,8 @@ void Image::releaseDevice() {
   DeviceLocker locker;
   // Device objects die with their device; afterwards only the pointers are dropped.
   if (ImageDevice()) {
+    // A view made later at the same address must be bound again.
+    ShaderImageReleased(view);
     Platform::GpuRelease(view);
     Platform::GpuRelease(texture);
   }

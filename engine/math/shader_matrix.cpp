@@ -1,15 +1,12 @@
 #include "engine/math/shader_matrix.h"
 
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 
 #include "engine/math/mesh_link.h"
 
 namespace Ko {
 namespace {
-constexpr Int VecSlot = 16;       // a Vec takes a 16-byte slot in a constant buffer
-constexpr Int VelElement = 32;    // two slots
 constexpr Int SkinFurBones = 255;
 
 // v in the axes of m, over the length of m's x axis.
@@ -17,52 +14,6 @@ Vec InAxes(const Vec &v, const Matrix3 &m) { return DivNormalized(v, m) / m.x.le
 
 Vec RelativeVel(const Vec &vel) { return (vel - ActiveView.camVel) * ActiveView.viewRotation; }
 }  // namespace
-
-// Shader constants.
-void ShaderParam::write(Long offset, const void *src, Int bytes) { std::memcpy(data + offset, src, size_t(bytes)); }
-
-void ShaderParam::set(const GpuMatrix &m) {
-  if (!fits(0, sizeof(GpuMatrix))) return;
-  markChanged();
-  write(0, &m, sizeof(GpuMatrix));
-}
-
-void ShaderParam::set(const Matrix &a, const MatrixM &b) { set(GpuMatrix().set(a, b)); }
-void ShaderParam::set(const MatrixM &a, const MatrixM &b) { set(GpuMatrix().set(a, b)); }
-
-void ShaderParam::set(const Matrix4 &m) {
-  if (!fits(0, sizeof(Matrix4))) return;
-  const Flt t[16] = {m.x.x, m.y.x, m.z.x, m.w.x, m.x.y, m.y.y, m.z.y, m.w.y,
-                     m.x.z, m.y.z, m.z.z, m.w.z, m.x.w, m.y.w, m.z.w, m.w.w};
-  markChanged();
-  write(0, t, sizeof(t));
-}
-
-void ShaderParam::set(const Vec &v) {
-  if (!fits(0, sizeof(Vec))) return;
-  markChanged();
-  write(0, &v, sizeof(Vec));
-}
-
-void ShaderParam::set(const Vec &v, Int i) {
-  Long at = Long(i) * VecSlot;
-  if (!fits(at, sizeof(Vec))) return;
-  markChanged();
-  write(at, &v, sizeof(Vec));
-}
-
-Bool ShaderParam::setConditional(const Vec &a, const Vec &b, Int i) {
-  Long at = Long(i) * VelElement;
-  if (!fits(at, VecSlot + sizeof(Vec))) return false;
-  Vec oldA, oldB;
-  std::memcpy(&oldA, data + at, sizeof(Vec));
-  std::memcpy(&oldB, data + at + VecSlot, sizeof(Vec));
-  if (!(a != oldA) && !(b != oldB)) return false;
-  markChanged();
-  write(at, &a, sizeof(Vec));
-  write(at + VecSlot, &b, sizeof(Vec));
-  return true;
-}
 
 // Per-draw setters.
 void SetMatrixOnly(const MatrixM &object) {

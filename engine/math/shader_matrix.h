@@ -41,6 +41,12 @@ struct GpuMatrix {
 };
 static_assert(sizeof(GpuMatrix) == 48);
 
+// One element of "ObjVel" as a CPU record: the velocity relative to the camera in view
+// orientation, and the angular velocity. The shaders hold each in a 16-byte slot.
+struct ObjectVelocity {
+  Vec vel, angVel;
+};
+
 // "ViewMatrix" element 0 = the object in view space; the matrix count and velocities stay.
 void SetMatrixOnly(const MatrixM &object);
 // One matrix (count 1) and element 0 as above; velocities stay (decals).

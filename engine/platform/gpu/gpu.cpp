@@ -1,6 +1,30 @@
 #include "engine/platform/gpu/gpu.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace Ko::Platform {
+GpuReports GpuReport;
+
+void GpuFatal(const char *text) {
+  if (GpuReport.fatal) GpuReport.fatal(text);
+  std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+  std::_Exit(255);
+}
+void GpuLog(const char *text) {
+  if (GpuReport.log) GpuReport.log(text);
+}
+
+Bool GpuSourceIsPlaceholder(const char *source, Int length) {
+  static const char mark[] = "#define KO_PLACEHOLDER";
+  const Int n = Int(sizeof(mark) - 1);
+  for (Int i = 0; i + n <= length; ++i)
+    if ((i == 0 || source[i - 1] == '\n') && std::memcmp(source + i, mark, size_t(n)) == 0) return true;
+  return false;
+}
+
 namespace {
 struct FormatRow {
   Int format;

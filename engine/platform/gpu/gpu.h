@@ -261,14 +261,30 @@ class GpuState : public GpuObject {
   GpuSamplerDesc sampler_;
 };
 
+enum GPU_STAGE : Byte { GPU_STAGE_VERTEX, GPU_STAGE_HULL, GPU_STAGE_DOMAIN, GPU_STAGE_PIXEL, GPU_STAGE_NUM };
+
+// The shader of one stage: GLSL source without its version line (the device adds that and the
+// stage and depth-range defines), compiled at first use. A source that defines KO_PLACEHOLDER
+// stands in for a shader not written yet; draws with it are counted.
+class GpuShader : public GpuObject {
+ public:
+  GPU_STAGE stage() const { return stage_; }
+  Bool placeholder() const { return placeholder_; }
+
+ protected:
+  GpuShader(GPU_STAGE stage, Bool placeholder) : stage_(stage), placeholder_(placeholder) {}
+  GPU_STAGE stage_;
+  Bool placeholder_;
+};
+// Whether a source marks itself as a placeholder.
+Bool GpuSourceIsPlaceholder(const char *source, Int length);
+
 struct GpuViewport {
   Flt x = 0, y = 0, width = 0, height = 0, minDepth = 0, maxDepth = 1;
 };
 struct GpuRect {
   Int left = 0, top = 0, right = 0, bottom = 0;
 };
-
-enum GPU_STAGE : Byte { GPU_STAGE_VERTEX, GPU_STAGE_HULL, GPU_STAGE_DOMAIN, GPU_STAGE_PIXEL, GPU_STAGE_NUM };
 
 // Primitive topologies, D3D numbers.
 enum GPU_TOPOLOGY : UInt {
@@ -301,7 +317,21 @@ struct GpuStats {
   Long queued = 0;         // work queued by other threads, in total
   Long waiting = 0;        // of that, what the device thread has not run yet
   Long calls = 0;          // device calls made
+  Long shaders = 0;        // stage shaders alive
+  Long programs = 0;       // linked shader pairs the driver holds (0 on the null device)
+  Long draws = 0;
+  Long placeholderDraws = 0;  // of those, draws with a placeholder shader
 };
+
+// What the device reports to the engine above it; filled before the first device is made. A
+// compile or link error of a shader is fatal; without a handler it ends the process here.
+struct GpuReports {
+  void (*fatal)(const char *utf8) = nullptr;
+  void (*log)(const char *utf8) = nullptr;
+};
+extern GpuReports GpuReport;
+[[noreturn]] void GpuFatal(const char *utf8);
+void GpuLog(const char *utf8);
 
 enum GPU_BACKEND : Byte { GPU_BACKEND_NULL, GPU_BACKEND_GL };
 
@@ -366,7 +396,23 @@ class GpuDevice {
   virtual void setScissor(const GpuRect &rect) = 0;
   virtual void setInputLayout(GpuObject *layout) = 0;
   virtual void setTopology(UInt topology) = 0;
+  // Sampler slots of a stage. Shaders name the sampler slot they sample each image with, and
+  // the device pairs every image with that slot's sampler at the draw.
   virtual void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) = 0;
+
+  // Shaders and their resources. A stage the device has no shader for (hull, domain) gives
+  // null. Constant-buffer slots run 0..15 and image slots 0..19 per stage; a null entry
+  // unbinds its slot.
+  virtual GpuShader *createShader(GPU_STAGE stage, const char *source, Int length, const char *label) = 0;
+  virtual void setShader(GPU_STAGE stage, GpuShader *shader) = 0;
+  virtual void setConstantBuffers(GPU_STAGE stage, Int slot, Int count, GpuBuffer *const *buffers) = 0;
+  virtual void setShaderResources(GPU_STAGE stage, Int slot, Int count, GpuView *const *views) = 0;
+  // count vertices from `start` with the current topology and shaders, without vertex buffers
+  // (the shaders' inputs read their constant defaults).
+  virtual void draw(Int count, Int start) = 0;
+  // Debug names the driver shows for an object.
+  virtual void setLabel(GpuBuffer *buffer, const char *label) = 0;
+  virtual void setLabel(GpuTexture *texture, const char *label) = 0;
 
   // The swap chain of the window: one back buffer (a texture with render-target and shader
   // views, format 29 or 28).

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
+#include <string>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -17,6 +19,32 @@
 namespace Ko::Platform {
 namespace {
 std::atomic<Long> LiveNames{0};
+std::atomic<Long> ErrorCount{0};
+void (*ErrorHandler)(const char *message) = nullptr;
+Bool ClipControlWanted = true;
+
+// GL errors reach the handler (tests fail on them) or the log; none passes unseen.
+void ReportError(const char *message) {
+  ++ErrorCount;
+  if (ErrorHandler) {
+    ErrorHandler(message);
+    return;
+  }
+  std::string line = std::string("OpenGL error: ") + message;
+  GpuLog(line.c_str());
+}
+
+void GLAPIENTRY DebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar *message, const void *) {
+  if (type == GL_DEBUG_TYPE_ERROR || type == GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR) ReportError(message);
+}
+
+Bool DebugContextWanted() {
+#ifdef NDEBUG
+  return ErrorHandler != nullptr;
+#else
+  return true;
+#endif
+}
 
 GLuint GenTexture() {
   GLuint n = 0;
@@ -178,6 +206,37 @@ class GlState : public GpuState {
   GLuint samplerName = 0;
 };
 
+// Units: pixel images 0..19, vertex images 20..39; other texture work uses the last one, so
+// uploads never disturb what the shaders see.
+constexpr Int kUnits = 40;
+constexpr GLenum kScratchUnit = GL_TEXTURE0 + 47;
+
+class GlShader : public GpuShader {
+ public:
+  GlShader(GlDevice *device, GPU_STAGE stage, const char *source, Int length, const char *label)
+      : GpuShader(stage, GpuSourceIsPlaceholder(source, length)),
+        device_(device),
+        source(source, size_t(length)),
+        label(label ? label : "") {}
+  void destroy() override;
+
+  GlDevice *device_;
+  std::string source;
+  std::string label;
+  GLuint name = 0;  // compiled at the first draw that needs it
+};
+
+// A linked vertex and pixel shader pair.
+struct GlProgram {
+  struct SamplerUse {
+    GLuint unit;
+    Byte stage, slot;  // the sampler slot the shader names for this unit
+  };
+  GLuint name = 0;
+  Bool placeholder = false;
+  std::vector<SamplerUse> samplers;
+};
+
 class GlDevice : public GpuDevice {
  public:
   SDL_Window *window = nullptr;
@@ -199,11 +258,25 @@ class GlDevice : public GpuDevice {
   GpuView *boundTargets[8] = {};
   GpuView *boundDepth = nullptr;
   Int boundCount = 0;
+  // Shaders: the pair a draw links, the linked pairs, and what the units and blocks hold.
+  Bool debugOutput = false;
+  Bool depth01 = false;  // clip control maps depth to 0..1
+  GlShader *current[GPU_STAGE_NUM] = {};
+  std::map<std::pair<GlShader *, GlShader *>, GlProgram *> programs;
+  GlProgram *usedProgram = nullptr;
+  GpuState *samplerSlots[GPU_STAGE_NUM][16] = {};
+  GLuint unitSampler[kUnits] = {};
+  GLenum unitTarget[kUnits] = {};
+  GLenum topology = GL_TRIANGLES;
+  Bool topologyDrawable = true;
+  std::atomic<Long> shaderCount{0}, drawCount{0}, placeholderDrawCount{0};
 
   ~GlDevice() override {
     drain();
     releaseSwapChain();
     drain();
+    for (auto &entry : programs) deleteProgram(entry.second);
+    programs.clear();
     GLuint names[] = {drawFbo, clearFbo, blitRead, blitDraw};
     for (GLuint n : names)
       if (n) {
@@ -292,6 +365,12 @@ class GlDevice : public GpuDevice {
         glTexParameteriv(t->target, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
       }
     }
+    if (debugOutput) {
+      char label[64];
+      std::snprintf(label, sizeof label, "Texture %dx%dx%d format %d", d.width, d.height, d.volume ? d.depth : d.arraySize,
+                    d.format);
+      glObjectLabel(GL_TEXTURE, t->name, -1, label);
+    }
     if (data)
       for (Int i = 0; i < Int(data->size()); ++i)
         if (!(*data)[i].empty()) upload(t, i, nullptr, (*data)[i].data());
@@ -299,10 +378,17 @@ class GlDevice : public GpuDevice {
   }
 
   // The caller was told the object exists: running out of driver memory afterwards is fatal.
-  static void CheckMemory(Long bytes) {
+  // Other errors are reported too (by the debug output when it is on).
+  void CheckMemory(Long bytes) {
     Bool out = false;
-    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
       if (e == GL_OUT_OF_MEMORY) out = true;
+      else if (!debugOutput) {
+        char text[64];
+        std::snprintf(text, sizeof text, "error 0x%04X", unsigned(e));
+        ReportError(text);
+      }
+    }
     if (out) OutOfMemoryExit(bytes);
   }
 
@@ -623,7 +709,7 @@ class GlDevice : public GpuDevice {
       if (b->mirrored()) b->mirror = *data;
     }
     if (desc.usage == GPU_USAGE_STAGING) return b;
-    run([b, data] {
+    run([this, b, data] {
       glGenBuffers(1, &b->name);
       ++LiveNames;
       Int size = b->desc().byteWidth;
@@ -633,7 +719,12 @@ class GlDevice : public GpuDevice {
       glBufferData(GL_COPY_WRITE_BUFFER, size, nullptr,
                    b->desc().usage == GPU_USAGE_DYNAMIC ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
       if (data) glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(data->size()), data->data());
-      GlDevice::CheckMemory(size);
+      if (debugOutput) {
+        char label[64];
+        std::snprintf(label, sizeof label, "Buffer %d bytes bind 0x%X", b->desc().byteWidth, unsigned(b->desc().bind));
+        glObjectLabel(GL_BUFFER, b->name, -1, label);
+      }
+      CheckMemory(size);
     });
     return b;
   }
@@ -873,17 +964,212 @@ class GlDevice : public GpuDevice {
   void setInputLayout(GpuObject *) override {
     if (onDeviceThread()) enter();
   }
-  void setTopology(UInt) override {
-    if (onDeviceThread()) enter();
+  void setTopology(UInt value) override {
+    if (!onDeviceThread()) return;
+    enter();
+    static const GLenum modes[] = {GL_TRIANGLES, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP};
+    topologyDrawable = value >= 1 && value <= 5;
+    topology = topologyDrawable ? modes[value] : GL_TRIANGLES;
   }
   void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) override {
+    if (!onDeviceThread() || stage >= GPU_STAGE_NUM) return;
+    enter();
+    // Applied per unit at the draw, by what the program samples with each slot.
+    for (Int i = 0; i < count; ++i)
+      if (slot + i >= 0 && slot + i < 16) samplerSlots[stage][slot + i] = samplers[i];
+  }
+
+  // Shaders -------------------------------------------------------------------------------------
+  GpuShader *createShader(GPU_STAGE stage, const char *source, Int length, const char *label) override {
+    if ((stage != GPU_STAGE_VERTEX && stage != GPU_STAGE_PIXEL) || !source || length <= 0) return nullptr;
+    ++shaderCount;
+    return new GlShader(this, stage, source, length, label);
+  }
+  void setShader(GPU_STAGE stage, GpuShader *shader) override {
+    if (!onDeviceThread() || stage >= GPU_STAGE_NUM) return;
+    enter();
+    current[stage] = static_cast<GlShader *>(shader);
+  }
+  void setConstantBuffers(GPU_STAGE stage, Int slot, Int count, GpuBuffer *const *buffers) override {
+    if (!onDeviceThread() || (stage != GPU_STAGE_VERTEX && stage != GPU_STAGE_PIXEL)) return;
+    enter();
+    GLuint base = stage == GPU_STAGE_VERTEX ? 0 : 16;
+    for (Int i = 0; i < count; ++i) {
+      if (slot + i < 0 || slot + i >= 16) continue;
+      auto *b = static_cast<GlBuffer *>(buffers[i]);
+      glBindBufferBase(GL_UNIFORM_BUFFER, base + GLuint(slot + i), b ? b->name : 0);
+    }
+  }
+  void setShaderResources(GPU_STAGE stage, Int slot, Int count, GpuView *const *views) override {
     if (!onDeviceThread() || (stage != GPU_STAGE_VERTEX && stage != GPU_STAGE_PIXEL)) return;
     enter();
     Int base = stage == GPU_STAGE_VERTEX ? 20 : 0;
     for (Int i = 0; i < count; ++i) {
-      auto *s = static_cast<GlState *>(samplers[i]);
-      glBindSampler(GLuint(base + slot + i), s ? s->samplerName : 0);
+      if (slot + i < 0 || slot + i >= 20) continue;
+      Int unit = base + slot + i;
+      auto *v = static_cast<GlView *>(views[i]);
+      glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+      if (v) {
+        GLenum target = static_cast<GlTexture *>(v->texture())->target;
+        if (unitTarget[unit] && unitTarget[unit] != target) glBindTexture(unitTarget[unit], 0);
+        glBindTexture(target, v->textureName());
+        unitTarget[unit] = target;
+      } else if (unitTarget[unit]) {
+        glBindTexture(unitTarget[unit], 0);
+        unitTarget[unit] = 0;
+      }
     }
+    glActiveTexture(kScratchUnit);
+  }
+
+  GLuint compile(GlShader *s) {
+    if (s->name) return s->name;
+    std::string prelude = "#version 330 core\n";
+    prelude += s->stage() == GPU_STAGE_VERTEX ? "#define KO_VS 1\n" : "#define KO_PS 1\n";
+    if (depth01) prelude += "#define KO_DEPTH01 1\n";
+    const GLchar *parts[2] = {prelude.c_str(), s->source.c_str()};
+    const GLint lengths[2] = {GLint(prelude.size()), GLint(s->source.size())};
+    s->name = glCreateShader(s->stage() == GPU_STAGE_VERTEX ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    ++LiveNames;
+    glShaderSource(s->name, 2, parts, lengths);
+    glCompileShader(s->name);
+    GLint ok = 0;
+    glGetShaderiv(s->name, GL_COMPILE_STATUS, &ok);
+    if (!ok) GpuFatal((std::string("Can't compile shader \"") + s->label + "\":\n" + InfoLog(s->name, false)).c_str());
+    if (debugOutput) glObjectLabel(GL_SHADER, s->name, -1, s->label.c_str());
+    return s->name;
+  }
+  static std::string InfoLog(GLuint name, Bool program) {
+    GLint n = 0;
+    if (program) glGetProgramiv(name, GL_INFO_LOG_LENGTH, &n);
+    else glGetShaderiv(name, GL_INFO_LOG_LENGTH, &n);
+    std::string log(size_t(n > 0 ? n : 1), '\0');
+    if (program) glGetProgramInfoLog(name, GLsizei(log.size()), nullptr, log.data());
+    else glGetShaderInfoLog(name, GLsizei(log.size()), nullptr, log.data());
+    return log.c_str();
+  }
+  // Blocks are named ko_b<slot>_<buffer> and samplers ko_<v|p><image slot>s<sampler slot>_<image>.
+  static Bool ParseSlots(const char *name, const char *prefix, Int &a, Int &b) {
+    size_t n = std::strlen(prefix);
+    if (std::strncmp(name, prefix, n) != 0) return false;
+    char *end = nullptr;
+    a = Int(std::strtol(name + n, &end, 10));
+    if (end == name + n) return false;
+    b = -1;
+    if (*end == 's') {
+      const char *from = end + 1;
+      b = Int(std::strtol(from, &end, 10));
+      if (end == from) return false;
+    }
+    return *end == '_';
+  }
+
+  GlProgram *program(GlShader *vs, GlShader *ps) {
+    auto key = std::make_pair(vs, ps);
+    auto it = programs.find(key);
+    if (it != programs.end()) return it->second;
+    auto *p = new GlProgram;
+    p->placeholder = vs->placeholder() || ps->placeholder();
+    p->name = glCreateProgram();
+    ++LiveNames;
+    glAttachShader(p->name, compile(vs));
+    glAttachShader(p->name, compile(ps));
+    glLinkProgram(p->name);
+    GLint ok = 0;
+    glGetProgramiv(p->name, GL_LINK_STATUS, &ok);
+    std::string label = vs->label == ps->label ? vs->label : vs->label + " + " + ps->label;
+    if (!ok) GpuFatal((std::string("Can't link shaders \"") + label + "\":\n" + InfoLog(p->name, true)).c_str());
+    if (debugOutput) glObjectLabel(GL_PROGRAM, p->name, -1, label.c_str());
+    GLint blocks = 0;
+    glGetProgramiv(p->name, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+    for (GLint i = 0; i < blocks; ++i) {
+      char name[256];
+      glGetActiveUniformBlockName(p->name, GLuint(i), sizeof name, nullptr, name);
+      Int slot, unused;
+      if (!ParseSlots(name, "ko_b", slot, unused) || slot < 0 || slot >= 16) continue;
+      GLint in_vs = 0;
+      glGetActiveUniformBlockiv(p->name, GLuint(i), GL_UNIFORM_BLOCK_REFERENCED_BY_VERTEX_SHADER, &in_vs);
+      glUniformBlockBinding(p->name, GLuint(i), GLuint(in_vs ? slot : 16 + slot));
+    }
+    GLint uniforms = 0;
+    glGetProgramiv(p->name, GL_ACTIVE_UNIFORMS, &uniforms);
+    glUseProgram(p->name);
+    for (GLint i = 0; i < uniforms; ++i) {
+      char name[256];
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(p->name, GLuint(i), sizeof name, nullptr, &size, &type, name);
+      Int image, sampler;
+      Bool vertex = ParseSlots(name, "ko_v", image, sampler), pixel = !vertex && ParseSlots(name, "ko_p", image, sampler);
+      if (!(vertex || pixel) || sampler < 0 || sampler >= 16 || image < 0 || image >= 20) continue;
+      GLuint unit = GLuint(vertex ? 20 + image : image);
+      glUniform1i(glGetUniformLocation(p->name, name), GLint(unit));
+      p->samplers.push_back({unit, Byte(vertex ? GPU_STAGE_VERTEX : GPU_STAGE_PIXEL), Byte(sampler)});
+    }
+    glUseProgram(usedProgram ? usedProgram->name : 0);
+    programs[key] = p;
+    return p;
+  }
+  void deleteProgram(GlProgram *p) {
+    if (usedProgram == p) {
+      glUseProgram(0);
+      usedProgram = nullptr;
+    }
+    glDeleteProgram(p->name);
+    --LiveNames;
+    delete p;
+  }
+  // The programs of a shader that dies go with it.
+  void forget(GlShader *s) {
+    for (Int i = 0; i < GPU_STAGE_NUM; ++i)
+      if (current[i] == s) current[i] = nullptr;
+    for (auto it = programs.begin(); it != programs.end();)
+      if (it->first.first == s || it->first.second == s) {
+        deleteProgram(it->second);
+        it = programs.erase(it);
+      } else {
+        ++it;
+      }
+  }
+
+  void draw(Int count, Int start) override {
+    if (!onDeviceThread()) return;
+    enter();
+    GlShader *vs = current[GPU_STAGE_VERTEX], *ps = current[GPU_STAGE_PIXEL];
+    if (!vs || !ps || !topologyDrawable) return;
+    GlProgram *p = program(vs, ps);
+    if (p != usedProgram) {
+      glUseProgram(p->name);
+      usedProgram = p;
+    }
+    for (const GlProgram::SamplerUse &use : p->samplers) {
+      auto *state = static_cast<GlState *>(samplerSlots[use.stage][use.slot]);
+      GLuint n = state ? state->samplerName : 0;
+      if (unitSampler[use.unit] != n) {
+        glBindSampler(use.unit, n);
+        unitSampler[use.unit] = n;
+      }
+    }
+    if (count > 0) glDrawArrays(topology, start < 0 ? 0 : start, count);
+    ++drawCount;
+    if (p->placeholder) ++placeholderDrawCount;
+  }
+
+  void setLabel(GpuBuffer *buffer, const char *label) override {
+    auto *b = static_cast<GlBuffer *>(buffer);
+    if (!b || !label || b->desc().usage == GPU_USAGE_STAGING) return;
+    std::string text = label;
+    run([this, b, text] {
+      if (debugOutput && b->name) glObjectLabel(GL_BUFFER, b->name, -1, text.c_str());
+    });
+  }
+  void setLabel(GpuTexture *texture, const char *label) override {
+    auto *t = static_cast<GlTexture *>(texture);
+    if (!t || !label || t->desc().usage == GPU_USAGE_STAGING) return;
+    std::string text = label;
+    run([this, t, text] {
+      if (debugOutput && t->name) glObjectLabel(GL_TEXTURE, t->name, -1, text.c_str());
+    });
   }
 
   // Swap chain ----------------------------------------------------------------------------------
@@ -979,6 +1265,10 @@ class GlDevice : public GpuDevice {
       s.waiting = Long(queue.size());
     }
     s.calls = callCount;
+    s.shaders = shaderCount;
+    s.programs = Long(programs.size());
+    s.draws = drawCount;
+    s.placeholderDraws = placeholderDrawCount;
     return s;
   }
 };
@@ -1022,10 +1312,27 @@ void GlBuffer::destroy() {
     delete this;
   });
 }
+void GlShader::destroy() {
+  GlDevice *d = device_;
+  --d->shaderCount;
+  d->run([this, d] {
+    d->forget(this);
+    if (name) {
+      glDeleteShader(name);
+      --LiveNames;
+    }
+    delete this;
+  });
+}
 void GlState::destroy() {
   GlDevice *d = device_;
   --d->states;
-  d->run([this] {
+  d->run([this, d] {
+    for (GLuint &n : d->unitSampler)
+      if (samplerName && n == samplerName) n = 0;
+    for (auto &stage : d->samplerSlots)
+      for (GpuState *&slot : stage)
+        if (slot == this) slot = nullptr;
     if (samplerName) {
       glDeleteSamplers(1, &samplerName);
       --LiveNames;
@@ -1048,6 +1355,7 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, software ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, DebugContextWanted() ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
     context = SDL_GL_CreateContext(window);
   }
   if (!context) return nullptr;
@@ -1086,11 +1394,83 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
   glEnable(GL_FRAMEBUFFER_SRGB);
   glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
   glEnable(GL_MULTISAMPLE);
-  if (epoxy_has_gl_extension("GL_ARB_clip_control")) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  glActiveTexture(kScratchUnit);
+  if (ClipControlWanted && (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))) {
+    glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    d->depth01 = true;
+  }
+  if (DebugContextWanted() && (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug"))) {
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(DebugMessage, nullptr);
+    glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
+    glDebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_ERROR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+    glDebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+    d->debugOutput = true;
+  }
   return d;
 }
 
 Long GpuGLLiveObjects() { return LiveNames; }
+
+void GpuGLSetErrorHandler(void (*handler)(const char *message)) { ErrorHandler = handler; }
+Long GpuGLErrors() { return ErrorCount; }
+void GpuGLUseClipControl(Bool on) { ClipControlWanted = on; }
+Bool GpuGLClipControl(const GpuDevice *device) {
+  return device && device->backend() == GPU_BACKEND_GL && static_cast<const GlDevice *>(device)->depth01;
+}
+
+Bool GpuGLInspect(GpuDevice *device, GpuShader *vs, GpuShader *ps, GpuGLProgramInfo &info) {
+  if (!device || device->backend() != GPU_BACKEND_GL || !device->onDeviceThread() || !vs || !ps) return false;
+  auto *d = static_cast<GlDevice *>(device);
+  d->drain();
+  GlProgram *p = d->program(static_cast<GlShader *>(vs), static_cast<GlShader *>(ps));
+  info = GpuGLProgramInfo();
+  GLint blocks = 0;
+  glGetProgramiv(p->name, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+  std::vector<std::string> block_names;
+  block_names.resize(size_t(blocks));
+  for (GLint i = 0; i < blocks; ++i) {
+    char name[256];
+    glGetActiveUniformBlockName(p->name, GLuint(i), sizeof name, nullptr, name);
+    block_names[size_t(i)] = name;
+    GLint in_vs = 0, in_ps = 0, binding = 0;
+    glGetActiveUniformBlockiv(p->name, GLuint(i), GL_UNIFORM_BLOCK_REFERENCED_BY_VERTEX_SHADER, &in_vs);
+    glGetActiveUniformBlockiv(p->name, GLuint(i), GL_UNIFORM_BLOCK_REFERENCED_BY_FRAGMENT_SHADER, &in_ps);
+    glGetActiveUniformBlockiv(p->name, GLuint(i), GL_UNIFORM_BLOCK_BINDING, &binding);
+    info.blocks[0] += in_vs ? 1 : 0;
+    info.blocks[1] += in_ps ? 1 : 0;
+    info.blockNames.push_back(name);
+    info.blockBindings.push_back(binding);
+  }
+  GLint uniforms = 0;
+  glGetProgramiv(p->name, GL_ACTIVE_UNIFORMS, &uniforms);
+  for (GLint i = 0; i < uniforms; ++i) {
+    char name[256];
+    GLint size = 0;
+    GLenum type = 0;
+    GLuint index = GLuint(i);
+    glGetActiveUniform(p->name, index, sizeof name, nullptr, &size, &type, name);
+    GLint block = -1, offset = -1, array_stride = 0, matrix_stride = 0;
+    glGetActiveUniformsiv(p->name, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
+    glGetActiveUniformsiv(p->name, 1, &index, GL_UNIFORM_OFFSET, &offset);
+    glGetActiveUniformsiv(p->name, 1, &index, GL_UNIFORM_ARRAY_STRIDE, &array_stride);
+    glGetActiveUniformsiv(p->name, 1, &index, GL_UNIFORM_MATRIX_STRIDE, &matrix_stride);
+    if (block < 0) {
+      if (!std::strncmp(name, "ko_v", 4)) ++info.samplers[0];
+      else if (!std::strncmp(name, "ko_p", 4)) ++info.samplers[1];
+      continue;
+    }
+    GpuGLUniform u;
+    u.block = block_names[size_t(block)];
+    u.name = name;
+    u.offset = offset;
+    u.arrayStride = array_stride;
+    u.matrixStride = matrix_stride;
+    info.uniforms.push_back(u);
+  }
+  return true;
+}
 
 Bool GpuGLReadWindow(GpuDevice *device, void *dest, Int width, Int height) {
   if (!device || device->backend() != GPU_BACKEND_GL || !device->onDeviceThread() || !dest) return false;

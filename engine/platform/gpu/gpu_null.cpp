@@ -11,7 +11,7 @@
 namespace Ko::Platform {
 namespace {
 struct Counters {
-  std::atomic<Long> textures{0}, views{0}, buffers{0}, states{0};
+  std::atomic<Long> textures{0}, views{0}, buffers{0}, states{0}, shaders{0};
 };
 
 Byte ToByte(Flt v) {
@@ -80,6 +80,18 @@ class NullState : public GpuState {
   void setSampler(const GpuSamplerDesc &d) { sampler_ = d; }
   std::shared_ptr<Counters> counters_;
 };
+class NullShader : public GpuShader {
+ public:
+  NullShader(GPU_STAGE stage, const char *source, Int length, std::shared_ptr<Counters> counters)
+      : GpuShader(stage, GpuSourceIsPlaceholder(source, length)),
+        source(source, size_t(length)),
+        counters_(std::move(counters)) {
+    ++counters_->shaders;
+  }
+  ~NullShader() override { --counters_->shaders; }
+  std::string source;
+  std::shared_ptr<Counters> counters_;
+};
 }  // namespace
 
 struct GpuNullDevice::Impl {
@@ -94,6 +106,11 @@ struct GpuNullDevice::Impl {
   GpuViewport viewport;
   UInt topology = 0;
   GpuState *samplers[GPU_STAGE_NUM][16] = {};
+  GpuShader *shaders[GPU_STAGE_NUM] = {};
+  GpuBuffer *buffers[GPU_STAGE_NUM][16] = {};
+  GpuView *views[GPU_STAGE_NUM][20] = {};
+  std::map<std::string, Range> ranges;
+  Long draws = 0, placeholderDraws = 0;
   std::vector<Int> modes{1920, 1080, 1280, 720, 640, 360};
   Bool failPresents = false;
 
@@ -141,6 +158,23 @@ GpuViewport GpuNullDevice::boundViewport() const { return impl_->viewport; }
 UInt GpuNullDevice::boundTopology() const { return impl_->topology; }
 GpuState *GpuNullDevice::boundSampler(GPU_STAGE stage, Int slot) const {
   return stage < GPU_STAGE_NUM && slot >= 0 && slot < 16 ? impl_->samplers[stage][slot] : nullptr;
+}
+GpuShader *GpuNullDevice::boundShader(GPU_STAGE stage) const {
+  return stage < GPU_STAGE_NUM ? impl_->shaders[stage] : nullptr;
+}
+GpuBuffer *GpuNullDevice::boundConstantBuffer(GPU_STAGE stage, Int slot) const {
+  return stage < GPU_STAGE_NUM && slot >= 0 && slot < 16 ? impl_->buffers[stage][slot] : nullptr;
+}
+GpuView *GpuNullDevice::boundShaderResource(GPU_STAGE stage, Int slot) const {
+  return stage < GPU_STAGE_NUM && slot >= 0 && slot < 20 ? impl_->views[stage][slot] : nullptr;
+}
+GpuNullDevice::Range GpuNullDevice::lastRange(const char *name) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->ranges.find(name);
+  return it == impl_->ranges.end() ? Range() : it->second;
+}
+const char *GpuNullDevice::shaderSource(const GpuShader *shader) {
+  return shader ? static_cast<const NullShader *>(shader)->source.c_str() : nullptr;
 }
 
 Byte GpuNullDevice::formatSupport(Int format) {
@@ -399,9 +433,46 @@ void GpuNullDevice::setTopology(UInt topology) {
 void GpuNullDevice::setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("setSamplers");
+  impl_->ranges["setSamplers"] = Range{stage, slot, count};
   for (Int i = 0; i < count; ++i)
     if (stage < GPU_STAGE_NUM && slot + i >= 0 && slot + i < 16) impl_->samplers[stage][slot + i] = samplers[i];
 }
+
+GpuShader *GpuNullDevice::createShader(GPU_STAGE stage, const char *source, Int length, const char *) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("createShader");
+  if ((stage != GPU_STAGE_VERTEX && stage != GPU_STAGE_PIXEL) || !source || length <= 0) return nullptr;
+  return new NullShader(stage, source, length, impl_->counters);
+}
+void GpuNullDevice::setShader(GPU_STAGE stage, GpuShader *shader) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("setShader");
+  if (stage < GPU_STAGE_NUM) impl_->shaders[stage] = shader;
+}
+void GpuNullDevice::setConstantBuffers(GPU_STAGE stage, Int slot, Int count, GpuBuffer *const *buffers) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("setConstantBuffers");
+  impl_->ranges["setConstantBuffers"] = Range{stage, slot, count};
+  for (Int i = 0; i < count; ++i)
+    if (stage < GPU_STAGE_NUM && slot + i >= 0 && slot + i < 16) impl_->buffers[stage][slot + i] = buffers[i];
+}
+void GpuNullDevice::setShaderResources(GPU_STAGE stage, Int slot, Int count, GpuView *const *views) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("setShaderResources");
+  impl_->ranges["setShaderResources"] = Range{stage, slot, count};
+  for (Int i = 0; i < count; ++i)
+    if (stage < GPU_STAGE_NUM && slot + i >= 0 && slot + i < 20) impl_->views[stage][slot + i] = views[i];
+}
+void GpuNullDevice::draw(Int, Int) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("draw");
+  GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
+  if (!vs || !ps) return;
+  ++impl_->draws;
+  if (vs->placeholder() || ps->placeholder()) ++impl_->placeholderDraws;
+}
+void GpuNullDevice::setLabel(GpuBuffer *, const char *) {}
+void GpuNullDevice::setLabel(GpuTexture *, const char *) {}
 
 Bool GpuNullDevice::createSwapChain(NativeWindow *, Int width, Int height, Int format) {
   std::lock_guard lock(impl_->mutex);
@@ -462,7 +533,10 @@ GpuStats GpuNullDevice::stats() const {
   s.views = impl_->counters->views;
   s.buffers = impl_->counters->buffers;
   s.states = impl_->counters->states;
+  s.shaders = impl_->counters->shaders;
   s.calls = impl_->total;
+  s.draws = impl_->draws;
+  s.placeholderDraws = impl_->placeholderDraws;
   return s;
 }
 }  // namespace Ko::Platform

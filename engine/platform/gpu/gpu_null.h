@@ -24,6 +24,16 @@ class GpuNullDevice : public GpuDevice {
   GpuViewport boundViewport() const;
   UInt boundTopology() const;
   GpuState *boundSampler(GPU_STAGE stage, Int slot) const;
+  GpuShader *boundShader(GPU_STAGE stage) const;
+  GpuBuffer *boundConstantBuffer(GPU_STAGE stage, Int slot) const;
+  GpuView *boundShaderResource(GPU_STAGE stage, Int slot) const;
+  // The stage and slot range of the last call of that name ("setShaderResources", ...).
+  struct Range {
+    Int stage = -1, slot = -1, count = 0;
+  };
+  Range lastRange(const char *name) const;
+  // The source a shader was made from.
+  static const char *shaderSource(const GpuShader *shader);
 
   // The mode sizes the one output lists (width, height pairs); 1920x1080, 1280x720 and 640x360
   // at start.
@@ -63,6 +73,13 @@ class GpuNullDevice : public GpuDevice {
   void setInputLayout(GpuObject *layout) override;
   void setTopology(UInt topology) override;
   void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) override;
+  GpuShader *createShader(GPU_STAGE stage, const char *source, Int length, const char *label) override;
+  void setShader(GPU_STAGE stage, GpuShader *shader) override;
+  void setConstantBuffers(GPU_STAGE stage, Int slot, Int count, GpuBuffer *const *buffers) override;
+  void setShaderResources(GPU_STAGE stage, Int slot, Int count, GpuView *const *views) override;
+  void draw(Int count, Int start) override;
+  void setLabel(GpuBuffer *buffer, const char *label) override;
+  void setLabel(GpuTexture *texture, const char *label) override;
   Bool createSwapChain(NativeWindow *window, Int width, Int height, Int format) override;
   Bool resizeSwapChain(Int width, Int height) override;
   void releaseSwapChain() override;

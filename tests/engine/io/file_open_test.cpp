@@ -16,15 +16,16 @@
 #include "engine/io/pak.h"
 #include "engine/io/pak_set.h"
 #include "engine/platform/os/files_posix.h"
-#include "pak_writer.h"
+#include "tools/lib/pak_writer.h"
+#include "xor_cipher.h"
 #include "support/temp_folder.h"
 
 namespace Ko {
 namespace {
 namespace fs = std::filesystem;
-using Test::PakEntry;
-using Test::PakLayout;
-using Test::WritePak;
+using Tool::PakEntry;
+using Tool::PakLayout;
+using Tool::WritePak;
 
 std::string ReadRest(File &f) {
   std::string s(size_t(f.left()), '\0');
@@ -151,7 +152,7 @@ TEST_F(FileOpenTest, WindowsOfEncipheredArchives) {
   for (int version : {2, 4}) {
     PakLayout layout;
     std::string plain = WritePak({PakEntry::File(u"first", "alpha"), PakEntry::File(u"second", "bravo charlie")}, {version}, &layout);
-    WriteFile(tmp_.path("e.pak"), Ko::Test::EncipherPak(plain, layout, cipher, version >= 3));
+    WriteFile(tmp_.path("e.pak"), Ko::Tool::EncipherPak(plain, layout, cipher, version >= 3));
     Pak pak;
     ASSERT_EQ(pak.load(at("e.pak"), &cipher), PAK_LOAD_OK);
     const PakFile &second = Named(pak, u"second");
@@ -177,7 +178,7 @@ TEST_F(FileOpenTest, CallerCipherOverTheArchiveCipher) {
     std::string plain = WritePak({PakEntry::File(u"pad", "xyz"), PakEntry::File(u"s", layered),
                                   PakEntry::File(u"z", std::string(2000, 'e'), CODEC_ZLIB)},
                                  {version}, &layout);
-    WriteFile(tmp_.path("c.pak"), Ko::Test::EncipherPak(plain, layout, outer, version >= 3));
+    WriteFile(tmp_.path("c.pak"), Ko::Tool::EncipherPak(plain, layout, outer, version >= 3));
     Pak pak;
     ASSERT_EQ(pak.load(at("c.pak"), &outer), PAK_LOAD_OK);
     File f;
@@ -219,7 +220,7 @@ TEST_P(CompressedEntryTest, OpensAsAMemoryFileOfTheFullSize) {
   PakLayout layout;
   std::string bytes = WritePak({PakEntry::Folder(u"d", {PakEntry::File(u"packed", text, c.codec)}), PakEntry::File(u"small", "abc", c.codec)},
                                {c.version}, &layout);
-  if (c.enciphered) bytes = Ko::Test::EncipherPak(bytes, layout, cipher, c.version >= 3);
+  if (c.enciphered) bytes = Ko::Tool::EncipherPak(bytes, layout, cipher, c.version >= 3);
   Cipher *with = c.enciphered ? &cipher : nullptr;
   Pak pak;
   if (c.memory) {

@@ -13,13 +13,13 @@
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
 #include "engine/platform/os/exe_archives.h"
-#include "pak_writer.h"
+#include "tools/lib/pak_writer.h"
 #include "support/temp_folder.h"
 
 namespace Ko {
 namespace {
-using Test::PakEntry;
-using Test::WritePak;
+using Tool::PakEntry;
+using Tool::WritePak;
 
 // Archives kept in memory for the set, which reads them in place.
 class PakSetTest : public ::testing::Test {
@@ -194,7 +194,7 @@ TEST_F(PakSetTest, EmbeddedArchivesThenTheProjectArchive) {
   std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(tmp.root());
   std::filesystem::create_directories("Bin");
-  ASSERT_TRUE(Ko::Test::WritePakFile("Bin/Project.pak", {PakEntry::Folder(u"Shared", {PakEntry::File(u"name.txt", "project")})}));
+  ASSERT_TRUE(Ko::Tool::WritePakFile("Bin/Project.pak", {PakEntry::Folder(u"Shared", {PakEntry::File(u"name.txt", "project")})}));
   set_.addOrExit(u"Bin/Project.pak");
   std::filesystem::current_path(old);
   EXPECT_EQ(read(u"Shared/name.txt"), "project");

@@ -10,15 +10,16 @@
 #include "engine/core/string.h"
 #include "engine/io/compress.h"
 #include "engine/io/file.h"
-#include "pak_writer.h"
+#include "tools/lib/pak_writer.h"
+#include "xor_cipher.h"
 #include "support/temp_folder.h"
 
 namespace Ko {
 namespace {
-using Test::PakEntry;
-using Test::PakLayout;
-using Test::PakWriteOptions;
-using Test::WritePak;
+using Tool::PakEntry;
+using Tool::PakLayout;
+using Tool::PakWriteOptions;
+using Tool::WritePak;
 
 PakLoadResult LoadBytes(Pak &pak, const std::string &bytes, Long *needed = nullptr, Long *size = nullptr,
                         Cipher *cipher = nullptr) {
@@ -253,7 +254,7 @@ TEST(PakTest, OldCompressedEntryUnderPerEntryCipherIsUnsupported) {
   for (int version : {2, 3}) {
     PakLayout layout;
     std::string plain = WritePak({PakEntry::File(u"packed", std::string(500, 'q'), CODEC_ZLIB)}, {version}, &layout);
-    std::string bytes = Ko::Test::EncipherPak(plain, layout, cipher, version >= 3);
+    std::string bytes = Ko::Tool::EncipherPak(plain, layout, cipher, version >= 3);
     Pak pak;
     // Version 2 runs one cipher stream through the archive and can read the header; version 3
     // enciphers each entry from 0, which the loader cannot follow.
@@ -272,7 +273,7 @@ TEST(PakTest, BrokenInlineHeadersAreUnsupported) {
   longer[layout.dataAt[0] + 4] = char(0x7F);
   // The entry's data begins past the end of the stream.
   std::string away = bytes;
-  Ko::Test::Poke64(away, layout.entry(0) + 20, 1u << 20);
+  Ko::Tool::Poke64(away, layout.entry(0) + 20, 1u << 20);
   for (const std::string &b : {longer, away}) {
     Pak pak;
     EXPECT_EQ(LoadBytes(pak, b), PAK_LOAD_UNSUPPORTED);
@@ -292,7 +293,7 @@ TEST(PakTest, DamagedTablesAreReadErrors) {
   std::vector<Case> cases;
   auto patch = [&](const char *what, size_t where, uint32_t value) {
     std::string b = good;
-    Ko::Test::Poke32(b, where, value);
+    Ko::Tool::Poke32(b, where, value);
     cases.push_back({what, b});
   };
   patch("name offset past the names", at(1, 2), uint32_t(layout.namesUnits));
@@ -308,13 +309,13 @@ TEST(PakTest, DamagedTablesAreReadErrors) {
   {
     // Two folders sharing one child range.
     std::string b = good;
-    Ko::Test::Poke32(b, at(1, 10), 2);
-    Ko::Test::Poke32(b, at(1, 14), 2);
+    Ko::Tool::Poke32(b, at(1, 10), 2);
+    Ko::Tool::Poke32(b, at(1, 14), 2);
     cases.push_back({"shared children", b});
   }
   {
     std::string b = good;
-    Ko::Test::Poke64(b, at(2, 18), uint64_t(-5));
+    Ko::Tool::Poke64(b, at(2, 18), uint64_t(-5));
     cases.push_back({"negative data offset", b});
   }
   {
@@ -402,7 +403,7 @@ TEST(PakTest, WholeStreamCipherCountsFromTheArchiveStart) {
   for (int version = 0; version <= 4; ++version) {
     PakLayout layout;
     std::string plain = WritePak(SampleTree(), {version}, &layout);
-    std::string bytes = std::string(37, '-') + Ko::Test::EncipherPak(plain, layout, cipher, version >= 3);
+    std::string bytes = std::string(37, '-') + Ko::Tool::EncipherPak(plain, layout, cipher, version >= 3);
     std::ofstream(tmp.path("c.pak"), std::ios::binary | std::ios::trunc) << bytes;
     Pak pak;
     ASSERT_EQ(pak.load(tmp.name("c.pak"), &cipher, 37), PAK_LOAD_OK) << version;

@@ -62,7 +62,7 @@ class ShaderConstants : public ::testing::Test {
     ActiveView = ActiveViewState();
   }
 
-  FakeParam view{256 * 48}, vel{192 * 32}, fur{192 * 16}, proj{64};
+  FakeParam view{256 * 48}, vel{256 * 32}, fur{256 * 16}, proj{64};
 };
 Int ShaderConstants::matrixCount = -1;
 Int ShaderConstants::furVelCount = -1;
@@ -118,7 +118,7 @@ TEST_F(ShaderConstants, MatrixSetters) {
   SetMatrixKeepVel(Matrix(102, 0, 0));
   EXPECT_EQ(matrixCount, 1);
   EXPECT_EQ(view.at<GpuMatrix>(0).x.w, 2);
-  EXPECT_TRUE(vel.untouched(0, 192 * 32));
+  EXPECT_TRUE(vel.untouched(0, 256 * 32));
 
   // Too small a constant takes nothing.
   FakeParam small(47);
@@ -160,12 +160,17 @@ TEST_F(ShaderConstants, VelocitiesRelativeToTheCamera) {
   EXPECT_EQ(vel.vec(191 * 32 + 16), Vec(1, 1, 1));
   EXPECT_TRUE(Near(vel.vec(191 * 32), Vec()));
 
-  // An index past the constant is dropped instead of written behind it.
-  vel.changed = false;
-  std::vector<Byte> before = vel.bytes;
-  SetVelAt(200, Vec(5, 5, 5), Vec(5, 5, 5));
-  EXPECT_FALSE(vel.changed);
-  EXPECT_EQ(vel.bytes, before);
+  SetVelAt(255, Vec(1, 0, 0), Vec(2, 2, 2));  // the last of the 256 elements
+  EXPECT_EQ(vel.vec(255 * 32 + 16), Vec(2, 2, 2));
+
+  // An index past a smaller constant is dropped instead of written behind it.
+  FakeParam two(2 * 32);
+  ShaderServices.objVel = &two.param;
+  std::vector<Byte> before = two.bytes;
+  SetVelAt(2, Vec(5, 5, 5), Vec(5, 5, 5));
+  EXPECT_FALSE(two.changed);
+  EXPECT_EQ(two.bytes, before);
+  ShaderServices.objVel = &vel.param;
 
   SetNoVel();
   EXPECT_TRUE(Near(vel.vec(0), Vec(0, -1, 0)));
@@ -205,8 +210,7 @@ TEST_F(ShaderConstants, SkinnedFurUsesAtMost255Bones) {
   EXPECT_EQ(furVelCount, 256);
   EXPECT_TRUE(Near(fur.vec(0), DivNormalized(Vec(0, 0, 3), static_cast<const Matrix3 &>(skel.root))));
   EXPECT_EQ(fur.vec(16), Vec(1, 0, 0));          // bone 0, in its own axes over their length
-  EXPECT_EQ(fur.vec(191 * 16), Vec(191, 0, 0));  // the last element the constant holds
-  EXPECT_EQ(fur.bytes.size(), size_t(192 * 16));
+  EXPECT_EQ(fur.vec(255 * 16), Vec(255, 0, 0));  // bone 254, the last element the constant holds
 
   skel.bones = 2;
   skel.bone = nullptr;  // a skeleton without bone records sends only its root

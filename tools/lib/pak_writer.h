@@ -1,6 +1,7 @@
 #pragma once
-// Writes package archives for tests in every format version the reader takes: folders,
-// removal entries, compressed entries and any names (asset-id texts included).
+// Writes package archives in every format version the reader takes: folders, removal entries,
+// compressed entries and any names (asset-id texts included). Used by the build's tools and by
+// tests that need archives of their own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 
 #include "engine/io/file.h"
 
-namespace Ko::Test {
+namespace Ko::Tool {
 struct PakEntry {
   std::u16string name;
   std::string data;
@@ -59,23 +60,7 @@ bool WritePakFile(const std::string &path, const std::vector<PakEntry> &roots, c
 // their stream positions, entry data from position 0 per entry or by stream position.
 std::string EncipherPak(const std::string &pak, const PakLayout &layout, Cipher &cipher, bool perEntry);
 
-// A cipher for tests: every byte is combined with a value of its position.
-class XorCipher : public Cipher {
- public:
-  explicit XorCipher(std::uint8_t key) : key_(key) {}
-  void encrypt(void *dest, const void *src, Long size, Int offset) override { apply(dest, src, size, offset); }
-  void decrypt(void *dest, const void *src, Long size, Int offset) override { apply(dest, src, size, offset); }
-
- private:
-  void apply(void *dest, const void *src, Long size, Int offset) const {
-    auto *d = static_cast<std::uint8_t *>(dest);
-    auto *s = static_cast<const std::uint8_t *>(src);
-    for (Long i = 0; i < size; ++i) d[i] = std::uint8_t(s[i] ^ key_ ^ ((std::uint32_t(offset) + std::uint32_t(i)) * 131u >> 3));
-  }
-  std::uint8_t key_;
-};
-
 // Little-endian patching of written archives.
 void Poke32(std::string &bytes, std::size_t at, std::uint32_t value);
 void Poke64(std::string &bytes, std::size_t at, std::uint64_t value);
-}  // namespace Ko::Test
+}  // namespace Ko::Tool

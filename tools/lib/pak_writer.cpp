@@ -1,4 +1,4 @@
-#include "pak_writer.h"
+#include "tools/lib/pak_writer.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -8,7 +8,7 @@
 #include "engine/io/compress.h"
 #include "engine/io/file.h"
 
-namespace Ko::Test {
+namespace Ko::Tool {
 namespace {
 void Put8(std::string &out, std::uint32_t v) { out.push_back(char(v & 0xFF)); }
 void Put16(std::string &out, std::uint32_t v) {
@@ -267,4 +267,4 @@ void Poke64(std::string &bytes, std::size_t at, std::uint64_t value) {
   Poke32(bytes, at, std::uint32_t(value));
   Poke32(bytes, at + 4, std::uint32_t(value >> 32));
 }
-}  // namespace Ko::Test
+}  // namespace Ko::Tool

@@ -1,0 +1,12 @@
+// With PROBE_COLOR: Color[0]; with PROBE_IMAGE: the image at the pixel's texture coordinate.
+in vec2 ko_uv;
+layout(location = 0) out vec4 ko_Target0;
+void main() {
+#if defined(PROBE_COLOR)
+  ko_Target0 = Color[0];
+#elif defined(PROBE_IMAGE)
+  ko_Target0 = texture(Img, ko_uv);
+#else
+  ko_Target0 = vec4(0.0);
+#endif
+}
