@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/exit.h"
+#include "engine/core/log.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/shader.h"
@@ -165,6 +166,11 @@ void Shader::commit() {
 void Shader::begin() {
   bind();
   commit();
+  // What still draws with a stand-in shows in the log, once per technique.
+  if (!placeholderLogged && placeholder()) {
+    placeholderLogged = true;
+    WriteLogLine(EmptyString + u"Technique \"" + name + u"\" draws with a placeholder shader");
+  }
 }
 
 // Cache upkeep ------------------------------------------------------------------------------------
