@@ -178,7 +178,9 @@ TEST_F(MainShaderSet, ObjectMatrixVariantsFollowTheCount) {
     Byte k = MatrixVariant(n);
     static const Int entries[13] = {256, 192, 160, 128, 96, 80, 64, 56, 48, 32, 16, 8, 1};
     EXPECT_GE(entries[k], n < 1 ? 1 : n) << n;
-    if (k < 12) EXPECT_LT(entries[k + 1], n) << n;
+    if (k < 12) {
+      EXPECT_LT(entries[k + 1], n) << n;
+    }
   }
 }
 
