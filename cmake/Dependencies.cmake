@@ -46,3 +46,11 @@ pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 if(KO_BUILD_TESTS OR KO_BUILD_BENCH)
   pkg_check_modules(SOUND_ENCODERS REQUIRED IMPORTED_TARGET vorbisenc vorbis opus ogg flac)
 endif()
+# Navigation meshes: Recast builds the polygon meshes, Detour holds the tiles and answers queries.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(recastnavigation INTERFACE IMPORTED)
+set_target_properties(recastnavigation PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR}
+  INTERFACE_LINK_LIBRARIES "${DETOUR_LIBRARY};${RECAST_LIBRARY}")
