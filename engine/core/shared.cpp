@@ -21,6 +21,7 @@ Bool Follows(const Char *t, Int left, const char *pattern) {
 
 Byte FltToByte(Flt x) { return ClampByte(std::trunc(x * 256.0f + 0.5f) - 1.0f); }
 Byte FltToByte2(Flt x) { return ClampByte(std::trunc(x * 128.0f + 0.5f) - 1.0f); }
+Byte FltToByteRounded(Flt x) { return ClampByte(std::trunc(x * 255.0f + 0.5f)); }
 
 UInt NearestPow2(UInt n) {
   UInt p = 0x80000000u;

@@ -10,6 +10,8 @@ namespace Ko {
 Byte FltToByte(Flt x);
 // The same over 0..2: truncate(x * 128 + 0.5) - 1, so 1 gives 127.
 Byte FltToByte2(Flt x);
+// truncate(x * 255 + 0.5), limited to 0..255: 0.5 gives 128, 0.2 gives 51; NaN gives 0.
+Byte FltToByteRounded(Flt x);
 
 // The power of two p with p <= n < 2p, or 2p when n is above 1.5 p; 0 for 0 and 2^31 for every
 // n from 2^31 up.
