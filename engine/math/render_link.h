@@ -1,8 +1,12 @@
 #pragma once
-// What the math layer reads of the renderer: the state of the active view, which the camera and
-// the view setup fill, and the view descriptions that GUI viewports save and restore.
+// What the layers below the renderer read of it and hand to it: the state of the active view,
+// which the camera and the view setup fill, the view descriptions that GUI viewports save and
+// restore, the draws of the world's things, particle effects and point lights.
+#include "engine/core/cache.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rect.h"
+#include "engine/math/shape.h"
+#include "engine/math/vec_int.h"
 
 namespace Ko {
 struct ActiveViewState {
@@ -40,4 +44,101 @@ struct ViewParams {
   // The renderer's setter; null until a renderer exists.
   static inline void (*ViewParamsSet)(const ViewParams &params) = nullptr;
 };
+
+// The render stages a thing of the world asks for in its prepare step, one bit each (the bit
+// numbers are the renderer's render modes).
+enum RENDER_MASK : UInt {
+  RENDER_SOLID = 0x1,
+  RENDER_EARLY_Z = 0x4,
+  RENDER_OVERLAY = 0x8,
+  RENDER_OUTLINE = 0x10,
+  RENDER_BEHIND = 0x20,
+  RENDER_BLEND = 0x80,  // drawn from the renderer's blend list, sorted by distance
+  RENDER_PALETTE = 0x1000,
+  RENDER_PALETTE1 = 0x2000,
+};
+// Render modes of particle effects.
+enum RENDER_MODE : Byte {
+  RM_BLEND = 7,
+  RM_PALETTE = 12,
+  RM_PALETTE1 = 13,
+};
+
+// What the renderer calls on the things of the world it queued for a stage: world objects and
+// area data. Each draw does nothing unless the thing draws in that stage.
+class Drawable {
+ public:
+  virtual void drawSolid() {}
+  virtual void drawEarlyZ() {}
+  virtual void drawOverlay() {}
+  virtual void drawOutline() {}
+  virtual void drawBehind() {}
+  virtual void drawBlend() {}
+  virtual void drawPalette() {}
+  virtual void drawPalette1() {}
+
+ protected:
+  ~Drawable() = default;
+};
+
+// The settings of a particle effect placed in the world. Images are elements of the "Image"
+// cache; whoever fills the record keeps their references.
+struct ParticleSettings {
+  const void *image = nullptr;
+  const void *paletteImage = nullptr;
+  VecI2 imageFrames{1, 1};
+  Flt imageSpeed = 1;
+  Bool reborn = true;
+  Flt emitterLife = 0;
+  Flt fadeIn = 1, fadeOut = 1;
+  Bool paletteMode = true;
+  Bool paletteIndex = false;  // the second palette stage
+  Bool smoothFade = false;
+  Int elements = 40;
+  VecB4 color{158, 0, 0, 0};
+  Byte glow = 0;
+  Flt radius = 0.048f, radiusRandom = 0, radiusGrowth = 1;
+  Flt offsetRange = 0, offsetSpeed = 1;
+  Flt life = 1.31f, lifeRandom = 0;
+  Flt glue = 0, velocityDamping = 0;
+  Flt angularVelocity = 0, randomVelocity = 0;
+  Vec initialVelocity, acceleration;
+  Shape source{Ball(0.5f, Vec())};
+  Bool inside = true;  // particles start inside the source rather than on it
+  Matrix matrix{1.0f};
+
+  // The stage the effect draws in: blend without the palette mode, else the first or second
+  // palette; always blend while the renderer's palette effect is off.
+  Byte renderMode(Bool paletteEffect) const {
+    if (!paletteEffect || !paletteMode) return RM_BLEND;
+    return paletteIndex ? RM_PALETTE1 : RM_PALETTE;
+  }
+};
+
+// A live particle effect of the renderer.
+struct Particles;
+
+// The renderer's particle effects and lights, as the world's objects use them. Without the
+// renderer there are no live effects and no lights.
+struct WorldRenderLink {
+  _Cache *particles = nullptr;  // the "Particles" cache: stored effects to copy
+  _Cache *images = nullptr;     // the "Image" cache
+  // The settings of a "Particles" cache element.
+  void (*particleSettings)(const void *element, ParticleSettings &out) = nullptr;
+  // A live effect with every particle spawned anew from the settings, or null.
+  Particles *(*createParticles)(const ParticleSettings &settings) = nullptr;
+  void (*deleteParticles)(Particles *effect) = nullptr;
+  // Advances by dt seconds; false once the emitter's life is over.
+  Bool (*updateParticles)(Particles &effect, const ParticleSettings &settings, Flt dt) = nullptr;
+  void (*drawParticles)(Particles &effect, const ParticleSettings &settings, Flt opacity) = nullptr;
+  // The effect in the particles' own stored form.
+  Bool (*saveParticles)(const ParticleSettings &settings, File &f) = nullptr;
+  Bool (*loadParticles)(ParticleSettings &settings, File &f) = nullptr;
+  // The renderer's palette effect is on.
+  Bool (*paletteEffect)() = nullptr;
+  // Adds a point light to this frame; the renderer drops lights too weak or out of view.
+  void (*addPointLight)(Flt range, Flt volumetric, Flt third, const VecD &pos, const Vec &color, Flt shadow,
+                        const void *owner) = nullptr;
+};
+inline WorldRenderLink WorldRenderServices;
 }  // namespace Ko
