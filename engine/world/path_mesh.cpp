@@ -7,6 +7,7 @@
 #include <recastnavigation/Recast.h>
 #include <recastnavigation/RecastAlloc.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -583,8 +584,14 @@ Bool PathMesh::hasHeightfield() const {
   return heightfield && (heightfield->width || heightfield->height || heightfield->spanCount);
 }
 
+UInt PathMesh::NextSerial() {
+  static std::atomic<UInt> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void PathMesh::del() {
   if (world) world->detach(*this);
+  serial = NextSerial();
   cell = VecI2(0, 0);
   tile.del();
   obstacleTile.del();

@@ -66,8 +66,11 @@ class PathMesh {
   Mema<Byte> obstacleTile;      // built with the obstacles over the cell; empty when none
   Mema<Byte> packedHeightfield;  // empty when not packed
   rcCompactHeightfield *heightfield = nullptr;  // null while only the packed form exists
+  // New whenever the mesh is emptied: a rebuild made for earlier contents, or for a mesh that
+  // went and left its address to another, is never taken for this one.
+  UInt serial;
 
-  PathMesh() = default;
+  PathMesh() : serial(NextSerial()) {}
   PathMesh(const PathMesh &) = delete;
   PathMesh &operator=(const PathMesh &) = delete;
   ~PathMesh() { del(); }
@@ -112,5 +115,8 @@ class PathMesh {
   static void FreeHeightfield(rcCompactHeightfield *chf);
   // A tile the navigation library can take: magic, version, sizes and indices checked.
   static Bool ValidTile(const Byte *data, Int size);
+
+ private:
+  static UInt NextSerial();
 };
 }  // namespace Ko

@@ -42,6 +42,7 @@ void PathWorld::Request::swap(Request &other) {
   std::swap(obstacles, other.obstacles);
   std::swap(cell, other.cell);
   std::swap(mesh, other.mesh);
+  std::swap(serial, other.serial);
   std::swap(agentRadius, other.agentRadius);
   std::swap(agentHeight, other.agentHeight);
   std::swap(maxClimb, other.maxClimb);
@@ -259,6 +260,7 @@ void PathWorld::update() {
     collect(*mesh, request->obstacles);
     request->cell = mesh->cell;
     request->mesh = mesh;
+    request->serial = mesh->serial;
     request->agentRadius = agentRadius;
     request->agentHeight = agentHeight;
     request->maxClimb = maxClimb;
@@ -271,7 +273,7 @@ void PathWorld::update() {
     PathMesh *mesh = r.mesh;
     Bool seen = false;
     for (PathMesh *m : applied) seen |= m == mesh;
-    if (seen || tileMesh(r.cell) != mesh) continue;
+    if (seen || tileMesh(r.cell) != mesh || mesh->serial != r.serial) continue;
     applied.New() = mesh;
     removeTile(r.cell);
     mesh->world = nullptr;
@@ -300,6 +302,7 @@ Bool PathWorld::rebuildStep() {
   Result result;
   result.cell = request.cell;
   result.mesh = request.mesh;
+  result.serial = request.serial;
   if (request.obstacles.count() &&
       !PathMesh::BuildTile(*request.heightfield, request.obstacles, request.agentRadius, request.agentHeight,
                            request.maxClimb, request.cell, 0, result.tile))
@@ -309,6 +312,7 @@ Bool PathWorld::rebuildStep() {
   slot.tile = static_cast<Mema<Byte> &&>(result.tile);
   slot.cell = result.cell;
   slot.mesh = result.mesh;
+  slot.serial = result.serial;
   return true;
 }
 

@@ -30,6 +30,7 @@ class PathWorld {
     Memc<Shape> obstacles;
     VecI2 cell;
     PathMesh *mesh = nullptr;
+    UInt serial = 0;  // the mesh's when the request was made
     Flt agentRadius = 0, agentHeight = 0, maxClimb = 0;
 
     Request() = default;
@@ -43,6 +44,7 @@ class PathWorld {
     Mema<Byte> tile;  // empty when no obstacle touches the tile
     VecI2 cell;
     PathMesh *mesh = nullptr;
+    UInt serial = 0;
   };
 
   Flt areaSize = 0;

@@ -318,3 +318,43 @@ TEST_F(PathWorldTest, ALoadedMeshWorksLikeTheBuiltOne) {
 }
 }  // namespace
 }  // namespace Ko
+
+namespace Ko {
+namespace {
+// A rebuild made for what a mesh held before it was emptied and built again must not replace
+// the tile of its new contents, even though the mesh keeps its address and cell.
+TEST_F(PathWorldTest, ARebuildForEarlierContentsIsDropped) {
+  Floor floor;
+  floor.rect(1, 14, 31, 18);
+  PathMesh mesh;
+  ASSERT_TRUE(floor.build(mesh, VecI2(0, 0)));
+  ASSERT_TRUE(world.setAreaPath(&mesh, mesh.cell));
+  const Shape shut(Box(Vec(15, -1, 12), Vec(17, 3, 20)));
+  PathObstacle first;
+  ASSERT_TRUE(first.set(shut, world));
+  world.thread.pause();
+  first.del();
+  world.update();  // a request for the open corridor
+  ASSERT_EQ(Requests(), 1);
+
+  mesh.del();
+  PathObstacle second;
+  ASSERT_TRUE(second.set(shut, world));
+  ASSERT_TRUE(floor.build(mesh, VecI2(0, 0)));
+  ASSERT_TRUE(world.setAreaPath(&mesh, mesh.cell));  // cut at once
+  ASSERT_GT(mesh.obstacleTile.count(), 0);
+
+  world.thread.resume();
+  for (Int i = 0; i < 4000; ++i) {
+    {
+      SyncLocker locker(world.lock);
+      if (world.results.count()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  world.update();
+  EXPECT_GT(mesh.obstacleTile.count(), 0);
+  EXPECT_FALSE(Find(Vec(4, 0, 16), Vec(28, 0, 16), 1, false));
+}
+}  // namespace
+}  // namespace Ko

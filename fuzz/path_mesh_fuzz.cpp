@@ -1,0 +1,59 @@
+// Stored path meshes from arbitrary bytes: a mesh that loads is unpacked, set into a path world
+// under an obstacle (so its heightfield is built into a tile at once), searched, and taken out.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "engine/world/path_world.h"
+
+#define Check(condition) CheckAt((condition), __LINE__)
+
+namespace {
+using namespace Ko;
+
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "path mesh check failed at line %d\n", line);
+  std::abort();
+}
+
+PathWorld *World = nullptr;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  SetLogFileName(String());
+  World = new PathWorld;
+  Check(World->init(32));
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size > (1u << 20)) return 0;
+  File f(data, Int(size));
+  PathMesh mesh;
+  if (!mesh.load(f)) {
+    Check(mesh.tile.count() == 0 && mesh.packedHeightfield.count() == 0 && !mesh.hasHeightfield());
+    return 0;
+  }
+  Box b = mesh.bounds();
+  const Bool unpacked = mesh.unpack();
+  PathObstacle cut;
+  if (unpacked) {
+    const Vec c = b.center();
+    cut.set(Shape(Box(c - Vec(1), c + Vec(1))), *World);
+  }
+  if (World->setAreaPath(&mesh, mesh.cell)) {
+    Check(mesh.tile.count() == 0 || World->tileMesh(mesh.cell) == &mesh);
+    Memc<Vec> path;
+    const Vec from(b.min.x + 1, b.min.y, b.min.z + 1), to(b.max.x - 1, b.max.y, b.max.z - 1);
+    for (Int filter = 0; filter < 4; ++filter) World->find(from, to, path, 16, filter, filter == 1);
+  }
+  cut.del();
+  World->update();
+  mesh.del();
+  Check(World->tiles() == 0);
+  return 0;
+}
