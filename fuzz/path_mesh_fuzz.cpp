@@ -1,5 +1,6 @@
 // Stored path meshes from arbitrary bytes: a mesh that loads is unpacked, set into a path world
 // under an obstacle (so its heightfield is built into a tile at once), searched, and taken out.
+// The same bytes read as a heightfield record are, when they read, built into a tile as well.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size > (1u << 20)) return 0;
+  {
+    File raw(data, Int(size));
+    rcCompactHeightfield *chf = PathMesh::NewHeightfield();
+    if (PathMesh::LoadHeightfield(*chf, raw)) {
+      Shape cut[1] = {Shape(Ball(1, Vec(1, 1, 1)))};
+      Mema<Byte> tile;
+      if (PathMesh::BuildTile(*chf, MemPtr<Shape>(cut, 1), 0.33f, 2, 0.7f, VecI2(0, 0), 0, tile))
+        Check(PathMesh::ValidTile(tile.data(), tile.count()));
+    }
+    PathMesh::FreeHeightfield(chf);
+  }
   File f(data, Int(size));
   PathMesh mesh;
   if (!mesh.load(f)) {

@@ -488,7 +488,8 @@ Bool ObjParam::loadOld(File &file) {
     } break;
     default: break;
   }
-  if (!file.ok) {
+  // A code no stored form knows could be written but never read again.
+  if (!file.ok || type > PARAM_ID_LIST) {
     del();
     return false;
   }

@@ -400,15 +400,33 @@ Bool PathMesh::ValidTile(const Byte *data, Int size) {
   if (h.maxLinkCount < 1) return false;
   if (h.offMeshBase + h.offMeshConCount != h.polyCount) return false;
   if (!Finite(h.bvQuantFactor)) return false;
-  for (Int i = 0; i < 3; ++i)
-    if (!Finite(h.bmin[i]) || !Finite(h.bmax[i])) return false;
+  // Every position lies in the header's bounds (with some room), and the bounds are small
+  // enough that squared distances between them stay finite.
+  Box room;
+  for (Int i = 0; i < 3; ++i) {
+    if (!Finite(h.bmin[i]) || !Finite(h.bmax[i]) || h.bmin[i] > h.bmax[i]) return false;
+    if (std::fabs(h.bmin[i]) > 1e12f || std::fabs(h.bmax[i]) > 1e12f) return false;
+    const Flt margin = (h.bmax[i] - h.bmin[i]) * 0.01f + 1;
+    (&room.min.x)[i] = h.bmin[i] - margin;
+    (&room.max.x)[i] = h.bmax[i] + margin;
+  }
+  auto inside = [&](const Byte *at, Int n) {
+    for (Int i = 0; i < n; ++i) {
+      Vec v;
+      std::memcpy(&v, at + size_t(i) * 12, 12);
+      if (!room.includes(v)) return false;
+    }
+    return true;
+  };
 
   const Byte *p = data + header;
+  if (!inside(p, h.vertCount)) return false;
   p += verts;
   const Byte *polyData = p;
   p += polys + links;
   const Byte *detailData = p;
   p += details;
+  if (!inside(p, h.detailVertCount)) return false;
   p += detailVerts;
   const Byte *triData = p;
   p += detailTris;
@@ -438,11 +456,16 @@ Bool PathMesh::ValidTile(const Byte *data, Int size) {
     std::memcpy(&pd, detailData + size_t(i) * sizeof(dtPolyDetail), sizeof(pd));
     if (Long(pd.vertBase) + pd.vertCount > h.detailVertCount) return false;
     if (Long(pd.triBase) + pd.triCount > h.detailTriCount) return false;
+    // Closest points fall back on the detail triangles' boundary edges, so every polygon
+    // needs a triangle with one.
+    Bool boundary = false;
     for (Int t = 0; t < pd.triCount; ++t) {
       const Byte *tri = triData + (size_t(pd.triBase) + t) * 4;
       for (Int k = 0; k < 3; ++k)
         if (tri[k] >= poly.vertCount + pd.vertCount) return false;
+      boundary |= (tri[3] & 0x15) != 0;
     }
+    if (!boundary) return false;
   }
   for (Int i = 0; i < h.bvNodeCount; ++i) {
     dtBVNode node;

@@ -284,6 +284,19 @@ TEST(ObjParamTest, FailedReadsLeaveANewParameter) {
     EXPECT_EQ(p.name.length(), 0) << c.what;
     EXPECT_EQ(p.text.length(), 0) << c.what;
   }
+  // The oldest form reads no value for codes above 4; above 10 no stored form could keep it.
+  {
+    File f;
+    f.writeMem();
+    Byte code = 63;
+    f.put(&code, 1);
+    Char8 name[40] = "odd";
+    f.put(name, 40);
+    f.pos(0);
+    ObjParam p;
+    EXPECT_FALSE(p.loadOld(f));
+    EXPECT_EQ(p.name.length(), 0);
+  }
   // An ID list claiming more IDs than there are bytes.
   File f;
   OldParam(f, 5, PARAM_ID_LIST, "ids");

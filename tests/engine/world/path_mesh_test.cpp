@@ -306,6 +306,21 @@ TEST(PathMeshTest, DamagedStoredTilesAreRefused) {
          UShort bad = UShort(hh.polyCount + 1);
          std::memcpy(t.data() + at + 16, &bad, 2);  // the first polygon's first neighbour
        }},
+      {"vertex far outside the bounds", [](Mema<Byte> &t, Int) {
+         const Int at = (Int(sizeof(dtMeshHeader)) + 3) & ~3;
+         Flt far = 1e30f;
+         std::memcpy(t.data() + at, &far, 4);
+       }},
+      {"detail triangles without a boundary edge", [](Mema<Byte> &t, Int at) {
+         dtMeshHeader hh;
+         std::memcpy(&hh, t.data(), sizeof(hh));
+         auto a4 = [](Int x) { return (x + 3) & ~3; };
+         const Int details = at + a4(Int(sizeof(dtPoly)) * hh.polyCount) + a4(Int(sizeof(dtLink)) * hh.maxLinkCount);
+         const Int tris = details + a4(Int(sizeof(dtPolyDetail)) * hh.detailMeshCount) + a4(12 * hh.detailVertCount);
+         dtPolyDetail pd;
+         std::memcpy(&pd, t.data() + details, sizeof(pd));  // the first polygon's
+         for (Int k = 0; k < pd.triCount; ++k) t[tris + (Int(pd.triBase) + k) * 4 + 3] = 0;
+       }},
   };
   EXPECT_TRUE(PathMesh::ValidTile(mesh.tile.data(), mesh.tile.count()));
   for (const Case &c : cases) {
