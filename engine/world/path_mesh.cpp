@@ -23,8 +23,6 @@ static_assert(sizeof(rcCompactCell) == 4 && sizeof(rcCompactSpan) == 8,
               "stored heightfields carry the library's cells and spans byte for byte");
 
 namespace {
-constexpr Flt kRadToDeg = 57.295776f;
-
 // Building steps report nothing: failures come back as false.
 rcContext &Quiet() {
   thread_local rcContext ctx(false);

@@ -24,6 +24,17 @@ class Floor {
     quadKinds_.add(kind);
     return *this;
   }
+  // A quad given by its corners, split as the mesh's quads are.
+  Floor &quad(const Vec &a, const Vec &b, const Vec &c, const Vec &d, Byte kind = PATH_AREA_GROUND) {
+    Int i = pos_.count();
+    pos_.add(a);
+    pos_.add(b);
+    pos_.add(c);
+    pos_.add(d);
+    quads_.add(VecI4(i, i + 1, i + 2, i + 3));
+    quadKinds_.add(kind);
+    return *this;
+  }
   // A triangle given as it is (its winding decides which way it faces).
   Floor &tri(const Vec &a, const Vec &b, const Vec &c, Byte kind = PATH_AREA_GROUND) {
     Int i = pos_.count();

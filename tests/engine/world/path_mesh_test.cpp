@@ -106,6 +106,16 @@ TEST(PathMeshTest, FacesSteeperThanTheSlopeLimitAreNotWalkable) {
   EXPECT_EQ(climb.tile.count(), 0);
 }
 
+// A quad (a, b, c, d) is cut into (a, b, d) and (d, b, c): with c raised, only the first half
+// is flat. Cut the other way, both halves would be too steep to walk.
+TEST(PathMeshTest, QuadsAreCutAlongTheirSecondDiagonal) {
+  Floor floor;
+  floor.quad(Vec(2, 0, 2), Vec(2, 0, 30), Vec(30, 80, 30), Vec(30, 0, 2));
+  PathMesh mesh;
+  EXPECT_TRUE(floor.build(mesh, VecI2(0, 0)));
+  EXPECT_GT(mesh.tile.count(), 0);
+}
+
 TEST(PathMeshTest, CreateKeepsTheCellAndBoundsTheTile) {
   Floor floor;
   floor.rect(33, -31, 63, -1);
