@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/shared.h"
+
 namespace Ko {
 Flt ByteToFltTable[256];
 Flt SRGBToLinearFltTable[256];
@@ -20,10 +22,8 @@ Byte ClampedByte(Flt v) {
 Byte ByteScale(Byte c, Flt f) { return ClampedByte(Flt(c) * f + 0.5f); }
 }  // namespace
 
-Byte FltToByte(Flt x) { return ClampedByte(x * 255 + 0.5f); }
-
-Color::Color(const Vec4 &v) : r(FltToByte(v.x)), g(FltToByte(v.y)), b(FltToByte(v.z)), a(FltToByte(v.w)) {}
-Color::Color(const Vec &v) : r(FltToByte(v.x)), g(FltToByte(v.y)), b(FltToByte(v.z)), a(255) {}
+Color::Color(const Vec4 &v) : r(FltToByteRounded(v.x)), g(FltToByteRounded(v.y)), b(FltToByteRounded(v.z)), a(FltToByteRounded(v.w)) {}
+Color::Color(const Vec &v) : r(FltToByteRounded(v.x)), g(FltToByteRounded(v.y)), b(FltToByteRounded(v.z)), a(255) {}
 Color::Color(const Color &c, Flt alphaScale) : r(c.r), g(c.g), b(c.b), a(ByteScale(c.a, alphaScale)) {}
 
 Vec4 Color::asVec4() const { return Vec4(r * kInv255, g * kInv255, b * kInv255, a * kInv255); }
@@ -50,7 +50,7 @@ void InitSRGB() {
   for (Int i = 553; i >= 0; --i) {
     Flt x = Flt(i) * step553;
     Flt v = x > 0.04045f ? std::pow(x * 0.94786733f + 0.052132703f, 2.4f) : x * 0.07739938f;
-    SRGBToLinearByteTable[i] = FltToByte(v);
+    SRGBToLinearByteTable[i] = FltToByteRounded(v);
   }
 }
 

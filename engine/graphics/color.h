@@ -46,9 +46,6 @@ void InitSRGB();
 // Points ColorByteToFlt at the sRGB-decoding table or the plain one.
 void SetColorTable(Bool linear);
 
-// trunc(x * 255 + 0.5) in single precision, clamped to 0..255 (NaN gives 0).
-Byte FltToByte(Flt x);
-
 // Always linearised: r, g, b through the sRGB table, alpha / 255.
 Vec4 SRGBToLinear(const Color &c);
 // r, g, b of linear light encoded to sRGB bytes; alpha 255.

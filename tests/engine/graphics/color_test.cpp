@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/shared.h"
+
 namespace Ko {
 namespace {
 TEST(Color, BytesOfFloats) {
@@ -14,7 +16,7 @@ TEST(Color, BytesOfFloats) {
   };
   const Case cases[] = {{0.5f, 128}, {-0.2f, 0}, {1.3f, 255}, {1.0f, 255}, {0.0f, 0},
                         {0.9981f, 255}, {0.998f, 254}, {std::numeric_limits<Flt>::quiet_NaN(), 0}};
-  for (const Case &c : cases) EXPECT_EQ(FltToByte(c.in), c.out) << c.in;
+  for (const Case &c : cases) EXPECT_EQ(FltToByteRounded(c.in), c.out) << c.in;
   EXPECT_EQ(Color(Vec4(0.5f, -0.2f, 1.3f, 1)), Color(128, 0, 255, 255));
   EXPECT_EQ(Color(Vec(0.5f, 0.25f, 0)), Color(128, 64, 0, 255));
   EXPECT_EQ(Color(Color(1, 2, 3, 200), 0.5f), Color(1, 2, 3, 100));
