@@ -8,6 +8,7 @@
 #include "engine/core/program.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
+#include "engine/core/uid.h"
 #include "engine/math/rect.h"
 #include "engine/math/vec.h"
 #include "engine/math/vec_int.h"
@@ -121,6 +122,8 @@ class Application {
 };
 
 extern Application MainApp;
+// The project's own 16-byte identifier, stored by the game's set-up.
+inline UID ProjectID;
 
 // Whether a touch surface exists.
 extern Bool TouchSupported;

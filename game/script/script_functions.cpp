@@ -480,7 +480,6 @@ SCRIPT_PENDING(TipSkillV)
 SCRIPT_PENDING(TipSucces)
 SCRIPT_PENDING(TipTitle)
 SCRIPT_PENDING(Title)
-SCRIPT_PENDING(UnlockAchievement)
 // Mode, cutscene, game-flow and scenario-merge
 SCRIPT_PENDING(EndGame)
 SCRIPT_PENDING(EndSandbox)
@@ -868,7 +867,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"TipSucces", Pending_TipSucces},
     {"TipTitle", Pending_TipTitle},
     {"Title", Pending_Title},
-    {"UnlockAchievement", Pending_UnlockAchievement},
+    {"UnlockAchievement", Lua_UnlockAchievement},
     // Mode, cutscene, game-flow and scenario-merge
     {"EndGame", Pending_EndGame},
     {"EndSandbox", Pending_EndSandbox},

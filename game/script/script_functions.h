@@ -65,3 +65,4 @@ int Lua_Lock(lua_State *L);
 int Lua_LockEvent(lua_State *L);
 int Lua_SetMusicThame(lua_State *L);
 int Lua_UnlockEvent(lua_State *L);
+int Lua_UnlockAchievement(lua_State *L);

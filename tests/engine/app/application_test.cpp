@@ -398,8 +398,9 @@ TEST(EntryPoint, SecondInstanceIsRefusedOrWaits) {
 }
 
 TEST(EntryPoint, GameStartsRunsFramesAndQuitsCleanlyOnClose) {
+  Ko::Test::TempFolder data("ko_app_game_data_");  // the game's user data stays out of the home folder
   auto start = Clock::now();
-  ProgramRun r = RunProgram(KO_GAME_PROGRAM, "", "KO_TEST_QUIT_AFTER_FRAMES=5");
+  ProgramRun r = RunProgram(KO_GAME_PROGRAM, "", "KO_TEST_QUIT_AFTER_FRAMES=5 XDG_DATA_HOME='" + data.str() + "'");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));

@@ -1,0 +1,241 @@
+#include "game/frame/game_hooks.h"
+
+#include "content/asset_ids.h"
+#include "engine/app/application.h"
+#include "engine/app/display_link.h"
+#include "engine/app/mouse.h"
+#include "engine/app/services.h"
+#include "engine/core/path.h"
+#include "engine/core/text.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/image.h"
+#include "engine/io/filesystem.h"
+#include "engine/io/pak_set.h"
+#include "engine/physics/physics.h"
+#include "engine/world/object.h"
+#include "engine/world/world.h"
+#include "game/content/name_database.h"
+#include "game/editor/calendar_defaults.h"
+#include "game/frame/settings.h"
+#include "game/frame/steam.h"
+
+using namespace Ko;
+
+Enum ObjTypes;
+ScreenEffects screenEffects;
+Memc<UID> loadingModels;
+InitSteps initSteps;
+FrameHooks frameHooks;
+
+namespace {
+void Run(void (*step)()) {
+  if (step) step();
+}
+}  // namespace
+
+void defineObjectTypes() {
+  struct Type {
+    const Char8 *name;
+    UID id;
+  };
+  static const Type types[OBJ_TYPE_COUNT] = {
+      {"ANIMAL", AssetIds::ObjType::ANIMAL},
+      {"HELP_OBJECT", AssetIds::ObjType::HELP_OBJECT},
+      {"MAP", AssetIds::ObjType::MAP},
+      {"OBJECT", AssetIds::ObjType::OBJECT},
+      {"OBJ_CHARACTER", AssetIds::ObjType::OBJ_CHARACTER},
+      {"OBJ_ENEMY", AssetIds::ObjType::OBJ_ENEMY},
+      {"OBJ_GRASS", AssetIds::ObjType::OBJ_GRASS},
+      {"OBJ_LOAD", AssetIds::ObjType::OBJ_LOAD},
+      {"OBJ_PARTICLES", AssetIds::ObjType::OBJ_PARTICLES},
+      {"STATIC", AssetIds::ObjType::STATIC},
+  };
+  Enum::Elm elms[OBJ_TYPE_COUNT] = {};
+  for (Int i = 0; i < OBJ_TYPE_COUNT; ++i) {
+    CopyText(elms[i].name, types[i].name, Int(sizeof(elms[i].name)));
+    elms[i].id = types[i].id;
+  }
+  ObjTypes.create(u"OBJ_TYPE", MemPtr<Enum::Elm>(elms, OBJ_TYPE_COUNT));
+  // The world and the object assets look types up in it.
+  ObjTypeEnum = &ObjTypes;
+}
+
+void setupProject(const String &, Bool addProjectPak) {
+  MainApp.name(u"Quellmarsh Inn");
+  ProjectID = AssetIds::Project::Game;
+  defineObjectTypes();
+  Paks.addExeResources();
+  // Its entries win over the executable's of the same name.
+  if (addProjectPak) Paks.addOrExit(u"Bin/Project.pak");
+}
+
+void fillLoadingModels() {
+  static const UID models[] = {
+      AssetIds::Object::LoadingModel1,  AssetIds::Object::LoadingModel2,  AssetIds::Object::LoadingModel3,
+      AssetIds::Object::LoadingModel4,  AssetIds::Object::LoadingModel5,  AssetIds::Object::LoadingModel6,
+      AssetIds::Object::LoadingModel7,  AssetIds::Object::LoadingModel8,  AssetIds::Object::LoadingModel9,
+      AssetIds::Object::LoadingModel10, AssetIds::Object::LoadingModel11, AssetIds::Object::LoadingModel12,
+      AssetIds::Object::LoadingModel13, AssetIds::Object::LoadingModel14, AssetIds::Object::LoadingModel15,
+  };
+  loadingModels.clear();
+  for (const UID &id : models) loadingModels.add(id);
+}
+
+void defineMusic() {
+  for (const UID &id : {AssetIds::Song::Game1, AssetIds::Song::Game2, AssetIds::Song::Game3, AssetIds::Song::Game4})
+    screenEffects.gamePlaylist.add(id);
+  screenEffects.menuPlaylist.add(AssetIds::Song::Menu);
+}
+
+void InitPre() {
+  setupProject(String(), true);
+  MainApp.flags |= MinimizeBox | MaximizeBox | ResizableFrame | AltEnterFullScreen | RunInBackground | LeakReport |
+                   BreakOnFatalError | CallStackOnFatalError;
+  DisplayServices.mode(1920, 1080, true);
+}
+
+void setGameCursor() {
+  Image *image = Images.acquireOrExit(AssetIds::Image::Cursor);
+  Mouse.setCursor(image, VecI2(0, 0), true);
+  // The mouse holds the image from now on; until images count for the mouse, the start-up's
+  // reference stays so the image is never unloaded under it.
+  if (CursorImageServices.addRef) Images.releaseRef(image);
+}
+
+void createGameFolders() {
+  String exe_folder = MainApp.exePath.is() ? PathFolder(MainApp.exePath) : String();
+  FCreateDirs(exe_folder.is() ? exe_folder + u"/Save/" : String(u"Save/"));
+  FCreateDirs(u"Scenarios/");
+  FCreateDirs(u"Taverns/");
+}
+
+void stainContact(const ActorInfo &a, const ActorInfo &b, const PhysContact *, Int) {
+  // The kit reports a pair in either order: the step-in tells the character from the stain.
+  if (!frameHooks.stainStepIn) return;
+  frameHooks.stainStepIn(a, b);
+  frameHooks.stainStepIn(b, a);
+}
+
+void initPhysics() {
+  Physics.create(u"Bin", 1, false);
+  static const Byte pairs[][2] = {{3, 2},  {3, 3},   {1, 10},  {10, 10}, {2, 10}, {1, 9},   {1, 7},  {1, 15},
+                                  {15, 1}, {15, 15}, {15, 10}, {1, 1},   {13, 1}, {13, 15}, {13, 10}};
+  for (const auto &p : pairs) Physics.ignore(p[0], p[1]);
+  Physics.groundGroups |= 1u << GROUP_FURNITURE;
+  Physics.reportContact(GROUP_STAIN, GROUP_CHARACTER, true);
+  Physics.contactCallback(stainContact);
+}
+
+void wireLandedInitSteps() {
+  InitSteps &s = initSteps;
+  // The cursor needs its image read from the archive.
+  if (!s.cursor && ImageFileReader) s.cursor = setGameCursor;
+  if (!s.buildNameDatabase) s.buildNameDatabase = [] { buildNameDatabase(NameDatabase); };
+  if (!s.fillDefaultCalendar) s.fillDefaultCalendar = [] { fillDefaultCalendar(); };
+  FrameHooks &f = frameHooks;
+  if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clearAreas(); };
+  if (!f.clearScreen) f.clearScreen = [] {
+    static const Flt black[4] = {0, 0, 0, 1};
+    if (D.created() && D.backBufferView()) D.device->clearRenderTarget(D.backBufferView(), black);
+  };
+}
+
+Bool Init() {
+  wireLandedInitSteps();
+  UserSettings &s = userSettings;
+  GameOptions &o = gameOptions;
+  const InitSteps &steps = initSteps;
+
+  readSettings(SettingsFileName);
+  if (!s.settingsLoaded) DisplayServices.mode(DisplayServices.resolution.x, DisplayServices.resolution.y, true);
+  DisplayServices.changed = onDisplayChange;
+  Run(steps.cursor);
+  createGameFolders();
+
+  o.viewFov.apply(0.7853982f);
+  o.displayState.apply(1);
+  o.rangedOption.apply(4);
+  o.antiAlias.apply(1);
+  o.edgeSoften.apply(2);
+  Run(steps.defineCutscenes);
+  Run(steps.defineVoiceLines);
+  o.effectOption.apply(0);
+  o.shadowSoftening.apply(0);
+  o.grassRange.apply(50.0f);
+  o.waterFlag.apply(false);
+
+  if (!s.settingsLoaded) {
+    o.shadowMode.apply(1);
+    o.mixOption.apply(0.2f);
+    o.rendererOption.apply(false);
+    o.rendererFlag.apply(true);
+    applyPreset(2);
+    o.volumeGlobal.apply(0.3f);
+    o.volumeMusic.apply(0.3f);
+    s.verticalSync = false;
+  }
+  D.vsync = s.verticalSync;
+
+  Run(steps.buildActionRegistry);
+  Run(steps.buildTaskRegistry);
+  defineMusic();
+  initPhysics();
+  Run(steps.createAlert);
+
+  Run(steps.buildNeedCatalogue);
+  Run(steps.initGuiElementAssets);
+  Run(steps.createProfessions);
+  Run(steps.createWorkerTraits);
+  Run(steps.createGuestTraits);
+  Run(steps.buildRoomTypeCatalogue);
+  Run(steps.buildRoomServices);
+  Run(steps.createNegativeStatuses);
+  Run(steps.createSicknesses);
+  Run(steps.createPositiveStatuses);
+  Run(steps.buildCrops);
+  Run(steps.buildPermits);
+  Run(steps.buildLocationKinds);
+  Run(steps.buildNameDatabase);
+  Run(steps.buildRoadKinds);
+  Run(steps.buildProps);
+  Run(steps.buildAnimations);
+  Run(steps.buildQuestPlaces);
+  Run(steps.buildCampaignQuests);
+  Run(steps.buildQuestThreats);
+  Run(steps.buildQuestRewards);
+  Run(steps.fillDefaultCalendar);
+  Run(steps.buildDishCatalogue);
+  Run(steps.createSocialGroups);
+  Run(steps.preloadGuiAssets);
+
+  Run(steps.createAllWindows);
+  applyLanguage(s.languageId);  // the language's texts, then every window's
+  Run(steps.createViewPresets);
+  Run(steps.loadGuiRecordImages);
+  Run(steps.fillNeighbourOffsets);
+  Run(steps.buildObjectTraits);
+  Run(steps.createSaveLoad);
+  Run(steps.showFirstSplash);
+  Run(steps.startIntro);
+  steamInit();
+  return true;
+}
+
+void Shut() {
+  steamShutdown();
+  Run(frameHooks.clearWorld);
+}
+
+void onDisplayChange() { Run(frameHooks.relayoutWindows); }
+
+void startStateDraw() {
+  Run(frameHooks.clearScreen);
+  Run(frameHooks.clearWorld);
+}
+
+void InstallGameHooks() {
+  GameServices.initPre = InitPre;
+  GameServices.init = Init;
+  GameServices.shut = Shut;
+  GameServices.defaultDraw = startStateDraw;
+}

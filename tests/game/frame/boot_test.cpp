@@ -1,0 +1,352 @@
+#include "game/frame/game_hooks.h"
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/asset_ids.h"
+#include "engine/app/application.h"
+#include "engine/core/hash.h"
+#include "engine/io/file.h"
+#include "engine/platform/os/system_linux.h"
+#include "engine/platform/store/store_local.h"
+#include "engine/world/object.h"
+#include "frame_test_support.h"
+#include "game/content/name_database.h"
+#include "game/content/scenario.h"
+#include "support/placeholder_assets.h"
+
+namespace {
+using namespace Ko;
+namespace fs = std::filesystem;
+using FrameTest::ReadFile;
+using FrameTest::WriteFile;
+
+std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
+
+class Boot : public FrameTest::FrameFolder {};
+
+// ------------------------------------------------------------------------------------------
+// InitPre and the project
+
+TEST_F(Boot, InitPreSetsUpTheProjectAndMountsTheGameArchive) {
+  fs::create_directories(path("Bin"));
+  fs::copy_file(KO_PROJECT_PAK, path("Bin/Project.pak"));
+  UInt old_flags = MainApp.flags;
+  MainApp.flags = 0;
+  InitPre();
+  EXPECT_EQ(MainApp.flags, 0xc04dcu);
+  MainApp.flags = old_flags;
+  EXPECT_EQ(Utf8(MainApp.name()), "Quellmarsh Inn");
+  EXPECT_EQ(ProjectID, AssetIds::Project::Game);
+  EXPECT_EQ(DisplayServices.resolution, VecI2(1920, 1080));
+  EXPECT_TRUE(DisplayServices.fullScreenWanted);
+
+  const char *names[] = {"ANIMAL",        "HELP_OBJECT", "MAP",           "OBJECT", "OBJ_CHARACTER",
+                         "OBJ_ENEMY",     "OBJ_GRASS",   "OBJ_LOAD",      "OBJ_PARTICLES", "STATIC"};
+  const UID ids[] = {AssetIds::ObjType::ANIMAL,    AssetIds::ObjType::HELP_OBJECT, AssetIds::ObjType::MAP,
+                     AssetIds::ObjType::OBJECT,    AssetIds::ObjType::OBJ_CHARACTER, AssetIds::ObjType::OBJ_ENEMY,
+                     AssetIds::ObjType::OBJ_GRASS, AssetIds::ObjType::OBJ_LOAD,    AssetIds::ObjType::OBJ_PARTICLES,
+                     AssetIds::ObjType::STATIC};
+  ASSERT_EQ(ObjTypes.count(), 10);
+  EXPECT_EQ(std::string(ObjTypes.name()), "OBJ_TYPE");
+  for (Int i = 0; i < 10; ++i) {
+    EXPECT_STREQ(ObjTypes[i].name, names[i]);
+    EXPECT_EQ(ObjTypes.find(ids[i]), i);  // records name their type by the id
+  }
+  EXPECT_EQ(ObjTypes.find(u"OBJ_LOAD"), OBJ_TYPE_LOAD);
+  EXPECT_EQ(ObjTypeEnum, &ObjTypes);
+  // The game archive's entries are readable by id.
+  EXPECT_NE(Paks.find(AssetIds::Image::Cursor), nullptr);
+}
+
+TEST_F(Boot, TheManifestsIdsAreTheDerivedOnesAndDistinct) {
+  std::set<std::string> seen;
+  ASSERT_GT(AssetIds::TableCount, 0);
+  for (const AssetIds::Entry &e : AssetIds::Table) {
+    SCOPED_TRACE(std::string(e.kind) + "/" + e.key);
+    EXPECT_TRUE(e.id.valid());
+    EXPECT_TRUE(seen.insert(Utf8(e.id.toText())).second);
+    if (!e.derived) continue;
+    std::string name = std::string(e.kind) + "/" + e.key;
+    EXPECT_EQ(e.id, MD5Digest(name.data(), Int(name.size())));
+  }
+}
+
+TEST_F(Boot, TheGameArchiveHoldsAnImageUnderEveryImageIdAndNothingElse) {
+  ASSERT_TRUE(Paks.addFile(String(KO_PROJECT_PAK)));
+  Int images = 0;
+  for (const AssetIds::Entry &e : AssetIds::Table) {
+    SCOPED_TRACE(std::string(e.kind) + "/" + e.key);
+    if (std::string(e.kind) != "Image") {
+      EXPECT_EQ(Paks.find(e.id), nullptr);
+      continue;
+    }
+    ++images;
+    File f;
+    ASSERT_TRUE(f.read(e.id));
+    char magic[4] = {};
+    ASSERT_TRUE(f.get(magic, 4));
+    EXPECT_EQ(std::string(magic, 4), std::string("IMG", 4));
+    EXPECT_EQ(f.size(), 20 + 16 * 16 * 4);
+  }
+  EXPECT_EQ(Paks.rootCount(), images);
+}
+
+// ------------------------------------------------------------------------------------------
+// Init
+
+// What Init had done by the time each of its hooks ran.
+struct Seen {
+  bool folders, physics, steam;
+  Int songs;
+  Flt viewRange, grass;
+  Byte edge;
+};
+std::vector<std::string> order;
+std::map<std::string, Seen> seen;
+void Note(const char *name) {
+  order.push_back(name);
+  seen[name] = Seen{fs::exists("Save") && fs::exists("Scenarios") && fs::exists("Taverns"), Physics.created(),
+                    steamStats.isInitialized(), screenEffects.gamePlaylist.songs.count(), gameOptions.viewRange.value, gameOptions.grassRange.value,
+                    gameOptions.edgeSoften.value};
+}
+
+TEST_F(Boot, InitRunsItsStepsInOrder) {
+  order.clear();
+  seen.clear();
+  InitSteps &s = initSteps;
+#define STEP(name) s.name = [] { Note(#name); }
+  STEP(cursor);
+  STEP(defineCutscenes);
+  STEP(defineVoiceLines);
+  STEP(buildActionRegistry);
+  STEP(buildTaskRegistry);
+  STEP(createAlert);
+  STEP(buildNeedCatalogue);
+  STEP(initGuiElementAssets);
+  STEP(createProfessions);
+  STEP(createWorkerTraits);
+  STEP(createGuestTraits);
+  STEP(buildRoomTypeCatalogue);
+  STEP(buildRoomServices);
+  STEP(createNegativeStatuses);
+  STEP(createSicknesses);
+  STEP(createPositiveStatuses);
+  STEP(buildCrops);
+  STEP(buildPermits);
+  STEP(buildLocationKinds);
+  STEP(buildNameDatabase);
+  STEP(buildRoadKinds);
+  STEP(buildProps);
+  STEP(buildAnimations);
+  STEP(buildQuestPlaces);
+  STEP(buildCampaignQuests);
+  STEP(buildQuestThreats);
+  STEP(buildQuestRewards);
+  STEP(fillDefaultCalendar);
+  STEP(buildDishCatalogue);
+  STEP(createSocialGroups);
+  STEP(preloadGuiAssets);
+  STEP(createAllWindows);
+  STEP(createViewPresets);
+  STEP(loadGuiRecordImages);
+  STEP(fillNeighbourOffsets);
+  STEP(buildObjectTraits);
+  STEP(createSaveLoad);
+  STEP(showFirstSplash);
+  STEP(startIntro);
+#undef STEP
+  frameHooks.setTexts = [] { Note("setTexts"); };
+  gameOptions.grassRange.value = 10;
+
+  ASSERT_TRUE(Init());
+  const std::vector<std::string> expected = {
+      "cursor", "defineCutscenes", "defineVoiceLines", "buildActionRegistry", "buildTaskRegistry",
+      "createAlert", "buildNeedCatalogue", "initGuiElementAssets", "createProfessions", "createWorkerTraits",
+      "createGuestTraits", "buildRoomTypeCatalogue", "buildRoomServices", "createNegativeStatuses",
+      "createSicknesses", "createPositiveStatuses", "buildCrops", "buildPermits", "buildLocationKinds",
+      "buildNameDatabase", "buildRoadKinds", "buildProps", "buildAnimations", "buildQuestPlaces",
+      "buildCampaignQuests", "buildQuestThreats", "buildQuestRewards", "fillDefaultCalendar", "buildDishCatalogue",
+      "createSocialGroups", "preloadGuiAssets", "createAllWindows", "setTexts", "createViewPresets",
+      "loadGuiRecordImages", "fillNeighbourOffsets", "buildObjectTraits", "createSaveLoad", "showFirstSplash",
+      "startIntro"};
+  EXPECT_EQ(order, expected);
+  // The cursor comes before the folders and the display options, the cutscenes after them and
+  // before the grass range; the first-run preset before the registries; physics before the alert;
+  // the store last.
+  EXPECT_FALSE(seen["cursor"].folders);
+  EXPECT_NE(seen["cursor"].edge, 2);
+  EXPECT_TRUE(seen["defineCutscenes"].folders);
+  EXPECT_EQ(seen["defineCutscenes"].edge, 2);
+  EXPECT_FLOAT_EQ(seen["defineCutscenes"].grass, 10);
+  EXPECT_FLOAT_EQ(seen["buildActionRegistry"].grass, 50);
+  EXPECT_FLOAT_EQ(seen["buildActionRegistry"].viewRange, 150);
+  EXPECT_FALSE(seen["buildTaskRegistry"].physics);
+  EXPECT_EQ(seen["buildTaskRegistry"].songs, 0);
+  EXPECT_TRUE(seen["createAlert"].physics);
+  EXPECT_EQ(seen["createAlert"].songs, 4);
+  EXPECT_FALSE(seen["startIntro"].steam);
+  EXPECT_TRUE(steamStats.isInitialized());
+  EXPECT_EQ(DisplayServices.changed, &onDisplayChange);
+}
+
+TEST_F(Boot, AFirstRunStartsInFullScreenWithTheFirstRunDefaults) {
+  DisplayServices.mode(1920, 1080, false);
+  ASSERT_TRUE(Init());
+  EXPECT_FALSE(userSettings.settingsLoaded);
+  EXPECT_TRUE(DisplayServices.fullScreenWanted);
+  EXPECT_EQ(gameOptions.shadowMode.value, 1);
+  EXPECT_EQ(userSettings.preset, 2);
+  EXPECT_EQ(userSettings.shadowQuality, 3);
+  EXPECT_FLOAT_EQ(userSettings.viewRange, 150);
+  EXPECT_FLOAT_EQ(gameOptions.viewRange.value, 150);
+  EXPECT_FLOAT_EQ(SoundVolume.global(), 0.3f);
+  EXPECT_FLOAT_EQ(SoundVolume.group(SOUND_GROUP_MUSIC), 0.3f);
+  EXPECT_FLOAT_EQ(SoundVolume.group(SOUND_GROUP_FX), 1.0f);
+  EXPECT_FLOAT_EQ(gameOptions.mixOption.value, 0.2f);
+  EXPECT_FALSE(D.vsync);
+  EXPECT_FALSE(userSettings.verticalSync);
+  EXPECT_FLOAT_EQ(gameOptions.grassRange.value, 50);
+  EXPECT_EQ(gameOptions.edgeSoften.value, 2);
+  for (const char *f : {"Save", "Scenarios", "Taverns"}) EXPECT_TRUE(fs::is_directory(path(f))) << f;
+  // The steps whose owners exist ran; the songs join their lists once however often.
+  defineMusic();
+  EXPECT_EQ(screenEffects.gamePlaylist.songs.count(), 4);
+  EXPECT_EQ(screenEffects.menuPlaylist.songs.count(), 1);
+  EXPECT_GT(NameDatabase.count(), 0);
+  EXPECT_EQ(scenario.calendar.yearLength, 120);
+}
+
+TEST_F(Boot, ASettingsFileKeepsItsValuesButNotItsGrassRangeOrOutline) {
+  WriteFile(path("Settings.txt"), "Fullscreen=0 Vsync=1 Shadow=1 ViewRange=200 `Grass Range`=10 Outline=0");
+  fs::create_directories(path("Save"));  // a folder that exists stays
+  WriteFile(path("Save/keep.sav"), "x");
+  ASSERT_TRUE(Init());
+  EXPECT_TRUE(userSettings.settingsLoaded);
+  EXPECT_FALSE(DisplayServices.fullScreenWanted);
+  EXPECT_TRUE(D.vsync);
+  EXPECT_EQ(gameOptions.shadowMapSize.value, 256);
+  EXPECT_FLOAT_EQ(gameOptions.viewRange.value, 200);
+  EXPECT_FLOAT_EQ(SoundVolume.global(), 1.0f);
+  EXPECT_FLOAT_EQ(gameOptions.grassRange.value, 50);
+  EXPECT_EQ(gameOptions.edgeSoften.value, 2);
+  EXPECT_FALSE(userSettings.outlineEnabled);
+  EXPECT_TRUE(fs::exists(path("Save/keep.sav")));
+}
+
+TEST_F(Boot, CollisionGroupsAndContactsOfTheGame) {
+  initPhysics();
+  ASSERT_TRUE(Physics.created());
+  auto collide = [](Int a, Int b) { return (Physics.collisionGroups(a) >> b & 1) != 0; };
+  const struct {
+    Int a, b;
+    bool collide;
+  } pairs[] = {
+      {1, 1, false},  {1, 9, false},  {1, 10, false}, {2, 10, false}, {10, 10, false}, {3, 2, false},
+      {15, 1, false}, {1, 15, false}, {13, 10, false}, {1, 2, true},  {1, 4, true},    {2, 2, true},
+      {1, 31, true},  {3, 4, true},   {15, 2, true},
+  };
+  for (const auto &p : pairs) {
+    EXPECT_EQ(collide(p.a, p.b), p.collide) << p.a << ", " << p.b;
+    EXPECT_EQ(collide(p.b, p.a), p.collide) << p.b << ", " << p.a;
+  }
+  EXPECT_TRUE(Physics.groundGroups >> GROUP_FURNITURE & 1);
+  EXPECT_TRUE(Physics.reportContact(GROUP_STAIN, GROUP_CHARACTER));
+  EXPECT_EQ(Physics.contactCallback(), &stainContact);
+}
+
+// The step-in of a stain in the stains' own terms: the first actor a character, the second a
+// stain; the user value tells them apart here.
+int step_ins = 0;
+int character_tag, stain_tag;
+void StepIn(const ActorInfo &character, const ActorInfo &stain) {
+  if (character.user == &character_tag && stain.user == &stain_tag) ++step_ins;
+}
+
+TEST_F(Boot, AStainContactStepsInWhicheverOrderThePairCameIn) {
+  ActorInfo chr, stain, other;
+  chr.user = &character_tag;
+  stain.user = &stain_tag;
+  const struct {
+    const ActorInfo *a, *b;
+    int step_ins;
+  } cases[] = {{&chr, &stain, 1}, {&stain, &chr, 1}, {&chr, &chr, 0}, {&stain, &stain, 0}, {&chr, &other, 0}};
+  stainContact(chr, stain, nullptr, 0);  // no step-in yet: nothing happens
+  frameHooks.stainStepIn = StepIn;
+  for (const auto &c : cases) {
+    step_ins = 0;
+    stainContact(*c.a, *c.b, nullptr, 0);
+    EXPECT_EQ(step_ins, c.step_ins);
+  }
+}
+
+TEST_F(Boot, TheCursorIsTheManifestsImageWithItsHotSpotAtTheTopLeft) {
+  Ko::Test::PlaceholderAssets assets;
+  setGameCursor();
+  ASSERT_NE(Mouse.cursor, nullptr);
+  ASSERT_NE(Mouse.cursor->image, nullptr);
+  EXPECT_EQ(Images.idOf(Mouse.cursor->image), AssetIds::Image::Cursor);
+  EXPECT_EQ(Mouse.cursor->hotSpot, VecI2(0, 0));
+  // Without images counting for the mouse, the start-up keeps its reference.
+  EXPECT_EQ(Images.references(Mouse.cursor->image), 1);
+  EXPECT_EQ(assets.asked, std::vector<std::string>{Utf8(AssetIds::Image::Cursor.toText())});
+  Mouse.setCursor(nullptr, VecI2(0, 0));
+}
+
+TEST_F(Boot, ShutClosesTheStoreAndClearsTheWorld) {
+  static int cleared = 0;
+  cleared = 0;
+  frameHooks.clearWorld = [] { ++cleared; };
+  steamInit();
+  ASSERT_TRUE(steamStats.isInitialized());
+  Shut();
+  EXPECT_FALSE(steamStats.isInitialized());
+  EXPECT_EQ(Platform::StoreUser(), 0);
+  EXPECT_EQ(cleared, 1);
+  startStateDraw();  // the start state's draw clears the world too
+  EXPECT_EQ(cleared, 2);
+}
+
+// ------------------------------------------------------------------------------------------
+// The game program, started from a copy in a folder of its own
+
+struct GameRun {
+  int status;
+  std::string err;
+};
+GameRun RunGame(const fs::path &folder, const std::string &env) {
+  fs::path exe = folder / "quellmarsh";
+  if (!fs::exists(exe)) fs::copy_file(KO_GAME_PROGRAM, exe);
+  std::string cmd = "cd '" + folder.string() + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen " +
+                    "SDL_AUDIODRIVER=dummy HOME='" + folder.string() + "' XDG_DATA_HOME='" +
+                    (folder / "data").string() + "' " + env + " ./quellmarsh >out.txt 2>err.txt";
+  int rc = std::system(cmd.c_str());
+  return GameRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFile(folder / "err.txt")};
+}
+
+TEST(GameProgram, WithoutItsArchiveTheGameEndsWithTheFatalMessage) {
+  Ko::Test::TempFolder folder("ko_game_nopak_");
+  GameRun r = RunGame(folder.root(), "KO_TEST_QUIT_AFTER_FRAMES=5");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err.rfind("Can't load Pak \"Bin/Project.pak\"", 0), 0u) << r.err;
+  EXPECT_FALSE(fs::exists(folder.path("Save")));  // Init was never reached
+}
+
+TEST(GameProgram, WithItsArchiveTheGameStartsRunsFramesAndEndsCleanly) {
+  Ko::Test::TempFolder folder("ko_game_run_");
+  fs::create_directories(folder.path("Bin"));
+  fs::copy_file(KO_PROJECT_PAK, folder.path("Bin/Project.pak"));
+  GameRun r = RunGame(folder.root(), "KO_TEST_QUIT_AFTER_FRAMES=5");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char *f : {"Save", "Scenarios", "Taverns", "data/Quellmarsh Inn"})
+    EXPECT_TRUE(fs::is_directory(folder.path(f))) << f;
+}
+}  // namespace

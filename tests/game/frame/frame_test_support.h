@@ -1,0 +1,95 @@
+#pragma once
+// Helpers of the game-frame tests: the frame's globals as a fresh start finds them, a temporary
+// working folder with its own user data folder, and the log sent to a file there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/app/display_link.h"
+#include "engine/app/mouse.h"
+#include "engine/core/log.h"
+#include "engine/core/program.h"
+#include "engine/graphics/display.h"
+#include "engine/io/filesystem.h"
+#include "engine/io/pak_set.h"
+#include "engine/physics/physics.h"
+#include "engine/sound/sound_record.h"
+#include "game/characters/steam_stats.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/settings.h"
+#include "game/frame/steam.h"
+#include "support/temp_folder.h"
+
+namespace FrameTest {
+inline std::string ReadFile(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+inline void WriteFile(const std::filesystem::path &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline void ResetFrame() {
+  userSettings = UserSettings();
+  gameOptions = StartGameOptions();
+  initSteps = InitSteps();
+  frameHooks = FrameHooks();
+  for (Ko::Playlist *list : {&screenEffects.gamePlaylist, &screenEffects.menuPlaylist}) {
+    list->songs.clear();
+    list->current = -1;
+  }
+  Ko::SoundVolume.global(1);
+  for (auto set : {&Ko::SoundVolumeClass::fx, &Ko::SoundVolumeClass::music, &Ko::SoundVolumeClass::ambient})
+    (Ko::SoundVolume.*set)(1);
+  langTexts.map.clear();
+  steamShutdown();
+  Ko::Mouse.speedFactor = 0.005f;
+  Ko::DisplayServices = Ko::DisplayLink();
+  Ko::D.vsync = true;
+  Ko::ProgramServices.language = 9;
+}
+
+// Each test runs in a folder of its own, which is also the user's data folder, with the log in
+// it and the frame's globals reset before and after.
+class FrameFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_folder_ = Ko::CurrentFolder();
+    ASSERT_TRUE(Ko::SetCurrentFolder(folder.name("")));
+    const char *data = std::getenv("XDG_DATA_HOME");
+    had_data_ = data != nullptr;
+    if (data) old_data_ = data;
+    setenv("XDG_DATA_HOME", folder.path("data").c_str(), 1);
+    old_log_ = Ko::LogFileName();
+    Ko::SetLogFileName(folder.name("log.txt"));
+    ResetFrame();
+  }
+  void TearDown() override {
+    ResetFrame();
+    if (Ko::Physics.created()) Ko::Physics.del();
+    Ko::Paks.del();
+    Ko::SetLogFileName(old_log_);
+    if (had_data_) setenv("XDG_DATA_HOME", old_data_.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    Ko::SetCurrentFolder(old_folder_);
+  }
+
+  std::string log() const { return ReadFile(folder.path("log.txt")); }
+  std::filesystem::path path(const std::string &name) const { return folder.path(name); }
+
+  Ko::Test::TempFolder folder{"ko_frame_"};
+
+ private:
+  Ko::String old_folder_, old_log_;
+  std::string old_data_;
+  bool had_data_ = false;
+};
+}  // namespace FrameTest
