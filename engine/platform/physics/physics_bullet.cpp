@@ -986,11 +986,131 @@ struct PairFilter : btOverlapFilterCallback {
 };
 }  // namespace
 
+namespace {
+// Box against plane with a contact for every corner in reach. Bullet's own convex-plane test
+// adds one point per step, so a box landing flat first touches at one corner, takes the whole
+// impulse there and starts to spin.
+class BoxPlaneAlgorithm : public btCollisionAlgorithm {
+ public:
+  BoxPlaneAlgorithm(const btCollisionAlgorithmConstructionInfo &ci, const btCollisionObjectWrapper *body0,
+                    const btCollisionObjectWrapper *body1, bool swapped)
+      : btCollisionAlgorithm(ci), manifold_(ci.m_manifold), swapped_(swapped) {
+    const btCollisionObject *box = (swapped ? body1 : body0)->getCollisionObject();
+    const btCollisionObject *plane = (swapped ? body0 : body1)->getCollisionObject();
+    if (!manifold_ && m_dispatcher->needsCollision(box, plane)) {
+      manifold_ = m_dispatcher->getNewManifold(box, plane);
+      own_ = true;
+    }
+  }
+  ~BoxPlaneAlgorithm() override {
+    if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper *body0, const btCollisionObjectWrapper *body1,
+                        const btDispatcherInfo &, btManifoldResult *result) override {
+    if (!manifold_) return;
+    const btCollisionObjectWrapper *box_wrap = swapped_ ? body1 : body0, *plane_wrap = swapped_ ? body0 : body1;
+    auto *box = static_cast<const btBoxShape *>(box_wrap->getCollisionShape());
+    auto *plane = static_cast<const btStaticPlaneShape *>(plane_wrap->getCollisionShape());
+    const btTransform &plane_pose = plane_wrap->getWorldTransform();
+    const btVector3 normal = plane_pose.getBasis() * plane->getPlaneNormal();
+    const btVector3 on_plane = plane_pose * (plane->getPlaneNormal() * plane->getPlaneConstant());
+    const btTransform &box_pose = box_wrap->getWorldTransform();
+    const btScalar reach = manifold_->getContactBreakingThreshold();
+
+    result->setPersistentManifold(manifold_);
+    // The corners lie on the box's faces: its margin is inside.
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    for (int i = 0; i < 8; ++i) {
+      btVector3 corner = box_pose * btVector3(i & 1 ? half.x() : -half.x(), i & 2 ? half.y() : -half.y(),
+                                              i & 4 ? half.z() : -half.z());
+      btScalar distance = normal.dot(corner - on_plane);
+      if (distance < reach) result->addContactPoint(normal, corner - normal * distance, distance);
+    }
+    if (own_ && manifold_->getNumContacts()) result->refreshContactPoints();
+  }
+  btScalar calculateTimeOfImpact(btCollisionObject *, btCollisionObject *, const btDispatcherInfo &,
+                                 btManifoldResult *) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray &manifolds) override {
+    if (manifold_ && own_) manifolds.push_back(manifold_);
+  }
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    explicit CreateFunc(bool swapped) { m_swapped = swapped; }
+    btCollisionAlgorithm *CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo &ci,
+                                                   const btCollisionObjectWrapper *body0,
+                                                   const btCollisionObjectWrapper *body1) override {
+      void *memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxPlaneAlgorithm));
+      return new (memory) BoxPlaneAlgorithm(ci, body0, body1, m_swapped);
+    }
+  };
+
+ private:
+  btPersistentManifold *manifold_;
+  bool own_ = false;
+  bool swapped_;
+};
+
+// Bullet's solver skips a friction row whose contact carries no impulse in an iteration, so a
+// row that pushed earlier keeps pushing: a box bouncing off the ground gets turned by the friction
+// of a contact that no longer holds it. Here such a row lets go.
+class Solver : public btSequentialImpulseConstraintSolver {
+ protected:
+  btScalar solveSingleIteration(int iteration, btCollisionObject **bodies, int body_count,
+                                btPersistentManifold **manifolds, int manifold_count, btTypedConstraint **constraints,
+                                int constraint_count, const btContactSolverInfo &info, btIDebugDraw *draw) override {
+    btScalar residual = btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, body_count, manifolds, manifold_count, constraints, constraint_count, info, draw);
+    for (int j = 0, n = m_tmpSolverContactFrictionConstraintPool.size(); j < n; ++j) {
+      btSolverConstraint &friction = m_tmpSolverContactFrictionConstraintPool[j];
+      if (btScalar(friction.m_appliedImpulse) == 0) continue;
+      if (btScalar(m_tmpSolverContactConstraintPool[friction.m_frictionIndex].m_appliedImpulse) > 0) continue;
+      friction.m_lowerLimit = friction.m_upperLimit = 0;
+      m_resolveSingleConstraintRowGeneric(m_tmpSolverBodyPool[friction.m_solverBodyIdA],
+                                          m_tmpSolverBodyPool[friction.m_solverBodyIdB], friction);
+    }
+    return residual;
+  }
+};
+
+// Bullet's dispatcher with the collision tests this layer replaces.
+struct Dispatcher : btCollisionDispatcher {
+  explicit Dispatcher(btCollisionConfiguration *configuration) : btCollisionDispatcher(configuration) {
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &box_plane);
+    registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &plane_box);
+  }
+  BoxPlaneAlgorithm::CreateFunc box_plane{false}, plane_box{true};
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache *pairs, const btDispatcherInfo &info,
+                                 btDispatcher *dispatcher) override {
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    for (int i = 0, n = getNumManifolds(); i < n; ++i) Spread(*getManifoldByIndexInternal(i));
+  }
+
+  // The solver takes a manifold's points in order, and the first new point of a face contact takes
+  // most of the impulse and turns the body. With the opposite point next, the turn is undone in
+  // the same pass.
+  static void Spread(btPersistentManifold &manifold) {
+    if (manifold.getNumContacts() != 4) return;
+    const btVector3 &first = manifold.getContactPoint(0).m_positionWorldOnB;
+    int far = 1;
+    btScalar best = -1;
+    for (int k = 1; k < 4; ++k) {
+      btScalar d = (manifold.getContactPoint(k).m_positionWorldOnB - first).length2();
+      if (d > best) best = d, far = k;
+    }
+    if (far != 1) std::swap(manifold.getContactPoint(1), manifold.getContactPoint(far));
+  }
+};
+}  // namespace
+
 struct KitScene::Bullet {
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   std::vector<KitRigidDynamic *> targets;
@@ -1069,6 +1189,11 @@ KitScene::KitScene(const KitSceneDesc &desc)
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
   btContactSolverInfo &info = bt_->world.getSolverInfo();
   info.m_restitutionVelocityThreshold = desc.bounceThresholdVelocity;
+  // Stacks stand and flat landings stay flat: the order of the contacts changes every pass, so
+  // none is favoured, each contact holds against sliding both ways, and enough passes settle a
+  // stack of ten.
+  info.m_numIterations = 20;
+  info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_RANDMIZE_ORDER | SOLVER_USE_2_FRICTION_DIRECTIONS;
   setGravity(desc.gravity);
 }
 

@@ -42,6 +42,12 @@ class PhysicsTest : public ::testing::Test {
     Physx.scene->addActor(*actor);
     return actor;
   }
+  // A 1 m box of density 1 in the default material.
+  static KitRigidDynamic *Box(const Vec &pos) {
+    KitRigidDynamic *box = Physx.physics->createRigidDynamic(ToKit(Matrix(pos)));
+    Add(box, KitGeometry::Box(0.5f, 0.5f, 0.5f), 0, 1);
+    return box;
+  }
   static KitRigidDynamic *Ball(const Vec &pos, Flt radius, UInt group) {
     KitRigidDynamic *ball = Physx.physics->createRigidDynamic(ToKit(Matrix(pos)));
     Add(ball, KitGeometry::Sphere(radius), group, 1);
@@ -357,6 +363,43 @@ TEST_F(PhysicsTest, BallFallsWithGravityAndComesToRest) {
   EXPECT_NEAR(pos.x, 0, 0.01f);
   EXPECT_NEAR(pos.z, 0, 0.01f);
   EXPECT_LT(FromKit(ball->getLinearVelocity()).length(), 0.05f);
+}
+
+// The angle in degrees between the actor's orientation and the identity.
+Flt TurnDegrees(const KitRigidActor &actor) {
+  KitQuat q = actor.getGlobalPose().q;
+  Flt w = std::min(1.0f, std::fabs(q.w) / std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w));
+  return 2 * std::acos(w) * 180 / 3.14159265f;
+}
+
+// Flat drops used to land on one corner first and spin away.
+TEST_F(PhysicsTest, BoxDroppedFlatComesToRestBelowItsDrop) {
+  for (Flt drop : {0.5f, 5.0f}) {
+    SCOPED_TRACE(drop);
+    Physics.del();
+    Physics.create(u"Bin", 1, false);
+    Ground(0);
+    KitRigidDynamic *box = Box(Vec(0, 0.5f + drop, 0));
+    for (Int i = 0; i < 300; ++i) Frame(kStep);
+    Physics.stopSimulation();
+    Vec pos = FromKit(box->getGlobalPose().p);
+    EXPECT_LT(std::sqrt(pos.x * pos.x + pos.z * pos.z), 0.01f);
+    EXPECT_NEAR(pos.y, 0.5f, 0.01f);
+    EXPECT_LT(TurnDegrees(*box), 1.0f);
+  }
+}
+
+TEST_F(PhysicsTest, StackOfTenBoxesStands) {
+  Ground(0);
+  std::vector<KitRigidDynamic *> boxes;
+  for (Int i = 0; i < 10; ++i) boxes.push_back(Box(Vec(0, 0.5f + Flt(i), 0)));
+  for (Int i = 0; i < 600; ++i) Frame(kStep);
+  Physics.stopSimulation();
+  for (Int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    Vec moved = FromKit(boxes[size_t(i)]->getGlobalPose().p) - Vec(0, 0.5f + Flt(i), 0);
+    EXPECT_LT(moved.length(), 0.01f);
+  }
 }
 
 TEST_F(PhysicsTest, IgnoredGroupsPassThrough) {
