@@ -1,11 +1,17 @@
-// 1,000 boxes falling onto a plane for 600 fixed steps: through the physics wrapper (its frame
-// cycle, pair filter, material combining and contact bookkeeping over Bullet) against the same
-// scene built directly in Bullet. Each iteration runs both sides; the counter "ratio" is the
-// wrapper's quickest stepping time over Bullet's (target: at most 1.2).
+// Two measures of the physics wrapper over Bullet.
+// - 1,000 boxes falling onto a plane for 600 fixed steps: through the wrapper (its frame cycle,
+//   pair filter, material combining, contact tests and bookkeeping) against the same scene built
+//   directly in Bullet with the same solver settings. Each iteration runs both sides; "ratio" is
+//   the wrapper's quickest stepping time over Bullet's (target: at most 1.2).
+// - 400 boxes stepped the way a frame drives physics: the world update stops and starts the
+//   frame's steps, and between the object updates the frame calls step three times. "share" is
+//   the main thread's time inside step over the time the steps took on the physics worker
+//   (target: below 10 %).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <cstdio>
@@ -22,9 +28,10 @@ constexpr int kSteps = 600;
 constexpr float kStep = 1.0f / 60;
 constexpr float kHalf = 0.5f;
 
-// Processor time, which other work on the machine disturbs less than the wall clock; the
-// physics workers stay idle, so it is the stepping thread's.
+// Processor time of the whole process (the main thread and the physics worker), which other
+// work on the machine disturbs less than the wall clock.
 double Now() { return double(std::clock()) / CLOCKS_PER_SEC; }
+double Wall() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 btVector3 BoxPosition(int i) {
   int x = i % kSide, z = (i / kSide) % kSide, y = i / (kSide * kSide);
@@ -80,6 +87,10 @@ double RunBullet(float &final_height) {
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
   world.setGravity(btVector3(0, -9.8f, 0));
   world.getSolverInfo().m_restitutionVelocityThreshold = 2;
+  // The solver settings the wrapper's scene runs with.
+  world.getSolverInfo().m_numIterations = 20;
+  world.getSolverInfo().m_solverMode =
+      SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_RANDMIZE_ORDER | SOLVER_USE_2_FRICTION_DIRECTIONS;
   const float friction = std::sqrt(1.2f), restitution = std::sqrt(0.3f);
 
   btStaticPlaneShape plane(btVector3(0, 1, 0), 0);
@@ -150,6 +161,60 @@ void BM_FallingBoxes(benchmark::State &state) {
   state.counters["bullet_height"] = bullet_height;
 }
 BENCHMARK(BM_FallingBoxes)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The frame's object updates between two calls of step.
+void Work(double seconds) {
+  for (double end = Wall() + seconds; Wall() < end;) {
+  }
+}
+
+double LastShare = 0;
+
+void BM_StepShare(benchmark::State &state) {
+  constexpr int kBoxes = 400, kFrames = 60, kStepsPerFrame = 3;
+  double in_step = 0, simulated = 0;
+  for (auto _ : state) {
+    Physics.create(u"Bin", 1, false);
+    const Byte flags = KIT_SHAPE_SIMULATION | KIT_SHAPE_SCENE_QUERY | KIT_SHAPE_VISUALIZATION;
+    KitMaterial &material = *Physics.defaultMaterial.kit();
+    KitTransform up;
+    up.q = {0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};
+    KitRigidStatic *ground = Physx.physics->createRigidStatic(up);
+    ground->createShape(KitGeometry::Plane(), material, flags);
+    Physx.scene->addActor(*ground);
+    for (int i = 0; i < kBoxes; ++i) {
+      KitTransform pose;
+      // Four layers of 10 x 10, falling for most of the run.
+      pose.p = {(i % 10 - 5) * 1.3f, 8 + (i / 100) * 1.3f, (i / 10 % 10 - 5) * 1.3f};
+      KitRigidDynamic *box = Physx.physics->createRigidDynamic(pose);
+      box->createShape(KitGeometry::Box(kHalf, kHalf, kHalf), material, flags);
+      float density = 1;
+      box->updateMassAndInertia(&density, 1);
+      Physx.scene->addActor(*box);
+    }
+    double simulated_before = Physx.scene->getStepSeconds();
+    for (int frame = 0; frame < kFrames; ++frame) {
+      Physics.stopSimulation();
+      Physics.startSimulation(kStepsPerFrame * kStep);
+      // One step's work of object updates before each call, as the state update and the two
+      // draws of a frame make.
+      for (int call = 0; call < kStepsPerFrame; ++call) {
+        Work(0.002);
+        double start = Wall();
+        Physics.step();
+        in_step += Wall() - start;
+      }
+    }
+    Physics.stopSimulation();
+    simulated += Physx.scene->getStepSeconds() - simulated_before;
+    Physics.del();
+  }
+  LastShare = simulated > 0 ? in_step / simulated : 0;
+  state.counters["share_pct"] = LastShare * 100;
+  state.counters["in_step_ms"] = in_step * 1000 / double(state.iterations());
+  state.counters["simulated_ms"] = simulated * 1000 / double(state.iterations());
+}
+BENCHMARK(BM_StepShare)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -158,5 +223,6 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("wrapper / Bullet stepping time: %.3f (target: at most 1.2)\n", LastRatio);
+  std::printf("main thread in step / simulation time, 400 boxes: %.2f %% (target: below 10 %%)\n", LastShare * 100);
   return 0;
 }

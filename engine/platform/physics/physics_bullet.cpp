@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -93,11 +97,39 @@ Flt Combine(KIT_COMBINE mode, Flt a, Flt b) {
 }
 }  // namespace
 
+struct KitRegistry;
+namespace {
+KitRegistry *g_registry = nullptr;
+
+// Guards the kit's objects against writers on several threads, and the queue of writes made
+// while a step runs.
+std::recursive_mutex &KitMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+using KitLock = std::lock_guard<std::recursive_mutex>;
+}  // namespace
+
 // The live objects of the one physics object, released with it.
 struct KitRegistry {
   std::vector<KitScene *> scenes;
   std::vector<KitRigidActor *> actors;
   std::vector<KitMaterial *> materials;
+  Int busy = 0;  // scenes whose step runs or whose reports are being delivered
+  std::vector<std::function<void()>> deferred;  // writes waiting for the running step
+
+  // A write to something a step may read waits while one runs. Under KitMutex.
+  static Bool MustWait(Bool seen_by_step) { return seen_by_step && g_registry && g_registry->busy > 0; }
+  template <typename F> static void Queue(F &&write) { g_registry->deferred.emplace_back(std::forward<F>(write)); }
+  static void ApplyDeferred() {
+    while (g_registry && g_registry->busy == 0 && !g_registry->deferred.empty()) {
+      std::vector<std::function<void()>> writes;
+      writes.swap(g_registry->deferred);
+      for (auto &write : writes) write();
+    }
+  }
+  // The step sees actors in a scene, and those joining one.
+  static Bool Seen(const KitRigidActor &actor) { return actor.scene_ || actor.joining_; }
 
   template <typename T> static void Add(std::vector<T *> &list, T *object) {
     object->slot_ = Int(list.size());
@@ -148,6 +180,13 @@ struct KitRegistry {
     return (verdict & (KIT_FILTER_KILL | KIT_FILTER_SUPPRESS)) == 0;
   }
 };
+
+// After KitLock: queues the write and returns when a running step may read what it changes.
+#define KIT_WAIT_FOR_STEP(seen_by_step, ...)         \
+  if (KitRegistry::MustWait(seen_by_step)) {         \
+    KitRegistry::Queue([=, this] { __VA_ARGS__; });  \
+    return;                                          \
+  }
 
 namespace {
 // Contacts take their friction and restitution from the two shapes' first materials.
@@ -210,10 +249,6 @@ void KitFoundation::release() {
   delete this;
 }
 
-namespace {
-KitRegistry *g_registry = nullptr;
-}
-
 KitPhysics *KitCreatePhysics(UInt version, KitFoundation &foundation, const KitTolerancesScale &scale, Bool) {
   if (version != KitPhysicsVersion) {
     foundation.errorCallback().reportError(KIT_ERROR_INVALID_PARAMETER, "Wrong physics version", __FILE__, __LINE__);
@@ -242,6 +277,7 @@ void KitRegisterHeightFields(KitPhysics &) {}
 
 // Scenes first (they let go of their actors), then actors, then materials.
 void KitPhysics::release() {
+  KitLock lock(KitMutex());
   if (g_registry) {
     while (!g_registry->scenes.empty()) g_registry->scenes.back()->release();
     while (!g_registry->actors.empty()) g_registry->actors.back()->release();
@@ -270,6 +306,7 @@ void KitCooking::release() { delete this; }
 // Materials ---------------------------------------------------------------------------------------
 
 KitMaterial *KitPhysics::createMaterial(Flt static_friction, Flt dynamic_friction, Flt restitution) {
+  KitLock lock(KitMutex());
   if (!(static_friction >= 0) || !(dynamic_friction >= 0) || !(restitution >= 0 && restitution <= 1)) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createMaterial: invalid coefficients");
     return nullptr;
@@ -283,7 +320,38 @@ KitMaterial *KitPhysics::createMaterial(Flt static_friction, Flt dynamic_frictio
   return material;
 }
 
-void KitMaterial::release() { releaseRef(); }
+// Contacts read materials during steps.
+void KitMaterial::setStaticFriction(Flt value) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(true, setStaticFriction(value));
+  static_friction_ = value;
+}
+void KitMaterial::setDynamicFriction(Flt value) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(true, setDynamicFriction(value));
+  dynamic_friction_ = value;
+}
+void KitMaterial::setRestitution(Flt value) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(true, setRestitution(value));
+  restitution_ = value;
+}
+void KitMaterial::setFrictionCombineMode(KIT_COMBINE mode) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(true, setFrictionCombineMode(mode));
+  friction_combine_ = mode;
+}
+void KitMaterial::setRestitutionCombineMode(KIT_COMBINE mode) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(true, setRestitutionCombineMode(mode));
+  restitution_combine_ = mode;
+}
+
+void KitMaterial::release() {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(true, release());
+  releaseRef();
+}
 
 void KitMaterial::releaseRef() {
   if (--refs_ > 0) return;
@@ -367,9 +435,14 @@ void KitShape::clearMaterials() {
 }
 
 Bool KitShape::setGeometry(const KitGeometry &geometry) {
+  KitLock lock(KitMutex());
   if (geometry.type != geometry_.type || !geometry.isValid()) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setGeometry: another type or an invalid geometry");
     return false;
+  }
+  if (KitRegistry::MustWait(KitRegistry::Seen(*actor_))) {
+    KitRegistry::Queue([=, this] { setGeometry(geometry); });
+    return true;
   }
   btCollisionShape *old = KitRegistry::Shape(*this);
   geometry_ = geometry;
@@ -382,6 +455,8 @@ Bool KitShape::setGeometry(const KitGeometry &geometry) {
 }
 
 void KitShape::setLocalPose(const KitTransform &pose) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*actor_), setLocalPose(pose));
   if (!Finite(pose)) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setLocalPose: invalid pose");
     return;
@@ -390,9 +465,28 @@ void KitShape::setLocalPose(const KitTransform &pose) {
   actor_->rebuild();
 }
 
-void KitShape::setFlag(KIT_SHAPE_FLAG flag, Bool on) { setFlags(on ? Byte(flags_ | flag) : Byte(flags_ & ~flag)); }
+void KitShape::setFlag(KIT_SHAPE_FLAG flag, Bool on) {
+  KitLock lock(KitMutex());
+  // Against the flags the earlier writes leave.
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*actor_), setFlag(flag, on));
+  setFlags(on ? Byte(flags_ | flag) : Byte(flags_ & ~flag));
+}
+
+void KitShape::setSimulationFilterData(const KitFilterData &data) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*actor_), setSimulationFilterData(data));
+  simulation_filter_ = data;
+}
+
+void KitShape::setQueryFilterData(const KitFilterData &data) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*actor_), setQueryFilterData(data));
+  query_filter_ = data;
+}
 
 void KitShape::setFlags(Byte flags) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*actor_), setFlags(flags));
   if ((flags & KIT_SHAPE_SIMULATION) && (flags & KIT_SHAPE_TRIGGER)) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "A shape cannot both simulate and trigger");
     return;
@@ -406,6 +500,7 @@ void KitShape::setFlags(Byte flags) {
 }
 
 void KitShape::setMaterials(KitMaterial *const *materials, Int count) {
+  KitLock lock(KitMutex());
   if (!materials || count <= 0 || count > MaxMaterials) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setMaterials: between 1 and 32 materials");
     return;
@@ -415,6 +510,11 @@ void KitShape::setMaterials(KitMaterial *const *materials, Int count) {
       KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setMaterials: null material");
       return;
     }
+  if (KitRegistry::MustWait(KitRegistry::Seen(*actor_))) {
+    std::vector<KitMaterial *> list(materials, materials + count);
+    KitRegistry::Queue([this, list] { setMaterials(list.data(), Int(list.size())); });
+    return;
+  }
   for (Int i = 0; i < count; ++i) materials[i]->addRef();
   clearMaterials();
   for (Int i = 0; i < count; ++i) materials_[i] = materials[i];
@@ -450,12 +550,15 @@ KitRigidActor::~KitRigidActor() {
 }
 
 void KitRigidActor::release() {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), release());
   if (scene_) scene_->removeActor(*this);
   if (g_registry) KitRegistry::Remove(g_registry->actors, this);
   delete this;
 }
 
 KitShape *KitRigidActor::createShape(const KitGeometry &geometry, KitMaterial &material, Byte flags) {
+  KitLock lock(KitMutex());
   if (!geometry.isValid()) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createShape: invalid geometry");
     return nullptr;
@@ -469,26 +572,47 @@ KitShape *KitRigidActor::createShape(const KitGeometry &geometry, KitMaterial &m
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createShape: a shape cannot both simulate and trigger");
     return nullptr;
   }
+  KitShape *shape = new (std::nothrow) KitShape(*this, geometry, flags);
+  if (!shape) return nullptr;
+  if (KitRegistry::MustWait(KitRegistry::Seen(*this))) {
+    // The shape exists at once; the actor takes it on with the other queued writes.
+    KitMaterial *first = &material;
+    first->addRef();  // kept until the shape holds it
+    KitRegistry::Queue([this, shape, first] {
+      attach(*shape, *first);
+      first->releaseRef();
+    });
+    return shape;
+  }
+  return attach(*shape, material) ? shape : nullptr;
+}
+
+Bool KitRigidActor::attach(KitShape &shape, KitMaterial &material) {
   if (shapes_count_ == shapes_capacity_) {
     Int capacity = std::max(4, shapes_capacity_ * 2);
     KitShape **grown = new (std::nothrow) KitShape *[size_t(capacity)];
-    if (!grown) return nullptr;
+    if (!grown) {
+      delete &shape;
+      return false;
+    }
     std::copy(shapes_, shapes_ + shapes_count_, grown);
     delete[] shapes_;
     shapes_ = grown;
     shapes_capacity_ = capacity;
   }
-  KitShape *shape = new KitShape(*this, geometry, flags);
   KitMaterial *materials[1] = {&material};
-  shapes_[shapes_count_++] = shape;
-  shape->setMaterials(materials, 1);
+  shapes_[shapes_count_++] = &shape;
+  shape.setMaterials(materials, 1);
   rebuild();
   applyResponse();
   refilter();
-  return shape;
+  return true;
 }
 
 void KitRigidActor::detachShape(KitShape &shape) {
+  KitLock lock(KitMutex());
+  KitShape *detached = &shape;
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), detachShape(*detached));
   Int i = 0;
   while (i < shapes_count_ && shapes_[i] != &shape) ++i;
   if (i == shapes_count_) {
@@ -500,6 +624,7 @@ void KitRigidActor::detachShape(KitShape &shape) {
   rebuild();
   applyResponse();
   refilter();
+  if (scene_) scene_->forgetReported(nullptr, &shape);
   delete &shape;
 }
 
@@ -585,10 +710,14 @@ void KitRigidActor::refilter() {
 }
 
 KitTransform KitRigidActor::getGlobalPose() const {
+  KitLock lock(KitMutex());
+  if (scene_ && scene_->stepping_) return Kit(Bt(seen_pose_) * Bt(cmass_).inverse());
   return Kit(KitRegistry::Body(*this)->getWorldTransform() * Bt(cmass_).inverse());
 }
 
 void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setGlobalPose(pose, autowake));
   if (!Finite(pose)) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setGlobalPose: invalid pose");
     return;
@@ -602,14 +731,18 @@ void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
 }
 
 KitBounds KitRigidActor::getWorldBounds(Flt inflation) const {
+  KitLock lock(KitMutex());
   btRigidBody *body = KitRegistry::Body(*this);
   btVector3 lo, hi;
-  body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+  btTransform world = scene_ && scene_->stepping_ ? Bt(seen_pose_) : body->getWorldTransform();
+  body->getCollisionShape()->getAabb(world, lo, hi);
   btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * (0.5f * inflation);
   return {Kit(centre - half), Kit(centre + half)};
 }
 
 void KitRigidActor::setActorFlag(KIT_ACTOR_FLAG flag, Bool on) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setActorFlag(flag, on));
   Byte old = actor_flags_;
   actor_flags_ = on ? Byte(actor_flags_ | flag) : Byte(actor_flags_ & ~flag);
   Byte changed = old ^ actor_flags_;
@@ -690,10 +823,20 @@ void KitRigidDynamic::applyBodyState() {
   applyCcd();
 }
 
-KitVec KitRigidDynamic::getLinearVelocity() const { return Kit(KitRegistry::Body(*this)->getLinearVelocity()); }
-KitVec KitRigidDynamic::getAngularVelocity() const { return Kit(KitRegistry::Body(*this)->getAngularVelocity()); }
+KitVec KitRigidDynamic::getLinearVelocity() const {
+  KitLock lock(KitMutex());
+  if (scene_ && scene_->stepping_) return seen_linear_;
+  return Kit(KitRegistry::Body(*this)->getLinearVelocity());
+}
+KitVec KitRigidDynamic::getAngularVelocity() const {
+  KitLock lock(KitMutex());
+  if (scene_ && scene_->stepping_) return seen_angular_;
+  return Kit(KitRegistry::Body(*this)->getAngularVelocity());
+}
 
 void KitRigidDynamic::setLinearVelocity(const KitVec &v, Bool autowake) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setLinearVelocity(v, autowake));
   if (body_flags_ & KIT_BODY_KINEMATIC) {
     KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "setLinearVelocity: the body is kinematic");
     return;
@@ -704,6 +847,8 @@ void KitRigidDynamic::setLinearVelocity(const KitVec &v, Bool autowake) {
 }
 
 void KitRigidDynamic::setAngularVelocity(const KitVec &w, Bool autowake) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setAngularVelocity(w, autowake));
   if (body_flags_ & KIT_BODY_KINEMATIC) {
     KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "setAngularVelocity: the body is kinematic");
     return;
@@ -714,6 +859,8 @@ void KitRigidDynamic::setAngularVelocity(const KitVec &w, Bool autowake) {
 }
 
 void KitRigidDynamic::addForce(const KitVec &force, KIT_FORCE_MODE mode, Bool autowake) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), addForce(force, mode, autowake));
   if (body_flags_ & KIT_BODY_KINEMATIC) {
     KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "addForce: the body is kinematic");
     return;
@@ -731,6 +878,8 @@ void KitRigidDynamic::addForce(const KitVec &force, KIT_FORCE_MODE mode, Bool au
 }
 
 void KitRigidDynamic::addTorque(const KitVec &torque, KIT_FORCE_MODE mode, Bool autowake) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), addTorque(torque, mode, autowake));
   if (body_flags_ & KIT_BODY_KINEMATIC) {
     KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "addTorque: the body is kinematic");
     return;
@@ -754,12 +903,16 @@ void KitRigidDynamic::addTorque(const KitVec &torque, KIT_FORCE_MODE mode, Bool 
 }
 
 void KitRigidDynamic::setMass(Flt mass) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setMass(mass));
   if (!(mass >= 0) || !std::isfinite(mass)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setMass: invalid mass");
   mass_ = mass;
   applyMass();
 }
 
 void KitRigidDynamic::setMassSpaceInertiaTensor(const KitVec &inertia) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setMassSpaceInertiaTensor(inertia));
   if (!Finite(inertia) || inertia.x < 0 || inertia.y < 0 || inertia.z < 0)
     return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setMassSpaceInertiaTensor: invalid inertia");
   inertia_ = inertia;
@@ -767,6 +920,8 @@ void KitRigidDynamic::setMassSpaceInertiaTensor(const KitVec &inertia) {
 }
 
 void KitRigidDynamic::setCMassLocalPose(const KitTransform &pose) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setCMassLocalPose(pose));
   if (!Finite(pose)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setCMassLocalPose: invalid pose");
   btRigidBody *body = KitRegistry::Body(*this);
   btTransform actor = body->getWorldTransform() * Bt(cmass_).inverse();
@@ -810,6 +965,13 @@ Bool UnitMass(const KitGeometry &g, btScalar &volume, btVector3 &inertia) {
 }  // namespace
 
 Bool KitRigidDynamic::updateMassAndInertia(const Flt *densities, Int count) {
+  KitLock lock(KitMutex());
+  if (densities && count > 0 && KitRegistry::MustWait(KitRegistry::Seen(*this))) {
+    // Checked against the shapes when it applies.
+    std::vector<Flt> list(densities, densities + count);
+    KitRegistry::Queue([this, list] { updateMassAndInertia(list.data(), Int(list.size())); });
+    return true;
+  }
   Int simulating = 0;
   for (Int i = 0; i < shapes_count_; ++i)
     if (shapes_[i]->flags_ & KIT_SHAPE_SIMULATION) ++simulating;
@@ -875,12 +1037,16 @@ Bool KitRigidDynamic::updateMassAndInertia(const Flt *densities, Int count) {
 }
 
 void KitRigidDynamic::setLinearDamping(Flt damping) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setLinearDamping(damping));
   linear_damping_ = std::max(damping, 0.0f);
   btRigidBody *body = KitRegistry::Body(*this);
   body->setDamping(BulletDamping(linear_damping_), BulletDamping(angular_damping_));
 }
 
 void KitRigidDynamic::setAngularDamping(Flt damping) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setAngularDamping(damping));
   angular_damping_ = std::max(damping, 0.0f);
   btRigidBody *body = KitRegistry::Body(*this);
   body->setDamping(BulletDamping(linear_damping_), BulletDamping(angular_damping_));
@@ -888,19 +1054,29 @@ void KitRigidDynamic::setAngularDamping(Flt damping) {
 
 // The kit's threshold is kinetic energy per mass; Bullet's are speeds.
 void KitRigidDynamic::setSleepThreshold(Flt threshold) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setSleepThreshold(threshold));
   sleep_threshold_ = std::max(threshold, 0.0f);
   btScalar speed = std::sqrt(2 * sleep_threshold_);
   KitRegistry::Body(*this)->setSleepingThresholds(speed, speed);
 }
 
-Bool KitRigidDynamic::isSleeping() const { return KitRegistry::Body(*this)->getActivationState() == ISLAND_SLEEPING; }
+Bool KitRigidDynamic::isSleeping() const {
+  KitLock lock(KitMutex());
+  if (scene_ && scene_->stepping_) return seen_sleeping_;
+  return KitRegistry::Body(*this)->getActivationState() == ISLAND_SLEEPING;
+}
 
 void KitRigidDynamic::wakeUp() {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), wakeUp());
   btRigidBody *body = KitRegistry::Body(*this);
   if (body->getActivationState() != DISABLE_SIMULATION) body->activate(true);
 }
 
 void KitRigidDynamic::putToSleep() {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), putToSleep());
   if (body_flags_ & KIT_BODY_KINEMATIC) {
     KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "putToSleep: the body is kinematic");
     return;
@@ -913,6 +1089,8 @@ void KitRigidDynamic::putToSleep() {
 }
 
 void KitRigidDynamic::setRigidBodyFlag(KIT_RIGID_BODY_FLAG flag, Bool on) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setRigidBodyFlag(flag, on));
   Byte old = body_flags_;
   body_flags_ = on ? Byte(body_flags_ | flag) : Byte(body_flags_ & ~flag);
   Byte changed = old ^ body_flags_;
@@ -934,6 +1112,11 @@ void KitRigidDynamic::setRigidBodyFlag(KIT_RIGID_BODY_FLAG flag, Bool on) {
 }
 
 Bool KitRigidDynamic::setKinematicTarget(const KitTransform &target) {
+  KitLock lock(KitMutex());
+  if (Finite(target) && KitRegistry::MustWait(KitRegistry::Seen(*this))) {
+    KitRegistry::Queue([this, target] { setKinematicTarget(target); });
+    return true;
+  }
   if (!(body_flags_ & KIT_BODY_KINEMATIC) || !scene_) {
     KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "setKinematicTarget: a kinematic body in a scene only");
     return false;
@@ -949,6 +1132,8 @@ Bool KitRigidDynamic::setKinematicTarget(const KitTransform &target) {
 }
 
 void KitRigidDynamic::setLockFlags(Byte flags) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setLockFlags(flags));
   lock_flags_ = flags & 63;
   applyFactors();
 }
@@ -1115,6 +1300,19 @@ struct KitScene::Bullet {
   PairFilter filter;
   std::vector<KitRigidDynamic *> targets;
 
+  // The step as the dispatcher's task; the scene owns it, so release does nothing.
+  struct StepTask : KitTask {
+    KitScene *scene = nullptr;
+    void run() override { scene->runTask(); }
+    void release() override {}
+    const char *name() const override { return "Ko.Physics.step"; }
+  } task;
+  std::atomic<Bool> done{true};  // the started step has run
+  // Held by the step while it runs and by queries while they read, so neither sees the other
+  // half done.
+  mutable std::shared_mutex access;
+  std::atomic<Dbl> step_seconds{0};
+
   // Actor pairs that touched at the last report, and what their filter asked for.
   struct Touch {
     KitRigidActor *a, *b;
@@ -1125,7 +1323,7 @@ struct KitScene::Bullet {
   };
   std::unordered_map<PairKey, Touch, PairKeyHash> touches;
 
-  // One report's scratch, kept between steps.
+  // The gathering's scratch, kept between steps.
   struct Record {
     Touch *touch;
     const btPersistentManifold *manifold;
@@ -1133,10 +1331,19 @@ struct KitScene::Bullet {
   };
   std::vector<Record> records;
   std::vector<Int> group_first;
-  std::vector<KitContactPoint> points;
-  std::vector<size_t> offsets;  // of each pair's first point
+
+  // The reports of the last step, delivered when it is fetched.
+  struct Report {
+    Bool trigger;
+    Bool dropped;  // a trigger pair whose actor or shape went away
+    KitContactPairHeader header;
+    KitTriggerPair trigger_pair;
+    size_t first_pair, pairs;
+  };
+  std::vector<Report> reports;
   std::vector<KitContactPair> pairs;
-  std::vector<KitTriggerPair> trigger_pairs;
+  std::vector<size_t> offsets;  // of each pair's first point
+  std::vector<KitContactPoint> points;
 };
 
 KitSceneDesc::KitSceneDesc(const KitTolerancesScale &scale) { setToDefault(scale); }
@@ -1168,6 +1375,7 @@ Bool KitSceneDesc::isValid() const {
 }
 
 KitScene *KitPhysics::createScene(const KitSceneDesc &desc) {
+  KitLock lock(KitMutex());
   if (!desc.isValid()) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createScene: invalid scene description");
     return nullptr;
@@ -1184,6 +1392,7 @@ KitScene::KitScene(const KitSceneDesc &desc)
       shader_(desc.filterShader),
       dispatcher_(desc.cpuDispatcher),
       desc_flags_(desc.flags) {
+  bt_->task.scene = this;
   gContactAddedCallback = MaterialContact;
   bt_->filter.shader = shader_;
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
@@ -1203,17 +1412,32 @@ btDiscreteDynamicsWorld &KitRegistry::World(KitScene &scene) { return scene.bt_-
 std::vector<KitRigidDynamic *> &KitRegistry::Targets(KitScene &scene) { return scene.bt_->targets; }
 
 void KitScene::release() {
+  KitLock lock(KitMutex());
+  // A running step ends first; its writes apply and its reports are dropped.
+  if (pending_) {
+    checkResults(true);
+    pending_ = false;
+    finishStep();
+    bt_->reports.clear();
+    KitRegistry::ApplyDeferred();
+  }
   btCollisionObjectArray &objects = bt_->world.getCollisionObjectArray();
   while (objects.size() > 0) {
     KitRigidActor *actor = KitRegistry::ActorOf(objects[objects.size() - 1]);
     if (actor) removeActor(*actor);
     else bt_->world.removeCollisionObject(objects[objects.size() - 1]);
   }
-  if (g_registry) KitRegistry::Remove(g_registry->scenes, this);
+  if (g_registry) {
+    for (KitRigidActor *actor : g_registry->actors)
+      if (actor->joining_ == this) actor->joining_ = nullptr;
+    KitRegistry::Remove(g_registry->scenes, this);
+  }
   delete this;
 }
 
 void KitScene::setGravity(const KitVec &gravity) {
+  KitLock lock(KitMutex());
+  KIT_WAIT_FOR_STEP(true, setGravity(gravity));
   if (!Finite(gravity)) return KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setGravity: invalid gravity");
   gravity_ = gravity;
   bt_->world.setGravity(Bt(gravity));
@@ -1224,9 +1448,20 @@ void KitScene::setGravity(const KitVec &gravity) {
 }
 
 Bool KitScene::addActor(KitRigidActor &actor) {
-  if (actor.scene_) {
+  KitLock lock(KitMutex());
+  if (actor.scene_ || actor.joining_) {
     KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "addActor: the actor belongs to a scene");
     return false;
+  }
+  KitRigidActor *joining = &actor;
+  if (KitRegistry::MustWait(true)) {
+    actor.joining_ = this;
+    KitRegistry::Queue([this, joining] {
+      if (joining->joining_ != this) return;  // the scene went first
+      joining->joining_ = nullptr;
+      addActor(*joining);
+    });
+    return true;
   }
   actor.scene_ = this;
   bt_->world.addRigidBody(KitRegistry::Body(actor), -1, -1);
@@ -1236,12 +1471,16 @@ Bool KitScene::addActor(KitRigidActor &actor) {
 }
 
 void KitScene::removeActor(KitRigidActor &actor) {
+  KitLock lock(KitMutex());
+  KitRigidActor *removed = &actor;
+  KIT_WAIT_FOR_STEP(true, removeActor(*removed));
   if (actor.scene_ != this) {
     KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "removeActor: the actor is not in this scene");
     return;
   }
   bt_->world.removeRigidBody(KitRegistry::Body(actor));
   forgetTouches(actor);
+  forgetReported(&actor, nullptr);
   if (actor.type_ == KIT_RIGID_DYNAMIC) {
     auto &dynamic = static_cast<KitRigidDynamic &>(actor);
     if (dynamic.has_target_) {
@@ -1256,33 +1495,143 @@ void KitScene::removeActor(KitRigidActor &actor) {
 }
 
 void KitScene::resetFiltering(KitRigidActor &actor) {
+  KitLock lock(KitMutex());
+  KitRigidActor *reset = &actor;
+  KIT_WAIT_FOR_STEP(true, resetFiltering(*reset));
   if (actor.scene_ == this) actor.refilter();
 }
 
+// What reads return while the step runs.
+void KitScene::snapshot() {
+  btCollisionObjectArray &objects = bt_->world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    KitRigidActor *actor = KitRegistry::ActorOf(objects[i]);
+    if (!actor) continue;
+    const btRigidBody *body = KitRegistry::Body(*actor);
+    actor->seen_pose_ = Kit(body->getWorldTransform());
+    actor->seen_linear_ = Kit(body->getLinearVelocity());
+    actor->seen_angular_ = Kit(body->getAngularVelocity());
+    actor->seen_sleeping_ = body->getActivationState() == ISLAND_SLEEPING;
+  }
+}
+
 Bool KitScene::simulate(Flt elapsed) {
-  if (pending_) {
-    KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "simulate: the last step's results were not fetched");
-    return false;
+  {
+    KitLock lock(KitMutex());
+    if (pending_) {
+      KIT_REPORT(KIT_ERROR_INVALID_OPERATION, "simulate: the last step's results were not fetched");
+      return false;
+    }
+    if (!(elapsed > 0) || !std::isfinite(elapsed)) {
+      KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "simulate: the elapsed time must be above 0");
+      return false;
+    }
+    planned_ = elapsed;
+    pending_ = true;
+    snapshot();
+    stepping_ = true;
+    ++g_registry->busy;
+    bt_->done.store(false, std::memory_order_release);
   }
-  if (!(elapsed > 0) || !std::isfinite(elapsed)) {
-    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "simulate: the elapsed time must be above 0");
-    return false;
-  }
-  planned_ = elapsed;
-  pending_ = true;
+  // A dispatcher without threads runs the task here and now.
+  dispatcher_->submitTask(bt_->task);
   return true;
 }
 
-Bool KitScene::checkResults(Bool) { return pending_; }
+void KitScene::runTask() {
+  auto start = std::chrono::steady_clock::now();
+  {
+    std::unique_lock<std::shared_mutex> access(bt_->access);
+    runStep(planned_);
+    gatherReports();
+  }
+  std::chrono::duration<Dbl> took = std::chrono::steady_clock::now() - start;
+  bt_->step_seconds.store(bt_->step_seconds.load(std::memory_order_relaxed) + took.count(), std::memory_order_relaxed);
+  bt_->done.store(true, std::memory_order_release);
+  bt_->done.notify_all();
+}
 
-Bool KitScene::fetchResults(Bool) {
+Bool KitScene::checkResults(Bool block) {
   if (!pending_) return false;
-  pending_ = false;
-  runStep(planned_);
+  if (block) bt_->done.wait(false, std::memory_order_acquire);
+  return bt_->done.load(std::memory_order_acquire);
+}
+
+void KitScene::finishStep() {
+  stepping_ = false;
+  --g_registry->busy;
   ++timestamp_;
-  report();
+  std::unique_lock<std::shared_mutex> access(bt_->access);
+  KitRegistry::ApplyDeferred();
+}
+
+Bool KitScene::fetchResults(Bool block) {
+  if (!checkResults(block)) return false;
+  KitLock lock(KitMutex());
+  pending_ = false;
+  finishStep();
+  // Writes from the report callbacks wait until every report is out.
+  ++g_registry->busy;
+  deliverReports();
+  --g_registry->busy;
+  KitRegistry::ApplyDeferred();
   return true;
 }
+
+namespace {
+// The closest hit on shapes that take part in queries and match the mask.
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRay(const btVector3 &from, const btVector3 &to, UInt mask)
+      : ClosestRayResultCallback(from, to), mask(mask) {}
+  static Bool Takes(const KitShape *shape, UInt mask) {
+    return shape && (shape->getFlags() & KIT_SHAPE_SCENE_QUERY) && (shape->getQueryFilterData().word0 & mask);
+  }
+  bool needsCollision(btBroadphaseProxy *proxy) const override {
+    auto *object = static_cast<const btCollisionObject *>(proxy->m_clientObject);
+    const KitRigidActor *actor = KitRegistry::ActorOf(object);
+    if (!actor || object->getActivationState() == DISABLE_SIMULATION) return false;
+    KitShape *shapes[8];
+    for (Int start = 0;; start += 8) {
+      Int n = actor->getShapes(shapes, 8, start);
+      if (n <= 0) return false;
+      for (Int i = 0; i < n; ++i)
+        if (Takes(shapes[i], mask)) return true;
+    }
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult &result, bool normal_in_world) override {
+    const KitRigidActor *actor = KitRegistry::ActorOf(result.m_collisionObject);
+    // Compound shapes name the child they hit.
+    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+    KitShape *hit = actor ? KitRegistry::ShapeAt(*actor, child) : nullptr;
+    if (!Takes(hit, mask)) return m_closestHitFraction;
+    shape = hit;
+    return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
+  }
+  UInt mask;
+  KitShape *shape = nullptr;
+};
+}  // namespace
+
+Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance, KitRaycastHit &hit,
+                       UInt mask) const {
+  hit = KitRaycastHit();
+  if (!Finite(origin) || !Finite(unitDir) || !(distance > 0) || !std::isfinite(distance)) return false;
+  // Never under KitMutex: a fetch holds it while it waits for this.
+  bt_->done.wait(false, std::memory_order_acquire);
+  std::shared_lock<std::shared_mutex> access(bt_->access);
+  btVector3 from = Bt(origin), to = from + Bt(unitDir) * distance;
+  ClosestRay ray(from, to, mask);
+  bt_->world.rayTest(from, to, ray);
+  if (!ray.hasHit() || !ray.shape) return false;
+  hit.actor = ray.shape->getActor();
+  hit.shape = ray.shape;
+  hit.position = Kit(ray.m_hitPointWorld);
+  hit.normal = Kit(ray.m_hitNormalWorld.normalized());
+  hit.distance = ray.m_closestHitFraction * distance;
+  return true;
+}
+
+Dbl KitScene::getStepSeconds() const { return bt_->step_seconds.load(std::memory_order_relaxed); }
 
 void KitScene::runStep(Flt elapsed) {
   // Kinematic bodies start the step where they are and end it at their targets; Bullet takes
@@ -1305,6 +1654,31 @@ void KitScene::forgetTouches(KitRigidActor &actor) {
     } else {
       ++it;
     }
+  }
+}
+
+void KitScene::forgetReported(const KitRigidActor *actor, const KitShape *shape) {
+  for (Bullet::Report &r : bt_->reports) {
+    if (r.trigger) {
+      KitTriggerPair &t = r.trigger_pair;
+      if ((actor && (t.triggerActor == actor || t.otherActor == actor)) ||
+          (shape && (t.triggerShape == shape || t.otherShape == shape)))
+        r.dropped = true;
+      continue;
+    }
+    for (int k = 0; k < 2; ++k)
+      if (actor && r.header.actors[k] == actor) {
+        r.header.actors[k] = nullptr;
+        r.header.flags |= k ? KIT_CONTACT_REMOVED_ACTOR_1 : KIT_CONTACT_REMOVED_ACTOR_0;
+      }
+    for (size_t p = r.first_pair; p < r.first_pair + r.pairs; ++p)
+      for (int k = 0; k < 2; ++k) {
+        KitShape *&s = bt_->pairs[p].shapes[k];
+        if (s && ((shape && s == shape) || (actor && s->getActor() == actor))) {
+          s = nullptr;
+          bt_->pairs[p].flags |= k ? KIT_CONTACT_REMOVED_SHAPE_1 : KIT_CONTACT_REMOVED_SHAPE_0;
+        }
+      }
   }
 }
 
@@ -1343,10 +1717,14 @@ KitShape *FirstShape(const KitRigidActor &actor) {
 
 // Contact and trigger reports: one header per pair of actors that touch, with one pair per
 // Bullet manifold between them; pairs that stopped touching come last.
-void KitScene::report() {
+void KitScene::gatherReports() {
   Bullet &b = *bt_;
+  b.reports.clear();
+  b.pairs.clear();
+  b.offsets.clear();
+  b.points.clear();
   if (!events_) return;
-  const UInt stamp = timestamp_;
+  const UInt stamp = timestamp_ + 1;
   b.records.clear();
   b.group_first.clear();
 
@@ -1408,20 +1786,16 @@ void KitScene::report() {
       if (event == KIT_PAIR_NOTIFY_TOUCH_FOUND) {
         Bool first = touch.a->triggers();
         KitRigidActor *trigger_actor = first ? touch.a : touch.b, *other = first ? touch.b : touch.a;
-        KitTriggerPair pair{TriggerShape(*trigger_actor), trigger_actor, FirstShape(*other), other,
-                            KIT_PAIR_NOTIFY_TOUCH_FOUND};
-        events_->onTrigger(&pair, 1);
+        Bullet::Report r{true, false, {}, {TriggerShape(*trigger_actor), trigger_actor, FirstShape(*other), other,
+                                           KIT_PAIR_NOTIFY_TOUCH_FOUND}, 0, 0};
+        b.reports.push_back(r);
       }
     } else if (touch.pair_flags & event) {
-      KitContactPairHeader header;
-      header.actors[0] = touch.a;
-      header.actors[1] = touch.b;
-      b.points.clear();
-      b.pairs.clear();
-      std::vector<size_t> &offsets = b.offsets;
-      offsets.clear();
-      for (size_t r = i; r < end; ++r) {
-        const btPersistentManifold &m = *b.records[r].manifold;
+      Bullet::Report r{false, false, {}, {}, b.pairs.size(), 0};
+      r.header.actors[0] = touch.a;
+      r.header.actors[1] = touch.b;
+      for (size_t k = i; k < end; ++k) {
+        const btPersistentManifold &m = *b.records[k].manifold;
         Bool swapped = KitRegistry::ActorOf(m.getBody0()) != touch.a;
         const btCollisionObject *first = swapped ? m.getBody1() : m.getBody0();
         const btCollisionObject *second = swapped ? m.getBody0() : m.getBody1();
@@ -1434,12 +1808,12 @@ void KitScene::report() {
         pair.flags = impulses ? KIT_CONTACT_HAS_IMPULSES : 0;
         pair.events = event;
         pair.contactCount = m.getNumContacts();
-        offsets.push_back(b.points.size());
+        b.offsets.push_back(b.points.size());
         AddPoints(m, swapped, impulses, b.points);
         b.pairs.push_back(pair);
+        ++r.pairs;
       }
-      for (size_t k = 0; k < b.pairs.size(); ++k) b.pairs[k].points_ = b.points.data() + offsets[k];
-      events_->onContact(header, b.pairs.data(), UInt(b.pairs.size()));
+      b.reports.push_back(r);
     }
     i = end;
   }
@@ -1457,20 +1831,39 @@ void KitScene::report() {
     if (touch.trigger) {
       Bool first = touch.a->triggers();
       KitRigidActor *trigger_actor = first ? touch.a : touch.b, *other = first ? touch.b : touch.a;
-      KitTriggerPair pair{TriggerShape(*trigger_actor), trigger_actor, FirstShape(*other), other,
-                          KIT_PAIR_NOTIFY_TOUCH_LOST};
-      events_->onTrigger(&pair, 1);
+      Bullet::Report r{true, false, {}, {TriggerShape(*trigger_actor), trigger_actor, FirstShape(*other), other,
+                                         KIT_PAIR_NOTIFY_TOUCH_LOST}, 0, 0};
+      b.reports.push_back(r);
     } else if (touch.pair_flags & KIT_PAIR_NOTIFY_TOUCH_LOST) {
-      KitContactPairHeader header;
-      header.actors[0] = touch.a;
-      header.actors[1] = touch.b;
+      Bullet::Report r{false, false, {}, {}, b.pairs.size(), 1};
+      r.header.actors[0] = touch.a;
+      r.header.actors[1] = touch.b;
       KitContactPair pair;
       pair.shapes[0] = FirstShape(*touch.a);
       pair.shapes[1] = FirstShape(*touch.b);
       pair.events = KIT_PAIR_NOTIFY_TOUCH_LOST;
-      events_->onContact(header, &pair, 1);
+      b.offsets.push_back(b.points.size());
+      b.pairs.push_back(pair);
+      b.reports.push_back(r);
     }
   }
+}
+
+void KitScene::deliverReports() {
+  Bullet &b = *bt_;
+  if (!events_) return;
+  for (size_t k = 0; k < b.pairs.size(); ++k)
+    b.pairs[k].points_ = b.pairs[k].contactCount ? b.points.data() + b.offsets[k] : nullptr;
+  for (const Bullet::Report &r : b.reports) {
+    if (r.dropped) continue;
+    if (r.trigger) {
+      KitTriggerPair pair = r.trigger_pair;
+      events_->onTrigger(&pair, 1);
+    } else {
+      events_->onContact(r.header, b.pairs.data() + r.first_pair, UInt(r.pairs));
+    }
+  }
+  b.reports.clear();
 }
 
 Int KitContactPair::extractContacts(KitContactPoint *buffer, Int size) const {
@@ -1483,6 +1876,7 @@ Int KitContactPair::extractContacts(KitContactPoint *buffer, Int size) const {
 // Actors made by the physics object -------------------------------------------------------------------
 
 KitRigidStatic *KitPhysics::createRigidStatic(const KitTransform &pose) {
+  KitLock lock(KitMutex());
   if (!Finite(pose)) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createRigidStatic: invalid pose");
     return nullptr;
@@ -1493,6 +1887,7 @@ KitRigidStatic *KitPhysics::createRigidStatic(const KitTransform &pose) {
 }
 
 KitRigidDynamic *KitPhysics::createRigidDynamic(const KitTransform &pose) {
+  KitLock lock(KitMutex());
   if (!Finite(pose)) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createRigidDynamic: invalid pose");
     return nullptr;

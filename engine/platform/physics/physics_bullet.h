@@ -4,11 +4,20 @@
 // pair filter, a simulation event callback and a CPU dispatcher, rigid static and dynamic actors
 // with their shapes, and materials.
 //
-// The cycle is simulate / checkResults / fetchResults. Bullet cannot take changes to its objects
-// while it steps, so the scene runs each step inside fetchResults, on the thread that fetches.
-// simulate only plans the step and checkResults always finds it ready. Actor changes made
-// between simulate and fetchResults therefore land before the step instead of after it, and
-// no kit thread ever runs: the dispatcher is kept but gets no tasks.
+// The cycle is simulate / checkResults / fetchResults. simulate hands the step to the scene's
+// dispatcher as one task and returns; the step runs on the thread that takes the task, and no
+// other thread touches Bullet meanwhile. From simulate until its results are fetched:
+// - writes to what the step reads (actors in a scene and their shapes, materials, the scene) are
+//   queued and applied in order when the results are fetched, before the next step; values the
+//   step never reads (names, user data, dominance groups, contact and rest offsets) change at
+//   once, and so does everything about actors not in a scene;
+// - reads of poses, velocities, bounds and sleep return the state of the last fetched step,
+//   and the other reads return what the last applied write left;
+// - a scene query waits until the step is done and then sees its results (ahead of the poses
+//   that actor reads return until the fetch), so queries never see a step half done;
+// - contact and trigger reports are gathered by the step and delivered inside fetchResults on
+//   the fetching thread, after the queued writes; an actor or shape removed by those writes is
+//   flagged removed in them. Writes made by the report callbacks apply after the last report.
 //
 // Materials: Bullet has one friction coefficient per contact. A new contact point takes the
 // combined static friction when the bodies barely slide against each other there, the combined
@@ -125,11 +134,11 @@ enum KIT_COMBINE : Byte {
 
 class KitMaterial {
  public:
-  void setStaticFriction(Flt value) { static_friction_ = value; }
-  void setDynamicFriction(Flt value) { dynamic_friction_ = value; }
-  void setRestitution(Flt value) { restitution_ = value; }
-  void setFrictionCombineMode(KIT_COMBINE mode) { friction_combine_ = mode; }
-  void setRestitutionCombineMode(KIT_COMBINE mode) { restitution_combine_ = mode; }
+  void setStaticFriction(Flt value);
+  void setDynamicFriction(Flt value);
+  void setRestitution(Flt value);
+  void setFrictionCombineMode(KIT_COMBINE mode);
+  void setRestitutionCombineMode(KIT_COMBINE mode);
   Flt getStaticFriction() const { return static_friction_; }
   Flt getDynamicFriction() const { return dynamic_friction_; }
   Flt getRestitution() const { return restitution_; }
@@ -143,6 +152,7 @@ class KitMaterial {
  private:
   friend class KitPhysics;
   friend class KitShape;
+  friend class KitRigidActor;
   friend struct KitRegistry;
   KitMaterial() = default;
   void addRef() { ++refs_; }
@@ -200,9 +210,9 @@ class KitShape {
   void setFlag(KIT_SHAPE_FLAG flag, Bool on);
   void setFlags(Byte flags);
   const KitFilterData &getSimulationFilterData() const { return simulation_filter_; }
-  void setSimulationFilterData(const KitFilterData &data) { simulation_filter_ = data; }
+  void setSimulationFilterData(const KitFilterData &data);
   const KitFilterData &getQueryFilterData() const { return query_filter_; }
-  void setQueryFilterData(const KitFilterData &data) { query_filter_ = data; }
+  void setQueryFilterData(const KitFilterData &data);
   // Up to 32 materials; the first one takes part in contacts.
   void setMaterials(KitMaterial *const *materials, Int count);
   Int getNbMaterials() const { return materials_count_; }
@@ -307,6 +317,8 @@ class KitRigidActor {
   friend struct KitRegistry;
   KitRigidActor(KIT_ACTOR_TYPE type, const KitTransform &pose);
   virtual ~KitRigidActor();
+  // Takes the shape on, or deletes it when that fails.
+  Bool attach(KitShape &shape, KitMaterial &material);
   // The Bullet collision shape follows the shapes and their poses.
   void rebuild();
   // Pairs of this actor are made anew (after a change that decides whether they collide).
@@ -328,6 +340,12 @@ class KitRigidActor {
   void *compound_ = nullptr;   // btCompoundShape when the shapes need one
   Int touches_ = 0;            // entries of the scene's contact list that name this actor
   Int slot_ = -1;              // in the list of live actors
+  KitScene *joining_ = nullptr;  // the scene it was added to while that scene stepped
+  // What reads return while its scene steps: the body's pose, velocities and sleep when the
+  // step began.
+  KitTransform seen_pose_;
+  KitVec seen_linear_, seen_angular_;
+  Bool seen_sleeping_ = false;
 };
 
 class KitRigidStatic : public KitRigidActor {
@@ -472,6 +490,13 @@ struct KitContactPairHeader {
   UShort flags = 0;  // KIT_CONTACT_HEADER_FLAG
 };
 
+struct KitRaycastHit {
+  KitRigidActor *actor = nullptr;
+  KitShape *shape = nullptr;
+  KitVec position, normal;
+  Flt distance = 0;
+};
+
 struct KitTriggerPair {
   KitShape *triggerShape = nullptr;
   KitRigidActor *triggerActor = nullptr;
@@ -543,15 +568,24 @@ class KitScene {
   // The actor's pairs go through the pair filter again.
   void resetFiltering(KitRigidActor &actor);
 
-  // Plans one step of `elapsed` seconds; false (and an error report) while one is planned.
+  // Starts one step of `elapsed` seconds on the dispatcher and returns; false (and an error
+  // report) while a step's results are not fetched.
   Bool simulate(Flt elapsed);
-  // Whether the planned step's results can be fetched; there is nothing to wait for.
+  // Whether the started step is done; with `block`, waits until it is. False with no step.
   Bool checkResults(Bool block = false);
-  // Runs the planned step, delivers its contact and trigger reports, and returns true; false
-  // when no step was planned.
+  // Applies the writes queued during the step, delivers its contact and trigger reports and
+  // returns true; false when no step was started, or when it is not done and `block` is off.
   Bool fetchResults(Bool block = false);
-  // Steps run since the scene was made.
+  // Steps fetched since the scene was made.
   UInt getTimestamp() const { return timestamp_; }
+  // Seconds the steps took where they ran.
+  Dbl getStepSeconds() const;
+
+  // The closest hit along the ray from `origin` in the unit direction `unitDir` within
+  // `distance`, on shapes with the scene-query flag whose query filter word 0 shares a bit with
+  // `mask`; false when there is none. Made while a step runs, it waits for the step.
+  Bool raycast(const KitVec &origin, const KitVec &unitDir, Flt distance, KitRaycastHit &hit,
+               UInt mask = 0xFFFFFFFF) const;
 
   void release();
 
@@ -563,9 +597,15 @@ class KitScene {
   struct Bullet;
   explicit KitScene(const KitSceneDesc &desc);
   ~KitScene();
+  void snapshot();
+  void runTask();          // the step, on the thread that takes the task
   void runStep(Flt elapsed);
-  void report();
+  void gatherReports();    // on the stepping thread
+  void deliverReports();   // on the fetching thread
+  void finishStep();       // after the step is done: applies the queued writes
   void forgetTouches(KitRigidActor &actor);
+  // Reports of the fetch under way stop naming what was removed.
+  void forgetReported(const KitRigidActor *actor, const KitShape *shape);
 
   Bullet *bt_;
   KitSimulationEventCallback *events_;
@@ -576,7 +616,8 @@ class KitScene {
   Int actors_count_ = 0;
   UInt timestamp_ = 0;
   Flt planned_ = 0;
-  Bool pending_ = false;
+  Bool pending_ = false;    // started and not fetched
+  Bool stepping_ = false;   // started and not done as far as writes and reads go
   Int slot_ = -1;  // in the list of live scenes
 };
 

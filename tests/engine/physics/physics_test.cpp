@@ -157,12 +157,16 @@ TEST_F(PhysicsTest, StepStartsOnePendingStepAtATime) {
   Physics.startSimulation(3 * kStep + 0.1f * kStep);
   ASSERT_EQ(Physics.pendingSteps, 2);
   UInt before = Steps();
+  // The steps run on a worker: each step() fetches one that is done and starts the next.
+  Physx.scene->checkResults(true);
   Physics.step();
   EXPECT_EQ(Physics.pendingSteps, 1);
   EXPECT_EQ(Steps() - before, 1u);
   // After a step the helpers' time is the frame before the last.
   EXPECT_NEAR(Physics.curStepTime, Physics.updatedTimePrev, 1e-7f);
+  Physx.scene->checkResults(true);
   Physics.step();
+  Physx.scene->checkResults(true);
   Physics.step();  // nothing left to start
   EXPECT_EQ(Physics.pendingSteps, 0);
   EXPECT_EQ(Steps() - before, 2u);
@@ -201,6 +205,7 @@ TEST_F(PhysicsTest, FrameHooksDriveAndReleasePhysics) {
   ASSERT_NE(PhysicsServices.del, nullptr);
   Physics.startSimulation(3 * kStep);
   UInt before = Steps();
+  Physx.scene->checkResults(true);
   PhysicsServices.step();
   EXPECT_EQ(Steps() - before, 1u);
   EXPECT_EQ(Physics.pendingSteps, 1);

@@ -1,0 +1,245 @@
+// The kit's step as a task of its dispatcher: what writes, reads, queries and reports do while
+// it runs. The scene here gets a dispatcher that holds the task until the test lets it run on a
+// thread of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "engine/physics/physics.h"
+
+namespace Ko {
+namespace {
+using namespace Platform;
+
+constexpr Flt kStep = 1.0f / 60;
+constexpr Byte kShapeFlags = KIT_SHAPE_SIMULATION | KIT_SHAPE_SCENE_QUERY | KIT_SHAPE_VISUALIZATION;
+
+class HeldDispatcher : public KitCpuDispatcher {
+ public:
+  void submitTask(KitTask &task) override { held = &task; }
+  UInt getWorkerCount() const override { return 1; }
+  // Runs the held task on another thread and waits for it.
+  void run() {
+    ASSERT_NE(held, nullptr);
+    KitTask *task = held;
+    held = nullptr;
+    std::thread worker([&] {
+      worker_id = std::this_thread::get_id();
+      task->run();
+      task->release();
+    });
+    worker.join();
+  }
+
+  KitTask *held = nullptr;
+  std::thread::id worker_id;
+};
+
+std::atomic<std::thread::id> g_filter_thread;
+
+// Keeps every pair and asks for all reports.
+UShort ReportAll(UInt attributes0, const KitFilterData &, UInt attributes1, const KitFilterData &, UShort &pair_flags) {
+  g_filter_thread = std::this_thread::get_id();
+  pair_flags = KIT_PAIR_CONTACT_DEFAULT | KIT_PAIR_NOTIFY_TOUCH_FOUND | KIT_PAIR_NOTIFY_TOUCH_PERSISTS |
+               KIT_PAIR_NOTIFY_TOUCH_LOST | KIT_PAIR_NOTIFY_CONTACT_POINTS;
+  if (KitFilterObjectIsTrigger(attributes0) || KitFilterObjectIsTrigger(attributes1))
+    pair_flags = KIT_PAIR_TRIGGER_DEFAULT;
+  return KIT_FILTER_DEFAULT;
+}
+
+struct Events : KitSimulationEventCallback {
+  struct Contact {
+    KitContactPairHeader header;
+    std::vector<KitContactPair> pairs;
+    std::thread::id thread;
+  };
+  void onConstraintBreak(void *, UInt) override {}
+  void onWake(KitRigidActor **, UInt) override {}
+  void onSleep(KitRigidActor **, UInt) override {}
+  void onContact(const KitContactPairHeader &header, const KitContactPair *pairs, UInt count) override {
+    contacts.push_back({header, std::vector<KitContactPair>(pairs, pairs + count), std::this_thread::get_id()});
+    if (on_contact) on_contact();
+  }
+  void onTrigger(KitTriggerPair *, UInt) override {}
+  void onAdvance(const KitRigidActor *const *, const KitTransform *, UInt) override {}
+
+  std::vector<Contact> contacts;
+  void (*on_contact)() = nullptr;
+};
+
+class KitStepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Physics.create(u"Bin", 1, false);
+    KitSceneDesc desc(Physx.physics->getTolerancesScale());
+    desc.filterShader = ReportAll;
+    desc.cpuDispatcher = &dispatcher;
+    desc.simulationEventCallback = &events;
+    scene = Physx.physics->createScene(desc);
+    ASSERT_NE(scene, nullptr);
+    material = Physics.defaultMaterial.kit();
+  }
+  void TearDown() override {
+    if (dispatcher.held) dispatcher.run();
+    scene->fetchResults(true);
+    scene->release();
+    Physics.del();
+  }
+
+  KitRigidDynamic *Ball(const KitVec &pos, Flt radius = 0.5f) {
+    KitTransform pose;
+    pose.p = pos;
+    KitRigidDynamic *ball = Physx.physics->createRigidDynamic(pose);
+    KitFilterData query;
+    query.word0 = 1;
+    ball->createShape(KitGeometry::Sphere(radius), *material, kShapeFlags)->setQueryFilterData(query);
+    Flt density = 1;
+    ball->updateMassAndInertia(&density, 1);
+    scene->addActor(*ball);
+    return ball;
+  }
+  // One whole step: start, let the worker run it, fetch.
+  void Step() {
+    ASSERT_TRUE(scene->simulate(kStep));
+    dispatcher.run();
+    ASSERT_TRUE(scene->fetchResults(false));
+  }
+
+  HeldDispatcher dispatcher;
+  Events events;
+  KitScene *scene = nullptr;
+  KitMaterial *material = nullptr;
+};
+
+TEST_F(KitStepTest, WritesDuringTheStepApplyAfterItAndReadsShowTheFetchedStep) {
+  KitRigidDynamic *ball = Ball({0, 0, 0});
+  ball->setLinearVelocity({60, 0, 0});  // 1 m per step
+  ASSERT_TRUE(scene->simulate(kStep));
+  EXPECT_FALSE(scene->checkResults(false));
+  EXPECT_FALSE(scene->fetchResults(false));
+  ASSERT_NE(dispatcher.held, nullptr);
+
+  ball->setLinearVelocity({0, 0, 30});
+  EXPECT_NEAR(ball->getLinearVelocity().x, 60, 1e-4f);  // the write waits
+  dispatcher.run();
+  EXPECT_TRUE(scene->checkResults(false));
+  // The step has run, but until it is fetched reads show the state it started from.
+  EXPECT_NEAR(ball->getGlobalPose().p.x, 0, 1e-5f);
+  EXPECT_NEAR(ball->getWorldBounds(1).max.x, 0.5f, 1e-4f);
+  ASSERT_TRUE(scene->fetchResults(false));
+  EXPECT_EQ(scene->getTimestamp(), 1u);
+  EXPECT_NEAR(ball->getGlobalPose().p.x, 1, 1e-4f);  // the step ran with the old velocity
+  EXPECT_NEAR(ball->getLinearVelocity().z, 30, 1e-4f);
+  EXPECT_NEAR(ball->getLinearVelocity().x, 0, 1e-4f);
+  Step();
+  EXPECT_NEAR(ball->getGlobalPose().p.z, 0.5f, 1e-4f);
+  EXPECT_GT(scene->getStepSeconds(), 0);
+}
+
+TEST_F(KitStepTest, ActorsAddedAndShapesCreatedDuringTheStepJoinBeforeTheNext) {
+  KitRigidDynamic *first = Ball({0, 0, 0});
+  ASSERT_TRUE(scene->simulate(kStep));
+  KitRigidDynamic *late = Ball({5, 0, 0});
+  EXPECT_EQ(scene->getNbActors(), 1);
+  EXPECT_EQ(late->getScene(), nullptr);
+  EXPECT_FALSE(scene->addActor(*late));  // already joining
+  KitShape *extra = first->createShape(KitGeometry::Box(1, 1, 1), *material, kShapeFlags);
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(first->getNbShapes(), 1);
+  dispatcher.run();
+  scene->fetchResults(false);
+  EXPECT_EQ(scene->getNbActors(), 2);
+  EXPECT_EQ(late->getScene(), scene);
+  EXPECT_EQ(first->getNbShapes(), 2);
+  EXPECT_EQ(extra->getActor(), first);
+}
+
+TEST_F(KitStepTest, TheStepRunsOnTheDispatcherAndReportsComeWithTheFetch) {
+  KitTransform up;
+  up.q = {0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};
+  KitRigidStatic *ground = Physx.physics->createRigidStatic(up);
+  ground->createShape(KitGeometry::Plane(), *material, kShapeFlags);
+  scene->addActor(*ground);
+  scene->setGravity({0, -9.8f, 0});
+  KitRigidDynamic *ball = Ball({0, 0.5f, 0});
+  KitRigidDynamic *other = Ball({3, 0.5f, 0});
+  g_filter_thread = std::thread::id();
+  Step();
+  EXPECT_EQ(g_filter_thread.load(), dispatcher.worker_id);
+  ASSERT_EQ(events.contacts.size(), 2u);
+  for (const Events::Contact &c : events.contacts) EXPECT_EQ(c.thread, std::this_thread::get_id());
+
+  // Released during the step: the step still saw it touch, the report says it is gone.
+  events.contacts.clear();
+  ASSERT_TRUE(scene->simulate(kStep));
+  other->release();
+  EXPECT_EQ(scene->getNbActors(), 3);
+  dispatcher.run();
+  scene->fetchResults(false);
+  EXPECT_EQ(scene->getNbActors(), 2);
+  ASSERT_EQ(events.contacts.size(), 2u);
+  Int removed = 0;
+  for (const Events::Contact &c : events.contacts) {
+    if (c.header.flags & (KIT_CONTACT_REMOVED_ACTOR_0 | KIT_CONTACT_REMOVED_ACTOR_1)) {
+      ++removed;
+      EXPECT_TRUE(c.header.actors[0] == nullptr || c.header.actors[1] == nullptr);
+      for (const KitContactPair &p : c.pairs)
+        EXPECT_TRUE(p.flags & (KIT_CONTACT_REMOVED_SHAPE_0 | KIT_CONTACT_REMOVED_SHAPE_1));
+    } else {
+      EXPECT_TRUE(c.header.actors[0] == ball || c.header.actors[1] == ball);
+    }
+  }
+  EXPECT_EQ(removed, 1);
+}
+
+TEST_F(KitStepTest, WritesFromAReportApplyAfterTheLastReport) {
+  KitTransform up;
+  up.q = {0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};
+  KitRigidStatic *ground = Physx.physics->createRigidStatic(up);
+  ground->createShape(KitGeometry::Plane(), *material, kShapeFlags);
+  scene->addActor(*ground);
+  static KitRigidDynamic *a, *b;
+  a = Ball({0, 0.5f, 0});
+  b = Ball({3, 0.5f, 0});
+  // The first report's callback releases both balls; the second report is still whole.
+  events.on_contact = [] {
+    if (a) a->release(), b->release(), a = nullptr;
+  };
+  Step();
+  ASSERT_EQ(events.contacts.size(), 2u);
+  EXPECT_EQ(events.contacts[1].header.flags, 0);
+  EXPECT_EQ(scene->getNbActors(), 1);
+}
+
+TEST_F(KitStepTest, AQueryDuringTheStepWaitsForItAndSeesItsResults) {
+  KitRigidDynamic *ball = Ball({0, 0, 0});
+  ball->setLinearVelocity({60, 0, 0});
+  KitRaycastHit hit;
+  ASSERT_TRUE(scene->raycast({-10, 0, 0}, {1, 0, 0}, 100, hit));
+  EXPECT_EQ(hit.actor, ball);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
+  EXPECT_FALSE(scene->raycast({-10, 0, 0}, {1, 0, 0}, 100, hit, 2));  // its query word is 1
+
+  ASSERT_TRUE(scene->simulate(kStep));
+  std::atomic<Bool> asking{false};
+  std::thread worker([&] {
+    while (!asking) std::this_thread::yield();
+    // Gives the query time to run ahead if it did not wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    dispatcher.run();
+  });
+  asking = true;
+  Bool found = scene->raycast({-10, 0, 0}, {1, 0, 0}, 100, hit);
+  worker.join();
+  ASSERT_TRUE(found);
+  EXPECT_NEAR(hit.distance, 10.5f, 1e-3f);
+  EXPECT_NEAR(ball->getGlobalPose().p.x, 0, 1e-5f);  // not fetched yet
+  scene->fetchResults(false);
+}
+}  // namespace
+}  // namespace Ko
