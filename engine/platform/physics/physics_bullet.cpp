@@ -11,6 +11,7 @@
 #include <mutex>
 #include <new>
 #include <shared_mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -1300,13 +1301,15 @@ struct KitScene::Bullet {
   PairFilter filter;
   std::vector<KitRigidDynamic *> targets;
 
-  // The step as the dispatcher's task; the scene owns it, so release does nothing.
+  // The step as the dispatcher's task. The scene owns it; its release is the task's last touch
+  // of the scene, which waits for it before going away.
   struct StepTask : KitTask {
     KitScene *scene = nullptr;
     void run() override { scene->runTask(); }
-    void release() override {}
+    void release() override { scene->bt_->tasks.fetch_sub(1, std::memory_order_release); }
     const char *name() const override { return "Ko.Physics.step"; }
   } task;
+  std::atomic<Int> tasks{0};     // handed to the dispatcher and not released yet
   std::atomic<Bool> done{true};  // the started step has run
   // Held by the step while it runs and by queries while they read, so neither sees the other
   // half done.
@@ -1432,6 +1435,7 @@ void KitScene::release() {
       if (actor->joining_ == this) actor->joining_ = nullptr;
     KitRegistry::Remove(g_registry->scenes, this);
   }
+  while (bt_->tasks.load(std::memory_order_acquire) > 0) std::this_thread::yield();
   delete this;
 }
 
@@ -1534,6 +1538,7 @@ Bool KitScene::simulate(Flt elapsed) {
     bt_->done.store(false, std::memory_order_release);
   }
   // A dispatcher without threads runs the task here and now.
+  bt_->tasks.fetch_add(1, std::memory_order_relaxed);
   dispatcher_->submitTask(bt_->task);
   return true;
 }
