@@ -9,6 +9,8 @@
 #include "engine/core/exit.h"
 #include "engine/core/memory.h"
 #include "engine/math/orient.h"
+#include "engine/physics/actor.h"
+#include "engine/physics/phys_body.h"
 
 namespace Ko {
 using namespace Platform;
@@ -283,6 +285,7 @@ class Physics &Physics::create(const String &folder, Byte ctrl_stand_mode, Bool)
     Exit(u"Can't initialize physics.\nPlease make sure you have PhysX DLL files in the path specified in "
          u"'Physics.create' method.");
 
+  LinkActorCapsules();
   // The frame advances physics and releases it at shut-down.
   PhysicsServices.step = [] { Ko::Physics.step(); };
   PhysicsServices.del = [] { Ko::Physics.del(); };
@@ -432,9 +435,14 @@ ErrorCallbackClass ErrorCallback;
 CpuDispatcherClass CpuDispatcher;
 EventCallbackClass EventCallback;
 PhysxClass Physx;
+// Bodies go before the meshes they hold and the materials they name.
+SyncLock PhysMeshLock;
+Memx<PhysMesh> PhysMeshes(32);
 Cache<PhysMtrl> PhysMtrls("Physics Material", 64, [](PhysMtrl &material, const String &name) {
   return material.load(name);
 });
 template <> Cache<PhysMtrl> &CacheOf<PhysMtrl>() { return PhysMtrls; }
+Cache<PhysBody> PhysBodies("PhysBody", 64, [](PhysBody &body, const String &name) { return body.load(name); });
+template <> Cache<PhysBody> &CacheOf<PhysBody>() { return PhysBodies; }
 class Physics Physics;
 }  // namespace Ko

@@ -1,5 +1,6 @@
 #include "engine/platform/physics/physics_bullet.h"
 
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/platform/physics/physics_bullet_cooked.h"
 
 namespace Ko::Platform {
 namespace {
@@ -116,6 +119,8 @@ struct KitRegistry {
   std::vector<KitScene *> scenes;
   std::vector<KitRigidActor *> actors;
   std::vector<KitMaterial *> materials;
+  std::vector<KitConvexMesh *> convex_meshes;
+  std::vector<KitTriangleMesh *> triangle_meshes;
   Int busy = 0;  // scenes whose step runs or whose reports are being delivered
   std::vector<std::function<void()>> deferred;  // writes waiting for the running step
 
@@ -131,6 +136,9 @@ struct KitRegistry {
   }
   // The step sees actors in a scene, and those joining one.
   static Bool Seen(const KitRigidActor &actor) { return actor.scene_ || actor.joining_; }
+  template <typename M> static void AddRef(M &mesh) { mesh.addRef(); }
+  template <typename M> static void ReleaseRef(M &mesh) { mesh.releaseRef(); }
+  static void *BulletOf(const KitTriangleMesh &mesh) { return mesh.bt_; }
 
   template <typename T> static void Add(std::vector<T *> &list, T *object) {
     object->slot_ = Int(list.size());
@@ -190,6 +198,13 @@ struct KitRegistry {
   }
 
 namespace {
+// A triangle mesh's Bullet side: its arrays as Bullet reads them, and its tree.
+struct TriangleMeshBullet {
+  btTriangleIndexVertexArray vertices;
+  btBvhTriangleMeshShape *tree = nullptr;
+  ~TriangleMeshBullet() { delete tree; }
+};
+
 // Contacts take their friction and restitution from the two shapes' first materials.
 bool MaterialContact(btManifoldPoint &point, const btCollisionObjectWrapper *wrap0, int, int index0,
                      const btCollisionObjectWrapper *wrap1, int, int index1) {
@@ -287,6 +302,16 @@ void KitPhysics::release() {
       KitRegistry::Remove(g_registry->materials, material);
       delete material;
     }
+    while (!g_registry->convex_meshes.empty()) {
+      KitConvexMesh *mesh = g_registry->convex_meshes.back();
+      KitRegistry::Remove(g_registry->convex_meshes, mesh);
+      delete mesh;
+    }
+    while (!g_registry->triangle_meshes.empty()) {
+      KitTriangleMesh *mesh = g_registry->triangle_meshes.back();
+      KitRegistry::Remove(g_registry->triangle_meshes, mesh);
+      delete mesh;
+    }
     delete g_registry;
     g_registry = nullptr;
   }
@@ -303,6 +328,145 @@ KitCooking *KitCreateCooking(UInt version, KitFoundation &foundation, const KitC
 }
 
 void KitCooking::release() { delete this; }
+
+Bool KitCooking::cookConvexMesh(const KitConvexMeshDesc &desc, KitOutputStream &stream) const {
+  Cooked::Convex mesh;
+  if (!Cooked::FromDesc(desc, params_.planeTolerance, mesh)) return false;
+  Cooked::Write(mesh, stream);
+  return true;
+}
+
+Bool KitCooking::cookTriangleMesh(const KitTriangleMeshDesc &desc, KitOutputStream &stream) const {
+  Cooked::Triangles mesh;
+  if (!Cooked::FromDesc(desc, !params_.suppressTriangleMeshRemapTable, mesh)) return false;
+  Cooked::Write(mesh, stream);
+  return true;
+}
+
+// Meshes ----------------------------------------------------------------------------------------
+
+namespace {
+template <typename T> T *Copy(const std::vector<T> &values) {
+  if (values.empty()) return nullptr;
+  T *copy = new T[values.size()];
+  std::copy(values.begin(), values.end(), copy);
+  return copy;
+}
+KitBounds BoundsOf(const std::vector<KitVec> &points) {
+  btVector3 lo(SIMD_INFINITY, SIMD_INFINITY, SIMD_INFINITY), hi = -lo;
+  for (const KitVec &p : points) {
+    lo.setMin(Bt(p));
+    hi.setMax(Bt(p));
+  }
+  return {Kit(lo), Kit(hi)};
+}
+}  // namespace
+
+KitConvexMesh *KitPhysics::createConvexMesh(KitInputStream &stream) {
+  Cooked::Convex cooked;
+  if (!Cooked::Read(stream, cooked)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createConvexMesh: not a cooked convex mesh of this version");
+    return nullptr;
+  }
+  KitLock lock(KitMutex());
+  auto *mesh = new KitConvexMesh;
+  mesh->vertex_count_ = Int(cooked.points.size());
+  mesh->polygon_count_ = Int(cooked.polygons.size());
+  mesh->index_count_ = Int(cooked.indices.size());
+  mesh->vertices_ = Copy(cooked.points);
+  mesh->polygons_ = Copy(cooked.polygons);
+  mesh->indices_ = Copy(cooked.indices);
+  mesh->bounds_ = BoundsOf(cooked.points);
+  KitRegistry::Add(g_registry->convex_meshes, mesh);
+  return mesh;
+}
+
+KitTriangleMesh *KitPhysics::createTriangleMesh(KitInputStream &stream) {
+  Cooked::Triangles cooked;
+  if (!Cooked::Read(stream, cooked)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createTriangleMesh: not a cooked triangle mesh of this version");
+    return nullptr;
+  }
+  KitLock lock(KitMutex());
+  auto *mesh = new KitTriangleMesh;
+  mesh->vertex_count_ = Int(cooked.points.size());
+  mesh->triangle_count_ = Int(cooked.count);
+  mesh->vertices_ = Copy(cooked.points);
+  mesh->triangles_ = Copy(cooked.indices);
+  mesh->remap_ = Copy(cooked.remap);
+  mesh->flags_ = cooked.flags;
+  mesh->bounds_ = BoundsOf(cooked.points);
+  // One tree for the mesh; the shapes scale it.
+  auto *bullet = new TriangleMeshBullet;
+  btIndexedMesh part;
+  part.m_numTriangles = mesh->triangle_count_;
+  part.m_triangleIndexBase = static_cast<const unsigned char *>(mesh->triangles_);
+  part.m_triangleIndexStride = cooked.flags ? 6 : 12;
+  part.m_numVertices = mesh->vertex_count_;
+  part.m_vertexBase = reinterpret_cast<const unsigned char *>(mesh->vertices_);
+  part.m_vertexStride = sizeof(KitVec);
+  part.m_indexType = cooked.flags ? PHY_SHORT : PHY_INTEGER;
+  part.m_vertexType = PHY_FLOAT;
+  bullet->vertices.addIndexedMesh(part, part.m_indexType);
+  bullet->tree = new btBvhTriangleMeshShape(&bullet->vertices, true);
+  mesh->bt_ = bullet;
+  KitRegistry::Add(g_registry->triangle_meshes, mesh);
+  return mesh;
+}
+
+UInt KitPhysics::getNbConvexMeshes() const {
+  KitLock lock(KitMutex());
+  return g_registry ? UInt(g_registry->convex_meshes.size()) : 0;
+}
+UInt KitPhysics::getNbTriangleMeshes() const {
+  KitLock lock(KitMutex());
+  return g_registry ? UInt(g_registry->triangle_meshes.size()) : 0;
+}
+
+Bool KitConvexMesh::getPolygonData(UInt index, KitHullPolygon &data) const {
+  if (index >= UInt(polygon_count_)) return false;
+  data = polygons_[index];
+  return true;
+}
+
+void KitConvexMesh::getMassInformation(Flt &mass, Flt (&inertia)[9], KitVec &centre) const {
+  Cooked::HullMass(vertices_, polygons_, UInt(polygon_count_), indices_, {1, 1, 1}, mass, centre, inertia);
+}
+
+KitConvexMesh::~KitConvexMesh() {
+  delete[] vertices_;
+  delete[] polygons_;
+  delete[] indices_;
+}
+
+void KitConvexMesh::release() {
+  KitLock lock(KitMutex());
+  releaseRef();
+}
+
+void KitConvexMesh::releaseRef() {
+  if (--refs_ > 0) return;
+  if (g_registry) KitRegistry::Remove(g_registry->convex_meshes, this);
+  delete this;
+}
+
+KitTriangleMesh::~KitTriangleMesh() {
+  delete static_cast<TriangleMeshBullet *>(bt_);
+  delete[] vertices_;
+  delete[] static_cast<Byte *>(triangles_);
+  delete[] remap_;
+}
+
+void KitTriangleMesh::release() {
+  KitLock lock(KitMutex());
+  releaseRef();
+}
+
+void KitTriangleMesh::releaseRef() {
+  if (--refs_ > 0) return;
+  if (g_registry) KitRegistry::Remove(g_registry->triangle_meshes, this);
+  delete this;
+}
 
 // Materials ---------------------------------------------------------------------------------------
 
@@ -386,6 +550,20 @@ KitGeometry KitGeometry::Box(Flt hx, Flt hy, Flt hz) {
   g.halfExtents = {hx, hy, hz};
   return g;
 }
+KitGeometry KitGeometry::ConvexMesh(KitConvexMesh *mesh, const KitVec &scale) {
+  KitGeometry g;
+  g.type = KIT_GEOMETRY_CONVEXMESH;
+  g.convexMesh = mesh;
+  g.scale = scale;
+  return g;
+}
+KitGeometry KitGeometry::TriangleMesh(KitTriangleMesh *mesh, const KitVec &scale) {
+  KitGeometry g;
+  g.type = KIT_GEOMETRY_TRIANGLEMESH;
+  g.triangleMesh = mesh;
+  g.scale = scale;
+  return g;
+}
 
 Bool KitGeometry::isValid() const {
   auto positive = [](Flt v) { return std::isfinite(v) && v > 0; };
@@ -394,15 +572,46 @@ Bool KitGeometry::isValid() const {
     case KIT_GEOMETRY_PLANE: return true;
     case KIT_GEOMETRY_CAPSULE: return positive(radius) && std::isfinite(halfHeight) && halfHeight >= 0;
     case KIT_GEOMETRY_BOX: return positive(halfExtents.x) && positive(halfExtents.y) && positive(halfExtents.z);
+    case KIT_GEOMETRY_CONVEXMESH: return convexMesh && positive(scale.x) && positive(scale.y) && positive(scale.z);
+    case KIT_GEOMETRY_TRIANGLEMESH:
+      return triangleMesh && positive(scale.x) && positive(scale.y) && positive(scale.z);
     default: return false;
   }
 }
 
 namespace {
-// The Bullet shape of a convex geometry; a plane's depends on its pose and is made by the actor.
+// Convex hulls keep a thin margin outside their points: Bullet's distance tests need one.
+constexpr btScalar kHullMargin = 0.005f;
+
+// A shape holds the mesh it uses.
+void Hold(const KitGeometry &g) {
+  if (g.type == KIT_GEOMETRY_CONVEXMESH) KitRegistry::AddRef(*g.convexMesh);
+  if (g.type == KIT_GEOMETRY_TRIANGLEMESH) KitRegistry::AddRef(*g.triangleMesh);
+}
+void LetGo(const KitGeometry &g) {
+  if (g.type == KIT_GEOMETRY_CONVEXMESH) KitRegistry::ReleaseRef(*g.convexMesh);
+  if (g.type == KIT_GEOMETRY_TRIANGLEMESH) KitRegistry::ReleaseRef(*g.triangleMesh);
+}
+
+// The Bullet shape of a geometry; a plane's depends on its pose and is made by the actor.
 btCollisionShape *MakeShape(const KitGeometry &g, KitShape *owner) {
   btCollisionShape *shape = nullptr;
   switch (g.type) {
+    case KIT_GEOMETRY_CONVEXMESH: {
+      const KitConvexMesh &mesh = *g.convexMesh;
+      auto *hull = new btConvexHullShape();
+      for (UInt i = 0; i < mesh.getNbVertices(); ++i) hull->addPoint(Bt(mesh.getVertices()[i]), false);
+      hull->setLocalScaling(Bt(g.scale));
+      hull->setMargin(kHullMargin);
+      hull->recalcLocalAabb();
+      shape = hull;
+      break;
+    }
+    case KIT_GEOMETRY_TRIANGLEMESH: {
+      auto *bullet = static_cast<TriangleMeshBullet *>(KitRegistry::BulletOf(*g.triangleMesh));
+      shape = new btScaledBvhTriangleMeshShape(bullet->tree, Bt(g.scale));
+      break;
+    }
     case KIT_GEOMETRY_SPHERE: shape = new btSphereShape(g.radius); break;
     case KIT_GEOMETRY_CAPSULE: shape = new btCapsuleShapeX(g.radius, 2 * g.halfHeight); break;
     case KIT_GEOMETRY_BOX: {
@@ -422,12 +631,14 @@ btCollisionShape *MakeShape(const KitGeometry &g, KitShape *owner) {
 
 KitShape::KitShape(KitRigidActor &actor, const KitGeometry &geometry, Byte flags)
     : actor_(&actor), geometry_(geometry), flags_(flags) {
+  Hold(geometry_);
   bt_ = MakeShape(geometry, this);
 }
 
 KitShape::~KitShape() {
   clearMaterials();
   delete KitRegistry::Shape(*this);
+  LetGo(geometry_);
 }
 
 void KitShape::clearMaterials() {
@@ -442,10 +653,16 @@ Bool KitShape::setGeometry(const KitGeometry &geometry) {
     return false;
   }
   if (KitRegistry::MustWait(KitRegistry::Seen(*actor_))) {
-    KitRegistry::Queue([=, this] { setGeometry(geometry); });
+    Hold(geometry);  // until the write applies
+    KitRegistry::Queue([=, this] {
+      setGeometry(geometry);
+      LetGo(geometry);
+    });
     return true;
   }
   btCollisionShape *old = KitRegistry::Shape(*this);
+  Hold(geometry);
+  LetGo(geometry_);
   geometry_ = geometry;
   if (geometry.type != KIT_GEOMETRY_PLANE) {
     bt_ = MakeShape(geometry, this);
@@ -564,9 +781,9 @@ KitShape *KitRigidActor::createShape(const KitGeometry &geometry, KitMaterial &m
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createShape: invalid geometry");
     return nullptr;
   }
-  if (geometry.type == KIT_GEOMETRY_PLANE && type_ == KIT_RIGID_DYNAMIC &&
-      !(static_cast<KitRigidDynamic *>(this)->body_flags_ & KIT_BODY_KINEMATIC)) {
-    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createShape: a plane cannot move with a dynamic body");
+  if ((geometry.type == KIT_GEOMETRY_PLANE || geometry.type == KIT_GEOMETRY_TRIANGLEMESH) &&
+      type_ == KIT_RIGID_DYNAMIC && !(static_cast<KitRigidDynamic *>(this)->body_flags_ & KIT_BODY_KINEMATIC)) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "createShape: a plane or a triangle mesh cannot move with a dynamic body");
     return nullptr;
   }
   if ((flags & KIT_SHAPE_SIMULATION) && (flags & KIT_SHAPE_TRIGGER)) {
@@ -934,20 +1151,42 @@ void KitRigidDynamic::setCMassLocalPose(const KitTransform &pose) {
 }
 
 namespace {
-// Volume and inertia per unit mass about the shape's own centre, in the shape's axes.
-Bool UnitMass(const KitGeometry &g, btScalar &volume, btVector3 &inertia) {
+btMatrix3x3 Diagonal(const btVector3 &v) { return btMatrix3x3(v.x(), 0, 0, 0, v.y(), 0, 0, 0, v.z()); }
+
+// Volume, centre of mass and inertia per unit mass about that centre, in the shape's space.
+Bool UnitMass(const KitGeometry &g, btScalar &volume, btVector3 &centre, btMatrix3x3 &inertia) {
   const btScalar pi = SIMD_PI;
+  centre = btVector3(0, 0, 0);
   switch (g.type) {
     case KIT_GEOMETRY_SPHERE: {
       btScalar r = g.radius;
       volume = 4.0f / 3.0f * pi * r * r * r;
-      inertia = btVector3(1, 1, 1) * (0.4f * r * r);
+      inertia = Diagonal(btVector3(1, 1, 1) * (0.4f * r * r));
       return true;
     }
     case KIT_GEOMETRY_BOX: {
       btScalar a = g.halfExtents.x, b = g.halfExtents.y, c = g.halfExtents.z;
       volume = 8 * a * b * c;
-      inertia = btVector3(b * b + c * c, a * a + c * c, a * a + b * b) / 3;
+      inertia = Diagonal(btVector3(b * b + c * c, a * a + c * c, a * a + b * b) / 3);
+      return true;
+    }
+    case KIT_GEOMETRY_CONVEXMESH: {
+      // The hull itself, not its box.
+      const KitConvexMesh &mesh = *g.convexMesh;
+      KitHullPolygon first;
+      if (!mesh.getPolygonData(0, first)) return false;
+      std::vector<KitHullPolygon> polygons(mesh.getNbPolygons());
+      for (UInt i = 0; i < mesh.getNbPolygons(); ++i) mesh.getPolygonData(i, polygons[i]);
+      Flt v, tensor[9];
+      KitVec c;
+      Cooked::HullMass(mesh.getVertices(), polygons.data(), UInt(polygons.size()), mesh.getIndexBuffer(), g.scale, v,
+                       c, tensor);
+      if (!(v > 0)) return false;
+      volume = v;
+      centre = Bt(c);
+      inertia = btMatrix3x3(tensor[0], tensor[1], tensor[2], tensor[3], tensor[4], tensor[5], tensor[6], tensor[7],
+                            tensor[8]);
+      for (int row = 0; row < 3; ++row) inertia[row] /= v;
       return true;
     }
     case KIT_GEOMETRY_CAPSULE: {
@@ -957,7 +1196,7 @@ Bool UnitMass(const KitGeometry &g, btScalar &volume, btVector3 &inertia) {
       btScalar axial = cylinder * r * r * 0.5f + spheres * 0.4f * r * r;
       btScalar d = h + 3 * r / 8;
       btScalar across = cylinder * (3 * r * r + 4 * h * h) / 12 + spheres * (83.0f / 320.0f * r * r + d * d);
-      inertia = btVector3(axial, across, across) / volume;
+      inertia = Diagonal(btVector3(axial, across, across) / volume);
       return true;
     }
     default: return false;
@@ -984,8 +1223,8 @@ Bool KitRigidDynamic::updateMassAndInertia(const Flt *densities, Int count) {
   btVector3 centre(0, 0, 0);
   struct Part {
     btScalar mass;
-    btTransform pose;
-    btVector3 inertia;
+    btVector3 centre;     // in the actor's space
+    btMatrix3x3 inertia;  // about that centre, in the actor's axes
   };
   std::vector<Part> parts;
   parts.reserve(size_t(simulating));
@@ -999,13 +1238,17 @@ Bool KitRigidDynamic::updateMassAndInertia(const Flt *densities, Int count) {
       return false;
     }
     btScalar volume;
-    btVector3 inertia;
-    if (!UnitMass(s.geometry_, volume, inertia)) continue;  // planes have no mass
+    btVector3 own_centre;
+    btMatrix3x3 inertia;
+    if (!UnitMass(s.geometry_, volume, own_centre, inertia)) continue;  // planes and triangle meshes have no mass
     btScalar m = density * volume;
     btTransform pose = Bt(s.local_pose_);
-    parts.push_back({m, pose, inertia * m});
+    const btMatrix3x3 &r = pose.getBasis();
+    btMatrix3x3 turned = r * inertia * r.transpose();
+    for (int row = 0; row < 3; ++row) turned[row] *= m;
+    parts.push_back({m, pose * own_centre, turned});
     mass += m;
-    centre += pose.getOrigin() * m;
+    centre += pose * own_centre * m;
   }
   if (!(mass > 0)) {
     mass_ = 1;
@@ -1017,10 +1260,8 @@ Bool KitRigidDynamic::updateMassAndInertia(const Flt *densities, Int count) {
   centre /= mass;
   btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
   for (const Part &p : parts) {
-    const btMatrix3x3 &r = p.pose.getBasis();
-    btMatrix3x3 diag(p.inertia.x(), 0, 0, 0, p.inertia.y(), 0, 0, 0, p.inertia.z());
-    btMatrix3x3 own = r * diag * r.transpose();
-    btVector3 d = p.pose.getOrigin() - centre;
+    const btMatrix3x3 &own = p.inertia;
+    btVector3 d = p.centre - centre;
     btScalar dd = d.length2();
     btMatrix3x3 shift(dd - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(), dd - d.y() * d.y(),
                       -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(), dd - d.z() * d.z());
@@ -1173,12 +1414,12 @@ struct PairFilter : btOverlapFilterCallback {
 }  // namespace
 
 namespace {
-// Box against plane with a contact for every corner in reach. Bullet's own convex-plane test
-// adds one point per step, so a box landing flat first touches at one corner, takes the whole
-// impulse there and starts to spin.
-class BoxPlaneAlgorithm : public btCollisionAlgorithm {
+// Box or hull against plane with a contact for every corner in reach. Bullet's own convex-plane
+// test adds one point per step, so a box landing flat first touches at one corner, takes the
+// whole impulse there and starts to spin.
+class CornersPlaneAlgorithm : public btCollisionAlgorithm {
  public:
-  BoxPlaneAlgorithm(const btCollisionAlgorithmConstructionInfo &ci, const btCollisionObjectWrapper *body0,
+  CornersPlaneAlgorithm(const btCollisionAlgorithmConstructionInfo &ci, const btCollisionObjectWrapper *body0,
                     const btCollisionObjectWrapper *body1, bool swapped)
       : btCollisionAlgorithm(ci), manifold_(ci.m_manifold), swapped_(swapped) {
     const btCollisionObject *box = (swapped ? body1 : body0)->getCollisionObject();
@@ -1188,7 +1429,7 @@ class BoxPlaneAlgorithm : public btCollisionAlgorithm {
       own_ = true;
     }
   }
-  ~BoxPlaneAlgorithm() override {
+  ~CornersPlaneAlgorithm() override {
     if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
   }
 
@@ -1196,7 +1437,6 @@ class BoxPlaneAlgorithm : public btCollisionAlgorithm {
                         const btDispatcherInfo &, btManifoldResult *result) override {
     if (!manifold_) return;
     const btCollisionObjectWrapper *box_wrap = swapped_ ? body1 : body0, *plane_wrap = swapped_ ? body0 : body1;
-    auto *box = static_cast<const btBoxShape *>(box_wrap->getCollisionShape());
     auto *plane = static_cast<const btStaticPlaneShape *>(plane_wrap->getCollisionShape());
     const btTransform &plane_pose = plane_wrap->getWorldTransform();
     const btVector3 normal = plane_pose.getBasis() * plane->getPlaneNormal();
@@ -1205,13 +1445,21 @@ class BoxPlaneAlgorithm : public btCollisionAlgorithm {
     const btScalar reach = manifold_->getContactBreakingThreshold();
 
     result->setPersistentManifold(manifold_);
-    // The corners lie on the box's faces: its margin is inside.
-    const btVector3 half = box->getHalfExtentsWithMargin();
-    for (int i = 0; i < 8; ++i) {
-      btVector3 corner = box_pose * btVector3(i & 1 ? half.x() : -half.x(), i & 2 ? half.y() : -half.y(),
-                                              i & 4 ? half.z() : -half.z());
+    auto touch = [&](const btVector3 &local, btScalar margin) {
+      btVector3 corner = box_pose * local - normal * margin;
       btScalar distance = normal.dot(corner - on_plane);
       if (distance < reach) result->addContactPoint(normal, corner - normal * distance, distance);
+    };
+    const btCollisionShape *shape = box_wrap->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      // The corners lie on the box's faces: its margin is inside.
+      const btVector3 half = static_cast<const btBoxShape *>(shape)->getHalfExtentsWithMargin();
+      for (int i = 0; i < 8; ++i)
+        touch(btVector3(i & 1 ? half.x() : -half.x(), i & 2 ? half.y() : -half.y(), i & 4 ? half.z() : -half.z()), 0);
+    } else {
+      // A hull's margin lies outside its points.
+      auto *hull = static_cast<const btConvexHullShape *>(shape);
+      for (int i = 0; i < hull->getNumPoints(); ++i) touch(hull->getScaledPoint(i), hull->getMargin());
     }
     if (own_ && manifold_->getNumContacts()) result->refreshContactPoints();
   }
@@ -1228,8 +1476,8 @@ class BoxPlaneAlgorithm : public btCollisionAlgorithm {
     btCollisionAlgorithm *CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo &ci,
                                                    const btCollisionObjectWrapper *body0,
                                                    const btCollisionObjectWrapper *body1) override {
-      void *memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxPlaneAlgorithm));
-      return new (memory) BoxPlaneAlgorithm(ci, body0, body1, m_swapped);
+      void *memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CornersPlaneAlgorithm));
+      return new (memory) CornersPlaneAlgorithm(ci, body0, body1, m_swapped);
     }
   };
 
@@ -1264,10 +1512,12 @@ class Solver : public btSequentialImpulseConstraintSolver {
 // Bullet's dispatcher with the collision tests this layer replaces.
 struct Dispatcher : btCollisionDispatcher {
   explicit Dispatcher(btCollisionConfiguration *configuration) : btCollisionDispatcher(configuration) {
-    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &box_plane);
-    registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &plane_box);
+    for (int corners : {BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE}) {
+      registerCollisionCreateFunc(corners, STATIC_PLANE_PROXYTYPE, &corners_plane);
+      registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, corners, &plane_corners);
+    }
   }
-  BoxPlaneAlgorithm::CreateFunc box_plane{false}, plane_box{true};
+  CornersPlaneAlgorithm::CreateFunc corners_plane{false}, plane_corners{true};
 
   void dispatchAllCollisionPairs(btOverlappingPairCache *pairs, const btDispatcherInfo &info,
                                  btDispatcher *dispatcher) override {

@@ -44,6 +44,8 @@ struct KitBounds {
 struct KitFilterData {
   UInt word0 = 0, word1 = 0, word2 = 0, word3 = 0;
 };
+class KitOutputStream;
+class KitInputStream;
 
 // Error codes; KIT_ERROR_ABORT means the kit cannot go on.
 enum KIT_ERROR : Int {
@@ -164,6 +166,115 @@ class KitMaterial {
   Int slot_ = -1;  // in the list of live materials
 };
 
+// Meshes -------------------------------------------------------------------------------------
+//
+// Cooking turns mesh descriptions into bytes; the physics object makes meshes from such bytes.
+// The bytes start with "NXS" 1, then "CVXM" 13 for a convex mesh or "MESH" 15 for a triangle
+// mesh, then this layer's own record. Meshes are counted: shapes that use one hold it, and
+// release drops the maker's hold.
+
+// `count` elements `stride` bytes apart.
+struct KitBoundedData {
+  UInt count = 0, stride = 0;
+  const void *data = nullptr;
+};
+
+// One face of a convex hull: the plane (normal, then distance: n . p + d = 0 on it, positive
+// outside) and its corners, `nbVerts` entries of the index buffer from `indexBase`.
+struct KitHullPolygon {
+  Flt plane[4] = {};
+  UShort nbVerts = 0, indexBase = 0;
+};
+
+enum KIT_CONVEX_FLAG : UShort {
+  KIT_CONVEX_16_BIT_INDICES = 1,  // the polygons' indices are 16-bit, else 32-bit
+  KIT_CONVEX_COMPUTE_CONVEX = 2,  // the hull of the points; polygons and indices are not read
+};
+
+struct KitConvexMeshDesc {
+  KitBoundedData points, polygons, indices;  // KitVec, KitHullPolygon, UShort or UInt
+  UShort flags = 0;
+  UShort vertexLimit = 255;  // at most 255
+};
+
+enum KIT_MESH_FLAG : UShort {
+  KIT_MESH_16_BIT_INDICES = 2,  // the triangles' indices are 16-bit, else 32-bit
+};
+
+struct KitTriangleMeshDesc {
+  KitBoundedData points, triangles;  // KitVec, three indices per triangle
+  UShort flags = 0;
+};
+
+// The triangle mesh's indices are 16-bit.
+constexpr Byte KIT_TRIANGLE_MESH_16_BIT_INDICES = 2;
+
+class KitConvexMesh {
+ public:
+  UInt getNbVertices() const { return UInt(vertex_count_); }
+  const KitVec *getVertices() const { return vertices_; }
+  const Byte *getIndexBuffer() const { return indices_; }
+  UInt getNbPolygons() const { return UInt(polygon_count_); }
+  Bool getPolygonData(UInt index, KitHullPolygon &data) const;
+  KitBounds getLocalBounds() const { return bounds_; }
+  // At density 1: mass (the volume), the inertia tensor about the centre of mass (row by row)
+  // and that centre, in the mesh's space.
+  void getMassInformation(Flt &mass, Flt (&inertia)[9], KitVec &centre) const;
+  Int getReferenceCount() const { return refs_; }
+  void release();
+
+ private:
+  friend class KitPhysics;
+  friend class KitShape;
+  friend struct KitRegistry;
+  KitConvexMesh() = default;
+  ~KitConvexMesh();
+  void addRef() { ++refs_; }
+  void releaseRef();
+
+  Int vertex_count_ = 0, polygon_count_ = 0, index_count_ = 0;
+  KitVec *vertices_ = nullptr;
+  KitHullPolygon *polygons_ = nullptr;
+  Byte *indices_ = nullptr;
+  KitBounds bounds_;
+  Int refs_ = 1;
+  Int slot_ = -1;
+};
+
+class KitTriangleMesh {
+ public:
+  UInt getNbVertices() const { return UInt(vertex_count_); }
+  const KitVec *getVertices() const { return vertices_; }
+  UInt getNbTriangles() const { return UInt(triangle_count_); }
+  // Three indices per triangle, of the width the flags give.
+  const void *getTriangles() const { return triangles_; }
+  Byte getTriangleMeshFlags() const { return flags_; }
+  // The source triangle of every triangle; null when cooked without the table.
+  const UInt *getTrianglesRemap() const { return remap_; }
+  KitBounds getLocalBounds() const { return bounds_; }
+  Int getReferenceCount() const { return refs_; }
+  void release();
+
+ private:
+  friend class KitPhysics;
+  friend class KitShape;
+  friend struct KitRegistry;
+  KitTriangleMesh() = default;
+  ~KitTriangleMesh();
+  void addRef() { ++refs_; }
+  void releaseRef();
+
+  Int vertex_count_ = 0, triangle_count_ = 0;
+  KitVec *vertices_ = nullptr;
+  void *triangles_ = nullptr;
+  UInt *remap_ = nullptr;
+  Byte flags_ = 0;
+  KitBounds bounds_;
+  void *bt_ = nullptr;  // the Bullet mesh and its tree, shared by every shape of the mesh
+  Int refs_ = 1;
+  Int slot_ = -1;
+};
+
 // Shapes -------------------------------------------------------------------------------------
 
 enum KIT_GEOMETRY : Byte {
@@ -171,6 +282,8 @@ enum KIT_GEOMETRY : Byte {
   KIT_GEOMETRY_PLANE,  // the plane x = 0 of the shape's space, solid on the negative side
   KIT_GEOMETRY_CAPSULE,  // along the shape's x axis
   KIT_GEOMETRY_BOX,
+  KIT_GEOMETRY_CONVEXMESH,
+  KIT_GEOMETRY_TRIANGLEMESH,  // static and kinematic actors only; no mass
   KIT_GEOMETRY_INVALID,
 };
 
@@ -179,12 +292,17 @@ struct KitGeometry {
   Flt radius = 0;      // sphere, capsule
   Flt halfHeight = 0;  // capsule: half the length of the axis between the two caps' centres
   KitVec halfExtents;  // box
+  KitVec scale{1, 1, 1};  // meshes, along the shape's axes
+  KitConvexMesh *convexMesh = nullptr;
+  KitTriangleMesh *triangleMesh = nullptr;
 
   static KitGeometry Sphere(Flt radius);
   static KitGeometry Plane();
   static KitGeometry Capsule(Flt radius, Flt half_height);
   static KitGeometry Box(Flt hx, Flt hy, Flt hz);
-  // Positive, finite sizes (a plane has none).
+  static KitGeometry ConvexMesh(KitConvexMesh *mesh, const KitVec &scale = {1, 1, 1});
+  static KitGeometry TriangleMesh(KitTriangleMesh *mesh, const KitVec &scale = {1, 1, 1});
+  // Positive, finite sizes and scales (a plane has none), and a mesh for the mesh kinds.
   Bool isValid() const;
 };
 
@@ -629,6 +747,12 @@ class KitPhysics {
   KitMaterial *createMaterial(Flt static_friction, Flt dynamic_friction, Flt restitution);
   KitRigidStatic *createRigidStatic(const KitTransform &pose);
   KitRigidDynamic *createRigidDynamic(const KitTransform &pose);
+  // From cooked bytes; null (and an error report) for bytes of another kind, version or damage.
+  KitConvexMesh *createConvexMesh(KitInputStream &stream);
+  KitTriangleMesh *createTriangleMesh(KitInputStream &stream);
+  // Meshes alive.
+  UInt getNbConvexMeshes() const;
+  UInt getNbTriangleMeshes() const;
   const KitTolerancesScale &getTolerancesScale() const { return scale_; }
   KitFoundation &getFoundation() const { return *foundation_; }
   void release();
@@ -676,6 +800,13 @@ class KitCooking {
  public:
   const KitCookingParams &getParams() const { return params_; }
   void setParams(const KitCookingParams &params) { params_ = params; }
+  // Writes a convex mesh: with the hull flag the hull of the points (at most the vertex limit),
+  // else the given polygons when every point lies behind every plane within the plane
+  // tolerance. False, with nothing written, when it cannot. Safe on any thread.
+  Bool cookConvexMesh(const KitConvexMeshDesc &desc, KitOutputStream &stream) const;
+  // Writes a triangle mesh with the description's index width, and the remap table unless the
+  // parameters suppress it. False, with nothing written, for a bad description.
+  Bool cookTriangleMesh(const KitTriangleMeshDesc &desc, KitOutputStream &stream) const;
   void release();
 
  private:
