@@ -258,7 +258,8 @@ TEST_F(PhysMeshTest, OldCookedLayoutsReadBackTheirTriangles) {
       {"MESH 1, flags 0x10: words", OldStream("MESH", 1, {0x10, 0, 0, 0, V, T}, kTetra, 0, kTetraFaces, 2), true},
       {"MESH 1, neither: longs", OldStream("MESH", 1, {0, 0, 0, 0, V, T}, kTetra, 0, kTetraFaces, 4), true},
       {"MESH 9, flags 4: bytes", OldStream("MESH", 9, {4, 0, V, T}, kTetra, 0, kTetraFaces, 1), true},
-      {"MESH 12, flags 8: words", OldStream("MESH", 12, {8, 0, V, T}, kTetra, 0, kTetraFaces, 2), true},
+      {"MESH 9, flags 8: words", OldStream("MESH", 9, {8, 0, V, T}, kTetra, 0, kTetraFaces, 2), true},
+      {"MESH 12, neither: longs", OldStream("MESH", 12, {0, 0, V, T}, kTetra, 0, kTetraFaces, 4), true},
       {"CVXM 3", OldStream("CVXM", 3, ConvexHead(V, T), kTetra, 4, kTetraFaces, 1), true},
       {"MESH 5", OldStream("MESH", 5, {0, 0, V, T}, kTetra, 0, kTetraFaces, 4), false},
       {"index not below V", OldStream("MESH", 9, {4, 0, V, T}, kTetra, 0, bad_faces, 1), false},
@@ -287,14 +288,17 @@ TEST_F(PhysMeshTest, OldCookedLayoutsReadBackTheirTriangles) {
 
 TEST_F(PhysMeshTest, RefreshKeepsCurrentDataAndConvertsOrDropsOldData) {
   MeshBase *cube = Fixture::Cube();
-  PhysMesh current;
-  current.type = PHYS_CONVEX;
-  ASSERT_TRUE(current.cookConvex(*cube, true));
-  std::vector<Byte> cooked(current.kitData, current.kitData + current.kitSize);
-  EXPECT_EQ(std::memcmp(cooked.data(), "NXS\1CVXM\15\0\0\0", 12), 0);
-  current.refresh();
-  EXPECT_EQ(std::vector<Byte>(current.kitData, current.kitData + current.kitSize), cooked);
-  EXPECT_NE(current.convex(), nullptr);
+  for (Byte type : {PHYS_CONVEX, PHYS_MESH}) {
+    SCOPED_TRACE(Int(type));
+    PhysMesh current;
+    current.type = type;
+    ASSERT_TRUE(type == PHYS_CONVEX ? current.cookConvex(*cube, true) : current.cookMesh(*cube, 0));
+    std::vector<Byte> cooked(current.kitData, current.kitData + current.kitSize);
+    EXPECT_EQ(std::memcmp(cooked.data(), type == PHYS_CONVEX ? "NXS\1CVXM\15\0\0\0" : "NXS\1MESH\17\0\0\0", 12), 0);
+    current.refresh();
+    EXPECT_EQ(std::vector<Byte>(current.kitData, current.kitData + current.kitSize), cooked);
+    EXPECT_TRUE(current.convex() || current.triangles());
+  }
 
   auto set = [](PhysMesh &m, const std::vector<Byte> &bytes) {
     m.kitData = static_cast<Byte *>(Alloc(Long(bytes.size())));

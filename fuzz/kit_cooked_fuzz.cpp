@@ -1,0 +1,90 @@
+// The kit's cooked-mesh reader and the reader of older cooked layouts from arbitrary bytes:
+// whatever the kit accepts becomes a shape of a body that steps, and cooks again to bytes it
+// reads the same way.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "engine/physics/phys_mesh.h"
+#include "engine/physics/physics.h"
+#include "tests/engine/physics/mesh_fixture.h"
+
+#define Check(condition) CheckAt((condition), __LINE__)
+
+namespace {
+using namespace Ko;
+using namespace Ko::Platform;
+
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "cooked check failed at line %d\n", line);
+  std::abort();
+}
+
+// The convex mesh on a body that takes one step.
+void Simulate(KitConvexMesh &mesh) {
+  KitRigidDynamic *body = Physx.physics->createRigidDynamic(KitTransform());
+  body->createShape(KitGeometry::ConvexMesh(&mesh), *Physics.defaultMaterial.kit(), KIT_SHAPE_SIMULATION);
+  Flt density = 1;
+  body->updateMassAndInertia(&density, 1);
+  Physx.scene->addActor(*body);
+  Physics.startSimulation(1.0f / 60);
+  Physics.stopSimulation();
+  body->release();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  SetLogFileName(String());
+  Fixture::Link();
+  Physics.create(u"Bin", 1, false);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size > (1u << 20)) return 0;
+  {
+    InputStream in(data, UInt(size));
+    if (KitConvexMesh *mesh = Physx.physics->createConvexMesh(in)) {
+      Check(mesh->getNbVertices() >= 4 && mesh->getNbVertices() <= 255);
+      for (UInt i = 0; i < mesh->getNbPolygons(); ++i) {
+        KitHullPolygon p;
+        Check(mesh->getPolygonData(i, p));
+        for (UInt k = 0; k < p.nbVerts; ++k) Check(mesh->getIndexBuffer()[p.indexBase + k] < mesh->getNbVertices());
+      }
+      Simulate(*mesh);
+      mesh->release();
+    }
+  }
+  {
+    InputStream in(data, UInt(size));
+    if (KitTriangleMesh *mesh = Physx.physics->createTriangleMesh(in)) {
+      KitRigidStatic *ground = Physx.physics->createRigidStatic(KitTransform());
+      ground->createShape(KitGeometry::TriangleMesh(mesh), *Physics.defaultMaterial.kit(), KIT_SHAPE_SIMULATION);
+      Physx.scene->addActor(*ground);
+      Physics.startSimulation(1.0f / 60);
+      Physics.stopSimulation();
+      ground->release();
+      mesh->release();
+    }
+  }
+  {
+    File f(data, Int(size));
+    if (MeshBase *mesh = ReadCooked(f)) {
+      MeshBaseArrays a = MeshBaseServices.arrays(*mesh);
+      Check(a.vtxs > 0 && a.tris > 0);
+      for (Int t = 0; t < a.tris; ++t)
+        Check(UInt(a.tri[t].x) < UInt(a.vtxs) && UInt(a.tri[t].y) < UInt(a.vtxs) && UInt(a.tri[t].z) < UInt(a.vtxs));
+      PhysMesh cooked;
+      cooked.type = PHYS_MESH;
+      if (cooked.cookMesh(*mesh, 0)) cooked.createKitMesh();
+      MeshBaseServices.free(mesh);
+    }
+  }
+  Check(Physx.physics->getNbConvexMeshes() == 0 && Physx.physics->getNbTriangleMeshes() == 0);
+  return 0;
+}

@@ -1,0 +1,94 @@
+// Physical bodies from arbitrary bytes, with physics created so that cooked data reaches the
+// kit: loading, saving what loaded and loading that again to the same bytes, and an actor made
+// from the body.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "engine/physics/actor.h"
+#include "engine/physics/phys_body.h"
+#include "engine/physics/physics.h"
+#include "tests/engine/physics/mesh_fixture.h"
+
+#define Check(condition) CheckAt((condition), __LINE__)
+
+namespace {
+using namespace Ko;
+
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "body check failed at line %d\n", line);
+  std::abort();
+}
+
+std::vector<Byte> Saved(const PhysBody &body) {
+  File f;
+  f.writeMem();
+  body.save(f, String());
+  std::vector<Byte> bytes(size_t(f.size()));
+  f.pos(0);
+  f.get(bytes.data(), f.size());
+  return bytes;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  SetLogFileName(String());
+  Fixture::Link();
+  Physics.create(u"Bin", 1, false);
+  // Material names in the bytes load as default materials instead of ending the program.
+  PhysMtrls.setLoadUser([](PhysMtrl &m, const String &, void *) {
+    m.reset();
+    return true;
+  }, nullptr);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size > (1u << 20)) return 0;
+  Int pooled = PhysMeshes.count();
+  {
+    File f(data, Int(size));
+    PhysBody body;
+    if (body.load(f, String())) {
+      std::vector<Byte> saved = Saved(body);
+      PhysBody again;
+      File g(saved.data(), Int(saved.size()));
+      if (again.load(g, String())) {
+        Check(again.parts.count() == body.parts.count());
+        Check(Saved(again) == saved);
+      }
+      // Actors of bodies with unsupported or degenerate shapes end the program; the rest must build.
+      auto sane = [](Flt v, Flt low) { return v > low && v < 1e3f; };
+      auto moderate = [](Flt v) { return std::fabs(v) < 1e3f; };  // and not NaN
+      Bool buildable = moderate(body.effectiveDensity());
+      for (const PhysPart &part : body.parts) {
+        buildable &= part.type == PHYS_NONE || moderate(part.density);
+        if (part.type == PHYS_SHAPE) {
+          const Shape &s = part.shape;
+          Vec size = Box(s).size();
+          buildable &= s.kind == SHAPE_BALL ? sane(s.ball.r, 1e-3f)
+                       : s.kind == SHAPE_BOX ? sane(size.x, 1e-3f) && sane(size.y, 1e-3f) && sane(size.z, 1e-3f)
+                                             : false;
+        } else if (part.type == PHYS_CONVEX || part.type == PHYS_MESH) {
+          buildable &= part.mesh && (part.type == PHYS_CONVEX ? part.mesh->convex() != nullptr
+                                                              : part.mesh->triangles() != nullptr);
+        }
+      }
+      if (buildable) {
+        Actor actor;
+        actor.create(body);
+      }
+    }
+    File h(data, Int(size));
+    PhysPart part;
+    part.loadFile(h);
+  }
+  Check(PhysMeshes.count() == pooled);
+  return 0;
+}
