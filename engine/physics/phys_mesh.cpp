@@ -52,12 +52,18 @@ void PhysMesh::addRef(PhysMesh *mesh) {
 void PhysMesh::release(PhysMesh *&mesh) {
   PhysMesh *m = mesh;
   mesh = nullptr;
-  if (!m || !PhysMeshes.count()) return;
+  if (!m) return;
+  // The lock exists unless the program is ending.
+  SyncLock *lock = PhysMeshLock.created() ? &PhysMeshLock : nullptr;
+  {
+    SyncLockerOptional guard(lock);
+    if (!PhysMeshes.count()) return;
+  }
   Int left = m->references.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (left < 0) Exit(u"PhysMesh has <0 references");
   if (left) return;
   m->del();
-  SyncLockerOptional lock(PhysMeshLock.created() ? &PhysMeshLock : nullptr);
+  SyncLockerOptional guard(lock);
   PhysMeshes.removeElement(m);
 }
 
