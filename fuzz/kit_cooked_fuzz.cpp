@@ -75,10 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   {
     File f(data, Int(size));
     if (MeshBase *mesh = ReadCooked(f)) {
-      MeshBaseArrays a = MeshBaseServices.arrays(*mesh);
-      Check(a.vtxs > 0 && a.tris > 0);
-      for (Int t = 0; t < a.tris; ++t)
-        Check(UInt(a.tri[t].x) < UInt(a.vtxs) && UInt(a.tri[t].y) < UInt(a.vtxs) && UInt(a.tri[t].z) < UInt(a.vtxs));
+      const UInt vtxs = UInt(mesh->vtx.num);
+      Check(vtxs > 0 && mesh->tri.num > 0);
+      for (Int t = 0; t < mesh->tri.num; ++t) {
+        const VecI &c = mesh->tri.ind[t];
+        Check(UInt(c.x) < vtxs && UInt(c.y) < vtxs && UInt(c.z) < vtxs);
+      }
       PhysMesh cooked;
       cooked.type = PHYS_MESH;
       if (cooked.cookMesh(*mesh, 0)) cooked.createKitMesh();

@@ -208,6 +208,21 @@ Bool PhysBody::setBox() {
   return any;
 }
 
+Bool PhysBody::boxUnder(const Matrix &matrix, Box &out) const {
+  Bool any = false;
+  out = Box();
+  for (const PhysPart &part : parts) {
+    Box b;
+    if (part.type == PHYS_SHAPE) b = Box(part.shape * matrix);
+    else if ((part.type == PHYS_CONVEX || part.type == PHYS_MESH) && part.mesh) b = Box(OBox(part.mesh->box, matrix));
+    else continue;
+    if (any) out |= b;
+    else out = b;
+    any = true;
+  }
+  return any;
+}
+
 Bool PhysBody::load(const String &name) {
   File f;
   if (!f.read(name)) {

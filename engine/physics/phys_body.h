@@ -11,8 +11,7 @@
 namespace Ko {
 class File;
 
-class PhysBody {
- public:
+struct PhysBody {
   PhysBody() = default;
   PhysBody(const PhysBody &) = delete;
   PhysBody &operator=(const PhysBody &) = delete;
@@ -35,6 +34,8 @@ class PhysBody {
   Bool setBox();
   // The density with the material's.
   Flt effectiveDensity() const;
+  // The union of the parts' boxes under the matrix; false when no part has one.
+  Bool boxUnder(const Matrix &matrix, Box &out) const;
 };
 
 // The "PhysBody" cache.

@@ -15,13 +15,27 @@ using namespace Platform;
 namespace {
 constexpr Int kVertexLimit = 255;
 
-MeshBaseArrays ArraysOf(const MeshBase &mesh) {
-  return MeshBaseServices.arrays ? MeshBaseServices.arrays(mesh) : MeshBaseArrays();
+// What cooking reads of a software mesh: its counts and position and index arrays.
+struct MeshArrays {
+  Int vtxs = 0, tris = 0, quads = 0;
+  const Vec *pos = nullptr;
+  const VecI *tri = nullptr;
+  const VecI4 *quad = nullptr;
+};
+MeshArrays ArraysOf(const MeshBase &mesh) {
+  MeshArrays a;
+  a.vtxs = mesh.vtx.pos ? mesh.vtx.num : 0;
+  a.tris = mesh.tri.ind ? mesh.tri.num : 0;
+  a.quads = mesh.quad.ind ? mesh.quad.num : 0;
+  a.pos = mesh.vtx.pos;
+  a.tri = mesh.tri.ind;
+  a.quad = mesh.quad.ind;
+  return a;
 }
-Bool HasVertices(const MeshBaseArrays &a) { return a.vtxs > 0 && a.pos; }
-Bool HasFaces(const MeshBaseArrays &a) { return (a.tris > 0 && a.tri) || (a.quads > 0 && a.quad); }
-Int Tris(const MeshBaseArrays &a) { return a.tri ? a.tris : 0; }
-Int Quads(const MeshBaseArrays &a) { return a.quad ? a.quads : 0; }
+Bool HasVertices(const MeshArrays &a) { return a.vtxs > 0; }
+Bool HasFaces(const MeshArrays &a) { return a.tris > 0 || a.quads > 0; }
+Int Tris(const MeshArrays &a) { return a.tris; }
+Int Quads(const MeshArrays &a) { return a.quads; }
 
 void FreeMeshBase(MeshBase *&mesh) {
   if (mesh && MeshBaseServices.free) MeshBaseServices.free(mesh);
@@ -40,7 +54,7 @@ Bool TakeKitData(PhysMesh &mesh, OutputStream &out) {
   return mesh.kitSize != 0;
 }
 
-KitBoundedData Points(const MeshBaseArrays &a) { return {UInt(a.vtxs), UInt(sizeof(Vec)), a.pos}; }
+KitBoundedData Points(const MeshArrays &a) { return {UInt(a.vtxs), UInt(sizeof(Vec)), a.pos}; }
 }  // namespace
 
 // The pool ----------------------------------------------------------------------------------------
@@ -151,7 +165,7 @@ PhysMesh &PhysMesh::operator=(const PhysMesh &src) {
 
 Bool PhysMesh::cookConvex(const MeshBase &mesh, Bool use_faces) {
   if (kitSize > 0) return true;
-  MeshBaseArrays a = ArraysOf(mesh);
+  MeshArrays a = ArraysOf(mesh);
   if (!HasVertices(a)) return false;
   KitConvexMeshDesc desc;
   desc.points = Points(a);
@@ -228,7 +242,7 @@ Bool PhysMesh::cookConvex(const MeshBase &mesh, Bool use_faces) {
 
 Bool PhysMesh::cookMesh(const MeshBase &mesh, Byte cooking) {
   if (kitSize > 0) return true;
-  MeshBaseArrays a = ArraysOf(mesh);
+  MeshArrays a = ArraysOf(mesh);
   if (!HasVertices(a) || !HasFaces(a) || cooking > 1) return false;
   Int tris = Tris(a), quads = Quads(a);
   Long count = Long(tris) + 2 * Long(quads);
@@ -290,8 +304,9 @@ void PhysMesh::createKitMesh() {
 
 Bool PhysMesh::setBox() {
   if (type == PHYS_CONVEX || type == PHYS_MESH) {
-    if (base && MeshBaseServices.box) {
-      MeshBaseServices.box(*base, box);
+    if (base) {
+      MeshArrays a = ArraysOf(*base);
+      if (!MinMax(a.pos, a.vtxs, box.min, box.max)) box = Box();
     } else if (KitConvexMesh *m = convex()) {
       KitBounds b = m->getLocalBounds();
       box = Box(FromKit(b.min), FromKit(b.max));
@@ -330,7 +345,7 @@ PhysPart &PhysPart::operator=(const PhysPart &src) {
 
 Bool PhysPart::create(const MeshBase &m, Flt part_density, Byte part_type, Bool use_faces, Byte cooking) {
   del();
-  MeshBaseArrays a = ArraysOf(m);
+  MeshArrays a = ArraysOf(m);
   if (!HasVertices(a) || (part_type == PHYS_MESH && !HasFaces(a))) return true;
   PhysMesh temporary;
   Bool cooked = part_type == PHYS_CONVEX ? temporary.cookConvex(m, use_faces) : temporary.cookMesh(m, cooking);
@@ -384,8 +399,9 @@ MeshBase *ReadTable(File &f, UInt vtxs, UInt tris, Int width, UInt gap = 0) {
   if (need > f.left() || !MeshBaseServices.create) return nullptr;
   MeshBase *mesh = MeshBaseServices.create(Int(vtxs), Int(tris), 0);
   if (!mesh) return nullptr;
-  MeshBaseArrays a = ArraysOf(*mesh);
-  Bool ok = a.pos && a.tri && a.vtxs == Int(vtxs) && a.tris == Int(tris) && f.get(a.pos, Long(vtxs) * 12);
+  Vec *pos = mesh->vtx.pos;
+  VecI *tri = mesh->tri.ind;
+  Bool ok = pos && tri && mesh->vtx.num == Int(vtxs) && mesh->tri.num == Int(tris) && f.get(pos, Long(vtxs) * 12);
   if (ok && gap) {
     Byte skipped[4];
     ok = f.get(skipped, gap);
@@ -397,7 +413,7 @@ MeshBase *ReadTable(File &f, UInt vtxs, UInt tris, Int width, UInt gap = 0) {
       ok = f.get(&index, width) && index < vtxs;
       corner[k] = Int(index);
     }
-    if (ok) a.tri[t] = VecI(corner[0], corner[1], corner[2]);
+    if (ok) tri[t] = VecI(corner[0], corner[1], corner[2]);
   }
   if (!ok) FreeMeshBase(mesh);
   return mesh;

@@ -9,6 +9,7 @@
 #include "engine/core/exit.h"
 #include "engine/core/memory.h"
 #include "engine/math/orient.h"
+#include "engine/math/physics_link.h"
 #include "engine/physics/actor.h"
 #include "engine/physics/phys_body.h"
 
@@ -444,5 +445,13 @@ Cache<PhysMtrl> PhysMtrls("Physics Material", 64, [](PhysMtrl &material, const S
 template <> Cache<PhysMtrl> &CacheOf<PhysMtrl>() { return PhysMtrls; }
 Cache<PhysBody> PhysBodies("PhysBody", 64, [](PhysBody &body, const String &name) { return body.load(name); });
 template <> Cache<PhysBody> &CacheOf<PhysBody>() { return PhysBodies; }
+namespace {
+// Object assets reach the bodies through the math layer's link.
+[[maybe_unused]] const Bool g_bodies_linked = [] {
+  PhysBodyServices.bodies = &PhysBodies;
+  PhysBodyServices.box = [](const PhysBody &body, const Matrix &matrix, Box &box) { return body.boxUnder(matrix, box); };
+  return true;
+}();
+}  // namespace
 class Physics Physics;
 }  // namespace Ko

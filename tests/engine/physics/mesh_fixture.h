@@ -1,90 +1,91 @@
 #pragma once
-// A stand-in for the mesh library behind the mesh-base hooks: meshes of positions, triangles and
-// quads, and a body of its own: "MSHB", the three counts, then the arrays.
+// A stand-in for the mesh library behind the mesh-base hooks: mesh base records of positions,
+// triangles and quads, and a body of its own: "MSHB", the three counts, then the arrays.
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "engine/io/file.h"
 #include "engine/math/mesh_base_link.h"
 
 namespace Ko::Fixture {
-struct Mesh {
-  std::vector<Vec> pos;
-  std::vector<VecI> tri;
-  std::vector<VecI4> quad;
-};
-
+// Mesh bases made here, less those freed.
 inline Int &Created() {
   static Int created = 0;
   return created;
 }
-inline Mesh &Of(const MeshBase &base) { return *reinterpret_cast<Mesh *>(const_cast<MeshBase *>(&base)); }
-inline MeshBase *Base(Mesh *mesh) { return reinterpret_cast<MeshBase *>(mesh); }
+
+template <typename T> T *Array(Int n) { return n > 0 ? static_cast<T *>(Alloc(Long(n) * Long(sizeof(T)))) : nullptr; }
+
+// A mesh base record with positions and face indices, without the mesh library's code.
+inline MeshBase *Make(Int vtxs, Int tris, Int quads) {
+  ++Created();
+  MeshBase *m = new (Alloc(sizeof(MeshBase))) MeshBase();
+  m->vtx.num = vtxs;
+  m->vtx.pos = Array<Vec>(vtxs);
+  m->tri.num = tris;
+  m->tri.ind = Array<VecI>(tris);
+  m->quad.num = quads;
+  m->quad.ind = Array<VecI4>(quads);
+  return m;
+}
+inline void Release(MeshBase *m) {
+  --Created();
+  Free(m->vtx.pos);
+  Free(m->tri.ind);
+  Free(m->quad.ind);
+  Free(m);  // the record holds nothing else
+}
 
 // A new mesh base the caller frees through the hooks.
 inline MeshBase *New(const std::vector<Vec> &pos, const std::vector<VecI> &tri = {},
                      const std::vector<VecI4> &quad = {}) {
-  ++Created();
-  return Base(new Mesh{pos, tri, quad});
+  MeshBase *m = Make(Int(pos.size()), Int(tri.size()), Int(quad.size()));
+  std::copy(pos.begin(), pos.end(), m->vtx.pos);
+  std::copy(tri.begin(), tri.end(), m->tri.ind);
+  std::copy(quad.begin(), quad.end(), m->quad.ind);
+  return m;
 }
+inline std::vector<Vec> Positions(const MeshBase &m) { return {m.vtx.pos, m.vtx.pos + m.vtx.num}; }
 
 inline void Link() {
   MeshBaseServices.create = [](Int vtxs, Int tris, Int quads) -> MeshBase * {
     if (vtxs < 0 || tris < 0 || quads < 0) return nullptr;
-    ++Created();
-    auto *m = new Mesh;
-    m->pos.resize(size_t(vtxs));
-    m->tri.resize(size_t(tris));
-    m->quad.resize(size_t(quads));
-    return Base(m);
+    return Make(vtxs, tris, quads);
   };
   MeshBaseServices.copy = [](const MeshBase &src) {
-    ++Created();
-    return Base(new Mesh(Of(src)));
+    return New(Positions(src), {src.tri.ind, src.tri.ind + src.tri.num}, {src.quad.ind, src.quad.ind + src.quad.num});
   };
-  MeshBaseServices.free = [](MeshBase *mesh) {
-    --Created();
-    delete &Of(*mesh);
-  };
-  MeshBaseServices.arrays = [](const MeshBase &base) {
-    Mesh &m = Of(base);
-    MeshBaseArrays a;
-    a.vtxs = Int(m.pos.size());
-    a.tris = Int(m.tri.size());
-    a.quads = Int(m.quad.size());
-    a.pos = m.pos.empty() ? nullptr : m.pos.data();
-    a.tri = m.tri.empty() ? nullptr : m.tri.data();
-    a.quad = m.quad.empty() ? nullptr : m.quad.data();
-    return a;
-  };
-  MeshBaseServices.box = [](const MeshBase &base, Box &box) {
-    const Mesh &m = Of(base);
-    if (MinMax(m.pos.data(), Int(m.pos.size()), box.min, box.max)) return true;
-    box = Box();
-    return false;
-  };
-  MeshBaseServices.saveBody = [](const MeshBase &base, File &f) {
-    const Mesh &m = Of(base);
+  MeshBaseServices.free = Release;
+  MeshBaseServices.saveBody = [](const MeshBase &m, File &f) {
     f.put("MSHB", 4);
-    UInt counts[3] = {UInt(m.pos.size()), UInt(m.tri.size()), UInt(m.quad.size())};
+    UInt counts[3] = {UInt(m.vtx.num), UInt(m.tri.num), UInt(m.quad.num)};
     f.put(counts, sizeof(counts));
-    f.put(m.pos.data(), Long(m.pos.size() * sizeof(Vec)));
-    f.put(m.tri.data(), Long(m.tri.size() * sizeof(VecI)));
-    f.put(m.quad.data(), Long(m.quad.size() * sizeof(VecI4)));
+    f.put(m.vtx.pos, Long(m.vtx.num) * Long(sizeof(Vec)));
+    f.put(m.tri.ind, Long(m.tri.num) * Long(sizeof(VecI)));
+    f.put(m.quad.ind, Long(m.quad.num) * Long(sizeof(VecI4)));
     return f.ok;
   };
-  MeshBaseServices.loadBody = [](MeshBase &base, File &f) {
-    Mesh &m = Of(base);
+  MeshBaseServices.loadBody = [](MeshBase &m, File &f) {
     char magic[4];
     UInt counts[3];
     if (!f.get(magic, 4) || std::memcmp(magic, "MSHB", 4) || !f.get(counts, sizeof(counts))) return false;
     ULong bytes = ULong(counts[0]) * sizeof(Vec) + ULong(counts[1]) * sizeof(VecI) + ULong(counts[2]) * sizeof(VecI4);
-    if (bytes > ULong(f.left())) return false;
-    m.pos.resize(counts[0]);
-    m.tri.resize(counts[1]);
-    m.quad.resize(counts[2]);
-    return f.get(m.pos.data(), Long(counts[0] * sizeof(Vec))) && f.get(m.tri.data(), Long(counts[1] * sizeof(VecI))) &&
-           f.get(m.quad.data(), Long(counts[2] * sizeof(VecI4)));
+    if (bytes > ULong(f.left()) || counts[0] > 0x7FFFFFFF / 48) return false;
+    MeshBase *read = Make(Int(counts[0]), Int(counts[1]), Int(counts[2]));
+    Bool ok = f.get(read->vtx.pos, Long(counts[0]) * Long(sizeof(Vec))) &&
+              f.get(read->tri.ind, Long(counts[1]) * Long(sizeof(VecI))) &&
+              f.get(read->quad.ind, Long(counts[2]) * Long(sizeof(VecI4)));
+    if (ok) {
+      std::swap(m.vtx, read->vtx);
+      std::swap(m.tri, read->tri);
+      std::swap(m.quad, read->quad);
+    }
+    Release(read);
+    return ok;
   };
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/io/file.h"
+#include "engine/math/physics_link.h"
 #include "engine/physics/actor.h"
 #include "engine/physics/physics.h"
 #include "tests/engine/physics/mesh_fixture.h"
@@ -145,6 +146,22 @@ TEST_F(PhysBodyTest, OlderPartRecordsSkipWhatTheyCarry) {
   EXPECT_EQ(body.parts[2].shape.kind, SHAPE_BALL);
 }
 
+TEST_F(PhysBodyTest, ObjectAssetsReachBodiesAndTheirBoxesThroughTheLink) {
+  ASSERT_EQ(PhysBodyServices.bodies, &PhysBodies);
+  ASSERT_NE(PhysBodyServices.box, nullptr);
+  MeshBase *cube = Fixture::Cube(0.5f);
+  PhysBody body;
+  Box box;
+  EXPECT_FALSE(PhysBodyServices.box(body, Matrix(1.0f), box));
+  body.parts.setNum(2);
+  body.parts[0].shape = Shape(Ball(1, Vec(0, 3, 0)));
+  body.parts[0].type = PHYS_SHAPE;
+  ASSERT_TRUE(body.parts[1].createConvex(*cube));
+  MeshBaseServices.free(cube);
+  ASSERT_TRUE(PhysBodyServices.box(body, Matrix(Vec(10, 0, 0)), box));
+  EXPECT_EQ(box, Box(Vec(9, -0.5f, -1), Vec(11, 4, 1)));
+}
+
 TEST_F(PhysBodyTest, LoadAddAveragesTheDensityAndAppendsTheParts) {
   auto file = [](Flt density, Flt radius) {
     Bytes b;
@@ -185,7 +202,7 @@ TEST_F(PhysBodyTest, AConvexPartSavesAndReloadsByteForByte) {
   const PhysMesh &back = *again.parts[0].mesh;
   EXPECT_EQ(back.box, mesh.box);
   ASSERT_NE(back.base, nullptr);
-  EXPECT_EQ(Fixture::Of(*back.base).quad.size(), 6u);
+  EXPECT_EQ(back.base->quad.num, 6);
   EXPECT_EQ(std::vector<Byte>(back.kitData, back.kitData + back.kitSize),
             std::vector<Byte>(mesh.kitData, mesh.kitData + mesh.kitSize));
   EXPECT_EQ(std::vector<Byte>(back.bulletData, back.bulletData + back.bulletSize), std::vector<Byte>(saved.end() - 5, saved.end()));

@@ -78,11 +78,14 @@ TEST_F(PhysMeshTest, ConvexCookingKeepsSoundFacesAndTakesTheHullOtherwise) {
   };
   // A cube with a dent: its faces are no convex solid.
   MeshBase *dented = Fixture::Cube();
-  Fixture::Of(*dented).pos[7] = Vec(0.2f, 0.2f, 0.2f);
+  dented->vtx.pos[7] = Vec(0.2f, 0.2f, 0.2f);
   // The cube's corners and points inside.
-  MeshBase *cloud = Fixture::Cube(1, false);
-  Fixture::Of(*cloud).pos.push_back(Vec(0.1f, 0.3f, -0.2f));
-  Fixture::Of(*cloud).pos.push_back(Vec());
+  MeshBase *cube = Fixture::Cube(1, false);
+  std::vector<Vec> points = Fixture::Positions(*cube);
+  Free(cube);
+  points.push_back(Vec(0.1f, 0.3f, -0.2f));
+  points.push_back(Vec());
+  MeshBase *cloud = Fixture::New(points);
   const Case cases[] = {
       {"cube faces", Fixture::Cube(), true, 8, 6, 4},
       {"cube without faces", Fixture::Cube(), false, 8, 6, 4},
@@ -277,11 +280,10 @@ TEST_F(PhysMeshTest, OldCookedLayoutsReadBackTheirTriangles) {
       continue;
     }
     EXPECT_EQ(f.pos(), Long(c.bytes.size()));  // the whole table, at the flags' index width
-    const Fixture::Mesh &m = Fixture::Of(*mesh);
-    EXPECT_EQ(m.pos, kTetra);
-    ASSERT_EQ(m.tri.size(), size_t(T));
-    EXPECT_EQ(m.tri[1], VecI(0, 1, 3));
-    EXPECT_EQ(m.tri[3], VecI(1, 2, 3));
+    EXPECT_EQ(Fixture::Positions(*mesh), kTetra);
+    ASSERT_EQ(mesh->tri.num, Int(T));
+    EXPECT_EQ(mesh->tri.ind[1], VecI(0, 1, 3));
+    EXPECT_EQ(mesh->tri.ind[3], VecI(1, 2, 3));
     Free(mesh);
   }
 }
