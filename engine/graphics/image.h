@@ -4,6 +4,7 @@
 #include "engine/core/string.h"
 #include "engine/core/sync.h"
 #include "engine/core/types.h"
+#include "engine/graphics/color.h"
 #include "engine/graphics/image_type.h"
 #include "engine/math/vec.h"
 #include "engine/math/vec_int.h"
@@ -79,6 +80,73 @@ class Image {
   Int w() const { return size.x; }
   Int h() const { return size.y; }
   Int d() const { return size.z; }
+
+  // Pixels of the locked level, 2D (z = 0). Coordinates outside lockSize are ignored by setters;
+  // getters answer transparent black or 0 there.
+  Color color(Int x, Int y) const;
+  Image &color(Int x, Int y, const Color &c);
+  // The 1 to 4 stored bytes as a little-endian number; nothing (0) for block-compressed types.
+  UInt pixel(Int x, Int y) const;
+  Image &pixel(Int x, Int y, UInt value);
+  Flt value(Int x, Int y) const;
+  // The same by (x, y, z).
+  Image &color3D(Int x, Int y, Int z, const Color &c);
+  Vec4 colorF3D(Int x, Int y, Int z) const;
+  Image &colorF3D(Int x, Int y, Int z, const Vec4 &c);
+  Image &colorL3D(Int x, Int y, Int z, const Vec4 &c);
+  UInt pixel3D(Int x, Int y, Int z) const;
+  Image &pixel3D(Int x, Int y, Int z, UInt value);
+  Flt pixelF3D(Int x, Int y, Int z) const;
+  Image &pixelF3D(Int x, Int y, Int z, Flt value);
+  // Texel of a block-compressed locked level.
+  Color colorCompressed(Int x, Int y) const;
+  Color colorCompressed3D(Int x, Int y, Int z) const;
+
+  // Filtered samples of the locked level at a position in pixels (centres on integers), in the
+  // stored encoding. `clamp` holds coordinates at the edges, otherwise they wrap; `alphaWeight`
+  // weights colours by their alpha. The pixelF forms sample the first channel.
+  Vec4 colorFLinear(Flt x, Flt y, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFMitchell(Flt x, Flt y, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFBSpline(Flt x, Flt y, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFCatmullRom(Flt x, Flt y, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFCubicWide(Flt x, Flt y, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFCatmullRomWide(Flt x, Flt y, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFLinear3D(Flt x, Flt y, Flt z, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFMitchell3D(Flt x, Flt y, Flt z, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFBSpline3D(Flt x, Flt y, Flt z, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFCatmullRom3D(Flt x, Flt y, Flt z, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFCubicWide3D(Flt x, Flt y, Flt z, Bool clamp = true, Bool alphaWeight = false) const;
+  Vec4 colorFCatmullRomWide3D(Flt x, Flt y, Flt z, Bool clamp = true, Bool alphaWeight = false) const;
+  Flt pixelFLinear(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFMitchell(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFBSpline(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFCatmullRom(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFCubicWide(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFCatmullRomWide(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFLinear3D(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Flt pixelFMitchell3D(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Flt pixelFBSpline3D(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Flt pixelFCatmullRom3D(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Flt pixelFCubicWide3D(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Flt pixelFCatmullRomWide3D(Flt x, Flt y, Flt z, Bool clamp = true) const;
+
+  // Windows of pixels by column, row (and slice) indices inside lockSize, stored slice by
+  // slice, row by row, column by column; each equals its per-pixel reader.
+  void gatherColorF(Vec4 *out, const Int *xs, Int nx, const Int *ys, Int ny) const;
+  void gatherColorF3D(Vec4 *out, const Int *xs, Int nx, const Int *ys, Int ny, const Int *zs, Int nz) const;
+  void gatherColorL(Vec4 *out, const Int *xs, Int nx, const Int *ys, Int ny) const;
+  void gatherColor(Color *out, const Int *xs, Int nx, const Int *ys, Int ny) const;
+  void gatherColor3D(Color *out, const Int *xs, Int nx, const Int *ys, Int ny, const Int *zs, Int nz) const;
+  void gatherPixelF(Flt *out, const Int *xs, Int nx, const Int *ys, Int ny) const;
+  void gatherPixelF3D(Flt *out, const Int *xs, Int nx, const Int *ys, Int ny, const Int *zs, Int nz) const;
+
+  // Moves the pixels of every level both images have (at most mipCount) into `dest`, which
+  // already has its final size, type and mode and is not block-compressed: converts types and
+  // encodings and resamples. False when a lock failed. `blur` widens the shrinking footprint.
+  Bool copyCore(Image &dest, ImageFilter filter, ImageCopyFlags flags, Int mipCount = 0x7FFFFFFF, Flt blur = 1);
+  // Crop-or-extend copy between the locked levels: the overlap one to one, the rest repeating
+  // the last source row or column (clamp) or tiling the source. False when the types differ.
+  Bool copyNoScale(Image &dest, Bool clamp, Bool keepValues) const;
 
   // Loads an engine image file through the installed reader (ImageFileReader); false when the
   // file is missing, is not an image, or no reader is installed.

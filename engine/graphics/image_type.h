@@ -127,6 +127,21 @@ enum : Byte {
   IMAGE_SUPPORT_MSRT = 1 << 6,
 };
 
+// Resampling filters of the image copies. Values from 9 up are accepted: they interpolate like
+// FILTER_CUBIC_WIDE and shrink like FILTER_CATMULL_ROM.
+typedef Byte ImageFilter;
+enum : ImageFilter {
+  FILTER_POINT = 0,
+  FILTER_LINEAR = 1,
+  FILTER_MITCHELL = 2,
+  FILTER_BSPLINE = 3,
+  FILTER_CATMULL_ROM = 4,
+  FILTER_CUBIC_WIDE = 5,
+  FILTER_CATMULL_ROM_WIDE = 6,
+  FILTER_DEFAULT = 7,
+  FILTER_NO_SCALE = 8,
+};
+
 // Copy flags shared by the image copies.
 typedef UInt ImageCopyFlags;
 enum : ImageCopyFlags {
