@@ -135,6 +135,43 @@ Vec4 SampleColor2D(const Image &image, Flt x, Flt y, Bool clamp, Bool alphaWeigh
   return RadialSum2D(rows, cols, fx, fy, f, alphaWeight, HighPrecision(image));
 }
 
+// Weights of a 3D window. Radial like the 2D window, except the Catmull-Rom kernels: over a
+// sphere their negative lobes outweigh the centre (the weights sum to about -0.06 on a voxel
+// centre and cross zero nearby), so normalising would blow results up and flip their sign.
+// Those take the product of per-axis weights, which keeps the kernel's own 1D shape.
+class Weights3D {
+ public:
+  Weights3D(const Radial &f, ImageFilter filter, Flt fx, Flt fy, Flt fz)
+      : f_(f), separable_(filter == FILTER_CATMULL_ROM || filter == FILTER_CATMULL_ROM_WIDE) {
+    const Int lo = f.window / 2 - 1;
+    for (Int k = 0; k < f.window; ++k) {
+      d2_[0][k] = Square(fx - Flt(k - lo));
+      d2_[1][k] = Square(fy - Flt(k - lo));
+      d2_[2][k] = Square(fz - Flt(k - lo));
+      if (separable_)
+        for (Int a = 0; a < 3; ++a) axis_[a][k] = d2_[a][k] < f.limit ? f.weight(d2_[a][k] * f.qScale) : 0.0f;
+    }
+  }
+  // False when pixel (i, j, k) lies outside the kernel.
+  Bool at(Int i, Int j, Int k, Flt &weight) const {
+    if (separable_) {
+      weight = axis_[0][i] * axis_[1][j] * axis_[2][k];
+      return weight != 0;
+    }
+    Flt s = d2_[0][i] + d2_[1][j] + d2_[2][k];
+    if (!(s < f_.limit)) return false;
+    weight = f_.weight(s * f_.qScale);
+    return true;
+  }
+
+ private:
+  static Flt Square(Flt v) { return v * v; }
+  const Radial &f_;
+  Bool separable_;
+  Flt d2_[3][6];
+  Flt axis_[3][6];
+};
+
 Vec4 SampleColor3D(const Image &image, Flt x, Flt y, Flt z, Bool clamp, Bool alphaWeight, ImageFilter filter) {
   if (!image.data || image.lockSize.x <= 0 || image.lockSize.y <= 0 || image.lockSize.z <= 0) return Vec4();
   const Bool linear = filter == FILTER_LINEAR;
@@ -161,19 +198,15 @@ Vec4 SampleColor3D(const Image &image, Flt x, Flt y, Flt z, Bool clamp, Bool alp
   }
   Flt w = 0;
   const Vec4 *p = window;
-  for (Int k = 0; k < n; ++k) {
-    Flt dz = fz - Flt(k - lo), dz2 = dz * dz;
-    for (Int j = 0; j < n; ++j) {
-      Flt dy = fy - Flt(j - lo), dyz = dy * dy + dz2;
+  Weights3D weights(f, filter, fx, fy, fz);
+  for (Int k = 0; k < n; ++k)
+    for (Int j = 0; j < n; ++j)
       for (Int i = 0; i < n; ++i, ++p) {
-        Flt dx = fx - Flt(i - lo), s = dx * dx + dyz;
-        if (!(s < f.limit)) continue;
-        Flt weight = f.weight(s * f.qScale);
+        Flt weight;
+        if (!weights.at(i, j, k, weight)) continue;
         w += weight;
         ImageAccumulate(sum, plain, *p, weight, alphaWeight);
       }
-    }
-  }
   if (w == 0) return Vec4();
   ImageNormalize(sum, plain, w, alphaWeight, hp);
   return sum;
@@ -207,17 +240,26 @@ Flt SamplePixel(const Image &image, Flt x, Flt y, Flt z, Bool is3D, Bool clamp, 
     return sum;
   }
   Flt sum = 0, w = 0;
-  for (Int k = 0; k < nz; ++k) {
-    Flt dz = is3D ? fz - Flt(k - lo) : 0.0f, dz2 = dz * dz;
-    for (Int j = 0; j < n; ++j) {
-      Flt dy = fy - Flt(j - lo), dyz = dy * dy + dz2;
-      for (Int i = 0; i < n; ++i, ++p) {
-        Flt dx = fx - Flt(i - lo), s = dx * dx + dyz;
-        if (!(s < f.limit)) continue;
-        Flt weight = f.weight(s * f.qScale);
-        w += weight;
-        sum += weight * *p;
-      }
+  if (is3D) {
+    Weights3D weights(f, filter, fx, fy, fz);
+    for (Int k = 0; k < n; ++k)
+      for (Int j = 0; j < n; ++j)
+        for (Int i = 0; i < n; ++i, ++p) {
+          Flt weight;
+          if (!weights.at(i, j, k, weight)) continue;
+          w += weight;
+          sum += weight * *p;
+        }
+    return w == 0 ? 0.0f : sum / w;
+  }
+  for (Int j = 0; j < n; ++j) {
+    Flt dy = fy - Flt(j - lo), dy2 = dy * dy;
+    for (Int i = 0; i < n; ++i, ++p) {
+      Flt dx = fx - Flt(i - lo), s = dx * dx + dy2;
+      if (!(s < f.limit)) continue;
+      Flt weight = f.weight(s * f.qScale);
+      w += weight;
+      sum += weight * *p;
     }
   }
   return w == 0 ? 0.0f : sum / w;
