@@ -308,38 +308,44 @@ TEST(ImageCopy, VolumesAreInterpolatedWithoutAlphaWeighting) {
   Image volume;
   Soft(volume, 6, 5, F32_4, 4);
   Fill(volume, [&](Int, Int, Int) { return Random4(rng); });
-  for (ImageFilter filter : {FILTER_LINEAR, FILTER_MITCHELL, FILTER_CATMULL_ROM, FILTER_DEFAULT}) {
-    Image dest;
-    Soft(dest, 4, 3, F32_4, 2);
-    ASSERT_TRUE(volume.copyCore(dest, filter, COPY_ALPHA_WEIGHT));
-    Int weightedDiffers = 0;
-    for (Int z = 0; z < 2; ++z)
-      for (Int y = 0; y < 3; ++y)
-        for (Int x = 0; x < 4; ++x) {
-          const Flt px = x * 1.5f + 0.25f, py = y * (5.0f / 3) + (5.0f / 6 - 0.5f), pz = z * 2.0f + 0.5f;
-          Vec4 plain, weighted;
-          switch (filter) {
-            case FILTER_LINEAR:
-              plain = volume.colorFLinear3D(px, py, pz, true, false);
-              weighted = volume.colorFLinear3D(px, py, pz, true, true);
-              break;
-            case FILTER_MITCHELL:
-              plain = volume.colorFMitchell3D(px, py, pz, true, false);
-              weighted = volume.colorFMitchell3D(px, py, pz, true, true);
-              break;
-            case FILTER_CATMULL_ROM:
-              plain = volume.colorFCatmullRom3D(px, py, pz, true, false);
-              weighted = volume.colorFCatmullRom3D(px, py, pz, true, true);
-              break;
-            default:
-              plain = volume.colorFCubicWide3D(px, py, pz, true, false);
-              weighted = volume.colorFCubicWide3D(px, py, pz, true, true);
-              break;
+  // Shrinking to 4x3 and to 2 slices or a single slice: a volume source never takes the area
+  // kernels, whose footprint would be 1.5 x 1.67 here.
+  for (Int depth : {2, 1}) {
+    for (ImageFilter filter : {FILTER_LINEAR, FILTER_MITCHELL, FILTER_CATMULL_ROM, FILTER_DEFAULT}) {
+      Image dest;
+      Soft(dest, 4, 3, F32_4, depth);
+      ASSERT_TRUE(volume.copyCore(dest, filter, COPY_ALPHA_WEIGHT));
+      Int weightedDiffers = 0;
+      const Flt zScale = 4.0f / depth;
+      for (Int z = 0; z < depth; ++z)
+        for (Int y = 0; y < 3; ++y)
+          for (Int x = 0; x < 4; ++x) {
+            const Flt px = x * 1.5f + 0.25f, py = y * (5.0f / 3) + (5.0f / 6 - 0.5f),
+                      pz = z * zScale + (zScale * 0.5f - 0.5f);
+            Vec4 plain, weighted;
+            switch (filter) {
+              case FILTER_LINEAR:
+                plain = volume.colorFLinear3D(px, py, pz, true, false);
+                weighted = volume.colorFLinear3D(px, py, pz, true, true);
+                break;
+              case FILTER_MITCHELL:
+                plain = volume.colorFMitchell3D(px, py, pz, true, false);
+                weighted = volume.colorFMitchell3D(px, py, pz, true, true);
+                break;
+              case FILTER_CATMULL_ROM:
+                plain = volume.colorFCatmullRom3D(px, py, pz, true, false);
+                weighted = volume.colorFCatmullRom3D(px, py, pz, true, true);
+                break;
+              default:
+                plain = volume.colorFCubicWide3D(px, py, pz, true, false);
+                weighted = volume.colorFCubicWide3D(px, py, pz, true, true);
+                break;
+            }
+            ExpectNear(dest.colorF3D(x, y, z), plain, 1e-5f, Name(filter, x, y));
+            if (std::fabs(weighted.x - plain.x) > 1e-3f) ++weightedDiffers;
           }
-          ExpectNear(dest.colorF3D(x, y, z), plain, 1e-5f, Name(filter, x, y));
-          if (std::fabs(weighted.x - plain.x) > 1e-3f) ++weightedDiffers;
-        }
-    EXPECT_GT(weightedDiffers, 0) << Int(filter);
+      EXPECT_GT(weightedDiffers, 0) << Int(filter);
+    }
   }
 }
 

@@ -1,0 +1,95 @@
+// Image pixels come from files, so the copy core meets arbitrary bytes in every stored type:
+// the input picks the two images' sizes, types and modes, the filter, the flags and the blur,
+// and fills the source's memory; the copy and the filtered samples at positions taken from the
+// input must stay inside both images.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/graphics/color.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/image_filter.h"
+#include "engine/graphics/image_pixel.h"
+
+namespace {
+using namespace Ko;
+
+void Check(bool condition, const char *what) {
+  if (condition) return;
+  std::fprintf(stderr, "image copy check failed: %s\n", what);
+  std::abort();
+}
+
+struct Input {
+  const uint8_t *data;
+  size_t size, at = 0;
+  Byte byte() { return at < size ? data[at++] : 0; }
+  Flt real() {
+    UInt v = UInt(byte()) | UInt(byte()) << 8 | UInt(byte()) << 16 | UInt(byte()) << 24;
+    Flt f;
+    std::memcpy(&f, &v, 4);
+    return f;
+  }
+};
+
+ImageType PickType(Byte b, Bool allowCompressed) {
+  for (Int i = 0; i < IMAGE_TYPE_NUM; ++i) {
+    ImageType t = ImageType((b + i) % IMAGE_TYPE_NUM);
+    if (ImageTypeValid(t) && (allowCompressed || !ImageTypeCompressed(t))) return t;
+  }
+  return R8G8B8A8;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static const bool ready = (InitSRGB(), true);
+  (void)ready;
+  Input in{data, size};
+  const Byte shape = in.byte();
+  const Int sw = 1 + in.byte() % 12, sh = 1 + in.byte() % 12, dw = 1 + in.byte() % 12, dh = 1 + in.byte() % 12;
+  const Int sd = (shape & 1) ? 1 + in.byte() % 3 : 1, dd = (shape & 2) ? 1 + in.byte() % 3 : 1;
+  const ImageMode srcMode = sd == 1 && (shape & 4) ? IMAGE_SOFT_CUBE : IMAGE_SOFT;
+  const ImageMode dstMode = dd == 1 && (shape & 8) ? IMAGE_SOFT_CUBE : IMAGE_SOFT;
+  const Int srcMips = (shape & 16) ? 0 : 1, dstMips = (shape & 32) ? 0 : 1;
+  const ImageType srcType = PickType(in.byte(), true);
+  const ImageType dstType = PickType(in.byte(), (shape & 64) != 0);
+  const ImageFilter filter = in.byte();
+  const ImageCopyFlags flags = in.byte();
+  const Byte blurPick = in.byte();
+  // Footprints cost their square per pixel, so the blur stays within what a caller could mean;
+  // zero, negative and not finite values stand for 1.
+  Flt blur = blurPick < 200 ? 1.0f : 0.5f + (blurPick - 200) * 0.1f;
+  if (blurPick == 255) blur = in.real();
+  if (std::fabs(blur) > 2) blur = 2;
+
+  Image source, dest;
+  if (!source.create(sw, sh, sd, srcType, srcMode, srcMips)) return 0;
+  if (!dest.create(dw, dh, dd, dstType, dstMode, dstMips)) return 0;
+  // A stored fall-back now and then: the reported type narrower than the storage.
+  if (shape & 128) source.type = PickType(in.byte(), false);
+  for (Long i = 0; i < source.memUsage(); ++i)
+    source.memory[i] = size > in.at ? data[in.at + size_t(i) % (size - in.at)] : Byte(i);
+  std::memset(dest.memory, 0, size_t(dest.memUsage()));
+
+  const Bool ok = source.copyCore(dest, filter, flags, 0x7FFFFFFF, blur);
+  Check(ok || ImageTypeCompressed(dest.hwType), "soft copies only fail into compressed types");
+  Check(source.lockCount == 0 && dest.lockCount == 0, "locks released");
+
+  // Samples and kernels at positions from the input, including far outside and not finite.
+  const Flt x = in.real(), y = in.real(), z = in.real();
+  const Bool clamp = (flags & 1) == 0, weighted = (flags & 2) != 0;
+  volatile Flt sink = 0;
+  sink = sink + source.colorFCatmullRom(x, y, clamp, weighted).x + source.colorFCubicWide3D(x, y, z, clamp, false).y +
+         source.pixelFLinear3D(x, y, z, clamp) + source.pixelFMitchell(x, y, clamp) +
+         source.colorFLinear(x, y, clamp, weighted).w;
+  Vec4 out;
+  const Flt sx = std::fabs(in.real()), sy = std::fabs(in.real());
+  if (sx < 64 && sy < 64) {
+    ImageAreaMitchell(source, out, Vec2(x, y), Vec2(sx, sy), clamp, weighted);
+    ImageAreaTent(source, out, Vec2(x, y), Vec2(sx, sy), clamp, weighted);
+  }
+  return 0;
+}
