@@ -90,19 +90,19 @@ Color ImageReadColor(const Byte *p, const Image &image, Bool is2D, Int x, Int y,
     case I16: return Color(p[1], p[1], p[1], 255);
     case I24: return Color(p[2], p[2], p[2], 255);
     case I32: return Color(p[3], p[3], p[3], 255);
-    case F16: return Color(FltToByte(LoadHalf(p)), 0, 0, 255);
-    case F32: return Color(FltToByte(Load<Flt>(p)), 0, 0, 255);
-    case F16_2: return Color(FltToByte(LoadHalf(p)), FltToByte(LoadHalf(p + 2)), 0, 255);
-    case F32_2: return Color(FltToByte(Load<Flt>(p)), FltToByte(Load<Flt>(p + 4)), 0, 255);
-    case F16_3: return Color(FltToByte(LoadHalf(p)), FltToByte(LoadHalf(p + 2)), FltToByte(LoadHalf(p + 4)), 255);
+    case F16: return Color(FltToByteRounded(LoadHalf(p)), 0, 0, 255);
+    case F32: return Color(FltToByteRounded(Load<Flt>(p)), 0, 0, 255);
+    case F16_2: return Color(FltToByteRounded(LoadHalf(p)), FltToByteRounded(LoadHalf(p + 2)), 0, 255);
+    case F32_2: return Color(FltToByteRounded(Load<Flt>(p)), FltToByteRounded(Load<Flt>(p + 4)), 0, 255);
+    case F16_3: return Color(FltToByteRounded(LoadHalf(p)), FltToByteRounded(LoadHalf(p + 2)), FltToByteRounded(LoadHalf(p + 4)), 255);
     case F32_3: case F32_3_SRGB:
-      return Color(FltToByte(Load<Flt>(p)), FltToByte(Load<Flt>(p + 4)), FltToByte(Load<Flt>(p + 8)), 255);
+      return Color(FltToByteRounded(Load<Flt>(p)), FltToByteRounded(Load<Flt>(p + 4)), FltToByteRounded(Load<Flt>(p + 8)), 255);
     case F16_4:
-      return Color(FltToByte(LoadHalf(p)), FltToByte(LoadHalf(p + 2)), FltToByte(LoadHalf(p + 4)),
-                   FltToByte(LoadHalf(p + 6)));
+      return Color(FltToByteRounded(LoadHalf(p)), FltToByteRounded(LoadHalf(p + 2)), FltToByteRounded(LoadHalf(p + 4)),
+                   FltToByteRounded(LoadHalf(p + 6)));
     case F32_4: case F32_4_SRGB:
-      return Color(FltToByte(Load<Flt>(p)), FltToByte(Load<Flt>(p + 4)), FltToByte(Load<Flt>(p + 8)),
-                   FltToByte(Load<Flt>(p + 12)));
+      return Color(FltToByteRounded(Load<Flt>(p)), FltToByteRounded(Load<Flt>(p + 4)), FltToByteRounded(Load<Flt>(p + 8)),
+                   FltToByteRounded(Load<Flt>(p + 12)));
     case BC1: case BC1_SRGB: case BC2: case BC2_SRGB: case BC3: case BC3_SRGB: case BC4: case BC5: case BC7:
     case BC7_SRGB: case ETC2: case ETC2_SRGB: case ETC2_A1: case ETC2_A1_SRGB: case ETC2_A8: case ETC2_A8_SRGB:
     case ETC1:
@@ -325,7 +325,7 @@ enum Space { RAW, LINEAR, GAMMA };
 template <Space S> Byte ChannelByte(Flt v, Bool srgb) {
   if (S == LINEAR && srgb) return LinearToSRGBByte(v);
   if (S == GAMMA && !srgb) return GammaToLinearByte(v);
-  return FltToByte(v);
+  return FltToByteRounded(v);
 }
 // The colour channels of a wider type of the given encoding (alpha kept).
 template <Space S> Vec4 WideValues(const Vec4 &c, Bool srgb) {
@@ -339,7 +339,7 @@ template <Space S> void StoreVec4(Byte *p, ImageType hwType, const Vec4 &c) {
     case R8G8B8A8: case R8G8B8A8_SRGB: {
       Bool s = hwType == R8G8B8A8_SRGB;
       p[0] = ChannelByte<S>(c.x, s); p[1] = ChannelByte<S>(c.y, s); p[2] = ChannelByte<S>(c.z, s);
-      p[3] = FltToByte(c.w);
+      p[3] = FltToByteRounded(c.w);
       break;
     }
     case R8G8B8: case R8G8B8_SRGB: {
@@ -349,16 +349,16 @@ template <Space S> void StoreVec4(Byte *p, ImageType hwType, const Vec4 &c) {
     }
     case R8G8: p[0] = ChannelByte<S>(c.x, false); p[1] = ChannelByte<S>(c.y, false); break;
     case R8: case I8: p[0] = ChannelByte<S>(c.x, false); break;
-    case A8: p[0] = FltToByte(c.w); break;
+    case A8: p[0] = FltToByteRounded(c.w); break;
     case L8: case L8_SRGB: p[0] = ChannelByte<S>(Max3(c.x, c.y, c.z), hwType == L8_SRGB); break;
     case L8A8: case L8A8_SRGB:
       p[0] = ChannelByte<S>(Max3(c.x, c.y, c.z), hwType == L8A8_SRGB);
-      p[1] = FltToByte(c.w);
+      p[1] = FltToByteRounded(c.w);
       break;
     case B8G8R8A8: case B8G8R8A8_SRGB: {
       Bool s = hwType == B8G8R8A8_SRGB;
       p[0] = ChannelByte<S>(c.z, s); p[1] = ChannelByte<S>(c.y, s); p[2] = ChannelByte<S>(c.x, s);
-      p[3] = FltToByte(c.w);
+      p[3] = FltToByteRounded(c.w);
       break;
     }
     case B8G8R8: case B8G8R8_SRGB: {
@@ -424,12 +424,12 @@ void ImageWriteColorS(Byte *pixel, ImageType type, ImageType hwType, const Vec4 
 void ImageWriteValue(Byte *p, ImageType hwType, Flt x) {
   switch (hwType) {
     case R8G8B8A8: case R8G8B8A8_SRGB: case B8G8R8A8: case B8G8R8A8_SRGB:
-      p[0] = p[1] = p[2] = FltToByte(x);
+      p[0] = p[1] = p[2] = FltToByteRounded(x);
       p[3] = 255;
       break;
-    case R8G8B8: case R8G8B8_SRGB: case B8G8R8: case B8G8R8_SRGB: p[0] = p[1] = p[2] = FltToByte(x); break;
-    case R8G8: p[0] = p[1] = FltToByte(x); break;
-    case R8: case A8: case L8: case L8_SRGB: case I8: p[0] = FltToByte(x); break;
+    case R8G8B8: case R8G8B8_SRGB: case B8G8R8: case B8G8R8_SRGB: p[0] = p[1] = p[2] = FltToByteRounded(x); break;
+    case R8G8: p[0] = p[1] = FltToByteRounded(x); break;
+    case R8: case A8: case L8: case L8_SRGB: case I8: p[0] = FltToByteRounded(x); break;
     case R10G10B10A2: {
       UInt v = FltToBits10(x);
       Store<UInt>(p, v | v << 10 | v << 20 | 3u << 30);

@@ -3,6 +3,7 @@
 // Readers take the pixel's address in the locked level, the image (its types and, for
 // block-compressed images, its locked level) and the pixel's coordinates, which only the
 // block-compressed types use; `is2D` makes them ignore z.
+#include "engine/core/shared.h"
 #include "engine/core/types.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
@@ -10,8 +11,6 @@
 #include "engine/math/vec.h"
 
 namespace Ko {
-// trunc(x * 255 + 0.5) clamped to 0..255.
-inline Byte FltToByteRounded(Flt x) { return FltToByte(x); }
 // x * 127.5 rounded half away from zero, clamped to -128..127.
 SByte SByteFromFlt(Flt x);
 // trunc(x * 1023 + 0.5) clamped to 0..1023, and the same for 2 bits.

@@ -84,7 +84,7 @@ TEST(ImageCopy, NoScaleCropsAndExtends) {
     for (ImageType type : {R8G8B8A8, F32_4}) {
       Image dest;
       Soft(dest, 6, 2, type);
-      ASSERT_TRUE(source.copyCore(dest, FILTER_NO_SCALE, wrap ? COPY_WRAP : 0));
+      ASSERT_TRUE(source.copyCore(dest, FILTER_NO_SCALE, wrap ? ImageCopyFlags(COPY_WRAP) : 0u));
       for (Int y = 0; y < 2; ++y)
         for (Int x = 0; x < 6; ++x) {
           const Int sx = x < 4 ? x : wrap ? x - 4 : 3;
@@ -418,7 +418,7 @@ TEST(ImageCopy, ResampledPixelsEqualTheFilterSamples) {
     const Flt scaleX = Flt(sw) / Flt(dw), scaleY = Flt(sh) / Flt(dh);
     if (scaleX * blur > 1 || scaleY * blur > 1) continue;  // the area kernels' case
     const Int dd = coin(rng) ? 1 : 3;
-    const ImageCopyFlags flags = (coin(rng) ? COPY_WRAP : 0) | (coin(rng) ? COPY_ALPHA_WEIGHT : 0);
+    const ImageCopyFlags flags = (coin(rng) ? ImageCopyFlags(COPY_WRAP) : 0u) | (coin(rng) ? ImageCopyFlags(COPY_ALPHA_WEIGHT) : 0u);
 
     Image source, dest;
     Soft(source, sw, sh, F32_4);
