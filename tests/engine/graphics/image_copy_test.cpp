@@ -235,6 +235,18 @@ TEST(ImageCopy, BoxHalving) {
   ASSERT_TRUE(twoByTwo.copyCore(dest, FILTER_LINEAR, 0));
   EXPECT_EQ(dest.color(0, 0), Color(64, 0, 191, 64));
 
+  // Signed pixels halve with their sign (8-bit colours would hold negative values at 0).
+  Image sign, signHalf;
+  Soft(sign, 2, 2, R8G8B8A8_SIGN);
+  Soft(signHalf, 1, 1, R8G8B8A8_SIGN);
+  for (Int y = 0; y < 2; ++y)
+    for (Int x = 0; x < 2; ++x) sign.pixel(x, y, x ? 0x7F3CC4C4u : 0x7F3C9C9Cu);  // r, g: -100 / -60; b 60
+  ASSERT_TRUE(sign.copyCore(signHalf, FILTER_LINEAR, 0));
+  const UInt halved = signHalf.pixel(0, 0);
+  EXPECT_NEAR(SByte(halved & 255), -80, 1);
+  EXPECT_NEAR(SByte(halved >> 8 & 255), -80, 1);
+  EXPECT_NEAR(SByte(halved >> 16 & 255), 60, 1);
+
   // Volumes halve in 2x2x2 boxes.
   Image volume, half;
   Soft(volume, 2, 2, R8G8B8A8, 2);
