@@ -1,11 +1,14 @@
-// Decoding 60 s of 44.1 kHz stereo, Ogg Vorbis and FLAC, through SoundStream::read in the sound
-// thread's half-buffer reads (4586 frames) against each library's own decoding loop over the same
-// bytes in memory. After the table, the ratio of the two times: the stream layer's overhead.
+// Decoding 60 s of stereo, Ogg Vorbis, FLAC and MP3 at 44.1 kHz and SND Opus at 48 kHz, through
+// SoundStream::read in the sound thread's half-buffer reads (4586 frames) against each library's
+// own decoding loop over the same bytes in memory. After the table, the ratio of the two times:
+// the stream layer's overhead.
 //   bench_sound_decode --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //                      --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <FLAC/stream_decoder.h>
+#include <mpg123.h>
+#include <opus/opus.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
@@ -19,12 +22,12 @@ namespace {
 using Ko::Test::Bytes;
 constexpr int kRate = 44100, kSeconds = 60, kHalf = 4586 * 4;
 
-std::vector<int32_t> Music() {
-  std::vector<int32_t> s(size_t(kRate) * kSeconds * 2);
+std::vector<int32_t> Music(int rate = kRate) {
+  std::vector<int32_t> s(size_t(rate) * kSeconds * 2);
   std::mt19937 rng(7);
   std::normal_distribution<double> noise(0, 600);
   for (size_t i = 0; i < s.size() / 2; ++i) {
-    double t = double(i) / kRate;
+    double t = double(i) / rate;
     double v = 6000 * std::sin(2 * M_PI * 220 * t) + 3000 * std::sin(2 * M_PI * 331 * t + 0.3 * std::sin(t)) +
                noise(rng);
     s[2 * i] = int32_t(v);
@@ -42,7 +45,29 @@ const Bytes &Flac() {
   return b;
 }
 
-void Engine(benchmark::State &state, const Bytes &file) {
+const Bytes &Mp3() {
+  static Bytes b = Ko::Test::EncodeMp3(Music(), 2, kRate, 192);
+  return b;
+}
+// 60 s of Opus packets at 48 kHz and the SND file around them (the encoder's delay as pre-skip).
+struct SndOpus {
+  std::vector<Bytes> packets;
+  Bytes file;
+  SndOpus() {
+    int lookahead = 0;
+    std::vector<int32_t> music = Music(48000);
+    music.resize(music.size() + 960 * 2, 0);
+    packets = Ko::Test::EncodeOpusPackets(music, 2, &lookahead);
+    packets.resize((48000ull * kSeconds + uint64_t(lookahead) + 959) / 960);
+    file = Ko::Test::SndFile(2, 2, 48000, 48000ull * kSeconds, {}, packets, uint32_t(lookahead));
+  }
+};
+const SndOpus &Snd() {
+  static SndOpus s;
+  return s;
+}
+
+void Engine(benchmark::State &state, const Bytes &file, Ko::Long expected = Ko::Long(kRate) * kSeconds * 4) {
   std::vector<uint8_t> buf(kHalf);
   for (auto _ : state) {
     Ko::File f;
@@ -57,7 +82,7 @@ void Engine(benchmark::State &state, const Bytes &file) {
       total += got;
     }
     benchmark::DoNotOptimize(buf.data());
-    if (total != Ko::Long(kRate) * kSeconds * 4) state.SkipWithError("short");
+    if (total != expected) state.SkipWithError("short");
   }
 }
 
@@ -138,13 +163,66 @@ void LibFlacLoop(benchmark::State &state) {
   }
 }
 
+void LibMp3Loop(benchmark::State &state) {
+  const Bytes &file = Mp3();
+  mpg123_init();
+  for (auto _ : state) {
+    mpg123_handle *m = mpg123_new(nullptr, nullptr);
+    mpg123_param(m, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_format_none(m);
+    mpg123_format(m, kRate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    mpg123_open_feed(m);
+    mpg123_feed(m, file.data(), file.size());
+    long total = 0;
+    for (;;) {
+      off_t num;
+      unsigned char *audio;
+      size_t bytes;
+      int r = mpg123_decode_frame(m, &num, &audio, &bytes);
+      if (r == MPG123_NEW_FORMAT) continue;
+      if (r != MPG123_OK) break;
+      benchmark::DoNotOptimize(audio);
+      total += long(bytes);
+    }
+    mpg123_delete(m);
+    if (total < long(kRate) * kSeconds * 4) state.SkipWithError("short");
+  }
+}
+
+void LibSndOpusLoop(benchmark::State &state) {
+  const SndOpus &snd = Snd();
+  std::vector<opus_int16> pcm(kHalf / 2);
+  for (auto _ : state) {
+    int err = 0;
+    OpusDecoder *d = opus_decoder_create(48000, 2, &err);
+    long total = 0;
+    for (const Bytes &p : snd.packets) {
+      int n = opus_decode(d, p.data(), opus_int32(p.size()), pcm.data(), 960, 0);
+      benchmark::DoNotOptimize(pcm.data());
+      total += n * 4;
+    }
+    opus_decoder_destroy(d);
+    if (total < 48000l * kSeconds * 4) state.SkipWithError("short");
+  }
+}
+
 void KoVorbisLoop(benchmark::State &state) { Engine(state, Vorbis()); }
+void KoMp3Loop(benchmark::State &state) {
+  // The decoder's delay is not part of the stream: 529 sample frames fewer per whole decode.
+  std::vector<size_t> frames = Ko::Test::Mp3FrameStarts(Mp3());
+  Engine(state, Mp3(), (Ko::Long(frames.size()) * 1152 - 529) * 4);
+}
+void KoSndOpusLoop(benchmark::State &state) { Engine(state, Snd().file, 48000ll * kSeconds * 4); }
 void KoFlacLoop(benchmark::State &state) { Engine(state, Flac()); }
 }  // namespace
 
 BENCHMARK(LibVorbisLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(KoVorbisLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibFlacLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibMp3Loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(KoMp3Loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibSndOpusLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(KoSndOpusLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(KoFlacLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Lib", "the library's own loop"); }

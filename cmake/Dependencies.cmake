@@ -43,8 +43,21 @@ pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis)
+pkg_check_modules(OPUS REQUIRED IMPORTED_TARGET opus)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+# Debian's libwebm has no pkg-config file: its callback parser, headers under webm/.
+find_path(WEBM_INCLUDE_DIR webm/webm_parser.h REQUIRED)
+find_library(WEBM_LIBRARY webm REQUIRED)
+add_library(ko_webm INTERFACE IMPORTED)
+set_target_properties(ko_webm PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${WEBM_INCLUDE_DIR} INTERFACE_LINK_LIBRARIES ${WEBM_LIBRARY})
+# Video decoding: VP9 and Theora.
+pkg_check_modules(VPX REQUIRED IMPORTED_TARGET vpx)
+pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET theoradec)
 if(KO_BUILD_TESTS OR KO_BUILD_BENCH)
-  pkg_check_modules(SOUND_ENCODERS REQUIRED IMPORTED_TARGET vorbisenc vorbis opus ogg flac)
+  pkg_check_modules(SOUND_ENCODERS REQUIRED IMPORTED_TARGET vorbisenc vorbis opus ogg flac lame)
+  pkg_check_modules(VIDEO_ENCODERS REQUIRED IMPORTED_TARGET vpx theoraenc theoradec ogg)
 endif()
 # Navigation meshes: Recast builds the polygon meshes, Detour holds the tiles and answers queries.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

@@ -39,6 +39,8 @@ inline int RunSoundReader(Ko::Bool (*open)(Ko::SoundStream &), const uint8_t *da
     return 0;
   }
   s.position_ = 0;
+  // As the sound layer does after every open.
+  s.fastSeek();
   std::vector<uint8_t> buf(9000);
   Ko::Long total = 0;
   // Decoding may give far more than the file's bytes: a cap keeps each run short.

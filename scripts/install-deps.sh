@@ -7,7 +7,7 @@ packages=(
   liblua5.3-dev
   zlib1g-dev libzstd-dev liblz4-dev libsnappy-dev lzma-dev liblzma-dev
   libogg-dev libvorbis-dev libopus-dev libopusfile-dev libflac-dev
-  libtheora-dev libvpx-dev libwebm-dev libmpg123-dev
+  libtheora-dev libvpx-dev libwebm-dev libmpg123-dev libmp3lame-dev
   libpng-dev libjpeg62-turbo-dev libwebp-dev libtiff-dev
   libmbedtls-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev

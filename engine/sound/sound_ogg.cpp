@@ -21,9 +21,6 @@ struct VorbisDecoder {
   Bool broken = false;
 };
 
-// The most sample frames a stream may claim: far beyond any sound, far below an overflow.
-constexpr Long kMaxFrames = Long(1) << 40;
-
 struct OpusDecoder {
   OggSource source;
   OggOpusFile *of = nullptr;
@@ -81,7 +78,7 @@ Bool SoundOpenVorbis(SoundStream &s) {
   info.bytesPerSample = 2;
   info.block = Byte(info.channels * 2);
   Long total = Long(ov_pcm_total(&d->vf, -1));
-  if (total > kMaxFrames) {
+  if (total > SoundMaxFrames) {
     WriteLogLine(u"Ogg Vorbis stream refused: its length is out of range");
     ov_clear(&d->vf);
     delete d;
@@ -111,7 +108,7 @@ Bool SoundOpenOpus(SoundStream &s) {
   info.channels = Byte(channels > 2 ? 2 : channels);
   info.block = Byte(info.channels * 2);
   Long total = Long(op_pcm_total(d->of, -1));
-  if (total > kMaxFrames) {
+  if (total > SoundMaxFrames) {
     WriteLogLine(u"Ogg Opus stream refused: its length is out of range");
     op_free(d->of);
     delete d;

@@ -1,7 +1,7 @@
 #pragma once
 // Decoded sound streams: a sound file opened by name, recognised by its first bytes, read as
 // interleaved PCM from a byte position. Readers: raw PCM in WAV, FLAC, Vorbis and Opus in Ogg;
-// the SND, WebM and MP3 readers plug in through the hooks below.
+// SND, WebM and MP3 behind the hooks below.
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/io/file.h"
@@ -84,13 +84,22 @@ class SoundStream {
   Bool openFile();
 };
 
-// Readers of later formats. Each gets the stream with its file at the start (MP3 from WAV: at the
-// first byte of the "data" chunk, with that chunk's size) and, on success, sets kind, info and
-// decoder (a SoundReader) or, for raw PCM, kind 1 with the data offset. Null: that format does
-// not open.
-inline Bool (*SoundOpenSnd)(SoundStream &stream) = nullptr;
-inline Bool (*SoundOpenWebm)(SoundStream &stream) = nullptr;
-inline Bool (*SoundOpenMp3)(SoundStream &stream, Long data_size) = nullptr;
+// The most sample frames a stream may claim: far beyond any sound, far below an overflow.
+constexpr Long SoundMaxFrames = Long(1) << 40;
+
+// The readers of SND files (sound_snd.cpp), WebM audio (sound_webm.cpp) and MP3 (sound_mp3.cpp).
+// MP3 data may be the "data" chunk of a WAV: data_size is its size, -1 for a whole MP3 file.
+Bool SoundOpenSndFile(SoundStream &stream);
+Bool SoundOpenWebmFile(SoundStream &stream);
+Bool SoundOpenMp3File(SoundStream &stream, Long data_size);
+
+// The readers of the formats behind a reader object. Each gets the stream with its file at the
+// start (MP3 from WAV: at the first byte of the "data" chunk, with that chunk's size) and, on
+// success, sets kind, info and decoder (a SoundReader) or, for raw PCM, kind 1 with the data
+// offset. Null: that format does not open.
+inline Bool (*SoundOpenSnd)(SoundStream &stream) = SoundOpenSndFile;
+inline Bool (*SoundOpenWebm)(SoundStream &stream) = SoundOpenWebmFile;
+inline Bool (*SoundOpenMp3)(SoundStream &stream, Long data_size) = SoundOpenMp3File;
 
 // The readers of this library, opened on a stream whose file stands at 0.
 Bool SoundOpenWav(SoundStream &stream);

@@ -1,7 +1,8 @@
 #pragma once
-// Sound files made in memory for tests and benchmarks: WAV written by hand, FLAC, Ogg Vorbis and
-// Ogg Opus through the encoder libraries.
+// Sound files made in memory for tests and benchmarks: WAV and SND written by hand, FLAC, Ogg
+// Vorbis, Ogg Opus, raw Opus and Vorbis packets and MP3 through the encoder libraries.
 #include <FLAC/stream_encoder.h>
+#include <lame/lame.h>
 #include <ogg/ogg.h>
 #include <opus/opus.h>
 #include <opus/opus_multistream.h>
@@ -232,6 +233,176 @@ inline Bytes EncodeOpus(const std::vector<int32_t> &samples16, int channels) {
   OggFlush(os, out, true);
   ogg_stream_clear(&os);
   opus_multistream_encoder_destroy(enc);
+  return out;
+}
+
+// Opus packets of 960 sample frames at 48000 Hz; `lookahead` receives the encoder's delay.
+inline std::vector<Bytes> EncodeOpusPackets(const std::vector<int32_t> &samples16, int channels, int *lookahead = nullptr,
+                                            int bitrate = 96000) {
+  int err = 0;
+  OpusEncoder *enc = opus_encoder_create(48000, channels, OPUS_APPLICATION_AUDIO, &err);
+  opus_encoder_ctl(enc, OPUS_SET_BITRATE(bitrate));
+  opus_int32 delay = 0;
+  opus_encoder_ctl(enc, OPUS_GET_LOOKAHEAD(&delay));
+  if (lookahead) *lookahead = delay;
+  std::vector<Bytes> packets;
+  size_t frames = samples16.size() / channels;
+  std::vector<opus_int16> pcm(size_t(960) * channels);
+  Bytes data(4000);
+  for (size_t at = 0; at < frames; at += 960) {
+    for (size_t i = 0; i < 960; ++i)
+      for (int c = 0; c < channels; ++c)
+        pcm[i * channels + c] = at + i < frames ? opus_int16(samples16[(at + i) * channels + c]) : 0;
+    int n = opus_encode(enc, pcm.data(), 960, data.data(), opus_int32(data.size()));
+    packets.emplace_back(data.begin(), data.begin() + n);
+  }
+  opus_encoder_destroy(enc);
+  return packets;
+}
+
+// The packets decoded one after another by a fresh decoder at 48000 Hz, interleaved 16-bit.
+inline std::vector<int16_t> DecodeOpusPackets(const std::vector<Bytes> &packets, int channels) {
+  int err = 0;
+  OpusDecoder *dec = opus_decoder_create(48000, channels, &err);
+  std::vector<int16_t> out, pcm(size_t(5760) * channels);
+  for (const Bytes &p : packets) {
+    int n = opus_decode(dec, p.data(), opus_int32(p.size()), pcm.data(), 5760, 0);
+    if (n > 0) out.insert(out.end(), pcm.begin(), pcm.begin() + size_t(n) * channels);
+  }
+  opus_decoder_destroy(dec);
+  return out;
+}
+
+inline void PutVarint(Bytes &b, uint64_t v, int max_bytes) {
+  for (int i = 0; i < max_bytes - 1; ++i) {
+    if (v < 0x80) {
+      b.push_back(uint8_t(v));
+      return;
+    }
+    b.push_back(uint8_t(v & 0x7F) | 0x80);
+    v >>= 7;
+  }
+  b.push_back(uint8_t(v));  // the last byte carries what is left
+}
+
+// An SND file: magic, version, codec, channels, frequency and frames; then raw PCM (codec 0) or
+// the pre-skip, the packet sizes and the packets (codec 2). `packet_count` overrides the number
+// of sizes written (for damaged tables).
+inline Bytes SndFile(int codec, int channels, int frequency, uint64_t frames, const Bytes &pcm,
+                     const std::vector<Bytes> &packets = {}, uint32_t pre_skip = 0, uint32_t version = 0) {
+  Bytes b = {'S', 'N', 'D', 0};
+  PutVarint(b, version, 5);
+  b.push_back(uint8_t(codec));
+  b.push_back(uint8_t(channels));
+  PutLE(b, uint32_t(frequency), 4);
+  PutVarint(b, frames, 9);
+  if (codec == 0) {
+    b.insert(b.end(), pcm.begin(), pcm.end());
+    return b;
+  }
+  PutVarint(b, pre_skip, 5);
+  for (const Bytes &p : packets) PutLE(b, p.size(), 2);
+  for (const Bytes &p : packets) b.insert(b.end(), p.begin(), p.end());
+  return b;
+}
+
+// Constant bit rate MP3 through LAME, without an info frame.
+inline Bytes EncodeMp3(const std::vector<int32_t> &samples16, int channels, int rate, int kbps = 192) {
+  lame_t l = lame_init();
+  lame_set_num_channels(l, channels);
+  lame_set_in_samplerate(l, rate);
+  lame_set_out_samplerate(l, rate);
+  lame_set_brate(l, kbps);
+  lame_set_mode(l, channels == 1 ? MONO : JOINT_STEREO);
+  lame_set_bWriteVbrTag(l, 0);
+  lame_set_quality(l, 5);
+  lame_init_params(l);
+  int frames = int(samples16.size() / channels);
+  std::vector<short> pcm(samples16.begin(), samples16.end());
+  Bytes out(size_t(frames) * 2 + 20000);
+  int n = channels == 1 ? lame_encode_buffer(l, pcm.data(), pcm.data(), frames, out.data(), int(out.size()))
+                        : lame_encode_buffer_interleaved(l, pcm.data(), frames, out.data(), int(out.size()));
+  n += lame_encode_flush(l, out.data() + n, int(out.size()) - n);
+  out.resize(size_t(n));
+  lame_close(l);
+  return out;
+}
+
+// Where each MPEG frame of a file without junk starts, from the headers (layer III and II).
+inline std::vector<size_t> Mp3FrameStarts(const Bytes &b, size_t from = 0) {
+  static const int kbps[2][15] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
+                                  {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
+  static const int rates[3] = {44100, 48000, 32000};
+  std::vector<size_t> starts;
+  for (size_t p = from; p + 4 <= b.size();) {
+    if (b[p] != 0xFF || (b[p + 1] & 0xE0) != 0xE0) break;
+    bool mpeg1 = (b[p + 1] & 0x18) == 0x18;
+    int rate = rates[(b[p + 2] >> 2) & 3] >> (mpeg1 ? 0 : 1);
+    int len = (mpeg1 ? 144000 : 72000) * kbps[mpeg1 ? 0 : 1][b[p + 2] >> 4] / rate + ((b[p + 2] >> 1) & 1);
+    starts.push_back(p);
+    p += size_t(len);
+  }
+  return starts;
+}
+
+// Vorbis packets from the encoder: the three headers, then the audio packets.
+struct VorbisPackets {
+  Bytes headers[3];
+  std::vector<Bytes> audio;
+  std::vector<int64_t> start;  // sample frames a straight decode gives before each packet
+  int rate = 0, channels = 0;
+};
+
+inline VorbisPackets EncodeVorbisPackets(const std::vector<int32_t> &samples16, int channels, int rate,
+                                         float quality = 0.4f) {
+  VorbisPackets out;
+  out.rate = rate, out.channels = channels;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  vorbis_encode_init_vbr(&vi, channels, rate, quality);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_packet h[3];
+  vorbis_analysis_headerout(&vd, &vc, &h[0], &h[1], &h[2]);
+  for (int k = 0; k < 3; ++k) out.headers[k] = Bytes(h[k].packet, h[k].packet + h[k].bytes);
+  size_t frames = samples16.size() / channels, at = 0;
+  bool eos = false;
+  long previous = 0;
+  int64_t pos = 0;
+  while (!eos) {
+    size_t n = frames - at < 1024 ? frames - at : 1024;
+    if (n == 0) {
+      vorbis_analysis_wrote(&vd, 0);
+    } else {
+      float **buf = vorbis_analysis_buffer(&vd, int(n));
+      for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < channels; ++c) buf[c][i] = float(samples16[(at + i) * channels + c]) / 32768.f;
+      vorbis_analysis_wrote(&vd, int(n));
+      at += n;
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet p;
+      while (vorbis_bitrate_flushpacket(&vd, &p)) {
+        // A packet's output is the overlap of its window with the one before it.
+        long size = vorbis_packet_blocksize(&vi, &p);
+        out.start.push_back(pos);
+        if (!out.audio.empty()) pos += (previous + size) / 4;
+        previous = size;
+        out.audio.emplace_back(p.packet, p.packet + p.bytes);
+        if (p.e_o_s) eos = true;
+      }
+    }
+  }
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
   return out;
 }
 }  // namespace Ko::Test

@@ -145,7 +145,7 @@ TEST_F(SoundRecordTest, TwoThreadsOpeningOneStreamKeepOne) {
   std::thread a(open), b(open);
   a.join();
   b.join();
-  SoundOpenMp3 = nullptr;
+  SoundOpenMp3 = SoundOpenMp3File;
   EXPECT_EQ(CountedReader::opened, 2);
   EXPECT_EQ(CountedReader::alive, 1);
   EXPECT_EQ(r.stream().kind(), SOUND_STREAM_MP3);

@@ -107,7 +107,7 @@ TEST(SoundStreamWav, SeeksWithinTheDataAndRefusesNegative) {
   EXPECT_EQ(s.position(), 44);
 }
 
-// The MP3 reader of a later step stands behind a hook; here a probe that records its calls.
+// The MP3 reader stands behind a hook; here a probe that records its calls.
 struct Mp3Probe {
   static inline Int calls = 0;
   static inline Long data_size = 0;
@@ -153,6 +153,7 @@ TEST(SoundStreamDispatch, FirstBytesChooseTheMp3Reader) {
   EXPECT_FALSE(OpenBytes(s, {0xFF, 0xFB, 0x90, 0x00}));
   EXPECT_FALSE(s.open(String()));
   EXPECT_FALSE(s.open(u"/nonexistent/sound.wav"));
+  SoundOpenMp3 = SoundOpenMp3File;
 }
 
 // Sample frame i holds i on the left and -i on the right.
