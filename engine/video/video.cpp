@@ -1,0 +1,145 @@
+#include "engine/video/video.h"
+
+#include "engine/core/log.h"
+#include "engine/core/sync.h"
+#include "engine/video/video_codecs.h"
+
+namespace Ko {
+VideoTargetHooks VideoTargets;
+
+void Video::closeCodec() {
+  delete codec;
+  codec = nullptr;
+  file.del();
+}
+
+void Video::del() {
+  closeCodec();
+  Y.del();
+  U.del();
+  V.del();
+  kind = VIDEO_NONE;
+  loop = false;
+  mode = 0;
+  width = height = 0;
+  nextTime = timeOffset = 0;
+}
+
+Bool Video::create(const UID &id, Bool loopIt, Int m) {
+  return create(id.valid() ? id.toText() : String(), loopIt, m);
+}
+
+Bool Video::create(const String &name, Bool loopIt, Int m) {
+  del();
+  if (!name.is()) return true;
+  if (!file.read(name)) {
+    del();
+    return false;
+  }
+  return openCodec(name, loopIt, m);
+}
+
+Bool Video::create(File &f, Bool loopIt, Int m) {
+  del();
+  file.swap(f);
+  f.del();
+  return openCodec(String(u"(open file)"), loopIt, m);
+}
+
+Bool Video::openCodec(const String &name, Bool loopIt, Int m) {
+  file.ok = true;
+  file.pos(0);
+  auto *vp = new VP;
+  if (vp->create(*this)) {
+    kind = VIDEO_VP9;
+    width = vp->input.width;
+    height = vp->input.height;
+    codec = vp;
+  } else {
+    delete vp;
+    file.ok = true;
+    file.pos(0);
+    auto *th = new Theora;
+    if (th->create(*this)) {
+      kind = VIDEO_THEORA;
+      width = Int(th->info.pic_width);
+      height = Int(th->info.pic_height);
+      codec = th;
+    } else {
+      delete th;
+    }
+  }
+  if (!codec) {
+    WriteLogLine(String(u"Video refused: neither VP9 in WebM nor Theora in Ogg: ") + name);
+    del();
+    return false;
+  }
+  loop = loopIt;
+  mode = m;
+  return true;
+}
+
+Bool Video::update(Flt t) {
+  if (!codec) return false;
+  if (t < nextTime) return true;
+  Bool decoded = false;
+  for (;;) {
+    Flt frameTime = 0;
+    Int r = codec->nextFrame(*this, frameTime);
+    if (r == 1) {
+      nextTime = frameTime + timeOffset;
+      decoded = true;
+      if (nextTime > t) break;
+      continue;
+    }
+    if (r == 2 && loop) {
+      Flt before = timeOffset;
+      file.ok = true;
+      if (file.pos(0)) {
+        timeOffset = nextTime;
+        if (codec->create(*this) && codec->nextFrame(*this, frameTime) == 1) {
+          nextTime = frameTime + timeOffset;
+          decoded = true;
+          // A pass that added no time would loop for ever: the update ends on this frame.
+          if (nextTime > t || timeOffset <= before) break;
+          continue;
+        }
+      }
+    }
+    closeCodec();
+    return decoded;
+  }
+  codec->frameToImage(*this);
+  return true;
+}
+
+Bool Video::upload(Image &image, Int w, Int h, const Byte *data, Int pitch) {
+  if (w <= 0 || h <= 0 || !data) return false;
+  if (image.w() != w || image.h() != h || !image.is()) {
+    if (!image.createTry(w, h, 1, R8, IMAGE_2D, 1)) return false;
+  }
+  if (pitch < 0) {
+    // Rows going up in memory: laid out top down first.
+    rows_.setNum(w * h);
+    for (Int r = 0; r < h; ++r) CopyMem(rows_.data() + Long(r) * w, data + Long(r) * pitch, w);
+    return image.setMipData(rows_.data(), w, 0);
+  }
+  return image.setMipData(data, pitch, 0);
+}
+
+Bool Video::setPlanes(Int w, Int h, Int chromaW, Int chromaH, const Byte *y, const Byte *u, const Byte *v, Int yPitch,
+                      Int uPitch, Int vPitch) {
+  SyncLocker lock(DisplayLock());
+  if (!upload(Y, w, h, y, yPitch)) return false;
+  if (mode == 2) return true;
+  return upload(U, chromaW, chromaH, u, uPitch) && upload(V, chromaW, chromaH, v, vPitch);
+}
+
+void Video::draw(const Rect &) {}
+void Video::drawFit(const Rect &rect) {
+  if (height > 0) draw(Rect::fitAspect(rect, Flt(width) / Flt(height), 0));
+}
+void Video::drawFs(Int fit) {
+  if (height > 0 && VideoScreenRect) draw(Rect::fitAspect(VideoScreenRect(), Flt(width) / Flt(height), fit));
+}
+}  // namespace Ko
