@@ -1,0 +1,97 @@
+// 300 VP9 frames of 640x360 at 30 fps through Video::update, one frame per update with its planes
+// uploaded to the null device, against libvpx's own loop decoding the same frames from memory.
+// After the table, the ratio of the two times: the player's overhead.
+//   bench_video_decode --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//                      --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+#include <vpx/vp8dx.h>
+#include <vpx/vpx_decoder.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/graphics/display.h"
+#include "engine/platform/gpu/gpu_null.h"
+#include "engine/video/video.h"
+#include "support/ratio_reporter.h"
+#include "support/temp_folder.h"
+#include "support/video_encode.h"
+
+namespace {
+namespace kt = Ko::Test;
+constexpr int kW = 640, kH = 360, kFps = 30, kFrames = 300;
+
+// A moving pattern, so that every frame has something to decode.
+const std::vector<kt::VideoPacket> &Packets() {
+  static std::vector<kt::VideoPacket> packets = [] {
+    std::vector<kt::YuvFrame> frames;
+    for (int i = 0; i < kFrames; ++i) {
+      kt::YuvFrame f = kt::SolidFrame(kW, kH, 0, 0, 0);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          f.y[size_t(y * kW + x)] = uint8_t(128 + 60 * std::sin((x + 3 * i) * 0.05) * std::cos((y - 2 * i) * 0.04));
+      for (int y = 0; y < f.ch(); ++y)
+        for (int x = 0; x < f.cw(); ++x) {
+          f.u[size_t(y * f.cw() + x)] = uint8_t(128 + 40 * std::sin((x + i) * 0.07));
+          f.v[size_t(y * f.cw() + x)] = uint8_t(128 + 40 * std::cos((y + i) * 0.06));
+        }
+      frames.push_back(std::move(f));
+    }
+    return kt::EncodeVpx(frames, kFps);
+  }();
+  return packets;
+}
+
+const std::string &ClipFile() {
+  static kt::TempFolder folder{"ko_bench_video_"};
+  static std::string path = [] {
+    kt::Bytes clip = kt::VideoWebm(Packets(), kW, kH, kFps);
+    std::string p = folder.path("clip.webm").string();
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(clip.data()), std::streamsize(clip.size()));
+    return p;
+  }();
+  return path;
+}
+
+void LibVp9Loop(benchmark::State &state) {
+  const auto &packets = Packets();
+  for (auto _ : state) {
+    vpx_codec_ctx_t ctx;
+    vpx_codec_dec_cfg_t cfg{};
+    cfg.threads = 2;
+    vpx_codec_dec_init(&ctx, vpx_codec_vp9_dx(), &cfg, 0);
+    int frames = 0;
+    for (const kt::VideoPacket &p : packets) {
+      vpx_codec_decode(&ctx, p.data.data(), unsigned(p.data.size()), nullptr, 0);
+      vpx_codec_iter_t iter = nullptr;
+      while (vpx_image_t *img = vpx_codec_get_frame(&ctx, &iter)) {
+        benchmark::DoNotOptimize(img->planes[0]);
+        ++frames;
+      }
+    }
+    vpx_codec_destroy(&ctx);
+    if (frames != kFrames) state.SkipWithError("frames");
+  }
+}
+
+void KoVp9Loop(benchmark::State &state) {
+  static Ko::Platform::GpuNullDevice device;
+  Ko::Display::device = &device;
+  Ko::ImageTypesSetSupport(&device);
+  Ko::String name(ClipFile().c_str());
+  for (auto _ : state) {
+    Ko::Video video;
+    if (!video.create(name)) state.SkipWithError("create");
+    // Each update shows the frame after its time: the last one is shown by the update before it.
+    int updates = 0;
+    for (int i = 0; i < kFrames && video.update(Ko::Flt(i) / kFps); ++i) ++updates;
+    if (updates != kFrames - 1 || !video.Y.is()) state.SkipWithError("frames");
+  }
+}
+}  // namespace
+
+BENCHMARK(LibVp9Loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(KoVp9Loop)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Lib", "the library's own loop"); }
