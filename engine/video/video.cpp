@@ -2,6 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/sync.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/shader_main.h"
 #include "engine/video/video_codecs.h"
 
 namespace Ko {
@@ -135,7 +138,36 @@ Bool Video::setPlanes(Int w, Int h, Int chromaW, Int chromaH, const Byte *y, con
   return upload(U, chromaW, chromaH, u, uPitch) && upload(V, chromaW, chromaH, v, vPitch);
 }
 
-void Video::draw(const Rect &) {}
+void Video::draw(const Rect &rect) {
+  Platform::GpuDevice *device = Display::device;
+  if (!Y.is() || !device || !MainShaders.main || !VideoTargets.colorBound || !VideoTargets.colorBound()) return;
+  // A target with a second view is drawn through its linear twin, the colour stored as it is
+  // (flag 0); any other gets linear colour, which an sRGB target encodes (flag 1).
+  Bool second = VideoTargets.hasSecondView && VideoTargets.swapSRGB && VideoTargets.hasSecondView();
+  if (second) VideoTargets.swapSRGB();
+  Int flag = second ? 0 : 1;
+  if (techniquesOf_ != MainShaders.main) {
+    techniques_[0] = techniques_[1] = nullptr;
+    techniquesOf_ = MainShaders.main;
+  }
+  if (!techniques_[flag]) techniques_[flag] = MainShaders.main->get(flag ? "YUV10" : "YUV00");
+  MainShaders.ImgX->image = &Y;
+  MainShaders.ImgX1->image = &U;
+  MainShaders.ImgX2->image = &V;
+  // Screen units to clip units.
+  Rect screen = VideoScreenRect ? VideoScreenRect() : Rect(-1, -1, 1, 1);
+  Vec2 half = screen.size() * 0.5f, centre = screen.center();
+  if (half.x > 0 && half.y > 0) {
+    if (ShaderParam *p = FindShaderParam("VideoRect"))
+      p->set(Vec4((rect.min.x - centre.x) / half.x, (rect.min.y - centre.y) / half.y, (rect.max.x - centre.x) / half.x,
+                  (rect.max.y - centre.y) / half.y));
+    techniques_[flag]->begin();
+    D.topology(Platform::GPU_TOPOLOGY_TRIANGLE_STRIP);
+    device->draw(4, 0);
+  }
+  MainShaders.ImgX->image = MainShaders.ImgX1->image = MainShaders.ImgX2->image = nullptr;
+  if (second) VideoTargets.swapSRGB();
+}
 void Video::drawFit(const Rect &rect) {
   if (height > 0) draw(Rect::fitAspect(rect, Flt(width) / Flt(height), 0));
 }

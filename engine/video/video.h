@@ -49,7 +49,9 @@ extern VideoTargetHooks VideoTargets;
 class Video {
  public:
   Byte kind = VIDEO_NONE;
-  Int mode = 0;        // 0 the three planes; 1 also a colour target (below); 2 only the Y plane
+  // 0 the three planes; 2 only the Y plane. 1 (each frame also converted into a colour target)
+  // keeps the planes as 0 does until the renderer's render targets exist.
+  Int mode = 0;
   Bool loop = false;
   Int width = 0, height = 0;
   Flt nextTime = 0;    // when the next frame is due, in seconds of playback time
@@ -88,6 +90,7 @@ class Video {
   Bool upload(Image &image, Int w, Int h, const Byte *data, Int pitch);
   Memc<Byte> rows_;        // a plane stored bottom up, turned for its upload
   Shader *techniques_[2] = {};  // "YUV00" and "YUV10", found at their first draw
+  const void *techniquesOf_ = nullptr;  // in this main shader file
 };
 
 // The whole screen in screen units, for drawFs; the display's hook, none until it is filled.

@@ -1,0 +1,151 @@
+// Drawing a video's planes on the OpenGL device: the main shader set's YUV techniques into
+// targets with and without a second view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/shader_main.h"
+#include "engine/platform/gpu/gpu_gl.h"
+#include "engine/platform/sdl/window_sdl.h"
+#include "engine/video/video.h"
+
+namespace Ko {
+namespace {
+using namespace Platform;
+
+constexpr Int kSize = 8;
+constexpr Int kSrgb = 29, kLinear = 28;  // R8G8B8A8 as sRGB and as stored
+
+// A colour target of the test: its view and, when it has one, its linear twin.
+struct Target {
+  GpuTexture *texture = nullptr;
+  GpuView *views[2] = {};
+  Int current = 0;
+  Bool twin = false;
+  void bind() { Display::device->setRenderTargets(1, &views[current], nullptr); }
+};
+Target *Bound = nullptr;
+
+class VideoGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(VideoInit());
+    window = WindowCreate(u"video", 0, 0, 64, 32, WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    MainApp.window = window;
+    MainApp.windowSize = VecI2(64, 32);
+    D.asked = VecI2(64, 32);
+    D.fullScreen = false;
+    Display::useNullDevice = false;
+    ShadersInstall();
+    ASSERT_TRUE(D.create());
+    VideoTargets.colorBound = [] { return Bound != nullptr; };
+    VideoTargets.hasSecondView = [] { return Bound->twin; };
+    VideoTargets.swapSRGB = [] {
+      Bound->current ^= 1;
+      Bound->bind();
+    };
+  }
+  void TearDown() override {
+    video.del();
+    for (Target *t : {&plain, &paired}) {
+      for (GpuView *&v : t->views)
+        if (v) v->release(), v = nullptr;
+      if (t->texture) t->texture->release(), t->texture = nullptr;
+    }
+    Bound = nullptr;
+    VideoTargets = VideoTargetHooks();
+    if (D.created()) D.del();
+    DisplayServicesHooks = DisplayHooks();
+    DisplayStateServices = DisplayStateHooks();
+    MainApp.window = nullptr;
+    WindowDestroy(window);
+  }
+  void make(Target &t, Bool twin) {
+    GpuTextureDesc d;
+    d.width = d.height = kSize;
+    d.format = kSrgb;
+    d.bind = GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
+    t.texture = Display::device->createTexture(d, nullptr);
+    ASSERT_NE(t.texture, nullptr);
+    t.views[0] = Display::device->createRenderTargetView(t.texture, kSrgb, 0, 0);
+    ASSERT_NE(t.views[0], nullptr);
+    if (twin) {
+      t.views[1] = Display::device->createRenderTargetView(t.texture, kLinear, 0, 0);
+      ASSERT_NE(t.views[1], nullptr);
+    }
+    t.twin = twin;
+  }
+  // Draws the planes over the whole target; its centre pixel as stored.
+  std::vector<Int> drawInto(Target &t) {
+    Bound = &t;
+    t.current = 0;
+    t.bind();
+    D.viewport(RectI(0, 0, kSize, kSize));
+    D.alpha(0);
+    Flt black[4] = {0, 0, 0, 0};
+    Display::device->clearRenderTarget(t.views[0], black);
+    video.draw(Rect(-1, -1, 1, 1));
+    EXPECT_EQ(t.current, 0);  // the view switched for the draw is switched back
+    std::vector<Byte> rows(kSize * kSize * 4);
+    EXPECT_TRUE(Display::device->readTexture(t.texture, 0, rows.data(), kSize * 4, Int(rows.size())));
+    const Byte *p = &rows[(kSize / 2 * kSize + kSize / 2) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  void planes(Byte y, Byte u, Byte v) {
+    std::vector<Byte> Y(kSize * kSize, y), U(kSize * kSize / 4, u), V(kSize * kSize / 4, v);
+    ASSERT_TRUE(video.setPlanes(kSize, kSize, kSize / 2, kSize / 2, Y.data(), U.data(), V.data(), kSize, kSize / 2,
+                                kSize / 2));
+  }
+
+  NativeWindow *window = nullptr;
+  Video video;
+  Target plain, paired;
+};
+
+// BT.601 in limited range, as 8-bit sRGB bytes.
+std::vector<Int> Bt601(Int y, Int u, Int v) {
+  Dbl c = (y - 16) * 255.0 / 219, cb = (u - 128) * 255.0 / 224, cr = (v - 128) * 255.0 / 224;
+  Dbl rgb[3] = {c + 1.402 * cr, c - 0.344136 * cb - 0.714136 * cr, c + 1.772 * cb};
+  std::vector<Int> out;
+  for (Dbl x : rgb) out.push_back(Int(std::lround(x < 0 ? 0 : x > 255 ? 255 : x)));
+  return out;
+}
+
+::testing::AssertionResult Near(const std::vector<Int> &a, const std::vector<Int> &b, Int by) {
+  for (size_t i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > by)
+      return ::testing::AssertionFailure() << a[0] << "," << a[1] << "," << a[2] << " vs " << b[0] << "," << b[1] << ","
+                                           << b[2];
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(VideoGl, BothTargetsStoreTheBt601Colour) {
+  make(plain, false);
+  make(paired, true);
+  struct Case {
+    Byte y, u, v;
+  } cases[] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {235, 128, 128}, {16, 128, 128},
+               {126, 128, 128}, {170, 166, 16}, {60, 100, 140}};
+  for (const Case &c : cases) {
+    planes(c.y, c.u, c.v);
+    std::vector<Int> want = Bt601(c.y, c.u, c.v);
+    std::vector<Int> viaTwin = drawInto(paired), encoded = drawInto(plain);
+    EXPECT_TRUE(Near(viaTwin, want, 2)) << Int(c.y) << " " << Int(c.u) << " " << Int(c.v);
+    EXPECT_TRUE(Near(encoded, want, 2)) << Int(c.y) << " " << Int(c.u) << " " << Int(c.v);
+  }
+}
+
+TEST_F(VideoGl, NothingIsDrawnWithoutPlanesOrTarget) {
+  make(paired, true);
+  std::vector<Int> black = {0, 0, 0};
+  EXPECT_EQ(drawInto(paired), black);  // no planes yet
+  planes(235, 128, 128);
+  VideoTargets.colorBound = [] { return false; };
+  EXPECT_EQ(drawInto(paired), black);
+}
+}  // namespace
+}  // namespace Ko
