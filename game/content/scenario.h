@@ -61,6 +61,9 @@ class Scenario {
 
   // The catalogue entry of the key, made when missing; its record carries the key.
   Script *addScript(const Ko::String &key);
+  // The furniture entry of the key, letter case ignored, the last of equal keys; null when none
+  // has it. The pointer goes stale when the list changes, an append included.
+  ObjectBase *findFurniture(Ko::String key);
 
   Ko::String label;
   Ko::String name;

@@ -14,7 +14,9 @@
 #include "engine/physics/physics.h"
 #include "engine/world/object.h"
 #include "engine/world/world.h"
+#include "game/content/catalogues.h"
 #include "game/content/name_database.h"
+#include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
 #include "game/frame/settings.h"
 #include "game/frame/steam.h"
@@ -132,6 +134,11 @@ void wireLandedInitSteps() {
   if (!s.cursor && ImageFileReader) s.cursor = setGameCursor;
   if (!s.buildNameDatabase) s.buildNameDatabase = [] { buildNameDatabase(NameDatabase); };
   if (!s.fillDefaultCalendar) s.fillDefaultCalendar = [] { fillDefaultCalendar(); };
+  // The built-in catalogues acquire their images from the archive too.
+  if (ImageFileReader) {
+    if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
+    installCatalogueBuilders();
+  }
   FrameHooks &f = frameHooks;
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clearAreas(); };
   if (!f.clearScreen) f.clearScreen = [] {

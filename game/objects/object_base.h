@@ -20,6 +20,16 @@ struct ObjectTrait {
 
 // What the player can buy and place.
 struct ObjectBase {
+  // Fills the entry from its Object asset: "name" and "groups" as text, "icon" as an image id
+  // (none for a zero id), "price" as a whole number; the other values from the arguments. An
+  // Object that cannot be loaded, or lacks one of the four parameters in itself and its bases,
+  // ends the program.
+  ObjectBase &createFromAsset(Ko::Byte lock, Ko::String entry_key, const Ko::UID &object, Ko::Int value_a,
+                              Ko::Int value_b);
+  // The trait of that key at the level, made when missing; a second call keeps the last level.
+  ObjectBase &addTrait(Ko::String trait, Ko::Int level);
+  ObjectBase &setStyle(Ko::String new_style);
+
   Ko::String key;
   Ko::String name;  // text key of the display name
   Ko::Int valueA = 0;

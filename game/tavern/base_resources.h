@@ -7,6 +7,12 @@
 #include "engine/graphics/image.h"
 
 struct BaseResources {
+  // Price and today's price, freshness (truncated toward zero), icon, pack object and a flat
+  // price chart of 100 points at 1.0; the call takes over the icon's reference.
+  BaseResources &setup(Ko::Flt price, Ko::Flt fresh, Ko::CacheRef<Ko::Image> icon, const Ko::UID &object);
+  // Appends the group, also when it is there already.
+  BaseResources &addGroup(Ko::String group);
+
   Ko::String key;
   Ko::CacheRef<Ko::Image> icon;
   Ko::UID objectId;  // the world object of a dropped pack
@@ -19,3 +25,6 @@ struct BaseResources {
   Ko::Int fresh = 0;  // freshness copied into each new pack
   Ko::Memc<Ko::Flt> chart;  // price-chart points
 };
+
+// The points of a price chart.
+constexpr Ko::Int PriceChartPoints = 100;

@@ -24,7 +24,14 @@ struct RecipeExtra {
   Ko::UID cookSlotModel;  // at the cook's "FoodSlot" point while cooking
 };
 
+struct BaseResources;
+
 struct Recipe {
+  // The equipment and the icon (the call takes over its reference); the ingredients emptied.
+  Recipe &setup(Ko::CacheRef<Ko::Image> image, Ko::String equipment_group);
+  // Appends the resource key when the resources know it (letter case ignored) or when forced.
+  Recipe &addIngredient(const Ko::String &resource, Ko::Bool force, const Ko::Map<Ko::String, BaseResources> &resources);
+
   Ko::String customName;  // shown instead of the language text when not empty
   Ko::String key;
   Ko::String secondText;

@@ -1,13 +1,17 @@
 // Writes the placeholder game archive until the content tool exists: one small image under every
-// image id of the manifest. The archive is the same for the same manifest: entries follow the
-// manifest and carry no dates.
+// image id of the manifest and a placeholder Object under every furniture Object id. The archive
+// is the same for the same manifest: entries follow the manifest and carry no dates.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/image_type.h"
+#include "engine/io/file.h"
+#include "engine/platform/os/system_linux.h"
 #include "tools/lib/manifest.h"
 #include "tools/lib/pak_writer.h"
+#include "tools/lib/placeholder_furniture.h"
 
 namespace {
 void Put32(std::string &out, Ko::UInt v) {
@@ -33,6 +37,23 @@ std::string PlaceholderImage() {
     }
   return out;
 }
+
+// An "OBJ" file: its magic, then the Object's body.
+bool ObjectFile(const Ko::Object &o, std::string &out) {
+  Ko::File f;
+  f.writeMem();
+  f.put("OBJ", 4);
+  if (!o.save(f) || !f.pos(0)) return false;
+  out.assign(size_t(f.size()), '\0');
+  return f.get(out.data(), f.size());
+}
+
+Ko::String FromUtf8(const std::string &s) {
+  std::u16string u = Ko::Platform::FromUtf8(s.c_str());
+  Ko::String out;
+  out.appendRaw(u.data(), Ko::Int(u.size()));
+  return out;
+}
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -47,11 +68,32 @@ int main(int argc, char **argv) {
     return 1;
   }
   const std::string image = PlaceholderImage();
+  std::map<std::string, Ko::UID> images;
+  for (const Ko::Tool::ManifestEntry &e : entries)
+    if (e.kind == "Image") images[e.key] = e.id;
   std::vector<Ko::Tool::PakEntry> roots;
   for (const Ko::Tool::ManifestEntry &e : entries) {
-    if (e.kind != "Image") continue;
     Ko::Char text[Ko::UIDTextLength + 1];
-    roots.push_back(Ko::Tool::PakEntry::File(e.id.toText(text), image));
+    if (e.kind == "Image") {
+      roots.push_back(Ko::Tool::PakEntry::File(e.id.toText(text), image));
+      continue;
+    }
+    std::string key = Ko::Tool::FurnitureKeyOf(e.key);
+    if (e.kind != "Object" || key.empty()) continue;
+    auto icon = images.find(Ko::Tool::FurnitureIconPrefix + key);
+    if (icon == images.end()) {
+      std::fprintf(stderr, "%s: %s/%s has no Image %s%s\n", e.file.c_str(), e.kind.c_str(), e.key.c_str(),
+                   Ko::Tool::FurnitureIconPrefix, key.c_str());
+      return 1;
+    }
+    Ko::Object o;
+    Ko::Tool::MakePlaceholderFurniture(o, FromUtf8(key), e.id, icon->second);
+    std::string body;
+    if (!ObjectFile(o, body)) {
+      std::fprintf(stderr, "cannot write the Object %s\n", e.key.c_str());
+      return 1;
+    }
+    roots.push_back(Ko::Tool::PakEntry::File(e.id.toText(text), body));
   }
   if (!Ko::Tool::WritePakFile(argv[1], roots)) {
     std::fprintf(stderr, "cannot write %s\n", argv[1]);

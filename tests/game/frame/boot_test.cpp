@@ -18,6 +18,7 @@
 #include "engine/platform/store/store_local.h"
 #include "engine/world/object.h"
 #include "frame_test_support.h"
+#include "game/content/catalogues.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "support/placeholder_assets.h"
@@ -79,11 +80,24 @@ TEST_F(Boot, TheManifestsIdsAreTheDerivedOnesAndDistinct) {
   }
 }
 
-TEST_F(Boot, TheGameArchiveHoldsAnImageUnderEveryImageIdAndNothingElse) {
+TEST_F(Boot, TheGameArchiveHoldsAnImageUnderEveryImageIdAndAnObjectUnderEveryFurnitureId) {
   ASSERT_TRUE(Paks.addFile(String(KO_PROJECT_PAK)));
-  Int images = 0;
+  Int images = 0, furniture = 0;
   for (const AssetIds::Entry &e : AssetIds::Table) {
     SCOPED_TRACE(std::string(e.kind) + "/" + e.key);
+    std::string key = Tool::FurnitureKeyOf(e.key);
+    if (std::string(e.kind) == "Object" && !key.empty()) {
+      ++furniture;
+      Object o;
+      ASSERT_TRUE(o.load(e.id.toText()));
+      const AssetIds::Entry *icon = Ko::Test::PlaceholderAssets::FindKey("Image", "object." + key);
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(Utf8(o.getParam(u"name").asText()), key);
+      EXPECT_EQ(o.getParam(u"icon").asID(), icon->id);
+      EXPECT_EQ(o.getParam(u"price").asInt(), Tool::PlaceholderFurniturePrice(e.id));
+      EXPECT_EQ(Utf8(o.getParam(u"groups").asText()), "furniture");
+      continue;
+    }
     if (std::string(e.kind) != "Image") {
       EXPECT_EQ(Paks.find(e.id), nullptr);
       continue;
@@ -96,7 +110,8 @@ TEST_F(Boot, TheGameArchiveHoldsAnImageUnderEveryImageIdAndNothingElse) {
     EXPECT_EQ(std::string(magic, 4), std::string("IMG", 4));
     EXPECT_EQ(f.size(), 20 + 16 * 16 * 4);
   }
-  EXPECT_EQ(Paks.rootCount(), images);
+  EXPECT_EQ(furniture, 312);
+  EXPECT_EQ(Paks.rootCount(), images + furniture);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -222,6 +237,31 @@ TEST_F(Boot, AFirstRunStartsInFullScreenWithTheFirstRunDefaults) {
   EXPECT_EQ(screenEffects.menuPlaylist.songs.count(), 1);
   EXPECT_GT(NameDatabase.count(), 0);
   EXPECT_EQ(scenario.calendar.yearLength, 120);
+}
+
+TEST_F(Boot, WithImagesToReadInitBuildsTheRecipesAndTheDefaultsGetTheirBuilders) {
+  Ko::Test::PlaceholderAssets assets;
+  const ImageFileReaderFunc old_reader = ImageFileReader;
+  ImageFileReader = [](Image &, const String &) -> Bool { return false; };
+  struct Restore {
+    ImageFileReaderFunc reader;
+    ~Restore() {
+      // The running record lets go of its images before the placeholders go.
+      Mouse.setCursor(nullptr, VecI2(0, 0));
+      scenario.reset();
+      scenario.icons.clear();
+      ImageFileReader = reader;
+    }
+  } restore{old_reader};
+  ASSERT_TRUE(Init());
+  EXPECT_EQ(scenario.recipes.count(), 135);
+  EXPECT_EQ(scenario.resources.count(), 0);
+  // The main menu's defaults then build the rest.
+  scenario.reset();
+  scenario.setDefaults();
+  EXPECT_EQ(scenario.resources.count(), 74);
+  EXPECT_EQ(scenario.recipes.count(), 135);
+  EXPECT_EQ(scenario.icons.count(), 74 + 135 + 147);
 }
 
 TEST_F(Boot, ASettingsFileKeepsItsValuesButNotItsGrassRangeOrOutline) {

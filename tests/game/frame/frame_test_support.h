@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/sound/sound_record.h"
 #include "game/characters/steam_stats.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
@@ -42,6 +43,7 @@ inline void ResetFrame() {
   gameOptions = StartGameOptions();
   initSteps = InitSteps();
   frameHooks = FrameHooks();
+  ScenarioBuildResources = ScenarioBuildDishes = ScenarioBuildSocialGroups = ScenarioBuildIcons = nullptr;
   for (Ko::Playlist *list : {&screenEffects.gamePlaylist, &screenEffects.menuPlaylist}) {
     list->songs.clear();
     list->current = -1;

@@ -1,0 +1,9 @@
+#include "game/editor/recipe_entry.h"
+
+using namespace Ko;
+
+Recipe &getRecipeEntry(Map<String, Recipe> &recipes, const String &key) {
+  Recipe &recipe = *recipes.getOrCreate(key);
+  recipe.key = key;
+  return recipe;
+}
