@@ -32,7 +32,7 @@ struct ObjectBase {
 
   Ko::String key;
   Ko::String name;  // text key of the display name
-  Ko::Int valueA = 0;
+  Ko::Int valueA = 0;  // the built-in entries keep their room categories in it (bits 1 to 5)
   Ko::String groups;  // group names separated by ","
   Ko::String style;
   Ko::Byte locked = 0;  // not yet available to the player
@@ -43,7 +43,7 @@ struct ObjectBase {
   Ko::Memc<Ko::String> extraKeys;
   Ko::CacheRef<Ko::Image> icon;
   Ko::UID objectId;  // the object asset that placing the entry creates
-  Ko::Int valueB = 0;
+  Ko::Int valueB = 0;  // 4 for the built-in counters and tables, else 0
   // Carried with the entry and copied, read by nothing here.
   Ko::String extraText1, extraText2, extraText3, extraText4;
   Ko::Flt extraFloat = 50;
