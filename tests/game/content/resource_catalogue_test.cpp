@@ -19,7 +19,9 @@ TEST_F(Resources, TheBuildHoldsEveryRowInKeyOrder) {
     const BaseResources &r = s.resources[i];
     built.insert(Text(r.key));
     EXPECT_EQ(Text(s.resources.key(i)), Text(r.key));
-    if (i > 0) EXPECT_LT(Compare(s.resources.key(i - 1), s.resources.key(i)), 0) << Text(r.key);
+    if (i > 0) {
+      EXPECT_LT(Compare(s.resources.key(i - 1), s.resources.key(i)), 0) << Text(r.key);
+    }
   }
   EXPECT_EQ(built, table);
   // Case-insensitive order, not table order: "ale" comes first, "bree" before "bread"'s row.
