@@ -48,6 +48,8 @@ class Application {
   void (*dropCallback)(Memc<String> &names, GuiObj *obj, const Vec2 &pos) = nullptr;
   // Runs instead of setting `quit` when the window is asked to close.
   void (*closeCallback)() = nullptr;
+  // The screen units changed through a reset or a GUI-scale change; given the old half extents.
+  void (*onDisplayChange)(const Vec2 &oldHalf) = nullptr;
   // First step of a fatal error.
   void (*&exitCallback)(const Char *text) = ProgramServices.exitCallback;
 

@@ -8,6 +8,7 @@
 #include "engine/core/memory.h"
 #include "engine/graphics/image_type.h"
 #include "engine/graphics/shader_main.h"
+#include "engine/graphics/vtx_ind.h"
 #include "engine/platform/gpu/gpu_gl.h"
 #include "engine/platform/gpu/gpu_null.h"
 #include "engine/platform/sdl/message_box_sdl.h"
@@ -55,6 +56,10 @@ void InstallLink() {
   link.present = [] { D.present(); };
   link.waitGpu = [] { D.flush(); };
   link.resize = [](Int w, Int h) { D.resize(w, h); };
+  link.update = [] { D.fadeUpdate(); };
+  link.setFade = [](Flt seconds) { D.fade(seconds, false); };
+  link.drawFade = [] { D.fadeDraw(); };
+  link.pixelToScreen = [](const VecI2 &pixel) { return D.pixelToScreen(pixel); };
   // Work other threads queued runs before the frame draws.
   link.canDraw = [] {
     if (Display::device) Display::device->drain();
@@ -65,6 +70,7 @@ void InstallLink() {
 
 void DisplayInstall() {
   ShadersInstall();
+  ImmediateInstall();
   DisplayServices.create = [] { return D.create(); };
   DisplayServices.del = [] { D.del(); };
   DisplayServices.created = [] { return D.created(); };
@@ -271,6 +277,8 @@ void Display::getCaps() {
 
 void Display::after(Bool reset) {
   if (DisplayServicesHooks.after) DisplayServicesHooks.after(reset);
+  // The screen units follow the new size; the GUI and the game hear of it after a reset.
+  aspectUpdate(true, !reset);
 }
 
 ResetResult Display::reset() {
@@ -350,6 +358,9 @@ void Display::del() {
   if (h.guiDelDevice) h.guiDelDevice();
   SyncLocker locker(lock());
   ready = false;
+  fadeRelease();
+  setPalette(0, nullptr);
+  setPalette(1, nullptr);
   if (h.gammaReset) h.gammaReset();
   if (h.vrDel) h.vrDel();
   if (h.rendererSharedDel) h.rendererSharedDel();

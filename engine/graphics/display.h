@@ -5,6 +5,8 @@
 #include "engine/core/string.h"
 #include "engine/core/sync.h"
 #include "engine/graphics/display_states.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/view_params.h"
 #include "engine/math/vec_int.h"
 #include "engine/platform/gpu/gpu.h"
 
@@ -52,6 +54,17 @@ struct DisplayHooks {
   void (*backBufferDrop)() = nullptr;     // drops `backBuffer` without releasing its view
   void (*placeWindow)() = nullptr;
   void (*skipFrames)(Int frames) = nullptr;
+  // The screen fade's pictures live in the render-target pool: the back buffer copied into a
+  // fresh target, the active State drawn into one, and a picture given back (null hooks: no
+  // picture, so no fade shows).
+  Image *(*fadeCapture)() = nullptr;
+  Image *(*fadeRender)() = nullptr;
+  void (*fadeDrop)(Image *picture) = nullptr;
+  // A palette image into the display's software copy (R8G8B8A8_SRGB, one level); null leaves
+  // the copy empty.
+  void (*paletteCopy)(const Image &source, Image &dest) = nullptr;
+  // The GUI fits its desktops to the new screen, given the old half width.
+  void (*guiScreenChanged)(Flt oldHalfWidth) = nullptr;
 };
 extern DisplayHooks DisplayServicesHooks;
 
@@ -124,6 +137,92 @@ class Display : public DisplayState {
 
   // A window resize: the back buffer follows the client size.
   void resize(Int width, Int height);
+
+  // Screen units: the origin at the screen centre, x right, y up, the screen 2 units high at GUI
+  // scale 1. Zero until the device exists.
+  Flt aspect = 0;       // of the monitor that shows the window
+  Flt pixelAspect = 0;  // of one pixel: 1 windowed
+  Flt guiScale = 1;
+  Vec2 extent;          // half extents before the GUI scale: (screen aspect, 1)
+  Vec2 half;            // half extents in units
+  Vec2 screenSize;      // full extents in units
+  Vec2 unitsPerPixel, halfUnitsPerPixel, pixelsPerUnit;
+  Vec2 pixelToUnitScale, pixelToUnitOffset;  // pixel centres to units
+  Vec2 vrScale = Vec2(1, 1);
+
+  void aspectUpdate(Bool force, Bool quiet);
+  void setGuiScale(Flt scale);
+  void units();
+
+  // Conversions. R(v) = trunc(v + 0.4999) from 0.0001 on, else trunc(v - 0.5001): exact halves
+  // go down.
+  static Int RoundEdge(Flt v) { return v >= 0.0001f ? Int(v + 0.4999f) : Int(v - 0.5001f); }
+  static Int RoundCentre(Flt v) { return v >= 0 ? Int(v + 0.5f) : Int(v - 0.5f); }
+  Vec2 snap(const Vec2 &point) const;
+  Flt snapX(Flt x) const;
+  Flt snapY(Flt y) const;
+  Vec2 snapOffset(const Vec2 &point) const { return snap(point) - point; }
+  // Moves the rectangle by the snap offset of its min x and max y; returns the new min x.
+  Flt snapRect(Rect &rect) const;
+  RectI screenToPixelRect(const Rect &rect) const;
+  Rect screenToUV(const Rect &rect) const;  // min is the top-left
+  Vec2 screenToUV(const Vec2 &point) const;
+  RectI screenToPixelCentres(const Rect &rect) const;
+  VecI2 screenToPixelCentres(const Vec2 &point) const;
+  Vec2 pixelToScreen(const VecI2 &pixel) const;
+  Vec2 pixelToScreen(const Vec2 &pixel) const;
+  Vec2 pixelToScreenSize(const VecI2 &pixels) const;
+  Flt pixelToScreenSize(Flt pixels) const { return pixels * unitsPerPixel.x; }
+
+  // The view: the one asked for and the one applied, with what the display derives from it.
+  ViewParams viewAsked, viewActive;
+  Rect viewScreenRect;  // the asked rectangle in units, converted again when the units change
+  Flt viewFovGiven = 1.2217305f;  // x in modes 1 and 4, else y
+  Flt viewFrom = 0.05f;           // 0 for orthographic views
+  Rect viewRectUnits;             // of the active view
+  Vec2 viewCenter;
+  Vec2 viewScale, viewScaleRT;  // screen units to view directions
+  Flt lodFactorValue = 1, lodMirrorFactor = 2;
+  Flt lodFactor2[2] = {1, 4};       // plain and mirrored, squared
+  Flt lodFactorTan2[2] = {0, 0};    // times the view's squared tangent
+
+  // A null rectangle is the whole render target.
+  void viewRect(const Rect *rect, Flt from, Flt range, const Vec2 &fov, Byte mode);
+  void viewFov(Flt angle, Byte mode);
+  void viewRange(Flt range);
+  void viewPixels(const RectI *rect);
+  void viewUpdate();
+  void viewApply();
+  void viewCoords(Int eye);
+  void viewFactors();
+  void lodFactors(Flt factor, Flt mirrorFactor);
+  Flt lodSelect() const;
+
+  // Clears of the bound targets; colours in bytes go through the current colour table. Colour
+  // clears of a partial view draw a quad over it.
+  void clear(const Color &color);
+  void clearCol(const Color &color);
+  void clearCol(const Vec4 &color);
+  void clearCol(Int target, const Vec4 &color);
+  void clearDepthStencil(Byte stencil);
+  void clearDepth();
+
+  // The screen fade: the last picture of one State over the first frames of the next.
+  Image *fadeTarget = nullptr;  // the picture, from the fade hooks
+  Bool fadePending = false;
+  Flt fadeTime = 0, fadeStep = 0;
+  void fade(Flt seconds, Bool immediate);
+  void fadeDraw();
+  // By the frame time (the smoothed step of the timer without one).
+  void fadeUpdate();
+  void fadeUpdate(Dbl frameTime);
+  void fadeRelease();
+
+  // Palette images: the cache reference and a software copy, in two slots (the copies are made
+  // on the first palette and go with the display).
+  Image *paletteRef[2] = {nullptr, nullptr};
+  Image *palette[2] = {nullptr, nullptr};
+  void setPalette(Int slot, Image *image);
 
   Bool featureClassBelow10_1() const { return created() && featureClass < 6; }
   Bool featureClassAbove10_0() const { return featureClass > 5; }

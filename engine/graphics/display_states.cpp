@@ -301,7 +301,7 @@ void DisplayState::viewport(const RectI &rect) {
   if (Dev())
     Dev()->setViewport(GpuViewport{Flt(rect.min.x), Flt(rect.min.y), Flt(rect.w()), Flt(rect.h()), 0, 1});
 }
-void DisplayState::inputLayout(GpuObject *layout) {
+void DisplayState::inputLayout(GpuInputLayout *layout) {
   if (layout == inputLayoutValue) return;
   inputLayoutValue = layout;
   if (Dev()) Dev()->setInputLayout(layout);

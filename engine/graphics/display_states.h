@@ -11,7 +11,7 @@
 namespace Ko {
 namespace Platform {
 class GpuState;
-class GpuObject;
+class GpuInputLayout;
 }  // namespace Platform
 
 // Sampler states bound to the fixed slots; the shader system creates them.
@@ -87,7 +87,7 @@ class DisplayState {
   Vec4 blendFactor;
   Vec4 clipPlaneValue;
   UInt topologyValue = 0;
-  Platform::GpuObject *inputLayoutValue = nullptr;
+  Platform::GpuInputLayout *inputLayoutValue = nullptr;
 
   // Blending.
   Byte alpha(Byte mode);
@@ -124,7 +124,7 @@ class DisplayState {
   void samplers3D();
   // Other state.
   void viewport(const RectI &rect);
-  void inputLayout(Platform::GpuObject *layout);
+  void inputLayout(Platform::GpuInputLayout *layout);
   void topology(UInt topology);
   void linearColors(Bool on);
 

@@ -6,10 +6,12 @@
 #include "engine/core/types.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/image_type.h"
+#include "engine/math/rect.h"
 #include "engine/math/vec.h"
 #include "engine/math/vec_int.h"
 
 namespace Ko {
+struct Color;
 namespace Platform {
 class GpuTexture;
 class GpuView;
@@ -152,6 +154,33 @@ class Image {
   // file is missing, is not an image, or no reader is installed.
   Bool load(const String &path);
 
+  // Drawing on the screen through the batcher, in screen units; the texture coordinates cover
+  // the visible part of a padded texture. The forms with colours set "Color[0]" (multiplied)
+  // and "Color[1]" (added), the others draw with the colours set before.
+  void draw(const Rect &rect) const;
+  void draw(const Color &color, const Color &colorAdd, const Rect &rect) const;
+  // Enlarged images take the filter's technique: 0 point sampling, 2..4 the fast cubic one,
+  // 5..7 the full cubic one; others, and images not enlarged, the ordinary sampling.
+  void drawFilter(const Rect &rect, Int filter) const;
+  void drawFilter(const Color &color, const Color &colorAdd, const Rect &rect, Int filter) const;
+  // The screen fitted to the image's aspect (0 inside, 1 covering, 2 keeping the width, 3 the
+  // height); a negative filter is 5.
+  void drawFullscreen(Int fit, Int filter) const;
+  void drawFullscreen(const Color &color, const Color &colorAdd, Int fit, Int filter) const;
+  // A part of the image, in fractions of its visible size with y down.
+  void drawPart(const Rect &screen, const Rect &tex) const;
+  void drawPart(const Color &color, const Color &colorAdd, const Rect &screen, const Rect &tex) const;
+  // size at pos, turned clockwise by angle about origin (fractions from the top-left corner;
+  // the centre when null).
+  void drawRotate(const Vec2 &pos, const Vec2 &size, Flt angle, const Vec2 *origin = nullptr) const;
+  // Turned a quarter counter-clockwise: the image's top edge along the rectangle's left side.
+  void drawQuarterTurn(const Color &color, const Color &colorAdd, const Rect &rect) const;
+  // Repeated once per 1 / scale units across, keeping its aspect.
+  void drawTiled(const Color &color, const Color &colorAdd, const Rect &rect, Flt scale) const;
+  // A band of width e along the inside of the edges, the image's height across it.
+  void drawBorder(const Color &color, const Color &colorAdd, const Rect &rect, Flt e, Flt uScale = 1,
+                  Flt uOffset = 0, Bool closed = true) const;
+
   // The message of a failed mustCreate, in the application language.
   static String CreateErrorText(Int w, Int h, Int d, ImageType type, ImageMode mode);
 
@@ -164,6 +193,15 @@ class Image {
   void unlockDevice();
   Bool updateDevice(const void *src, Int srcPitch, Int rows, Int mip, Int face);
 };
+
+// The GUI's shadow image ("Gui/shadow.img"), set by the GUI manager; null: no shadows.
+inline Image *GuiShadowImage = nullptr;
+// The shadow image as a nine-cell frame of size s around the rectangle, opacity 0 transparent to
+// 255 opaque; the frame form leaves out the centre cell.
+void DrawShadow(Byte opacity, const Rect &rect, Flt size);
+void DrawShadowFrame(Byte opacity, const Rect &rect, Flt size);
+// start <= x < start + length.
+inline Bool InRange(Int x, Int start, Int length) { return x >= start && Long(x) - start < length; }
 
 // The reader of engine image files, installed by the image file code.
 typedef Bool (*ImageFileReaderFunc)(Image &image, const String &path);

@@ -93,6 +93,14 @@ class Shader {
   void bindShadersBuffers();
   void bindImages();
   void commit();
+
+  // One quad of the technique through the batcher: over a screen rectangle of the current
+  // render target, or over the active view without one. A rectangle wholly outside the view
+  // draws nothing; a reversed range draws mirrored. The texture coordinates are the pixels'
+  // place in the target, or the given rectangle's corners.
+  void draw(const Rect *rect);
+  void draw(Image *image, const Rect *rect);
+  void draw(const Rect *rect, const Rect &tex);
 };
 
 class ShaderFile {

@@ -164,6 +164,12 @@ struct WaterShaders {
   void load();
 };
 
+// Quads over a screen rectangle (null: the active view): a colour with "SetCol"; an image with
+// "DrawC" times a colour plus another; an image with "Draw".
+void DrawColorRect(const Vec4 &color, const Rect *rect);
+void DrawImageColors(Image *image, const Color &color, const Color &colorAdd, const Rect *rect);
+void DrawImageRect(Image *image, const Rect *rect);
+
 // Fills the display's, the display states', the start-up's and the math layer's hooks with the
 // shader system and the colour tables.
 void ShadersInstall();

@@ -9,6 +9,6 @@ namespace Ko {
 void Draw(const Box &box, const Color &color, Bool fill);
 // A 3D line through the batcher.
 inline void DrawLine(const Vec &a, const Vec &b) {
-  if (VtxInd) VtxInd->line(a, b);
+  if (ImmediateDraw) ImmediateDraw->line(a, b);
 }
 }  // namespace Ko

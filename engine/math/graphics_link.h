@@ -2,6 +2,8 @@
 // What the math layer needs of the graphics device: the immediate-mode batcher and the shader
 // constants it writes. The device installs the batcher and the parameter pointers once it
 // exists; until then draws do nothing and the shader setters skip their work.
+#include <cstring>
+
 #include "engine/core/memc.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rect.h"
@@ -10,27 +12,69 @@ namespace Ko {
 struct Color;
 struct GpuMatrix;
 
-// The immediate-mode batcher. It collects vertices of one type and primitive mode until the
-// batch ends. Vertex type 1 is a 2D position (two Flt), 9 a 3D position; mode 1 is a line list,
-// 2 a filled primitive of four vertices.
+// Vertex types of the immediate-mode batcher (their records are the graphics layer's); the 2D
+// types carry screen positions, the others world positions.
+enum VtxIndType : Byte {
+  VI_NONE = 0,
+  VI_2D_FLAT = 1,           // Vec2
+  VI_2D_COL = 2,            // Vec2, Color
+  VI_2D_TEX = 3,            // Vec2, Vec2 uv
+  VI_2D_TEX_COL = 4,        // Vec2, Vec2 uv, Color
+  VI_2D_MASK = 5,           // Vec2, two Vec2 uv
+  VI_2D_FONT = 6,           // Vec2, Vec2 uv, Flt shade
+  VI_2D_DEPTH_TEX = 7,      // Vec, Vec2 uv
+  VI_2D_DEPTH_TEX_COL = 8,  // Vec, Vec2 uv, Color
+  VI_3D_FLAT = 9,           // Vec
+  VI_3D_COL = 10,           // Vec, Color
+  VI_3D_TEX = 11,           // Vec, Vec2 uv
+  VI_3D_TEX_COL = 12,       // Vec, Vec2 uv, Color
+  VI_PARTICLE = 13,
+  VI_PARTICLE_FRAME = 14,
+  VI_3D_NRM = 15,           // Vec, Vec normal
+  VI_3D_SIMPLE = 16,        // Vec, Vec normal, Vec2 uv, Color
+  VI_3D_SIMPLE_TAN = 17,    // Vec, Vec normal, Vec4 tangent, Vec2 uv, Color
+  VI_3D_STANDARD = 18,
+  VI_TYPE_NUM = 19,
+};
+// Batch flags: lines, strips (both: a line strip), quads through the shared quad indexes, and
+// the multiply-and-add colour technique of VI_2D_TEX.
+enum : Int { VI_LINE = 1, VI_STRIP = 2, VI_QUAD_IND = 4, VI_COLOR_ADD = 8 };
+// The batcher's fixed index lists: a rect frame of 8 vertices (24 indexes), the frame with its
+// inside (30), the frame with a seam at the bottom right (10 vertices, 24), a 4 x 4 grid of nine
+// cells (54; 48 without the centre cell), and the grid with a split centre (20 vertices, 54).
+enum BatchShape : Byte { SHAPE_FRAME, SHAPE_FRAME_FILL, SHAPE_FRAME_SEAM, SHAPE_9GRID, SHAPE_9GRID_SPLIT };
+
+// The immediate-mode batcher. It collects vertices of one type in one dynamic buffer until the
+// batch is drawn.
 class ImmediateBatcher {
  public:
-  // The draw colour of the following vertices.
+  // "Color[0]", what the flat and textured types are drawn with.
   virtual void color(const Color &color) = 0;
-  virtual void setType(Int vtxType, Int mode) = 0;
+  // Opens a batch of a type with batch flags; the previous one must be ended first.
+  virtual void setType(Int vtxType, Int flags) = 0;
+  virtual void setTypeIfNone(Int vtxType, Int flags) = 0;
   // Room for n vertices of the open type, to be written at once; null when n exceeds the whole
   // buffer, and then nothing must be written.
   virtual void *addVtx(Int n) = 0;
+  // Draws what is pending through one of the fixed index lists; the batch stays open.
+  virtual void flushShape(BatchShape shape, Int indexes) = 0;
   // Draws the pending batch and resets the batch state.
   virtual void end() = 0;
+  // Closes the batch without drawing what is pending.
+  virtual void reset() = 0;
   // A 3D quad and a 3D line, opening a batch of type 9 when none is open.
   virtual void quad(const Vec &a, const Vec &b, const Vec &c, const Vec &d) = 0;
   virtual void line(const Vec &a, const Vec &b) = 0;
+  // Half a pixel of the screen, in screen units.
+  virtual Vec2 halfPixel() const = 0;
 
  protected:
   ~ImmediateBatcher() = default;
 };
-inline ImmediateBatcher *VtxInd = nullptr;
+// The batcher while the display has one.
+inline ImmediateBatcher *ImmediateDraw = nullptr;
+// The four bytes r, g, b, a of a colour into a vertex.
+inline void PutColor(void *dest, const Color &color) { std::memcpy(dest, &color, 4); }
 
 // A named range of a constant buffer: the parameter the shader files declare and drawing code
 // sets. Its bytes lie in the owning buffer's CPU copy (from `data` on, `size` bytes in the GPU

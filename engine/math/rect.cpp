@@ -1,6 +1,10 @@
 #include "engine/math/rect.h"
 
+#include <cmath>
 #include <utility>
+
+#include "engine/core/memc.h"
+#include "engine/math/polygon.h"
 
 namespace Ko {
 Vec2 &Vec2::clamp(const Rect &r) {
@@ -71,4 +75,58 @@ Flt Vec4::*const Comp4[] = {&Vec4::x, &Vec4::y, &Vec4::z, &Vec4::w};
 Bool MinMax(const Vec2 *points, Int n, Vec2 &min, Vec2 &max) { return Bounds(points, n, min, max, Comp2); }
 Bool MinMax(const Vec *points, Int n, Vec &min, Vec &max) { return Bounds(points, n, min, max, Comp3); }
 Bool MinMax(const Vec4 *points, Int n, Vec4 &min, Vec4 &max) { return Bounds(points, n, min, max, Comp4); }
+
+Flt Dist2(const Vec2 &p, const VecI2 &c, Flt r) {
+  Flt dx = Max(Abs(p.x - Flt(c.x)) - r, 0.0f), dy = Max(Abs(p.y - Flt(c.y)) - r, 0.0f);
+  return dx * dx + dy * dy;
+}
+
+RectGrid &RectGrid::set(const Rect &r, Int n) {
+  Flt w = r.w(), h = r.h();
+  Flt s = std::sqrt(Flt(n) / (w * h));
+  auto nearest = [](Flt v) { return Int(v >= 0 ? v + 0.5f : v - 0.5f); };
+  auto split = [n](Int other) { return n >= 0 ? (n + other / 2) / other : (n - other / 2) / other; };
+  if (w >= h) {
+    rows = Max(1, nearest(s * h));
+    cols = Max(1, split(rows));
+  } else {
+    cols = Max(1, nearest(s * w));
+    rows = Max(1, split(cols));
+  }
+  rect = r;
+  cellSize = Vec2(w / cols, h / rows);
+  return *this;
+}
+
+VecI2 RectGrid::cell(const Vec2 &p) const {
+  Int x = Int((p.x - rect.min.x) / cellSize.x), y = Int((p.y - rect.min.y) / cellSize.y);
+  return VecI2(x < 0 ? 0 : x >= cols ? cols - 1 : x, y < 0 ? 0 : y >= rows ? rows - 1 : y);
+}
+
+Bool MinAreaRectDir(const VecD2 *points, Int count, VecD2 &out) {
+  Memc<VecD2> hull;
+  ConvexHull2D(hull, points, count);
+  Int n = hull.count();
+  if (n < 2) return false;
+  Dbl best = 1.7976931348623157e308;
+  for (Int i = n - 1; i >= 0; --i) {
+    VecD2 d = hull[(i + 1) % n] - hull[i];
+    if (d.normalize() == 0) continue;
+    VecD2 perp = Perp(d);
+    Dbl lo_d = Dot(hull[n - 1], d), hi_d = lo_d, lo_p = Dot(hull[n - 1], perp), hi_p = lo_p;
+    for (Int j = n - 2; j >= 0; --j) {
+      Dbl a = Dot(hull[j], d), b = Dot(hull[j], perp);
+      if (a < lo_d) lo_d = a;
+      if (a > hi_d) hi_d = a;
+      if (b < lo_p) lo_p = b;
+      if (b > hi_p) hi_p = b;
+    }
+    Dbl area = (hi_p - lo_p) * (hi_d - lo_d);
+    if (area < best) {
+      best = area;
+      out = d;
+    }
+  }
+  return best < 1.7976931348623157e308;
+}
 }  // namespace Ko

@@ -25,7 +25,7 @@ struct ActiveViewState {
 };
 inline ActiveViewState ActiveView;
 
-struct ViewParams {
+struct ViewDesc {
   Byte mode = 0;
   Flt nearZ = 0, farZ = 0;
   Flt fov = 0;
@@ -33,16 +33,16 @@ struct ViewParams {
   Bool viewportFlag = false;  // kept with the viewport
 
   // The active view's mode, range, fov and viewport into record.
-  static void capture(ViewParams &record);
+  static void capture(ViewDesc &record);
   // Everything but the viewport and its flag.
-  static void copyView(ViewParams &dest, const ViewParams &src);
+  static void copyView(ViewDesc &dest, const ViewDesc &src);
   // Makes the description current for the renderer.
   void set() const {
-    if (ViewParamsSet) ViewParamsSet(*this);
+    if (ViewDescSet) ViewDescSet(*this);
   }
 
   // The renderer's setter; null until a renderer exists.
-  static inline void (*ViewParamsSet)(const ViewParams &params) = nullptr;
+  static inline void (*ViewDescSet)(const ViewDesc &params) = nullptr;
 };
 
 // The render stages a thing of the world asks for in its prepare step, one bit each (the bit

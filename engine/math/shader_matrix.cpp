@@ -95,7 +95,7 @@ Flt DepthStep(Dbl nearZ, Dbl farZ, Dbl dist, Bool perspective, Int bits) {
 }
 
 // View descriptions.
-void ViewParams::capture(ViewParams &record) {
+void ViewDesc::capture(ViewDesc &record) {
   record.mode = ActiveView.mode;
   record.nearZ = ActiveView.nearZ;
   record.farZ = ActiveView.farZ;
@@ -103,7 +103,7 @@ void ViewParams::capture(ViewParams &record) {
   record.viewport = ActiveView.viewport;
 }
 
-void ViewParams::copyView(ViewParams &dest, const ViewParams &src) {
+void ViewDesc::copyView(ViewDesc &dest, const ViewDesc &src) {
   dest.mode = src.mode;
   dest.nearZ = src.nearZ;
   dest.farZ = src.farZ;

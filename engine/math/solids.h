@@ -121,6 +121,10 @@ struct Circle {
 
   constexpr Circle() = default;
   constexpr Circle(Flt r, const Vec2 &pos) : r(r), pos(pos) {}
+
+  // Through the immediate-mode batcher, in screen units, joining an open 2D flat batch: a fan of
+  // triangles or a closed line; 96 segments for a negative count, at least 3.
+  void draw(const Color &color, Bool fill = true, Int segments = -1) const;
 };
 
 // Capsule and tube share their layout and their transforms.

@@ -17,3 +17,9 @@ vec4 ko_clip(vec4 p) {
 }
 #endif
 #line 1
+
+// The sRGB curve: 8-bit colours are stored encoded and drawn in linear light.
+vec3 ko_linear(vec3 c) {
+  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec4 ko_linear(vec4 c) { return vec4(ko_linear(c.rgb), c.a); }

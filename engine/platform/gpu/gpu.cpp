@@ -132,3 +132,43 @@ Bool GpuDescriptionValid(const GpuTextureDesc &d, const GpuCaps &caps) {
 }
 
 }  // namespace Ko::Platform
+
+namespace Ko::Platform {
+Int GpuInputLocation(GPU_SEMANTIC semantic, Int index) {
+  switch (semantic) {
+    case GPU_SEMANTIC_POSITION: return index == 0 ? 0 : index == 1 ? 1 : -1;
+    case GPU_SEMANTIC_NORMAL: return index == 0 ? 2 : -1;
+    case GPU_SEMANTIC_TANGENT: return index == 0 ? 3 : -1;
+    case GPU_SEMANTIC_TEXCOORD: return index >= 0 && index <= 2 ? 4 + index : -1;
+    case GPU_SEMANTIC_PSIZE: return index == 0 ? 7 : -1;
+    case GPU_SEMANTIC_BLENDINDICES: return index == 0 ? 8 : -1;
+    case GPU_SEMANTIC_BLENDWEIGHT: return index == 0 ? 9 : -1;
+    case GPU_SEMANTIC_COLOR: return index == 0 ? 10 : index == 1 ? 11 : -1;
+    case GPU_SEMANTIC_BINORMAL: return index == 0 ? 12 : -1;
+    default: return -1;
+  }
+}
+
+Int GpuVertexFormatSize(Int format) {
+  switch (format) {
+    case 2: return 16;   // R32G32B32A32_FLOAT
+    case 6: return 12;   // R32G32B32_FLOAT
+    case 16: return 8;   // R32G32_FLOAT
+    case 41: return 4;   // R32_FLOAT
+    case 10: return 8;   // R16G16B16A16_FLOAT
+    case 34: return 4;   // R16G16_FLOAT
+    case 28: case 30: case 31: return 4;  // R8G8B8A8 UNORM, UINT, SNORM
+    default: return 0;
+  }
+}
+
+Bool GpuInputLayoutValid(const GpuInputElement *elements, Int count) {
+  if (!elements || count < 1 || count > GpuInputLayout::MAX_ELEMENTS) return false;
+  for (Int i = 0; i < count; ++i) {
+    const GpuInputElement &e = elements[i];
+    if (GpuInputLocation(e.semantic, e.index) < 0 || !GpuVertexFormatSize(e.format) || e.slot != 0 || e.offset < 0)
+      return false;
+  }
+  return true;
+}
+}  // namespace Ko::Platform

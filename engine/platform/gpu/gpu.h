@@ -279,6 +279,58 @@ class GpuShader : public GpuObject {
 // Whether a source marks itself as a placeholder.
 Bool GpuSourceIsPlaceholder(const char *source, Int length);
 
+// Vertex input. Every element names a semantic, read by the shaders at the attribute location
+// of that semantic: POSITION 0 and 1 at 0 and 1, NORMAL 2, TANGENT 3, TEXCOORD 0..2 at 4..6,
+// PSIZE 7, BLENDINDICES 8 (integer), BLENDWEIGHT 9, COLOR 0 and 1 at 10 and 11, BINORMAL 12.
+enum GPU_SEMANTIC : Byte {
+  GPU_SEMANTIC_POSITION,
+  GPU_SEMANTIC_NORMAL,
+  GPU_SEMANTIC_TANGENT,
+  GPU_SEMANTIC_BINORMAL,
+  GPU_SEMANTIC_TEXCOORD,
+  GPU_SEMANTIC_PSIZE,
+  GPU_SEMANTIC_BLENDINDICES,
+  GPU_SEMANTIC_BLENDWEIGHT,
+  GPU_SEMANTIC_COLOR,
+};
+constexpr Int GPU_INPUT_LOCATIONS = 13;
+// The location of a semantic and index; -1 for one the shaders have no place for.
+Int GpuInputLocation(GPU_SEMANTIC semantic, Int index);
+// Bytes one element of a vertex format takes; 0 for a format vertices cannot have (the float
+// formats 2, 6, 16, 41, the half-float ones 10, 34, and 28 UNORM, 30 UINT, 31 SNORM bytes).
+Int GpuVertexFormatSize(Int format);
+
+struct GpuInputElement {
+  GPU_SEMANTIC semantic = GPU_SEMANTIC_POSITION;
+  Byte index = 0;
+  Int format = 0;  // DXGI number
+  Byte slot = 0;   // input slot; per-vertex data
+  Int offset = 0;  // bytes from the vertex start
+};
+
+// How vertices of a buffer reach the shaders. An element whose bytes run past the bound stride
+// is not read: the shader sees the constant (0, 0, 0, 1) instead, as for an input the layout
+// does not carry.
+class GpuInputLayout : public GpuObject {
+ public:
+  static constexpr Int MAX_ELEMENTS = 16;
+  Int count() const { return count_; }
+  const GpuInputElement &element(Int i) const { return elements_[i]; }
+
+ protected:
+  GpuInputLayout(const GpuInputElement *elements, Int count) : count_(count) {
+    for (Int i = 0; i < count; ++i) elements_[i] = elements[i];
+  }
+  Int count_;
+  GpuInputElement elements_[MAX_ELEMENTS];
+};
+// Whether a device takes the element list: 1 to MAX_ELEMENTS elements, each of a vertex format,
+// a semantic with a location, slot 0 and a non-negative offset.
+Bool GpuInputLayoutValid(const GpuInputElement *elements, Int count);
+
+// Index formats.
+enum : Int { GPU_INDEX_16 = 57, GPU_INDEX_32 = 42 };
+
 struct GpuViewport {
   Flt x = 0, y = 0, width = 0, height = 0, minDepth = 0, maxDepth = 1;
 };
@@ -321,6 +373,7 @@ struct GpuStats {
   Long programs = 0;       // linked shader pairs the driver holds (0 on the null device)
   Long draws = 0;
   Long placeholderDraws = 0;  // of those, draws with a placeholder shader
+  Long layouts = 0;           // input layouts alive
 };
 
 // What the device reports to the engine above it; filled before the first device is made. A
@@ -378,6 +431,15 @@ class GpuDevice {
   virtual void updateBuffer(GpuBuffer *buffer, Int offset, Int size, const void *data) = 0;
   // From the CPU copy (vertex, index and staging buffers); false for other buffers or ranges.
   virtual Bool readBuffer(GpuBuffer *buffer, Int offset, Int size, void *dest) = 0;
+  // Dynamic buffers only: the whole buffer for writing, WRITE_DISCARD (the previous contents
+  // are gone) or WRITE_NO_OVERWRITE (the caller writes only bytes no pending draw reads).
+  // Unmapping names the bytes written meanwhile (writtenSize < 0: all of them); only those
+  // reach the device.
+  virtual Bool mapBuffer(GpuBuffer *buffer, GPU_MAP mode, GpuMapped &out) = 0;
+  virtual void unmapBuffer(GpuBuffer *buffer, Int writtenOffset, Int writtenSize) = 0;
+
+  // Input layouts; null for an element list GpuInputLayoutValid refuses.
+  virtual GpuInputLayout *createInputLayout(const GpuInputElement *elements, Int count) = 0;
 
   // Pipeline states.
   virtual GpuState *createBlendState(const GpuBlendDesc &desc) = 0;
@@ -394,7 +456,11 @@ class GpuDevice {
   virtual void setRasterizerState(GpuState *state) = 0;
   virtual void setViewport(const GpuViewport &viewport) = 0;
   virtual void setScissor(const GpuRect &rect) = 0;
-  virtual void setInputLayout(GpuObject *layout) = 0;
+  virtual void setInputLayout(GpuInputLayout *layout) = 0;
+  // The vertex buffer of input slot 0 (other slots are refused) and the index buffer; null
+  // unbinds. Offsets in bytes.
+  virtual void setVertexBuffer(Int slot, GpuBuffer *buffer, Int stride, Int offset) = 0;
+  virtual void setIndexBuffer(GpuBuffer *buffer, Int format, Int offset) = 0;
   virtual void setTopology(UInt topology) = 0;
   // Sampler slots of a stage. Shaders name the sampler slot they sample each image with, and
   // the device pairs every image with that slot's sampler at the draw.
@@ -407,9 +473,11 @@ class GpuDevice {
   virtual void setShader(GPU_STAGE stage, GpuShader *shader) = 0;
   virtual void setConstantBuffers(GPU_STAGE stage, Int slot, Int count, GpuBuffer *const *buffers) = 0;
   virtual void setShaderResources(GPU_STAGE stage, Int slot, Int count, GpuView *const *views) = 0;
-  // count vertices from `start` with the current topology and shaders, without vertex buffers
-  // (the shaders' inputs read their constant defaults).
+  // count vertices from `start` with the current topology, shaders, input layout and vertex
+  // buffer; without a layout the shaders' inputs read their constant defaults.
   virtual void draw(Int count, Int start) = 0;
+  // count indexes of the index buffer from `startIndex`, each added to `baseVertex`.
+  virtual void drawIndexed(Int count, Int startIndex, Int baseVertex) = 0;
   // Debug names the driver shows for an object.
   virtual void setLabel(GpuBuffer *buffer, const char *label) = 0;
   virtual void setLabel(GpuTexture *texture, const char *label) = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -191,7 +192,37 @@ class GlBuffer : public GpuBuffer {
   GLuint name = 0;
   std::vector<Byte> mirror;
   std::mutex mirrorLock;
+  GPU_MAP mapped = GPU_MAP(0);  // how the CPU copy is mapped, 0 when it is not
 };
+
+class GlLayout : public GpuInputLayout {
+ public:
+  GlLayout(GlDevice *device, const GpuInputElement *elements, Int count)
+      : GpuInputLayout(elements, count), device_(device) {}
+  void destroy() override;
+  GlDevice *device_;
+};
+
+// How a vertex format reaches an attribute.
+struct GlAttribFormat {
+  GLint size = 0;
+  GLenum type = 0;
+  Bool normalized = false, integer = false;
+};
+GlAttribFormat AttribFormat(Int format) {
+  switch (format) {
+    case 2: return {4, GL_FLOAT};
+    case 6: return {3, GL_FLOAT};
+    case 16: return {2, GL_FLOAT};
+    case 41: return {1, GL_FLOAT};
+    case 10: return {4, GL_HALF_FLOAT};
+    case 34: return {2, GL_HALF_FLOAT};
+    case 28: return {4, GL_UNSIGNED_BYTE, true};
+    case 31: return {4, GL_BYTE, true};
+    case 30: return {4, GL_UNSIGNED_BYTE, false, true};
+    default: return {};
+  }
+}
 
 class GlState : public GpuState {
  public:
@@ -269,6 +300,14 @@ class GlDevice : public GpuDevice {
   GLenum unitTarget[kUnits] = {};
   GLenum topology = GL_TRIANGLES;
   Bool topologyDrawable = true;
+  // Vertex input: what is bound, applied to the one vertex array at the next draw.
+  GlLayout *layout = nullptr;
+  GlBuffer *vertexBuffer = nullptr, *indexBuffer = nullptr;
+  Int vertexStride = 0, vertexOffset = 0, indexOffset = 0;
+  Int indexSize = 2;
+  Bool vertexDirty = true;
+  UInt enabledAttribs = 0;
+  std::atomic<Long> layoutCount{0};
   std::atomic<Long> shaderCount{0}, drawCount{0}, placeholderDrawCount{0};
 
   ~GlDevice() override {
@@ -743,6 +782,41 @@ class GlDevice : public GpuDevice {
       glBufferSubData(GL_COPY_WRITE_BUFFER, offset, GLsizeiptr(copy->size()), copy->data());
     });
   }
+  // Maps hand out the CPU copy; the unmap uploads what was written (after orphaning the
+  // driver's storage for a discard, so that no pending draw waits).
+  Bool mapBuffer(GpuBuffer *buffer, GPU_MAP mode, GpuMapped &out) override {
+    auto *b = static_cast<GlBuffer *>(buffer);
+    if (!b || b->desc().usage != GPU_USAGE_DYNAMIC || b->mapped || !b->mirrored() ||
+        (mode != GPU_MAP_WRITE_DISCARD && mode != GPU_MAP_WRITE_NO_OVERWRITE))
+      return false;
+    b->mapped = mode;
+    out.data = b->mirror.data();
+    out.rowPitch = out.slicePitch = b->desc().byteWidth;
+    return true;
+  }
+  void unmapBuffer(GpuBuffer *buffer, Int offset, Int size) override {
+    auto *b = static_cast<GlBuffer *>(buffer);
+    if (!b || !b->mapped) return;
+    Bool discard = b->mapped == GPU_MAP_WRITE_DISCARD;
+    b->mapped = GPU_MAP(0);
+    Int width = b->desc().byteWidth;
+    if (size < 0) offset = 0, size = width;
+    if (offset < 0 || offset > width) return;
+    if (size > width - offset) size = width - offset;
+    if (onDeviceThread()) {
+      enter();
+      glBindBuffer(GL_COPY_WRITE_BUFFER, b->name);
+      if (discard) glBufferData(GL_COPY_WRITE_BUFFER, width, nullptr, GL_DYNAMIC_DRAW);
+      if (size > 0) glBufferSubData(GL_COPY_WRITE_BUFFER, offset, size, b->mirror.data() + offset);
+      return;
+    }
+    auto copy = std::make_shared<std::vector<Byte>>(b->mirror.begin() + offset, b->mirror.begin() + offset + size);
+    run([b, offset, copy, discard, width] {
+      glBindBuffer(GL_COPY_WRITE_BUFFER, b->name);
+      if (discard) glBufferData(GL_COPY_WRITE_BUFFER, width, nullptr, GL_DYNAMIC_DRAW);
+      if (!copy->empty()) glBufferSubData(GL_COPY_WRITE_BUFFER, offset, GLsizeiptr(copy->size()), copy->data());
+    });
+  }
   Bool readBuffer(GpuBuffer *buffer, Int offset, Int size, void *dest) override {
     auto *b = static_cast<GlBuffer *>(buffer);
     if (!b || !dest || !b->mirrored() || offset < 0 || size < 0 || Long(offset) + size > b->desc().byteWidth)
@@ -961,8 +1035,72 @@ class GlDevice : public GpuDevice {
     enter();
     glScissor(r.left, r.top, r.right - r.left > 0 ? r.right - r.left : 0, r.bottom - r.top > 0 ? r.bottom - r.top : 0);
   }
-  void setInputLayout(GpuObject *) override {
-    if (onDeviceThread()) enter();
+  GpuInputLayout *createInputLayout(const GpuInputElement *elements, Int count) override {
+    if (!GpuInputLayoutValid(elements, count)) return nullptr;
+    ++layoutCount;
+    return new GlLayout(this, elements, count);
+  }
+  void setInputLayout(GpuInputLayout *l) override {
+    if (!onDeviceThread()) return;
+    enter();
+    layout = static_cast<GlLayout *>(l);
+    vertexDirty = true;
+  }
+  void setVertexBuffer(Int slot, GpuBuffer *buffer, Int stride, Int offset) override {
+    if (!onDeviceThread() || slot != 0) return;
+    enter();
+    vertexBuffer = static_cast<GlBuffer *>(buffer);
+    vertexStride = stride;
+    vertexOffset = offset < 0 ? 0 : offset;
+    vertexDirty = true;
+  }
+  void setIndexBuffer(GpuBuffer *buffer, Int format, Int offset) override {
+    if (!onDeviceThread()) return;
+    enter();
+    indexBuffer = static_cast<GlBuffer *>(buffer);
+    indexSize = format == GPU_INDEX_32 ? 4 : 2;
+    indexOffset = offset < 0 ? 0 : offset;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer ? indexBuffer->name : 0);
+  }
+  // The layout's elements onto the vertex array: an element whose bytes fit the stride reads the
+  // buffer, every other location its constant.
+  void applyVertices() {
+    if (!vertexDirty) return;
+    vertexDirty = false;
+    UInt wanted = 0;
+    if (layout && vertexBuffer && vertexBuffer->name && vertexStride > 0) {
+      glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->name);
+      for (Int i = 0; i < layout->count(); ++i) {
+        const GpuInputElement &e = layout->element(i);
+        Int location = GpuInputLocation(e.semantic, e.index);
+        GlAttribFormat f = AttribFormat(e.format);
+        if (location < 0 || !f.size || e.offset + GpuVertexFormatSize(e.format) > vertexStride) continue;
+        const void *at = reinterpret_cast<const void *>(intptr_t(vertexOffset + e.offset));
+        if (f.integer)
+          glVertexAttribIPointer(GLuint(location), f.size, f.type, vertexStride, at);
+        else
+          glVertexAttribPointer(GLuint(location), f.size, f.type, f.normalized ? GL_TRUE : GL_FALSE, vertexStride, at);
+        wanted |= 1u << location;
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    for (Int l = 0; l < GPU_INPUT_LOCATIONS; ++l) {
+      UInt bit = 1u << l;
+      if ((wanted & bit) && !(enabledAttribs & bit)) glEnableVertexAttribArray(GLuint(l));
+      if (!(wanted & bit) && (enabledAttribs & bit)) glDisableVertexAttribArray(GLuint(l));
+    }
+    enabledAttribs = wanted;
+  }
+  // A buffer or layout that dies while bound is unbound first.
+  void forget(GlBuffer *b) {
+    if (vertexBuffer == b) vertexBuffer = nullptr, vertexDirty = true;
+    if (indexBuffer == b) {
+      indexBuffer = nullptr;
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+  }
+  void forget(GlLayout *l) {
+    if (layout == l) layout = nullptr, vertexDirty = true;
   }
   void setTopology(UInt value) override {
     if (!onDeviceThread()) return;
@@ -1132,11 +1270,11 @@ class GlDevice : public GpuDevice {
       }
   }
 
-  void draw(Int count, Int start) override {
-    if (!onDeviceThread()) return;
-    enter();
+  // The program of the bound shaders with its samplers and the vertex input; null when nothing
+  // can be drawn.
+  GlProgram *prepareDraw() {
     GlShader *vs = current[GPU_STAGE_VERTEX], *ps = current[GPU_STAGE_PIXEL];
-    if (!vs || !ps || !topologyDrawable) return;
+    if (!vs || !ps || !topologyDrawable) return nullptr;
     GlProgram *p = program(vs, ps);
     if (p != usedProgram) {
       glUseProgram(p->name);
@@ -1150,9 +1288,26 @@ class GlDevice : public GpuDevice {
         unitSampler[use.unit] = n;
       }
     }
-    if (count > 0) glDrawArrays(topology, start < 0 ? 0 : start, count);
+    applyVertices();
     ++drawCount;
     if (p->placeholder) ++placeholderDrawCount;
+    return p;
+  }
+  void draw(Int count, Int start) override {
+    if (!onDeviceThread()) return;
+    enter();
+    if (!prepareDraw()) return;
+    if (count > 0) glDrawArrays(topology, start < 0 ? 0 : start, count);
+  }
+  void drawIndexed(Int count, Int startIndex, Int baseVertex) override {
+    if (!onDeviceThread()) return;
+    enter();
+    if (!indexBuffer || !indexBuffer->name || !prepareDraw()) return;
+    if (count <= 0 || startIndex < 0) return;
+    Long end = indexOffset + (Long(startIndex) + count) * indexSize;
+    if (end > indexBuffer->desc().byteWidth) return;  // past the buffer: D3D draws nothing either
+    const void *at = reinterpret_cast<const void *>(intptr_t(indexOffset + Long(startIndex) * indexSize));
+    glDrawElementsBaseVertex(topology, count, indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, at, baseVertex);
   }
 
   void setLabel(GpuBuffer *buffer, const char *label) override {
@@ -1269,6 +1424,7 @@ class GlDevice : public GpuDevice {
     s.programs = Long(programs.size());
     s.draws = drawCount;
     s.placeholderDraws = placeholderDrawCount;
+    s.layouts = layoutCount;
     return s;
   }
 };
@@ -1304,11 +1460,20 @@ void GlBuffer::destroy() {
     delete this;
     return;
   }
-  d->run([this] {
+  d->run([this, d] {
+    d->forget(this);
     if (name) {
       glDeleteBuffers(1, &name);
       --LiveNames;
     }
+    delete this;
+  });
+}
+void GlLayout::destroy() {
+  GlDevice *d = device_;
+  --d->layoutCount;
+  d->run([this, d] {
+    d->forget(this);
     delete this;
   });
 }
@@ -1386,6 +1551,9 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
   glGenVertexArrays(1, &d->vao);
   ++LiveNames;
   glBindVertexArray(d->vao);
+  // What an input reads without a buffer behind it; the bone indexes are integers.
+  for (GLuint l = 0; l < GLuint(GPU_INPUT_LOCATIONS); ++l) glVertexAttrib4f(l, 0, 0, 0, 1);
+  glVertexAttribI4ui(8, 0, 0, 0, 0);
   d->drawFbo = GenFramebuffer();
   d->clearFbo = GenFramebuffer();
   d->blitRead = GenFramebuffer();

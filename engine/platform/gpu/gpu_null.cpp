@@ -11,7 +11,7 @@
 namespace Ko::Platform {
 namespace {
 struct Counters {
-  std::atomic<Long> textures{0}, views{0}, buffers{0}, states{0}, shaders{0};
+  std::atomic<Long> textures{0}, views{0}, buffers{0}, states{0}, shaders{0}, layouts{0};
 };
 
 Byte ToByte(Flt v) {
@@ -92,6 +92,15 @@ class NullShader : public GpuShader {
   std::string source;
   std::shared_ptr<Counters> counters_;
 };
+class NullLayout : public GpuInputLayout {
+ public:
+  NullLayout(const GpuInputElement *elements, Int count, std::shared_ptr<Counters> counters)
+      : GpuInputLayout(elements, count), counters_(std::move(counters)) {
+    ++counters_->layouts;
+  }
+  ~NullLayout() override { --counters_->layouts; }
+  std::shared_ptr<Counters> counters_;
+};
 }  // namespace
 
 struct GpuNullDevice::Impl {
@@ -111,6 +120,12 @@ struct GpuNullDevice::Impl {
   GpuView *views[GPU_STAGE_NUM][20] = {};
   std::map<std::string, Range> ranges;
   Long draws = 0, placeholderDraws = 0;
+  GpuInputLayout *layout = nullptr;
+  VertexBinding vertices;
+  GpuBuffer *indices = nullptr;
+  Int indexFormat = 0;
+  Draw last;
+  GPU_MAP mapMode = GPU_MAP(0);
   std::vector<Int> modes{1920, 1080, 1280, 720, 640, 360};
   Bool failPresents = false;
 
@@ -167,6 +182,18 @@ GpuBuffer *GpuNullDevice::boundConstantBuffer(GPU_STAGE stage, Int slot) const {
 }
 GpuView *GpuNullDevice::boundShaderResource(GPU_STAGE stage, Int slot) const {
   return stage < GPU_STAGE_NUM && slot >= 0 && slot < 20 ? impl_->views[stage][slot] : nullptr;
+}
+GpuInputLayout *GpuNullDevice::boundInputLayout() const { return impl_->layout; }
+GpuNullDevice::VertexBinding GpuNullDevice::boundVertexBuffer() const { return impl_->vertices; }
+GpuBuffer *GpuNullDevice::boundIndexBuffer() const { return impl_->indices; }
+Int GpuNullDevice::boundIndexFormat() const { return impl_->indexFormat; }
+GpuNullDevice::Draw GpuNullDevice::lastDraw() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->last;
+}
+GPU_MAP GpuNullDevice::lastMapMode() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->mapMode;
 }
 GpuNullDevice::Range GpuNullDevice::lastRange(const char *name) const {
   std::lock_guard lock(impl_->mutex);
@@ -421,9 +448,42 @@ void GpuNullDevice::setScissor(const GpuRect &rect) {
   impl_->record("setScissor");
   impl_->scissor = rect;
 }
-void GpuNullDevice::setInputLayout(GpuObject *) {
+GpuInputLayout *GpuNullDevice::createInputLayout(const GpuInputElement *elements, Int count) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("createInputLayout");
+  if (!GpuInputLayoutValid(elements, count)) return nullptr;
+  return new NullLayout(elements, count, impl_->counters);
+}
+void GpuNullDevice::setInputLayout(GpuInputLayout *layout) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("setInputLayout");
+  impl_->layout = layout;
+}
+void GpuNullDevice::setVertexBuffer(Int slot, GpuBuffer *buffer, Int stride, Int offset) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("setVertexBuffer");
+  if (slot == 0) impl_->vertices = VertexBinding{buffer, stride, offset};
+}
+void GpuNullDevice::setIndexBuffer(GpuBuffer *buffer, Int format, Int) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("setIndexBuffer");
+  impl_->indices = buffer;
+  impl_->indexFormat = format;
+}
+Bool GpuNullDevice::mapBuffer(GpuBuffer *buffer, GPU_MAP mode, GpuMapped &out) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("mapBuffer");
+  auto *b = static_cast<NullBuffer *>(buffer);
+  if (!b || b->desc().usage != GPU_USAGE_DYNAMIC || (mode != GPU_MAP_WRITE_DISCARD && mode != GPU_MAP_WRITE_NO_OVERWRITE))
+    return false;
+  impl_->mapMode = mode;
+  out.data = b->bytes.data();
+  out.rowPitch = out.slicePitch = b->desc().byteWidth;
+  return true;
+}
+void GpuNullDevice::unmapBuffer(GpuBuffer *, Int, Int) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("unmapBuffer");
 }
 void GpuNullDevice::setTopology(UInt topology) {
   std::lock_guard lock(impl_->mutex);
@@ -463,9 +523,19 @@ void GpuNullDevice::setShaderResources(GPU_STAGE stage, Int slot, Int count, Gpu
   for (Int i = 0; i < count; ++i)
     if (stage < GPU_STAGE_NUM && slot + i >= 0 && slot + i < 20) impl_->views[stage][slot + i] = views[i];
 }
-void GpuNullDevice::draw(Int, Int) {
+void GpuNullDevice::drawIndexed(Int count, Int startIndex, Int baseVertex) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("drawIndexed");
+  impl_->last = Draw{true, count, startIndex, baseVertex};
+  GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
+  if (!vs || !ps) return;
+  ++impl_->draws;
+  if (vs->placeholder() || ps->placeholder()) ++impl_->placeholderDraws;
+}
+void GpuNullDevice::draw(Int count, Int start) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("draw");
+  impl_->last = Draw{false, count, start, 0};
   GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
   if (!vs || !ps) return;
   ++impl_->draws;
@@ -534,6 +604,7 @@ GpuStats GpuNullDevice::stats() const {
   s.buffers = impl_->counters->buffers;
   s.states = impl_->counters->states;
   s.shaders = impl_->counters->shaders;
+  s.layouts = impl_->counters->layouts;
   s.calls = impl_->total;
   s.draws = impl_->draws;
   s.placeholderDraws = impl_->placeholderDraws;

@@ -27,6 +27,21 @@ class GpuNullDevice : public GpuDevice {
   GpuShader *boundShader(GPU_STAGE stage) const;
   GpuBuffer *boundConstantBuffer(GPU_STAGE stage, Int slot) const;
   GpuView *boundShaderResource(GPU_STAGE stage, Int slot) const;
+  GpuInputLayout *boundInputLayout() const;
+  struct VertexBinding {
+    GpuBuffer *buffer = nullptr;
+    Int stride = 0, offset = 0;
+  };
+  VertexBinding boundVertexBuffer() const;
+  GpuBuffer *boundIndexBuffer() const;
+  Int boundIndexFormat() const;
+  // The last draw of either kind, and the mode of the last buffer map.
+  struct Draw {
+    Bool indexed = false;
+    Int count = 0, start = 0, baseVertex = 0;
+  };
+  Draw lastDraw() const;
+  GPU_MAP lastMapMode() const;
   // The stage and slot range of the last call of that name ("setShaderResources", ...).
   struct Range {
     Int stage = -1, slot = -1, count = 0;
@@ -70,7 +85,13 @@ class GpuNullDevice : public GpuDevice {
   void setRasterizerState(GpuState *state) override;
   void setViewport(const GpuViewport &viewport) override;
   void setScissor(const GpuRect &rect) override;
-  void setInputLayout(GpuObject *layout) override;
+  GpuInputLayout *createInputLayout(const GpuInputElement *elements, Int count) override;
+  void setInputLayout(GpuInputLayout *layout) override;
+  void setVertexBuffer(Int slot, GpuBuffer *buffer, Int stride, Int offset) override;
+  void setIndexBuffer(GpuBuffer *buffer, Int format, Int offset) override;
+  Bool mapBuffer(GpuBuffer *buffer, GPU_MAP mode, GpuMapped &out) override;
+  void unmapBuffer(GpuBuffer *buffer, Int writtenOffset, Int writtenSize) override;
+  void drawIndexed(Int count, Int startIndex, Int baseVertex) override;
   void setTopology(UInt topology) override;
   void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) override;
   GpuShader *createShader(GPU_STAGE stage, const char *source, Int length, const char *label) override;

@@ -248,7 +248,7 @@ TEST_P(ShaderGl, APlaceholderDrawnTwiceCountsTwiceAndLogsOnce) {
   SetLogFileName(String(tmp.path("log.txt").string().c_str()));
   Long before = Display::device->stats().placeholderDraws;
   for (Int i = 0; i < 2; ++i) {
-    MainShaders.Draw2DFlat->begin();
+    MainShaders.DrawMask->begin();
     Display::device->draw(3, 0);
   }
   SetLogFileName(saved);
@@ -256,7 +256,7 @@ TEST_P(ShaderGl, APlaceholderDrawnTwiceCountsTwiceAndLogsOnce) {
   std::ifstream in(tmp.path("log.txt"));
   std::string line;
   Int lines = 0;
-  while (std::getline(in, line)) lines += line.find("\"Draw2DFlat\" draws with a placeholder") != std::string::npos;
+  while (std::getline(in, line)) lines += line.find("\"DrawMask\" draws with a placeholder") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 

@@ -261,33 +261,33 @@ TEST(DepthStep, GrowsWithDistanceOnlyInPerspective) {
   for (Dbl d : {1.0, 10.0, 100.0, 500.0}) EXPECT_FLOAT_EQ(DepthStep(0.1, 1000, d, false, 16), 1000.0f / 65536) << d;
 }
 
-TEST(ViewParams, CaptureAndCopy) {
+TEST(ViewDesc, CaptureAndCopy) {
   ActiveView.mode = 4;
   ActiveView.nearZ = 0.5f;
   ActiveView.farZ = 300;
   ActiveView.fov = 1.2f;
   ActiveView.viewport = Rect(-1, -1, 1, 1);
-  ViewParams v;
-  ViewParams::capture(v);
+  ViewDesc v;
+  ViewDesc::capture(v);
   EXPECT_EQ(v.mode, 4);
   EXPECT_EQ(v.farZ, 300);
   EXPECT_EQ(v.viewport, Rect(-1, -1, 1, 1));
 
-  ViewParams dest;
+  ViewDesc dest;
   dest.viewport = Rect(0, 0, 2, 2);
   dest.viewportFlag = true;
-  ViewParams::copyView(dest, v);
+  ViewDesc::copyView(dest, v);
   EXPECT_EQ(dest.mode, 4);
   EXPECT_EQ(dest.nearZ, 0.5f);
   EXPECT_EQ(dest.fov, 1.2f);
   EXPECT_EQ(dest.viewport, Rect(0, 0, 2, 2));
   EXPECT_TRUE(dest.viewportFlag);
 
-  static const ViewParams *made = nullptr;
-  ViewParams::ViewParamsSet = [](const ViewParams &p) { made = &p; };
+  static const ViewDesc *made = nullptr;
+  ViewDesc::ViewDescSet = [](const ViewDesc &p) { made = &p; };
   dest.set();
   EXPECT_EQ(made, &dest);
-  ViewParams::ViewParamsSet = nullptr;
+  ViewDesc::ViewDescSet = nullptr;
   dest.set();  // without a renderer nothing happens
   ActiveView = ActiveViewState();
 }
@@ -308,6 +308,13 @@ class Recorder : public ImmediateBatcher {
 
   void color(const Color &c) override { color_ = &c; }
   void setType(Int type, Int mode) override { batches.push_back({type, mode, {}}); }
+  void setTypeIfNone(Int type, Int mode) override {
+    if (!open) setType(type, mode);
+    open = true;
+  }
+  void flushShape(BatchShape, Int) override {}
+  void reset() override { open = false; }
+  Vec2 halfPixel() const override { return Vec2(0.5f, 0.5f); }
   void *addVtx(Int n) override {
     if (full || n > 16) return nullptr;
     pending = n;
@@ -317,6 +324,7 @@ class Recorder : public ImmediateBatcher {
     if (!batches.empty())
       for (Int i = 0; i < pending; ++i) batches.back().vtx2.push_back(room[i]);
     pending = 0;
+    open = false;
     ++ends;
   }
   void quad(const Vec &a, const Vec &b, const Vec &c, const Vec &d) override { quads.insert(quads.end(), {a, b, c, d}); }
@@ -324,12 +332,13 @@ class Recorder : public ImmediateBatcher {
 
  private:
   Int pending = 0;
+  Bool open = false;
 };
 
 class Drawing : public ::testing::Test {
  protected:
-  void SetUp() override { VtxInd = &rec; }
-  void TearDown() override { VtxInd = nullptr; }
+  void SetUp() override { ImmediateDraw = &rec; }
+  void TearDown() override { ImmediateDraw = nullptr; }
   Recorder rec;
   Byte colorBytes[4] = {1, 2, 3, 4};
   const Color &color = *reinterpret_cast<const Color *>(colorBytes);
@@ -354,7 +363,7 @@ TEST_F(Drawing, BoxOutlineAndFaces) {
   }
   EXPECT_EQ(rec.ends, 2);
 
-  VtxInd = nullptr;
+  ImmediateDraw = nullptr;
   Draw(b, color, true);  // no batcher: nothing happens
 }
 

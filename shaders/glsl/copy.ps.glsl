@@ -1,0 +1,15 @@
+// Copies and fills over the view by KO_MODE: 0 the image; 1 the image times "Color[0]" plus
+// "Color[1]"; 2 "Color[0]". The image is sampled clamped (slot 2).
+//@block Color
+//@image Img 2D 2
+in vec2 ko_uv;
+layout(location = 0) out vec4 ko_Target0;
+void main() {
+#if KO_MODE == 0
+  ko_Target0 = texture(Img, ko_uv);
+#elif KO_MODE == 1
+  ko_Target0 = texture(Img, ko_uv) * Color[0] + Color[1];
+#else
+  ko_Target0 = Color[0];
+#endif
+}
