@@ -63,6 +63,12 @@ class NullDrawing : public ::testing::Test {
     Display::device->readBuffer(Batcher.vb.buffer, i * Int(sizeof(T)), Int(sizeof(T)), &v);
     return v;
   }
+  // The n vertices the last draw of that vertex size took.
+  template <typename T> std::vector<T> drawn(Int n) const {
+    std::vector<T> out;
+    for (Int i = Batcher.start - n; i < Batcher.start; ++i) out.push_back(vertex<T>(i));
+    return out;
+  }
   Platform::GpuNullDevice *null = nullptr;
 };
 

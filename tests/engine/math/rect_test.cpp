@@ -121,5 +121,81 @@ TEST(Rect, Accessors) {
   EXPECT_FALSE(b.includes(Vec(2, -1, 6)));
 }
 
+TEST(Rect, OverlapAndContainmentWithTheirTolerance) {
+  EXPECT_TRUE(Cuts(Rect(0, 0, 1, 1), Rect(1, 0, 2, 1)));  // sharing an edge
+  EXPECT_FALSE(Cuts(Rect(0, 0, 1, 1), Rect(1.001f, 0, 2, 1)));
+  EXPECT_TRUE(Cuts(RectI(0, 0, 4, 4), RectI(4, 4, 8, 8)));
+  EXPECT_TRUE(Cuts(Vec2(1.00003f, 0.5f), Rect(0, 0, 1, 1)));
+  EXPECT_FALSE(Cuts(Vec2(1.0001f, 0.5f), Rect(0, 0, 1, 1)));
+  EXPECT_TRUE(Inside(Rect(0.00002f, 0, 1, 1.00002f), Rect(0, 0, 1, 1)));
+  EXPECT_FALSE(Inside(Rect(-0.1f, 0, 1, 1), Rect(0, 0, 1, 1)));
+  EXPECT_FLOAT_EQ(Dist2(Vec2(3, 0.5f), VecI2(0, 0), 1), 4);
+  EXPECT_EQ(Dist2(Vec2(0.5f, -0.5f), VecI2(0, 0), 1), 0);
+}
+
+TEST(Rect, IncludeRunsBothTestsAndValidIncludeOne) {
+  // An empty rectangle (min above max) takes a point on both sides.
+  Rect r(1, 1, -1, -1);
+  r.include(Vec2(0, 0));
+  EXPECT_EQ(r, Rect(0, 0, 0, 0));
+  r = Rect(1, 1, -1, -1);
+  r.validInclude(Vec2(0, 0));
+  EXPECT_EQ(r, Rect(0, 0, -1, -1));
+  r = Rect(0, 0, 1, 1);
+  r.validInclude(Vec2(2, -1)).validIncludeY(3);
+  EXPECT_EQ(r, Rect(0, -1, 2, 3));
+  r.includeX(-1, 0.5f).includeY(5, 6);
+  EXPECT_EQ(r, Rect(-1, -1, 2, 6));
+  r.moveX(1).moveY(-1).swapY();
+  EXPECT_EQ(r, Rect(0, 5, 3, -2));
+  RectI ri(0, 0, 10, 10);
+  ri.clampX(2, 8).clampY(-5, 4);
+  EXPECT_EQ(ri, RectI(2, 0, 8, 4));
+  ri.includeX(0, 9).includeY(12);
+  EXPECT_EQ(ri, RectI(0, 0, 9, 12));
+  ri.validInclude(VecI2(-3, 20));
+  EXPECT_EQ(ri, RectI(-3, 0, 9, 20));
+}
+
+TEST(RectGrid, NearSquareCellsAndClampedLookups) {
+  const struct {
+    Rect rect;
+    Int n, cols, rows;
+  } cases[] = {
+      {Rect(0, 0, 4, 1), 4, 4, 1}, {Rect(0, 0, 4, 1), 0, 1, 1}, {Rect(0, 0, 1, 4), 4, 1, 4},
+      {Rect(0, 0, 2, 2), 9, 3, 3}, {Rect(0, 0, 3, 2), 6, 3, 2},
+  };
+  for (const auto &c : cases) {
+    RectGrid g;
+    g.set(c.rect, c.n);
+    EXPECT_EQ(g.cols, c.cols) << c.n;
+    EXPECT_EQ(g.rows, c.rows) << c.n;
+    EXPECT_FLOAT_EQ(g.cellSize.x * g.cols, c.rect.w());
+  }
+  RectGrid g;
+  g.set(Rect(0, 0, 4, 1), 4);
+  EXPECT_EQ(g.cell(Vec2(-1, -1)), VecI2(0, 0));
+  EXPECT_EQ(g.cell(Vec2(2.5f, 0.5f)), VecI2(2, 0));
+  EXPECT_EQ(g.cell(Vec2(9, 9)), VecI2(3, 0));
+}
+
+TEST(MinAreaRectDir, FollowsTheSidesOfTheSmallestBoundingRectangle) {
+  const VecD2 axis[4] = {VecD2(0, 0), VecD2(4, 0), VecD2(4, 1), VecD2(0, 1)};
+  VecD2 d;
+  ASSERT_TRUE(MinAreaRectDir(axis, 4, d));
+  EXPECT_NEAR(std::fabs(d.x * d.y), 0, 1e-12);  // along an axis
+  EXPECT_NEAR(d.length(), 1, 1e-12);
+  // A turned rectangle with points inside: the direction of its long side or its short one.
+  const Dbl c = std::cos(0.3), s = std::sin(0.3);
+  VecD2 turned[6];
+  const VecD2 local[6] = {VecD2(0, 0), VecD2(3, 0), VecD2(3, 1), VecD2(0, 1), VecD2(1, 0.5), VecD2(2, 0.2)};
+  for (Int i = 0; i < 6; ++i) turned[i] = VecD2(local[i].x * c - local[i].y * s, local[i].x * s + local[i].y * c);
+  ASSERT_TRUE(MinAreaRectDir(turned, 6, d));
+  Dbl along = std::fabs(d.x * c + d.y * s), across = std::fabs(-d.x * s + d.y * c);
+  EXPECT_NEAR(Max(along, across), 1, 1e-9);
+  const VecD2 same[3] = {VecD2(1, 1), VecD2(1, 1), VecD2(1, 1)};
+  EXPECT_FALSE(MinAreaRectDir(same, 3, d));
+  EXPECT_FALSE(MinAreaRectDir(same, 0, d));
+}
 }  // namespace
 }  // namespace Ko

@@ -1,0 +1,124 @@
+// Screen units, the view and the screen fade of the display, on the null device at 320 x 180.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "draw_fixtures.h"
+#include "engine/graphics/render_services.h"
+
+namespace Ko {
+namespace {
+class ScreenUnits : public Test::NullDrawing {};
+
+TEST_F(ScreenUnits, TheScreenIsTwoUnitsHighAndTheGuiScaleDividesIt) {
+  EXPECT_FLOAT_EQ(D.half.x, 1.7777778f);
+  EXPECT_FLOAT_EQ(D.half.y, 1);
+  EXPECT_FLOAT_EQ(D.pixelAspect, 1);
+  EXPECT_FLOAT_EQ(D.unitsPerPixel.y, 2.0f / 180);
+  static Vec2 told;
+  told = Vec2();
+  MainApp.onDisplayChange = [](const Vec2 &old) { told = old; };
+  D.setGuiScale(2);
+  MainApp.onDisplayChange = nullptr;
+  EXPECT_FLOAT_EQ(D.half.x, 0.8888889f);
+  EXPECT_FLOAT_EQ(D.half.y, 0.5f);
+  EXPECT_FLOAT_EQ(told.x, 1.7777778f);  // told with the old half extents
+  EXPECT_FLOAT_EQ(D.pixelsPerUnit.y, 180);
+}
+
+TEST_F(ScreenUnits, EdgeRoundingTakesExactHalvesDown) {
+  const struct {
+    Flt v;
+    Int edge, centre;
+  } cases[] = {{0.5f, 0, 1}, {1.5f, 1, 2}, {-0.5f, -1, -1}, {0.00005f, 0, 0}, {2.6f, 3, 3}, {-1.4f, -1, -1}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(Display::RoundEdge(c.v), c.edge) << c.v;
+    EXPECT_EQ(Display::RoundCentre(c.v), c.centre) << c.v;
+  }
+}
+
+TEST_F(ScreenUnits, ConversionsBetweenUnitsAndPixels) {
+  Rect screen(-D.half.x, -D.half.y, D.half.x, D.half.y);
+  EXPECT_EQ(D.screenToPixelRect(screen), RectI(0, 0, 320, 180));
+  EXPECT_EQ(ScreenToRenderPixels(screen), RectI(0, 0, 320, 180));
+  EXPECT_EQ(D.screenToPixelCentres(screen), RectI(0, 0, 319, 179));
+  EXPECT_EQ(D.screenToPixelCentres(D.pixelToScreen(VecI2(17, 43))), VecI2(17, 43));
+  // A pixel corner snaps to itself; a point inside a pixel to the nearest corner.
+  Vec2 corner(-D.half.x + 10 * D.unitsPerPixel.x, D.half.y - 20 * D.unitsPerPixel.y);
+  Vec2 s = D.snap(corner);
+  EXPECT_NEAR(s.x, corner.x, 1e-6f);
+  EXPECT_NEAR(s.y, corner.y, 1e-6f);
+  Vec2 off = D.snapOffset(corner + D.unitsPerPixel * 0.3f);
+  EXPECT_NEAR(off.x, -0.3f * D.unitsPerPixel.x, 1e-6f);
+  EXPECT_EQ(D.screenToUV(Vec2(-D.half.x, D.half.y)), Vec2(0, 0));
+  EXPECT_EQ(D.screenToUV(Rect(0, -1, D.half.x, 0)), Rect(0.5f, 0.5f, 1, 1));
+  Vec2 one = ScreenToPixelSize(Vec2(1, 1));
+  EXPECT_NEAR(one.x, 90, 1e-4f);
+  EXPECT_NEAR(one.y, 90, 1e-4f);
+}
+
+TEST_F(ScreenUnits, APartialViewMapsScreenUnitsIntoItsViewport) {
+  SyncLocker locker(D.lock());
+  RectI part(80, 45, 240, 135);  // the middle half
+  D.viewPixels(&part);
+  EXPECT_FALSE(D.viewActive.full);
+  EXPECT_EQ(null->boundViewport().width, 160);
+  Vec4 coords;
+  std::memcpy(&coords, MainShaders.Coords->data, sizeof coords);
+  // Screen x = 0 is the view's centre; its left edge lies at -half.x / 2.
+  EXPECT_FLOAT_EQ(coords.x * (-D.half.x / 2) + coords.z, -1);
+  EXPECT_FLOAT_EQ(coords.y * (D.half.y / 2) + coords.w, 1);
+  EXPECT_NEAR(D.viewCenter.x, 0, 1e-6f);
+  EXPECT_FLOAT_EQ(D.viewRectUnits.max.y, 0.5f);
+  // The horizontal angle follows the rectangle's aspect.
+  EXPECT_NEAR(std::tan(D.viewActive.fov.x / 2), std::tan(1.2217305f / 2) * 160 / 90, 1e-5f);
+  D.viewFov(1.0f, FovHorizontal);
+  EXPECT_FLOAT_EQ(D.viewActive.fov.x, 1.0f);
+  EXPECT_FLOAT_EQ(D.viewFovGiven, 1.0f);
+  D.lodFactors(-1, 3);
+  EXPECT_EQ(D.lodFactor2[0], 0);
+  D.lodFactors(2, 3);
+  EXPECT_EQ(D.lodFactor2[1], 36);
+  EXPECT_FLOAT_EQ(D.lodSelect(), 4 * D.viewActive.fovTan.y * D.viewActive.fovTan.y);
+  D.viewPixels(nullptr);
+  EXPECT_TRUE(D.viewActive.full);
+  std::memcpy(&coords, MainShaders.Coords->data, sizeof coords);
+  EXPECT_EQ(coords, Vec4(1 / D.half.x, 1, 0, 0));
+}
+
+// The fade's pictures from a stand-in pool.
+Image *FadePicture = nullptr;
+Int FadeDrops = 0;
+
+TEST_F(ScreenUnits, AFadeCapturesTheFrameAndStepsByTheFrameTime) {
+  Image picture;
+  FadePicture = &picture;
+  FadeDrops = 0;
+  DisplayServicesHooks.fadeCapture = [] { return FadePicture; };
+  DisplayServicesHooks.fadeDrop = [](Image *) { ++FadeDrops; };
+  D.fade(0.5f, false);
+  EXPECT_TRUE(D.fadePending);
+  D.fadeUpdate(1.0 / 60);  // nothing to step before the capture
+  EXPECT_EQ(D.fadeStep, 0);
+  D.fadeDraw();
+  EXPECT_FALSE(D.fadePending);
+  EXPECT_EQ(D.fadeTarget, &picture);
+  Int frames = 0;
+  while (D.fadeTarget && frames < 100) {
+    D.fadeUpdate(1.0 / 60);
+    ++frames;
+    if (frames == 1) EXPECT_FLOAT_EQ(D.fadeStep, 1.0f / 30);
+  }
+  EXPECT_EQ(frames, 30);  // ends on the frame at which the step reaches 1
+  EXPECT_EQ(FadeDrops, 1);
+  EXPECT_EQ(D.fadeStep, 0);
+  // A fade of no time drops a running one at once.
+  D.fade(0.5f, false);
+  D.fadeDraw();
+  D.fade(0, false);
+  EXPECT_EQ(D.fadeTarget, nullptr);
+  EXPECT_EQ(FadeDrops, 2);
+}
+}  // namespace
+}  // namespace Ko
