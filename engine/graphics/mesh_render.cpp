@@ -315,10 +315,14 @@ Bool MeshRender::setLayout() {
 
 Int MeshRender::vtxOfs(UInt asked) const { return MeshVtxOfs(flags, compression(), asked); }
 
+// Stored buffers bring their own vertex size: the component offsets hold only when it is the
+// format's.
+Bool MeshRender::formatFits() const { return vb.vtxSize == MeshVtxSize(flags, compression()); }
+
 Bool MeshRender::getBox(Box &box) {
   box = Box();
   Int pos = vtxOfs(VTX_POS);
-  if (pos < 0 || vtxs() <= 0) return false;
+  if (pos < 0 || vtxs() <= 0 || !formatFits()) return false;
   const Byte *p = vb.lockRead();
   if (!p) return false;
   Vec first = PosAt(p + pos, vtxSize(), 0);
@@ -331,7 +335,7 @@ Bool MeshRender::getBox(Box &box) {
 Flt MeshRender::area(Vec *centre) {
   if (centre) *centre = Vec();
   Int pos = vtxOfs(VTX_POS);
-  if (pos < 0 || tris <= 0 || ib.indNum < tris * 3) return 0;
+  if (pos < 0 || tris <= 0 || Long(ib.indNum) < Long(tris) * 3 || !formatFits()) return 0;
   const Byte *p = vb.lockRead();
   if (!p) return 0;
   const Byte *ind = ib.lockRead();
@@ -355,7 +359,7 @@ Flt MeshRender::area(Vec *centre) {
 
 void MeshRender::scaleMove(const Vec &scale, const Vec &move) {
   Int pos = vtxOfs(VTX_POS), pos2 = vtxOfs(VTX_POS2);
-  if (pos < 0 && pos2 < 0) return;
+  if ((pos < 0 && pos2 < 0) || !formatFits()) return;
   Byte *p = vb.lock(LOCK_READ_WRITE);
   if (!p) return;
   for (Int i = 0; i < vtxs(); ++i)
@@ -377,6 +381,11 @@ void MeshRender::fixLoaded(Bool flip, Bool flipDone, Bool remap, const MemPtr<Bo
   Int bones = vtxOfs(VTX_BONE_INDEX);
   Bool remapping = remap && splits.count() > 0 && bones >= 0;
   if (!flipping && !remapping) return;
+  if (!formatFits()) {
+    WriteLogLine(EmptyString + u"Mesh vertices of " + vtxSize() + u" bytes do not hold their components (" +
+                 MeshVtxSize(flags, compression()) + u" bytes); left as loaded");
+    return;
+  }
   Byte *p = vb.lock(LOCK_READ_WRITE);
   if (!p) return;
   Int n = vtxs(), size = vtxSize();

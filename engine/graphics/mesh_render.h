@@ -68,6 +68,8 @@ struct MeshRender {
   // Reorders the triangles for the vertex cache, through the hook of the mesh code.
   void optimize(Bool faces, Bool vertices);
   void swap(MeshRender &other);
+  // The vertex size is the one the flags and compression give.
+  Bool formatFits() const;
 };
 
 // The vertex-cache reordering of a GPU mesh; null until the mesh code has one.

@@ -370,6 +370,15 @@ void ImmediateInstall() {
   DisplayHooks &h = DisplayServicesHooks;
   h.batcherCreate = [] { Batcher.init(); };
   h.batcherDel = [] { Batcher.shut(); };
-  h.viewApplyFull = [] { D.viewPixels(nullptr); };
+  // The whole back buffer as the view, reaching the device's viewport at once.
+  h.viewApplyFull = [] {
+    SyncLocker locker(D.lock());
+    D.viewPixels(nullptr);
+  };
+  h.paletteLoad = [] {
+    Image *palette = Images.acquire(u"Img/color palette.img");
+    D.setPalette(0, palette);
+    if (palette) Images.releaseRef(palette);
+  };
 }
 }  // namespace Ko

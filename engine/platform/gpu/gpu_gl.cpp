@@ -1043,15 +1043,18 @@ class GlDevice : public GpuDevice {
   void setInputLayout(GpuInputLayout *l) override {
     if (!onDeviceThread()) return;
     enter();
+    if (layout == l) return;
     layout = static_cast<GlLayout *>(l);
     vertexDirty = true;
   }
   void setVertexBuffer(Int slot, GpuBuffer *buffer, Int stride, Int offset) override {
     if (!onDeviceThread() || slot != 0) return;
     enter();
+    if (offset < 0) offset = 0;
+    if (vertexBuffer == buffer && vertexStride == stride && vertexOffset == offset) return;
     vertexBuffer = static_cast<GlBuffer *>(buffer);
     vertexStride = stride;
-    vertexOffset = offset < 0 ? 0 : offset;
+    vertexOffset = offset;
     vertexDirty = true;
   }
   void setIndexBuffer(GpuBuffer *buffer, Int format, Int offset) override {

@@ -222,5 +222,79 @@ TEST_F(GpuGl, ReleasedObjectsGiveTheirDriverNamesBack) {
   device->drain();
   EXPECT_EQ(GpuGLLiveObjects(), before);
 }
+
+// Vertices through a layout: a mapped dynamic buffer drawn with indexes and a base vertex; an
+// element whose bytes run past the stride reads the constant (0, 0, 0, 1) instead.
+TEST_F(GpuGl, VertexInputFollowsTheLayoutAndTheStride) {
+  static const char vs[] =
+      "layout(location = 0) in vec2 p;\nlayout(location = 11) in vec4 c;\nout vec4 col;\n"
+      "void main() { col = c; gl_Position = vec4(p.x, -p.y, 0.0, 1.0); }\n";
+  static const char ps[] = "in vec4 col;\nlayout(location = 0) out vec4 o;\nvoid main() { o = col; }\n";
+  GpuShader *v = device->createShader(GPU_STAGE_VERTEX, vs, Int(sizeof vs - 1), "input vs");
+  GpuShader *f = device->createShader(GPU_STAGE_PIXEL, ps, Int(sizeof ps - 1), "input ps");
+  GpuView *rtv = device->createRenderTargetView(device->backBuffer(), 28);
+  device->setRenderTargets(1, &rtv, nullptr);
+  device->setViewport(GpuViewport{0, 0, 64, 32, 0, 1});
+  device->setShader(GPU_STAGE_VERTEX, v);
+  device->setShader(GPU_STAGE_PIXEL, f);
+  device->setTopology(GPU_TOPOLOGY_TRIANGLES);
+
+  struct Vertex {
+    Flt x, y;
+    Byte c[4];
+  };
+  GpuBufferDesc d;
+  d.byteWidth = 8 * sizeof(Vertex);
+  d.usage = GPU_USAGE_DYNAMIC;
+  GpuBuffer *vb = device->createBuffer(d, nullptr);
+  const UShort quad[6] = {0, 1, 3, 3, 1, 2};
+  d.byteWidth = sizeof quad;
+  d.usage = GPU_USAGE_DEFAULT;
+  d.bind = GPU_BIND_INDEX_BUFFER;
+  GpuBuffer *ib = device->createBuffer(d, quad);
+  ASSERT_TRUE(vb && ib);
+  GpuMapped m;
+  ASSERT_TRUE(device->mapBuffer(vb, GPU_MAP_WRITE_DISCARD, m));
+  Vertex *w = static_cast<Vertex *>(m.data);
+  const Flt corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+  for (Int i = 0; i < 4; ++i) w[i] = {corners[i][0], corners[i][1], {0, 0, 255, 255}};  // blue, unused
+  device->unmapBuffer(vb, 0, 4 * sizeof(Vertex));
+  // The second quad is written without overwriting the first.
+  ASSERT_TRUE(device->mapBuffer(vb, GPU_MAP_WRITE_NO_OVERWRITE, m));
+  w = static_cast<Vertex *>(m.data);
+  for (Int i = 0; i < 4; ++i) w[4 + i] = {corners[i][0], corners[i][1], {255, 128, 0, 255}};
+  device->unmapBuffer(vb, 4 * sizeof(Vertex), 4 * sizeof(Vertex));
+  EXPECT_FALSE(device->mapBuffer(ib, GPU_MAP_WRITE_DISCARD, m));  // only dynamic buffers map
+
+  const GpuInputElement carried[2] = {{GPU_SEMANTIC_POSITION, 0, 16, 0, 0}, {GPU_SEMANTIC_COLOR, 1, 28, 0, 8}};
+  const GpuInputElement past[2] = {{GPU_SEMANTIC_POSITION, 0, 16, 0, 0}, {GPU_SEMANTIC_COLOR, 1, 28, 0, 12}};
+  const GpuInputElement wrong[1] = {{GPU_SEMANTIC_POSITION, 2, 16, 0, 0}};
+  GpuInputLayout *a = device->createInputLayout(carried, 2), *b = device->createInputLayout(past, 2);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(device->createInputLayout(wrong, 1), nullptr);
+  device->setVertexBuffer(0, vb, sizeof(Vertex), 0);
+  device->setIndexBuffer(ib, GPU_INDEX_16, 0);
+  std::vector<Byte> px(64 * 32 * 4);
+  device->setInputLayout(a);
+  device->drawIndexed(6, 0, 4);
+  ASSERT_TRUE(device->readTexture(device->backBuffer(), 0, px.data(), 64 * 4, 0));
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[1], 128);
+  EXPECT_EQ(px[2], 0);
+  device->setInputLayout(b);
+  device->drawIndexed(6, 0, 0);
+  ASSERT_TRUE(device->readTexture(device->backBuffer(), 0, px.data(), 64 * 4, 0));
+  EXPECT_EQ(px[(31 * 64 + 63) * 4 + 0], 0);
+  EXPECT_EQ(px[(31 * 64 + 63) * 4 + 2], 0);
+  EXPECT_EQ(px[(31 * 64 + 63) * 4 + 3], 255);
+  EXPECT_EQ(device->stats().layouts, 2);
+  a->release();
+  b->release();
+  vb->release();
+  ib->release();
+  rtv->release();
+  v->release();
+  f->release();
+}
 }  // namespace
 }  // namespace Ko::Platform

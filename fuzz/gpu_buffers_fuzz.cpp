@@ -1,0 +1,72 @@
+// Stored vertex and index buffers from arbitrary bytes, as a mesh file holds them: a load either
+// fails with the record empty or gives buffers the file really held, which the mesh's load
+// fix-up, bounds and area then read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/memc.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/mesh_render.h"
+#include "engine/io/file.h"
+#include "engine/platform/gpu/gpu_null.h"
+
+#define Check(condition) CheckAt((condition), __LINE__)
+
+namespace {
+using namespace Ko;
+
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "buffer check failed at line %d\n", line);
+  std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  SetLogFileName(String());
+  Display::device = new Platform::GpuNullDevice;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size < 5 || size > (1u << 20)) return 0;
+  // The mesh's own fields first, as the mesh file gives them.
+  UInt flags;
+  std::memcpy(&flags, data, 4);
+  Byte packed = data[4] & 1;
+  File f(data + 5, Int(size - 5));
+  MeshRender mesh;
+  Long left = f.left();
+  if (!mesh.vb.load(f)) {
+    Check(!mesh.vb.is() && mesh.vb.vtxNum == 0);
+    return 0;
+  }
+  Check(Long(mesh.vb.vtxSize) * mesh.vb.vtxNum <= left);
+  left = f.left();
+  if (!mesh.ib.load(f)) {
+    Check(!mesh.ib.is() && mesh.ib.indNum == 0);
+    return 0;
+  }
+  Check(Long(mesh.ib.bytes()) <= left);
+  mesh.flags = flags & 0xB80001FFu;
+  mesh.compressed = packed;
+  mesh.tris = mesh.ib.indNum / 3;
+  if (!mesh.setLayout()) return 0;
+  Memc<BoneSplit> splits;
+  for (Int i = 0; i < 3; ++i) {
+    BoneSplit &s = splits.New();
+    for (Int b = 0; b < 256; ++b) s.table[b] = Byte(255 - b);
+    s.vtxs = i == 2 ? 0x7FFFFFFF : mesh.vtxs() / 3;
+  }
+  mesh.fixLoaded(packed, data[4] & 2, true, splits);
+  Box box;
+  mesh.getBox(box);
+  Vec centre;
+  mesh.area(&centre);
+  mesh.scaleMove(Vec(2, 2, 2), Vec(1, 1, 1));
+  return 0;
+}
