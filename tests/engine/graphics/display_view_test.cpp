@@ -108,7 +108,9 @@ TEST_F(ScreenUnits, AFadeCapturesTheFrameAndStepsByTheFrameTime) {
   while (D.fadeTarget && frames < 100) {
     D.fadeUpdate(1.0 / 60);
     ++frames;
-    if (frames == 1) EXPECT_FLOAT_EQ(D.fadeStep, 1.0f / 30);
+    if (frames == 1) {
+      EXPECT_FLOAT_EQ(D.fadeStep, 1.0f / 30);
+    }
   }
   EXPECT_EQ(frames, 30);  // ends on the frame at which the step reaches 1
   EXPECT_EQ(FadeDrops, 1);

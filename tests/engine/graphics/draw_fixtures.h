@@ -58,8 +58,7 @@ class NullDrawing : public ::testing::Test {
 
   // Vertex i of the batcher's buffer, as the last batch of that vertex size wrote it.
   template <typename T> T vertex(Int i) const {
-    T v;
-    std::memset(&v, 0, sizeof v);
+    T v{};
     Display::device->readBuffer(Batcher.vb.buffer, i * Int(sizeof(T)), Int(sizeof(T)), &v);
     return v;
   }

@@ -108,7 +108,9 @@ TEST(BatcherLayouts, EveryTypeFitsItsLayoutAndEveryLayoutIsAccepted) {
     EXPECT_TRUE(Platform::GpuInputLayoutValid(e, VTX_IND_ELEMENTS)) << l;
     // Every carried element lies inside the vertex.
     for (const GpuInputElement &x : e)
-      if (x.offset) EXPECT_LE(x.offset + Platform::GpuVertexFormatSize(x.format), VtxIndLayoutSize(l)) << l;
+      if (x.offset) {
+        EXPECT_LE(x.offset + Platform::GpuVertexFormatSize(x.format), VtxIndLayoutSize(l)) << l;
+      }
   }
   GpuInputElement e[VTX_IND_ELEMENTS];
   VtxIndLayoutElements(10, e);

@@ -167,7 +167,9 @@ TEST_F(Buffers, DamagedStoredBuffersAreRefusedAndLeaveTheRecordEmpty) {
     File f(c.bytes.data(), Int(c.bytes.size()));
     EXPECT_EQ(vb.load(f), c.ok) << c.what;
     EXPECT_EQ(vb.is(), c.ok) << c.what;
-    if (!c.ok) EXPECT_EQ(vb.vtxNum, 0) << c.what;
+    if (!c.ok) {
+      EXPECT_EQ(vb.vtxNum, 0) << c.what;
+    }
   }
   // Index buffers: flag byte and count.
   auto ind = [](Byte version, Byte bit16, Int count, Int dataBytes) {
