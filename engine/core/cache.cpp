@@ -471,4 +471,8 @@ void CacheFree(const Char8 *kind) {
   Int n = CacheRegistry::Get().collect(kind, caches, 64);
   for (Int i = 0; i < n; ++i) caches[i]->freeAll();
 }
+
+Int CachesOfKind(const Char8 *kind, _Cache **out, Int max) {
+  return kind && out && max > 0 ? CacheRegistry::Get().collect(kind, out, max) : 0;
+}
 }  // namespace Ko

@@ -270,4 +270,6 @@ template <typename T> class CacheRef {
 void CacheUpdateAll();
 // freeAll of every live cache of that kind name (the shut-down's frees).
 void CacheFree(const Char8 *kind);
+// The live caches of that kind name, at most max of them; returns how many were found.
+Int CachesOfKind(const Char8 *kind, _Cache **out, Int max);
 }  // namespace Ko

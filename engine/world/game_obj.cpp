@@ -55,7 +55,7 @@ ObjContainer *Obj::container() {
 Bool Obj::updateArea() {
   const VecI2 cell = TheWorld.cellOf(pos());
   if (area && area->cell == cell) return true;
-  return TheWorld.moveObj(TheWorld.area(cell), *this, area ? area->state : 0);
+  return TheWorld.moveObj(TheWorld.area(cell), *this, area ? Int(area->state) : 0);
 }
 
 Bool Obj::save(File &f) {

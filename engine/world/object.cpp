@@ -90,6 +90,10 @@ LinkedRef &LinkedRef::clear() { return take(nullptr); }
 
 UID LinkedRef::id() const { return data_ && *cache_ ? (*cache_)->idOf(data_) : UID(); }
 
+const Char *LinkedRef::name(const Char *folder) const {
+  return data_ && *cache_ ? (*cache_)->nameOf(data_, folder) : nullptr;
+}
+
 // The Object
 
 Object &Object::del() {

@@ -62,6 +62,8 @@ class LinkedRef {
   Bool is() const { return data_ != nullptr; }
   // The id of the element's file name; zero for none.
   UID id() const;
+  // The element's stored name (below the folder when one is given); null for none.
+  const Char *name(const Char *folder = nullptr) const;
 
  private:
   LinkedRef &take(void *elm);

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/shared.h"
+#include "engine/core/timer.h"
 #include "engine/io/chunk_file.h"
 #include "engine/io/enum_file.h"
+#include "engine/io/filesystem.h"
+#include "engine/world/area_data.h"
 
 namespace Ko::Game {
 World TheWorld;
@@ -16,6 +20,13 @@ Area::Area() { savedObjects.writeMem(1024); }
 Area::~Area() {
   // Objects outlive no area: they leave it, and the world deletes them with their types.
   for (Int i = objects.count() - 1; i >= 0; --i) objects[i]->area = nullptr;
+  delete data_;
+  data_ = nullptr;
+}
+
+Area::Data *Area::data() {
+  if (!data_ && state != UNLOADED && world) data_ = world->dataFactory(*this);
+  return data_;
 }
 
 Bool Area::saveObj(Obj &obj) {
@@ -39,21 +50,109 @@ Bool Area::saveObjs() {
   return true;
 }
 
-// The world
-
-World::Settings &World::Settings::setAreaSize(Flt size) {
-  const Flt low = 1.0f / 32768;
-  areaSize = size > low ? size : low;
-  return *this;
+void Area::deleteObjects() {
+  for (Int i = objects.count() - 1; i >= 0; --i) {
+    if (i >= objects.count()) continue;
+    world->deleteObj(*objects[i]);
+  }
+  objects.clear();
 }
 
-World::World() {
+void Area::loadObjs(Bool activate) {
+  World &w = *world;
+  const Int from = state;
+  if (from != UNLOADED && from != DATA) return;
+  if (from == UNLOADED) w.readAreaData(*this);
+
+  if (data_)
+    for (Int i = data_->objects.count() - 1; i >= 0; --i) {
+      const Data::ObjRecord &r = data_->objects[i];
+      const Bool constant = r.object.constant();
+      if (r.object.placement == OBJ_PLACE_WORLD_OBJECT && (!visited || constant))
+        w.createObj(*this, activate, r.object, r.id, constant);
+    }
+
+  // The objects saved into the area while it had none live.
+  savedObjects.pos(0);
+  ChunkReader reader;
+  if (reader.read(savedObjects))
+    while (File *chunk = reader()) {
+      Int index = -1;
+      if (reader.version() == 0) {
+        if (ObjTypeEnum) index = ObjTypeEnum->find(reader.name());
+      } else if (reader.version() == 1) {
+        UID type;
+        if (ObjTypeEnum && StringToBytes(reader.name(), type.b, 16)) index = ObjTypeEnum->find(type);
+      } else {
+        continue;
+      }
+      w.loadObj(*this, activate, index, *chunk);
+    }
+  savedObjects.writeMem(1024);
+
+  const Int to = activate ? ACTIVE : INACTIVE;
+  w.listMove(*this, from, to);
+  state = to;
+
+  if (data_) {
+    data_->createActors();
+    if (data_->pathMesh && !w.pathWorld.setAreaPath(data_->pathMesh, cell))
+      WriteLogLine(String(u"Area ") + World::CellName(cell) + " is left without paths");
+    data_->loaded();
+    if (activate)
+      data_->activated();
+    else
+      data_->deactivated();
+  }
+  visited = 1;
+  Time.skipFrames(1);
+}
+
+void Area::unload() {
+  World &w = *world;
+  const Int from = state;
+  if (from == UNLOADED) return;
+  if (from == INACTIVE || from == ACTIVE) saveObjs();
+  if (data_) {
+    if (data_->pathMesh && data_->pathMesh->world == &w.pathWorld) w.pathWorld.detach(*data_->pathMesh);
+    if (data_->changed()) {
+      File mem;
+      mem.writeMem(65536);
+      if (data_->save(mem)) {
+        const String areas = w.folder + "Area/";
+        if (!FExistSystem(areas)) FCreateDirs(areas);
+        mem.pos(0);
+        if (!CopyToSafe(mem, areas + World::CellName(cell)))
+          WriteLogLine(String(u"Area ") + World::CellName(cell) + " could not be written");
+      }
+    }
+    delete data_;
+    data_ = nullptr;
+  }
+  deleteObjects();
+  objects.freeAll();
+  w.listMove(*this, from, UNLOADED);
+  state = UNLOADED;
+}
+
+// The world
+
+World::World() : dataFactory(DefaultData) {
   grid.user = this;
   grid.create = CreateArea;
   grid.dataDel = DeleteArea;
+  updateRanges();
 }
 
-World::~World() { clearAreas(); }
+World::~World() {
+  shutThread();
+  clear();
+  clearAreas();
+  if (frustum && WorldDrawServices.deleteFrustum) WorldDrawServices.deleteFrustum(frustum);
+  frustum = nullptr;
+}
+
+Area::Data *World::DefaultData(Area &area) { return new Area::Data(*area.world); }
 
 void World::CreateArea(_Cell &cell, const VecI2 &xy, void *user) {
   Area *a = new Area;
@@ -78,8 +177,49 @@ World &World::setObjType(ObjContainer &container, Int index, const std::type_inf
 
 Area &World::area(const VecI2 &cell) { return *static_cast<Area *>(grid.get(cell).data); }
 
-VecI2 World::cellOf(const Vec &p) const {
-  return VecI2(Int(std::floor(p.x / settings.areaSize)), Int(std::floor(p.z / settings.areaSize)));
+namespace {
+// floor(v), saturated far inside the range of Int so that cell arithmetic cannot overflow; NaN
+// gives 0.
+Int CellCoord(Flt v) {
+  const Flt limit = Flt(1 << 30);
+  const Flt f = std::floor(v);
+  if (!(f == f)) return 0;
+  return f < -limit ? -(1 << 30) : f > limit ? (1 << 30) : Int(f);
+}
+}  // namespace
+
+VecI2 World::cellOf(Flt x, Flt z) const {
+  return VecI2(CellCoord(x / settings.areaSize), CellCoord(z / settings.areaSize));
+}
+VecI2 World::cellOf(const Vec &p) const { return cellOf(p.x, p.z); }
+
+String World::CellName(const VecI2 &cell) {
+  String s;
+  s += cell.x;
+  s += u", ";
+  s += cell.y;
+  return s;
+}
+
+Bool World::CellFromName(const String &name, VecI2 &cell) {
+  const Char *p = name();
+  Long v[2];
+  for (Int k = 0; k < 2; ++k) {
+    if (k && (p[0] != ',' || p[1] != ' ')) return false;
+    if (k) p += 2;
+    Bool negative = *p == '-';
+    if (negative) ++p;
+    if (*p < '0' || *p > '9') return false;
+    Long n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+      n = n * 10 + (*p - '0');
+      if (n > 0x7FFFFFFFll) return false;
+    }
+    v[k] = negative ? -n : n;
+  }
+  if (*p) return false;
+  cell = VecI2(Int(v[0]), Int(v[1]));
+  return true;
 }
 
 void World::clearAreas() {
@@ -89,7 +229,34 @@ void World::clearAreas() {
       for (Int i = c->count() - 1; i >= 0; --i) c->remove((*c)[i]);
   newObjects.clear();
   active.clear();
+  loaded.clear();
+  dataOnly.clear();
+  loadQueue.clear();
+  waterAreas.clear();
+  shadowAreas.clear();
+  drawAreas.clear();
+  grid.setTable(nullptr);
   grid.del();
+}
+
+Memc<Area *> *World::stateList(Int state) {
+  switch (state) {
+    case Area::DATA: return &dataOnly;
+    case Area::INACTIVE: return &loaded;
+    case Area::ACTIVE: return &active;
+    default: return nullptr;
+  }
+}
+
+void World::listMove(Area &a, Int from, Int to) {
+  if (from == to) return;
+  if (Memc<Area *> *list = stateList(from))
+    for (Int i = list->count() - 1; i >= 0; --i)
+      if ((*list)[i] == &a) {
+        list->remove(i);
+        break;
+      }
+  if (Memc<Area *> *list = stateList(to)) list->add(&a);
 }
 
 // Objects
@@ -137,13 +304,25 @@ Bool World::loadObj(Area &a, Bool activate, Int index, File &f) {
 }
 
 Bool World::moveObj(Area &to, Obj &obj, Int fromState) {
-  if (to.state == Area::UNLOADED || to.state == Area::DATA) {
-    if (obj.canBeSaved()) to.saveObj(obj);
-    return false;
+  Int state = to.state;
+  if (state == Area::UNLOADED || state == Area::DATA) {
+    if (mode == 1 && obj.canBeSaved()) {
+      // Every area of the world is live in this mode: the area comes in at once.
+      {
+        SyncLocker locker(lock);
+        setAreaState(to, Area::ACTIVE);
+      }
+      checkCoverage();
+      state = to.state;
+    }
+    if (state == Area::UNLOADED || state == Area::DATA) {
+      if (mode != 1 && obj.canBeSaved()) to.saveObj(obj);
+      return false;
+    }
   }
   obj.setArea(to);
-  if (to.state != fromState) {
-    if (to.state == Area::ACTIVE)
+  if (state != fromState) {
+    if (state == Area::ACTIVE)
       obj.activate();
     else
       obj.deactivate();
@@ -179,6 +358,21 @@ void World::updateObjs() {
       if (i < 0) break;
       Obj &obj = *area.objects[i];
       if (obj.updateStamp != stamp) updateObj(obj);
+    }
+  }
+}
+
+void World::updateObjAreas() {
+  for (Int t = objTypes.count() - 1; t >= 0; --t) {
+    ObjContainer *c = objTypes[t].container;
+    if (!c) continue;
+    for (Int i = c->count() - 1; i >= 0; --i) {
+      if (i >= c->count()) {
+        i = c->count();
+        continue;
+      }
+      Obj &obj = (*c)[i];
+      if (!obj.updateArea()) deleteObj(obj);
     }
   }
 }

@@ -1,0 +1,290 @@
+// Streaming of generated worlds: ranges, area states around the centre and how the centre
+// moves, the modes and area lists, the coverage limit, and the "Settings" file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/physics.h"
+#include "tests/engine/world/world_fixture.h"
+
+namespace Ko::Game {
+namespace {
+using namespace Ko::Test;
+
+class WorldStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetWorld(); }
+  void TearDown() override { ResetWorld(); }
+};
+
+TEST_F(WorldStreamTest, RangesFollowTheViewRangeAndAreaSize) {
+  struct Case {
+    Flt viewRange, areaSize;
+    Int radius, activeR2, loadedR2, dataR2;
+  } cases[] = {
+      {100, 32, 5, 30, 48, 63},
+      {0, 32, 2, 6, 15, 24},
+      {50, 10, 7, 56, 79, 98},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.viewRange << " / " << c.areaSize);
+    TheWorld.settings.setAreaSize(c.areaSize);
+    TheWorld.viewRange = -1;
+    TheWorld.setViewRange(c.viewRange);
+    EXPECT_EQ(TheWorld.radius, c.radius);
+    EXPECT_EQ(TheWorld.activeR2, c.activeR2);
+    EXPECT_EQ(TheWorld.loadedR2, c.loadedR2);
+    EXPECT_EQ(TheWorld.dataR2, c.dataR2);
+  }
+  TheWorld.settings.reset();
+}
+
+TEST_F(WorldStreamTest, AreasTakeTheirStatesByDistanceFromTheCentre) {
+  WorldFolder world;
+  // Data ahead of need: the outer ring's file is read by the world thread.
+  Chunks outer;
+  outer.chunk(u"Object", 1);
+  world.area(VecI2(7, 3), outer.bytes());
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  TheWorld.update(16, 16);
+  ASSERT_TRUE(QueueEmptied());
+  EXPECT_EQ(TheWorld.centre, VecI2(0, 0));
+  EXPECT_EQ(StateAt(VecI2(5, 2)), Area::ACTIVE);    // D = 29
+  EXPECT_EQ(StateAt(VecI2(6, 3)), Area::INACTIVE);  // D = 45
+  EXPECT_EQ(StateAt(VecI2(7, 3)), Area::DATA);      // D = 58
+  EXPECT_LE(StateAt(VecI2(8, 0)), Area::UNLOADED);  // D = 64
+  EXPECT_NE(TheWorld.area(VecI2(7, 3)).currentData(), nullptr);
+  EXPECT_EQ(TheWorld.findArea(VecI2(8, 0)), nullptr);
+  EXPECT_EQ(TheWorld.findActiveArea(VecI2(6, 3)), nullptr);
+  EXPECT_EQ(TheWorld.findActiveArea(VecI2(5, 2)), &TheWorld.area(VecI2(5, 2)));
+  EXPECT_EQ(TheWorld.active.count(), 97);  // cells with dx^2 + dz^2 <= 30
+
+  // Moving the centre by 3 areas turns the ring behind it back to data and then to nothing.
+  TheWorld.update(3 * 32 + 16, 16);
+  ASSERT_TRUE(QueueEmptied());
+  EXPECT_EQ(TheWorld.centre, VecI2(3, 0));
+  EXPECT_EQ(StateAt(VecI2(-3, 0)), Area::INACTIVE);  // D = 36
+  EXPECT_EQ(StateAt(VecI2(-5, 0)), Area::UNLOADED);
+  EXPECT_EQ(StateAt(VecI2(8, 2)), Area::ACTIVE);
+}
+
+TEST_F(WorldStreamTest, TheCentreMovesOnlyPastOneAreaSide) {
+  WorldFolder world;
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  struct Step {
+    Flt x;
+    Int cell;
+    Flt reference;
+  } steps[] = {{0, 0, 0}, {31, 0, 0}, {33, 1, 33}, {1, 1, 33}, {-0.5f, -1, -0.5f}};
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.x);
+    TheWorld.update(s.x, 5);
+    EXPECT_EQ(TheWorld.centre.x, s.cell);
+    EXPECT_FLOAT_EQ(TheWorld.lastPos.x, s.reference);
+  }
+}
+
+TEST_F(WorldStreamTest, AnUpdateWithoutAWorldDoesNothing) {
+  Physics.create(u"Bin", 1, false);
+  Physics.precision(60);
+  const Byte stamp = TheWorld.stamp;
+  TheWorld.update(0, 0);
+  EXPECT_EQ(TheWorld.stamp, stamp);
+  EXPECT_FALSE(Physics.simulating);
+
+  WorldFolder world;
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  TheWorld.update(0, 0);
+  EXPECT_EQ(TheWorld.stamp, Byte(stamp + 1));
+  EXPECT_TRUE(Physics.simulating);
+  TheWorld.clear();
+  Physics.del();
+}
+
+TEST_F(WorldStreamTest, OpeningAndModes) {
+  WorldFolder world;
+  EXPECT_TRUE(TheWorld.init(String()));
+  EXPECT_FALSE(TheWorld.is());
+  EXPECT_FALSE(TheWorld.init(world.path() + "/missing"));
+  EXPECT_FALSE(TheWorld.is());
+
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  EXPECT_EQ(TheWorld.name, world.path());
+  EXPECT_EQ(TheWorld.folder, world.path() + "\\");
+  EXPECT_FALSE(TheWorld.id.valid());  // the path is no id text
+  TheWorld.update(0, 0);
+  TheWorld.setMode(0);
+  EXPECT_TRUE(TheWorld.is());
+  EXPECT_EQ(StateAt(VecI2(0, 0)), Area::ACTIVE);
+  TheWorld.setMode(2);
+  EXPECT_FALSE(TheWorld.is());
+  EXPECT_EQ(TheWorld.mode, 2);
+  EXPECT_EQ(StateAt(VecI2(0, 0)), -1);
+  EXPECT_FALSE(TheWorld.centreSet);
+
+  // A world without its "Settings" does not open.
+  std::filesystem::remove(world.file("Settings"));
+  EXPECT_FALSE(TheWorld.init(world.path()));
+  EXPECT_FALSE(TheWorld.is());
+}
+
+TEST_F(WorldStreamTest, AreaLists) {
+  WorldFolder world;
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  Memc<AreaState> list;
+  list.add({VecI2(0, 0), Area::ACTIVE});
+  TheWorld.setAreas(list, false);  // mode 0: no lists
+  EXPECT_EQ(StateAt(VecI2(0, 0)), -1);
+
+  TheWorld.setMode(2);
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  list.add({VecI2(1, 0), Area::INACTIVE});
+  list.add({VecI2(2, 0), Area::DATA});
+  list.add({VecI2(3, 0), 4});
+  TheWorld.setAreas(list, false);
+  ASSERT_TRUE(QueueEmptied());
+  EXPECT_EQ(StateAt(VecI2(0, 0)), Area::ACTIVE);
+  EXPECT_EQ(StateAt(VecI2(1, 0)), Area::INACTIVE);
+  EXPECT_EQ(StateAt(VecI2(2, 0)), Area::DATA);
+  EXPECT_EQ(StateAt(VecI2(3, 0)), Area::DATA);
+  EXPECT_EQ(TheWorld.wantedRect, RectI(0, 0, 0, 0));
+  EXPECT_EQ(TheWorld.loadedRect, RectI(0, 0, 3, 0));
+
+  // Frozen, nothing changes; exclusive, every area not listed goes.
+  list.clear();
+  list.add({VecI2(1, 0), Area::ACTIVE});
+  TheWorld.freeze().setAreas(list, true);
+  EXPECT_EQ(StateAt(VecI2(1, 0)), Area::INACTIVE);
+  TheWorld.update(0, 0);
+  TheWorld.setAreas(list, true);
+  EXPECT_EQ(StateAt(VecI2(0, 0)), Area::UNLOADED);
+  EXPECT_EQ(StateAt(VecI2(1, 0)), Area::ACTIVE);
+  EXPECT_EQ(StateAt(VecI2(2, 0)), Area::UNLOADED);
+  EXPECT_EQ(StateAt(VecI2(3, 0)), Area::UNLOADED);
+  EXPECT_EQ(TheWorld.area(VecI2(1, 0)).keep, 0);
+  EXPECT_EQ(TheWorld.active.count(), 1);
+  EXPECT_EQ(TheWorld.loaded.count() + TheWorld.dataOnly.count(), 0);
+}
+
+TEST_F(WorldStreamTest, EveryAreaFileInModeOne) {
+  WorldFolder world;
+  world.area(VecI2(0, 0), Chunks().bytes());
+  world.area(VecI2(16383, 0), Chunks().bytes());
+  WriteFile(world.areaFile(VecI2(5, 5)).string() + "@new", {});  // not a cell name
+  TheWorld.setMode(1);
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  TheWorld.update(0, 0);
+  EXPECT_EQ(StateAt(VecI2(0, 0)), Area::ACTIVE);
+  EXPECT_EQ(StateAt(VecI2(16383, 0)), Area::ACTIVE);
+  EXPECT_EQ(StateAt(VecI2(5, 5)), -1);
+  EXPECT_EQ(TheWorld.loadedRect, RectI(0, 0, 16383, 0));
+}
+
+TEST_F(WorldStreamTest, CoverageWiderThanTheLimitEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  WorldFolder world;
+  world.area(VecI2(0, 0), Chunks().bytes());
+  world.area(VecI2(16384, 0), Chunks().bytes());
+  EXPECT_EXIT(
+      {
+        TheWorld.setMode(1);
+        TheWorld.init(world.path());
+        TheWorld.update(0, 0);
+      },
+      ::testing::ExitedWithCode(255),
+      "Loaded 'Game.Area' coverage exceeds allowed memory limits!\nLoaded Area coordinates:\n"
+      "Min: 0, 0, Max: 16384, 0\nWidth: 16384, Height: 0\nTotal Areas: 0");
+
+  // A tiny area size asks for a streaming rectangle far past the limit: the message comes
+  // before any of its cells are made.
+  WorldFolder tiny(SettingsV0(1e-6f));
+  EXPECT_EXIT(
+      {
+        TheWorld.init(tiny.path());
+        TheWorld.update(0, 0);
+      },
+      ::testing::ExitedWithCode(255), "Loaded 'Game.Area' coverage exceeds allowed memory limits!");
+}
+
+TEST_F(WorldStreamTest, LoadingAMissingWorldEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(TheWorld.load(String(u"/nowhere/at/all")), ::testing::ExitedWithCode(255),
+              "Can't load world \"/nowhere/at/all\"\\.");
+}
+
+// The "Settings" file.
+
+Cache<Int> &TestEnvironments() {
+  static Cache<Int> cache("Environment", 4, [](Int &value, const String &name) {
+    value = name.length();
+    return Key(name).find("Env") != std::string::npos;
+  });
+  return cache;
+}
+
+TEST(WorldSettings, Setters) {
+  struct Case {
+    Int in, heightmap, path;
+  } cases[] = {{65, 65, 64}, {0, 2, 1}, {1, 2, 1}, {96, 65, 64}, {97, 129, 64}, {200, 129, 64}, {-7, 2, 1}, {3, 3, 3}};
+  World::Settings s;
+  for (const Case &c : cases) {
+    s.setHeightmapRes(c.in).setPathRes(c.in);
+    EXPECT_EQ(s.heightmapRes, c.heightmap) << c.in;
+    EXPECT_EQ(s.pathRes, c.path) << c.in;
+  }
+  EXPECT_FLOAT_EQ(s.setAreaSize(0).areaSize, 1.0f / 32768);
+  EXPECT_FLOAT_EQ(s.setAreaSize(std::nanf("")).areaSize, 1.0f / 32768);
+  EXPECT_FLOAT_EQ(s.setAreaSize(5).areaSize, 5);
+}
+
+TEST(WorldSettings, ReadAndWritten) {
+  AreaGraphicsServices.environments = &TestEnvironments();
+  struct Unlink {
+    ~Unlink() { AreaGraphicsServices.environments = nullptr; }
+  } unlink;
+  TempFolder temp;
+  const String folder(temp.str().c_str());
+
+  World::Settings s;
+  s.setAreaSize(16).setHeightmapRes(33).setPathRes(20);
+  s.environment.set(String(u"Env/Night"), nullptr);
+  ASSERT_TRUE(s.save(folder));
+  EXPECT_TRUE(std::filesystem::is_directory(temp.path("Area")));
+  File f;
+  ASSERT_TRUE(f.read(folder + "/Settings"));
+  World::Settings back;
+  ASSERT_TRUE(back.load(f, folder));
+  EXPECT_FLOAT_EQ(back.areaSize, 16);
+  EXPECT_EQ(back.heightmapRes, 33);
+  EXPECT_EQ(back.pathRes, 20);
+  EXPECT_EQ(back.environment.get(), s.environment.get());
+
+  // Versions and damage: each failure gives the defaults.
+  const Flt inf = std::numeric_limits<Flt>::infinity(), nan = std::nanf("");
+  struct Case {
+    const char *name;
+    std::vector<Byte> bytes;
+    Bool ok;
+    Flt size;
+  } cases[] = {
+      {"version 0", SettingsV0(8, 9, 10), true, 8},
+      {"infinite size", SettingsV0(inf), false, 32},
+      {"NaN size", SettingsV0(nan), false, 32},
+      {"version 2", {2, 0, 0, 0, 0}, false, 32},
+      {"short", {0, 0, 0, 0x80}, false, 32},
+      {"version 1 without a name", {1, 0, 0, 0x80, 0x40, 65, 0, 0, 0, 32, 0, 0, 0}, false, 32},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Settings r;
+    r.setAreaSize(3);
+    r.environment.set(String(u"Env/Day"), nullptr);
+    File in(c.bytes.data(), Int(c.bytes.size()));
+    EXPECT_EQ(r.load(in, folder), c.ok);
+    EXPECT_FLOAT_EQ(r.areaSize, c.size);
+    EXPECT_FALSE(r.environment.is());
+  }
+}
+}  // namespace
+}  // namespace Ko::Game
