@@ -333,10 +333,14 @@ Bool World::moveObj(Area &to, Obj &obj, Int fromState) {
 void World::deleteObj(Obj &obj) {
   for (Int i = newObjects.count() - 1; i >= 0; --i)
     if (newObjects[i] == &obj) newObjects.remove(i);
-  if (ObjContainer *c = obj.container(); c && c->owns(obj))
+  if (ObjContainer *c = obj.container(); c && c->owns(obj)) {
+    // The id is what an update waiting on another object checks, and the container's slot keeps
+    // it after the object is gone; stores of a destructor to its own object may be dropped.
+    obj.id.zero();
     c->remove(obj);
-  else
+  } else {
     obj.unsetArea();
+  }
 }
 
 void World::updateObj(Obj &obj) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/shared.h"
 #include "engine/io/chunk_file.h"
 #include "engine/io/file.h"
 #include "engine/world/area_data.h"
