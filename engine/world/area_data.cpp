@@ -343,13 +343,15 @@ Bool Area::Data::load(File &f, const Char *folder) {
   if (!reader.read(f)) return f.ok;
   Bool ok = f.ok;
   const String folderText = folder ? String(folder) : String();
-  while (File *c = reader()) {
+  for (;; ok = ok && f.ok) {
+    // Each chunk reads on its own: a failed one leaves the next to be read, and shows only in
+    // the result.
+    f.ok = true;
+    File *c = reader();
+    if (!c) break;
     File &cf = *c;
     const String &name = reader.name();
     const UInt version = reader.version();
-    // Each chunk reads on its own; a failed one leaves the next to be read.
-    ok = ok && f.ok;
-    f.ok = true;
     auto is = [&](const Char *n) { return Compare(name(), n) == 0; };
     if (is(u"Mesh") || is(u"HeightmapMesh") || is(u"ObjectMesh")) {
       if (version != 0) continue;

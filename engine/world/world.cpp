@@ -76,7 +76,11 @@ void Area::loadObjs(Bool activate) {
   savedObjects.pos(0);
   ChunkReader reader;
   if (reader.read(savedObjects))
-    while (File *chunk = reader()) {
+    for (;;) {
+      // A record that fails to load leaves the following ones to be read.
+      savedObjects.ok = true;
+      File *chunk = reader();
+      if (!chunk) break;
       Int index = -1;
       if (reader.version() == 0) {
         if (ObjTypeEnum) index = ObjTypeEnum->find(reader.name());

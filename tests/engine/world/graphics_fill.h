@@ -31,7 +31,7 @@ struct FakeMaterial {
   Bool texture0 = true, texture1 = false;
 };
 
-inline Bool Overlaps(const Box &a, const Box &b) {
+inline Bool Touch(const Box &a, const Box &b) {
   return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y &&
          a.min.z <= b.max.z && a.max.z >= b.min.z;
 }
@@ -250,22 +250,22 @@ inline void FillDraw() {
   d.boxTest = [](const Frustum &f, const Box &box, Bool &inside) {
     const Box &view = reinterpret_cast<const FakeFrustum &>(f).box;
     inside = Contains(view, box);
-    return Overlaps(view, box);
+    return Touch(view, box);
   };
   d.ballTest = [](const Frustum &f, const Ball &ball) {
-    return Overlaps(reinterpret_cast<const FakeFrustum &>(f).box, Box(ball));
+    return Touch(reinterpret_cast<const FakeFrustum &>(f).box, Box(ball));
   };
   d.boxMatrixTest = [](const Frustum &f, const Box &box, const Matrix &m) {
     Box moved = box;
     moved *= m;
-    return Overlaps(reinterpret_cast<const FakeFrustum &>(f).box, moved);
+    return Touch(reinterpret_cast<const FakeFrustum &>(f).box, moved);
   };
   d.intersectingAreas = [](const Frustum &f, Memc<VecI2> &cells, Flt size, Int option, const RectI &clip) {
     const Box &view = reinterpret_cast<const FakeFrustum &>(f).box;
     FakeRenderer::Get().log("areas option " + std::to_string(option));
     for (Int y = clip.min.y; y <= clip.max.y; ++y)
       for (Int x = clip.min.x; x <= clip.max.x; ++x)
-        if (Overlaps(view, Box(Vec(x * size, -1e9f, y * size), Vec((x + 1) * size, 1e9f, (y + 1) * size))))
+        if (Touch(view, Box(Vec(x * size, -1e9f, y * size), Vec((x + 1) * size, 1e9f, (y + 1) * size))))
           cells.add(VecI2(x, y));
   };
   d.queue = [](UInt bit, Drawable &, Byte kind, const Vec &pos) {

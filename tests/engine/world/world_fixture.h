@@ -87,7 +87,7 @@ inline void PutRecord(File &chunk, const UID &id, const Object &o) {
 }
 inline Object Placed(const UID &type, const Vec &pos, Byte placement = OBJ_PLACE_WORLD_OBJECT) {
   Object o;
-  o.flags = OBJ_OWN_TYPE | OBJ_OWN_PLACEMENT;
+  o.flags = OBJ_OWN_TYPE | OBJ_OWN_PLACEMENT | OBJ_OWN_ALIGNMENT;
   o.type = type;
   o.placement = placement;
   o.alignment = 0;

@@ -136,13 +136,13 @@ TEST_F(WorldObjectsTest, RecordsOfTypesTheWorldDoesNotKnowMakeNoObject) {
   Walker sample;
   sample.at = Vec(Mid(20), 0, 16);
   const UID sampleId = sample.id;
-  ASSERT_TRUE(sample.save(*writer.beginChunk(u"OBJ_CHR", 0)));
+  writer.beginChunk(StringFromBytes(kTypeChr.b, 16), 1)->putUInt(5);
   writer.endChunk();
   ASSERT_TRUE(sample.save(*writer.beginChunk(StringFromBytes(kTypeDoor.b, 16), 1)));
   writer.endChunk();
-  writer.beginChunk(StringFromBytes(kTypeChr.b, 16), 1)->putUInt(5);
-  writer.endChunk();
   ASSERT_TRUE(sample.save(*writer.beginChunk(u"OBJ_CHR", 2)));  // a version nobody reads
+  writer.endChunk();
+  ASSERT_TRUE(sample.save(*writer.beginChunk(u"OBJ_CHR", 0)));
   writer.del();
   Frame(20);
   EXPECT_EQ(Walkers().count(), 1);
