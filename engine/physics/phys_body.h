@@ -41,4 +41,7 @@ struct PhysBody {
 // The "PhysBody" cache.
 extern Cache<PhysBody> PhysBodies;
 template <> Cache<PhysBody> &CacheOf<PhysBody>();
+// Object assets reach the bodies and their boxes through the math layer's link from this call
+// on; creating physics makes it.
+void LinkPhysBodies();
 }  // namespace Ko

@@ -287,6 +287,7 @@ class Physics &Physics::create(const String &folder, Byte ctrl_stand_mode, Bool)
          u"'Physics.create' method.");
 
   LinkActorCapsules();
+  LinkPhysBodies();
   // The frame advances physics and releases it at shut-down.
   PhysicsServices.step = [] { Ko::Physics.step(); };
   PhysicsServices.del = [] { Ko::Physics.del(); };
@@ -445,13 +446,9 @@ Cache<PhysMtrl> PhysMtrls("Physics Material", 64, [](PhysMtrl &material, const S
 template <> Cache<PhysMtrl> &CacheOf<PhysMtrl>() { return PhysMtrls; }
 Cache<PhysBody> PhysBodies("PhysBody", 64, [](PhysBody &body, const String &name) { return body.load(name); });
 template <> Cache<PhysBody> &CacheOf<PhysBody>() { return PhysBodies; }
-namespace {
-// Object assets reach the bodies through the math layer's link.
-[[maybe_unused]] const Bool g_bodies_linked = [] {
+void LinkPhysBodies() {
   PhysBodyServices.bodies = &PhysBodies;
   PhysBodyServices.box = [](const PhysBody &body, const Matrix &matrix, Box &box) { return body.boxUnder(matrix, box); };
-  return true;
-}();
-}  // namespace
+}
 class Physics Physics;
 }  // namespace Ko

@@ -140,7 +140,7 @@ void wireLandedInitSteps() {
     installCatalogueBuilders();
   }
   FrameHooks &f = frameHooks;
-  if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clearAreas(); };
+  if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};
     if (D.created() && D.backBufferView()) D.device->clearRenderTarget(D.backBufferView(), black);

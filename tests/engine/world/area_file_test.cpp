@@ -270,7 +270,9 @@ TEST_F(AreaFileTest, ADamagedCountEmptiesItsListAndTheNextChunkIsRead) {
     EXPECT_EQ(data.decals.count(), 0);
     EXPECT_EQ(data.overlays.count(), 0);
     EXPECT_EQ(data.materials.count(), 0);
-    if (data.areaPath) EXPECT_TRUE(data.areaPath->empty());
+    if (data.areaPath) {
+      EXPECT_TRUE(data.areaPath->empty());
+    }
     if (Compare(c.chunk, u"Water") != 0) {
       ASSERT_EQ(data.water.count(), 1);
       EXPECT_EQ(reinterpret_cast<FakeItem *>(data.water[0])->value, 42);

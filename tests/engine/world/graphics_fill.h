@@ -112,7 +112,7 @@ inline void PutImage(File &f, Int w, Int h, const Byte *pixels) {
   f.put("FIMG", 4);
   f.put(&w, 4);
   f.put(&h, 4);
-  if (w * h) f.put(pixels, w * h);
+  if (w > 0 && h > 0) f.put(pixels, w * h);
 }
 inline Bool GetImage(File &f, FakeImage &image) {
   char magic[4];
@@ -123,7 +123,7 @@ inline Bool GetImage(File &f, FakeImage &image) {
   image.w = w;
   image.h = h;
   image.pixels.setNum(w * h);
-  return !(w * h) || f.get(image.pixels.data(), w * h);
+  return w == 0 || h == 0 || f.get(image.pixels.data(), w * h);
 }
 
 inline void FillGraphics() {
