@@ -304,8 +304,6 @@ void Physics::del() {
   if (simulating) stopSimulation();
   DisplayServices.refreshRateRead = nullptr;
   Physx.del();
-  CacheFree("PhysBody");
-  PhysMtrls.freeAll();
   // The kit released every material with its physics object.
   defaultMaterial.kit_ = nullptr;
   ctrlMoveMaterial.kit_ = nullptr;
@@ -313,6 +311,10 @@ void Physics::del() {
   gravity = Vec();
   pendingSteps = 0;
   if (locked) lock.leaveWrite();
+  // Outside the physics lock: a body loading on another thread holds its cache's lock while it
+  // takes the physics lock. What the caches free belongs to the kit that went and is let go.
+  CacheFree("PhysBody");
+  PhysMtrls.freeAll();
 }
 
 class Physics &Physics::ignore(Int a, Int b, Bool on) {

@@ -1,0 +1,51 @@
+// A world's "Settings" file from arbitrary bytes: what loads is within the setters' ranges, and
+// what fails leaves the defaults. The environment cache loads any name as an empty element.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "engine/math/area_link.h"
+#include "engine/world/world.h"
+
+#define Check(condition) CheckAt((condition), __LINE__)
+
+namespace {
+using namespace Ko;
+
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "world settings check failed at line %d\n", line);
+  std::abort();
+}
+
+struct Environment {
+  Int unused = 0;
+};
+Cache<Environment> Environments("Environment", 8, [](Environment &, const String &) { return true; });
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  SetLogFileName(String());
+  AreaGraphicsServices.environments = &Environments;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size > (1u << 16)) return 0;
+  File f(data, Int(size));
+  Game::World::Settings s;
+  s.setAreaSize(7).setPathRes(3);
+  if (s.load(f, String(u"World/"))) {
+    Check(std::isfinite(s.areaSize) && s.areaSize >= 1.0f / 32768);
+    const Int h = s.heightmapRes - 1;
+    Check(h >= 1 && h <= 128 && (h & (h - 1)) == 0);
+    Check(s.pathRes >= 1 && s.pathRes <= 64);
+  } else {
+    Check(s.areaSize == 32 && s.heightmapRes == 65 && s.pathRes == 32 && !s.environment.is());
+  }
+  return 0;
+}
