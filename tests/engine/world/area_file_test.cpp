@@ -30,19 +30,6 @@ std::vector<Byte> ImageBytes(Int w, Int h, Byte fill) {
   PutImage(f, w, h, pixels.data());
   return Bytes(f);
 }
-// A body of one box part.
-std::vector<Byte> BodyBytes(const Box &box) {
-  PhysBody body;
-  body.parts.setNum(1);
-  body.parts[0].type = PHYS_SHAPE;
-  body.parts[0].density = 1;
-  body.parts[0].shape = Shape(box);
-  body.setBox();
-  File f;
-  f.writeMem();
-  body.save(f, String());
-  return Bytes(f);
-}
 void Put(File &f, const std::vector<Byte> &bytes) { f.put(bytes.data(), Long(bytes.size())); }
 void PutInt(File &f, Int v) { f.put(&v, 4); }
 

@@ -26,6 +26,20 @@ inline std::vector<Byte> Bytes(File &f) {
   return out;
 }
 
+// A body of one box part, as stored.
+inline std::vector<Byte> BodyBytes(const Box &box) {
+  PhysBody body;
+  body.parts.setNum(1);
+  body.parts[0].type = PHYS_SHAPE;
+  body.parts[0].density = 1;
+  body.parts[0].shape = Shape(box);
+  body.setBox();
+  File f;
+  f.writeMem();
+  body.save(f, String());
+  return Bytes(f);
+}
+
 // A chunk file built in memory.
 class Chunks {
  public:
@@ -103,7 +117,7 @@ class Walker : public Game::Obj {
   Bool saveable = true;
   Bool keep = true;
   Walker *victim = nullptr;  // deleted by this walker's update
-  Int updates = 0;
+  Int updates = 0, links = 0;
   static inline Int updateCount = 0;
   static inline std::vector<Walker *> order;
 
@@ -116,6 +130,7 @@ class Walker : public Game::Obj {
   Matrix matrix() override { return Matrix(at); }
   Bool update() override;
   UInt drawPrepare() override { return RENDER_SOLID; }
+  void linkReferences() override { ++links; }
   Bool save(File &f) override {
     if (!Obj::save(f)) return false;
     f.put(&at, 12);

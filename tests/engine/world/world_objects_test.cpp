@@ -43,6 +43,11 @@ TEST_F(WorldObjectsTest, AnObjectSavedIntoAnUnloadedAreaComesBackWithItsId) {
   ASSERT_NE(Find(walker), nullptr);
   ASSERT_NE(Find(fixture), nullptr);
   EXPECT_EQ(Find(fixture)->constant, 1);
+  // New objects link their references once, in the update after they came.
+  EXPECT_EQ(Find(walker)->links, 1);
+  EXPECT_EQ(TheWorld.newObjects.count(), 0);
+  Frame(0);
+  EXPECT_EQ(Find(walker)->links, 1);
 
   // Into an area far out: saved there and gone from the world.
   Find(walker)->at = Vec(Mid(10), 0, 20);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/io/filesystem.h"
 #include "engine/physics/physics.h"
 #include "tests/engine/world/world_fixture.h"
 
@@ -211,6 +212,93 @@ TEST_F(WorldStreamTest, LoadingAMissingWorldEndsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(TheWorld.load(String(u"/nowhere/at/all")), ::testing::ExitedWithCode(255),
               "Can't load world \"/nowhere/at/all\"\\.");
+}
+
+TEST_F(WorldStreamTest, CachesKeepReleasedAssetsWhileAreasComeIn) {
+  WorldFolder world;
+  world.area(VecI2(0, 0), Chunks().bytes());
+  static Int locks = -1;
+  TestMeshes();  // a "Mesh" cache exists; most of the kinds do not
+  TheWorld.dataFactory = [](Area &a) -> Area::Data * {
+    locks = TestMeshes().removalLocks();
+    return new Area::Data(*a.world);
+  };
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  TheWorld.update(16, 16);
+  EXPECT_EQ(locks, 1);
+  EXPECT_EQ(TestMeshes().removalLocks(), 0);
+}
+
+// Data of a game that changes it: written back when its area goes.
+class ChangedData : public Area::Data {
+ public:
+  using Area::Data::Data;
+  Bool changed() override { return true; }
+};
+
+TEST_F(WorldStreamTest, ChangedDataIsWrittenBackWhenItsAreaUnloads) {
+  WorldFolder world;
+  Chunks file;
+  PutRecord(file.chunk(u"Object", 1), UID(1, 1, 1, 1), Placed(kTypeStatic, Vec(1, 0, 1), OBJ_PLACE_NONE));
+  world.area(VecI2(0, 0), file.bytes());
+  TheWorld.dataFactory = [](Area &a) -> Area::Data * { return new ChangedData(*a.world); };
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  auto readBack = [&] {
+    File f;
+    EXPECT_TRUE(f.read(String(world.areaFile(VecI2(0, 0)).string().c_str())));
+    Area::Data data(TheWorld);
+    data.load(f);
+    return data.objects.count();
+  };
+  auto addRecord = [] {
+    TheWorld.update(16, 16);
+    Area::Data *data = TheWorld.area(VecI2(0, 0)).currentData();
+    ASSERT_NE(data, nullptr);
+    Area::Data::ObjRecord &r = data->objects.New();
+    r.object = Placed(kTypeStatic, Vec(2, 0, 2), OBJ_PLACE_NONE);
+    r.id = UID(2, 2, 2, 2);
+  };
+  addRecord();
+  TheWorld.update(40 * 32, 16);  // far away: the area unloads
+  EXPECT_EQ(StateAt(VecI2(0, 0)), Area::UNLOADED);
+  EXPECT_EQ(readBack(), 2);
+  EXPECT_FALSE(std::filesystem::exists(world.areaFile(VecI2(0, 0)).string() + "@new"));
+
+  // A write that fails half way leaves the file as it was.
+  addRecord();
+  FailNextFileOp(FILE_FAULT_WRITE);
+  TheWorld.update(40 * 32, 16);
+  FailNextFileOp(FILE_FAULT_NONE);
+  EXPECT_EQ(readBack(), 2);
+}
+
+TEST_F(WorldStreamTest, AreaBodiesHaveStaticActorsWhileTheirObjectsLive) {
+  Physics.create(u"Bin", 1, false);
+  WorldFolder world;
+  Chunks file;
+  const std::vector<Byte> body = BodyBytes(Box(Vec(0), Vec(32, 1, 32)));
+  file.chunk(u"Phys", 0).put(body.data(), Long(body.size()));
+  world.area(VecI2(0, 0), file.bytes());
+  TheWorld.setViewRange(0);  // radius 2: data only from D 16 to 24
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  TheWorld.update(16, 16);
+  Area &a = TheWorld.area(VecI2(0, 0));
+  ASSERT_NE(a.currentData(), nullptr);
+  ASSERT_TRUE(a.currentData()->bodyActor.is());
+  EXPECT_EQ(a.currentData()->bodyActor.group(), 31);
+  EXPECT_EQ(a.currentData()->bodyActor.rigid(), nullptr);  // static
+
+  TheWorld.update(4 * 32 + 16, 16);  // D = 16: the area keeps only its data
+  ASSERT_TRUE(QueueEmptied());
+  EXPECT_EQ(StateAt(VecI2(0, 0)), Area::DATA);
+  ASSERT_NE(a.currentData(), nullptr);
+  EXPECT_FALSE(a.currentData()->bodyActor.is());
+  EXPECT_EQ(a.currentData()->body.parts.count(), 1);
+
+  TheWorld.update(16, 16);
+  EXPECT_TRUE(a.currentData()->bodyActor.is());
+  TheWorld.clear();
+  Physics.del();
 }
 
 // The "Settings" file.
