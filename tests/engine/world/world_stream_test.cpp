@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "engine/io/filesystem.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "tests/engine/world/path_floor.h"
 #include "tests/engine/world/world_fixture.h"
 
 namespace Ko::Game {
@@ -299,6 +301,29 @@ TEST_F(WorldStreamTest, AreaBodiesHaveStaticActorsWhileTheirObjectsLive) {
   EXPECT_TRUE(a.currentData()->bodyActor.is());
   TheWorld.clear();
   Physics.del();
+}
+
+TEST_F(WorldStreamTest, APathMeshThePathWorldRefusesLeavesItsAreaWithoutPaths) {
+  WorldFolder world;
+  Floor floor;
+  floor.rect(1, 1, 31, 31);
+  PathMesh path;
+  ASSERT_TRUE(floor.build(path, VecI2(0, 0)));
+  Chunks file;
+  ASSERT_TRUE(path.save(file.chunk(u"PathMesh", 0)));
+  const std::vector<Byte> bytes = file.bytes();
+  world.area(VecI2(0, 0), bytes);
+  world.area(VecI2(1, 0), bytes);  // a mesh made for another cell
+  SetLogFileName(String(world.file("log.txt").string().c_str()));
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  TheWorld.update(16, 16);
+  SetLogFileName(u"log.txt");
+  EXPECT_EQ(TheWorld.pathWorld.tiles(), 1);
+  EXPECT_EQ(TheWorld.pathWorld.tileMesh(VecI2(0, 0)), TheWorld.area(VecI2(0, 0)).currentData()->pathMesh);
+  EXPECT_EQ(StateAt(VecI2(1, 0)), Area::ACTIVE);
+  std::ifstream log(world.file("log.txt"));
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Area 1, 0 is left without paths"), std::string::npos);
 }
 
 // The "Settings" file.
