@@ -37,9 +37,10 @@ void Label(const Char *label) {
   if (LogStartup) WriteLogLine(String(label));
 }
 
-// The leak report waits until every static destructor has run, since the engine's globals
-// hold blocks until then. What it needs is copied here first: the application object itself
-// is gone by that time.
+// The leak report runs when blocks are still live at shut-down. It waits until every static
+// destructor has run, since globals may free what they hold only then; the box shows what is
+// left after them, and the exit status tells of the leak either way. What it needs is copied
+// here first: the application object itself is gone by that time.
 std::atomic<Bool> leak_check_armed{false};
 const Char *leak_box_title = u"Error";
 
@@ -47,7 +48,7 @@ void LeakCheckAtExit() {
   if (!leak_check_armed.load()) return;
   Int n = MemBlocks();
   if (n < 0) n = -n;
-  if (!n) return;  // a clean quit keeps its exit status
+  if (!n) Platform::ExitNow(-1);
   char digits[NumberTextBuffer];
   const char *d = FormatInt(n, digits);
   static const Char kTail[] = u" Memory Leak(s)";
@@ -83,7 +84,7 @@ Application &Application::name(const String &name) {
   return *this;
 }
 
-Int Application::liveBlocks() const { return MemBlocks(); }
+Int Application::liveBlocks() const { return MemBlocks() - globalBlocks; }
 
 Bool Application::create() {
   // The video layer first: screens, touch surfaces and the desktop come from it.
@@ -176,7 +177,7 @@ void Application::del() {
   backgroundText.free();
   closed = true;
 
-  if (flags & LeakReport) {
+  if ((flags & LeakReport) && liveBlocks() != 0) {
     leak_box_title = ErrorTitle();
     leak_check_armed = true;
   }

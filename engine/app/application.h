@@ -107,8 +107,11 @@ class Application {
   Application &name(const String &name);
   Bool minimized() const { return minimizedFlag; }
   Bool maximized() const { return maximizedFlag; }
-  // Blocks allocated and not given back.
+  // Blocks allocated since the program started and not given back. Blocks of the globals built
+  // before it are their destructors' to free, after the shut-down.
   Int liveBlocks() const;
+  // The blocks of other globals live when the program's entry started.
+  Int globalBlocks = 0;
 
   // The main window (failure is fatal) and its removal.
   void windowCreate();

@@ -341,6 +341,13 @@ TEST(EntryPoint, ALeakedBlockIsReportedAfterTheStaticDestructors) {
   EXPECT_EQ(r.status, 255);
 }
 
+// Live at shut-down but freed by a static destructor: no box, yet the exit status still tells.
+TEST(EntryPoint, ABlockLiveAtShutDownEndsWithTheLeakStatusEvenWhenFreedLater) {
+  ProgramRun r = RunProgram(KO_FRAME_PROGRAM, "held");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 255);
+}
+
 TEST(EntryPoint, InputDevicesThatFailAreFatal) {
   ProgramRun en = RunProgram(KO_FRAME_PROGRAM, "inputfail");
   EXPECT_EQ(en.err, "Can't create DirectInput\n");

@@ -56,6 +56,17 @@ Ko::Bool LeakUpdate() {
 void LeakDraw() {}
 Ko::State Leak(LeakUpdate, LeakDraw);
 
+// A block held by a global until its destructor runs, after the shut-down.
+struct HeldUntilExit {
+  void *block = nullptr;
+  ~HeldUntilExit() { Ko::Free(block); }
+} held;
+Ko::Bool HoldUpdate() {
+  held.block = Ko::Alloc(16);
+  return false;
+}
+Ko::State Hold(HoldUpdate, LeakDraw);
+
 Ko::Bool InputFails() { return false; }
 
 Ko::Bool Is(const char *name) { return std::strcmp(mode, name) == 0; }
@@ -75,6 +86,7 @@ Ko::Bool Init() {
   Say("Init");
   if (Is("order")) A.set();
   else if (Is("leak")) Leak.set();
+  else if (Is("held")) Hold.set();
   else return false;  // the start-up ends here; the shut-down still runs
   return true;
 }
