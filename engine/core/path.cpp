@@ -1,10 +1,12 @@
 #include "engine/core/path.h"
 
+#include "engine/core/log.h"
 #include "engine/core/program.h"
 #include "engine/core/text.h"
 #include "engine/platform/os/files_posix.h"
 #include "engine/platform/os/folders_xdg.h"
 #include "engine/platform/os/shell_posix.h"
+#include "engine/platform/os/system_linux.h"
 
 namespace Ko {
 namespace {
@@ -176,14 +178,20 @@ String CleanFileName(const String &name) {
   return out;
 }
 
-Bool UrlAllowed(const String &url) {
-  if (!PathIsUrl(url)) return false;
-  const Char *p = url();
-  Int scheme = TextStartsWith(p, "https://") ? 8 : TextStartsWith(p, "http://") ? 7 : 0;
-  if (!scheme || !p[scheme] || IsPathSeparator(p[scheme])) return false;
-  for (; *p; ++p)
-    if (*p <= ' ' || *p == 0x7F) return false;
-  return true;
+Memc<String> SplitParameters(const String &parameters) {
+  Memc<String> out;
+  const Char *p = parameters();
+  for (;;) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) break;
+    String &arg = out.New();
+    Bool quoted = false;
+    for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
+      if (*p == '"') quoted = !quoted;
+      else arg.pushChar(*p);
+    }
+  }
+  return out;
 }
 
 String ClipboardGet() {
@@ -197,16 +205,23 @@ Bool ClipboardSet(const String &text) {
 }
 
 Bool Run(const String &path, const String &parameters, Bool hide, Bool elevate) {
-  (void)hide;  // the opener shows what it opens in its own window either way
   if (!path.is()) return true;
-  if (elevate || parameters.is()) return false;
-  if (PathIsUrl(path)) return UrlAllowed(path) && Platform::ShellOpen(path(), nullptr);
+  if (elevate) {
+    WriteLogLine(String(u"Can't run with raised rights: ") + path);
+    return false;
+  }
+  // Whatever the text holds goes to the opener as one argument; no shell ever reads it.
+  if (PathIsUrl(path)) return Platform::ShellOpen(path(), nullptr);
   // An absolute target can never be taken for one of the opener's options.
   String file = AbsolutePath(path).replaceChar('\\', '/');
   file.setTrailingSlash(false);
   if (!Platform::Exists(file())) return false;
   PathBuffer folder;
-  return Platform::ShellOpen(file(), PathFolder(file(), -1, folder));
+  PathFolder(file(), -1, folder);
+  if (!Platform::IsExecutableFile(file())) return Platform::ShellOpen(file(), folder);
+  std::vector<std::string> args;
+  for (const String &arg : SplitParameters(parameters)) args.push_back(Platform::ToUtf8(arg()));
+  return Platform::ShellRun(file(), args, folder, hide);
 }
 
 Bool Explore(const String &path, Bool select) {
@@ -214,7 +229,7 @@ Bool Explore(const String &path, Bool select) {
   Bool exists = path.is() && Platform::Stat(path(), info);
   Bool url = PathIsUrl(path);
   if (!exists && !url) return false;
-  if (url) return UrlAllowed(path) && Platform::ShellOpen(path(), nullptr);
+  if (url) return Platform::ShellOpen(path(), nullptr);
   // The file manager cannot be asked to select an item, so the item's folder is shown.
   String target = AbsolutePath(path).replaceChar('\\', '/');
   target.setTrailingSlash(false);

@@ -2,6 +2,7 @@
 // How the engine takes file paths apart, and the small services asked of the operating system:
 // the clipboard, opening files and web pages, the user's folders and the system version.
 // '/' and '\\' are both separators in every path function.
+#include "engine/core/memc.h"
 #include "engine/core/string.h"
 
 namespace Ko {
@@ -42,17 +43,19 @@ String NormalizePath(const String &path);
 // Empty (refused) when nothing but blanks and dots is left.
 String CleanFileName(const String &name);
 
-// Web addresses that may be opened: http and https only.
-Bool UrlAllowed(const String &url);
+// A parameter text split as a command line is: spaces and tabs separate, double quotes group
+// (and are dropped), nothing else is special.
+Memc<String> SplitParameters(const String &parameters);
 
 // Clipboard text without carriage returns; empty when there is none or it cannot be reached.
 String ClipboardGet();
 // False when the clipboard cannot be reached.
 Bool ClipboardSet(const String &text);
 
-// Opens a file, folder or web page with the desktop's opener; true when it started. Elevation
-// is not offered (false), the opener takes no parameters (false when some are given), and web
-// addresses other than http and https are refused.
+// Starts a program file with the parameters, in its own folder (hide: its output goes nowhere);
+// opens any other file, a folder or an address of any scheme with the desktop's opener, without
+// parameters. True when it started. Raised rights are not offered: false, logged. The program
+// and the opener are started directly, never through a shell.
 Bool Run(const String &path, const String &parameters = String(), Bool hide = false, Bool elevate = false);
 // Shows a file (its folder), a folder or a web page. False for a path that does not exist.
 Bool Explore(const String &path, Bool select = false);

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,9 +27,9 @@ std::string Opener() {
 
 std::vector<std::string> OpenerArgv(const Char *target) { return {Opener(), ToUtf8(target)}; }
 
-Bool ShellOpen(const Char *target, const Char *folder) {
-  std::vector<std::string> args = OpenerArgv(target);
-  if (args[1].empty()) return false;
+namespace {
+// Starts argv[0] (searched on PATH when search is set) and leaves a thread to reap it.
+Bool Spawn(std::vector<std::string> &args, const Char *folder, Bool hide, Bool search) {
   std::vector<char *> argv;
   for (std::string &a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -36,19 +37,45 @@ Bool ShellOpen(const Char *target, const Char *folder) {
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return false;
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (hide) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   std::string dir = NativePath(folder);
   if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   pid_t pid = 0;
-  int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int error = search ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ)
+                     : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;
-  // The opener may stay until the program it started ends; nothing waits for it but this.
+  // The child may stay until the program it started ends; nothing waits for it but this.
   std::thread([pid] {
     int status;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
   return true;
+}
+}  // namespace
+
+Bool ShellOpen(const Char *target, const Char *folder) {
+  std::vector<std::string> args = OpenerArgv(target);
+  if (args[1].empty()) return false;
+  return Spawn(args, folder, false, true);
+}
+
+Bool ShellRun(const Char *program, const std::vector<std::string> &args, const Char *folder, Bool hide) {
+  std::vector<std::string> argv{NativePath(program)};
+  if (argv[0].empty()) return false;
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Spawn(argv, folder, hide, false);
+}
+
+Bool IsExecutableFile(const Char *path) {
+  std::string native = NativePath(path);
+  struct stat info;
+  return !native.empty() && stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         access(native.c_str(), X_OK) == 0;
 }
 
 void SetShellOpener(const char *program) {

@@ -207,12 +207,27 @@ TEST(PathTest, CleanFileNameKeepsTheNameInItsFolder) {
 
 // --- Opening through the desktop --------------------------------------------------------------
 
-TEST(PathTest, UrlsOtherThanWebPagesAreRefused) {
-  for (const Char *ok : {u"https://example.com/a?b=c", u"HTTP://example.com", u"http://x"})
-    EXPECT_TRUE(UrlAllowed(String(ok))) << Utf8(ok);
-  for (const Char *bad : {u"file:///etc/passwd", u"javascript://x", u"ftp://x", u"steam://run/1", u"http://",
-                          u"https:///x", u"http://a b", u"http://a\nb", u"example.com", u"://x"})
-    EXPECT_FALSE(UrlAllowed(String(bad))) << Utf8(bad);
+TEST(PathTest, ParametersSplitAsACommandLineWithNothingExpanded) {
+  struct Case {
+    const Char *text;
+    std::vector<std::string> args;
+  } cases[] = {
+      {u"", {}},
+      {u"   \t ", {}},
+      {u"a b\tc", {"a", "b", "c"}},
+      {u"  one   two  ", {"one", "two"}},
+      {u"\"two words\" next", {"two words", "next"}},
+      {u"pre\"fix mid\"post", {"prefix midpost"}},
+      {u"\"\" x", {"", "x"}},
+      {u"\"unclosed quote", {"unclosed quote"}},
+      {u"$(id) `id` ~ *.txt a;b|c \\n", {"$(id)", "`id`", "~", "*.txt", "a;b|c", "\\n"}},
+  };
+  for (const Case &c : cases) {
+    Memc<String> args = SplitParameters(String(c.text));
+    std::vector<std::string> got;
+    for (const String &a : args) got.push_back(Utf8(a));
+    EXPECT_EQ(got, c.args) << Utf8(c.text);
+  }
 }
 
 TEST(PathTest, OpenerArgvHoldsTheTargetAsOneArgument) {
@@ -266,17 +281,51 @@ TEST_F(ShellTest, RefusedRequestsStartNothing) {
   fs::create_directories(dir_.root() / "sub");
   std::ofstream(dir_.root() / "sub" / "notes.txt") << "x";
   String file = Str((dir_.root() / "sub" / "notes.txt").string());
-  EXPECT_FALSE(Ko::Run(file, String(), false, true));           // elevation
+  EXPECT_FALSE(Ko::Run(file, String(), false, true));  // elevation
   EXPECT_FALSE(Ko::Run(String(u"http://x"), String(), false, true));
-  EXPECT_FALSE(Ko::Run(file, String(u"--flag")));               // parameters
-  EXPECT_FALSE(Ko::Run(String(u"file:///etc/passwd")));
-  EXPECT_FALSE(Ko::Run(String(u"javascript://alert(1)")));
   EXPECT_FALSE(Ko::Run(Str(dir_.str() + "/missing.txt")));
   EXPECT_FALSE(Explore(Str(dir_.str() + "/missing.txt")));
-  EXPECT_FALSE(Explore(String(u"file:///etc")));
   EXPECT_TRUE(Ko::Run(String()));  // nothing to open
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(ShellTest, AddressesOfAnySchemeGoToTheOpener) {
+  for (const char *url : {"steam://run/1", "file:///etc/passwd", "mailto-x://a b"}) {
+    ASSERT_TRUE(Ko::Run(Str(url))) << url;
+    auto lines = Recorded();
+    ASSERT_EQ(lines.size(), 2u) << url;
+    EXPECT_EQ(lines[1], std::string("arg:") + url);
+  }
+}
+
+TEST_F(ShellTest, AProgramStartsWithItsParametersAndAnyOtherFileOpensWithout) {
+  // The child writes its working folder and each argument to a file of its own.
+  fs::path child = dir_.root() / "sub" / "child";
+  fs::path written = dir_.root() / "sub" / "child.out";
+  fs::create_directories(child.parent_path());
+  std::ofstream(child) << "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"arg:$a\"; done; } > \"$0.tmp\"\n"
+                          "mv \"$0.tmp\" \"$0.out\"\n";
+  fs::permissions(child, fs::perms::owner_all);
+  ASSERT_TRUE(Ko::Run(Str(child.string()), String(u"\"two words\" $(touch${IFS}pwned);x"), true));
+  for (int i = 0; i < 500 && !fs::exists(written); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::vector<std::string> lines;
+  std::ifstream in(written);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(fs::path(lines[0]), fs::canonical(child.parent_path()));
+  EXPECT_EQ(lines[1], "arg:two words");
+  EXPECT_EQ(lines[2], "arg:$(touch${IFS}pwned);x");
+  EXPECT_FALSE(fs::exists(dir_.root() / "sub" / "pwned"));
+  EXPECT_FALSE(fs::exists(out_));  // the opener was not involved
+
+  // Not executable: the opener gets the file alone.
+  fs::path notes = dir_.root() / "sub" / "notes.txt";
+  std::ofstream(notes) << "x";
+  ASSERT_TRUE(Ko::Run(Str(notes.string()), String(u"--flag")));
+  lines = Recorded();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "arg:" + notes.string());
 }
 
 TEST_F(ShellTest, RelativeFileOpensAbsoluteInItsFolder) {
