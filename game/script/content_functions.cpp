@@ -1,6 +1,7 @@
 // Script functions that act on the running scenario's content.
 #include "game/content/scenario.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_records.h"
 
 using namespace Ko;
 
@@ -20,5 +21,21 @@ int Lua_LockEvent(lua_State *L) {
 
 int Lua_UnlockEvent(lua_State *L) {
   if (EventDef *event = scenario.events.find(ScriptArgText(L, 1))) event->lock = 0;
+  return 0;
+}
+
+int Lua_LockScript(lua_State *L) {
+  Script *script = scenario.scripts.find(ScriptArgText(L, 1));
+  if (!script) return ScriptReturnNumber(L, -1);
+  script->locked = ScriptArgFlag(L, 2, true);
+  scriptList.rebuild();
+  return ScriptReturnNumber(L, script->locked ? 1 : 0);
+}
+
+int Lua_UnlockScript(lua_State *L) {
+  if (Script *script = scenario.scripts.find(ScriptArgText(L, 1))) {
+    script->locked = false;
+    scriptList.rebuild();
+  }
   return 0;
 }

@@ -2,7 +2,11 @@
 
 #include <lua.hpp>
 
+#include <climits>
+#include <cmath>
+
 #include "engine/core/log.h"
+#include "engine/math/random.h"
 #include "game/script/script_records.h"
 
 using namespace Ko;
@@ -130,18 +134,106 @@ Int skillDifficultyFromText(const Ko::String &text) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Math and random
+
+int Lua_Abs(lua_State *L) {
+  if (ScriptArgCount(L) != 1) return ScriptReturnNumber(L, 0);
+  return ScriptReturnNumber(L, std::fabs(ScriptArgFloat(L, 1)));
+}
+
+namespace {
+// The extreme argument, each taken truncated toward zero; nothing without arguments.
+int Extreme(lua_State *L, Bool largest) {
+  Int n = ScriptArgCount(L);
+  if (n < 1) return 0;
+  Int result = ScriptArgInt(L, 1);
+  for (Int i = 2; i <= n; ++i) {
+    Dbl x = ScriptArgNumber(L, i);
+    if (largest ? x > result : x < result) result = ScriptArgInt(L, i);
+  }
+  return ScriptReturnNumber(L, result);
+}
+
+// floor and ceil of a single-precision value; outside the 32-bit range the lowest integer.
+Int FloorCeil(Flt x, Bool up) {
+  if (!(x >= -2147483648.0f && x < 2147483648.0f)) return INT_MIN;
+  Int t = Int(x);
+  if (Flt(t) != x) {
+    if (up && x > 0) ++t;
+    if (!up && x < 0) --t;
+  }
+  return t;
+}
+}  // namespace
+
+int Lua_Max(lua_State *L) { return Extreme(L, true); }
+int Lua_Min(lua_State *L) { return Extreme(L, false); }
+
+int Lua_round(lua_State *L) {
+  if (ScriptArgCount(L) < 1) return ScriptReturnInt(L, 0);
+  Flt x = ScriptArgFloat(L, 1);
+  x = x >= 0 ? x + 0.5f : x - 0.5f;
+  Int r = !(x == x) ? 0 : x >= 2147483647.0f ? INT_MAX : x <= -2147483648.0f ? INT_MIN : Int(x);
+  return ScriptReturnInt(L, r);
+}
+
+int Lua_floor(lua_State *L) {
+  return ScriptReturnInt(L, ScriptArgCount(L) < 1 ? 0 : FloorCeil(ScriptArgFloat(L, 1), false));
+}
+
+int Lua_ceil(lua_State *L) {
+  return ScriptReturnInt(L, ScriptArgCount(L) < 1 ? 0 : FloorCeil(ScriptArgFloat(L, 1), true));
+}
+
+int Lua_Random(lua_State *L) {
+  switch (ScriptArgCount(L)) {
+    case 1: return ScriptReturnNumber(L, Ko::Random.randomFloat(ScriptArgFloat(L, 1)));
+    case 2: return ScriptReturnNumber(L, Ko::Random.randomFloat(ScriptArgFloat(L, 1), ScriptArgFloat(L, 2)));
+    default: return ScriptReturnNumber(L, 0);
+  }
+}
+
+int Lua_RandomNumber(lua_State *L) {
+  switch (ScriptArgCount(L)) {
+    case 1: return ScriptReturnNumber(L, Ko::Random(UInt(ScriptArgInt(L, 1))));
+    case 2: return ScriptReturnNumber(L, Ko::Random(ScriptArgInt(L, 1), ScriptArgInt(L, 2)));
+    default: return ScriptReturnNumber(L, 0);
+  }
+}
+
+int Lua_Split(lua_State *L) {
+  if (ScriptArgCount(L) < 1) return 0;
+  Ko::String8 text = ScriptArgText8(L, 1);
+  const Char8 *start = text();
+  Int pushed = 0;
+  for (const Char8 *p = start;; ++p) {
+    if (*p != '.' && *p) continue;
+    if (!ScriptRoom(L, 1)) break;
+    lua_pushlstring(L, start, size_t(p - start));
+    ++pushed;
+    if (!*p) break;
+    start = p + 1;
+  }
+  return pushed;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Registration
 
-int ScriptPending(lua_State *, const Ko::Char8 *name) {
-  Ko::WriteLogLine(Ko::String(u"Script failed: ") + name);
+int ScriptPending(lua_State *, const Ko::Char8 *name, Ko::Bool &logged) {
+  if (!logged) Ko::WriteLogLine(Ko::String(u"Script failed: ") + name);
+  logged = true;
   return 0;
 }
 
 namespace {
-#define SCRIPT_PENDING(name) \
-  int Pending_##name(lua_State *L) { return ScriptPending(L, #name); }
+#define SCRIPT_PENDING(name)        \
+  int Pending_##name(lua_State *L) { \
+    static Ko::Bool logged = false;  \
+    return ScriptPending(L, #name, logged); \
+  }
 
-// Functions not built yet: each logs its name and returns nothing.
+// Functions not built yet: each logs its name the first time and returns nothing.
 // Current script character: selection functions
 SCRIPT_PENDING(getRandomWorker)
 SCRIPT_PENDING(SetGuest)
@@ -315,18 +407,9 @@ SCRIPT_PENDING(TradeRoadsNumber)
 SCRIPT_PENDING(TransportsNumber)
 SCRIPT_PENDING(TravelersSpeed)
 // Math, random and game-time
-SCRIPT_PENDING(Abs)
-SCRIPT_PENDING(ceil)
 SCRIPT_PENDING(DayPassed)
-SCRIPT_PENDING(floor)
 SCRIPT_PENDING(GameSpeed)
 SCRIPT_PENDING(Hour)
-SCRIPT_PENDING(Max)
-SCRIPT_PENDING(Min)
-SCRIPT_PENDING(Random)
-SCRIPT_PENDING(RandomNumber)
-SCRIPT_PENDING(round)
-SCRIPT_PENDING(Split)
 SCRIPT_PENDING(TimePassed)
 // Resource, recipe and menu
 SCRIPT_PENDING(AddToMenu)
@@ -386,7 +469,6 @@ SCRIPT_PENDING(UpgradeAllow)
 SCRIPT_PENDING(UpgradeBlock)
 SCRIPT_PENDING(WallVisable)
 // Lock and unlock
-SCRIPT_PENDING(LockScript)
 SCRIPT_PENDING(LockShifts)
 SCRIPT_PENDING(LocksRats)
 SCRIPT_PENDING(ModeLock)
@@ -397,7 +479,6 @@ SCRIPT_PENDING(ProfessionLock)
 SCRIPT_PENDING(RatMeatLocked)
 SCRIPT_PENDING(SocialGroupLock)
 SCRIPT_PENDING(UnlockRandomAdventures)
-SCRIPT_PENDING(UnlockScript)
 SCRIPT_PENDING(UnlockSpecial)
 // World-map, marker and portal
 SCRIPT_PENDING(ClosePortals)
@@ -689,18 +770,18 @@ const ScriptFunction ScriptFunctions[] = {
     {"TransportsNumber", Pending_TransportsNumber},
     {"TravelersSpeed", Pending_TravelersSpeed},
     // Math, random and game-time
-    {"Abs", Pending_Abs},
-    {"ceil", Pending_ceil},
+    {"Abs", Lua_Abs},
+    {"ceil", Lua_ceil},
     {"DayPassed", Pending_DayPassed},
-    {"floor", Pending_floor},
+    {"floor", Lua_floor},
     {"GameSpeed", Pending_GameSpeed},
     {"Hour", Pending_Hour},
-    {"Max", Pending_Max},
-    {"Min", Pending_Min},
-    {"Random", Pending_Random},
-    {"RandomNumber", Pending_RandomNumber},
-    {"round", Pending_round},
-    {"Split", Pending_Split},
+    {"Max", Lua_Max},
+    {"Min", Lua_Min},
+    {"Random", Lua_Random},
+    {"RandomNumber", Lua_RandomNumber},
+    {"round", Lua_round},
+    {"Split", Lua_Split},
     {"TimePassed", Pending_TimePassed},
     // Resource, recipe and menu
     {"AddToMenu", Pending_AddToMenu},
@@ -768,7 +849,7 @@ const ScriptFunction ScriptFunctions[] = {
     // Lock and unlock
     {"Lock", Lua_Lock},
     {"LockEvent", Lua_LockEvent},
-    {"LockScript", Pending_LockScript},
+    {"LockScript", Lua_LockScript},
     {"LockShifts", Pending_LockShifts},
     {"LocksRats", Pending_LocksRats},
     {"ModeLock", Pending_ModeLock},
@@ -777,11 +858,11 @@ const ScriptFunction ScriptFunctions[] = {
     {"OuthouseFeeUnlock", Pending_OuthouseFeeUnlock},
     {"ProfessionLock", Pending_ProfessionLock},
     {"RatMeatLocked", Pending_RatMeatLocked},
-    {"ScriptLock", Pending_LockScript},
+    {"ScriptLock", Lua_LockScript},
     {"SocialGroupLock", Pending_SocialGroupLock},
     {"UnlockEvent", Lua_UnlockEvent},
     {"UnlockRandomAdventures", Pending_UnlockRandomAdventures},
-    {"UnlockScript", Pending_UnlockScript},
+    {"UnlockScript", Lua_UnlockScript},
     {"UnlockSpecial", Pending_UnlockSpecial},
     // World-map, marker and portal
     {"ClosePortals", Pending_ClosePortals},

@@ -21,8 +21,9 @@ extern const Ko::Int ScriptFunctionCount;
 // Binds every name of the table as a global of the state, and nothing else.
 void registerScriptApi(lua_State *L);
 
-// What a function not built yet does: logs "Script failed: " and its name, returns nothing.
-int ScriptPending(lua_State *L, const Ko::Char8 *name);
+// What a function not built yet does: logs "Script failed: " and its name the first time (logged
+// remembers it), returns nothing.
+int ScriptPending(lua_State *L, const Ko::Char8 *name, Ko::Bool &logged);
 
 // "d1" to "d5" (any case) as a skill-test difficulty; 10 for any other text.
 Ko::Int skillDifficultyFromText(const Ko::String &text);
@@ -66,3 +67,14 @@ int Lua_LockEvent(lua_State *L);
 int Lua_SetMusicThame(lua_State *L);
 int Lua_UnlockEvent(lua_State *L);
 int Lua_UnlockAchievement(lua_State *L);
+int Lua_Abs(lua_State *L);
+int Lua_ceil(lua_State *L);
+int Lua_floor(lua_State *L);
+int Lua_Max(lua_State *L);
+int Lua_Min(lua_State *L);
+int Lua_Random(lua_State *L);
+int Lua_RandomNumber(lua_State *L);
+int Lua_round(lua_State *L);
+int Lua_Split(lua_State *L);
+int Lua_LockScript(lua_State *L);  // also ScriptLock
+int Lua_UnlockScript(lua_State *L);

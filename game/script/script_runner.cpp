@@ -44,6 +44,19 @@ Ko::String8 StackText(lua_State *L, Int index) {
   return text;
 }
 
+// The instruction budget of one run, counted by a hook every kHookStep instructions. Once it
+// is spent the hook raises at every instruction, so no handler in the script can outlast it.
+constexpr Int kHookStep = 10000;
+Long budget_left = 0;
+Int run_depth = 0;
+
+void BudgetHook(lua_State *L, lua_Debug *) {
+  budget_left -= kHookStep;
+  if (budget_left > 0) return;
+  lua_sethook(L, BudgetHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "script ran past %d instructions", int(ScriptInstructionBudget));
+}
+
 // Sources load as text only: bytecode is never taken from a record's source.
 Int LoadSource(lua_State *L, const Script &script) {
   return luaL_loadbufferx(L, script.source(), size_t(script.source.length()), script.source(), "t");
@@ -116,7 +129,13 @@ void ScriptRunner::compile(Script &script) {
 
 Int ScriptRunner::call(const Script &script, Int top, Bool &gone) {
   ScriptRunGuard guard(script);
+  // A script run from inside another shares the outer run's budget.
+  if (run_depth++ == 0) {
+    budget_left = ScriptInstructionBudget;
+    lua_sethook(state_, BudgetHook, LUA_MASKCOUNT, kHookStep);
+  }
   Int status = lua_pcall(state_, 0, 0, 0);
+  if (--run_depth == 0) lua_sethook(state_, nullptr, 0, 0);
   gone = !guard.alive();
   if (gone) lua_settop(state_, top);
   return status;

@@ -7,6 +7,10 @@
 struct lua_State;
 class Script;
 
+// Instructions one run may take; past them the run stops with a Lua error, so a script that
+// never ends cannot hang the game.
+constexpr Ko::Long ScriptInstructionBudget = 100000000;
+
 class ScriptRunner {
  public:
   // Makes the state and registers the script functions.

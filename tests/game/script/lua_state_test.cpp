@@ -174,9 +174,11 @@ TEST(ScriptPendingFunctions, LogTheirNameAndReturnNothing) {
   // ShowCredits is the same function as EndGame and logs that name.
   script.source = "a, b = EndGame(1, 2), 7 c = ShowCredits() Title('x')";
   ASSERT_TRUE(script.run());
+  ASSERT_TRUE(script.run());
   EXPECT_EQ(ScriptTest::TypeOf("a"), LUA_TNIL);
   EXPECT_EQ(scriptRunner.getGlobalInt("b"), 7);
-  EXPECT_EQ(log.count("Script failed: EndGame"), 2);
+  // Once per name, however often it is called.
+  EXPECT_EQ(log.count("Script failed: EndGame"), 1);
   EXPECT_EQ(log.count("Script failed: Title"), 1);
   EXPECT_EQ(log.count("Script failed: pending"), 0);
 }

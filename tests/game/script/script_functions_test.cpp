@@ -4,7 +4,11 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "engine/math/random.h"
 
 #include "game/script/script_functions.h"
 #include "game/script/script_records.h"
@@ -13,6 +17,15 @@
 
 namespace {
 using ScriptTest::L;
+
+namespace ScriptArgs {
+Ko::Dbl Global(const char *name) {
+  lua_getglobal(L(), name);
+  Ko::Dbl v = lua_tonumber(L(), -1);
+  lua_pop(L(), 1);
+  return v;
+}
+}  // namespace ScriptArgs
 
 // What the probe function read from its arguments.
 struct Read {
@@ -133,6 +146,84 @@ TEST_F(ScriptFunctionRules, PositionsAndTexts) {
   EXPECT_EQ(scriptRunner.getGlobalInt("pz"), 3);
   // Narrowed to ANSI: characters without a form there become '?'.
   EXPECT_TRUE(scriptRunner.getGlobalText("name") == u"Zo\u00eb ?");
+}
+
+// The first results of a call as typed texts: "i:3" an integer, "f:2.5" a float, "s:x" a text;
+// the list ends at the first nil.
+std::vector<std::string> Results(const char *call) {
+  std::string source = std::string("r1, r2, r3, r4 = ") + call;
+  Script s;
+  s.key = u"results";
+  s.source = source.c_str();
+  EXPECT_TRUE(s.run()) << call << ": " << s.error();
+  std::vector<std::string> out;
+  for (const char *name : {"r1", "r2", "r3", "r4"}) {
+    lua_getglobal(L(), name);
+    char text[64];
+    if (lua_isinteger(L(), -1)) std::snprintf(text, sizeof text, "i:%lld", (long long)lua_tointeger(L(), -1));
+    else if (lua_type(L(), -1) == LUA_TNUMBER) std::snprintf(text, sizeof text, "f:%g", lua_tonumber(L(), -1));
+    else if (lua_type(L(), -1) == LUA_TSTRING) std::snprintf(text, sizeof text, "s:%s", lua_tostring(L(), -1));
+    else text[0] = 0;
+    lua_pop(L(), 1);
+    if (!text[0]) break;
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST(ScriptMathFunctions, ResultsAndEdgeCases) {
+  struct Case {
+    const char *call;
+    std::vector<std::string> results;
+  } cases[] = {
+      {"Abs(-2.5)", {"f:2.5"}},
+      {"Abs(1, 2)", {"f:0"}},
+      {"Abs()", {"f:0"}},
+      {"Max(3, 7.9, -2)", {"f:7"}},
+      {"Min(3, 7.9, -2)", {"f:-2"}},
+      {"Max(4.6)", {"f:4"}},
+      {"Min(-4.6, '-9')", {"f:-9"}},
+      {"Max()", {}},
+      {"round(2.5)", {"i:3"}},
+      {"round(-2.5)", {"i:-3"}},
+      {"round(-0.4)", {"i:0"}},
+      {"round()", {"i:0"}},
+      {"floor(-1.5)", {"i:-2"}},
+      {"ceil(-1.5)", {"i:-1"}},
+      {"ceil(1.0)", {"i:1"}},
+      {"floor(2)", {"i:2"}},
+      {"floor(3e9)", {"i:-2147483648"}},
+      {"ceil(0/0)", {"i:-2147483648"}},
+      {"floor()", {"i:0"}},
+      {"RandomNumber(0)", {"f:0"}},
+      {"RandomNumber(5, 5)", {"f:5"}},
+      {"RandomNumber(1, 2, 3)", {"f:0"}},
+      {"Random(1, 2, 3)", {"f:0"}},
+      {"Random()", {"f:0"}},
+      {"Split('quest.step')", {"s:quest", "s:step"}},
+      {"Split('a..b', 9)", {"s:a", "s:", "s:b"}},
+      {"Split('')", {"s:"}},
+      {"Split('.')", {"s:", "s:"}},
+      {"Split()", {}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(Results(c.call), c.results) << c.call;
+}
+
+// Scripted draws take their steps from the game's one generator.
+TEST(ScriptMathFunctions, RandomDrawsShareTheGameGenerator) {
+  Ko::Byte seed[16] = {7, 1, 2, 3};
+  Ko::Random.seed(seed);
+  Ko::RandomGenerator expected = Ko::Random;
+  Script s;
+  s.key = u"draws";
+  s.source = "d1 = RandomNumber(10) d2 = RandomNumber(-3, 3) d3 = Random(2) d4 = Random(3, 5)";
+  ASSERT_TRUE(s.run()) << s.error();
+  EXPECT_EQ(ScriptArgs::Global("d1"), Ko::Dbl(expected(Ko::UInt(10))));
+  EXPECT_EQ(ScriptArgs::Global("d2"), Ko::Dbl(expected(-3, 3)));
+  EXPECT_EQ(ScriptArgs::Global("d3"), Ko::Dbl(expected.randomFloat(2.0f)));
+  EXPECT_EQ(ScriptArgs::Global("d4"), Ko::Dbl(expected.randomFloat(3.0f, 5.0f)));
+  EXPECT_EQ(Ko::Random.s0, expected.s0);
+  EXPECT_EQ(Ko::Random.s1, expected.s1);
 }
 
 TEST(ScriptSkillWords, DifficultyFromText) {

@@ -304,6 +304,40 @@ TEST_F(ScriptCatalogue, LockRunsInOneFrameAndIsDroppedByTheNextPass) {
   EXPECT_EQ(listed(), (std::vector<std::string>{"again", "idle"}));
 }
 
+TEST_F(ScriptCatalogue, LockScriptAndUnlockScriptSetTheFlagAndRebuildTheList) {
+  add("a", "", false);
+  scriptList.rebuild();
+  add("b", "", false);  // not listed until something rebuilds
+  Script run;
+  run.key = u"locks";
+  run.source = "missing = LockScript('nope') opened = LockScript('B', false) closed = ScriptLock('a') "
+               "truthy = LockScript('b', 0)";
+  ScriptTest::SetNil("missing");
+  ASSERT_TRUE(run.run()) << run.error();
+  EXPECT_EQ(scriptRunner.getGlobalInt("missing"), -1);
+  EXPECT_EQ(scriptRunner.getGlobalInt("opened"), 0);
+  EXPECT_EQ(scriptRunner.getGlobalInt("closed"), 1);
+  EXPECT_EQ(scriptRunner.getGlobalInt("truthy"), 1);  // only nil and false are false
+  EXPECT_TRUE(listed().empty());
+  Script unlock;
+  unlock.key = u"unlock";
+  unlock.source = "UnlockScript('a') UnlockScript('nope')";
+  ASSERT_TRUE(unlock.run());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a"}));
+  EXPECT_FALSE(scenario.scripts.find(u"a")->locked);
+}
+
+TEST_F(ScriptCatalogue, LockScriptWithAnUnknownKeyLeavesTheListAsItWas) {
+  add("a", "", false);
+  scriptList.rebuild();
+  add("b", "", false);
+  Script run;
+  run.key = u"locks";
+  run.source = "LockScript('nope')";
+  ASSERT_TRUE(run.run());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a"}));
+}
+
 TEST_F(ScriptCatalogue, ScriptOfOnlyLockIsGoneAfterTheNextPass) {
   add("only", "Lock()", false);
   add("stays", "", false);

@@ -105,6 +105,40 @@ TEST(ScriptRunnerErrors, StateStaysUsableAndBalanced) {
   EXPECT_EQ(lua_gettop(L()), top);
 }
 
+// Scripts that never end stop at the instruction budget, however they try to go on.
+TEST(ScriptRunnerErrors, EndlessScriptsStopWithALoggedErrorAndTheStateRunsTheNext) {
+  ScriptTest::LogCapture log;
+  struct Case {
+    const char *key, *source, *message;
+  } cases[] = {
+      {"endless", "while true do end", "instructions"},
+      {"tailcalls", "local function f() return f() end f()", "instructions"},
+      {"recursion", "local function f(n) return 1 + f(n + 1) end f(1)", "stack overflow"},
+      {"inside condition", "local n = 0 repeat n = n + 1 until n < 0", "instructions"},
+  };
+  int top = lua_gettop(L());
+  for (const Case &c : cases) {
+    Script s = Make(c.key, c.source);
+    EXPECT_FALSE(s.run()) << c.key;
+    EXPECT_NE(std::string(s.error()).find(c.message), std::string::npos) << c.key << ": " << s.error();
+    EXPECT_EQ(log.count(std::string("Script failed: ") + c.key), 1) << c.key;
+    Script next = Make("next", "afterEndless = 7");
+    EXPECT_TRUE(next.run()) << c.key;
+    EXPECT_EQ(scriptRunner.getGlobalInt("afterEndless"), 7);
+    ScriptTest::SetNil("afterEndless");
+  }
+  EXPECT_FALSE(scriptRunner.testCondition("(function() while true do end end)()", u"cond"));
+  EXPECT_EQ(log.count("Script failed: cond"), 1);
+  EXPECT_EQ(lua_gettop(L()), top);
+}
+
+// A long script that ends well inside the budget is not cut short.
+TEST(ScriptRunnerErrors, LongButFiniteScriptsFinish) {
+  Script s = Make("long", "local n = 0 for i = 1, 2000000 do n = n + 1 end longCount = n");
+  EXPECT_TRUE(s.run()) << s.error();
+  EXPECT_EQ(scriptRunner.getGlobalInt("longCount"), 2000000);
+}
+
 TEST(ScriptRunnerGlobals, IntegerReads) {
   struct Case {
     const char *source;
