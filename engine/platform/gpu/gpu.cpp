@@ -106,11 +106,12 @@ Byte Needed(const GpuTextureDesc &d) {
 }  // namespace
 
 // Typeless families are checked through the typed member that has the widest support.
-static Byte FamilySupport(Int format, Bool s3tc, Bool bptc) {
-  Byte bits = GpuFormatSupport(format, s3tc, bptc);
+static Byte FamilySupport(Int format, const GpuCaps &caps) {
+  auto of = [&](Int f) { return f >= 0 && f < GpuFormatCount ? caps.support[f] : Byte(0); };
+  Byte bits = of(format);
   Int family = GpuFormatFamily(format);
   for (Int f = family; f <= family + 3; ++f)
-    if (GpuFormatFamily(f) == family) bits |= GpuFormatSupport(f, s3tc, bptc);
+    if (GpuFormatFamily(f) == family) bits |= of(f);
   return bits;
 }
 
@@ -126,7 +127,7 @@ Bool GpuDescriptionValid(const GpuTextureDesc &d, const GpuCaps &caps) {
   for (Int s = largest; s > 1; s >>= 1) ++levels;
   if (d.mips > levels) return false;
   if (d.usage == GPU_USAGE_STAGING) return GpuRowPitch(d.format, 1) > 0;
-  Byte have = FamilySupport(d.format, caps.compressedS3TC, caps.bptc);
+  Byte have = FamilySupport(d.format, caps);
   Byte need = Needed(d);
   return have && (have & need) == need;
 }

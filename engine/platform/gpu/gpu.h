@@ -353,6 +353,9 @@ enum GPU_CLEAR : UInt { GPU_CLEAR_DEPTH = 1, GPU_CLEAR_STENCIL = 2 };
 enum GPU_MAP : Byte { GPU_MAP_READ = 1, GPU_MAP_WRITE = 2, GPU_MAP_READ_WRITE = 3, GPU_MAP_WRITE_DISCARD = 4, GPU_MAP_WRITE_NO_OVERWRITE = 5 };
 
 // What the device is; fixed at creation.
+// DXGI format numbers below this have a support entry.
+constexpr Int GpuFormatCount = 120;
+
 struct GpuCaps {
   Int featureLevel = 0;  // D3D numbering: 0xa100 for 10.1
   Bool software = false;
@@ -360,6 +363,8 @@ struct GpuCaps {
   Int maxSamples = 0;
   Int maxAnisotropy = 0;
   Bool compressedS3TC = false, bptc = false;
+  // The GPU_SUPPORT bits of each format, found once when the device is made.
+  Byte support[GpuFormatCount] = {};
 };
 
 // Device objects alive and calls made, for tests and statistics.
@@ -514,8 +519,9 @@ class GpuDevice {
   SyncLock *waitLock_ = nullptr;
 };
 
-// The support every device gives a DXGI format it can create; the device back ends agree with
-// it. `compressedS3TC`, `bptc`: whether the device has those block families.
+// The most support a device gives a DXGI format it can create (what feature level 10.1 allows
+// it); a device reports this or less, as its driver has it. `compressedS3TC`, `bptc`: whether the
+// device has those block families.
 Byte GpuFormatSupport(Int format, Bool compressedS3TC, Bool bptc);
 
 // Whether a device accepts the description: sizes within the limits, a valid chain and sample

@@ -128,6 +128,65 @@ GlFormat Map(Int f, Bool depth_bind) {
   }
 }
 
+Int probe_refused = -1;  // test hook: the format the probe finds missing
+
+// Asks the driver what it does with one format: a 4x4 texture of each shape, a framebuffer
+// with it attached, and a 4-sample one; kept within what the format may have at all. Runs with
+// the context current, before anything else is bound.
+Byte ProbeSupport(Int f, Int max_samples, Bool s3tc, Bool bptc) {
+  Byte most = GpuFormatSupport(f, s3tc, bptc);
+  if (!most) return 0;
+  GlFormat gl = Map(f, (most & GPU_SUPPORT_DS) != 0);
+  GLenum internal = f == probe_refused ? GLenum(GL_NONE) : gl.internal;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  Byte found = most & GPU_SUPPORT_VERTEX;  // buffers take any of these
+  auto storage = [&](GLenum target, Int samples) {
+    GLuint name = GenTexture();
+    glBindTexture(target, name);
+    if (samples > 1) glTexStorage2DMultisample(target, samples, internal, 4, 4, GL_TRUE);
+    else if (target == GL_TEXTURE_3D) glTexStorage3D(target, 1, internal, 4, 4, 4);
+    else glTexStorage2D(target, 1, internal, 4, 4);
+    Bool made = glGetError() == GL_NO_ERROR;
+    glBindTexture(target, 0);
+    if (!made) DeleteTexture(name);
+    return name;
+  };
+  auto attachable = [&](GLenum target, GLuint texture) {
+    GLuint fbo = GenFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    GLenum point = !gl.depth ? GL_COLOR_ATTACHMENT0
+                   : gl.format == GL_DEPTH_STENCIL ? GL_DEPTH_STENCIL_ATTACHMENT
+                                                   : GL_DEPTH_ATTACHMENT;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, point, target, texture, 0);
+    Bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DeleteFramebuffer(fbo);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return complete;
+  };
+  if (GLuint t = storage(GL_TEXTURE_2D, 1)) {
+    found |= GPU_SUPPORT_2D;
+    if (attachable(GL_TEXTURE_2D, t)) found |= gl.depth ? GPU_SUPPORT_DS : GPU_SUPPORT_RT;
+    DeleteTexture(t);
+  }
+  if (GLuint t = storage(GL_TEXTURE_CUBE_MAP, 1)) {
+    found |= GPU_SUPPORT_CUBE;
+    DeleteTexture(t);
+  }
+  if (GLuint t = storage(GL_TEXTURE_3D, 1)) {
+    found |= GPU_SUPPORT_3D;
+    DeleteTexture(t);
+  }
+  if (max_samples >= 4 && !gl.compressed)
+    if (GLuint t = storage(GL_TEXTURE_2D_MULTISAMPLE, 4)) {
+      if (attachable(GL_TEXTURE_2D_MULTISAMPLE, t)) found |= GPU_SUPPORT_MSRT;
+      DeleteTexture(t);
+    }
+  return Byte(found & most);
+}
+
 GLenum Compare(Byte f) {
   static const GLenum table[] = {GL_NEVER, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL,
                                  GL_ALWAYS};
@@ -383,7 +442,9 @@ class GlDevice : public GpuDevice {
   }
 
   GPU_BACKEND backend() const override { return GPU_BACKEND_GL; }
-  Byte formatSupport(Int format) override { return GpuFormatSupport(format, caps_.compressedS3TC, caps_.bptc); }
+  Byte formatSupport(Int format) override {
+    return format >= 0 && format < GpuFormatCount ? caps_.support[format] : Byte(0);
+  }
 
   // Texture storage -------------------------------------------------------------------------------
   void realise(GlTexture *t, std::shared_ptr<std::vector<std::vector<Byte>>> data) {
@@ -1551,6 +1612,11 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
   d->setCaps().compressedS3TC = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc") &&
                             epoxy_has_gl_extension("GL_EXT_texture_sRGB");
   d->setCaps().bptc = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_compression_bptc");
+  {
+    ForeignHeapScope driver;  // what the driver allocates for the probe is its own
+    for (Int f = 0; f < GpuFormatCount; ++f)
+      d->setCaps().support[f] = ProbeSupport(f, d->caps().maxSamples, d->caps().compressedS3TC, d->caps().bptc);
+  }
   glGenVertexArrays(1, &d->vao);
   ++LiveNames;
   glBindVertexArray(d->vao);
@@ -1642,6 +1708,8 @@ Bool GpuGLInspect(GpuDevice *device, GpuShader *vs, GpuShader *ps, GpuGLProgramI
   }
   return true;
 }
+
+void SetGpuGLProbeRefusal(Int format) { probe_refused = format; }
 
 Bool GpuGLReadWindow(GpuDevice *device, void *dest, Int width, Int height) {
   if (!device || device->backend() != GPU_BACKEND_GL || !device->onDeviceThread() || !dest) return false;

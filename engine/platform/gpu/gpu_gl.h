@@ -41,6 +41,9 @@ struct GpuGLProgramInfo {
 // Links the pair (a failure is fatal, as at a draw) and reads it back.
 Bool GpuGLInspect(GpuDevice *device, GpuShader *vs, GpuShader *ps, GpuGLProgramInfo &info);
 
+// Test hook: devices made from now on find that their driver cannot store the DXGI format
+// (-1: none), as a driver that lacks it would answer.
+void SetGpuGLProbeRefusal(Int format);
 // The window's pixels as a present shows them, 8-bit RGBA rows from the top (device thread).
 Bool GpuGLReadWindow(GpuDevice *device, void *dest, Int width, Int height);
 }  // namespace Ko::Platform

@@ -143,6 +143,7 @@ GpuNullDevice::GpuNullDevice() : impl_(new Impl) {
   caps_.maxAnisotropy = 16;
   caps_.compressedS3TC = true;
   caps_.bptc = true;
+  for (Int f = 0; f < GpuFormatCount; ++f) caps_.support[f] = GpuFormatSupport(f, true, true);
 }
 
 GpuNullDevice::~GpuNullDevice() {
@@ -207,7 +208,7 @@ const char *GpuNullDevice::shaderSource(const GpuShader *shader) {
 Byte GpuNullDevice::formatSupport(Int format) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("formatSupport");
-  return GpuFormatSupport(format, caps_.compressedS3TC, caps_.bptc);
+  return format >= 0 && format < GpuFormatCount ? caps_.support[format] : Byte(0);
 }
 
 GpuTexture *GpuNullDevice::createTexture(const GpuTextureDesc &desc, const GpuSubresourceData *init) {

@@ -80,9 +80,9 @@ TEST_F(DisplayGl, CapsAndSupportTableFollowTheTypeRules) {
   EXPECT_EQ(D.maxSamples, 8);
   EXPECT_EQ(D.maxTextureSize, 8192);
   EXPECT_EQ(D.maxAnisotropy, 16);
-  const GpuCaps &caps = Display::device->caps();
+  // The type table takes what the device found its driver to have.
   for (Int i = 0; i < IMAGE_TYPE_NUM; ++i)
-    EXPECT_EQ(ImageTypes[i].support, GpuFormatSupport(ImageTypes[i].format, caps.compressedS3TC, caps.bptc))
+    EXPECT_EQ(ImageTypes[i].support, ImageTypes[i].format ? Display::device->formatSupport(ImageTypes[i].format) : 0)
         << "type " << i;
   EXPECT_TRUE(ImageTypes[R9G9B9E5F].support & IMAGE_SUPPORT_2D);
   EXPECT_FALSE(ImageTypes[R9G9B9E5F].support & IMAGE_SUPPORT_RT);

@@ -91,7 +91,9 @@ TEST_F(GpuGl, RowZeroIsTheTopFromUploadToWindow) {
 TEST_F(GpuGl, SupportFollowsTheTypeRulesAndRefusalsAreImmediate) {
   const GpuCaps &caps = device->caps();
   EXPECT_EQ(caps.featureLevel, 0xa100);
-  for (Int f = 0; f < 120; ++f) EXPECT_EQ(device->formatSupport(f), GpuFormatSupport(f, caps.compressedS3TC, caps.bptc)) << f;
+  // This driver has every format the device maps, so the probe finds all that is allowed.
+  for (Int f = 0; f < GpuFormatCount; ++f)
+    EXPECT_EQ(device->formatSupport(f), GpuFormatSupport(f, caps.compressedS3TC, caps.bptc)) << f;
   EXPECT_EQ(device->formatSupport(67) & GPU_SUPPORT_RT, 0);  // shared exponent: no target
   EXPECT_NE(device->formatSupport(67) & GPU_SUPPORT_2D, 0);
   EXPECT_EQ(device->formatSupport(71) & GPU_SUPPORT_3D, 0);  // BC1 has no volume form
@@ -121,6 +123,24 @@ TEST_F(GpuGl, SupportFollowsTheTypeRulesAndRefusalsAreImmediate) {
     EXPECT_EQ(t != nullptr, c.made) << c.format;
     if (t) t->release();
   }
+}
+
+// A driver without a format: the probe sees it, and textures of it are refused at once.
+TEST_F(GpuGl, AFormatTheDriverLacksHasNoSupport) {
+  SetGpuGLProbeRefusal(26);  // R11G11B10F
+  GpuDevice *lacking = GpuCreateGL(window, false);
+  SetGpuGLProbeRefusal(-1);
+  ASSERT_NE(lacking, nullptr);
+  EXPECT_EQ(lacking->formatSupport(26), 0);
+  for (Int f = 0; f < GpuFormatCount; ++f) {
+    if (f != 26) EXPECT_EQ(lacking->formatSupport(f), device->formatSupport(f)) << f;
+  }
+  GpuTextureDesc d;
+  d.width = d.height = 4;
+  d.format = 26;
+  EXPECT_EQ(lacking->createTexture(d, nullptr), nullptr);
+  delete lacking;
+  EXPECT_NE(device->formatSupport(26) & GPU_SUPPORT_RT, 0);
 }
 
 TEST_F(GpuGl, BlockCompressedLevelReadsBackItsBytes) {

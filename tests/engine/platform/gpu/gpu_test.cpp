@@ -8,6 +8,7 @@ TEST(GpuDescription, MipChainLengthFollowsTheLargestDimension) {
   GpuCaps caps;
   caps.maxTextureSize = 16384;
   caps.maxSamples = 8;
+  for (Int f = 0; f < GpuFormatCount; ++f) caps.support[f] = GpuFormatSupport(f, true, true);
   struct Case {
     Int width, height, depth, mips;
     Bool volume, valid;
