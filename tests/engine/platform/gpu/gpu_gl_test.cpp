@@ -133,7 +133,8 @@ TEST_F(GpuGl, AFormatTheDriverLacksHasNoSupport) {
   ASSERT_NE(lacking, nullptr);
   EXPECT_EQ(lacking->formatSupport(26), 0);
   for (Int f = 0; f < GpuFormatCount; ++f) {
-    if (f != 26) EXPECT_EQ(lacking->formatSupport(f), device->formatSupport(f)) << f;
+    if (f == 26) continue;
+    EXPECT_EQ(lacking->formatSupport(f), device->formatSupport(f)) << f;
   }
   GpuTextureDesc d;
   d.width = d.height = 4;
