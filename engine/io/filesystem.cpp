@@ -61,8 +61,18 @@ DateTime FromUnix(Long seconds) {
   return t;
 }
 
-Long ToUnix(const DateTime &t) {
-  return DaysFromCivil(t.year, t.month, t.day) * 86400 + Long(t.hour) * 3600 + Long(t.minute) * 60 + t.second;
+// A file time for a date that exists, within the years a file time can hold; false for any
+// other (30 February, hour 24, the all-zero date ...).
+Bool ToUnix(const DateTime &t, Long &seconds) {
+  static const Byte kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.year < 1601 || t.year > 30827 || t.month < 1 || t.month > 12 || t.hour > 23 || t.minute > 59 ||
+      t.second > 59)
+    return false;
+  Bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  Int days = kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
+  if (t.day < 1 || t.day > days) return false;
+  seconds = DaysFromCivil(t.year, t.month, t.day) * 86400 + Long(t.hour) * 3600 + Long(t.minute) * 60 + t.second;
+  return true;
 }
 
 void FillInfo(FileInfo &info, const Platform::NativeInfo &native) {
@@ -241,7 +251,8 @@ Bool FReplace(const String &source, const String &destination) {
 }
 
 Bool FTimeUTC(const String &name, const DateTime &time) {
-  return name.is() && Platform::SetFileTime(name(), ToUnix(time));
+  Long seconds;
+  return name.is() && ToUnix(time, seconds) && Platform::SetFileTime(name(), seconds);
 }
 
 Bool FReadOnly(const String &name, Bool read_only) { return name.is() && Platform::SetReadOnly(name(), read_only); }

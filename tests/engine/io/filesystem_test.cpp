@@ -245,6 +245,40 @@ TEST_F(FileSystemTest, FileInformation) {
   EXPECT_FALSE(FTimeUTC(String(u"missing"), DateTime()));
 }
 
+// Dates that do not exist are refused and leave the file's time as it was.
+TEST_F(FileSystemTest, ImpossibleDatesAreRefused) {
+  WriteAll(dir_ / "f.txt", "x");
+  DateTime before;
+  before.year = 2010, before.month = 6, before.day = 15, before.hour = 12;
+  ASSERT_TRUE(FTimeUTC(at("f.txt"), before));
+  struct Case {
+    Int year, month, day, hour, minute, second;
+  } cases[] = {
+      {2001, 2, 29, 0, 0, 0},  {2100, 2, 29, 0, 0, 0},  {2004, 2, 30, 0, 0, 0}, {2019, 4, 31, 0, 0, 0},
+      {2019, 0, 1, 0, 0, 0},   {2019, 13, 1, 0, 0, 0},  {2019, 5, 0, 0, 0, 0},  {2019, 5, 32, 0, 0, 0},
+      {2019, 5, 1, 24, 0, 0},  {2019, 5, 1, 0, 60, 0},  {2019, 5, 1, 0, 0, 60}, {0, 0, 0, 0, 0, 0},
+      {1600, 12, 31, 0, 0, 0}, {30828, 1, 1, 0, 0, 0}, {2019, 255, 255, 255, 255, 255},
+  };
+  for (const Case &c : cases) {
+    DateTime t;
+    t.year = c.year, t.month = Byte(c.month), t.day = Byte(c.day);
+    t.hour = Byte(c.hour), t.minute = Byte(c.minute), t.second = Byte(c.second);
+    EXPECT_FALSE(FTimeUTC(at("f.txt"), t)) << Utf8(t.toText(true));
+  }
+  FileInfo info;
+  ASSERT_TRUE(info.get(at("f.txt")));
+  EXPECT_EQ(info.modified, before);
+  // The edges that do exist are taken.
+  for (Case ok : {Case{2000, 2, 29, 23, 59, 59}, Case{2019, 12, 31, 0, 0, 0}}) {
+    DateTime t;
+    t.year = ok.year, t.month = Byte(ok.month), t.day = Byte(ok.day);
+    t.hour = Byte(ok.hour), t.minute = Byte(ok.minute), t.second = Byte(ok.second);
+    EXPECT_TRUE(FTimeUTC(at("f.txt"), t)) << Utf8(t.toText(true));
+    ASSERT_TRUE(info.get(at("f.txt")));
+    EXPECT_EQ(info.modified, t);
+  }
+}
+
 // --- Changes ----------------------------------------------------------------------------------
 
 TEST_F(FileSystemTest, DeleteRemovesFilesOnly) {
