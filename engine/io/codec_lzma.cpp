@@ -89,7 +89,9 @@ Bool LzmaDecompress(File &src, File &dest, Long packed, Long full) {
   const Byte *input = nullptr;
   Long in_pos = 0, in_len = 0, produced = 0, piece = PieceFor(src);
   Bool good = true;
-  while (produced < full) {
+  ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
+  // At least one call, so that an empty stream's range coder is read and checked too.
+  for (Bool first = true; first || produced < full; first = false) {
     if (in_pos == in_len) {
       in_pos = 0;
       in_len = MinL(src.left(), piece);
@@ -102,7 +104,6 @@ Bool LzmaDecompress(File &src, File &dest, Long packed, Long full) {
     }
     Long wanted = full - produced, made;
     SizeT in_used = SizeT(in_len - in_pos);
-    ELzmaStatus status;
     SRes r;
     if (direct) {
       r = LzmaDec_DecodeToDic(&dec, SizeT(full), input + in_pos, &in_used, LZMA_FINISH_END,
@@ -135,6 +136,9 @@ Bool LzmaDecompress(File &src, File &dest, Long packed, Long full) {
   } else {
     LzmaDec_Free(&dec, &kAlloc);
   }
-  return good && produced == full;
+  // The stream must end here: its end mark, or none with the range coder at its end. Anything
+  // else means the full size claims bytes the stream does not hold.
+  Bool finished = status == LZMA_STATUS_FINISHED_WITH_MARK || status == LZMA_STATUS_MAYBE_FINISHED_WITHOUT_MARK;
+  return good && produced == full && finished;
 }
 }  // namespace Ko::Codecs

@@ -107,6 +107,7 @@ Bool Decode(File &src, File &dest, CompressionType codec, Long packed, Long full
   if (!CodecAvailable(codec) || !SizesPlausible(src, codec, packed, full, memory)) return false;
   if (memory) dest.writeMemFixed(Int(full), nullptr);
   Bool chunked = !oldForm && full > kSingleMax;
+  Long payload_end = src.pos() + (codec == CODEC_COPY ? full : packed);
   Bool good;
   switch (codec) {
     case CODEC_COPY: good = src.copyTo(dest, full); break;
@@ -117,6 +118,11 @@ Bool Decode(File &src, File &dest, CompressionType codec, Long packed, Long full
     case CODEC_LZ4: good = Lz4Decompress(src, dest, packed, full, chunked); break;
     case CODEC_ZSTD: good = ZstdDecompress(src, dest, packed, full); break;
     default: good = false; break;
+  }
+  // A codec that reached the full size before the end of its payload was given a wrong size.
+  if (good && src.pos() != payload_end) {
+    LogStream(u"the full size was reached with ", payload_end - src.pos(), u" payload bytes unread");
+    good = false;
   }
   if (!good) {
     String line(u"Compressed stream: can't decode the ");

@@ -504,6 +504,56 @@ TEST(Compress, DamagedPayloadsFailWithoutHarm) {
   }
 }
 
+// A payload must end exactly at its full size: one byte more or less than the codec makes of it
+// is a damaged stream, whichever block form and target the decoder takes.
+TEST(Compress, AFullSizeThatDisagreesWithThePayloadFails) {
+  LogCapture log;
+  const struct {
+    Bytes in;
+    Int level;
+  } inputs[] = {
+      {Mixed(1000, 3), 5},
+      {Mixed(300000, 5), 5},
+      {Random(300000, 7), 5},  // zstd keeps such blocks raw
+      {Bytes(5000, 'a'), 5},
+  };
+  for (CompressionType c : kWorking) {
+    if (c == CODEC_COPY) continue;
+    for (const auto &[in, level] : inputs) {
+      File src(in.data(), Int(in.size())), payload;
+      payload.writeMem();
+      ASSERT_TRUE(compressRaw(src, payload, c, level)) << int(c);
+      Bytes packed = ReadAll(payload);
+      Long full = Long(in.size());
+      for (Long delta : {0, 1, -1}) {
+        for (bool memory : {true, false}) {
+          File from(packed.data(), Int(packed.size())), dest;
+          if (!memory) dest.writeMem(4096);
+          Bool good = decompressRaw(from, dest, c, Long(packed.size()), full + delta, memory);
+          EXPECT_EQ(good, delta == 0) << "codec " << int(c) << " size " << in.size() << " delta " << delta
+                                      << (memory ? " memory" : " stream");
+          if (delta == 0 && good) {
+            EXPECT_EQ(ReadAll(dest), in);
+          }
+        }
+      }
+    }
+  }
+
+  // LZMA data whose flushed end was damaged still yields bytes, up to one more than it holds;
+  // only the range coder's state tells that the stream did not end there.
+  const Bytes in = Mixed(3000, 0);
+  File src(in.data(), Int(in.size())), payload;
+  payload.writeMem();
+  ASSERT_TRUE(compressRaw(src, payload, CODEC_LZMA, 5));
+  Bytes damaged = ReadAll(payload);
+  damaged[damaged.size() - 4] ^= 24;
+  for (Long full : {Long(in.size()), Long(in.size()) + 1}) {
+    File from(damaged.data(), Int(damaged.size())), dest;
+    EXPECT_FALSE(decompressRaw(from, dest, CODEC_LZMA, Long(damaged.size()), full, true)) << full;
+  }
+}
+
 TEST(Compress, FramingLimitsOfSnappyAndZstd) {
   // Snappy chunk lengths above 76490 fail: varint 76490 announces 76491 bytes.
   Bytes s = Header(CODEC_SNAPPY, 70000, 3 + 76491);
