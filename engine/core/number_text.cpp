@@ -1,6 +1,9 @@
 #include "engine/core/number_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <system_error>
 #include <type_traits>
 
 #include "engine/core/calc.h"
@@ -151,6 +154,80 @@ template <typename C> const C *ReadStart(const C *t, Bool &negative, UInt &base)
 // Exponents far past the range of a double all give infinity or 0; the cap keeps the digit
 // loop from overflowing.
 constexpr Int ExponentCap = 100000;
+// Significant digits kept for the conversion: more than a double ever needs to round right.
+// Past them only whether any further digit is non-zero counts.
+constexpr Int KeptDigits = 800;
+
+// The real that the mantissa text [p, end) (digits of the base and at most one '.') stands for,
+// times 10^k (decimal_exponent) or 2^k, correctly rounded.
+template <typename C> Dbl RoundedReal(const C *p, const C *end, UInt base, Bool decimal_exponent, Int k) {
+  char digits[KeptDigits + 1];
+  Int n = 0;
+  Long scale = 0;  // the last kept digit's place, in powers of the base
+  Bool point = false, sticky = false;
+  for (; p < end; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    Int d = DigitValue(Unit(*p));
+    if (n == 0 && d == 0) {
+      if (point) --scale;
+    } else if (n < KeptDigits) {
+      digits[n++] = Digits[d];
+      if (point) --scale;
+    } else {
+      if (!point) ++scale;
+      if (d) sticky = true;
+    }
+  }
+  if (n == 0) return 0;
+  if (sticky) {
+    digits[n++] = '1';
+    --scale;
+  }
+  char text[KeptDigits + 64];
+  char *t = text;
+  std::chars_format format;
+  Long exponent, top;  // top: the leading digit's place, in the exponent's unit
+  Dbl result = 0;
+  if (base == 10) {
+    std::memcpy(t, digits, size_t(n));
+    t += n;
+    *t++ = 'e';
+    exponent = scale + (decimal_exponent ? k : 0);
+    top = n + exponent;
+    format = std::chars_format::scientific;
+  } else {
+    if (base == 2) {
+      // Bits become hexadecimal digits, the first one filled with leading zeros.
+      Int pad = (4 - n % 4) % 4, value = 0;
+      for (Int i = -pad; i < n; ++i) {
+        value = value * 2 + (i >= 0 ? digits[i] - '0' : 0);
+        if ((i + pad) % 4 == 3) {
+          *t++ = Digits[value];
+          value = 0;
+        }
+      }
+      exponent = scale;
+      top = n + scale;
+    } else {
+      std::memcpy(t, digits, size_t(n));
+      t += n;
+      exponent = 4 * scale;
+      top = 4 * (n + scale);
+    }
+    *t++ = 'p';
+    exponent += k;
+    top += k;
+    format = std::chars_format::hex;
+  }
+  t = std::to_chars(t, text + sizeof text, exponent).ptr;
+  std::from_chars_result r = std::from_chars(text, t, result, format);
+  if (r.ec == std::errc::result_out_of_range) result = top > 0 ? HUGE_VAL : 0.0;
+  if (base == 10 && !decimal_exponent && k) result = std::ldexp(result, k);
+  return result;
+}
 
 template <typename C> const C *ParseValueText(const C *t, CalcValue &value, Bool reals) {
   value.setNone();
@@ -158,24 +235,18 @@ template <typename C> const C *ParseValueText(const C *t, CalcValue &value, Bool
   Bool negative;
   UInt base;
   t = ReadStart(t, negative, base);
+  const C *mantissa = t, *mantissa_end = nullptr;
   enum { MODE_NONE, MODE_INT, MODE_REAL } mode = MODE_NONE;
   ULong integer = 0;
-  Dbl real = 0, scale = 1;
-  Bool fraction = false;
+  Bool fraction = false, decimal_exponent = true;
+  Int exponent = 0;
   for (;; ++t) {
     UInt c = Unit(*t);
     UInt d = UInt(DigitValue(c));
     if (d < base) {
-      if (mode == MODE_REAL) {
-        if (fraction) {
-          scale /= base;
-          real += d * scale;
-        } else {
-          real = real * base + d;
-        }
-      } else if (integer > (~ULong(0) - d) / base) {
+      if (mode == MODE_REAL) continue;
+      if (integer > (~ULong(0) - d) / base) {
         mode = MODE_REAL;  // past 64 bits the number goes on as a real
-        real = Dbl(integer) * base + d;
       } else {
         mode = MODE_INT;
         integer = integer * base + d;
@@ -185,23 +256,22 @@ template <typename C> const C *ParseValueText(const C *t, CalcValue &value, Bool
     if (!reals) break;
     if (c == '.') {
       if (fraction) break;
-      if (mode != MODE_REAL) real = Dbl(integer), mode = MODE_REAL;
+      mode = MODE_REAL;
       fraction = true;
-      scale = 1;
       continue;
     }
-    Dbl exponent_base;
-    if ((c == 'e' || c == 'E') && base != 16) exponent_base = 10;
-    else if (c == 'p' || c == 'P') exponent_base = 2;
+    if ((c == 'e' || c == 'E') && base != 16) decimal_exponent = true;
+    else if (c == 'p' || c == 'P') decimal_exponent = false;
     else break;
-    if (mode != MODE_REAL) real = Dbl(integer), mode = MODE_REAL;
+    mode = MODE_REAL;
+    mantissa_end = t;
     ++t;
     Bool exponent_negative = *t == '-';
     if (*t == '+' || *t == '-') ++t;
     Int k = 0;
     for (; *t >= '0' && *t <= '9'; ++t)
       if (k < ExponentCap) k = k * 10 + Int(*t - '0');
-    if (k && real != 0) real *= std::pow(exponent_base, exponent_negative ? -k : k);
+    exponent = exponent_negative ? -k : k;
     break;
   }
   constexpr ULong Top = ULong(1) << 63;
@@ -212,6 +282,7 @@ template <typename C> const C *ParseValueText(const C *t, CalcValue &value, Bool
       value.setInt(Long(negative ? ULong(0) - integer : integer));
     }
   } else if (mode == MODE_REAL) {
+    Dbl real = RoundedReal(mantissa, mantissa_end ? mantissa_end : t, base, decimal_exponent, exponent);
     value.setReal(negative ? -real : real);
   }
   return t;

@@ -288,6 +288,51 @@ TEST(ParseValue, BothWidths) {
   }
 }
 
+// Reals read back as the nearest double, whatever the form and the length of the text.
+TEST(ParseValue, RealsAreCorrectlyRounded) {
+  const Dbl max = std::numeric_limits<Dbl>::max();
+  std::string long_fraction = "9007199254740993." + std::string(900, '0') + "1";
+  std::string long_zeros = "0." + std::string(400, '0') + "1e401";
+  struct Case {
+    std::string text;
+    Dbl value;
+  } cases[] = {
+      {"0.3", 0.3},
+      {"0.1", 0.1},
+      {"0.30000000000000004", 0.30000000000000004},
+      {"1e23", 1e23},
+      {"8.589973e9", 8.589973e9},
+      {"1.7976931348623157e308", max},
+      {"1.7976931348623158e308", max},  // still nearer to the largest than to infinity
+      {"1.8e308", std::numeric_limits<Dbl>::infinity()},
+      {"2.2250738585072014e-308", std::numeric_limits<Dbl>::min()},
+      {"4.9406564584124654e-324", std::numeric_limits<Dbl>::denorm_min()},
+      {"1e-400", 0},
+      {"123456789012345678901234567890", 1.2345678901234568e29},
+      {"9007199254740993.0", 9007199254740992.0},      // a tie goes to the even neighbour
+      {"9007199254740993.000000000000001", 9007199254740994.0},
+      {long_fraction, 9007199254740994.0},             // a non-zero digit far past the kept ones
+      {long_zeros, 1.0},
+      {"3p2", 12},
+      {"1.5p-1", 0.75},
+      {"0x1.fffffffffffff8p0", 2.0},
+      {"0x.8", 0.5},
+      {"0b0.11", 0.75},
+      {"0b100000000000000000000000000000000000000000000000000001p0", 9007199254740992.0},
+      {"0b100000000000000000000000000000000000000000000000000011p0", 9007199254740996.0},
+  };
+  for (const Case &c : cases) {
+    CalcValue value;
+    ParseValue(c.text.c_str(), value);
+    ASSERT_EQ(Int(value.type), Int(CALC_REAL)) << c.text;
+    EXPECT_EQ(value.r, c.value) << c.text;
+    EXPECT_EQ(ParseDbl(Wide(c.text.c_str()).c_str()), c.value) << c.text;
+    std::string negative = "-" + c.text;
+    EXPECT_EQ(ParseDbl(negative.c_str()), -c.value) << negative;
+  }
+  EXPECT_EQ(ParseFloat(u"0.3"), 0.3f);
+}
+
 TEST(ParseValue, NullText) {
   CalcValue value(5);
   EXPECT_EQ(ParseValue(static_cast<const Char8 *>(nullptr), value), nullptr);
