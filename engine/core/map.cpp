@@ -180,8 +180,9 @@ void _Map::copyFrom(const _Map &src) {
   reserveTable(store_.count() > src.count_ ? store_.count() : src.count_);
   for (Int i = src.count_ - 1; i >= 0; --i) {
     const void *s = src.table_[i];
-    Int v = src.store_.validIndex(s);
-    if (UInt(v) >= UInt(store_.count()))
+    // The table holds the store's own elements, so their headers may be read.
+    Int v = _Memx::Header(s);
+    if (UInt(v) >= UInt(store_.count()) || src.store_[v] != s)
       Exit(String(u"Invalid element index in Map.operator=(C Map &src)\nFile: \"") + __FILE__ + "\"\nLine: " + Int(__LINE__));
     void *e = store_[v];
     table_[i] = e;

@@ -1,5 +1,7 @@
 #include "engine/core/memb.h"
 
+#include <cstdint>
+
 #include "engine/core/exit.h"
 
 namespace Ko {
@@ -79,6 +81,20 @@ void _Memb::removeLast() {
   if (count_ <= 0) return;
   if (dtor_) dtor_((*this)[count_ - 1]);
   --count_;
+}
+
+Int _Memb::indexAt(const void *p, UInt offset) const {
+  uintptr_t at = reinterpret_cast<uintptr_t>(p);
+  uintptr_t block_bytes = uintptr_t(block_elms_) * elm_size_;
+  if (!elm_size_) return -1;
+  // From the last block: new elements, the ones most often asked about, lie there.
+  for (Int b = block_count_ - 1; b >= 0; --b) {
+    uintptr_t d = at - reinterpret_cast<uintptr_t>(blocks_[b]) - offset;  // wraps for addresses before the block
+    if (d >= block_bytes || d % elm_size_) continue;
+    Int i = Int((ULong(b) << shift_) + d / elm_size_);
+    return i < count_ ? i : -1;
+  }
+  return -1;
 }
 
 void _Memb::clear() { setNum(0); }
@@ -222,18 +238,17 @@ void _Memx::freeAll() {
 }
 
 Int _Memx::validIndex(const void *elm) const {
-  if (!elm) return -1;
-  Int h = Header(elm);
-  if (UInt(h) < UInt(count()) && elmOfSlot(valid_[h]) == elm) return h;
-  return -1;
+  Int slot = elm ? slots_.indexAt(elm, offset_) : -1;
+  return slot < 0 ? -1 : validIndexOfSlot(slot);
 }
 
 Int _Memx::slotOf(const void *elm) const {
-  if (!elm) return -1;
-  Int h = Header(elm);
-  if (h >= 0) return UInt(h) < UInt(count()) && elmOfSlot(valid_[h]) == elm ? valid_[h] : -1;
+  Int slot = elm ? slots_.indexAt(elm, offset_) : -1;
+  if (slot < 0) return -1;
+  Int h = headerOfSlot(slot);
+  if (h >= 0) return UInt(h) < UInt(count()) && valid_[h] == slot ? slot : -1;
   Int pos = Int(UInt(h) & ~kFreeBit);
-  return pos < free_.count() && elmOfSlot(free_[pos]) == elm ? free_[pos] : -1;
+  return pos < free_.count() && free_[pos] == slot ? slot : -1;
 }
 
 Int _Memx::validIndexOfSlot(Int slot) const {

@@ -27,6 +27,9 @@ class _Memb {
   }
 
   void *New() { return (*this)[grow(1)]; }
+  // The index of the element whose storage starts `offset` bytes before p, decided from the
+  // blocks' addresses alone (p is never read); -1 when p is no such address of this array.
+  Int indexAt(const void *p, UInt offset = 0) const;
   // Returns the index of the first new element.
   Int grow(Int n) {
     Int old = count_;
@@ -153,6 +156,8 @@ class _Memx {
   void clear();
   void freeAll();
 
+  // Any pointer may be asked about: ownership is decided from the container's blocks before the
+  // element's header is read.
   Int validIndex(const void *elm) const;  // -1 unless elm is a live element of this container
   Int slotOf(const void *elm) const;      // slot of a live or a removed element, else -1
   Int validIndexOfSlot(Int slot) const;
@@ -171,7 +176,8 @@ class _Memx {
     return binarySearch(value, index, MakeCompare(compare));
   }
 
-  // Header of a live or removed element (the 4 bytes before it).
+  // Header of a live or removed element (the 4 bytes before it); only for elements known to be
+  // the container's.
   static Int Header(const void *elm) {
     Int h;
     std::memcpy(&h, static_cast<const Byte *>(elm) - 4, 4);

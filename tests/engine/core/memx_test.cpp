@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "containers_util.h"
+#include "support/guard_page.h"
+#include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/meml.h"
 #include "engine/core/memptr.h"
@@ -125,6 +127,40 @@ TEST(Memx, RemoveKeepingOrderAndReuseOfTheSlot) {
   EXPECT_EQ(n, b);
   EXPECT_EQ(m.validIndex(n), 2);
   EXPECT_EQ(m.slotCount(), 3);
+}
+
+// Asking about an object that is not the container's never reads in front of it: here nothing
+// in front of it can be read at all.
+TEST(Memx, ForeignPointersAreJudgedWithoutReadingThem) {
+  Ko::Test::GuardedPage page;
+  ASSERT_NE(page.start(), nullptr);
+  Int *foreign = static_cast<Int *>(page.start());
+  *foreign = 7;
+
+  Memx<Int> m(4);
+  for (Int i = 0; i < 9; ++i) m.New() = i;  // three blocks
+  Memx<Int> other(4);
+  Int *elsewhere = &other.New();
+  const Byte *inside = reinterpret_cast<const Byte *>(&m[2]) + 1;  // within a block, off an element
+  for (const void *p : {static_cast<const void *>(foreign), static_cast<const void *>(elsewhere),
+                        static_cast<const void *>(inside)}) {
+    EXPECT_EQ(m.validIndex(static_cast<const Int *>(p)), -1);
+    EXPECT_EQ(m.slotOf(static_cast<const Int *>(p)), -1);
+    m.removeElement(static_cast<const Int *>(p));
+    EXPECT_EQ(m.count(), 9);
+  }
+  EXPECT_EQ(m.validIndex(&m[8]), 8);
+  EXPECT_EQ(m.validIndex(&m[0]), 0);
+
+  Map<Int, Int> map(4);
+  for (Int k = 0; k < 9; ++k) *map.getOrCreate(k) = k;
+  EXPECT_FALSE(map.owns(foreign));
+  map.removeData(foreign);
+  EXPECT_EQ(map.count(), 9);
+  EXPECT_TRUE(map.owns(map.find(3)));
+  map.removeData(map.find(3));
+  EXPECT_EQ(map.count(), 8);
+  EXPECT_EQ(*foreign, 7);
 }
 
 TEST(Memx, RemoveWithoutOrderMovesTheLastEntry) {
