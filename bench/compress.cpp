@@ -1,9 +1,8 @@
-// Compressing and decompressing 64 MB of mixed data through the stream front end (Ko::File to
+// Compressing and decompressing 16 MB of mixed data through the stream front end (Ko::File to
 // Ko::File, header and framing included) against each library's own calls on plain memory.
-// After the table, the ratio of the two times: the front end's overhead. The machine's load
-// drifts over a run, so stable ratios want repeated, interleaved runs:
-//   bench_compress --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-//                  --benchmark_report_aggregates_only=true
+// Every iteration runs both, taking turns at going first, so that the machine's drift falls on
+// both alike. The table's time is the front end's; counters: lib_ms (the library's mean),
+// ratio (front end over library, of the means) and ratio_best (of the best times).
 #include <benchmark/benchmark.h>
 
 #include <lz4.h>
@@ -15,9 +14,10 @@
 #define ZSTD_STATIC_LINKING_ONLY
 #include <zstd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@
 namespace {
 using Bytes = std::vector<Ko::Byte>;
 
-constexpr size_t kTotal = size_t(64) << 20;
+constexpr size_t kTotal = size_t(16) << 20;
 
 // Text, runs, noise and repeats of earlier parts, as game data mixes them.
 Bytes Mixed(size_t n) {
@@ -95,32 +95,35 @@ Bytes FrontStream(const Codec &c) {
 // that each iteration reuses, the library into a vector.
 constexpr size_t kRoom = kTotal + kTotal / 4 + (1 << 20);
 
-void FrontCompress(benchmark::State &state, Codec c) {
-  const Bytes &in = Input();
-  Ko::File src, dest;
-  Ko::Long packed = 0;
-  dest.writeMemFixed(Ko::Int(kRoom));  // touched once before timing, like the library's vector
-  for (auto _ : state) {
-    src.readMem(in.data(), Ko::Int(in.size()));
-    dest.writeMemFixed(Ko::Int(kRoom));
-    if (!Ko::compress(src, dest, c.id, c.level)) state.SkipWithError("compress failed");
-    packed = dest.pos();
-  }
-  state.SetBytesProcessed(Ko::Long(state.iterations()) * Ko::Long(in.size()));
-  state.counters["packed"] = Ko::Dbl(packed);
-}
+using Clock = std::chrono::steady_clock;
 
-void FrontDecompress(benchmark::State &state, Codec c) {
-  Bytes stream = FrontStream(c);
-  Ko::File src, dest;
-  dest.writeMemFixed(Ko::Int(Input().size()));  // touched once before timing, as above
+// Runs front and lib once per iteration, alternating which goes first.
+template <typename Front, typename Lib> void Alternate(benchmark::State &state, Front front, Lib lib) {
+  double front_total = 0, lib_total = 0, front_best = 1e30, lib_best = 1e30;
+  bool front_first = true;
   for (auto _ : state) {
-    src.readMem(stream.data(), Ko::Int(stream.size()));
-    if (!Ko::decompress(src, dest, true)) state.SkipWithError("decompress failed");
+    double front_time = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      bool is_front = (turn == 0) == front_first;
+      auto start = Clock::now();
+      if (is_front ? !front() : !lib()) state.SkipWithError(is_front ? "front end failed" : "library failed");
+      double t = std::chrono::duration<double>(Clock::now() - start).count();
+      if (is_front) {
+        front_time = t;
+        front_total += t;
+        front_best = std::min(front_best, t);
+      } else {
+        lib_total += t;
+        lib_best = std::min(lib_best, t);
+      }
+    }
+    state.SetIterationTime(front_time);
+    front_first = !front_first;
   }
-  if (dest.size() != Ko::Long(Input().size()) ||
-      !Ko::EqualMem(dest.memory(), Input().data(), dest.size()))
-    state.SkipWithError("round trip differs");
+  double n = double(state.iterations());
+  state.counters["lib_ms"] = lib_total * 1e3 / n;
+  state.counters["ratio"] = lib_total > 0 ? front_total / lib_total : 0;
+  state.counters["ratio_best"] = lib_best > 0 ? front_best / lib_best : 0;
   state.SetBytesProcessed(Ko::Long(state.iterations()) * Ko::Long(Input().size()));
 }
 
@@ -242,75 +245,70 @@ bool LibUnpack(const Codec &c, const Bytes &packed, size_t packed_size, Bytes &o
   }
 }
 
-void LibCompress(benchmark::State &state, Codec c) {
+void Compress(benchmark::State &state, Codec c) {
   const Bytes &in = Input();
+  Ko::File src, dest;
+  dest.writeMemFixed(Ko::Int(kRoom));  // touched once before timing, like the library's vector
   Bytes out(kRoom);
-  size_t packed = 0;
-  for (auto _ : state) {
-    packed = LibPack(c, in, out);
-    if (!packed) state.SkipWithError("compress failed");
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(Ko::Long(state.iterations()) * Ko::Long(in.size()));
+  Ko::Long packed = 0;
+  size_t lib_packed = 0;
+  Alternate(
+      state,
+      [&] {
+        src.readMem(in.data(), Ko::Int(in.size()));
+        dest.writeMemFixed(Ko::Int(kRoom));
+        Ko::Bool good = Ko::compress(src, dest, c.id, c.level);
+        packed = dest.pos();
+        return good;
+      },
+      [&] {
+        lib_packed = LibPack(c, in, out);
+        benchmark::DoNotOptimize(out.data());
+        return lib_packed != 0;
+      });
   state.counters["packed"] = Ko::Dbl(packed);
+  state.counters["lib_packed"] = Ko::Dbl(lib_packed);
 }
 
-void LibDecompress(benchmark::State &state, Codec c) {
+void Decompress(benchmark::State &state, Codec c) {
   const Bytes &in = Input();
+  Bytes stream = FrontStream(c);
+  Ko::File src, dest;
+  dest.writeMemFixed(Ko::Int(in.size()));  // touched once before timing, as above
   Bytes packed(kRoom), out(in.size());
   size_t packed_size = LibPack(c, in, packed);
-  for (auto _ : state) {
-    if (!LibUnpack(c, packed, packed_size, out)) state.SkipWithError("decompress failed");
-    benchmark::DoNotOptimize(out.data());
-  }
-  if (out != in) state.SkipWithError("round trip differs");
-  state.SetBytesProcessed(Ko::Long(state.iterations()) * Ko::Long(in.size()));
+  Alternate(
+      state,
+      [&] {
+        src.readMem(stream.data(), Ko::Int(stream.size()));
+        return Ko::decompress(src, dest, true);
+      },
+      [&] {
+        Ko::Bool good = LibUnpack(c, packed, packed_size, out);
+        benchmark::DoNotOptimize(out.data());
+        return good;
+      });
+  if (dest.size() != Ko::Long(in.size()) || !Ko::EqualMem(dest.memory(), in.data(), dest.size()) || out != in)
+    state.SkipWithError("round trip differs");
 }
-
-// Prints, after the usual table, how much longer the front end took than the library.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs) {
-      if (run.error_occurred) continue;
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      if (run.run_type == Run::RT_Aggregate) run_names_aggregated_ = true;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto &[name, time] : times_) {
-      if (name.rfind("Front", 0) != 0) continue;
-      // Of the aggregates of repeated runs, only the median compares times.
-      if (run_names_aggregated_ && name.find("_median") == std::string::npos) continue;
-      auto other = times_.find("Lib" + name.substr(5));
-      if (other == times_.end() || other->second <= 0) continue;
-      std::printf("ratio %s / Lib: %.3f\n", name.c_str(), time / other->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-  bool run_names_aggregated_ = false;
-};
 }  // namespace
 
 int main(int argc, char **argv) {
   for (const Codec &c : kCodecs) {
+    if (c.id == Ko::CODEC_RLE) continue;  // the engine's own codec: no library to compare with
     std::string name = c.name;
-    auto add = [&](const std::string &full, void (*fn)(benchmark::State &, Codec)) {
-      benchmark::RegisterBenchmark(full.c_str(), fn, c)->Unit(benchmark::kMillisecond)->UseRealTime();
-    };
-    add("FrontCompress/" + name, FrontCompress);
-    if (c.id != Ko::CODEC_RLE) add("LibCompress/" + name, LibCompress);
-    add("FrontDecompress/" + name, FrontDecompress);
-    if (c.id != Ko::CODEC_RLE) add("LibDecompress/" + name, LibDecompress);
+    benchmark::RegisterBenchmark(("Compress/" + name).c_str(), Compress, c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(2);
+    benchmark::RegisterBenchmark(("Decompress/" + name).c_str(), Decompress, c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(2);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

@@ -215,8 +215,9 @@ template <typename T> class Memc : private _Memc {
   void copyFromRaw(const T *src) { _Memc::copyFromRaw(src); }
 
   template <typename F> void sort(F compare) { _Memc::sort(MakeCompare<T, T>(compare)); }
+  // Bisection with compare(element, value) called directly, so that it inlines.
   template <typename V, typename F> Bool binarySearch(const V &value, Int &index, F compare) const {
-    return _Memc::binarySearch(&value, index, MakeCompare<T, V>(compare));
+    return BinarySearch(data(), count_, value, index, compare);
   }
 };
 

@@ -39,6 +39,18 @@ inline Bool BinarySearch(const void *data, Int count, Int elm_size, const void *
 }
 template <typename T, typename V, typename F>
 Bool BinarySearch(const T *data, Int count, const V &value, Int &index, F compare) {
-  return BinarySearch(static_cast<const void *>(data), count, Int(sizeof(T)), &value, index, MakeCompare<T, V>(compare));
+  UInt low = 0, high = count > 0 ? UInt(count) : 0;
+  while (low < high) {
+    UInt mid = (low + high) / 2;
+    Int r = compare(data[mid], value);
+    if (r < 0) low = mid + 1;
+    else if (r > 0) high = mid;
+    else {
+      index = Int(mid);
+      return true;
+    }
+  }
+  index = Int(low);
+  return false;
 }
 }  // namespace Ko

@@ -405,7 +405,6 @@ String &String::operator=(const void *pointer) {
   return *this;
 }
 
-String &String::operator+=(const String &s) { return appendRaw(s.data_, s.length_); }
 String &String::operator+=(const String8 &s) {
   appendAnsi(s());
   return *this;
@@ -535,7 +534,6 @@ String8 &String8::operator=(Dbl value) {
   return *this = Ko::FormatReal(value, buffer, DblDecimals);
 }
 
-String8 &String8::operator+=(const String8 &s) { return appendRaw(s.data_, s.length_); }
 String8 &String8::operator+=(const String &s) {
   if (!s.length_) return *this;
   grow(s.length_);

@@ -70,6 +70,19 @@ template <typename C, typename Self> class StringCore {
 
   // Appends n characters of text. The text may lie inside the string's own buffer.
   Self &appendRaw(const C *text, Int n);
+  // The same, inline while the buffer has room: the common append of a short text.
+  Self &append(const C *text, Int n) {
+    Int len = length_;
+    if (n > 0 && Long(len) + n < capacity_) [[likely]] {
+      // A text inside the buffer ends before the free room begins, so the copy never overlaps.
+      __builtin_memcpy(data_ + len, text, size_t(n) * sizeof(C));
+      len += n;
+      data_[len] = 0;
+      length_ = len;
+      return self();
+    }
+    return appendRaw(text, n);
+  }
 
  protected:
   StringCore() = default;
@@ -147,7 +160,7 @@ class String : public StringCore<Char, String> {
   String &operator=(Dbl value);
   String &operator=(const void *pointer);
 
-  String &operator+=(const String &s);
+  String &operator+=(const String &s) { return append(s.data_, s.length_); }
   String &operator+=(const String8 &s);
   String &operator+=(const Char8 *text);
   String &operator+=(const Char *text);
@@ -202,7 +215,7 @@ class String8 : public StringCore<Char8, String8> {
   String8 &operator=(Bool value);
   String8 &operator=(Dbl value);
 
-  String8 &operator+=(const String8 &s);
+  String8 &operator+=(const String8 &s) { return append(s.data_, s.length_); }
   String8 &operator+=(const String &s);
   String8 &operator+=(const Char8 *text);
   String8 &operator+=(Char8 c) {

@@ -33,18 +33,48 @@ template <typename P> struct WordEnds {
   }
 };
 
+// What the search compares a character by: its value, or its sort key when case is ignored.
+template <Bool CaseSensitive, typename C> inline UShort SearchValue(C c) {
+  if constexpr (CaseSensitive) return UShort(Wide(c));
+  else return Key(c);
+}
+
+// The pattern's values are taken once; the scan then looks for the first one and compares the
+// rest only where it is found.
+template <Bool CaseSensitive, typename T, typename P>
+Int FindPatternAs(const T *text, const P *pattern, Int length, const WordEnds<P> &ends) {
+  constexpr Int kKept = 64;
+  UShort kept[kKept];
+  Int n = length < kKept ? length : kKept;
+  for (Int i = 0; i < n; ++i) kept[i] = SearchValue<CaseSensitive>(pattern[i]);
+  const UShort first = kept[0];
+  for (Int pos = 0;; ++pos) {
+    T c;
+    while ((c = text[pos]) && SearchValue<CaseSensitive>(c) != first) ++pos;
+    if (!c) return -1;
+    Int k = 1;
+    for (; k < n; ++k) {
+      T t = text[pos + k];
+      if (!t || SearchValue<CaseSensitive>(t) != kept[k]) break;
+    }
+    if (k < n) {
+      if (!text[pos + k]) return -1;  // the text ends inside this try, so every later one fails too
+      continue;
+    }
+    if (n < length && !MatchAt(text + pos + n, pattern + n, CaseSensitive)) continue;
+    if (ends.before && pos > 0 && IsWord(text[pos - 1])) continue;
+    if (ends.after && IsWord(text[pos + length])) continue;
+    return pos;
+  }
+}
+
 template <typename T, typename P> Int FindPattern(const T *text, const P *pattern, Bool case_sensitive, Bool whole) {
   if (!text || !pattern || !*pattern) return -1;
   CharTablesReady();
   Int length = Length(pattern);
   WordEnds<P> ends(pattern, length, whole);
-  for (Int pos = 0; text[pos]; ++pos) {
-    if (ends.before && pos > 0 && IsWord(text[pos - 1])) continue;
-    if (!MatchAt(text + pos, pattern, case_sensitive)) continue;
-    if (ends.after && IsWord(text[pos + length])) continue;
-    return pos;
-  }
-  return -1;
+  return case_sensitive ? FindPatternAs<true>(text, pattern, length, ends)
+                        : FindPatternAs<false>(text, pattern, length, ends);
 }
 
 template <typename T, typename P> Bool Contains(const T *text, const P *pattern, Bool case_sensitive, Bool whole) {

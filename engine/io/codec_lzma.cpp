@@ -31,11 +31,51 @@ size_t WriteOut(void *p, const void *buf, size_t size) {
 }
 
 constexpr UInt kDicMin = 1u << 12;
+
+// Input that lies in memory is encoded where it lies, straight into dest's block when that has
+// room, else into a heap block. Both encoders give the same bytes.
+enum MemResult { MEM_DONE, MEM_FAILED, MEM_NO_ROOM };
+
+MemResult EncodeInMemory(CLzmaEncHandle enc, File &src, File &dest, Long size) {
+  const Byte *in = src.memory() + src.offset() + src.pos();
+  Long bound = size + size / 3 + 128;
+  Bool direct = dest.kind() == FILE_KIND_MEMORY && dest.writable() && dest.memory() && !dest.cipher() &&
+                dest.left() >= bound;
+  HeapBuffer temp(direct ? 0 : bound);
+  Byte *out = direct ? dest.memory() + dest.offset() + dest.pos() : temp.data();
+  SizeT out_len = SizeT(bound);
+  SRes r = LzmaEnc_MemEncode(enc, out, &out_len, in, SizeT(size), 0, nullptr, &kAlloc, &kAlloc);
+  if (r == SZ_ERROR_OUTPUT_EOF) return MEM_NO_ROOM;
+  if (r != SZ_OK) return MEM_FAILED;
+  Bool good = direct ? dest.pos(dest.pos() + Long(out_len)) : dest.put(out, Long(out_len));
+  return good && src.pos(src.pos() + size) ? MEM_DONE : MEM_FAILED;
+}
+
+// An encoder with the stream's properties; the 5 property bytes go to dest first.
+class Encoder {
+ public:
+  explicit Encoder(const CLzmaEncProps &props) : enc_(LzmaEnc_Create(&kAlloc)) {
+    good_ = enc_ && LzmaEnc_SetProps(enc_, &props) == SZ_OK;
+  }
+  ~Encoder() {
+    if (enc_) LzmaEnc_Destroy(enc_, &kAlloc, &kAlloc);
+  }
+  Encoder(const Encoder &) = delete;
+  Encoder &operator=(const Encoder &) = delete;
+  CLzmaEncHandle handle() const { return enc_; }
+  Bool writeProperties(File &dest) {
+    Byte header[LZMA_PROPS_SIZE];
+    SizeT n = LZMA_PROPS_SIZE;
+    return good_ && LzmaEnc_WriteProperties(enc_, header, &n) == SZ_OK && dest.put(header, Long(n));
+  }
+
+ private:
+  CLzmaEncHandle enc_;
+  Bool good_ = false;
+};
 }  // namespace
 
 Bool LzmaCompress(File &src, File &dest, Int level) {
-  CLzmaEncHandle enc = LzmaEnc_Create(&kAlloc);
-  if (!enc) return false;
   CLzmaEncProps props;
   LzmaEncProps_Init(&props);
   props.level = level < 0 ? 0 : level > 9 ? 9 : level;
@@ -43,19 +83,19 @@ Bool LzmaCompress(File &src, File &dest, Int level) {
   props.reduceSize = size > Long(0xFFFFFFFF) ? 0xFFFFFFFFu : UInt(MaxL(size, 0));
   props.writeEndMark = 0;
   props.numThreads = 1;
-  Bool good = LzmaEnc_SetProps(enc, &props) == SZ_OK;
-  if (good) {
-    Byte header[LZMA_PROPS_SIZE];
-    SizeT n = LZMA_PROPS_SIZE;
-    good = LzmaEnc_WriteProperties(enc, header, &n) == SZ_OK && dest.put(header, Long(n));
+  Long start = dest.pos();
+  if (InPlace(src) && size > 0 && size <= Long(1) << 30) {
+    Encoder enc(props);
+    if (!enc.writeProperties(dest)) return false;
+    MemResult r = EncodeInMemory(enc.handle(), src, dest, size);
+    if (r != MEM_NO_ROOM) return r == MEM_DONE && dest.ok;
+    if (!dest.pos(start)) return false;  // no room for the in-memory call: streaming instead
   }
-  if (good) {
-    InStream in{{ReadIn}, &src};
-    OutStream out{{WriteOut}, &dest};
-    good = LzmaEnc_Encode(enc, &out.vt, &in.vt, nullptr, &kAlloc, &kAlloc) == SZ_OK;
-  }
-  LzmaEnc_Destroy(enc, &kAlloc, &kAlloc);
-  return good && dest.ok;
+  Encoder enc(props);
+  if (!enc.writeProperties(dest)) return false;
+  InStream in{{ReadIn}, &src};
+  OutStream out{{WriteOut}, &dest};
+  return LzmaEnc_Encode(enc.handle(), &out.vt, &in.vt, nullptr, &kAlloc, &kAlloc) == SZ_OK && dest.ok;
 }
 
 Bool LzmaDecompress(File &src, File &dest, Long packed, Long full) {

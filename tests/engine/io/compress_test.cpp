@@ -223,6 +223,8 @@ TEST(Compress, StreamsFromBlockContainersAndEncipheredMemoryRoundTrip) {
     File packed;
     packed.writeMem(4096);
     ASSERT_TRUE(compress(plain, packed, c, 5)) << int(c);
+    // Input that lies in memory takes the encoders' in-memory calls: the bytes are the same.
+    EXPECT_TRUE(ReadAll(packed) == Compress(in, c, 5)) << int(c);
     packed.pos(0);
     File out;
     ASSERT_TRUE(decompress(packed, out, true)) << int(c);
@@ -233,6 +235,26 @@ TEST(Compress, StreamsFromBlockContainersAndEncipheredMemoryRoundTrip) {
     File src(hidden.data(), Int(hidden.size()), &cipher);
     ASSERT_TRUE(decompress(src, out, true)) << int(c);
     EXPECT_TRUE(ReadAll(out) == in) << int(c);
+  }
+}
+
+// With room in a fixed memory target, encoders write straight into its block; too little room
+// is a failure, never a write past it.
+TEST(Compress, FixedMemoryTargetsTakeTheSameBytes) {
+  const Bytes in = Mixed(300000, 21);
+  for (CompressionType c : kWorking) {
+    Bytes expected = Compress(in, c, 5);
+    File src(in.data(), Int(in.size())), dest;
+    dest.writeMemFixed(Int(in.size() * 2));
+    ASSERT_TRUE(compress(src, dest, c, 5)) << int(c);
+    Bytes got(size_t(dest.pos()));
+    dest.pos(0);
+    dest.get(got.data(), Long(got.size()));
+    EXPECT_TRUE(got == expected) << int(c);
+
+    File small_src(in.data(), Int(in.size())), small;
+    small.writeMemFixed(Int(expected.size() / 2));
+    EXPECT_FALSE(compress(small_src, small, c, 5)) << int(c);
   }
 }
 
