@@ -1,7 +1,10 @@
-// Decompression of arbitrary bytes: every header form and codec, into a fresh memory File and
-// into a growing block container, must fail or succeed without faults.
+// Decompression of arbitrary bytes: every header form and codec must fail or succeed without
+// faults, from memory (read in place) and from a stream (read in pieces: an enciphered File),
+// into a fresh memory File (decoded in place) and into a growing block container (decoded
+// through the codecs' rings).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/io/compress.h"
@@ -9,6 +12,16 @@
 namespace {
 // Streams that honestly declare this much are valid work, but too slow to decode per input.
 constexpr Ko::Long kFullCap = Ko::Long(1) << 20;
+
+// Adds a byte that depends on the position, so that offsets that go wrong show as other bytes.
+struct PositionCipher : Ko::Cipher {
+  void encrypt(void *d, const void *s, Ko::Long n, Ko::Int o) override { Apply(d, s, n, o); }
+  void decrypt(void *d, const void *s, Ko::Long n, Ko::Int o) override { Apply(d, s, n, o); }
+  static void Apply(void *d, const void *s, Ko::Long n, Ko::Int o) {
+    for (Ko::Long i = 0; i < n; ++i)
+      static_cast<Ko::Byte *>(d)[i] = Ko::Byte(static_cast<const Ko::Byte *>(s)[i] ^ Ko::Byte((o + i) * 29));
+  }
+} cipher;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -25,11 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (Ko::decompressHeader(src, codec, packed, full) && full > kFullCap &&
       full <= Ko::DecompressSizeLimit)
     return 0;
-  for (bool memory : {true, false}) {
-    src.readMem(data, Ko::Int(size));
-    Ko::File dest;
-    if (!memory) dest.writeMem(4096);
-    if (Ko::decompress(src, dest, memory) && dest.pos() != full) __builtin_trap();
-  }
+  // The enciphered copy reads back as the input itself.
+  std::vector<Ko::Byte> hidden(size);
+  cipher.encrypt(hidden.data(), data, Ko::Long(size), 0);
+  for (bool streamed : {false, true})
+    for (bool memory : {true, false}) {
+      if (streamed) src.readMem(hidden.data(), Ko::Int(size), &cipher);
+      else src.readMem(data, Ko::Int(size));
+      Ko::File dest;
+      if (!memory) dest.writeMem(4096);
+      if (Ko::decompress(src, dest, memory) && dest.pos() != full) __builtin_trap();
+    }
   return 0;
 }

@@ -1,7 +1,8 @@
 // Package archives from arbitrary bytes: loading, opening every entry, merging into a set and
-// looking every merged name up again.
+// looking every merged name up again; plain, and enciphered (the input is the deciphered view).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/string.h"
@@ -40,6 +41,28 @@ void LookUp(PakSet &set, Int first, Int count, const String &prefix, Int &budget
       LookUp(set, found->firstChild, found->childrenCount, path, budget, depth + 1);
   }
 }
+
+// Adds a byte that depends on the position, so that offsets that go wrong show as other bytes.
+struct PositionCipher : Cipher {
+  void encrypt(void *d, const void *s, Long n, Int o) override { Apply(d, s, n, o); }
+  void decrypt(void *d, const void *s, Long n, Int o) override { Apply(d, s, n, o); }
+  static void Apply(void *d, const void *s, Long n, Int o) {
+    for (Long i = 0; i < n; ++i) static_cast<Byte *>(d)[i] = Byte(static_cast<const Byte *>(s)[i] ^ Byte((o + i) * 29));
+  }
+} cipher;
+
+void Exercise(const void *data, Int size, Cipher *with) {
+  Pak pak;
+  Long needed = 0, stream = 0;
+  if (pak.load(data, size, with, &needed, &stream) >= PAK_LOAD_INCOMPLETE) ReadEntries(pak);
+
+  // The same archive twice: the second copy overrides and joins every folder of the first.
+  PakSet set;
+  if (set.addMem(data, size, with, false) && set.addMem(data, size, with, true)) {
+    Int budget = kMaxLookups;
+    LookUp(set, 0, set.rootCount(), String(), budget, 0);
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -49,15 +72,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size > (1u << 20)) return 0;
-  Pak pak;
-  Long needed = 0, stream = 0;
-  if (pak.load(data, Int(size), nullptr, &needed, &stream) >= PAK_LOAD_INCOMPLETE) ReadEntries(pak);
-
-  // The same archive twice: the second copy overrides and joins every folder of the first.
-  PakSet set;
-  if (set.addMem(data, Int(size), nullptr, false) && set.addMem(data, Int(size), nullptr, true)) {
-    Int budget = kMaxLookups;
-    LookUp(set, 0, set.rootCount(), String(), budget, 0);
-  }
+  Exercise(data, Int(size), nullptr);
+  std::vector<Byte> hidden(size);
+  cipher.encrypt(hidden.data(), data, Long(size), 0);
+  Exercise(hidden.data(), Int(size), &cipher);
   return 0;
 }
