@@ -16,6 +16,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/core/sync.h"
+#include "engine/platform/os/system_linux.h"
 
 namespace Ko::Platform {
 namespace {
@@ -1596,6 +1597,9 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
     SDL_GL_DeleteContext(context);
     return nullptr;
   }
+  // The driver stays loaded once it is: no reload for the next device, and a leak check at exit
+  // still finds what the driver holds, where its own globals point to it.
+  KeepLoadedLibraries();
   auto *d = new GlDevice;
   d->window = window;
   d->context = context;

@@ -1,5 +1,7 @@
 #include "engine/platform/os/system_linux.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace Ko::Platform {
 namespace {
@@ -185,6 +188,19 @@ Bool DebuggerAttached() {
 
 void DebuggerBreak() {
   if (DebuggerAttached()) raise(SIGTRAP);
+}
+
+void KeepLoadedLibraries() {
+  // Names first: opening a library while the loader's list is walked is not allowed.
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info *info, size_t, void *list) -> int {
+        if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string> *>(list)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string &name : names)
+    if (void *handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
 }
 
 void ExitNow(Int code) {

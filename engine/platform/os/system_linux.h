@@ -24,6 +24,9 @@ Bool DebuggerAttached();
 void DebuggerBreak();
 [[noreturn]] void ExitNow(Int code);
 Bool EnvFlag(const char *name);  // the variable is set to "1"
+// Every shared library loaded now stays loaded until the process ends, however often it is
+// closed later.
+void KeepLoadedLibraries();
 
 // Text crosses into the operating system as UTF-8.
 // UTF-16 to UTF-8 into dest (always terminated, whole characters only); returns the bytes

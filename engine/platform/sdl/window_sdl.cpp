@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/os/files_posix.h"
+#include "engine/platform/os/system_linux.h"
 
 namespace Ko::Platform {
 namespace {
@@ -90,6 +91,8 @@ NativeWindow *WindowCreate(const Char *title, Int x, Int y, Int width, Int heigh
   SDL_Window *window = SDL_CreateWindow(utf8.c_str(), x, y, width, height, sdl | SDL_WINDOW_OPENGL);
   // Nothing draws with OpenGL yet: a video driver without it still gets its window.
   if (!window) window = SDL_CreateWindow(utf8.c_str(), x, y, width, height, sdl);
+  // The driver it loaded stays to the end, as the GL device keeps it (see there).
+  KeepLoadedLibraries();
   return Native(window);
 }
 
