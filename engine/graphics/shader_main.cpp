@@ -329,6 +329,7 @@ void MainShaderClass::create() {
 
 void MainShaderClass::del() {
   main = nullptr;
+  path.free();  // no block of the display outlives its shut-down
   ShaderFiles.freeAll();
   ForgetMatrixBuffers();
   ShaderParams.freeAll();
