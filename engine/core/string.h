@@ -75,7 +75,7 @@ template <typename C, typename Self> class StringCore {
     Int len = length_;
     if (n > 0 && Long(len) + n < capacity_) [[likely]] {
       // A text inside the buffer ends before the free room begins, so the copy never overlaps.
-      __builtin_memcpy(data_ + len, text, size_t(n) * sizeof(C));
+      CopyShort(data_ + len, text, size_t(n) * sizeof(C));
       len += n;
       data_[len] = 0;
       length_ = len;
@@ -89,6 +89,23 @@ template <typename C, typename Self> class StringCore {
   StringCore(const StringCore &) = delete;
   ~StringCore() { free(); }
 
+  // Up to 16 bytes in two overlapping moves each way, no call; longer texts through memcpy.
+  static void CopyShort(void *dest, const void *src, size_t bytes) {
+    auto *d = static_cast<unsigned char *>(dest);
+    auto *s = static_cast<const unsigned char *>(src);
+    auto pair = [d, s, bytes](auto word) {
+      decltype(word) a, b;
+      __builtin_memcpy(&a, s, sizeof a);
+      __builtin_memcpy(&b, s + bytes - sizeof b, sizeof b);
+      __builtin_memcpy(d, &a, sizeof a);
+      __builtin_memcpy(d + bytes - sizeof b, &b, sizeof b);
+    };
+    if (bytes > 16) __builtin_memcpy(d, s, bytes);
+    else if (bytes >= 8) pair(0ull);
+    else if (bytes >= 4) pair(0u);
+    else if (bytes >= 2) pair(static_cast<unsigned short>(0));
+    else *d = *s;
+  }
   static const C *Empty() {
     static const C empty[1] = {0};
     return empty;

@@ -1,5 +1,10 @@
 #include "engine/core/text.h"
 
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Ko {
 namespace {
 inline Bool IsSeparator(Char c) { return c == '/' || c == '\\'; }
@@ -39,33 +44,76 @@ template <Bool CaseSensitive, typename C> inline UShort SearchValue(C c) {
   else return Key(c);
 }
 
-// The pattern's values are taken once; the scan then looks for the first one and compares the
-// rest only where it is found.
-template <Bool CaseSensitive, typename T, typename P>
-Int FindPatternAs(const T *text, const P *pattern, Int length, const WordEnds<P> &ends) {
-  constexpr Int kKept = 64;
+// The pattern's values, taken once so that the search compares plain numbers.
+template <Bool CaseSensitive, typename P> struct Pattern {
+  static constexpr Int kKept = 64;
   UShort kept[kKept];
-  Int n = length < kKept ? length : kKept;
-  for (Int i = 0; i < n; ++i) kept[i] = SearchValue<CaseSensitive>(pattern[i]);
-  const UShort first = kept[0];
+  Int n, length;
+  const P *text;
+  const WordEnds<P> &ends;
+  Pattern(const P *pattern, Int length, const WordEnds<P> &ends) : length(length), text(pattern), ends(ends) {
+    n = length < kKept ? length : kKept;
+    for (Int i = 0; i < n; ++i) kept[i] = SearchValue<CaseSensitive>(pattern[i]);
+  }
+  // 1: the pattern is at pos (whose first character matches); 0: it is not; -1: the text ends
+  // inside this try, so every later one fails too.
+  template <typename T> Int at(const T *text_, Int pos) const {
+    Int k = 1;
+    for (; k < n; ++k) {
+      T t = text_[pos + k];
+      if (!t) return -1;
+      if (SearchValue<CaseSensitive>(t) != kept[k]) return 0;
+    }
+    if (n < length && !MatchAt(text_ + pos + n, text + n, CaseSensitive)) return 0;
+    if (ends.before && pos > 0 && IsWord(text_[pos - 1])) return 0;
+    if (ends.after && IsWord(text_[pos + length])) return 0;
+    return 1;
+  }
+};
+
+// The scan looks for the first character and tries the rest only where it is found.
+template <Bool CaseSensitive, typename T, typename P> Int Scan(const T *text, const Pattern<CaseSensitive, P> &pattern) {
+  const UShort first = pattern.kept[0];
   for (Int pos = 0;; ++pos) {
     T c;
     while ((c = text[pos]) && SearchValue<CaseSensitive>(c) != first) ++pos;
     if (!c) return -1;
-    Int k = 1;
-    for (; k < n; ++k) {
-      T t = text[pos + k];
-      if (!t || SearchValue<CaseSensitive>(t) != kept[k]) break;
-    }
-    if (k < n) {
-      if (!text[pos + k]) return -1;  // the text ends inside this try, so every later one fails too
-      continue;
-    }
-    if (n < length && !MatchAt(text + pos + n, pattern + n, CaseSensitive)) continue;
-    if (ends.before && pos > 0 && IsWord(text[pos - 1])) continue;
-    if (ends.after && IsWord(text[pos + length])) continue;
-    return pos;
+    Int r = pattern.at(text, pos);
+    if (r) return r > 0 ? pos : -1;
   }
+}
+
+#if defined(__SSE2__)
+// Exact search in 16-bit text, eight characters at a time. The loads are aligned, so they never
+// reach into a page the text does not touch, though they read around its ends within their 16
+// bytes; those lanes are masked off before the text starts and the terminator stops the scan.
+template <typename P>
+__attribute__((no_sanitize_address)) Int ScanWide(const Char *text, const Pattern<true, P> &pattern) {
+  const __m128i want = _mm_set1_epi16(Short(pattern.kept[0])), zero = _mm_setzero_si128();
+  uintptr_t start = reinterpret_cast<uintptr_t>(text);
+  const Char *block = reinterpret_cast<const Char *>(start & ~uintptr_t(15));
+  UInt valid = 0xFFFFu << (start & 15);
+  for (;; block += 8, valid = 0xFFFFu) {
+    __m128i v = _mm_load_si128(reinterpret_cast<const __m128i *>(block));
+    UInt hits = UInt(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, want), _mm_cmpeq_epi16(v, zero)))) & valid;
+    for (; hits; hits &= hits - 1) {
+      UInt byte = UInt(__builtin_ctz(hits));
+      hits &= ~(1u << byte);  // the lane's other byte
+      const Char *at = block + byte / 2;
+      if (!*at) return -1;
+      Int pos = Int(at - text);
+      Int r = pattern.at(text, pos);
+      if (r) return r > 0 ? pos : -1;
+    }
+  }
+}
+template <> inline Int Scan(const Char *text, const Pattern<true, Char> &pattern) { return ScanWide(text, pattern); }
+template <> inline Int Scan(const Char *text, const Pattern<true, Char8> &pattern) { return ScanWide(text, pattern); }
+#endif
+
+template <Bool CaseSensitive, typename T, typename P>
+Int FindPatternAs(const T *text, const P *pattern, Int length, const WordEnds<P> &ends) {
+  return Scan<CaseSensitive>(text, Pattern<CaseSensitive, P>(pattern, length, ends));
 }
 
 template <typename T, typename P> Int FindPattern(const T *text, const P *pattern, Bool case_sensitive, Bool whole) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,29 @@ TEST(Text, PatternSearch) {
   EXPECT_EQ(TextPos(n, "CAT"), n + 4);
   EXPECT_EQ(TextPos(n, "CAT", true), nullptr);
   EXPECT_EQ(TextPosI(String(u"ab"), u"B"), 1);
+}
+
+// The exact search scans eight characters at a time: every start alignment, every place of the
+// match and of the terminator around those blocks gives what a plain search gives.
+TEST(Text, PatternSearchAtEveryAlignment) {
+  std::mt19937 rng(11);
+  std::vector<char16_t> buffer(200);
+  for (int round = 0; round < 3000; ++round) {
+    int offset = int(rng() % 9), length = int(rng() % 40);
+    std::u16string text;
+    for (int i = 0; i < length; ++i) text += char16_t(u'a' + rng() % 3);
+    std::u16string pattern;
+    for (int i = 0, n = 1 + int(rng() % 4); i < n; ++i) pattern += char16_t(u'a' + rng() % 3);
+    std::copy(text.begin(), text.end(), buffer.begin() + offset);
+    buffer[size_t(offset + length)] = 0;
+    for (size_t i = size_t(offset + length) + 1; i < buffer.size(); ++i) buffer[i] = pattern[0];  // bait past the end
+    const Char *at = reinterpret_cast<const Char *>(buffer.data() + offset);
+    size_t expected = text.find(pattern);
+    EXPECT_EQ(TextPosI(at, reinterpret_cast<const Char *>(pattern.c_str()), true),
+              expected == std::u16string::npos ? -1 : Int(expected))
+        << "offset " << offset << " text " << std::string(text.begin(), text.end()) << " pattern "
+        << std::string(pattern.begin(), pattern.end());
+  }
 }
 
 TEST(Text, ContainsStartsAndEnds) {
