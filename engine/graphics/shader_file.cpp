@@ -1,4 +1,5 @@
 // Shader files: the registries, the loader and technique look-up with its lazy stage shaders.
+#include <climits>
 #include <cstring>
 
 #include "engine/core/exit.h"
@@ -98,8 +99,10 @@ Bool ReadTranslation(File &f, ParamRecord &p, UInt bufferSize, String &why) {
   for (UInt e = 1; e < elements; ++e)
     for (UInt i = 0; i < per; ++i) {
       ShaderParam::Translation t = p.entries[Int(i)];
-      t.cpuOffset += Int(e) * cpu_stride;
-      t.gpuOffset += Int(e) * gpu_stride;
+      // Offsets past the 32-bit range become -1, which the bounds check below refuses.
+      Long cpu = Long(t.cpuOffset) + Long(e) * cpu_stride, gpu = Long(t.gpuOffset) + Long(e) * gpu_stride;
+      t.cpuOffset = cpu <= INT_MAX ? Int(cpu) : -1;
+      t.gpuOffset = gpu <= INT_MAX ? Int(gpu) : -1;
       p.entries[Int(e * per + i)] = t;
     }
   // Every entry inside the buffer and the CPU record; the parameter's bytes inside the buffer.

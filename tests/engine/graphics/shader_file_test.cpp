@@ -190,6 +190,13 @@ TEST_F(ShaderFileLoad, DamagedFilesAreRefused) {
          p.cpuStride = 0;
          p.entries = {{0, 0, 4}};
        }},
+      {"element offsets past the 32-bit range", [](ShdrFile &f) {
+         auto &p = f.buffers[0].params[0];
+         p.elements = 2;
+         p.gpuStride = 16;
+         p.cpuStride = 4;
+         p.entries = {{0, 2147483640, 4}};
+       }},
       {"buffer of no size", [](ShdrFile &f) { f.buffers[0].size = 0; }},
       {"buffer slot link too big", [](ShdrFile &f) { f.bufferSets.push_back({{16, 0}}); }},
       {"buffer index too big", [](ShdrFile &f) { f.bufferSets.push_back({{0, 1}}); }},
