@@ -244,11 +244,17 @@ PathConfig PathMesh::Config(Flt cs, Flt ch, Flt agentRadius, Flt agentHeight, Fl
   c.cs = cs;
   c.ch = ch;
   const Flt ics = 1 / cs, ich = 1 / ch;
-  c.walkableRadius = Int(std::ceil(agentRadius * ics));
-  c.walkableHeight = Int(std::ceil(agentHeight * ich));
-  c.walkableClimb = Int(std::floor(maxClimb * ich));
+  // Cells of a damaged record may be tiny: counts of them stay within the 16-bit distances the
+  // builder keeps, and so within what an Int holds.
+  auto cells = [](Flt v) {
+    constexpr Flt kMost = 65535;
+    return !(v > -kMost) ? -65535 : v > kMost ? 65535 : Int(v);
+  };
+  c.walkableRadius = cells(std::ceil(agentRadius * ics));
+  c.walkableHeight = cells(std::ceil(agentHeight * ich));
+  c.walkableClimb = cells(std::floor(maxClimb * ich));
   c.borderSize = c.walkableRadius + 3;
-  c.maxEdgeLen = Int(12 / cs);
+  c.maxEdgeLen = cells(12 / cs);
   c.maxSimplificationError = 1.3f;
   c.minRegionArea = 64;
   c.mergeRegionArea = 400;

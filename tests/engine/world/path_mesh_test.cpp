@@ -75,6 +75,16 @@ TEST(PathSettingsTest, DefaultsGiveTheBuildValues) {
   EXPECT_EQ(c.maxVertsPerPoly, 6);
 }
 
+// A damaged record's cells may be all but zero: the counts made of them stay in range.
+TEST(PathSettingsTest, TinyCellsGiveCountsInRange) {
+  PathConfig c = PathMesh::Config(1e-30f, 1e-30f, 0.5f, 2, 0.5f);
+  EXPECT_EQ(c.walkableRadius, 65535);
+  EXPECT_EQ(c.walkableHeight, 65535);
+  EXPECT_EQ(c.walkableClimb, 65535);
+  EXPECT_EQ(c.borderSize, 65538);
+  EXPECT_EQ(c.maxEdgeLen, 65535);
+}
+
 TEST(PathSettingsTest, SettersClamp) {
   PathSettings s;
   EXPECT_FLOAT_EQ(s.setAreaSize(0).areaSize, 1.0f / 32768);
