@@ -6,6 +6,8 @@
 #include "engine/app/services.h"
 #include "engine/app/window.h"
 #include "engine/graphics/display.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/gui_objs.h"
 #include "engine/sound/sound_install.h"
 #include "game/frame/game_hooks.h"
 
@@ -33,6 +35,8 @@ int main(int argc, char **argv) {
   Ko::GameServices.init = InitAndCount;
   Ko::RegisterInputDevices();
   Ko::DisplayInstall();
+  Ko::GuiInstall();
+  Ko::GuiRegisterClasses();
   Ko::SoundInstall();
   return Ko::Main(argc, argv);
 }

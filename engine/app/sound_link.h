@@ -2,6 +2,7 @@
 // What the engine's lower layers need of the sound layer. The sound layer fills these once it
 // exists; until then they are null and the callers skip them.
 #include "engine/core/types.h"
+#include "engine/core/uid.h"
 
 namespace Ko {
 
@@ -17,4 +18,6 @@ inline Bool (*SoundPlaying)() = nullptr;
 // The global volume, 0..1.
 inline Flt (*SoundVolumeGlobal)() = nullptr;
 inline void (*SoundVolumeSetGlobal)(Flt volume) = nullptr;
+// Plays a 2D sound by id once (the GUI's clicks); the zero id plays nothing.
+inline void (*SoundPlayHook)(const UID &id, Flt volume, Byte group, Flt speed) = nullptr;
 }  // namespace Ko

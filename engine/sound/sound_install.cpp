@@ -14,5 +14,6 @@ void SoundInstall() {
   SoundSpeedChanged = SoundGameSpeedChanged;
   SoundVolumeGlobal = [] { return SoundVolume.global(); };
   SoundVolumeSetGlobal = [](Flt v) { SoundVolume.global(v); };
+  SoundPlayHook = [](const UID &id, Flt volume, Byte group, Flt speed) { SoundPlay(id, volume, group, speed); };
 }
 }  // namespace Ko
