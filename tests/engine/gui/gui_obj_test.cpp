@@ -132,6 +132,23 @@ TEST_F(GuiTree, HidingTheKeyboardObjectMovesTheFocusToTheNearestFocusableAncesto
   EXPECT_EQ(GUI.keyboard, nullptr);  // the desktop takes no keyboard
 }
 
+TEST_F(GuiTree, AMenuInAnUnselectedTabDoesNotBecomeTheOpenMenu) {
+  Window w;
+  Tabs tabs;
+  Menu menu;
+  w.create(Rect(-1, -1, 1, 1));
+  desktop().add(w);
+  tabs.kind = GO_TABS;
+  tabs.visible = 1;
+  w.add(tabs);
+  tabs.tabs[1].add(menu.create(Rect(0, -0.2f, 0.2f, 0)));
+  menu.activate();
+  EXPECT_EQ(GUI.menu, nullptr);
+  tabs.selected = 1;
+  menu.activate();
+  EXPECT_EQ(GUI.menu, &menu);
+}
+
 TEST_F(GuiTree, DestroyedObjectsLeaveNoManagerPointerBehind) {
   Window w;
   w.create(Rect(-1, -1, 1, 1));
