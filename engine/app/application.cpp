@@ -171,6 +171,9 @@ void Application::del() {
   Platform::VideoQuit();
 
   deleteSelf();
+  // Nothing runs the queue any more; calls left in it (one that queues itself each frame)
+  // would keep its lists.
+  calls.del();
   arguments.del();
   exePath.free();
   name_.free();

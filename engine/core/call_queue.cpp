@@ -72,6 +72,15 @@ void CallQueue::updateUnlocked() {
   run();
 }
 
+void CallQueue::del() {
+  SyncLocker lock(lock_);
+  calls_.freeAll();
+  calls_running_.freeAll();
+  user_calls_.freeAll();
+  user_calls_running_.freeAll();
+  pending_.store(false, std::memory_order_release);
+}
+
 Int CallQueue::queued() const {
   SyncLocker lock(lock_);
   return calls_.count() + user_calls_.count();

@@ -37,6 +37,8 @@ class CallQueue {
 
   // Calls waiting for the next update.
   Int queued() const;
+  // Drops what is queued and gives back the lists' memory; not from inside one of its calls.
+  void del();
 
  private:
   void run();

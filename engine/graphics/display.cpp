@@ -71,6 +71,8 @@ void InstallLink() {
 void DisplayInstall() {
   ShadersInstall();
   ImmediateInstall();
+  // The images die with the device their textures live on; holders released later do nothing.
+  DisplayServicesHooks.imageCacheClear = [] { Images.freeAll(); };
   DisplayServices.create = [] { return D.create(); };
   DisplayServices.del = [] { D.del(); };
   DisplayServices.created = [] { return D.created(); };

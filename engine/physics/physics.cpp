@@ -228,7 +228,9 @@ void PhysxClass::del() {
     scene->release();
     scene = nullptr;
   }
+  // The scene that handed it work is gone: its threads go too.
   CpuDispatcher.pool.finishQueue();
+  CpuDispatcher.pool.stop();
   for (Int i = 1; i >= 0; --i)
     if (cooking[i]) {
       cooking[i]->release();

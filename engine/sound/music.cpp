@@ -36,6 +36,13 @@ Playlist &Playlist::add(const UID &id) {
   return *this;
 }
 
+Playlist &Playlist::del() {
+  SyncLocker lock(MusicLock);
+  songs.freeAll();
+  current = -1;
+  return *this;
+}
+
 MusicManager::MusicManager(Byte g) : group(g) { random.randomize(); }
 
 MusicManager::~MusicManager() { playlist = nullptr; }

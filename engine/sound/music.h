@@ -28,6 +28,8 @@ class Playlist {
 
   // Each song at most once.
   Playlist &add(const UID &id);
+  // No songs and their memory given back; a manager playing the list plays on the song it has.
+  Playlist &del();
 
   Int current = -1;  // index into songs of the song played last
   Memc<Int> songs;   // song-table indices

@@ -59,7 +59,12 @@ Bool Season::load(File &f) {
 // ---------------------------------------------------------------------------------------------
 // Calendar
 
-Calendar::Calendar() {
+Calendar::Calendar() { reset(); }
+
+void Calendar::reset() {
+  seasons.freeAll();
+  months.freeAll();
+  yearLength = 0;
   for (Int i = 0; i < 4; ++i) seasons.New();
   for (const Char8 *name : DefaultMonthNames) months.New().name = name;
 }

@@ -40,6 +40,9 @@ class Calendar {
   // computeYearLength.
   Calendar();
 
+  // Back to the constructed calendar, every other season and month freed.
+  void reset();
+
   // The sum of the month lengths, cached in yearLength.
   void computeYearLength();
 

@@ -72,6 +72,38 @@ void Scenario::reset() {
   conversations.clear();
 }
 
+void Scenario::del() {
+  for (String *text : {&label, &name, &desc, &newDayScript, &loadGameScript, &filePath, &musicTheme}) text->free();
+  ver = 1;
+  gold = 5000;
+  startingRes.freeAll();
+  startingRec.freeAll();
+  // The tables first: their records may point into the map's places.
+  recipes.freeAll();
+  resources.freeAll();
+  socialGroups.freeAll();
+  customWorkers.freeAll();
+  scripts.freeAll();
+  events.freeAll();
+  lore.freeAll();
+  professions.freeAll();
+  variables.freeAll();
+  icons.freeAll();
+  furniture.freeAll();
+  residents.freeAll();
+  talks.freeAll();
+  conversations.freeAll();
+  wallFinishes.freeAll();
+  challenges.freeAll();
+  upgrades.freeAll();
+  whims.freeAll();
+  quests.freeAll();
+  localMap.del();
+  // As constructed: those blocks belong to the global from before the program starts, and its
+  // destructor gives them back.
+  calendar.reset();
+}
+
 void Scenario::setDefaults() {
   if (ScenarioBuildResources) ScenarioBuildResources(*this);
   if (ScenarioBuildDishes) ScenarioBuildDishes(*this);

@@ -49,6 +49,10 @@ class Scenario {
   // and conversations, and gives the calendar its default seasons and months; everything else
   // stays.
   void reset();
+  // Back to the record as constructed: every text and table freed with its memory, the numbers
+  // at their start values and the constructed calendar. The game's shut-down calls it once
+  // nothing reads the record any more.
+  void del();
   // Rebuilds the built-in resources, recipes, social groups and icons through the builders'
   // hooks, then the starting recipes and resources.
   void setDefaults();

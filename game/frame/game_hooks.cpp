@@ -18,8 +18,11 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
+#include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
 #include "game/frame/steam.h"
+#include "game/script/script_records.h"
+#include "game/script/script_runner.h"
 
 using namespace Ko;
 
@@ -231,6 +234,21 @@ Bool Init() {
 void Shut() {
   steamShutdown();
   Run(frameHooks.clearWorld);
+  // What Init and InitPre filled goes back to its start, with its memory: the leak report
+  // counts every block the run still holds once the engine's own shut-down is through. The
+  // images and objects these hold are released here, before the engine frees their caches.
+  scriptList.del();
+  scriptRunner.close();
+  scenario.del();
+  NameDatabase.freeAll();
+  langTexts.map.freeAll();
+  userSettings.languageName.free();
+  userSettings.damagedFile.free();
+  loadingModels.freeAll();
+  screenEffects.gamePlaylist.del();
+  screenEffects.menuPlaylist.del();
+  if (ObjTypeEnum == &ObjTypes) ObjTypeEnum = nullptr;
+  ObjTypes.del();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }

@@ -34,6 +34,8 @@ void steamUnlockAchievement(const String8 &name) {
 
 void steamShutdown() {
   Platform::StoreShutdown();
+  // steamInit gives the store the app again.
+  Platform::StoreSetApp(Platform::StoreApp());
   steamStats.reset();
 }
 

@@ -127,7 +127,7 @@ ScriptList scriptList;
 ScriptList::ScriptList() { list_alive = true; }
 
 ScriptList::~ScriptList() {
-  clear();
+  del();
   list_alive = false;
 }
 
@@ -160,6 +160,12 @@ void ScriptList::clear() {
   currentScript = nullptr;
   currentCharacter.clear();
   currentSpot.clear();
+}
+
+void ScriptList::del() {
+  clear();
+  scripts.freeAll();
+  keys.freeAll();
 }
 
 void ScriptList::forget(const Script *script) {

@@ -87,6 +87,8 @@ class ScriptList {
   void rebuild();
   // Empties both lists and the context.
   void clear();
+  // The same, and the lists' memory given back.
+  void del();
   // Forgets a record that is going away.
   void forget(const Script *script);
 

@@ -65,7 +65,14 @@ Int LoadSource(lua_State *L, const Script &script) {
 
 ScriptRunner::ScriptRunner() : state_(NewScriptState()) {}
 
-ScriptRunner::~ScriptRunner() { CloseScriptState(state_); }
+ScriptRunner::~ScriptRunner() { close(); }
+
+void ScriptRunner::close() { CloseScriptState(state_); }
+
+lua_State *ScriptRunner::open() {
+  if (!state_) state_ = NewScriptState();
+  return state_;
+}
 
 int ScriptRunner::chunkWriter(lua_State *, const void *bytes, size_t size, void *data) {
   ChunkBuffer &buffer = *static_cast<ChunkBuffer *>(data);
@@ -109,7 +116,7 @@ Bool ScriptRunner::run(Script &script) {
 }
 
 void ScriptRunner::compile(Script &script) {
-  lua_State *L = state_;
+  lua_State *L = open();
   if (!L || !script.source.is()) return;
   Int top = lua_gettop(L);
   if (LoadSource(L, script) != LUA_OK) {
@@ -149,7 +156,7 @@ Bool ScriptRunner::failed(Script &script, Int top) {
 }
 
 Bool ScriptRunner::runCompiled(Script &script) {
-  lua_State *L = state_;
+  lua_State *L = open();
   if (!L || !script.chunk() || !script.compiled) return false;
   Int top = lua_gettop(L);
   ChunkSource source{script.chunkSize(), reinterpret_cast<const char *>(script.chunk())};
@@ -174,7 +181,7 @@ Bool ScriptRunner::runCompiled(Script &script) {
 }
 
 Bool ScriptRunner::runSource(Script &script) {
-  lua_State *L = state_;
+  lua_State *L = open();
   if (!L) return false;
   Int top = lua_gettop(L);
   Bool gone = false;
@@ -189,7 +196,7 @@ Bool ScriptRunner::runSource(Script &script) {
 }
 
 Bool ScriptRunner::checkSyntax(Script &script) {
-  lua_State *L = state_;
+  lua_State *L = open();
   if (!L) return false;
   Int top = lua_gettop(L);
   if (LoadSource(L, script) != LUA_OK) {
@@ -203,7 +210,7 @@ Bool ScriptRunner::checkSyntax(Script &script) {
 }
 
 Int ScriptRunner::getGlobalInt(const Ko::Char8 *name) {
-  lua_State *L = state_;
+  lua_State *L = open();
   if (!L) return 0;
   lua_getglobal(L, name ? name : "");
   lua_Integer value = lua_tointegerx(L, -1, nullptr);
@@ -212,7 +219,7 @@ Int ScriptRunner::getGlobalInt(const Ko::Char8 *name) {
 }
 
 Int ScriptRunner::takeGlobalInt(const Ko::Char8 *name) {
-  lua_State *L = state_;
+  lua_State *L = open();
   if (!L) return 0;
   if (!name) name = "";
   lua_getglobal(L, name);
@@ -224,7 +231,7 @@ Int ScriptRunner::takeGlobalInt(const Ko::Char8 *name) {
 }
 
 Ko::String ScriptRunner::getGlobalText(const Ko::Char8 *name) {
-  lua_State *L = state_;
+  lua_State *L = open();
   if (!L) return Ko::String();
   lua_getglobal(L, name ? name : "");
   Ko::String text(StackText(L, -1));
@@ -233,14 +240,14 @@ Ko::String ScriptRunner::getGlobalText(const Ko::Char8 *name) {
 }
 
 void ScriptRunner::setGlobalNumber(const Ko::Char8 *name, Dbl value) {
-  lua_State *L = state_;
+  lua_State *L = open();
   if (!L) return;
   lua_pushnumber(L, value);
   lua_setglobal(L, name ? name : "");
 }
 
 Bool ScriptRunner::testCondition(const Ko::String8 &condition, const Ko::String &key) {
-  if (!state_) return false;
+  if (!open()) return false;
   Script check;
   check.key = key;
   check.source = "if ";

@@ -19,7 +19,10 @@ class ScriptRunner {
   ScriptRunner(const ScriptRunner &) = delete;
   ScriptRunner &operator=(const ScriptRunner &) = delete;
 
-  lua_State *state() const { return state_; }
+  // Null only when no state can be made.
+  lua_State *state() { return open(); }
+  // Closes the state with everything scripts left in it; the next use opens a fresh one.
+  void close();
 
   // Runs a record: nothing for an empty source; otherwise it becomes the current script, is
   // compiled when it has no valid chunk or asks for it, and runs.
@@ -59,6 +62,8 @@ class ScriptRunner {
   // which then must not be touched (the stack is already back at top).
   Ko::Int call(const Script &script, Ko::Int top, Ko::Bool &gone);
   Ko::Bool failed(Script &script, Ko::Int top);
+  // The state, made again after a close.
+  lua_State *open();
 
   lua_State *state_ = nullptr;
 };

@@ -19,6 +19,8 @@ class LocalMap {
 
   // Empties the name and the places and forgets the home; the size, background and home key stay.
   void clear();
+  // Everything back to its start value, the background released and the memory given back.
+  void del();
 
   Ko::String name;
   Ko::Vec2 size{4, 4};  // map units

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/string.h"
@@ -112,7 +113,11 @@ Bool StoreReadNames(const std::string &text, const std::vector<std::string> &def
   return sound;
 }
 
-void StoreSetApp(const StoreApp &app) { Store.app = app; }
+void StoreSetApp(const StoreApp &app) {
+  // Swapped in, so the old one's memory goes with the copy: an empty app leaves nothing held.
+  StoreApp copy = app;
+  std::swap(Store.app, copy);
+}
 
 Bool StoreInit() {
   if (Store.open) return true;
@@ -136,9 +141,10 @@ void StoreRunCallbacks() {}
 
 void StoreShutdown() {
   Store.open = Store.received = Store.dirty = false;
-  Store.unlocked.clear();
-  Store.folder.clear();
-  Store.file.clear();
+  // Emptied with their memory given back.
+  std::vector<std::string>().swap(Store.unlocked);
+  std::string().swap(Store.folder);
+  std::string().swap(Store.file);
 }
 
 Int StoreUser() { return Store.open ? 1 : 0; }

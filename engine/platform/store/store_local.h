@@ -9,7 +9,8 @@
 #include "engine/core/types.h"
 
 namespace Ko::Platform {
-// What the platform knows of the application; given before the store opens.
+// What the platform knows of the application; given before the store opens. It stays across a
+// shut-down; an empty one forgets it.
 struct StoreApp {
   UInt id = 0;
   std::u16string folder;                  // below the user's data folder

@@ -408,9 +408,8 @@ TEST(EntryPoint, GameStartsRunsFramesAndQuitsCleanlyOnClose) {
   Ko::Test::TempFolder data("ko_app_game_data_");  // the game's user data stays out of the home folder
   auto start = Clock::now();
   ProgramRun r = RunProgram(KO_GAME_PROGRAM, "", "KO_TEST_QUIT_AFTER_FRAMES=5 XDG_DATA_HOME='" + data.str() + "'");
-  // The game asks for the leak report and keeps its catalogues in globals until their
-  // destructors: status -1, and no box, since nothing is left after them.
-  EXPECT_EQ(r.status, 255);
+  // The game asks for the leak report: its shut-down gives back every block the run took.
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
 }

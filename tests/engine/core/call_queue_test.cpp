@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "engine/core/program.h"
 
 namespace Ko {
@@ -125,6 +126,24 @@ TEST_F(CallQueueTest, CallsFromOtherThreadsLandInACompleteFrame) {
   done = true;
   owner.join();
   EXPECT_EQ(hits.load(), kThreads * kCalls);
+}
+
+TEST_F(CallQueueTest, DelDropsWhatIsQueuedAndGivesBackTheLists) {
+  Int before = MemBlocks();
+  q.add(&Requeue);
+  q.add(&Note, const_cast<char *>("1"));
+  q.update();  // the running lists are allocated too
+  q.add(&Note, const_cast<char *>("2"));
+  ASSERT_GT(MemBlocks(), before);
+  q.del();
+  EXPECT_EQ(MemBlocks(), before);
+  EXPECT_EQ(q.queued(), 0);
+  q.update();
+  EXPECT_EQ(trace, "R1");
+  q.add(&CallA);  // still usable
+  q.update();
+  EXPECT_EQ(trace, "R1A");
+  q.del();
 }
 
 TEST(MainCallsTest, TheMainThreadOwnsAQueue) {

@@ -11,6 +11,7 @@
 #include "engine/app/display_link.h"
 #include "engine/app/services.h"
 #include "engine/core/cpu.h"
+#include "engine/core/memory.h"
 #include "engine/math/orient.h"
 
 namespace Ko {
@@ -312,11 +313,21 @@ TEST_F(PhysicsTest, DelReleasesEverythingAndCreateWorksAgain) {
   EXPECT_EQ(Physics.defaultMaterial.kit(), nullptr);
   EXPECT_EQ(Physics.gravity, Vec());
   EXPECT_FALSE(Physics.simulating);
+  EXPECT_EQ(CpuDispatcher.getWorkerCount(), 0u);  // the workers went with the scene
 
   Physics.create(u"Bin", 0, false);
   ASSERT_TRUE(Physics.created());
   EXPECT_NE(Physics.defaultMaterial.kit(), nullptr);
   EXPECT_EQ(Physics.ctrlStandMode, 0);
+}
+
+TEST(PhysicsUncreatedTest, ACreateAndDelGiveBackEveryBlock) {
+  ASSERT_FALSE(Physics.created());
+  Int before = MemBlocks();
+  Physics.create(u"Bin", 1, false);
+  ASSERT_TRUE(Physics.created());
+  Physics.del();
+  EXPECT_EQ(MemBlocks(), before);
 }
 
 TEST(PhysicsDeathTest, FailedCreateIsFatal) {

@@ -76,6 +76,24 @@ TEST_F(MusicTest, PlaylistKeepsEachSongOnce) {
   EXPECT_EQ(MusicSongIndex(u""), -1);
 }
 
+TEST_F(MusicTest, AnEmptiedListGivesBackItsSongsWhileItsSongPlaysOn) {
+  start(false);
+  Playlist list;
+  list.add(idWav(1, 20, 100));
+  Music.play(&list);
+  SoundRecord *playing = Music.sound[1].record();
+  ASSERT_NE(playing, nullptr);
+  list.del();
+  EXPECT_EQ(list.songs.count(), 0);
+  EXPECT_EQ(list.songs.capacity(), 0u);
+  EXPECT_EQ(list.current, -1);
+  Music.sound[1].time(19);
+  pass(0.1);
+  EXPECT_EQ(Music.sound[1].record(), playing);  // near its end, and nothing left to choose
+  list.add(idWav(2, 20, 100));
+  EXPECT_EQ(list.songs.count(), 1);
+}
+
 TEST_F(MusicTest, TheNextSongStartsBeforeTheEndAndAGoneListStopsTheChoice) {
   start(false);
   auto *list = new Playlist;

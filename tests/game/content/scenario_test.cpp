@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
 #include "game/frame/season_music.h"
@@ -184,6 +185,63 @@ TEST(Scenario, CopyTakesEveryTable) {
   s = same;
   EXPECT_EQ(s.recipes.count(), 1);
   EXPECT_EQ(s.furniture.count(), 1);
+}
+
+// The shut-down's release: every block the record took after its construction is given back,
+// and what is left is the constructed record, still working.
+TEST(Scenario, DelGivesBackEveryBlockAndLeavesTheConstructedRecord) {
+  Scenario s;
+  Ko::Int constructed = Ko::MemBlocks();
+  s.label = u"label";
+  s.name = u"name";
+  s.musicTheme = u"winter";
+  s.gold = 7;
+  s.ver = 3;
+  s.startingRec.New() = u"kasha";
+  s.startingRes.New() = u"lager";
+  s.recipes.getOrCreate(u"kasha")->ingredients.New() = u"cereals";
+  s.resources.getOrCreate(u"lager");
+  s.addScript(u"s")->source = "x = 1";
+  s.events.getOrCreate(u"e");
+  s.variables.getOrCreate(u"v");
+  s.icons.getOrCreate(u"i")->imagePath = u"Gui/icon.img";
+  s.furniture.New().key = u"desk";
+  s.furniture.last().objectTraits.getOrCreate(u"fancy")->level = 2;
+  s.talks.getOrCreate(u"hey")->setVariants(3);
+  s.quests.getOrCreate(u"q")->threats.New().key = u"str_thug";
+  s.whims.getOrCreate(u"w")->text1 = u"text";
+  s.localMap.name = u"map";
+  s.localMap.homeKey = u"home";
+  s.localMap.size = Ko::Vec2(9, 9);
+  s.localMap.home = &s.localMap.locations.New();
+  fillDefaultCalendar(s.calendar);
+  s.calendar.months.New().name = u"Extra";
+  s.calendar.computeYearLength();
+  ASSERT_GT(Ko::MemBlocks(), constructed);
+
+  s.del();
+  EXPECT_EQ(Ko::MemBlocks(), constructed);
+  EXPECT_EQ(s.ver, 1);
+  EXPECT_EQ(s.gold, 5000);
+  EXPECT_FALSE(s.label.is() || s.name.is() || s.musicTheme.is());
+  EXPECT_EQ(s.startingRec.count() + s.startingRes.count() + s.recipes.count() + s.resources.count() +
+                s.scripts.count() + s.events.count() + s.variables.count() + s.icons.count() +
+                s.furniture.count() + s.talks.count() + s.quests.count() + s.whims.count(),
+            0);
+  EXPECT_FALSE(s.localMap.name.is() || s.localMap.homeKey.is());
+  EXPECT_EQ(s.localMap.home, nullptr);
+  EXPECT_EQ(s.localMap.locations.count(), 0);
+  EXPECT_EQ(s.localMap.size, Ko::Vec2(4, 4));
+  ASSERT_EQ(s.calendar.seasons.count(), 4);
+  EXPECT_FALSE(s.calendar.seasons[0].key.is());  // nameless, as constructed
+  ASSERT_EQ(s.calendar.months.count(), 8);
+  for (Ko::Int i = 0; i < 8; ++i) EXPECT_EQ(Text(s.calendar.months[i].name), DefaultMonthNames[i]);
+  EXPECT_EQ(s.calendar.yearLength, 0);
+
+  // The catalogue still makes its records with their keys.
+  EXPECT_EQ(Text(s.addScript(u"again")->key), "again");
+  s.del();
+  EXPECT_EQ(Ko::MemBlocks(), constructed);
 }
 
 // The season playlists the music was switched to.

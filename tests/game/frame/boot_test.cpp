@@ -13,6 +13,7 @@
 #include "content/asset_ids.h"
 #include "engine/app/application.h"
 #include "engine/core/hash.h"
+#include "engine/core/memory.h"
 #include "engine/io/file.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/platform/store/store_local.h"
@@ -21,6 +22,9 @@
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
+#include "game/editor/calendar_defaults.h"
+#include "game/script/script_records.h"
+#include "game/script/script_runner.h"
 #include "support/placeholder_assets.h"
 
 namespace {
@@ -354,6 +358,41 @@ TEST_F(Boot, ShutClosesTheStoreAndClearsTheWorld) {
   EXPECT_EQ(cleared, 2);
 }
 
+// What the start-up fills, Shut gives back, block for block: the leak report at the end of
+// every run counts what is left.
+TEST_F(Boot, ShutGivesBackWhatTheStartUpFilled) {
+  Shut();  // whatever earlier tests left
+  MusicShut();
+  Int before = MemBlocks();
+  steamInit();
+  ASSERT_TRUE(steamStats.isInitialized());
+  defineObjectTypes();
+  buildNameDatabase(NameDatabase);
+  fillLoadingModels();
+  defineMusic();
+  fillDefaultCalendar();
+  Script *script = scenario.addScript(u"everyFrame");
+  script->source = "left = 7";
+  script->locked = false;
+  scriptList.rebuild();
+  scriptList.runAll();
+  ASSERT_EQ(scriptRunner.getGlobalInt("left"), 7);
+  langTexts.set(u"gui.title", u"Quellmarsh Inn", false);
+  userSettings.languageName = u"a language of a long name";
+  userSettings.damagedFile = u"Settings.txt.bad";
+  ASSERT_GT(MemBlocks(), before);
+
+  Shut();
+  MusicShut();  // the engine's sound shut-down, after Shut, frees the song table
+  EXPECT_EQ(MemBlocks(), before);
+  EXPECT_EQ(scriptRunner.getGlobalInt("left"), 0);  // a fresh script state
+  EXPECT_EQ(ObjTypeEnum, nullptr);
+  EXPECT_EQ(ObjTypes.count(), 0);
+  EXPECT_EQ(scriptList.scripts.count(), 0);
+  EXPECT_EQ(scenario.calendar.months.count(), 8);  // the calendar as constructed
+  EXPECT_FALSE(steamStats.isInitialized());
+}
+
 // ------------------------------------------------------------------------------------------
 // The game program, started from a copy in a folder of its own
 
@@ -384,9 +423,8 @@ TEST(GameProgram, WithItsArchiveTheGameStartsRunsFramesAndEndsCleanly) {
   fs::create_directories(folder.path("Bin"));
   fs::copy_file(KO_PROJECT_PAK, folder.path("Bin/Project.pak"));
   GameRun r = RunGame(folder.root(), "KO_TEST_QUIT_AFTER_FRAMES=5");
-  // The catalogues live in globals until their destructors, so the leak report ends the game
-  // with status -1, without a box: nothing is left after them.
-  EXPECT_EQ(r.status, 255);
+  // The leak report finds nothing live: the shut-down released what the start-up filled.
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   for (const char *f : {"Save", "Scenarios", "Taverns", "data/Quellmarsh Inn"})
     EXPECT_TRUE(fs::is_directory(folder.path(f))) << f;

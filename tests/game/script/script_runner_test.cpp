@@ -139,6 +139,20 @@ TEST(ScriptRunnerErrors, LongButFiniteScriptsFinish) {
   EXPECT_EQ(scriptRunner.getGlobalInt("longCount"), 2000000);
 }
 
+// The shut-down closes the state; a later use (another test, a late caller) gets a fresh one.
+TEST(ScriptRunnerState, CloseDropsWhatScriptsLeftAndTheNextUseOpensAFreshState) {
+  Script s = Make("kept", "kept = 5");
+  ASSERT_TRUE(s.run());
+  ASSERT_TRUE(s.compiled);
+  EXPECT_EQ(scriptRunner.getGlobalInt("kept"), 5);
+  scriptRunner.close();
+  EXPECT_EQ(scriptRunner.getGlobalInt("kept"), 0);
+  ASSERT_NE(L(), nullptr);
+  EXPECT_EQ(ScriptTest::TypeOf("EditWorker"), LUA_TFUNCTION);  // the script functions again
+  EXPECT_TRUE(s.run());  // the chunk is the record's own bytes
+  EXPECT_EQ(scriptRunner.getGlobalInt("kept"), 5);
+}
+
 TEST(ScriptRunnerGlobals, IntegerReads) {
   struct Case {
     const char *source;

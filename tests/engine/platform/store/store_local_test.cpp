@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "support/temp_folder.h"
 
 namespace Ko::Platform {
@@ -112,6 +113,28 @@ TEST_F(LocalStore, UnlocksNeedTheStatisticsAndADefinedNameAndLastAcrossRuns) {
   EXPECT_TRUE(stats()->achieved("ACH_A") && stats()->achieved("ACH_C"));
   EXPECT_FALSE(stats()->achieved("ACH_B"));
   EXPECT_FALSE(fs::exists(folder.path("data/Game/achievements.txt.new")));
+}
+
+// The game's shut-down closes the store and forgets the app: nothing the store took stays held.
+TEST_F(LocalStore, AClosedStoreWithAnEmptyAppHoldsNoBlock) {
+  StoreSetApp(StoreApp());
+  Int before = MemBlocks();
+  {
+    StoreApp app;
+    app.id = 77;
+    app.folder = u"A folder name longer than a short text";
+    app.achievements = Defined;
+    StoreSetApp(app);
+  }
+  ASSERT_TRUE(StoreInit());
+  ASSERT_TRUE(stats()->requestCurrentStats());
+  EXPECT_TRUE(stats()->setAchievement("ACH_B"));
+  EXPECT_TRUE(stats()->storeStats());
+  StoreShutdown();
+  EXPECT_GT(MemBlocks(), before);  // the app stays for the next open
+  StoreSetApp(StoreApp());
+  EXPECT_EQ(MemBlocks(), before);
+  EXPECT_FALSE(StoreInit());  // no app folder: the store stays closed
 }
 
 TEST_F(LocalStore, ADamagedFileIsKeptAsideAndItsSoundNamesStay) {
