@@ -129,6 +129,10 @@ struct Actor {
   Actor &obj(Game::Obj *obj);
   Bool ignored(const Platform::KitRigidActor *hit) const;
 
+  // Whether a sphere, capsule, box or convex shape of this actor overlaps a shape of another
+  // actor in the groups of the mask.
+  Bool cuts(UInt groups) const;
+
   // The first shape as an engine shape, in the actor's space or the world's.
   Shape shape(Bool local) const;
 

@@ -8,6 +8,7 @@
 #include "engine/core/thread.h"
 #include "engine/core/types.h"
 #include "engine/math/matrix.h"
+#include "engine/math/solids.h"
 #include "engine/math/vec.h"
 #include "engine/physics/phys_mtrl.h"
 #include "engine/platform/physics/physics_bullet.h"
@@ -28,6 +29,29 @@ struct ActorInfo {
 
   // Every field zero when no actor is behind the shape.
   void set(const Platform::KitShape *shape);
+};
+
+// One ray or sweep hit.
+struct PhysHit : ActorInfo {
+  Int face = -1;    // the kit's face (a cooking-1 mesh's source triangle); -1 when there is none
+  Flt frac = 0;     // dist over the query's length, 0 for a length of 0
+  Flt dist = 0;
+  Vec faceNormal;   // normal, or a triangle mesh's true triangle normal
+  Vec pos, normal;
+};
+
+// What overlap queries report, one actor at a time; false stops the reports.
+class PhysCutsCallback {
+ public:
+  virtual Bool hit(ActorInfo &actor_info) = 0;
+  virtual ~PhysCutsCallback() = default;
+};
+
+// What sweeps report, hit by hit; false stops the reports.
+class PhysHitCallback {
+ public:
+  virtual Bool hit(PhysHit &phys_hit) = 0;
+  virtual ~PhysHitCallback() = default;
 };
 
 // One reported contact point.
@@ -195,6 +219,17 @@ class Physics {
   void startSimulation(Flt frame_seconds);
   void step();
   void stopSimulation();
+
+  // Scene queries over the collision groups of the mask, under the lock's read side; nothing
+  // happens (false) without physics or with a mask of 0. Overlaps report each actor once.
+  void cuts(const Ball &ball, PhysCutsCallback &callback, UInt groups = ~0u);
+  void cuts(const OBox &obox, PhysCutsCallback &callback, UInt groups = ~0u);
+  // The closest hit along move (its length is the ray's) into the record, or without one
+  // whether anything is hit.
+  Bool ray(const Vec &start, const Vec &move, PhysHit *phys_hit = nullptr, UInt groups = ~0u);
+  // Every hit of the shape moved along move, in the kit's order, per shape and triangle.
+  void sweep(const Ball &ball, const Vec &move, PhysHitCallback &callback, UInt groups = ~0u);
+  void sweep(const Capsule &capsule, const Vec &move, PhysHitCallback &callback, UInt groups = ~0u);
 
   // Whether two kit actors keep out of each other's way: the same actor, or a pair set in the
   // ignore matrix.

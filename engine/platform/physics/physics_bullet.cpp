@@ -17,32 +17,12 @@
 #include <vector>
 
 #include "engine/platform/physics/physics_bullet_cooked.h"
+#include "engine/platform/physics/physics_bullet_inner.h"
 
 namespace Ko::Platform {
 namespace {
-// Marks the collision objects this layer made, so that foreign Bullet objects are never read
-// as actors.
-constexpr int kActorTag = 0x4B495431;
 // Below this tangential speed (m/s) a new contact point takes static friction.
 constexpr btScalar kSlidingSpeed = 0.05f;
-
-btVector3 Bt(const KitVec &v) { return btVector3(v.x, v.y, v.z); }
-btQuaternion Bt(const KitQuat &q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-btTransform Bt(const KitTransform &t) { return btTransform(Bt(t.q), Bt(t.p)); }
-KitVec Kit(const btVector3 &v) { return {v.x(), v.y(), v.z()}; }
-KitQuat Kit(const btQuaternion &q) { return {q.x(), q.y(), q.z(), q.w()}; }
-KitTransform Kit(const btTransform &t) { return {Kit(t.getRotation()), Kit(t.getOrigin())}; }
-
-Bool Finite(const KitVec &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-Bool Finite(const KitTransform &t) {
-  return Finite(t.p) && std::isfinite(t.q.x) && std::isfinite(t.q.y) && std::isfinite(t.q.z) &&
-         std::isfinite(t.q.w);
-}
-Bool IsIdentity(const btTransform &t) {
-  const btScalar eps = 1e-6f;
-  btQuaternion q = t.getRotation();
-  return t.getOrigin().length2() <= eps * eps && std::fabs(std::fabs(q.w()) - 1) <= eps;
-}
 
 // Bullet's blocks -------------------------------------------------------------------------------
 
@@ -81,11 +61,13 @@ void BulletFree(void *block) {
 KitFoundation *g_foundation = nullptr;
 KitPhysics *g_physics = nullptr;
 
+}  // namespace
+
 void Report(Int code, const char *message, const char *file, Int line) {
   if (g_foundation) g_foundation->errorCallback().reportError(code, message, file, line);
 }
-#define KIT_REPORT(code, message) Report(code, message, __FILE__, __LINE__)
 
+namespace {
 btEmptyShape &EmptyShape() {
   static btEmptyShape shape;
   return shape;
@@ -99,105 +81,7 @@ Flt Combine(KIT_COMBINE mode, Flt a, Flt b) {
     default: return (a + b) * 0.5f;
   }
 }
-}  // namespace
 
-struct KitRegistry;
-namespace {
-KitRegistry *g_registry = nullptr;
-
-// Guards the kit's objects against writers on several threads, and the queue of writes made
-// while a step runs.
-std::recursive_mutex &KitMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
-using KitLock = std::lock_guard<std::recursive_mutex>;
-}  // namespace
-
-// The live objects of the one physics object, released with it.
-struct KitRegistry {
-  std::vector<KitScene *> scenes;
-  std::vector<KitRigidActor *> actors;
-  std::vector<KitMaterial *> materials;
-  std::vector<KitConvexMesh *> convex_meshes;
-  std::vector<KitTriangleMesh *> triangle_meshes;
-  Int busy = 0;  // scenes whose step runs or whose reports are being delivered
-  std::vector<std::function<void()>> deferred;  // writes waiting for the running step
-
-  // A write to something a step may read waits while one runs. Under KitMutex.
-  static Bool MustWait(Bool seen_by_step) { return seen_by_step && g_registry && g_registry->busy > 0; }
-  template <typename F> static void Queue(F &&write) { g_registry->deferred.emplace_back(std::forward<F>(write)); }
-  static void ApplyDeferred() {
-    while (g_registry && g_registry->busy == 0 && !g_registry->deferred.empty()) {
-      std::vector<std::function<void()>> writes;
-      writes.swap(g_registry->deferred);
-      for (auto &write : writes) write();
-    }
-  }
-  // The step sees actors in a scene, and those joining one.
-  static Bool Seen(const KitRigidActor &actor) { return actor.scene_ || actor.joining_; }
-  template <typename M> static void AddRef(M &mesh) { mesh.addRef(); }
-  template <typename M> static void ReleaseRef(M &mesh) { mesh.releaseRef(); }
-  static void *BulletOf(const KitTriangleMesh &mesh) { return mesh.bt_; }
-
-  template <typename T> static void Add(std::vector<T *> &list, T *object) {
-    object->slot_ = Int(list.size());
-    list.push_back(object);
-  }
-  template <typename T> static void Remove(std::vector<T *> &list, T *object) {
-    Int slot = object->slot_;
-    if (slot < 0 || slot >= Int(list.size()) || list[size_t(slot)] != object) return;
-    list[size_t(slot)] = list.back();
-    list[size_t(slot)]->slot_ = slot;
-    list.pop_back();
-    object->slot_ = -1;
-  }
-  static KitRigidActor *ActorOf(const btCollisionObject *object) {
-    if (!object || object->getUserIndex() != kActorTag) return nullptr;
-    return static_cast<KitRigidActor *>(object->getUserPointer());
-  }
-  static btRigidBody *Body(const KitRigidActor &actor) { return static_cast<btRigidBody *>(actor.body_); }
-  static btCollisionShape *Shape(const KitShape &shape) { return static_cast<btCollisionShape *>(shape.bt_); }
-  static KitShape *ShapeAt(const KitRigidActor &actor, int child_index) {
-    if (!actor.shapes_count_) return nullptr;
-    if (actor.compound_ && child_index >= 0 && child_index < actor.shapes_count_) return actor.shapes_[child_index];
-    return actor.shapes_[0];
-  }
-  static UInt Attributes(const KitRigidActor &actor) {
-    UInt attributes = KIT_FILTER_OBJECT_RIGID_STATIC;
-    if (actor.type_ == KIT_RIGID_DYNAMIC) {
-      attributes = KIT_FILTER_OBJECT_RIGID_DYNAMIC;
-      if (static_cast<const KitRigidDynamic &>(actor).body_flags_ & KIT_BODY_KINEMATIC)
-        attributes |= KIT_FILTER_OBJECT_KINEMATIC;
-    }
-    if (actor.triggers()) attributes |= KIT_FILTER_OBJECT_TRIGGER;
-    return attributes;
-  }
-  // A dynamic body that is not kinematic.
-  static Bool Moves(const KitRigidActor &actor) {
-    return actor.type_ == KIT_RIGID_DYNAMIC &&
-           !(static_cast<const KitRigidDynamic &>(actor).body_flags_ & KIT_BODY_KINEMATIC);
-  }
-  static btDiscreteDynamicsWorld &World(KitScene &scene);
-  static std::vector<KitRigidDynamic *> &Targets(KitScene &scene);
-  // The pair filter's answer for two actors, from their first shapes; false when they make no pair.
-  static Bool Filter(KitFilterShader shader, const KitRigidActor &a, const KitRigidActor &b, UShort &pair_flags) {
-    pair_flags = 0;
-    if (!a.shapes_count_ || !b.shapes_count_) return false;
-    UShort verdict = shader(Attributes(a), a.shapes_[0]->simulation_filter_, Attributes(b),
-                            b.shapes_[0]->simulation_filter_, pair_flags);
-    return (verdict & (KIT_FILTER_KILL | KIT_FILTER_SUPPRESS)) == 0;
-  }
-};
-
-// After KitLock: queues the write and returns when a running step may read what it changes.
-#define KIT_WAIT_FOR_STEP(seen_by_step, ...)         \
-  if (KitRegistry::MustWait(seen_by_step)) {         \
-    KitRegistry::Queue([=, this] { __VA_ARGS__; });  \
-    return;                                          \
-  }
-
-namespace {
 // A triangle mesh's Bullet side: its arrays as Bullet reads them, and its tree.
 struct TriangleMeshBullet {
   btTriangleIndexVertexArray vertices;
@@ -338,7 +222,9 @@ Bool KitCooking::cookConvexMesh(const KitConvexMeshDesc &desc, KitOutputStream &
 
 Bool KitCooking::cookTriangleMesh(const KitTriangleMeshDesc &desc, KitOutputStream &stream) const {
   Cooked::Triangles mesh;
-  if (!Cooked::FromDesc(desc, !params_.suppressTriangleMeshRemapTable, mesh)) return false;
+  if (!Cooked::FromDesc(desc, !params_.suppressTriangleMeshRemapTable,
+                          !(params_.meshPreprocessParams & KIT_MESH_DISABLE_CLEAN_MESH), mesh))
+    return false;
   Cooked::Write(mesh, stream);
   return true;
 }
@@ -1662,6 +1548,9 @@ KitScene::KitScene(const KitSceneDesc &desc)
 KitScene::~KitScene() { delete bt_; }
 
 btDiscreteDynamicsWorld &KitRegistry::World(KitScene &scene) { return scene.bt_->world; }
+void KitRegistry::WaitForStep(const KitScene &scene) { scene.bt_->done.wait(false, std::memory_order_acquire); }
+Bool KitRegistry::StepDone(const KitScene &scene) { return scene.bt_->done.load(std::memory_order_acquire); }
+std::shared_mutex &KitRegistry::Access(const KitScene &scene) { return scene.bt_->access; }
 std::vector<KitRigidDynamic *> &KitRegistry::Targets(KitScene &scene) { return scene.bt_->targets; }
 
 void KitScene::release() {
@@ -1830,59 +1719,6 @@ Bool KitScene::fetchResults(Bool block) {
   deliverReports();
   --g_registry->busy;
   KitRegistry::ApplyDeferred();
-  return true;
-}
-
-namespace {
-// The closest hit on shapes that take part in queries and match the mask.
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  ClosestRay(const btVector3 &from, const btVector3 &to, UInt mask)
-      : ClosestRayResultCallback(from, to), mask(mask) {}
-  static Bool Takes(const KitShape *shape, UInt mask) {
-    return shape && (shape->getFlags() & KIT_SHAPE_SCENE_QUERY) && (shape->getQueryFilterData().word0 & mask);
-  }
-  bool needsCollision(btBroadphaseProxy *proxy) const override {
-    auto *object = static_cast<const btCollisionObject *>(proxy->m_clientObject);
-    const KitRigidActor *actor = KitRegistry::ActorOf(object);
-    if (!actor || object->getActivationState() == DISABLE_SIMULATION) return false;
-    KitShape *shapes[8];
-    for (Int start = 0;; start += 8) {
-      Int n = actor->getShapes(shapes, 8, start);
-      if (n <= 0) return false;
-      for (Int i = 0; i < n; ++i)
-        if (Takes(shapes[i], mask)) return true;
-    }
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult &result, bool normal_in_world) override {
-    const KitRigidActor *actor = KitRegistry::ActorOf(result.m_collisionObject);
-    // Compound shapes name the child they hit.
-    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-    KitShape *hit = actor ? KitRegistry::ShapeAt(*actor, child) : nullptr;
-    if (!Takes(hit, mask)) return m_closestHitFraction;
-    shape = hit;
-    return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
-  }
-  UInt mask;
-  KitShape *shape = nullptr;
-};
-}  // namespace
-
-Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance, KitRaycastHit &hit,
-                       UInt mask) const {
-  hit = KitRaycastHit();
-  if (!Finite(origin) || !Finite(unitDir) || !(distance > 0) || !std::isfinite(distance)) return false;
-  // Never under KitMutex: a fetch holds it while it waits for this.
-  bt_->done.wait(false, std::memory_order_acquire);
-  std::shared_lock<std::shared_mutex> access(bt_->access);
-  btVector3 from = Bt(origin), to = from + Bt(unitDir) * distance;
-  ClosestRay ray(from, to, mask);
-  bt_->world.rayTest(from, to, ray);
-  if (!ray.hasHit() || !ray.shape) return false;
-  hit.actor = ray.shape->getActor();
-  hit.shape = ray.shape;
-  hit.position = Kit(ray.m_hitPointWorld);
-  hit.normal = Kit(ray.m_hitNormalWorld.normalized());
-  hit.distance = ray.m_closestHitFraction * distance;
   return true;
 }
 

@@ -608,12 +608,6 @@ struct KitContactPairHeader {
   UShort flags = 0;  // KIT_CONTACT_HEADER_FLAG
 };
 
-struct KitRaycastHit {
-  KitRigidActor *actor = nullptr;
-  KitShape *shape = nullptr;
-  KitVec position, normal;
-  Flt distance = 0;
-};
 
 struct KitTriggerPair {
   KitShape *triggerShape = nullptr;
@@ -635,6 +629,85 @@ class KitSimulationEventCallback {
 
  protected:
   ~KitSimulationEventCallback() = default;
+};
+
+// Scene queries ------------------------------------------------------------------------------
+//
+// A query sees the shapes with the scene-query flag whose query filter word 0 shares a bit with
+// the query's word 0 (a query word 0 of zero sees every shape), on static actors, moving actors or
+// both as its flags say. Made while a step runs, a query waits for the step and sees its results;
+// queries run one at a time, and writes made from a query's callbacks apply when it ends.
+
+enum KIT_QUERY_FLAG : UShort {
+  KIT_QUERY_STATIC = 1,       // static actors
+  KIT_QUERY_DYNAMIC = 2,      // dynamic and kinematic bodies
+  KIT_QUERY_PREFILTER = 4,    // the filter callback's preFilter decides before a shape is tested
+  KIT_QUERY_POSTFILTER = 8,   // its postFilter decides for each hit
+  KIT_QUERY_ANY_HIT = 16,     // the first hit ends the query
+  KIT_QUERY_NO_BLOCK = 32,    // every hit counts as touching
+};
+
+struct KitQueryFilterData {
+  KitFilterData data;
+  UShort flags = KIT_QUERY_STATIC | KIT_QUERY_DYNAMIC;
+};
+
+// What a hit is for the query: touching hits are listed, the closest blocking hit ends the search
+// beyond it.
+enum KIT_QUERY_HIT_TYPE : Byte { KIT_HIT_NONE = 0, KIT_HIT_TOUCH = 1, KIT_HIT_BLOCK = 2 };
+
+enum KIT_HIT_FLAG : UShort {
+  KIT_HIT_POSITION = 1,
+  KIT_HIT_NORMAL = 2,
+  KIT_HIT_DISTANCE = 4,
+  KIT_HIT_ASSUME_NO_INITIAL_OVERLAP = 16,
+  KIT_HIT_MESH_MULTIPLE = 32,  // every triangle of a mesh, not only the nearest
+  KIT_HIT_PRECISE_SWEEP = 256,
+  KIT_HIT_FACE_INDEX = 1024,
+  KIT_HIT_DEFAULT = KIT_HIT_POSITION | KIT_HIT_NORMAL | KIT_HIT_DISTANCE | KIT_HIT_FACE_INDEX,
+};
+
+constexpr UInt KitNoFace = 0xFFFFFFFF;
+
+struct KitQueryHit {
+  KitRigidActor *actor = nullptr;
+  KitShape *shape = nullptr;
+  // A triangle mesh's triangle (its index in the mesh as cooked), a convex mesh's polygon;
+  // KitNoFace for the other geometries.
+  UInt faceIndex = KitNoFace;
+};
+struct KitLocationHit : KitQueryHit {
+  UShort flags = 0;  // the KIT_HIT_* fields that are set
+  KitVec position;
+  // Against the ray or the motion; a ray's hit on a triangle mesh has the triangle's own normal
+  // (turned toward the ray's start).
+  KitVec normal;
+  Flt distance = 0;
+};
+using KitRaycastHit = KitLocationHit;
+using KitSweepHit = KitLocationHit;
+using KitOverlapHit = KitQueryHit;
+
+// Where a query puts its hits: the blocking one, and touching ones up to the buffer's room
+// (those beyond are dropped). Touching hits of rays and sweeps lie no farther than the block.
+template <typename Hit> struct KitHitBuffer {
+  Hit block;
+  Bool hasBlock = false;
+  Hit *touches = nullptr;
+  UInt maxTouches = 0, nbTouches = 0;
+
+  KitHitBuffer() = default;
+  KitHitBuffer(Hit *buffer, UInt size) : touches(buffer), maxTouches(size) {}
+  Bool hasAnyHits() const { return hasBlock || nbTouches > 0; }
+};
+
+// Chooses what the query does with a shape before testing it, and with each hit after.
+class KitQueryFilterCallback {
+ public:
+  virtual KIT_QUERY_HIT_TYPE preFilter(const KitFilterData &data, const KitShape *shape, const KitRigidActor *actor,
+                                       UShort &hit_flags) = 0;
+  virtual KIT_QUERY_HIT_TYPE postFilter(const KitFilterData &data, const KitQueryHit &hit) = 0;
+  virtual ~KitQueryFilterCallback() = default;
 };
 
 // The scene --------------------------------------------------------------------------------
@@ -699,9 +772,19 @@ class KitScene {
   // Seconds the steps took where they ran.
   Dbl getStepSeconds() const;
 
-  // The closest hit along the ray from `origin` in the unit direction `unitDir` within
-  // `distance`, on shapes with the scene-query flag whose query filter word 0 shares a bit with
-  // `mask`; false when there is none. Made while a step runs, it waits for the step.
+  // Queries (see above); true when any hit was kept. A ray goes from `origin` along the unit
+  // direction `unitDir` for `distance`, a sweep moves the convex geometry (sphere, capsule, box
+  // or convex mesh) from `pose` likewise, an overlap tests it where `pose` puts it.
+  Bool raycast(const KitVec &origin, const KitVec &unitDir, Flt distance, KitHitBuffer<KitRaycastHit> &hits,
+               UShort hit_flags = KIT_HIT_DEFAULT, const KitQueryFilterData &filter = KitQueryFilterData(),
+               KitQueryFilterCallback *callback = nullptr) const;
+  Bool sweep(const KitGeometry &geometry, const KitTransform &pose, const KitVec &unitDir, Flt distance,
+             KitHitBuffer<KitSweepHit> &hits, UShort hit_flags = KIT_HIT_DEFAULT,
+             const KitQueryFilterData &filter = KitQueryFilterData(), KitQueryFilterCallback *callback = nullptr) const;
+  Bool overlap(const KitGeometry &geometry, const KitTransform &pose, KitHitBuffer<KitOverlapHit> &hits,
+               const KitQueryFilterData &filter = KitQueryFilterData(),
+               KitQueryFilterCallback *callback = nullptr) const;
+  // The closest hit of a ray on shapes whose query word 0 shares a bit with `mask`.
   Bool raycast(const KitVec &origin, const KitVec &unitDir, Flt distance, KitRaycastHit &hit,
                UInt mask = 0xFFFFFFFF) const;
 

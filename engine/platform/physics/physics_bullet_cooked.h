@@ -27,7 +27,9 @@ Bool Hull(const KitVec *points, UInt count, UInt limit, Convex &out);
 // The description as a convex record: its hull with the hull flag, else its own polygons when
 // they are sound and every point lies behind every plane within `tolerance`.
 Bool FromDesc(const KitConvexMeshDesc &desc, Flt tolerance, Convex &out);
-Bool FromDesc(const KitTriangleMeshDesc &desc, Bool keep_remap, Triangles &out);
+// Without cleaning every triangle stays; with it triangles without area are dropped. The remap
+// table, when kept, names each triangle's source triangle.
+Bool FromDesc(const KitTriangleMeshDesc &desc, Bool keep_remap, Bool clean, Triangles &out);
 
 void Write(const Convex &mesh, KitOutputStream &stream);
 void Write(const Triangles &mesh, KitOutputStream &stream);

@@ -200,28 +200,35 @@ Bool FromDesc(const KitConvexMeshDesc &desc, Flt tolerance, Convex &out) {
   return true;
 }
 
-Bool FromDesc(const KitTriangleMeshDesc &desc, Bool keep_remap, Triangles &out) {
+Bool FromDesc(const KitTriangleMeshDesc &desc, Bool keep_remap, Bool clean, Triangles &out) {
   if (!ReadPoints(desc.points, out.points)) return false;
   Bool narrow = desc.flags & KIT_MESH_16_BIT_INDICES;
   UInt width = narrow ? 2 : 4;
   if (!desc.triangles.data || !desc.triangles.count || desc.triangles.stride < 3 * width) return false;
   if (narrow && out.points.size() > 0x10000) return false;
   out.flags = narrow ? KIT_TRIANGLE_MESH_16_BIT_INDICES : 0;
-  out.count = desc.triangles.count;
-  out.indices.resize(size_t(out.count) * 3 * width);
-  for (UInt t = 0; t < out.count; ++t) {
-    const Byte *src = At(desc.triangles, t);
-    for (UInt k = 0; k < 3; ++k) {
-      UInt index = 0;
-      std::memcpy(&index, src + k * width, width);
-      if (index >= out.points.size()) return false;
-    }
-    std::memcpy(&out.indices[size_t(t) * 3 * width], src, 3 * width);
-  }
+  out.indices.clear();
+  out.indices.reserve(size_t(desc.triangles.count) * 3 * width);
   out.remap.clear();
-  if (keep_remap)
-    for (UInt t = 0; t < out.count; ++t) out.remap.push_back(t);
-  return true;
+  out.count = 0;
+  for (UInt t = 0; t < desc.triangles.count; ++t) {
+    const Byte *src = At(desc.triangles, t);
+    UInt index[3] = {};
+    for (UInt k = 0; k < 3; ++k) {
+      std::memcpy(&index[k], src + k * width, width);
+      if (index[k] >= out.points.size()) return false;
+    }
+    if (clean) {
+      // Cleaning drops triangles without area; the remap table keeps the source's numbers.
+      btVector3 a = Bt(out.points[index[0]]), b = Bt(out.points[index[1]]), c = Bt(out.points[index[2]]);
+      if (index[0] == index[1] || index[1] == index[2] || index[0] == index[2] || (b - a).cross(c - a).length2() <= 0)
+        continue;
+    }
+    out.indices.insert(out.indices.end(), src, src + 3 * width);
+    if (keep_remap) out.remap.push_back(t);
+    ++out.count;
+  }
+  return out.count > 0;
 }
 
 void Write(const Convex &mesh, KitOutputStream &stream) {

@@ -1,0 +1,554 @@
+// Scene queries over Bullet: the broadphase trees give the candidate bodies, and every shape of a
+// candidate is tested on its own, so that filters see shapes and hits name the shape, the
+// triangle and the polygon they are on.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/platform/physics/physics_bullet_inner.h"
+
+namespace Ko::Platform {
+namespace {
+// Traversal stacks, one per query running on this thread (a filter may start another query).
+class StackPool {
+ public:
+  btAlignedObjectArray<const btDbvtNode *> &enter() {
+    if (depth_ == Int(stacks_.size())) stacks_.push_back(std::make_unique<btAlignedObjectArray<const btDbvtNode *>>());
+    return *stacks_[size_t(depth_++)];
+  }
+  void leave() { --depth_; }
+
+ private:
+  std::vector<std::unique_ptr<btAlignedObjectArray<const btDbvtNode *>>> stacks_;
+  Int depth_ = 0;
+};
+thread_local StackPool t_stacks;
+
+// One query from start to end: it waits for the step, then keeps the kit to itself; writes that
+// its callbacks make wait until it ends.
+class QueryScope {
+ public:
+  explicit QueryScope(const KitScene &scene) : lock_(KitMutex(), std::defer_lock) {
+    for (;;) {
+      KitRegistry::WaitForStep(scene);
+      lock_.lock();
+      if (KitRegistry::StepDone(scene)) break;
+      lock_.unlock();  // another step began meanwhile
+    }
+    access_ = std::shared_lock<std::shared_mutex>(KitRegistry::Access(scene));
+    if (g_registry) ++g_registry->busy;
+    stack_ = &t_stacks.enter();
+  }
+  ~QueryScope() {
+    t_stacks.leave();
+    access_.unlock();
+    if (g_registry) {
+      --g_registry->busy;
+      KitRegistry::ApplyDeferred();
+    }
+  }
+  btAlignedObjectArray<const btDbvtNode *> &stack() { return *stack_; }
+
+ private:
+  std::unique_lock<std::recursive_mutex> lock_;
+  std::shared_lock<std::shared_mutex> access_;
+  btAlignedObjectArray<const btDbvtNode *> *stack_ = nullptr;
+};
+
+Bool WordsMatch(const KitFilterData &query, const KitFilterData &shape) {
+  if (!(query.word0 | query.word1 | query.word2 | query.word3)) return true;
+  return (query.word0 & shape.word0) | (query.word1 & shape.word1) | (query.word2 & shape.word2) |
+         (query.word3 & shape.word3);
+}
+
+// The body of a broadphase leaf, when it is one of this layer's actors.
+const KitRigidActor *LeafActor(const btDbvtNode *leaf) {
+  auto *proxy = static_cast<const btBroadphaseProxy *>(leaf->data);
+  return KitRegistry::ActorOf(static_cast<const btCollisionObject *>(proxy->m_clientObject));
+}
+
+Bool TypeSeen(const KitRigidActor &actor, UShort flags) {
+  return (flags & (actor.getType() == KIT_RIGID_STATIC ? KIT_QUERY_STATIC : KIT_QUERY_DYNAMIC)) != 0;
+}
+
+// Every shape of the candidate actor the query may see, with the type its pre-filter gives.
+template <typename F>
+void EachShape(const KitRigidActor &actor, const KitQueryFilterData &filter, KitQueryFilterCallback *callback,
+               UShort &hit_flags, F test) {
+  if (!TypeSeen(actor, filter.flags)) return;
+  KitShape *const *shapes = KitRegistry::Shapes(actor);
+  for (Int i = 0, n = KitRegistry::ShapeCount(actor); i < n; ++i) {
+    KitShape &shape = *shapes[i];
+    if (!(shape.getFlags() & KIT_SHAPE_SCENE_QUERY) || !WordsMatch(filter.data, shape.getQueryFilterData())) continue;
+    KIT_QUERY_HIT_TYPE type = KIT_HIT_BLOCK;
+    UShort flags = hit_flags;
+    if ((filter.flags & KIT_QUERY_PREFILTER) && callback) {
+      type = callback->preFilter(filter.data, &shape, &actor, flags);
+      if (type == KIT_HIT_NONE) continue;
+    }
+    if (!test(shape, i, type, flags)) return;
+  }
+}
+
+// Keeps the hits a query finds: the blocking one (the nearest, or the first with any-hit) and
+// the touching ones up to the room there is.
+template <typename Hit> class Results {
+ public:
+  Results(KitHitBuffer<Hit> &buffer, const KitQueryFilterData &filter, KitQueryFilterCallback *callback, Flt limit)
+      : buffer_(buffer), filter_(filter), callback_(callback), limit_(limit) {
+    buffer_.hasBlock = false;
+    buffer_.nbTouches = 0;
+  }
+  // False once the query is over.
+  Bool add(const Hit &hit, KIT_QUERY_HIT_TYPE type) {
+    if ((filter_.flags & KIT_QUERY_POSTFILTER) && callback_) type = callback_->postFilter(filter_.data, hit);
+    if (type == KIT_HIT_NONE) return !stopped_;
+    if (filter_.flags & KIT_QUERY_NO_BLOCK) type = KIT_HIT_TOUCH;
+    if (filter_.flags & KIT_QUERY_ANY_HIT) {
+      buffer_.block = hit;
+      buffer_.hasBlock = true;
+      stopped_ = true;
+      return false;
+    }
+    if (type == KIT_HIT_BLOCK) {
+      if (buffer_.hasBlock && !(distance(hit) < distance(buffer_.block))) return true;
+      buffer_.block = hit;
+      buffer_.hasBlock = true;
+      limit_ = distance(hit);
+      // Touches beyond the block go.
+      UInt kept = 0;
+      for (UInt i = 0; i < buffer_.nbTouches; ++i)
+        if (!(distance(buffer_.touches[i]) > limit_)) buffer_.touches[kept++] = buffer_.touches[i];
+      buffer_.nbTouches = kept;
+      return true;
+    }
+    if (buffer_.hasBlock && distance(hit) > distance(buffer_.block)) return true;
+    if (buffer_.nbTouches < buffer_.maxTouches && buffer_.touches) buffer_.touches[buffer_.nbTouches++] = hit;
+    return true;
+  }
+  Bool stopped() const { return stopped_; }
+  // How far a hit may still lie.
+  Flt limit() const { return limit_; }
+  Bool any() const { return buffer_.hasAnyHits(); }
+
+ private:
+  static Flt distance(const KitQueryHit &) { return 0; }
+  static Flt distance(const KitLocationHit &hit) { return hit.distance; }
+
+  KitHitBuffer<Hit> &buffer_;
+  const KitQueryFilterData &filter_;
+  KitQueryFilterCallback *callback_;
+  Flt limit_;
+  Bool stopped_ = false;
+};
+
+// The kit mesh's triangle with its corners scaled, in the shape's space.
+Bool TriangleCorners(const KitTriangleMesh &mesh, UInt triangle, const KitVec &scale, btVector3 (&corners)[3]) {
+  if (triangle >= mesh.getNbTriangles()) return false;
+  for (UInt k = 0; k < 3; ++k) {
+    UInt index;
+    if (mesh.getTriangleMeshFlags() & KIT_TRIANGLE_MESH_16_BIT_INDICES) {
+      UShort narrow;
+      std::memcpy(&narrow, static_cast<const Byte *>(mesh.getTriangles()) + (size_t(triangle) * 3 + k) * 2, 2);
+      index = narrow;
+    } else {
+      std::memcpy(&index, static_cast<const Byte *>(mesh.getTriangles()) + (size_t(triangle) * 3 + k) * 4, 4);
+    }
+    if (index >= mesh.getNbVertices()) return false;
+    corners[k] = Bt(mesh.getVertices()[index]) * Bt(scale);
+  }
+  return true;
+}
+
+// The hull polygon whose outward plane is nearest to the normal (in the shape's space).
+UInt HullPolygon(const KitConvexMesh &mesh, const KitVec &scale, const btVector3 &local_normal) {
+  UInt best = KitNoFace;
+  btScalar best_dot = -2;
+  for (UInt i = 0; i < mesh.getNbPolygons(); ++i) {
+    KitHullPolygon polygon;
+    mesh.getPolygonData(i, polygon);
+    // A plane scaled along the axes turns by the inverse scale.
+    btVector3 n(polygon.plane[0] / scale.x, polygon.plane[1] / scale.y, polygon.plane[2] / scale.z);
+    if (n.length2() <= 0) continue;
+    btScalar d = n.normalized().dot(local_normal);
+    if (d > best_dot) best_dot = d, best = i;
+  }
+  return best;
+}
+
+// The hit's face, and a ray's normal on a triangle mesh from the triangle itself (Bullet's is
+// wrong under a scale that is not the same along every axis).
+void FinishHit(KitLocationHit &hit, const KitShape &shape, const btTransform &pose, int triangle, const btVector3 *ray_dir) {
+  const KitGeometry &g = shape.getGeometry();
+  hit.faceIndex = KitNoFace;
+  if (g.type == KIT_GEOMETRY_TRIANGLEMESH && triangle >= 0) {
+    hit.faceIndex = UInt(triangle);
+    btVector3 c[3];
+    if (ray_dir && TriangleCorners(*g.triangleMesh, UInt(triangle), g.scale, c)) {
+      btVector3 n = (c[1] - c[0]).cross(c[2] - c[0]);
+      if (n.length2() > 0) {
+        n = pose.getBasis() * n.normalized();
+        if (n.dot(*ray_dir) > 0) n = -n;
+        hit.normal = Kit(n);
+      }
+    }
+  } else if (g.type == KIT_GEOMETRY_CONVEXMESH) {
+    btVector3 local = pose.getBasis().transpose() * Bt(hit.normal);
+    hit.faceIndex = HullPolygon(*g.convexMesh, g.scale, -local);
+  }
+}
+
+// Bullet's ray hits on one shape: the nearest, or every one with several wanted.
+struct RayHits : btCollisionWorld::RayResultCallback {
+  struct Found {
+    btScalar fraction;
+    btVector3 normal;
+    int triangle;
+  };
+  RayHits(Bool multiple, btScalar limit, const btTransform &pose) : multiple(multiple), pose(pose) {
+    m_closestHitFraction = limit;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult &r, bool normal_in_world) override {
+    Found f{r.m_hitFraction, normal_in_world ? r.m_hitNormalLocal : pose.getBasis() * r.m_hitNormalLocal,
+            r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1};
+    m_collisionObject = r.m_collisionObject;
+    if (multiple) {
+      found.push_back(f);
+      return m_closestHitFraction;
+    }
+    found.clear();
+    found.push_back(f);
+    m_closestHitFraction = r.m_hitFraction;
+    return m_closestHitFraction;
+  }
+  Bool multiple;
+  btTransform pose;
+  btAlignedObjectArray<Found> found;
+};
+
+struct SweepHits : btCollisionWorld::ConvexResultCallback {
+  struct Found {
+    btScalar fraction;
+    btVector3 normal, point;
+    int triangle;
+  };
+  SweepHits(Bool multiple, btScalar limit, const btTransform &pose) : multiple(multiple), pose(pose) {
+    m_closestHitFraction = limit;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult &r, bool normal_in_world) override {
+    Found f{r.m_hitFraction, normal_in_world ? r.m_hitNormalLocal : pose.getBasis() * r.m_hitNormalLocal,
+            r.m_hitPointLocal, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1};
+    if (multiple) {
+      found.push_back(f);
+      return m_closestHitFraction;
+    }
+    if (!found.size() || f.fraction < found[0].fraction) {
+      found.clear();
+      found.push_back(f);
+    }
+    return m_closestHitFraction;
+  }
+  Bool multiple;
+  btTransform pose;
+  btAlignedObjectArray<Found> found;
+};
+
+// A convex Bullet shape for a query geometry, living as long as this object.
+class QueryShape {
+ public:
+  explicit QueryShape(const KitGeometry &g) {
+    switch (g.type) {
+      case KIT_GEOMETRY_SPHERE: shape_ = new btSphereShape(g.radius); break;
+      case KIT_GEOMETRY_CAPSULE: shape_ = new btCapsuleShapeX(g.radius, 2 * g.halfHeight); break;
+      case KIT_GEOMETRY_BOX: {
+        auto *box = new btBoxShape(Bt(g.halfExtents));
+        btScalar smallest = std::min({g.halfExtents.x, g.halfExtents.y, g.halfExtents.z});
+        if (box->getMargin() > smallest * 0.5f) box->setMargin(smallest * 0.5f);
+        shape_ = box;
+        break;
+      }
+      case KIT_GEOMETRY_CONVEXMESH: {
+        auto *hull = new btConvexHullShape();
+        for (UInt i = 0; i < g.convexMesh->getNbVertices(); ++i) hull->addPoint(Bt(g.convexMesh->getVertices()[i]), false);
+        hull->setLocalScaling(Bt(g.scale));
+        hull->setMargin(0.005f);
+        hull->recalcLocalAabb();
+        shape_ = hull;
+        break;
+      }
+      default: break;
+    }
+  }
+  ~QueryShape() { delete shape_; }
+  QueryShape(const QueryShape &) = delete;
+  QueryShape &operator=(const QueryShape &) = delete;
+  btConvexShape *get() const { return shape_; }
+
+ private:
+  btConvexShape *shape_ = nullptr;
+};
+
+// Whether two convex shapes overlap (touching counts).
+Bool ConvexOverlap(const btConvexShape &a, const btTransform &ta, const btConvexShape &b, const btTransform &tb) {
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver depth;
+  btGjkPairDetector gjk(&a, &b, &simplex, &depth);
+  btGjkPairDetector::ClosestPointInput input;
+  input.m_transformA = ta;
+  input.m_transformB = tb;
+  btPointCollector out;
+  gjk.getClosestPoints(input, out, nullptr);
+  return out.m_hasResult && out.m_distance <= 0;
+}
+
+// The first triangle of a mesh in the box that the convex shape overlaps.
+struct OverlapTriangles : btTriangleCallback {
+  OverlapTriangles(const btConvexShape &query, const btTransform &pose) : query(query), pose(pose) {}
+  void processTriangle(btVector3 *corners, int, int index) override {
+    if (triangle >= 0) return;
+    btTriangleShape t(corners[0], corners[1], corners[2]);
+    t.setMargin(0);
+    if (ConvexOverlap(query, pose, t, btTransform::getIdentity())) triangle = index;
+  }
+  const btConvexShape &query;
+  btTransform pose;  // of the query in the mesh's space
+  int triangle = -1;
+};
+
+// Whether the query shape overlaps the actor's shape; the face of a mesh it overlaps.
+Bool ShapeOverlap(const btConvexShape &query, const btTransform &query_pose, const KitShape &shape,
+                  const btTransform &pose, UInt &face) {
+  face = KitNoFace;
+  const btCollisionShape *bt = KitRegistry::Shape(shape);
+  if (!bt) return false;
+  switch (shape.getGeometryType()) {
+    case KIT_GEOMETRY_PLANE: {
+      auto *plane = static_cast<const btStaticPlaneShape *>(bt);
+      btVector3 n = pose.getBasis() * plane->getPlaneNormal();
+      btVector3 on = pose * (plane->getPlaneNormal() * plane->getPlaneConstant());
+      btVector3 deepest = query_pose * query.localGetSupportingVertex(query_pose.getBasis().transpose() * -n);
+      return n.dot(deepest - on) <= 0;
+    }
+    case KIT_GEOMETRY_TRIANGLEMESH: {
+      auto *mesh = static_cast<const btConcaveShape *>(bt);
+      btTransform local = pose.inverseTimes(query_pose);
+      btVector3 lo, hi;
+      query.getAabb(local, lo, hi);
+      OverlapTriangles triangles(query, local);
+      mesh->processAllTriangles(&triangles, lo, hi);
+      if (triangles.triangle < 0) return false;
+      face = UInt(triangles.triangle);
+      return true;
+    }
+    default: {
+      if (!bt->isConvex()) return false;
+      if (!ConvexOverlap(query, query_pose, *static_cast<const btConvexShape *>(bt), pose)) return false;
+      if (shape.getGeometryType() == KIT_GEOMETRY_CONVEXMESH) {
+        // The polygon facing the query.
+        btVector3 towards = (query_pose.getOrigin() - pose.getOrigin());
+        const KitGeometry &g = shape.getGeometry();
+        if (towards.length2() > 0) face = HullPolygon(*g.convexMesh, g.scale, pose.getBasis().transpose() * towards.normalized());
+      }
+      return true;
+    }
+  }
+}
+
+// Leaves of both broadphase trees: those a ray crosses, or those a box overlaps.
+template <typename F> struct LeafPolicy : btDbvt::ICollide {
+  explicit LeafPolicy(F &f) : f(f) {}
+  void Process(const btDbvtNode *leaf) override { f(leaf); }
+  F &f;
+};
+
+template <typename F>
+void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, const btVector3 &to,
+               btAlignedObjectArray<const btDbvtNode *> &stack, F f) {
+  auto *broadphase = static_cast<const btDbvtBroadphase *>(world.getBroadphase());
+  btVector3 dir = (to - from);
+  btScalar length = dir.length();
+  if (length > 0) dir /= length;
+  btVector3 inverse(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0], dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
+                    dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
+  unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+  LeafPolicy<F> policy(f);
+  const btVector3 zero(0, 0, 0);
+  for (const btDbvt &set : broadphase->m_sets)
+    set.rayTestInternal(set.m_root, from, to, inverse, signs, length, zero, zero, stack, policy);
+}
+
+template <typename F>
+void BoxLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &lo, const btVector3 &hi,
+               btAlignedObjectArray<const btDbvtNode *> &stack, F f) {
+  auto *broadphase = static_cast<const btDbvtBroadphase *>(world.getBroadphase());
+  btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+  LeafPolicy<F> policy(f);
+  for (const btDbvt &set : broadphase->m_sets) set.collideTVNoStackAlloc(set.m_root, volume, stack, policy);
+}
+
+UShort Kept(UShort asked) { return asked & (KIT_HIT_POSITION | KIT_HIT_NORMAL | KIT_HIT_DISTANCE | KIT_HIT_FACE_INDEX); }
+}  // namespace
+
+Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance, KitHitBuffer<KitRaycastHit> &hits,
+                       UShort hit_flags, const KitQueryFilterData &filter, KitQueryFilterCallback *callback) const {
+  hits.hasBlock = false;
+  hits.nbTouches = 0;
+  if (!Finite(origin) || !Finite(unitDir) || !(distance >= 0) || !std::isfinite(distance)) return false;
+  QueryScope scope(*this);
+  const btVector3 from = Bt(origin), dir = Bt(unitDir), to = from + dir * distance;
+  if (distance <= 0) {
+    // A ray without length hits what holds its start.
+    Results<KitRaycastHit> results(hits, filter, callback, 0);
+    btSphereShape point(0);
+    const btTransform at(btQuaternion::getIdentity(), from);
+    BoxLeaves(KitRegistry::World(*this), from, from, scope.stack(), [&](const btDbvtNode *leaf) {
+      const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
+      if (!actor) return;
+      EachShape(*actor, filter, callback, hit_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
+        UInt face;
+        if (!ShapeOverlap(point, at, shape, KitRegistry::ShapePose(*actor, i), face)) return true;
+        KitRaycastHit hit;
+        hit.actor = const_cast<KitRigidActor *>(actor);
+        hit.shape = const_cast<KitShape *>(&shape);
+        hit.flags = Kept(flags);
+        hit.position = origin;
+        hit.normal = Kit(-dir);
+        hit.faceIndex = face;
+        return results.add(hit, type);
+      });
+    });
+    return results.any();
+  }
+  const btTransform from_pose(btQuaternion::getIdentity(), from), to_pose(btQuaternion::getIdentity(), to);
+  Results<KitRaycastHit> results(hits, filter, callback, distance);
+  const Bool multiple = hit_flags & KIT_HIT_MESH_MULTIPLE;
+  RayLeaves(KitRegistry::World(*this), from, to, scope.stack(), [&](const btDbvtNode *leaf) {
+    const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
+    if (!actor) return;
+    btRigidBody *body = KitRegistry::Body(*actor);
+    EachShape(*actor, filter, callback, hit_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
+      btTransform pose = KitRegistry::ShapePose(*actor, i);
+      btScalar limit = distance > 0 ? btScalar(results.limit() / distance) : 1;
+      RayHits found(multiple, std::min<btScalar>(limit, 1), pose);
+      btCollisionWorld::rayTestSingle(from_pose, to_pose, body, KitRegistry::Shape(shape), pose, found);
+      for (int k = 0; k < found.found.size(); ++k) {
+        KitRaycastHit hit;
+        hit.actor = const_cast<KitRigidActor *>(actor);
+        hit.shape = const_cast<KitShape *>(&shape);
+        hit.flags = Kept(flags);
+        hit.distance = found.found[k].fraction * distance;
+        hit.position = Kit(from + dir * hit.distance);
+        hit.normal = Kit(found.found[k].normal.length2() > 0 ? found.found[k].normal.normalized() : -dir);
+        FinishHit(hit, shape, pose, found.found[k].triangle, &dir);
+        if (!results.add(hit, type)) return false;
+      }
+      return true;
+    });
+  });
+  return results.any();
+}
+
+Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance, KitRaycastHit &hit, UInt mask) const {
+  KitHitBuffer<KitRaycastHit> hits;
+  KitQueryFilterData filter;
+  filter.data.word0 = mask;
+  if (!mask || !raycast(origin, unitDir, distance, hits, KIT_HIT_DEFAULT, filter) || !hits.hasBlock) {
+    hit = KitRaycastHit();
+    return false;
+  }
+  hit = hits.block;
+  return true;
+}
+
+Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, const KitVec &unitDir, Flt distance,
+                     KitHitBuffer<KitSweepHit> &hits, UShort hit_flags, const KitQueryFilterData &filter,
+                     KitQueryFilterCallback *callback) const {
+  hits.hasBlock = false;
+  hits.nbTouches = 0;
+  if (!geometry.isValid() || !Finite(pose) || !Finite(unitDir) || !(distance >= 0) || !std::isfinite(distance)) return false;
+  QueryShape cast(geometry);
+  if (!cast.get()) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "sweep: a sphere, capsule, box or convex mesh only");
+    return false;
+  }
+  QueryScope scope(*this);
+  const btVector3 dir = Bt(unitDir);
+  const btTransform from = Bt(pose);
+  btTransform to = from;
+  to.setOrigin(from.getOrigin() + dir * distance);
+  btVector3 lo, hi, lo2, hi2;
+  cast.get()->getAabb(from, lo, hi);
+  cast.get()->getAabb(to, lo2, hi2);
+  lo.setMin(lo2);
+  hi.setMax(hi2);
+  Results<KitSweepHit> results(hits, filter, callback, distance);
+  const Bool multiple = hit_flags & KIT_HIT_MESH_MULTIPLE;
+  BoxLeaves(KitRegistry::World(*this), lo, hi, scope.stack(), [&](const btDbvtNode *leaf) {
+    const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
+    if (!actor) return;
+    btRigidBody *body = KitRegistry::Body(*actor);
+    EachShape(*actor, filter, callback, hit_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
+      btTransform shape_pose = KitRegistry::ShapePose(*actor, i);
+      btScalar limit = distance > 0 ? btScalar(results.limit() / distance) : 1;
+      // Every hit up to the end of the motion; the limit only drops what lies beyond a block.
+      SweepHits found(multiple, std::min<btScalar>(limit, 1), shape_pose);
+      btCollisionWorld::objectQuerySingle(cast.get(), from, to, body, KitRegistry::Shape(shape), shape_pose, found, 0);
+      for (int k = 0; k < found.found.size(); ++k) {
+        const SweepHits::Found &f = found.found[k];
+        KitSweepHit hit;
+        hit.actor = const_cast<KitRigidActor *>(actor);
+        hit.shape = const_cast<KitShape *>(&shape);
+        hit.flags = Kept(flags);
+        hit.distance = f.fraction * distance;
+        hit.position = Kit(f.point);
+        btVector3 n = f.normal.length2() > 0 ? f.normal.normalized() : -dir;
+        hit.normal = Kit(n);
+        FinishHit(hit, shape, shape_pose, f.triangle, nullptr);
+        if (!results.add(hit, type)) return false;
+      }
+      return true;
+    });
+  });
+  return results.any();
+}
+
+Bool KitScene::overlap(const KitGeometry &geometry, const KitTransform &pose, KitHitBuffer<KitOverlapHit> &hits,
+                       const KitQueryFilterData &filter, KitQueryFilterCallback *callback) const {
+  hits.hasBlock = false;
+  hits.nbTouches = 0;
+  if (!geometry.isValid() || !Finite(pose)) return false;
+  QueryShape query(geometry);
+  if (!query.get()) {
+    KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "overlap: a sphere, capsule, box or convex mesh only");
+    return false;
+  }
+  QueryScope scope(*this);
+  const btTransform query_pose = Bt(pose);
+  btVector3 lo, hi;
+  query.get()->getAabb(query_pose, lo, hi);
+  Results<KitOverlapHit> results(hits, filter, callback, 0);
+  UShort no_flags = 0;
+  BoxLeaves(KitRegistry::World(*this), lo, hi, scope.stack(), [&](const btDbvtNode *leaf) {
+    const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
+    if (!actor) return;
+    EachShape(*actor, filter, callback, no_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort) {
+      UInt face;
+      if (!ShapeOverlap(*query.get(), query_pose, shape, KitRegistry::ShapePose(*actor, i), face)) return true;
+      KitOverlapHit hit;
+      hit.actor = const_cast<KitRigidActor *>(actor);
+      hit.shape = const_cast<KitShape *>(&shape);
+      hit.faceIndex = face;
+      return results.add(hit, type);
+    });
+  });
+  return results.any();
+}
+}  // namespace Ko::Platform

@@ -1,0 +1,273 @@
+// Scene queries through the physics object and actors: overlaps, rays and sweeps with their
+// filters, and what a hit record holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/physics/actor.h"
+#include "engine/physics/physics.h"
+#include "tests/engine/physics/mesh_fixture.h"
+
+namespace Ko {
+namespace {
+using namespace Platform;
+
+constexpr Flt kPi = 3.14159265f;
+
+struct Cuts : PhysCutsCallback {
+  Bool hit(ActorInfo &info) override {
+    actors.push_back(info.actor);
+    groups.push_back(info.group);
+    return more;
+  }
+  std::vector<KitRigidActor *> actors;
+  std::vector<UInt> groups;
+  Bool more = true;
+};
+
+struct Hits : PhysHitCallback {
+  Bool hit(PhysHit &h) override {
+    hits.push_back(h);
+    return more;
+  }
+  std::vector<PhysHit> hits;
+  Bool more = true;
+};
+
+void ExpectNear(const Vec &a, const Vec &b, Flt tolerance = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+  EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+class PhysicsQueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Fixture::Link();
+    Physics.create(u"Bin", 1, false);
+  }
+  void TearDown() override {
+    Physics.del();
+    Fixture::Unlink();
+  }
+  // A static 2 m cube in the group.
+  static void StaticBox(Actor &a, const Vec &centre, Int group) {
+    a.create(Box(centre - Vec(1), centre + Vec(1)), 0);
+    a.group(group);
+  }
+};
+
+TEST_F(PhysicsQueryTest, AMaskOfZeroFindsNothingThatAFullMaskFinds) {
+  Actor box;
+  StaticBox(box, Vec(), 3);
+  Cuts cuts;
+  Hits hits;
+  PhysHit hit;
+  Physics.cuts(Ball(2, Vec()), cuts, 0);
+  Physics.cuts(OBox(Box(Vec(-1), Vec(1)), Matrix(1.0f)), cuts, 0);
+  Physics.sweep(Ball(0.5f, Vec(0, 5, 0)), Vec(0, -10, 0), hits, 0);
+  EXPECT_FALSE(Physics.ray(Vec(0, 5, 0), Vec(0, -10, 0), &hit, 0));
+  EXPECT_FALSE(Physics.ray(Vec(0, 5, 0), Vec(0, -10, 0), nullptr, 0));
+  EXPECT_FALSE(box.cuts(0));
+  EXPECT_TRUE(cuts.actors.empty());
+  EXPECT_TRUE(hits.hits.empty());
+
+  Physics.cuts(Ball(2, Vec()), cuts);
+  EXPECT_EQ(cuts.actors.size(), 1u);
+  EXPECT_TRUE(Physics.ray(Vec(0, 5, 0), Vec(0, -10, 0)));
+  // Only the groups of the mask count.
+  EXPECT_FALSE(Physics.ray(Vec(0, 5, 0), Vec(0, -10, 0), nullptr, ~(1u << 3)));
+  EXPECT_TRUE(Physics.ray(Vec(0, 5, 0), Vec(0, -10, 0), nullptr, 1u << 3));
+}
+
+TEST_F(PhysicsQueryTest, OverlapsReportEachActorOnceAndStopWhenAsked) {
+  // A tube is four boxes: four shapes of one actor inside the ball.
+  Actor tube, box, far;
+  tube.create(Shape(Tube(1, 2, Vec(), Vec(0, 1, 0))), 0);
+  StaticBox(box, Vec(3, 0, 0), 4);
+  StaticBox(far, Vec(20, 0, 0), 4);
+  ASSERT_EQ(tube.actor->getNbShapes(), 4);
+
+  Cuts all;
+  Physics.cuts(Ball(3, Vec()), all);
+  ASSERT_EQ(all.actors.size(), 2u);
+  EXPECT_NE(all.actors[0], all.actors[1]);
+  for (KitRigidActor *a : all.actors) EXPECT_TRUE(a == tube.actor || a == box.actor);
+
+  Cuts first;
+  first.more = false;
+  Physics.cuts(Ball(3, Vec()), first);
+  EXPECT_EQ(first.actors.size(), 1u);
+
+  Cuts groups;
+  Physics.cuts(Ball(3, Vec()), groups, 1u << 4);
+  ASSERT_EQ(groups.actors.size(), 1u);
+  EXPECT_EQ(groups.actors[0], box.actor);
+  EXPECT_EQ(groups.groups[0], 4u);
+}
+
+TEST_F(PhysicsQueryTest, AnOrientedBoxOverlapsWhereItsMatrixPutsIt) {
+  Actor box;
+  StaticBox(box, Vec(0, 0, 3), 0);
+  // A long thin box along x misses the cube beside it; turned to lie along z it reaches it.
+  Box thin(Vec(-3, -0.1f, -0.1f), Vec(3, 0.1f, 0.1f));
+  Cuts along_x, along_z, moved;
+  Physics.cuts(OBox(thin, Matrix(1.0f)), along_x);
+  Matrix3 turn;
+  turn.setRotateY(kPi / 2);
+  Physics.cuts(OBox(thin, Matrix(turn, Vec())), along_z);
+  // The local centre goes through the whole matrix.
+  Physics.cuts(OBox(Box(Vec(-0.5f), Vec(0.5f)) , Matrix(Matrix3(1.0f), Vec(0, 0, 3))), moved);
+  EXPECT_TRUE(along_x.actors.empty());
+  EXPECT_EQ(along_z.actors.size(), 1u);
+  EXPECT_EQ(moved.actors.size(), 1u);
+}
+
+TEST_F(PhysicsQueryTest, RaysWithAndWithoutARecord) {
+  Actor box, ball;
+  StaticBox(box, Vec(0, 0, 0), 1);
+  ball.create(Ball(0.5f, Vec(0, 0, 5)), 0);
+  ball.group(2);
+
+  PhysHit hit;
+  ASSERT_TRUE(Physics.ray(Vec(-10, 0, 0), Vec(20, 0, 0), &hit));
+  EXPECT_EQ(hit.actor, box.actor);
+  EXPECT_EQ(hit.group, 1u);
+  EXPECT_FALSE(hit.dynamic);
+  EXPECT_NEAR(hit.dist, 9, 1e-3f);
+  EXPECT_NEAR(hit.frac, 9.0f / 20, 1e-4f);
+  ExpectNear(hit.pos, Vec(-1, 0, 0), 1e-3f);
+  ExpectNear(hit.normal, Vec(-1, 0, 0), 1e-3f);
+  // Boxes and balls keep the kit's normal, and have no face.
+  EXPECT_EQ(hit.faceNormal, hit.normal);
+  EXPECT_EQ(hit.face, -1);
+
+  ASSERT_TRUE(Physics.ray(Vec(0, 0, 10), Vec(0, 0, -20), &hit));
+  EXPECT_EQ(hit.actor, ball.actor);  // the closest
+  EXPECT_EQ(hit.faceNormal, hit.normal);
+  ExpectNear(hit.normal, Vec(0, 0, 1), 1e-3f);
+
+  // Without a record the ray still hits, and misses what lies beyond its length.
+  EXPECT_TRUE(Physics.ray(Vec(-10, 0, 0), Vec(20, 0, 0)));
+  EXPECT_FALSE(Physics.ray(Vec(-10, 0, 0), Vec(8, 0, 0)));
+  EXPECT_FALSE(Physics.ray(Vec(-10, 0, 0), Vec(8, 0, 0), &hit));
+  // Actors without the query flag are not seen.
+  box.ray(false);
+  EXPECT_FALSE(Physics.ray(Vec(-10, 0, 0), Vec(20, 0, 0)));
+}
+
+TEST_F(PhysicsQueryTest, AZeroLengthRayHitsWhatHoldsItsStartWithFractionZero) {
+  Actor box;
+  StaticBox(box, Vec(), 0);
+  PhysHit hit;
+  hit.frac = 7;
+  ASSERT_TRUE(Physics.ray(Vec(0.5f, 0, 0), Vec(), &hit));
+  EXPECT_EQ(hit.actor, box.actor);
+  EXPECT_EQ(hit.frac, 0);
+  EXPECT_EQ(hit.dist, 0);
+  EXPECT_TRUE(Physics.ray(Vec(0.5f, 0, 0), Vec()));
+  EXPECT_FALSE(Physics.ray(Vec(5, 0, 0), Vec(), &hit));
+}
+
+// A static triangle-mesh actor: triangle 0 has no area and cooking drops it, so the kit's
+// triangles are the source's 1 and 2. Source triangle 2 is a slope wound to face down.
+void SlopeMesh(Actor &actor, Byte cooking, const Vec &scale, const Matrix &pose) {
+  MeshBase *m = Fixture::New({Vec(0, 0, -1), Vec(0, 0, 1), Vec(1, 1, 0), Vec(-5, -1, -5), Vec(-5, -1, 5), Vec(5, -1, 5)},
+                             {VecI(0, 0, 1), VecI(3, 4, 5), VecI(0, 2, 1)});
+  PhysPart part;
+  part.createMesh(*m, cooking);
+  MeshBaseServices.free(m);
+  actor.create(part, 1, scale);
+  actor.matrix(pose);
+}
+
+TEST_F(PhysicsQueryTest, TriangleMeshHitsGiveTheTrueTriangleNormalAndTheSourceFace) {
+  const Vec scale(2, 1, 1);
+  Matrix3 turn;
+  turn.setRotateY(kPi / 2);
+  const Matrix pose(turn, Vec(10, 0, 0));
+  // Under the scale the slope's corners are (0,0,-1), (0,0,1), (2,1,0): a ray down at x 0.5,
+  // z 0 meets it at y 0.25. Its stored winding faces down-slope, (1, -2, 0) / sqrt(5).
+  const Vec local(0.5f, 0.25f, 0), true_normal = Vec(1, -2, 0) / std::sqrt(5.0f);
+  const Vec at = local * pose, expected = true_normal * turn;
+  struct Case {
+    Byte cooking;
+    Int face;
+  };
+  for (const Case c : {Case{0, 1}, Case{1, 2}}) {
+    SCOPED_TRACE(int(c.cooking));
+    Actor mesh;
+    SlopeMesh(mesh, c.cooking, scale, pose);
+    PhysHit hit;
+    ASSERT_TRUE(Physics.ray(at + Vec(0, 5, 0), Vec(0, -10, 0), &hit));
+    EXPECT_EQ(hit.actor, mesh.actor);
+    EXPECT_EQ(hit.face, c.face);
+    ExpectNear(hit.pos, at, 1e-3f);
+    ExpectNear(hit.faceNormal, expected, 1e-4f);
+    // The kit's normal faces the ray; the unscaled slope's would be (-1, 1, 0) / sqrt(2).
+    ExpectNear(hit.normal, -expected, 1e-4f);
+  }
+}
+
+TEST_F(PhysicsQueryTest, SweepsReportEveryTriangleUntilTheCallbackStops) {
+  // Two triangles of a floor quad, both under the ball's path.
+  MeshBase *m = Fixture::New({Vec(-5, 0, -5), Vec(5, 0, -5), Vec(5, 0, 5), Vec(-5, 0, 5)}, {}, {VecI4(0, 3, 2, 1)});
+  PhysPart part;
+  part.createMesh(*m, 1);
+  MeshBaseServices.free(m);
+  Actor floor;
+  floor.create(part, 1);
+  floor.group(5);
+
+  Hits hits;
+  // Straight down onto the diagonal where both triangles meet.
+  Physics.sweep(Ball(0.5f, Vec(0, 3, 0)), Vec(0, -4, 0), hits);
+  ASSERT_GE(hits.hits.size(), 2u);
+  std::vector<Int> faces;
+  for (const PhysHit &h : hits.hits) {
+    EXPECT_EQ(h.actor, floor.actor);
+    EXPECT_EQ(h.group, 5u);
+    EXPECT_NEAR(h.dist, 2.5f, 2e-2f);
+    EXPECT_NEAR(h.frac, h.dist / 4, 1e-5f);
+    EXPECT_NEAR(h.normal.y, 1, 1e-3f);
+    ExpectNear(h.faceNormal, Vec(0, 1, 0), 1e-4f);
+    faces.push_back(h.face);
+  }
+  EXPECT_NE(std::find(faces.begin(), faces.end(), 0), faces.end());
+  EXPECT_NE(std::find(faces.begin(), faces.end(), 1), faces.end());
+
+  Hits first;
+  first.more = false;
+  Physics.sweep(Ball(0.5f, Vec(0, 3, 0)), Vec(0, -4, 0), first);
+  EXPECT_EQ(first.hits.size(), 1u);
+
+  // A capsule standing on the floor's axis: its bottom reaches the floor after 1 m.
+  Hits capsule;
+  Physics.sweep(Capsule(0.5f, 2, Vec(2, 2, 2), Vec(0, 1, 0)), Vec(0, -3, 0), capsule);
+  ASSERT_FALSE(capsule.hits.empty());
+  EXPECT_NEAR(capsule.hits[0].dist, 1, 2e-2f);
+  EXPECT_NEAR(capsule.hits[0].pos.y, 0, 2e-2f);
+  // Missed when the sweep is too short, and by a mask without the floor's group.
+  Hits short_sweep, other_group;
+  Physics.sweep(Ball(0.5f, Vec(0, 3, 0)), Vec(0, -1, 0), short_sweep);
+  Physics.sweep(Ball(0.5f, Vec(0, 3, 0)), Vec(0, -4, 0), other_group, 1u << 6);
+  EXPECT_TRUE(short_sweep.hits.empty());
+  EXPECT_TRUE(other_group.hits.empty());
+}
+
+TEST_F(PhysicsQueryTest, AnActorCutsOthersButNeverItself) {
+  Actor tube, box, apart;
+  tube.create(Shape(Tube(1, 2, Vec(), Vec(0, 1, 0))), 0);  // its own boxes overlap each other
+  StaticBox(box, Vec(1.5f, 0, 0), 3);
+  StaticBox(apart, Vec(20, 0, 0), 3);
+  EXPECT_TRUE(tube.cuts(~0u));
+  EXPECT_TRUE(tube.cuts(1u << 3));
+  EXPECT_FALSE(tube.cuts(1u << 4));
+  EXPECT_FALSE(apart.cuts(~0u));
+  Actor absent;
+  EXPECT_FALSE(absent.cuts(~0u));
+}
+}  // namespace
+}  // namespace Ko
