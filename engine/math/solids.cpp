@@ -2,7 +2,6 @@
 
 #include "engine/core/string.h"
 #include "engine/math/mesh_base.h"
-#include "engine/math/physics_link.h"
 #include "engine/math/text_vec.h"
 
 namespace Ko {
@@ -278,18 +277,5 @@ MatrixM &MatrixM::mirror(const PlaneM &plane) {
   Dbl d = Dot(pos - plane.pos, n);
   pos -= n * (2 * d);
   return *this;
-}
-
-// The controller's capsule.
-Controller::Controller() : actor(nullptr), radius(0), createdHeight(0), currentHeight(0), shapeOffset() {}
-
-void Controller::height(Flt newHeight) {
-  if (!actor || !CapsuleServices.hasCapsule || !CapsuleServices.hasCapsule(*actor)) return;
-  Flt h = Max(2 * radius + 0.01f, newHeight);
-  currentHeight = h;
-  if (CapsuleServices.setCapsule)
-    CapsuleServices.setCapsule(*actor, h * 0.5f - radius,
-                               Vec(shapeOffset.x, shapeOffset.y + (h - createdHeight) * 0.5f, shapeOffset.z));
-  if (CapsuleServices.resetFiltering) CapsuleServices.resetFiltering(*actor);
 }
 }  // namespace Ko

@@ -5,7 +5,6 @@
 
 #include "engine/core/exit.h"
 #include "engine/io/file.h"
-#include "engine/math/physics_link.h"
 #include "engine/physics/physics.h"
 
 namespace Ko {
@@ -778,27 +777,5 @@ Bool Actor::load(File &f) {
   ccd(r.flags & STATE_CCD);
   sleep(r.flags & STATE_SLEEP);
   return f.ok;
-}
-
-// The controller's capsule -----------------------------------------------------------------------------
-
-void LinkActorCapsules() {
-  CapsuleServices.hasCapsule = [](Actor &a) {
-    KitShape *s = a.kit() ? FirstShape(a.actor) : nullptr;
-    return s && s->getGeometryType() == KIT_GEOMETRY_CAPSULE;
-  };
-  CapsuleServices.setCapsule = [](Actor &a, Flt half_height, const Vec &local_pos) {
-    KitShape *s = a.kit() ? FirstShape(a.actor) : nullptr;
-    if (!s || s->getGeometryType() != KIT_GEOMETRY_CAPSULE) return;
-    KitGeometry g = s->getGeometry();
-    g.halfHeight = half_height;
-    s->setGeometry(g);
-    KitTransform pose = s->getLocalPose();
-    pose.p = ToKit(local_pos);
-    s->setLocalPose(pose);
-  };
-  CapsuleServices.resetFiltering = [](Actor &a) {
-    if (a.kit() && Physx.scene && a.actor->getScene()) Physx.scene->resetFiltering(*a.actor);
-  };
 }
 }  // namespace Ko

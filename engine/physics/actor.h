@@ -149,7 +149,4 @@ struct Actor {
 
   UInt generation_ = 0;  // of the physics object that made the kit actor
 };
-
-// Fills the capsule hooks of the math layer.
-void LinkActorCapsules();
 }  // namespace Ko

@@ -288,7 +288,6 @@ class Physics &Physics::create(const String &folder, Byte ctrl_stand_mode, Bool)
     Exit(u"Can't initialize physics.\nPlease make sure you have PhysX DLL files in the path specified in "
          u"'Physics.create' method.");
 
-  LinkActorCapsules();
   LinkPhysBodies();
   // The frame advances physics and releases it at shut-down.
   PhysicsServices.step = [] { Ko::Physics.step(); };

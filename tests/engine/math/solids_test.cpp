@@ -7,17 +7,8 @@
 
 #include "engine/core/string.h"
 #include "engine/math/mesh_link.h"
-#include "engine/math/physics_link.h"
 
 namespace Ko {
-// The physics kit's actor, reduced to the capsule of its first shape.
-struct Actor {
-  Bool capsule = true;
-  Flt halfHeight = 0;
-  Vec localPos;
-  Int filterResets = 0;
-};
-
 namespace {
 ::testing::AssertionResult Near(const Vec &a, const Vec &b, Flt tol = 1e-5f) {
   if (Equal(a, b, tol)) return ::testing::AssertionSuccess();
@@ -263,48 +254,6 @@ TEST(Solids, Pyramids) {
   EXPECT_FALSE(Cuts(VecD(1e9, 0, -0.01), m));    // behind the apex
   EXPECT_FALSE(Cuts(VecD(1e9 + 0.6, 0, 1), m));  // outside a side
   EXPECT_FALSE(Cuts(VecD(std::nan(""), 0, 1), m));
-}
-
-class ControllerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CapsuleServices.hasCapsule = [](Actor &a) { return a.capsule; };
-    CapsuleServices.setCapsule = [](Actor &a, Flt half, const Vec &p) {
-      a.halfHeight = half;
-      a.localPos = p;
-    };
-    CapsuleServices.resetFiltering = [](Actor &a) { ++a.filterResets; };
-  }
-  void TearDown() override { CapsuleServices = CapsuleLink(); }
-};
-
-TEST_F(ControllerTest, CapsuleGrowsUpwardFromItsBase) {
-  Controller c;
-  EXPECT_EQ(c.actor, nullptr);
-  EXPECT_EQ(c.radius, 0);
-  EXPECT_EQ(c.height(), 0);
-  c.height(5);  // not created: nothing happens
-  EXPECT_EQ(c.height(), 0);
-
-  Actor actor;
-  c.actor = &actor;
-  c.radius = 0.5f;
-  c.createdHeight = c.currentHeight = 1.8f;
-  c.shapeOffset = Vec(0.1f, 0.9f, 0);
-  c.height(2.4f);
-  EXPECT_EQ(c.height(), 2.4f);
-  EXPECT_FLOAT_EQ(actor.halfHeight, 0.7f);
-  EXPECT_TRUE(Near(actor.localPos, Vec(0.1f, 1.2f, 0)));
-  EXPECT_EQ(actor.filterResets, 1);
-
-  c.height(0.3f);  // below two radii
-  EXPECT_FLOAT_EQ(c.height(), 1.01f);
-  EXPECT_NEAR(actor.halfHeight, 0.005f, 1e-6f);
-
-  actor.capsule = false;
-  c.height(3);
-  EXPECT_FLOAT_EQ(c.height(), 1.01f);
-  EXPECT_EQ(actor.filterResets, 2);
 }
 }  // namespace
 }  // namespace Ko

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/io/file.h"
-#include "engine/math/physics_link.h"
 #include "engine/physics/physics.h"
 #include "tests/engine/physics/mesh_fixture.h"
 
@@ -336,20 +335,6 @@ TEST_F(ActorTest, TheStateRecord) {
     EXPECT_EQ(d.pos(), Vec(9, 9, 9));
     EXPECT_EQ(d.group(), 0);
   }
-}
-
-TEST_F(ActorTest, TheControllersCapsuleHooks) {
-  Actor a;
-  a.create(Capsule(0.5f, 2, Vec(), Vec(0, 1, 0)), 1);
-  ASSERT_NE(CapsuleServices.hasCapsule, nullptr);
-  EXPECT_TRUE(CapsuleServices.hasCapsule(a));
-  CapsuleServices.setCapsule(a, 2, Vec(0, 3, 0));
-  KitShape *s = Shapes(a)[0];
-  EXPECT_FLOAT_EQ(s->getGeometry().halfHeight, 2);
-  EXPECT_EQ(FromKit(s->getLocalPose().p), Vec(0, 3, 0));
-  Actor box;
-  box.create(Box(Vec(-1), Vec(1)), 1);
-  EXPECT_FALSE(CapsuleServices.hasCapsule(box));
 }
 }  // namespace
 }  // namespace Ko

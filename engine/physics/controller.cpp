@@ -1,0 +1,290 @@
+#include "engine/physics/controller.h"
+
+#include <cmath>
+
+#include "engine/core/timer.h"
+#include "engine/io/file.h"
+#include "engine/math/scalar.h"
+
+namespace Ko {
+using namespace Platform;
+
+namespace {
+constexpr Int kGroup = 30;
+constexpr Flt kJumpSeconds = 0.2f;    // no ground is looked for while a jump starts
+constexpr Flt kLateJump = 0.2f;       // seconds after losing ground that a jump still starts
+constexpr Flt kFlat = 0.9999695f;     // ground at least this flat needs nothing to stand on
+constexpr Flt kStillSpeed2 = 0.01f;   // wanted speeds up to 0.1 count as standing still
+constexpr Flt kCrouch = 0.67f;
+
+enum CONTROLLER_FLAG : Byte { CTRL_CROUCHED = 1, CTRL_ON_GROUND = 2, CTRL_JUMPING = 4 };
+
+#pragma pack(push, 1)
+struct Record {
+  Byte flags;
+  Flt radius, height, heightCur, crouchHeight, stepHeight, airTime, jumpTime;
+  Vec lastVel, groundNormal, shapeOffset, groundPos, groundHitNormal;
+};
+#pragma pack(pop)
+static_assert(sizeof(Record) == 89);
+
+KitShape *FirstShape(const Actor &a) {
+  KitShape *shape = nullptr;
+  return a.kit() && a.actor->getShapes(&shape, 1) ? shape : nullptr;
+}
+
+Bool Positive(Flt v) { return std::isfinite(v) && v > 0; }
+}  // namespace
+
+Controller &Controller::del() {
+  actor.del();
+  crouchHeight = stepHeight = 0;
+  onGround = crouched = jumping = false;
+  radius = fullHeight = heightCur = airTime = jumpTime = 0;
+  lastVel = groundNormal = shapeOffset = groundPos = groundHitNormal = Vec();
+  return *this;
+}
+
+Controller &Controller::create(Flt r, Flt h, const Vec &pos, const Vec *anchor) {
+  del();
+  radius = Max(Min((h - 0.01f) * 0.5f, r), 4 * Physics.skin);
+  stepHeight = radius;
+  fullHeight = heightCur = Max(2 * radius + 0.01f, h);
+  crouchHeight = kCrouch * fullHeight;
+  shapeOffset = anchor ? pos - *anchor : Vec();
+  actor.create(Capsule(radius, fullHeight, pos, Vec(0, 1, 0)), 1, anchor, false);
+  actor.freezeRot(true).material(&Physics.ctrlMoveMaterial).group(kGroup);
+  return *this;
+}
+
+Controller &Controller::height(Flt new_height) {
+  KitShape *shape = FirstShape(actor);
+  if (!shape || shape->getGeometryType() != KIT_GEOMETRY_CAPSULE) return *this;
+  heightCur = Max(2 * radius + 0.01f, new_height);
+  KitGeometry g = shape->getGeometry();
+  g.halfHeight = heightCur * 0.5f - radius;
+  shape->setGeometry(g);
+  // The bottom stays: the centre moves by half the change.
+  KitTransform pose = shape->getLocalPose();
+  pose.p = ToKit(Vec(shapeOffset.x, shapeOffset.y + (heightCur - fullHeight) * 0.5f, shapeOffset.z));
+  shape->setLocalPose(pose);
+  if (Physx.scene && actor.actor->getScene()) Physx.scene->resetFiltering(*actor.actor);
+  return *this;
+}
+
+Bool ControllerGroundCallback::hit(PhysHit &h) {
+  if (!h.collision) return true;
+  UInt g = h.group < 32 ? 1u << h.group : 0;
+  Flt y = h.pos.y;
+  if (minY <= y && y <= maxY &&
+      ((g & Physics.groundGroups) || ((g & Physics.slopeGroups) && h.normal.y >= Physics.minGroundNormalY))) {
+    if ((!found || h.frac < groundFrac) && !ctrl.actor.ignored(h.actor)) {
+      found = true;
+      ctrl.groundPos = h.pos;
+      ctrl.groundHitNormal = h.normal;
+      groundFrac = h.frac;
+    }
+  } else if (testBlocking && (!h.dynamic || (g & Physics.pushGroups)) && y >= minBlockY &&
+             (!blocked || h.frac < blockFrac) && Sqr(h.pos.x - x) + Sqr(h.pos.z - z) <= maxBlockDist2 &&
+             !ctrl.actor.ignored(h.actor)) {
+    blocked = true;
+    blockNormal = h.normal;
+    if (g & Physics.pushGroups) {
+      // Other controllers push only sideways.
+      blockNormal.y = 0;
+      blockNormal.normalize();
+    }
+    blockFrac = h.frac;
+  }
+  return true;
+}
+
+Bool ControllerCeilCallback::hit(PhysHit &h) {
+  if (!h.collision || ctrl.actor.ignored(h.actor)) return true;
+  found = true;
+  return false;
+}
+
+void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
+  if (!actor.is()) return;
+  const Flt dt = Flt(Time.step());
+  Vec v = velocity;
+
+  // Ground.
+  if (!actor.sleep()) {
+    if (jumping) {
+      jumpTime += dt;
+      if (jumpTime > kJumpSeconds) {
+        jumping = false;
+        jumpTime = 0;
+      }
+    } else if (Physics.updated) {
+      const Flt s = 2 * Physics.skin;
+      Vec centre = actor.pos() + shapeOffset;
+      centre.y += (heightCur - fullHeight) * 0.5f;
+      Vec d(v.x, 0, v.z);
+      d.normalize();
+      Vec move(d.x * 16 * s, -2 * s - 0.1f, d.z * 16 * s);
+      const Capsule capsule(radius - s, heightCur - 2 * s, centre, Vec(0, 1, 0));
+      const Flt feet = centre.y - heightCur * 0.5f;
+      ControllerGroundCallback ground(*this);
+      ground.minY = feet - 12 * Physics.skin;
+      ground.maxY = feet + stepHeight;
+      ground.minBlockY = feet + radius - 2 * Physics.skin;
+      ground.maxBlockDist2 = Sqr(radius + 6 * Physics.skin);
+      ground.x = centre.x;
+      ground.z = centre.z;
+      ground.testBlocking = true;
+      const UInt groups = Physics.collisionGroups(kGroup);
+      Physics.sweep(capsule, move, ground, groups);
+      if (onGround && !ground.found) {
+        // Walking off an edge: the ground may lie behind.
+        move.x = -move.x;
+        move.z = -move.z;
+        ground.testBlocking = false;
+        Physics.sweep(capsule, move, ground, groups);
+      }
+      if (ground.blocked) {
+        const Vec &n = ground.blockNormal;
+        Flt into = Dot(v, n);
+        if (into < 0) v -= n * into;
+      }
+      onGround = ground.found;
+      if (onGround) {
+        groundNormal = groundHitNormal;
+        if (groundNormal.y <= 0.01f) {
+          groundNormal.y += 1.01f;
+          groundNormal.normalize();
+        }
+      }
+    }
+    airTime = onGround ? 0 : airTime + dt;
+  }
+
+  // Velocity.
+  if (!onGround) {
+    // In the air the wanted velocity only accelerates.
+    actor.addVel(v * dt);
+    lastVel = Vec();
+  } else if (Physics.updated) {
+    Flt speed = v.length();
+    if (speed > 0 && groundNormal.y != 0) {
+      Vec along = v - Vec(0, 1, 0) * (Dot(v, groundNormal) / groundNormal.y);
+      if (jump == 0 || along.y >= 0) {
+        v = along;
+        v.setLength(speed);
+      }
+    }
+    Vec c = actor.vel();
+    // Take out what the last update asked for, and no more.
+    if (Sign(c.y) == Sign(lastVel.y)) {
+      Int before = Sign(c.y);
+      c.y -= lastVel.y;
+      if (Sign(c.y) != before) c.y = 0;
+    }
+    Vec2 h(c.x, c.z), last(lastVel.x, lastVel.z);
+    Flt l = h.length(), m = last.length();
+    if (l > 0 && m > 0) {
+      Flt k = Dot(h / l, last / m);
+      if (k > 0) h *= Max(l - k * m, 0.0f) / l;
+    }
+    Vec target(h.x + v.x, c.y + v.y, h.y + v.z);
+    lastVel = target;
+    actor.vel(target);
+  }
+
+  // Jump, also a moment after the ground went.
+  if (jump != 0 && !jumping && (onGround || airTime <= kLateJump)) {
+    actor.addVel(Vec(0, jump, 0));
+    onGround = false;
+    jumping = true;
+  }
+
+  // Crouch; standing up waits for room above.
+  if (crouch != crouched) {
+    if (crouch) {
+      height(crouchHeight);
+      crouched = true;
+    } else {
+      Vec centre = actor.pos() + shapeOffset;
+      centre.y += (heightCur - fullHeight) * 0.5f;
+      Ball top(radius, centre + Vec(0, heightCur * 0.5f - radius, 0));
+      ControllerCeilCallback ceil(*this);
+      Physics.sweep(top, Vec(0, fullHeight - heightCur, 0), ceil, Physics.collisionGroups(kGroup));
+      if (!ceil.found) {
+        height(fullHeight);
+        crouched = false;
+      }
+    }
+  }
+
+  // Standing still on a slope.
+  if (Physics.ctrlStandMode && Physics.updated) {
+    Bool standing = onGround && groundHitNormal.y < kFlat && velocity.length2() <= kStillSpeed2;
+    switch (Physics.ctrlStandMode) {
+      case 1: actor.material(standing ? &Physics.ctrlStandMaterial : &Physics.ctrlMoveMaterial); break;
+      case 2: actor.gravity(!standing); break;
+      case 3: actor.freezePosX(standing).freezePosZ(standing); break;
+      default: break;
+    }
+  }
+}
+
+Bool Controller::save(File &f) const {
+  Record r;
+  r.flags = Byte((crouched ? CTRL_CROUCHED : 0) | (onGround ? CTRL_ON_GROUND : 0) | (jumping ? CTRL_JUMPING : 0));
+  r.radius = radius;
+  r.height = fullHeight;
+  r.heightCur = heightCur;
+  r.crouchHeight = crouchHeight;
+  r.stepHeight = stepHeight;
+  r.airTime = airTime;
+  r.jumpTime = jumpTime;
+  r.lastVel = lastVel;
+  r.groundNormal = groundNormal;
+  r.shapeOffset = shapeOffset;
+  r.groundPos = groundPos;
+  r.groundHitNormal = groundHitNormal;
+  f.putUInt(0);
+  f.put(&r, sizeof(r));
+  return actor.save(f) && f.ok;
+}
+
+Bool Controller::load(File &f) {
+  del();
+  UInt version = 1;
+  f.getUInt(version);
+  Record r;
+  // A capsule that cannot be made is a damaged record, not a reason to end the program.
+  if (!f.ok || version != 0 || !f.get(&r, sizeof(r)) || !Positive(r.radius) || !Positive(r.height) ||
+      r.height < 2 * r.radius || !Physics.created()) {
+    del();
+    return false;
+  }
+  crouched = r.flags & CTRL_CROUCHED;
+  onGround = r.flags & CTRL_ON_GROUND;
+  jumping = r.flags & CTRL_JUMPING;
+  radius = r.radius;
+  fullHeight = r.height;
+  heightCur = r.heightCur;
+  crouchHeight = r.crouchHeight;
+  stepHeight = r.stepHeight;
+  airTime = r.airTime;
+  jumpTime = r.jumpTime;
+  lastVel = r.lastVel;
+  groundNormal = r.groundNormal;
+  shapeOffset = r.shapeOffset;
+  groundPos = r.groundPos;
+  groundHitNormal = r.groundHitNormal;
+  const Vec origin;
+  actor.create(Capsule(radius, fullHeight, shapeOffset, Vec(0, 1, 0)), 1, &origin, false);
+  if (!actor.load(f)) {
+    del();
+    return false;
+  }
+  // The state record keeps no material; a controller walks in the move material.
+  actor.material(&Physics.ctrlMoveMaterial).group(kGroup);
+  height(heightCur);
+  return true;
+}
+}  // namespace Ko
