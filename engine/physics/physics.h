@@ -114,7 +114,7 @@ class CpuDispatcherClass : public Platform::KitCpuDispatcher {
 
 class EventCallbackClass : public Platform::KitSimulationEventCallback {
  public:
-  void onConstraintBreak(void *, UInt) override {}
+  void onConstraintBreak(Platform::KitConstraintInfo *, UInt) override {}
   void onWake(Platform::KitRigidActor **, UInt) override {}
   void onSleep(Platform::KitRigidActor **, UInt) override {}
   // Hands the pair's contact points (at most 32) to the physics' contact callback.

@@ -175,11 +175,13 @@ KitPhysics *KitCreatePhysics(UInt version, KitFoundation &foundation, const KitT
 void KitRegisterArticulations(KitPhysics &) {}
 void KitRegisterHeightFields(KitPhysics &) {}
 
-// Scenes first (they let go of their actors), then actors, then materials.
+// Scenes first (they let go of their actors), then joints, actors and materials.
 void KitPhysics::release() {
   KitLock lock(KitMutex());
   if (g_registry) {
+    // Scenes first: their actors leave, and the joints' constraints with them.
     while (!g_registry->scenes.empty()) g_registry->scenes.back()->release();
+    while (!g_registry->joints.empty()) KitRegistry::DeleteJoint(g_registry->joints.back());
     while (!g_registry->actors.empty()) g_registry->actors.back()->release();
     while (!g_registry->materials.empty()) {
       KitMaterial *material = g_registry->materials.back();
@@ -656,6 +658,7 @@ KitRigidActor::~KitRigidActor() {
 void KitRigidActor::release() {
   KitLock lock(KitMutex());
   KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), release());
+  KitRegistry::JointsLose(*this);
   if (scene_) scene_->removeActor(*this);
   if (g_registry) KitRegistry::Remove(g_registry->actors, this);
   delete this;
@@ -1034,6 +1037,7 @@ void KitRigidDynamic::setCMassLocalPose(const KitTransform &pose) {
   body->setWorldTransform(actor * Bt(cmass_));
   body->setInterpolationWorldTransform(interpolated * Bt(cmass_));
   rebuild();
+  KitRegistry::JointsFollow(*this);
 }
 
 namespace {
@@ -1610,6 +1614,7 @@ Bool KitScene::addActor(KitRigidActor &actor) {
   bt_->world.addRigidBody(KitRegistry::Body(actor), -1, -1);
   actor.applyBodyState();
   ++actors_count_;
+  KitRegistry::JointsFollow(actor);
   return true;
 }
 
@@ -1635,6 +1640,7 @@ void KitScene::removeActor(KitRigidActor &actor) {
   actor.scene_ = nullptr;
   actor.applyBodyState();
   --actors_count_;
+  KitRegistry::JointsFollow(actor);
 }
 
 void KitScene::resetFiltering(KitRigidActor &actor) {
@@ -1716,6 +1722,7 @@ Bool KitScene::fetchResults(Bool block) {
   finishStep();
   // Writes from the report callbacks wait until every report is out.
   ++g_registry->busy;
+  KitRegistry::JointsFetched(*this, events_);
   deliverReports();
   --g_registry->busy;
   KitRegistry::ApplyDeferred();
@@ -1732,7 +1739,9 @@ void KitScene::runStep(Flt elapsed) {
     body->has_target_ = false;
   }
   bt_->targets.clear();
+  KitRegistry::JointsBeforeStep(*this, elapsed);
   bt_->world.stepSimulation(elapsed, 0, elapsed);
+  KitRegistry::JointsAfterStep(*this);
 }
 
 void KitScene::forgetTouches(KitRigidActor &actor) {

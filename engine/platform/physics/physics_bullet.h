@@ -399,6 +399,7 @@ enum KIT_LOCK_FLAG : Byte {
 };
 
 class KitScene;
+class KitPhysics;
 
 class KitRigidActor {
  public:
@@ -531,6 +532,226 @@ class KitRigidDynamic : public KitRigidActor {
   KitTransform target_;
 };
 
+// Joints -------------------------------------------------------------------------------------
+//
+// A joint ties two actors, or an actor and the world, at a frame in each actor's space (in the
+// world's for the world side). A frame is an origin with its x axis and y axis (z = x cross y);
+// joints keep every value they are given and return it as given. Joints act once both actors are
+// in one scene; at least one must be a rigid dynamic body. Creating, changing (other than the
+// break values) and releasing a joint wait while a step runs. Every step compares the force and
+// torque each joint took with its break values: a joint above them stops acting, reports broken
+// after the step's results are fetched, and reaches the scene's onConstraintBreak.
+
+struct KitFrame {
+  KitVec origin;
+  KitVec axis{1, 0, 0};    // x
+  KitVec normal{0, 1, 0};  // y
+};
+
+enum KIT_JOINT_TYPE : Byte {
+  KIT_JOINT_FIXED,
+  KIT_JOINT_REVOLUTE,  // turns about x
+  KIT_JOINT_PRISMATIC,  // slides along x
+  KIT_JOINT_DISTANCE,
+  KIT_JOINT_D6,
+};
+
+enum KIT_CONSTRAINT_FLAG : UShort {
+  KIT_CONSTRAINT_BROKEN = 1,
+  KIT_CONSTRAINT_COLLISION_ENABLED = 8,  // the two actors still collide with each other
+};
+
+struct KitJointLimitParameters {
+  Flt restitution = 0, bounceThreshold = 0, stiffness = 0, damping = 0, contactDistance = 0;
+};
+// Angles in radians about the joint's axis, lower <= upper.
+struct KitJointAngularLimitPair : KitJointLimitParameters {
+  Flt upper = 0, lower = 0;
+  KitJointAngularLimitPair() = default;
+  KitJointAngularLimitPair(Flt lower, Flt upper, Flt contact_distance = -1);
+  Bool isValid() const;
+};
+struct KitJointLinearLimitPair : KitJointLimitParameters {
+  Flt upper = 0, lower = 0;
+  KitJointLinearLimitPair() = default;
+  KitJointLinearLimitPair(const KitTolerancesScale &scale, Flt lower, Flt upper, Flt contact_distance = -1);
+  Bool isValid() const;
+};
+// Half angles of a cone about y and z, each in (0, pi).
+struct KitJointLimitCone : KitJointLimitParameters {
+  Flt yAngle = 0, zAngle = 0;
+  KitJointLimitCone() = default;
+  KitJointLimitCone(Flt y_angle, Flt z_angle, Flt contact_distance = -1);
+  Bool isValid() const;
+};
+
+class KitJoint {
+ public:
+  KIT_JOINT_TYPE getConcreteType() const { return type_; }
+  void getActors(KitRigidActor *&actor0, KitRigidActor *&actor1) const;
+  // Actor 0 or 1; the second actor's frame is in the world's space without one.
+  const KitFrame &getLocalPose(Int actor) const { return frames_[actor ? 1 : 0]; }
+  // Negative or non-finite values are refused; FLT_MAX never breaks. The write queues while a
+  // step runs.
+  void setBreakForce(Flt force, Flt torque);
+  void getBreakForce(Flt &force, Flt &torque) const;
+  UShort getConstraintFlags() const { return flags_; }
+  void setConstraintFlag(KIT_CONSTRAINT_FLAG flag, Bool on);
+  void release();
+
+  void *userData = nullptr;
+
+ protected:
+  friend struct KitRegistry;
+  friend class KitScene;
+  friend class KitRigidActor;
+  KitJoint(KIT_JOINT_TYPE type, KitRigidActor *actor0, const KitFrame &frame0, KitRigidActor *actor1,
+           const KitFrame &frame1);
+  virtual ~KitJoint();
+  // The Bullet constraint anew from the values, in the world when both actors are in the scene.
+  void rebuild();
+  void drop();  // out of the world, constraint deleted
+  virtual void *make(void *body0, void *body1, const void *frame0, const void *frame1) = 0;
+  virtual void beforeStep(Flt) {}
+
+  KIT_JOINT_TYPE type_;
+  KitRigidActor *actors_[2];
+  KitFrame frames_[2];
+  Flt break_force_, break_torque_;
+  UShort flags_ = 0;
+  Bool broken_in_step_ = false;  // found by the step, reported when it is fetched
+  void *bt_ = nullptr;           // btTypedConstraint
+  void *feedback_ = nullptr;     // btJointFeedback
+  KitScene *scene_ = nullptr;    // whose world holds the constraint
+  Int slot_ = -1;
+};
+
+class KitFixedJoint : public KitJoint {
+ private:
+  friend struct KitRegistry;
+  using KitJoint::KitJoint;
+  void *make(void *body0, void *body1, const void *frame0, const void *frame1) override;
+};
+
+enum KIT_REVOLUTE_FLAG : UShort {
+  KIT_REVOLUTE_LIMIT_ENABLED = 1,
+  KIT_REVOLUTE_DRIVE_ENABLED = 2,
+  KIT_REVOLUTE_DRIVE_FREESPIN = 4,
+};
+
+class KitRevoluteJoint : public KitJoint {
+ public:
+  // Refused unless valid.
+  void setLimit(const KitJointAngularLimitPair &limit);
+  const KitJointAngularLimitPair &getLimit() const { return limit_; }
+  UShort getRevoluteJointFlags() const { return revolute_flags_; }
+  void setRevoluteJointFlag(KIT_REVOLUTE_FLAG flag, Bool on);
+  void setRevoluteJointFlags(UShort flags);
+  void setDriveVelocity(Flt velocity);
+  Flt getDriveVelocity() const { return drive_velocity_; }
+  // The drive's impulse in a step is this times the step's length.
+  void setDriveForceLimit(Flt limit);
+  Flt getDriveForceLimit() const { return drive_force_limit_; }
+  void setDriveGearRatio(Flt ratio);
+  Flt getDriveGearRatio() const { return drive_gear_ratio_; }
+
+ private:
+  friend struct KitRegistry;
+  using KitJoint::KitJoint;
+  void *make(void *body0, void *body1, const void *frame0, const void *frame1) override;
+  void beforeStep(Flt elapsed) override;
+  KitJointAngularLimitPair limit_{-3.14159265f / 2, 3.14159265f / 2};
+  UShort revolute_flags_ = 0;
+  Flt drive_velocity_ = 0, drive_force_limit_ = 3.402823466e38f, drive_gear_ratio_ = 1;
+};
+
+enum KIT_PRISMATIC_FLAG : UShort { KIT_PRISMATIC_LIMIT_ENABLED = 2 };
+
+class KitPrismaticJoint : public KitJoint {
+ public:
+  void setLimit(const KitJointLinearLimitPair &limit);
+  const KitJointLinearLimitPair &getLimit() const { return limit_; }
+  UShort getPrismaticJointFlags() const { return prismatic_flags_; }
+  void setPrismaticJointFlag(KIT_PRISMATIC_FLAG flag, Bool on);
+
+ private:
+  friend struct KitRegistry;
+  using KitJoint::KitJoint;
+  void *make(void *body0, void *body1, const void *frame0, const void *frame1) override;
+  KitJointLinearLimitPair limit_;
+  UShort prismatic_flags_ = 0;
+};
+
+enum KIT_DISTANCE_FLAG : UShort {
+  KIT_DISTANCE_MAX_ENABLED = 2,
+  KIT_DISTANCE_MIN_ENABLED = 4,
+  KIT_DISTANCE_SPRING_ENABLED = 8,
+};
+
+// Keeps the distance between the two frames' origins within its range; with the spring the
+// range is held softly.
+class KitDistanceJoint : public KitJoint {
+ public:
+  void setMinDistance(Flt distance);
+  Flt getMinDistance() const { return min_; }
+  void setMaxDistance(Flt distance);
+  Flt getMaxDistance() const { return max_; }
+  void setStiffness(Flt stiffness);
+  Flt getStiffness() const { return stiffness_; }
+  void setDamping(Flt damping);
+  Flt getDamping() const { return damping_; }
+  UShort getDistanceJointFlags() const { return distance_flags_; }
+  void setDistanceJointFlag(KIT_DISTANCE_FLAG flag, Bool on);
+  void setDistanceJointFlags(UShort flags);
+
+ private:
+  friend struct KitRegistry;
+  using KitJoint::KitJoint;
+  void *make(void *body0, void *body1, const void *frame0, const void *frame1) override;
+  Flt min_ = 0, max_ = 0, stiffness_ = 0, damping_ = 0;
+  UShort distance_flags_ = KIT_DISTANCE_MAX_ENABLED;
+};
+
+enum KIT_D6_AXIS : Byte { KIT_D6_X, KIT_D6_Y, KIT_D6_Z, KIT_D6_TWIST, KIT_D6_SWING1, KIT_D6_SWING2, KIT_D6_AXES };
+enum KIT_D6_MOTION : Byte { KIT_D6_LOCKED, KIT_D6_LIMITED, KIT_D6_FREE };
+
+// Each axis locked, limited or free: the linear ones along x, y and z, the twist about x, the
+// swings about y and z. Every axis starts locked.
+class KitD6Joint : public KitJoint {
+ public:
+  void setMotion(KIT_D6_AXIS axis, KIT_D6_MOTION motion);
+  KIT_D6_MOTION getMotion(KIT_D6_AXIS axis) const { return motion_[axis < KIT_D6_AXES ? axis : 0]; }
+  // The limit of the limited linear axes: each within +-extent.
+  void setLinearLimit(Flt extent);
+  Flt getLinearLimit() const { return linear_limit_; }
+  void setTwistLimit(const KitJointAngularLimitPair &limit);
+  const KitJointAngularLimitPair &getTwistLimit() const { return twist_limit_; }
+  void setSwingLimit(const KitJointLimitCone &limit);
+  const KitJointLimitCone &getSwingLimit() const { return swing_limit_; }
+
+ private:
+  friend struct KitRegistry;
+  using KitJoint::KitJoint;
+  void *make(void *body0, void *body1, const void *frame0, const void *frame1) override;
+  KIT_D6_MOTION motion_[KIT_D6_AXES] = {};
+  Flt linear_limit_ = 3.402823466e38f;
+  KitJointAngularLimitPair twist_limit_{-3.14159265f / 2, 3.14159265f / 2};
+  KitJointLimitCone swing_limit_{3.14159265f / 2, 3.14159265f / 2};
+};
+
+// Null, with an error, for a missing first actor, two actors that are not rigid dynamic bodies,
+// the same actor twice, or a frame that is not finite or has no axes.
+KitFixedJoint *KitFixedJointCreate(KitPhysics &physics, KitRigidActor *actor0, const KitFrame &frame0,
+                                   KitRigidActor *actor1, const KitFrame &frame1);
+KitRevoluteJoint *KitRevoluteJointCreate(KitPhysics &physics, KitRigidActor *actor0, const KitFrame &frame0,
+                                         KitRigidActor *actor1, const KitFrame &frame1);
+KitPrismaticJoint *KitPrismaticJointCreate(KitPhysics &physics, KitRigidActor *actor0, const KitFrame &frame0,
+                                           KitRigidActor *actor1, const KitFrame &frame1);
+KitDistanceJoint *KitDistanceJointCreate(KitPhysics &physics, KitRigidActor *actor0, const KitFrame &frame0,
+                                         KitRigidActor *actor1, const KitFrame &frame1);
+KitD6Joint *KitD6JointCreate(KitPhysics &physics, KitRigidActor *actor0, const KitFrame &frame0,
+                             KitRigidActor *actor1, const KitFrame &frame1);
+
 // Contacts and events --------------------------------------------------------------------------
 
 // What the pair filter sees of each object.
@@ -617,10 +838,18 @@ struct KitTriggerPair {
   UShort status = 0;  // KIT_PAIR_NOTIFY_TOUCH_FOUND or _LOST
 };
 
+class KitJoint;
+// A joint that broke in the step.
+struct KitConstraintInfo {
+  KitJoint *joint = nullptr;
+  void *externalReference = nullptr;  // the joint's user data
+  UInt type = 0;                      // its KIT_JOINT_TYPE
+};
+
 // Called from inside fetchResults, on the fetching thread.
 class KitSimulationEventCallback {
  public:
-  virtual void onConstraintBreak(void *constraints, UInt count) = 0;
+  virtual void onConstraintBreak(KitConstraintInfo *constraints, UInt count) = 0;
   virtual void onWake(KitRigidActor **actors, UInt count) = 0;
   virtual void onSleep(KitRigidActor **actors, UInt count) = 0;
   virtual void onContact(const KitContactPairHeader &header, const KitContactPair *pairs, UInt count) = 0;
@@ -836,6 +1065,8 @@ class KitPhysics {
   // Meshes alive.
   UInt getNbConvexMeshes() const;
   UInt getNbTriangleMeshes() const;
+  // Joints alive.
+  UInt getNbJoints() const;
   const KitTolerancesScale &getTolerancesScale() const { return scale_; }
   KitFoundation &getFoundation() const { return *foundation_; }
   void release();

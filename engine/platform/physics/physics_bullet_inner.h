@@ -56,6 +56,7 @@ struct KitRegistry {
   std::vector<KitMaterial *> materials;
   std::vector<KitConvexMesh *> convex_meshes;
   std::vector<KitTriangleMesh *> triangle_meshes;
+  std::vector<KitJoint *> joints;
   Int busy = 0;  // scenes whose step runs or whose reports are being delivered
   std::vector<std::function<void()>> deferred;  // writes waiting for the running step
 
@@ -121,8 +122,25 @@ struct KitRegistry {
   static Bool StepDone(const KitScene &scene);
   // Held by the step while it runs and by readers of the Bullet world.
   static std::shared_mutex &Access(const KitScene &scene);
+  static const KitTransform &CMass(const KitRigidActor &actor) { return actor.cmass_; }
   static KitShape *const *Shapes(const KitRigidActor &actor) { return actor.shapes_; }
   static Int ShapeCount(const KitRigidActor &actor) { return actor.shapes_count_; }
+  // Joints: changes wait for every scene's step; a joint follows its actors into and out of
+  // scenes and mass frames, breaks when an actor goes, and is checked after every step.
+  static void WaitForSteps();
+  template <typename J>
+  static J *NewJoint(KIT_JOINT_TYPE type, KitRigidActor *a, const KitFrame &fa, KitRigidActor *b, const KitFrame &fb) {
+    J *joint = new J(type, a, fa, b, fb);
+    Add(g_registry->joints, static_cast<KitJoint *>(joint));
+    return joint;
+  }
+  static void DeleteJoint(KitJoint *joint);
+  static void Rebuild(KitJoint &joint);
+  static void JointsFollow(const KitRigidActor &actor);
+  static void JointsLose(const KitRigidActor &actor);
+  static void JointsBeforeStep(KitScene &scene, Flt elapsed);
+  static void JointsAfterStep(KitScene &scene);  // on the stepping thread
+  static void JointsFetched(KitScene &scene, KitSimulationEventCallback *events);
   // Where shape i of the actor is, from its body's pose.
   static btTransform ShapePose(const KitRigidActor &actor, Int i) {
     const btTransform &body = Body(actor)->getWorldTransform();

@@ -57,7 +57,7 @@ struct Events : KitSimulationEventCallback {
     std::vector<KitContactPair> pairs;
     std::thread::id thread;
   };
-  void onConstraintBreak(void *, UInt) override {}
+  void onConstraintBreak(KitConstraintInfo *, UInt) override {}
   void onWake(KitRigidActor **, UInt) override {}
   void onSleep(KitRigidActor **, UInt) override {}
   void onContact(const KitContactPairHeader &header, const KitContactPair *pairs, UInt count) override {
