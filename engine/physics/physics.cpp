@@ -11,6 +11,7 @@
 #include "engine/math/orient.h"
 #include "engine/math/physics_link.h"
 #include "engine/physics/actor.h"
+#include "engine/physics/destruct_mesh.h"
 #include "engine/physics/phys_body.h"
 
 namespace Ko {
@@ -449,6 +450,11 @@ Cache<PhysMtrl> PhysMtrls("Physics Material", 64, [](PhysMtrl &material, const S
 template <> Cache<PhysMtrl> &CacheOf<PhysMtrl>() { return PhysMtrls; }
 Cache<PhysBody> PhysBodies("PhysBody", 64, [](PhysBody &body, const String &name) { return body.load(name); });
 template <> Cache<PhysBody> &CacheOf<PhysBody>() { return PhysBodies; }
+// Destructible pieces hold physical meshes too.
+Cache<DestructMesh> DestructMeshes("Destruct Mesh", 16, [](DestructMesh &mesh, const String &name) {
+  return mesh.load(name);
+});
+template <> Cache<DestructMesh> &CacheOf<DestructMesh>() { return DestructMeshes; }
 void LinkPhysBodies() {
   PhysBodyServices.bodies = &PhysBodies;
   PhysBodyServices.box = [](const PhysBody &body, const Matrix &matrix, Box &box) { return body.boxUnder(matrix, box); };
