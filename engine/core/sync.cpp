@@ -117,6 +117,8 @@ void ReadWriteSync::leaveRead() {
     if (i < 0) return;
     if (--readers_[i].count > 0) return;
     readers_.remove(i);
+    // Only a waiting writer needs to hear of it.
+    if (!waiting_writers_) return;
   }
   left_.signal();
 }
@@ -125,17 +127,21 @@ void ReadWriteSync::enterWrite() {
   write_.enter();
   ULong me = SyncLock::CurrentThread();
   for (;;) {
-    Bool others = false;
     {
       SyncLocker guard(lock_);
+      Bool others = false;
       for (Int i = 0; i < readers_.count(); ++i)
         if (readers_[i].thread != me) {
           others = true;
           break;
         }
+      if (!others) return;
+      // Counted under the lock the readers leave under, so none leaves unheard.
+      ++waiting_writers_;
     }
-    if (!others) return;
     left_.wait();
+    SyncLocker guard(lock_);
+    --waiting_writers_;
   }
 }
 

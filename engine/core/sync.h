@@ -218,8 +218,9 @@ class ReadWriteSync {
 
   SyncLock lock_;    // guards readers_
   SyncLock write_;   // held by the writer; a new reader passes it once
-  SyncEvent left_;   // a reader's count reached 0
+  SyncEvent left_;   // a reader's count reached 0 while a writer waited
   Memc<Reader> readers_;
+  Int waiting_writers_ = 0;  // under lock_
 };
 
 // Atomic operations on plain 32-bit values; each returns the value before.

@@ -818,8 +818,11 @@ void KitRigidActor::refilter() {
 
 KitTransform KitRigidActor::getGlobalPose() const {
   KitLock lock(KitMutex());
-  if (scene_ && scene_->stepping_) return Kit(Bt(seen_pose_) * Bt(cmass_).inverse());
-  return Kit(KitRegistry::Body(*this)->getWorldTransform() * Bt(cmass_).inverse());
+  // Static actors keep their mass frame at the origin: the body's pose is the actor's.
+  const Bool plain = cmass_.q.w == 1 && cmass_.p.x == 0 && cmass_.p.y == 0 && cmass_.p.z == 0;
+  if (scene_ && scene_->stepping_) return plain ? seen_pose_ : Kit(Bt(seen_pose_) * Bt(cmass_).inverse());
+  const btTransform &body = KitRegistry::Body(*this)->getWorldTransform();
+  return Kit(plain ? body : body * Bt(cmass_).inverse());
 }
 
 void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {

@@ -10,6 +10,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <cstring>
 #include <memory>
 
@@ -43,13 +45,12 @@ class QueryScope {
       if (KitRegistry::StepDone(scene)) break;
       lock_.unlock();  // another step began meanwhile
     }
-    access_ = std::shared_lock<std::shared_mutex>(KitRegistry::Access(scene));
+    // Holding KitMutex with the step done, no step can start until the query ends.
     if (g_registry) ++g_registry->busy;
     stack_ = &t_stacks.enter();
   }
   ~QueryScope() {
     t_stacks.leave();
-    access_.unlock();
     if (g_registry) {
       --g_registry->busy;
       KitRegistry::ApplyDeferred();
@@ -59,7 +60,6 @@ class QueryScope {
 
  private:
   std::unique_lock<std::recursive_mutex> lock_;
-  std::shared_lock<std::shared_mutex> access_;
   btAlignedObjectArray<const btDbvtNode *> *stack_ = nullptr;
 };
 
@@ -221,17 +221,21 @@ struct RayHits : btCollisionWorld::RayResultCallback {
             r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1};
     m_collisionObject = r.m_collisionObject;
     if (multiple) {
-      found.push_back(f);
+      more.push_back(f);
       return m_closestHitFraction;
     }
-    found.clear();
-    found.push_back(f);
+    nearest = f;
+    has = true;
     m_closestHitFraction = r.m_hitFraction;
     return m_closestHitFraction;
   }
-  Bool multiple;
+  Int count() const { return multiple ? more.size() : has ? 1 : 0; }
+  const Found &at(Int i) const { return multiple ? more[i] : nearest; }
+
+  Bool multiple, has = false;
   btTransform pose;
-  btAlignedObjectArray<Found> found;
+  Found nearest;
+  btAlignedObjectArray<Found> more;
 };
 
 struct SweepHits : btCollisionWorld::ConvexResultCallback {
@@ -369,20 +373,58 @@ template <typename F> struct LeafPolicy : btDbvt::ICollide {
   F &f;
 };
 
+// The leaves a ray crosses, nearest boxes first; `f` returns how far the ray still reaches, so
+// that nodes beyond the nearest hit so far are never opened.
 template <typename F>
-void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, const btVector3 &to,
-               btAlignedObjectArray<const btDbvtNode *> &stack, F f) {
+void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, const btVector3 &dir, btScalar length, F f) {
   auto *broadphase = static_cast<const btDbvtBroadphase *>(world.getBroadphase());
-  btVector3 dir = (to - from);
-  btScalar length = dir.length();
-  if (length > 0) dir /= length;
-  btVector3 inverse(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0], dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
-                    dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
-  unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
-  LeafPolicy<F> policy(f);
-  const btVector3 zero(0, 0, 0);
-  for (const btDbvt &set : broadphase->m_sets)
-    set.rayTestInternal(set.m_root, from, to, inverse, signs, length, zero, zero, stack, policy);
+  const btVector3 inverse(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
+                          dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
+                          dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
+  const unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+  btScalar reach = length;
+  auto enter = [&](const btDbvtNode *node, btScalar &at) {
+    btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    at = 1;
+    return btRayAabb2(from, inverse, signs, bounds, at, 0, reach);
+  };
+  // Deep trees go on to the heap.
+  constexpr Int kInline = 128;
+  const btDbvtNode *inline_stack[kInline];
+  std::vector<const btDbvtNode *> deep;
+  for (const btDbvt &set : broadphase->m_sets) {
+    btScalar at;
+    if (!set.m_root || !enter(set.m_root, at)) continue;
+    const btDbvtNode **stack = inline_stack;
+    Int depth = 0, room = kInline;
+    stack[depth++] = set.m_root;
+    while (depth) {
+      const btDbvtNode *node = stack[--depth];
+      if (node->isleaf()) {
+        reach = std::min(reach, f(node));
+        if (reach < 0) return;  // the query is over
+        continue;
+      }
+      btScalar near0, near1;
+      Bool in0 = enter(node->childs[0], near0), in1 = enter(node->childs[1], near1);
+      if (depth + 2 > room) {
+        deep.assign(stack, stack + depth);
+        deep.resize(size_t(room) * 2);
+        stack = deep.data();
+        room = Int(deep.size());
+      }
+      // The nearer child goes on top, so it is opened first.
+      if (in0 && in1) {
+        Bool first_near = near0 <= near1;
+        stack[depth++] = node->childs[first_near ? 1 : 0];
+        stack[depth++] = node->childs[first_near ? 0 : 1];
+      } else if (in0) {
+        stack[depth++] = node->childs[0];
+      } else if (in1) {
+        stack[depth++] = node->childs[1];
+      }
+    }
+  }
 }
 
 template <typename F>
@@ -403,7 +445,7 @@ Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance
   hits.nbTouches = 0;
   if (!Finite(origin) || !Finite(unitDir) || !(distance >= 0) || !std::isfinite(distance)) return false;
   QueryScope scope(*this);
-  const btVector3 from = Bt(origin), dir = Bt(unitDir), to = from + dir * distance;
+  const btVector3 from = Bt(origin), dir = Bt(unitDir);
   if (distance <= 0) {
     // A ray without length hits what holds its start.
     Results<KitRaycastHit> results(hits, filter, callback, 0);
@@ -427,31 +469,35 @@ Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance
     });
     return results.any();
   }
-  const btTransform from_pose(btQuaternion::getIdentity(), from), to_pose(btQuaternion::getIdentity(), to);
+  const btTransform from_pose(btQuaternion::getIdentity(), from);
   Results<KitRaycastHit> results(hits, filter, callback, distance);
   const Bool multiple = hit_flags & KIT_HIT_MESH_MULTIPLE;
-  RayLeaves(KitRegistry::World(*this), from, to, scope.stack(), [&](const btDbvtNode *leaf) {
-    const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
-    if (!actor) return;
+  RayLeaves(KitRegistry::World(*this), from, dir, distance, [&](const btDbvtNode *leaf) -> btScalar {
+    const KitRigidActor *actor = LeafActor(leaf);
+    if (!actor) return results.limit();
     btRigidBody *body = KitRegistry::Body(*actor);
     EachShape(*actor, filter, callback, hit_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
       btTransform pose = KitRegistry::ShapePose(*actor, i);
-      btScalar limit = distance > 0 ? btScalar(results.limit() / distance) : 1;
-      RayHits found(multiple, std::min<btScalar>(limit, 1), pose);
-      btCollisionWorld::rayTestSingle(from_pose, to_pose, body, KitRegistry::Shape(shape), pose, found);
-      for (int k = 0; k < found.found.size(); ++k) {
+      // Hits beyond the nearest block so far cannot count: the ray ends there.
+      const btScalar reach = std::min<btScalar>(results.limit(), distance);
+      const btTransform end(btQuaternion::getIdentity(), from + dir * reach);
+      RayHits found(multiple, 1, pose);
+      btCollisionWorld::rayTestSingle(from_pose, end, body, KitRegistry::Shape(shape), pose, found);
+      for (Int k = 0, n = found.count(); k < n; ++k) {
+        const RayHits::Found &f = found.at(k);
         KitRaycastHit hit;
         hit.actor = const_cast<KitRigidActor *>(actor);
         hit.shape = const_cast<KitShape *>(&shape);
         hit.flags = Kept(flags);
-        hit.distance = found.found[k].fraction * distance;
+        hit.distance = f.fraction * reach;
         hit.position = Kit(from + dir * hit.distance);
-        hit.normal = Kit(found.found[k].normal.length2() > 0 ? found.found[k].normal.normalized() : -dir);
-        FinishHit(hit, shape, pose, found.found[k].triangle, &dir);
+        hit.normal = Kit(f.normal.length2() > 0 ? f.normal.normalized() : -dir);
+        FinishHit(hit, shape, pose, f.triangle, &dir);
         if (!results.add(hit, type)) return false;
       }
       return true;
     });
+    return results.stopped() ? btScalar(-1) : btScalar(results.limit());
   });
   return results.any();
 }

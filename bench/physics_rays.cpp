@@ -1,0 +1,167 @@
+// Closest-hit rays: 10,000 rays down onto 1,000 boxes standing on a triangle-mesh floor, through
+// Physics::ray with a hit record (the physics lock, the kit's filter and per-shape tests, the hit
+// record with the floor's true triangle normal) against Bullet's rayTest with its closest-hit
+// callback on the same scene built directly. "ratio" is the wrapper's quickest run over Bullet's
+// (target: at most 1.25); both sides must hit the same number of times.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <vector>
+
+#include "engine/physics/actor.h"
+#include "engine/physics/physics.h"
+
+namespace {
+using namespace Ko;
+using namespace Ko::Platform;
+
+constexpr int kRays = 10000, kBoxes = 1000, kGrid = 32;  // the floor: 32 x 32 quads
+constexpr float kFloor = 50;                              // half its side
+constexpr int kPasses = 5;                                // over each scene; the quickest counts
+
+double Now() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+struct Scene {
+  std::vector<btVector3> floor_points;
+  std::vector<int> floor_indices;
+  std::vector<btVector3> boxes;  // centres of 1 m boxes on the floor
+  std::vector<btVector3> starts;  // rays go 40 m straight down from there
+};
+
+const Scene &TheScene() {
+  static const Scene scene = [] {
+    Scene s;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> across(-kFloor, kFloor), height(0, 0.5f);
+    for (int z = 0; z <= kGrid; ++z)
+      for (int x = 0; x <= kGrid; ++x)
+        s.floor_points.push_back(btVector3(-kFloor + 2 * kFloor * x / kGrid, height(rng), -kFloor + 2 * kFloor * z / kGrid));
+    for (int z = 0; z < kGrid; ++z)
+      for (int x = 0; x < kGrid; ++x) {
+        int a = z * (kGrid + 1) + x, b = a + 1, c = a + kGrid + 1, d = c + 1;
+        s.floor_indices.insert(s.floor_indices.end(), {a, c, b, b, c, d});
+      }
+    for (int i = 0; i < kBoxes; ++i) s.boxes.push_back(btVector3(across(rng), 1.5f, across(rng)));
+    for (int i = 0; i < kRays; ++i) s.starts.push_back(btVector3(across(rng), 30, across(rng)));
+    return s;
+  }();
+  return scene;
+}
+
+double RunWrapper(int &hits) {
+  const Scene &s = TheScene();
+  Physics.create(u"Bin", 1, false);
+  std::vector<KitVec> points;
+  for (const btVector3 &p : s.floor_points) points.push_back({p.x(), p.y(), p.z()});
+  KitTriangleMeshDesc desc;
+  desc.points = {UInt(points.size()), UInt(sizeof(KitVec)), points.data()};
+  desc.triangles = {UInt(s.floor_indices.size() / 3), UInt(3 * sizeof(int)), s.floor_indices.data()};
+  OutputStream cooked;
+  Physx.cooking[1]->cookTriangleMesh(desc, cooked);
+  InputStream in(cooked.data, UInt(cooked.size));
+  KitTriangleMesh *mesh = Physx.physics->createTriangleMesh(in);
+  KitRigidStatic *floor = Physx.physics->createRigidStatic(KitTransform());
+  floor->createShape(KitGeometry::TriangleMesh(mesh), *Physics.defaultMaterial.kit(),
+                     KIT_SHAPE_SIMULATION | KIT_SHAPE_SCENE_QUERY | KIT_SHAPE_VISUALIZATION)
+      ->setQueryFilterData({1, 0, 0, 0});
+  Physx.scene->addActor(*floor);
+  std::vector<Actor> boxes(kBoxes);
+  for (int i = 0; i < kBoxes; ++i) {
+    Vec c(s.boxes[size_t(i)].x(), s.boxes[size_t(i)].y(), s.boxes[size_t(i)].z());
+    boxes[size_t(i)].create(Box(c - Vec(0.5f), c + Vec(0.5f)), 0);
+  }
+
+  double seconds = 1e30;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    hits = 0;
+    PhysHit hit;
+    double start = Now();
+    for (const btVector3 &p : s.starts) hits += Physics.ray(Vec(p.x(), p.y(), p.z()), Vec(0, -40, 0), &hit);
+    seconds = std::min(seconds, Now() - start);
+  }
+  for (Actor &a : boxes) a.del();
+  floor->release();
+  mesh->release();
+  Physics.del();
+  return seconds;
+}
+
+double RunBullet(int &hits) {
+  const Scene &s = TheScene();
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher(&configuration);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+  btTriangleIndexVertexArray vertices(int(s.floor_indices.size() / 3), const_cast<int *>(s.floor_indices.data()),
+                                      3 * sizeof(int), int(s.floor_points.size()),
+                                      const_cast<btScalar *>(&s.floor_points[0].x()), sizeof(btVector3));
+  btBvhTriangleMeshShape floor_shape(&vertices, true);
+  btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floor_shape));
+  world.addRigidBody(&floor);
+  btBoxShape box_shape(btVector3(0.5f, 0.5f, 0.5f));
+  std::vector<btRigidBody *> bodies;
+  for (const btVector3 &c : s.boxes) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &box_shape);
+    info.m_startWorldTransform.setOrigin(c);
+    bodies.push_back(new btRigidBody(info));
+    world.addRigidBody(bodies.back());
+  }
+
+  double seconds = 1e30;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    hits = 0;
+    double start = Now();
+    for (const btVector3 &p : s.starts) {
+      btVector3 to = p - btVector3(0, 40, 0);
+      btCollisionWorld::ClosestRayResultCallback ray(p, to);
+      world.rayTest(p, to, ray);
+      hits += ray.hasHit();
+    }
+    seconds = std::min(seconds, Now() - start);
+  }
+  for (btRigidBody *body : bodies) {
+    world.removeRigidBody(body);
+    delete body;
+  }
+  world.removeRigidBody(&floor);
+  return seconds;
+}
+
+double LastRatio = 0;
+
+void BM_ClosestRays(benchmark::State &state) {
+  double wrapper = 1e30, bullet = 1e30;
+  int wrapper_hits = 0, bullet_hits = 0;
+  int round = 0;
+  for (auto _ : state) {
+    if (round++ % 2) {
+      bullet = std::min(bullet, RunBullet(bullet_hits));
+      wrapper = std::min(wrapper, RunWrapper(wrapper_hits));
+    } else {
+      wrapper = std::min(wrapper, RunWrapper(wrapper_hits));
+      bullet = std::min(bullet, RunBullet(bullet_hits));
+    }
+  }
+  LastRatio = wrapper / bullet;
+  state.counters["ratio"] = LastRatio;
+  state.counters["wrapper_ms"] = wrapper * 1000;
+  state.counters["bullet_ms"] = bullet * 1000;
+  state.counters["wrapper_hits"] = wrapper_hits;
+  state.counters["bullet_hits"] = bullet_hits;
+}
+BENCHMARK(BM_ClosestRays)->Unit(benchmark::kMillisecond)->Iterations(6);
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("Physics::ray / Bullet's rayTest, 10,000 closest hits: %.3f (target: at most 1.25)\n", LastRatio);
+  return 0;
+}
