@@ -31,9 +31,10 @@ Vec FromKit(const KitVec &v) { return Vec(v.x, v.y, v.z); }
 
 KitQuat ToKit(const Matrix3 &m) {
   Quaternion q(m);
-  Flt n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  if (!(n > 0)) return KitQuat();
-  return {q.x / n, q.y / n, q.z / n, q.w / n};
+  // In double: the squares of a damaged matrix's quaternion overflow a float.
+  Dbl n = std::sqrt(Dbl(q.x) * q.x + Dbl(q.y) * q.y + Dbl(q.z) * q.z + Dbl(q.w) * q.w);
+  if (!(n > 0) || !std::isfinite(n)) return KitQuat();
+  return {Flt(q.x / n), Flt(q.y / n), Flt(q.z / n), Flt(q.w / n)};
 }
 Matrix3 FromKit(const KitQuat &q) { return Matrix3(Quaternion(q.x, q.y, q.z, q.w)); }
 

@@ -862,9 +862,9 @@ class KitSimulationEventCallback {
 
 // Scene queries ------------------------------------------------------------------------------
 //
-// A query sees the shapes with the scene-query flag whose query filter word 0 shares a bit with
-// the query's word 0 (a query word 0 of zero sees every shape), on static actors, moving actors or
-// both as its flags say. Made while a step runs, a query waits for the step and sees its results;
+// A query sees the shapes with the scene-query flag whose query filter data shares a bit with the
+// query's in some word (a query whose four words are 0 sees every shape), on static actors,
+// moving actors or both as its flags say. Made while a step runs, a query waits for the step and sees its results;
 // queries run one at a time, and writes made from a query's callbacks apply when it ends.
 
 enum KIT_QUERY_FLAG : UShort {

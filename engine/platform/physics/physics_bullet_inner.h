@@ -24,9 +24,14 @@ inline KitQuat Kit(const btQuaternion &q) { return {q.x(), q.y(), q.z(), q.w()};
 inline KitTransform Kit(const btTransform &t) { return {Kit(t.getRotation()), Kit(t.getOrigin())}; }
 
 inline Bool Finite(const KitVec &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// A pose with finite numbers and a rotation of about unit length (Bullet turns any other into
+// numbers that are not).
 inline Bool Finite(const KitTransform &t) {
-  return Finite(t.p) && std::isfinite(t.q.x) && std::isfinite(t.q.y) && std::isfinite(t.q.z) &&
-         std::isfinite(t.q.w);
+  if (!Finite(t.p) || !std::isfinite(t.q.x) || !std::isfinite(t.q.y) || !std::isfinite(t.q.z) ||
+      !std::isfinite(t.q.w))
+    return false;
+  double n = double(t.q.x) * t.q.x + double(t.q.y) * t.q.y + double(t.q.z) * t.q.z + double(t.q.w) * t.q.w;
+  return n > 0.5 && n < 2;
 }
 inline Bool IsIdentity(const btTransform &t) {
   const btScalar eps = 1e-6f;

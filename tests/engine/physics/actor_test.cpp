@@ -336,5 +336,21 @@ TEST_F(ActorTest, TheStateRecord) {
     EXPECT_EQ(d.group(), 0);
   }
 }
+TEST_F(ActorTest, ARecordWithADamagedMatrixLeavesAPoseOfNumbers) {
+  // Finite, but far from a rotation: its quaternion's squares overflow a float.
+  Actor a;
+  a.create(Ball(1, Vec(0, 3, 0)), 1);
+  std::vector<Byte> saved = Saved(a);
+  const Flt huge = 1.6e32f;
+  std::memcpy(&saved[1 + 32 + 4 * 7], &huge, 4);  // the matrix's z axis, y
+  Actor b;
+  b.create(Ball(1, Vec()), 1);
+  File f(saved.data(), Int(saved.size()));
+  ASSERT_TRUE(b.load(f));
+  Matrix m = b.matrix();
+  for (Flt v : {m.x.x, m.x.y, m.x.z, m.y.x, m.y.y, m.y.z, m.z.x, m.z.y, m.z.z, m.pos.x, m.pos.y, m.pos.z})
+    EXPECT_TRUE(std::isfinite(v));
+}
+
 }  // namespace
 }  // namespace Ko
