@@ -22,7 +22,7 @@ using namespace Ko::Platform;
 
 constexpr int kRays = 10000, kBoxes = 1000, kGrid = 32;  // the floor: 32 x 32 quads
 constexpr float kFloor = 50;                              // half its side
-constexpr int kPasses = 5;                                // over each scene; the quickest counts
+constexpr int kPasses = 8;                                // over each pair of scenes
 
 double Now() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -53,99 +53,117 @@ const Scene &TheScene() {
   return scene;
 }
 
-double RunWrapper(int &hits) {
-  const Scene &s = TheScene();
-  Physics.create(u"Bin", 1, false);
-  std::vector<KitVec> points;
-  for (const btVector3 &p : s.floor_points) points.push_back({p.x(), p.y(), p.z()});
-  KitTriangleMeshDesc desc;
-  desc.points = {UInt(points.size()), UInt(sizeof(KitVec)), points.data()};
-  desc.triangles = {UInt(s.floor_indices.size() / 3), UInt(3 * sizeof(int)), s.floor_indices.data()};
-  OutputStream cooked;
-  Physx.cooking[1]->cookTriangleMesh(desc, cooked);
-  InputStream in(cooked.data, UInt(cooked.size));
-  KitTriangleMesh *mesh = Physx.physics->createTriangleMesh(in);
-  KitRigidStatic *floor = Physx.physics->createRigidStatic(KitTransform());
-  floor->createShape(KitGeometry::TriangleMesh(mesh), *Physics.defaultMaterial.kit(),
-                     KIT_SHAPE_SIMULATION | KIT_SHAPE_SCENE_QUERY | KIT_SHAPE_VISUALIZATION)
-      ->setQueryFilterData({1, 0, 0, 0});
-  Physx.scene->addActor(*floor);
-  std::vector<Actor> boxes(kBoxes);
-  for (int i = 0; i < kBoxes; ++i) {
-    Vec c(s.boxes[size_t(i)].x(), s.boxes[size_t(i)].y(), s.boxes[size_t(i)].z());
-    boxes[size_t(i)].create(Box(c - Vec(0.5f), c + Vec(0.5f)), 0);
+// The wrapper's scene: a kit triangle mesh for the floor and the boxes as actors.
+class WrapperScene {
+ public:
+  WrapperScene() {
+    const Scene &s = TheScene();
+    Physics.create(u"Bin", 1, false);
+    std::vector<KitVec> points;
+    for (const btVector3 &p : s.floor_points) points.push_back({p.x(), p.y(), p.z()});
+    KitTriangleMeshDesc desc;
+    desc.points = {UInt(points.size()), UInt(sizeof(KitVec)), points.data()};
+    desc.triangles = {UInt(s.floor_indices.size() / 3), UInt(3 * sizeof(int)), s.floor_indices.data()};
+    OutputStream cooked;
+    Physx.cooking[1]->cookTriangleMesh(desc, cooked);
+    InputStream in(cooked.data, UInt(cooked.size));
+    mesh_ = Physx.physics->createTriangleMesh(in);
+    floor_ = Physx.physics->createRigidStatic(KitTransform());
+    floor_->createShape(KitGeometry::TriangleMesh(mesh_), *Physics.defaultMaterial.kit(),
+                        KIT_SHAPE_SIMULATION | KIT_SHAPE_SCENE_QUERY | KIT_SHAPE_VISUALIZATION)
+        ->setQueryFilterData({1, 0, 0, 0});
+    Physx.scene->addActor(*floor_);
+    boxes_ = std::vector<Actor>(kBoxes);
+    for (int i = 0; i < kBoxes; ++i) {
+      Vec c(s.boxes[size_t(i)].x(), s.boxes[size_t(i)].y(), s.boxes[size_t(i)].z());
+      boxes_[size_t(i)].create(Box(c - Vec(0.5f), c + Vec(0.5f)), 0);
+    }
   }
-
-  double seconds = 1e30;
-  for (int pass = 0; pass < kPasses; ++pass) {
+  ~WrapperScene() {
+    for (Actor &a : boxes_) a.del();
+    floor_->release();
+    mesh_->release();
+    Physics.del();
+  }
+  double rays(int &hits) const {
     hits = 0;
     PhysHit hit;
     double start = Now();
-    for (const btVector3 &p : s.starts) hits += Physics.ray(Vec(p.x(), p.y(), p.z()), Vec(0, -40, 0), &hit);
-    seconds = std::min(seconds, Now() - start);
-  }
-  for (Actor &a : boxes) a.del();
-  floor->release();
-  mesh->release();
-  Physics.del();
-  return seconds;
-}
-
-double RunBullet(int &hits) {
-  const Scene &s = TheScene();
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-  btTriangleIndexVertexArray vertices(int(s.floor_indices.size() / 3), const_cast<int *>(s.floor_indices.data()),
-                                      3 * sizeof(int), int(s.floor_points.size()),
-                                      const_cast<btScalar *>(&s.floor_points[0].x()), sizeof(btVector3));
-  btBvhTriangleMeshShape floor_shape(&vertices, true);
-  btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floor_shape));
-  world.addRigidBody(&floor);
-  btBoxShape box_shape(btVector3(0.5f, 0.5f, 0.5f));
-  std::vector<btRigidBody *> bodies;
-  for (const btVector3 &c : s.boxes) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &box_shape);
-    info.m_startWorldTransform.setOrigin(c);
-    bodies.push_back(new btRigidBody(info));
-    world.addRigidBody(bodies.back());
+    for (const btVector3 &p : TheScene().starts) hits += Physics.ray(Vec(p.x(), p.y(), p.z()), Vec(0, -40, 0), &hit);
+    return Now() - start;
   }
 
-  double seconds = 1e30;
-  for (int pass = 0; pass < kPasses; ++pass) {
+ private:
+  KitTriangleMesh *mesh_ = nullptr;
+  KitRigidStatic *floor_ = nullptr;
+  std::vector<Actor> boxes_;
+};
+
+// The same scene built directly in Bullet.
+class BulletScene {
+ public:
+  BulletScene()
+      : dispatcher_(&configuration_),
+        world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+        vertices_(int(TheScene().floor_indices.size() / 3), const_cast<int *>(TheScene().floor_indices.data()),
+                  3 * sizeof(int), int(TheScene().floor_points.size()),
+                  const_cast<btScalar *>(&TheScene().floor_points[0].x()), sizeof(btVector3)),
+        floor_shape_(&vertices_, true),
+        floor_(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floor_shape_)),
+        box_shape_(btVector3(0.5f, 0.5f, 0.5f)) {
+    world_.addRigidBody(&floor_);
+    for (const btVector3 &c : TheScene().boxes) {
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &box_shape_);
+      info.m_startWorldTransform.setOrigin(c);
+      bodies_.push_back(new btRigidBody(info));
+      world_.addRigidBody(bodies_.back());
+    }
+  }
+  ~BulletScene() {
+    for (btRigidBody *body : bodies_) {
+      world_.removeRigidBody(body);
+      delete body;
+    }
+    world_.removeRigidBody(&floor_);
+  }
+  double rays(int &hits) const {
     hits = 0;
     double start = Now();
-    for (const btVector3 &p : s.starts) {
+    for (const btVector3 &p : TheScene().starts) {
       btVector3 to = p - btVector3(0, 40, 0);
       btCollisionWorld::ClosestRayResultCallback ray(p, to);
-      world.rayTest(p, to, ray);
+      world_.rayTest(p, to, ray);
       hits += ray.hasHit();
     }
-    seconds = std::min(seconds, Now() - start);
+    return Now() - start;
   }
-  for (btRigidBody *body : bodies) {
-    world.removeRigidBody(body);
-    delete body;
-  }
-  world.removeRigidBody(&floor);
-  return seconds;
-}
+
+ private:
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  btTriangleIndexVertexArray vertices_;
+  btBvhTriangleMeshShape floor_shape_;
+  btRigidBody floor_;
+  btBoxShape box_shape_;
+  std::vector<btRigidBody *> bodies_;
+};
 
 double LastRatio = 0;
 
+// Both scenes stand side by side and their passes alternate, so that other work on the machine
+// falls on both alike; the quickest pass of each counts.
 void BM_ClosestRays(benchmark::State &state) {
   double wrapper = 1e30, bullet = 1e30;
   int wrapper_hits = 0, bullet_hits = 0;
-  int round = 0;
   for (auto _ : state) {
-    if (round++ % 2) {
-      bullet = std::min(bullet, RunBullet(bullet_hits));
-      wrapper = std::min(wrapper, RunWrapper(wrapper_hits));
-    } else {
-      wrapper = std::min(wrapper, RunWrapper(wrapper_hits));
-      bullet = std::min(bullet, RunBullet(bullet_hits));
+    WrapperScene ours;
+    BulletScene theirs;
+    for (int pass = 0; pass < kPasses; ++pass) {
+      wrapper = std::min(wrapper, ours.rays(wrapper_hits));
+      bullet = std::min(bullet, theirs.rays(bullet_hits));
     }
   }
   LastRatio = wrapper / bullet;
@@ -155,7 +173,7 @@ void BM_ClosestRays(benchmark::State &state) {
   state.counters["wrapper_hits"] = wrapper_hits;
   state.counters["bullet_hits"] = bullet_hits;
 }
-BENCHMARK(BM_ClosestRays)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ClosestRays)->Unit(benchmark::kMillisecond)->Iterations(4);
 }  // namespace
 
 int main(int argc, char **argv) {

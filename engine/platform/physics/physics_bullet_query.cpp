@@ -192,7 +192,9 @@ void FinishHit(KitLocationHit &hit, const KitShape &shape, const btTransform &po
   if (g.type == KIT_GEOMETRY_TRIANGLEMESH && triangle >= 0) {
     hit.faceIndex = UInt(triangle);
     btVector3 c[3];
-    if (ray_dir && TriangleCorners(*g.triangleMesh, UInt(triangle), g.scale, c)) {
+    // Under a scale the same along every axis Bullet's normal is the triangle's already.
+    Bool even = g.scale.x == g.scale.y && g.scale.y == g.scale.z;
+    if (ray_dir && !even && TriangleCorners(*g.triangleMesh, UInt(triangle), g.scale, c)) {
       btVector3 n = (c[1] - c[0]).cross(c[2] - c[0]);
       if (n.length2() > 0) {
         n = pose.getBasis() * n.normalized();
