@@ -88,9 +88,28 @@ void SyncCounter::reset() {
 }
 
 Int ReadWriteSync::findReader(ULong thread) const {
-  for (Int i = readers_.count() - 1; i >= 0; --i)
-    if (readers_[i].thread == thread) return i;
+  for (Int i = more_.count() - 1; i >= 0; --i)
+    if (more_[i].thread == thread) return InlineReaders + i;
+  for (Int i = inline_count_ - 1; i >= 0; --i)
+    if (inline_[i].thread == thread) return i;
   return -1;
+}
+
+void ReadWriteSync::addReader(ULong thread) {
+  if (inline_count_ < InlineReaders) inline_[inline_count_++] = Reader{thread, 1};
+  else more_.add(Reader{thread, 1});
+}
+
+void ReadWriteSync::removeReader(Int i) {
+  if (i >= InlineReaders) {
+    more_.remove(i - InlineReaders);
+  } else if (more_.count()) {
+    inline_[i] = more_.last();
+    more_.removeLast();
+  } else {
+    inline_[i] = inline_[--inline_count_];
+  }
+  if (!more_.count()) more_.freeAll();  // its block goes with the last reader in it
 }
 
 void ReadWriteSync::enterRead() {
@@ -99,14 +118,14 @@ void ReadWriteSync::enterRead() {
     SyncLocker guard(lock_);
     Int i = findReader(me);
     if (i >= 0) {  // a thread that reads already never waits
-      ++readers_[i].count;
+      ++reader(i).count;
       return;
     }
   }
   // Only this thread adds its own record, so none can appear between the two holds of lock_.
   SyncLocker writer(write_);
   SyncLocker guard(lock_);
-  readers_.add(Reader{me, 1});
+  addReader(me);
 }
 
 void ReadWriteSync::leaveRead() {
@@ -115,8 +134,8 @@ void ReadWriteSync::leaveRead() {
     SyncLocker guard(lock_);
     Int i = findReader(me);
     if (i < 0) return;
-    if (--readers_[i].count > 0) return;
-    readers_.remove(i);
+    if (--reader(i).count > 0) return;
+    removeReader(i);
     // Only a waiting writer needs to hear of it.
     if (!waiting_writers_) return;
   }
@@ -130,11 +149,8 @@ void ReadWriteSync::enterWrite() {
     {
       SyncLocker guard(lock_);
       Bool others = false;
-      for (Int i = 0; i < readers_.count(); ++i)
-        if (readers_[i].thread != me) {
-          others = true;
-          break;
-        }
+      for (Int i = 0, n = readerCount(); i < n && !others; ++i)
+        others = reader(i < inline_count_ ? i : InlineReaders + (i - inline_count_)).thread != me;
       if (!others) return;
       // Counted under the lock the readers leave under, so none leaves unheard.
       ++waiting_writers_;
@@ -149,7 +165,7 @@ void ReadWriteSync::leaveWrite() { write_.leave(); }
 
 Int ReadWriteSync::readers() {
   SyncLocker guard(lock_);
-  return readers_.count();
+  return readerCount();
 }
 
 Int AtomicInc(Int &x) { return std::atomic_ref<Int>(x).fetch_add(1); }

@@ -214,12 +214,21 @@ class ReadWriteSync {
     ULong thread;
     Int count;
   };
-  Int findReader(ULong thread) const;  // under lock_; -1 when none
+  // The readers, under lock_: the first few inside the object, so that reading keeps no heap
+  // block alive after the last reader left.
+  static constexpr Int InlineReaders = 8;
+  Int findReader(ULong thread) const;  // -1 when none
+  Reader &reader(Int i) { return i < InlineReaders ? inline_[i] : more_[i - InlineReaders]; }
+  Int readerCount() const { return inline_count_ + more_.count(); }
+  void addReader(ULong thread);
+  void removeReader(Int i);
 
-  SyncLock lock_;    // guards readers_
+  SyncLock lock_;    // guards the readers
   SyncLock write_;   // held by the writer; a new reader passes it once
   SyncEvent left_;   // a reader's count reached 0 while a writer waited
-  Memc<Reader> readers_;
+  Reader inline_[InlineReaders] = {};
+  Int inline_count_ = 0;
+  Memc<Reader> more_;        // beyond the inline ones
   Int waiting_writers_ = 0;  // under lock_
 };
 

@@ -13,27 +13,11 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <cstring>
-#include <memory>
 
 #include "engine/platform/physics/physics_bullet_inner.h"
 
 namespace Ko::Platform {
 namespace {
-// Traversal stacks, one per query running on this thread (a filter may start another query).
-class StackPool {
- public:
-  btAlignedObjectArray<const btDbvtNode *> &enter() {
-    if (depth_ == Int(stacks_.size())) stacks_.push_back(std::make_unique<btAlignedObjectArray<const btDbvtNode *>>());
-    return *stacks_[size_t(depth_++)];
-  }
-  void leave() { --depth_; }
-
- private:
-  std::vector<std::unique_ptr<btAlignedObjectArray<const btDbvtNode *>>> stacks_;
-  Int depth_ = 0;
-};
-thread_local StackPool t_stacks;
-
 // One query from start to end: it waits for the step, then keeps the kit to itself; writes that
 // its callbacks make wait until it ends.
 class QueryScope {
@@ -47,20 +31,16 @@ class QueryScope {
     }
     // Holding KitMutex with the step done, no step can start until the query ends.
     if (g_registry) ++g_registry->busy;
-    stack_ = &t_stacks.enter();
   }
   ~QueryScope() {
-    t_stacks.leave();
     if (g_registry) {
       --g_registry->busy;
       KitRegistry::ApplyDeferred();
     }
   }
-  btAlignedObjectArray<const btDbvtNode *> &stack() { return *stack_; }
 
  private:
   std::unique_lock<std::recursive_mutex> lock_;
-  btAlignedObjectArray<const btDbvtNode *> *stack_ = nullptr;
 };
 
 Bool WordsMatch(const KitFilterData &query, const KitFilterData &shape) {
@@ -368,12 +348,8 @@ Bool ShapeOverlap(const btConvexShape &query, const btTransform &query_pose, con
   }
 }
 
-// Leaves of both broadphase trees: those a ray crosses, or those a box overlaps.
-template <typename F> struct LeafPolicy : btDbvt::ICollide {
-  explicit LeafPolicy(F &f) : f(f) {}
-  void Process(const btDbvtNode *leaf) override { f(leaf); }
-  F &f;
-};
+// Leaves of both broadphase trees: those a ray crosses, or those a box overlaps. The stacks live
+// on the caller's stack, deep trees go on to the heap for the query alone.
 
 // The leaves a ray crosses, nearest boxes first; `f` returns how far the ray still reaches, so
 // that nodes beyond the nearest hit so far are never opened.
@@ -430,12 +406,33 @@ void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, cons
 }
 
 template <typename F>
-void BoxLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &lo, const btVector3 &hi,
-               btAlignedObjectArray<const btDbvtNode *> &stack, F f) {
+void BoxLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &lo, const btVector3 &hi, F f) {
   auto *broadphase = static_cast<const btDbvtBroadphase *>(world.getBroadphase());
-  btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-  LeafPolicy<F> policy(f);
-  for (const btDbvt &set : broadphase->m_sets) set.collideTVNoStackAlloc(set.m_root, volume, stack, policy);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+  constexpr Int kInline = 128;
+  const btDbvtNode *inline_stack[kInline];
+  std::vector<const btDbvtNode *> deep;
+  for (const btDbvt &set : broadphase->m_sets) {
+    if (!set.m_root || !Intersect(set.m_root->volume, volume)) continue;
+    const btDbvtNode **stack = inline_stack;
+    Int depth = 0, room = kInline;
+    stack[depth++] = set.m_root;
+    while (depth) {
+      const btDbvtNode *node = stack[--depth];
+      if (node->isleaf()) {
+        f(node);
+        continue;
+      }
+      if (depth + 2 > room) {
+        deep.assign(stack, stack + depth);
+        deep.resize(size_t(room) * 2);
+        stack = deep.data();
+        room = Int(deep.size());
+      }
+      for (const btDbvtNode *child : node->childs)
+        if (Intersect(child->volume, volume)) stack[depth++] = child;
+    }
+  }
 }
 
 UShort Kept(UShort asked) { return asked & (KIT_HIT_POSITION | KIT_HIT_NORMAL | KIT_HIT_DISTANCE | KIT_HIT_FACE_INDEX); }
@@ -453,7 +450,7 @@ Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance
     Results<KitRaycastHit> results(hits, filter, callback, 0);
     btSphereShape point(0);
     const btTransform at(btQuaternion::getIdentity(), from);
-    BoxLeaves(KitRegistry::World(*this), from, from, scope.stack(), [&](const btDbvtNode *leaf) {
+    BoxLeaves(KitRegistry::World(*this), from, from, [&](const btDbvtNode *leaf) {
       const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
       if (!actor) return;
       EachShape(*actor, filter, callback, hit_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
@@ -539,7 +536,7 @@ Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, cons
   hi.setMax(hi2);
   Results<KitSweepHit> results(hits, filter, callback, distance);
   const Bool multiple = hit_flags & KIT_HIT_MESH_MULTIPLE;
-  BoxLeaves(KitRegistry::World(*this), lo, hi, scope.stack(), [&](const btDbvtNode *leaf) {
+  BoxLeaves(KitRegistry::World(*this), lo, hi, [&](const btDbvtNode *leaf) {
     const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
     if (!actor) return;
     btRigidBody *body = KitRegistry::Body(*actor);
@@ -584,7 +581,7 @@ Bool KitScene::overlap(const KitGeometry &geometry, const KitTransform &pose, Ki
   query.get()->getAabb(query_pose, lo, hi);
   Results<KitOverlapHit> results(hits, filter, callback, 0);
   UShort no_flags = 0;
-  BoxLeaves(KitRegistry::World(*this), lo, hi, scope.stack(), [&](const btDbvtNode *leaf) {
+  BoxLeaves(KitRegistry::World(*this), lo, hi, [&](const btDbvtNode *leaf) {
     const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
     if (!actor) return;
     EachShape(*actor, filter, callback, no_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort) {

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/memory.h"
+
 namespace Ko {
 namespace {
 // Runs f on another thread and waits for it.
@@ -192,6 +194,42 @@ TEST(ReadWriteSyncTest, WriterWaitsWhileAnotherThreadReads) {
   writer.join();
   EXPECT_TRUE(writer_in.load());
   EXPECT_FALSE(overlapped.load());
+}
+
+TEST(ReadWriteSyncTest, AWriterWaitsForEveryOneOfManyReadersAndNoBlockStays) {
+  // More readers than the lock keeps inside itself; each leaves in turn.
+  constexpr Int kReaders = 12;
+  ReadWriteSync rw;
+  SyncCounter in;
+  std::vector<SyncEvent> go(kReaders);
+  std::vector<std::thread> readers;
+  readers.reserve(kReaders);
+  const Int before = MemBlocks();  // the test's own blocks are made
+  for (Int i = 0; i < kReaders; ++i)
+    readers.emplace_back([&, i] {
+      rw.enterRead();
+      in.increase();
+      go[size_t(i)].wait();
+      rw.leaveRead();
+    });
+  for (Int i = 0; i < kReaders; ++i) in.wait();
+  EXPECT_EQ(rw.readers(), kReaders);
+  std::atomic<Bool> writer_in{false};
+  std::thread writer([&] {
+    rw.enterWrite();
+    writer_in = true;
+    rw.leaveWrite();
+  });
+  for (Int i = 0; i < kReaders; ++i) {
+    for (Int k = 0; k < 2000 && !writer_in; ++k) std::this_thread::yield();
+    EXPECT_FALSE(writer_in.load()) << i << " readers left";
+    go[size_t(i)].signal();
+    readers[size_t(i)].join();
+  }
+  writer.join();
+  EXPECT_TRUE(writer_in.load());
+  EXPECT_EQ(rw.readers(), 0);
+  EXPECT_EQ(MemBlocks(), before);
 }
 
 TEST(ReadWriteSyncTest, NewReaderWaitsForTheWriter) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "engine/physics/actor.h"
 #include "engine/physics/physics.h"
 #include "tests/engine/physics/mesh_fixture.h"
@@ -269,5 +270,25 @@ TEST_F(PhysicsQueryTest, AnActorCutsOthersButNeverItself) {
   Actor absent;
   EXPECT_FALSE(absent.cuts(~0u));
 }
+TEST_F(PhysicsQueryTest, QueriesKeepNoBlockOfTheirOwn) {
+  // The game checks at its end that every block went back; a query must not keep one alive for
+  // the rest of the thread.
+  struct Counted : PhysCutsCallback, PhysHitCallback {
+    Bool hit(ActorInfo &) override { return ++count, true; }
+    Bool hit(PhysHit &) override { return ++count, true; }
+    Int count = 0;
+  } counted;
+  Actor box;
+  StaticBox(box, Vec(), 0);
+  PhysHit hit;
+  const Int before = MemBlocks();
+  Physics.cuts(Ball(2, Vec()), counted);
+  Physics.sweep(Capsule(0.5f, 2, Vec(0, 5, 0), Vec(0, 1, 0)), Vec(0, -10, 0), counted);
+  EXPECT_TRUE(Physics.ray(Vec(0, 5, 0), Vec(0, -10, 0), &hit));
+  EXPECT_FALSE(box.cuts(~0u));  // nothing else to cut
+  EXPECT_EQ(counted.count, 2);
+  EXPECT_EQ(MemBlocks(), before);
+}
+
 }  // namespace
 }  // namespace Ko
