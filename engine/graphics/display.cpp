@@ -191,8 +191,8 @@ void Display::setResolutions(VecI2 *list, Int count) {
 }
 
 void Display::swapChainViews() {
-  Platform::GpuRelease(backBufferRtv_);
-  if (device && device->backBuffer()) backBufferRtv_ = device->createRenderTargetView(device->backBuffer(), 0);
+  backBuffer.clear();
+  RendererBackBufferCreate();
 }
 
 Bool Display::findMode() {
@@ -263,6 +263,7 @@ void Display::getCaps() {
   maxAnisotropy = level >= LEVEL_9_2 ? 16 : 2;
   maxTextureSize = level >= LEVEL_11_0 ? 16384 : level >= LEVEL_10_0 ? 8192 : level >= LEVEL_9_3 ? 4096 : 2048;
   ImageTypesSetSupport(device);
+  RenderTargetKindsResolve();
   DisplayServices.refreshRate = refreshRate;
   if (DisplayServices.refreshRateRead) DisplayServices.refreshRateRead();
   if (h.renderDensity) h.renderDensity();
@@ -372,13 +373,16 @@ void Display::del() {
   if (h.rendererDel) h.rendererDel();
   if (h.imageCacheClear) h.imageCacheClear();
   setResolutions(nullptr, 0);
-  Platform::GpuRelease(backBufferRtv_);
+  backBuffer.clear();
+  RenderTargetPoolDel();
+  RendererTargetsDel();
   if (device) {
     device->releaseSwapChain();
     delete device;  // the context and every driver object with it
     device = nullptr;
   }
   ImageTypesClearSupport();
+  RenderTargetKindsResolve();
   deviceCreated = false;
 }
 }  // namespace Ko

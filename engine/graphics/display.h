@@ -6,6 +6,8 @@
 #include "engine/core/sync.h"
 #include "engine/graphics/display_states.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/render_services.h"
+#include "engine/graphics/render_target.h"
 #include "engine/graphics/view_params.h"
 #include "engine/math/vec_int.h"
 #include "engine/platform/gpu/gpu.h"
@@ -77,8 +79,6 @@ struct SwapChainDesc {
   UInt usage = 0;
   UInt flags = 0;
 };
-
-class RenderTarget;
 
 class Display : public DisplayState {
  public:
@@ -217,6 +217,8 @@ class Display : public DisplayState {
   void fadeUpdate();
   void fadeUpdate(Dbl frameTime);
   void fadeRelease();
+  // The fading picture over the bound targets, when one shows.
+  void fadeDrawTarget();
 
   // Palette images: the cache reference and a software copy, in two slots (the copies are made
   // on the first palette and go with the display).
@@ -228,14 +230,18 @@ class Display : public DisplayState {
   Bool featureClassAbove10_0() const { return featureClass > 5; }
   Bool cannotMultisample() const { return created() && maxSamples < 2; }
 
-  // The back buffer and its views (from the swap chain).
+  // The back buffer and its render-target view (the swap chain's wrapper), and the reference
+  // the frame holds to it until the present.
   Platform::GpuTexture *backBufferTexture() const { return device ? device->backBuffer() : nullptr; }
-  Platform::GpuView *backBufferView() const { return backBufferRtv_; }
+  Platform::GpuView *backBufferView() const {
+    RenderTarget *t = RendererBackBuffer();
+    return t ? t->rtv : nullptr;
+  }
+  RenderTargetPtr backBuffer;
 
  private:
   void setResolutions(VecI2 *list, Int count);
   void swapChainViews();
-  Platform::GpuView *backBufferRtv_ = nullptr;
 };
 
 extern Display D;

@@ -273,13 +273,16 @@ void Display::fade(Flt seconds, Bool immediate) {
   fadeStep = 0;
 }
 
+void Display::fadeDrawTarget() {
+  if (!fadeTarget || !MainShaders.DrawA) return;
+  if (MainShaders.Step) MainShaders.Step->set(1 - fadeStep);
+  Byte mode = alpha(1);
+  MainShaders.DrawA->draw(fadeTarget, nullptr);
+  alpha(mode);
+}
+
 void Display::fadeDraw() {
-  if (fadeTarget && MainShaders.DrawA) {
-    if (MainShaders.Step) MainShaders.Step->set(1 - fadeStep);
-    Byte mode = alpha(1);
-    MainShaders.DrawA->draw(fadeTarget, nullptr);
-    alpha(mode);
-  }
+  fadeDrawTarget();
   if (fadePending) {
     fadePending = false;
     fadeStep = 0;

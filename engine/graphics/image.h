@@ -12,6 +12,7 @@
 
 namespace Ko {
 struct Color;
+class RenderTarget;
 namespace Platform {
 class GpuTexture;
 class GpuView;
@@ -149,6 +150,54 @@ class Image {
   // Crop-or-extend copy between the locked levels: the overlap one to one, the rest repeating
   // the last source row or column (clamp) or tiling the source. False when the types differ.
   Bool copyNoScale(Image &dest, Bool clamp, Bool keepValues) const;
+
+  // The one entry point for changes of size, type, storage mode and mip chain. w, h, d below 1
+  // keep the source's size, a type below 1 its type, a negative mode its mode; a negative mips
+  // keeps the source's chain where the size allows. dest may be this image. False on any failed
+  // step (dest may then hold a created but unfilled image).
+  Bool copy(Image &dest, Int w = -1, Int h = -1, Int d = -1, Int type = -1, Int mode = -1, Int mips = -1,
+            ImageFilter filter = FILTER_DEFAULT, ImageCopyFlags flags = 0);
+  // Moves the stored bytes of the levels both chains share, starting at the source level of
+  // dest's size; the count moved, 0 when the storage or sizes do not allow it.
+  Int copyMips(Image &dest, Bool ignoreGamma);
+  // Decodes a block-compressed image level by level (into a new 8-bit or half-float software
+  // image when dest is empty, else into dest of the same size).
+  Bool decompress(Image &dest);
+  // A cube into a one-level software strip six faces wide: -X, +Z, +X, -Z, -Y, +Y.
+  Bool cubeToStrip(Image &dest, Int type);
+  // A 2D image into a cube: read as such a strip (layout above 0) or copied into every face
+  // (layout 0); negative values pick the layout, size, mode and mips from the image.
+  Bool stripToCube(Image &dest, Int layout, Int size, Int type, Int mode, Int mips, ImageFilter filter,
+                   Bool fallBack);
+  // Regenerates every level above `level` from it, each from the one before.
+  Image &updateMipMaps(ImageFilter filter = FILTER_DEFAULT, ImageCopyFlags flags = 0, Int level = 0);
+  // The levels of this image above `lastKept` from level `sourceLevel` of `source`.
+  Bool buildMips(Image &source, Int sourceLevel, ImageFilter filter, ImageCopyFlags flags, Int lastKept);
+
+  // Level utilities. crop: the box at (x, y, z) into dest, in this image's type and mode (an
+  // empty box releases dest); downSample: halved in place; extractMip: one level of one face as a
+  // one-level software image, raw or converted to `type` (1 and above); injectMip: a whole image
+  // into one level of one face, converted first when its size or stored type differs.
+  Bool crop(Image &dest, Int x, Int y, Int z, Int w, Int h, Int d);
+  Bool crop(Image &dest, Int x, Int y, Int w, Int h) { return crop(dest, x, y, 0, w, h, size.z); }
+  Image &downSample(ImageFilter filter = FILTER_DEFAULT, ImageCopyFlags flags = 0);
+  Bool extractMip(Image &dest, Int mip, Int face);
+  Bool extractMip(Image &dest, Int type, Int mip, Int face);
+  Bool injectMip(Image &source, Int mip, Int face, ImageFilter filter, ImageCopyFlags flags);
+  // Encodes into a BC1 to BC5 destination of the same size (not built in yet: false).
+  Bool compressBC(Image &dest, Bool fixedWeights);
+  // Exchanges the two records' contents.
+  void swap(Image &other);
+
+  // Copies on the device by drawing a quad into dest with "Draw" (display lock held). Screen
+  // rectangles are in screen units, pixel rectangles in each image's pixels; null is the whole
+  // image. keepTargets binds the renderer's targets again afterwards.
+  void copyHw(RenderTarget &dest, Bool keepTargets, const Rect *screenRect = nullptr);
+  void drawCopy(RenderTarget &dest, Bool keepTargets, const RectI *sourcePixels = nullptr,
+                const RectI *destPixels = nullptr);
+  // The same for multisampled sources, with one pixel rectangle for both images.
+  void copyHwMs(RenderTarget &dest, Bool keepTargets, Bool multisample, const Rect *screenRect = nullptr);
+  void drawCopyMs(RenderTarget &dest, Bool keepTargets, Bool multisample, const RectI *pixels = nullptr);
 
   // Loads an engine image file through the installed reader (ImageFileReader); false when the
   // file is missing, is not an image, or no reader is installed.

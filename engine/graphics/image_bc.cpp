@@ -80,4 +80,38 @@ ImageTexelDecoder ImageTexelDecoders[IMAGE_TYPE_NUM] = {
 ImageTexelDecoderHalf ImageTexelDecoderBC6 = nullptr;
 
 static_assert(BC1 == 27 && BC5 == 34, "the table's rows follow the type numbers");
+
+namespace {
+// Whole blocks through the texel decoder of the type.
+template <Color (*Texel)(const Byte *, Int, Int)> void BlockColors(const Byte *block, Color out[16]) {
+  for (Int y = 0; y < 4; ++y)
+    for (Int x = 0; x < 4; ++x) out[y * 4 + x] = Texel(block, x, y);
+}
+template <Color (*Texel)(const Byte *, Int, Int)> void BlockRows(const Byte *block, Byte *dest, Int pitch) {
+  for (Int y = 0; y < 4; ++y) {
+    Byte *row = dest + Long(y) * pitch;
+    for (Int x = 0; x < 4; ++x) {
+      Color c = Texel(block, x, y);
+      row[x * 4 + 0] = c.r;
+      row[x * 4 + 1] = c.g;
+      row[x * 4 + 2] = c.b;
+      row[x * 4 + 3] = c.a;
+    }
+  }
+}
+}  // namespace
+
+ImageBlockDecoder ImageBlockDecoders[IMAGE_TYPE_NUM] = {
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 0..26
+    {BlockColors<DecodeBC1Texel>, BlockRows<DecodeBC1Texel>}, {BlockColors<DecodeBC1Texel>, BlockRows<DecodeBC1Texel>},
+    {BlockColors<DecodeBC2Texel>, BlockRows<DecodeBC2Texel>}, {BlockColors<DecodeBC2Texel>, BlockRows<DecodeBC2Texel>},
+    {BlockColors<DecodeBC3Texel>, BlockRows<DecodeBC3Texel>}, {BlockColors<DecodeBC3Texel>, BlockRows<DecodeBC3Texel>},
+    {BlockColors<DecodeBC4Texel>, BlockRows<DecodeBC4Texel>}, {BlockColors<DecodeBC5Texel>, BlockRows<DecodeBC5Texel>},
+    // BC6 (halves, below), BC7, the ETC family and PVRTC get theirs with their codecs.
+};
+ImageBlockDecoderHalf ImageBlockDecoderBC6;
+Bool (*ImageCompressBC67)(Image &, Image &) = nullptr;
+Bool (*ImageCompressETC)(Image &, Image &, Int, Bool) = nullptr;
+Bool (*ImageCompressPVRTC)(Image &, Image &, Int) = nullptr;
+Bool (*ImageDecompressPVRTC)(Image &, Image &) = nullptr;
 }  // namespace Ko

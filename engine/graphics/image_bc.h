@@ -22,6 +22,30 @@ inline Int ImageBlockBytes(ImageType type) {
   return type < IMAGE_TYPE_NUM && ImageTypes[type].compressed ? ImageTypes[type].bitPP * 2 : 0;
 }
 
+// Whole-block decoders of a block-compressed type: into 16 colours (rows of 4 from the top),
+// and straight into 4 rows of R8G8B8A8 pixels `pitch` bytes apart. Empty entries: no decoder of
+// that type yet.
+struct ImageBlockDecoder {
+  void (*colors)(const Byte *block, Color out[16]) = nullptr;
+  void (*rows)(const Byte *block, Byte *dest, Int pitch) = nullptr;
+};
+extern ImageBlockDecoder ImageBlockDecoders[IMAGE_TYPE_NUM];
+// BC6: into 16 half-float RGB texels, and straight into 4 rows of F16_3 pixels.
+struct ImageBlockDecoderHalf {
+  void (*texels)(const Byte *block, VecH out[16]) = nullptr;
+  void (*rows)(const Byte *block, Byte *dest, Int pitch) = nullptr;
+};
+extern ImageBlockDecoderHalf ImageBlockDecoderBC6;
+
+class Image;
+// Codecs a program may install for the types without a built-in one; each fills every level
+// the two images share and returns true on success. Empty: conversions into (or, for PVRTC,
+// out of) those types fail.
+extern Bool (*ImageCompressBC67)(Image &source, Image &dest);
+extern Bool (*ImageCompressETC)(Image &source, Image &dest, Int quality, Bool perceptual);
+extern Bool (*ImageCompressPVRTC)(Image &source, Image &dest, Int quality);
+extern Bool (*ImageDecompressPVRTC)(Image &source, Image &dest);
+
 Color DecodeBC1Texel(const Byte *block, Int x, Int y);
 Color DecodeBC2Texel(const Byte *block, Int x, Int y);
 Color DecodeBC3Texel(const Byte *block, Int x, Int y);

@@ -3,17 +3,71 @@
 #include "engine/graphics/render_services.h"
 
 #include "engine/graphics/display.h"
+#include "engine/graphics/render_target.h"
 #include "engine/math/render_link.h"
 #include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
+RendererTargets RendererBound;
+
+namespace {
+RenderTarget *BackBuffer = nullptr;
+}  // namespace
+
+RenderTarget *RendererBackBuffer() { return BackBuffer; }
+RenderTarget *RendererMainDepth() { return nullptr; }
+
+void RendererSet(RenderTarget *c0, RenderTarget *c1, RenderTarget *c2, RenderTarget *c3, RenderTarget *depth,
+                 Bool viewport) {
+  RendererBound.color[0] = c0;
+  RendererBound.color[1] = c1;
+  RendererBound.color[2] = c2;
+  RendererBound.color[3] = c3;
+  RendererBound.depth = depth;
+  RendererBound.viewport = viewport;
+  Platform::GpuDevice *device = Display::device;
+  if (!device) return;
+  Platform::GpuView *views[5];
+  for (Int i = 0; i < 4; ++i) views[i] = RendererBound.color[i] ? RendererBound.color[i]->rtv : nullptr;
+  views[4] = depth ? depth->dsv : nullptr;
+  // Other code binds the device directly too (the video's planes), so nothing is skipped.
+  Int count = 4;
+  while (count > 0 && !views[count - 1]) --count;
+  device->setRenderTargets(count, views, views[4]);
+  if (viewport) {
+    VecI2 s = RenderTargetSize();
+    D.viewport(RectI(0, 0, s.x, s.y));
+  }
+}
+
+void RendererSet(const RendererTargets &t) {
+  RendererSet(t.color[0], t.color[1], t.color[2], t.color[3], t.depth, t.viewport);
+}
+
+void RendererBackBufferCreate() {
+  if (!BackBuffer) BackBuffer = new RenderTarget;
+  Bool bound = RendererBound.color[0] == BackBuffer || !RendererBound.color[0];
+  if (!BackBuffer->createFromSwapChain()) return;
+  if (bound) RendererSet(BackBuffer, nullptr, nullptr, nullptr, nullptr, false);
+}
+
+void RendererTargetsDel() {
+  RendererBound = RendererTargets();
+  delete BackBuffer;
+  BackBuffer = nullptr;
+}
+
 VecI2 RenderTargetSize() {
-  if (Platform::GpuTexture *t = D.backBufferTexture()) return VecI2(t->desc().width, t->desc().height);
+  const RenderTarget *t = RendererBound.color[0] ? RendererBound.color[0] : RendererBound.depth;
+  if (t && t->is()) return VecI2(t->hwSize.x, t->hwSize.y);
+  if (Platform::GpuTexture *b = D.backBufferTexture()) return VecI2(b->desc().width, b->desc().height);
   return VecI2(Display::swapChainDesc.width, Display::swapChainDesc.height);
 }
 
-Platform::GpuView *RenderColorTarget(Int i) { return i == 0 ? D.backBufferView() : nullptr; }
-Platform::GpuView *RenderDepthTarget() { return nullptr; }
+Platform::GpuView *RenderColorTarget(Int i) {
+  return i >= 0 && i < 4 && RendererBound.color[i] ? RendererBound.color[i]->rtv : nullptr;
+}
+Platform::GpuView *RenderDepthTarget() { return RendererBound.depth ? RendererBound.depth->dsv : nullptr; }
 
 RectI ScreenToRenderPixels(const Rect &r) {
   VecI2 rs = RenderTargetSize();

@@ -1,8 +1,9 @@
 #pragma once
-// What the display, the batcher and the image draws take from the renderer: the current render
-// target and its size, screen units to its pixels, and the projection of world points to the
-// screen. Until the renderer exists these work over the back buffer: it is the one colour
-// target, there is no depth target, and points are projected with the math layer's active view.
+// What the display, the batcher and the image draws take from the renderer: the targets it
+// binds and their size, screen units to their pixels, and the projection of world points to the
+// screen. Until the renderer exists these stand in for it: the swap chain's wrapper is the
+// back-buffer target and bound at first, there is no main depth target, and points are
+// projected with the math layer's active view.
 #include "engine/math/rect.h"
 #include "engine/math/vec.h"
 #include "engine/math/vec_int.h"
@@ -11,6 +12,27 @@ namespace Ko {
 namespace Platform {
 class GpuView;
 }
+class RenderTarget;
+
+// The targets bound for drawing: four colour targets, a depth target, and whether the viewport
+// was set to the first one's size.
+struct RendererTargets {
+  RenderTarget *color[4] = {};
+  RenderTarget *depth = nullptr;
+  Bool viewport = false;
+};
+extern RendererTargets RendererBound;
+// Binds the targets; with `viewport` the device viewport becomes the whole of the first one.
+void RendererSet(RenderTarget *c0, RenderTarget *c1, RenderTarget *c2, RenderTarget *c3, RenderTarget *depth,
+                 Bool viewport);
+void RendererSet(const RendererTargets &targets);
+// The wrapper of the swap chain's buffer (made with the swap chain, gone with the display) and
+// the renderer's main depth target (none yet).
+RenderTarget *RendererBackBuffer();
+RenderTarget *RendererMainDepth();
+// Wraps the swap chain's current buffer and binds it when the back buffer was bound.
+void RendererBackBufferCreate();
+void RendererTargetsDel();
 
 // Pixels of the current render target.
 VecI2 RenderTargetSize();

@@ -379,6 +379,8 @@ struct GpuStats {
   Long draws = 0;
   Long placeholderDraws = 0;  // of those, draws with a placeholder shader
   Long layouts = 0;           // input layouts alive
+  Long barriers = 0;          // texture barriers before a depth target just written is sampled
+  Long gammaRamps = 0;        // gamma ramps set
 };
 
 // What the device reports to the engine above it; filled before the first device is made. A
@@ -453,6 +455,8 @@ class GpuDevice {
   virtual GpuState *createSamplerState(const GpuSamplerDesc &desc) = 0;
 
   // The immediate context (the drawing thread).
+  // A read-only depth view keeps depth and stencil writes off while it is bound, so shaders may
+  // sample the same texture; what was written into it before is made visible to them.
   virtual void setRenderTargets(Int count, GpuView *const *targets, GpuView *depth) = 0;
   virtual void clearRenderTarget(GpuView *target, const Flt color[4]) = 0;
   virtual void clearDepthStencil(GpuView *depth, UInt flags, Flt value, Byte stencil) = 0;
@@ -496,6 +500,10 @@ class GpuDevice {
   // Shows the back buffer, rows from the top; sync 1 waits for the vertical blank. Off the
   // device thread it is queued and runs at the device thread's next call.
   virtual Bool present(Int syncInterval) = 0;
+  // The ramp the window shows the back buffer through: 3 x 256 entries (red, then green, then
+  // blue; 65535 is full), each stored byte b of a channel shown as entry b. Null, or the
+  // identity, shows the bytes as they are. The desktop's own ramp is never touched.
+  virtual void setGammaRamp(const UShort *ramp) = 0;
   // The outputs (screens) and the sizes their modes list, as width, height pairs: returns the
   // count, writing at most `maxModes` pairs (none with a null `sizes`).
   virtual Int outputCount() = 0;

@@ -227,6 +227,7 @@ class GlTexture : public GpuTexture {
   GLenum target = 0;
   GlFormat gl;
   std::vector<std::vector<Byte>> cpu;  // staging textures: one tight block per subresource
+  Bool depthWritten = false;  // depth or stencil written since the last texture barrier
 };
 
 class GlView : public GpuView {
@@ -349,6 +350,12 @@ class GlDevice : public GpuDevice {
   GpuView *boundTargets[8] = {};
   GpuView *boundDepth = nullptr;
   Int boundCount = 0;
+  Bool depthReadOnly = false;  // a read-only depth view is bound: depth and stencil writes stay off
+  std::atomic<Long> barrierCount{0}, gammaRampCount{0};
+  // The gamma ramp of present: a 256 x 3 texture (red, green, blue rows) and the pass that
+  // draws the back buffer's raw bytes through it.
+  Bool rampOn = false;
+  GLuint rampTexture = 0, rampProgram = 0, rampShaders[2] = {}, backRaw = 0;
   // Shaders: the pair a draw links, the linked pairs, and what the units and blocks hold.
   Bool debugOutput = false;
   Bool depth01 = false;  // clip control maps depth to 0..1
@@ -376,6 +383,7 @@ class GlDevice : public GpuDevice {
     drain();
     for (auto &entry : programs) deleteProgram(entry.second);
     programs.clear();
+    releaseRamp();
     GLuint names[] = {drawFbo, clearFbo, blitRead, blitDraw};
     for (GLuint n : names)
       if (n) {
@@ -959,12 +967,34 @@ class GlDevice : public GpuDevice {
     glDrawBuffers(8, buffers);
     glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
     auto *dv = static_cast<GlView *>(depth);
+    Bool read_only = false;
     if (dv) {
       auto *t = static_cast<GlTexture *>(dv->texture());
       attach(GL_FRAMEBUFFER, DepthAttachment(t), t->name, t, 0, 0);
+      read_only = dv->readOnly();
+      // Sampling an attached texture sees earlier writes only after a barrier.
+      if (read_only && t->depthWritten) {
+        glTextureBarrier();
+        ++barrierCount;
+        t->depthWritten = false;
+      }
     }
     boundDepth = depth;
     boundCount = count;
+    if (read_only != depthReadOnly) {
+      depthReadOnly = read_only;
+      applyWriteMasks();
+    }
+  }
+  // Depth and stencil write masks of the bound state, off while a read-only depth view is bound.
+  void applyWriteMasks() {
+    glDepthMask(depthMask && !depthReadOnly ? GL_TRUE : GL_FALSE);
+    glStencilMask(depthReadOnly ? 0 : stencilWriteMask);
+  }
+  // A draw into a writable depth attachment.
+  void noteDepthWrite() {
+    if (!boundDepth || depthReadOnly) return;
+    static_cast<GlTexture *>(boundDepth->texture())->depthWritten = true;
   }
   // A texture that dies while attached leaves the framebuffer.
   void forget(GpuTexture *t) {
@@ -1011,8 +1041,8 @@ class GlDevice : public GpuDevice {
       GLint s = stencil;
       glClearBufferiv(GL_STENCIL, 0, &s);
     }
-    glDepthMask(depthMask ? GL_TRUE : GL_FALSE);
-    glStencilMask(stencilWriteMask);
+    t->depthWritten = true;
+    applyWriteMasks();
     if (scissorOn) glEnable(GL_SCISSOR_TEST);
     attach(GL_FRAMEBUFFER, DepthAttachment(t), 0, t, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
@@ -1047,7 +1077,6 @@ class GlDevice : public GpuDevice {
     if (d.depthEnable) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
     depthMask = d.depthWrite;
-    glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
     glDepthFunc(Compare(d.depthFunc));
     if (d.stencilEnable) {
       glEnable(GL_STENCIL_TEST);
@@ -1058,7 +1087,7 @@ class GlDevice : public GpuDevice {
       glDisable(GL_STENCIL_TEST);
       stencilWriteMask = 0xFF;
     }
-    glStencilMask(stencilWriteMask);
+    applyWriteMasks();
   }
   void setRasterizerState(GpuState *state) override {
     if (!onDeviceThread() || !state) return;
@@ -1362,7 +1391,10 @@ class GlDevice : public GpuDevice {
     if (!onDeviceThread()) return;
     enter();
     if (!prepareDraw()) return;
-    if (count > 0) glDrawArrays(topology, start < 0 ? 0 : start, count);
+    if (count > 0) {
+      glDrawArrays(topology, start < 0 ? 0 : start, count);
+      noteDepthWrite();
+    }
   }
   void drawIndexed(Int count, Int startIndex, Int baseVertex) override {
     if (!onDeviceThread()) return;
@@ -1373,6 +1405,7 @@ class GlDevice : public GpuDevice {
     if (end > indexBuffer->desc().byteWidth) return;  // past the buffer: D3D draws nothing either
     const void *at = reinterpret_cast<const void *>(intptr_t(indexOffset + Long(startIndex) * indexSize));
     glDrawElementsBaseVertex(topology, count, indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, at, baseVertex);
+    noteDepthWrite();
   }
 
   void setLabel(GpuBuffer *buffer, const char *label) override {
@@ -1410,16 +1443,22 @@ class GlDevice : public GpuDevice {
   }
   void releaseSwapChain() override {
     if (back) {
+      run([this] { DeleteTexture(backRaw); });
       back->release();
       back = nullptr;
     }
   }
   GpuTexture *backBuffer() override { return back; }
 
-  // The back buffer onto the window: raw bytes (no sRGB step), rows from the top.
+  // The back buffer onto the window: raw bytes (no sRGB step), rows from the top, through the
+  // gamma ramp when one is set.
   void blitToWindow() {
     Int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
+    if (rampOn) {
+      drawThroughRamp(w, h);
+      return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, blitRead);
     attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, back->name, back, 0, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1431,6 +1470,139 @@ class GlDevice : public GpuDevice {
     attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0, back, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
   }
+  // The ramp pass -------------------------------------------------------------------------------
+  static constexpr GLenum kRampUnit = GL_TEXTURE0 + 45, kBackUnit = GL_TEXTURE0 + 46;
+  void releaseRamp() {
+    DeleteTexture(rampTexture);
+    DeleteTexture(backRaw);
+    if (rampProgram) {
+      glDeleteProgram(rampProgram);
+      --LiveNames;
+      rampProgram = 0;
+    }
+    for (GLuint &n : rampShaders)
+      if (n) {
+        glDeleteShader(n);
+        --LiveNames;
+        n = 0;
+      }
+  }
+  void buildRampProgram() {
+    static const char *vs =
+        "#version 330 core\n"
+        "void main() {\n"
+        "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+        "  gl_Position = vec4(p, 0.0, 1.0);\n"
+        "}\n";
+    static const char *fs =
+        "#version 330 core\n"
+        "uniform sampler2D ko_back;\n"
+        "uniform sampler2D ko_ramp;\n"
+        "out vec4 ko_out;\n"
+        "void main() {\n"
+        "  ivec2 size = textureSize(ko_back, 0);\n"
+        "  ivec2 p = ivec2(gl_FragCoord.xy);\n"
+        "  vec4 c = texelFetch(ko_back, ivec2(p.x, size.y - 1 - p.y), 0);\n"
+        "  ivec3 i = ivec3(c.rgb * 255.0 + 0.5);\n"
+        "  ko_out = vec4(texelFetch(ko_ramp, ivec2(i.r, 0), 0).r, texelFetch(ko_ramp, ivec2(i.g, 1), 0).r,\n"
+        "                texelFetch(ko_ramp, ivec2(i.b, 2), 0).r, c.a);\n"
+        "}\n";
+    const char *sources[2] = {vs, fs};
+    GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    rampProgram = glCreateProgram();
+    ++LiveNames;
+    for (Int i = 0; i < 2; ++i) {
+      rampShaders[i] = glCreateShader(kinds[i]);
+      ++LiveNames;
+      glShaderSource(rampShaders[i], 1, &sources[i], nullptr);
+      glCompileShader(rampShaders[i]);
+      GLint ok = 0;
+      glGetShaderiv(rampShaders[i], GL_COMPILE_STATUS, &ok);
+      if (!ok) GpuFatal(("Can't compile the gamma pass:\n" + InfoLog(rampShaders[i], false)).c_str());
+      glAttachShader(rampProgram, rampShaders[i]);
+    }
+    glLinkProgram(rampProgram);
+    GLint ok = 0;
+    glGetProgramiv(rampProgram, GL_LINK_STATUS, &ok);
+    if (!ok) GpuFatal(("Can't link the gamma pass:\n" + InfoLog(rampProgram, true)).c_str());
+    glUseProgram(rampProgram);
+    glUniform1i(glGetUniformLocation(rampProgram, "ko_back"), GLint(kBackUnit - GL_TEXTURE0));
+    glUniform1i(glGetUniformLocation(rampProgram, "ko_ramp"), GLint(kRampUnit - GL_TEXTURE0));
+    glUseProgram(usedProgram ? usedProgram->name : 0);
+  }
+  // The back buffer's bytes as stored: a linear view of it, made again for a new back buffer.
+  GLuint backRawView() {
+    if (!backRaw) {
+      backRaw = GenTexture();
+      glTextureView(backRaw, GL_TEXTURE_2D, back->name, GL_RGBA8, 0, 1, 0, 1);
+    }
+    return backRaw;
+  }
+  void drawThroughRamp(Int w, Int h) {
+    if (!rampProgram) buildRampProgram();
+    // Everything the pass changes is put back, so the cached state above stays true.
+    GLint viewport[4], polygon[2];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_POLYGON_MODE, polygon);
+    const GLenum caps[] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST,
+                           GL_FRAMEBUFFER_SRGB, GL_SAMPLE_MASK, GL_MULTISAMPLE, GL_DEPTH_CLAMP, GL_RASTERIZER_DISCARD};
+    GLboolean was[sizeof caps / sizeof caps[0]];
+    for (size_t i = 0; i < sizeof caps / sizeof caps[0]; ++i) {
+      was[i] = glIsEnabled(caps[i]);
+      glDisable(caps[i]);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(1, 1, 1, 1);
+    glUseProgram(rampProgram);
+    glActiveTexture(kBackUnit);
+    glBindTexture(GL_TEXTURE_2D, backRawView());
+    glActiveTexture(kRampUnit);
+    glBindTexture(GL_TEXTURE_2D, rampTexture);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(kBackUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(kScratchUnit);
+    glUseProgram(usedProgram ? usedProgram->name : 0);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    glPolygonMode(GL_FRONT_AND_BACK, GLenum(polygon[0]));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    for (size_t i = 0; i < sizeof caps / sizeof caps[0]; ++i)
+      if (was[i]) glEnable(caps[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+  }
+  void setGammaRamp(const UShort *ramp) override {
+    ++gammaRampCount;
+    Bool identity = true;
+    std::shared_ptr<std::vector<UShort>> copy;
+    if (ramp) {
+      for (Int c = 0; c < 3 && identity; ++c)
+        for (Int i = 0; i < 256; ++i)
+          if (ramp[c * 256 + i] != UShort(i * 257)) {
+            identity = false;
+            break;
+          }
+      if (!identity) copy = std::make_shared<std::vector<UShort>>(ramp, ramp + 3 * 256);
+    }
+    run([this, copy] {
+      rampOn = copy != nullptr;
+      if (!copy) return;
+      if (!rampTexture) {
+        rampTexture = GenTexture();
+        glBindTexture(GL_TEXTURE_2D, rampTexture);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_R16, 256, 3);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      }
+      glBindTexture(GL_TEXTURE_2D, rampTexture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 3, GL_RED, GL_UNSIGNED_SHORT, copy->data());
+    });
+  }
+
   Bool present(Int sync) override {
     if (!back) return false;
     run([this, sync] {
@@ -1490,6 +1662,8 @@ class GlDevice : public GpuDevice {
     s.draws = drawCount;
     s.placeholderDraws = placeholderDrawCount;
     s.layouts = layoutCount;
+    s.barriers = barrierCount;
+    s.gammaRamps = gammaRampCount;
     return s;
   }
 };
@@ -1592,7 +1766,8 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
   if (epoxy_gl_version() < 33 ||
       (epoxy_gl_version() < 43 &&
        !(epoxy_has_gl_extension("GL_ARB_texture_storage") && epoxy_has_gl_extension("GL_ARB_texture_view") &&
-         epoxy_has_gl_extension("GL_ARB_copy_image")))) {
+         epoxy_has_gl_extension("GL_ARB_copy_image"))) ||
+      (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_texture_barrier"))) {
     ForeignHeapScope driver;
     SDL_GL_DeleteContext(context);
     return nullptr;

@@ -1,9 +1,10 @@
 #pragma once
-// The OpenGL 3.3 core device (texture storage and texture views required). The thread that
-// creates it keeps the context current until the device is deleted, and only that thread calls
-// the driver; the others queue their work, which that thread runs in order before its next
-// device call (`drain`). Memory keeps the engine's row order (row 0 at the top): the only flip
-// is the present's copy to the window.
+// The OpenGL 3.3 core device (texture storage, texture views and texture barriers required; a
+// read-only depth target may be sampled while bound). The thread that creates it keeps the
+// context current until the device is deleted, and only that thread calls the driver; the
+// others queue their work, which that thread runs in order before its next device call
+// (`drain`). Memory keeps the engine's row order (row 0 at the top): the only flip is the
+// present's copy to the window.
 #include <string>
 #include <vector>
 

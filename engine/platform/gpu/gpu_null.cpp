@@ -128,6 +128,11 @@ struct GpuNullDevice::Impl {
   GPU_MAP mapMode = GPU_MAP(0);
   std::vector<Int> modes{1920, 1080, 1280, 720, 640, 360};
   Bool failPresents = false;
+  GpuView *targets[8] = {};
+  Int targetCount = 0;
+  GpuView *depth = nullptr;
+  std::vector<UShort> ramp;
+  Long gammaRamps = 0;
 
   void record(const char *name) {
     ++calls[name];
@@ -381,9 +386,26 @@ GpuState *GpuNullDevice::createSamplerState(const GpuSamplerDesc &desc) {
   return s;
 }
 
-void GpuNullDevice::setRenderTargets(Int, GpuView *const *, GpuView *) {
+void GpuNullDevice::setRenderTargets(Int count, GpuView *const *targets, GpuView *depth) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("setRenderTargets");
+  if (count < 0) count = 0;
+  if (count > 8) count = 8;
+  for (Int i = 0; i < 8; ++i) impl_->targets[i] = i < count && targets ? targets[i] : nullptr;
+  impl_->targetCount = count;
+  impl_->depth = depth;
+}
+Int GpuNullDevice::boundTargetCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->targetCount;
+}
+GpuView *GpuNullDevice::boundTarget(Int i) const {
+  std::lock_guard lock(impl_->mutex);
+  return i >= 0 && i < 8 ? impl_->targets[i] : nullptr;
+}
+GpuView *GpuNullDevice::boundDepth() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->depth;
 }
 
 void GpuNullDevice::clearRenderTarget(GpuView *target, const Flt c[4]) {
@@ -581,6 +603,22 @@ void GpuNullDevice::setModes(const Int *sizes, Int count) {
   std::lock_guard lock(impl_->mutex);
   impl_->modes.assign(sizes, sizes + count * 2);
 }
+void GpuNullDevice::setGammaRamp(const UShort *ramp) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("setGammaRamp");
+  ++impl_->gammaRamps;
+  if (ramp) impl_->ramp.assign(ramp, ramp + 3 * 256);
+  else impl_->ramp.clear();
+}
+const UShort *GpuNullDevice::gammaRamp() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->ramp.empty() ? nullptr : impl_->ramp.data();
+}
+void GpuNullDevice::setFormatSupport(Int format, Int bits) {
+  std::lock_guard lock(impl_->mutex);
+  if (format < 0 || format >= GpuFormatCount) return;
+  caps_.support[format] = bits < 0 ? GpuFormatSupport(format, caps_.compressedS3TC, caps_.bptc) : Byte(bits);
+}
 void GpuNullDevice::failPresents(Bool fail) {
   std::lock_guard lock(impl_->mutex);
   impl_->failPresents = fail;
@@ -609,6 +647,7 @@ GpuStats GpuNullDevice::stats() const {
   s.calls = impl_->total;
   s.draws = impl_->draws;
   s.placeholderDraws = impl_->placeholderDraws;
+  s.gammaRamps = impl_->gammaRamps;
   return s;
 }
 }  // namespace Ko::Platform

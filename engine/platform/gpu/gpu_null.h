@@ -55,6 +55,14 @@ class GpuNullDevice : public GpuDevice {
   void setModes(const Int *sizes, Int count);
   // What a present returns.
   void failPresents(Bool fail);
+  // The support a format reports from now on (as if the hardware lacked or had it); a negative
+  // value gives the usual support back.
+  void setFormatSupport(Int format, Int bits);
+  // The targets last bound and the gamma ramp last set (null for none).
+  Int boundTargetCount() const;
+  GpuView *boundTarget(Int i) const;
+  GpuView *boundDepth() const;
+  const UShort *gammaRamp() const;
 
   GPU_BACKEND backend() const override { return GPU_BACKEND_NULL; }
   Byte formatSupport(Int format) override;
@@ -106,6 +114,7 @@ class GpuNullDevice : public GpuDevice {
   void releaseSwapChain() override;
   GpuTexture *backBuffer() override;
   Bool present(Int syncInterval) override;
+  void setGammaRamp(const UShort *ramp) override;
   void flush() override;
   Int outputCount() override { return 1; }
   Int outputModes(Int output, Int *sizes, Int maxModes) override;
