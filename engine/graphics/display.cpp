@@ -8,6 +8,7 @@
 #include "engine/core/memory.h"
 #include "engine/graphics/image_type.h"
 #include "engine/graphics/shader_main.h"
+#include "engine/graphics/virtual_reality.h"
 #include "engine/graphics/vtx_ind.h"
 #include "engine/platform/gpu/gpu_gl.h"
 #include "engine/platform/gpu/gpu_null.h"
@@ -73,6 +74,9 @@ void DisplayInstall() {
   ImmediateInstall();
   // The images die with the device their textures live on; holders released later do nothing.
   DisplayServicesHooks.imageCacheClear = [] { Images.freeAll(); };
+  TargetsInstall();
+  ModesInstall();
+  VirtualRealityInstall();
   DisplayServices.create = [] { return D.create(); };
   DisplayServices.del = [] { D.del(); };
   DisplayServices.created = [] { return D.created(); };
@@ -113,7 +117,7 @@ Bool Display::create() {
   if (h.vrCreate) h.vrCreate();
   after(false);
   if (h.guiCreate) h.guiCreate();
-  if (h.optionsApply) h.optionsApply();
+  optionsApply();
   InstallLink();
   ready = true;
   return true;
@@ -250,7 +254,7 @@ Bool Display::findMode() {
     for (Int i = 0; i < resolutionCount; ++i)
       if (resolutions[i] == chosen) d.scaling = 2;
   swapChainDesc = d;
-  if (DisplayServicesHooks.renderDensity) DisplayServicesHooks.renderDensity();
+  renderDensity();
   return true;
 }
 
@@ -266,7 +270,7 @@ void Display::getCaps() {
   RenderTargetKindsResolve();
   DisplayServices.refreshRate = refreshRate;
   if (DisplayServices.refreshRateRead) DisplayServices.refreshRateRead();
-  if (h.renderDensity) h.renderDensity();
+  renderDensity();
 
   if (samples == 0) samples = 1;
   if (samples > 16) samples = 16;
@@ -279,6 +283,9 @@ void Display::getCaps() {
 }
 
 void Display::after(Bool reset) {
+  Label(u"Display.after");
+  if (swapChainDesc.windowed && !MainApp.maximized()) MainApp.windowSize = size;
+  if (gamma != 0) applyGamma();
   if (DisplayServicesHooks.after) DisplayServicesHooks.after(reset);
   // The screen units follow the new size; the GUI and the game hear of it after a reset.
   aspectUpdate(true, !reset);
@@ -301,7 +308,7 @@ ResetResult Display::reset() {
       swapChainDesc.width = full.w;
       swapChainDesc.height = full.h;
       size = VecI2(full.w, full.h);
-      if (h.renderDensity) h.renderDensity();
+      renderDensity();
     }
   }
   if (ok) {
@@ -323,18 +330,6 @@ ResetResult Display::reset() {
   }
   resetting = false;
   return result;
-}
-
-void Display::resize(Int width, Int height) {
-  if (width <= 0 || height <= 0) return;
-  SyncLocker locker(lock());
-  if (!device || !swapChainDesc.windowed) return;
-  if (width == swapChainDesc.width && height == swapChainDesc.height) return;
-  swapChainDesc.width = width;
-  swapChainDesc.height = height;
-  size = VecI2(width, height);
-  if (DisplayServicesHooks.renderDensity) DisplayServicesHooks.renderDensity();
-  reset();
 }
 
 Bool Display::present() {
@@ -368,6 +363,7 @@ void Display::del() {
   if (h.vrDel) h.vrDel();
   if (h.rendererSharedDel) h.rendererSharedDel();
   if (h.batcherDel) h.batcherDel();
+  optionsRelease();
   DisplayState::del();
   if (h.mainShadersDel) h.mainShadersDel();
   if (h.rendererDel) h.rendererDel();

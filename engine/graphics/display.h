@@ -2,6 +2,7 @@
 // The one display: the graphics device, its swap chain for the application window, the device
 // limits, presenting and the shut-down. Every graphics part asks it whether the device exists
 // and reaches the device through it.
+#include "engine/core/map.h"
 #include "engine/core/string.h"
 #include "engine/core/sync.h"
 #include "engine/graphics/display_states.h"
@@ -49,8 +50,6 @@ struct DisplayHooks {
   void (*after)(Bool reset) = nullptr;  // the step after creation or reset
   void (*guiCreate)() = nullptr;
   void (*guiDelDevice)() = nullptr;
-  void (*optionsApply)() = nullptr;       // options whose effect needs the device
-  void (*renderDensity)() = nullptr;      // recomputes the render density
   void (*gammaReset)() = nullptr;         // gamma option to 0, restoring the saved ramp
   void (*imageCacheClear)() = nullptr;    // empties the "Image" cache
   void (*backBufferDrop)() = nullptr;     // drops `backBuffer` without releasing its view
@@ -70,6 +69,12 @@ struct DisplayHooks {
 };
 extern DisplayHooks DisplayServicesHooks;
 
+// One monitor: its rectangle and work area in desktop pixels, and whether it is the primary.
+struct MonitorInfo {
+  RectI monitor, work;
+  Bool primary = false;
+};
+
 struct SwapChainDesc {
   Int width = 0, height = 0;
   Int format = 0;  // DXGI number
@@ -79,6 +84,9 @@ struct SwapChainDesc {
   UInt usage = 0;
   UInt flags = 0;
 };
+
+class Shader;
+class ShaderFile;
 
 class Display : public DisplayState {
  public:
@@ -108,15 +116,97 @@ class Display : public DisplayState {
   // The size asked for and the display size chosen.
   VecI2 asked, size;
 
-  // Options the sampler states and the main shader set read (their setters come with the
-  // display options).
+  // Rendering options. Each setter stores its clamped value and, when the value changes and the
+  // device exists, does what the option needs; options needing the device are applied again by
+  // the creation. The renderer reads the fields while drawing.
+  Byte density = 127;  // render targets are (size * (density + 1) + 64) / 128: 127 is 1.0, 255 is 2.0
+  VecI2 renderSize;
   Byte anisotropy = 16;
   Bool mipFilter = true;
   Byte textureMinLod = 0;
   Flt mipBias = 0.75f;  // the clamped linear sampler with bias uses its negative
+  Byte bumpMode = 2;    // relief mapping level of the material techniques, 0..3
+  Byte edgeSoften = 0;  // 0 off, 1 FXAA, 2 SMAA
+  Byte edgeDetect = 0;
+  Flt smaaThreshold = 0.1f;
+  Byte shadowMode = 1;
+  Int shadowMapSize = 1024;
+  Byte shadowSoft = 0;
+  Bool shadowJitter = false;
+  Byte shadowSplits = 6;
+  Bool shadowExtraA = false, shadowExtraB = false;
+  Byte ambientMode = 0;
   Flt ambientRange = 0.4f, ambientContrast = 4.375f, ambientMin = 0.2f;
+  Bool ambientAlways = true;
   Vec ambientColor = Vec(0.13286832f, 0.13286832f, 0.13286832f);  // 0.4 per channel decoded from sRGB
   Vec nightShadeColor;
+  Bool bloomAllowed = true;
+  Flt bloomOriginal = 1, bloomScale = 0.5f, bloomCut = 0.3f;
+  Byte bloomBlurs = 1;
+  Bool bloomHalf = true, bloomMaximum = false, bloomMode = false;
+  Flt grassRange = 50, grassRange2 = 2500;
+  Flt bendTime = 0;
+  Byte rendererLevel = 0;
+  Flt rendererMix = 1;
+  Bool rendererFlags[4] = {true, false, true, false};
+  // Options of the material technique selection.
+  Byte detailMode = 2, reflectionMode = 2;  // 0 none, 1 for single-material parts only, 2 always
+  Bool macroOn = true, detailAllLevels = false, fxPivotOn = true, tessellationOn = false,
+       tessellateHeightmaps = false, defaultMaterialOn = false, multiMaterialBlendOn = true;
+  // What the edge-softening modes loaded.
+  ShaderFile *fxaaFile = nullptr;
+  Shader *fxaa[2] = {nullptr, nullptr};
+  Bool smaaLoaded = false;
+  Image *smaaArea = nullptr, *smaaSearch = nullptr;
+
+  static Byte DensityByte(Flt scale);
+  void setDensity(Flt scale);
+  Bool setDensityByte(Byte value);
+  void renderDensity();  // renderSize from the display size, within the largest texture
+  void setSamples(Int count);
+  void setTextureMinLod(Int level);
+  void setBumpMode(Int mode);
+  void setEdgeSoften(Int mode);
+  void setEdgeDetect(Int mode);
+  void setShadowMode(Int on);
+  void setShadowMapSize(Int pixels);
+  void setShadowSoft(Int level);
+  void setShadowJitter(Bool on);
+  void setShadowExtraA(Bool on) { shadowExtraA = on; }
+  void setShadowExtraB(Bool on) { shadowExtraB = on; }
+  void setAmbientMode(Int level);
+  void setAmbientColor(const Vec &linear);
+  void setAmbientColorS(const Vec &srgb);
+  void setAmbientPower(Flt value);
+  void setNightShadeColorS(const Vec &srgb);
+  Vec nightShadeColorS() const;
+  void setBloomOriginal(Flt weight);
+  void setBloomScale(Flt weight);
+  void setBloomCut(Flt cut);
+  void setBloomBlurs(Int blurs);
+  void setBloomHalf(Bool on) { bloomHalf = on; }
+  void setBloomMode(Bool on) { bloomMode = on; }
+  void setBloomMaximum(Bool on);
+  void setGrassRange(Flt range);
+  // The grass bending by one game-time step (once per world update).
+  void grassBend(Flt gameStep);
+  void setRendererLevel(Int level);
+  void setRendererMix(Flt mix);
+  void setRendererFlag(Int i, Bool on) {
+    if (i >= 0 && i < 4) rendererFlags[i] = on;
+  }
+  Bool ambientOcclusionActive() const;
+  Bool bloomActive() const;
+  Byte shadowSplitsUsed() const;
+  Bool shadowMapExists() const;
+  void resetPersistent(Flt value);
+  // The options whose effect needs the device, in the creation's order; and the resources they
+  // loaded, given back before the shader files go.
+  void optionsApply();
+  void optionsRelease();
+  void ambientParams();
+  void shadowJitterParam();
+  void grassRangeParam();
   Flt hdrBrightness = 0, hdrExp = 0.7f, hdrMaxDark = 0.5f, hdrMaxBright = 2.0f;
   Vec hdrWeight = Vec(0.2126f, 0.7152f, 0.0722f);  // luminance weights of the eye adaptation
   Flt tesselationDensity = 60;
@@ -135,8 +225,33 @@ class Display : public DisplayState {
   Bool created() const { return device != nullptr; }
   void del();
 
-  // A window resize: the back buffer follows the client size.
+  // Display modes. mode: a size of 0 or less keeps the current one, a negative fullScreen the
+  // current state; when the new mode fails the previous one is set again, and when that fails
+  // too the program ends. False when the new mode failed.
+  Bool mode(Int width, Int height, Int fullScreen);
+  ResetResult setMode(Int width, Int height, Int fullScreen);
+  // A window resize: the back buffer follows the client size (a failure is fatal).
   void resize(Int width, Int height);
+  void full(Bool on, Bool keepSize);
+  void toggle(Bool keepSize);
+  void setVsync(Bool on);
+  void placeWindow();
+  // The rectangles of the window's monitor, and the largest client sizes of a normal and a
+  // maximised window on it.
+  void windowLimits(RectI &monitor, RectI &work, VecI2 &largestWindow, VecI2 &largestClient) const;
+  void enumMonitors();
+  // The monitor of a handle (screen index + 1), looked up on first use; null when unknown.
+  const MonitorInfo *monitorInfo(Int handle);
+  VecI2 desktopSize() const;
+
+  // Gamma: never the desktop's ramp; present shows the back buffer through the ramp, which is
+  // computed from the saved one. 0 is neutral, -2 squares, 2 takes the square root.
+  Flt gamma = 0;
+  Bool gammaChanged = false;  // the ramp last set differs from the saved one
+  UShort gammaRamp[3][256] = {};  // the ramp last set
+  Map<Int, MonitorInfo> monitors;
+  void setGamma(Flt value);
+  void applyGamma();
 
   // Screen units: the origin at the screen centre, x right, y up, the screen 2 units high at GUI
   // scale 1. Zero until the device exists.
@@ -149,6 +264,7 @@ class Display : public DisplayState {
   Vec2 unitsPerPixel, halfUnitsPerPixel, pixelsPerUnit;
   Vec2 pixelToUnitScale, pixelToUnitOffset;  // pixel centres to units
   Vec2 vrScale = Vec2(1, 1);
+  Bool vrGui = true;  // while a headset is active the GUI is drawn into its GUI image
 
   void aspectUpdate(Bool force, Bool quiet);
   void setGuiScale(Flt scale);
@@ -247,6 +363,8 @@ class Display : public DisplayState {
 extern Display D;
 
 // Lets the application's start-up create the display (the other frame hooks are filled by the
-// creation itself).
+// creation itself), with every part that fills the display's hooks.
 void DisplayInstall();
+// The frame's and the window's calls into the display modes, and the gamma reset at shut-down.
+void ModesInstall();
 }  // namespace Ko

@@ -9,6 +9,7 @@
 
 namespace Ko {
 RendererTargets RendererBound;
+RendererDisplayLink Renderer;
 
 namespace {
 RenderTarget *BackBuffer = nullptr;

@@ -34,6 +34,30 @@ RenderTarget *RendererMainDepth();
 void RendererBackBufferCreate();
 void RendererTargetsDel();
 
+// The renderer's flags and callbacks that the display parts read or call, with neutral values
+// until the renderer fills them: the deferred path and no stereo, no shadow map, nothing to
+// rebuild.
+struct RendererDisplayLink {
+  // Which lighting paths run: deferred when either selector is 0, forward when either is 1.
+  Byte type = 0, typeAlt = 0;
+  Bool forwardRelief = false;  // relief mapping in the forward path
+  Byte stereo = 0;             // 1: both eyes drawn, shadows split in pairs
+  RenderTarget *shadowMap = nullptr;
+  RenderTarget *persistent[2] = {};  // the pair of persistent single-value targets, when held
+  void (*shadowTargetsCreate)() = nullptr;
+  void (*rebindTargets)() = nullptr;
+  void (*updateFrustum)() = nullptr;
+  void (*cameraShaderValues)() = nullptr;  // the camera's values and the identity object matrix
+  // Every mesh in the mesh cache and every object re-selects its techniques, then the
+  // application's callback after a shader change.
+  void (*reselectTechniques)() = nullptr;
+  void (*shaderChanged)() = nullptr;
+
+  Bool usesDeferred() const { return type == 0 || typeAlt == 0; }
+  Bool usesForward() const { return type == 1 || typeAlt == 1; }
+};
+extern RendererDisplayLink Renderer;
+
 // Pixels of the current render target.
 VecI2 RenderTargetSize();
 // The bound colour target i (0..3) and depth target; null when none is bound.

@@ -11,6 +11,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/technique.h"
 #include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
@@ -330,6 +331,8 @@ void MainShaderClass::create() {
 void MainShaderClass::del() {
   main = nullptr;
   path.free();  // no block of the display outlives its shut-down
+  // The technique sets point into the files about to go.
+  TechniqueFilesForget();
   ShaderFiles.freeAll();
   ForgetMatrixBuffers();
   ShaderParams.freeAll();

@@ -1,6 +1,7 @@
-// The shader writer: reads the shader sources (buffers.def, glsl/*.glsl, files/*.tech) and
-// writes the archive of shader files "Shader/4/<File>", the C++ source that builds the templates
-// and block declarations into the program, and a header of the buffer layouts for the tests.
+// The shader writer: reads the shader sources (buffers.def, glsl/*.glsl, files/*.tech, and the
+// technique name lists of the stage files in stages/*.names) and writes the archive of shader
+// files "Shader/4/<File>", the C++ source that builds the templates and block declarations into
+// the program, and a header of the buffer layouts for the tests.
 //
 //   shdrc <shader folder> <archive> <C++ source> <layout header>
 #include <algorithm>
@@ -61,6 +62,19 @@ std::string Literal(const std::string &text) {
 }
 
 std::u16string Wide(const std::string &s) { return std::u16string(s.begin(), s.end()); }
+
+// A stage file's name list ("file <name>", then one technique per line) as a technique list:
+// until their shaders are written every name draws with the object placeholder.
+std::string StageTechList(const std::string &names) {
+  std::istringstream in(names);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("file ", 0) == 0) out += line + "\n";
+    else out += line + " = ph3d.vs ph3d.ps\n";
+  }
+  return out;
+}
 
 std::string Sources(const std::string &common, const std::map<std::string, ShaderTemplate> &templates,
                     const std::vector<ShaderBufferDef> &buffers) {
@@ -138,6 +152,11 @@ int main(int argc, char **argv) {
       ShaderSet set = BuildShaderSet(ReadText(p), p.filename().string(), templates, buffers);
       files.push_back(PakEntry::File(Wide(set.name), WriteShdr(set.file)));
     }
+    if (fs::exists(dir / "stages"))
+      for (const fs::path &p : Sorted(dir / "stages", ".names")) {
+        ShaderSet set = BuildShaderSet(StageTechList(ReadText(p)), p.filename().string(), templates, buffers);
+        files.push_back(PakEntry::File(Wide(set.name), WriteShdr(set.file)));
+      }
     std::vector<PakEntry> roots = {PakEntry::Folder(u"Shader", {PakEntry::Folder(u"4", files)})};
     WriteIfChanged(argv[2], WritePak(roots));
     WriteIfChanged(argv[3], Sources(common, templates, buffers));
