@@ -369,6 +369,7 @@ void Display::del() {
   if (h.rendererDel) h.rendererDel();
   if (h.imageCacheClear) h.imageCacheClear();
   setResolutions(nullptr, 0);
+  monitors.freeAll();  // looked up again when needed
   backBuffer.clear();
   RenderTargetPoolDel();
   RendererTargetsDel();

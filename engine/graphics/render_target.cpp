@@ -343,7 +343,7 @@ void RenderTargetPoolDropIdle() {
     if (RenderTargetPool[i].useCount <= 0) RenderTargetPool.remove(i, true);
 }
 
-void RenderTargetPoolDel() { RenderTargetPool.clear(); }
+void RenderTargetPoolDel() { RenderTargetPool.freeAll(); }
 
 // The screen fade's and the palette's pictures ----------------------------------------------------
 namespace {
