@@ -185,6 +185,11 @@ void Display::createDevice() {
     ok = device->createSwapChain(window, swapChainDesc.width, swapChainDesc.height, swapChainDesc.format);
   }
   if (!ok) Exit(u"Can't create Direct3D Swap Chain.");
+  // A full-screen mode asked for before the device existed takes the screen now.
+  if (!swapChainDesc.windowed && window) {
+    Platform::WindowSetSize(window, swapChainDesc.width, swapChainDesc.height);
+    Platform::WindowSetFullScreen(window, 2);
+  }
   swapChainViews();
 }
 
