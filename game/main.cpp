@@ -6,6 +6,8 @@
 #include "engine/app/services.h"
 #include "engine/app/window.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/image_file.h"
+#include "engine/graphics/image_icon.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/sound/sound_install.h"
@@ -35,6 +37,9 @@ int main(int argc, char **argv) {
   Ko::GameServices.init = InitAndCount;
   Ko::RegisterInputDevices();
   Ko::DisplayInstall();
+  // Textures and the cursor come from image files in the archives.
+  Ko::ImageFilesInstall();
+  Ko::CursorImagesInstall();
   Ko::GuiInstall();
   Ko::GuiRegisterClasses();
   Ko::SoundInstall();

@@ -12,6 +12,9 @@
 
 namespace Ko {
 struct Color;
+class File;
+struct IconRecord;
+struct ImageHeader;
 class RenderTarget;
 namespace Platform {
 class GpuTexture;
@@ -184,6 +187,16 @@ class Image {
   Bool extractMip(Image &dest, Int mip, Int face);
   Bool extractMip(Image &dest, Int type, Int mip, Int face);
   Bool injectMip(Image &source, Int mip, Int face, ImageFilter filter, ImageCopyFlags flags);
+  // In-place utilities. clear: every byte of every level and face becomes 0 (levels that cannot
+  // be locked are skipped); resize: to w x h (below 1 counts as 1) keeping depth, type, mode and
+  // mip count; floodFill: the region of (x, y)'s colour, by 4 or (diagonal) 8 neighbours, takes
+  // `color` on level 0, and the levels above are made again.
+  Image &clear();
+  Image &resize(Int w, Int h, ImageFilter filter = FILTER_DEFAULT, ImageCopyFlags flags = 0);
+  Image &floodFill(Int x, Int y, const Color &color, Bool diagonal);
+  // Level 0 as an icon, or a cursor with the hot spot when one is given; null on failure. The
+  // caller owns the record (IconDestroy).
+  IconRecord *toIcon(const VecI2 *hotSpot = nullptr);
   // Encodes into a BC1 to BC5 destination of the same size (not built in yet: false).
   Bool compressBC(Image &dest, Bool fixedWeights);
   // Exchanges the two records' contents.
@@ -202,6 +215,16 @@ class Image {
   // Loads an engine image file through the installed reader (ImageFileReader); false when the
   // file is missing, is not an image, or no reader is installed.
   Bool load(const String &path);
+  // Image files ("IMG", and the older "GFX" read only). load reads a whole file from the File's
+  // position; loadBody and loadOld follow a magic already consumed ("IMG" and "GFX"); loadData
+  // reads the pixels after a header. save writes the magic and saveData the rest. Every failed
+  // load leaves the image empty; saving never changes it.
+  Bool load(File &f);
+  Bool loadBody(File &f, const String &name);
+  Bool loadOld(File &f, const String &name);
+  Bool loadData(File &f, const ImageHeader &header, const String &name);
+  Bool save(File &f);
+  Bool saveData(File &f);
 
   // Drawing on the screen through the batcher, in screen units; the texture coordinates cover
   // the visible part of a padded texture. The forms with colours set "Color[0]" (multiplied)

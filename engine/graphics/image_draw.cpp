@@ -182,7 +182,7 @@ namespace {
 void Shadow(Byte opacity, const Rect &r, Flt s, Int indexes) {
   Image *img = GuiShadowImage;
   if (!img) return;
-  if (MainShaders.Color[0]) MainShaders.Color[0]->set(Vec4(0, 0, 0, 1 - ColorByteToFlt[255 - opacity]));
+  if (MainShaders.Color[0]) MainShaders.Color[0]->set(Vec4(0, 0, 0, 1 - ColorTable()[255 - opacity]));
   if (MainShaders.Color[1]) MainShaders.Color[1]->set(Vec4(0, 0, 0, 0));
   Batcher.image(img);
   Batcher.setType(VI_2D_TEX, VI_COLOR_ADD);
