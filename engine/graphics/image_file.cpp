@@ -413,7 +413,7 @@ Bool Image::saveData(File &f) {
       const Int n = Least(pitch, memPitch);
       for (Int face = 0; face < faceCount; ++face) {
         const Byte *level = softData(m, face);
-        for (Int z = 0; z < Shift1(hwSize.z, m); ++z)
+        for (Int z = 0; z < Shift1(size.z, m); ++z)
           for (Int y = 0; y < rows; ++y) {
             f.put(level + z * memSlice + Long(y) * memPitch, n);
             if (pitch > n) f.put(nullptr, pitch - n);
@@ -436,7 +436,11 @@ Bool Image::saveData(File &f) {
       const Int fileRows = ImageRows(size.x, size.y, m, t), filePitch = ImagePitch(size.x, size.y, m, t);
       const Int rows = Least(ImageRows(src->hwSize.x, src->hwSize.y, src->lockMip, src->hwType), fileRows);
       const Int srcPitch = Int(src->pitch);
-      for (Int z = 0; z < LockedSlices(*src); ++z) {
+      for (Int z = 0; z < Shift1(size.z, m); ++z) {
+        if (z >= LockedSlices(*src)) {
+          f.put(nullptr, Long(fileRows) * filePitch);
+          continue;
+        }
         const Byte *slice = src->data + z * Long(src->slicePitch);
         if (srcPitch == filePitch) {
           f.put(slice, Long(rows) * filePitch);
