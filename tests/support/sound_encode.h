@@ -118,8 +118,11 @@ inline void OggFlush(ogg_stream_state &os, Bytes &out, bool force) {
   }
 }
 
-inline Bytes EncodeVorbis(const std::vector<int32_t> &samples16, int channels, int rate, float quality = 0.4f) {
-  Bytes out;
+// Runs the Vorbis encoder over interleaved 16-bit samples in blocks of 1024 frames: `headers`
+// gets the three header packets, `packet` each audio packet as the encoder gives it out.
+template <typename Headers, typename Packet>
+void RunVorbisEncoder(const std::vector<int32_t> &samples16, int channels, int rate, float quality, Headers headers,
+                      Packet packet) {
   vorbis_info vi;
   vorbis_info_init(&vi);
   vorbis_encode_init_vbr(&vi, channels, rate, quality);
@@ -129,14 +132,9 @@ inline Bytes EncodeVorbis(const std::vector<int32_t> &samples16, int channels, i
   vorbis_analysis_init(&vd, &vi);
   vorbis_block vb;
   vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 1);
-  ogg_packet h, hc, hb;
-  vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hb);
-  ogg_stream_packetin(&os, &h);
-  ogg_stream_packetin(&os, &hc);
-  ogg_stream_packetin(&os, &hb);
-  OggFlush(os, out, true);
+  ogg_packet h[3];
+  vorbis_analysis_headerout(&vd, &vc, &h[0], &h[1], &h[2]);
+  headers(h);
   size_t frames = samples16.size() / channels, at = 0;
   bool eos = false;
   while (!eos) {
@@ -155,19 +153,42 @@ inline Bytes EncodeVorbis(const std::vector<int32_t> &samples16, int channels, i
       vorbis_bitrate_addblock(&vb);
       ogg_packet p;
       while (vorbis_bitrate_flushpacket(&vd, &p)) {
-        ogg_stream_packetin(&os, &p);
-        OggFlush(os, out, false);
+        packet(vi, p);
         if (p.e_o_s) eos = true;
       }
     }
   }
-  OggFlush(os, out, true);
-  ogg_stream_clear(&os);
   vorbis_block_clear(&vb);
   vorbis_dsp_clear(&vd);
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
+}
+
+inline Bytes EncodeVorbis(const std::vector<int32_t> &samples16, int channels, int rate, float quality = 0.4f) {
+  Bytes out;
+  ogg_stream_state os;
+  ogg_stream_init(&os, 1);
+  RunVorbisEncoder(
+      samples16, channels, rate, quality,
+      [&](ogg_packet *h) {
+        for (int k = 0; k < 3; ++k) ogg_stream_packetin(&os, &h[k]);
+        OggFlush(os, out, true);
+      },
+      [&](vorbis_info &, ogg_packet &p) {
+        ogg_stream_packetin(&os, &p);
+        OggFlush(os, out, false);
+      });
+  OggFlush(os, out, true);
+  ogg_stream_clear(&os);
   return out;
+}
+
+// The frame of interleaved samples from frame `at` on, as long as `pcm` holds; silence past the end.
+inline void OpusFrame(const std::vector<int32_t> &samples16, int channels, size_t at, std::vector<opus_int16> &pcm) {
+  size_t frames = samples16.size() / channels, length = pcm.size() / channels;
+  for (size_t i = 0; i < length; ++i)
+    for (int c = 0; c < channels; ++c)
+      pcm[i * channels + c] = at + i < frames ? opus_int16(samples16[(at + i) * channels + c]) : 0;
 }
 
 // Ogg Opus at 48000 Hz: family 0 for one or two channels, the surround family above.
@@ -221,9 +242,7 @@ inline Bytes EncodeOpus(const std::vector<int32_t> &samples16, int channels) {
   // Pre-skip samples come first, so the packets cover the length plus the encoder's delay.
   size_t total = frames + size_t(lookahead);
   for (size_t at = 0; at < total; at += frame) {
-    for (size_t i = 0; i < size_t(frame); ++i)
-      for (int c = 0; c < channels; ++c)
-        pcm[i * channels + c] = at + i < frames ? opus_int16(samples16[(at + i) * channels + c]) : 0;
+    OpusFrame(samples16, channels, at, pcm);
     int n = opus_multistream_encode(enc, pcm.data(), frame, data.data(), opus_int32(data.size()));
     bool last = at + frame >= total;
     ogg_int64_t granule = last ? ogg_int64_t(total) : ogg_int64_t(at + frame);
@@ -250,9 +269,7 @@ inline std::vector<Bytes> EncodeOpusPackets(const std::vector<int32_t> &samples1
   std::vector<opus_int16> pcm(size_t(960) * channels);
   Bytes data(4000);
   for (size_t at = 0; at < frames; at += 960) {
-    for (size_t i = 0; i < 960; ++i)
-      for (int c = 0; c < channels; ++c)
-        pcm[i * channels + c] = at + i < frames ? opus_int16(samples16[(at + i) * channels + c]) : 0;
+    OpusFrame(samples16, channels, at, pcm);
     int n = opus_encode(enc, pcm.data(), 960, data.data(), opus_int32(data.size()));
     packets.emplace_back(data.begin(), data.begin() + n);
   }
@@ -357,52 +374,21 @@ inline VorbisPackets EncodeVorbisPackets(const std::vector<int32_t> &samples16, 
                                          float quality = 0.4f) {
   VorbisPackets out;
   out.rate = rate, out.channels = channels;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  vorbis_encode_init_vbr(&vi, channels, rate, quality);
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_packet h[3];
-  vorbis_analysis_headerout(&vd, &vc, &h[0], &h[1], &h[2]);
-  for (int k = 0; k < 3; ++k) out.headers[k] = Bytes(h[k].packet, h[k].packet + h[k].bytes);
-  size_t frames = samples16.size() / channels, at = 0;
-  bool eos = false;
   long previous = 0;
   int64_t pos = 0;
-  while (!eos) {
-    size_t n = frames - at < 1024 ? frames - at : 1024;
-    if (n == 0) {
-      vorbis_analysis_wrote(&vd, 0);
-    } else {
-      float **buf = vorbis_analysis_buffer(&vd, int(n));
-      for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < channels; ++c) buf[c][i] = float(samples16[(at + i) * channels + c]) / 32768.f;
-      vorbis_analysis_wrote(&vd, int(n));
-      at += n;
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet p;
-      while (vorbis_bitrate_flushpacket(&vd, &p)) {
+  RunVorbisEncoder(
+      samples16, channels, rate, quality,
+      [&](ogg_packet *h) {
+        for (int k = 0; k < 3; ++k) out.headers[k] = Bytes(h[k].packet, h[k].packet + h[k].bytes);
+      },
+      [&](vorbis_info &vi, ogg_packet &p) {
         // A packet's output is the overlap of its window with the one before it.
         long size = vorbis_packet_blocksize(&vi, &p);
         out.start.push_back(pos);
         if (!out.audio.empty()) pos += (previous + size) / 4;
         previous = size;
         out.audio.emplace_back(p.packet, p.packet + p.bytes);
-        if (p.e_o_s) eos = true;
-      }
-    }
-  }
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
+      });
   return out;
 }
 }  // namespace Ko::Test
