@@ -16,9 +16,11 @@
 #include "engine/core/memory.h"
 #include "engine/math/bits.h"
 #include "support/temp_folder.h"
+#include "support/file_bytes.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 using Bytes = std::vector<Byte>;
 
 const CompressionType kWorking[] = {CODEC_COPY, CODEC_ZLIB, CODEC_LZMA, CODEC_SNAPPY,
@@ -60,20 +62,13 @@ Bytes Random(size_t n, unsigned seed) {
   return b;
 }
 
-Bytes ReadAll(File &f) {
-  Bytes out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  return out;
-}
-
 Bytes Compress(const Bytes &in, CompressionType codec, Int level = 5) {
   File src(in.data(), Int(in.size()));
   File dest;
   dest.writeMem();
   EXPECT_TRUE(compress(src, dest, codec, level)) << int(codec);
   EXPECT_EQ(src.left(), 0);
-  return ReadAll(dest);
+  return FileBytes(dest);
 }
 
 // Into a fresh memory File (written in place) or into a block container (written through puts).
@@ -85,7 +80,7 @@ bool Decompress(const Bytes &stream, Bytes &out, bool memory) {
   if (good && memory) {
     EXPECT_EQ(dest.pos(), dest.size());
   }
-  out = ReadAll(dest);
+  out = FileBytes(dest);
   return good;
 }
 
@@ -99,7 +94,7 @@ Bytes Header(CompressionType codec, ULong full, ULong packed) {
     Byte b = Byte(packed >> (8 * i));
     f.put(&b, 1);
   }
-  return ReadAll(f);
+  return FileBytes(f);
 }
 
 // Routes the log to a file of its own for the life of the object.
@@ -150,7 +145,7 @@ TEST(Compress, PayloadOutgrowingItsFieldIsRewrittenStored) {
   const Byte prefix[] = {0x11, 0x22};
   dest.put(prefix, 2);
   ASSERT_TRUE(compress(src, dest, CODEC_ZSTD, 3));
-  Bytes s = ReadAll(dest);
+  Bytes s = FileBytes(dest);
   ASSERT_EQ(s.size(), 2u + 3u + 255u);
   EXPECT_EQ((Bytes(s.begin(), s.begin() + 5)), (Bytes{0x11, 0x22, 0x01, 0xFF, 0x01}));
   EXPECT_EQ(Bytes(s.begin() + 5, s.end()), in);
@@ -224,17 +219,17 @@ TEST(Compress, StreamsFromBlockContainersAndEncipheredMemoryRoundTrip) {
     packed.writeMem(4096);
     ASSERT_TRUE(compress(plain, packed, c, 5)) << int(c);
     // Input that lies in memory takes the encoders' in-memory calls: the bytes are the same.
-    EXPECT_TRUE(ReadAll(packed) == Compress(in, c, 5)) << int(c);
+    EXPECT_TRUE(FileBytes(packed) == Compress(in, c, 5)) << int(c);
     packed.pos(0);
     File out;
     ASSERT_TRUE(decompress(packed, out, true)) << int(c);
-    EXPECT_TRUE(ReadAll(out) == in) << int(c);
+    EXPECT_TRUE(FileBytes(out) == in) << int(c);
 
-    Bytes stream = ReadAll(packed), hidden(stream.size());
+    Bytes stream = FileBytes(packed), hidden(stream.size());
     cipher.encrypt(hidden.data(), stream.data(), Long(stream.size()), 0);
     File src(hidden.data(), Int(hidden.size()), &cipher);
     ASSERT_TRUE(decompress(src, out, true)) << int(c);
-    EXPECT_TRUE(ReadAll(out) == in) << int(c);
+    EXPECT_TRUE(FileBytes(out) == in) << int(c);
   }
 }
 
@@ -351,7 +346,7 @@ TEST(Compress, OldHeaderIsRead) {
       File dest;
       dest.writeMem();
       ASSERT_TRUE(compressRaw(src, dest, c, 5));
-      payload = ReadAll(dest);
+      payload = FileBytes(dest);
     }
     File f;
     f.writeMem();
@@ -361,7 +356,7 @@ TEST(Compress, OldHeaderIsRead) {
     UInt packed = UInt(payload.size());
     f.put(&packed, 4);
     f.put(payload.data(), Long(payload.size()));
-    Bytes stream = ReadAll(f), out;
+    Bytes stream = FileBytes(f), out;
     EXPECT_TRUE(Decompress(stream, out, true)) << int(c);
     EXPECT_TRUE(out == in) << int(c);
   }
@@ -545,7 +540,7 @@ TEST(Compress, AFullSizeThatDisagreesWithThePayloadFails) {
       File src(in.data(), Int(in.size())), payload;
       payload.writeMem();
       ASSERT_TRUE(compressRaw(src, payload, c, level)) << int(c);
-      Bytes packed = ReadAll(payload);
+      Bytes packed = FileBytes(payload);
       Long full = Long(in.size());
       for (Long delta : {0, 1, -1}) {
         for (bool memory : {true, false}) {
@@ -555,7 +550,7 @@ TEST(Compress, AFullSizeThatDisagreesWithThePayloadFails) {
           EXPECT_EQ(good, delta == 0) << "codec " << int(c) << " size " << in.size() << " delta " << delta
                                       << (memory ? " memory" : " stream");
           if (delta == 0 && good) {
-            EXPECT_EQ(ReadAll(dest), in);
+            EXPECT_EQ(FileBytes(dest), in);
           }
         }
       }
@@ -568,7 +563,7 @@ TEST(Compress, AFullSizeThatDisagreesWithThePayloadFails) {
   File src(in.data(), Int(in.size())), payload;
   payload.writeMem();
   ASSERT_TRUE(compressRaw(src, payload, CODEC_LZMA, 5));
-  Bytes damaged = ReadAll(payload);
+  Bytes damaged = FileBytes(payload);
   damaged[damaged.size() - 4] ^= 24;
   for (Long full : {Long(in.size()), Long(in.size()) + 1}) {
     File from(damaged.data(), Int(damaged.size())), dest;

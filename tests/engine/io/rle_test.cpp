@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "tests/support/file_bytes.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 using Bytes = std::vector<Byte>;
 
 Bytes Distinct(int n) {
@@ -23,19 +25,12 @@ Bytes Cat(Bytes a, const Bytes &b) {
 }
 Bytes Repeat(Byte v, int n) { return Bytes(size_t(n), v); }
 
-Bytes ReadAll(File &f) {
-  Bytes out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  return out;
-}
-
 Bytes Encode(const Bytes &in) {
   File src(in.data(), Int(in.size()));
   File dest;
   dest.writeMem(64);
   EXPECT_TRUE(CompressRLE(src, dest));
-  return ReadAll(dest);
+  return FileBytes(dest);
 }
 
 // Decodes into a block container (one put per piece) or in place into a memory File.
@@ -46,7 +41,7 @@ bool Decode(const Bytes &payload, Long full, bool inPlace, Bytes &out) {
   else dest.writeMem(16);
   bool good = DecompressRLE(src, dest, Long(payload.size()), full);
   Long written = dest.pos();
-  out = ReadAll(dest);
+  out = FileBytes(dest);
   out.resize(size_t(written));
   return good;
 }
@@ -140,7 +135,7 @@ TEST(RLE, SourceContinuesAfterThePayload) {
   dest.writeMem();
   ASSERT_TRUE(DecompressRLE(src, dest, 4, 4));
   EXPECT_EQ(src.pos(), 4);
-  EXPECT_EQ(ReadAll(dest), (Bytes{0x41, 0x41, 0x41, 0x42}));
+  EXPECT_EQ(FileBytes(dest), (Bytes{0x41, 0x41, 0x41, 0x42}));
 }
 
 TEST(RLE, RoundTripsMixedData) {

@@ -10,9 +10,11 @@
 
 #include "engine/io/filesystem.h"
 #include "support/temp_folder.h"
+#include "support/file_bytes.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 namespace fs = std::filesystem;
 using Test::TempFolder;
 
@@ -79,9 +81,7 @@ std::u16string Write(const TextData &data, Byte indent = 1, Bool *ok = nullptr) 
   Bool saved = data.save(f);
   if (ok) *ok = saved;
   File &file = f.file();
-  std::vector<Byte> bytes(size_t(file.size()));
-  file.pos(0);
-  file.get(bytes.data(), Long(bytes.size()));
+  std::vector<Byte> bytes = FileBytes(file);
   std::u16string text;
   for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += char16_t(bytes[i] | bytes[i + 1] << 8);
   return text;

@@ -8,9 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/core/string.h"
 #include "engine/io/file.h"
+#include "tests/support/file_bytes.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 using Bytes = std::vector<Byte>;
 
 // A shape of every kind, each float distinct so that a swapped or dropped field shows.
@@ -28,10 +30,7 @@ Bytes Saved(const Shape &s, Bool *result = nullptr) {
   f.writeMem();
   Bool r = s.save(f);
   if (result) *result = r;
-  Bytes b(size_t(f.size()));
-  f.pos(0);
-  f.get(b.data(), Long(b.size()));
-  return b;
+  return FileBytes(f);
 }
 
 // Same kind and the same bytes in the member storage.

@@ -9,24 +9,18 @@
 
 #include "engine/io/file.h"
 #include "engine/physics/physics.h"
-#include "tests/engine/physics/mesh_fixture.h"
+#include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 using namespace Platform;
 
 constexpr Flt kPi = 3.14159265f;
 
-class ActorTest : public ::testing::Test {
+class ActorTest : public Test::MeshPhysicsTest {
  protected:
-  void SetUp() override {
-    Fixture::Link();
-    Physics.create(u"Bin", 1, false);
-  }
-  void TearDown() override {
-    Physics.del();
-    Fixture::Unlink();
-  }
   static std::vector<KitShape *> Shapes(const Actor &a) {
     std::vector<KitShape *> shapes(size_t(a.actor->getNbShapes()));
     a.actor->getShapes(shapes.data(), Int(shapes.size()));
@@ -36,10 +30,7 @@ class ActorTest : public ::testing::Test {
     File f;
     f.writeMem();
     EXPECT_TRUE(a.save(f));
-    std::vector<Byte> bytes(size_t(f.size()));
-    f.pos(0);
-    f.get(bytes.data(), f.size());
-    return bytes;
+    return FileBytes(f);
   }
 };
 
@@ -180,11 +171,7 @@ TEST_F(ActorTest, ATriangleMeshKeepsABodyStaticUnlessKinematic) {
   // A ball falls onto the mesh and stays on it.
   Actor ball;
   ball.create(Ball(0.5f, Vec(2, 3, 2)), 1);
-  for (Int i = 0; i < 120; ++i) {
-    Physics.stopSimulation();
-    Physics.startSimulation(1.0f / 60);
-  }
-  Physics.stopSimulation();
+  Frames(120);
   EXPECT_NEAR(ball.pos().y, 0.5f, 0.03f);
 }
 

@@ -10,9 +10,11 @@
 
 #include "engine/core/timer.h"
 #include "engine/io/file.h"
+#include "tests/support/file_bytes.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 using namespace Platform;
 
 constexpr Flt kPi = 3.14159265f;
@@ -65,10 +67,7 @@ class ControllerTest : public ::testing::Test {
     File f;
     f.writeMem();
     EXPECT_TRUE(c.save(f));
-    std::vector<Byte> bytes(size_t(f.size()));
-    f.pos(0);
-    f.get(bytes.data(), f.size());
-    return bytes;
+    return FileBytes(f);
   }
 };
 ULong ControllerTest::ticks = 0;

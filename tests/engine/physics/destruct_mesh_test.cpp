@@ -10,11 +10,13 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "tests/engine/physics/piece_fixture.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 using namespace Platform;
 
 // Boxes in one mesh part.
@@ -38,10 +40,7 @@ std::vector<Byte> Saved(const DestructMesh &m) {
   File f;
   f.writeMem();
   EXPECT_TRUE(m.save(f));
-  std::vector<Byte> bytes(size_t(f.size()));
-  f.pos(0);
-  f.get(bytes.data(), f.size());
-  return bytes;
+  return FileBytes(f);
 }
 
 Int HullPoints(const DestructMesh::Part &p) {

@@ -11,9 +11,12 @@
 
 #include "engine/io/file.h"
 #include "engine/physics/physics.h"
+#include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 using namespace Platform;
 
 constexpr Flt kStep = 1.0f / 60;
@@ -22,10 +25,7 @@ std::vector<Byte> Saved(const Joint &j) {
   File f;
   f.writeMem();
   EXPECT_TRUE(j.save(f));
-  std::vector<Byte> bytes(size_t(f.size()));
-  f.pos(0);
-  f.get(bytes.data(), f.size());
-  return bytes;
+  return FileBytes(f);
 }
 
 // A joint record written field by field.
@@ -47,17 +47,8 @@ class Record {
   std::vector<Byte> bytes{0};  // version 0
 };
 
-class JointTest : public ::testing::Test {
+class JointTest : public Test::PhysicsObjectTest {
  protected:
-  void SetUp() override { Physics.create(u"Bin", 1, false); }
-  void TearDown() override { Physics.del(); }
-  static void Frames(Int n) {
-    for (Int i = 0; i < n; ++i) {
-      Physics.stopSimulation();
-      Physics.startSimulation(kStep);
-    }
-    Physics.stopSimulation();
-  }
   static Bool Load(Joint &j, const std::vector<Byte> &bytes, Actor &a, Actor *b) {
     File f(bytes.data(), Int(bytes.size()));
     return j.load(f, a, b);

@@ -7,26 +7,16 @@
 
 #include "engine/math/orient.h"
 #include "engine/physics/physics.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 namespace Ko {
 namespace {
 using namespace Platform;
 
-constexpr Flt kStep = 1.0f / 60;
 constexpr Byte kShapeFlags = KIT_SHAPE_SIMULATION | KIT_SHAPE_SCENE_QUERY | KIT_SHAPE_VISUALIZATION;
 
-class KitTest : public ::testing::Test {
+class KitTest : public Test::PhysicsObjectTest {
  protected:
-  void SetUp() override { Physics.create(u"Bin", 1, false); }
-  void TearDown() override { Physics.del(); }
-
-  static void Run(Int frames) {
-    for (Int i = 0; i < frames; ++i) {
-      Physics.stopSimulation();
-      Physics.startSimulation(kStep);
-    }
-    Physics.stopSimulation();
-  }
   static KitRigidDynamic *Body(const Matrix &pose, const KitGeometry &geometry, PhysMtrl &material) {
     KitRigidDynamic *body = Physx.physics->createRigidDynamic(ToKit(pose));
     body->createShape(geometry, *material.kit(), kShapeFlags);
@@ -66,7 +56,7 @@ TEST_F(KitTest, BouncinessCombinesByTheHigherMode) {
     Flt top = 0;
     Bool bounced = false;
     for (Int i = 0; i < 180; ++i) {
-      Run(1);
+      Frames(1);
       Flt vy = ball->getLinearVelocity().y, y = ball->getGlobalPose().p.y - 0.5f;
       if (vy > 0.1f) bounced = true;
       if (bounced) top = std::max(top, y);
@@ -94,7 +84,7 @@ TEST_F(KitTest, StaticFrictionHoldsABoxOnASlopeThatLowFrictionLetsGo) {
     pose.y = Vec(-std::sin(slope), std::cos(slope), 0);
     pose.pos = pose.y * 0.5f;  // resting on the slope
     KitRigidDynamic *box = Body(pose, KitGeometry::Box(0.5f, 0.5f, 0.5f), material);
-    Run(120);
+    Frames(120);
     Flt moved = (FromKit(box->getGlobalPose().p) - pose.pos).length();
     if (c.slides) EXPECT_GT(moved, 0.5f);
     else EXPECT_LT(moved, 0.05f);
@@ -122,7 +112,7 @@ TEST_F(KitTest, MassAndMassFrameFollowTheShapesAndTheirDensities) {
   EXPECT_FALSE(body->updateMassAndInertia(densities, 3));
 
   Physx.scene->addActor(*body);
-  Run(30);  // falls without turning: gravity acts at the centre of mass
+  Frames(30);  // falls without turning: gravity acts at the centre of mass
   KitTransform pose = body->getGlobalPose();
   EXPECT_NEAR(pose.p.x, 0, 1e-4f);
   EXPECT_NEAR(std::fabs(pose.q.w), 1, 1e-5f);
@@ -136,7 +126,7 @@ TEST_F(KitTest, KinematicBodiesReachTheirTargetAtTheStepAndPushOthers) {
   KitRigidDynamic *pusher = Body(Matrix(Vec(-2, 0.5f, 0)), KitGeometry::Box(0.5f, 0.5f, 0.5f), material);
   pusher->setRigidBodyFlag(KIT_BODY_KINEMATIC, true);
   KitRigidDynamic *ball = Body(Matrix(Vec(0, 0.5f, 0)), KitGeometry::Sphere(0.5f), material);
-  Run(10);
+  Frames(10);
   EXPECT_NEAR(pusher->getGlobalPose().p.x, -2, 1e-5f);  // no target: stays
   EXPECT_FALSE(pusher->isSleeping());
 
@@ -145,7 +135,7 @@ TEST_F(KitTest, KinematicBodiesReachTheirTargetAtTheStepAndPushOthers) {
     x += 0.05f;  // 3 m/s
     ASSERT_TRUE(pusher->setKinematicTarget(ToKit(Matrix(Vec(x, 0.5f, 0)))));
     EXPECT_NEAR(pusher->getGlobalPose().p.x, x - 0.05f, 1e-4f);  // until the step runs
-    Run(1);
+    Frames(1);
     EXPECT_NEAR(pusher->getGlobalPose().p.x, x, 1e-4f);
   }
   EXPECT_GT(ball->getGlobalPose().p.x, 1);  // pushed along, never passed through
@@ -160,11 +150,11 @@ TEST_F(KitTest, KinematicBodiesReachTheirTargetAtTheStepAndPushOthers) {
 TEST_F(KitTest, RestingBodiesFallAsleepAndWakeWhenPushed) {
   Ground(Physics.defaultMaterial);
   KitRigidDynamic *ball = Body(Matrix(Vec(0, 0.5f, 0)), KitGeometry::Sphere(0.5f), Physics.defaultMaterial);
-  Run(200);
+  Frames(200);
   EXPECT_TRUE(ball->isSleeping());
   ball->addForce({0, 3, 0}, KIT_VELOCITY_CHANGE);
   EXPECT_FALSE(ball->isSleeping());
-  Run(1);
+  Frames(1);
   EXPECT_GT(ball->getGlobalPose().p.y, 0.52f);
 }
 

@@ -13,10 +13,12 @@
 #include "engine/math/physics_link.h"
 #include "engine/physics/actor.h"
 #include "engine/physics/physics.h"
-#include "tests/engine/physics/mesh_fixture.h"
+#include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 using namespace Platform;
 
 // Little-endian records built by hand.
@@ -48,10 +50,7 @@ std::vector<Byte> Saved(const PhysBody &body, const String &path = String()) {
   File f;
   f.writeMem();
   EXPECT_TRUE(body.save(f, path));
-  std::vector<Byte> bytes(size_t(f.size()));
-  f.pos(0);
-  f.get(bytes.data(), f.size());
-  return bytes;
+  return FileBytes(f);
 }
 
 Bool Load(PhysBody &body, const std::vector<Byte> &bytes, const String &path = String()) {
@@ -59,16 +58,8 @@ Bool Load(PhysBody &body, const std::vector<Byte> &bytes, const String &path = S
   return body.load(f, path);
 }
 
-class PhysBodyTest : public ::testing::Test {
+class PhysBodyTest : public Test::MeshPhysicsTest {
  protected:
-  void SetUp() override {
-    Fixture::Link();
-    Physics.create(u"Bin", 1, false);
-  }
-  void TearDown() override {
-    Physics.del();
-    Fixture::Unlink();
-  }
   // The current cooked bytes of a cube of side 2.
   static std::vector<Byte> CookedCube() {
     MeshBase *cube = Fixture::Cube();
@@ -274,9 +265,7 @@ TEST_F(PhysBodyTest, MaterialNamesAreRelativeToTheBodysFolder) {
   f.put(&density, 4);
   f.put(&box, sizeof(box));
   f.putStr(u"wood").putUInt(0);
-  std::vector<Byte> file(size_t(f.size()));
-  f.pos(0);
-  f.get(file.data(), f.size());
+  std::vector<Byte> file = FileBytes(f);
   PhysBody body;
   ASSERT_TRUE(Load(body, file, u"Bodies/"));
   ASSERT_NE(body.material.get(), nullptr);

@@ -10,22 +10,14 @@
 #include "engine/io/file.h"
 #include "engine/physics/actor.h"
 #include "engine/physics/physics.h"
-#include "tests/engine/physics/mesh_fixture.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 namespace Ko {
 namespace {
 using namespace Platform;
 
-class PhysMeshTest : public ::testing::Test {
+class PhysMeshTest : public Test::MeshPhysicsTest {
  protected:
-  void SetUp() override {
-    Fixture::Link();
-    Physics.create(u"Bin", 1, false);
-  }
-  void TearDown() override {
-    Physics.del();
-    Fixture::Unlink();
-  }
   static void Free(MeshBase *mesh) { MeshBaseServices.free(mesh); }
 };
 

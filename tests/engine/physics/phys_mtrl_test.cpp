@@ -10,6 +10,7 @@
 #include "engine/io/file.h"
 #include "engine/physics/physics.h"
 #include "support/temp_folder.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 namespace Ko {
 namespace {
@@ -56,11 +57,7 @@ void ExpectDefaults(const PhysMtrl &m) {
   }
 }
 
-class PhysMtrlTest : public ::testing::Test {
- protected:
-  void SetUp() override { Physics.create(u"Bin", 1, false); }
-  void TearDown() override { Physics.del(); }
-};
+class PhysMtrlTest : public Test::PhysicsObjectTest {};
 
 TEST_F(PhysMtrlTest, LoadsAndClampsEachValue) {
   Phmt file;

@@ -9,7 +9,7 @@
 #include "engine/core/memory.h"
 #include "engine/physics/actor.h"
 #include "engine/physics/physics.h"
-#include "tests/engine/physics/mesh_fixture.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 namespace Ko {
 namespace {
@@ -43,16 +43,8 @@ void ExpectNear(const Vec &a, const Vec &b, Flt tolerance = 1e-4f) {
   EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-class PhysicsQueryTest : public ::testing::Test {
+class PhysicsQueryTest : public Test::MeshPhysicsTest {
  protected:
-  void SetUp() override {
-    Fixture::Link();
-    Physics.create(u"Bin", 1, false);
-  }
-  void TearDown() override {
-    Physics.del();
-    Fixture::Unlink();
-  }
   // A static 2 m cube in the group.
   static void StaticBox(Actor &a, const Vec &centre, Int group) {
     a.create(Box(centre - Vec(1), centre + Vec(1)), 0);

@@ -1,9 +1,11 @@
 #include "engine/sound/sound.h"
 
 #include "sound_test_util.h"
+#include "support/file_bytes.h"
 
 namespace Ko {
 namespace {
+using Test::FileBytes;
 using SoundHandleTest = Test::SoundTest;
 using Bytes = Ko::Test::Bytes;
 
@@ -11,10 +13,7 @@ Bytes Saved(const Sound &s) {
   File f;
   f.writeMem();
   EXPECT_TRUE(s.save(f));
-  Bytes b(size_t(f.size()));
-  f.pos(0);
-  f.get(b.data(), Long(b.size()));
-  return b;
+  return FileBytes(f);
 }
 
 Bool Load(Sound &s, const Bytes &bytes) {

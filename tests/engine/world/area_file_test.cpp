@@ -21,14 +21,14 @@ std::vector<Byte> MeshGroupBytes(std::initializer_list<Box> parts) {
   File f;
   f.writeMem();
   PutMeshGroup(f, list);
-  return Bytes(f);
+  return FileBytes(f);
 }
 std::vector<Byte> ImageBytes(Int w, Int h, Byte fill) {
   std::vector<Byte> pixels(size_t(w * h), fill);
   File f;
   f.writeMem();
   PutImage(f, w, h, pixels.data());
-  return Bytes(f);
+  return FileBytes(f);
 }
 void Put(File &f, const std::vector<Byte> &bytes) { f.put(bytes.data(), Long(bytes.size())); }
 void PutInt(File &f, Int v) { f.put(&v, 4); }
@@ -84,7 +84,7 @@ class AreaFileTest : public ::testing::Test {
     File f;
     f.writeMem();
     EXPECT_TRUE(data.save(f));
-    return Bytes(f);
+    return FileBytes(f);
   }
 
   static inline const UID kMesh{11, 0, 0, 7}, kBase{12, 0, 0, 7}, kMesh2{13, 0, 0, 7};
@@ -428,7 +428,7 @@ TEST_F(AreaFileTest, AGamesOwnChunks) {
   File f;
   f.writeMem();
   ASSERT_TRUE(data.save(f));
-  std::vector<Byte> bytes = Bytes(f);
+  std::vector<Byte> bytes = FileBytes(f);
   EXPECT_EQ(bytes.back(), 0);  // the end mark
   data.moreOk = false;
   File g;
@@ -456,7 +456,7 @@ TEST_F(AreaFileTest, MeshOverlays) {
       f.put(&distance, 4);
       PutInt(f, 100 + i);
     }
-    return Bytes(f);
+    return FileBytes(f);
   };
   const UID grassId(1, 0, 0, 9), rockId(2, 0, 0, 9), bareId(3, 0, 0, 9);
   MaterialFiles()[Key(grassId)] = FakeMaterial{true, false};

@@ -16,16 +16,10 @@
 #include "engine/world/area_data.h"
 #include "engine/world/world.h"
 #include "tests/engine/world/asset_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace Ko::Test {
-inline std::vector<Byte> Bytes(File &f) {
-  std::vector<Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), f.size());
-  return out;
-}
-
 // A body of one box part, as stored.
 inline std::vector<Byte> BodyBytes(const Box &box) {
   PhysBody body;
@@ -37,7 +31,7 @@ inline std::vector<Byte> BodyBytes(const Box &box) {
   File f;
   f.writeMem();
   body.save(f, String());
-  return Bytes(f);
+  return FileBytes(f);
 }
 
 // A chunk file built in memory.
@@ -51,7 +45,7 @@ class Chunks {
   // The bytes with the end mark.
   std::vector<Byte> bytes() {
     writer_.endChunkList();
-    return Bytes(file_);
+    return FileBytes(file_);
   }
 
  private:
@@ -73,7 +67,7 @@ inline std::vector<Byte> SettingsV0(Flt areaSize = 32, Int heightmap = 65, Int p
   f.put(&areaSize, 4);
   f.put(&heightmap, 4);
   f.put(&path, 4);
-  return Bytes(f);
+  return FileBytes(f);
 }
 
 class WorldFolder {

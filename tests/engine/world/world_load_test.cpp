@@ -50,7 +50,7 @@ std::vector<Byte> BodyFile(const Box &box) {
   File f;
   f.writeMem();
   body.save(f, String());
-  return Bytes(f);
+  return FileBytes(f);
 }
 
 ULong FakeTicks = 0;

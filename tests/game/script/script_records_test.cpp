@@ -12,8 +12,10 @@
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "script_test_support.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
+using Ko::Test::FileBytes;
 using Bytes = std::vector<unsigned char>;
 
 // Appends little-endian values and engine strings, for records written by hand.
@@ -45,10 +47,7 @@ struct Writer {
     return *this;
   }
   Bytes bytes() {
-    Bytes out(size_t(f.size()));
-    f.pos(0);
-    f.get(out.data(), Ko::Long(out.size()));
-    return out;
+    return FileBytes(f);
   }
 };
 
@@ -56,10 +55,7 @@ Bytes Save(const Script &s) {
   Ko::File f;
   f.writeMem();
   EXPECT_TRUE(s.save(f));
-  Bytes out(size_t(f.size()));
-  f.pos(0);
-  f.get(out.data(), Ko::Long(out.size()));
-  return out;
+  return FileBytes(f);
 }
 
 struct Loaded {

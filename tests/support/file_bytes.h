@@ -1,0 +1,15 @@
+#pragma once
+// What a writer left in a file in memory, as bytes to compare or to read again.
+#include <vector>
+
+#include "engine/io/file.h"
+
+namespace Ko::Test {
+// The whole file from its start; the file is left at its end.
+inline std::vector<Byte> FileBytes(File &f) {
+  std::vector<Byte> out(size_t(f.size()));
+  f.pos(0);
+  if (!out.empty()) f.get(out.data(), Long(out.size()));
+  return out;
+}
+}  // namespace Ko::Test
