@@ -23,6 +23,27 @@ Bool ReadCount(File &f, Int least, Int &count) {
   return CountFits(f, ULong(count), ULong(least));
 }
 
+// Graphics items of the chunk, each made and read through the link: the old ones go first, and
+// one that is not made or not read takes the whole list with it and fails the chunk.
+template <typename T>
+void LoadItems(File &f, const Char *folder, Memc<T *> &items, T *(*make)(), Bool (*load)(T &, File &, const Char *),
+               void (*del)(T *)) {
+  for (T *item : items) del(item);
+  items.clear();
+  Int count = 0;
+  Bool ok = ReadCount(f, 1, count);
+  for (Int i = 0; ok && i < count; ++i) {
+    T *item = make();
+    if (item) items.add(item);
+    ok = item && load(*item, f, folder) && f.ok;
+  }
+  if (!ok) {
+    for (T *item : items) del(item);
+    items.clear();
+    f.ok = false;
+  }
+}
+
 // The bodies of object assets are the physics layer's, unless a test fills the link with its own.
 const PhysBody *BodyOf(const LinkedRef &ref) {
   return ref.is() && PhysBodyServices.bodies == &PhysBodies ? static_cast<const PhysBody *>(ref.get()) : nullptr;
@@ -293,20 +314,7 @@ void Area::Data::loadObjects(File &f, UInt version, const Char *folder) {
 }
 
 void Area::Data::loadDecals(File &f, const Char *folder) {
-  for (Decal *d : decals) G().deleteDecal(d);
-  decals.clear();
-  Int count = 0;
-  Bool ok = ReadCount(f, 1, count);
-  for (Int i = 0; ok && i < count; ++i) {
-    Decal *d = G().newDecal();
-    if (d) decals.add(d);
-    ok = d && G().loadDecal(*d, f, folder) && f.ok;
-  }
-  if (!ok) {
-    for (Decal *d : decals) G().deleteDecal(d);
-    decals.clear();
-    f.ok = false;
-  }
+  LoadItems(f, folder, decals, G().newDecal, G().loadDecal, G().deleteDecal);
 }
 
 void Area::Data::loadOverlays(File &f, const Char *folder) {
@@ -322,20 +330,7 @@ void Area::Data::loadOverlays(File &f, const Char *folder) {
 }
 
 void Area::Data::loadWater(File &f, const Char *folder) {
-  for (Water *w : water) G().deleteWater(w);
-  water.clear();
-  Int count = 0;
-  Bool ok = ReadCount(f, 1, count);
-  for (Int i = 0; ok && i < count; ++i) {
-    Water *w = G().newWater();
-    if (w) water.add(w);
-    ok = w && G().loadWater(*w, f, folder) && f.ok;
-  }
-  if (!ok) {
-    for (Water *w : water) G().deleteWater(w);
-    water.clear();
-    f.ok = false;
-  }
+  LoadItems(f, folder, water, G().newWater, G().loadWater, G().deleteWater);
 }
 
 Bool Area::Data::load(File &f, const Char *folder) {

@@ -9,6 +9,7 @@
 #include "engine/io/file.h"
 #include "engine/math/color_link.h"
 #include "engine/math/text_vec.h"
+#include "engine/world/old_text.h"
 
 namespace Ko {
 namespace {
@@ -30,33 +31,6 @@ Int Cmp(Int a, Int b) { return a < b ? -1 : a > b ? 1 : 0; }
 String Number(Dbl x, Int decimals) {
   char buffer[NumberTextBuffer];
   return String(FormatReal(x, buffer, decimals));
-}
-
-// An 8-bit text of a 32-bit length.
-Bool GetStr8Len32(File &f, String &s) {
-  UInt n = 0;
-  s.clear();
-  if (!f.get(&n, 4)) return false;
-  if (Long(n) > f.left()) {
-    f.ok = false;
-    return false;
-  }
-  Mema<Char8> chars;
-  chars.setNum(Int(n) + 1);
-  if (n && !f.get(chars.data(), n)) return false;
-  chars[Int(n)] = 0;
-  s = chars.data();
-  return true;
-}
-
-// A zero-padded 8-bit text of a fixed size.
-Bool GetFixed8(File &f, Int size, String &s) {
-  Char8 buffer[kOldTextSize + 1];
-  s.clear();
-  if (!f.get(buffer, size)) return false;
-  buffer[size] = 0;
-  s = buffer;
-  return true;
 }
 
 Bool HasEnumElement(const Enum *e, Int i) { return e && i >= 0 && i < e->count(); }

@@ -8,6 +8,7 @@
 #include "engine/io/enum_file.h"
 #include "engine/io/file.h"
 #include "engine/math/solids.h"
+#include "engine/world/old_text.h"
 
 namespace Ko {
 namespace {
@@ -31,27 +32,8 @@ enum NameForm { NAME_FIXED, NAME_8_32, NAME_Z, NAME_32 };
 Bool GetName(File &f, NameForm form, String &s) {
   s.clear();
   switch (form) {
-    case NAME_FIXED: {
-      Char8 buffer[kOldNameSize + 1];
-      if (!f.get(buffer, kOldNameSize)) return false;
-      buffer[kOldNameSize] = 0;
-      s = buffer;
-      return true;
-    }
-    case NAME_8_32: {
-      UInt n = 0;
-      if (!f.get(&n, 4)) return false;
-      if (Long(n) > f.left()) {
-        f.ok = false;
-        return false;
-      }
-      Mema<Char8> chars;
-      chars.setNum(Int(n) + 1);
-      if (n && !f.get(chars.data(), n)) return false;
-      chars[Int(n)] = 0;
-      s = chars.data();
-      return true;
-    }
+    case NAME_FIXED: return GetFixed8(f, kOldNameSize, s);
+    case NAME_8_32: return GetStr8Len32(f, s);
     case NAME_Z: s = f.getStrZ(); return f.ok;
     case NAME_32: f.getStr32(s); return f.ok;
   }

@@ -265,6 +265,16 @@ void World::listMove(Area &a, Int from, Int to) {
 
 // Objects
 
+void World::joinNew(Obj &obj, Area &a, Bool activate) {
+  obj.memoryAddressChanged();
+  obj.setArea(a);
+  if (activate)
+    obj.activate();
+  else
+    obj.deactivate();
+  newObjects.add(&obj);
+}
+
 Bool World::createObj(Area &a, Bool activate, const Object &record, const UID &id, Bool constant) {
   const Int index = ObjTypeEnum ? ObjTypeEnum->find(record.type) : -1;
   if (index < 0 || index >= objTypes.count() || !objTypes[index].container) return false;
@@ -274,13 +284,7 @@ Bool World::createObj(Area &a, Bool activate, const Object &record, const UID &i
   obj->typeIndexCache = index;
   obj->id = id;
   obj->create(record);
-  obj->memoryAddressChanged();
-  obj->setArea(a);
-  if (activate)
-    obj->activate();
-  else
-    obj->deactivate();
-  newObjects.add(obj);
+  joinNew(*obj, a, activate);
   return true;
 }
 
@@ -297,13 +301,7 @@ Bool World::loadObj(Area &a, Bool activate, Int index, File &f) {
     return false;
   }
   c.rekey(none, obj->id);
-  obj->memoryAddressChanged();
-  obj->setArea(a);
-  if (activate)
-    obj->activate();
-  else
-    obj->deactivate();
-  newObjects.add(obj);
+  joinNew(*obj, a, activate);
   return true;
 }
 

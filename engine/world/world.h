@@ -272,6 +272,8 @@ class World {
   void loadAreaData(Area &area);
   void unloadAreaObjs(Area &area);
   void listMove(Area &area, Int from, Int to);
+  // A new object into its area, active or not, and into this update's new objects.
+  void joinNew(Obj &obj, Area &area, Bool activate);
   Memc<Area *> *stateList(Int state);
   void lockCaches();
   void unlockCaches();
