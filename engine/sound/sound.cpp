@@ -16,39 +16,6 @@ Flt GetF(const Byte *at) {
   return v;
 }
 
-void SetVolume(SoundRecord &r, Flt v) {
-  v = SoundClamp01(v);
-  if (v != r.volume) {
-    r.volume = v;
-    r.changed(SOUND_CHANGE_VOLUME);
-  }
-}
-void SetSpeed(SoundRecord &r, Flt s) {
-  s = SoundClampPositive(s);
-  if (s != r.speed) {
-    r.speed = s;
-    r.changed(SOUND_CHANGE_SPEED);
-  }
-}
-void SetRange(SoundRecord &r, Flt g) {
-  g = SoundClampPositive(g);
-  if (g != r.range) {
-    r.range = g;
-    r.changed(SOUND_CHANGE_RANGE);
-  }
-}
-void SetPos(SoundRecord &r, const Vec &p) {
-  if (p != r.pos) {
-    r.pos = p;
-    r.changed(SOUND_CHANGE_POS);
-  }
-}
-void SetVel(SoundRecord &r, const Vec &v) {
-  if (v != r.vel) {
-    r.vel = v;
-    r.changed(SOUND_CHANGE_VEL);
-  }
-}
 void SetTime(SoundRecord &r, Flt t) {
   if (t != r.time.load()) r.setTime(t);
 }
@@ -94,7 +61,7 @@ Sound &Sound::create(const UID &id, Bool loop, Flt volume, Byte group) {
   if (!id.valid()) return close();
   if (begin(id.toText(), false, group)) {
     record_->loop = loop;
-    SetVolume(*record_, volume);
+    record_->setVolume(volume);
   }
   return *this;
 }
@@ -102,10 +69,10 @@ Sound &Sound::create(const UID &id, Bool loop, Flt volume, Byte group) {
 Sound &Sound::create(const UID &id, const Vec &pos, Flt range, Bool loop, Flt volume, Byte group) {
   if (!id.valid()) return close();
   if (begin(id.toText(), true, group)) {
-    SetPos(*record_, pos);
-    SetRange(*record_, range);
+    record_->setPos(pos);
+    record_->setRange(range);
     record_->loop = loop;
-    SetVolume(*record_, volume);
+    record_->setVolume(volume);
   }
   return *this;
 }
@@ -114,7 +81,7 @@ Sound &Sound::create(const String &name, Bool loop, Flt volume, Byte group) {
   if (!name.is()) return close();
   if (begin(name, false, group)) {
     record_->loop = loop;
-    SetVolume(*record_, volume);
+    record_->setVolume(volume);
   }
   return *this;
 }
@@ -137,11 +104,11 @@ Sound &Sound::operator=(const Sound &other) {
   r.fadeCurve = src->fadeCurve;
   r.loop = src->loop;
   SetTime(r, src->time.load());
-  SetVolume(r, src->volume);
-  SetSpeed(r, src->speed);
-  SetRange(r, src->range);
-  SetPos(r, src->pos);
-  SetVel(r, src->vel);
+  r.setVolume(src->volume);
+  r.setSpeed(src->speed);
+  r.setRange(src->range);
+  r.setPos(src->pos);
+  r.setVel(src->vel);
   if (src->playing) r.playing = 1;
   return *this;
 }
@@ -185,27 +152,27 @@ Flt Sound::remaining() {
 }
 
 Sound &Sound::volume(Flt v) {
-  if (SoundRecord *r = record()) SetVolume(*r, v);
+  if (SoundRecord *r = record()) r->setVolume(v);
   return *this;
 }
 
 Sound &Sound::speed(Flt s) {
-  if (SoundRecord *r = record()) SetSpeed(*r, s);
+  if (SoundRecord *r = record()) r->setSpeed(s);
   return *this;
 }
 
 Sound &Sound::pos(const Vec &p) {
-  if (SoundRecord *r = record()) SetPos(*r, p);
+  if (SoundRecord *r = record()) r->setPos(p);
   return *this;
 }
 
 Sound &Sound::vel(const Vec &v) {
-  if (SoundRecord *r = record()) SetVel(*r, v);
+  if (SoundRecord *r = record()) r->setVel(v);
   return *this;
 }
 
 Sound &Sound::range(Flt g) {
-  if (SoundRecord *r = record()) SetRange(*r, g);
+  if (SoundRecord *r = record()) r->setRange(g);
   return *this;
 }
 
@@ -228,17 +195,9 @@ Sound &Sound::fadeIn(Flt seconds) {
 }
 
 Sound &Sound::fadeInFromSilence(Flt seconds) {
-  if (SoundRecord *r = record()) {
-    if (seconds > 0.01f) {
-      r->fade = 0;
-      r->fadeSpeed = 1 / seconds;
-    } else {
-      r->fade = 1;
-      r->fadeSpeed = 0;
-      r->changed(SOUND_CHANGE_VOLUME);
-    }
-  }
-  return *this;
+  // A fade too short to hear starts at full volume, as fadeIn does.
+  if (SoundRecord *r = record(); r && seconds > 0.01f) r->fade = 0;
+  return fadeIn(seconds);
 }
 
 Sound &Sound::fadeOut(Flt seconds) {
@@ -312,11 +271,11 @@ Bool Sound::load(File &f) {
   r.fadeSpeed = GetF(b + 22);
   r.loop = (b[0] & 2) != 0;
   SetTime(r, GetF(b + 2));
-  SetVolume(r, GetF(b + 6));
-  SetSpeed(r, GetF(b + 10));
-  SetRange(r, GetF(b + 14));
-  SetPos(r, Vec(GetF(b + 26), GetF(b + 30), GetF(b + 34)));
-  SetVel(r, Vec(GetF(b + 38), GetF(b + 42), GetF(b + 46)));
+  r.setVolume(GetF(b + 6));
+  r.setSpeed(GetF(b + 10));
+  r.setRange(GetF(b + 14));
+  r.setPos(Vec(GetF(b + 26), GetF(b + 30), GetF(b + 34)));
+  r.setVel(Vec(GetF(b + 38), GetF(b + 42), GetF(b + 46)));
   if (b[0] & 4) r.playing = 1;
   return true;
 }

@@ -23,6 +23,40 @@ Flt SoundRecord::groupSpeed() const {
   return speed;
 }
 
+void SoundRecord::setVolume(Flt v) {
+  v = SoundClamp01(v);
+  if (v != volume) {
+    volume = v;
+    changed(SOUND_CHANGE_VOLUME);
+  }
+}
+void SoundRecord::setSpeed(Flt s) {
+  s = SoundClampPositive(s);
+  if (s != speed) {
+    speed = s;
+    changed(SOUND_CHANGE_SPEED);
+  }
+}
+void SoundRecord::setRange(Flt g) {
+  g = SoundClampPositive(g);
+  if (g != range) {
+    range = g;
+    changed(SOUND_CHANGE_RANGE);
+  }
+}
+void SoundRecord::setPos(const Vec &p) {
+  if (p != pos) {
+    pos = p;
+    changed(SOUND_CHANGE_POS);
+  }
+}
+void SoundRecord::setVel(const Vec &v) {
+  if (v != vel) {
+    vel = v;
+    changed(SOUND_CHANGE_VEL);
+  }
+}
+
 void SoundRecord::setTime(Flt t) {
   changed(SOUND_TIME_CHANGING);
   time.store(t);
@@ -104,16 +138,8 @@ SoundRecord *NewFireAndForget(const String &name, Bool three_d, Flt volume, Byte
   SoundRecord &r = SoundList.New();
   r.changed(SOUND_DELETE_WHEN_ENDED);
   r.setup(name, three_d, group);
-  Flt v = SoundClamp01(volume);
-  if (v != r.volume) {
-    r.volume = v;
-    r.changed(SOUND_CHANGE_VOLUME);
-  }
-  Flt s = SoundClampPositive(speed);
-  if (s != r.speed) {
-    r.speed = s;
-    r.changed(SOUND_CHANGE_SPEED);
-  }
+  r.setVolume(volume);
+  r.setSpeed(speed);
   return &r;
 }
 }  // namespace
@@ -128,15 +154,8 @@ void SoundPlay(const String &name, const Vec &pos, Flt range, Flt volume, Byte g
   if (!SoundDeviceReady) return;
   SyncLocker lock(SoundLock);
   SoundRecord &r = *NewFireAndForget(name, true, volume, group, speed);
-  if (pos != r.pos) {
-    r.pos = pos;
-    r.changed(SOUND_CHANGE_POS);
-  }
-  Flt g = SoundClampPositive(range);
-  if (g != r.range) {
-    r.range = g;
-    r.changed(SOUND_CHANGE_RANGE);
-  }
+  r.setPos(pos);
+  r.setRange(range);
   r.playing = 1;
 }
 

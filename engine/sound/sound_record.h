@@ -50,6 +50,12 @@ struct SoundRecord {
   void changed(UInt bits) { changes.fetch_or(bits); }
   // The owner's new time, bracketed so the thread never overwrites it with its progress.
   void setTime(Flt t);
+  // The owner's settings, clamped; the change bit is set only when the stored value changes.
+  void setVolume(Flt v);
+  void setSpeed(Flt s);
+  void setRange(Flt g);
+  void setPos(const Vec &p);
+  void setVel(const Vec &v);
 
   // The sound thread's side.
   void updateVoice();

@@ -51,6 +51,34 @@ TEST_F(SoundHandleTest, FadeOutOfZeroEndsAtTheNextPass) {
   EXPECT_EQ(audio.liveVoices(), 0);
 }
 
+// A fade in from silence starts at 0 only when it has time to fade; a short one is at full at once.
+TEST_F(SoundHandleTest, FadesInFromWhereTheyStandOrFromSilence) {
+  start();
+  struct Case {
+    Bool fromSilence;
+    Flt seconds, fade, speed;
+    Bool volumeChanged;
+  } cases[] = {
+      {false, 2, 0.3f, 0.5f, false},
+      {true, 2, 0, 0.5f, false},
+      {false, 0.01f, 1, 0, true},
+      {true, 0.01f, 1, 0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fromSilence << " " << c.seconds);
+    Sound s;
+    s.create(u"a.wav");
+    SoundRecord &r = *s.record();
+    r.fade = 0.3f;
+    r.changes.fetch_and(~UInt(SOUND_CHANGE_VOLUME));
+    if (c.fromSilence) s.fadeInFromSilence(c.seconds);
+    else s.fadeIn(c.seconds);
+    EXPECT_EQ(r.fade, c.fade);
+    EXPECT_EQ(r.fadeSpeed, c.speed);
+    EXPECT_EQ((r.changes.load() & SOUND_CHANGE_VOLUME) != 0, c.volumeChanged);
+  }
+}
+
 TEST_F(SoundHandleTest, NullAndStoppedSystemHandlesDoNothing) {
   Sound s;
   s.create(u"a.wav").play();  // before the system starts
