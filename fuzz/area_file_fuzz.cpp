@@ -15,18 +15,13 @@
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
 #include "engine/world/area_data.h"
+#include "fuzz/fuzz_check.h"
 #include "tests/engine/physics/mesh_fixture.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "area file", __LINE__)
 
 namespace {
 using namespace Ko;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "area file check failed at line %d\n", line);
-  std::abort();
-}
 
 // The stand-ins: a mesh group is a count of boxes, an image a size and its bytes, the other
 // items one number each.

@@ -11,27 +11,20 @@
 #include "engine/io/file.h"
 #include "engine/physics/destruct_mesh.h"
 #include "engine/physics/physics.h"
+#include "fuzz/fuzz_check.h"
 #include "tests/engine/physics/piece_fixture.h"
+#include "tests/support/file_bytes.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "destruct mesh", __LINE__)
 
 namespace {
 using namespace Ko;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "destruct mesh check failed at line %d\n", line);
-  std::abort();
-}
 
 std::vector<Byte> Saved(const DestructMesh &m) {
   File f;
   f.writeMem();
   m.save(f);
-  std::vector<Byte> bytes(size_t(f.size()));
-  f.pos(0);
-  f.get(bytes.data(), f.size());
-  return bytes;
+  return Test::FileBytes(f);
 }
 }  // namespace
 

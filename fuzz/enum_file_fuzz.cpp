@@ -11,17 +11,12 @@
 #include "engine/core/string.h"
 #include "engine/io/enum_file.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "enum", __LINE__)
 
 namespace {
 using namespace Ko;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "enum check failed at line %d\n", line);
-  std::abort();
-}
 
 void CheckEnum(const Enum &e) {
   Int n = e.count();

@@ -13,17 +13,13 @@
 #include "engine/graphics/mesh_render.h"
 #include "engine/io/file.h"
 #include "engine/platform/gpu/gpu_null.h"
+#include "fuzz/fuzz_check.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "buffer", __LINE__)
 
 namespace {
 using namespace Ko;
 
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "buffer check failed at line %d\n", line);
-  std::abort();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

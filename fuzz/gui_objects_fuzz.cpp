@@ -1,7 +1,7 @@
-// GUI object files from arbitrary bytes, with plain classes for every kind (windows and tabs as
-// containers): the load either fails with an empty set or gives a set whose names, entries,
-// objects and parent links agree; the top-level objects then join a desktop and everything is
-// torn down again.
+// GUI object files from arbitrary bytes, with the tests' stand-in classes for every kind (windows,
+// regions and tabs as containers): the load either fails with an empty set or gives a set whose
+// names, entries, objects and parent links agree; the top-level objects then join a desktop and
+// everything is torn down again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,73 +14,15 @@
 #include "engine/gui/desktop.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/engine/gui/gui_stand_ins.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "gui objects", __LINE__)
 
 namespace {
 using namespace Ko;
 
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "gui objects check failed at line %d\n", line);
-  std::abort();
-}
-
-template <Byte K> class Plain : public GuiObj {
- public:
-  Bool load(File &f, const Char *path) override {
-    if (!GuiObj::load(f, path)) {
-      clear();
-      return false;
-    }
-    kind = K;
-    return true;
-  }
-};
-
-template <Byte K> class Holder : public GuiObj {
- public:
-  GuiObjChildren list;
-  ~Holder() override { Holder::clear(); }
-  Holder &clear() override {
-    list.clear();
-    GuiObj::clear();
-    return *this;
-  }
-  Bool load(File &f, const Char *path) override {
-    if (!GuiObj::load(f, path)) {
-      clear();
-      return false;
-    }
-    kind = K;
-    layer = K == GO_WINDOW ? 1 : 0;
-    return true;
-  }
-  GuiObjChildren *children() override { return &list; }
-};
-
-class Tabs : public GuiObj {
- public:
-  Holder<GO_TAB> tabs[2];
-  Tabs() {
-    for (auto &t : tabs) {
-      t.kind = GO_TAB;
-      t.parent_ = this;
-    }
-  }
-  ~Tabs() override {
-    for (auto &t : tabs) t.clear();
-  }
-  Bool load(File &f, const Char *path) override {
-    if (!GuiObj::load(f, path)) return false;
-    kind = GO_TABS;
-    return true;
-  }
-  Int tabCount() const override { return 2; }
-  GuiObj *tab(Int i) const override { return UInt(i) < 2u ? const_cast<Holder<GO_TAB> *>(&tabs[i]) : nullptr; }
-};
-
-template <Byte K> void Plainly() { GuiSetClass<Plain<K>>(K); }
+template <Byte K> void Plainly() { GuiSetClass<Test::Plain<K>>(K); }
 
 void Register() {
   GuiRegisterClasses();
@@ -93,15 +35,15 @@ void Register() {
   Plainly<GO_LIST>();
   Plainly<GO_MENU_BAR>();
   Plainly<GO_PROGRESS>();
-  GuiSetClass<Holder<GO_REGION>>(GO_REGION);
+  GuiSetClass<Test::Holder<GO_REGION, GUI_LAYER_OBJECT>>(GO_REGION);
   Plainly<GO_SLIDEBAR>();
   Plainly<GO_SLIDER>();
-  GuiSetClass<Tabs>(GO_TABS);
+  GuiSetClass<Test::Tabs>(GO_TABS);
   Plainly<GO_TEXT>();
   Plainly<GO_TEXTBOX>();
   Plainly<GO_TEXTLINE>();
   Plainly<GO_VIEWPORT>();
-  GuiSetClass<Holder<GO_WINDOW>>(GO_WINDOW);
+  GuiSetClass<Test::Window>(GO_WINDOW);
 }
 
 void CheckSet(GuiObjs &objs) {

@@ -10,15 +10,12 @@
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 using namespace Ko;
 
-void Check(bool condition, const char *what) {
-  if (condition) return;
-  std::fprintf(stderr, "image conversion check failed: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char *what) { Fuzz::CheckThat(condition, "image conversion", what); }
 
 struct Input {
   const uint8_t *data;

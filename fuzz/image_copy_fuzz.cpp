@@ -13,15 +13,12 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/image_filter.h"
 #include "engine/graphics/image_pixel.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 using namespace Ko;
 
-void Check(bool condition, const char *what) {
-  if (condition) return;
-  std::fprintf(stderr, "image copy check failed: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char *what) { Fuzz::CheckThat(condition, "image copy", what); }
 
 struct Input {
   const uint8_t *data;

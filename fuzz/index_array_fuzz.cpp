@@ -10,15 +10,11 @@
 #include "engine/core/log.h"
 #include "engine/graphics/mesh_index.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "index array", __LINE__)
 
 namespace {
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "index array check failed at line %d\n", line);
-  std::abort();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

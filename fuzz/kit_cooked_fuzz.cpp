@@ -11,19 +11,14 @@
 #include "engine/io/file.h"
 #include "engine/physics/phys_mesh.h"
 #include "engine/physics/physics.h"
+#include "fuzz/fuzz_check.h"
 #include "tests/engine/physics/mesh_fixture.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "cooked", __LINE__)
 
 namespace {
 using namespace Ko;
 using namespace Ko::Platform;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "cooked check failed at line %d\n", line);
-  std::abort();
-}
 
 // The convex mesh on a body that takes one step.
 void Simulate(KitConvexMesh &mesh) {

@@ -14,17 +14,12 @@
 #include "engine/math/mesh_link.h"
 #include "engine/math/physics_link.h"
 #include "engine/world/object.h"
+#include "fuzz/fuzz_check.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "object", __LINE__)
 
 namespace {
 using namespace Ko;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "object check failed at line %d\n", line);
-  std::abort();
-}
 
 struct EmptyAsset {
   Int unused = 0;

@@ -9,17 +9,12 @@
 #include "engine/core/log.h"
 #include "engine/io/file.h"
 #include "engine/world/path_world.h"
+#include "fuzz/fuzz_check.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "path mesh", __LINE__)
 
 namespace {
 using namespace Ko;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "path mesh check failed at line %d\n", line);
-  std::abort();
-}
 
 PathWorld *World = nullptr;
 }  // namespace

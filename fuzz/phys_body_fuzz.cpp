@@ -13,27 +13,20 @@
 #include "engine/physics/actor.h"
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
+#include "fuzz/fuzz_check.h"
 #include "tests/engine/physics/mesh_fixture.h"
+#include "tests/support/file_bytes.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "body", __LINE__)
 
 namespace {
 using namespace Ko;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "body check failed at line %d\n", line);
-  std::abort();
-}
 
 std::vector<Byte> Saved(const PhysBody &body) {
   File f;
   f.writeMem();
   body.save(f, String());
-  std::vector<Byte> bytes(size_t(f.size()));
-  f.pos(0);
-  f.get(bytes.data(), f.size());
-  return bytes;
+  return Test::FileBytes(f);
 }
 }  // namespace
 

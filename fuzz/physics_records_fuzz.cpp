@@ -13,26 +13,19 @@
 #include "engine/physics/controller.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/support/file_bytes.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "record", __LINE__)
 
 namespace {
 using namespace Ko;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "record check failed at line %d\n", line);
-  std::abort();
-}
 
 template <typename T> std::vector<Byte> Saved(const T &object) {
   File f;
   f.writeMem();
   object.save(f);
-  std::vector<Byte> bytes(size_t(f.size()));
-  f.pos(0);
-  f.get(bytes.data(), f.size());
-  return bytes;
+  return Test::FileBytes(f);
 }
 
 void Step() {

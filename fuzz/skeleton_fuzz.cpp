@@ -11,17 +11,12 @@
 #include "engine/core/memc.h"
 #include "engine/graphics/skeleton.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "skeleton", __LINE__)
 
 namespace {
 using namespace Ko;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "skeleton check failed at line %d\n", line);
-  std::abort();
-}
 
 void CheckTree(const Skeleton &s) {
   const Int n = s.bones.count();

@@ -10,17 +10,12 @@
 #include "engine/io/file.h"
 #include "engine/math/area_link.h"
 #include "engine/world/world.h"
+#include "fuzz/fuzz_check.h"
 
-#define Check(condition) CheckAt((condition), __LINE__)
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "world settings", __LINE__)
 
 namespace {
 using namespace Ko;
-
-void CheckAt(bool condition, int line) {
-  if (condition) return;
-  std::fprintf(stderr, "world settings check failed at line %d\n", line);
-  std::abort();
-}
 
 struct Environment {
   Int unused = 0;
