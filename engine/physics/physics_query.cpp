@@ -1,7 +1,5 @@
 // Scene queries: overlaps that report each actor once, rays and sweeps that hand each hit to the
 // caller as it comes. The kit keeps no hit: both filters answer "none" after reporting.
-#include <cstring>
-
 #include "engine/core/memc.h"
 #include "engine/physics/actor.h"
 #include "engine/physics/physics.h"
@@ -30,14 +28,7 @@ class ReadLock {
 
 // A corner of a kit triangle mesh's triangle.
 Vec Corner(const KitTriangleMesh &mesh, UInt triangle, UInt k) {
-  UInt index;
-  if (mesh.getTriangleMeshFlags() & KIT_TRIANGLE_MESH_16_BIT_INDICES) {
-    UShort narrow;
-    std::memcpy(&narrow, static_cast<const Byte *>(mesh.getTriangles()) + (size_t(triangle) * 3 + k) * 2, 2);
-    index = narrow;
-  } else {
-    std::memcpy(&index, static_cast<const Byte *>(mesh.getTriangles()) + (size_t(triangle) * 3 + k) * 4, 4);
-  }
+  UInt index = mesh.getTriangleIndex(triangle, k);
   return index < mesh.getNbVertices() ? FromKit(mesh.getVertices()[index]) : Vec();
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -338,6 +339,18 @@ void KitConvexMesh::releaseRef() {
   delete this;
 }
 
+UInt KitTriangleMesh::getTriangleIndex(UInt triangle, UInt corner) const {
+  const Byte *at = static_cast<const Byte *>(triangles_);
+  if (flags_ & KIT_TRIANGLE_MESH_16_BIT_INDICES) {
+    UShort narrow;
+    std::memcpy(&narrow, at + (size_t(triangle) * 3 + corner) * 2, 2);
+    return narrow;
+  }
+  UInt index;
+  std::memcpy(&index, at + (size_t(triangle) * 3 + corner) * 4, 4);
+  return index;
+}
+
 KitTriangleMesh::~KitTriangleMesh() {
   delete static_cast<TriangleMeshBullet *>(bt_);
   delete[] vertices_;
@@ -470,7 +483,33 @@ Bool KitGeometry::isValid() const {
 namespace {
 // Convex hulls keep a thin margin outside their points: Bullet's distance tests need one.
 constexpr btScalar kHullMargin = 0.005f;
+}  // namespace
 
+btConvexShape *MakeConvexShape(const KitGeometry &g) {
+  switch (g.type) {
+    case KIT_GEOMETRY_CONVEXMESH: {
+      const KitConvexMesh &mesh = *g.convexMesh;
+      auto *hull = new btConvexHullShape();
+      for (UInt i = 0; i < mesh.getNbVertices(); ++i) hull->addPoint(Bt(mesh.getVertices()[i]), false);
+      hull->setLocalScaling(Bt(g.scale));
+      hull->setMargin(kHullMargin);
+      hull->recalcLocalAabb();
+      return hull;
+    }
+    case KIT_GEOMETRY_SPHERE: return new btSphereShape(g.radius);
+    case KIT_GEOMETRY_CAPSULE: return new btCapsuleShapeX(g.radius, 2 * g.halfHeight);
+    case KIT_GEOMETRY_BOX: {
+      auto *box = new btBoxShape(Bt(g.halfExtents));
+      // The margin lies inside the box; a thin box needs a thinner one.
+      btScalar smallest = std::min({g.halfExtents.x, g.halfExtents.y, g.halfExtents.z});
+      if (box->getMargin() > smallest * 0.5f) box->setMargin(smallest * 0.5f);
+      return box;
+    }
+    default: return nullptr;
+  }
+}
+
+namespace {
 // A shape holds the mesh it uses.
 void Hold(const KitGeometry &g) {
   if (g.type == KIT_GEOMETRY_CONVEXMESH) KitRegistry::AddRef(*g.convexMesh);
@@ -484,33 +523,12 @@ void LetGo(const KitGeometry &g) {
 // The Bullet shape of a geometry; a plane's depends on its pose and is made by the actor.
 btCollisionShape *MakeShape(const KitGeometry &g, KitShape *owner) {
   btCollisionShape *shape = nullptr;
-  switch (g.type) {
-    case KIT_GEOMETRY_CONVEXMESH: {
-      const KitConvexMesh &mesh = *g.convexMesh;
-      auto *hull = new btConvexHullShape();
-      for (UInt i = 0; i < mesh.getNbVertices(); ++i) hull->addPoint(Bt(mesh.getVertices()[i]), false);
-      hull->setLocalScaling(Bt(g.scale));
-      hull->setMargin(kHullMargin);
-      hull->recalcLocalAabb();
-      shape = hull;
-      break;
-    }
-    case KIT_GEOMETRY_TRIANGLEMESH: {
-      auto *bullet = static_cast<TriangleMeshBullet *>(KitRegistry::BulletOf(*g.triangleMesh));
-      shape = new btScaledBvhTriangleMeshShape(bullet->tree, Bt(g.scale));
-      break;
-    }
-    case KIT_GEOMETRY_SPHERE: shape = new btSphereShape(g.radius); break;
-    case KIT_GEOMETRY_CAPSULE: shape = new btCapsuleShapeX(g.radius, 2 * g.halfHeight); break;
-    case KIT_GEOMETRY_BOX: {
-      btBoxShape *box = new btBoxShape(Bt(g.halfExtents));
-      // The margin lies inside the box; a thin box needs a thinner one.
-      btScalar smallest = std::min({g.halfExtents.x, g.halfExtents.y, g.halfExtents.z});
-      if (box->getMargin() > smallest * 0.5f) box->setMargin(smallest * 0.5f);
-      shape = box;
-      break;
-    }
-    default: return nullptr;
+  if (g.type == KIT_GEOMETRY_TRIANGLEMESH) {
+    auto *bullet = static_cast<TriangleMeshBullet *>(KitRegistry::BulletOf(*g.triangleMesh));
+    shape = new btScaledBvhTriangleMeshShape(bullet->tree, Bt(g.scale));
+  } else {
+    shape = MakeConvexShape(g);
+    if (!shape) return nullptr;
   }
   shape->setUserPointer(owner);
   return shape;

@@ -248,6 +248,8 @@ class KitTriangleMesh {
   UInt getNbTriangles() const { return UInt(triangle_count_); }
   // Three indices per triangle, of the width the flags give.
   const void *getTriangles() const { return triangles_; }
+  // Corner 0 to 2 of a triangle below getNbTriangles, read from getTriangles at either width.
+  UInt getTriangleIndex(UInt triangle, UInt corner) const;
   Byte getTriangleMeshFlags() const { return flags_; }
   // The source triangle of every triangle; null when cooked without the table.
   const UInt *getTrianglesRemap() const { return remap_; }

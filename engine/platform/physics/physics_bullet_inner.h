@@ -39,6 +39,10 @@ inline Bool IsIdentity(const btTransform &t) {
   return t.getOrigin().length2() <= eps * eps && std::fabs(std::fabs(q.w()) - 1) <= eps;
 }
 
+// The Bullet shape of a sphere, capsule, box or convex mesh geometry, the caller's to delete;
+// null for the other types.
+btConvexShape *MakeConvexShape(const KitGeometry &g);
+
 // Hands an error to the foundation's callback, when there is a foundation.
 void Report(Int code, const char *message, const char *file, Int line);
 #define KIT_REPORT(code, message) Report(code, message, __FILE__, __LINE__)

@@ -12,8 +12,6 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
-#include <cstring>
-
 #include "engine/platform/physics/physics_bullet_inner.h"
 
 namespace Ko::Platform {
@@ -134,14 +132,7 @@ template <typename Hit> class Results {
 Bool TriangleCorners(const KitTriangleMesh &mesh, UInt triangle, const KitVec &scale, btVector3 (&corners)[3]) {
   if (triangle >= mesh.getNbTriangles()) return false;
   for (UInt k = 0; k < 3; ++k) {
-    UInt index;
-    if (mesh.getTriangleMeshFlags() & KIT_TRIANGLE_MESH_16_BIT_INDICES) {
-      UShort narrow;
-      std::memcpy(&narrow, static_cast<const Byte *>(mesh.getTriangles()) + (size_t(triangle) * 3 + k) * 2, 2);
-      index = narrow;
-    } else {
-      std::memcpy(&index, static_cast<const Byte *>(mesh.getTriangles()) + (size_t(triangle) * 3 + k) * 4, 4);
-    }
+    UInt index = mesh.getTriangleIndex(triangle, k);
     if (index >= mesh.getNbVertices()) return false;
     corners[k] = Bt(mesh.getVertices()[index]) * Bt(scale);
   }
@@ -250,36 +241,14 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
 // A convex Bullet shape for a query geometry, living as long as this object.
 class QueryShape {
  public:
-  explicit QueryShape(const KitGeometry &g) {
-    switch (g.type) {
-      case KIT_GEOMETRY_SPHERE: shape_ = new btSphereShape(g.radius); break;
-      case KIT_GEOMETRY_CAPSULE: shape_ = new btCapsuleShapeX(g.radius, 2 * g.halfHeight); break;
-      case KIT_GEOMETRY_BOX: {
-        auto *box = new btBoxShape(Bt(g.halfExtents));
-        btScalar smallest = std::min({g.halfExtents.x, g.halfExtents.y, g.halfExtents.z});
-        if (box->getMargin() > smallest * 0.5f) box->setMargin(smallest * 0.5f);
-        shape_ = box;
-        break;
-      }
-      case KIT_GEOMETRY_CONVEXMESH: {
-        auto *hull = new btConvexHullShape();
-        for (UInt i = 0; i < g.convexMesh->getNbVertices(); ++i) hull->addPoint(Bt(g.convexMesh->getVertices()[i]), false);
-        hull->setLocalScaling(Bt(g.scale));
-        hull->setMargin(0.005f);
-        hull->recalcLocalAabb();
-        shape_ = hull;
-        break;
-      }
-      default: break;
-    }
-  }
+  explicit QueryShape(const KitGeometry &g) : shape_(MakeConvexShape(g)) {}
   ~QueryShape() { delete shape_; }
   QueryShape(const QueryShape &) = delete;
   QueryShape &operator=(const QueryShape &) = delete;
   btConvexShape *get() const { return shape_; }
 
  private:
-  btConvexShape *shape_ = nullptr;
+  btConvexShape *shape_;
 };
 
 // Whether two convex shapes overlap (touching counts).
