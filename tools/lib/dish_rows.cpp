@@ -4,19 +4,10 @@
 #include <vector>
 
 #include "engine/io/text_data.h"
-#include "engine/platform/os/system_linux.h"
+#include "tools/lib/utf8_text.h"
 
 namespace Ko::Tool {
 namespace {
-std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
-
-String FromUtf8(const std::string &s) {
-  std::u16string u = Platform::FromUtf8(s.c_str());
-  String out;
-  out.appendRaw(u.data(), Int(u.size()));
-  return out;
-}
-
 std::string Literal(const std::string &s) {
   if (s.empty()) return "nullptr";
   std::string out = "\"";

@@ -7,22 +7,10 @@
 #include "engine/core/memc.h"
 #include "engine/io/compress.h"
 #include "engine/io/file.h"
+#include "tools/lib/put_le.h"
 
 namespace Ko::Tool {
 namespace {
-void Put8(std::string &out, std::uint32_t v) { out.push_back(char(v & 0xFF)); }
-void Put16(std::string &out, std::uint32_t v) {
-  Put8(out, v);
-  Put8(out, v >> 8);
-}
-void Put32(std::string &out, std::uint32_t v) {
-  Put16(out, v);
-  Put16(out, v >> 16);
-}
-void Put64(std::string &out, std::uint64_t v) {
-  Put32(out, std::uint32_t(v));
-  Put32(out, std::uint32_t(v >> 32));
-}
 void PutVar(std::string &out, std::uint32_t v) {
   while (v >= 0x80) {
     Put8(out, (v & 0x7F) | 0x80);

@@ -1,18 +1,8 @@
 #include "tools/lib/shdr_writer.h"
 
-namespace Ko::Tool {
-namespace {
-void Put8(std::string &out, std::uint32_t v) { out.push_back(char(v & 0xFF)); }
-void Put16(std::string &out, std::uint32_t v) {
-  Put8(out, v);
-  Put8(out, v >> 8);
-}
-void Put32(std::string &out, std::uint32_t v) {
-  Put16(out, v);
-  Put16(out, v >> 16);
-}
-}  // namespace
+#include "tools/lib/put_le.h"
 
+namespace Ko::Tool {
 void PutVarUInt(std::string &out, std::uint32_t v) {
   for (int n = 0; n < 4 && v >= 0x80; ++n, v >>= 7) Put8(out, (v & 0x7F) | 0x80);
   Put8(out, v);

@@ -12,11 +12,12 @@
 #include "tools/lib/manifest.h"
 #include "tools/lib/pak_writer.h"
 #include "tools/lib/placeholder_furniture.h"
+#include "tools/lib/put_le.h"
+#include "tools/lib/utf8_text.h"
 
 namespace {
-void Put32(std::string &out, Ko::UInt v) {
-  for (int i = 0; i < 4; ++i) out.push_back(char(v >> (8 * i) & 0xFF));
-}
+using Ko::Tool::FromUtf8;
+using Ko::Tool::Put32;
 
 // An "IMG" file: 16 x 16 R8G8B8A8, one level, a light frame around a grey field.
 std::string PlaceholderImage() {
@@ -48,12 +49,6 @@ bool ObjectFile(const Ko::Object &o, std::string &out) {
   return f.get(out.data(), f.size());
 }
 
-Ko::String FromUtf8(const std::string &s) {
-  std::u16string u = Ko::Platform::FromUtf8(s.c_str());
-  Ko::String out;
-  out.appendRaw(u.data(), Ko::Int(u.size()));
-  return out;
-}
 }  // namespace
 
 int main(int argc, char **argv) {
