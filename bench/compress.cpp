@@ -15,7 +15,6 @@
 #include <zstd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -24,6 +23,8 @@
 
 #include "engine/core/memory.h"
 #include "engine/io/compress.h"
+#include "support/alternate.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 using Bytes = std::vector<Ko::Byte>;
@@ -85,47 +86,14 @@ Bytes FrontStream(const Codec &c) {
   Ko::File dest;
   dest.writeMem();
   Ko::compress(src, dest, c.id, c.level);
-  Bytes out(size_t(dest.size()));
-  dest.pos(0);
-  dest.get(out.data(), Ko::Long(out.size()));
-  return out;
+  return Ko::Test::FileBytes(dest);
 }
 
 // Both sides write into memory that is already there: the front end into a fixed memory File
 // that each iteration reuses, the library into a vector.
 constexpr size_t kRoom = kTotal + kTotal / 4 + (1 << 20);
 
-using Clock = std::chrono::steady_clock;
-
-// Runs front and lib once per iteration, alternating which goes first.
-template <typename Front, typename Lib> void Alternate(benchmark::State &state, Front front, Lib lib) {
-  double front_total = 0, lib_total = 0, front_best = 1e30, lib_best = 1e30;
-  bool front_first = true;
-  for (auto _ : state) {
-    double front_time = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      bool is_front = (turn == 0) == front_first;
-      auto start = Clock::now();
-      if (is_front ? !front() : !lib()) state.SkipWithError(is_front ? "front end failed" : "library failed");
-      double t = std::chrono::duration<double>(Clock::now() - start).count();
-      if (is_front) {
-        front_time = t;
-        front_total += t;
-        front_best = std::min(front_best, t);
-      } else {
-        lib_total += t;
-        lib_best = std::min(lib_best, t);
-      }
-    }
-    state.SetIterationTime(front_time);
-    front_first = !front_first;
-  }
-  double n = double(state.iterations());
-  state.counters["lib_ms"] = lib_total * 1e3 / n;
-  state.counters["ratio"] = lib_total > 0 ? front_total / lib_total : 0;
-  state.counters["ratio_best"] = lib_best > 0 ? front_best / lib_best : 0;
-  state.SetBytesProcessed(Ko::Long(state.iterations()) * Ko::Long(Input().size()));
-}
+using KoBench::Alternate;
 
 // LZ4 above 64 KB is a chain of 64 KB blocks, each compressed against the one before: the
 // library's streaming calls over the buffer, the block lengths kept aside.
@@ -253,7 +221,7 @@ void Compress(benchmark::State &state, Codec c) {
   Ko::Long packed = 0;
   size_t lib_packed = 0;
   Alternate(
-      state,
+      state, "lib_ms",
       [&] {
         src.readMem(in.data(), Ko::Int(in.size()));
         dest.writeMemFixed(Ko::Int(kRoom));
@@ -265,7 +233,9 @@ void Compress(benchmark::State &state, Codec c) {
         lib_packed = LibPack(c, in, out);
         benchmark::DoNotOptimize(out.data());
         return lib_packed != 0;
-      });
+      },
+      "front end failed", "library failed");
+  state.SetBytesProcessed(Ko::Long(state.iterations()) * Ko::Long(Input().size()));
   state.counters["packed"] = Ko::Dbl(packed);
   state.counters["lib_packed"] = Ko::Dbl(lib_packed);
 }
@@ -278,7 +248,7 @@ void Decompress(benchmark::State &state, Codec c) {
   Bytes packed(kRoom), out(in.size());
   size_t packed_size = LibPack(c, in, packed);
   Alternate(
-      state,
+      state, "lib_ms",
       [&] {
         src.readMem(stream.data(), Ko::Int(stream.size()));
         return Ko::decompress(src, dest, true);
@@ -287,7 +257,9 @@ void Decompress(benchmark::State &state, Codec c) {
         Ko::Bool good = LibUnpack(c, packed, packed_size, out);
         benchmark::DoNotOptimize(out.data());
         return good;
-      });
+      },
+      "front end failed", "library failed");
+  state.SetBytesProcessed(Ko::Long(state.iterations()) * Ko::Long(Input().size()));
   if (dest.size() != Ko::Long(in.size()) || !Ko::EqualMem(dest.memory(), in.data(), dest.size()) || out != in)
     state.SkipWithError("round trip differs");
 }

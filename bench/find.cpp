@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,37 +13,10 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/text.h"
+#include "support/alternate.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-template <typename Ko, typename Std> void Alternate(benchmark::State &state, Ko ko, Std standard) {
-  double ko_total = 0, std_total = 0, ko_best = 1e30, std_best = 1e30;
-  bool ko_first = true;
-  for (auto _ : state) {
-    double ko_time = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      bool is_ko = (turn == 0) == ko_first;
-      auto start = Clock::now();
-      if (is_ko) ko();
-      else standard();
-      double t = std::chrono::duration<double>(Clock::now() - start).count();
-      if (is_ko) {
-        ko_time = t;
-        ko_total += t;
-        ko_best = std::min(ko_best, t);
-      } else {
-        std_total += t;
-        std_best = std::min(std_best, t);
-      }
-    }
-    state.SetIterationTime(ko_time);
-    ko_first = !ko_first;
-  }
-  state.counters["std_ms"] = std_total * 1e3 / double(state.iterations());
-  state.counters["ratio"] = std_total > 0 ? ko_total / std_total : 0;
-  state.counters["ratio_best"] = std_best > 0 ? ko_best / std_best : 0;
-}
+using KoBench::Alternate;
 
 // About a million characters of tavern words in mixed case; the pattern's first letter is
 // everywhere, its whole text only once, near the end.
@@ -73,7 +45,7 @@ void FindText(benchmark::State &state) {
   Ko::Int found = -1;
   size_t std_found = 0;
   Alternate(
-      state,
+      state, "std_ms",
       [&] {
         found = Ko::TextPosI(engine(), engine_pattern(), true);
         benchmark::DoNotOptimize(found);
@@ -95,7 +67,7 @@ void FindTextIgnoringCase(benchmark::State &state) {
   Ko::Int found = -1;
   size_t std_found = 0;
   Alternate(
-      state,
+      state, "std_ms",
       [&] {
         found = Ko::TextPosI(engine(), engine_pattern(), false);
         benchmark::DoNotOptimize(found);
@@ -128,7 +100,7 @@ void BinarySearch(benchmark::State &state) {
   for (Ko::Int &w : wanted) w = Ko::Int(rng() % (2u * kKeys));
   long ko_sum = 0, std_sum = 0;
   Alternate(
-      state,
+      state, "std_ms",
       [&] {
         long sum = 0;
         for (Ko::Int w : wanted) {

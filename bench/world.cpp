@@ -7,21 +7,16 @@
 //   the streaming step, the areas that come and go, and the world thread reading ahead.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/io/chunk_file.h"
 #include "engine/io/enum_file.h"
-#include "engine/physics/phys_body.h"
 #include "engine/world/area_data.h"
 #include "engine/world/world.h"
+#include "tests/engine/world/world_files.h"
 
 namespace {
 using namespace Ko;
@@ -63,44 +58,20 @@ void Setup() {
   TheWorld.setObjType(Walkers, 1);
 }
 
-Object Record(const UID &type, const Vec &pos, Byte placement) {
-  Object o;
-  o.flags = OBJ_OWN_TYPE | OBJ_OWN_PLACEMENT | OBJ_OWN_ALIGNMENT;
-  o.type = type;
-  o.placement = placement;
-  o.alignment = 0;
-  o.matrix = Matrix(pos);
-  return o;
-}
-
 std::vector<Byte> AreaFile(const VecI2 &cell, Int records) {
-  File f;
-  f.writeMem();
-  ChunkWriter w;
-  w.create(f);
-  PhysBody body;
-  body.parts.setNum(1);
-  body.parts[0].type = PHYS_SHAPE;
-  body.parts[0].density = 1;
   const Vec corner(Flt(cell.x) * 32, 0, Flt(cell.y) * 32);
-  body.parts[0].shape = Shape(Box(corner, corner + Vec(32, 1, 32)));
-  body.setBox();
-  body.save(*w.beginChunk(u"Phys", 0), String());
-  w.endChunk();
-  File &c = *w.beginChunk(u"Object", 1);
+  Test::Chunks chunks;
+  const std::vector<Byte> body = Test::BodyBytes(Box(corner, corner + Vec(32, 1, 32)));
+  chunks.chunk(u"Phys", 0).put(body.data(), Long(body.size()));
+  File &c = chunks.chunk(u"Object", 1);
   for (Int i = 0; i < records; ++i) {
     const Byte placement = i % 4 == 0 ? OBJ_PLACE_WORLD_OBJECT : i % 4 == 1 ? OBJ_PLACE_STATIC : OBJ_PLACE_INSTANCE;
-    c.putUInt(0);
     UID id;
     id.randomize();
-    c.put(id.b, 16);
-    Record(placement ? kStaticType : kWalkerType, corner + Vec(Flt(i % 30) + 1, 0, Flt(i / 30) + 1), placement).save(c);
+    const Vec pos = corner + Vec(Flt(i % 30) + 1, 0, Flt(i / 30) + 1);
+    Test::PutRecord(c, id, Test::Placed(placement ? kStaticType : kWalkerType, pos, placement));
   }
-  w.endChunkList();
-  std::vector<Byte> bytes(size_t(f.size()));
-  f.pos(0);
-  f.get(bytes.data(), f.size());
-  return bytes;
+  return chunks.bytes();
 }
 
 void BM_AreaFileRead(benchmark::State &state) {
@@ -116,28 +87,15 @@ void BM_AreaFileRead(benchmark::State &state) {
 }
 BENCHMARK(BM_AreaFileRead)->Unit(benchmark::kMicrosecond);
 
+// A world folder of side x side area files of `records` records each (none for 0).
 struct TempWorld {
-  std::filesystem::path root;
+  Test::WorldFolder folder;
   explicit TempWorld(Int side, Int records) {
-    root = std::filesystem::temp_directory_path() / ("ko_bench_world_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(root / "Area");
-    std::ofstream settings(root / "Settings", std::ios::binary);
-    const Byte v0[13] = {0, 0, 0, 0, 0x42, 65, 0, 0, 0, 32, 0, 0, 0};  // 32, 65, 32
-    settings.write(reinterpret_cast<const char *>(v0), 13);
-    settings.close();
+    if (!records) return;
     for (Int z = 0; z < side; ++z)
-      for (Int x = 0; x < side; ++x) {
-        if (!records) continue;
-        const std::vector<Byte> bytes = AreaFile(VecI2(x, z), records);
-        std::ofstream out(root / "Area" / (std::to_string(x) + ", " + std::to_string(z)), std::ios::binary);
-        out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-      }
+      for (Int x = 0; x < side; ++x) folder.area(VecI2(x, z), AreaFile(VecI2(x, z), records));
   }
-  ~TempWorld() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  String path() const { return String(root.string().c_str()); }
+  String path() const { return folder.path(); }
 };
 
 void BM_FrameOfWalkers(benchmark::State &state) {
