@@ -26,6 +26,22 @@ inline Enum::Elm Element(const char *name, const UID &id) {
   return e;
 }
 
+// Stand-in files of one asset type by file name, and a cache of its kind that loads a copy of
+// the file's element.
+template <typename T> std::map<std::string, T> &FakeFiles() {
+  static std::map<std::string, T> files;
+  return files;
+}
+template <typename T> Cache<T> &FakeCache(const Char8 *kind) {
+  static Cache<T> cache(kind, 8, [](T &element, const String &name) {
+    auto it = FakeFiles<T>().find(Key(name));
+    if (it == FakeFiles<T>().end()) return false;
+    element = it->second;
+    return true;
+  });
+  return cache;
+}
+
 // Enums of the "Enum" cache by file name.
 inline std::map<std::string, Memc<Enum::Elm>> &EnumFiles() {
   static std::map<std::string, Memc<Enum::Elm>> files;
@@ -67,19 +83,8 @@ struct FakeMesh {
   Bool parts = true;
   UInt variations[3] = {0, 0, 0};
 };
-inline std::map<std::string, FakeMesh> &MeshFiles() {
-  static std::map<std::string, FakeMesh> files;
-  return files;
-}
-inline Cache<FakeMesh> &TestMeshes() {
-  static Cache<FakeMesh> cache("Mesh", 8, [](FakeMesh &mesh, const String &name) {
-    auto it = MeshFiles().find(Key(name));
-    if (it == MeshFiles().end()) return false;
-    mesh = it->second;
-    return true;
-  });
-  return cache;
-}
+inline std::map<std::string, FakeMesh> &MeshFiles() { return FakeFiles<FakeMesh>(); }
+inline Cache<FakeMesh> &TestMeshes() { return FakeCache<FakeMesh>("Mesh"); }
 inline void UseTestMeshes() {
   MeshAssetServices.meshes = &TestMeshes();
   MeshAssetServices.box = [](const Mesh &m, Box &box) {
@@ -100,19 +105,8 @@ struct FakeBody {
   Box box;
   Bool parts = true;
 };
-inline std::map<std::string, FakeBody> &BodyFiles() {
-  static std::map<std::string, FakeBody> files;
-  return files;
-}
-inline Cache<FakeBody> &TestBodies() {
-  static Cache<FakeBody> cache("PhysBody", 8, [](FakeBody &body, const String &name) {
-    auto it = BodyFiles().find(Key(name));
-    if (it == BodyFiles().end()) return false;
-    body = it->second;
-    return true;
-  });
-  return cache;
-}
+inline std::map<std::string, FakeBody> &BodyFiles() { return FakeFiles<FakeBody>(); }
+inline Cache<FakeBody> &TestBodies() { return FakeCache<FakeBody>("PhysBody"); }
 inline void UseTestBodies() {
   PhysBodyServices.bodies = &TestBodies();
   PhysBodyServices.box = [](const PhysBody &b, const Matrix &m, Box &box) {

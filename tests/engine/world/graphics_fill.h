@@ -68,19 +68,8 @@ struct FakeRenderer {
   }
 };
 
-inline std::map<std::string, FakeMaterial> &MaterialFiles() {
-  static std::map<std::string, FakeMaterial> files;
-  return files;
-}
-inline Cache<FakeMaterial> &TestMaterials() {
-  static Cache<FakeMaterial> cache("Material", 8, [](FakeMaterial &m, const String &name) {
-    auto it = MaterialFiles().find(Key(name));
-    if (it == MaterialFiles().end()) return false;
-    m = it->second;
-    return true;
-  });
-  return cache;
-}
+inline std::map<std::string, FakeMaterial> &MaterialFiles() { return FakeFiles<FakeMaterial>(); }
+inline Cache<FakeMaterial> &TestMaterials() { return FakeCache<FakeMaterial>("Material"); }
 
 inline std::string Num(Flt v) {
   char b[32];
