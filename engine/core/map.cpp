@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/exit.h"
+#include "engine/core/sort.h"
 #include "engine/core/string.h"
 
 namespace Ko {
@@ -43,22 +44,12 @@ void _Map::removeEntry(Int index) {
 }
 
 void *_Map::search(const void *key, Int &index) const {
-  Int lo = 0, hi = count_;
-  while (lo < hi) {
-    Int mid = Int((UInt(lo) + UInt(hi)) >> 1);
-    void *e = table_[mid];
-    Int c = compare_(key, keyOfElm(e), compare_typed_);
-    if (c < 0) {
-      hi = mid;
-    } else if (c > 0) {
-      lo = mid + 1;
-    } else {
-      index = mid;
-      return e;
-    }
-  }
-  index = lo;
-  return nullptr;
+  // The compare takes the key first: its sign is the element's the other way round.
+  Bool found = Bisect(count_, index, [&](UInt i) {
+    Int c = compare_(key, keyOfElm(table_[i]), compare_typed_);
+    return c < 0 ? 1 : c > 0 ? -1 : 0;
+  });
+  return found ? table_[index] : nullptr;
 }
 
 Int _Map::entryOf(void *elm) const {

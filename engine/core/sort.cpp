@@ -98,19 +98,7 @@ template <typename A> void Sort(const A &a, Int count, UInt elm_size, const ElmC
 }
 
 template <typename A> Bool Search(const A &a, Int count, const void *value, Int &index, const ElmCompare &compare) {
-  UInt low = 0, high = count > 0 ? UInt(count) : 0;
-  while (low < high) {
-    UInt mid = (low + high) / 2;
-    Int r = compare(a.elm(Int(mid)), value);
-    if (r < 0) low = mid + 1;
-    else if (r > 0) high = mid;
-    else {
-      index = Int(mid);
-      return true;
-    }
-  }
-  index = Int(low);
-  return false;
+  return Bisect(count, index, [&](UInt i) { return compare(a.elm(Int(i)), value); });
 }
 }  // namespace
 

@@ -31,18 +31,14 @@ template <typename T, typename F> void SortRaw(T *data, Int count, F compare) {
   SortRaw(static_cast<void *>(data), count, Int(sizeof(T)), MakeCompare<T, T>(compare));
 }
 
-// Bisection of a sorted array, compare(element, value). True and the index of an equal element,
-// or false and the index where the value would be inserted.
-Bool BinarySearch(const void *data, Int count, Int elm_size, const void *value, Int &index, const ElmCompare &compare);
-inline Bool BinarySearch(const void *data, Int count, Int elm_size, const void *value, Int &index, CompareFunc compare) {
-  return BinarySearch(data, count, elm_size, value, index, MakeCompare(compare));
-}
-template <typename T, typename V, typename F>
-Bool BinarySearch(const T *data, Int count, const V &value, Int &index, F compare) {
+// Bisection of `count` sorted elements, where order(i) is negative when element i sorts before
+// the value, 0 when equal and positive when after. True and the index of an equal element, or
+// false and the index where the value would be inserted.
+template <typename F> Bool Bisect(Int count, Int &index, F order) {
   UInt low = 0, high = count > 0 ? UInt(count) : 0;
   while (low < high) {
     UInt mid = (low + high) / 2;
-    Int r = compare(data[mid], value);
+    Int r = order(mid);
     if (r < 0) low = mid + 1;
     else if (r > 0) high = mid;
     else {
@@ -52,5 +48,15 @@ Bool BinarySearch(const T *data, Int count, const V &value, Int &index, F compar
   }
   index = Int(low);
   return false;
+}
+
+// Bisection of a sorted array, compare(element, value), as Bisect.
+Bool BinarySearch(const void *data, Int count, Int elm_size, const void *value, Int &index, const ElmCompare &compare);
+inline Bool BinarySearch(const void *data, Int count, Int elm_size, const void *value, Int &index, CompareFunc compare) {
+  return BinarySearch(data, count, elm_size, value, index, MakeCompare(compare));
+}
+template <typename T, typename V, typename F>
+Bool BinarySearch(const T *data, Int count, const V &value, Int &index, F compare) {
+  return Bisect(count, index, [&](UInt i) { return compare(data[i], value); });
 }
 }  // namespace Ko

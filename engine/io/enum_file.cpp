@@ -169,58 +169,34 @@ void Enum::buildOrder() {
 
 Int Enum::find(const Char8 *text) const {
   if (!text || !text[0]) return -1;
-  Int low = 0, high = count();
-  while (low < high) {
-    Int mid = (low + high) / 2;
-    Int e = order[mid];
-    Int c = Compare(elms[e].name, text, false);
-    if (!c) return e;
-    if (c < 0) low = mid + 1;
-    else high = mid;
-  }
-  return -1;
+  Int at;
+  return Bisect(count(), at, [&](UInt i) { return Compare(elms[order[Int(i)]].name, text, false); }) ? order[at] : -1;
 }
 
 Int Enum::find(const Char *text) const {
   if (!text || !text[0]) return -1;
-  Int low = 0, high = count();
-  while (low < high) {
-    Int mid = (low + high) / 2;
-    Int e = order[mid];
-    Int c = -Compare(text, elms[e].name, false);
-    if (!c) return e;
-    if (c < 0) low = mid + 1;
-    else high = mid;
-  }
-  return -1;
+  Int at;
+  return Bisect(count(), at, [&](UInt i) { return -Compare(text, elms[order[Int(i)]].name, false); }) ? order[at] : -1;
 }
 
 Int Enum::find(const UID &id) const {
   if (!id.valid()) return -1;
-  Int n = count(), low = 0, high = n;
-  while (low < high) {
-    Int mid = (low + high) / 2;
-    Int e = order[n + mid];
-    Int c = Compare(elms[e].id, id);
-    if (!c) return e;
-    if (c < 0) low = mid + 1;
-    else high = mid;
-  }
-  return -1;
+  const Int n = count();
+  Int at;
+  return Bisect(n, at, [&](UInt i) { return Compare(elms[order[n + Int(i)]].id, id); }) ? order[n + at] : -1;
 }
 
 Int Enum::find(UInt key) const {
   if (!key) return -1;
-  Int n = count(), low = 0, high = n;
-  while (low < high) {
-    Int mid = (low + high) / 2;
-    Int e = order[n + mid];
-    UInt k = elms[e].id.i[3];
-    if (k == key) return e;
-    if (k < key) low = mid + 1;
-    else high = mid;
-  }
-  return -1;
+  const Int n = count();
+  Int at;
+  return Bisect(n, at,
+                [&](UInt i) {
+                  UInt k = elms[order[n + Int(i)]].id.i[3];
+                  return k < key ? -1 : k > key ? 1 : 0;
+                })
+             ? order[n + at]
+             : -1;
 }
 
 UID Enum::elmID(Int i) const { return UInt(i) < UInt(count()) ? elms[i].id : UID(); }
