@@ -276,47 +276,56 @@ Bool GuiObjs::loadFile(const UID &id) {
   return false;
 }
 
+namespace {
+// The top-level objects to `act`, the last listed first; a true answer ends the walk.
+template <typename Act> void EachTopLevel(GuiObjs &objs, Act act) {
+  for (Int i = objs.entries.count() - 1; i >= 0; --i)
+    if (!objs.entries[i].parentKind)
+      if (GuiObj *o = objs.objectByIndex(objs.entries[i].kind, objs.entries[i].index, -1))
+        if (act(*o)) return;
+}
+}  // namespace
+
 GuiObjs &GuiObjs::show() {
-  for (Int i = entries.count() - 1; i >= 0; --i)
-    if (!entries[i].parentKind)
-      if (GuiObj *o = objectByIndex(entries[i].kind, entries[i].index, -1)) o->show();
+  EachTopLevel(*this, [](GuiObj &o) {
+    o.show();
+    return false;
+  });
   return *this;
 }
 
 GuiObjs &GuiObjs::hide() {
-  for (Int i = entries.count() - 1; i >= 0; --i)
-    if (!entries[i].parentKind)
-      if (GuiObj *o = objectByIndex(entries[i].kind, entries[i].index, -1)) o->hide();
+  EachTopLevel(*this, [](GuiObj &o) {
+    o.hide();
+    return false;
+  });
   return *this;
 }
 
 GuiObjs &GuiObjs::fadeIn() {
-  for (Int i = entries.count() - 1; i >= 0; --i)
-    if (!entries[i].parentKind)
-      if (GuiObj *o = objectByIndex(entries[i].kind, entries[i].index, -1)) {
-        if (o->kind == GO_WINDOW) o->fadeIn();
-        else o->show();
-      }
+  EachTopLevel(*this, [](GuiObj &o) {
+    if (o.kind == GO_WINDOW) o.fadeIn();
+    else o.show();
+    return false;
+  });
   return *this;
 }
 
 GuiObjs &GuiObjs::fadeOut() {
-  for (Int i = entries.count() - 1; i >= 0; --i)
-    if (!entries[i].parentKind)
-      if (GuiObj *o = objectByIndex(entries[i].kind, entries[i].index, -1)) {
-        if (o->kind == GO_WINDOW) o->fadeOut();
-        else o->hide();
-      }
+  EachTopLevel(*this, [](GuiObj &o) {
+    if (o.kind == GO_WINDOW) o.fadeOut();
+    else o.hide();
+    return false;
+  });
   return *this;
 }
 
+// The last top-level object only.
 GuiObjs &GuiObjs::activate() {
-  for (Int i = entries.count() - 1; i >= 0; --i)
-    if (!entries[i].parentKind)
-      if (GuiObj *o = objectByIndex(entries[i].kind, entries[i].index, -1)) {
-        o->activate();
-        break;
-      }
+  EachTopLevel(*this, [](GuiObj &o) {
+    o.activate();
+    return true;
+  });
   return *this;
 }
 }  // namespace Ko
