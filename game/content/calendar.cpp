@@ -16,6 +16,21 @@ namespace {
 // and its length).
 constexpr ULong SeasonMinBytes = 2, MonthMinBytes = 5;
 
+// A counted list, its elements reused: false (and the list empty) when the count cannot be in
+// the bytes left; a list whose records run out is emptied.
+template <typename T> Bool LoadList(File &f, Memx<T> &list, ULong minBytes) {
+  UInt n = 0;
+  f.getUInt(n);
+  if (!f.ok || !CountFits(f, n, minBytes)) {
+    list.clear();
+    return false;
+  }
+  list.setNum(Int(n));
+  for (Int i = 0; i < list.count(); ++i) list[i].load(f);
+  if (!f.ok) list.clear();
+  return true;
+}
+
 Int ClampDays(Int days) { return days < MonthDaysMin ? MonthDaysMin : (days > MonthDaysMax ? MonthDaysMax : days); }
 }  // namespace
 
@@ -90,29 +105,7 @@ Bool Calendar::load(File &f) {
   Int version = -1;
   f.get(&version, 4);
   Bool fits = true;
-  if (version == 0) {
-    UInt n = 0;
-    f.getUInt(n);
-    if (!f.ok || !CountFits(f, n, SeasonMinBytes)) {
-      seasons.clear();
-      fits = false;
-    } else {
-      seasons.setNum(Int(n));
-      for (Int i = 0; i < seasons.count(); ++i) seasons[i].load(f);
-      if (!f.ok) seasons.clear();
-    }
-    if (fits) {
-      f.getUInt(n);
-      if (!f.ok || !CountFits(f, n, MonthMinBytes)) {
-        months.clear();
-        fits = false;
-      } else {
-        months.setNum(Int(n));
-        for (Int i = 0; i < months.count(); ++i) months[i].load(f);
-        if (!f.ok) months.clear();
-      }
-    }
-  }
+  if (version == 0) fits = LoadList(f, seasons, SeasonMinBytes) && LoadList(f, months, MonthMinBytes);
   // A list that cannot be in the bytes left leaves nothing to read a tag from.
   if (!fits || !Equal(f.getStr(), CalendarModuleName)) {
     LogWarning(String(u"Loading failed at data: ") + CalendarModuleName);
