@@ -11,25 +11,14 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/image_fuzz.h"
 
 namespace {
 using namespace Ko;
+using Fuzz::Input;
+using Fuzz::PickType;
 
 void Check(bool condition, const char *what) { Fuzz::CheckThat(condition, "image conversion", what); }
-
-struct Input {
-  const uint8_t *data;
-  size_t size, at = 0;
-  Byte byte() { return at < size ? data[at++] : 0; }
-};
-
-ImageType PickType(Byte b) {
-  for (Int i = 0; i < IMAGE_TYPE_NUM; ++i) {
-    ImageType t = ImageType((b + i) % IMAGE_TYPE_NUM);
-    if (ImageTypeValid(t)) return t;
-  }
-  return R8G8B8A8;
-}
 
 void CheckUnlocked(const Image &image, const char *what) { Check(image.lockCount == 0, what); }
 }  // namespace

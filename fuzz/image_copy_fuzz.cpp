@@ -14,31 +14,14 @@
 #include "engine/graphics/image_filter.h"
 #include "engine/graphics/image_pixel.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/image_fuzz.h"
 
 namespace {
 using namespace Ko;
+using Fuzz::Input;
+using Fuzz::PickType;
 
 void Check(bool condition, const char *what) { Fuzz::CheckThat(condition, "image copy", what); }
-
-struct Input {
-  const uint8_t *data;
-  size_t size, at = 0;
-  Byte byte() { return at < size ? data[at++] : 0; }
-  Flt real() {
-    UInt v = UInt(byte()) | UInt(byte()) << 8 | UInt(byte()) << 16 | UInt(byte()) << 24;
-    Flt f;
-    std::memcpy(&f, &v, 4);
-    return f;
-  }
-};
-
-ImageType PickType(Byte b, Bool allowCompressed) {
-  for (Int i = 0; i < IMAGE_TYPE_NUM; ++i) {
-    ImageType t = ImageType((b + i) % IMAGE_TYPE_NUM);
-    if (ImageTypeValid(t) && (allowCompressed || !ImageTypeCompressed(t))) return t;
-  }
-  return R8G8B8A8;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
