@@ -11,15 +11,12 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/image_file.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 using namespace Ko;
 
-void Check(bool condition, const char *what) {
-  if (condition) return;
-  std::fprintf(stderr, "image file check failed: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char *what) { Fuzz::CheckThat(condition, "image file", what); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
