@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/graphics/image_type.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/virtual_reality.h"
 #include "engine/graphics/vtx_ind.h"
@@ -77,6 +78,7 @@ void DisplayInstall() {
   TargetsInstall();
   ModesInstall();
   VirtualRealityInstall();
+  RendererInstall();
   DisplayServices.create = [] { return D.create(); };
   DisplayServices.del = [] { D.del(); };
   DisplayServices.created = [] { return D.created(); };

@@ -210,6 +210,10 @@ class Display : public DisplayState {
   Flt hdrBrightness = 0, hdrExp = 0.7f, hdrMaxDark = 0.5f, hdrMaxBright = 2.0f;
   Vec hdrWeight = Vec(0.2126f, 0.7152f, 0.0722f);  // luminance weights of the eye adaptation
   Flt tesselationDensity = 60;
+  Int cloudShadowSize = 128;  // of the cloud-shadow atlas's cells
+  Bool glowAllowed = true;
+  Flt eyeDistance = 0.064f, eyeDistanceHalf = 0.032f;
+  Flt velocityScale = 0.04f;  // of the camera's motion constants
 
   // The display lock (recursive; the frame holds it from the draw to the present).
   static SyncLock &lock();
@@ -322,6 +326,11 @@ class Display : public DisplayState {
   void clearCol(Int target, const Vec4 &color);
   void clearDepthStencil(Byte stencil);
   void clearDepth();
+
+  // Drawing a window off-screen: a layer of the default output's size is bound until layerEnd
+  // hands it over (nobody else keeps it) and binds the default output again.
+  void layerBegin();
+  RenderTargetPtr layerEnd();
 
   // The screen fade: the last picture of one State over the first frames of the next.
   Image *fadeTarget = nullptr;  // the picture, from the fade hooks

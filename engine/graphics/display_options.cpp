@@ -8,6 +8,7 @@
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/shader.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
 
 namespace Ko {

@@ -5,9 +5,11 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
+#include "engine/math/render_link.h"
 #include "engine/platform/gpu/gpu.h"
 #include "engine/platform/sdl/window_sdl.h"
 
@@ -147,10 +149,18 @@ void Display::viewApply() {
   viewActive = viewAsked;
   const ViewParams &v = viewActive;
   if (lock().owned()) v.set();
+  v.setShaderViewport(nullptr);
+  v.setProjMatrix();
+  if (Renderer.updateFrustum) Renderer.updateFrustum();
   viewFrom = v.ortho() ? 0 : v.from;
   viewFovGiven = v.fovMode == FovHorizontal || v.fovMode == FovOrthoHorizontal ? v.fov.x : v.fov.y;
   viewFactors();
   viewCoords(-1);
+  ActiveView.mode = v.fovMode;
+  ActiveView.nearZ = viewFrom;
+  ActiveView.farZ = v.range;
+  ActiveView.fov = viewFovGiven;
+  ActiveView.viewport = viewRectUnits;
   Flt t = v.fovTan.y * v.fovTan.y;
   for (Int i = 0; i < 2; ++i) lodFactorTan2[i] = lodFactor2[i] * t;
 }

@@ -6,6 +6,7 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/render_target.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
@@ -34,8 +35,8 @@ void AxisPixels(Flt f0, Flt f1, Int srcExtent, Int dstExtent, Int &s0, Int &s1, 
 // What a copy changes and gives back: the bound targets, the blend mode and clipping.
 class CopyScope {
  public:
-  CopyScope(RenderTarget &dest, Bool keep) : keep_(keep), saved_(RendererBound) {
-    RendererSet(&dest, nullptr, nullptr, nullptr, nullptr, true);
+  CopyScope(RenderTarget &dest, Bool keep) : keep_(keep), saved_(Renderer.bound()) {
+    Renderer.set(&dest, nullptr, nullptr, nullptr, nullptr, false);
     clip_ = D.clipAllowed;
     D.clipAllow(false);
     blend_ = D.alpha(0);
@@ -44,9 +45,8 @@ class CopyScope {
     D.alpha(blend_);
     D.clipAllow(clip_);
     if (keep_) {
-      RendererSet(saved_);
-      // The copy set the viewport to its target: the display's view goes back.
-      if (!saved_.viewport) D.viewActive.set();
+      // The viewport goes back with the binding.
+      Renderer.set(saved_);
     }
   }
   CopyScope(const CopyScope &) = delete;

@@ -1,9 +1,7 @@
 #pragma once
 // What the display, the batcher and the image draws take from the renderer: the targets it
 // binds and their size, screen units to their pixels, and the projection of world points to the
-// screen. Until the renderer exists these stand in for it: the swap chain's wrapper is the
-// back-buffer target and bound at first, there is no main depth target, and points are
-// projected with the math layer's active view.
+// screen. The swap chain's wrapper is the display's main target and is bound at first.
 #include "engine/math/rect.h"
 #include "engine/math/vec.h"
 #include "engine/math/vec_int.h"
@@ -14,20 +12,18 @@ class GpuView;
 }
 class RenderTarget;
 
-// The targets bound for drawing: four colour targets, a depth target, and whether the viewport
-// was set to the first one's size.
+// A binding of the renderer's, as passes save and restore it: four colour targets, a depth
+// target, whether the viewport was the display's view rectangle, the depth view's mode, and
+// the applied view's pixel rectangle, which a restore brings back as it was.
 struct RendererTargets {
   RenderTarget *color[4] = {};
   RenderTarget *depth = nullptr;
-  Bool viewport = false;
+  Bool useViewRect = false;
+  Byte depthMode = 0;
+  RectI viewport;
 };
-extern RendererTargets RendererBound;
-// Binds the targets; with `viewport` the device viewport becomes the whole of the first one.
-void RendererSet(RenderTarget *c0, RenderTarget *c1, RenderTarget *c2, RenderTarget *c3, RenderTarget *depth,
-                 Bool viewport);
-void RendererSet(const RendererTargets &targets);
 // The wrapper of the swap chain's buffer (made with the swap chain, gone with the display) and
-// the renderer's main depth target (none yet).
+// the renderer's default depth target.
 RenderTarget *RendererBackBuffer();
 RenderTarget *RendererMainDepth();
 // Wraps the swap chain's current buffer and binds it when the back buffer was bound.
@@ -56,17 +52,24 @@ struct RendererDisplayLink {
   Bool usesDeferred() const { return type == 0 || typeAlt == 0; }
   Bool usesForward() const { return type == 1 || typeAlt == 1; }
 };
-extern RendererDisplayLink Renderer;
+// The renderer (renderer/renderer.h) is this link with its own state.
+class RendererClass;
+extern RendererClass Renderer;
 
 // Pixels of the current render target.
 VecI2 RenderTargetSize();
 // The bound colour target i (0..3) and depth target; null when none is bound.
 Platform::GpuView *RenderColorTarget(Int i);
 Platform::GpuView *RenderDepthTarget();
-// A screen-unit rectangle to pixels of the current render target, with the display's edge
-// rounding (the top from max.y); and a size in screen units to pixels.
-RectI ScreenToRenderPixels(const Rect &screen);
+// Screen units and pixels of the current render target. A rectangle to pixels rounds each edge
+// (exact halves go down; the top from max.y); PixelToScreen is its inverse, and the sizes
+// convert on both axes.
+RectI ScreenToTargetPixel(const Rect &screen);
+Rect PixelToScreen(const RectI &pixels);
+Vec2 PixelToScreenSize(Flt pixels);
 Vec2 ScreenToPixelSize(const Vec2 &size);
+// The display's view rectangle as texture coordinates of the current target's pixel centres.
+Rect ViewRectToTargetUV();
 // The screen point of a world point; true when it lies in front of the near plane. The M form
 // first applies the current object matrix.
 Bool PosToScreen(const Vec &pos, Vec2 &screen);

@@ -7,6 +7,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/platform/gpu/gpu.h"
@@ -121,6 +122,7 @@ RenderTargetKind RenderTargetKindOf(ImageType type) {
 
 // RenderTarget ------------------------------------------------------------------------------------
 void RenderTarget::releaseViews() {
+  if ((rtv || dsv) && Device()) Renderer.forget(this);
   Platform::GpuView **views[] = {&viewAlt, &rtv, &rtvAlt, &dsv, &dsvReadOnly};
   for (Platform::GpuView **v : views) {
     // Device objects die with their device; afterwards only the pointers are dropped.
@@ -172,6 +174,10 @@ Bool RenderTarget::create(const VecI2 &s, ImageType t, ImageMode m, Byte sampleC
   if (rtv) {
     SyncLocker locker(Display::lock());
     clearView(Vec4(0, 0, 0, 0));
+  } else if (dsv) {
+    SyncLocker locker(Display::lock());
+    UInt what = Platform::GPU_CLEAR_DEPTH | (ImageTypes[hwType].s ? UInt(Platform::GPU_CLEAR_STENCIL) : 0u);
+    Device()->clearDepthStencil(dsv, what, 0, 0);
   }
   Time.skipFrames(1);
   return true;
@@ -220,10 +226,10 @@ void RenderTarget::clearColor(const Vec4 &c, Bool restore) {
     clearView(c);
     return;
   }
-  RendererTargets previous = RendererBound;
-  RendererSet(this, nullptr, nullptr, nullptr, nullptr, false);
+  RendererTargets previous = Renderer.bound();
+  Renderer.set(this, nullptr, nullptr, nullptr, nullptr, true);
   D.clearCol(c);
-  if (restore) RendererSet(previous);
+  if (restore) Renderer.set(previous);
 }
 
 void RenderTarget::swapSRGB() { std::swap(rtv, rtvAlt); }
@@ -329,7 +335,7 @@ RenderTargetPtr &RenderTargetPtr::get(Int w, Int h, Byte samples, Byte kind) {
 RenderTargetPtr &RenderTargetPtr::getDepth(Int w, Int h, Byte samples, Bool mayShare) {
   clear();
   if (mayShare) {
-    for (RenderTarget *t : {RendererMainDepth(), RendererBound.depth})
+    for (RenderTarget *t : {RendererMainDepth(), Renderer.boundDepth})
       if (t && t->hwSize.x == w && t->hwSize.y == h && t->samples == (samples ? samples : 1)) {
         *this = t;
         return *this;
@@ -372,11 +378,11 @@ Image *FadeRender() {
   RenderTargetPtr depth;
   slot->get(back->hwSize.x, back->hwSize.y, 1, RT_SRGBA);
   depth.getDepth(back->hwSize.x, back->hwSize.y, 1, false);
-  RendererTargets previous = RendererBound;
-  RendererSet(slot->target(), nullptr, nullptr, nullptr, depth.target(), true);
+  RendererTargets previous = Renderer.bound();
+  Renderer.set(slot->target(), nullptr, nullptr, nullptr, depth.target(), false);
   CurrentState->draw();
   D.fadeDrawTarget();
-  RendererSet(previous);
+  Renderer.set(previous);
   return slot->target();
 }
 

@@ -169,6 +169,9 @@ void ResetShaderCaches();
 // Forgets a view wherever the caches record it as bound (every stage, or the pixel stage).
 void ShaderImageReleased(Platform::GpuView *view);
 void ShaderImageReleasedPS(Platform::GpuView *view);
+// Takes a view out of every slot the caches know it in, on the device too: a texture about to
+// be drawn into is no input meanwhile.
+void ShaderImageUnbind(Platform::GpuView *view);
 // Binds a buffer at its fixed slot of every stage, unless the cache has it there.
 void BindFixedBuffer(ShaderBuffer &buffer);
 

@@ -189,6 +189,19 @@ void ShaderImageReleasedPS(GpuView *view) {
     if (v == view) v = nullptr;
 }
 
+void ShaderImageUnbind(GpuView *view) {
+  if (!view) return;
+  GpuDevice *d = Dev();
+  for (Int stage = 0; stage < kStages; ++stage)
+    for (Int slot = 0; slot < kImageSlots; ++slot) {
+      GpuView *&v = Bound.image[stage][slot];
+      if (v != view) continue;
+      v = nullptr;
+      GpuView *none = nullptr;
+      if (d) d->setShaderResources(GPU_STAGE(stage), slot, 1, &none);
+    }
+}
+
 void BindFixedBuffer(ShaderBuffer &buffer) {
   GpuDevice *d = Dev();
   if (!d || buffer.bindSlot < 0) return;

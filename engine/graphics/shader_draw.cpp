@@ -17,7 +17,7 @@ QuadCorners FullSquare() { return {{Vec2(-1, 1), Vec2(1, 1), Vec2(-1, -1), Vec2(
 
 // The rectangle's pixels placed in the active view; false when it lies wholly outside.
 Bool PlaceRect(const Rect &rect, QuadCorners &q, RectI &sorted) {
-  RectI px = ScreenToRenderPixels(rect);
+  RectI px = ScreenToTargetPixel(rect);
   Bool flip_x = px.min.x > px.max.x, flip_y = px.min.y > px.max.y;
   sorted = px;
   if (flip_x) std::swap(sorted.min.x, sorted.max.x);

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/display.h"
 #include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 
 namespace Ko {

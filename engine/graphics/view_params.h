@@ -35,8 +35,13 @@ struct ViewParams {
   // Clamped to the render size; full when it covers it.
   ViewParams &setRect(const RectI &rect);
   // Angles clamped to [2^-15, 3.1415622]; the missing one from the rectangle's aspect times the
-  // display's pixel aspect.
+  // display's pixel aspect (a rectangle without height counts as square).
   ViewParams &computeFov();
+  // The projection (reversed depth: near at 1, far at 0) into the active view's matrix and
+  // "ProjMatrix".
+  void setProjMatrix() const;
+  // The 80-byte "Viewport" constant; an eye offset moves the view sideways.
+  void setShaderViewport(const Flt *eyeOffset) const;
   // The rectangle as the device viewport.
   void set() const;
 };

@@ -6,6 +6,7 @@
 #include "engine/app/mouse.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 
 namespace Ko {
 VirtualRealityClass VirtualReality;
@@ -156,7 +157,7 @@ void VirtualRealityClass::drawMirror() {
   // The monitor is drawn with its own geometry, into the back buffer alone.
   RenderTarget *back = RendererBackBuffer();
   D.backBuffer = back;
-  RendererSet(back, nullptr, nullptr, nullptr, nullptr, true);
+  Renderer.set(back, nullptr, nullptr, nullptr, nullptr, false);
   D.vrGui = false;
   D.aspectUpdate(true, true);
   if (Renderer.updateFrustum) Renderer.updateFrustum();

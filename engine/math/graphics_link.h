@@ -124,6 +124,8 @@ struct ShaderParam {
   void set(const Matrix &a, const MatrixM &b);
   void set(const MatrixM &a, const MatrixM &b);
   void set(const GpuMatrix &m);
+  // Element i at byte 48*i; needs the whole element.
+  void set(const GpuMatrix &m, Int i);
   // Transposed (column i as row i); needs 64 bytes.
   void set(const Matrix4 &m);
   // A CPU record through the optimized translation.

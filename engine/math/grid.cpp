@@ -122,4 +122,68 @@ void GridWalker::step() {
   }
   position = p;
 }
+
+namespace {
+// The cell index of a coordinate, false when it has none.
+Bool CellOf(Dbl v, Int &out) {
+  Dbl f = std::floor(v);
+  if (!(f >= -2147483648.0 && f < 2147483648.0)) return false;
+  out = Int(f);
+  return true;
+}
+
+// One axis of the trace: the step direction, the parameter of the first border and the one
+// between borders.
+void TraceAxis(Dbl from, Dbl delta, Int cell, Int &step, Dbl &next, Dbl &between) {
+  constexpr Dbl kNever = 1e300;
+  if (delta > 0) {
+    step = 1;
+    next = (Dbl(cell) + 1 - from) / delta;
+    between = 1 / delta;
+  } else if (delta < 0) {
+    step = -1;
+    next = (from - Dbl(cell)) / -delta;
+    between = 1 / -delta;
+  } else {
+    step = 0;
+    next = between = kNever;
+  }
+}
+}  // namespace
+
+void GridTrace::start(const VecD2 &from, const VecD2 &to) {
+  Int x0, y0, x1, y1;
+  active = CellOf(from.x, x0) && CellOf(from.y, y0) && CellOf(to.x, x1) && CellOf(to.y, y1);
+  if (!active) return;
+  cell = VecI2(x0, y0);
+  TraceAxis(from.x, to.x - from.x, x0, stepX_, nextX_, deltaX_);
+  TraceAxis(from.y, to.y - from.y, y0, stepY_, nextY_, deltaY_);
+  leftX_ = Long(x1) - x0;
+  leftY_ = Long(y1) - y0;
+  if (leftX_ < 0) leftX_ = -leftX_;
+  if (leftY_ < 0) leftY_ = -leftY_;
+}
+
+void GridTrace::step() {
+  if (!active) return;
+  // The counts decide when an axis is done, so rounding in the parameters never overshoots
+  // the last cell.
+  Bool alongX;
+  if (!leftX_ && !leftY_) {
+    active = false;
+    return;
+  }
+  if (!leftX_) alongX = false;
+  else if (!leftY_) alongX = true;
+  else alongX = nextX_ <= nextY_;
+  if (alongX) {
+    cell.x += stepX_;
+    nextX_ += deltaX_;
+    --leftX_;
+  } else {
+    cell.y += stepY_;
+    nextY_ += deltaY_;
+    --leftY_;
+  }
+}
 }  // namespace Ko

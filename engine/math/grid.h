@@ -30,4 +30,23 @@ struct GridWalker {
   void start(const Vec2 &from, const Vec2 &to);
   void step();
 };
+
+// Every cell of a unit grid that a segment in double precision touches, one step along x or y
+// at a time from the cell of `from` to the cell of `to` (cell (i, j) covers [i, i + 1) x
+// [j, j + 1)). Through a corner exactly, the cell beside it along x comes first, so no diagonal
+// step skips a neighbour. Coordinates that are not finite or lie beyond the Int range give no
+// cells. Usage: start, then read cell while active, calling step after each one.
+struct GridTrace {
+  Bool active = false;
+  VecI2 cell;
+
+  void start(const VecD2 &from, const VecD2 &to);
+  void step();
+
+ private:
+  Int stepX_ = 0, stepY_ = 0;
+  Long leftX_ = 0, leftY_ = 0;  // steps still to take along each axis
+  Dbl nextX_ = 0, nextY_ = 0;   // segment parameter of the next border on each axis
+  Dbl deltaX_ = 0, deltaY_ = 0;
+};
 }  // namespace Ko

@@ -33,6 +33,7 @@ inline MeshAssetLink MeshAssetServices;
 struct AnimSkelBone {
   Vec vel;
   Matrix matrix;
+  Vec angVel;  // axis times radians per second, world space
 };
 
 // What is read of an animated skeleton: the root and the bones. Bone number b (1-based, as mesh
@@ -40,6 +41,7 @@ struct AnimSkelBone {
 struct AnimatedSkeleton {
   Vec rootVel;
   Matrix root;
+  Vec rootAngVel;
   Int bones = 0;
   const AnimSkelBone *bone = nullptr;
 };

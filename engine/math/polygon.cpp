@@ -47,4 +47,24 @@ void ConvexHull2D(const MemPtr<VecD2> &out, const VecD2 *points, Int count) {
     out.New() = p;
   }
 }
+
+void ClipPoly(const MemPtr<VecD2> &in, const PlaneD2 &plane, const MemPtr<VecD2> &out) {
+  out.clear();
+  Int n = in.count();
+  if (n <= 0) return;
+  if (n == 1) {
+    if (plane.distance(in[0]) < 0) out.New() = in[0];
+    return;
+  }
+  VecD2 prev = in[n - 1];
+  Dbl dp = plane.distance(prev);
+  for (Int i = 0; i < n; ++i) {
+    VecD2 cur = in[i];
+    Dbl dc = plane.distance(cur);
+    if (dp < 0) out.New() = prev;
+    if ((dp < 0) != (dc < 0)) out.New() = prev + (cur - prev) * (dp / (dp - dc));
+    prev = cur;
+    dp = dc;
+  }
+}
 }  // namespace Ko

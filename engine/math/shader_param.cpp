@@ -95,6 +95,13 @@ void ShaderParam::set(const GpuMatrix &m) {
   write(0, &m, sizeof(GpuMatrix));
 }
 
+void ShaderParam::set(const GpuMatrix &m, Int i) {
+  Long offset = Long(i) * Long(sizeof(GpuMatrix));
+  if (i < 0 || !fits(offset, sizeof(GpuMatrix))) return;
+  markChanged();
+  write(offset, &m, sizeof(GpuMatrix));
+}
+
 void ShaderParam::set(const Matrix4 &m) {
   if (!fits(0, sizeof(Matrix4))) return;
   const Flt t[16] = {m.x.x, m.y.x, m.z.x, m.w.x, m.x.y, m.y.y, m.z.y, m.w.y,

@@ -115,6 +115,16 @@ struct Ball {
   }
 };
 
+// A ball with a double-precision centre, for the world's far-away positions.
+struct BallM {
+  Flt r = 0;
+  VecD pos;
+
+  constexpr BallM() = default;
+  constexpr BallM(Flt r, const VecD &pos) : r(r), pos(pos) {}
+  explicit BallM(const Ball &b) : r(b.r), pos(b.pos) {}
+};
+
 struct Circle {
   Flt r = 0;
   Vec2 pos;

@@ -10,6 +10,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/technique.h"
 
 namespace Ko::Tool {
@@ -273,7 +274,7 @@ std::vector<StageNameList> EnumerateStageNames() {
   D.detailAllLevels = detailAll;
   D.fxPivotOn = pivot;
   D.multiMaterialBlendOn = blendOn;
-  Renderer = renderer;
+  static_cast<RendererDisplayLink &>(Renderer) = renderer;
 
   std::vector<StageNameList> lists;
   for (const auto &entry : names) {

@@ -1119,7 +1119,7 @@ class GlDevice : public GpuDevice {
     if (!onDeviceThread()) return;
     enter();
     glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
-    glDepthRangef(v.minDepth, v.maxDepth);
+    glDepthRange(v.minDepth, v.maxDepth);
   }
   void setScissor(const GpuRect &r) override {
     if (!onDeviceThread()) return;

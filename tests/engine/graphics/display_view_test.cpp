@@ -41,7 +41,7 @@ TEST_F(ScreenUnits, EdgeRoundingTakesExactHalvesDown) {
 TEST_F(ScreenUnits, ConversionsBetweenUnitsAndPixels) {
   Rect screen(-D.half.x, -D.half.y, D.half.x, D.half.y);
   EXPECT_EQ(D.screenToPixelRect(screen), RectI(0, 0, 320, 180));
-  EXPECT_EQ(ScreenToRenderPixels(screen), RectI(0, 0, 320, 180));
+  EXPECT_EQ(ScreenToTargetPixel(screen), RectI(0, 0, 320, 180));
   EXPECT_EQ(D.screenToPixelCentres(screen), RectI(0, 0, 319, 179));
   EXPECT_EQ(D.screenToPixelCentres(D.pixelToScreen(VecI2(17, 43))), VecI2(17, 43));
   // A pixel corner snaps to itself; a point inside a pixel to the nearest corner.

@@ -8,6 +8,7 @@
 
 #include "engine/app/application.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"

@@ -161,9 +161,9 @@ TEST_F(GlTargets, DrawCopyTakesTheImagesTexels) {
   source.unlock();
   RenderTargetPtr p;
   p.get(2, 2, 1, RT_RGBA);
-  RendererTargets before = RendererBound;
+  RendererTargets before = Renderer.bound();
   source.drawCopy(*p, true);
-  EXPECT_EQ(RendererBound.color[0], before.color[0]);  // the targets are back
+  EXPECT_EQ(Renderer.boundColor[0], before.color[0]);  // the targets are back
   for (Int i = 0; i < 4; ++i) EXPECT_EQ(Texel(*p, i % 2, i / 2), texels[i]) << i;
 
   // Only a part: the top-right texel onto the bottom-left pixel of a cleared 4 x 4 target.
@@ -181,7 +181,7 @@ TEST_F(GlTargets, ReadOnlyDepthIsSampledAfterABarrier) {
   colour.get(8, 8, 1, RT_RGBA);
   depth.getDepth(8, 8, 1, false);
   ASSERT_TRUE(depth->depthReadable());
-  RendererSet(colour.target(), nullptr, nullptr, nullptr, depth.target(), true);
+  Renderer.set(colour.target(), nullptr, nullptr, nullptr, depth.target(), false);
   D.clearDepth();
   colour->clearView(Vec4(1, 1, 1, 1));
   Long barriers = Display::device->stats().barriers;
@@ -196,7 +196,7 @@ TEST_F(GlTargets, ReadOnlyDepthIsSampledAfterABarrier) {
   EXPECT_EQ(Display::device->stats().barriers, barriers + 1);
   EXPECT_EQ(Texel(*colour, 4, 4).r, 0);  // the cleared depth, 0
   Batcher.image(nullptr);
-  RendererSet(RendererBackBuffer(), nullptr, nullptr, nullptr, nullptr, false);
+  Renderer.set(RendererBackBuffer(), nullptr, nullptr, nullptr, nullptr, false);
 }
 }  // namespace
 }  // namespace Ko
@@ -219,7 +219,7 @@ TEST_F(Pictures, TheFadeCapturesIntoAPoolTargetAndGivesItBack) {
   EXPECT_EQ(picture->hwSize, VecI(320, 180, 1));
   EXPECT_EQ(picture->useCount, 1);
   EXPECT_EQ(picture->type, R8G8B8A8_SRGB);
-  EXPECT_EQ(RendererBound.color[0], RendererBackBuffer());  // the bound targets are kept
+  EXPECT_EQ(Renderer.boundColor[0], RendererBackBuffer());  // the bound targets are kept
   // A second capture replaces the first, which goes back to the pool.
   D.fade(0.5f, false);
   D.fadeDraw();

@@ -29,7 +29,7 @@ class Selection : public ::testing::Test {
     D.detailMode = D.reflectionMode = 2;
     D.macroOn = D.fxPivotOn = D.multiMaterialBlendOn = true;
     D.detailAllLevels = D.defaultMaterialOn = false;
-    Renderer = RendererDisplayLink();
+    static_cast<RendererDisplayLink &>(Renderer) = RendererDisplayLink();
   }
   static Material ColourAndNormal(Flt f40, Flt f44) {
     Material m;
@@ -130,7 +130,7 @@ TEST_F(Selection, StageNames) {
 class SelectionOnDevice : public Test::NullDrawing {
  protected:
   void TearDown() override {
-    Renderer = RendererDisplayLink();
+    static_cast<RendererDisplayLink &>(Renderer) = RendererDisplayLink();
     Ko::Test::NullDrawing::TearDown();
   }
 };

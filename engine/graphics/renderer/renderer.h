@@ -1,0 +1,125 @@
+#pragma once
+// The one renderer: its long-lived render targets (the default output's depth, the shadow and
+// cloud-shadow atlases, the two luminance images, the layer for windows drawn off-screen), the
+// one routine that binds targets for every pass without repeating device calls, frame capture
+// and numbered screenshots, and the state the camera, the view and the draws read of it.
+#include "engine/core/string.h"
+#include "engine/graphics/render_services.h"
+#include "engine/graphics/render_target.h"
+#include "engine/math/solids.h"
+
+namespace Ko {
+class Image;
+
+// Writes an image to a file in the format its extension names; set by the image export, and
+// until then a screenshot has nothing to write with and fails.
+inline Bool (*ImageExportHook)(Image &image, const String &name) = nullptr;
+
+// Depth views a pass may bind: the writable one, the read-only one when the target has it, or
+// read-only only.
+enum DepthMode : Byte { DEPTH_WRITE = 0, DEPTH_READ_ONLY_IF_ANY = 1, DEPTH_READ_ONLY = 2 };
+
+class RendererClass : public RendererDisplayLink {
+ public:
+  // What the draws read of the frame.
+  Int stage = 0;            // the render stage being drawn
+  Bool firstPass = true;    // off during additional forward light passes
+  Bool wireframe = false;
+  Bool glow = false;        // something wrote glow into the colour's alpha this frame
+  Bool velocityStage = false;  // skinned draws upload their bone velocities too
+  Bool mirrorStage = false;    // a reflection is drawn: the frustum clips by its plane
+  Bool reflectionActive = false;
+  PlaneM reflectionPlane;
+  Bool combine = false;     // the frame is drawn over what the output holds
+  Int viewIndex = 0, viewCount = 1;
+  Bool timing = false;
+  void (*renderCallback)() = nullptr;
+
+  // The frame's targets, taken from the pool by the frame; the alpha target holds what the
+  // frame drew into alpha when it kept one.
+  RenderTargetPtr colour, output, alphaTarget;
+
+  // Targets of its own, made by rtCreate.
+  RenderTarget *defaultColor = nullptr;  // the display's main target, or a headset's
+  RenderTarget *defaultDepth = nullptr;  // ownDepth, or a headset's
+  RenderTarget ownDepth, shadowAtlas, cloudShadowAtlas, luminance[2];
+  RenderTargetPtr layerColor, layerDepth;
+  Int shadowMapSizeUsed = 0;
+
+  // What is bound.
+  RenderTarget *boundColor[4] = {};
+  Platform::GpuView *boundColorView[4] = {};
+  RenderTarget *boundDepth = nullptr;
+  Platform::GpuView *boundDepthView = nullptr;
+  Bool boundViewRect = false;
+  Byte boundDepthMode = DEPTH_WRITE;
+  VecI2 resolution;  // pixels of colour 0, else of the depth target
+  Bool outputBound = false;  // colour 0 is the default output colour
+  // The bound depth target's views: writable, read-only (may be none), readable.
+  Platform::GpuView *depthWritable = nullptr, *depthReadOnly = nullptr, *depthReadable = nullptr;
+
+  // Stage timings, averaged once a second while timing.
+  static constexpr Int TimedSteps = 15;
+  Flt stepTime[TimedSteps] = {}, frameTime = 0;
+  Int timedFrames = 0;
+  Dbl timingsUpdated = 0;
+
+  RendererClass() = default;
+  RendererClass(const RendererClass &) = delete;
+  RendererClass &operator=(const RendererClass &) = delete;
+
+  // (Re)creates the targets with the display; false when the default depth cannot be made.
+  Bool rtCreate();
+  void rtDel();
+  // rtDel, then every pooled target nothing uses goes.
+  void rtClean();
+  void createShadowTargets();
+
+  // Binds up to four colour targets and a depth target; with useViewRect the viewport is the
+  // display's view rectangle, else the whole first target. Nothing reaches the device that it
+  // already has.
+  void set(RenderTarget *c0, RenderTarget *c1, RenderTarget *c2, RenderTarget *c3, RenderTarget *depth,
+           Bool useViewRect, Byte depthMode = DEPTH_WRITE);
+  // A saved binding back, with the view's pixel rectangle as it was.
+  void set(const RendererTargets &targets);
+  RendererTargets bound() const;
+  // Another depth view with the colour targets kept.
+  void setDepth(Platform::GpuView *view);
+  void setDefaultDepth();
+  void setReadOnlyDepth() { setDepth(depthReadOnly); }
+  void setReadableDepth() { setDepth(depthReadable); }
+  void updateDepthViews();
+  // The default output colour and its depth, over the view rectangle.
+  void setMainTargets();
+  // Forgets a target that goes away while bound, so the next bind reaches the device.
+  void forget(const RenderTarget *target);
+
+  // Stereo, effective only while two eyes are drawn.
+  Rect eyeRect(Int eye);
+  void setEye(Int eye);
+  void endEyes();
+
+  // The display's main target into the image: width and height -1 keep the target's, a type of
+  // 0 or less the image's own.
+  Bool capture(Image &image, Int width, Int height, Int type, Int mode, Int mips, Bool keepAlpha);
+  // The first free "<folder><n>.<extension>" (n below 10000; no dot for an empty extension),
+  // written through the image export.
+  Bool screenshot(const String &folder, const String &extension, Bool keepAlpha);
+  // The name the next screenshot takes; empty when all 10000 exist.
+  static String ScreenshotName(const String &folder, const String &extension);
+
+  void updateTimings();
+  // Glow stays only on an alpha colour target with glow and bloom on, not drawn into the output.
+  void checkGlow();
+  Bool colourIsOutput() const { return combine && colour && colour.target() == output.target(); }
+
+ private:
+  Platform::GpuView *depthView(RenderTarget *depth, Byte mode) const;
+  void applyViewport(Bool useViewRect);
+  Bool stale_ = true;  // what the device holds is unknown: the next bind goes out
+};
+extern RendererClass Renderer;
+
+// Fills the display's hooks of the renderer's targets, camera, view and frustum.
+void RendererInstall();
+}  // namespace Ko

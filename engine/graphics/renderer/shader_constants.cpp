@@ -1,0 +1,58 @@
+#include "engine/graphics/renderer/shader_constants.h"
+
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/math/mesh_link.h"
+#include "engine/math/shader_matrix.h"
+
+namespace Ko {
+MatrixM ObjMatrix(1.0f, VecD());
+
+namespace {
+constexpr Int kSkinBones = 255;
+
+// A world velocity relative to the camera, in view orientation.
+Vec ViewVel(const Vec &vel) { return (vel - ActiveView.camVel) * ActiveView.viewRotation; }
+Vec ViewAngVel(const Vec &angVel) { return angVel * ActiveView.viewRotation; }
+}  // namespace
+
+void SetMatrix(const Matrix &matrix) {
+  ObjMatrix = MatrixM(matrix);
+  SetMatrixKeepVel(matrix);
+  SetNoVel();
+}
+
+void SetMatrix(const MatrixM &matrix) {
+  SetMatrixCount(1);
+  SetMatrixOnly(matrix);
+}
+
+void SetMatrix() {
+  SetMatrixCount(1);
+  if (ShaderParam *p = ShaderServices.viewMatrix) p->set(ActiveView.viewMatrix);
+}
+
+void SetSkinMatrices(const AnimatedSkeleton &skel) {
+  Int n = Max(0, Min(skel.bones, kSkinBones));
+  if (!skel.bone) n = 0;
+  SetMatrixCount(n + 1);
+  ObjMatrix = MatrixM(skel.root);
+  ShaderParam *view = ShaderServices.viewMatrix, *vel = ShaderServices.objVel;
+  const MatrixM &cam = ActiveView.viewMatrix;
+  if (view) view->set(GpuMatrix().set(skel.root, cam), 0);
+  Bool velocities = Renderer.velocityStage && vel;
+  if (velocities) vel->setConditional(ViewVel(skel.rootVel), ViewAngVel(skel.rootAngVel), 0);
+  for (Int i = n - 1; i >= 0; --i) {
+    const AnimSkelBone &b = skel.bone[i];
+    if (view) view->set(GpuMatrix().set(b.matrix, cam), i + 1);
+    if (velocities) vel->setConditional(ViewVel(b.vel), ViewAngVel(b.angVel), i + 1);
+  }
+  if (velocities && vel->changed) *vel->changed = true;
+  if (view && view->changed) *view->changed = true;
+}
+
+String8 ShaderNameOf(const Char8 *prefix, std::initializer_list<Int> numbers) {
+  String8 s(prefix);
+  for (Int v : numbers) s += v;
+  return s;
+}
+}  // namespace Ko
