@@ -85,7 +85,7 @@ void ShaderParam::set(const Matrix3 &m) {
   for (Int r = 0; r < 3; ++r) write(r * VecSlot, rows[r], sizeof(rows[r]));
 }
 void ShaderParam::set(const Matrix &m) { set(GpuMatrix(m)); }
-void ShaderParam::set(const MatrixM &m) { set(GpuMatrix(Matrix(m))); }
+void ShaderParam::set(const MatrixM &m) { set(GpuMatrix(Matrix(m, Vec(m.pos)))); }
 void ShaderParam::set(const Matrix &a, const MatrixM &b) { set(GpuMatrix().set(a, b)); }
 void ShaderParam::set(const MatrixM &a, const MatrixM &b) { set(GpuMatrix().set(a, b)); }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace Ko {
@@ -121,6 +122,42 @@ TEST(GridWalker, StartAndStepState) {
   EXPECT_TRUE(w.yMajor);
   EXPECT_EQ(w.sign, -1);
   EXPECT_EQ(w.steps, 4);
+}
+
+std::vector<VecI2> Traced(const VecD2 &from, const VecD2 &to) {
+  std::vector<VecI2> cells;
+  GridTrace t;
+  for (t.start(from, to); t.active; t.step()) cells.push_back(t.cell);
+  return cells;
+}
+
+TEST(GridTrace, EveryCellTouchedOneAxisStepAtATime) {
+  struct Case {
+    VecD2 from, to;
+    std::vector<VecI2> cells;
+  } cases[] = {
+      {VecD2(0.5, 0.5), VecD2(0.7, 0.2), {VecI2(0, 0)}},
+      {VecD2(0.5, 0.5), VecD2(3.5, 0.5), {VecI2(0, 0), VecI2(1, 0), VecI2(2, 0), VecI2(3, 0)}},
+      // Backwards and below zero.
+      {VecD2(0.5, 0.5), VecD2(-1.5, 0.5), {VecI2(0, 0), VecI2(-1, 0), VecI2(-2, 0)}},
+      // A shallow slope crosses one row on the way.
+      {VecD2(0.5, 0.8), VecD2(2.5, 1.2), {VecI2(0, 0), VecI2(1, 0), VecI2(1, 1), VecI2(2, 1)}},
+      // Through a corner exactly: the neighbour along x first, none skipped.
+      {VecD2(0.5, 0.5), VecD2(1.5, 1.5), {VecI2(0, 0), VecI2(1, 0), VecI2(1, 1)}},
+      {VecD2(1.5, 1.5), VecD2(0.5, 0.5), {VecI2(1, 1), VecI2(0, 1), VecI2(0, 0)}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(Traced(c.from, c.to), c.cells) << c.from.x << "," << c.from.y;
+}
+
+TEST(GridTrace, EndsInTheCellOfTheEndAndRefusesWhatHasNoCell) {
+  // Far ends land exactly, whatever rounding the parameters take on the way.
+  std::vector<VecI2> long_way = Traced(VecD2(0.1, 0.3), VecD2(1000.9, 777.7));
+  ASSERT_FALSE(long_way.empty());
+  EXPECT_EQ(long_way.back(), VecI2(1000, 777));
+  EXPECT_EQ(long_way.size(), size_t(1000 + 777 + 1));
+  const Dbl nan = std::nan("");
+  EXPECT_TRUE(Traced(VecD2(nan, 0), VecD2(1, 1)).empty());
+  EXPECT_TRUE(Traced(VecD2(0, 0), VecD2(1e12, 1)).empty());
 }
 }  // namespace
 }  // namespace Ko

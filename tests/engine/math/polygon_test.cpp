@@ -24,5 +24,35 @@ TEST(ConvexHull2D, ClockwiseFromTheLowestLeftPointWithoutInnerOrCollinearPoints)
   // Collinear points keep only the ends.
   EXPECT_EQ(Hull({VecD2(0, 0), VecD2(1, 1), VecD2(2, 2)}), (std::vector<VecD2>{VecD2(0, 0), VecD2(2, 2)}));
 }
+
+std::vector<VecD2> Clip(std::vector<VecD2> points, const PlaneD2 &plane) {
+  Memc<VecD2> in, out;
+  for (const VecD2 &p : points) in.add(p);
+  out.add(VecD2(9, 9));  // replaced, not appended to
+  ClipPoly(in, plane, out);
+  return std::vector<VecD2>(out.data(), out.data() + out.count());
+}
+
+TEST(ClipPoly, KeepsTheNegativeSideStartingWithTheLastPointWhenItIsInside) {
+  std::vector<VecD2> square = {VecD2(0, 0), VecD2(2, 0), VecD2(2, 2), VecD2(0, 2)};
+  EXPECT_EQ(Clip(square, PlaneD2(VecD2(1, 0), VecD2(1, 0))),
+            (std::vector<VecD2>{VecD2(0, 2), VecD2(0, 0), VecD2(1, 0), VecD2(1, 2)}));
+  // Wholly inside: the same outline from its last point; wholly outside: nothing.
+  EXPECT_EQ(Clip(square, PlaneD2(VecD2(5, 0), VecD2(1, 0))),
+            (std::vector<VecD2>{VecD2(0, 2), VecD2(0, 0), VecD2(2, 0), VecD2(2, 2)}));
+  EXPECT_TRUE(Clip(square, PlaneD2(VecD2(-1, 0), VecD2(1, 0))).empty());
+}
+
+TEST(ClipPoly, PointsOnTheLineCountAsOutside) {
+  // Every point at distance 0: nothing is left.
+  EXPECT_TRUE(Clip({VecD2(1, 0), VecD2(1, 1), VecD2(1, 2)}, PlaneD2(VecD2(1, 0), VecD2(1, 0))).empty());
+  // A corner on the line comes out only as the crossings into and out of the inside.
+  EXPECT_EQ(Clip({VecD2(0, 0), VecD2(1, 1), VecD2(0, 2)}, PlaneD2(VecD2(1, 0), VecD2(1, 0))),
+            (std::vector<VecD2>{VecD2(0, 2), VecD2(0, 0), VecD2(1, 1), VecD2(1, 1)}));
+  // A lone point is kept only strictly inside; an empty polygon stays empty.
+  EXPECT_EQ(Clip({VecD2(0.5, 3)}, PlaneD2(VecD2(1, 0), VecD2(1, 0))), std::vector<VecD2>{VecD2(0.5, 3)});
+  EXPECT_TRUE(Clip({VecD2(1, 3)}, PlaneD2(VecD2(1, 0), VecD2(1, 0))).empty());
+  EXPECT_TRUE(Clip({}, PlaneD2(VecD2(1, 0), VecD2(1, 0))).empty());
+}
 }  // namespace
 }  // namespace Ko
