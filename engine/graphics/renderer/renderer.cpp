@@ -10,6 +10,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/effects_2d.h"
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/graphics/renderer/shader_constants.h"
 #include "engine/graphics/shader.h"
@@ -160,6 +161,7 @@ void RendererClass::rtDel() {
   outputBound = false;
   updateDepthViews();
   MainShaders.linkShadowMaps();
+  Effects2DRelease();
 }
 
 void RendererClass::rtClean() {
@@ -396,6 +398,15 @@ Bool RendererClass::screenshot(const String &folder, const String &extension, Bo
   String folderPart = FolderOf(name);
   if (folderPart.is()) FCreateDirs(folderPart);
   return ImageExportHook(image, name);
+}
+
+RenderTargetPtr RendererClass::frameCopy() {
+  RenderTargetPtr copy;
+  RenderTarget *source = boundColor[0];
+  if (!source || !source->is() || !source->view) return copy;
+  copy.get(source->w(), source->h(), 1, RenderTargetKindOf(source->type));
+  source->drawCopy(*copy, true);
+  return copy;
 }
 
 // Timings and glow -------------------------------------------------------------------------------

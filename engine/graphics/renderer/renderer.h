@@ -108,6 +108,10 @@ class RendererClass : public RendererDisplayLink {
   // The name the next screenshot takes; empty when all 10000 exist.
   static String ScreenshotName(const String &folder, const String &extension);
 
+  // What the bound colour target holds, in a pooled target of its own; none when nothing is
+  // bound.
+  RenderTargetPtr frameCopy();
+
   void updateTimings();
   // Glow stays only on an alpha colour target with glow and bloom on, not drawn into the output.
   void checkGlow();

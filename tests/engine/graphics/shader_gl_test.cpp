@@ -16,6 +16,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/renderer/effects_2d.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/shader_recipe.h"
@@ -45,7 +46,7 @@ Bool HasCpuOffset(const ShaderParam &p, Int offset) {
 }
 
 const char *const kFiles[] = {"Main", "Depth of Field", "Hdr", "Motion Blur", "Volumetric Clouds",
-                              "Volumetric Lights", "Water", "FXAA"};
+                              "Volumetric Lights", "Water", "FXAA", "Effects 2D"};
 
 // The display on a hidden OpenGL window with the shader system; with or without clip control.
 class ShaderGl : public ::testing::TestWithParam<Bool> {
