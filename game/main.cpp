@@ -11,6 +11,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/sound/sound_install.h"
+#include "engine/video/video.h"
 #include "game/frame/game_hooks.h"
 
 namespace {
@@ -43,5 +44,6 @@ int main(int argc, char **argv) {
   Ko::GuiInstall();
   Ko::GuiRegisterClasses();
   Ko::SoundInstall();
+  Ko::VideoInstall();
   return Ko::Main(argc, argv);
 }

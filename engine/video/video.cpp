@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sync.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/video/video_codecs.h"
@@ -21,6 +22,7 @@ void Video::del() {
   Y.del();
   U.del();
   V.del();
+  output.del();
   kind = VIDEO_NONE;
   loop = false;
   mode = 0;
@@ -135,7 +137,21 @@ Bool Video::setPlanes(Int w, Int h, Int chromaW, Int chromaH, const Byte *y, con
   SyncLocker lock(DisplayLock());
   if (!upload(Y, w, h, y, yPitch)) return false;
   if (mode == 2) return true;
-  return upload(U, chromaW, chromaH, u, uPitch) && upload(V, chromaW, chromaH, v, vPitch);
+  if (!upload(U, chromaW, chromaH, u, uPitch) || !upload(V, chromaW, chromaH, v, vPitch)) return false;
+  if (mode == 1) return convert(w, h);
+  return true;
+}
+
+Bool Video::convert(Int w, Int h) {
+  if (!output.is() || output.w() != w || output.h() != h)
+    if (!output.create(VecI2(w, h), R8G8B8A8_SRGB, IMAGE_RT, 1)) return false;
+  RendererTargets previous = Renderer.bound();
+  Renderer.set(&output, nullptr, nullptr, nullptr, nullptr, false);
+  Byte blend = D.alpha(0);
+  draw(VideoScreenRect ? VideoScreenRect() : Rect(-1, -1, 1, 1));
+  D.alpha(blend);
+  Renderer.set(previous);
+  return true;
 }
 
 void Video::draw(const Rect &rect) {
@@ -168,6 +184,19 @@ void Video::draw(const Rect &rect) {
   MainShaders.ImgX->image = MainShaders.ImgX1->image = MainShaders.ImgX2->image = nullptr;
   if (second) VideoTargets.swapSRGB();
 }
+
+void VideoInstall() {
+  VideoTargets.colorBound = [] { return Renderer.boundColor[0] != nullptr; };
+  VideoTargets.hasSecondView = [] { return Renderer.boundColor[0] && Renderer.boundColor[0]->hasSecondView(); };
+  VideoTargets.swapSRGB = [] {
+    RenderTarget *t = Renderer.boundColor[0];
+    if (!t) return;
+    t->swapSRGB();
+    Renderer.set(Renderer.bound());
+  };
+  VideoScreenRect = [] { return Rect(-D.half.x, -D.half.y, D.half.x, D.half.y); };
+}
+
 void Video::drawFit(const Rect &rect) {
   if (height > 0) draw(Rect::fitAspect(rect, Flt(width) / Flt(height), 0));
 }

@@ -7,6 +7,7 @@
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/render_target.h"
 #include "engine/io/file.h"
 #include "engine/math/rect.h"
 
@@ -37,8 +38,8 @@ enum VIDEO_KIND : Byte {
 
 // What a draw needs of the render targets the renderer keeps bound: whether a colour target is
 // bound, whether it has a second view (its linear/sRGB twin), and swapping its two views with
-// the targets bound again. Empty until the renderer's targets fill it: a draw then finds no
-// colour target and draws nothing.
+// the targets bound again. VideoInstall fills it from the renderer; while it is empty a draw
+// finds no colour target and draws nothing.
 struct VideoTargetHooks {
   Bool (*colorBound)() = nullptr;
   Bool (*hasSecondView)() = nullptr;
@@ -49,8 +50,8 @@ extern VideoTargetHooks VideoTargets;
 class Video {
  public:
   Byte kind = VIDEO_NONE;
-  // 0 the three planes; 2 only the Y plane. 1 (each frame also converted into a colour target)
-  // keeps the planes as 0 does until the renderer's render targets exist.
+  // 0 the three planes; 1 also each frame converted into the colour target `output`; 2 only
+  // the Y plane.
   Int mode = 0;
   Bool loop = false;
   Int width = 0, height = 0;
@@ -58,6 +59,7 @@ class Video {
   Flt timeOffset = 0;  // added to the codec's frame times; grows by a pass at each loop
   File file;
   Image Y, U, V;
+  RenderTarget output;  // mode 1: the frame in colour
   VideoCodec *codec = nullptr;
 
   Video() = default;
@@ -88,6 +90,8 @@ class Video {
   Bool openCodec(const String &name, Bool loop, Int mode);
   void closeCodec();
   Bool upload(Image &image, Int w, Int h, const Byte *data, Int pitch);
+  // The planes drawn into `output` alone, the bound targets and blending kept.
+  Bool convert(Int w, Int h);
   Memc<Byte> rows_;        // a plane stored bottom up, turned for its upload
   Shader *techniques_[2] = {};  // "YUV00" and "YUV10", found at their first draw
   const void *techniquesOf_ = nullptr;  // in this main shader file
@@ -95,4 +99,7 @@ class Video {
 
 // The whole screen in screen units, for drawFs; the display's hook, none until it is filled.
 inline Rect (*VideoScreenRect)() = nullptr;
+
+// Fills the hooks from the renderer's bound targets and the display's screen.
+void VideoInstall();
 }  // namespace Ko

@@ -1,11 +1,13 @@
 // Drawing a video's planes on the OpenGL device: the main shader set's YUV techniques into
-// targets with and without a second view.
+// targets with and without a second view, and through the renderer's targets: each frame
+// converted into a colour target, and drawn over the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/graphics/renderer/renderer_fixtures.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/platform/gpu/gpu_gl.h"
@@ -146,6 +148,71 @@ TEST_F(VideoGl, NothingIsDrawnWithoutPlanesOrTarget) {
   planes(235, 128, 128);
   VideoTargets.colorBound = [] { return false; };
   EXPECT_EQ(drawInto(paired), black);
+}
+// The hooks filled from the renderer: the bound targets are the renderer's.
+class VideoRendererGl : public Ko::Test::GlRenderer {
+ protected:
+  void SetUp() override {
+    open(64, 32);
+    VideoInstall();
+    Renderer.setMainTargets();
+  }
+  void TearDown() override {
+    video.del();
+    VideoTargets = VideoTargetHooks();
+    VideoScreenRect = nullptr;
+    Ko::Test::GlRenderer::TearDown();
+  }
+  void planes(Byte y, Byte u, Byte v) {
+    std::vector<Byte> Y(kSize * kSize, y), U(kSize * kSize / 4, u), V(kSize * kSize / 4, v);
+    ASSERT_TRUE(video.setPlanes(kSize, kSize, kSize / 2, kSize / 2, Y.data(), U.data(), V.data(), kSize, kSize / 2,
+                                kSize / 2));
+  }
+  static std::vector<Int> At(const std::vector<Byte> &rows, Int w, Int x, Int y) {
+    const Byte *p = &rows[size_t(y * w + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  Video video;
+};
+
+TEST_F(VideoRendererGl, ModeOneConvertsEachFrameIntoItsOwnTargetAndKeepsTheBoundOnes) {
+  video.mode = 1;
+  Byte blend = D.alpha(3);
+  planes(81, 90, 240);
+  ASSERT_TRUE(video.output.is());
+  EXPECT_EQ(VecI2(video.output.w(), video.output.h()), VecI2(kSize, kSize));
+  EXPECT_EQ(video.output.type, R8G8B8A8_SRGB);
+  std::vector<Byte> rows = Read(video.output, 4);
+  for (VecI2 p : {VecI2(0, 0), VecI2(4, 4), VecI2(7, 7)})
+    EXPECT_TRUE(Near(At(rows, video.output.hwSize.x, p.x, p.y), Bt601(81, 90, 240), 2)) << p.x << "," << p.y;
+  // The frame's targets, viewport and blending are back.
+  EXPECT_EQ(Renderer.boundColor[0], Renderer.defaultColor);
+  EXPECT_EQ(Renderer.boundDepth, Renderer.defaultDepth);
+  EXPECT_EQ(D.viewActive.rect, RectI(0, 0, 64, 32));
+  EXPECT_EQ(D.alpha(blend), 3);
+
+  // The next frame of the same size reuses the target.
+  Platform::GpuTexture *texture = video.output.texture;
+  planes(235, 128, 128);
+  EXPECT_EQ(video.output.texture, texture);
+  EXPECT_TRUE(Near(At(Read(video.output, 4), video.output.hwSize.x, 3, 3), {255, 255, 255}, 2));
+  video.del();
+  EXPECT_FALSE(video.output.is());
+}
+
+TEST_F(VideoRendererGl, DrawnOverTheScreenInsideItsAspect) {
+  planes(145, 54, 34);
+  EXPECT_FALSE(video.output.is());  // mode 0 keeps the planes only
+  video.width = video.height = kSize;
+  D.clearCol(Color(0, 0, 0, 255));
+  video.drawFs(0);
+  std::vector<Byte> rows = Read(*RendererBackBuffer(), 4);
+  // A square in the middle of the 64 x 32 screen: columns 16 to 47.
+  EXPECT_TRUE(Near(At(rows, width, 32, 16), Bt601(145, 54, 34), 2));
+  EXPECT_TRUE(Near(At(rows, width, 17, 2), Bt601(145, 54, 34), 2));
+  EXPECT_EQ(At(rows, width, 14, 16), (std::vector<Int>{0, 0, 0}));
+  EXPECT_EQ(At(rows, width, 50, 16), (std::vector<Int>{0, 0, 0}));
+  EXPECT_EQ(Renderer.boundColor[0], Renderer.defaultColor);
 }
 }  // namespace
 }  // namespace Ko
