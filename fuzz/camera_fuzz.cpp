@@ -1,0 +1,49 @@
+// Stored cameras from arbitrary bytes: a load either fails with the camera as it was, or takes a
+// whole record, which then saves to the same 125 bytes however often it goes round.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/graphics/renderer/camera.h"
+#include "engine/io/file.h"
+
+namespace {
+using namespace Ko;
+
+void Check(bool condition, const char *what) {
+  if (condition) return;
+  std::fprintf(stderr, "camera check failed: %s\n", what);
+  std::abort();
+}
+
+std::vector<Byte> Saved(const Camera &c) {
+  File f;
+  f.writeMem();
+  Check(c.save(f), "save");
+  std::vector<Byte> bytes(size_t(f.size()));
+  f.pos(0);
+  f.get(bytes.data(), Int(bytes.size()));
+  return bytes;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  Camera c;
+  c.setFromAt(VecD(1, 2, 3), Vec(0, 0, 4));
+  const std::vector<Byte> before = Saved(c);
+  File f(data, Int(size));
+  if (!c.load(f)) {
+    Check(Saved(c) == before, "a failed load changed the camera");
+    return 0;
+  }
+  std::vector<Byte> once = Saved(c);
+  Check(once.size() == 125, "size");
+  Camera again;
+  File g(once.data(), Int(once.size()));
+  Check(again.load(g), "reload");
+  Check(Saved(again) == once, "round trip");
+  return 0;
+}
