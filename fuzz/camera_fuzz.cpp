@@ -2,31 +2,23 @@
 // whole record, which then saves to the same 125 bytes however often it goes round.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "engine/graphics/renderer/camera.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 using namespace Ko;
 
-void Check(bool condition, const char *what) {
-  if (condition) return;
-  std::fprintf(stderr, "camera check failed: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char *what) { Fuzz::CheckThat(condition, "camera", what); }
 
 std::vector<Byte> Saved(const Camera &c) {
   File f;
   f.writeMem();
   Check(c.save(f), "save");
-  std::vector<Byte> bytes(size_t(f.size()));
-  f.pos(0);
-  f.get(bytes.data(), Int(bytes.size()));
-  return bytes;
+  return Test::FileBytes(f);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/io/file.h"
 #include "engine/math/shader_matrix.h"
 #include "renderer_fixtures.h"
+#include "tests/support/file_bytes.h"
 
 namespace Ko {
 namespace {
@@ -29,11 +30,9 @@ TEST(CameraStore, ADefaultCameraIs125BytesFromAZeroVersionAndComesBackWhole) {
   File f;
   f.writeMem();
   EXPECT_TRUE(Camera().save(f));
-  EXPECT_EQ(f.size(), 125);
-  f.pos(0);
-  Byte first = 9;
-  f.get(&first, 1);
-  EXPECT_EQ(first, 0);
+  std::vector<Byte> bytes = Ko::Test::FileBytes(f);
+  EXPECT_EQ(bytes.size(), 125u);
+  EXPECT_EQ(bytes[0], 0);
 
   Camera c;
   c.setSpherical(VecD(1e6 + 0.5, 2, -3), 0.3f, -0.2f, 0.1f, 7);
@@ -57,9 +56,8 @@ TEST(CameraStore, AnotherVersionOrAShortStreamFailsAndChangesNothing) {
   File good;
   good.writeMem();
   ASSERT_TRUE(saved.save(good));
-  std::vector<Byte> bytes(125);
-  good.pos(0);
-  good.get(bytes.data(), 125);
+  std::vector<Byte> bytes = Ko::Test::FileBytes(good);
+  ASSERT_EQ(bytes.size(), 125u);
 
   std::vector<Byte> version1 = bytes;
   version1[0] = 1;
