@@ -2,6 +2,7 @@
 
 #include "engine/core/path.h"
 #include "engine/io/file.h"
+#include "game/frame/data_path.h"
 #include "game/script/game_links.h"
 
 using namespace Ko;
@@ -9,22 +10,6 @@ using namespace Ko;
 const Char8 ImageGetModuleName[] = "ImageGet";
 
 namespace {
-// A relative name that stays inside the data folders.
-Bool InsideData(const String &path) {
-  if (!path.is() || PathIsAbsolute(path())) return false;
-  Int start = 0;
-  for (Int i = 0; i <= path.length(); ++i) {
-    Char c = path[i];
-    if (i < path.length() && c < 32) return false;
-    if (c == ':') return false;
-    if (i == path.length() || IsPathSeparator(c)) {
-      if (i - start == 2 && path[start] == '.' && path[start + 1] == '.') return false;
-      start = i + 1;
-    }
-  }
-  return true;
-}
-
 // Takes over a counted reference that an acquire returned.
 CacheRef<Image> Holding(Image *image) {
   CacheRef<Image> ref;
@@ -45,7 +30,7 @@ ImageGet &ImageGet::set(const UID &id, String t) {
 CacheRef<Image> ImageGet::image() const {
   if (imageId.valid())
     if (Image *image = Images.acquire(imageId)) return Holding(image);
-  if (!InsideData(imagePath)) return CacheRef<Image>();
+  if (!InsideDataFolder(imagePath)) return CacheRef<Image>();
   return Holding(Images.acquire(imagePath));
 }
 

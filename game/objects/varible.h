@@ -7,6 +7,10 @@
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 
+namespace Ko {
+class File;
+}
+
 // Type codes.
 enum VARIBLE_TYPE : Ko::Int {
   VARIBLE_NONE = 0,
@@ -34,12 +38,33 @@ class Varible {
   Varible &set(const Ko::String &v);
   Varible &set(Ko::String &&v);
 
+  // Numbers of the text types are not parsed: a text reads as false or 0.
+  Ko::Bool asBool() const;
+  Ko::Int asInt() const;
+  Ko::Flt asFloat() const;
+  Ko::String toText(Ko::Int decimals = 3) const;
+
+  // Numbers add to numbers and append to texts; bools, ids and typeless values stay as they are.
+  Varible &add(Ko::Int n);
+  Varible &add(Ko::Flt f);
+  Varible &add(const Ko::String &t);
+
+  // A type-8 value is written without its text and reads back empty.
+  Ko::Bool save(Ko::File &f) const;
+  // False (logged) when the end tag does not follow; a value cut short leaves the variable typeless.
+  Ko::Bool load(Ko::File &f);
+
   Ko::Int type = VARIBLE_NONE;
   Ko::String name;  // in a name-keyed map it equals the key
   Ko::Byte value[16] = {};
   Ko::String text;
 
  private:
+  Ko::Flt firstFloat() const {
+    Ko::Flt f;
+    std::memcpy(&f, value, 4);
+    return f;
+  }
   void reset() {
     type = VARIBLE_NONE;
     text.clear();

@@ -13,6 +13,7 @@
 #include "game/script/script_runner.h"
 #include "script_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "tests/game/characters/test_character.h"
 
 namespace {
 using Ko::Test::FileBytes;
@@ -379,7 +380,7 @@ TEST_F(ScriptCatalogue, ScriptThatEmptiesTheCatalogueDuringThePass) {
 }
 
 TEST_F(ScriptCatalogue, ClearEmptiesListAndContext) {
-  ChrBase guest;
+  TestCharacter guest;
   guest.setId(Ko::UID(1, 2, 3, 4));
   Location place;
   place.setId(Ko::UID(5, 6, 7, 8));
@@ -396,7 +397,7 @@ TEST_F(ScriptCatalogue, ClearEmptiesListAndContext) {
 }
 
 TEST(ScriptContext, ReferencesResolveOnlyWhileTheIdMatches) {
-  ChrBase guest;
+  TestCharacter guest;
   guest.setId(Ko::UID(1, 2, 3, 4));
   scriptList.currentCharacter.set(&guest);
   EXPECT_EQ(ScriptCharacter(), &guest);

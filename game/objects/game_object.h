@@ -1,0 +1,190 @@
+#pragma once
+// Every piece of furniture and equipment of the tavern: a world object with a mesh, a physics
+// actor and an optional animated skeleton, and a selectable object. Its object asset decides its
+// mesh, body and template values, and its groups decide what it offers and how it behaves;
+// named variables hold its changing state.
+#include "engine/core/map.h"
+#include "engine/core/memb.h"
+#include "engine/core/memc.h"
+#include "engine/math/mesh_link.h"
+#include "engine/math/vec.h"
+#include "engine/physics/actor.h"
+#include "engine/sound/sound.h"
+#include "engine/world/game_obj.h"
+#include "engine/world/object.h"
+#include "game/characters/character.h"
+#include "game/objects/object_base.h"
+#include "game/objects/object_records.h"
+#include "game/objects/slots.h"
+#include "game/objects/tul_object.h"
+#include "game/objects/varible.h"
+#include "game/tavern/storage.h"
+
+class Task;
+
+// A shader parameter override applied while the mesh draws.
+struct DrawTint {
+  Ko::UInt parameter = 0;
+  Ko::Vec4 value;
+};
+
+// Why an object cannot be moved in decorate mode.
+enum MOVE_REASON : Ko::Int {
+  MOVE_OK = 0,
+  MOVE_NOT_SELLABLE = 1,
+  MOVE_SEAT_OCCUPIED = 2,
+  MOVE_FULL = 3,
+  MOVE_ON_FIRE = 4,
+  MOVE_WORKER_ON_TASK = 5,
+  MOVE_EDITING = 6,
+};
+
+// Chairs a table lists at most.
+constexpr Ko::Int TableChairLimit = 8;
+
+class GameObject : public Ko::Game::Obj, public TulObject {
+ public:
+  GameObject() = default;
+  ~GameObject();
+
+  // From the object asset: mesh and body, the actor (group 2, kinematic until activated), the
+  // template values, a fresh id and the groups.
+  void create(const Ko::Object &object) override;
+  void pos(const Ko::Vec &pos) override;
+  Ko::Vec pos() override;
+  void matrix(const Ko::Matrix &matrix) override;
+  Ko::Matrix matrix() override;
+  // Re-links every user by id: guests first, then workers.
+  void linkReferences() override { validateUsers(); }
+  Ko::Bool update() override { return true; }
+  Ko::UInt drawPrepare() override { return 0; }
+  void deactivate() override;
+  void activate() override;
+
+  // The selectable part: the first action point (world position without one), the first guest
+  // point as the walking target, ready from a condition of 20.
+  Ko::String name() const override { return name_; }
+  Ko::Vec pos() const override;
+  Ko::Int roomId() const override { return room; }
+  Ko::Vec targetPos() const override;
+  Ko::Bool isReady() const override { return condition >= 20; }
+  // The selectable id; the engine part's own is Obj::id.
+  using TulObject::id;
+
+  Ko::Bool inGroup(const Ko::String &group) const;
+  Ko::Bool inGroup(const Ko::Char *group) const;
+  // After placing: the group registry and the roles of "platforms", "boards" and "lights".
+  void registerGroupRoles();
+  // For a seat: links it to the table in front of it; the table, or null.
+  virtual GameObject *linkSeats();
+  // Drops from a table's list every chair that no longer points at it.
+  void dropUnlinkedChairs();
+
+  Ko::Bool canBeMoved(Ko::Int &reason) const;
+  Ko::Bool canBeMovedNow() const;
+  Ko::Flt resaleValue() const;
+  Ko::Bool isFull() const { return users.count() >= capacity; }
+  Ko::Bool hasSupply() const;
+  Ko::Bool hasSecondSupply() const;
+  Ko::Bool hasSupplyPart() const { return storages.find(STORAGE_SUPPLY) != nullptr; }
+  Ko::Int supplyAmount() const;
+  Ko::Flt conditionPercent() const { return maxCondition ? condition / maxCondition * 100 : 0; }
+  Ko::Bool isShattered() const { return destructible.mode == DESTRUCT_SHATTERED; }
+  Ko::Bool canUseInRoom(const Character &character) const;
+  SlotSeat *findSeatById(const Ko::UID &id);
+  Ko::Memc<Ko::String> storageKeys(Ko::Int part) const;
+  Ko::Vec animalPos();
+  SlotSeat *findSeatNear(const Ko::Vec &point);
+  void updateReachable();
+  void clearSlotLists();
+  void validateUsers();
+  void relinkAfterLoad();
+  // The variable of the name, made (typeless) when missing.
+  Varible &var(const Ko::String &name);
+  Ko::Bool varBool(const Ko::Char *name) const;
+
+  // What overlaps the object's own body in the groups of the mask; null when nothing does.
+  Ko::Game::Obj *findOverlap(Ko::UInt mask);
+  GameObject *findOverlappingInGroup(const Ko::String &group);
+  // The box of the physical body, scaled, under the actor's pose; false without a body.
+  Ko::Bool ownBox(Ko::OBox &box) const;
+
+  void playAnimation(Ko::Flt start, Ko::Flt limit, Ko::Bool loop);
+  void playRange(Ko::Flt start, Ko::Flt end, Ko::Flt limit);
+  void resetAnimation();
+
+  Ko::Memc<DrawTint> drawTints;
+  Ko::String key;
+  Ko::Int room = -1;  // the room under the object, -1 outside rooms
+  Ko::Sound sound;
+  Ko::String socialGroup;
+  Ko::Byte noShadow = 0;
+  Ko::Flt alertTimer = -1;
+  Ko::Int menuPage = 0;
+  Ko::Memc<ProductionInfo> productionInfos;
+  Ko::Memc<Ko::String> groups;
+  Ko::Map<Ko::String, ObjectTrait> traits;
+  Ko::Int partsMask = 1;
+  Ko::Byte bought = 0;
+  Ko::Int price = 0;
+  Ko::Flt purchasePrice = 0;
+  Ko::Int purchaseDay = 0;
+  Ko::VecB4 outlineColour{0, 255, 0, 255};
+  Ko::Flt maxCondition = 100;
+  Ko::Flt condition = 100;
+  Ko::Flt speedFactor = 1, cleaningFactor = 1, fancyBonus = 0, fuelDays = 1, comfortFactor = 1;
+  Ko::Byte obstacle = 1;
+  Ko::Int floor = 0;
+  Ko::Flt buildState = 2;
+  Ko::Byte onObj = 0;
+  Ko::Int where = 0;
+  Ko::Byte flatTop = 0;
+  Ko::Byte wallOnly = 0;
+  Ko::Byte reachable = 1;
+  Ko::Byte switchedOn = 0;
+  Ko::Byte visible = 1;
+  Ko::Byte canSell = 1;
+  Ko::Byte fixedInPlace = 0;
+  GameObject *table = nullptr;           // for a seat: the table it is linked to
+  Ko::Memx<GameObject *> linkedChairs{32};  // for a table
+  Ko::Memx<Task *> tasks{32};
+  Ko::Memx<ObjRef<Character>> users{32};
+  Ko::Memx<SlotLight> lights{32};
+  Ko::Memx<SlotSeat> seats{32};
+  Ko::Memx<SlotItem> items{32};
+  Ko::Memx<SlotAction> actionPoints{32};
+  Ko::Memx<SlotGuest> guestPoints{32};
+  Ko::Memx<SlotAnimal> animalPoints{32};
+  Ko::Memx<SlotTable> tableSpots{32};
+  Ko::Memx<SlotParticle> particleSlots{32};
+  Ko::Vec4 colour;  // from the mesh's first material; used instead of the burn tint when set
+  Ko::Map<Ko::Int, Storage> storages;
+  Ko::Map<Ko::String, Varible> vars;
+  Ko::Int accessLevel = 2;
+  Ko::Int capacity = 1;
+  Ko::CacheRef<Ko::Object> objectAsset;
+  Ko::Flt scale = 0;
+  Ko::LinkedRef mesh{Ko::MeshAssetServices.meshes};
+  Ko::LinkedRef cropMesh{Ko::MeshAssetServices.meshes};
+  Ko::Int meshVariation = 0;
+  Ko::LinkedRef physBody{Ko::PhysBodyServices.bodies};
+  Ko::Actor actor;
+  Ko::Byte animPlaying = 0;
+  Ko::AnimatedSkeleton skeleton;
+  const Ko::SkelAnim *animation = nullptr;
+  Ko::UID animationId;
+  DestructibleObj destructible;
+  Ko::Int destructionKind = 2;
+  Ko::Flt animTime = -1, animEnd = -1, animSpeed = 1;
+  Ko::Byte animLoop = 0;
+  Ko::Flt loopStart = 0, loopEnd = 0;
+  Ko::Byte animRange = 0;
+  Ko::Flt animStarted = -1, animLimit = -1;
+  BurningObject burning;
+
+ private:
+  Ko::Vec placed(const Ko::Vec &local) const;
+};
+
+// Every game object, at a stable address.
+inline Ko::Memx<GameObject> GameObjects{32};

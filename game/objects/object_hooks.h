@@ -1,0 +1,48 @@
+#pragma once
+// What the tavern objects ask of Parts built after them. Each hook is filled by the issue that
+// builds its owner; an empty hook is the absent case, as the comment on each says.
+#include "engine/core/memc.h"
+#include "engine/core/types.h"
+#include "engine/core/uid.h"
+#include "engine/math/vec.h"
+
+class Character;
+class GameObject;
+class ScriptedEvent;
+class SlotSeat;
+
+struct ObjectHooks {
+  // The group registry takes a placed object in (nothing without it).
+  void (*joinGroups)(GameObject &object) = nullptr;
+  // The look update (nothing without it).
+  void (*updateLook)(GameObject &object) = nullptr;
+  // The kind of a room; false when there is no such room (or no rooms).
+  Ko::Bool (*roomKind)(Ko::Int room_id, Ko::Int &kind) = nullptr;
+  // Whether the character is a guest (none are without guests).
+  Ko::Bool (*isGuest)(const Character &character) = nullptr;
+  // The room at a point; -1 without rooms.
+  Ko::Int (*roomAt)(const Ko::Vec &pos) = nullptr;
+  // The tavern's lowest resale percentage (25 without the tavern state).
+  Ko::Int (*minResalePercent)() = nullptr;
+  // A walking path between two points, its points from start to end; false without path worlds.
+  Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
+  // The tavern's reference point, where reachability paths start (the origin without it).
+  Ko::Vec (*tavernPoint)() = nullptr;
+  // A live guest or worker of the id (null without them).
+  Character *(*findGuest)(const Ko::UID &id) = nullptr;
+  Character *(*findWorker)(const Ko::UID &id) = nullptr;
+  // A running scripted event of the id (null without scripts).
+  ScriptedEvent *(*findEvent)(const Ko::UID &id) = nullptr;
+  // The character sits on the seat again after loading (nothing without characters).
+  void (*relinkSlot)(Character &character, SlotSeat &seat) = nullptr;
+  // Whether a worker still holds one of the object's attached tasks (false without tasks).
+  Ko::Bool (*workerOnTask)(const GameObject &object) = nullptr;
+  // The decorate mode's editing override (off without the HUD).
+  Ko::Bool (*editingOverride)() = nullptr;
+  // Group roles: the stage point ("platforms"), the needs re-check ("boards") and the first
+  // supply item of a light ("lights").
+  void (*stagePoint)(const Ko::Vec &pos) = nullptr;
+  void (*boardPlaced)() = nullptr;
+  void (*lightPlaced)(GameObject &object) = nullptr;
+};
+inline ObjectHooks objectHooks;

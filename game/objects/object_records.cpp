@@ -1,0 +1,44 @@
+#include "game/objects/object_records.h"
+
+#include "engine/io/file.h"
+#include "game/script/game_links.h"
+
+using namespace Ko;
+
+namespace {
+const Char BurningTag[] = u"burningObject";
+}
+
+Bool BurningObject::save(File &f) const {
+  Int version = 1;
+  f.put(&version, 4);
+  f.put(&interval, 4);
+  f.put(&lastTick, 4);
+  f.put(&damageRate, 4);
+  f.put(&spreadChance, 4);
+  f.put(&spreadRadius, 4);
+  f.put(&lossChance, 4);
+  f.putStr(BurningTag);
+  return f.ok;
+}
+
+Bool BurningObject::load(File &f) {
+  Int version = 0;
+  f.get(&version, 4);
+  if (version == 1) {
+    Flt v[6];
+    if (f.get(v, sizeof(v))) {
+      interval = v[0];
+      lastTick = v[1];
+      damageRate = v[2];
+      spreadChance = v[3];
+      spreadRadius = v[4];
+      lossChance = v[5];
+    }
+  }
+  if (!f.ok || !Equal(f.getStr(), BurningTag)) {
+    LogWarning(String(u"Loading failed at data: ") + BurningTag);
+    return false;
+  }
+  return true;
+}

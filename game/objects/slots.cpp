@@ -1,0 +1,155 @@
+#include "game/objects/slots.h"
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "game/characters/character.h"
+#include "game/frame/data_path.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_hooks.h"
+#include "game/script/game_links.h"
+
+using namespace Ko;
+
+namespace {
+// The world position of a point of the owner's own space.
+Vec OnOwner(const Vec &local, const GameObject &owner) {
+  Matrix m = owner.actor.matrix();
+  return local * static_cast<const Matrix3 &>(m) + m.pos;
+}
+}  // namespace
+
+Int Slot::roomId() const { return owner ? static_cast<const TulObject *>(owner)->roomId() : -1; }
+
+Bool Slot::save(File &f) const { return f.put(&position, 12); }
+
+Bool Slot::load(File &f) { return f.get(&position, 12); }
+
+// Table spots ---------------------------------------------------------------------------------
+
+Bool SlotTable::save(File &f) const {
+  f.put(&position, 12);
+  return f.put(&taken, 1);
+}
+
+Bool SlotTable::load(File &f) {
+  f.get(&position, 12);
+  return f.get(&taken, 1);
+}
+
+void SlotTable::setOwner(GameObject *object) {
+  owner = object;
+  if (owner) worldPos = OnOwner(position, *owner);
+}
+
+// Item slots ----------------------------------------------------------------------------------
+
+Bool SlotItem::save(File &f) const {
+  const Char *name = shownMesh.name();
+  f.putStr(name ? name : u"");
+  f.put(&slotValue, 4);
+  return f.put(&position, 12);
+}
+
+Bool SlotItem::load(File &f) {
+  String name = f.getStr();
+  shownMesh.clear();
+  if (name.is() && f.ok) {
+    _Cache *meshes = MeshAssetServices.meshes;
+    if (!InsideDataFolder(name)) {
+      WriteLogLine(String(u"Slot mesh name refused: ") + name);
+    } else if (void *mesh = meshes ? meshes->acquire(name(), nullptr, true) : nullptr) {
+      shownMesh.set(mesh);
+      meshes->releaseRef(mesh);
+    } else {
+      WriteLogLine(String(u"Slot mesh not found: ") + name);
+    }
+  }
+  f.get(&slotValue, 4);
+  return f.get(&position, 12);
+}
+
+// Seats ---------------------------------------------------------------------------------------
+
+Vec SlotSeat::pos() const {
+  if (!owner) return Vec();
+  worldPos = OnOwner(position, *owner);
+  return worldPos;
+}
+
+void SlotSeat::linkToTable() {
+  tableSpot = nullptr;
+  GameObject *table = owner ? owner->table : nullptr;
+  if (!table) return;
+  if (table->inGroup(u"tables")) seatKind = SEAT_AT_TABLE;
+  if (table->inGroup(u"gameTables")) seatKind = SEAT_AT_GAME_TABLE;
+  Int spots = table->tableSpots.count();
+  if (!spots) return;
+  // From the last spot to the first, a spot only when strictly nearer: ties keep the later one.
+  Int best = spots - 1;
+  Flt bestDist = 999;
+  for (Int i = spots - 1; i >= 0; --i) {
+    Flt d = Dist(table->tableSpots[i].worldPos, worldPos);
+    if (d < bestDist) {
+      bestDist = d;
+      best = i;
+    }
+  }
+  tableSpot = &table->tableSpots[best];
+}
+
+void SlotSeat::relinkUser(Character *character) {
+  if (character && character->id() == user.storedId()) {
+    user.relink(character);
+    if (objectHooks.relinkSlot) objectHooks.relinkSlot(*character, *this);
+  } else {
+    user.relink(nullptr);
+    taken = 0;
+  }
+}
+
+Bool SlotSeat::save(File &f) const {
+  Int version = 2;
+  f.put(&version, 4);
+  f.put(&position, 12);
+  f.put(&taken, 1);
+  UID user_id = user.storedId(), own = id();
+  f.put(&user_id, 16);
+  f.put(&own, 16);
+  return f.put(&placement, 48);
+}
+
+Bool SlotSeat::load(File &f) {
+  Int version = -1;
+  f.get(&version, 4);
+  if (version < 0 || version > 2) return f.ok;
+  f.get(&position, 12);
+  f.get(&taken, 1);
+  UID user_id;
+  f.get(&user_id, 16);
+  user.setId(user_id);
+  if (version >= 1) {
+    UID own;
+    f.get(&own, 16);
+    setId(own);
+  }
+  if (version >= 2) {
+    Matrix m;
+    if (f.get(&m, 48)) placement = m;
+  }
+  return f.ok;
+}
+
+Bool SlotSeat::loadOld(File &f) {
+  f.get(&position, 12);
+  return f.get(&taken, 1);
+}
+
+// Particle slots ------------------------------------------------------------------------------
+
+Bool SlotParticle::save(File &f) const {
+  return WorldRenderServices.saveParticles ? WorldRenderServices.saveParticles(emitter, f) : f.ok;
+}
+
+Bool SlotParticle::load(File &f) {
+  return WorldRenderServices.loadParticles ? WorldRenderServices.loadParticles(emitter, f) : f.ok;
+}
