@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "game/characters/character.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_hooks.h"
+#include "object_fixture.h"
+#include "tests/game/characters/test_character.h"
+
+namespace ObjectTest {
+namespace {
+
+
+TEST_F(ObjectWorld, TemplateValuesAndGroupsFromTheAsset) {
+  GameObject &g = place(&bigBody, Matrix(Vec(1, 0, 2)),
+                        {{u"where", nullptr, -3}, {u"groups", u" tables , Seats "}, {u"price", nullptr, 120},
+                         {u"name", u"oakTable"}});
+  EXPECT_EQ(g.where, 0);
+  ASSERT_EQ(g.groups.count(), 2);
+  EXPECT_TRUE(g.groups[0] == u"tables");
+  EXPECT_TRUE(g.groups[1] == u"Seats");
+  EXPECT_TRUE(g.inGroup(String(u"SEATS")));
+  EXPECT_TRUE(g.inGroup(u"Tables"));
+  EXPECT_FALSE(g.inGroup(u"table"));
+  EXPECT_EQ(g.price, 120);
+  EXPECT_TRUE(g.name() == u"oakTable");
+  EXPECT_EQ(g.animEnd, -1);
+  EXPECT_EQ(g.noShadow, 0);
+
+  GameObject &shade = place(&bigBody, Matrix(Vec(5, 0, 0)), {{u"groups", u"decor,noShadows"}, {u"where", nullptr, 4}});
+  EXPECT_EQ(shade.noShadow, 1);
+  EXPECT_EQ(shade.where, 4);
+}
+
+TEST_F(ObjectWorld, ActorOnlyWithABodyInGroupTwoKinematicAndCollidingAsAnObstacle) {
+  GameObject &bodiless = place(nullptr, Matrix(Vec()), {{u"groups", u"decor"}});
+  EXPECT_FALSE(bodiless.actor.is());
+
+  GameObject &plain = place(&bigBody, Matrix(Vec(0, 0, 3)), {});
+  ASSERT_TRUE(plain.actor.is());
+  EXPECT_EQ(plain.actor.group(), 2);
+  EXPECT_TRUE(plain.actor.kinematic());
+  EXPECT_TRUE(plain.actor.collision());
+  EXPECT_EQ(plain.actor.obj(), static_cast<Game::Obj *>(&plain));
+  EXPECT_NEAR(Dist(plain.pos(), Vec(0, 0, 3)), 0, 1e-5f);
+
+  GameObject &rug = place(&bigBody, Matrix(Vec(0, 0, 6)), {{u"obstacle", nullptr, 0}});
+  EXPECT_FALSE(rug.actor.collision());
+  GameObject &wall = place(&bigBody, Matrix(Vec(0, 0, 9)), {{u"obstacle", nullptr, 1}});
+  EXPECT_TRUE(wall.actor.collision());
+
+  plain.activate();
+  EXPECT_FALSE(plain.actor.kinematic());
+  plain.deactivate();
+  EXPECT_TRUE(plain.actor.kinematic());
+}
+
+TEST_F(ObjectWorld, EachObjectGetsAFreshNonZeroId) {
+  GameObject &a = place(u"decor", Vec(0, 0, 0));
+  GameObject &b = place(u"decor", Vec(3, 0, 0));
+  EXPECT_TRUE(a.id().valid());
+  EXPECT_TRUE(b.id().valid());
+  EXPECT_FALSE(a.id() == b.id());
+}
+
+TEST_F(ObjectWorld, ResaleValueFallsWithTheDaysToTheTavernsFloor) {
+  GameObject &g = place(u"decor", Vec());
+  g.purchasePrice = 200;
+  g.purchaseDay = 0;
+  struct Case {
+    Int day;
+    Flt condition;
+    Flt value;
+  } cases[] = {{0, 100, 200}, {2, 100, 180}, {15, 100, 50}, {30, 100, 50}, {2, 0, 0}, {2, 0.5f, 180}};
+  for (const Case &c : cases) {
+    gameClock.day = c.day;
+    g.condition = c.condition;
+    EXPECT_FLOAT_EQ(g.resaleValue(), c.value) << "day " << c.day << " condition " << c.condition;
+  }
+  objectHooks.minResalePercent = [] { return Int(40); };
+  gameClock.day = 30;
+  g.condition = 100;
+  EXPECT_FLOAT_EQ(g.resaleValue(), 80);
+}
+
+TEST_F(ObjectWorld, CanBeMovedGivesTheFirstReasonThatHolds) {
+  TestCharacter sitter, user;
+  sitter.setId(UID(1, 1, 1, 1));
+  user.setId(UID(2, 2, 2, 2));
+  Int reason = -1;
+
+  GameObject &free = place(u"decor", Vec());
+  EXPECT_TRUE(free.canBeMoved(reason));
+  EXPECT_EQ(reason, MOVE_OK);
+  EXPECT_TRUE(free.canBeMovedNow());
+
+  GameObject &locked = place(u"decor", Vec(3, 0, 0));
+  locked.canSell = 0;
+  EXPECT_FALSE(locked.canBeMoved(reason));
+  EXPECT_EQ(reason, MOVE_NOT_SELLABLE);
+
+  GameObject &bench = chair(Vec(6, 0, 0));
+  bench.seats[0].user.set(&sitter);
+  EXPECT_FALSE(bench.canBeMoved(reason));
+  EXPECT_EQ(reason, MOVE_SEAT_OCCUPIED);
+  EXPECT_FALSE(bench.canBeMovedNow());
+  // The sitter left: its id is gone, so the seat is free again.
+  sitter.setId(UID(9, 9, 9, 9));
+  EXPECT_TRUE(bench.canBeMoved(reason));
+
+  GameObject &busy = place(u"decor", Vec(9, 0, 0));
+  busy.users.New().set(&user);
+  EXPECT_FALSE(busy.canBeMoved(reason));
+  EXPECT_EQ(reason, MOVE_FULL);
+  EXPECT_FALSE(busy.canBeMovedNow());
+
+  GameObject &burning = place(u"decor", Vec(12, 0, 0));
+  burning.var(String(u"OnFire")).set(true);
+  EXPECT_FALSE(burning.canBeMoved(reason));
+  EXPECT_EQ(reason, MOVE_ON_FIRE);
+  EXPECT_FALSE(burning.canBeMovedNow());
+
+  objectHooks.workerOnTask = [](const GameObject &) { return true; };
+  EXPECT_FALSE(free.canBeMoved(reason));
+  EXPECT_EQ(reason, MOVE_WORKER_ON_TASK);
+  objectHooks.editingOverride = [] { return true; };
+  EXPECT_TRUE(locked.canBeMoved(reason));
+  EXPECT_EQ(reason, MOVE_EDITING);
+}
+
+TEST_F(ObjectWorld, ATableCannotMoveWhileALinkedChairIsTaken) {
+  TestCharacter sitter;
+  sitter.setId(UID(1, 1, 1, 1));
+  GameObject &table = place(u"tables", Vec(0, 0, 0.8f));
+  GameObject &seat = chair(Vec());
+  ASSERT_EQ(seat.linkSeats(), &table);
+  Int reason = -1;
+  EXPECT_TRUE(table.canBeMoved(reason));
+  seat.seats[0].user.set(&sitter);
+  EXPECT_FALSE(table.canBeMoved(reason));
+  EXPECT_EQ(reason, MOVE_SEAT_OCCUPIED);
+  EXPECT_FALSE(table.canBeMovedNow());
+}
+
+TEST_F(ObjectWorld, StorageQueriesAndRoomUse) {
+  GameObject &g = place(u"lights", Vec());
+  EXPECT_TRUE(g.hasSupply());
+  EXPECT_FALSE(g.hasSupplyPart());
+  EXPECT_EQ(g.supplyAmount(), 0);
+  Storage &supply = *g.storages.getOrCreate(STORAGE_SUPPLY);
+  supply.allowed.add(String(u"candles"));
+  EXPECT_FALSE(g.hasSupply());
+  EXPECT_TRUE(g.hasSecondSupply());
+  supply.items.New().value = 7;
+  EXPECT_TRUE(g.hasSupply());
+  EXPECT_EQ(g.supplyAmount(), 7);
+  ASSERT_EQ(g.storageKeys(STORAGE_SUPPLY).count(), 1);
+  EXPECT_EQ(g.storageKeys(STORAGE_STOCK).count(), 0);
+
+  // The lights role hands the object over once it has a supply part.
+  static GameObject *lit;
+  lit = nullptr;
+  objectHooks.lightPlaced = [](GameObject &o) { lit = &o; };
+  g.registerGroupRoles();
+  EXPECT_EQ(lit, &g);
+
+  TestCharacter guest, worker;
+  objectHooks.isGuest = [](const Character &c) { return c.id() == UID(5, 0, 0, 0); };
+  guest.setId(UID(5, 0, 0, 0));
+  worker.setId(UID(6, 0, 0, 0));
+  EXPECT_TRUE(g.canUseInRoom(guest));  // no rooms
+  objectHooks.roomKind = [](Int room, Int &kind) {
+    kind = room;
+    return room >= 0;
+  };
+  for (Int kind : {0, 1, 2, 3, 4}) {
+    g.room = kind;
+    EXPECT_EQ(g.canUseInRoom(guest), kind < 2) << kind;
+    EXPECT_EQ(g.canUseInRoom(worker), kind < 3) << kind;
+  }
+}
+}  // namespace
+}  // namespace ObjectTest
