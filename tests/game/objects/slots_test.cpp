@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/io/file.h"
+#include "game/objects/game_object.h"
+#include "game/script/script_test_support.h"
+#include "object_fixture.h"
+#include "support/file_bytes.h"
+#include "tests/game/characters/test_character.h"
+
+namespace ObjectTest {
+namespace {
+
+TEST_F(ObjectWorld, ChairsLinkToTheTableInFrontUpToEight) {
+  GameObject &table = place(u"tables", Vec(0, 0, 0.8f));
+  GameObject &elsewhere = place(u"tables", Vec(10, 0, 0));
+  GameObject *chairs[9];
+  for (Int i = 0; i < 9; ++i) chairs[i] = &chair(Vec());
+  for (Int i = 0; i < 8; ++i) EXPECT_EQ(chairs[i]->linkSeats(), &table) << i;
+  EXPECT_EQ(chairs[8]->linkSeats(), nullptr);
+  EXPECT_EQ(chairs[8]->table, nullptr);
+  EXPECT_EQ(table.linkedChairs.count(), 8);
+  // Linking again keeps a listed chair once.
+  EXPECT_EQ(chairs[3]->linkSeats(), &table);
+  EXPECT_EQ(table.linkedChairs.count(), 8);
+  // Every chair that points at a table is listed by it.
+  for (GameObject *c : chairs)
+    if (c->table) {
+      Int listed = 0;
+      for (Int k = 0; k < c->table->linkedChairs.count(); ++k) listed += c->table->linkedChairs[k] == c;
+      EXPECT_EQ(listed, 1);
+    }
+
+  // A chair moved away from the table leaves its list.
+  chairs[0]->pos(Vec(10, 0, -0.8f));
+  EXPECT_EQ(chairs[0]->linkSeats(), &elsewhere);
+  EXPECT_EQ(table.linkedChairs.count(), 7);
+  chairs[0]->pos(Vec(20, 0, 0));
+  EXPECT_EQ(chairs[0]->linkSeats(), nullptr);
+  EXPECT_EQ(elsewhere.linkedChairs.count(), 0);
+  // Not a seat: no link at all.
+  GameObject &stool = place(u"decor", Vec(), true);
+  EXPECT_EQ(stool.linkSeats(), nullptr);
+}
+
+TEST_F(ObjectWorld, SeatKindAndNearestTableSpot) {
+  struct Case {
+    const char16_t *groups;
+    Int kind;
+  } cases[] = {{u"tables", SEAT_AT_TABLE}, {u"gameTables", SEAT_AT_GAME_TABLE}, {u"tables,gameTables", SEAT_AT_GAME_TABLE},
+               {u"desks", SEAT_NONE}};
+  Flt x = 0;
+  for (const Case &c : cases) {
+    GameObject &table = place(c.groups, Vec(x, 0, 0.8f));
+    GameObject &seat = chair(Vec(x, 0, 0));
+    ASSERT_EQ(seat.linkSeats(), &table) << Ko::String8(String(c.groups))();
+    EXPECT_EQ(seat.seats[0].seatKind, c.kind);
+    EXPECT_EQ(seat.seats[0].tableSpot, nullptr);  // the table has no spots
+    x += 5;
+  }
+
+  GameObject &table = place(u"tables", Vec(x, 0, 0.8f));
+  // Two spots equally far from the seat, one far away.
+  for (Vec at : {Vec(0.3f, 0, -0.5f), Vec(-0.3f, 0, -0.5f), Vec(0, 0, 0.5f)}) {
+    SlotTable &spot = table.tableSpots.New();
+    spot.position = at;
+    spot.setOwner(&table);
+  }
+  GameObject &seat = chair(Vec(x, 0, 0));
+  ASSERT_EQ(seat.linkSeats(), &table);
+  EXPECT_EQ(seat.seats[0].tableSpot, &table.tableSpots[1]);
+  table.tableSpots[0].position = Vec(0.1f, 0, -0.6f);
+  table.tableSpots[0].setOwner(&table);
+  seat.linkSeats();
+  EXPECT_EQ(seat.seats[0].tableSpot, &table.tableSpots[0]);
+}
+
+TEST_F(ObjectWorld, SeatPositionComesFromItsOwner) {
+  SlotSeat loose;
+  loose.position = Vec(1, 2, 3);
+  loose.worldPos = Vec(7, 7, 7);
+  EXPECT_TRUE(loose.pos() == Vec());
+  EXPECT_TRUE(loose.worldPos == Vec(7, 7, 7));
+  EXPECT_EQ(loose.roomId(), -1);
+
+  Matrix turned(Vec(4, 0, 4));
+  turned.setRotateY(1.5707963f);
+  GameObject &bench = place(&smallBody, turned, {{u"groups", u"Seats"}});
+  bench.room = 12;
+  SlotSeat &seat = bench.seats.New();
+  seat.owner = &bench;
+  seat.position = Vec(0, 0, 1);
+  Vec at = seat.pos();
+  EXPECT_NEAR(Dist(at, Vec(0, 0, 1) * static_cast<const Matrix3 &>(turned) + Vec(4, 0, 4)), 0, 1e-4f);
+  EXPECT_TRUE(seat.worldPos == at);
+  EXPECT_EQ(seat.roomId(), 12);
+}
+
+std::vector<Byte> Saved(const Slot &slot) {
+  File f;
+  f.writeMem();
+  EXPECT_TRUE(slot.save(f));
+  return Test::FileBytes(f);
+}
+
+TEST(Slots, SeatRecordsOfEveryVersion) {
+  TestCharacter sitter;
+  sitter.setId(UID(3, 4, 5, 6));
+  SlotSeat seat;
+  seat.position = Vec(1, 2, 3);
+  seat.taken = 1;
+  seat.user.set(&sitter);
+  seat.setId(UID(7, 8, 9, 10));
+  seat.placement = Matrix(Vec(4, 5, 6));
+  seat.placement.setRotateY(0.5f);
+  std::vector<Byte> bytes = Saved(seat);
+  ASSERT_EQ(bytes.size(), 97u);
+
+  File in(bytes.data(), Int(bytes.size()));
+  SlotSeat back;
+  ASSERT_TRUE(back.load(in));
+  EXPECT_TRUE(back.position == seat.position);
+  EXPECT_EQ(back.taken, 1);
+  EXPECT_TRUE(back.user.storedId() == sitter.id());
+  EXPECT_EQ(back.user.get(), nullptr);  // until re-linked
+  EXPECT_TRUE(back.id() == seat.id());
+  EXPECT_EQ(std::memcmp(&back.placement, &seat.placement, 48), 0);
+  EXPECT_EQ(Saved(back), bytes);
+
+  back.relinkUser(&sitter);
+  EXPECT_EQ(back.user.get(), &sitter);
+  EXPECT_EQ(back.taken, 1);
+  TestCharacter stranger;
+  stranger.setId(UID(1, 1, 1, 1));
+  back.relinkUser(&stranger);
+  EXPECT_EQ(back.user.get(), nullptr);
+  EXPECT_EQ(back.taken, 0);
+
+  // Version 0: no id of its own, placement untouched; version 1 adds the id.
+  for (Int version : {0, 1}) {
+    File old;
+    old.writeMem();
+    old.put(&version, 4);
+    old.put(bytes.data() + 4, 12 + 1 + 16 + (version ? 16 : 0));
+    old.pos(0);
+    SlotSeat v;
+    v.placement = Matrix(Vec(9, 9, 9));
+    ASSERT_TRUE(v.load(old));
+    EXPECT_EQ(v.id().valid(), version == 1);
+    EXPECT_TRUE(v.placement.pos == Vec(9, 9, 9));
+    EXPECT_TRUE(v.user.storedId() == sitter.id());
+    EXPECT_EQ(v.taken, 1);
+  }
+  // A record cut short fails.
+  File cut(bytes.data(), 40);
+  SlotSeat c;
+  EXPECT_FALSE(c.load(cut));
+}
+
+TEST(Slots, TableAndPlainRecords) {
+  SlotTable spot;
+  spot.position = Vec(1, 0, -1);
+  spot.taken = 1;
+  std::vector<Byte> bytes = Saved(spot);
+  EXPECT_EQ(bytes.size(), 13u);
+  File in(bytes.data(), Int(bytes.size()));
+  SlotTable back;
+  ASSERT_TRUE(back.load(in));
+  EXPECT_TRUE(back.position == spot.position);
+  EXPECT_EQ(back.taken, 1);
+
+  SlotLight light;
+  light.position = Vec(0, 2, 0);
+  EXPECT_EQ(Saved(light).size(), 12u);
+}
+
+TEST(Slots, ItemSlotNamesMustStayInsideTheDataFolders) {
+  ScriptTest::LogCapture log;
+  for (const char16_t *name : {u"../../etc/passwd", u"/abs/mesh.mesh", u"C:mesh", u"Mesh\\..\\..\\x", u"ok/mesh.mesh"}) {
+    File f;
+    f.writeMem();
+    f.putStr(name);
+    Int value = 5;
+    f.put(&value, 4);
+    Vec at(1, 2, 3);
+    f.put(&at, 12);
+    f.pos(0);
+    SlotItem slot;
+    EXPECT_TRUE(slot.load(f));
+    EXPECT_FALSE(slot.shownMesh.is());
+    EXPECT_EQ(slot.slotValue, 5);
+    EXPECT_TRUE(slot.position == at);
+  }
+  EXPECT_EQ(log.count("Slot mesh name refused: ../../etc/passwd"), 1);
+  EXPECT_EQ(log.count("Slot mesh name refused: /abs/mesh.mesh"), 1);
+  EXPECT_EQ(log.count("Slot mesh name refused: C:mesh"), 1);
+  EXPECT_EQ(log.count("Slot mesh name refused: Mesh\\..\\..\\x"), 1);
+  EXPECT_EQ(log.count("Slot mesh not found: ok/mesh.mesh"), 1);
+
+  // An empty slot writes an empty name and reads back empty.
+  SlotItem empty;
+  std::vector<Byte> bytes = Saved(empty);
+  EXPECT_EQ(bytes.size(), 1u + 4 + 12);
+}
+}  // namespace
+}  // namespace ObjectTest
