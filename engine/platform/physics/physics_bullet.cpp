@@ -1576,6 +1576,25 @@ btDiscreteDynamicsWorld &KitRegistry::World(KitScene &scene) { return scene.bt_-
 void KitRegistry::WaitForStep(const KitScene &scene) { scene.bt_->done.wait(false, std::memory_order_acquire); }
 Bool KitRegistry::StepDone(const KitScene &scene) { return scene.bt_->done.load(std::memory_order_acquire); }
 std::shared_mutex &KitRegistry::Access(const KitScene &scene) { return scene.bt_->access; }
+
+void KitRegistry::ApplyBeforeQuery() {
+  if (!g_registry || g_registry->deferred.empty()) return;
+  Int stepped = 0;
+  for (KitScene *scene : g_registry->scenes)
+    if (scene->stepping_) {
+      if (!StepDone(*scene)) return;
+      ++stepped;
+    }
+  // Anything else busy is a report delivery or a query whose writes must wait for its end.
+  if (g_registry->busy != stepped) return;
+  std::vector<std::unique_lock<std::shared_mutex>> access;
+  for (KitScene *scene : g_registry->scenes)
+    if (scene->stepping_) access.emplace_back(scene->bt_->access);
+  Int busy = g_registry->busy;
+  g_registry->busy = 0;
+  ApplyDeferred();
+  g_registry->busy = busy;
+}
 std::vector<KitRigidDynamic *> &KitRegistry::Targets(KitScene &scene) { return scene.bt_->targets; }
 
 void KitScene::release() {

@@ -14,7 +14,9 @@
 // - reads of poses, velocities, bounds and sleep return the state of the last fetched step,
 //   and the other reads return what the last applied write left;
 // - a scene query waits until the step is done and then sees its results (ahead of the poses
-//   that actor reads return until the fetch), so queries never see a step half done;
+//   that actor reads return until the fetch), so queries never see a step half done; the writes
+//   queued meanwhile apply first, so a query also sees every write made before it (those of
+//   report callbacks and of an outer query's callbacks still wait for their end);
 // - contact and trigger reports are gathered by the step and delivered inside fetchResults on
 //   the fetching thread, after the queued writes; an actor or shape removed by those writes is
 //   flagged removed in them. Writes made by the report callbacks apply after the last report.
@@ -866,7 +868,8 @@ class KitSimulationEventCallback {
 //
 // A query sees the shapes with the scene-query flag whose query filter data shares a bit with the
 // query's in some word (a query whose four words are 0 sees every shape), on static actors,
-// moving actors or both as its flags say. Made while a step runs, a query waits for the step and sees its results;
+// moving actors or both as its flags say. Made while a step runs, a query waits for the step, applies the writes
+// queued meanwhile and sees both;
 // queries run one at a time, and writes made from a query's callbacks apply when it ends.
 
 enum KIT_QUERY_FLAG : UShort {

@@ -72,6 +72,10 @@ struct KitRegistry {
   // A write to something a step may read waits while one runs. Under KitMutex.
   static Bool MustWait(Bool seen_by_step) { return seen_by_step && g_registry && g_registry->busy > 0; }
   template <typename F> static void Queue(F &&write) { g_registry->deferred.emplace_back(std::forward<F>(write)); }
+  // Under KitMutex before a query: the writes queued while the steps ran apply now that every
+  // running step is done, so the query sees them. Writes of report callbacks and of an outer
+  // query's callbacks keep waiting for their end.
+  static void ApplyBeforeQuery();
   static void ApplyDeferred() {
     while (g_registry && g_registry->busy == 0 && !g_registry->deferred.empty()) {
       std::vector<std::function<void()>> writes;

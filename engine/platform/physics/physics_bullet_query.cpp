@@ -28,6 +28,7 @@ class QueryScope {
       lock_.unlock();  // another step began meanwhile
     }
     // Holding KitMutex with the step done, no step can start until the query ends.
+    KitRegistry::ApplyBeforeQuery();
     if (g_registry) ++g_registry->busy;
   }
   ~QueryScope() {

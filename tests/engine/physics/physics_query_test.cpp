@@ -262,6 +262,28 @@ TEST_F(PhysicsQueryTest, AnActorCutsOthersButNeverItself) {
   Actor absent;
   EXPECT_FALSE(absent.cuts(~0u));
 }
+TEST_F(PhysicsQueryTest, AQueryDuringAStepSeesTheWritesMadeMeanwhile) {
+  Actor mover, keeper;
+  mover.create(Box(Vec(-0.5f), Vec(0.5f)), 1, nullptr, true);
+  mover.group(3);
+  keeper.create(Box(Vec(-0.5f), Vec(0.5f)), 1, nullptr, true);
+  keeper.pos(Vec(0, 0, 10)).group(3);
+  for (Int frame = 0; frame < 3; ++frame) {
+    Physics.startSimulation(1.0f / 60);
+    const Vec to(Flt(frame + 1) * 5, 0, 0);
+    mover.pos(to);
+    keeper.group(frame & 1 ? 3 : 4);
+    Cuts atNew, atOld, third;
+    Physics.cuts(Ball(0.2f, to), atNew, 1u << 3);
+    Physics.cuts(Ball(0.2f, to - Vec(5, 0, 0)), atOld, 1u << 3);
+    Physics.cuts(Ball(0.2f, Vec(0, 0, 10)), third, 1u << 3);
+    EXPECT_EQ(atNew.actors.size(), 1u) << frame;
+    EXPECT_TRUE(atOld.actors.empty()) << frame;
+    EXPECT_EQ(third.actors.size(), frame & 1 ? 1u : 0u) << frame;
+    Physics.stopSimulation();
+  }
+}
+
 TEST_F(PhysicsQueryTest, QueriesKeepNoBlockOfTheirOwn) {
   // The game checks at its end that every block went back; a query must not keep one alive for
   // the rest of the thread.

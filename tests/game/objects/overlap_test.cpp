@@ -104,6 +104,15 @@ TEST_F(ObjectWorld, QueriesSeeMovesAtOnceAndMayNest) {
   EXPECT_EQ(findObjectInSphere(Vec(3, 0, 0), nullptr, String(), 0.2f), &crate);
   EXPECT_EQ(findObjectInSphere(Vec(), nullptr, String(), 0.2f), nullptr);
 
+  // Also while a step runs: the moves made meanwhile are seen.
+  Physics.startSimulation(1.0f / 60);
+  crate.pos(Vec(6, 0, 0));
+  EXPECT_EQ(findObjectInSphere(Vec(6, 0, 0), nullptr, String(), 0.2f), &crate);
+  EXPECT_EQ(findObjectInSphere(Vec(3, 0, 0), nullptr, String(), 0.2f), nullptr);
+  Physics.stopSimulation();
+  EXPECT_NEAR(Dist(crate.pos(), Vec(6, 0, 0)), 0, 1e-5f);
+  crate.pos(Vec(3, 0, 0));
+
   Nested nested;
   Physics.cuts(Ball(0.2f, Vec(3, 0, 0)), nested, MaskAll);
   EXPECT_EQ(nested.outer, 1);
