@@ -54,6 +54,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   Ko::Vec pos() override;
   void matrix(const Ko::Matrix &matrix) override;
   Ko::Matrix matrix() override;
+  // The actor's owner pointer follows the object to its new address.
+  void memoryAddressChanged() override { actor.obj(this); }
   // Re-links every user by id: guests first, then workers.
   void linkReferences() override { validateUsers(); }
   Ko::Bool update() override { return true; }

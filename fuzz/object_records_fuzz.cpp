@@ -1,0 +1,90 @@
+// Stored typed variables, slots and burning records from arbitrary bytes: read, used, written and
+// read again; what a record writes after reading it must read back to the same record. The first
+// byte chooses the record.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "fuzz_check.h"
+#include "game/objects/object_records.h"
+#include "game/objects/slots.h"
+#include "game/objects/varible.h"
+
+namespace {
+const char Target[] = "object_records";
+
+// Writes the record and reads it into a fresh one; that one writes the same bytes.
+template <typename T> void Again(const T &record) {
+  Ko::File a;
+  a.writeMem();
+  record.save(a);
+  a.pos(0);
+  T back;
+  back.load(a);
+  Ko::File b;
+  b.writeMem();
+  back.save(b);
+  Ko::Fuzz::CheckThat(a.size() == b.size(), Target, "the second record has the first one's size");
+  if (a.size() != b.size() || !a.size()) return;
+  auto *x = a.memory(), *y = b.memory();
+  Ko::Fuzz::CheckThat(x && y && std::memcmp(x, y, size_t(a.size())) == 0, Target, "the second record has the first one's bytes");
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::SetLogFileName(Ko::String());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (!size) return 0;
+  Ko::File f(data + 1, Ko::Int(size - 1));
+  switch (data[0] % 6) {
+    case 0: {
+      Varible v;
+      if (v.load(f)) {
+        v.asBool();
+        v.asInt();
+        v.asFloat();
+        v.toText(data[0] >> 3);
+        Varible sum = v;
+        sum.add(Ko::Int(7)).add(1.5f).add(Ko::String(u"2"));
+      }
+      if (v.type != VARIBLE_TEXT2) Again(v);
+      break;
+    }
+    case 1: {
+      SlotSeat seat;
+      seat.load(f);
+      seat.pos();
+      Again(seat);
+      break;
+    }
+    case 2: {
+      SlotSeat seat;
+      seat.loadOld(f);
+      break;
+    }
+    case 3: {
+      SlotItem item;
+      item.load(f);
+      Again(item);
+      break;
+    }
+    case 4: {
+      SlotTable spot;
+      spot.load(f);
+      Again(spot);
+      break;
+    }
+    default: {
+      BurningObject burning;
+      burning.load(f);
+      Again(burning);
+      break;
+    }
+  }
+  return 0;
+}
