@@ -3,7 +3,7 @@
 // byte chooses the record.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/io/file.h"
@@ -14,6 +14,13 @@
 
 namespace {
 const char Target[] = "object_records";
+
+std::vector<Ko::Byte> Bytes(Ko::File &f) {
+  std::vector<Ko::Byte> out(size_t(f.size()));
+  f.pos(0);
+  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
+  return out;
+}
 
 // Writes the record and reads it into a fresh one; that one writes the same bytes.
 template <typename T> void Again(const T &record) {
@@ -26,10 +33,7 @@ template <typename T> void Again(const T &record) {
   Ko::File b;
   b.writeMem();
   back.save(b);
-  Ko::Fuzz::CheckThat(a.size() == b.size(), Target, "the second record has the first one's size");
-  if (a.size() != b.size() || !a.size()) return;
-  auto *x = a.memory(), *y = b.memory();
-  Ko::Fuzz::CheckThat(x && y && std::memcmp(x, y, size_t(a.size())) == 0, Target, "the second record has the first one's bytes");
+  Ko::Fuzz::CheckThat(Bytes(a) == Bytes(b), Target, "the second record has the first one's bytes");
 }
 }  // namespace
 
