@@ -87,7 +87,9 @@ TEST(Varible, AddsByTypeAndReadsWithoutParsingText) {
     SCOPED_TRACE(c.what);
     Varible after = c.change(c.v);
     EXPECT_EQ(after.type, c.type);
-    if (c.text) EXPECT_TRUE(after.toText(3) == c.text) << Ko::String8(after.toText(3))();
+    if (c.text) {
+      EXPECT_TRUE(after.toText(3) == c.text) << Ko::String8(after.toText(3))();
+    }
   }
   // The id is not changed by the adds.
   Varible id = Raw(VARIBLE_UID, Ko::UID(1, 0, 0, 0));
