@@ -26,7 +26,20 @@ Bool AnySeatTaken(const GameObject &object) {
 }
 }  // namespace
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // No chair keeps pointing at a destroyed table, and no table lists a destroyed chair.
+  if (table) {
+    for (Int i = table->linkedChairs.count() - 1; i >= 0; --i)
+      if (table->linkedChairs[i] == this) table->linkedChairs.remove(i, true);
+    table = nullptr;
+  }
+  for (Int i = 0; i < linkedChairs.count(); ++i) {
+    GameObject *chair = linkedChairs[i];
+    if (!chair || chair->table != this) continue;
+    chair->table = nullptr;
+    for (Int k = 0; k < chair->seats.count(); ++k) chair->seats[k].tableSpot = nullptr;
+  }
+}
 
 void GameObject::create(const Object &object) {
   scale = object.scale();

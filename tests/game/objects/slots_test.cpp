@@ -45,6 +45,23 @@ TEST_F(ObjectWorld, ChairsLinkToTheTableInFrontUpToEight) {
   EXPECT_EQ(stool.linkSeats(), nullptr);
 }
 
+TEST_F(ObjectWorld, DestroyingATableOrAChairLeavesNoLinkBehind) {
+  GameObject &table = place(u"tables", Vec(0, 0, 0.8f));
+  SlotTable &spot = table.tableSpots.New();
+  spot.setOwner(&table);
+  GameObject &first = chair(Vec());
+  GameObject &second = chair(Vec(0.3f, 0, 0));
+  ASSERT_EQ(first.linkSeats(), &table);
+  ASSERT_EQ(second.linkSeats(), &table);
+  ASSERT_EQ(first.seats[0].tableSpot, &spot);
+  GameObjects.removeElement(&second);
+  ASSERT_EQ(table.linkedChairs.count(), 1);
+  EXPECT_EQ(table.linkedChairs[0], &first);
+  GameObjects.removeElement(&table);
+  EXPECT_EQ(first.table, nullptr);
+  EXPECT_EQ(first.seats[0].tableSpot, nullptr);
+}
+
 TEST_F(ObjectWorld, SeatKindAndNearestTableSpot) {
   struct Case {
     const char16_t *groups;
