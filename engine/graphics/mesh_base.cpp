@@ -8,9 +8,7 @@ MeshBase::MeshBase(Int vtxs, Int edges, Int tris, Int quads, MeshComponent flags
   create(vtxs, edges, tris, quads, flags);
 }
 MeshBase::MeshBase(const MeshBase &src, MeshComponent flags) { create(src, flags); }
-MeshBase::MeshBase(const MeshRender &src, MeshComponent flags) {
-  if (MeshBaseFromRender) MeshBaseFromRender(*this, src, flags);
-}
+MeshBase::MeshBase(const MeshRender &src, MeshComponent flags) { create(src, flags); }
 MeshBase::MeshBase(MeshBase &&src) noexcept { swap(src); }
 MeshBase &MeshBase::operator=(MeshBase &&src) noexcept {
   if (this != &src) {

@@ -8,6 +8,7 @@
 #include "engine/math/rect.h"
 
 namespace Ko {
+class File;
 namespace Platform {
 class GpuInputLayout;
 }
@@ -70,6 +71,17 @@ struct MeshRender {
   void swap(MeshRender &other);
   // The vertex size is the one the flags and compression give.
   Bool formatFits() const;
+
+  // The stored body "MSHR" (version 6 written, 0 to 6 read), and with its magic. A reader that
+  // fails leaves the render mesh empty.
+  Bool loadData(File &f);
+  Bool saveData(File &f) const;
+  Bool load(File &f);
+  Bool save(File &f) const;
+
+ private:
+  // Format, triangle count and layout of buffers just read, checked against what they hold.
+  Bool finishLoaded(UInt flags, Bool compress);
 };
 
 // The vertex-cache reordering of a GPU mesh; null until the mesh code has one.

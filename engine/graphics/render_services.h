@@ -48,6 +48,11 @@ struct RendererDisplayLink {
   // application's callback after a shader change.
   void (*reselectTechniques)() = nullptr;
   void (*shaderChanged)() = nullptr;
+  // What mesh drawing and material binding share with the renderer's frame: the variation the
+  // draws use (the 1-based number less one; -1 the default materials), and the flag the bindings
+  // raise when a bound material blends (the renderer lowers it).
+  Int variation = -1;
+  Bool materialBlended = false;
 
   Bool usesDeferred() const { return type == 0 || typeAlt == 0; }
   Bool usesForward() const { return type == 1 || typeAlt == 1; }

@@ -8,7 +8,6 @@
 #include "engine/graphics/shader.h"
 
 namespace Ko {
-Material MaterialDefault;
 const Char *const ForwardFile = u"Forward";
 const Char *const BlendLightFile = u"Blend Light";
 

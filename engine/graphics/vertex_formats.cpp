@@ -221,6 +221,11 @@ GpuInputLayout *MeshLayout(UInt flags, UInt compress) {
   return e ? e->layout : nullptr;
 }
 
+GpuInputLayout *MeshLayoutTry(UInt flags, UInt compress) {
+  MeshLayoutEntry *e = MeshLayoutCache().getOrCreate(MeshLayoutKey{flags, compress});
+  return e ? e->layout : nullptr;
+}
+
 void MeshLayoutsFree() { MeshLayoutCache().freeAll(); }
 
 void ReleaseInputLayout(GpuInputLayout *&layout) {

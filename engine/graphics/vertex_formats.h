@@ -85,6 +85,8 @@ Bool CreateMeshLayout(Platform::GpuInputLayout *&out, UInt flags, UInt compress)
 // The cached layout of a format, made on first use; a layout that cannot be made ends the
 // program. Emptied at display shut-down.
 Platform::GpuInputLayout *MeshLayout(UInt flags, UInt compress);
+// The same, null when the layout cannot be made.
+Platform::GpuInputLayout *MeshLayoutTry(UInt flags, UInt compress);
 void MeshLayoutsFree();
 // Unbinds the layout when it is the bound one, releases it while the device exists, and nulls
 // the pointer (under the display lock).

@@ -12,6 +12,12 @@ struct Matrix;
 struct MeshRender;
 struct MeshVtx;
 struct IndexLists;
+class File;
+struct Mesh;
+struct MeshLod;
+class PhysPart;
+struct PhysHullData;
+struct PhysTrianglesData;
 
 // One bit per array; the same bits name the GPU vertex components of a render mesh.
 enum MeshComponent : UInt {
@@ -111,7 +117,7 @@ struct MeshBase {
   MeshBase() = default;
   MeshBase(Int vtxs, Int edges, Int tris, Int quads, MeshComponent flags);
   MeshBase(const MeshBase &src, MeshComponent flags);
-  // The GPU read-back; without the read-back service the mesh base stays empty.
+  // The GPU read-back.
   MeshBase(const MeshRender &src, MeshComponent flags);
   MeshBase(MeshBase &&src) noexcept;
   MeshBase &operator=(MeshBase &&src) noexcept;
@@ -177,5 +183,34 @@ struct MeshBase {
   void vtxEdges(IndexLists &lists, Bool sort) const;
   void vtxFaces(IndexLists &lists) const;
   void vtxVtxs(IndexLists &lists) const;
+
+  // Read-back: vertices and triangles of a render mesh's buffers, of a physical part's shape or
+  // cooked mesh. False only when a buffer cannot be read.
+  MeshBase &create(const MeshRender &src, MeshComponent flags);
+  Bool createVtxs(const MeshRender &src, UInt gpuFlags, UInt compression, MeshComponent wanted);
+  Bool createInd(const MeshRender &src);
+  MeshBase &create(const PhysPart &part);
+  Bool create(const PhysHullData &hull);
+  Bool create(const PhysTrianglesData &mesh);
+
+  // Merging and splitting. A null source list counts as empty; null entries keep their list
+  // position (which the ids of set-ids take).
+  static MeshBase &merge(MeshBase &dest, const MeshBase *const *sources, Int count, MeshComponent flags, Bool setIds);
+  static MeshBase &merge(MeshBase &dest, const MeshBase *sources, Int count, MeshComponent flags, Bool setIds);
+  MeshBase &add(const MeshBase &other, MeshComponent flags);
+  MeshBase &create(const MeshLod &lod, MeshComponent flags, Bool setIds);
+  MeshBase &createFromLod(const MeshLod &lod, MeshComponent flags, Bool setIds, Bool excludeMore);
+  const MeshBase &copyElms(MeshBase &dest, const MemPtr<Bool> &edges, const MemPtr<Bool> &tris,
+                           const MemPtr<Bool> &quads, MeshComponent flags) const;
+  static void copyId(MeshBase &dest, const MeshBase &src, Int id, MeshComponent flags);
+  void splitParts(MeshLod &lod, MeshComponent flags) const;
+  void toMesh(Mesh &mesh, MeshComponent flags) const;
+
+  // The stored body "MSHB" (without its magic), and the file forms with a magic ("MESH" merges
+  // the first level). A reader that fails leaves the mesh base empty.
+  Bool loadData(File &f);
+  Bool saveData(File &f) const;
+  Bool load(File &f, const Char *folder);
+  Bool save(File &f) const;
 };
 }  // namespace Ko

@@ -140,11 +140,5 @@ TEST(MeshBase, BoxOfThePositions) {
   EXPECT_EQ(r, Rect(-2, 0, 1, 7));
 }
 
-TEST(MeshBase, FromRenderWithoutTheReadBackStaysEmpty) {
-  ASSERT_EQ(MeshBaseFromRender, nullptr);
-  alignas(8) Byte storage[64] = {};
-  MeshBase m(*reinterpret_cast<const MeshRender *>(storage), MESH_ALL);
-  EXPECT_EQ(m.flag(), MESH_NONE);
-}
 }  // namespace
 }  // namespace Ko
