@@ -8,6 +8,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/image_icon.h"
+#include "engine/graphics/mesh.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/sound/sound_install.h"
@@ -41,6 +42,8 @@ int main(int argc, char **argv) {
   // Textures and the cursor come from image files in the archives.
   Ko::ImageFilesInstall();
   Ko::CursorImagesInstall();
+  // Meshes and materials come from their files; physics and the world reach them through links.
+  Ko::MeshesInstall();
   Ko::GuiInstall();
   Ko::GuiRegisterClasses();
   Ko::SoundInstall();

@@ -145,6 +145,13 @@ struct BoneMap {
   Byte parent(Int i) const { return data[i * 6 + 3]; }
   const Char8 *name(Int i) const;
 
+  // The stored forms: the current one (one block), and those of mesh versions 6 and 4 to 5. A
+  // name offset outside the names or names without a terminator fail the read, the map empty.
+  Bool load(File &f);
+  Bool loadForm6(File &f);
+  Bool loadForm5(File &f);
+  Bool save(File &f) const;
+
   // The same bones with the same classification and names.
   Bool sameAs(const Skeleton &skeleton) const;
   // out[i]: the skeleton bone of entry i, by classification (or by name), else the value of its

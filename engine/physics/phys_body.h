@@ -44,4 +44,6 @@ template <> Cache<PhysBody> &CacheOf<PhysBody>();
 // Object assets reach the bodies and their boxes through the math layer's link from this call
 // on; creating physics makes it.
 void LinkPhysBodies();
+// The mesh library reads parts' shapes and cooked meshes through the math layer's link.
+void LinkPhysParts();
 }  // namespace Ko

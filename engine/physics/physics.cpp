@@ -459,6 +459,44 @@ template <> Cache<DestructMesh> &CacheOf<DestructMesh>() { return DestructMeshes
 void LinkPhysBodies() {
   PhysBodyServices.bodies = &PhysBodies;
   PhysBodyServices.box = [](const PhysBody &body, const Matrix &matrix, Box &box) { return body.boxUnder(matrix, box); };
+  LinkPhysParts();
+}
+
+void LinkPhysParts() {
+  using Platform::KitConvexMesh;
+  using Platform::KitTriangleMesh;
+  PhysPartLink &l = PhysPartServices;
+  l.type = [](const PhysPart &p) { return p.type; };
+  l.shape = [](const PhysPart &p) { return &p.shape; };
+  l.hasMesh = [](const PhysPart &p) { return p.mesh != nullptr; };
+  l.base = [](const PhysPart &p) -> const MeshBase * { return p.mesh ? p.mesh->base : nullptr; };
+  l.hull = [](const PhysPart &p, PhysHullData &out) {
+    const KitConvexMesh *m = p.mesh ? p.mesh->convex() : nullptr;
+    if (!m) return false;
+    out.vtxs = Int(m->getNbVertices());
+    out.pos = &m->getVertices()->x;
+    out.indices = m->getIndexBuffer();
+    out.polygons = Int(m->getNbPolygons());
+    out.hull = m;
+    out.polygon = [](const void *hull, Int i, Int &vtxs, Int &base) {
+      Platform::KitHullPolygon poly;
+      if (!static_cast<const KitConvexMesh *>(hull)->getPolygonData(UInt(i), poly)) return false;
+      vtxs = poly.nbVerts;
+      base = poly.indexBase;
+      return true;
+    };
+    return true;
+  };
+  l.triangles = [](const PhysPart &p, PhysTrianglesData &out) {
+    const KitTriangleMesh *m = p.mesh ? p.mesh->triangles() : nullptr;
+    if (!m) return false;
+    out.vtxs = Int(m->getNbVertices());
+    out.pos = &m->getVertices()->x;
+    out.tris = Int(m->getNbTriangles());
+    out.indices = m->getTriangles();
+    out.index16 = (m->getTriangleMeshFlags() & Platform::KIT_TRIANGLE_MESH_16_BIT_INDICES) != 0;
+    return true;
+  };
 }
 class Physics Physics;
 }  // namespace Ko
