@@ -166,6 +166,12 @@ Bool MeshBase::loadData(File &f) {
   if (need > ULong(f.left())) return Damaged(*this, u"arrays larger than the file");
 
   create(Int(counts[0]), Int(counts[1]), Int(counts[2]), Int(counts[3]), MeshComponent(flags));
+  // The arrays that always exist start zeroed when the file does not hold them.
+  for (UInt bit : {UInt(VTX_POS), UInt(EDGE_IND), UInt(TRI_IND), UInt(QUAD_IND)})
+    if (!(stored & bit))
+      if (void *p = ArrayOf(*this, bit))
+        ZeroMem(p, Long(bit == VTX_POS ? vtx.num : bit == EDGE_IND ? edge.num * 2 : bit == TRI_IND ? tri.num * 3 : quad.num * 4) *
+                       (bit == VTX_POS ? 12 : 4));
   for (const RawArray &a : kRaw) {
     if (!(stored & a.flag)) continue;
     Long n = GroupCount(counts, a.group);

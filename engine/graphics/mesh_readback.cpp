@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_arrays.h"
 #include "engine/graphics/vertex_formats.h"
 #include "engine/math/physics_link.h"
 
@@ -78,7 +79,12 @@ Bool MeshBase::createVtxs(const MeshRender &src, UInt gpu, UInt compression, Mes
 }
 
 Bool MeshBase::createInd(const MeshRender &src) {
-  exclude(EDGE_ADJ_FACE | TRI_ALL | QUAD_ALL);
+  // The vertices keep their count even without arrays.
+  MeshArrays::Exclude(edge, EDGE_ADJ_FACE);
+  MeshArrays::Exclude(tri, TRI_ALL);
+  MeshArrays::Exclude(quad, QUAD_ALL);
+  if (!MeshArrays::Flags(edge)) edge.num = 0;
+  tri.num = quad.num = 0;
   IndBuf &ib = const_cast<IndBuf &>(src.ib);
   Int n = ib.indNum / 3;
   if (n <= 0) return true;
