@@ -82,8 +82,9 @@ void ConvertWeight(Byte *w) {
   w[0] = b, w[1] = Byte(255 - b), w[2] = w[3] = 0;
 }
 
-// Every stored vertex index below the vertex count; every neighbour none or in range.
-Bool IndicesValid(const MeshBase &m) {
+// Every stored vertex index below the vertex count (unless checked on reading); every neighbour
+// none or in range.
+Bool IndicesValid(const MeshBase &m, Bool vertices = true) {
   UInt v = UInt(m.vtx.num);
   auto below = [](const Int *p, Long n, UInt bound) {
     for (Long i = 0; i < n; ++i)
@@ -104,8 +105,8 @@ Bool IndicesValid(const MeshBase &m) {
     return true;
   };
   const Int *ei = &m.edge.ind->x, *ti = &m.tri.ind->x, *qi = &m.quad.ind->x;
-  if ((m.edge.ind && !below(ei, Long(m.edge.num) * 2, v)) || (m.tri.ind && !below(ti, Long(m.tri.num) * 3, v)) ||
-      (m.quad.ind && !below(qi, Long(m.quad.num) * 4, v)))
+  if (vertices && ((m.edge.ind && !below(ei, Long(m.edge.num) * 2, v)) || (m.tri.ind && !below(ti, Long(m.tri.num) * 3, v)) ||
+      (m.quad.ind && !below(qi, Long(m.quad.num) * 4, v))))
     return false;
   if ((m.edge.adjFace && !faces(&m.edge.adjFace->x, Long(m.edge.num) * 2)) ||
       (m.tri.adjFace && !faces(&m.tri.adjFace->x, Long(m.tri.num) * 3)) ||
@@ -115,6 +116,47 @@ Bool IndicesValid(const MeshBase &m) {
       (m.quad.adjEdge && !edges(&m.quad.adjEdge->x, Long(m.quad.num) * 4)))
     return false;
   return true;
+}
+
+// A stored index array of vertex indices, each checked against the bound as it is widened.
+Bool GetVertexIndices(File &f, Int *values, Int n, UInt bound) {
+  Byte bits = 0;
+  f.getFast(&bits, 1);
+  Int w = bits / 8;
+  if (!f.ok || w < 1 || w > 4 || bits % 8) return f.ok = false, false;
+  if (n <= 0) return true;
+  if (!CountFits(f, ULong(n), ULong(w))) return false;
+  UInt bad = 0;
+  if (w == 4) {
+    if (!f.getFast(values, Long(n) * 4)) return false;
+    for (Int i = 0; i < n; ++i) bad |= UInt(values[i]) >= bound;
+    return !bad;
+  }
+  // Narrow indices below the bound need no check.
+  Bool check = (ULong(1) << (8 * w)) > bound;
+  constexpr Int kBuffer = 65535;
+  Byte buffer[kBuffer + 1];
+  const Int per = kBuffer / w;
+  for (Int i = 0; i < n; i += per) {
+    Int run = Min(per, n - i);
+    if (!f.getFast(buffer, Long(run) * w)) return false;
+    Int *d = values + i;
+    if (w == 1) {
+      for (Int k = 0; k < run; ++k) d[k] = buffer[k];
+    } else if (w == 2) {
+      for (Int k = 0; k < run; ++k) d[k] = Int(buffer[2 * k] | buffer[2 * k + 1] << 8);
+    } else {
+      // The spare byte after the run lets every index read a whole word.
+      for (Int k = 0; k < run; ++k) {
+        UInt v;
+        std::memcpy(&v, buffer + 3 * k, 4);
+        d[k] = Int(v & 0xFFFFFF);
+      }
+    }
+    if (check)
+      for (Int k = 0; k < run; ++k) bad |= UInt(d[k]) >= bound;
+  }
+  return !bad;
 }
 
 Bool Damaged(MeshBase &m, const Char *why) {
@@ -181,10 +223,16 @@ Bool MeshBase::loadData(File &f) {
     }
     f.getFast(ArrayOf(*this, a.flag), n * a.size);
   }
-  for (const RawArray &a : kInd)
-    if (flags & a.flag) GetIndArray(f, static_cast<Int *>(ArrayOf(*this, a.flag)), Int(GroupCount(counts, a.group) * a.size));
+  Bool inRange = true;
+  for (const RawArray &a : kInd) {
+    if (!(flags & a.flag)) continue;
+    Int *values = static_cast<Int *>(ArrayOf(*this, a.flag));
+    Int n = Int(GroupCount(counts, a.group) * a.size);
+    if (a.flag == EDGE_IND || a.flag == TRI_IND || a.flag == QUAD_IND) inRange &= GetVertexIndices(f, values, n, UInt(vtx.num));
+    else GetIndArray(f, values, n);
+  }
   if (!f.ok) return Damaged(*this, u"the file ends inside an array");
-  if (!IndicesValid(*this)) return Damaged(*this, u"an index out of range");
+  if (!inRange || !IndicesValid(*this, false)) return Damaged(*this, u"an index out of range");
   if (version <= 1 && vtx.boneWeight)
     for (Int i = 0; i < vtx.num; ++i) ConvertWeight(&vtx.boneWeight[i].x);
   if (version == 0 && vtx.color)

@@ -1,0 +1,41 @@
+// Material files from arbitrary bytes: a load either succeeds or leaves a copy of the default
+// material, and image names (which load as empty images here) never end the program.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/material.h"
+#include "engine/io/file.h"
+
+namespace {
+using namespace Ko;
+
+void Check(bool condition) {
+  if (condition) return;
+  std::fprintf(stderr, "material check failed\n");
+  std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  SetLogFileName(String());
+  Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size > (1u << 20)) return 0;
+  File f(data, Int(size));
+  Material m;
+  if (!m.load(f, u"folder/")) {
+    Check(m.technique == MaterialDefault.technique && m.cull == MaterialDefault.cull);
+    for (Image *i : m.images) Check(i == nullptr);
+  }
+  Check(m.blendColor.r == 0 && m.techniqueFlag1 == !(m.technique >= 5 && m.technique <= 8));
+  m.del();
+  Images.freeAll();
+  return 0;
+}
