@@ -104,16 +104,17 @@ Bool IndicesValid(const MeshBase &m, Bool vertices = true) {
       if (p[i] != -1 && UInt(p[i]) >= UInt(m.edge.num)) return false;
     return true;
   };
-  const Int *ei = &m.edge.ind->x, *ti = &m.tri.ind->x, *qi = &m.quad.ind->x;
+  const Int *ei = reinterpret_cast<const Int *>(m.edge.ind), *ti = reinterpret_cast<const Int *>(m.tri.ind),
+            *qi = reinterpret_cast<const Int *>(m.quad.ind);
   if (vertices && ((m.edge.ind && !below(ei, Long(m.edge.num) * 2, v)) || (m.tri.ind && !below(ti, Long(m.tri.num) * 3, v)) ||
       (m.quad.ind && !below(qi, Long(m.quad.num) * 4, v))))
     return false;
-  if ((m.edge.adjFace && !faces(&m.edge.adjFace->x, Long(m.edge.num) * 2)) ||
-      (m.tri.adjFace && !faces(&m.tri.adjFace->x, Long(m.tri.num) * 3)) ||
-      (m.quad.adjFace && !faces(&m.quad.adjFace->x, Long(m.quad.num) * 4)))
+  if ((m.edge.adjFace && !faces(reinterpret_cast<const Int *>(m.edge.adjFace), Long(m.edge.num) * 2)) ||
+      (m.tri.adjFace && !faces(reinterpret_cast<const Int *>(m.tri.adjFace), Long(m.tri.num) * 3)) ||
+      (m.quad.adjFace && !faces(reinterpret_cast<const Int *>(m.quad.adjFace), Long(m.quad.num) * 4)))
     return false;
-  if ((m.tri.adjEdge && !edges(&m.tri.adjEdge->x, Long(m.tri.num) * 3)) ||
-      (m.quad.adjEdge && !edges(&m.quad.adjEdge->x, Long(m.quad.num) * 4)))
+  if ((m.tri.adjEdge && !edges(reinterpret_cast<const Int *>(m.tri.adjEdge), Long(m.tri.num) * 3)) ||
+      (m.quad.adjEdge && !edges(reinterpret_cast<const Int *>(m.quad.adjEdge), Long(m.quad.num) * 4)))
     return false;
   return true;
 }
@@ -206,6 +207,15 @@ Bool MeshBase::loadData(File &f) {
   for (const RawArray &a : kInd)
     if (flags & a.flag) need += 1 + counts[a.group] * a.size;
   if (need > ULong(f.left())) return Damaged(*this, u"arrays larger than the file");
+  // Every group that counts elements stores an array of them (its always-made arrays are no larger
+  // than what it stores several times over).
+  for (Byte g = 0; g < 4; ++g) {
+    if (!counts[g]) continue;
+    Bool any = false;
+    for (const RawArray &a : kRaw) any |= a.group == g && (stored & a.flag);
+    for (const RawArray &a : kInd) any |= a.group == g && (flags & a.flag);
+    if (!any) return Damaged(*this, u"elements without any array");
+  }
 
   create(Int(counts[0]), Int(counts[1]), Int(counts[2]), Int(counts[3]), MeshComponent(flags));
   // The arrays that always exist start zeroed when the file does not hold them.
@@ -232,6 +242,9 @@ Bool MeshBase::loadData(File &f) {
     else GetIndArray(f, values, n);
   }
   if (!f.ok) return Damaged(*this, u"the file ends inside an array");
+  // Indices the file does not hold are zeros: they need a vertex.
+  if (!vtx.num && ((edge.num && !(stored & EDGE_IND)) || (tri.num && !(stored & TRI_IND)) || (quad.num && !(stored & QUAD_IND))))
+    inRange = false;
   if (!inRange || !IndicesValid(*this, false)) return Damaged(*this, u"an index out of range");
   if (version <= 1 && vtx.boneWeight)
     for (Int i = 0; i < vtx.num; ++i) ConvertWeight(&vtx.boneWeight[i].x);

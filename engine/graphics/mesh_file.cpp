@@ -168,8 +168,12 @@ Bool Mesh::saveVariations(File &f) const {
   Int n = variations.count();
   f.putUInt(UInt(n));
   if (n) {
-    const MeshVariationTable::Entry &last = variations.entries[n - 1];
-    UInt l = last.nameOffset + UInt(Length(variations.name(n - 1))) + 1;
+    // The names end after the one ending last.
+    UInt l = 0;
+    for (Int i = 0; i < n; ++i) {
+      UInt end = variations.entries[i].nameOffset + UInt(Length(variations.name(i))) + 1;
+      if (end > l) l = end;
+    }
     if (l > UInt(variations.names.count())) l = UInt(variations.names.count());
     f.putUInt(l);
     for (const MeshVariationTable::Entry &e : variations.entries) {
@@ -339,8 +343,8 @@ Bool MeshLod::loadData(File &f, const Char *folder) {
   f.getUInt(version);
   Int count = 0;
   f.get(&count, 4);
-  // A part record takes at least a few bytes: a count beyond them is damage.
-  if (!f.ok || version != 0 || count < 0 || Long(count) * 4 > f.left()) {
+  // A part record takes at least 32 bytes: a count beyond them is damage.
+  if (!f.ok || version != 0 || count < 0 || Long(count) * 32 > f.left()) {
     del();
     f.ok = false;
     return false;
@@ -565,7 +569,7 @@ Bool MeshGroup::loadData(File &f, const Char *folder) {
     f.get(&m, 4);
     ReadBoxAsExtent(f, extent);
   }
-  if (!f.ok || m > UInt(f.left())) return f.ok = false, del(), false;
+  if (!f.ok || ULong(m) * 16 > ULong(f.left())) return f.ok = false, del(), false;
   for (UInt i = 0; i < m; ++i) {
     if (version == 1) {
       UInt zero = 0;

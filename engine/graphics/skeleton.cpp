@@ -633,11 +633,15 @@ BoneMap &BoneMap::del() {
   return *this;
 }
 
+// The names end after the one ending last, whichever entry names it.
 Int BoneMap::namesSize() const {
-  if (num <= 0) return 0;
-  const Byte *e = data + (num - 1) * 6 + 4;
-  Int ofs = e[0] | (e[1] << 8);
-  return ofs + Length(reinterpret_cast<const Char8 *>(data + num * 6 + ofs)) + 1;
+  Int size = 0;
+  for (Int i = 0; i < num; ++i) {
+    const Byte *e = data + i * 6 + 4;
+    Int ofs = e[0] | (e[1] << 8);
+    size = Max(size, ofs + Length(reinterpret_cast<const Char8 *>(data + num * 6 + ofs)) + 1);
+  }
+  return size;
 }
 
 const Char8 *BoneMap::name(Int i) const {
