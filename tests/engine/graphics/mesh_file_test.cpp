@@ -381,3 +381,31 @@ TEST_F(MeshFiles, AQueuedPartKeepsItsMaterial) {
 }
 }  // namespace
 }  // namespace Ko
+
+namespace Ko {
+namespace {
+TEST(BoneMapFile, NamesInAnyOrderSaveWhole) {
+  // Entry 0 names the second text, entry 1 the first.
+  const Byte block[] = {1, 0, 0, 255, 5, 0, 2, 0, 0, 0, 0, 0, 'a', 'r', 'm', 's', 0, 'l', 'e', 'g', 0};
+  File f;
+  f.writeMem();
+  f.putUInt(2);
+  f.putUInt(9);
+  f.put(block, sizeof block);
+  f.pos(0);
+  BoneMap map;
+  ASSERT_TRUE(map.load(f));
+  EXPECT_EQ(map.namesSize(), 9);
+  File out;
+  out.writeMem();
+  ASSERT_TRUE(map.save(out));
+  out.pos(0);
+  BoneMap back;
+  ASSERT_TRUE(back.load(out));
+  EXPECT_STREQ(back.name(0), "leg");
+  EXPECT_STREQ(back.name(1), "arms");
+  BoneMap copy(back);
+  EXPECT_STREQ(copy.name(0), "leg");
+}
+}  // namespace
+}  // namespace Ko
