@@ -8,7 +8,7 @@
 #include "engine/core/path.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
-#include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/io/enum_file.h"

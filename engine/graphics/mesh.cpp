@@ -7,7 +7,7 @@
 #include "engine/core/exit.h"
 #include "engine/core/text.h"
 #include "engine/graphics/display.h"
-#include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/technique.h"
 #include "engine/io/enum_file.h"
 #include "engine/io/file.h"

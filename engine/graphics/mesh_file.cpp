@@ -8,7 +8,7 @@
 #include "engine/core/path.h"
 #include "engine/core/text.h"
 #include "engine/graphics/mesh.h"
-#include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/io/enum_file.h"
 #include "engine/io/file.h"
 #include "engine/math/mesh_base_link.h"

@@ -9,7 +9,7 @@
 
 #include "draw_fixtures.h"
 #include "engine/graphics/image.h"
-#include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/io/file.h"
 #include "mtrl_writer.h"
