@@ -14,6 +14,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
+#include "engine/gui/gui_skin.h"
 
 namespace Ko {
 GuiManager GUI;
@@ -43,6 +44,7 @@ Bool TabPressed() {
 GuiManager::GuiManager() = default;
 
 GuiManager::~GuiManager() {
+  defaultSkin.clear();
   // Objects destroyed after this (other static sets) must find no pointers into freed desktops.
   desktop = nullptr;
   desktops.freeAll();
@@ -61,7 +63,7 @@ void GuiManager::releaseImages() {
 
 void GuiManager::create() {
   if (LogStartup) WriteLogLine(u"GUI.create");
-  if (D.created() && GuiExtensions.skinAcquire) GuiExtensions.skinAcquire(defaultSkinId);
+  if (D.created() && defaultSkinId.valid()) defaultSkin.set(defaultSkinId);
   Image *fresh[ImageCount];
   for (Int i = 0; i < ImageCount; ++i) fresh[i] = Images.acquire(ImageNames[i]);
   releaseImages();
@@ -221,11 +223,12 @@ void GuiManager::del() {
   calls_.freeAll();
   calls_running_.freeAll();
   if (GuiExtensions.textCachesDel) GuiExtensions.textCachesDel();
-  if (GuiExtensions.skinRelease) GuiExtensions.skinRelease();
+  defaultSkin.clear();
   releaseImages();
   CacheFree("Gui Skin");
   CacheFree("Panel");
   CacheFree("Panel Image");
+  ShutTextCaches();
 }
 
 void GuiManager::resize(Flt oldHalfWidth) {
@@ -267,9 +270,7 @@ void GuiManager::playClickSound() {
 }
 
 Color GuiManager::borderColor() const {
-  Color c;
-  if (GuiExtensions.skinBorderColor && GuiExtensions.skinBorderColor(c)) return c;
-  return Color(0, 0, 0, 112);
+  return defaultSkin ? defaultSkin->borderColor : Color(0, 0, 0, 112);
 }
 
 const String &GuiManager::passwordText(Int length) {

@@ -3,6 +3,7 @@
 // the mouse, activation on clicks and touches, Tab focus moves, the update of the current
 // desktop's tree, the queued control callbacks, message-box requests from any thread and the
 // tooltip timing; its draw paints the current desktop, the tooltips and the composition box.
+#include "engine/core/cache.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
@@ -19,16 +20,15 @@ namespace Ko {
 class Image;
 class GuiSkin;
 class TextStyle;
+template <> Cache<GuiSkin> &CacheOf<GuiSkin>();
+// The default draws, with the default skin.
+void GuiDrawTooltip(GuiObj &obj, const Vec2 &pos, const String &text, Bool mouse);
+void GuiDrawComposition(GuiObj &obj);
+void GuiDrawKeyboardHighlight(const Rect &rect, const GuiSkin *skin);
 
 // What the manager takes from the parts built over it (skins, message boxes, text drawing);
 // a null hook is the absent case.
 struct GuiHooks {
-  // Acquires the default skin by id, replacing the previous one (a missing skin ends the
-  // program); called while the graphics device exists.
-  void (*skinAcquire)(const UID &id) = nullptr;
-  void (*skinRelease)() = nullptr;
-  // The default skin's border colour; false without a default skin.
-  Bool (*skinBorderColor)(Color &color) = nullptr;
   // A box with that title, text and style is on screen.
   Bool (*msgBoxExists)(const String &title, const String &text, const TextStyle *style) = nullptr;
   void (*msgBoxCreate)(const String &title, const String &text, const TextStyle *style) = nullptr;
@@ -61,15 +61,17 @@ class GuiManager {
   Flt tooltipDelay = 0.3f;
   UID clickSound;  // zero plays nothing
   Char passwordChar = u'*';
-  // The default draws come with skins and text styles; null draws nothing.
-  TooltipFunc tooltipFunc = nullptr;
-  ImmFunc immFunc = nullptr;
-  KeyboardHighlightFunc keyboardHighlightFunc = nullptr;
+  // Null draws nothing.
+  TooltipFunc tooltipFunc = GuiDrawTooltip;
+  ImmFunc immFunc = GuiDrawComposition;
+  KeyboardHighlightFunc keyboardHighlightFunc = GuiDrawKeyboardHighlight;
   // Read by window drawing; set at construction and never changed.
   Bool windowShadow = true;
 
-  // The default skin's asset id, set by the project before the GUI is created.
+  // The default skin's asset id, set by the project before the GUI is created; the zero id
+  // names no skin.
   UID defaultSkinId;
+  CacheRef<GuiSkin> defaultSkin;
   // "Gui/shadow.img", "Gui/drag.img", "Gui/resize_x.img", "Gui/resize_y.img",
   // "Gui/resize_ru.img", "Gui/resize_rd.img", then the last two again for the other diagonal;
   // null where missing.
