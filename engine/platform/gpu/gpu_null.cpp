@@ -549,7 +549,7 @@ void GpuNullDevice::setShaderResources(GPU_STAGE stage, Int slot, Int count, Gpu
 void GpuNullDevice::drawIndexed(Int count, Int startIndex, Int baseVertex) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("drawIndexed");
-  impl_->last = Draw{true, count, startIndex, baseVertex};
+  impl_->last = Draw{true, count, startIndex, baseVertex, impl_->blend, impl_->shaders[GPU_STAGE_PIXEL]};
   GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
   if (!vs || !ps) return;
   ++impl_->draws;
@@ -558,7 +558,7 @@ void GpuNullDevice::drawIndexed(Int count, Int startIndex, Int baseVertex) {
 void GpuNullDevice::draw(Int count, Int start) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("draw");
-  impl_->last = Draw{false, count, start, 0};
+  impl_->last = Draw{false, count, start, 0, impl_->blend, impl_->shaders[GPU_STAGE_PIXEL]};
   GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
   if (!vs || !ps) return;
   ++impl_->draws;

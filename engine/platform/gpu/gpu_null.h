@@ -35,10 +35,13 @@ class GpuNullDevice : public GpuDevice {
   VertexBinding boundVertexBuffer() const;
   GpuBuffer *boundIndexBuffer() const;
   Int boundIndexFormat() const;
-  // The last draw of either kind, and the mode of the last buffer map.
+  // The last draw of either kind with the blend state and pixel shader it drew with, and the
+  // mode of the last buffer map.
   struct Draw {
     Bool indexed = false;
     Int count = 0, start = 0, baseVertex = 0;
+    GpuState *blend = nullptr;
+    GpuShader *pixelShader = nullptr;
   };
   Draw lastDraw() const;
   GPU_MAP lastMapMode() const;

@@ -1,0 +1,95 @@
+#pragma once
+// A font fixture rasterised with FreeType from DejaVu Sans: one texture of glyph cells holding
+// the coverage in the first channel and the coverage moved one pixel right and down (the
+// shadow) in the second, with the band margins measured on the bitmaps.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/image.h"
+#include "engine/gui/font.h"
+#include "tests/engine/gui/gui_asset_writers.h"
+
+namespace Ko::Test {
+inline const char *const DejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Glyphs for the characters of `chars` at a cell of `height` pixels; false when FreeType or the
+// face is missing. The image stays owned by the caller.
+inline Bool RasteriseDejaVu(const std::u16string &chars, Int height, FontFixture &fx, Image &atlas) {
+  FT_Library lib;
+  if (FT_Init_FreeType(&lib)) return false;
+  FT_Face face;
+  if (FT_New_Face(lib, DejaVuSansPath, 0, &face)) {
+    FT_Done_FreeType(lib);
+    return false;
+  }
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(height));
+  const Int ascender = Int(face->size->metrics.ascender >> 6);
+  fx.height = Byte(height);
+  fx.paddingLeft = fx.paddingTop = 1;
+  fx.paddingRight = fx.paddingBottom = 2;  // room for the shadow
+  struct Cell {
+    std::vector<Byte> coverage;  // drawWidth x drawHeight
+    Glyph g;
+  };
+  std::vector<Cell> cells;
+  for (char16_t c : chars) {
+    if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
+    const FT_GlyphSlot s = face->glyph;
+    Cell cell;
+    Glyph &g = cell.g;
+    g.character = c;
+    g.advance = Byte(std::min<long>(s->advance.x >> 6, 200));
+    const Int top = std::max(0, ascender - s->bitmap_top), rows = Int(s->bitmap.rows);
+    g.top = Byte(top);
+    g.glyphHeight = Byte(std::max(1, rows));
+    g.drawWidth = Byte(g.advance + fx.paddingLeft + fx.paddingRight);
+    g.drawHeight = Byte(g.glyphHeight + fx.paddingTop + fx.paddingBottom);
+    std::fill(std::begin(g.leftMargin), std::end(g.leftMargin), 255);
+    std::fill(std::begin(g.rightMargin), std::end(g.rightMargin), 255);
+    cell.coverage.assign(size_t(g.drawWidth) * g.drawHeight, 0);
+    for (Int y = 0; y < rows; ++y)
+      for (Int x = 0; x < Int(s->bitmap.width); ++x) {
+        Byte v = s->bitmap.buffer[y * s->bitmap.pitch + x];
+        Int px = s->bitmap_left + x;  // from the pen
+        if (!v || px < 0 || px >= g.advance) continue;
+        cell.coverage[size_t(y + fx.paddingTop) * g.drawWidth + px + fx.paddingLeft] = v;
+        Int band = std::min(7, (top + y) * 8 / height);
+        if (band < 0) continue;
+        g.leftMargin[band] = Byte(std::min<Int>(g.leftMargin[band], px));
+        g.rightMargin[band] = Byte(std::min<Int>(g.rightMargin[band], g.advance - 1 - px));
+      }
+    cells.push_back(cell);
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+
+  // One row of cells.
+  Int w = 0, h = 0;
+  for (const Cell &c : cells) w += c.g.drawWidth, h = std::max<Int>(h, c.g.drawHeight);
+  if (!atlas.create(std::max(1, w), std::max(1, h), 1, R8G8, IMAGE_SOFT, 1) || !atlas.lock(LOCK_WRITE)) return false;
+  for (Int y = 0; y < atlas.h(); ++y)
+    for (Int x = 0; x < atlas.w(); ++x) atlas.pixel(x, y, 0);
+  Int at = 0;
+  fx.glyphs.clear();
+  for (Cell &c : cells) {
+    Glyph &g = c.g;
+    auto cov = [&](Int x, Int y) -> Byte {
+      return x >= 0 && y >= 0 && x < g.drawWidth && y < g.drawHeight ? c.coverage[size_t(y) * g.drawWidth + x] : 0;
+    };
+    for (Int y = 0; y < g.drawHeight; ++y)
+      for (Int x = 0; x < g.drawWidth; ++x) atlas.pixel(at + x, y, UInt(cov(x, y)) | UInt(cov(x - 1, y - 1)) << 8);
+    g.image = 0;
+    g.tex[0] = Flt(at) / atlas.w(), g.tex[1] = 0;
+    g.tex[2] = Flt(at + g.drawWidth) / atlas.w(), g.tex[3] = Flt(g.drawHeight) / atlas.h();
+    at += g.drawWidth;
+    fx.glyphs.push_back(g);
+  }
+  atlas.unlock();
+  fx.images = {&atlas};
+  return true;
+}
+}  // namespace Ko::Test
