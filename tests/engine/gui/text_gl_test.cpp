@@ -1,0 +1,85 @@
+// Text drawn on the OpenGL device: the DejaVu fixture at one screen pixel per font pixel.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/graphics/display.h"
+#include "engine/gui/text_style.h"
+#include "engine/io/file.h"
+#include "tests/engine/graphics/draw_fixtures.h"
+#include "tests/engine/gui/dejavu_font.h"
+
+namespace Ko::Test {
+namespace {
+class TextOnGl : public GlDrawing {
+ protected:
+  void SetUp() override { open(160, 64); }
+  Color at(const std::vector<Byte> &px, Int x, Int y) const {
+    const Byte *p = &px[size_t(y * width + x) * 4];
+    return Color(p[0], p[1], p[2], p[3]);
+  }
+};
+
+TEST_F(TextOnGl, HiInWhiteWithItsShadow) {
+  constexpr Int kCell = 24;
+  FontFixture fx;
+  Image atlas;
+  ASSERT_TRUE(RasteriseDejaVu(u"Hi?", kCell, fx, atlas));
+  fx.imageMode = IMAGE_2D;
+  AssetBytes bytes = FontFile(fx, 6);
+  Font font;
+  {
+    File f(bytes.data(), Int(bytes.size()));
+    ASSERT_TRUE(font.load(f));
+  }
+  ASSERT_FALSE(font.images[0].soft());
+  TextStyle style;
+  *reinterpret_cast<Font **>(&style.font) = &font;
+  style.size = Vec2(kCell * D.unitsPerPixel.x, kCell * D.unitsPerPixel.y);
+  style.spacingMode = 1;
+  style.spacing = 0;
+  style.shade = 0;
+  style.align = Vec2(1, -1);
+  style.color = Color(255, 255, 255, 255);
+
+  const Color grey(128, 128, 128, 255);
+  D.clear(grey);
+  const Int left = 10, top = 10;
+  style.drawText(-D.half.x + left * D.unitsPerPixel.x, D.half.y - top * D.unitsPerPixel.y, u"Hi");
+  std::vector<Byte> px = pixels();
+  *reinterpret_cast<Font **>(&style.font) = nullptr;
+  EXPECT_EQ(Display::device->stats().placeholderDraws, 0);
+
+  const Glyph &h = *font.glyph(u'H');
+  const Int row = top + h.top + h.glyphHeight * 3 / 4;  // below the cross bar
+  auto white = [&](Int x, Int y) {
+    Color c = at(px, x, y);
+    return c.r >= 240 && c.g >= 240 && c.b >= 240;
+  };
+  // The stems along a row of the lower half: H's two, then the i's.
+  std::vector<std::pair<Int, Int>> stems;
+  for (Int x = 0; x < width; ++x)
+    if (white(x, row)) {
+      Int end = x;
+      while (end + 1 < width && white(end + 1, row)) ++end;
+      stems.push_back({x, end});
+      x = end;
+    }
+  ASSERT_EQ(stems.size(), 3u);
+  // Glyph ink starts at the anchor: the left padding is drawn left of it.
+  EXPECT_GE(stems[0].first, left);
+  EXPECT_LE(stems[0].first, left + 4);
+  for (auto [a, b] : stems) {
+    while (at(px, b + 1, row).r > grey.r + 5) ++b;  // the stem's soft edge
+    Color shadow = at(px, b + 1, row + 1);
+    EXPECT_LT(shadow.r, grey.r - 20) << "right of the stem ending at " << b;
+    EXPECT_EQ(shadow.r, shadow.g);
+  }
+  // Between the letters the clear colour shows.
+  Color gap = at(px, stems[2].first - 1, row);
+  EXPECT_NEAR(gap.r, grey.r, 3);
+  EXPECT_NEAR(at(px, (stems[0].second + stems[1].first) / 2, row).r, grey.r, 3);
+  EXPECT_GT(stems[2].first, stems[1].second + 1);
+}
+}  // namespace
+}  // namespace Ko::Test
