@@ -149,6 +149,7 @@ Bool GuiSkin::load(File &f, const Char *path) {
   ok = ok && Section<Menu>(f, menu, 1, path, [](File &f, Menu &s, UInt v, const Char *p) {
     Get(f, s.normalColor), Get(f, s.color1), Get(f, s.color2), Get(f, s.size0);
     if (v == 1) Get(f, s.size1);
+    else s.size1 = 0.043f;
     Ref(f, s.panel, p, v == 1);
     Ref(f, s.image0, p, v == 1), Ref(f, s.image1, p, v == 1);
     return f.ok;
@@ -163,6 +164,7 @@ Bool GuiSkin::load(File &f, const Char *path) {
     ByName(f, s.background, p), ByName(f, s.progress, p), ByName(f, s.textStyle, p);
     return f.ok;
   });
+  if (version == 0) property = Property();
   if (version == 1)
     ok = ok && Section<Property>(f, property, 0, path, [](File &f, Property &s, UInt, const Char *p) {
       return s.button.load(f, p);
@@ -202,11 +204,13 @@ Bool GuiSkin::load(File &f, const Char *path) {
     else s.factor = 0.8f;
     const Bool byId = v >= 1;
     Ref(f, s.normal, p, byId), Ref(f, s.disabled, p, byId), Ref(f, s.textStyle, p, byId), Ref(f, s.image, p, byId);
+    if (v < 2) s.button = ButtonImage();
     return f.ok && (v < 2 || s.button.load(f, p));
   });
   ok = ok && Section<Window>(f, window, 1, path, [](File &f, Window &s, UInt v, const Char *p) {
     Get(f, s.normalColor), Get(f, s.activeColor), Get(f, s.textSize), Get(f, s.textMargin);
     if (v == 1) Get(f, s.buttonOffset.x), Get(f, s.buttonOffset.y);
+    else s.buttonOffset = Vec2(0, 0);
     for (PanelRef *r : {&s.barNormal, &s.barActive, &s.noBarNormal, &s.noBarActive}) Ref(f, *r, p, v == 1);
     Ref(f, s.textStyleNormal, p, v == 1), Ref(f, s.textStyleActive, p, v == 1);
     for (ButtonImage &b : s.buttons)

@@ -1,0 +1,206 @@
+// Skins: the "GSKN" reader of both versions with its section versions, the button records by
+// style, the default skin of the manager, and the tooltip box.
+#include "engine/gui/gui_skin.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "engine/gui/gui.h"
+#include "engine/io/file.h"
+#include "tests/engine/graphics/draw_fixtures.h"
+#include "tests/engine/gui/gui_asset_writers.h"
+
+namespace Ko::Test {
+namespace {
+// A skin file with every reference empty; the colours and sizes are set where a case asks.
+struct SkinFixture {
+  UInt version = 1;
+  UInt textLineVersion = 3;
+  UInt checkBoxVersion = 0;
+  UInt menuVersion = 1;
+  Color buttonNormal = Color(1, 2, 3, 4);
+  Color textLine[5] = {Color(10, 0, 0, 255), Color(20, 0, 0, 255), Color(30, 0, 0, 255), Color(40, 0, 0, 255),
+                       Color(50, 0, 0, 255)};
+  Vec2 windowOffset = Vec2(0.1f, 0.2f);
+};
+
+AssetBytes SkinFile(const SkinFixture &s) {
+  AssetBytes out;
+  PutMagic(out, "GSKN", s.version);
+  const Color c(255, 255, 255, 255);
+  const Bool byId = s.version == 1;
+  auto name = [&] { PutName(out, u""); };
+  auto id = [&] { PutId(out, UID()); };
+  auto ref = [&](Bool i) { i ? id() : name(); };
+  for (Int i = 0; i < 4; ++i) PutColor(out, c);
+  ref(byId), ref(byId);  // font, text style
+  auto button = [&](const Color &normal) {
+    PutVarint(out, 0);
+    PutColor(out, normal);
+    for (Int i = 0; i < 3; ++i) PutColor(out, c);
+    PutF(out, 0.7f), PutF(out, 0.2f);
+    for (Int i = 0; i < 5; ++i) name();
+  };
+  auto buttonImage = [&] {
+    PutVarint(out, 0);
+    button(c);
+    PutColor(out, c);
+    name();
+  };
+  button(s.buttonNormal);
+  PutVarint(out, s.checkBoxVersion), PutColor(out, c), PutColor(out, c), name(), name(), name();
+  PutVarint(out, 0), buttonImage();  // combo box
+  for (Int k = 0; k < 2; ++k) PutVarint(out, 0), PutColor(out, c), PutF(out, 0.02f), name(), name();  // desc, imm
+  PutVarint(out, 1);  // list
+  for (Int i = 0; i < 3; ++i) PutColor(out, c);
+  for (Int i = 0; i < 5; ++i) id();
+  button(c);
+  PutVarint(out, s.menuVersion);
+  for (Int i = 0; i < 3; ++i) PutColor(out, c);
+  PutF(out, 0.03f);
+  if (s.menuVersion == 1) PutF(out, 0.05f);
+  for (Int i = 0; i < 3; ++i) ref(s.menuVersion == 1);
+  PutVarint(out, 0), PutColor(out, c), PutColor(out, c), PutF(out, 0.1f), PutF(out, 0.5f), PutF(out, 0.5f);
+  name(), name(), name();  // menu bar
+  PutVarint(out, 0), PutByte(out, 1), PutColor(out, c), PutColor(out, c), PutF(out, 0.5f), name(), name(), name();
+  if (s.version == 1) PutVarint(out, 0), buttonImage();  // property
+  PutVarint(out, 0), PutColor(out, c), name(), buttonImage();  // region
+  PutVarint(out, 0), PutColor(out, c), name(), buttonImage(), buttonImage(), buttonImage();
+  PutVarint(out, 0), PutByte(out, 1), PutColor(out, c), PutColor(out, c), PutColor(out, c), PutF(out, 0.5f);
+  name(), name(), name();  // slider
+  PutVarint(out, 0);
+  for (Int i = 0; i < 10; ++i) button(c);
+  PutVarint(out, 0), name();  // text
+  PutVarint(out, s.textLineVersion);
+  if (s.textLineVersion == 0) PutColor(out, s.textLine[0]), PutColor(out, s.textLine[1]), PutColor(out, s.textLine[2]);
+  else
+    for (const Color &t : s.textLine) PutColor(out, t);
+  if (s.textLineVersion == 3) PutF(out, 0.6f);
+  for (Int i = 0; i < 4; ++i) ref(s.textLineVersion >= 1);
+  if (s.textLineVersion >= 2) buttonImage();
+  PutVarint(out, byId ? 1 : 0), PutColor(out, c), PutColor(out, c), PutF(out, 0.9f), PutF(out, 0.1f);
+  if (byId) PutF(out, s.windowOffset.x), PutF(out, s.windowOffset.y);
+  for (Int i = 0; i < 6; ++i) ref(byId);
+  buttonImage(), buttonImage(), buttonImage();
+  return out;
+}
+
+Bool Load(GuiSkin &skin, const SkinFixture &s) {
+  AssetBytes b = SkinFile(s);
+  File f(b.data(), Int(b.size()));
+  return skin.load(f, nullptr);
+}
+
+TEST(GuiSkins, BothVersionsRead) {
+  GuiSkin skin;
+  SkinFixture s;
+  ASSERT_TRUE(Load(skin, s));
+  EXPECT_EQ(skin.button.normalColor, s.buttonNormal);
+  EXPECT_EQ(skin.button.textSize, 0.7f);
+  EXPECT_EQ(skin.window.buttonOffset, s.windowOffset);
+  EXPECT_EQ(skin.textline.colors[1], s.textLine[1]);
+  EXPECT_EQ(skin.textline.factor, 0.6f);
+  EXPECT_EQ(skin.menu.size1, 0.05f);
+  EXPECT_EQ(skin.property.button.textSize, 0.7f);
+
+  // Version 0: the property section and the window's button offsets keep their defaults.
+  s.version = 0, s.menuVersion = 0, s.textLineVersion = 0;
+  ASSERT_TRUE(Load(skin, s));
+  EXPECT_EQ(skin.property.button.textSize, 0.85f);
+  EXPECT_EQ(skin.window.buttonOffset, Vec2(0, 0));
+  EXPECT_EQ(skin.menu.size0, 0.03f);
+  EXPECT_EQ(skin.menu.size1, 0.043f);
+  // Three colours A, B, C of an old text line become A, A, B, B, C.
+  const Color *t = skin.textline.colors;
+  EXPECT_EQ(t[0], s.textLine[0]);
+  EXPECT_EQ(t[1], s.textLine[0]);
+  EXPECT_EQ(t[2], s.textLine[1]);
+  EXPECT_EQ(t[3], s.textLine[1]);
+  EXPECT_EQ(t[4], s.textLine[2]);
+  EXPECT_EQ(skin.textline.factor, 0.8f);
+}
+
+TEST(GuiSkins, AnUnknownSectionVersionResetsTheSkin) {
+  GuiSkin skin;
+  SkinFixture s;
+  s.checkBoxVersion = 1;  // only 0 exists
+  EXPECT_FALSE(Load(skin, s));
+  EXPECT_EQ(skin.button.normalColor, Color(255, 255, 255, 255));
+  EXPECT_EQ(skin.window.buttonOffset, Vec2(0, 0));
+  AssetBytes b = SkinFile(SkinFixture());
+  b.resize(b.size() - 5);
+  File f(b.data(), Int(b.size()));
+  EXPECT_FALSE(skin.load(f, nullptr));
+  EXPECT_EQ(skin.button.normalColor, Color(255, 255, 255, 255));
+}
+
+TEST(GuiSkins, ButtonStylesPickTheirRecords) {
+  GuiSkin skin;
+  EXPECT_EQ(&skin.buttonOf(25), &skin.button);
+  EXPECT_EQ(&skin.buttonOf(0), &skin.button);
+  EXPECT_EQ(&skin.buttonOf(1), &skin.combobox.button);
+  EXPECT_EQ(&skin.buttonOf(2), &skin.list.column);
+  EXPECT_EQ(&skin.buttonOf(9), &skin.tabs.buttons[1]);
+  EXPECT_EQ(&skin.buttonOf(18), &skin.textline.button);
+  EXPECT_EQ(&skin.buttonOf(21), &skin.window.buttons[2]);
+}
+
+class SkinOnNullDisplay : public NullDrawing {
+ protected:
+  void TearDown() override {
+    GUI.del();
+    GUI.defaultSkinId = UID();
+    NullDrawing::TearDown();
+  }
+};
+
+TEST_F(SkinOnNullDisplay, AMissingDefaultSkinEndsTheProgram) {
+  GUI.defaultSkinId = UID(0x11111111, 0x22222222, 0x33333333, 0x44444444);
+  String name = GUI.defaultSkinId.toText();
+  std::string quoted = "Can't load Gui Skin \"";
+  for (Int i = 0; i < name.length(); ++i) {
+    char c = char(name[i]);
+    if (!std::isalnum(Byte(c))) quoted += '\\';
+    quoted += c;
+  }
+  quoted += "\"";
+  EXPECT_EXIT(GUI.create(), ::testing::ExitedWithCode(255), quoted);
+}
+
+TEST_F(SkinOnNullDisplay, TooltipsStayOnTheScreen) {
+  Image texture;
+  FontFixture fx;
+  texture.create(4, 4, 1, R8G8, IMAGE_SOFT, 1);
+  fx.height = 10;
+  fx.images = {&texture};
+  Glyph g;
+  g.character = u'a';
+  g.advance = 10;
+  fx.glyphs = {g};
+  AssetBytes b = FontFile(fx, 6);
+  File f(b.data(), Int(b.size()));
+  Font font;
+  ASSERT_TRUE(font.load(f));
+  TextStyle style;
+  *reinterpret_cast<Font **>(&style.font) = &font;
+  style.size = Vec2(0.1f, 0.1f);
+  style.spacing = 0;
+  const Flt margin = 0.01f;
+  // Room below and right: the box hangs from the pointer.
+  Rect r = GuiTooltipRect(style, margin, Vec2(0, 0), u"aaa", false);
+  EXPECT_NEAR(r.max.y, margin, 1e-6f);
+  EXPECT_NEAR(r.min.x, -margin, 1e-6f);
+  // At the bottom edge it goes above the pointer.
+  Vec2 low(0, -D.half.y + 0.02f);
+  r = GuiTooltipRect(style, margin, low, u"aaa", true);
+  EXPECT_NEAR(r.min.y, low.y + margin, 1e-6f);
+  // At the right edge it moves left.
+  r = GuiTooltipRect(style, margin, Vec2(D.half.x - 0.05f, 0), u"aaa", false);
+  EXPECT_NEAR(r.max.x, D.half.x, 1e-6f);
+  EXPECT_NEAR(r.max.x - r.min.x, 0.3f + 2 * margin, 1e-5f);
+  *reinterpret_cast<Font **>(&style.font) = nullptr;
+}
+}  // namespace
+}  // namespace Ko::Test
