@@ -83,3 +83,49 @@ TEST_F(TextOnGl, HiInWhiteWithItsShadow) {
 }
 }  // namespace
 }  // namespace Ko::Test
+
+namespace Ko::Test {
+namespace {
+TEST_F(TextOnGl, SubPixelGlyphsTakeTheTextColour) {
+  // One glyph whose left half is covered in all three channels, its right half in red only.
+  Image coverage;
+  ASSERT_TRUE(coverage.create(8, 8, 1, R8G8B8A8, IMAGE_SOFT, 1));
+  ASSERT_TRUE(coverage.lock(LOCK_WRITE));
+  for (Int y = 0; y < 8; ++y)
+    for (Int x = 0; x < 8; ++x) coverage.color(x, y, x < 4 ? Color(255, 255, 255, 255) : Color(255, 0, 0, 255));
+  coverage.unlock();
+  FontFixture fx;
+  fx.subPixel = 1;
+  fx.height = 8;
+  fx.paddingLeft = fx.paddingTop = fx.paddingRight = fx.paddingBottom = 0;
+  fx.imageMode = IMAGE_2D;
+  fx.images = {&coverage};
+  Glyph g;
+  g.character = u'x';
+  g.advance = 8, g.glyphHeight = 8, g.drawWidth = 8, g.drawHeight = 8;
+  g.tex[2] = g.tex[3] = 1;
+  fx.glyphs = {g};
+  AssetBytes bytes = FontFile(fx, 6);
+  Font font;
+  File f(bytes.data(), Int(bytes.size()));
+  ASSERT_TRUE(font.load(f));
+  TextStyle style;
+  *reinterpret_cast<Font **>(&style.font) = &font;
+  style.size = Vec2(32 * D.unitsPerPixel.x, 32 * D.unitsPerPixel.y);  // four pixels a texel
+  style.spacingMode = 1, style.spacing = 0, style.align = Vec2(1, -1);
+  style.color = Color(0, 255, 0, 255);
+  D.clear(Color(0, 0, 255, 255));
+  style.drawText(-D.half.x + 8 * D.unitsPerPixel.x, D.half.y - 8 * D.unitsPerPixel.y, u"x");
+  std::vector<Byte> px = pixels();
+  *reinterpret_cast<Font **>(&style.font) = nullptr;
+  EXPECT_EQ(Display::device->stats().placeholderDraws, 0);
+  Color full = at(px, 8 + 4, 8 + 16), red = at(px, 8 + 28, 8 + 16), outside = at(px, 60, 50);
+  EXPECT_LE(full.r, 2);  // the text colour where every channel is covered
+  EXPECT_GE(full.g, 253);
+  EXPECT_LE(full.b, 2);
+  EXPECT_LE(red.g, 2);   // only the red channel took the (zero) red of the text
+  EXPECT_GE(red.b, 253); // blue kept what lay below
+  EXPECT_GE(outside.b, 253);
+}
+}  // namespace
+}  // namespace Ko::Test
