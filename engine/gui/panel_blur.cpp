@@ -3,6 +3,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/render_target.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
@@ -13,7 +14,7 @@ namespace {
 // One technique over a pixel rectangle of the bound target, reading the same place of src.
 void Pass(Shader *technique, RenderTarget &src, RenderTarget &dst, const RectI &px) {
   if (!technique) return;
-  RendererSet(&dst, nullptr, nullptr, nullptr, nullptr, true);
+  Renderer.set(&dst, nullptr, nullptr, nullptr, nullptr, false);
   Flt w = Flt(dst.hwSize.x), h = Flt(dst.hwSize.y);
   Vec2 p0(2 * px.min.x / w - 1, 1 - 2 * px.min.y / h), p1(2 * px.max.x / w - 1, 1 - 2 * px.max.y / h);
   Vec2 t0(px.min.x / Flt(src.hwSize.x), px.min.y / Flt(src.hwSize.y)),
@@ -33,8 +34,8 @@ void Pass(Shader *technique, RenderTarget &src, RenderTarget &dst, const RectI &
 }  // namespace
 
 void Panel::drawBlurred(const Color &centre, const Color &blur, const Rect &a, const Rect &rect, Byte shadow) const {
-  RenderTarget *screen = RendererBackBuffer();
-  const RendererTargets saved = RendererBound;
+  RenderTarget *screen = Renderer.defaultColor ? Renderer.defaultColor : RendererBackBuffer();
+  const RendererTargets saved = Renderer.bound();
   RenderTarget *bound = saved.color[0];
   if (!screen || !screen->is() || !D.created()) return;
   const Int w = Max(1, screen->hwSize.x / 2), h = Max(1, screen->hwSize.y / 2);
@@ -55,8 +56,7 @@ void Panel::drawBlurred(const Color &centre, const Color &blur, const Rect &a, c
   MainShaderClass &m = MainShaders;
   Pass(m.BlurX6, *first, *second, px);
   Pass(m.BlurY6, *second, *first, px);
-  RendererSet(saved);
-  if (!saved.viewport) D.viewActive.set();
+  Renderer.set(saved);  // the viewport comes back with the binding
   D.clipAllow(clip);
   D.alpha(blend);
 

@@ -10,6 +10,7 @@
 #include "engine/core/text.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
@@ -592,5 +593,5 @@ void drawTextWrapped(const Rect &rect, const Char *text, Int wrap) {
   if (skin && skin->textStyle) skin->textStyle->drawWrapped(rect, text, wrap);
 }
 
-Bool RendererInsideFrame() { return false; }
+Bool RendererInsideFrame() { return Renderer.renderCallback != nullptr; }
 }  // namespace Ko
