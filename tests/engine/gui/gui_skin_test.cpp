@@ -204,3 +204,19 @@ TEST_F(SkinOnNullDisplay, TooltipsStayOnTheScreen) {
 }
 }  // namespace
 }  // namespace Ko::Test
+
+namespace Ko::Test {
+namespace {
+TEST_F(SkinOnNullDisplay, TheKeyboardHighlightOutlinesInTheSkinsColour) {
+  GuiSkin skin;
+  null->resetCalls();
+  GUI.keyboardHighlightFunc(Rect(0, 0, 0.2f, 0.1f), &skin);
+  EXPECT_EQ(null->calls("draw"), 1);
+  EXPECT_EQ(null->lastDraw().count, 5);
+  skin.keyboardHighlightColor.a = 0;
+  GUI.keyboardHighlightFunc(Rect(0, 0, 0.2f, 0.1f), &skin);
+  GUI.keyboardHighlightFunc(Rect(0, 0, 0.2f, 0.1f), nullptr);
+  EXPECT_EQ(null->calls("draw"), 1);
+}
+}  // namespace
+}  // namespace Ko::Test

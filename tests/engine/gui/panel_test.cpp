@@ -153,3 +153,25 @@ TEST_F(PanelDraws, NoShadowUnderATransparentColour) {
 }
 }  // namespace
 }  // namespace Ko::Test
+
+namespace Ko::Test {
+namespace {
+TEST_F(PanelDraws, AZeroBorderDrawsAnOutline) {
+  Panel p;
+  p.centerColor.a = 0;
+  p.shadowOpacity = 0;
+  p.decorColor.a = 0;
+  p.borderColor = Color(0, 0, 0, 255);
+  ASSERT_TRUE(p.pixelBorder());
+  null->resetCalls();
+  p.draw(Rect(0, 0, 0.5f, 0.5f));
+  EXPECT_EQ(null->calls("draw"), 1);
+  EXPECT_EQ(null->lastDraw().count, 5);
+  EXPECT_EQ(null->boundTopology(), UInt(Platform::GPU_TOPOLOGY_LINE_STRIP));
+  // A width draws a band instead.
+  p.borderWidth = 0.02f;
+  p.draw(Rect(0, 0, 0.5f, 0.5f));
+  EXPECT_NE(null->boundTopology(), UInt(Platform::GPU_TOPOLOGY_LINE_STRIP));
+}
+}  // namespace
+}  // namespace Ko::Test
