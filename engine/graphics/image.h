@@ -197,8 +197,14 @@ class Image {
   // Level 0 as an icon, or a cursor with the hot spot when one is given; null on failure. The
   // caller owns the record (IconDestroy).
   IconRecord *toIcon(const VecI2 *hotSpot = nullptr);
-  // Encodes into a BC1 to BC5 destination of the same size (not built in yet: false).
+  // Encodes every level both images have into a BC1 to BC5 destination that already exists
+  // (normally of the same size; edge blocks repeat the last row and column). fixedWeights: blue
+  // counts half, otherwise each block weighs its channels by their range and brightness. False
+  // for other destination types or a failed lock.
   Bool compressBC(Image &dest, Bool fixedWeights);
+  // Decodes a PVRTC image into dest (a new 8-bit software image when dest is empty, else one of
+  // the same size); a level not stored at the decoded size goes through a temporary.
+  Bool decompressPVRTC(Image &dest);
   // Exchanges the two records' contents.
   void swap(Image &other);
 

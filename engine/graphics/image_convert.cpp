@@ -152,11 +152,11 @@ Bool Image::copy(Image &dest, Int w, Int h, Int d, Int typeWanted, Int modeWante
     ImageType pt = p->hwType;
     Bool encoded;
     if (pt >= BC1 && pt <= BC5) encoded = q->compressBC(*p, (flags & 0x40) != 0);
-    else if (pt >= BC6 && pt <= BC7_SRGB) encoded = ImageCompressBC67 && ImageCompressBC67(*q, *p);
-    else if (IsETC(pt)) encoded = ImageCompressETC && ImageCompressETC(*q, *p, -1, !(flags & 0x40));
-    else encoded = ImageCompressPVRTC && ImageCompressPVRTC(*q, *p, -1);
+    else if (pt >= BC6 && pt <= BC7_SRGB) encoded = ImageEncoderBC67 && ImageEncoderBC67(*q, *p);
+    else if (IsETC(pt)) encoded = ImageEncoderETC && ImageEncoderETC(*q, *p, -1, !(flags & 0x40));
+    else encoded = ImageEncoderPVRTC && ImageEncoderPVRTC(*q, *p, -1);
     if (!encoded) {
-      Unsupported(u"Encoding into", pt);
+      if (!(pt >= BC1 && pt <= BC5)) Unsupported(u"Encoding into", pt);
       return false;
     }
     p->buildMips(*q, q->mips - 1, FILTER_DEFAULT, flags, q->mips - 1);
@@ -203,19 +203,9 @@ Int Image::copyMips(Image &dest, Bool ignoreGamma) {
 Bool Image::decompress(Image &dest) {
   ImageType st = hwType;
   if (!IsBlockType(st)) return false;
-  if (ImageTypePVRTC(st)) {
-    if (!ImageDecompressPVRTC) {
-      Unsupported(u"Decoding", st);
-      return false;
-    }
-    return ImageDecompressPVRTC(*this, dest);
-  }
+  if (ImageTypePVRTC(st)) return decompressPVRTC(dest);
   Bool half = st == BC6;
   const ImageBlockDecoder &decoder = ImageBlockDecoders[st];
-  if (half ? !ImageBlockDecoderBC6.texels : !decoder.colors) {
-    Unsupported(u"Decoding", st);
-    return false;
-  }
   if (dest.type == None) {
     ImageType t = half ? F16_3 : ImageTypeIsSRGB(st) ? R8G8B8A8_SRGB : R8G8B8A8;
     if (!dest.createTry(size.x, size.y, size.z, t, cube() ? IMAGE_SOFT_CUBE : IMAGE_SOFT, mips, true)) return false;
@@ -443,10 +433,5 @@ Bool Image::injectMip(Image &source, Int mip, Int face, ImageFilter filter, Imag
   src->unlock();
   unlock();
   return true;
-}
-
-Bool Image::compressBC(Image &dest, Bool) {
-  Unsupported(u"Encoding into", dest.hwType);
-  return false;
 }
 }  // namespace Ko

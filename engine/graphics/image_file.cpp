@@ -387,8 +387,8 @@ Bool Image::saveData(File &f) {
   if (mode >= IMAGE_RT) return false;
   // Types without an encoder are written as what they are stored in.
   ImageType t = type;
-  if ((type >= BC6 && type <= BC7_SRGB && !ImageCompressBC67) || (IsETC(type) && !ImageCompressETC) ||
-      (ImageTypePVRTC(type) && !ImageCompressPVRTC))
+  if ((type >= BC6 && type <= BC7_SRGB && !ImageEncoderBC67) || (IsETC(type) && !ImageEncoderETC) ||
+      (ImageTypePVRTC(type) && !ImageEncoderPVRTC))
     t = hwType;
   Byte head[16];
   head[0] = 0;  // version

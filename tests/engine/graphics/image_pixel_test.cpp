@@ -282,11 +282,11 @@ TEST(ImageBC, TexelLookUpInTheLockedLevel) {
   for (Int k = 0; k < 8; ++k) EXPECT_EQ(bc1.data[k], 0x33) << k;
   EXPECT_EQ(bc1.pixel(0, 0), 0u);
 
-  // Types whose texel decoder does not exist yet read transparent black.
-  Image bc7;
-  ASSERT_TRUE(bc7.create(4, 4, 1, BC7, IMAGE_SOFT, 1));
-  std::memset(bc7.data, 0xFF, 16);
-  EXPECT_EQ(bc7.color(0, 0), Color());
+  // PVRTC decodes only as whole levels: its texels read transparent black.
+  Image pvrtc;
+  ASSERT_TRUE(pvrtc.create(8, 8, 1, PVRTC1_4, IMAGE_SOFT, 1));
+  std::memset(pvrtc.data, 0xFF, 32);
+  EXPECT_EQ(pvrtc.color(0, 0), Color());
 }
 }  // namespace
 }  // namespace Ko
