@@ -420,26 +420,48 @@ class GLImageFiles : public ::testing::Test {
   Platform::NativeWindow *window = nullptr;
 };
 
-TEST_F(GLImageFiles, ABlockTextureLoadsOnALoaderThread) {
-  const std::vector<Byte> blocks = Pattern(3 * 2 * 8, 11);
-  const std::vector<Byte> bytes = ImgFile(12, 8, 1, BC1, IMAGE_2D, 1, blocks);
-  Image image;
-  std::atomic<Bool> done{false}, ok{false};
-  std::thread loader([&] {
-    File f(bytes.data(), Int(bytes.size()));
-    ok = image.load(f);
-    done = true;
-  });
-  while (!done) frame();
-  loader.join();
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(image.hwType, BC1);
-  EXPECT_EQ(image.mode, IMAGE_2D);
-  ASSERT_TRUE(image.lockRead());
-  EXPECT_EQ(image.pitch, 24u);
-  EXPECT_EQ(std::memcmp(image.data, blocks.data(), blocks.size()), 0);
-  image.unlock();
-  image.del();
+// Types the device takes stay as stored; the others arrive as R8G8B8A8 of the CPU decode.
+TEST_F(GLImageFiles, BlockTexturesLoadOnALoaderThread) {
+  struct Case {
+    ImageType type;
+    Int w, h;
+    Bool native;
+  };
+  for (const Case &c : {Case{BC1, 12, 8, true}, Case{BC7, 12, 8, true}, Case{ETC2, 12, 8, false},
+                        Case{PVRTC1_4, 16, 16, false}}) {
+    Image soft;
+    ASSERT_TRUE(soft.create(c.w, c.h, 1, c.type, IMAGE_SOFT, 1));
+    const std::vector<Byte> blocks = Pattern(Int(soft.memUsage()), 11);
+    std::memcpy(soft.memory, blocks.data(), blocks.size());
+    const std::vector<Byte> bytes = ImgFile(c.w, c.h, 1, c.type, IMAGE_2D, 1, blocks);
+    Image image;
+    std::atomic<Bool> done{false}, ok{false};
+    std::thread loader([&] {
+      File f(bytes.data(), Int(bytes.size()));
+      ok = image.load(f);
+      done = true;
+    });
+    while (!done) frame();
+    loader.join();
+    ASSERT_TRUE(ok) << Int(c.type);
+    EXPECT_EQ(image.type, c.type);
+    EXPECT_EQ(image.hwType, c.native ? c.type : R8G8B8A8) << Int(c.type);
+    EXPECT_EQ(image.mode, IMAGE_2D);
+    Image decoded;
+    ASSERT_TRUE(soft.decompress(decoded));
+    ASSERT_TRUE(image.lockRead());
+    ASSERT_TRUE(decoded.lockRead());
+    if (c.native) {
+      EXPECT_EQ(std::memcmp(image.data, blocks.data(), size_t(image.pitch) * (c.h / 4)), 0) << Int(c.type);
+    } else {
+      for (Int y = 0; y < c.h; ++y)
+        EXPECT_EQ(std::memcmp(image.data + y * image.pitch, decoded.data + y * decoded.pitch, size_t(c.w) * 4), 0)
+            << Int(c.type) << " row " << y;
+    }
+    decoded.unlock();
+    image.unlock();
+    image.del();
+  }
 }
 }  // namespace
 }  // namespace Ko

@@ -2,10 +2,13 @@
 // device copies and read-only depth on OpenGL.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "draw_fixtures.h"
+#include "engine/graphics/image_bc.h"
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/render_target.h"
 
@@ -174,6 +177,64 @@ TEST_F(GlTargets, DrawCopyTakesTheImagesTexels) {
   source.drawCopy(*big, true, &from, &to);
   EXPECT_EQ(Texel(*big, 0, 3), texels[1]);
   EXPECT_EQ(Texel(*big, 1, 3), Color(0, 0, 0, 0));
+}
+
+// 4096 seeded random blocks of every BC type drawn by the device, against the CPU decoders:
+// devices may widen BC1 to BC5 endpoints by repeating bits (+/-2), BC7 rounds once (+/-1), BC6
+// half floats are exact.
+TEST_F(GlTargets, DeviceBlockDecodingMatchesTheDecoders) {
+  UInt seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return Byte(seed >> 24);
+  };
+  for (ImageType type : {BC1, BC2, BC3, BC4, BC5, BC6, BC7}) {
+    const Int side = 256, bytes = ImageBlockBytes(type);
+    Image blocks;
+    if (!blocks.create(side, side, 1, type, IMAGE_2D, 1)) {
+      ADD_FAILURE() << "the device takes no " << Int(type);
+      continue;
+    }
+    std::vector<Byte> data(size_t(side / 4) * (side / 4) * bytes);
+    for (size_t at = 0; at < data.size(); at += size_t(bytes)) {
+      VecH halves[16];
+      do {
+        for (Int k = 0; k < bytes; ++k) data[at + k] = next();
+      } while ((type == BC7 && data[at] == 0) || (type == BC6 && !DecodeBC6(&data[at], halves)));
+    }
+    ASSERT_TRUE(blocks.setMipData(data.data(), side / 4 * bytes, 0));
+    RenderTargetPtr p;
+    p.get(side, side, 1, type == BC6 ? RT_RGBA_H : RT_RGBA);
+    ASSERT_EQ(p->hwType, type == BC6 ? F16_4 : R8G8B8A8);
+    blocks.drawCopy(*p, true);
+    ASSERT_TRUE(p->lockRead());
+    const Int tolerance = type == BC7 ? 1 : 2;
+    Int bad = 0;
+    for (Int by = 0; by < side / 4 && bad < 5; ++by)
+      for (Int bx = 0; bx < side / 4 && bad < 5; ++bx) {
+        const Byte *block = &data[(size_t(by) * (side / 4) + bx) * bytes];
+        Color colors[16];
+        VecH halves[16];
+        if (type == BC6) DecodeBC6(block, halves);
+        else ImageBlockDecoders[type].colors(block, colors);
+        for (Int i = 0; i < 16; ++i) {
+          const Byte *px = p->data + Long(by * 4 + i / 4) * p->pitch + Long(bx * 4 + i % 4) * p->bytePP;
+          Bool same = true;
+          if (type == BC6) {
+            same = std::memcmp(px, &halves[i], 6) == 0;
+          } else {
+            const Byte *want = &colors[i].r;
+            for (Int c = 0; c < 4; ++c) same &= std::abs(Int(px[c]) - Int(want[c])) <= tolerance;
+          }
+          if (!same) {
+            ++bad;
+            ADD_FAILURE() << "type " << Int(type) << " block " << bx << "," << by << " texel " << i;
+            break;
+          }
+        }
+      }
+    p->unlock();
+  }
 }
 
 TEST_F(GlTargets, ReadOnlyDepthIsSampledAfterABarrier) {
