@@ -67,3 +67,13 @@ add_library(recastnavigation INTERFACE IMPORTED)
 set_target_properties(recastnavigation PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR}
   INTERFACE_LINK_LIBRARIES "${DETOUR_LIBRARY};${RECAST_LIBRARY}")
+# Image export: PNG, JPEG, WebP and TIFF writers.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
+# The encoding benchmark's baseline.
+if(KO_BUILD_BENCH)
+  find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)
+  find_library(SQUISH_LIBRARY squish REQUIRED)
+endif()

@@ -20,7 +20,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libwebp-dev libtiff-dev
   libfreetype-dev fonts-dejavu-core
   libmbedtls-dev librecast-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsquish-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libfaudio-dev libbullet-dev
   xvfb xauth xdg-utils
 )

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/image_atlas.h"
 #include "engine/graphics/shader.h"
 #include "engine/platform/gpu/gpu.h"
 
@@ -13,6 +14,8 @@ SyncLock SoftImageLock;
 ImageFileReaderFunc ImageFileReader = nullptr;
 Cache<Image> Images("Image", 64, [](Image &image, const String &name) { return image.load(name); });
 template <> Cache<Image> &CacheOf<Image>() { return Images; }
+// Made beside the image cache so that every program holding images has it from the start.
+Cache<ImageAtlas> ImageAtlases("ImageAtlas", 64, [](ImageAtlas &atlas, const String &name) { return atlas.load(name); });
 
 namespace {
 // Software images larger than this are refused instead of ending the program in the allocator.

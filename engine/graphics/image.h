@@ -208,6 +208,33 @@ class Image {
   // Exchanges the two records' contents.
   void swap(Image &other);
 
+  // Export of level 0 in the format of the name's extension ("img", "bmp", "png", "jpg",
+  // "webp", "tga", "tif", "ico", "icns", in any case; others, "dds" and none give false and
+  // write nothing). Negative numbers take each format's default; quality and compression run
+  // 0..1. The file is replaced only once the whole export succeeded.
+  Bool exportFile(const String &name, Flt quality = -1, Flt alphaQuality = -1, Flt compression = -1,
+                  Int subsampling = -1);
+  // The writers of each format, into an open File or by name.
+  Bool exportTGA(File &f);
+  Bool exportBMP(File &f);
+  Bool exportPNG(File &f, Flt compression = -1);
+  Bool exportJPG(File &f, Flt quality = -1, Int subsampling = -1);
+  Bool exportWEBP(File &f, Flt quality = -1, Flt alphaQuality = -1);
+  Bool exportTIF(File &f, Flt compression = -1);
+  Bool exportICO(File &f);
+  Bool exportICNS(File &f);
+  Bool exportTGA(const String &name);
+  Bool exportBMP(const String &name);
+  Bool exportPNG(const String &name, Flt compression = -1);
+  Bool exportJPG(const String &name, Flt quality = -1, Int subsampling = -1);
+  Bool exportWEBP(const String &name, Flt quality = -1, Flt alphaQuality = -1);
+  Bool exportTIF(const String &name, Flt compression = -1);
+  Bool exportICO(const String &name);
+  Bool exportICNS(const String &name);
+  // The DIB body (BMP without its file header) of this read-locked, uncompressed image with 1, 3
+  // or 4 channels, with an all-opaque mask after the rows when asked.
+  Bool exportDIB(File &f, Int channels, Bool mask);
+
   // Copies on the device by drawing a quad into dest with "Draw" (display lock held). Screen
   // rectangles are in screen units, pixel rectangles in each image's pixels; null is the whole
   // image. keepTargets binds the renderer's targets again afterwards.
@@ -271,6 +298,9 @@ class Image {
   void unlockDevice();
   Bool updateDevice(const void *src, Int srcPitch, Int rows, Int mip, Int face);
 };
+
+// The run-length packing of ICNS colour parts: red, green and blue of 4-byte pixels.
+void PackICNSChannels(File &f, const Byte *data, Int length);
 
 // The GUI's shadow image ("Gui/shadow.img"), set by the GUI manager; null: no shadows.
 inline Image *GuiShadowImage = nullptr;
