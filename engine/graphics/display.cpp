@@ -79,6 +79,7 @@ void DisplayInstall() {
   ModesInstall();
   VirtualRealityInstall();
   RendererInstall();
+  ImageExportInstall();
   DisplayServices.create = [] { return D.create(); };
   DisplayServices.del = [] { D.del(); };
   DisplayServices.created = [] { return D.created(); };

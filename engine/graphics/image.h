@@ -299,6 +299,8 @@ class Image {
   Bool updateDevice(const void *src, Int srcPitch, Int rows, Int mip, Int face);
 };
 
+// Gives the renderer's screenshots the export (every number at its default).
+void ImageExportInstall();
 // The run-length packing of ICNS colour parts: red, green and blue of 4-byte pixels.
 void PackICNSChannels(File &f, const Byte *data, Int length);
 

@@ -15,6 +15,7 @@
 #include "engine/core/path.h"
 #include "engine/core/shared.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
 
@@ -720,5 +721,9 @@ Bool Image::exportFile(const String &name, Flt quality, Flt alphaQuality, Flt co
   if (Equal(ext, u"ico")) return exportICO(name);
   if (Equal(ext, u"icns")) return exportICNS(name);
   return false;  // "dds" and the rest: nothing is written
+}
+
+void ImageExportInstall() {
+  ImageExportHook = [](Image &image, const String &name) { return image.exportFile(name, -1, -1, -1, -1); };
 }
 }  // namespace Ko

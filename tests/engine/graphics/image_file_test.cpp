@@ -445,7 +445,7 @@ TEST_F(GLImageFiles, BlockTexturesLoadOnALoaderThread) {
     loader.join();
     ASSERT_TRUE(ok) << Int(c.type);
     EXPECT_EQ(image.type, c.type);
-    EXPECT_EQ(image.hwType, c.native ? c.type : R8G8B8A8) << Int(c.type);
+    EXPECT_EQ(image.hwType, c.native ? c.type : ImageType(R8G8B8A8)) << Int(c.type);
     EXPECT_EQ(image.mode, IMAGE_2D);
     Image decoded;
     ASSERT_TRUE(soft.decompress(decoded));

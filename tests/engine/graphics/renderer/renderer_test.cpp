@@ -210,6 +210,15 @@ TEST_F(Screenshots, TheFirstFreeNumberIsTakenAndTheFolderMade) {
   EXPECT_EQ(RendererClass::ScreenshotName(folder(), u""), String((root / "Screenshot" / "3").string().c_str()));
 }
 
+TEST_F(Screenshots, TheInstalledExportWritesThePicture) {
+  ImageExportInstall();
+  ASSERT_TRUE(Renderer.screenshot(folder(), u"png", false));
+  std::ifstream written(root / "Screenshot" / "0.png", std::ios::binary);
+  char magic[4] = {};
+  written.read(magic, 4);
+  EXPECT_EQ(std::string(magic, 4), "\x89PNG");
+}
+
 TEST_F(Screenshots, WithoutAnExportNothingIsWritten) {
   ImageExportHook = nullptr;
   EXPECT_FALSE(Renderer.screenshot(folder(), u"png", false));
