@@ -11,6 +11,14 @@ const Vec BCPerceptualLuma(0.2126f * 0.65f, 0.7152f * 0.65f, 0.0722f * 0.65f);
 namespace {
 constexpr Flt kSmallestNormal = 1.1754944e-38f;
 
+// Truncation as the int conversion does it, saturating: float sources may hold any value,
+// infinities and non-numbers included (those give 0).
+Int ToInt(Flt v) {
+  if (!(v > -2147483520.0f)) return v != v ? 0 : -2147483647 - 1;
+  if (v >= 2147483520.0f) return 2147483647;
+  return Int(v);
+}
+
 Vec Mul(const Vec &a, const Vec &b) { return Vec(a.x * b.x, a.y * b.y, a.z * b.z); }
 Vec Div(const Vec &a, const Vec &b) { return Vec(a.x / b.x, a.y / b.y, a.z / b.z); }
 Vec Rgb(const Vec4 &v) { return Vec(v.x, v.y, v.z); }
@@ -30,7 +38,7 @@ template <typename T> void Spread(T *error, Int i, const T &e) {
 Int Quantize(Flt v, Int max) {
   if (!(v > 0)) return 0;
   if (v >= 1) return max;
-  return Int(v * max + 0.5f);
+  return ToInt(v * max + 0.5f);
 }
 UInt To565(const Vec &v) { return UInt(Quantize(v.x, 31)) << 11 | UInt(Quantize(v.y, 63)) << 5 | UInt(Quantize(v.z, 31)); }
 Vec From565(UInt v) { return Vec(Flt(v >> 11) / 31, Flt((v >> 5) & 63) / 63, Flt(v & 31) / 31); }
@@ -89,7 +97,7 @@ void OptimizeRGB(Vec &x, Vec &y, const Vec points[16], Int steps) {
     Vec gX, gY;
     for (Int i = 0; i < 16; ++i) {
       Flt t = Dot(points[i] - X, d);
-      Int k = t <= 0 ? 0 : t >= steps - 1 ? steps - 1 : Int(t + 0.5f);
+      Int k = t <= 0 ? 0 : t >= steps - 1 ? steps - 1 : ToInt(t + 0.5f);
       Vec diff = stepAt[k] - points[i];
       Flt c = C[k] / 8, e = D[k] / 8;
       hX += c * C[k];
@@ -140,7 +148,7 @@ void OptimizeChannel(Flt &low, Flt &high, const Flt values[16], Int steps) {
       Int k;
       if (d <= 0) k = steps == 6 && v <= X * 0.5f ? 6 : 0;
       else if (d >= steps - 1) k = steps == 6 && v >= (Y + 1) * 0.5f ? 7 : steps - 1;
-      else k = Int(d + 0.5f);
+      else k = ToInt(d + 0.5f);
       if (k >= steps) continue;
       Flt diff = stepAt[k] - v;
       gX += C[k] * diff, hX += C[k] * C[k];
@@ -161,7 +169,7 @@ void EncodeBCColor(Byte *part, const Vec4 texels[16], const Vec *weightsOrNull, 
   for (Int i = 0; i < 16; ++i) {
     Vec c = Rgb(texels[i]);
     if (dither) c += error[i];
-    Vec q(Flt(Int(c.x * 31 + 0.5f)) / 31, Flt(Int(c.y * 63 + 0.5f)) / 63, Flt(Int(c.z * 31 + 0.5f)) / 31);
+    Vec q(Flt(ToInt(c.x * 31 + 0.5f)) / 31, Flt(ToInt(c.y * 63 + 0.5f)) / 63, Flt(ToInt(c.z * 31 + 0.5f)) / 31);
     if (dither) Spread(error, i, c - q);
     points[i] = Mul(q, weights);
   }
@@ -189,7 +197,7 @@ void EncodeBCColor(Byte *part, const Vec4 texels[16], const Vec *weightsOrNull, 
     Vec p = Mul(Rgb(texels[i]), weights);
     if (dither) p += error[i];
     Flt d = Dot(p - stepAt[0], dir);
-    Int position = d <= 0 ? 0 : d >= 3 ? 3 : Int(d + 0.5f);
+    Int position = d <= 0 ? 0 : d >= 3 ? 3 : ToInt(d + 0.5f);
     Int index = kIndexOfPosition[position];
     indices = indices >> 2 | UInt(index) << 30;
     if (dither) Spread(error, i, p - stepAt[index]);
@@ -203,7 +211,7 @@ void EncodeBCChannel(Byte *part, const Flt *first) {
   Flt x[16], q[16];
   for (Int i = 0; i < 16; ++i) {
     x[i] = first[4 * i];
-    q[i] = Flt(Int(x[i] * 255 + 0.5f)) / 255;
+    q[i] = Flt(ToInt(x[i] * 255 + 0.5f)) / 255;
   }
   Flt low = x[0], high = x[0];
   for (Int i = 0; i < 16; ++i) {
@@ -219,7 +227,7 @@ void EncodeBCChannel(Byte *part, const Flt *first) {
   const Int steps = low == 0 || high == 1 ? 6 : 8;
   Flt A, B;
   OptimizeChannel(A, B, q, steps);
-  Int a = Int(A * 255 + 0.5f), b = Int(B * 255 + 0.5f);
+  Int a = ToInt(A * 255 + 0.5f), b = ToInt(B * 255 + 0.5f);
   A = Flt(a) / 255, B = Flt(b) / 255;
   if (steps == 8 && a == b) return flat(a, b);
   static constexpr Int kSix[6] = {0, 2, 3, 4, 5, 1}, kEight[8] = {0, 2, 3, 4, 5, 6, 7, 1};
@@ -235,7 +243,7 @@ void EncodeBCChannel(Byte *part, const Flt *first) {
       Int index;
       if (d <= 0) index = steps == 6 && v <= step0 * 0.5f ? 6 : 0;
       else if (d >= steps - 1) index = steps == 6 && v >= (step1 + 1) * 0.5f ? 7 : 1;
-      else index = table[Int(d + 0.5f)];
+      else index = table[ToInt(d + 0.5f)];
       bits = bits >> 3 | UInt(index) << 21;
     }
     part[2 + group * 3] = Byte(bits);
@@ -256,7 +264,7 @@ void EncodeBC2Block(Byte *block, const Vec4 texels[16], const Vec &weights, Bool
     Flt a = texels[i].w;
     if (ditherAlpha) a += error[i];
     // Values outside 0..1 (float sources) would spill into the neighbouring texels' bits.
-    Int v = Int(a * 15 + 0.5f);
+    Int v = ToInt(a * 15 + 0.5f);
     v = v < 0 ? 0 : v > 15 ? 15 : v;
     words[i >> 3] = words[i >> 3] >> 4 | UInt(v) << 28;
     if (ditherAlpha) Spread(error, i, a - Flt(v) / 15);

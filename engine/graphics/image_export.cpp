@@ -21,6 +21,10 @@
 
 namespace Ko {
 namespace {
+// Hundredths of a 0..1 setting, truncated; negative (and not a number) stays negative, large
+// values stay above 100.
+Int Percent(Flt v) { return !(v >= 0) ? -1 : v > 2 ? 200 : Int(v * 100 + 0.5f); }
+
 Byte ToByte(Flt v) {
   Flt s = v * 255 + 0.5f;
   return !(s > 0) ? Byte(0) : s >= 255 ? Byte(255) : Byte(Int(s));
@@ -155,7 +159,7 @@ Bool PngRun(const PngJob &job) {
     return false;
   }
   if (job.compression >= 0) {
-    Int level = Int(job.compression * 9 + 0.5f);
+    Int level = job.compression > 1 ? 9 : Int(job.compression * 9 + 0.5f);
     png_set_compression_level(png, level < 0 ? 0 : level > 9 ? 9 : level);
   }
   png_set_write_fn(png, job.file, PngWriteData, nullptr);
@@ -428,8 +432,8 @@ Bool Image::exportPNG(File &f, Flt compression) {
 }
 
 Bool Image::exportJPG(File &f, Flt quality, Int subsampling) {
-  Int q = Int(quality * 100 + 0.5f);
-  if (quality < 0 || q < 0) q = 80;
+  Int q = Percent(quality);
+  if (q < 0) q = 80;
   else if (q == 0) q = 1;
   else if (q > 100) q = 100;
   if (type == None) return false;
@@ -467,10 +471,10 @@ Bool Image::exportWEBP(File &f, Flt quality, Flt alphaQuality) {
   WebPPicture picture;
   WebPConfig config;
   if (!WebPPictureInit(&picture) || !WebPConfigInit(&config)) return false;
-  Int q = Int(quality * 100 + 0.5f);
-  if (quality < 0 || q < 0 || q > 100) q = 100;
-  Int aq = Int(alphaQuality * 100 + 0.5f);
-  if (alphaQuality < 0 || aq < 0) aq = q;
+  Int q = Percent(quality);
+  if (q < 0 || q > 100) q = 100;
+  Int aq = Percent(alphaQuality);
+  if (aq < 0) aq = q;
   else if (aq > 100) aq = 100;
   config.lossless = q >= 100;
   config.quality = Flt(q);

@@ -155,6 +155,25 @@ TEST(BlockEncoding, EndpointsAndIndicesOfSpecialBlocks) {
   }
 }
 
+TEST(BlockEncoding, FloatSourcesBeyondTheRangeSaturate) {
+  Image source;
+  ASSERT_TRUE(source.create(4, 4, 1, F32_4, IMAGE_SOFT, 1));
+  ASSERT_TRUE(source.lock(LOCK_WRITE));
+  for (Int i = 0; i < 16; ++i)
+    source.colorF3D(i % 4, i / 4, 0, i < 8 ? Vec4(1e30f, -1e30f, 1e30f, 1e30f) : Vec4(-1e30f, 1e30f, -1e30f, -1e30f));
+  source.unlock();
+  // Every type encodes (the colour parts' spread errors make no picture of such values); the
+  // single-channel parts keep the ends.
+  for (ImageType type : {BC1, BC2, BC3, BC4, BC5}) {
+    Image blocks, back;
+    ASSERT_TRUE(source.copy(blocks, -1, -1, -1, type, IMAGE_SOFT, 1)) << Int(type);
+    ASSERT_TRUE(blocks.copy(back, -1, -1, -1, R8G8B8A8, IMAGE_SOFT, 1));
+    if (type < BC4) continue;
+    EXPECT_EQ(At(back, 1, 0).r, 255) << Int(type);
+    EXPECT_EQ(At(back, 1, 3).r, 0) << Int(type);
+  }
+}
+
 TEST(BlockEncoding, EdgeBlocksRepeatTheLastRowAndColumn) {
   Image source;
   ASSERT_TRUE(source.create(5, 5, 1, R8G8B8A8, IMAGE_SOFT, 1));
