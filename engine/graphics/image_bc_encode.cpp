@@ -25,7 +25,7 @@ Vec Rgb(const Vec4 &v) { return Vec(v.x, v.y, v.z); }
 
 // The error of texel i goes 7/16 right, 3/16 down-left, 5/16 down and 1/16 down-right, inside
 // the block.
-template <typename T> void Spread(T *error, Int i, const T &e) {
+template <typename T> [[gnu::always_inline]] inline void Spread(T *error, Int i, const T &e) {
   Bool last = (i & 3) == 3, first = (i & 3) == 0;
   if (!last) error[i + 1] += e * (7.0f / 16);
   if (i < 12) {
