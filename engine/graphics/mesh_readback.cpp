@@ -134,7 +134,7 @@ Bool MeshBase::create(const PhysHullData &hull) {
     if (hull.polygon && hull.polygon(hull.hull, i, v, b) && v >= 2) tris += v - 2;
   }
   create(hull.vtxs, 0, Int(tris), 0, MESH_NONE);
-  if (hull.vtxs > 0 && hull.pos) std::memcpy(vtx.pos, hull.pos, size_t(hull.vtxs) * sizeof(Vec));
+  if (hull.vtxs > 0 && hull.pos) std::memcpy(static_cast<void *>(vtx.pos), hull.pos, size_t(hull.vtxs) * sizeof(Vec));
   Int t = 0;
   for (Int i = 0; i < hull.polygons; ++i) {
     Int v = 0, b = 0;
@@ -147,7 +147,7 @@ Bool MeshBase::create(const PhysHullData &hull) {
 
 Bool MeshBase::create(const PhysTrianglesData &m) {
   create(m.vtxs, 0, m.tris, 0, MESH_NONE);
-  if (m.vtxs > 0 && m.pos) std::memcpy(vtx.pos, m.pos, size_t(m.vtxs) * sizeof(Vec));
+  if (m.vtxs > 0 && m.pos) std::memcpy(static_cast<void *>(vtx.pos), m.pos, size_t(m.vtxs) * sizeof(Vec));
   if (m.tris > 0 && m.indices) {
     Int *d = &tri.ind->x;
     Long n = Long(m.tris) * 3;

@@ -85,7 +85,9 @@ TEST_F(Frustums, BoxesStraddlingAPlaneAreVisibleButNotInside) {
   for (const Case &c : cases) {
     Bool inside = !c.inside;
     EXPECT_EQ(f(c.box, inside), c.visible) << c.box.min.x << " " << c.box.min.z;
-    if (c.visible) EXPECT_EQ(inside, c.inside) << c.box.min.x << " " << c.box.min.z;
+    if (c.visible) {
+      EXPECT_EQ(inside, c.inside) << c.box.min.x << " " << c.box.min.z;
+    }
     EXPECT_EQ(f(c.box), c.visible);
     // Placed by an identity matrix, an extent answers as the box does.
     EXPECT_EQ(f(Extent(c.box), MatrixM(1.0f, VecD())), c.visible);
