@@ -1,6 +1,8 @@
 #include "game/objects/game_object.h"
 
 #include "engine/core/text.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
 #include "engine/physics/phys_body.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/object_hooks.h"
@@ -104,6 +106,16 @@ void GameObject::create(const Object &object) {
   deactivate();
 
   destructible.objectId = Objects.contains(&object) ? Objects.idOf(&object) : UID();
+
+  // The object's own tint is its first part's material colour; none without parts.
+  colour = Vec4();
+  if (mesh.is() && MeshAssetServices.meshes == &Meshes) {
+    const Mesh &m = *static_cast<const Mesh *>(mesh.get());
+    if (m.lod0.parts.count() > 0) {
+      if (const Material *mtrl = const_cast<MeshPart &>(m.lod0.parts[0]).material(0).get())
+        colour = Vec4(mtrl->params[0], mtrl->params[1], mtrl->params[2], mtrl->params[3]);
+    }
+  }
 }
 
 void GameObject::pos(const Vec &p) { actor.pos(p); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
 #include "game/characters/character.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
@@ -29,6 +31,34 @@ TEST_F(ObjectWorld, TemplateValuesAndGroupsFromTheAsset) {
   GameObject &shade = place(&bigBody, Matrix(Vec(5, 0, 0)), {{u"groups", u"decor,noShadows"}, {u"where", nullptr, 4}});
   EXPECT_EQ(shade.noShadow, 1);
   EXPECT_EQ(shade.where, 4);
+}
+
+TEST_F(ObjectWorld, ItsColourIsTheFirstPartsMaterialColour) {
+  _Cache *const saved = MeshAssetServices.meshes;
+  MeshAssetServices.meshes = &Meshes;
+  Material tint;
+  tint.params[0] = 0.25f, tint.params[1] = 0.5f, tint.params[2] = 0.75f, tint.params[3] = 1;
+  Mesh painted, bare;
+  painted.lod0.parts.setNum(2);
+  painted.lod0.parts[0].material(0).set(&tint);
+
+  Object o;
+  fill(o, nullptr, Matrix(Vec()), {});
+  o.mesh.set(&painted);
+  GameObject &g = GameObjects.New();
+  g.create(o);
+  EXPECT_EQ(g.colour, Vec4(0.25f, 0.5f, 0.75f, 1));
+
+  // A mesh without parts, or a first part without a material, leaves no colour of its own.
+  o.mesh.set(&bare);
+  g.create(o);
+  EXPECT_EQ(g.colour, Vec4());
+  painted.lod0.parts[0].material(0).clear();
+  o.mesh.set(&painted);
+  g.create(o);
+  EXPECT_EQ(g.colour, Vec4());
+  o.mesh.clear();
+  MeshAssetServices.meshes = saved;
 }
 
 TEST_F(ObjectWorld, ActorOnlyWithABodyInGroupTwoKinematicAndCollidingAsAnObstacle) {
