@@ -414,8 +414,4 @@ void MeshRender::fixLoaded(Bool flip, Bool flipDone, Bool remap, const MemPtr<Bo
   }
   vb.unlock();
 }
-
-void MeshRender::optimize(Bool faces, Bool vertices) {
-  if (MeshRenderOptimize) MeshRenderOptimize(*this, faces, vertices);
-}
 }  // namespace Ko

@@ -66,7 +66,8 @@ struct MeshRender {
   // split's run of vertices go through its table (remap).
   void fixLoaded(Bool flip, Bool flipDone, Bool remap, const MemPtr<BoneSplit> &splits);
   void finish() {}
-  // Reorders the triangles for the vertex cache, through the hook of the mesh code.
+  // Reorders the triangles for the vertex cache and, for vertices, numbers the vertices in the
+  // order the triangles first use them.
   void optimize(Bool faces, Bool vertices);
   void swap(MeshRender &other);
   // The vertex size is the one the flags and compression give.
@@ -83,7 +84,4 @@ struct MeshRender {
   // Format, triangle count and layout of buffers just read, checked against what they hold.
   Bool finishLoaded(UInt flags, Bool compress);
 };
-
-// The vertex-cache reordering of a GPU mesh; null until the mesh code has one.
-inline void (*MeshRenderOptimize)(MeshRender &mesh, Bool faces, Bool vertices) = nullptr;
 }  // namespace Ko

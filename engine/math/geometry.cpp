@@ -155,6 +155,22 @@ Bool Tri::valid(Flt eps) const {
          eps < DistPointLine(p2, p0, LineDir(p0, p1));
 }
 
+// Solved in the coordinate plane that drops the normal's largest component.
+Vec Tri::barycentric(const Vec &point, Bool inPlane) const {
+  Vec p = point;
+  if (!inPlane) p -= n * Dot(p - p0, n);
+  const Vec a = p0 - p2, b = p1 - p2, r = p - p2;
+  const Flt ax = Abs(n.x), ay = Abs(n.y), az = Abs(n.z);
+  Vec2 u, v, w;
+  if (ax >= ay && ax >= az) u = Vec2(a.y, a.z), v = Vec2(b.y, b.z), w = Vec2(r.y, r.z);
+  else if (ay >= az) u = Vec2(a.x, a.z), v = Vec2(b.x, b.z), w = Vec2(r.x, r.z);
+  else u = Vec2(a.x, a.y), v = Vec2(b.x, b.y), w = Vec2(r.x, r.y);
+  const Flt det = u.x * v.y - u.y * v.x;
+  if (det == 0) return Vec(0, 0, 1);
+  const Flt w0 = (w.x * v.y - w.y * v.x) / det, w1 = (u.x * w.y - u.y * w.x) / det;
+  return Vec(w0, w1, 1 - w0 - w1);
+}
+
 Bool Quad::valid(Flt eps) const {
   return eps < DistPointLine(p0, p1, LineDir(p1, p3)) && eps < DistPointLine(p1, p2, LineDir(p2, p0)) &&
          eps < DistPointLine(p2, p3, LineDir(p3, p1)) && eps < DistPointLine(p3, p0, LineDir(p0, p2));

@@ -70,6 +70,9 @@ struct Tri {
   Flt area() const { return Cross(p1 - p0, p2 - p0).length() * 0.5f; }
   // Every corner farther than eps from the line through the other two.
   Bool valid(Flt eps = Eps) const;
+  // Weights of the corners that give p (not clamped); unless p is known to lie in the plane it
+  // is projected onto it first. (0, 0, 1) for a triangle without area.
+  Vec barycentric(const Vec &p, Bool inPlane = false) const;
 
   // The normal stays.
   Tri &operator+=(const Vec &v) {

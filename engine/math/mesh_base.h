@@ -18,6 +18,13 @@ struct MeshLod;
 class PhysPart;
 struct PhysHullData;
 struct PhysTrianglesData;
+struct Ball;
+struct Capsule;
+struct Tube;
+struct Torus;
+struct Cone;
+struct Plane;
+struct Shape;
 
 // One bit per array; the same bits name the GPU vertex components of a render mesh.
 enum MeshComponent : UInt {
@@ -212,5 +219,48 @@ struct MeshBase {
   Bool saveData(File &f) const;
   Bool load(File &f, const Char *folder);
   Bool save(File &f) const;
+  // Generated meshes; each recreates the mesh base. Sphere and dome flags: VTX_NRM, VTX_TAN,
+  // VTX_BIN; a subdivision of s splits every icosahedron edge into s + 1 (4 for s < 0).
+  MeshBase &createBox(const Box &box);
+  MeshBase &createSphere(const Ball &ball, UInt flags, Int subdivision);
+  MeshBase &createDome(const Ball &ball, UInt flags, Int subdivision);
+  // A unit square of columns x rows vertices (each at least 2) in the z = 0 plane; flags among
+  // VTX_NRM, VTX_TAN, VTX_BIN and VTX_TEX0.
+  MeshBase &createGrid(Int columns, Int rows, UInt flags);
+  // Texture coordinates of set 0, 1 or 2 (higher sets do nothing).
+  MeshBase &texMap(const Plane &plane, Int set);
+  MeshBase &texFromPos(Flt scale, Int set);
+  MeshBase &scaleTex(const Vec2 &scale, Int set);
+
+  // Shape tessellations. Flags among VTX_NRM, VTX_TAN, VTX_BIN and VTX_TEX0; without
+  // VTX_TEX0 the seam vertices are welded. Negative resolutions take each builder's default.
+  MeshBase &create(const Shape &shape, UInt flags = 0, Int resolution = -1, Int resolution2 = -1);
+  MeshBase &createBall(const Ball &ball, UInt flags = 0, Int resolution = -1);
+  MeshBase &createCapsule(const Capsule &capsule, UInt flags = 0, Int segments = -1, Int rings = -1);
+  MeshBase &createTube(const Tube &tube, UInt flags = 0, Int segments = -1);
+  MeshBase &createTorus(const Torus &torus, UInt flags = 0, Int segments = -1, Int tubeSegments = -1);
+  MeshBase &createCone(const Cone &cone, UInt flags = 0, Int segments = -1);
+  // The unit cube mapped by the matrix, each side a grid of n x n quads.
+  MeshBase &createGridBox(const Matrix &matrix, UInt flags = 0, Int resolution = -1);
+
+  // The convex hull of the points (they may be this mesh base's own positions); with a vertex
+  // limit above 0 the farthest points go first. Three points or fewer give an empty mesh base.
+  MeshBase &createConvex(const Vec *points, Int count, Int vtxLimit = 0);
+
+  // Face conversions. Quads whose halves bend below the flatness become triangle pairs (above 1:
+  // all of them); neighbouring triangles at least that flat and forming a convex quad join.
+  MeshBase &quadsToTris(Flt flatness);
+  MeshBase &trisToQuads(Flt flatness);
+  // Joins neighbouring faces in (nearly) one plane wherever a shared corner lies on the outline of
+  // their union. Face limit and vertex limit: minimum dot products of the face and vertex normals
+  // (vertex limit -1 or less: not tested); maxLength below 0: no length test.
+  MeshBase &mergeCoplanarFaces(Flt faceLimit, Flt vtxLimit, Bool outlineOnly, Flt maxLength);
+
+  // Edge collapses down to (1 - intensity) of the triangles, within the error and attribute
+  // limits; the result (in dest, or this mesh base when null) is rebuilt from its corners and
+  // welded. An intensity of 0 or less copies.
+  MeshBase &simplify(Flt intensity, Flt maxError, Flt uvLimit, Flt colorLimit, Flt materialLimit, Flt skinLimit,
+                     Flt normalAngle, Bool keepBorders, Bool planeDistanceError, Flt weldDistance,
+                     MeshBase *dest = nullptr);
 };
 }  // namespace Ko
