@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/graphics/mesh_data.h"
+#include "engine/math/geometry.h"
 #include "engine/math/shape.h"
 
 namespace Ko {
