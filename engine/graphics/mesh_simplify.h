@@ -81,6 +81,13 @@ class MeshSimplifier {
 
   Bool stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
+  // What the run holds once simplify has begun: merged vertices (bit 0 of the flags border, bit
+  // 1 seam) and the triangles by list position.
+  Int vertexCount() const { return vertices_.count(); }
+  Byte vertexFlags(Int v) const { return vertices_[v].flags; }
+  Int triangleCount() const { return list_.count(); }
+  const SimplifyTri &triangle(Int position) const { return tris_[list_[position]]; }
+
  private:
   struct Ref {
     Int tri, corner;
