@@ -414,18 +414,20 @@ void MeshSimplifier::setUp() {
   list_.sort([tris](const Int &a, const Int &b) -> Int {
     return (tris[b].minCost > tris[a].minCost) - (tris[b].minCost < tris[a].minCost);
   });
-  for (Int p = 0; p < T; ++p) position_[list_[p]] = p;
+  listCost_.setNum(T);
+  for (Int p = 0; p < T; ++p) position_[list_[p]] = p, listCost_[p] = tris_[list_[p]].minCost;
 }
 
 // The ordered list
 
 void MeshSimplifier::removeFromList(Int position) {
   position_[list_[position]] = -1;
-  for (Int p = position + 1; p < list_.count(); ++p) {
-    list_[p - 1] = list_[p];
-    position_[list_[p - 1]] = p - 1;
-  }
+  const Int n = list_.count() - position - 1;
+  CopyMem(list_.data() + position, list_.data() + position + 1, Long(n) * Long(sizeof(Int)));
+  CopyMem(listCost_.data() + position, listCost_.data() + position + 1, Long(n) * Long(sizeof(Dbl)));
   list_.removeLast();
+  listCost_.removeLast();
+  for (Int p = position; p < list_.count(); ++p) position_[list_[p]] = p;
 }
 
 // Places the slot by its minCost among positions 0 .. min(current, count) - 1 as if it were not
@@ -433,7 +435,8 @@ void MeshSimplifier::removeFromList(Int position) {
 void MeshSimplifier::moveSorted(Int slot, Int from, Bool behindEqual) {
   const Dbl cost = tris_[slot].minCost;
   const Int count = list_.count() - 1, m = Min(current_, count);
-  auto at = [&](Int j) { return tris_[list_[j < from ? j : j + 1]].minCost; };
+  const Dbl *costs = listCost_.data();
+  auto at = [&](Int j) { return costs[j < from ? j : j + 1]; };
   // First position whose cost is not above, then first whose cost is below.
   Int lo = 0, hi = m;
   while (lo < hi) {
@@ -449,17 +452,19 @@ void MeshSimplifier::moveSorted(Int slot, Int from, Bool behindEqual) {
     else hi = mid;
   }
   const Int to = behindEqual ? end : Mid(from, lo, end);
-  if (to < from)
-    for (Int p = from; p > to; --p) {
-      list_[p] = list_[p - 1];
-      position_[list_[p]] = p;
-    }
-  else
-    for (Int p = from; p < to; ++p) {
-      list_[p] = list_[p + 1];
-      position_[list_[p]] = p;
-    }
-  list_[to] = slot;
+  Int *list = list_.data();
+  Dbl *c = listCost_.data();
+  if (to < from) {
+    CopyMem(list + to + 1, list + to, Long(from - to) * Long(sizeof(Int)));
+    CopyMem(c + to + 1, c + to, Long(from - to) * Long(sizeof(Dbl)));
+    for (Int p = to + 1; p <= from; ++p) position_[list[p]] = p;
+  } else if (to > from) {
+    CopyMem(list + from, list + from + 1, Long(to - from) * Long(sizeof(Int)));
+    CopyMem(c + from, c + from + 1, Long(to - from) * Long(sizeof(Dbl)));
+    for (Int p = from; p < to; ++p) position_[list[p]] = p;
+  }
+  list[to] = slot;
+  c[to] = cost;
   position_[slot] = to;
 }
 

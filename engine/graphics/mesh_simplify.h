@@ -135,6 +135,7 @@ class MeshSimplifier {
   Bool haveBox_ = false;
   Memc<SimplifyTri> tris_;  // slots keep their place; list_ orders the live ones
   Memc<Int> list_;          // slots by decreasing minCost
+  Memc<Dbl> listCost_;      // their minCost, beside them for the searches
   Memc<Int> position_;      // each slot's place in list_, -1 once removed
   Memc<SimplifyVertex> vertices_;
   Memc<Ref> refs_;
