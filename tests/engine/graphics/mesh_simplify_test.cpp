@@ -108,6 +108,28 @@ TEST(Simplify, KeptBordersAndNoTurnedOverFaces) {
   EXPECT_NEAR(kept.area(), 1, 1e-4f);
 }
 
+TEST(Simplify, CollapsesThatTurnFacesOverAreRefused) {
+  // A star: the inner vertex sees no outline vertex past every side, so moving it onto any of
+  // them turns a face over (or flattens one), and with the outline kept nothing can collapse.
+  MeshBase star(11, 0, 10, 0, MESH_NONE);
+  star.vtx.pos[0] = Vec();
+  for (Int k = 0; k < 10; ++k) {
+    const Flt a = PiHalf + Flt(k) * Pi / 5, r = k & 1 ? 0.5f : 2.0f;
+    star.vtx.pos[1 + k] = Vec(r * std::cos(a), r * std::sin(a), 0);
+  }
+  for (Int t = 0; t < 10; ++t) star.tri.ind[t] = VecI(0, 1 + t, 1 + (t + 1) % 10);
+  MeshSimplifier s;
+  s.add(star, 0);
+  SimplifyParams p;
+  p.intensity = 1;
+  p.maxError = 1e9f;
+  p.keepBorders = true;
+  s.simplify(p);
+  ASSERT_EQ(s.triangleCount(), 10);
+  for (Int i = 0; i < 10; ++i)
+    for (Int k = 0; k < 3; ++k) EXPECT_EQ(s.triangle(i).cost[k], 3.4028234663852886e38) << i << " " << k;
+}
+
 TEST(Simplify, CoincidentCornersAreSeamsUnlessTheirCoordinatesDifferByWholeNumbers) {
   struct Case {
     Flt offset;
