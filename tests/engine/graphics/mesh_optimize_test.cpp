@@ -109,7 +109,9 @@ TEST_F(RenderOrder, GridInRowsShuffledAndOptimised) {
   UInt next = 0;
   for (UInt v : ind) {
     ASSERT_LT(v, UInt(grid.vtx.num));
-    if (!seen[v]++) EXPECT_EQ(v, next++);
+    if (!seen[v]++) {
+      EXPECT_EQ(v, next++);
+    }
   }
   const Byte *vb = optimised.vb.lockRead();
   ASSERT_NE(vb, nullptr);
