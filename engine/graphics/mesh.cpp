@@ -463,14 +463,11 @@ MeshLod &MeshLod::freeBase() {
   return *this;
 }
 MeshLod &MeshLod::trisToQuads(Flt cosine) {
-  if (MeshProcessServices.trisToQuads)
-    for (Int i = parts.count() - 1; i >= 0; --i) MeshProcessServices.trisToQuads(parts[i].base, cosine);
+  for (Int i = parts.count() - 1; i >= 0; --i) parts[i].base.trisToQuads(cosine);
   return *this;
 }
 MeshLod &MeshLod::mergeCoplanarFaces(Flt faceLimit, Flt vtxLimit, Bool outlineOnly, Flt maxLength) {
-  if (MeshProcessServices.mergeCoplanarFaces)
-    for (Int i = parts.count() - 1; i >= 0; --i)
-      MeshProcessServices.mergeCoplanarFaces(parts[i].base, faceLimit, vtxLimit, outlineOnly, maxLength);
+  for (Int i = parts.count() - 1; i >= 0; --i) parts[i].base.mergeCoplanarFaces(faceLimit, vtxLimit, outlineOnly, maxLength);
   return *this;
 }
 
@@ -725,19 +722,18 @@ Mesh &Mesh::mergeCoplanarFaces(Flt faceLimit, Flt vtxLimit, Bool outlineOnly, Fl
   return *this;
 }
 
-Mesh &Mesh::simplify(const void *settings, Mesh *dest, const Bool *cancel) {
+Mesh &Mesh::simplify(const SimplifyParams &params, Mesh *dest, const std::atomic<uint8_t> *stop) {
   Mesh &out = dest ? *dest : *this;
-  if (!MeshProcessServices.simplifyLod) return *this;
   if (&out != this) {
     out.copyParams(*this);
     out.setLods(lodCount());
   }
   for (Int l = lodCount() - 1; l >= 0; --l) {
-    MeshProcessServices.simplifyLod(lod(l), out.lod(l), settings);
-    if (cancel && *cancel) break;
+    lod(l).simplify(params, &out.lod(l), stop);
+    if (stop && stop->load(std::memory_order_relaxed)) break;
   }
   for (Int l = out.lodCount() - 1; l >= 0; --l)
     if (!out.lod(l).parts.count()) out.removeLod(l);
-  return *this;
+  return out;
 }
 }  // namespace Ko

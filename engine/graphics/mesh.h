@@ -3,6 +3,9 @@
 // data with its GPU buffers and carries a name, flags, draw groups, up to four materials, the
 // material variations and per variation its techniques. Kept in the "Mesh" cache and read from
 // the "MESH" family of files; groups of meshes ("MSHG") are what areas store.
+#include <atomic>
+#include <cstdint>
+
 #include "engine/core/cache.h"
 #include "engine/core/memc.h"
 #include "engine/graphics/material.h"
@@ -16,6 +19,7 @@ namespace Ko {
 class Enum;
 class File;
 struct ForwardShaderSet;
+struct SimplifyParams;
 struct BlendLightShaderSet;
 
 // Technique slots of a variation.
@@ -149,6 +153,10 @@ struct MeshLod {
   MeshLod &freeBase();
   MeshLod &trisToQuads(Flt cosine);
   MeshLod &mergeCoplanarFaces(Flt faceLimit, Flt vtxLimit, Bool outlineOnly, Flt maxLength);
+  // All parts simplified at once into dest (null: this level); parts left without triangles are
+  // removed. A stop byte set by another thread abandons the work; set before the result is
+  // written, dest keeps what it held.
+  MeshLod &simplify(const SimplifyParams &params, MeshLod *dest = nullptr, const std::atomic<uint8_t> *stop = nullptr);
 
   Bool loadData(File &f, const Char *folder);
   Bool saveData(File &f) const;
@@ -225,9 +233,9 @@ struct Mesh {
   Mesh &sortMaterials();
   Mesh &trisToQuads(Flt cosine);
   Mesh &mergeCoplanarFaces(Flt faceLimit, Flt vtxLimit, Bool outlineOnly, Flt maxLength);
-  // Each level simplified into dest (null: this) with the settings of the simplifier; the walk
-  // stops when the flag is set; levels left without parts are removed.
-  Mesh &simplify(const void *settings, Mesh *dest, const Bool *cancel);
+  // Each level, the last first, simplified into dest (null: this); the walk stops when the stop
+  // byte is set; levels left without parts are removed.
+  Mesh &simplify(const SimplifyParams &params, Mesh *dest = nullptr, const std::atomic<uint8_t> *stop = nullptr);
 
   // The "Mesh" cache's load, the dispatch by magic, and the mesh body (version 8 written).
   Bool load(const String &path);
@@ -257,17 +265,6 @@ struct MeshGroup {
 
 // x * x with the sign of x.
 inline Flt SignedSquare(Flt x) { return x < 0 ? -x * x : x * x; }
-
-// Later processing steps of the mesh code, null until they exist: simplification of a level into
-// a destination level, triangles to quads, merging of coplanar faces, and the shape builder.
-struct MeshProcessLink {
-  Bool (*simplifyLod)(MeshLod &src, MeshLod &dest, const void *settings) = nullptr;
-  void (*trisToQuads)(MeshBase &base, Flt cosine) = nullptr;
-  void (*mergeCoplanarFaces)(MeshBase &base, Flt faceLimit, Flt vtxLimit, Bool outlineOnly, Flt maxLength) = nullptr;
-  // A primitive of the shape at the resolution (-1: the builder's own).
-  void (*shape)(MeshBase &base, const Shape &shape, MeshComponent flags, Int resolution, Int option) = nullptr;
-};
-inline MeshProcessLink MeshProcessServices;
 
 // The "Skeleton" and "Mesh" caches.
 extern Cache<Skeleton> Skeletons;

@@ -112,10 +112,10 @@ MeshBase &MeshBase::create(const PhysPart &part) {
   Byte type = l.type ? l.type(part) : 0;
   if (type == 1) {
     const Shape *s = l.shape ? l.shape(part) : nullptr;
-    if (s && MeshProcessServices.shape) {
+    if (s) {
       Int kind = s->kind;
       Int resolution = kind == SHAPE_BALL ? 16 : kind >= SHAPE_CIRCLE && kind <= SHAPE_CONE ? 32 : -1;
-      MeshProcessServices.shape(*this, *s, MESH_NONE, resolution, -1);
+      create(*s, 0, resolution, -1);
     }
   } else if ((type == 2 || type == 3) && l.hasMesh && l.hasMesh(part)) {
     PhysHullData hull;

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_data.h"
 #include "engine/math/geometry.h"
 
@@ -865,6 +866,41 @@ MeshBase &MeshBase::simplify(Flt intensity, Flt maxError, Flt uvLimit, Flt color
   s.add(*this, 0);
   s.simplify(p);
   s.store(out, MESH_ALL);
+  return out;
+}
+
+MeshLod &MeshLod::simplify(const SimplifyParams &params, MeshLod *dest, const std::atomic<uint8_t> *stop) {
+  MeshLod &out = dest ? *dest : *this;
+  if (!(params.intensity > 0)) {
+    if (&out != this) out.create(*this, MESH_ALL);
+    return out;
+  }
+  MeshSimplifier s(stop);
+  if (s.stopped()) return out;
+  if (&out != this) {
+    out.setParts(parts.count());
+    out.dist2 = dist2;
+    for (Int i = 0; i < parts.count(); ++i) out.parts[i].copyParams(parts[i], true);
+  }
+  for (Int i = 0; i < parts.count(); ++i) {
+    const Material *materials[4];
+    for (Int k = 0; k < 4; ++k) materials[k] = parts[i].material(k).get();
+    s.add(parts[i].base, i, materials);
+    if (s.stopped()) return out;
+  }
+  s.simplify(params);
+  if (s.stopped()) return out;
+
+  // Trailing parts without triangles go with the resize; empty ones between them after the weld.
+  out.parts.setNum(s.partCount());
+  for (Int p = 0; p < out.parts.count(); ++p) s.storePart(out.parts[p].base, p);
+  for (Int p = out.parts.count() - 1; p >= 0; --p) {
+    MeshBase &m = out.parts[p].base;
+    MeshSimplifier::Weld(m);
+    if (s.stopped()) return out;
+    if (m.vtx.num || m.edge.num || m.tri.num || m.quad.num) MeshSimplifier::FinishFrame(m, s.partComponents(p));
+    else out.parts.remove(p);
+  }
   return out;
 }
 }  // namespace Ko

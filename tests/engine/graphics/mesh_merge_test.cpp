@@ -95,16 +95,10 @@ struct FakePart {
 const FakePart &Fake(const PhysPart &p) { return reinterpret_cast<const FakePart &>(p); }
 const PhysPart &AsPart(const FakePart &p) { return reinterpret_cast<const PhysPart &>(p); }
 
-Int &Resolution() {
-  static Int r = 0;
-  return r;
-}
-
 class PhysPartMesh : public testing::Test {
  protected:
   void SetUp() override {
     saved_ = PhysPartServices;
-    shape_ = MeshProcessServices.shape;
     PhysPartLink &l = PhysPartServices;
     l.type = [](const PhysPart &p) { return Fake(p).type; };
     l.shape = [](const PhysPart &p) { return &Fake(p).shape; };
@@ -124,17 +118,9 @@ class PhysPartMesh : public testing::Test {
       };
       return true;
     };
-    MeshProcessServices.shape = [](MeshBase &m, const Shape &, MeshComponent, Int resolution, Int) {
-      Resolution() = resolution;
-      m.create(1, 0, 0, 0, MESH_NONE);
-    };
   }
-  void TearDown() override {
-    PhysPartServices = saved_;
-    MeshProcessServices.shape = shape_;
-  }
+  void TearDown() override { PhysPartServices = saved_; }
   PhysPartLink saved_;
-  decltype(MeshProcessServices.shape) shape_;
 };
 
 TEST_F(PhysPartMesh, ShapesAndConvexPolygons) {
@@ -154,16 +140,20 @@ TEST_F(PhysPartMesh, ShapesAndConvexPolygons) {
   ball.type = 1;
   ball.shape = Shape(Ball(1, Vec()));
   m.create(AsPart(ball));
-  EXPECT_EQ(Resolution(), 16);
-  EXPECT_EQ(m.vtx.num, 1);
+  // The ball at resolution 16: 6 x 16 x 16 cube-grid points welded, 6 x 15 x 15 quads.
+  EXPECT_EQ(m.vtx.num, 1352);
+  EXPECT_EQ(m.quad.num, 1350);
+  EXPECT_EQ(m.flag() & ~(VTX_POS | QUAD_IND), MESH_NONE);
   FakePart box;
   box.type = 1;
   box.shape = Shape(Box(Vec(), Vec(1, 1, 1)));
   m.create(AsPart(box));
-  EXPECT_EQ(Resolution(), -1);  // the builder's own
+  EXPECT_EQ(m.vtx.num, 8);  // the builder's own resolution: one quad a side
+  EXPECT_EQ(m.quad.num, 6);
   box.shape = Shape(Capsule(1, 3, Vec(), Vec(0, 1, 0)));
   m.create(AsPart(box));
-  EXPECT_EQ(Resolution(), 32);
+  EXPECT_EQ(m.tri.num, 2 * 32);  // 32 segments, the builder's 5 rings
+  EXPECT_EQ(m.quad.num, 32 * 7);
   FakePart none;
   m.create(AsPart(none));
   EXPECT_EQ(m.flag(), MESH_NONE);
