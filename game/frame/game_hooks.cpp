@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/world/object.h"
 #include "engine/world/world.h"
+#include "game/ai/actions/action_registry.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
@@ -22,6 +23,8 @@
 #include "game/frame/settings.h"
 #include "game/frame/steam.h"
 #include "game/script/script_records.h"
+#include "game/tavern/permits.h"
+#include "game/tavern/tavern_state.h"
 #include "game/script/script_runner.h"
 
 using namespace Ko;
@@ -137,6 +140,9 @@ void wireLandedInitSteps() {
   if (!s.cursor && ImageFileReader) s.cursor = setGameCursor;
   if (!s.buildNameDatabase) s.buildNameDatabase = [] { buildNameDatabase(NameDatabase); };
   if (!s.fillDefaultCalendar) s.fillDefaultCalendar = [] { fillDefaultCalendar(); };
+  if (!s.buildActionRegistry) s.buildActionRegistry = buildActionRegistry;
+  if (!s.buildPermits) s.buildPermits = buildPermitCatalogue;
+  installTavernObjectHooks();
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {
     if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
@@ -249,6 +255,8 @@ void Shut() {
   screenEffects.menuPlaylist.del();
   if (ObjTypeEnum == &ObjTypes) ObjTypeEnum = nullptr;
   ObjTypes.del();
+  releaseActionRegistry();
+  permitCatalogue.freeAll();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }

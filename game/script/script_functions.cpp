@@ -454,7 +454,6 @@ SCRIPT_PENDING(getSelectedRoomID)
 SCRIPT_PENDING(hasRoomFurnitureType)
 SCRIPT_PENDING(IgniteAllInRadius)
 SCRIPT_PENDING(IgniteNear)
-SCRIPT_PENDING(LandAvalible)
 SCRIPT_PENDING(LightsNumber)
 SCRIPT_PENDING(LockCrops)
 SCRIPT_PENDING(RecalcPaths)
@@ -831,7 +830,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"hasRoomFurnitureType", Pending_hasRoomFurnitureType},
     {"IgniteAllInRadius", Pending_IgniteAllInRadius},
     {"IgniteNear", Pending_IgniteNear},
-    {"LandAvalible", Pending_LandAvalible},
+    {"LandAvalible", Lua_LandAvalible},
     {"LightsNumber", Pending_LightsNumber},
     {"LockCrops", Pending_LockCrops},
     {"RecalcPaths", Pending_RecalcPaths},

@@ -67,6 +67,7 @@ int Lua_LockEvent(lua_State *L);
 int Lua_SetMusicThame(lua_State *L);
 int Lua_UnlockEvent(lua_State *L);
 int Lua_UnlockAchievement(lua_State *L);
+int Lua_LandAvalible(lua_State *L);
 int Lua_Abs(lua_State *L);
 int Lua_ceil(lua_State *L);
 int Lua_floor(lua_State *L);

@@ -1,15 +1,15 @@
 #pragma once
-// A character the game tests can place: a body that is a ball actor of the characters' group
+// A character (or worker) the game tests can place: a body that is a ball actor of the characters' group
 // when it stands somewhere, and nothing more.
 #include "engine/physics/actor.h"
 #include "game/characters/character.h"
 
-class TestCharacter : public Character {
+template <typename Base> class TestPerson : public Base {
  public:
   // Stands at the point as a query-visible ball in group 1.
   void standAt(const Ko::Vec &at, Ko::Flt radius = 0.3f) {
     actor.create(Ko::Ball(radius, Ko::Vec()), 1, nullptr, true);
-    actor.pos(at).group(1).obj(this);
+    actor.pos(at).group(1).obj(static_cast<Ko::Game::Obj *>(this));
   }
 
   void create(const Ko::Object &) override {}
@@ -24,3 +24,6 @@ class TestCharacter : public Character {
 
   Ko::Actor actor;
 };
+using TestCharacter = TestPerson<Character>;
+// A worker the same way.
+using TestWorker = TestPerson<Worker>;

@@ -1,0 +1,72 @@
+#pragma once
+// One running action of one character: its kind, references, arguments, flags and timers. The
+// character's AI keeps a stack of them and updates the top one.
+#include "engine/core/cache.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "engine/math/vec.h"
+#include "engine/sound/sound.h"
+#include "game/ai/task.h"
+#include "game/characters/character.h"
+#include "game/objects/tul_object.h"
+
+class ActionBase;
+class FightingModule;
+class Sickness;
+struct Requirement;
+
+class Action {
+ public:
+  TaskRef task;
+  Requirement *requirement = nullptr;  // an entry of the owner's requirement list
+  Ko::UID requirementId;
+  TulRef<TulObject> target;
+  Ko::Byte walkToTarget = 0;
+  Ko::Sound sound;
+  ObjRef<Character> owner;
+  Ko::Vec startPos;
+  const ActionBase *prototype = nullptr;
+  Ko::String key;
+  Ko::Byte interruptible = 0;
+  Ko::Byte repathPending = 0;
+  Ko::Byte useTargetPoint = 0;
+  ActionExtra extra;
+  FightingModule *attackerModule = nullptr;
+  FightingModule *opponentModule = nullptr;
+  Ko::Flt reach = 1.0f;
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::Byte finished = 0;
+  Ko::Byte performed = 0;
+  Ko::Byte arrived = 0;
+  Ko::Byte crime = 0;
+  Ko::Flt fullDuration = -1.0f;
+  Ko::Flt waitTimer = 0;
+  Ko::Int attempts = 0;
+  Ko::Vec checkPos;
+  Ko::Flt checkTime = 0;
+  Ko::UID animation;
+  Ko::Flt timeLimitStart = 0;
+  Ko::Flt timeLimit = 0;
+  // Run-time state of single kinds, kept here so that prototypes stay constant: the dying kind
+  // asks its begin to release the owner's places although the kind keeps them, and the cure
+  // fetch remembers the sickness that started it (trusted while the id matches).
+  Ko::Byte releaseTargets = 0;
+  Sickness *sickness = nullptr;
+  Ko::UID sicknessId;
+
+  Action() = default;
+  Action(const Action &) = delete;
+  Action &operator=(const Action &) = delete;
+
+  // Stores the kind, its key and icon, the owner and its position.
+  Action &setup(const ActionBase &proto, Character &owner_chr, Ko::Bool use_target_point = false);
+  void setTarget(TulObject *object) { target.set(object); }
+  void setTask(Task *t) { task.set(t); }
+  Ko::Bool hasTask() const { return task.valid(); }
+  Character *ownerChr() const { return owner.get(); }
+  // "action." and the kind's key through the language texts; empty without a kind.
+  Ko::String displayName() const;
+  // False when the action did not start; the kind's fail has then run.
+  Ko::Bool start(Ko::Bool notify);
+};

@@ -1,0 +1,153 @@
+#include "game/ai/actions/action_base.h"
+
+#include "engine/core/log.h"
+#include "engine/math/random.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/frame/game_clock.h"
+#include "game/objects/object_hooks.h"
+
+using namespace Ko;
+
+Bool ActionBase::ownerGatePasses(const Character &owner) const {
+  return (!owner.down || runsWhileDown) && (owner.active || runsWhileInactive);
+}
+
+String ActionBase::description(Action &) const { return String(u"none"); }
+
+Bool ActionBase::begin(Action &action) const {
+  Character *owner = action.owner.get();
+  if (!owner) return false;
+  if (!ownerGatePasses(*owner)) return false;
+  if (dropsCarried && actionHooks.dropCarried) actionHooks.dropCarried(*owner);
+  action.walkToTarget = walksToTarget;
+  if (keepsTargets && !action.releaseTargets) return true;
+  owner->animationOn = 0;
+  if (actionHooks.leavePlaces) actionHooks.leavePlaces(*owner);
+  return true;
+}
+
+void ActionBase::cancel(Action &) const {}
+
+Bool ActionBase::interrupt(Action &) const { return false; }
+
+Bool ActionBase::reinit(Action &action) const {
+  if (Character *owner = action.owner.get())
+    owner->logLine(String(u"Reinit action ") + String(action.attempts) + u" :" + description(action));
+  return begin(action);
+}
+
+void ActionBase::fail(Action &action) const {
+  Character *owner = action.owner.get();
+  if (owner && actionHooks.isStuckForever && actionHooks.isStuckForever(*owner) && actionHooks.switchState)
+    actionHooks.switchState(*owner, u"stuckForever");
+  if (owner) owner->logLine(String(u"Action failed:") + description(action));
+  action.finished = 1;
+  if (Task *task = action.task.get()) task->release();
+}
+
+void ActionBase::onStarted(Action &action) const {
+  Character *owner = action.owner.get();
+  if (!owner) return;
+  if (actionHooks.heldTool) {
+    String tool = actionHooks.heldTool(*owner);
+    // An empty tool name counts as another tool.
+    if (tool.is() && (!toolName.is() || !Equal(tool, toolName)) && actionHooks.putAwayHeld) actionHooks.putAwayHeld(*owner);
+  }
+  if (actionHooks.carriesPerson && actionHooks.carriesPerson(*owner)) {
+    const ActionBase *carry = findAction(String(u"carryBody"));
+    if (carry && actionHooks.pushAction) {
+      if (Action *next = actionHooks.pushAction(*owner)) {
+        next->setup(*carry, *owner);
+        next->start(false);
+      }
+    }
+  }
+}
+
+Order *ActionBase::createOrder(Action &action) const {
+  Order &order = orderList.New();
+  order.id.makeNew();
+  order.status = 1;
+  order.name = u"Test";
+  order.time = Flt(gameClock.totalHours);
+  Character *owner = action.owner.get();
+  if (owner && objectHooks.isGuest && objectHooks.isGuest(*owner)) {
+    order.guest.set(owner);
+    if (actionHooks.setGuestOrder) actionHooks.setGuestOrder(*owner, order);
+  }
+  action.extra.order.set(&order);
+  return &order;
+}
+
+void ActionBase::onTimeout(Action &) const {}
+
+Int ActionBase::rollCritical(Action &action) const {
+  Worker *worker = dynamic_cast<Worker *>(action.owner.get());
+  if (!worker) return 0;
+  Flt r = actionHooks.drawPercent ? actionHooks.drawPercent() : Random.randomFloat(0, 100);
+  Flt L = Flt(worker->level), M = worker->moodSum, k = Flt(worker->skill) + 0.5f;
+  if (r < (10 - L - 0.1f * M) / k) {
+    onCriticalFail(action);
+    return -1;
+  }
+  if (r > k * (10 - (0.1f * M + L))) {
+    onCriticalSuccess(action);
+    return 1;
+  }
+  return 0;
+}
+
+Flt ActionBase::scaleDuration(Character &character, Flt seconds) const {
+  Worker *worker = dynamic_cast<Worker *>(&character);
+  if (!worker) return seconds;
+  Flt M = worker->moodSum, L = Flt(worker->level);
+  Flt s = worker->pace * 0.5f + 0.75f;
+  worker->animationSpeed = s;
+  return seconds * (1 - 0.01f * M - (0.05f * L - 0.0005f * M * L)) / s;
+}
+
+void ActionBase::addExperience(Character &character, Int points) const {
+  Worker *worker = dynamic_cast<Worker *>(&character);
+  if (!worker) return;
+  if (actionHooks.gainExperience)
+    actionHooks.gainExperience(*worker, points);
+  else
+    worker->experience += points;
+}
+
+void ActionBase::onCriticalSuccess(Action &action) const {
+  if (Character *owner = action.owner.get()) owner->addMood(u"crticSucces", 2, 5);
+}
+
+void ActionBase::onCriticalFail(Action &action) const {
+  if (Character *owner = action.owner.get()) owner->addMood(u"crticFail", -3, 5);
+}
+
+Bool ActionBase::timeLimitPassed(const Action &action) const {
+  return action.timeLimitStart > 0 && action.timeLimit > 0 &&
+         gameClock.timeUnits > Dbl(action.timeLimitStart) + Dbl(action.timeLimit);
+}
+
+Bool ActionBase::requireResource(Action &action, const String &resource, Int amount, Int number2) const {
+  Character *owner = action.owner.get();
+  if (!owner) return false;
+  if (actionHooks.holdsResource && actionHooks.holdsResource(*owner, resource)) return true;
+  const ActionBase *fetch = findAction(String(u"takeRes"));
+  if (!fetch || !actionHooks.pushAction) return false;
+  Action *next = actionHooks.pushAction(*owner);
+  if (!next) return false;
+  next->setup(*fetch, *owner);
+  next->extra.name = resource;
+  next->extra.index = amount;
+  next->extra.number = number2;
+  return next->start(true);
+}
+
+Bool UnbuiltAction::perform(Action &action) const {
+  String line = String(u"Action not built: ") + String8(className);
+  WriteLogLine(line);
+  if (Character *owner = action.owner.get()) owner->logLine(line);
+  return false;
+}
+
+Bool UnbuiltAction::finish(Action &) const { return true; }

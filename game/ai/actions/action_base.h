@@ -1,0 +1,98 @@
+#pragma once
+// The prototype of an action kind: its constant settings and its behaviour as virtual slots.
+// One global prototype serves every running action of its kind; per-run state lives in the
+// Action record.
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "game/ai/action.h"
+
+class Character;
+class Worker;
+
+class ActionBase {
+ public:
+  Ko::String key;
+  Ko::Byte walksToTarget = 0;
+  Ko::Flt duration = -100.0f;
+  Ko::UID icon;
+  Ko::Int experience = 25;
+  Ko::Flt value = 0.45f;
+  Ko::String toolName;
+  Ko::Int retryLimit = 2;
+  Ko::Byte keepsTargets = 0;
+  Ko::Byte runsWhileDown = 0;
+  Ko::Byte runsWhileInactive = 0;
+  Ko::Byte dropsCarried = 0;
+  Ko::Byte noStuckPass = 0;
+
+  ActionBase() = default;
+  ActionBase(const ActionBase &) = delete;
+  ActionBase &operator=(const ActionBase &) = delete;
+  virtual ~ActionBase() = default;
+
+  virtual Ko::String description(Action &action) const;
+  virtual Ko::Bool begin(Action &action) const;
+  virtual void cancel(Action &action) const;
+  virtual Ko::Bool interrupt(Action &action) const;
+  virtual Ko::Bool reinit(Action &action) const;
+  virtual Ko::Bool perform(Action &action) const = 0;
+  virtual Ko::Bool finish(Action &action) const = 0;
+  virtual void fail(Action &action) const;
+  virtual void onStarted(Action &action) const;
+  virtual Order *createOrder(Action &action) const;
+  virtual void onTimeout(Action &action) const;
+  virtual Ko::Int rollCritical(Action &action) const;
+  virtual Ko::Flt scaleDuration(Character &character, Ko::Flt seconds) const;
+  virtual void addExperience(Character &character, Ko::Int points) const;
+  virtual Ko::Flt baseValue() const { return value; }
+  virtual void onCriticalSuccess(Action &action) const;
+  virtual void onCriticalFail(Action &action) const;
+
+  // The action's time limit, armed at startTime, has run out by the game clock's time units.
+  Ko::Bool timeLimitPassed(const Action &action) const;
+  // Pushes a fetch of the resource on the owner when its inventory lacks it; false only when
+  // that fetch did not start.
+  Ko::Bool requireResource(Action &action, const Ko::String &resource, Ko::Int amount, Ko::Int number2) const;
+
+  // Whether the owner may begin and run this kind: not down, or the kind runs while down; and
+  // active, or the kind runs while inactive.
+  Ko::Bool ownerGatePasses(const Character &owner) const;
+};
+
+// What the slots ask of the characters (subsystem 8) and the AI core (subsystem 9). Each owner
+// fills its hooks; an empty hook is the absent case its comment names.
+struct ActionHooks {
+  // A random draw in [0, 100] for the skill roll (the global random generator without it).
+  Ko::Flt (*drawPercent)() = nullptr;
+  // The character drops what it carries, without throwing it (nothing without inventories).
+  void (*dropCarried)(Character &character) = nullptr;
+  // Leaves the use place and used object and resets the collision group (nothing without them).
+  void (*leavePlaces)(Character &character) = nullptr;
+  // Whether the character can reach no portal any more (false without path worlds).
+  Ko::Bool (*isStuckForever)(Character &character) = nullptr;
+  // Switches the character state by its key (nothing without character states).
+  void (*switchState)(Character &character, const Ko::Char *state) = nullptr;
+  // The key of the tool item in hand, empty when the hand holds no tool (none without inventories).
+  Ko::String (*heldTool)(Character &character) = nullptr;
+  // Puts the item in hand away and clears both hand meshes.
+  void (*putAwayHeld)(Character &character) = nullptr;
+  // Whether the character carries a person (none without inventories).
+  Ko::Bool (*carriesPerson)(Character &character) = nullptr;
+  // Whether the inventory holds an item of the resource key (false without inventories).
+  Ko::Bool (*holdsResource)(Character &character, const Ko::String &resource) = nullptr;
+  // A new action on top of the character's action list (null without AIs).
+  Action *(*pushAction)(Character &character) = nullptr;
+  // The worker's experience rule: profession cap, traits and level-ups (plain points without it).
+  void (*gainExperience)(Worker &worker, Ko::Int points) = nullptr;
+  // Links a guest to its new order (nothing without guests).
+  void (*setGuestOrder)(Character &guest, Order &order) = nullptr;
+};
+inline ActionHooks actionHooks;
+
+// The kind a Part has not built yet: settings only; its perform logs and fails.
+class UnbuiltAction : public ActionBase {
+ public:
+  const char *className = "";
+  Ko::Bool perform(Action &action) const override;
+  Ko::Bool finish(Action &action) const override;
+};

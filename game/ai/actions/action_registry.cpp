@@ -1,0 +1,96 @@
+#include "game/ai/actions/action_registry.h"
+
+#include <cstring>
+
+using namespace Ko;
+
+Map<String, const ActionBase *> actionRegistry;
+
+namespace {
+void ApplyRow(ActionBase &proto, const ActionRow &row) {
+  proto.key = row.key;
+  proto.walksToTarget = row.walksToTarget;
+  proto.duration = row.duration;
+  proto.icon = row.icon;
+  proto.toolName = row.toolName;
+  proto.retryLimit = row.retryLimit;
+  proto.keepsTargets = (row.flags & ActionRow::F_keepsTargets) != 0;
+  proto.runsWhileDown = (row.flags & ActionRow::F_runsWhileDown) != 0;
+  proto.runsWhileInactive = (row.flags & ActionRow::F_runsWhileInactive) != 0;
+  proto.dropsCarried = (row.flags & ActionRow::F_dropsCarried) != 0;
+  proto.noStuckPass = (row.flags & ActionRow::F_noStuckPass) != 0;
+}
+
+// Built on first use, so kinds may register from their own initialisers in any order.
+struct Prototypes {
+  UnbuiltAction unbuilt[ActionPrototypeCount];
+  ActionBase *rows[ActionPrototypeCount];
+
+  Prototypes() {
+    for (Int i = 0; i < ActionPrototypeCount; ++i) {
+      unbuilt[i].className = ActionTable[i].className;
+      ApplyRow(unbuilt[i], ActionTable[i]);
+      rows[i] = &unbuilt[i];
+    }
+  }
+};
+
+Prototypes &AllPrototypes() {
+  static Prototypes prototypes;
+  return prototypes;
+}
+
+Int RowOfClass(const char *class_name) {
+  if (!class_name) return -1;
+  for (Int i = 0; i < ActionPrototypeCount; ++i)
+    if (!std::strcmp(ActionTable[i].className, class_name)) return i;
+  return -1;
+}
+
+// The row whose registry keys hold the key (exact text, as the table writes it).
+Int RowOfRegistryKey(const Char *key) {
+  for (Int i = 0; i < ActionPrototypeCount; ++i) {
+    const ActionRow &row = ActionTable[i];
+    if ((row.registry1 && Equal(String(row.registry1), key, true)) ||
+        (row.registry2 && Equal(String(row.registry2), key, true)))
+      return i;
+  }
+  return -1;
+}
+}  // namespace
+
+const ActionBase &actionPrototype(Int row) { return *AllPrototypes().rows[row]; }
+
+const ActionBase *findActionClass(const char *class_name) {
+  Int row = RowOfClass(class_name);
+  return row < 0 ? nullptr : AllPrototypes().rows[row];
+}
+
+void registerActionKind(const char *class_name, ActionBase &kind) {
+  Int row = RowOfClass(class_name);
+  if (row < 0) return;
+  ApplyRow(kind, ActionTable[row]);
+  AllPrototypes().rows[row] = &kind;
+}
+
+void buildActionRegistry() {
+  actionRegistry.clear();
+  for (const Char *key : ActionRegistryKeys) {
+    Int row = RowOfRegistryKey(key);
+    if (row >= 0) *actionRegistry.getOrCreate(String(key)) = AllPrototypes().rows[row];
+  }
+  if (const ActionBase *nothing = findActionClass("Action_DoNothing")) *actionRegistry.getOrCreate(String()) = nothing;
+}
+
+void releaseActionRegistry() {
+  actionRegistry.freeAll();
+  for (ActionBase *proto : AllPrototypes().rows) {
+    proto->key.free();
+    proto->toolName.free();
+  }
+}
+
+const ActionBase *findAction(const String &key) {
+  const ActionBase *const *found = actionRegistry.find(key);
+  return found ? *found : nullptr;
+}

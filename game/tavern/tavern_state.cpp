@@ -1,0 +1,246 @@
+#include "game/tavern/tavern_state.h"
+
+#include <climits>
+#include <cmath>
+
+#include "content/asset_ids.h"
+#include "engine/math/random.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/settings.h"
+#include "game/objects/object_hooks.h"
+
+using namespace Ko;
+
+TavernState tavernState;
+Statistics statistics;
+
+namespace {
+Statistic &Series(Map<Int, Statistic> &map, Int category) { return *map.getOrCreate(category); }
+
+Int Clamp32(Long value) {
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return Int(value);
+}
+}  // namespace
+
+UID gossipPoolIcon(Int type) {
+  switch (type) {
+    case 1: return AssetIds::Image::gossip_economic;
+    case 2: return AssetIds::Image::gossip_political;
+    case 3: return AssetIds::Image::gossip_adventure;
+    default: return UID();
+  }
+}
+
+void TavernState::addGold(Int amount, Int category, const String &group) {
+  // In 64 bits, so a large amount stops at the limit instead of wrapping past it.
+  Long sum = Long(gold) + amount;
+  if (sum > goldLimit) sum = goldLimit;
+  gold = Clamp32(sum);
+  totalIncome = Clamp32(Long(totalIncome) + amount);
+  if (group.is()) {
+    Statistic &s = *statistics.incomeByGroup.getOrCreate(group);
+    s.name = group;
+    s.add(Flt(amount));
+  }
+  Series(statistics.income, category).add(Flt(amount));
+}
+
+Bool TavernState::spendGold(Int amount, Int category) {
+  if (amount > gold) return false;
+  gold = Clamp32(Long(gold) - amount);
+  Series(statistics.costs, category).add(Flt(amount));
+  return true;
+}
+
+void TavernState::removeGold(Int amount, Int category) {
+  gold = Clamp32(Long(gold) - amount);
+  Series(statistics.costs, category).add(Flt(amount));
+}
+
+void TavernState::addFame(Flt amount, Bool silent) {
+  Flt old = fame;
+  fame = old + amount;
+  if (!silent && std::trunc(old * 10) < std::trunc(fame * 10) && userSettings.voiceNotifications &&
+      tavernHooks.playVoiceLine)
+    tavernHooks.playVoiceLine(u"VedadeL1", -1);
+  if (fame > fameLimit) fame = fameLimit;
+  updateNeeds();
+}
+
+void TavernState::updateNeeds() {
+  effectiveFame = fame;
+  if (effectiveFame * 10 > Flt(upgradePointsEarned)) upgradePointsEarned = Int(std::trunc(effectiveFame * 10));
+  if (tavernHooks.unlockNeeds) tavernHooks.unlockNeeds(effectiveFame);
+}
+
+void TavernState::addGossipPoints(Int type, Int amount, Bool show_bubble, const Vec &position) {
+  if (Flt(Random(100u)) < extraGossipChance) amount = Clamp32(Long(amount) * 2);
+  Int *pool = nullptr;
+  const Char *stat = nullptr;
+  switch (type) {
+    case 1: pool = &gossipEconomic, stat = u"gossipEconomic"; break;
+    case 2: pool = &gossipPolitical, stat = u"gossipPolitical"; break;
+    case 3: pool = &gossipAdventure, stat = u"gossipAdventure"; break;
+    default: break;
+  }
+  if (pool) {
+    Long sum = Long(*pool) + amount;
+    *pool = Clamp32(sum < gossipLimit ? sum : Long(gossipLimit));
+    SimpleStat &s = *simpleStats.getOrCreate(String(stat));
+    s.name = stat;
+    s.value += Flt(amount);
+  }
+  if (show_bubble && tavernHooks.showBubble) tavernHooks.showBubble(gossipPoolIcon(type), position);
+}
+
+void TavernState::resetState() {
+  if (tavernHooks.resetScripts) tavernHooks.resetScripts();
+  stagePosition = Vec(2, 0, -6);
+  if (tavernHooks.resetScriptedEvents) tavernHooks.resetScriptedEvents();
+  effectiveFame = 0.1f;
+  gold = 0;
+  fame = 0.1f;
+  simpleStats.clear();
+  scenarioName.clear();
+  scenarioId.zero();
+  if (tavernHooks.resetWorld) tavernHooks.resetWorld();
+  menuPositions.clear();
+  tavernTasks.clear();
+  adventurerQuests.clear();
+  // So that no new game inherits the last one's adverts, letters, services and knowledge; a load
+  // reads back what it saved, and rooms add their services again.
+  letters.clear();
+  adverts.clear();
+  roomServices.clear();
+  scheduledRemovals.clear();
+  knownRecipes.reset();
+  randomAdventuresUnlocked = 0;
+
+  tileCost = 500;
+  reservedFlag = shiftsUnlocked = tipsUnlocked = ratMeatUnlocked = 0;
+  gossipLimit = 50;
+  reservedNumber = 100;
+  fameLimit = 100.0f;
+  goldLimit = 99999999;
+  advertsLocked = 0;
+  outhouseFeeUnlocked = 0;
+  cargoLimit = 10;
+  advertPriceFactor = 2.0f;
+  tradeRoadCostFactor = 1.0f;
+  travellerSpeed = 0.16f;
+  cargoSpeed = 0.1f;
+  lockedCrops.clear();
+  unlockedSpecialGuests.clear();
+  reservedFlag2 = reservedFlag3 = 0;
+  if (tavernHooks.clearPreparedDishes) tavernHooks.clearPreparedDishes();
+  upgradePointsEarned = upgradePointsSpent = 0;
+  extraGossipChance = 0;
+  bonusFoodMargin = 0;
+  guestPatience = 3.0f;
+  if (tavernHooks.clearLoans) tavernHooks.clearLoans();
+  reservedFactor1 = reservedFactor2 = reservedFactor3 = 1.0f;
+  sicknessFactor = brawlFactor = fireFactor = 1.0f;
+  patronThreshold = 10.0f;
+  praiseCooldown = 8.0f;
+  minResalePercent = 25;
+  specialGuestIntervalFactor = 1.0f;
+  if (tavernHooks.resetFireAndFights) tavernHooks.resetFireAndFights();
+  currentChallengeKey.clear();
+  currentChallenge = nullptr;
+  if (tavernHooks.clearModeLocks) tavernHooks.clearModeLocks();
+  if (initSteps.buildNeedCatalogue) initSteps.buildNeedCatalogue();
+}
+
+void TavernState::resetProgress() {
+  resetState();
+  effectiveFame = 1.0f;
+  guestArrivalRate = 1.0f;
+  createLandGrid();
+  tavernTasks.clear();
+  if (tavernHooks.postTask)
+    if (Task *patrol = tavernHooks.postTask(u"Patrol")) tavernTasks.New().set(patrol);
+}
+
+QuestAdventurer *TavernState::findQuest(const UID &id) {
+  for (Int i = adventurerQuests.count() - 1; i >= 0; --i)
+    if (adventurerQuests[i].id == id) return &adventurerQuests[i];
+  return nullptr;
+}
+
+Bool TavernState::wallsShown() const {
+  Bool play = tavernHooks.inPlayMode ? tavernHooks.inPlayMode() : true;
+  return !play || wallsVisible;
+}
+
+Bool TavernState::isInsideBounds(Flt x, Flt z) const { return minX <= x && x < maxX && minZ <= z && z < maxZ; }
+
+void TavernState::createLandGrid() {
+  landGrid.create(LandGridSize, LandGridSize, 1, Ko::I32, IMAGE_SOFT, 1);
+  for (Int x = LandGridSize - 1; x >= 0; --x)
+    for (Int y = LandGridSize - 1; y >= 0; --y) landGrid.pixel(x, y, 1);
+}
+
+void TavernState::setLandRect(Byte value, Int x, Int y, Int w, Int h) {
+  if (!landGrid.is()) return;
+  // Clipped to the grid first, so a huge rectangle costs no more than the grid.
+  Long x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+  Long x1 = Long(x) + (w > 0 ? w : 0), y1 = Long(y) + (h > 0 ? h : 0);
+  if (x1 > LandGridSize) x1 = LandGridSize;
+  if (y1 > LandGridSize) y1 = LandGridSize;
+  for (Long i = x0; i < x1; ++i)
+    for (Long j = y0; j < y1; ++j) landGrid.pixel(Int(i), Int(j), value);
+}
+
+Int TavernState::landCell(Int column, Int row) const {
+  if (!landGrid.is() || column < 0 || row < 0 || column >= LandGridSize || row >= LandGridSize) return 0;
+  return Int(landGrid.pixel(column, row));
+}
+
+Bool TavernState::landAvailableAt(Flt x, Flt z) const {
+  if (!isInsideBounds(x, z)) return false;
+  return landCell(Int((x - minX) * 0.5f), Int((z - minZ) * 0.5f)) != 0;
+}
+
+void TavernState::addRoomService(Int room_id, Int kind, Int price) {
+  MenuPosition &p = roomServices.New();
+  p.kind = kind;
+  p.roomId = room_id;
+  p.price = price;
+}
+
+void TavernState::removeRoomService(Int room_id, Int kind) {
+  for (Int i = roomServices.count() - 1; i >= 0; --i)
+    if (roomServices[i].roomId == room_id && roomServices[i].kind == kind) roomServices.removeElement(&roomServices[i], true);
+}
+
+void TavernState::tick() {
+  if (tavernHooks.updateQuestManager) tavernHooks.updateQuestManager();
+  for (Int i = scheduledRemovals.count() - 1; i >= 0; --i) {
+    ScheduledRemoval &r = scheduledRemovals[i];
+    if (r.object && r.object->id() == r.id && tavernHooks.removeWorldObject) {
+      TulObject *object = r.object;
+      scheduledRemovals.remove(i, true);
+      tavernHooks.removeWorldObject(*object);
+    }
+  }
+  if (tavernHooks.updateAdvert)
+    for (Int i = adverts.count() - 1; i >= 0; --i)
+      if (!tavernHooks.updateAdvert(adverts[i])) adverts.removeElement(&adverts[i], true);
+  if (tavernHooks.updateQuest)
+    for (Int i = adventurerQuests.count() - 1; i >= 0; --i)
+      if (!tavernHooks.updateQuest(adventurerQuests[i])) adventurerQuests.removeElement(&adventurerQuests[i], true);
+}
+
+void TavernState::newDay() {
+  if (tavernHooks.loansNewDay) tavernHooks.loansNewDay();
+}
+
+void installTavernObjectHooks() {
+  ObjectHooks &h = objectHooks;
+  if (!h.minResalePercent) h.minResalePercent = [] { return tavernState.minResalePercent; };
+  if (!h.stagePoint) h.stagePoint = [](const Vec &pos) { tavernState.stagePosition = pos + Vec(0, 0.11f, 0); };
+  if (!h.boardPlaced) h.boardPlaced = [] { tavernState.updateNeeds(); };
+  if (!h.tavernPoint) h.tavernPoint = [] { return tavernState.origin; };
+}

@@ -1,0 +1,182 @@
+#pragma once
+// The owner's side of the game in one global record: gold, fame, the gossip pools, the land and
+// the limits and factors that scripts tune. A new game or a load resets it; it is never rebuilt.
+#include "engine/core/cache.h"
+#include "engine/core/map.h"
+#include "engine/core/memb.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "engine/math/vec.h"
+#include "game/ai/task.h"
+#include "game/content/calendar.h"
+#include "game/frame/letter.h"
+#include "game/objects/tul_object.h"
+#include "game/tavern/tavern_records.h"
+#include "game/world/quest_adventurer.h"
+
+struct Challenge;
+struct GameStart;
+class Room;
+
+// A named running total.
+struct SimpleStat {
+  Ko::String name;
+  Ko::Flt value = 0;
+};
+
+// A world object to be removed at the next tick: trusted while its id matches.
+struct ScheduledRemoval {
+  TulObject *object = nullptr;
+  Ko::UID id;
+};
+
+// The land grid's size in cells, and the edge of one cell in world units.
+inline constexpr Ko::Int LandGridSize = 64;
+
+class TavernState {
+ public:
+  Ko::Memx<QuestAdventurer> adventurerQuests;
+  Ko::Byte tavernOpen = 1;
+  Ko::String reservedText;
+  Ko::CacheRef<Ko::Image> reservedImage;
+  Ko::Int verminLevel = 2;
+  KnownRecipes knownRecipes;
+  GameDate calendarDate;
+  Ko::String scenarioName;
+  Ko::UID scenarioId;
+  Ko::Memc<Letter> letters;
+  Ko::Int maxStorey = 0;
+  Ko::Int viewedStorey = 0;
+  Ko::Byte wallsVisible = 0;
+  Ko::Int tileCost = 500;
+  Ko::Byte reservedFlag = 0;
+  Ko::Byte shiftsUnlocked = 0;
+  Ko::Byte tipsUnlocked = 0;
+  Ko::Byte ratMeatUnlocked = 0;
+  Ko::Byte outhouseFeeUnlocked = 0;
+  Ko::Int gossipLimit = 50;
+  Ko::Int cargoLimit = 10;
+  Ko::Int reservedNumber = 100;
+  Ko::Flt advertPriceFactor = 2.0f;
+  Ko::Byte advertsLocked = 0;
+  Ko::Flt tradeRoadCostFactor = 1.0f;
+  Ko::Flt guestPatience = 3.0f;
+  Ko::Flt travellerSpeed = 0.16f;
+  Ko::Flt cargoSpeed = 0.1f;
+  Ko::Memc<Ko::String> lockedCrops;
+  Ko::Memc<Ko::String> unlockedSpecialGuests;
+  Ko::Byte reservedFlag2 = 0, reservedFlag3 = 0;
+  Ko::Flt extraGossipChance = 0;  // percent
+  Ko::Flt bonusFoodMargin = 0;
+  Ko::Flt fameLimit = 100.0f;
+  Ko::Int goldLimit = 99999999;
+  Ko::Flt reservedFactor1 = 1.0f, reservedFactor2 = 1.0f, reservedFactor3 = 1.0f;
+  Ko::Flt sicknessFactor = 1.0f;
+  Ko::Flt brawlFactor = 1.0f;
+  Ko::Flt fireFactor = 1.0f;
+  Ko::Flt patronThreshold = 10.0f;
+  Ko::Flt praiseCooldown = 8.0f;
+  Ko::Int minResalePercent = 25;
+  Ko::Flt specialGuestIntervalFactor = 1.0f;
+  Ko::Flt questsRatio = 1.0f;
+  Ko::String currentChallengeKey;
+  Challenge *currentChallenge = nullptr;
+  Ko::Byte randomAdventuresUnlocked = 0;
+  Ko::Int upgradePointsEarned = 0;
+  Ko::Int upgradePointsSpent = 0;
+  Ko::Int gold = 0;
+  Ko::Int totalIncome = 0;
+  Ko::Int gossipPolitical = 10;
+  Ko::Int gossipEconomic = 10;
+  Ko::Int gossipAdventure = 10;
+  Ko::Flt exploreInfluenceFactor = 1.0f;
+  Ko::Vec origin;
+  Ko::Flt minX = -32, maxX = 32, minZ = -32, maxZ = 32;
+  Ko::Image landGrid;
+  GameStart *pendingStart = nullptr;
+  Ko::Flt effectiveFame = 0.1f;
+  Ko::Flt fame = 0.1f;
+  Ko::Memx<Advert> adverts;
+  Ko::Flt guestArrivalRate = 1.0f;
+  Ko::Flt roomMoodFactor = 1.0f;
+  Ko::Map<Ko::String, SimpleStat> simpleStats;
+  Ko::Memc<TaskRef> tavernTasks;
+  Ko::Memc<ScheduledRemoval> scheduledRemovals;
+  Ko::Memx<MenuPosition> menuPositions;
+  Ko::Memx<MenuPosition> roomServices;
+  Ko::Vec stagePosition{2.0f, 0.0f, -6.0f};
+
+  // Income: gold is capped at goldLimit; the statistics get the whole amount.
+  void addGold(Ko::Int amount, Ko::Int category, const Ko::String &group = Ko::String());
+  // Pays only when the gold suffices.
+  Ko::Bool spendGold(Ko::Int amount, Ko::Int category);
+  // Pays in any case; the gold may go below 0.
+  void removeGold(Ko::Int amount, Ko::Int category);
+  void addFame(Ko::Flt amount, Ko::Bool silent);
+  void updateNeeds();
+  void addGossipPoints(Ko::Int type, Ko::Int amount, Ko::Bool show_bubble, const Ko::Vec &position);
+  void resetState();
+  void resetProgress();
+  QuestAdventurer *findQuest(const Ko::UID &id);
+  Ko::Flt groundHeight() const { return origin.y; }
+  Ko::Bool wallsShown() const;
+  Ko::Bool isInsideBounds(Ko::Flt x, Ko::Flt z) const;
+  // The cells (x + i, y + j) of the rectangle; cells outside the grid are skipped.
+  void setLandRect(Ko::Byte value, Ko::Int x, Ko::Int y, Ko::Int w, Ko::Int h);
+  // The cell's value; 0 outside the grid or before it exists.
+  Ko::Int landCell(Ko::Int column, Ko::Int row) const;
+  // Whether a world point lies on available land inside the bounds.
+  Ko::Bool landAvailableAt(Ko::Flt x, Ko::Flt z) const;
+  // A new grid with every cell available.
+  void createLandGrid();
+  Ko::Flt advertFactor(const Ko::String &) const { return 1.0f; }
+  void addRoomService(Ko::Int room_id, Ko::Int kind, Ko::Int price);
+  void removeRoomService(Ko::Int room_id, Ko::Int kind);
+  void tick();
+  void newDay();
+};
+extern TavernState tavernState;
+
+// The fixed icons of the gossip pools, by type 1 to 3; zero for other types.
+Ko::UID gossipPoolIcon(Ko::Int type);
+
+// What the tavern state asks of other subsystems. Each owner fills its hooks; an empty hook is the
+// absent case (the step does nothing).
+struct TavernHooks {
+  // The voice line through the sound bank.
+  void (*playVoiceLine)(const Ko::Char *name, Ko::Flt cooldown) = nullptr;
+  // The needs of the catalogue, from the last to the first, unlock above the effective fame.
+  void (*unlockNeeds)(Ko::Flt effective_fame) = nullptr;
+  // An emote bubble with the icon (zero: none) over the position.
+  void (*showBubble)(const Ko::UID &icon, const Ko::Vec &position) = nullptr;
+  // Whether the game mode is play (true without the modes).
+  Ko::Bool (*inPlayMode)() = nullptr;
+  // The foreign steps of the reset, in its order: scripts, notifications and job market; the
+  // scripted events; the object groups, world, characters, virtual targets and task manager;
+  // prepared dishes; loans and the notification queue; fire, bar fights and challenges; the mode
+  // locks; the need catalogue.
+  void (*resetScripts)() = nullptr;
+  void (*resetScriptedEvents)() = nullptr;
+  void (*resetWorld)() = nullptr;
+  void (*clearPreparedDishes)() = nullptr;
+  void (*clearLoans)() = nullptr;
+  void (*resetFireAndFights)() = nullptr;
+  void (*clearModeLocks)() = nullptr;
+  // Posts a task of the prototype key through the task manager (null without it).
+  Task *(*postTask)(const Ko::Char *prototype) = nullptr;
+  // The tick's steps: the quest manager, removing a world object, an advert's and a quest's
+  // update (false ends them; without a hook they stay).
+  void (*updateQuestManager)() = nullptr;
+  void (*removeWorldObject)(TulObject &object) = nullptr;
+  Ko::Bool (*updateAdvert)(Advert &advert) = nullptr;
+  Ko::Bool (*updateQuest)(QuestAdventurer &quest) = nullptr;
+  // The loans' new day.
+  void (*loansNewDay)() = nullptr;
+};
+inline TavernHooks tavernHooks;
+
+// The tavern state's answers to the object core: the resale floor, the stage point, the needs
+// re-check of boards and the reference point.
+void installTavernObjectHooks();

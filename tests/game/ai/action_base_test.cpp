@@ -1,0 +1,200 @@
+// The prototype base's slots with the characters' and the AI core's side recorded.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/memb.h"
+#include "game/ai/actions/action_base.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/frame/game_clock.h"
+#include "support/placeholder_assets.h"
+#include "tests/game/characters/test_character.h"
+
+namespace {
+// A kind of the test: its settings are the base defaults unless a test sets them.
+class Kind : public ActionBase {
+ public:
+  Ko::Bool perform(Action &) const override { return true; }
+  Ko::Bool finish(Action &) const override { return true; }
+};
+
+struct Recorder {
+  static inline std::vector<Ko::Flt> draws;
+  static inline int drawn = 0;
+  static inline int left_places = 0;
+  static inline int released_tasks = 0;
+  static inline Ko::Memx<Action> pushed{32};
+};
+
+class ActionSlots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = actionHooks;
+    saved_tasks_ = taskHooks;
+    Recorder::draws.clear();
+    Recorder::drawn = 0;
+    Recorder::left_places = 0;
+    Recorder::released_tasks = 0;
+    Recorder::pushed.clear();
+    actionHooks.drawPercent = [] { return Recorder::draws.at(Recorder::drawn++); };
+    actionHooks.leavePlaces = [](Character &) { ++Recorder::left_places; };
+    actionHooks.pushAction = [](Character &) { return &Recorder::pushed.New(); };
+    taskHooks.release = [](Task &) { ++Recorder::released_tasks; };
+    worker_.setId(Ko::UID().makeNew());
+    guest_.setId(Ko::UID().makeNew());
+  }
+  void TearDown() override {
+    actionHooks = saved_;
+    taskHooks = saved_tasks_;
+    gameClock = GameClock();
+  }
+
+  Action &on(Character &owner, Action &action, const ActionBase &kind) {
+    action.owner.set(&owner);
+    action.prototype = &kind;
+    return action;
+  }
+
+  ActionHooks saved_;
+  TaskHooks saved_tasks_;
+  TestWorker worker_;
+  TestCharacter guest_;
+  Kind kind_;
+};
+
+TEST_F(ActionSlots, ALowSkillWorkerRollsFailureOrSuccessNeverZero) {
+  // Level 1, mood 0, skill 0: the failure bound is 18, the success bound 4.5.
+  const struct {
+    Ko::Flt draw;
+    Ko::Int result;
+  } cases[] = {{0.0f, -1}, {17.99f, -1}, {18.0f, 1}, {50.0f, 1}, {100.0f, 1}};
+  for (const auto &c : cases) {
+    worker_.moods.clear();
+    Recorder::draws = {c.draw};
+    Recorder::drawn = 0;
+    Action action;
+    EXPECT_EQ(kind_.rollCritical(on(worker_, action, kind_)), c.result) << "draw " << c.draw;
+    ASSERT_EQ(worker_.moods.count(), 1);
+    EXPECT_TRUE(Ko::Equal(worker_.moods[0].key, c.result < 0 ? u"crticFail" : u"crticSucces", true));
+    EXPECT_FLOAT_EQ(worker_.moods[0].value, c.result < 0 ? -3.0f : 2.0f);
+    EXPECT_FLOAT_EQ(worker_.moods[0].seconds, 5.0f);
+  }
+  // Any other owner gives 0 without a draw or a mood.
+  Recorder::drawn = 0;
+  Action action;
+  EXPECT_EQ(kind_.rollCritical(on(guest_, action, kind_)), 0);
+  EXPECT_EQ(Recorder::drawn, 0);
+  EXPECT_EQ(guest_.moods.count(), 0);
+}
+
+TEST_F(ActionSlots, DurationsScaleForWorkersOnly) {
+  worker_.pace = 0.5f;
+  EXPECT_FLOAT_EQ(kind_.scaleDuration(guest_, 10), 10.0f);
+  EXPECT_FLOAT_EQ(kind_.scaleDuration(guest_, -100), -100.0f);
+  EXPECT_FLOAT_EQ(kind_.scaleDuration(worker_, 10), 9.5f);
+  worker_.pace = 1.5f;  // speed factor 1.5, stored as the animation speed
+  EXPECT_NEAR(kind_.scaleDuration(worker_, 10), 9.5f / 1.5f, 1e-5);
+  EXPECT_FLOAT_EQ(worker_.animationSpeed, 1.5f);
+}
+
+TEST_F(ActionSlots, RetryLogsTheCountAndReleasesPlacesAgain) {
+  Action action;
+  on(worker_, action, kind_);
+  kind_.walksToTarget = 1;
+  worker_.animationOn = 1;
+  action.attempts = 1;  // counted before the retry
+  EXPECT_TRUE(kind_.reinit(action));
+  ASSERT_EQ(worker_.actionLog.count(), 1);
+  EXPECT_TRUE(Ko::Equal(worker_.actionLog[0], u"Reinit action 1 :none", true));
+  EXPECT_EQ(Recorder::left_places, 1);
+  EXPECT_EQ(worker_.animationOn, 0);
+  EXPECT_EQ(action.walkToTarget, 1);
+  // A kind that keeps the targets leaves them, unless the action asks to release them.
+  kind_.keepsTargets = 1;
+  worker_.animationOn = 1;
+  EXPECT_TRUE(kind_.begin(action));
+  EXPECT_EQ(Recorder::left_places, 1);
+  EXPECT_EQ(worker_.animationOn, 1);
+  action.releaseTargets = 1;
+  EXPECT_TRUE(kind_.begin(action));
+  EXPECT_EQ(Recorder::left_places, 2);
+}
+
+TEST_F(ActionSlots, ADeadOwnerBeginsOnlyKindsThatRunWhileDownAndInactive) {
+  worker_.down = 1;
+  worker_.active = 0;
+  const struct {
+    Ko::Byte down, inactive;
+    Ko::Bool begins;
+  } cases[] = {{0, 0, false}, {1, 0, false}, {0, 1, false}, {1, 1, true}};
+  for (const auto &c : cases) {
+    Kind kind;
+    kind.runsWhileDown = c.down;
+    kind.runsWhileInactive = c.inactive;
+    Action action;
+    EXPECT_EQ(kind.begin(on(worker_, action, kind)), c.begins) << int(c.down) << int(c.inactive);
+  }
+  // The table's dying kind has only one of the two.
+  const ActionBase *die = findActionClass("Action_Die");
+  ASSERT_NE(die, nullptr);
+  Action action;
+  EXPECT_FALSE(die->begin(on(worker_, action, *die)));
+}
+
+TEST_F(ActionSlots, FailMarksFinishedAndReleasesOnlyAValidTask) {
+  Task task;
+  task.id.makeNew();
+  task.assigned = &worker_;
+  Action action;
+  on(worker_, action, kind_);
+  action.setTask(&task);
+  kind_.fail(action);
+  EXPECT_EQ(action.finished, 1);
+  EXPECT_EQ(Recorder::released_tasks, 1);
+  EXPECT_EQ(task.assigned, nullptr);
+  ASSERT_EQ(worker_.actionLog.count(), 1);
+  EXPECT_TRUE(Ko::Equal(worker_.actionLog[0], u"Action failed:none", true));
+  // A task that has been replaced since (another id) is left alone.
+  Action stale;
+  on(worker_, stale, kind_);
+  stale.setTask(&task);
+  task.id.makeNew();
+  kind_.fail(stale);
+  EXPECT_EQ(stale.finished, 1);
+  EXPECT_EQ(Recorder::released_tasks, 1);
+}
+
+TEST_F(ActionSlots, TimeLimitPassesStrictlyAfterItsEnd) {
+  Action action;
+  action.timeLimitStart = 10;
+  action.timeLimit = 5;
+  gameClock.timeUnits = 15;
+  EXPECT_FALSE(kind_.timeLimitPassed(action));
+  gameClock.timeUnits = 15.01;
+  EXPECT_TRUE(kind_.timeLimitPassed(action));
+  action.timeLimit = 0;  // none armed
+  EXPECT_FALSE(kind_.timeLimitPassed(action));
+}
+
+TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
+  Ko::Test::PlaceholderAssets assets;
+  buildActionRegistry();
+  actionHooks.holdsResource = [](Character &, const Ko::String &key) { return Ko::Equal(key, u"flour", true); };
+  Action action;
+  on(worker_, action, kind_);
+  EXPECT_TRUE(kind_.requireResource(action, Ko::String(u"flour"), 2, 5));
+  EXPECT_EQ(Recorder::pushed.count(), 0);
+  EXPECT_TRUE(kind_.requireResource(action, Ko::String(u"wheat"), 2, 5));
+  ASSERT_EQ(Recorder::pushed.count(), 1);
+  Action &fetch = Recorder::pushed[0];
+  EXPECT_EQ(fetch.prototype, findAction(Ko::String(u"takeRes")));
+  EXPECT_TRUE(Ko::Equal(fetch.extra.name, u"wheat", true));
+  EXPECT_EQ(fetch.extra.index, 2);
+  EXPECT_EQ(fetch.extra.number, 5);
+  EXPECT_EQ(fetch.owner.get(), &worker_);
+  EXPECT_NE(fetch.icon.get(), nullptr);  // the kind's icon, from the image cache
+  // Its start is logged on the owner under the display name (no language text loaded here).
+  EXPECT_TRUE(Ko::Equal(worker_.actionLog.last(), u"Start action: ", true));
+  Recorder::pushed.clear();  // before the placeholder images go
+}
+}  // namespace

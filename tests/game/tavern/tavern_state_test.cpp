@@ -1,0 +1,162 @@
+// Gold, fame and gossip of the tavern state, and what its resets leave.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/frame/settings.h"
+#include "game/tavern/tavern_state.h"
+
+namespace {
+struct Voice {
+  static inline std::vector<std::string> lines;
+};
+
+class TavernStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = tavernHooks;
+    voice_ = userSettings.voiceNotifications;
+    Voice::lines.clear();
+    tavernHooks.playVoiceLine = [](const Ko::Char *name, Ko::Flt cooldown) {
+      EXPECT_FLOAT_EQ(cooldown, -1.0f);
+      Voice::lines.push_back(Ko::String8(Ko::String(name))());
+    };
+    tavernState.resetState();
+    tavernState.totalIncome = 0;
+    statistics.clear();
+  }
+  void TearDown() override {
+    tavernHooks = saved_;
+    userSettings.voiceNotifications = voice_;
+    tavernState.resetState();
+    statistics.clear();
+  }
+  static Ko::Flt Income(Ko::Int category) {
+    const Statistic *s = statistics.income.find(category);
+    return s ? s->today() : -1;
+  }
+  static Ko::Flt Cost(Ko::Int category) {
+    const Statistic *s = statistics.costs.find(category);
+    return s ? s->today() : -1;
+  }
+
+  TavernHooks saved_;
+  Ko::Bool voice_ = true;
+  TavernState &t = tavernState;
+};
+
+TEST_F(TavernStateTest, IncomeStopsAtTheGoldLimit) {
+  t.gold = 99999500;
+  t.addGold(1000, 7);
+  EXPECT_EQ(t.gold, 99999999);
+  EXPECT_EQ(t.totalIncome, 1000);
+  EXPECT_FLOAT_EQ(Income(7), 1000.0f);
+  EXPECT_EQ(statistics.incomeByGroup.count(), 0);
+  // An amount near the 32-bit end neither wraps the gold nor the total.
+  t.goldLimit = 2147483647;
+  t.gold = 2147483000;
+  t.totalIncome = 2147483000;
+  t.addGold(2147483647, 1, Ko::String(u"nobles"));
+  EXPECT_EQ(t.gold, 2147483647);
+  EXPECT_EQ(t.totalIncome, 2147483647);
+  const Statistic *nobles = statistics.incomeByGroup.find(Ko::String(u"nobles"));
+  ASSERT_NE(nobles, nullptr);
+  EXPECT_TRUE(Ko::Equal(nobles->name, u"nobles", true));
+  // A negative amount lowers the gold.
+  t.gold = 10;
+  t.addGold(-30, 7);
+  EXPECT_EQ(t.gold, -20);
+}
+
+TEST_F(TavernStateTest, SpendingRefusesWhatRemovingAllows) {
+  t.gold = 99;
+  EXPECT_FALSE(t.spendGold(100, 4));
+  EXPECT_EQ(t.gold, 99);
+  EXPECT_FLOAT_EQ(Cost(4), -1.0f);  // nothing booked
+  t.removeGold(100, 8);
+  EXPECT_EQ(t.gold, -1);
+  EXPECT_FLOAT_EQ(Cost(8), 100.0f);
+  t.gold = 100;
+  EXPECT_TRUE(t.spendGold(100, 4));
+  EXPECT_EQ(t.gold, 0);
+  EXPECT_FLOAT_EQ(Cost(4), 100.0f);
+}
+
+TEST_F(TavernStateTest, ANewTenthOfFameSpeaksOnce) {
+  const struct {
+    Ko::Flt from;
+    Ko::Bool silent, voice;
+    size_t lines;
+  } cases[] = {{0.08f, false, true, 1}, {0.10f, false, true, 0}, {0.08f, true, true, 0}, {0.08f, false, false, 0}};
+  for (const auto &c : cases) {
+    Voice::lines.clear();
+    userSettings.voiceNotifications = c.voice;
+    t.fame = c.from;
+    t.addFame(0.05f, c.silent);
+    EXPECT_EQ(Voice::lines.size(), c.lines) << c.from << c.silent << c.voice;
+    if (c.lines) EXPECT_EQ(Voice::lines[0], "VedadeL1");
+    EXPECT_FLOAT_EQ(t.effectiveFame, t.fame);
+  }
+}
+
+TEST_F(TavernStateTest, FameStopsAtItsLimitWithAllPoints) {
+  t.fame = 99.5f;
+  t.addFame(10, true);
+  EXPECT_FLOAT_EQ(t.fame, 100.0f);
+  EXPECT_EQ(t.upgradePointsEarned, 1000);
+  // Losing fame takes no point back.
+  t.addFame(-50, true);
+  EXPECT_EQ(t.upgradePointsEarned, 1000);
+}
+
+TEST_F(TavernStateTest, GossipFillsItsPoolToTheLimitAndCountsAll) {
+  t.gossipEconomic = 40;
+  t.addGossipPoints(1, 30, false, Ko::Vec());
+  EXPECT_EQ(t.gossipEconomic, 50);
+  const SimpleStat *stat = t.simpleStats.find(Ko::String(u"gossipEconomic"));
+  ASSERT_NE(stat, nullptr);
+  EXPECT_FLOAT_EQ(stat->value, 30.0f);
+  // Every amount doubles at a chance of 100.
+  t.extraGossipChance = 100;
+  t.gossipAdventure = 0;
+  t.addGossipPoints(3, 7, false, Ko::Vec());
+  EXPECT_EQ(t.gossipAdventure, 14);
+  // Another type changes no pool; a bubble then shows no icon.
+  static Ko::UID shown;
+  shown.makeNew();
+  tavernHooks.showBubble = [](const Ko::UID &icon, const Ko::Vec &) { shown = icon; };
+  t.addGossipPoints(4, 5, true, Ko::Vec());
+  EXPECT_FALSE(shown.valid());
+  EXPECT_EQ(t.gossipPolitical, 10);
+  t.addGossipPoints(2, 5, true, Ko::Vec());
+  EXPECT_TRUE(shown == gossipPoolIcon(2));
+  EXPECT_TRUE(shown.valid());
+}
+
+TEST_F(TavernStateTest, ResetsLeaveNoOldGameBehind) {
+  t.gold = 500;
+  t.fame = 3;
+  t.letters.New().key = u"letter.first";
+  t.adverts.New().locationKey = u"town";
+  t.roomServices.New().kind = 2;
+  t.scheduledRemovals.New();
+  t.knownRecipes.known.New() = u"stew";
+  t.randomAdventuresUnlocked = 1;
+  t.gossipEconomic = 33;  // the pools carry over
+  t.resetProgress();
+  EXPECT_EQ(t.gold, 0);
+  EXPECT_FLOAT_EQ(t.fame, 0.1f);
+  EXPECT_FLOAT_EQ(t.effectiveFame, 1.0f);
+  EXPECT_EQ(t.letters.count(), 0);
+  EXPECT_EQ(t.adverts.count(), 0);
+  EXPECT_EQ(t.roomServices.count(), 0);
+  EXPECT_EQ(t.scheduledRemovals.count(), 0);
+  EXPECT_EQ(t.knownRecipes.known.count(), 0);
+  EXPECT_TRUE(t.knownRecipes.models[13] == KnownRecipeModels[13]);
+  EXPECT_EQ(t.randomAdventuresUnlocked, 0);
+  EXPECT_EQ(t.gossipEconomic, 33);
+  t.updateNeeds();
+  EXPECT_FLOAT_EQ(t.effectiveFame, 0.1f);
+}
+}  // namespace
