@@ -1,10 +1,12 @@
 #include "game/ai/action.h"
 
 #include "game/ai/actions/action_base.h"
+#include "game/ai/actions/action_registry.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
+#include "game/script/game_links.h"
 
 using namespace Ko;
 
@@ -61,4 +63,118 @@ Bool Action::start(Bool notify) {
   checkTime = Flt(gameClock.totalHours);
   if (notify) prototype->onStarted(*this);
   return true;
+}
+
+namespace {
+const Char ExtraTag[] = u"extra data";
+const Char ActionTag[] = u"Action";
+
+void PutId(File &f, const UID &id) { f.put(&id, sizeof(UID)); }
+UID GetId(File &f) {
+  UID id;
+  f.get(&id, sizeof(UID));
+  return id;
+}
+void PutVec(File &f, const Vec &v) { f.put(&v, sizeof(Vec)); }
+void GetVec(File &f, Vec &v) { f.get(&v, sizeof(Vec)); }
+template <typename T> void Put(File &f, const T &v) { f.put(&v, sizeof(T)); }
+template <typename T> void Get(File &f, T &v) { f.get(&v, sizeof(T)); }
+
+Bool EndTag(File &f, const Char *tag) {
+  if (f.ok && Equal(f.getStr(), tag)) return true;
+  LogWarning(String(u"Loading failed at data: ") + tag);
+  return false;
+}
+}  // namespace
+
+Bool ActionExtra::save(File &f) const {
+  Put(f, Int(1));
+  f.putStr(name);
+  Put(f, index);
+  Put(f, number);
+  PutId(f, id);
+  PutId(f, other.storedId());
+  PutId(f, order.id);
+  f.putStr(text);
+  f.putStr(ExtraTag);
+  return f.ok;
+}
+
+Bool ActionExtra::load(File &f) {
+  Int version = -1;
+  Get(f, version);
+  if (version == 1) {
+    f.getStr(name);
+    Get(f, index);
+    Get(f, number);
+    id = GetId(f);
+    other.setId(GetId(f));
+    order.ptr = nullptr;
+    order.id = GetId(f);
+    f.getStr(text);
+  }
+  return EndTag(f, ExtraTag);
+}
+
+Bool Action::save(File &f) const {
+  Put(f, Int(5));
+  PutId(f, task.id);
+  PutId(f, requirementId);
+  PutId(f, target.storedId());
+  Put(f, useTargetPoint);
+  extra.save(f);
+  for (Byte b : {finished, performed, arrived, walkToTarget, crime, interruptible}) Put(f, b);
+  Put(f, fullDuration);
+  Put(f, waitTimer);
+  Put(f, attempts);
+  PutVec(f, checkPos);
+  PutVec(f, startPos);
+  Put(f, checkTime);
+  f.putStr(key);
+  Put(f, timeLimit);
+  Put(f, timeLimitStart);
+  f.putStr(ActionTag);
+  return f.ok;
+}
+
+Bool Action::load(File &f) {
+  Int version = 0;
+  Get(f, version);
+  if (version >= 1 && version <= 5) {
+    task.ptr = nullptr;
+    task.id = GetId(f);
+    requirement = nullptr;
+    requirementId = GetId(f);
+    target.setId(GetId(f));
+    Get(f, useTargetPoint);
+    if (!extra.load(f)) return false;
+    Get(f, finished);
+    Get(f, performed);
+    Get(f, arrived);
+    if (version >= 2) Get(f, walkToTarget);
+    if (version >= 3) Get(f, crime);
+    Get(f, interruptible);
+    Get(f, fullDuration);
+    Get(f, waitTimer);
+    Get(f, attempts);
+    GetVec(f, checkPos);
+    if (version >= 4) GetVec(f, startPos);
+    Get(f, checkTime);
+    f.getStr(key);
+    if (version >= 5) {
+      Get(f, timeLimit);
+      Get(f, timeLimitStart);
+    }
+    if (!f.ok) return EndTag(f, ActionTag);
+    prototype = findAction(key);
+    if (prototype) {
+      if (prototype->icon.valid())
+        icon.set(prototype->icon);
+      else
+        icon.clear();
+    } else {
+      LogWarning(String(u"Missing action link:") + key);
+    }
+  }
+  return EndTag(f, ActionTag);
 }

@@ -69,4 +69,10 @@ class Action {
   Ko::String displayName() const;
   // False when the action did not start; the kind's fail has then run.
   Ko::Bool start(Ko::Bool notify);
+
+  // The record (version 5) and the end tag "Action". A load reads any version from 1 to 5, keeps
+  // the references' ids without pointers and finds the kind by key in the registry; the owner is
+  // set by the AI that loads its list.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 };

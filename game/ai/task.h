@@ -4,6 +4,7 @@
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
+#include "engine/io/file.h"
 #include "game/objects/tul_object.h"
 
 class ActionBase;
@@ -33,6 +34,10 @@ struct ActionExtra {
   OrderRef order;
   TulRef<TulObject> other;
   Ko::String text;
+
+  // Version 1 and the end tag "extra data"; a load leaves every reference with its id alone.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 };
 
 // A guest's order in the global order list.

@@ -5,6 +5,7 @@
 
 #include "content/asset_ids.h"
 #include "engine/math/random.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/settings.h"
 #include "game/objects/object_hooks.h"
@@ -213,6 +214,21 @@ void TavernState::addRoomService(Int room_id, Int kind, Int price) {
 void TavernState::removeRoomService(Int room_id, Int kind) {
   for (Int i = roomServices.count() - 1; i >= 0; --i)
     if (roomServices[i].roomId == room_id && roomServices[i].kind == kind) roomServices.removeElement(&roomServices[i], true);
+}
+
+Bool TavernState::menuUsesResource(const String &key) const {
+  for (Int i = menuPositions.count() - 1; i >= 0; --i) {
+    const Recipe *recipe = scenario.recipes.find(menuPositions[i].key);
+    if (!recipe) continue;
+    for (Int j = recipe->ingredients.count() - 1; j >= 0; --j)
+      if (Equal(recipe->ingredients[j], key)) return true;
+  }
+  return false;
+}
+
+void TavernState::placeRingObject(Int command, const Vec &position) {
+  if (command == 72 && tavernHooks.placeWorldObject)
+    tavernHooks.placeWorldObject(AssetIds::Object::ring_placedObject, position);
 }
 
 void TavernState::tick() {

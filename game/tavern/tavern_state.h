@@ -132,6 +132,10 @@ class TavernState {
   // A new grid with every cell available.
   void createLandGrid();
   Ko::Flt advertFactor(const Ko::String &) const { return 1.0f; }
+  // Whether a recipe of the menu needs the resource (letter case ignored).
+  Ko::Bool menuUsesResource(const Ko::String &key) const;
+  // The ring menu's choice: command 72 places the ring object at the position.
+  void placeRingObject(Ko::Int command, const Ko::Vec &position);
   void addRoomService(Ko::Int room_id, Ko::Int kind, Ko::Int price);
   void removeRoomService(Ko::Int room_id, Ko::Int kind);
   void tick();
@@ -172,6 +176,8 @@ struct TavernHooks {
   void (*removeWorldObject)(TulObject &object) = nullptr;
   Ko::Bool (*updateAdvert)(Advert &advert) = nullptr;
   Ko::Bool (*updateQuest)(QuestAdventurer &quest) = nullptr;
+  // Creates a world object from the object asset at the position and registers it as placed.
+  void (*placeWorldObject)(const Ko::UID &object, const Ko::Vec &position) = nullptr;
   // The loans' new day.
   void (*loansNewDay)() = nullptr;
 };

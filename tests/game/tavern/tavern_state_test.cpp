@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content/scenario.h"
 #include "game/frame/settings.h"
 #include "game/tavern/tavern_state.h"
 
@@ -158,5 +159,59 @@ TEST_F(TavernStateTest, ResetsLeaveNoOldGameBehind) {
   EXPECT_EQ(t.gossipEconomic, 33);
   t.updateNeeds();
   EXPECT_FLOAT_EQ(t.effectiveFame, 0.1f);
+}
+}  // namespace
+
+namespace {
+struct Removed {
+  static inline int objects = 0;
+  static inline int advert_updates = 0;
+};
+
+class Thing : public TulObject {
+ public:
+  Ko::Vec pos() const override { return Ko::Vec(); }
+  Ko::Int roomId() const override { return -1; }
+};
+
+TEST_F(TavernStateTest, TickRemovesLiveScheduledObjectsAndEndedAdverts) {
+  Removed::objects = Removed::advert_updates = 0;
+  tavernHooks.removeWorldObject = [](TulObject &) { ++Removed::objects; };
+  tavernHooks.updateAdvert = [](Advert &a) {
+    ++Removed::advert_updates;
+    return a.guestsLeft > 0;
+  };
+  Thing live, replaced;
+  live.setId(Ko::UID().makeNew());
+  replaced.setId(Ko::UID().makeNew());
+  ScheduledRemoval &a = t.scheduledRemovals.New();
+  a.object = &live, a.id = live.id();
+  ScheduledRemoval &b = t.scheduledRemovals.New();
+  b.object = &replaced, b.id = replaced.id();
+  replaced.setId(Ko::UID().makeNew());  // another object at that address now
+  t.adverts.New().guestsLeft = 2;
+  t.adverts.New().guestsLeft = 0;
+  t.tick();
+  EXPECT_EQ(Removed::objects, 1);
+  ASSERT_EQ(t.scheduledRemovals.count(), 1);
+  EXPECT_EQ(t.scheduledRemovals[0].object, &replaced);
+  EXPECT_EQ(Removed::advert_updates, 2);
+  ASSERT_EQ(t.adverts.count(), 1);
+  EXPECT_EQ(t.adverts[0].guestsLeft, 2);
+}
+
+TEST_F(TavernStateTest, MenuNeedsTheIngredientsOfItsKnownRecipes) {
+  Recipe &stew = *scenario.recipes.getOrCreate(Ko::String(u"testStew"));
+  stew.ingredients.clear();
+  stew.ingredients.add(Ko::String(u"Meat"));
+  stew.ingredients.add(Ko::String(u"carrot"));
+  t.menuPositions.New().key = u"testStew";
+  t.menuPositions.New().key = u"noSuchRecipe";
+  const struct {
+    const Ko::Char *key;
+    Ko::Bool used;
+  } cases[] = {{u"meat", true}, {u"CARROT", true}, {u"flour", false}, {u"", false}};
+  for (const auto &c : cases) EXPECT_EQ(t.menuUsesResource(Ko::String(c.key)), c.used);
+  scenario.recipes.removeKey(Ko::String(u"testStew"));
 }
 }  // namespace
