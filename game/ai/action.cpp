@@ -65,6 +65,70 @@ Bool Action::start(Bool notify) {
   return true;
 }
 
+Bool Action::update() {
+  if (!prototype) return false;
+  Character *chr = owner.get();
+  Bool gate = chr && prototype->ownerGatePasses(*chr);
+  if (gate) {
+    if (finished) return false;
+    if (!arrived && !followPath()) return true;
+    if (!performed) {
+      if (prototype->perform(*this)) {
+        performed = 1;
+        return true;
+      }
+      if (attempts >= prototype->retryLimit) {
+        prototype->fail(*this);
+        return false;
+      }
+      ++attempts;
+      prototype->reinit(*this);
+    }
+    if (prototype->timeLimitPassed(*this)) {
+      timeLimit = 0;
+      prototype->onTimeout(*this);
+    }
+  }
+  if (waitTimer <= 0) {
+    if (chr) chr->logLine(String(u"Finish action: ") + displayName());
+    prototype->finish(*this);
+    return false;
+  }
+  waitTimer -= gameClock.frameTime;
+  return true;
+}
+
+Bool Action::followPath() {
+  if (!walkToTarget) {
+    arrived = 1;
+    return true;
+  }
+  if (!target.valid()) {
+    if (prototype && prototype->interrupt(*this)) return false;
+    String reason = String(u"Target vanished - action:") + (prototype ? prototype->description(*this) : String());
+    if (prototype) prototype->fail(*this);
+    fail(reason);
+    return false;
+  }
+  if (actionHooks.walk && actionHooks.walk(*this)) {
+    arrived = 1;
+    return true;
+  }
+  return false;
+}
+
+void Action::fail(const String &) {
+  Character *chr = owner.get();
+  if (chr && actionHooks.isStuckForever && actionHooks.isStuckForever(*chr) && actionHooks.switchState)
+    actionHooks.switchState(*chr, u"stuckForever");
+  if (chr && actionHooks.dropCarried) actionHooks.dropCarried(*chr);
+  if (Task *t = task.get()) t->release();
+  if (prototype) prototype->fail(*this);
+  finished = 1;
+}
+
+Bool Action::interrupt() { return prototype && prototype->interrupt(*this); }
+
 namespace {
 const Char ExtraTag[] = u"extra data";
 const Char ActionTag[] = u"Action";

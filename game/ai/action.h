@@ -70,6 +70,15 @@ class Action {
   // False when the action did not start; the kind's fail has then run.
   Ko::Bool start(Ko::Bool notify);
 
+  // One frame of the action; false when the AI removes it.
+  Ko::Bool update();
+  // True when the owner has arrived at the target.
+  Ko::Bool followPath();
+  // Fails the action from outside; the reason is not kept.
+  void fail(const Ko::String &reason);
+  // The kind's answer whether the action breaks off (false without a kind).
+  Ko::Bool interrupt();
+
   // The record (version 5) and the end tag "Action". A load reads any version from 1 to 5, keeps
   // the references' ids without pointers and finds the kind by key in the registry; the owner is
   // set by the AI that loads its list.

@@ -84,6 +84,9 @@ struct ActionHooks {
   Action *(*pushAction)(Character &character) = nullptr;
   // The worker's experience rule: profession cap, traits and level-ups (plain points without it).
   void (*gainExperience)(Worker &worker, Ko::Int points) = nullptr;
+  // The walk to the action's walk point once the target is known to be valid: re-paths, stuck
+  // checks and the room test; true on arrival (never without path worlds).
+  Ko::Bool (*walk)(Action &action) = nullptr;
   // Links a guest to its new order (nothing without guests).
   void (*setGuestOrder)(Character &guest, Order &order) = nullptr;
 };

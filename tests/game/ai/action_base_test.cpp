@@ -198,3 +198,108 @@ TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
   Recorder::pushed.clear();  // before the placeholder images go
 }
 }  // namespace
+
+namespace {
+// A kind whose perform answers as told and counts its calls.
+class Scripted : public ActionBase {
+ public:
+  mutable int performs = 0, finishes = 0;
+  Ko::Bool answer = true;
+  Ko::Flt waits = 0;
+  Ko::Bool keeps = false;  // interrupt's answer
+  Ko::Bool interrupt(Action &) const override { return keeps; }
+  Ko::Bool perform(Action &a) const override {
+    ++performs;
+    a.waitTimer = waits;
+    return answer;
+  }
+  Ko::Bool finish(Action &) const override {
+    ++finishes;
+    return true;
+  }
+};
+
+TEST_F(ActionSlots, UpdatePerformsRetriesAndFinishes) {
+  gameClock.frameTime = 0.5f;
+  {
+    // Done at once: performed on the first frame, finished on the second.
+    Scripted kind;
+    Action a;
+    on(worker_, a, kind);
+    EXPECT_TRUE(a.update());
+    EXPECT_EQ(a.performed, 1);
+    EXPECT_EQ(a.arrived, 1);  // it does not walk
+    EXPECT_FALSE(a.update());
+    EXPECT_EQ(kind.finishes, 1);
+    EXPECT_TRUE(Ko::Equal(worker_.actionLog.last(), u"Finish action: ", true));
+  }
+  {
+    // A failed perform with retries left begins again and, without a wait, finishes this frame.
+    worker_.actionLog.clear();
+    Scripted kind;
+    kind.answer = false;
+    Action a;
+    on(worker_, a, kind);
+    EXPECT_FALSE(a.update());
+    EXPECT_EQ(a.attempts, 1);
+    ASSERT_EQ(worker_.actionLog.count(), 2);
+    EXPECT_TRUE(Ko::Equal(worker_.actionLog[0], u"Reinit action 1 :none", true));
+    EXPECT_EQ(kind.finishes, 1);
+  }
+  {
+    // With a wait it tries again next frame, up to the limit, then fails.
+    worker_.actionLog.clear();
+    Scripted kind;
+    kind.answer = false;
+    kind.waits = 1;
+    kind.retryLimit = 1;
+    Action a;
+    on(worker_, a, kind);
+    EXPECT_TRUE(a.update());
+    EXPECT_FALSE(a.update());
+    EXPECT_EQ(kind.performs, 2);
+    EXPECT_EQ(kind.finishes, 0);
+    EXPECT_EQ(a.finished, 1);
+    EXPECT_TRUE(Ko::Equal(worker_.actionLog.last(), u"Action failed:none", true));
+  }
+  {
+    // A down owner neither walks nor performs; the spent wait finishes the action.
+    Scripted kind;
+    worker_.down = 1;
+    Action a;
+    on(worker_, a, kind);
+    a.waitTimer = 0.75f;
+    EXPECT_TRUE(a.update());
+    EXPECT_TRUE(a.update());
+    EXPECT_FALSE(a.update());
+    EXPECT_EQ(kind.performs, 0);
+    EXPECT_EQ(kind.finishes, 1);
+    worker_.down = 0;
+  }
+}
+
+TEST_F(ActionSlots, AVanishedTargetFailsTheWalkUnlessTheKindHandlesIt) {
+  Scripted kind;
+  kind.walksToTarget = 1;
+  TestCharacter gone;
+  gone.setId(Ko::UID().makeNew());
+  Action a;
+  on(worker_, a, kind);
+  a.walkToTarget = 1;
+  a.setTarget(&gone);
+  gone.setId(Ko::UID().makeNew());
+  EXPECT_TRUE(a.update());  // the failed walk ends it on the next frame
+  EXPECT_EQ(a.finished, 1);
+  EXPECT_FALSE(a.update());
+  EXPECT_EQ(kind.performs, 0);
+  // A kind that handles it keeps the action.
+  kind.keeps = true;
+  Action kept;
+  on(worker_, kept, kind);
+  kept.walkToTarget = 1;
+  kept.setTarget(&gone);
+  gone.setId(Ko::UID().makeNew());
+  EXPECT_TRUE(kept.update());
+  EXPECT_EQ(kept.finished, 0);
+}
+}  // namespace
