@@ -96,7 +96,9 @@ TEST_F(TavernStateTest, ANewTenthOfFameSpeaksOnce) {
     t.fame = c.from;
     t.addFame(0.05f, c.silent);
     EXPECT_EQ(Voice::lines.size(), c.lines) << c.from << c.silent << c.voice;
-    if (c.lines) EXPECT_EQ(Voice::lines[0], "VedadeL1");
+    if (c.lines) {
+      EXPECT_EQ(Voice::lines[0], "VedadeL1");
+    }
     EXPECT_FLOAT_EQ(t.effectiveFame, t.fame);
   }
 }
