@@ -229,6 +229,7 @@ TEST_F(DisplayStates, BlendFactorFollowsTheColourTable) {
   D.linearColors(false);
   EXPECT_NEAR(D.blendFactor.x, 128 / 255.0f, 1e-6);
   EXPECT_EQ(null->calls("setBlendState"), 1);
+  D.linearColors(true);  // the colour table is process-wide: later tests expect the default
 }
 
 TEST(DisplayStatesDeath, FailedStateCreationIsFatal) {
