@@ -17,9 +17,11 @@ struct SkelAnim {
   SkelAnim &operator=(const SkelAnim &) = delete;
   ~SkelAnim() { del(); }
   SkelAnim &del();
+  // The map of the animation's bones to the skeleton's, by name and classification.
+  SkelAnim &create(const Skeleton &skeleton, const Animation &animation);
 };
 
-// Makes the binding of the named animation to the skeleton; set by the animation code. Null: no
-// binding can be made, and a look-up in a skeleton's bindings finds nothing.
+// Makes the binding of the named animation to the skeleton; set by the animation code once it is
+// linked in. Null: no binding can be made, and a look-up in a skeleton's bindings finds nothing.
 inline Bool (*SkelAnimLoad)(SkelAnim &binding, const String &name, Skeleton &skeleton) = nullptr;
 }  // namespace Ko

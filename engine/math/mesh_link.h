@@ -3,6 +3,7 @@
 // owns these records and fills the hooks; until then the hooks are null and callers treat what
 // they would ask for as absent.
 #include "engine/core/cache.h"
+#include "engine/math/animated_skeleton.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rect.h"
 
@@ -14,7 +15,8 @@ struct Skeleton;
 // The per-skeleton binding of one animation: the bone map, then the animation.
 struct SkelAnim;
 
-// Duration in seconds of the binding's animation, 0 when the binding has none.
+// Duration in seconds of the binding's animation, 0 when the binding has none; set by the
+// animation code.
 inline Flt (*SkelAnimDuration)(const SkelAnim &binding) = nullptr;
 
 // What the object assets use of meshes and skeletons: the two caches, a mesh's box and its
@@ -29,20 +31,4 @@ struct MeshAssetLink {
 };
 inline MeshAssetLink MeshAssetServices;
 
-// One bone of a posed skeleton, as the skeleton keeps it.
-struct AnimSkelBone {
-  Vec vel;
-  Matrix matrix;
-  Vec angVel;  // axis times radians per second, world space
-};
-
-// What is read of an animated skeleton: the root and the bones. Bone number b (1-based, as mesh
-// vertices store it) is bone[b - 1].
-struct AnimatedSkeleton {
-  Vec rootVel;
-  Matrix root;
-  Vec rootAngVel;
-  Int bones = 0;
-  const AnimSkelBone *bone = nullptr;
-};
 }  // namespace Ko

@@ -5,7 +5,9 @@
 #include "engine/math/matrix.h"
 
 namespace Ko {
+struct AnimatedSkeleton;
 struct SkelAnim;
+struct UID;
 
 struct Orient {
   Vec dir{0, 0, 1};   // forward, the z axis
@@ -111,6 +113,10 @@ struct AnimLayer {
   const SkelAnim *skelAnim = nullptr;  // the binding played, not owned
   Flt prevTime = 0;
   Flt timeStep = 0;                   // of the last advance
+
+  void clear() { *this = AnimLayer(); }
+  // Cleared, then playing the skeleton's binding of the animation (none when it has none).
+  void set(const AnimatedSkeleton &skeleton, const UID &animation);
 
   // Blends in by dt*in while the animation runs (time advances only once fully in, by
   // dt*speed) and out by dt*out once it has ended. False when nothing plays or the layer has

@@ -40,8 +40,8 @@ const Matrix &BoneMatrix(const AnimatedSkeleton &skeleton, const VecB4 &bones, c
   Int i = MaxIndex(weights.x, weights.y, weights.z, weights.w);
   const Byte b[4] = {bones.x, bones.y, bones.z, bones.w};
   UInt index = UInt(b[i]) - 1u;
-  if (skeleton.bone && index < UInt(skeleton.bones)) return skeleton.bone[index].matrix;
-  return skeleton.root;
+  if (index < UInt(skeleton.bones.count())) return skeleton.bones[Int(index)].matrix;
+  return skeleton.root.matrix;
 }
 
 // A face corner of a software copy; false for an index outside the vertex array.

@@ -58,13 +58,12 @@ void SetFurVel(const Vec &vel, const Matrix3 &m) {
 }
 
 void SetSkinFurVel(const AnimatedSkeleton &skel) {
-  Int count = Max(0, Min(skel.bones, SkinFurBones));
+  Int count = Min(skel.bones.count(), SkinFurBones);
   SetFurVelCount(count + 1);
   ShaderParam *p = ShaderServices.furVel;
   if (!p) return;
-  p->set(InAxes(skel.rootVel, skel.root), 0);
-  if (!skel.bone) return;
-  for (Int b = count - 1; b >= 0; --b) p->set(InAxes(skel.bone[b].vel, skel.bone[b].matrix), b + 1);
+  p->set(InAxes(skel.root.furVel, skel.root.matrix), 0);
+  for (Int b = count - 1; b >= 0; --b) p->set(InAxes(skel.bones[b].furVel, skel.bones[b].matrix), b + 1);
 }
 
 // Measures.

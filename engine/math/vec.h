@@ -484,7 +484,9 @@ inline Vec Lerp4(const Vec &p0, const Vec &p1, const Vec &p2, const Vec &p3, Flt
   return CatmullRom(p0, p1, p2, p3, t);
 }
 
-// A signed exponent-like factor per component: 0 gives 1, 1 gives 2, -1 gives 0.5.
+// A signed exponent-like factor: 0 gives 1, 1 gives 2, -1 gives 0.5.
+inline Flt ScaleFactor(Flt s) { return s >= 0 ? s + 1 : 1 / (1 - s); }
+// The same per component.
 inline Vec ScaleFactor(const Vec &v) {
   auto f = [](Flt c) { return c >= 0 ? c + 1 : 1 / (1 - c); };
   return Vec(f(v.x), f(v.y), f(v.z));

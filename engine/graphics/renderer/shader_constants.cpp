@@ -32,17 +32,16 @@ void SetMatrix() {
 }
 
 void SetSkinMatrices(const AnimatedSkeleton &skel) {
-  Int n = Max(0, Min(skel.bones, kSkinBones));
-  if (!skel.bone) n = 0;
+  const Int n = Min(skel.bones.count(), kSkinBones);
   SetMatrixCount(n + 1);
-  ObjMatrix = MatrixM(skel.root);
+  ObjMatrix = MatrixM(skel.root.matrix);
   ShaderParam *view = ShaderServices.viewMatrix, *vel = ShaderServices.objVel;
   const MatrixM &cam = ActiveView.viewMatrix;
-  if (view) view->set(GpuMatrix().set(skel.root, cam), 0);
+  if (view) view->set(GpuMatrix().set(skel.root.matrix, cam), 0);
   Bool velocities = Renderer.velocityStage && vel;
-  if (velocities) vel->setConditional(ViewVel(skel.rootVel), ViewAngVel(skel.rootAngVel), 0);
+  if (velocities) vel->setConditional(ViewVel(skel.root.vel), ViewAngVel(skel.root.angVel), 0);
   for (Int i = n - 1; i >= 0; --i) {
-    const AnimSkelBone &b = skel.bone[i];
+    const AnimSkelBone &b = skel.bones[i];
     if (view) view->set(GpuMatrix().set(b.matrix, cam), i + 1);
     if (velocities) vel->setConditional(ViewVel(b.vel), ViewAngVel(b.angVel), i + 1);
   }

@@ -190,13 +190,11 @@ TEST_F(RandomMesh, SkinnedByTheHeaviestBone) {
   FakeMesh mesh;
   mesh.parts.push_back(FakePart{&base, nullptr});
 
-  AnimSkelBone bone[2];
-  bone[0].matrix = Matrix(Matrix3(1), Vec(0, 0, 100));  // bone number 1
-  bone[1].matrix = Matrix(Matrix3(1), Vec(0, 0, 10));   // bone number 2
   AnimatedSkeleton skeleton;
-  skeleton.root = Matrix(Matrix3(1), Vec(0, 0, -1));
-  skeleton.bones = 2;
-  skeleton.bone = bone;
+  skeleton.bones.setNum(2);
+  skeleton.bones[0].matrix = Matrix(Matrix3(1), Vec(0, 0, 100));  // bone number 1
+  skeleton.bones[1].matrix = Matrix(Matrix3(1), Vec(0, 0, 10));   // bone number 2
+  skeleton.root.matrix = Matrix(Matrix3(1), Vec(0, 0, -1));
 
   // Corners 0 and 1 follow bone 2 (+10), corner 2 bone 1 (+100): the point's height is their blend.
   RandomGenerator r = Seeded(2), copy = r;
@@ -250,11 +248,9 @@ TEST_F(RandomMesh, RenderBuffers) {
                               {0, 1, 2}, false);
   FakeMesh mesh;
   mesh.parts.push_back(FakePart{nullptr, &skinned});
-  AnimSkelBone bone[2];
-  bone[1].matrix = Matrix(Matrix3(1), Vec(0, 0, 10));
   AnimatedSkeleton skeleton;
-  skeleton.bones = 2;
-  skeleton.bone = bone;
+  skeleton.bones.setNum(2);
+  skeleton.bones[1].matrix = Matrix(Matrix3(1), Vec(0, 0, 10));
   RandomGenerator r = Seeded(4);
   EXPECT_NEAR(r.pointOnMesh(AsMesh(mesh), &skeleton).z, 17, 1e-5f);
 

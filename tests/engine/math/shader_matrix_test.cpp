@@ -196,26 +196,23 @@ TEST_F(ShaderConstants, FurVelocity) {
 }
 
 TEST_F(ShaderConstants, SkinnedFurUsesAtMost255Bones) {
-  std::vector<AnimSkelBone> bones(300);
-  for (Int b = 0; b < 300; ++b) {
-    bones[size_t(b)].vel = Vec(Flt(b + 1), 0, 0);
-    bones[size_t(b)].matrix.setScalePos(2, Vec());
-  }
   AnimatedSkeleton skel;
-  skel.rootVel = Vec(0, 0, 3);
-  skel.root.setRotateY(PiHalf);
-  skel.bones = 300;
-  skel.bone = bones.data();
+  skel.bones.setNum(300);
+  for (Int b = 0; b < 300; ++b) {
+    skel.bones[b].furVel = Vec(Flt(b + 1), 0, 0);
+    skel.bones[b].matrix.setScalePos(2, Vec());
+  }
+  skel.root.furVel = Vec(0, 0, 3);
+  skel.root.matrix.setRotateY(PiHalf);
   SetSkinFurVel(skel);
   EXPECT_EQ(furVelCount, 256);
-  EXPECT_TRUE(Near(fur.vec(0), DivNormalized(Vec(0, 0, 3), static_cast<const Matrix3 &>(skel.root))));
+  EXPECT_TRUE(Near(fur.vec(0), DivNormalized(Vec(0, 0, 3), static_cast<const Matrix3 &>(skel.root.matrix))));
   EXPECT_EQ(fur.vec(16), Vec(1, 0, 0));          // bone 0, in its own axes over their length
   EXPECT_EQ(fur.vec(255 * 16), Vec(255, 0, 0));  // bone 254, the last element the constant holds
 
-  skel.bones = 2;
-  skel.bone = nullptr;  // a skeleton without bone records sends only its root
+  skel.bones.del();  // a skeleton without bone records sends only its root
   SetSkinFurVel(skel);
-  EXPECT_EQ(furVelCount, 3);
+  EXPECT_EQ(furVelCount, 1);
 }
 
 TEST_F(ShaderConstants, ParamWritesStayInside) {

@@ -66,12 +66,10 @@ class ObjectConstants : public ::testing::Test {
 Int ObjectConstants::count = -1;
 
 TEST_F(ObjectConstants, ASkeletonSetsTheRootAndAtMost255Bones) {
-  std::vector<AnimSkelBone> bones(300);
-  for (Int i = 0; i < 300; ++i) bones[size_t(i)].matrix = Matrix(Flt(i + 1), 0, 0);
   AnimatedSkeleton skel;
-  skel.root = Matrix(0, 7, 0);
-  skel.bones = 300;
-  skel.bone = bones.data();
+  skel.bones.setNum(300);
+  for (Int i = 0; i < 300; ++i) skel.bones[i].matrix = Matrix(Flt(i + 1), 0, 0);
+  skel.root.matrix = Matrix(0, 7, 0);
   SetSkinMatrices(skel);
   EXPECT_EQ(count, 256);
   EXPECT_EQ(view.matrix(0).y.w, 7);       // the root first
@@ -84,7 +82,7 @@ TEST_F(ObjectConstants, ASkeletonSetsTheRootAndAtMost255Bones) {
 
   CpuParam rootOnly(300 * 48);
   ShaderServices.viewMatrix = &rootOnly.param;
-  skel.bones = 0;
+  skel.bones.del();
   SetSkinMatrices(skel);
   EXPECT_EQ(count, 1);
   EXPECT_TRUE(rootOnly.untouched(48));
@@ -95,13 +93,11 @@ TEST_F(ObjectConstants, BoneVelocitiesAreRelativeToTheCameraInViewSpace) {
   ActiveView.camVel = Vec(1, 0, 0);
   // The view turned a quarter about y: world x is view -z.
   ActiveView.viewRotation = Matrix3().setRotateY(PiHalf);
-  AnimSkelBone bone;
-  bone.vel = Vec(3, 0, 0);
-  bone.angVel = Vec(0, 2, 0);
   AnimatedSkeleton skel;
-  skel.rootVel = Vec(1, 0, 0);  // moving with the camera
-  skel.bones = 1;
-  skel.bone = &bone;
+  skel.bones.setNum(1);
+  skel.bones[0].vel = Vec(3, 0, 0);
+  skel.bones[0].angVel = Vec(0, 2, 0);
+  skel.root.vel = Vec(1, 0, 0);  // moving with the camera
   SetSkinMatrices(skel);
   Vec rel = Vec(2, 0, 0) * ActiveView.viewRotation;
   EXPECT_NEAR(vel.vec(0).length(), 0, 1e-6f);  // the root keeps its place in view
