@@ -1,6 +1,6 @@
 // Cloth mesh files from arbitrary bytes after a fixed head (magic, a version from the first
 // byte, no material: a named material that is missing ends the program by design). A load either
-// fails with the mesh empty or gives indices that stay inside the vertices it holds.
+// fails with the mesh empty or gives a mesh whose techniques can be selected.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
