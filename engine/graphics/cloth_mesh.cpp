@@ -134,4 +134,21 @@ void ClothMesh::drawInstance(const VtxBuf &simulated) const {
 
 Cache<ClothMesh> ClothMeshes("Cloth Mesh", 64, ClothMesh::loadElement);
 template <> Cache<ClothMesh> &CacheOf<ClothMesh>() { return ClothMeshes; }
+
+void MeshTechniquesRebuild() {
+  Meshes.lock();
+  for (Int i = Meshes.count() - 1; i >= 0; --i) Meshes[i]->setShader();
+  Meshes.unlock();
+  ClothMeshes.lock();
+  for (Int i = ClothMeshes.count() - 1; i >= 0; --i) ClothMeshes[i]->setShader();
+  ClothMeshes.unlock();
+}
+
+void Display::rebuildShaders(const Material *filter) {
+  if (!device) return;
+  shaderFilter = filter;
+  MeshTechniquesRebuild();
+  if (Renderer.shaderChanged) Renderer.shaderChanged();
+  shaderFilter = nullptr;
+}
 }  // namespace Ko

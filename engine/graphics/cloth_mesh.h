@@ -57,4 +57,8 @@ struct ClothMesh {
 // The "Cloth Mesh" cache.
 extern Cache<ClothMesh> ClothMeshes;
 template <> Cache<ClothMesh> &CacheOf<ClothMesh>();
+
+// Every element of the "Mesh" and then of the "Cloth Mesh" cache selects its techniques again,
+// each under its cache's lock.
+void MeshTechniquesRebuild();
 }  // namespace Ko

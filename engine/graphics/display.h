@@ -14,6 +14,8 @@
 #include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
+struct Material;
+
 enum ResetResult : Byte {
   RESET_OK = 0,
   RESET_DEVICE_NOT_CREATED = 1,
@@ -303,6 +305,13 @@ class Display : public DisplayState {
   Vec2 viewCenter;
   Vec2 viewScale, viewScaleRT;  // screen units to view directions
   Flt lodFactorValue = 1, lodMirrorFactor = 2;
+  Flt motionFactor = 0.04f;  // angular velocities of motion blur
+  // While rebuildShaders runs for one changed material: only the tables naming it are rebuilt.
+  const Material *shaderFilter = nullptr;
+  // Every cached mesh and cloth mesh selects its techniques again (only those using the
+  // material, when one is given), then the application's callback runs.
+  void rebuildShaders(const Material *filter = nullptr);
+
   Flt lodFactor2[2] = {1, 4};       // plain and mirrored, squared
   Flt lodFactorTan2[2] = {0, 0};    // times the view's squared tangent
 

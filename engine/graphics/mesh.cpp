@@ -242,8 +242,12 @@ MeshPart &MeshPart::setShaderDefault(Int level) {
 }
 
 MeshPart &MeshPart::setShader(Int level) {
-  setShaderDefault(level);
+  const Material *filter = D.shaderFilter;
+  if (!filter || filter == defaultVariation.material.get() || filter == extraMaterials[0].get() ||
+      filter == extraMaterials[1].get() || filter == extraMaterials[2].get())
+    setShaderDefault(level);
   for (Int i = variations.count() - 1; i >= 0; --i) {
+    if (filter && filter != variations[i].material.get()) continue;
     const Material *const list[4] = {variations[i].material.get(), nullptr, nullptr, nullptr};
     SelectTechniques(variations[i], list, render.flags, level, texScale != 0);
   }

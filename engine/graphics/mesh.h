@@ -16,6 +16,7 @@
 #include "engine/math/solids.h"
 
 namespace Ko {
+struct AnimatedSkeleton;
 class Enum;
 class File;
 struct ForwardShaderSet;
@@ -161,6 +162,12 @@ struct MeshLod {
   Bool loadData(File &f, const Char *folder);
   Bool saveData(File &f) const;
 
+  // Immediate draws of every part with the needed technique: behind walls in two colours,
+  // blended with an optional colour, with the renderer's colour data.
+  void drawBehind(const Vec4 &color0, const Vec4 &color1, Bool skinned);
+  void drawBlend(const Vec4 *color, Bool skinned);
+  void drawColor(Bool skinned);
+
   ~MeshLod() { del(); }
 };
 
@@ -243,6 +250,20 @@ struct Mesh {
   Bool loadData(File &f, const Char *folder);
   Bool saveData(File &f) const;
   static void freeCache();
+
+  // Queueing into the renderer's draw lists at the level the placement picks.
+  void draw(const Matrix &matrix);
+  void draw(const MatrixM &matrix);
+  void draw(const Matrix &matrix, const Vec &vel, const Vec &angVel);
+  void drawSkinned(AnimatedSkeleton &skeleton);
+  void drawShadow(const Matrix &matrix);
+  void drawShadow(const MatrixM &matrix);
+  void drawShadowSkinned(AnimatedSkeleton &skeleton);
+  // Immediate draws.
+  void drawBehind(const MatrixM &matrix, const Vec4 &color0, const Vec4 &color1);
+  void drawBlend(const MatrixM &matrix, const Vec &vel, const Vec &angVel, const Vec4 *color = nullptr);
+  void drawColor(const AnimatedSkeleton &skeleton);
+  void drawColor(const MatrixM &matrix);
 };
 
 // Several meshes with one extent: the static meshes of an area.

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/path.h"
 #include "engine/core/text.h"
+#include "engine/graphics/cloth_mesh.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/io/enum_file.h"
@@ -671,11 +672,6 @@ void MeshesInstall() {
   a.variationIndex = [](const Mesh &m, UInt id) { return m.variationFind(id); };
 
   // A change of a setting the techniques depend on: every cached mesh selects them again.
-  if (!Renderer.reselectTechniques)
-    Renderer.reselectTechniques = [] {
-      Meshes.lock();
-      for (Int i = Meshes.count() - 1; i >= 0; --i) Meshes[i]->setShader();
-      Meshes.unlock();
-    };
+  if (!Renderer.reselectTechniques) Renderer.reselectTechniques = MeshTechniquesRebuild;
 }
 }  // namespace Ko

@@ -11,6 +11,7 @@ namespace Platform {
 class GpuView;
 }
 class RenderTarget;
+class Shader;
 
 // A binding of the renderer's, as passes save and restore it: four colour targets, a depth
 // target, whether the viewport was the display's view rectangle, the depth view's mode, and
@@ -53,6 +54,19 @@ struct RendererDisplayLink {
   // raise when a bound material blends (the renderer lowers it).
   Int variation = -1;
   Bool materialBlended = false;
+  // What every mesh draw reads of the renderer's frame. Queue mode 0 queues deferred, 1 forward,
+  // anything else nothing; the technique index picks the deferred form; the blend pass (forward
+  // only) admits parts without a forward set; early-Z batching adds parts whose early-Z technique
+  // is the renderer's own to the prepass lists.
+  Int queueMode = 0;
+  Byte techniqueIndex = 0, blendPass = 0, earlyZBatching = 0;
+  Shader *earlyZTechnique = nullptr, *positionTechnique = nullptr;  // the renderer's standard ones
+  UInt drawMask = 0xFFFFFFFFu;
+  UInt highlight = 0;
+  const void *paramLink = nullptr;  // the shader-parameter changes linked for the current object
+  Byte entryStencil = 0, blendStencil = 0;
+  Byte furQueued = 0;          // raised when a fur entry is queued
+  UInt lightKindOffset = 0;    // technique of a lit-blend set for the current light kind
 
   Bool usesDeferred() const { return type == 0 || typeAlt == 0; }
   Bool usesForward() const { return type == 1 || typeAlt == 1; }

@@ -79,6 +79,8 @@ class Shader {
   UInt dataIndex[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};  // absent stages are out of range
   String8 name;
   Bool placeholderLogged = false;
+  // Its entry in this frame's single- and multi-material draw lists; -1 when not listed.
+  Int drawListIndex[2] = {-1, -1};
 
   // Creates the missing stage shaders from the file's elements; true when the vertex and pixel
   // shaders exist. A creation that failed is not retried.

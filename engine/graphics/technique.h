@@ -37,6 +37,8 @@ struct StageTechnique {
 
 struct ForwardShaderSet {
   Bool lit = false;
+  Bool always = false;  // queued also outside the forward blend pass
+  Int drawListIndex[2] = {-1, -1};  // as a technique's
   Shader *techniques[14] = {};  // no light, directional, with shadow by split count, point, linear, cone
 };
 struct BlendLightShaderSet {

@@ -101,6 +101,7 @@ struct Ball {
 
   constexpr Ball() = default;
   constexpr Ball(Flt r, const Vec &pos) : r(r), pos(pos) {}
+  explicit Ball(const Extent &e) : r(e.ext.length()), pos(e.pos) {}
 
   explicit operator Box() const { return Box(pos - Vec(r), pos + Vec(r)); }
   Ball &operator*=(const Matrix &m) {
@@ -124,6 +125,15 @@ struct BallM {
   constexpr BallM(Flt r, const VecD &pos) : r(r), pos(pos) {}
   explicit BallM(const Ball &b) : r(b.r), pos(b.pos) {}
 };
+// Overlaps, touching included.
+inline Bool Cuts(const Ball &a, const BallM &b) { return Dist2(VecD(a.pos), b.pos) <= Dbl(a.r + b.r) * (a.r + b.r); }
+inline Bool Cuts(const BallM &a, const BallM &b) { return Dist2(a.pos, b.pos) <= Dbl(a.r + b.r) * (a.r + b.r); }
+inline Bool Cuts(const VecD &point, const BallM &b) { return Dist2(point, b.pos) <= Dbl(b.r) * b.r; }
+// Signed distance of the ball from the plane through point with the unit normal.
+inline Flt DistPlane(const Ball &b, const Vec &point, const Vec &normal) { return Dot(b.pos - point, normal) - b.r; }
+inline Dbl DistPlane(const BallM &b, const VecD &point, const Vec &normal) {
+  return Dot(b.pos - point, VecD(normal)) - b.r;
+}
 
 struct Circle {
   Flt r = 0;
