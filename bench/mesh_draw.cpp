@@ -9,7 +9,7 @@
 
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_draw.h"
-#include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "support/ratio_reporter.h"
 

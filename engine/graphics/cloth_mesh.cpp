@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/path.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/technique.h"
 #include "engine/io/file.h"
 #include "engine/physics/physics.h"

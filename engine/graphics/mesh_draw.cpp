@@ -5,7 +5,8 @@
 
 #include "engine/graphics/display.h"
 #include "engine/graphics/mesh.h"
-#include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/renderer/shader_constants.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/technique.h"
@@ -519,26 +520,23 @@ void MeshLod::drawColor(Bool skinned) {
 }
 
 void Mesh::drawBehind(const MatrixM &matrix, const Vec4 &color0, const Vec4 &color1) {
-  SetMatrixOnly(matrix);
-  SetMatrixCount(1);
+  SetMatrix(matrix);
   getLod(matrix).drawBehind(color0, color1, false);
 }
 
 void Mesh::drawBlend(const MatrixM &matrix, const Vec &vel, const Vec &angVel, const Vec4 *color) {
-  SetMatrixOnly(matrix);
-  SetMatrixCount(1);
+  SetMatrix(matrix);
   SetVel(vel, MotionAngular(angVel, Matrix(matrix, Vec(matrix.pos))));
   getLod(matrix).drawBlend(color, false);
 }
 
 void Mesh::drawColor(const AnimatedSkeleton &skeleton) {
-  if (SetSkinMatrices) SetSkinMatrices(skeleton);
+  SetSkinMatrices(skeleton);
   getLod(skeleton.root.matrix).drawColor(true);
 }
 
 void Mesh::drawColor(const MatrixM &matrix) {
-  SetMatrixOnly(matrix);
-  SetMatrixCount(1);
+  SetMatrix(matrix);
   getLod(matrix).drawColor(false);
 }
 }  // namespace Ko

@@ -64,9 +64,6 @@ void SetProjMatrix(Flt x);
 void SetFurVel(const Vec &vel, const Matrix3 &m);
 // "FurVel" of the root and of the first 255 bones (bone b at element b + 1).
 void SetSkinFurVel(const AnimatedSkeleton &skel);
-// The bone matrices of a posed skeleton into "ViewMatrix", set by the renderer; null: skinned
-// immediate draws keep whatever matrices were set.
-inline void (*SetSkinMatrices)(const AnimatedSkeleton &skel) = nullptr;
 
 // The level-of-detail measure of a local centre placed by m: squared distance to the camera
 // over the squared scale, times the view's factor.

@@ -7,7 +7,7 @@
 #include "engine/graphics/cloth_mesh.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/mesh.h"
-#include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/technique.h"
 #include "engine/io/file.h"
@@ -36,14 +36,14 @@ void EmptyLists(std::initializer_list<Mesh *> meshes, std::initializer_list<Mate
 class Queueing : public ::testing::Test {
  protected:
   void SetUp() override {
-    Renderer = RendererDisplayLink();
+    static_cast<RendererDisplayLink &>(Renderer) = RendererDisplayLink();
     ActiveView = ActiveViewState();
     ActiveView.viewMatrix.identity();
     ActiveView.viewRotation.identity();
   }
   void TearDown() override {
     EmptyLists({&a, &b}, {&m1, &m2, &m3, &m4}, {&deferred, &position, &other, &blend, &fur});
-    Renderer = RendererDisplayLink();
+    static_cast<RendererDisplayLink &>(Renderer) = RendererDisplayLink();
   }
   // n parts, all with the deferred technique and material m1.
   void Make(Mesh &mesh, Int n) {
