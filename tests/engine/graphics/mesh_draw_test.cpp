@@ -315,3 +315,35 @@ TEST_F(ImmediateDraws, RebuildingSelectsTheTechniquesOfEveryCachedMesh) {
 }
 }  // namespace
 }  // namespace Ko
+
+namespace Ko {
+namespace {
+TEST_F(ImmediateDraws, MeshHandlesCountEachHolderOnce) {
+  MeshBase base(3, 0, 1, 0, VTX_POS | TRI_IND);
+  base.tri.ind[0] = VecI(0, 1, 2);
+  MeshRender render;
+  ASSERT_TRUE(render.create(base, VTX_ALL, false, false));
+  File f;
+  ASSERT_TRUE(f.write(u"handle_test.mshr"));
+  f.put("MSHR", 4);
+  render.saveData(f);
+  ASSERT_TRUE(f.close());
+  {
+    CacheRef<Mesh> a(u"handle_test.mshr");
+    ASSERT_TRUE(a.is());
+    EXPECT_EQ(Meshes.references(a.get()), 1);
+    CacheRef<Mesh> &self = a;
+    a = self;
+    EXPECT_EQ(Meshes.references(a.get()), 1);
+    CacheRef<Mesh> b(a);
+    EXPECT_EQ(Meshes.references(a.get()), 2);
+    b = a;  // the same element
+    a = b;
+    EXPECT_EQ(Meshes.references(a.get()), 2);
+    b.clear();
+    EXPECT_EQ(Meshes.references(a.get()), 1);
+  }
+  Meshes.update(true);
+}
+}  // namespace
+}  // namespace Ko
