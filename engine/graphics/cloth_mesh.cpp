@@ -92,7 +92,11 @@ Bool ClothMesh::load(File &f, const Char *folder) {
   }
   if (ok && ver >= 1) {
     ok = boneMap.load(f) && GetName(f, name, "Skeleton");
-    if (ok) setSkeleton(name.is() ? Skeletons.acquire(name(), folder, false) : nullptr);
+    if (ok) {
+      Skeleton *s = name.is() ? Skeletons.acquire(name(), folder, false) : nullptr;
+      if (name.is() && !s) WriteLogLine(EmptyString + u"Cloth mesh: can't load skeleton \"" + name + u"\"");
+      setSkeleton(s);
+    }
   }
   if (ok && f.ok) {
     setShader();

@@ -486,8 +486,8 @@ void MeshLod::drawBlend(const Vec4 *color, Bool skinned) {
     const Material &m = MaterialOf(V);
     OneMatrix(skinned);
     D.cull(m.cull != 0);
+    if (Renderer.defaultDepth) Renderer.setDefaultDepth();
     D.depthWrite(false);
-    D.depthDefault();
     D.stencil(Renderer.blendStencil);
     m.setAlphaRule();
     if (color || !m.isTechnique5to11()) {
