@@ -157,15 +157,17 @@ Bool QueueBlendForms(MeshPart &P, MeshVariation &V, const Matrix &m, const Vec &
 void QueueLod(MeshLod &lod, const Matrix &m, const Vec &vel, const Vec &angVel) {
   const Int mode = Renderer.queueMode;
   if (mode != 0 && mode != 1) return;
-  for (Int i = 0; i < lod.parts.count(); ++i) {
+  const Bool earlyZ = Renderer.earlyZBatching && (mode == 0 || Renderer.blendPass);
+  const Int deferred = Renderer.techniqueIndex ? MT_DEFERRED_REDUCED : MT_DEFERRED;
+  const UInt mask = Renderer.drawMask;
+  for (Int i = 0, n = lod.parts.count(); i < n; ++i) {
     MeshPart &P = lod.parts[i];
-    if (!Visible(P)) continue;
+    if (!(P.drawMask & mask)) continue;
     MeshVariation &V = P.variation();
-    Material &material = MaterialOf(V);
-    if (Renderer.earlyZBatching && (mode == 0 || Renderer.blendPass)) {
+    if (earlyZ) {
       Shader *z = V.techniques[MT_EARLY_Z];
       if (z && z == Renderer.earlyZTechnique) {
-        MeshDrawEarlyZ &e = MeshDraws.earlyZ[material.cull ? 1 : 0].New();
+        MeshDrawEarlyZ &e = MeshDraws.earlyZ[MaterialOf(V).cull ? 1 : 0].New();
         e.render = &P.render;
         e.matrix = m;
       }
@@ -179,7 +181,7 @@ void QueueLod(MeshLod &lod, const Matrix &m, const Vec &vel, const Vec &angVel) 
       }
       continue;
     }
-    if (Shader *t = V.techniques[Renderer.techniqueIndex ? MT_DEFERRED_REDUCED : MT_DEFERRED])
+    if (Shader *t = V.techniques[deferred])
       QueueSolid(P, V, t, nullptr, m, vel, angVel);
     else
       QueueBlendForms(P, V, m, vel, angVel);
