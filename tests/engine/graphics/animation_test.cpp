@@ -192,9 +192,13 @@ TEST(AnimationFile, EveryVersionReads) {
     EXPECT_EQ(a.bones[0].keys.orients[0].time, 0.5f);
     EXPECT_EQ(a.bones[0].keys.orients[0].orient.perp, Vec(0, 0, -1));
     ASSERT_EQ(a.bones[0].keys.positions.count(), ver >= 1 ? 2 : 0);
-    if (ver >= 1) EXPECT_EQ(a.bones[0].keys.positions[1].v, Vec(4, 5, 6));
+    if (ver >= 1) {
+      EXPECT_EQ(a.bones[0].keys.positions[1].v, Vec(4, 5, 6));
+    }
     ASSERT_EQ(a.bones[0].keys.scales.count(), ver >= 4 ? 1 : 0);
-    if (ver >= 4) EXPECT_EQ(a.bones[0].keys.scales[0].v, Vec(0.5f, 0.5f, 0.5f));
+    if (ver >= 4) {
+      EXPECT_EQ(a.bones[0].keys.scales[0].v, Vec(0.5f, 0.5f, 0.5f));
+    }
     EXPECT_EQ(a.root.orients.count(), ver >= 3 ? 2 : 0);
     ASSERT_EQ(a.events.count(), 1);
     EXPECT_STREQ(a.events[0].name, "step");
