@@ -89,11 +89,15 @@ void GameObject::create(const Object &object) {
       if (group.is()) groups.add(static_cast<String &&>(group));
     }
   }
+  // A skinned mesh gets its posed skeleton, placed where the object stands.
+  const Mesh *drawn = mesh.is() && MeshAssetServices.meshes == &Meshes ? static_cast<const Mesh *>(mesh.get()) : nullptr;
+  Matrix placed = object.matrixFinal();
+  placed.normalize();
+  skeleton.create(drawn ? drawn->skeleton : nullptr, scale, placed);
   if ((p = object.findParam(u"animation"))) {
     animationId = p->asID();
-    // The skeleton's animations come with the animation system; until then it has none.
-    animation = nullptr;
-    animEnd = 0;
+    animation = skeleton.skeleton ? skeleton.findSkelAnim(animationId) : nullptr;
+    animEnd = animation && SkelAnimDuration ? SkelAnimDuration(*animation) : 0;
   } else {
     animationId.zero();
     animation = nullptr;
@@ -109,12 +113,9 @@ void GameObject::create(const Object &object) {
 
   // The object's own tint is its first part's material colour; none without parts.
   colour = Vec4();
-  if (mesh.is() && MeshAssetServices.meshes == &Meshes) {
-    const Mesh &m = *static_cast<const Mesh *>(mesh.get());
-    if (m.lod0.parts.count() > 0) {
-      if (const Material *mtrl = const_cast<MeshPart &>(m.lod0.parts[0]).material(0).get())
-        colour = Vec4(mtrl->params[0], mtrl->params[1], mtrl->params[2], mtrl->params[3]);
-    }
+  if (drawn && drawn->lod0.parts.count() > 0) {
+    if (const Material *mtrl = const_cast<MeshPart &>(drawn->lod0.parts[0]).material(0).get())
+      colour = Vec4(mtrl->params[0], mtrl->params[1], mtrl->params[2], mtrl->params[3]);
   }
 }
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/graphics/animation.h"
 #include "engine/graphics/material.h"
+#include "engine/io/filesystem.h"
 #include "engine/graphics/mesh.h"
 #include "game/characters/character.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "object_fixture.h"
+#include "tests/engine/graphics/anim_writer.h"
 #include "tests/game/characters/test_character.h"
 
 namespace ObjectTest {
@@ -58,6 +63,61 @@ TEST_F(ObjectWorld, ItsColourIsTheFirstPartsMaterialColour) {
   g.create(o);
   EXPECT_EQ(g.colour, Vec4());
   o.mesh.clear();
+  MeshAssetServices.meshes = saved;
+}
+
+TEST_F(ObjectWorld, ASkinnedMeshBindsItsSkeletonAndTheTemplateAnimationsLength) {
+  _Cache *const saved = MeshAssetServices.meshes;
+  MeshAssetServices.meshes = &Meshes;
+  Skeleton bones;
+  bones.setBoneNum(1);
+  std::strcpy(bones.bones[0].name, "Lid");
+  bones.bones[0].parent = BoneNone;
+  Mesh chest;
+  chest.skeleton = &bones;
+
+  // The "animation" template value names an animation file by its id.
+  UID opening;
+  opening.i[0] = 7, opening.i[1] = 8, opening.i[2] = 9, opening.i[3] = 10;
+  Animation open;
+  open.duration = 2.5f;
+  open.getBone("Lid", 0, 0, 0);
+  File f;
+  ASSERT_TRUE(f.write(opening.toText()));
+  AnimWriter::Write(f, 10, open);
+  ASSERT_TRUE(f.close());
+  UID missing = opening;
+  missing.i[3] = 11;
+
+  struct Case {
+    Mesh *mesh;
+    const UID *animation;
+    Bool bound;
+    Flt animEnd;
+  } cases[] = {
+      {&chest, &opening, true, 2.5f}, {&chest, &missing, true, 0}, {&chest, nullptr, true, -1}, {nullptr, &opening, false, 0}};
+  for (const Case &c : cases) {
+    Object o;
+    fill(o, nullptr, Matrix(Vec(1, 0, 2)), {});
+    if (c.animation) {
+      ObjParam param;
+      param.setID(*c.animation);
+      param.name = u"animation";
+      o.addParam(param);
+    }
+    if (c.mesh) o.mesh.set(c.mesh);
+    GameObject &g = GameObjects.New();
+    g.create(o);
+    EXPECT_EQ(g.skeleton.skeleton != nullptr, c.bound);
+    EXPECT_EQ(g.skeleton.bones.count(), c.bound ? 1 : 0);
+    EXPECT_EQ(g.animEnd, c.animEnd);
+    if (c.bound) {
+      EXPECT_EQ(g.skeleton.root.matrix.pos, Vec(1, 0, 2));
+    }
+    o.mesh.clear();
+  }
+  GameObjects.clear();
+  FDelFile(opening.toText());
   MeshAssetServices.meshes = saved;
 }
 
