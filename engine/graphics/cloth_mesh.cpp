@@ -75,7 +75,13 @@ Bool ClothMesh::load(File &f, const Char *folder) {
     if (name.is()) material.set(name(), folder);
     ok = base.loadData(f) && render.loadData(f);
   }
-  if (ok && ver == 2) ok = indices.load(f);
+  if (ok && ver == 2) {
+    ok = indices.load(f);
+    if (ok && !indices.indicesBelow(render.vtxs())) {
+      WriteLogLine(u"Can't load Cloth Mesh: an index past the vertices");
+      ok = false;
+    }
+  }
   if (ok && ver <= 1) {
     // The triangle indices of the software mesh, narrowed when the vertices allow it.
     const Int n = base.tri.num * 3;

@@ -324,29 +324,6 @@ void ConvertOld(MeshRender &r, Bool colours, Bool weights) {
   r.vb.unlock();
 }
 
-Bool IndicesBelow(IndBuf &ib, Int vtxs) {
-  if (ib.indNum <= 0) return true;
-  const Byte *p = ib.lockRead();
-  if (!p) return false;
-  Bool ok = true;
-  UInt n = UInt(vtxs);
-  if (ib.bit16) {
-    for (Int i = 0; i < ib.indNum && ok; ++i) {
-      UShort s;
-      std::memcpy(&s, p + i * 2, 2);
-      ok = s < n;
-    }
-  } else {
-    for (Int i = 0; i < ib.indNum && ok; ++i) {
-      UInt u;
-      std::memcpy(&u, p + size_t(i) * 4, 4);
-      ok = u < n;
-    }
-  }
-  ib.unlock();
-  return ok;
-}
-
 Bool Refuse(MeshRender &r, const Char *why) {
   WriteLogLine(String(u"Can't load Mesh buffers: ") + why);
   r.del();
@@ -362,7 +339,7 @@ Bool MeshRender::finishLoaded(UInt f, Bool compress) {
   tris = ib.indNum / 3;
   if (f & ~MESH_GPU_COMPONENTS) return Refuse(*this, u"components a GPU mesh cannot hold");
   if (vtxs() > 0 && vtxSize() != MeshVtxSize(flags, compression())) return Refuse(*this, u"a vertex size not of its format");
-  if (!IndicesBelow(ib, vtxs())) return Refuse(*this, u"an index past the vertices");
+  if (!ib.indicesBelow(vtxs())) return Refuse(*this, u"an index past the vertices");
   layout = MeshLayoutTry(flags, compression());
   if (!layout) return Refuse(*this, u"no input layout for its format");
   return true;

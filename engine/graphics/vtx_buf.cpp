@@ -321,4 +321,27 @@ Bool IndBuf::load(File &f) {
   if (!ok) del();
   return ok;
 }
+
+Bool IndBuf::indicesBelow(Int vtxs) {
+  if (indNum <= 0) return true;
+  const Byte *p = lockRead();
+  if (!p) return false;
+  Bool ok = true;
+  UInt n = UInt(vtxs);
+  if (bit16) {
+    for (Int i = 0; i < indNum && ok; ++i) {
+      UShort s;
+      std::memcpy(&s, p + i * 2, 2);
+      ok = s < n;
+    }
+  } else {
+    for (Int i = 0; i < indNum && ok; ++i) {
+      UInt u;
+      std::memcpy(&u, p + size_t(i) * 4, 4);
+      ok = u < n;
+    }
+  }
+  unlock();
+  return ok;
+}
 }  // namespace Ko

@@ -80,6 +80,8 @@ struct IndBuf {
 
   Byte *lock(LockMode mode);
   Byte *lockRead() { return lock(LOCK_READ); }
+  // Every stored index is below the vertex count (a damaged file's can point past them).
+  Bool indicesBelow(Int vtxs);
   void unlock();
   IndBuf &del();
 

@@ -72,6 +72,11 @@ TEST_F(ClothMeshes, LaterVersionsAndDamagedFiles) {
   ClothMesh cloth;
   ASSERT_TRUE(Load(cloth, 2, {u"", &base, &render, &stored}));
   EXPECT_EQ(Indexes(cloth.indices), (std::vector<UInt>{7, 6, 5}));  // taken as stored
+  IndBuf past;
+  const UShort far[3] = {7, 8, 5};  // 8 is past the eight vertices
+  ASSERT_TRUE(past.create(3, true, false, far));
+  EXPECT_FALSE(Load(cloth, 2, {u"", &base, &render, &past}));
+  ExpectEmpty(cloth);
   ASSERT_TRUE(Load(cloth, 1, {u"", &base, &render}));
   EXPECT_EQ(cloth.indices.indNum, 18);
   EXPECT_EQ(cloth.skeleton, nullptr);
