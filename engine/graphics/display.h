@@ -132,6 +132,9 @@ class Display : public DisplayState {
   Byte edgeDetect = 0;
   Flt smaaThreshold = 0.1f;
   Byte shadowMode = 1;
+  Flt shadowRangeFrac = 1, shadowFadeFrac = 1;  // of the view range: where shadows end, and fade
+  Byte outlineMode = 2;                         // 0 no outline stage
+  Bool vrAllowed = true;                        // a headset gets the frame in two views
   Int shadowMapSize = 1024;
   Byte shadowSoft = 0;
   Bool shadowJitter = false;

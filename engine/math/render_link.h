@@ -49,7 +49,7 @@ struct ViewDesc {
 // numbers are the renderer's render modes).
 enum RENDER_MASK : UInt {
   RENDER_SOLID = 0x1,
-  RENDER_EARLY_Z = 0x4,
+  RENDER_AMBIENT = 0x4,  // drawn in the ambient stage, after the queued parts
   RENDER_OVERLAY = 0x8,
   RENDER_OUTLINE = 0x10,
   RENDER_BEHIND = 0x20,
@@ -69,7 +69,7 @@ enum RENDER_MODE : Byte {
 class Drawable {
  public:
   virtual void drawSolid() {}
-  virtual void drawEarlyZ() {}
+  virtual void drawAmbient() {}
   virtual void drawOverlay() {}
   virtual void drawOutline() {}
   virtual void drawBehind() {}

@@ -11,7 +11,7 @@ Bool DefaultPass() { return D().defaultPass && D().defaultPass(); }
 const Frustum *CurrentFrustum() { return D().currentFrustum ? D().currentFrustum() : nullptr; }
 
 // The stage bits an object may ask for in its prepare step.
-constexpr UInt kObjectStages[] = {RENDER_SOLID,   RENDER_EARLY_Z, RENDER_OVERLAY, RENDER_OUTLINE,
+constexpr UInt kObjectStages[] = {RENDER_SOLID,   RENDER_AMBIENT, RENDER_OVERLAY, RENDER_OUTLINE,
                                   RENDER_BEHIND,  RENDER_BLEND,   RENDER_PALETTE, RENDER_PALETTE1};
 constexpr UInt kDataStages[] = {RENDER_BLEND, RENDER_PALETTE, RENDER_PALETTE1};
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/draw_lists.h"
 #include "engine/graphics/renderer/effects_2d.h"
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/graphics/renderer/shader_constants.h"
@@ -499,8 +500,12 @@ void RendererInstall() {
   h.rendererCreate = [] {
     UpdateCamVelScale();
     UpdateCamView();
+    InitDrawLists();
   };
-  h.rendererDel = [] { Renderer.rtDel(); };
+  h.rendererDel = [] {
+    FreeDrawLists();
+    Renderer.rtDel();
+  };
   h.rendererHoldsPersistent = [] { return Renderer.persistent[0] && Renderer.persistent[1]; };
   h.rendererClearPersistent = [] { D.resetPersistent(1); };
 
@@ -544,5 +549,6 @@ void RendererInstall() {
   w.intersectingAreas = [](const Frustum &f, Memc<VecI2> &cells, Flt areaSize, Int ordered, const RectI &clip) {
     f.getIntersectingAreas(cells, areaSize, true, ordered != 0, true, &clip);
   };
+  DrawListsInstall();
 }
 }  // namespace Ko

@@ -6,10 +6,42 @@
 #include "engine/core/string.h"
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/render_target.h"
+#include "engine/core/memc.h"
 #include "engine/math/solids.h"
+#include "engine/math/vec.h"
 
 namespace Ko {
 class Image;
+struct ShaderParam;
+
+// A value a drawn instance puts into a shader parameter while it draws: at most 16 bytes.
+struct ShaderParamChange {
+  ShaderParam *param = nullptr;
+  Vec4 value;
+};
+using ShaderParamChanges = Memc<ShaderParamChange>;
+
+// The passes of the frame that live outside the renderer's core: each hook is empty until its
+// owner fills it, and an empty hook is the absent pass.
+struct RendererFrameHooks {
+  void (*waterUpdate)() = nullptr;  // may request a reflection
+  // Forward lights: orders the frame's lights and draws the main one as the first pass; false
+  // when there is none. `more` draws the remaining lights.
+  Bool (*forwardMainLight)() = nullptr;
+  void (*forwardMoreLights)() = nullptr;
+  void (*afterLights)() = nullptr;     // deferred: occlusion, lights, ambient stage, apply
+  void (*waterAfterLights)() = nullptr;
+  void (*sky)() = nullptr;             // fog, sky, sun and moon, clouds
+  void (*edgeSoften)() = nullptr;
+  void (*blendPrepare)() = nullptr;    // lights and occlusion of the blend stage
+  void (*palette)(Int index) = nullptr;
+  void (*outlineApply)() = nullptr;    // with anti-aliasing
+  void (*sunRays)() = nullptr;
+  // The post chain into the output; false while it is absent, and the frame copies.
+  Bool (*postEffects)() = nullptr;
+  void (*debugDisplay)(Int what) = nullptr;
+};
+inline RendererFrameHooks RendererFrame;
 
 // Writes an image to a file in the format its extension names; set by the image export, and
 // until then a screenshot has nothing to write with and fails.
@@ -116,6 +148,64 @@ class RendererClass : public RendererDisplayLink {
   // Glow stays only on an alpha colour target with glow and bloom on, not drawn into the output.
   void checkGlow();
   Bool colourIsOutput() const { return combine && colour && colour.target() == output.target(); }
+
+  // The frame -------------------------------------------------------------------------------------
+  Byte debugShow = 0;       // 0 the frame; else one intermediate buffer and the frame ends
+  VecB clearColour;         // forward clear colour, alpha 0
+  RenderTarget *target = nullptr;  // explicit output; null the display's (or the headset's)
+  Int typeActive = 0;       // the render type of the frame being drawn (type is the one asked)
+  Bool furDrawn = false;
+  Byte outlineViews = 0;
+  Bool paletteStage = false;
+  Bool reflectionRequested = false, reflectionShadows = false;
+  Int reflectionPriority = 0, reflectionShift = 0;
+  Byte clearFlags = 0;      // forward: 1 clear the colour, 2 the depth, on the first bind
+  Flt shadowRange = 0;
+  Int blendLightVariant = 0;
+  const ShaderParamChanges *linkedChanges = nullptr;
+  // Targets of the frame beyond colour and output.
+  RenderTargetPtr depth, depth1, normal, velocity, reflection;
+  VecI2 frameSize;          // of the frame's targets
+  Byte frameSamples = 1;
+
+  // Renders a frame: calls the callback once per stage and view.
+  void operator()(void (*callback)());
+  // Makes a stage current.
+  void setStage(Int s);
+  // 0 deferred, 1 forward; deferred is refused while the device cannot run it.
+  void setType(Int t);
+  Bool deferredSupported() const;
+  // From the water's update: kept when none is pending or the priority is higher.
+  void requestReflection(const PlaneM &plane, Int priority, Bool shadows, Int shift);
+  // The density a reflection renders at.
+  static Int ReflectionDensity(Int density, Int shift);
+  void cleanup() { depth1.clear(); }
+  Bool depthIsReadable() const { return depth && depth->depthReadable(); }
+  Bool depthPresent() const { return depthIsReadable(); }
+  Bool drawsIntoOutput() const { return colour && colour.target() == output.target(); }
+  Bool needsDeferredShaders() const { return type == 0 || typeAlt == 0; }
+  Bool needsForwardShaders() const { return type == 1 || typeAlt == 1; }
+
+  // Steps of the frame.
+  void prepareTargets();
+  Bool reflectionPass();  // true when it ended the frame
+  void solid();
+  void overlay();
+  void blend();
+  void behind();
+  void outline();
+  void endFrame();
+  // Each view from the last to the first: the view set, then the draw.
+  template <typename F> void eachView(F &&draw) {
+    for (viewIndex = viewCount - 1; viewIndex >= 0; --viewIndex) {
+      setEye(viewIndex);
+      draw();
+    }
+    viewIndex = 0;
+  }
+  void callback() {
+    if (renderCallback) renderCallback();
+  }
 
  private:
   Platform::GpuView *depthView(RenderTarget *depth, Byte mode) const;

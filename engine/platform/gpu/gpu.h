@@ -487,6 +487,8 @@ class GpuDevice {
   virtual void draw(Int count, Int start) = 0;
   // count indexes of the index buffer from `startIndex`, each added to `baseVertex`.
   virtual void drawIndexed(Int count, Int startIndex, Int baseVertex) = 0;
+  // The same, `instances` times; the vertex shader tells them apart by the instance number.
+  virtual void drawIndexedInstanced(Int count, Int instances, Int startIndex, Int baseVertex) = 0;
   // Debug names the driver shows for an object.
   virtual void setLabel(GpuBuffer *buffer, const char *label) = 0;
   virtual void setLabel(GpuTexture *texture, const char *label) = 0;

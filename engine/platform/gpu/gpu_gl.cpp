@@ -1407,6 +1407,18 @@ class GlDevice : public GpuDevice {
     glDrawElementsBaseVertex(topology, count, indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, at, baseVertex);
     noteDepthWrite();
   }
+  void drawIndexedInstanced(Int count, Int instances, Int startIndex, Int baseVertex) override {
+    if (!onDeviceThread()) return;
+    enter();
+    if (!indexBuffer || !indexBuffer->name || !prepareDraw()) return;
+    if (count <= 0 || startIndex < 0 || instances <= 0) return;
+    Long end = indexOffset + (Long(startIndex) + count) * indexSize;
+    if (end > indexBuffer->desc().byteWidth) return;
+    const void *at = reinterpret_cast<const void *>(intptr_t(indexOffset + Long(startIndex) * indexSize));
+    glDrawElementsInstancedBaseVertex(topology, count, indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, at,
+                                      instances, baseVertex);
+    noteDepthWrite();
+  }
 
   void setLabel(GpuBuffer *buffer, const char *label) override {
     auto *b = static_cast<GlBuffer *>(buffer);

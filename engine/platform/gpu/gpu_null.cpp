@@ -107,6 +107,7 @@ struct GpuNullDevice::Impl {
   mutable std::recursive_mutex mutex;
   std::shared_ptr<Counters> counters = std::make_shared<Counters>();
   std::map<std::string, Long> calls;
+  std::vector<Int> instanceCounts;
   Long total = 0;
   NullTexture *backBuffer = nullptr;
   GpuState *blend = nullptr, *depthStencil = nullptr, *rasterizer = nullptr;
@@ -168,6 +169,7 @@ Long GpuNullDevice::calls(const char *name) const {
 void GpuNullDevice::resetCalls() {
   std::lock_guard lock(impl_->mutex);
   impl_->calls.clear();
+  impl_->instanceCounts.clear();
   impl_->total = 0;
 }
 GpuState *GpuNullDevice::boundBlend() const { return impl_->blend; }
@@ -550,10 +552,25 @@ void GpuNullDevice::drawIndexed(Int count, Int startIndex, Int baseVertex) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("drawIndexed");
   impl_->last = Draw{true, count, startIndex, baseVertex, impl_->blend, impl_->shaders[GPU_STAGE_PIXEL]};
+  impl_->instanceCounts.push_back(1);
   GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
   if (!vs || !ps) return;
   ++impl_->draws;
   if (vs->placeholder() || ps->placeholder()) ++impl_->placeholderDraws;
+}
+void GpuNullDevice::drawIndexedInstanced(Int count, Int instances, Int startIndex, Int baseVertex) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("drawIndexedInstanced");
+  impl_->last = Draw{true, count, startIndex, baseVertex, impl_->blend, impl_->shaders[GPU_STAGE_PIXEL], instances};
+  impl_->instanceCounts.push_back(instances);
+  GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
+  if (!vs || !ps) return;
+  ++impl_->draws;
+  if (vs->placeholder() || ps->placeholder()) ++impl_->placeholderDraws;
+}
+std::vector<Int> GpuNullDevice::drawnInstances() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->instanceCounts;
 }
 void GpuNullDevice::draw(Int count, Int start) {
   std::lock_guard lock(impl_->mutex);

@@ -2,6 +2,8 @@
 // A device without a driver: textures and buffers live in CPU memory, clears of 8-bit and float
 // colour formats are carried out, and every call is recorded by name, so the caching logic above
 // the device can be checked headless. Any thread may call it at any time.
+#include <vector>
+
 #include "engine/platform/gpu/gpu.h"
 
 namespace Ko::Platform {
@@ -42,6 +44,7 @@ class GpuNullDevice : public GpuDevice {
     Int count = 0, start = 0, baseVertex = 0;
     GpuState *blend = nullptr;
     GpuShader *pixelShader = nullptr;
+    Int instances = 1;
   };
   Draw lastDraw() const;
   GPU_MAP lastMapMode() const;
@@ -103,6 +106,9 @@ class GpuNullDevice : public GpuDevice {
   Bool mapBuffer(GpuBuffer *buffer, GPU_MAP mode, GpuMapped &out) override;
   void unmapBuffer(GpuBuffer *buffer, Int writtenOffset, Int writtenSize) override;
   void drawIndexed(Int count, Int startIndex, Int baseVertex) override;
+  void drawIndexedInstanced(Int count, Int instances, Int startIndex, Int baseVertex) override;
+  // Instance counts of the draws made since the last reset (1 for a plain indexed draw).
+  std::vector<Int> drawnInstances() const;
   void setTopology(UInt topology) override;
   void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) override;
   GpuShader *createShader(GPU_STAGE stage, const char *source, Int length, const char *label) override;

@@ -1,0 +1,391 @@
+// The renderer's frame: the stages the render callback is called in, the frame's targets and
+// the reflection pass that goes before them.
+#include <utility>
+
+#include "engine/core/exit.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/draw_lists.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/shader_main.h"
+#include "engine/graphics/virtual_reality.h"
+#include "engine/math/graphics_link.h"
+#include "engine/math/render_link.h"
+
+namespace Ko {
+namespace {
+template <typename T> T Mid(T v, T lo, T hi) { return v < lo ? lo : v > hi ? hi : v; }
+Int DensitySide(Int side, Int density) { return Max(1, (side * (density + 1) + 64) / 128); }
+
+void ShadowRangeConstants() {
+  Flt range = D.viewActive.range;
+  Renderer.shadowRange = range * D.shadowRangeFrac;
+  if (MainShaders.ShdRange) MainShaders.ShdRange->set(Renderer.shadowRange);
+  Flt f = Renderer.shadowRange * D.shadowFadeFrac;
+  Vec2 mulAdd(0, 0);
+  if (f < range - 1.0f / 128) {
+    Flt r = Max(Renderer.shadowRange, f + 0.01f);
+    Flt m = 1 / (r * r - f * f);
+    mulAdd = Vec2(m, -f * f * m);
+  }
+  if (MainShaders.ShdRangeMulAdd) MainShaders.ShdRangeMulAdd->set(mulAdd);
+}
+}  // namespace
+
+Bool RendererClass::deferredSupported() const {
+  // Deferred lighting needs the light passes, which the OpenGL device does not have yet.
+  return Display::useNullDevice;
+}
+
+void RendererClass::setType(Int t) {
+  t = Mid(t, 0, 1);
+  if (t == 0 && !deferredSupported()) return;
+  if (t == type && t == typeActive) return;
+  type = Byte(t);
+  typeActive = t;
+  if (t == 0 && D.samples > 1) D.setSamples(1);
+  if (reselectTechniques) reselectTechniques();
+}
+
+void RendererClass::requestReflection(const PlaneM &plane, Int priority, Bool shadows, Int shift) {
+  if (reflectionRequested && priority <= reflectionPriority) return;
+  reflectionPlane = plane;
+  reflectionPriority = priority;
+  reflectionShadows = shadows;
+  reflectionShift = shift;
+  reflectionRequested = true;
+}
+
+Int RendererClass::ReflectionDensity(Int density, Int shift) {
+  return Mid(((density + 1) >> Mid(shift, 0, 31)) - 1, 0, 255);
+}
+
+void RendererClass::setStage(Int s) {
+  stage = s;
+  paletteStage = s == 12 || s == 13;
+  velocityStage = velocity && (s == 0 || s == 7);
+  mirrorStage = reflectionActive;
+  D.frontFace();
+  MaterialLast = nullptr;
+  for (auto &m : MultiMaterialLast) m = nullptr;
+}
+
+// Frame targets ----------------------------------------------------------------------------------
+void RendererClass::prepareTargets() {
+  frameSamples = reflectionActive ? 1 : Byte(Max(Int(D.samples), 1));
+  VecI2 size = D.renderSize;
+  if (reflectionActive) {
+    Int density = ReflectionDensity(D.density, reflectionShift);
+    size = VecI2(DensitySide(D.size.x, density), DensitySide(D.size.y, density));
+  }
+  if (size.x <= 0 || size.y <= 0) size = VecI2(Max(output ? output->w() : 1, 1), Max(output ? output->h() : 1, 1));
+  Int maxSide = D.maxTextureSize > 0 ? D.maxTextureSize : 16384;
+  size = VecI2(Mid(size.x, 1, maxSide), Mid(size.y, 1, maxSide));
+  frameSize = size;
+
+  for (Int pass = 0; pass < 2; ++pass) {
+    Bool deferred = typeActive == 0;
+    Bool separate = deferred || reflectionActive || !output || output->w() != size.x || output->h() != size.y ||
+                    output->samples != frameSamples;
+    if (separate)
+      colour.get(size.x, size.y, frameSamples, RenderTargetKindFor(0, true));
+    else
+      colour = output.target();
+    if (colour.target() == defaultColor)
+      depth = defaultDepth;
+    else if (colour.target() == output.target() && output.target() == defaultColor)
+      depth = defaultDepth;
+    else
+      depth.getDepth(colour->w(), colour->h(), colour->samples, false);
+    if (combine && !separate && !depthIsReadable()) {
+      colour.get(size.x, size.y, frameSamples, RenderTargetKindFor(0, true));
+      depth.getDepth(colour->w(), colour->h(), colour->samples, false);
+    }
+    if (deferred && !depthIsReadable()) {
+      // Without a readable depth the lights cannot run: forward from now on.
+      if (type == 0) {
+        type = 1;
+        if (reselectTechniques) reselectTechniques();
+      }
+      typeActive = 1;
+      if (typeAlt == 0) typeAlt = 1;
+      continue;
+    }
+    break;
+  }
+  if (depthIsReadable() && depth->samples <= 1)
+    depth1 = depth.target();
+  else
+    depth1.clear();
+
+  D.alpha(0);
+  setStage(14);
+  viewIndex = 0;
+  setEye(0);
+  callback();
+
+  Bool depthCleared = false;
+  if (HasEarlyZ()) {
+    set(nullptr, nullptr, nullptr, nullptr, depth.target(), true);
+    D.clearDepth();
+    depthCleared = true;
+    D.set3D();
+    D.wire(wireframe);
+    for (viewIndex = 0; viewIndex < viewCount; ++viewIndex) {
+      setEye(viewIndex);
+      DrawEarlyZLists();
+    }
+    viewIndex = 0;
+    ClearEarlyZLists();
+    D.set2D();
+  }
+
+  Bool clearColour = !(combine && drawsIntoOutput()) &&
+                     (!RendererFrame.sky || D.viewActive.ortho() || debugShow == 2 || debugShow == 8 ||
+                      colour->samples > 1 || !combine);
+  if (typeActive == 0) {
+    normal.get(colour->w(), colour->h(), colour->samples, RT_RGBA_H);
+    set(colour.target(), normal.target(), nullptr, nullptr, depth.target(), true);
+    if (clearColour) D.clearCol(0, Vec4(0, 0, 0, 0));
+    D.clearCol(1, Vec4(0, 0, -1, 0));
+    if (!depthCleared) D.clearDepth();
+    clearFlags = 0;
+  } else {
+    clearFlags = Byte((depthCleared ? 0 : 2) | (clearColour ? 1 : 0));
+  }
+}
+
+// Stages -------------------------------------------------------------------------------------------
+void RendererClass::solid() {
+  if (typeActive == 0) {
+    D.stencil(1, 0);
+    setStage(0);
+    eachView([this] {
+      DrawSolidLists();
+      callback();
+    });
+    ClearSolidLists();
+    D.stencil(0);
+    return;
+  }
+  Bool lit = RendererFrame.forwardMainLight && RendererFrame.forwardMainLight();
+  if (!lit) {
+    set(colour.target(), nullptr, nullptr, nullptr, depth.target(), true);
+    if (clearFlags & 1) {
+      Vec4 c = combine ? Vec4(0, 0, 0, 0)
+                       : Vec4(clearColour.x / 255.0f, clearColour.y / 255.0f, clearColour.z / 255.0f, 0);
+      D.clearCol(c);
+    }
+    if (clearFlags & 2) D.clearDepth();
+    clearFlags = 0;
+    D.alpha(drawsIntoOutput() ? 12 : 0);
+    setStage(0);
+    eachView([this] {
+      DrawSolidLists();
+      callback();
+    });
+  }
+  if (RendererFrame.forwardMoreLights) RendererFrame.forwardMoreLights();
+  ClearSolidLists();
+}
+
+void RendererClass::overlay() {
+  D.stencil(0, 4);
+  set(colour.target(), nullptr, nullptr, nullptr, depth.target(), true, DEPTH_READ_ONLY_IF_ANY);
+  D.alpha(8);
+  D.depth(true);
+  D.depthWrite(false);
+  D.depthBias(2);
+  D.depthFunc(7);
+  setStage(3);
+  eachView([this] {
+    DrawOverlayObjects();
+    callback();
+  });
+  D.depthWrite(true);
+  D.depthBias(0);
+  D.depthFunc(5);
+  D.stencil(0);
+  ClearObjectList(RENDER_OVERLAY);
+}
+
+void RendererClass::blend() {
+  if (RendererFrame.blendPrepare) RendererFrame.blendPrepare();
+  set(colour.target(), nullptr, nullptr, nullptr, depth.target(), true, DEPTH_READ_ONLY_IF_ANY);
+  setStage(7);
+  SortBlendList();
+  eachView([this] {
+    callback();
+    DrawBlendList();
+  });
+  ClearBlendLists();
+}
+
+void RendererClass::behind() {
+  if (depthIsReadable()) {
+    set(colour.target(), nullptr, nullptr, nullptr, depth.target(), true, DEPTH_READ_ONLY);
+    D.alpha(2);
+    D.depth(true);
+    D.depthWrite(false);
+    D.depthFunc(2);
+    setStage(5);
+    eachView([this] {
+      callback();
+      DrawBehindObjects();
+    });
+    D.depthWrite(true);
+    D.depthFunc(5);
+  }
+  ClearObjectList(RENDER_BEHIND);
+}
+
+void RendererClass::outline() {
+  if (D.outlineMode) {
+    setStage(4);
+    eachView([this] {
+      DrawOutlineObjects();
+      callback();
+    });
+  }
+  ClearObjectList(RENDER_OUTLINE);
+  checkGlow();
+  if (RendererFrame.outlineApply) RendererFrame.outlineApply();
+}
+
+// Reflection ---------------------------------------------------------------------------------------
+Bool RendererClass::reflectionPass() {
+  if (!reflectionRequested) return false;
+  Camera savedCam = ActiveCam;
+  Bool savedCombine = combine;
+  Int savedViewCount = viewCount, savedTypeActive = typeActive;
+  Byte savedStereo = stereo, savedShadow = D.shadowMode, savedSoft = D.shadowSoft, savedAmbient = D.ambientMode,
+       savedEdge = D.edgeSoften;
+  Bool savedJitter = D.shadowJitter;
+  RenderTargetPtr savedOutput = output;
+
+  if (!reflectionShadows) D.shadowMode = 0;
+  D.shadowSoft = 0;
+  D.shadowJitter = false;
+  D.ambientMode = 0;
+  D.edgeSoften = 0;
+  combine = false;
+  reflectionActive = true;
+  stereo = 0;
+  viewCount = 1;
+  typeActive = typeAlt == 0 && deferredSupported() ? 0 : 1;
+  {
+    Camera mirrored = ActiveCam;
+    mirrored.matrix.mirror(reflectionPlane);
+    mirrored.set();
+  }
+  D.clipPlane(reflectionPlane.pos, reflectionPlane.normal);
+
+  prepareTargets();
+  solid();
+  if (RendererFrame.afterLights && typeActive == 0) RendererFrame.afterLights();
+  if (RendererFrame.sky) RendererFrame.sky();
+  blend();
+  if (RendererFrame.sunRays) RendererFrame.sunRays();
+  std::swap(reflection, colour);
+  colour.clear();
+  depth.clear();
+  depth1.clear();
+  normal.clear();
+  velocity.clear();
+  ClearDrawLists();
+
+  D.shadowMode = savedShadow;
+  D.shadowSoft = savedSoft;
+  D.shadowJitter = savedJitter;
+  D.ambientMode = savedAmbient;
+  D.edgeSoften = savedEdge;
+  combine = savedCombine;
+  viewCount = savedViewCount;
+  stereo = savedStereo;
+  typeActive = savedTypeActive;
+  output = savedOutput;
+  reflectionActive = false;
+  savedCam.set();
+  if (debugShow == 9) {
+    if (RendererFrame.debugDisplay) RendererFrame.debugDisplay(9);
+    return true;
+  }
+  return false;
+}
+
+// The frame ---------------------------------------------------------------------------------------
+void RendererClass::operator()(void (*cb)()) {
+  ShadowRangeConstants();
+  renderCallback = cb;
+  typeActive = type;
+  queueMode = typeActive;
+  Bool headset = VirtualReality.active() && VirtualReality.eyeImage(0);
+  stereo = headset && D.viewActive.full && !combine && !target && !reflectionActive && D.vrAllowed;
+  viewCount = stereo ? 2 : 1;
+  glow = furDrawn = reflectionRequested = false;
+  outlineViews = 0;
+  if (target)
+    output = target;
+  else if (stereo)
+    output = VirtualReality.eyeImage(0);
+  else
+    output = defaultColor;
+
+  if (RendererFrame.waterUpdate) RendererFrame.waterUpdate();
+  Bool ended = reflectionPass();
+  if (!ended) {
+    prepareTargets();
+    solid();
+    overlay();
+    ended = debugShow == 1 || debugShow == 3 || (debugShow == 2 && typeActive == 0);
+    if (ended && RendererFrame.debugDisplay) RendererFrame.debugDisplay(debugShow);
+  }
+  if (!ended) {
+    if (typeActive == 0 && RendererFrame.afterLights) RendererFrame.afterLights();
+    ended = debugShow >= 5 && debugShow <= 8 && typeActive == 0;
+    if (!ended && RendererFrame.waterAfterLights) RendererFrame.waterAfterLights();
+    if (ended && RendererFrame.debugDisplay) RendererFrame.debugDisplay(debugShow);
+  }
+  if (!ended) {
+    if (RendererFrame.sky) RendererFrame.sky();
+    if (RendererFrame.edgeSoften) RendererFrame.edgeSoften();
+    blend();
+    if (RendererFrame.palette) {
+      RendererFrame.palette(0);
+      RendererFrame.palette(1);
+    }
+    ClearObjectList(RENDER_PALETTE);
+    ClearObjectList(RENDER_PALETTE1);
+    behind();
+    outline();
+    if (RendererFrame.sunRays) RendererFrame.sunRays();
+    Bool posted = RendererFrame.postEffects && RendererFrame.postEffects();
+    // Without the post chain the frame's own colour goes into the output as it is.
+    if (!posted && colour && output && colour.target() != output.target()) {
+      set(output.target(), nullptr, nullptr, nullptr, nullptr, false);
+      colour->drawCopy(*output, true);
+    }
+  }
+  endFrame();
+  if (linkedChanges) Exit(u"'LinkShaderParamChanges' was called without 'UnlinkShaderParamChanges'.");
+}
+
+void RendererClass::endFrame() {
+  renderCallback = nullptr;
+  output.clear();
+  D.alpha(1);
+  setStage(0);
+  setMainTargets();
+  colour.clear();
+  depth.clear();
+  normal.clear();
+  velocity.clear();
+  ClearDrawLists();
+  if (stereo) {
+    endEyes();
+    stereo = 0;
+    viewCount = 1;
+  }
+}
+}  // namespace Ko
