@@ -64,14 +64,28 @@ std::string Literal(const std::string &text) {
 std::u16string Wide(const std::string &s) { return std::u16string(s.begin(), s.end()); }
 
 // A stage file's name list ("file <name>", then one technique per line) as a technique list:
-// until their shaders are written every name draws with the object placeholder.
+// names without a program of their own draw with the object placeholder.
+// The real programs so far: unskinned single-material forward draws without a light, and the
+// unskinned depth prepass and shadow casters.
+std::string StageProgram(const std::string &file, const std::string &name) {
+  if (file == "Forward" && name.size() == 23 && name[0] == '0' && name[1] == '1' && name[10] == '0' &&
+      name[11] == '0' && name.compare(13, 10, "0000000000") == 0)
+    return name[8] != '0' ? "object.vs forward.ps : KO_COLOR=1" : "object.vs forward.ps";
+  if ((file == "Early Z" || file == "Position") && !name.empty() && name[0] == '0') return "object.vs depth.ps";
+  return "ph3d.vs ph3d.ps";
+}
+
 std::string StageTechList(const std::string &names) {
   std::istringstream in(names);
-  std::string out, line;
+  std::string out, line, file;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
-    if (line.rfind("file ", 0) == 0) out += line + "\n";
-    else out += line + " = ph3d.vs ph3d.ps\n";
+    if (line.rfind("file ", 0) == 0) {
+      file = line.substr(5);
+      out += line + "\n";
+    } else {
+      out += line + " = " + StageProgram(file, line) + "\n";
+    }
   }
   return out;
 }

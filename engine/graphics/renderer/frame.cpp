@@ -123,7 +123,10 @@ void RendererClass::prepareTargets() {
   setStage(14);
   viewIndex = 0;
   setEye(0);
+  // The forward path queues every part in the prepare stage: lit ones solid, others blended.
+  blendPass = typeActive == 1;
   callback();
+  blendPass = 0;
 
   Bool depthCleared = false;
   if (HasEarlyZ()) {
@@ -318,7 +321,7 @@ Bool RendererClass::reflectionPass() {
 void RendererClass::operator()(void (*cb)()) {
   ShadowRangeConstants();
   renderCallback = cb;
-  typeActive = type;
+  typeActive = type == 0 && !deferredSupported() ? 1 : type;
   queueMode = typeActive;
   Bool headset = VirtualReality.active() && VirtualReality.eyeImage(0);
   stereo = headset && D.viewActive.full && !combine && !target && !reflectionActive && D.vrAllowed;
