@@ -144,18 +144,18 @@ void RendererClass::prepareTargets() {
     D.set2D();
   }
 
-  Bool clearColour = !(combine && drawsIntoOutput()) &&
+  Bool colourNeedsClear = !(combine && drawsIntoOutput()) &&
                      (!RendererFrame.sky || D.viewActive.ortho() || debugShow == 2 || debugShow == 8 ||
                       colour->samples > 1 || !combine);
   if (typeActive == 0) {
     normal.get(colour->w(), colour->h(), colour->samples, RT_RGBA_H);
     set(colour.target(), normal.target(), nullptr, nullptr, depth.target(), true);
-    if (clearColour) D.clearCol(0, Vec4(0, 0, 0, 0));
+    if (colourNeedsClear) D.clearCol(0, Vec4(0, 0, 0, 0));
     D.clearCol(1, Vec4(0, 0, -1, 0));
     if (!depthCleared) D.clearDepth();
     clearFlags = 0;
   } else {
-    clearFlags = Byte((depthCleared ? 0 : 2) | (clearColour ? 1 : 0));
+    clearFlags = Byte((depthCleared ? 0 : 2) | (colourNeedsClear ? 1 : 0));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/draw_lists.h"
 #include "engine/graphics/renderer/effects_2d.h"
@@ -16,6 +17,8 @@
 #include "engine/graphics/renderer/shader_constants.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
+#include "engine/graphics/technique.h"
+#include "engine/math/mesh_base.h"
 #include "engine/graphics/virtual_reality.h"
 #include "engine/io/filesystem.h"
 #include "engine/math/area_link.h"
@@ -501,9 +504,15 @@ void RendererInstall() {
     UpdateCamVelScale();
     UpdateCamView();
     InitDrawLists();
+    // The depth prepass and the shadow casters' standard techniques: the default material's.
+    TechniqueDescriptor d;
+    d.initSingle(&MaterialDefault, VTX_POS, 0, false);
+    Renderer.earlyZTechnique = d.earlyZ();
+    Renderer.positionTechnique = d.position();
   };
   h.rendererDel = [] {
     FreeDrawLists();
+    Renderer.earlyZTechnique = Renderer.positionTechnique = nullptr;
     Renderer.rtDel();
   };
   h.rendererHoldsPersistent = [] { return Renderer.persistent[0] && Renderer.persistent[1]; };

@@ -198,15 +198,13 @@ TEST_F(Frame, AReflectionRendersFirstAtItsReducedDensity) {
 TEST_F(Frame, EarlyZEntriesClearTheDepthOnce) {
   static Mesh cube;
   cube.lod0.setParts(1);
-  static Shader z;
-  Renderer.earlyZTechnique = &z;
+  EXPECT_NE(Renderer.earlyZTechnique, nullptr);  // the default material's, from the renderer's creation
   OnPrepare = [] { MeshDraws.earlyZ[1].New().render = &cube.lod0.parts[0].render; };
   null->resetCalls();
   frame();
   EXPECT_EQ(null->calls("clearDepthStencil"), 1);
   EXPECT_EQ(null->drawnInstances(), std::vector<Int>{1});
   EXPECT_FALSE(HasEarlyZ());
-  Renderer.earlyZTechnique = nullptr;
 }
 
 TEST_F(Frame, DeferredWithoutAReadableDepthFinishesForward) {
