@@ -226,3 +226,22 @@ TEST_F(Frame, DeferredWithoutAReadableDepthFinishesForward) {
 }
 }  // namespace
 }  // namespace Ko
+
+namespace Ko {
+namespace {
+TEST_F(Frame, ADeferredFrameClearsItsColourAndNormalTargets) {
+  Renderer.setType(0);
+  ASSERT_EQ(Renderer.type, 0);
+  frame();  // the pool makes (and clears) its targets once
+  Log.clear();
+  null->resetCalls();
+  frame();
+  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 7, 5, 4}));
+  EXPECT_FALSE(Log[0].intoOutput);  // deferred always takes a colour target of its own
+  EXPECT_EQ(null->calls("clearRenderTarget"), 2);
+  EXPECT_EQ(null->calls("clearDepthStencil"), 1);
+  EXPECT_EQ(Renderer.typeActive, 0);
+  EXPECT_FALSE(Renderer.normal);  // released with the frame
+}
+}  // namespace
+}  // namespace Ko
