@@ -39,6 +39,13 @@ class _Meml {
   void setNum(Int n);
   void clear();
   void copyFromRaw(const void *src);
+  // Exchanges the nodes of two lists of the same element class; no element moves.
+  void swapNodes(_Meml &other) {
+    MemlNode *f = first_, *l = last_;
+    Int c = count_;
+    first_ = other.first_, last_ = other.last_, count_ = other.count_;
+    other.first_ = f, other.last_ = l, other.count_ = c;
+  }
 
   template <typename F> Bool save(F &f) const {
     f.putUInt(UInt(count_));
@@ -94,6 +101,7 @@ template <typename T> class Meml : private _Meml {
   static const T &Data(const MemlNode *node) { return *static_cast<const T *>(node->data()); }
 
   T &New() { return *static_cast<T *>(_Meml::New()); }
+  void swap(Meml &other) { swapNodes(other); }
   T *operator[](Int i) { return static_cast<T *>(_Meml::operator[](i)); }
   const T *operator[](Int i) const { return static_cast<const T *>(_Meml::operator[](i)); }
   void copyFromRaw(const T *src) { _Meml::copyFromRaw(src); }

@@ -150,6 +150,19 @@ Bool Tri2::valid(Flt eps) const {
          eps < DistPointLine(p2, p0, LineDir(p0, p1));
 }
 
+Bool Tri2::insideStrict(const Vec2 &p, Flt eps) const {
+  Flt area2 = Cross(p1 - p0, p2 - p0);
+  if (area2 == 0) return false;
+  Flt sign = area2 > 0 ? 1.0f : -1.0f;
+  // Signed distances to the sides, positive inside.
+  auto inside = [&](const Vec2 &a, const Vec2 &b) {
+    Vec2 d = b - a;
+    Flt len = d.length();
+    return len > 0 && sign * Cross(d, p - a) > eps * len;
+  };
+  return inside(p0, p1) && inside(p1, p2) && inside(p2, p0);
+}
+
 Bool Tri::valid(Flt eps) const {
   return eps < DistPointLine(p0, p1, LineDir(p1, p2)) && eps < DistPointLine(p1, p2, LineDir(p2, p0)) &&
          eps < DistPointLine(p2, p0, LineDir(p0, p1));

@@ -96,6 +96,9 @@ struct Tri2 {
 
   explicit operator Rect() const;
   Bool valid(Flt eps = Eps) const;
+  // More than eps inside every side (either winding), so also away from the corners; nothing
+  // is strictly inside a triangle without area.
+  Bool insideStrict(const Vec2 &p, Flt eps = Eps) const;
 };
 
 struct Quad {

@@ -61,6 +61,30 @@ VecI BoxGrid::cell(const Vec &p) const {
               AxisCell(p.z, box.min.z, cellSize.z, cells.z));
 }
 
+Grid2 &Grid2::create(const Rect &r, Int n) {
+  Flt w = r.max.x - r.min.x, h = r.max.y - r.min.y;
+  Flt s = std::sqrt(Flt(n) / (w * h));
+  // The shorter side takes its share first, the longer one the rest of n.
+  auto split = [n](Int other) {
+    Long c = n >= 0 ? (Long(n) + other / 2) / other : (Long(n) - other / 2) / other;
+    return c < 1 ? 1 : Int(c);
+  };
+  if (w >= h) {
+    rows = CellCount(s * h);
+    columns = split(rows);
+  } else {
+    columns = CellCount(s * w);
+    rows = split(columns);
+  }
+  origin = r.min;
+  cellSize = Vec2(w / Flt(columns), h / Flt(rows));
+  return *this;
+}
+
+VecI2 Grid2::cell(const Vec2 &p) const {
+  return VecI2(AxisCell(p.x, origin.x, cellSize.x, columns), AxisCell(p.y, origin.y, cellSize.y, rows));
+}
+
 void GridWalker::start(const Vec2 &from, const Vec2 &to) {
   nextCell = current = VecI2(FloorInt(from.x), FloorInt(from.y));
   position = from;

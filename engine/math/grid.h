@@ -1,6 +1,6 @@
 #pragma once
-// Two small spatial tools: a uniform grid of about n cells over a box, for bucketing points,
-// and a walker that lists the integer cells of a 2D grid that a segment passes through.
+// Small spatial tools: uniform grids of about n cells over a box or a rectangle, for bucketing
+// points, and a walker that lists the integer cells of a 2D grid that a segment passes through.
 #include "engine/math/rect.h"
 
 namespace Ko {
@@ -13,6 +13,21 @@ struct BoxGrid {
   void set(const Box &box, Int n);
   // The cell holding p, clamped into the grid.
   VecI cell(const Vec &p) const;
+};
+
+// The same in 2D over a rectangle: about n near-square cells, at least 1 x 1.
+struct Grid2 {
+  Int columns = 1, rows = 1;
+  Vec2 cellSize;
+  Vec2 origin;  // the corner of cell (0, 0)
+
+  Grid2 &create(const Rect &rect, Int n);
+  // The cell holding p, clamped into the grid.
+  VecI2 cell(const Vec2 &p) const;
+  Int cellIndex(const Vec2 &p) const {
+    VecI2 c = cell(p);
+    return c.y * columns + c.x;
+  }
 };
 
 // Usage: start, then read current while active, calling step after each cell.

@@ -25,6 +25,7 @@ struct Torus;
 struct Cone;
 struct Plane;
 struct Shape;
+struct Poly;
 
 // One bit per array; the same bits name the GPU vertex components of a render mesh.
 enum MeshComponent : UInt {
@@ -262,5 +263,13 @@ struct MeshBase {
   MeshBase &simplify(Flt intensity, Flt maxError, Flt uvLimit, Flt colorLimit, Flt materialLimit, Flt skinLimit,
                      Flt normalAngle, Bool keepBorders, Bool planeDistanceError, Flt weldDistance,
                      MeshBase *dest = nullptr);
+  // Outlines of flagged edges (EDGE_FLAG bit 2: walkable from the first vertex to the second,
+  // bit 1 back) walked into closed polygons, turning at each vertex by the angular order of its
+  // edges in x/y. The list is cleared first.
+  const MeshBase &edgeLoops(const MemPtr<Poly> &polys) const;
+  // Every face replaced by triangles filling those polygons in x/y (clockwise outlines; the
+  // counter-clockwise ones are holes, bridged in when they block an ear); with setIds each
+  // triangle takes the EDGE_ID of its polygon's first edge.
+  MeshBase &fillLoops(Bool setIds);
 };
 }  // namespace Ko

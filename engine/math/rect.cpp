@@ -81,28 +81,6 @@ Flt Dist2(const Vec2 &p, const VecI2 &c, Flt r) {
   return dx * dx + dy * dy;
 }
 
-RectGrid &RectGrid::set(const Rect &r, Int n) {
-  Flt w = r.w(), h = r.h();
-  Flt s = std::sqrt(Flt(n) / (w * h));
-  auto nearest = [](Flt v) { return Int(v >= 0 ? v + 0.5f : v - 0.5f); };
-  auto split = [n](Int other) { return n >= 0 ? (n + other / 2) / other : (n - other / 2) / other; };
-  if (w >= h) {
-    rows = Max(1, nearest(s * h));
-    cols = Max(1, split(rows));
-  } else {
-    cols = Max(1, nearest(s * w));
-    rows = Max(1, split(cols));
-  }
-  rect = r;
-  cellSize = Vec2(w / cols, h / rows);
-  return *this;
-}
-
-VecI2 RectGrid::cell(const Vec2 &p) const {
-  Int x = Int((p.x - rect.min.x) / cellSize.x), y = Int((p.y - rect.min.y) / cellSize.y);
-  return VecI2(x < 0 ? 0 : x >= cols ? cols - 1 : x, y < 0 ? 0 : y >= rows ? rows - 1 : y);
-}
-
 Bool MinAreaRectDir(const VecD2 *points, Int count, VecD2 &out) {
   Memc<VecD2> hull;
   ConvexHull2D(hull, points, count);

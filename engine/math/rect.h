@@ -241,17 +241,6 @@ inline Bool Inside(const Rect &a, const Rect &b) {
 // Squared distance from p to the square of half size r about the integer point c.
 Flt Dist2(const Vec2 &p, const VecI2 &c, Flt r);
 
-// A regular grid of about n near-square cells over a rectangle.
-struct RectGrid {
-  Int cols = 0, rows = 0;
-  Vec2 cellSize;
-  Rect rect;
-
-  RectGrid &set(const Rect &rect, Int n);
-  // The cell of a point, clamped to the grid.
-  VecI2 cell(const Vec2 &p) const;
-};
-
 // The direction of the smallest-area rectangle bounding the points (along one of its sides);
 // false for fewer than two distinct hull points.
 Bool MinAreaRectDir(const VecD2 *points, Int count, VecD2 &out);

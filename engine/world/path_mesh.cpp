@@ -16,6 +16,7 @@
 #include "engine/core/memory.h"
 #include "engine/io/compress.h"
 #include "engine/io/file.h"
+#include "engine/math/polygon.h"
 #include "engine/world/path_world.h"
 
 namespace Ko {
@@ -31,34 +32,6 @@ rcContext &Quiet() {
 
 Bool Finite(Flt v) { return std::isfinite(v); }
 
-// Convex hull of points in the x-z plane, counter-clockwise seen from above; the monotone chain.
-Int HullXZ(const Vec *points, Int n, Vec *hull) {
-  Vec sorted[8];
-  Int m = 0;
-  for (Int i = 0; i < n; ++i) sorted[m++] = points[i];
-  for (Int i = 1; i < m; ++i)
-    for (Int j = i; j > 0 && (sorted[j].x < sorted[j - 1].x ||
-                              (sorted[j].x == sorted[j - 1].x && sorted[j].z < sorted[j - 1].z));
-         --j) {
-      Vec t = sorted[j];
-      sorted[j] = sorted[j - 1];
-      sorted[j - 1] = t;
-    }
-  auto turn = [](const Vec &o, const Vec &a, const Vec &b) {
-    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
-  };
-  Int k = 0;
-  for (Int i = 0; i < m; ++i) {
-    while (k >= 2 && turn(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
-    hull[k++] = sorted[i];
-  }
-  for (Int i = m - 2, low = k + 1; i >= 0; --i) {
-    while (k >= low && turn(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
-    hull[k++] = sorted[i];
-  }
-  return k > 1 ? k - 1 : k;
-}
-
 // Marks the convex outline of the points, widened by w, from the lowest y - agentHeight to the
 // highest y.
 void MarkConvex(rcCompactHeightfield &chf, const Vec *points, Int n, Flt w, Flt agentHeight) {
@@ -67,31 +40,32 @@ void MarkConvex(rcCompactHeightfield &chf, const Vec *points, Int n, Flt w, Flt 
     low = Min(low, points[i].y);
     high = Max(high, points[i].y);
   }
-  Vec hull[16];
-  Int h = HullXZ(points, n, hull);
-  if (h < 3) return;
+  Memt<Vec2, 16> hull;
+  ConvexHull2D(hull, points, n);
+  Int h = hull.count();
+  if (h < 3 || h > 16) return;
   Flt verts[16 * 2 * 3];
   Int nv = 0;
+  auto put = [&](Flt x, Flt z) {
+    verts[nv * 3] = x;
+    verts[nv * 3 + 1] = low;
+    verts[nv * 3 + 2] = z;
+    ++nv;
+  };
   for (Int i = 0; i < h; ++i) {
+    const Vec2 &cur = hull[i];  // (x, z)
     if (w == 0) {
-      verts[nv * 3] = hull[i].x;
-      verts[nv * 3 + 1] = hull[i].y;
-      verts[nv * 3 + 2] = hull[i].z;
-      ++nv;
+      put(cur.x, cur.y);
       continue;
     }
     // Each corner becomes two: moved out along the normals of the edges into and out of it
-    // (the hull runs counter-clockwise, so the outward normal of (dx, dz) is (dz, -dx)).
-    const Vec &cur = hull[i];
-    const Vec *ends[2][2] = {{&hull[(i + h - 1) % h], &cur}, {&cur, &hull[(i + 1) % h]}};
+    // (the hull runs clockwise in x-z, so the outward normal of (dx, dz) is (-dz, dx)).
+    const Vec2 *ends[2][2] = {{&hull[(i + h - 1) % h], &cur}, {&cur, &hull[(i + 1) % h]}};
     for (auto &edge : ends) {
-      Flt dx = edge[1]->x - edge[0]->x, dz = edge[1]->z - edge[0]->z;
+      Flt dx = edge[1]->x - edge[0]->x, dz = edge[1]->y - edge[0]->y;
       Flt len = std::sqrt(dx * dx + dz * dz);
-      Flt nx = len > 0 ? dz / len : 0, nz = len > 0 ? -dx / len : 0;
-      verts[nv * 3] = cur.x + nx * w;
-      verts[nv * 3 + 1] = cur.y;
-      verts[nv * 3 + 2] = cur.z + nz * w;
-      ++nv;
+      Flt nx = len > 0 ? -dz / len : 0, nz = len > 0 ? dx / len : 0;
+      put(cur.x + nx * w, cur.y + nz * w);
     }
   }
   rcMarkConvexPolyArea(&Quiet(), verts, nv, low - agentHeight, high, PATH_AREA_CUT, chf);

@@ -220,6 +220,26 @@ TEST(GeometryTri, PointIn2DTriangle) {
   EXPECT_FALSE(CutsEps(Vec2(1, 0) + bisector * (Eps * 2), cw));
 }
 
+TEST(GeometryTri, StrictlyInside2DTriangle) {
+  Tri2 ccw(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)), cw(Vec2(0, 0), Vec2(0, 1), Vec2(1, 0));
+  struct Case {
+    Vec2 p;
+    Bool in;
+  } cases[] = {
+      {Vec2(0.25f, 0.25f), true},       {Vec2(0.5f, 0.0001f), true}, {Vec2(0.5f, 0.00002f), false},
+      {Vec2(0.5f, 0), false},           {Vec2(0, 0), false},         {Vec2(0.00002f, 0.00002f), false},
+      {Vec2(0.49998f, 0.49998f), false}, {Vec2(0.6f, 0.6f), false},   {Vec2(-0.1f, 0.5f), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
+    EXPECT_EQ(ccw.insideStrict(c.p), c.in);
+    EXPECT_EQ(cw.insideStrict(c.p), c.in);
+  }
+  EXPECT_FALSE(Tri2(Vec2(0, 0), Vec2(1, 1), Vec2(2, 2)).insideStrict(Vec2(1, 1)));
+  EXPECT_TRUE(ccw.insideStrict(Vec2(0.3f, 0.3f), 0.1f));
+  EXPECT_FALSE(ccw.insideStrict(Vec2(0.3f, 0.05f), 0.1f));
+}
+
 TEST(GeometryTri, PointIn2DQuad) {
   Quad2 ccw(Vec2(0, 0), Vec2(2, 0), Vec2(2, 1), Vec2(0, 1)), cw(Vec2(0, 0), Vec2(0, 1), Vec2(2, 1), Vec2(2, 0));
   for (const Quad2 &q : {ccw, cw}) {

@@ -68,6 +68,37 @@ std::vector<VecI2> Walk(const Vec2 &from, const Vec2 &to) {
   return cells;
 }
 
+TEST(Grid2, NearSquareCellsAndClampedLookups) {
+  const struct {
+    Rect rect;
+    Int n, columns, rows;
+  } cases[] = {
+      {Rect(0, 0, 4, 1), 4, 4, 1}, {Rect(0, 0, 4, 1), 0, 1, 1},  {Rect(0, 0, 1, 4), 4, 1, 4},
+      {Rect(0, 0, 2, 2), 9, 3, 3}, {Rect(0, 0, 3, 2), 6, 3, 2},
+      // Without area (points on a line or one point) the long side takes every cell.
+      {Rect(0, 0, 4, 0), 5, 5, 1}, {Rect(1, 1, 1, 1), 3, 3, 1}, {Rect(0, 0, 0, 2), 2, 1, 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.n);
+    Grid2 g;
+    g.create(c.rect, c.n);
+    EXPECT_EQ(g.columns, c.columns);
+    EXPECT_EQ(g.rows, c.rows);
+    EXPECT_FLOAT_EQ(g.cellSize.x * g.columns, c.rect.w());
+    // Every point of the rectangle and beyond lands in a cell of the grid.
+    for (Vec2 p : {c.rect.min, c.rect.max, c.rect.min - Vec2(5, 5), c.rect.max + Vec2(5, 5)}) {
+      VecI2 cell = g.cell(p);
+      EXPECT_TRUE(cell.x >= 0 && cell.x < g.columns && cell.y >= 0 && cell.y < g.rows);
+    }
+  }
+  Grid2 g;
+  g.create(Rect(0, 0, 4, 1), 4);
+  EXPECT_EQ(g.cell(Vec2(-1, -1)), VecI2(0, 0));
+  EXPECT_EQ(g.cell(Vec2(2.5f, 0.5f)), VecI2(2, 0));
+  EXPECT_EQ(g.cell(Vec2(9, 9)), VecI2(3, 0));
+  EXPECT_EQ(g.cellIndex(Vec2(3.5f, 0.5f)), 3);
+}
+
 TEST(GridWalker, ReportsTheCellsOfASegment) {
   using Cells = std::vector<VecI2>;
   struct Case {

@@ -157,28 +157,6 @@ TEST(Rect, IncludeRunsBothTestsAndValidIncludeOne) {
   EXPECT_EQ(ri, RectI(-3, 0, 9, 20));
 }
 
-TEST(RectGrid, NearSquareCellsAndClampedLookups) {
-  const struct {
-    Rect rect;
-    Int n, cols, rows;
-  } cases[] = {
-      {Rect(0, 0, 4, 1), 4, 4, 1}, {Rect(0, 0, 4, 1), 0, 1, 1}, {Rect(0, 0, 1, 4), 4, 1, 4},
-      {Rect(0, 0, 2, 2), 9, 3, 3}, {Rect(0, 0, 3, 2), 6, 3, 2},
-  };
-  for (const auto &c : cases) {
-    RectGrid g;
-    g.set(c.rect, c.n);
-    EXPECT_EQ(g.cols, c.cols) << c.n;
-    EXPECT_EQ(g.rows, c.rows) << c.n;
-    EXPECT_FLOAT_EQ(g.cellSize.x * g.cols, c.rect.w());
-  }
-  RectGrid g;
-  g.set(Rect(0, 0, 4, 1), 4);
-  EXPECT_EQ(g.cell(Vec2(-1, -1)), VecI2(0, 0));
-  EXPECT_EQ(g.cell(Vec2(2.5f, 0.5f)), VecI2(2, 0));
-  EXPECT_EQ(g.cell(Vec2(9, 9)), VecI2(3, 0));
-}
-
 TEST(MinAreaRectDir, FollowsTheSidesOfTheSmallestBoundingRectangle) {
   const VecD2 axis[4] = {VecD2(0, 0), VecD2(4, 0), VecD2(4, 1), VecD2(0, 1)};
   VecD2 d;
