@@ -271,5 +271,9 @@ struct MeshBase {
   // counter-clockwise ones are holes, bridged in when they block an ear); with setIds each
   // triangle takes the EDGE_ID of its polygon's first edge.
   MeshBase &fillLoops(Bool setIds);
+
+  // dest rebuilt from polygons of whole vertices (fewer than 3 corners: skipped): each fanned
+  // around its last corner, with the components of flags a vertex can carry, then welded.
+  static MeshBase &createPolys(const Memc<Memc<MeshVtx>> &polys, MeshBase &dest, MeshComponent flags, Flt weldDistance);
 };
 }  // namespace Ko
