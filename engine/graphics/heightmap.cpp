@@ -63,7 +63,8 @@ template <typename T> auto Comp(const VecN4<T> &v, Int i) { return i == 0 ? v.x 
 template <typename T> auto &Comp(VecN4<T> &v, Int i) { return i == 0 ? v.x : i == 1 ? v.y : i == 2 ? v.z : v.w; }
 
 Int ClampInt(Int v, Int lo, Int hi) { return v < lo ? lo : v > hi ? hi : v; }
-Byte ToByte(Flt v) { return Byte(ClampInt(Int(v + 0.5f), 0, 255)); }
+// Rounded into 0..255; values that are not numbers (damaged heights or weights) give 0.
+Byte ToByte(Flt v) { return !(v >= 0) ? 0 : v >= 254.5f ? 255 : Byte(Int(v + 0.5f)); }
 
 struct PartRec {
   Byte mat[4];
