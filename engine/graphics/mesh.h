@@ -264,6 +264,16 @@ struct Mesh {
   void drawBlend(const MatrixM &matrix, const Vec &vel, const Vec &angVel, const Vec4 *color = nullptr);
   void drawColor(const AnimatedSkeleton &skeleton);
   void drawColor(const MatrixM &matrix);
+
+  // The source (transformed by the matrix when one is given) cut by the plane into the faces in
+  // front of it (distance above 0) and those behind, keeping the components of flags; pieces
+  // are welded within the distance. Either output may be the source, and for cut both may be
+  // the same mesh (it then holds the parts of both halves). With caps each half's cut is closed
+  // by a part of the cap material, its normals facing the other half; the outputs must differ.
+  static void cut(const Mesh &src, const Matrix *matrix, Mesh &front, Mesh &back, const Plane &plane,
+                  MeshComponent flags, Flt weldDistance);
+  static void cutCapped(const Mesh &src, const Matrix *matrix, Mesh &front, Mesh &back, const Plane &plane,
+                        Material *capMaterial, Flt capTexScale, MeshComponent flags, Flt weldDistance);
 };
 
 // Several meshes with one extent: the static meshes of an area.

@@ -263,6 +263,7 @@ struct MeshBase {
   MeshBase &simplify(Flt intensity, Flt maxError, Flt uvLimit, Flt colorLimit, Flt materialLimit, Flt skinLimit,
                      Flt normalAngle, Bool keepBorders, Bool planeDistanceError, Flt weldDistance,
                      MeshBase *dest = nullptr);
+
   // Outlines of flagged edges (EDGE_FLAG bit 2: walkable from the first vertex to the second,
   // bit 1 back) walked into closed polygons, turning at each vertex by the angular order of its
   // edges in x/y. The list is cleared first.
@@ -275,5 +276,9 @@ struct MeshBase {
   // dest rebuilt from polygons of whole vertices (fewer than 3 corners: skipped): each fanned
   // around its last corner, with the components of flags a vertex can carry, then welded.
   static MeshBase &createPolys(const Memc<Memc<MeshVtx>> &polys, MeshBase &dest, MeshComponent flags, Flt weldDistance);
+  // The selected edges and faces (with the vertices they use, components of flags) into dest,
+  // and out of this mesh base; mask entries past a mask's end select nothing.
+  MeshBase &moveElms(MeshBase &dest, const MemPtr<Bool> &edgeMask, const MemPtr<Bool> &triMask,
+                     const MemPtr<Bool> &quadMask, MeshComponent flags);
 };
 }  // namespace Ko
