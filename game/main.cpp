@@ -14,6 +14,7 @@
 #include "engine/sound/sound_install.h"
 #include "engine/video/video.h"
 #include "game/frame/game_hooks.h"
+#include "game/world/mesh_pieces.h"
 
 namespace {
 // Tests end the game after that many frames, as if its window had been closed.
@@ -44,6 +45,7 @@ int main(int argc, char **argv) {
   Ko::CursorImagesInstall();
   // Meshes and materials come from their files; physics and the world reach them through links.
   Ko::MeshesInstall();
+  Ko::MeshPiecesInstall();
   Ko::GuiInstall();
   Ko::GuiRegisterClasses();
   Ko::SoundInstall();
