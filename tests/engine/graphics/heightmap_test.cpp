@@ -218,8 +218,13 @@ TEST_F(Heightmaps, AFlatCellIsOpenAndUpright) {
   SetHeight(h, 8, 8, 2.9f);
   h.buildMesh(mesh, 0, 6, kSoft | HEIGHTMAP_OCCLUSION, HeightmapNeighbours(), &work);
   const MeshBase &b = mesh.lod(0).parts[0].base;
-  for (Int v = 0; v < b.vtx.num; ++v)
-    if (b.vtx.pos[v] == Vec(0.5f, 2.9f, 0.5f)) EXPECT_LT(b.vtx.color[v].r, 200);
+  Int peaks = 0;
+  for (Int v = 0; v < b.vtx.num; ++v) {
+    if (b.vtx.pos[v] != Vec(0.5f, 2.9f, 0.5f)) continue;
+    ++peaks;
+    EXPECT_LT(b.vtx.color[v].r, 200);
+  }
+  EXPECT_GT(peaks, 0);
 }
 
 TEST_F(Heightmaps, CellsWithoutMaterialAreHolesUnlessKept) {
