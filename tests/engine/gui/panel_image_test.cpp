@@ -140,6 +140,20 @@ TEST_F(PanelImageDraws, BordersLeaveOutTheCentre) {
   EXPECT_EQ(null->lastDraw().count, 54);
   EXPECT_EQ(null->boundIndexBuffer(), Batcher.ind9GridSplit.buffer);
 
+  // Drawing half of a rectangle with a wide left border sends the grid cut at its middle.
+  PanelImage q;
+  q.image.create(4, 4, 1, R8G8B8A8, IMAGE_2D, 1);
+  q.uniformColumns = 0;
+  q.columnBorders[0] = 0.2f, q.columnBorders[1] = 0.05f;
+  q.columnTex[0] = 0.4f, q.columnTex[1] = 0.9f;
+  q.drawPart(white, none, Rect(0, 0, 0.3f, 0.3f), 0.5f, false);
+  std::vector<Vtx2DTex> half = drawn<Vtx2DTex>(20);
+  ASSERT_EQ(half.size(), 20u);
+  EXPECT_EQ(null->lastDraw().count, 54);
+  EXPECT_NEAR(half[1].pos.x, 0.15f, 1e-6f);
+  EXPECT_NEAR(half[1].tex.x, 0.3f, 1e-6f);
+  for (const Vtx2DTex &v : half) EXPECT_LE(v.pos.x, 0.15f + 1e-6f);
+
   // A vertical part of the whole extended height is the vertical image; of the rectangle it
   // stops at the top and leaves the extension out.
   p.extend = 1;

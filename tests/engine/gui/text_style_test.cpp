@@ -268,9 +268,18 @@ TEST_F(TextDrawing, OnlyLinesThatMeetTheClipAreDrawn) {
   null->resetCalls();
   style.drawLines(area, spans.data(), spans.count());
   D.clip(nullptr);
+  // Line 0's glyph area (with the padding) runs from 0.51 down to 0.39: lines 0 to 2 meet the
+  // clip, line 3 lies below it.
   EXPECT_EQ(first, 0);
-  EXPECT_LE(last - first + 1, 5);
-  EXPECT_EQ(null->calls("drawIndexed"), last - first + 1);
+  EXPECT_EQ(last, 2);
+  EXPECT_EQ(null->calls("drawIndexed"), 3);
+  // Scrolled down by ten pitches the same three lines further on are drawn.
+  area = Rect(-1, -99, 1, 1.5f);
+  D.clip(&clip);
+  ASSERT_TRUE(style.visibleLines(area, spans.count(), first, last));
+  D.clip(nullptr);
+  EXPECT_EQ(first, 10);
+  EXPECT_EQ(last, 12);
 }
 
 TEST_F(TextDrawing, GlyphsDrawInOneBatchPerTexture) {
@@ -282,6 +291,19 @@ TEST_F(TextDrawing, GlyphsDrawInOneBatchPerTexture) {
   Int before = Display::device->stats().placeholderDraws;
   style.drawText(0, 0, u"abc");
   EXPECT_EQ(Display::device->stats().placeholderDraws, before);
+}
+
+TEST_F(TextDrawing, AGlyphPastTheImagesDrawsNothing) {
+  Glyph *b = nullptr;
+  for (Glyph &g : font.glyphs)
+    if (g.character == u'b') b = &g;
+  ASSERT_NE(b, nullptr);
+  b->image = Byte(font.imageCount + 2);
+  LooseFont loose(style, font);
+  null->resetCalls();
+  style.drawText(0, 0, u"abc");
+  EXPECT_EQ(null->calls("drawIndexed"), 1);
+  EXPECT_EQ(null->lastDraw().count, 2 * 6);  // "a" and "c" only
 }
 
 TEST_F(TextDrawing, SubPixelFontsBlendWithTheTextColour) {

@@ -38,6 +38,7 @@ TEST(ActionPrototypes, IconsComeInSharedGroups) {
     EXPECT_TRUE(it->second == proto.icon) << row.className << " differs from its group's icon";
     if (added) ids.insert(std::string(reinterpret_cast<const char *>(&proto.icon), sizeof(Ko::UID)));
   }
+  EXPECT_EQ(ActionPrototypeCount, 164);
   EXPECT_EQ(with_icon, 100);
   EXPECT_EQ(groups.size(), 46u);
   EXPECT_EQ(ids.size(), 46u);  // one image per group

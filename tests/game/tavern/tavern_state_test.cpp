@@ -161,6 +161,21 @@ TEST_F(TavernStateTest, ResetsLeaveNoOldGameBehind) {
   EXPECT_EQ(t.gossipEconomic, 33);
   t.updateNeeds();
   EXPECT_FLOAT_EQ(t.effectiveFame, 0.1f);
+
+  // Leaving a game (or loading one) empties the same lists.
+  t.letters.New().key = u"letter.second";
+  t.adverts.New().locationKey = u"town";
+  t.roomServices.New().kind = 1;
+  t.scheduledRemovals.New();
+  t.knownRecipes.known.New() = u"pie";
+  t.randomAdventuresUnlocked = 1;
+  t.resetState();
+  EXPECT_EQ(t.letters.count(), 0);
+  EXPECT_EQ(t.adverts.count(), 0);
+  EXPECT_EQ(t.roomServices.count(), 0);
+  EXPECT_EQ(t.scheduledRemovals.count(), 0);
+  EXPECT_EQ(t.knownRecipes.known.count(), 0);
+  EXPECT_EQ(t.randomAdventuresUnlocked, 0);
 }
 }  // namespace
 
