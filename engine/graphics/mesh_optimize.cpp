@@ -196,26 +196,6 @@ UInt OptimizeFaces(const UInt *indices, UInt faceNum, const UInt *adjacency, UIn
   return kOptimizeOk;
 }
 
-namespace {
-UInt IndexAt(const Byte *p, Bool bit16, Long i) {
-  if (bit16) {
-    UShort s;
-    std::memcpy(&s, p + i * 2, 2);
-    return s;
-  }
-  UInt u;
-  std::memcpy(&u, p + i * 4, 4);
-  return u;
-}
-void SetIndex(Byte *p, Bool bit16, Long i, UInt value) {
-  if (bit16) {
-    UShort s = UShort(value);
-    std::memcpy(p + i * 2, &s, 2);
-  } else {
-    std::memcpy(p + i * 4, &value, 4);
-  }
-}
-}  // namespace
 
 void MeshRender::optimize(Bool faces, Bool vertices) {
   const Long T = ib.indNum / 3;

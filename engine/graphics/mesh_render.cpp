@@ -105,26 +105,6 @@ void Write(Byte *p, UInt f, Bool packed, const AnyVertex &v) {
   if (f & VTX_COLOR) Put(p, v.have & VTX_COLOR ? v.color1 : Color(255, 255, 255, 255));
 }
 
-// Index i of a locked index buffer.
-UInt IndexAt(const Byte *p, Bool bit16, Int i) {
-  if (bit16) {
-    UShort s;
-    std::memcpy(&s, p + i * 2, 2);
-    return s;
-  }
-  UInt u;
-  std::memcpy(&u, p + i * 4, 4);
-  return u;
-}
-void SetIndex(Byte *p, Bool bit16, Int i, UInt value) {
-  if (bit16) {
-    UShort s = UShort(value);
-    std::memcpy(p + i * 2, &s, 2);
-  } else {
-    std::memcpy(p + i * 4, &value, 4);
-  }
-}
-
 Vec PosAt(const Byte *vertices, Int stride, UInt i) {
   Vec p;
   std::memcpy(&p, vertices + size_t(i) * stride, sizeof(Vec));

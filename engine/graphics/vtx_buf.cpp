@@ -327,20 +327,7 @@ Bool IndBuf::indicesBelow(Int vtxs) {
   const Byte *p = lockRead();
   if (!p) return false;
   Bool ok = true;
-  UInt n = UInt(vtxs);
-  if (bit16) {
-    for (Int i = 0; i < indNum && ok; ++i) {
-      UShort s;
-      std::memcpy(&s, p + i * 2, 2);
-      ok = s < n;
-    }
-  } else {
-    for (Int i = 0; i < indNum && ok; ++i) {
-      UInt u;
-      std::memcpy(&u, p + size_t(i) * 4, 4);
-      ok = u < n;
-    }
-  }
+  for (Int i = 0; i < indNum && ok; ++i) ok = IndexAt(p, bit16, i) < UInt(vtxs);
   unlock();
   return ok;
 }

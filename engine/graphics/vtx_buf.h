@@ -3,6 +3,8 @@
 // mode, released by unlocking; compatible nested locks are counted and the last unlock uploads
 // (default usage) or unmaps (dynamic usage). Device work runs under the display lock. Both keep
 // a small stored form, used inside the mesh files.
+#include <cstring>
+
 #include "engine/core/types.h"
 #include "engine/graphics/image_type.h"
 #include "engine/math/mesh_base.h"
@@ -89,4 +91,23 @@ struct IndBuf {
   Bool save(File &f);
   Bool load(File &f);
 };
+// Index i of a locked index buffer's bytes, and its setter; 16- or 32-bit as the buffer stores.
+inline UInt IndexAt(const Byte *p, Bool bit16, Long i) {
+  if (bit16) {
+    UShort s;
+    std::memcpy(&s, p + i * 2, 2);
+    return s;
+  }
+  UInt u;
+  std::memcpy(&u, p + i * 4, 4);
+  return u;
+}
+inline void SetIndex(Byte *p, Bool bit16, Long i, UInt value) {
+  if (bit16) {
+    UShort s = UShort(value);
+    std::memcpy(p + i * 2, &s, 2);
+  } else {
+    std::memcpy(p + i * 4, &value, 4);
+  }
+}
 }  // namespace Ko
