@@ -5,21 +5,18 @@
 // (target: at most 1.0).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "engine/graphics/display.h"
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/math/random.h"
+#include "support/alternate.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
 using namespace Ko;
 constexpr int kBoxes = 1000000;
 constexpr int kSet = 4096;  // boxes that stay in the caches
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 // Outside when all eight corners lie beyond one plane.
 bool CornersVisible(const Frustum &f, const Box &b) {
@@ -61,30 +58,19 @@ void BoxTests(benchmark::State &state) {
     visible += a;
   }
 
-  double engineTotal = 0, directTotal = 0;
-  bool engineFirst = true;
-  for (auto _ : state) {
-    double t = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      int seen = 0;
-      auto start = Clock::now();
-      if ((turn == 0) == engineFirst) {
+  KoBench::Alternate(
+      state, "direct_ms",
+      [&] {
+        int seen = 0;
         for (int n = 0; n < kBoxes; ++n) seen += f(boxes[size_t(n & (kSet - 1))]);
         benchmark::DoNotOptimize(seen);
-        t = Seconds(start);
-        engineTotal += t;
-      } else {
+      },
+      [&] {
+        int seen = 0;
         for (int n = 0; n < kBoxes; ++n) seen += CornersVisible(f, boxes[size_t(n & (kSet - 1))]);
         benchmark::DoNotOptimize(seen);
-        directTotal += Seconds(start);
-      }
-    }
-    state.SetIterationTime(t);
-    engineFirst = !engineFirst;
-  }
-  double ratio = directTotal > 0 ? engineTotal / directTotal : 0;
-  state.counters["direct_ms"] = benchmark::Counter(directTotal * 1e3 / double(state.iterations()));
-  state.counters["ratio"] = benchmark::Counter(ratio);
+      });
+  const double ratio = state.counters["ratio"];
   state.SetItemsProcessed(state.iterations() * kBoxes);
   std::printf("box tests: frustum / eight corners = %.3f over %lld iterations (%d of %d visible, %d answers alike)\n",
               ratio, static_cast<long long>(state.iterations()), visible, kSet, agree);
