@@ -1,5 +1,10 @@
 #include "engine/gui/gui_objs.h"
 
+#include "engine/gui/controls/button.h"
+#include "engine/gui/controls/progress.h"
+#include "engine/gui/controls/text.h"
+#include "engine/gui/controls/text_line.h"
+
 #include <cstring>
 
 #include "engine/app/application.h"
@@ -39,7 +44,18 @@ void GuiClearClasses() {
   for (GuiClass &c : Classes) c = GuiClass();
 }
 
-void GuiRegisterClasses() { GuiSetClass<Desktop>(GO_DESKTOP); }
+void GuiRegisterClasses() {
+  GuiSetClass<Button>(GO_BUTTON);
+  GuiSetClass<CheckBox>(GO_CHECKBOX);
+  GuiSetClass<Desktop>(GO_DESKTOP);
+  GuiSetClass<GuiImage>(GO_IMAGE);
+  GuiSetClass<Progress>(GO_PROGRESS);
+  GuiSetClass<SlideBar>(GO_SLIDEBAR);
+  GuiSetClass<Slider>(GO_SLIDER);
+  GuiSetClass<Tabs>(GO_TABS);
+  GuiSetClass<Text>(GO_TEXT);
+  GuiSetClass<TextLine>(GO_TEXTLINE);
+}
 
 GuiObjs::GuiObjs() = default;
 

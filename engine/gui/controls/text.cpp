@@ -1,0 +1,224 @@
+#include "engine/gui/controls/text.h"
+
+#include <cstring>
+
+#include "engine/gui/controls/control_call.h"
+#include "engine/gui/gui.h"
+
+namespace Ko {
+namespace {
+Color SwapRB(Color c) { return Color(c.b, c.g, c.r, c.a); }
+
+// Codes of 12 bytes each (or 17 in the oldest coded form); the count is checked against the
+// bytes left before anything is allocated.
+Bool ReadCodes(File &f, Memc<TextCodeAt> &codes, ULong n, Int each, Int textLength) {
+  if (!f.ok || n > ULong(f.left()) / ULong(each)) return false;
+  codes.setNum(Int(n));
+  for (TextCodeAt &c : codes) {
+    if (each == 17) {
+      Byte raw[17];
+      f.get(raw, 17);
+      c.b[0] = raw[0];
+      c.b[1] = raw[4];
+      c.b[2] = 3;
+      c.b[3] = raw[8];
+      std::memcpy(&c.value, raw + 9, 4);
+      std::memcpy(&c.pos, raw + 13, 4);
+    } else {
+      f.get(&c, 12);
+    }
+    if (c.pos > UInt(textLength)) c.pos = UInt(textLength);
+  }
+  return f.ok;
+}
+}  // namespace
+
+// Text.
+Text::~Text() { Text::clear(); }
+
+Text &Text::clear() {
+  GuiObj::clear();
+  wrapMode = 0;
+  text.clear();
+  codes.freeAll();
+  return *this;
+}
+
+Text &Text::create(const String &t) {
+  clear();
+  kind = GO_TEXT;
+  visible = 1;
+  text = t;
+  return *this;
+}
+
+Text &Text::set(const String &t) {
+  if (!is()) return *this;
+  codes.freeAll();
+  text = t;
+  return *this;
+}
+
+Text &Text::setCoded(const String &visible, const Memc<TextCodeAt> &src) {
+  if (!is()) return *this;
+  text = visible;
+  codes = src;
+  for (TextCodeAt &c : codes)
+    if (c.pos > UInt(text.length())) c.pos = UInt(text.length());
+  return *this;
+}
+
+Bool Text::save(File &f) const {
+  if (!GuiObj::save(f)) return false;
+  Byte head[2] = {6, wrapMode};
+  f.put(head, 2);
+  f.putStr(text);
+  f.putUID(UID());  // the text style
+  f.putUID(UID());  // the skin
+  f.putUInt(UInt(codes.count()));
+  for (const TextCodeAt &c : codes) f.put(&c, 12);
+  return f.ok;
+}
+
+Bool Text::load(File &f, const Char *path) {
+  clear();
+  if (GuiObj::load(f, path)) {
+    UInt version = 0;
+    f.getUInt(version);
+    kind = GO_TEXT;
+    Bool ok = true;
+    switch (version) {
+      case 0:
+        text = f.getStr8Z();
+        f.getStr8Z();
+        f.getStr8Z();
+        break;
+      case 1:
+        text = f.getStrZ();
+        f.getStrZ();
+        f.getStrZ();
+        break;
+      case 2: case 3: case 4:
+        f.get(&wrapMode, 1);
+        f.getStr32(text);
+        f.getStr32();  // the text style's name
+        f.getStr32();
+        if (version >= 3) {
+          UInt n = 0;
+          f.get(&n, 4);
+          ok = ReadCodes(f, codes, n, version == 3 ? 17 : 12, text.length());
+        }
+        break;
+      case 5: case 6: {
+        f.get(&wrapMode, 1);
+        f.getStr(text);
+        if (version == 5) f.getNameTagged(), f.getNameTagged();
+        else f.getUID(), f.getUID();
+        UInt n = 0;
+        f.getUInt(n);
+        ok = ReadCodes(f, codes, n, 12, text.length());
+        break;
+      }
+      default: ok = false;
+    }
+    if (ok && f.ok) return true;
+  }
+  clear();
+  return false;
+}
+
+// Image.
+GuiImage::~GuiImage() { GuiImage::clear(); }
+
+GuiImage &GuiImage::clear() {
+  GuiObj::clear();
+  keepAspect = 0;
+  blendMode = 1;
+  frameColor = Color();
+  color = Color(255, 255, 255, 255);
+  colorAdd = Color();
+  image.clear();
+  return *this;
+}
+
+GuiImage &GuiImage::create(Image *img) {
+  clear();
+  kind = GO_IMAGE;
+  visible = 1;
+  rect_ = Rect(0, -0.3f, 0.3f, 0);
+  image.set(img);
+  frameColor = GUI.borderColor();
+  return *this;
+}
+
+Bool GuiImage::save(File &f) const {
+  if (!GuiObj::save(f)) return false;
+  Byte b[15];
+  b[0] = 5;
+  b[1] = keepAspect;
+  b[2] = blendMode;
+  std::memcpy(b + 3, &frameColor, 4);
+  std::memcpy(b + 7, &color, 4);
+  std::memcpy(b + 11, &colorAdd, 4);
+  f.put(b, 15);
+  f.putUID(image.id());
+  return f.ok;
+}
+
+Bool GuiImage::load(File &f, const Char *path) {
+  clear();
+  if (GuiObj::load(f, path)) {
+    UInt version = 0;
+    f.getUInt(version);
+    kind = GO_IMAGE;
+    Bool known = true;
+    String name;
+    UID id;
+    switch (version) {
+      case 0:
+        f.get(&blendMode, 1);
+        f.get(&frameColor, 4);
+        frameColor = SwapRB(frameColor);
+        name = f.getStr8Z();
+        break;
+      case 1: case 2: case 3:
+        f.get(&blendMode, 1);
+        f.get(&frameColor, 4);
+        f.get(&color, 4);
+        f.get(&colorAdd, 4);
+        if (version < 3) {
+          frameColor = SwapRB(frameColor);
+          color = SwapRB(color);
+          colorAdd = SwapRB(colorAdd);
+        }
+        if (version == 1) name = f.getStr8Z();
+        else f.getStr32(name);
+        break;
+      case 4:
+        f.get(&blendMode, 1);
+        f.get(&keepAspect, 1);
+        f.get(&frameColor, 4);
+        f.get(&color, 4);
+        f.get(&colorAdd, 4);
+        f.getStr32(name);
+        break;
+      case 5:
+        f.get(&keepAspect, 1);
+        f.get(&blendMode, 1);
+        f.get(&frameColor, 4);
+        f.get(&color, 4);
+        f.get(&colorAdd, 4);
+        id = f.getUID();
+        break;
+      default: known = false;
+    }
+    if (known && f.ok) {
+      if (name.is()) image.set(name(), path);
+      else if (id.valid()) image.set(id, path);
+      return true;
+    }
+  }
+  clear();
+  return false;
+}
+}  // namespace Ko

@@ -1,0 +1,59 @@
+#pragma once
+// The passive controls: a label showing a text with inline colour and shadow codes, and a
+// picture showing one image with colours, a blend mode and an outline.
+#include "engine/core/cache.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/graphics/color.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/gui_obj.h"
+
+namespace Ko {
+// One inline code of a label as its record stores it: four bytes, the value, and the index of
+// the character of the visible text where it takes effect.
+struct TextCodeAt {
+  Byte b[4] = {};
+  Int value = 0;
+  UInt pos = 0;
+};
+static_assert(sizeof(TextCodeAt) == 12);
+
+class Text : public GuiObj {
+ public:
+  Byte wrapMode = 0;
+  String text;
+  Memc<TextCodeAt> codes;
+
+  ~Text() override;
+  Text &create(const String &text = String());
+  // Plain text; nothing on an object never created or loaded.
+  Text &set(const String &text);
+  // A text with codes already parsed into the visible text and its codes.
+  Text &setCoded(const String &visible, const Memc<TextCodeAt> &codes);
+
+  Text &clear() override;
+  Bool save(File &f) const override;
+  Bool load(File &f, const Char *path) override;
+};
+
+class GuiImage : public GuiObj {
+ public:
+  Byte keepAspect = 0;
+  Byte blendMode = 1;
+  Color frameColor;
+  Color color = Color(255, 255, 255, 255);
+  Color colorAdd;
+  CacheRef<Image> image;
+
+  ~GuiImage() override;
+  GuiImage &create(Image *image = nullptr);
+  GuiImage &setImage(Image *img) {
+    image.set(img);
+    return *this;
+  }
+
+  GuiImage &clear() override;
+  Bool save(File &f) const override;
+  Bool load(File &f, const Char *path) override;
+};
+}  // namespace Ko

@@ -1,0 +1,506 @@
+#include "engine/gui/controls/text_line.h"
+
+#include <algorithm>
+
+#include "engine/app/mouse.h"
+#include "engine/app/touch.h"
+#include "engine/core/chars.h"
+#include "engine/core/path.h"
+#include "engine/core/text.h"
+#include "engine/core/timer.h"
+
+namespace Ko {
+namespace {
+enum : Byte { KEY_END = 0x23, KEY_HOME = 0x24, KEY_LEFT = 0x25, KEY_RIGHT = 0x27, KEY_INSERT = 0x2D,
+              KEY_DELETE = 0x2E, KEY_A = 0x41, KEY_C = 0x43, KEY_V = 0x56, KEY_X = 0x58 };
+
+Bool Combining(Char c) { return (CharFlags(c) & CHARF_COMBINING) != 0; }
+
+// The selection start moves with the cursor when Shift begins one.
+void StartSelection(TextEdit &e, Bool shift) {
+  if (!shift) e.selection = -1;
+  else if (e.selection < 0) e.selection = e.cursor;
+}
+
+void InsertText(String &text, TextEdit &e, const String &s) {
+  for (Int i = 0; i < s.length(); ++i) text.insert(e.cursor + i, s[i]);
+  e.cursor += s.length();
+}
+
+void Cut(String &text, TextEdit &e, Bool &changed) {
+  if (e.password) return;
+  TextEdit::copy(text, e);
+  TextEdit::deleteSelection(text, e);
+  changed = true;
+}
+
+// Characters that may still be added once the selection is gone; -1 without a limit.
+Int Room(const String &text, const TextEdit &e, Int maxLength) {
+  if (maxLength < 0) return -1;
+  Int selected = e.hasSelection() ? std::abs(e.cursor - e.selection) : 0;
+  return std::max(0, maxLength - (text.length() - selected));
+}
+
+void Paste(String &text, TextEdit &e, Bool &changed, Int maxLength) {
+  String clip = ClipboardGet();
+  clip.replaceChar(u'\r', 0);
+  Int room = Room(text, e, maxLength);
+  if (room >= 0 && clip.length() > room) clip.truncate(room);
+  if (e.hasSelection()) {
+    TextEdit::deleteSelection(text, e);
+    changed = true;
+  }
+  e.selection = -1;
+  if (clip.is()) {
+    InsertText(text, e, clip);
+    changed = true;
+  }
+}
+}  // namespace
+
+Int TextEdit::skipMarksLeft(const String &text, Int pos) {
+  while (pos > 0 && Combining(text[pos])) --pos;
+  return pos;
+}
+
+Int TextEdit::skipMarksRight(const String &text, Int pos) {
+  while (pos < text.length() && Combining(text[pos])) ++pos;
+  return pos;
+}
+
+void TextEdit::copy(const String &text, const TextEdit &e) {
+  if (e.hasSelection()) {
+    Int a = std::min(e.cursor, e.selection), b = std::max(e.cursor, e.selection);
+    String part = text;
+    part.keep(a, b - a);
+    ClipboardSet(part);
+  } else {
+    ClipboardSet(text);
+  }
+}
+
+void TextEdit::deleteSelection(String &text, TextEdit &e) {
+  if (e.hasSelection()) {
+    Int a = std::min(e.cursor, e.selection), b = std::max(e.cursor, e.selection);
+    text.removeRange(a, b - a);
+    e.cursor = a;
+  } else {
+    text.clear();
+    e.cursor = 0;
+  }
+  e.selection = -1;
+}
+
+Bool EditKey(String &text, TextEdit &e, Bool multi, const KeyEvent &k, Bool &changed, Int maxLength) {
+  if (k.flags & KEY_FLAG_WIN) return false;
+  Bool ctrl = k.flags & KEY_FLAG_CTRL, shift = k.flags & KEY_FLAG_SHIFT;
+  Int len = text.length();
+  switch (k.key) {
+    case KEY_BACK:
+      if (e.hasSelection()) {
+        TextEdit::deleteSelection(text, e);
+        changed = true;
+      } else if (e.cursor > 0) {
+        Int old = e.cursor;
+        --e.cursor;
+        if (!ctrl) {
+          text.removeRange(e.cursor, 1);
+        } else {
+          CHAR_KIND kind = CharKind(text[e.cursor]);
+          while (e.cursor > 0 && CharKind(text[e.cursor - 1]) == kind) --e.cursor;
+          text.removeRange(e.cursor, old - e.cursor);
+        }
+        e.selection = -1;
+        changed = true;
+      }
+      return true;
+    case KEY_TAB:
+    case KEY_ENTER:
+      if (!multi) return false;
+      if (Room(text, e, maxLength) == 0) return true;
+      if (e.hasSelection()) TextEdit::deleteSelection(text, e);
+      e.selection = -1;
+      text.insert(e.cursor++, Char(k.key == KEY_TAB ? u'\t' : u'\n'));
+      changed = true;
+      return true;
+    case KEY_END:
+      StartSelection(e, shift);
+      if (!multi || ctrl) e.cursor = len;
+      else
+        while (e.cursor < len && text[e.cursor] != u'\n') ++e.cursor;
+      return true;
+    case KEY_HOME:
+      StartSelection(e, shift);
+      if (!multi || ctrl) e.cursor = 0;
+      else
+        while (e.cursor > 0 && text[e.cursor - 1] != u'\n') --e.cursor;
+      return true;
+    case KEY_LEFT:
+      if (e.hasSelection() && !shift) {
+        e.cursor = std::min(e.cursor, e.selection);
+        e.selection = -1;
+      } else if (e.cursor > 0) {
+        StartSelection(e, shift);
+        e.cursor = TextEdit::skipMarksLeft(text, e.cursor - 1);
+        if (ctrl)
+          for (;;) {
+            Char passed = text[e.cursor];
+            if (e.cursor <= 0) break;
+            CHAR_KIND pk = CharKind(passed);
+            if (pk == CHAR_SPACE || CharKind(text[e.cursor - 1]) == pk)
+              e.cursor = TextEdit::skipMarksLeft(text, e.cursor - 1);
+            else break;
+          }
+      }
+      return true;
+    case KEY_RIGHT:
+      if (e.hasSelection() && !shift) {
+        e.cursor = std::max(e.cursor, e.selection);
+        e.selection = -1;
+      } else if (e.cursor < len) {
+        StartSelection(e, shift);
+        CHAR_KIND first = CharKind(text[e.cursor]);
+        e.cursor = TextEdit::skipMarksRight(text, e.cursor + 1);
+        if (ctrl) {
+          while (e.cursor < len && CharKind(text[e.cursor]) == first)
+            e.cursor = TextEdit::skipMarksRight(text, e.cursor + 1);
+          while (e.cursor < len && text[e.cursor] == u' ') ++e.cursor;
+        }
+      }
+      return true;
+    case KEY_INSERT:
+      if (!ctrl && !shift) e.overwrite = !e.overwrite;
+      else if (shift) Paste(text, e, changed, maxLength);
+      else if (!e.password) TextEdit::copy(text, e);
+      return true;
+    case KEY_DELETE:
+      if (shift) {
+        Cut(text, e, changed);
+      } else if (e.hasSelection()) {
+        TextEdit::deleteSelection(text, e);
+        changed = true;
+      } else if (e.cursor < len) {
+        if (!ctrl) {
+          Int end = TextEdit::skipMarksRight(text, e.cursor + 1);
+          text.removeRange(e.cursor, end - e.cursor);
+        } else {
+          Int start = e.cursor, p = e.cursor;
+          for (;;) {
+            Char passed = text[p];
+            p = TextEdit::skipMarksRight(text, p + 1);
+            if (p >= len) break;
+            CHAR_KIND pk = CharKind(passed);
+            if (!(pk == CHAR_SPACE || CharKind(text[p]) == pk)) break;
+          }
+          while (p < len && text[p] == u' ') ++p;
+          text.removeRange(start, p - start);
+          e.cursor = start;
+        }
+        e.selection = -1;
+        changed = true;
+      }
+      return true;
+    default: break;
+  }
+  if (ctrl && k.key == KEY_C) {
+    if (!e.password) TextEdit::copy(text, e);
+    return true;
+  }
+  if (ctrl && k.key == KEY_A) {
+    if (len) {
+      e.selection = 0;
+      e.cursor = len;
+    }
+    return true;
+  }
+  if (ctrl && k.key == KEY_V) {
+    Paste(text, e, changed, maxLength);
+    return true;
+  }
+  if (ctrl && k.key == KEY_X) {
+    Cut(text, e, changed);
+    return true;
+  }
+  if (ctrl || (k.flags & KEY_FLAG_LALT) || !k.chr) return false;
+  // A full field still lets a character overwrite one in place.
+  Bool inPlace = e.overwrite && !e.hasSelection() && e.cursor < text.length();
+  if (!inPlace && Room(text, e, maxLength) == 0) return true;
+  if (e.hasSelection()) TextEdit::deleteSelection(text, e);
+  e.selection = -1;
+  if (e.overwrite && e.cursor < text.length()) {
+    Int end = TextEdit::skipMarksRight(text, e.cursor + 1);
+    text.removeRange(e.cursor, end - e.cursor);
+  }
+  text.insert(e.cursor++, Char(k.chr));
+  changed = true;
+  return true;
+}
+
+Bool EditText(String &text, TextEdit &e, Bool multi, Int maxLength) {
+  Int len = text.length();
+  if (e.cursor < 0 || e.cursor > len) e.cursor = len;
+  if (e.selection > len) e.selection = len;
+  String before = text;
+  Bool changed = false;
+  if (Mouse.bp(3)) {
+    KeyEvent back;
+    back.key = KEY_BACK;
+    back.flags = KEY_FLAG_FIRST;
+    EditKey(text, e, multi, back, changed, maxLength);
+    Mouse.eat(3);
+  }
+  if (Keyboard.current.is() && EditKey(text, e, multi, Keyboard.current, changed, maxLength)) {
+    Keyboard.eat();
+    KeyEvent next;
+    while (Keyboard.peek(next)) {
+      Bool dummy = false;
+      String probe = text;
+      TextEdit probeEdit = e;
+      if (!EditKey(probe, probeEdit, multi, next, dummy, maxLength)) break;
+      Keyboard.next();
+      EditKey(text, e, multi, Keyboard.current, changed, maxLength);
+      Keyboard.eat();
+    }
+  }
+  if (e.selection == e.cursor) e.selection = -1;
+  // An edit that leaves the text as it was changed nothing.
+  return changed && !Equal(before, text, true);
+}
+
+// Text line.
+TextLine::~TextLine() { TextLine::clear(); }
+
+TextLine &TextLine::clear() {
+  clearButton.clear();
+  GuiObj::clear();
+  showKeyboardFocus = 1;
+  emptyImage = 0;
+  hint.clear();
+  armed = 1;
+  immediate = 0;
+  maxLength_ = -1;
+  scroll = 0;
+  text.clear();
+  edit.reset();
+  funcUser = nullptr;
+  func_ = nullptr;
+  return *this;
+}
+
+TextLine &TextLine::setupButton() {
+  clearButton.create();
+  clearButton.func([](void *user) { static_cast<TextLine *>(user)->clearText(SET_DEFAULT); }, this, false);
+  clearButton.focusable_ = 0;
+  clearButton.visible = 0;
+  clearButton.parent_ = this;
+  clearButton.style = BUTTON_STYLE_TEXTLINE_CLEAR;
+  return *this;
+}
+
+TextLine &TextLine::create(const String &t) {
+  clear();
+  setupButton();
+  kind = GO_TEXTLINE;
+  visible = 1;
+  rect(Rect(0, -0.05f, 0.4f, 0));
+  set(t, QUIET);
+  return *this;
+}
+
+TextLine &TextLine::func(GuiCallback f, void *user, Bool imm) {
+  func_ = f;
+  funcUser = user;
+  immediate = imm;
+  return *this;
+}
+
+void TextLine::clampEdit() {
+  Int len = text.length();
+  edit.cursor = std::clamp(edit.cursor, 0, len);
+  if (edit.selection > len) edit.selection = len;
+}
+
+TextLine &TextLine::set(const String &t, Byte setMode) {
+  String s = t;
+  if (maxLength_ >= 0 && s.length() > maxLength_) s.truncate(maxLength_);
+  if (Equal(s, text, true)) return *this;
+  text = s;
+  edit.selection = -1;
+  Int old = edit.cursor;
+  clampEdit();
+  if (edit.cursor != old) scrollToCursor();
+  if (setMode != QUIET) RunControlCall(func_, funcUser, immediate);
+  return *this;
+}
+
+TextLine &TextLine::maxLength(Int n) {
+  if (n < 0) n = -1;
+  if (n == maxLength_) return *this;
+  maxLength_ = n;
+  if (n >= 0 && text.length() > n) {
+    text.truncate(n);
+    clampEdit();
+  }
+  return *this;
+}
+
+void TextLine::selectAll() {
+  Int len = text.length();
+  if (!len) return;
+  if (std::min(edit.cursor, edit.selection) == 0 && std::max(edit.cursor, edit.selection) == len) return;
+  edit.selection = 0;
+  edit.cursor = len;
+}
+
+TextLine &TextLine::selectName() {
+  Int len = text.length();
+  if (!len) return *this;
+  Int dot = TextPosI(text(), u'.');
+  edit.selection = 0;
+  edit.cursor = dot > 0 ? dot : len;
+  return *this;
+}
+
+Flt TextLine::clientWidth() const {
+  Flt w = rect_.w();
+  if (text.is() && clearButton.visible) w -= clearButton.rect_.w();
+  return w;
+}
+
+const String &TextLine::shownText() const { return edit.password ? GUI.passwordText(text.length()) : text; }
+
+TextLine &TextLine::scrollToCursor() {
+  // Text widths come from the line's text style; without one the caret stays where it is.
+  return *this;
+}
+
+GuiObj &TextLine::rect(const Rect &r) {
+  GuiObj::rect(r);
+  Flt h = rect_.h();
+  clearButton.rect(Rect(rect_.max.x - h, rect_.min.y, rect_.max.x, rect_.max.y));
+  return *this;
+}
+
+GuiObj &TextLine::move(const Vec2 &delta) {
+  if (delta.x == 0 && delta.y == 0) return *this;
+  GuiObj::move(delta);
+  clearButton.move(delta);
+  return *this;
+}
+
+GuiObj *TextLine::test(const GuiContext &ctx, const Vec2 &pos, GuiObj *&wheel) {
+  GuiObj *hit = GuiObj::test(ctx, pos, wheel);
+  if (hit && text.is())
+    if (GuiObj *b = clearButton.test(ctx, pos, wheel)) return b;
+  return hit;
+}
+
+void TextLine::update(const GuiContext &ctx) {
+  GuiContext c;
+  c.copy(ctx, text.is(), !disabled_);
+  if (!c.enabled) return;
+  clearButton.update(c);
+  GuiManager &g = GUI;
+  if (g.keyboard == this) {
+    Int cursor = edit.cursor, selection = edit.selection;
+    Bool changed = EditText(text, edit, false, maxLength_);
+    if (changed) {
+      if (maxLength_ >= 0 && text.length() > maxLength_) {
+        text.truncate(maxLength_);
+        clampEdit();
+      }
+      RunControlCall(func_, funcUser, immediate);
+    }
+    if (changed || cursor != edit.cursor || selection != edit.selection) scrollToCursor();
+  }
+  Bool pushed = false, held = false;
+  if (g.mouseObject == this && (Mouse.b(MOUSE_LEFT) || Mouse.bp(MOUSE_LEFT))) {
+    pushed = Mouse.bp(MOUSE_LEFT);
+    held = Mouse.b(MOUSE_LEFT);
+  }
+  if (!pushed && !held) {
+    for (Int i = 0; i < Touches.count(); ++i)
+      if (Touches[i].guiObject == this && (Touches[i].on() || Touches[i].pd())) {
+        pushed = Touches[i].pd();
+        held = Touches[i].on();
+        break;
+      }
+  }
+  if ((!pushed && !held) || text.is() == false) {
+    armed = 1;
+    return;
+  }
+  // Placing the cursor under the pointer needs the text style's character positions.
+}
+
+Bool TextLine::save(File &f) const {
+  if (!GuiObj::save(f)) return false;
+  f.putUInt(7);
+  Byte b[3] = {showKeyboardFocus, emptyImage, edit.password};
+  f.put(b, 3);
+  f.put(&maxLength_, 4);
+  f.putStr(hint);
+  // A password stays out of the file.
+  f.putStr(edit.password ? String() : text);
+  f.put(&clearButton.visible, 1);
+  f.putNameTagged(nullptr);  // the skin
+  return f.ok;
+}
+
+Bool TextLine::load(File &f, const Char *path) {
+  clear();
+  setupButton();
+  if (GuiObj::load(f, path)) {
+    UInt version = 0;
+    f.getUInt(version);
+    kind = GO_TEXTLINE;
+    Bool known = true;
+    switch (version) {
+      case 0: case 1:
+        f.get(&showKeyboardFocus, 1);
+        SkipBytes(f, 8);
+        f.get(&scroll, 4);
+        if (version == 0) text = f.getStr8Z();
+        else text = f.getStrZ();
+        break;
+      case 2: case 3: case 4: case 5:
+        f.get(&showKeyboardFocus, 1);
+        SkipBytes(f, 8);
+        f.get(&edit.password, 1);
+        if (version >= 3) f.get(&maxLength_, 4);
+        if (version == 5) {
+          f.getStr(text);
+          f.getNameTagged();
+        } else {
+          f.getStr32(text);
+        }
+        break;
+      case 6: case 7: {
+        if (version == 6) SkipBytes(f, 1);
+        f.get(&showKeyboardFocus, 1);
+        f.get(&emptyImage, 1);
+        f.get(&edit.password, 1);
+        f.get(&maxLength_, 4);
+        f.getStr(hint);
+        f.getStr(text);
+        Byte shown = 0;
+        f.get(&shown, 1);
+        clearButton.visible = shown == 1;
+        f.getNameTagged();
+        break;
+      }
+      default: known = false;
+    }
+    if (known && f.ok) {
+      if (maxLength_ < 0) maxLength_ = -1;
+      if (scroll > 0) scroll = 0;
+      GuiObj::rect(rect_);
+      Flt h = rect_.h();
+      clearButton.rect(Rect(rect_.max.x - h, rect_.min.y, rect_.max.x, rect_.max.y));
+      return true;
+    }
+  }
+  clear();
+  return false;
+}
+}  // namespace Ko

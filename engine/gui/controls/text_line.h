@@ -1,0 +1,75 @@
+#pragma once
+// The one-line text field and the text editor it shares with the multi-line text box: typing,
+// the editing keys, word steps, selection and the clipboard.
+#include "engine/app/keyboard.h"
+#include "engine/core/string.h"
+#include "engine/gui/controls/button.h"
+#include "engine/gui/controls/control_call.h"
+#include "engine/gui/gui_obj.h"
+
+namespace Ko {
+struct TextEdit {
+  Byte overwrite = 0;
+  Byte password = 0;
+  Int cursor = 0;
+  Int selection = -1;  // the other end of the selection; -1 none
+
+  void reset() { *this = TextEdit(); }
+  Bool hasSelection() const { return selection >= 0 && selection != cursor; }
+  // The selected characters, or the whole text when nothing is selected, to the clipboard.
+  static void copy(const String &text, const TextEdit &edit);
+  // Removes the selected characters, or the whole text when nothing is selected.
+  static void deleteSelection(String &text, TextEdit &edit);
+  static Int skipMarksLeft(const String &text, Int pos);
+  static Int skipMarksRight(const String &text, Int pos);
+};
+
+// This frame's key events for a focused field; true when the text changed. With a maximum
+// length, typing and pasting take only the room left once the selection is removed.
+Bool EditText(String &text, TextEdit &edit, Bool multiLine, Int maxLength = -1);
+// One key event; true when it was an editing key.
+Bool EditKey(String &text, TextEdit &edit, Bool multiLine, const KeyEvent &key, Bool &changed,
+             Int maxLength = -1);
+
+class TextLine : public GuiObj {
+ public:
+  Byte showKeyboardFocus = 1;
+  Byte emptyImage = 0;
+  String hint;
+  Button clearButton;
+  Byte armed = 1;  // a press may place the cursor or drag a selection
+  Byte immediate = 0;
+  Int maxLength_ = -1;
+  Flt scroll = 0;
+  String text;
+  TextEdit edit;
+  void *funcUser = nullptr;
+  GuiCallback func_ = nullptr;
+
+  ~TextLine() override;
+  TextLine &create(const String &text = String());
+  TextLine &setupButton();
+  TextLine &func(GuiCallback func, void *user = nullptr, Bool immediate = false);
+  TextLine &set(const String &text, Byte setMode = SET_DEFAULT);
+  TextLine &clearText(Byte setMode = SET_DEFAULT) { return set(String(), setMode); }
+  TextLine &maxLength(Int n);
+  Int maxLength() const { return maxLength_; }
+  TextLine &selectName();
+  Flt clientWidth() const;
+  TextLine &scrollToCursor();
+  // What the line shows: the mask of a password line, else the text.
+  const String &shownText() const;
+
+  TextLine &clear() override;
+  GuiObj &rect(const Rect &r) override;
+  GuiObj &move(const Vec2 &delta) override;
+  GuiObj *test(const GuiContext &ctx, const Vec2 &pos, GuiObj *&mouseWheel) override;
+  void update(const GuiContext &ctx) override;
+  Bool save(File &f) const override;
+  Bool load(File &f, const Char *path) override;
+  void selectAll() override;
+
+ private:
+  void clampEdit();
+};
+}  // namespace Ko
