@@ -1,0 +1,641 @@
+// Buttons, check boxes, tabs, sliders, slide bars and text lines fed whole frames of input as the
+// message procedure feeds the devices; their stored records written and read back.
+#include <gtest/gtest.h>
+
+#include "engine/app/sound_link.h"
+#include "engine/core/path.h"
+#include "engine/gui/controls/button.h"
+#include "engine/gui/controls/progress.h"
+#include "engine/gui/controls/text.h"
+#include "engine/gui/controls/text_line.h"
+#include "engine/platform/sdl/clipboard_sdl.h"
+#include "tests/engine/gui/gobj_writer.h"
+#include "tests/engine/gui/gui_fixtures.h"
+
+namespace Ko::ControlTests {
+using Test::Bytes;
+using Test::GobjBytes;
+using Test::GobjItem;
+using Test::GuiFrames;
+using Test::HeaderBytes;
+using Test::HeaderRecord;
+using Test::PutBytes;
+using Test::PutChars;
+using Test::PutInt;
+namespace {
+// USB HID usages.
+enum : Int { HID_LSHIFT = 225, HID_A = 4, HID_C = 6, HID_X = 27, HID_V = 25, HID_ENTER = 40, HID_BACKSPACE = 42, HID_SPACE = 44,
+             HID_INSERT = 73, HID_PAGE_DOWN = 78, HID_RIGHT = 79, HID_LEFT = 80, HID_LCTRL = 224 };
+
+Int Calls = 0, Sounds = 0;
+void CountCall(void *) { ++Calls; }
+void CountSound(const UID &, Flt, Byte, Flt) { ++Sounds; }
+
+class Controls : public GuiFrames {
+ protected:
+  void SetUp() override {
+    GuiFrames::SetUp();
+    Calls = Sounds = 0;
+    SoundPlayHook = CountSound;
+    GUI.clickSound = UID(1, 0);
+  }
+  void TearDown() override {
+    SoundPlayHook = nullptr;
+    GuiFrames::TearDown();
+  }
+  static void press(Int hid) {
+    key(hid, true);
+  }
+  static void type(const Char *text) { InputServices.text(text); }
+  // The key pushed, one frame, released.
+  void tap(Int hid) {
+    key(hid, true);
+    frame();
+    key(hid, false);
+  }
+};
+
+// Pushes a control through a save and a load; the loaded copy is returned in out.
+template <typename T> Bool RoundTrip(const T &src, T &out) {
+  File f;
+  f.writeMem();
+  if (!src.save(f)) return false;
+  f.pos(0);
+  return out.load(f, u"");
+}
+}  // namespace
+
+TEST_F(Controls, PushButtonDraggedOffDoesNotFireAndLosesItsPushedLook) {
+  Button b;
+  b.create(u"ok").func(CountCall);
+  b.rect(Rect(0, 0, 0.4f, 0.2f));
+  desktop().add(b);
+  pointAt(Vec2(0.2f, 0.1f));
+  frame();
+  button(true);
+  frame();
+  EXPECT_EQ(b.on, 1);
+  pointAt(Vec2(-0.8f, -0.8f));
+  frame();
+  EXPECT_EQ(b.on, 0);
+  button(false);
+  frame();
+  EXPECT_EQ(Calls, 0);
+  // Released over it, it fires once with the click.
+  pointAt(Vec2(0.2f, 0.1f));
+  frame();
+  button(true);
+  frame();
+  button(false);
+  frame();
+  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(Sounds, 1);
+}
+
+TEST_F(Controls, RepeatFiresEveryHeldFrameSilentlyAndToggleFlipsOncePerPush) {
+  Button r, t;
+  r.create().func(CountCall, nullptr, true);
+  r.mode = BUTTON_REPEAT;
+  r.rect(Rect(0, 0, 0.4f, 0.2f));
+  t.create();
+  t.mode = BUTTON_TOGGLE;
+  t.rect(Rect(0, -0.5f, 0.4f, -0.3f));
+  desktop().add(r);
+  desktop().add(t);
+  pointAt(Vec2(0.2f, 0.1f));
+  frame();
+  button(true);
+  frames(3);
+  EXPECT_EQ(Calls, 3);
+  EXPECT_EQ(Sounds, 0);
+  button(false);
+  frame();
+  EXPECT_EQ(Calls, 3);
+
+  pointAt(Vec2(0.2f, -0.4f));
+  frame();
+  button(true);
+  frames(3);
+  EXPECT_EQ(t.on, 1);
+  button(false);
+  frame();
+  EXPECT_EQ(t.on, 1);
+}
+
+TEST_F(Controls, EnterFiresAFocusedButtonOnceInEveryModeAndIsEaten) {
+  for (Byte mode : {BUTTON_PUSH, BUTTON_REPEAT, BUTTON_TOGGLE, BUTTON_PRESS}) {
+    SCOPED_TRACE(mode);
+    Button b;
+    b.create().func(CountCall, nullptr, true);
+    b.mode = mode;
+    b.rect(Rect(0, 0, 0.4f, 0.2f));
+    desktop().add(b);
+    b.activate();
+    Calls = 0;
+    Bool eaten = false;
+    b.func(
+        [](void *eaten) { *static_cast<Bool *>(eaten) = !Keyboard.current.is(); }, &eaten, true);
+    press(HID_ENTER);
+    frame();
+    EXPECT_TRUE(eaten);
+    b.func(CountCall, nullptr, true);
+    key(HID_ENTER, false);
+    frames(2);
+    EXPECT_EQ(Calls, 0) << "fired again after the frame of the push";
+    if (mode == BUTTON_TOGGLE) EXPECT_EQ(b.on, 1);
+    b.clear();
+  }
+}
+
+TEST_F(Controls, SetCallsByItsModeAndOnlyOnToggles) {
+  Button b;
+  b.create().func(CountCall, nullptr, true);
+  b.set(true);
+  EXPECT_EQ(b.on, 0);  // a push button has no state to set
+  b.mode = BUTTON_TOGGLE;
+  b.set(true, QUIET);
+  EXPECT_EQ(b.on, 1);
+  EXPECT_EQ(Calls, 0);
+  b.set(false, NO_SOUND);
+  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(Sounds, 0);
+  b.set(false);
+  EXPECT_EQ(Calls, 1);
+  b.set(true);
+  EXPECT_EQ(Calls, 2);
+  EXPECT_EQ(Sounds, 1);
+}
+
+TEST_F(Controls, VersionZeroButtonKeepsItsFixedTextAndSwapsItsColour) {
+  Bytes data = HeaderBytes(HeaderRecord{});
+  data.push_back(0);
+  char text[32] = "Fixed text";
+  PutBytes(data, text, 32);
+  Byte flags[4] = {BUTTON_TOGGLE, 0, 1, 0};
+  PutBytes(data, flags, 4);
+  Byte bgra[4] = {10, 20, 30, 40};
+  PutBytes(data, bgra, 4);
+  Flt align = 0.5f;
+  PutBytes(data, &align, 4);
+  PutInt(data, 0);
+  data.push_back(1);
+  PutInt(data, 0);  // the ignored string: empty with its terminator
+  data.push_back(0);
+  File f(data.data(), Int(data.size()));
+  Button b;
+  ASSERT_TRUE(b.load(f, u""));
+  EXPECT_TRUE(Equal(b.text, u"Fixed text", true));
+  EXPECT_EQ(b.color.r, 30);
+  EXPECT_EQ(b.color.b, 10);
+  EXPECT_EQ(b.color.a, 40);
+  EXPECT_EQ(b.mode, BUTTON_TOGGLE);
+  EXPECT_EQ(b.on, 1);
+  EXPECT_EQ(b.textScale, 1);
+}
+
+TEST_F(Controls, SpaceTogglesAFocusedCheckBoxAndClearsMixed) {
+  CheckBox c;
+  c.create().func(CountCall, nullptr, true);
+  c.focusable_ = 1;
+  c.mixed = 1;
+  c.rect(Rect(0, 0, 0.1f, 0.1f));
+  desktop().add(c);
+  c.activate();
+  press(HID_SPACE);
+  type(u" ");
+  frames(3);
+  EXPECT_EQ(c.on, 1);
+  EXPECT_EQ(c.mixed, 0);
+  EXPECT_EQ(Calls, 1);
+}
+
+TEST_F(Controls, ClickingTheSelectedTabDeselectsItUnlessLocked) {
+  const Char *names[] = {u"a", u"b"};
+  for (Bool lock : {false, true}) {
+    SCOPED_TRACE(lock);
+    Tabs t;
+    t.create(Rect(0, 0, 1, 0.1f), names, 2, 0);
+    t.lockSelected = lock;
+    desktop().add(t);
+    pointAt(Vec2(0.25f, 0.05f));
+    frame();
+    button(true);
+    frame();
+    button(false);
+    frame();
+    EXPECT_EQ(t.selected, lock ? 0 : -1);
+    // A click on the other tab selects it either way.
+    pointAt(Vec2(0.75f, 0.05f));
+    frame();
+    button(true);
+    frame();
+    button(false);
+    frame();
+    EXPECT_EQ(t.selected, 1);
+    t.clear();
+  }
+}
+
+TEST_F(Controls, TabsPickTheirOrientationAndKeepCornerStyles) {
+  const Char *names[] = {u"a", u"b", u"c", u"d"};
+  Tabs t;
+  t.create(Rect(0, 0, 1, 0.1f), names, 4);
+  EXPECT_EQ(t.layoutInEffect, TABS_HORIZONTAL);
+  EXPECT_NEAR(t[1].rect_.min.x, 0.25f, 1e-6f);
+  EXPECT_NEAR(t[1].rect_.w(), 0.25f, 1e-6f);
+  EXPECT_EQ(t[0].style, BUTTON_STYLE_TAB_HORIZONTAL_LEFT);
+  EXPECT_EQ(t[3].style, BUTTON_STYLE_TAB_HORIZONTAL_RIGHT);
+  t[0].style = BUTTON_STYLE_TAB_TOP_LEFT;
+  t[3].style = BUTTON_STYLE_TAB_BOTTOM_RIGHT;
+  t.rect(Rect(0, 0, 0.3f, 0.8f));
+  EXPECT_EQ(t.layoutInEffect, TABS_VERTICAL);
+  EXPECT_NEAR(t[0].rect_.max.y, 0.8f, 1e-6f);
+  EXPECT_NEAR(t[1].rect_.max.y, 0.6f, 1e-6f);
+  EXPECT_EQ(t[0].style, BUTTON_STYLE_TAB_TOP_LEFT);
+  EXPECT_EQ(t[1].style, BUTTON_STYLE_TAB_VERTICAL);
+  EXPECT_EQ(t[3].style, BUTTON_STYLE_TAB_BOTTOM_RIGHT);
+  t.draw(desktop().rootContext());
+  EXPECT_EQ(t[3].style, BUTTON_STYLE_TAB_BOTTOM_RIGHT);
+}
+
+TEST_F(Controls, AnEntryUnderATabIndexJoinsThatTab) {
+  GuiClearClasses();
+  GuiRegisterClasses();
+  const Char *names[] = {u"one", u"two"};
+  Tabs src;
+  src.create(Rect(0, 0, 1, 0.1f), names, 2);
+  File rec;
+  rec.writeMem();
+  ASSERT_TRUE(src.save(rec));
+  Bytes tabsRecord(size_t(rec.size()));
+  rec.pos(0);
+  rec.get(tabsRecord.data(), rec.size());
+
+  GobjItem tabs{GO_TABS, u"tabs"};
+  GobjItem child{GO_BUTTON, u"child", GO_TABS, 0, 1};
+  Bytes file = GobjBytes(2, {tabs, child});
+  // The writer stores headers only; the Tabs and the button get their whole records.
+  Bytes head = GobjBytes(2, {});
+  Bytes out(file.begin(), file.begin() + 5);
+  PutInt(out, 2);
+  out.insert(out.end(), file.begin() + 9, file.begin() + 9 + 2 * 112);
+  out.push_back(GO_TABS);
+  out.insert(out.end(), tabsRecord.begin(), tabsRecord.end());
+  Button b;
+  b.create(u"x");
+  File brec;
+  brec.writeMem();
+  ASSERT_TRUE(b.save(brec));
+  out.push_back(GO_BUTTON);
+  Bytes brecBytes(size_t(brec.size()));
+  brec.pos(0);
+  brec.get(brecBytes.data(), brec.size());
+  out.insert(out.end(), brecBytes.begin(), brecBytes.end());
+
+  GuiObjs objs;
+  File f(out.data(), Int(out.size()));
+  ASSERT_TRUE(objs.load(f, u""));
+  Tabs &t = objs.get<Tabs>(u"tabs", GO_TABS);
+  ASSERT_EQ(t.count(), 2);
+  GuiObj &c = objs.get(u"child", GO_BUTTON);
+  EXPECT_EQ(c.parent_, &t[1]);
+  EXPECT_EQ(t[1].list.count(), 1);
+  (void)head;
+}
+
+TEST_F(Controls, ProgressValuesAndTexts) {
+  Progress p;
+  p.create();
+  EXPECT_EQ(p.set(3, 0).value, 0);
+  EXPECT_EQ(p.set(5, 4).value, 1);
+  EXPECT_TRUE(Equal(p.set(0.335f).text(), u"34%", true));
+  EXPECT_TRUE(Equal(p.set(0.004f).text(), u"0%", true));
+}
+
+TEST_F(Controls, SliderSetClampsCallsOnceAndFollowsWheelAndKeys) {
+  Slider s;
+  s.create(Rect(0, 0, 0.6f, 0.1f)).func(CountCall, nullptr, true);
+  s.set(1.7f);
+  EXPECT_EQ(s.value, 1);
+  EXPECT_EQ(Calls, 1);
+  s.set(1);
+  EXPECT_EQ(Calls, 1);
+  s.set(0.75f, QUIET);
+  desktop().add(s);
+  pointAt(Vec2(0.3f, 0.05f));
+  frame();
+  for (Int i = 0; i < 4; ++i) {
+    InputServices.mouseWheel(0, 1);
+    frame();
+  }
+  EXPECT_EQ(s.value, 1);
+  InputServices.mouseWheel(0, -2);
+  frame();
+  EXPECT_NEAR(s.value, 0.8f, 1e-5f);
+
+  // Keys move it with the game paused.
+  s.focusable_ = 1;
+  s.activate();
+  Time.setSpeed(0);
+  Flt before = s.value;
+  key(HID_LEFT, true);
+  frames(10);
+  key(HID_LEFT, false);
+  Time.setSpeed(1);
+  EXPECT_LT(s.value, before - 0.01f);
+}
+
+TEST_F(Controls, SlideBarScrollingPagingAndArrows) {
+  SlideBar s;
+  s.create(Rect(0, 0, 0.8f, 0.05f));
+  s.setRange(20, 10);
+  EXPECT_EQ(s.scrollable, 0);
+  desktop().add(s);
+  pointAt(Vec2(0.4f, 0.025f));
+  frame();
+  EXPECT_NE(GUI.wheelObject, &s);
+
+  s.setRange(10, 100);
+  EXPECT_EQ(s.scrollable, 1);
+  frame();
+  EXPECT_EQ(GUI.wheelObject, &s);
+  s.activate();
+  tap(HID_PAGE_DOWN);
+  EXPECT_TRUE(s.smooth);
+  EXPECT_NEAR(s.target, 5, 1e-5f);
+
+  s.setOffset(50);
+  // Held on the second arrow for one second of 10 ms frames.
+  pointAt(Vec2(0.78f, 0.025f));
+  frame();
+  button(true);
+  frames(100);
+  button(false);
+  frame();
+  EXPECT_NEAR(s.offset, 50 + 1.5f, 0.05f);
+}
+
+TEST_F(Controls, SmoothScrollsContinueFromTheTargetOnlyInTheSameDirection) {
+  SlideBar s;
+  s.create(Rect(0, 0, 0.8f, 0.05f));
+  s.setRange(10, 100);
+  s.setOffset(50);
+  s.scrollBy(10);
+  EXPECT_EQ(s.target, 60);
+  s.scrollBy(10);
+  EXPECT_EQ(s.target, 70);
+  s.scrollBy(-5);
+  EXPECT_EQ(s.target, 45);
+}
+
+TEST_F(Controls, TextLineEditingKeys) {
+  TextLine t;
+  t.create(u"ab cd").func(CountCall, nullptr, true);
+  desktop().add(t);
+  t.activate();
+  t.edit.cursor = 5;
+  key(HID_LCTRL, true);
+  tap(HID_BACKSPACE);
+  key(HID_LCTRL, false);
+  frame();
+  EXPECT_TRUE(Equal(t.text, u"ab ", true));
+  EXPECT_EQ(Calls, 1);
+
+  // Copy and cut take the whole text when nothing is selected.
+  if (!Platform::ClipboardVideoInit()) GTEST_SKIP() << "no video driver";
+  t.set(u"whole", QUIET);
+  t.edit.selection = -1;
+  key(HID_LCTRL, true);
+  tap(HID_C);
+  key(HID_LCTRL, false);
+  frames(2);
+  EXPECT_TRUE(Equal(ClipboardGet(), u"whole", true));
+  ClipboardSet(u"");
+  key(HID_LCTRL, true);
+  tap(HID_X);
+  key(HID_LCTRL, false);
+  frames(2);
+  EXPECT_TRUE(Equal(ClipboardGet(), u"whole", true));
+  EXPECT_TRUE(t.text.length() == 0);
+  // Pasting brings it back.
+  key(HID_LCTRL, true);
+  tap(HID_V);
+  key(HID_LCTRL, false);
+  frames(2);
+  EXPECT_TRUE(Equal(t.text, u"whole", true));
+  Platform::ClipboardVideoQuit();
+}
+
+TEST_F(Controls, TextLineSelectionAndOverwrite) {
+  TextLine t;
+  t.create(u"abcd");
+  desktop().add(t);
+  t.activate();
+  t.edit.cursor = 3;
+  t.edit.selection = -1;
+  key(HID_LSHIFT, true);
+  tap(HID_LEFT);
+  key(HID_LSHIFT, false);
+  frame();
+  EXPECT_EQ(t.edit.cursor, 2);
+  EXPECT_EQ(t.edit.selection, 3);
+  tap(HID_LEFT);
+  frame();
+  EXPECT_EQ(t.edit.cursor, 2);
+  EXPECT_EQ(t.edit.selection, -1);
+
+  t.set(u"xyz", QUIET);
+  t.edit.cursor = 0;
+  tap(HID_INSERT);
+  frame();
+  type(u"Q");
+  frame();
+  EXPECT_TRUE(Equal(t.text, u"Qyz", true));
+}
+
+TEST_F(Controls, TextLineCallsOnlyOnChangesAndAFullLineTakesNothing) {
+  TextLine t;
+  t.func(CountCall, nullptr, true);
+  t.create(u"abcde");
+  EXPECT_EQ(Calls, 0);
+  t.func(CountCall, nullptr, true);
+  t.set(u"abcde");
+  EXPECT_EQ(Calls, 0);
+  t.maxLength(5);
+  desktop().add(t);
+  t.activate();
+  t.edit.cursor = 5;
+  t.edit.selection = -1;
+  type(u"f");
+  frames(2);
+  EXPECT_TRUE(Equal(t.text, u"abcde", true));
+  EXPECT_EQ(Calls, 0);
+  // Overwriting in place still works in a full line.
+  t.edit.cursor = 0;
+  t.edit.overwrite = 1;
+  type(u"z");
+  frames(2);
+  EXPECT_TRUE(Equal(t.text, u"zbcde", true));
+  EXPECT_EQ(Calls, 1);
+}
+
+TEST_F(Controls, ClearButtonShowsWithTextAndEmptiesTheLine) {
+  TextLine t;
+  t.create();
+  t.rect(Rect(0, 0, 0.8f, 0.1f));
+  t.func(CountCall, nullptr, true);
+  t.clearButton.visible = 1;
+  desktop().add(t);
+  GuiObj *wheel = nullptr;
+  Vec2 onButton(0.75f, 0.05f);
+  EXPECT_EQ(t.test(desktop().rootContext(), onButton, wheel), &t);
+  t.set(u"text", QUIET);
+  EXPECT_EQ(t.test(desktop().rootContext(), onButton, wheel), &t.clearButton);
+  t.clearButton.push();
+  frames(2);
+  EXPECT_EQ(t.text.length(), 0);
+  EXPECT_EQ(Calls, 1);
+}
+
+TEST_F(Controls, SavedControlsLoadBackEqual) {
+  Button b;
+  b.create(u"Łódź button");
+  b.mode = BUTTON_PRESS;
+  b.clickSound = 0;
+  b.textScale = 0.5f;
+  Button b2;
+  ASSERT_TRUE(RoundTrip(b, b2));
+  EXPECT_TRUE(Equal(b2.text, b.text, true));
+  EXPECT_EQ(b2.mode, BUTTON_PRESS);
+  EXPECT_EQ(b2.clickSound, 0);
+  EXPECT_EQ(b2.textScale, 0.5f);
+
+  CheckBox c, c2;
+  c.create(true);
+  c.mixed = 1;
+  ASSERT_TRUE(RoundTrip(c, c2));
+  EXPECT_EQ(c2.on, 1);
+  EXPECT_EQ(c2.mixed, 1);
+
+  Progress p, p2;
+  p.create().set(0.25f);
+  ASSERT_TRUE(RoundTrip(p, p2));
+  EXPECT_EQ(p2.value, 0.25f);
+  EXPECT_EQ(p2.mode, PROGRESS_PERCENT);
+
+  Slider s, s2;
+  s.create(Rect(0, 0, 0.1f, 0.5f), 0.4f);
+  ASSERT_TRUE(RoundTrip(s, s2));
+  EXPECT_EQ(s2.value, 0.4f);
+  EXPECT_EQ(s2.vertical, 1);
+
+  SlideBar sb, sb2;
+  sb.create(Rect(0, 0, 0.8f, 0.05f));
+  sb.setRange(10, 40);
+  sb.setOffset(7);
+  ASSERT_TRUE(RoundTrip(sb, sb2));
+  EXPECT_EQ(sb2.offset, 7);
+  EXPECT_EQ(sb2.total, 40);
+  EXPECT_EQ(sb2.button[0].parent_, &sb2);
+
+  const Char *names[] = {u"a", u"b", u"c"};
+  Tabs t, t2;
+  t.create(Rect(0, 0, 0.9f, 0.1f), names, 3, 2);
+  ASSERT_TRUE(RoundTrip(t, t2));
+  ASSERT_EQ(t2.count(), 3);
+  EXPECT_EQ(t2.selected, 2);
+  EXPECT_TRUE(Equal(t2[1].text, u"b", true));
+  EXPECT_EQ(t2[1].kind, GO_TAB);
+
+  TextLine l, l2;
+  l.create(u"hello");
+  l.hint = u"hint";
+  l.maxLength(9);
+  ASSERT_TRUE(RoundTrip(l, l2));
+  EXPECT_TRUE(Equal(l2.text, u"hello", true));
+  EXPECT_TRUE(Equal(l2.hint, u"hint", true));
+  EXPECT_EQ(l2.maxLength(), 9);
+  // A password line keeps its secret out of the file.
+  l.edit.password = 1;
+  ASSERT_TRUE(RoundTrip(l, l2));
+  EXPECT_EQ(l2.edit.password, 1);
+  EXPECT_EQ(l2.text.length(), 0);
+
+  GuiImage i, i2;
+  i.create();
+  i.color = Color(1, 2, 3, 4);
+  i.keepAspect = 1;
+  ASSERT_TRUE(RoundTrip(i, i2));
+  EXPECT_EQ(i2.color.r, 1);
+  EXPECT_EQ(i2.color.a, 4);
+  EXPECT_EQ(i2.keepAspect, 1);
+}
+
+TEST_F(Controls, TextCodesAndOldRecords) {
+  Text never;
+  never.set(u"x");
+  EXPECT_EQ(never.text.length(), 0);
+
+  Text t, t2;
+  t.create(u"0123456789");
+  Memc<TextCodeAt> codes;
+  TextCodeAt &c = codes.New();
+  c.b[0] = 1;
+  c.value = 77;
+  c.pos = 5;
+  t.setCoded(u"0123456789", codes);
+  ASSERT_TRUE(RoundTrip(t, t2));
+  ASSERT_EQ(t2.codes.count(), 1);
+  EXPECT_EQ(t2.codes[0].pos, 5u);
+  EXPECT_EQ(t2.codes[0].value, 77);
+
+  // Version 3: 17 bytes a code, the third byte becomes 3.
+  Bytes data = HeaderBytes(HeaderRecord{});
+  data.push_back(3);
+  data.push_back(0);
+  PutInt(data, Int(0x80000000u | 2));
+  PutChars(data, u"hi");
+  PutInt(data, 0);
+  PutInt(data, 0);
+  PutInt(data, 1);
+  Byte code[17] = {9, 0, 0, 0, 8, 0, 0, 0, 7, 5, 0, 0, 0, 1, 0, 0, 0};
+  PutBytes(data, code, 17);
+  File f(data.data(), Int(data.size()));
+  Text old;
+  ASSERT_TRUE(old.load(f, u""));
+  ASSERT_EQ(old.codes.count(), 1);
+  EXPECT_EQ(old.codes[0].b[0], 9);
+  EXPECT_EQ(old.codes[0].b[1], 8);
+  EXPECT_EQ(old.codes[0].b[2], 3);
+  EXPECT_EQ(old.codes[0].b[3], 7);
+  EXPECT_EQ(old.codes[0].value, 5);
+  EXPECT_EQ(old.codes[0].pos, 1u);
+
+  // A code count beyond the bytes left fails the load.
+  Bytes big = data;
+  std::memcpy(big.data() + big.size() - 21, "\xff\xff\xff\x0f", 4);
+  File g(big.data(), Int(big.size()));
+  EXPECT_FALSE(old.load(g, u""));
+  EXPECT_EQ(old.kind, GO_NONE);
+}
+
+TEST_F(Controls, OldImageRecordsSwapBlueAndRed) {
+  for (Byte version : {1, 2, 3, 4}) {
+    SCOPED_TRACE(version);
+    Bytes data = HeaderBytes(HeaderRecord{});
+    data.push_back(version);
+    data.push_back(1);
+    if (version == 4) data.push_back(0);
+    Byte colors[12] = {1, 2, 3, 4, 10, 20, 30, 40, 0, 0, 0, 0};
+    PutBytes(data, colors, 12);
+    PutInt(data, 0);
+    if (version == 1) data.push_back(0);
+    File f(data.data(), Int(data.size()));
+    GuiImage i;
+    ASSERT_TRUE(i.load(f, u""));
+    Bool swapped = version < 3;
+    EXPECT_EQ(i.color.r, swapped ? 30 : 10);
+    EXPECT_EQ(i.color.b, swapped ? 10 : 30);
+  }
+}
+}  // namespace Ko::ControlTests
