@@ -1,7 +1,7 @@
-// GUI object files from arbitrary bytes, with the tests' stand-in classes for every kind (windows,
-// regions and tabs as containers): the load either fails with an empty set or gives a set whose
-// names, entries, objects and parent links agree; the top-level objects then join a desktop and
-// everything is torn down again.
+// GUI object files from arbitrary bytes, with the toolkit's controls and the tests' stand-ins for
+// the other kinds (windows and regions as containers): the load either fails with an empty set
+// or gives a set whose names, entries, objects and parent links agree; the top-level objects
+// then join a desktop and everything is torn down again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,24 +24,16 @@ using namespace Ko;
 
 template <Byte K> void Plainly() { GuiSetClass<Test::Plain<K>>(K); }
 
+// The toolkit's own controls, and stand-ins for the kinds that have no class yet.
 void Register() {
   GuiRegisterClasses();
-  Plainly<GO_BUTTON>();
-  Plainly<GO_CHECKBOX>();
   Plainly<GO_COMBOBOX>();
   Plainly<GO_MENU>();
   Plainly<GO_CUSTOM>();
-  Plainly<GO_IMAGE>();
   Plainly<GO_LIST>();
   Plainly<GO_MENU_BAR>();
-  Plainly<GO_PROGRESS>();
   GuiSetClass<Test::Holder<GO_REGION, GUI_LAYER_OBJECT>>(GO_REGION);
-  Plainly<GO_SLIDEBAR>();
-  Plainly<GO_SLIDER>();
-  GuiSetClass<Test::Tabs>(GO_TABS);
-  Plainly<GO_TEXT>();
   Plainly<GO_TEXTBOX>();
-  Plainly<GO_TEXTLINE>();
   Plainly<GO_VIEWPORT>();
   GuiSetClass<Test::Window>(GO_WINDOW);
 }
