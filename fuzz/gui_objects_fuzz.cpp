@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/string.h"
 #include "engine/core/text.h"
+#include "engine/graphics/image.h"
 #include "engine/gui/desktop.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/io/file.h"
@@ -62,6 +63,8 @@ void CheckSet(GuiObjs &objs) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
+  // Images named by the controls load as empty ones; a missing asset would end the program.
+  Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
   Register();
   return 0;
 }
@@ -80,5 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(objs.entries.count() == 0 && objs.names.count() == 0);
     for (Byte k = 1; k <= GuiObjs::Kinds; ++k) Check(objs.container(k)->count() == 0);
   }
+  objs.del();
+  desktop.clear();
+  Images.freeAll();
   return 0;
 }

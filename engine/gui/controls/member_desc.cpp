@@ -94,7 +94,6 @@ Int CompSize(Comp c) {
   }
 }
 Bool IsReal(Comp c) { return c == C_HALF || c == C_F32 || c == C_F64; }
-Bool IsSigned(Comp c) { return c == C_I8 || c == C_I16 || c == C_I32 || c == C_I64; }
 
 template <typename T> T Load(const Byte *p) {
   T v;

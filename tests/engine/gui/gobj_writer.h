@@ -1,6 +1,6 @@
 #pragma once
 // Writes GUI object files ("GOBJ") of versions 0 to 3 for the tests, each object stored as its
-// kind byte and a header record.
+// kind byte, a header record and the bytes of its class's record.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -72,6 +72,8 @@ struct GobjItem {
   std::string tooltip;  // version 0
   HeaderRecord header;
   Int streamKind = -1;  // the kind byte of the stream, when it differs from the entry's
+  Bytes record;         // the class's own record, after the header; with `whole` it is all
+  Bool whole = false;   // record holds the header too (a control's own save)
 };
 
 // The index of item i among the items of its kind.
@@ -141,8 +143,11 @@ inline Bytes GobjBytes(Int version, const std::vector<GobjItem> &items) {
   }
   for (const GobjItem &it : items) {
     out.push_back(it.streamKind >= 0 ? Byte(it.streamKind) : it.kind);
-    Bytes h = HeaderBytes(it.header);
-    out.insert(out.end(), h.begin(), h.end());
+    if (!it.whole) {
+      Bytes h = HeaderBytes(it.header);
+      out.insert(out.end(), h.begin(), h.end());
+    }
+    out.insert(out.end(), it.record.begin(), it.record.end());
   }
   return out;
 }

@@ -55,6 +55,26 @@ class Controls : public GuiFrames {
   }
 };
 
+// The bytes a control saves.
+Bytes Saved(const GuiObj &o) {
+  File f;
+  f.writeMem();
+  o.GuiObj::save(f);
+  Bytes out(size_t(f.size()));
+  f.pos(0);
+  f.get(out.data(), f.size());
+  return out;
+}
+template <typename T> Bytes Saved(const T &o) {
+  File f;
+  f.writeMem();
+  o.save(f);
+  Bytes out(size_t(f.size()));
+  f.pos(0);
+  f.get(out.data(), f.size());
+  return out;
+}
+
 // Pushes a control through a save and a load; the loaded copy is returned in out.
 template <typename T> Bool RoundTrip(const T &src, T &out) {
   File f;
@@ -264,43 +284,36 @@ TEST_F(Controls, AnEntryUnderATabIndexJoinsThatTab) {
   const Char *names[] = {u"one", u"two"};
   Tabs src;
   src.create(Rect(0, 0, 1, 0.1f), names, 2);
-  File rec;
-  rec.writeMem();
-  ASSERT_TRUE(src.save(rec));
-  Bytes tabsRecord(size_t(rec.size()));
-  rec.pos(0);
-  rec.get(tabsRecord.data(), rec.size());
-
-  GobjItem tabs{GO_TABS, u"tabs"};
-  GobjItem child{GO_BUTTON, u"child", GO_TABS, 0, 1};
-  Bytes file = GobjBytes(2, {tabs, child});
-  // The writer stores headers only; the Tabs and the button get their whole records.
-  Bytes head = GobjBytes(2, {});
-  Bytes out(file.begin(), file.begin() + 5);
-  PutInt(out, 2);
-  out.insert(out.end(), file.begin() + 9, file.begin() + 9 + 2 * 112);
-  out.push_back(GO_TABS);
-  out.insert(out.end(), tabsRecord.begin(), tabsRecord.end());
   Button b;
   b.create(u"x");
-  File brec;
-  brec.writeMem();
-  ASSERT_TRUE(b.save(brec));
-  out.push_back(GO_BUTTON);
-  Bytes brecBytes(size_t(brec.size()));
-  brec.pos(0);
-  brec.get(brecBytes.data(), brec.size());
-  out.insert(out.end(), brecBytes.begin(), brecBytes.end());
+  GobjItem tabs{GO_TABS, u"tabs"};
+  tabs.record = Saved(src);
+  tabs.whole = true;
+  GobjItem child{GO_BUTTON, u"child", GO_TABS, 0, 1};
+  child.record = Saved(b);
+  child.whole = true;
+  Bytes data = GobjBytes(2, {tabs, child});
 
   GuiObjs objs;
-  File f(out.data(), Int(out.size()));
+  File f(data.data(), Int(data.size()));
   ASSERT_TRUE(objs.load(f, u""));
   Tabs &t = objs.get<Tabs>(u"tabs", GO_TABS);
   ASSERT_EQ(t.count(), 2);
-  GuiObj &c = objs.get(u"child", GO_BUTTON);
-  EXPECT_EQ(c.parent_, &t[1]);
+  EXPECT_EQ(objs.get(u"child", GO_BUTTON).parent_, &t[1]);
   EXPECT_EQ(t[1].list.count(), 1);
-  (void)head;
+  EXPECT_EQ(t[0].list.count(), 0);
+
+  // A tab count beyond what the file holds fails before anything is made.
+  Bytes rec = Saved(src);
+  Bytes head = Saved(static_cast<const GuiObj &>(src));
+  size_t count = head.size() + 12 + 1;  // version and fields, then the empty skin name
+  ASSERT_LT(count, rec.size());
+  rec[count] = 0xFF;
+  rec.insert(rec.begin() + Long(count) + 1, {0xFF, 0xFF, 0x0F});
+  File g(rec.data(), Int(rec.size()));
+  Tabs bad;
+  EXPECT_FALSE(bad.load(g, u""));
+  EXPECT_EQ(bad.count(), 0);
 }
 
 TEST_F(Controls, ProgressValuesAndTexts) {
