@@ -414,6 +414,8 @@ Tabs::Tabs() : tabs(32) {}
 Tabs::~Tabs() { Tabs::clear(); }
 
 Tabs &Tabs::clear() {
+  // The tabs leave without telling the strip, which is freeing them.
+  for (Int i = 0; i < tabs.count(); ++i) tabs[i].parent_ = nullptr;
   tabs.clear();
   GuiObj::clear();
   lockSelected = fitToText = immediate = 0;
@@ -616,6 +618,7 @@ void Tabs::draw(const GuiContext &ctx) {
 }
 
 Bool Tabs::removeChild(GuiObj &child) {
+  if (child.kind == GO_TAB && child.parent_ == this) return false;  // its own tabs
   Bool removed = false;
   for (Int i = 0; i < tabs.count(); ++i) removed |= tabs[i].list.remove(child);
   return removed;

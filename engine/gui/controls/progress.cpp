@@ -422,15 +422,16 @@ void SlideBar::update(const GuiContext &ctx) {
     GuiObj *object;
     Bool pushed, held;
     Vec2 pos, delta;
+    Int touch;  // -1 the mouse
   };
   Pointer pointers[64];
   Int np = 0;
   for (Int i = Touches.count() - 1; i >= 0 && np < 63; --i) {
     Touch &t = Touches[i];
-    pointers[np++] = {t.guiObject, t.pd(), t.on(), t.position, t.delta};
+    pointers[np++] = {t.guiObject, t.pd(), t.on(), t.position, t.delta, i};
   }
   if (Mouse.present || g.mouseObject)
-    pointers[np++] = {g.mouseObject, Mouse.bp(MOUSE_LEFT), Mouse.b(MOUSE_LEFT), Mouse.position, Mouse.delta};
+    pointers[np++] = {g.mouseObject, Mouse.bp(MOUSE_LEFT), Mouse.b(MOUSE_LEFT), Mouse.position, Mouse.delta, -1};
 
   Rect thumb = button[0].rect_;
   thumb += ctx.offset;
@@ -456,7 +457,16 @@ void SlideBar::update(const GuiContext &ctx) {
           if (hi != lo) setRelative(((vertical ? p.pos.y : p.pos.x) - lo) / (hi - lo));
         }
         break;
-      default: break;  // mode 2 needs the pointer links of the regions
+      case 2:
+        // The arrow on the pointer's side takes the pointer and repeats while it is held.
+        if (p.pushed) {
+          Bool before = vertical ? thumbCenter.y < p.pos.y : thumbCenter.x > p.pos.x;
+          GuiObj *arrow = before ? &button[1] : &button[2];
+          Touch::setGuiObject(p.touch, arrow);
+          p.object = arrow;
+        }
+        break;
+      default: break;
     }
   }
   if (g.wheelObject == this) wheel = -Mouse.wheel.y;

@@ -388,6 +388,32 @@ TEST_F(Controls, SlideBarScrollingPagingAndArrows) {
   EXPECT_NEAR(s.offset, 50 + 1.5f, 0.05f);
 }
 
+TEST_F(Controls, PressesOnTheBarPageOrHoldTheArrowByClickMode) {
+  SlideBar s;
+  s.create(Rect(0, 0, 0.8f, 0.05f));
+  s.setRange(10, 100);
+  s.setOffset(50);
+  desktop().add(s);
+  // The thumb sits in the middle; a press near the right end pages forward.
+  pointAt(Vec2(0.7f, 0.025f));
+  frame();
+  button(true);
+  frame();
+  button(false);
+  frame();
+  EXPECT_TRUE(s.smooth);
+  EXPECT_NEAR(s.target, 55, 1e-4f);
+
+  s.setOffset(50);
+  s.clickMode = 2;
+  button(true);
+  frames(50);
+  button(false);
+  frame();
+  EXPECT_FALSE(s.button[1].on);
+  EXPECT_NEAR(s.offset, 50 + 0.75f, 0.05f);
+}
+
 TEST_F(Controls, SmoothScrollsContinueFromTheTargetOnlyInTheSameDirection) {
   SlideBar s;
   s.create(Rect(0, 0, 0.8f, 0.05f));
