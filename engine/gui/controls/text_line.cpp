@@ -430,7 +430,32 @@ void TextLine::update(const GuiContext &ctx) {
     armed = 1;
     return;
   }
-  // Placing the cursor under the pointer needs the text style's character positions.
+  // The character under the pointer comes from the line's text style, which places the text.
+}
+
+TextLine &TextLine::pointerAt(Int index, Bool pushed, Bool held, Bool doubleClick) {
+  Int len = text.length();
+  index = std::clamp(index, 0, len);
+  if (doubleClick) {
+    Int at = index < len ? index : len - 1;
+    if (at < 0) return *this;
+    CHAR_KIND kind = CharKind(text[at]);
+    Int from = at, to = at;
+    while (from > 0 && CharKind(text[from - 1]) == kind) --from;
+    while (to < len && CharKind(text[to]) == kind) ++to;
+    edit.selection = from;
+    edit.cursor = to;
+    armed = 0;
+  } else if (armed) {
+    if (pushed) {
+      edit.cursor = index;
+      edit.selection = -1;
+    } else if (held) {
+      if (edit.selection < 0) edit.selection = edit.cursor;
+      edit.cursor = index;
+    }
+  }
+  return *this;
 }
 
 Bool TextLine::save(File &f) const {

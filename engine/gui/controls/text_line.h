@@ -59,6 +59,10 @@ class TextLine : public GuiObj {
   TextLine &scrollToCursor();
   // What the line shows: the mask of a password line, else the text.
   const String &shownText() const;
+  // A pointer over the character boundary `index` this frame: a double-click selects the word
+  // there until every pointer is released; otherwise a push places the cursor and a drag
+  // selects from the old cursor.
+  TextLine &pointerAt(Int index, Bool pushed, Bool held, Bool doubleClick);
 
   TextLine &clear() override;
   GuiObj &rect(const Rect &r) override;

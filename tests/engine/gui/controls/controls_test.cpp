@@ -492,6 +492,25 @@ TEST_F(Controls, TextLineSelectionAndOverwrite) {
   EXPECT_TRUE(Equal(t.text, u"Qyz", true));
 }
 
+TEST_F(Controls, ADoubleClickSelectsAWordThatADragLeavesUntilRelease) {
+  TextLine t;
+  t.create(u"one two three");
+  t.pointerAt(5, true, true, true);
+  EXPECT_EQ(t.edit.selection, 4);
+  EXPECT_EQ(t.edit.cursor, 7);
+  t.pointerAt(11, false, true, false);
+  EXPECT_EQ(t.edit.selection, 4);
+  EXPECT_EQ(t.edit.cursor, 7);
+  // Released (the update re-arms the line), the next push places the cursor and a drag selects.
+  t.update(desktop().rootContext());
+  t.pointerAt(2, true, true, false);
+  EXPECT_EQ(t.edit.cursor, 2);
+  EXPECT_EQ(t.edit.selection, -1);
+  t.pointerAt(6, false, true, false);
+  EXPECT_EQ(t.edit.selection, 2);
+  EXPECT_EQ(t.edit.cursor, 6);
+}
+
 TEST_F(Controls, TextLineCallsOnlyOnChangesAndAFullLineTakesNothing) {
   TextLine t;
   t.func(CountCall, nullptr, true);
