@@ -1,0 +1,165 @@
+// Every stored version of every control loads the fields it holds; a version past the newest
+// and a record cut short fail and leave the control cleared.
+#include <gtest/gtest.h>
+
+#include "engine/gui/controls/button.h"
+#include "engine/gui/controls/progress.h"
+#include "engine/gui/controls/text.h"
+#include "engine/gui/controls/text_line.h"
+#include "tests/engine/gui/control_records.h"
+
+namespace Ko {
+namespace {
+using Ko::Test::Bytes;
+
+template <typename T> Bool Load(T &obj, const Bytes &data) {
+  File f(data.data(), Int(data.size()));
+  return obj.load(f, u"");
+}
+
+// The newest version plus one fails, and so does every shortened copy of the newest.
+template <typename T> void ExpectFailures(Bytes (*record)(UInt), UInt newest) {
+  T obj;
+  EXPECT_FALSE(Load(obj, record(newest + 1)));
+  EXPECT_EQ(obj.kind, GO_NONE);
+  Bytes full = record(newest);
+  for (size_t cut = 1; cut < full.size(); cut += 3) {
+    Bytes part(full.begin(), full.end() - Long(cut));
+    T o;
+    EXPECT_FALSE(Load(o, part)) << "cut by " << cut;
+    EXPECT_EQ(o.kind, GO_NONE);
+  }
+}
+
+TEST(ControlRecords, Buttons) {
+  for (UInt v = 0; v <= 7; ++v) {
+    SCOPED_TRACE(v);
+    Button b;
+    ASSERT_TRUE(Load(b, Ko::Test::ButtonRecord(v)));
+    EXPECT_EQ(b.kind, GO_BUTTON);
+    EXPECT_EQ(b.text, String(u"go"));
+    EXPECT_EQ(b.mode, BUTTON_TOGGLE);
+    EXPECT_EQ(b.on, 1);
+    EXPECT_EQ(b.focusable_, 0);
+    EXPECT_EQ(b.color.r, 1);
+    EXPECT_EQ(b.color.b, 3);
+    EXPECT_EQ(b.textScale, v >= 4 ? 2.0f : 1.0f);
+  }
+  ExpectFailures<Button>(Ko::Test::ButtonRecord, 7);
+}
+
+TEST(ControlRecords, CheckBoxes) {
+  for (UInt v = 0; v <= 1; ++v) {
+    CheckBox c;
+    ASSERT_TRUE(Load(c, Ko::Test::CheckBoxRecord(v)));
+    EXPECT_EQ(c.on, 1);
+    EXPECT_EQ(c.focusable_, 1);
+    EXPECT_EQ(c.mixed, v == 1);
+  }
+  ExpectFailures<CheckBox>(Ko::Test::CheckBoxRecord, 1);
+}
+
+TEST(ControlRecords, ProgressBarsAndSliders) {
+  for (UInt v = 0; v <= 4; ++v) {
+    SCOPED_TRACE(v);
+    Progress p;
+    ASSERT_TRUE(Load(p, Ko::Test::ProgressRecord(v)));
+    EXPECT_EQ(p.value, 0.25f);
+    EXPECT_EQ(p.mode, PROGRESS_PERCENT);
+  }
+  ExpectFailures<Progress>(Ko::Test::ProgressRecord, 4);
+  for (UInt v = 0; v <= 2; ++v) {
+    SCOPED_TRACE(v);
+    Slider s;
+    ASSERT_TRUE(Load(s, Ko::Test::SliderRecord(v)));
+    EXPECT_EQ(s.value, 0.5f);
+    EXPECT_EQ(s.highlight, 0.75f);
+    EXPECT_EQ(s.focusable_, 1);
+  }
+  ExpectFailures<Slider>(Ko::Test::SliderRecord, 2);
+}
+
+TEST(ControlRecords, SlideBars) {
+  for (UInt v = 0; v <= 6; ++v) {
+    SCOPED_TRACE(v);
+    SlideBar s;
+    ASSERT_TRUE(Load(s, Ko::Test::SlideBarRecord(v)));
+    EXPECT_EQ(s.kind, GO_SLIDEBAR);
+    EXPECT_EQ(s.offset, 3);
+    EXPECT_EQ(s.page, 10);
+    EXPECT_EQ(s.total, 40);
+    EXPECT_EQ(s.instantScroll, 1);
+    EXPECT_EQ(s.scrollable, 1);
+    EXPECT_EQ(s.arrowSpeed, v >= 3 ? 2.0f : 1.5f);
+    // Versions before 4 page towards the pointer.
+    EXPECT_EQ(s.clickMode, v >= 4 ? 3 : 1);
+    for (Button &b : s.button) EXPECT_EQ(b.parent_, &s);
+  }
+  ExpectFailures<SlideBar>(Ko::Test::SlideBarRecord, 6);
+}
+
+TEST(ControlRecords, TextLines) {
+  for (UInt v = 0; v <= 7; ++v) {
+    SCOPED_TRACE(v);
+    TextLine t;
+    ASSERT_TRUE(Load(t, Ko::Test::TextLineRecord(v)));
+    EXPECT_EQ(t.kind, GO_TEXTLINE);
+    EXPECT_EQ(t.text, String(u"abc"));
+    EXPECT_EQ(t.edit.password, v >= 2);
+    EXPECT_EQ(t.maxLength(), v >= 3 ? 8 : -1);
+    EXPECT_EQ(t.hint, String(v >= 6 ? u"h" : u""));
+    EXPECT_EQ(t.clearButton.visible, v >= 6);
+    EXPECT_EQ(t.clearButton.parent_, &t);
+  }
+  ExpectFailures<TextLine>(Ko::Test::TextLineRecord, 7);
+}
+
+TEST(ControlRecords, TextsAndImages) {
+  for (UInt v = 0; v <= 6; ++v) {
+    SCOPED_TRACE(v);
+    Text t;
+    ASSERT_TRUE(Load(t, Ko::Test::TextRecord(v)));
+    EXPECT_EQ(t.kind, GO_TEXT);
+    EXPECT_EQ(t.text, String(u"label"));
+    ASSERT_EQ(t.codes.count(), v >= 3 ? 1 : 0);
+    if (v >= 3) {
+      EXPECT_EQ(t.codes[0].b[1], 2);
+      EXPECT_EQ(t.codes[0].b[2], 3);  // set for version 3, stored as 3 by the later ones
+      EXPECT_EQ(t.codes[0].b[3], 4);
+      EXPECT_EQ(t.codes[0].value, 9);
+      EXPECT_EQ(t.codes[0].pos, 2u);
+    }
+  }
+  ExpectFailures<Text>(Ko::Test::TextRecord, 6);
+  for (UInt v = 0; v <= 5; ++v) {
+    SCOPED_TRACE(v);
+    GuiImage i;
+    ASSERT_TRUE(Load(i, Ko::Test::ImageRecord(v)));
+    EXPECT_EQ(i.blendMode, 2);
+    EXPECT_EQ(i.frameColor.r, 5);
+    EXPECT_EQ(i.frameColor.b, 7);
+    EXPECT_EQ(i.color.r, v ? 1 : 255);
+    EXPECT_EQ(i.color.b, v ? 3 : 255);
+  }
+  ExpectFailures<GuiImage>(Ko::Test::ImageRecord, 5);
+}
+
+TEST(ControlRecords, Tabs) {
+  for (UInt v = 0; v <= 1; ++v) {
+    SCOPED_TRACE(v);
+    Tabs t;
+    ASSERT_TRUE(Load(t, Ko::Test::TabsRecord(v)));
+    ASSERT_EQ(t.count(), 2);
+    EXPECT_EQ(t.selected, 1);
+    EXPECT_EQ(t.lockSelected, 1);
+    EXPECT_EQ(t.layoutInEffect, TABS_VERTICAL);
+    for (Int i = 0; i < 2; ++i) {
+      EXPECT_EQ(t[i].kind, GO_TAB);
+      EXPECT_EQ(t[i].parent_, &t);
+      EXPECT_FALSE(t[i].isDisabled());  // loaded tabs are enabled
+    }
+  }
+  ExpectFailures<Tabs>(Ko::Test::TabsRecord, 1);
+}
+}  // namespace
+}  // namespace Ko
