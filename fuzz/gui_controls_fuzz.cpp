@@ -1,0 +1,73 @@
+// One control's stored record from arbitrary bytes, the first byte choosing the class: a failed
+// load leaves the control cleared; a loaded one saves, loads back and saves the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/string.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/controls/button.h"
+#include "engine/gui/controls/progress.h"
+#include "engine/gui/controls/text.h"
+#include "engine/gui/controls/text_line.h"
+#include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
+
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "gui controls", __LINE__)
+
+namespace {
+using namespace Ko;
+
+Memc<Byte> Saved(const GuiObj &o) {
+  File f;
+  f.writeMem();
+  Check(o.save(f));
+  Memc<Byte> out;
+  out.setNum(Int(f.size()));
+  f.pos(0);
+  if (out.count()) f.get(out.data(), out.count());
+  return out;
+}
+
+template <typename T> void Run(const std::uint8_t *data, std::size_t size) {
+  T a;
+  File f(data, Int(size));
+  if (!a.load(f, u"Gui")) {
+    Check(a.kind == GO_NONE);
+    return;
+  }
+  Memc<Byte> first = Saved(a);
+  T b;
+  File g(first.data(), first.count());
+  Check(b.load(g, u"Gui"));
+  Memc<Byte> second = Saved(b);
+  Check(first.count() == second.count() && std::memcmp(first.data(), second.data(), size_t(first.count())) == 0);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  SetLogFileName(String());
+  // Images named by the records load as empty ones; a missing asset would end the program.
+  Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size < 1 || size > (1u << 16)) return 0;
+  const std::uint8_t *rest = data + 1;
+  std::size_t n = size - 1;
+  switch (data[0] % 9) {
+    case 0: Run<Button>(rest, n); break;
+    case 1: Run<CheckBox>(rest, n); break;
+    case 2: Run<Tabs>(rest, n); break;
+    case 3: Run<Progress>(rest, n); break;
+    case 4: Run<Slider>(rest, n); break;
+    case 5: Run<SlideBar>(rest, n); break;
+    case 6: Run<TextLine>(rest, n); break;
+    case 7: Run<Text>(rest, n); break;
+    default: Run<GuiImage>(rest, n); break;
+  }
+  Images.freeAll();
+  return 0;
+}
