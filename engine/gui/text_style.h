@@ -21,6 +21,14 @@ struct TextEdit {
   Byte password = 0;   // the text shows masked: no copy or cut
   Int cursor = -1;     // character indexes into the whole text; -1 none
   Int selection = -1;  // the other end of the selection
+
+  Bool hasSelection() const { return selection >= 0 && selection != cursor; }
+  // The editor's steps, with the text line: the selected characters (or the whole text when
+  // nothing is selected) to the clipboard, or removed; combining marks skipped from pos.
+  static void copy(const String &text, const TextEdit &edit);
+  static void deleteSelection(String &text, TextEdit &edit);
+  static Int skipMarksLeft(const String &text, Int pos);
+  static Int skipMarksRight(const String &text, Int pos);
 };
 
 // One inline code: the modes are 0 carried over, 1 set here, 2 restored by a closing code, 3 the

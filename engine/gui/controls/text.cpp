@@ -11,25 +11,41 @@ Color SwapRB(Color c) { return Color(c.b, c.g, c.r, c.a); }
 
 // Codes of 12 bytes each (or 17 in the oldest coded form); the count is checked against the
 // bytes left before anything is allocated.
-Bool ReadCodes(File &f, Memc<TextCodeAt> &codes, ULong n, Int each, Int textLength) {
+Bool ReadCodes(File &f, Memc<TextCode> &codes, ULong n, Int each, const String &text) {
   if (!f.ok || n > ULong(f.left()) / ULong(each)) return false;
   codes.setNum(Int(n));
-  for (TextCodeAt &c : codes) {
+  for (TextCode &c : codes) {
+    Byte raw[17] = {};
+    UInt pos = 0;
     if (each == 17) {
-      Byte raw[17];
       f.get(raw, 17);
-      c.b[0] = raw[0];
-      c.b[1] = raw[4];
-      c.b[2] = 3;
-      c.b[3] = raw[8];
-      std::memcpy(&c.value, raw + 9, 4);
-      std::memcpy(&c.pos, raw + 13, 4);
+      c.shadowMode = raw[0];
+      c.colorMode = raw[4];
+      c.nocodeMode = 3;
+      c.shadow = raw[8];
+      std::memcpy(&c.color, raw + 9, 4);
+      std::memcpy(&pos, raw + 13, 4);
     } else {
-      f.get(&c, 12);
+      f.get(raw, 12);
+      c.shadowMode = raw[0];
+      c.colorMode = raw[1];
+      c.nocodeMode = raw[2];
+      c.shadow = raw[3];
+      std::memcpy(&c.color, raw + 4, 4);
+      std::memcpy(&pos, raw + 8, 4);
     }
-    if (c.pos > UInt(textLength)) c.pos = UInt(textLength);
+    c.position = text() + (pos > UInt(text.length()) ? text.length() : Int(pos));
   }
   return f.ok;
+}
+
+// The codes of `from` moved onto the same characters of `to` (an equal text).
+void Rebase(Memc<TextCode> &codes, const Char *from, const String &to) {
+  for (TextCode &c : codes) {
+    Long i = c.position && from ? c.position - from : 0;
+    if (i < 0 || i > to.length()) i = to.length();
+    c.position = to() + i;
+  }
 }
 }  // namespace
 
@@ -59,13 +75,20 @@ Text &Text::set(const String &t) {
   return *this;
 }
 
-Text &Text::setCoded(const String &visible, const Memc<TextCodeAt> &src) {
+Text &Text::setCoded(const String &visible, const Memc<TextCode> &src) {
   if (!is()) return *this;
   text = visible;
   codes = src;
-  for (TextCodeAt &c : codes)
-    if (c.pos > UInt(text.length())) c.pos = UInt(text.length());
+  Rebase(codes, visible(), text);
   return *this;
+}
+
+Text &Text::code(const String &source) {
+  if (!is()) return *this;
+  String visible;
+  Memc<TextCode> parsed;
+  ParseTextCodes(source(), visible, parsed);
+  return setCoded(visible, parsed);
 }
 
 Bool Text::save(File &f) const {
@@ -76,7 +99,13 @@ Bool Text::save(File &f) const {
   f.putUID(UID());  // the text style
   f.putUID(UID());  // the skin
   f.putUInt(UInt(codes.count()));
-  for (const TextCodeAt &c : codes) f.put(&c, 12);
+  for (const TextCode &c : codes) {
+    Byte raw[12] = {c.shadowMode, c.colorMode, c.nocodeMode, c.shadow};
+    std::memcpy(raw + 4, &c.color, 4);
+    UInt pos = c.position ? UInt(c.position - text()) : 0;
+    std::memcpy(raw + 8, &pos, 4);
+    f.put(raw, 12);
+  }
   return f.ok;
 }
 
@@ -106,7 +135,7 @@ Bool Text::load(File &f, const Char *path) {
         if (version >= 3) {
           UInt n = 0;
           f.get(&n, 4);
-          ok = ReadCodes(f, codes, n, version == 3 ? 17 : 12, text.length());
+          ok = ReadCodes(f, codes, n, version == 3 ? 17 : 12, text);
         }
         break;
       case 5: case 6: {
@@ -116,7 +145,7 @@ Bool Text::load(File &f, const Char *path) {
         else f.getUID(), f.getUID();
         UInt n = 0;
         f.getUInt(n);
-        ok = ReadCodes(f, codes, n, 12, text.length());
+        ok = ReadCodes(f, codes, n, 12, text);
         break;
       }
       default: ok = false;

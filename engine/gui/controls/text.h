@@ -7,29 +7,24 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/gui_obj.h"
+#include "engine/gui/text_style.h"
 
 namespace Ko {
-// One inline code of a label as its record stores it: four bytes, the value, and the index of
-// the character of the visible text where it takes effect.
-struct TextCodeAt {
-  Byte b[4] = {};
-  Int value = 0;
-  UInt pos = 0;
-};
-static_assert(sizeof(TextCodeAt) == 12);
 
 class Text : public GuiObj {
  public:
   Byte wrapMode = 0;
   String text;
-  Memc<TextCodeAt> codes;
+  Memc<TextCode> codes;
 
   ~Text() override;
   Text &create(const String &text = String());
   // Plain text; nothing on an object never created or loaded.
   Text &set(const String &text);
-  // A text with codes already parsed into the visible text and its codes.
-  Text &setCoded(const String &visible, const Memc<TextCodeAt> &codes);
+  // A text holding inline codes; nothing on an object never created or loaded.
+  Text &code(const String &source);
+  // A visible text and codes whose positions point into it.
+  Text &setCoded(const String &visible, const Memc<TextCode> &codes);
 
   Text &clear() override;
   Bool save(File &f) const override;

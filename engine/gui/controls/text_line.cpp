@@ -281,7 +281,8 @@ TextLine &TextLine::clear() {
   maxLength_ = -1;
   scroll = 0;
   text.clear();
-  edit.reset();
+  edit = TextEdit();
+  edit.cursor = 0;
   funcUser = nullptr;
   func_ = nullptr;
   return *this;

@@ -6,23 +6,9 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/control_call.h"
 #include "engine/gui/gui_obj.h"
+#include "engine/gui/text_style.h"
 
 namespace Ko {
-struct TextEdit {
-  Byte overwrite = 0;
-  Byte password = 0;
-  Int cursor = 0;
-  Int selection = -1;  // the other end of the selection; -1 none
-
-  void reset() { *this = TextEdit(); }
-  Bool hasSelection() const { return selection >= 0 && selection != cursor; }
-  // The selected characters, or the whole text when nothing is selected, to the clipboard.
-  static void copy(const String &text, const TextEdit &edit);
-  // Removes the selected characters, or the whole text when nothing is selected.
-  static void deleteSelection(String &text, TextEdit &edit);
-  static Int skipMarksLeft(const String &text, Int pos);
-  static Int skipMarksRight(const String &text, Int pos);
-};
 
 // This frame's key events for a focused field; true when the text changed. With a maximum
 // length, typing and pasting take only the room left once the selection is removed.

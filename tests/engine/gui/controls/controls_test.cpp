@@ -636,16 +636,17 @@ TEST_F(Controls, TextCodesAndOldRecords) {
 
   Text t, t2;
   t.create(u"0123456789");
-  Memc<TextCodeAt> codes;
-  TextCodeAt &c = codes.New();
-  c.b[0] = 1;
-  c.value = 77;
-  c.pos = 5;
-  t.setCoded(u"0123456789", codes);
+  String visible = u"0123456789";
+  Memc<TextCode> codes;
+  TextCode &c = codes.New();
+  c.shadowMode = 1;
+  c.color = Color(77, 0, 0, 255);
+  c.position = visible() + 5;
+  t.setCoded(visible, codes);
   ASSERT_TRUE(RoundTrip(t, t2));
   ASSERT_EQ(t2.codes.count(), 1);
-  EXPECT_EQ(t2.codes[0].pos, 5u);
-  EXPECT_EQ(t2.codes[0].value, 77);
+  EXPECT_EQ(t2.codes[0].position, t2.text() + 5);
+  EXPECT_EQ(t2.codes[0].color.r, 77);
 
   // Version 3: 17 bytes a code, the third byte becomes 3.
   Bytes data = HeaderBytes(HeaderRecord{});
@@ -662,12 +663,12 @@ TEST_F(Controls, TextCodesAndOldRecords) {
   Text old;
   ASSERT_TRUE(old.load(f, u""));
   ASSERT_EQ(old.codes.count(), 1);
-  EXPECT_EQ(old.codes[0].b[0], 9);
-  EXPECT_EQ(old.codes[0].b[1], 8);
-  EXPECT_EQ(old.codes[0].b[2], 3);
-  EXPECT_EQ(old.codes[0].b[3], 7);
-  EXPECT_EQ(old.codes[0].value, 5);
-  EXPECT_EQ(old.codes[0].pos, 1u);
+  EXPECT_EQ(old.codes[0].shadowMode, 9);
+  EXPECT_EQ(old.codes[0].colorMode, 8);
+  EXPECT_EQ(old.codes[0].nocodeMode, 3);
+  EXPECT_EQ(old.codes[0].shadow, 7);
+  EXPECT_EQ(old.codes[0].color.r, 5);
+  EXPECT_EQ(old.codes[0].position, old.text() + 1);
 
   // A code count beyond the bytes left fails the load.
   Bytes big = data;

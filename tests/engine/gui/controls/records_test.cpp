@@ -123,11 +123,11 @@ TEST(ControlRecords, TextsAndImages) {
     EXPECT_EQ(t.text, String(u"label"));
     ASSERT_EQ(t.codes.count(), v >= 3 ? 1 : 0);
     if (v >= 3) {
-      EXPECT_EQ(t.codes[0].b[1], 2);
-      EXPECT_EQ(t.codes[0].b[2], 3);  // set for version 3, stored as 3 by the later ones
-      EXPECT_EQ(t.codes[0].b[3], 4);
-      EXPECT_EQ(t.codes[0].value, 9);
-      EXPECT_EQ(t.codes[0].pos, 2u);
+      EXPECT_EQ(t.codes[0].colorMode, 2);
+      EXPECT_EQ(t.codes[0].nocodeMode, 3);  // set for version 3, stored as 3 by the later ones
+      EXPECT_EQ(t.codes[0].shadow, 4);
+      EXPECT_EQ(t.codes[0].color.r, 9);
+      EXPECT_EQ(t.codes[0].position, t.text() + 2);
     }
   }
   ExpectFailures<Text>(Ko::Test::TextRecord, 6);
