@@ -143,6 +143,9 @@ class Display : public DisplayState {
   Byte ambientMode = 0;
   Flt ambientRange = 0.4f, ambientContrast = 4.375f, ambientMin = 0.2f;
   Bool ambientAlways = true;
+  Bool ambientAllLight = true;  // occlusion darkens every light, not the ambient light alone
+  Byte maxLights = 0;           // 0 no limit
+  Bool volumetricLights = false;
   Vec ambientColor = Vec(0.13286832f, 0.13286832f, 0.13286832f);  // 0.4 per channel decoded from sRGB
   Vec nightShadeColor;
   Bool bloomAllowed = true;

@@ -7,6 +7,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/draw_lists.h"
+#include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/virtual_reality.h"
@@ -385,6 +386,7 @@ void RendererClass::endFrame() {
   normal.clear();
   velocity.clear();
   ClearDrawLists();
+  Lights.clear();
   if (stereo) {
     endEyes();
     stereo = 0;

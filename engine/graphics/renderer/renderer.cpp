@@ -1,6 +1,7 @@
 // The renderer's targets: creation with the display, binding, conversions between screen units
 // and target pixels, capture, screenshots and the renderer's hooks in the layers below.
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/renderer/lights.h"
 
 #include <cmath>
 
@@ -519,6 +520,7 @@ void RendererInstall() {
   h.rendererClearPersistent = [] { D.resetPersistent(1); };
 
   Renderer.shadowTargetsCreate = [] { Renderer.createShadowTargets(); };
+  LightsInstall();
   Renderer.rebindTargets = [] { Renderer.setMainTargets(); };
   Renderer.updateFrustum = [] { ViewFrustum.setFromView(); };
   Renderer.cameraShaderValues = [] {

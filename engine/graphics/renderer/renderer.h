@@ -57,6 +57,8 @@ class RendererClass : public RendererDisplayLink {
   Int stage = 0;            // the render stage being drawn
   Bool firstPass = true;    // off during additional forward light passes
   Bool wireframe = false;
+  Bool lightVolumes = false;   // deferred balls seen from outside draw their front faces
+  Rect clipRect;              // kept while further forward lights clip to their rectangles
   Bool glow = false;        // something wrote glow into the colour's alpha this frame
   Bool velocityStage = false;  // skinned draws upload their bone velocities too
   Bool mirrorStage = false;    // a reflection is drawn: the frustum clips by its plane

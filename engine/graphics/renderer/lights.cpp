@@ -1,0 +1,377 @@
+// The frame's lights and the forward path's passes per light.
+#include "engine/graphics/renderer/lights.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/timer.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/draw_lists.h"
+#include "engine/graphics/renderer/frustum.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/shader_main.h"
+#include "engine/math/render_link.h"
+#include "engine/platform/gpu/gpu.h"
+
+namespace Ko {
+Memc<Light> Lights;
+Light CurrentLight;
+
+namespace {
+constexpr Flt kWeakest = 1.0f / 2048;
+template <typename T> T Mid(T v, T lo, T hi) { return v < lo ? lo : v > hi ? hi : v; }
+Flt Biggest(const Vec &v) { return Max(v.x, Max(v.y, v.z)); }
+
+// Shadows only where the shadow atlas exists and the view has depth to cast along.
+Bool ShadowsPossible() { return D.shadowMode && Renderer.shadowMap && !D.viewActive.ortho(); }
+
+// Lights join only in the first prepare stage: the prepare stages of further forward lights
+// must not add them again.
+Light *NewLight(Byte kind) {
+  if (!Renderer.firstPass) return nullptr;
+  Light &l = Lights.New();
+  l = Light();
+  l.kind = kind;
+  return &l;
+}
+
+void AddBall(Byte kind, Flt r, const VecD &pos, Flt shadowOpacity, const void *key, Light *&out) {
+  out = nullptr;
+  Rect rect;
+  if (!Renderer.firstPass || !ToScreenRect(BallM(r, pos), rect)) return;
+  out = NewLight(kind);
+  out->rect = rect;
+  out->key = key;
+  out->shadow = shadowOpacity > kWeakest && ShadowsPossible();
+  out->shadowOpacity = out->shadow ? Mid(shadowOpacity, 0.0f, 1.0f) : 0;
+}
+
+// Fade-in tables, used in turn: this frame's and the last one's.
+struct Fade {
+  Flt fade;
+  const void *key;
+};
+Fade FadeTables[2][255];
+Int FadeCount[2] = {0, 0};
+Int FadeCurrent = 0;
+}  // namespace
+
+// Records -----------------------------------------------------------------------------------------
+Flt LightPoint::Range(Flt power) { return std::sqrt(Max(power, 0.0f) * 512); }
+Flt LightPoint::range() const { return Range(power); }
+
+void LightDir::add(Bool shadow, const void *key) const {
+  if (Biggest(color) <= kWeakest) return;
+  Light *l = NewLight(LIGHT_DIR);
+  if (!l) return;
+  l->dir = *this;
+  l->key = key;
+  l->rect = D.viewRectUnits;
+  l->shadow = shadow && ShadowsPossible();
+  l->shadowOpacity = l->shadow ? 1 : 0;
+}
+
+void LightPoint::add(Flt shadowOpacity, const void *key) const {
+  if (Biggest(color) * power <= kWeakest) return;
+  Light *l;
+  AddBall(LIGHT_POINT, range(), pos, shadowOpacity, key, l);
+  if (l) l->point = *this;
+}
+
+void LightLinear::add(Flt shadowOpacity, const void *key) const {
+  if (Biggest(color) * range <= kWeakest) return;
+  Light *l;
+  AddBall(LIGHT_LINEAR, range, pos, shadowOpacity, key, l);
+  if (l) l->linear = *this;
+}
+
+Vec &Light::color() {
+  switch (kind) {
+    case LIGHT_POINT: return point.color;
+    case LIGHT_LINEAR: return linear.color;
+    default: return dir.color;
+  }
+}
+Flt Light::range() const {
+  switch (kind) {
+    case LIGHT_POINT: return point.range();
+    case LIGHT_LINEAR: return linear.range;
+    default: return 0;
+  }
+}
+VecD Light::pos() const {
+  switch (kind) {
+    case LIGHT_POINT: return point.pos;
+    case LIGHT_LINEAR: return linear.pos;
+    default: return VecD();
+  }
+}
+
+// The list ----------------------------------------------------------------------------------------
+void LimitLights() { LimitLights(Flt(Time.step())); }
+
+void LimitLights(Flt frameTime) {
+  Int m = D.maxLights;
+  if (!m || !Lights.count()) return;
+  if (Lights.count() > m) {
+    auto importance = [](const Light &l) -> Dbl {
+      if (l.kind == LIGHT_DIR) return 1 - Biggest(l.color());
+      return Dist2(CamMatrix.pos, l.pos()) + 1;
+    };
+    std::stable_sort(Lights.data(), Lights.data() + Lights.count(),
+                     [&](const Light &a, const Light &b) { return importance(a) < importance(b); });
+    Lights.setNum(m);
+  }
+  Int last = FadeCurrent;
+  FadeCurrent ^= 1;
+  Fade *now = FadeTables[FadeCurrent];
+  const Fade *before = FadeTables[last];
+  Int n = 0;
+  for (Int i = Lights.count() - 1; i >= 0; --i) {
+    Light &l = Lights[i];
+    if (!l.key) continue;
+    Flt fade = frameTime * 3;
+    for (Int j = 0; j < FadeCount[last]; ++j)
+      if (before[j].key == l.key) {
+        fade += before[j].fade;
+        break;
+      }
+    fade = Mid(fade, 0.0f, 1.0f);
+    if (n < 255) now[n++] = {fade, l.key};
+    l.color() *= fade * fade;
+  }
+  FadeCount[FadeCurrent] = n;
+}
+
+void BrightestDirectionalFirst() {
+  if (Lights.count() < 2) return;
+  Int best = -1;
+  Flt bright = 0;
+  for (Int i = 0; i < Lights.count(); ++i)
+    if (Lights[i].kind == LIGHT_DIR) {
+      Flt b = Biggest(Lights[i].color());
+      if (best < 0 || b >= bright) best = i, bright = b;
+    }
+  if (best > 0) std::swap(Lights[0], Lights[best]);
+}
+
+Bool LightRect() {
+  Light &l = CurrentLight;
+  Rect r;
+  switch (l.kind) {
+    case LIGHT_DIR: r = D.viewRectUnits; break;
+    case LIGHT_POINT:
+    case LIGHT_LINEAR:
+      if (!ToScreenRect(BallM(l.range(), l.pos()), r)) return false;
+      break;
+    default: return false;
+  }
+  if (Renderer.stereo) {
+    // Each eye sees its half of the screen, the light shifted by the eye's offset.
+    Flt half = D.viewRectUnits.w() / 2, shift = half * (Renderer.viewIndex ? 1 : -1) * 0.5f;
+    Rect eye = D.viewRectUnits;
+    if (Renderer.viewIndex) eye.min.x += half; else eye.max.x -= half;
+    r.min.x = r.min.x / 2 + shift + (eye.min.x + eye.max.x) / 2;
+    r.max.x = r.max.x / 2 + shift + (eye.min.x + eye.max.x) / 2;
+    r &= eye;
+    if (r.min.x >= r.max.x || r.min.y >= r.max.y) return false;
+  }
+  l.rect = r;
+  return true;
+}
+
+// Forward ---------------------------------------------------------------------------------------
+Int ShadowCascades(Bool forward) {
+  Int n = Mid(Int(D.shadowSplits), 1, 6);
+  return forward ? Min(6, (n + 1) & ~1) : n;
+}
+
+Int ForwardVariant(const Light *l) {
+  if (!l) return 1;
+  switch (l->kind) {
+    case LIGHT_DIR: return l->shadow ? 2 + ShadowCascades(true) : 2;
+    case LIGHT_POINT: return l->shadow ? 10 : 9;
+    case LIGHT_LINEAR: return l->shadow ? 12 : 11;
+    case LIGHT_CONE: return l->shadow ? 14 : 13;
+  }
+  return 1;
+}
+
+Int ForwardMainLight() {
+  Bool aoPossible = D.ambientOcclusionActive() && Renderer.depthIsReadable() && !Renderer.drawsIntoOutput();
+  if (aoPossible && !D.ambientAllLight) return -1;
+  const Rect &view = D.viewRectUnits;
+  Flt viewArea = Max(view.w() * view.h(), 1e-12f);
+  Dbl viewVolume = Max(ViewFrustum.volume(), 1e-12);
+  Bool firstExcluded = false;
+  if (Lights.count() && Lights[0].kind == LIGHT_DIR && Lights[0].shadow)
+    for (Int i = 1; i < Lights.count(); ++i)
+      if (Lights[i].shadow) firstExcluded = true;
+  static constexpr Flt kFactor[2][4] = {{1.1298702f, 1.3809524f, 1.359375f, 1.5535715f},
+                                        {1.7058823f, 2.0470588f, 2.0232556f, 2.0f}};
+  Int best = -1;
+  Dbl bestScore = 0;
+  for (Int i = 0; i < Lights.count(); ++i) {
+    if (i == 0 && firstExcluded) continue;
+    const Light &l = Lights[i];
+    Rect r = l.rect;
+    r &= view;
+    Flt area = r.min.x < r.max.x && r.min.y < r.max.y ? r.w() * r.h() : 0;
+    Flt f = kFactor[l.shadow][Mid(Int(l.kind), 1, 4) - 1];
+    Dbl v = 0;
+    if (l.kind != LIGHT_DIR) {
+      Dbl rr = l.range();
+      v = Max(0.0, viewVolume - 4.1887903 * rr * rr * rr) / viewVolume;
+    }
+    Dbl score = Dbl((viewArea - area) * f / viewArea) * 16 + v;
+    if (best < 0 || score < bestScore) best = i, bestScore = score;
+  }
+  return best;
+}
+
+LightVolumeDraw LightVolume(const Light &l) {
+  LightVolumeDraw d;
+  Flt r = l.range();
+  Dbl dist = std::sqrt(Dist2(CamMatrix.pos, l.pos()));
+  d.scale = r * LightBallRadius;
+  if (Renderer.lightVolumes && dist > r * LightBallRadius + D.viewFrom + D.viewFrom) {
+    d.front = true;
+    d.depthFunc = Platform::GPU_GREATER;
+    d.depthClip = true;
+  } else {
+    d.front = false;
+    d.scale = -d.scale;
+    d.depthFunc = Platform::GPU_LESS;
+    d.depthClip = false;
+  }
+  return d;
+}
+
+// What the light shaders read, in view space.
+struct GpuLightDir {
+  Vec dir;
+  Flt maxComponent;
+  Vec color;
+  Flt vol;
+  Vec2 volParams;
+};
+struct GpuLightPoint {
+  Vec pos;
+  Flt power;
+  Vec color;
+  Flt maxComponent;
+  Flt lumMaxAdd, vol, volMax;
+};
+struct GpuLightLinear {
+  Vec pos;
+  Flt negInvRange;
+  Vec color;
+  Flt maxComponent;
+  Flt vol, volMax;
+};
+
+void SetLightShaderParams() {
+  const Light &l = CurrentLight;
+  switch (l.kind) {
+    case LIGHT_DIR:
+      if (ShaderParam *p = MainShaders.LightDir) {
+        GpuLightDir g{l.dir.dir * Matrix3(CamMatrixInv), Biggest(l.dir.color), l.dir.color, l.dir.vol,
+                      Vec2(l.dir.volExponent, l.dir.volSteam)};
+        p->set(&g);
+      }
+      break;
+    case LIGHT_POINT:
+      if (ShaderParam *p = MainShaders.LightPoint) {
+        GpuLightPoint g{Vec(l.point.pos * CamMatrixInv), l.point.power, l.point.color, Biggest(l.point.color),
+                        l.shadowOpacity * l.point.lumMaxAdd, l.point.vol, l.point.volMax};
+        p->set(&g);
+      }
+      break;
+    case LIGHT_LINEAR:
+      if (ShaderParam *p = MainShaders.LightLinear) {
+        GpuLightLinear g{Vec(l.linear.pos * CamMatrixInv), -1 / Max(l.linear.range, kWeakest), l.linear.color,
+                         Biggest(l.linear.color), l.linear.vol, l.linear.volMax};
+        p->set(&g);
+      }
+      break;
+  }
+}
+
+void ForwardLights(const Light &light, Byte blendMode) {
+  RendererClass &R = Renderer;
+  if (MainShaders.ShdOpacity) MainShaders.ShdOpacity->set(Vec2(light.shadowOpacity, 1 - light.shadowOpacity));
+  CurrentLight = light;
+  R.lightKindOffset = UInt(ForwardVariant(&light) - 1);
+
+  R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true);
+  if (R.clearFlags & 1) {
+    Vec4 c = R.combine ? Vec4(0, 0, 0, 0)
+                       : Vec4(R.clearColour.x / 255.0f, R.clearColour.y / 255.0f, R.clearColour.z / 255.0f, 0);
+    D.clearCol(c);
+  }
+  if (R.clearFlags & 2) D.clearDepth();
+  R.clearFlags = 0;
+  D.alpha(blendMode);
+  ViewFrustum = CamFrustum;
+
+  Bool more = !R.firstPass;
+  if (more) {
+    // The objects this light reaches queue again, with its technique.
+    if (light.kind == LIGHT_POINT || light.kind == LIGHT_LINEAR) ViewFrustum.setLimitBall(BallM(light.range(), light.pos()));
+    ClearSolidLists();
+    R.setStage(14);
+    R.eachView([&R] { R.callback(); });
+  }
+  R.setStage(0);
+  R.eachView([&R, more] {
+    if (R.stereo && !LightRect()) return;
+    SetLightShaderParams();
+    if (more) {
+      Rect clip = CurrentLight.rect;
+      if (R.clipRect.max.x > R.clipRect.min.x) clip &= R.clipRect;
+      D.clip(&clip);
+    }
+    DrawSolidLists();
+    R.callback();
+  });
+  if (more) D.clip(nullptr);
+  ViewFrustum = CamFrustum;
+}
+
+namespace {
+Int MainLight = -1;  // drawn first; the further passes skip it
+}
+
+void LightsInstall() {
+  RendererFrame.forwardMainLight = [] {
+    LimitLights();
+    BrightestDirectionalFirst();
+    MainLight = ForwardMainLight();
+    if (MainLight < 0) {
+      Renderer.lightKindOffset = 0;
+      return false;
+    }
+    ForwardLights(Lights[MainLight], Renderer.drawsIntoOutput() && Renderer.combine ? 12 : 0);
+    return true;
+  };
+  RendererFrame.forwardMoreLights = [] {
+    if (Lights.count() <= (MainLight >= 0 ? 1 : 0)) return;
+    Renderer.firstPass = false;
+    for (Int i = Lights.count() - 1; i >= 0; --i)
+      if (i != MainLight) ForwardLights(Lights[i], 7);
+    Renderer.firstPass = true;
+    Renderer.lightKindOffset = 0;
+  };
+  WorldRenderServices.addPointLight = [](Flt range, Flt volumetric, Flt third, const VecD &pos, const Vec &color,
+                                         Flt shadow, const void *owner) {
+    LightLinear l;
+    l.range = range;
+    l.vol = volumetric;
+    l.volMax = third;
+    l.pos = pos;
+    l.color = color;
+    l.add(shadow, owner);
+  };
+}
+}  // namespace Ko

@@ -1,0 +1,294 @@
+// The frame's lights on the null device: which are added, the limit and fade-in, the forward
+// main light and variants, the deferred ball's faces, and the forward passes per light.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/graphics/display.h"
+#include "engine/graphics/renderer/lights.h"
+#include "engine/graphics/shader_main.h"
+#include "engine/math/render_link.h"
+#include "engine/platform/gpu/gpu.h"
+#include "renderer_fixtures.h"
+
+namespace Ko {
+namespace {
+class LightList : public Ko::Test::NullRenderer {
+ protected:
+  void SetUp() override {
+    Ko::Test::NullRenderer::SetUp();
+    Lights.clear();
+    Cam.setFromAt(VecD(0, 0, 0), Vec(0, 0, 1));
+    Cam.set();
+  }
+  void TearDown() override {
+    Lights.clear();
+    D.maxLights = 0;
+    D.shadowMode = 1;
+    D.shadowSplits = 6;
+    Renderer.lightVolumes = false;
+    Ko::Test::NullRenderer::TearDown();
+  }
+  static LightPoint Point(Flt power, const VecD &pos, const Vec &color = Vec(1, 1, 1)) {
+    LightPoint p;
+    p.power = power;
+    p.pos = pos;
+    p.color = color;
+    return p;
+  }
+  static LightDir Dir(const Vec &color) {
+    LightDir d;
+    d.dir = Vec(0, -1, 0);
+    d.color = color;
+    return d;
+  }
+};
+
+TEST_F(LightList, WeakOrHiddenLightsAreNotAdded) {
+  Dir(Vec(0, 0, 0)).add();
+  Point(0.4f, VecD(0, 0, 5), Vec(0.001f, 0.001f, 0.001f)).add();  // 0.0004 is below 1/2048
+  Point(2, VecD(0, 0, -100)).add();                               // behind the camera, out of reach
+  LightLinear hidden;
+  hidden.range = 1;
+  hidden.pos = VecD(0, 0, -10);
+  hidden.color = Vec(1, 1, 1);
+  hidden.add();
+  EXPECT_EQ(Lights.count(), 0);
+
+  Point(0.4f, VecD(0, 0, 5), Vec(0.002f, 0, 0)).add();
+  Dir(Vec(0.5f, 0.5f, 0.5f)).add(false);
+  ASSERT_EQ(Lights.count(), 2);
+  EXPECT_EQ(Lights[0].kind, LIGHT_POINT);
+  EXPECT_EQ(Lights[1].kind, LIGHT_DIR);
+  EXPECT_EQ(Lights[1].rect.min, D.viewRectUnits.min);
+  EXPECT_EQ(Lights[1].rect.max, D.viewRectUnits.max);
+  EXPECT_FLOAT_EQ(LightPoint::Range(2), 32);
+
+  // Further forward passes re-run the prepare stage: their lights are not added again.
+  Renderer.firstPass = false;
+  Dir(Vec(1, 1, 1)).add();
+  Renderer.firstPass = true;
+  EXPECT_EQ(Lights.count(), 2);
+}
+
+TEST_F(LightList, ShadowNeedsTheShadowModeAndOpacityIsClamped) {
+  ASSERT_NE(Renderer.shadowMap, nullptr);
+  Point(2, VecD(0, 0, 5)).add(3);
+  Point(2, VecD(0, 0, 5)).add(0.0001f);
+  Dir(Vec(1, 1, 1)).add(true);
+  D.shadowMode = 0;
+  Point(2, VecD(0, 0, 5)).add(1);
+  ASSERT_EQ(Lights.count(), 4);
+  EXPECT_TRUE(Lights[0].shadow);
+  EXPECT_EQ(Lights[0].shadowOpacity, 1);
+  EXPECT_FALSE(Lights[1].shadow);
+  EXPECT_EQ(Lights[1].shadowOpacity, 0);
+  EXPECT_TRUE(Lights[2].shadow);
+  EXPECT_EQ(Lights[2].shadowOpacity, 1);
+  EXPECT_FALSE(Lights[3].shadow);
+}
+
+TEST_F(LightList, TheLimitKeepsTheMostImportant) {
+  Point(2, VecD(0, 0, 3)).add(0);
+  Dir(Vec(0.5f, 0.5f, 0.5f)).add(false);
+  Point(2, VecD(0, 0, 1)).add(0);
+  D.maxLights = 0;
+  LimitLights(1 / 60.0f);
+  EXPECT_EQ(Lights.count(), 3);  // no limit
+  D.maxLights = 2;
+  LimitLights(1 / 60.0f);
+  ASSERT_EQ(Lights.count(), 2);
+  EXPECT_EQ(Lights[0].kind, LIGHT_DIR);  // importance 0.5
+  EXPECT_EQ(Lights[1].kind, LIGHT_POINT);
+  EXPECT_EQ(Lights[1].point.pos, VecD(0, 0, 1));  // 2 against 10
+  // Unkeyed lights are not faded.
+  EXPECT_EQ(Lights[1].point.color, Vec(1, 1, 1));
+}
+
+TEST_F(LightList, KeyedLightsFadeInAndRestartAfterAFrameAway) {
+  D.maxLights = 8;
+  Int key = 0;
+  auto frame = [&](Bool present) {
+    Lights.clear();
+    Point(2, VecD(0, 0, 3)).add(0, nullptr);
+    if (present) Point(2, VecD(0, 0, 4)).add(0, &key);
+    LimitLights(1 / 60.0f);
+    return present ? Lights[1].point.color.x : 0;
+  };
+  EXPECT_NEAR(frame(true), 0.0025f, 1e-6f);
+  EXPECT_NEAR(frame(true), 0.01f, 1e-6f);
+  for (Int i = 3; i < 20; ++i) frame(true);
+  EXPECT_NEAR(frame(true), 1, 1e-5f);  // the 20th
+  EXPECT_NEAR(frame(true), 1, 1e-6f);
+  frame(false);
+  EXPECT_NEAR(frame(true), 0.0025f, 1e-6f);
+}
+
+TEST_F(LightList, TheBrightestDirectionalGoesFirst) {
+  Point(2, VecD(0, 0, 3)).add(0);
+  Dir(Vec(0.3f, 0.3f, 0.3f)).add(false);
+  Dir(Vec(0.6f, 0.2f, 0.2f)).add(false);
+  Dir(Vec(0.6f, 0.1f, 0.1f)).add(false);  // a tie: the later one
+  BrightestDirectionalFirst();
+  EXPECT_EQ(Lights[0].kind, LIGHT_DIR);
+  EXPECT_EQ(Lights[0].dir.color.y, 0.1f);
+  EXPECT_EQ(Lights[3].kind, LIGHT_POINT);
+}
+
+TEST_F(LightList, AShadowingPointLightIsMainOverAShadowingDirectional) {
+  Dir(Vec(1, 1, 1)).add(true);
+  Point(2, VecD(0, 0, 60)).add(1);
+  BrightestDirectionalFirst();
+  ASSERT_TRUE(Lights[0].shadow && Lights[1].shadow);
+  EXPECT_EQ(ForwardMainLight(), 1);
+  // Without the point's shadow the directional light wins by covering the whole view.
+  Lights[1].shadow = false;
+  EXPECT_EQ(ForwardMainLight(), 0);
+  Lights.clear();
+  EXPECT_EQ(ForwardMainLight(), -1);
+}
+
+TEST_F(LightList, ForwardVariants) {
+  Dir(Vec(1, 1, 1)).add(false);
+  Dir(Vec(1, 1, 1)).add(true);
+  Point(2, VecD(0, 0, 5)).add(0);
+  Point(2, VecD(0, 0, 5)).add(1);
+  LightLinear l;
+  l.range = 5;
+  l.pos = VecD(0, 0, 5);
+  l.color = Vec(1, 1, 1);
+  l.add(0);
+  l.add(1);
+  ASSERT_EQ(Lights.count(), 6);
+  D.shadowSplits = 4;
+  const Int expected[] = {2, 6, 9, 10, 11, 12};
+  for (Int i = 0; i < 6; ++i) EXPECT_EQ(ForwardVariant(&Lights[i]), expected[i]) << i;
+  EXPECT_EQ(ForwardVariant(nullptr), 1);
+  // The forward path rounds the cascades up to even.
+  struct {
+    Byte option;
+    Int deferred, forward;
+  } cascades[] = {{1, 1, 2}, {3, 3, 4}, {6, 6, 6}};
+  for (auto &c : cascades) {
+    D.shadowSplits = c.option;
+    EXPECT_EQ(ShadowCascades(false), c.deferred);
+    EXPECT_EQ(ShadowCascades(true), c.forward);
+  }
+}
+
+TEST_F(LightList, ABallSeenFromOutsideDrawsItsFrontFaces) {
+  Point(2, VecD(0, 0, 96)).add(0);  // range 32, seen from 3 r
+  ASSERT_EQ(Lights.count(), 1);
+  Renderer.lightVolumes = true;
+  LightVolumeDraw out = LightVolume(Lights[0]);
+  EXPECT_TRUE(out.front);
+  EXPECT_EQ(out.depthFunc, Platform::GPU_GREATER);
+  EXPECT_TRUE(out.depthClip);
+  EXPECT_NEAR(out.scale, 32 * LightBallRadius, 1e-4f);
+
+  Lights[0].point.pos = VecD(0, 0, 10);  // the camera inside
+  LightVolumeDraw in = LightVolume(Lights[0]);
+  EXPECT_FALSE(in.front);
+  EXPECT_EQ(in.depthFunc, Platform::GPU_LESS);
+  EXPECT_FALSE(in.depthClip);
+  EXPECT_NEAR(in.scale, -32 * LightBallRadius, 1e-4f);
+
+  // Without light volumes every ball is drawn from inside.
+  Renderer.lightVolumes = false;
+  Lights[0].point.pos = VecD(0, 0, 96);
+  EXPECT_FALSE(LightVolume(Lights[0]).front);
+}
+
+TEST_F(LightList, TheWorldsPointLightsComeAsLinearLights) {
+  ASSERT_NE(WorldRenderServices.addPointLight, nullptr);
+  Int owner = 0;
+  WorldRenderServices.addPointLight(4, 0.2f, 0.5f, VecD(0, 0, 6), Vec(1, 0.5f, 0), 1, &owner);
+  ASSERT_EQ(Lights.count(), 1);
+  EXPECT_EQ(Lights[0].kind, LIGHT_LINEAR);
+  EXPECT_EQ(Lights[0].linear.range, 4);
+  EXPECT_EQ(Lights[0].key, &owner);
+  EXPECT_TRUE(Lights[0].shadow);
+}
+
+TEST_F(LightList, LightParametersAreInViewSpace) {
+  Cam.setFromAt(VecD(10, 0, 0), Vec(0, 0, 1));
+  Cam.set();
+  Point(2, VecD(10, 0, 5), Vec(0.25f, 0.5f, 0.125f)).add(0);
+  ASSERT_EQ(Lights.count(), 1);
+  CurrentLight = Lights[0];
+  ShaderParam *p = MainShaders.LightPoint;
+  ASSERT_TRUE(p && p->data);
+  SetLightShaderParams();
+  Flt got[8];
+  std::memcpy(got, p->data, sizeof got);
+  EXPECT_NEAR(got[0], 0, 1e-5f);
+  EXPECT_NEAR(got[2], 5, 1e-5f);
+  EXPECT_EQ(got[3], 2);     // power
+  EXPECT_EQ(got[5], 0.5f);  // colour's green
+  EXPECT_EQ(got[7], 0.5f);  // its largest component
+}
+
+// Forward frames ----------------------------------------------------------------------------------
+struct Pass {
+  Int stage;
+  Bool firstPass;
+  UInt variant;
+};
+std::vector<Pass> Passes;
+void (*AddLights)() = nullptr;
+void Record() {
+  Passes.push_back({Renderer.stage, Renderer.firstPass, Renderer.lightKindOffset + 1});
+  if (Renderer.stage == 14 && AddLights) AddLights();
+}
+
+class ForwardFrame : public LightList {
+ protected:
+  void SetUp() override {
+    LightList::SetUp();
+    Renderer.setType(1);
+    Passes.clear();
+  }
+  void TearDown() override {
+    AddLights = nullptr;
+    LightList::TearDown();
+  }
+  void frame() {
+    SyncLocker lock(D.lock());
+    Renderer(Record);
+  }
+};
+
+TEST_F(ForwardFrame, EveryLightGetsItsPassWithItsVariant) {
+  AddLights = [] {
+    LightPoint p;
+    p.power = 2;
+    p.pos = VecD(0, 0, 8);
+    p.color = Vec(1, 1, 1);
+    p.add(0);
+    LightDir d;
+    d.dir = Vec(0, -1, 0);
+    d.color = Vec(0.5f, 0.5f, 0.5f);
+    d.add(false);
+  };
+  frame();
+  std::vector<Int> solid;
+  for (const Pass &p : Passes)
+    if (p.stage == 0 || p.stage == 14) solid.push_back(p.stage * 100 + Int(p.variant) * 2 + p.firstPass);
+  // The directional light is main (first after the ordering), the point light follows with its
+  // own prepare stage and without the first-pass flag.
+  EXPECT_EQ(solid, (std::vector<Int>{1400 + 2 + 1, 0 + 4 + 1, 1400 + 18, 0 + 18}));
+  EXPECT_EQ(Lights.count(), 0);  // gone with the frame
+  EXPECT_TRUE(Renderer.firstPass);
+
+  // Without lights the solid stage draws once, unlit.
+  AddLights = nullptr;
+  Passes.clear();
+  frame();
+  std::vector<Int> stages;
+  for (const Pass &p : Passes) stages.push_back(p.stage);
+  EXPECT_EQ(stages, (std::vector<Int>{14, 0, 3, 7, 5, 4}));
+  EXPECT_EQ(Passes[1].variant, 1u);
+}
+}  // namespace
+}  // namespace Ko
