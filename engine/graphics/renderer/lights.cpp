@@ -10,6 +10,7 @@
 #include "engine/graphics/renderer/draw_lists.h"
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/renderer/shadows.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/math/render_link.h"
 #include "engine/platform/gpu/gpu.h"
@@ -24,7 +25,7 @@ template <typename T> T Mid(T v, T lo, T hi) { return v < lo ? lo : v > hi ? hi 
 Flt Biggest(const Vec &v) { return Max(v.x, Max(v.y, v.z)); }
 
 // Shadows only where the shadow atlas exists and the view has depth to cast along.
-Bool ShadowsPossible() { return D.shadowMode && Renderer.shadowMap && !D.viewActive.ortho(); }
+Bool ShadowsPossible() { return D.shadowMode && D.shadowMapExists() && !D.viewActive.ortho(); }
 
 // Lights join only in the first prepare stage: the prepare stages of further forward lights
 // must not add them again.
@@ -303,6 +304,7 @@ void ForwardLights(const Light &light, Byte blendMode) {
   if (MainShaders.ShdOpacity) MainShaders.ShdOpacity->set(Vec2(light.shadowOpacity, 1 - light.shadowOpacity));
   CurrentLight = light;
   R.lightKindOffset = UInt(ForwardVariant(&light) - 1);
+  if (light.shadow && light.kind == LIGHT_DIR) SetShadowSteps(true);
 
   R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true);
   if (R.clearFlags & 1) {

@@ -1,0 +1,28 @@
+#pragma once
+// Where the shadow maps of a light go in the atlas and how they are laid out: cascade cells,
+// the cascade split distances, the reduced map of a light small on screen, and the blur passes
+// of the screen-space shadow factor.
+#include "engine/core/types.h"
+#include "engine/math/rect.h"
+#include "engine/math/vec.h"
+
+namespace Ko {
+class Shader;
+
+// The atlas cell (2 wide, 3 tall) of a directional cascade.
+Int ShadowCascadeCell(Int cascade);
+// The texture offset of a cell's centre in the atlas.
+Vec2 ShadowCellOffset(Int cell);
+// The far distance of each of n cascades in world units, for a view range, the camera's near
+// distance, the shadow range and the split exponents a and b; returns n (1..6).
+Int ShadowSteps(Flt viewRange, Flt nearDist, Flt shadowRange, Int n, Flt a, Flt b, Flt out[6]);
+// The frame's cascade distances into "ShdStep"; returns the cascade count.
+Int SetShadowSteps(Bool forward);
+// The border a point or linear light's cube faces leave on each side of a cell of s texels, for
+// its rectangle on a screen of that size; 0 for a full-screen light, half - 1 for a tiny one.
+Int ShadowBorder(const Rect &lightRect, const Vec2 &screenSize, Int s, Flt scale = 1);
+// The field of view of a face map of f texels: slightly above 90 degrees, so faces overlap.
+Flt ShadowFaceFov(Int faceSize);
+// The blur passes of a shadow factor at the softness (0..5), in order; returns their count.
+Int ShadowBlurTechniques(Int softness, Bool directional, Shader *out[2]);
+}  // namespace Ko
