@@ -12,6 +12,7 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/shadows.h"
 #include "engine/graphics/shader_main.h"
+#include "engine/graphics/virtual_reality.h"
 #include "engine/math/render_link.h"
 #include "engine/platform/gpu/gpu.h"
 
@@ -169,12 +170,11 @@ Bool LightRect() {
     default: return false;
   }
   if (Renderer.stereo) {
-    // Each eye sees its half of the screen, the light shifted by the eye's offset.
-    Flt half = D.viewRectUnits.w() / 2, shift = half * (Renderer.viewIndex ? 1 : -1) * 0.5f;
-    Rect eye = D.viewRectUnits;
-    if (Renderer.viewIndex) eye.min.x += half; else eye.max.x -= half;
-    r.min.x = r.min.x / 2 + shift + (eye.min.x + eye.max.x) / 2;
-    r.max.x = r.max.x / 2 + shift + (eye.min.x + eye.max.x) / 2;
+    // Each eye has its half of the screen; the light moves by the eye's offset there.
+    Rect eye = Renderer.eyeRect(Renderer.viewIndex);
+    Flt shift = eye.w() * VirtualRealityEyeOffset[Renderer.viewIndex & 1];
+    r.min.x += shift;
+    r.max.x += shift;
     r &= eye;
     if (r.min.x >= r.max.x || r.min.y >= r.max.y) return false;
   }

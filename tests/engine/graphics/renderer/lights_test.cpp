@@ -200,6 +200,35 @@ TEST_F(LightList, ABallSeenFromOutsideDrawsItsFrontFaces) {
   EXPECT_FALSE(LightVolume(Lights[0]).front);
 }
 
+TEST_F(LightList, InStereoALightIsClippedToTheEyesHalf) {
+  Point(2, VecD(0, 0, 60)).add(0);
+  ASSERT_EQ(Lights.count(), 1);
+  CurrentLight = Lights[0];
+  ASSERT_TRUE(LightRect());
+  Rect mono = CurrentLight.rect;
+  Renderer.stereo = 1;
+  for (Int eye = 0; eye < 2; ++eye) {
+    Renderer.viewIndex = eye;
+    CurrentLight = Lights[0];
+    ASSERT_TRUE(LightRect()) << eye;
+    Rect half = Renderer.eyeRect(eye);
+    EXPECT_GE(CurrentLight.rect.min.x, half.min.x);
+    EXPECT_LE(CurrentLight.rect.max.x, half.max.x);
+    EXPECT_LT(CurrentLight.rect.w(), mono.w() + 1e-4f);
+  }
+  // A light wholly in the other eye's half is not visible in this one.
+  CurrentLight = Lights[0];
+  CurrentLight.point.pos = VecD(-40, 0, 60);
+  Renderer.viewIndex = 1;
+  Rect other = Renderer.eyeRect(1);
+  Rect at;
+  ASSERT_TRUE(ToScreenRect(BallM(CurrentLight.range(), CurrentLight.point.pos), at));
+  ASSERT_LT(at.max.x, other.min.x);
+  EXPECT_FALSE(LightRect());
+  Renderer.viewIndex = 0;
+  Renderer.stereo = 0;
+}
+
 TEST_F(LightList, TheWorldsPointLightsComeAsLinearLights) {
   ASSERT_NE(WorldRenderServices.addPointLight, nullptr);
   Int owner = 0;
