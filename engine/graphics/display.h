@@ -146,6 +146,7 @@ class Display : public DisplayState {
   Bool ambientAllLight = true;  // occlusion darkens every light, not the ambient light alone
   Byte maxLights = 0;           // 0 no limit
   Bool volumetricLights = false;
+  Bool highPrecisionLights = false;  // the deferred light buffer in half floats
   Vec ambientColor = Vec(0.13286832f, 0.13286832f, 0.13286832f);  // 0.4 per channel decoded from sRGB
   Vec nightShadeColor;
   Bool bloomAllowed = true;

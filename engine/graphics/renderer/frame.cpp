@@ -387,6 +387,9 @@ void RendererClass::endFrame() {
   velocity.clear();
   ClearDrawLists();
   Lights.clear();
+  lightBuffer.clear();
+  lightBuffer1.clear();
+  ambientOcclusion.clear();
   if (stereo) {
     endEyes();
     stereo = 0;

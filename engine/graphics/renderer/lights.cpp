@@ -341,6 +341,27 @@ void ForwardLights(const Light &light, Byte blendMode) {
   ViewFrustum = CamFrustum;
 }
 
+void BindLightBuffer() {
+  RendererClass &R = Renderer;
+  Bool made = !R.lightBuffer;
+  if (made && R.colour) {
+    Byte kind = D.highPrecisionLights ? RT_RGBA_H : RT_RGBA;
+    R.lightBuffer.get(R.colour->w(), R.colour->h(), R.colour->samples, kind);
+    if (R.lightBuffer->samples <= 1)
+      R.lightBuffer1 = R.lightBuffer.target();
+    else
+      R.lightBuffer1.get(R.colour->w(), R.colour->h(), 1, kind);
+  }
+  if (!R.lightBuffer1) return;
+  R.set(R.lightBuffer1.target(), nullptr, nullptr, nullptr, R.depth1.target(), true, DEPTH_READ_ONLY);
+  if (made) {
+    // Its own single-sample buffer without occlusion carries the ambient light from the start.
+    Bool ambient = R.lightBuffer1.target() == R.lightBuffer.target() && (!R.ambientOcclusion || D.ambientAllLight);
+    D.clearCol(ambient ? Vec4(D.ambientColor, 0) : Vec4(0, 0, 0, 0));
+  }
+  D.alpha(3);
+}
+
 namespace {
 Int MainLight = -1;  // drawn first; the further passes skip it
 }

@@ -88,6 +88,11 @@ void SetLightShaderParams();
 // One forward pass of the light: blend mode 0 or 12 for the main one, 7 for the others.
 void ForwardLights(const Light &light, Byte blendMode);
 
+// The deferred light buffers, made by the first light that needs them and bound with the
+// single-sample depth read-only; a buffer just made is cleared to the ambient colour when
+// nothing else adds the ambient light, else to zero.
+void BindLightBuffer();
+
 // Fills the frame's forward light hooks and the world's point-light entry.
 void LightsInstall();
 }  // namespace Ko

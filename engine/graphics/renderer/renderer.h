@@ -167,6 +167,7 @@ class RendererClass : public RendererDisplayLink {
   const ShaderParamChanges *linkedChanges = nullptr;
   // Targets of the frame beyond colour and output.
   RenderTargetPtr depth, depth1, normal, velocity, reflection;
+  RenderTargetPtr lightBuffer, lightBuffer1, ambientOcclusion;  // deferred light and its single-sample form
   VecI2 frameSize;          // of the frame's targets
   Byte frameSamples = 1;
 

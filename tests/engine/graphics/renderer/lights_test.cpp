@@ -258,6 +258,51 @@ TEST_F(LightList, LightParametersAreInViewSpace) {
   EXPECT_EQ(got[7], 0.5f);  // its largest component
 }
 
+// The light buffer: made once, cleared to the ambient colour while nothing else adds it.
+TEST_F(LightList, TheLightBufferStartsWithTheAmbientLight) {
+  SyncLocker lock(D.lock());
+  Renderer.colour.get(32, 16, 1, RT_RGBA);
+  Renderer.depth.getDepth(32, 16, 1, false);
+  Renderer.depth1 = Renderer.depth.target();
+  D.ambientColor = Vec(0.25f, 0.5f, 0.75f);
+  BindLightBuffer();
+  ASSERT_TRUE(Renderer.lightBuffer);
+  EXPECT_EQ(Renderer.lightBuffer1.target(), Renderer.lightBuffer.target());
+  EXPECT_EQ(Renderer.lightBuffer->w(), 32);
+  EXPECT_EQ(Renderer.boundColor[0], Renderer.lightBuffer.target());
+  EXPECT_EQ(Renderer.boundDepthMode, DEPTH_READ_ONLY);
+  Image &img = *Renderer.lightBuffer;
+  std::vector<Byte> px(size_t(img.hwSize.x) * img.hwSize.y * 4);
+  ASSERT_TRUE(Display::device->readTexture(img.texture, 0, px.data(), img.hwSize.x * 4, Int(px.size())));
+  EXPECT_NEAR(px[0], 64, 1);
+  EXPECT_NEAR(px[1], 128, 1);
+  EXPECT_NEAR(px[2], 191, 1);
+  EXPECT_EQ(px[3], 0);
+  // Bound again within the frame it keeps what it holds.
+  null->resetCalls();
+  BindLightBuffer();
+  EXPECT_EQ(null->calls("clearRenderTarget"), 0);
+  // With an occlusion target darkening the ambient light alone it starts black.
+  Renderer.lightBuffer.clear();
+  Renderer.lightBuffer1.clear();
+  Renderer.ambientOcclusion.get(16, 8, 1, RT_RGBA);
+  D.ambientAllLight = false;
+  BindLightBuffer();
+  ASSERT_TRUE(Display::device->readTexture(Renderer.lightBuffer->texture, 0, px.data(), img.hwSize.x * 4,
+                                           Int(px.size())));
+  EXPECT_EQ(px[0], 0);
+  EXPECT_EQ(px[1], 0);
+  D.ambientAllLight = true;
+  D.ambientColor = Vec(0.13286832f, 0.13286832f, 0.13286832f);
+  Renderer.ambientOcclusion.clear();
+  Renderer.lightBuffer.clear();
+  Renderer.lightBuffer1.clear();
+  Renderer.colour.clear();
+  Renderer.depth1.clear();
+  Renderer.depth.clear();
+  Renderer.setMainTargets();
+}
+
 // Forward frames ----------------------------------------------------------------------------------
 struct Pass {
   Int stage;
