@@ -341,6 +341,20 @@ void ForwardLights(const Light &light, Byte blendMode) {
   ViewFrustum = CamFrustum;
 }
 
+Bool LightVolumetric(const Light &l) {
+  if (!D.volumetricLights || !Renderer.depthIsReadable()) return false;
+  Flt vol = l.kind == LIGHT_POINT ? l.point.vol : l.kind == LIGHT_LINEAR ? l.linear.vol : l.dir.vol;
+  return vol > kWeakest;
+}
+
+VecI2 VolumetricSize() {
+  const RendererClass &R = Renderer;
+  VecI2 s(0, 0);
+  if (R.colour) s = VecI2(R.colour->w(), R.colour->h());
+  if (R.output) s = R.colour ? VecI2(Min(s.x, R.output->w()), Min(s.y, R.output->h())) : VecI2(R.output->w(), R.output->h());
+  return VecI2(Max(s.x / 4, 1), Max(s.y / 4, 1));
+}
+
 void BindLightBuffer() {
   RendererClass &R = Renderer;
   Bool made = !R.lightBuffer;

@@ -5,6 +5,7 @@
 #include "engine/core/memc.h"
 #include "engine/math/rect.h"
 #include "engine/math/vec.h"
+#include "engine/math/vec_int.h"
 
 namespace Ko {
 enum LIGHT_KIND : Byte { LIGHT_NONE = 0, LIGHT_DIR = 1, LIGHT_POINT = 2, LIGHT_LINEAR = 3, LIGHT_CONE = 4 };
@@ -92,6 +93,12 @@ void ForwardLights(const Light &light, Byte blendMode);
 // single-sample depth read-only; a buffer just made is cleared to the ambient colour when
 // nothing else adds the ambient light, else to zero.
 void BindLightBuffer();
+
+// Whether the light adds volumetric light this frame (the option on, the depth readable, its
+// amount not negligible), and the size of the target that gathers it: a quarter of the smaller
+// of the output and the colour on each axis.
+Bool LightVolumetric(const Light &light);
+VecI2 VolumetricSize();
 
 // Fills the frame's forward light hooks and the world's point-light entry.
 void LightsInstall();

@@ -303,6 +303,39 @@ TEST_F(LightList, TheLightBufferStartsWithTheAmbientLight) {
   Renderer.setMainTargets();
 }
 
+TEST_F(LightList, VolumetricLightNeedsTheOptionDepthAndAnAmount) {
+  Renderer.colour.get(320, 180, 1, RT_RGBA);
+  Renderer.output.get(200, 400, 1, RT_RGBA);
+  Renderer.depth.getDepth(320, 180, 1, false);
+  Light l;
+  l.kind = LIGHT_POINT;
+  l.point.vol = 0.5f;
+  struct {
+    const char *what;
+    Bool option, depth;
+    Flt vol;
+    Bool expected;
+  } cases[] = {
+      {"on", true, true, 0.5f, true},
+      {"option off", false, true, 0.5f, false},
+      {"no readable depth", true, false, 0.5f, false},
+      {"negligible amount", true, true, 0.0004f, false},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    D.volumetricLights = c.option;
+    if (!c.depth) Renderer.depth.clear();
+    l.point.vol = c.vol;
+    EXPECT_EQ(LightVolumetric(l), c.expected);
+    if (!c.depth) Renderer.depth.getDepth(320, 180, 1, false);
+  }
+  EXPECT_EQ(VolumetricSize(), VecI2(50, 45));
+  D.volumetricLights = false;
+  Renderer.colour.clear();
+  Renderer.output.clear();
+  Renderer.depth.clear();
+}
+
 // Forward frames ----------------------------------------------------------------------------------
 struct Pass {
   Int stage;
