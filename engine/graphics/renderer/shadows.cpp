@@ -63,4 +63,62 @@ Int ShadowBlurTechniques(Int softness, Bool directional, Shader *out[2]) {
   out[0] = MainShaders.ShdBlur[a][softness - 1];
   return 1;
 }
+
+ShadowCascadeView ShadowCascadeFit(const VecD corners[8], const Vec &lightDir, Int cellTexels, Flt casterReach) {
+  Vec z = lightDir;
+  if (z.normalize() <= 0) z = Vec(0, -1, 0);
+  Vec x = PerpN(z), y = Cross(z, x);
+  // Light-plane coordinates relative to the first corner, which keeps far worlds precise.
+  const VecD &o = corners[0];
+  Vec2 p[8];
+  Dbl minZ = 0, maxZ = 0;
+  for (Int i = 0; i < 8; ++i) {
+    Vec d(corners[i] - o);
+    p[i] = Vec2(Dot(d, x), Dot(d, y));
+    Dbl dz = Dot(d, z);
+    if (i == 0 || dz < minZ) minZ = dz;
+    if (i == 0 || dz > maxZ) maxZ = dz;
+  }
+  // The smallest enclosing rectangle has a side along an edge of the hull: every pair of
+  // corners is tried as that side's direction.
+  Vec2 bestAxis(1, 0);
+  Flt bestArea = -1;
+  for (Int i = 0; i < 8; ++i)
+    for (Int j = i + 1; j < 8; ++j) {
+      Vec2 a = p[j] - p[i];
+      if (a.length2() < 1e-12f) continue;
+      a.normalize();
+      Vec2 b = Perp(a);
+      Flt lo[2] = {3.4e38f, 3.4e38f}, hi[2] = {-3.4e38f, -3.4e38f};
+      for (const Vec2 &q : p) {
+        Flt u = Dot(q, a), v = Dot(q, b);
+        lo[0] = Min(lo[0], u), hi[0] = Max(hi[0], u), lo[1] = Min(lo[1], v), hi[1] = Max(hi[1], v);
+      }
+      Flt area = (hi[0] - lo[0]) * (hi[1] - lo[1]);
+      if (bestArea < 0 || area < bestArea - 1e-6f) bestArea = area, bestAxis = a;
+    }
+  Vec2 b = Perp(bestAxis);
+  Vec ax = x * bestAxis.x + y * bestAxis.y, ay = x * b.x + y * b.y;
+  ay = Cross(z, ax);  // keeps the axes right-handed
+  Flt lo[2] = {3.4e38f, 3.4e38f}, hi[2] = {-3.4e38f, -3.4e38f};
+  for (Int i = 0; i < 8; ++i) {
+    Vec d(corners[i] - o);
+    Flt u = Dot(d, ax), v = Dot(d, ay);
+    lo[0] = Min(lo[0], u), hi[0] = Max(hi[0], u), lo[1] = Min(lo[1], v), hi[1] = Max(hi[1], v);
+  }
+  // Whole texels, so the map does not swim as the slice moves by less than one.
+  Flt texel = Max(hi[0] - lo[0], hi[1] - lo[1]) / Max(cellTexels, 1);
+  if (texel > 0)
+    for (Int k = 0; k < 2; ++k) {
+      lo[k] = std::floor(lo[k] / texel) * texel;
+      hi[k] = std::ceil(hi[k] / texel) * texel;
+    }
+  ShadowCascadeView v;
+  Flt back = Max(casterReach, 0.0f);
+  Vec2 centre((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2);
+  v.camera = MatrixM(Matrix3(ax, ay, z), o + VecD(ax * centre.x + ay * centre.y + z * Flt(minZ - back)));
+  v.half = Vec2((hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2);
+  v.depth = Flt(maxZ - minZ) + back;
+  return v;
+}
 }  // namespace Ko

@@ -4,6 +4,7 @@
 // of the screen-space shadow factor.
 #include "engine/core/types.h"
 #include "engine/math/rect.h"
+#include "engine/math/matrix.h"
 #include "engine/math/vec.h"
 
 namespace Ko {
@@ -25,4 +26,15 @@ Int ShadowBorder(const Rect &lightRect, const Vec2 &screenSize, Int s, Flt scale
 Flt ShadowFaceFov(Int faceSize);
 // The blur passes of a shadow factor at the softness (0..5), in order; returns their count.
 Int ShadowBlurTechniques(Int softness, Bool directional, Shader *out[2]);
+
+// The orthographic map camera of a cascade: it looks along the light from behind the slice, its
+// axes turned to the smallest rectangle around the slice's corners, the bounds on whole texels.
+struct ShadowCascadeView {
+  MatrixM camera;  // z along the light; pos at the centre of the map's near side
+  Vec2 half;       // half extents of the map
+  Flt depth = 0;   // from the camera to the slice's far end
+};
+// The slice's 8 corners, the light's direction, the cell's texels and how far in front of the
+// slice casters are taken.
+ShadowCascadeView ShadowCascadeFit(const VecD corners[8], const Vec &lightDir, Int cellTexels, Flt casterReach);
 }  // namespace Ko

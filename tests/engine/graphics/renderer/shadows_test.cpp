@@ -2,6 +2,7 @@
 // factor's blur passes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/graphics/display.h"
@@ -50,6 +51,33 @@ TEST(ShadowLayout, BorderShrinksTheFacesOfSmallLights) {
   EXPECT_GT(ShadowFaceFov(2), ShadowFaceFov(1024));
   EXPECT_GT(ShadowFaceFov(1024), 3.14159265f / 2);
   EXPECT_NEAR(ShadowFaceFov(1024), 3.14159265f / 2, 0.003f);
+}
+
+TEST(ShadowLayout, ACascadeMapEnclosesItsSliceTightly) {
+  // A flat slab turned 30 degrees about the light (straight down) at a far-away place.
+  const Flt c = 0.8660254f, sn = 0.5f;
+  VecD corners[8];
+  for (Int i = 0; i < 8; ++i) {
+    Flt u = (i & 1) ? 20 : 0, w = (i & 2) ? 4 : 0, h = (i & 4) ? 3 : 0;
+    corners[i] = VecD(1e6, 0, -2e6) + VecD(u * c - w * sn, h, u * sn + w * c);
+  }
+  ShadowCascadeView v = ShadowCascadeFit(corners, Vec(0, -1, 0), 1024, 10);
+  // Every corner lies inside the map and in front of the camera, within its depth.
+  for (const VecD &p : corners) {
+    VecD d = p - v.camera.pos;
+    EXPECT_LE(std::fabs(Dot(d, VecD(v.camera.x))), v.half.x + 1e-3);
+    EXPECT_LE(std::fabs(Dot(d, VecD(v.camera.y))), v.half.y + 1e-3);
+    Dbl z = Dot(d, VecD(v.camera.z));
+    EXPECT_GE(z, 10 - 1e-3);
+    EXPECT_LE(z, v.depth + 1e-3);
+  }
+  // Turned with the slab: 20 x 4, not the 19.3 x 13.5 of the unturned axes, give or take a texel.
+  Flt longSide = Max(v.half.x, v.half.y) * 2, shortSide = Min(v.half.x, v.half.y) * 2;
+  EXPECT_NEAR(longSide, 20, 0.05f);
+  EXPECT_NEAR(shortSide, 4, 0.05f);
+  EXPECT_NEAR(Dot(v.camera.z, Vec(0, -1, 0)), 1, 1e-6f);
+  EXPECT_NEAR(Dot(Cross(v.camera.x, v.camera.y), v.camera.z), 1, 1e-5f);  // right-handed
+  EXPECT_NEAR(v.depth, 13, 1e-3f);
 }
 
 class ShadowBlur : public Ko::Test::NullRenderer {};
