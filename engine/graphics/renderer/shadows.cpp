@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/frustum.h"
 #include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
@@ -120,5 +121,35 @@ ShadowCascadeView ShadowCascadeFit(const VecD corners[8], const Vec &lightDir, I
   v.half = Vec2((hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2);
   v.depth = Flt(maxZ - minZ) + back;
   return v;
+}
+
+void ShadowCascadeSlice(const Frustum &view, Flt from, Flt to, VecD out[8]) {
+  const VecD &apex = view.points[0];
+  for (Int i = 0; i < 4; ++i) {
+    VecD d = view.points[1 + i] - apex;
+    out[i] = apex + d * Dbl(from);
+    out[4 + i] = apex + d * Dbl(to);
+  }
+}
+
+Int ShadowDirectionalViews(const Vec &lightDir, Bool forward, ShadowCascadeView views[6], Int cells[6]) {
+  const Frustum &f = CamFrustum;
+  if (!f.persp || f.pointCount < 5 || f.range <= 0) return 0;
+  Flt steps[6];
+  Flt range = D.viewActive.range;
+  Int n = ShadowSteps(range, D.viewActive.from, Renderer.shadowRange > 0 ? Renderer.shadowRange : range,
+                      ShadowCascades(forward), 1, 2, steps);
+  Int texels = Renderer.shadowMapSizeUsed > 0 ? Renderer.shadowMapSizeUsed : Max(D.shadowMapSize, 1);
+  Flt reach = 8 * (Renderer.shadowRange > 0 ? Renderer.shadowRange : range);
+  Flt from = D.viewActive.from / f.range;
+  for (Int i = 0; i < n; ++i) {
+    Flt to = steps[i] / f.range;
+    VecD corners[8];
+    ShadowCascadeSlice(f, from, to, corners);
+    views[i] = ShadowCascadeFit(corners, lightDir, texels, reach);
+    cells[i] = ShadowCascadeCell(i);
+    from = to;
+  }
+  return n;
 }
 }  // namespace Ko

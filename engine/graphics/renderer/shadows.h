@@ -37,4 +37,11 @@ struct ShadowCascadeView {
 // The slice's 8 corners, the light's direction, the cell's texels and how far in front of the
 // slice casters are taken.
 ShadowCascadeView ShadowCascadeFit(const VecD corners[8], const Vec &lightDir, Int cellTexels, Flt casterReach);
+
+struct Frustum;
+// The corners of the part of a perspective view volume between two fractions of its range.
+void ShadowCascadeSlice(const Frustum &view, Flt from, Flt to, VecD out[8]);
+// The map cameras of a directional light's cascades over the camera's view volume, each with
+// its atlas cell; returns the cascade count (0 when the view has no perspective).
+Int ShadowDirectionalViews(const Vec &lightDir, Bool forward, ShadowCascadeView views[6], Int cells[6]);
 }  // namespace Ko

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/renderer/shadows.h"
 #include "engine/graphics/shader_main.h"
@@ -80,9 +81,9 @@ TEST(ShadowLayout, ACascadeMapEnclosesItsSliceTightly) {
   EXPECT_NEAR(v.depth, 13, 1e-3f);
 }
 
-class ShadowBlur : public Ko::Test::NullRenderer {};
+class ShadowOnNull : public Ko::Test::NullRenderer {};
 
-TEST_F(ShadowBlur, SoftnessPicksTheBlurPasses) {
+TEST_F(ShadowOnNull, SoftnessPicksTheBlurPasses) {
   Shader *passes[2] = {};
   EXPECT_EQ(ShadowBlurTechniques(0, true, passes), 0);
   ASSERT_EQ(ShadowBlurTechniques(5, true, passes), 2);
@@ -93,7 +94,7 @@ TEST_F(ShadowBlur, SoftnessPicksTheBlurPasses) {
   ASSERT_EQ(ShadowBlurTechniques(3, false, passes), 1);
   EXPECT_EQ(passes[0], MainShaders.ShdBlur[1][2]);
 }
-TEST_F(ShadowBlur, AForwardShadowingDirectionalSendsItsCascadeDistances) {
+TEST_F(ShadowOnNull, AForwardShadowingDirectionalSendsItsCascadeDistances) {
   ShaderParam *last = MainShaders.ShdStep[5];
   ASSERT_TRUE(last && last->data);
   D.shadowSplits = 5;  // six in the forward path
@@ -116,6 +117,33 @@ TEST_F(ShadowBlur, AForwardShadowingDirectionalSendsItsCascadeDistances) {
   EXPECT_EQ(Renderer.lightKindOffset, 7u);  // variant 8: directional with six cascades
   Lights.clear();
   D.shadowSplits = 6;
+}
+TEST_F(ShadowOnNull, EveryCascadeCoversItsSliceOfTheView) {
+  Cam.setFromAt(VecD(5, 2, 0), Vec(0, 0, 1));
+  Cam.set();
+  Renderer.shadowRange = 60;
+  ShadowCascadeView views[6];
+  Int cells[6];
+  ASSERT_EQ(ShadowDirectionalViews(Vec(0.3f, -1, 0.2f), false, views, cells), 6);
+  EXPECT_EQ(cells[0], 4);
+  EXPECT_EQ(cells[5], 3);
+  Flt steps[6];
+  ShadowSteps(D.viewActive.range, D.viewActive.from, 60, 6, 1, 2, steps);
+  // A point on the camera axis just before a cascade's far end is in its map; just after, in the
+  // next one's.
+  auto inside = [&](Int k, Flt dist) {
+    VecD d = CamMatrix.pos + VecD(CamMatrix.z) * Dbl(dist) - views[k].camera.pos;
+    return std::fabs(Dot(d, VecD(views[k].camera.x))) <= views[k].half.x + 1e-3 &&
+           std::fabs(Dot(d, VecD(views[k].camera.y))) <= views[k].half.y + 1e-3;
+  };
+  for (Int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(inside(i, steps[i] * 0.999f)) << i;
+    if (i < 5) EXPECT_TRUE(inside(i + 1, steps[i] * 1.001f)) << i;
+  }
+  EXPECT_FALSE(inside(0, steps[1]));  // the first map ends well before the second's end
+  // Nearer cascades cover less ground.
+  for (Int i = 1; i < 6; ++i) EXPECT_LT(views[i - 1].half.x * views[i - 1].half.y, views[i].half.x * views[i].half.y);
+  Renderer.shadowRange = 0;
 }
 }  // namespace
 }  // namespace Ko
