@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/draw_lists.h"
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/renderer/renderer.h"
@@ -150,6 +152,56 @@ Int ShadowDirectionalViews(const Vec &lightDir, Bool forward, ShadowCascadeView 
     cells[i] = ShadowCascadeCell(i);
     from = to;
   }
+  return n;
+}
+
+void ShadowMapRender(Int cell, const ShadowCascadeView &v) {
+  RendererClass &R = Renderer;
+  Int s = R.shadowMapSizeUsed;
+  if (!R.shadowMap || s <= 0) return;
+  Int cx = cell & 1, cy = cell / 2;
+  D.viewport(RectI(s * cx, s * cy, s * (cx + 1), s * (cy + 1)));
+  // The map's orthographic view stands in for the display's while the casters draw.
+  ViewParams saved = D.viewActive;
+  ViewParams map = saved;
+  map.fovMode = FovOrthoVertical;
+  map.fov = map.fovTan = v.half;
+  map.from = 0;
+  map.range = Max(v.depth, 0.01f);
+  D.viewActive = map;
+  map.setProjMatrix();
+  MatrixM savedCam = CamMatrix;
+  Frustum savedFrustum = ViewFrustum;
+  SetCamMatrix(v.camera);
+  ViewFrustum.set(map.range, v.half, v.camera);
+  D.depthBias(1);
+  D.depth(true);
+  MarkDrawLists();
+  R.callback();
+  DrawShadowLists();
+  D.depthBias(0);
+  D.viewActive = saved;
+  saved.setProjMatrix();
+  SetCamMatrix(savedCam);
+  ViewFrustum = savedFrustum;
+}
+
+Int ShadowDirectional(const Light &light) {
+  RendererClass &R = Renderer;
+  ShadowCascadeView views[6];
+  Int cells[6];
+  Int n = ShadowDirectionalViews(light.dir.dir, R.typeActive == 1, views, cells);
+  if (!n || !R.shadowMap) return 0;
+  Int stage = R.stage;
+  RendererTargets bound = R.bound();
+  R.setStage(8);
+  D.alpha(0);
+  R.set(nullptr, nullptr, nullptr, nullptr, R.shadowMap, false);
+  D.clearDepth();
+  for (Int i = 0; i < n; ++i) ShadowMapRender(cells[i], views[i]);
+  R.set(bound);
+  R.setStage(stage);
+  SetShadowSteps(R.typeActive == 1);
   return n;
 }
 }  // namespace Ko

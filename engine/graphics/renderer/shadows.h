@@ -44,4 +44,11 @@ void ShadowCascadeSlice(const Frustum &view, Flt from, Flt to, VecD out[8]);
 // The map cameras of a directional light's cascades over the camera's view volume, each with
 // its atlas cell; returns the cascade count (0 when the view has no perspective).
 Int ShadowDirectionalViews(const Vec &lightDir, Bool forward, ShadowCascadeView views[6], Int cells[6]);
+
+struct Light;
+// One map view with stage 8 into its atlas cell: the casters the callback queues are drawn
+// depth-only from the map camera; the view, camera and frustum come back afterwards.
+void ShadowMapRender(Int cell, const ShadowCascadeView &view);
+// Clears the atlas and renders a directional light's cascades; returns their count.
+Int ShadowDirectional(const Light &light);
 }  // namespace Ko

@@ -341,11 +341,13 @@ struct Pass {
   Int stage;
   Bool firstPass;
   UInt variant;
+  RectI viewport;
+  Bool ortho;
 };
 std::vector<Pass> Passes;
 void (*AddLights)() = nullptr;
 void Record() {
-  Passes.push_back({Renderer.stage, Renderer.firstPass, Renderer.lightKindOffset + 1});
+  Passes.push_back({Renderer.stage, Renderer.firstPass, Renderer.lightKindOffset + 1, D.viewportRect, D.viewActive.ortho()});
   if (Renderer.stage == 14 && AddLights) AddLights();
 }
 
@@ -396,6 +398,40 @@ TEST_F(ForwardFrame, EveryLightGetsItsPassWithItsVariant) {
   for (const Pass &p : Passes) stages.push_back(p.stage);
   EXPECT_EQ(stages, (std::vector<Int>{14, 0, 3, 7, 5, 4}));
   EXPECT_EQ(Passes[1].variant, 1u);
+}
+TEST_F(ForwardFrame, AShadowingDirectionalRendersItsCascadesIntoTheirCellsFirst) {
+  AddLights = [] {
+    LightDir d;
+    d.dir = Vec(0.2f, -1, 0.3f);
+    d.color = Vec(1, 1, 1);
+    d.add(true);
+  };
+  D.shadowSplits = 3;  // four in the forward path
+  frame();
+  Int s = Renderer.shadowMapSizeUsed;
+  ASSERT_GT(s, 0);
+  std::vector<RectI> maps;
+  size_t firstSolid = Passes.size();
+  for (size_t i = 0; i < Passes.size(); ++i) {
+    if (Passes[i].stage == 8) {
+      maps.push_back(Passes[i].viewport);
+      EXPECT_TRUE(Passes[i].ortho);
+      EXPECT_LT(i, firstSolid);
+    }
+    if (Passes[i].stage == 0 && firstSolid == Passes.size()) firstSolid = i;
+  }
+  const Int cells[4] = {4, 5, 0, 1};
+  ASSERT_EQ(maps.size(), 4u);
+  for (Int i = 0; i < 4; ++i) {
+    Int c = cells[i];
+    EXPECT_EQ(maps[i].min, VecI2(s * (c & 1), s * (c / 2))) << i;
+    EXPECT_EQ(maps[i].max, VecI2(s * ((c & 1) + 1), s * (c / 2 + 1))) << i;
+  }
+  // The main pass draws with the four cascades' variant, in the camera's own view.
+  ASSERT_LT(firstSolid, Passes.size());
+  EXPECT_EQ(Passes[firstSolid].variant, 6u);
+  EXPECT_FALSE(Passes[firstSolid].ortho);
+  EXPECT_FALSE(D.viewActive.ortho());
 }
 }  // namespace
 }  // namespace Ko
