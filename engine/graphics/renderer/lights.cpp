@@ -304,7 +304,12 @@ void ForwardLights(const Light &light, Byte blendMode) {
   if (MainShaders.ShdOpacity) MainShaders.ShdOpacity->set(Vec2(light.shadowOpacity, 1 - light.shadowOpacity));
   CurrentLight = light;
   R.lightKindOffset = UInt(ForwardVariant(&light) - 1);
-  if (light.shadow && light.kind == LIGHT_DIR) ShadowDirectional(light);
+  if (light.shadow) {
+    if (light.kind == LIGHT_DIR)
+      ShadowDirectional(light);
+    else if (light.kind == LIGHT_POINT || light.kind == LIGHT_LINEAR)
+      ShadowPoint(light);
+  }
 
   R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true);
   if (R.clearFlags & 1) {

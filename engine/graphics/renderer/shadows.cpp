@@ -204,4 +204,62 @@ Int ShadowDirectional(const Light &light) {
   SetShadowSteps(R.typeActive == 1);
   return n;
 }
+
+Int ShadowPoint(const Light &light) {
+  RendererClass &R = Renderer;
+  Int s = R.shadowMapSizeUsed;
+  if (!R.shadowMap || s <= 0) return 0;
+  struct Face {
+    Int cell;
+    Vec dir, up;
+  };
+  static const Face kFaces[6] = {{4, Vec(0, 0, 1), Vec(0, 1, 0)},  {5, Vec(0, 0, -1), Vec(0, 1, 0)},
+                                 {1, Vec(-1, 0, 0), Vec(0, 1, 0)}, {0, Vec(1, 0, 0), Vec(0, 1, 0)},
+                                 {3, Vec(0, -1, 0), Vec(0, 0, 1)}, {2, Vec(0, 1, 0), Vec(0, 0, -1)}};
+  const Rect &view = D.viewRectUnits;
+  Int border = ShadowBorder(light.rect, Vec2(view.w(), view.h()), s);
+  Int face = s - 2 * border;
+  Flt fov = ShadowFaceFov(face);
+  Bool skipOutside = !CamFrustum(light.pos());
+  Int stage = R.stage;
+  RendererTargets bound = R.bound();
+  R.setStage(8);
+  D.alpha(0);
+  R.set(nullptr, nullptr, nullptr, nullptr, R.shadowMap, false);
+  D.clearDepth();
+  ViewParams saved = D.viewActive;
+  MatrixM savedCam = CamMatrix;
+  Frustum savedFrustum = ViewFrustum;
+  Int drawn = 0;
+  for (const Face &f : kFaces) {
+    MatrixM camera(Matrix3(Cross(f.up, f.dir), f.up, f.dir), light.pos());
+    ViewParams map = saved;
+    map.fovMode = FovBoth;
+    map.fov = Vec2(fov, fov);
+    map.from = Min(saved.from, light.range() * 0.01f);
+    map.range = Max(light.range(), map.from + 0.01f);
+    map.fovTan = Vec2(std::tan(fov / 2), std::tan(fov / 2));
+    D.viewActive = map;
+    ViewFrustum.set(map.range, map.fov, camera);
+    if (skipOutside && !ViewFrustum.cutsFrustum(CamFrustum)) continue;
+    Int cx = f.cell & 1, cy = f.cell / 2;
+    D.viewport(RectI(s * cx + border, s * cy + border, s * (cx + 1) - border, s * (cy + 1) - border));
+    map.setProjMatrix();
+    SetCamMatrix(camera);
+    D.depthBias(1);
+    D.depth(true);
+    MarkDrawLists();
+    R.callback();
+    DrawShadowLists();
+    D.depthBias(0);
+    ++drawn;
+  }
+  D.viewActive = saved;
+  saved.setProjMatrix();
+  SetCamMatrix(savedCam);
+  ViewFrustum = savedFrustum;
+  R.set(bound);
+  R.setStage(stage);
+  return drawn;
+}
 }  // namespace Ko

@@ -51,4 +51,8 @@ struct Light;
 void ShadowMapRender(Int cell, const ShadowCascadeView &view);
 // Clears the atlas and renders a directional light's cascades; returns their count.
 Int ShadowDirectional(const Light &light);
+// Clears the atlas and renders a point or linear light's six cube faces, each into its cell
+// less the border its screen size leaves; faces that miss the camera's view are skipped while
+// the camera is outside the light's reach. Returns the faces drawn.
+Int ShadowPoint(const Light &light);
 }  // namespace Ko

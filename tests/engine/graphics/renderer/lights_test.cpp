@@ -433,5 +433,47 @@ TEST_F(ForwardFrame, AShadowingDirectionalRendersItsCascadesIntoTheirCellsFirst)
   EXPECT_FALSE(Passes[firstSolid].ortho);
   EXPECT_FALSE(D.viewActive.ortho());
 }
+TEST_F(ForwardFrame, AShadowingPointLightRendersItsSixFaces) {
+  static Flt reach;
+  static VecD at;
+  AddLights = [] {
+    LightLinear l;
+    l.range = reach;
+    l.pos = at;
+    l.color = Vec(1, 1, 1);
+    l.add(1);
+  };
+  auto faces = [&] {
+    Passes.clear();
+    frame();
+    std::vector<RectI> v;
+    for (const Pass &p : Passes)
+      if (p.stage == 8) v.push_back(p.viewport);
+    return v;
+  };
+  Int s = Renderer.shadowMapSizeUsed;
+  ASSERT_GT(s, 0);
+  // Around the camera the light fills the screen: six whole cells, +z first in cell 4.
+  reach = 20;
+  at = VecD(0, 0, 2);
+  std::vector<RectI> around = faces();
+  ASSERT_EQ(around.size(), 6u);
+  EXPECT_EQ(around[0].min, VecI2(0, 2 * s));
+  EXPECT_EQ(around[0].max, VecI2(s, 3 * s));
+  EXPECT_EQ(around[3].min, VecI2(0, 0));  // +x in cell 0
+  // Small and far ahead: the faces shrink.
+  reach = 0.5f;
+  at = VecD(0, 0, 80);
+  std::vector<RectI> small = faces();
+  ASSERT_EQ(small.size(), 6u);
+  for (const RectI &r : small) EXPECT_LT(r.max.x - r.min.x, s / 4);
+  // Behind the camera, reaching into the view: the face looking away (-z, cell 5) is skipped.
+  reach = 5;
+  at = VecD(0, 0, -3);
+  std::vector<RectI> behind = faces();
+  ASSERT_FALSE(behind.empty());
+  EXPECT_LT(behind.size(), 6u);
+  for (const RectI &r : behind) EXPECT_FALSE(r.min.x >= s && r.min.y >= 2 * s);  // cell 5
+}
 }  // namespace
 }  // namespace Ko
