@@ -298,6 +298,11 @@ Bool RendererClass::reflectionPass() {
   normal.clear();
   velocity.clear();
   ClearDrawLists();
+  // The main view adds its own lights again.
+  Lights.clear();
+  lightBuffer.clear();
+  lightBuffer1.clear();
+  ambientOcclusion.clear();
 
   D.shadowMode = savedShadow;
   D.shadowSoft = savedSoft;

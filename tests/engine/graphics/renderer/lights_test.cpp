@@ -399,6 +399,28 @@ TEST_F(ForwardFrame, EveryLightGetsItsPassWithItsVariant) {
   EXPECT_EQ(stages, (std::vector<Int>{14, 0, 3, 7, 5, 4}));
   EXPECT_EQ(Passes[1].variant, 1u);
 }
+TEST_F(ForwardFrame, AReflectionsLightsAreNotLitAgainInTheMainView) {
+  AddLights = [] {
+    LightPoint p;
+    p.power = 2;
+    p.pos = VecD(0, 0, 8);
+    p.color = Vec(1, 1, 1);
+    p.add(0);
+  };
+  RendererFrame.waterUpdate = [] { Renderer.requestReflection(PlaneM(VecD(0, -1, 0), Vec(0, 1, 0)), 1, false, 0); };
+  frame();
+  RendererFrame.waterUpdate = nullptr;
+  Int mainViewSolid = 0;
+  Bool afterReflection = false;
+  for (const Pass &p : Passes) {
+    if (p.stage == 3) afterReflection = true;  // the overlay stage is the main view's
+    if (p.stage == 0) ++mainViewSolid;
+  }
+  ASSERT_TRUE(afterReflection);
+  // One lit solid pass in the reflection and one in the main view: one light each time.
+  EXPECT_EQ(mainViewSolid, 2);
+}
+
 TEST_F(ForwardFrame, AShadowingDirectionalRendersItsCascadesIntoTheirCellsFirst) {
   AddLights = [] {
     LightDir d;
