@@ -138,7 +138,9 @@ TEST_F(ShadowOnNull, EveryCascadeCoversItsSliceOfTheView) {
   };
   for (Int i = 0; i < 6; ++i) {
     EXPECT_TRUE(inside(i, steps[i] * 0.999f)) << i;
-    if (i < 5) EXPECT_TRUE(inside(i + 1, steps[i] * 1.001f)) << i;
+    if (i < 5) {
+      EXPECT_TRUE(inside(i + 1, steps[i] * 1.001f)) << i;
+    }
   }
   EXPECT_FALSE(inside(0, steps[1]));  // the first map ends well before the second's end
   // Nearer cascades cover less ground.
