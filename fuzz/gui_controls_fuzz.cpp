@@ -11,6 +11,8 @@
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_line.h"
+#include "engine/gui/gui_skin.h"
+#include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
 
@@ -50,6 +52,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   // Images named by the records load as empty ones; a missing asset would end the program.
   Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
+  GuiSkins.setLoadUser([](GuiSkin &, const String &, void *) { return true; }, nullptr);
+  TextStyles.setLoadUser([](TextStyle &, const String &, void *) { return true; }, nullptr);
   return 0;
 }
 
@@ -69,5 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     default: Run<GuiImage>(rest, n); break;
   }
   Images.freeAll();
+  GuiSkins.freeAll();
+  TextStyles.freeAll();
   return 0;
 }

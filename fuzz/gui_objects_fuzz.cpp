@@ -14,6 +14,8 @@
 #include "engine/graphics/image.h"
 #include "engine/gui/desktop.h"
 #include "engine/gui/gui_objs.h"
+#include "engine/gui/gui_skin.h"
+#include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/engine/gui/gui_stand_ins.h"
@@ -65,6 +67,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   // Images named by the controls load as empty ones; a missing asset would end the program.
   Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
+  GuiSkins.setLoadUser([](GuiSkin &, const String &, void *) { return true; }, nullptr);
+  TextStyles.setLoadUser([](TextStyle &, const String &, void *) { return true; }, nullptr);
   Register();
   return 0;
 }
@@ -86,5 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   objs.del();
   desktop.clear();
   Images.freeAll();
+  GuiSkins.freeAll();
+  TextStyles.freeAll();
   return 0;
 }

@@ -241,6 +241,21 @@ const GuiSkin::Button &GuiSkin::buttonOf(Int style) const {
   return button;
 }
 
+const GuiSkin::ButtonImage *GuiSkin::buttonImageOf(Int style) const {
+  switch (style) {
+    case BUTTON_STYLE_COMBOBOX: return &combobox.button;
+    case BUTTON_STYLE_PROPERTY: return &property.button;
+    case BUTTON_STYLE_REGION: return &region.button;
+    case BUTTON_STYLE_SLIDEBAR_LEFT: return &slidebar.left;
+    case BUTTON_STYLE_SLIDEBAR_CENTER: return &slidebar.center;
+    case BUTTON_STYLE_SLIDEBAR_RIGHT: return &slidebar.right;
+    case BUTTON_STYLE_TEXTLINE: return &textline.button;
+    default: break;
+  }
+  if (style >= BUTTON_STYLE_WINDOW && style < BUTTON_STYLE_WINDOW + 3) return &window.buttons[style - BUTTON_STYLE_WINDOW];
+  return nullptr;
+}
+
 // The manager's default draws -----------------------------------------------------------------------
 Rect GuiTooltipRect(const TextStyle &style, Flt margin, const Vec2 &pos, const String &text, Bool mouse) {
   Flt width = 0;

@@ -30,6 +30,7 @@ Bool ClickSounds(const Button &b) { return b.clickSound && b.mode != BUTTON_REPE
 Button::~Button() { clearButton(); }
 
 void Button::clearButton() {
+  skin.clear();
   mode = BUTTON_PUSH;
   clickSound = 1;
   color = Color(255, 255, 255, 255);
@@ -104,6 +105,7 @@ Button &Button::copyFrom(const Button &src) {
   textScale = src.textScale;
   text = src.text;
   image = src.image;
+  skin = src.skin;
   pushRequest = src.pushRequest;
   on = src.on;
   vertical = src.vertical;
@@ -201,7 +203,7 @@ Bool Button::save(File &f) const {
   f.put(head, 17);
   f.putStr(text);
   f.putUID(image.id());
-  f.putUID(UID());  // the skin
+  PutRefId(f, skin);
   return f.ok;
 }
 
@@ -258,8 +260,8 @@ Bool Button::loadButton(File &f, const Char *path) {
       f.get(&focusable_, 1);
       f.getStr(text);
       String name = f.getNameTagged();
-      f.getNameTagged();  // the skin
-      if (f.ok) SetImageByName(image, name, path);
+      String skinName = f.getNameTagged();
+      if (f.ok) SetImageByName(image, name, path), SetRefByName(skin, skinName, path);
       break;
     }
     case 6: case 7: {
@@ -272,8 +274,8 @@ Bool Button::loadButton(File &f, const Char *path) {
       f.get(&focusable_, 1);
       f.getStr(text);
       UID id = f.getUID();
-      f.getUID();  // the skin
-      if (f.ok) SetImageById(image, id, path);
+      UID skinId = f.getUID();
+      if (f.ok) SetImageById(image, id, path), SetRefById(skin, skinId, path);
       break;
     }
     default: return false;
@@ -292,6 +294,7 @@ CheckBox::~CheckBox() { CheckBox::clear(); }
 
 CheckBox &CheckBox::clear() {
   GuiObj::clear();
+  skin.clear();
   on = mixed = immediate = focusable_ = 0;
   highlight = 0;
   funcUser = nullptr;
@@ -354,7 +357,7 @@ Bool CheckBox::save(File &f) const {
   if (!GuiObj::save(f)) return false;
   Byte b[4] = {1, focusable_, on, mixed};
   f.put(b, 4);
-  f.putNameTagged(nullptr);  // the skin
+  PutRefName(f, skin);
   return f.ok;
 }
 
@@ -372,7 +375,7 @@ Bool CheckBox::load(File &f, const Char *path) {
       f.get(&focusable_, 1);
       f.get(&on, 1);
       f.get(&mixed, 1);
-      f.getNameTagged();
+      GetRefName(f, skin, path);
       if (f.ok) return true;
     }
   }
@@ -418,6 +421,7 @@ Tabs &Tabs::clear() {
   for (Int i = 0; i < tabs.count(); ++i) tabs[i].parent_ = nullptr;
   tabs.clear();
   GuiObj::clear();
+  skin.clear();
   lockSelected = fitToText = immediate = 0;
   layoutSetting = TABS_AUTO;
   layoutInEffect = TABS_HORIZONTAL;
@@ -638,7 +642,7 @@ Bool Tabs::save(File &f) const {
   std::memcpy(b + 7, &spacing, 4);
   b[11] = layoutSetting;
   f.put(b, 12);
-  f.putNameTagged(nullptr);  // the skin
+  PutRefName(f, skin);
   f.putUInt(UInt(tabs.count()));
   for (Int i = 0; i < tabs.count() && f.ok; ++i) tabs[i].save(f);
   return f.ok;
@@ -666,7 +670,7 @@ Bool Tabs::load(File &f, const Char *path) {
     f.get(&count, 4);
     n = UInt(count);
   } else {
-    f.getNameTagged();
+    GetRefName(f, skin, path);
     f.getUInt(n);
   }
   // The smallest tab record is its 19-byte header and a version byte.

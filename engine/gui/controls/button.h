@@ -8,34 +8,9 @@
 #include "engine/graphics/image.h"
 #include "engine/gui/controls/control_call.h"
 #include "engine/gui/gui_obj.h"
+#include "engine/gui/gui_skin.h"
 
 namespace Ko {
-// The skin look a button takes.
-enum ButtonStyle : Byte {
-  BUTTON_STYLE_DEFAULT = 0,
-  BUTTON_STYLE_COMBOBOX = 1,
-  BUTTON_STYLE_LIST_COLUMN = 2,
-  BUTTON_STYLE_PROPERTY = 3,
-  BUTTON_STYLE_REGION_CORNER = 4,
-  BUTTON_STYLE_SLIDEBAR_LEFT = 5,
-  BUTTON_STYLE_SLIDEBAR_CENTER = 6,
-  BUTTON_STYLE_SLIDEBAR_RIGHT = 7,
-  BUTTON_STYLE_TAB_HORIZONTAL_LEFT = 8,
-  BUTTON_STYLE_TAB_HORIZONTAL = 9,
-  BUTTON_STYLE_TAB_HORIZONTAL_RIGHT = 10,
-  BUTTON_STYLE_TAB_VERTICAL_TOP = 11,
-  BUTTON_STYLE_TAB_VERTICAL = 12,
-  BUTTON_STYLE_TAB_VERTICAL_BOTTOM = 13,
-  BUTTON_STYLE_TAB_TOP_LEFT = 14,
-  BUTTON_STYLE_TAB_TOP_RIGHT = 15,
-  BUTTON_STYLE_TAB_BOTTOM_LEFT = 16,
-  BUTTON_STYLE_TAB_BOTTOM_RIGHT = 17,
-  BUTTON_STYLE_TEXTLINE_CLEAR = 18,
-  BUTTON_STYLE_WINDOW_MINIMIZE = 19,
-  BUTTON_STYLE_WINDOW_MAXIMIZE = 20,
-  BUTTON_STYLE_WINDOW_CLOSE = 21,
-};
-
 enum BUTTON_MODE : Byte { BUTTON_PUSH = 0, BUTTON_REPEAT = 1, BUTTON_TOGGLE = 2, BUTTON_PRESS = 3 };
 
 // How a setter reports a change: 0 with the click sound and the callback, 1 silently, 2 the
@@ -44,6 +19,7 @@ enum SET_MODE : Byte { SET_DEFAULT = 0, QUIET = 1, NO_SOUND = 2 };
 
 class Button : public GuiObj {
  public:
+  CacheRef<GuiSkin> skin;  // none: the GUI's default skin
   Byte mode = BUTTON_PUSH;
   Byte clickSound = 1;
   Color color = Color(255, 255, 255, 255);
@@ -101,6 +77,7 @@ class Button : public GuiObj {
 
 class CheckBox : public GuiObj {
  public:
+  CacheRef<GuiSkin> skin;
   Byte on = 0;
   Byte mixed = 0;
   Byte immediate = 0;
@@ -145,6 +122,7 @@ enum TABS_LAYOUT : Byte { TABS_AUTO = 0, TABS_HORIZONTAL = 1, TABS_VERTICAL = 2 
 
 class Tabs : public GuiObj {
  public:
+  CacheRef<GuiSkin> skin;
   Byte lockSelected = 0;
   Byte fitToText = 0;
   Byte immediate = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/types.h"
 #include "engine/gui/gui.h"
 #include "engine/io/file.h"
+#include "engine/gui/controls/control_refs.h"
 
 namespace Ko {
 using GuiCallback = void (*)(void *user);
@@ -14,6 +15,9 @@ inline void RunControlCall(GuiCallback func, void *user, Bool immediate) {
   if (immediate) func(user);
   else GUI.queueCall(func, user);
 }
+
+// The skin a control draws with: its own, else the GUI's default; null without either.
+inline GuiSkin *SkinOf(const CacheRef<GuiSkin> &own) { return own.is() ? own.get() : GUI.defaultSkin.get(); }
 
 // Skips n bytes; false when the file runs short.
 inline Bool SkipBytes(File &f, Int n) {

@@ -10,6 +10,7 @@
 #include "engine/app/touch.h"
 #include "engine/core/number_text.h"
 #include "engine/core/timer.h"
+#include "engine/gui/gui_skin.h"
 #include "engine/math/scalar.h"
 
 namespace Ko {
@@ -25,6 +26,7 @@ Progress::~Progress() { Progress::clear(); }
 
 Progress &Progress::clear() {
   GuiObj::clear();
+  skin.clear();
   mode = PROGRESS_NONE;
   value = 0;
   return *this;
@@ -67,7 +69,7 @@ Bool Progress::save(File &f) const {
   f.putUInt(4);
   f.put(&value, 4);
   f.put(&mode, 1);
-  f.putNameTagged(nullptr);  // the skin
+  PutRefName(f, skin);
   return f.ok;
 }
 
@@ -102,7 +104,7 @@ Bool Progress::load(File &f, const Char *path) {
       case 4:
         f.get(&value, 4);
         f.get(&mode, 1);
-        f.getNameTagged();
+        GetRefName(f, skin, path);
         break;
       default: known = false;
     }
@@ -117,6 +119,7 @@ Slider::~Slider() { Slider::clear(); }
 
 Slider &Slider::clear() {
   GuiObj::clear();
+  skin.clear();
   vertical = focusable_ = immediate = 0;
   value = highlight = 0;
   funcUser = nullptr;
@@ -199,7 +202,7 @@ Bool Slider::save(File &f) const {
   f.put(&focusable_, 1);
   f.put(&value, 4);
   f.put(&highlight, 4);
-  f.putNameTagged(nullptr);  // the skin
+  PutRefName(f, skin);
   return f.ok;
 }
 
@@ -216,7 +219,7 @@ Bool Slider::load(File &f, const Char *path) {
       f.get(&highlight, 4);
       if (version == 0) f.getStr8Z();
       else if (version == 1) f.getStr32(), f.getStr32();
-      else f.getNameTagged();
+      else GetRefName(f, skin, path);
       vertical = rect_.h() > rect_.w();
       if (f.ok) return true;
     }
@@ -231,6 +234,7 @@ SlideBar::~SlideBar() { SlideBar::clear(); }
 SlideBar &SlideBar::clear() {
   for (Button &b : button) b.clear();
   GuiObj::clear();
+  skin.clear();
   clickMode = 1;
   instantScroll = smooth = vertical = scrollable = 0;
   focusable_ = 1;
@@ -371,11 +375,18 @@ GuiObj &SlideBar::move(const Vec2 &delta) {
 
 SlideBar &SlideBar::layout() {
   if (MainApp.closed) return *this;
-  // Arrows show when their look has a panel or an image; without skins they always do.
+  // An arrow shows when its look has a panel or an extra image.
   Int n = 0;
   for (Int i = 1; i <= 2; ++i) {
-    button[i].show();
-    ++n;
+    Button &b = button[i];
+    const GuiSkin *s = SkinOf(b.skin);
+    const GuiSkin::ButtonImage *img = s ? s->buttonImageOf(b.style) : nullptr;
+    if (s && (s->buttonOf(b.style).normal.is() || (img && img->image.is()))) {
+      b.show();
+      ++n;
+    } else {
+      b.hide();
+    }
   }
   Flt along = vertical ? rect_.h() : rect_.w();
   Flt a = n ? std::min(along / n, thickness) : 0;
@@ -384,17 +395,18 @@ SlideBar &SlideBar::layout() {
   Flt range = total - page;
   Flt f = range != 0 ? offset / range : 0;
   Flt t = std::max(std::min(0.9f * thickness, track), p);
-  Flt first = button[1].visible ? a : 0;
+  // A hidden arrow shrinks to its corner.
+  Flt first = button[1].visible ? a : 0, second = button[2].visible ? a : 0;
   if (vertical) {
     Flt top = rect_.max.y - first - (track - t) * f;
     button[0].rect(Rect(rect_.min.x, top - t, rect_.max.x, top));
-    button[1].rect(Rect(rect_.min.x, rect_.max.y - a, rect_.max.x, rect_.max.y));
-    button[2].rect(Rect(rect_.min.x, rect_.min.y, rect_.max.x, rect_.min.y + a));
+    button[1].rect(Rect(rect_.min.x, rect_.max.y - first, rect_.max.x, rect_.max.y));
+    button[2].rect(Rect(rect_.min.x, rect_.min.y, rect_.max.x, rect_.min.y + second));
   } else {
     Flt left = rect_.min.x + first + (track - t) * f;
     button[0].rect(Rect(left, rect_.min.y, left + t, rect_.max.y));
-    button[1].rect(Rect(rect_.min.x, rect_.min.y, rect_.min.x + a, rect_.max.y));
-    button[2].rect(Rect(rect_.max.x - a, rect_.min.y, rect_.max.x, rect_.max.y));
+    button[1].rect(Rect(rect_.min.x, rect_.min.y, rect_.min.x + first, rect_.max.y));
+    button[2].rect(Rect(rect_.max.x - second, rect_.min.y, rect_.max.x, rect_.max.y));
   }
   for (Button &b : button) b.vertical = vertical;
   return *this;
@@ -542,7 +554,7 @@ Bool SlideBar::save(File &f) const {
   f.put(b, 18);
   Flt more[4] = {pageFactor, pageAdd, arrowSpeed, thickness};
   f.put(more, 16);
-  f.putUID(UID());  // the skin
+  PutRefId(f, skin);
   for (const Button &btn : button) btn.save(f);
   return f.ok;
 }
@@ -584,8 +596,8 @@ Bool SlideBar::load(File &f, const Char *path) {
       pageAdd = v[4];
       arrowSpeed = v[5];
       thickness = v[6];
-      if (version == 5) f.getNameTagged();
-      else f.getUID();
+      if (version == 5) GetRefName(f, skin, path);
+      else GetRefId(f, skin, path);
     }
     if (known && f.ok) {
       Bool ok = true;

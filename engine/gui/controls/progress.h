@@ -11,6 +11,7 @@ enum PROGRESS_MODE : Byte { PROGRESS_NONE = 0, PROGRESS_PERCENT = 1, PROGRESS_VA
 
 class Progress : public GuiObj {
  public:
+  CacheRef<GuiSkin> skin;
   Byte mode = PROGRESS_NONE;
   Flt value = 0;
 
@@ -29,6 +30,7 @@ class Progress : public GuiObj {
 
 class Slider : public GuiObj {
  public:
+  CacheRef<GuiSkin> skin;
   Byte vertical = 0;
   Byte focusable_ = 0;
   Byte immediate = 0;
@@ -56,6 +58,7 @@ class Slider : public GuiObj {
 
 class SlideBar : public GuiObj {
  public:
+  CacheRef<GuiSkin> skin;
   // Thumb, first arrow (left or top), second arrow (right or bottom).
   Button button[3];
   Byte clickMode = 1;

@@ -54,6 +54,8 @@ Text::~Text() { Text::clear(); }
 
 Text &Text::clear() {
   GuiObj::clear();
+  textStyle.clear();
+  skin.clear();
   wrapMode = 0;
   text.clear();
   codes.freeAll();
@@ -96,8 +98,8 @@ Bool Text::save(File &f) const {
   Byte head[2] = {6, wrapMode};
   f.put(head, 2);
   f.putStr(text);
-  f.putUID(UID());  // the text style
-  f.putUID(UID());  // the skin
+  PutRefId(f, textStyle);
+  PutRefId(f, skin);
   f.putUInt(UInt(codes.count()));
   for (const TextCode &c : codes) {
     Byte raw[12] = {c.shadowMode, c.colorMode, c.nocodeMode, c.shadow};
@@ -141,8 +143,8 @@ Bool Text::load(File &f, const Char *path) {
       case 5: case 6: {
         f.get(&wrapMode, 1);
         f.getStr(text);
-        if (version == 5) f.getNameTagged(), f.getNameTagged();
-        else f.getUID(), f.getUID();
+        if (version == 5) GetRefName(f, textStyle, path), GetRefName(f, skin, path);
+        else GetRefId(f, textStyle, path), GetRefId(f, skin, path);
         UInt n = 0;
         f.getUInt(n);
         ok = ReadCodes(f, codes, n, 12, text);

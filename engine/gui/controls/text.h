@@ -7,12 +7,15 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/gui_obj.h"
+#include "engine/gui/gui_skin.h"
 #include "engine/gui/text_style.h"
 
 namespace Ko {
 
 class Text : public GuiObj {
  public:
+  CacheRef<TextStyle> textStyle;  // none: the skin's text style
+  CacheRef<GuiSkin> skin;
   Byte wrapMode = 0;
   String text;
   Memc<TextCode> codes;

@@ -273,6 +273,7 @@ TextLine::~TextLine() { TextLine::clear(); }
 TextLine &TextLine::clear() {
   clearButton.clear();
   GuiObj::clear();
+  skin.clear();
   showKeyboardFocus = 1;
   emptyImage = 0;
   hint.clear();
@@ -295,6 +296,7 @@ TextLine &TextLine::setupButton() {
   clearButton.visible = 0;
   clearButton.parent_ = this;
   clearButton.style = BUTTON_STYLE_TEXTLINE_CLEAR;
+  clearButton.skin = skin;
   return *this;
 }
 
@@ -469,7 +471,7 @@ Bool TextLine::save(File &f) const {
   // A password stays out of the file.
   f.putStr(edit.password ? String() : text);
   f.put(&clearButton.visible, 1);
-  f.putNameTagged(nullptr);  // the skin
+  PutRefName(f, skin);
   return f.ok;
 }
 
@@ -496,7 +498,7 @@ Bool TextLine::load(File &f, const Char *path) {
         if (version >= 3) f.get(&maxLength_, 4);
         if (version == 5) {
           f.getStr(text);
-          f.getNameTagged();
+          GetRefName(f, skin, path);
         } else {
           f.getStr32(text);
         }
@@ -512,7 +514,7 @@ Bool TextLine::load(File &f, const Char *path) {
         Byte shown = 0;
         f.get(&shown, 1);
         clearButton.visible = shown == 1;
-        f.getNameTagged();
+        GetRefName(f, skin, path);
         break;
       }
       default: known = false;

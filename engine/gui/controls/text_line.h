@@ -19,6 +19,7 @@ Bool EditKey(String &text, TextEdit &edit, Bool multiLine, const KeyEvent &key, 
 
 class TextLine : public GuiObj {
  public:
+  CacheRef<GuiSkin> skin;
   Byte showKeyboardFocus = 1;
   Byte emptyImage = 0;
   String hint;

@@ -8,6 +8,7 @@
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_line.h"
+#include "engine/gui/gui_skin.h"
 #include "engine/platform/sdl/clipboard_sdl.h"
 #include "tests/engine/gui/gobj_writer.h"
 #include "tests/engine/gui/gui_fixtures.h"
@@ -38,10 +39,23 @@ class Controls : public GuiFrames {
     Calls = Sounds = 0;
     SoundPlayHook = CountSound;
     GUI.clickSound = UID(1, 0);
+    // Panel images load empty; the default skin gives the slide bar's arrows a look.
+    PanelImages.setLoadUser([](PanelImage &, const String &, void *) { return true; }, nullptr);
+    GuiSkins.setLoadUser(
+        [](GuiSkin &skin, const String &, void *) {
+          skin.slidebar.left.normal = u"arrow";
+          skin.slidebar.right.normal = u"arrow";
+          return true;
+        },
+        nullptr);
+    GUI.defaultSkin = u"skin";
   }
   void TearDown() override {
     SoundPlayHook = nullptr;
     GuiFrames::TearDown();
+    GUI.defaultSkin.clear();
+    GuiSkins.setLoadUser(nullptr, nullptr);
+    PanelImages.setLoadUser(nullptr, nullptr);
   }
   static void press(Int hid) {
     key(hid, true);
@@ -162,7 +176,9 @@ TEST_F(Controls, EnterFiresAFocusedButtonOnceInEveryModeAndIsEaten) {
     key(HID_ENTER, false);
     frames(2);
     EXPECT_EQ(Calls, 0) << "fired again after the frame of the push";
-    if (mode == BUTTON_TOGGLE) EXPECT_EQ(b.on, 1);
+    if (mode == BUTTON_TOGGLE) {
+      EXPECT_EQ(b.on, 1);
+    }
     b.clear();
   }
 }
@@ -286,10 +302,17 @@ TEST_F(Controls, AnEntryUnderATabIndexJoinsThatTab) {
   src.create(Rect(0, 0, 1, 0.1f), names, 2);
   Button b;
   b.create(u"x");
-  GobjItem tabs{GO_TABS, u"tabs"};
+  GobjItem tabs;
+  tabs.kind = GO_TABS;
+  tabs.name = u"tabs";
   tabs.record = Saved(src);
   tabs.whole = true;
-  GobjItem child{GO_BUTTON, u"child", GO_TABS, 0, 1};
+  GobjItem child;
+  child.kind = GO_BUTTON;
+  child.name = u"child";
+  child.parentKind = GO_TABS;
+  child.parentIndex = 0;
+  child.tabIndex = 1;
   child.record = Saved(b);
   child.whole = true;
   Bytes data = GobjBytes(2, {tabs, child});
@@ -386,6 +409,29 @@ TEST_F(Controls, SlideBarScrollingPagingAndArrows) {
   button(false);
   frame();
   EXPECT_NEAR(s.offset, 50 + 1.5f, 0.05f);
+}
+
+TEST_F(Controls, SlideBarArrowsFollowTheirSkinLook) {
+  SlideBar s;
+  s.create(Rect(0, 0, 1, 0.1f));
+  s.setRange(10, 100);
+  EXPECT_TRUE(s.button[1].visible && s.button[2].visible);
+  EXPECT_NEAR(s.button[0].rect_.min.x, 0.1f, 1e-5f) << "the thumb starts after the first arrow";
+
+  // No look for either arrow: both hide and shrink to their corners, the thumb takes the track.
+  GUI.defaultSkin.clear();
+  s.layout();
+  EXPECT_FALSE(s.button[1].visible || s.button[2].visible);
+  EXPECT_EQ(s.button[1].rect_.w(), 0);
+  EXPECT_NEAR(s.button[2].rect_.min.x, 1, 1e-5f);
+  EXPECT_NEAR(s.button[0].rect_.min.x, 0, 1e-5f);
+
+  // An arrow's own skin decides for it.
+  s.button[2].skin = u"skin";
+  s.layout();
+  EXPECT_FALSE(s.button[1].visible);
+  EXPECT_TRUE(s.button[2].visible);
+  EXPECT_NEAR(s.button[2].rect_.min.x, 0.9f, 1e-5f);
 }
 
 TEST_F(Controls, PressesOnTheBarPageOrHoldTheArrowByClickMode) {
@@ -556,8 +602,12 @@ TEST_F(Controls, ClearButtonShowsWithTextAndEmptiesTheLine) {
 }
 
 TEST_F(Controls, SavedControlsLoadBackEqual) {
+  // Records storing ids name the skin by an id; the others by its cache name.
+  CacheRef<GuiSkin> byId(UID(1, 2, 3, 4)), byName(u"skin");
+  ASSERT_TRUE(byId.id().valid());
   Button b;
   b.create(u"Łódź button");
+  b.skin = byId;
   b.mode = BUTTON_PRESS;
   b.clickSound = 0;
   b.textScale = 0.5f;
@@ -567,17 +617,22 @@ TEST_F(Controls, SavedControlsLoadBackEqual) {
   EXPECT_EQ(b2.mode, BUTTON_PRESS);
   EXPECT_EQ(b2.clickSound, 0);
   EXPECT_EQ(b2.textScale, 0.5f);
+  EXPECT_EQ(b2.skin.get(), byId.get());
 
   CheckBox c, c2;
   c.create(true);
   c.mixed = 1;
+  c.skin = byName;
   ASSERT_TRUE(RoundTrip(c, c2));
+  EXPECT_EQ(c2.skin.get(), byName.get());
   EXPECT_EQ(c2.on, 1);
   EXPECT_EQ(c2.mixed, 1);
 
   Progress p, p2;
   p.create().set(0.25f);
+  p.skin = byName;
   ASSERT_TRUE(RoundTrip(p, p2));
+  EXPECT_EQ(p2.skin.get(), byName.get());
   EXPECT_EQ(p2.value, 0.25f);
   EXPECT_EQ(p2.mode, PROGRESS_PERCENT);
 
@@ -591,7 +646,9 @@ TEST_F(Controls, SavedControlsLoadBackEqual) {
   sb.create(Rect(0, 0, 0.8f, 0.05f));
   sb.setRange(10, 40);
   sb.setOffset(7);
+  sb.skin = byId;
   ASSERT_TRUE(RoundTrip(sb, sb2));
+  EXPECT_EQ(sb2.skin.get(), byId.get());
   EXPECT_EQ(sb2.offset, 7);
   EXPECT_EQ(sb2.total, 40);
   EXPECT_EQ(sb2.button[0].parent_, &sb2);
@@ -599,7 +656,9 @@ TEST_F(Controls, SavedControlsLoadBackEqual) {
   const Char *names[] = {u"a", u"b", u"c"};
   Tabs t, t2;
   t.create(Rect(0, 0, 0.9f, 0.1f), names, 3, 2);
+  t.skin = byName;
   ASSERT_TRUE(RoundTrip(t, t2));
+  EXPECT_EQ(t2.skin.get(), byName.get());
   ASSERT_EQ(t2.count(), 3);
   EXPECT_EQ(t2.selected, 2);
   EXPECT_TRUE(Equal(t2[1].text, u"b", true));
@@ -609,7 +668,9 @@ TEST_F(Controls, SavedControlsLoadBackEqual) {
   l.create(u"hello");
   l.hint = u"hint";
   l.maxLength(9);
+  l.skin = byName;
   ASSERT_TRUE(RoundTrip(l, l2));
+  EXPECT_EQ(l2.skin.get(), byName.get());
   EXPECT_TRUE(Equal(l2.text, u"hello", true));
   EXPECT_TRUE(Equal(l2.hint, u"hint", true));
   EXPECT_EQ(l2.maxLength(), 9);
@@ -643,7 +704,10 @@ TEST_F(Controls, TextCodesAndOldRecords) {
   c.color = Color(77, 0, 0, 255);
   c.position = visible() + 5;
   t.setCoded(visible, codes);
+  t.skin = UID(5, 6, 7, 8);
   ASSERT_TRUE(RoundTrip(t, t2));
+  EXPECT_EQ(t2.skin.get(), t.skin.get());
+  EXPECT_FALSE(t2.textStyle.is());
   ASSERT_EQ(t2.codes.count(), 1);
   EXPECT_EQ(t2.codes[0].position, t2.text() + 5);
   EXPECT_EQ(t2.codes[0].color.r, 77);
