@@ -90,6 +90,25 @@ Button &Button::setFocusable(Bool value) {
   return *this;
 }
 
+const GuiSkin::Button *Button::textLook() const {
+  const GuiSkin *s = SkinOf(skin);
+  if (!s) return nullptr;
+  // The tab looks share the text settings of the middle horizontal tab.
+  if (style >= BUTTON_STYLE_TAB && style < BUTTON_STYLE_TAB + 10) return &s->tabs.buttons[1];
+  if (style == BUTTON_STYLE_COMBOBOX || style == BUTTON_STYLE_LIST) return &s->buttonOf(style);
+  return &s->button;
+}
+
+Flt Button::textWidth(Flt height) const {
+  if (!text.is()) return 0;
+  const GuiSkin::Button *look = textLook();
+  if (!look || !look->textStyle.is()) return 0;
+  TextStyle ts(*look->textStyle);
+  Flt size = look->textSize * (height < 0 ? rect_.h() : height) * textScale;
+  ts.size = Vec2(size, size);
+  return ts.textWidth(text);
+}
+
 Button &Button::copyFrom(const Button &src) {
   if (this == &src) return *this;
   if (!src.is()) {
@@ -507,11 +526,12 @@ Tabs &Tabs::layout() {
       tabs[i].rect(Rect(left, rect_.min.y, left + u, rect_.max.y));
     }
   } else {
-    // Text widths come from the text styles; without them every text counts as 0 wide.
-    Flt free = w - (n - 1) * s;
+    Flt free = w - (n - 1) * s, sum = 0;
+    for (Int i = 0; i < n; ++i) sum += tabs[i].textWidth(h);
+    Flt share = (free - sum) / n;
     Flt x = rect_.min.x;
     for (Int i = 0; i < n; ++i) {
-      Flt width = free / n;
+      Flt width = tabs[i].textWidth(h) + share;
       tabs[i].rect(Rect(x, rect_.min.y, x + width, rect_.max.y));
       x += width + s;
     }

@@ -59,6 +59,10 @@ class Button : public GuiObj {
     return *this;
   }
   Button &setFocusable(Bool on);
+  // The skin record whose text settings this button's look uses; null without a skin.
+  const GuiSkin::Button *textLook() const;
+  // Width of the text at the look's text size for that height (negative: the button's own).
+  Flt textWidth(Flt height = -1) const;
   // Copies a button (its callback too); a source of kind 0 clears this one.
   Button &copyFrom(const Button &src);
 

@@ -372,8 +372,23 @@ Flt TextLine::clientWidth() const {
 
 const String &TextLine::shownText() const { return edit.password ? GUI.passwordText(text.length()) : text; }
 
+const TextStyle *TextLine::lineStyle(TextStyle &out) const {
+  const GuiSkin *s = SkinOf(skin);
+  if (!s || !s->textline.textStyle.is()) return nullptr;
+  out = *s->textline.textStyle;
+  Flt size = rect_.h() * s->textline.factor;
+  out.size = Vec2(size, size);
+  return &out;
+}
+
 TextLine &TextLine::scrollToCursor() {
-  // Text widths come from the line's text style; without one the caret stays where it is.
+  TextStyle ts;
+  if (!lineStyle(ts)) return *this;
+  // Kept a character size from both edges; past them the caret comes to the middle.
+  Flt size = ts.size.y, w = clientWidth();
+  Flt x = ts.textWidth(shownText(), edit.cursor) + 0.16f * size + scroll;
+  if (x < size) scroll = std::min(scroll - x + w / 2, 0.0f);
+  else if (x >= w - size) scroll -= x - w / 2;
   return *this;
 }
 
@@ -416,16 +431,21 @@ void TextLine::update(const GuiContext &ctx) {
     }
     if (changed || cursor != edit.cursor || selection != edit.selection) scrollToCursor();
   }
-  Bool pushed = false, held = false;
+  Bool pushed = false, held = false, doubleClick = false;
+  Flt px = 0;
   if (g.mouseObject == this && (Mouse.b(MOUSE_LEFT) || Mouse.bp(MOUSE_LEFT))) {
     pushed = Mouse.bp(MOUSE_LEFT);
     held = Mouse.b(MOUSE_LEFT);
+    doubleClick = Mouse.bd(MOUSE_LEFT);
+    px = Mouse.position.x;
   }
   if (!pushed && !held) {
     for (Int i = 0; i < Touches.count(); ++i)
       if (Touches[i].guiObject == this && (Touches[i].on() || Touches[i].pd())) {
         pushed = Touches[i].pd();
         held = Touches[i].on();
+        doubleClick = Touches[i].db();
+        px = Touches[i].position.x;
         break;
       }
   }
@@ -433,7 +453,18 @@ void TextLine::update(const GuiContext &ctx) {
     armed = 1;
     return;
   }
-  // The character under the pointer comes from the line's text style, which places the text.
+  TextStyle ts;
+  if (!lineStyle(ts)) return;
+  const String &shown = shownText();
+  Flt size = ts.size.y;
+  Flt x = px - rect_.min.x - ctx.offset.x - scroll - 0.16f * size;
+  pointerAt(ts.textPos(shown(), x, !doubleClick && !edit.overwrite), pushed, held, doubleClick);
+  if (!armed) return;
+  // Dragging scrolls towards the cursor in real time, so it works while the game is paused.
+  Flt cx = ts.textWidth(shown, edit.cursor) + 0.16f * size + scroll, w = clientWidth();
+  Flt step = 2 * Flt(Time.step());
+  if (cx < size) scroll = std::min(scroll + step, 0.0f);
+  else if (cx >= w - size) scroll -= std::min(cx - w / 2, step);
 }
 
 TextLine &TextLine::pointerAt(Int index, Bool pushed, Bool held, Bool doubleClick) {

@@ -43,6 +43,8 @@ class TextLine : public GuiObj {
   Int maxLength() const { return maxLength_; }
   TextLine &selectName();
   Flt clientWidth() const;
+  // The skin's text-line style at the line's character size; null without one.
+  const TextStyle *lineStyle(TextStyle &out) const;
   TextLine &scrollToCursor();
   // What the line shows: the mask of a password line, else the text.
   const String &shownText() const;

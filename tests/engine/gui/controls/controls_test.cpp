@@ -2,6 +2,9 @@
 // message procedure feeds the devices; their stored records written and read back.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "engine/app/sound_link.h"
 #include "engine/core/path.h"
 #include "engine/gui/controls/button.h"
@@ -11,6 +14,7 @@
 #include "engine/gui/gui_skin.h"
 #include "engine/platform/sdl/clipboard_sdl.h"
 #include "tests/engine/gui/gobj_writer.h"
+#include "tests/engine/gui/gui_asset_writers.h"
 #include "tests/engine/gui/gui_fixtures.h"
 
 namespace Ko::ControlTests {
@@ -32,6 +36,48 @@ Int Calls = 0, Sounds = 0;
 void CountCall(void *) { ++Calls; }
 void CountSound(const UID &, Flt, Byte, Flt) { ++Sounds; }
 
+// A font whose characters are all as wide as its cell: at size s every character is s wide.
+Bool LoadCellFont(Font &font, const String &, void *) {
+  Image texture;
+  texture.create(4, 4, 1, R8G8, IMAGE_SOFT, 1);
+  Test::FontFixture fx;
+  fx.height = 10;
+  fx.images = {&texture};
+  for (char16_t c : std::u16string(u"abcdefghijklmnopqrstuvwxyz ")) {
+    Glyph g;
+    g.character = c;
+    g.advance = 10;
+    g.glyphHeight = 10;
+    g.drawWidth = g.drawHeight = 12;
+    std::memset(g.leftMargin, 255, 8);
+    std::memset(g.rightMargin, 255, 8);
+    g.tex[2] = g.tex[3] = 1;
+    fx.glyphs.push_back(g);
+  }
+  Test::AssetBytes b = Test::FontFile(fx, 6);
+  File f(b.data(), Int(b.size()));
+  return font.load(f);
+}
+Bool LoadCellStyle(TextStyle &style, const String &, void *) {
+  style.font = u"cells";
+  style.spacing = 0;
+  style.spacingMode = 1;
+  return true;
+}
+// The default skin of the tests: the slide bar's arrows have a look, and buttons, tabs and text
+// lines measure with the cell font at their full text size.
+Bool LoadTestSkin(GuiSkin &skin, const String &, void *) {
+  skin.slidebar.left.normal = u"arrow";
+  skin.slidebar.right.normal = u"arrow";
+  for (GuiSkin::Button *b : {&skin.button, &skin.tabs.buttons[1]}) {
+    b->textStyle = u"cells";
+    b->textSize = 1;
+  }
+  skin.textline.textStyle = u"cells";
+  skin.textline.factor = 1;
+  return true;
+}
+
 class Controls : public GuiFrames {
  protected:
   void SetUp() override {
@@ -41,13 +87,9 @@ class Controls : public GuiFrames {
     GUI.clickSound = UID(1, 0);
     // Panel images load empty; the default skin gives the slide bar's arrows a look.
     PanelImages.setLoadUser([](PanelImage &, const String &, void *) { return true; }, nullptr);
-    GuiSkins.setLoadUser(
-        [](GuiSkin &skin, const String &, void *) {
-          skin.slidebar.left.normal = u"arrow";
-          skin.slidebar.right.normal = u"arrow";
-          return true;
-        },
-        nullptr);
+    Fonts.setLoadUser(LoadCellFont, nullptr);
+    TextStyles.setLoadUser(LoadCellStyle, nullptr);
+    GuiSkins.setLoadUser(LoadTestSkin, nullptr);
     GUI.defaultSkin = u"skin";
   }
   void TearDown() override {
@@ -55,6 +97,8 @@ class Controls : public GuiFrames {
     GuiFrames::TearDown();
     GUI.defaultSkin.clear();
     GuiSkins.setLoadUser(nullptr, nullptr);
+    TextStyles.setLoadUser(nullptr, nullptr);
+    Fonts.setLoadUser(nullptr, nullptr);
     PanelImages.setLoadUser(nullptr, nullptr);
   }
   static void press(Int hid) {
@@ -555,6 +599,79 @@ TEST_F(Controls, ADoubleClickSelectsAWordThatADragLeavesUntilRelease) {
   t.pointerAt(6, false, true, false);
   EXPECT_EQ(t.edit.selection, 2);
   EXPECT_EQ(t.edit.cursor, 6);
+}
+
+TEST_F(Controls, TabsFitToTheirTextsMeasuredByTheSkin) {
+  Button b;
+  b.create(u"abc");
+  b.rect(Rect(0, 0, 1, 0.1f));
+  b.textScale = 0.5f;
+  EXPECT_NEAR(b.textWidth(), 0.15f, 1e-5f);
+  EXPECT_NEAR(b.textWidth(0.2f), 0.3f, 1e-5f);
+  b.setText(String());
+  EXPECT_EQ(b.textWidth(), 0);
+
+  // Texts 0.1 and 0.3 wide share the rest of the strip equally.
+  const Char *names[] = {u"a", u"abc"};
+  Tabs t;
+  t.create(Rect(0, 0, 1, 0.1f), names, 2);
+  t.fitToText = 1;
+  t.spacing = 0;
+  t.layout();
+  EXPECT_NEAR(t[0].rect_.w(), 0.4f, 1e-5f);
+  EXPECT_NEAR(t[1].rect_.min.x, 0.4f, 1e-5f);
+  EXPECT_NEAR(t[1].rect_.w(), 0.6f, 1e-5f);
+  // A longer text lays the strip out again.
+  t[0].setText(u"abcde");
+  EXPECT_NEAR(t[0].rect_.w(), 0.6f, 1e-5f);
+}
+
+TEST_F(Controls, TextLineCaretScrollsAndPointersPickCharacters) {
+  // Characters are 0.1 wide in a line 0.5 wide: the text runs past the right edge.
+  TextLine t;
+  t.create(u"abcdefghij");
+  t.rect(Rect(0, 0, 0.5f, 0.1f));
+  desktop().add(t);
+  t.edit.cursor = 10;
+  t.scrollToCursor();
+  EXPECT_NEAR(t.scroll, -(1.016f - 0.25f), 1e-5f) << "the caret comes to the middle";
+  t.edit.cursor = 0;
+  t.scrollToCursor();
+  EXPECT_EQ(t.scroll, 0);
+  t.edit.cursor = 2;
+  t.scrollToCursor();
+  EXPECT_EQ(t.scroll, 0) << "inside the band nothing moves";
+
+  // A push in the third character's right half places the cursor after it; a drag selects.
+  pointAt(Vec2(0.016f + 0.27f, 0.05f));
+  frame();
+  button(true);
+  frame();
+  EXPECT_EQ(t.edit.cursor, 3);
+  EXPECT_EQ(t.edit.selection, -1);
+  pointAt(Vec2(0.016f + 0.12f, 0.05f));
+  frame();
+  EXPECT_EQ(t.edit.selection, 3);
+  EXPECT_EQ(t.edit.cursor, 1);
+  button(false);
+  frame();
+
+  // Dragging near the right edge scrolls by twice the real-time step, also at game speed 0.
+  Time.setSpeed(0);
+  frames(40);  // no double click
+  pointAt(Vec2(0.016f + 0.22f, 0.05f));
+  frame();
+  button(true);
+  frame();
+  pointAt(Vec2(0.49f, 0.05f));
+  frame();
+  Flt before = t.scroll;
+  frame();
+  EXPECT_LT(t.scroll, before);
+  EXPECT_NEAR(before - t.scroll, 2 * Flt(Time.step()), 1e-4f);
+  button(false);
+  frame();
+  Time.setSpeed(1);
 }
 
 TEST_F(Controls, TextLineCallsOnlyOnChangesAndAFullLineTakesNothing) {
