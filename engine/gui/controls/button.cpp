@@ -5,6 +5,7 @@
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
 #include "engine/app/touch.h"
+#include "engine/graphics/display.h"
 #include "engine/gui/gui.h"
 #include "engine/io/file.h"
 
@@ -370,6 +371,25 @@ void CheckBox::update(const GuiContext &ctx) {
     }
   }
   highlight = g.mouseObject == this ? 1.0f : std::max(0.0f, highlight - g.highlightStep);
+}
+
+void CheckBox::draw(const GuiContext &ctx) {
+  if (!visible || !ctx.visible) return;
+  const GuiSkin *s = SkinOf(skin);
+  if (!s) return;
+  const GuiSkin::CheckBox &look = s->checkbox;
+  const PanelImage *panel = mixed ? look.multi.get() : on ? look.on.get() : look.off.get();
+  if (!panel) return;
+  Rect r = rect_;
+  r += ctx.offset;
+  Rect outer;
+  panel->extendedRect(r, outer);
+  if (!Cuts(outer, ctx.clip)) return;
+  D.clip(&ctx.clip);
+  D.snapRect(r);
+  Color color = disabled_ || !ctx.enabled ? look.disabledColor : look.normalColor;
+  panel->draw(color, ColorScaleRGB(s->mouseHighlightColor, highlight), r);
+  if (GUI.keyboard == this && GUI.keyboardHighlightFunc) GUI.keyboardHighlightFunc(r, s);
 }
 
 Bool CheckBox::save(File &f) const {

@@ -98,6 +98,7 @@ class CheckBox : public GuiObj {
 
   CheckBox &clear() override;
   void update(const GuiContext &ctx) override;
+  void draw(const GuiContext &ctx) override;
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;
   Bool focusable() const override { return focusable_ != 0; }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/gui/controls/control_call.h"
+#include "engine/graphics/display.h"
 #include "engine/gui/gui.h"
 
 namespace Ko {
@@ -93,6 +94,22 @@ Text &Text::code(const String &source) {
   return setCoded(visible, parsed);
 }
 
+const TextStyle *Text::style() const {
+  if (textStyle.is()) return textStyle.get();
+  const GuiSkin *s = SkinOf(skin);
+  return s ? s->text.textStyle.get() : nullptr;
+}
+
+void Text::draw(const GuiContext &ctx) {
+  if (!visible || !ctx.visible || !text.is()) return;
+  const TextStyle *ts = style();
+  if (!ts) return;
+  Rect r = rect_;
+  r += ctx.offset;
+  D.clip(&ctx.clip);
+  ts->drawWrapped(r, text(), wrapMode, codes.data(), codes.count());
+}
+
 Bool Text::save(File &f) const {
   if (!GuiObj::save(f)) return false;
   Byte head[2] = {6, wrapMode};
@@ -160,6 +177,22 @@ Bool Text::load(File &f, const Char *path) {
 
 // Image.
 GuiImage::~GuiImage() { GuiImage::clear(); }
+
+void GuiImage::draw(const GuiContext &ctx) {
+  if (!visible || !ctx.visible) return;
+  Rect r = rect_;
+  r += ctx.offset;
+  if (!Cuts(r, ctx.clip)) return;
+  D.snapRect(r);
+  D.clip(&ctx.clip);
+  if (Image *img = image.get()) {
+    Byte old = D.alpha(blendMode);
+    Rect to = keepAspect && img->h() ? Rect::fitAspect(r, Flt(img->w()) / img->h(), 0) : r;
+    img->draw(color, colorAdd, to);
+    D.alpha(old);
+  }
+  if (frameColor.a) r.draw(frameColor, false);
+}
 
 GuiImage &GuiImage::clear() {
   GuiObj::clear();

@@ -29,7 +29,11 @@ class Text : public GuiObj {
   // A visible text and codes whose positions point into it.
   Text &setCoded(const String &visible, const Memc<TextCode> &codes);
 
+  // Its own style, else its skin's text style; null without either.
+  const TextStyle *style() const;
+
   Text &clear() override;
+  void draw(const GuiContext &ctx) override;
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;
 };
@@ -51,6 +55,7 @@ class GuiImage : public GuiObj {
   }
 
   GuiImage &clear() override;
+  void draw(const GuiContext &ctx) override;
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;
 };

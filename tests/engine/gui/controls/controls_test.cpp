@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/app/sound_link.h"
@@ -13,6 +14,8 @@
 #include "engine/gui/controls/text_line.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/platform/sdl/clipboard_sdl.h"
+#include "engine/graphics/vertex_formats.h"
+#include "tests/engine/graphics/draw_fixtures.h"
 #include "tests/engine/gui/gobj_writer.h"
 #include "tests/engine/gui/gui_asset_writers.h"
 #include "tests/engine/gui/gui_fixtures.h"
@@ -878,4 +881,141 @@ TEST_F(Controls, OldImageRecordsSwapBlueAndRed) {
     EXPECT_EQ(i.color.b, swapped ? 10 : 30);
   }
 }
+}  // namespace Ko::ControlTests
+
+namespace Ko::ControlTests {
+namespace {
+// Check box panels told apart by their left border: off 0.01, on 0.02, mixed 0.03.
+Bool LoadBorderPanel(PanelImage &p, const String &name, void *) {
+  p.image.create(4, 4, 1, R8G8B8A8, IMAGE_2D, 1);
+  p.uniformColumns = 1;
+  Flt b = Equal(name, u"off") ? 0.01f : Equal(name, u"on") ? 0.02f : 0.03f;
+  for (Flt &c : p.columnBorders) c = b;
+  return true;
+}
+Bool LoadDrawSkin(GuiSkin &skin, const String &, void *) {
+  skin.checkbox.off = u"off";
+  skin.checkbox.on = u"on";
+  skin.checkbox.multi = u"multi";
+  skin.text.textStyle = u"cells";
+  return true;
+}
+
+// Controls drawn on the null device with a skin of cell-font texts and check box panels.
+class ControlDraws : public Test::NullDrawing {
+ protected:
+  void SetUp() override {
+    NullDrawing::SetUp();
+    Fonts.setLoadUser(LoadCellFont, nullptr);
+    TextStyles.setLoadUser(LoadCellStyle, nullptr);
+    PanelImages.setLoadUser(LoadBorderPanel, nullptr);
+    GuiSkins.setLoadUser(LoadDrawSkin, nullptr);
+    GUI.defaultSkin = u"draw skin";
+    ctx.visible = ctx.enabled = 1;
+    ctx.clip = Rect(-2, -2, 2, 2);
+  }
+  void TearDown() override {
+    GUI.defaultSkin.clear();
+    GuiSkins.freeAll();
+    PanelImages.freeAll();
+    TextStyles.freeAll();
+    Fonts.freeAll();
+    GuiSkins.setLoadUser(nullptr, nullptr);
+    PanelImages.setLoadUser(nullptr, nullptr);
+    TextStyles.setLoadUser(nullptr, nullptr);
+    Fonts.setLoadUser(nullptr, nullptr);
+    NullDrawing::TearDown();
+  }
+  // The draws so far, the open batch sent first.
+  Long draws() const {
+    Batcher.end();
+    return null->calls("drawIndexed") + null->calls("draw");
+  }
+  GuiContext ctx;
+};
+
+TEST_F(ControlDraws, TextsDrawTheirGlyphsWithTheSkinStyleOrNothing) {
+  Text t;
+  t.create(u"abc");
+  t.rect(Rect(0, -0.2f, 1, 0));
+  null->resetCalls();
+  t.draw(ctx);
+  ASSERT_EQ(null->calls("drawIndexed"), 1);
+  EXPECT_EQ(null->lastDraw().count, 3 * 6);
+
+  // No draw when hidden, in a hidden context, empty, or with no style anywhere.
+  struct Case {
+    const char *what;
+    std::function<void(Text &, GuiContext &)> change;
+  } cases[] = {
+      {"hidden", [](Text &x, GuiContext &) { x.visible = 0; }},
+      {"hidden context", [](Text &, GuiContext &c) { c.visible = 0; }},
+      {"empty", [](Text &x, GuiContext &) { x.set(String()); }},
+      {"no style", [](Text &, GuiContext &) { GUI.defaultSkin.clear(); }},
+  };
+  for (const Case &c : cases) {
+    Text x;
+    x.create(u"abc");
+    x.rect(Rect(0, -0.2f, 1, 0));
+    GuiContext cc = ctx;
+    c.change(x, cc);
+    null->resetCalls();
+    x.draw(cc);
+    EXPECT_EQ(draws(), 0) << c.what;
+    GUI.defaultSkin = u"draw skin";
+  }
+}
+
+TEST_F(ControlDraws, CheckBoxesPickTheirPanelByState) {
+  CheckBox c;
+  c.create();
+  c.rect(Rect(0, -0.1f, 0.1f, 0));
+  struct Case {
+    Byte on, mixed;
+    Flt border;
+  } cases[] = {{0, 0, 0.01f}, {1, 0, 0.02f}, {1, 1, 0.03f}, {0, 1, 0.03f}};
+  for (const Case &k : cases) {
+    c.on = k.on;
+    c.mixed = k.mixed;
+    null->resetCalls();
+    c.draw(ctx);
+    ASSERT_EQ(null->calls("drawIndexed"), 1);
+    EXPECT_EQ(null->lastDraw().count, 54);
+    // Vertex 1 lies the left border in from the left edge.
+    std::vector<Vtx2DTex> v = drawn<Vtx2DTex>(16);  // the grid of uniform columns
+    EXPECT_NEAR(v[1].pos.x - v[0].pos.x, k.border, 1e-3f) << Int(k.on) << Int(k.mixed);
+  }
+  // Outside the clip nothing draws.
+  ctx.clip = Rect(1, 1, 2, 2);
+  null->resetCalls();
+  c.draw(ctx);
+  EXPECT_EQ(draws(), 0);
+}
+
+TEST_F(ControlDraws, ImagesDrawInsideTheClipWithTheirOutline) {
+  Image img;
+  ASSERT_TRUE(img.create(8, 4, 1, R8G8B8A8, IMAGE_2D, 1));
+  GuiImage i;
+  i.create(nullptr);
+  i.rect(Rect(0, -0.3f, 0.3f, 0));
+  i.frameColor = Color();
+  null->resetCalls();
+  i.draw(ctx);
+  EXPECT_EQ(draws(), 0) << "no image, no outline";
+  i.frameColor = Color(255, 0, 0, 255);
+  i.draw(ctx);
+  Long outline = draws();
+  EXPECT_GT(outline, 0);
+  i.image.clear();
+  *reinterpret_cast<Image **>(&i.image) = &img;  // a loose image, outside the cache
+  null->resetCalls();
+  i.draw(ctx);
+  EXPECT_GT(draws(), outline);
+  ctx.clip = Rect(1, 1, 2, 2);
+  null->resetCalls();
+  i.draw(ctx);
+  EXPECT_EQ(draws(), 0);
+  *reinterpret_cast<Image **>(&i.image) = nullptr;
+}
+}  // namespace
 }  // namespace Ko::ControlTests
