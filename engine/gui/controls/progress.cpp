@@ -10,6 +10,7 @@
 #include "engine/app/touch.h"
 #include "engine/core/number_text.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/display.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/math/scalar.h"
 
@@ -62,6 +63,68 @@ String Progress::text() const {
     s = FormatReal(value, buffer, 3);
   }
   return s;
+}
+
+void Progress::draw(const GuiContext &ctx) {
+  if (!visible || !ctx.visible) return;
+  const GuiSkin *s = SkinOf(skin);
+  if (!s) return;
+  const GuiSkin::Progress &look = s->progress;
+  const PanelImage *back = look.background.get(), *bar = look.progress.get();
+  Rect r = rect_;
+  r += ctx.offset;
+  Bool vert = r.h() > r.w();
+  Rect outer = r;
+  if (back) back->extendedRect(r, outer);
+  if (bar) {
+    Rect e;
+    bar->extendedRect(r, e);
+    outer = Rect(std::min(outer.min.x, e.min.x), std::min(outer.min.y, e.min.y), std::max(outer.max.x, e.max.x),
+                 std::max(outer.max.y, e.max.y));
+  }
+  if (!Cuts(outer, ctx.clip)) return;
+  D.clip(&ctx.clip);
+  D.snapRect(r);
+  const Color none;
+  if (back) {
+    if (vert) back->drawVertical(look.color0, none, r);
+    else back->draw(look.color0, none, r);
+  } else if (look.color0.a) {
+    r.draw(look.color0);
+  }
+  Flt v = Sat(value);
+  if (bar && look.mode) {
+    if (vert) bar->drawVerticalPart(look.color1, none, r, v, true);
+    else bar->drawPart(look.color1, none, r, v, true);
+  } else {
+    Rect b = r;
+    if (vert) b.max.y = b.min.y + r.h() * v;
+    else b.max.x = b.min.x + r.w() * v;
+    if (bar) {
+      // A stretching panel shorter than its minimum narrows instead of squashing its ends.
+      if (bar->extend) {
+        Flt m = vert ? bar->minSize.y : bar->minSize.x, shrink = 1;
+        if (bar->scale(r, shrink)) m *= shrink;
+        Flt len = vert ? b.h() : b.w();
+        if (m > 0 && len < m) {
+          Flt in = (1 - len / m) * (vert ? r.w() : r.h()) / 2;
+          if (vert) b.min.x += in, b.max.x -= in;
+          else b.min.y += in, b.max.y -= in;
+        }
+      }
+      if (vert) bar->drawVertical(look.color1, none, b);
+      else bar->draw(look.color1, none, b);
+    } else if (look.color1.a) {
+      b.draw(look.color1);
+    }
+  }
+  if (mode != PROGRESS_NONE && look.textStyle.is()) {
+    TextStyle ts(*look.textStyle);
+    Flt size = look.factor * (vert ? r.w() / 2 : r.h());
+    ts.size = Vec2(size, size);
+    ts.align = Vec2(0, 0);
+    ts.drawText(r.center().x, r.center().y, text()());
+  }
 }
 
 Bool Progress::save(File &f) const {

@@ -22,6 +22,7 @@ class Progress : public GuiObj {
   Progress &set(Flt v);
   // "34%" for 0.335 in percent mode, "0.335" in value mode, empty without a text mode.
   String text() const;
+  void draw(const GuiContext &ctx) override;
 
   Progress &clear() override;
   Bool save(File &f) const override;

@@ -46,7 +46,7 @@ Bool LoadCellFont(Font &font, const String &, void *) {
   Test::FontFixture fx;
   fx.height = 10;
   fx.images = {&texture};
-  for (char16_t c : std::u16string(u"abcdefghijklmnopqrstuvwxyz ")) {
+  for (char16_t c : std::u16string(u"abcdefghijklmnopqrstuvwxyz 0123456789%.")) {
     Glyph g;
     g.character = c;
     g.advance = 10;
@@ -898,6 +898,9 @@ Bool LoadDrawSkin(GuiSkin &skin, const String &, void *) {
   skin.checkbox.on = u"on";
   skin.checkbox.multi = u"multi";
   skin.text.textStyle = u"cells";
+  skin.progress.background = u"back";
+  skin.progress.progress = u"bar";
+  skin.progress.textStyle = u"cells";
   return true;
 }
 
@@ -989,6 +992,29 @@ TEST_F(ControlDraws, CheckBoxesPickTheirPanelByState) {
   ctx.clip = Rect(1, 1, 2, 2);
   null->resetCalls();
   c.draw(ctx);
+  EXPECT_EQ(draws(), 0);
+}
+
+TEST_F(ControlDraws, ProgressBarsDrawTrackBarAndText) {
+  Progress p;
+  p.create(PROGRESS_NONE).set(0.5f);
+  p.rect(Rect(0, -0.1f, 1, 0));
+  null->resetCalls();
+  p.draw(ctx);
+  EXPECT_EQ(draws(), 2) << "the track and the bar";
+  std::vector<Vtx2DTex> bar = drawn<Vtx2DTex>(16);
+  EXPECT_NEAR(bar[3].pos.x - bar[0].pos.x, 0.5f, 0.01f) << "the bar ends at the value";
+
+  // The percentage draws last, one glyph quad per character of "50%".
+  p.mode = PROGRESS_PERCENT;
+  null->resetCalls();
+  p.draw(ctx);
+  EXPECT_EQ(draws(), 3);
+  EXPECT_EQ(null->lastDraw().count, 3 * 6);
+
+  ctx.clip = Rect(1, 1, 2, 2);
+  null->resetCalls();
+  p.draw(ctx);
   EXPECT_EQ(draws(), 0);
 }
 
