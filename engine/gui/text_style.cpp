@@ -437,7 +437,8 @@ void TextStyle::drawLine(Flt x, Flt y, const Char *text, Int count, const TextCo
   const Bool empty = !text || !*text || count == 0;
   if (empty && !hasCursor && !hasSelection) return;
   const Font *f = usedFont();
-  if (!f || !f->height) return;
+  // Nothing to draw on before the display exists (its shaders are made with it).
+  if (!f || !f->height || !D.created()) return;
   if (!text) text = u"";
 
   const Flt sx = size.x / f->height, sy = size.y / f->height, cell = size.x * spacing;

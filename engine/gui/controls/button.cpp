@@ -373,6 +373,70 @@ void CheckBox::update(const GuiContext &ctx) {
   highlight = g.mouseObject == this ? 1.0f : std::max(0.0f, highlight - g.highlightStep);
 }
 
+void Button::draw(const GuiContext &ctx) {
+  if (!visible || !ctx.visible) return;
+  const GuiSkin *s = SkinOf(skin);
+  if (!s) return;
+  Rect r = rect_;
+  r += ctx.offset;
+  const GuiSkin::Button &look = s->buttonOf(style);
+  const GuiSkin::ButtonImage *extra = s->buttonImageOf(style);
+  Bool enabled = ctx.enabled && !disabled_;
+  const PanelImage *panel = enabled ? (on ? look.pushed.get() : look.normal.get())
+                                    : (on ? look.pushedDisabled.get() : look.disabled.get());
+  Color lookColor = enabled ? (on ? look.pushedColor : look.normalColor)
+                            : (on ? look.pushedDisabledColor : look.disabledColor);
+  Rect outer = r;
+  if (panel) panel->extendedRect(r, outer);
+  if (!Cuts(outer, ctx.clip)) return;
+  D.clip(&ctx.clip);
+  if (pixelAlign) D.snapRect(r);
+  Color add = ColorScaleRGB(s->mouseHighlightColor, highlight);
+  add.a = 0;
+  const GuiSkin::Button *textSet = textLook();
+  Flt size = 0;
+  Rect textRect = r;
+  if (text.is() && textSet) {
+    size = textSet->textSize * r.h() * textScale;
+    Flt pad = textSet->textMargin * r.h();
+    if (textSet->textStyle.is()) textRect.min.x += pad, textRect.max.x -= pad;
+  }
+  if (panel) {
+    if (vertical) panel->drawVertical(lookColor, add, r);
+    else panel->draw(lookColor, add, r);
+  }
+  if (Image *img = image.get()) {
+    Color c = ColorMul(color, lookColor);
+    Flt aspect = img->h() ? Flt(img->w()) / img->h() : 1;
+    Rect to = r;
+    if (panel && text.is()) to = Rect(textRect.min.x, textRect.min.y, textRect.min.x + textRect.h() * aspect, textRect.max.y);
+    else if (panel) to = Rect::fitAspect(r, aspect, 0);
+    img->draw(c, add, to);
+  }
+  if (text.is() && textSet && textSet->textStyle.is()) {
+    TextStyle ts(*textSet->textStyle);
+    ts.color = ColorMul(ts.color, lookColor);
+    ts.align.x = textAlign;
+    ts.size = Vec2(size, size);
+    ts.drawWrapped(textRect, text(), 0);
+  }
+  if (extra && extra->image.is()) {
+    const Image &img = *extra->image;
+    Color c = ColorMul(extra->imageColor, lookColor);
+    Flt aspect = img.h() ? Flt(img.w()) / img.h() : 1;
+    Rect to;
+    if (style == BUTTON_STYLE_COMBOBOX && !vertical) {
+      Flt w = r.h() * aspect;
+      to = r.w() >= w ? Rect(r.max.x - w, r.min.y, r.max.x, r.max.y)
+                      : Rect(r.center().x - w / 2, r.min.y, r.center().x + w / 2, r.max.y);
+    } else {
+      to = Rect::fitAspect(r, aspect, 0);
+    }
+    img.draw(c, Color(), to);
+  }
+  if (GUI.keyboard == this && GUI.keyboardHighlightFunc) GUI.keyboardHighlightFunc(r, s);
+}
+
 void CheckBox::draw(const GuiContext &ctx) {
   if (!visible || !ctx.visible) return;
   const GuiSkin *s = SkinOf(skin);

@@ -70,6 +70,7 @@ class Button : public GuiObj {
   GuiObj &enabled(Bool on) override;
   GuiObj &disabled(Bool on) override;
   void update(const GuiContext &ctx) override;
+  void draw(const GuiContext &ctx) override;
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;
   Bool focusable() const override { return focusable_ != 0; }

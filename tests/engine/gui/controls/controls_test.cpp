@@ -898,6 +898,9 @@ Bool LoadDrawSkin(GuiSkin &skin, const String &, void *) {
   skin.checkbox.on = u"on";
   skin.checkbox.multi = u"multi";
   skin.text.textStyle = u"cells";
+  skin.button.normal = u"off";
+  skin.button.pushed = u"on";
+  skin.button.textStyle = u"cells";
   skin.progress.background = u"back";
   skin.progress.progress = u"bar";
   skin.progress.textStyle = u"cells";
@@ -992,6 +995,42 @@ TEST_F(ControlDraws, CheckBoxesPickTheirPanelByState) {
   ctx.clip = Rect(1, 1, 2, 2);
   null->resetCalls();
   c.draw(ctx);
+  EXPECT_EQ(draws(), 0);
+}
+
+TEST_F(ControlDraws, ButtonsDrawTheirStatePanelAndText) {
+  // Panels: normal 0.01 border, pushed 0.02, none when disabled; the text after the panel.
+  struct Case {
+    Byte on, disabled;
+    const Char *text;
+    Long draws;
+    Flt border;  // 0: no panel
+    Int lastCount;
+  } cases[] = {
+      {0, 0, u"", 1, 0.01f, 54}, {1, 0, u"", 1, 0.02f, 54}, {0, 0, u"ab", 2, 0.01f, 2 * 6}, {0, 1, u"ab", 1, 0, 2 * 6},
+  };
+  for (const Case &k : cases) {
+    Button b;
+    b.create(k.text);
+    b.rect(Rect(0, -0.1f, 0.5f, 0));
+    b.on = k.on;
+    b.disabled(k.disabled);
+    null->resetCalls();
+    b.draw(ctx);
+    EXPECT_EQ(draws(), k.draws) << Int(k.on) << Int(k.disabled);
+    EXPECT_EQ(null->lastDraw().count, k.lastCount);
+    if (k.border > 0 && !*k.text) {
+      std::vector<Vtx2DTex> v = drawn<Vtx2DTex>(16);
+      EXPECT_NEAR(v[1].pos.x - v[0].pos.x, k.border, 1e-3f);
+    }
+  }
+  // Without a skin nothing draws.
+  GUI.defaultSkin.clear();
+  Button b;
+  b.create(u"ab");
+  b.rect(Rect(0, -0.1f, 0.5f, 0));
+  null->resetCalls();
+  b.draw(ctx);
   EXPECT_EQ(draws(), 0);
 }
 
