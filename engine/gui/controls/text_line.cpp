@@ -8,6 +8,7 @@
 #include "engine/core/path.h"
 #include "engine/core/text.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/display.h"
 
 namespace Ko {
 namespace {
@@ -490,6 +491,61 @@ TextLine &TextLine::pointerAt(Int index, Bool pushed, Bool held, Bool doubleClic
     }
   }
   return *this;
+}
+
+void TextLine::draw(const GuiContext &ctx) {
+  if (!visible || !ctx.visible) return;
+  const GuiSkin *s = SkinOf(skin);
+  if (!s) return;
+  const GuiSkin::TextLine &look = s->textline;
+  Rect r = rect_;
+  r += ctx.offset;
+  Bool enabled = ctx.enabled && !disabled_;
+  const PanelImage *panel = enabled ? look.normal.get() : look.disabled.get();
+  const Color &back = look.colors[enabled ? 0 : 2], &textColor = look.colors[enabled ? 1 : 3];
+  Rect outer = r;
+  if (panel) panel->extendedRect(r, outer);
+  if (!Cuts(outer, ctx.clip)) return;
+  D.clip(&ctx.clip);
+  if (panel) panel->draw(back, Color(), r);
+  else if (back.a) r.draw(back);
+  if (look.colors[4].a) r.draw(look.colors[4], false);
+
+  if (const TextStyle *style = look.textStyle.get()) {
+    Bool focused = GUI.keyboard == this && enabled;
+    Bool showImage = emptyImage && look.image.is();
+    if (text.is() || focused || hint.is() || showImage) {
+      Rect clip(r.min.x, r.min.y, r.min.x + clientWidth(), r.max.y);
+      clip &= ctx.clip;
+      D.clip(&clip);
+      TextStyle ts(*style);
+      ts.color = ColorMul(ts.color, textColor);
+      ts.align = Vec2(1, 0);
+      Flt size = r.h() * look.factor;
+      ts.size = Vec2(size, size);
+      Flt y = r.center().y;
+      TextEdit shown = edit;
+      if (text.is() || focused) {
+        ts.edit = focused ? &shown : nullptr;
+        ts.drawLine(r.min.x + 0.16f * size + scroll, y, shownText()());
+      } else {
+        if (showImage) {
+          const Image &img = *look.image;
+          Flt w = img.h() ? r.h() * img.w() / img.h() : r.h();
+          img.draw(Rect(r.min.x, r.min.y, r.min.x + w, r.max.y));
+        }
+        if (hint.is()) {
+          ts.size *= 0.85f;
+          ts.color.a = Byte(ts.color.a * 96 / 256);
+          ts.drawLine(r.min.x + 0.16f * size, y, hint());
+        }
+      }
+      ts.edit = nullptr;
+    }
+  }
+  D.clip(&ctx.clip);
+  if (text.is()) clearButton.draw(ctx);
+  if (showKeyboardFocus && GUI.keyboard == this && GUI.keyboardHighlightFunc) GUI.keyboardHighlightFunc(r, s);
 }
 
 Bool TextLine::save(File &f) const {

@@ -58,6 +58,7 @@ class TextLine : public GuiObj {
   GuiObj &move(const Vec2 &delta) override;
   GuiObj *test(const GuiContext &ctx, const Vec2 &pos, GuiObj *&mouseWheel) override;
   void update(const GuiContext &ctx) override;
+  void draw(const GuiContext &ctx) override;
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;
   void selectAll() override;

@@ -901,6 +901,8 @@ Bool LoadDrawSkin(GuiSkin &skin, const String &, void *) {
   skin.button.normal = u"off";
   skin.button.pushed = u"on";
   skin.button.textStyle = u"cells";
+  skin.textline.normal = u"off";
+  skin.textline.textStyle = u"cells";
   skin.progress.background = u"back";
   skin.progress.progress = u"bar";
   skin.progress.textStyle = u"cells";
@@ -1032,6 +1034,39 @@ TEST_F(ControlDraws, ButtonsDrawTheirStatePanelAndText) {
   null->resetCalls();
   b.draw(ctx);
   EXPECT_EQ(draws(), 0);
+}
+
+TEST_F(ControlDraws, TextLinesDrawTextSelectionAndHint) {
+  TextLine t;
+  t.create(u"abc");
+  t.rect(Rect(0, -0.1f, 0.8f, 0));
+  null->resetCalls();
+  t.draw(ctx);
+  Long plain = draws();
+  EXPECT_EQ(null->lastDraw().count, 3 * 6) << "the text after the panel";
+  EXPECT_GE(plain, 2);
+
+  // Focused with a selection the style also fills the selected part.
+  t.edit.selection = 0;
+  t.edit.cursor = 2;
+  GUI.keyboard = &t;
+  Keyboard.caretHidden = true;
+  null->resetCalls();
+  t.draw(ctx);
+  EXPECT_GT(draws(), plain);
+  GUI.keyboard = nullptr;
+  Keyboard.caretHidden = false;
+
+  // Empty and idle, the hint shows in its place.
+  t.set(String(), QUIET);
+  t.hint = u"hi";
+  null->resetCalls();
+  t.draw(ctx);
+  EXPECT_EQ(null->lastDraw().count, 2 * 6);
+  t.hint.clear();
+  null->resetCalls();
+  t.draw(ctx);
+  EXPECT_NE(null->lastDraw().count, 2 * 6);
 }
 
 TEST_F(ControlDraws, ProgressBarsDrawTrackBarAndText) {
