@@ -259,6 +259,71 @@ void Slider::update(const GuiContext &ctx) {
   highlight = g.mouseObject == this ? 1.0f : std::max(0.0f, highlight - g.highlightStep);
 }
 
+void Slider::draw(const GuiContext &ctx) {
+  if (!visible || !ctx.visible) return;
+  const GuiSkin *s = SkinOf(skin);
+  if (!s) return;
+  const GuiSkin::Slider &look = s->slider;
+  const PanelImage *track = look.background.get(), *fill = look.progress.get(), *thumb = look.slider.get();
+  Rect r = rect_;
+  r += ctx.offset;
+  Bool vert = vertical;
+  Rect outer = r;
+  for (const PanelImage *p : {track, fill}) {
+    if (!p) continue;
+    Rect e;
+    p->extendedRect(r, e);
+    outer = Rect(std::min(outer.min.x, e.min.x), std::min(outer.min.y, e.min.y), std::max(outer.max.x, e.max.x),
+                 std::max(outer.max.y, e.max.y));
+  }
+  if (!Cuts(outer, ctx.clip)) return;
+  D.clip(&ctx.clip);
+  D.snapRect(r);
+  const Color none;
+  Flt thick = vert ? r.w() : r.h(), inset = look.value * thick;
+  Rect t = r;
+  if (vert) t.min.x += inset, t.max.x -= inset;
+  else t.min.y += inset, t.max.y -= inset;
+  if (track) {
+    if (vert) track->drawVertical(look.color0, none, t);
+    else track->draw(look.color0, none, t);
+  } else if (look.color0.a) {
+    t.draw(look.color0);
+  }
+  Flt v = Sat(value);
+  if (fill && look.mode) {
+    if (vert) fill->drawVerticalPart(look.color1, none, r, v, false);
+    else fill->drawPart(look.color1, none, r, v, false);
+  } else {
+    Rect b = r;
+    if (vert) b.max.y = b.min.y + r.h() * v;
+    else b.max.x = b.min.x + r.w() * v;
+    if (fill) {
+      if (vert) fill->drawVertical(look.color1, none, b);
+      else fill->draw(look.color1, none, b);
+    } else if (look.color1.a) {
+      b.draw(look.color1);
+    }
+  }
+  if (thumb) {
+    const Image &img = thumb->image;
+    Flt len = (img.h() ? Flt(img.w()) / img.h() : 1) * thick;
+    Rect k = r;
+    if (vert) {
+      Flt c = r.min.y + r.h() * v;
+      k.min.y = c - len / 2, k.max.y = c + len / 2;
+      D.snapRect(k);
+      thumb->drawVertical(look.color2, ColorScaleRGB(s->mouseHighlightColor, highlight), k);
+    } else {
+      Flt c = r.min.x + r.w() * v;
+      k.min.x = c - len / 2, k.max.x = c + len / 2;
+      D.snapRect(k);
+      thumb->draw(look.color2, ColorScaleRGB(s->mouseHighlightColor, highlight), k);
+    }
+  }
+  if (GUI.keyboard == this && GUI.keyboardHighlightFunc) GUI.keyboardHighlightFunc(r, s);
+}
+
 Bool Slider::save(File &f) const {
   if (!GuiObj::save(f)) return false;
   f.putUInt(2);

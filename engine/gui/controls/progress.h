@@ -49,6 +49,7 @@ class Slider : public GuiObj {
   GuiObj &rect(const Rect &r) override;
   GuiObj *test(const GuiContext &ctx, const Vec2 &pos, GuiObj *&mouseWheel) override;
   void update(const GuiContext &ctx) override;
+  void draw(const GuiContext &ctx) override;
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;
   Bool focusable() const override { return focusable_ != 0; }

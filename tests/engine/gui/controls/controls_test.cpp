@@ -901,6 +901,8 @@ Bool LoadDrawSkin(GuiSkin &skin, const String &, void *) {
   skin.button.normal = u"off";
   skin.button.pushed = u"on";
   skin.button.textStyle = u"cells";
+  skin.slider.background = u"back";
+  skin.slider.slider = u"thumb";
   skin.textline.normal = u"off";
   skin.textline.textStyle = u"cells";
   skin.progress.background = u"back";
@@ -1067,6 +1069,18 @@ TEST_F(ControlDraws, TextLinesDrawTextSelectionAndHint) {
   null->resetCalls();
   t.draw(ctx);
   EXPECT_NE(null->lastDraw().count, 2 * 6);
+}
+
+TEST_F(ControlDraws, SlidersCentreTheirThumbOnTheValue) {
+  // The thumb image is square: its extent along the bar is the bar's thickness.
+  Slider sl;
+  sl.create(Rect(0, -0.1f, 1, 0), 0.25f);
+  null->resetCalls();
+  sl.draw(ctx);
+  EXPECT_EQ(draws(), 3) << "the track, the filled part and the thumb";
+  std::vector<Vtx2DTex> k = drawn<Vtx2DTex>(16);
+  EXPECT_NEAR((k[0].pos.x + k[3].pos.x) / 2, 0.25f, 0.01f);
+  EXPECT_NEAR(k[3].pos.x - k[0].pos.x, 0.1f, 0.01f);
 }
 
 TEST_F(ControlDraws, ProgressBarsDrawTrackBarAndText) {
