@@ -494,6 +494,36 @@ GuiObj &SlideBar::rect(const Rect &r) {
   return *this;
 }
 
+void SlideBar::draw(const GuiContext &ctx) {
+  if (!visible || !ctx.visible) return;
+  const GuiSkin *s = SkinOf(skin);
+  if (!s) return;
+  const GuiSkin::SlideBar &look = s->slidebar;
+  Rect r = rect_;
+  r += ctx.offset;
+  Rect outer = r;
+  if (look.background) look.background->extendedRect(r, outer);
+  if (!Cuts(outer, ctx.clip)) return;
+  D.clip(&ctx.clip);
+  // The track runs between the arrows.
+  Rect t = r;
+  if (vertical) {
+    t.max.y = button[1].rect_.min.y + ctx.offset.y;
+    t.min.y = button[2].rect_.max.y + ctx.offset.y;
+  } else {
+    t.min.x = button[1].rect_.max.x + ctx.offset.x;
+    t.max.x = button[2].rect_.min.x + ctx.offset.x;
+  }
+  if (const PanelImage *p = look.background.get()) {
+    if (vertical) p->drawVertical(look.color, Color(), t);
+    else p->draw(look.color, Color(), t);
+  } else if (look.color.a) {
+    t.draw(look.color);
+  }
+  for (Button &b : button) b.draw(ctx);
+  if (GUI.keyboard == this && GUI.keyboardHighlightFunc) GUI.keyboardHighlightFunc(r, s);
+}
+
 GuiObj &SlideBar::move(const Vec2 &delta) {
   if (delta.x == 0 && delta.y == 0) return *this;
   GuiObj::move(delta);

@@ -100,6 +100,7 @@ class SlideBar : public GuiObj {
   GuiObj &rect(const Rect &r) override;
   GuiObj &move(const Vec2 &delta) override;
   GuiObj *test(const GuiContext &ctx, const Vec2 &pos, GuiObj *&mouseWheel) override;
+  void draw(const GuiContext &ctx) override;
   void update(const GuiContext &ctx) override;
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;

@@ -901,6 +901,8 @@ Bool LoadDrawSkin(GuiSkin &skin, const String &, void *) {
   skin.button.normal = u"off";
   skin.button.pushed = u"on";
   skin.button.textStyle = u"cells";
+  skin.slidebar.background = u"back";
+  skin.slidebar.color = Color(255, 255, 255, 255);
   skin.slider.background = u"back";
   skin.slider.slider = u"thumb";
   skin.textline.normal = u"off";
@@ -1081,6 +1083,23 @@ TEST_F(ControlDraws, SlidersCentreTheirThumbOnTheValue) {
   std::vector<Vtx2DTex> k = drawn<Vtx2DTex>(16);
   EXPECT_NEAR((k[0].pos.x + k[3].pos.x) / 2, 0.25f, 0.01f);
   EXPECT_NEAR(k[3].pos.x - k[0].pos.x, 0.1f, 0.01f);
+}
+
+TEST_F(ControlDraws, SlideBarsDrawTheTrackBetweenTheirArrows) {
+  SlideBar sb;
+  sb.create(Rect(0, -0.1f, 1, 0));
+  sb.setRange(10, 100);
+  // The skin gives only the track a panel: the arrows hide, the track spans the bar.
+  null->resetCalls();
+  sb.draw(ctx);
+  EXPECT_FALSE(sb.button[1].visible);
+  EXPECT_EQ(draws(), 1);
+  std::vector<Vtx2DTex> v = drawn<Vtx2DTex>(16);
+  EXPECT_NEAR(v[3].pos.x - v[0].pos.x, 1, 1e-3f);
+  GUI.defaultSkin.clear();
+  null->resetCalls();
+  sb.draw(ctx);
+  EXPECT_EQ(draws(), 0);
 }
 
 TEST_F(ControlDraws, ProgressBarsDrawTrackBarAndText) {
