@@ -20,6 +20,16 @@ enum : Byte { KEY_PAGE_UP = 0x21, KEY_PAGE_DOWN = 0x22, KEY_END = 0x23, KEY_HOME
               KEY_UP = 0x26, KEY_RIGHT = 0x27, KEY_DOWN = 0x28 };
 
 Flt Clamp(Flt v, Flt lo, Flt hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// A panel image along the control, turned when the control stands vertically.
+void DrawAlong(const PanelImage &p, const Color &color, const Rect &r, Bool vert) {
+  if (vert) p.drawVertical(color, Color(), r);
+  else p.draw(color, Color(), r);
+}
+void DrawPartAlong(const PanelImage &p, const Color &color, const Rect &r, Flt fraction, Bool ofExtended, Bool vert) {
+  if (vert) p.drawVerticalPart(color, Color(), r, fraction, ofExtended);
+  else p.drawPart(color, Color(), r, fraction, ofExtended);
+}
 }  // namespace
 
 // Progress.
@@ -87,15 +97,13 @@ void Progress::draw(const GuiContext &ctx) {
   D.snapRect(r);
   const Color none;
   if (back) {
-    if (vert) back->drawVertical(look.color0, none, r);
-    else back->draw(look.color0, none, r);
+    DrawAlong(*back, look.color0, r, vert);
   } else if (look.color0.a) {
     r.draw(look.color0);
   }
   Flt v = Sat(value);
   if (bar && look.mode) {
-    if (vert) bar->drawVerticalPart(look.color1, none, r, v, true);
-    else bar->drawPart(look.color1, none, r, v, true);
+    DrawPartAlong(*bar, look.color1, r, v, true, vert);
   } else {
     Rect b = r;
     if (vert) b.max.y = b.min.y + r.h() * v;
@@ -112,8 +120,7 @@ void Progress::draw(const GuiContext &ctx) {
           else b.min.y += in, b.max.y -= in;
         }
       }
-      if (vert) bar->drawVertical(look.color1, none, b);
-      else bar->draw(look.color1, none, b);
+      DrawAlong(*bar, look.color1, b, vert);
     } else if (look.color1.a) {
       b.draw(look.color1);
     }
@@ -285,22 +292,19 @@ void Slider::draw(const GuiContext &ctx) {
   if (vert) t.min.x += inset, t.max.x -= inset;
   else t.min.y += inset, t.max.y -= inset;
   if (track) {
-    if (vert) track->drawVertical(look.color0, none, t);
-    else track->draw(look.color0, none, t);
+    DrawAlong(*track, look.color0, t, vert);
   } else if (look.color0.a) {
     t.draw(look.color0);
   }
   Flt v = Sat(value);
   if (fill && look.mode) {
-    if (vert) fill->drawVerticalPart(look.color1, none, r, v, false);
-    else fill->drawPart(look.color1, none, r, v, false);
+    DrawPartAlong(*fill, look.color1, r, v, false, vert);
   } else {
     Rect b = r;
     if (vert) b.max.y = b.min.y + r.h() * v;
     else b.max.x = b.min.x + r.w() * v;
     if (fill) {
-      if (vert) fill->drawVertical(look.color1, none, b);
-      else fill->draw(look.color1, none, b);
+      DrawAlong(*fill, look.color1, b, vert);
     } else if (look.color1.a) {
       b.draw(look.color1);
     }
