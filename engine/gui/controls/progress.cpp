@@ -26,6 +26,26 @@ void DrawAlong(const PanelImage &p, const Color &color, const Rect &r, Bool vert
   if (vert) p.drawVertical(color, Color(), r);
   else p.draw(color, Color(), r);
 }
+void DrawAlong(const PanelImage &p, const Color &color, const Color &add, const Rect &r, Bool vert) {
+  if (vert) p.drawVertical(color, add, r);
+  else p.draw(color, add, r);
+}
+// The slider's thumb over its rect r at value v: as long along the axis as the thumb image's
+// width to height times the slider's thickness, centred on the value.
+Rect SliderThumb(const PanelImage &thumb, const Rect &r, Flt v, Bool vert) {
+  const Image &img = thumb.image;
+  const Flt thick = vert ? r.w() : r.h();
+  const Flt len = (img.h() ? Flt(img.w()) / img.h() : 1) * thick;
+  Rect k = r;
+  if (vert) {
+    const Flt c = r.min.y + r.h() * v;
+    k.min.y = c - len / 2, k.max.y = c + len / 2;
+  } else {
+    const Flt c = r.min.x + r.w() * v;
+    k.min.x = c - len / 2, k.max.x = c + len / 2;
+  }
+  return k;
+}
 void DrawPartAlong(const PanelImage &p, const Color &color, const Rect &r, Flt fraction, Bool ofExtended, Bool vert) {
   if (vert) p.drawVerticalPart(color, Color(), r, fraction, ofExtended);
   else p.drawPart(color, Color(), r, fraction, ofExtended);
@@ -231,9 +251,20 @@ GuiObj &Slider::rect(const Rect &r) {
 }
 
 GuiObj *Slider::test(const GuiContext &ctx, const Vec2 &pos, GuiObj *&wheel) {
-  GuiObj *hit = GuiObj::test(ctx, pos, wheel);
-  if (hit && (!wheel || wheel->kind != GO_SLIDEBAR)) wheel = this;
-  return hit;
+  if (!visible || !ctx.visible) return nullptr;
+  // The thumb may stand out past the ends of the track; it is part of the slider.
+  Rect r = rect_;
+  const GuiSkin *s = SkinOf(skin);
+  if (const PanelImage *thumb = s ? s->slider.slider.get() : nullptr) {
+    const Rect k = SliderThumb(*thumb, rect_, Sat(value), vertical);
+    if (vertical) r.includeY(k.min.y, k.max.y);
+    else r.includeX(k.min.x, k.max.x);
+  }
+  r += ctx.offset;
+  r &= ctx.clip;
+  if (!r.includes(pos)) return nullptr;
+  if (!wheel || wheel->kind != GO_SLIDEBAR) wheel = this;
+  return this;
 }
 
 void Slider::update(const GuiContext &ctx) {
@@ -310,20 +341,9 @@ void Slider::draw(const GuiContext &ctx) {
     }
   }
   if (thumb) {
-    const Image &img = thumb->image;
-    Flt len = (img.h() ? Flt(img.w()) / img.h() : 1) * thick;
-    Rect k = r;
-    if (vert) {
-      Flt c = r.min.y + r.h() * v;
-      k.min.y = c - len / 2, k.max.y = c + len / 2;
-      D.snapRect(k);
-      thumb->drawVertical(look.color2, ColorScaleRGB(s->mouseHighlightColor, highlight), k);
-    } else {
-      Flt c = r.min.x + r.w() * v;
-      k.min.x = c - len / 2, k.max.x = c + len / 2;
-      D.snapRect(k);
-      thumb->draw(look.color2, ColorScaleRGB(s->mouseHighlightColor, highlight), k);
-    }
+    Rect k = SliderThumb(*thumb, r, v, vert);
+    D.snapRect(k);
+    DrawAlong(*thumb, look.color2, ColorScaleRGB(s->mouseHighlightColor, highlight), k, vert);
   }
   if (GUI.keyboard == this && GUI.keyboardHighlightFunc) GUI.keyboardHighlightFunc(r, s);
 }

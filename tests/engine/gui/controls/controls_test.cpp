@@ -1083,6 +1083,18 @@ TEST_F(ControlDraws, SlidersCentreTheirThumbOnTheValue) {
   std::vector<Vtx2DTex> k = drawn<Vtx2DTex>(16);
   EXPECT_NEAR((k[0].pos.x + k[3].pos.x) / 2, 0.25f, 0.01f);
   EXPECT_NEAR(k[3].pos.x - k[0].pos.x, 0.1f, 0.01f);
+
+  // The thumb standing out past an end of the track still hits the slider.
+  GuiObj *wheel = nullptr;
+  const Vec2 pastTheEnd(1.03f, -0.05f);
+  EXPECT_EQ(sl.test(ctx, pastTheEnd, wheel), nullptr);
+  sl.set(1, QUIET);
+  EXPECT_EQ(sl.test(ctx, pastTheEnd, wheel), &sl);
+  EXPECT_EQ(wheel, &sl);
+  EXPECT_EQ(sl.test(ctx, Vec2(1.03f, 0.05f), wheel), nullptr);  // across the axis the rect holds
+  GuiContext clipped = ctx;
+  clipped.clip = Rect(-2, -2, 1, 2);
+  EXPECT_EQ(sl.test(clipped, pastTheEnd, wheel), nullptr);
 }
 
 TEST_F(ControlDraws, SlideBarsDrawTheTrackBetweenTheirArrows) {
