@@ -135,21 +135,22 @@ Bool Text::load(File &f, const Char *path) {
     f.getUInt(version);
     kind = GO_TEXT;
     Bool ok = true;
+    String style;  // the older records name only the text style, by its full name
     switch (version) {
       case 0:
         text = f.getStr8Z();
-        f.getStr8Z();
+        style = f.getStr8Z();
         f.getStr8Z();
         break;
       case 1:
         text = f.getStrZ();
-        f.getStrZ();
+        style = f.getStrZ();
         f.getStrZ();
         break;
       case 2: case 3: case 4:
         f.get(&wrapMode, 1);
         f.getStr32(text);
-        f.getStr32();  // the text style's name
+        f.getStr32(style);
         f.getStr32();
         if (version >= 3) {
           UInt n = 0;
@@ -169,7 +170,10 @@ Bool Text::load(File &f, const Char *path) {
       }
       default: ok = false;
     }
-    if (ok && f.ok) return true;
+    if (ok && f.ok) {
+      if (version <= 4) SetRefByName(textStyle, style, path);
+      return true;
+    }
   }
   clear();
   return false;

@@ -180,15 +180,18 @@ inline Bytes CheckBoxRecord(UInt version) {
   return r.withHeader();
 }
 
-// Text "label" with, from version 3 on, one code at character 2.
-inline Bytes TextRecord(UInt version) {
+// Text "label" with, from version 3 on, one code at character 2; versions 0 to 4 may name a
+// text style (the later ones store none here).
+inline Bytes TextRecord(UInt version, const char16_t *style) {
   RecordBytes r;
   r.varint(version);
+  std::string style8;
+  for (const char16_t *c = style; *c; ++c) style8 += char(*c);
   switch (version) {
-    case 0: r.str8z("label").str8z("").str8z(""); break;
-    case 1: r.str16z(u"label").str16z(u"").str16z(u""); break;
+    case 0: r.str8z("label").str8z(style8.c_str()).str8z(""); break;
+    case 1: r.str16z(u"label").str16z(style).str16z(u""); break;
     case 2: case 3: case 4:
-      r.byte(1).str32(u"label").str32(u"").str32(u"");
+      r.byte(1).str32(u"label").str32(style).str32(u"");
       if (version == 3) r.i32(1).bytes({1, 0, 0, 0, 2, 0, 0, 0, 4}).i32(9).i32(2);
       if (version == 4) r.i32(1).bytes({1, 2, 3, 4}).i32(9).i32(2);
       break;
@@ -198,6 +201,7 @@ inline Bytes TextRecord(UInt version) {
   }
   return r.withHeader();
 }
+inline Bytes TextRecord(UInt version) { return TextRecord(version, u""); }
 
 // Blend mode 2, frame colour (5, 6, 7, 8) and, from version 1 on, colour (1, 2, 3, 4), each as
 // R, G, B, A once loaded.

@@ -6,6 +6,7 @@
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_line.h"
+#include "engine/gui/text_style.h"
 #include "tests/engine/gui/control_records.h"
 
 namespace Ko {
@@ -131,6 +132,17 @@ TEST(ControlRecords, TextsAndImages) {
     }
   }
   ExpectFailures<Text>(Ko::Test::TextRecord, 6);
+  // The older records name their text style in full; it resolves through the style cache.
+  TextStyles.setLoadUser([](TextStyle &, const String &, void *) { return true; }, nullptr);
+  for (UInt v = 0; v <= 4; ++v) {
+    SCOPED_TRACE(v);
+    Text t;
+    ASSERT_TRUE(Load(t, Ko::Test::TextRecord(v, u"Gui/caption")));
+    ASSERT_TRUE(t.textStyle.is());
+    EXPECT_EQ(String(t.textStyle.name()), String(u"Gui/caption"));
+  }
+  TextStyles.freeAll();
+  TextStyles.setLoadUser(nullptr, nullptr);
   for (UInt v = 0; v <= 5; ++v) {
     SCOPED_TRACE(v);
     GuiImage i;
