@@ -30,6 +30,18 @@ void DrawAlong(const PanelImage &p, const Color &color, const Color &add, const 
   if (vert) p.drawVertical(color, add, r);
   else p.draw(color, add, r);
 }
+// A panel image along the control, else a plain rectangle when its colour shows.
+void FillAlong(const PanelImage *p, const Color &color, const Rect &r, Bool vert) {
+  if (p) DrawAlong(*p, color, r, vert);
+  else if (color.a) r.draw(color);
+}
+// The part of r from its start up to the fraction v along the control.
+Rect UpTo(const Rect &r, Flt v, Bool vert) {
+  Rect b = r;
+  if (vert) b.max.y = b.min.y + r.h() * v;
+  else b.max.x = b.min.x + r.w() * v;
+  return b;
+}
 // The slider's thumb over its rect r at value v: as long along the axis as the thumb image's
 // width to height times the slider's thickness, centred on the value.
 Rect SliderThumb(const PanelImage &thumb, const Rect &r, Flt v, Bool vert) {
@@ -115,35 +127,24 @@ void Progress::draw(const GuiContext &ctx) {
   if (!Cuts(outer, ctx.clip)) return;
   D.clip(&ctx.clip);
   D.snapRect(r);
-  const Color none;
-  if (back) {
-    DrawAlong(*back, look.color0, r, vert);
-  } else if (look.color0.a) {
-    r.draw(look.color0);
-  }
+  FillAlong(back, look.color0, r, vert);
   Flt v = Sat(value);
   if (bar && look.mode) {
     DrawPartAlong(*bar, look.color1, r, v, true, vert);
   } else {
-    Rect b = r;
-    if (vert) b.max.y = b.min.y + r.h() * v;
-    else b.max.x = b.min.x + r.w() * v;
-    if (bar) {
-      // A stretching panel shorter than its minimum narrows instead of squashing its ends.
-      if (bar->extend) {
-        Flt m = vert ? bar->minSize.y : bar->minSize.x, shrink = 1;
-        if (bar->scale(r, shrink)) m *= shrink;
-        Flt len = vert ? b.h() : b.w();
-        if (m > 0 && len < m) {
-          Flt in = (1 - len / m) * (vert ? r.w() : r.h()) / 2;
-          if (vert) b.min.x += in, b.max.x -= in;
-          else b.min.y += in, b.max.y -= in;
-        }
+    Rect b = UpTo(r, v, vert);
+    // A stretching panel shorter than its minimum narrows instead of squashing its ends.
+    if (bar && bar->extend) {
+      Flt m = vert ? bar->minSize.y : bar->minSize.x, shrink = 1;
+      if (bar->scale(r, shrink)) m *= shrink;
+      Flt len = vert ? b.h() : b.w();
+      if (m > 0 && len < m) {
+        Flt in = (1 - len / m) * (vert ? r.w() : r.h()) / 2;
+        if (vert) b.min.x += in, b.max.x -= in;
+        else b.min.y += in, b.max.y -= in;
       }
-      DrawAlong(*bar, look.color1, b, vert);
-    } else if (look.color1.a) {
-      b.draw(look.color1);
     }
+    FillAlong(bar, look.color1, b, vert);
   }
   if (mode != PROGRESS_NONE && look.textStyle.is()) {
     TextStyle ts(*look.textStyle);
@@ -317,29 +318,14 @@ void Slider::draw(const GuiContext &ctx) {
   if (!Cuts(outer, ctx.clip)) return;
   D.clip(&ctx.clip);
   D.snapRect(r);
-  const Color none;
   Flt thick = vert ? r.w() : r.h(), inset = look.value * thick;
   Rect t = r;
   if (vert) t.min.x += inset, t.max.x -= inset;
   else t.min.y += inset, t.max.y -= inset;
-  if (track) {
-    DrawAlong(*track, look.color0, t, vert);
-  } else if (look.color0.a) {
-    t.draw(look.color0);
-  }
+  FillAlong(track, look.color0, t, vert);
   Flt v = Sat(value);
-  if (fill && look.mode) {
-    DrawPartAlong(*fill, look.color1, r, v, false, vert);
-  } else {
-    Rect b = r;
-    if (vert) b.max.y = b.min.y + r.h() * v;
-    else b.max.x = b.min.x + r.w() * v;
-    if (fill) {
-      DrawAlong(*fill, look.color1, b, vert);
-    } else if (look.color1.a) {
-      b.draw(look.color1);
-    }
-  }
+  if (fill && look.mode) DrawPartAlong(*fill, look.color1, r, v, false, vert);
+  else FillAlong(fill, look.color1, UpTo(r, v, vert), vert);
   if (thumb) {
     Rect k = SliderThumb(*thumb, r, v, vert);
     D.snapRect(k);
@@ -538,12 +524,7 @@ void SlideBar::draw(const GuiContext &ctx) {
     t.min.x = button[1].rect_.max.x + ctx.offset.x;
     t.max.x = button[2].rect_.min.x + ctx.offset.x;
   }
-  if (const PanelImage *p = look.background.get()) {
-    if (vertical) p->drawVertical(look.color, Color(), t);
-    else p->draw(look.color, Color(), t);
-  } else if (look.color.a) {
-    t.draw(look.color);
-  }
+  FillAlong(look.background.get(), look.color, t, vertical);
   for (Button &b : button) b.draw(ctx);
   if (GUI.keyboard == this && GUI.keyboardHighlightFunc) GUI.keyboardHighlightFunc(r, s);
 }
