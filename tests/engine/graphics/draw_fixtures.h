@@ -76,11 +76,20 @@ class NullDrawing : public ::testing::Test {
 class GlDrawing : public ::testing::Test {
  protected:
   void open(Int w, Int h) {
+    openDisplay(w, h, u"drawing", nullptr);
+    if (HasFatalFailure()) return;
+    Platform::GpuView *target = D.backBufferView();
+    Display::device->setRenderTargets(1, &target, nullptr);
+    D.viewPixels(nullptr);
+  }
+  // The window and the display on it, under the lock the frame's draw holds; install, when
+  // given, runs before the shaders are installed.
+  void openDisplay(Int w, Int h, const Char *title, void (*install)()) {
     width = w;
     height = h;
     ResetDisplayView();
     ASSERT_TRUE(Platform::VideoInit());
-    window = Platform::WindowCreate(u"drawing", 0, 0, w, h, Platform::WINDOW_HIDDEN);
+    window = Platform::WindowCreate(title, 0, 0, w, h, Platform::WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr);
     MainApp.window = window;
     MainApp.windowSize = VecI2(w, h);
@@ -88,14 +97,12 @@ class GlDrawing : public ::testing::Test {
     D.fullScreen = false;
     Display::useNullDevice = false;
     errors = Platform::GpuGLErrors();
+    if (install) install();
     ShadersInstall();
     ImmediateInstall();
     ASSERT_TRUE(D.create());
-    Platform::GpuView *target = D.backBufferView();
-    Display::device->setRenderTargets(1, &target, nullptr);
-    D.lock().enter();  // the frame's draw holds it
+    D.lock().enter();
     locked = true;
-    D.viewPixels(nullptr);
   }
   void TearDown() override {
     EXPECT_EQ(Platform::GpuGLErrors(), errors);

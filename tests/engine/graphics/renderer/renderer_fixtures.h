@@ -41,35 +41,14 @@ class NullRenderer : public NullDrawing {
 
 // A hidden OpenGL window with the display and the renderer's targets on it, under the lock the
 // frame holds.
-class GlRenderer : public ::testing::Test {
+class GlRenderer : public GlDrawing {
  protected:
   void open(Int w, Int h) {
-    width = w;
-    height = h;
-    ResetDisplayView();
     ResetRendererGlobals();
-    ASSERT_TRUE(Platform::VideoInit());
-    window = Platform::WindowCreate(u"renderer", 0, 0, w, h, Platform::WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr);
-    MainApp.window = window;
-    MainApp.windowSize = VecI2(w, h);
-    D.asked = VecI2(w, h);
-    D.fullScreen = false;
-    Display::useNullDevice = false;
-    errors = Platform::GpuGLErrors();
-    RendererInstall();
-    ShadersInstall();
-    ImmediateInstall();
-    ASSERT_TRUE(D.create());
-    D.lock().enter();
-    locked = true;
+    openDisplay(w, h, u"renderer", RendererInstall);
   }
   void TearDown() override {
-    EXPECT_EQ(Platform::GpuGLErrors(), errors);
-    if (locked) D.lock().leave();
-    DropDrawing();
-    MainApp.window = nullptr;
-    if (window) Platform::WindowDestroy(window);
+    GlDrawing::TearDown();
     ResetRendererGlobals();
   }
   // A target's level 0 as stored, rows from the top.
@@ -79,9 +58,5 @@ class GlRenderer : public ::testing::Test {
                                              Int(rows.size())));
     return rows;
   }
-  Platform::NativeWindow *window = nullptr;
-  Int width = 0, height = 0;
-  Long errors = 0;
-  Bool locked = false;
 };
 }  // namespace Ko::Test
