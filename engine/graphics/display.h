@@ -153,6 +153,15 @@ class Display : public DisplayState {
   Flt bloomOriginal = 1, bloomScale = 0.5f, bloomCut = 0.3f;
   Byte bloomBlurs = 1;
   Bool bloomHalf = true, bloomMaximum = false, bloomMode = false;
+  Byte bloomBlurQuality = 1;  // 0 the narrower blur
+  // The rest of the post chain.
+  Bool eyeAdapt = false;
+  Byte motionMode = 0, motionQuality = 2, motionRes = 84;  // resolution: rows (b + 1) / 256 of the frame
+  Byte dofMode = 0, dofQuality = 1;
+  Flt dofIntensity = 1, dofFocus = 0, dofRange = 30;
+  Byte upscaleFilter = 2;  // 0 point, 1 bilinear, 2..4 fast cubic, 5..7 cubic
+  Bool dither = true;
+  Byte colorPrecision = 0, intermediatePrecision = 0;  // 0 8-bit, 1 10-bit, 2 16-bit, 3 32-bit
   Flt grassRange = 50, grassRange2 = 2500;
   Flt bendTime = 0;
   Byte rendererLevel = 0;
@@ -196,6 +205,20 @@ class Display : public DisplayState {
   void setBloomHalf(Bool on) { bloomHalf = on; }
   void setBloomMode(Bool on) { bloomMode = on; }
   void setBloomMaximum(Bool on);
+  void setBloomBlurQuality(Int quality) { bloomBlurQuality = quality > 0 ? 1 : 0; }
+  void setEyeAdapt(Bool on) { eyeAdapt = on; }
+  void setMotionMode(Int mode);
+  void setMotionQuality(Int quality);
+  void setMotionRes(Int rows) { motionRes = Byte(rows < 0 ? 0 : rows > 255 ? 255 : rows); }
+  void setDofMode(Int mode);
+  void setDofQuality(Int quality);
+  void setDofIntensity(Flt intensity);
+  void setDofFocus(Flt focus);
+  void setDofRange(Flt range);
+  void setUpscaleFilter(Int filter);
+  void setDither(Bool on) { dither = on; }
+  void setColorPrecision(Int precision);
+  void setIntermediatePrecision(Int precision);
   void setGrassRange(Flt range);
   // The grass bending by one game-time step (once per world update).
   void grassBend(Flt gameStep);

@@ -234,6 +234,18 @@ Bool Display::bloomActive() const {
   return bloomAllowed && !(std::fabs(bloomOriginal - 1) <= kEps && std::fabs(bloomScale) <= kEps);
 }
 
+// The post chain ---------------------------------------------------------------------------------
+void Display::setMotionMode(Int mode) { motionMode = ClampByte(mode, 2); }
+void Display::setMotionQuality(Int quality) { motionQuality = Byte(quality < 1 ? 1 : quality > 3 ? 3 : quality); }
+void Display::setDofMode(Int mode) { dofMode = ClampByte(mode, 1); }
+void Display::setDofQuality(Int quality) { dofQuality = ClampByte(quality, 1); }
+void Display::setDofIntensity(Flt intensity) { dofIntensity = NonNegative(intensity); }
+void Display::setDofFocus(Flt focus) { dofFocus = NonNegative(focus); }
+void Display::setDofRange(Flt range) { dofRange = NonNegative(range); }
+void Display::setUpscaleFilter(Int filter) { upscaleFilter = ClampByte(filter, 7); }
+void Display::setColorPrecision(Int precision) { colorPrecision = ClampByte(precision, 3); }
+void Display::setIntermediatePrecision(Int precision) { intermediatePrecision = ClampByte(precision, 3); }
+
 // Grass -------------------------------------------------------------------------------------------
 void Display::setGrassRange(Flt range) {
   Flt r = NonNegative(range);

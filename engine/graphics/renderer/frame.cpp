@@ -87,8 +87,10 @@ void RendererClass::prepareTargets() {
 
   for (Int pass = 0; pass < 2; ++pass) {
     Bool deferred = typeActive == 0;
-    Bool separate = deferred || reflectionActive || !output || output->w() != size.x || output->h() != size.y ||
-                    output->samples != frameSamples;
+    // The post chain reads the frame's colour while it writes the output.
+    Bool forPost = RendererFrame.postEffects && !combine && postNeedsColour();
+    Bool separate = deferred || reflectionActive || forPost || !output || output->w() != size.x ||
+                    output->h() != size.y || output->samples != frameSamples;
     if (separate)
       colour.get(size.x, size.y, frameSamples, RenderTargetKindFor(0, true));
     else

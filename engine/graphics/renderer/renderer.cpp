@@ -15,6 +15,7 @@
 #include "engine/graphics/renderer/draw_lists.h"
 #include "engine/graphics/renderer/effects_2d.h"
 #include "engine/graphics/renderer/frustum.h"
+#include "engine/graphics/renderer/post.h"
 #include "engine/graphics/renderer/shader_constants.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
@@ -157,6 +158,8 @@ void RendererClass::rtDel() {
   shadowMap = nullptr;
   shadowMapSizeUsed = 0;
   for (RenderTarget &l : luminance) l.del();
+  for (auto &pair : bloomTargets)
+    for (RenderTargetPtr &t : pair) t.clear();
   persistent[0] = persistent[1] = nullptr;
   for (Int i = 0; i < 4; ++i) boundColor[i] = nullptr, boundColorView[i] = nullptr;
   boundDepth = nullptr;
@@ -521,6 +524,7 @@ void RendererInstall() {
 
   Renderer.shadowTargetsCreate = [] { Renderer.createShadowTargets(); };
   LightsInstall();
+  PostInstall();
   Renderer.rebindTargets = [] { Renderer.setMainTargets(); };
   Renderer.updateFrustum = [] { ViewFrustum.setFromView(); };
   Renderer.cameraShaderValues = [] {

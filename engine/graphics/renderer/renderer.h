@@ -189,6 +189,20 @@ class RendererClass : public RendererDisplayLink {
   Bool needsDeferredShaders() const { return type == 0 || typeAlt == 0; }
   Bool needsForwardShaders() const { return type == 1 || typeAlt == 1; }
 
+  // The post chain (post.cpp). The bloom targets stay between frames, a pair per resolution
+  // (quarter, half); `luminanceCurrent` is the luminance image eye adaptation wrote last.
+  RenderTargetPtr bloomTargets[2][2];
+  Byte luminanceCurrent = 0;
+  VecB4 multisampleEdgeColour;  // shown over multisample edges while its alpha is not 0
+  // Whether the frame needs a colour of its own for the chain to read.
+  Bool postNeedsColour() const;
+  void postProcess();
+  void eyeAdaptation(RenderTarget &source, RenderTarget &destination);
+  void bloom(RenderTarget &source, RenderTarget &destination);
+  Bool motionBlur(RenderTarget &source, RenderTarget &destination);  // true when a debug display ended the frame
+  void depthOfField(RenderTarget &source, RenderTarget &destination);
+  void combineStep();
+
   // Steps of the frame.
   void prepareTargets();
   Bool reflectionPass();  // true when it ended the frame

@@ -108,6 +108,21 @@ struct GpuNullDevice::Impl {
   std::shared_ptr<Counters> counters = std::make_shared<Counters>();
   std::map<std::string, Long> calls;
   std::vector<Int> instanceCounts;
+  std::vector<GpuNullDevice::Draw> drawLog;
+  void logDraw(Bool indexed, Int count, Int start, Int baseVertex, Int instances) {
+    last = GpuNullDevice::Draw();
+    last.indexed = indexed;
+    last.count = count;
+    last.start = start;
+    last.baseVertex = baseVertex;
+    last.blend = blend;
+    last.pixelShader = shaders[GPU_STAGE_PIXEL];
+    last.instances = instances;
+    last.target = targetCount > 0 ? targets[0] : nullptr;
+    last.viewport = viewport;
+    for (Int i = 0; i < 3; ++i) last.samplers[i] = samplers[GPU_STAGE_PIXEL][i];
+    drawLog.push_back(last);
+  }
   Long total = 0;
   NullTexture *backBuffer = nullptr;
   GpuState *blend = nullptr, *depthStencil = nullptr, *rasterizer = nullptr;
@@ -170,6 +185,7 @@ void GpuNullDevice::resetCalls() {
   std::lock_guard lock(impl_->mutex);
   impl_->calls.clear();
   impl_->instanceCounts.clear();
+  impl_->drawLog.clear();
   impl_->total = 0;
 }
 GpuState *GpuNullDevice::boundBlend() const { return impl_->blend; }
@@ -195,6 +211,10 @@ GpuInputLayout *GpuNullDevice::boundInputLayout() const { return impl_->layout; 
 GpuNullDevice::VertexBinding GpuNullDevice::boundVertexBuffer() const { return impl_->vertices; }
 GpuBuffer *GpuNullDevice::boundIndexBuffer() const { return impl_->indices; }
 Int GpuNullDevice::boundIndexFormat() const { return impl_->indexFormat; }
+std::vector<GpuNullDevice::Draw> GpuNullDevice::draws() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->drawLog;
+}
 GpuNullDevice::Draw GpuNullDevice::lastDraw() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->last;
@@ -551,7 +571,7 @@ void GpuNullDevice::setShaderResources(GPU_STAGE stage, Int slot, Int count, Gpu
 void GpuNullDevice::drawIndexed(Int count, Int startIndex, Int baseVertex) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("drawIndexed");
-  impl_->last = Draw{true, count, startIndex, baseVertex, impl_->blend, impl_->shaders[GPU_STAGE_PIXEL]};
+  impl_->logDraw(true, count, startIndex, baseVertex, 1);
   impl_->instanceCounts.push_back(1);
   GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
   if (!vs || !ps) return;
@@ -561,7 +581,7 @@ void GpuNullDevice::drawIndexed(Int count, Int startIndex, Int baseVertex) {
 void GpuNullDevice::drawIndexedInstanced(Int count, Int instances, Int startIndex, Int baseVertex) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("drawIndexedInstanced");
-  impl_->last = Draw{true, count, startIndex, baseVertex, impl_->blend, impl_->shaders[GPU_STAGE_PIXEL], instances};
+  impl_->logDraw(true, count, startIndex, baseVertex, instances);
   impl_->instanceCounts.push_back(instances);
   GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
   if (!vs || !ps) return;
@@ -575,7 +595,7 @@ std::vector<Int> GpuNullDevice::drawnInstances() const {
 void GpuNullDevice::draw(Int count, Int start) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("draw");
-  impl_->last = Draw{false, count, start, 0, impl_->blend, impl_->shaders[GPU_STAGE_PIXEL]};
+  impl_->logDraw(false, count, start, 0, 1);
   GpuShader *vs = impl_->shaders[GPU_STAGE_VERTEX], *ps = impl_->shaders[GPU_STAGE_PIXEL];
   if (!vs || !ps) return;
   ++impl_->draws;

@@ -45,8 +45,15 @@ class GpuNullDevice : public GpuDevice {
     GpuState *blend = nullptr;
     GpuShader *pixelShader = nullptr;
     Int instances = 1;
+    // What the draw wrote into and sampled with: colour target 0, the viewport and the pixel
+    // stage's first three samplers.
+    GpuView *target = nullptr;
+    GpuViewport viewport;
+    GpuState *samplers[3] = {};
   };
   Draw lastDraw() const;
+  // Every draw since the last reset of the calls, in order.
+  std::vector<Draw> draws() const;
   GPU_MAP lastMapMode() const;
   // The stage and slot range of the last call of that name ("setShaderResources", ...).
   struct Range {

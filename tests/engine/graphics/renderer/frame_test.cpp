@@ -46,6 +46,9 @@ class Frame : public Ko::Test::NullRenderer {
     OnPrepare = nullptr;
     Renderer.setType(1);
     ASSERT_EQ(Renderer.type, 1);
+    // Bloom, on by default, gives the frame a colour of its own; these frames draw straight
+    // into the output.
+    D.bloomAllowed = false;
   }
   void TearDown() override {
     RendererFrame = RendererFrameHooks();
@@ -54,6 +57,7 @@ class Frame : public Ko::Test::NullRenderer {
     Renderer.target = nullptr;
     Renderer.reflectionRequested = false;
     D.outlineMode = 2;
+    D.bloomAllowed = true;
     D.shadowRangeFrac = D.shadowFadeFrac = 1;
     VirtualReality.setApi(nullptr);
     Ko::Test::NullRenderer::TearDown();
