@@ -1,0 +1,128 @@
+// Bloom of a 1280 x 720 frame on the OpenGL device: through the renderer's bloom, and the same
+// downsample, blurs and add drawn through the device interface directly (targets, viewports and
+// one quad per pass from a buffer of its own). Each run ends waiting for the device. After the
+// table the renderer's time over the direct one is printed (target: within 1.2). Run with
+// SDL_VIDEODRIVER=offscreen where there is no display; on a busy machine compare the medians of
+// --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+// --benchmark_report_aggregates_only=true.
+#include <benchmark/benchmark.h>
+
+#include "support/ratio_reporter.h"
+
+#include "engine/app/application.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/render_target.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/shader_main.h"
+#include "engine/graphics/vertex_formats.h"
+#include "engine/graphics/vtx_ind.h"
+#include "engine/io/pak_set.h"
+#include "engine/platform/gpu/gpu.h"
+#include "engine/platform/sdl/window_sdl.h"
+
+namespace {
+using namespace Ko;
+constexpr Int kW = 1280, kH = 720;
+
+struct Scene {
+  RenderTarget source, destination;
+  Platform::GpuBuffer *quad = nullptr;
+  Bool ok = false;
+  Scene() {
+    InitSRGB();
+    Paks.addExeResources();
+    if (!Platform::VideoInit()) return;
+    MainApp.window = Platform::WindowCreate(u"bench", 0, 0, kW, kH, Platform::WINDOW_HIDDEN);
+    if (!MainApp.window) return;
+    MainApp.windowSize = VecI2(kW, kH);
+    D.asked = VecI2(kW, kH);
+    DisplayInstall();
+    if (!D.create()) return;
+    D.lock().enter();
+    if (!source.create(VecI2(kW, kH), R8G8B8A8_SRGB, IMAGE_RT, 1) ||
+        !destination.create(VecI2(kW, kH), R8G8B8A8_SRGB, IMAGE_RT, 1))
+      return;
+    source.clearView(Vec4(0.6f, 0.5f, 0.4f, 1));
+    // The whole view as one strip: top-left, top-right, bottom-left, bottom-right.
+    const Vtx2DTex v[4] = {{Vec2(-1, 1), Vec2(0, 0)}, {Vec2(1, 1), Vec2(1, 0)}, {Vec2(-1, -1), Vec2(0, 1)},
+                           {Vec2(1, -1), Vec2(1, 1)}};
+    Platform::GpuBufferDesc desc;
+    desc.byteWidth = Int(sizeof(v));
+    desc.usage = Platform::GPU_USAGE_IMMUTABLE;
+    quad = Display::device->createBuffer(desc, v);
+    Renderer.output = &destination;
+    Renderer.glow = false;
+    D.bloomHalf = true;
+    D.bloomBlurs = 1;
+    ok = quad != nullptr;
+    // The techniques compile at their first draw: not inside the timing.
+    if (ok) {
+      Renderer.bloom(source, destination);
+      D.flush();
+    }
+  }
+};
+Scene &Ready() {
+  static Scene scene;
+  return scene;
+}
+
+void KoBloom(benchmark::State &state) {
+  Scene &s = Ready();
+  if (!s.ok) return state.SkipWithError("no OpenGL display");
+  for (auto _ : state) {
+    Renderer.bloom(s.source, s.destination);
+    D.flush();
+  }
+}
+
+// One pass: the target and its viewport, the technique reading `image`, the quad.
+void Pass(Platform::GpuDevice *dev, Scene &s, RenderTarget &target, Shader *technique, Image *image) {
+  ShaderImageUnbind(target.view);
+  ShaderImageUnbind(target.viewAlt);
+  dev->setRenderTargets(1, &target.rtv, nullptr);
+  dev->setViewport(Platform::GpuViewport{0, 0, Flt(target.w()), Flt(target.h()), 0, 1});
+  MainShaders.Img->image = image;
+  technique->begin();
+  dev->setVertexBuffer(0, s.quad, sizeof(Vtx2DTex), 0);
+  D.inputLayout(Batcher.formats[VtxIndTypeLayout(VI_2D_TEX)]);
+  D.topology(Platform::GPU_TOPOLOGY_TRIANGLE_STRIP);
+  dev->draw(4, 0);
+}
+
+void DirectBloom(benchmark::State &state) {
+  Scene &s = Ready();
+  if (!s.ok) return state.SkipWithError("no OpenGL display");
+  Platform::GpuDevice *dev = Display::device;
+  RenderTargetPtr a, b;
+  a.get(kW / 2, kH / 2, 1, RT_RGB);
+  b.get(kW / 2, kH / 2, 1, RT_RGB);
+  Shader *ds = MainShaders.BloomDS[1][0][0][0][1], *apply = MainShaders.Bloom[1][1];
+  D.alpha(0);
+  for (auto _ : state) {
+    // Read and written through the other views, as the renderer's bloom does.
+    s.source.swapSRGBShader();
+    s.destination.swapSRGB();
+    MainShaders.BloomParams->set(Vec4(D.bloomOriginal, D.bloomScale, -D.bloomScale * D.bloomCut, 0));
+    MainShaders.ImgSize->set(Vec4(1.0f / kW, 1.0f / kH, Flt(kW), Flt(kH)));
+    Pass(dev, s, *a, ds, &s.source);
+    Pass(dev, s, *b, MainShaders.BlurX6, a.target());
+    Pass(dev, s, *a, MainShaders.BlurY6, b.target());
+    MainShaders.Img1->image = a.target();
+    Pass(dev, s, s.destination, apply, &s.source);
+    s.source.swapSRGBShader();
+    s.destination.swapSRGB();
+    D.flush();
+  }
+  // The renderer's record of what is bound is stale now.
+  Renderer.forget(&s.destination);
+  Renderer.forget(a.target());
+  Renderer.forget(b.target());
+}
+
+BENCHMARK(KoBloom)->Unit(benchmark::kMillisecond);
+BENCHMARK(DirectBloom)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Direct", "direct"); }
