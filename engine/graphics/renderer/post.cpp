@@ -437,6 +437,12 @@ void RendererClass::combineStep() {
   }
 }
 
+void PostRelease() {
+  HdrFx = HdrShaders();
+  MotionBlurFx = MotionBlurShaders();
+  DofFx = DofShaders();
+}
+
 void PostInstall() {
   RendererFrame.postEffects = [] {
     Renderer.postProcess();

@@ -17,6 +17,8 @@ Int MotionBlurHeight(Int rows, Int resolution);
 // not above the smaller quarter side down to 1; the count is returned.
 Int EyeAdaptationLevels(const VecI2 &view, Int sides[16]);
 
+// The effect sets forget their files, which go with the display.
+void PostRelease();
 // Fills the frame's post hook with the chain.
 void PostInstall();
 }  // namespace Ko

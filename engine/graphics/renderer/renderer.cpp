@@ -516,6 +516,7 @@ void RendererInstall() {
   };
   h.rendererDel = [] {
     FreeDrawLists();
+    PostRelease();
     Renderer.earlyZTechnique = Renderer.positionTechnique = nullptr;
     Renderer.rtDel();
   };

@@ -37,8 +37,10 @@ TEST_F(MainShaderSet, MainAndEveryEffectSetLoad) {
                     m.getSky(2, 0, 1, 0, 1, 1, 1, 1), m.getSky(0, 1, 0, 2, 0, 1, 0, 1)})
     ASSERT_NE(s, nullptr);
   EXPECT_EQ(m.DrawLightCone[1][1][1][0], nullptr);  // t is 1 only for o = 0
-  EXPECT_TRUE(m.DrawA->placeholder());
+  ASSERT_NE(m.main->find("Combine2"), nullptr);
+  EXPECT_TRUE(m.main->find("Combine2")->placeholder());  // per sample
   EXPECT_FALSE(m.Draw->placeholder());
+  EXPECT_FALSE(m.DrawA->placeholder());
   // The names the display options ask for exist too.
   for (const char *name : {"MaxX", "MaxY", "EdgeDetect", "EdgeDetectApply", "SMAAEdge0", "SMAAEdge1", "SMAABlend", "SMAA"})
     EXPECT_NE(m.main->find(name), nullptr) << name;

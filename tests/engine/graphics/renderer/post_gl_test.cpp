@@ -18,6 +18,10 @@ class PostGl : public Ko::Test::GlRenderer {
   void TearDown() override {
     D.setBloomScale(0.5f);
     D.dither = true;
+    D.eyeAdapt = false;
+    D.motionMode = D.dofMode = 0;
+    D.upscaleFilter = 2;
+    D.setDensityByte(127);
     Ko::Test::GlRenderer::TearDown();
   }
   // A frame that fills a white patch over the black clear; the back buffer as stored.
@@ -72,6 +76,33 @@ TEST_F(PostGl, BloomBrightensTheNeighbourOfABrightPatch) {
   }
   EXPECT_LE(grey(on, 1, 1), 2);
   EXPECT_LE(grey(off, 1, 1), 2);
+}
+TEST_F(PostGl, EveryEffectAndFilterDrawsThroughRealTechniques) {
+  struct Case {
+    const char *what;
+    Bool eye;
+    Byte motion, dof, density, filter;
+  } cases[] = {
+      {"eye adaptation", true, 0, 0, 127, 2},    {"motion blur", false, 1, 0, 127, 2},
+      {"depth of field", false, 0, 1, 127, 2},   {"all of them", true, 1, 1, 127, 2},
+      {"point upscale", false, 0, 0, 63, 0},     {"fast cubic", false, 0, 0, 63, 3},
+      {"cubic", false, 0, 0, 63, 5},             {"cubic, opaque", false, 0, 0, 63, 7},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    D.eyeAdapt = c.eye;
+    D.motionMode = c.motion;
+    D.dofMode = c.dof;
+    ASSERT_TRUE(D.setDensityByte(c.density) || D.density == c.density);
+    D.upscaleFilter = c.filter;
+    const Long placeholders = Display::device->stats().placeholderDraws;
+    std::vector<Byte> px = frame(c.what);
+    EXPECT_EQ(Display::device->stats().placeholderDraws - placeholders, 0);
+    // Neither lost nor spread over the picture: the patch stays lit, the corners dark.
+    EXPECT_GT(grey(px, width / 2, height / 2), 60);
+    for (VecI2 p : {VecI2(1, 1), VecI2(width - 2, height - 2)}) EXPECT_LE(grey(px, p.x, p.y), 6) << p.x;
+  }
+  EXPECT_TRUE(HdrFx.file && MotionBlurFx.file && DofFx.file);
 }
 }  // namespace
 }  // namespace Ko
