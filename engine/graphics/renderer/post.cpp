@@ -211,6 +211,7 @@ void RendererClass::postProcess() {
 // Eye adaptation ------------------------------------------------------------------------------------
 void RendererClass::eyeAdaptation(RenderTarget &source, RenderTarget &destination) {
   HdrFx.load();
+  Bind(source, true);  // the view in the source's pixels
   VecI2 view(D.viewActive.rect.w(), D.viewActive.rect.h());
   if (view.x <= 0 || view.y <= 0) view = Smaller(*output, source);
   Int sides[16];
@@ -251,6 +252,7 @@ void RendererClass::bloom(RenderTarget &source, RenderTarget &destination) {
     source.swapSRGBShader();
     destination.swapSRGB();
   }
+  Bind(source, true);
   VecI2 size = BloomSize(Smaller(*output, source), D.bloomHalf);
   RenderTargetPtr *targets = bloomTargets[D.bloomHalf ? 1 : 0];
   for (Int i = 0; i < 2; ++i)
@@ -313,6 +315,7 @@ Bool RendererClass::motionBlur(RenderTarget &source, RenderTarget &destination) 
   };
   if (debugShow == 4) return show(4);
   MotionBlurFx.load();
+  Bind(source, true);
   VecI2 base = Smaller(*output, source);
   Int h = MotionBlurHeight(base.y, D.motionRes);
   Int w = Max(1, Round(h * Flt(base.x) / base.y));
@@ -377,6 +380,7 @@ Bool RendererClass::motionBlur(RenderTarget &source, RenderTarget &destination) 
 // Depth of field ------------------------------------------------------------------------------------
 void RendererClass::depthOfField(RenderTarget &source, RenderTarget &destination) {
   DofFx.load();
+  Bind(source, true);
   VecI2 base = Smaller(*output, source), half(Max(1, base.x / 2), Max(1, base.y / 2));
   Byte kind = HasAlpha(source) ? RT_SRGBA_H : RT_SRGBA;
   RenderTargetPtr a, b;

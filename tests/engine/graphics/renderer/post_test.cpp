@@ -178,6 +178,28 @@ TEST_F(Post, BloomTargetsAndParametersFollowTheResolutionAndTheViewSwap) {
   EXPECT_EQ(BloomSize(VecI2(1, 3), false), VecI2(1, 1));
 }
 
+TEST_F(Post, APartialViewKeepsTheEffectsInsideIt) {
+  const RectI left(0, 0, 160, 180);
+  D.viewPixels(&left);
+  auto draws = frame();
+  D.viewPixels(nullptr);
+  Vec4 clamp = Value(MainShaders.ImgClamp);
+  EXPECT_FLOAT_EQ(clamp.x, 0.5f / 320);
+  EXPECT_FLOAT_EQ(clamp.z, 159.5f / 320);
+  EXPECT_FLOAT_EQ(clamp.w, 179.5f / 180);
+  Bool clamped = false;
+  for (const auto &d : draws) {
+    if (d.pixelShader == PixelOf(MainShaders.BloomDS[1][0][1][0][1])) clamped = true;
+    // Nothing is drawn right of the view, in the output or in the half-size bloom targets.
+    Bool half = d.target == Renderer.bloomTargets[1][0]->rtv || d.target == Renderer.bloomTargets[1][1]->rtv;
+    EXPECT_LE(d.viewport.x + d.viewport.width, half ? 80 : 160);
+  }
+  EXPECT_TRUE(clamped);
+  auto into = outputDraws(draws);
+  ASSERT_EQ(into.size(), 1u);
+  EXPECT_EQ(Int(into[0].viewport.width), 160);
+}
+
 TEST_F(Post, MotionBlurWorksAtItsResolutionOfTheRowsUpTo1080) {
   struct Case {
     Int rows, resolution, height;
