@@ -58,6 +58,8 @@ TEST_F(PostGl, BloomBrightensTheNeighbourOfABrightPatch) {
 
   D.setBloomScale(0.5f);
   ASSERT_TRUE(D.bloomActive());
+  // Texture views give the output its twin: bloom adds in stored values.
+  EXPECT_TRUE(Renderer.defaultColor->hasSecondView());
   const Long placeholders = Display::device->stats().placeholderDraws;
   std::vector<Byte> on = frame("on");
   EXPECT_EQ(Display::device->stats().placeholderDraws - placeholders, 0);
