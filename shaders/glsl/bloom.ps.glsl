@@ -79,7 +79,8 @@ void main() {
   ko_Target0 = vec4(sum, 1.0);
 #endif
 #else
-  vec2 step = KO_AXIS == 0 ? vec2(1.0 / float(textureSize(Img, 0).x), 0.0) : vec2(0.0, 1.0 / float(textureSize(Img, 0).y));
-  ko_Target0 = max(texture(Img, ko_uv), max(texture(Img, ko_uv - step), texture(Img, ko_uv + step)));
+  vec2 texel = 1.0 / vec2(textureSize(Img, 0));
+  vec2 dir = KO_AXIS == 0 ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
+  ko_Target0 = max(texture(Img, ko_uv), max(texture(Img, ko_uv - dir), texture(Img, ko_uv + dir)));
 #endif
 }

@@ -51,8 +51,9 @@ void main() {
   vec3 c = texture(Img, ko_clamp(ko_uv)).rgb;
 #else
   vec2 o = ImgSize.xy * 0.5;
-  vec3 c = (texture(Img, ko_clamp(ko_uv + vec2(-o.x, -o.y))).rgb + texture(Img, ko_clamp(ko_uv + vec2(o.x, -o.y))).rgb +
-            texture(Img, ko_clamp(ko_uv + vec2(-o.x, o.y))).rgb + texture(Img, ko_clamp(ko_uv + vec2(o.x, o.y))).rgb) * 0.25;
+  vec3 c = texture(Img, ko_clamp(ko_uv + vec2(-o.x, -o.y))).rgb + texture(Img, ko_clamp(ko_uv + vec2(o.x, -o.y))).rgb;
+  c += texture(Img, ko_clamp(ko_uv + vec2(-o.x, o.y))).rgb + texture(Img, ko_clamp(ko_uv + vec2(o.x, o.y))).rgb;
+  c *= 0.25;
 #endif
   ko_Target0 = vec4(c, ko_blur(ko_clamp(ko_uv)));
 #elif KO_STAGE == 1

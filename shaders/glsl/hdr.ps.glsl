@@ -24,7 +24,8 @@ void main() {
   vec4 a = texture(Img, ko_uv + vec2(-d.x, -d.y)), b = texture(Img, ko_uv + vec2(d.x, -d.y)),
        c = texture(Img, ko_uv + vec2(-d.x, d.y)), e = texture(Img, ko_uv + vec2(d.x, d.y));
 #if KO_STAGE == 0
-  float lum = dot(a.rgb, HdrWeight.rgb) + dot(b.rgb, HdrWeight.rgb) + dot(c.rgb, HdrWeight.rgb) + dot(e.rgb, HdrWeight.rgb);
+  // The weights carry the quarter of the average.
+  float lum = dot(a.rgb + b.rgb + c.rgb + e.rgb, HdrWeight.rgb);
 #else
   float lum = (a.r + b.r + c.r + e.r) * 0.25;
 #endif

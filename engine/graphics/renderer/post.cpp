@@ -113,7 +113,8 @@ void RendererClass::postProcess() {
   if (!D.viewActive.full && MainShaders.ImgClamp) {
     const RectI &r = D.viewActive.rect;
     Flt w = Flt(colour->w()), h = Flt(colour->h());
-    MainShaders.ImgClamp->set(Vec4((r.min.x + 0.5f) / w, (r.min.y + 0.5f) / h, (r.max.x - 0.5f) / w, (r.max.y - 0.5f) / h));
+    MainShaders.ImgClamp->set(
+        Vec4((r.min.x + 0.5f) / w, (r.min.y + 0.5f) / h, (r.max.x - 0.5f) / w, (r.max.y - 0.5f) / h));
   }
 
   Int precision = D.colorPrecision;

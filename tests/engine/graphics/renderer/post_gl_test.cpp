@@ -22,6 +22,8 @@ class PostGl : public Ko::Test::GlRenderer {
     D.motionMode = D.dofMode = 0;
     D.upscaleFilter = 2;
     D.setDensityByte(127);
+    D.setBloomMaximum(false);
+    D.setBloomBlurQuality(1);
     Ko::Test::GlRenderer::TearDown();
   }
   // A frame that fills a white patch over the black clear; the back buffer as stored.
@@ -84,11 +86,16 @@ TEST_F(PostGl, EveryEffectAndFilterDrawsThroughRealTechniques) {
     const char *what;
     Bool eye;
     Byte motion, dof, density, filter;
+    Bool maximum = false;
   } cases[] = {
-      {"eye adaptation", true, 0, 0, 127, 2},    {"motion blur", false, 1, 0, 127, 2},
-      {"depth of field", false, 0, 1, 127, 2},   {"all of them", true, 1, 1, 127, 2},
-      {"point upscale", false, 0, 0, 63, 0},     {"fast cubic", false, 0, 0, 63, 3},
-      {"cubic", false, 0, 0, 63, 5},             {"cubic, opaque", false, 0, 0, 63, 7},
+      {"eye adaptation", true, 0, 0, 127, 2},
+      {"motion blur", false, 1, 0, 127, 2},
+      {"depth of field", false, 0, 1, 127, 2},
+      {"all of them, bloom through its maximum filter", true, 1, 1, 127, 2, true},
+      {"point upscale", false, 0, 0, 63, 0},
+      {"fast cubic", false, 0, 0, 63, 3},
+      {"cubic", false, 0, 0, 63, 5},
+      {"cubic, opaque", false, 0, 0, 63, 7},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,6 +104,8 @@ TEST_F(PostGl, EveryEffectAndFilterDrawsThroughRealTechniques) {
     D.dofMode = c.dof;
     ASSERT_TRUE(D.setDensityByte(c.density) || D.density == c.density);
     D.upscaleFilter = c.filter;
+    D.setBloomMaximum(c.maximum);
+    D.setBloomBlurQuality(c.maximum ? 0 : 1);
     const Long placeholders = Display::device->stats().placeholderDraws;
     std::vector<Byte> px = frame(c.what);
     EXPECT_EQ(Display::device->stats().placeholderDraws - placeholders, 0);
