@@ -2,6 +2,7 @@
 // through the real techniques only.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,10 @@ class PostGl : public Ko::Test::GlRenderer {
     });
     std::vector<Byte> px = pixels();
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_TRUE(Ko::Test::WritePng(std::string(info->test_suite_name()) + "." + info->name() + "." + name + ".png",
-                                   px.data(), width, height));
+    std::string file = std::string(info->test_suite_name()) + "." + info->name() + "." + name;
+    for (char &ch : file)
+      if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.') ch = '_';
+    EXPECT_TRUE(Ko::Test::WritePng(file + ".png", px.data(), width, height));
     return px;
   }
   Int grey(const std::vector<Byte> &px, Int x, Int y) const {
@@ -114,6 +117,21 @@ TEST_F(PostGl, EveryEffectAndFilterDrawsThroughRealTechniques) {
     for (VecI2 p : {VecI2(1, 1), VecI2(width - 2, height - 2)}) EXPECT_LE(grey(px, p.x, p.y), 6) << p.x;
   }
   EXPECT_TRUE(HdrFx.file && MotionBlurFx.file && DofFx.file);
+}
+TEST_F(PostGl, TheDitheredCopySpreadsAHalfStepOverBothNeighbouringBytes) {
+  // Linear 0.5 is 187.5 once encoded: a plain copy gives one byte everywhere, dithering both.
+  RenderTarget half;
+  ASSERT_TRUE(half.create(VecI2(width, height), F16_4, IMAGE_RT, 1));
+  half.clearView(Vec4(0.5f, 0.5f, 0.5f, 1));
+  Renderer.set(Renderer.defaultColor, nullptr, nullptr, nullptr, nullptr, false);
+  D.alpha(0);
+  MainShaders.Dither->draw(&half, nullptr);
+  std::vector<Byte> px = pixels();
+  Int counts[256] = {};
+  for (size_t i = 0; i < px.size(); i += 4) ++counts[px[i]];
+  EXPECT_EQ(counts[187] + counts[188], width * height);
+  EXPECT_GT(counts[187], width * height / 4);
+  EXPECT_GT(counts[188], width * height / 4);
 }
 }  // namespace
 }  // namespace Ko
