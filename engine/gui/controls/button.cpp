@@ -377,10 +377,15 @@ void Button::draw(const GuiContext &ctx) {
   if (!visible || !ctx.visible) return;
   const GuiSkin *s = SkinOf(skin);
   if (!s) return;
+  drawLook(ctx, *s, s->buttonOf(style), s->buttonImageOf(style));
+}
+
+void Button::drawLook(const GuiContext &ctx, const GuiSkin &skin, const GuiSkin::Button &look,
+                      const GuiSkin::ButtonImage *extra) {
+  if (!visible || !ctx.visible) return;
+  const GuiSkin *s = &skin;
   Rect r = rect_;
   r += ctx.offset;
-  const GuiSkin::Button &look = s->buttonOf(style);
-  const GuiSkin::ButtonImage *extra = s->buttonImageOf(style);
   Bool enabled = ctx.enabled && !disabled_;
   const PanelImage *panel = enabled ? (on ? look.pushed.get() : look.normal.get())
                                     : (on ? look.pushedDisabled.get() : look.disabled.get());
@@ -425,14 +430,21 @@ void Button::draw(const GuiContext &ctx) {
     Color c = ColorMul(extra->imageColor, lookColor);
     Flt aspect = img.h() ? Flt(img.w()) / img.h() : 1;
     Rect to;
-    if (style == BUTTON_STYLE_COMBOBOX && !vertical) {
-      Flt w = r.h() * aspect;
-      to = r.w() >= w ? Rect(r.max.x - w, r.min.y, r.max.x, r.max.y)
-                      : Rect(r.center().x - w / 2, r.min.y, r.center().x + w / 2, r.max.y);
+    if (vertical) {
+      // Turned a quarter, the image's width runs up the rect.
+      if (style == BUTTON_STYLE_COMBOBOX) to = Rect(r.min.x, r.max.y - aspect * r.w(), r.max.x, r.max.y);
+      else to = Rect::fitAspect(r, aspect > 0 ? 1 / aspect : 1, 0);
+      img.drawQuarterTurn(c, Color(), to);
     } else {
-      to = Rect::fitAspect(r, aspect, 0);
+      if (style == BUTTON_STYLE_COMBOBOX) {
+        Flt w = r.h() * aspect;
+        to = r.w() >= w ? Rect(r.max.x - w, r.min.y, r.max.x, r.max.y)
+                        : Rect(r.center().x - w / 2, r.min.y, r.center().x + w / 2, r.max.y);
+      } else {
+        to = Rect::fitAspect(r, aspect, 0);
+      }
+      img.draw(c, Color(), to);
     }
-    img.draw(c, Color(), to);
   }
   if (GUI.keyboard == this && GUI.keyboardHighlightFunc) GUI.keyboardHighlightFunc(r, s);
 }

@@ -71,6 +71,10 @@ class Button : public GuiObj {
   GuiObj &disabled(Bool on) override;
   void update(const GuiContext &ctx) override;
   void draw(const GuiContext &ctx) override;
+  // The draw with a look given in place of the one the style names; extra is its extra image
+  // record, null for none.
+  void drawLook(const GuiContext &ctx, const GuiSkin &skin, const GuiSkin::Button &look,
+                const GuiSkin::ButtonImage *extra);
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;
   Bool focusable() const override { return focusable_ != 0; }

@@ -1162,5 +1162,72 @@ TEST_F(ControlDraws, ImagesDrawInsideTheClipWithTheirOutline) {
   EXPECT_EQ(draws(), 0);
   *reinterpret_cast<Image **>(&i.image) = nullptr;
 }
+
+// The draw skin with a panel on the slide bar's thumb and extra images (twice as wide as tall) on
+// the property and combo box buttons.
+Bool LoadLookSkin(GuiSkin &skin, const String &name, void *user) {
+  LoadDrawSkin(skin, name, user);
+  skin.slidebar.center.normal = u"off";
+  skin.property.button.image = u"wide";
+  skin.combobox.button.image = u"wide";
+  return true;
+}
+
+class LookDraws : public ControlDraws {
+ protected:
+  void SetUp() override {
+    ControlDraws::SetUp();
+    Images.setLoadUser([](Image &img, const String &, void *) { return img.create(8, 4, 1, R8G8B8A8, IMAGE_2D, 1); },
+                       nullptr);
+    GuiSkins.setLoadUser(LoadLookSkin, nullptr);
+    GUI.defaultSkin = u"look skin";
+    // Clips reach the device in pixels of the 320 x 180 screen.
+    DisplayStateServices.screenToPixels = [](const Rect &r) { return D.screenToPixelRect(r); };
+  }
+  void TearDown() override {
+    GUI.defaultSkin.clear();
+    GuiSkins.freeAll();
+    Images.freeAll();
+    Images.setLoadUser(nullptr, nullptr);
+    ControlDraws::TearDown();
+  }
+  Vec4 param(const ShaderParam *p) const {
+    Vec4 v;
+    std::memcpy(&v, p->data, sizeof v);
+    return v;
+  }
+};
+
+TEST_F(LookDraws, ExtraImagesTurnOnVerticalButtons) {
+  // A 0.2 x 0.6 button; turned, the image's texture starts at its top-right corner.
+  struct Case {
+    Byte style, vertical;
+    Rect to;
+  } cases[] = {
+      {BUTTON_STYLE_PROPERTY, 0, Rect(0, -0.35f, 0.2f, -0.25f)},  // fitted
+      {BUTTON_STYLE_PROPERTY, 1, Rect(0, -0.5f, 0.2f, -0.1f)},    // fitted, ratio inverted
+      {BUTTON_STYLE_COMBOBOX, 0, Rect(-0.5f, -0.6f, 0.7f, 0)},    // full height, centred
+      {BUTTON_STYLE_COMBOBOX, 1, Rect(0, -0.4f, 0.2f, 0)},        // the top part
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(testing::Message() << Int(k.style) << " vertical " << Int(k.vertical));
+    Button b;
+    b.create();
+    b.rect(Rect(0, -0.6f, 0.2f, 0));
+    b.style = k.style;
+    b.vertical = k.vertical;
+    null->resetCalls();
+    b.draw(ctx);
+    ASSERT_GE(draws(), 1);
+    std::vector<Vtx2DTex> v = drawn<Vtx2DTex>(4);
+    EXPECT_NEAR(v[0].pos.x, k.to.min.x, 0.01f);
+    EXPECT_NEAR(v[0].pos.y, k.to.max.y, 0.01f);
+    EXPECT_NEAR(v[3].pos.x, k.to.max.x, 0.01f);
+    EXPECT_NEAR(v[3].pos.y, k.to.min.y, 0.01f);
+    EXPECT_EQ(v[0].tex, k.vertical ? Vec2(1, 0) : Vec2(0, 0));
+    EXPECT_EQ(v[3].tex, k.vertical ? Vec2(0, 1) : Vec2(1, 1));
+  }
+}
+
 }  // namespace
 }  // namespace Ko::ControlTests
