@@ -525,8 +525,41 @@ void SlideBar::draw(const GuiContext &ctx) {
     t.max.x = button[2].rect_.min.x + ctx.offset.x;
   }
   FillAlong(look.background.get(), look.color, t, vertical);
+  if (smooth && scrollable && total != page) drawGhost(ctx);
   for (Button &b : button) b.draw(ctx);
   if (GUI.keyboard == this && GUI.keyboardHighlightFunc) GUI.keyboardHighlightFunc(r, s);
+}
+
+// Where a smooth scroll is heading, a faint copy of the thumb shows beyond the real one.
+void SlideBar::drawGhost(const GuiContext &ctx) {
+  Button &thumb = button[0];
+  const GuiSkin *s = SkinOf(thumb.skin);
+  if (!s) return;
+  Flt track = vertical ? button[1].rect_.min.y - button[2].rect_.max.y : button[2].rect_.min.x - button[1].rect_.max.x;
+  Flt length = vertical ? thumb.rect_.h() : thumb.rect_.w();
+  Flt shift = (target - offset) / (total - page) * (track - length);
+  if (shift == 0) return;
+  Rect real = thumb.rect_;
+  real += ctx.offset;
+  GuiContext c = ctx;
+  if (vertical) {
+    c.offset.y -= shift;
+    if (shift > 0) c.clip.max.y = std::min(c.clip.max.y, real.min.y);
+    else c.clip.min.y = std::max(c.clip.min.y, real.max.y);
+  } else {
+    c.offset.x += shift;
+    if (shift > 0) c.clip.min.x = std::max(c.clip.min.x, real.max.x);
+    else c.clip.max.x = std::min(c.clip.max.x, real.min.x);
+  }
+  if (c.clip.min.x >= c.clip.max.x || c.clip.min.y >= c.clip.max.y) return;
+  const GuiSkin::ButtonImage *extra = s->buttonImageOf(thumb.style);
+  GuiSkin::ButtonImage ghost;
+  if (extra) ghost = *extra;
+  else static_cast<GuiSkin::Button &>(ghost) = s->buttonOf(thumb.style);
+  ghost.normalColor.a = Byte(ghost.normalColor.a * 96 / 256);
+  ghost.pushedColor.a = Byte(ghost.pushedColor.a * 96 / 256);
+  thumb.drawLook(c, *s, ghost, extra ? &ghost : nullptr);
+  D.clip(&ctx.clip);
 }
 
 GuiObj &SlideBar::move(const Vec2 &delta) {

@@ -110,5 +110,6 @@ class SlideBar : public GuiObj {
   // Stores a clamped offset; the callback when it changed (unless quiet), then the layout.
   void storeOffset(Flt v, Byte setMode = SET_DEFAULT);
   void setStyles();
+  void drawGhost(const GuiContext &ctx);
 };
 }  // namespace Ko

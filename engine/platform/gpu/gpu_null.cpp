@@ -120,6 +120,7 @@ struct GpuNullDevice::Impl {
     last.instances = instances;
     last.target = targetCount > 0 ? targets[0] : nullptr;
     last.viewport = viewport;
+    last.scissor = scissor;
     for (Int i = 0; i < 3; ++i) last.samplers[i] = samplers[GPU_STAGE_PIXEL][i];
     drawLog.push_back(last);
   }
@@ -587,6 +588,12 @@ void GpuNullDevice::drawIndexedInstanced(Int count, Int instances, Int startInde
   if (!vs || !ps) return;
   ++impl_->draws;
   if (vs->placeholder() || ps->placeholder()) ++impl_->placeholderDraws;
+}
+std::vector<GpuRect> GpuNullDevice::drawnScissors() const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<GpuRect> out;
+  for (const Draw &d : impl_->drawLog) out.push_back(d.scissor);
+  return out;
 }
 std::vector<Int> GpuNullDevice::drawnInstances() const {
   std::lock_guard lock(impl_->mutex);

@@ -45,10 +45,11 @@ class GpuNullDevice : public GpuDevice {
     GpuState *blend = nullptr;
     GpuShader *pixelShader = nullptr;
     Int instances = 1;
-    // What the draw wrote into and sampled with: colour target 0, the viewport and the pixel
-    // stage's first three samplers.
+    // What the draw wrote into and sampled with: colour target 0, the viewport, the scissor and
+    // the pixel stage's first three samplers.
     GpuView *target = nullptr;
     GpuViewport viewport;
+    GpuRect scissor;
     GpuState *samplers[3] = {};
   };
   Draw lastDraw() const;
@@ -116,6 +117,8 @@ class GpuNullDevice : public GpuDevice {
   void drawIndexedInstanced(Int count, Int instances, Int startIndex, Int baseVertex) override;
   // Instance counts of the draws made since the last reset (1 for a plain indexed draw).
   std::vector<Int> drawnInstances() const;
+  // The scissor each draw since the last reset was made with.
+  std::vector<GpuRect> drawnScissors() const;
   void setTopology(UInt topology) override;
   void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) override;
   GpuShader *createShader(GPU_STAGE stage, const char *source, Int length, const char *label) override;

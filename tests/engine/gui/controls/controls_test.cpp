@@ -1229,5 +1229,56 @@ TEST_F(LookDraws, ExtraImagesTurnOnVerticalButtons) {
   }
 }
 
+TEST_F(LookDraws, ASmoothScrollShowsAGhostThumbBeyondTheRealOne) {
+  // 10 of 100 on a bar without arrows: the thumb is 0.1 long and travels 0.9.
+  struct Case {
+    Byte vertical;
+    Flt from, by;
+    Rect ghost;  // where the ghost's panel goes
+    Rect clip;   // the part beyond the thumb, inside the context's clip
+  } cases[] = {
+      {0, 0, 45, Rect(0.45f, -0.1f, 0.55f, 0), Rect(0.1f, -2, 2, 2)},
+      {0, 90, -45, Rect(0.45f, -0.1f, 0.55f, 0), Rect(-2, -2, 0.9f, 2)},
+      {1, 0, 45, Rect(0, -0.55f, 0.1f, -0.45f), Rect(-2, -2, 2, -0.1f)},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(testing::Message() << Int(k.vertical) << " " << k.from << " by " << k.by);
+    ctx.clip = Rect(-2, -2, 2, 2);
+    SlideBar sb;
+    sb.create(k.vertical ? Rect(0, -1, 0.1f, 0) : Rect(0, -0.1f, 1, 0));
+    sb.setRange(10, 100);
+    sb.setOffset(k.from, true, QUIET);
+    null->resetCalls();
+    sb.draw(ctx);
+    EXPECT_EQ(draws(), 2) << "the track and the thumb";
+
+    sb.scrollBy(k.by);
+    null->resetCalls();
+    sb.draw(ctx);
+    ASSERT_EQ(draws(), 3) << "the track, the ghost and the thumb";
+    std::vector<Platform::GpuRect> scissors = null->drawnScissors();
+    ASSERT_EQ(scissors.size(), 3u);
+    RectI want = D.screenToPixelRect(k.clip);
+    EXPECT_NEAR(scissors[1].left, want.min.x, 1);
+    EXPECT_NEAR(scissors[1].right, want.max.x, 1);
+    EXPECT_NEAR(scissors[1].top, want.min.y, 1);
+    EXPECT_NEAR(scissors[1].bottom, want.max.y, 1);
+
+    // Clipped away, the real thumb leaves the ghost as the last draw: faint and moved.
+    ctx.clip = k.ghost;
+    null->resetCalls();
+    sb.draw(ctx);
+    ASSERT_EQ(draws(), 2) << "the track and the ghost";
+    // A turned panel lists its corners in another order: compare the bounds.
+    std::vector<Vtx2DTex> v = drawn<Vtx2DTex>(16);
+    Rect drawnAt(v[0].pos, v[0].pos);
+    for (const Vtx2DTex &x : v) drawnAt.include(x.pos);
+    EXPECT_NEAR(drawnAt.min.x, k.ghost.min.x, 0.01f);
+    EXPECT_NEAR(drawnAt.min.y, k.ghost.min.y, 0.01f);
+    EXPECT_NEAR(drawnAt.max.x, k.ghost.max.x, 0.01f);
+    EXPECT_NEAR(drawnAt.max.y, k.ghost.max.y, 0.01f);
+    EXPECT_NEAR(param(MainShaders.Color[0]).w, 95 / 255.0f, 1e-3f);
+  }
+}
 }  // namespace
 }  // namespace Ko::ControlTests
