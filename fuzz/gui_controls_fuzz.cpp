@@ -9,7 +9,9 @@
 #include "engine/graphics/image.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/progress.h"
+#include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
+#include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/gui/text_style.h"
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size < 1 || size > (1u << 16)) return 0;
   const std::uint8_t *rest = data + 1;
   std::size_t n = size - 1;
-  switch (data[0] % 9) {
+  switch (data[0] % 11) {
     case 0: Run<Button>(rest, n); break;
     case 1: Run<CheckBox>(rest, n); break;
     case 2: Run<Tabs>(rest, n); break;
@@ -70,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 5: Run<SlideBar>(rest, n); break;
     case 6: Run<TextLine>(rest, n); break;
     case 7: Run<Text>(rest, n); break;
+    case 8: Run<Region>(rest, n); break;
+    case 9: Run<TextBox>(rest, n); break;
     default: Run<GuiImage>(rest, n); break;
   }
   Images.freeAll();

@@ -1,5 +1,5 @@
 // GUI object files from arbitrary bytes, with the toolkit's controls and the tests' stand-ins for
-// the other kinds (windows and regions as containers): the load either fails with an empty set
+// the other kinds (windows as containers): the load either fails with an empty set
 // or gives a set whose names, entries, objects and parent links agree; the top-level objects
 // then join a desktop and everything is torn down again.
 #include <cstddef>
@@ -35,8 +35,6 @@ void Register() {
   Plainly<GO_CUSTOM>();
   Plainly<GO_LIST>();
   Plainly<GO_MENU_BAR>();
-  GuiSetClass<Test::Holder<GO_REGION, GUI_LAYER_OBJECT>>(GO_REGION);
-  Plainly<GO_TEXTBOX>();
   Plainly<GO_VIEWPORT>();
   GuiSetClass<Test::Window>(GO_WINDOW);
 }

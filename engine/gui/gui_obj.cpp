@@ -404,7 +404,14 @@ GuiObj &GuiObj::add(GuiObj &c) {
     case GO_DESKTOP: case GO_REGION: case GO_WINDOW: case GO_TAB: break;
     default: return *this;
   }
-  if (GuiObjChildren *list = children()) list->add(c, *this);
+  if (GuiObjChildren *list = children()) {
+    list->add(c, *this);
+    // A region's content grows with what joins it.
+    if (kind == GO_REGION && c.visible) {
+      Rect r = c.rect_;
+      childRectChanged(nullptr, &r, c);
+    }
+  }
   return *this;
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/progress.h"
+#include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
+#include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
 
 #include <cstring>
@@ -50,11 +52,14 @@ void GuiRegisterClasses() {
   GuiSetClass<Desktop>(GO_DESKTOP);
   GuiSetClass<GuiImage>(GO_IMAGE);
   GuiSetClass<Progress>(GO_PROGRESS);
+  GuiSetClass<Region>(GO_REGION);
   GuiSetClass<SlideBar>(GO_SLIDEBAR);
   GuiSetClass<Slider>(GO_SLIDER);
   GuiSetClass<Tabs>(GO_TABS);
   GuiSetClass<Text>(GO_TEXT);
+  GuiSetClass<TextBox>(GO_TEXTBOX);
   GuiSetClass<TextLine>(GO_TEXTLINE);
+  Region::InstallTouchScrolling();
 }
 
 GuiObjs::GuiObjs() = default;

@@ -242,4 +242,24 @@ inline Bytes TabsRecord(UInt version) {
   }
   return r.withHeader();
 }
+// No keyboard focus shown, bars 0.04 thick, client (0, -0.1, 0.2, 0); the corner and both bars
+// as their newest records.
+inline Bytes RegionRecord(UInt version) {
+  RecordBytes r;
+  r.varint(version).byte(0).flt(0.04f).flt(0).flt(-0.1f).flt(0.2f).flt(0);
+  if (version >= 2) r.noAsset();
+  r.record(ButtonRecord(7)).record(SlideBarRecord(6)).record(SlideBarRecord(6));
+  if (version == 1) r.str32(u"dropped");
+  if (version == 0) r.str8z("dropped");
+  return r.withHeader();
+}
+
+// No keyboard focus shown, no word wrap, at most 5 characters, bars 0.04 thick, hint "h" and
+// text "abc".
+inline Bytes TextBoxRecord(UInt version) {
+  RecordBytes r;
+  r.byte(Byte(version)).byte(0).byte(0).i32(5).flt(0.04f).str(u"h").str(u"abc").noAsset();
+  r.record(ButtonRecord(7)).record(SlideBarRecord(6)).record(SlideBarRecord(6));
+  return r.withHeader();
+}
 }  // namespace Ko::Test

@@ -16,6 +16,7 @@
 #include "engine/platform/sdl/clipboard_sdl.h"
 #include "engine/graphics/vertex_formats.h"
 #include "tests/engine/graphics/draw_fixtures.h"
+#include "tests/engine/gui/controls/cell_font.h"
 #include "tests/engine/gui/gobj_writer.h"
 #include "tests/engine/gui/gui_asset_writers.h"
 #include "tests/engine/gui/gui_fixtures.h"
@@ -39,34 +40,9 @@ Int Calls = 0, Sounds = 0;
 void CountCall(void *) { ++Calls; }
 void CountSound(const UID &, Flt, Byte, Flt) { ++Sounds; }
 
-// A font whose characters are all as wide as its cell: at size s every character is s wide.
-Bool LoadCellFont(Font &font, const String &, void *) {
-  Image texture;
-  texture.create(4, 4, 1, R8G8, IMAGE_SOFT, 1);
-  Test::FontFixture fx;
-  fx.height = 10;
-  fx.images = {&texture};
-  for (char16_t c : std::u16string(u"abcdefghijklmnopqrstuvwxyz 0123456789%.")) {
-    Glyph g;
-    g.character = c;
-    g.advance = 10;
-    g.glyphHeight = 10;
-    g.drawWidth = g.drawHeight = 12;
-    std::memset(g.leftMargin, 255, 8);
-    std::memset(g.rightMargin, 255, 8);
-    g.tex[2] = g.tex[3] = 1;
-    fx.glyphs.push_back(g);
-  }
-  Test::AssetBytes b = Test::FontFile(fx, 6);
-  File f(b.data(), Int(b.size()));
-  return font.load(f);
-}
-Bool LoadCellStyle(TextStyle &style, const String &, void *) {
-  style.font = u"cells";
-  style.spacing = 0;
-  style.spacingMode = 1;
-  return true;
-}
+using Test::LoadCellFont;
+using Test::LoadCellStyle;
+
 // The default skin of the tests: the slide bar's arrows have a look, and buttons, tabs and text
 // lines measure with the cell font at their full text size.
 Bool LoadTestSkin(GuiSkin &skin, const String &, void *) {

@@ -4,7 +4,9 @@
 
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/progress.h"
+#include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
+#include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
 #include "engine/gui/text_style.h"
 #include "tests/engine/gui/control_records.h"
@@ -172,6 +174,38 @@ TEST(ControlRecords, Tabs) {
     }
   }
   ExpectFailures<Tabs>(Ko::Test::TabsRecord, 1);
+}
+TEST(ControlRecords, RegionsAndTextBoxes) {
+  for (UInt v = 0; v <= 3; ++v) {
+    SCOPED_TRACE(v);
+    Region r;
+    ASSERT_TRUE(Load(r, Ko::Test::RegionRecord(v)));
+    EXPECT_EQ(r.kind, GO_REGION);
+    EXPECT_EQ(r.showKeyboardFocus, 0);
+    EXPECT_EQ(r.area.size, 0.04f);
+    EXPECT_EQ(r.client.min.y, -0.1f);
+    EXPECT_EQ(r.client.max.x, 0.2f);
+    // The stored bars stand: no layout runs on load.
+    EXPECT_EQ(r.area.vertical.total, 40);
+    EXPECT_EQ(r.area.corner.style, BUTTON_STYLE_REGION_CORNER);
+    for (GuiObj *part : {static_cast<GuiObj *>(&r.area.corner), static_cast<GuiObj *>(&r.area.horizontal),
+                         static_cast<GuiObj *>(&r.area.vertical)})
+      EXPECT_EQ(part->parent_, &r);
+  }
+  ExpectFailures<Region>(Ko::Test::RegionRecord, 3);
+  for (UInt v = 0; v <= 1; ++v) {
+    SCOPED_TRACE(v);
+    TextBox t;
+    ASSERT_TRUE(Load(t, Ko::Test::TextBoxRecord(v)));
+    EXPECT_EQ(t.kind, GO_TEXTBOX);
+    EXPECT_EQ(t.text, String(u"abc"));
+    EXPECT_EQ(t.hint, String(u"h"));
+    EXPECT_EQ(t.maxLength, 5);
+    EXPECT_EQ(t.wordWrap, 0);
+    EXPECT_EQ(t.area.size, 0.04f);
+    EXPECT_EQ(t.area.vertical.parent_, &t);
+  }
+  ExpectFailures<TextBox>(Ko::Test::TextBoxRecord, 1);
 }
 }  // namespace
 }  // namespace Ko
