@@ -7,6 +7,7 @@
 #include "engine/core/path.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/region.h"
+#include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/platform/sdl/clipboard_sdl.h"
@@ -32,6 +33,7 @@ Bool LoadStyle(TextStyle &style, const String &name, void *user) {
 }
 Bool LoadSkin(GuiSkin &skin, const String &, void *) {
   skin.textline.textStyle = u"cells";
+  skin.text.textStyle = u"cells";
   return true;
 }
 
@@ -329,6 +331,7 @@ class BoxDraws : public Ko::Test::NullDrawing {
     ctx.visible = ctx.enabled = 1;
     ctx.clip = Rect(-2, -2, 2, 2);
     Keyboard.caretHidden = true;
+    DisplayStateServices.screenToPixels = [](const Rect &r) { return D.screenToPixelRect(r); };
   }
   void TearDown() override {
     Keyboard.caretHidden = false;
@@ -342,18 +345,20 @@ class BoxDraws : public Ko::Test::NullDrawing {
     Fonts.setLoadUser(nullptr, nullptr);
     NullDrawing::TearDown();
   }
-  // The height the last batch's vertices span, whatever their format.
-  Flt drawnHeight(Int n) {
+  // Where the last batch's n vertices lie, whatever their format.
+  Rect drawnBounds(Int n) {
     Batcher.end();
     Int stride = null->boundVertexBuffer().stride;
-    Flt lo = 1e9f, hi = -1e9f;
+    Rect r(Vec2(1e9f, 1e9f), Vec2(-1e9f, -1e9f));
     for (Int i = Batcher.start - n; i < Batcher.start; ++i) {
       Vec2 p;
       Display::device->readBuffer(Batcher.vb.buffer, i * stride, Int(sizeof p), &p);
-      lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+      r.min.x = std::min(r.min.x, p.x), r.min.y = std::min(r.min.y, p.y);
+      r.max.x = std::max(r.max.x, p.x), r.max.y = std::max(r.max.y, p.y);
     }
-    return hi - lo;
+    return r;
   }
+  Flt drawnHeight(Int n) { return drawnBounds(n).h(); }
   Flt alpha() const {
     Vec4 v;
     std::memcpy(&v, MainShaders.Color[0]->data, sizeof v);
@@ -385,6 +390,31 @@ TEST_F(BoxDraws, AnEmptyBoxShowsItsHintSmallAndFaintUntilFocused) {
   t.draw(ctx);
   Batcher.end();
   EXPECT_EQ(null->calls("drawIndexed"), 0);
+}
+TEST_F(BoxDraws, RegionChildrenScrollWithTheBarsInsideTheClientArea) {
+  Region r;
+  r.create(Rect(0, -0.5f, 1, 0));
+  Text label, deep;
+  label.create(u"ab").rect(Rect(0, -0.2f, 1, 0));
+  deep.create(u"").rect(Rect(0, -2, 0.1f, -1.9f));
+  r.add(label);
+  r.add(deep);
+  ASSERT_TRUE(r.area.vertical.visible);
+  null->resetCalls();
+  r.draw(ctx);
+  Rect before = drawnBounds(8);
+  std::vector<Platform::GpuRect> scissors = null->drawnScissors();
+  ASSERT_FALSE(scissors.empty());
+  // The label draws clipped to the client area, left of the vertical bar.
+  RectI client = D.screenToPixelRect(r.client);
+  EXPECT_EQ(scissors.back().right, client.max.x);
+  EXPECT_EQ(scissors.back().top, client.min.y);
+
+  r.area.vertical.setOffset(0.1f);
+  r.draw(ctx);
+  Rect after = drawnBounds(8);
+  EXPECT_NEAR(after.min.y - before.min.y, 0.1f, 0.01f) << "scrolled down, the content moves up";
+  EXPECT_NEAR(after.min.x, before.min.x, 1e-5f);
 }
 }  // namespace
 }  // namespace Ko::RegionTests
