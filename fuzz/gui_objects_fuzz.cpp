@@ -33,7 +33,6 @@ void Register() {
   Plainly<GO_COMBOBOX>();
   Plainly<GO_MENU>();
   Plainly<GO_CUSTOM>();
-  Plainly<GO_LIST>();
   Plainly<GO_MENU_BAR>();
   Plainly<GO_VIEWPORT>();
   GuiSetClass<Test::Window>(GO_WINDOW);

@@ -1,6 +1,7 @@
 #include "engine/gui/gui_objs.h"
 
 #include "engine/gui/controls/button.h"
+#include "engine/gui/controls/list.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
@@ -51,6 +52,7 @@ void GuiRegisterClasses() {
   GuiSetClass<CheckBox>(GO_CHECKBOX);
   GuiSetClass<Desktop>(GO_DESKTOP);
   GuiSetClass<GuiImage>(GO_IMAGE);
+  GuiSetClass<_List>(GO_LIST);
   GuiSetClass<Progress>(GO_PROGRESS);
   GuiSetClass<Region>(GO_REGION);
   GuiSetClass<SlideBar>(GO_SLIDEBAR);

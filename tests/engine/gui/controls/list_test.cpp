@@ -1,0 +1,260 @@
+// The list's data: index maps through the filter, the cursor across bindings, the sort order,
+// sort keys from the headers, fitted columns and unbinding with and without callbacks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/gui/controls/list_fixture.h"
+
+namespace Ko::ListTests {
+namespace {
+std::vector<std::string> Log;
+void LogFunc(void *) { Log.push_back("func"); }
+void LogChanged(void *) { Log.push_back("selChanged"); }
+void LogChanging(void *) { Log.push_back("selChanging"); }
+
+std::vector<Int> Order(const _List &l) {
+  std::vector<Int> out;
+  for (Int v = 0; v < l.visCount; ++v) out.push_back(l.visToAbs(v));
+  return out;
+}
+
+class ListData : public ListFrames {
+ protected:
+  void SetUp() override {
+    ListFrames::SetUp();
+    Log.clear();
+    window.create(Rect(-1, -0.8f, 1, 0.8f));
+    desktop().add(window);
+    list.create();
+    window.add(list);
+  }
+  void TearDown() override {
+    list.clear();
+    window.clear();
+    ListFrames::TearDown();
+  }
+  void columns(std::initializer_list<ListColumn> cols) {
+    std::vector<ListColumn> v(cols);
+    list.setColumns(v.data(), Int(v.size()));
+  }
+  Ko::Test::Window window;
+  List<Row> list;
+};
+}  // namespace
+
+TEST_F(ListData, NoColumnsMeansNoHeader) {
+  Memc<Row> rows;
+  rows.New() = Row(1, 0, u"a");
+  list.headerHeight = 0.3f;
+  list.setData(rows);
+  EXPECT_EQ(list.headerInUse(), 0);
+  EXPECT_EQ(list.rowAt(-0.01f), 0);
+  EXPECT_NEAR(list.rect_.h(), 0.05f, 1e-6f);
+  // With a column the header comes back and rows start below it.
+  columns({IntColumn(u"k", offsetof(Row, key))});
+  EXPECT_NEAR(list.headerInUse(), 0.3f, 1e-6f);
+  EXPECT_EQ(list.rowAt(-0.31f), 0);
+  EXPECT_EQ(list.rowAt(-0.29f), -1);
+}
+
+TEST_F(ListData, TheFilterMapsVisibleAndAbsoluteIndexes) {
+  Memc<Row> rows;
+  Bool shown[10] = {};
+  for (Int i = 0; i < 10; ++i) rows.New() = Row(i, 0, u"r");
+  shown[2] = shown[5] = shown[7] = true;
+  list.setData(rows, MemPtr<Bool>(shown, 10));
+  EXPECT_EQ(list.absCount, 10);
+  EXPECT_EQ(list.visCount, 3);
+  EXPECT_EQ(Order(list), (std::vector<Int>{2, 5, 7}));
+  EXPECT_EQ(list.absToVis(5), 1);
+  EXPECT_EQ(list.absToVis(3), -1);
+  EXPECT_EQ(list.visToData(1), &rows[5]);
+  // Out of range asks give none.
+  EXPECT_EQ(list.visToAbs(3), -1);
+  EXPECT_EQ(list.absToVis(10), -1);
+  EXPECT_EQ(list.visToData(-1), nullptr);
+  EXPECT_EQ(list.visIndexOf(&rows[7]), 2);
+  EXPECT_EQ(list.visIndexOf(&rows[3]), -1);
+  // A filter shorter than the data hides the rest.
+  list.setData(rows, MemPtr<Bool>(shown, 6));
+  EXPECT_EQ(Order(list), (std::vector<Int>{2, 5}));
+}
+
+TEST_F(ListData, KeepHoldsTheCursorOnItsElementAcrossAResort) {
+  Memc<Row> rows;
+  for (Int i = 0; i < 8; ++i) rows.New() = Row(i, 7 - i, u"r");
+  columns({IntColumn(u"key", offsetof(Row, key)), IntColumn(u"other", offsetof(Row, other))});
+  list.flags |= LIST_MULTI_SELECT;
+  list.sortBy(0, 0);
+  list.setData(rows);
+  list.cursor = 5;
+  list.selection.add(5);
+  list.selection.add(2);
+  // The same data sorted by the other column: element 5 moves to row 2.
+  list.sortBy(1, 0);
+  EXPECT_EQ(list.cursor, 2);
+  EXPECT_EQ(list.visToAbs(list.cursor), 5);
+  rows.removeLast();
+  rows.removeLast();
+  rows.removeLast();
+  list.setData(rows, MemPtr<Bool>(), true);
+  EXPECT_EQ(list.cursor, -1);  // element 5 is gone
+  EXPECT_EQ(list.selection.count(), 1);
+  EXPECT_EQ(list.selection[0], 2);
+
+  list.cursor = 1;
+  Int element = list.visToAbs(1);
+  list.setData(rows, MemPtr<Bool>(), true);
+  EXPECT_EQ(list.visToAbs(list.cursor), element);
+  list.setData(rows, MemPtr<Bool>(), false);
+  EXPECT_EQ(list.cursor, -1);
+  EXPECT_EQ(list.selection.count(), 0);
+}
+
+TEST_F(ListData, EqualKeysKeepContainerOrderInBothDirections) {
+  Memc<Row> rows;
+  Int keys[] = {2, 1, 2, 1, 2};
+  for (Int i = 0; i < 5; ++i) rows.New() = Row(keys[i], 0, u"r");
+  columns({IntColumn(u"key", offsetof(Row, key))});
+  list.setData(rows);
+  list.sortBy(0, 0);
+  EXPECT_EQ(Order(list), (std::vector<Int>{1, 3, 0, 2, 4}));
+  list.sortBy(0, 1);
+  EXPECT_EQ(Order(list), (std::vector<Int>{0, 2, 4, 1, 3}));
+  // Group keys sort first, unsigned.
+  Memc<Row> grouped;
+  Int groups[] = {-1, 0, 1, 0};
+  for (Int i = 0; i < 4; ++i) grouped.New() = Row(i, groups[i], u"g");
+  list.setGroupMember(Int(offsetof(Row, other)));
+  list.flags |= LIST_GROUP_SORT;
+  list.setData(grouped);
+  EXPECT_EQ(Order(list), (std::vector<Int>{3, 1, 2, 0}));
+}
+
+TEST_F(ListData, HeaderClicksShiftTheSortKeys) {
+  Memc<Row> rows;
+  for (Int i = 0; i < 3; ++i) rows.New() = Row(i, i % 2, u"r");
+  columns({IntColumn(u"a", offsetof(Row, key), 0.2f), IntColumn(u"b", offsetof(Row, other), 0.2f),
+           IntColumn(u"c", offsetof(Row, key), 0.2f), IntColumn(u"d", offsetof(Row, other), 0.2f)});
+  list.setData(rows);
+  // The header row lies along the list's top, inside the window's top-left corner.
+  auto header = [&](Int i) { return Vec2(-1 + 0.2f * i + 0.1f, 0.8f - 0.02f); };
+  struct Step {
+    Int column;
+    Int keys[3];
+    Byte reverse[3];
+  } steps[] = {
+      {0, {0, -1, -1}, {0, 0, 0}},
+      {0, {0, -1, -1}, {1, 0, 0}},  // the same header turns the order
+      {1, {1, 0, -1}, {0, 1, 0}},
+      {1, {1, 0, -1}, {1, 1, 0}},
+      {0, {0, 1, -1}, {1, 1, 0}},   // key 1 swaps with key 0, directions kept
+      {2, {2, 0, 1}, {0, 1, 1}},
+      {3, {3, 2, 0}, {0, 0, 1}},    // a fourth column drops the old key 2
+  };
+  for (const Step &s : steps) {
+    click(header(s.column));
+    for (Int k = 0; k < 3; ++k) {
+      EXPECT_EQ(list.sortColumn[k], s.keys[k]) << "after " << s.column << " key " << k;
+      EXPECT_EQ(list.sortReverse[k], s.reverse[k]) << "after " << s.column << " key " << k;
+    }
+  }
+  // Without sortByHeader a click changes nothing.
+  list.flags &= ~LIST_SORT_BY_HEADER;
+  click(header(1));
+  EXPECT_EQ(list.sortColumn[0], 3);
+}
+
+TEST_F(ListData, ClickingTheImageColumnSwitchesTheLayout) {
+  Memc<Row> rows;
+  rows.New() = Row(0, 0, u"a");  // key and other read together as a null image pointer
+  columns({IntColumn(u"a", offsetof(Row, key)), ListColumn(MEMBER_IMAGE_POINTER, 0, 8, 0.2f, u"img")});
+  EXPECT_EQ(list.imageColumn, 1);
+  list.setData(rows);
+  click(Vec2(-1 + 0.3f, 0.78f));
+  EXPECT_EQ(list.layoutMode, LIST_FLOW);
+  EXPECT_EQ(list.sortColumn[0], -1);
+  click(Vec2(-1 + 0.3f, 0.78f));
+  EXPECT_EQ(list.layoutMode, LIST_ROWS);
+}
+
+TEST_F(ListData, AFittedColumnTakesItsWidestTextOrHeader) {
+  Memc<Row> rows;
+  rows.New() = Row(1, 0, u"ab");
+  rows.New() = Row(2, 0, u"abcd");
+  rows.New() = Row(3, 0, u"abc");
+  // Cells at size 0.05, headers at the header height 0.055, every character as wide as its size.
+  struct Case {
+    const char16_t *header;
+    Flt width;
+  } cases[] = {{u"h", 4 * 0.05f + 0.02f}, {u"abcdefgh", 8 * 0.055f + 0.02f}};
+  for (const Case &c : cases) {
+    columns({NameColumn(c.header, -1), IntColumn(u"k", offsetof(Row, key), 0.1f)});
+    list.setData(rows);
+    EXPECT_NEAR(list.columnWidth(0), c.width, 1e-4f);
+    EXPECT_NEAR(list.column(1).rect_.min.x, c.width, 1e-4f);
+    EXPECT_NEAR(list.rect_.w(), c.width + 0.1f, 1e-4f);
+  }
+  // -2 is the parent's width, -3 the larger of both; other negative widths are 0.
+  columns({NameColumn(u"h", -2), NameColumn(u"h", -3), NameColumn(u"h", -7)});
+  list.setData(rows);
+  EXPECT_NEAR(list.columnWidth(0), 2, 1e-4f);
+  EXPECT_NEAR(list.columnWidth(1), 2, 1e-4f);
+  EXPECT_EQ(list.columnWidth(2), 0);
+}
+
+TEST_F(ListData, ClearDataCallsByItsMode) {
+  Memc<Row> rows;
+  for (Int i = 0; i < 3; ++i) rows.New() = Row(i, 0, u"r");
+  list.flags |= LIST_MULTI_SELECT;
+  list.func(LogFunc).setSelChanged(LogChanged).setSelChanging(LogChanging);
+  for (Int mode : {0, 1}) {
+    Log.clear();
+    list.setData(rows);
+    list.cursor = 1;
+    list.selection.add(1);
+    list.clearData(mode);
+    EXPECT_EQ(list.visCount, 0);
+    EXPECT_EQ(list.cursor, -1);
+    EXPECT_EQ(list.selection.count(), 0);
+    EXPECT_EQ(list.visToData(0), nullptr);
+    if (mode == 0) {
+      EXPECT_EQ(Log, (std::vector<std::string>{"selChanging"}));  // at once; the rest is queued
+      frame();
+      EXPECT_EQ(Log, (std::vector<std::string>{"selChanging", "func", "selChanged"}));
+    } else {
+      frame();
+      EXPECT_TRUE(Log.empty());
+    }
+  }
+}
+
+TEST_F(ListData, ContainersAndTreesBindInTheirOrder) {
+  struct Node {
+    Int key = 0;
+    Memx<Node> kids;
+  };
+  Memx<Node> roots;
+  Node &a = *static_cast<Node *>(&roots.New());
+  a.key = 1;
+  a.kids.New().key = 2;
+  a.kids.New().key = 3;
+  roots.New().key = 4;
+  List<Node> tree;
+  tree.create();
+  tree.setDataTree(roots, Int(offsetof(Node, kids)));
+  ASSERT_EQ(tree.absCount, 4);
+  for (Int i = 0; i < 4; ++i) EXPECT_EQ(tree.absData(i)->key, i + 1);
+
+  Memb<Row> block;
+  for (Int i = 0; i < 3; ++i) block.New() = Row(3 - i, 0, u"b");
+  ListColumn c = IntColumn(u"k", offsetof(Row, key));
+  list.setColumns(&c, 1);
+  list.sortBy(0, 0);
+  list.setData(block);
+  EXPECT_EQ(Order(list), (std::vector<Int>{2, 1, 0}));
+  EXPECT_EQ(list.visToData(0), &block[2]);
+}
+}  // namespace Ko::ListTests
