@@ -30,10 +30,7 @@ template <Byte K> void Plainly() { GuiSetClass<Test::Plain<K>>(K); }
 // The toolkit's own controls, and stand-ins for the kinds that have no class yet.
 void Register() {
   GuiRegisterClasses();
-  Plainly<GO_COMBOBOX>();
-  Plainly<GO_MENU>();
   Plainly<GO_CUSTOM>();
-  Plainly<GO_MENU_BAR>();
   Plainly<GO_VIEWPORT>();
   GuiSetClass<Test::Window>(GO_WINDOW);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/list.h"
+#include "engine/gui/controls/menu.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
@@ -50,9 +51,12 @@ void GuiClearClasses() {
 void GuiRegisterClasses() {
   GuiSetClass<Button>(GO_BUTTON);
   GuiSetClass<CheckBox>(GO_CHECKBOX);
+  GuiSetClass<ComboBox>(GO_COMBOBOX);
+  GuiSetClass<Menu>(GO_MENU);
   GuiSetClass<Desktop>(GO_DESKTOP);
   GuiSetClass<GuiImage>(GO_IMAGE);
   GuiSetClass<_List>(GO_LIST);
+  GuiSetClass<MenuBar>(GO_MENU_BAR);
   GuiSetClass<Progress>(GO_PROGRESS);
   GuiSetClass<Region>(GO_REGION);
   GuiSetClass<SlideBar>(GO_SLIDEBAR);
