@@ -262,4 +262,30 @@ inline Bytes TextBoxRecord(UInt version) {
   r.record(ButtonRecord(7)).record(SlideBarRecord(6)).record(SlideBarRecord(6));
   return r.withHeader();
 }
+
+// Lists, menus and menu bars store only the object header.
+inline Bytes HeaderOnlyRecord(UInt version) {
+  HeaderRecord h;
+  h.version = Byte(version);
+  return HeaderBytes(h);
+}
+
+// Combo flags 5, row 2 selected, not focusable where the combo box stores it; the button record
+// is the newest button's ("go", toggle, on). Versions 0 and 1 are the old forms behind a
+// version 2 header, 2 and later the current form with combo version (version - 2), menu
+// alignment -1.
+inline Bytes ComboBoxRecord(UInt version) {
+  RecordBytes r;
+  if (version >= 2) {
+    r.record(ButtonRecord(7)).varint(version - 2).byte(5).i32(2).flt(-1);
+    return r.get();
+  }
+  HeaderRecord old;
+  old.version = 2;
+  r.record(HeaderBytes(old)).varint(version).byte(0).byte(5);
+  if (version == 0) r.zeros(4).i32(2).record(TextLineRecord(7));
+  else r.i32(2);
+  r.record(ButtonRecord(7));
+  return r.get();
+}
 }  // namespace Ko::Test

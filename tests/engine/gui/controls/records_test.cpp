@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/controls/button.h"
+#include "engine/gui/controls/list.h"
+#include "engine/gui/controls/menu.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
@@ -49,6 +51,56 @@ TEST(ControlRecords, Buttons) {
     EXPECT_EQ(b.textScale, v >= 4 ? 2.0f : 1.0f);
   }
   ExpectFailures<Button>(Ko::Test::ButtonRecord, 7);
+}
+
+TEST(ControlRecords, ComboBoxes) {
+  for (UInt v = 0; v <= 2; ++v) {
+    SCOPED_TRACE(v);
+    ComboBox c;
+    ASSERT_TRUE(Load(c, Ko::Test::ComboBoxRecord(v)));
+    EXPECT_EQ(c.kind, GO_COMBOBOX);
+    EXPECT_EQ(c.style, BUTTON_STYLE_COMBOBOX);
+    EXPECT_EQ(c.text, String(u"go"));
+    EXPECT_EQ(c.comboFlags, 5);
+    EXPECT_EQ(c.selected, 2);
+    // Only the current form keeps the menu alignment and the button's own focus byte.
+    EXPECT_EQ(c.menuAlign, v == 2 ? -1.0f : 1.0f);
+    EXPECT_EQ(c.focusable_, 0);
+    EXPECT_EQ(c.menu.kind, GO_MENU);
+    EXPECT_EQ(c.menu.owner, &c);
+  }
+  ExpectFailures<ComboBox>(Ko::Test::ComboBoxRecord, 2);
+  // A saved box loads back equal.
+  ComboBox a, b;
+  ASSERT_TRUE(Load(a, Ko::Test::ComboBoxRecord(2)));
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(a.save(f));
+  f.pos(0);
+  ASSERT_TRUE(b.load(f, u""));
+  EXPECT_EQ(b.comboFlags, 5);
+  EXPECT_EQ(b.selected, 2);
+  EXPECT_EQ(b.menuAlign, -1.0f);
+}
+
+TEST(ControlRecords, HeaderOnlyControls) {
+  for (UInt v = 0; v <= 4; ++v) {
+    SCOPED_TRACE(v);
+    _List l;
+    Menu m;
+    MenuBar b;
+    ASSERT_TRUE(Load(l, Ko::Test::HeaderOnlyRecord(v)));
+    ASSERT_TRUE(Load(m, Ko::Test::HeaderOnlyRecord(v)));
+    ASSERT_TRUE(Load(b, Ko::Test::HeaderOnlyRecord(v)));
+    EXPECT_EQ(l.kind, GO_LIST);
+    EXPECT_EQ(m.kind, GO_MENU);
+    EXPECT_EQ(m.layer, GUI_LAYER_MENU);
+    EXPECT_EQ(b.kind, GO_MENU_BAR);
+    EXPECT_NEAR(m.clientRect().w(), 0.2f - 2 * 0.01f, 1e-6f);
+  }
+  ExpectFailures<_List>(Ko::Test::HeaderOnlyRecord, 4);
+  ExpectFailures<Menu>(Ko::Test::HeaderOnlyRecord, 4);
+  ExpectFailures<MenuBar>(Ko::Test::HeaderOnlyRecord, 4);
 }
 
 TEST(ControlRecords, CheckBoxes) {
