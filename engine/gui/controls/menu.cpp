@@ -455,6 +455,8 @@ void Menu::openSub(MenuElm &e, Int row, Bool byRight, Bool byTouch, Bool byKeybo
   sub.moveLeftTopTo(Vec2(x, top));
   sub.activate();
   sub.list.cursor = byTouch || !sub.list.visCount ? -1 : 0;
+  // A cursor put there by keys holds until the pointer moves.
+  sub.list.keyboardDriven = byKeyboard;
   if (byRight) sub.keyboardMode = 1;
   keyboardMode = 0;
 }
@@ -789,6 +791,7 @@ void MenuBar::update(const GuiContext &ctx) {
     if (pushed) Mouse.eat(MOUSE_LEFT);
     openEntry(lit);
     m.list.cursor = pushed || !m.list.visCount ? -1 : 0;
+    m.list.keyboardDriven = fromKeys;
   }
   for (Int i = Touches.count() - 1; i >= 0; --i) {
     Touch &t = Touches[i];
