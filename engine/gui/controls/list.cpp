@@ -13,11 +13,23 @@ namespace Ko {
 namespace {
 // Everything one sort compares with, handed to the comparison instead of shared state.
 struct SortKeys {
+  enum : Byte { GENERIC, INT32, UINT32 };
   const _List *list;
+  const Byte *base;  // raw data: element i lies at base + i * stride
+  Int stride;
   const MemberDesc *key[3];
+  Byte fast[3];  // how key k compares: through its description, or as a plain 32-bit number
   Byte reverse[3];
   Int group;
 };
+
+// Plain numbers compare without going through the description; the order is the same.
+Byte FastKind(const MemberDesc *m) {
+  if (!m || m->compareFunc || m->textFunc || m->size != 4) return SortKeys::GENERIC;
+  if (m->type == MEMBER_INT) return SortKeys::INT32;
+  if (m->type == MEMBER_UINT) return SortKeys::UINT32;
+  return SortKeys::GENERIC;
+}
 
 UInt GroupKey(const void *e, Int offset) {
   UInt g = 0;
@@ -25,17 +37,36 @@ UInt GroupKey(const void *e, Int offset) {
   return g;
 }
 
+template <typename T> Int CompareAt(const void *a, const void *b, UInt offset) {
+  T x, y;
+  std::memcpy(&x, static_cast<const Byte *>(a) + offset, sizeof(T));
+  std::memcpy(&y, static_cast<const Byte *>(b) + offset, sizeof(T));
+  return (x > y) - (x < y);
+}
+
 Int CompareRows(const void *context, const void *a, const void *b) {
   const SortKeys &k = *static_cast<const SortKeys *>(context);
   Int ia = *static_cast<const Int *>(a), ib = *static_cast<const Int *>(b);
-  const void *ea = k.list->absData(ia), *eb = k.list->absData(ib);
+  const void *ea, *eb;
+  if (k.base) {
+    ea = k.base + size_t(ia) * size_t(k.stride);
+    eb = k.base + size_t(ib) * size_t(k.stride);
+  } else {
+    ea = k.list->absData(ia);
+    eb = k.list->absData(ib);
+  }
   if (k.group >= 0) {
     UInt ga = GroupKey(ea, k.group), gb = GroupKey(eb, k.group);
     if (ga != gb) return ga < gb ? -1 : 1;
   }
   for (Int i = 0; i < 3; ++i) {
-    if (!k.key[i]) continue;
-    Int r = k.key[i]->compare(ea, eb);
+    const MemberDesc *m = k.key[i];
+    if (!m) continue;
+    Int r;
+    if (k.fast[i] != SortKeys::GENERIC && ea && eb)
+      r = k.fast[i] == SortKeys::INT32 ? CompareAt<Int>(ea, eb, m->offset) : CompareAt<UInt>(ea, eb, m->offset);
+    else
+      r = m->compare(ea, eb);
     if (r) return k.reverse[i] ? -r : r;
   }
   return (ia > ib) - (ia < ib);
@@ -568,12 +599,14 @@ _List &_List::sort() {
   Bool grouping = (flags & LIST_GROUP_SORT) && groupMember >= 0;
   if (!grouping && sortColumn[0] < 0 && sortColumn[1] < 0 && sortColumn[2] < 0) return *this;
   Int absCursor = visToAbs(cursor);
-  SortKeys keys{this, {}, {}, grouping ? groupMember : -1};
+  SortKeys keys{this, nullptr, elmSize, {}, {}, {}, grouping ? groupMember : -1};
+  if (raw_ && !abs_data_) keys.base = static_cast<const Byte *>(raw_);
   for (Int k = 0; k < 3; ++k) {
     Int c = sortColumn[k];
     keys.key[k] = UInt(c) < UInt(column_count_)
                       ? (columns_[c].sortMember ? columns_[c].sortMember : &columns_[c].member)
                       : nullptr;
+    keys.fast[k] = FastKind(keys.key[k]);
     keys.reverse[k] = sortReverse[k];
   }
   if (vis_to_abs_) SortRaw(vis_to_abs_, visCount, Int(sizeof(Int)), ElmCompare{CompareRows, &keys});

@@ -123,14 +123,24 @@ TEST_F(ListData, EqualKeysKeepContainerOrderInBothDirections) {
   EXPECT_EQ(Order(list), (std::vector<Int>{1, 3, 0, 2, 4}));
   list.sortBy(0, 1);
   EXPECT_EQ(Order(list), (std::vector<Int>{0, 2, 4, 1, 3}));
-  // Group keys sort first, unsigned.
+  // Unsigned and text keys: -1 sorts last unsigned; texts in natural order.
+  const char16_t *names[] = {u"b10", u"b9", u"a", u"b9", u"A"};
+  for (Int i = 0; i < 5; ++i) rows[i] = Row(i == 1 ? -1 : i, 0, names[i]);
+  columns({ListColumn(MEMBER_UINT, offsetof(Row, key), 4, 0.1f, u"u"), NameColumn(u"n")});
+  list.setData(rows);
+  list.sortBy(0, 0);
+  EXPECT_EQ(Order(list), (std::vector<Int>{0, 2, 3, 4, 1}));
+  // By name first, then by the unsigned key: "b10" after "b9", the two "b9" by their keys.
+  list.sortBy(1, 0);
+  EXPECT_EQ(Order(list), (std::vector<Int>{2, 4, 3, 1, 0}));
+  // Group keys sort first, unsigned; then the keys (ascending numbers).
   Memc<Row> grouped;
   Int groups[] = {-1, 0, 1, 0};
   for (Int i = 0; i < 4; ++i) grouped.New() = Row(i, groups[i], u"g");
   list.setGroupMember(Int(offsetof(Row, other)));
   list.flags |= LIST_GROUP_SORT;
   list.setData(grouped);
-  EXPECT_EQ(Order(list), (std::vector<Int>{3, 1, 2, 0}));
+  EXPECT_EQ(Order(list), (std::vector<Int>{1, 3, 2, 0}));
 }
 
 TEST_F(ListData, HeaderClicksShiftTheSortKeys) {
