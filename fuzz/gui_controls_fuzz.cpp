@@ -8,6 +8,8 @@
 #include "engine/core/string.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/controls/button.h"
+#include "engine/gui/controls/list.h"
+#include "engine/gui/controls/menu.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size < 1 || size > (1u << 16)) return 0;
   const std::uint8_t *rest = data + 1;
   std::size_t n = size - 1;
-  switch (data[0] % 11) {
+  switch (data[0] % 15) {
     case 0: Run<Button>(rest, n); break;
     case 1: Run<CheckBox>(rest, n); break;
     case 2: Run<Tabs>(rest, n); break;
@@ -74,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 7: Run<Text>(rest, n); break;
     case 8: Run<Region>(rest, n); break;
     case 9: Run<TextBox>(rest, n); break;
+    case 10: Run<ComboBox>(rest, n); break;
+    case 11: Run<_List>(rest, n); break;
+    case 12: Run<Menu>(rest, n); break;
+    case 13: Run<MenuBar>(rest, n); break;
     default: Run<GuiImage>(rest, n); break;
   }
   Images.freeAll();

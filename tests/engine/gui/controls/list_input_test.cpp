@@ -325,4 +325,49 @@ TEST_F(ListDraws, TheCursorIsAnOutlineOnlyInAMultiSelectList) {
   Batcher.end();
   EXPECT_EQ(null->calls("draw") + null->calls("drawIndexed"), 0);
 }
+
+namespace {
+Bool LoadTextSkin(GuiSkin &skin, const String &, void *) {
+  skin.list.textStyle = u"cells";
+  return true;
+}
+}  // namespace
+
+TEST_F(ListDraws, CellTextsNeedTheSkinsTextStyleAndItsClip) {
+  Fonts.setLoadUser(LoadCellFont, nullptr);
+  TextStyles.setLoadUser(LoadCellStyle, nullptr);
+  GuiSkins.setLoadUser(LoadTextSkin, nullptr);
+  GUI.defaultSkin = u"texts";
+  Memc<Row> rows;
+  rows.New() = Row(12, 0, u"abc");
+  rows.New() = Row(345, 0, u"de");
+  List<Row> l;
+  l.create();
+  ListColumn cols[2] = {NameColumn(u"n", 0.3f), IntColumn(u"k", offsetof(Row, key), 0.2f)};
+  l.setColumns(cols, 2, true);
+  l.setData(rows);
+  null->resetCalls();
+  l.draw(ctx);
+  Batcher.end();
+  // One draw per cell, each character a quad of two triangles; the last is "345".
+  EXPECT_EQ(null->calls("drawIndexed"), 4);
+  EXPECT_EQ(null->lastDraw().count, 3 * 6);
+  // A column outside the clip draws nothing of its cells.
+  ctx.clip = Rect(-1, -0.5f, -0.75f, 0.5f);
+  null->resetCalls();
+  l.draw(ctx);
+  Batcher.end();
+  EXPECT_EQ(null->calls("drawIndexed"), 2);
+  ctx.clip = ctx.client;
+  // Without any skin no cell draws.
+  GUI.defaultSkin.clear();
+  null->resetCalls();
+  l.draw(ctx);
+  Batcher.end();
+  EXPECT_EQ(null->calls("drawIndexed"), 0);
+  Fonts.freeAll();
+  TextStyles.freeAll();
+  Fonts.setLoadUser(nullptr, nullptr);
+  TextStyles.setLoadUser(nullptr, nullptr);
+}
 }  // namespace Ko::ListTests
