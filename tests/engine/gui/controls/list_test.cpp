@@ -267,4 +267,70 @@ TEST_F(ListData, ContainersAndTreesBindInTheirOrder) {
   EXPECT_EQ(Order(list), (std::vector<Int>{2, 1, 0}));
   EXPECT_EQ(list.visToData(0), &block[2]);
 }
+
+TEST_F(ListData, FlowCellsWrapAtTheWidthAndMapPointsToCells) {
+  Memc<Row> rows;
+  for (Int i = 0; i < 5; ++i) rows.New() = Row(0, 0, u"c");  // key and other: a null image
+  // The image column is 1 wide: three cells of 0.3 fit a line.
+  columns({ListColumn(MEMBER_IMAGE_POINTER, 0, 8, 1, u"img")});
+  list.imageSize(Vec2(0.3f, 0.2f), 1.0f / 640, Rect(0, 0, 0, 0));
+  list.setLayoutFlag(LIST_FLOW);
+  list.setData(rows);
+  Flt h = list.headerInUse();
+  ASSERT_NE(list.cellRect(4), nullptr);
+  EXPECT_NEAR(list.cellRect(2)->max.x, 0.9f, 1e-5f);
+  EXPECT_NEAR(list.cellRect(3)->min.x, 0, 1e-5f);
+  EXPECT_NEAR(list.cellRect(3)->max.y, -0.2f, 1e-5f);
+  EXPECT_NEAR(list.rect_.h(), 0.4f + h, 1e-5f);
+  struct Case {
+    Vec2 at;
+    Int index;
+  } cases[] = {
+      {Vec2(0.1f, -h - 0.1f), 0}, {Vec2(0.75f, -h - 0.1f), 2}, {Vec2(0.45f, -h - 0.3f), 4},
+      {Vec2(0.75f, -h - 0.3f), -1},  // past the last cell of the second line
+      {Vec2(0.1f, -h + 0.01f), -1},  // in the header
+  };
+  for (const Case &c : cases) EXPECT_EQ(list.indexAtLocal(c.at), c.index) << c.at.x << " " << c.at.y;
+  EXPECT_EQ(list.rowAt(-h - 0.3f), 3);
+  EXPECT_NEAR(list.rowTop(4), -h - 0.2f, 1e-5f);
+  // A zoom of 0.5 puts six cells on a line: all five on one.
+  list.zoomMin = 0.5f;
+  list.setZoom(0.5f);
+  EXPECT_NEAR(list.cellRect(4)->max.y, 0, 1e-5f);
+}
+
+TEST_F(ListData, ObjectsInCellsSitInTheirRowAndColumn) {
+  Memc<Row> rows;
+  for (Int i = 0; i < 4; ++i) rows.New() = Row(i, 0, u"r");
+  columns({IntColumn(u"a", offsetof(Row, key), 0.2f), IntColumn(u"b", offsetof(Row, other), 0.3f)});
+  list.sortBy(0, 1);  // rows shown 3, 2, 1, 0
+  list.setData(rows);
+  Ko::Test::Button inCell, outside;
+  inCell.create(Rect(0, -0.04f, 0.1f, 0));
+  outside.create(Rect(0, -0.04f, 0.4f, 0));
+  list.addChild(inCell, 2, 1);
+  list.addChild(outside, 0, 2);
+  // Element 2 is the second row; column 1 starts at 0.2; a child past the columns widens the list.
+  EXPECT_NEAR(list.rect_.w(), 0.5f, 1e-5f);
+  list.layout();
+  EXPECT_NEAR(list.rect_.w(), 0.9f, 1e-5f);
+  Vec2 at(-1 + 0.2f + 0.05f, 0.8f - 0.055f - 0.05f - 0.02f);
+  EXPECT_NEAR(inCell.screenPos().x, -1 + 0.2f, 1e-5f);
+  EXPECT_NEAR(inCell.screenPos().y, 0.8f - 0.055f - 0.05f, 1e-5f);
+  GuiObj *wheel = nullptr;
+  EXPECT_EQ(desktop().test(GuiContext(), at, wheel), &inCell);
+  EXPECT_EQ(inCell.parent_, &list);
+  frame();
+  EXPECT_GT(inCell.updates, 0);
+  // Filtered out, it neither takes the pointer nor counts for the width.
+  Bool shown[4] = {true, true, false, true};
+  list.setData(rows, MemPtr<Bool>(shown, 4));
+  EXPECT_EQ(desktop().test(GuiContext(), at, wheel), &list);
+  EXPECT_TRUE(list.removeChild(outside));
+  EXPECT_NEAR(list.rect_.w(), 0.5f, 1e-5f);
+  EXPECT_FALSE(list.removeChild(outside));
+  list.clearData(1);
+  EXPECT_EQ(list.childCount(), 0);
+  EXPECT_EQ(inCell.parent_, nullptr);
+}
 }  // namespace Ko::ListTests
