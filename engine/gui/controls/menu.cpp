@@ -567,9 +567,9 @@ void Menu::update(const GuiContext &ctx) {
     }
   }
   list.update(lc);
+  const KeyEvent key = Keyboard.current;
   if (visible && (elms.count() || list.visCount)) {
     if (MouseMovedNow()) keyboardMode = 0;
-    const KeyEvent key = Keyboard.current;
     if (g.menu != this) {
       if (MouseMovedNow() && g.mouseObject && list.isAncestorOf(g.mouseObject)) activate();
       else if (key.key == VK_LEFT && keyboardChild != &list && g.menu == keyboardChild) {
@@ -582,66 +582,66 @@ void Menu::update(const GuiContext &ctx) {
     } else if (key.is()) {
       keyboardMode = 1;
     }
+  }
 
-    if (g.menu == this) {
-      edgeScroll();
-      Bool right = key.key == VK_RIGHT;
-      Bool enter = key.key == KEY_ENTER && (key.flags & KEY_FLAG_FIRST);
-      Bool release = Mouse.br(MOUSE_LEFT) && g.mouseObject && isAncestorOf(g.mouseObject);
-      Bool touch = false;
-      for (Int i = Touches.count() - 1; i >= 0 && !touch; --i)
-        touch = Touches[i].rs() && Touches[i].guiObject && isAncestorOf(Touches[i].guiObject);
-      if (right || enter || release || touch) {
-        if (right || enter) Keyboard.eat(key.key);
-        if (release) Mouse.eat(MOUSE_LEFT);
-        choose(list.cursor, right, touch, right || enter);
-      } else if (key.key == VK_LEFT && BarOf(this)) {
-        barPick(-1);
-        Keyboard.eat(VK_LEFT);
-      } else if ((key.key == KEY_ESCAPE && (key.flags & KEY_FLAG_FIRST)) ||
-                 (Mouse.bp(MOUSE_MIDDLE) && g.mouseObject && isAncestorOf(g.mouseObject))) {
-        Keyboard.eat(KEY_ESCAPE);
-        Mouse.eat(MOUSE_MIDDLE);
-        closeTree();
-      } else if ((key.key == VK_BROWSER_BACK && (key.flags & KEY_FLAG_FIRST)) ||
-                 (Mouse.bp(MOUSE_RIGHT) && g.mouseObject && isAncestorOf(g.mouseObject))) {
-        Keyboard.eat(VK_BROWSER_BACK);
-        Mouse.eat(MOUSE_RIGHT);
-        if (GuiObj *p = parent()) {
-          p->activate();
-          if (p->kind == GO_MENU) {
-            Menu &m = *static_cast<Menu *>(p);
-            m.list.cursor = m.list.lit = -1;
-          }
+  if (g.menu == this) {
+    edgeScroll();
+    Bool right = key.key == VK_RIGHT;
+    Bool enter = key.key == KEY_ENTER && (key.flags & KEY_FLAG_FIRST);
+    Bool release = Mouse.br(MOUSE_LEFT) && g.mouseObject && isAncestorOf(g.mouseObject);
+    Bool touch = false;
+    for (Int i = Touches.count() - 1; i >= 0 && !touch; --i)
+      touch = Touches[i].rs() && Touches[i].guiObject && isAncestorOf(Touches[i].guiObject);
+    if (right || enter || release || touch) {
+      if (right || enter) Keyboard.eat(key.key);
+      if (release) Mouse.eat(MOUSE_LEFT);
+      choose(list.cursor, right, touch, right || enter);
+    } else if (key.key == VK_LEFT && BarOf(this)) {
+      barPick(-1);
+      Keyboard.eat(VK_LEFT);
+    } else if ((key.key == KEY_ESCAPE && (key.flags & KEY_FLAG_FIRST)) ||
+               (Mouse.bp(MOUSE_MIDDLE) && g.mouseObject && isAncestorOf(g.mouseObject))) {
+      Keyboard.eat(KEY_ESCAPE);
+      Mouse.eat(MOUSE_MIDDLE);
+      closeTree();
+    } else if ((key.key == VK_BROWSER_BACK && (key.flags & KEY_FLAG_FIRST)) ||
+               (Mouse.bp(MOUSE_RIGHT) && g.mouseObject && isAncestorOf(g.mouseObject))) {
+      Keyboard.eat(VK_BROWSER_BACK);
+      Mouse.eat(MOUSE_RIGHT);
+      if (GuiObj *p = parent()) {
+        p->activate();
+        if (p->kind == GO_MENU) {
+          Menu &m = *static_cast<Menu *>(p);
+          m.list.cursor = m.list.lit = -1;
         }
       }
     }
+  }
 
-    if (visible) {
-      for (Int i = elms.count() - 1; i >= 0; --i) {
-        MenuElm &e = elms[i];
-        if (!e.menu || e.disabled) continue;
-        Menu &sub = *e.menu;
-        Int row = list.absToVis(i);
-        if (g.menu == this && MouseMovedNow() && sub.visible && g.mouseObject && sub.isAncestorOf(g.mouseObject))
-          sub.activate();
-        if (sub.isAncestorOf(g.menu)) list.cursor = row;
-        Bool want = row >= 0 && list.cursor == row && !keyboardMode;
-        if (want == Bool(sub.visible)) continue;
-        if (want) {
-          placeSub(sub, row);
-          sub.show();
-        } else {
-          sub.hide();
-        }
+  if (visible) {
+    for (Int i = elms.count() - 1; i >= 0; --i) {
+      MenuElm &e = elms[i];
+      if (!e.menu || e.disabled) continue;
+      Menu &sub = *e.menu;
+      Int row = list.absToVis(i);
+      if (g.menu == this && MouseMovedNow() && sub.visible && g.mouseObject && sub.isAncestorOf(g.mouseObject))
+        sub.activate();
+      if (sub.isAncestorOf(g.menu)) list.cursor = row;
+      Bool want = row >= 0 && list.cursor == row && !keyboardMode;
+      if (want == Bool(sub.visible)) continue;
+      if (want) {
+        placeSub(sub, row);
+        sub.show();
+      } else {
+        sub.hide();
       }
     }
+  }
 
-    if (key.is() && Keyboard.current.is() && !parentMenu()) {
-      GuiObj *base = owner ? owner : parent_;
-      GuiObj *window = base ? base->firstAncestorOfKind(GO_WINDOW) : nullptr;
-      if (!window || window == g.keyboardWindow) shortcuts();
-    }
+  if (key.is() && Keyboard.current.is() && !parentMenu()) {
+    GuiObj *base = owner ? owner : parent_;
+    GuiObj *window = base ? base->firstAncestorOfKind(GO_WINDOW) : nullptr;
+    if (!window || window == g.keyboardWindow) shortcuts();
   }
   for (MenuElm &e : elms)
     if (e.menu) e.menu->update(lc);

@@ -200,6 +200,78 @@ TEST_F(Menus, BarEntriesOpenTheirMenusAndArrowsWalkThem) {
   bar.clear();
 }
 
+TEST_F(Menus, SubMenusOpenOnTheSideWithRoom) {
+  openMenu();
+  struct Case {
+    Flt left;
+    Bool right;
+  } cases[] = {{-0.5f, true}, {4.0f / 3 - menu.rect_.w() - 0.01f, false}};
+  for (const Case &c : cases) {
+    menu.moveLeftTopTo(Vec2(c.left, 0.5f));
+    pointAt(rowOf(menu, 0));
+    frame();
+    frame();
+    ASSERT_TRUE(sub().visible) << c.left;
+    if (c.right) EXPECT_NEAR(sub().rect_.min.x, menu.clientRect().max.x, 1e-5f);
+    else EXPECT_NEAR(sub().rect_.max.x, menu.clientRect().min.x, 1e-5f);
+    pointAt(Vec2(-1.3f, -0.9f));
+    frame();
+    frame();
+    EXPECT_FALSE(sub().visible) << c.left;
+  }
+}
+
+TEST_F(Menus, ShortcutsPushTheirElementFromTheRootMenu) {
+  MenuNode root;
+  MenuNode &file = root.add(u"File");
+  MenuNode &open = file.add(u"Open", Open);
+  open.elm.kbsc.flags = KeyShortcut::CTRL;
+  open.elm.kbsc.kind = KeyShortcut::KEY;
+  open.elm.kbsc.code = 'O';
+  menu.create();
+  menu.setData(root);
+  menu.func(LogPath);
+  desktop().add(menu);  // hidden: shortcuts work without showing it
+  key(HID_LCTRL, true);
+  tap(18);  // O
+  key(HID_LCTRL, false);
+  frame();
+  EXPECT_EQ(Paths, (std::vector<std::u16string>{u"File\\Open"}));
+  EXPECT_EQ(Opens, 1);
+  // A disabled element takes no shortcut.
+  menu.elms[0].menu->elms[0].disabled = 1;
+  key(HID_LCTRL, true);
+  tap(18);
+  key(HID_LCTRL, false);
+  EXPECT_EQ(Opens, 1);
+}
+
+TEST_F(Menus, TappingAltOpensTheFirstShownEntryOfTheBar) {
+  MenuNode root;
+  root.add(u"Hidden").add(u"x");
+  root.add(u"File").add(u"New");
+  root.children[0].elm.setFlags(MENU_HIDDEN);
+  MenuBar bar;
+  bar.create(root);
+  desktop().add(bar);
+  bar.rect(Rect(-1, 0.745f, 1, 0.8f));
+  enum : Int { HID_LALT = 226 };
+  // With a mouse button held Alt does nothing.
+  button(true);
+  frame();
+  tap(HID_LALT);
+  frame();
+  button(false);
+  frame();
+  EXPECT_EQ(bar.open, -1);
+  tap(HID_LALT);
+  frame();
+  EXPECT_EQ(bar.open, 1);
+  EXPECT_EQ(GUI.menu, &bar.elms[1].menu);
+  EXPECT_EQ(bar.elms[1].menu.list.cursor, 0);
+  bar.clear();
+}
+
 namespace {
 class Combos : public ListFrames {
  protected:
