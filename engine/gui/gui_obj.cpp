@@ -542,6 +542,19 @@ Bool GuiObj::coveredBySibling() {
   return false;
 }
 
+Bool GuiObj::visibleOnScreen() const {
+  if (!visible) return false;
+  for (const GuiObj *o = parent(); o; o = o->parent()) {
+    if (o->kind == GO_TAB) {
+      const GuiObj *tabs = o->parent();
+      if (tabs && tabs->kind == GO_TABS && !SelectedTab(*o)) return false;
+    } else if (!o->visible) {
+      return false;
+    }
+  }
+  return true;
+}
+
 GuiObj &GuiObj::resizeBy(const Vec2 &delta) {
   const Rect &r = rect_;
   return rect(Rect(r.min.x, Min(r.min.y - delta.y, r.max.y), Max(r.max.x + delta.x, r.min.x), r.max.y));

@@ -216,6 +216,8 @@ class GuiObj {
   Rect screenRect();
   Rect screenClientRect();
   Bool coveredBySibling();
+  // Shown with every ancestor; a tab of a tab set only while it is the selected one.
+  Bool visibleOnScreen() const;
   // Grows right and down; never turns over.
   GuiObj &resizeBy(const Vec2 &delta);
   GuiObj &copyHeader(const GuiObj &from);

@@ -876,8 +876,7 @@ Bool _List::visiblePart(const GuiContext *ctx, Rect &area) {
     area &= ctx->client;
     area.max.y = Min(area.max.y, ctx->offset.y - headerInUse());
   } else {
-    for (GuiObj *o = this; o; o = o->parent())
-      if (!o->visible) return false;
+    if (!visibleOnScreen()) return false;
     Vec2 o = screenPos();
     area = Rect(-1e9f, -1e9f, 1e9f, 1e9f);
     if (GuiObj *p = parent()) {

@@ -333,4 +333,26 @@ TEST_F(ListData, ObjectsInCellsSitInTheirRowAndColumn) {
   EXPECT_EQ(list.childCount(), 0);
   EXPECT_EQ(inCell.parent_, nullptr);
 }
+
+TEST_F(ListData, VisibleOnScreenNeedsShownAncestorsAndTheSelectedTab) {
+  Ko::Test::Tabs tabs;
+  tabs.kind = GO_TABS;
+  tabs.visible = 1;
+  window.add(tabs);
+  Ko::Test::Button b;
+  b.create(Rect(0, -0.1f, 0.1f, 0));
+  tabs.tabs[1].add(b);
+  tabs.tabs[1].visible = 0;  // a tab's own visible byte does not count
+  EXPECT_FALSE(b.visibleOnScreen());
+  tabs.selected = 1;
+  EXPECT_TRUE(b.visibleOnScreen());
+  window.visible = 0;
+  EXPECT_FALSE(b.visibleOnScreen());
+  window.visible = 1;
+  b.visible = 0;
+  EXPECT_FALSE(b.visibleOnScreen());
+  EXPECT_TRUE(list.visibleOnScreen());
+  b.clear();
+  tabs.clear();
+}
 }  // namespace Ko::ListTests

@@ -272,6 +272,30 @@ TEST_F(Menus, TappingAltOpensTheFirstShownEntryOfTheBar) {
   bar.clear();
 }
 
+TEST_F(Menus, ATallMenuScrollsAtTheScreenEdgeUntilItsEdgeArrives) {
+  const Char *texts[70];
+  for (const Char *&t : texts) t = u"r";
+  menu.create();
+  menu.setData(texts, 70);
+  desktop().add(menu);
+  menu.moveLeftTopTo(Vec2(-0.5f, 1));
+  menu.activate();
+  ASSERT_NEAR(menu.rect_.h(), 3.5f, 1e-4f);
+  EXPECT_NEAR(menu.rect_.max.y, 1, 1e-5f);
+  pointAt(Vec2(-0.47f, -0.99f));
+  frame();
+  Flt top = menu.rect_.max.y;
+  frames(10);
+  // 14 rows of 0.05 a second, frames of 10 ms.
+  EXPECT_NEAR(menu.rect_.max.y - top, 10 * 14 * 0.05f * 0.01f, 1e-3f);
+  frames(300);
+  EXPECT_NEAR(menu.rect_.min.y, -1, 1e-4f);
+  // Near the top edge it comes back down, stopping with its top on the screen's top.
+  pointAt(Vec2(-0.47f, 0.99f));
+  frames(300);
+  EXPECT_NEAR(menu.rect_.max.y, 1, 1e-4f);
+}
+
 namespace {
 class Combos : public ListFrames {
  protected:
