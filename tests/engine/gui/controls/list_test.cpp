@@ -355,4 +355,29 @@ TEST_F(ListData, VisibleOnScreenNeedsShownAncestorsAndTheSelectedTab) {
   b.clear();
   tabs.clear();
 }
+
+TEST_F(ListData, ACopyShowsTheSameRowsThroughItsOwnMaps) {
+  Memc<Row> rows;
+  for (Int i = 0; i < 4; ++i) rows.New() = Row(i, 0, u"r");
+  columns({IntColumn(u"a", offsetof(Row, key))});
+  list.sortBy(0, 1);
+  list.setData(rows);
+  list.cursor = 1;
+  List<Row> other;
+  other.copy(list);
+  EXPECT_EQ(other.kind, GO_LIST);
+  EXPECT_EQ(Order(other), (std::vector<Int>{3, 2, 1, 0}));
+  EXPECT_EQ(other.visToData(0), &rows[3]);
+  EXPECT_EQ(other.cursor, 1);
+  EXPECT_EQ(other.columnCount(), 1);
+  EXPECT_EQ(other.column(0).parent_, &other);
+  // The maps are its own: re-sorting the original leaves the copy.
+  list.sortBy(0, 0);
+  EXPECT_EQ(Order(other), (std::vector<Int>{3, 2, 1, 0}));
+  // A copy of an object never created clears.
+  _List none;
+  other.copy(none);
+  EXPECT_EQ(other.kind, GO_NONE);
+  EXPECT_EQ(other.visCount, 0);
+}
 }  // namespace Ko::ListTests
