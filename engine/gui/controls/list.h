@@ -3,6 +3,7 @@
 // with headers, cursor, highlight, multiple selection, sorting by up to three columns, a
 // visibility filter, zoom, type-to-find and objects placed in cells. The list never owns the
 // records: it reads them through member descriptions of its columns.
+#include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
 #include "engine/core/meml.h"
@@ -167,6 +168,13 @@ class _List : public GuiObj {
     Memc<void *> flat;
     for (Int i = 0; i < data.count(); ++i) flat.add(data[i]);
     return bindFlat(flat, Int(sizeof(T)), visibility, keep);
+  }
+  // The values of a map, in key order.
+  template <typename K, typename D>
+  _List &setData(Map<K, D> &data, MemPtr<Bool> visibility = MemPtr<Bool>(), Bool keep = false) {
+    Memc<void *> flat;
+    for (Int i = 0; i < data.count(); ++i) flat.add(&data[i]);
+    return bindFlat(flat, Int(sizeof(D)), visibility, keep);
   }
   // A tree of nodes whose children container (a Memx<T>) lies `childrenOffset` bytes into each node.
   template <typename T>

@@ -258,6 +258,24 @@ TEST_F(ListData, ContainersAndTreesBindInTheirOrder) {
   ASSERT_EQ(tree.absCount, 4);
   for (Int i = 0; i < 4; ++i) EXPECT_EQ(tree.absData(i)->key, i + 1);
 
+  Map<Int, Row> map;
+  for (Int k : {30, 10, 20}) *map.getOrCreate(k) = Row(k, 0, u"m");
+  List<Row> byKey;
+  byKey.create();
+  byKey.setData(map);
+  ASSERT_EQ(byKey.absCount, 3);
+  EXPECT_EQ(byKey.absData(0)->key, 10);
+  EXPECT_EQ(byKey.absData(2)->key, 30);
+
+  Meml<Row> linked;
+  for (Int i = 0; i < 3; ++i) linked.New() = Row(i, 0, u"l");
+  List<Row> chain;
+  chain.create();
+  Bool shown[3] = {true, false, true};
+  chain.setData(linked, MemPtr<Bool>(shown, 3));
+  ASSERT_EQ(chain.visCount, 2);
+  EXPECT_EQ(chain.visToData(1)->key, 2);
+
   Memb<Row> block;
   for (Int i = 0; i < 3; ++i) block.New() = Row(3 - i, 0, u"b");
   ListColumn c = IntColumn(u"k", offsetof(Row, key));
