@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/app/touch.h"
 #include "engine/graphics/display.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tests/engine/gui/controls/list_fixture.h"
@@ -200,6 +201,38 @@ TEST_F(ListInput, CtrlAOnAFullSelectionChangesNothing) {
   tap(HID_A);
   ctrl(false);
   EXPECT_EQ(list.selection.count(), 0);
+}
+
+TEST_F(ListInput, ATouchPicksItsRowAndATapOnASelectedOneKeepsOnlyIt) {
+  build(5, 4);
+  list.flags |= LIST_MULTI_SELECT;
+  // The window's pointer events, in client pixels.
+  auto touch = [&](InputLink::TOUCH kind, Int row) {
+    Vec2 p = rowAt(row);
+    VecI2 pixel(Int(p.x * 300 + 400), Int(300 - p.y * 300));
+    if (kind == InputLink::TOUCH_DOWN) TouchPointerDown(7, pixel);
+    else TouchPointerUp(7, pixel);
+  };
+  touch(InputLink::TOUCH_DOWN, 2);
+  frame();
+  EXPECT_EQ(list.cursor, 2);
+  ASSERT_EQ(list.selection.count(), 1);
+  EXPECT_EQ(list.selection[0], 2);
+  touch(InputLink::TOUCH_UP, 2);
+  frame();
+  frame();
+  EXPECT_EQ(CursorCalls, 1);
+  EXPECT_EQ(SelCalls, 1);
+  // A press on one of two selected rows waits for the tap to leave it alone.
+  list.selection.add(0);
+  touch(InputLink::TOUCH_DOWN, 0);
+  frame();
+  EXPECT_EQ(list.selection.count(), 2);
+  touch(InputLink::TOUCH_UP, 0);
+  frame();
+  frame();
+  ASSERT_EQ(list.selection.count(), 1);
+  EXPECT_EQ(list.selection[0], 0);
 }
 
 TEST_F(ListInput, TitleRowsTakeTheCursorButNoSelection) {
