@@ -6,6 +6,7 @@
 
 #include "engine/app/mouse.h"
 #include "engine/core/sort.h"
+#include "engine/gui/controls/region.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/text_style.h"
 
@@ -676,7 +677,13 @@ Flt _List::parentWidth() const {
     if (owner && owner->kind == GO_COMBOBOX) return owner->rect_.w();
     return p->clientRect().w();
   }
+  if (const Region *r = regionParent()) return r->client.w() - (ScrollArea::InUse(r->area.vertical) ? 0 : r->area.size);
   return p->clientRect().w();
+}
+
+Region *_List::regionParent() const {
+  GuiObj *p = parent();
+  return p && p->kind == GO_REGION ? static_cast<Region *>(p) : nullptr;
 }
 
 Flt _List::autoColumnWidth(Int i) const {
@@ -706,9 +713,9 @@ void _List::layoutFlow(Flt &W, Flt &H) {
   if (!cell_rects_) cell_rects_ = Alloc<Rect>(visCount);
   Bool breaks = (flags & LIST_GROUP_SORT) && (flags & LIST_GROUP_BREAK) && groupMember >= 0;
   Flt availW = W, availH = 0;
-  if (GuiObj *p = parent(); p && p->kind == GO_REGION) {
-    availW = Max(availW, p->clientRect().w());
-    availH = Max(availH, p->clientRect().h());
+  if (const Region *r = regionParent()) {
+    availW = Max(availW, r->rect_.w() - r->area.size);
+    availH = Max(availH, r->rect_.h() - r->area.size);
   }
   Flt x = 0, y = 0, lineSize = 0;
   Bool lineEmpty = true;
@@ -920,9 +927,25 @@ Bool _List::visibleRange(Int &first, Int &last, const GuiContext *ctx) {
   return first <= last;
 }
 
-_List &_List::scrollTo(Int v, Bool, Flt) {
-  // Only a region scrolls its content; without one the list shows where it stands.
-  (void)v;
+_List &_List::scrollTo(Int v, Bool immediate, Flt centre) {
+  Region *r = regionParent();
+  if (!r || visCount <= 0) return *this;
+  v = Min(Max(v, 0), visCount - 1);
+  Flt header = headerInUse(), view = r->client.h() - header, c = Sat(centre) * 0.5f;
+  if (layoutMode == LIST_ROWS) {
+    Flt m = (view - rowHeight) * c;
+    r->area.vertical.scrollToShow(v * rowHeight - m, (v + 1) * rowHeight + header + m, immediate);
+  } else if (layoutMode == LIST_FLOW) {
+    const Rect *cell = cellRect(v);
+    if (!cell) return *this;
+    if (flowColumns) {
+      Flt m = (r->client.w() - cell->w()) * c;
+      r->area.horizontal.scrollToShow(cell->min.x - m, cell->max.x + m, immediate);
+    } else {
+      Flt m = (view - cell->h()) * c;
+      r->area.vertical.scrollToShow(-cell->max.y - m, header - cell->min.y + m, immediate);
+    }
+  }
   return *this;
 }
 

@@ -13,6 +13,7 @@
 
 namespace Ko {
 class _List;
+class Region;
 
 class ListColumn : public Button {
  public:
@@ -210,6 +211,8 @@ class _List : public GuiObj {
   _List &layout();
   Flt autoColumnWidth(Int i) const;
   Flt parentWidth() const;
+  // The region the list scrolls in, when its parent is one.
+  Region *regionParent() const;
   Int rowAt(Flt y) const;
   Int flowColumnAt(Flt x) const;
   Int indexAtLocal(const Vec2 &p) const;

@@ -8,6 +8,7 @@
 #include "engine/core/text.h"
 #include "engine/core/timer.h"
 #include "engine/gui/controls/list.h"
+#include "engine/gui/controls/region.h"
 #include "engine/gui/gui.h"
 
 namespace Ko {
@@ -261,14 +262,19 @@ void _List::updateKeys(const GuiContext &ctx) {
 
 void _List::zoomByWheel(const GuiContext &ctx) {
   if (GUI.wheelObject != this || !Keyboard.ctrl || Mouse.wheel.y == 0 || !(flags & LIST_ZOOMABLE)) return;
+  Bool rows = layoutMode == LIST_ROWS;
+  // The row position under the pointer, kept there through the zoom.
+  auto rowUnder = [&] { return rowHeight > 0 ? -(Mouse.position.y - ctx.offset.y + headerInUse()) / rowHeight : 0.0f; };
+  Flt before = rows ? rowUnder() : 0;
   Flt f = Mouse.wheel.y * zoomStep;
   Flt factor = f >= 0 ? 1 + f : 1 / (1 - f);
   Flt z = Min(Max(zoom * factor, zoomMin), zoomMax);
-  (void)ctx;
   if (z != zoom) {
     zoom = z;
     rowHeight = z * elementHeight;
     layout();
+    if (rows)
+      if (Region *r = regionParent()) r->area.vertical.scrollBy((before - rowUnder()) * rowHeight, true);
   }
   Mouse.eatWheel();
 }
@@ -329,7 +335,23 @@ void _List::update(const GuiContext &ctx) {
       }
     }
 
-    if (g.keyboard == this) updateKeys(ctx);
+    if (g.keyboard == this) {
+      updateKeys(ctx);
+      // Ctrl with the arrows scrolls the region the list lies in while they are held.
+      if (Region *r = Keyboard.ctrl ? regionParent() : nullptr) {
+        struct Arrow {
+          Byte key;
+          SlideBar &bar;
+          Int button;
+        } arrows[] = {{VK_UP, r->area.vertical, 1}, {VK_DOWN, r->area.vertical, 2},
+                      {VK_LEFT, r->area.horizontal, 1}, {VK_RIGHT, r->area.horizontal, 2}};
+        for (Arrow &a : arrows)
+          if (Keyboard.b(a.key)) {
+            Keyboard.eat(a.key);
+            a.bar.button[a.button].push();
+          }
+      }
+    }
 
     if (cursor != before) {
       // Scrolling into view is the region's; the cursor callback runs either way.

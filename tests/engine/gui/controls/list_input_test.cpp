@@ -6,6 +6,7 @@
 
 #include "engine/app/touch.h"
 #include "engine/graphics/display.h"
+#include "engine/gui/controls/region.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tests/engine/gui/controls/list_fixture.h"
 
@@ -233,6 +234,53 @@ TEST_F(ListInput, ATouchPicksItsRowAndATapOnASelectedOneKeepsOnlyIt) {
   frame();
   ASSERT_EQ(list.selection.count(), 1);
   EXPECT_EQ(list.selection[0], 0);
+}
+
+TEST_F(ListInput, InARegionKeysScrollTheCursorIntoViewAndZoomKeepsTheRowUnderThePointer) {
+  Region region;
+  region.create(Rect(-1, 0.8f - 0.25f, 0, 0.8f));
+  desktop().add(region);
+  list.create();
+  region.add(list);
+  for (Int i = 0; i < 20; ++i) data.New() = Row(i, 0, u"r");
+  list.setData(data);
+  list.activate();
+  SlideBar &bar = region.area.vertical;
+  ASSERT_TRUE(ScrollArea::InUse(bar));
+  EXPECT_NEAR(bar.total, 1, 1e-5f);
+  tap(HID_END);
+  EXPECT_EQ(list.cursor, 19);
+  EXPECT_NEAR(bar.wantedOffset(), 1 - 0.25f, 1e-5f);
+  frames(100);
+  EXPECT_NEAR(bar.offset, 0.75f, 1e-4f);
+  tap(HID_HOME);
+  frames(100);
+  EXPECT_NEAR(bar.offset, 0, 1e-4f);
+  // Ctrl with Down held scrolls without moving the cursor.
+  ctrl(true);
+  key(HID_DOWN, true);
+  frames(10);
+  key(HID_DOWN, false);
+  ctrl(false);
+  frame();
+  EXPECT_GT(bar.offset, 0.05f);
+  EXPECT_EQ(list.cursor, 0);
+  // Zooming in keeps the same row under the pointer.
+  list.flags |= LIST_ZOOMABLE;
+  bar.setOffset(0.2f);
+  pointAt(Vec2(-0.6f, 0.8f - 0.12f));
+  frame();
+  Int under = list.indexAtScreen(Mouse.position);
+  Flt within = -(Mouse.position.y - list.screenPos().y) / list.rowHeight;
+  ctrl(true);
+  InputServices.mouseWheel(0, 1);
+  frame();
+  ctrl(false);
+  EXPECT_NEAR(list.zoom, 1.2f, 1e-5f);
+  EXPECT_EQ(list.indexAtScreen(Mouse.position), under);
+  EXPECT_NEAR(-(Mouse.position.y - list.screenPos().y) / list.rowHeight, within, 1e-3f);
+  list.clear();
+  region.clear();
 }
 
 TEST_F(ListInput, TitleRowsTakeTheCursorButNoSelection) {
