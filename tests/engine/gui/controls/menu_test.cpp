@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/gui/controls/menu.h"
+#include "engine/gui/controls/region.h"
 #include "tests/engine/gui/controls/list_fixture.h"
 
 namespace Ko::ListTests {
@@ -388,5 +389,32 @@ TEST_F(Combos, AClickOpensTheMenuBelowAndAChosenRowClosesIt) {
   EXPECT_FALSE(combo.menu.visible);
   frame();
   EXPECT_FALSE(combo.on);
+}
+
+TEST_F(Combos, TheWheelStepsTheBoxUnlessARegionsBarTookItFirst) {
+  build({u"a", u"b", u"c"});
+  Region region;
+  region.create(Rect(-1, 0, 0, 0.6f));
+  desktop().add(region);
+  region.add(combo);
+  combo.rect(Rect(0.1f, -0.2f, 0.5f, -0.1f));  // (-0.9, 0.4) to (-0.5, 0.5) on screen
+  combo.set(0, QUIET);
+  pointAt(Vec2(-0.7f, 0.45f));
+  frame();
+  InputServices.mouseWheel(0, -1);
+  frame();
+  EXPECT_EQ(combo.selected, 1);
+  // Content past the view makes the bar scrollable: it takes the wheel first.
+  Ko::Test::Button tall;
+  tall.create(Rect(0, -2, 0.1f, -1.9f));
+  region.add(tall);
+  ASSERT_TRUE(ScrollArea::InUse(region.area.vertical));
+  InputServices.mouseWheel(0, -1);
+  frame();
+  EXPECT_EQ(combo.selected, 1);
+  EXPECT_GT(region.area.vertical.wantedOffset(), 0);
+  combo.clear();
+  tall.clear();
+  region.clear();
 }
 }  // namespace Ko::ListTests
