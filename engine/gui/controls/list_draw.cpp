@@ -75,12 +75,19 @@ void _List::drawRows(const GuiContext &ctx, const GuiSkin *s, const Rect &area, 
   ts.align = Vec2(1, 0);
   Color baseColor = ts.color;
   Byte baseShadow = ts.shadow;
-  Byte blendBefore = D.alpha(imageBlend);
-  D.alpha(blendBefore);
+  // The left edge and the first text line move onto the pixel grid together, so texts stay sharp.
+  Vec2 line0(left, ts.textTop(top - rowHeight / 2));
+  Vec2 snapped = SnapToPixel(line0);
+  left += snapped.x - line0.x;
+  top += snapped.y - line0.y;
+  Flt pixelsPerRow = D.pixelsPerUnit.y * rowHeight;
   for (Int v = first; v <= last; ++v) {
     const void *e = visToData(v);
     if (!e) continue;
     Flt y = top - v * rowHeight;
+    // A row starting half-way into a pixel moves up by that half.
+    Flt px = v * pixelsPerRow;
+    if (Abs(px - std::floor(px) - 0.5f) <= 0.001f) y += D.halfUnitsPerPixel.y;
     Flt line = y - rowHeight / 2;
     ts.color = baseColor;
     ts.shadow = baseShadow;
