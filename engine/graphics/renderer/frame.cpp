@@ -124,6 +124,7 @@ void RendererClass::prepareTargets() {
 
   D.alpha(0);
   setStage(14);
+  if (RendererFrame.skyPrepare) RendererFrame.skyPrepare();
   viewIndex = 0;
   setEye(0);
   // The forward path queues every part in the prepare stage: lit ones solid, others blended.
@@ -148,7 +149,7 @@ void RendererClass::prepareTargets() {
   }
 
   Bool colourNeedsClear = !(combine && drawsIntoOutput()) &&
-                     (!RendererFrame.sky || D.viewActive.ortho() || debugShow == 2 || debugShow == 8 ||
+                     (!RendererFrame.skyCovers || !RendererFrame.skyCovers() || D.viewActive.ortho() || debugShow == 2 || debugShow == 8 ||
                       colour->samples > 1 || !combine);
   if (typeActive == 0) {
     normal.get(colour->w(), colour->h(), colour->samples, RT_RGBA_H);
@@ -388,6 +389,7 @@ void RendererClass::endFrame() {
   D.alpha(1);
   setStage(0);
   setMainTargets();
+  if (RendererFrame.skyFracMulAdd) RendererFrame.skyFracMulAdd();
   colour.clear();
   depth.clear();
   normal.clear();

@@ -17,6 +17,7 @@
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/graphics/renderer/post.h"
 #include "engine/graphics/renderer/shader_constants.h"
+#include "engine/graphics/renderer/sky.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/technique.h"
@@ -513,10 +514,12 @@ void RendererInstall() {
     d.initSingle(&MaterialDefault, VTX_POS, 0, false);
     Renderer.earlyZTechnique = d.earlyZ();
     Renderer.positionTechnique = d.position();
+    SkyResourcesCreate();
   };
   h.rendererDel = [] {
     FreeDrawLists();
     PostRelease();
+    SkyResourcesDel();
     Renderer.earlyZTechnique = Renderer.positionTechnique = nullptr;
     Renderer.rtDel();
   };
@@ -526,6 +529,7 @@ void RendererInstall() {
   Renderer.shadowTargetsCreate = [] { Renderer.createShadowTargets(); };
   LightsInstall();
   PostInstall();
+  SkyInstall();
   Renderer.rebindTargets = [] { Renderer.setMainTargets(); };
   Renderer.updateFrustum = [] { ViewFrustum.setFromView(); };
   Renderer.cameraShaderValues = [] {

@@ -32,6 +32,10 @@ struct RendererFrameHooks {
   void (*afterLights)() = nullptr;     // deferred: occlusion, lights, ambient stage, apply
   void (*waterAfterLights)() = nullptr;
   void (*sky)() = nullptr;             // fog, sky, sun and moon, clouds
+  void (*skyPrepare)() = nullptr;      // in the prepare stage: the sun rays' set-up and the sun's light
+  Bool (*skyCovers)() = nullptr;       // the sky paints the background, so the colour needs no clear
+  void (*skyFracMulAdd)() = nullptr;   // the sky's depth fade for what draws after it ("SkyFracMulAdd")
+  void (*cloudShadow)() = nullptr;     // the clouds' shadow on the sun's light
   void (*edgeSoften)() = nullptr;
   void (*blendPrepare)() = nullptr;    // lights and occlusion of the blend stage
   void (*palette)(Int index) = nullptr;
