@@ -29,7 +29,7 @@ Byte ToByte(Flt v) {
   return Byte(r <= 0 ? 0 : r >= 255 ? 255 : r);
 }
 ShaderImage *CloudSlot(Int i) {
-  ShaderImage *slots[4] = {MainShaders.Img, MainShaders.Img1, MainShaders.Img2, MainShaders.Img3};
+  ShaderImage *slots[4] = {MainShaders.Col, MainShaders.Col1, MainShaders.Col2, MainShaders.Col3};
   return slots[i];
 }
 }  // namespace

@@ -76,7 +76,7 @@ class Frame : public Ko::Test::NullRenderer {
 
 TEST_F(Frame, AForwardFrameCallsTheStagesInOrder) {
   frame();
-  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 7, 5, 4}));
+  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
   EXPECT_EQ(Renderer.renderCallback, nullptr);
   EXPECT_FALSE(Renderer.colour);
 
@@ -86,9 +86,9 @@ TEST_F(Frame, AForwardFrameCallsTheStagesInOrder) {
     Bool readableDepth;
     std::vector<Int> stages;
   } cases[] = {
-      {"no outline", 0, 0, true, {14, 0, 3, 7, 5}},
+      {"no outline", 0, 0, true, {14, 0, 3, 10, 7, 5}},
       {"no readable depth", 2, 0, false, {14, 0, 3, 7, 4}},
-      {"debug show 2 is deferred only", 2, 2, true, {14, 0, 3, 7, 5, 4}},
+      {"debug show 2 is deferred only", 2, 2, true, {14, 0, 3, 10, 7, 5, 4}},
       {"debug show 1 ends after the overlay", 2, 1, true, {14, 0, 3}},
   };
   RenderTarget plain;
@@ -120,7 +120,7 @@ TEST_F(Frame, StereoDrawsEveryViewStageTwiceFromTheLastView) {
   std::vector<std::pair<Int, Int>> seen;
   for (const Seen &e : Log) seen.emplace_back(e.stage, e.view);
   EXPECT_EQ(seen, (std::vector<std::pair<Int, Int>>{
-                      {14, 0}, {0, 1}, {0, 0}, {3, 1}, {3, 0}, {7, 1}, {7, 0}, {5, 1}, {5, 0}, {4, 1}, {4, 0}}));
+                      {14, 0}, {0, 1}, {0, 0}, {3, 1}, {3, 0}, {10, 1}, {10, 0}, {7, 1}, {7, 0}, {5, 1}, {5, 0}, {4, 1}, {4, 0}}));
   EXPECT_EQ(Renderer.viewCount, 1);  // single view again after the frame
   VirtualReality.setApi(nullptr);
 }
@@ -130,7 +130,7 @@ TEST_F(Frame, ACombinedFrameKeepsTheOutput) {
   null->resetCalls();
   frame();
   EXPECT_EQ(null->calls("clearRenderTarget"), 0);
-  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 7, 5, 4}));
+  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
   EXPECT_TRUE(Log[0].intoOutput);
   // Not combining: the first pass clears the colour once.
   Renderer.combine = false;
@@ -179,8 +179,8 @@ TEST_F(Frame, AReflectionRendersFirstAtItsReducedDensity) {
   static Int shift = 2;
   RendererFrame.waterUpdate = [] { Renderer.requestReflection(PlaneM(), 1, false, shift); };
   frame();
-  EXPECT_EQ(Stages(true), (std::vector<Int>{14, 0, 7}));
-  EXPECT_EQ(Stages(false), (std::vector<Int>{14, 0, 3, 7, 5, 4}));
+  EXPECT_EQ(Stages(true), (std::vector<Int>{14, 0, 10, 7}));
+  EXPECT_EQ(Stages(false), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
   ASSERT_FALSE(Log.empty());
   EXPECT_EQ(Log[0].colourSize, VecI2(80, 45));  // density 31 of 320 x 180
   EXPECT_TRUE(Renderer.reflection);
@@ -223,7 +223,7 @@ TEST_F(Frame, DeferredWithoutAReadableDepthFinishesForward) {
   }
   frame();
   // Forward again: into the output with the display's own depth.
-  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 7, 5, 4}));
+  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
   EXPECT_TRUE(Log[0].intoOutput);
   EXPECT_EQ(Renderer.type, 1);
   EXPECT_EQ(Renderer.typeActive, 1);
@@ -240,7 +240,7 @@ TEST_F(Frame, ADeferredFrameClearsItsColourAndNormalTargets) {
   Log.clear();
   null->resetCalls();
   frame();
-  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 7, 5, 4}));
+  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
   EXPECT_FALSE(Log[0].intoOutput);  // deferred always takes a colour target of its own
   EXPECT_EQ(null->calls("clearRenderTarget"), 2);
   EXPECT_EQ(null->calls("clearDepthStencil"), 1);

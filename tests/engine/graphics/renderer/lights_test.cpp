@@ -396,7 +396,7 @@ TEST_F(ForwardFrame, EveryLightGetsItsPassWithItsVariant) {
   frame();
   std::vector<Int> stages;
   for (const Pass &p : Passes) stages.push_back(p.stage);
-  EXPECT_EQ(stages, (std::vector<Int>{14, 0, 3, 7, 5, 4}));
+  EXPECT_EQ(stages, (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
   EXPECT_EQ(Passes[1].variant, 1u);
 }
 TEST_F(ForwardFrame, AReflectionsLightsAreNotLitAgainInTheMainView) {

@@ -1,0 +1,17 @@
+// The global fog over the view: what lies at view depth z keeps (1 - "FogDensity")^z of itself,
+// the rest is the fog's colour, given as alpha for alpha blending.
+//@block Camera
+//@block Fog
+//@image Depth 2D 1
+in vec2 ko_uv;
+layout(location = 0) out vec4 ko_Target0;
+
+float viewDepth(float d) {
+  return (ProjMatrix[2][3] - d * ProjMatrix[3][3]) / (d * ProjMatrix[3][2] - ProjMatrix[2][2]);
+}
+
+void main() {
+  float z = max(viewDepth(texelFetch(Depth, ivec2(gl_FragCoord.xy), 0).r), 0.0);
+  float kept = pow(1.0 - FogDensity, z);
+  ko_Target0 = vec4(FogColor.rgb, 1.0 - kept);
+}
