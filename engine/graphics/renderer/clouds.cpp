@@ -192,6 +192,7 @@ void VolumetricClouds::build(const VolumetricCloudParams &params, Int w, Int d, 
   for (auto &plane : lightPlanes) plane.setNum(w * d);
   ready = false;
   noisePending = true;
+  noiseDone.reset();
   if (pool && pool->threads() > 0) {
     state = 2;
     pool->queue(this, NoiseCall);
@@ -221,14 +222,18 @@ void VolumetricClouds::noisePass() {
         noiseBytes[(l * depth + z) * width + x] = ToByte(n * 0.5f + 0.5f);
       }
   noisePending = false;
+  noiseDone.signal();
 }
 
 void VolumetricClouds::buildStep() {
   if (noisePending) {
+    // Taken off the queue and run here, or already running elsewhere: wait for it. The pool's
+    // own wait is not used from inside the pool, where it can miss its wake-up beside another
+    // waiter.
     if (!pool || pool->cancel(this, NoiseCall))
       noisePass();
     else
-      pool->waitCall(this, NoiseCall);
+      noiseDone.wait();
   }
   Flt c = 1 / Max(building.end - building.start, 1.0f / 32768);
   densityScale = (2.0f / 255) * c;
@@ -319,21 +324,19 @@ void VolumetricClouds::row(Int z) {
 
 void VolumetricClouds::finish() {
   if (!state) return;
-  if (!ready) {
-    if (state != 2 || !pool) return;
+  if (state == 2) {
+    if (!pool) return;
     // The pool's rows may need the display (none do now); never wait holding its lock.
     SyncLock &lock = Display::lock();
     Int held = lock.depth();
     for (Int i = 0; i < held; ++i) lock.leave();
     pool->waitCall(this, BuildCall);
     for (Int i = 0; i < held; ++i) lock.enter();
-    if (!ready) {
-      state = 0;
-      return;
-    }
   }
+  Bool built = ready;
   state = 0;
   ready = false;
+  if (!built) return;
   if (D.created() && (image.is() || image.createTry(width, depth, layerCount, R8G8, IMAGE_3D, 1, false)))
     image.setMipData(output.data(), width * 2, 0);
   current = building;
@@ -393,7 +396,8 @@ void VolumetricClouds::del() {
     for (Int i = 0; i < held; ++i) Display::lock().enter();
   }
   state = 0;
-  ready = noisePending = false;
+  ready = false;
+  noisePending = false;
   noiseBytes.freeAll();
   output.freeAll();
   for (auto &plane : lightPlanes) plane.freeAll();

@@ -4,7 +4,10 @@
 // image built on the thread pool. The cloud step of the frame draws both and then lets the game
 // draw cloud-like geometry in stage 10.
 #include "engine/core/cache.h"
+#include <atomic>
+
 #include "engine/core/memc.h"
+#include "engine/core/sync.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/mesh_render.h"
 #include "engine/math/noise.h"
@@ -70,8 +73,10 @@ class VolumetricClouds {
  public:
   SimplexNoise noise{0};
   VolumetricCloudParams current, building;
-  Bool ready = false, noisePending = false, spherical = false;
-  Byte state = 0;  // 0 idle, 1 building on the caller, 2 on the pool
+  Bool ready = false, spherical = false;
+  std::atomic<Bool> noisePending{false};
+  SyncEvent noiseDone{false};  // set once the noise pass of the build has run
+  std::atomic<Byte> state{0};  // 0 idle, 1 building on the caller, 2 on the pool; cleared to stop
   Byte lightCount = 0;
   CloudLightStep lightSteps[3];
   Int layer = 0;

@@ -347,13 +347,13 @@ VolumetricCloudParams SomeClouds() {
 TEST(VolumetricClouds, TheBuildOnThePoolEqualsTheBuildHere) {
   VolumetricClouds here, pooled;
   here.build(SomeClouds(), 16, 12, 6, false, nullptr);
-  EXPECT_EQ(here.state, 0);
+  EXPECT_EQ(here.state.load(), 0);
   EXPECT_FLOAT_EQ(here.current.density, 1);  // the result is taken
   ThreadPool pool;
   pool.create(false, 3);
   pooled.build(SomeClouds(), 16, 12, 6, false, &pool);
   pooled.finish();
-  EXPECT_EQ(pooled.state, 0);
+  EXPECT_EQ(pooled.state.load(), 0);
   ASSERT_EQ(pooled.output.count(), here.output.count());
   EXPECT_EQ(std::vector<Byte>(pooled.output.data(), pooled.output.data() + pooled.output.count()),
             std::vector<Byte>(here.output.data(), here.output.data() + here.output.count()));
