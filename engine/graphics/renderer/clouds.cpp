@@ -369,7 +369,7 @@ void VolumetricClouds::draw() {
   Sky.setFracMulAdd();
   if (MainShaders.Color[0]) MainShaders.Color[0]->set(color);
   D.alpha(2);
-  if (shaders.CloudsDraw[R.depthIsReadable() ? 1 : 0]) shaders.CloudsDraw[R.depthIsReadable() ? 1 : 0]->draw(target.target(), nullptr);
+  if (Shader *apply = shaders.CloudsDraw[R.depthIsReadable() ? 1 : 0]) apply->draw(target.target(), nullptr);
 }
 
 void VolumetricClouds::drawShadow() {

@@ -150,6 +150,9 @@ void RendererClass::rtDel() {
   colour.clear();
   output.clear();
   alphaTarget.clear();
+  // What outlives a frame goes before the pool does.
+  depth1.clear();
+  reflection.clear();
   layerColor.clear();
   layerDepth.clear();
   defaultColor = defaultDepth = nullptr;

@@ -49,8 +49,8 @@ void DrawMesh(const MeshRender &mesh) {
   if (Platform::GpuDevice *d = Display::device) d->drawIndexed(mesh.ib.indNum, 0, 0);
 }
 
-// The dither option of the display is not there yet: no variant dithers.
-Bool Dithered() { return false; }
+// Dithering pays only where the colour is stored in 8 bits.
+Bool Dithered() { return D.dither && Renderer.colour && ImageTypes[Renderer.colour->hwType].precision == 0; }
 }  // namespace
 
 // Sky ---------------------------------------------------------------------------------------------
@@ -466,9 +466,12 @@ Bool SunClass::raysDraw() {
   if (!direct) {
     R.set(R.colour.target(), nullptr, nullptr, nullptr, nullptr, true);
     D.alpha(3);
+    Shader *upscale = D.upscaleFilter >= 2 && MainShaders.DrawTexCubicFast[0] ? MainShaders.DrawTexCubicFast[0]
+                                                                               : MainShaders.Draw;
+    Flt w = Flt(rays->w()), h = Flt(rays->h());
+    if (MainShaders.ImgSize) MainShaders.ImgSize->set(Vec4(1 / w, 1 / h, w, h));
     R.eachView([&] {
-      if (MainShaders.Img) MainShaders.Img->image = rays.target();
-      if (MainShaders.Draw) MainShaders.Draw->draw(rays.target(), nullptr);
+      if (upscale) upscale->draw(rays.target(), nullptr);
     });
   }
   D.depth(true);

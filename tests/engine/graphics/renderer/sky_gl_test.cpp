@@ -46,7 +46,9 @@ struct Rgb {
   Int distance(const Rgb &o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
   Int sum() const { return r + g + b; }
 };
-Rgb Stored(const Vec &gamma) { return {Int(gamma.x * 255 + 0.5f), Int(gamma.y * 255 + 0.5f), Int(gamma.z * 255 + 0.5f)}; }
+Rgb Stored(const Vec &gamma) {
+  return {Int(gamma.x * 255 + 0.5f), Int(gamma.y * 255 + 0.5f), Int(gamma.z * 255 + 0.5f)};
+}
 
 Mesh *Scene[2] = {};
 Matrix Placement[2];
@@ -66,6 +68,7 @@ class SkyGl : public Ko::Test::GlRenderer {
     env.skyColor = Vec4(0.1f, 0.2f, 0.8f, 1);
     env.horizonColor = Vec4(0.9f, 0.6f, 0.3f, 1);
     env.lightColor = Vec(0, 0, 0);  // the scene stays lit by the ambient light alone
+    env.bloom.on = 0;               // the picture as the sky step left it
   }
   void TearDown() override {
     Scene[0] = Scene[1] = nullptr;
