@@ -389,7 +389,7 @@ void RendererClass::endFrame() {
   D.alpha(1);
   setStage(0);
   setMainTargets();
-  if (RendererFrame.skyFracMulAdd) RendererFrame.skyFracMulAdd();
+  if (RendererFrame.skyDepthParams) RendererFrame.skyDepthParams();
   colour.clear();
   depth.clear();
   normal.clear();

@@ -34,8 +34,8 @@ struct RendererFrameHooks {
   void (*sky)() = nullptr;             // fog, sky, sun and moon, clouds
   void (*skyPrepare)() = nullptr;      // in the prepare stage: the sun rays' set-up and the sun's light
   Bool (*skyCovers)() = nullptr;       // the sky paints the background, so the colour needs no clear
-  void (*skyFracMulAdd)() = nullptr;   // the sky's depth fade for what draws after it ("SkyFracMulAdd")
-  void (*cloudShadow)() = nullptr;     // the clouds' shadow on the sun's light
+  // The sky's depth constants for passes drawn after it; without a sky "SkyFracMulAdd" is (0, 1).
+  void (*skyDepthParams)() = nullptr;
   void (*edgeSoften)() = nullptr;
   void (*blendPrepare)() = nullptr;    // lights and occlusion of the blend stage
   void (*palette)(Int index) = nullptr;

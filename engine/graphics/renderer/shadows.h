@@ -49,8 +49,12 @@ struct Light;
 // One map view with stage 8 into its atlas cell: the casters the callback queues are drawn
 // depth-only from the map camera; the view, camera and frustum come back afterwards.
 void ShadowMapRender(Int cell, const ShadowCascadeView &view);
-// Clears the atlas and renders a directional light's cascades; returns their count.
+// Clears the atlas and renders a directional light's cascades; returns their count. The cloud
+// shadow is absent until the clouds draw one through `ShadowCloudHook`.
 Int ShadowDirectional(const Light &light);
+// Renders the clouds' shadow of a cascade into its cell of the cloud-shadow atlas; returns
+// whether the shadow is strong enough to apply. Empty: no cloud shadow.
+inline Bool (*ShadowCloudHook)(Int cell, const ShadowCascadeView &view) = nullptr;
 // Clears the atlas and renders a point or linear light's six cube faces, each into its cell
 // less the border its screen size leaves; faces that miss the camera's view are skipped while
 // the camera is outside the light's reach. Returns the faces drawn.

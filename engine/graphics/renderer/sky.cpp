@@ -12,6 +12,7 @@
 #include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/shader_constants.h"
+#include "engine/graphics/renderer/shadows.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
@@ -507,7 +508,11 @@ void SkyInstall() {
   RendererFrame.skyPrepare = [] { Sun.raysPrepare(); };
   RendererFrame.skyCovers = [] { return Sky.on; };
   RendererFrame.sunRays = [] { Sun.raysDraw(); };
-  RendererFrame.skyFracMulAdd = [] { Sky.setFracMulAdd(); };
-  RendererFrame.cloudShadow = [] { Clouds.volumetric.drawShadow(); };
+  RendererFrame.skyDepthParams = [] { Sky.setFracMulAdd(); };
+  ShadowCloudHook = [](Int, const ShadowCascadeView &) {
+    if (!Clouds.on || !Clouds.volumetric.visible()) return false;
+    Clouds.volumetric.drawShadow();
+    return true;
+  };
 }
 }  // namespace Ko

@@ -8,6 +8,7 @@
 #include "engine/core/thread.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/lights.h"
+#include "engine/graphics/renderer/shadows.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/platform/gpu/gpu.h"
 #include "renderer_fixtures.h"
@@ -383,6 +384,11 @@ TEST(VolumetricClouds, ASphericalBuildIsDenseOnlyNearTheCentre) {
   Int centre = 0;
   for (Int y = 3; y <= 5; ++y) centre += density(4, y, 4);
   EXPECT_GT(centre, 0);
+}
+
+TEST_F(SkyNull, TheLightsFindNoCloudShadowWhileNothingIsBuilt) {
+  ASSERT_NE(ShadowCloudHook, nullptr);
+  EXPECT_FALSE(ShadowCloudHook(0, ShadowCascadeView()));
 }
 
 TEST(VolumetricClouds, NothingStartsABuildSoNothingIsVisible) {
