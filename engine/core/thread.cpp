@@ -253,12 +253,11 @@ void ThreadPool::queue(void *data, ThreadCall::Func func, void *user) {
 }
 
 void ThreadPool::finished() {
-  Int waiters;
   {
-    SyncLocker lock(queue_lock_);
-    waiters = waiters_;
+    std::lock_guard lock(finished_mutex_);
+    ++finished_generation_;
   }
-  call_finished_.increase(waiters);
+  call_finished_.notify_all();
 }
 
 Int ThreadPool::cancel(void *data, ThreadCall::Func func, void *user) {
@@ -293,20 +292,18 @@ Bool ThreadPool::busy(const ThreadCall *match) {
 }
 
 void ThreadPool::waitUntilIdle(const ThreadCall *match) {
-  Bool counted = false;
   for (;;) {
+    ULong generation;
     {
       SyncLocker lock(queue_lock_);
-      if (!busy(match)) {
-        if (counted) --waiters_;
-        return;
-      }
-      if (!counted) {
-        ++waiters_;
-        counted = true;
-      }
+      if (!busy(match)) return;
+      // A call ending after this check clears its record under this lock first, so it moves
+      // the generation on only after it is read here.
+      std::lock_guard finished_lock(finished_mutex_);
+      generation = finished_generation_;
     }
-    call_finished_.wait();
+    std::unique_lock lock(finished_mutex_);
+    call_finished_.wait(lock, [&] { return finished_generation_ != generation; });
   }
 }
 
@@ -357,9 +354,8 @@ void ThreadPool::stop() {
   loop_kind_ = LOOP_RANGE;
   ordered_ = false;
   done_.store(0);
-  loop_count_ = loop_workers_ = stride_ = read_pos_ = waiters_ = 0;
+  loop_count_ = loop_workers_ = stride_ = read_pos_ = 0;
   work_.reset();
-  call_finished_.reset();
   loop_finished_.reset();
 }
 

@@ -146,9 +146,14 @@ class ThreadPool {
   Memc<ThreadCall> queue_;
   Memc<ThreadCall> caller_calls_;  // queued calls that callers of finishQueue run right now
   SyncCounter work_;               // one count wakes one idle worker
-  SyncCounter call_finished_;
+  // Every ended or cancelled call moves the generation on and wakes all waiters; each waiter
+  // sleeps until the generation it read alongside its busy check has passed, so none can take
+  // another's wake-up.
+  std::mutex finished_mutex_;
+  std::condition_variable call_finished_;
+  ULong finished_generation_ = 0;
   SyncEvent loop_finished_{true};
-  SyncLock queue_lock_;  // queue_, caller_calls_, read_pos_, waiters_ and the workers' calls
+  SyncLock queue_lock_;  // queue_, caller_calls_, read_pos_ and the workers' calls
   SyncLock loop_lock_;   // one loop at a time
   RangeFunc range_func_ = nullptr;
   ArrayFunc array_func_ = nullptr;
@@ -162,6 +167,5 @@ class ThreadPool {
   Int loop_workers_ = 0;  // threads that take part in the loop
   Int stride_ = 0;
   Int read_pos_ = 0;
-  Int waiters_ = 0;
 };
 }  // namespace Ko

@@ -337,6 +337,36 @@ void GateCall(void *data, void *, Int) {
   g.finished = true;
 }
 
+// A call that waits, from its worker, for another call it queued.
+struct Nested {
+  ThreadPool *pool;
+  Gate inner;
+};
+void NestedOuterCall(void *data, void *, Int) {
+  Nested &n = *static_cast<Nested *>(data);
+  n.pool->queue(&n.inner, GateCall);
+  n.pool->waitCall(&n.inner, GateCall);
+}
+
+TEST(ThreadPoolTest, WaitersOfDifferentCallsAllWakeWhenTheirCallEnds) {
+  // The caller waits for the outer call while the outer call waits for the inner one: the
+  // inner call's end must wake its waiter even though the caller's own wait goes on.
+  for (Int round = 0; round < 40; ++round) {
+    ThreadPool pool;
+    pool.create(false, 2);
+    Nested n{&pool, {}};
+    pool.queue(&n, NestedOuterCall);
+    n.inner.started.wait();
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      n.inner.release.signal();
+    });
+    pool.waitCall(&n, NestedOuterCall);
+    release.join();
+    ASSERT_TRUE(n.inner.finished) << round;
+  }
+}
+
 TEST(ThreadPoolTest, OrderedQueueIsFirstInFirstOutOtherwiseLastInFirstOut) {
   for (Bool ordered : {true, false}) {
     ThreadPool pool;
