@@ -15,6 +15,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
+#include "engine/gui/controls/window.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size < 1 || size > (1u << 16)) return 0;
   const std::uint8_t *rest = data + 1;
   std::size_t n = size - 1;
-  switch (data[0] % 15) {
+  switch (data[0] % 18) {
     case 0: Run<Button>(rest, n); break;
     case 1: Run<CheckBox>(rest, n); break;
     case 2: Run<Tabs>(rest, n); break;
@@ -80,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 11: Run<_List>(rest, n); break;
     case 12: Run<Menu>(rest, n); break;
     case 13: Run<MenuBar>(rest, n); break;
+    case 14: Run<Window>(rest, n); break;
+    case 15: Run<Viewport>(rest, n); break;
+    case 16: Run<GuiCustom>(rest, n); break;
     default: Run<GuiImage>(rest, n); break;
   }
   Images.freeAll();

@@ -1,7 +1,6 @@
-// GUI object files from arbitrary bytes, with the toolkit's controls and the tests' stand-ins for
-// the other kinds (windows as containers): the load either fails with an empty set
-// or gives a set whose names, entries, objects and parent links agree; the top-level objects
-// then join a desktop and everything is torn down again.
+// GUI object files from arbitrary bytes, with the toolkit's own class for every kind: the load
+// either fails with an empty set or gives a set whose names, entries, objects and parent links
+// agree; the top-level objects then join a desktop and everything is torn down again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,22 +17,13 @@
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
-#include "tests/engine/gui/gui_stand_ins.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "gui objects", __LINE__)
 
 namespace {
 using namespace Ko;
 
-template <Byte K> void Plainly() { GuiSetClass<Test::Plain<K>>(K); }
-
-// The toolkit's own controls, and stand-ins for the kinds that have no class yet.
-void Register() {
-  GuiRegisterClasses();
-  Plainly<GO_CUSTOM>();
-  Plainly<GO_VIEWPORT>();
-  GuiSetClass<Test::Window>(GO_WINDOW);
-}
+void Register() { GuiRegisterClasses(); }
 
 void CheckSet(GuiObjs &objs) {
   Int objects = 0;

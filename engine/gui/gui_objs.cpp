@@ -8,6 +8,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
+#include "engine/gui/controls/window.h"
 
 #include <cstring>
 
@@ -53,6 +54,7 @@ void GuiRegisterClasses() {
   GuiSetClass<CheckBox>(GO_CHECKBOX);
   GuiSetClass<ComboBox>(GO_COMBOBOX);
   GuiSetClass<Menu>(GO_MENU);
+  GuiSetClass<GuiCustom>(GO_CUSTOM);
   GuiSetClass<Desktop>(GO_DESKTOP);
   GuiSetClass<GuiImage>(GO_IMAGE);
   GuiSetClass<_List>(GO_LIST);
@@ -65,6 +67,8 @@ void GuiRegisterClasses() {
   GuiSetClass<Text>(GO_TEXT);
   GuiSetClass<TextBox>(GO_TEXTBOX);
   GuiSetClass<TextLine>(GO_TEXTLINE);
+  GuiSetClass<Viewport>(GO_VIEWPORT);
+  GuiSetClass<Window>(GO_WINDOW);
   Region::InstallTouchScrolling();
 }
 

@@ -288,4 +288,45 @@ inline Bytes ComboBoxRecord(UInt version) {
   r.record(ButtonRecord(7));
   return r.get();
 }
+
+// Movable and resizable, sides 0x05 where stored, level 7, client rect (0.01, -0.09, 0.19,
+// -0.02), no bar, fading in at 0.5, alpha 0.75 where stored, title "win"; then the three title
+// buttons.
+inline Bytes WindowRecord(UInt version) {
+  RecordBytes r;
+  r.varint(version);
+  auto client = [&] { r.flt(0.01f).flt(-0.09f).flt(0.19f).flt(-0.02f); };
+  if (version >= 3) {
+    r.byte(3).byte(0x05).i32(7);
+    client();
+    r.byte(0).byte(1).flt(0.5f);
+    if (version >= 4) r.flt(0.75f);
+    r.str(u"win").noAsset();
+  } else {
+    r.byte(3).i32(7);
+    client();
+    r.byte(1).byte(1).zeros(4).flt(0.5f).zeros(4);
+    if (version == 2) r.str32(u"win").str32(u"");
+    else if (version == 1) r.str16z(u"win").str16z(u"");
+    else r.str8z("win").str8z("");
+  }
+  for (Int i = 0; i < 3; ++i) r.record(ButtonRecord(7));
+  return r.withHeader();
+}
+
+// Frame colour (1, 2, 3, 4) as R, G, B, A once loaded.
+inline Bytes ViewportRecord(UInt version) {
+  RecordBytes r;
+  r.varint(version);
+  if (version == 0) r.color(3, 2, 1, 4);
+  else r.color(1, 2, 3, 4);
+  return r.withHeader();
+}
+
+// Option 9.
+inline Bytes CustomRecord(UInt version) {
+  RecordBytes r;
+  r.varint(version).byte(9);
+  return r.withHeader();
+}
 }  // namespace Ko::Test

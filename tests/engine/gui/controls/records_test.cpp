@@ -10,6 +10,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
+#include "engine/gui/controls/window.h"
 #include "engine/gui/text_style.h"
 #include "tests/engine/gui/control_records.h"
 
@@ -227,6 +228,7 @@ TEST(ControlRecords, Tabs) {
   }
   ExpectFailures<Tabs>(Ko::Test::TabsRecord, 1);
 }
+
 TEST(ControlRecords, RegionsAndTextBoxes) {
   for (UInt v = 0; v <= 3; ++v) {
     SCOPED_TRACE(v);
@@ -258,6 +260,54 @@ TEST(ControlRecords, RegionsAndTextBoxes) {
     EXPECT_EQ(t.area.vertical.parent_, &t);
   }
   ExpectFailures<TextBox>(Ko::Test::TextBoxRecord, 1);
+}
+
+TEST(ControlRecords, Windows) {
+  for (UInt v = 0; v <= 5; ++v) {
+    SCOPED_TRACE(v);
+    Window w;
+    ASSERT_TRUE(Load(w, Ko::Test::WindowRecord(v)));
+    EXPECT_EQ(w.kind, GO_WINDOW);
+    EXPECT_EQ(w.layer, GUI_LAYER_WINDOW);
+    EXPECT_EQ(w.title, String(u"win"));
+    EXPECT_EQ(w.flags, WIN_MOVABLE | WIN_RESIZABLE);
+    // The older records store no sides: all four stay.
+    EXPECT_EQ(w.resizeSides, v >= 3 ? 0x05 : 0x0F);
+    EXPECT_EQ(w.level, 7);
+    EXPECT_EQ(w.bar, 0);
+    EXPECT_EQ(w.fadeState, GUI_FADE_IN);
+    EXPECT_EQ(w.fade, 0.5f);
+    Flt alpha = v >= 4 ? 0.75f : 1.0f;
+    EXPECT_EQ(w.alpha, alpha);
+    EXPECT_EQ(w.currentAlpha, 0.5f * alpha);
+    EXPECT_EQ(w.clientRect_.max.x, 0.19f);
+    EXPECT_EQ(w.clientRect_.min.y, -0.09f);
+    for (Int i = 0; i < 3; ++i) {
+      EXPECT_EQ(w.buttons[i].kind, GO_BUTTON);
+      EXPECT_EQ(w.buttons[i].parent_, &w);
+      EXPECT_EQ(w.buttons[i].style, BUTTON_STYLE_WINDOW + i);
+    }
+    EXPECT_NE(w.buttons[1].func_, nullptr);
+    EXPECT_NE(w.buttons[2].func_, nullptr);
+  }
+  ExpectFailures<Window>(Ko::Test::WindowRecord, 5);
+}
+
+TEST(ControlRecords, ViewportsAndCustomObjects) {
+  for (UInt v = 0; v <= 1; ++v) {
+    Viewport p;
+    ASSERT_TRUE(Load(p, Ko::Test::ViewportRecord(v)));
+    EXPECT_EQ(p.kind, GO_VIEWPORT);
+    EXPECT_EQ(p.frameColor.r, 1) << v;
+    EXPECT_EQ(p.frameColor.b, 3) << v;
+    EXPECT_EQ(p.drawFunc, nullptr);
+  }
+  ExpectFailures<Viewport>(Ko::Test::ViewportRecord, 1);
+  GuiCustom c;
+  ASSERT_TRUE(Load(c, Ko::Test::CustomRecord(0)));
+  EXPECT_EQ(c.kind, GO_CUSTOM);
+  EXPECT_EQ(c.option, 9);
+  ExpectFailures<GuiCustom>(Ko::Test::CustomRecord, 0);
 }
 }  // namespace
 }  // namespace Ko
