@@ -14,6 +14,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
+#include "engine/gui/controls/msg_box.h"
 #include "engine/gui/gui_skin.h"
 
 namespace Ko {
@@ -159,6 +160,7 @@ void GuiManager::update() {
   for (Int i = 0; i < desktops.count(); ++i) desktops[i].update(GuiContext());
 
   runCalls();
+  if (GuiExtensions.msgBoxSweep) GuiExtensions.msgBoxSweep();
 
   Bool pending;
   {
@@ -287,6 +289,10 @@ void GuiInstall() {
   GuiInputServices.objectKind = [](const GuiObj *obj) -> Byte { return obj ? obj->kind : 0; };
   GuiInputServices.setMouseFocus = [](GuiObj *obj) { GUI.mouseObject = GUI.litObject = obj; };
   GuiInputServices.regionOf = [](GuiObj *obj) { return obj ? obj->scrollingRegion() : nullptr; };
+  GuiExtensions.msgBoxExists = MsgBoxExists;
+  GuiExtensions.msgBoxCreate = MsgBoxCreate;
+  GuiExtensions.msgBoxSweep = MsgBoxSweep;
+  GuiExtensions.msgBoxDelAll = MsgBoxDelAll;
   DisplayServicesHooks.guiCreate = [] { GUI.create(); };
   DisplayServicesHooks.guiDelDevice = [] { GUI.del(); };
   DisplayServicesHooks.guiScreenChanged = [](Flt oldHalfWidth) { GUI.resize(oldHalfWidth); };

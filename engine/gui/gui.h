@@ -32,6 +32,9 @@ struct GuiHooks {
   // A box with that title, text and style is on screen.
   Bool (*msgBoxExists)(const String &title, const String &text, const TextStyle *style) = nullptr;
   void (*msgBoxCreate)(const String &title, const String &text, const TextStyle *style) = nullptr;
+  // Frees the boxes closed since the last update; run after the queued callbacks, before the
+  // requests, so nothing of a closed box is on the stack and no request matches one.
+  void (*msgBoxSweep)() = nullptr;
   // Frees every message box.
   void (*msgBoxDelAll)() = nullptr;
   // Frees the text lines cached by text drawing.

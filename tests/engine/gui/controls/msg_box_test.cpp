@@ -1,0 +1,214 @@
+// Message boxes made from requests of any thread and laid out by their text, fed whole frames as
+// the message procedure feeds the devices; how they fade, close and end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "engine/gui/controls/msg_box.h"
+#include "engine/gui/gui_skin.h"
+#include "tests/engine/gui/gui_asset_writers.h"
+#include "tests/engine/gui/gui_fixtures.h"
+
+namespace Ko::MsgBoxTests {
+namespace {
+constexpr Flt Pitch = 0.05f;  // the message's line pitch: every character is as wide
+
+// A font whose characters are all as wide as its cell.
+Bool LoadCellFont(Font &font, const String &, void *) {
+  Image texture;
+  texture.create(4, 4, 1, R8G8, IMAGE_SOFT, 1);
+  Ko::Test::FontFixture fx;
+  fx.height = 10;
+  fx.images = {&texture};
+  for (char16_t c : std::u16string(u"abcdefghijklmnopqrstuvwxyzOK .")) {
+    Glyph g;
+    g.character = c;
+    g.advance = 10;
+    g.glyphHeight = 10;
+    g.drawWidth = g.drawHeight = 12;
+    std::memset(g.leftMargin, 255, 8);
+    std::memset(g.rightMargin, 255, 8);
+    g.tex[2] = g.tex[3] = 1;
+    fx.glyphs.push_back(g);
+  }
+  Ko::Test::AssetBytes b = Ko::Test::FontFile(fx, 6);
+  File f(b.data(), Int(b.size()));
+  return font.load(f);
+}
+Bool LoadCellStyle(TextStyle &style, const String &, void *) {
+  style.font = u"cells";
+  style.spacing = 0;
+  style.spacingMode = 1;
+  style.size = Vec2(Pitch, Pitch);
+  return true;
+}
+// No panels: buttons measure with the cell font at their full height, messages at the pitch.
+Bool LoadSkin(GuiSkin &skin, const String &, void *) {
+  skin.button.textStyle = u"cells";
+  skin.button.textSize = 1;
+  skin.text.textStyle = u"cells";
+  return true;
+}
+
+class MsgBoxes : public Ko::Test::GuiFrames {
+ protected:
+  void SetUp() override {
+    GuiFrames::SetUp();
+    Fonts.setLoadUser(LoadCellFont, nullptr);
+    TextStyles.setLoadUser(LoadCellStyle, nullptr);
+    GuiSkins.setLoadUser(LoadSkin, nullptr);
+    GUI.defaultSkin = u"skin";
+    GUI.closeFade = 0;
+  }
+  void TearDown() override {
+    GuiFrames::TearDown();
+    GUI.defaultSkin.clear();
+    GuiSkins.setLoadUser(nullptr, nullptr);
+    TextStyles.setLoadUser(nullptr, nullptr);
+    Fonts.setLoadUser(nullptr, nullptr);
+  }
+  MsgBox &request(const Char *title, const Char *text) {
+    GUI.msgBox(title, text);
+    frame();
+    EXPECT_EQ(MsgBoxCount(), 1);
+    return *MsgBoxAt(0);
+  }
+  Bool onDesktop(const GuiObj &o) { return desktop().children()->indexOf(&o) >= 0; }
+};
+
+TEST_F(MsgBoxes, AShortLineGivesTheWiderOfTheLineAndTheButtonRow) {
+  const Flt okRow = 0.12f + 2 * 0.06f;  // button width and "OK" at the button height
+  struct Case {
+    const Char *text;
+    Flt width;
+  } cases[] = {{u"abc", okRow + 0.06f}, {u"abcdefghij", 10 * Pitch + 0.06f}};
+  for (const Case &c : cases) {
+    MsgBox &box = request(u"Note", c.text);
+    EXPECT_NEAR(box.rect_.w(), c.width, 1e-5f) << std::u16string(c.text).size();
+    EXPECT_NEAR(box.rect_.h(), 0.15f + Pitch, 1e-5f);
+    EXPECT_NEAR(box.rect_.center().x, 0, 1e-6f);
+    EXPECT_NEAR(box.rect_.center().y, 0, 1e-6f);
+    EXPECT_EQ(box.bar, 1);
+    // The button sits a margin below the message, centred.
+    const Button &ok = box.buttonList[0];
+    EXPECT_EQ(ok.text, String(u"OK"));
+    EXPECT_NEAR(ok.rect_.max.y, box.message.rect_.min.y - 0.03f, 1e-6f);
+    EXPECT_NEAR(ok.rect_.center().x, box.clientRect_.w() / 2, 1e-5f);
+    box.hide();
+    frame();
+  }
+}
+
+TEST_F(MsgBoxes, ALongLineIsReshapedTowardsTwoAndAHalfToOne) {
+  std::u16string text;
+  for (Int i = 0; i < 100; ++i) text += u"abcd ";
+  MsgBox &box = request(u"Long", text.c_str());
+  const Rect &m = box.message.rect_;
+  Flt F = 2 * (D.half.x - 0.03f);
+  EXPECT_LE(m.w(), F);
+  EXPECT_GE(m.w(), 17 * Pitch);
+  EXPECT_LE(box.rect_.w(), 2 * D.half.x);
+  // Closer to 2.5 : 1 than the block wrapped at the widest the screen allows.
+  Flt wide;
+  const TextStyle &ts = *box.message.style();
+  Int lines = ts.lineCount(text.c_str(), F, 2, &wide);
+  auto badness = [](Flt r) { return r > 2.5f ? 0.4f * r : 2.5f / r; };
+  EXPECT_LT(badness(m.w() / m.h()), badness(wide / (lines * Pitch)));
+  EXPECT_NEAR(std::fmod(m.h() / Pitch + 0.5f, 1.0f), 0.5f, 1e-3f);  // whole lines
+}
+
+TEST_F(MsgBoxes, AnEmptyTitleHasNoBar) {
+  MsgBox &box = request(u"", u"abc");
+  EXPECT_EQ(box.bar, 0);
+}
+
+TEST_F(MsgBoxes, AWorkerThreadsRequestShowsAtTheNextUpdateInFrontOfWindows) {
+  Window w;
+  w.create(u"w");
+  w.rect(Rect(-1, -1, 1, 1));
+  desktop().add(w);
+  std::thread worker([] { GUI.msgBox(u"From", u"worker"); });
+  worker.join();
+  EXPECT_EQ(MsgBoxCount(), 0);
+  frame();
+  ASSERT_EQ(MsgBoxCount(), 1);
+  MsgBox &box = *MsgBoxAt(0);
+  ASSERT_TRUE(onDesktop(box));
+  EXPECT_GT(desktop().children()->indexOf(&box), desktop().children()->indexOf(&w));
+  pointAt(Vec2(0, 0));
+  frame();
+  EXPECT_TRUE(box.isAncestorOf(GUI.litObject));
+  // The same request again while it shows: no second box.
+  GUI.msgBox(u"From", u"worker");
+  frame();
+  EXPECT_EQ(MsgBoxCount(), 1);
+}
+
+TEST_F(MsgBoxes, RequestsDifferingOnlyInStyleGiveTwoBoxes) {
+  CacheRef<TextStyle> a(u"a"), b(u"b");
+  GUI.msgBox(u"T", u"x", a.get());
+  GUI.msgBox(u"T", u"x", b.get());
+  frame();
+  ASSERT_EQ(MsgBoxCount(), 2);
+  EXPECT_EQ(MsgBoxAt(0)->message.textStyle.get(), a.get());
+  EXPECT_EQ(MsgBoxAt(1)->message.textStyle.get(), b.get());
+  MsgBoxDelAll();
+}
+
+TEST_F(MsgBoxes, WithCloseFadeABoxFadesInAndOkFadesItOutOfTheContainer) {
+  GUI.closeFade = 1;
+  GUI.msgBox(u"Fade", u"abc");
+  frame();
+  ASSERT_EQ(MsgBoxCount(), 1);
+  MsgBox *box = MsgBoxAt(0);
+  EXPECT_EQ(box->fadeState, GUI_FADE_IN);
+  EXPECT_LT(box->fade, 1);
+  frames(20);
+  EXPECT_EQ(box->fade, 1.0f);
+  box->buttonList[0].push();
+  frames(2);  // the button fires, its queued callback starts the fade
+  EXPECT_EQ(box->fadeState, GUI_FADE_OUT);
+  EXPECT_TRUE(onDesktop(*box));
+  frames(30);
+  EXPECT_EQ(MsgBoxCount(), 0);
+  EXPECT_EQ(desktop().childCount(), 0);
+}
+
+TEST_F(MsgBoxes, AHiddenBoxLeavesAtOnceAndNoShowBringsItBack) {
+  enum Way { SLOT, PARENT_WALK, OK_BUTTON };
+  for (Way way : {SLOT, PARENT_WALK, OK_BUTTON}) {
+    SCOPED_TRACE(Int(way));
+    MsgBox &box = request(u"Gone", u"abc");
+    switch (way) {
+      case SLOT: box.hide(); break;
+      case PARENT_WALK:
+        // A walk over the parent's children that hides each: the box leaves the list under it.
+        for (Int i = desktop().childCount() - 1; i >= 0; --i) desktop().child(i)->hide();
+        break;
+      case OK_BUTTON:
+        box.buttonList[0].push();
+        frame();  // fires and runs the close from the queue: destroyed before this update ends
+        EXPECT_EQ(MsgBoxCount(), 0);
+        continue;
+    }
+    EXPECT_FALSE(onDesktop(box));
+    EXPECT_EQ(box.parent_, nullptr);
+    EXPECT_EQ(MsgBoxCount(), 1);  // destroyed by the next update
+    box.show();
+    EXPECT_TRUE(box.hidden());
+    frame();
+    EXPECT_EQ(MsgBoxCount(), 0);
+    for (Int i = desktop().childCount() - 1; i >= 0; --i) desktop().child(i)->show();
+    EXPECT_EQ(desktop().childCount(), 0);
+    // A later request of the same text makes a new box.
+    GUI.msgBox(u"Gone", u"abc");
+    frame();
+    EXPECT_EQ(MsgBoxCount(), 1);
+    MsgBoxDelAll();
+  }
+}
+}  // namespace
+}  // namespace Ko::MsgBoxTests
