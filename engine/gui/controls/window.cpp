@@ -318,7 +318,6 @@ void Window::resize(const GuiContext &ctx) {
       resizeEdges = 0;
     }
     if (resizable && Mouse.b(MOUSE_RIGHT)) {
-      Mouse.freeze();
       Vec2 d = Mouse.delta;
       if ((d.x != 0 || d.y != 0) && resizeSides) {
         Rect l = DragLimits(sizeLimit(), rect_);

@@ -86,6 +86,8 @@ class Window : public GuiObj {
   virtual Rect drawArea() const;
 
  protected:
+  // The client rect from the rect and the skin's panel; the title buttons laid out again.
+  void updateClientRect();
   // The update; false when a fade-out ended in a hide, after which the window is not touched.
   Bool updateWindow(const GuiContext &ctx);
 
@@ -93,7 +95,6 @@ class Window : public GuiObj {
 
  private:
   void reset();
-  void updateClientRect();
   const Panel *panel(Bool active) const;
   Flt buttonAspect(Int i) const;
   void resize(const GuiContext &ctx);

@@ -3,53 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <thread>
 
 #include "engine/gui/controls/msg_box.h"
 #include "engine/gui/gui_skin.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tests/engine/gui/unit_font.h"
 #include "tests/engine/gui/gui_fixtures.h"
 
 namespace Ko::MsgBoxTests {
 namespace {
 constexpr Flt Pitch = 0.05f;  // the message's line pitch: every character is as wide
 
-// A font whose characters are all as wide as its cell.
-Bool LoadCellFont(Font &font, const String &, void *) {
-  Image texture;
-  texture.create(4, 4, 1, R8G8, IMAGE_SOFT, 1);
-  Ko::Test::FontFixture fx;
-  fx.height = 10;
-  fx.images = {&texture};
-  for (char16_t c : std::u16string(u"abcdefghijklmnopqrstuvwxyzOK .")) {
-    Glyph g;
-    g.character = c;
-    g.advance = 10;
-    g.glyphHeight = 10;
-    g.drawWidth = g.drawHeight = 12;
-    std::memset(g.leftMargin, 255, 8);
-    std::memset(g.rightMargin, 255, 8);
-    g.tex[2] = g.tex[3] = 1;
-    fx.glyphs.push_back(g);
-  }
-  Ko::Test::AssetBytes b = Ko::Test::FontFile(fx, 6);
-  File f(b.data(), Int(b.size()));
-  return font.load(f);
-}
-Bool LoadCellStyle(TextStyle &style, const String &, void *) {
-  style.font = u"cells";
-  style.spacing = 0;
-  style.spacingMode = 1;
-  style.size = Vec2(Pitch, Pitch);
-  return true;
-}
-// No panels: buttons measure with the cell font at their full height, messages at the pitch.
+// No panels: buttons measure with the unit font at their full height, messages at the pitch.
 Bool LoadSkin(GuiSkin &skin, const String &, void *) {
-  skin.button.textStyle = u"cells";
+  skin.button.textStyle = u"units";
   skin.button.textSize = 1;
-  skin.text.textStyle = u"cells";
+  skin.text.textStyle = u"units";
   return true;
 }
 
@@ -57,8 +27,13 @@ class MsgBoxes : public Ko::Test::GuiFrames {
  protected:
   void SetUp() override {
     GuiFrames::SetUp();
-    Fonts.setLoadUser(LoadCellFont, nullptr);
-    TextStyles.setLoadUser(LoadCellStyle, nullptr);
+    Fonts.setLoadUser(Ko::Test::LoadUnitFont, nullptr);
+    TextStyles.setLoadUser(Ko::Test::LoadUnitStyle, nullptr);
+    Ko::Test::UnitStyleSize = Pitch;
+    Ko::Test::UnitAdvance = 10;
+    // Fonts and styles of earlier tests may have other widths.
+    TextStyles.freeAll();
+    Fonts.freeAll();
     GuiSkins.setLoadUser(LoadSkin, nullptr);
     GUI.defaultSkin = u"skin";
     GUI.closeFade = 0;
@@ -67,6 +42,8 @@ class MsgBoxes : public Ko::Test::GuiFrames {
     GuiFrames::TearDown();
     GUI.defaultSkin.clear();
     GuiSkins.setLoadUser(nullptr, nullptr);
+    TextStyles.freeAll();
+    Fonts.freeAll();
     TextStyles.setLoadUser(nullptr, nullptr);
     Fonts.setLoadUser(nullptr, nullptr);
   }

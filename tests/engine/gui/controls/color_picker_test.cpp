@@ -1,0 +1,194 @@
+// The colour picker fed whole frames of input as the message procedure feeds the devices: typed
+// rows, drags on the row buttons, the field and the swatch, the RGBA row's round trip, Escape.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/app/services.h"
+#include "engine/gui/controls/color_picker.h"
+#include "engine/gui/gui_skin.h"
+#include "tests/engine/gui/unit_font.h"
+#include "tests/engine/gui/gui_fixtures.h"
+
+namespace Ko::ColorPickerTests {
+namespace {
+enum : Int { HID_ESCAPE = 41 };
+
+Int Calls = 0;
+void CountCall(void *) { ++Calls; }
+
+Bool LoadSkin(GuiSkin &skin, const String &, void *) {
+  skin.textline.textStyle = u"units";
+  skin.text.textStyle = u"units";
+  return true;
+}
+
+class Picker : public Ko::Test::GuiFrames {
+ protected:
+  void SetUp() override {
+    GuiFrames::SetUp();
+    // Narrow characters, as a real font's, so the rows fit the window.
+    Ko::Test::UnitAdvance = 4;
+    // Fonts and styles of earlier tests may have other widths.
+    TextStyles.freeAll();
+    Fonts.freeAll();
+    Fonts.setLoadUser(Ko::Test::LoadUnitFont, nullptr);
+    TextStyles.setLoadUser(Ko::Test::LoadUnitStyle, nullptr);
+    GuiSkins.setLoadUser(LoadSkin, nullptr);
+    GUI.defaultSkin = u"skin";
+    Calls = 0;
+    picker.create(u"wall");
+    picker.func(CountCall, nullptr, true);
+    picker.activate();
+    frame();
+  }
+  void TearDown() override {
+    owned.reset();  // its label style holds the font, which must not outlive the test
+    GuiFrames::TearDown();
+    GUI.defaultSkin.clear();
+    GuiSkins.setLoadUser(nullptr, nullptr);
+    TextStyles.freeAll();
+    Fonts.freeAll();
+    TextStyles.setLoadUser(nullptr, nullptr);
+    Fonts.setLoadUser(nullptr, nullptr);
+  }
+  String text(Int row) { return picker.rows[row].textline.text; }
+  // Typed into a row as the keyboard would: the old text selected, the new one typed.
+  void typeInto(Int row, const Char *t) {
+    TextLine &line = picker.rows[row].textline;
+    line.activate();
+    line.selectAll();
+    InputServices.text(t);
+    frame();
+  }
+  static Vec2 at(GuiObj &o, Flt fx, Flt fy) {
+    Rect r = o.screenRect();
+    return Vec2(r.min.x + fx * r.w(), r.min.y + fy * r.h());
+  }
+  std::unique_ptr<ColorPicker> owned = std::make_unique<ColorPicker>();
+  ColorPicker &picker = *owned;
+};
+
+TEST_F(Picker, TypingIntoRedUpdatesTheOtherRowsButKeepsItsText) {
+  EXPECT_EQ(picker.title, String(u"Color Picker - \"wall\""));
+  EXPECT_EQ(text(ColorPicker::RGBA), String(u"FF0000FF"));
+  typeInto(ColorPicker::RED, u"128");
+  EXPECT_FLOAT_EQ(picker.rgba.x, 128 / 255.0f);
+  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(text(ColorPicker::RED), String(u"128"));
+  EXPECT_EQ(text(ColorPicker::HUE), String(u"0"));
+  EXPECT_EQ(text(ColorPicker::SAT), String(u"255"));
+  EXPECT_EQ(text(ColorPicker::LUM), String(u"128"));
+  EXPECT_EQ(text(ColorPicker::RGBA), String(u"BC0000FF"));
+}
+
+TEST_F(Picker, RealModeShowsThreeDecimalsAndClampsToTheRange) {
+  picker.modeButton.push();
+  frames(2);
+  ASSERT_EQ(picker.realMode, 1);
+  EXPECT_EQ(text(ColorPicker::ALPHA), String(u"1.000"));
+  picker.setColor(Vec4(1, 0, 0, 0.5f), QUIET);
+  typeInto(ColorPicker::ALPHA, u"2");
+  EXPECT_EQ(picker.rgba.w, 1.0f);
+}
+
+TEST_F(Picker, DraggingARowButtonAddsFortyPerUnitUpToTheMaximum) {
+  Button &drag = picker.rows[ColorPicker::GREEN].button;
+  Vec2 p = at(drag, 0.5f, 0.5f);
+  pointAt(p);
+  frame();
+  ASSERT_EQ(GUI.litObject, &drag);
+  button(true);
+  frame();
+  pointAt(p + Vec2(0.1f, 0));
+  frame();
+  EXPECT_EQ(text(ColorPicker::GREEN), String(u"4"));
+  EXPECT_FLOAT_EQ(picker.rgba.y, 4 / 255.0f);
+  button(false);
+  frame();
+  // From 250 a drag of 20 stops at the row's maximum.
+  typeInto(ColorPicker::GREEN, u"250");
+  pointAt(p);
+  frame();
+  button(true);
+  frame();
+  pointAt(p + Vec2(0.5f, 0));
+  frame();
+  EXPECT_EQ(text(ColorPicker::GREEN), String(u"255"));
+  EXPECT_EQ(picker.rgba.y, 1.0f);
+  button(false);
+  frame();
+}
+
+TEST_F(Picker, TheSwatchsLowerHalfRestoresTheOpeningColour) {
+  picker.setColor(Vec4(0, 0, 1, 1), QUIET);
+  Calls = 0;
+  struct Case {
+    Flt y;
+    Vec4 after;
+    Int calls;
+  } cases[] = {{0.75f, Vec4(0, 0, 1, 1), 0}, {0.25f, Vec4(1, 0, 0, 1), 1}};
+  for (const Case &c : cases) {
+    pointAt(at(picker.colors, 0.5f, c.y));
+    frame();
+    button(true);
+    frame();
+    button(false);
+    frame();
+    EXPECT_EQ(picker.rgba.z, c.after.z) << c.y;
+    EXPECT_EQ(picker.rgba.x, c.after.x) << c.y;
+    EXPECT_EQ(Calls, c.calls) << c.y;
+  }
+  EXPECT_EQ(text(ColorPicker::BLUE), String(u"0"));
+}
+
+TEST_F(Picker, EscapeInTheFrameItOpensClosesIt) {
+  picker.hide();
+  frame();
+  key(HID_ESCAPE, true);
+  picker.activate();
+  frame();
+  EXPECT_TRUE(picker.hidden());
+}
+
+TEST_F(Picker, TheFieldsTopRightGivesFullSaturationAndBrightnessClampedBeyond) {
+  picker.setHsb(Vec(0.5f, 0.2f, 0.2f), QUIET);
+  pointAt(at(picker.satLum, 0.5f, 0.5f));
+  frame();
+  button(true);
+  frame();
+  EXPECT_NEAR(picker.hsb.y, 0.5f, 0.01f);
+  Rect r = picker.satLum.screenRect();
+  pointAt(Vec2(r.max.x, r.max.y));
+  frame();
+  EXPECT_NEAR(picker.hsb.y, 1, 0.005f);
+  EXPECT_NEAR(picker.hsb.z, 1, 0.005f);
+  pointAt(Vec2(r.max.x + 0.2f, r.max.y + 0.2f));
+  frame();
+  EXPECT_EQ(picker.hsb.y, 1.0f);
+  EXPECT_EQ(picker.hsb.z, 1.0f);
+  EXPECT_EQ(picker.hsb.x, 0.5f);
+  button(false);
+  frame();
+}
+
+TEST_F(Picker, TheRgbaRowRoundTripsItsOwnTextAndDecodesSrgb) {
+  picker.setColor(Vec4(0.5f, 0.5f, 0.5f, 1), QUIET);
+  EXPECT_EQ(text(ColorPicker::RGBA), String(u"BCBCBCFF"));
+  Calls = 0;
+  typeInto(ColorPicker::RGBA, u"BCBCBCFF");
+  EXPECT_EQ(Calls, 0);
+  EXPECT_EQ(picker.rgba.x, 0.5f);
+  typeInto(ColorPicker::RGBA, u"808080ff");
+  EXPECT_EQ(Calls, 1);
+  EXPECT_NEAR(picker.rgba.x, 0.2159f, 1e-4f);
+  EXPECT_EQ(picker.rgba.w, 1.0f);
+  EXPECT_EQ(text(ColorPicker::RED), String(u"55"));
+  // Reading stops at the first character that is not a digit; the rest are 0.
+  typeInto(ColorPicker::RGBA, u"FFx");
+  EXPECT_EQ(picker.rgba.x, 1.0f);
+  EXPECT_EQ(picker.rgba.y, 0.0f);
+  EXPECT_EQ(picker.rgba.w, 0.0f);
+}
+}  // namespace
+}  // namespace Ko::ColorPickerTests
