@@ -192,6 +192,8 @@ void ColorPicker::SatLum::draw(const GuiContext &ctx) {
   Rect r = Moved(rect_, ctx.offset);
   D.clip(&ctx.clip);
   constexpr Int N = 8;
+  Batcher.end();
+  Batcher.setType(VI_2D_COL, 0);
   for (Int y = 0; y < N; ++y)
     for (Int x = 0; x < N; ++x) {
       Flt x0 = Flt(x) / N, x1 = Flt(x + 1) / N, y0 = Flt(y) / N, y1 = Flt(y + 1) / N;
@@ -199,8 +201,9 @@ void ColorPicker::SatLum::draw(const GuiContext &ctx) {
           c(a.x, r.min.y + y1 * r.h()), d(b.x, c.y);
       Color ca = ColorHSB(cp.hsb.x, x0, y0), cb = ColorHSB(cp.hsb.x, x1, y0), cc = ColorHSB(cp.hsb.x, x0, y1),
             cd = ColorHSB(cp.hsb.x, x1, y1);
-      Batcher.addTriCol(ca, cb, cc, a, b, c);
-      Batcher.addTriCol(cb, cd, cc, b, d, c);
+      // Clockwise on screen, as every 2D shape.
+      Batcher.addTriCol(cc, cd, ca, c, d, a);
+      Batcher.addTriCol(cd, cb, ca, d, b, a);
     }
   Batcher.end();
   r.draw(GUI.borderColor(), false);
@@ -219,12 +222,14 @@ void ColorPicker::Hue::draw(const GuiContext &ctx) {
   D.clip(&ctx.clip);
   Color below(255, 0, 0, 255);
   Flt bottom = r.min.y;
+  Batcher.end();
+  Batcher.setType(VI_2D_COL, 0);
   for (Int i = 1; i <= 72; ++i) {
     Flt top = r.min.y + Flt(i) / 72 * r.h();
     Color above = ColorHue(Flt(i) / 72);
     Vec2 a(r.min.x, bottom), b(r.max.x, bottom), c(r.min.x, top), d(r.max.x, top);
-    Batcher.addTriCol(below, below, above, a, b, c);
-    Batcher.addTriCol(below, above, above, b, d, c);
+    Batcher.addTriCol(above, above, below, c, d, a);
+    Batcher.addTriCol(above, below, below, d, b, a);
     below = above;
     bottom = top;
   }

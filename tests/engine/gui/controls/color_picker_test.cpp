@@ -7,6 +7,7 @@
 #include "engine/app/services.h"
 #include "engine/gui/controls/color_picker.h"
 #include "engine/gui/gui_skin.h"
+#include "tests/engine/graphics/draw_fixtures.h"
 #include "tests/engine/gui/unit_font.h"
 #include "tests/engine/gui/gui_fixtures.h"
 
@@ -189,6 +190,48 @@ TEST_F(Picker, TheRgbaRowRoundTripsItsOwnTextAndDecodesSrgb) {
   EXPECT_EQ(picker.rgba.x, 1.0f);
   EXPECT_EQ(picker.rgba.y, 0.0f);
   EXPECT_EQ(picker.rgba.w, 0.0f);
+}
+
+// The field on the OpenGL device: hue 0 runs from black along the bottom to red at the top right.
+class PickerOnGl : public Ko::Test::GlDrawing {
+ protected:
+  // The renderer's links too: GUI draws clip through its screen-to-pixel conversion.
+  void SetUp() override {
+    openDisplay(96, 96, u"picker", RendererInstall);
+    if (HasFatalFailure()) return;
+    Platform::GpuView *target = D.backBufferView();
+    Display::device->setRenderTargets(1, &target, nullptr);
+    D.viewPixels(nullptr);
+  }
+  Color at(const std::vector<Byte> &px, Int x, Int y) const {
+    const Byte *p = &px[size_t(y * width + x) * 4];
+    return Color(p[0], p[1], p[2], p[3]);
+  }
+};
+
+TEST_F(PickerOnGl, TheFieldOfHueZeroIsRedAtTheTopRightAndBlackAlongTheBottom) {
+  ColorPicker picker;
+  picker.satLum.create(&picker);
+  Vec2 margin = D.unitsPerPixel * 8;
+  picker.satLum.rect(Rect(-D.half.x + margin.x, -D.half.y + margin.y, D.half.x - margin.x, D.half.y - margin.y));
+  picker.hsb = Vec(0, 0, 0);  // the marker sits at the bottom left, away from the samples
+  GuiContext ctx;
+  ctx.visible = ctx.enabled = 1;
+  ctx.clip = ctx.client = Rect(-D.half.x, -D.half.y, D.half.x, D.half.y);
+  D.clear(Color(0, 0, 255, 255));
+  picker.satLum.draw(ctx);
+  Batcher.end();
+  std::vector<Byte> px = pixels();
+  Color red = at(px, width - 8 - 3, 8 + 3);
+  EXPECT_GT(red.r, 220);
+  EXPECT_LT(red.g, 40);
+  EXPECT_LT(red.b, 40);
+  for (Int x = 20; x < width - 10; x += 10) {
+    Color c = at(px, x, height - 8 - 2);
+    EXPECT_LT(Max(c.r, Max(c.g, c.b)), 40) << x;
+  }
+  // Left of the field the clear colour stays.
+  EXPECT_EQ(at(px, 2, height / 2).b, 255);
 }
 }  // namespace
 }  // namespace Ko::ColorPickerTests
