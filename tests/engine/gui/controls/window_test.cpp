@@ -2,6 +2,7 @@
 // drags, maximising, closing by key; their draws and the viewport's on the null device.
 #include <gtest/gtest.h>
 
+#include "engine/gui/controls/menu.h"
 #include "engine/gui/controls/window.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/gui/panel.h"
@@ -269,6 +270,31 @@ TEST_F(Windows, DockedWindowsFollowTheParentEdge) {
   EXPECT_LE(both.rect_.w(), client.w() + 1e-6f);
   EXPECT_GE(both.rect_.min.x, client.min.x - 1e-6f);
   EXPECT_LE(right.rect_.max.x, client.max.x + 1e-6f);
+}
+
+TEST_F(Windows, AMenuBarLowersTheTopThatDockedWindowsTouch) {
+  for (Bool withBar : {true, false}) {
+    SCOPED_TRACE(withBar);
+    Window parent, child;
+    open(parent, Rect(-1, -0.8f, 0.5f, 0.6f));
+    MenuNode root;
+    root += u"File";
+    MenuBar bar;
+    bar.create(root);
+    parent.add(bar);
+    if (!withBar) bar.hide();
+    Rect c = parent.clientRectLocal();
+    ASSERT_NEAR(bar.rect_.max.y, c.max.y, 1e-6f);
+    Flt below = bar.rect_.min.y - 0.01f;  // just under the bar
+    child.create();
+    child.flags = WIN_MOVABLE | WIN_RESIZABLE;
+    child.rect(Rect(0.2f, c.min.y + 0.01f, 0.5f, below));
+    parent.add(child);
+    // Taller at the bottom: under a bar the child touches both edges and stays; without one it
+    // touches only the bottom and follows it.
+    parent.rect(Rect(-1, -1, 0.5f, 0.6f));
+    EXPECT_NEAR(child.rect_.max.y, withBar ? below : below - 0.2f, 1e-5f);
+  }
 }
 
 TEST_F(Windows, ViewportsOfOldRecordsSwapTheirColourBytes) {
