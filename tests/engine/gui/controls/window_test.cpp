@@ -7,6 +7,7 @@
 #include "engine/gui/gui_skin.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/panel_image.h"
+#include "engine/app/touch.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tests/engine/gui/control_records.h"
 #include "tests/engine/gui/gui_fixtures.h"
@@ -137,6 +138,49 @@ TEST_F(Windows, LeftEdgeDragKeepsTheMinimumWidthAndStaysInsideTheParent) {
     button(false);
     frame();
   }
+}
+
+TEST_F(Windows, DragsMoveAWindowAndTwoFingersMoveThenResizeIt) {
+  Window w;
+  open(w, Rect(-0.5f, -0.5f, 0.5f, 0.5f));
+  // The mouse on the body moves it; at least 0.03 of it stays inside the parent.
+  pointAt(Vec2(0, 0));
+  frame();
+  button(true);
+  frame();
+  pointAt(Vec2(0.2f, 0.1f));
+  frame();
+  EXPECT_NEAR(w.rect_.min.x, -0.3f, 1e-5f);
+  EXPECT_NEAR(w.rect_.max.y, 0.6f, 1e-5f);
+  EXPECT_NEAR(w.rect_.w(), 1, 1e-5f);
+  w.move(Vec2(1.6f - w.rect_.min.x - 0.3f, 0));  // its left edge at 1.3, nearly off the right
+  pointAt(Vec2(1.3f, 0.1f));
+  frame();
+  EXPECT_NEAR(w.rect_.min.x, 4.0f / 3 - 0.03f, 1e-3f);
+  button(false);
+  frame();
+
+  w.rect(Rect(-0.5f, -0.5f, 0.5f, 0.5f));
+  auto px = [](Flt x, Flt y) { return VecI2(Int(x * 300 + 400), Int(300 - y * 300)); };
+  TouchPointerDown(1, px(-0.2f, 0));
+  TouchPointerDown(2, px(0.2f, 0));
+  frame();
+  // Both fingers the same way: the window moves.
+  TouchPointerMove(1, px(-0.1f, 0));
+  TouchPointerMove(2, px(0.3f, 0));
+  frame();
+  EXPECT_NEAR(w.rect_.min.x, -0.4f, 1e-5f);
+  EXPECT_NEAR(w.rect_.max.x, 0.6f, 1e-5f);
+  // Apart: it grows about its centre.
+  TouchPointerMove(1, px(-0.2f, 0));
+  TouchPointerMove(2, px(0.4f, 0));
+  frame();
+  EXPECT_NEAR(w.rect_.min.x, -0.5f, 1e-5f);
+  EXPECT_NEAR(w.rect_.max.x, 0.7f, 1e-5f);
+  EXPECT_NEAR(w.rect_.h(), 1, 1e-5f);
+  TouchPointerUp(1, px(-0.2f, 0));
+  TouchPointerUp(2, px(0.4f, 0));
+  frame();
 }
 
 TEST_F(Windows, DoubleClickOnTheBarMaximisesThenGivesHalfTheParent) {
