@@ -54,6 +54,14 @@ class MsgBoxes : public Ko::Test::GuiFrames {
     return *MsgBoxAt(0);
   }
   Bool onDesktop(const GuiObj &o) { return desktop().children()->indexOf(&o) >= 0; }
+  // A left click on the box's "OK": pushed one frame, released the next.
+  void clickOk(MsgBox &box) {
+    pointAt(box.buttonList[0].screenRect().center());
+    frame();
+    button(true);
+    frame();
+    button(false);
+  }
 };
 
 TEST_F(MsgBoxes, AShortLineGivesTheWiderOfTheLineAndTheButtonRow) {
@@ -145,8 +153,8 @@ TEST_F(MsgBoxes, WithCloseFadeABoxFadesInAndOkFadesItOutOfTheContainer) {
   EXPECT_LT(box->fade, 1);
   frames(20);
   EXPECT_EQ(box->fade, 1.0f);
-  box->buttonList[0].push();
-  frames(2);  // the button fires, its queued callback starts the fade
+  clickOk(*box);
+  frame();  // released: the button fires and its queued callback starts the fade
   EXPECT_EQ(box->fadeState, GUI_FADE_OUT);
   EXPECT_TRUE(onDesktop(*box));
   frames(30);
@@ -166,7 +174,7 @@ TEST_F(MsgBoxes, AHiddenBoxLeavesAtOnceAndNoShowBringsItBack) {
         for (Int i = desktop().childCount() - 1; i >= 0; --i) desktop().child(i)->hide();
         break;
       case OK_BUTTON:
-        box.buttonList[0].push();
+        clickOk(box);
         frame();  // fires and runs the close from the queue: destroyed before this update ends
         EXPECT_EQ(MsgBoxCount(), 0);
         continue;
