@@ -255,11 +255,11 @@ void GuiManager::queueCallPlain(PlainCall func) {
 void GuiManager::msgBox(const String &title, const String &text, const TextStyle *style) {
   SyncLocker locker(request_lock_);
   for (const Request &r : requests_)
-    if (r.style == style && Compare(r.title(), title(), true) == 0 && Compare(r.text(), text(), true) == 0) return;
+    if (r.style.get() == style && Compare(r.title(), title(), true) == 0 && Compare(r.text(), text(), true) == 0) return;
   Request &r = requests_.New();
   r.title = title;
   r.text = text;
-  r.style = style;
+  r.style.set(const_cast<TextStyle *>(style));
 }
 
 Int GuiManager::msgBoxRequests() {

@@ -21,6 +21,7 @@ class Image;
 class GuiSkin;
 class TextStyle;
 template <> Cache<GuiSkin> &CacheOf<GuiSkin>();
+template <> Cache<TextStyle> &CacheOf<TextStyle>();
 // The default draws, with the default skin.
 void GuiDrawTooltip(GuiObj &obj, const Vec2 &pos, const String &text, Bool mouse);
 void GuiDrawComposition(GuiObj &obj);
@@ -130,7 +131,7 @@ class GuiManager {
   };
   struct Request {
     String title, text;
-    const TextStyle *style = nullptr;
+    CacheRef<TextStyle> style;  // held until the request is handled
   };
   void releaseImages();
   void tabNavigation();

@@ -133,13 +133,17 @@ TEST_F(MsgBoxes, AWorkerThreadsRequestShowsAtTheNextUpdateInFrontOfWindows) {
 }
 
 TEST_F(MsgBoxes, RequestsDifferingOnlyInStyleGiveTwoBoxes) {
-  CacheRef<TextStyle> a(u"a"), b(u"b");
-  GUI.msgBox(u"T", u"x", a.get());
-  GUI.msgBox(u"T", u"x", b.get());
+  {
+    // The requests hold their styles: the callers' references may go first.
+    CacheRef<TextStyle> a(u"a"), b(u"b");
+    GUI.msgBox(u"T", u"x", a.get());
+    GUI.msgBox(u"T", u"x", b.get());
+    GUI.msgBox(u"T", u"x", b.get());  // a repeat of a pending request
+  }
   frame();
   ASSERT_EQ(MsgBoxCount(), 2);
-  EXPECT_EQ(MsgBoxAt(0)->message.textStyle.get(), a.get());
-  EXPECT_EQ(MsgBoxAt(1)->message.textStyle.get(), b.get());
+  EXPECT_EQ(String(MsgBoxAt(0)->message.textStyle.name()), String(u"a"));
+  EXPECT_EQ(String(MsgBoxAt(1)->message.textStyle.name()), String(u"b"));
   MsgBoxDelAll();
 }
 
