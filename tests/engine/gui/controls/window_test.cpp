@@ -54,6 +54,9 @@ class Windows : public Test::GuiFrames {
  protected:
   void SetUp() override {
     GuiFrames::SetUp();
+    // One pixel of the 800 x 600 client, whatever earlier displays left.
+    saved_pixel = D.unitsPerPixel;
+    D.unitsPerPixel = Vec2(1.0f / 300, 1.0f / 300);
     Time.setClock(TimeClock{Ko::Test::ReadFakeMs, 600});
     Time.create();
     frames(10);
@@ -62,6 +65,7 @@ class Windows : public Test::GuiFrames {
   void TearDown() override {
     GuiFrames::TearDown();
     RemoveSkin();
+    D.unitsPerPixel = saved_pixel;
   }
   Window &open(Window &w, const Rect &r, Byte flags = WIN_MOVABLE | WIN_RESIZABLE) {
     w.create(u"title");
@@ -76,6 +80,7 @@ class Windows : public Test::GuiFrames {
     frame();
     key(hid, false);
   }
+  Vec2 saved_pixel;
 };
 
 TEST_F(Windows, FadeOutHidesAtOnceWithoutFadingElseAfterASixthOfASecond) {
