@@ -138,6 +138,7 @@ class Display : public DisplayState {
   Int shadowMapSize = 1024;
   Byte shadowSoft = 0;
   Bool shadowJitter = false;
+  Bool shadowStable = false;  // cascades as squares on whole texels: steady while the camera turns
   Byte shadowSplits = 6;
   Bool shadowExtraA = false, shadowExtraB = false;
   Byte ambientMode = 0;

@@ -139,6 +139,10 @@ Bool ExpandShaderRecipe(const Byte *recipe, Int size, Platform::GPU_STAGE stage,
         error = EmptyString8 + "unknown constant buffer " + l.text(2)();
         return false;
       }
+      // Shared code tells which blocks a template has by these names.
+      blocks += "#define KO_BLOCK_";
+      blocks += b->name;
+      blocks += " 1\n";
       blocks += b->types;
       blocks += "layout(std140) uniform ko_b";
       blocks += slot;

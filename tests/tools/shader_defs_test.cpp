@@ -75,7 +75,7 @@ TEST(ShaderBufferLayout, RecordsCarryTheGpuAndCpuLayouts) {
 TEST(ShaderSetWriter, FamiliesExpandAndStagesAgreeOnSlots) {
   std::vector<ShaderBufferDef> buffers = ParseShaderBuffers("buffer A\n  vec4 a\nbuffer B\n  vec4 b\n", "case");
   std::map<std::string, ShaderTemplate> t;
-  t["x.vs"] = ParseShaderTemplate("x.vs", "//@block A\n");
+  t["x.vs"] = ParseShaderTemplate("x.vs", "//@block A\nfloat k = float(K);\n");
   t["x.ps"] = ParseShaderTemplate("x.ps", "//@block A\n//@image Img 2D 1\n");
   t["y.ps"] = ParseShaderTemplate("y.ps", "//@block B\n//@block A\n");
   ShaderSet set = BuildShaderSet("file F\nT{0-1}{4,8} = x.vs x.ps : K=$2\n", "case", t, buffers);
@@ -85,6 +85,9 @@ TEST(ShaderSetWriter, FamiliesExpandAndStagesAgreeOnSlots) {
   EXPECT_EQ(set.file.techniques[3].name, "T18");
   EXPECT_NE(set.file.elements[0][0].find("define K 4"), std::string::npos);
   EXPECT_EQ(set.file.elements[0].size(), 2u);  // one per value of K
+  // x.ps never names K, so every technique shares its one element.
+  ASSERT_EQ(set.file.elements[3].size(), 1u);
+  EXPECT_EQ(set.file.elements[3][0].find("define K"), std::string::npos);
   EXPECT_EQ(set.file.images, std::vector<std::string>{"Img"});
   // y.ps puts A at slot 1, x.vs at 0: a technique pairing them is refused.
   EXPECT_THROW(BuildShaderSet("file G\nU = x.vs y.ps\n", "case", t, buffers), std::runtime_error);

@@ -1,6 +1,7 @@
 #include "tools/lib/shader_set.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -48,6 +49,17 @@ std::vector<std::pair<int, std::string>> AssignSlots(const ShaderTemplate &t, co
   return out;
 }
 }  // namespace
+
+// Whether the text names the identifier as a whole word.
+static bool Mentions(const std::string &text, const std::string &name) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    bool before = at == 0 || !word(text[at - 1]);
+    bool after = at + name.size() >= text.size() || !word(text[at + name.size()]);
+    if (before && after) return true;
+  }
+  return false;
+}
 
 ShaderTemplate ParseShaderTemplate(const std::string &name, const std::string &text) {
   ShaderTemplate t;
@@ -220,8 +232,13 @@ ShaderSet BuildShaderSet(const std::string &techList, const std::string &source,
       for (int s = 0; s < 2; ++s) {
         const ShaderTemplate &tpl = s ? *ps : *vs;
         int stage = s ? 3 : 0;
-        // A placeholder's defines change nothing, so all of a family share its element.
-        std::string recipe = MakeRecipe(tpl, s ? "ps" : "vs", tpl.placeholder ? decltype(defines)() : defines, buffers);
+        // A placeholder's defines change nothing, so all of a family share its element; nor do
+        // defines a template never names, so stages that read fewer digits share theirs.
+        decltype(defines) used;
+        if (!tpl.placeholder)
+          for (const auto &d : defines)
+            if (Mentions(tpl.text, d.first)) used.push_back(d);
+        std::string recipe = MakeRecipe(tpl, s ? "ps" : "vs", used, buffers);
         t.data[stage] = element(stage, recipe);
         std::vector<std::pair<int, int>> blinks, ilinks;
         for (const auto &b : AssignSlots(tpl, buffers)) {

@@ -63,15 +63,54 @@ std::string Literal(const std::string &text) {
 
 std::u16string Wide(const std::string &s) { return std::u16string(s.begin(), s.end()); }
 
-// A stage file's name list ("file <name>", then one technique per line) as a technique list:
-// names without a program of their own draw with the object placeholder.
-// The real programs so far: unskinned single-material forward draws without a light, and the
-// unskinned depth prepass and shadow casters.
-std::string StageProgram(const std::string &file, const std::string &name) {
-  if (file == "Forward" && name.size() == 23 && name[0] == '0' && name[1] == '1' && name[10] == '0' &&
-      name[11] == '0' && name.compare(13, 10, "0000000000") == 0)
-    return name[8] != '0' ? "object.vs forward.ps : KO_COLOR=1" : "object.vs forward.ps";
-  if ((file == "Early Z" || file == "Position") && !name.empty() && name[0] == '0') return "object.vs depth.ps";
+// A stage file's name list ("file <name>", then one technique per line) as a technique list.
+// Each family draws with the mesh and surface templates, its digits becoming defines; cone
+// lights and the stages without a program of their own keep the object placeholder. Effect
+// digits (wind) and tessellation draw as the plain surface, detail, macro and reflection add
+// nothing yet.
+std::string Digit(const std::string &name, size_t i) { return std::string(1, name[i]); }
+
+std::string Surface(const std::string &pass, const std::string &skin, const std::string &materials,
+                    const std::string &layout, const std::string &bump, const std::string &alphaTest,
+                    const std::string &colour, const std::string &multi, const std::string &heightmap,
+                    const std::string &extra) {
+  // Relief levels draw alike here: a normal image applies from level 2 with both images.
+  std::string relief = bump > "1" && layout == "2" ? "2" : "0";
+  std::string d = "KO_PASS=" + pass + " SKIN=" + skin + " MATERIALS=" + materials + " LAYOUT=" + layout +
+                  " BUMP=" + relief + " ALPHA_TEST=" + alphaTest + " COLOR=" + colour + " MULTI=" + multi +
+                  " HEIGHTMAP=" + heightmap;
+  if (!extra.empty()) d += " " + extra;
+  return "mesh.vs surface.ps : " + d;
+}
+
+std::string StageProgram(const std::string &file, const std::string &n) {
+  auto all = [&](size_t size) { return n.size() == size && n.find_first_not_of("0123456789") == std::string::npos; };
+  if (file == "Forward" && all(23)) {
+    // Lights: directional on, shadow, splits; point on, shadow; linear on, shadow; cone on, shadow.
+    if (n[20] != '0') return "ph3d.vs ph3d.ps";
+    std::string light = "LIGHT=0 SHADOW=0";
+    if (n[13] != '0') light = "LIGHT=1 SHADOW=" + std::string(n[14] != '0' ? Digit(n, 15) : "0");
+    else if (n[16] != '0') light = "LIGHT=2 SHADOW=" + Digit(n, 17);
+    else if (n[18] != '0') light = "LIGHT=3 SHADOW=" + Digit(n, 19);
+    return Surface("0", Digit(n, 0), Digit(n, 1), Digit(n, 2), Digit(n, 3), Digit(n, 4), Digit(n, 8), Digit(n, 9),
+                   Digit(n, 10), light);
+  }
+  if (file == "Deferred" && all(13))
+    return Surface("1", Digit(n, 0), Digit(n, 1), Digit(n, 2), Digit(n, 3), Digit(n, 4), Digit(n, 8), Digit(n, 9),
+                   Digit(n, 10), "");
+  if (file == "Blend Light" && all(12))
+    return Surface("2", Digit(n, 0), "1", Digit(n, 2), Digit(n, 3), Digit(n, 4), Digit(n, 1), "0", "0",
+                   "SHADOW=" + Digit(n, 10));
+  if (file == "Ambient" && all(3))
+    return Surface("3", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0",
+                   "LIGHT=" + Digit(n, 2));
+  if (file == "Behind" && all(2))
+    return Surface("4", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0", "");
+  if (file == "Set Color" && all(3))
+    return Surface("5", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0", "");
+  if (file == "Early Z" && all(1)) return Surface("6", Digit(n, 0), "1", "0", "0", "0", "0", "0", "0", "");
+  if (file == "Position" && all(5))
+    return Surface("6", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0", "");
   return "ph3d.vs ph3d.ps";
 }
 

@@ -13,6 +13,7 @@
 #include "engine/graphics/virtual_reality.h"
 #include "engine/math/graphics_link.h"
 #include "engine/math/render_link.h"
+#include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
 namespace {
@@ -35,8 +36,9 @@ void ShadowRangeConstants() {
 }  // namespace
 
 Bool RendererClass::deferredSupported() const {
-  // Deferred lighting needs the light passes, which the OpenGL device does not have yet.
-  return Display::useNullDevice;
+  // The deferred path writes colour and normal through one framebuffer.
+  if (Display::useNullDevice) return true;
+  return Display::device && Display::device->caps().maxColorTargets >= 2;
 }
 
 void RendererClass::setType(Int t) {

@@ -323,6 +323,8 @@ void ForwardLights(const Light &light, Byte blendMode) {
   ViewFrustum = CamFrustum;
 
   Bool more = !R.firstPass;
+  // Further lights add only their own light: the ambient terms went in with the first pass.
+  if (more && MainShaders.AmbColor) MainShaders.AmbColor->set(Vec4(0, 0, 0, 1));
   if (more) {
     // The objects this light reaches queue again, with its technique.
     if (light.kind == LIGHT_POINT || light.kind == LIGHT_LINEAR) ViewFrustum.setLimitBall(BallM(light.range(), light.pos()));
@@ -333,6 +335,7 @@ void ForwardLights(const Light &light, Byte blendMode) {
   R.setStage(0);
   R.eachView([&R, more] {
     if (R.stereo && !LightRect()) return;
+    if (CurrentLight.shadow) SetShadowMatrices();
     SetLightShaderParams();
     if (more) {
       Rect clip = CurrentLight.rect;
@@ -343,7 +346,9 @@ void ForwardLights(const Light &light, Byte blendMode) {
     R.callback();
   });
   if (more) D.clip(nullptr);
+  if (more && MainShaders.AmbColor) MainShaders.AmbColor->set(Vec4(D.ambientColor, 0));
   ViewFrustum = CamFrustum;
+  if (RendererFrame.waterLit && RendererFrame.waterLight && RendererFrame.waterLit()) RendererFrame.waterLight(light, true);
 }
 
 Bool LightVolumetric(const Light &l) {
@@ -379,6 +384,92 @@ void BindLightBuffer() {
     D.clearCol(ambient ? Vec4(D.ambientColor, 0) : Vec4(0, 0, 0, 0));
   }
   D.alpha(3);
+}
+
+// Deferred -----------------------------------------------------------------------------------------
+Shader *DeferredLightTechnique(Byte kind, Bool shadow, Bool perSample) {
+  Int s = shadow ? 1 : 0, o = perSample ? 1 : 0;
+  switch (kind) {
+    case LIGHT_DIR: return MainShaders.DrawLightDir[s][o][0];
+    case LIGHT_POINT: return MainShaders.DrawLightPoint[s][o][0];
+    case LIGHT_LINEAR: return MainShaders.DrawLightLinear[s][o][0];
+  }
+  return nullptr;
+}
+
+namespace {
+// Over the light's rectangle, on the pixels with geometry: the quad lies at the far plane, which
+// is 0 in reversed depth, so "less" passes only where something was drawn.
+void DeferredLightPass(Shader *technique) {
+  D.depth(true);
+  D.depthWrite(false);
+  D.depthFunc(Platform::GPU_LESS);
+  technique->draw(&CurrentLight.rect);
+}
+}  // namespace
+
+Bool DrawLight(const Light &light) {
+  RendererClass &R = Renderer;
+  if (MainShaders.ShdOpacity) MainShaders.ShdOpacity->set(Vec2(light.shadowOpacity, 1 - light.shadowOpacity));
+  CurrentLight = light;
+  Bool shadow = false;
+  if (light.shadow) {
+    Int maps = 0;
+    if (light.kind == LIGHT_DIR)
+      maps = ShadowDirectional(light);
+    else if (light.kind == LIGHT_POINT || light.kind == LIGHT_LINEAR)
+      maps = ShadowPoint(light);
+    shadow = maps > 0 && ShadowFactor(light);
+  }
+  if (RendererFrame.waterLit && RendererFrame.waterLight && RendererFrame.waterLit()) RendererFrame.waterLight(light, false);
+  Shader *single = DeferredLightTechnique(light.kind, shadow, false);
+  if (!single) {
+    R.shadowFactor.clear();
+    return false;
+  }
+  BindLightBuffer();
+  if (!R.lightBuffer1) {
+    R.shadowFactor.clear();
+    return false;
+  }
+  if (MainShaders.Img) MainShaders.Img->image = R.normal.target();
+  if (MainShaders.ImgMS) MainShaders.ImgMS->image = R.normal.target();
+  if (MainShaders.Depth) MainShaders.Depth->image = R.depth1.target();
+  if (shadow && MainShaders.ImgX) MainShaders.ImgX->image = R.shadowFactor.target();
+  // A multisampled frame lights the pixels off the edges once and the edge pixels per sample.
+  Bool edges = R.depth && R.depth.target() != R.depth1.target() && R.depth->samples > 1;
+  Shader *perSample = edges ? DeferredLightTechnique(light.kind, shadow, true) : nullptr;
+  R.eachView([&R, single, perSample] {
+    if (!LightRect()) return;
+    SetLightShaderParams();
+    if (perSample) {
+      D.stencil(3, 0);
+      DeferredLightPass(single);
+      D.stencil(3, 1);
+      DeferredLightPass(perSample);
+      D.stencil(0);
+    } else {
+      DeferredLightPass(single);
+    }
+  });
+  D.depthWrite(true);
+  D.depthFunc(Platform::GPU_GREATER);
+  R.shadowFactor.clear();
+  return true;
+}
+
+Int DrawLights() {
+  RendererClass &R = Renderer;
+  LimitLights();
+  BrightestDirectionalFirst();
+  Int drawn = 0;
+  for (Int i = Lights.count() - 1; i >= 0; --i) drawn += DrawLight(Lights[i]);
+  ViewFrustum = CamFrustum;
+  D.depthClip(true);
+  // Unlit frames still get the buffer with the ambient light for the apply.
+  if (!R.lightBuffer) BindLightBuffer();
+  R.normal.clear();
+  return drawn;
 }
 
 namespace {

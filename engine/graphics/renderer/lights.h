@@ -94,6 +94,17 @@ void ForwardLights(const Light &light, Byte blendMode);
 // nothing else adds the ambient light, else to zero.
 void BindLightBuffer();
 
+// The deferred light pass technique of a kind (none for cone lights, which are not provided).
+class Shader;
+Shader *DeferredLightTechnique(Byte kind, Bool shadow, Bool perSample);
+// One deferred light: its shadow maps and factor, the water's light, then the light added into
+// the light buffer over its rectangle in every view where it shows; false when nothing drew.
+Bool DrawLight(const Light &light);
+// The deferred path's lighting: the list limited and ordered, every light from the last to the
+// first into the light buffer (made with the ambient light even when nothing lights), then the
+// normal target released. Returns the lights drawn.
+Int DrawLights();
+
 // Whether the light adds volumetric light this frame (the option on, the depth readable, its
 // amount not negligible), and the size of the target that gathers it: a quarter of the smaller
 // of the output and the colour on each axis.

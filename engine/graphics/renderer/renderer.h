@@ -12,6 +12,7 @@
 
 namespace Ko {
 class Image;
+struct Light;
 struct ShaderParam;
 
 // A value a drawn instance puts into a shader parameter while it draws: at most 16 bytes.
@@ -31,6 +32,10 @@ struct RendererFrameHooks {
   void (*forwardMoreLights)() = nullptr;
   void (*afterLights)() = nullptr;     // deferred: occlusion, lights, ambient stage, apply
   void (*waterAfterLights)() = nullptr;
+  // Lights on the water: true while a water normal target exists; `waterLight` then adds one
+  // light, its shadow factor made, into the water's light buffer (deferred) or colour (forward).
+  Bool (*waterLit)() = nullptr;
+  void (*waterLight)(const Light &light, Bool forward) = nullptr;
   void (*sky)() = nullptr;             // fog, sky, sun and moon, clouds
   void (*skyPrepare)() = nullptr;      // in the prepare stage: the sun rays' set-up and the sun's light
   Bool (*skyCovers)() = nullptr;       // the sky paints the background, so the colour needs no clear
@@ -172,6 +177,9 @@ class RendererClass : public RendererDisplayLink {
   // Targets of the frame beyond colour and output.
   RenderTargetPtr depth, depth1, normal, velocity, reflection;
   RenderTargetPtr lightBuffer, lightBuffer1, ambientOcclusion;  // deferred light and its single-sample form
+  RenderTargetPtr shadowFactor;  // the current light's screen-space shadow, of depth1's size
+  // The ground's height when the world knows it: directional cascades leave out what lies below.
+  Dbl groundHeight = -1.7976931348623157e308;
   VecI2 frameSize;          // of the frame's targets
   Byte frameSamples = 1;
 

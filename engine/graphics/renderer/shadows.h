@@ -6,9 +6,11 @@
 #include "engine/math/rect.h"
 #include "engine/math/matrix.h"
 #include "engine/math/vec.h"
+#include "engine/math/vec_int.h"
 
 namespace Ko {
 class Shader;
+struct Frustum;
 
 // The atlas cell (2 wide, 3 tall) of a directional cascade.
 Int ShadowCascadeCell(Int cascade);
@@ -35,15 +37,47 @@ struct ShadowCascadeView {
   Flt depth = 0;   // from the camera to the slice's far end
 };
 // The slice's 8 corners, the light's direction, the cell's texels and how far in front of the
-// slice casters are taken.
-ShadowCascadeView ShadowCascadeFit(const VecD corners[8], const Vec &lightDir, Int cellTexels, Flt casterReach);
+// slice casters are taken. Stable: a square as wide as the slice's longest diagonal, its centre
+// on whole texels, so the map keeps its size and texel grid while the camera turns.
+ShadowCascadeView ShadowCascadeFit(const VecD corners[8], const Vec &lightDir, Int cellTexels, Flt casterReach,
+                                   Bool stable = false);
+// The same around any points of a slice (at least one).
+ShadowCascadeView ShadowCascadeFit(const VecD *points, Int count, const Vec &lightDir, Int cellTexels,
+                                   Flt casterReach, Bool stable);
+// The slice's part above the ground height: its corners above it and the points where its edges
+// cross it; all 8 corners when none or every corner lies below. Returns the point count (<= 20).
+Int ShadowSliceAboveGround(const VecD corners[8], Dbl groundHeight, VecD out[20]);
+// The fraction of a perspective view volume's range from which all of it lies below the ground
+// height: the largest fraction at which one of its side edges comes down through it (0 for an
+// edge starting at or below it, 1 for one that does not descend).
+Flt ShadowGroundFraction(const Frustum &view, Dbl groundHeight);
 
-struct Frustum;
 // The corners of the part of a perspective view volume between two fractions of its range.
 void ShadowCascadeSlice(const Frustum &view, Flt from, Flt to, VecD out[8]);
 // The map cameras of a directional light's cascades over the camera's view volume, each with
 // its atlas cell; returns the cascade count (0 when the view has no perspective).
 Int ShadowDirectionalViews(const Vec &lightDir, Bool forward, ShadowCascadeView views[6], Int cells[6]);
+
+// Where the shadow maps of the light drawn last lie: "ShdMatrix" takes a view-space point into
+// the light's space (world axes about the origin: the camera for a directional light, the light
+// itself for a point or linear one), "ShdMatrix4[i]" that into the atlas as (place x, place y,
+// reversed depth, w) for cascade or cube face i.
+struct ShadowMatrixSet {
+  VecD origin;
+  Matrix4 atlas[6];
+  Int count = 0;
+  Bool point = false;
+};
+extern ShadowMatrixSet ShadowMatrices;
+// The atlas matrix of a map camera with its projection drawn into a viewport of the atlas,
+// relative to the origin; depthAdd moves every point that much nearer in reversed depth.
+Matrix4 ShadowAtlasMatrix(const MatrixM &camera, const Matrix4 &projection, const RectI &viewport,
+                          const VecI2 &atlasSize, const VecD &origin, Flt depthAdd);
+// An orthographic and a perspective projection with reversed depth, as the views make them.
+Matrix4 ShadowOrthoProjection(const Vec2 &half, Flt range);
+Matrix4 ShadowPerspectiveProjection(Flt fov, Flt from, Flt range);
+// "ShdMatrix" for the current camera and every "ShdMatrix4" of the light drawn last.
+void SetShadowMatrices();
 
 struct Light;
 // One map view with stage 8 into its atlas cell: the casters the callback queues are drawn
@@ -59,4 +93,12 @@ inline Bool (*ShadowCloudHook)(Int cell, const ShadowCascadeView &view) = nullpt
 // less the border its screen size leaves; faces that miss the camera's view are skipped while
 // the camera is outside the light's reach. Returns the faces drawn.
 Int ShadowPoint(const Light &light);
+
+// The screen-space shadow factor of a shadowing light into the renderer's `shadowFactor`, over
+// the light's rectangle in each view, then softened by the display's softness; "ImgX" is left
+// on it. False when the light has no shadow maps to read.
+Bool ShadowFactor(const Light &light);
+// Blurs `shadowFactor` with the passes of the softness (0 none, 1..4 one, 5 "ShdBlurX" then
+// "ShdBlurY"); returns the passes drawn.
+Int ShadowBlur(const Light &light, Int softness);
 }  // namespace Ko

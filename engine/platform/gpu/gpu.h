@@ -361,6 +361,7 @@ struct GpuCaps {
   Bool software = false;
   Int maxTextureSize = 0;
   Int maxSamples = 0;
+  Int maxColorTargets = 0;  // colour targets one framebuffer binds at once
   Int maxAnisotropy = 0;
   Bool compressedS3TC = false, bptc = false;
   // The GPU_SUPPORT bits of each format, found once when the device is made.

@@ -1791,14 +1791,16 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
   d->window = window;
   d->context = context;
   d->thread = std::this_thread::get_id();
-  GLint max_size = 0, max_samples = 0;
+  GLint max_size = 0, max_samples = 0, max_draw_buffers = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  glGetIntegerv(GL_MAX_DRAW_BUFFERS, &max_draw_buffers);
   // Reported as feature level 10.1, and limited to what that level gives.
   d->setCaps().featureLevel = 0xa100;
   d->setCaps().software = software;
   d->setCaps().maxTextureSize = max_size < 8192 ? max_size : 8192;
   d->setCaps().maxSamples = max_samples < 8 ? max_samples : 8;
+  d->setCaps().maxColorTargets = max_draw_buffers < 8 ? max_draw_buffers : 8;
   d->setCaps().maxAnisotropy = 16;
   d->setCaps().compressedS3TC = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc") &&
                             epoxy_has_gl_extension("GL_EXT_texture_sRGB");

@@ -162,6 +162,7 @@ GpuNullDevice::GpuNullDevice() : impl_(new Impl) {
   caps_.software = false;
   caps_.maxTextureSize = 8192;
   caps_.maxSamples = 8;
+  caps_.maxColorTargets = 8;
   caps_.maxAnisotropy = 16;
   caps_.compressedS3TC = true;
   caps_.bptc = true;

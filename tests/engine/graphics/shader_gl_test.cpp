@@ -47,6 +47,9 @@ Bool HasCpuOffset(const ShaderParam &p, Int offset) {
 
 const char *const kFiles[] = {"Main", "Depth of Field", "Hdr", "Motion Blur", "Volumetric Clouds",
                               "Volumetric Lights", "Water", "FXAA", "Effects 2D"};
+// The material stages' files, whose thousands of names share far fewer stage shaders.
+const char *const kStageFiles[] = {"Forward", "Deferred", "Blend Light", "Ambient", "Behind",
+                                   "Set Color", "Early Z", "Position", "Tattoo"};
 
 // The display on a hidden OpenGL window with the shader system; with or without clip control.
 class ShaderGl : public ::testing::TestWithParam<Bool> {
@@ -120,6 +123,36 @@ TEST_P(ShaderGl, EveryTechniqueCompilesLinksAndKeepsToTheLimits) {
   }
   EXPECT_GT(techniques, 600);
   EXPECT_EQ(Display::device->stats().programs, Long(pairs.size()));
+}
+
+// Every vertex and pixel shader of the material stages compiles, and links with a partner it is
+// drawn with, under the limits; a name whose shaders were all seen is only bound.
+TEST_P(ShaderGl, EveryStageShaderCompilesAndLinksWithAPartner) {
+  std::set<GpuShader *> seen;
+  Int linked = 0, real = 0;
+  for (const char *name : kStageFiles) {
+    ShaderFile *file = ShaderFiles.acquire(String(name));
+    ASSERT_NE(file, nullptr) << name;
+    for (Int i = 0; i < file->shaders.count(); ++i) {
+      Shader *s = file->get(file->shaders[i].name);
+      ASSERT_TRUE(s->validate(*file)) << s->name();
+      real += !s->placeholder();
+      Bool fresh = seen.insert(s->shaders[GPU_STAGE_VERTEX]).second;
+      fresh = seen.insert(s->shaders[GPU_STAGE_PIXEL]).second || fresh;
+      if (!fresh) continue;
+      s->begin();
+      Display::device->draw(3, 0);
+      ++linked;
+      GpuGLProgramInfo info;
+      ASSERT_TRUE(GpuGLInspect(Display::device, s->shaders[GPU_STAGE_VERTEX], s->shaders[GPU_STAGE_PIXEL], info));
+      for (Int stage = 0; stage < 2; ++stage) {
+        EXPECT_LE(info.blocks[stage], 12) << s->name();
+        EXPECT_LE(info.samplers[stage], 16) << s->name();
+      }
+    }
+  }
+  EXPECT_GT(linked, 20);
+  EXPECT_GT(real, 10000);  // every name but the cone lights' and fur's has a program of its own
 }
 
 // Each buffer alone in a probe: the driver's offsets and strides are the writer's, and so are

@@ -46,10 +46,13 @@ class FrameGl : public Ko::Test::GlRenderer {
 };
 
 TEST_F(FrameGl, AStoredCubeQueuedInThePrepareStageRendersForward) {
-  EXPECT_FALSE(Renderer.deferredSupported());
-  Renderer.setType(1);
+  // Colour and normal go out through one framebuffer, so the device takes the deferred path.
+  ASSERT_GE(Display::device->caps().maxColorTargets, 2);
+  EXPECT_TRUE(Renderer.deferredSupported());
   Renderer.setType(0);
-  EXPECT_EQ(Renderer.type, 1);  // refused: no deferred lights on this device yet
+  EXPECT_EQ(Renderer.type, 0);
+  Renderer.setType(1);
+  EXPECT_EQ(Renderer.type, 1);
 
   // Written as a mesh file and read back.
   Mesh made;

@@ -1,0 +1,75 @@
+// Meshes drawn by the renderer's lists and the material stages. One object matrix per instance,
+// or with SKIN up to four bone matrices blended by the vertex weights. The position, normal and
+// tangent go out in view space; texture coordinates come from texture set 0, or with HEIGHTMAP
+// from the position across the ground; COLOR decodes the vertex colour from sRGB, MATERIALS > 1
+// passes the weights of the part's materials.
+//@block Camera
+//@block ObjMatrix
+//@block Mesh
+layout(location = 0) in vec3 ko_Position;
+layout(location = 2) in vec3 ko_Normal;
+#if defined(BUMP) && BUMP > 1 && !(defined(HEIGHTMAP) && HEIGHTMAP)
+layout(location = 3) in vec3 ko_Tangent;
+#endif
+#if defined(LAYOUT) && LAYOUT > 0 && !(defined(HEIGHTMAP) && HEIGHTMAP)
+layout(location = 4) in vec2 ko_Tex0;
+#endif
+#if defined(SKIN) && SKIN
+layout(location = 8) in uvec4 ko_Bones;
+layout(location = 9) in vec4 ko_Weights;
+#endif
+#if defined(MATERIALS) && MATERIALS > 1
+layout(location = 10) in vec4 ko_Color0;
+#endif
+#if defined(COLOR) && COLOR
+layout(location = 11) in vec4 ko_Color1;
+#endif
+out vec3 ko_view;
+out vec3 ko_normal;
+out vec3 ko_tangent;
+out vec2 ko_uv;
+out vec4 ko_color;
+out vec4 ko_weights;
+void main() {
+#if defined(SKIN) && SKIN
+  vec4 p = vec4(ko_Position, 1.0), n = vec4(ko_Normal, 0.0);
+  vec3 view = vec3(0.0), normal = vec3(0.0);
+  for (int i = 0; i < 4; ++i) {
+    mat3x4 m = ViewMatrix[ko_Bones[i]];
+    view += (p * m) * ko_Weights[i];
+    normal += (n * m) * ko_Weights[i];
+  }
+  mat3x4 m0 = ViewMatrix[ko_Bones[0]];
+#else
+  mat3x4 m0 = ViewMatrix[gl_InstanceID];
+  vec3 view = vec4(ko_Position, 1.0) * m0;
+  vec3 normal = vec4(ko_Normal, 0.0) * m0;
+#endif
+  ko_view = view;
+  ko_normal = normal;
+#if defined(BUMP) && BUMP > 1 && !(defined(HEIGHTMAP) && HEIGHTMAP)
+  ko_tangent = vec4(ko_Tangent, 0.0) * m0;
+#elif defined(HEIGHTMAP) && HEIGHTMAP
+  ko_tangent = vec4(1.0, 0.0, 0.0, 0.0) * m0;
+#else
+  ko_tangent = vec3(0.0);
+#endif
+#if defined(HEIGHTMAP) && HEIGHTMAP
+  ko_uv = ko_Position.xz * (VtxHeightmap != 0.0 ? VtxHeightmap : 1.0);
+#elif defined(LAYOUT) && LAYOUT > 0
+  ko_uv = ko_Tex0;
+#else
+  ko_uv = vec2(0.0);
+#endif
+#if defined(COLOR) && COLOR
+  ko_color = ko_linear(ko_Color1);
+#else
+  ko_color = vec4(1.0);
+#endif
+#if defined(MATERIALS) && MATERIALS > 1
+  ko_weights = ko_Color0;
+#else
+  ko_weights = vec4(1.0, 0.0, 0.0, 0.0);
+#endif
+  gl_Position = ko_clip(vec4(view, 1.0) * ProjMatrix);
+}
