@@ -174,7 +174,7 @@ void QueueLod(MeshLod &lod, const Matrix &m, const Vec &vel, const Vec &angVel) 
     }
     if (mode == 1) {
       if (ForwardShaderSet *t = V.forward) {
-        if (!Renderer.blendPass && !t->always) continue;
+        if (!Renderer.blendPass && !t->lit) continue;
         QueueSolid(P, V, AsTechnique(t), t->drawListIndex, m, Vec(), Vec());
       } else if (Renderer.blendPass) {
         QueueBlendForms(P, V, m, Vec(), Vec());
@@ -409,7 +409,7 @@ void Mesh::drawSkinned(AnimatedSkeleton &A) {
     const Material &m = MaterialOf(V);
     if (mode == 1) {
       if (ForwardShaderSet *t = V.forward) {
-        if (!Renderer.blendPass && !t->always) continue;
+        if (!Renderer.blendPass && !t->lit) continue;
         QueueSkinnedSolid(A, P, t, m);
       } else if (Renderer.blendPass) {
         QueueSkinnedBlendForms(A, P, V, m);

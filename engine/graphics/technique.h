@@ -36,8 +36,7 @@ struct StageTechnique {
 };
 
 struct ForwardShaderSet {
-  Bool lit = false;
-  Bool always = false;  // queued also outside the forward blend pass
+  Bool lit = false;  // one technique per light: queued again for each further light
   Int drawListIndex[2] = {-1, -1};  // as a technique's
   Shader *techniques[14] = {};  // no light, directional, with shadow by split count, point, linear, cone
 };

@@ -90,9 +90,10 @@ Shader *HeadTechnique(Shader *head) {
   return head;
 }
 
-void ResetHeadIndex(Shader *head, Int list) {
+// Solid heads of the forward path are forward sets; shadow heads are always techniques.
+void ResetHeadIndex(Shader *head, Int list, Bool shadow) {
   if (!head) return;
-  if (Renderer.queueMode == 1)
+  if (Renderer.queueMode == 1 && !shadow)
     reinterpret_cast<ForwardShaderSet *>(head)->drawListIndex[list] = -1;
   else
     head->drawListIndex[list] = -1;
@@ -238,11 +239,11 @@ void ClearSkinnedOwners(Int list) {
   instances.clear();
 }
 
-void ResetHeads(Int list, Int from) {
+void ResetHeads(Int list, Int from, Bool shadow = false) {
   MeshDrawLists &l = L();
   for (Int h = from; h < l.techniques[list].count(); ++h) {
     const MeshDrawTechnique &head = l.techniques[list][h];
-    ResetHeadIndex(head.technique, list);
+    ResetHeadIndex(head.technique, list, shadow);
     for (Int mi = head.firstMaterial; mi >= 0; mi = l.materials[mi].next)
       for (Int pi = l.materials[mi].firstPart; pi >= 0; pi = l.parts[pi].next) {
         MeshDrawPart &pn = l.parts[pi];
@@ -254,6 +255,11 @@ void ResetHeads(Int list, Int from) {
           m.shadowBucket.clear();
         }
       }
+  }
+  // The standard position technique queues its casters under the two shared defaults.
+  if (shadow) {
+    MaterialDefault.shadowBucket.clear();
+    MaterialDefaultNoCull.shadowBucket.clear();
   }
 }
 }  // namespace
@@ -341,7 +347,7 @@ void DrawShadowLists() {
   Skinning(false);
 
   // Back to what the collect pass queued before the mark.
-  ResetHeads(SINGLE, from);
+  ResetHeads(SINGLE, from, true);
   l.techniques[SINGLE].setNum(from);
   l.buckets.setNum(Mid(Mark.set ? Mark.buckets : 0, 0, l.buckets.count()));
   l.materials.setNum(Mid(Mark.set ? Mark.materials : 0, 0, l.materials.count()));

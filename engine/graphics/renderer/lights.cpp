@@ -320,6 +320,9 @@ void ForwardLights(const Light &light, Byte blendMode) {
   if (R.clearFlags & 2) D.clearDepth();
   R.clearFlags = 0;
   D.alpha(blendMode);
+  // Further passes draw the same surfaces again: greater-or-equal, without writing depth.
+  D.depthDefault();
+  if (!R.firstPass) D.depthWrite(false);
   ViewFrustum = CamFrustum;
 
   Bool more = !R.firstPass;
@@ -495,6 +498,7 @@ void LightsInstall() {
       if (i != MainLight) ForwardLights(Lights[i], 7);
     Renderer.firstPass = true;
     Renderer.lightKindOffset = 0;
+    D.depthDefault();
   };
   WorldRenderServices.addPointLight = [](Flt range, Flt volumetric, Flt third, const VecD &pos, const Vec &color,
                                          Flt shadow, const void *owner) {

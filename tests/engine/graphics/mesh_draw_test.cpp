@@ -190,8 +190,8 @@ TEST_F(Queueing, ForwardSetsAndTheBlendPass) {
   v.forward = &set;
   Renderer.queueMode = 1;
   a.draw(Matrix(Vec()));
-  EXPECT_EQ(MeshDraws.solids.count(), 0);  // outside the blend pass only sets marked always
-  set.always = true;
+  EXPECT_EQ(MeshDraws.solids.count(), 0);  // outside the blend pass only lit sets, drawn per light
+  set.lit = true;
   a.draw(Matrix(Vec()));
   ASSERT_EQ(MeshDraws.solids.count(), 1);
   EXPECT_EQ(set.drawListIndex[0], 0);
