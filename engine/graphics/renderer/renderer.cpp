@@ -155,6 +155,11 @@ void RendererClass::rtDel() {
   reflection.clear();
   layerColor.clear();
   layerDepth.clear();
+  // Frame targets a frame may leave held (the single-sample depth stays for later readers) go
+  // before the pool does.
+  for (RenderTargetPtr *t : {&depth, &depth1, &normal, &velocity, &reflection, &lightBuffer, &lightBuffer1,
+                             &ambientOcclusion, &shadowFactor})
+    t->clear();
   defaultColor = defaultDepth = nullptr;
   ownDepth.del();
   shadowAtlas.del();

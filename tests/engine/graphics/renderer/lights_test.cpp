@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/graphics/display.h"
+#include "engine/graphics/display_states.h"
 #include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/math/render_link.h"
 #include "engine/platform/gpu/gpu.h"
+#include "engine/platform/gpu/gpu_null.h"
 #include "renderer_fixtures.h"
 
 namespace Ko {
@@ -301,6 +303,57 @@ TEST_F(LightList, TheLightBufferStartsWithTheAmbientLight) {
   Renderer.depth1.clear();
   Renderer.depth.clear();
   Renderer.setMainTargets();
+}
+
+// Deferred lights: from the last to the first into the light buffer, each over its rectangle
+// on the pixels with geometry, added; the normal target goes afterwards.
+TEST_F(LightList, DeferredLightsAddIntoTheLightBuffer) {
+  SyncLocker lock(D.lock());
+  Renderer.colour.get(320, 180, 1, RT_RGBA);
+  Renderer.normal.get(320, 180, 1, RT_RGBA_H);
+  Renderer.depth.getDepth(320, 180, 1, false);
+  Renderer.depth1 = Renderer.depth.target();
+  LightDir sun;
+  sun.dir = Vec(0, -1, 0);
+  sun.color = Vec(0.5f, 0.5f, 0.5f);
+  sun.add(false);
+  LightPoint bulb;
+  bulb.power = 0.02f;  // reaches 3.2
+  bulb.pos = VecD(0, 0, 40);
+  bulb.color = Vec(1, 1, 1);
+  bulb.add(0);
+  ASSERT_EQ(Lights.count(), 2);
+  const Rect bulbRect = Lights[1].rect;
+  null->resetCalls();
+  EXPECT_EQ(DrawLights(), 2);
+  std::vector<Platform::GpuNullDevice::Draw> draws = null->draws();
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].pixelShader, MainShaders.DrawLightPoint[0][0][0]->shaders[Platform::GPU_STAGE_PIXEL]);
+  EXPECT_EQ(draws[1].pixelShader, MainShaders.DrawLightDir[0][0][0]->shaders[Platform::GPU_STAGE_PIXEL]);
+  ASSERT_TRUE(Renderer.lightBuffer1);
+  for (const auto &d : draws) {
+    EXPECT_EQ(d.target, Renderer.lightBuffer1->rtv);
+    EXPECT_EQ(d.blend, BlendStates[3]);
+  }
+  // The bulb 40 ahead covers a small part of the view.
+  EXPECT_LT(bulbRect.w(), D.viewRectUnits.w());
+  EXPECT_FALSE(Renderer.normal);
+  EXPECT_EQ(MainShaders.Depth->image, Renderer.depth1.target());
+  // Without lights the apply still finds the buffer, holding the ambient light.
+  Renderer.lightBuffer.clear();
+  Renderer.lightBuffer1.clear();
+  Lights.clear();
+  null->resetCalls();
+  EXPECT_EQ(DrawLights(), 0);
+  EXPECT_TRUE(Renderer.lightBuffer1);
+  EXPECT_EQ(null->draws().size(), 0u);
+  Renderer.lightBuffer.clear();
+  Renderer.lightBuffer1.clear();
+  Renderer.colour.clear();
+  Renderer.depth1.clear();
+  Renderer.depth.clear();
+  Renderer.setMainTargets();
+  MainShaders.Depth->image = MainShaders.Img->image = MainShaders.ImgMS->image = nullptr;
 }
 
 TEST_F(LightList, VolumetricLightNeedsTheOptionDepthAndAnAmount) {

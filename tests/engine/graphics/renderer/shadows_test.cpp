@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/graphics/display.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/renderer/shadows.h"
 #include "engine/graphics/shader_main.h"
+#include "engine/graphics/renderer/frustum.h"
+#include "engine/platform/gpu/gpu_null.h"
 #include "renderer_fixtures.h"
 
 namespace Ko {
@@ -81,7 +84,158 @@ TEST(ShadowLayout, ACascadeMapEnclosesItsSliceTightly) {
   EXPECT_NEAR(v.depth, 13, 1e-3f);
 }
 
+// A point times an atlas matrix: (place x, place y, depth).
+Vec AtlasPlace(const Matrix4 &m, const Vec &p) {
+  Vec4 r = m.x * p.x + m.y * p.y + m.z * p.z + m.w;
+  return Vec(r.x / r.w, r.y / r.w, r.z / r.w);
+}
+
+TEST(ShadowLayout, AnAtlasMatrixTakesAMapViewIntoItsCell) {
+  // Looking along +z from the origin over 4 x 4 units and 10 deep, drawn into cell 4 of a
+  // 512-texel atlas.
+  MatrixM camera(Matrix3(1.0f), VecD(0, 0, 0));
+  Matrix4 proj = ShadowOrthoProjection(Vec2(2, 2), 10);
+  RectI cell(0, 1024, 512, 1536);
+  Matrix4 m = ShadowAtlasMatrix(camera, proj, cell, VecI2(1024, 1536), VecD(0, 0, 0), 0);
+  Vec centre = AtlasPlace(m, Vec(0, 0, 5));
+  Vec2 offset = ShadowCellOffset(4);
+  EXPECT_NEAR(centre.x, offset.x, 1e-6f);
+  EXPECT_NEAR(centre.y, offset.y, 1e-6f);
+  EXPECT_NEAR(centre.z, 0.5f, 1e-6f);  // reversed: 1 at the camera, 0 at its far end
+  Vec corner = AtlasPlace(m, Vec(2, 2, 0));  // up is the cell's top row
+  EXPECT_NEAR(corner.x, 0.5f, 1e-6f);
+  EXPECT_NEAR(corner.y, 2.0f / 3, 1e-6f);
+  EXPECT_NEAR(corner.z, 1, 1e-6f);
+  // Points are given about the origin; the depth nudge brings them nearer.
+  Matrix4 moved = ShadowAtlasMatrix(camera, proj, cell, VecI2(1024, 1536), VecD(1, 0, 0), 0.01f);
+  Vec p = AtlasPlace(moved, Vec(0, 0, 5));
+  EXPECT_NEAR(p.x, 0.375f, 1e-6f);
+  EXPECT_NEAR(p.z, 0.51f, 1e-6f);
+  // A face's perspective: its axis to the cell centre, depth from near 1 to far 0.
+  Matrix4 face = ShadowAtlasMatrix(camera, ShadowPerspectiveProjection(3.14159265f / 2, 0.1f, 10), cell,
+                                   VecI2(1024, 1536), VecD(0, 0, 0), 0);
+  EXPECT_NEAR(AtlasPlace(face, Vec(0, 0, 3)).x, offset.x, 1e-6f);
+  EXPECT_NEAR(AtlasPlace(face, Vec(0, 0, 0.1f)).z, 1, 1e-5f);
+  EXPECT_NEAR(AtlasPlace(face, Vec(0, 0, 10)).z, 0, 1e-5f);
+  EXPECT_NEAR(AtlasPlace(face, Vec(3, 0, 3)).x, 0.5f, 1e-5f);  // 90 degrees: the edge at 45
+}
+
+TEST(ShadowLayout, StableCascadesAreSquaresOnAFixedTexelGrid) {
+  // A slab turned about the light, and the same moved by a third of a texel.
+  auto slab = [](Flt turn, Flt shift, VecD out[8]) {
+    for (Int i = 0; i < 8; ++i) {
+      Flt u = (i & 1) ? 20 : 0, w = (i & 2) ? 4 : 0, h = (i & 4) ? 3 : 0;
+      Flt c = std::cos(turn), sn = std::sin(turn);
+      out[i] = VecD(100 + shift, 0, 50) + VecD(u * c - w * sn, h, u * sn + w * c);
+    }
+  };
+  VecD a[8], b[8], c[8];
+  slab(0.1f, 0, a);
+  slab(0.9f, 0, b);
+  const Flt side = std::sqrt(20.0f * 20 + 4 * 4 + 3 * 3);  // the longest diagonal
+  const Flt texel = side / 1024;
+  slab(0.1f, texel / 3, c);
+  ShadowCascadeView va = ShadowCascadeFit(a, Vec(0, -1, 0), 1024, 10, true);
+  ShadowCascadeView vb = ShadowCascadeFit(b, Vec(0, -1, 0), 1024, 10, true);
+  ShadowCascadeView vc = ShadowCascadeFit(c, Vec(0, -1, 0), 1024, 10, true);
+  EXPECT_NEAR(va.half.x * 2, side, 1e-3f);
+  EXPECT_FLOAT_EQ(va.half.x, va.half.y);
+  EXPECT_FLOAT_EQ(va.half.x, vb.half.x);  // turning keeps the size
+  for (const VecD &p : b) {
+    VecD d = p - vb.camera.pos;
+    EXPECT_LE(std::fabs(Dot(d, VecD(vb.camera.x))), vb.half.x + 1e-3);
+    EXPECT_LE(std::fabs(Dot(d, VecD(vb.camera.y))), vb.half.y + 1e-3);
+  }
+  // The centres lie on whole texels of the light's axes: moving by a third of one moves the map
+  // by none or one.
+  EXPECT_EQ(Dot(Vec(va.camera.x), Vec(vc.camera.x)), 1);
+  for (Int k = 0; k < 2; ++k) {
+    Vec axis = k ? va.camera.y : va.camera.x;
+    Dbl moved = Dot(vc.camera.pos - va.camera.pos, VecD(axis)) / texel;
+    EXPECT_NEAR(moved, std::round(moved), 1e-2) << k;
+  }
+}
+
+TEST(ShadowLayout, TheGroundCutsTheSlicesAndTheRange) {
+  // A box from -1 to 1 in height: above the ground are its top four corners and where its four
+  // upright edges cross it.
+  VecD box[8], out[20];
+  const Dbl around[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (Int i = 0; i < 4; ++i) {
+    box[i] = VecD(around[i][0], -1, around[i][1]);
+    box[4 + i] = VecD(around[i][0], 1, around[i][1]);
+  }
+  Int n = ShadowSliceAboveGround(box, 0, out);
+  EXPECT_EQ(n, 8);
+  Int onGround = 0;
+  for (Int i = 0; i < n; ++i) {
+    EXPECT_GE(out[i].y, -1e-9);
+    onGround += std::fabs(out[i].y) < 1e-9;
+  }
+  EXPECT_EQ(onGround, 4);
+  // Wholly above or below: the corners as they are.
+  EXPECT_EQ(ShadowSliceAboveGround(box, -5, out), 8);
+  EXPECT_EQ(ShadowSliceAboveGround(box, 5, out), 8);
+
+  // A view from 2 up whose side edges come down to -8 and -18 reaches the ground at a fifth of
+  // its range at the latest; an edge that does not come down counts its whole length, and a
+  // view from below the ground none.
+  Frustum f;
+  f.persp = true;
+  f.pointCount = 5;
+  f.points[0] = VecD(0, 2, 0);
+  f.points[1] = VecD(-5, -8, 10), f.points[2] = VecD(5, -8, 10), f.points[3] = VecD(-5, -18, 10),
+  f.points[4] = VecD(5, -18, 10);
+  EXPECT_NEAR(ShadowGroundFraction(f, 0), 0.2f, 1e-6f);
+  f.points[2].y = 2;
+  EXPECT_EQ(ShadowGroundFraction(f, 0), 1);
+  EXPECT_EQ(ShadowGroundFraction(f, 3), 0);
+}
+
 class ShadowOnNull : public Ko::Test::NullRenderer {};
+
+TEST_F(ShadowOnNull, SoftnessFiveBlursTheFactorAlongXThenY) {
+  SyncLocker lock(D.lock());
+  Renderer.depth.getDepth(320, 180, 1, false);
+  Renderer.depth1 = Renderer.depth.target();
+  Light l;
+  l.kind = LIGHT_DIR;
+  l.shadow = true;
+  l.rect = D.viewRectUnits;
+  ShadowMatrices.count = 6;
+  auto pixel = [](Shader *t) { return t ? t->shaders[Platform::GPU_STAGE_PIXEL] : nullptr; };
+  struct {
+    Int softness;
+    std::vector<Shader *> passes;
+  } cases[] = {
+      {0, {MainShaders.ShdDir[0][5][0]}},
+      {2, {MainShaders.ShdDir[0][5][0], MainShaders.ShdBlur[0][1]}},
+      {5, {MainShaders.ShdDir[0][5][0], MainShaders.ShdBlurX[0], MainShaders.ShdBlurY[0]}},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.softness);
+    D.shadowSoft = Byte(c.softness);
+    null->resetCalls();
+    ASSERT_TRUE(ShadowFactor(l));
+    std::vector<Platform::GpuNullDevice::Draw> draws = null->draws();
+    ASSERT_EQ(draws.size(), c.passes.size());
+    for (size_t i = 0; i < draws.size(); ++i) EXPECT_EQ(draws[i].pixelShader, pixel(c.passes[i])) << i;
+    // The factor ends in "ImgX", of depth1's size, the last pass's target.
+    ASSERT_TRUE(Renderer.shadowFactor);
+    EXPECT_EQ(MainShaders.ImgX->image, Renderer.shadowFactor.target());
+    EXPECT_EQ(Renderer.shadowFactor->w(), 320);
+    EXPECT_EQ(draws.back().target, Renderer.shadowFactor->rtv);
+  }
+  // No maps to read: no factor.
+  ShadowMatrices.count = 0;
+  EXPECT_FALSE(ShadowFactor(l));
+  D.shadowSoft = 0;
+  Renderer.shadowFactor.clear();
+  Renderer.depth1.clear();
+  Renderer.depth.clear();
+  Renderer.setMainTargets();
+  MainShaders.ImgX->image = nullptr;
+}
 
 TEST_F(ShadowOnNull, SoftnessPicksTheBlurPasses) {
   Shader *passes[2] = {};
