@@ -61,6 +61,18 @@ TEST_F(LightsGl, TheCubesShadowIsAThirdDarkerThanOpenPlaneInBothPaths) {
   }
 }
 
+TEST_F(LightsGl, ASoftenedShadowKeepsItsInsideDarkInBothPaths) {
+  // The sun's shadow blurred in two passes keeps its inside dark and the open plane lit.
+  pointOn[0] = pointOn[1] = false;
+  D.shadowSoft = 5;
+  for (Int type : {1, 0}) {
+    SCOPED_TRACE(type ? "forward" : "deferred");
+    ScenePixels p = frame(type, type ? "forward-soft" : "deferred-soft");
+    EXPECT_LE(ScenePixels::Sum(p.at(pixelOf(shadowed()))) * 3, ScenePixels::Sum(p.at(pixelOf(open()))) * 2);
+  }
+  D.shadowSoft = 0;
+}
+
 TEST_F(LightsGl, APointLightBrightensWhatItReachesAndNothingBeyond) {
   sunOn = false;
   pointOn[1] = false;
