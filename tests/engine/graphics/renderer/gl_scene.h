@@ -94,6 +94,7 @@ class GlScene : public GlRenderer {
   Bool drawCube = true;
   Bool sunOn = true, sunShadow = true;
   Bool pointOn[2] = {true, true};
+  Flt pointShadow[2] = {0, 0};  // the shadow opacity each point light adds with
   LightDir sun;
   LightPoint points[2];
 
@@ -166,7 +167,7 @@ class GlScene : public GlRenderer {
       s.plane.draw(Matrix(1.0f));
       if (s.sunOn) s.sun.add(s.sunShadow);
       for (Int i = 0; i < 2; ++i)
-        if (s.pointOn[i]) s.points[i].add(0);
+        if (s.pointOn[i]) s.points[i].add(s.pointShadow[i]);
     } else if (Renderer.stage == 8) {
       if (s.drawCube) s.cube.drawShadow(Matrix(1.0f));
       s.plane.drawShadow(Matrix(1.0f));

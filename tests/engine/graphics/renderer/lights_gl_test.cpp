@@ -73,6 +73,26 @@ TEST_F(LightsGl, ASoftenedShadowKeepsItsInsideDarkInBothPaths) {
   D.shadowSoft = 0;
 }
 
+TEST_F(LightsGl, AShadowingPointLightDarkensTheGroundBehindTheCube) {
+  sunOn = false;
+  pointOn[1] = false;
+  points[0].pos = VecD(-1.2, 1.6, -0.6);
+  points[0].power = 0.5f;
+  points[0].color = Vec(3, 2.5f, 2);
+  // The light's ray through a point of the cube meets the ground here, in view beside the cube.
+  const VecD through(0.3, 0.7, 0.2);
+  const VecD behind = through + (through - points[0].pos) * (0.7 / 0.9), aside(1.5, 0, -1.5);
+  for (Int type : {1, 0}) {
+    SCOPED_TRACE(type ? "forward" : "deferred");
+    pointShadow[0] = 1;
+    ScenePixels shaded = frame(type, type ? "forward-shadow" : "deferred-shadow");
+    pointShadow[0] = 0;
+    ScenePixels plain = frame(type, type ? "forward-plain" : "deferred-plain");
+    EXPECT_GT(ScenePixels::Sum(plain.at(pixelOf(behind))), ScenePixels::Sum(shaded.at(pixelOf(behind))) + 30);
+    EXPECT_LE(ScenePixels::Diff(plain.at(pixelOf(aside)), shaded.at(pixelOf(aside))), 2);
+  }
+}
+
 TEST_F(LightsGl, APointLightBrightensWhatItReachesAndNothingBeyond) {
   sunOn = false;
   pointOn[1] = false;
