@@ -532,8 +532,12 @@ Tabs::Tabs() : tabs(32) {}
 Tabs::~Tabs() { Tabs::clear(); }
 
 Tabs &Tabs::clear() {
-  // The tabs leave without telling the strip, which is freeing them.
-  for (Int i = 0; i < tabs.count(); ++i) tabs[i].parent_ = nullptr;
+  // Each tab first gives up what the GUI holds of it (a keyboard holder above the strip may
+  // point at it), then leaves without telling the strip, which is freeing them.
+  for (Int i = 0; i < tabs.count(); ++i) {
+    tabs[i].deactivate();
+    tabs[i].parent_ = nullptr;
+  }
   tabs.clear();
   GuiObj::clear();
   skin.clear();

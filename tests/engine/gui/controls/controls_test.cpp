@@ -291,7 +291,13 @@ TEST_F(Controls, ClickingTheSelectedTabDeselectsItUnlessLocked) {
     button(false);
     frame();
     EXPECT_EQ(t.selected, 1);
+    // The clicked tab holds the desktop's keyboard; clearing the strip must not leave the
+    // desktop pointing at the freed tab.
+    GuiObj *clicked = t.tab(1);
     t.clear();
+    GuiObj **kb = desktop().keyboardPointer();
+    ASSERT_NE(kb, nullptr);
+    EXPECT_NE(*kb, clicked);
   }
 }
 
