@@ -250,6 +250,15 @@ Bool FReplace(const String &source, const String &destination) {
   return Platform::ReplaceFile(from(), to());
 }
 
+Bool FRename(const String &source, const String &destination) {
+  if (!source.is() || !destination.is()) return false;
+  String from = MakeFullPath(source), to = MakeFullPath(destination);
+  from.setTrailingSlash(false);
+  to.setTrailingSlash(false);
+  if (ComparePaths(from(), to(), true) == 0) return FExistSystem(from);
+  return Platform::MoveNoReplace(from(), to());
+}
+
 Bool FTimeUTC(const String &name, const DateTime &time) {
   Long seconds;
   return name.is() && ToUnix(time, seconds) && Platform::SetFileTime(name(), seconds);

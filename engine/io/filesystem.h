@@ -103,6 +103,9 @@ Bool FDelFile(const String &name);
 Bool FRecycle(const String &name, Bool quiet = true);
 // Moves source over destination (replacing it), through to the disk.
 Bool FReplace(const String &source, const String &destination);
+// Moves source to destination, which must not exist: an item already there is never replaced
+// (false). Moving a path onto itself changes nothing and succeeds.
+Bool FRename(const String &source, const String &destination);
 // Sets the last-write time (taken as UTC).
 Bool FTimeUTC(const String &name, const DateTime &time);
 // Clears or sets the read-only attribute.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,28 @@ Bool ReplaceFile(const Char *from, const Char *to) {
   }
   if (error != EXDEV) return false;
   return CopyOver(a, b);
+}
+
+Bool MoveNoReplace(const Char *from, const Char *to) {
+  std::string a = NativePath(from), b = NativePath(to);
+  if (a.empty() || b.empty()) return false;
+  Int error = rename_fault.exchange(0);
+  if (error) return false;
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) {
+    SyncFolder(ParentOf(b));
+    return true;
+  }
+  // File systems without the flag: a hard link cannot replace either, then the old name goes.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat st;
+  if (lstat(a.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (link(a.c_str(), b.c_str()) != 0) return false;
+  if (unlink(a.c_str()) != 0) {
+    unlink(b.c_str());
+    return false;
+  }
+  SyncFolder(ParentOf(b));
+  return true;
 }
 
 Bool SyncFile(const Char *path) {

@@ -35,6 +35,9 @@ Bool DeleteFile(const Char *path);
 // Moves from over to, replacing a file there: a rename, or across devices a copy next to the
 // target that is synced and then renamed over it. The result is on disk when this returns.
 Bool ReplaceFile(const Char *from, const Char *to);
+// Moves from to to only when nothing exists at to, in one step, so that no existing item is
+// ever replaced; false when one does, or when the paths lie on different devices.
+Bool MoveNoReplace(const Char *from, const Char *to);
 // Writes a file's data through to the disk.
 Bool SyncFile(const Char *path);
 // Sets the last-write time only.

@@ -324,6 +324,31 @@ TEST_F(FileSystemTest, ReplaceAcrossDevicesCopiesThenRemoves) {
   EXPECT_EQ(ReadAll(dir_ / "dst"), std::string(200000, 'q'));
 }
 
+TEST_F(FileSystemTest, RenameNeverReplaces) {
+  WriteAll(dir_ / "a", "a data");
+  WriteAll(dir_ / "b", "b data");
+  EXPECT_FALSE(FRename(String(u"a"), at("b")));  // both kept as they were
+  EXPECT_EQ(ReadAll(dir_ / "a"), "a data");
+  EXPECT_EQ(ReadAll(dir_ / "b"), "b data");
+
+  EXPECT_TRUE(FRename(String(u"a"), String(u"A")));  // a name differing in case is another name
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"A", "b"}));
+  EXPECT_TRUE(FRename(String(u"A"), String(u"A")));  // onto itself
+  EXPECT_FALSE(FRename(String(u"missing"), String(u"c")));
+  EXPECT_FALSE(FRename(String(u"A"), String()));
+
+  fs::create_directories(dir_ / "d/inner");
+  fs::create_directories(dir_ / "e");
+  EXPECT_FALSE(FRename(String(u"d/"), String(u"e")));  // not even onto an empty folder
+  EXPECT_TRUE(FRename(String(u"d/"), at("f/")));
+  EXPECT_TRUE(fs::is_directory(dir_ / "f/inner"));
+  EXPECT_FALSE(FRename(String(u"b"), String(u"f")));
+
+  Platform::FailNextRename(EXDEV);  // across devices it refuses rather than copy
+  EXPECT_FALSE(FRename(String(u"b"), String(u"g")));
+  EXPECT_EQ(ReadAll(dir_ / "b"), "b data");
+}
+
 class TrashTest : public FileSystemTest {
  protected:
   void SetUp() override {
