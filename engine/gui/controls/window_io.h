@@ -4,6 +4,12 @@
 #include "engine/core/memc.h"
 #include "engine/core/memptr.h"
 #include "engine/core/string.h"
+#include "engine/gui/controls/list.h"
+#include "engine/gui/controls/menu.h"
+#include "engine/gui/controls/region.h"
+#include "engine/gui/controls/text.h"
+#include "engine/gui/controls/text_line.h"
+#include "engine/gui/controls/window.h"
 
 namespace Ko {
 // What the dialog knows of paths, usable without a dialog.
@@ -76,4 +82,113 @@ void QuickEntries(MemPtr<QuickEntry> entries);
 // Where a listed path leads: relative paths lie below the data path.
 String QuickTarget(const String &path);
 }  // namespace FileDialog
+
+// Quick-path box: a combo box that knows the folder its dialog shows.
+class QuickPathSelector : public ComboBox {
+ public:
+  // The folder shown, and going to another one.
+  virtual String path() const = 0;
+  virtual void setPath(const String &path) = 0;
+};
+
+class WindowIO : public ClosableWindow {
+ public:
+  using Func = void (*)(const String &path, void *user);
+
+  struct File {
+    Int type = 0;  // 1 drive, 2 folder, 3 file
+    Long size = 0;
+    String name;
+  };
+
+  class QPS : public QuickPathSelector {
+   public:
+    WindowIO *owner = nullptr;
+    Memc<FileDialog::QuickEntry> entries;  // the rows of the menu as last built
+
+    String path() const override;
+    void setPath(const String &path) override;
+    // Rebuilds the menu from the current quick paths.
+    void rebuild();
+  };
+
+  Button buttonOk, buttonCancel, buttonMakeDir, buttonUp, buttonRename, buttonDelete, buttonExplore;
+  TextLine textline;
+  Region region;
+  Window renameWindow;
+  TextLine renameLine;
+  Window recycleWindow;
+  Text recycleText;
+  Button recycleYes, recycleNo;
+  Window overwriteWindow;
+  Text overwriteText;
+  Button overwriteYes, overwriteNo;
+  Byte mode = FileDialog::MODE_LOAD;
+  Func loadFunc = nullptr, saveFunc = nullptr;
+  void *funcUser = nullptr;
+  String extText, rootPath, subPath, itemPath;  // folders end with '/' when not empty
+  Memc<String> extList;                         // each with its leading '.'
+  Memc<File> files;
+  List<File> list;
+  QPS quickPath;
+
+  WindowIO();
+  ~WindowIO() override;
+
+  // Extensions as "png|jpg"; callbacks get (path, user).
+  WindowIO &create(const String &extensions, const String &rootFolder = String(), const String &subFolder = String(),
+                   Func load = nullptr, Func save = nullptr, void *user = nullptr);
+  WindowIO &funcs(Func load, Func save, void *user = nullptr);
+  // The dialog at that level, its small windows one above.
+  WindowIO &setLevel(Int level);
+  WindowIO &selectDir();
+  WindowIO &setExtensions(const String &extensions);
+  WindowIO &setFolders(const String &rootFolder, const String &subFolder);
+
+  using ClosableWindow::load;
+  using ClosableWindow::save;
+  virtual WindowIO &save();
+  virtual WindowIO &load();
+
+  // Lists the folder shown (the drives when it is empty).
+  WindowIO &refresh();
+  // Goes into a folder of the one shown.
+  WindowIO &enter(const String &name);
+  // The folder shown: root + sub.
+  String shownFolder() const { return rootPath + subPath; }
+  // The name line as a full path, empty outside the root.
+  String fullPath() const;
+  WindowIO &updateTitle();
+
+  // What the buttons and keys do.
+  void confirm();
+  void goUp();
+  void makeDir();
+  void renameItem();
+  void recycleItem();
+  void exploreFolder();
+  // Saves to itemPath: its folder goes first in the recent ones, both windows hide, then the
+  // callback runs (it may show the dialog again).
+  void saveNow();
+  // The list row under the cursor, null for none.
+  const File *cursorFile() const;
+
+  WindowIO &clear() override;
+  GuiObj &hide() override;
+  GuiObj &show() override;
+  GuiObj &activate() override;
+  GuiObj &rect(const Rect &r) override;
+  void update(const GuiContext &ctx) override;
+  Rect sizeLimit() const override;
+
+ private:
+  void layout();
+  void closeSmall(Window &w);
+  Bool smallOpen() const;
+  Int visibleTopButtons(GuiObj **out) const;
+  void enterPath(const String &path);
+  void cursorTo(const String &name);
+  void applyRename();
+  Int lastCursor_ = -1;
+};
 }  // namespace Ko
