@@ -45,6 +45,26 @@ std::string ReadFile(const fs::path &p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// An environment variable set for a scope.
+class EnvVar {
+ public:
+  EnvVar(const char *name, const std::string &value) : name_(name) {
+    const char *old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~EnvVar() {
+    if (had_) setenv(name_, old_.c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char *name_;
+  Bool had_ = false;
+  std::string old_;
+};
+
 std::vector<std::string> Loads, Saves;
 void LoadCall(const String &path, void *) { Loads.push_back(U8(path)); }
 void SaveCall(const String &path, void *) { Saves.push_back(U8(path)); }
@@ -227,9 +247,7 @@ TEST_F(Dialogs, CreateDirectoryNeedsANameAndEntersTheNewFolder) {
 
 TEST_F(Dialogs, DeleteMovesTheItemIntoTheTrash) {
   Ko::Test::TempFolder data;
-  const char *old = std::getenv("XDG_DATA_HOME");
-  std::string saved = old ? old : "";
-  setenv("XDG_DATA_HOME", data.str().c_str(), 1);
+  EnvVar trash("XDG_DATA_HOME", data.str());
   WriteFile(tmp.path("victim.png"), "gone");
   WriteFile(tmp.path("keep.png"), "kept");
   open(u"png", MODE_LOAD);
@@ -242,8 +260,6 @@ TEST_F(Dialogs, DeleteMovesTheItemIntoTheTrash) {
   EXPECT_EQ(GUI.keyboard, &io.recycleYes);
   tap(HID_ENTER);
   frames(2);
-  if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
 
   EXPECT_FALSE(fs::exists(tmp.path("victim.png")));
   EXPECT_EQ(ReadFile(data.path("Trash/files/victim.png")), "gone");
@@ -362,9 +378,7 @@ TEST_F(Dialogs, NamesOutsideTheRootDoNothing) {
 }
 
 TEST_F(Dialogs, QuickPathsGoToDataAndKeepFavorites) {
-  const char *old = std::getenv("XDG_DESKTOP_DIR");
-  std::string saved = old ? old : "";
-  setenv("XDG_DESKTOP_DIR", tmp.path("Desk").c_str(), 1);
+  EnvVar desk("XDG_DESKTOP_DIR", tmp.path("Desk").string());
   fs::create_directories(tmp.path("game/ui"));
   DataPath = Str(tmp.str() + "/game/");
   open(u"png", MODE_LOAD, "game/ui");
@@ -379,8 +393,6 @@ TEST_F(Dialogs, QuickPathsGoToDataAndKeepFavorites) {
     click(io.quickPath.menu.list.elementScreenRect(v).center());
   };
   pick("Add to Favorites");
-  if (old) setenv("XDG_DESKTOP_DIR", saved.c_str(), 1);
-  else unsetenv("XDG_DESKTOP_DIR");
   for (const QuickEntry &e : io.quickPath.entries) EXPECT_NE(U8(e.text), "Desktop");
   EXPECT_FALSE(fs::exists(tmp.path("Desk")));
   ASSERT_EQ(Favorites().count(), 1);
