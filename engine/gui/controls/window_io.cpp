@@ -23,6 +23,11 @@ Bool IsFolderThere(const String &path) {
 }
 
 String ShownRelative(const String &path) { return SkipStartPath(path, DataPath); }
+// A menu row names the data folder itself by its full path rather than by nothing.
+String RowText(const String &path) {
+  String text = ShownRelative(path);
+  return text.is() ? text : path;
+}
 }  // namespace
 
 void Extensions(MemPtr<String> list, const String &text) {
@@ -189,10 +194,10 @@ void QuickEntries(MemPtr<QuickEntry> entries) {
 
   add(QUICK_SEPARATOR, String());
   add(QUICK_HEADING, String(u"Favorites:"));
-  for (const String &f : Favorites()) add(QUICK_PATH, ShownRelative(f), f);
+  for (const String &f : Favorites()) add(QUICK_PATH, RowText(f), f);
   add(QUICK_SEPARATOR, String());
   add(QUICK_HEADING, String(u"Recent:"));
-  for (const String &f : Recent()) add(QUICK_PATH, ShownRelative(f), f);
+  for (const String &f : Recent()) add(QUICK_PATH, RowText(f), f);
   add(QUICK_SEPARATOR, String());
   add(QUICK_ADD_FAVORITE, String(u"Add to Favorites"));
   add(QUICK_REMOVE_FAVORITE, String(u"Remove from Favorites"));

@@ -252,6 +252,8 @@ TEST_F(QuickPathsTest, RowsListDataDesktopFavoritesAndRecent) {
   AddRecent(String(u"/tmp/"));
   EXPECT_EQ(Rows(), "Data=/game/data/;Desktop=" + tmp_.str() + "/Desk;-;[Favorites:];ui/=/game/data/ui/;-;[Recent:];"
                     "/tmp/=/tmp/;-;+;x;");
+  AddRecent(String(u"/game/data/"));  // the data folder itself shows its full path
+  EXPECT_NE(Rows().find("[Recent:];/game/data/=/game/data/;"), std::string::npos);
   EXPECT_EQ(U8(QuickTarget(String(u"ui"))), "/game/data/ui/");
   EXPECT_EQ(U8(QuickTarget(String(u"/tmp"))), "/tmp/");
 }
