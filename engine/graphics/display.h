@@ -145,8 +145,14 @@ class Display : public DisplayState {
   Flt ambientRange = 0.4f, ambientContrast = 4.375f, ambientMin = 0.2f;
   Bool ambientAlways = true;
   Bool ambientAllLight = true;  // occlusion darkens every light, not the ambient light alone
+  Bool ambientJitter = true, ambientNormal = true;  // occlusion samples jittered, and along the normals
+  Byte ambientRes = 127;        // occlusion side = (side * (res + 1) + 128) / 256: 127 is half
+  Byte ambientSoft = 1;         // occlusion blur: 0 none, 1..4 one pass, 5 two
   Byte maxLights = 0;           // 0 no limit
   Bool volumetricLights = false;
+  Flt volumetricMax = 1;        // "VolMax": the most volumetric light added per pixel
+  Bool volumetricAdd = false;   // added to the colour rather than blended over it
+  Bool paletteOn = true;        // the palette stages draw
   Bool highPrecisionLights = false;  // the deferred light buffer in half floats
   Vec ambientColor = Vec(0.13286832f, 0.13286832f, 0.13286832f);  // 0.4 per channel decoded from sRGB
   Vec nightShadeColor;

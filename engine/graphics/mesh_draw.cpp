@@ -7,6 +7,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/shader_constants.h"
+#include "engine/graphics/renderer/stages.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/technique.h"
@@ -511,6 +512,8 @@ void MeshLod::drawColor(Bool skinned) {
     MeshVariation &V = P.variation();
     Shader *t = V.techniques[MT_SET_COLOR];
     if (!t) continue;
+    // In the outline stage the first silhouette of a view takes the outline target.
+    if (Renderer.stage == 4) OutlineBegin();
     const Material &m = MaterialOf(V);
     OneMatrix(skinned);
     D.depthWrite(true);

@@ -176,6 +176,7 @@ void RendererClass::solid() {
     });
     ClearSolidLists();
     D.stencil(0);
+    if (RendererFrame.resolveDepth) RendererFrame.resolveDepth();
     return;
   }
   Bool lit = RendererFrame.forwardMainLight && RendererFrame.forwardMainLight();
@@ -195,7 +196,10 @@ void RendererClass::solid() {
       callback();
     });
   }
+  if (RendererFrame.resolveDepth) RendererFrame.resolveDepth();
+  if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(false);
   if (RendererFrame.forwardMoreLights) RendererFrame.forwardMoreLights();
+  if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(true);
   ClearSolidLists();
 }
 
@@ -221,7 +225,12 @@ void RendererClass::overlay() {
 
 void RendererClass::blend() {
   if (RendererFrame.blendPrepare) RendererFrame.blendPrepare();
+  D.stencil(0, 4);
   set(colour.target(), nullptr, nullptr, nullptr, depth.target(), true, DEPTH_READ_ONLY_IF_ANY);
+  D.alpha(8);
+  D.depth(true);
+  D.depthWrite(false);
+  D.depthFunc(7);
   setStage(7);
   SortBlendList();
   eachView([this] {
@@ -229,6 +238,10 @@ void RendererClass::blend() {
     DrawBlendList();
   });
   ClearBlendLists();
+  D.depthWrite(true);
+  D.depthFunc(5);
+  D.stencil(0);
+  lightBuffer1.clear();
 }
 
 void RendererClass::behind() {
@@ -249,7 +262,7 @@ void RendererClass::behind() {
   ClearObjectList(RENDER_BEHIND);
 }
 
-void RendererClass::outline() {
+void RendererClass::outlineStage() {
   if (D.outlineMode) {
     setStage(4);
     eachView([this] {
@@ -358,7 +371,7 @@ void RendererClass::operator()(void (*cb)()) {
   if (!ended) {
     if (typeActive == 0 && RendererFrame.afterLights) RendererFrame.afterLights();
     ended = debugShow >= 5 && debugShow <= 8 && typeActive == 0;
-    if (!ended && RendererFrame.waterAfterLights) RendererFrame.waterAfterLights();
+    if (!ended && RendererFrame.waterAfterLights) ended = RendererFrame.waterAfterLights();
     if (ended && RendererFrame.debugDisplay) RendererFrame.debugDisplay(debugShow);
   }
   if (!ended) {
@@ -372,8 +385,10 @@ void RendererClass::operator()(void (*cb)()) {
     ClearObjectList(RENDER_PALETTE);
     ClearObjectList(RENDER_PALETTE1);
     behind();
-    outline();
+    outlineStage();
     if (RendererFrame.sunRays) RendererFrame.sunRays();
+    if (RendererFrame.applyVolumetric) RendererFrame.applyVolumetric();
+    if (RendererFrame.underWater) RendererFrame.underWater();
     Bool posted = RendererFrame.postEffects && RendererFrame.postEffects();
     // Without the post chain the frame's own colour goes into the output as it is.
     if (!posted && colour && output && colour.target() != output.target()) {
@@ -391,7 +406,11 @@ void RendererClass::endFrame() {
   D.alpha(1);
   setStage(0);
   setMainTargets();
-  if (RendererFrame.skyDepthParams) RendererFrame.skyDepthParams();
+  // Passes after the sky read its depth constants; without a sky they are neutral.
+  if (RendererFrame.skyDepthParams)
+    RendererFrame.skyDepthParams();
+  else if (MainShaders.SkyFracMulAdd)
+    MainShaders.SkyFracMulAdd->set(Vec2(0, 1));
   colour.clear();
   depth.clear();
   normal.clear();
@@ -401,6 +420,8 @@ void RendererClass::endFrame() {
   lightBuffer.clear();
   lightBuffer1.clear();
   ambientOcclusion.clear();
+  outline.clear();
+  volumetric.clear();
   if (stereo) {
     endEyes();
     stereo = 0;

@@ -14,6 +14,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/draw_lists.h"
 #include "engine/graphics/renderer/effects_2d.h"
+#include "engine/graphics/renderer/stages.h"
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/graphics/renderer/post.h"
 #include "engine/graphics/renderer/shader_constants.h"
@@ -179,6 +180,7 @@ void RendererClass::rtDel() {
   updateDepthViews();
   MainShaders.linkShadowMaps();
   Effects2DRelease();
+  StagesRelease();
 }
 
 void RendererClass::rtClean() {
@@ -538,6 +540,7 @@ void RendererInstall() {
   LightsInstall();
   PostInstall();
   SkyInstall();
+  StagesInstall();
   Renderer.rebindTargets = [] { Renderer.setMainTargets(); };
   Renderer.updateFrustum = [] { ViewFrustum.setFromView(); };
   Renderer.cameraShaderValues = [] {

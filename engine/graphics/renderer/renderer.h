@@ -30,8 +30,12 @@ struct RendererFrameHooks {
   // when there is none. `more` draws the remaining lights.
   Bool (*forwardMainLight)() = nullptr;
   void (*forwardMoreLights)() = nullptr;
+  // Forward: the occlusion multiplied in after the ambient pass (false) or after every light.
+  void (*forwardOcclusion)(Bool afterAllLights) = nullptr;
+  void (*resolveDepth)() = nullptr;    // the multisampled depth into depth1
   void (*afterLights)() = nullptr;     // deferred: occlusion, lights, ambient stage, apply
-  void (*waterAfterLights)() = nullptr;
+  // Water drawn after the lights; true when a debug display of its buffers ended the frame.
+  Bool (*waterAfterLights)() = nullptr;
   // Lights on the water: true while a water normal target exists; `waterLight` then adds one
   // light, its shadow factor made, into the water's light buffer (deferred) or colour (forward).
   Bool (*waterLit)() = nullptr;
@@ -46,6 +50,11 @@ struct RendererFrameHooks {
   void (*palette)(Int index) = nullptr;
   void (*outlineApply)() = nullptr;    // with anti-aliasing
   void (*sunRays)() = nullptr;
+  void (*applyVolumetric)() = nullptr;
+  void (*underWater)() = nullptr;      // the tint while the camera is below a water surface
+  // The water's depth becomes the frame's: true when it was taken.
+  Bool (*waterDepthSwap)(RenderTargetPtr &waterDepth) = nullptr;
+  void (*furBindLight)() = nullptr;    // the fur reads the light buffer
   // The post chain into the output; false while it is absent, and the frame copies.
   Bool (*postEffects)() = nullptr;
   void (*debugDisplay)(Int what) = nullptr;
@@ -180,6 +189,8 @@ class RendererClass : public RendererDisplayLink {
   RenderTargetPtr shadowFactor;  // the current light's screen-space shadow, of depth1's size
   // The ground's height when the world knows it: directional cascades leave out what lies below.
   Dbl groundHeight = -1.7976931348623157e308;
+  RenderTargetPtr outline, volumetric;
+  Image *environmentMap = nullptr;  // lights the deferred apply's reflections when set
   VecI2 frameSize;          // of the frame's targets
   Byte frameSamples = 1;
 
@@ -222,7 +233,7 @@ class RendererClass : public RendererDisplayLink {
   void overlay();
   void blend();
   void behind();
-  void outline();
+  void outlineStage();
   void endFrame();
   // Each view from the last to the first: the view set, then the draw.
   template <typename F> void eachView(F &&draw) {

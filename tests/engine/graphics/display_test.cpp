@@ -339,6 +339,8 @@ TEST_F(DisplayNull, SamplesClampedByTheRules) {
     D.getCaps();
     EXPECT_EQ(D.samples, c.out) << Int(c.in);
   }
+  // Later frames expect the single sample the display starts with.
+  D.samples = 1;
 }
 
 TEST_F(DisplayNull, ResetNamesAndResult) {

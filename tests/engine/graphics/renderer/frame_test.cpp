@@ -179,7 +179,8 @@ TEST_F(Frame, AReflectionRendersFirstAtItsReducedDensity) {
   static Int shift = 2;
   RendererFrame.waterUpdate = [] { Renderer.requestReflection(PlaneM(), 1, false, shift); };
   frame();
-  EXPECT_EQ(Stages(true), (std::vector<Int>{14, 0, 10, 7}));
+  // The reflection renders deferred, with its ambient stage after the lights.
+  EXPECT_EQ(Stages(true), (std::vector<Int>{14, 0, 2, 10, 7}));
   EXPECT_EQ(Stages(false), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
   ASSERT_FALSE(Log.empty());
   EXPECT_EQ(Log[0].colourSize, VecI2(80, 45));  // density 31 of 320 x 180
@@ -240,9 +241,11 @@ TEST_F(Frame, ADeferredFrameClearsItsColourAndNormalTargets) {
   Log.clear();
   null->resetCalls();
   frame();
-  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
+  EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 2, 10, 7, 5, 4}));
   EXPECT_FALSE(Log[0].intoOutput);  // deferred always takes a colour target of its own
-  EXPECT_EQ(null->calls("clearRenderTarget"), 2);
+  // Colour, normals, and the light buffer that carries the ambient light of a frame without
+  // lights.
+  EXPECT_EQ(null->calls("clearRenderTarget"), 3);
   EXPECT_EQ(null->calls("clearDepthStencil"), 1);
   EXPECT_EQ(Renderer.typeActive, 0);
   EXPECT_FALSE(Renderer.normal);  // released with the frame

@@ -1,0 +1,14 @@
+// A single-channel image over the view: KO_MODE 0 its value in every channel (multiplied in by
+// the blend), 1 the value times "Color[0]" plus "Color[1]".
+//@block Color
+//@image ImgX 2D 2
+in vec2 ko_uv;
+layout(location = 0) out vec4 ko_Target0;
+void main() {
+  float x = texture(ImgX, ko_uv).r;
+#if KO_MODE == 0
+  ko_Target0 = vec4(x, x, x, 1.0) + 0.0 * Color[0];
+#else
+  ko_Target0 = Color[0] * x + Color[1];
+#endif
+}

@@ -1,0 +1,272 @@
+// The renderer's passes between the stages on the null device: the occlusion's size and
+// technique, the deferred apply's variant, the outline target, the palette stages and the
+// neutral sky constants.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/graphics/display.h"
+#include "engine/graphics/renderer/lights.h"
+#include "engine/graphics/renderer/stages.h"
+#include "engine/graphics/shader_main.h"
+#include "engine/platform/gpu/gpu.h"
+#include "renderer_fixtures.h"
+
+namespace Ko {
+namespace {
+TEST(OcclusionLayout, SidesScaleByTheResolutionByteFromTheSmallerTarget) {
+  struct Case {
+    VecI2 colour, output;
+    Int res;
+    VecI2 size;
+  } cases[] = {
+      {{1280, 720}, {1280, 720}, 127, {640, 360}},
+      {{1280, 720}, {1280, 720}, 0, {5, 3}},
+      {{1280, 720}, {1280, 720}, 255, {1280, 720}},
+      {{1280, 720}, {640, 720}, 127, {320, 360}},  // the narrower output bounds the width
+      {{3, 1}, {3, 1}, 0, {1, 1}},                 // never below one pixel
+      {{1280, 720}, {1280, 720}, 300, {1280, 720}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.res);
+    EXPECT_EQ(OcclusionSize(c.colour, c.output, c.res), c.size);
+  }
+  EXPECT_EQ(ApplyLightVariant(false, Vec(0.5f, 0, 0), false, true), 10);
+  EXPECT_EQ(ApplyLightVariant(true, Vec(0.0004f, 0, 0), true, false), 5);  // ambient below 1/2048
+  EXPECT_EQ(ApplyLightVariant(true, Vec(0, 0, 1), true, true), 15);
+}
+
+Vec4 ParamValue(const ShaderParam *p) {
+  Vec4 v;
+  std::memcpy(&v, p->data, sizeof v);
+  return v;
+}
+
+class Stages : public Ko::Test::NullRenderer {
+ protected:
+  Platform::GpuNullDevice *null = nullptr;
+  void SetUp() override {
+    Ko::Test::NullRenderer::SetUp();
+    null = static_cast<Platform::GpuNullDevice *>(Display::device);
+    Cam.setFromAt(VecD(0, 0, 0), Vec(0, 0, 1));
+    Cam.set();
+  }
+  void TearDown() override {
+    RendererClass &R = Renderer;
+    R.colour.clear();
+    R.output.clear();
+    R.depth.clear();
+    R.depth1.clear();
+    R.normal.clear();
+    R.ambientOcclusion.clear();
+    R.lightBuffer.clear();
+    R.lightBuffer1.clear();
+    R.outline.clear();
+    R.outlineViews = 0;
+    R.setMainTargets();
+    D.ambientMode = 0;
+    D.ambientJitter = D.ambientNormal = true;
+    D.ambientSoft = 1;
+    D.outlineMode = 2;
+    D.paletteRef[0] = nullptr;
+    Lights.clear();
+    Renderer.setType(1);
+    Ko::Test::NullRenderer::TearDown();
+  }
+  // A deferred frame's targets at 320 x 180, as the frame takes them.
+  static void FrameTargets(Bool normals) {
+    RendererClass &R = Renderer;
+    R.output.get(320, 180, 1, RT_SRGBA);
+    R.colour.get(320, 180, 1, RT_SRGBA);
+    R.depth.getDepth(320, 180, 1, false);
+    R.depth1 = R.depth.target();
+    if (normals) R.normal.get(320, 180, 1, RT_RGBA_H);
+  }
+};
+
+TEST_F(Stages, TheOcclusionTechniqueFollowsTheModeJitterAndNormals) {
+  D.ambientMode = 2;
+  D.ambientSoft = 0;  // the occlusion draw is the pass's last
+  struct Case {
+    Bool jitter, normalOption, normalTarget;
+    const char *name;
+  } cases[] = {
+      {true, true, true, "AO111"},
+      {true, true, false, "AO110"},  // no normal target: the depth gives the normals
+      {false, true, true, "AO101"},
+      {true, false, true, "AO110"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameTargets(c.normalTarget);
+    D.ambientJitter = c.jitter;
+    D.ambientNormal = c.normalOption;
+    ASSERT_TRUE(OcclusionPass());
+    Shader *t = OcclusionTechnique(2, c.jitter, c.normalOption && c.normalTarget);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name, String8(c.name));
+    EXPECT_FALSE(t->placeholder());
+    EXPECT_EQ(null->lastDraw().pixelShader, t->shaders[3]);
+    ASSERT_TRUE(Renderer.ambientOcclusion);
+    EXPECT_EQ(Renderer.ambientOcclusion->w(), 160);
+    EXPECT_EQ(Renderer.ambientOcclusion->h(), 90);
+    Renderer.normal.clear();
+  }
+  EXPECT_EQ(OcclusionTechnique(0, true, true), nullptr);
+  EXPECT_EQ(OcclusionTechnique(5, true, true), nullptr);
+
+  // Off, without a readable depth, or drawn straight into the output: no occlusion.
+  Renderer.ambientOcclusion.clear();
+  D.ambientMode = 0;
+  EXPECT_FALSE(OcclusionPass());
+  D.ambientMode = 2;
+  Renderer.colour = Renderer.output;
+  EXPECT_FALSE(OcclusionPass());
+  EXPECT_FALSE(Renderer.ambientOcclusion);
+}
+
+TEST_F(Stages, TheBlurOptionAddsItsPassesOverTheOcclusion) {
+  D.ambientMode = 1;
+  FrameTargets(true);
+  struct Case {
+    Byte soft;
+    Long draws;
+  } cases[] = {{0, 2}, {3, 3}, {5, 4}};  // linear depth and occlusion, then the blurs
+  for (const Case &c : cases) {
+    SCOPED_TRACE(Int(c.soft));
+    D.ambientSoft = c.soft;
+    Long before = Display::device->stats().draws;
+    ASSERT_TRUE(OcclusionPass());
+    EXPECT_EQ(Display::device->stats().draws - before, c.draws);
+  }
+}
+
+TEST_F(Stages, TheDeferredApplyTakesTheVariantOfAmbientAndOcclusion) {
+  Renderer.setType(0);
+  FrameTargets(true);
+  D.ambientMode = 1;
+  ASSERT_TRUE(OcclusionPass());
+  RenderTarget *material = Renderer.colour.target();
+  Shader *t = ApplyLights();
+  EXPECT_EQ(t, MainShaders.ApplyLight[0][1][0][1][0]);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->name, String8("ApplyLight01010"));
+  // The lit colour is a new target; the light buffers are given back.
+  EXPECT_NE(Renderer.colour.target(), material);
+  EXPECT_FALSE(Renderer.lightBuffer);
+  EXPECT_FALSE(Renderer.lightBuffer1);
+
+  // Without occlusion and with black ambient light the plain variant draws.
+  Renderer.ambientOcclusion.clear();
+  Vec ambient = D.ambientColor;
+  D.ambientColor = Vec(0, 0, 0);
+  EXPECT_EQ(ApplyLights(), MainShaders.ApplyLight[0][0][0][0][0]);
+  D.ambientColor = ambient;
+}
+
+struct Outlined {
+  Int stage;
+  Bool outlineTaken;
+};
+std::vector<Outlined> Seen;
+void OutlineRecord() {
+  // A silhouette drawn in the outline stage starts the view's outline, as mesh drawing does.
+  if (Renderer.stage == 4) {
+    OutlineBegin();
+    Seen.push_back({4, Renderer.outline ? true : false});
+  }
+}
+
+TEST_F(Stages, OutlineModeZeroNeverTakesTheOutline) {
+  for (Byte mode : {Byte(0), Byte(2)}) {
+    SCOPED_TRACE(Int(mode));
+    D.outlineMode = mode;
+    Seen.clear();
+    {
+      SyncLocker lock(D.lock());
+      Renderer(OutlineRecord);
+    }
+    if (mode == 0) {
+      EXPECT_TRUE(Seen.empty());
+    } else {
+      ASSERT_EQ(Seen.size(), 1u);
+      EXPECT_TRUE(Seen[0].outlineTaken);
+    }
+    EXPECT_FALSE(Renderer.outline);  // released by its composition
+    EXPECT_EQ(Renderer.outlineViews, mode ? 1 : 0);
+  }
+  // Begun directly in mode 0 nothing is taken and no view is marked.
+  Renderer.outlineViews = 0;  // as at the start of a frame
+  FrameTargets(false);
+  D.outlineMode = 0;
+  OutlineBegin();
+  EXPECT_FALSE(Renderer.outline);
+  EXPECT_EQ(Renderer.outlineViews, 0);
+  OutlineApply();
+  EXPECT_FALSE(Renderer.outline);
+
+  // Mode 2 takes the colour's size, marks the view once and writes the outline stencil.
+  D.outlineMode = 2;
+  OutlineBegin();
+  ASSERT_TRUE(Renderer.outline);
+  EXPECT_EQ(Renderer.outline->w(), 320);
+  EXPECT_EQ(Renderer.outlineViews, 1);
+  null->resetCalls();
+  OutlineBegin();  // the same view again: the outline drawn so far stays
+  EXPECT_EQ(null->calls("clearRenderTarget"), 0);
+  EXPECT_EQ(D.stencilMode, 9);
+  EXPECT_EQ(D.stencilRefValue, 16);
+  OutlineApply();
+  EXPECT_FALSE(Renderer.outline);
+  EXPECT_EQ(D.stencilMode, 0);
+}
+
+std::vector<Int> StagesSeen;
+void StageRecord() { StagesSeen.push_back(Renderer.stage); }
+
+TEST_F(Stages, PaletteStagesRunOnlyWithTheirImage) {
+  Image palette;
+  ASSERT_TRUE(palette.create(4, 1, 1, R8G8B8A8_SRGB, IMAGE_2D, 1));
+  struct Case {
+    Bool image, option;
+    Bool ran;
+  } cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.image * 2 + c.option);
+    D.paletteRef[0] = c.image ? &palette : nullptr;
+    D.paletteOn = c.option;
+    StagesSeen.clear();
+    {
+      SyncLocker lock(D.lock());
+      Renderer(StageRecord);
+    }
+    Bool ran = false;
+    for (Int s : StagesSeen) ran |= s == 12;
+    EXPECT_EQ(ran, c.ran);
+    for (Int s : StagesSeen) EXPECT_NE(s, 13);  // palette 1 has no image
+  }
+  D.paletteOn = true;
+}
+
+TEST_F(Stages, WithoutASkyItsDepthConstantsAreNeutral) {
+  MainShaders.SkyFracMulAdd->set(Vec2(3, 4));
+  FrameTargets(false);
+  BlendPrepare();
+  Vec4 v = ParamValue(MainShaders.SkyFracMulAdd);
+  EXPECT_EQ(v.x, 0);
+  EXPECT_EQ(v.y, 1);
+  // A directional shadowing light gives the blended materials its cascade variant.
+  LightDir d;
+  d.dir = Vec(0, -1, 0);
+  d.color = Vec(1, 1, 1);
+  d.add(true);
+  ASSERT_EQ(Lights.count(), 1);
+  BlendPrepare();
+  EXPECT_EQ(Renderer.blendLightVariant, ShadowCascades(true));
+  Lights.clear();
+  BlendPrepare();
+  EXPECT_EQ(Renderer.blendLightVariant, 0);
+}
+}  // namespace
+}  // namespace Ko
