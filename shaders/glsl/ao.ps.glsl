@@ -38,11 +38,14 @@ void main() {
 #else
   float turn = 0.0;
 #endif
+  vec2 depthSize = vec2(textureSize(Depth, 0));
   float occluded = 0.0;
   for (int i = 0; i < kSamples; ++i) {
     float f = (float(i) + 0.5) / float(kSamples);
     float a = turn + float(i) * 2.3999632;  // the golden angle spreads the disc evenly
     vec2 uv = ko_uv + vec2(cos(a), sin(a)) * sqrt(f) * uvRadius;
+    // At the texel's centre, so the position rebuilt is the one its depth belongs to.
+    uv = (floor(uv * depthSize) + 0.5) / depthSize;
     float sz = texture(Depth, uv).r;
     if (sz >= range * 0.999) continue;
     vec3 v = ViewPos(uv, sz) - p;
