@@ -68,8 +68,13 @@ class Stages : public Ko::Test::NullRenderer {
     D.ambientMode = 0;
     D.ambientJitter = D.ambientNormal = true;
     D.ambientSoft = 1;
+    D.ambientRes = 127;
     D.outlineMode = 2;
     D.paletteRef[0] = nullptr;
+    D.volumetricMax = 1;
+    D.volumetricAdd = false;
+    R.debugShow = 0;
+    R.volumetric.clear();
     Lights.clear();
     Renderer.setType(1);
     Ko::Test::NullRenderer::TearDown();
@@ -267,6 +272,58 @@ TEST_F(Stages, WithoutASkyItsDepthConstantsAreNeutral) {
   Lights.clear();
   BlendPrepare();
   EXPECT_EQ(Renderer.blendLightVariant, 0);
+}
+TEST_F(Stages, DebugSevenShowsTheOcclusionWithoutTheDepthTest) {
+  FrameTargets(true);
+  D.ambientMode = 1;
+  D.ambientSoft = 0;
+  D.ambientRes = 255;  // at the depth's size, so its test can skip the sky's pixels
+  ASSERT_TRUE(OcclusionPass());
+  EXPECT_NE(null->boundDepth(), nullptr);
+  Renderer.debugShow = 7;
+  ASSERT_TRUE(OcclusionPass());
+  EXPECT_EQ(null->boundDepth(), nullptr);
+  D.ambientRes = 127;
+
+  // A deferred frame ends after the lights with the occlusion in the output.
+  Renderer.colour.clear();
+  Renderer.output.clear();
+  Renderer.depth.clear();
+  Renderer.depth1.clear();
+  Renderer.normal.clear();
+  Renderer.ambientOcclusion.clear();
+  Renderer.setType(0);
+  StagesSeen.clear();
+  {
+    SyncLocker lock(D.lock());
+    Renderer(StageRecord);
+  }
+  EXPECT_EQ(StagesSeen, (std::vector<Int>{14, 0, 3, 2}));
+  // Single-channel linear occlusion into the sRGB output keeps its stored values.
+  EXPECT_EQ(null->lastDraw().pixelShader, MainShaders.DrawG->shaders[3]);
+}
+
+TEST_F(Stages, TheVolumetricLightIsComposedUpToItsMaximumAndReleased) {
+  FrameTargets(false);
+  Renderer.volumetric.get(80, 45, 1, RT_RGBA_H);
+  D.volumetricMax = 0.25f;
+  Long draws = Display::device->stats().draws;
+  ApplyVolumetric();
+  EXPECT_EQ(Display::device->stats().draws - draws, 1);
+  EXPECT_FALSE(Renderer.volumetric);
+  ShaderParam *max = FindShaderParam("VolMax");
+  ASSERT_NE(max, nullptr);
+  EXPECT_EQ(ParamValue(max).x, 0.25f);
+  EXPECT_EQ(ParamValue(MainShaders.ImgSize).z, 80);
+  EXPECT_EQ(D.blend, 2);
+  D.volumetricAdd = true;
+  Renderer.volumetric.get(80, 45, 1, RT_RGBA_H);
+  ApplyVolumetric();
+  EXPECT_EQ(D.blend, 3);
+  // Nothing gathered, nothing drawn.
+  draws = Display::device->stats().draws;
+  ApplyVolumetric();
+  EXPECT_EQ(Display::device->stats().draws - draws, 0);
 }
 }  // namespace
 }  // namespace Ko
