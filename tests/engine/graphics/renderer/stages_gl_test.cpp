@@ -192,17 +192,21 @@ TEST_F(StagesGl, OutlineModeTwoColoursThePixelBesideTheSilhouette) {
   };
   D.outlineMode = 0;
   Picture plain = frame("NoOutline");
-  D.outlineMode = 2;
-  Picture outlined = frame("Outline");
   std::vector<Byte> classes = Classes(plain);
   Int x = W / 2, foot = Foot(classes, x);
   ASSERT_GT(foot, 0);
-  Color beside = outlined.at(x, foot + 1);
-  EXPECT_GT(Picture::Diff(beside, plain.at(x, foot + 1)), 60);
-  EXPECT_GT(Int(beside.r), Int(beside.g) + 60);  // the cube's red
-  EXPECT_EQ(Picture::Diff(outlined.at(x, foot + 10), plain.at(x, foot + 10)), 0);
-  // The silhouette itself keeps the cube's own colour.
-  EXPECT_EQ(Picture::Diff(outlined.at(x, foot - 3), plain.at(x, foot - 3)), 0);
+  // Mode 1 composes an expanded copy, mode 2 draws around the stencil marks directly.
+  for (Byte mode : {Byte(2), Byte(1)}) {
+    SCOPED_TRACE(Int(mode));
+    D.outlineMode = mode;
+    Picture outlined = frame(mode == 2 ? "Outline2" : "Outline1");
+    Color beside = outlined.at(x, foot + 1);
+    EXPECT_GT(Picture::Diff(beside, plain.at(x, foot + 1)), 60);
+    EXPECT_GT(Int(beside.r), Int(beside.g) + 60);  // the cube's red
+    EXPECT_EQ(Picture::Diff(outlined.at(x, foot + 10), plain.at(x, foot + 10)), 0);
+    // The silhouette itself keeps the cube's own colour.
+    EXPECT_EQ(Picture::Diff(outlined.at(x, foot - 3), plain.at(x, foot - 3)), 0);
+  }
 }
 
 // A pass that may change pixels only along the silhouettes: none farther than the radius from
