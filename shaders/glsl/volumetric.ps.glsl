@@ -1,6 +1,6 @@
 // Light scattered in the air between the camera and the first surface, into the volumetric
 // target (added): KO_KIND 0 a directional light ("LightDir") along the whole ray, 1 a point
-// light ("LightPoint", falling off as power / d^2), 2 a linear light ("LightLinear", reaching
+// light ("LightPoint", falling off as power / d^2 to nothing at its range), 2 a linear light ("LightLinear", reaching
 // zero at its range). The ray ends at "Depth" (the single-sample depth).
 //@block Camera
 //@block View
@@ -29,7 +29,7 @@ void main() {
     vec3 q = mix(from, to, (float(i) + 0.5) / float(kSteps));
 #if KO_KIND == 1
     vec3 v = q - LightPoint[0].xyz;
-    sum += min(LightPoint[0].w / max(dot(v, v), 1e-4), 1.0);
+    sum += clamp(LightPoint[0].w / max(dot(v, v), 1e-4) - 1.0 / 512.0, 0.0, 1.0);
 #else
     sum += max(1.0 + length(q - LightLinear[0].xyz) * LightLinear[0].w, 0.0);
 #endif

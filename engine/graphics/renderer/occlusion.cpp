@@ -97,11 +97,11 @@ Bool OcclusionPass() {
     D.depthWrite(true);
     D.depthFunc(5);
   }
-  if (MainShaders.Depth) MainShaders.Depth->image = R.depth1.target();
-  linear.clear();
-
   Shader *blur[2] = {};
   Int passes = ShadowBlurTechniques(D.ambientSoft, false, blur);
+  // The blurs weigh their taps by the depth at their own pixels: at a reduced size the linear
+  // depth of that size stands in, whose distances order the same way.
+  if (MainShaders.Depth) MainShaders.Depth->image = sameSize ? R.depth1.target() : linear.target();
   for (Int i = 0; i < passes; ++i) {
     if (!blur[i]) continue;
     RenderTargetPtr blurred;
@@ -113,6 +113,7 @@ Bool OcclusionPass() {
     R.eachView([b] { b->draw(nullptr); });
     R.ambientOcclusion = blurred;
   }
+  if (MainShaders.Depth) MainShaders.Depth->image = R.depth1.target();
   return true;
 }
 

@@ -44,8 +44,10 @@ Shader *ApplyLights() {
   if (!R.lightBuffer1) return nullptr;
   Shader *used = nullptr;
   RenderTargetPtr material = R.colour;
-  Int v = ApplyLightVariant(R.glow && HasAlpha(*material), D.ambientColor, R.environmentMap != nullptr,
-                            R.ambientOcclusion ? true : false);
+  // The ambient light is added here only when the light buffer did not start with it.
+  Bool bufferHasAmbient = R.lightBuffer1.target() == R.lightBuffer.target() && (!R.ambientOcclusion || D.ambientAllLight);
+  Int v = ApplyLightVariant(R.glow && HasAlpha(*material), bufferHasAmbient ? Vec(0, 0, 0) : D.ambientColor,
+                            R.environmentMap != nullptr, R.ambientOcclusion ? true : false);
   SetImage(MainShaders.Img1, R.lightBuffer1.target());
   SetImage(MainShaders.Img2, R.environmentMap);
   SetImage(MainShaders.ImgX, R.ambientOcclusion.target());
@@ -101,10 +103,38 @@ Shader *ApplyLights() {
   return used;
 }
 
+void GatherVolumetric(const Light &light) {
+  RendererClass &R = Renderer;
+  if (!LightVolumetric(light)) return;
+  VolumetricShaders.load();
+  Shader *t = light.kind == LIGHT_DIR     ? VolumetricShaders.VolDir[ShadowCascades(false) - 1][0]
+              : light.kind == LIGHT_POINT ? VolumetricShaders.VolPoint
+              : light.kind == LIGHT_LINEAR ? VolumetricShaders.VolLinear
+                                           : nullptr;
+  if (!t) return;
+  Bool made = !R.volumetric;
+  if (made) {
+    VecI2 s = VolumetricSize();
+    R.volumetric.get(s.x, s.y, 1, RT_RGBA_H);
+  }
+  R.set(R.volumetric.target(), nullptr, nullptr, nullptr, nullptr, true);
+  if (made) D.clearCol(Vec4(0, 0, 0, 0));
+  D.alpha(3);
+  D.depth(false);
+  SetImage(MainShaders.Depth, R.depth1.target());
+  CurrentLight = light;
+  R.eachView([t] {
+    SetLightShaderParams();
+    t->draw(nullptr);
+  });
+  D.depth(true);
+}
+
 void AfterLights() {
   RendererClass &R = Renderer;
   OcclusionPass();
   DrawLights();
+  for (Int i = Lights.count() - 1; i >= 0; --i) GatherVolumetric(Lights[i]);
   ApplyLights();
   // Opaque additions the deferred lights must not reach, onto the lit colour.
   R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true);

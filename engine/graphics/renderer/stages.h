@@ -32,7 +32,12 @@ Int ApplyLightVariant(Bool glowAlpha, const Vec &ambient, Bool environment, Bool
 // The colour lit by the light buffer into a new colour target; the old one is the material.
 // Returns the technique that drew the single-sample or edge pixels.
 Shader *ApplyLights();
-// Deferred after the solid stage: occlusion, lights, the apply, then the ambient stage.
+// A light's scattering in the air added into `volumetric` (made at its reduced size and cleared
+// by the first light that has some).
+struct Light;
+void GatherVolumetric(const Light &light);
+// Deferred after the solid stage: occlusion, lights and their volumetric light, the apply, then
+// the ambient stage.
 void AfterLights();
 
 // Resolves: the multisampled depth into depth1, the colour into a single-sample target (of the

@@ -66,7 +66,7 @@ class Stages : public Ko::Test::NullRenderer {
     R.outlineViews = 0;
     R.setMainTargets();
     D.ambientMode = 0;
-    D.ambientJitter = D.ambientNormal = true;
+    D.ambientJitter = D.ambientNormal = D.ambientAllLight = true;
     D.ambientSoft = 1;
     D.ambientRes = 127;
     D.outlineMode = 2;
@@ -151,6 +151,7 @@ TEST_F(Stages, TheDeferredApplyTakesTheVariantOfAmbientAndOcclusion) {
   Renderer.setType(0);
   FrameTargets(true);
   D.ambientMode = 1;
+  D.ambientAllLight = false;  // the light buffer starts dark; the apply adds the occluded ambient
   ASSERT_TRUE(OcclusionPass());
   RenderTarget *material = Renderer.colour.target();
   Shader *t = ApplyLights();
@@ -162,6 +163,10 @@ TEST_F(Stages, TheDeferredApplyTakesTheVariantOfAmbientAndOcclusion) {
   EXPECT_FALSE(Renderer.lightBuffer);
   EXPECT_FALSE(Renderer.lightBuffer1);
 
+  // Occlusion darkening every light: the buffer starts with the ambient light, which is not
+  // added a second time.
+  D.ambientAllLight = true;
+  EXPECT_EQ(ApplyLights(), MainShaders.ApplyLight[0][1][0][0][0]);
   // Without occlusion and with black ambient light the plain variant draws.
   Renderer.ambientOcclusion.clear();
   Vec ambient = D.ambientColor;
