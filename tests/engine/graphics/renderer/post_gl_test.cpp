@@ -30,6 +30,10 @@ class PostGl : public Ko::Test::GlRenderer {
   // A frame that fills a white patch over the black clear; the back buffer as stored.
   std::vector<Byte> frame(const std::string &name) {
     Renderer.clearColour = VecB(0, 0, 0);
+    // Deferred, the light apply multiplies by the ambient light: at full strength the patch
+    // stays as drawn.
+    Vec ambient = D.ambientColor;
+    D.setAmbientColor(Vec(1, 1, 1));
     Renderer([] {
       if (Renderer.stage != 0) return;
       D.alpha(0);
@@ -39,6 +43,7 @@ class PostGl : public Ko::Test::GlRenderer {
       D.depth(true);
       D.depthWrite(depth);
     });
+    D.setAmbientColor(ambient);
     std::vector<Byte> px = pixels();
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string file = std::string(info->test_suite_name()) + "." + info->name() + "." + name;

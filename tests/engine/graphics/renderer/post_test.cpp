@@ -72,7 +72,7 @@ TEST_F(Post, WithEveryEffectOffOneCopyWritesTheOutput) {
     auto draws = frame();
     auto into = outputDraws(draws);
     ASSERT_EQ(into.size(), 1u);
-    EXPECT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws.size(), 2u);  // the deferred light apply, then the copy
     // The deferred colour is 8-bit and of the output's size: no dithering, alpha made 1.
     EXPECT_EQ(into[0].pixelShader, PixelOf(MainShaders.DrawA));
     Flt step = 0;

@@ -84,6 +84,10 @@ class StagesGl : public Ko::Test::GlRenderer {
     Make(cube, BoxBase(Vec(0.5f, 0.5f, 0.5f)), red);
     Make(plane, BoxBase(Vec(6, 0.01f, 6)), white);
     D.setAmbientColor(Vec(0.3f, 0.3f, 0.3f));
+    // The post chain spreads and dithers whatever it gets: off, so frames differ by the pass
+    // alone.
+    D.bloomAllowed = false;
+    D.dither = false;
     Renderer.clearColour = VecB(0, 0, 0);
     Camera cam;
     cam.setFromAt(VecD(0.3, 2.2, -3.6), Vec(-0.3f, -1.9f, 3.6f));  // towards (0, 0.3, 0)
@@ -100,6 +104,8 @@ class StagesGl : public Ko::Test::GlRenderer {
     D.setEdgeSoften(0);
     D.paletteRef[0] = nullptr;
     D.volumetricLights = false;
+    D.bloomAllowed = true;
+    D.dither = true;
     Renderer.setType(1);
     Ko::Test::GlRenderer::TearDown();
   }
