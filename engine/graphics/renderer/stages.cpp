@@ -137,8 +137,12 @@ void AfterLights() {
   for (Int i = Lights.count() - 1; i >= 0; --i) GatherVolumetric(Lights[i]);
   ApplyLights();
   // Opaque additions the deferred lights must not reach, onto the lit colour.
-  R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true);
+  // They are surfaces drawn in the solid stage again: equal depths pass, nothing is written.
+  R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true, DEPTH_READ_ONLY_IF_ANY);
   D.alpha(3);
+  D.depth(true);
+  D.depthWrite(false);
+  D.depthFunc(7);
   R.setStage(2);
   SortAmbientLists();
   R.eachView([&R] {
@@ -146,6 +150,8 @@ void AfterLights() {
     R.callback();
   });
   ClearAmbientLists();
+  D.depthWrite(true);
+  D.depthFunc(5);
   D.alpha(0);
 }
 

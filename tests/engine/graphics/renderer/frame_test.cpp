@@ -228,6 +228,9 @@ TEST_F(Frame, DeferredWithoutAReadableDepthFinishesForward) {
   EXPECT_TRUE(Log[0].intoOutput);
   EXPECT_EQ(Renderer.type, 1);
   EXPECT_EQ(Renderer.typeActive, 1);
+  // The pooled depth without its view would stay for later displays' frames.
+  RenderTargetPoolDropIdle();
+  Renderer.typeAlt = 0;
 }
 }  // namespace
 }  // namespace Ko

@@ -65,6 +65,12 @@ class Stages : public Ko::Test::NullRenderer {
     R.outline.clear();
     R.outlineViews = 0;
     R.setMainTargets();
+    // The passes leave their blend and stencil states, which the next display starts with.
+    D.alpha(1);
+    D.stencil(0);
+    D.depth(true);
+    D.depthWrite(true);
+    D.depthFunc(5);
     D.ambientMode = 0;
     D.ambientJitter = D.ambientNormal = D.ambientAllLight = true;
     D.ambientSoft = 1;
