@@ -99,6 +99,8 @@ class GlScene : public GlRenderer {
   LightPoint points[2];
 
   static inline GlScene *Current = nullptr;
+  // More drawing of the render callback, in whatever stage it asks for.
+  void (*more)() = nullptr;
 
  protected:
   Material white;
@@ -172,6 +174,7 @@ class GlScene : public GlRenderer {
       if (s.drawCube) s.cube.drawShadow(Matrix(1.0f));
       s.plane.drawShadow(Matrix(1.0f));
     }
+    if (s.more) s.more();
   }
 
   // One frame in the path (0 deferred, 1 forward), saved as "<suite>.<test>.<name>.png" in the
