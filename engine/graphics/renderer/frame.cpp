@@ -91,7 +91,9 @@ void RendererClass::prepareTargets() {
     Bool deferred = typeActive == 0;
     // The post chain reads the frame's colour while it writes the output.
     Bool forPost = RendererFrame.postEffects && !combine && postNeedsColour();
-    Bool separate = deferred || reflectionActive || forPost || !output || output->w() != size.x ||
+    // Occlusion is multiplied into a colour of the frame's own, never straight into the output.
+    Bool forOcclusion = RendererFrame.forwardOcclusion && D.ambientOcclusionActive() && !combine;
+    Bool separate = deferred || reflectionActive || forPost || forOcclusion || !output || output->w() != size.x ||
                     output->h() != size.y || output->samples != frameSamples;
     if (separate)
       colour.get(size.x, size.y, frameSamples, RenderTargetKindFor(0, true));

@@ -43,7 +43,6 @@ class StagesGl : public Test::GlScene {
   }
   void TearDown() override {
     more = nullptr;
-    D.setDensityByte(127);
     D.ambientMode = 0;
     D.ambientSoft = 1;
     D.outlineMode = 2;
@@ -110,8 +109,6 @@ class StagesGl : public Test::GlScene {
 TEST_F(StagesGl, OcclusionDarkensThePlaneAtTheCubesFootOnly) {
   for (Int type : {1, 0}) {
     SCOPED_TRACE(Path(type));
-    // Forward, occlusion needs a colour target apart from the output: just below screen size.
-    D.setDensityByte(type == 1 ? 126 : 127);
     D.ambientMode = 0;
     ScenePixels plain = frame(type, name(type, "plain"));
     Int x = pixelOf(VecD(0, 0, -0.5)).x, foot = Foot(plain, x);

@@ -336,5 +336,36 @@ TEST_F(Stages, TheVolumetricLightIsComposedUpToItsMaximumAndReleased) {
   ApplyVolumetric();
   EXPECT_EQ(Display::device->stats().draws - draws, 0);
 }
+Bool SolidIntoOutput = false;
+void SolidRecord() {
+  if (Renderer.stage == 0) SolidIntoOutput = Renderer.drawsIntoOutput();
+}
+
+TEST_F(Stages, ForwardOcclusionTakesAColourOfItsOwnAndMultipliesOnce) {
+  Renderer.setType(1);
+  D.ambientSoft = 0;
+  D.bloomAllowed = false;  // bloom would want a colour of the frame's own too
+  struct Case {
+    Byte mode;
+    Bool allLight;
+    Bool intoOutput;
+    Int multiplies;
+  } cases[] = {{0, true, true, 0}, {1, true, false, 1}, {1, false, false, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(Int(c.mode) * 2 + c.allLight);
+    D.ambientMode = c.mode;
+    D.ambientAllLight = c.allLight;
+    null->resetCalls();
+    {
+      SyncLocker lock(D.lock());
+      Renderer(SolidRecord);
+    }
+    EXPECT_EQ(SolidIntoOutput, c.intoOutput);
+    Int multiplies = 0;
+    for (const auto &d : null->draws()) multiplies += d.pixelShader == MainShaders.DrawX->shaders[3];
+    EXPECT_EQ(multiplies, c.multiplies);
+  }
+  D.bloomAllowed = true;
+}
 }  // namespace
 }  // namespace Ko
