@@ -11,6 +11,7 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/virtual_reality.h"
+#include "engine/graphics/vtx_ind.h"
 #include "engine/math/graphics_link.h"
 #include "engine/math/render_link.h"
 #include "engine/platform/gpu/gpu.h"
@@ -413,6 +414,11 @@ void RendererClass::endFrame() {
     RendererFrame.skyDepthParams();
   else if (MainShaders.SkyFracMulAdd)
     MainShaders.SkyFracMulAdd->set(Vec2(0, 1));
+  // The images the passes read go back to the pool with their targets.
+  Batcher.image(nullptr);
+  for (ShaderImage *slot : {MainShaders.Img1, MainShaders.Img2, MainShaders.Img3, MainShaders.ImgX, MainShaders.ImgMS,
+                            MainShaders.ImgMS1})
+    if (slot) slot->image = nullptr;
   colour.clear();
   depth.clear();
   normal.clear();
