@@ -312,6 +312,26 @@ TEST_F(Stages, DebugSevenShowsTheOcclusionWithoutTheDepthTest) {
   EXPECT_EQ(StagesSeen, (std::vector<Int>{14, 0, 3, 2}));
   // Single-channel linear occlusion into the sRGB output keeps its stored values.
   EXPECT_EQ(null->lastDraw().pixelShader, MainShaders.DrawG->shaders[3]);
+
+  // The depth shows as brightness, the normals mapped into colours.
+  Shader *drawDepth = MainShaders.main->find("DrawDepth");
+  ASSERT_NE(drawDepth, nullptr);
+  struct Case {
+    Byte show;
+    Shader *technique;
+    std::vector<Int> stages;
+  } cases[] = {{1, drawDepth, {14, 0, 3}}, {3, MainShaders.DrawCG, {14, 0, 3}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(Int(c.show));
+    Renderer.debugShow = c.show;
+    StagesSeen.clear();
+    {
+      SyncLocker lock(D.lock());
+      Renderer(StageRecord);
+    }
+    EXPECT_EQ(StagesSeen, c.stages);
+    EXPECT_EQ(null->lastDraw().pixelShader, c.technique->shaders[3]);
+  }
 }
 
 TEST_F(Stages, TheVolumetricLightIsComposedUpToItsMaximumAndReleased) {
