@@ -10,10 +10,6 @@
 
 namespace Ko {
 namespace {
-Bool SameRect(const Rect &a, const Rect &b) {
-  return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
-}
-
 // Touching edges count as overlap.
 Bool Overlap(const Rect &a, const Rect &b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;

@@ -45,6 +45,12 @@ enum GUI_LAYER : Byte { GUI_LAYER_OBJECT = 0, GUI_LAYER_WINDOW = 1, GUI_LAYER_ME
 // The state of a window's fade.
 enum GUI_FADE : Byte { GUI_FADE_NONE = 0, GUI_FADE_IN = 1, GUI_FADE_OUT = 2 };
 
+// Every corner equal (a NaN corner never is, unlike with Rect's ==): a rect set again to what it
+// is changes nothing.
+inline Bool SameRect(const Rect &a, const Rect &b) {
+  return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
+}
+
 // What update, draw and hit test hand down: the parent's view of its children.
 struct GuiContext {
   Byte visible = 0;  // the parent chain is visible

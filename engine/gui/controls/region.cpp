@@ -12,10 +12,6 @@
 
 namespace Ko {
 namespace {
-Bool SameRect(const Rect &a, const Rect &b) {
-  return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
-}
-
 // The parts' rect changes and visibility must not reach the owner as a child's.
 class Detached {
  public:

@@ -15,10 +15,6 @@
 namespace Ko {
 namespace {
 enum : Byte { KEY_PAGE_UP = 0x21, KEY_PAGE_DOWN = 0x22, KEY_UP = 0x26, KEY_DOWN = 0x28 };
-
-Bool SameRect(const Rect &a, const Rect &b) {
-  return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
-}
 }  // namespace
 
 TextBox::~TextBox() { TextBox::clear(); }

@@ -24,10 +24,6 @@ constexpr Byte KEY_BROWSER_BACK = 0xA6;
 
 Rect Moved(Rect r, const Vec2 &d) { return r += d; }
 
-Bool SameRect(const Rect &a, const Rect &b) {
-  return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
-}
-
 Flt Clamp(Flt v, Flt lo, Flt hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 Rect ScreenRect() { return Rect(-D.half.x, -D.half.y, D.half.x, D.half.y); }

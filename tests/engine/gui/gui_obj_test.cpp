@@ -14,7 +14,7 @@ namespace Ko::Test {
 namespace {
 class GuiTree : public GuiFrames {};
 
-Bool SameRect(const Rect &a, const Rect &b) {
+Bool NearRect(const Rect &a, const Rect &b) {
   const Flt e = 1e-6f;
   return std::fabs(a.min.x - b.min.x) < e && std::fabs(a.min.y - b.min.y) < e && std::fabs(a.max.x - b.max.x) < e &&
          std::fabs(a.max.y - b.max.y) < e;
@@ -176,22 +176,22 @@ TEST_F(GuiTree, GeometryEdgeCases) {
   w.add(b.create(Rect(0.1f, -0.3f, 0.4f, -0.1f)));
 
   b.size(-1, -1);
-  EXPECT_TRUE(SameRect(b.rect_, Rect(0.1f, -0.1f, 0.1f, -0.1f)));
+  EXPECT_TRUE(NearRect(b.rect_, Rect(0.1f, -0.1f, 0.1f, -0.1f)));
   b.size(0.2f, 0.1f);
-  EXPECT_TRUE(SameRect(b.rect_, Rect(0.1f, -0.2f, 0.3f, -0.1f)));
+  EXPECT_TRUE(NearRect(b.rect_, Rect(0.1f, -0.2f, 0.3f, -0.1f)));
 
   Int moves = w.childMoves;
   b.move(Vec2(0, 0));
   EXPECT_EQ(w.childMoves, moves);
   b.moveLeftTopTo(Vec2(0.5f, -0.5f));
   EXPECT_EQ(w.childMoves, moves + 1);
-  EXPECT_TRUE(SameRect(b.rect_, Rect(0.5f, -0.6f, 0.7f, -0.5f)));
+  EXPECT_TRUE(NearRect(b.rect_, Rect(0.5f, -0.6f, 0.7f, -0.5f)));
   b.resizeBy(Vec2(-1, -1));  // never turns over
-  EXPECT_TRUE(SameRect(b.rect_, Rect(0.5f, -0.5f, 0.5f, -0.5f)));
+  EXPECT_TRUE(NearRect(b.rect_, Rect(0.5f, -0.5f, 0.5f, -0.5f)));
 
   // The window's client corner is its left-top corner; the child's rect hangs below it.
   b.rect(Rect(0.2f, -0.5f, 0.6f, -0.25f));
-  EXPECT_TRUE(SameRect(b.screenRect(), Rect(-0.8f, 0.5f, -0.4f, 0.75f)));
+  EXPECT_TRUE(NearRect(b.screenRect(), Rect(-0.8f, 0.5f, -0.4f, 0.75f)));
   // Borders hit: the point exactly on max.x (as the window's offset puts it) and the corner.
   Flt left = b.rect_.min.x + -1.0f, right = b.rect_.max.x + -1.0f, top = b.rect_.max.y + 1.0f;
   struct Probe {
@@ -227,7 +227,7 @@ TEST_F(GuiTree, StoredHeaderVersions) {
     ASSERT_TRUE(b.load(f, u"")) << int(c.h.version);
     EXPECT_EQ(Bool(b.visible), c.visible) << int(c.h.version);
     EXPECT_EQ(Bool(b.disabled_), c.h.disabled) << int(c.h.version);
-    EXPECT_TRUE(SameRect(b.rect_, r));
+    EXPECT_TRUE(NearRect(b.rect_, r));
     EXPECT_EQ(std::u16string(b.desc()), c.desc) << int(c.h.version);
     EXPECT_EQ(f.left(), 0);
   }

@@ -76,9 +76,6 @@ class Regions : public Test::GuiFrames {
       frame();
     }
   }
-  static Bool SameRect(const Rect &a, const Rect &b) {
-    return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
-  }
 };
 
 TEST_F(Regions, BarsAppearOnlyForContentPastTheView) {
