@@ -33,6 +33,15 @@ void ShowIf(GuiObj &o, Bool on) {
 }
 }  // namespace
 
+Bool DrawRegionBack(const GuiSkin *s, const Rect &r, const Rect &clip) {
+  const Panel *panel = s ? s->region.panel.get() : nullptr;
+  if (!Cuts(panel ? panel->extendedRect(r) : r, clip)) return false;
+  D.clip(&clip);
+  if (panel) panel->draw(s->region.color, r);
+  else if (s && s->region.color.a) r.draw(s->region.color);
+  return true;
+}
+
 // The scroll area.
 void ScrollArea::create(GuiObj &owner) {
   corner.create();
@@ -280,11 +289,7 @@ void Region::draw(const GuiContext &ctx) {
   Rect r = rect_;
   r += ctx.offset;
   const GuiSkin *s = SkinOf(skin);
-  const Panel *panel = s ? s->region.panel.get() : nullptr;
-  if (!Cuts(panel ? panel->extendedRect(r) : r, ctx.clip)) return;
-  D.clip(&ctx.clip);
-  if (panel) panel->draw(s->region.color, r);
-  else if (s && s->region.color.a) r.draw(s->region.color);
+  if (!DrawRegionBack(s, r, ctx.clip)) return;
   GuiContext own;
   own.copy(ctx, visible, !disabled_);
   area.draw(own);

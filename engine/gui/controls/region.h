@@ -40,6 +40,10 @@ class ScrollArea {
   Bool load(File &f, const Char *path);
 };
 
+// The skin's region panel, or else its colour, drawn at r (screen space) within clip; false, and
+// nothing drawn, when the panel with its extent lies outside the clip.
+Bool DrawRegionBack(const GuiSkin *skin, const Rect &r, const Rect &clip);
+
 class Region : public GuiObj {
  public:
   enum : Byte { NO_HORIZONTAL_BAR = 1 };

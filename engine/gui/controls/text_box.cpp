@@ -267,11 +267,7 @@ void TextBox::draw(const GuiContext &ctx) {
   Rect r = rect_;
   r += ctx.offset;
   const GuiSkin *s = SkinOf(skin);
-  const Panel *panel = s ? s->region.panel.get() : nullptr;
-  if (!Cuts(panel ? panel->extendedRect(r) : r, ctx.clip)) return;
-  D.clip(&ctx.clip);
-  if (panel) panel->draw(s->region.color, r);
-  else if (s && s->region.color.a) r.draw(s->region.color);
+  if (!DrawRegionBack(s, r, ctx.clip)) return;
   if (const TextStyle *style = s ? s->textline.textStyle.get() : nullptr) {
     Bool enabled = ctx.enabled && !disabled_;
     Bool editing = GUI.keyboard == this && enabled;
