@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,30 +16,11 @@
 #include "engine/graphics/vtx_ind.h"
 #include "engine/io/file.h"
 #include "tests/engine/graphics/draw_fixtures.h"
+#include "tests/engine/gui/cell_font.h"
 #include "tests/engine/gui/gui_asset_writers.h"
 
 namespace Ko::Test {
 namespace {
-// Every character of `chars` 10 pixels wide in a 10-pixel cell, no ink margins.
-FontFixture CellFont(const std::u16string &chars, Image &texture) {
-  texture.create(4, 4, 1, R8G8, IMAGE_SOFT, 1);
-  FontFixture fx;
-  fx.height = 10;
-  fx.images = {&texture};
-  for (char16_t c : chars) {
-    Glyph g;
-    g.character = c;
-    g.advance = 10;
-    g.glyphHeight = 10;
-    g.drawWidth = g.drawHeight = 12;
-    std::memset(g.leftMargin, 255, 8);
-    std::memset(g.rightMargin, 255, 8);
-    g.tex[2] = g.tex[3] = 1;
-    fx.glyphs.push_back(g);
-  }
-  return fx;
-}
-
 std::u16string Line(const TextSpan &s) {
   if (!s.start) return std::u16string();
   return s.length < 0 ? std::u16string(s.start) : std::u16string(s.start, size_t(s.length));
@@ -49,9 +29,7 @@ std::u16string Line(const TextSpan &s) {
 class TextMeasure : public ::testing::Test {
  protected:
   void SetUp() override {
-    AssetBytes b = FontFile(CellFont(u"abcdefghijklmnopqrstuvwxyz .?", texture), 6);
-    File f(b.data(), Int(b.size()));
-    ASSERT_TRUE(font.load(f));
+    ASSERT_TRUE(LoadCellGlyphs(font, u"abcdefghijklmnopqrstuvwxyz .?"));
     style.font.clear();
     style.size = Vec2(0.1f, 0.1f);  // a character is 0.1 wide
     style.spacing = 0;
@@ -66,7 +44,6 @@ class TextMeasure : public ::testing::Test {
     for (const TextSpan &s : spans) out.push_back(Line(s));
     return out;
   }
-  Image texture;
   Font font;
   TextStyle style;
 };
@@ -216,9 +193,7 @@ class TextDrawing : public NullDrawing {
  protected:
   void SetUp() override {
     NullDrawing::SetUp();
-    AssetBytes b = FontFile(CellFont(u"abcdefghijklmnopqrstuvwxyz .?", texture), 6);
-    File f(b.data(), Int(b.size()));
-    ASSERT_TRUE(font.load(f));
+    ASSERT_TRUE(LoadCellGlyphs(font, u"abcdefghijklmnopqrstuvwxyz .?"));
     style.size = Vec2(0.1f, 0.1f);
     style.spacing = 0;
     style.spacingMode = 1;
@@ -232,7 +207,6 @@ class TextDrawing : public NullDrawing {
     Keyboard.caretHidden = false;
     NullDrawing::TearDown();
   }
-  Image texture;
   Font font;
   TextStyle style;
 };

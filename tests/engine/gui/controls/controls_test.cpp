@@ -16,7 +16,7 @@
 #include "engine/platform/sdl/clipboard_sdl.h"
 #include "engine/graphics/vertex_formats.h"
 #include "tests/engine/graphics/draw_fixtures.h"
-#include "tests/engine/gui/controls/cell_font.h"
+#include "tests/engine/gui/cell_font.h"
 #include "tests/engine/gui/gobj_writer.h"
 #include "tests/engine/gui/gui_asset_writers.h"
 #include "tests/engine/gui/gui_fixtures.h"

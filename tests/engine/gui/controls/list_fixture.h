@@ -3,13 +3,11 @@
 // default skin whose lists, headers and menus measure with it, and frames of input over a
 // window that holds the control under test.
 #include <cstddef>
-#include <cstring>
-#include <string>
 
 #include "engine/core/string.h"
 #include "engine/gui/controls/list.h"
 #include "engine/gui/gui_skin.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tests/engine/gui/cell_font.h"
 #include "tests/engine/gui/gui_fixtures.h"
 
 namespace Ko::ListTests {
@@ -19,33 +17,11 @@ enum : Int {
   HID_PAGE_UP = 75, HID_PAGE_DOWN = 78, HID_HOME = 74, HID_END = 77, HID_LCTRL = 224, HID_LSHIFT = 225,
 };
 
-inline Bool LoadCellFont(Font &font, const String &, void *) {
-  Image texture;
-  texture.create(4, 4, 1, R8G8, IMAGE_SOFT, 1);
-  Test::FontFixture fx;
-  fx.height = 10;
-  fx.images = {&texture};
-  for (char16_t c : std::u16string(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789%.")) {
-    Glyph g;
-    g.character = c;
-    g.advance = 10;
-    g.glyphHeight = 10;
-    g.drawWidth = g.drawHeight = 12;
-    std::memset(g.leftMargin, 255, 8);
-    std::memset(g.rightMargin, 255, 8);
-    g.tex[2] = g.tex[3] = 1;
-    fx.glyphs.push_back(g);
-  }
-  Test::AssetBytes b = Test::FontFile(fx, 6);
-  File f(b.data(), Int(b.size()));
-  return font.load(f);
+// The control tests' font with capitals too.
+inline Bool LoadListFont(Font &font, const String &, void *) {
+  return Test::LoadCellGlyphs(font, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789%.");
 }
-inline Bool LoadCellStyle(TextStyle &style, const String &, void *) {
-  style.font = u"cells";
-  style.spacing = 0;
-  style.spacingMode = 1;
-  return true;
-}
+using Test::LoadCellStyle;
 inline Bool LoadListSkin(GuiSkin &skin, const String &, void *) {
   skin.list.textStyle = u"cells";
   skin.list.column.textStyle = u"cells";
@@ -78,7 +54,7 @@ class ListFrames : public Test::GuiFrames {
   void SetUp() override {
     GuiFrames::SetUp();
     PanelImages.setLoadUser([](PanelImage &, const String &, void *) { return true; }, nullptr);
-    Fonts.setLoadUser(LoadCellFont, nullptr);
+    Fonts.setLoadUser(LoadListFont, nullptr);
     TextStyles.setLoadUser(LoadCellStyle, nullptr);
     GuiSkins.setLoadUser(LoadListSkin, nullptr);
     GUI.defaultSkin = u"skin";

@@ -415,7 +415,7 @@ Bool LoadTextSkin(GuiSkin &skin, const String &, void *) {
 }  // namespace
 
 TEST_F(ListDraws, CellTextsNeedTheSkinsTextStyleAndItsClip) {
-  Fonts.setLoadUser(LoadCellFont, nullptr);
+  Fonts.setLoadUser(LoadListFont, nullptr);
   TextStyles.setLoadUser(LoadCellStyle, nullptr);
   GuiSkins.setLoadUser(LoadTextSkin, nullptr);
   GUI.defaultSkin = u"texts";

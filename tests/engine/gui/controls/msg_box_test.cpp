@@ -8,7 +8,7 @@
 
 #include "engine/gui/controls/msg_box.h"
 #include "engine/gui/gui_skin.h"
-#include "tests/engine/gui/unit_font.h"
+#include "tests/engine/gui/cell_font.h"
 #include "tests/engine/gui/gui_fixtures.h"
 
 namespace Ko::MsgBoxTests {

@@ -14,7 +14,7 @@
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
 #include "tests/engine/graphics/draw_fixtures.h"
-#include "tests/engine/gui/controls/cell_font.h"
+#include "tests/engine/gui/cell_font.h"
 #include "tests/engine/gui/gui_fixtures.h"
 
 namespace Ko::RegionTests {
