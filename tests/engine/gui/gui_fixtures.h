@@ -18,12 +18,32 @@
 #include "engine/graphics/display.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_objs.h"
+#include "engine/gui/gui_skin.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/panel_image.h"
+#include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "tests/engine/gui/gui_stand_ins.h"
 
 namespace Ko::Test {
 // USB HID usages of the keys the tests press.
 enum : Int { HID_TAB = 43, HID_LSHIFT = 225 };
+
+// Skins, panels, panel images, text styles and fonts as a test found them: no default skin, no
+// load users and nothing loaded, so the next test loads its own.
+inline void DropGuiAssets() {
+  GUI.defaultSkin.clear();
+  GuiSkins.freeAll();
+  Panels.freeAll();
+  PanelImages.freeAll();
+  TextStyles.freeAll();
+  Fonts.freeAll();
+  GuiSkins.setLoadUser(nullptr, nullptr);
+  Panels.setLoadUser(nullptr, nullptr);
+  PanelImages.setLoadUser(nullptr, nullptr);
+  TextStyles.setLoadUser(nullptr, nullptr);
+  Fonts.setLoadUser(nullptr, nullptr);
+}
 
 inline ULong FakeMs = 0;
 inline ULong ReadFakeMs() { return FakeMs; }
@@ -93,6 +113,24 @@ class GuiFrames : public ::testing::Test {
   static void key(Int hid, Bool down) {
     if (down) InputServices.keyPush(hid, false);
     else InputServices.keyRelease(hid);
+  }
+  static void type(const Char *text) { InputServices.text(text); }
+  // The key pushed, one frame, released.
+  void tap(Int hid) {
+    key(hid, true);
+    frame();
+    key(hid, false);
+  }
+  // The cursor to at, then `times` clicks in a row there, each a frame down and a frame up.
+  void click(const Vec2 &at, Int times = 1) {
+    pointAt(at);
+    frame();
+    for (Int i = 0; i < times; ++i) {
+      button(true);
+      frame();
+      button(false);
+      frame();
+    }
   }
   Desktop &desktop() { return *GUI.desktop; }
 

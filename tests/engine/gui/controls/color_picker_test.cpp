@@ -46,12 +46,7 @@ class Picker : public Ko::Test::GuiFrames {
   void TearDown() override {
     owned.reset();  // its label style holds the font, which must not outlive the test
     GuiFrames::TearDown();
-    GUI.defaultSkin.clear();
-    GuiSkins.setLoadUser(nullptr, nullptr);
-    TextStyles.freeAll();
-    Fonts.freeAll();
-    TextStyles.setLoadUser(nullptr, nullptr);
-    Fonts.setLoadUser(nullptr, nullptr);
+    Ko::Test::DropGuiAssets();
   }
   String text(Int row) { return picker.rows[row].textline.text; }
   // Typed into a row as the keyboard would: the old text selected, the new one typed.

@@ -74,21 +74,10 @@ class Controls : public GuiFrames {
   void TearDown() override {
     SoundPlayHook = nullptr;
     GuiFrames::TearDown();
-    GUI.defaultSkin.clear();
-    GuiSkins.setLoadUser(nullptr, nullptr);
-    TextStyles.setLoadUser(nullptr, nullptr);
-    Fonts.setLoadUser(nullptr, nullptr);
-    PanelImages.setLoadUser(nullptr, nullptr);
+    Ko::Test::DropGuiAssets();
   }
   static void press(Int hid) {
     key(hid, true);
-  }
-  static void type(const Char *text) { InputServices.text(text); }
-  // The key pushed, one frame, released.
-  void tap(Int hid) {
-    key(hid, true);
-    frame();
-    key(hid, false);
   }
 };
 
@@ -909,15 +898,7 @@ class ControlDraws : public Test::NullDrawing {
     ctx.clip = Rect(-2, -2, 2, 2);
   }
   void TearDown() override {
-    GUI.defaultSkin.clear();
-    GuiSkins.freeAll();
-    PanelImages.freeAll();
-    TextStyles.freeAll();
-    Fonts.freeAll();
-    GuiSkins.setLoadUser(nullptr, nullptr);
-    PanelImages.setLoadUser(nullptr, nullptr);
-    TextStyles.setLoadUser(nullptr, nullptr);
-    Fonts.setLoadUser(nullptr, nullptr);
+    Ko::Test::DropGuiAssets();
     NullDrawing::TearDown();
   }
   // The draws so far, the open batch sent first.

@@ -62,26 +62,8 @@ class ListFrames : public Test::GuiFrames {
   }
   void TearDown() override {
     GuiFrames::TearDown();
-    GUI.defaultSkin.clear();
-    GuiSkins.setLoadUser(nullptr, nullptr);
-    TextStyles.setLoadUser(nullptr, nullptr);
-    Fonts.setLoadUser(nullptr, nullptr);
-    PanelImages.setLoadUser(nullptr, nullptr);
+    Ko::Test::DropGuiAssets();
   }
-  void tap(Int hid) {
-    key(hid, true);
-    frame();
-    key(hid, false);
-  }
-  void click(const Vec2 &at) {
-    pointAt(at);
-    frame();
-    button(true);
-    frame();
-    button(false);
-    frame();
-  }
-  static void type(const Char *text) { InputServices.text(text); }
 
   Int calls = 0;
 };

@@ -352,9 +352,7 @@ class ListDraws : public Test::NullDrawing {
     ctx.clip = ctx.client = Rect(-1, -0.5f, 1, 0.5f);
   }
   void TearDown() override {
-    GUI.defaultSkin.clear();
-    GuiSkins.freeAll();
-    GuiSkins.setLoadUser(nullptr, nullptr);
+    Ko::Test::DropGuiAssets();
     NullDrawing::TearDown();
   }
   GuiContext ctx;
@@ -446,9 +444,5 @@ TEST_F(ListDraws, CellTextsNeedTheSkinsTextStyleAndItsClip) {
   l.draw(ctx);
   Batcher.end();
   EXPECT_EQ(null->calls("drawIndexed"), 0);
-  Fonts.freeAll();
-  TextStyles.freeAll();
-  Fonts.setLoadUser(nullptr, nullptr);
-  TextStyles.setLoadUser(nullptr, nullptr);
 }
 }  // namespace Ko::ListTests

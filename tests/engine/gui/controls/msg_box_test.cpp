@@ -40,12 +40,7 @@ class MsgBoxes : public Ko::Test::GuiFrames {
   }
   void TearDown() override {
     GuiFrames::TearDown();
-    GUI.defaultSkin.clear();
-    GuiSkins.setLoadUser(nullptr, nullptr);
-    TextStyles.freeAll();
-    Fonts.freeAll();
-    TextStyles.setLoadUser(nullptr, nullptr);
-    Fonts.setLoadUser(nullptr, nullptr);
+    Ko::Test::DropGuiAssets();
   }
   MsgBox &request(const Char *title, const Char *text) {
     GUI.msgBox(title, text);

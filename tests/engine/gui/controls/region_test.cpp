@@ -50,31 +50,7 @@ class Regions : public Test::GuiFrames {
   }
   void TearDown() override {
     GuiFrames::TearDown();
-    GUI.defaultSkin.clear();
-    GuiSkins.freeAll();
-    TextStyles.freeAll();
-    Fonts.freeAll();
-    PanelImages.freeAll();
-    GuiSkins.setLoadUser(nullptr, nullptr);
-    TextStyles.setLoadUser(nullptr, nullptr);
-    Fonts.setLoadUser(nullptr, nullptr);
-    PanelImages.setLoadUser(nullptr, nullptr);
-  }
-  void tap(Int hid) {
-    key(hid, true);
-    frame();
-    key(hid, false);
-  }
-  // Two clicks in a row at pos.
-  void doubleClick(const Vec2 &pos) {
-    pointAt(pos);
-    frame();
-    for (Int i = 0; i < 2; ++i) {
-      button(true);
-      frame();
-      button(false);
-      frame();
-    }
+    Ko::Test::DropGuiAssets();
   }
 };
 
@@ -203,7 +179,7 @@ TEST_F(Regions, DoubleClicksSelectWordsAndPagesMoveWholeLines) {
   } clicks[] = {{0.33f, 3, 5}, {0.23f, 2, 3}, {0.03f, 0, 2}};
   for (const Click &c : clicks) {
     SCOPED_TRACE(c.x);
-    doubleClick(Vec2(c.x, -0.05f));
+    click(Vec2(c.x, -0.05f), 2);
     EXPECT_EQ(t.edit.selection, c.selection);
     EXPECT_EQ(t.edit.cursor, c.cursor);
   }
@@ -333,13 +309,7 @@ class BoxDraws : public Ko::Test::NullDrawing {
   void TearDown() override {
     Keyboard.caretHidden = false;
     GUI.keyboard = nullptr;
-    GUI.defaultSkin.clear();
-    GuiSkins.freeAll();
-    TextStyles.freeAll();
-    Fonts.freeAll();
-    GuiSkins.setLoadUser(nullptr, nullptr);
-    TextStyles.setLoadUser(nullptr, nullptr);
-    Fonts.setLoadUser(nullptr, nullptr);
+    Ko::Test::DropGuiAssets();
     NullDrawing::TearDown();
   }
   // Where the last batch's n vertices lie, whatever their format.

@@ -39,15 +39,6 @@ void InstallSkin() {
   GuiSkins.setLoadUser(LoadWindowSkin, nullptr);
   GUI.defaultSkin = u"skin";
 }
-void RemoveSkin() {
-  GUI.defaultSkin.clear();
-  GuiSkins.freeAll();
-  Panels.freeAll();
-  PanelImages.freeAll();
-  GuiSkins.setLoadUser(nullptr, nullptr);
-  Panels.setLoadUser(nullptr, nullptr);
-  PanelImages.setLoadUser(nullptr, nullptr);
-}
 
 // Frames of 1/60 s: the fake clock counts 600 ticks a second and each frame adds 10.
 class Windows : public Test::GuiFrames {
@@ -64,7 +55,7 @@ class Windows : public Test::GuiFrames {
   }
   void TearDown() override {
     GuiFrames::TearDown();
-    RemoveSkin();
+    Ko::Test::DropGuiAssets();
     D.unitsPerPixel = saved_pixel;
   }
   Window &open(Window &w, const Rect &r, Byte flags = WIN_MOVABLE | WIN_RESIZABLE) {
@@ -74,11 +65,6 @@ class Windows : public Test::GuiFrames {
     desktop().add(w);
     w.activate();
     return w;
-  }
-  void tap(Int hid) {
-    key(hid, true);
-    frame();
-    key(hid, false);
   }
   Vec2 saved_pixel;
 };
@@ -194,16 +180,7 @@ TEST_F(Windows, DoubleClickOnTheBarMaximisesThenGivesHalfTheParent) {
   EXPECT_NEAR(w.clientRect_.max.y, 0.3f - BarTop, 1e-6f);
   auto doubleClick = [&](const Vec2 &at) {
     frames(30);  // apart from the clicks before
-    pointAt(at);
-    frame();
-    button(true);
-    frame();
-    button(false);
-    frame();
-    button(true);
-    frame();
-    button(false);
-    frame();
+    click(at, 2);
   };
   doubleClick(Vec2(0, 0.28f));
   Rect screen(-4.0f / 3, -1, 4.0f / 3, 1);
@@ -365,7 +342,7 @@ class WindowDraws : public Test::NullDrawing {
     InstallSkin();
   }
   void TearDown() override {
-    RemoveSkin();
+    Ko::Test::DropGuiAssets();
     NullDrawing::TearDown();
   }
   GuiContext screen() const {
