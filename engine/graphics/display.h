@@ -251,6 +251,8 @@ class Display : public DisplayState {
   Flt tesselationDensity = 60;
   Int cloudShadowSize = 128;  // of the cloud-shadow atlas's cells
   Bool glowAllowed = true;
+  Bool paletteStagesSupported = true;  // the device can draw the palette stages
+  Bool softParticles = false;          // particles fade where they meet the depth
   Flt eyeDistance = 0.064f, eyeDistanceHalf = 0.032f;
   Flt velocityScale = 0.04f;  // of the camera's motion constants
 

@@ -370,6 +370,7 @@ void RendererClass::operator()(void (*cb)()) {
     overlay();
     ended = debugShow == 1 || debugShow == 3 || (debugShow == 2 && typeActive == 0);
     if (ended && RendererFrame.debugDisplay) RendererFrame.debugDisplay(debugShow);
+    if (!ended && RendererFrame.waterEarly) RendererFrame.waterEarly();
   }
   if (!ended) {
     if (typeActive == 0 && RendererFrame.afterLights) RendererFrame.afterLights();
@@ -430,6 +431,10 @@ void RendererClass::endFrame() {
   ambientOcclusion.clear();
   outline.clear();
   volumetric.clear();
+  waterColour.clear();
+  waterNormal.clear();
+  waterDepth.clear();
+  waterLight.clear();
   if (stereo) {
     endEyes();
     stereo = 0;

@@ -1,5 +1,8 @@
 // The renderer's targets: creation with the display, binding, conversions between screen units
 // and target pixels, capture, screenshots and the renderer's hooks in the layers below.
+#include "engine/graphics/renderer/decals.h"
+#include "engine/graphics/renderer/fur.h"
+#include "engine/graphics/renderer/water.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/lights.h"
 
@@ -525,11 +528,16 @@ void RendererInstall() {
     Renderer.earlyZTechnique = d.earlyZ();
     Renderer.positionTechnique = d.position();
     SkyResourcesCreate();
+    TheWater.create();
+    Fur.create();
   };
   h.rendererDel = [] {
     FreeDrawLists();
     PostRelease();
     SkyResourcesDel();
+    TheWater.del();
+    Fur.del();
+    DecalShaders.del();
     Renderer.earlyZTechnique = Renderer.positionTechnique = nullptr;
     Renderer.rtDel();
   };
@@ -541,6 +549,8 @@ void RendererInstall() {
   PostInstall();
   SkyInstall();
   StagesInstall();
+  WaterInstall();
+  DecalsInstall();
   Renderer.rebindTargets = [] { Renderer.setMainTargets(); };
   Renderer.updateFrustum = [] { ViewFrustum.setFromView(); };
   Renderer.cameraShaderValues = [] {

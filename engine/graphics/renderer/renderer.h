@@ -34,6 +34,7 @@ struct RendererFrameHooks {
   void (*forwardOcclusion)(Bool afterAllLights) = nullptr;
   void (*resolveDepth)() = nullptr;    // the multisampled depth into depth1
   void (*afterLights)() = nullptr;     // deferred: occlusion, lights, ambient stage, apply
+  void (*waterEarly)() = nullptr;      // deferred: water into its own buffers before the lights
   // Water drawn after the lights; true when a debug display of its buffers ended the frame.
   Bool (*waterAfterLights)() = nullptr;
   // Lights on the water: true while a water normal target exists; `waterLight` then adds one
@@ -185,6 +186,7 @@ class RendererClass : public RendererDisplayLink {
   const ShaderParamChanges *linkedChanges = nullptr;
   // Targets of the frame beyond colour and output.
   RenderTargetPtr depth, depth1, normal, velocity, reflection;
+  RenderTargetPtr waterColour, waterNormal, waterDepth, waterLight;  // water drawn early and its lights
   RenderTargetPtr lightBuffer, lightBuffer1, ambientOcclusion;  // deferred light and its single-sample form
   RenderTargetPtr shadowFactor;  // the current light's screen-space shadow, of depth1's size
   // The ground's height when the world knows it: directional cascades leave out what lies below.

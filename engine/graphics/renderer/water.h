@@ -1,0 +1,127 @@
+#pragma once
+// Water: materials shared through the "Water Material" cache, the planes stored in world areas
+// (a mesh with a material and a depth) and the one water object with its optional endless ocean
+// and the settings every water shares. Each frame the water asks the world in stage 11 whether
+// the camera is under some water and which flat planes want a reflection, then draws.
+#include "engine/core/cache.h"
+#include "engine/graphics/mesh_render.h"
+#include "engine/graphics/render_target.h"
+#include "engine/math/mesh_base.h"
+#include "engine/math/solids.h"
+#include "engine/math/vec.h"
+
+namespace Ko {
+class File;
+class Image;
+class Shader;
+class String;
+
+struct WaterMtrl {
+  Flt density, densityAdd, underDensity, underDensityAdd, scaleColor, scaleNormal, scaleBump, rough, reflectFake,
+      reflect, refract, refractReflect, underRefract, specular, wave, fresnelPower, fresnelRough;
+  Vec fresnelColor, color, underColor0, underColor1;
+  CacheRef<Image> colorMap, normalMap, bumpMap;
+
+  WaterMtrl() { defaults(); }
+  WaterMtrl(const WaterMtrl &) = delete;
+  WaterMtrl &operator=(const WaterMtrl &) = delete;
+  ~WaterMtrl() { releaseImages(); }
+
+  // The defaults, images released; forgets being the material last sent.
+  WaterMtrl &reset();
+  void releaseImages();
+  Bool hasWaves() const;
+  // Every parameter and the three images, unless this is the material last sent.
+  void set() const;
+  // By (kind, path, waves, bump image, depth readable).
+  Shader *technique(Int kind) const;
+
+  // Version 0 and its fields; anything else resets and fails.
+  Bool load(File &f, const Char *folder);
+  Bool save(File &f, const Char *folder) const;
+  // The "Water Material" cache's load function: the defaults and false for a file not there.
+  Bool load(const String &name);
+
+ private:
+  void defaults();
+};
+extern Cache<WaterMtrl> WaterMtrls;
+template <> Cache<WaterMtrl> &CacheOf<WaterMtrl>();
+// The material whose parameters the shaders hold now; null forgets it.
+extern const WaterMtrl *WaterMtrlLast;
+
+// A water plane of a world area; the area hooks name it Water.
+struct Water {
+  Flt depth = 0;  // the volume reaches this far below the box bottom
+  Byte kind = 0;  // 0 lake, 1 river
+  Box box;
+  MeshBase base;
+  MeshRender render;
+  CacheRef<WaterMtrl> material;  // null: the ocean's
+
+  Water() = default;
+  Water(const Water &) = delete;
+  Water &operator=(const Water &) = delete;
+
+  const WaterMtrl &materialOrOcean() const;
+  // For the water object's current pass: 0 draw, 1 ask for a reflection, 2 the under-water test.
+  void draw() const;
+  // The surface height over the point: false outside the box in x and z, above its top or below
+  // its bottom - depth, and where no face lies over the point.
+  Bool heightAt(const Vec &point, Flt &height) const;
+  Bool save(File &f, const Char *folder) const;
+  // A failure clears the material, the depth, the kind and the box.
+  Bool load(File &f, const Char *folder);
+};
+using WaterPlane = Water;
+
+class WaterClass : public WaterMtrl {
+ public:
+  Byte ocean = 0;
+  Byte reflection = 1;
+  Byte reflectionShadows = 0, reflectionShift = 2;
+  PlaneM plane{VecD(0, 0, 0), Vec(0, 1, 0)};
+  Byte drawLate = 1;  // 0: drawn early into its own buffers where the deferred path allows
+  Byte oceanVisible = 0, earlyDrawn = 0;
+  Byte pass = 0;  // of stage 11: 0 draw, 1 reflection requests, 2 under-water test
+  Byte tessellate = 0, depthReadable = 0;
+  Flt underAmount = 0;
+  Vec2 offset;
+  Vec2 yMulAdd;
+  Vec oceanQuad[4];
+  PlaneM underPlane;
+  MeshBase oceanBase;
+  MeshRender oceanMesh;
+  CacheRef<WaterMtrl> underMaterialRef;
+  const WaterMtrl *underMaterial = nullptr;  // the ocean's own while under it
+  Int reflectionType = 1;
+  Bool begun = false;
+  Bool ownDepth = false;  // drawn into a depth of its own, merged afterwards
+
+  // From the renderer's create: the ocean mesh over the unit square.
+  void create();
+  void del();
+  // The offset advances by velocity x the frame step.
+  void advance(const Vec2 &velocity);
+  void update();
+  void draw();
+  void begin();
+  void end();
+  void setUnder(const PlaneM &plane, const WaterMtrl &material, const CacheRef<WaterMtrl> *ref);
+  // The camera is wholly under water.
+  Bool fullyUnder() const { return underMaterial && underAmount >= 1; }
+  void bindTargets();
+  void resetSlots();
+  // Below 0: automatic (forward); above 1: 1.
+  void reflectionRenderType(Int t);
+
+  RenderTargetPtr colourCopy, depthCopy;
+};
+extern WaterClass TheWater;
+
+// The ocean mesh's texture coordinate after the outer ring is spread six times further.
+Flt WaterOceanTex(Flt t);
+
+// The renderer's water passes, the area hooks of water planes and the world's water mode.
+void WaterInstall();
+}  // namespace Ko

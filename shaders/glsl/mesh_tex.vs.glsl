@@ -1,0 +1,23 @@
+// Meshes with texture coordinates: one object matrix per instance; with KO_FUR the surface is
+// pushed out along its normal by the shell's height.
+//@block Camera
+//@block ObjMatrix
+//@block Fur
+layout(location = 0) in vec3 ko_Position;
+layout(location = 2) in vec3 ko_Normal;
+layout(location = 4) in vec2 ko_Tex;
+out vec2 ko_uv;
+out vec3 ko_normal;
+out float ko_shell;
+void main() {
+  vec3 p = ko_Position;
+  ko_shell = 0.0;
+#if KO_FUR
+  ko_shell = FurStep.x;
+  p += normalize(ko_Normal) * FurStep.x * 0.08;
+#endif
+  ko_uv = ko_Tex;
+  ko_normal = vec4(ko_Normal, 0.0) * ViewMatrix[gl_InstanceID];
+  vec3 view = vec4(p, 1.0) * ViewMatrix[gl_InstanceID];
+  gl_Position = ko_clip(vec4(view, 1.0) * ProjMatrix);
+}

@@ -1,0 +1,13 @@
+// Tattoo materials over what the solid stage drew: the colour image times the material colour,
+// its alpha blending it on.
+//@block Material
+//@block Ambient
+//@image Col 2D 0
+in vec2 ko_uv;
+in vec3 ko_normal;
+in float ko_shell;
+layout(location = 0) out vec4 ko_Target0;
+void main() {
+  vec4 c = texture(Col, ko_uv) * Material[0];
+  ko_Target0 = vec4(c.rgb, c.a);
+}
