@@ -49,6 +49,8 @@ class Frame : public Ko::Test::NullRenderer {
     // Bloom, on by default, gives the frame a colour of its own; these frames draw straight
     // into the output.
     D.bloomAllowed = false;
+    // The frame's own stages: the water's stage 11 is tested with the water.
+    RendererFrame.waterUpdate = RendererFrame.waterEarly = RendererFrame.waterAfterLights = nullptr;
   }
   void TearDown() override {
     RendererFrame = RendererFrameHooks();

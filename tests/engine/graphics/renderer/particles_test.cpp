@@ -219,6 +219,10 @@ class ParticleDraw : public Ko::Test::NullRenderer {
     Renderer.stage = 0;
     white.del();
     palette.del();
+    // Cached states outlive the display: back to how it starts.
+    D.alpha(1);
+    D.depthWrite(true);
+    D.stencil(0);
     Ko::Test::NullRenderer::TearDown();
   }
   Particles one(Vec pos) {

@@ -64,6 +64,10 @@ class WaterNull : public Ko::Test::NullRenderer {
     TheWater.underMaterialRef.clear();
     WaterMtrlLast = nullptr;
     Planes.clear();
+    // Cached states outlive the display: back to how it starts.
+    D.alpha(1);
+    D.depthWrite(true);
+    D.stencil(0);
     Ko::Test::NullRenderer::TearDown();
   }
   static inline std::vector<const Water *> Planes;
@@ -304,6 +308,10 @@ class DecalNull : public Ko::Test::NullRenderer {
     Renderer.depth.clear();
     Renderer.stage = 0;
     colour.del();
+    // Cached states outlive the display: back to how it starts.
+    D.alpha(1);
+    D.depthWrite(true);
+    D.stencil(0);
     Ko::Test::NullRenderer::TearDown();
   }
   Image colour;
