@@ -95,6 +95,8 @@ void Decal::drawStatic(Flt alpha) const {
   if (!shader) return;
 
   SetMatrix(matrix);
+  // The surface beneath is read from the frame's depth.
+  if (MainShaders.Depth) MainShaders.Depth->image = Renderer.depth1 ? Renderer.depth1.target() : Renderer.depth.target();
   if (Material *m = materialRef.get()) m->set();
   if (DecalShaders.DecalParams) DecalShaders.DecalParams->set(Vec(-5.0000005f, 5.0000005f, alpha));
   if (MainShaders.Color[0]) MainShaders.Color[0]->set(color);
