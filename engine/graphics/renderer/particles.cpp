@@ -567,3 +567,96 @@ Bool Particles::load(const String &name) {
 
 void Particles::FreeCache() { ParticlesCache.freeAll(); }
 }  // namespace Ko
+
+// The world's effects ------------------------------------------------------------------------------
+namespace Ko {
+namespace {
+void FromSettings(Particles &p, const ParticleSettings &s) {
+  p.image.set(static_cast<Image *>(const_cast<void *>(s.image)));
+  p.paletteImage.set(static_cast<Image *>(const_cast<void *>(s.paletteImage)));
+  p.framesX = Short(Mid(s.imageFrames.x, 1, 32767));
+  p.framesY = Short(Mid(s.imageFrames.y, 1, 32767));
+  p.imageSpeed = s.imageSpeed;
+  p.reborn = s.reborn;
+  p.emitterLife = s.emitterLife;
+  p.fadeIn = s.fadeIn;
+  p.fadeOut = s.fadeOut;
+  p.smoothFade = s.smoothFade;
+  p.color = Color(s.color.x, s.color.y, s.color.z, s.color.w);
+  p.glow = s.glow;
+  p.radius = s.radius;
+  p.radiusRandom = s.radiusRandom;
+  p.radiusGrowth = s.radiusGrowth;
+  p.offsetRange = s.offsetRange;
+  p.offsetSpeed = s.offsetSpeed;
+  p.life = s.life;
+  p.lifeRandom = s.lifeRandom;
+  p.glue = s.glue;
+  p.velocityDamping = s.velocityDamping;
+  p.angularVelocity = s.angularVelocity;
+  p.randomVelocity = s.randomVelocity;
+  p.initialVelocity = s.initialVelocity;
+  p.acceleration = s.acceleration;
+  p.insideSource = s.inside;
+  p.matrix = s.matrix;
+  p.paletteMode(s.paletteMode).paletteIndex(s.paletteIndex);
+  p.setSourceShape(s.source);
+}
+
+void ToSettings(const Particles &p, ParticleSettings &s) {
+  s.image = p.image.get();
+  s.paletteImage = p.paletteImage.get();
+  s.imageFrames = VecI2(Max(Int(p.framesX), 1), Max(Int(p.framesY), 1));
+  s.imageSpeed = p.imageSpeed;
+  s.reborn = p.reborn != 0;
+  s.emitterLife = p.emitterLife;
+  s.fadeIn = p.fadeIn;
+  s.fadeOut = p.fadeOut;
+  s.paletteMode = p.paletteModeValue != 0;
+  s.paletteIndex = p.paletteIndexValue != 0;
+  s.smoothFade = p.smoothFade != 0;
+  s.elements = p.elementCount();
+  s.color = VecB4(p.color.r, p.color.g, p.color.b, p.color.a);
+  s.glow = p.glow;
+  s.radius = p.radius;
+  s.radiusRandom = p.radiusRandom;
+  s.radiusGrowth = p.radiusGrowth;
+  s.offsetRange = p.offsetRange;
+  s.offsetSpeed = p.offsetSpeed;
+  s.life = p.life;
+  s.lifeRandom = p.lifeRandom;
+  s.glue = p.glue;
+  s.velocityDamping = p.velocityDamping;
+  s.angularVelocity = p.angularVelocity;
+  s.randomVelocity = p.randomVelocity;
+  s.initialVelocity = p.initialVelocity;
+  s.acceleration = p.acceleration;
+  s.source = p.sourceShape;
+  s.inside = p.insideSource != 0;
+  s.matrix = p.matrix;
+}
+}  // namespace
+
+void ParticlesInstall() {
+  WorldRenderLink &w = WorldRenderServices;
+  w.particles = &ParticlesCache;
+  w.images = &Images;
+  w.particleSettings = [](const void *element, ParticleSettings &out) {
+    ToSettings(*static_cast<const Particles *>(element), out);
+  };
+  w.createParticles = [](const ParticleSettings &s) -> Particles * {
+    Particles *p = new Particles;
+    FromSettings(*p, s);
+    p->elements(s.elements);
+    p->resetFull();
+    return p;
+  };
+  w.deleteParticles = [](Particles *p) { delete p; };
+  w.updateParticles = [](Particles &p, const ParticleSettings &s, Flt dt) {
+    p.matrix = s.matrix;
+    return p.update(dt);
+  };
+  w.drawParticles = [](Particles &p, const ParticleSettings &, Flt opacity) { p.draw(opacity); };
+  w.paletteEffect = [] { return PaletteStagesSupported() && D.palette[0] != nullptr; };
+}
+}  // namespace Ko

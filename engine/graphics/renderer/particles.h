@@ -133,4 +133,6 @@ Flt ParticleFade(Flt t);
 Flt ParticleFadeSmooth(Flt t);
 // The display can draw the palette stages.
 Bool PaletteStagesSupported();
+// The world's particle effects through the renderer's emitters.
+void ParticlesInstall();
 }  // namespace Ko

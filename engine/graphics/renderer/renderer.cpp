@@ -2,6 +2,7 @@
 // and target pixels, capture, screenshots and the renderer's hooks in the layers below.
 #include "engine/graphics/renderer/decals.h"
 #include "engine/graphics/renderer/fur.h"
+#include "engine/graphics/renderer/particles.h"
 #include "engine/graphics/renderer/water.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/lights.h"
@@ -551,6 +552,7 @@ void RendererInstall() {
   StagesInstall();
   WaterInstall();
   DecalsInstall();
+  ParticlesInstall();
   Renderer.rebindTargets = [] { Renderer.setMainTargets(); };
   Renderer.updateFrustum = [] { ViewFrustum.setFromView(); };
   Renderer.cameraShaderValues = [] {

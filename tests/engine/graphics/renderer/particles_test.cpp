@@ -295,3 +295,38 @@ TEST_F(ParticleDraw, APaletteRowPastTheImageIsReadFromItsLastRow) {
 }
 }  // namespace
 }  // namespace Ko
+
+namespace Ko {
+namespace {
+TEST(Particles, TheWorldsEffectsAreEmittersMadeFromTheirSettings) {
+  ParticlesInstall();
+  ParticleSettings s;
+  s.elements = 12;
+  s.paletteMode = false;
+  s.life = 2;
+  s.emitterLife = 3;
+  s.imageFrames = VecI2(0, 4);
+  s.color = VecB4(10, 20, 30, 40);
+  s.matrix.pos = Vec(5, 0, 0);
+  Particles *p = WorldRenderServices.createParticles(s);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->elementCount(), 12);
+  EXPECT_EQ(p->stage(), 7);
+  EXPECT_EQ(p->framesX, 1);
+  for (const Particle &q : p->particles) {
+    EXPECT_GT(q.life, 0);
+    EXPECT_LE((q.pos - Vec(5, 0, 0)).length(), 0.5001f);  // the settings' ball of 0.5 there
+  }
+  ParticleSettings back;
+  WorldRenderServices.particleSettings(p, back);
+  EXPECT_EQ(back.elements, 12);
+  EXPECT_EQ(back.color.w, 40);
+  EXPECT_EQ(back.emitterLife, 3);
+  EXPECT_EQ(back.imageFrames, VecI2(1, 4));
+  EXPECT_TRUE(WorldRenderServices.updateParticles(*p, s, 1));
+  EXPECT_FALSE(WorldRenderServices.updateParticles(*p, s, 2.5f));  // its life is over
+  WorldRenderServices.deleteParticles(p);
+  WorldRenderServices = WorldRenderLink();
+}
+}  // namespace
+}  // namespace Ko

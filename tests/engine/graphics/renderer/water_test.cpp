@@ -185,6 +185,37 @@ TEST_F(WaterNull, TheUnderWaterTestFindsThePlaneUnderTheLoweredCamera) {
   EXPECT_GT(TheWater.underAmount, 1);
 }
 
+TEST_F(WaterNull, OnlyDeferredFramesWithDrawLateOffDrawTheWaterEarly) {
+  Water flat;
+  MakePlane(flat, 0, 0);
+  Planes = {&flat};
+  TheWater.reflection = 0;
+  void (*callback)() = Renderer.renderCallback;  // the frame forgets it at its end
+  struct Case {
+    Int type;
+    Byte drawLate;
+    Byte early;
+  };
+  for (const Case &c : {Case{0, 0, 1}, Case{0, 1, 0}, Case{1, 0, 0}}) {
+    Renderer.setType(c.type);
+    ASSERT_EQ(Renderer.type, c.type);
+    TheWater.drawLate = c.drawLate;
+    Passes.clear();
+    {
+      SyncLocker lock(D.lock());
+      Renderer(callback);
+    }
+    EXPECT_EQ(TheWater.earlyDrawn, c.early) << c.type << Int(c.drawLate);
+    // The under-water test, then the draw pass, early or after the lights.
+    EXPECT_EQ(Passes, (std::vector<Int>{2, 0})) << c.type << Int(c.drawLate);
+    EXPECT_FALSE(Renderer.waterColour);
+    EXPECT_FALSE(Renderer.waterDepth);
+  }
+  TheWater.drawLate = 1;
+  Renderer.setType(1);
+  Renderer.renderCallback = callback;
+}
+
 TEST(Water, TheOceanMeshSpreadsItsOuterRing) {
   EXPECT_EQ(WaterOceanTex(1), 3.5f);
   EXPECT_EQ(WaterOceanTex(0), -2.5f);
