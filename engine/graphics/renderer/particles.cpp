@@ -367,7 +367,7 @@ void Particles::draw(Flt alpha) const {
 
   RandomGenerator wobble;
   wobble.seed(kWobbleSeed);
-  Bool begun = false;
+  Bool begun = false, writes = true;
   Int vtxType = animated ? VI_PARTICLE_FRAME : VI_PARTICLE;
   for (Int i = particles.count() - 1; i >= 0; --i) {
     const Particle &p = particles[i];
@@ -419,7 +419,7 @@ void Particles::draw(Flt alpha) const {
         if (glow) Renderer.glow = true;
       }
       SetMatrix(Matrix(1.0f));
-      D.depthWrite(false);
+      writes = D.depthWrite(false);
       if (animated && MainShaders.ParticleFrames)
         MainShaders.ParticleFrames->set(Vec4(Flt(Max(Int(framesX), 1)), Flt(Max(Int(framesY), 1)), 0, 0));
       Int mode = Mid(Int(drawMode), 0, 2);
@@ -453,7 +453,7 @@ void Particles::draw(Flt alpha) const {
   }
   if (begun) {
     Batcher.end();
-    D.depthWrite(true);
+    D.depthWrite(writes);
   }
   if (paletteLocked) palette->unlock();
   if (displayLocked) displayPalette->unlock();

@@ -167,7 +167,8 @@ Shader *WaterMtrl::technique(Int kind) const {
   WaterShaders &s = Shaders();
   WaterShaders::Body &body = kind == 2 ? s.Ocean : kind == 1 ? s.River : s.Lake;
   Bool waves = hasWaves();
-  if (Renderer.typeActive == 0) return body.plain[waves];
+  // Into the water's own buffers only when drawn before the lights.
+  if (Renderer.typeActive == 0 && TheWater.earlyDrawn) return body.plain[waves];
   // Forward: light variant 0 (the frame's first directional light, or none), waves, and
   // whether the water reads the depth beneath it.
   return body.lit[0][waves][TheWater.depthReadable ? 1 : 0];
@@ -284,9 +285,9 @@ void Water::draw() const {
     default: {
       if (render.vtxs() <= 0 || !ViewFrustum(box)) return;
       const WaterMtrl &m = materialOrOcean();
+      w.begin();  // first: it finds whether the depth beneath can be read
       Shader *t = m.technique(kind ? 1 : 0);
       if (!t) return;
-      w.begin();
       m.set();
       t->begin();
       render.set();
@@ -366,7 +367,7 @@ void WaterClass::del() {
 void WaterClass::advance(const Vec2 &velocity) { offset += velocity * Flt(Time.step()); }
 
 void WaterClass::reflectionRenderType(Int t) {
-  if (t < 0) t = 1;  // automatic: forward, which every device can draw
+  if (t < 0) t = 0;  // automatic; the frame falls back to forward where deferred cannot run
   if (t > 1) t = 1;
   if (t == reflectionType) return;
   reflectionType = t;
@@ -530,13 +531,14 @@ void WaterClass::draw() {
   Renderer.eachView([this] {
     Vec4 mulAdd(1, 1, 0, 0);
     if (Renderer.reflection) {
-      Flt x = Renderer.viewCount > 1 ? -0.5f * D.eyeDistanceHalf * 2 - (Renderer.viewIndex ? 1 : 0) : 0;
+      // Both eyes' reflections side by side in stereo.
+      Flt x = Renderer.viewCount > 1 && Renderer.viewIndex ? -1.0f : 0.0f;
       mulAdd = Vec4(Renderer.viewCount > 1 ? 2.0f : 1.0f, 1, x, 0);
     }
     W.RflMulAdd->set(mulAdd);
     if (oceanVisible) {
+      begin();
       if (Shader *t = technique(2)) {
-        begin();
         WaterMtrl::set();
         if (hasWaves() && oceanMesh.vtxs() > 0) {
           Vec pos, nrm;

@@ -94,7 +94,7 @@ class WaterClass : public WaterMtrl {
   MeshRender oceanMesh;
   CacheRef<WaterMtrl> underMaterialRef;
   const WaterMtrl *underMaterial = nullptr;  // the ocean's own while under it
-  Int reflectionType = 1;
+  Int reflectionType = 0;  // the renderer's typeAlt follows it
   Bool begun = false;
   Bool ownDepth = false;  // drawn into a depth of its own, merged afterwards
 

@@ -216,6 +216,14 @@ TEST_F(WaterNull, OnlyDeferredFramesWithDrawLateOffDrawTheWaterEarly) {
   Renderer.renderCallback = callback;
 }
 
+TEST_F(WaterNull, TheReflectionsRenderTypeIsClampedAndAutomaticBelowZero) {
+  TheWater.reflectionRenderType(5);
+  EXPECT_EQ(Renderer.typeAlt, 1);
+  TheWater.reflectionRenderType(-1);
+  EXPECT_EQ(Renderer.typeAlt, 0);
+  EXPECT_EQ(TheWater.reflectionType, 0);
+}
+
 TEST(Water, TheOceanMeshSpreadsItsOuterRing) {
   EXPECT_EQ(WaterOceanTex(1), 3.5f);
   EXPECT_EQ(WaterOceanTex(0), -2.5f);
