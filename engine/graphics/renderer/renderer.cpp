@@ -552,6 +552,7 @@ void RendererInstall() {
   StagesInstall();
   WaterInstall();
   DecalsInstall();
+  RendererFrame.furBindLight = [] { Fur.bindLight(); };
   ParticlesInstall();
   Renderer.rebindTargets = [] { Renderer.setMainTargets(); };
   Renderer.updateFrustum = [] { ViewFrustum.setFromView(); };

@@ -1,6 +1,7 @@
 #include "engine/graphics/renderer/water.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/path.h"
@@ -38,7 +39,7 @@ struct WaterParamSet {
   ShaderParam *Dns = nullptr, *ScaleDif, *ScaleNrm, *ScaleBump, *Rgh_2, *RflFake, *Rfl, *Rfr, *RfrRfl, *Spc, *Wave,
               *FresnelPow, *FresnelRough, *FresnelColor, *Col, *Ofs, *YMulAdd, *RflMulAdd, *PlnPos, *PlnNrm, *Flow,
               *Clamp, *Under, *UnderRfr, *UnderCol0, *UnderCol1;
-  ShaderImage *ColMap = nullptr, *NrmMap, *BumpMap, *Scene, *SceneDepth, *Reflection;
+  ShaderImage *ColMap = nullptr, *NrmMap, *BumpMap, *Scene, *SceneDepth, *Reflection, *WaterDepth;
   ShaderFile *file = nullptr;
   Bool ready() {
     if (Dns) return true;
@@ -76,6 +77,7 @@ struct WaterParamSet {
     Scene = img("WaterScene");
     SceneDepth = img("WaterSceneDepth");
     Reflection = img("WaterReflection");
+    WaterDepth = img("WaterDepth");
     return true;
   }
   void forget() { *this = WaterParamSet(); }
@@ -583,58 +585,114 @@ void WaterEarly() {
   }
 }
 
-void WaterAfterLights() {
+Byte LightKind() { return D.highPrecisionLights ? RT_RGBA_H : RT_RGBA; }
+
+// The water's light buffer, cleared to the ambient colour when made.
+void WaterLightBuffer() {
+  RendererClass &R = Renderer;
+  if (R.waterLight || !R.waterDepth) return;
+  R.waterLight.get(R.waterDepth->w(), R.waterDepth->h(), 1, LightKind());
+  R.set(R.waterLight.target(), nullptr, nullptr, nullptr, nullptr, false);
+  Vec a = D.ambientColor;
+  D.clearCol(Vec4(a.x, a.y, a.z, 0));
+}
+
+Bool WaterLit() { return Renderer.waterNormal.target() != nullptr; }
+
+// One deferred light into the water's light buffer, through the water's own depth and normals.
+void WaterLight(const Light &light, Bool forward) {
+  RendererClass &R = Renderer;
+  if (forward || !R.waterNormal || !R.waterDepth) return;
+  Bool shadow = light.shadow && R.shadowFactor;
+  Shader *t = DeferredLightTechnique(light.kind, shadow, false);
+  if (!t) return;
+  WaterLightBuffer();
+  R.set(R.waterLight.target(), nullptr, nullptr, nullptr, R.waterDepth.target(), true, DEPTH_READ_ONLY);
+  D.alpha(3);
+  if (MainShaders.Img) MainShaders.Img->image = R.waterNormal.target();
+  if (MainShaders.ImgMS) MainShaders.ImgMS->image = R.waterNormal.target();
+  if (shadow && MainShaders.ImgX) MainShaders.ImgX->image = R.shadowFactor.target();
+  if (MainShaders.Depth) MainShaders.Depth->image = R.waterDepth.target();
+  R.eachView([t] {
+    if (!LightRect()) return;
+    SetLightShaderParams();
+    D.depth(true);
+    D.depthWrite(false);
+    D.depthFunc(Platform::GPU_LESS);
+    t->draw(&CurrentLight.rect);
+  });
+  if (MainShaders.Depth) MainShaders.Depth->image = R.depth1.target();
+  D.depthDefault();
+}
+
+Bool WaterDepthSwap(RenderTargetPtr &waterDepth) {
+  RendererClass &R = Renderer;
+  if (R.depth.target() == R.depth1.target()) R.depth = waterDepth;
+  std::swap(R.depth1, waterDepth);
+  if (MainShaders.Depth) MainShaders.Depth->image = R.depth1.target();
+  if (MainShaders.DepthMS) MainShaders.DepthMS->image = R.depth.target();
+  return true;
+}
+
+Bool WaterAfterLights() {
   RendererClass &R = Renderer;
   if (!TheWater.earlyDrawn) {
     R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true);
     TheWater.draw();
     R.reflection.clear();
-    return;
+    return false;
   }
   if (R.waterColour && W.ready() && ShadersReady()) {
-    if (!R.waterLight) {
-      R.waterLight.get(R.waterDepth->w(), R.waterDepth->h(), 1, RenderTargetKindFor(0, true));
-      R.set(R.waterLight.target(), nullptr, nullptr, nullptr, nullptr, false);
-      Vec a = D.ambientColor;
-      D.clearCol(Vec4(a.x, a.y, a.z, 0));
-    }
+    WaterLightBuffer();
     RenderTargetPtr scene = R.colour;
     R.colour.get(scene->w(), scene->h(), scene->samples, RenderTargetKindOf(scene->type));
     TheWater.colourCopy = scene;
-    TheWater.depthCopy = R.depth;
+    TheWater.depthCopy = R.depth1;
     TheWater.bindTargets();
     SetMatrix(Matrix(1.0f));
-    R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true, DEPTH_READ_ONLY_IF_ANY);
+    // The water's and the scene's depths are read, so neither is bound.
+    R.set(R.colour.target(), nullptr, nullptr, nullptr, nullptr, true);
     D.alpha(0);
-    const WaterMtrl &m = TheWater.underMaterial ? *TheWater.underMaterial : TheWater;
+    const WaterMtrl &m = TheWater;
     m.set();
     if (MainShaders.Img) MainShaders.Img->image = R.waterNormal.target();
     if (MainShaders.Img3) MainShaders.Img3->image = R.waterColour.target();
     if (MainShaders.Col) MainShaders.Col->image = R.waterLight.target();
+    if (W.WaterDepth) W.WaterDepth->image = R.waterDepth.target();
     Bool refract = m.refract > 1.0f / 8192;
     Shader *apply = Shaders().Apply[scene->samples > 1][refract];
     R.eachView([&] { apply->draw(nullptr); });
     TheWater.resetSlots();
-    // The water's depth joins the frame's.
+    if (W.WaterDepth) W.WaterDepth->image = nullptr;
+    // The water's depth joins the frame's: drawn where the water is nearer, or taken whole.
     if (TheWater.ownDepth && MainShaders.SetDepth && MainShaders.Depth) {
-      R.set(nullptr, nullptr, nullptr, nullptr, R.depth.target(), true);
       Image *saved = MainShaders.Depth->image;
       MainShaders.Depth->image = R.waterDepth.target();
-      D.depthLock(true);
-      D.depthFunc(5);
-      MainShaders.SetDepth->draw(nullptr);
-      D.depthUnlock();
+      auto merge = [](RenderTarget *into) {
+        Renderer.set(nullptr, nullptr, nullptr, nullptr, into, true);
+        D.depthLock(true);
+        D.depthFunc(5);
+        MainShaders.SetDepth->draw(nullptr);
+        D.depthUnlock();
+      };
+      if (R.depth1) merge(R.depth1.target());
+      if (R.depth && R.depth.target() != R.depth1.target()) merge(R.depth.target());
       MainShaders.Depth->image = saved;
+      D.depthDefault();
+    } else if (TheWater.ownDepth && RendererFrame.waterDepthSwap) {
+      RendererFrame.waterDepthSwap(R.waterDepth);
     }
     TheWater.colourCopy.clear();
     TheWater.depthCopy.clear();
     D.alpha(1);
+    if (R.debugShow >= 10 && R.debugShow <= 12) return true;  // the buffers go with the frame's end
   }
   R.waterColour.clear();
   R.waterNormal.clear();
   R.waterDepth.clear();
   R.waterLight.clear();
   R.reflection.clear();
+  return false;
 }
 
 void UnderWater() {
@@ -674,6 +732,9 @@ void WaterInstall() {
   RendererFrame.waterEarly = WaterEarly;
   RendererFrame.waterAfterLights = WaterAfterLights;
   RendererFrame.underWater = UnderWater;
+  RendererFrame.waterLit = WaterLit;
+  RendererFrame.waterLight = WaterLight;
+  RendererFrame.waterDepthSwap = WaterDepthSwap;
   AreaGraphicsLink &a = AreaGraphicsServices;
   a.newWater = [] { return new Water; };
   a.deleteWater = [](Water *w) { delete w; };

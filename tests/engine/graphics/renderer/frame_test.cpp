@@ -50,7 +50,8 @@ class Frame : public Ko::Test::NullRenderer {
     // into the output.
     D.bloomAllowed = false;
     // The frame's own stages: the water's stage 11 is tested with the water.
-    RendererFrame.waterUpdate = RendererFrame.waterEarly = RendererFrame.waterAfterLights = nullptr;
+    RendererFrame.waterUpdate = RendererFrame.waterEarly = nullptr;
+    RendererFrame.waterAfterLights = nullptr;
   }
   void TearDown() override {
     RendererFrame = RendererFrameHooks();

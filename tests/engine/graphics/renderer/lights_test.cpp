@@ -411,7 +411,8 @@ class ForwardFrame : public LightList {
     Renderer.setType(1);
     Passes.clear();
     // Only the lights' passes: the water's stage 11 is tested with the water.
-    RendererFrame.waterUpdate = RendererFrame.waterEarly = RendererFrame.waterAfterLights = nullptr;
+    RendererFrame.waterUpdate = RendererFrame.waterEarly = nullptr;
+    RendererFrame.waterAfterLights = nullptr;
   }
   void TearDown() override {
     AddLights = nullptr;

@@ -51,6 +51,9 @@ class Stages : public Ko::Test::NullRenderer {
     null = static_cast<Platform::GpuNullDevice *>(Display::device);
     Cam.setFromAt(VecD(0, 0, 0), Vec(0, 0, 1));
     Cam.set();
+    // The stage passes' own stages: the water's stage 11 is tested with the water.
+    RendererFrame.waterUpdate = RendererFrame.waterEarly = nullptr;
+    RendererFrame.waterAfterLights = nullptr;
   }
   void TearDown() override {
     RendererClass &R = Renderer;
