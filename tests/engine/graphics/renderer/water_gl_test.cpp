@@ -16,6 +16,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/decals.h"
 #include "engine/graphics/renderer/fur.h"
+#include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/renderer/particles.h"
 #include "engine/graphics/renderer/shader_constants.h"
 #include "engine/graphics/renderer/water.h"
@@ -63,10 +64,15 @@ Scene *Current = nullptr;
 void Callback() {
   Scene &s = *Current;
   switch (Renderer.stage) {
-    case 14:
+    case 14: {
+      LightDir sun;
+      sun.dir = Vec(0.3f, -1, 0.5f);
+      sun.dir.normalize();
+      sun.color = Vec(0.45f, 0.45f, 0.45f);
+      sun.add(false);
       s.cube.draw(s.cubeAt);
       s.floor.draw(s.floorAt);
-      break;
+    } break;
     case 11:
       for (const Water *w : s.waters) w->draw();
       break;
@@ -86,12 +92,12 @@ class EffectsGl : public Ko::Test::GlRenderer {
     open(128, 96);
     if (HasFatalFailure()) return;
     Renderer.setType(1);
-    D.setAmbientColor(Vec(0.5f, 0.5f, 0.5f));
+    D.setAmbientColor(Vec(0.3f, 0.3f, 0.3f));
     white.params[0] = white.params[1] = white.params[2] = 1;
     scene = new Scene;
     build(scene->cube, BoxBase(Vec(0.3f, 0.3f, 0.3f)));
     build(scene->floor, BoxBase(Vec(4, 0.05f, 4)));
-    scene->cubeAt.pos = Vec(1.2f, 0.7f, 0.5f);
+    scene->cubeAt.pos = Vec(1.5f, 0.45f, -1.0f);
     scene->floorAt.pos = Vec(0, -0.05f, 0);
     Current = scene;
     look(VecD(0, 2.5, -4.5), Vec(0, -0.45f, 1));
@@ -103,6 +109,7 @@ class EffectsGl : public Ko::Test::GlRenderer {
     TheWater.underMaterial = nullptr;
     TheWater.underMaterialRef.clear();
     TheWater.reflection = 1;
+    TheWater.drawLate = 1;
     WaterMtrls.freeAll();
     D.setDensityByte(127);
     Renderer.setType(1);
@@ -199,6 +206,36 @@ TEST_F(EffectsGl, WaterTintsTheFloorItCoversAndReflectsTheCube) {
     }
   EXPECT_GT(changed, 20);
   EXPECT_EQ(changedLeft, 0);
+}
+
+TEST_F(EffectsGl, InTheDeferredPathWaterTintsTheFloorDrawnLateOrEarly) {
+  Renderer.setType(0);
+  ASSERT_EQ(Renderer.type, 0);
+  TheWater.reflection = 0;
+  std::vector<Byte> dry = frame("_dry");
+  Water w;
+  HalfPlane(w);
+  scene->waters = {&w};
+  struct Case {
+    Byte drawLate;
+    const char *tag;
+  };
+  for (const Case &c : {Case{1, "_late"}, Case{0, "_early"}}) {
+    TheWater.drawLate = c.drawLate;
+    std::vector<Byte> wet = frame(c.tag);
+    EXPECT_EQ(TheWater.earlyDrawn, c.drawLate ? 0 : 1) << c.tag;
+    Vec dryRight = sum(dry, 96, 70, 124, 92), wetRight = sum(wet, 96, 70, 124, 92);
+    EXPECT_GT(wetRight.z - wetRight.x, dryRight.z - dryRight.x + 28 * 22 * 8) << c.tag;
+    Vec dryLeft = sum(dry, 4, 70, 32, 92), wetLeft = sum(wet, 4, 70, 32, 92);
+    EXPECT_EQ(dryLeft.x, wetLeft.x) << c.tag;
+    EXPECT_EQ(dryLeft.z, wetLeft.z) << c.tag;
+  }
+  // With reflections the water under the cube's mirror image changes.
+  TheWater.drawLate = 1;
+  std::vector<Byte> plain = frame("_plain");
+  TheWater.reflection = 1;
+  std::vector<Byte> mirrored = frame("_reflected");
+  EXPECT_GT(Differing(plain, mirrored), 20);
 }
 
 TEST_F(EffectsGl, UnderWaterTheFrameTakesTheMaterialsUnderWaterColour) {
@@ -301,7 +338,7 @@ TEST_F(EffectsGl, WhiteParticlesBrightenThePixelsAtTheirCentres) {
   p.particles[0].life = 1;
   p.particles[0].age = 0.1f;  // the fade's peak
   p.particles[0].size = 0.35f;
-  p.particles[0].pos = Vec(-2, 0.8f, 0);  // above the floor's dark far edge on the left
+  p.particles[0].pos = Vec(-2, 1.6f, 1);  // over the black beyond the floor, on the left
   std::vector<Byte> plain = frame("_plain");
   scene->blend = [&] { p.draw(); };
   std::vector<Byte> lit = frame("_particle");
