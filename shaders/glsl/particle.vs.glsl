@@ -14,6 +14,9 @@ layout(location = 5) in float ko_Frame;
 #endif
 out vec2 ko_uv;
 out vec4 ko_color;
+out vec4 ko_screen;  // engine clip position, for the soft fade
+out vec3 ko_view;
+out float ko_radius;
 void main() {
   vec2 corner = ko_Corner.xy * 2.0 - 1.0;
   vec3 view = vec4(ko_Position, 1.0) * ViewMatrix[0];
@@ -36,5 +39,8 @@ void main() {
   ko_uv = (cell + ko_uv) / grid;
 #endif
   ko_color = ko_linear(ko_Color1);
-  gl_Position = ko_clip(vec4(view, 1.0) * ProjMatrix);
+  ko_view = view;
+  ko_radius = ko_Size;
+  ko_screen = vec4(view, 1.0) * ProjMatrix;
+  gl_Position = ko_clip(ko_screen);
 }

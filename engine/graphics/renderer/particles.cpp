@@ -423,6 +423,8 @@ void Particles::draw(Flt alpha) const {
       if (animated && MainShaders.ParticleFrames)
         MainShaders.ParticleFrames->set(Vec4(Flt(Max(Int(framesX), 1)), Flt(Max(Int(framesY), 1)), 0, 0));
       Int mode = Mid(Int(drawMode), 0, 2);
+      if (soft && MainShaders.Depth)
+        MainShaders.Depth->image = Renderer.depth1 ? Renderer.depth1.target() : Renderer.depth.target();
       Batcher.image(image.get());
       Batcher.shader(MainShaders.Particle[paletteStage][soft][mode][animated]);
       Batcher.setType(vtxType, VI_QUAD_IND);

@@ -46,10 +46,10 @@ Bool HasCpuOffset(const ShaderParam &p, Int offset) {
 }
 
 const char *const kFiles[] = {"Main", "Depth of Field", "Hdr", "Motion Blur", "Volumetric Clouds",
-                              "Volumetric Lights", "Water", "FXAA", "Effects 2D"};
+                              "Volumetric Lights", "Water", "FXAA", "Effects 2D", "Effects 3D"};
 // The material stages' files, whose thousands of names share far fewer stage shaders.
 const char *const kStageFiles[] = {"Forward", "Deferred", "Blend Light", "Ambient", "Behind",
-                                   "Set Color", "Early Z", "Position", "Tattoo"};
+                                   "Set Color", "Early Z", "Position", "Tattoo", "Fur"};
 
 // The display on a hidden OpenGL window with the shader system; with or without clip control.
 class ShaderGl : public ::testing::TestWithParam<Bool> {

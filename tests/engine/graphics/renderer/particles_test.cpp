@@ -264,6 +264,26 @@ TEST_F(ParticleDraw, EachParticleIsAQuadOfTheFourCornerCodes) {
   EXPECT_EQ(null->calls("drawIndexed"), draws);
 }
 
+TEST_F(ParticleDraw, SoftParticlesTakeTheSoftVariantWhereTheDepthCanBeRead) {
+  Particles p = one(Vec());
+  struct Case {
+    Bool option, depth;
+    Int soft;
+  };
+  for (const Case &c : {Case{false, true, 0}, Case{true, true, 1}, Case{true, false, 0}}) {
+    D.softParticles = c.option;
+    if (c.depth)
+      Renderer.depth = Renderer.defaultDepth;
+    else
+      Renderer.depth.clear();
+    p.draw();
+    EXPECT_EQ(null->boundShader(Platform::GPU_STAGE_PIXEL), MainShaders.Particle[0][c.soft][1][0]->shaders[3])
+        << c.option << c.depth;
+  }
+  D.softParticles = false;
+  Renderer.depth.clear();
+}
+
 TEST_F(ParticleDraw, AWobbleIsTheSameAtEveryDrawOfOneGameTime) {
   Particles p = one(Vec(0, 0, 0));
   p.offsetRange = 0.5f;
