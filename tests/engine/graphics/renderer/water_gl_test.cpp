@@ -86,12 +86,17 @@ void Callback() {
   }
 }
 
-class EffectsGl : public Ko::Test::GlRenderer {
+// Each frame in the forward (1) and the deferred (0) path.
+class EffectsGl : public Ko::Test::GlRenderer, public ::testing::WithParamInterface<Int> {
  protected:
   void SetUp() override {
     open(128, 96);
     if (HasFatalFailure()) return;
-    Renderer.setType(1);
+    Renderer.setType(GetParam());
+    ASSERT_EQ(Renderer.type, GetParam());
+    // Bloom and dithering would spread and speckle the pixels compared.
+    D.bloomAllowed = false;
+    D.dither = false;
     D.setAmbientColor(Vec(0.3f, 0.3f, 0.3f));
     white.params[0] = white.params[1] = white.params[2] = 1;
     scene = new Scene;
@@ -112,6 +117,8 @@ class EffectsGl : public Ko::Test::GlRenderer {
     TheWater.drawLate = 1;
     WaterMtrls.freeAll();
     D.setDensityByte(127);
+    D.bloomAllowed = true;
+    D.dither = true;
     Renderer.setType(1);
     Ko::Test::GlRenderer::TearDown();
   }
@@ -135,8 +142,10 @@ class EffectsGl : public Ko::Test::GlRenderer {
     EXPECT_EQ(Display::device->stats().placeholderDraws - placeholders, 0) << tag;
     std::vector<Byte> px = Read(*RendererBackBuffer(), 4);
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_TRUE(Ko::Test::WritePng(std::string(info->test_suite_name()) + "." + info->name() + tag + ".png", px.data(),
-                                   width, height));
+    std::string name = std::string(info->test_suite_name()) + "." + info->name() + tag + ".png";
+    for (char &c : name)
+      if (c == '/') c = '_';
+    EXPECT_TRUE(Ko::Test::WritePng(name, px.data(), width, height));
     return px;
   }
   Color at(const std::vector<Byte> &px, Int x, Int y) const {
@@ -180,20 +189,35 @@ void HalfPlane(Water &w) {
   ASSERT_TRUE(w.render.create(w.base, ~0u, false, false));
 }
 
-TEST_F(EffectsGl, WaterTintsTheFloorItCoversAndReflectsTheCube) {
+TEST_P(EffectsGl, WaterTintsTheFloorItCoversAndReflectsTheCube) {
   TheWater.reflection = 0;
   std::vector<Byte> dry = frame("_dry");
   Water w;
   HalfPlane(w);
   scene->waters = {&w};
-  std::vector<Byte> wet = frame("_wet");
-  // The water colour is bluer than the grey floor: the covered half turns bluer, the other stays.
-  Vec dryRight = sum(dry, 96, 70, 124, 92), wetRight = sum(wet, 96, 70, 124, 92);
-  EXPECT_GT(wetRight.z - wetRight.x, dryRight.z - dryRight.x + 28 * 22 * 8);
-  Vec dryLeft = sum(dry, 4, 70, 32, 92), wetLeft = sum(wet, 4, 70, 32, 92);
-  EXPECT_EQ(dryLeft.x, wetLeft.x);
-  EXPECT_EQ(dryLeft.z, wetLeft.z);
+  // Drawn after the lights, and in the deferred path also early into the water's own buffers.
+  struct Case {
+    Byte drawLate;
+    const char *tag;
+  };
+  std::vector<Case> cases = {{1, "_late"}};
+  if (GetParam() == 0) cases.push_back({0, "_early"});
+  std::vector<Byte> wet;
+  for (const Case &c : cases) {
+    TheWater.drawLate = c.drawLate;
+    wet = frame(c.tag);
+    EXPECT_EQ(TheWater.earlyDrawn, c.drawLate ? 0 : 1) << c.tag;
+    // The water colour is bluer than the grey floor: the covered half turns bluer, the other
+    // stays as it was.
+    Vec dryRight = sum(dry, 96, 70, 124, 92), wetRight = sum(wet, 96, 70, 124, 92);
+    EXPECT_GT(wetRight.z - wetRight.x, dryRight.z - dryRight.x + 28 * 22 * 8) << c.tag;
+    Vec dryLeft = sum(dry, 4, 70, 32, 92), wetLeft = sum(wet, 4, 70, 32, 92);
+    EXPECT_EQ(dryLeft.x, wetLeft.x) << c.tag;
+    EXPECT_EQ(dryLeft.z, wetLeft.z) << c.tag;
+  }
 
+  TheWater.drawLate = 1;
+  wet = frame("_late");
   TheWater.reflection = 1;
   std::vector<Byte> mirrored = frame("_reflected");
   EXPECT_FALSE(Renderer.reflection);  // released after the water
@@ -208,37 +232,7 @@ TEST_F(EffectsGl, WaterTintsTheFloorItCoversAndReflectsTheCube) {
   EXPECT_EQ(changedLeft, 0);
 }
 
-TEST_F(EffectsGl, InTheDeferredPathWaterTintsTheFloorDrawnLateOrEarly) {
-  Renderer.setType(0);
-  ASSERT_EQ(Renderer.type, 0);
-  TheWater.reflection = 0;
-  std::vector<Byte> dry = frame("_dry");
-  Water w;
-  HalfPlane(w);
-  scene->waters = {&w};
-  struct Case {
-    Byte drawLate;
-    const char *tag;
-  };
-  for (const Case &c : {Case{1, "_late"}, Case{0, "_early"}}) {
-    TheWater.drawLate = c.drawLate;
-    std::vector<Byte> wet = frame(c.tag);
-    EXPECT_EQ(TheWater.earlyDrawn, c.drawLate ? 0 : 1) << c.tag;
-    Vec dryRight = sum(dry, 96, 70, 124, 92), wetRight = sum(wet, 96, 70, 124, 92);
-    EXPECT_GT(wetRight.z - wetRight.x, dryRight.z - dryRight.x + 28 * 22 * 8) << c.tag;
-    Vec dryLeft = sum(dry, 4, 70, 32, 92), wetLeft = sum(wet, 4, 70, 32, 92);
-    EXPECT_EQ(dryLeft.x, wetLeft.x) << c.tag;
-    EXPECT_EQ(dryLeft.z, wetLeft.z) << c.tag;
-  }
-  // With reflections the water under the cube's mirror image changes.
-  TheWater.drawLate = 1;
-  std::vector<Byte> plain = frame("_plain");
-  TheWater.reflection = 1;
-  std::vector<Byte> mirrored = frame("_reflected");
-  EXPECT_GT(Differing(plain, mirrored), 20);
-}
-
-TEST_F(EffectsGl, UnderWaterTheFrameTakesTheMaterialsUnderWaterColour) {
+TEST_P(EffectsGl, UnderWaterTheFrameTakesTheMaterialsUnderWaterColour) {
   // Its own material file, red below the surface.
   std::filesystem::create_directories("Water");
   {
@@ -266,7 +260,7 @@ TEST_F(EffectsGl, UnderWaterTheFrameTakesTheMaterialsUnderWaterColour) {
   EXPECT_GT(a.x - a.z, b.x - b.z + width * height * 60);
 }
 
-TEST_F(EffectsGl, ARedDecalColoursTheFloorInsideItsBoxAndATattooOverlaysIt) {
+TEST_P(EffectsGl, ARedDecalColoursTheFloorInsideItsBoxAndATattooOverlaysIt) {
   Image red, blue;
   SolidImage(red, Color(255, 0, 0, 255));
   SolidImage(blue, Color(0, 0, 255, 255));
@@ -327,7 +321,7 @@ TEST_F(EffectsGl, ARedDecalColoursTheFloorInsideItsBoxAndATattooOverlaysIt) {
   d.materialRef.clear();
 }
 
-TEST_F(EffectsGl, WhiteParticlesBrightenThePixelsAtTheirCentres) {
+TEST_P(EffectsGl, WhiteParticlesBrightenThePixelsAtTheirCentres) {
   Image white;
   SolidImage(white, Color(255, 255, 255, 255));
   Particles p;
@@ -353,7 +347,7 @@ TEST_F(EffectsGl, WhiteParticlesBrightenThePixelsAtTheirCentres) {
   p.image.clear();
 }
 
-TEST_F(EffectsGl, FurShellsChangeTheCubesPixels) {
+TEST_P(EffectsGl, FurShellsChangeTheCubesPixels) {
   // The tests' own fur image: strands of noise.
   std::filesystem::create_directories("Img");
   {
@@ -391,5 +385,7 @@ TEST_F(EffectsGl, FurShellsChangeTheCubesPixels) {
   std::vector<Byte> furry = frame("_fur");
   EXPECT_GT(Differing(bare, furry), 30);
 }
+INSTANTIATE_TEST_SUITE_P(Paths, EffectsGl, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<Int> &i) { return i.param ? "Forward" : "Deferred"; });
 }  // namespace
 }  // namespace Ko
