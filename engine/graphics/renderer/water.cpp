@@ -423,7 +423,7 @@ void WaterClass::update() {
   Renderer.callback();
   pass = 0;
   if (oceanVisible && !fullyUnder()) {
-    yMulAdd = Vec2(1, 0);
+    yMulAdd = Vec2(2, -1);  // the grid spans the screen's height; rays past the horizon go far
     if (reflection && reflect > kSmall)
       Renderer.requestReflection(plane, 1, reflectionShadows, reflectionShift);
   }

@@ -216,6 +216,30 @@ TEST_F(WaterNull, OnlyDeferredFramesWithDrawLateOffDrawTheWaterEarly) {
   Renderer.renderCallback = callback;
 }
 
+TEST_F(WaterNull, TheOceanIsDrawnWhereTheViewSeesIt) {
+  TheWater.reflection = 0;
+  TheWater.plane = PlaneM(VecD(0, -1, 0), Vec(0, 1, 0));
+  void (*callback)() = Renderer.renderCallback;
+  auto draws = [&] {
+    const Long before = null->calls("drawIndexed");
+    SyncLocker lock(D.lock());
+    Renderer(callback);
+    return null->calls("drawIndexed") - before;
+  };
+  const Long without = draws();
+  TheWater.ocean = 1;
+  const Long with = draws();
+  EXPECT_TRUE(TheWater.oceanVisible);
+  EXPECT_EQ(with, without + 1);
+  // Looking up at the sky from above it, the ocean is out of view.
+  Camera cam;
+  cam.setFromAt(VecD(0, 3, 0), Vec(0, 1, 0), Vec(0, 0, 1));
+  cam.set();
+  EXPECT_EQ(draws(), without);
+  EXPECT_FALSE(TheWater.oceanVisible);
+  Renderer.renderCallback = callback;
+}
+
 TEST_F(WaterNull, TheReflectionsRenderTypeIsClampedAndAutomaticBelowZero) {
   TheWater.reflectionRenderType(5);
   EXPECT_EQ(Renderer.typeAlt, 1);
