@@ -240,13 +240,13 @@ TEST_P(EffectsGl, UnderWaterTheFrameTakesTheMaterialsUnderWaterColour) {
     m.underColor0 = m.underColor1 = Vec(1, 0, 0);
     m.underDensityAdd = 0.8f;
     File f;
-    ASSERT_TRUE(f.write(u"Water/red under.wmtl"));
+    ASSERT_TRUE(f.write(String(u"Water/red under ") + GetParam() + u".wmtl"));
     ASSERT_TRUE(m.save(f, nullptr));
     ASSERT_TRUE(f.flush());
   }
   Water w;
   HalfPlane(w);
-  w.material.set(u"Water/red under.wmtl");
+  w.material.set(String(u"Water/red under ") + GetParam() + u".wmtl");
   ASSERT_EQ(w.material->underColor0.x, 1);
   scene->waters = {&w};
   D.setDensityByte(126);  // the frame is drawn apart from the output
@@ -361,10 +361,13 @@ TEST_P(EffectsGl, FurShellsChangeTheCubesPixels) {
       texels[i + 3] = 255;
     }
     ASSERT_TRUE(strands.setMipData(texels.data(), 16 * 4, 0));
+    // Written aside and renamed: the other path's test may read it meanwhile.
     File f;
-    ASSERT_TRUE(f.write(u"Img/fur.img"));
+    ASSERT_TRUE(f.write(String(u"Img/fur.img.") + GetParam()));
     ASSERT_TRUE(strands.save(f));
     ASSERT_TRUE(f.flush());
+    f.del();
+    std::filesystem::rename("Img/fur.img." + std::to_string(GetParam()), "Img/fur.img");
   }
   ImageFilesInstall();
   Fur.create();
