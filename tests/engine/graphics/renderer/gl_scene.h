@@ -198,7 +198,9 @@ class GlScene : public GlRenderer {
     std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "ko_renderer_frames";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::string file = (folder / (std::string(t->test_suite_name()) + "." + t->name() + "." + name + ".png")).string();
+    std::string leaf = std::string(t->test_suite_name()) + "." + t->name() + "." + name + ".png";
+    std::replace(leaf.begin(), leaf.end(), '/', '_');  // parametrized tests' names have slashes
+    std::string file = (folder / leaf).string();
     std::vector<Byte> opaque = p.rgba;  // the picture, whatever the frame left in alpha
     for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
     EXPECT_TRUE(WritePng(file, opaque.data(), p.width, p.height)) << file;
