@@ -659,6 +659,6 @@ void ParticlesInstall() {
     return p.update(dt);
   };
   w.drawParticles = [](Particles &p, const ParticleSettings &, Flt opacity) { p.draw(opacity); };
-  w.paletteEffect = [] { return PaletteStagesSupported() && D.palette[0] != nullptr; };
+  w.paletteEffect = [] { return D.paletteOn && PaletteStagesSupported() && D.palette[0] != nullptr; };
 }
 }  // namespace Ko
