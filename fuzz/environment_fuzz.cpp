@@ -2,23 +2,16 @@
 // defaults, and image names (which load as empty images here) never end the program.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/environment.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
 
-namespace {
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "environment", __LINE__)
+
 using namespace Ko;
-
-void Check(bool condition) {
-  if (condition) return;
-  std::fprintf(stderr, "environment check failed\n");
-  std::abort();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());

@@ -2,23 +2,16 @@
 // material, and image names (which load as empty images here) never end the program.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/material.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
 
-namespace {
+#define Check(condition) Ko::Fuzz::CheckAt((condition), "material", __LINE__)
+
 using namespace Ko;
-
-void Check(bool condition) {
-  if (condition) return;
-  std::fprintf(stderr, "material check failed\n");
-  std::abort();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
