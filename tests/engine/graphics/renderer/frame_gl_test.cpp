@@ -14,26 +14,6 @@
 
 namespace Ko {
 namespace {
-// A cube of 24 vertices and 6 quads about the origin, each quad wound clockwise from outside.
-MeshBase CubeBase(Flt half) {
-  MeshBase m(24, 0, 0, 6, VTX_POS | VTX_NRM | VTX_TEX0 | QUAD_IND);
-  const Vec axes[6] = {Vec(1, 0, 0), Vec(-1, 0, 0), Vec(0, 1, 0), Vec(0, -1, 0), Vec(0, 0, 1), Vec(0, 0, -1)};
-  for (Int f = 0; f < 6; ++f) {
-    Vec n = axes[f], u = Abs(n.y) > 0.5f ? Vec(1, 0, 0) : Vec(0, 1, 0), v = Cross(n, u);
-    Vec corner[4] = {n + u + v, n + u - v, n - u - v, n - u + v};
-    for (Int k = 0; k < 4; ++k) {
-      m.vtx.pos[f * 4 + k] = corner[k] * half;
-      m.vtx.nrm[f * 4 + k] = n;
-      m.vtx.tex0[f * 4 + k] = Vec2(0.5f, 0.5f);
-    }
-    Int a = f * 4;
-    VecI4 q(a, a + 1, a + 2, a + 3);
-    if (Dot(Cross(m.vtx.pos[a + 1] - m.vtx.pos[a], m.vtx.pos[a + 3] - m.vtx.pos[a]), n) < 0) q = VecI4(a, a + 3, a + 2, a + 1);
-    m.quad.ind[f] = q;
-  }
-  return m;
-}
-
 Mesh *Cube = nullptr;
 
 class FrameGl : public Ko::Test::GlRenderer {
@@ -57,7 +37,7 @@ TEST_F(FrameGl, AStoredCubeQueuedInThePrepareStageRendersForward) {
   // Written as a mesh file and read back.
   Mesh made;
   made.lod0.setParts(1);
-  made.lod0.parts[0].base = CubeBase(0.5f);
+  made.lod0.parts[0].base = Ko::Test::SceneBox(Vec(0.5f, 0.5f, 0.5f));
   made.setRender(0);
   File f;
   f.writeMem();

@@ -28,27 +28,6 @@
 #include "support/png_file.h"
 
 namespace Ko::Test {
-// A box of 24 vertices and 6 quads about the origin, each quad wound clockwise from outside.
-inline MeshBase SceneBox(const Vec &half) {
-  MeshBase m(24, 0, 0, 6, VTX_POS | VTX_NRM | VTX_TEX0 | QUAD_IND);
-  const Vec axes[6] = {Vec(1, 0, 0), Vec(-1, 0, 0), Vec(0, 1, 0), Vec(0, -1, 0), Vec(0, 0, 1), Vec(0, 0, -1)};
-  for (Int f = 0; f < 6; ++f) {
-    Vec n = axes[f], u = Abs(n.y) > 0.5f ? Vec(1, 0, 0) : Vec(0, 1, 0), v = Cross(n, u);
-    Vec corner[4] = {n + u + v, n + u - v, n - u - v, n - u + v};
-    for (Int k = 0; k < 4; ++k) {
-      Vec c = corner[k];
-      m.vtx.pos[f * 4 + k] = Vec(c.x * half.x, c.y * half.y, c.z * half.z);
-      m.vtx.nrm[f * 4 + k] = n;
-      m.vtx.tex0[f * 4 + k] = Vec2(0.5f, 0.5f);
-    }
-    Int a = f * 4;
-    VecI4 q(a, a + 1, a + 2, a + 3);
-    if (Dot(Cross(m.vtx.pos[a + 1] - m.vtx.pos[a], m.vtx.pos[a + 3] - m.vtx.pos[a]), n) < 0) q = VecI4(a, a + 3, a + 2, a + 1);
-    m.quad.ind[f] = q;
-  }
-  return m;
-}
-
 struct ScenePixels {
   Int width = 0, height = 0;
   std::vector<Byte> rgba;

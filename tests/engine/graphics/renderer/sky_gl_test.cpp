@@ -21,26 +21,6 @@ namespace Ko {
 namespace {
 using Ko::Test::EnvFile;
 
-// A cube of 24 vertices and 6 quads about the origin, each quad wound clockwise from outside.
-MeshBase CubeBase(Flt half) {
-  MeshBase m(24, 0, 0, 6, VTX_POS | VTX_NRM | VTX_TEX0 | QUAD_IND);
-  const Vec axes[6] = {Vec(1, 0, 0), Vec(-1, 0, 0), Vec(0, 1, 0), Vec(0, -1, 0), Vec(0, 0, 1), Vec(0, 0, -1)};
-  for (Int f = 0; f < 6; ++f) {
-    Vec n = axes[f], u = Abs(n.y) > 0.5f ? Vec(1, 0, 0) : Vec(0, 1, 0), v = Cross(n, u);
-    Vec corner[4] = {n + u + v, n + u - v, n - u - v, n - u + v};
-    for (Int k = 0; k < 4; ++k) {
-      m.vtx.pos[f * 4 + k] = corner[k] * half;
-      m.vtx.nrm[f * 4 + k] = n;
-      m.vtx.tex0[f * 4 + k] = Vec2(0.5f, 0.5f);
-    }
-    Int a = f * 4;
-    VecI4 q(a, a + 1, a + 2, a + 3);
-    if (Dot(Cross(m.vtx.pos[a + 1] - m.vtx.pos[a], m.vtx.pos[a + 3] - m.vtx.pos[a]), n) < 0) q = VecI4(a, a + 3, a + 2, a + 1);
-    m.quad.ind[f] = q;
-  }
-  return m;
-}
-
 struct Rgb {
   Int r, g, b;
   Int distance(const Rgb &o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
@@ -126,7 +106,7 @@ TEST_F(SkyGl, FogBringsAFarCubeNearerItsColourThanANearOne) {
   Material white;
   Mesh cube;
   cube.lod0.setParts(1);
-  cube.lod0.parts[0].base = CubeBase(0.5f);
+  cube.lod0.parts[0].base = Ko::Test::SceneBox(Vec(0.5f, 0.5f, 0.5f));
   cube.setRender(0);
   cube.lod0.parts[0].defaultVariation.material.set(&white);
   cube.setShader();
