@@ -37,11 +37,6 @@
 #endif
 in vec2 ko_uv;
 layout(location = 0) out vec4 ko_Target0;
-vec3 ko_srgb(vec3 c) {
-  c = max(c, vec3(0.0));
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
-float ko_noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 vec4 ko_tap(vec2 uv) {
 #if KO_STAGE == 0 && KO_CLAMP
   uv = clamp(uv, ImgClamp.xy, ImgClamp.zw);

@@ -29,7 +29,6 @@
 #endif
 in vec2 ko_uv;
 layout(location = 0) out vec4 ko_Target0;
-float ko_noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 // View distance from the stored depth (reversed: near 1, far 0).
 float ko_distance(vec2 uv) {
   float d = texture(Depth, uv).r;

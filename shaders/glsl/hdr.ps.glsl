@@ -16,7 +16,6 @@
 #endif
 in vec2 ko_uv;
 layout(location = 0) out vec4 ko_Target0;
-float ko_noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 void main() {
 #if KO_STAGE <= 1
   // Taps a quarter of the pixel's footprint from its centre, so four of them cover it.

@@ -23,6 +23,19 @@ vec3 ko_linear(vec3 c) {
   return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
 }
 vec4 ko_linear(vec4 c) { return vec4(ko_linear(c.rgb), c.a); }
+vec3 ko_srgb(vec3 c) {
+  c = max(c, vec3(0.0));
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
+// A value in 0..1 that changes from pixel to pixel, for dithering.
+float ko_noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+#ifdef KO_PS
+// A linear colour moved by less than one step of its 8-bit sRGB storage, so gradients do not band.
+vec3 ko_dither(vec3 c) {
+  return ko_linear(clamp(ko_srgb(c) + (ko_noise(gl_FragCoord.xy) - 0.5) / 255.0, 0.0, 1.0));
+}
+#endif
 
 #if defined(KO_BLOCK_View)
 // The view-space position of a pixel from its place in the target (0..1 from the top left) and

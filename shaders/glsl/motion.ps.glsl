@@ -26,7 +26,6 @@
 #endif
 in vec2 ko_uv;
 layout(location = 0) out vec4 ko_Target0;
-float ko_noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 vec2 ko_longer(vec2 a, vec2 b) { return dot(a, a) >= dot(b, b) ? a : b; }
 void main() {
 #if KO_STAGE == 0

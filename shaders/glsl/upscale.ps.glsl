@@ -14,11 +14,6 @@
 #endif
 in vec2 ko_uv;
 layout(location = 0) out vec4 ko_Target0;
-vec3 ko_srgb(vec3 c) {
-  c = max(c, vec3(0.0));
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
-float ko_noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 // Catmull-Rom weights of the four texels around t in 0..1.
 vec4 ko_weights(float t) {
   float t2 = t * t, t3 = t2 * t;
@@ -52,7 +47,7 @@ void main() {
   c.a = texture(Img, ko_uv).a;
 #endif
 #if KO_DITHER
-  c.rgb = ko_linear(clamp(ko_srgb(c.rgb) + (ko_noise(gl_FragCoord.xy) - 0.5) / 255.0, 0.0, 1.0));
+  c.rgb = ko_dither(c.rgb);
 #endif
   ko_Target0 = c;
 }
