@@ -7,9 +7,9 @@
 // --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
+#include "support/gl_display.h"
 #include "support/ratio_reporter.h"
 
-#include "engine/app/application.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/renderer/renderer.h"
@@ -17,9 +17,7 @@
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vertex_formats.h"
 #include "engine/graphics/vtx_ind.h"
-#include "engine/io/pak_set.h"
 #include "engine/platform/gpu/gpu.h"
-#include "engine/platform/sdl/window_sdl.h"
 
 namespace {
 using namespace Ko;
@@ -30,15 +28,7 @@ struct Scene {
   Platform::GpuBuffer *quad = nullptr;
   Bool ok = false;
   Scene() {
-    InitSRGB();
-    Paks.addExeResources();
-    if (!Platform::VideoInit()) return;
-    MainApp.window = Platform::WindowCreate(u"bench", 0, 0, kW, kH, Platform::WINDOW_HIDDEN);
-    if (!MainApp.window) return;
-    MainApp.windowSize = VecI2(kW, kH);
-    D.asked = VecI2(kW, kH);
-    DisplayInstall();
-    if (!D.create()) return;
+    if (!KoBench::OpenGlDisplay(kW, kH)) return;
     D.lock().enter();
     if (!source.create(VecI2(kW, kH), R8G8B8A8_SRGB, IMAGE_RT, 1) ||
         !destination.create(VecI2(kW, kH), R8G8B8A8_SRGB, IMAGE_RT, 1))

@@ -5,18 +5,16 @@
 // 1.3). Run with SDL_VIDEODRIVER=offscreen where there is no display.
 #include <benchmark/benchmark.h>
 
+#include "support/gl_display.h"
 #include "support/ratio_reporter.h"
 
-#include "engine/app/application.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
-#include "engine/io/pak_set.h"
 #include "engine/platform/gpu/gpu.h"
-#include "engine/platform/sdl/window_sdl.h"
 
 namespace {
 using namespace Ko;
@@ -26,15 +24,7 @@ struct Screen {
   Image img;
   Bool ok = false;
   Screen() {
-    InitSRGB();
-    Paks.addExeResources();
-    if (!Platform::VideoInit()) return;
-    MainApp.window = Platform::WindowCreate(u"bench", 0, 0, 320, 180, Platform::WINDOW_HIDDEN);
-    if (!MainApp.window) return;
-    MainApp.windowSize = VecI2(320, 180);
-    D.asked = VecI2(320, 180);
-    DisplayInstall();
-    if (!D.create()) return;
+    if (!KoBench::OpenGlDisplay(320, 180)) return;
     Platform::GpuView *target = D.backBufferView();
     Display::device->setRenderTargets(1, &target, nullptr);
     D.viewPixels(nullptr);

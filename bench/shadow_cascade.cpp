@@ -9,9 +9,9 @@
 // --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
+#include "support/gl_display.h"
 #include "support/ratio_reporter.h"
 
-#include "engine/app/application.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
@@ -21,10 +21,8 @@
 #include "engine/graphics/renderer/shadows.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
-#include "engine/io/pak_set.h"
 #include "engine/math/shader_matrix.h"
 #include "engine/platform/gpu/gpu.h"
-#include "engine/platform/sdl/window_sdl.h"
 
 namespace {
 using namespace Ko;
@@ -58,16 +56,7 @@ struct Scene {
   RenderTarget depth;  // the direct side's cell
   Bool ok = false;
   Scene() {
-    InitSRGB();
-    Paks.addExeResources();
-    if (!Platform::VideoInit()) return;
-    MainApp.window = Platform::WindowCreate(u"bench", 0, 0, 320, 180, Platform::WINDOW_HIDDEN);
-    if (!MainApp.window) return;
-    MainApp.windowSize = VecI2(320, 180);
-    D.asked = VecI2(320, 180);
-    DisplayInstall();
-    RendererInstall();
-    if (!D.create()) return;
+    if (!KoBench::OpenGlDisplay(320, 180, RendererInstall)) return;
     D.lock().enter();
     cube.lod0.setParts(1);
     cube.lod0.parts[0].base = CubeBase();
