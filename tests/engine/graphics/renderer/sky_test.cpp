@@ -54,6 +54,12 @@ class SkyNull : public Ko::Test::NullRenderer {
     ASSERT_TRUE(Renderer.depthIsReadable());
   }
   static Image *Picture(const Char *name) { return Images.acquire(name); }
+  // The sun shows "sun.img", which it alone holds.
+  static void SunPicture() {
+    Image *sun = Picture(u"sun.img");
+    Sun.image.set(sun);
+    Images.releaseRef(sun);
+  }
 };
 
 TEST_F(SkyNull, DensityExponentSendsItsMultiplyAndAdd) {
@@ -146,9 +152,7 @@ TEST_F(SkyNull, FogDrawsInThePassItsSkyRuleNames) {
 TEST_F(SkyNull, TheSunWithAnImageLightsTheSceneAndTheSky) {
   targets();
   Sky.atmospheric();
-  Image *sun = Picture(u"sun.img");
-  Sun.image.set(sun);
-  Images.releaseRef(sun);
+  SunPicture();
   Sun.raysPrepare();
   ASSERT_EQ(Lights.count(), 1);
   EXPECT_EQ(Lights[0].kind, LIGHT_DIR);
@@ -175,9 +179,7 @@ TEST_F(SkyNull, TheSunWithAnImageLightsTheSceneAndTheSky) {
 
 TEST_F(SkyNull, TheBillboardDrawsWhereTheSunIsInView) {
   targets();
-  Image *sun = Picture(u"sun.img");
-  Sun.image.set(sun);
-  Images.releaseRef(sun);
+  SunPicture();
   Sun.direction = Vec(0, 0, 1);
   Long before = Draws();
   AstrosDraw();
@@ -213,9 +215,7 @@ TEST_F(SkyNull, RaysFadeAsTheSunLeavesTheFrontAndJitterWhenBright) {
 
 TEST_F(SkyNull, TheRaysRunOnlyForASunInFrontWithReadableDepth) {
   targets();
-  Image *sun = Picture(u"sun.img");
-  Sun.image.set(sun);
-  Images.releaseRef(sun);
+  SunPicture();
   Sun.direction = Vec(0, 0.3f, 1);
   Sun.direction.normalize();
   Sun.raysPrepare();
