@@ -32,6 +32,15 @@ class LightList : public Ko::Test::NullRenderer {
     Renderer.lightVolumes = false;
     Ko::Test::NullRenderer::TearDown();
   }
+  // The light buffers and the frame's colour and depths back to the pool, the main targets bound.
+  static void ReleaseLitTargets() {
+    Renderer.lightBuffer.clear();
+    Renderer.lightBuffer1.clear();
+    Renderer.colour.clear();
+    Renderer.depth1.clear();
+    Renderer.depth.clear();
+    Renderer.setMainTargets();
+  }
   static LightPoint Point(Flt power, const VecD &pos, const Vec &color = Vec(1, 1, 1)) {
     LightPoint p;
     p.power = power;
@@ -297,12 +306,7 @@ TEST_F(LightList, TheLightBufferStartsWithTheAmbientLight) {
   D.ambientAllLight = true;
   D.ambientColor = Vec(0.13286832f, 0.13286832f, 0.13286832f);
   Renderer.ambientOcclusion.clear();
-  Renderer.lightBuffer.clear();
-  Renderer.lightBuffer1.clear();
-  Renderer.colour.clear();
-  Renderer.depth1.clear();
-  Renderer.depth.clear();
-  Renderer.setMainTargets();
+  ReleaseLitTargets();
 }
 
 // Deferred lights: from the last to the first into the light buffer, each over its rectangle
@@ -347,12 +351,7 @@ TEST_F(LightList, DeferredLightsAddIntoTheLightBuffer) {
   EXPECT_EQ(DrawLights(), 0);
   EXPECT_TRUE(Renderer.lightBuffer1);
   EXPECT_EQ(null->draws().size(), 0u);
-  Renderer.lightBuffer.clear();
-  Renderer.lightBuffer1.clear();
-  Renderer.colour.clear();
-  Renderer.depth1.clear();
-  Renderer.depth.clear();
-  Renderer.setMainTargets();
+  ReleaseLitTargets();
   MainShaders.Depth->image = MainShaders.Img->image = MainShaders.ImgMS->image = nullptr;
 }
 
