@@ -45,6 +45,16 @@ Bool HasCpuOffset(const ShaderParam &p, Int offset) {
   return false;
 }
 
+// A technique's linked program keeps within the blocks and samplers of every stage it has.
+void ExpectWithinLimits(Shader &s) {
+  GpuGLProgramInfo info;
+  ASSERT_TRUE(GpuGLInspect(Display::device, s.shaders[GPU_STAGE_VERTEX], s.shaders[GPU_STAGE_PIXEL], info));
+  for (Int stage = 0; stage < 2; ++stage) {
+    EXPECT_LE(info.blocks[stage], 12) << s.name();
+    EXPECT_LE(info.samplers[stage], 16) << s.name();
+  }
+}
+
 const char *const kFiles[] = {"Main", "Depth of Field", "Hdr", "Motion Blur", "Volumetric Clouds",
                               "Volumetric Lights", "Water", "FXAA", "Effects 2D", "Effects 3D"};
 // The material stages' files, whose thousands of names share far fewer stage shaders.
@@ -113,12 +123,7 @@ TEST_P(ShaderGl, EveryTechniqueCompilesLinksAndKeepsToTheLimits) {
       Display::device->draw(3, 0);
       ++techniques;
       if (!pairs.insert({s->shaders[GPU_STAGE_VERTEX], s->shaders[GPU_STAGE_PIXEL]}).second) continue;
-      GpuGLProgramInfo info;
-      ASSERT_TRUE(GpuGLInspect(Display::device, s->shaders[GPU_STAGE_VERTEX], s->shaders[GPU_STAGE_PIXEL], info));
-      for (Int stage = 0; stage < 2; ++stage) {
-        EXPECT_LE(info.blocks[stage], 12) << s->name();
-        EXPECT_LE(info.samplers[stage], 16) << s->name();
-      }
+      ASSERT_NO_FATAL_FAILURE(ExpectWithinLimits(*s));
     }
   }
   EXPECT_GT(techniques, 600);
@@ -143,12 +148,7 @@ TEST_P(ShaderGl, EveryStageShaderCompilesAndLinksWithAPartner) {
       s->begin();
       Display::device->draw(3, 0);
       ++linked;
-      GpuGLProgramInfo info;
-      ASSERT_TRUE(GpuGLInspect(Display::device, s->shaders[GPU_STAGE_VERTEX], s->shaders[GPU_STAGE_PIXEL], info));
-      for (Int stage = 0; stage < 2; ++stage) {
-        EXPECT_LE(info.blocks[stage], 12) << s->name();
-        EXPECT_LE(info.samplers[stage], 16) << s->name();
-      }
+      ASSERT_NO_FATAL_FAILURE(ExpectWithinLimits(*s));
     }
   }
   EXPECT_GT(linked, 20);
