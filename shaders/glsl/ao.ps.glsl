@@ -34,7 +34,7 @@ void main() {
   float radius = AmbientRange_2 * 2.0;
   vec2 uvRadius = (Perspective() ? radius / z : radius) / abs(Viewport[3].xy);
 #if KO_JITTER
-  float turn = fract(sin(dot(floor(gl_FragCoord.xy), vec2(12.9898, 78.233))) * 43758.5453) * 6.2831853;
+  float turn = ko_noise(floor(gl_FragCoord.xy)) * 6.2831853;
 #else
   float turn = 0.0;
 #endif

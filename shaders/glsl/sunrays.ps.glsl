@@ -17,14 +17,12 @@ float sky(vec2 uv) {
 #endif
 }
 
-float noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
-
 void main() {
   const int steps = 24;
   vec2 toSun = Sun[0].xy - ko_uv;
   float start = 0.0;
 #if KO_JITTER
-  start = noise(gl_FragCoord.xy);
+  start = ko_noise(gl_FragCoord.xy);
 #endif
   float light = 0.0, weight = 1.0, total = 0.0;
   for (int i = 0; i < steps; ++i) {
@@ -36,7 +34,7 @@ void main() {
   float near = clamp(1.0 - length(toSun * vec2(1.0, 0.6)), 0.0, 1.0);
   vec3 c = Sun[1].rgb * (light / total) * near * near;
 #if KO_DITHER
-  c += (noise(gl_FragCoord.yx) - 0.5) / 255.0;
+  c += (ko_noise(gl_FragCoord.yx) - 0.5) / 255.0;
 #endif
   ko_Target0 = vec4(c, 0.0);
 }
