@@ -43,29 +43,6 @@ struct ScenePixels {
   static Int Sum(const Color &c) { return Int(c.r) + Int(c.g) + Int(c.b); }
 };
 
-// Until the stage passes fill the frame's `afterLights`, a deferred scene frame lights with
-// `DrawLights` and applies the light buffer to the material colours with "ApplyLight".
-inline void SceneAfterLights() {
-  RendererClass &R = Renderer;
-  DrawLights();
-  if (!R.lightBuffer1 || !R.colour) return;
-  Bool ambient = Max(D.ambientColor.x, Max(D.ambientColor.y, D.ambientColor.z)) > 1.0f / 2048;
-  Shader *apply = MainShaders.ApplyLight[0][0][0][ambient][0];
-  ASSERT_NE(apply, nullptr);
-  RenderTargetPtr materials = R.colour;
-  R.colour.get(materials->w(), materials->h(), materials->samples, RenderTargetKindFor(0, true));
-  R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true, DEPTH_READ_ONLY);
-  D.alpha(0);
-  D.depth(false);
-  MainShaders.Img->image = materials.target();
-  MainShaders.Img1->image = R.lightBuffer1.target();
-  apply->draw(nullptr);
-  D.depth(true);
-  MainShaders.Img->image = MainShaders.Img1->image = nullptr;
-  R.lightBuffer.clear();
-  R.lightBuffer1.clear();
-}
-
 class GlScene : public GlRenderer {
  public:
   static constexpr Int Width = 320, Height = 180;
@@ -84,7 +61,6 @@ class GlScene : public GlRenderer {
  protected:
   Material white;
   Mesh cube, plane;
-  Bool ownAfterLights = false;
   Camera camera;
 
   void SetUp() override {
@@ -93,10 +69,6 @@ class GlScene : public GlRenderer {
     D.setShadowMapSize(512);
     D.shadowSoft = 0;
     D.highPrecisionLights = true;
-    if (!RendererFrame.afterLights) {
-      RendererFrame.afterLights = SceneAfterLights;
-      ownAfterLights = true;
-    }
     make(cube, SceneBox(Vec(0.5f, 0.5f, 0.5f)), Matrix(Vec(0, 0.5f, 0)));
     make(plane, SceneBox(Vec(12, 0.05f, 12)), Matrix(Vec(0, -0.05f, 0)));
     // The sun comes down steeply from the left and behind, so the cube's shadow falls in view.
@@ -116,7 +88,6 @@ class GlScene : public GlRenderer {
     Renderer.setType(1);
     Renderer.groundHeight = -1.7976931348623157e308;
     Current = nullptr;
-    if (ownAfterLights) RendererFrame.afterLights = nullptr;
     D.setShadowMapSize(1024);
     D.highPrecisionLights = false;
     D.shadowSoft = 0;
