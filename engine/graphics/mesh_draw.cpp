@@ -3,6 +3,8 @@
 // device at once.
 #include "engine/graphics/mesh_draw.h"
 
+#include <algorithm>
+
 #include "engine/graphics/display.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer/renderer.h"
@@ -481,10 +483,8 @@ void MeshLod::drawBlend(const Vec4 *color, Bool skinned) {
     if (!Visible(P)) continue;
     MeshVariation &V = P.variation();
     Shader *t = V.techniques[MT_BLEND];
-    if (!t && V.litBlend) {
-      UInt slot = Renderer.lightKindOffset / UInt(sizeof(Shader *));
-      if (slot < UInt(std::size(V.litBlend->techniques))) t = V.litBlend->techniques[slot];
-    }
+    // A lit blend set picks by the blend stage's light, as the blend list does.
+    if (!t && V.litBlend) t = V.litBlend->techniques[std::clamp(Renderer.blendLightVariant, 0, 6)];
     if (!t) continue;
     const Material &m = MaterialOf(V);
     OneMatrix(skinned);

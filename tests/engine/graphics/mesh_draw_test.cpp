@@ -257,6 +257,37 @@ TEST_F(ImmediateDraws, BehindDrawsEveryIndexOfEachPartOnce) {
   EXPECT_EQ(null->lastDraw().start, 0);
 }
 
+TEST_F(ImmediateDraws, LitBlendPartsDrawWithTheBlendLightsVariant) {
+  // Each technique of the set has its own pixel shader, so the draw shows which one it took.
+  BlendLightShaderSet set;
+  Shader techniques[7];
+  for (Int i = 0; i < 7; ++i) {
+    techniques[i].shaders[Platform::GPU_STAGE_PIXEL] =
+        null->createShader(Platform::GPU_STAGE_PIXEL, "p", 1, "lit blend");
+    set.techniques[i] = &techniques[i];
+  }
+  Mesh mesh;
+  mesh.lod0.setParts(1);
+  MeshPart &p = mesh.lod0.parts[0];
+  MeshBase base(3, 0, 1, 0, VTX_POS | TRI_IND);
+  base.tri.ind[0] = VecI(0, 1, 2);
+  ASSERT_TRUE(p.render.create(base, VTX_ALL, false, false));
+  p.defaultVariation.litBlend = &set;
+  for (Int variant : {0, 3, 6}) {
+    Renderer.blendLightVariant = variant;
+    null->resetCalls();
+    mesh.lod0.drawBlend(nullptr, false);
+    EXPECT_EQ(null->lastDraw().pixelShader, techniques[variant].shaders[Platform::GPU_STAGE_PIXEL]) << variant;
+  }
+  Renderer.blendLightVariant = 0;
+  p.defaultVariation.litBlend = nullptr;
+  ResetShaderCaches();
+  for (Shader &t : techniques) {
+    t.shaders[Platform::GPU_STAGE_PIXEL]->release();
+    t.shaders[Platform::GPU_STAGE_PIXEL] = nullptr;
+  }
+}
+
 TEST_F(ImmediateDraws, RebuildingSelectsTheTechniquesOfEveryCachedMesh) {
   // A cloth mesh in its cache, its tables emptied.
   MeshBase base(3, 0, 1, 0, VTX_POS | VTX_NRM | VTX_TEX0 | TRI_IND);
