@@ -180,7 +180,9 @@ TEST_F(EnvironmentNull, TheSkyIsASkyboxAnAtmosphereOrNone) {
     Sky.atmospheric();
     e.set();
     EXPECT_EQ(Sky.on, c.skyOn);
-    if (c.on) EXPECT_EQ(Sky.skyboxes[0].get() != nullptr, c.boxed);
+    if (c.on) {
+      EXPECT_EQ(Sky.skyboxes[0].get() != nullptr, c.boxed);
+    }
   }
 }
 

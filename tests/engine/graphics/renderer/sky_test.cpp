@@ -371,7 +371,9 @@ TEST(VolumetricClouds, TheBuildOnThePoolEqualsTheBuildHere) {
   EXPECT_GT(clear, 0);
   // Layer 0 gets the full light: a clear cell there reads ambient + strength.
   for (Int x = 0; x < 16; ++x)
-    if (!here.output[x * 2 + 1]) EXPECT_EQ(here.output[x * 2], 255) << x;  // 0.25 + 0.75
+    if (!here.output[x * 2 + 1]) {  // 0.25 + 0.75
+      EXPECT_EQ(here.output[x * 2], 255) << x;
+    }
 }
 
 TEST(VolumetricClouds, ASphericalBuildIsDenseOnlyNearTheCentre) {

@@ -155,7 +155,9 @@ TEST_F(WaterNull, HowFarUnderTheCameraIsFollowsItsHeightOverThePlane) {
     ActiveView.camPos = VecD(0, c.above, 0);
     TheWater.setUnder(PlaneM(VecD(0, 0, 0), Vec(0, 1, 0)), m, nullptr);
     EXPECT_EQ(TheWater.underMaterial == &m, c.set) << c.above;
-    if (c.set) EXPECT_NEAR(TheWater.underAmount, c.amount, 1e-5f) << c.above;
+    if (c.set) {
+      EXPECT_NEAR(TheWater.underAmount, c.amount, 1e-5f) << c.above;
+    }
   }
   // Fully under (amount 1): the planes are not drawn.
   ActiveView.camPos = VecD(0, 0.1, 0);
@@ -287,7 +289,9 @@ TEST(Water, HeightAtInterpolatesASlopedQuadInsideItsBox) {
                         Case{Vec(1, 1.5f, 1), false, 0}, Case{Vec(1, -1.5f, 1), false, 0}}) {
     Flt h = -9;
     EXPECT_EQ(w.heightAt(k.p, h), k.hit) << k.p.x << "," << k.p.y << "," << k.p.z;
-    if (k.hit) EXPECT_NEAR(h, k.h, 1e-5f);
+    if (k.hit) {
+      EXPECT_NEAR(h, k.h, 1e-5f);
+    }
   }
 }
 
