@@ -1,11 +1,13 @@
-// Stored typed variables, slots and burning records from arbitrary bytes: read, used, written and
-// read again; what a record writes after reading it must read back to the same record. The first
-// byte chooses the record.
+// Stored typed variables, slots (particle slots with their emitters) and burning records from
+// arbitrary bytes: read, used, written and read again; what a record writes after reading it must
+// read back to the same record. The first byte chooses the record.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/renderer/particles.h"
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "game/objects/object_records.h"
@@ -39,13 +41,16 @@ template <typename T> void Again(const T &record) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
+  // Particle slots read their emitters through the renderer; any image id loads as an empty image.
+  Ko::ParticlesInstall();
+  Ko::Images.setLoadUser([](Ko::Image &, const Ko::String &, void *) { return true; }, nullptr);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!size) return 0;
   Ko::File f(data + 1, Ko::Int(size - 1));
-  switch (data[0] % 6) {
+  switch (data[0] % 7) {
     case 0: {
       Varible v;
       if (v.load(f)) {
@@ -83,6 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       Again(spot);
       break;
     }
+    case 5: {
+      SlotParticle slot;
+      if (slot.load(f)) {
+        Ko::Fuzz::CheckThat(slot.image.get() == slot.emitter.image, Target, "the slot holds its emitter's image");
+        Again(slot);
+      }
+      break;
+    }
     default: {
       BurningObject burning;
       burning.load(f);
@@ -90,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       break;
     }
   }
+  Ko::Images.freeAll();
   return 0;
 }

@@ -131,7 +131,8 @@ struct WorldRenderLink {
   // Advances by dt seconds; false once the emitter's life is over.
   Bool (*updateParticles)(Particles &effect, const ParticleSettings &settings, Flt dt) = nullptr;
   void (*drawParticles)(Particles &effect, const ParticleSettings &settings, Flt opacity) = nullptr;
-  // The effect in the particles' own stored form.
+  // The effect in the particles' own stored form. A successful load hands the caller one counted
+  // reference on each image the settings name; a failed one leaves the settings as they were.
   Bool (*saveParticles)(const ParticleSettings &settings, File &f) = nullptr;
   Bool (*loadParticles)(ParticleSettings &settings, File &f) = nullptr;
   // The renderer's palette effect is on.

@@ -246,8 +246,8 @@ Bool ObjParticles::load(File &f) {
   if (!f.ok || version != 0) return false;
   if (WorldRenderServices.loadParticles) {
     if (!WorldRenderServices.loadParticles(particles, f)) return false;
-    image.set(const_cast<void *>(particles.image));
-    paletteImage.set(const_cast<void *>(particles.paletteImage));
+    image.adopt(const_cast<void *>(particles.image));
+    paletteImage.adopt(const_cast<void *>(particles.paletteImage));
     resetFull();
   }
   return f.ok;

@@ -68,6 +68,8 @@ LinkedRef &LinkedRef::set(void *elm) {
   return take(*cache_ ? elm : nullptr);
 }
 
+LinkedRef &LinkedRef::adopt(void *elm) { return take(*cache_ ? elm : nullptr); }
+
 LinkedRef &LinkedRef::clear() { return take(nullptr); }
 
 UID LinkedRef::id() const { return data_ && *cache_ ? (*cache_)->idOf(data_) : UID(); }

@@ -56,6 +56,8 @@ class LinkedRef {
   LinkedRef &set(const String &name, const Char *path);
   // Another holder's element: one more reference on it.
   LinkedRef &set(void *elm);
+  // An element whose counted reference the caller already holds and hands over.
+  LinkedRef &adopt(void *elm);
   LinkedRef &clear();
 
   void *get() const { return data_; }

@@ -151,5 +151,9 @@ Bool SlotParticle::save(File &f) const {
 }
 
 Bool SlotParticle::load(File &f) {
-  return WorldRenderServices.loadParticles ? WorldRenderServices.loadParticles(emitter, f) : f.ok;
+  if (!WorldRenderServices.loadParticles) return f.ok;
+  if (!WorldRenderServices.loadParticles(emitter, f)) return false;
+  image.adopt(const_cast<void *>(emitter.image));
+  paletteImage.adopt(const_cast<void *>(emitter.paletteImage));
+  return true;
 }

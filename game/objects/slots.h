@@ -97,4 +97,6 @@ class SlotParticle {
   Ko::Byte timed = 0;
   Ko::Flt timeLeft = 0;    // game hours
   Ko::ParticleSettings emitter;
+  // The emitter's images, held while it names them.
+  Ko::LinkedRef image{Ko::WorldRenderServices.images}, paletteImage{Ko::WorldRenderServices.images};
 };

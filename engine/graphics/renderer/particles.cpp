@@ -659,6 +659,21 @@ void ParticlesInstall() {
     return p.update(dt);
   };
   w.drawParticles = [](Particles &p, const ParticleSettings &, Flt opacity) { p.draw(opacity); };
+  w.saveParticles = [](const ParticleSettings &s, File &f) {
+    Particles p;
+    FromSettings(p, s);
+    p.elements(s.elements);
+    return p.save(f, false);
+  };
+  w.loadParticles = [](ParticleSettings &s, File &f) {
+    Particles p;
+    if (!p.load(f)) return false;
+    ToSettings(p, s);
+    // The emitter releases its images when it goes; the caller takes over one reference on each.
+    if (p.image) Images.addRef(p.image.get());
+    if (p.paletteImage) Images.addRef(p.paletteImage.get());
+    return true;
+  };
   w.paletteEffect = [] { return D.paletteOn && PaletteStagesSupported() && D.palette[0] != nullptr; };
 }
 }  // namespace Ko

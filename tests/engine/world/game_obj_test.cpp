@@ -462,5 +462,71 @@ TEST_F(WorldObjTest, AStoredEffectReplacesTheParameters) {
   EXPECT_FLOAT_EQ(p.particles.radius, 0.048f * 2);  // the stored radius, scaled
   (void)stored;
 }
+
+// A stored effect is its radius and image name; loading hands over one counted image reference,
+// as the renderer's hook does.
+Cache<FakeMesh> &FakeImages() {
+  static Cache<FakeMesh> images("Image", 4, [](FakeMesh &, const String &name) { return Equal(name, u"Flame"); });
+  return images;
+}
+void UseFakeEffectStore() {
+  WorldRenderServices.images = &FakeImages();
+  WorldRenderServices.saveParticles = [](const ParticleSettings &s, File &f) {
+    f.put(&s.radius, 4);
+    f.putStr(s.image ? FakeImages().nameOf(s.image) : u"");
+    return f.ok;
+  };
+  WorldRenderServices.loadParticles = [](ParticleSettings &s, File &f) {
+    Flt radius = 0;
+    f.get(&radius, 4);
+    const String name = f.getStr();
+    if (!f.ok) return false;
+    s.radius = radius;
+    s.image = name.length() ? FakeImages().acquire(name(), nullptr, true) : nullptr;
+    return true;
+  };
+}
+
+TEST_F(WorldObjTest, AParticleObjectLoadsBackItsEffectAndHoldsItsImageOnce) {
+  UseFakeEffectStore();
+  Object o;
+  ObjParticles p;
+  p.create(o);
+  p.particles.radius = 0.25f;
+  p.image.set(String(u"Flame"), nullptr);
+  p.particles.image = p.image.get();
+  void *flame = p.image.get();
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(p.save(f));
+  const Long size = f.size();
+  {
+    ObjParticles q;
+    f.pos(0);
+    ASSERT_TRUE(q.load(f));
+    EXPECT_EQ(f.pos(), size);
+    EXPECT_FLOAT_EQ(q.particles.radius, 0.25f);
+    EXPECT_EQ(q.image.get(), flame);
+    EXPECT_EQ(q.particles.image, flame);
+    EXPECT_EQ(FakeImages().references(flame), 2);  // p's and q's
+    // Loading again over the same image keeps one reference for q.
+    f.pos(0);
+    ASSERT_TRUE(q.load(f));
+    EXPECT_EQ(FakeImages().references(flame), 2);
+  }
+  EXPECT_EQ(FakeImages().references(flame), 1);
+
+  // Cut inside the effect: the load fails and holds nothing more.
+  std::vector<Byte> bytes(static_cast<size_t>(size));
+  f.pos(0);
+  f.get(bytes.data(), size);
+  File cut(bytes.data(), Int(size - 3));
+  ObjParticles r;
+  EXPECT_FALSE(r.load(cut));
+  EXPECT_EQ(r.image.get(), nullptr);
+  EXPECT_EQ(FakeImages().references(flame), 1);
+  p.image.clear();
+  FakeImages().freeAll();
+}
 }  // namespace
 }  // namespace Ko::Game

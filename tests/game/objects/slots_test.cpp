@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/graphics/image.h"
+#include "engine/graphics/renderer/particles.h"
 #include "engine/io/file.h"
 #include "game/objects/game_object.h"
 #include "game/script/script_test_support.h"
@@ -220,6 +222,46 @@ TEST(Slots, ItemSlotNamesMustStayInsideTheDataFolders) {
   SlotItem empty;
   std::vector<Byte> bytes = Saved(empty);
   EXPECT_EQ(bytes.size(), 1u + 4 + 12);
+}
+
+TEST(SlotParticles, AnEmitterLoadsBackAndItsSlotHoldsItsImages) {
+  Ko::ParticlesInstall();
+  Ko::Images.setLoadUser([](Ko::Image &, const Ko::String &, void *) { return true; }, nullptr);
+  Ko::Image *spark = Ko::Images.acquire(Ko::UID(9, 8, 7, 6));
+  ASSERT_NE(spark, nullptr);
+  SlotParticle slot;
+  slot.image.set(spark);
+  slot.emitter.image = spark;
+  slot.emitter.elements = 5;
+  slot.emitter.life = 2.5f;
+  slot.emitter.color = Ko::VecB4(9, 8, 7, 6);
+  Ko::File saved;
+  saved.writeMem();
+  ASSERT_TRUE(slot.save(saved));
+  std::vector<Byte> bytes = Ko::Test::FileBytes(saved);
+  ASSERT_GT(bytes.size(), 100u);
+  {
+    SlotParticle back;
+    Ko::File f(bytes.data(), Ko::Int(bytes.size()));
+    ASSERT_TRUE(back.load(f));
+    EXPECT_EQ(back.emitter.image, spark);
+    EXPECT_EQ(back.image.get(), spark);
+    EXPECT_EQ(back.emitter.elements, 5);
+    EXPECT_FLOAT_EQ(back.emitter.life, 2.5f);
+    EXPECT_EQ(back.emitter.color, slot.emitter.color);
+    EXPECT_EQ(Ko::Images.references(spark), 3);  // ours, slot's and back's
+    Ko::File cut(bytes.data(), Ko::Int(bytes.size() - 1));
+    SlotParticle broken;
+    EXPECT_FALSE(broken.load(cut));
+    EXPECT_EQ(broken.image.get(), nullptr);
+    EXPECT_EQ(Ko::Images.references(spark), 3);
+  }
+  EXPECT_EQ(Ko::Images.references(spark), 2);
+  slot.image.clear();
+  Ko::Images.releaseRef(spark);
+  Ko::Images.update(true);
+  Ko::Images.setLoadUser(nullptr, nullptr);
+  Ko::WorldRenderServices = Ko::WorldRenderLink();
 }
 }  // namespace
 }  // namespace ObjectTest

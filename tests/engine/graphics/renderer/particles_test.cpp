@@ -348,5 +348,128 @@ TEST(Particles, TheWorldsEffectsAreEmittersMadeFromTheirSettings) {
   WorldRenderServices.deleteParticles(p);
   WorldRenderServices = WorldRenderLink();
 }
+
+// The world's stored effects: images come from the cache by id, any id loading as an empty image.
+class StoredEffect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ParticlesInstall();
+    Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
+    image = Images.acquire(UID(1, 2, 3, 4));
+    palette = Images.acquire(UID(5, 6, 7, 8));
+    ASSERT_TRUE(image && palette);
+  }
+  void TearDown() override {
+    Images.releaseRef(image);
+    Images.releaseRef(palette);
+    Images.update(true);
+    Images.setLoadUser(nullptr, nullptr);
+    WorldRenderServices = WorldRenderLink();
+  }
+  std::vector<Byte> save(const ParticleSettings &s) {
+    File f;
+    f.writeMem();
+    EXPECT_TRUE(WorldRenderServices.saveParticles(s, f));
+    std::vector<Byte> bytes(size_t(f.size()));
+    f.pos(0);
+    f.get(bytes.data(), Long(bytes.size()));
+    return bytes;
+  }
+  Image *image = nullptr, *palette = nullptr;
+};
+
+TEST_F(StoredEffect, SettingsAndImagesComeBackWithOneReferenceEachForTheCaller) {
+  ParticleSettings s;
+  s.image = image;
+  s.paletteImage = palette;
+  s.imageFrames = VecI2(4, 2);
+  s.imageSpeed = 3;
+  s.reborn = false;
+  s.emitterLife = 9;
+  s.fadeIn = 0.5f;
+  s.fadeOut = 2;
+  s.paletteMode = true;
+  s.paletteIndex = true;
+  s.smoothFade = true;
+  s.elements = 17;
+  s.color = VecB4(1, 2, 3, 4);
+  s.glow = 6;
+  s.radius = 0.3f;
+  s.radiusRandom = 0.1f;
+  s.radiusGrowth = 1.5f;
+  s.offsetRange = 0.7f;
+  s.offsetSpeed = 2;
+  s.life = 4;
+  s.lifeRandom = 0.25f;
+  s.glue = 0.5f;
+  s.velocityDamping = 0.2f;
+  s.angularVelocity = 1.25f;
+  s.randomVelocity = 0.75f;
+  s.initialVelocity = Vec(1, 2, 3);
+  s.acceleration = Vec(0, -9.5f, 0);
+  s.source = Shape(Ball(0.75f, Vec(1, 2, 3)));
+  s.inside = false;
+  s.matrix = Matrix(2.0f);
+  s.matrix.pos = Vec(7, 8, 9);
+  std::vector<Byte> bytes = save(s);
+  EXPECT_EQ(Images.references(image), 1);  // saving holds nothing afterwards
+
+  ParticleSettings back;
+  File f(bytes.data(), Int(bytes.size()));
+  ASSERT_TRUE(WorldRenderServices.loadParticles(back, f));
+  EXPECT_EQ(f.left(), 0);
+  EXPECT_EQ(back.image, image);
+  EXPECT_EQ(back.paletteImage, palette);
+  EXPECT_EQ(Images.references(image), 2);
+  EXPECT_EQ(Images.references(palette), 2);
+  EXPECT_EQ(save(back), bytes);
+  EXPECT_EQ(back.imageFrames, s.imageFrames);
+  EXPECT_EQ(back.reborn, false);
+  EXPECT_EQ(back.paletteIndex, true);
+  EXPECT_EQ(back.smoothFade, true);
+  EXPECT_EQ(back.elements, 17);
+  EXPECT_EQ(back.color, s.color);
+  EXPECT_EQ(back.glow, 6);
+  EXPECT_FLOAT_EQ(back.glue, 0.5f);
+  EXPECT_FLOAT_EQ(back.randomVelocity, 0.75f);
+  EXPECT_EQ(back.acceleration, s.acceleration);
+  EXPECT_EQ(back.source.kind, SHAPE_BALL);
+  EXPECT_EQ(back.inside, false);
+  EXPECT_EQ(back.matrix.pos, s.matrix.pos);
+  EXPECT_EQ(back.matrix.x, s.matrix.x);
+  Images.releaseRef(image);
+  Images.releaseRef(palette);
+
+  // No images: none named, none held.
+  ParticleSettings bare;
+  bytes = save(bare);
+  File g(bytes.data(), Int(bytes.size()));
+  ASSERT_TRUE(WorldRenderServices.loadParticles(back, g));
+  EXPECT_EQ(back.image, nullptr);
+  EXPECT_EQ(back.paletteImage, nullptr);
+  EXPECT_EQ(back.elements, 40);
+  EXPECT_EQ(Images.references(image), 1);
+}
+
+TEST_F(StoredEffect, ADamagedStreamFailsAndLeavesTheSettingsAndReferencesAlone) {
+  ParticleSettings s;
+  s.image = image;
+  s.radius = 0.5f;
+  std::vector<Byte> good = save(s);
+  std::vector<Byte> badMagic = good;
+  badMagic[0] = 'Q';
+  // Cut after the image ids: the source shape is missing.
+  std::vector<Byte> noShape(good.begin(), good.end() - 10);
+  for (const std::vector<Byte> &bytes : {badMagic, noShape, std::vector<Byte>(good.begin(), good.begin() + 30),
+                                         std::vector<Byte>()}) {
+    ParticleSettings back;
+    back.radius = 9;
+    File f(bytes.data(), Int(bytes.size()));
+    EXPECT_FALSE(WorldRenderServices.loadParticles(back, f)) << bytes.size();
+    EXPECT_EQ(back.radius, 9) << bytes.size();
+    EXPECT_EQ(back.image, nullptr) << bytes.size();
+    EXPECT_EQ(Images.references(image), 1) << bytes.size();
+  }
+}
 }  // namespace
 }  // namespace Ko
