@@ -95,6 +95,9 @@ struct ParticleSettings {
   Bool paletteIndex = false;  // the second palette stage
   Bool smoothFade = false;
   Int elements = 40;
+  // The most particles an effect holds: a stored emitter asking for more without storing them
+  // is refused on load, so an effect never grows past what loads back.
+  static constexpr Int MaxElements = 1 << 20;
   VecB4 color{158, 0, 0, 0};
   Byte glow = 0;
   Flt radius = 0.048f, radiusRandom = 0, radiusGrowth = 1;

@@ -182,7 +182,7 @@ void ObjParticles::create(const Object &o) {
     s.smoothFade = boolean(u"Smooth Fade", false);
     const ObjParam *elements = o.findParam(u"Elements");
     Int n = elements ? elements->asInt() : 40;
-    s.elements = n < 1 ? 0 : n;
+    s.elements = n < 1 ? 0 : n > ParticleSettings::MaxElements ? ParticleSettings::MaxElements : n;
     const ObjParam *color = o.findParam(u"Color");
     s.color = color ? color->asColor() : VecB4(158, 0, 0, 0);
     const ObjParam *glow = o.findParam(u"Glow");

@@ -22,6 +22,8 @@
 #include "engine/graphics/skeleton.h"
 
 namespace Ko {
+// What an effect may hold is what a stored emitter may ask for.
+static_assert(Particles::MAX_UNSTORED == ParticleSettings::MaxElements);
 Cache<Particles> ParticlesCache("Particles", 64, [](Particles &p, const String &name) { return p.load(name); });
 template <> Cache<Particles> &CacheOf<Particles>() { return ParticlesCache; }
 

@@ -350,6 +350,8 @@ TEST_F(WorldObjTest, ParticleParametersAreHeld) {
       {u"Image Frames X", 70000, [](const ParticleSettings &s) { return Flt(s.imageFrames.x); }, 65535},
       {u"Image Frames Y", 1, [](const ParticleSettings &s) { return Flt(s.imageFrames.y); }, 1},
       {u"Elements", -5, [](const ParticleSettings &s) { return Flt(s.elements); }, 0},
+      // More than a stored effect may ask for would save but never load back.
+      {u"Elements", 3000000, [](const ParticleSettings &s) { return Flt(s.elements); }, 1 << 20},
       {u"Glow", 400, [](const ParticleSettings &s) { return Flt(s.glow); }, 255},
       {u"Glue", 3, [](const ParticleSettings &s) { return s.glue; }, 1},
       {u"Velocity Damping", -1, [](const ParticleSettings &s) { return s.velocityDamping; }, 0},
