@@ -47,6 +47,15 @@ RectI RectToPixels(const Rect &r) {
   return RectI(Min(a.x, b.x), Min(a.y, b.y), Max(a.x, b.x), Max(a.y, b.y));
 }
 
+// The left-top corner of a client pixel on the pixel grid. Positions put the first and the last
+// pixel on the screen's edges, so snapping a position can land a pixel off its own; the corner
+// comes from the pixel instead.
+Vec2 PixelCorner(const VecI2 &pixel) {
+  if (!DisplayServices.pixelToScreen) return Vec2(pixel);
+  Vec2 origin = PixelToScreen(VecI2(0, 0)), offset = PixelToScreenSize(pixel);
+  return SnapToPixel(Vec2(origin.x + offset.x, origin.y - offset.y));
+}
+
 // The message procedure's feeds.
 void MoveFeed(Int x, Int y, Int dx, Int dy) { Mouse.move(VecI2(x, y), Vec2(Flt(dx), Flt(dy))); }
 void ButtonFeed(Int button, Bool down) {
@@ -331,7 +340,7 @@ void MouseClass::draw() {
   if (!cursor || !cursor->image || !present || !visible || hardwareCursorActive() || !cursorInClient) return;
   if (!CursorImageServices.draw) return;
   VecI2 image_size = CursorImageServices.size ? CursorImageServices.size(cursor->image) : VecI2();
-  Vec2 p = SnapToPixel(position);
+  Vec2 p = PixelCorner(pixel);
   Vec2 hot = PixelToScreenSize(cursor->hotSpot);
   p.x -= hot.x;
   p.y += hot.y;

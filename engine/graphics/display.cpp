@@ -2,6 +2,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
+#include "engine/app/mouse.h"
 #include "engine/app/state.h"
 #include "engine/core/exit.h"
 #include "engine/core/log.h"
@@ -62,6 +63,12 @@ void InstallLink() {
   link.setFade = [](Flt seconds) { D.fade(seconds, false); };
   link.drawFade = [] { D.fadeDraw(); };
   link.pixelToScreen = [](const VecI2 &pixel) { return D.pixelToScreen(pixel); };
+  // Input's conversions: positions back to the pixel-centre pairs they came from, drawing
+  // snapped to the edges the rasteriser rounds to.
+  ScreenLink &screen = ScreenServices;
+  screen.screenToPixel = [](const Vec2 &pos) { return D.screenToPixelCentres(pos); };
+  screen.pixelToScreenSize = [](const VecI2 &size) { return D.pixelToScreenSize(size); };
+  screen.snapToPixel = [](const Vec2 &pos) { return D.snap(pos); };
   // Work other threads queued runs before the frame draws.
   link.canDraw = [] {
     if (Display::device) Display::device->drain();

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "draw_fixtures.h"
+#include "engine/app/mouse.h"
 #include "engine/graphics/render_services.h"
 
 namespace Ko {
@@ -36,6 +38,37 @@ TEST_F(ScreenUnits, EdgeRoundingTakesExactHalvesDown) {
     EXPECT_EQ(Display::RoundEdge(c.v), c.edge) << c.v;
     EXPECT_EQ(Display::RoundCentre(c.v), c.centre) << c.v;
   }
+}
+
+// The display gives input its conversions: the mouse put on a pixel's position takes that
+// pixel, and its cursor is drawn from that pixel's corner, across the whole screen.
+TEST_F(ScreenUnits, TheMouseMovesToAndDrawsItsCursorOnTheDisplaysPixels) {
+  static Rect drawn;
+  static Int token = 0;
+  CursorImageLink saved = CursorImageServices;
+  CursorImageServices = CursorImageLink();
+  CursorImageServices.size = [](const Image *) { return VecI2(16, 16); };
+  CursorImageServices.draw = [](const Image *, const Rect &r) { drawn = r; };
+  Mouse.~MouseClass();
+  new (&Mouse) MouseClass();
+  Mouse.setCursor(reinterpret_cast<Image *>(&token), VecI2(3, 4), false);
+  Mouse.present = Mouse.cursorInClient = true;
+  for (VecI2 p : {VecI2(0, 0), VecI2(17, 43), VecI2(200, 90), VecI2(319, 179)}) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+    Mouse.setPosition(D.pixelToScreen(p));
+    EXPECT_EQ(Mouse.pixel, p);
+    drawn = Rect();
+    Mouse.draw();
+    EXPECT_EQ(D.screenToPixelRect(drawn), RectI(p.x - 3, p.y - 4, p.x + 13, p.y + 12));
+  }
+  // Snapped drawing lands on the edges the rasteriser rounds to.
+  Vec2 inside(-D.half.x + 10.3f * D.unitsPerPixel.x, D.half.y - 20.6f * D.unitsPerPixel.y);
+  Vec2 s = SnapToPixel(inside);
+  EXPECT_NEAR(s.x, -D.half.x + 10 * D.unitsPerPixel.x, 1e-5f);
+  EXPECT_NEAR(s.y, D.half.y - 21 * D.unitsPerPixel.y, 1e-5f);
+  EXPECT_EQ(PixelToScreenSize(VecI2(9, 18)), D.pixelToScreenSize(VecI2(9, 18)));
+  Mouse.del();
+  CursorImageServices = saved;
 }
 
 TEST_F(ScreenUnits, ConversionsBetweenUnitsAndPixels) {

@@ -3,6 +3,7 @@
 // procedure feeds them, the GUI updated in between.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <new>
 #include <string>
@@ -67,6 +68,13 @@ class GuiFrames : public ::testing::Test {
     saved_resolution = DisplayServices.resolution;
     DisplayServices.resolution = VecI2(800, 600);
     DisplayServices.pixelToScreen = [](const VecI2 &p) { return Vec2((p.x - 400) / 300.0f, (300 - p.y) / 300.0f); };
+    ScreenServices.screenToPixel = [](const Vec2 &p) {
+      return VecI2(Int(std::lround(p.x * 300 + 400)), Int(std::lround(300 - p.y * 300)));
+    };
+    ScreenServices.pixelToScreenSize = [](const VecI2 &s) { return Vec2(s.x / 300.0f, s.y / 300.0f); };
+    ScreenServices.snapToPixel = [](const Vec2 &p) {
+      return Vec2(std::round(p.x * 300) / 300.0f, std::round(p.y * 300) / 300.0f);
+    };
     saved_half = D.half;
     D.half = Vec2(4.0f / 3, 1);
     MainApp.active = true;
@@ -83,6 +91,9 @@ class GuiFrames : public ::testing::Test {
     D.half = saved_half;
     DisplayServices.resolution = saved_resolution;
     DisplayServices.pixelToScreen = nullptr;
+    ScreenServices.screenToPixel = nullptr;
+    ScreenServices.pixelToScreenSize = nullptr;
+    ScreenServices.snapToPixel = nullptr;
     MainApp.active = false;
     Time.setClock(SystemClock());
     Time.create();

@@ -7,6 +7,8 @@
 #include "engine/app/touch.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/region.h"
+#include "engine/gui/controls/window.h"
+#include "engine/graphics/vertex_formats.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tests/engine/gui/controls/list_fixture.h"
 
@@ -444,5 +446,62 @@ TEST_F(ListDraws, CellTextsNeedTheSkinsTextStyleAndItsClip) {
   l.draw(ctx);
   Batcher.end();
   EXPECT_EQ(null->calls("drawIndexed"), 0);
+}
+
+TEST_F(ListDraws, TheRowsOfAListInAWindowSitUnderItsHeaderOnWholePixels) {
+  Fonts.setLoadUser(LoadListFont, nullptr);
+  TextStyles.setLoadUser(LoadCellStyle, nullptr);
+  GuiSkins.setLoadUser(LoadTextSkin, nullptr);
+  GUI.defaultSkin = u"texts";
+  Memc<Row> rows;
+  for (Int i = 0; i < 20; ++i) rows.New() = Row(i, 0, u"row");
+  // A window whose top lies a third of a pixel off the grid, and a list in its client area with
+  // room for every row, as a region would size it.
+  Ko::Window w;
+  w.create();
+  const Flt pixel = D.unitsPerPixel.y;
+  w.rect(Rect(-1.5f, -0.95f, 1.5f, 0.95f - pixel / 3));
+  List<Row> l;
+  l.create();
+  ListColumn cols[1] = {NameColumn(u"n", 0.5f)};
+  l.setColumns(cols, 1, false);
+  l.setData(rows);
+  l.rect(Rect(0, -1.8f, 1.2f, 0));
+  w.add(l);
+  ASSERT_GT(l.headerInUse(), 0);
+  GuiContext root;
+  root.visible = root.enabled = 1;
+  root.clip = root.client = Rect(-D.half.x, -D.half.y, D.half.x, D.half.y);
+  null->resetCalls();
+  w.draw(root);
+  Batcher.end();
+
+  // One draw per row, each "row" in three glyph quads of a 12-pixel cell with one pixel of padding.
+  std::vector<Platform::GpuNullDevice::Draw> draws;
+  for (const auto &d : null->draws())
+    if (d.indexed) draws.push_back(d);
+  ASSERT_EQ(draws.size(), 20u) << "every row drawn, none clipped";
+  const Flt headerBottom = l.screenRect().max.y - l.headerInUse(), font = l.cellTextSize() / 10;
+  auto onGrid = [](Flt units, Flt half, Flt perUnit) {
+    Flt px = (half + units) * perUnit;
+    return std::abs(px - std::round(px)) < 2e-3f;
+  };
+  for (Int v = 0; v < 20; ++v) {
+    SCOPED_TRACE(v);
+    ASSERT_EQ(draws[v].count, 3 * 6);
+    Rect quad;
+    for (Int k = 0; k < 4; ++k) {
+      Vec2 p = vertex<Vtx2DFont>(draws[v].baseVertex + k).pos;
+      if (k == 0) quad = Rect(p, p);
+      quad.include(p);
+    }
+    EXPECT_TRUE(onGrid(quad.max.y, D.half.y, D.pixelsPerUnit.y)) << quad.max.y;
+    EXPECT_TRUE(onGrid(quad.min.x, D.half.x, D.pixelsPerUnit.x)) << quad.min.x;
+    // The glyph cell, padding left out, fills its row band but for the rounding to the grid.
+    const Flt cellTop = quad.max.y - font, rowTop = headerBottom - v * l.rowHeight;
+    EXPECT_NEAR(cellTop, rowTop, pixel * 1.01f);
+    EXPECT_NEAR(cellTop - 10 * font, rowTop - l.rowHeight, pixel * 1.01f);
+    EXPECT_LT(cellTop, headerBottom + pixel) << "under the header, but for the rounding to the grid";
+  }
 }
 }  // namespace Ko::ListTests
