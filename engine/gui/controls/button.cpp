@@ -91,6 +91,11 @@ Button &Button::setFocusable(Bool value) {
   return *this;
 }
 
+Bool Button::keyboardHighlight() const {
+  const GuiSkin *s = SkinOf(skin);
+  return s && s->keyboardHighlightColor.a != 0;
+}
+
 const GuiSkin::Button *Button::textLook() const {
   const GuiSkin *s = SkinOf(skin);
   if (!s) return nullptr;

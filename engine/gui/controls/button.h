@@ -78,6 +78,8 @@ class Button : public GuiObj {
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;
   Bool focusable() const override { return focusable_ != 0; }
+  // Its skin (own, else the default one) draws a visible keyboard highlight.
+  Bool keyboardHighlight() const override;
 
  protected:
   void clearButton();

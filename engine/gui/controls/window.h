@@ -129,7 +129,7 @@ class Viewport : public GuiObj {
 
 class GuiCustom : public GuiObj {
  public:
-  Byte option = 0;  // stored with the object, never read here
+  Byte option = 0;  // non-zero: the object may hold the keyboard focus
 
   ~GuiCustom() override;
   GuiCustom &create(void *user = nullptr);
@@ -137,5 +137,6 @@ class GuiCustom : public GuiObj {
   GuiCustom &clear() override;
   Bool save(File &f) const override;
   Bool load(File &f, const Char *path) override;
+  Bool focusable() const override { return option != 0; }
 };
 }  // namespace Ko

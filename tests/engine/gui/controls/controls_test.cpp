@@ -12,6 +12,7 @@
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_line.h"
+#include "engine/gui/controls/window.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/platform/sdl/clipboard_sdl.h"
 #include "engine/graphics/vertex_formats.h"
@@ -33,7 +34,7 @@ using Test::PutChars;
 using Test::PutInt;
 namespace {
 // USB HID usages.
-enum : Int { HID_LSHIFT = 225, HID_A = 4, HID_C = 6, HID_X = 27, HID_V = 25, HID_ENTER = 40, HID_BACKSPACE = 42, HID_SPACE = 44,
+enum : Int { HID_LSHIFT = 225, HID_A = 4, HID_C = 6, HID_X = 27, HID_V = 25, HID_ENTER = 40, HID_BACKSPACE = 42, HID_TAB = 43, HID_SPACE = 44,
              HID_INSERT = 73, HID_PAGE_DOWN = 78, HID_RIGHT = 79, HID_LEFT = 80, HID_LCTRL = 224 };
 
 Int Calls = 0, Sounds = 0;
@@ -672,6 +673,70 @@ TEST_F(Controls, TextLineCallsOnlyOnChangesAndAFullLineTakesNothing) {
   frames(2);
   EXPECT_TRUE(Equal(t.text, u"zbcde", true));
   EXPECT_EQ(Calls, 1);
+}
+
+TEST_F(Controls, TabWalksOntoButtonsWhoseSkinHighlightsThemAndCustomObjectsThatAskForIt) {
+  // A window of real controls; one button's own skin draws no keyboard highlight.
+  Window w;
+  w.create();
+  w.rect(Rect(-1, -1, 1, 1));
+  desktop().add(w);
+  Button first, unlit, last;
+  CheckBox box;
+  TextLine line;
+  GuiCustom plain, keyed;
+  first.create(u"a");
+  box.create();
+  box.focusable_ = 1;
+  line.create(u"text");
+  unlit.create(u"b");
+  unlit.skin = u"unlit";
+  unlit.skin->keyboardHighlightColor.a = 0;
+  plain.create();
+  keyed.create();
+  keyed.option = 1;
+  last.create(u"c");
+  for (GuiObj *o : std::initializer_list<GuiObj *>{&first, &box, &line, &unlit, &plain, &last}) w.add(*o);
+  ASSERT_NE(GUI.defaultSkin.get(), unlit.skin.get());
+  ASSERT_NE(GUI.defaultSkin->keyboardHighlightColor.a, 0);
+  first.activate();
+  ASSERT_EQ(GUI.keyboard, &first);
+
+  GuiObj *forward[] = {&box, &line, &last, &first};
+  for (GuiObj *want : forward) {
+    tap(HID_TAB);
+    frame();
+    EXPECT_EQ(GUI.keyboard, want);
+  }
+  EXPECT_EQ(line.edit.selection, 0) << "the line reached by Tab has its text selected";
+  EXPECT_EQ(line.edit.cursor, 4);
+  key(HID_LSHIFT, true);
+  frame();
+  tap(HID_TAB);
+  frame();
+  key(HID_LSHIFT, false);
+  frame();
+  EXPECT_EQ(GUI.keyboard, &last) << "backwards it wraps to the last";
+
+  // A custom object takes the keyboard only with its option byte set.
+  plain.activate();
+  EXPECT_EQ(GUI.keyboard, &w);
+  w.add(keyed);
+  line.activate();
+  tap(HID_TAB);
+  frame();
+  EXPECT_EQ(GUI.keyboard, &last);
+  key(HID_LSHIFT, true);
+  frame();
+  tap(HID_TAB);
+  frame();
+  key(HID_LSHIFT, false);
+  frame();
+  EXPECT_EQ(GUI.keyboard, &line);
+  last.activate();
+  tap(HID_TAB);
+  frame();
+  EXPECT_EQ(GUI.keyboard, &keyed) << "added last, it follows the last button";
 }
 
 TEST_F(Controls, ClearButtonShowsWithTextAndEmptiesTheLine) {
