@@ -6,6 +6,7 @@
 #include "engine/app/mouse.h"
 #include "engine/app/touch.h"
 #include "engine/graphics/display.h"
+#include "engine/gui/controls/window.h"
 #include "engine/gui/gui.h"
 #include "engine/io/file.h"
 
@@ -52,6 +53,30 @@ void Button::clearButton() {
 Button &Button::clear() {
   GuiObj::clear();
   clearButton();
+  return *this;
+}
+
+namespace {
+// A window's title button that showed or hid: the shown ones close up along the bar.
+void TitleButtonToggled(Button &b) {
+  GuiObj *p = b.parent();
+  if (!p || p->kind != GO_WINDOW) return;
+  Window *w = dynamic_cast<Window *>(p);
+  if (w && &b >= w->buttons && &b < w->buttons + 3) w->layoutTitleButtons();
+}
+}  // namespace
+
+GuiObj &Button::hide() {
+  Byte was = visible;
+  GuiObj::hide();
+  if (was != visible) TitleButtonToggled(*this);
+  return *this;
+}
+
+GuiObj &Button::show() {
+  Byte was = visible;
+  GuiObj::show();
+  if (was != visible) TitleButtonToggled(*this);
   return *this;
 }
 

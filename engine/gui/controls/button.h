@@ -67,6 +67,8 @@ class Button : public GuiObj {
   Button &copyFrom(const Button &src);
 
   Button &clear() override;
+  GuiObj &hide() override;
+  GuiObj &show() override;
   GuiObj &enabled(Bool on) override;
   GuiObj &disabled(Bool on) override;
   void update(const GuiContext &ctx) override;

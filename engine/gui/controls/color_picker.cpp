@@ -287,7 +287,6 @@ ColorPicker &ColorPicker::create(const String &name) {
   rect(Rect(-0.505f, -0.345f, 0.505f, 0.345f));
   if (GUI.desktop) GUI.desktop->add(*this);
   buttons[2].show();
-  updateClientRect();
 
   satLum.create(this);
   satLum.rect(Rect(0.04f, -0.595f, 0.595f, -0.04f));

@@ -190,7 +190,6 @@ Rect Window::drawArea() const {
 
 void Window::updateClientRect() {
   Rect oldClient = clientRectLocal();
-  const GuiSkin *s = usedSkin();
   const Panel *p = panel(false);
   clientRect_ = rect_;
   if (p) {
@@ -200,6 +199,15 @@ void Window::updateClientRect() {
     clientRect_.max.x -= pad.max.x;
     clientRect_.max.y -= pad.max.y;
   }
+  layoutTitleButtons();
+  Rect newClient = clientRectLocal();
+  for (Int i = children_.count() - 1; i >= 0; --i)
+    if (GuiObj *c = children_[i]) c->parentClientRectChanged(&oldClient, newClient);
+}
+
+void Window::layoutTitleButtons() {
+  const GuiSkin *s = usedSkin();
+  const Panel *p = panel(false);
   Flt x = clientRect_.max.x, y = rect_.max.y;
   if (p) {
     Vec2 off = s->window.buttonOffset;
@@ -218,9 +226,6 @@ void Window::updateClientRect() {
     b.rect(Rect(x - w, y - e, x, y));
     x -= w;
   }
-  Rect newClient = clientRectLocal();
-  for (Int i = children_.count() - 1; i >= 0; --i)
-    if (GuiObj *c = children_[i]) c->parentClientRectChanged(&oldClient, newClient);
 }
 
 GuiObj &Window::rect(const Rect &r) {

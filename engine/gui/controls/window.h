@@ -56,6 +56,9 @@ class Window : public GuiObj {
   Window &fadeTo(Bool in);
   GuiObj &fadeToggle();
 
+  // The shown title buttons right to left along the bar; a title button calls it when it shows
+  // or hides.
+  void layoutTitleButtons();
   // The skin drawn with: its own, else the default one; null without either.
   GuiSkin *usedSkin() const;
   // The context the children see.

@@ -65,6 +65,16 @@ class Picker : public Ko::Test::GuiFrames {
   ColorPicker &picker = *owned;
 };
 
+TEST_F(Picker, TheCloseButtonSitsAtTheRightEndOfTheBar) {
+  const Button &close = picker.buttons[2];
+  ASSERT_TRUE(close.visible);
+  const Rect r = close.rect_, w = picker.rect_;
+  EXPECT_GT(r.h(), 0.01f);
+  EXPECT_NEAR(r.w(), r.h(), 1e-5f);
+  EXPECT_NEAR(r.max.x, w.max.x, 1e-5f);
+  EXPECT_NEAR(r.max.y, w.max.y, 1e-5f);
+}
+
 TEST_F(Picker, TypingIntoRedUpdatesTheOtherRowsButKeepsItsText) {
   EXPECT_EQ(picker.title, String(u"Color Picker - \"wall\""));
   EXPECT_EQ(text(ColorPicker::RGBA), String(u"FF0000FF"));

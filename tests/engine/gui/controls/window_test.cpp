@@ -219,6 +219,40 @@ TEST_F(Windows, EscapeClosesAClosableWindowOnlyWithoutShift) {
   EXPECT_FALSE(w.hidden());
 }
 
+TEST_F(Windows, TitleButtonsShownOrHiddenCloseUpAlongTheBar) {
+  // The bar is 0.05 high and ends 0.01 before the right edge; the buttons are square.
+  Window w;
+  open(w, Rect(-0.5f, -0.5f, 0.5f, 0.5f));
+  const Flt right = 0.49f, top = 0.5f, e = BarTop;
+  auto at = [&](Int slot) { return Rect(right - (slot + 1) * e, top - e, right - slot * e, top); };
+  // After each step, the place of each button counted from the right (-1: hidden).
+  struct Step {
+    Int button;
+    Bool show;
+    Int slots[3];
+  } steps[] = {
+      {2, true, {-1, -1, 0}},  // the close button shown after the window took its rect
+      {0, true, {1, -1, 0}},
+      {1, true, {2, 1, 0}},
+      {2, false, {1, 0, -1}},
+      {0, false, {-1, 0, -1}},
+  };
+  for (const Step &k : steps) {
+    SCOPED_TRACE(testing::Message() << (k.show ? "show " : "hide ") << k.button);
+    if (k.show) w.buttons[k.button].show();
+    else w.buttons[k.button].hide();
+    for (Int i = 0; i < 3; ++i) {
+      EXPECT_EQ(w.buttons[i].visible, k.slots[i] >= 0);
+      if (k.slots[i] < 0) continue;
+      Rect r = w.buttons[i].rect_, want = at(k.slots[i]);
+      EXPECT_NEAR(r.min.x, want.min.x, 1e-5f) << i;
+      EXPECT_NEAR(r.max.x, want.max.x, 1e-5f) << i;
+      EXPECT_NEAR(r.min.y, want.min.y, 1e-5f) << i;
+      EXPECT_NEAR(r.max.y, want.max.y, 1e-5f) << i;
+    }
+  }
+}
+
 TEST_F(Windows, HidingTheKeyboardWindowActivatesTheFrontmostOtherOne) {
   Window a, b, c;
   open(a, Rect(-1, -0.5f, -0.5f, 0.5f));
