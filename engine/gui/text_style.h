@@ -29,6 +29,10 @@ struct TextEdit {
   static void deleteSelection(String &text, TextEdit &edit);
   static Int skipMarksLeft(const String &text, Int pos);
   static Int skipMarksRight(const String &text, Int pos);
+  // The two halves of a surrogate pair are one character to the editor: pos lies between them.
+  static Bool insidePair(const String &text, Int pos);
+  // The longest length up to n that keeps every pair whole.
+  static Int wholeLength(const String &text, Int n) { return insidePair(text, n) ? n - 1 : n; }
 };
 
 // One inline code: the modes are 0 carried over, 1 set here, 2 restored by a closing code, 3 the

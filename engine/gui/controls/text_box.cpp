@@ -63,7 +63,7 @@ const TextStyle *TextBox::style() const {
 
 TextBox &TextBox::set(const String &t, Byte setMode) {
   String s = t;
-  if (maxLength >= 0 && s.length() > maxLength) s.truncate(maxLength);
+  if (maxLength >= 0 && s.length() > maxLength) s.truncate(TextEdit::wholeLength(s, maxLength));
   if (Equal(s, text, true)) return *this;
   text = s;
   edit.selection = -1;
@@ -171,9 +171,9 @@ void TextBox::update(const GuiContext &ctx) {
     Bool changed = EditText(text, edit, true, maxLength);
     if (changed) {
       if (maxLength >= 0 && text.length() > maxLength) {
-        text.truncate(maxLength);
-        edit.cursor = std::min(edit.cursor, maxLength);
-        edit.selection = std::min(edit.selection, maxLength);
+        text.truncate(TextEdit::wholeLength(text, maxLength));
+        edit.cursor = std::min(edit.cursor, text.length());
+        edit.selection = std::min(edit.selection, text.length());
       }
       relayout();
       RunControlCall(func_, funcUser, immediate);

@@ -16,6 +16,8 @@ enum : Byte { KEY_END = 0x23, KEY_HOME = 0x24, KEY_LEFT = 0x25, KEY_RIGHT = 0x27
               KEY_DELETE = 0x2E, KEY_A = 0x41, KEY_C = 0x43, KEY_V = 0x56, KEY_X = 0x58 };
 
 Bool Combining(Char c) { return (CharFlags(c) & CHARF_COMBINING) != 0; }
+Bool HighSurrogate(UShort c) { return c >= 0xD800 && c <= 0xDBFF; }
+Bool LowSurrogate(UShort c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The selection start moves with the cursor when Shift begins one.
 void StartSelection(TextEdit &e, Bool shift) {
@@ -46,7 +48,7 @@ void Paste(String &text, TextEdit &e, Bool &changed, Int maxLength) {
   String clip = ClipboardGet();
   clip.replaceChar(u'\r', 0);
   Int room = Room(text, e, maxLength);
-  if (room >= 0 && clip.length() > room) clip.truncate(room);
+  if (room >= 0 && clip.length() > room) clip.truncate(TextEdit::wholeLength(clip, room));
   if (e.hasSelection()) {
     TextEdit::deleteSelection(text, e);
     changed = true;
@@ -59,13 +61,17 @@ void Paste(String &text, TextEdit &e, Bool &changed, Int maxLength) {
 }
 }  // namespace
 
+Bool TextEdit::insidePair(const String &text, Int pos) {
+  return pos > 0 && pos < text.length() && HighSurrogate(text[pos - 1]) && LowSurrogate(text[pos]);
+}
+
 Int TextEdit::skipMarksLeft(const String &text, Int pos) {
-  while (pos > 0 && Combining(text[pos])) --pos;
+  while (pos > 0 && (Combining(text[pos]) || insidePair(text, pos))) --pos;
   return pos;
 }
 
 Int TextEdit::skipMarksRight(const String &text, Int pos) {
-  while (pos < text.length() && Combining(text[pos])) ++pos;
+  while (pos < text.length() && (Combining(text[pos]) || insidePair(text, pos))) ++pos;
   return pos;
 }
 
@@ -92,7 +98,8 @@ void TextEdit::deleteSelection(String &text, TextEdit &e) {
   e.selection = -1;
 }
 
-Bool EditKey(String &text, TextEdit &e, Bool multi, const KeyEvent &k, Bool &changed, Int maxLength) {
+Bool EditKey(String &text, TextEdit &e, Bool multi, const KeyEvent &k, Bool &changed, Int maxLength,
+             UShort following) {
   if (k.flags & KEY_FLAG_WIN) return false;
   Bool ctrl = k.flags & KEY_FLAG_CTRL, shift = k.flags & KEY_FLAG_SHIFT;
   Int len = text.length();
@@ -104,13 +111,12 @@ Bool EditKey(String &text, TextEdit &e, Bool multi, const KeyEvent &k, Bool &cha
       } else if (e.cursor > 0) {
         Int old = e.cursor;
         --e.cursor;
-        if (!ctrl) {
-          text.removeRange(e.cursor, 1);
-        } else {
+        if (ctrl) {
           CHAR_KIND kind = CharKind(text[e.cursor]);
           while (e.cursor > 0 && CharKind(text[e.cursor - 1]) == kind) --e.cursor;
-          text.removeRange(e.cursor, old - e.cursor);
         }
+        if (TextEdit::insidePair(text, e.cursor)) --e.cursor;
+        text.removeRange(e.cursor, old - e.cursor);
         e.selection = -1;
         changed = true;
       }
@@ -223,9 +229,19 @@ Bool EditKey(String &text, TextEdit &e, Bool multi, const KeyEvent &k, Bool &cha
     return true;
   }
   if (ctrl || (k.flags & KEY_FLAG_LALT) || !k.chr) return false;
+  // Half a pair is no character: a second half was typed with its first (or the first was
+  // refused), and a first half without its second goes nowhere.
+  if (LowSurrogate(k.chr)) return true;
+  const Bool pair = HighSurrogate(k.chr);
+  if (pair && !LowSurrogate(following)) return true;
+  const Int units = pair ? 2 : 1;
   // A full field still lets a character overwrite one in place.
   Bool inPlace = e.overwrite && !e.hasSelection() && e.cursor < text.length();
-  if (!inPlace && Room(text, e, maxLength) == 0) return true;
+  Int room = Room(text, e, maxLength);
+  if (room >= 0) {
+    Int freed = inPlace ? TextEdit::skipMarksRight(text, e.cursor + 1) - e.cursor : 0;
+    if (room + freed < units) return true;
+  }
   if (e.hasSelection()) TextEdit::deleteSelection(text, e);
   e.selection = -1;
   if (e.overwrite && e.cursor < text.length()) {
@@ -233,6 +249,7 @@ Bool EditKey(String &text, TextEdit &e, Bool multi, const KeyEvent &k, Bool &cha
     text.removeRange(e.cursor, end - e.cursor);
   }
   text.insert(e.cursor++, Char(k.chr));
+  if (pair) text.insert(e.cursor++, Char(following));
   changed = true;
   return true;
 }
@@ -241,6 +258,9 @@ Bool EditText(String &text, TextEdit &e, Bool multi, Int maxLength) {
   Int len = text.length();
   if (e.cursor < 0 || e.cursor > len) e.cursor = len;
   if (e.selection > len) e.selection = len;
+  // A pointer may have put either end between the halves of a pair.
+  if (TextEdit::insidePair(text, e.cursor)) --e.cursor;
+  if (TextEdit::insidePair(text, e.selection)) --e.selection;
   String before = text;
   Bool changed = false;
   if (Mouse.bp(3)) {
@@ -250,7 +270,12 @@ Bool EditText(String &text, TextEdit &e, Bool multi, Int maxLength) {
     EditKey(text, e, multi, back, changed, maxLength);
     Mouse.eat(3);
   }
-  if (Keyboard.current.is() && EditKey(text, e, multi, Keyboard.current, changed, maxLength)) {
+  // The unit of the event after the current one, for a pair typed as two events.
+  auto following = [] {
+    KeyEvent n;
+    return Keyboard.peek(n) ? n.chr : UShort(0);
+  };
+  if (Keyboard.current.is() && EditKey(text, e, multi, Keyboard.current, changed, maxLength, following())) {
     Keyboard.eat();
     KeyEvent next;
     while (Keyboard.peek(next)) {
@@ -259,7 +284,7 @@ Bool EditText(String &text, TextEdit &e, Bool multi, Int maxLength) {
       TextEdit probeEdit = e;
       if (!EditKey(probe, probeEdit, multi, next, dummy, maxLength)) break;
       Keyboard.next();
-      EditKey(text, e, multi, Keyboard.current, changed, maxLength);
+      EditKey(text, e, multi, Keyboard.current, changed, maxLength, following());
       Keyboard.eat();
     }
   }
@@ -326,7 +351,7 @@ void TextLine::clampEdit() {
 
 TextLine &TextLine::set(const String &t, Byte setMode) {
   String s = t;
-  if (maxLength_ >= 0 && s.length() > maxLength_) s.truncate(maxLength_);
+  if (maxLength_ >= 0 && s.length() > maxLength_) s.truncate(TextEdit::wholeLength(s, maxLength_));
   if (Equal(s, text, true)) return *this;
   text = s;
   edit.selection = -1;
@@ -342,7 +367,7 @@ TextLine &TextLine::maxLength(Int n) {
   if (n == maxLength_) return *this;
   maxLength_ = n;
   if (n >= 0 && text.length() > n) {
-    text.truncate(n);
+    text.truncate(TextEdit::wholeLength(text, n));
     clampEdit();
   }
   return *this;
@@ -425,7 +450,7 @@ void TextLine::update(const GuiContext &ctx) {
     Bool changed = EditText(text, edit, false, maxLength_);
     if (changed) {
       if (maxLength_ >= 0 && text.length() > maxLength_) {
-        text.truncate(maxLength_);
+        text.truncate(TextEdit::wholeLength(text, maxLength_));
         clampEdit();
       }
       RunControlCall(func_, funcUser, immediate);

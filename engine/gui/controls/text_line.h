@@ -13,9 +13,11 @@ namespace Ko {
 // This frame's key events for a focused field; true when the text changed. With a maximum
 // length, typing and pasting take only the room left once the selection is removed.
 Bool EditText(String &text, TextEdit &edit, Bool multiLine, Int maxLength = -1);
-// One key event; true when it was an editing key.
+// One key event; true when it was an editing key. A character that opens a surrogate pair is
+// typed with `following`, the unit of the event after it, or not at all; the event carrying the
+// pair's second half is then taken without typing anything.
 Bool EditKey(String &text, TextEdit &edit, Bool multiLine, const KeyEvent &key, Bool &changed,
-             Int maxLength = -1);
+             Int maxLength = -1, UShort following = 0);
 
 class TextLine : public GuiObj {
  public:

@@ -35,7 +35,7 @@ using Test::PutInt;
 namespace {
 // USB HID usages.
 enum : Int { HID_LSHIFT = 225, HID_A = 4, HID_C = 6, HID_X = 27, HID_V = 25, HID_ENTER = 40, HID_BACKSPACE = 42, HID_TAB = 43, HID_SPACE = 44,
-             HID_INSERT = 73, HID_PAGE_DOWN = 78, HID_RIGHT = 79, HID_LEFT = 80, HID_LCTRL = 224 };
+             HID_INSERT = 73, HID_DELETE = 76, HID_PAGE_DOWN = 78, HID_RIGHT = 79, HID_LEFT = 80, HID_LCTRL = 224 };
 
 Int Calls = 0, Sounds = 0;
 void CountCall(void *) { ++Calls; }
@@ -737,6 +737,63 @@ TEST_F(Controls, TabWalksOntoButtonsWhoseSkinHighlightsThemAndCustomObjectsThatA
   tap(HID_TAB);
   frame();
   EXPECT_EQ(GUI.keyboard, &keyed) << "added last, it follows the last button";
+}
+
+TEST_F(Controls, TextLinesNeverSplitASurrogatePair) {
+  const Char *face = u"\xD83D\xDE00";  // one character in two units
+  // Each edit starts from the text with the cursor at `at`; a maximum length of -1 is none.
+  struct Case {
+    const char *what;
+    const Char *text;
+    Int at, maxLength;
+    std::function<void()> edit;
+    const Char *want;
+    Int cursor;
+  } cases[] = {
+      {"typed with one unit of room", u"ab", 2, 3, [&] { type(face); }, u"ab", 2},
+      {"typed with two units of room", u"ab", 2, 4, [&] { type(face); }, u"ab\xD83D\xDE00", 4},
+      {"typed over a selection", u"abc", 1, 4, [&] {
+         key(HID_LSHIFT, true);
+         tap(HID_RIGHT);
+         key(HID_LSHIFT, false);
+         frame();
+         type(face);
+       },
+       u"a\xD83D\xDE00" u"c", 3},
+      {"backspace after it", u"a\xD83D\xDE00", 3, -1, [&] { tap(HID_BACKSPACE); }, u"a", 1},
+      {"delete before it", u"a\xD83D\xDE00" u"b", 1, -1, [&] { tap(HID_DELETE); }, u"ab", 1},
+      {"left over it", u"a\xD83D\xDE00", 3, -1, [&] { tap(HID_LEFT); }, u"a\xD83D\xDE00", 1},
+      {"right over it", u"a\xD83D\xDE00", 1, -1, [&] { tap(HID_RIGHT); }, u"a\xD83D\xDE00", 3},
+      {"a cursor put between its halves types before it", u"\xD83D\xDE00", 1, -1,
+       [] { type(u"x"); }, u"x\xD83D\xDE00", 1},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    TextLine t;
+    t.create(k.text).func(CountCall, nullptr, true);
+    t.maxLength(k.maxLength);
+    desktop().add(t);
+    t.activate();
+    t.edit.cursor = k.at;
+    t.edit.selection = -1;
+    Calls = 0;
+    k.edit();
+    frames(2);
+    EXPECT_TRUE(Equal(t.text, k.want, true)) << t.text.length();
+    EXPECT_EQ(t.edit.cursor, k.cursor);
+    EXPECT_EQ(Calls, Equal(t.text, k.text, true) ? 0 : 1);
+  }
+  // Cut to a maximum length, the pair that does not fit goes whole.
+  TextLine t;
+  t.create(u"ab\xD83D\xDE00");
+  t.maxLength(3);
+  EXPECT_TRUE(Equal(t.text, u"ab", true));
+  t.maxLength(-1);
+  t.maxLength(4);
+  t.set(u"a\xD83D\xDE00" u"bc");
+  EXPECT_TRUE(Equal(t.text, u"a\xD83D\xDE00" u"b", true));
+  t.maxLength(2);
+  EXPECT_TRUE(Equal(t.text, u"a", true));
 }
 
 TEST_F(Controls, ClearButtonShowsWithTextAndEmptiesTheLine) {
