@@ -426,8 +426,31 @@ void TextStyle::setColors(const TextCode *code) const {
   }
 }
 
+namespace {
+// What a line's drawing needs of a character of either width.
+const Glyph *GlyphOf(const Font &f, Char c) { return f.glyph(c); }
+const Glyph *GlyphOf(const Font &f, Char8 c) { return f.glyph8(c); }
+Char WideOf(Char c) { return c; }
+Char WideOf(Char8 c) { return CharToWide(c); }
+Int PairOf(const Font &f, Char c, Char next, Int mode) { return f.pairWidth(c, next, mode); }
+Int PairOf(const Font &f, Char8 c, Char8 next, Int mode) { return f.pairWidth8(c, next, mode); }
+// Codes name the characters they take effect at by address, in texts of either width.
+template <typename C> const Char *CodeAddress(const C *at) { return reinterpret_cast<const Char *>(at); }
+}  // namespace
+
 void TextStyle::drawLine(Flt x, Flt y, const Char *text, Int count, const TextCode *codes, Int codeCount,
                          Int offset) const {
+  drawChars(x, y, text, count, codes, codeCount, offset);
+}
+
+void TextStyle::drawLine(Flt x, Flt y, const Char8 *text, Int count, const TextCode *codes, Int codeCount,
+                         Int offset) const {
+  drawChars(x, y, text, count, codes, codeCount, offset);
+}
+
+template <typename C>
+void TextStyle::drawChars(Flt x, Flt y, const C *text, Int count, const TextCode *codes, Int codeCount,
+                          Int offset) const {
   Int cursor = -1, selection = -1;
   Bool hasCursor = false, hasSelection = false;
   if (edit && MainApp.active) {
@@ -439,7 +462,8 @@ void TextStyle::drawLine(Flt x, Flt y, const Char *text, Int count, const TextCo
   const Font *f = usedFont();
   // Nothing to draw on before the display exists (its shaders are made with it).
   if (!f || !f->height || !D.created()) return;
-  if (!text) text = u"";
+  static const C none[1] = {};
+  if (!text) text = none;
 
   const Flt sx = size.x / f->height, sy = size.y / f->height, cell = size.x * spacing;
   Flt w = align.x == 1 ? 0 : textWidth(text, count);
@@ -454,7 +478,7 @@ void TextStyle::drawLine(Flt x, Flt y, const Char *text, Int count, const TextCo
   Int drawn = 0;
   Flt caretX = 0, loX = x0, hiX = x0;
   Bool caretReached = false;
-  Char under = 0;
+  C under = 0;
   const Int lo = Min(cursor, selection), hi = Max(cursor, selection);
   if (!empty) {
     Batcher.end();
@@ -474,14 +498,14 @@ void TextStyle::drawLine(Flt x, Flt y, const Char *text, Int count, const TextCo
     Flt contrast = top == 0 || p >= 32 ? 1 : (Max(std::sqrt(32 / Max(p, 1e-6f)), 1.0f) - 1) * top / 255 + 1;
     m.FontContrast->set(contrast);
     m.FontShade->set(ColorTable()[shade]);
-    const TextCode *current = TextCodeAt(codes, codeCount, text);
+    const TextCode *current = TextCodeAt(codes, codeCount, CodeAddress(text));
     setColors(current);
     Int nextCode = current ? Int(current - codes) + 1 : 0;
 
     for (Int i = 0; (count < 0 || i < count) && text[i];) {
-      const Char c = text[i];
-      while (nextCode < codeCount && codes[nextCode].position <= text + i) setColors(&codes[nextCode++]);
-      const Glyph *g = f->glyph(c);
+      const C c = text[i];
+      while (nextCode < codeCount && codes[nextCode].position <= CodeAddress(text + i)) setColors(&codes[nextCode++]);
+      const Glyph *g = GlyphOf(*f, c);
       Flt qx = pen.x;
       if (c != u' ' && g) {
         if (!spacingMode) qx -= g->advance * sx / 2;
@@ -499,11 +523,11 @@ void TextStyle::drawLine(Flt x, Flt y, const Char *text, Int count, const TextCo
       Int j = i + 1;
       Vec2 mark(qx + (g ? g->advance : 0) * sx / 2, pen.y);
       Bool raised = false;
-      for (; (count < 0 || j < count) && text[j] && Combining(text[j]); ++j) {
-        const Glyph *mg = f->glyph(text[j]);
+      for (; (count < 0 || j < count) && text[j] && Combining(WideOf(text[j])); ++j) {
+        const Glyph *mg = GlyphOf(*f, text[j]);
         Image *img = mg ? f->imageOf(*mg) : nullptr;
         if (!img) continue;
-        Bool above = (CharFlags(text[j]) & CHARF_COMBINING_ABOVE) != 0;
+        Bool above = (CharFlags(WideOf(text[j])) & CHARF_COMBINING_ABOVE) != 0;
         if (above && !raised) mark.y += f->paddingBottom * sy, raised = true;
         Flt mx = mark.x - mg->advance * sx / 2;
         if (pixelAlign) mx = D.snapX(mx);
@@ -513,7 +537,7 @@ void TextStyle::drawLine(Flt x, Flt y, const Char *text, Int count, const TextCo
                          Rect(mg->tex[0], mg->tex[1], mg->tex[2], mg->tex[3]));
         if (above) mark.y += mg->drawHeight * sy;
       }
-      pen.x += f->pairWidth(c, text[j], spacingMode) * sx + cell;
+      pen.x += PairOf(*f, c, text[j], spacingMode) * sx + cell;
       i = j;
       drawn = i;
     }
@@ -529,14 +553,15 @@ void TextStyle::drawLine(Flt x, Flt y, const Char *text, Int count, const TextCo
     Rect(left, bottom, right, top).draw(selectionColor);
   }
   if (hasCursor && !Keyboard.caretHidden) {
-    Char next = text[drawn];
+    C next = text[drawn];
     if (!caretReached && cursor == drawn && (!next || next == u'\n' || (spacingMode && next == u' ')))
       caretX = pen.x, caretReached = true, under = 0;
     if (caretReached) {
       if (!spacingMode) caretX -= cell / 2;
       Rect r;
       if (edit->overwrite) {
-        Flt bw = !spacingMode ? cell : under ? sx * f->charWidth(under) : size.y * 0.5f;
+        const Glyph *ug = under ? GlyphOf(*f, under) : nullptr;
+        Flt bw = !spacingMode ? cell : under ? sx * (ug ? ug->advance : 0) : size.y * 0.5f;
         Flt grow = Max((0.2f * size.y - bw) / 2, 0.0f);
         r = Rect(caretX - grow, pen.y - size.y, caretX + bw + grow, pen.y);
       } else {

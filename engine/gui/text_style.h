@@ -118,16 +118,22 @@ class TextStyle {
   void setColors(const TextCode *code) const;
   void drawLine(Flt x, Flt y, const Char *text, Int count = -1, const TextCode *codes = nullptr, Int codeCount = 0,
                 Int offset = 0) const;
+  // 8-bit text, through the font's 8-bit character table.
+  void drawLine(Flt x, Flt y, const Char8 *text, Int count = -1, const TextCode *codes = nullptr, Int codeCount = 0,
+                Int offset = 0) const;
   void drawLines(const Rect &rect, const TextSpan *spans, Int spanCount, const TextCode *codes = nullptr,
                  Int codeCount = 0) const;
   void drawWrapped(const Rect &rect, const Char *text, Int wrap, const TextCode *codes = nullptr,
                    Int codeCount = 0) const;
   void drawText(Flt x, Flt y, const Char *text) const { drawLine(x, y, text); }
+  void drawText(Flt x, Flt y, const Char8 *text) const { drawLine(x, y, text); }
   // The lines of drawLines that can meet the clip, for spanCount lines in rect; false for none.
   Bool visibleLines(const Rect &rect, Int spanCount, Int &first, Int &last) const;
 
  private:
   void copyParams(const TextStyle &src);
+  template <typename C>
+  void drawChars(Flt x, Flt y, const C *text, Int count, const TextCode *codes, Int codeCount, Int offset) const;
 };
 
 // With the default skin's text style; nothing without one.

@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "engine/graphics/display.h"
+#include "engine/graphics/render_target.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/shader_main.h"
+#include "engine/graphics/vtx_ind.h"
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "tests/engine/graphics/draw_fixtures.h"
@@ -126,6 +131,91 @@ TEST_F(TextOnGl, SubPixelGlyphsTakeTheTextColour) {
   EXPECT_LE(red.g, 2);   // only the red channel took the (zero) red of the text
   EXPECT_GE(red.b, 253); // blue kept what lay below
   EXPECT_GE(outside.b, 253);
+}
+}  // namespace
+}  // namespace Ko::Test
+
+namespace Ko::Test {
+namespace {
+// The glyph techniques of the first digit 1 place their quads at "FontDepth" for the depth test.
+TEST_F(TextOnGl, DepthGlyphTechniquesDrawAtTheirDepth) {
+  Image solid;  // full coverage, no shadow
+  ASSERT_TRUE(solid.create(4, 4, 1, R8G8, IMAGE_SOFT, 1));
+  ASSERT_TRUE(solid.lock(LOCK_WRITE));
+  for (Int y = 0; y < 4; ++y)
+    for (Int x = 0; x < 4; ++x) solid.pixel(x, y, 255);
+  solid.unlock();
+  FontFixture fx;
+  fx.height = 4;
+  fx.paddingLeft = fx.paddingTop = fx.paddingRight = fx.paddingBottom = 0;
+  fx.imageMode = IMAGE_2D;
+  fx.images = {&solid};
+  Glyph g;
+  g.character = u'x';
+  g.advance = g.glyphHeight = g.drawWidth = g.drawHeight = 4;
+  g.tex[2] = g.tex[3] = 1;
+  fx.glyphs = {g};
+  AssetBytes bytes = FontFile(fx, 6);
+  Font font;
+  {
+    File f(bytes.data(), Int(bytes.size()));
+    ASSERT_TRUE(font.load(f));
+  }
+  Image *glyphs = font.imageOf(*font.glyph(u'x'));
+  ASSERT_NE(glyphs, nullptr);
+
+  RenderTargetPtr colour, depth;
+  colour.get(8, 8, 1, RT_RGBA);
+  depth.getDepth(8, 8, 1, false);
+  Renderer.set(colour.target(), nullptr, nullptr, nullptr, depth.target(), false);
+  D.viewPixels(nullptr);
+  D.clearDepth();
+  colour->clearView(Vec4(0, 0, 0, 1));
+  MainShaderClass &m = MainShaders;
+  const Int lin = D.linearColorsOn ? 1 : 0;
+  const Long placeholders = Display::device->stats().placeholderDraws;
+  Byte blend = D.alpha(0);
+  // A quad over the whole target in a colour at a depth; writes its depth where it shows.
+  auto quad = [&](Shader *technique, const Color &c, Flt at) {
+    Batcher.end();
+    Batcher.shader(technique);
+    Batcher.setType(VI_2D_FONT, VI_QUAD_IND);
+    D.depth(true);
+    D.depthWrite(true);
+    D.depthFunc(5);  // greater: the nearer wins
+    m.FontDepth->set(at);
+    m.FontShadow->set(0);
+    m.FontContrast->set(1);
+    m.FontShade->set(0);
+    m.FontLum->set(1);
+    Batcher.color(c);
+    Batcher.imageFlush(glyphs, m.Img);
+    Batcher.addGlyph(Rect(-D.half.x, -D.half.y, D.half.x, D.half.y), Rect(0, 0, 1, 1));
+    Batcher.end();
+  };
+  auto centre = [&] {
+    EXPECT_TRUE(colour->lockRead());
+    Color c = colour->color(4, 4);
+    colour->unlock();
+    return c;
+  };
+  const Color red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+  quad(m.Font[1][lin], red, 0.5f);
+  EXPECT_EQ(centre(), red);
+  quad(m.Font[1][lin], green, 0.25f);
+  EXPECT_EQ(centre(), red) << "behind what is there";
+  quad(m.Font[1][lin], blue, 0.75f);
+  EXPECT_EQ(centre(), blue) << "in front of it";
+  // Sub-pixel glyphs give their coverage per channel, the red channel only here, by the same rule.
+  quad(m.FontSP[1][lin], green, 0.6f);
+  EXPECT_EQ(centre(), blue);
+  quad(m.FontSP[1][lin], green, 0.9f);
+  EXPECT_EQ(centre(), red);
+  EXPECT_EQ(Display::device->stats().placeholderDraws, placeholders);
+
+  D.alpha(blend);
+  D.depth(false);
+  Renderer.set(RendererBackBuffer(), nullptr, nullptr, nullptr, nullptr, false);
 }
 }  // namespace
 }  // namespace Ko::Test

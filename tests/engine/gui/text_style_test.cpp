@@ -292,5 +292,52 @@ TEST_F(TextDrawing, SubPixelFontsBlendWithTheTextColour) {
   EXPECT_EQ(null->lastDraw().blend, BlendStates[1]);
   D.alpha(was);
 }
+TEST_F(TextDrawing, EightBitTextsDrawAsTheirWideForms) {
+  // "é" is 0xE9 in the 8-bit code page; the selection shows the pen positions as well.
+  Font f;
+  ASSERT_TRUE(LoadCellGlyphs(f, u"abc \u00E9"));
+  LooseFont loose(style, f);
+  TextEdit edit;
+  edit.cursor = 1, edit.selection = 3;
+  style.edit = &edit;
+  style.align = Vec2(0, 0);
+  // The positions and texture places of every vertex drawn, in order.
+  auto drawLine = [&](auto text, Int count) {
+    null->resetCalls();
+    style.drawLine(0.1f, 0.2f, text, count);
+    Batcher.end();
+    std::vector<Flt> out;
+    for (const auto &d : null->draws()) {
+      if (d.indexed) {
+        for (Int i = 0; i < d.count / 6 * 4; ++i) {
+          Vtx2DFont v = vertex<Vtx2DFont>(d.baseVertex + i);
+          out.insert(out.end(), {v.pos.x, v.pos.y, v.tex.x, v.tex.y});
+        }
+      } else {
+        for (Int i = 0; i < d.count; ++i) {
+          Vec2 v = vertex<Vec2>(d.baseVertex + d.start + i);
+          out.insert(out.end(), {v.x, v.y});
+        }
+      }
+    }
+    return out;
+  };
+  const struct {
+    const char *eight;
+    const Char *wide;
+    Int count;
+  } cases[] = {{"ab\xE9" "c", u"ab\u00E9c", -1}, {"a b", u"a b", -1}, {"abcab", u"abcab", 3}};
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.eight);
+    std::vector<Flt> wide = drawLine(k.wide, k.count);
+    ASSERT_FALSE(wide.empty());
+    EXPECT_EQ(drawLine(k.eight, k.count), wide);
+  }
+  // Without its glyph in the 8-bit table a character draws nothing.
+  style.edit = nullptr;
+  null->resetCalls();
+  style.drawText(0, 0, "\xE8");
+  EXPECT_EQ(null->calls("drawIndexed"), 0);
+}
 }  // namespace
 }  // namespace Ko::Test
