@@ -293,6 +293,7 @@ void GuiInstall() {
   GuiExtensions.msgBoxCreate = MsgBoxCreate;
   GuiExtensions.msgBoxSweep = MsgBoxSweep;
   GuiExtensions.msgBoxDelAll = MsgBoxDelAll;
+  GuiExtensions.textCachesDel = TextSpansDel;
   DisplayServicesHooks.guiCreate = [] { GUI.create(); };
   DisplayServicesHooks.guiDelDevice = [] { GUI.del(); };
   DisplayServicesHooks.guiScreenChanged = [](Flt oldHalfWidth) { GUI.resize(oldHalfWidth); };

@@ -619,5 +619,7 @@ void drawTextWrapped(const Rect &rect, const Char *text, Int wrap) {
   if (skin && skin->textStyle) skin->textStyle->drawWrapped(rect, text, wrap);
 }
 
+void TextSpansDel() { SharedSpans.freeAll(); }
+
 Bool RendererInsideFrame() { return Renderer.renderCallback != nullptr; }
 }  // namespace Ko

@@ -143,6 +143,9 @@ void drawTextWrapped(const Rect &rect, const Char *text, Int wrap);
 extern Cache<TextStyle> TextStyles;
 template <> Cache<TextStyle> &CacheOf<TextStyle>();
 
+// Frees the line list wrapped drawing splits into (the GUI's release does).
+void TextSpansDel();
+
 // The renderer draws a frame now (its stage callback is set): text blends for that target.
 Bool RendererInsideFrame();
 }  // namespace Ko

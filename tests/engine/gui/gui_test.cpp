@@ -10,7 +10,9 @@
 
 #include "engine/app/sound_link.h"
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/graphics/image.h"
+#include "engine/gui/text_style.h"
 #include "engine/graphics/draw_fixtures.h"
 #include "gui_fixtures.h"
 #include "support/temp_folder.h"
@@ -263,6 +265,16 @@ TEST_F(GuiManagerTest, ResizeGivesEveryDesktopTheNewScreen) {
   Window w;
   GUI.desktops[0].add(w.create(Rect(-1, -1, 1, 1)));
   EXPECT_EQ(GUI.objectAt(Vec2(0, 0)), &GUI.desktops[1]);
+}
+
+TEST_F(GuiManagerTest, ReleasingTheGuiFreesTheLinesWrappedTextSplitInto) {
+  GUI.del();
+  const Int before = MemBlocks();
+  TextStyle style;
+  style.drawWrapped(Rect(-1, -1, 1, 1), u"one\ntwo\nthree", 0);
+  EXPECT_EQ(MemBlocks(), before + 1) << "the shared list of lines";
+  GUI.del();
+  EXPECT_EQ(MemBlocks(), before);
 }
 
 // Images of the "Gui/" names that exist: only the shadow, as a software image.
