@@ -17,7 +17,9 @@ namespace Ko::Test {
 inline const char *const DejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Glyphs for the characters of `chars` at a cell of `height` pixels; false when FreeType or the
-// face is missing. The image stays owned by the caller.
+// face is missing. Ink may reach left of the pen, past the advance or above the cell: the
+// paddings grow to hold all of it, with a pixel more right and down for the shadow. The image
+// stays owned by the caller.
 inline Bool RasteriseDejaVu(const std::u16string &chars, Int height, FontFixture &fx, Image &atlas) {
   FT_Library lib;
   if (FT_Init_FreeType(&lib)) return false;
@@ -28,44 +30,68 @@ inline Bool RasteriseDejaVu(const std::u16string &chars, Int height, FontFixture
   }
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(height));
   const Int ascender = Int(face->size->metrics.ascender >> 6);
+  // The bitmaps first, with where their ink lies from the pen and the cell's top.
+  struct Ink {
+    char16_t c;
+    Int advance, left, top, width, rows;  // top: cell rows above the bitmap, negative above the cell
+    std::vector<Byte> coverage;
+  };
+  std::vector<Ink> inks;
+  Int overLeft = 0, overRight = 0, overTop = 0;
+  for (char16_t c : chars) {
+    if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
+    const FT_GlyphSlot s = face->glyph;
+    Ink ink{c, Int(std::min<long>(s->advance.x >> 6, 200)), s->bitmap_left, ascender - s->bitmap_top,
+            Int(s->bitmap.width), Int(s->bitmap.rows), {}};
+    ink.coverage.resize(size_t(ink.width) * ink.rows);
+    for (Int y = 0; y < ink.rows; ++y)
+      for (Int x = 0; x < ink.width; ++x) {
+        Byte v = s->bitmap.buffer[y * s->bitmap.pitch + x];
+        ink.coverage[size_t(y) * ink.width + x] = v;
+        if (!v) continue;
+        overLeft = std::max(overLeft, -(ink.left + x));
+        overRight = std::max(overRight, ink.left + x + 1 - ink.advance);
+        overTop = std::max(overTop, -(ink.top + y));
+      }
+    inks.push_back(std::move(ink));
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+
   fx.height = Byte(height);
-  fx.paddingLeft = fx.paddingTop = 1;
-  fx.paddingRight = fx.paddingBottom = 2;  // room for the shadow
+  fx.paddingLeft = Byte(std::max(1, overLeft));
+  fx.paddingTop = Byte(1 + overTop);
+  fx.paddingRight = Byte(1 + std::max(1, overRight));  // and the shadow
+  fx.paddingBottom = 2;
   struct Cell {
     std::vector<Byte> coverage;  // drawWidth x drawHeight
     Glyph g;
   };
   std::vector<Cell> cells;
-  for (char16_t c : chars) {
-    if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
-    const FT_GlyphSlot s = face->glyph;
+  for (const Ink &ink : inks) {
     Cell cell;
     Glyph &g = cell.g;
-    g.character = c;
-    g.advance = Byte(std::min<long>(s->advance.x >> 6, 200));
-    const Int top = std::max(0, ascender - s->bitmap_top), rows = Int(s->bitmap.rows);
-    g.top = Byte(top);
-    g.glyphHeight = Byte(std::max(1, rows));
+    g.character = ink.c;
+    g.advance = Byte(ink.advance);
+    g.top = Byte(std::max(0, ink.top));
+    g.glyphHeight = Byte(std::max(1, ink.rows));
     g.drawWidth = Byte(g.advance + fx.paddingLeft + fx.paddingRight);
     g.drawHeight = Byte(g.glyphHeight + fx.paddingTop + fx.paddingBottom);
     std::fill(std::begin(g.leftMargin), std::end(g.leftMargin), 255);
     std::fill(std::begin(g.rightMargin), std::end(g.rightMargin), 255);
     cell.coverage.assign(size_t(g.drawWidth) * g.drawHeight, 0);
-    for (Int y = 0; y < rows; ++y)
-      for (Int x = 0; x < Int(s->bitmap.width); ++x) {
-        Byte v = s->bitmap.buffer[y * s->bitmap.pitch + x];
-        Int px = s->bitmap_left + x;  // from the pen
-        if (!v || px < 0 || px >= g.advance) continue;
-        cell.coverage[size_t(y + fx.paddingTop) * g.drawWidth + px + fx.paddingLeft] = v;
-        Int band = std::min(7, (top + y) * 8 / height);
-        if (band < 0) continue;
-        g.leftMargin[band] = Byte(std::min<Int>(g.leftMargin[band], px));
-        g.rightMargin[band] = Byte(std::min<Int>(g.rightMargin[band], g.advance - 1 - px));
+    for (Int y = 0; y < ink.rows; ++y)
+      for (Int x = 0; x < ink.width; ++x) {
+        Byte v = ink.coverage[size_t(y) * ink.width + x];
+        if (!v) continue;
+        Int px = ink.left + x, row = ink.top + y;  // from the pen and the cell's top
+        cell.coverage[size_t(row - g.top + fx.paddingTop) * g.drawWidth + px + fx.paddingLeft] = v;
+        Int band = std::clamp(row * 8 / height, 0, 7);
+        g.leftMargin[band] = Byte(std::clamp<Int>(px, 0, g.leftMargin[band]));
+        g.rightMargin[band] = Byte(std::clamp<Int>(g.advance - 1 - px, 0, g.rightMargin[band]));
       }
     cells.push_back(cell);
   }
-  FT_Done_Face(face);
-  FT_Done_FreeType(lib);
 
   // One row of cells.
   Int w = 0, h = 0;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/chars.h"
 #include "engine/io/file.h"
+#include "tests/engine/gui/dejavu_font.h"
 #include "tests/engine/gui/gui_asset_writers.h"
 
 namespace Ko::Test {
@@ -191,6 +193,45 @@ TEST_F(Fonts, AGlyphPastTheImagesHasNoTexture) {
   ASSERT_NE(font.glyph(u'B'), nullptr);
   EXPECT_EQ(font.imageOf(*font.glyph(u'B')), nullptr);
   EXPECT_EQ(font.imageOf(*font.glyph(u'A')), &font.images[0]);
+}
+// The DejaVu fixture keeps the ink FreeType puts left of the pen or past the advance: every inked
+// pixel is in the glyph's texture, as far from the pen and the cell's top as FreeType has it.
+TEST(DejaVuFixture, KeepsInkBeyondTheAdvance) {
+  const std::u16string chars = u"/J_";
+  const Int height = 24;
+  FontFixture fx;
+  Image atlas;
+  ASSERT_TRUE(RasteriseDejaVu(chars, height, fx, atlas));
+  ASSERT_EQ(fx.glyphs.size(), chars.size());
+  FT_Library lib;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(lib, DejaVuSansPath, 0, &face), 0);
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(height));
+  const Int ascender = Int(face->size->metrics.ascender >> 6);
+  ASSERT_TRUE(atlas.lockRead());
+  Int beyond = 0, wrong = 0;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    ASSERT_EQ(FT_Load_Char(face, chars[i], FT_LOAD_RENDER), 0);
+    const FT_GlyphSlot slot = face->glyph;
+    const Glyph &g = fx.glyphs[i];
+    const Int cellX = Int(std::lround(g.tex[0] * atlas.w()));
+    for (Int y = 0; y < Int(slot->bitmap.rows); ++y)
+      for (Int x = 0; x < Int(slot->bitmap.width); ++x) {
+        Byte v = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+        if (!v) continue;
+        Int px = slot->bitmap_left + x, row = ascender - slot->bitmap_top + y;
+        beyond += px < 0 || px >= g.advance;
+        Int ax = cellX + fx.paddingLeft + px, ay = row - g.top + fx.paddingTop;
+        Bool inCell = ax >= cellX && ax < cellX + g.drawWidth && ay >= 0 && ay < g.drawHeight;
+        wrong += !inCell || (atlas.pixel(ax, ay) & 0xFF) != v;
+      }
+  }
+  atlas.unlock();
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  EXPECT_GT(beyond, 0) << "these glyphs ink outside their advance at this size";
+  EXPECT_EQ(wrong, 0);
 }
 }  // namespace
 }  // namespace Ko::Test
