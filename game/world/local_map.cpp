@@ -173,7 +173,7 @@ Bool LocalMap::read(File &f) {
     size = Get<Vec2>(f);
   }
   if (v >= 2) relink();
-  if (!f.ok) return false;
+  if (!f.ok) return Fail(MapTag);
   if (!Equal(f.getStr(), MapTag)) return Fail(MapTag);
   return true;
 }

@@ -40,8 +40,8 @@ class LocalMap {
   // stream's ok flag).
   Ko::Bool save(Ko::File &f) const;
   // A record of any version; the versions with roads re-link the map at their end. False
-  // (logged) for an unknown version, a damaged list or a wrong end tag; whatever removed places
-  // leaves the home found again by its key.
+  // (logged) for an unknown version, a damaged list, a short file or a wrong end tag; a load
+  // that removed places finds the home again by its key.
   Ko::Bool load(Ko::File &f);
 
   // The home found again, then every road's links and the route graph rebuilt.
