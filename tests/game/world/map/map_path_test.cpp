@@ -227,4 +227,23 @@ TEST_F(RoadDrawing, AHiddenRoadDrawsNothingAndAShownOneItsDotsFaded) {
     EXPECT_EQ(road.color.a, c.alpha) << c.scale;
   }
 }
+
+TEST_F(RoadDrawing, TheEditorDrawsHiddenRoadsTooWithTheSelectedRoadsPoints) {
+  MapPath road;
+  Road(road, {Vec2(0, 0), Vec2(0.5f, 0), Vec2(1, 1)});
+  road.hidden = 1;
+  const size_t segments = size_t(road.smoothed.count() - 1);
+  auto draws = [&](Ko::Bool selected, Int point) {
+    null->resetCalls();
+    road.drawEditor(Vec2(), 1, false, selected, point, -1);
+    return null->draws().size();
+  };
+  EXPECT_EQ(draws(false, 0), segments);
+  road.flash = 100;  // the pulse draws every segment once more
+  EXPECT_EQ(draws(false, 0), 2 * segments);
+  road.flash = 0;
+  EXPECT_EQ(draws(true, -1), segments + 3);  // a square per point
+  EXPECT_EQ(draws(true, 1), segments + 4);   // and the selected point's
+  EXPECT_EQ(draws(true, 3), segments + 3);   // no such point
+}
 }  // namespace
