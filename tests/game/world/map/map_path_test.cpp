@@ -159,6 +159,11 @@ TEST_F(Roads, AFileDensityPastAnyRoadIsHeldAtTheDotLimit) {
     EXPECT_LE(road.dots.count(), RoadMaxDots) << density;
     EXPECT_EQ(road.dots.count(), density > 1 ? RoadMaxDots : 0) << density;
   }
+  // Coincident points have no length to share out: the fractions stay 0, never 0 / 0.
+  MapPath still;
+  Road(still, {Vec2(1, 1), Vec2(1, 1)});
+  EXPECT_EQ(still.length, 0);
+  for (Flt c : still.cumulative) EXPECT_EQ(c, 0);
 }
 
 TEST_F(Roads, EndsCloserThanAQuarterHundredthLinkOnBothSides) {

@@ -54,6 +54,12 @@ TEST_F(Merchants, GoodsArePricedByClosenessAndLockedOrUnknownResourcesLeftOut) {
   trader.fillGoods(&place);
   EXPECT_EQ(place.merchandise[0].price, 44);
   trader.fillGoods(nullptr);  // no place, nothing to fill
+  // A resource at no closeness prices past any purse: held at the largest price.
+  place.market.clear();
+  place.market.getOrCreate(u"salt")->total = 0;
+  trader.fillGoods(&place);
+  ASSERT_EQ(place.merchandise.count(), 1);
+  EXPECT_EQ(place.merchandise[0].price, 0x7FFFFFFF);
 }
 
 TEST_F(Merchants, TheLimitTextFollowsTheArgumentAndTheLimitStays) {
