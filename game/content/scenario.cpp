@@ -37,6 +37,7 @@ Scenario &Scenario::operator=(const Scenario &src) {
   musicTheme = src.musicTheme;
   startingRes = src.startingRes;
   startingRec = src.startingRec;
+  localMap = src.localMap;
   recipes = src.recipes;
   resources = src.resources;
   socialGroups = src.socialGroups;

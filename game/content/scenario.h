@@ -41,8 +41,9 @@ class Scenario {
  public:
   Scenario();
   Scenario(const Scenario &) = delete;
-  // Every field and table, element by element, except the world map, which the rest of the game
-  // points into and which is never copied. Assigning the record to itself changes nothing.
+  // Every field and table, element by element, the world map included: its places and roads are
+  // assigned where they lie, so pointers into a map assigned over stay good for the places it
+  // keeps. Assigning the record to itself changes nothing.
   Scenario &operator=(const Scenario &src);
 
   // Empties the name, the world map, the recipes, resources, variables, custom workers, scripts

@@ -25,6 +25,7 @@
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
 #include "game/tavern/tavern_state.h"
+#include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
 
 using namespace Ko;
@@ -142,6 +143,7 @@ void wireLandedInitSteps() {
   if (!s.fillDefaultCalendar) s.fillDefaultCalendar = [] { fillDefaultCalendar(); };
   if (!s.buildActionRegistry) s.buildActionRegistry = buildActionRegistry;
   if (!s.buildPermits) s.buildPermits = buildPermitCatalogue;
+  if (!s.buildRoadKinds) s.buildRoadKinds = MapPath::buildKinds;
   installTavernObjectHooks();
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {
@@ -257,6 +259,7 @@ void Shut() {
   ObjTypes.del();
   releaseActionRegistry();
   permitCatalogue.freeAll();
+  MapPath::freeKinds();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }

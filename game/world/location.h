@@ -1,10 +1,117 @@
 #pragma once
-// A place on the world map.
+// A place on the world map: the player's tavern, rival taverns, villages, towns, farms, ports,
+// mines, caves and the other kinds. The map owns its places and saves each as one versioned
+// record; scripts, quests, adverts, trade and the editor find them by their text key.
+#include "engine/core/cache.h"
+#include "engine/core/map.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/text_style.h"
+#include "engine/math/vec.h"
 #include "game/objects/tul_object.h"
+#include "game/tavern/tavern_records.h"
+#include "game/world/map/merchant.h"
+
+namespace Ko {
+class File;
+}
+
+// A reward that unlocks at an influence level of its place.
+struct InfluenceReward {
+  Ko::Int level = 1;  // 1..5: unlocks at influence level x 20
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::Byte given = 0;
+  Ko::Byte flag = 0;  // stored, read by nothing
+  Ko::Int kind = 0;
+  Ko::String key;   // its text key, e.g. "influanceRecipe"
+  Ko::String text;  // the translated "basic." + key, filled when the entry is built
+};
+
+// A resource found around a place.
+struct MarketEntry {
+  Ko::String text;  // the resource's display name
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::String resource;
+  Ko::Flt total = 0;  // summed closeness of the zones
+  Ko::Int count = 0;  // zones that contribute
+};
 
 class Location : public TulObject {
  public:
-  // The map places have no position in the tavern until the map's Parts give them one.
-  Ko::Vec pos() const override { return Ko::Vec(); }
+  // A new id with its text as the key, and five advert offers.
+  Location();
+  Location(const Location &) = delete;
+  // Every field, the selectable part's id, name, icon and event references included.
+  Location &operator=(const Location &src);
+
+  // The map plane's point as a world point: (x, 0, z).
+  Ko::Vec pos() const override { return Ko::Vec(mapPos.x, 0, mapPos.y); }
   Ko::Int roomId() const override { return -1; }
+  Ko::Vec2 screenPos() const override { return screenPoint; }
+
+  // The record in its newest version; true (a write failure shows in the stream's ok flag).
+  Ko::Bool save(Ko::File &f) const;
+  // A record of any version over this place; false (logged) for an unknown version, a list
+  // that cannot be in the bytes left, failing goods or traders, or a wrong end tag.
+  Ko::Bool load(Ko::File &f);
+
+  // The language text of "location." + key, else of "map." + kind, stored as the name.
+  Ko::String updateName();
+  // The attached events bound again by their ids to the running events; a reference without a
+  // running event keeps what it held.
+  void relinkEvents();
+  // The key starts with "cave", "mine", "tower" or "ruins", letter case ignored.
+  Ko::Bool isAdventureSite() const;
+  void unmark() { marked = 0; }
+  // Influence changed and clamped to 0..100; every reward it reaches is granted once, the
+  // last entry first.
+  void addInfluence(Ko::Flt amount);
+
+  Ko::String kind;  // location kind of the catalogue, e.g. "village"
+  Ko::String key;
+  Ko::Memc<Ko::String> linkedLocations;  // places a trade road opened here reveals
+  Ko::Memc<TownCrier> criers;            // never saved
+  Ko::Flt iconScale = 1.0f;
+  Ko::CacheRef<Ko::Image> markImage;  // the ring around a marked place; set by every load
+  Ko::Byte advertRunning = 0;
+  Ko::Byte shop = 1;
+  Ko::Byte town = 0;
+  Ko::Int haggle = 0;  // percent
+  Ko::Int spareValue = 0;
+  Ko::String nation;
+  Ko::Int discount = 0;  // percent
+  Ko::Flt influence = 0;
+  Ko::Memc<InfluenceReward> influenceRewards;
+  Ko::Byte marked = 0;
+  Ko::String nameText;  // the designer's source texts
+  Ko::String descText;
+  Ko::Byte showLabel = 0;
+  Ko::Vec2 mapPos;
+  Ko::Vec2 screenPoint;  // where the icon was last drawn
+  Ko::TextStyle labelStyle;
+  Ko::String recipe;  // learnt by a worker sent here
+  Ko::Byte recipeLocked = 1;
+  Ko::Byte furnitureLocked = 1;
+  Ko::Byte tradeRoadLocked = 1;
+  Ko::Byte randomRecipe = 0;
+  Ko::Int spareCount = 1;
+  Ko::String recipeTag;
+  Ko::Byte randomFurniture = 0;
+  Ko::String spareText;
+  Ko::String furniture;
+  Ko::Memc<Merchant> merchants;
+  Ko::Memc<Merchandise> merchandise;
+  Ko::Flt labelMinZoom = 1.25f;
+  Ko::Flt labelMaxZoom = 100.0f;
+  Ko::Byte locked = 0;   // not yet discovered
+  Ko::Byte visible = 1;  // drawn and clickable on the map
+  Ko::Byte tradeRoadOpen = 0;
+  Ko::UID questId;  // the adventurer quest placed here
+  Ko::Memc<Ko::String> spareTexts;
+  Ko::Map<Ko::String, MarketEntry> market;  // never saved, rebuilt
 };
+
+// The least bytes a stored place takes (a version-0 record with empty texts and lists).
+inline constexpr Ko::ULong LocationMinBytes = 43;

@@ -175,7 +175,7 @@ TEST(Scenario, CopyTakesEveryTable) {
   EXPECT_EQ(copy.calendar.months.count(), 0);
   EXPECT_EQ(Text(copy.quests.find(u"q")->threats[0].key), "str_thug");
   EXPECT_EQ(copy.events.count(), 0);
-  EXPECT_FALSE(copy.localMap.name.is());  // the world map is never copied
+  EXPECT_EQ(Text(copy.localMap.name), "map");
 
   // The copy is its own: changing it leaves the source.
   copy.recipes.find(u"kasha")->ingredients.clear();

@@ -1,0 +1,23 @@
+#pragma once
+// What the world map asks of the parts built over it. An empty hook is the absent case, as the
+// comment on each says.
+#include "engine/core/types.h"
+
+namespace Ko {
+class File;
+}
+struct TownCrier;
+
+struct MapHooks {
+  // Fills one advert offer of a place with a random crier (default offers without it).
+  void (*fillCrierOffer)(TownCrier &offer) = nullptr;
+  // Reads the residents list that old map records carry (an int32 count, then key and record
+  // each), into the game's residents or into a list that is thrown away. Without it only an
+  // empty list reads.
+  Ko::Bool (*readResidents)(Ko::File &f, Ko::Bool intoGame) = nullptr;
+  // Adds a generated applicant of that quality to the job market (nothing without it).
+  void (*addApplicant)(Ko::Flt quality) = nullptr;
+  // Shows the trade-road window as it was last filled (nothing without it).
+  void (*showTradeRoadWindow)() = nullptr;
+};
+inline MapHooks mapHooks;

@@ -1,0 +1,18 @@
+#include "game/world/map/map_io.h"
+
+#include "engine/core/cache.h"
+#include "engine/graphics/image.h"
+#include "game/script/game_links.h"
+
+using namespace Ko;
+
+void MapIo::SetImage(CacheRef<Image> &image, const UID &id) {
+  Image *found = id.valid() ? Images.acquire(id) : nullptr;
+  if (id.valid() && !found) LogWarning(String(u"Image not found: ") + id.toText());
+  if (found) {
+    image.set(found);  // the new reference is taken before the old one goes
+    Images.releaseRef(found);
+  } else {
+    image.clear();
+  }
+}
