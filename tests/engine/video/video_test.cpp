@@ -192,11 +192,42 @@ TEST_F(VideoTest, LoopedClipShowsEveryFrameInItsSlotAtSixtyHertz) {
     int k = tick * fps / 60 % frames;
     ASSERT_TRUE(ShowsFrame(k)) << tick;
     if (tick < 60 * 5) ++shown[size_t(k)];
-    if (tick == 60 * 5) EXPECT_FLOAT_EQ(video.timeOffset, 5.f);
+    if (tick == 60 * 5) {
+      EXPECT_FLOAT_EQ(video.timeOffset, 5.f);
+    }
   }
   EXPECT_FLOAT_EQ(video.timeOffset, 10.f);
   // 2.4 ticks a frame: every frame two or three times in the first pass.
   for (int k = 0; k < frames; ++k) EXPECT_TRUE(shown[size_t(k)] == 2 || shown[size_t(k)] == 3) << k;
+}
+
+// Three frames of a tenth of a second, counting how often it starts again.
+struct TenthsCodec : VideoCodec {
+  Int next = 0, creates = 0;
+  Bool create(Video &) override {
+    next = 0;
+    ++creates;
+    return true;
+  }
+  Int nextFrame(Video &, Flt &time) override {
+    if (next == 3) return 2;
+    time = Flt(++next) / 10;
+    return 1;
+  }
+};
+
+TEST_F(VideoTest, AnUpdateFarAheadStepsOverWholePasses) {
+  Bytes some(16, 0);
+  video.file.readMem(some.data(), Int(some.size()));
+  auto *codec = new TenthsCodec;
+  video.codec = codec;
+  video.kind = VIDEO_VP9;
+  video.loop = true;
+  ASSERT_TRUE(video.update(0));
+  ASSERT_TRUE(video.update(1000.05f));
+  // Passes that lie wholly before the time are not decoded.
+  EXPECT_LE(codec->creates, 3);
+  EXPECT_NEAR(video.nextTime, 1000.1f, 1e-3f);
 }
 
 TEST_F(VideoTest, FullChromaUploadsWholeChromaPlanes) {
