@@ -67,7 +67,9 @@ void SeeksLikeTheStraightDecode(const Format &f) {
   SoundStream whole;
   ASSERT_TRUE(kt::OpenStream(whole, f.file));
   ASSERT_EQ(whole.kind(), f.kind);
-  if (f.kind == SOUND_STREAM_MP3) ASSERT_GT(FramesReachingBeyondTheOneBefore(f.file), 20);
+  if (f.kind == SOUND_STREAM_MP3) {
+    ASSERT_GT(FramesReachingBeyondTheOneBefore(f.file), 20);
+  }
   const Long block = whole.info().block;
   std::vector<int16_t> straight = kt::Samples(kt::ReadToEnd(whole, 7000));
   ASSERT_EQ(Long(straight.size()) * 2, whole.info().size);
