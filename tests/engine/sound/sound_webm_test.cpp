@@ -27,12 +27,12 @@ const OpusClip &Opus() {
 }
 
 // A VP9 video track beside the stereo Opus track, blocks interleaved by time. `big` puts a frame
-// of that many bytes in place of packet 40.
-Bytes OpusWebm(Bool video = true, size_t big = 0) {
+// of that many bytes in place of packet 40; `preSkip` replaces the encoder's.
+Bytes OpusWebm(Bool video = true, size_t big = 0, int preSkip = -1) {
   const OpusClip &c = Opus();
   WebmMuxer m;
   if (video) m.video(1, "V_VP9", 64, 48);
-  m.audio(2, "A_OPUS", 48000, 2, kt::OpusHead(2, c.lookahead));
+  m.audio(2, "A_OPUS", 48000, 2, kt::OpusHead(2, preSkip < 0 ? c.lookahead : preSkip));
   m.durationNs = double(c.packets.size()) * 20e6;
   for (size_t k = 0; k < c.packets.size(); ++k) {
     if (video && k % 2 == 0) m.block(1, int64_t(k) * 20000000, Bytes(30, uint8_t(k)));
@@ -66,16 +66,20 @@ TEST(SoundWebm, OpusBesideVideoDropsItsPreSkip) {
   const OpusClip &c = Opus();
   ASSERT_EQ(c.lookahead, 312);
   std::vector<int16_t> lib = kt::DecodeOpusPackets(c.packets, 2);
-  Bytes expected = kt::AsBytes(lib, 312 * 2);
-  SoundStream s;
-  ASSERT_TRUE(kt::OpenStream(s, OpusWebm()));
-  EXPECT_EQ(s.kind(), SOUND_STREAM_WEBM_OPUS);
-  EXPECT_EQ(s.info().block, 4);
-  EXPECT_EQ(s.info().frequency, 48000);
-  EXPECT_EQ(s.info().size, Long(c.packets.size()) * 960 * 4 - 1248);
-  for (Int chunk : {11520 * 2, 3000}) {
-    ASSERT_TRUE(s.seek(0));
-    EXPECT_EQ(kt::ReadToEnd(s, chunk), expected) << chunk;
+  // The encoder's pre-skip, and one of more frames than 16 bits of bytes hold.
+  for (int preSkip : {312, 20000}) {
+    SCOPED_TRACE(preSkip);
+    Bytes expected = kt::AsBytes(lib, size_t(preSkip) * 2);
+    SoundStream s;
+    ASSERT_TRUE(kt::OpenStream(s, OpusWebm(true, 0, preSkip)));
+    EXPECT_EQ(s.kind(), SOUND_STREAM_WEBM_OPUS);
+    EXPECT_EQ(s.info().block, 4);
+    EXPECT_EQ(s.info().frequency, 48000);
+    EXPECT_EQ(s.info().size, Long(c.packets.size()) * 960 * 4 - preSkip * 4);
+    for (Int chunk : {11520 * 2, 3000}) {
+      ASSERT_TRUE(s.seek(0));
+      EXPECT_EQ(kt::ReadToEnd(s, chunk), expected) << chunk;
+    }
   }
 }
 
