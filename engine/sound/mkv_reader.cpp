@@ -86,6 +86,8 @@ class IndexCallback : public webm::Callback {
     const auto &priv = t.codec_private.value();
     k.codecPrivate.setNum(Int(priv.size()));
     for (Int i = 0; i < k.codecPrivate.count(); ++i) k.codecPrivate[i] = priv[size_t(i)];
+    ULong frame = t.default_duration.value();
+    k.defaultDuration = frame > (ULong(1) << 40) ? 0 : Long(frame);
     if (t.audio.is_present()) {
       k.rate = t.audio.value().sampling_frequency.value();
       k.channels = Long(t.audio.value().channels.value() > 0xFFFF ? 0 : t.audio.value().channels.value());
@@ -111,12 +113,32 @@ class IndexCallback : public webm::Callback {
     *action = webm::Action::kRead;
     return begin(b);
   }
+  webm::Status OnBlockGroupEnd(const webm::ElementMetadata &, const webm::BlockGroup &g) override {
+    if (g.block.is_present() && x_.blocks.count()) {
+      MkvBlock &b = x_.blocks.last();
+      ULong units = g.duration.value();
+      ULong scale = x_.timecodeScale;
+      b.duration = units > (ULong(1) << 30) || scale > (ULong(1) << 32) ? 0 : Long(units * scale);
+      Long pad = g.discard_padding.value();
+      b.discardPadding = pad > 0 && pad < (Long(1) << 40) ? pad : 0;
+    }
+    return webm::Status(webm::Status::kOkCompleted);
+  }
   webm::Status OnFrame(const webm::FrameMetadata &m, webm::Reader *reader, std::uint64_t *left) override {
-    if (m.size > 0 && x_.blocks.count()) {
+    // A frame the parser comes back to (its bytes were not all there) is listed once.
+    if (m.size > 0 && *left == m.size && x_.blocks.count()) {
       MkvFrame &f = x_.frames.New();
       f.position = Long(m.position);
       f.size = m.size > ULong(1) << 40 ? Long(1) << 40 : Long(m.size);
       ++x_.blocks.last().frames;
+      std::uint64_t want = m.size < 2 ? m.size : 2, got = 0;
+      while (got < want) {
+        std::uint64_t n = 0;
+        webm::Status s = reader->Read(std::size_t(want - got), f.head + got, &n);
+        got += n;
+        *left -= n;
+        if (!s.ok() || n == 0) return s.ok() ? webm::Status(webm::Status::kEndOfFile) : s;
+      }
     }
     return Skip(reader, left);
   }
@@ -158,19 +180,17 @@ Long MkvIndex::durationNs() const {
 }
 
 void MkvIndex::keepTrack(ULong number) {
+  Memc<MkvFrame> kept;
   Int n = 0;
-  for (Int i = 0; i < blocks.count(); ++i)
-    if (blocks[i].track == number) blocks[n++] = blocks[i];
-  blocks.setNum(n);
-}
-
-Int MkvIndex::blockAt(Long time) const {
-  Int lo = 0, hi = blocks.count();
-  while (lo < hi) {
-    Int mid = (lo + hi) / 2;
-    if (blocks[mid].time <= time) lo = mid + 1;
-    else hi = mid;
+  for (Int i = 0; i < blocks.count(); ++i) {
+    MkvBlock b = blocks[i];
+    if (b.track != number) continue;
+    Int first = kept.count();
+    for (Int k = 0; k < b.frames; ++k) kept.add(frames[b.frame + k]);
+    b.frame = first;
+    blocks[n++] = b;
   }
-  return lo - 1;
+  blocks.setNum(n);
+  frames = std::move(kept);
 }
 }  // namespace Ko

@@ -32,6 +32,7 @@ struct MkvTrack {
   Memc<Byte> codecPrivate;
   Dbl rate = 0;  // audio sampling frequency
   Long channels = 0;
+  Long defaultDuration = 0;  // ns of one frame, 0 when not given
   Long width = 0, height = 0;  // video pixels
 };
 
@@ -40,11 +41,14 @@ struct MkvBlock {
   Long time = 0;   // ns
   Int frame = 0;   // first of its frames in MkvIndex::frames
   Int frames = 0;
+  Long duration = 0;        // ns, 0 when the block gives none
+  Long discardPadding = 0;  // ns of decoded output to drop at the block's end
 };
 
 struct MkvFrame {
   Long position = 0;
   Long size = 0;
+  Byte head[2] = {};  // the first bytes (the codecs' packet headers), zero past the frame's end
 };
 
 class MkvIndex {
@@ -61,9 +65,7 @@ class MkvIndex {
   Bool read(MkvReader &reader);
   // The segment's duration in ns, 0 when not given or out of range.
   Long durationNs() const;
-  // Drops the blocks of every other track.
+  // Drops the blocks and frames of every other track.
   void keepTrack(ULong number);
-  // The last block at or before the time (blocks in time order), -1 when none.
-  Int blockAt(Long time) const;
 };
 }  // namespace Ko

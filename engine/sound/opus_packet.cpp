@@ -37,9 +37,10 @@ Bool OpusPacketDecoder::decode(const void *packet, Int length, Memc<Byte> &pcm) 
   pcm.clear();
   if (length < 1) return true;
   if (!decoder || !packet) return false;
-  pcm.setNum(channels * 5760);
+  // Room for the longest packet, 120 ms.
+  pcm.setNum(channels * 2 * 5760);
   int got = opus_decode(decoder, static_cast<const unsigned char *>(packet), length,
-                        reinterpret_cast<opus_int16 *>(pcm.data()), 2880, 0);
+                        reinterpret_cast<opus_int16 *>(pcm.data()), 5760, 0);
   if (got <= 0) {
     pcm.clear();
     return false;

@@ -4,6 +4,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -60,6 +61,18 @@ Int Mp3FrameHeader(const Byte *p, Mp3FrameInfo &info) {
   info.layer = layer;
   info.bitRate = kbps;
   return samples;
+}
+
+void Mp3FrameReservoir(const Byte *p, const Mp3FrameInfo &info, UShort &reach, UShort &carried) {
+  reach = carried = 0;
+  if (info.layer != 3) return;
+  Bool mpeg1 = (p[1] & 0x18) == 0x18, crc = !(p[1] & 1);
+  Int side = mpeg1 ? (info.channels == 1 ? 17 : 32) : (info.channels == 1 ? 9 : 17);
+  Int head = 4 + (crc ? 2 : 0);
+  if (info.length < head + side) return;
+  const Byte *q = p + head;
+  reach = UShort(mpeg1 ? (q[0] << 1 | q[1] >> 7) : q[0]);
+  carried = UShort(info.length - head - side);
 }
 
 Mp3FrameDecoder::~Mp3FrameDecoder() {
@@ -165,6 +178,7 @@ Bool SoundOpenMp3File(SoundStream &s, Long data_size) {
   }
   Mp3FrameDecoder scan;
   Memc<Long> offsets;
+  Memc<UShort> reach, carried;
   offsets.reserve(16384);
   Int channels = 0, rate = 0, samples = 0;
   Long kbps = 0;
@@ -189,6 +203,7 @@ Bool SoundOpenMp3File(SoundStream &s, Long data_size) {
         return refuse(u"its frames change format");
       }
       offsets.add(f.pos() - a + frame.skip);
+      Mp3FrameReservoir(buffer.data() + r + frame.skip, frame, reach.New(), carried.New());
       kbps += frame.bitRate;
     }
     a -= consumed;
@@ -205,6 +220,8 @@ Bool SoundOpenMp3File(SoundStream &s, Long data_size) {
   auto *m = new Mp3File;
   m->file = &f;
   m->offsets = std::move(offsets);
+  m->reach = std::move(reach);
+  m->carried = std::move(carried);
   m->block = info.block;
   m->samplesPerFrame = samples;
   m->nextFrame = 0;
@@ -273,7 +290,17 @@ Bool Mp3File::seek(Long pos) {
   if (f >= offsets.count()) return false;
   pending = 0;
   decoder.reset();
+  // The target frame's samples depend on the frame before it (their windows overlap), and both
+  // need their main data whole: decoding restarts where the bytes the earlier of them reaches
+  // back to begin, and at least two frames early.
+  auto restartFor = [&](Long k) {
+    Long need = reach[Int(k)], r = k;
+    while (r > 0 && need > 0) need -= carried[Int(--r)];
+    return r;
+  };
   Long first = f > 2 ? f - 2 : 0;
+  if (f >= 1) first = std::min(first, restartFor(f - 1));
+  first = std::min(first, restartFor(f));
   nextFrame = UInt(first);
   offset = Int((s + kDelay - first * samplesPerFrame) * block);
   return file->pos(offsets[Int(first)]);

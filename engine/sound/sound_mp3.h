@@ -38,6 +38,9 @@ class Mp3FrameDecoder {
 
 // Fills the header fields of info from 4 bytes; the samples per channel, 0 when not a frame.
 Int Mp3FrameHeader(const Byte *p, Mp3FrameInfo &info);
+// Of a whole layer III frame: where its main data begins, counted back from the end of its side
+// information, and how many bytes of main data it carries.
+void Mp3FrameReservoir(const Byte *p, const Mp3FrameInfo &info, UShort &reach, UShort &carried);
 
 class Mp3File : public SoundReader {
  public:
@@ -52,6 +55,9 @@ class Mp3File : public SoundReader {
   Int samplesPerFrame = 0;
   Byte frame[4608];  // one frame: 1152 samples of 2 channels
   Memc<Long> offsets;  // file position of every frame
+  // Of every frame: how many bytes before its own its main data begins (the bit reservoir), and
+  // how many bytes of main data it carries.
+  Memc<UShort> reach, carried;
   Long end = 0;        // where the last frame ends
 
   Int read(void *buffer, Int n) override;

@@ -1,5 +1,7 @@
 #include "engine/sound/sound_webm.h"
 
+#include <opus/opus.h>
+
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -25,6 +27,36 @@ WebmFile::WebmFile(const SoundStreamInfo &info, File &file, ULong trackNumber, M
   block = index.blocks.count() ? 0 : -1;
 }
 
+Long WebmFile::layout() {
+  Int frames = index.frames.count(), blocks = index.blocks.count();
+  frameStart.setNum(frames);
+  frameEnd.setNum(frames);
+  keepTo.setNum(blocks);
+  keptEnd.setNum(blocks);
+  Long raw = 0, kept = 0;
+  Int previous = -1;
+  for (Int b = 0; b < blocks; ++b) {
+    const MkvBlock &k = index.blocks[b];
+    Long start = raw;
+    for (Int i = k.frame; i < k.frame + k.frames; ++i) {
+      Long n = frameSamples(i, previous);
+      frameStart[i] = raw;
+      raw += n > 0 ? n : 0;
+      frameEnd[i] = raw;
+      previous = i;
+    }
+    // The padding's samples at the block's own rate, rounded; never more than the block gives.
+    Long pad = Long((I128(k.discardPadding) * frequency + 500000000) / 1000000000);
+    if (pad > raw - start) pad = raw - start;
+    keepTo[b] = raw - pad;
+    Long from = start > preSkip ? start : Long(preSkip);
+    if (keepTo[b] > from) kept += keepTo[b] - from;
+    keptEnd[b] = kept;
+  }
+  skipTo = preSkip;
+  return kept;
+}
+
 Bool WebmFile::nextBlock() {
   if (block >= 0 && block + 1 < index.blocks.count()) {
     ++block;
@@ -34,68 +66,84 @@ Bool WebmFile::nextBlock() {
   return false;
 }
 
+Bool WebmFile::decodeNext() {
+  for (;;) {
+    if (block < 0) return false;
+    if (frameIndex < index.blocks[block].frames) break;
+    if (!nextBlock()) return false;
+    frameIndex = 0;
+  }
+  Int i = index.blocks[block].frame + frameIndex++;
+  const MkvFrame &f = index.frames[i];
+  auto stop = [&] {
+    block = -1;
+    return false;
+  };
+  if (f.size > kMaxFrame) return stop();
+  frame_.setNum(Int(f.size));
+  if (reader.read(f.position, f.size, frame_.data()) != 0) return stop();
+  pcm.clear();
+  offset = 0;
+  if (!decodeFrame(frame_.data(), frame_.count(), pcm)) return stop();
+  // The frame's output ends where the layout puts it; a decoder that gives more than the
+  // packet's length (it should not) has its surplus taken from the front.
+  Long got = pcm.count() / blockSize, end = frameEnd[i];
+  Long n = got < end - frameStart[i] ? got : end - frameStart[i];
+  Long lo = end - n, hi = end;
+  if (lo < skipTo) lo = skipTo;
+  if (hi > keepTo[block]) hi = keepTo[block];
+  if (hi <= lo) {
+    pcm.clear();
+    return true;
+  }
+  offset = Int((got - (end - lo)) * blockSize);
+  pcm.setNum(Int((got - (end - hi)) * blockSize));
+  return true;
+}
+
 Int WebmFile::read(void *buffer, Int n) {
   if (n < 1) return 0;
   Byte *out = static_cast<Byte *>(buffer);
-  Int wanted = n, written = 0;
-  for (;;) {
-    while (pcm.count() == 0 && block >= 0) {
-      const MkvBlock &b = index.blocks[block];
-      if (frameIndex >= b.frames) {
-        if (!nextBlock()) return written;
-        frameIndex = 0;
-        continue;
-      }
-      const MkvFrame &f = index.frames[b.frame + frameIndex++];
-      if (f.size > kMaxFrame) return written;
-      frame_.setNum(Int(f.size));
-      if (reader.read(f.position, f.size, frame_.data()) != 0) return written;
-      if (!decodeFrame(out, wanted, frame_.data(), frame_.count(), written)) return written;
-      if (written > 0 || pcm.count() > 0) break;
-    }
-    Int m = pcm.count() - offset;
-    if (m > wanted) m = wanted;
-    if (m > 0) {
-      std::memcpy(out, pcm.data() + offset, size_t(m));
+  Int written = 0;
+  while (written < n) {
+    if (offset < pcm.count()) {
+      Int m = pcm.count() - offset;
+      if (m > n - written) m = n - written;
+      std::memcpy(out + written, pcm.data() + offset, size_t(m));
       offset += m;
-      if (offset >= pcm.count()) {
-        offset = 0;
-        pcm.clear();
-      }
-      return m + written;
+      written += m;
+      continue;
     }
-    if (pcm.count() == 0 || offset < pcm.count()) return written;
-    offset -= pcm.count();
-    pcm.clear();
+    if (!decodeNext()) break;
   }
+  return written;
+}
+
+void WebmFile::startFor(Int b, Int &startBlock, Int &startFrame) const {
+  startBlock = b > preRoll ? b - preRoll : 0;
+  startFrame = 0;
 }
 
 Bool WebmFile::seek(Long pos) {
-  if (pos < 0) return false;
-  offset = 0;
   pcm.clear();
+  offset = 0;
   auto fail = [&] {
     block = -1;
     return false;
   };
-  I128 target = I128(pos) + preSkipBytes;
-  I128 rate = I128(blockSize) * frequency;
-  if (rate <= 0) return fail();
-  I128 t = target * 1000000000 / rate;
-  if (t > I128(Long(1) << 62)) return fail();
-  Int b = index.blockAt(Long(t));
-  if (b < 0) return fail();
-  // Back by pre-roll blocks of earlier times; the first block when there are none.
-  for (Int i = 0; i < preRoll; ++i) {
-    Int p = index.blockAt(index.blocks[b].time - 1);
-    b = p < 0 ? 0 : p;
+  if (pos < 0 || blockSize <= 0) return fail();
+  Long s = pos / blockSize;
+  // The first block whose kept output reaches past the target.
+  Int lo = 0, hi = keptEnd.count();
+  while (lo < hi) {
+    Int mid = (lo + hi) / 2;
+    if (keptEnd[mid] <= s) lo = mid + 1;
+    else hi = mid;
   }
-  I128 start = I128(startTime(b)) * frequency / 1000000000 * blockSize;
-  I128 drop = target - start;
-  if (drop < 0 || drop > 0x7FFFFFFF) return fail();
-  block = b;
-  frameIndex = 0;
-  offset = Int(drop);
+  if (lo >= keptEnd.count()) return fail();
+  skipTo = keepTo[lo] - (keptEnd[lo] - s);
+  startFor(lo, block, frameIndex);
+  restart();
   return true;
 }
 
@@ -156,7 +204,41 @@ Bool WebmVorbisFile::headers(const Memc<Byte> &data, Int channels, UInt &bitRate
   return true;
 }
 
-Bool WebmVorbisFile::decodeFrame(Byte *&out, Int &wanted, const Byte *data, Int length, Int &written) {
+Long WebmVorbisFile::blockSizeOf(Int frame) {
+  // The packet type and mode lie in its first byte (at most 64 modes: 6 bits after the type).
+  const MkvFrame &f = index.frames[frame];
+  ogg_packet op{};
+  op.packet = const_cast<unsigned char *>(f.head);
+  op.bytes = long(f.size < 2 ? f.size : 2);
+  return vorbis_packet_blocksize(&vi, &op);
+}
+
+Long WebmVorbisFile::frameSamples(Int frame, Int previous) {
+  if (sizes_.count() != index.frames.count()) sizes_.setNumZero(index.frames.count());
+  Long size = started ? blockSizeOf(frame) : 0;
+  // A packet that is no audio ends decoding there; its neighbours are laid out as if it were not.
+  if (size <= 0) size = previous >= 0 ? sizes_[previous] : 0;
+  sizes_[frame] = size;
+  return previous >= 0 ? (sizes_[previous] + size) / 4 : 0;
+}
+
+void WebmVorbisFile::startFor(Int b, Int &startBlock, Int &startFrame) const {
+  startBlock = b;
+  startFrame = 0;
+  // The packet before the block's first, which after a restart gives no samples of its own.
+  for (Int p = b - 1; p >= 0; --p)
+    if (index.blocks[p].frames > 0) {
+      startBlock = p;
+      startFrame = index.blocks[p].frames - 1;
+      return;
+    }
+}
+
+void WebmVorbisFile::restart() {
+  if (started) vorbis_synthesis_restart(&vd);
+}
+
+Bool WebmVorbisFile::decodeFrame(const Byte *data, Int length, Memc<Byte> &out) {
   if (!started) return false;
   ogg_packet op{};
   op.packet = const_cast<unsigned char *>(data);
@@ -169,49 +251,18 @@ Bool WebmVorbisFile::decodeFrame(Byte *&out, Int &wanted, const Byte *data, Int 
     float **planes = nullptr;
     Int frames = vorbis_synthesis_pcmout(&vd, &planes);
     if (frames <= 0) return true;
-    Int at = 0;
-    if (offset > 0) {
-      Int d = offset / blockSize;
-      if (d > frames) d = frames;
-      offset -= d * blockSize;
-      at = d;
-    }
-    auto put = [&](Byte *dst, Int from, Int count) {
-      for (Int i = from; i < from + count; ++i)
-        for (Int c = 0; c < channels; ++c) {
-          float x = planes[c][i] * 32768.f;
-          Int v = x >= 32767.f ? 32767 : x <= -32768.f ? -32768 : x == x ? Int(x) : 0;
-          *dst++ = Byte(v);
-          *dst++ = Byte(UInt(v) >> 8);
-        }
-    };
-    if (wanted > 0 && at < frames) {
-      Int k = wanted / blockSize;
-      if (k > frames - at) k = frames - at;
-      put(out, at, k);
-      out += k * blockSize;
-      wanted -= k * blockSize;
-      written += k * blockSize;
-      at += k;
-    }
-    if (at < frames) {
-      Int had = pcm.count();
-      pcm.setNum(had + (frames - at) * blockSize);
-      put(pcm.data() + had, at, frames - at);
-    }
+    Int had = out.count();
+    out.setNum(had + frames * blockSize);
+    Byte *dst = out.data() + had;
+    for (Int i = 0; i < frames; ++i)
+      for (Int c = 0; c < channels; ++c) {
+        float x = planes[c][i] * 32768.f;
+        Int v = x >= 32767.f ? 32767 : x <= -32768.f ? -32768 : x == x ? Int(x) : 0;
+        *dst++ = Byte(v);
+        *dst++ = Byte(UInt(v) >> 8);
+      }
     if (vorbis_synthesis_read(&vd, frames) != 0) return false;
   }
-}
-
-Long WebmVorbisFile::startTime(Int first) const {
-  Int next = first + 1 < index.blocks.count() ? first + 1 : first;
-  return index.blocks[next].time;
-}
-
-Bool WebmVorbisFile::seek(Long pos) {
-  if (!WebmFile::seek(pos)) return false;
-  if (started) vorbis_synthesis_restart(&vd);
-  return true;
 }
 
 // Opus
@@ -219,22 +270,14 @@ Bool WebmVorbisFile::seek(Long pos) {
 WebmOpusFile::WebmOpusFile(const SoundStreamInfo &info, File &file, ULong trackNumber, MkvIndex &&idx)
     : WebmFile(info, file, trackNumber, std::move(idx), 32) {}
 
-Bool WebmOpusFile::decodeFrame(Byte *&out, Int &wanted, const Byte *data, Int length, Int &written) {
-  if (offset == 0 && wanted >= decoder.channels * 5760) {
-    Int got = decoder.decode(data, length, out, wanted);
-    if (got < 1) return false;
-    out += got;
-    wanted -= got;
-    written += got;
-    return true;
-  }
-  return decoder.decode(data, length, pcm);
+Long WebmOpusFile::frameSamples(Int frame, Int) {
+  const MkvFrame &f = index.frames[frame];
+  Int n = opus_packet_get_nb_samples(f.head, opus_int32(f.size < 2 ? f.size : 2), 48000);
+  return n > 0 ? n : 0;
 }
 
-Bool WebmOpusFile::seek(Long pos) {
-  if (!WebmFile::seek(pos)) return false;
-  decoder.reset();
-  return true;
+Bool WebmOpusFile::decodeFrame(const Byte *data, Int length, Memc<Byte> &out) {
+  return decoder.decode(data, length, out);
 }
 
 // Open
@@ -268,28 +311,34 @@ Bool SoundOpenWebmFile(SoundStream &s) {
     I128 frames = I128(index.durationNs()) * rate / 1000000000;
     if (frames > SoundMaxFrames) return refuse(u"its length is out of range");
     info.size = Long(frames) * info.block;
-    info.bitRate = info.size > 0 ? UInt(I128(info.block) * rate * f.size() * 8 / info.size) : 0;
+    // The bit rate over the stream's length in bytes, once that is known.
+    auto bitRate = [&] { return info.size > 0 ? UInt(I128(info.block) * rate * f.size() * 8 / info.size) : 0; };
     if (vorbis) {
       auto *v = new WebmVorbisFile(info, f, number, std::move(index));
-      if (!v->headers(codecPrivate, channels, info.bitRate)) {
+      UInt nominal = 0;
+      if (!v->headers(codecPrivate, channels, nominal)) {
         delete v;
         return refuse(u"its Vorbis headers are damaged");
       }
+      // The segment's duration ends the sound (the last packet decodes past it); without one,
+      // or when the packets end first, the packets do.
+      Long data = v->layout() * info.block;
+      if (info.size <= 0 || info.size > data) info.size = data;
+      info.bitRate = nominal ? nominal : bitRate();
       s.decoder_ = static_cast<SoundReader *>(v);
       s.kind_ = SOUND_STREAM_WEBM_VORBIS;
       return true;
     }
     auto *o = new WebmOpusFile(info, f, number, std::move(index));
-    if (codecPrivate.count() > 11 && !std::memcmp(codecPrivate.data(), "OpusHead", 8)) {
-      UInt pre = UInt(codecPrivate[10] | codecPrivate[11] << 8);
-      o->preSkipBytes = UShort(pre * info.block);
-      o->offset = o->preSkipBytes;
-      info.size = info.size > o->preSkipBytes ? info.size - o->preSkipBytes : 0;
-    }
+    if (codecPrivate.count() > 11 && !std::memcmp(codecPrivate.data(), "OpusHead", 8))
+      o->preSkip = UShort(codecPrivate[10] | codecPrivate[11] << 8);
     if (!o->decoder.create(channels, 48000)) {
       delete o;
       return refuse(u"no Opus decoder for its channels");
     }
+    // Exact to the sample: the packets' lengths less the pre-skip and every block's padding.
+    info.size = o->layout() * info.block;
+    info.bitRate = bitRate();
     s.decoder_ = static_cast<SoundReader *>(o);
     s.kind_ = SOUND_STREAM_WEBM_OPUS;
     return true;

@@ -1,5 +1,7 @@
 #include "engine/video/video.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/sync.h"
 #include "engine/graphics/display.h"
@@ -102,6 +104,11 @@ Bool Video::update(Flt t) {
       file.ok = true;
       if (file.pos(0)) {
         timeOffset = nextTime;
+        // Whole passes that end before t would show nothing: they are stepped over rather than
+        // decoded (one is left to decode, so rounding never skips the frame t falls in).
+        Flt pass = timeOffset - before;
+        if (pass > 0 && t - timeOffset >= 2 * pass)
+          timeOffset += (std::floor((t - timeOffset) / pass) - 1) * pass;
         if (codec->create(*this) && codec->nextFrame(*this, frameTime) == 1) {
           nextTime = frameTime + timeOffset;
           decoded = true;

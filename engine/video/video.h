@@ -72,7 +72,8 @@ class Video {
   Bool create(const UID &id, Bool loop = false, Int mode = 0);
   // The same over a File already open (taken over; left closed). The fuzz target uses it.
   Bool create(File &f, Bool loop = false, Int mode = 0);
-  // Decodes up to the time: the picture shown afterwards is the first frame timed after it.
+  // Decodes up to the time: the picture shown afterwards is the first frame whose end lies after
+  // it, which is the last frame that starts at or before it.
   // True while playing; false once finished or never opened.
   Bool update(Flt time);
   // Draws the planes over the rectangle; inside it with the picture's aspect; over the whole

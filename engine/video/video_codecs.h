@@ -18,7 +18,9 @@ class WebmVideoInput {
   Int block = -1;               // current block, -1 before the first
   Int frameIndex = 0;           // next frame of the current block
   ULong track = 0;
-  Long timestamp = 0;           // of the last frame read, ns
+  Long frameDuration = 0;       // the track's default, ns; 0 when not given
+  Long timestamp = 0;           // start of the last frame read, ns
+  Long endTime = 0;             // and its end: the next frame's start, past the last its duration
   Bool ended = false;
   UInt fourcc = 0;              // "VP80" or "VP90"
   Int width = 0, height = 0;

@@ -27,6 +27,7 @@ Bool WebmVideoInput::open(File &file) {
     else if (StartsWith(t.codec, "V_VP9")) fourcc = FourCC('V', 'P', '9', '0');
     else break;
     track = t.number;
+    frameDuration = t.defaultDuration;
     width = Int(t.width);
     height = Int(t.height);
     index.keepTrack(track);
@@ -40,7 +41,7 @@ Bool WebmVideoInput::open(File &file) {
 void WebmVideoInput::rewind() {
   block = -1;
   frameIndex = 0;
-  timestamp = 0;
+  timestamp = endTime = 0;
   ended = false;
 }
 
@@ -59,8 +60,21 @@ Int WebmVideoInput::readFrame(Memc<Byte> &buffer, Int &size) {
     frameIndex = 0;
   }
   const MkvBlock &b = index.blocks[block];
-  const MkvFrame &f = index.frames[b.frame + frameIndex++];
-  timestamp = b.time;
+  Int k = frameIndex++;
+  const MkvFrame &f = index.frames[b.frame + k];
+  // Frames laced in one block follow each other by the track's frame duration. Times from a
+  // damaged file are kept in range rather than wrapped.
+  using I128 = __int128;
+  const I128 most = I128(Long(1) << 62);
+  auto clamp = [&](I128 t) { return Long(t > most ? most : t < -most ? -most : t); };
+  I128 previous = timestamp, start = I128(b.time) + I128(k) * frameDuration, end;
+  if (k + 1 < b.frames) end = start + frameDuration;
+  else if (block + 1 < index.blocks.count()) end = index.blocks[block + 1].time;
+  else if (b.duration > 0) end = start + b.duration;
+  else if (frameDuration > 0) end = start + frameDuration;
+  else end = start + (start > previous ? start - previous : 0);  // as long as the one before
+  timestamp = clamp(start);
+  endTime = clamp(end < start ? start : end);
   // A frame that runs past the file's end is damage, not a frame to make room for.
   if (f.size > reader->length() - f.position || f.size > 0x7FFFFFFF) return -1;
   if (buffer.count() < f.size) buffer.setNum(Int(f.size));
@@ -107,7 +121,8 @@ Int VP::nextFrame(Video &, Flt &time) {
     del();
     return 0;
   }
-  time = Flt(Dbl(input.timestamp) * 1e-9);
+  // Timed at its end, as Theora's frames are: the frame shows until the next one starts.
+  time = Flt(Dbl(input.endTime) * 1e-9);
   return 1;
 }
 
@@ -115,10 +130,12 @@ void VP::frameToImage(Video &video) {
   if (!ready) return;
   vpx_codec_iter_t iter = nullptr;
   vpx_image_t *img = vpx_codec_get_frame(&decoder, &iter);
-  // 8-bit planes only; every layout has chroma planes at least as large as 4:2:0's.
+  // 8-bit planes only; chroma as large as the subsampling leaves it (4:4:4 whole, 4:2:0 halved).
   if (!img || (img->fmt & VPX_IMG_FMT_HIGHBITDEPTH) || !(img->fmt & VPX_IMG_FMT_PLANAR)) return;
+  if (img->x_chroma_shift > 1 || img->y_chroma_shift > 1) return;
   Int w = Int(img->d_w), h = Int(img->d_h);
-  video.setPlanes(w, h, (w + 1) / 2, (h + 1) / 2, img->planes[VPX_PLANE_Y], img->planes[VPX_PLANE_U],
+  Int xs = Int(img->x_chroma_shift), ys = Int(img->y_chroma_shift);
+  video.setPlanes(w, h, (w + xs) >> xs, (h + ys) >> ys, img->planes[VPX_PLANE_Y], img->planes[VPX_PLANE_U],
                   img->planes[VPX_PLANE_V], img->stride[VPX_PLANE_Y], img->stride[VPX_PLANE_U],
                   img->stride[VPX_PLANE_V]);
 }

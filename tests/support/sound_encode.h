@@ -255,9 +255,11 @@ inline Bytes EncodeOpus(const std::vector<int32_t> &samples16, int channels) {
   return out;
 }
 
-// Opus packets of 960 sample frames at 48000 Hz; `lookahead` receives the encoder's delay.
+// Opus packets of `frame` sample frames (960 unless asked) at 48000 Hz; `lookahead` receives the
+// encoder's delay. With `whole`, packets go on until they hold the encoder's delay too, as an
+// encoder's flush does.
 inline std::vector<Bytes> EncodeOpusPackets(const std::vector<int32_t> &samples16, int channels, int *lookahead = nullptr,
-                                            int bitrate = 96000) {
+                                            int bitrate = 96000, bool whole = false, int frame = 960) {
   int err = 0;
   OpusEncoder *enc = opus_encoder_create(48000, channels, OPUS_APPLICATION_AUDIO, &err);
   opus_encoder_ctl(enc, OPUS_SET_BITRATE(bitrate));
@@ -265,12 +267,12 @@ inline std::vector<Bytes> EncodeOpusPackets(const std::vector<int32_t> &samples1
   opus_encoder_ctl(enc, OPUS_GET_LOOKAHEAD(&delay));
   if (lookahead) *lookahead = delay;
   std::vector<Bytes> packets;
-  size_t frames = samples16.size() / channels;
-  std::vector<opus_int16> pcm(size_t(960) * channels);
-  Bytes data(4000);
-  for (size_t at = 0; at < frames; at += 960) {
+  size_t frames = samples16.size() / channels, total = frames + (whole ? size_t(delay) : 0);
+  std::vector<opus_int16> pcm(size_t(frame) * channels);
+  Bytes data(8000);
+  for (size_t at = 0; at < total; at += size_t(frame)) {
     OpusFrame(samples16, channels, at, pcm);
-    int n = opus_encode(enc, pcm.data(), 960, data.data(), opus_int32(data.size()));
+    int n = opus_encode(enc, pcm.data(), frame, data.data(), opus_int32(data.size()));
     packets.emplace_back(data.begin(), data.begin() + n);
   }
   opus_encoder_destroy(enc);
@@ -345,6 +347,38 @@ inline Bytes EncodeMp3(const std::vector<int32_t> &samples16, int channels, int 
   return out;
 }
 
+// MP3 as LAME writes a file: its info frame first (the VBR tag, or for constant bit rates the
+// "Info" tag), then the frames.
+inline Bytes EncodeMp3File(const std::vector<int32_t> &samples16, int channels, int rate, bool vbr, int kbps = 128) {
+  lame_t l = lame_init();
+  lame_set_num_channels(l, channels);
+  lame_set_in_samplerate(l, rate);
+  lame_set_out_samplerate(l, rate);
+  if (vbr) {
+    lame_set_VBR(l, vbr_default);
+    lame_set_VBR_quality(l, 6);
+  } else {
+    lame_set_brate(l, kbps);
+  }
+  lame_set_mode(l, channels == 1 ? MONO : JOINT_STEREO);
+  lame_set_bWriteVbrTag(l, 1);
+  lame_set_quality(l, 5);
+  lame_init_params(l);
+  int frames = int(samples16.size() / channels);
+  std::vector<short> pcm(samples16.begin(), samples16.end());
+  Bytes out(size_t(frames) * 2 + 20000);
+  int n = channels == 1 ? lame_encode_buffer(l, pcm.data(), pcm.data(), frames, out.data(), int(out.size()))
+                        : lame_encode_buffer_interleaved(l, pcm.data(), frames, out.data(), int(out.size()));
+  n += lame_encode_flush(l, out.data() + n, int(out.size()) - n);
+  out.resize(size_t(n));
+  // The first frame was kept free for the tag.
+  unsigned char tag[4096];
+  size_t t = lame_get_lametag_frame(l, tag, sizeof(tag));
+  if (t > 0 && t <= out.size()) std::memcpy(out.data(), tag, t);
+  lame_close(l);
+  return out;
+}
+
 // Where each MPEG frame of a file without junk starts, from the headers (layer III and II).
 inline std::vector<size_t> Mp3FrameStarts(const Bytes &b, size_t from = 0) {
   static const int kbps[2][15] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
@@ -362,11 +396,31 @@ inline std::vector<size_t> Mp3FrameStarts(const Bytes &b, size_t from = 0) {
   return starts;
 }
 
+// How far back each layer III frame's main data begins (its bit reservoir), in bytes, and how
+// many bytes of main data each frame carries itself.
+struct Mp3Reservoir {
+  std::vector<int> back, carried;
+};
+inline Mp3Reservoir Mp3Reservoirs(const Bytes &b, const std::vector<size_t> &starts) {
+  Mp3Reservoir r;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const uint8_t *p = b.data() + starts[i];
+    size_t end = i + 1 < starts.size() ? starts[i + 1] : b.size();
+    bool mpeg1 = (p[1] & 0x18) == 0x18, mono = (p[3] >> 6) == 3, crc = !(p[1] & 1);
+    const uint8_t *side = p + 4 + (crc ? 2 : 0);
+    int side_size = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    r.back.push_back(mpeg1 ? (side[0] << 1 | side[1] >> 7) : side[0]);
+    r.carried.push_back(int(end - starts[i]) - 4 - (crc ? 2 : 0) - side_size);
+  }
+  return r;
+}
+
 // Vorbis packets from the encoder: the three headers, then the audio packets.
 struct VorbisPackets {
   Bytes headers[3];
   std::vector<Bytes> audio;
   std::vector<int64_t> start;  // sample frames a straight decode gives before each packet
+  std::vector<long> blocksize;  // of each packet's window
   int rate = 0, channels = 0;
 };
 
@@ -387,6 +441,7 @@ inline VorbisPackets EncodeVorbisPackets(const std::vector<int32_t> &samples16, 
         out.start.push_back(pos);
         if (!out.audio.empty()) pos += (previous + size) / 4;
         previous = size;
+        out.blocksize.push_back(size);
         out.audio.emplace_back(p.packet, p.packet + p.bytes);
       });
   return out;

@@ -12,12 +12,13 @@
 #include "support/webm_mux.h"
 
 namespace Ko::Test {
-// An 8-bit 4:2:0 picture.
+// An 8-bit 4:2:0 picture, or 4:4:4 with `full` chroma.
 struct YuvFrame {
   int w = 0, h = 0;
+  bool full = false;
   std::vector<uint8_t> y, u, v;
-  int cw() const { return (w + 1) / 2; }
-  int ch() const { return (h + 1) / 2; }
+  int cw() const { return full ? w : (w + 1) / 2; }
+  int ch() const { return full ? h : (h + 1) / 2; }
 };
 
 inline YuvFrame SolidFrame(int w, int h, uint8_t y, uint8_t u, uint8_t v) {
@@ -41,11 +42,12 @@ struct VideoPacket {
   Bytes data;
 };
 
-// One packet per frame (no look-ahead frames), near-lossless.
+// One packet per frame (no look-ahead frames), near-lossless; 4:4:4 frames in VP9's profile 1.
 inline std::vector<VideoPacket> EncodeVpx(const std::vector<YuvFrame> &frames, int fps, bool vp9 = true) {
   vpx_codec_iface_t *iface = vp9 ? vpx_codec_vp9_cx() : vpx_codec_vp8_cx();
   vpx_codec_enc_cfg_t cfg;
   vpx_codec_enc_config_default(iface, &cfg, 0);
+  if (frames[0].full) cfg.g_profile = 1;
   cfg.g_w = unsigned(frames[0].w);
   cfg.g_h = unsigned(frames[0].h);
   cfg.g_timebase.num = 1;
@@ -72,7 +74,8 @@ inline std::vector<VideoPacket> EncodeVpx(const std::vector<YuvFrame> &frames, i
   for (size_t i = 0; i < frames.size(); ++i) {
     const YuvFrame &f = frames[i];
     vpx_image_t img;
-    vpx_img_wrap(&img, VPX_IMG_FMT_I420, unsigned(f.w), unsigned(f.h), 1, const_cast<uint8_t *>(f.y.data()));
+    vpx_img_wrap(&img, f.full ? VPX_IMG_FMT_I444 : VPX_IMG_FMT_I420, unsigned(f.w), unsigned(f.h), 1,
+                 const_cast<uint8_t *>(f.y.data()));
     img.planes[VPX_PLANE_Y] = const_cast<uint8_t *>(f.y.data());
     img.planes[VPX_PLANE_U] = const_cast<uint8_t *>(f.u.data());
     img.planes[VPX_PLANE_V] = const_cast<uint8_t *>(f.v.data());

@@ -118,31 +118,28 @@ TEST_F(VideoTest, OpensVp9InWebmAndTheoraInOggOnly) {
   EXPECT_FALSE(video.update(0));
 }
 
-// Frame k of a VP9 clip is timed at its start, k / fps; Theora's at its end, (k + 1) / fps.
+// Frame k of a clip shows from k / fps until the next one starts, in both codecs: VP9 gives
+// frame start times and Theora end times, and the picture shown at t is the last frame that
+// started at or before t.
 struct Codec {
   const char *name;
   Bytes (*clip)(int frames);
-  Flt (*time)(int k);
 };
 const Codec kCodecs[] = {
-    {"VP9", [](int n) { return Vp9Clip(n); }, [](int k) { return Flt(k) / kFps; }},
-    {"Theora", TheoraClip, [](int k) { return Flt(k + 1) / kFps; }},
+    {"VP9", [](int n) { return Vp9Clip(n); }},
+    {"Theora", TheoraClip},
 };
-// The first frame timed after t.
-int FrameAfter(const Codec &c, int frames, Flt t) {
-  for (int k = 0; k < frames; ++k)
-    if (c.time(k) > t) return k;
-  return -1;
-}
+int FrameAt(Flt t) { return int(std::floor(t * kFps + 1e-4f)); }
+Flt EndOf(int k) { return Flt(k + 1) / kFps; }
 
-TEST_F(VideoTest, ShowsTheFirstFrameTimedAfterTheUpdate) {
+TEST_F(VideoTest, ShowsTheFrameWhoseTimeHoldsTheUpdate) {
   for (const Codec &c : kCodecs) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(video.create(file("clip", c.clip(10))));
-    for (Flt t : {0.f, 0.05f, 0.23f, 0.41f, 0.42f, 0.77f}) {
+    for (Flt t : {0.f, 0.05f, 0.1f, 0.23f, 0.41f, 0.42f, 0.5f, 0.77f}) {
       ASSERT_TRUE(video.update(t)) << t;
-      int k = FrameAfter(c, 10, t);
-      EXPECT_FLOAT_EQ(video.nextTime, c.time(k)) << t;
+      int k = FrameAt(t);
+      EXPECT_FLOAT_EQ(video.nextTime, EndOf(k)) << t;
       EXPECT_TRUE(ShowsFrame(k)) << t;
     }
     // Far ahead: every frame up to it is decoded, only the last one uploaded.
@@ -150,9 +147,11 @@ TEST_F(VideoTest, ShowsTheFirstFrameTimedAfterTheUpdate) {
     device.resetCalls();
     ASSERT_TRUE(video.update(0.75f));
     EXPECT_EQ(device.calls("updateTexture"), 3);
-    EXPECT_TRUE(ShowsFrame(FrameAfter(c, 10, 0.75f)));
-    // Past the end without looping: the video ends and its last picture stays.
-    EXPECT_TRUE(video.update(0.95f) || c.time(9) <= 0.95f);
+    EXPECT_TRUE(ShowsFrame(7));
+    // The last frame shows for a frame's time; then, without looping, the video ends and its
+    // last picture stays.
+    EXPECT_TRUE(video.update(0.95f));
+    EXPECT_TRUE(ShowsFrame(9));
     EXPECT_FALSE(video.update(5));
     EXPECT_EQ(video.codec, nullptr);
     EXPECT_NE(video.kind, VIDEO_NONE);
@@ -164,14 +163,13 @@ TEST_F(VideoTest, LoopResumesAtTheLastShownTime) {
   for (const Codec &c : kCodecs) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(video.create(file("clip", c.clip(10)), true));
-    Flt last = c.time(9);
+    Flt last = EndOf(9);  // a pass lasts its ten frames
     ASSERT_TRUE(video.update(last - 0.01f));
     EXPECT_TRUE(ShowsFrame(9));
     ASSERT_TRUE(video.update(last));
     EXPECT_FLOAT_EQ(video.timeOffset, last);
-    int k = FrameAfter(c, 10, 0);  // the first frame of a pass timed after its start
-    EXPECT_FLOAT_EQ(video.nextTime, last + c.time(k));
-    EXPECT_TRUE(ShowsFrame(k));
+    EXPECT_FLOAT_EQ(video.nextTime, last + EndOf(0));
+    EXPECT_TRUE(ShowsFrame(0));
     // Further passes go on adding the pass's length.
     ASSERT_TRUE(video.update(2 * last + 0.01f));
     EXPECT_FLOAT_EQ(video.timeOffset, 2 * last);
@@ -181,6 +179,80 @@ TEST_F(VideoTest, LoopResumesAtTheLastShownTime) {
   EXPECT_TRUE(video.update(5));
   EXPECT_TRUE(ShowsFrame(0));
   EXPECT_TRUE(video.update(6));
+}
+
+// A clip as an encoder and a muxer write it (25 fps, block times in milliseconds, no frame
+// duration given) looped by a 60 Hz display: each frame in its own slots, every pass 5 s.
+TEST_F(VideoTest, LoopedClipShowsEveryFrameInItsSlotAtSixtyHertz) {
+  const int fps = 25, frames = 125;
+  ASSERT_TRUE(video.create(file("25.webm", kt::VideoWebm(kt::EncodeVpx(SolidClip(frames), fps), 64, 48, fps)), true));
+  std::vector<int> shown(frames, 0);
+  for (int tick = 0; tick < 60 * 11; ++tick) {
+    ASSERT_TRUE(video.update(Flt(tick) / 60)) << tick;
+    int k = tick * fps / 60 % frames;
+    ASSERT_TRUE(ShowsFrame(k)) << tick;
+    if (tick < 60 * 5) ++shown[size_t(k)];
+    if (tick == 60 * 5) {
+      EXPECT_FLOAT_EQ(video.timeOffset, 5.f);
+    }
+  }
+  EXPECT_FLOAT_EQ(video.timeOffset, 10.f);
+  // 2.4 ticks a frame: every frame two or three times in the first pass.
+  for (int k = 0; k < frames; ++k) EXPECT_TRUE(shown[size_t(k)] == 2 || shown[size_t(k)] == 3) << k;
+}
+
+// Three frames of a tenth of a second, counting how often it starts again.
+struct TenthsCodec : VideoCodec {
+  Int next = 0, creates = 0;
+  Bool create(Video &) override {
+    next = 0;
+    ++creates;
+    return true;
+  }
+  Int nextFrame(Video &, Flt &time) override {
+    if (next == 3) return 2;
+    time = Flt(++next) / 10;
+    return 1;
+  }
+};
+
+TEST_F(VideoTest, AnUpdateFarAheadStepsOverWholePasses) {
+  Bytes some(16, 0);
+  video.file.readMem(some.data(), Int(some.size()));
+  auto *codec = new TenthsCodec;
+  video.codec = codec;
+  video.kind = VIDEO_VP9;
+  video.loop = true;
+  ASSERT_TRUE(video.update(0));
+  ASSERT_TRUE(video.update(1000.05f));
+  // Passes that lie wholly before the time are not decoded.
+  EXPECT_LE(codec->creates, 3);
+  EXPECT_NEAR(video.nextTime, 1000.1f, 1e-3f);
+}
+
+TEST_F(VideoTest, FullChromaUploadsWholeChromaPlanes) {
+  // Chroma that differs between the halves of the picture, which a quarter of the plane misses.
+  YuvFrame f = kt::SolidFrame(64, 48, 120, 0, 0);
+  f.full = true;
+  f.u.assign(64 * 48, 60);
+  f.v.assign(64 * 48, 70);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      if (x >= 32) f.u[size_t(y * 64 + x)] = 200;
+      if (y >= 24) f.v[size_t(y * 64 + x)] = 180;
+    }
+  ASSERT_TRUE(video.create(file("444.webm", kt::VideoWebm(kt::EncodeVpx({f, f}, kFps), 64, 48, kFps))));
+  ASSERT_TRUE(video.update(0));
+  ASSERT_EQ(video.U.w(), 64);
+  ASSERT_EQ(video.U.h(), 48);
+  ASSERT_EQ(video.V.w(), 64);
+  ASSERT_EQ(video.V.h(), 48);
+  std::vector<Byte> u = Pixels(video.U), v = Pixels(video.V);
+  auto at = [](const std::vector<Byte> &p, int x, int y) { return Int(p[size_t(y * 64 + x)]); };
+  EXPECT_NEAR(at(u, 10, 40), 60, 4);
+  EXPECT_NEAR(at(u, 54, 40), 200, 4);
+  EXPECT_NEAR(at(v, 54, 10), 70, 4);
+  EXPECT_NEAR(at(v, 10, 40), 180, 4);
 }
 
 TEST_F(VideoTest, TimeFromTheVideosOwnOpusTrack) {
@@ -196,7 +268,7 @@ TEST_F(VideoTest, TimeFromTheVideosOwnOpusTrack) {
     kt::ReadToEnd(sound, 4000, bytes - sound.position());
     Flt t = Flt(sound.position()) / (4 * 48000);
     ASSERT_TRUE(video.update(t));
-    EXPECT_TRUE(ShowsFrame(FrameAfter(kCodecs[0], 10, t))) << t;
+    EXPECT_TRUE(ShowsFrame(FrameAt(t))) << t;
   }
 }
 
@@ -288,9 +360,9 @@ TEST_F(VideoTest, DamagedFilesEndEarlyWithEarlierFramesIntact) {
   }
   for (const Bytes *damaged : {&cut, &huge}) {
     ASSERT_TRUE(video.create(file("damaged", *damaged)));
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 6; ++k) {
       ASSERT_TRUE(video.update(Flt(k) / kFps + 0.01f)) << k;
-      EXPECT_TRUE(ShowsFrame(k + 1));
+      EXPECT_TRUE(ShowsFrame(k));
     }
     EXPECT_FALSE(video.update(0.65f));
     EXPECT_EQ(video.codec, nullptr);
