@@ -8,9 +8,10 @@
 
 #include "engine/core/chars.h"
 #include "engine/io/file.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 Glyph Letter(Char c, Byte advance, Byte image = 0) {
   Glyph g;
