@@ -7,7 +7,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/io/file.h"
-#include "engine/gui/gobj_writer.h"
+#include "tools/writers/gobj_writer.h"
 
 namespace {
 using namespace Ko;
@@ -50,16 +50,16 @@ class Window : public GuiObj {
 };
 
 // n windows of m controls each, every window over the whole screen.
-Test::Bytes Layout(Int windows, Int controls) {
-  std::vector<Test::GobjItem> items;
+Tool::Bytes Layout(Int windows, Int controls) {
+  std::vector<Tool::GobjItem> items;
   for (Int w = 0; w < windows; ++w) {
-    Test::GobjItem win;
+    Tool::GobjItem win;
     win.kind = GO_WINDOW;
     win.name = u"window";
     win.header.rect = Rect(-1, -1, 1, 1);
     items.push_back(win);
     for (Int c = 0; c < controls; ++c) {
-      Test::GobjItem item;
+      Tool::GobjItem item;
       item.kind = GO_BUTTON;
       item.name = u"button";
       item.parentKind = GO_WINDOW;
@@ -69,7 +69,7 @@ Test::Bytes Layout(Int windows, Int controls) {
       items.push_back(item);
     }
   }
-  return Test::GobjBytes(3, items);
+  return Tool::GobjBytes(3, items);
 }
 
 void Setup() {
@@ -80,7 +80,7 @@ void Setup() {
 
 void BM_LoadGuiObjects(benchmark::State &state) {
   Setup();
-  Test::Bytes bytes = Layout(10, Int(state.range(0)) / 10);
+  Tool::Bytes bytes = Layout(10, Int(state.range(0)) / 10);
   for (auto _ : state) {
     GuiObjs objs;
     File f(bytes.data(), Int(bytes.size()));
@@ -93,7 +93,7 @@ BENCHMARK(BM_LoadGuiObjects)->Arg(100)->Arg(1000);
 void BM_UpdateWalk(benchmark::State &state) {
   Setup();
   GuiObjs objs;
-  Test::Bytes bytes = Layout(10, Int(state.range(0)) / 10);
+  Tool::Bytes bytes = Layout(10, Int(state.range(0)) / 10);
   File f(bytes.data(), Int(bytes.size()));
   objs.load(f, u"");
   Desktop &desktop = GUI.desktops.New().create();
@@ -108,7 +108,7 @@ BENCHMARK(BM_UpdateWalk)->Arg(1000);
 void BM_HitTest(benchmark::State &state) {
   Setup();
   GuiObjs objs;
-  Test::Bytes bytes = Layout(10, 100);
+  Tool::Bytes bytes = Layout(10, 100);
   File f(bytes.data(), Int(bytes.size()));
   objs.load(f, u"");
   Desktop &desktop = GUI.desktops.New().create();

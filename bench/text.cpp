@@ -8,15 +8,15 @@
 #include "engine/gui/font.h"
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
-#include "engine/gui/gui_asset_writers.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace {
 using namespace Ko;
 
 struct Fixture {
   Image texture;
-  Test::FontFixture fx;
-  Test::AssetBytes bytes;
+  Tool::FontFixture fx;
+  Tool::AssetBytes bytes;
   Font font;
   TextStyle style;
   std::u16string text;
@@ -31,7 +31,7 @@ struct Fixture {
       std::memset(g.rightMargin, c % 4, 8);
       fx.glyphs.push_back(g);
     }
-    bytes = Test::FontFile(fx, 6);
+    bytes = Tool::FontFile(fx, 6);
     File f(bytes.data(), Int(bytes.size()));
     font.load(f);
     *reinterpret_cast<Font **>(&style.font) = &font;

@@ -9,6 +9,7 @@
 #include "engine/core/text.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
+#include "engine/gui/gui.h"
 #include "engine/io/filesystem.h"
 #include "engine/io/pak_set.h"
 #include "engine/physics/physics.h"
@@ -72,6 +73,8 @@ void defineObjectTypes() {
 void setupProject(const String &, Bool addProjectPak) {
   MainApp.name(u"Quellmarsh Inn");
   ProjectID = AssetIds::Project::Game;
+  // The GUI is created with the display, after this.
+  GUI.defaultSkinId = AssetIds::GuiSkin::Default;
   defineObjectTypes();
   Paks.addExeResources();
   // Its entries win over the executable's of the same name.

@@ -1,8 +1,8 @@
 #pragma once
 // Stands in for the game's content: while it lives, the "Image" cache answers the names of the
 // manifest's image ids with a small software image, and the "Object" cache the names of its
-// Object ids with an empty Object, or for furniture with the placeholder archive's furniture
-// Object; both refuse every other name. Every name the caches asked for is kept.
+// Object ids with an empty Object, or for furniture with the furniture Object the content tool
+// writes; both refuse every other name. Every name the caches asked for is kept.
 #include <string>
 #include <vector>
 

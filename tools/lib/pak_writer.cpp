@@ -1,9 +1,11 @@
 #include "tools/lib/pak_writer.h"
 
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/hash.h"
 #include "engine/core/memc.h"
 #include "engine/io/compress.h"
 #include "engine/io/file.h"
@@ -51,7 +53,9 @@ struct Flat {
   std::uint64_t dataOffset = 0;
   std::uint32_t fullSize = 0;
   std::uint32_t storedSize = 0;
+  std::uint32_t value = 0;
   std::uint8_t compression = 0;
+  bool copy = false;  // its bytes are another entry's, already in the data
   std::string stored;
 };
 }  // namespace
@@ -97,6 +101,7 @@ std::string WritePak(const std::vector<PakEntry> &roots, const PakWriteOptions &
 
   std::u16string names;
   std::uint64_t data_size = 0;
+  std::map<std::string, std::uint64_t> stored_at;  // the shared copies by their bytes
   for (Flat &f : flat) {
     const PakEntry &e = *f.entry;
     f.nameOffset = std::uint32_t(names.size());
@@ -112,6 +117,15 @@ std::string WritePak(const std::vector<PakEntry> &roots, const PakWriteOptions &
       f.stored = e.data;
     }
     f.storedSize = std::uint32_t(f.stored.size());
+    f.value = options.crcValues ? CRC32(f.stored.data(), Long(f.stored.size())) : e.value;
+    if (options.shareEqualData && !e.children.size() && !f.stored.empty()) {
+      auto [at, added] = stored_at.emplace(f.stored, data_size);
+      if (!added) {
+        f.dataOffset = at->second;
+        f.copy = true;
+        continue;
+      }
+    }
     f.dataOffset = data_size;
     data_size += f.stored.size();
   }
@@ -155,7 +169,7 @@ std::string WritePak(const std::vector<PakEntry> &roots, const PakWriteOptions &
         Put64(out, f.dataOffset);
         Put32(out, f.fullSize);
         Put32(out, f.storedSize);
-        Put32(out, e.value);
+        Put32(out, f.value);
         time(out);
         Put16(out, std::uint32_t(e.year));
         break;
@@ -208,7 +222,8 @@ std::string WritePak(const std::vector<PakEntry> &roots, const PakWriteOptions &
   }
   std::size_t data_start = out.size();
   if (data_start - table_at != flat.size() * std::size_t(kEntrySize[version])) throw std::logic_error("entry size");
-  for (const Flat &f : flat) out += f.stored;
+  for (const Flat &f : flat)
+    if (!f.copy) out += f.stored;
 
   if (layout) {
     layout->namesAt = names_at;

@@ -35,6 +35,10 @@ struct PakWriteOptions {
   int version = 4;
   std::uint8_t fourthByte = 0;   // after "PAK"
   std::uint32_t offsetBase = 0;  // version 0: added to every stored data offset
+  // Entries whose stored bytes are equal share one copy of them (the reader allows it).
+  bool shareEqualData = false;
+  // Version 4: every entry's value is the CRC-32 of its stored bytes, for a later check.
+  bool crcValues = false;
 };
 
 // Where the parts of a written archive lie.

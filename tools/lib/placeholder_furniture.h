@@ -2,7 +2,7 @@
 // The placeholder furniture Objects that stand in for the content until it is designed: for the
 // manifest's Object "furniture.<key>" one with the parameters "name" (the key), "icon" (the id of
 // the manifest's Image "object.<key>"), "price" (drawn from the Object's id) and "groups"
-// ("furniture"). The placeholder archive and the tests' asset provider make them alike.
+// ("furniture"). The content tool and the tests' asset provider make them alike.
 #include <string>
 
 #include "engine/core/string.h"

@@ -9,9 +9,10 @@
 #include "engine/gui/font.h"
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Test {
+using namespace Tool;
 // A glyph for every character of `chars`, each advancing `advance` tenths of the size.
 inline FontFixture CellFont(const std::u16string &chars, Image &texture, Int advance = 10) {
   texture.create(4, 4, 1, R8G8, IMAGE_SOFT, 1);

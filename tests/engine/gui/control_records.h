@@ -6,9 +6,10 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/io/file.h"
-#include "tests/engine/gui/gobj_writer.h"
+#include "tools/writers/gobj_writer.h"
 
 namespace Ko::Test {
+using namespace Tool;
 class RecordBytes {
  public:
   RecordBytes() { f_.writeMem(); }

@@ -9,10 +9,11 @@
 
 #include "engine/core/chars.h"
 #include "engine/io/file.h"
-#include "tests/engine/gui/dejavu_font.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/dejavu_font.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 Glyph Letter(Char c, Byte advance, Byte image = 0) {
   Glyph g;

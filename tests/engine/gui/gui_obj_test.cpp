@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "engine/io/file.h"
-#include "gobj_writer.h"
+#include "tools/writers/gobj_writer.h"
 #include "gui_fixtures.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 class GuiTree : public GuiFrames {};
 

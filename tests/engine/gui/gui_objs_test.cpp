@@ -11,11 +11,12 @@
 #include "engine/core/log.h"
 #include "engine/io/filesystem.h"
 #include "engine/io/file.h"
-#include "gobj_writer.h"
+#include "tools/writers/gobj_writer.h"
 #include "gui_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 class GuiObjectFiles : public GuiFrames {
  protected:

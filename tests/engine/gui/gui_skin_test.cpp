@@ -10,9 +10,10 @@
 #include "engine/gui/gui.h"
 #include "engine/io/file.h"
 #include "tests/engine/graphics/draw_fixtures.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 // A skin file with every reference empty; the colours and sizes are set where a case asks.
 struct SkinFixture {

@@ -10,9 +10,10 @@
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "tests/engine/graphics/renderer/renderer_fixtures.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 void NoFrame() {}
 

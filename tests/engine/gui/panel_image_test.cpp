@@ -6,9 +6,10 @@
 
 #include "engine/io/file.h"
 #include "tests/engine/graphics/draw_fixtures.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 Bool Load(PanelImage &p, const PanelImageFixture &fx, UInt version) {
   Image img;

@@ -9,9 +9,10 @@
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "tests/engine/graphics/draw_fixtures.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 // Every image a panel names is a small picture twice as wide as high.
 Bool AnyImage(Image &image, const String &) { return image.create(8, 4, 1, R8G8B8A8, IMAGE_SOFT, 1); }

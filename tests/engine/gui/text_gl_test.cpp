@@ -12,9 +12,10 @@
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "tests/engine/graphics/draw_fixtures.h"
-#include "tests/engine/gui/dejavu_font.h"
+#include "tools/writers/dejavu_font.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 class TextOnGl : public GlDrawing {
  protected:

@@ -17,9 +17,10 @@
 #include "engine/io/file.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tests/engine/gui/cell_font.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Test {
+using namespace Tool;
 namespace {
 std::u16string Line(const TextSpan &s) {
   if (!s.start) return std::u16string();

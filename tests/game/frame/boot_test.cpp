@@ -17,7 +17,6 @@
 #include "engine/io/file.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/platform/store/store_local.h"
-#include "engine/world/object.h"
 #include "frame_test_support.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
@@ -82,40 +81,6 @@ TEST_F(Boot, TheManifestsIdsAreTheDerivedOnesAndDistinct) {
     std::string name = std::string(e.kind) + "/" + e.key;
     EXPECT_EQ(e.id, MD5Digest(name.data(), Int(name.size())));
   }
-}
-
-TEST_F(Boot, TheGameArchiveHoldsAnImageUnderEveryImageIdAndAnObjectUnderEveryFurnitureId) {
-  ASSERT_TRUE(Paks.addFile(String(KO_PROJECT_PAK)));
-  Int images = 0, furniture = 0;
-  for (const AssetIds::Entry &e : AssetIds::Table) {
-    SCOPED_TRACE(std::string(e.kind) + "/" + e.key);
-    std::string key = Tool::FurnitureKeyOf(e.key);
-    if (std::string(e.kind) == "Object" && !key.empty()) {
-      ++furniture;
-      Object o;
-      ASSERT_TRUE(o.load(e.id.toText()));
-      const AssetIds::Entry *icon = Ko::Test::PlaceholderAssets::FindKey("Image", "object." + key);
-      ASSERT_NE(icon, nullptr);
-      EXPECT_EQ(Utf8(o.getParam(u"name").asText()), key);
-      EXPECT_EQ(o.getParam(u"icon").asID(), icon->id);
-      EXPECT_EQ(o.getParam(u"price").asInt(), Tool::PlaceholderFurniturePrice(e.id));
-      EXPECT_EQ(Utf8(o.getParam(u"groups").asText()), "furniture");
-      continue;
-    }
-    if (std::string(e.kind) != "Image") {
-      EXPECT_EQ(Paks.find(e.id), nullptr);
-      continue;
-    }
-    ++images;
-    File f;
-    ASSERT_TRUE(f.read(e.id));
-    char magic[4] = {};
-    ASSERT_TRUE(f.get(magic, 4));
-    EXPECT_EQ(std::string(magic, 4), std::string("IMG", 4));
-    EXPECT_EQ(f.size(), 20 + 16 * 16 * 4);
-  }
-  EXPECT_EQ(furniture, 312);
-  EXPECT_EQ(Paks.rootCount(), images + furniture);
 }
 
 // ------------------------------------------------------------------------------------------

@@ -18,20 +18,20 @@
 #include "engine/graphics/vertex_formats.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tests/engine/gui/cell_font.h"
-#include "tests/engine/gui/gobj_writer.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/gobj_writer.h"
+#include "tools/writers/gui_asset_writers.h"
 #include "tests/engine/gui/gui_fixtures.h"
 
 namespace Ko::ControlTests {
-using Test::Bytes;
-using Test::GobjBytes;
-using Test::GobjItem;
+using Tool::Bytes;
+using Tool::GobjBytes;
+using Tool::GobjItem;
 using Test::GuiFrames;
-using Test::HeaderBytes;
-using Test::HeaderRecord;
-using Test::PutBytes;
-using Test::PutChars;
-using Test::PutInt;
+using Tool::HeaderBytes;
+using Tool::HeaderRecord;
+using Tool::PutBytes;
+using Tool::PutChars;
+using Tool::PutInt;
 namespace {
 // USB HID usages.
 enum : Int { HID_LSHIFT = 225, HID_A = 4, HID_C = 6, HID_X = 27, HID_V = 25, HID_ENTER = 40, HID_BACKSPACE = 42, HID_TAB = 43, HID_SPACE = 44,

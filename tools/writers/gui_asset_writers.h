@@ -1,6 +1,6 @@
 #pragma once
-// Writers of the toolkit's asset files for the tests: fonts ("FONT", every version), text
-// styles ("TXDS"), panel images ("PIMG"), skin panels ("GSTL") and skins ("GSKN").
+// Writers of the toolkit's asset files: fonts ("FONT", every version), text styles ("TXDS"),
+// panel images ("PIMG"), skin panels ("GSTL") and skins ("GSKN").
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,10 +9,11 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/font.h"
+#include "engine/gui/gui_skin.h"
 #include "engine/io/file.h"
 #include "engine/math/vec.h"
 
-namespace Ko::Test {
+namespace Ko::Tool {
 using AssetBytes = std::vector<Byte>;
 
 inline void Put(AssetBytes &out, const void *src, size_t n) {
@@ -265,4 +266,65 @@ inline AssetBytes PanelFile(const PanelFixture &p, UInt version) {
   }
   return out;
 }
-}  // namespace Ko::Test
+// A skin of version 1 with every colour, size and mode of the record, its font and text style
+// by id, and no panels, panel images, images or section text styles: every control draws flat.
+inline AssetBytes SkinFile(const GuiSkin &s, const UID &font, const UID &textStyle) {
+  AssetBytes out;
+  PutMagic(out, "GSKN", 1);
+  auto none = [&] { PutName(out, u""); };
+  auto noId = [&] { PutId(out, UID()); };
+  auto button = [&](const GuiSkin::Button &b) {
+    PutVarint(out, 0);
+    for (const Color &c : {b.normalColor, b.pushedColor, b.disabledColor, b.pushedDisabledColor}) PutColor(out, c);
+    PutF(out, b.textSize), PutF(out, b.textMargin);
+    for (Int i = 0; i < 5; ++i) none();  // four panel images, the text style
+  };
+  auto buttonImage = [&](const GuiSkin::ButtonImage &b) {
+    PutVarint(out, 0);
+    button(b);
+    PutColor(out, b.imageColor);
+    none();
+  };
+  for (const Color &c : {s.baseColor, s.borderColor, s.mouseHighlightColor, s.keyboardHighlightColor}) PutColor(out, c);
+  PutId(out, font), PutId(out, textStyle);
+  button(s.button);
+  PutVarint(out, 0), PutColor(out, s.checkbox.normalColor), PutColor(out, s.checkbox.disabledColor);
+  none(), none(), none();
+  PutVarint(out, 0), buttonImage(s.combobox.button);
+  for (const GuiSkin::Desc *d : {&s.desc, &s.imm}) PutVarint(out, 0), PutColor(out, d->color), PutF(out, d->margin), none(), none();
+  PutVarint(out, 1);
+  for (const Color &c : {s.list.color0, s.list.color1, s.list.color2}) PutColor(out, c);
+  for (Int i = 0; i < 5; ++i) noId();  // three panel images, the text style, the image
+  button(s.list.column);
+  PutVarint(out, 1);
+  for (const Color &c : {s.menu.normalColor, s.menu.color1, s.menu.color2}) PutColor(out, c);
+  PutF(out, s.menu.size0), PutF(out, s.menu.size1);
+  noId(), noId(), noId();
+  PutVarint(out, 0), PutColor(out, s.menubar.color), PutColor(out, s.menubar.highlightColor);
+  PutF(out, s.menubar.barHeight), PutF(out, s.menubar.factor0), PutF(out, s.menubar.factor1);
+  none(), none(), none();
+  PutVarint(out, 0), PutByte(out, s.progress.mode), PutColor(out, s.progress.color0), PutColor(out, s.progress.color1);
+  PutF(out, s.progress.factor), none(), none(), none();
+  PutVarint(out, 0), buttonImage(s.property.button);
+  PutVarint(out, 0), PutColor(out, s.region.color), none(), buttonImage(s.region.button);
+  PutVarint(out, 0), PutColor(out, s.slidebar.color), none();
+  buttonImage(s.slidebar.left), buttonImage(s.slidebar.center), buttonImage(s.slidebar.right);
+  PutVarint(out, 0), PutByte(out, s.slider.mode);
+  for (const Color &c : {s.slider.color0, s.slider.color1, s.slider.color2}) PutColor(out, c);
+  PutF(out, s.slider.value), none(), none(), none();
+  PutVarint(out, 0);
+  for (const GuiSkin::Button &b : s.tabs.buttons) button(b);
+  PutVarint(out, 0), none();  // text
+  PutVarint(out, 3);
+  for (const Color &c : s.textline.colors) PutColor(out, c);
+  PutF(out, s.textline.factor);
+  for (Int i = 0; i < 4; ++i) noId();  // two panel images, the text style, the image
+  buttonImage(s.textline.button);
+  PutVarint(out, 1), PutColor(out, s.window.normalColor), PutColor(out, s.window.activeColor);
+  PutF(out, s.window.textSize), PutF(out, s.window.textMargin);
+  PutF(out, s.window.buttonOffset.x), PutF(out, s.window.buttonOffset.y);
+  for (Int i = 0; i < 6; ++i) noId();  // four panels, two text styles
+  for (const GuiSkin::ButtonImage &b : s.window.buttons) buttonImage(b);
+  return out;
+}
+}  // namespace Ko::Tool

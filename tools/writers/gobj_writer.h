@@ -1,6 +1,6 @@
 #pragma once
-// Writes GUI object files ("GOBJ") of versions 0 to 3 for the tests, each object stored as its
-// kind byte, a header record and the bytes of its class's record.
+// Writes GUI object files ("GOBJ") of versions 0 to 3, each object stored as its kind byte, a
+// header record and the bytes of its class's record.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,7 +9,7 @@
 #include "engine/core/types.h"
 #include "engine/math/rect.h"
 
-namespace Ko::Test {
+namespace Ko::Tool {
 using Bytes = std::vector<Byte>;
 
 inline void PutBytes(Bytes &out, const void *src, size_t n) {
@@ -151,4 +151,4 @@ inline Bytes GobjBytes(Int version, const std::vector<GobjItem> &items) {
   }
   return out;
 }
-}  // namespace Ko::Test
+}  // namespace Ko::Tool

@@ -1,7 +1,7 @@
 #pragma once
-// A font fixture rasterised with FreeType from DejaVu Sans: one texture of glyph cells holding
-// the coverage in the first channel and the coverage moved one pixel right and down (the
-// shadow) in the second, with the band margins measured on the bitmaps.
+// A font rasterised with FreeType from DejaVu Sans (or another face): one texture of glyph cells
+// holding the coverage in the first channel and the coverage moved one pixel right and down
+// (the shadow) in the second, with the band margins measured on the bitmaps.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -11,20 +11,22 @@
 
 #include "engine/graphics/image.h"
 #include "engine/gui/font.h"
-#include "tests/engine/gui/gui_asset_writers.h"
+#include "tools/writers/gui_asset_writers.h"
 
-namespace Ko::Test {
+namespace Ko::Tool {
 inline const char *const DejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Glyphs for the characters of `chars` at a cell of `height` pixels; false when FreeType or the
-// face is missing. Ink may reach left of the pen, past the advance or above the cell: the
-// paddings grow to hold all of it, with a pixel more right and down for the shadow. The image
+// Glyphs for the characters of `chars` at a cell of `height` pixels, characters the face lacks
+// left out; false when FreeType or the face is missing. Ink may reach left of the pen, past the
+// advance or above the cell: the paddings grow to hold all of it, with a pixel more right and
+// down for the shadow. The cells fill rows of at most `rowWidth` pixels (0: one row). The image
 // stays owned by the caller.
-inline Bool RasteriseDejaVu(const std::u16string &chars, Int height, FontFixture &fx, Image &atlas) {
+inline Bool RasteriseDejaVu(const std::u16string &chars, Int height, FontFixture &fx, Image &atlas, Int rowWidth = 0,
+                            const char *facePath = DejaVuSansPath) {
   FT_Library lib;
   if (FT_Init_FreeType(&lib)) return false;
   FT_Face face;
-  if (FT_New_Face(lib, DejaVuSansPath, 0, &face)) {
+  if (FT_New_Face(lib, facePath, 0, &face)) {
     FT_Done_FreeType(lib);
     return false;
   }
@@ -39,7 +41,7 @@ inline Bool RasteriseDejaVu(const std::u16string &chars, Int height, FontFixture
   std::vector<Ink> inks;
   Int overLeft = 0, overRight = 0, overTop = 0;
   for (char16_t c : chars) {
-    if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
+    if (!FT_Get_Char_Index(face, c) || FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
     const FT_GlyphSlot s = face->glyph;
     Ink ink{c, Int(std::min<long>(s->advance.x >> 6, 200)), s->bitmap_left, ascender - s->bitmap_top,
             Int(s->bitmap.width), Int(s->bitmap.rows), {}};
@@ -93,29 +95,36 @@ inline Bool RasteriseDejaVu(const std::u16string &chars, Int height, FontFixture
     cells.push_back(cell);
   }
 
-  // One row of cells.
-  Int w = 0, h = 0;
-  for (const Cell &c : cells) w += c.g.drawWidth, h = std::max<Int>(h, c.g.drawHeight);
+  // Rows of cells, each as high as its highest cell.
+  std::vector<VecI2> places;  // left and top of each cell
+  Int w = 0, h = 0, pen = 0, rowHeight = 0;
+  for (const Cell &c : cells) {
+    if (rowWidth > 0 && pen > 0 && pen + c.g.drawWidth > rowWidth) h += rowHeight, pen = 0, rowHeight = 0;
+    places.push_back(VecI2(pen, h));
+    pen += c.g.drawWidth;
+    w = std::max(w, pen), rowHeight = std::max<Int>(rowHeight, c.g.drawHeight);
+  }
+  h += rowHeight;
   if (!atlas.create(std::max(1, w), std::max(1, h), 1, R8G8, IMAGE_SOFT, 1) || !atlas.lock(LOCK_WRITE)) return false;
   for (Int y = 0; y < atlas.h(); ++y)
     for (Int x = 0; x < atlas.w(); ++x) atlas.pixel(x, y, 0);
-  Int at = 0;
   fx.glyphs.clear();
-  for (Cell &c : cells) {
+  for (size_t i = 0; i < cells.size(); ++i) {
+    Cell &c = cells[i];
+    const Int at = places[i].x, top = places[i].y;
     Glyph &g = c.g;
     auto cov = [&](Int x, Int y) -> Byte {
       return x >= 0 && y >= 0 && x < g.drawWidth && y < g.drawHeight ? c.coverage[size_t(y) * g.drawWidth + x] : 0;
     };
     for (Int y = 0; y < g.drawHeight; ++y)
-      for (Int x = 0; x < g.drawWidth; ++x) atlas.pixel(at + x, y, UInt(cov(x, y)) | UInt(cov(x - 1, y - 1)) << 8);
+      for (Int x = 0; x < g.drawWidth; ++x) atlas.pixel(at + x, top + y, UInt(cov(x, y)) | UInt(cov(x - 1, y - 1)) << 8);
     g.image = 0;
-    g.tex[0] = Flt(at) / atlas.w(), g.tex[1] = 0;
-    g.tex[2] = Flt(at + g.drawWidth) / atlas.w(), g.tex[3] = Flt(g.drawHeight) / atlas.h();
-    at += g.drawWidth;
+    g.tex[0] = Flt(at) / atlas.w(), g.tex[1] = Flt(top) / atlas.h();
+    g.tex[2] = Flt(at + g.drawWidth) / atlas.w(), g.tex[3] = Flt(top + g.drawHeight) / atlas.h();
     fx.glyphs.push_back(g);
   }
   atlas.unlock();
   fx.images = {&atlas};
   return true;
 }
-}  // namespace Ko::Test
+}  // namespace Ko::Tool

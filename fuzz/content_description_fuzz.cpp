@@ -1,0 +1,109 @@
+// The content tool's descriptions from arbitrary text against a small manifest: the first byte
+// picks asset descriptions or a GUI object file's description. What parses and checks out is
+// written, and what is written reads back through the engine (a GUI file with one object for
+// every line); anything refused names its file and line.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/gui/gui_objs.h"
+#include "engine/io/file.h"
+#include "fuzz/fuzz_check.h"
+#include "tools/kocontent/content_build.h"
+#include "tools/kocontent/gui_files.h"
+#include "tools/kocontent/references.h"
+
+#define Check(condition, what) Ko::Fuzz::CheckThat((condition), "content description", what)
+
+namespace {
+using namespace Ko;
+
+Tool::Build *TheBuild = nullptr;
+
+Tool::Build &MakeBuild() {
+  static Tool::Build b;
+  b.contentDir = "/nonexistent/content";
+  const char *entries[][2] = {{"Image", "Icon"},      {"Image", "Splash"},   {"Font", "Default"},
+                              {"TextStyle", "Default"}, {"GuiSkin", "Default"}, {"Object", "furniture.table"},
+                              {"Image", "object.table"}, {"Gui", "Test"},      {"Song", "Menu"}};
+  for (const auto &e : entries) {
+    Tool::ManifestEntry m;
+    m.kind = e[0], m.key = e[1], m.file = "manifest.txt", m.derived = true;
+    m.id = Tool::DeriveAssetId(m.kind, m.key);
+    b.byName[m.kind + "/" + m.key] = b.manifest.size();
+    b.manifest.push_back(m);
+  }
+  return b;
+}
+
+// Work per input stays small: images of at most 128 pixels a side and 16 frames.
+bool Bounded(const Tool::DescFile &d) {
+  auto small = [](const Tool::DescField *f, long max) {
+    if (!f) return true;
+    for (const std::string &v : f->values)
+      if (v.size() > 4 || std::strtol(v.c_str(), nullptr, 10) > max) return false;
+    return true;
+  };
+  for (const Tool::DescLine &l : d.lines)
+    if (!small(l.field("size"), 128) || !small(l.field("frames"), 16)) return false;
+  return true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  SetLogFileName(String());
+  GuiRegisterClasses();
+  TheBuild = &MakeBuild();
+  static Tool::ReferenceCaches references(TheBuild->manifest);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size < 1 || size > (1u << 16)) return 0;
+  const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  Tool::Build &b = *TheBuild;
+  Tool::DescFile d;
+  std::string error;
+  if (!Tool::ParseDescription(text, "fuzz.txt", d, error)) {
+    Check(error.rfind("fuzz.txt:", 0) == 0, "a refused text names its file and line");
+    return 0;
+  }
+  if (data[0] & 1) {
+    Tool::IdOf ids = [&b](const std::string &kind, const std::string &key, UID &id) {
+      const Tool::ManifestEntry *m = b.find(kind, key);
+      if (m) id = m->id;
+      return m != nullptr;
+    };
+    std::string payload;
+    if (!Tool::BuildGuiFile(d, ids, payload, error)) {
+      Check(error.rfind("fuzz.txt:", 0) == 0, "a refused GUI description names its file and line");
+      return 0;
+    }
+    GuiObjs objs;
+    File f(payload.data(), Int(payload.size()));
+    Check(objs.load(f, u""), "a written GUI file loads");
+    Check(objs.entries.count() == Int(d.lines.size()), "every line is one object");
+    return 0;
+  }
+  if (!Bounded(d)) return 0;
+  b.descriptions.assign(1, d);
+  if (!Tool::IndexDescriptions(b, error)) {
+    Check(error.rfind("fuzz.txt:", 0) == 0, "a refused description names its file and line");
+    return 0;
+  }
+  // The kinds whose entries need no files of the content.
+  for (const Tool::ManifestEntry &e : b.manifest) {
+    if (e.kind != "Image" && e.kind != "TextStyle" && e.kind != "GuiSkin" && e.kind != "Object") continue;
+    const Tool::KindWriter *kind = Tool::KindWriterOf(e.kind);
+    std::string payload, reason;
+    if (!kind->write(b, e, payload, error)) {
+      Check(error.rfind("fuzz.txt:", 0) == 0 || error.rfind("manifest.txt:", 0) == 0, "a refused entry is named");
+      continue;
+    }
+    Check(kind->read(payload, reason), "a written entry reads back");
+  }
+  b.made.clear();
+  return 0;
+}

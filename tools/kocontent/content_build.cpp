@@ -1,0 +1,195 @@
+#include "tools/kocontent/content_build.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "tools/kocontent/images.h"
+#include "tools/kocontent/references.h"
+#include "tools/lib/utf8_text.h"
+
+namespace Ko::Tool {
+namespace {
+namespace fs = std::filesystem;
+
+// The files of a content subfolder with that extension, in name order; none when it is absent.
+std::vector<std::string> FilesOf(const std::string &folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return out;
+  for (const fs::directory_entry &e : fs::directory_iterator(folder, ec))
+    if (e.is_regular_file(ec) && e.path().extension() == ".txt") out.push_back(e.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::u16string Wide(const std::string &utf8) {
+  String s = FromUtf8(utf8);
+  return std::u16string(s(), size_t(s.length()));
+}
+
+// Every entry carries the same date: the archives do not change with the day they were made.
+PakEntry Dated(PakEntry e) {
+  e.second = 0, e.minute = 0, e.hour = 12, e.day = 1, e.month = 1, e.year = 2000;
+  for (PakEntry &c : e.children) c = Dated(c);
+  return e;
+}
+}  // namespace
+
+const ManifestEntry *Build::find(const std::string &kind, const std::string &key) const {
+  auto it = byName.find(kind + "/" + key);
+  return it == byName.end() ? nullptr : &manifest[it->second];
+}
+
+Described Build::descriptionOf(const ManifestEntry &e) const {
+  auto it = described.find(e.kind + "/" + e.key);
+  return it == described.end() ? Described() : it->second;
+}
+
+std::string Build::where(const ManifestEntry &e) const {
+  Described d = descriptionOf(e);
+  if (d.line) return At(*d.file, *d.line);
+  return e.file + ": " + e.kind + "/" + e.key + ": ";
+}
+
+std::string Build::path(const std::string &relative) const { return (fs::path(contentDir) / relative).string(); }
+
+bool ReadContent(const std::string &contentDir, Build &b, std::string &error) {
+  b = Build();
+  b.contentDir = contentDir;
+  std::error_code ec;
+  if (!fs::is_directory(contentDir, ec)) {
+    error = contentDir + ": no content folder";
+    return false;
+  }
+  std::vector<std::string> manifest = FilesOf(b.path("manifest"));
+  if (manifest.empty()) {
+    error = b.path("manifest") + ": no manifest files";
+    return false;
+  }
+  if (!ReadManifest(manifest, b.manifest, error)) return false;
+  for (size_t i = 0; i < b.manifest.size(); ++i) b.byName[b.manifest[i].kind + "/" + b.manifest[i].key] = i;
+
+  for (const std::string &file : FilesOf(b.path("assets"))) {
+    DescFile d;
+    if (!ReadDescriptionFile(file, file, d, error)) return false;
+    b.descriptions.push_back(d);
+  }
+  for (const std::string &file : FilesOf(b.path("gui"))) {
+    const std::string key = fs::path(file).stem().string();
+    if (!b.find("Gui", key)) {
+      error = file + ": the manifest has no Gui/" + key;
+      return false;
+    }
+    DescFile d;
+    if (!ReadDescriptionFile(file, file, d, error)) return false;
+    b.guiFiles[key] = d;
+  }
+  return IndexDescriptions(b, error);
+}
+
+bool IndexDescriptions(Build &b, std::string &error) {
+  b.described.clear();
+  for (const DescFile &file : b.descriptions)
+    for (const DescLine &line : file.lines) {
+      const KindWriter *kind = KindWriterOf(line.kind);
+      if (!kind) {
+        bool listed = false;
+        for (const ManifestEntry &e : b.manifest) listed = listed || e.kind == line.kind;
+        error = At(file, line) + (listed ? "the tool writes no " + line.kind + " entries" : "unknown kind " + line.kind);
+        return false;
+      }
+      if (!b.find(line.kind, line.name)) {
+        error = At(file, line) + "unknown key " + line.kind + "/" + line.name;
+        return false;
+      }
+      for (const DescField &f : line.fields)
+        if (std::find(kind->fields.begin(), kind->fields.end(), f.name) == kind->fields.end()) {
+          error = At(file, line) + line.kind + " has no field " + f.name;
+          return false;
+        }
+      auto [at, added] = b.described.emplace(line.kind + "/" + line.name, Described{&file, &line});
+      if (!added) {
+        error = At(file, line) + line.kind + "/" + line.name + " is described already at " + at->second.file->file + ":" +
+                std::to_string(at->second.line->line);
+        return false;
+      }
+    }
+  return true;
+}
+
+PakWriteOptions ArchiveOptions() {
+  PakWriteOptions o;
+  o.version = 4;
+  o.shareEqualData = true;
+  o.crcValues = true;
+  return o;
+}
+
+bool BuildContent(Build &b, Built &out, std::string &error) {
+  out = Built();
+  {
+    // GUI objects take references to the skins, styles and images they name; nothing loads.
+    ReferenceCaches references(b.manifest);
+    for (const ManifestEntry &e : b.manifest) {
+      const KindWriter *kind = KindWriterOf(e.kind);
+      if (!kind) continue;
+      BuiltEntry built{&e, std::string()};
+      if (!kind->write(b, e, built.payload, error)) return false;
+      out.entries.push_back(std::move(built));
+    }
+    if (!references.unknown.empty()) {
+      error = "a reference to " + references.unknown[0] + " is in no manifest entry";
+      return false;
+    }
+  }
+  std::vector<std::pair<std::string, size_t>> order;
+  for (size_t i = 0; i < out.entries.size(); ++i) order.push_back({Utf8(out.entries[i].entry->id.toText()), i});
+  std::sort(order.begin(), order.end());
+  std::vector<BuiltEntry> sorted;
+  std::vector<PakEntry> roots;
+  for (const auto &[name, i] : order) {
+    roots.push_back(Dated(PakEntry::File(Wide(name), out.entries[i].payload)));
+    sorted.push_back(std::move(out.entries[i]));
+  }
+  out.entries = std::move(sorted);
+  out.projectPak = WritePak(roots, ArchiveOptions());
+
+  // The engine's images, in folders by the first part of their names.
+  std::vector<PakEntry> folders;
+  for (const NamedImage &image : EngineImages()) {
+    const size_t slash = image.path.find('/');
+    const std::u16string folder = Wide(image.path.substr(0, slash)), file = Wide(image.path.substr(slash + 1));
+    if (folders.empty() || folders.back().name != folder) folders.push_back(PakEntry::Folder(folder, {}));
+    folders.back().children.push_back(PakEntry::File(file, image.bytes));
+  }
+  for (PakEntry &f : folders) f = Dated(f);
+  out.enginePak = WritePak(folders, ArchiveOptions());
+  return true;
+}
+
+bool WriteFileReplacing(const std::string &path, const std::string &bytes, std::string &error) {
+  std::error_code ec;
+  const fs::path target(path);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  const fs::path temp = target.string() + ".@new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+      fs::remove(temp, ec);
+      error = path + ": cannot be written";
+      return false;
+    }
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    error = path + ": cannot be replaced";
+    return false;
+  }
+  return true;
+}
+}  // namespace Ko::Tool

@@ -1,0 +1,285 @@
+#include "tools/kocontent/images.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/graphics/image.h"
+#include "engine/io/file.h"
+#include "tools/writers/dejavu_font.h"
+#include "tools/writers/gui_asset_writers.h"
+
+namespace Ko::Tool {
+namespace {
+constexpr char16_t GameName[] = u"Quellmarsh Inn";
+
+std::uint8_t Clamp8(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
+// A bright, saturated colour from the id: its hue from the first two bytes.
+void IdColour(const UID &id, std::uint8_t rgb[3]) {
+  const float h = float(id.b[0] | id.b[1] << 8) / 65536.0f * 6, s = 0.55f + id.b[2] % 32 / 100.0f, v = 0.85f;
+  const int i = int(h) % 6;
+  const float f = h - std::floor(h), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  const float c[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+  for (int k = 0; k < 3; ++k) rgb[k] = Clamp8(c[i][k] * 255);
+}
+
+bool InPolygon(const float (*pts)[2], int n, float x, float y) {
+  bool in = false;
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    const float *a = pts[i], *b = pts[j];
+    if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) in = !in;
+  }
+  return in;
+}
+
+// Pixels inside the shape in white with a one-pixel black outline; transparent elsewhere.
+template <typename Inside> Canvas Outlined(int w, int h, Inside inside) {
+  Canvas c(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!inside(x + 0.5f, y + 0.5f)) continue;
+      bool edge = false;
+      for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+        edge = edge || !inside(x + dx + 0.5f, y + dy + 0.5f);
+      if (edge) c.set(x, y, 0, 0, 0, 255);
+      else c.set(x, y, 255, 255, 255, 255);
+    }
+  return c;
+}
+
+// A double arrow through the centre along (dx, dy), as the resize pointers show.
+Canvas DoubleArrow(int size, float dx, float dy) {
+  const float len = std::sqrt(dx * dx + dy * dy), ux = dx / len, uy = dy / len, c = size / 2.0f;
+  const float reach = size * 0.45f, head = size * 0.22f, shaft = size * 0.07f;
+  return Outlined(size, size, [&](float x, float y) {
+    const float along = (x - c) * ux + (y - c) * uy, across = std::fabs(-(x - c) * uy + (y - c) * ux);
+    const float a = std::fabs(along);
+    if (a > reach) return false;
+    if (a >= reach - head) return across <= (reach - a) * 0.9f + 0.5f;
+    return across <= shaft;
+  });
+}
+
+// The glyphs of a text from DejaVu Sans laid over the canvas, centred on (cx, cy), in white
+// over a dark shadow one pixel right and down.
+bool DrawText(Canvas &canvas, const std::u16string &text, int height, int cx, int cy) {
+  FontFixture fx;
+  Image atlas;
+  if (!RasteriseDejaVu(text, height, fx, atlas)) return false;
+  if (!atlas.lockRead()) return false;
+  int width = 0;
+  for (char16_t ch : text)
+    for (const Glyph &g : fx.glyphs)
+      if (g.character == ch) {
+        width += g.advance;
+        break;
+      }
+  int pen = cx - width / 2;
+  const int top = cy - height / 2;
+  for (char16_t ch : text) {
+    const Glyph *glyph = nullptr;
+    for (const Glyph &g : fx.glyphs)
+      if (g.character == ch) glyph = &g;
+    if (!glyph) continue;
+    const int u0 = int(std::lround(glyph->tex[0] * atlas.w())), v0 = int(std::lround(glyph->tex[1] * atlas.h()));
+    for (int pass = 0; pass < 2; ++pass)
+      for (int y = 0; y < glyph->drawHeight; ++y)
+        for (int x = 0; x < glyph->drawWidth; ++x) {
+          const UInt p = atlas.pixel(u0 + x, v0 + y);
+          const int px = pen - fx.paddingLeft + x, py = top + glyph->top - fx.paddingTop + y;
+          if (px < 0 || py < 0 || px >= canvas.w || py >= canvas.h) continue;
+          if (pass == 0) canvas.blend(px, py, 0, 0, 0, int(p >> 8 & 0xFF) * 3 / 4);
+          else canvas.blend(px, py, 255, 255, 255, int(p & 0xFF));
+        }
+    pen += glyph->advance;
+  }
+  atlas.unlock();
+  return true;
+}
+
+std::string Bytes(const AssetBytes &b) { return std::string(reinterpret_cast<const char *>(b.data()), b.size()); }
+
+// A canvas as a software image of its own size.
+bool ToImage(const Canvas &c, Image &image) {
+  if (!image.create(c.w, c.h, 1, R8G8B8A8, IMAGE_SOFT, 1) || !image.lock(LOCK_WRITE)) return false;
+  for (int y = 0; y < c.h; ++y) std::memcpy(image.data + size_t(y) * image.pitch, &c.px[size_t(y) * c.w * 4], size_t(c.w) * 4);
+  image.unlock();
+  return true;
+}
+}  // namespace
+
+void Canvas::set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  std::uint8_t *p = at(x, y);
+  p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+}
+
+void Canvas::blend(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, int coverage) {
+  if (coverage <= 0) return;
+  std::uint8_t *p = at(x, y);
+  const int k = std::min(coverage, 255);
+  const std::uint8_t to[4] = {r, g, b, 255};
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t((p[i] * (255 - k) + to[i] * k + 127) / 255);
+}
+
+void LookSize(ImageLook look, int &w, int &h) {
+  switch (look) {
+    case ImageLook::Picture: w = 256, h = 144; break;
+    case ImageLook::Cursor: w = h = 32; break;
+    default: w = h = 16; break;
+  }
+}
+
+Canvas DrawIcon(const UID &id, int w, int h) {
+  std::uint8_t rgb[3];
+  IdColour(id, rgb);
+  Canvas c(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      const int k = border ? 2 : 1;  // the border at half the brightness
+      c.set(x, y, std::uint8_t(rgb[0] / k), std::uint8_t(rgb[1] / k), std::uint8_t(rgb[2] / k), 255);
+    }
+  return c;
+}
+
+Canvas DrawPicture(int w, int h) {
+  Canvas c(w, h);
+  for (int y = 0; y < h; ++y) {
+    const float t = h > 1 ? float(y) / float(h - 1) : 0;
+    c.set(0, y, Clamp8(30 + t * 120), Clamp8(40 + t * 60), Clamp8(72 - t * 40), 255);
+    for (int x = 1; x < w; ++x) std::memcpy(c.at(x, y), c.at(0, y), 4);
+  }
+  const int text = std::clamp(h / 6, 8, 128);
+  if (w >= 2 * text) DrawText(c, GameName, text, w / 2, h / 2);
+  return c;
+}
+
+Canvas DrawCursor(int w, int h, int hotX, int hotY) {
+  // The arrow of a 32-pixel cursor, tip at the origin.
+  static const float arrow[][2] = {{0, 0}, {0, 22}, {5.5f, 17}, {9.5f, 26}, {13, 24.5f}, {9, 16}, {16, 16}};
+  const float s = std::min(w, h) / 32.0f;
+  float pts[7][2];
+  for (int i = 0; i < 7; ++i) pts[i][0] = hotX + arrow[i][0] * s, pts[i][1] = hotY + arrow[i][1] * s;
+  return Outlined(w, h, [&](float x, float y) { return InPolygon(pts, 7, x, y); });
+}
+
+Canvas DrawStrip(const UID &id, int w, int h, int frames) {
+  std::uint8_t rgb[3];
+  IdColour(id, rgb);
+  Canvas c(w * frames, h);
+  const float pi = 3.14159265f, r = std::min(w, h) / 3.0f, dot = std::max(1.0f, std::min(w, h) / 7.0f);
+  for (int f = 0; f < frames; ++f) {
+    const float a = 2 * pi * f / frames, cx = w / 2.0f + r * std::sin(a), cy = h / 2.0f - r * std::cos(a);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+        const int cover = int(std::clamp(dot + 0.5f - d, 0.0f, 1.0f) * 255);
+        if (cover) c.set(f * w + x, y, rgb[0], rgb[1], rgb[2], std::uint8_t(cover));
+      }
+  }
+  return c;
+}
+
+bool ReadPng(const std::string &path, Canvas &out, std::string &reason) {
+  png_image png;
+  std::memset(&png, 0, sizeof(png));
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    reason = std::string("not a PNG image (") + png.message + ")";
+    png_image_free(&png);
+    return false;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  if (png.width == 0 || png.height == 0 || png.width > 8192 || png.height > 8192) {
+    reason = "a PNG image of " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+             " pixels (1 to 8192 a side)";
+    png_image_free(&png);
+    return false;
+  }
+  out = Canvas(int(png.width), int(png.height));
+  if (!png_image_finish_read(&png, nullptr, out.px.data(), 0, nullptr)) {
+    reason = std::string("a damaged PNG image (") + png.message + ")";
+    png_image_free(&png);
+    return false;
+  }
+  return true;
+}
+
+bool Resample(Canvas &c, int w, int h) {
+  if (c.w == w && c.h == h) return true;
+  Image image;
+  if (!ToImage(c, image)) return false;
+  image.resize(w, h);
+  if (image.w() != w || image.h() != h || !image.lockRead()) return false;
+  Canvas out(w, h);
+  for (int y = 0; y < h; ++y) std::memcpy(out.at(0, y), image.data + size_t(y) * image.pitch, size_t(w) * 4);
+  image.unlock();
+  c = out;
+  return true;
+}
+
+std::string ImageFileOf(const Canvas &c) {
+  Image image;
+  if (!ToImage(c, image)) return std::string();
+  return Bytes(ImageFile(image, IMAGE_2D));
+}
+
+std::vector<NamedImage> EngineImages() {
+  std::vector<NamedImage> out;
+  // The window shadow: nine cells in thirds, the middle one solid, the rest fading outwards.
+  {
+    const int n = 48, third = n / 3;
+    Canvas c(n, n);
+    auto fade = [&](int v) {
+      const float d = v < third ? float(third - v) - 0.5f : v >= 2 * third ? float(v - 2 * third) + 0.5f : 0;
+      const float t = 1 - d / third;
+      return t * t;
+    };
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) c.set(x, y, 0, 0, 0, Clamp8(255 * fade(x) * fade(y)));
+    out.push_back({"Gui/shadow.img", ImageFileOf(c)});
+  }
+  // Dragging: a cross of four arrows.
+  {
+    Canvas h = DoubleArrow(32, 1, 0), v = DoubleArrow(32, 0, 1);
+    for (size_t i = 0; i < h.px.size(); i += 4)
+      if (v.px[i + 3] && (!h.px[i + 3] || v.px[i])) std::memcpy(&h.px[i], &v.px[i], 4);
+    out.push_back({"Gui/drag.img", ImageFileOf(h)});
+  }
+  out.push_back({"Gui/resize_rd.img", ImageFileOf(DoubleArrow(32, 1, 1))});
+  out.push_back({"Gui/resize_ru.img", ImageFileOf(DoubleArrow(32, 1, -1))});
+  out.push_back({"Gui/resize_x.img", ImageFileOf(DoubleArrow(32, 1, 0))});
+  out.push_back({"Gui/resize_y.img", ImageFileOf(DoubleArrow(32, 0, 1))});
+  // The palette: hues across, from light at the top to dark at the bottom.
+  {
+    Canvas c(256, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 256; ++x) {
+        UID id;
+        id.b[0] = 0, id.b[1] = std::uint8_t(x), id.b[2] = 45;
+        std::uint8_t rgb[3];
+        IdColour(id, rgb);
+        const float k = 1.2f - y / 16.0f;
+        c.set(x, y, Clamp8(rgb[0] * k), Clamp8(rgb[1] * k), Clamp8(rgb[2] * k), 255);
+      }
+    out.push_back({"Img/color palette.img", ImageFileOf(c)});
+  }
+  // Fur: strands as noise, the same on every build.
+  {
+    Canvas c(64, 64);
+    std::uint32_t s = 0x9E3779B9u;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        s ^= s << 13, s ^= s >> 17, s ^= s << 5;
+        const std::uint8_t v = std::uint8_t(s >> 24);
+        c.set(x, y, 255, 255, 255, v);
+      }
+    out.push_back({"Img/fur.img", ImageFileOf(c)});
+  }
+  std::sort(out.begin(), out.end(), [](const NamedImage &a, const NamedImage &b) { return a.path < b.path; });
+  return out;
+}
+}  // namespace Ko::Tool

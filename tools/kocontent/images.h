@@ -1,0 +1,55 @@
+#pragma once
+// The pictures of the content: the placeholders drawn for image ids (icons, full-screen
+// pictures, the cursor, frame strips), pictures read from PNG files, and the engine's own named
+// images. Every one is written as an "IMG" file of one level stored for the device.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/uid.h"
+
+namespace Ko::Tool {
+// 8-bit RGBA pixels, rows from the top.
+struct Canvas {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+
+  Canvas() = default;
+  Canvas(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height) * 4, 0) {}
+  std::uint8_t *at(int x, int y) { return &px[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
+  void set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+  // Lays a colour over the pixel with that coverage (0 to 255).
+  void blend(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, int coverage);
+};
+
+enum class ImageLook { Icon, Picture, Cursor, Strip };
+
+// The defaults of each look: icons 16 x 16, pictures 256 x 144, the cursor 32 x 32, strips of
+// 12 frames of 16 x 16.
+void LookSize(ImageLook look, int &w, int &h);
+constexpr int StripFrames = 12;
+
+// An icon in a colour taken from the id with a one-pixel border.
+Canvas DrawIcon(const UID &id, int w, int h);
+// A gradient with the game's name across its middle.
+Canvas DrawPicture(int w, int h);
+// An arrow pointing up-left with its tip at the hot spot.
+Canvas DrawCursor(int w, int h, int hotX, int hotY);
+// `frames` frames of w x h side by side: a dot in the id's colour going round.
+Canvas DrawStrip(const UID &id, int w, int h, int frames);
+
+// A PNG file as RGBA; false with the reason for a file that cannot be read as one.
+bool ReadPng(const std::string &path, Canvas &out, std::string &reason);
+// The canvas scaled to w x h with the engine's filter.
+bool Resample(Canvas &c, int w, int h);
+
+// The "IMG" file of the canvas: R8G8B8A8, one level, stored for the device.
+std::string ImageFileOf(const Canvas &c);
+
+// The images the engine reads by name ("Gui/shadow.img" ...), in name order.
+struct NamedImage {
+  std::string path;  // folder "/" file
+  std::string bytes;
+};
+std::vector<NamedImage> EngineImages();
+}  // namespace Ko::Tool

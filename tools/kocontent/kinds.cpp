@@ -1,0 +1,382 @@
+// The kinds of entry the tool writes, each with its placeholder, the description fields that
+// change it and the engine reader it is read back with. A kind the game's start-up comes to need
+// gets its row here.
+#include <cstring>
+#include <filesystem>
+
+#include "engine/graphics/image.h"
+#include "engine/graphics/image_file.h"
+#include "engine/gui/font.h"
+#include "engine/gui/gui_objs.h"
+#include "engine/gui/gui_skin.h"
+#include "engine/gui/text_style.h"
+#include "engine/io/file.h"
+#include "engine/io/file_text.h"
+#include "engine/io/text_data.h"
+#include "engine/world/object.h"
+#include "tools/kocontent/content_build.h"
+#include "tools/kocontent/fonts.h"
+#include "tools/kocontent/gui_files.h"
+#include "tools/kocontent/images.h"
+#include "tools/kocontent/language.h"
+#include "tools/lib/placeholder_furniture.h"
+#include "tools/lib/utf8_text.h"
+#include "tools/writers/dejavu_font.h"
+
+namespace Ko::Tool {
+namespace {
+namespace fs = std::filesystem;
+
+// A text field with one of the given values; `value` keeps its default when the field is absent.
+bool Choice(const Build &b, const ManifestEntry &e, const Described &d, const char *name,
+            const std::vector<std::string> &values, std::string &value, std::string &error) {
+  const DescField *f = d.field(name);
+  if (!f) return true;
+  if (!FieldText(*d.file, *d.line, *f, value, error)) return false;
+  for (const std::string &v : values)
+    if (v == value) return true;
+  std::string all;
+  for (const std::string &v : values) all += (all.empty() ? "" : ", ") + v;
+  error = b.where(e) + name + ": \"" + value + "\" is none of " + all;
+  return false;
+}
+
+// The id of the entry of that kind a field names (by key), else of the default key.
+bool Named(const Build &b, const ManifestEntry &e, const Described &d, const char *field, const char *kind,
+           UID &id, std::string &error) {
+  std::string key = "Default";
+  if (const DescField *f = d.field(field))
+    if (!FieldText(*d.file, *d.line, *f, key, error)) return false;
+  const ManifestEntry *found = b.find(kind, key);
+  if (!found) {
+    error = b.where(e) + "the manifest has no " + kind + "/" + key;
+    return false;
+  }
+  id = found->id;
+  return true;
+}
+
+// A content file a field names; `path` keeps its default when the field is absent.
+bool Source(const Build &b, const ManifestEntry &e, const Described &d, std::string &path, std::string &error) {
+  const DescField *f = d.field("source");
+  if (!f) return true;
+  std::string name;
+  if (!FieldText(*d.file, *d.line, *f, name, error)) return false;
+  path = b.path(name);
+  std::error_code ec;
+  if (name.empty() || !fs::is_regular_file(path, ec)) {
+    error = b.where(e) + "the source file " + name + " is missing";
+    return false;
+  }
+  return true;
+}
+
+std::string Bytes(File &f) {
+  std::string out;
+  if (!f.pos(0)) return out;
+  out.resize(size_t(f.size()));
+  if (!out.empty()) f.get(out.data(), Long(out.size()));
+  return out;
+}
+
+// Device images are read as software ones: the tool has no device.
+struct SoftImages {
+  ImageLoadHookFunc old = ImageLoadHook;
+  SoftImages() {
+    ImageLoadHook = [](ImageHeader &h, const String &) -> Int {
+      h.mode = ImageModeIsCube(h.mode) ? IMAGE_SOFT_CUBE : IMAGE_SOFT;
+      return 0;
+    };
+  }
+  ~SoftImages() { ImageLoadHook = old; }
+};
+
+// Images ----------------------------------------------------------------------------------------
+bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  const Described d = b.descriptionOf(e);
+  std::string look = d.field("frames") ? "strip" : "icon";
+  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip"}, look, error)) return false;
+  const ImageLook kind = look == "picture" ? ImageLook::Picture
+                         : look == "cursor" ? ImageLook::Cursor
+                         : look == "strip"  ? ImageLook::Strip
+                                            : ImageLook::Icon;
+  int w = 0, h = 0;
+  LookSize(kind, w, h);
+  bool sized = false;
+  if (const DescField *f = d.field("size")) {
+    std::vector<long> v;
+    if (!FieldInts(*d.file, *d.line, *f, v, 1, 2, 0, 4096, error)) return false;
+    if (v[0] == 0 || v.back() == 0) {
+      error = b.where(e) + "size: a size of 0";
+      return false;
+    }
+    w = int(v[0]), h = int(v.back());
+    sized = true;
+  }
+  std::string source;
+  if (!Source(b, e, d, source, error)) return false;
+  if (!source.empty()) {
+    for (const char *other : {"look", "frames", "hotSpot"})
+      if (d.field(other)) {
+        error = b.where(e) + other + " does not go with a source file";
+        return false;
+      }
+    std::string &made = b.made["Image " + source + (sized ? " " + std::to_string(w) + "x" + std::to_string(h) : "")];
+    if (made.empty()) {
+      Canvas c;
+      std::string reason;
+      if (!ReadPng(source, c, reason)) {
+        error = b.where(e) + "the source file " + d.field("source")->values[0] + " is " + reason;
+        return false;
+      }
+      if (sized && !Resample(c, w, h)) {
+        error = b.where(e) + "the source file cannot be scaled";
+        return false;
+      }
+      made = ImageFileOf(c);
+    }
+    payload = made;
+    return !payload.empty();
+  }
+  int frames = StripFrames;
+  if (const DescField *f = d.field("frames")) {
+    std::vector<long> v;
+    if (kind != ImageLook::Strip) {
+      error = b.where(e) + "frames are for the strip look";
+      return false;
+    }
+    if (!FieldInts(*d.file, *d.line, *f, v, 1, 1, 1, 64, error)) return false;
+    frames = int(v[0]);
+  }
+  int hotX = 0, hotY = 0;
+  if (const DescField *f = d.field("hotSpot")) {
+    std::vector<long> v;
+    if (kind != ImageLook::Cursor) {
+      error = b.where(e) + "a hot spot is for the cursor look";
+      return false;
+    }
+    if (!FieldInts(*d.file, *d.line, *f, v, 2, 2, 0, 4095, error)) return false;
+    if (v[0] >= w || v[1] >= h) {
+      error = b.where(e) + "hotSpot: the hot spot lies outside the image";
+      return false;
+    }
+    hotX = int(v[0]), hotY = int(v[1]);
+  }
+  switch (kind) {
+    case ImageLook::Picture: {
+      std::string &made = b.made["Image picture " + std::to_string(w) + "x" + std::to_string(h)];
+      if (made.empty()) made = ImageFileOf(DrawPicture(w, h));
+      payload = made;
+      break;
+    }
+    case ImageLook::Cursor: payload = ImageFileOf(DrawCursor(w, h, hotX, hotY)); break;
+    case ImageLook::Strip: payload = ImageFileOf(DrawStrip(e.id, w, h, frames)); break;
+    default: payload = ImageFileOf(DrawIcon(e.id, w, h)); break;
+  }
+  if (payload.empty()) error = b.where(e) + "the image could not be made";
+  return !payload.empty();
+}
+
+bool ReadImage(const std::string &payload, std::string &reason) {
+  SoftImages soft;
+  File f(payload.data(), Int(payload.size()));
+  Image image;
+  if (!image.load(f) || !image.is()) {
+    reason = "the image reader refuses it";
+    return false;
+  }
+  if (f.pos() != f.size()) {
+    reason = "bytes follow the image";
+    return false;
+  }
+  return true;
+}
+
+// Objects ---------------------------------------------------------------------------------------
+bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  // Furniture carries what the catalogue reads; every other Object is empty until designed.
+  Object o;
+  const std::string key = FurnitureKeyOf(e.key);
+  if (!key.empty()) {
+    const ManifestEntry *icon = b.find("Image", FurnitureIconPrefix + key);
+    if (!icon) {
+      error = b.where(e) + "the manifest has no Image " + FurnitureIconPrefix + key;
+      return false;
+    }
+    MakePlaceholderFurniture(o, FromUtf8(key), e.id, icon->id);
+  }
+  File f;
+  f.writeMem();
+  f.put("OBJ", 4);
+  if (!o.save(f)) {
+    error = b.where(e) + "the Object could not be stored";
+    return false;
+  }
+  payload = Bytes(f);
+  return true;
+}
+
+bool ReadObject(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  char magic[4] = {};
+  Object o;
+  if (!f.get(magic, 4) || std::memcmp(magic, "OBJ", 4) != 0 || !o.load(f, u"")) {
+    reason = "the Object reader refuses it";
+    return false;
+  }
+  return true;
+}
+
+// Fonts, text styles and skins -------------------------------------------------------------------
+bool WriteFont(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  const Described d = b.descriptionOf(e);
+  std::string face = DejaVuSansPath;
+  if (!Source(b, e, d, face, error)) return false;
+  int height = FontCellHeight;
+  if (const DescField *f = d.field("size")) {
+    std::vector<long> v;
+    if (!FieldInts(*d.file, *d.line, *f, v, 1, 1, 0, 128, error)) return false;
+    if (v[0] < 8) {
+      error = b.where(e) + (v[0] == 0 ? "size: a size of 0" : "size: a cell below 8 pixels");
+      return false;
+    }
+    height = int(v[0]);
+  }
+  std::string &made = b.made["Font " + face + " " + std::to_string(height)];
+  std::string reason;
+  if (made.empty() && !BuildFont(face, height, made, reason)) {
+    error = b.where(e) + reason;
+    return false;
+  }
+  payload = made;
+  return true;
+}
+
+bool ReadFont(const std::string &payload, std::string &reason) {
+  SoftImages soft;
+  File f(payload.data(), Int(payload.size()));
+  Font font;
+  if (!font.load(f) || font.glyphs.empty()) {
+    reason = "the font reader refuses it";
+    return false;
+  }
+  return true;
+}
+
+bool WriteStyle(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  const Described d = b.descriptionOf(e);
+  std::string look = "normal";
+  UID font;
+  if (!Choice(b, e, d, "look", {"normal", "title", "small"}, look, error) ||
+      !Named(b, e, d, "font", "Font", font, error))
+    return false;
+  payload = BuildStyle(look == "title" ? StyleLook::Title : look == "small" ? StyleLook::Small : StyleLook::Normal, font);
+  return true;
+}
+
+bool ReadStyle(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  TextStyle style;
+  if (!style.load(f, u"") || !style.font.is()) {
+    reason = "the text style reader refuses it";
+    return false;
+  }
+  return true;
+}
+
+bool WriteSkin(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  const Described d = b.descriptionOf(e);
+  UID font, style;
+  if (!Named(b, e, d, "font", "Font", font, error) || !Named(b, e, d, "style", "TextStyle", style, error)) return false;
+  payload = BuildSkin(SkinColours(), font, style);
+  return true;
+}
+
+bool ReadSkin(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  GuiSkin skin;
+  if (!skin.load(f, u"") || !skin.font.is() || !skin.textStyle.is()) {
+    reason = "the skin reader refuses it";
+    return false;
+  }
+  return true;
+}
+
+// Language files -----------------------------------------------------------------------------------
+bool WriteLanguage(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  // Every language gets the English texts until it has a file of its own.
+  const Described d = b.descriptionOf(e);
+  std::string path = b.path("lang/english.txt");
+  if (!Source(b, e, d, path, error)) return false;
+  std::string &made = b.made["Language " + path];
+  if (made.empty()) {
+    LangTexts texts;
+    std::string reason;
+    if (!BuildLanguage(path, texts, reason)) {
+      error = b.where(e) + reason;
+      return false;
+    }
+    made = LanguageFileOf(texts);
+  }
+  payload = made;
+  return !payload.empty();
+}
+
+bool ReadLanguage(const std::string &payload, std::string &reason) {
+  FileText f;
+  f.readMem(payload.data(), Int(payload.size()));
+  TextData data;
+  LangTexts texts;
+  if (data.load(f)) texts.read(data, false);
+  if (!texts.map.count()) {
+    reason = "the language reader finds no texts in it";
+    return false;
+  }
+  return true;
+}
+
+// GUI object files ----------------------------------------------------------------------------------
+bool WriteGui(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  auto found = b.guiFiles.find(e.key);
+  if (found == b.guiFiles.end()) {
+    payload = EmptyGuiFile();
+    return true;
+  }
+  IdOf ids = [&b](const std::string &kind, const std::string &key, UID &id) {
+    const ManifestEntry *m = b.find(kind, key);
+    if (m) id = m->id;
+    return m != nullptr;
+  };
+  return BuildGuiFile(found->second, ids, payload, error);
+}
+
+bool ReadGui(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  GuiObjs objs;
+  if (!objs.load(f, u"")) {
+    reason = "the GUI object file reader refuses it";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+const std::vector<KindWriter> &KindWriters() {
+  static const std::vector<KindWriter> kinds = {
+      {"Font", {"source", "size"}, WriteFont, ReadFont},
+      {"Gui", {}, WriteGui, ReadGui},
+      {"GuiSkin", {"font", "style"}, WriteSkin, ReadSkin},
+      {"Image", {"look", "source", "size", "frames", "hotSpot"}, WriteImage, ReadImage},
+      {"Language", {"source"}, WriteLanguage, ReadLanguage},
+      {"Object", {}, WriteObject, ReadObject},
+      {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
+  };
+  return kinds;
+}
+
+const KindWriter *KindWriterOf(const std::string &kind) {
+  for (const KindWriter &k : KindWriters())
+    if (kind == k.kind) return &k;
+  return nullptr;
+}
+}  // namespace Ko::Tool

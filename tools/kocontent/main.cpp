@@ -1,0 +1,62 @@
+// The content tool: writes the game archive and the engine's image archive from the content
+// folder, checks written archives, and finds asset ids written outside the manifest.
+//   kocontent <content folder> <game archive> <engine archive>
+//   kocontent --verify <content folder> <game archive> <engine archive>
+//   kocontent --lint <source folder>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/kocontent/content_build.h"
+#include "tools/kocontent/id_lint.h"
+#include "tools/kocontent/verify.h"
+
+namespace {
+int Usage(const char *program) {
+  std::fprintf(stderr,
+               "usage: %s <content folder> <game archive> <engine archive>\n"
+               "       %s --verify <content folder> <game archive> <engine archive>\n"
+               "       %s --lint <source folder>\n",
+               program, program, program);
+  return 2;
+}
+
+int Fail(const std::string &error) {
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return 1;
+}
+
+int Lint(const std::string &root) {
+  std::string error;
+  Ko::Tool::Build b;
+  if (!Ko::Tool::ReadContent(root + "/content", b, error)) return Fail(error);
+  std::vector<Ko::Tool::IdLiteral> found = Ko::Tool::FindIdLiterals(root, b.manifest);
+  for (const Ko::Tool::IdLiteral &f : found)
+    std::fprintf(stderr, "%s:%d: the id of %s is written out; name it through AssetIds\n", f.file.c_str(), f.line,
+                 f.entry.c_str());
+  return found.empty() ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--lint") == 0) return Lint(argv[2]);
+  const bool verify = argc == 5 && std::strcmp(argv[1], "--verify") == 0;
+  if (!verify && argc != 4) return Usage(argv[0]);
+  const int first = verify ? 2 : 1;
+  const std::string content = argv[first], project = argv[first + 1], engine = argv[first + 2];
+
+  Ko::Tool::Build b;
+  std::string error;
+  if (!Ko::Tool::ReadContent(content, b, error)) return Fail(error);
+  if (verify) {
+    std::vector<std::string> faults = Ko::Tool::VerifyArchives(b, project, engine);
+    for (const std::string &f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+    return faults.empty() ? 0 : 1;
+  }
+  Ko::Tool::Built built;
+  // Both archives are made before either is written, so a fault leaves both as they were.
+  if (!Ko::Tool::BuildContent(b, built, error) || !Ko::Tool::WriteFileReplacing(engine, built.enginePak, error) ||
+      !Ko::Tool::WriteFileReplacing(project, built.projectPak, error))
+    return Fail(error);
+  return 0;
+}

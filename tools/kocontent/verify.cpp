@@ -1,0 +1,107 @@
+#include "tools/kocontent/verify.h"
+
+#include <map>
+#include <set>
+
+#include "engine/core/hash.h"
+#include "engine/gui/gui_objs.h"
+#include "engine/io/file.h"
+#include "engine/io/pak.h"
+#include "tools/kocontent/images.h"
+#include "tools/kocontent/references.h"
+#include "tools/lib/utf8_text.h"
+
+namespace Ko::Tool {
+namespace {
+struct Archive {
+  Pak pak;
+  std::map<std::string, Int> entries;  // full name ("Gui/shadow.img") -> entry
+
+  // False with the fault when the file is not a whole archive.
+  bool load(const std::string &path, std::string &fault) {
+    PakLoadResult r = pak.load(FromUtf8(path));
+    if (r != PAK_LOAD_OK) {
+      fault = path + ": not a whole archive (load result " + std::to_string(Int(r)) + ")";
+      return false;
+    }
+    for (Int i = 0; i < pak.entryCount(); ++i) {
+      std::string name;
+      for (Int at = i; at >= 0 && at < pak.entryCount(); at = pak.entry(at).parent) {
+        std::string part = Utf8(String(pak.entry(at).name));
+        name = name.empty() ? part : part + "/" + name;
+        if (pak.entry(at).parent == at) break;
+      }
+      entries[name] = i;
+    }
+    return true;
+  }
+
+  // The entry's content; false with the reason when its stored bytes no longer match their
+  // CRC-32 or cannot be read.
+  bool read(Int i, std::string &content, std::string &reason) {
+    const PakFile &e = pak.entry(i);
+    File raw;
+    std::string stored(e.storedSize, '\0');
+    if (!raw.readEntryRaw(e, pak) || (e.storedSize && !raw.get(stored.data(), Long(stored.size())))) {
+      reason = "its bytes cannot be read";
+      return false;
+    }
+    if (CRC32(stored.data(), Long(stored.size())) != e.value) {
+      reason = "its bytes were changed after writing";
+      return false;
+    }
+    File f;
+    content.assign(e.fullSize, '\0');
+    if (!f.readEntry(e, pak) || (e.fullSize && !f.get(content.data(), Long(content.size())))) {
+      reason = "its content cannot be read";
+      return false;
+    }
+    return true;
+  }
+};
+}  // namespace
+
+std::vector<std::string> VerifyArchives(const Build &b, const std::string &projectPak, const std::string &enginePak) {
+  std::vector<std::string> faults;
+  GuiRegisterClasses();
+  ReferenceCaches references(b.manifest);
+
+  Archive project;
+  std::string fault;
+  if (!project.load(projectPak, fault)) {
+    faults.push_back(fault);
+  } else {
+    std::set<std::string> expected;
+    for (const ManifestEntry &e : b.manifest) {
+      const KindWriter *kind = KindWriterOf(e.kind);
+      if (!kind) continue;
+      const std::string id = Utf8(e.id.toText()), name = e.kind + "/" + e.key + " (" + id + ")";
+      expected.insert(id);
+      auto found = project.entries.find(id);
+      std::string content, reason;
+      if (found == project.entries.end()) faults.push_back(name + ": missing");
+      else if (!project.read(found->second, content, reason) || !kind->read(content, reason))
+        faults.push_back(name + ": " + reason);
+    }
+    for (const auto &[name, i] : project.entries)
+      if (!expected.count(name)) faults.push_back(projectPak + ": " + name + " is no manifest entry the tool writes");
+  }
+  for (const std::string &unknown : references.unknown)
+    faults.push_back("a reference to " + unknown + " is in no manifest entry");
+
+  Archive engine;
+  if (!engine.load(enginePak, fault)) {
+    faults.push_back(fault);
+  } else {
+    const KindWriter *image = KindWriterOf("Image");
+    for (const NamedImage &named : EngineImages()) {
+      auto found = engine.entries.find(named.path);
+      std::string content, reason;
+      if (found == engine.entries.end()) faults.push_back(named.path + ": missing");
+      else if (!engine.read(found->second, content, reason) || !image->read(content, reason))
+        faults.push_back(named.path + ": " + reason);
+    }
+  }
+  return faults;
+}
+}  // namespace Ko::Tool
