@@ -1,6 +1,7 @@
 // Writes the placeholder game archive until the content tool exists: one small image under every
-// image id of the manifest and a placeholder Object under every furniture Object id. The archive
-// is the same for the same manifest: entries follow the manifest and carry no dates.
+// image id of the manifest, a placeholder Object under every furniture Object id and the
+// placeholder clip under every Sound id. The archive is the same for the same manifest: entries
+// follow the manifest and carry no dates.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "tools/lib/manifest.h"
 #include "tools/lib/pak_writer.h"
 #include "tools/lib/placeholder_furniture.h"
+#include "tools/lib/placeholder_sound.h"
 #include "tools/lib/put_le.h"
 #include "tools/lib/utf8_text.h"
 
@@ -63,6 +65,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   const std::string image = PlaceholderImage();
+  const std::string sound = Ko::Tool::PlaceholderSound();
   std::map<std::string, Ko::UID> images;
   for (const Ko::Tool::ManifestEntry &e : entries)
     if (e.kind == "Image") images[e.key] = e.id;
@@ -71,6 +74,10 @@ int main(int argc, char **argv) {
     Ko::Char text[Ko::UIDTextLength + 1];
     if (e.kind == "Image") {
       roots.push_back(Ko::Tool::PakEntry::File(e.id.toText(text), image));
+      continue;
+    }
+    if (e.kind == "Sound") {
+      roots.push_back(Ko::Tool::PakEntry::File(e.id.toText(text), sound));
       continue;
     }
     std::string key = Ko::Tool::FurnitureKeyOf(e.key);

@@ -26,6 +26,7 @@
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "support/placeholder_assets.h"
+#include "tools/lib/placeholder_sound.h"
 
 namespace {
 using namespace Ko;
@@ -84,11 +85,21 @@ TEST_F(Boot, TheManifestsIdsAreTheDerivedOnesAndDistinct) {
   }
 }
 
-TEST_F(Boot, TheGameArchiveHoldsAnImageUnderEveryImageIdAndAnObjectUnderEveryFurnitureId) {
+TEST_F(Boot, TheGameArchiveHoldsAPlaceholderUnderEveryImageFurnitureAndSoundId) {
   ASSERT_TRUE(Paks.addFile(String(KO_PROJECT_PAK)));
-  Int images = 0, furniture = 0;
+  Int images = 0, furniture = 0, sounds = 0;
+  const std::string clip = Tool::PlaceholderSound();
   for (const AssetIds::Entry &e : AssetIds::Table) {
     SCOPED_TRACE(std::string(e.kind) + "/" + e.key);
+    if (std::string(e.kind) == "Sound") {
+      ++sounds;
+      File f;
+      ASSERT_TRUE(f.read(e.id));
+      std::string bytes(size_t(f.size()), '\0');
+      ASSERT_TRUE(f.get(bytes.data(), f.size()));
+      EXPECT_EQ(bytes, clip);
+      continue;
+    }
     std::string key = Tool::FurnitureKeyOf(e.key);
     if (std::string(e.kind) == "Object" && !key.empty()) {
       ++furniture;
@@ -115,7 +126,8 @@ TEST_F(Boot, TheGameArchiveHoldsAnImageUnderEveryImageIdAndAnObjectUnderEveryFur
     EXPECT_EQ(f.size(), 20 + 16 * 16 * 4);
   }
   EXPECT_EQ(furniture, 312);
-  EXPECT_EQ(Paks.rootCount(), images + furniture);
+  EXPECT_EQ(sounds, 818);
+  EXPECT_EQ(Paks.rootCount(), images + furniture + sounds);
 }
 
 // ------------------------------------------------------------------------------------------
