@@ -23,6 +23,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
 #include "game/frame/steam.h"
+#include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
 #include "game/tavern/tavern_state.h"
@@ -147,7 +148,10 @@ void wireLandedInitSteps() {
   if (!s.buildActionRegistry) s.buildActionRegistry = buildActionRegistry;
   if (!s.buildPermits) s.buildPermits = buildPermitCatalogue;
   if (!s.buildRoadKinds) s.buildRoadKinds = MapPath::buildKinds;
+  if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
+  if (!tavernHooks.playVoiceLine)
+    tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {
     if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
@@ -263,6 +267,8 @@ void Shut() {
   releaseActionRegistry();
   permitCatalogue.freeAll();
   MapPath::freeKinds();
+  // Its sounds are let go while the sound layer still runs.
+  soundBank.freeAll();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }

@@ -13,6 +13,7 @@
 #include "engine/io/file.h"
 #include "engine/io/file_text.h"
 #include "engine/io/text_data.h"
+#include "engine/sound/sound_stream.h"
 #include "engine/world/object.h"
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/fonts.h"
@@ -20,6 +21,7 @@
 #include "tools/kocontent/images.h"
 #include "tools/kocontent/language.h"
 #include "tools/lib/placeholder_furniture.h"
+#include "tools/lib/placeholder_sound.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/dejavu_font.h"
 
@@ -335,6 +337,24 @@ bool ReadLanguage(const std::string &payload, std::string &reason) {
   return true;
 }
 
+// Sounds ------------------------------------------------------------------------------------------
+// One short clip under every id until recordings exist; the archive stores it once.
+bool WriteSound(Build &, const ManifestEntry &, std::string &payload, std::string &) {
+  payload = PlaceholderSound();
+  return true;
+}
+
+bool ReadSound(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  SoundStream s;
+  char pcm[64];
+  if (!s.open(f) || s.read(pcm, sizeof pcm) <= 0) {
+    reason = "the sound reader refuses it";
+    return false;
+  }
+  return true;
+}
+
 // GUI object files ----------------------------------------------------------------------------------
 bool WriteGui(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   auto found = b.guiFiles.find(e.key);
@@ -369,6 +389,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"Image", {"look", "source", "size", "frames", "hotSpot"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Object", {}, WriteObject, ReadObject},
+      {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
   };
   return kinds;

@@ -22,6 +22,7 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
+#include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "support/placeholder_assets.h"
@@ -336,6 +337,7 @@ TEST_F(Boot, ShutGivesBackWhatTheStartUpFilled) {
   fillLoadingModels();
   defineMusic();
   fillDefaultCalendar();
+  soundBank.defineVoiceLines();
   Script *script = scenario.addScript(u"everyFrame");
   script->source = "left = 7";
   script->locked = false;
@@ -355,6 +357,7 @@ TEST_F(Boot, ShutGivesBackWhatTheStartUpFilled) {
   EXPECT_EQ(ObjTypes.count(), 0);
   EXPECT_EQ(scriptList.scripts.count(), 0);
   EXPECT_EQ(scenario.calendar.months.count(), 8);  // the calendar as constructed
+  EXPECT_EQ(soundBank.count(), 0);
   EXPECT_FALSE(steamStats.isInitialized());
 }
 

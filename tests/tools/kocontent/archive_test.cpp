@@ -17,6 +17,7 @@
 #include "tools/kocontent/id_lint.h"
 #include "tools/kocontent/references.h"
 #include "tools/lib/placeholder_furniture.h"
+#include "tools/lib/placeholder_sound.h"
 #include "tools/lib/utf8_text.h"
 
 namespace Ko::ContentTest {
@@ -103,6 +104,19 @@ TEST(ContentArchive, EveryEntryOfAWrittenKindOpensByItsId) {
   const PakFile *english = entry(AssetIds::Language::English), *polish = entry(AssetIds::Language::Polish);
   ASSERT_TRUE(english && polish);
   EXPECT_EQ(english->dataOffset, polish->dataOffset);
+  // Every sound is the one placeholder clip, stored once.
+  const PakFile *firstSound = nullptr;
+  for (const AssetIds::Entry &e : AssetIds::Table) {
+    if (std::string(e.kind) != "Sound") continue;
+    const PakFile *s = entry(e.id);
+    ASSERT_NE(s, nullptr) << e.key;
+    if (!firstSound) {
+      firstSound = s;
+      EXPECT_EQ(EntryBytes(e.id), Tool::PlaceholderSound());
+    }
+    EXPECT_EQ(s->dataOffset, firstSound->dataOffset) << e.key;
+  }
+  EXPECT_NE(firstSound, nullptr);
 
   // The engine's named images, in the other archive.
   Mounted engine(KO_ENGINE_PAK);
@@ -155,7 +169,7 @@ TEST(ContentArchive, BadContentNamesFileAndReasonAndKeepsTheOldArchives) {
   } cases[] = {
       {"manifest/b.txt", "Image={\n\tIcon=derive\n}\n", "manifest/b.txt", "Image/Icon is listed twice"},
       {"manifest/b.txt", "Image={\n\tOther=notAnId\n}\n", "manifest/b.txt", "has no id"},
-      {"assets/a.txt", "Image Splash look=picture\nSound Hum look=icon\n", "assets/a.txt:2", "unknown kind Sound"},
+      {"assets/a.txt", "Image Splash look=picture\nMesh Hum look=icon\n", "assets/a.txt:2", "unknown kind Mesh"},
       {"assets/a.txt", "Image Icon source=art/none.png\n", "assets/a.txt:1", "source file art/none.png is missing"},
       {"assets/a.txt", "Image Icon size=0\n", "assets/a.txt:1", "a size of 0"},
       {"assets/a.txt", "Image Icon colour=red\n", "assets/a.txt:1", "Image has no field colour"},
