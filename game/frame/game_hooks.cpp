@@ -19,8 +19,13 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_state.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
@@ -34,6 +39,7 @@ ScreenEffects screenEffects;
 Memc<UID> loadingModels;
 InitSteps initSteps;
 FrameHooks frameHooks;
+GameStateHooks gameStateHooks;
 
 namespace {
 void Run(void (*step)()) {
@@ -143,6 +149,11 @@ void wireLandedInitSteps() {
   if (!s.buildActionRegistry) s.buildActionRegistry = buildActionRegistry;
   if (!s.buildPermits) s.buildPermits = buildPermitCatalogue;
   installTavernObjectHooks();
+  if (!s.createViewPresets) s.createViewPresets = createViewPresets;
+  TavernHooks &t = tavernHooks;
+  if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
+  if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
+  installSeasonMusic();
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {
     if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
@@ -239,6 +250,8 @@ Bool Init() {
 
 void Shut() {
   steamShutdown();
+  // Game objects hold actors, which go with physics after this.
+  Run(gameStateHooks.clearGameObjects);
   Run(frameHooks.clearWorld);
   // What Init and InitPre filled goes back to its start, with its memory: the leak report
   // counts every block the run still holds once the engine's own shut-down is through. The
@@ -257,6 +270,13 @@ void Shut() {
   ObjTypes.del();
   releaseActionRegistry();
   permitCatalogue.freeAll();
+  shutModes();
+  shortcuts.del();
+  screenTexts.freeAll();
+  newDayReport.today.freeAll();
+  newDayReport.report.freeAll();
+  gameCamera.follow.clear();
+  for (Playlist &list : seasonPlaylists) list.del();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }
