@@ -253,6 +253,7 @@ void Shut() {
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
   Run(frameHooks.clearWorld);
+  Game::TheWorld.del();
   // What Init and InitPre filled goes back to its start, with its memory: the leak report
   // counts every block the run still holds once the engine's own shut-down is through. The
   // images and objects these hold are released here, before the engine frees their caches.
