@@ -132,7 +132,8 @@ extern FrameHooks frameHooks;
 // Its owner fills it; an empty one holds nothing.
 struct ObjList {
   Ko::Int (*count)() = nullptr;
-  Ko::Game::Obj &(*at)(Ko::Int index) = nullptr;
+  // The element, or null past the end (an update may have removed others).
+  Ko::Game::Obj *(*at)(Ko::Int index) = nullptr;
   // Whether the element goes after this frame's update (a remove flag); empty: it goes when its
   // update answers false.
   Ko::Bool (*leaving)(Ko::Int index) = nullptr;

@@ -34,7 +34,8 @@ void Run(void (*step)()) {
 }
 
 void DrawEach(const ObjList &list, void (*draw)(Game::Obj &)) {
-  for (Int i = list.size() - 1; i >= 0; --i) draw(list.at(i));
+  for (Int i = list.size() - 1; i >= 0; --i)
+    if (Game::Obj *o = list.at(i)) draw(*o);
 }
 
 // The effects that are enabled and lie below the top of the viewed storey.
@@ -42,9 +43,9 @@ void DrawParticles(void (*draw)(Game::Obj &)) {
   const GameStateHooks &h = gameStateHooks;
   Flt top = Flt(2 * tavernState.viewedStorey + 2);
   for (Int i = h.particles.size() - 1; i >= 0; --i) {
-    Game::Obj &o = h.particles.at(i);
-    if (h.particlesEnabled && !h.particlesEnabled(o)) continue;
-    if (o.pos().y < top) draw(o);
+    Game::Obj *o = h.particles.at(i);
+    if (!o || (h.particlesEnabled && !h.particlesEnabled(*o))) continue;
+    if (o->pos().y < top) draw(*o);
   }
 }
 

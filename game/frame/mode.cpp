@@ -23,8 +23,9 @@ void Run(void (*step)()) {
 // Each element's update; with remove, the elements that are to go leave right after theirs.
 void UpdateList(const ObjList &list, Bool remove) {
   for (Int i = list.size() - 1; i >= 0; --i) {
-    if (i >= list.size()) continue;  // an update removed others
-    Bool keep = list.at(i).update();
+    Game::Obj *o = list.at(i);
+    if (!o) continue;  // an update removed others
+    Bool keep = o->update();
     if (!remove) continue;
     Bool goes = list.leaving ? list.leaving(i) : !keep;
     if (goes && list.remove) list.remove(i);
@@ -47,10 +48,12 @@ void SetCharacters(Bool frozen) {
   if (!h.actorOf) return;
   for (const ObjList *list : {&h.workers, &h.guests})
     for (Int i = list->size() - 1; i >= 0; --i)
-      if (Actor *actor = h.actorOf(list->at(i))) actor->kinematic(frozen);
+      if (Game::Obj *o = list->at(i))
+        if (Actor *actor = h.actorOf(*o)) actor->kinematic(frozen);
   for (const ObjList *list : {&h.workers, &h.guests, &h.animals})
     for (Int i = list->size() - 1; i >= 0; --i)
-      if (Actor *actor = h.actorOf(list->at(i))) actor->sleep(frozen);
+      if (Game::Obj *o = list->at(i))
+        if (Actor *actor = h.actorOf(*o)) actor->sleep(frozen);
 }
 
 const ViewPreset NoPreset;

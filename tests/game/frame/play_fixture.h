@@ -117,7 +117,7 @@ template <int Tag> struct Pieces {
       flagged.push_back(false);
     }
     list.count = [] { return Ko::Int(items.size()); };
-    list.at = [](Ko::Int i) -> Ko::Game::Obj & { return *items[size_t(i)]; };
+    list.at = [](Ko::Int i) -> Ko::Game::Obj * { return size_t(i) < items.size() ? items[size_t(i)] : nullptr; };
     list.remove = [](Ko::Int i) {
       Call(items[size_t(i)]->name + ".removed");
       delete items[size_t(i)];

@@ -87,7 +87,7 @@ Bool TestInit() {
     return Bool(true);
   };
   h.gameObjects.count = [] { return Int(1); };
-  h.gameObjects.at = [](Int) -> Game::Obj & { return probe; };
+  h.gameObjects.at = [](Int i) -> Game::Obj * { return i == 0 ? &probe : nullptr; };
   Time.setSpeed(60);
   MainApp.calls.add(Tick);
   return true;
