@@ -13,6 +13,7 @@
 #include "engine/sound/music.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
@@ -32,6 +33,9 @@ constexpr Byte KeyEscape = 27, KeyOne = 49, KeyTwo = 50, KeyF7 = 118, KeyF9 = 12
 void Run(void (*step)()) {
   if (step) step();
 }
+
+// A game is loading; once it has, its scenario's season music plays.
+Bool loading = false;
 
 void DrawEach(const ObjList &list, void (*draw)(Game::Obj &)) {
   for (Int i = list.size() - 1; i >= 0; --i)
@@ -86,6 +90,7 @@ Bool init() {
   Run(h.resetPathManager);
   shortcuts.reset();
   pathRebuildPending = 1;
+  loading = true;
   Run(h.startGameLoad);
   if (h.hideWindow) h.hideWindow(u"GUI_SaveLoad");
   return true;
@@ -94,6 +99,10 @@ Bool init() {
 Bool update() {
   const GameStateHooks &h = gameStateHooks;
   if (h.isGameLoading && h.isGameLoading()) return true;
+  if (loading) {
+    loading = false;
+    scenario.playMusicTheme();
+  }
   scriptList.runAll();
   if (pathRebuildPending) {
     Run(h.rebuildPathsInBackground);

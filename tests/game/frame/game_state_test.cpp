@@ -10,7 +10,10 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/io/pak_set.h"
 #include "engine/graphics/renderer/renderer_fixtures.h"
+#include "engine/sound/music.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/season_music.h"
 #include "play_fixture.h"
 
 namespace {
@@ -149,6 +152,38 @@ TEST_F(GameStateDraw, HiddenGuiDrawsNoOverlaysModeDrawsOrWindows) {
   h.drawLoading = [] { return Bool(true); };
   GameState::draw();
   EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GameStateDraw, WhileAGameLoadsNothingOfItRunsAndOnceLoadedItsSeasonMusicPlays) {
+  static bool still_loading;
+  still_loading = true;
+  GameStateHooks &h = gameStateHooks;
+  h.hideWindow = [](const Char *) {};
+  h.isGameLoading = [] { return Bool(still_loading); };
+  h.rebuildPathsInBackground = [] { Call("paths"); };
+  h.startGameLoad = [] {
+    scenario.musicTheme = u"winter";
+    setMode(1);
+  };
+  installSeasonMusic();
+  ASSERT_TRUE(GameState::init());
+  EXPECT_EQ(Music.playlist, &screenEffects.gamePlaylist);
+  EXPECT_EQ(currentModeId(), 1);
+  EXPECT_TRUE(GameState::update());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(pathRebuildPending, 1);
+  EXPECT_EQ(Music.playlist, &screenEffects.gamePlaylist);
+  still_loading = false;
+  EXPECT_TRUE(GameState::update());
+  EXPECT_EQ(calls, std::vector<std::string>{"paths"});
+  EXPECT_EQ(pathRebuildPending, 0);
+  EXPECT_EQ(Music.playlist, &seasonPlaylists[SEASON_WINTER]);
+  // The shut leaves no music playing and keeps the settings.
+  GameState::shut();
+  EXPECT_EQ(Music.playlist, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(path("Settings.txt")));
+  scenario.musicTheme.clear();
+  PlaySeasonPlaylist = nullptr;
 }
 
 // The real frame on the null device: the renderer calls back once per stage.

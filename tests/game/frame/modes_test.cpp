@@ -80,15 +80,21 @@ TEST_F(Modes, ALockedOrUnknownModeEntersTheCurrentOneAgain) {
     EXPECT_EQ(currentMode, modeOfId(c.current));
   }
   // Play is entered though its lock is set, its workers restarted between the leave and the enter.
-  setMode(3);
+  static struct : Mode {
+    void leave() override { Call("leave"); }
+  } leaving;
+  currentMode = &leaving;
   calls.clear();
   gameStateHooks.hideWindow = [](const Char *name) {
-    if (std::u16string(name) == u"GUI_Room") Call("hide");
+    if (std::u16string(name) == u"GUI_Room") Call("enter");
   };
+  setMode(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "restartWorkers", "enter"}));
+  // Leaving decorate asks for the paths again.
+  setMode(3);
   pathRebuildPending = 0;
   setMode(1);
-  EXPECT_EQ(pathRebuildPending, 1);  // leaving decorate asks for the paths again
-  EXPECT_EQ(calls, (std::vector<std::string>{"restartWorkers", "hide"}));
+  EXPECT_EQ(pathRebuildPending, 1);
   // The new game's reset clears every lock.
   clearModeLocks();
   EXPECT_FALSE(modeBuild.locked || modePlay.locked);
