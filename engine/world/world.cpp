@@ -148,10 +148,21 @@ World::World() : dataFactory(DefaultData) {
   updateRanges();
 }
 
-World::~World() {
+World::~World() { del(); }
+
+void World::del() {
   shutThread();
   clear();
   clearAreas();
+  {
+    SyncLocker locker(lock);
+    for (Memc<Area *> *list : {&active, &loaded, &dataOnly, &loadQueue, &waterAreas, &shadowAreas, &drawAreas})
+      list->freeAll();
+    newObjects.freeAll();
+    locked_caches_.freeAll();
+    name.free();
+    folder.free();
+  }
   if (frustum && WorldDrawServices.deleteFrustum) WorldDrawServices.deleteFrustum(frustum);
   frustum = nullptr;
 }

@@ -186,6 +186,9 @@ class World {
   void load(const String &path);
   void load(const UID &id);
   void clear();
+  // Cleared, its thread ended and every block it kept for the next world given back: the end of
+  // the program's use of it (a later init starts again).
+  void del();
   Bool is() const { return name.is(); }
 
   // A new mode closes the world first.

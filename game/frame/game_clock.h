@@ -1,21 +1,79 @@
 #pragma once
-// The game clock as the simulation reads it: total hours, the day and the frame's share of game
-// time. The frame's clock update fills it; tests set it.
+// The game clock: total hours since the game began, the hour of the day, the day, whether it
+// runs and how fast game hours pass; the frame's share of game time that timed game code reads;
+// the day's rollover with the new day's bookkeeping, and the day-night light.
+#include "engine/core/cache.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
 #include "engine/core/types.h"
+#include "engine/graphics/image.h"
+#include "engine/sound/music.h"
+
+namespace Ko {
+class File;
+}
 
 struct GameClock {
-  Ko::Dbl totalHours = 0;   // game hours since the game began
-  Ko::Dbl timeUnits = 0;    // totalHours over the hours-per-second rate: base-speed seconds
-  Ko::Int day = 0;          // the current game day
-  Ko::Int speed = 1;        // 0 paused, 1 normal, higher faster
-  Ko::Flt rate = 0.04f;     // game hours per base-speed second
-  Ko::Flt frameHours = 0;   // game hours of this frame
-  Ko::Flt frameTime = 0;    // the real frame time times the speed
+  Ko::Dbl totalHours = 0;    // game hours since the game began
+  Ko::Flt hourOfDay = 7;     // 0 to 24
+  Ko::Int day = 1;           // the current game day
+  Ko::Int speed = 1;         // 0 stopped, 1 running
+  Ko::Flt rate = 0.04f;      // game hours per base-speed second
+  Ko::Int period = 0;        // six-hour period of the day, 0 from midnight to 6:00
+  // The frame's values, filled by update (and by frame alone while the clock stands).
+  Ko::Dbl timeUnits = 0;     // totalHours over the rate: base-speed seconds
+  Ko::Flt frameHours = 0;    // game hours of this frame
+  Ko::Flt frameTime = 0;     // the engine's game step times the speed
 
-  // Six-hour period of the day, 0 from midnight to 6:00.
-  Ko::Int period() const {
-    Ko::Dbl hour = totalHours - Ko::Dbl(Ko::Long(totalHours / 24)) * 24;
-    return Ko::Int(hour / 6);
-  }
+  Ko::Int hour() const { return Ko::Int(hourOfDay); }
+  // The minute of the total hours' fraction.
+  Ko::Int minute() const;
+
+  // A new game: hour 7 of hour 0; the day, speed and rate stay.
+  void reset();
+  // The frame's values from the engine's game step, without advancing.
+  void frame();
+  // Advances by the frame: rolls days over past hour 24 (each with its new day), tells the
+  // warehouse a new quarter of the day, and sets the day-night light.
+  void update();
+  // The sun, the ambient grey, the sky's colours and the clouds of the hour.
+  void applyLight() const;
+
+  // "Time" version 1: the total hours as a float, the hour, the day.
+  void save(Ko::File &f) const;
+  // False, logged, for a wrong end tag or values no clock can hold (those leave it unchanged).
+  Ko::Bool load(Ko::File &f);
+  // The old tavern records' total hours alone.
+  Ko::Bool loadOld(Ko::File &f);
 };
 inline GameClock gameClock;
+
+// One line of the new-day report's guest summaries.
+struct GuestSummary {
+  Ko::String text;
+  Ko::CacheRef<Ko::Image> image;
+  Ko::Int number = 0;
+  Ko::Long value1 = 0, value2 = 0;
+  Ko::Int number2 = 0;
+  Ko::String text2;
+};
+
+// The day's guest summaries, filled as guests leave, and the report's copy of the last day.
+struct NewDay {
+  Ko::Memc<GuestSummary> today, report;
+};
+inline NewDay newDayReport;
+
+// The day's bookkeeping after a rollover: the report, prices, locations, statistics, marks and
+// assignments, loans, pay reviews, old orders, sickness, needs, the scenario's new-day script,
+// the season's music and the day's autosave.
+void newDay();
+// Every world-map location's daily step; the game starters run it too.
+void runLocationDays();
+// The task manager emptied and the job applicants renewed, for a game start.
+void resetDayServices();
+
+// The season playlists the scenario's music theme chooses from.
+extern Ko::Playlist seasonPlaylists[4];
+// Fills the season music hook with the music manager's play.
+void installSeasonMusic();

@@ -20,8 +20,13 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_state.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
@@ -37,6 +42,7 @@ ScreenEffects screenEffects;
 Memc<UID> loadingModels;
 InitSteps initSteps;
 FrameHooks frameHooks;
+GameStateHooks gameStateHooks;
 
 namespace {
 void Run(void (*step)()) {
@@ -152,6 +158,14 @@ void wireLandedInitSteps() {
   installTavernObjectHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
+  GameStateHooks &g = gameStateHooks;
+  if (!g.tickSoundBank) g.tickSoundBank = [] { soundBank.tick(); };
+  if (!g.applyGameSpeed) g.applyGameSpeed = [] { soundBank.applyGameSpeed(); };
+  if (!s.createViewPresets) s.createViewPresets = createViewPresets;
+  TavernHooks &t = tavernHooks;
+  if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
+  if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
+  installSeasonMusic();
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {
     if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
@@ -248,7 +262,10 @@ Bool Init() {
 
 void Shut() {
   steamShutdown();
+  // Game objects hold actors, which go with physics after this.
+  Run(gameStateHooks.clearGameObjects);
   Run(frameHooks.clearWorld);
+  Game::TheWorld.del();
   // What Init and InitPre filled goes back to its start, with its memory: the leak report
   // counts every block the run still holds once the engine's own shut-down is through. The
   // images and objects these hold are released here, before the engine frees their caches.
@@ -269,6 +286,13 @@ void Shut() {
   MapPath::freeKinds();
   // Its sounds are let go while the sound layer still runs.
   soundBank.freeAll();
+  shutModes();
+  shortcuts.del();
+  screenTexts.freeAll();
+  newDayReport.today.freeAll();
+  newDayReport.report.freeAll();
+  gameCamera.follow.clear();
+  for (Playlist &list : seasonPlaylists) list.del();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }

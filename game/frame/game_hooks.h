@@ -10,8 +10,12 @@
 #include "engine/sound/music.h"
 
 namespace Ko {
+class Actor;
 struct ActorInfo;
 struct PhysContact;
+namespace Game {
+class Obj;
+}
 }  // namespace Ko
 
 // The physics groups the game gives its actors. Groups 7 and 13 are given to none; their pairs
@@ -123,6 +127,128 @@ struct FrameHooks {
   void (*stainStepIn)(const Ko::ActorInfo &character, const Ko::ActorInfo &stain) = nullptr;
 };
 extern FrameHooks frameHooks;
+
+// A container of world objects as the game state walks it, from its last element to its first.
+// Its owner fills it; an empty one holds nothing.
+struct ObjList {
+  Ko::Int (*count)() = nullptr;
+  // The element, or null past the end (an update may have removed others).
+  Ko::Game::Obj *(*at)(Ko::Int index) = nullptr;
+  // Whether the element goes after this frame's update (a remove flag); empty: it goes when its
+  // update answers false.
+  Ko::Bool (*leaving)(Ko::Int index) = nullptr;
+  // Takes the element out of its container, with what its owner does on the way.
+  void (*remove)(Ko::Int index) = nullptr;
+
+  Ko::Int size() const { return count && at ? count() : 0; }
+};
+
+// What the game state, its clock, the shortcuts and the modes call of the parts above them, in
+// the order they call it; an empty entry is skipped.
+struct GameStateHooks {
+  // The game state's init.
+  void (*loadPopupImages)() = nullptr;   // the notification popup's two images
+  void (*resetPathManager)() = nullptr;
+  void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
+  // Its update.
+  Ko::Bool (*isGameLoading)() = nullptr;  // a load runs (the test sleeps 41 ms then)
+  void (*rebuildPathsInBackground)() = nullptr;
+  void (*quickLoad)() = nullptr;
+  void (*showTemplateWindow)() = nullptr;  // the developer window saving the layout as a template
+  void (*updateGamblingWindow)() = nullptr;
+  void (*tickSoundBank)() = nullptr;       // the sound bank's cooldowns
+  void (*updateGameWindows)() = nullptr;
+  void (*checkDelayedPathRebuild)() = nullptr;
+  void (*returnToPlay)() = nullptr;        // the side menu's return to play
+  void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
+  void (*showScriptWindow)() = nullptr;    // the developer script window, its list refreshed
+  // Its draw.
+  Ko::Bool (*drawLoading)() = nullptr;     // true when the loading screen drew itself
+  void (*drawCutsceneScreen)() = nullptr;
+  void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
+  void (*drawEmotes)() = nullptr;
+  void (*drawPopup)() = nullptr;           // the notification popup
+  void (*drawGameWindows)() = nullptr;
+  void (*drawClockPanel)() = nullptr;      // the side menu's clock, while its "bg" window shows
+  void (*drawResourceBar)() = nullptr;
+  void (*drawHudPointer)() = nullptr;      // the tutorial's highlight of a HUD element
+  // The world's containers: drawn by the render stages, walked by the world tick and the freeze.
+  ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
+      particles;
+  Ko::Bool (*particlesEnabled)(Ko::Game::Obj &effect) = nullptr;  // empty: every effect is
+  void (*drawObjectOutline)(Ko::Game::Obj &object) = nullptr;     // a game object's, not selected
+  void (*drawHighlight)(Ko::Game::Obj &character) = nullptr;      // a worker's or a guest's
+  void (*drawStainOverlays)() = nullptr;   // every room's stains, rooms first to last
+  // Its shut.
+  void (*stopPathRebuild)() = nullptr;     // waits for the rebuild thread's end
+  void (*endGameLoad)() = nullptr;         // the loading image released, the thread waited for
+  void (*shutBaseContent)() = nullptr;     // when the base content was merged
+  void (*hideAllWindows)() = nullptr;
+  void (*clearPagedText)() = nullptr;
+  // The clock's new quarter of the day and the new day.
+  void (*recountWarehouse)() = nullptr;
+  void (*fillNewDayReport)() = nullptr;    // the first report page, from the report's list
+  void (*driftPrices)() = nullptr;
+  void (*locationsNewDay)() = nullptr;     // every location's daily step, last to first
+  void (*openStatisticsDay)() = nullptr;
+  void (*checkAwayMarks)() = nullptr;
+  void (*validateTaskAssignments)() = nullptr;
+  void (*jobMarketNewDay)() = nullptr;
+  void (*markPayReviews)() = nullptr;
+  void (*dropOldOrders)(Ko::Dbl before) = nullptr;  // finished ones made before that hour
+  void (*dropStaleUsers)() = nullptr;      // every game object's users no longer there
+  void (*workersFallSick)() = nullptr;
+  void (*clearPresentMarks)() = nullptr;   // residents marked present whose guest left
+  Ko::Bool (*saveGame)(const Ko::String &name) = nullptr;
+  void (*clearTaskManager)() = nullptr;    // the day services of a game start
+  void (*resetJobApplicants)() = nullptr;
+  // The shortcuts' actions.
+  void (*showCookbook)() = nullptr;
+  void (*showWarehouse)() = nullptr;
+  void (*toggleSideMenuMode)(Ko::Int mode) = nullptr;  // the side menu's button of mode 2, 3 or 4
+  void (*toggleOrders)() = nullptr;
+  void (*storeyUp)() = nullptr;
+  void (*storeyDown)() = nullptr;
+  void (*refreshShortcutList)() = nullptr;  // the options window's, after a rebinding
+  // The modes' shared steps.
+  void (*restartWorkerActions)() = nullptr;
+  Ko::Actor *(*actorOf)(Ko::Game::Obj &character) = nullptr;  // a worker's, guest's or animal's
+  void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
+  void (*updateHudPointer)() = nullptr;    // a click inside the tutorial pointer opens its topic
+  void (*updateFloatingTexts)() = nullptr;
+  void (*updateEmotes)() = nullptr;
+  void (*updateNotifications)() = nullptr;
+  void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
+  void (*hudPlay)() = nullptr;
+  void (*applyGameSpeed)() = nullptr;      // the sound bank follows the game speed
+  // The world tick, while the clock runs.
+  void (*specialGuestTimer)() = nullptr;
+  void (*verminSpawner)() = nullptr;
+  void (*updatePortals)() = nullptr;
+  void (*updateScriptTimers)() = nullptr;
+  void (*updateTaskManager)() = nullptr;
+  void (*runDelayedActions)() = nullptr;
+  Ko::Int (*transportCount)() = nullptr;
+  Ko::Bool (*transportTravel)(Ko::Int index) = nullptr;  // true while the caravan is under way
+  Ko::Bool (*transportUpdate)(Ko::Int index) = nullptr;  // true when it is done
+  void (*removeTransport)(Ko::Int index) = nullptr;
+  void (*updateEvents)() = nullptr;
+  // The world tick, always.
+  void (*updateRoomStains)() = nullptr;
+  void (*updateMarketResearch)() = nullptr;
+  void (*tickChallenges)() = nullptr;
+  void (*updateLocalMap)() = nullptr;
+  void (*updateBrawls)() = nullptr;
+  void (*updateTavernFire)() = nullptr;
+  void (*updateStuckCharacters)() = nullptr;
+  // The options mode.
+  void (*openGameMenu)() = nullptr;
+  void (*updateOptionsWindow)() = nullptr;
+  void (*closeOptionsWindow)() = nullptr;  // hides it and writes the settings
+  // The game's Shut: the game objects go while physics still exists.
+  void (*clearGameObjects)() = nullptr;
+};
+extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when
 // asked, "Bin/Project.pak" after them (a failure is fatal).

@@ -24,7 +24,8 @@ void FurClass::create() {
 }
 
 void FurClass::del() {
-  if (FurCol && FurCol->image == image) FurCol->image = nullptr;
+  // The main shader set may be gone already (the display frees it first), and its images with it.
+  if (FurCol && ShaderImages.owns(FurCol) && FurCol->image == image) FurCol->image = nullptr;
   if (image) Images.releaseRef(image);
   image = nullptr;
   FurStep = nullptr;

@@ -25,6 +25,13 @@ std::atomic<Long> ErrorCount{0};
 void (*ErrorHandler)(const char *message) = nullptr;
 Bool ClipControlWanted = true;
 
+// A driver call that may compile (shaders, links, the variants a draw or blit needs): what the
+// driver allocates meanwhile is its own, often kept for the whole process.
+template <typename F> void DriverCall(F &&call) {
+  ForeignHeapScope driver;
+  call();
+}
+
 // GL errors reach the handler (tests fail on them) or the log; none passes unseen.
 void ReportError(const char *message) {
   ++ErrorCount;
@@ -596,7 +603,7 @@ class GlDevice : public GpuDevice {
     attach(GL_DRAW_FRAMEBUFFER, da, dst->name, dst, dsub % dst->desc().mips, dsub / dst->desc().mips);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_FRAMEBUFFER_SRGB);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, BlitMask(src), GL_NEAREST);
+    DriverCall([&] { glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, BlitMask(src), GL_NEAREST); });
     glEnable(GL_FRAMEBUFFER_SRGB);
     if (scissorOn) glEnable(GL_SCISSOR_TEST);
     attach(GL_READ_FRAMEBUFFER, sa, 0, src, 0, 0);
@@ -1264,7 +1271,7 @@ class GlDevice : public GpuDevice {
     s->name = glCreateShader(s->stage() == GPU_STAGE_VERTEX ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
     ++LiveNames;
     glShaderSource(s->name, 2, parts, lengths);
-    glCompileShader(s->name);
+    DriverCall([&] { glCompileShader(s->name); });
     GLint ok = 0;
     glGetShaderiv(s->name, GL_COMPILE_STATUS, &ok);
     if (!ok) GpuFatal((std::string("Can't compile shader \"") + s->label + "\":\n" + InfoLog(s->name, false)).c_str());
@@ -1306,7 +1313,7 @@ class GlDevice : public GpuDevice {
     ++LiveNames;
     glAttachShader(p->name, compile(vs));
     glAttachShader(p->name, compile(ps));
-    glLinkProgram(p->name);
+    DriverCall([&] { glLinkProgram(p->name); });
     GLint ok = 0;
     glGetProgramiv(p->name, GL_LINK_STATUS, &ok);
     std::string label = vs->label == ps->label ? vs->label : vs->label + " + " + ps->label;
@@ -1392,7 +1399,7 @@ class GlDevice : public GpuDevice {
     enter();
     if (!prepareDraw()) return;
     if (count > 0) {
-      glDrawArrays(topology, start < 0 ? 0 : start, count);
+      DriverCall([&] { glDrawArrays(topology, start < 0 ? 0 : start, count); });
       noteDepthWrite();
     }
   }
@@ -1404,7 +1411,9 @@ class GlDevice : public GpuDevice {
     Long end = indexOffset + (Long(startIndex) + count) * indexSize;
     if (end > indexBuffer->desc().byteWidth) return;  // past the buffer: D3D draws nothing either
     const void *at = reinterpret_cast<const void *>(intptr_t(indexOffset + Long(startIndex) * indexSize));
-    glDrawElementsBaseVertex(topology, count, indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, at, baseVertex);
+    DriverCall([&] {
+      glDrawElementsBaseVertex(topology, count, indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, at, baseVertex);
+    });
     noteDepthWrite();
   }
   void drawIndexedInstanced(Int count, Int instances, Int startIndex, Int baseVertex) override {
@@ -1415,8 +1424,10 @@ class GlDevice : public GpuDevice {
     Long end = indexOffset + (Long(startIndex) + count) * indexSize;
     if (end > indexBuffer->desc().byteWidth) return;
     const void *at = reinterpret_cast<const void *>(intptr_t(indexOffset + Long(startIndex) * indexSize));
-    glDrawElementsInstancedBaseVertex(topology, count, indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, at,
-                                      instances, baseVertex);
+    DriverCall([&] {
+      glDrawElementsInstancedBaseVertex(topology, count, indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, at,
+                                        instances, baseVertex);
+    });
     noteDepthWrite();
   }
 
@@ -1623,8 +1634,9 @@ class GlDevice : public GpuDevice {
         SDL_GL_SetSwapInterval(sync);
         swapInterval = sync;
       }
-      blitToWindow();
+      // The driver compiles its blit on the first present; what it keeps is its own.
       ForeignHeapScope driver;
+      blitToWindow();
       SDL_GL_SwapWindow(window);
     });
     return true;

@@ -92,6 +92,7 @@ class WorldDrawTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetWorld();
+    Game::TheWorld.del();  // its frustum goes through the fake's delete while that is there
     UnfillGraphics();
     ActiveView = ActiveViewState();
   }

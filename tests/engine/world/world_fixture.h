@@ -102,4 +102,15 @@ inline void ResetWorld() {
   Walker::order.clear();
   Walker::updateCount = 0;
 }
+
+// After the last test the world lets go of the walkers' container, which the program's exit
+// destroys before the world.
+class WorldEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    Game::TheWorld.del();
+    Game::TheWorld.objTypes.freeAll();
+  }
+};
+inline ::testing::Environment *const world_environment = ::testing::AddGlobalTestEnvironment(new WorldEnvironment);
 }  // namespace Ko::Test

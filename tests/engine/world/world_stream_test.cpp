@@ -7,6 +7,7 @@
 
 #include "engine/io/filesystem.h"
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/physics/physics.h"
 #include "tests/engine/world/path_floor.h"
 #include "tests/engine/world/world_fixture.h"
@@ -130,6 +131,24 @@ TEST_F(WorldStreamTest, OpeningAndModes) {
   std::filesystem::remove(world.file("Settings"));
   EXPECT_FALSE(TheWorld.init(world.path()));
   EXPECT_FALSE(TheWorld.is());
+}
+
+TEST_F(WorldStreamTest, ADeletedWorldGivesBackEveryBlockItKeptAndOpensAgain) {
+  WorldFolder world;
+  TheWorld.del();
+  const Int before = MemBlocks();
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  TheWorld.update(0, 0);
+  ASSERT_TRUE(QueueEmptied());
+  TheWorld.clear();
+  EXPECT_GT(MemBlocks(), before);  // the lists, names and thread wait for the next world
+  TheWorld.del();
+  EXPECT_EQ(MemBlocks(), before);
+  EXPECT_FALSE(TheWorld.thread.created());
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  TheWorld.update(0, 0);
+  EXPECT_EQ(StateAt(VecI2(0, 0)), Area::ACTIVE);
+  EXPECT_TRUE(TheWorld.thread.created());
 }
 
 TEST_F(WorldStreamTest, AreaLists) {

@@ -1,7 +1,5 @@
 #include "game/frame/game_hooks.h"
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -364,23 +362,13 @@ TEST_F(Boot, ShutGivesBackWhatTheStartUpFilled) {
 // ------------------------------------------------------------------------------------------
 // The game program, started from a copy in a folder of its own
 
-struct GameRun {
-  int status;
-  std::string err;
-};
-GameRun RunGame(const fs::path &folder, const std::string &env) {
-  fs::path exe = folder / "quellmarsh";
-  if (!fs::exists(exe)) fs::copy_file(KO_GAME_PROGRAM, exe);
-  std::string cmd = "cd '" + folder.string() + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen " +
-                    "SDL_AUDIODRIVER=dummy HOME='" + folder.string() + "' XDG_DATA_HOME='" +
-                    (folder / "data").string() + "' " + env + " ./quellmarsh >out.txt 2>err.txt";
-  int rc = std::system(cmd.c_str());
-  return GameRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFile(folder / "err.txt")};
+FrameTest::GameRun RunGame(const fs::path &folder, const std::string &env) {
+  return FrameTest::RunProgram(KO_GAME_PROGRAM, folder, env);
 }
 
 TEST(GameProgram, WithoutItsArchiveTheGameEndsWithTheFatalMessage) {
   Ko::Test::TempFolder folder("ko_game_nopak_");
-  GameRun r = RunGame(folder.root(), "KO_TEST_QUIT_AFTER_FRAMES=5");
+  FrameTest::GameRun r = RunGame(folder.root(), "KO_TEST_QUIT_AFTER_FRAMES=5");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.err.rfind("Can't load Pak \"Bin/Project.pak\"", 0), 0u) << r.err;
   EXPECT_FALSE(fs::exists(folder.path("Save")));  // Init was never reached
@@ -390,7 +378,7 @@ TEST(GameProgram, WithItsArchiveTheGameStartsRunsFramesAndEndsCleanly) {
   Ko::Test::TempFolder folder("ko_game_run_");
   fs::create_directories(folder.path("Bin"));
   fs::copy_file(KO_PROJECT_PAK, folder.path("Bin/Project.pak"));
-  GameRun r = RunGame(folder.root(), "KO_TEST_QUIT_AFTER_FRAMES=5");
+  FrameTest::GameRun r = RunGame(folder.root(), "KO_TEST_QUIT_AFTER_FRAMES=5");
   // The leak report finds nothing live: the shut-down released what the start-up filled.
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");

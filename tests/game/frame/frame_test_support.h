@@ -2,6 +2,7 @@
 // Helpers of the game-frame tests: the frame's globals as a fresh start finds them, a temporary
 // working folder with its own user data folder, and the log sent to a file there.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,24 @@ inline std::string ReadFile(const std::filesystem::path &path) {
 inline void WriteFile(const std::filesystem::path &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// A program of the build run from a copy in `folder` (its current and user data folder), with
+// its standard output and error read back.
+struct GameRun {
+  int status;
+  std::string out, err;
+};
+inline GameRun RunProgram(const std::filesystem::path &program, const std::filesystem::path &folder,
+                          const std::string &env) {
+  std::filesystem::path exe = folder / program.filename();
+  if (!std::filesystem::exists(exe)) std::filesystem::copy_file(program, exe);
+  std::string cmd = "cd '" + folder.string() + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen " +
+                    "SDL_AUDIODRIVER=dummy HOME='" + folder.string() + "' XDG_DATA_HOME='" +
+                    (folder / "data").string() + "' " + env + " ./" + program.filename().string() +
+                    " >out.txt 2>err.txt";
+  int rc = std::system(cmd.c_str());
+  return GameRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFile(folder / "out.txt"), ReadFile(folder / "err.txt")};
 }
 
 inline void ResetFrame() {

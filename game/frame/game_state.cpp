@@ -1,0 +1,282 @@
+#include "game/frame/game_state.h"
+
+#include "engine/app/keyboard.h"
+#include "engine/app/mouse.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/effects_2d.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/renderer/water.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/text_style.h"
+#include "engine/sound/music.h"
+#include "engine/world/game_obj.h"
+#include "engine/world/world.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/mode.h"
+#include "game/frame/settings.h"
+#include "game/frame/shortcuts.h"
+#include "game/frame/steam.h"
+#include "game/script/script_records.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+
+namespace {
+constexpr Byte KeyEscape = 27, KeyOne = 49, KeyTwo = 50, KeyF7 = 118, KeyF9 = 120, KeyF10 = 121, KeyF12 = 123,
+               KeyGrave = 192;
+
+void Run(void (*step)()) {
+  if (step) step();
+}
+
+// A game is loading; once it has, its scenario's season music plays.
+Bool loading = false;
+
+void DrawEach(const ObjList &list, void (*draw)(Game::Obj &)) {
+  for (Int i = list.size() - 1; i >= 0; --i)
+    if (Game::Obj *o = list.at(i)) draw(*o);
+}
+
+// The effects that are enabled and lie below the top of the viewed storey.
+void DrawParticles(void (*draw)(Game::Obj &)) {
+  const GameStateHooks &h = gameStateHooks;
+  Flt top = Flt(2 * tavernState.viewedStorey + 2);
+  for (Int i = h.particles.size() - 1; i >= 0; --i) {
+    Game::Obj *o = h.particles.at(i);
+    if (!o || (h.particlesEnabled && !h.particlesEnabled(*o))) continue;
+    if (o->pos().y < top) draw(*o);
+  }
+}
+
+void ShowPlayPanels() { Run(gameStateHooks.showPlayPanels); }
+
+// The timed texts of scripts, each gone once its time ran out.
+void DrawScreenTexts() {
+  Flt dt = Flt(Time.gameStep());
+  for (Int i = screenTexts.count() - 1; i >= 0; --i) {
+    ScreenText &t = screenTexts[i];
+    t.seconds -= dt;
+    drawText(t.pos.x, t.pos.y, t.text());
+    if (t.seconds < 0) screenTexts.remove(i, true);
+  }
+}
+
+void DrawPausedBanner() {
+  TextStyle style;
+  style.align = Vec2(0, 0);
+  String text = langTexts.get(String(u"basic.gamePaused"), false);
+  style.drawText(0, 0.9f, text());
+}
+
+const Matrix &SepiaMatrix() {
+  static const Matrix m(Matrix3(Vec(0.393f, 0.349f, 0.272f), Vec(0.769f, 0.686f, 0.534f), Vec(0.189f, 0.168f, 0.131f)),
+                        Vec(0, 0, 0));
+  return m;
+}
+}  // namespace
+
+namespace GameState {
+State state(update, draw, init, shut);
+
+Bool init() {
+  const GameStateHooks &h = gameStateHooks;
+  Music.play(&screenEffects.gamePlaylist);
+  Run(h.loadPopupImages);
+  Run(h.resetPathManager);
+  shortcuts.reset();
+  pathRebuildPending = 1;
+  loading = true;
+  Run(h.startGameLoad);
+  if (h.hideWindow) h.hideWindow(u"GUI_SaveLoad");
+  return true;
+}
+
+Bool update() {
+  const GameStateHooks &h = gameStateHooks;
+  if (h.isGameLoading && h.isGameLoading()) return true;
+  if (loading) {
+    loading = false;
+    scenario.playMusicTheme();
+  }
+  scriptList.runAll();
+  if (pathRebuildPending) {
+    Run(h.rebuildPathsInBackground);
+    pathRebuildPending = 0;
+  }
+  if (Keyboard.bp(KeyF7)) Run(h.quickLoad);
+  if (Keyboard.bp(KeyF9)) Run(h.showTemplateWindow);
+  Run(h.updateGamblingWindow);
+  if (currentMode) currentMode->update();
+  TheWater.advance(Vec2(0.02f, 0.02f));
+  Game::TheWorld.update(Flt(Cam.at.x), Flt(Cam.at.z));
+  Run(h.tickSoundBank);
+  GUI.update();
+  Run(h.updateGameWindows);
+  shortcuts.update();
+  Run(h.checkDelayedPathRebuild);
+  steamRunCallbacks();
+
+  if (Keyboard.bp(KeyEscape) && currentModeId() != 10 && !inEditor) {
+    if (currentModeId() == 1) {
+      setMode(5);
+    } else {
+      setMode(1);
+      Run(h.returnToPlay);
+      ShowPlayPanels();
+    }
+  }
+  if (Keyboard.bp(KeyF10)) {
+    if (currentModeId() == 5) {
+      setMode(1);
+      ShowPlayPanels();
+    } else {
+      setMode(5);
+    }
+  }
+  if (Keyboard.ctrl && Keyboard.bp(KeyOne)) tavernState.wallsVisible ^= 1;
+  if (Keyboard.alt && Keyboard.bp(KeyGrave)) Run(h.showScriptWindow);
+  if (Keyboard.ctrl && Keyboard.bp(KeyTwo)) {
+    hideGui ^= 1;
+    Mouse.setVisible(!Mouse.visible);
+  }
+  return true;
+}
+
+void stepScreenEffects() {
+  ScreenEffects &s = screenEffects;
+  if (s.sepia != s.sepiaTarget) {
+    // The fade time runs down with the step, so the strength lands on the target when it ends.
+    Flt dt = Flt(Time.gameStep());
+    // A tenth of a millisecond left is rounding, not time.
+    if (s.sepiaFadeTime <= dt + 1e-4f) {
+      s.sepia = s.sepiaTarget;
+      s.sepiaFadeTime = 0;
+    } else {
+      s.sepia += (s.sepiaTarget - s.sepia) / s.sepiaFadeTime * dt;
+      s.sepiaFadeTime -= dt;
+    }
+  }
+  if (s.sepia < 0) s.sepia = 0;
+  if (s.sepia > 1) s.sepia = 1;
+}
+
+void drawScreenEffects() {
+  const ScreenEffects &s = screenEffects;
+  if (s.sepia > 0) {
+    ColTransFx sepia;
+    sepia.matrix = SepiaMatrix();
+    sepia.draw(s.sepia);
+  }
+  if (s.mono > 0) ColTransFx().draw(s.mono);
+  if (s.blackWhite > 0) {
+    ColTransFx bw;
+    bw.matrix = Matrix(Matrix3(Vec(1.5f, 1.5f, 1.5f), Vec(1.5f, 1.5f, 1.5f), Vec(1.5f, 1.5f, 1.5f)), Vec(-1, -1, -1));
+    bw.draw(s.blackWhite);
+  }
+}
+
+Bool pausedBannerShown() {
+  Int id = currentModeId();
+  return !hideGui && (gameClock.speed == 0 || id == 3 || id == 4);
+}
+
+void draw() {
+  const GameStateHooks &h = gameStateHooks;
+  if (h.drawLoading && h.drawLoading()) return;
+  Int id = currentModeId();
+  if (id == 22) {
+    Run(h.drawCutsceneScreen);
+    return;
+  }
+  if (id != 2 && D.created()) Renderer(renderStage);
+  if (Keyboard.bp(KeyF12)) Renderer.screenshot(u"Screenshot/", u"png", false);
+  if (!hideGui) {
+    Run(h.drawFloatingTexts);
+    Run(h.drawEmotes);
+    DrawScreenTexts();
+    if (currentMode) currentMode->draw();
+    Run(h.drawPopup);
+  }
+  stepScreenEffects();
+  drawScreenEffects();
+  if (!hideGui) {
+    GUI.draw();
+    Run(h.drawGameWindows);
+    if (id != 5) Run(h.drawClockPanel);
+    Run(h.drawResourceBar);
+    if (currentMode) currentMode->drawGui();
+    if (pausedBannerShown()) DrawPausedBanner();
+    Run(h.drawHudPointer);
+  }
+}
+
+void renderStage() {
+  const GameStateHooks &h = gameStateHooks;
+  Game::TheWorld.draw();
+  Mode *mode = currentMode;
+  auto prepare = [](Game::Obj &o) { o.drawPrepare(); };
+  auto shadow = [](Game::Obj &o) { o.drawShadow(); };
+  switch (Renderer.stage) {
+    case 14:
+      for (const ObjList *list : {&h.doors, &h.floorTiles, &h.walls, &h.pillars, &h.specialItems, &h.ceilings,
+                                  &h.gameObjects, &h.workers, &h.guests, &h.animals})
+        DrawEach(*list, prepare);
+      if (mode) mode->drawPrepare();
+      break;
+    case 12:
+      DrawEach(h.gameObjects, [](Game::Obj &o) { o.drawPalette(); });
+      DrawParticles([](Game::Obj &o) { o.drawPalette(); });
+      DrawEach(h.animals, [](Game::Obj &o) { o.drawPalette(); });
+      break;
+    case 13:
+      DrawEach(h.gameObjects, [](Game::Obj &o) { o.drawPalette1(); });
+      DrawParticles([](Game::Obj &o) { o.drawPalette1(); });
+      DrawEach(h.animals, [](Game::Obj &o) { o.drawPalette1(); });
+      break;
+    case 7:
+      if (mode) mode->drawBlend();
+      DrawEach(h.gameObjects, [](Game::Obj &o) { o.drawBlend(); });
+      DrawEach(h.floorTiles, [](Game::Obj &o) { o.drawBlend(); });
+      DrawParticles([](Game::Obj &o) { o.drawBlend(); });
+      DrawEach(h.animals, [](Game::Obj &o) { o.drawBlend(); });
+      break;
+    case 4:
+      if (mode) mode->drawOutline();
+      if (h.drawHighlight) {
+        DrawEach(h.workers, h.drawHighlight);
+        DrawEach(h.guests, h.drawHighlight);
+      }
+      if (h.drawObjectOutline) DrawEach(h.gameObjects, h.drawObjectOutline);
+      break;
+    case 8:
+      if (mode) mode->drawShadow();
+      for (const ObjList *list : {&h.floorTiles, &h.walls, &h.doors, &h.pillars, &h.specialItems, &h.ceilings,
+                                  &h.gameObjects, &h.workers, &h.guests, &h.animals})
+        DrawEach(*list, shadow);
+      break;
+    case 3:
+      DrawEach(h.floorTiles, [](Game::Obj &o) { o.drawOverlay(); });
+      Run(h.drawStainOverlays);
+      break;
+    default: break;
+  }
+}
+
+void shut() {
+  const GameStateHooks &h = gameStateHooks;
+  Run(h.stopPathRebuild);
+  if (currentMode) currentMode->leave();
+  scriptList.clear();
+  Run(h.endGameLoad);
+  Run(h.shutBaseContent);
+  Run(h.hideAllWindows);
+  Run(h.clearPagedText);
+  writeSettings(SettingsFileName);
+  Music.play(nullptr);
+}
+}  // namespace GameState

@@ -1,0 +1,170 @@
+#include "game/frame/mode.h"
+
+#include <cmath>
+
+#include "engine/app/keyboard.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/physics/actor.h"
+#include "engine/sound/sound_device.h"
+#include "engine/world/game_obj.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+
+namespace {
+void Run(void (*step)()) {
+  if (step) step();
+}
+
+// Each element's update; with remove, the elements that are to go leave right after theirs.
+void UpdateList(const ObjList &list, Bool remove) {
+  for (Int i = list.size() - 1; i >= 0; --i) {
+    Game::Obj *o = list.at(i);
+    if (!o) continue;  // an update removed others
+    Bool keep = o->update();
+    if (!remove) continue;
+    Bool goes = list.leaving ? list.leaving(i) : !keep;
+    if (goes && list.remove) list.remove(i);
+  }
+}
+
+void UpdateTransports() {
+  const GameStateHooks &h = gameStateHooks;
+  if (!h.transportCount) return;
+  for (Int i = h.transportCount() - 1; i >= 0; --i) {
+    if (i >= h.transportCount()) continue;
+    // Only a caravan that has arrived comes to its update.
+    if (h.transportTravel && h.transportTravel(i)) continue;
+    if (h.transportUpdate && h.transportUpdate(i) && h.removeTransport) h.removeTransport(i);
+  }
+}
+
+void SetCharacters(Bool frozen) {
+  const GameStateHooks &h = gameStateHooks;
+  if (!h.actorOf) return;
+  for (const ObjList *list : {&h.workers, &h.guests})
+    for (Int i = list->size() - 1; i >= 0; --i)
+      if (Game::Obj *o = list->at(i))
+        if (Actor *actor = h.actorOf(*o)) actor->kinematic(frozen);
+  for (const ObjList *list : {&h.workers, &h.guests, &h.animals})
+    for (Int i = list->size() - 1; i >= 0; --i)
+      if (Game::Obj *o = list->at(i))
+        if (Actor *actor = h.actorOf(*o)) actor->sleep(frozen);
+}
+
+const ViewPreset NoPreset;
+}  // namespace
+
+void Mode::updateCamera() { gameCamera.update(); }
+
+Int currentModeId() { return currentMode ? currentMode->id() : 0; }
+
+const ViewPreset &currentViewPreset() {
+  if (viewPresetIndex < 0 || viewPresetIndex >= viewPresets.count()) return NoPreset;
+  return viewPresets[viewPresetIndex];
+}
+
+void createViewPresets() {
+  viewPresets.clear();
+  viewPresets.New();
+  ViewPreset &all = viewPresets.New();
+  all.cameraKeys = all.workerIcons = all.roomOverlays = all.objectIcons = 1;
+  viewPresetIndex = 0;
+}
+
+void cycleViewPreset() {
+  if (!Keyboard.br(KEY_TAB) || viewPresets.count() <= 0) return;
+  viewPresetIndex = viewPresetIndex + 1 >= viewPresets.count() ? 0 : viewPresetIndex + 1;
+}
+
+void hideGameWindows() {
+  static const Char *const windows[] = {
+      u"GUI_Room",          u"GUI_WorkerList",       u"GUI_OrdersGroups",    u"GUI_WorkerHire",
+      u"GUI_StorageSettings", u"GUI_ServiceMenu",    u"GUI_SleepRoom",       u"GUI_Gambling",
+      u"GUI_SelectRecipe",  u"GUI_Object",           u"GUI_Orders",          u"GUI_OrdersList",
+      u"GUI_JournalQuests", u"GUI_JournalInnkeeper", u"GUI_JournalGuide",    u"GUI_JournalTaverns",
+      u"GUI_NewDayPage1",   u"GUI_NewDayPage2",      u"GUI_NewDayPage3",     u"GUI_NewDayPage4",
+      u"GUI_NewDaySales",
+  };
+  if (!gameStateHooks.hideWindow) return;
+  for (const Char *name : windows) gameStateHooks.hideWindow(name);
+}
+
+void freezeCharacters() { SetCharacters(true); }
+
+void unfreezeCharacters() {
+  if (!gameClock.speed) return;
+  SetCharacters(false);
+}
+
+void updatePresentation() {
+  const GameStateHooks &h = gameStateHooks;
+  Run(h.updateHudPointer);
+  Flt a = Cam.yaw + 1.5707964f;
+  Listener.pos(Vec(Cam.matrix.pos));
+  Listener.orient(Vec(std::cos(a), 0, std::sin(a)), Vec(0, 1, 0));
+  Run(h.updateFloatingTexts);
+  Run(h.updateEmotes);
+  Run(h.updateNotifications);
+}
+
+Int roundToInt(Flt x) { return x >= 0 ? Int(x + 0.5f) : Int(x - 0.5f); }
+
+void stopGame() {
+  gameClock.speed = 0;
+  Time.setSpeed(0);
+  freezeCharacters();
+  Run(gameStateHooks.applyGameSpeed);
+}
+
+void playGame(Flt speed) {
+  gameClock.speed = 1;
+  Time.setSpeed(speed);
+  Int id = currentModeId();
+  if (id == 1 || id == 2 || id == 20) unfreezeCharacters();
+  if (speed == 1 && (id == 3 || id == 4)) setMode(1);
+  Run(gameStateHooks.applyGameSpeed);
+}
+
+void worldTick() {
+  const GameStateHooks &h = gameStateHooks;
+  if (Keyboard.bp(KEY_SPACE)) {
+    if (gameClock.speed) h.hudStop ? h.hudStop() : stopGame();
+    else h.hudPlay ? h.hudPlay() : playGame(1);
+  }
+  if (gameClock.speed) {
+    gameClock.update();
+    Run(h.specialGuestTimer);
+    tavernState.tick();
+    Run(h.verminSpawner);
+    Run(h.updatePortals);
+    UpdateList(h.doors, false);
+    UpdateList(h.floorTiles, true);
+    UpdateList(h.walls, true);
+    UpdateList(h.gameObjects, false);
+    Run(h.updateScriptTimers);
+    Run(h.updateTaskManager);
+    Run(h.runDelayedActions);
+    UpdateList(h.workers, true);
+    UpdateList(h.guests, true);
+    UpdateList(h.animals, true);
+    UpdateTransports();
+    Run(h.updateEvents);
+  } else {
+    // The timers that run while the game stands read a frame without game time.
+    gameClock.frame();
+  }
+  tavernState.tick();
+  UpdateList(h.particles, false);
+  Run(h.updateRoomStains);
+  Run(h.updateMarketResearch);
+  Run(h.tickChallenges);
+  Run(h.updateLocalMap);
+  Run(h.updateBrawls);
+  Run(h.updateTavernFire);
+  Run(h.updateStuckCharacters);
+}

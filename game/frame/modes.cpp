@@ -1,0 +1,318 @@
+#include "game/frame/modes.h"
+
+#include "game/frame/game_hooks.h"
+#include "game/frame/game_state.h"
+#include "game/frame/settings.h"
+
+using namespace Ko;
+
+// In the table's order, so that they are built in it.
+Mode_play modePlay;
+Mode_map modeMap;
+Mode_decorate modeDecorate;
+Mode_build modeBuild;
+Mode_options modeOptions;
+Mode_minigameDarts modeDarts;
+Mode_PersuassionMinigame modeWheel;
+Mode_PersuassionMinigameCards modeCards;
+Mode_DicesMiniGame modeDice;
+Mode_conversation modeConversation;
+Mode_Narration modeNarration;
+Mode_office modeOffice;
+Mode_EditorMap modeEditorMap;
+Mode_EditorWorld modeEditorWorld;
+Mode_EditorScenario modeEditorScenario;
+Mode_EditorStory modeEditorStory;
+Mode_EditorData modeEditorData;
+Mode_SetScene modeSetScene;
+Mode_possesion modePossesion;
+Mode_Cutscene modeCutscene;
+Mode_choose modeChoose;
+Mode_Editor modeEditor;
+Mode_god modeGod;
+Mode_map3d modeMap3d;
+
+namespace {
+void Run(void (*step)()) {
+  if (step) step();
+}
+
+void HideWindow(const Char *name) {
+  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
+}
+}  // namespace
+
+Mode *modeOfId(Int id) {
+  switch (id) {
+    case 1: return &modePlay;
+    case 2: return &modeMap;
+    case 3: return &modeDecorate;
+    case 4: return &modeBuild;
+    case 5: return &modeOptions;
+    case 6: return &modeDarts;
+    case 7: return &modeWheel;
+    case 8: return &modeCards;
+    case 9: return &modeDice;
+    case 10: return &modeConversation;
+    case 11: return &modeNarration;
+    case 12: return &modeOffice;
+    case 14: return &modeEditorMap;
+    case 15: return &modeEditorWorld;
+    case 16: return &modeEditorScenario;
+    case 17: return &modeEditorStory;
+    case 18: return &modeEditorData;
+    case 19: return &modeSetScene;
+    case 20: return &modePossesion;
+    case 22: return &modeCutscene;
+    default: return nullptr;
+  }
+}
+
+void setMode(Int id) {
+  if (currentMode) currentMode->leave();
+  Mode *next = modeOfId(id);
+  // Play is never locked out; a locked map, decorate or build mode leaves the current one.
+  if (next && id >= 2 && id <= 4 && next->locked) next = nullptr;
+  if (next) {
+    currentMode = next;
+    if (id == 1) Run(gameStateHooks.restartWorkerActions);
+  }
+  if (currentMode) currentMode->enter();
+}
+
+void clearModeLocks() {
+  for (Mode *mode : {static_cast<Mode *>(&modePlay), static_cast<Mode *>(&modeMap),
+                     static_cast<Mode *>(&modeDecorate), static_cast<Mode *>(&modeBuild)})
+    mode->locked = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What every mode shares: its id, the characters, the windows, the presentation, the view
+// presets, the world tick and the camera.
+
+void Mode_play::enter() {
+  unfreezeCharacters();
+  inEditor = 0;
+  modeId = 1;
+  hideGameWindows();
+}
+
+void Mode_play::update() {
+  updatePresentation();
+  cycleViewPreset();
+  worldTick();
+  updateCamera();
+}
+
+void Mode_map::enter() {
+  unfreezeCharacters();
+  modeId = 2;
+  hideGameWindows();
+}
+
+void Mode_map::update() {
+  updatePresentation();
+  worldTick();
+}
+
+void Mode_decorate::enter() {
+  modeId = 3;
+  hideGameWindows();
+  freezeCharacters();
+}
+
+void Mode_decorate::leave() { pathRebuildPending = 1; }
+
+void Mode_decorate::update() {
+  updatePresentation();
+  cycleViewPreset();
+  updateCamera();
+}
+
+void Mode_build::enter() {
+  modeId = 4;
+  hideGameWindows();
+  freezeCharacters();
+}
+
+void Mode_build::leave() { pathRebuildPending = 1; }
+
+void Mode_build::update() {
+  updatePresentation();
+  cycleViewPreset();
+  updateCamera();
+}
+
+void Mode_options::enter() {
+  freezeCharacters();
+  modeId = 5;
+  Run(gameStateHooks.openGameMenu);
+  HideWindow(u"GUI_SaveLoad");
+  HideWindow(u"GUI_Tip");
+}
+
+void Mode_options::update() { Run(gameStateHooks.updateOptionsWindow); }
+
+void Mode_options::leave() {
+  // Every way out of the menu keeps what the options hold.
+  writeSettings(SettingsFileName);
+  Run(gameStateHooks.closeOptionsWindow);
+  HideWindow(u"GUI_SaveLoad");
+  HideWindow(u"GUI_GameMenu");
+}
+
+void Mode_minigameDarts::enter() {
+  freezeCharacters();
+  modeId = 6;
+  Run(gameStateHooks.hideAllWindows);
+}
+
+void Mode_minigameDarts::leave() {
+  hideGameWindows();
+  unfreezeCharacters();
+}
+
+void Mode_PersuassionMinigame::enter() {
+  freezeCharacters();
+  hideGameWindows();
+}
+
+void Mode_PersuassionMinigame::leave() { unfreezeCharacters(); }
+
+void Mode_PersuassionMinigameCards::enter() {
+  freezeCharacters();
+  hideGameWindows();
+}
+
+void Mode_PersuassionMinigameCards::leave() { unfreezeCharacters(); }
+
+void Mode_DicesMiniGame::enter() {
+  freezeCharacters();
+  hideGameWindows();
+}
+
+void Mode_conversation::enter() {
+  hideGameWindows();
+  freezeCharacters();
+  modeId = 10;
+}
+
+void Mode_conversation::update() {
+  cycleViewPreset();
+  updateCamera();
+}
+
+void Mode_Narration::enter() {
+  unfreezeCharacters();
+  modeId = 11;
+}
+
+void Mode_Narration::update() {
+  updatePresentation();
+  updateCamera();
+}
+
+void Mode_office::enter() {
+  freezeCharacters();
+  modeId = 12;
+  hideGameWindows();
+}
+
+void Mode_office::update() {
+  updatePresentation();
+  updateCamera();
+}
+
+void Mode_EditorMap::enter() { freezeCharacters(); }
+void Mode_EditorWorld::enter() { unfreezeCharacters(); }
+void Mode_EditorScenario::enter() { unfreezeCharacters(); }
+
+void Mode_SetScene::enter() {
+  freezeCharacters();
+  modeId = 19;
+}
+
+void Mode_SetScene::update() {
+  updatePresentation();
+  cycleViewPreset();
+  updateCamera();
+}
+
+void Mode_possesion::enter() {
+  modeId = 20;
+  hideGameWindows();
+}
+
+void Mode_possesion::update() {
+  updatePresentation();
+  cycleViewPreset();
+  worldTick();
+}
+
+void Mode_Cutscene::enter() {
+  freezeCharacters();
+  modeId = 22;
+}
+
+void Mode_choose::enter() {
+  unfreezeCharacters();
+  modeId = 1;
+}
+
+void Mode_choose::update() {
+  cycleViewPreset();
+  updateCamera();
+}
+
+void Mode_Editor::enter() { unfreezeCharacters(); }
+
+void Mode_god::enter() { unfreezeCharacters(); }
+
+void Mode_god::update() {
+  worldTick();
+  updateCamera();
+}
+
+void Mode_map3d::enter() {
+  unfreezeCharacters();
+  modeId = 2;
+}
+
+void Mode_map3d::update() {
+  cycleViewPreset();
+  worldTick();
+  updateCamera();
+}
+
+void shutModes() {
+  currentMode = nullptr;
+  modeDecorate.attachedStart.freeAll();
+  modeDecorate.attachedNow.freeAll();
+  modeDecorate.moving = nullptr;
+  modeDecorate.hovered.clear();
+  modeDarts.playerScores.freeAll();
+  modeDarts.rivalScores.freeAll();
+  modeDarts.board.clear();
+  modeWheel.results.freeAll();
+  modeWheel.sectors.freeAll();
+  modeCards.skillValues.freeAll();
+  modeDice.table.clear();
+  modeConversation.portrait.clear();
+  modeConversation.lineReplacements.freeAll();
+  modeConversation.replacements.freeAll();
+  modeConversation.conversation = nullptr;
+  modeEditorStory.levelCounts.freeAll();
+  modeSetScene.heldCharacter = nullptr;
+  modeSetScene.heldProp = nullptr;
+  modeCutscene.queue.freeAll();
+  modeCutscene.overlayImage.clear();
+  modeCutscene.subtitle.free();
+  modeBuild.wallMaterial.free();
+  modePossesion.possessed.clear();
+  for (MouseOver *m : {&modePlay.mouseOver, &modeSetScene.mouseOver, &modePossesion.mouseOver, &modeChoose.mouseOver}) {
+    m->mouseOverKey.free();
+    m->mouseOverType.free();
+  }
+  viewPresets.freeAll();
+  viewPresetIndex = 0;
+}

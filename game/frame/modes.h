@@ -1,0 +1,310 @@
+#pragma once
+// Every mode class with its one global object. The mode ids (the argument of setMode) are the
+// numbers in the comments; Mode_choose, Mode_Editor, Mode_god and Mode_map3d have no id, so no
+// switch reaches them. Each class holds what its own operations keep between frames; the
+// enter and update here do what every mode shares (ids, freezing, windows, presentation, view
+// presets, the world tick and the camera).
+#include "engine/core/cache.h"
+#include "engine/core/map.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/math/matrix.h"
+#include "engine/math/vec.h"
+#include "game/frame/mode.h"
+#include "game/objects/tul_object.h"
+
+class ChrBase;
+class Character;
+class GameObject;
+class SpecialItem;
+struct Conversation;
+
+// What lies under the mouse, as scripts read it: the thing's key and its kind ("object",
+// "wall", "floor", "worker", "guest", "terrain" or "outside").
+struct MouseOver {
+  Ko::String mouseOverKey, mouseOverType;
+};
+
+// A text replacement of the conversation windows.
+struct TextReplacement {
+  Ko::String pattern, replacement;
+};
+
+// 1: the tavern view with the simulation running.
+class Mode_play : public Mode {
+ public:
+  MouseOver mouseOver;
+  Ko::Vec mouseWorldPos;
+
+  void enter() override;
+  void update() override;
+};
+
+// 2: the world map.
+class Mode_map : public Mode {
+ public:
+  Ko::Flt zoom = 2.0f, zoomMin = 0.5f, zoomMax = 8.5f, zoomToMouse = 8.0f;
+  Ko::Flt panX = 0, panY = 0;
+  Ko::Byte showRecipes = 0, showObjects = 0, showZones = 0;
+
+  void enter() override;
+  void update() override;
+};
+
+// 3: furnishing: buying, placing, moving and selling objects.
+class Mode_decorate : public Mode {
+ public:
+  GameObject *moving = nullptr;
+  Ko::Matrix moveStartMatrix;
+  Ko::Int moveStartFloor = 0;
+  Ko::Memc<Ko::Matrix> attachedStart, attachedNow;
+  Ko::Bool freeDecorate = false;
+  Ko::Bool sellMode = false;
+  Ko::Vec grabOffset;
+  Ko::Int rotateKeys = 1;
+  Ko::Bool placing = false;
+  Ko::Int price = 0;
+  TulRef<GameObject> hovered;
+
+  void enter() override;
+  void leave() override;
+  void update() override;
+};
+
+// 4: building rooms, doors, windows, floors, walls, the roof and stairs.
+class Mode_build : public Mode {
+ public:
+  Ko::Int roomId = 0;
+  Ko::Bool freeBuild = false;
+  Ko::Bool stroke = false;
+  Ko::Int style = 0;
+  Ko::String wallMaterial;
+  Ko::Bool removeMode = false;
+  Ko::Bool rectMode = false, rectDragging = false;
+  Ko::Vec rectStart, rectEnd;
+  Ko::Bool placedThisFrame = false;
+  Ko::Bool holdingStairs = false;
+  Ko::Int tool = 0;  // 1 rooms, 2 doors, 3 windows, 4 floors, 5 walls, 6 roof, 8 stairs
+
+  void enter() override;
+  void leave() override;
+  void update() override;
+};
+
+// 5: the in-game menu; the game stands behind it.
+class Mode_options : public Mode {
+ public:
+  void enter() override;
+  void update() override;
+  void leave() override;
+};
+
+// 6: darts.
+class Mode_minigameDarts : public Mode {
+ public:
+  Ko::Vec aimOffset{-0.0025f, 1.01f, -0.35f};
+  Ko::Flt swayLimit = 0.2f;
+  Ko::Int savedStorey = 0;
+  Ko::Camera savedCamera;
+  TulRef<GameObject> board;
+  Ko::Flt eyeDistance = 2.0f;
+  Ko::Matrix aimFrame;
+  Ko::Vec eyePoint, aimDir;
+  Ko::Int turnCount = 3, scoreSlots = 5, turn = 0;
+  Ko::Memc<Ko::Int> playerScores, rivalScores;
+  Ko::Flt swayAngles[3] = {};
+
+  void enter() override;
+  void leave() override;
+};
+
+// 7: the persuasion spin wheel.
+class Mode_PersuassionMinigame : public Mode {
+ public:
+  Ko::Memc<Ko::Flt> results;
+  Ko::Flt power = 0;
+  Ko::Flt spinStep = 0.04f;  // radians per frame
+  Ko::Flt angle = 3.1415927f;
+  Ko::Flt bandRange = 10.0f;
+  Ko::Vec2 wheelCentre{-0.26f, -0.11f};
+  Ko::Flt pushScale = 1.0f;
+  Ko::Byte finished = 0;
+  Ko::Memc<Ko::Int> sectors;
+  Ko::Int traitIndex = 0, spins = 0, lastSector = 0;
+
+  void enter() override;
+  void leave() override;
+};
+
+// 8: the persuasion cards.
+class Mode_PersuassionMinigameCards : public Mode {
+ public:
+  Ko::Int traitIndex = 0;
+  Ko::Memc<Ko::Int> skillValues;
+  Ko::Int cardCounts[5] = {};
+  Ko::Int traitsWon = 0;
+
+  void enter() override;
+  void leave() override;
+};
+
+// 9: dice.
+class Mode_DicesMiniGame : public Mode {
+ public:
+  TulRef<GameObject> table;
+
+  void enter() override;
+};
+
+// 10: a dialogue in one of the two conversation windows.
+class Mode_conversation : public Mode {
+ public:
+  Ko::Flt fade = 0;  // the portraits' opacity
+  Ko::CacheRef<Ko::Image> portrait;
+  Ko::Memc<TextReplacement> lineReplacements, replacements;
+  Ko::Byte eventConversation = 0;  // in the event window instead of the dialogue window
+  Conversation *conversation = nullptr;
+  Ko::Vec4 colorAdd;
+
+  void enter() override;
+  void update() override;
+};
+
+// 11: a narration, until it ends.
+class Mode_Narration : public Mode {
+ public:
+  void enter() override;
+  void update() override;
+};
+
+// 12: the innkeeper's journal.
+class Mode_office : public Mode {
+ public:
+  void enter() override;
+  void update() override;
+};
+
+// 14: the world-map editor; it carries the map's id, so the world is not drawn under it.
+class Mode_EditorMap : public Mode {
+ public:
+  Ko::Int tool = 0;  // 1 select, 2 add, 3 move, 4 delete, 5 divide, 6 link
+  Ko::Int kind = 1;  // 1 locations, 2 markers, 3 roads, 4 the open road's points, 5 quest zones
+  Ko::Byte showA = 0, showB = 0;
+  Ko::Int pointIndex = -1, hoverPoint = -1;
+  Ko::Flt zoom = 1.0f, panX = 0, panY = 0;
+  Ko::Byte preview = 0;
+  Ko::Byte questFilter = 1;
+
+  Mode_EditorMap() : Mode(2) {}
+  void enter() override;
+};
+
+// 15: the 3D world with its portals, in the editor.
+class Mode_EditorWorld : public Mode {
+ public:
+  void enter() override;
+};
+
+// 16: the scenario's settings, in the editor.
+class Mode_EditorScenario : public Mode {
+ public:
+  void enter() override;
+};
+
+// 17: the selected conversation as a graph.
+class Mode_EditorStory : public Mode {
+ public:
+  Ko::Byte graphShown = 0;
+  Ko::Flt panX = 0, panY = 0, zoom = 1.0f;
+  Ko::Map<Ko::Int, Ko::Int> levelCounts;
+};
+
+// 18: the data editors.
+class Mode_EditorData : public Mode {};
+
+// 19: staging characters and props by hand.
+class Mode_SetScene : public Mode {
+ public:
+  ChrBase *heldCharacter = nullptr;
+  SpecialItem *heldProp = nullptr;
+  MouseOver mouseOver;
+
+  void enter() override;
+  void update() override;
+};
+
+// 20: the tavern through the eyes of one character.
+class Mode_possesion : public Mode {
+ public:
+  MouseOver mouseOver;
+  TulRef<Character> possessed;
+
+  void enter() override;
+  void update() override;
+};
+
+// 22: a cutscene, and those queued after it.
+class Mode_Cutscene : public Mode {
+ public:
+  Ko::Memc<Ko::String> queue;
+  Ko::CacheRef<Ko::Image> overlayImage;
+  Ko::Flt elapsed = 0, holdTime = 0, lineTime = 0;
+  Ko::String subtitle;
+
+  void enter() override;
+};
+
+// Without ids.
+class Mode_choose : public Mode {
+ public:
+  MouseOver mouseOver;
+
+  void enter() override;
+  void update() override;
+};
+class Mode_Editor : public Mode {
+ public:
+  void enter() override;
+};
+class Mode_god : public Mode {
+ public:
+  void enter() override;
+  void update() override;
+};
+class Mode_map3d : public Mode {
+ public:
+  Ko::Int savedStorey = 0;
+
+  void enter() override;
+  void update() override;
+};
+
+extern Mode_play modePlay;
+extern Mode_map modeMap;
+extern Mode_decorate modeDecorate;
+extern Mode_build modeBuild;
+extern Mode_options modeOptions;
+extern Mode_minigameDarts modeDarts;
+extern Mode_PersuassionMinigame modeWheel;
+extern Mode_PersuassionMinigameCards modeCards;
+extern Mode_DicesMiniGame modeDice;
+extern Mode_conversation modeConversation;
+extern Mode_Narration modeNarration;
+extern Mode_office modeOffice;
+extern Mode_EditorMap modeEditorMap;
+extern Mode_EditorWorld modeEditorWorld;
+extern Mode_EditorScenario modeEditorScenario;
+extern Mode_EditorStory modeEditorStory;
+extern Mode_EditorData modeEditorData;
+extern Mode_SetScene modeSetScene;
+extern Mode_possesion modePossesion;
+extern Mode_Cutscene modeCutscene;
+extern Mode_choose modeChoose;
+extern Mode_Editor modeEditor;
+extern Mode_god modeGod;
+extern Mode_map3d modeMap3d;
+
+// What the modes hold beyond a game goes back to its start, with its memory.
+void shutModes();

@@ -1,0 +1,237 @@
+#include "game/frame/game_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "engine/graphics/color.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/renderer/sky.h"
+#include "engine/io/file.h"
+#include "engine/sound/music.h"
+#include "game/content/scenario.h"
+#include "game/frame/season_music.h"
+#include "game/script/script_records.h"
+#include "game/script/script_runner.h"
+#include "engine/platform/os/system_linux.h"
+#include "play_fixture.h"
+
+namespace {
+using namespace Ko;
+using PlayTest::Call;
+using PlayTest::calls;
+
+class Clock : public PlayTest::PlayFixture {
+ protected:
+  void TearDown() override {
+    scenario.del();
+    scriptList.del();
+    newDayReport.today.clear();
+    newDayReport.report.clear();
+    PlaySeasonPlaylist = nullptr;
+    Music.play(nullptr);
+    PlayTest::PlayFixture::TearDown();
+  }
+  // Every step of the new day that an owner fills, recorded; the save records its name.
+  static void RecordNewDay() {
+    GameStateHooks &h = gameStateHooks;
+    h.driftPrices = [] { Call("prices"); };
+    h.locationsNewDay = [] { Call("locations"); };
+    h.openStatisticsDay = [] { Call("statistics"); };
+    h.workersFallSick = [] { Call("sickness"); };
+    h.saveGame = [](const String &name) {
+      Call("save " + Platform::ToUtf8(name()));
+      return Bool(true);
+    };
+  }
+  static int Count(const std::string &what) {
+    int n = 0;
+    for (const std::string &c : calls) n += c == what;
+    return n;
+  }
+  // A second a frame, so that a frame passes exactly `rate` game hours.
+  PlayTest::TestClock time{1};
+};
+
+TEST_F(Clock, FramesRollDaysOverPastHour24OncePerDay) {
+  const struct {
+    Flt hour, hours;
+    Int newDays;
+    Flt endHour;
+  } cases[] = {
+      {7, 49, 2, 8},          // a long frame runs every day it passed
+      {7, 1, 0, 8},           //
+      {23.5f, 0.5f, 0, 24},   // exactly 24 stays
+      {24, 0.25f, 1, 0.25f},  // until the next step passes it
+  };
+  RecordNewDay();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.hour);
+    calls.clear();
+    gameClock = GameClock();
+    gameClock.hourOfDay = c.hour;
+    gameClock.rate = c.hours;
+    Int day = gameClock.day;
+    gameClock.update();
+    EXPECT_EQ(Count("prices"), c.newDays);
+    EXPECT_EQ(gameClock.day, day + c.newDays);
+    EXPECT_FLOAT_EQ(gameClock.hourOfDay, c.endHour);
+    EXPECT_DOUBLE_EQ(gameClock.totalHours, c.hours);
+    EXPECT_FLOAT_EQ(gameClock.frameHours, c.hours);
+  }
+}
+
+TEST_F(Clock, AStoppedClockPassesNoTimeAndTheMinuteIsTheFractionOfTheTotal) {
+  gameClock.speed = 0;
+  gameClock.update();
+  EXPECT_EQ(gameClock.frameHours, 0);
+  EXPECT_EQ(gameClock.frameTime, 0);
+  EXPECT_EQ(gameClock.hourOfDay, 7);
+  const struct {
+    Dbl total;
+    Int minute;
+  } minutes[] = {{10.5, 30}, {10.999, 59}, {0, 0}, {23.25, 15}};
+  for (const auto &m : minutes) {
+    gameClock.totalHours = m.total;
+    EXPECT_EQ(gameClock.minute(), m.minute) << m.total;
+  }
+}
+
+TEST_F(Clock, TheLightFollowsTheHour) {
+  const struct {
+    Flt hour, ambient, sun;
+    bool above;
+  } cases[] = {{12, 0.4f, 0.6f, true}, {0, 0.2f, 0, false}, {24, 0.2f, 0, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.hour);
+    gameClock.hourOfDay = c.hour;
+    gameClock.applyLight();
+    Vec ambient = LinearToGamma(D.ambientColor), sun = LinearToGamma(Sun.lightColorL);
+    EXPECT_NEAR(ambient.x, c.ambient, 1e-4f);
+    EXPECT_NEAR(ambient.z, c.ambient, 1e-4f);
+    EXPECT_NEAR(sun.x, c.sun, 1e-4f);
+    EXPECT_NEAR(sun.y, c.sun, 1e-4f);
+    EXPECT_EQ(Sun.direction.y > 0.99f, c.above);
+  }
+  // Dawn lights less than noon.
+  gameClock.hourOfDay = 7;
+  gameClock.applyLight();
+  Vec dawn = LinearToGamma(D.ambientColor);
+  EXPECT_GT(dawn.x, 0.2f);
+  EXPECT_LT(dawn.x, 0.4f);
+}
+
+// The record as it lies in a saved tavern: version, the total as a float, hour, day, end tag.
+void Record(File &f, Int version, Flt total, Flt hour, Int day, const Char *tag) {
+  f.writeMem();
+  f.put(&version, 4);
+  if (version == 1) {
+    f.put(&total, 4);
+    f.put(&hour, 4);
+    f.put(&day, 4);
+  }
+  f.putStr(tag);
+  f.pos(0);
+}
+
+std::string Bytes(File &f) {
+  std::string s(size_t(f.size()), '\0');
+  f.pos(0);
+  f.get(s.data(), f.size());
+  return s;
+}
+
+TEST_F(Clock, TheTimeRecordRoundTripsInItsLayout) {
+  gameClock.totalHours = 100.75;
+  gameClock.hourOfDay = 4.75f;
+  gameClock.day = 5;
+  File out;
+  out.writeMem();
+  gameClock.save(out);
+  File expected;
+  Record(expected, 1, 100.75f, 4.75f, 5, u"Time");
+  EXPECT_EQ(Bytes(out), Bytes(expected));
+
+  gameClock = GameClock();
+  out.pos(0);
+  ASSERT_TRUE(gameClock.load(out));
+  EXPECT_DOUBLE_EQ(gameClock.totalHours, 100.75);
+  EXPECT_FLOAT_EQ(gameClock.hourOfDay, 4.75f);
+  EXPECT_EQ(gameClock.day, 5);
+  // Version 0 holds no fields but still ends in the tag; the old form holds the total alone.
+  File v0;
+  Record(v0, 0, 0, 0, 0, u"time");
+  EXPECT_TRUE(gameClock.load(v0));
+  EXPECT_EQ(gameClock.day, 5);
+  File old;
+  old.writeMem();
+  Flt total = 30;
+  old.put(&total, 4);
+  old.pos(0);
+  EXPECT_TRUE(gameClock.loadOld(old));
+  EXPECT_DOUBLE_EQ(gameClock.totalHours, 30);
+  EXPECT_FLOAT_EQ(gameClock.hourOfDay, 4.75f);
+}
+
+TEST_F(Clock, ARecordItCannotTakeFailsWithTheWarning) {
+  const Flt inf = std::numeric_limits<Flt>::infinity(), nan = std::numeric_limits<Flt>::quiet_NaN();
+  const struct {
+    Flt total, hour;
+    const Char *tag;
+    bool changes;  // what was read before a wrong tag is kept
+  } cases[] = {
+      {50, 3, u"Tim", true}, {inf, 3, u"Time", false}, {nan, 3, u"Time", false},
+      {50, 25, u"Time", false}, {50, -1, u"Time", false}, {50, inf, u"Time", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.total);
+    FrameTest::WriteFile(path("log.txt"), "");
+    gameClock = GameClock();
+    File f;
+    Record(f, 1, c.total, c.hour, 9, c.tag);
+    EXPECT_FALSE(gameClock.load(f));
+    EXPECT_NE(log().find("WARRINING: Loading failed at data: Time"), std::string::npos);
+    EXPECT_EQ(gameClock.day, c.changes ? 9 : 1);
+    EXPECT_FLOAT_EQ(gameClock.hourOfDay, c.changes ? c.hour : 7);
+  }
+  // A cut record fails too.
+  File cut;
+  Record(cut, 1, 50, 3, 9, u"Time");
+  std::string bytes = Bytes(cut);
+  File shorter(bytes.data(), 6);
+  gameClock = GameClock();
+  EXPECT_FALSE(gameClock.load(shorter));
+  EXPECT_EQ(gameClock.day, 1);
+}
+
+TEST_F(Clock, TheRolloverToDay3CopiesTheReportRunsTheScriptAndAsksLastForTheSave) {
+  RecordNewDay();
+  installSeasonMusic();
+  scenario.musicTheme = u"Autumn";
+  Script *script = scenario.addScript(u"dayScript");
+  script->source = "daysRun = (daysRun or 0) + 1";
+  scenario.newDayScript = u"dayScript";
+  GuestSummary &g = newDayReport.today.New();
+  g.text = u"nobles";
+  g.number = 4;
+  gameClock.day = 2;
+  gameClock.hourOfDay = 23;
+  gameClock.rate = 2;
+  gameClock.update();
+
+  EXPECT_EQ(gameClock.day, 3);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "save Autosave day 3");
+  EXPECT_EQ(Count("save Autosave day 3"), 1);
+  EXPECT_EQ(Count("locations"), 1);
+  EXPECT_EQ(scriptRunner.getGlobalInt("daysRun"), 1);
+  ASSERT_EQ(newDayReport.report.count(), 1);
+  EXPECT_EQ(newDayReport.report[0].number, 4);
+  EXPECT_TRUE(Equal(newDayReport.report[0].text, u"nobles"));
+  EXPECT_EQ(newDayReport.today.count(), 0);
+  EXPECT_EQ(Music.playlist, &seasonPlaylists[SEASON_AUTUMN]);
+}
+}  // namespace

@@ -1,0 +1,231 @@
+#include "game/frame/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/color.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/io/pak_set.h"
+#include "engine/graphics/renderer/renderer_fixtures.h"
+#include "engine/sound/music.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/season_music.h"
+#include "play_fixture.h"
+
+namespace {
+using namespace Ko;
+using PlayTest::Call;
+using PlayTest::calls;
+using Objects = PlayTest::Pieces<11>;
+using Tiles = PlayTest::Pieces<12>;
+using Effects = PlayTest::Pieces<13>;
+using Workers = PlayTest::Pieces<14>;
+
+// A mode that records its stage draws.
+class RecordingMode : public Mode {
+ public:
+  void drawPrepare() override { Call("mode.prepare"); }
+  void drawBlend() override { Call("mode.blend"); }
+  void drawOutline() override { Call("mode.outline"); }
+  void drawShadow() override { Call("mode.shadow"); }
+  void draw() override { Call("mode.draw"); }
+  void drawGui() override { Call("mode.gui"); }
+};
+RecordingMode recording;
+
+void FillContainers() {
+  GameStateHooks &h = gameStateHooks;
+  Objects::fill(h.gameObjects, "o", 2);
+  Tiles::fill(h.floorTiles, "t", 1);
+  Effects::fill(h.particles, "p", 4);
+  Workers::fill(h.workers, "w", 1);
+}
+
+void ClearContainers() {
+  for (void (*clear)() : {Objects::clear, Tiles::clear, Effects::clear, Workers::clear}) clear();
+}
+
+std::vector<std::string> Stage(Int stage) {
+  calls.clear();
+  Renderer.stage = stage;
+  GameState::renderStage();
+  Renderer.stage = 0;
+  return calls;
+}
+
+class GameStateDraw : public PlayTest::PlayFixture {
+ protected:
+  void TearDown() override {
+    ClearContainers();
+    PlayTest::PlayFixture::TearDown();
+  }
+};
+
+TEST_F(GameStateDraw, TheStagesCallTheModeAndWalkTheContainersLastToFirst) {
+  FillContainers();
+  currentMode = &recording;
+  gameStateHooks.drawHighlight = [](Game::Obj &o) { Call(static_cast<PlayTest::Piece &>(o).name + ".highlight"); };
+  gameStateHooks.drawObjectOutline = [](Game::Obj &o) { Call(static_cast<PlayTest::Piece &>(o).name + ".outline"); };
+  gameStateHooks.drawStainOverlays = [] { Call("stains"); };
+  EXPECT_EQ(Stage(14), (std::vector<std::string>{"t0.prepare", "o1.prepare", "o0.prepare", "w0.prepare", "mode.prepare"}));
+  EXPECT_EQ(Stage(7), (std::vector<std::string>{"mode.blend", "o1.blend", "o0.blend", "t0.blend", "p3.blend", "p2.blend",
+                                                "p1.blend", "p0.blend"}));
+  EXPECT_EQ(Stage(4), (std::vector<std::string>{"mode.outline", "w0.highlight", "o1.outline", "o0.outline"}));
+  EXPECT_EQ(Stage(8), (std::vector<std::string>{"mode.shadow", "t0.shadow", "o1.shadow", "o0.shadow", "w0.shadow"}));
+  EXPECT_EQ(Stage(3), (std::vector<std::string>{"t0.overlay", "stains"}));
+  EXPECT_EQ(Stage(12), (std::vector<std::string>{"o1.palette", "o0.palette", "p3.palette", "p2.palette", "p1.palette",
+                                                 "p0.palette"}));
+  EXPECT_TRUE(Stage(11).empty());
+}
+
+TEST_F(GameStateDraw, EffectsAtOrAboveTheViewedStoreysTopOrDisabledAreSkipped) {
+  FillContainers();
+  tavernState.viewedStorey = 1;  // its top lies at 4
+  const Flt heights[] = {3.99f, 4.0f, 7.0f, 0};
+  for (size_t i = 0; i < Effects::items.size(); ++i) Effects::items[i]->position = Vec(0, heights[i], 0);
+  EXPECT_EQ(Stage(13), (std::vector<std::string>{"o1.palette1", "o0.palette1", "p3.palette1", "p0.palette1"}));
+  gameStateHooks.particlesEnabled = [](Game::Obj &o) { return Bool(static_cast<PlayTest::Piece &>(o).name != "p0"); };
+  EXPECT_EQ(Stage(13), (std::vector<std::string>{"o1.palette1", "o0.palette1", "p3.palette1"}));
+}
+
+TEST_F(GameStateDraw, ThePausedBannerShowsWhileStoppedAndWhileBuildingNeverWithTheGuiHidden) {
+  const struct {
+    Int speed, mode;
+    bool hidden, shown;
+  } cases[] = {
+      {0, 1, false, true}, {1, 1, false, false}, {1, 3, false, true}, {1, 4, false, true},
+      {1, 5, false, false}, {0, 5, false, true}, {0, 1, true, false}, {1, 4, true, false},
+  };
+  for (const auto &c : cases) {
+    gameClock.speed = c.speed;
+    setMode(c.mode);
+    hideGui = c.hidden;
+    EXPECT_EQ(GameState::pausedBannerShown(), c.shown) << c.speed << " " << c.mode << " " << c.hidden;
+  }
+}
+
+TEST_F(GameStateDraw, ASepiaFadeLandsOnItsTargetWhenItsTimeRunsOut) {
+  PlayTest::TestClock time;
+  screenEffects.sepiaTarget = 0.5f;
+  screenEffects.sepiaFadeTime = 2;
+  Flt highest = 0;
+  for (int frame = 1; frame <= 120; ++frame) {
+    time.frames(1);
+    GameState::stepScreenEffects();
+    highest = std::max(highest, screenEffects.sepia);
+    if (frame == 60) {
+      EXPECT_NEAR(screenEffects.sepia, 0.25f, 1e-4f);
+    }
+  }
+  EXPECT_FLOAT_EQ(screenEffects.sepia, 0.5f);
+  EXPECT_LE(highest, 0.5f);
+  time.frames(1);
+  GameState::stepScreenEffects();
+  EXPECT_FLOAT_EQ(screenEffects.sepia, 0.5f);
+  // Without a fade time the target applies at once; strengths stay within 0..1.
+  screenEffects.sepiaTarget = 1.5f;
+  screenEffects.sepiaFadeTime = 0;
+  GameState::stepScreenEffects();
+  EXPECT_EQ(screenEffects.sepia, 1);
+}
+
+TEST_F(GameStateDraw, HiddenGuiDrawsNoOverlaysModeDrawsOrWindows) {
+  currentMode = &recording;
+  GameStateHooks &h = gameStateHooks;
+  h.drawFloatingTexts = [] { Call("texts"); };
+  h.drawPopup = [] { Call("popup"); };
+  h.drawGameWindows = [] { Call("windows"); };
+  h.drawClockPanel = [] { Call("clock"); };
+  h.drawHudPointer = [] { Call("pointer"); };
+  GameState::draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{"texts", "mode.draw", "popup", "windows", "clock", "mode.gui", "pointer"}));
+  calls.clear();
+  hideGui = 1;
+  GameState::draw();
+  EXPECT_TRUE(calls.empty());
+  // The loading screen, once it draws itself, is all there is.
+  hideGui = 0;
+  h.drawLoading = [] { return Bool(true); };
+  GameState::draw();
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GameStateDraw, WhileAGameLoadsNothingOfItRunsAndOnceLoadedItsSeasonMusicPlays) {
+  static bool still_loading;
+  still_loading = true;
+  GameStateHooks &h = gameStateHooks;
+  h.hideWindow = [](const Char *) {};
+  h.isGameLoading = [] { return Bool(still_loading); };
+  h.rebuildPathsInBackground = [] { Call("paths"); };
+  h.startGameLoad = [] {
+    scenario.musicTheme = u"winter";
+    setMode(1);
+  };
+  installSeasonMusic();
+  ASSERT_TRUE(GameState::init());
+  EXPECT_EQ(Music.playlist, &screenEffects.gamePlaylist);
+  EXPECT_EQ(currentModeId(), 1);
+  EXPECT_TRUE(GameState::update());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(pathRebuildPending, 1);
+  EXPECT_EQ(Music.playlist, &screenEffects.gamePlaylist);
+  still_loading = false;
+  EXPECT_TRUE(GameState::update());
+  EXPECT_EQ(calls, std::vector<std::string>{"paths"});
+  EXPECT_EQ(pathRebuildPending, 0);
+  EXPECT_EQ(Music.playlist, &seasonPlaylists[SEASON_WINTER]);
+  // The shut leaves no music playing and keeps the settings.
+  GameState::shut();
+  EXPECT_EQ(Music.playlist, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(path("Settings.txt")));
+  scenario.musicTheme.clear();
+  PlaySeasonPlaylist = nullptr;
+}
+
+// The real frame on the null device: the renderer calls back once per stage.
+class GameStateFrame : public Ko::Test::NullRenderer {
+ protected:
+  void SetUp() override {
+    InitSRGB();
+    Paks.addExeResources();  // the shader files linked into the program
+    Ko::Test::NullRenderer::SetUp();
+    gameStateHooks = GameStateHooks();
+    gameClock = GameClock();
+    Objects::fill(gameStateHooks.gameObjects, "o", 1);
+  }
+  void TearDown() override {
+    ClearContainers();
+    gameStateHooks = GameStateHooks();
+    currentMode = nullptr;
+    calls.clear();
+    Ko::Test::NullRenderer::TearDown();
+    Paks.del();
+  }
+  static int Prepared() {
+    calls.clear();
+    {
+      SyncLocker lock(D.lock());
+      GameState::draw();
+    }
+    return int(std::count(calls.begin(), calls.end(), "o0.prepare"));
+  }
+};
+
+TEST_F(GameStateFrame, TheMapAndTheCutsceneRenderNoWorld) {
+  gameStateHooks.hideWindow = [](const Char *) {};
+  gameStateHooks.drawCutsceneScreen = [] { Call("cutscene"); };
+  setMode(1);
+  EXPECT_EQ(Prepared(), 1);
+  setMode(2);
+  EXPECT_EQ(Prepared(), 0);
+  setMode(14);  // the map editor carries the map's id
+  EXPECT_EQ(Prepared(), 0);
+  setMode(22);
+  EXPECT_EQ(Prepared(), 0);
+  EXPECT_EQ(calls, std::vector<std::string>{"cutscene"});
+}
+}  // namespace

@@ -1,0 +1,175 @@
+#pragma once
+// Helpers of the game-state tests: the timer on a clock that moves only when told, keys fed as
+// the message procedure feeds them, world-object stand-ins in recorded containers, and a fixture
+// that puts the game state's globals back to a fresh start around each test.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/app/keyboard.h"
+#include "engine/app/mouse.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/world/game_obj.h"
+#include "frame_test_support.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_state.h"
+#include "game/frame/mode.h"
+#include "game/frame/modes.h"
+#include "game/frame/shortcuts.h"
+#include "game/tavern/tavern_state.h"
+
+namespace PlayTest {
+// What the recorders saw, in order.
+inline std::vector<std::string> calls;
+inline void Call(const std::string &what) { calls.push_back(what); }
+
+// The engine's timer on a clock of `perSecond` ticks a second that moves one tick a frame.
+class TestClock {
+ public:
+  explicit TestClock(Ko::ULong perSecond = 60) {
+    ticks_ = 0;
+    Ko::Time.setClock(Ko::TimeClock{Ticks, perSecond});
+    Ko::Time.create();
+    Ko::Time.setSpeed(1);
+    frames(8);  // the smoothed step settles on one tick
+  }
+  ~TestClock() {
+    Ko::Time.setClock(Ko::SystemClock());
+    Ko::Time.create();
+    Ko::Time.setSpeed(1);
+  }
+  TestClock(const TestClock &) = delete;
+  TestClock &operator=(const TestClock &) = delete;
+
+  void frames(int n) {
+    for (; n > 0; --n) {
+      ++ticks_;
+      Ko::Time.update();
+    }
+  }
+
+ private:
+  static inline Ko::ULong ticks_ = 0;
+  static Ko::ULong Ticks() { return ticks_; }
+};
+
+// Keys pushed at the start of a frame (the keyboard's update follows), and the frame's end.
+inline void Push(std::initializer_list<Ko::Byte> keys) {
+  for (Ko::Byte k : keys) Ko::Keyboard.push(k, -1);
+  Ko::Keyboard.update();
+}
+inline void Release(std::initializer_list<Ko::Byte> keys) {
+  for (Ko::Byte k : keys) Ko::Keyboard.release(k);
+  Ko::Keyboard.update();
+}
+inline void EndFrame() { Ko::Keyboard.clear(); }
+inline void ReleaseAll() {
+  Ko::Keyboard.releaseAll(false);
+  Ko::Keyboard.clear();
+  Ko::Keyboard.queueStart = Ko::Keyboard.queueCount = 0;
+  Ko::Keyboard.update();
+  Ko::Keyboard.clear();
+}
+
+// A world object that records its calls under its name; its update answers `keep`.
+class Piece final : public Ko::Game::Obj {
+ public:
+  std::string name;
+  Ko::Bool keep = true;
+  Ko::Vec position;
+
+  void create(const Ko::Object &) override {}
+  void pos(const Ko::Vec &p) override { position = p; }
+  Ko::Vec pos() override { return position; }
+  void matrix(const Ko::Matrix &) override {}
+  Ko::Matrix matrix() override { return Ko::Matrix(position.x, position.y, position.z); }
+  Ko::Bool update() override {
+    Call(name + ".update");
+    return keep;
+  }
+  Ko::UInt drawPrepare() override {
+    Call(name + ".prepare");
+    return 0;
+  }
+  void drawShadow() override { Call(name + ".shadow"); }
+  void drawBlend() override { Call(name + ".blend"); }
+  void drawPalette() override { Call(name + ".palette"); }
+  void drawPalette1() override { Call(name + ".palette1"); }
+  void drawOverlay() override { Call(name + ".overlay"); }
+};
+
+// A container of pieces for one list of the hook table: pieces named by `prefix` and their
+// index at creation; `leaving` marks those with a remove flag.
+template <int Tag> struct Pieces {
+  static inline std::vector<Piece *> items;
+  static inline std::vector<bool> flagged;
+
+  static void fill(ObjList &list, const std::string &prefix, int n) {
+    clear();
+    for (int i = 0; i < n; ++i) {
+      Piece *p = new Piece;
+      p->name = prefix + std::to_string(i);
+      items.push_back(p);
+      flagged.push_back(false);
+    }
+    list.count = [] { return Ko::Int(items.size()); };
+    list.at = [](Ko::Int i) -> Ko::Game::Obj * { return size_t(i) < items.size() ? items[size_t(i)] : nullptr; };
+    list.remove = [](Ko::Int i) {
+      Call(items[size_t(i)]->name + ".removed");
+      delete items[size_t(i)];
+      items.erase(items.begin() + i);
+      flagged.erase(flagged.begin() + i);
+    };
+  }
+  static void withFlags(ObjList &list) {
+    list.leaving = [](Ko::Int i) { return Ko::Bool(flagged[size_t(i)]); };
+  }
+  static void clear() {
+    for (Piece *p : items) delete p;
+    items.clear();
+    flagged.clear();
+  }
+};
+
+// The game state's globals as a fresh start finds them, in a folder of the test's own.
+class PlayFixture : public FrameTest::FrameFolder {
+ protected:
+  void SetUp() override {
+    FrameTest::FrameFolder::SetUp();
+    Reset();
+  }
+  void TearDown() override {
+    Reset();
+    FrameTest::FrameFolder::TearDown();
+  }
+
+  static void Reset() {
+    calls.clear();
+    gameStateHooks = GameStateHooks();
+    tavernHooks = TavernHooks();
+    gameClock = GameClock();
+    tavernState.wallsVisible = 0;
+    tavernState.viewedStorey = 0;
+    tavernState.origin = Ko::Vec();
+    for (Ko::Int id : {1, 2, 3, 4}) modeOfId(id)->locked = 0;
+    currentMode = nullptr;
+    pathRebuildPending = hideGui = inEditor = guiHiddenByScript = 0;
+    viewPresets.clear();
+    viewPresetIndex = 0;
+    shortcuts.del();
+    screenEffects.mono = screenEffects.sepia = screenEffects.sepiaTarget = screenEffects.sepiaFadeTime = 0;
+    screenEffects.blackWhite = 0;
+    screenTexts.clear();
+    gameCamera = GameCamera();
+    gameCameraView = savedCameraView = Ko::Cam = Ko::ActiveCam = Ko::Camera();
+    cameraSpeedOption = 1;
+    Ko::Mouse.position = Ko::Mouse.delta = Ko::Mouse.wheel = Ko::Vec2();
+    for (Ko::Byte &b : Ko::Mouse.buttons) b = 0;
+    ReleaseAll();
+  }
+};
+}  // namespace PlayTest

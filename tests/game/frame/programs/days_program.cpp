@@ -1,0 +1,122 @@
+// The game as it runs, on a clock of a sixtieth of a second per frame at game-time speed 60: the
+// real InitPre, Init and main loop, then the game state entered through a load step that opens a
+// generated world in play mode. After `KO_TEST_DAY_FRAMES` frames of the world tick (1800 by
+// default: 72 game hours) the program ends as if its window had been closed and writes what it
+// saw on one line of standard output. A run whose frames draw nothing ends after three times as
+// many frames.
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/app/application.h"
+#include "engine/app/input_devices.h"
+#include "engine/app/services.h"
+#include "engine/app/window.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/image_file.h"
+#include "engine/graphics/image_icon.h"
+#include "engine/graphics/mesh.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/gui_objs.h"
+#include "engine/platform/os/system_linux.h"
+#include "engine/sound/sound_install.h"
+#include "engine/video/video.h"
+#include "engine/world/game_obj.h"
+#include "engine/world/world.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/game_state.h"
+#include "game/frame/mode.h"
+#include "game/world/mesh_pieces.h"
+
+namespace {
+using namespace Ko;
+
+int day_frames = 1800;
+int warm_up = 10;  // frames before the game starts, so the smoothed step has settled
+ULong ticks = 0;
+int ticked = 0, drawn = 0, frames = 0;
+int saves = 0;
+char lastSave[64] = "";  // no block of the heap: the leak report counts those
+bool loaded = false;
+
+ULong Ticks() { return ticks; }
+
+// One object in the game's furniture list: the world tick updates it, the prepare stage draws it.
+class Probe final : public Game::Obj {
+ public:
+  void create(const Object &) override {}
+  void pos(const Vec &) override {}
+  Vec pos() override { return Vec(); }
+  void matrix(const Matrix &) override {}
+  Matrix matrix() override { return Matrix(); }
+  Bool update() override {
+    ++ticked;
+    return true;
+  }
+  UInt drawPrepare() override {
+    if (++drawn == day_frames) PostCloseMessage();
+    return 0;
+  }
+} probe;
+
+// The clock moves one tick a frame, whatever the frame cost.
+void Tick() {
+  ++ticks;
+  if (++frames == 3 * day_frames + warm_up) PostCloseMessage();
+  if (warm_up > 0 && --warm_up == 0) GameState::state.set();
+  MainApp.calls.add(Tick);
+}
+
+// The load step: a world of its own folder, the clock at a new game's start, play mode.
+void LoadTestGame() {
+  Game::World::Settings settings;
+  loaded = settings.save(u"TestWorld") && Game::TheWorld.init(u"TestWorld");
+  gameClock.reset();
+  gameClock.day = 1;
+  setMode(1);
+}
+
+Bool TestInit() {
+  if (!Init()) return false;
+  GameStateHooks &h = gameStateHooks;
+  h.startGameLoad = LoadTestGame;
+  h.saveGame = [](const String &name) {
+    ++saves;
+    std::snprintf(lastSave, sizeof lastSave, "%s", Platform::ToUtf8(name()).c_str());
+    return Bool(true);
+  };
+  h.gameObjects.count = [] { return Int(1); };
+  h.gameObjects.at = [](Int i) -> Game::Obj * { return i == 0 ? &probe : nullptr; };
+  Time.setSpeed(60);
+  MainApp.calls.add(Tick);
+  return true;
+}
+
+void TestShut() {
+  std::printf("loaded=%d ticked=%d drawn=%d day=%d hour=%.3f total=%.3f saves=%d last=%s\n", loaded ? 1 : 0, ticked,
+              drawn, gameClock.day, gameClock.hourOfDay, gameClock.totalHours, saves, lastSave);
+  std::fflush(stdout);
+  gameStateHooks = GameStateHooks();
+  Shut();
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (const char *n = std::getenv("KO_TEST_DAY_FRAMES")) day_frames = std::atoi(n);
+  Ko::Time.setClock(Ko::TimeClock{Ticks, 60});
+  InstallGameHooks();
+  Ko::GameServices.init = TestInit;
+  Ko::GameServices.shut = TestShut;
+  Ko::RegisterInputDevices();
+  Ko::DisplayInstall();
+  Ko::ImageFilesInstall();
+  Ko::CursorImagesInstall();
+  Ko::MeshesInstall();
+  Ko::MeshPiecesInstall();
+  Ko::GuiInstall();
+  Ko::GuiRegisterClasses();
+  Ko::SoundInstall();
+  Ko::VideoInstall();
+  return Ko::Main(argc, argv);
+}

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/frame/game_hooks.h"
+#include "game/frame/mode.h"
+#include "play_fixture.h"
+
+namespace {
+using namespace Ko;
+using PlayTest::Call;
+using PlayTest::calls;
+using Workers = PlayTest::Pieces<1>;
+using Guests = PlayTest::Pieces<2>;
+using Tiles = PlayTest::Pieces<3>;
+using Doors = PlayTest::Pieces<4>;
+using Animals = PlayTest::Pieces<5>;
+
+class WorldTick : public PlayTest::PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayTest::PlayFixture::SetUp();
+    GameStateHooks &h = gameStateHooks;
+    tavernHooks.updateQuestManager = [] { Call("tavern.tick"); };
+    h.specialGuestTimer = [] { Call("specialGuests"); };
+    h.updateEvents = [] { Call("events"); };
+    h.updateRoomStains = [] { Call("stains"); };
+    h.updateStuckCharacters = [] { Call("stuck"); };
+  }
+  void TearDown() override {
+    for (void (*clear)() : {Workers::clear, Guests::clear, Tiles::clear, Doors::clear, Animals::clear}) clear();
+    PlayTest::PlayFixture::TearDown();
+  }
+  static int Count(const std::string &what) { return int(std::count(calls.begin(), calls.end(), what)); }
+  static void Tick(std::initializer_list<Byte> keys) {
+    PlayTest::Push(keys);
+    worldTick();
+    PlayTest::ReleaseAll();
+  }
+  PlayTest::TestClock time;
+};
+
+TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
+  gameClock.speed = 1;
+  Tick({KEY_SPACE});
+  EXPECT_EQ(gameClock.speed, 0);
+  EXPECT_EQ(Time.speed(), 0);
+  EXPECT_EQ(Count("tavern.tick"), 1);  // only the step that always runs
+  EXPECT_EQ(Count("specialGuests"), 0);
+  EXPECT_EQ(Count("events"), 0);
+  EXPECT_EQ(Count("stains"), 1);
+  EXPECT_EQ(Count("stuck"), 1);
+  EXPECT_EQ(gameClock.totalHours, 0);
+
+  calls.clear();
+  Tick({});  // stopped: only the steps with timers of their own
+  EXPECT_EQ(Count("tavern.tick"), 1);
+  EXPECT_EQ(Count("specialGuests"), 0);
+  EXPECT_EQ(gameClock.frameHours, 0);
+
+  calls.clear();
+  Tick({KEY_SPACE});
+  EXPECT_EQ(gameClock.speed, 1);
+  EXPECT_EQ(Time.speed(), 1);
+  EXPECT_EQ(Count("tavern.tick"), 2);  // before and after the simulation
+  EXPECT_EQ(Count("specialGuests"), 1);
+  EXPECT_EQ(Count("events"), 1);
+  time.frames(1);  // game time flows again from the next frame
+  Tick({});
+  EXPECT_GT(gameClock.totalHours, 0);
+  // The HUD's own stop takes the key when it is there.
+  gameStateHooks.hudStop = [] {
+    Call("hud.stop");
+    stopGame();
+  };
+  calls.clear();
+  Tick({KEY_SPACE});
+  EXPECT_EQ(Count("hud.stop"), 1);
+  EXPECT_EQ(Count("specialGuests"), 0);
+}
+
+TEST_F(WorldTick, AFlaggedWorkerAndGuestUpdateOnceMoreThenGo) {
+  GameStateHooks &h = gameStateHooks;
+  Workers::fill(h.workers, "w", 3);
+  Workers::withFlags(h.workers);
+  Guests::fill(h.guests, "g", 3);
+  Guests::withFlags(h.guests);
+  Workers::flagged[1] = true;
+  Guests::flagged[0] = Guests::flagged[2] = true;
+  Workers::items[0]->keep = false;  // an update's answer does not remove a worker
+  worldTick();
+  std::vector<std::string> order;
+  for (const std::string &c : calls)
+    if (c[0] == 'w' || c[0] == 'g') order.push_back(c);
+  EXPECT_EQ(order, (std::vector<std::string>{"w2.update", "w1.update", "w1.removed", "w0.update", "g2.update",
+                                             "g2.removed", "g1.update", "g0.update", "g0.removed"}));
+  ASSERT_EQ(Workers::items.size(), 2u);
+  EXPECT_EQ(Workers::items[0]->name, "w0");
+  EXPECT_EQ(Workers::items[1]->name, "w2");
+  ASSERT_EQ(Guests::items.size(), 1u);
+  EXPECT_EQ(Guests::items[0]->name, "g1");
+}
+
+TEST_F(WorldTick, TilesAndAnimalsGoWhenTheirUpdateFailsDoorsNever) {
+  GameStateHooks &h = gameStateHooks;
+  Tiles::fill(h.floorTiles, "t", 2);
+  Doors::fill(h.doors, "d", 2);
+  Animals::fill(h.animals, "a", 2);
+  Tiles::items[1]->keep = false;
+  Doors::items[0]->keep = Doors::items[1]->keep = false;
+  Animals::items[0]->keep = false;
+  worldTick();
+  EXPECT_EQ(Tiles::items.size(), 1u);
+  EXPECT_EQ(Doors::items.size(), 2u);
+  ASSERT_EQ(Animals::items.size(), 1u);
+  EXPECT_EQ(Animals::items[0]->name, "a1");
+  // While the clock stands none of them runs.
+  calls.clear();
+  gameClock.speed = 0;
+  worldTick();
+  EXPECT_EQ(Count("t0.update") + Count("d0.update") + Count("a1.update"), 0);
+}
+
+// Transports 0 and 2 are under way; 1 has arrived and is done.
+TEST_F(WorldTick, ATransportUnderWayNeverReachesItsUpdate) {
+  static std::vector<int> transports;
+  transports = {0, 1, 2};
+  GameStateHooks &h = gameStateHooks;
+  h.transportCount = [] { return Int(transports.size()); };
+  h.transportTravel = [](Int i) {
+    Call("travel" + std::to_string(transports[size_t(i)]));
+    return Bool(transports[size_t(i)] != 1);
+  };
+  h.transportUpdate = [](Int i) {
+    Call("update" + std::to_string(transports[size_t(i)]));
+    return Bool(true);
+  };
+  h.removeTransport = [](Int i) {
+    Call("remove" + std::to_string(transports[size_t(i)]));
+    transports.erase(transports.begin() + i);
+  };
+  worldTick();
+  std::vector<std::string> seen;
+  for (const std::string &c : calls)
+    if (c.rfind("travel", 0) == 0 || c.rfind("update", 0) == 0 || c.rfind("remove", 0) == 0) seen.push_back(c);
+  EXPECT_EQ(seen, (std::vector<std::string>{"travel2", "travel1", "update1", "remove1", "travel0"}));
+  EXPECT_EQ(transports, (std::vector<int>{0, 2}));
+}
+
+TEST_F(WorldTick, FreezingReachesEveryCharacterAndAStoppedClockThawsNone) {
+  GameStateHooks &h = gameStateHooks;
+  Workers::fill(h.workers, "w", 2);
+  Guests::fill(h.guests, "g", 1);
+  Animals::fill(h.animals, "a", 1);
+  h.actorOf = [](Game::Obj &o) -> Actor * {
+    Call(static_cast<PlayTest::Piece &>(o).name);
+    return nullptr;
+  };
+  freezeCharacters();
+  // Workers and guests made kinematic, then workers, guests and animals put to sleep.
+  EXPECT_EQ(calls, (std::vector<std::string>{"w1", "w0", "g0", "w1", "w0", "g0", "a0"}));
+  calls.clear();
+  gameClock.speed = 0;
+  unfreezeCharacters();
+  EXPECT_TRUE(calls.empty());
+  gameClock.speed = 1;
+  unfreezeCharacters();
+  EXPECT_EQ(calls.size(), 7u);
+}
+}  // namespace
