@@ -12,6 +12,8 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
+#include <algorithm>
+
 #include "engine/platform/physics/physics_bullet_inner.h"
 
 namespace Ko::Platform {
@@ -178,6 +180,143 @@ void FinishHit(KitLocationHit &hit, const KitShape &shape, const btTransform &po
     btVector3 local = pose.getBasis().transpose() * Bt(hit.normal);
     hit.faceIndex = HullPolygon(*g.convexMesh, g.scale, -local);
   }
+}
+
+// A ray's entry into a sphere, box, capsule or convex mesh, worked out from the geometry itself
+// in the shape's space: Bullet's convex casts stop within a tolerance of the surface, and where
+// they stop changes with the ray's length.
+enum class Exact { None, Miss, Hit };
+
+struct ExactHit {
+  btScalar t = 0;      // along the unit direction
+  btVector3 normal;    // in the world, unit
+  UInt face = KitNoFace;
+};
+
+// The nearer root of a x t^2 + 2 b t + c = 0 when it lies on [0, reach], for a start outside
+// (c > 0).
+Bool Entry(double a, double b, double c, double reach, double &t) {
+  const double disc = b * b - a * c;
+  if (a <= 0 || disc < 0) return false;
+  t = (-b - std::sqrt(disc)) / a;
+  return t >= 0 && t <= reach;
+}
+
+Bool SphereEntry(const btVector3 &centre, double r, const btVector3 &from, const btVector3 &dir, double reach,
+                 double &t) {
+  const btVector3 o = from - centre;
+  return Entry(1, o.dot(dir), double(o.length2()) - r * r, reach, t);
+}
+
+Exact ExactRay(const KitShape &shape, const btTransform &pose, const btVector3 &from_world, const btVector3 &dir_world,
+               btScalar reach, ExactHit &hit) {
+  const KitGeometry &g = shape.getGeometry();
+  const btMatrix3x3 &basis = pose.getBasis();
+  const btVector3 from = pose.invXform(from_world), dir = basis.transpose() * dir_world;
+  double t = 0;
+  btVector3 normal;
+  auto inside = [&] {
+    hit.t = 0;
+    hit.normal = -dir_world;
+    return Exact::Hit;
+  };
+  switch (g.type) {
+    case KIT_GEOMETRY_SPHERE: {
+      const double r = g.radius;
+      if (from.length2() <= r * r) return inside();
+      if (!SphereEntry(btVector3(0, 0, 0), r, from, dir, reach, t)) return Exact::Miss;
+      normal = from + dir * btScalar(t);
+      break;
+    }
+    case KIT_GEOMETRY_BOX: {
+      const btVector3 h = Bt(g.halfExtents);
+      if (std::fabs(from.x()) <= h.x() && std::fabs(from.y()) <= h.y() && std::fabs(from.z()) <= h.z()) return inside();
+      double enter = -1e30, leave = 1e30;
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (dir[i] == 0) {
+          if (std::fabs(from[i]) > h[i]) return Exact::Miss;
+          continue;
+        }
+        double t1 = (-double(h[i]) - from[i]) / dir[i], t2 = (double(h[i]) - from[i]) / dir[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) enter = t1, axis = i;
+        leave = std::min(leave, t2);
+      }
+      if (axis < 0 || enter > leave || enter < 0 || enter > reach) return Exact::Miss;
+      t = enter;
+      normal = btVector3(0, 0, 0);
+      normal[axis] = dir[axis] > 0 ? -1 : 1;
+      break;
+    }
+    case KIT_GEOMETRY_CAPSULE: {
+      // The axis runs along x between the caps' centres.
+      const double r = g.radius, half = g.halfHeight;
+      const btScalar along = std::clamp<btScalar>(from.x(), -btScalar(half), btScalar(half));
+      if ((from - btVector3(along, 0, 0)).length2() <= r * r) return inside();
+      // The first of the side and the two caps the ray enters.
+      Bool found = false;
+      double side = 0;
+      const double a = double(dir.y()) * dir.y() + double(dir.z()) * dir.z();
+      if (Entry(a, double(from.y()) * dir.y() + double(from.z()) * dir.z(),
+                double(from.y()) * from.y() + double(from.z()) * from.z() - r * r, reach, side) &&
+          std::fabs(from.x() + dir.x() * side) <= half) {
+        t = side, found = true;
+        const btVector3 p = from + dir * btScalar(t);
+        normal = btVector3(0, p.y(), p.z());
+      }
+      for (const double end : {-half, half}) {
+        double cap = 0;
+        const btVector3 centre(btScalar(end), 0, 0);
+        if (SphereEntry(centre, r, from, dir, reach, cap) && (!found || cap < t)) {
+          t = cap, found = true;
+          normal = from + dir * btScalar(t) - centre;
+        }
+      }
+      if (!found) return Exact::Miss;
+      break;
+    }
+    case KIT_GEOMETRY_CONVEXMESH: {
+      // Clipped by the hull's planes in the unscaled mesh space, where the same t holds.
+      const KitConvexMesh &mesh = *g.convexMesh;
+      const UInt polygons = mesh.getNbPolygons();
+      if (!polygons) return Exact::None;
+      const btVector3 scale = Bt(g.scale), o = from / scale, d = dir / scale;
+      double enter = -1e30, leave = 1e30;
+      UInt face = KitNoFace;
+      Bool outside = false;
+      for (UInt i = 0; i < polygons; ++i) {
+        KitHullPolygon polygon;
+        if (!mesh.getPolygonData(i, polygon)) return Exact::None;
+        const btVector3 n(polygon.plane[0], polygon.plane[1], polygon.plane[2]);
+        const double off = double(n.dot(o)) + polygon.plane[3], towards = n.dot(d);
+        outside |= off > 0;
+        if (towards == 0) {
+          if (off > 0) return Exact::Miss;
+          continue;
+        }
+        const double at = -off / towards;
+        if (towards < 0) {
+          if (at > enter) enter = at, face = i;
+        } else {
+          leave = std::min(leave, at);
+        }
+      }
+      if (!outside) return inside();
+      if (face == KitNoFace || enter > leave || enter < 0 || enter > reach) return Exact::Miss;
+      KitHullPolygon polygon;
+      mesh.getPolygonData(face, polygon);
+      t = enter;
+      normal = btVector3(polygon.plane[0], polygon.plane[1], polygon.plane[2]) / scale;
+      hit.face = face;
+      break;
+    }
+    default: return Exact::None;
+  }
+  if (normal.length2() <= 0) return inside();
+  hit.t = btScalar(t);
+  hit.normal = (basis * normal).normalized();
+  return Exact::Hit;
 }
 
 // Bullet's ray hits on one shape: the nearest, or every one with several wanted.
@@ -449,6 +588,22 @@ Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance
       btTransform pose = KitRegistry::ShapePose(*actor, i);
       // Hits beyond the nearest block so far cannot count: the ray ends there.
       const btScalar reach = std::min<btScalar>(results.limit(), distance);
+      ExactHit exact;
+      switch (ExactRay(shape, pose, from, dir, reach, exact)) {
+        case Exact::Miss: return true;
+        case Exact::Hit: {
+          KitRaycastHit hit;
+          hit.actor = const_cast<KitRigidActor *>(actor);
+          hit.shape = const_cast<KitShape *>(&shape);
+          hit.flags = Kept(flags);
+          hit.distance = exact.t;
+          hit.position = Kit(from + dir * exact.t);
+          hit.normal = Kit(exact.normal);
+          hit.faceIndex = exact.face;
+          return results.add(hit, type);
+        }
+        case Exact::None: break;
+      }
       const btTransform end(btQuaternion::getIdentity(), from + dir * reach);
       RayHits found(multiple, 1, pose);
       btCollisionWorld::rayTestSingle(from_pose, end, body, KitRegistry::Shape(shape), pose, found);
