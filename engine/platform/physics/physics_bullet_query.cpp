@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <LinearMath/btAabbUtil2.h>
@@ -378,6 +379,44 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
   btAlignedObjectArray<Found> found;
 };
 
+// A sweep against a scaled triangle mesh through the mesh's own tree: only the triangles along
+// the swept path are cast against, their corners scaled as they are met (Bullet's sweep over a
+// scaled mesh casts against every triangle in the box of the whole motion).
+class MeshSweep : public btTriangleConvexcastCallback {
+ public:
+  MeshSweep(const btConvexShape &cast, const btTransform &from, const btTransform &to, const btTransform &mesh_pose,
+            const btScaledBvhTriangleMeshShape &mesh, SweepHits &found)
+      : btTriangleConvexcastCallback(&cast, from, to, mesh_pose, mesh.getMargin()),
+        scale_(mesh.getLocalScaling()),
+        found_(found) {
+    m_hitFraction = found.m_closestHitFraction;
+    m_allowedPenetration = 0;
+    const btTransform to_mesh = mesh_pose.inverse();
+    btVector3 low, high;
+    cast.getAabb(btTransform(to_mesh.getBasis() * from.getBasis()), low, high);
+    auto *tree = static_cast<const btBvhTriangleMeshShape *>(mesh.getChildShape());
+    const_cast<btBvhTriangleMeshShape *>(tree)->performConvexcast(this, to_mesh * from.getOrigin() / scale_,
+                                                                  to_mesh * to.getOrigin() / scale_, low / scale_,
+                                                                  high / scale_);
+  }
+  void processTriangle(btVector3 *corners, int part, int index) override {
+    btVector3 scaled[3] = {corners[0] * scale_, corners[1] * scale_, corners[2] * scale_};
+    btTriangleConvexcastCallback::processTriangle(scaled, part, index);
+  }
+  btScalar reportHit(const btVector3 &normal, const btVector3 &point, btScalar fraction, int part, int index) override {
+    btCollisionWorld::LocalShapeInfo info{part, index};
+    btCollisionWorld::LocalConvexResult result(nullptr, &info, normal, point, fraction);
+    found_.addSingleResult(result, true);
+    // With only the nearest wanted, triangles beyond it are not reported.
+    if (!found_.multiple) m_hitFraction = fraction;
+    return fraction;
+  }
+
+ private:
+  btVector3 scale_;
+  SweepHits &found_;
+};
+
 // A convex Bullet shape for a query geometry, living as long as this object.
 class QueryShape {
  public:
@@ -461,9 +500,11 @@ Bool ShapeOverlap(const btConvexShape &query, const btTransform &query_pose, con
 // on the caller's stack, deep trees go on to the heap for the query alone.
 
 // The leaves a ray crosses, nearest boxes first; `f` returns how far the ray still reaches, so
-// that nodes beyond the nearest hit so far are never opened.
-template <typename F>
-void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, const btVector3 &dir, btScalar length, F f) {
+// that nodes beyond the nearest hit so far are never opened. A sweep is the ray of its shape's
+// origin through boxes grown by the shape's own box about that origin (`low`, `high`).
+template <Bool grown = false, typename F>
+void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, const btVector3 &dir, btScalar length, F f,
+               const btVector3 &low = btVector3(0, 0, 0), const btVector3 &high = btVector3(0, 0, 0)) {
   auto *broadphase = static_cast<const btDbvtBroadphase *>(world.getBroadphase());
   const btVector3 inverse(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
                           dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
@@ -472,6 +513,10 @@ void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, cons
   btScalar reach = length;
   auto enter = [&](const btDbvtNode *node, btScalar &at) {
     btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    if constexpr (grown) {
+      bounds[0] -= high;
+      bounds[1] -= low;
+    }
     at = 1;
     return btRayAabb2(from, inverse, signs, bounds, at, 0, reach);
   };
@@ -654,27 +699,27 @@ Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, cons
   const btTransform from = Bt(pose);
   btTransform to = from;
   to.setOrigin(from.getOrigin() + dir * distance);
-  btVector3 lo, hi, lo2, hi2;
-  cast.get()->getAabb(from, lo, hi);
-  cast.get()->getAabb(to, lo2, hi2);
-  lo.setMin(lo2);
-  hi.setMax(hi2);
+  // The shape's box about its origin, turned as it is.
+  btVector3 low, high;
+  cast.get()->getAabb(btTransform(from.getBasis()), low, high);
   Results<KitSweepHit> results(hits, filter, callback, distance);
   const Bool multiple = hit_flags & KIT_HIT_MESH_MULTIPLE;
-  BoxLeaves(KitRegistry::World(*this), lo, hi, [&](const btDbvtNode *leaf) {
-    const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
-    if (!actor) return;
-    btRigidBody *body = KitRegistry::Body(*actor);
-    EachShape(*actor, filter, callback, hit_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
-      btTransform shape_pose = KitRegistry::ShapePose(*actor, i);
+  auto sweep_actor = [&](const KitRigidActor &actor) {
+    btRigidBody *body = KitRegistry::Body(actor);
+    EachShape(actor, filter, callback, hit_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
+      btTransform shape_pose = KitRegistry::ShapePose(actor, i);
       btScalar limit = distance > 0 ? btScalar(results.limit() / distance) : 1;
       // Every hit up to the end of the motion; the limit only drops what lies beyond a block.
       SweepHits found(multiple, std::min<btScalar>(limit, 1), shape_pose);
-      btCollisionWorld::objectQuerySingle(cast.get(), from, to, body, KitRegistry::Shape(shape), shape_pose, found, 0);
+      const btCollisionShape *bt = KitRegistry::Shape(shape);
+      if (bt->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        MeshSweep(*cast.get(), from, to, shape_pose, *static_cast<const btScaledBvhTriangleMeshShape *>(bt), found);
+      else
+        btCollisionWorld::objectQuerySingle(cast.get(), from, to, body, bt, shape_pose, found, 0);
       for (int k = 0; k < found.found.size(); ++k) {
         const SweepHits::Found &f = found.found[k];
         KitSweepHit hit;
-        hit.actor = const_cast<KitRigidActor *>(actor);
+        hit.actor = const_cast<KitRigidActor *>(&actor);
         hit.shape = const_cast<KitShape *>(&shape);
         hit.flags = Kept(flags);
         hit.distance = f.fraction * distance;
@@ -686,7 +731,16 @@ Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, cons
       }
       return true;
     });
-  });
+  };
+  // Nearest candidates first: once a block is kept, nothing beyond it is swept.
+  RayLeaves<true>(
+      KitRegistry::World(*this), from.getOrigin(), dir, distance,
+      [&](const btDbvtNode *leaf) -> btScalar {
+        const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
+        if (actor) sweep_actor(*actor);
+        return results.stopped() ? btScalar(-1) : btScalar(results.limit());
+      },
+      low, high);
   return results.any();
 }
 

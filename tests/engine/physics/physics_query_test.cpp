@@ -377,6 +377,64 @@ TEST_F(PhysicsQueryTest, SweepsReportEveryTriangleUntilTheCallbackStops) {
   EXPECT_TRUE(other_group.hits.empty());
 }
 
+// The kit's sweep asking for the nearest hit only: the first shape on the path is the block,
+// the meshes' scale counts, and a mask leaves shapes out.
+TEST_F(PhysicsQueryTest, ANearestHitSweepStopsAtTheFirstShapeOnItsPath) {
+  // A raised floor quad at local height 1, scaled to 30 x 5 m at height 2.
+  MeshBase *m = Fixture::New({Vec(-5, 1, -5), Vec(5, 1, -5), Vec(5, 1, 5), Vec(-5, 1, 5)}, {}, {VecI4(0, 3, 2, 1)});
+  PhysPart part;
+  part.createMesh(*m, 1);
+  MeshBaseServices.free(m);
+  Actor floor, near_box, far_box;
+  floor.create(part, 1, Vec(3, 2, 0.5f));
+  floor.group(5);
+  near_box.create(Box(Vec(-6, 3, -1), Vec(-5, 4, 1)), 0);
+  near_box.group(3);
+  far_box.create(Box(Vec(5, 3, -1), Vec(6, 4, 1)), 0);
+  far_box.group(4);
+
+  struct Case {
+    const char *name;
+    Vec from, dir;
+    UInt mask;
+    const Actor *block;
+    Flt dist;
+  };
+  const Case cases[] = {
+      {"onto the floor beyond its unscaled side", Vec(12, 10, 0), Vec(0, -1, 0), ~0u, &floor, 7.5f},
+      {"past the floor's scaled side", Vec(0, 10, 4), Vec(0, -1, 0), ~0u, nullptr, 0},
+      {"the nearer box of two", Vec(-20, 3.5f, 0), Vec(1, 0, 0), ~0u, &near_box, 13.5f},
+      {"the farther box when the mask leaves the nearer out", Vec(-20, 3.5f, 0), Vec(1, 0, 0), 1u << 4, &far_box,
+       24.5f},
+      {"from the other side", Vec(20, 3.5f, 0), Vec(-1, 0, 0), ~0u, &far_box, 13.5f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    KitTransform pose;
+    pose.p = ToKit(c.from);
+    KitQueryFilterData filter;
+    filter.data.word0 = c.mask;
+    KitHitBuffer<KitSweepHit> hits;
+    Physics.lock.enterRead();
+    const Bool met = Physx.scene->sweep(KitGeometry::Sphere(0.5f), pose, ToKit(c.dir), 30, hits, KIT_HIT_DEFAULT, filter);
+    Physics.lock.leaveRead();
+    EXPECT_EQ(met, c.block != nullptr);
+    EXPECT_EQ(hits.hasBlock, c.block != nullptr);
+    if (!c.block || !hits.hasBlock) continue;
+    EXPECT_EQ(hits.block.actor, c.block->actor);
+    EXPECT_NEAR(hits.block.distance, c.dist, 2e-2f);
+    EXPECT_EQ(hits.nbTouches, 0u);
+  }
+  // Every triangle of the scaled floor under the ball is still reported to a caller that wants them all.
+  Hits all;
+  Physics.sweep(Ball(0.5f, Vec(0, 10, 0)), Vec(0, -10, 0), all, 1u << 5);
+  ASSERT_GE(all.hits.size(), 2u);
+  for (const PhysHit &h : all.hits) {
+    EXPECT_NEAR(h.dist, 7.5f, 2e-2f);
+    ExpectNear(h.faceNormal, Vec(0, 1, 0));
+  }
+}
+
 TEST_F(PhysicsQueryTest, AnActorCutsOthersButNeverItself) {
   Actor tube, box, apart;
   tube.create(Shape(Tube(1, 2, Vec(), Vec(0, 1, 0))), 0);  // its own boxes overlap each other
