@@ -195,6 +195,7 @@ TEST_F(WorldStreamTest, CoverageWiderThanTheLimitEndsTheProgram) {
   world.area(VecI2(16384, 0), Chunks().bytes());
   EXPECT_EXIT(
       {
+        RemoveTempFoldersOnFatalExit();
         TheWorld.setMode(1);
         TheWorld.init(world.path());
         TheWorld.update(0, 0);
@@ -208,6 +209,7 @@ TEST_F(WorldStreamTest, CoverageWiderThanTheLimitEndsTheProgram) {
   WorldFolder tiny(SettingsV0(1e-6f));
   EXPECT_EXIT(
       {
+        RemoveTempFoldersOnFatalExit();
         TheWorld.init(tiny.path());
         TheWorld.update(0, 0);
       },
