@@ -38,6 +38,26 @@ inline void WriteFile(const std::filesystem::path &path, const std::string &byte
   out << bytes;
 }
 
+// The display's options that the settings reach, as the display starts.
+inline void ResetDisplayOptions() {
+  Ko::Display &d = Ko::D;
+  d.setShadowMode(1);
+  d.setShadowMapSize(1024);
+  d.setShadowSoft(0);
+  d.setShadowJitter(false);
+  d.setShadowExtraA(false);
+  d.setShadowExtraB(false);
+  d.setDensity(1);
+  d.maxLights = 0;
+  d.setBumpMode(2);
+  d.setTextureMinLod(0);
+  d.setEdgeSoften(0);
+  d.setGrassRange(50);
+  d.setGamma(0);
+  d.setGuiScale(1);
+  d.viewRange(100);
+}
+
 inline void ResetFrame() {
   userSettings = UserSettings();
   gameOptions = StartGameOptions();
@@ -56,6 +76,7 @@ inline void ResetFrame() {
   Ko::Mouse.speedFactor = 0.005f;
   Ko::DisplayServices = Ko::DisplayLink();
   Ko::D.vsync = true;
+  ResetDisplayOptions();
   Ko::ProgramServices.language = 9;
 }
 
