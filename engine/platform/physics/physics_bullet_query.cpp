@@ -732,6 +732,16 @@ Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, cons
       return true;
     });
   };
+  if (!(distance > 0) || dir.length2() <= 0) {
+    // Without a motion the candidates are what the shape's box touches where it stands.
+    btVector3 lo, hi;
+    cast.get()->getAabb(from, lo, hi);
+    BoxLeaves(KitRegistry::World(*this), lo, hi, [&](const btDbvtNode *leaf) {
+      const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
+      if (actor) sweep_actor(*actor);
+    });
+    return results.any();
+  }
   // Nearest candidates first: once a block is kept, nothing beyond it is swept.
   RayLeaves<true>(
       KitRegistry::World(*this), from.getOrigin(), dir, distance,
