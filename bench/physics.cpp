@@ -247,7 +247,8 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("wrapper / Bullet stepping time: %.3f (target: at most 1.2)\n", LastRatio);
-  std::printf("main thread in the physics calls, waits included / simulation time, 400 boxes: %.2f %% (target: below 10 %%)\n",
+  std::printf("main thread in the physics calls, waits included / simulation time, 400 boxes: %.2f %% "
+              "(target: below 10 %%)\n",
               LastShare * 100);
   return 0;
 }

@@ -110,7 +110,8 @@ class WrapperScene {
       KitHitBuffer<KitSweepHit> found;
       Physics.lock.enterRead();
       const btVector3 dir = kSweep.normalized();
-      hits += Physx.scene->sweep(ball, pose, {dir.x(), dir.y(), dir.z()}, kSweep.length(), found, KIT_HIT_DEFAULT, filter) &&
+      hits += Physx.scene->sweep(ball, pose, {dir.x(), dir.y(), dir.z()}, kSweep.length(), found, KIT_HIT_DEFAULT,
+                                 filter) &&
               found.hasBlock;
       Physics.lock.leaveRead();
     }

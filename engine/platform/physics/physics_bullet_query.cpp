@@ -706,16 +706,17 @@ Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, cons
   const Bool multiple = hit_flags & KIT_HIT_MESH_MULTIPLE;
   auto sweep_actor = [&](const KitRigidActor &actor) {
     btRigidBody *body = KitRegistry::Body(actor);
-    EachShape(actor, filter, callback, hit_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
+    auto sweep_shape = [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
       btTransform shape_pose = KitRegistry::ShapePose(actor, i);
       btScalar limit = distance > 0 ? btScalar(results.limit() / distance) : 1;
       // Every hit up to the end of the motion; the limit only drops what lies beyond a block.
       SweepHits found(multiple, std::min<btScalar>(limit, 1), shape_pose);
       const btCollisionShape *bt = KitRegistry::Shape(shape);
-      if (bt->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
-        MeshSweep(*cast.get(), from, to, shape_pose, *static_cast<const btScaledBvhTriangleMeshShape *>(bt), found);
-      else
+      if (bt->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        MeshSweep swept(*cast.get(), from, to, shape_pose, *static_cast<const btScaledBvhTriangleMeshShape *>(bt), found);
+      } else {
         btCollisionWorld::objectQuerySingle(cast.get(), from, to, body, bt, shape_pose, found, 0);
+      }
       for (int k = 0; k < found.found.size(); ++k) {
         const SweepHits::Found &f = found.found[k];
         KitSweepHit hit;
@@ -730,7 +731,8 @@ Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, cons
         if (!results.add(hit, type)) return false;
       }
       return true;
-    });
+    };
+    EachShape(actor, filter, callback, hit_flags, sweep_shape);
   };
   if (!(distance > 0) || dir.length2() <= 0) {
     // Without a motion the candidates are what the shape's box touches where it stands.

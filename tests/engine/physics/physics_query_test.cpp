@@ -416,7 +416,8 @@ TEST_F(PhysicsQueryTest, ANearestHitSweepStopsAtTheFirstShapeOnItsPath) {
     filter.data.word0 = c.mask;
     KitHitBuffer<KitSweepHit> hits;
     Physics.lock.enterRead();
-    const Bool met = Physx.scene->sweep(KitGeometry::Sphere(0.5f), pose, ToKit(c.dir), 30, hits, KIT_HIT_DEFAULT, filter);
+    const Bool met =
+        Physx.scene->sweep(KitGeometry::Sphere(0.5f), pose, ToKit(c.dir), 30, hits, KIT_HIT_DEFAULT, filter);
     Physics.lock.leaveRead();
     EXPECT_EQ(met, c.block != nullptr);
     EXPECT_EQ(hits.hasBlock, c.block != nullptr);
