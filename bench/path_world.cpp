@@ -1,6 +1,7 @@
 // 1,000 path searches over 4 x 4 generated tiles: through PathWorld::find (its update, filters
 // and point copy) against the same nearest-polygon, path and straight-path queries made on the
-// Detour mesh directly. The ratio line gives PathWorld's time over Detour's (target: at most 1.1).
+// Detour mesh directly, the two sides in turns. "ratio" is PathWorld's time over Detour's
+// (target: at most 1.1); both sides must find the same number of path points.
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -12,7 +13,7 @@
 #include "engine/core/memc.h"
 #include "engine/math/mesh_base.h"
 #include "engine/world/path_world.h"
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 namespace {
 using namespace Ko;
@@ -63,60 +64,82 @@ Scene &TheScene() {
   return scene;
 }
 
-void KoFind1000(benchmark::State &state) {
-  Scene &s = TheScene();
-  Memc<Vec> path;
+// Each side's 1,000 searches; the points found along all paths.
+Long KoFind(Scene &s, Memc<Vec> &path) {
   Long points = 0;
-  for (auto _ : state) {
-    for (const auto &[from, to] : s.queries) {
-      s.world.find(from, to, path, -1, 1, true);
-      points += path.count();
-    }
+  for (const auto &[from, to] : s.queries) {
+    s.world.find(from, to, path, -1, 1, true);
+    points += path.count();
   }
-  state.counters["points"] = double(points) / double(state.iterations());
+  return points;
 }
 
-void DetourFind1000(benchmark::State &state) {
-  Scene &s = TheScene();
-  dtNavMeshQuery query;
-  query.init(s.world.navMesh, PathWorld::SearchNodes);
-  dtQueryFilter filter, any;
-  filter.setIncludeFlags(1);
-  filter.setExcludeFlags(0);
-  any.setIncludeFlags(3);
-  any.setExcludeFlags(0);
-  const float extents[3] = {1, 16, 1};
-  std::vector<dtPolyRef> corridor(PathWorld::MaxPathPolys);
-  std::vector<float> straight(PathWorld::MaxPathPolys * 3);
-  std::vector<Vec> path;
-  path.reserve(PathWorld::MaxPathPolys);
-  Long points = 0;
-  for (auto _ : state) {
-    for (const auto &[from, to] : s.queries) {
-      path.clear();
+class DetourSide {
+ public:
+  explicit DetourSide(Scene &s) : s_(s), corridor_(PathWorld::MaxPathPolys), straight_(PathWorld::MaxPathPolys * 3) {
+    query_.init(s.world.navMesh, PathWorld::SearchNodes);
+    filter_.setIncludeFlags(1);
+    filter_.setExcludeFlags(0);
+    any_.setIncludeFlags(3);
+    any_.setExcludeFlags(0);
+    path_.reserve(PathWorld::MaxPathPolys);
+  }
+  Long find() {
+    const float extents[3] = {1, 16, 1};
+    Long points = 0;
+    for (const auto &[from, to] : s_.queries) {
+      path_.clear();
       const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
       dtPolyRef start = 0, end = 0;
-      query.findNearestPoly(a, extents, &filter, &start, nullptr);
+      query_.findNearestPoly(a, extents, &filter_, &start, nullptr);
       if (!start) continue;
-      query.findNearestPoly(b, extents, &any, &end, nullptr);
+      query_.findNearestPoly(b, extents, &any_, &end, nullptr);
       if (!end) continue;
       int n = 0;
-      query.findPath(start, end, a, b, &filter, corridor.data(), &n, PathWorld::MaxPathPolys);
+      query_.findPath(start, end, a, b, &filter_, corridor_.data(), &n, PathWorld::MaxPathPolys);
       if (n <= 0) continue;
       float target[3] = {b[0], b[1], b[2]};
-      if (corridor[n - 1] != end) query.closestPointOnPoly(corridor[n - 1], b, target, nullptr);
+      if (corridor_[n - 1] != end) query_.closestPointOnPoly(corridor_[n - 1], b, target, nullptr);
       int count = 0;
-      if (dtStatusSucceed(query.findStraightPath(a, target, corridor.data(), n, straight.data(), nullptr, nullptr,
-                                                 &count, PathWorld::MaxPathPolys, 0)))
-        for (int i = 0; i < count; ++i) path.push_back(Vec(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]));
-      points += Long(path.size());
+      if (dtStatusSucceed(query_.findStraightPath(a, target, corridor_.data(), n, straight_.data(), nullptr, nullptr,
+                                                  &count, PathWorld::MaxPathPolys, 0)))
+        for (int i = 0; i < count; ++i)
+          path_.push_back(Vec(straight_[i * 3], straight_[i * 3 + 1], straight_[i * 3 + 2]));
+      points += Long(path_.size());
     }
+    return points;
   }
-  state.counters["points"] = double(points) / double(state.iterations());
+
+ private:
+  Scene &s_;
+  dtNavMeshQuery query_;
+  dtQueryFilter filter_, any_;
+  std::vector<dtPolyRef> corridor_;
+  std::vector<float> straight_;
+  std::vector<Vec> path_;
+};
+
+double LastRatio = 0;
+
+void Find1000(benchmark::State &state) {
+  Scene &s = TheScene();
+  DetourSide detour(s);
+  Memc<Vec> path;
+  Long ko_points = 0, detour_points = 0;
+  KoBench::Alternate(
+      state, "detour_ms", [&] { ko_points = KoFind(s, path); }, [&] { detour_points = detour.find(); });
+  if (ko_points != detour_points) state.SkipWithError("the two sides found different paths");
+  state.counters["points"] = double(ko_points);
+  LastRatio = state.counters["ratio"];
 }
+BENCHMARK(Find1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 }  // namespace
 
-BENCHMARK(DetourFind1000)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(KoFind1000)->Unit(benchmark::kMillisecond)->MinTime(1);
-
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Detour", "Detour"); }
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("PathWorld::find / Detour, 1,000 searches: %.3f (target: at most 1.1)\n", LastRatio);
+  return 0;
+}

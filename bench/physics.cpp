@@ -1,12 +1,14 @@
 // Two measures of the physics wrapper over Bullet.
 // - 1,000 boxes falling onto a plane for 600 fixed steps: through the wrapper (its frame cycle,
 //   pair filter, material combining, contact tests and bookkeeping) against the same scene built
-//   directly in Bullet with the same solver settings. Each iteration runs both sides; "ratio" is
-//   the wrapper's quickest stepping time over Bullet's (target: at most 1.2).
-// - 400 boxes stepped the way a frame drives physics: the world update stops and starts the
-//   frame's steps, and between the object updates the frame calls step three times. "share" is
-//   the main thread's time inside step over the time the steps took on the physics worker
-//   (target: below 10 %).
+//   directly in Bullet with the same solver settings. No body falls asleep on either side, so
+//   both step every box every time. Each iteration runs both sides; "ratio" is the wrapper's
+//   quickest stepping time over Bullet's (target: at most 1.2).
+// - 400 boxes stepped the way a frame drives physics in a game that keeps up with real time: the
+//   world update stops and starts the frame's steps, and between the object updates, which last
+//   as long as the time the frame simulates, the frame calls step three times. "share" is the
+//   main thread's time in those calls, the wait for the frame's results included, over the time
+//   the steps took on the physics worker (target: below 10 %).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -39,7 +41,7 @@ btVector3 BoxPosition(int i) {
 }
 
 // The wrapper's side: kit actors driven by the frame's stop / start cycle.
-double RunWrapper(float &final_height) {
+double RunWrapper(float &final_height, int &asleep) {
   Physics.create(u"Bin", 1, false);
   const Byte flags = KIT_SHAPE_SIMULATION | KIT_SHAPE_SCENE_QUERY | KIT_SHAPE_VISUALIZATION;
   // One friction whether sliding or not, as Bullet has.
@@ -60,6 +62,7 @@ double RunWrapper(float &final_height) {
     box->createShape(KitGeometry::Box(kHalf, kHalf, kHalf), material, flags);
     float density = 1;
     box->updateMassAndInertia(&density, 1);
+    box->setSleepThreshold(0);
     Physx.scene->addActor(*box);
     boxes.push_back(box);
   }
@@ -72,14 +75,18 @@ double RunWrapper(float &final_height) {
   Physics.stopSimulation();
   double seconds = Now() - start;
   final_height = 0;
-  for (KitRigidDynamic *box : boxes) final_height += box->getGlobalPose().p.y / float(boxes.size());
+  asleep = 0;
+  for (KitRigidDynamic *box : boxes) {
+    final_height += box->getGlobalPose().p.y / float(boxes.size());
+    asleep += box->isSleeping();
+  }
   Physics.del();
   return seconds;
 }
 
 // Bullet's side, with the values the wrapper gives its bodies: Bullet multiplies the two
 // bodies' coefficients, so each takes the square root of the combined value.
-double RunBullet(float &final_height) {
+double RunBullet(float &final_height, int &asleep) {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher(&configuration);
   btDbvtBroadphase broadphase;
@@ -112,8 +119,9 @@ double RunBullet(float &final_height) {
     info.m_friction = friction;
     info.m_restitution = restitution;
     info.m_angularDamping = 1 - std::exp(-0.05f);
-    info.m_linearSleepingThreshold = 0.1f;
-    info.m_angularSleepingThreshold = 0.1f;
+    // The wrapper's boxes have a sleep threshold of 0, which is Bullet's speeds of 0: never.
+    info.m_linearSleepingThreshold = 0;
+    info.m_angularSleepingThreshold = 0;
     btRigidBody *body = new btRigidBody(info);
     world.addRigidBody(body);
     shapes.push_back(shape);
@@ -124,7 +132,11 @@ double RunBullet(float &final_height) {
   for (int i = 0; i < kSteps; ++i) world.stepSimulation(kStep, 0, kStep);
   double seconds = Now() - start;
   final_height = 0;
-  for (btRigidBody *body : bodies) final_height += body->getWorldTransform().getOrigin().y() / float(count);
+  asleep = 0;
+  for (btRigidBody *body : bodies) {
+    final_height += body->getWorldTransform().getOrigin().y() / float(count);
+    asleep += body->getActivationState() == ISLAND_SLEEPING;
+  }
 
   for (btRigidBody *body : bodies) {
     world.removeRigidBody(body);
@@ -141,15 +153,16 @@ double LastRatio = 0;
 void BM_FallingBoxes(benchmark::State &state) {
   double wrapper = 1e30, bullet = 1e30;
   float wrapper_height = 0, bullet_height = 0;
+  int wrapper_asleep = 0, bullet_asleep = 0;
   Int round = 0;
   for (auto _ : state) {
     // Alternate which side runs first.
     if (round++ % 2) {
-      bullet = std::min(bullet, RunBullet(bullet_height));
-      wrapper = std::min(wrapper, RunWrapper(wrapper_height));
+      bullet = std::min(bullet, RunBullet(bullet_height, bullet_asleep));
+      wrapper = std::min(wrapper, RunWrapper(wrapper_height, wrapper_asleep));
     } else {
-      wrapper = std::min(wrapper, RunWrapper(wrapper_height));
-      bullet = std::min(bullet, RunBullet(bullet_height));
+      wrapper = std::min(wrapper, RunWrapper(wrapper_height, wrapper_asleep));
+      bullet = std::min(bullet, RunBullet(bullet_height, bullet_asleep));
     }
   }
   LastRatio = wrapper / bullet;
@@ -159,6 +172,9 @@ void BM_FallingBoxes(benchmark::State &state) {
   // Both sides simulate the same scene: the boxes' mean height ends up the same.
   state.counters["wrapper_height"] = wrapper_height;
   state.counters["bullet_height"] = bullet_height;
+  // Bodies asleep at the end: none on either side.
+  state.counters["wrapper_asleep"] = wrapper_asleep;
+  state.counters["bullet_asleep"] = bullet_asleep;
 }
 BENCHMARK(BM_FallingBoxes)->Unit(benchmark::kMillisecond)->Iterations(4);
 
@@ -171,8 +187,8 @@ void Work(double seconds) {
 double LastShare = 0;
 
 void BM_StepShare(benchmark::State &state) {
-  constexpr int kBoxes = 400, kFrames = 60, kStepsPerFrame = 3;
-  double in_step = 0, simulated = 0;
+  constexpr int kBoxes = 400, kFrames = 30, kStepsPerFrame = 3;
+  double in_step = 0, waiting = 0, simulated = 0;
   for (auto _ : state) {
     Physics.create(u"Bin", 1, false);
     const Byte flags = KIT_SHAPE_SIMULATION | KIT_SHAPE_SCENE_QUERY | KIT_SHAPE_VISUALIZATION;
@@ -194,24 +210,32 @@ void BM_StepShare(benchmark::State &state) {
     }
     double simulated_before = Physx.scene->getStepSeconds();
     for (int frame = 0; frame < kFrames; ++frame) {
+      // The world update waits here for the last frame's steps.
+      double start = Wall();
       Physics.stopSimulation();
+      waiting += Wall() - start;
       Physics.startSimulation(kStepsPerFrame * kStep);
-      // One step's work of object updates before each call, as the state update and the two
+      in_step += Wall() - start;
+      // One step's time of object updates before each call, as the state update and the two
       // draws of a frame make.
       for (int call = 0; call < kStepsPerFrame; ++call) {
-        Work(0.002);
-        double start = Wall();
+        Work(kStep);
+        start = Wall();
         Physics.step();
         in_step += Wall() - start;
       }
     }
+    double start = Wall();
     Physics.stopSimulation();
+    waiting += Wall() - start;
+    in_step += Wall() - start;
     simulated += Physx.scene->getStepSeconds() - simulated_before;
     Physics.del();
   }
   LastShare = simulated > 0 ? in_step / simulated : 0;
   state.counters["share_pct"] = LastShare * 100;
   state.counters["in_step_ms"] = in_step * 1000 / double(state.iterations());
+  state.counters["in_stop_ms"] = waiting * 1000 / double(state.iterations());  // of in_step_ms
   state.counters["simulated_ms"] = simulated * 1000 / double(state.iterations());
 }
 BENCHMARK(BM_StepShare)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -223,6 +247,8 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("wrapper / Bullet stepping time: %.3f (target: at most 1.2)\n", LastRatio);
-  std::printf("main thread in step / simulation time, 400 boxes: %.2f %% (target: below 10 %%)\n", LastShare * 100);
+  std::printf("main thread in the physics calls, waits included / simulation time, 400 boxes: %.2f %% "
+              "(target: below 10 %%)\n",
+              LastShare * 100);
   return 0;
 }

@@ -1,8 +1,11 @@
-// Closest-hit rays: 10,000 rays down onto 1,000 boxes standing on a triangle-mesh floor, through
-// Physics::ray with a hit record (the physics lock, the kit's filter and per-shape tests, the hit
-// record with the floor's true triangle normal) against Bullet's rayTest with its closest-hit
-// callback on the same scene built directly. "ratio" is the wrapper's quickest run over Bullet's
-// (target: at most 1.25); both sides must hit the same number of times.
+// Closest hits on 1,000 boxes standing on a triangle-mesh floor, on the same scene built through
+// the wrapper and directly in Bullet; "ratio" is the wrapper's quickest run over Bullet's, and
+// both sides must hit the same number of times.
+// - 10,000 rays down through Physics::ray with a hit record (the physics lock, the kit's filter
+//   and per-shape tests, the hit record with the floor's true triangle normal) against Bullet's
+//   rayTest with its closest-hit callback (target: at most 1.25).
+// - 10,000 balls of 0.3 m swept 50 m down slantwise through the kit's sweep asking for the nearest hit against
+//   Bullet's convexSweepTest with its closest-hit callback (target: at most 1.3).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -23,6 +26,9 @@ using namespace Ko::Platform;
 constexpr int kRays = 10000, kBoxes = 1000, kGrid = 32;  // the floor: 32 x 32 quads
 constexpr float kFloor = 50;                              // half its side
 constexpr int kPasses = 8;                                // over each pair of scenes
+constexpr float kBall = 0.3f;                             // the swept balls' radius
+// The sweeps go slantwise, so that each one's swept box holds many boxes.
+const btVector3 kSweep = btVector3(0.6f, -0.7f, 0.4f).normalized() * 50;
 
 double Now() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -92,6 +98,25 @@ class WrapperScene {
     for (const btVector3 &p : TheScene().starts) hits += Physics.ray(Vec(p.x(), p.y(), p.z()), Vec(0, -40, 0), &hit);
     return Now() - start;
   }
+  double sweeps(int &hits) const {
+    hits = 0;
+    KitQueryFilterData filter;
+    filter.data.word0 = ~0u;
+    const KitGeometry ball = KitGeometry::Sphere(kBall);
+    double start = Now();
+    for (const btVector3 &p : TheScene().starts) {
+      KitTransform pose;
+      pose.p = {p.x(), p.y(), p.z()};
+      KitHitBuffer<KitSweepHit> found;
+      Physics.lock.enterRead();
+      const btVector3 dir = kSweep.normalized();
+      hits += Physx.scene->sweep(ball, pose, {dir.x(), dir.y(), dir.z()}, kSweep.length(), found, KIT_HIT_DEFAULT,
+                                 filter) &&
+              found.hasBlock;
+      Physics.lock.leaveRead();
+    }
+    return Now() - start;
+  }
 
  private:
   KitTriangleMesh *mesh_ = nullptr;
@@ -137,6 +162,18 @@ class BulletScene {
     }
     return Now() - start;
   }
+  double sweeps(int &hits) const {
+    hits = 0;
+    btSphereShape ball(kBall);
+    double start = Now();
+    for (const btVector3 &p : TheScene().starts) {
+      const btTransform from(btQuaternion::getIdentity(), p), to(btQuaternion::getIdentity(), p + kSweep);
+      btCollisionWorld::ClosestConvexResultCallback sweep(from.getOrigin(), to.getOrigin());
+      world_.convexSweepTest(&ball, from, to, sweep);
+      hits += sweep.hasHit();
+    }
+    return Now() - start;
+  }
 
  private:
   btDefaultCollisionConfiguration configuration_;
@@ -151,7 +188,7 @@ class BulletScene {
   std::vector<btRigidBody *> bodies_;
 };
 
-double LastRatio = 0;
+double LastRatio = 0, LastSweepRatio = 0;
 
 // Both scenes stand side by side and their passes alternate, so that other work on the machine
 // falls on both alike; the quickest pass of each counts.
@@ -174,6 +211,26 @@ void BM_ClosestRays(benchmark::State &state) {
   state.counters["bullet_hits"] = bullet_hits;
 }
 BENCHMARK(BM_ClosestRays)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_ClosestSweeps(benchmark::State &state) {
+  double wrapper = 1e30, bullet = 1e30;
+  int wrapper_hits = 0, bullet_hits = 0;
+  for (auto _ : state) {
+    WrapperScene ours;
+    BulletScene theirs;
+    for (int pass = 0; pass < kPasses; ++pass) {
+      wrapper = std::min(wrapper, ours.sweeps(wrapper_hits));
+      bullet = std::min(bullet, theirs.sweeps(bullet_hits));
+    }
+  }
+  LastSweepRatio = wrapper / bullet;
+  state.counters["ratio"] = LastSweepRatio;
+  state.counters["wrapper_ms"] = wrapper * 1000;
+  state.counters["bullet_ms"] = bullet * 1000;
+  state.counters["wrapper_hits"] = wrapper_hits;
+  state.counters["bullet_hits"] = bullet_hits;
+}
+BENCHMARK(BM_ClosestSweeps)->Unit(benchmark::kMillisecond)->Iterations(4);
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -181,5 +238,7 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("Physics::ray / Bullet's rayTest, 10,000 closest hits: %.3f (target: at most 1.25)\n", LastRatio);
+  std::printf("The kit's sweep / Bullet's convexSweepTest, 10,000 closest hits: %.3f (target: at most 1.3)\n",
+              LastSweepRatio);
   return 0;
 }

@@ -20,7 +20,14 @@ class SyncLock {
   void enter() {
     ULong me = CurrentThread();
     if (owner_.load(std::memory_order_relaxed) != me) {
-      mutex_.lock();
+      if (!mutex_.try_lock()) {
+        waiting_.fetch_add(1);
+        mutex_.lock();
+        waiting_.fetch_sub(1);
+        // A thread handing the lock over waits for this.
+        handed_.fetch_add(1);
+        handed_.notify_all();
+      }
       owner_.store(me, std::memory_order_relaxed);
     }
     ++depth_;
@@ -42,6 +49,18 @@ class SyncLock {
       mutex_.unlock();
     }
   }
+  // Another thread is blocked taking the lock.
+  Bool contended() const { return waiting_.load() > 0; }
+  // Leaves the lock and takes it back, letting a thread that waits for it in first (a plain
+  // leave and enter would mostly take it straight back). Only when held once; nothing when no
+  // other thread waits.
+  void handOver() {
+    if (!owned() || depth_ != 1 || !waiting_.load()) return;
+    const UInt before = handed_.load();
+    leave();
+    handed_.wait(before);
+    enter();
+  }
   void on() { enter(); }
   Bool tryOn() { return tryEnter(); }
   void off() { leave(); }
@@ -58,6 +77,8 @@ class SyncLock {
  private:
   std::mutex mutex_;
   std::atomic<ULong> owner_{0};
+  std::atomic<Int> waiting_{0};   // threads blocked in enter
+  std::atomic<UInt> handed_{0};   // entries after a wait
   Int depth_ = 0;  // touched only by the owner
   Bool created_ = false;
 };

@@ -84,6 +84,14 @@ Bool ControllerGroundCallback::hit(PhysHit &h) {
       ctrl.groundHitNormal = h.normal;
       groundFrac = h.frac;
     }
+  } else if (minY <= y && y <= maxY && y < minBlockY && (g & (Physics.groundGroups | Physics.slopeGroups)) &&
+             !h.dynamic) {
+    if ((!steep || h.frac < steepFrac) && !ctrl.actor.ignored(h.actor)) {
+      steep = true;
+      steepPos = h.pos;
+      steepNormal = h.normal;
+      steepFrac = h.frac;
+    }
   } else if (testBlocking && (!h.dynamic || (g & Physics.pushGroups)) && y >= minBlockY &&
              (!blocked || h.frac < blockFrac) && Sqr(h.pos.x - x) + Sqr(h.pos.z - z) <= maxBlockDist2 &&
              !ctrl.actor.ignored(h.actor)) {
@@ -103,6 +111,21 @@ Bool ControllerCeilCallback::hit(PhysHit &h) {
   if (!h.collision || ctrl.actor.ignored(h.actor)) return true;
   found = true;
   return false;
+}
+
+Bool Controller::stepAt(const Vec &hit_pos, Flt feet) const {
+  Vec out(hit_pos.x - actor.pos().x - shapeOffset.x, 0, hit_pos.z - actor.pos().z - shapeOffset.z);
+  out.normalize();
+  const Flt skin = Physics.skin, top = feet + stepHeight + skin;
+  const Vec from(hit_pos.x + out.x * 2 * skin, top, hit_pos.z + out.z * 2 * skin);
+  PhysHit below;
+  const UInt groups = Physics.collisionGroups(kGroup) & (Physics.groundGroups | Physics.slopeGroups);
+  // A ray that starts inside something met what rises above the step height.
+  if (!Physics.ray(from, Vec(0, hit_pos.y - 4 * skin - top, 0), &below, groups) || !below.collision ||
+      below.dist <= 0 || below.pos.y > feet + stepHeight || actor.ignored(below.actor))
+    return false;
+  const UInt g = below.group < 32 ? 1u << below.group : 0;
+  return (g & Physics.groundGroups) || ((g & Physics.slopeGroups) && below.normal.y >= Physics.minGroundNormalY);
 }
 
 void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
@@ -136,13 +159,35 @@ void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
       ground.z = centre.z;
       ground.testBlocking = true;
       const UInt groups = Physics.collisionGroups(kGroup);
+      // A steep hit nearer than the ground is a step's edge to walk up, with its slanted normal
+      // lifting the velocity, or else a slope that blocks: pushing into it would only make the
+      // capsule ride up and lose the ground.
+      auto settle = [&] {
+        if (!ground.steep || (ground.found && ground.groundFrac <= ground.steepFrac)) return;
+        ground.steep = false;
+        if (stepAt(ground.steepPos, feet)) {
+          ground.found = true;
+          ground.groundFrac = ground.steepFrac;
+          groundPos = ground.steepPos;
+          groundHitNormal = ground.steepNormal;
+        } else if (ground.testBlocking && (!ground.blocked || ground.steepFrac < ground.blockFrac)) {
+          Vec across(ground.steepNormal.x, 0, ground.steepNormal.z);
+          if (across.normalize() > 0) {
+            ground.blocked = true;
+            ground.blockNormal = across;
+            ground.blockFrac = ground.steepFrac;
+          }
+        }
+      };
       Physics.sweep(capsule, move, ground, groups);
+      settle();
       if (onGround && !ground.found) {
         // Walking off an edge: the ground may lie behind.
         move.x = -move.x;
         move.z = -move.z;
         ground.testBlocking = false;
         Physics.sweep(capsule, move, ground, groups);
+        settle();
       }
       if (ground.blocked) {
         const Vec &n = ground.blockNormal;

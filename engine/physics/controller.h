@@ -37,6 +37,9 @@ class Controller {
   // The current height, at least 2 x radius + 0.01; the capsule keeps its bottom where it was.
   Controller &height(Flt new_height);
   Flt height() const { return heightCur; }
+  // Whether what lies just beyond a steep hit below the step height, seen from above, is ground
+  // to stand on: the hit is then the edge of a step.
+  Bool stepAt(const Vec &hit_pos, Flt feet) const;
 
   Bool save(File &f) const;
   // False, with the actor deleted and every field cleared, for a record that cannot be rebuilt.
@@ -53,6 +56,12 @@ class ControllerGroundCallback : public PhysHitCallback {
   Flt minY = 0, maxY = 0, minBlockY = 0, maxBlockDist2 = 0, groundFrac = 0, blockFrac = 0;
   Flt x = 0, z = 0;  // the capsule's centre
   Vec blockNormal;
+  // The nearest surface too steep to stand on met between the feet and the step height, below
+  // where obstacles start, on something that does not move: a step's edge, or a slope; the
+  // controller tells which.
+  Bool steep = false;
+  Flt steepFrac = 0;
+  Vec steepPos, steepNormal;
   Controller &ctrl;
 };
 

@@ -549,9 +549,8 @@ void World::loadQueued() {
       dataOnly.add(a);
       a->state = Area::DATA;
     }
-    // The main thread may enter between two areas.
-    lock.off();
-    lock.on();
+    // The main thread enters between two areas when it waits.
+    lock.handOver();
   }
   lock.off();
 }

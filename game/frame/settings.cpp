@@ -1,6 +1,7 @@
 #include "game/frame/settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/asset_ids.h"
 #include "engine/app/display_link.h"
@@ -19,6 +20,35 @@ using namespace Ko;
 
 GameOptions StartGameOptions() {
   GameOptions options;
+  // The quality options belong to the display, which the renderer reads while drawing.
+  options.shadowMode.set = [](Byte v) { D.setShadowMode(v); };
+  options.shadowMode.get = [] { return D.shadowMode; };
+  options.shadowMapSize.set = [](Int v) { D.setShadowMapSize(v); };
+  options.shadowMapSize.get = [] { return D.shadowMapSize; };
+  options.shadowDetail.set = [](Byte v) { D.setShadowSoft(v); };
+  options.shadowDetail.get = [] { return D.shadowSoft; };
+  options.shadowFlagA.set = [](Bool v) { D.setShadowJitter(v); };
+  options.shadowFlagA.get = [] { return D.shadowJitter; };
+  options.shadowFlagB.set = [](Bool v) { D.setShadowExtraA(v); };
+  options.shadowFlagB.get = [] { return D.shadowExtraA; };
+  options.shadowFlagC.set = [](Bool v) { D.setShadowExtraB(v); };
+  options.shadowFlagC.get = [] { return D.shadowExtraB; };
+  options.density.set = [](Flt v) { D.setDensity(v); };
+  options.maxLights.set = [](Byte v) { D.maxLights = v; };
+  options.maxLights.get = [] { return D.maxLights; };
+  options.textureQuality.set = [](Byte v) { D.setBumpMode(v); };
+  options.textureQuality.get = [] { return D.bumpMode; };
+  options.textureReduction.set = [](Byte v) { D.setTextureMinLod(v); };
+  options.textureReduction.get = [] { return D.textureMinLod; };
+  options.edgeSoften.set = [](Byte v) { D.setEdgeSoften(v); };
+  options.edgeSoften.get = [] { return D.edgeSoften; };
+  options.grassRange.set = [](Flt v) { D.setGrassRange(v); };
+  options.grassRange.get = [] { return D.grassRange; };
+  options.gamma.set = [](Flt v) { D.setGamma(v); };
+  options.gamma.get = [] { return D.gamma; };
+  options.guiScale.set = [](Flt v) { D.setGuiScale(v); };
+  options.guiScale.get = [] { return D.guiScale; };
+  options.viewRange.set = [](Flt v) { D.viewRange(v); };
   // The volumes belong to the sound layer.
   options.volumeGlobal.set = [](Flt v) { SoundVolume.global(v); };
   options.volumeGlobal.get = [] { return SoundVolume.global(); };
@@ -89,8 +119,11 @@ void applySettings(const TextData &data) {
     if (const TextNode *n = sound->findNode(u"Ambient")) o.volumeAmbient.apply(Volume(*n));
   }
   if (const TextNode *gui = value(u"GUI")) {
-    if (const TextNode *n = gui->findNode(u"Scale")) o.guiScale.apply(ParseFloat(n->value()));
-    if (const TextNode *n = gui->findNode(u"Gamma")) o.gamma.apply(ParseFloat(n->value()));
+    // A scale of 0 or less would put the whole screen at one point: such a value is not used.
+    if (const TextNode *n = gui->findNode(u"Scale"))
+      if (const Flt scale = ParseFloat(n->value()); std::isfinite(scale) && scale > 0) o.guiScale.apply(scale);
+    if (const TextNode *n = gui->findNode(u"Gamma"))
+      if (const Flt gamma = ParseFloat(n->value()); std::isfinite(gamma)) o.gamma.apply(gamma);
   }
   if (const TextNode *n = value(u"Mouse Speed")) Mouse.speed(ParseFloat(n->value()));
   if (const TextNode *n = value(u"Grass Range")) o.grassRange.apply(std::max(ParseFloat(n->value()), 0.0f));
@@ -106,11 +139,17 @@ void applySettings(const TextData &data) {
 void readSettings(const String &file) {
   TextData data;
   if (!data.load(file)) {
-    // What a damaged file held is not used: the values keep their start values.
+    // What a damaged file held is not used: the values keep their start values, and the file
+    // goes aside now, before anything writes the settings again.
     if (FExistSystem(file)) {
-      WriteLogLine(String(u"The settings file \"") + file + u"\" can't be read; it will be kept as \"" + file +
-                   u".bad\"");
-      userSettings.damagedFile = file;
+      const String bad = file + u".bad";
+      if (FReplace(file, bad)) {
+        WriteLogLine(String(u"The settings file \"") + file + u"\" can't be read; it is kept as \"" + bad + u"\"");
+      } else {
+        WriteLogLine(String(u"The settings file \"") + file + u"\" can't be read, nor kept as \"" + bad +
+                     u"\"; it will be moved before the next write");
+        userSettings.damagedFile = file;
+      }
     }
     return;
   }

@@ -26,7 +26,8 @@ template <typename T> struct OwnedSetting {
 };
 
 // The display, renderer and sound options that the settings and the start-up set, each kept for
-// its owner. The start values are the owners' defaults.
+// its owner: the quality options go to the display's fields, the volumes to the sound layer. The
+// start values are the owners' defaults.
 struct GameOptions {
   // Shadows: on or off, map size, detail (0..5) and the three switches of the highest level.
   OwnedSetting<Ko::Byte> shadowMode{1};
@@ -86,7 +87,8 @@ struct UserSettings {
   Ko::Flt worldLabelSize = 0.05f;
   Ko::Flt screenSpeed = 1.0f;
 
-  // A settings file that could not be read, moved aside as "<name>.bad" before the next write.
+  // A settings file that could not be read nor moved aside as "<name>.bad" when it was read;
+  // the next write moves it first.
   Ko::String damagedFile;
 };
 extern UserSettings userSettings;
@@ -95,7 +97,7 @@ inline constexpr const Ko::Char *SettingsFileName = u"Settings.txt";
 
 // Reads the file and, when it was read, applies it, sets `settingsLoaded` and applies the
 // shadow, texture, anti-aliasing, lights and outline levels. A missing file changes nothing; an
-// unreadable one changes nothing either, logs one line and is moved aside before the next write.
+// unreadable one changes nothing either, logs one line and is moved aside as "<name>.bad".
 void readSettings(const Ko::String &file);
 // Every key present in the data; "Width", "Height" and "Fullscreen" go to the display's mode
 // change together, -1 (keep) for an absent one.

@@ -8,9 +8,12 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <LinearMath/btAabbUtil2.h>
+
+#include <algorithm>
 
 #include "engine/platform/physics/physics_bullet_inner.h"
 
@@ -180,6 +183,143 @@ void FinishHit(KitLocationHit &hit, const KitShape &shape, const btTransform &po
   }
 }
 
+// A ray's entry into a sphere, box, capsule or convex mesh, worked out from the geometry itself
+// in the shape's space: Bullet's convex casts stop within a tolerance of the surface, and where
+// they stop changes with the ray's length.
+enum class Exact { None, Miss, Hit };
+
+struct ExactHit {
+  btScalar t = 0;      // along the unit direction
+  btVector3 normal;    // in the world, unit
+  UInt face = KitNoFace;
+};
+
+// The nearer root of a x t^2 + 2 b t + c = 0 when it lies on [0, reach], for a start outside
+// (c > 0).
+Bool Entry(double a, double b, double c, double reach, double &t) {
+  const double disc = b * b - a * c;
+  if (a <= 0 || disc < 0) return false;
+  t = (-b - std::sqrt(disc)) / a;
+  return t >= 0 && t <= reach;
+}
+
+Bool SphereEntry(const btVector3 &centre, double r, const btVector3 &from, const btVector3 &dir, double reach,
+                 double &t) {
+  const btVector3 o = from - centre;
+  return Entry(1, o.dot(dir), double(o.length2()) - r * r, reach, t);
+}
+
+Exact ExactRay(const KitShape &shape, const btTransform &pose, const btVector3 &from_world, const btVector3 &dir_world,
+               btScalar reach, ExactHit &hit) {
+  const KitGeometry &g = shape.getGeometry();
+  const btMatrix3x3 &basis = pose.getBasis();
+  const btVector3 from = pose.invXform(from_world), dir = basis.transpose() * dir_world;
+  double t = 0;
+  btVector3 normal;
+  auto inside = [&] {
+    hit.t = 0;
+    hit.normal = -dir_world;
+    return Exact::Hit;
+  };
+  switch (g.type) {
+    case KIT_GEOMETRY_SPHERE: {
+      const double r = g.radius;
+      if (from.length2() <= r * r) return inside();
+      if (!SphereEntry(btVector3(0, 0, 0), r, from, dir, reach, t)) return Exact::Miss;
+      normal = from + dir * btScalar(t);
+      break;
+    }
+    case KIT_GEOMETRY_BOX: {
+      const btVector3 h = Bt(g.halfExtents);
+      if (std::fabs(from.x()) <= h.x() && std::fabs(from.y()) <= h.y() && std::fabs(from.z()) <= h.z()) return inside();
+      double enter = -1e30, leave = 1e30;
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (dir[i] == 0) {
+          if (std::fabs(from[i]) > h[i]) return Exact::Miss;
+          continue;
+        }
+        double t1 = (-double(h[i]) - from[i]) / dir[i], t2 = (double(h[i]) - from[i]) / dir[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) enter = t1, axis = i;
+        leave = std::min(leave, t2);
+      }
+      if (axis < 0 || enter > leave || enter < 0 || enter > reach) return Exact::Miss;
+      t = enter;
+      normal = btVector3(0, 0, 0);
+      normal[axis] = dir[axis] > 0 ? -1 : 1;
+      break;
+    }
+    case KIT_GEOMETRY_CAPSULE: {
+      // The axis runs along x between the caps' centres.
+      const double r = g.radius, half = g.halfHeight;
+      const btScalar along = std::clamp<btScalar>(from.x(), -btScalar(half), btScalar(half));
+      if ((from - btVector3(along, 0, 0)).length2() <= r * r) return inside();
+      // The first of the side and the two caps the ray enters.
+      Bool found = false;
+      double side = 0;
+      const double a = double(dir.y()) * dir.y() + double(dir.z()) * dir.z();
+      if (Entry(a, double(from.y()) * dir.y() + double(from.z()) * dir.z(),
+                double(from.y()) * from.y() + double(from.z()) * from.z() - r * r, reach, side) &&
+          std::fabs(from.x() + dir.x() * side) <= half) {
+        t = side, found = true;
+        const btVector3 p = from + dir * btScalar(t);
+        normal = btVector3(0, p.y(), p.z());
+      }
+      for (const double end : {-half, half}) {
+        double cap = 0;
+        const btVector3 centre(btScalar(end), 0, 0);
+        if (SphereEntry(centre, r, from, dir, reach, cap) && (!found || cap < t)) {
+          t = cap, found = true;
+          normal = from + dir * btScalar(t) - centre;
+        }
+      }
+      if (!found) return Exact::Miss;
+      break;
+    }
+    case KIT_GEOMETRY_CONVEXMESH: {
+      // Clipped by the hull's planes in the unscaled mesh space, where the same t holds.
+      const KitConvexMesh &mesh = *g.convexMesh;
+      const UInt polygons = mesh.getNbPolygons();
+      if (!polygons) return Exact::None;
+      const btVector3 scale = Bt(g.scale), o = from / scale, d = dir / scale;
+      double enter = -1e30, leave = 1e30;
+      UInt face = KitNoFace;
+      Bool outside = false;
+      for (UInt i = 0; i < polygons; ++i) {
+        KitHullPolygon polygon;
+        if (!mesh.getPolygonData(i, polygon)) return Exact::None;
+        const btVector3 n(polygon.plane[0], polygon.plane[1], polygon.plane[2]);
+        const double off = double(n.dot(o)) + polygon.plane[3], towards = n.dot(d);
+        outside |= off > 0;
+        if (towards == 0) {
+          if (off > 0) return Exact::Miss;
+          continue;
+        }
+        const double at = -off / towards;
+        if (towards < 0) {
+          if (at > enter) enter = at, face = i;
+        } else {
+          leave = std::min(leave, at);
+        }
+      }
+      if (!outside) return inside();
+      if (face == KitNoFace || enter > leave || enter < 0 || enter > reach) return Exact::Miss;
+      KitHullPolygon polygon;
+      mesh.getPolygonData(face, polygon);
+      t = enter;
+      normal = btVector3(polygon.plane[0], polygon.plane[1], polygon.plane[2]) / scale;
+      hit.face = face;
+      break;
+    }
+    default: return Exact::None;
+  }
+  if (normal.length2() <= 0) return inside();
+  hit.t = btScalar(t);
+  hit.normal = (basis * normal).normalized();
+  return Exact::Hit;
+}
+
 // Bullet's ray hits on one shape: the nearest, or every one with several wanted.
 struct RayHits : btCollisionWorld::RayResultCallback {
   struct Found {
@@ -237,6 +377,44 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
   Bool multiple;
   btTransform pose;
   btAlignedObjectArray<Found> found;
+};
+
+// A sweep against a scaled triangle mesh through the mesh's own tree: only the triangles along
+// the swept path are cast against, their corners scaled as they are met (Bullet's sweep over a
+// scaled mesh casts against every triangle in the box of the whole motion).
+class MeshSweep : public btTriangleConvexcastCallback {
+ public:
+  MeshSweep(const btConvexShape &cast, const btTransform &from, const btTransform &to, const btTransform &mesh_pose,
+            const btScaledBvhTriangleMeshShape &mesh, SweepHits &found)
+      : btTriangleConvexcastCallback(&cast, from, to, mesh_pose, mesh.getMargin()),
+        scale_(mesh.getLocalScaling()),
+        found_(found) {
+    m_hitFraction = found.m_closestHitFraction;
+    m_allowedPenetration = 0;
+    const btTransform to_mesh = mesh_pose.inverse();
+    btVector3 low, high;
+    cast.getAabb(btTransform(to_mesh.getBasis() * from.getBasis()), low, high);
+    auto *tree = static_cast<const btBvhTriangleMeshShape *>(mesh.getChildShape());
+    const_cast<btBvhTriangleMeshShape *>(tree)->performConvexcast(this, to_mesh * from.getOrigin() / scale_,
+                                                                  to_mesh * to.getOrigin() / scale_, low / scale_,
+                                                                  high / scale_);
+  }
+  void processTriangle(btVector3 *corners, int part, int index) override {
+    btVector3 scaled[3] = {corners[0] * scale_, corners[1] * scale_, corners[2] * scale_};
+    btTriangleConvexcastCallback::processTriangle(scaled, part, index);
+  }
+  btScalar reportHit(const btVector3 &normal, const btVector3 &point, btScalar fraction, int part, int index) override {
+    btCollisionWorld::LocalShapeInfo info{part, index};
+    btCollisionWorld::LocalConvexResult result(nullptr, &info, normal, point, fraction);
+    found_.addSingleResult(result, true);
+    // With only the nearest wanted, triangles beyond it are not reported.
+    if (!found_.multiple) m_hitFraction = fraction;
+    return fraction;
+  }
+
+ private:
+  btVector3 scale_;
+  SweepHits &found_;
 };
 
 // A convex Bullet shape for a query geometry, living as long as this object.
@@ -322,9 +500,11 @@ Bool ShapeOverlap(const btConvexShape &query, const btTransform &query_pose, con
 // on the caller's stack, deep trees go on to the heap for the query alone.
 
 // The leaves a ray crosses, nearest boxes first; `f` returns how far the ray still reaches, so
-// that nodes beyond the nearest hit so far are never opened.
-template <typename F>
-void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, const btVector3 &dir, btScalar length, F f) {
+// that nodes beyond the nearest hit so far are never opened. A sweep is the ray of its shape's
+// origin through boxes grown by the shape's own box about that origin (`low`, `high`).
+template <Bool grown = false, typename F>
+void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, const btVector3 &dir, btScalar length, F f,
+               const btVector3 &low = btVector3(0, 0, 0), const btVector3 &high = btVector3(0, 0, 0)) {
   auto *broadphase = static_cast<const btDbvtBroadphase *>(world.getBroadphase());
   const btVector3 inverse(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
                           dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
@@ -333,6 +513,10 @@ void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, cons
   btScalar reach = length;
   auto enter = [&](const btDbvtNode *node, btScalar &at) {
     btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    if constexpr (grown) {
+      bounds[0] -= high;
+      bounds[1] -= low;
+    }
     at = 1;
     return btRayAabb2(from, inverse, signs, bounds, at, 0, reach);
   };
@@ -449,6 +633,22 @@ Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance
       btTransform pose = KitRegistry::ShapePose(*actor, i);
       // Hits beyond the nearest block so far cannot count: the ray ends there.
       const btScalar reach = std::min<btScalar>(results.limit(), distance);
+      ExactHit exact;
+      switch (ExactRay(shape, pose, from, dir, reach, exact)) {
+        case Exact::Miss: return true;
+        case Exact::Hit: {
+          KitRaycastHit hit;
+          hit.actor = const_cast<KitRigidActor *>(actor);
+          hit.shape = const_cast<KitShape *>(&shape);
+          hit.flags = Kept(flags);
+          hit.distance = exact.t;
+          hit.position = Kit(from + dir * exact.t);
+          hit.normal = Kit(exact.normal);
+          hit.faceIndex = exact.face;
+          return results.add(hit, type);
+        }
+        case Exact::None: break;
+      }
       const btTransform end(btQuaternion::getIdentity(), from + dir * reach);
       RayHits found(multiple, 1, pose);
       btCollisionWorld::rayTestSingle(from_pose, end, body, KitRegistry::Shape(shape), pose, found);
@@ -499,27 +699,28 @@ Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, cons
   const btTransform from = Bt(pose);
   btTransform to = from;
   to.setOrigin(from.getOrigin() + dir * distance);
-  btVector3 lo, hi, lo2, hi2;
-  cast.get()->getAabb(from, lo, hi);
-  cast.get()->getAabb(to, lo2, hi2);
-  lo.setMin(lo2);
-  hi.setMax(hi2);
+  // The shape's box about its origin, turned as it is.
+  btVector3 low, high;
+  cast.get()->getAabb(btTransform(from.getBasis()), low, high);
   Results<KitSweepHit> results(hits, filter, callback, distance);
   const Bool multiple = hit_flags & KIT_HIT_MESH_MULTIPLE;
-  BoxLeaves(KitRegistry::World(*this), lo, hi, [&](const btDbvtNode *leaf) {
-    const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
-    if (!actor) return;
-    btRigidBody *body = KitRegistry::Body(*actor);
-    EachShape(*actor, filter, callback, hit_flags, [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
-      btTransform shape_pose = KitRegistry::ShapePose(*actor, i);
+  auto sweep_actor = [&](const KitRigidActor &actor) {
+    btRigidBody *body = KitRegistry::Body(actor);
+    auto sweep_shape = [&](const KitShape &shape, Int i, KIT_QUERY_HIT_TYPE type, UShort flags) {
+      btTransform shape_pose = KitRegistry::ShapePose(actor, i);
       btScalar limit = distance > 0 ? btScalar(results.limit() / distance) : 1;
       // Every hit up to the end of the motion; the limit only drops what lies beyond a block.
       SweepHits found(multiple, std::min<btScalar>(limit, 1), shape_pose);
-      btCollisionWorld::objectQuerySingle(cast.get(), from, to, body, KitRegistry::Shape(shape), shape_pose, found, 0);
+      const btCollisionShape *bt = KitRegistry::Shape(shape);
+      if (bt->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        MeshSweep swept(*cast.get(), from, to, shape_pose, *static_cast<const btScaledBvhTriangleMeshShape *>(bt), found);
+      } else {
+        btCollisionWorld::objectQuerySingle(cast.get(), from, to, body, bt, shape_pose, found, 0);
+      }
       for (int k = 0; k < found.found.size(); ++k) {
         const SweepHits::Found &f = found.found[k];
         KitSweepHit hit;
-        hit.actor = const_cast<KitRigidActor *>(actor);
+        hit.actor = const_cast<KitRigidActor *>(&actor);
         hit.shape = const_cast<KitShape *>(&shape);
         hit.flags = Kept(flags);
         hit.distance = f.fraction * distance;
@@ -530,8 +731,28 @@ Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, cons
         if (!results.add(hit, type)) return false;
       }
       return true;
+    };
+    EachShape(actor, filter, callback, hit_flags, sweep_shape);
+  };
+  if (!(distance > 0) || dir.length2() <= 0) {
+    // Without a motion the candidates are what the shape's box touches where it stands.
+    btVector3 lo, hi;
+    cast.get()->getAabb(from, lo, hi);
+    BoxLeaves(KitRegistry::World(*this), lo, hi, [&](const btDbvtNode *leaf) {
+      const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
+      if (actor) sweep_actor(*actor);
     });
-  });
+    return results.any();
+  }
+  // Nearest candidates first: once a block is kept, nothing beyond it is swept.
+  RayLeaves<true>(
+      KitRegistry::World(*this), from.getOrigin(), dir, distance,
+      [&](const btDbvtNode *leaf) -> btScalar {
+        const KitRigidActor *actor = results.stopped() ? nullptr : LeafActor(leaf);
+        if (actor) sweep_actor(*actor);
+        return results.stopped() ? btScalar(-1) : btScalar(results.limit());
+      },
+      low, high);
   return results.any();
 }
 

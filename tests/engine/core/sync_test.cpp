@@ -42,6 +42,40 @@ TEST(SyncLockTest, RecursiveHoldIsCountedAndOwnedOnlyByItsThread) {
   });
 }
 
+TEST(SyncLockTest, AHandOverLetsTheWaitingThreadInFirst) {
+  SyncLock lock;
+  lock.enter();
+  lock.handOver();  // nobody waits: the lock stays
+  EXPECT_TRUE(lock.owned());
+  for (Int round = 0; round < 20; ++round) {
+    Bool entered = false;
+    std::thread other([&] {
+      SyncLocker locker(lock);
+      entered = true;
+    });
+    while (!lock.contended()) std::this_thread::yield();
+    lock.handOver();
+    EXPECT_TRUE(lock.owned());
+    EXPECT_EQ(lock.depth(), 1);
+    EXPECT_TRUE(entered) << round;
+    other.join();
+  }
+  // Held twice it cannot be let go.
+  lock.enter();
+  std::atomic<Bool> entered{false};
+  std::thread other([&] {
+    SyncLocker locker(lock);
+    entered = true;
+  });
+  while (!lock.contended()) std::this_thread::yield();
+  lock.handOver();
+  EXPECT_FALSE(entered);
+  lock.leave();
+  lock.leave();
+  other.join();
+  EXPECT_TRUE(entered);
+}
+
 TEST(SyncLockTest, LockersLeaveWhatTheyHold) {
   SyncLock lock;
   {

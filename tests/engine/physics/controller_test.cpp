@@ -129,16 +129,20 @@ TEST_F(ControllerTest, GroundHitsLieBetweenTheFeetAndTheStepAndBlocksAbove) {
     Vec normal;
     UInt group;
     Bool ground, blocked;
+    Bool steep;  // left for the controller to tell a step from a slope
+    Bool dynamic = false;
   };
   // Feet at 0, step 0.5, blocks from 0.49 up.
   const Case cases[] = {
-      {"flat at the feet", 0, Vec(0, 1, 0), 0, true, false},
-      {"flat below the feet", -0.05f, Vec(0, 1, 0), 0, true, false},
-      {"too far below", -0.07f, Vec(0, 1, 0), 0, false, false},
-      {"flat above the step", 0.55f, Vec(0, 1, 0), 0, false, true},
-      {"steep slope", 0.1f, Vec(0.8f, 0.6f, 0), 0, false, false},
-      {"steep ground group", 0.1f, Vec(0.8f, 0.6f, 0), 2, true, false},
-      {"not a slope group", 0.1f, Vec(0, 1, 0), 30, false, false},
+      {"flat at the feet", 0, Vec(0, 1, 0), 0, true, false, false},
+      {"flat below the feet", -0.05f, Vec(0, 1, 0), 0, true, false, false},
+      {"too far below", -0.07f, Vec(0, 1, 0), 0, false, false, false},
+      {"flat above the step", 0.55f, Vec(0, 1, 0), 0, false, true, false},
+      {"steep slope", 0.1f, Vec(0.8f, 0.6f, 0), 0, false, false, true},
+      {"steep slope of a moving body", 0.1f, Vec(0.8f, 0.6f, 0), 0, false, false, false, true},
+      {"steep where obstacles start", 0.495f, Vec(0.8f, 0.6f, 0), 0, false, true, false},
+      {"steep ground group", 0.1f, Vec(0.8f, 0.6f, 0), 2, true, false, false},
+      {"not a slope group", 0.1f, Vec(0, 1, 0), 30, false, false, false},
   };
   for (const Case &k : cases) {
     SCOPED_TRACE(k.name);
@@ -154,9 +158,11 @@ TEST_F(ControllerTest, GroundHitsLieBetweenTheFeetAndTheStepAndBlocksAbove) {
     hit.group = k.group;
     hit.pos = Vec(0.5f, k.y, 0);
     hit.normal = k.normal;
+    hit.dynamic = k.dynamic;
     EXPECT_TRUE(ground.hit(hit));
     EXPECT_EQ(ground.found, k.ground);
     EXPECT_EQ(ground.blocked, k.blocked);
+    EXPECT_EQ(ground.steep, k.steep);
   }
   // Its own actor and hits without collision are never ground.
   for (Bool own : {true, false}) {
@@ -310,6 +316,55 @@ TEST_F(ControllerTest, ABadRecordLeavesNoController) {
     EXPECT_EQ(d.radius, 0);
     EXPECT_EQ(d.heightCur, 0);
     d.update(Vec(1, 0, 0));  // nothing to move
+  }
+}
+
+// Walking at 2 m/s toward something that starts 1 m ahead: a step lower than the step height is
+// walked up, a higher one stops the capsule, and so do slopes steeper than ground may be; a
+// walkable slope is climbed. Where it stops, it keeps the ground and does not ride up.
+TEST_F(ControllerTest, StepsBelowTheStepHeightAreWalkedUpAndSteepSlopesStopTheWalk) {
+  struct Case {
+    const char *name;
+    Flt step, degrees;  // a step's height, or a slope's angle
+    Flt min_feet, max_feet, max_x;  // where the walk ends
+  };
+  const Case cases[] = {
+      {"0.3 m step", 0.3f, 0, 0.28f, 0.32f, 1e9f},
+      {"0.5 m step", 0.5f, 0, -0.02f, 0.02f, 0.7f},
+      {"50 degree slope", 0, 50, -0.02f, 0.02f, 0.9f},
+      {"60 degree slope", 0, 60, -0.02f, 0.02f, 0.9f},
+      {"30 degree slope", 0, 30, 0.8f, 1e9f, 1e9f},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    Actor floor, ahead;
+    Block(floor, Vec(-10, -1, -10), Vec(10, 0, 10));
+    Matrix3 turn;
+    turn.setRotateZ(k.degrees * kPi / 180);
+    // A slope is a box turned about its top edge at x = 1.
+    ahead.create(Shape(OBox(Box(Vec(0, k.step - 5, -10), Vec(20, k.step, 10)), Matrix(turn, Vec(1, 0, 0)))), 0);
+    Controller c;
+    c.create(0.4f, 1.8f, Vec(0, 0.95f, 0));
+    ASSERT_EQ(c.stepHeight, 0.4f);
+    ASSERT_TRUE(Land(c));
+    Int ground = 0;
+    Flt low = 1e9f, high = -1e9f;
+    for (Int i = 0; i < 180; ++i) {
+      Frame(c, Vec(2, 0, 0));
+      ground += c.onGround;
+      if (i >= 120) {
+        low = std::min(low, c.actor.pos().y);
+        high = std::max(high, c.actor.pos().y);
+      }
+    }
+    const Flt feet = c.actor.pos().y - 0.9f;
+    EXPECT_EQ(ground, 180);
+    EXPECT_GE(feet, k.min_feet);
+    EXPECT_LE(feet, k.max_feet);
+    EXPECT_LE(c.actor.pos().x, k.max_x);
+    if (k.max_x < 1e9f) {
+      EXPECT_LT(high - low, 5e-3f);  // standing, not hopping
+    }
   }
 }
 }  // namespace

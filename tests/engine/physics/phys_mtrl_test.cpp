@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "engine/io/file.h"
@@ -229,6 +232,33 @@ TEST_F(PhysMtrlTest, CacheLoadsByFileNameAndPhysicsDelEmptiesIt) {
   EXPECT_GE(PhysMtrls.count(), 1);
   Physics.del();
   EXPECT_EQ(PhysMtrls.count(), 0);
+}
+
+// A material load holds the cache's lock while it takes the physics lock for its kit material;
+// shutting physics down must take the two the same way round, or both wait for good.
+TEST_F(PhysMtrlTest, ShuttingPhysicsDownTakesTheLocksInTheOrderOfALoad) {
+  std::atomic<Bool> shutting{false}, got_physics{false};
+  Bool in_time = false;
+  std::thread loader([&] {
+    PhysMtrls.lock();  // as a load holds it
+    while (!shutting) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the shut-down is under way
+    std::thread writer([&] {
+      Physics.lock.enterWrite();
+      got_physics = true;
+      Physics.lock.leaveWrite();
+    });
+    // Waiting for good would be the deadlock; after a while the cache lock goes anyway.
+    for (Int i = 0; i < 400 && !got_physics; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    in_time = got_physics;
+    PhysMtrls.unlock();
+    writer.join();
+  });
+  shutting = true;
+  Physics.del();
+  loader.join();
+  EXPECT_TRUE(in_time);
+  EXPECT_FALSE(Physics.created());
 }
 }  // namespace
 }  // namespace Ko

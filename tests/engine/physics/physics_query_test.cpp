@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "engine/core/memory.h"
@@ -36,6 +38,11 @@ struct Hits : PhysHitCallback {
   std::vector<PhysHit> hits;
   Bool more = true;
 };
+
+Vec Unit(Vec v) {
+  v.normalize();
+  return v;
+}
 
 void ExpectNear(const Vec &a, const Vec &b, Flt tolerance = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, tolerance);
@@ -151,6 +158,126 @@ TEST_F(PhysicsQueryTest, RaysWithAndWithoutARecord) {
   EXPECT_FALSE(Physics.ray(Vec(-10, 0, 0), Vec(20, 0, 0)));
 }
 
+// Rays against a turned box, a ball, a tilted capsule and a scaled, turned hull in one scene,
+// checked against the shapes' exact distance functions: where each ray first enters a shape, and
+// that it enters none it misses, whatever its length and whichever shape the kit tests first.
+TEST_F(PhysicsQueryTest, RaysMeetBoxesBallsCapsulesAndHullsWhereTheyLie) {
+  using Distance = std::function<Flt(const Vec &)>;
+  auto box_distance = [](const Matrix3 &axes, const Vec &at, const Vec &half) -> Distance {
+    return [=](const Vec &p) {
+      const Vec d = p - at;
+      const Vec q(std::fabs(Dot(d, axes.x)) - half.x, std::fabs(Dot(d, axes.y)) - half.y,
+                  std::fabs(Dot(d, axes.z)) - half.z);
+      const Vec out(std::max(q.x, 0.0f), std::max(q.y, 0.0f), std::max(q.z, 0.0f));
+      return out.length() + std::min(std::max({q.x, q.y, q.z}), 0.0f);
+    };
+  };
+  Matrix3 box_axes, hull_axes;
+  box_axes.setRotate(Unit(Vec(1, 2, 3)), 0.87f);
+  hull_axes.setRotate(Unit(Vec(-2, 1, 1)), 2.1f);
+  const Vec half(1, 0.5f, 2), hull_scale(0.8f, 1.3f, 0.6f);
+  const Vec box_at(3, 1, -2), ball_at(0, 2, 1.5f), capsule_at(-2, 0, 0), hull_at(1, -3, 3);
+  const Vec capsule_up = Unit(Vec(1, 1, 0.3f));
+  const Flt ball_r = 1.2f, capsule_r = 0.5f, capsule_h = 3;
+  Actor box, ball, capsule, hull;
+  box.create(Shape(OBox(Box(-half, half), Matrix(box_axes, box_at))), 0);
+  ball.create(Ball(ball_r, ball_at), 0);
+  capsule.create(Capsule(capsule_r, capsule_h, capsule_at, capsule_up), 0);
+  MeshBase *cube = Fixture::Cube();
+  PhysPart part;
+  ASSERT_TRUE(part.createConvex(*cube, 1));
+  MeshBaseServices.free(cube);
+  hull.create(part, 0, hull_scale);
+  hull.matrix(Matrix(hull_axes, hull_at));
+
+  const Distance distances[] = {
+      box_distance(box_axes, box_at, half),
+      [&](const Vec &p) { return (p - ball_at).length() - ball_r; },
+      [&](const Vec &p) {
+        const Flt reach = capsule_h / 2 - capsule_r;
+        const Flt along = std::clamp(Dot(p - capsule_at, capsule_up), -reach, reach);
+        return (p - (capsule_at + capsule_up * along)).length() - capsule_r;
+      },
+      box_distance(hull_axes, hull_at, hull_scale),
+  };
+  const Actor *actors[] = {&box, &ball, &capsule, &hull};
+  const Vec centres[] = {box_at, ball_at, capsule_at, hull_at};
+
+  // Where the ray first enters the solid: 1, a miss: 0, grazing: -1. A convex solid's distance
+  // function is convex along a line.
+  auto entry = [](const Distance &f, const Vec &from, const Vec &dir, Flt length, Flt &t) {
+    Flt lo = 0, hi = length;
+    for (Int i = 0; i < 200; ++i) {
+      const Flt a = lo + (hi - lo) * 0.382f, b = lo + (hi - lo) * 0.618f;
+      if (f(from + dir * a) < f(from + dir * b)) {
+        hi = b;
+      } else {
+        lo = a;
+      }
+    }
+    const Flt deepest = (lo + hi) / 2, depth = f(from + dir * deepest);
+    if (depth > -1e-3f) return depth < 1e-3f ? -1 : 0;
+    lo = 0, hi = deepest;
+    for (Int i = 0; i < 60; ++i) {
+      const Flt mid = (lo + hi) / 2;
+      if (f(from + dir * mid) > 0) {
+        lo = mid;
+      } else {
+        hi = mid;
+      }
+    }
+    t = (lo + hi) / 2;
+    return 1;
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<Flt> unit(-1, 1);
+  Int hits = 0, misses = 0;
+  for (Int aim = 0; aim < 4; ++aim)
+    for (Int n = 0; n < 100; ++n) {
+      const Vec from = centres[aim] + Unit(Vec(unit(rng), unit(rng), unit(rng))) * 7;
+      const Vec dir = Unit(centres[aim] + Vec(unit(rng), unit(rng), unit(rng)) * 2.2f - from);
+      SCOPED_TRACE(testing::Message() << "aim " << aim << " ray " << n);
+      Flt nearest = 1e30f;
+      Int shape = -1;
+      Bool skip = false;
+      for (Int k = 0; k < 4; ++k) {
+        skip |= distances[k](from) < 1e-2f;  // starts inside
+        Flt t = 0;
+        const Int found = entry(distances[k], from, dir, 20, t);
+        skip |= found < 0;
+        if (found > 0 && t < nearest) nearest = t, shape = k;
+      }
+      if (skip) continue;
+      for (const Flt length : {nearest + 0.01f, 20.0f, 1000.0f}) {
+        if (shape < 0 && length < 20) continue;
+        PhysHit hit;
+        const Bool met = Physics.ray(from, dir * length, &hit);
+        EXPECT_EQ(met, shape >= 0) << length;
+        if (!met || shape < 0) continue;
+        EXPECT_EQ(hit.actor, actors[shape]->actor) << length;
+        EXPECT_NEAR(hit.dist, nearest, 1e-3f) << length;
+        ExpectNear(hit.pos, from + dir * nearest, 1e-3f);
+        // Along the true normal the surface falls behind at the pace of the step, near an edge too.
+        EXPECT_NEAR(hit.normal.length(), 1, 1e-5f);
+        EXPECT_NEAR(distances[shape](hit.pos + hit.normal * 0.1f), 0.1f, 1e-4f) << length;
+      }
+      ++(shape >= 0 ? hits : misses);
+    }
+  // Enough of both to tell.
+  EXPECT_GT(hits, 120) << misses;
+  EXPECT_GT(misses, 120) << hits;
+
+  // A ray that starts inside a shape meets it at once, facing back along the ray.
+  for (Int k = 0; k < 4; ++k) {
+    PhysHit hit;
+    ASSERT_TRUE(Physics.ray(centres[k], Vec(0, 0, 30), &hit)) << k;
+    EXPECT_EQ(hit.actor, actors[k]->actor) << k;
+    EXPECT_EQ(hit.dist, 0) << k;
+    ExpectNear(hit.pos, centres[k]);
+    ExpectNear(hit.normal, Vec(0, 0, -1));
+  }
+}
+
 TEST_F(PhysicsQueryTest, AZeroLengthRayHitsWhatHoldsItsStartWithFractionZero) {
   Actor box;
   StaticBox(box, Vec(), 0);
@@ -248,6 +375,65 @@ TEST_F(PhysicsQueryTest, SweepsReportEveryTriangleUntilTheCallbackStops) {
   Physics.sweep(Ball(0.5f, Vec(0, 3, 0)), Vec(0, -4, 0), other_group, 1u << 6);
   EXPECT_TRUE(short_sweep.hits.empty());
   EXPECT_TRUE(other_group.hits.empty());
+}
+
+// The kit's sweep asking for the nearest hit only: the first shape on the path is the block,
+// the meshes' scale counts, and a mask leaves shapes out.
+TEST_F(PhysicsQueryTest, ANearestHitSweepStopsAtTheFirstShapeOnItsPath) {
+  // A raised floor quad at local height 1, scaled to 30 x 5 m at height 2.
+  MeshBase *m = Fixture::New({Vec(-5, 1, -5), Vec(5, 1, -5), Vec(5, 1, 5), Vec(-5, 1, 5)}, {}, {VecI4(0, 3, 2, 1)});
+  PhysPart part;
+  part.createMesh(*m, 1);
+  MeshBaseServices.free(m);
+  Actor floor, near_box, far_box;
+  floor.create(part, 1, Vec(3, 2, 0.5f));
+  floor.group(5);
+  near_box.create(Box(Vec(-6, 3, -1), Vec(-5, 4, 1)), 0);
+  near_box.group(3);
+  far_box.create(Box(Vec(5, 3, -1), Vec(6, 4, 1)), 0);
+  far_box.group(4);
+
+  struct Case {
+    const char *name;
+    Vec from, dir;
+    UInt mask;
+    const Actor *block;
+    Flt dist;
+  };
+  const Case cases[] = {
+      {"onto the floor beyond its unscaled side", Vec(12, 10, 0), Vec(0, -1, 0), ~0u, &floor, 7.5f},
+      {"past the floor's scaled side", Vec(0, 10, 4), Vec(0, -1, 0), ~0u, nullptr, 0},
+      {"the nearer box of two", Vec(-20, 3.5f, 0), Vec(1, 0, 0), ~0u, &near_box, 13.5f},
+      {"the farther box when the mask leaves the nearer out", Vec(-20, 3.5f, 0), Vec(1, 0, 0), 1u << 4, &far_box,
+       24.5f},
+      {"from the other side", Vec(20, 3.5f, 0), Vec(-1, 0, 0), ~0u, &far_box, 13.5f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    KitTransform pose;
+    pose.p = ToKit(c.from);
+    KitQueryFilterData filter;
+    filter.data.word0 = c.mask;
+    KitHitBuffer<KitSweepHit> hits;
+    Physics.lock.enterRead();
+    const Bool met =
+        Physx.scene->sweep(KitGeometry::Sphere(0.5f), pose, ToKit(c.dir), 30, hits, KIT_HIT_DEFAULT, filter);
+    Physics.lock.leaveRead();
+    EXPECT_EQ(met, c.block != nullptr);
+    EXPECT_EQ(hits.hasBlock, c.block != nullptr);
+    if (!c.block || !hits.hasBlock) continue;
+    EXPECT_EQ(hits.block.actor, c.block->actor);
+    EXPECT_NEAR(hits.block.distance, c.dist, 2e-2f);
+    EXPECT_EQ(hits.nbTouches, 0u);
+  }
+  // Every triangle of the scaled floor under the ball is still reported to a caller that wants them all.
+  Hits all;
+  Physics.sweep(Ball(0.5f, Vec(0, 10, 0)), Vec(0, -10, 0), all, 1u << 5);
+  ASSERT_GE(all.hits.size(), 2u);
+  for (const PhysHit &h : all.hits) {
+    EXPECT_NEAR(h.dist, 7.5f, 2e-2f);
+    ExpectNear(h.faceNormal, Vec(0, 1, 0));
+  }
 }
 
 TEST_F(PhysicsQueryTest, AnActorCutsOthersButNeverItself) {

@@ -2,8 +2,12 @@
 // moves, the modes and area lists, the coverage limit, and the "Settings" file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "engine/io/filesystem.h"
 #include "engine/core/log.h"
@@ -210,6 +214,7 @@ TEST_F(WorldStreamTest, CoverageWiderThanTheLimitEndsTheProgram) {
   world.area(VecI2(16384, 0), Chunks().bytes());
   EXPECT_EXIT(
       {
+        RemoveTempFoldersOnFatalExit();
         TheWorld.setMode(1);
         TheWorld.init(world.path());
         TheWorld.update(0, 0);
@@ -223,6 +228,7 @@ TEST_F(WorldStreamTest, CoverageWiderThanTheLimitEndsTheProgram) {
   WorldFolder tiny(SettingsV0(1e-6f));
   EXPECT_EXIT(
       {
+        RemoveTempFoldersOnFatalExit();
         TheWorld.init(tiny.path());
         TheWorld.update(0, 0);
       },
@@ -248,6 +254,43 @@ TEST_F(WorldStreamTest, CachesKeepReleasedAssetsWhileAreasComeIn) {
   TheWorld.update(16, 16);
   EXPECT_EQ(locks, 1);
   EXPECT_EQ(TestMeshes().removalLocks(), 0);
+}
+
+// The world thread reads each area of the outer ring under the world lock, slowly here; the
+// main thread taking the lock meanwhile gets it when the area being read is done, before the
+// thread goes on to the next one.
+TEST_F(WorldStreamTest, TheWorldThreadLetsAWaitingMainThreadInBetweenTwoAreas) {
+  WorldFolder world;
+  const VecI2 ring[] = {VecI2(7, 0), VecI2(0, 7), VecI2(-7, 0), VecI2(0, -7),
+                        VecI2(7, 1), VecI2(1, 7), VecI2(-7, 1), VecI2(1, -7)};  // D = 49, 50
+  for (const VecI2 &cell : ring) world.area(cell, Chunks().bytes());
+  static std::atomic<Int> reads{0};
+  static std::thread::id main_thread;
+  reads = 0;
+  main_thread = std::this_thread::get_id();
+  TheWorld.dataFactory = [](Area &a) -> Area::Data * {
+    if (std::this_thread::get_id() != main_thread) {
+      ++reads;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return World::DefaultData(a);
+  };
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  TheWorld.update(16, 16);
+  // How many reads began while the main thread waited for the lock.
+  Int worst = 0, entries = 0;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (reads < 8 && std::chrono::steady_clock::now() < give_up) {
+    const Int before = reads;
+    SyncLocker locker(TheWorld.lock);
+    worst = std::max(worst, reads - before);
+    ++entries;
+  }
+  ASSERT_TRUE(QueueEmptied());
+  EXPECT_EQ(reads, 8);
+  EXPECT_GT(entries, 8);
+  EXPECT_LE(worst, 1);
+  for (const VecI2 &cell : ring) EXPECT_EQ(StateAt(cell), Area::DATA);
 }
 
 // Data of a game that changes it: written back when its area goes.

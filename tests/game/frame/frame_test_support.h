@@ -57,6 +57,26 @@ inline GameRun RunProgram(const std::filesystem::path &program, const std::files
   return GameRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFile(folder / "out.txt"), ReadFile(folder / "err.txt")};
 }
 
+// The display's options that the settings reach, as the display starts.
+inline void ResetDisplayOptions() {
+  Ko::Display &d = Ko::D;
+  d.setShadowMode(1);
+  d.setShadowMapSize(1024);
+  d.setShadowSoft(0);
+  d.setShadowJitter(false);
+  d.setShadowExtraA(false);
+  d.setShadowExtraB(false);
+  d.setDensity(1);
+  d.maxLights = 0;
+  d.setBumpMode(2);
+  d.setTextureMinLod(0);
+  d.setEdgeSoften(0);
+  d.setGrassRange(50);
+  d.setGamma(0);
+  d.setGuiScale(1);
+  d.viewRange(100);
+}
+
 inline void ResetFrame() {
   userSettings = UserSettings();
   gameOptions = StartGameOptions();
@@ -75,6 +95,7 @@ inline void ResetFrame() {
   Ko::Mouse.speedFactor = 0.005f;
   Ko::DisplayServices = Ko::DisplayLink();
   Ko::D.vsync = true;
+  ResetDisplayOptions();
   Ko::ProgramServices.language = 9;
 }
 

@@ -170,7 +170,7 @@ TEST_F(Settings, AWrittenFileHasTheLayoutAndReadsBackTheSame) {
   EXPECT_EQ(gameOptions.textureReduction.value, 0);
 }
 
-TEST_F(Settings, ADamagedFileGivesTheStartValuesAndIsKeptAsideBeforeTheNextWrite) {
+TEST_F(Settings, ADamagedFileGivesTheStartValuesAndIsKeptAsideAtOnce) {
   const std::string damaged = "Shadow=5\nViewRange={unclosed";
   read(damaged);
   EXPECT_FALSE(userSettings.settingsLoaded);
@@ -178,16 +178,62 @@ TEST_F(Settings, ADamagedFileGivesTheStartValuesAndIsKeptAsideBeforeTheNextWrite
   EXPECT_EQ(gameOptions.shadowMapSize.value, 1024);
   std::string text = log();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-  EXPECT_NE(text.find("Settings.txt"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(path("Settings.txt.bad")));
+  EXPECT_NE(text.find("Settings.txt.bad"), std::string::npos) << text;
+  EXPECT_EQ(ReadFile(path("Settings.txt.bad")), damaged);
+  EXPECT_FALSE(std::filesystem::exists(path("Settings.txt")));
 
   userSettings.shadowQuality = 2;
   writeSettings(file());
   EXPECT_EQ(ReadFile(path("Settings.txt.bad")), damaged);
   EXPECT_EQ(Value(file(), "Shadow"), "2");
-  // Only the damaged file is moved aside, once.
-  writeSettings(file());
+
+  // A file that cannot be moved when it is read goes aside before the next write.
+  const std::string other = "Lights={";
+  FrameTest::ResetFrame();
+  FailNextFileOp(FILE_FAULT_REPLACE);
+  read(other);
+  EXPECT_EQ(ReadFile(path("Settings.txt")), other);
   EXPECT_EQ(ReadFile(path("Settings.txt.bad")), damaged);
+  writeSettings(file());
+  EXPECT_EQ(ReadFile(path("Settings.txt.bad")), other);
+  EXPECT_EQ(Value(file(), "Lights"), "0");
+}
+
+// Reading applies the quality levels to the display's own fields, and writing reads them back
+// from there.
+TEST_F(Settings, TheQualityOptionsReachTheDisplay) {
+  read("Shadow=5 Antialiasing=2 Textures=0 Lights=1 Outline=1 `Grass Range`=80 GUI={Scale=1.25 Gamma=0.5} "
+       "ViewRange=222.5");
+  ASSERT_TRUE(userSettings.settingsLoaded);
+  EXPECT_EQ(D.shadowMode, 1);
+  EXPECT_EQ(D.shadowMapSize, 4096);
+  EXPECT_EQ(D.shadowSoft, 1);
+  EXPECT_TRUE(D.shadowJitter && D.shadowExtraA && D.shadowExtraB);
+  EXPECT_EQ(D.density, Display::DensityByte(1.5f));
+  EXPECT_EQ(D.bumpMode, 0);
+  EXPECT_EQ(D.textureMinLod, 1);
+  EXPECT_EQ(D.maxLights, 8);
+  EXPECT_EQ(D.edgeSoften, 2);
+  EXPECT_FLOAT_EQ(D.grassRange, 80);
+  EXPECT_FLOAT_EQ(D.guiScale, 1.25f);
+  EXPECT_FLOAT_EQ(D.gamma, 0.5f);
+  EXPECT_FLOAT_EQ(D.viewAsked.range, 222.5f);
+
+  read("Shadow=0 Outline=0");
+  EXPECT_EQ(D.shadowMode, 0);
+  EXPECT_EQ(D.edgeSoften, 0);
+
+  // A GUI scale that would fold the screen to a point is not used.
+  for (const char *scale : {"0", "-2"}) {
+    read(std::string("GUI={Scale=") + scale + "}");
+    EXPECT_FLOAT_EQ(D.guiScale, 1.25f) << scale;
+  }
+
+  D.setGuiScale(2);
+  D.setGrassRange(30);
+  writeSettings(file());
+  EXPECT_EQ(Value(file(), "GUI/Scale"), "2.000");
+  EXPECT_EQ(Value(file(), "Grass Range"), "30.000");
 }
 
 TEST_F(Settings, AMissingFileIsNoError) {
@@ -238,7 +284,10 @@ TEST_F(Settings, TheHighestShadowSwitchesStayOnAndTheLightLimitIsOnlyWrittenWhen
 
   static int writes = 0;
   writes = 0;
-  gameOptions.maxLights.set = [](Byte) { ++writes; };
+  gameOptions.maxLights.set = [](Byte v) {
+    D.maxLights = v;
+    ++writes;
+  };
   userSettings.lightsQuality = 2;
   applyLights();
   applyLights();
