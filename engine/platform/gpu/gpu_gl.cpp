@@ -40,14 +40,6 @@ void GLAPIENTRY DebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const
   if (type == GL_DEBUG_TYPE_ERROR || type == GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR) ReportError(message);
 }
 
-Bool DebugContextWanted() {
-#ifdef NDEBUG
-  return ErrorHandler != nullptr;
-#else
-  return true;
-#endif
-}
-
 GLuint GenTexture() {
   GLuint n = 0;
   glGenTextures(1, &n);
@@ -1771,7 +1763,8 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, software ? 0 : 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, DebugContextWanted() ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
+    // Every build reports the driver's errors, to the handler or the log.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
     context = SDL_GL_CreateContext(window);
   }
   if (!context) return nullptr;
@@ -1829,7 +1822,7 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     d->depth01 = true;
   }
-  if (DebugContextWanted() && (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug"))) {
+  if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug")) {
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     glDebugMessageCallback(DebugMessage, nullptr);
