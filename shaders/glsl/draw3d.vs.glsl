@@ -1,5 +1,6 @@
 // The batcher's 3D types and simple meshes: object matrix 0 and the projection apply; the
 // vertex colour (decoded from sRGB), texture coordinates and the normal in view space pass on.
+//@clip
 //@block Camera
 //@block ObjMatrix
 layout(location = 0) in vec3 ko_Position;
@@ -14,5 +15,6 @@ void main() {
   ko_color = ko_linear(ko_Color1);
   ko_normal = vec4(ko_Normal, 0.0) * ViewMatrix[0];
   vec3 view = vec4(ko_Position, 1.0) * ViewMatrix[0];
+  ko_clipPlane(view);
   gl_Position = ko_clip(vec4(view, 1.0) * ProjMatrix);
 }

@@ -173,12 +173,14 @@ void RendererClass::solid() {
   if (typeActive == 0) {
     D.stencil(1, 0);
     setStage(0);
+    D.clipPlane(true);
     eachView([this] {
       DrawSolidLists();
       callback();
     });
     ClearSolidLists();
     D.stencil(0);
+    D.clipPlane(false);
     if (RendererFrame.resolveDepth) RendererFrame.resolveDepth();
     return;
   }
@@ -194,10 +196,12 @@ void RendererClass::solid() {
     clearFlags = 0;
     D.alpha(drawsIntoOutput() ? 12 : 0);
     setStage(0);
+    D.clipPlane(true);
     eachView([this] {
       DrawSolidLists();
       callback();
     });
+    D.clipPlane(false);
   }
   if (RendererFrame.resolveDepth) RendererFrame.resolveDepth();
   if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(false);
@@ -215,10 +219,12 @@ void RendererClass::overlay() {
   D.depthBias(2);
   D.depthFunc(7);
   setStage(3);
+  D.clipPlane(true);
   eachView([this] {
     DrawOverlayObjects();
     callback();
   });
+  D.clipPlane(false);
   D.depthWrite(true);
   D.depthBias(0);
   D.depthFunc(5);
@@ -235,11 +241,13 @@ void RendererClass::blend() {
   D.depthWrite(false);
   D.depthFunc(7);
   setStage(7);
+  D.clipPlane(true);
   SortBlendList();
   eachView([this] {
     callback();
     DrawBlendList();
   });
+  D.clipPlane(false);
   ClearBlendLists();
   D.depthWrite(true);
   D.depthFunc(5);
@@ -255,10 +263,12 @@ void RendererClass::behind() {
     D.depthWrite(false);
     D.depthFunc(2);
     setStage(5);
+    D.clipPlane(true);
     eachView([this] {
       callback();
       DrawBehindObjects();
     });
+    D.clipPlane(false);
     D.depthWrite(true);
     D.depthFunc(5);
   }
@@ -299,6 +309,8 @@ Bool RendererClass::reflectionPass() {
   stereo = 0;
   viewCount = 1;
   typeActive = typeAlt == 0 && deferredSupported() ? 0 : 1;
+  // Meshes queue for the reflection's own path.
+  queueMode = typeActive;
   {
     Camera mirrored = ActiveCam;
     mirrored.matrix.mirror(reflectionPlane);
@@ -334,6 +346,7 @@ Bool RendererClass::reflectionPass() {
   viewCount = savedViewCount;
   stereo = savedStereo;
   typeActive = savedTypeActive;
+  queueMode = typeActive;
   output = savedOutput;
   reflectionActive = false;
   savedCam.set();

@@ -336,6 +336,7 @@ void ForwardLights(const Light &light, Byte blendMode) {
     R.eachView([&R] { R.callback(); });
   }
   R.setStage(0);
+  D.clipPlane(true);
   R.eachView([&R, more] {
     if (R.stereo && !LightRect()) return;
     if (CurrentLight.shadow) SetShadowMatrices();
@@ -348,6 +349,7 @@ void ForwardLights(const Light &light, Byte blendMode) {
     DrawSolidLists();
     R.callback();
   });
+  D.clipPlane(false);
   if (more) D.clip(nullptr);
   if (more && MainShaders.AmbColor) MainShaders.AmbColor->set(Vec4(D.ambientColor, 0));
   ViewFrustum = CamFrustum;

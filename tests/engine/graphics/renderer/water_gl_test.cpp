@@ -89,6 +89,7 @@ class EffectsGl : public Ko::Test::GlScene, public ::testing::WithParamInterface
     TheWater.underMaterialRef.clear();
     TheWater.reflection = 1;
     TheWater.drawLate = 1;
+    Renderer.debugShow = 0;
     WaterMtrls.freeAll();
     D.setDensityByte(127);
     D.bloomAllowed = true;
@@ -123,14 +124,26 @@ TEST_P(EffectsGl, WaterTintsThePlaneItCoversAndReflectsTheCube) {
     EXPECT_EQ(ScenePixels::Diff(dry.at(bare), p.at(bare)), 0) << c.name;
   }
 
-  // The cube's mirror image lies on the water just in front of the cube's right half.
+  // With reflections the bare half stays as it was.
   TheWater.drawLate = 1;
   ScenePixels plain = shot("late");
   TheWater.reflection = 1;
   ScenePixels mirrored = shot("reflected");
   EXPECT_FALSE(Renderer.reflection);  // released after the water
-  EXPECT_GT(Changed(plain, mirrored, pixelOf(VecD(0.25, 0.02, -0.7)), 2, 6), 5);
   EXPECT_EQ(Changed(plain, mirrored, bare, 4, 2), 0);
+
+  // The reflection itself, shown over the frame: seen from below the water, the floor under it
+  // is clipped away, so the cube's mirror image shows where the cube's front face mirrored in
+  // the water plane lies, against the same place with the cube removed.
+  Renderer.debugShow = 9;
+  ScenePixels reflection = shot("reflection");
+  // The reflection takes the water's own path, whichever path the frame takes.
+  ScenePixels otherPath = frame(1 - GetParam(), "reflection in the other path");
+  const VecI2 image = pixelOf(VecD(0, 2 * 0.02 - 0.5, -0.5));
+  EXPECT_LE(ScenePixels::Diff(reflection.at(image), otherPath.at(image)), 2);
+  drawCube = false;
+  ScenePixels empty = shot("reflection without the cube");
+  EXPECT_GT(ScenePixels::Diff(reflection.at(image), empty.at(image)), 20);
 }
 
 TEST_P(EffectsGl, UnderWaterTheFrameTakesTheMaterialsUnderWaterColour) {
