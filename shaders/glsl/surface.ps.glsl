@@ -1,5 +1,6 @@
 // Material surfaces in every stage that draws them, by KO_PASS: 0 forward (LIGHT 0 none, 1
-// directional, 2 point, 3 linear; SHADOW the cascade count of a directional light, or 1), 1
+// directional, 2 point, 3 linear; SHADOW the cascade count of a directional light, or 1; the
+// light received goes into the second target too), 1
 // deferred (colour, view normal and velocity), 2 blend light (a directional light with SHADOW
 // cascades, and alpha), 3 ambient (the material's own light), 4 behind and 5 set colour
 // ("Color[0]"), 6 depth only. The surface: LAYOUT 1 a colour image, 2 also a normal image that
@@ -34,8 +35,10 @@ in vec2 ko_uv;
 in vec4 ko_color;
 in vec4 ko_weights;
 layout(location = 0) out vec4 ko_Target0;
-#if KO_PASS == 1
+#if KO_PASS == 0 || KO_PASS == 1
 layout(location = 1) out vec4 ko_Target1;
+#endif
+#if KO_PASS == 1
 layout(location = 2) out vec4 ko_Target2;
 #endif
 
@@ -131,5 +134,8 @@ void main() {
   light += direct;
 #endif
   ko_Target0 = vec4(c.rgb * light + (Material[1].rgb + Highlight.rgb) * first, c.a);
+#if KO_PASS == 0
+  ko_Target1 = vec4(light, 0.0);  // what the overlays lying on the surface take
+#endif
 #endif
 }

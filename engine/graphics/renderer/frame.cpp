@@ -194,6 +194,8 @@ void RendererClass::solid() {
     }
     if (clearFlags & 2) D.clearDepth();
     clearFlags = 0;
+    RenderTarget *light = ForwardLightBuffer();
+    set(colour.target(), light, nullptr, nullptr, depth.target(), true);
     D.alpha(drawsIntoOutput() ? 12 : 0);
     setStage(0);
     D.clipPlane(true);
@@ -207,10 +209,17 @@ void RendererClass::solid() {
   if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(false);
   if (RendererFrame.forwardMoreLights) RendererFrame.forwardMoreLights();
   if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(true);
+  ResolveForwardLightBuffer();
   ClearSolidLists();
 }
 
 void RendererClass::overlay() {
+  // Overlays take the light of the surface beneath them: in the forward path from what the
+  // light passes wrote, in the deferred path from the lights that come after.
+  ShaderImage *light = ShaderImages.getOrCreate(String8("OverlayLight"));
+  Bool lit = typeActive == 1 && lightBuffer1;
+  light->image = lit ? lightBuffer1.target() : nullptr;
+  if (MainShaders.OverlayParams) MainShaders.OverlayParams->set(Vec4(lit ? 1.0f : 0.0f, 0, 0, 0));
   D.stencil(0, 4);
   set(colour.target(), nullptr, nullptr, nullptr, depth.target(), true, DEPTH_READ_ONLY_IF_ANY);
   D.alpha(8);
@@ -229,6 +238,7 @@ void RendererClass::overlay() {
   D.depthBias(0);
   D.depthFunc(5);
   D.stencil(0);
+  light->image = nullptr;
   ClearObjectList(RENDER_OVERLAY);
 }
 

@@ -203,6 +203,13 @@ TEST_P(EffectsGl, ARedDecalColoursThePlaneInsideItsBoxAndATattooOverlaysIt) {
     EXPECT_GT(Int(c.r), Int(c.g) + 80) << p.x << "," << p.y;
   }
   for (VecI2 p : {outside, far}) EXPECT_EQ(ScenePixels::Diff(plain.at(p), decal.at(p)), 0) << p.x << "," << p.y;
+  // The decal takes the light of the surface beneath it in either path: the deferred lights
+  // light it with the plane, the forward path by the plane's light.
+  ScenePixels otherPath = frame(1 - GetParam(), "decal in the other path");
+  for (VecI2 p : {inside, edge}) {
+    EXPECT_LE(ScenePixels::Diff(decal.at(p), otherPath.at(p)), 3) << p.x << "," << p.y;
+    EXPECT_LT(Int(decal.at(p).r), 250) << p.x << "," << p.y;  // lit, not the image's full red
+  }
 
   // A small quad just over the decal's middle, drawn with the tattoo technique in stage 3.
   MeshBase quad(4, 0, 0, 1, VTX_POS | VTX_NRM | VTX_TEX0 | QUAD_IND);
@@ -231,6 +238,7 @@ TEST_P(EffectsGl, ARedDecalColoursThePlaneInsideItsBoxAndATattooOverlaysIt) {
   ScenePixels tattooed = shot("tattoo");
   Color t = tattooed.at(inside);
   EXPECT_GT(Int(t.b), Int(t.r) + 80);
+  EXPECT_LE(ScenePixels::Diff(t, frame(1 - GetParam(), "tattoo in the other path").at(inside)), 3);
   EXPECT_EQ(ScenePixels::Diff(decal.at(edge), tattooed.at(edge)), 0);
   decalMaterial.images[MATERIAL_COL] = tattooMaterial.images[MATERIAL_COL] = nullptr;
   d.materialRef.clear();
