@@ -4,6 +4,7 @@
 // volumetric light of a point light. Every frame is saved as a PNG and draws no placeholder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/graphics/display.h"
@@ -107,6 +108,8 @@ class StagesGl : public Test::GlScene {
 };
 
 TEST_F(StagesGl, OcclusionDarkensThePlaneAtTheCubesFootOnly) {
+  std::vector<Int> darkening[2];  // by path, per pixel
+  Int top = -1;                   // the cube's first row
   for (Int type : {1, 0}) {
     SCOPED_TRACE(Path(type));
     D.ambientMode = 0;
@@ -125,6 +128,22 @@ TEST_F(StagesGl, OcclusionDarkensThePlaneAtTheCubesFootOnly) {
     // 20 pixels away the open plane keeps its colour.
     EXPECT_LE(ScenePixels::Diff(occluded.at(x, foot + 20), plain.at(x, foot + 20)), 2);
     EXPECT_LE(ScenePixels::Diff(occluded.at(8, H - 8), plain.at(8, H - 8)), 2);
+    for (Int y = 0; y < H; ++y)
+      for (Int px = 0; px < W; ++px) {
+        darkening[type].push_back(Int(plain.at(px, y).g) - Int(occluded.at(px, y).g));
+        if (top < 0 && IsCube(plain.at(px, y))) top = y;
+      }
+  }
+  // Beside the cube's top corners the plane behind lies far from it: the forward path, whose
+  // normals come from the depth alone, leaves it as open as the deferred path does.
+  ASSERT_GT(top, 2);
+  for (Int y = top - 2; y <= top + 6; ++y) {
+    Int worst = 0;
+    for (Int x = 0; x < W; ++x) {
+      size_t i = size_t(y * W + x);
+      worst = Max(worst, std::abs(darkening[1][i] - darkening[0][i]));
+    }
+    EXPECT_LE(worst, 3) << "row " << y;
   }
 }
 
