@@ -313,6 +313,18 @@ TEST_P(EffectsGl, FurShellsChangeTheCubesPixels) {
   ScenePixels furry = shot("fur");
   EXPECT_GT(Changed(bare, furry, pixelOf(VecD(0, 0.5, -0.5)), 6, 6), 30);
   EXPECT_EQ(Changed(bare, furry, pixelOf(VecD(-4, 0, -2)), 4, 0), 0);
+  // Strands, not a tint: over the cube's front face the shells cover some places and leave
+  // others, so the furry face's pixels spread far apart where the bare face is even.
+  Int bareLo = 3 * 255, bareHi = 0, furLo = 3 * 255, furHi = 0;
+  for (Int i = 0; i <= 12; ++i)
+    for (Int j = 0; j <= 12; ++j) {
+      VecI2 p = pixelOf(VecD(-0.3 + 0.05 * i, 0.2 + 0.05 * j, -0.5));
+      Int b = ScenePixels::Sum(bare.at(p)), f = ScenePixels::Sum(furry.at(p));
+      bareLo = Min(bareLo, b), bareHi = Max(bareHi, b);
+      furLo = Min(furLo, f), furHi = Max(furHi, f);
+    }
+  EXPECT_LE(bareHi - bareLo, 6);
+  EXPECT_GE(furHi - furLo, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EffectsGl, ::testing::Values(1, 0),
