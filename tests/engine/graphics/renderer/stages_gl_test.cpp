@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
@@ -233,6 +234,39 @@ TEST_F(StagesGl, AStage12ShapeShowsThePaletteColour) {
     ScenePixels plain = frame(type, name(type, "plain"));
     EXPECT_EQ(ScenePixels::Diff(shaped.at(W * 3 / 4, H - 10), plain.at(W * 3 / 4, H - 10)), 0);
   }
+}
+
+TEST_F(StagesGl, ABlendMaterialLaysItsColourOverWhatLiesBehindIt) {
+  // A pane of the blended, unlit technique standing before the cube's left half, drawn by the
+  // blend list from the prepare stage's queue.
+  Material glass;
+  Mesh pane;
+  static Mesh *drawn;
+  drawn = &pane;
+  glass.params[0] = 0.1f, glass.params[1] = 0.3f, glass.params[2] = 1, glass.params[3] = 0.5f;
+  glass.setTechnique(5);
+  make(pane, Ko::Test::SceneBox(Vec(0.3f, 0.3f, 0.02f)), Matrix(Vec(-0.4f, 0.5f, -1.2f)));
+  pane.lod0.parts[0].defaultVariation.material.set(&glass);
+  const VecI2 at = pixelOf(VecD(-0.4, 0.5, -1.22));
+  for (Int type : {1, 0}) {
+    SCOPED_TRACE(Path(type));
+    more = nullptr;
+    ScenePixels plain = frame(type, name(type, "plain"));
+    more = [] {
+      if (Renderer.stage == 14) drawn->draw(Matrix(1.0f));
+    };
+    Renderer.setType(type);
+    pane.setShader();
+    ScenePixels paned = frame(type, name(type, "blend"));
+    // Half the pane's colour over half of what lay behind, in linear light.
+    Vec4 behind = SRGBToLinear(plain.at(at));
+    const Flt c[3] = {0.1f, 0.3f, 1};
+    const Flt b[3] = {behind.x, behind.y, behind.z};
+    const Byte got[3] = {paned.at(at).r, paned.at(at).g, paned.at(at).b};
+    for (Int i = 0; i < 3; ++i)
+      EXPECT_NEAR(Int(got[i]), Int(LinearToSRGBByte(0.5f * c[i] + 0.5f * b[i])), 3) << "channel " << i;
+  }
+  more = nullptr;
 }
 
 TEST_F(StagesGl, DeferredVolumetricLightBrightensTheAirByAPointLight) {
