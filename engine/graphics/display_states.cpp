@@ -261,6 +261,15 @@ void DisplayState::clipPlane(const VecD &point, const Vec &normal) {
   ClipPlaneParam(clipPlaneOn ? clipPlaneValue : Vec4(0, 0, 0, 1));
 }
 
+void DisplayState::clipPlane(Bool on) {
+  const DisplayStateHooks &h = DisplayStateServices;
+  on = on && h.mirror && h.mirror();
+  ClipPlaneParam(on ? clipPlaneValue : Vec4(0, 0, 0, 1));
+  if (on == clipPlaneOn) return;
+  clipPlaneOn = on;
+  if (Dev()) Dev()->setClipPlane(on);
+}
+
 void DisplayState::bindSampler0() {
   GpuState *s = Sampler(sampler2DOn ? SAMPLER_LINEAR_CLAMP : SAMPLER_MATERIAL_3D);
   if (Dev()) Dev()->setSamplers(GPU_STAGE_PIXEL, 0, 1, &s);
@@ -278,18 +287,14 @@ void DisplayState::samplers3D() {
 }
 
 void DisplayState::set2D() {
-  ClipPlaneParam(Vec4(0, 0, 0, 1));
-  clipPlaneOn = false;
+  clipPlane(false);
   wire(false);
   samplers2D();
 }
 
 void DisplayState::set3D() {
   const DisplayStateHooks &h = DisplayStateServices;
-  if (h.mirror && h.mirror()) {
-    ClipPlaneParam(clipPlaneValue);
-    clipPlaneOn = true;
-  }
+  if (h.mirror && h.mirror()) clipPlane(true);
   wire(h.wireframe && h.wireframe());
   samplers3D();
 }
@@ -412,6 +417,7 @@ void DisplayState::restore() {
   dev->setViewport(GpuViewport{Flt(viewportRect.min.x), Flt(viewportRect.min.y), Flt(viewportRect.w()),
                                Flt(viewportRect.h()), 0, 1});
   dev->setTopology(topologyValue);
+  dev->setClipPlane(clipPlaneOn);
   if (DisplayStateServices.resetShaderCaches) DisplayStateServices.resetShaderCaches();
 }
 

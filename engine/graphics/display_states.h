@@ -116,8 +116,10 @@ class DisplayState {
   void clipAllow(Bool on);
   void clipPixels(const RectI &rect);
   void scissor(const RectI &rect);
-  // Clip plane and the 2D/3D switch.
+  // Clip plane and the 2D/3D switch. The plane cuts only while on, and goes on only while the
+  // renderer draws a mirrored view.
   void clipPlane(const VecD &point, const Vec &normal);
+  void clipPlane(Bool on);
   void set2D();
   void set3D();
   void samplers2D();

@@ -91,7 +91,7 @@ Bool ExpandShaderRecipe(const Byte *recipe, Int size, Platform::GPU_STAGE stage,
   const char *text = reinterpret_cast<const char *>(recipe), *end = text + (size > 0 ? size : 0);
   String8 defines, blocks, images;
   const ShaderSourceText *body = nullptr;
-  Bool placeholder = false, header = false, staged = false;
+  Bool placeholder = false, clip = false, header = false, staged = false;
   const char stage_char = stage == Platform::GPU_STAGE_VERTEX ? 'v' : 'p';
   for (const char *p = text; p < end;) {
     const char *eol = p;
@@ -133,6 +133,8 @@ Bool ExpandShaderRecipe(const Byte *recipe, Int size, Platform::GPU_STAGE stage,
       defines += "\n";
     } else if (l.count == 1 && l.is(0, "placeholder")) {
       placeholder = true;
+    } else if (l.count == 1 && l.is(0, "clip")) {
+      clip = stage == Platform::GPU_STAGE_VERTEX;
     } else if (l.count == 3 && l.is(0, "block") && l.number(1, slot) && slot < 16 && Identifier(l, 2)) {
       const ShaderBlockText *b = FindBlock(l.text(2));
       if (!b) {
@@ -183,6 +185,7 @@ Bool ExpandShaderRecipe(const Byte *recipe, Int size, Platform::GPU_STAGE stage,
     source += "#define KO_PLACEHOLDER 1\n";
     label += " (placeholder)";
   }
+  if (clip) source += "#define KO_CLIP_PLANE 1\n";
   source += blocks;
   source += images;
   source += ShaderCommonText;

@@ -28,7 +28,15 @@ void main() {
   vec3 n = texture(Img, ko_uv).xyz;
   n = dot(n, n) > 1e-6 ? normalize(n) : vec3(0.0, 0.0, -1.0);
 #else
-  vec3 n = normalize(cross(dFdx(p), dFdy(p)));
+  // Across each axis the neighbour nearer in depth: at a silhouette the surface behind it does
+  // not bend the normal.
+  vec2 texel = 1.0 / vec2(textureSize(Depth, 0));
+  vec2 ux = vec2(texel.x, 0.0), uy = vec2(0.0, texel.y);
+  vec3 right = ViewPos(ko_uv + ux, texture(Depth, ko_uv + ux).r) - p;
+  vec3 left = p - ViewPos(ko_uv - ux, texture(Depth, ko_uv - ux).r);
+  vec3 down = ViewPos(ko_uv + uy, texture(Depth, ko_uv + uy).r) - p;
+  vec3 up = p - ViewPos(ko_uv - uy, texture(Depth, ko_uv - uy).r);
+  vec3 n = normalize(cross(abs(right.z) < abs(left.z) ? right : left, abs(down.z) < abs(up.z) ? down : up));
   if (dot(n, p) > 0.0) n = -n;
 #endif
   float radius = AmbientRange_2 * 2.0;

@@ -1,12 +1,16 @@
 // The surface under the pixel, taken into the decal's box: outside it nothing is drawn; inside,
-// the material's colour image over the box's x and y, faded towards the ends of its z.
+// the material's colour image over the box's x and y, faded towards the ends of its z. With
+// "OverlayParams" x set (the forward path) it takes the light the surface received
+// ("OverlayLight"); the deferred lights light it with the surface otherwise.
 //@block Camera
 //@block ObjMatrix
 //@block Decal
 //@block Color
 //@block Material
+//@block Overlay
 //@image Depth 2D 0
 //@image Col 2D 1
+//@image OverlayLight 2D 0
 in vec4 ko_screen;
 layout(location = 0) out vec4 ko_Target0;
 void main() {
@@ -22,6 +26,7 @@ void main() {
 #if KO_PALETTE
   ko_Target0 = vec4(c.rgb * c.a, c.a);
 #else
+  if (OverlayParams.x > 0.5) c.rgb *= texelFetch(OverlayLight, ivec2(gl_FragCoord.xy), 0).rgb;
   ko_Target0 = c;
 #endif
 }

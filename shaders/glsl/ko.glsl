@@ -16,6 +16,12 @@ vec4 ko_clip(vec4 p) {
 #endif
   return p;
 }
+#if defined(KO_CLIP_PLANE) && defined(KO_BLOCK_Camera)
+// The distance of a view-space point above "ClipPlane", for templates marked "clip": what lies
+// below is cut away while the device has the clip plane on (a mirrored view); (0, 0, 0, 1)
+// keeps everything.
+void ko_clipPlane(vec3 view) { gl_ClipDistance[0] = dot(vec4(view, 1.0), ClipPlane); }
+#endif
 #endif
 
 // The sRGB curve: 8-bit colours are stored encoded and drawn in linear light.

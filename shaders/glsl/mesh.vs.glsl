@@ -2,7 +2,9 @@
 // or with SKIN up to four bone matrices blended by the vertex weights. The position, normal and
 // tangent go out in view space; texture coordinates come from texture set 0, or with HEIGHTMAP
 // from the position across the ground; COLOR decodes the vertex colour from sRGB, MATERIALS > 1
-// passes the weights of the part's materials.
+// passes the weights of the part's materials. A mirrored view cuts what lies below its clip
+// plane.
+//@clip
 //@block Camera
 //@block ObjMatrix
 //@block Mesh
@@ -71,5 +73,6 @@ void main() {
 #else
   ko_weights = vec4(1.0, 0.0, 0.0, 0.0);
 #endif
+  ko_clipPlane(view);
   gl_Position = ko_clip(vec4(view, 1.0) * ProjMatrix);
 }

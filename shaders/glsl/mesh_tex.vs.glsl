@@ -1,5 +1,6 @@
 // Meshes with texture coordinates: one object matrix per instance; with KO_FUR the surface is
 // pushed out along its normal by the shell's height.
+//@clip
 //@block Camera
 //@block ObjMatrix
 //@block Fur
@@ -19,5 +20,6 @@ void main() {
   ko_uv = ko_Tex;
   ko_normal = vec4(ko_Normal, 0.0) * ViewMatrix[gl_InstanceID];
   vec3 view = vec4(p, 1.0) * ViewMatrix[gl_InstanceID];
+  ko_clipPlane(view);
   gl_Position = ko_clip(vec4(view, 1.0) * ProjMatrix);
 }

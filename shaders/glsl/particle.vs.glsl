@@ -1,6 +1,7 @@
 // Particles: one quad a particle, its corner chosen by the corner code, spread in view space by
 // the size, turned by the angle (KO_MODE 1), stretched along the velocity (KO_MODE 2), with the
 // frame of an animated grid (KO_ANIMATED).
+//@clip
 //@block Camera
 //@block ObjMatrix
 //@block Particle
@@ -42,5 +43,6 @@ void main() {
   ko_view = view;
   ko_radius = ko_Size;
   ko_screen = vec4(view, 1.0) * ProjMatrix;
+  ko_clipPlane(view);
   gl_Position = ko_clip(ko_screen);
 }

@@ -1,10 +1,11 @@
 // Material surfaces in every stage that draws them, by KO_PASS: 0 forward (LIGHT 0 none, 1
-// directional, 2 point, 3 linear; SHADOW the cascade count of a directional light, or 1), 1
-// deferred (colour, view normal and velocity), 2 blend light (a directional light with SHADOW
-// cascades, and alpha), 3 ambient (the material's own light), 4 behind and 5 set colour
-// ("Color[0]"), 6 depth only. The surface: LAYOUT 1 a colour image, 2 also a normal image that
-// BUMP above 1 applies; MATERIALS up to four colour images mixed by the vertex weights, sharpened
-// by each image's alpha with MULTI; ALPHA_TEST drops texels below half alpha.
+// directional, 2 point, 3 linear; SHADOW the cascade count of a directional light, or 1; the
+// light received goes into the second target too), 1 deferred (colour, view normal and
+// velocity), 2 blend light (a directional light with SHADOW cascades, and alpha), 3 ambient (the
+// material's own light), 4 behind and 5 set colour ("Color[0]"), 6 depth only, 7 blend (the
+// colour and its alpha as they are, no light). The surface: LAYOUT 1 a colour image, 2 also a
+// normal image that BUMP above 1 applies; MATERIALS up to four colour images mixed by the vertex
+// weights, sharpened by each image's alpha with MULTI; ALPHA_TEST drops texels below half alpha.
 //@block Material
 //@block MultiMaterial
 //@block Ambient
@@ -34,8 +35,10 @@ in vec2 ko_uv;
 in vec4 ko_color;
 in vec4 ko_weights;
 layout(location = 0) out vec4 ko_Target0;
-#if KO_PASS == 1
+#if KO_PASS == 0 || KO_PASS == 1
 layout(location = 1) out vec4 ko_Target1;
+#endif
+#if KO_PASS == 1
 layout(location = 2) out vec4 ko_Target2;
 #endif
 
@@ -102,6 +105,9 @@ void main() {
   own *= texture(Lum, ko_uv).rgb;
 #endif
   ko_Target0 = vec4(c.rgb * own, 0.0);
+#elif KO_PASS == 7
+  vec4 c = Surface();
+  ko_Target0 = vec4(c.rgb + Material[1].rgb + Highlight.rgb, c.a);
 #elif KO_PASS == 1
   vec4 c = Surface();
   ko_Target0 = vec4(c.rgb + Highlight.rgb, 0.0);
@@ -131,5 +137,8 @@ void main() {
   light += direct;
 #endif
   ko_Target0 = vec4(c.rgb * light + (Material[1].rgb + Highlight.rgb) * first, c.a);
+#if KO_PASS == 0
+  ko_Target1 = vec4(light, 0.0);  // what the overlays lying on the surface take
+#endif
 #endif
 }

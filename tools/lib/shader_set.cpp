@@ -80,6 +80,8 @@ ShaderTemplate ParseShaderTemplate(const std::string &name, const std::string &t
       t.images.push_back({w[1], w[2], sampler});
     } else if (w.size() == 1 && w[0] == "placeholder") {
       t.placeholder = true;
+    } else if (w.size() == 1 && w[0] == "clip") {
+      t.clip = true;
     } else {
       throw std::runtime_error("template " + name + ": unknown directive \"" + line + "\"");
     }
@@ -132,6 +134,7 @@ std::string MakeRecipe(const ShaderTemplate &t, const std::string &stage,
   std::string r = "ko-recipe 1\nstage " + stage + "\ntemplate " + t.name + "\n";
   for (const auto &d : defines) r += "define " + d.first + " " + d.second + "\n";
   if (t.placeholder) r += "placeholder\n";
+  if (t.clip) r += "clip\n";
   for (const auto &b : AssignSlots(t, buffers)) r += "block " + std::to_string(b.first) + " " + b.second + "\n";
   for (size_t i = 0; i < t.images.size(); ++i) {
     const ShaderTemplate::Image &img = t.images[i];

@@ -27,6 +27,7 @@ struct ShaderTemplate {
   std::vector<std::string> blocks;
   std::vector<Image> images;
   bool placeholder = false;
+  bool clip = false;  // a vertex template cut by the user clip plane
 };
 
 // Throws std::runtime_error for a directive it does not know.

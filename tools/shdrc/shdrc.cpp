@@ -109,6 +109,9 @@ std::string StageProgram(const std::string &file, const std::string &n) {
   if (file == "Set Color" && all(3))
     return Surface("5", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0", "");
   if (file == "Early Z" && all(1)) return Surface("6", Digit(n, 0), "1", "0", "0", "0", "0", "0", "0", "");
+  // Blended surfaces without lights: skin, colour, reflect, layout.
+  if (file == "Blend" && all(4))
+    return Surface("7", Digit(n, 0), "1", Digit(n, 3), "0", "0", Digit(n, 1), "0", "0", "");
   if (file == "Position" && all(5))
     return Surface("6", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0", "");
   // Unskinned fur shells and tattoos.

@@ -173,12 +173,14 @@ void RendererClass::solid() {
   if (typeActive == 0) {
     D.stencil(1, 0);
     setStage(0);
+    D.clipPlane(true);
     eachView([this] {
       DrawSolidLists();
       callback();
     });
     ClearSolidLists();
     D.stencil(0);
+    D.clipPlane(false);
     if (RendererFrame.resolveDepth) RendererFrame.resolveDepth();
     return;
   }
@@ -192,21 +194,32 @@ void RendererClass::solid() {
     }
     if (clearFlags & 2) D.clearDepth();
     clearFlags = 0;
+    RenderTarget *light = ForwardLightBuffer();
+    set(colour.target(), light, nullptr, nullptr, depth.target(), true);
     D.alpha(drawsIntoOutput() ? 12 : 0);
     setStage(0);
+    D.clipPlane(true);
     eachView([this] {
       DrawSolidLists();
       callback();
     });
+    D.clipPlane(false);
   }
   if (RendererFrame.resolveDepth) RendererFrame.resolveDepth();
   if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(false);
   if (RendererFrame.forwardMoreLights) RendererFrame.forwardMoreLights();
   if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(true);
+  ResolveForwardLightBuffer();
   ClearSolidLists();
 }
 
 void RendererClass::overlay() {
+  // Overlays take the light of the surface beneath them: in the forward path from what the
+  // light passes wrote, in the deferred path from the lights that come after.
+  ShaderImage *light = ShaderImages.getOrCreate(String8("OverlayLight"));
+  Bool lit = typeActive == 1 && lightBuffer1;
+  light->image = lit ? lightBuffer1.target() : nullptr;
+  if (MainShaders.OverlayParams) MainShaders.OverlayParams->set(Vec4(lit ? 1.0f : 0.0f, 0, 0, 0));
   D.stencil(0, 4);
   set(colour.target(), nullptr, nullptr, nullptr, depth.target(), true, DEPTH_READ_ONLY_IF_ANY);
   D.alpha(8);
@@ -215,14 +228,17 @@ void RendererClass::overlay() {
   D.depthBias(2);
   D.depthFunc(7);
   setStage(3);
+  D.clipPlane(true);
   eachView([this] {
     DrawOverlayObjects();
     callback();
   });
+  D.clipPlane(false);
   D.depthWrite(true);
   D.depthBias(0);
   D.depthFunc(5);
   D.stencil(0);
+  light->image = nullptr;
   ClearObjectList(RENDER_OVERLAY);
 }
 
@@ -235,11 +251,13 @@ void RendererClass::blend() {
   D.depthWrite(false);
   D.depthFunc(7);
   setStage(7);
+  D.clipPlane(true);
   SortBlendList();
   eachView([this] {
     callback();
     DrawBlendList();
   });
+  D.clipPlane(false);
   ClearBlendLists();
   D.depthWrite(true);
   D.depthFunc(5);
@@ -255,10 +273,12 @@ void RendererClass::behind() {
     D.depthWrite(false);
     D.depthFunc(2);
     setStage(5);
+    D.clipPlane(true);
     eachView([this] {
       callback();
       DrawBehindObjects();
     });
+    D.clipPlane(false);
     D.depthWrite(true);
     D.depthFunc(5);
   }
@@ -299,6 +319,8 @@ Bool RendererClass::reflectionPass() {
   stereo = 0;
   viewCount = 1;
   typeActive = typeAlt == 0 && deferredSupported() ? 0 : 1;
+  // Meshes queue for the reflection's own path.
+  queueMode = typeActive;
   {
     Camera mirrored = ActiveCam;
     mirrored.matrix.mirror(reflectionPlane);
@@ -334,6 +356,7 @@ Bool RendererClass::reflectionPass() {
   viewCount = savedViewCount;
   stereo = savedStereo;
   typeActive = savedTypeActive;
+  queueMode = typeActive;
   output = savedOutput;
   reflectionActive = false;
   savedCam.set();

@@ -299,6 +299,29 @@ void SetLightShaderParams() {
   }
 }
 
+RenderTarget *ForwardLightBuffer() {
+  RendererClass &R = Renderer;
+  if (R.typeActive != 1 || !R.colour) return nullptr;
+  if (!R.lightBuffer) {
+    R.lightBuffer.get(R.colour->w(), R.colour->h(), R.colour->samples, D.highPrecisionLights ? RT_RGBA_H : RT_RGBA);
+    R.lightBuffer->clearColor(Vec4(0, 0, 0, 0), false);
+  }
+  return R.lightBuffer.target();
+}
+
+void ResolveForwardLightBuffer() {
+  RendererClass &R = Renderer;
+  if (R.typeActive != 1 || !R.lightBuffer) return;
+  if (R.lightBuffer->samples <= 1) {
+    R.lightBuffer1 = R.lightBuffer.target();
+    return;
+  }
+  R.lightBuffer1.get(R.lightBuffer->w(), R.lightBuffer->h(), 1, D.highPrecisionLights ? RT_RGBA_H : RT_RGBA);
+  R.set(R.lightBuffer1.target(), nullptr, nullptr, nullptr, nullptr, false);
+  D.alpha(0);
+  R.lightBuffer->drawCopyMs(*R.lightBuffer1, false, true);
+}
+
 void ForwardLights(const Light &light, Byte blendMode) {
   RendererClass &R = Renderer;
   if (MainShaders.ShdOpacity) MainShaders.ShdOpacity->set(Vec2(light.shadowOpacity, 1 - light.shadowOpacity));
@@ -319,6 +342,8 @@ void ForwardLights(const Light &light, Byte blendMode) {
   }
   if (R.clearFlags & 2) D.clearDepth();
   R.clearFlags = 0;
+  RenderTarget *received = ForwardLightBuffer();
+  R.set(R.colour.target(), received, nullptr, nullptr, R.depth.target(), true);
   D.alpha(blendMode);
   // Further passes draw the same surfaces again: greater-or-equal, without writing depth.
   D.depthDefault();
@@ -336,6 +361,7 @@ void ForwardLights(const Light &light, Byte blendMode) {
     R.eachView([&R] { R.callback(); });
   }
   R.setStage(0);
+  D.clipPlane(true);
   R.eachView([&R, more] {
     if (R.stereo && !LightRect()) return;
     if (CurrentLight.shadow) SetShadowMatrices();
@@ -348,6 +374,7 @@ void ForwardLights(const Light &light, Byte blendMode) {
     DrawSolidLists();
     R.callback();
   });
+  D.clipPlane(false);
   if (more) D.clip(nullptr);
   if (more && MainShaders.AmbColor) MainShaders.AmbColor->set(Vec4(D.ambientColor, 0));
   ViewFrustum = CamFrustum;

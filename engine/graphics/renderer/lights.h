@@ -88,6 +88,13 @@ LightVolumeDraw LightVolume(const Light &light);
 void SetLightShaderParams();
 // One forward pass of the light: blend mode 0 or 12 for the main one, 7 for the others.
 void ForwardLights(const Light &light, Byte blendMode);
+class RenderTarget;
+// The forward passes write the light each pixel receives into the light buffer beside the
+// colour, so that what later lies on the surfaces (decals, tattoos) takes the same light: made
+// and cleared by the first pass; null outside the forward path.
+RenderTarget *ForwardLightBuffer();
+// The forward light buffer in one sample, for the passes that read it.
+void ResolveForwardLightBuffer();
 
 // The deferred light buffers, made by the first light that needs them and bound with the
 // single-sample depth read-only; a buffer just made is cleared to the ambient colour when

@@ -121,7 +121,8 @@ void OcclusionApplyForward(Bool afterAllLights) {
   RendererClass &R = Renderer;
   if (afterAllLights != D.ambientAllLight || !MainShaders.DrawX) return;
   if (!OcclusionPass()) return;
-  R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true, DEPTH_READ_ONLY);
+  // The light buffer darkens with the colour, as the deferred lights do.
+  R.set(R.colour.target(), R.lightBuffer.target(), nullptr, nullptr, R.depth.target(), true, DEPTH_READ_ONLY);
   D.alpha(4);
   D.depth(true);
   D.depthWrite(false);

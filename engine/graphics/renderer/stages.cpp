@@ -205,6 +205,7 @@ void PaletteStage(Int index) {
     D.depth(true);
     D.depthWrite(false);
     R.setStage(12 + index);
+    D.clipPlane(true);
     R.eachView([&R, index] {
       R.callback();
       if (index)
@@ -212,6 +213,7 @@ void PaletteStage(Int index) {
       else
         DrawPaletteObjects();
     });
+    D.clipPlane(false);
     D.depthWrite(true);
     D.stencil(0);
     R.set(R.colour.target(), nullptr, nullptr, nullptr, nullptr, true);

@@ -17,13 +17,20 @@ void GpuLog(const char *text) {
   if (GpuReport.log) GpuReport.log(text);
 }
 
-Bool GpuSourceIsPlaceholder(const char *source, Int length) {
-  static const char mark[] = "#define KO_PLACEHOLDER";
-  const Int n = Int(sizeof(mark) - 1);
+namespace {
+// Whether a line of the source starts with the mark.
+Bool HasLine(const char *source, Int length, const char *mark) {
+  const Int n = Int(std::strlen(mark));
   for (Int i = 0; i + n <= length; ++i)
     if ((i == 0 || source[i - 1] == '\n') && std::memcmp(source + i, mark, size_t(n)) == 0) return true;
   return false;
 }
+}  // namespace
+
+Bool GpuSourceIsPlaceholder(const char *source, Int length) {
+  return HasLine(source, length, "#define KO_PLACEHOLDER");
+}
+Bool GpuSourceClips(const char *source, Int length) { return HasLine(source, length, "#define KO_CLIP_PLANE"); }
 
 namespace {
 struct FormatRow {

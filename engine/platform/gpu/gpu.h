@@ -265,19 +265,24 @@ enum GPU_STAGE : Byte { GPU_STAGE_VERTEX, GPU_STAGE_HULL, GPU_STAGE_DOMAIN, GPU_
 
 // The shader of one stage: GLSL source without its version line (the device adds that and the
 // stage and depth-range defines), compiled at first use. A source that defines KO_PLACEHOLDER
-// stands in for a shader not written yet; draws with it are counted.
+// stands in for a shader not written yet; draws with it are counted. A vertex source that
+// defines KO_CLIP_PLANE writes the clip distance of the user clip plane.
 class GpuShader : public GpuObject {
  public:
   GPU_STAGE stage() const { return stage_; }
   Bool placeholder() const { return placeholder_; }
+  Bool clips() const { return clips_; }
 
  protected:
-  GpuShader(GPU_STAGE stage, Bool placeholder) : stage_(stage), placeholder_(placeholder) {}
+  GpuShader(GPU_STAGE stage, Bool placeholder, Bool clips = false)
+      : stage_(stage), placeholder_(placeholder), clips_(clips) {}
   GPU_STAGE stage_;
   Bool placeholder_;
+  Bool clips_;
 };
-// Whether a source marks itself as a placeholder.
+// Whether a source marks itself as a placeholder, and as writing the clip distance.
 Bool GpuSourceIsPlaceholder(const char *source, Int length);
+Bool GpuSourceClips(const char *source, Int length);
 
 // Vertex input. Every element names a semantic, read by the shaders at the attribute location
 // of that semantic: POSITION 0 and 1 at 0 and 1, NORMAL 2, TANGENT 3, TEXCOORD 0..2 at 4..6,
@@ -472,6 +477,9 @@ class GpuDevice {
   virtual void setVertexBuffer(Int slot, GpuBuffer *buffer, Int stride, Int offset) = 0;
   virtual void setIndexBuffer(GpuBuffer *buffer, Int format, Int offset) = 0;
   virtual void setTopology(UInt topology) = 0;
+  // The user clip plane: while on, draws whose vertex shader writes the clip distance lose
+  // what lies below the plane; other draws are never cut.
+  virtual void setClipPlane(Bool on) = 0;
   // Sampler slots of a stage. Shaders name the sampler slot they sample each image with, and
   // the device pairs every image with that slot's sampler at the draw.
   virtual void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) = 0;

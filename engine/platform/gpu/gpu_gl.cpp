@@ -47,14 +47,6 @@ void GLAPIENTRY DebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const
   if (type == GL_DEBUG_TYPE_ERROR || type == GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR) ReportError(message);
 }
 
-Bool DebugContextWanted() {
-#ifdef NDEBUG
-  return ErrorHandler != nullptr;
-#else
-  return true;
-#endif
-}
-
 GLuint GenTexture() {
   GLuint n = 0;
   glGenTextures(1, &n);
@@ -313,7 +305,7 @@ constexpr GLenum kScratchUnit = GL_TEXTURE0 + 47;
 class GlShader : public GpuShader {
  public:
   GlShader(GlDevice *device, GPU_STAGE stage, const char *source, Int length, const char *label)
-      : GpuShader(stage, GpuSourceIsPlaceholder(source, length)),
+      : GpuShader(stage, GpuSourceIsPlaceholder(source, length), GpuSourceClips(source, length)),
         device_(device),
         source(source, size_t(length)),
         label(label ? label : "") {}
@@ -374,6 +366,9 @@ class GlDevice : public GpuDevice {
   GLenum unitTarget[kUnits] = {};
   GLenum topology = GL_TRIANGLES;
   Bool topologyDrawable = true;
+  // The user clip plane as asked for, and whether the driver's clip distance is enabled: only
+  // for a vertex shader that writes it (a distance enabled but not written is undefined).
+  Bool clipPlaneOn = false, clipDistanceOn = false;
   // Vertex input: what is bound, applied to the one vertex array at the next draw.
   GlLayout *layout = nullptr;
   GlBuffer *vertexBuffer = nullptr, *indexBuffer = nullptr;
@@ -1210,6 +1205,10 @@ class GlDevice : public GpuDevice {
     topologyDrawable = value >= 1 && value <= 5;
     topology = topologyDrawable ? modes[value] : GL_TRIANGLES;
   }
+  void setClipPlane(Bool on) override {
+    if (!onDeviceThread()) return;
+    clipPlaneOn = on;  // applied at the draw, by what its vertex shader writes
+  }
   void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) override {
     if (!onDeviceThread() || stage >= GPU_STAGE_NUM) return;
     enter();
@@ -1390,6 +1389,12 @@ class GlDevice : public GpuDevice {
       }
     }
     applyVertices();
+    Bool clip = clipPlaneOn && vs->clips();
+    if (clip != clipDistanceOn) {
+      if (clip) glEnable(GL_CLIP_DISTANCE0);
+      else glDisable(GL_CLIP_DISTANCE0);
+      clipDistanceOn = clip;
+    }
     ++drawCount;
     if (p->placeholder) ++placeholderDrawCount;
     return p;
@@ -1568,7 +1573,8 @@ class GlDevice : public GpuDevice {
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetIntegerv(GL_POLYGON_MODE, polygon);
     const GLenum caps[] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST,
-                           GL_FRAMEBUFFER_SRGB, GL_SAMPLE_MASK, GL_MULTISAMPLE, GL_DEPTH_CLAMP, GL_RASTERIZER_DISCARD};
+                           GL_FRAMEBUFFER_SRGB, GL_SAMPLE_MASK, GL_MULTISAMPLE, GL_DEPTH_CLAMP, GL_RASTERIZER_DISCARD,
+                           GL_CLIP_DISTANCE0};
     GLboolean was[sizeof caps / sizeof caps[0]];
     for (size_t i = 0; i < sizeof caps / sizeof caps[0]; ++i) {
       was[i] = glIsEnabled(caps[i]);
@@ -1783,7 +1789,8 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, software ? 0 : 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, DebugContextWanted() ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
+    // Every build reports the driver's errors, to the handler or the log.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
     context = SDL_GL_CreateContext(window);
   }
   if (!context) return nullptr;
@@ -1841,7 +1848,7 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     d->depth01 = true;
   }
-  if (DebugContextWanted() && (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug"))) {
+  if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug")) {
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     glDebugMessageCallback(DebugMessage, nullptr);

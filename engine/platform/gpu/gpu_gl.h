@@ -17,8 +17,8 @@ GpuDevice *GpuCreateGL(NativeWindow *window, Bool software);
 // The driver names alive across every OpenGL device (textures, framebuffers, buffers, samplers,
 // shaders, programs, queries); 0 once everything is released.
 Long GpuGLLiveObjects();
-// GL errors go to the handler (a test fails on them) instead of the log. Setting one before
-// the device is made also asks for a debug context, as debug builds always do.
+// GL errors go to the handler (a test fails on them) instead of the log. Every device reports
+// them through the driver's debug output, whatever the build.
 void GpuGLSetErrorHandler(void (*handler)(const char *message));
 // GL errors seen so far across every OpenGL device.
 Long GpuGLErrors();

@@ -83,7 +83,7 @@ class NullState : public GpuState {
 class NullShader : public GpuShader {
  public:
   NullShader(GPU_STAGE stage, const char *source, Int length, std::shared_ptr<Counters> counters)
-      : GpuShader(stage, GpuSourceIsPlaceholder(source, length)),
+      : GpuShader(stage, GpuSourceIsPlaceholder(source, length), GpuSourceClips(source, length)),
         source(source, size_t(length)),
         counters_(std::move(counters)) {
     ++counters_->shaders;
@@ -131,6 +131,7 @@ struct GpuNullDevice::Impl {
   GpuRect scissor;
   GpuViewport viewport;
   UInt topology = 0;
+  Bool clipPlane = false;
   GpuState *samplers[GPU_STAGE_NUM][16] = {};
   GpuShader *shaders[GPU_STAGE_NUM] = {};
   GpuBuffer *buffers[GPU_STAGE_NUM][16] = {};
@@ -537,6 +538,13 @@ void GpuNullDevice::setTopology(UInt topology) {
   impl_->record("setTopology");
   impl_->topology = topology;
 }
+void GpuNullDevice::setClipPlane(Bool on) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("setClipPlane");
+  impl_->clipPlane = on;
+}
+Bool GpuNullDevice::boundClipPlane() const { return impl_->clipPlane; }
+
 void GpuNullDevice::setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) {
   std::lock_guard lock(impl_->mutex);
   impl_->record("setSamplers");

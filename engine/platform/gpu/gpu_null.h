@@ -120,6 +120,8 @@ class GpuNullDevice : public GpuDevice {
   // The scissor each draw since the last reset was made with.
   std::vector<GpuRect> drawnScissors() const;
   void setTopology(UInt topology) override;
+  void setClipPlane(Bool on) override;
+  Bool boundClipPlane() const;
   void setSamplers(GPU_STAGE stage, Int slot, Int count, GpuState *const *samplers) override;
   GpuShader *createShader(GPU_STAGE stage, const char *source, Int length, const char *label) override;
   void setShader(GPU_STAGE stage, GpuShader *shader) override;

@@ -207,6 +207,7 @@ TEST_F(DisplayStates, ClipPlaneAndTheTwoDThreeDSwitch) {
   EXPECT_EQ(param.w, 1.0f);  // not active yet
   D.set3D();
   EXPECT_TRUE(D.clipPlaneOn);
+  EXPECT_TRUE(null->boundClipPlane());  // the device cuts what the plane's shaders clip
   EXPECT_FLOAT_EQ(param.y, 1.0f);
   EXPECT_FLOAT_EQ(param.w, -2.0f);
   EXPECT_TRUE(D.wireOn);
@@ -214,10 +215,22 @@ TEST_F(DisplayStates, ClipPlaneAndTheTwoDThreeDSwitch) {
   EXPECT_EQ(null->boundSampler(GPU_STAGE_PIXEL, 0), material);
   D.set2D();
   EXPECT_FALSE(D.clipPlaneOn);
+  EXPECT_FALSE(null->boundClipPlane());
   EXPECT_EQ(param.w, 1.0f);
   EXPECT_FALSE(D.wireOn);
   EXPECT_TRUE(D.sampler2DOn);
   EXPECT_EQ(null->boundSampler(GPU_STAGE_PIXEL, 0), nullptr);
+
+  // The stages' switch: on only while a mirrored view draws.
+  D.clipPlane(true);
+  EXPECT_TRUE(null->boundClipPlane());
+  EXPECT_FLOAT_EQ(param.w, -2.0f);
+  D.clipPlane(false);
+  DisplayStateServices.mirror = [] { return false; };
+  D.clipPlane(true);
+  EXPECT_FALSE(D.clipPlaneOn);
+  EXPECT_FALSE(null->boundClipPlane());
+  EXPECT_EQ(param.w, 1.0f);
 }
 
 TEST_F(DisplayStates, BlendFactorFollowsTheColourTable) {

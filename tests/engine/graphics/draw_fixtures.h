@@ -97,6 +97,7 @@ class GlDrawing : public ::testing::Test {
     D.fullScreen = false;
     Display::useNullDevice = false;
     errors = Platform::GpuGLErrors();
+    live = Platform::GpuGLLiveObjects();
     if (install) install();
     ShadersInstall();
     ImmediateInstall();
@@ -108,6 +109,10 @@ class GlDrawing : public ::testing::Test {
     EXPECT_EQ(Platform::GpuGLErrors(), errors);
     if (locked) D.lock().leave();
     DropDrawing();
+    // The display's release gives back every driver object made since it was opened.
+    if (window) {
+      EXPECT_EQ(Platform::GpuGLLiveObjects(), live);
+    }
     MainApp.window = nullptr;
     if (window) Platform::WindowDestroy(window);
   }
@@ -119,7 +124,7 @@ class GlDrawing : public ::testing::Test {
   }
   Platform::NativeWindow *window = nullptr;
   Int width = 0, height = 0;
-  Long errors = 0;
+  Long errors = 0, live = 0;
   Bool locked = false;
 };
 }  // namespace Ko::Test

@@ -1,8 +1,10 @@
-// One frame of every immediate primitive on the OpenGL device, probed on the back buffer and
-// written as a PNG into the working folder for people to look at.
+// Frames of every immediate primitive on the OpenGL device, and of every digit of the texture
+// families, probed on the back buffer; the first is written as a PNG into the working folder for
+// people to look at.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,156 @@ TEST_F(FirstPicture, EveryPrimitiveLandsOnTheBackBuffer) {
   Color ca = at(px, a.x, a.y), cb = at(px, b.x, b.y);
   EXPECT_GT(ca.r + ca.g + ca.b, cb.r + cb.g + cb.b + 30);
   EXPECT_GT(cb.r, clear.r);  // the side is drawn too, only darker
+  EXPECT_EQ(Display::device->stats().placeholderDraws, 0);
+}
+// The batcher's other texture families, one digit at a time: the 2D draws with their depth in
+// z, alpha-tested and with vertex colours; the 3D draws in the fog; the single-channel image
+// read as it is and as if sRGB, dithered; the masked 2D draw.
+TEST_F(FirstPicture, EveryDigitOfTheTextureFamiliesDraws) {
+  const Color clear(20, 24, 48, 255);
+  D.clear(clear);
+  RenderTarget depth;
+  ASSERT_TRUE(depth.create(VecI2(320, 180), D24S8, IMAGE_DS, 1));
+  Platform::GpuView *target = D.backBufferView();
+  Display::device->setRenderTargets(1, &target, depth.dsv);
+  Display::device->clearDepthStencil(depth.dsv, 1, 0.5f, 0);  // reversed: nearer is greater
+  // Three texels: opaque red, opaque white, and blue that is mostly transparent.
+  Image texels;
+  ASSERT_TRUE(texels.create(3, 1, 1, R8G8B8A8_SRGB, IMAGE_2D, 1));
+  const Byte rgba[12] = {255, 0, 0, 255, 255, 255, 255, 255, 0, 0, 255, 64};
+  ASSERT_TRUE(texels.setMipData(rgba, 12, 0));
+  const Vec2 red(1 / 6.0f, 0.5f), white(3 / 6.0f, 0.5f), faint(5 / 6.0f, 0.5f);
+  Batcher.cull(false);
+  Batcher.image(&texels);
+  Batcher.color(Color(255, 255, 255, 255));
+  D.alpha(0);
+
+  // A quad of whole pixels, every corner reading one texel.
+  struct Depth2D {
+    Vec pos;
+    Vec2 uv;
+    Color color;
+  };
+  auto depthQuad = [&](Shader *technique, Int type, Int left, Int top, Flt z, const Vec2 &uv, const Color &c) {
+    Rect r = units(left, top, left + 10, top + 10);
+    const Vec2 corner[4] = {Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.max.y), Vec2(r.max.x, r.min.y),
+                            Vec2(r.min.x, r.min.y)};
+    Batcher.shader(technique);
+    Batcher.setType(type, VI_QUAD_IND);
+    Byte *v = static_cast<Byte *>(Batcher.addVtx(4));
+    ASSERT_NE(v, nullptr);
+    const Int size = type == VI_2D_DEPTH_TEX_COL || type == VI_3D_TEX_COL ? 24 : 20;
+    for (Int i = 0; i < 4; ++i) {
+      Depth2D d{Vec(corner[i].x, corner[i].y, z), uv, c};
+      std::memcpy(v + i * size, &d, size_t(size));
+    }
+    Batcher.end();
+  };
+  MainShaderClass &m = MainShaders;
+  const Color green(0, 255, 0, 255);
+  // 2D with depth: nearer than the cleared depth draws, farther does not.
+  depthQuad(m.Draw2DDepthTex[0][0], VI_2D_DEPTH_TEX, 10, 10, 0.75f, red, green);
+  depthQuad(m.Draw2DDepthTex[0][0], VI_2D_DEPTH_TEX, 30, 10, 0.25f, red, green);
+  // Alpha test: the faint texel is dropped, the opaque one kept.
+  depthQuad(m.Draw2DDepthTex[1][0], VI_2D_DEPTH_TEX, 50, 10, 0.75f, faint, green);
+  depthQuad(m.Draw2DDepthTex[1][0], VI_2D_DEPTH_TEX, 70, 10, 0.75f, red, green);
+  // Vertex colours times the white texel.
+  depthQuad(m.Draw2DDepthTex[0][1], VI_2D_DEPTH_TEX_COL, 90, 10, 0.75f, white, green);
+  depthQuad(m.Draw2DDepthTex[1][1], VI_2D_DEPTH_TEX_COL, 110, 10, 0.75f, faint, green);
+
+  // 3D in screen units at view depth 2, in a fog that keeps a quarter of what lies that deep.
+  Matrix identity;
+  identity.identity();
+  MainShaders.ViewMatrix->set(identity);
+  Matrix4 proj;
+  proj.identity();
+  proj.x.x = 1 / D.half.x;
+  proj.y.y = 1 / D.half.y;
+  proj.z.z = 0.05f;
+  proj.w.z = 0.5f;  // stores 0.6, nearer than the cleared depth
+  GetShaderParam("ProjMatrix")->set(proj);
+  GetShaderParam("FogColor")->set(Vec4(0, 1, 0, 0));
+  GetShaderParam("FogDensity")->set(0.5f);
+  depthQuad(m.Draw3DTex[0][0][1], VI_3D_TEX, 10, 40, 2, red, green);
+  depthQuad(m.Draw3DTex[0][1][1], VI_3D_TEX_COL, 30, 40, 2, white, Color(0, 0, 255, 255));
+  depthQuad(m.Draw3DTex[1][0][0], VI_3D_TEX, 50, 40, 2, faint, green);
+  depthQuad(m.Draw3DTex[1][1][0], VI_3D_TEX_COL, 70, 40, 2, white, green);
+  Batcher.image(nullptr);
+
+  // A single channel of 128 over rectangles, with no depth.
+  Display::device->setRenderTargets(1, &target, nullptr);
+  D.depth(false);
+  Image grey;
+  ASSERT_TRUE(grey.create(1, 1, 1, R8, IMAGE_2D, 1));
+  const Byte half = 128;
+  ASSERT_TRUE(grey.setMipData(&half, 1, 0));
+  MainShaders.ImgX->image = &grey;
+  MainShaders.Color[0]->set(Vec4(1, 1, 1, 1));
+  MainShaders.Color[1]->set(Vec4(0, 0, 0, 0));
+  struct Single {
+    Shader *technique;
+    Int left;
+  } singles[] = {{m.DrawX, 10}, {m.DrawXG, 30}, {m.DrawXC[0][0], 50}, {m.DrawXC[0][1], 70}, {m.DrawXC[1][0], 90},
+                 {m.DrawXC[1][1], 110}};
+  for (const Single &c : singles) {
+    Rect r = units(c.left, 70, c.left + 10, 80);
+    c.technique->draw(&r);
+  }
+  MainShaders.ImgX->image = nullptr;
+
+  // The mask: the image's colour where the mask's alpha is, the clear colour where it is not.
+  Image mask;
+  ASSERT_TRUE(mask.create(2, 1, 1, R8G8B8A8, IMAGE_2D, 1));
+  const Byte masks[8] = {0, 0, 0, 0, 0, 0, 0, 255};
+  ASSERT_TRUE(mask.setMipData(masks, 8, 0));
+  MainShaders.Img1->image = &mask;
+  Batcher.image(&texels);
+  Batcher.color(Color(255, 255, 255, 255));
+  D.alpha(1);
+  struct Masked {
+    Vec2 pos, uv, uv1;
+  };
+  {
+    Rect r = units(10, 100, 30, 110);
+    Batcher.setType(VI_2D_MASK, VI_QUAD_IND);
+    auto *v = static_cast<Masked *>(Batcher.addVtx(4));
+    ASSERT_NE(v, nullptr);
+    v[0] = {Vec2(r.min.x, r.max.y), white, Vec2(0, 0)};
+    v[1] = {Vec2(r.max.x, r.max.y), white, Vec2(1, 0)};
+    v[2] = {Vec2(r.max.x, r.min.y), white, Vec2(1, 1)};
+    v[3] = {Vec2(r.min.x, r.min.y), white, Vec2(0, 1)};
+    Batcher.end();
+  }
+  Batcher.image(nullptr);
+  MainShaders.Img1->image = nullptr;
+  D.alpha(1);  // as the display starts
+
+  std::vector<Byte> px = pixels();
+  auto probe = [&](Int left, Int top) { return at(px, left + 5, top + 5); };
+  const Color redC(255, 0, 0, 255), whiteC(255, 255, 255, 255);
+  EXPECT_TRUE(Near(probe(10, 10), redC));
+  EXPECT_TRUE(Near(probe(30, 10), clear));  // behind the depth
+  EXPECT_TRUE(Near(probe(50, 10), clear));  // dropped by the alpha test
+  EXPECT_TRUE(Near(probe(70, 10), redC));
+  EXPECT_TRUE(Near(probe(90, 10), green));
+  EXPECT_TRUE(Near(probe(110, 10), clear));
+  // In the fog a quarter of the colour stays (linear light).
+  const Byte quarter = LinearToSRGBByte(0.25f), rest = LinearToSRGBByte(0.75f);
+  EXPECT_TRUE(Near(probe(10, 40), Color(quarter, rest, 0, 255), 2));
+  EXPECT_TRUE(Near(probe(30, 40), Color(0, rest, quarter, 255), 2));
+  EXPECT_TRUE(Near(probe(50, 40), clear));
+  EXPECT_TRUE(Near(probe(70, 40), green));
+  // 128 stored linear reads 188 through the sRGB target; read as if sRGB it stays 128; the
+  // dither moves it by at most a step.
+  const Color asIs(188, 188, 188, 255), asSrgb(128, 128, 128, 255);
+  EXPECT_TRUE(Near(probe(10, 70), asIs));
+  EXPECT_TRUE(Near(probe(30, 70), asSrgb));
+  EXPECT_TRUE(Near(probe(50, 70), asIs));
+  EXPECT_TRUE(Near(probe(70, 70), asIs));
+  EXPECT_TRUE(Near(probe(90, 70), asSrgb));
+  EXPECT_TRUE(Near(probe(110, 70), asSrgb));
+  EXPECT_TRUE(Near(at(px, 12, 105), clear));  // the mask's left texel holds nothing
+  EXPECT_TRUE(Near(at(px, 27, 105), whiteC));
   EXPECT_EQ(Display::device->stats().placeholderDraws, 0);
 }
 }  // namespace

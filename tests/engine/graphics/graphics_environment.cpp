@@ -4,13 +4,13 @@
 
 #include "engine/graphics/color.h"
 #include "engine/io/pak_set.h"
-#include "engine/platform/gpu/gpu_gl.h"
+#include "support/gl_errors.h"
 
 namespace {
 class GraphicsEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    Ko::Platform::GpuGLSetErrorHandler([](const char *message) { ADD_FAILURE() << "OpenGL error: " << message; });
+    Ko::Test::FailOnGlErrors();
     Ko::InitSRGB();
     Ko::Paks.addExeResources();
   }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,10 +58,59 @@ void ExpectWithinLimits(Shader &s) {
 }
 
 const char *const kFiles[] = {"Main", "Depth of Field", "Hdr", "Motion Blur", "Volumetric Clouds",
-                              "Volumetric Lights", "Water", "FXAA", "Effects 2D", "Effects 3D"};
+                              "Volumetric Lights", "Water", "FXAA", "Effects 2D", "Effects 3D",
+                              "Ambient Occlusion", "Layered Clouds"};
 // The material stages' files, whose thousands of names share far fewer stage shaders.
-const char *const kStageFiles[] = {"Forward", "Deferred", "Blend Light", "Ambient", "Behind",
+const char *const kStageFiles[] = {"Forward", "Deferred", "Blend Light", "Blend", "Ambient", "Behind",
                                    "Set Color", "Early Z", "Position", "Tattoo", "Fur"};
+
+// The families that still draw with a placeholder: a pattern of their names in a file, and how
+// many names it stands for. Every other technique has a program of its own.
+struct PlaceholderFamily {
+  const char *file, *pattern;
+  Int names;
+};
+const PlaceholderFamily kPlaceholders[] = {
+    // Multisampled frames: the resolves and the per-sample variants.
+    {"Main", "DrawMs[1NM]", 3},
+    {"Main", "ResolveDepth|DetectMSCol|Combine2", 3},
+    {"Main", "Sky(01|[12][0-9])[0-9]{6}", 104},
+    {"Main", "SunRaysMask1|SunRays[0-9]{3}1", 9},
+    {"Main", "Fog[12]", 2},
+    // Text of 8-bit colours.
+    {"Main", "Font1[01]|FontSP1[01]", 4},
+    // Cone lights.
+    {"Main", "ShdCone[01]|DrawLightCone[0-9]{5}", 14},
+    {"Volumetric Lights", "VolCone", 1},
+    {"Forward", "[0-9]{20}1[0-9]{2}", 1436},
+    // SMAA, whose lookup images are not made.
+    {"Main", "SMAA(Edge[01]|Blend)?", 4},
+    // Motion blur of objects, which write no velocities.
+    {"Motion Blur", "Explosion|ClearSkyVel", 2},
+    // Volumetric clouds, which nothing builds.
+    {"Volumetric Clouds", "Clouds|CloudsMap|CloudsDraw[01]", 4},
+    // Skinned fur and tattoos.
+    {"Fur", "(Base|Soft)1[0-9]{2}", 8},
+    {"Tattoo", "10", 1},
+};
+
+// The placeholders seen in each file are exactly the families' names.
+void ExpectPlaceholders(const std::map<std::string, std::vector<std::string>> &seen) {
+  std::map<const PlaceholderFamily *, Int> counts;
+  for (const auto &[file, names] : seen)
+    for (const std::string &name : names) {
+      const PlaceholderFamily *family = nullptr;
+      for (const PlaceholderFamily &f : kPlaceholders)
+        if (file == f.file && std::regex_match(name, std::regex(f.pattern))) family = &f;
+      EXPECT_NE(family, nullptr) << file << ": " << name << " draws with a placeholder";
+      if (family) ++counts[family];
+    }
+  for (const PlaceholderFamily &f : kPlaceholders) {
+    if (seen.count(f.file)) {
+      EXPECT_EQ(counts[&f], f.names) << f.file << ": " << f.pattern;
+    }
+  }
+}
 
 // The display on a hidden OpenGL window with the shader system; with or without clip control.
 class ShaderGl : public ::testing::TestWithParam<Bool> {
@@ -113,12 +164,15 @@ class ShaderGl : public ::testing::TestWithParam<Bool> {
 TEST_P(ShaderGl, EveryTechniqueCompilesLinksAndKeepsToTheLimits) {
   EXPECT_EQ(GpuGLClipControl(Display::device), GetParam());
   std::set<std::pair<GpuShader *, GpuShader *>> pairs;
+  std::map<std::string, std::vector<std::string>> placeholders;
   Int techniques = 0;
   for (const char *name : kFiles) {
     ShaderFile *file = ShaderFiles.acquire(String(name));
     ASSERT_NE(file, nullptr) << name;
+    placeholders[name];
     for (Int i = 0; i < file->shaders.count(); ++i) {
       Shader *s = file->get(file->shaders[i].name);
+      if (s->placeholder()) placeholders[name].push_back(s->name());
       s->begin();
       Display::device->draw(3, 0);
       ++techniques;
@@ -128,20 +182,23 @@ TEST_P(ShaderGl, EveryTechniqueCompilesLinksAndKeepsToTheLimits) {
   }
   EXPECT_GT(techniques, 600);
   EXPECT_EQ(Display::device->stats().programs, Long(pairs.size()));
+  ExpectPlaceholders(placeholders);
 }
 
 // Every vertex and pixel shader of the material stages compiles, and links with a partner it is
 // drawn with, under the limits; a name whose shaders were all seen is only bound.
 TEST_P(ShaderGl, EveryStageShaderCompilesAndLinksWithAPartner) {
   std::set<GpuShader *> seen;
-  Int linked = 0, real = 0;
+  std::map<std::string, std::vector<std::string>> placeholders;
+  Int linked = 0;
   for (const char *name : kStageFiles) {
     ShaderFile *file = ShaderFiles.acquire(String(name));
     ASSERT_NE(file, nullptr) << name;
+    placeholders[name];
     for (Int i = 0; i < file->shaders.count(); ++i) {
       Shader *s = file->get(file->shaders[i].name);
       ASSERT_TRUE(s->validate(*file)) << s->name();
-      real += !s->placeholder();
+      if (s->placeholder()) placeholders[name].push_back(s->name());
       Bool fresh = seen.insert(s->shaders[GPU_STAGE_VERTEX]).second;
       fresh = seen.insert(s->shaders[GPU_STAGE_PIXEL]).second || fresh;
       if (!fresh) continue;
@@ -152,7 +209,7 @@ TEST_P(ShaderGl, EveryStageShaderCompilesAndLinksWithAPartner) {
     }
   }
   EXPECT_GT(linked, 20);
-  EXPECT_GT(real, 10000);  // every name but the cone lights' and fur's has a program of its own
+  ExpectPlaceholders(placeholders);
 }
 
 // Each buffer alone in a probe: the driver's offsets and strides are the writer's, and so are
@@ -281,8 +338,10 @@ TEST_P(ShaderGl, APlaceholderDrawnTwiceCountsTwiceAndLogsOnce) {
   String saved = LogFileName();
   SetLogFileName(String(tmp.path("log.txt").string().c_str()));
   Long before = Display::device->stats().placeholderDraws;
+  Shader *placeholder = MainShaders.main->find("Combine2");  // a per-sample pass
+  ASSERT_TRUE(placeholder && placeholder->placeholder());
   for (Int i = 0; i < 2; ++i) {
-    MainShaders.DrawMask->begin();
+    placeholder->begin();
     Display::device->draw(3, 0);
   }
   SetLogFileName(saved);
@@ -290,7 +349,7 @@ TEST_P(ShaderGl, APlaceholderDrawnTwiceCountsTwiceAndLogsOnce) {
   std::ifstream in(tmp.path("log.txt"));
   std::string line;
   Int lines = 0;
-  while (std::getline(in, line)) lines += line.find("\"DrawMask\" draws with a placeholder") != std::string::npos;
+  while (std::getline(in, line)) lines += line.find("\"Combine2\" draws with a placeholder") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 

@@ -129,17 +129,24 @@ TEST_F(Frame, StereoDrawsEveryViewStageTwiceFromTheLastView) {
 }
 
 TEST_F(Frame, ACombinedFrameKeepsTheOutput) {
+  RenderTarget &out = *Renderer.defaultColor;
+  const Flt held[4] = {0.5f, 0.5f, 0.5f, 1};
+  auto corner = [&out] {
+    std::vector<Byte> rows(size_t(out.hwSize.x) * out.hwSize.y * 4);
+    EXPECT_TRUE(Display::device->readTexture(out.texture, 0, rows.data(), out.hwSize.x * 4, Int(rows.size())));
+    return Int(rows[0]);
+  };
   Renderer.combine = true;
-  null->resetCalls();
+  Display::device->clearRenderTarget(out.rtv, held);
   frame();
-  EXPECT_EQ(null->calls("clearRenderTarget"), 0);
+  EXPECT_EQ(corner(), 188);  // what the output held, stored in sRGB
   EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
   EXPECT_TRUE(Log[0].intoOutput);
-  // Not combining: the first pass clears the colour once.
+  // Not combining: the first pass clears the colour.
   Renderer.combine = false;
-  null->resetCalls();
+  Display::device->clearRenderTarget(out.rtv, held);
   frame();
-  EXPECT_EQ(null->calls("clearRenderTarget"), 1);
+  EXPECT_EQ(corner(), 0);
 }
 
 TEST_F(Frame, ShadowFadeConstants) {

@@ -26,18 +26,20 @@ inline void ResetRendererGlobals() {
   Renderer.reflectionPlane = PlaneM();
 }
 
-// A box of 24 vertices and 6 quads about the origin, each quad wound clockwise from outside.
+// A box of 24 vertices and 6 quads about the origin, each quad wound clockwise from outside and
+// mapped over the whole of an image.
 inline MeshBase SceneBox(const Vec &half) {
   MeshBase m(24, 0, 0, 6, VTX_POS | VTX_NRM | VTX_TEX0 | QUAD_IND);
   const Vec axes[6] = {Vec(1, 0, 0), Vec(-1, 0, 0), Vec(0, 1, 0), Vec(0, -1, 0), Vec(0, 0, 1), Vec(0, 0, -1)};
   for (Int f = 0; f < 6; ++f) {
     Vec n = axes[f], u = Abs(n.y) > 0.5f ? Vec(1, 0, 0) : Vec(0, 1, 0), v = Cross(n, u);
     Vec corner[4] = {n + u + v, n + u - v, n - u - v, n - u + v};
+    const Vec2 mapped[4] = {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)};
     for (Int k = 0; k < 4; ++k) {
       Vec c = corner[k];
       m.vtx.pos[f * 4 + k] = Vec(c.x * half.x, c.y * half.y, c.z * half.z);
       m.vtx.nrm[f * 4 + k] = n;
-      m.vtx.tex0[f * 4 + k] = Vec2(0.5f, 0.5f);
+      m.vtx.tex0[f * 4 + k] = mapped[k];
     }
     Int a = f * 4;
     VecI4 q(a, a + 1, a + 2, a + 3);

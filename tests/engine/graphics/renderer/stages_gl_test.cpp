@@ -4,8 +4,10 @@
 // volumetric light of a point light. Every frame is saved as a PNG and draws no placeholder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
+#include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
@@ -107,6 +109,8 @@ class StagesGl : public Test::GlScene {
 };
 
 TEST_F(StagesGl, OcclusionDarkensThePlaneAtTheCubesFootOnly) {
+  std::vector<Int> darkening[2];  // by path, per pixel
+  Int top = -1;                   // the cube's first row
   for (Int type : {1, 0}) {
     SCOPED_TRACE(Path(type));
     D.ambientMode = 0;
@@ -125,6 +129,22 @@ TEST_F(StagesGl, OcclusionDarkensThePlaneAtTheCubesFootOnly) {
     // 20 pixels away the open plane keeps its colour.
     EXPECT_LE(ScenePixels::Diff(occluded.at(x, foot + 20), plain.at(x, foot + 20)), 2);
     EXPECT_LE(ScenePixels::Diff(occluded.at(8, H - 8), plain.at(8, H - 8)), 2);
+    for (Int y = 0; y < H; ++y)
+      for (Int px = 0; px < W; ++px) {
+        darkening[type].push_back(Int(plain.at(px, y).g) - Int(occluded.at(px, y).g));
+        if (top < 0 && IsCube(plain.at(px, y))) top = y;
+      }
+  }
+  // Beside the cube's top corners the plane behind lies far from it: the forward path, whose
+  // normals come from the depth alone, leaves it as open as the deferred path does.
+  ASSERT_GT(top, 2);
+  for (Int y = top - 2; y <= top + 6; ++y) {
+    Int worst = 0;
+    for (Int x = 0; x < W; ++x) {
+      size_t i = size_t(y * W + x);
+      worst = Max(worst, std::abs(darkening[1][i] - darkening[0][i]));
+    }
+    EXPECT_LE(worst, 3) << "row " << y;
   }
 }
 
@@ -214,6 +234,39 @@ TEST_F(StagesGl, AStage12ShapeShowsThePaletteColour) {
     ScenePixels plain = frame(type, name(type, "plain"));
     EXPECT_EQ(ScenePixels::Diff(shaped.at(W * 3 / 4, H - 10), plain.at(W * 3 / 4, H - 10)), 0);
   }
+}
+
+TEST_F(StagesGl, ABlendMaterialLaysItsColourOverWhatLiesBehindIt) {
+  // A pane of the blended, unlit technique standing before the cube's left half, drawn by the
+  // blend list from the prepare stage's queue.
+  Material glass;
+  Mesh pane;
+  static Mesh *drawn;
+  drawn = &pane;
+  glass.params[0] = 0.1f, glass.params[1] = 0.3f, glass.params[2] = 1, glass.params[3] = 0.5f;
+  glass.setTechnique(5);
+  make(pane, Ko::Test::SceneBox(Vec(0.3f, 0.3f, 0.02f)), Matrix(Vec(-0.4f, 0.5f, -1.2f)));
+  pane.lod0.parts[0].defaultVariation.material.set(&glass);
+  const VecI2 at = pixelOf(VecD(-0.4, 0.5, -1.22));
+  for (Int type : {1, 0}) {
+    SCOPED_TRACE(Path(type));
+    more = nullptr;
+    ScenePixels plain = frame(type, name(type, "plain"));
+    more = [] {
+      if (Renderer.stage == 14) drawn->draw(Matrix(1.0f));
+    };
+    Renderer.setType(type);
+    pane.setShader();
+    ScenePixels paned = frame(type, name(type, "blend"));
+    // Half the pane's colour over half of what lay behind, in linear light.
+    Vec4 behind = SRGBToLinear(plain.at(at));
+    const Flt c[3] = {0.1f, 0.3f, 1};
+    const Flt b[3] = {behind.x, behind.y, behind.z};
+    const Byte got[3] = {paned.at(at).r, paned.at(at).g, paned.at(at).b};
+    for (Int i = 0; i < 3; ++i)
+      EXPECT_NEAR(Int(got[i]), Int(LinearToSRGBByte(0.5f * c[i] + 0.5f * b[i])), 3) << "channel " << i;
+  }
+  more = nullptr;
 }
 
 TEST_F(StagesGl, DeferredVolumetricLightBrightensTheAirByAPointLight) {

@@ -89,6 +89,7 @@ class EffectsGl : public Ko::Test::GlScene, public ::testing::WithParamInterface
     TheWater.underMaterialRef.clear();
     TheWater.reflection = 1;
     TheWater.drawLate = 1;
+    Renderer.debugShow = 0;
     WaterMtrls.freeAll();
     D.setDensityByte(127);
     D.bloomAllowed = true;
@@ -123,14 +124,26 @@ TEST_P(EffectsGl, WaterTintsThePlaneItCoversAndReflectsTheCube) {
     EXPECT_EQ(ScenePixels::Diff(dry.at(bare), p.at(bare)), 0) << c.name;
   }
 
-  // The cube's mirror image lies on the water just in front of the cube's right half.
+  // With reflections the bare half stays as it was.
   TheWater.drawLate = 1;
   ScenePixels plain = shot("late");
   TheWater.reflection = 1;
   ScenePixels mirrored = shot("reflected");
   EXPECT_FALSE(Renderer.reflection);  // released after the water
-  EXPECT_GT(Changed(plain, mirrored, pixelOf(VecD(0.25, 0.02, -0.7)), 2, 6), 5);
   EXPECT_EQ(Changed(plain, mirrored, bare, 4, 2), 0);
+
+  // The reflection itself, shown over the frame: seen from below the water, the floor under it
+  // is clipped away, so the cube's mirror image shows where the cube's front face mirrored in
+  // the water plane lies, against the same place with the cube removed.
+  Renderer.debugShow = 9;
+  ScenePixels reflection = shot("reflection");
+  // The reflection takes the water's own path, whichever path the frame takes.
+  ScenePixels otherPath = frame(1 - GetParam(), "reflection in the other path");
+  const VecI2 image = pixelOf(VecD(0, 2 * 0.02 - 0.5, -0.5));
+  EXPECT_LE(ScenePixels::Diff(reflection.at(image), otherPath.at(image)), 2);
+  drawCube = false;
+  ScenePixels empty = shot("reflection without the cube");
+  EXPECT_GT(ScenePixels::Diff(reflection.at(image), empty.at(image)), 20);
 }
 
 TEST_P(EffectsGl, UnderWaterTheFrameTakesTheMaterialsUnderWaterColour) {
@@ -190,6 +203,13 @@ TEST_P(EffectsGl, ARedDecalColoursThePlaneInsideItsBoxAndATattooOverlaysIt) {
     EXPECT_GT(Int(c.r), Int(c.g) + 80) << p.x << "," << p.y;
   }
   for (VecI2 p : {outside, far}) EXPECT_EQ(ScenePixels::Diff(plain.at(p), decal.at(p)), 0) << p.x << "," << p.y;
+  // The decal takes the light of the surface beneath it in either path: the deferred lights
+  // light it with the plane, the forward path by the plane's light.
+  ScenePixels otherPath = frame(1 - GetParam(), "decal in the other path");
+  for (VecI2 p : {inside, edge}) {
+    EXPECT_LE(ScenePixels::Diff(decal.at(p), otherPath.at(p)), 3) << p.x << "," << p.y;
+    EXPECT_LT(Int(decal.at(p).r), 250) << p.x << "," << p.y;  // lit, not the image's full red
+  }
 
   // A small quad just over the decal's middle, drawn with the tattoo technique in stage 3.
   MeshBase quad(4, 0, 0, 1, VTX_POS | VTX_NRM | VTX_TEX0 | QUAD_IND);
@@ -218,6 +238,7 @@ TEST_P(EffectsGl, ARedDecalColoursThePlaneInsideItsBoxAndATattooOverlaysIt) {
   ScenePixels tattooed = shot("tattoo");
   Color t = tattooed.at(inside);
   EXPECT_GT(Int(t.b), Int(t.r) + 80);
+  EXPECT_LE(ScenePixels::Diff(t, frame(1 - GetParam(), "tattoo in the other path").at(inside)), 3);
   EXPECT_EQ(ScenePixels::Diff(decal.at(edge), tattooed.at(edge)), 0);
   decalMaterial.images[MATERIAL_COL] = tattooMaterial.images[MATERIAL_COL] = nullptr;
   d.materialRef.clear();
@@ -292,6 +313,18 @@ TEST_P(EffectsGl, FurShellsChangeTheCubesPixels) {
   ScenePixels furry = shot("fur");
   EXPECT_GT(Changed(bare, furry, pixelOf(VecD(0, 0.5, -0.5)), 6, 6), 30);
   EXPECT_EQ(Changed(bare, furry, pixelOf(VecD(-4, 0, -2)), 4, 0), 0);
+  // Strands, not a tint: over the cube's front face the shells cover some places and leave
+  // others, so the furry face's pixels spread far apart where the bare face is even.
+  Int bareLo = 3 * 255, bareHi = 0, furLo = 3 * 255, furHi = 0;
+  for (Int i = 0; i <= 12; ++i)
+    for (Int j = 0; j <= 12; ++j) {
+      VecI2 p = pixelOf(VecD(-0.3 + 0.05 * i, 0.2 + 0.05 * j, -0.5));
+      Int b = ScenePixels::Sum(bare.at(p)), f = ScenePixels::Sum(furry.at(p));
+      bareLo = Min(bareLo, b), bareHi = Max(bareHi, b);
+      furLo = Min(furLo, f), furHi = Max(furHi, f);
+    }
+  EXPECT_LE(bareHi - bareLo, 6);
+  EXPECT_GE(furHi - furLo, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EffectsGl, ::testing::Values(1, 0),

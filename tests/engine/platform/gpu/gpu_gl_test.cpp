@@ -317,5 +317,60 @@ TEST_F(GpuGl, VertexInputFollowsTheLayoutAndTheStride) {
   v->release();
   f->release();
 }
+// While the user clip plane is on, the draws whose vertex shader writes the clip distance (it
+// says so with KO_CLIP_PLANE) lose what lies below it; a shader without the distance is never
+// cut. (Off, the engine writes a distance that keeps everything.)
+TEST_F(GpuGl, TheClipPlaneCutsOnlyShadersThatWriteTheDistance) {
+  // A quad over the target whose distance is its x: the left half lies below the plane.
+  static const char clipping[] =
+      "#define KO_CLIP_PLANE 1\n"
+      "void main() {\n"
+      "  vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0;\n"
+      "  gl_ClipDistance[0] = p.x;\n"
+      "  gl_Position = vec4(p, 0.0, 1.0);\n"
+      "}\n";
+  static const char plain[] =
+      "void main() {\n"
+      "  vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0;\n"
+      "  gl_Position = vec4(p, 0.0, 1.0);\n"
+      "}\n";
+  static const char white[] = "layout(location = 0) out vec4 o;\nvoid main() { o = vec4(1.0); }\n";
+  GpuShader *cut = device->createShader(GPU_STAGE_VERTEX, clipping, Int(sizeof clipping - 1), "clip vs");
+  GpuShader *whole = device->createShader(GPU_STAGE_VERTEX, plain, Int(sizeof plain - 1), "plain vs");
+  GpuShader *f = device->createShader(GPU_STAGE_PIXEL, white, Int(sizeof white - 1), "white ps");
+  ASSERT_TRUE(cut && whole && f);
+  EXPECT_TRUE(cut->clips());
+  EXPECT_FALSE(whole->clips());
+  GpuView *rtv = device->createRenderTargetView(device->backBuffer(), 28);
+  device->setRenderTargets(1, &rtv, nullptr);
+  device->setViewport(GpuViewport{0, 0, 64, 32, 0, 1});
+  device->setShader(GPU_STAGE_PIXEL, f);
+  device->setTopology(GPU_TOPOLOGY_TRIANGLE_STRIP);
+  device->setClipPlane(true);
+  struct Case {
+    const char *what;
+    GpuShader *vs;
+    Bool leftDrawn;
+  } cases[] = {
+      {"writes the distance", cut, false},
+      {"no distance", whole, true},
+  };
+  std::vector<Byte> px(64 * 32 * 4);
+  const Flt black[4] = {0, 0, 0, 0};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    device->clearRenderTarget(rtv, black);
+    device->setShader(GPU_STAGE_VERTEX, c.vs);
+    device->draw(4, 0);
+    ASSERT_TRUE(device->readTexture(device->backBuffer(), 0, px.data(), 64 * 4, 0));
+    EXPECT_EQ(px[(16 * 64 + 8) * 4], c.leftDrawn ? 255 : 0);
+    EXPECT_EQ(px[(16 * 64 + 56) * 4], 255);
+  }
+  device->setClipPlane(false);
+  rtv->release();
+  cut->release();
+  whole->release();
+  f->release();
+}
 }  // namespace
 }  // namespace Ko::Platform
