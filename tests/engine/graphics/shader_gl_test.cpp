@@ -78,7 +78,6 @@ const PlaceholderFamily kPlaceholders[] = {
     {"Main", "SunRaysMask1|SunRays[0-9]{3}1", 9},
     {"Main", "Fog[12]", 2},
     // Text of 8-bit colours.
-    {"Main", "Font1[01]|FontSP1[01]", 4},
     // Cone lights.
     {"Main", "ShdCone[01]|DrawLightCone[0-9]{5}", 14},
     {"Volumetric Lights", "VolCone", 1},
