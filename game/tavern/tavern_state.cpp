@@ -147,7 +147,9 @@ void TavernState::resetState() {
   praiseCooldown = 8.0f;
   minResalePercent = 25;
   specialGuestIntervalFactor = 1.0f;
-  if (tavernHooks.resetFireAndFights) tavernHooks.resetFireAndFights();
+  if (tavernHooks.resetFights) tavernHooks.resetFights();
+  if (tavernHooks.resetFire) tavernHooks.resetFire();
+  if (tavernHooks.resetChallenges) tavernHooks.resetChallenges();
   currentChallengeKey.clear();
   currentChallenge = nullptr;
   if (tavernHooks.clearModeLocks) tavernHooks.clearModeLocks();

@@ -159,14 +159,16 @@ struct TavernHooks {
   Ko::Bool (*inPlayMode)() = nullptr;
   // The foreign steps of the reset, in its order: scripts, notifications and job market; the
   // scripted events; the object groups, world, characters, virtual targets and task manager;
-  // prepared dishes; loans and the notification queue; fire, bar fights and challenges; the mode
-  // locks; the need catalogue.
+  // prepared dishes; loans and the notification queue; bar fights; the tavern fire; the
+  // challenges' progress; the mode locks; the need catalogue.
   void (*resetScripts)() = nullptr;
   void (*resetScriptedEvents)() = nullptr;
   void (*resetWorld)() = nullptr;
   void (*clearPreparedDishes)() = nullptr;
   void (*clearLoans)() = nullptr;
-  void (*resetFireAndFights)() = nullptr;
+  void (*resetFights)() = nullptr;
+  void (*resetFire)() = nullptr;
+  void (*resetChallenges)() = nullptr;
   void (*clearModeLocks)() = nullptr;
   // Posts a task of the prototype key through the task manager (null without it).
   Task *(*postTask)(const Ko::Char *prototype) = nullptr;
