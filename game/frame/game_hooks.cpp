@@ -29,6 +29,9 @@
 #include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"
 #include "game/presentation/sound_bank.h"
+#include "game/world/challenge.h"
+#include "game/world/quests/challenge_hooks.h"
+#include "game/world/quests/challenge_progress.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
 #include "game/tavern/tavern_state.h"
@@ -161,6 +164,10 @@ void wireLandedInitSteps() {
   GameStateHooks &g = gameStateHooks;
   if (!g.tickSoundBank) g.tickSoundBank = [] { soundBank.tick(); };
   if (!g.applyGameSpeed) g.applyGameSpeed = [] { soundBank.applyGameSpeed(); };
+  if (!g.tickChallenges) g.tickChallenges = [] { Challenge::tick(); };
+  installChallengeHooks();
+  if (!challengeHooks.playSound)
+    challengeHooks.playSound = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
