@@ -163,4 +163,23 @@ TEST_F(Effects, WithTheGameStoppedOnlyImageTweensHold) {
   }
   EXPECT_EQ(Completions, 2);
 }
+TEST_F(Effects, AWobbleKeepsTheSizeNearWhereItBeganAndMovesIt) {
+  GuiImage target;
+  target.create();
+  target.rect(Rect(0, -0.2f, 0.4f, 0));
+  GuiObjNoise wobble;
+  wobble.start(target, 0.05f, 3, 0);
+  Flt lowW = 1, highW = 0;
+  for (Int i = 0; i < 300; ++i) {
+    clock.frames(1);
+    wobble.update();
+    lowW = std::min(lowW, target.rect_.w());
+    highW = std::max(highW, target.rect_.w());
+    EXPECT_NEAR(target.rect_.h(), 0.2f, 0.05f * 1.01f);
+    EXPECT_FLOAT_EQ(target.rect_.min.x, 0);  // the left-top corner stays
+  }
+  EXPECT_GE(lowW, 0.4f - 0.05f * 1.01f);
+  EXPECT_LE(highW, 0.4f + 0.05f * 1.01f);
+  EXPECT_GT(highW - lowW, 0.01f);
+}
 }  // namespace
