@@ -28,6 +28,7 @@
 #include "game/frame/settings.h"
 #include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"
+#include "game/objects/building.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
@@ -156,6 +157,7 @@ void wireLandedInitSteps() {
   if (!s.buildRoadKinds) s.buildRoadKinds = MapPath::buildKinds;
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
+  installBuildingHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -264,6 +266,7 @@ void Shut() {
   steamShutdown();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
+  freeBuildingParts();
   Run(frameHooks.clearWorld);
   Game::TheWorld.del();
   // What Init and InitPre filled goes back to its start, with its memory: the leak report
