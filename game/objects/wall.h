@@ -24,7 +24,7 @@ enum WALL_KIND : Ko::Int {
   WALL_DOOR_FRAME = 3,
 };
 
-class Wall : public Static {
+class Wall final : public Static {
  public:
   Wall() = default;
   ~Wall();
