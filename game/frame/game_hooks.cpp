@@ -30,6 +30,7 @@
 #include "game/frame/steam.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/gui_element_images.h"
+#include "game/objects/building.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_hooks.h"
@@ -161,6 +162,7 @@ void wireLandedInitSteps() {
   if (!s.buildRoadKinds) s.buildRoadKinds = MapPath::buildKinds;
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
+  installBuildingHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -286,6 +288,7 @@ void Shut() {
   steamShutdown();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
+  freeBuildingParts();
   Run(frameHooks.clearWorld);
   Game::TheWorld.del();
   // The windows let go of their controls and the images these hold.
