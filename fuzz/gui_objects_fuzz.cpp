@@ -1,6 +1,7 @@
-// GUI object files from arbitrary bytes, with the toolkit's own class for every kind: the load
-// either fails with an empty set or gives a set whose names, entries, objects and parent links
-// agree; the top-level objects then join a desktop and everything is torn down again.
+// GUI object files from arbitrary bytes, once with the toolkit's own class for every kind and once
+// with the game's buttons, texts and windows in place of the toolkit's: the load either fails with
+// an empty set or gives a set whose names, entries, objects and parent links agree; the top-level
+// objects then join a desktop and everything is torn down again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "game/gui/game_controls.h"
+#include "game/gui/gui_element_images.h"
+#include "tests/support/placeholder_assets.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "gui objects", __LINE__)
 
@@ -24,6 +28,13 @@ namespace {
 using namespace Ko;
 
 void Register() { GuiRegisterClasses(); }
+
+// The manifest's images are the placeholder provider's; any other name loads as an empty image,
+// since a missing asset would end the program.
+Bool LoadImage(Image &image, const String &name, void *) {
+  if (Test::PlaceholderAssets::Find("Image", name)) return image.create(16, 16, 1, R8G8B8A8, IMAGE_SOFT, 1);
+  return true;
+}
 
 void CheckSet(GuiObjs &objs) {
   Int objects = 0;
@@ -50,15 +61,17 @@ void CheckSet(GuiObjs &objs) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   // Images named by the controls load as empty ones; a missing asset would end the program.
-  Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
+  Images.setLoadUser(LoadImage, nullptr);
   GuiSkins.setLoadUser([](GuiSkin &, const String &, void *) { return true; }, nullptr);
   TextStyles.setLoadUser([](TextStyle &, const String &, void *) { return true; }, nullptr);
   Register();
+  // The game's buttons look their saved texts up in the element table.
+  initGuiElementAssets();
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  if (size > (1u << 16)) return 0;
+namespace {
+void LoadOnce(const std::uint8_t *data, std::size_t size) {
   Desktop desktop;
   desktop.create();
   GuiObjs objs;
@@ -73,6 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   objs.del();
   desktop.clear();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size > (1u << 16)) return 0;
+  LoadOnce(data, size);
+  {
+    GameControlClasses game(true);
+    LoadOnce(data, size);
+  }
+  Check(GuiClassOf(GO_BUTTON).size == sizeof(Button));
   Images.freeAll();
   GuiSkins.freeAll();
   TextStyles.freeAll();

@@ -60,6 +60,7 @@ class Task {
   ActionExtra extra;
   TulRef<TulObject> target;
   Character *assigned = nullptr;
+  Ko::Int roomId = -1;  // the room the task is bound to; -1 for none
 
   // Back to the task manager, for another worker.
   void release();

@@ -97,7 +97,7 @@ class Scenario {
   ContentMap<Resident> residents;
   TalkMap talks;
   ContentMap<Conversation> conversations;
-  ContentMap<WallFinish> wallFinishes;
+  ContentMap<PaintingInfo> wallFinishes;
   ContentMap<Challenge> challenges;
   ContentMap<Upgrade> upgrades;
   ContentMap<Whim> whims;

@@ -29,6 +29,9 @@
 #include "game/frame/settings.h"
 #include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"
+#include "game/gui/game_gui.h"
+#include "game/gui/gui_element_images.h"
+#include "game/objects/building.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_hooks.h"
@@ -161,6 +164,7 @@ void wireLandedInitSteps() {
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
   installCharacterHooks();
+  installBuildingHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -181,6 +185,18 @@ void wireLandedInitSteps() {
     installCatalogueBuilders();
   }
   FrameHooks &f = frameHooks;
+  if (!s.initGuiElementAssets) s.initGuiElementAssets = initGuiElementAssets;
+  // The windows load their files and their buttons' images from the archive onto the desktop.
+  if (ImageFileReader && GUI.desktop) {
+    if (!s.createAlert) s.createAlert = [] { gameGui.create(GameWindowId::GUI_Alert); };
+    if (!s.createAllWindows) s.createAllWindows = [] { gameGui.createAll(); };
+    if (!f.setTexts) f.setTexts = [] { gameGui.setTexts(); };
+    if (!f.relayoutWindows) f.relayoutWindows = [] { gameGui.relayout(); };
+    if (!g.updateGameWindows) g.updateGameWindows = [] { gameGui.update(); };
+    if (!g.drawGameWindows) g.drawGameWindows = [] { gameGui.draw(); };
+    if (!g.hideAllWindows) g.hideAllWindows = [] { gameGui.hideAll(); };
+    if (!g.hideWindow) g.hideWindow = [](const Char *name) { gameGui.hideWindow(name); };
+  }
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};
@@ -258,6 +274,7 @@ Bool Init() {
 
   Run(steps.createAllWindows);
   applyLanguage(s.languageId);  // the language's texts, then every window's
+  Run(frameHooks.setTexts);
   Run(steps.createViewPresets);
   Run(steps.loadGuiRecordImages);
   Run(steps.fillNeighbourOffsets);
@@ -273,8 +290,12 @@ void Shut() {
   steamShutdown();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
+  freeBuildingParts();
   Run(frameHooks.clearWorld);
   Game::TheWorld.del();
+  // The windows let go of their controls and the images these hold.
+  gameGui.release();
+  guiElementImages.map.freeAll();
   // What Init and InitPre filled goes back to its start, with its memory: the leak report
   // counts every block the run still holds once the engine's own shut-down is through. The
   // images and objects these hold are released here, before the engine frees their caches.

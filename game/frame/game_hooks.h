@@ -221,6 +221,10 @@ struct GameStateHooks {
   void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
   void (*hudPlay)() = nullptr;
   void (*applyGameSpeed)() = nullptr;      // the sound bank follows the game speed
+  // The roof: rebuilt when the build mode is left and the 3D map mode entered, drawn by their
+  // main render stage (the build mode's while its roof tool is chosen).
+  void (*rebuildRoof)() = nullptr;
+  void (*drawRoof)() = nullptr;
   // The world tick, while the clock runs.
   void (*specialGuestTimer)() = nullptr;
   void (*verminSpawner)() = nullptr;

@@ -135,7 +135,14 @@ void Mode_build::enter() {
   freezeCharacters();
 }
 
-void Mode_build::leave() { pathRebuildPending = 1; }
+void Mode_build::leave() {
+  pathRebuildPending = 1;
+  Run(gameStateHooks.rebuildRoof);
+}
+
+void Mode_build::drawPrepare() {
+  if (tool == 6) Run(gameStateHooks.drawRoof);
+}
 
 void Mode_build::update() {
   updatePresentation();
@@ -276,7 +283,10 @@ void Mode_god::update() {
 void Mode_map3d::enter() {
   unfreezeCharacters();
   modeId = 2;
+  Run(gameStateHooks.rebuildRoof);
 }
+
+void Mode_map3d::drawPrepare() { Run(gameStateHooks.drawRoof); }
 
 void Mode_map3d::update() {
   cycleViewPreset();

@@ -91,6 +91,7 @@ class Mode_build : public Mode {
   void enter() override;
   void leave() override;
   void update() override;
+  void drawPrepare() override;
 };
 
 // 5: the in-game menu; the game stands behind it.
@@ -279,6 +280,7 @@ class Mode_map3d : public Mode {
 
   void enter() override;
   void update() override;
+  void drawPrepare() override;
 };
 
 extern Mode_play modePlay;

@@ -1,12 +1,16 @@
 #pragma once
 // One entry of the scenario's furniture catalogue, the trait modifiers it carries and the wall
-// finishes. Copies share their images by taking one more cache reference each.
+// paintings. Copies share their images by taking one more cache reference each.
 #include "engine/core/cache.h"
 #include "engine/core/map.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
+
+namespace Ko {
+class File;
+}
 
 // A trait on one object or catalogue entry: its level -3..3 and the catalogue icon of that level.
 struct ObjectTrait {
@@ -50,10 +54,18 @@ struct ObjectBase {
   Ko::Int extraInt1 = 0, extraInt2 = 0;
 };
 
-// A wall finish, found by name or by index by the walls and the build mode's paint list.
-struct WallFinish {
-  Ko::String name;
+// A painting of a wall side: a row of the painting catalogue, found by name or by index, and what
+// a wall keeps of each of its two sides.
+struct PaintingInfo {
+  Ko::String name;  // the catalogue key; the empty name is the default painting
   Ko::CacheRef<Ko::Image> icon;
-  Ko::UID id1, id2;
+  Ko::UID iconId;
+  Ko::UID objectId;  // the object asset whose mesh is the painted side
   Ko::Int value = 100;
+
+  // Version 2 and the end tag "PaintingInfo".
+  Ko::Bool save(Ko::File &f) const;
+  // Only version 2 carries fields; every version ends with the tag. A wrong tag is logged and
+  // gives false; an icon that cannot be loaded is logged and left out.
+  Ko::Bool load(Ko::File &f);
 };

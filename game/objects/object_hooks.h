@@ -8,8 +8,10 @@
 
 class Character;
 class GameObject;
+class Room;
 class ScriptedEvent;
 class SlotSeat;
+class TulObject;
 
 struct ObjectHooks {
   // The group registry takes a placed object in (nothing without it).
@@ -50,5 +52,14 @@ struct ObjectHooks {
   void (*stagePoint)(const Ko::Vec &pos) = nullptr;
   void (*boardPlaced)() = nullptr;
   void (*lightPlaced)(GameObject &object) = nullptr;
+  // A particle effect from the object asset at the point and scale, added to the effect list
+  // (nothing without it): a finished floor tile's.
+  void (*addEffect)(const Ko::UID &object, const Ko::Vec &pos, Ko::Flt scale) = nullptr;
+  // The room window opens on the room, which becomes its selected one (nothing without it).
+  void (*openRoomWindow)(Room &room) = nullptr;
+  // The object's interaction menu opens again, as its menu now builds it (nothing without it).
+  void (*openContextMenu)(TulObject &object) = nullptr;
+  // The sun stands still, so ceilings cast no shadow (false without it).
+  Ko::Bool (*fixedSun)() = nullptr;
 };
 inline ObjectHooks objectHooks;

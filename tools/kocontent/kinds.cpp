@@ -6,6 +6,7 @@
 
 #include "engine/graphics/image.h"
 #include "engine/graphics/image_file.h"
+#include "engine/graphics/material.h"
 #include "engine/gui/font.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/gui/gui_skin.h"
@@ -24,6 +25,7 @@
 #include "tools/lib/placeholder_sound.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/dejavu_font.h"
+#include "tools/writers/mtrl_writer.h"
 
 namespace Ko::Tool {
 namespace {
@@ -337,6 +339,27 @@ bool ReadLanguage(const std::string &payload, std::string &reason) {
   return true;
 }
 
+// Materials ---------------------------------------------------------------------------------------
+// The default material's values and no images until surfaces are designed.
+bool WriteMaterial(Build &, const ManifestEntry &, std::string &payload, std::string &) {
+  File f;
+  f.writeMem();
+  MtrlWriter::Write(f, 9, MtrlWriter::Desc());
+  payload = Bytes(f);
+  return true;
+}
+
+bool ReadMaterial(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  char magic[4] = {};
+  Material m;
+  if (!f.get(magic, 4) || std::memcmp(magic, "MTRL", 4) != 0 || !m.load(f, u"")) {
+    reason = "the material reader refuses it";
+    return false;
+  }
+  return true;
+}
+
 // Sounds ------------------------------------------------------------------------------------------
 // One short clip under every id until recordings exist; the archive stores it once.
 bool WriteSound(Build &, const ManifestEntry &, std::string &payload, std::string &) {
@@ -388,6 +411,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"GuiSkin", {"font", "style"}, WriteSkin, ReadSkin},
       {"Image", {"look", "source", "size", "frames", "hotSpot"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
+      {"Material", {}, WriteMaterial, ReadMaterial},
       {"Object", {}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},

@@ -12,7 +12,7 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/io/file.h"
-#include "mtrl_writer.h"
+#include "tools/writers/mtrl_writer.h"
 #include "support/temp_folder.h"
 
 namespace Ko {

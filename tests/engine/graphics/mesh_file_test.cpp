@@ -12,7 +12,7 @@
 #include "engine/io/enum_file.h"
 #include "engine/io/file.h"
 #include "engine/math/render_link.h"
-#include "mtrl_writer.h"
+#include "tools/writers/mtrl_writer.h"
 #include "skel_writer.h"
 #include "support/temp_folder.h"
 

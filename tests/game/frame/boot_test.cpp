@@ -157,7 +157,7 @@ TEST_F(Boot, InitRunsItsStepsInOrder) {
       "createSicknesses", "createPositiveStatuses", "buildCrops", "buildPermits", "buildLocationKinds",
       "buildNameDatabase", "buildRoadKinds", "buildProps", "buildAnimations", "buildQuestPlaces",
       "buildCampaignQuests", "buildQuestThreats", "buildQuestRewards", "fillDefaultCalendar", "buildDishCatalogue",
-      "createSocialGroups", "preloadGuiAssets", "createAllWindows", "setTexts", "createViewPresets",
+      "createSocialGroups", "preloadGuiAssets", "createAllWindows", "setTexts", "setTexts", "createViewPresets",
       "loadGuiRecordImages", "fillNeighbourOffsets", "buildObjectTraits", "createSaveLoad", "showFirstSplash",
       "startIntro"};
   EXPECT_EQ(order, expected);

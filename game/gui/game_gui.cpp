@@ -1,0 +1,356 @@
+#include "game/gui/game_gui.h"
+
+#include "engine/core/chars.h"
+#include "engine/graphics/display.h"
+#include "engine/gui/controls/window.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/mode.h"
+
+using namespace Ko;
+using W = GameWindowId;
+
+GameWindow gameWindows[GameWindowCount] = {
+#define GAME_WINDOW_ENTRY(Class, object) {u"" #Class, &object},
+    GAME_WINDOW_LIST(GAME_WINDOW_ENTRY)
+#undef GAME_WINDOW_ENTRY
+};
+
+GameGui gameGui;
+
+namespace {
+// The windows createAll creates, in its order. The main menu's create applies the language, so
+// every window whose texts it sets comes before it.
+const W CreateOrder[] = {
+    W::GUI_Notifications, W::GUI_BuildLand, W::GUI_BuildRoof, W::GUI_BuildDoors, W::GUI_BuildTabs,
+    W::GUI_BuildMode, W::GUI_BuildSurfaces, W::GUI_Decorate, W::GUI_Market, W::GUI_LocationTrade,
+    W::GUI_LocationAbout, W::GUI_TavernSummary, W::GUI_MapLists, W::GUI_BuildItems, W::GUI_Upgrades,
+    W::GUI_Warehouse, W::GUI_Recipes, W::GUI_StorageList, W::GUI_ResidentInfo, W::GUI_NewDayPage1,
+    W::GUI_NewDayPage2, W::GUI_NewDayPage3, W::GUI_NewDayPage4, W::GUI_NewDaySales, W::GUI_InnMenu,
+    W::GUI_MapResearch, W::GUI_RecipePopularity, W::GUI_Media, W::GUI_MenuPanel, W::GUI_Credits,
+    W::GUI_WorkerList, W::GUI_OrdersGroups, W::GUI_Orders, W::GUI_DevOrders, W::GUI_Options,
+    W::GUI_Professions, W::GUI_ShoppingList, W::GUI_Transport, W::GUI_Advert, W::GUI_SendWorker,
+    W::GUI_SendToPhysician, W::GUI_RentRoom, W::GUI_TradeRoad, W::GUI_Room, W::GUI_Object,
+    W::GUI_Stains, W::GUI_Worker, W::GUI_Guest, W::GUI_Kitchen, W::GUI_ServiceMenu,
+    W::GUI_SleepRoom, W::GUI_Gambling, W::GUI_SelectRecipe, W::GUI_StorageSettings, W::GUI_QuestList,
+    W::GUI_Gossips, W::GUI_QuestAdventurer, W::GUI_QuestLog, W::GUI_DiceBoard, W::GUI_Stats,
+    W::GUI_SocialGroups, W::GUI_HireOffers, W::GUI_WorkerHire, W::GUI_GuestList, W::GUI_Concessions,
+    W::GUI_DevCheats, W::GUI_DevResources, W::GUI_DevProps, W::GUI_JournalQuests, W::GUI_JournalInnkeeper,
+    W::GUI_JournalGuide, W::GUI_DevVariables, W::GUI_JournalTaverns, W::GUI_FireWorker, W::GUI_Bank,
+    W::GUI_DevTasks, W::GUI_DevScript, W::GUI_DevGuestLikes, W::GUI_Residents, W::GUI_DevLog,
+    W::GUI_SideMenu, W::GUI_Hud, W::GUI_TipPages, W::Window_Conversation, W::Window_ConversationEvent,
+    W::GUI_Tip, W::GUI_RecipeName, W::GUI_MainMenu, W::GUI_GameMenu, W::GUI_Darts,
+    W::GUI_WorkerOffer, W::GUI_PersuasionWheel, W::GUI_PersuasionCards, W::GUI_MinigameExit, W::GUI_DevTavern,
+    W::GUI_TavernList, W::GUI_LevelUp,
+};
+
+const W TextsOrder[] = {
+    W::GUI_MainMenu, W::GUI_Worker, W::GUI_Advert, W::GUI_BuildMode, W::GUI_Alert,
+    W::GUI_Decorate, W::GUI_FireWorker, W::GUI_Guest, W::GUI_GuestList, W::GUI_Tip,
+    W::GUI_Hud, W::GUI_JournalInnkeeper, W::GUI_JournalQuests, W::GUI_JournalGuide, W::GUI_JournalTaverns,
+    W::GUI_LocationAbout, W::GUI_Bank, W::GUI_LocationTrade, W::GUI_SideMenu, W::GUI_MapLists,
+    W::GUI_Media, W::GUI_NewDayPage1, W::GUI_NewDayPage2, W::GUI_NewDayPage3, W::GUI_NewDayPage4,
+    W::GUI_Notifications, W::GUI_Object, W::GUI_QuestAdventurer, W::GUI_QuestList, W::GUI_RentRoom,
+    W::GUI_SelectRecipe, W::GUI_WorkerList, W::GUI_WorkerHire, W::GUI_Warehouse, W::GUI_Transport,
+    W::GUI_TradeRoad, W::GUI_SleepRoom, W::GUI_ServiceMenu, W::GUI_Gambling, W::GUI_SendWorker,
+    W::GUI_SendToPhysician, W::GUI_ShoppingList, W::GUI_Options, W::GUI_QuestLog, W::GUI_Room,
+};
+
+// When a window's frame runs.
+enum class When : Byte { Always, Visible, DartsMode, IsOpen, NotificationPanelOpen };
+struct UpdateStep {
+  W window;
+  When when;
+  const Char *root = nullptr;  // the window whose visible flag it tests; "" the unnamed one
+};
+const UpdateStep UpdateSteps[] = {
+    {W::GUI_Hud, When::Always},
+    {W::GUI_SideMenu, When::Always},
+    {W::GUI_Notifications, When::Always},
+    {W::GUI_Darts, When::DartsMode},
+    {W::GUI_LocationTrade, When::Visible, u"bg"},
+    {W::GUI_InnMenu, When::Visible, u""},
+    {W::GUI_DevTasks, When::Always},
+    {W::GUI_Kitchen, When::Visible, u""},
+    {W::GUI_ServiceMenu, When::Visible, u"bg"},
+    {W::GUI_SleepRoom, When::Visible, u"bg"},
+    {W::GUI_Warehouse, When::Visible, u"res"},
+    {W::GUI_Decorate, When::Visible, u"bg"},
+    {W::GUI_Orders, When::Visible, u"bg"},
+    {W::GUI_DevOrders, When::Always},
+    {W::GUI_BuildMode, When::Visible, u"bg"},
+    {W::GUI_ShoppingList, When::Visible, u"bg"},
+    {W::GUI_Guest, When::IsOpen},
+    {W::GUI_Worker, When::IsOpen},
+    {W::GUI_WorkerList, When::Visible, u"bg"},
+    {W::GUI_WorkerHire, When::Visible, u"bg"},
+    {W::GUI_Room, When::Visible, u"bg"},
+    {W::GUI_DevGuestLikes, When::Visible, u""},
+    {W::GUI_Object, When::Always},
+    {W::GUI_Stats, When::Visible, u""},
+    {W::GUI_PersuasionWheel, When::Visible, u""},
+    {W::GUI_PersuasionCards, When::Visible, u""},
+    {W::GUI_Gambling, When::Always},
+    {W::GUI_GuestList, When::Visible, u"bg"},
+    {W::GUI_QuestAdventurer, When::Visible, u"bg"},
+    {W::GUI_SelectRecipe, When::Visible, u"bg"},
+    {W::GUI_Advert, When::Visible, u"bg"},
+    {W::GUI_Alert, When::Visible, u"bg"},
+    {W::GUI_LocationAbout, When::Visible, u"bg"},
+    {W::GUI_SendToPhysician, When::Visible, u"bg"},
+    {W::GUI_FireWorker, When::Visible, u"bg"},
+    {W::GUI_Bank, When::Visible, u"payBack"},
+    {W::GUI_Bank, When::Visible, u"takeLoan"},
+    {W::GUI_TradeRoad, When::Visible, u"bg"},
+    {W::GUI_SendWorker, When::Visible, u"bg"},
+    {W::GUI_NewDayPage1, When::Visible, u"w1"},
+    {W::GUI_NewDayPage2, When::Visible, u"w2"},
+    {W::GUI_NewDayPage3, When::Visible, u"w3"},
+    {W::GUI_NewDayPage4, When::Visible, u"w4"},
+    {W::GUI_Notifications, When::NotificationPanelOpen},
+    {W::GUI_StorageList, When::Visible, u""},
+    {W::GUI_QuestLog, When::Visible, u"bg"},
+};
+
+// The windows hideAll hides; the content editor's main window goes after the answer tip.
+const W HideOrder[] = {
+    W::GUI_Darts, W::GUI_BuildLand, W::GUI_BuildRoof, W::GUI_BuildDoors, W::GUI_BuildTabs,
+    W::GUI_BuildMode, W::GUI_BuildSurfaces, W::GUI_Decorate, W::GUI_Market, W::GUI_LocationTrade,
+    W::GUI_LocationAbout, W::GUI_TavernSummary, W::GUI_MapLists, W::GUI_QuestAdventurer, W::GUI_QuestLog,
+    W::GUI_TipPages, W::GUI_Upgrades, W::GUI_BuildItems, W::GUI_Warehouse, W::GUI_Recipes,
+    W::GUI_ResidentInfo, W::GUI_NewDayPage1, W::GUI_NewDayPage2, W::GUI_NewDayPage3, W::GUI_NewDayPage4,
+    W::GUI_NewDaySales, W::GUI_InnMenu, W::GUI_MapResearch, W::GUI_RecipePopularity, W::GUI_WorkerList,
+    W::GUI_OrdersGroups, W::GUI_Orders, W::GUI_DevOrders, W::GUI_Options, W::GUI_Professions,
+    W::GUI_ShoppingList, W::GUI_Transport, W::GUI_Advert, W::GUI_TradeRoad, W::GUI_SideMenu,
+    W::GUI_Hud, W::GUI_Notifications, W::GUI_Room, W::GUI_Object, W::GUI_Worker,
+    W::GUI_Guest, W::GUI_Kitchen, W::GUI_ServiceMenu, W::GUI_SleepRoom, W::GUI_Gambling,
+    W::GUI_SelectRecipe, W::GUI_StorageSettings, W::GUI_QuestList, W::GUI_DiceBoard, W::GUI_Stats,
+    W::GUI_GuestList, W::GUI_SocialGroups, W::GUI_HireOffers, W::GUI_WorkerHire, W::GUI_Concessions,
+    W::GUI_DevCheats, W::GUI_DevResources, W::GUI_JournalQuests, W::GUI_JournalInnkeeper, W::GUI_JournalGuide,
+    W::GUI_JournalTaverns, W::GUI_Bank, W::GUI_FireWorker, W::GUI_DevTasks, W::GUI_DevScript,
+    W::GUI_DevGuestLikes, W::GUI_Residents, W::GUI_DevLog, W::GUI_Tip,
+};
+const W HideOrderAfterEditor[] = {
+    W::GUI_RecipeName, W::GUI_WorkerOffer, W::GUI_PersuasionWheel, W::GUI_PersuasionCards, W::GUI_MinigameExit,
+    W::GUI_SendWorker, W::GUI_LevelUp,
+};
+
+// A control of the window moved so that its left-top corner lies at an offset from the screen's
+// edges: x from the left (-W) or the right (W), y from the top (H).
+struct Place {
+  const Char *name;
+  Byte kind;
+  Flt fromRight, x, y;  // fromRight 1: x is added to W, 0: to -W
+};
+void PlaceAt(GuiObjs &window, const Place &p) {
+  if (GuiObj *o = window.find(p.name, p.kind))
+    o->moveLeftTopTo(Vec2(p.fromRight ? D.half.x + p.x : -D.half.x + p.x, D.half.y + p.y));
+}
+void Own(GameWindow &w) {
+  if (w.layout) w.layout(*w.window);
+}
+struct LayoutStep {
+  W window;
+  void (*layout)(GameWindow &window);
+};
+const LayoutStep LayoutSteps[] = {
+    {W::GUI_Hud, Own},
+    {W::GUI_SideMenu, Own},
+    {W::GUI_Decorate, [](GameWindow &w) { dockRight(*w.window); }},
+    {W::GUI_BuildMode, [](GameWindow &w) { dockRight(*w.window); }},
+    {W::GUI_ServiceMenu, [](GameWindow &w) { dockRight(*w.window); }},
+    {W::GUI_SleepRoom, [](GameWindow &w) { dockRight(*w.window); }},
+    {W::GUI_Gambling, [](GameWindow &w) { PlaceAt(*w.window, {u"bg", GO_WINDOW, 1, -1.1f, -0.8f}); }},
+    {W::GUI_WorkerList, [](GameWindow &w) { dockRight(*w.window); }},
+    {W::GUI_WorkerHire, [](GameWindow &w) { PlaceAt(*w.window, {u"bg", GO_WINDOW, 1, -1.1f, -0.8f}); }},
+    {W::Window_ConversationEvent, [](GameWindow &w) { PlaceAt(*w.window, {u"bg", GO_WINDOW, 0, 1.5f, -0.15f}); }},
+    {W::GUI_Guest, Own},
+    {W::GUI_Warehouse, Own},
+    {W::GUI_LocationTrade, Own},
+    {W::GUI_MainMenu, [](GameWindow &w) { PlaceAt(*w.window, {u"right", GO_IMAGE, 1, -1, 0}); }},
+    {W::GUI_GameMenu,
+     [](GameWindow &w) {
+       PlaceAt(*w.window, {u"gradient", GO_IMAGE, 0, 0, 0});
+       PlaceAt(*w.window, {u"right", GO_IMAGE, 1, -1, 0});
+     }},
+    {W::GUI_Room, Own},
+    {W::GUI_GuestList, [](GameWindow &w) { dockRight(*w.window); }},
+    {W::GUI_TipPages, [](GameWindow &w) { PlaceAt(*w.window, {u"bg", GO_WINDOW, 1, -0.9f, -0.3f}); }},
+    {W::GUI_Object, Own},
+    {W::GUI_OrdersGroups, Own},
+    {W::Window_Conversation, [](GameWindow &w) { PlaceAt(*w.window, {u"bg", GO_WINDOW, 0, 1.66f, -0.15f}); }},
+    {W::GUI_Orders, Own},
+    {W::GUI_NewDayPage1, Own},
+    {W::GUI_NewDayPage2, Own},
+    {W::GUI_NewDayPage3, Own},
+    {W::GUI_NewDayPage4, Own},
+};
+
+// The scripts' window names and the window whose visible flag answers for each.
+struct OpenTest {
+  const Char *name;
+  W window;
+  const Char *root;
+};
+const OpenTest OpenTests[] = {
+    {u"warehouse", W::GUI_Warehouse, u"res"},
+    {u"workers", W::GUI_WorkerList, u"bg"},
+    {u"workersHire", W::GUI_WorkerHire, u"bg"},
+    {u"services", W::GUI_ServiceMenu, u"bg"},
+    {u"recipes", W::GUI_SelectRecipe, u"bg"},
+    {u"merchant", W::GUI_LocationTrade, u"bg"},
+    {u"rentRoom", W::GUI_RentRoom, u""},
+    {u"journal", W::GUI_JournalQuests, u""},
+    {u"journal2", W::GUI_JournalInnkeeper, u""},
+    {u"journal3", W::GUI_JournalGuide, u""},
+    {u"journalTavern", W::GUI_JournalTaverns, u""},
+};
+
+Bool WindowVisible(GuiObjs &window, const Char *name) {
+  GuiObj *o = window.find(name, GO_WINDOW);
+  return o && o->visible;
+}
+
+template <typename T> T &As(GuiObjs &w) { return static_cast<T &>(w); }
+
+// The operations of the windows built so far.
+void FillBuiltWindows() {
+  GameWindow &alert = gameWindow(W::GUI_Alert);
+  alert.create = [](GuiObjs &w) { As<GUI_Alert>(w).create(); };
+  alert.setTexts = [](GuiObjs &w) { As<GUI_Alert>(w).setTexts(); };
+  alert.update = [](GuiObjs &w) { As<GUI_Alert>(w).update(); };
+
+  GameWindow &dice = gameWindow(W::GUI_DiceBoard);
+  dice.create = [](GuiObjs &w) { As<GUI_DiceBoard>(w).create(); };
+  dice.release = [](GuiObjs &w) { As<GUI_DiceBoard>(w).release(); };
+
+  gameWindow(W::GUI_TradeRoad).open = [](GuiObjs &w) { w.show(); };
+}
+}  // namespace
+
+GameGui::GameGui() { FillBuiltWindows(); }
+
+void GameGui::create(GameWindowId id) {
+  GameWindow &w = gameWindow(id);
+  if (!w.create) return;
+  w.create(*w.window);
+  w.created = 1;
+}
+
+void GameGui::createAll() {
+  for (W id : CreateOrder) create(id);
+  created = 1;
+  relayout();
+}
+
+void GameGui::setTexts() {
+  for (W id : TextsOrder) {
+    GameWindow &w = gameWindow(id);
+    if (w.created && w.setTexts) w.setTexts(*w.window);
+  }
+  // The catalogues whose entries carry translated texts.
+  for (void (*build)() : {initSteps.buildObjectTraits, initSteps.buildNeedCatalogue, initSteps.buildRoomServices})
+    if (build) build();
+}
+
+void GameGui::update() {
+  for (const UpdateStep &s : UpdateSteps) {
+    GameWindow &w = gameWindow(s.window);
+    if (!w.created) continue;
+    switch (s.when) {
+      case When::Always: break;
+      case When::Visible:
+        if (!WindowVisible(*w.window, s.root)) continue;
+        break;
+      case When::DartsMode:
+        if (currentModeId() != 6) continue;
+        break;
+      case When::IsOpen:
+        if (!w.isOpen || !w.isOpen(*w.window)) continue;
+        break;
+      case When::NotificationPanelOpen:
+        if (updateNotificationMessages && notificationPanelOpen && notificationPanelOpen())
+          updateNotificationMessages();
+        continue;
+    }
+    if (w.update) w.update(*w.window);
+  }
+}
+
+void GameGui::draw() {
+  for (W id : {W::GUI_ServiceMenu, W::GUI_SelectRecipe}) {
+    GameWindow &w = gameWindow(id);
+    if (w.created && w.draw && WindowVisible(*w.window, u"bg")) w.draw(*w.window);
+  }
+}
+
+void GameGui::hide(GameWindowId id) {
+  GameWindow &w = gameWindow(id);
+  if (w.created && w.hide) w.hide(*w.window);
+  else w.window->hide();
+}
+
+void GameGui::hideAll() {
+  for (W id : HideOrder) hide(id);
+  if (hideEditorMainWindow) hideEditorMainWindow();
+  for (W id : HideOrderAfterEditor) hide(id);
+}
+
+Bool GameGui::hideWindow(const Char *name) {
+  for (Int i = 0; i < GameWindowCount; ++i)
+    if (Compare(gameWindows[i].name, name, true) == 0) {
+      hide(GameWindowId(i));
+      return true;
+    }
+  return false;
+}
+
+void GameGui::relayout() {
+  if (!created) return;
+  for (const LayoutStep &s : LayoutSteps) {
+    GameWindow &w = gameWindow(s.window);
+    if (w.created) s.layout(w);
+  }
+}
+
+Bool GameGui::isWindowOpen(const String &name) const {
+  for (const OpenTest &t : OpenTests)
+    if (Compare(name(), t.name, false) == 0) return WindowVisible(*gameWindow(t.window).window, t.root);
+  return false;
+}
+
+void GameGui::openWindow(const String &name) {
+  static const struct {
+    const Char *name;
+    W window;
+  } opens[] = {{u"advert", W::GUI_Advert}, {u"bank", W::GUI_Bank}, {u"tradeRoad", W::GUI_TradeRoad}};
+  for (const auto &o : opens) {
+    if (Compare(name(), o.name, false) != 0) continue;
+    GameWindow &w = gameWindow(o.window);
+    if (w.open) w.open(*w.window);
+    return;
+  }
+}
+
+void GameGui::release() {
+  for (GameWindow &w : gameWindows) {
+    if (w.release) w.release(*w.window);
+    w.window->del();
+    for (Byte k = 1; k <= GuiObjs::Kinds; ++k) w.window->container(k)->freeAll();
+    w.created = 0;
+  }
+  created = 0;
+}
+
+void dockRight(GuiObjs &window) {
+  if (GuiObj *bg = window.find(u"bg", GO_WINDOW)) bg->moveLeftTopTo(Vec2(D.half.x - 1.1f, D.half.y - 0.4f));
+}
+
+void closeWindowCallback(void *window) {
+  if (window) static_cast<GuiObjs *>(window)->hide();
+}
+
+void followCloseWindow(GuiObjs &window, const Char *frame, Flt offset) {
+  GuiObj *bg = window.find(u"bg", GO_WINDOW);
+  GuiObj *close = window.find(frame, GO_WINDOW);
+  if (bg && close) close->moveLeftTopTo(Vec2(bg->rect_.min.x + offset, bg->rect_.max.y));
+}

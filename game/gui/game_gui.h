@@ -1,0 +1,84 @@
+#pragma once
+// The manager of the game's windows: it creates each window once at start-up, fills their texts
+// from the language, updates the open ones every frame, draws the extras the toolkit does not,
+// hides them all on mode changes, lays the docked ones out again after a display change and
+// answers the scripts' questions about windows by name. It runs a table of window descriptors in
+// fixed orders; a window whose create is not there yet is never created, and then has no texts,
+// update or layout.
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+#include "engine/gui/gui_objs.h"
+#include "game/gui/game_windows.h"
+
+enum class GameWindowId : Ko::Int {
+#define GAME_WINDOW_ID(Class, object) Class,
+  GAME_WINDOW_LIST(GAME_WINDOW_ID)
+#undef GAME_WINDOW_ID
+  Count
+};
+constexpr Ko::Int GameWindowCount = Ko::Int(GameWindowId::Count);
+
+// What a window does, each operation taking the window object; an empty one is skipped.
+using GameWindowOp = void (*)(Ko::GuiObjs &window);
+struct GameWindow {
+  const Ko::Char *name;  // its class name
+  Ko::GuiObjs *window;
+  GameWindowOp create = nullptr;
+  GameWindowOp setTexts = nullptr;
+  GameWindowOp update = nullptr;
+  GameWindowOp draw = nullptr;     // after the toolkit's draw
+  GameWindowOp hide = nullptr;     // empty: every top-level control hidden
+  GameWindowOp layout = nullptr;   // its own, where the manager's layout names it
+  GameWindowOp open = nullptr;     // the script function OpenWindow's
+  Ko::Bool (*isOpen)(Ko::GuiObjs &window) = nullptr;  // the card windows' test of being open
+  GameWindowOp release = nullptr;  // before its controls go at shut-down
+  Ko::Byte created = 0;            // its create ran
+};
+// Indexed by GameWindowId.
+extern GameWindow gameWindows[GameWindowCount];
+inline GameWindow &gameWindow(GameWindowId id) { return gameWindows[Ko::Int(id)]; }
+
+class GameGui {
+ public:
+  Ko::Byte created = 0;  // createAll has run
+
+  // The notification list's frame and its panel's state; empty: no frame.
+  void (*updateNotificationMessages)() = nullptr;
+  Ko::Bool (*notificationPanelOpen)() = nullptr;
+  // The content editor's main window, hidden with the others.
+  void (*hideEditorMainWindow)() = nullptr;
+
+  GameGui();
+  GameGui(const GameGui &) = delete;
+  GameGui &operator=(const GameGui &) = delete;
+
+  // Every window of the start-up in its order, then the layout.
+  void createAll();
+  // One window, when its create is there.
+  void create(GameWindowId id);
+  void setTexts();
+  void update();
+  void draw();
+  void hideAll();
+  // Nothing before createAll.
+  void relayout();
+  // The window's own hide, else every top-level control's.
+  void hide(GameWindowId id);
+  // By class name; false for a name no window has.
+  Ko::Bool hideWindow(const Ko::Char *name);
+  // By the scripts' names, letter case ignored; false for any other name.
+  Ko::Bool isWindowOpen(const Ko::String &name) const;
+  void openWindow(const Ko::String &name);
+  // Every window's controls freed with their memory and its created mark cleared, for the
+  // shut-down.
+  void release();
+};
+extern GameGui gameGui;
+
+// The window's "bg" window hangs 1.1 left of the screen's right edge and 0.4 below its top.
+void dockRight(Ko::GuiObjs &window);
+// A button callback: hides the window passed as its user pointer.
+void closeWindowCallback(void *window);
+// Keeps the window's `frame` window's left-top corner at its "bg" window's left edge plus
+// `offset`, level with its top.
+void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offset);

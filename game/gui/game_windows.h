@@ -1,0 +1,505 @@
+#pragma once
+// The game's windows: one global object each, a GUI object file's controls (empty until the
+// window's create loads it) followed by what the window keeps of its own: its lists, the rows
+// that feed them, texts, the objects it shows and small state values. The objects live for the
+// whole run; they are built in the order of the list below.
+#include "engine/core/memc.h"
+#include "engine/core/memb.h"
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/controls/list.h"
+#include "engine/gui/controls/text.h"
+#include "engine/gui/gui_objs.h"
+#include "game/characters/resident.h"
+#include "game/characters/social_group.h"
+#include "game/script/script_records.h"
+#include "game/tavern/base_resources.h"
+#include "game/tavern/recipe.h"
+#include "game/world/map/merchant.h"
+#include "game/gui/chart_image.h"
+#include "game/gui/gui_effects.h"
+#include "game/gui/list_elm.h"
+
+class GameObject;
+class Item;
+class Location;
+class Worker;
+struct Concession;
+struct GuestSummary;
+struct MenuPosition;
+struct Order;
+struct Profession;
+struct TownCrier;
+struct WannabeWorker;
+
+class GUI_DevGuestLikes : public Ko::GuiObjs {
+ public:
+  Ko::List<ListElm> needList;
+  Ko::Memc<ListElm> needRows;
+  Ko::List<ListElm> moodList;
+};
+class GUI_DevLog : public Ko::GuiObjs {};
+class GUI_DevScript : public Ko::GuiObjs {
+ public:
+  Script script;
+  Ko::String text;
+  Ko::List<ListElm> list;
+  Ko::Memc<ListElm> rows;
+};
+class GUI_DevTasks : public Ko::GuiObjs {};
+class GUI_Advert : public Ko::GuiObjs {
+ public:
+  Location *location = nullptr;
+  Ko::List<TownCrier> offers;
+  Ko::Int offer = 0;
+};
+
+// The game's one message box: a message, "yes" running one of three actions, and "close".
+class GUI_Alert : public Ko::GuiObjs {
+ public:
+  enum : Ko::Int { CLOSE_ONLY = 0, TO_MAIN_MENU = 1, QUIT = 2 };
+  Ko::Int action = CLOSE_ONLY;  // what "yes" does, set by every show
+
+  using Ko::GuiObjs::show;
+  void create();
+  // Opens the box with the message; "yes" shows only when asked.
+  void show(Ko::String message, Ko::Int action, Ko::Bool showYes);
+  void setTexts();
+  // The close button's frame follows the box when it is dragged.
+  void update();
+  static void onYes(void *window);
+};
+
+class GUI_Bank : public Ko::GuiObjs {
+ public:
+  Ko::String text;
+};
+class GUI_BuildMode : public Ko::GuiObjs {};
+class GUI_BuildDoors : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+};
+class GUI_BuildTabs : public Ko::GuiObjs {};
+class GUI_BuildSurfaces : public Ko::GuiObjs {};
+class GUI_BuildRoof : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+};
+class GUI_BuildLand : public Ko::GuiObjs {};
+
+// A board of 30 dice cells; nothing shows it.
+class GUI_DiceBoard : public Ko::GuiObjs {
+ public:
+  static constexpr Ko::Int Cells = 30;
+  Ko::GuiImage image;
+  Ko::GuiImage cells[Cells];  // cell n - 1 lies on the region "d" + n
+
+  void create();
+  // The cells leave the window before its controls go.
+  void release();
+};
+
+class GUI_Kitchen : public Ko::GuiObjs {
+ public:
+  Ko::Memc<ListElm> recipeRows;
+  Ko::List<ListElm> recipeList;
+  Ko::Memc<ListElm> ingredientRows;
+  Ko::List<ListElm> ingredientList;
+};
+class GUI_MenuPanel : public Ko::GuiObjs {};
+class GUI_Credits : public Ko::GuiObjs {
+ public:
+  Ko::Byte flag = 1;
+};
+class GUI_Decorate : public Ko::GuiObjs {
+ public:
+  Ko::Int category = 6;
+  Ko::String text;
+  Ko::Int number = 0;
+  Ko::List<GameObject> objectList;
+  Ko::Memc<Ko::Byte> shown;
+  Ko::Int selected = 0;
+};
+class GUI_DevTavern : public Ko::GuiObjs {};
+class GUI_DevOrders : public Ko::GuiObjs {
+ public:
+  Ko::List<ListElm> list;
+  Ko::Memx<ListElm> rows;
+};
+class GUI_DevCheats : public Ko::GuiObjs {};
+class GUI_DevProps : public Ko::GuiObjs {};
+class GUI_DevResources : public Ko::GuiObjs {
+ public:
+  Ko::List<BaseResources> list;
+  Ko::Memc<BaseResources> rows;
+};
+class GUI_Gossips : public Ko::GuiObjs {
+ public:
+  Ko::String text;
+};
+class GUI_Guest : public Ko::GuiObjs {
+ public:
+  Ko::Byte flag = 0;
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+};
+class GUI_GuestList : public Ko::GuiObjs {
+ public:
+  Ko::List<ListElm> list;
+  Ko::Memc<ListElm> rows;
+  Ko::Int selected = -1;
+};
+class GUI_WorkerOffer : public Ko::GuiObjs {
+ public:
+  Ko::GuiObjs second;
+  GuiImageTween tween;
+};
+class GUI_Hud : public Ko::GuiObjs {
+ public:
+  Ko::Int numbers[3] = {};
+  Ko::String text;
+  Ko::Int number = 0;
+};
+class GUI_InnMenu : public Ko::GuiObjs {
+ public:
+  Ko::Int numbers[2] = {};
+  Ko::List<MenuPosition> list;
+};
+class GUI_RecipeName : public Ko::GuiObjs {
+ public:
+  Ko::String recipeKey;
+};
+class GUI_BuildItems : public Ko::GuiObjs {
+ public:
+  Ko::String text;
+};
+class GUI_JournalQuests : public Ko::GuiObjs {
+ public:
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+  Ko::Memc<ListElm> partRows;
+  Ko::List<ListElm> partList;
+  Ko::Int number = 0;
+};
+class GUI_JournalInnkeeper : public Ko::GuiObjs {};
+class GUI_JournalTaverns : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+};
+class GUI_JournalGuide : public Ko::GuiObjs {
+ public:
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+  Ko::String text;
+};
+class GUI_TavernList : public Ko::GuiObjs {};
+class GUI_Market : public Ko::GuiObjs {
+ public:
+  Ko::List<Merchandise> list;
+  Ko::Int page = 0;
+};
+class GUI_LocationAbout : public Ko::GuiObjs {
+ public:
+  Location *location = nullptr;
+};
+class GUI_LocationTrade : public Ko::GuiObjs {
+ public:
+  Location *location = nullptr;
+  Ko::List<Merchandise> list;
+  Ko::Int numbers[2] = {};
+};
+class GUI_SideMenu : public Ko::GuiObjs {
+ public:
+  Ko::Int number = -1;
+  Ko::Byte flags[2] = {0, 1};
+  Ko::Flt offset = 0;
+  Ko::Byte flag = 0;
+  Ko::Memc<Ko::Byte> bytes;
+};
+class GUI_TavernSummary : public Ko::GuiObjs {};
+class GUI_MapLists : public Ko::GuiObjs {};
+class GUI_RecipePopularity : public Ko::GuiObjs {};
+class GUI_MapResearch : public Ko::GuiObjs {};
+class GUI_Media : public Ko::GuiObjs {
+ public:
+  Ko::UID videoId;  // the video to play
+};
+class GUI_Darts : public Ko::GuiObjs {};
+class GUI_PersuasionWheel : public Ko::GuiObjs {
+ public:
+  Ko::GuiObjs second;
+  GUISpinEffect spins[2];
+};
+class GUI_PersuasionCards : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+};
+class GUI_MinigameExit : public Ko::GuiObjs {};
+class GUI_NewDayPage1 : public Ko::GuiObjs {
+ public:
+  Ko::List<GuestSummary> list;
+};
+class GUI_NewDayPage2 : public Ko::GuiObjs {
+ public:
+  Ko::List<GuestSummary> list;
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> rowList;
+  Ko::Memc<ListElm> rows2;
+  Ko::List<ListElm> rowList2;
+  ChartImage chart;
+  Ko::Int number = 0;
+};
+class GUI_NewDayPage3 : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+};
+class GUI_NewDayPage4 : public Ko::GuiObjs {
+ public:
+  Ko::String text;
+  ChartImage chart;
+};
+class GUI_NewDaySales : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+};
+class GUI_HireOffers : public Ko::GuiObjs {
+ public:
+  Ko::Memc<Ko::Int> offers;
+  Ko::Int number = 0;
+  Ko::String text;
+};
+class GUI_Object : public Ko::GuiObjs {
+ public:
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+};
+class GUI_Options : public Ko::GuiObjs {};
+class GUI_Orders : public Ko::GuiObjs {
+ public:
+  Ko::List<Order> list;
+  Ko::Int number = 0;
+};
+class GUI_OrdersGroups : public Ko::GuiObjs {
+ public:
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+};
+class GUI_Professions : public Ko::GuiObjs {
+ public:
+  Ko::List<Profession> list;
+};
+class GUI_QuestAdventurer : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 1;
+};
+class GUI_QuestLog : public Ko::GuiObjs {};
+class GUI_QuestList : public Ko::GuiObjs {};
+class GUI_RentRoom : public Ko::GuiObjs {
+ public:
+  Ko::List<ListElm> list;
+  Ko::Memc<ListElm> rows;
+};
+class GUI_ResidentInfo : public Ko::GuiObjs {
+ public:
+  Ko::Image image;
+  Ko::Int number = 0;
+};
+class GUI_Residents : public Ko::GuiObjs {
+ public:
+  Ko::Memc<Resident> residents;
+  Ko::List<Resident> residentList;
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+};
+class GUI_Recipes : public Ko::GuiObjs {
+ public:
+  Ko::Memx<Recipe> recipes;
+  Ko::List<Recipe> list;
+};
+class GUI_Room : public Ko::GuiObjs {};
+class GUI_SandboxSetup : public Ko::GuiObjs {
+ public:
+  Ko::Int difficulty = 3;  // 1 to 4
+};
+class GUI_SaveLoad : public Ko::GuiObjs {
+ public:
+  Ko::Byte mainMenu = 0;  // opened by the main menu's "Load"
+  Ko::Int saveMode = 1;
+};
+class GUI_SelectRecipe : public Ko::GuiObjs {
+ public:
+  Ko::String text;
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+  Ko::Int selected = -1;
+};
+class GUI_Scenarios : public Ko::GuiObjs {};
+class GUI_SendWorker : public Ko::GuiObjs {
+ public:
+  Ko::List<Worker> list;
+  Ko::String texts[2];
+};
+class GUI_SendToPhysician : public Ko::GuiObjs {
+ public:
+  Ko::List<Worker> list;
+  Ko::String text;
+  Ko::String actionKey = u"goToPhysician";
+};
+class GUI_ServiceMenu : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+  Ko::List<MenuPosition> list;
+  Ko::Int numbers[2] = {};
+};
+class GUI_Gambling : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+  Ko::List<ListElm> list;
+  Ko::Memc<ListElm> rows;
+};
+class GUI_SleepRoom : public Ko::GuiObjs {
+ public:
+  Ko::List<ListElm> list;
+  Ko::Memc<ListElm> rows;
+  Ko::Int number = 0;
+};
+class GUI_ShoppingList : public Ko::GuiObjs {
+ public:
+  Ko::Memx<Merchandise> entries;
+  Ko::List<Merchandise> list;
+};
+class GUI_SocialGroups : public Ko::GuiObjs {
+ public:
+  Ko::List<SocialGroup> list;
+  Ko::Memx<SocialGroup> groups;
+};
+class GUI_Stains : public Ko::GuiObjs {};
+class GUI_StartingItems : public Ko::GuiObjs {
+ public:
+  Ko::List<ListElm> lists[2];
+  Ko::Int number = 0;
+};
+class GUI_Stats : public Ko::GuiObjs {
+ public:
+  Ko::Memc<ListElm> rows;
+  Ko::List<ListElm> list;
+  ChartImage chart;
+  Ko::String texts[2];
+};
+class GUI_StorageSettings : public Ko::GuiObjs {
+ public:
+  Ko::List<BaseResources> lists[2];
+  Ko::Memc<BaseResources> rows[2];
+  Ko::Int number = 0;
+};
+class GUI_StorageList : public Ko::GuiObjs {
+ public:
+  Ko::List<ListElm> list;
+  Ko::Memc<ListElm> rows;
+};
+class GUI_Concessions : public Ko::GuiObjs {
+ public:
+  Ko::List<Concession> list;
+};
+class GUI_TradeRoad : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+};
+class GUI_Transport : public Ko::GuiObjs {
+ public:
+  Ko::List<Merchandise> list;
+  Ko::Int number = 0;
+};
+class GUI_Upgrades : public Ko::GuiObjs {};
+class GUI_Warehouse : public Ko::GuiObjs {
+ public:
+  Ko::Memx<ListElm> rows;
+  ChartImage chart;
+  Ko::Int number = 0;
+  Ko::Byte flags[2] = {1, 1};
+  Ko::Int number2 = 0;
+  Ko::String text;
+  Ko::Memx<Recipe> recipes;
+  Ko::List<Recipe> recipeList;
+};
+class GUI_Worker : public Ko::GuiObjs {
+ public:
+  Ko::Int number = 0;
+  Ko::Int number2 = 1;
+  Ko::Text text;
+  Ko::Int number3 = 1;
+  Ko::List<Item> itemList;
+  Ko::List<ListElm> list;
+  Ko::Memc<ListElm> rows;
+};
+class GUI_FireWorker : public Ko::GuiObjs {};
+class GUI_LevelUp : public Ko::GuiObjs {};
+class GUI_WorkerHire : public Ko::GuiObjs {
+ public:
+  Ko::List<WannabeWorker> list;
+};
+class GUI_WorkerList : public Ko::GuiObjs {
+ public:
+  Ko::List<Worker> list;
+};
+class GUI_MainMenu : public Ko::GuiObjs {
+ public:
+  Ko::Flt gradientAlpha = 1;
+};
+class GUI_EndGameMenu : public Ko::GuiObjs {};
+class GUI_GameMenu : public Ko::GuiObjs {};
+class GUI_Notifications : public Ko::GuiObjs {};
+class Window_Conversation : public Ko::GuiObjs {};
+class Window_ConversationEvent : public Ko::GuiObjs {};
+class GUI_Tip : public Ko::GuiObjs {};
+class GUI_TipPages : public Ko::GuiObjs {};
+class GUI_DevVariables : public Ko::GuiObjs {};
+
+// Every window: its class and its object, in the order the objects are built.
+#define GAME_WINDOW_LIST(X)                                                                                     \
+  X(GUI_DevGuestLikes, guiDevGuestLikes) X(GUI_DevLog, guiDevLog) X(GUI_DevScript, guiDevScript)                \
+  X(GUI_DevTasks, guiDevTasks) X(GUI_Advert, guiAdvert) X(GUI_Alert, guiAlert) X(GUI_Bank, guiBank)             \
+  X(GUI_BuildMode, guiBuildMode) X(GUI_BuildDoors, guiBuildDoors) X(GUI_BuildTabs, guiBuildTabs)                \
+  X(GUI_BuildSurfaces, guiBuildSurfaces) X(GUI_BuildRoof, guiBuildRoof) X(GUI_BuildLand, guiBuildLand)          \
+  X(GUI_DiceBoard, guiDiceBoard) X(GUI_Kitchen, guiKitchen) X(GUI_MenuPanel, guiMenuPanel)                      \
+  X(GUI_Credits, guiCredits) X(GUI_Decorate, guiDecorate) X(GUI_DevTavern, guiDevTavern)                        \
+  X(GUI_DevOrders, guiDevOrders) X(GUI_DevCheats, guiDevCheats) X(GUI_DevProps, guiDevProps)                    \
+  X(GUI_DevResources, guiDevResources) X(GUI_Gossips, guiGossips) X(GUI_Guest, guiGuest)                        \
+  X(GUI_GuestList, guiGuestList) X(GUI_WorkerOffer, guiWorkerOffer) X(GUI_Hud, guiHud)                          \
+  X(GUI_InnMenu, guiInnMenu) X(GUI_RecipeName, guiRecipeName) X(GUI_BuildItems, guiBuildItems)                  \
+  X(GUI_JournalQuests, guiJournalQuests) X(GUI_JournalInnkeeper, guiJournalInnkeeper)                           \
+  X(GUI_JournalTaverns, guiJournalTaverns) X(GUI_JournalGuide, guiJournalGuide)                                 \
+  X(GUI_TavernList, guiTavernList) X(GUI_Market, guiMarket) X(GUI_LocationAbout, guiLocationAbout)              \
+  X(GUI_LocationTrade, guiLocationTrade) X(GUI_SideMenu, guiSideMenu) X(GUI_TavernSummary, guiTavernSummary)    \
+  X(GUI_MapLists, guiMapLists) X(GUI_RecipePopularity, guiRecipePopularity) X(GUI_MapResearch, guiMapResearch)  \
+  X(GUI_Media, guiMedia) X(GUI_Darts, guiDarts) X(GUI_PersuasionWheel, guiPersuasionWheel)                      \
+  X(GUI_PersuasionCards, guiPersuasionCards) X(GUI_MinigameExit, guiMinigameExit)                               \
+  X(GUI_NewDayPage1, guiNewDayPage1) X(GUI_NewDayPage2, guiNewDayPage2) X(GUI_NewDayPage3, guiNewDayPage3)      \
+  X(GUI_NewDayPage4, guiNewDayPage4) X(GUI_NewDaySales, guiNewDaySales) X(GUI_HireOffers, guiHireOffers)        \
+  X(GUI_Object, guiObject) X(GUI_Options, guiOptions) X(GUI_Orders, guiOrders)                                  \
+  X(GUI_OrdersGroups, guiOrdersGroups) X(GUI_Professions, guiProfessions)                                       \
+  X(GUI_QuestAdventurer, guiQuestAdventurer) X(GUI_QuestLog, guiQuestLog) X(GUI_QuestList, guiQuestList)        \
+  X(GUI_RentRoom, guiRentRoom) X(GUI_ResidentInfo, guiResidentInfo) X(GUI_Residents, guiResidents)              \
+  X(GUI_Recipes, guiRecipes) X(GUI_Room, guiRoom) X(GUI_SandboxSetup, guiSandboxSetup)                          \
+  X(GUI_SaveLoad, guiSaveLoad) X(GUI_SelectRecipe, guiSelectRecipe) X(GUI_Scenarios, guiScenarios)              \
+  X(GUI_SendWorker, guiSendWorker) X(GUI_SendToPhysician, guiSendToPhysician) X(GUI_ServiceMenu, guiServiceMenu) \
+  X(GUI_Gambling, guiGambling) X(GUI_SleepRoom, guiSleepRoom) X(GUI_ShoppingList, guiShoppingList)              \
+  X(GUI_SocialGroups, guiSocialGroups) X(GUI_Stains, guiStains) X(GUI_StartingItems, guiStartingItems)          \
+  X(GUI_Stats, guiStats) X(GUI_StorageSettings, guiStorageSettings) X(GUI_StorageList, guiStorageList)          \
+  X(GUI_Concessions, guiConcessions) X(GUI_TradeRoad, guiTradeRoad) X(GUI_Transport, guiTransport)              \
+  X(GUI_Upgrades, guiUpgrades) X(GUI_Warehouse, guiWarehouse) X(GUI_Worker, guiWorker)                          \
+  X(GUI_FireWorker, guiFireWorker) X(GUI_LevelUp, guiLevelUp) X(GUI_WorkerHire, guiWorkerHire)                  \
+  X(GUI_WorkerList, guiWorkerList) X(GUI_MainMenu, guiMainMenu) X(GUI_EndGameMenu, guiEndGameMenu)              \
+  X(GUI_GameMenu, guiGameMenu) X(GUI_Notifications, guiNotifications)                                           \
+  X(Window_Conversation, windowConversation) X(Window_ConversationEvent, windowConversationEvent)               \
+  X(GUI_Tip, guiTip) X(GUI_TipPages, guiTipPages) X(GUI_DevVariables, guiDevVariables)
+
+#define GAME_WINDOW_OBJECT(Class, object) extern Class object;
+GAME_WINDOW_LIST(GAME_WINDOW_OBJECT)
+#undef GAME_WINDOW_OBJECT

@@ -1,0 +1,76 @@
+#include "game/gui/list_elm.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/asset_ids.h"
+#include "engine/core/memc.h"
+#include "support/placeholder_assets.h"
+
+namespace {
+using namespace Ko;
+
+TEST(ListElm, ANewRowIsEmptyUnindentedAndWhite) {
+  Memc<ListElm> rows;
+  ListElm &row = rows.New();
+  EXPECT_FALSE(row.text.is());
+  EXPECT_FALSE(row.text2.is());
+  EXPECT_FALSE(row.key.is());
+  EXPECT_FALSE(row.key2.is());
+  EXPECT_FALSE(row.image.is() || row.image2.is() || row.image3.is());
+  EXPECT_EQ(row.number, 0);
+  EXPECT_EQ(row.indent, 0);
+  EXPECT_EQ(row.colour, Color(255, 255, 255, 255));
+}
+
+TEST(ListElm, SetKeepsOneReferenceOfTheImageItHoldsAndLetsGoOfAnotherOne) {
+  Ko::Test::PlaceholderAssets assets;
+  ListElm row;
+  Image *dice1 = Images.acquire(AssetIds::Image::dice_1);
+  Image *dice2 = Images.acquire(AssetIds::Image::dice_2);
+  ASSERT_TRUE(dice1 && dice2);
+  ASSERT_TRUE(row.set(String(u"first"), CacheRef<Image>(AssetIds::Image::dice_1), String(u"k1")));
+  EXPECT_EQ(Images.references(dice1), 2);  // ours and the row's
+  ASSERT_TRUE(row.set(String(u"again"), CacheRef<Image>(AssetIds::Image::dice_1), String(u"k2")));
+  EXPECT_EQ(Images.references(dice1), 2);
+  EXPECT_EQ(row.image.get(), dice1);
+  EXPECT_EQ(std::string(String8(row.text)()), "again");
+  EXPECT_EQ(std::string(String8(row.key)()), "k2");
+
+  ASSERT_TRUE(row.setNumbered(String(u"other"), CacheRef<Image>(AssetIds::Image::dice_2), 7));
+  EXPECT_EQ(Images.references(dice1), 1);
+  EXPECT_EQ(Images.references(dice2), 2);
+  EXPECT_EQ(row.number, 7);
+  EXPECT_EQ(std::string(String8(row.key)()), "k2");  // setNumbered leaves the key
+  row.image.clear();
+  Images.releaseRef(dice1);
+  Images.releaseRef(dice2);
+}
+
+TEST(ListElm, RowsSortAscendingByNumber) {
+  Memc<ListElm> rows;
+  for (Int n : {300, 100, 200}) rows.New().number = n;
+  rows.sort(compareListElmByNumber);
+  std::vector<Int> order;
+  for (const ListElm &r : rows) order.push_back(r.number);
+  EXPECT_EQ(order, (std::vector<Int>{100, 200, 300}));
+  EXPECT_EQ(compareListElmByNumber(rows[0], rows[0]), 0);
+  EXPECT_EQ(compareListElmByNumber(rows[2], rows[0]), 1);
+}
+
+Bool FillFromNumber(ListElm &row, const Int *n) {
+  if (!n) return false;
+  row.number = *n;
+  return true;
+}
+
+TEST(ListElm, TheEntryCallbackFillsFromTheRecordAndRefusesNone) {
+  ListElm row;
+  const Int five = 5;
+  EXPECT_TRUE(invokeEntryCallback(row, FillFromNumber, &five));
+  EXPECT_EQ(row.number, 5);
+  EXPECT_FALSE(invokeEntryCallback<Int>(row, FillFromNumber, nullptr));
+  EXPECT_EQ(row.number, 5);
+}
+}  // namespace
