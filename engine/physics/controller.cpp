@@ -1,6 +1,7 @@
 #include "engine/physics/controller.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/timer.h"
 #include "engine/io/file.h"
@@ -19,14 +20,22 @@ constexpr Flt kCrouch = 0.67f;
 
 enum CONTROLLER_FLAG : Byte { CTRL_CROUCHED = 1, CTRL_ON_GROUND = 2, CTRL_JUMPING = 4, CTRL_FLYING = 8 };
 
+// The vectors are bytes: a packed record places them off their alignment.
 #pragma pack(push, 1)
 struct Record {
   Byte flags;
   Flt radius, height, heightCur, crouchHeight, stepHeight, airTime, jumpTime;
-  Vec lastVel, groundNormal, shapeOffset, groundPos, groundHitNormal;
+  Byte lastVel[12], groundNormal[12], shapeOffset[12], groundPos[12], groundHitNormal[12];
 };
 #pragma pack(pop)
 static_assert(sizeof(Record) == 89);
+
+void Put(Byte (&to)[12], const Vec &v) { std::memcpy(to, &v, sizeof(to)); }
+Vec Got(const Byte (&from)[12]) {
+  Vec v;
+  std::memcpy(&v, from, sizeof(from));
+  return v;
+}
 
 KitShape *FirstShape(const Actor &a) {
   KitShape *shape = nullptr;
@@ -302,11 +311,11 @@ Bool Controller::save(File &f) const {
   r.stepHeight = stepHeight;
   r.airTime = airTime;
   r.jumpTime = jumpTime;
-  r.lastVel = lastVel;
-  r.groundNormal = groundNormal;
-  r.shapeOffset = shapeOffset;
-  r.groundPos = groundPos;
-  r.groundHitNormal = groundHitNormal;
+  Put(r.lastVel, lastVel);
+  Put(r.groundNormal, groundNormal);
+  Put(r.shapeOffset, shapeOffset);
+  Put(r.groundPos, groundPos);
+  Put(r.groundHitNormal, groundHitNormal);
   f.putUInt(0);
   f.put(&r, sizeof(r));
   return actor.save(f) && f.ok;
@@ -334,11 +343,11 @@ Bool Controller::load(File &f) {
   stepHeight = r.stepHeight;
   airTime = r.airTime;
   jumpTime = r.jumpTime;
-  lastVel = r.lastVel;
-  groundNormal = r.groundNormal;
-  shapeOffset = r.shapeOffset;
-  groundPos = r.groundPos;
-  groundHitNormal = r.groundHitNormal;
+  lastVel = Got(r.lastVel);
+  groundNormal = Got(r.groundNormal);
+  shapeOffset = Got(r.shapeOffset);
+  groundPos = Got(r.groundPos);
+  groundHitNormal = Got(r.groundHitNormal);
   const Vec origin;
   actor.create(Capsule(radius, fullHeight, shapeOffset, Vec(0, 1, 0)), 1, &origin, false);
   if (!actor.load(f)) {

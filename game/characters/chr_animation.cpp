@@ -146,7 +146,7 @@ void ChrBase::updateBlendWeights() {
   const Flt dt = gameClock.frameTime, real = Flt(Time.step());
   const Bool stationary = b.moveWeight == 0;
   const Bool flying = controller.flying;
-  const Flt step = dt * b.animSpeed * speedProduct(true);
+  const Flt step = dt * b.animSpeed * pace_;
   customAnimTime += step;
 
   // Far bodies leave out toes, hands and the head's children.
@@ -175,8 +175,9 @@ void ChrBase::updateBlendWeights() {
   StepToward01(b.slotIdleWeight, slot != nullptr, dt, 2 * dt);
 
   const Flt lean = flying ? 0 : Clamp(yawRate, -1, 1) * b.moveWeight * (b.runWeight * 0.085f + 0.035f);
-  ApproachExp(b.turnLean, lean, 0.000001f, real);
-  ApproachExp(b.flyWeight, flying ? 1.0f : 0.0f, 0.001f, real);
+  if (b.turnLean != lean) ApproachExp(b.turnLean, lean, 0.000001f, real);
+  const Flt fly = flying ? 1.0f : 0.0f;
+  if (b.flyWeight != fly) ApproachExp(b.flyWeight, fly, 0.001f, real);
 
   if (b.flyWeight <= 1.0f / 128) {
     b.flightRoll = b.flightPitch = b.glideRoll = b.glideYaw = b.glideWeight = 0;
@@ -289,6 +290,7 @@ Vec UnitOr(Vec v, const Vec &fallback) {
 }
 
 void Turn(AnimSkelBone &bone, const Vec &axis, Flt angle, Bool aboutZ, Flt second) {
+  if (angle == 0 && second == 0) return;
   Matrix3 r;
   r.setRotate(axis, angle);
   if (aboutZ) r.rotateZ(second);
@@ -300,6 +302,8 @@ void Turn(AnimSkelBone &bone, const Vec &axis, Flt angle, Bool aboutZ, Flt secon
 void ChrBase::bendBones(Bool headToo) {
   if (!skeleton.skeleton) return;
   const Bend bend = BendOf(*this);
+  // Upright and without a twist nothing bends.
+  if (bend.g1 == 0 && bend.h1 == 0 && !headToo) return;
   const Int bones = skeleton.bones.count();
   auto has = [bones](Int i) { return i >= 0 && i < bones; };
   if (has(animSet.pelvis)) {
@@ -320,7 +324,7 @@ void ChrBase::bendBones(Bool headToo) {
   }
 }
 
-Matrix ChrBase::poseRoot(const Vec &footOffset) const {
+Matrix ChrBase::poseRoot(const Vec &capsulePos, const Vec &footOffset) const {
   const ChrBlend &b = blend;
   const Bend bend = BendOf(*this);
   Matrix3 o(1);
@@ -330,13 +334,15 @@ Matrix ChrBase::poseRoot(const Vec &footOffset) const {
             (bend.f1 - 4 * bend.g1) * bend.s);
   o.rotateY(-yaw);
   const Vec offset = controller.shapeOffset;
-  const Vec at = controller.actor.pos() + (offset - offset * o) + footOffset * o;
+  const Vec at = capsulePos + (offset - offset * o) + footOffset * o;
   Matrix root(o, at);
   root.Matrix3::scale(skeleton.scale);
   return root;
 }
 
-void ChrBase::updatePose() {
+void ChrBase::updatePose() { updatePoseAt(controller.actor.pos()); }
+
+void ChrBase::updatePoseAt(const Vec &capsulePos) {
   updateBlendWeights();
   const ChrBlend &b = blend;
   Vec foot;
@@ -357,7 +363,7 @@ void ChrBase::updatePose() {
   }
   blendAnimations();
   bendBones(false);
-  const Matrix root = poseRoot(foot);
+  const Matrix root = poseRoot(capsulePos, foot);
 
   // Legs dangle while flying, away from the way the body moves.
   if (b.flyWeight > 1.0f / 128 && controller.actor.is()) {
@@ -387,5 +393,5 @@ void ChrBase::updatePose() {
 
 void ChrBase::applyPose() {
   bendBones(true);
-  updateSkeleton(poseRoot(Vec()));
+  updateSkeleton(poseRoot(controller.actor.pos(), Vec()));
 }

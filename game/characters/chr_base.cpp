@@ -99,6 +99,8 @@ void ChrBase::setSpeedFactor(const String &name, Flt value, Bool movementOnly) {
   factor->name = name;
   factor->value = value;
   if (movementOnly) factor->flag = false;
+  // The state factors are written again by the next move speed.
+  factorState_ = -1;
   recomputeSpeed();
 }
 
@@ -111,21 +113,34 @@ Flt ChrBase::speedProduct(Bool onlyFlagged) const {
   return Max(product, 0.3f);
 }
 
-void ChrBase::recomputeSpeed() { speed = speedProduct(false) * baseSpeed; }
+void ChrBase::recomputeSpeed() {
+  speed = speedProduct(false) * baseSpeed;
+  pace_ = speedProduct(true);
+}
 
 void ChrBase::refreshStateFactors() {
-  auto set = [this](const Char *name, Flt value, Bool movementOnly) {
-    Flt32 *factor = speedFactors.getOrCreate(String(name));
-    if (!factor->name.is()) factor->name = name;
-    factor->value = value;
-    if (movementOnly) factor->flag = false;
-  };
-  set(u"runningState", running ? 1.8f : 1.0f, true);
-  set(u"frozenState", frozen ? 0.0f : 1.0f, false);
-  set(u"encumbered", isCarrying() || isCarryingPerson() ? 0.6f : 1.0f, true);
-  set(u"drunk", drunkLevel > 1 ? 0.6f : 1.0f, true);
-  set(u"sneaking", sneaking ? 0.6f : 1.0f, true);
+  static const String names[5] = {u"runningState", u"frozenState", u"encumbered", u"drunk", u"sneaking"};
+  static const Flt values[5][2] = {{1, 1.8f}, {1, 0}, {1, 0.6f}, {1, 0.6f}, {1, 0.6f}};
+  const Bool on[5] = {running != 0, frozen != 0, isCarrying() || isCarryingPerson(), drunkLevel > 1, sneaking != 0};
+  Int state = 0;
+  for (Int i = 0; i < 5; ++i) state |= on[i] << i;
+  // Nothing changed since the speed was last worked out.
+  if (state == factorState_ && speedFactors.count() == factorCount_ && baseSpeed == factorBase_) return;
+  const Bool relink = speedFactors.count() != factorCount_;
+  for (Int i = 0; i < 5; ++i) {
+    Flt32 *&factor = stateFactors_[i];
+    if (!factor || relink) {
+      factor = speedFactors.getOrCreate(names[i]);
+      if (!factor->name.is()) factor->name = names[i];
+    }
+    factor->value = values[i][on[i]];
+    // Only the frozen state also paces actions, as its record says.
+    if (i != 1) factor->flag = false;
+  }
+  factorState_ = state;
+  factorCount_ = speedFactors.count();
   recomputeSpeed();
+  factorBase_ = baseSpeed;
 }
 
 Flt ChrBase::moveSpeed() {
@@ -197,12 +212,19 @@ Bool ChrBase::turnTowards(const Vec &direction) {
   return e < facingTolerance;
 }
 
-void ChrBase::steer() {
+void ChrBase::steer() { steerFrom(moveState == MOVE_IDLE ? Vec() : controller.actor.pos()); }
+
+void ChrBase::steerAndPose() {
+  const Vec at = controller.actor.pos();
+  steerFrom(at);
+  updatePoseAt(at);
+}
+
+void ChrBase::steerFrom(const Vec &at) {
   const Flt frame = gameClock.frameTime;
   if (moveState == MOVE_FOLLOWING) {
     runningOnPath = runOnPath;
     steerMark = 0;
-    const Vec at = controller.actor.pos();
     Bool searched = false;
     for (;;) {
       if (!path.count()) {
@@ -230,7 +252,7 @@ void ChrBase::steer() {
   } else if (moveState == MOVE_TURNING) {
     runningOnPath = 0;
     steerMark = 0;
-    if (turnTowards(turnTarget - controller.actor.pos())) stop();
+    if (turnTowards(turnTarget - at)) stop();
   }
   const Flt dt = frame * turnSpeed;
   yaw += dt * yawRate;
@@ -252,8 +274,7 @@ Vec ChrBase::movementVelocity() {
 
 Bool ChrBase::update() {
   flash = Max(0.0f, flash - 2 * Flt(Time.step()));
-  steer();
-  updatePose();
+  steerAndPose();
   controller.update(movementVelocity());
   skeleton.updateVelocities(false, false);
   return true;

@@ -131,6 +131,8 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
   Ko::Flt speedProduct(Ko::Bool onlyFlagged) const;
   // The path and turn logic of the frame.
   void steer();
+  // steer, then updatePose, with the capsule's position read once.
+  void steerAndPose();
   // Turns the yaw rate toward the horizontal direction; whether the body faces it.
   Ko::Bool turnTowards(const Ko::Vec &direction);
   // What the capsule is asked to move by in this frame: the inputs along the heading, at the
@@ -203,14 +205,26 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
  protected:
   // Whether the skeleton's bounding ball lies in the view.
   Ko::Bool visible() const;
-  // The root matrix of the pose from its angles, with the foot-planting offset.
-  Ko::Matrix poseRoot(const Ko::Vec &footOffset) const;
+  // The root matrix of the pose from its angles, about the capsule's position, with the
+  // foot-planting offset.
+  Ko::Matrix poseRoot(const Ko::Vec &capsulePos, const Ko::Vec &footOffset) const;
   // The pelvis and spine bent for the pitch and the diagonal twist.
   void bendBones(Ko::Bool headToo);
 
  private:
   // The path to moveTarget searched again, next waypoint last; false when none.
   Ko::Bool searchPath();
+  // steer and updatePose about the capsule's position.
+  void steerFrom(const Ko::Vec &capsulePos);
+  void updatePoseAt(const Ko::Vec &capsulePos);
   // The five factors of the body's state.
   void refreshStateFactors();
+
+  // Their records once made (the map keeps its values in place and nothing takes a factor out
+  // but emptying the map), the map's size then and the state they were written for.
+  Flt32 *stateFactors_[5] = {};
+  Ko::Int factorCount_ = -1;
+  Ko::Int factorState_ = -1;
+  Ko::Flt factorBase_ = -1;  // the base speed the speed was last worked out from
+  Ko::Flt pace_ = 1;         // speedProduct(true) as it was then
 };

@@ -140,6 +140,14 @@ TEST_F(BodySteering, MovementOnlyFactorsLeaveThePaceOfActions) {
   b.frozen = 0;
   b.moveSpeed();
   EXPECT_NEAR(b.speedProduct(true), 1.5f, 1e-5f);
+  // The state factors are the body's own: the move speed writes them back, and follows a new
+  // base speed.
+  b.running = 0;
+  b.moveSpeed();
+  b.setSpeedFactor(u"drunk", 0.1f, true);
+  EXPECT_NEAR(b.moveSpeed(), 1.4f * 0.75f, 1e-5f);
+  b.baseSpeed = 2;
+  EXPECT_NEAR(b.moveSpeed(), 2 * 0.75f, 1e-5f);
 }
 
 TEST_F(BodySteering, WalkingBackwardsIsSlowerTheMoreTheBodyRuns) {
