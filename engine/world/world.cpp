@@ -148,10 +148,15 @@ World::World() : dataFactory(DefaultData) {
   updateRanges();
 }
 
-World::~World() {
+// The containers of the objects and the draw hooks are statics of their own, which may already
+// be gone when the world is destroyed: only shut walks them.
+World::~World() { shutThread(); }
+
+void World::shut() {
   shutThread();
   clear();
   clearAreas();
+  objTypes.clear();
   if (frustum && WorldDrawServices.deleteFrustum) WorldDrawServices.deleteFrustum(frustum);
   frustum = nullptr;
 }

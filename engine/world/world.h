@@ -178,7 +178,12 @@ class World {
   World();
   World(const World &) = delete;
   World &operator=(const World &) = delete;
+  // Stops the thread only: the program empties the world with shut before its statics go.
   ~World();
+
+  // The world's end: the thread stopped, the world closed, every area and object gone and the
+  // type table emptied. The world may be opened again afterwards.
+  void shut();
 
   // Opens the world at the path; an empty path only clears.
   Bool init(const String &path);

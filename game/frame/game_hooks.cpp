@@ -240,6 +240,8 @@ Bool Init() {
 void Shut() {
   steamShutdown();
   Run(frameHooks.clearWorld);
+  // Its areas and objects go while the containers they live in still exist.
+  Game::TheWorld.shut();
   // What Init and InitPre filled goes back to its start, with its memory: the leak report
   // counts every block the run still holds once the engine's own shut-down is through. The
   // images and objects these hold are released here, before the engine frees their caches.

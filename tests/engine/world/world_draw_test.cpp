@@ -91,6 +91,8 @@ class WorldDrawTest : public ::testing::Test {
     ActiveView.farZ = 500;
   }
   void TearDown() override {
+    // The world's own frustum goes back through the hooks that made it.
+    Game::TheWorld.shut();
     ResetWorld();
     UnfillGraphics();
     ActiveView = ActiveViewState();
