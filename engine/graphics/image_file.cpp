@@ -18,8 +18,9 @@ constexpr UInt kMagicIMG = 0x00474D49;  // "IMG" and a zero byte, little-endian
 constexpr UInt kMagicGFX = 0x00584647;  // "GFX"
 // Damaged headers are refused before anything is allocated: sides beyond this are never stored.
 constexpr Int kMaxSide = 16384;
-// A file storing no levels asks for a zeroed full chain of at most this many bytes.
-constexpr Long kMaxEmptyChain = Long(256) << 20;
+// A file storing no levels asks for a zeroed full chain of at most this many bytes: the chain is
+// not paid for by the file's bytes, so it stays as small as a placeholder image.
+constexpr Long kMaxEmptyChain = Long(1) << 20;
 
 Int Max1(Int v) { return v < 1 ? 1 : v; }
 Int Shift1(Int v, Int mip) { return mip >= 31 ? 1 : Max1(v >> mip); }

@@ -163,6 +163,9 @@ TEST(ImageFile, DamagedFilesFailWithoutAllocating) {
       {"depth of a flat image", ImgFile(4, 4, 2, R8G8B8A8, IMAGE_2D, 1, Pattern(128))},
       {"4 GB of 100 bytes", huge},
       {"empty chain of 4 GB", ImgFile(16384, 16384, 1, F32_4, IMAGE_SOFT, 0)},
+      // 170 million texels of nothing stored, which once were decoded into a soft image
+      {"empty chain of 16 x 2588 x 4107 BC1", ImgFile(16, 2588, 4107, BC1, IMAGE_SOFT, 0)},
+      {"empty chain of 1024 x 1024 RGBA", ImgFile(1024, 1024, 1, R8G8B8A8, IMAGE_SOFT, 0)},
       {"short pixels", ImgFile(4, 4, 1, R8G8B8A8, IMAGE_SOFT, 1, Pattern(63))},
       {"version 1", [] {
          std::vector<Byte> b = ImgFile(4, 4, 1, R8G8B8A8, IMAGE_SOFT, 1, Pattern(64));
