@@ -32,6 +32,21 @@ rcContext &Quiet() {
 
 Bool Finite(Flt v) { return std::isfinite(v); }
 
+// The most one tile holds: the game's areas are 410 cells a side with their border (32 m in
+// cells of 0.08 m), with a few walkable floors over a cell. The build's work grows faster than
+// its cells, so a larger heightfield, stored or asked for, is refused with a line in the log.
+constexpr Long kMaxTileSide = 512;
+constexpr Long kMaxTileCells = kMaxTileSide * kMaxTileSide;
+constexpr Long kMaxTileSpans = kMaxTileCells * 4;
+
+Bool TileFits(Long width, Long height, Long spans) {
+  if (width <= kMaxTileSide && height <= kMaxTileSide && width * height <= kMaxTileCells && spans <= kMaxTileSpans)
+    return true;
+  WriteLogLine(String(u"A path tile of ") + width + u" x " + height + u" cells and " + spans +
+               u" spans is larger than an area holds");
+  return false;
+}
+
 // Marks the convex outline of the points, widened by w, from the lowest y - agentHeight to the
 // highest y.
 void MarkConvex(rcCompactHeightfield &chf, const Vec *points, Int n, Flt w, Flt agentHeight) {
@@ -323,7 +338,7 @@ Bool PathMesh::LoadHeightfield(rcCompactHeightfield &chf, File &f) {
   }
   ULong cells = ULong(chf.width) * ULong(chf.height);
   // A count must fit in the bytes left before anything is allocated.
-  ok = ok && Fits(f, cells, 4) && Fits(f, ULong(chf.spanCount), 9);
+  ok = ok && Fits(f, cells, 4) && Fits(f, ULong(chf.spanCount), 9) && TileFits(chf.width, chf.height, chf.spanCount);
   if (ok && cells) {
     chf.cells = HeightfieldArray<rcCompactCell>(Long(cells));
     ok = f.get(chf.cells, Long(cells) * 4);
@@ -460,11 +475,12 @@ Bool PathMesh::ValidTile(const Byte *data, Int size) {
 
 Bool PathMesh::BuildTile(rcCompactHeightfield &chf, const MemPtr<Shape> &obstacles, Flt agentRadius,
                          Flt agentHeight, Flt maxClimb, const VecI2 &cell, UInt userValue, Mema<Byte> &out) {
+  out.del();
+  if (!TileFits(chf.width, chf.height, chf.spanCount)) return false;
   const PathConfig cfg = Config(chf.cs, chf.ch, agentRadius, agentHeight, maxClimb);
   for (Int i = obstacles.count() - 1; i >= 0; --i) Cut(chf, obstacles[i], agentRadius, agentHeight);
 
   rcContext &ctx = Quiet();
-  out.del();
   if (!rcBuildDistanceField(&ctx, chf)) return false;
   if (!rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
   rcContourSet *cset = rcAllocContourSet();
@@ -640,6 +656,7 @@ Bool PathMesh::create(const MeshBase &mesh, const VecI2 &c, const PathSettings &
   const Flt cs = settings.areaSize / Flt(n), ch = settings.cellHeight;
   const PathConfig cfg = Config(cs, ch, settings.agentRadius, settings.agentHeight, settings.maxClimb);
   const Int size = n + 2 * cfg.borderSize;
+  if (!TileFits(size, size, 0)) return false;
   Box box;
   if (!MinMax(pos, vtxs, box.min, box.max)) box = Box();
   const Flt border = Flt(cfg.borderSize) * cs;
