@@ -32,6 +32,13 @@ rcContext &Quiet() {
 
 Bool Finite(Flt v) { return std::isfinite(v); }
 
+// Bounds of a tile along one axis: in order, and small enough that squared distances between
+// them stay finite.
+Bool BoundsValid(Flt min, Flt max) {
+  constexpr Flt kFarthest = 1e12f;
+  return Finite(min) && Finite(max) && min <= max && std::fabs(min) <= kFarthest && std::fabs(max) <= kFarthest;
+}
+
 // The most one tile holds: the game's areas are 410 cells a side with their border (32 m in
 // cells of 0.08 m), with a few walkable floors over a cell. The build's work grows faster than
 // its cells, so a larger heightfield, stored or asked for, is refused with a line in the log.
@@ -177,11 +184,12 @@ void ClearHeightfield(rcCompactHeightfield &chf) {
   chf.cs = chf.ch = 0;
 }
 
-// Every index a stored heightfield carries points inside it.
+// Every index a stored heightfield carries points inside it, and its bounds are ones a tile
+// built from it may have.
 Bool ValidHeightfield(const rcCompactHeightfield &chf) {
   if (!(Finite(chf.cs) && Finite(chf.ch) && chf.cs > 0 && chf.ch > 0)) return false;
   for (Int i = 0; i < 3; ++i)
-    if (!Finite(chf.bmin[i]) || !Finite(chf.bmax[i])) return false;
+    if (!BoundsValid(chf.bmin[i], chf.bmax[i])) return false;
   const Int w = chf.width, h = chf.height;
   for (Int y = 0; y < h; ++y)
     for (Int x = 0; x < w; ++x) {
@@ -393,12 +401,10 @@ Bool PathMesh::ValidTile(const Byte *data, Int size) {
   if (h.maxLinkCount < 1) return false;
   if (h.offMeshBase + h.offMeshConCount != h.polyCount) return false;
   if (!Finite(h.bvQuantFactor)) return false;
-  // Every position lies in the header's bounds (with some room), and the bounds are small
-  // enough that squared distances between them stay finite.
+  // Every position lies in the header's bounds (with some room).
   Box room;
   for (Int i = 0; i < 3; ++i) {
-    if (!Finite(h.bmin[i]) || !Finite(h.bmax[i]) || h.bmin[i] > h.bmax[i]) return false;
-    if (std::fabs(h.bmin[i]) > 1e12f || std::fabs(h.bmax[i]) > 1e12f) return false;
+    if (!BoundsValid(h.bmin[i], h.bmax[i])) return false;
     const Flt margin = (h.bmax[i] - h.bmin[i]) * 0.01f + 1;
     (&room.min.x)[i] = h.bmin[i] - margin;
     (&room.max.x)[i] = h.bmax[i] + margin;

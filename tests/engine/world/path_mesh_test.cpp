@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/io/file.h"
 #include "engine/math/orient.h"
@@ -384,6 +385,9 @@ TEST(PathMeshTest, DamagedHeightfieldsAreRefused) {
          for (Int dir = 0; dir < 4; ++dir) rcSetCon(s, dir, 40);
        }},
       {"zero cell size", [](rcCompactHeightfield &chf, Int) { chf.cs = 0; }},
+      // bounds no tile may have, which the build would put into the tile it makes
+      {"bounds inside out", [](rcCompactHeightfield &chf, Int) { std::swap(chf.bmin[0], chf.bmax[0]); }},
+      {"bounds past 10^12", [](rcCompactHeightfield &chf, Int) { chf.bmax[2] = 3e12f; }},
   };
   for (const Case &c : cases) {
     rcCompactHeightfield *bad = PathMesh::NewHeightfield();
