@@ -38,6 +38,8 @@ Bool BoundsValid(Flt min, Flt max) {
   constexpr Flt kFarthest = 1e12f;
   return Finite(min) && Finite(max) && min <= max && std::fabs(min) <= kFarthest && std::fabs(max) <= kFarthest;
 }
+// How far past its bounds along one axis a tile's positions may lie.
+Flt Room(Flt min, Flt max) { return (max - min) * 0.01f + 1; }
 
 // The most one tile holds: the game's areas are 410 cells a side with their border (32 m in
 // cells of 0.08 m), with a few walkable floors over a cell. The build's work grows faster than
@@ -190,6 +192,11 @@ Bool ValidHeightfield(const rcCompactHeightfield &chf) {
   if (!(Finite(chf.cs) && Finite(chf.ch) && chf.cs > 0 && chf.ch > 0)) return false;
   for (Int i = 0; i < 3; ++i)
     if (!BoundsValid(chf.bmin[i], chf.bmax[i])) return false;
+  // The cells and the spans' heights lie in the bounds, as the positions of its tile must.
+  auto fits = [&chf](Int axis, Flt extent) {
+    return chf.bmin[axis] + extent <= chf.bmax[axis] + Room(chf.bmin[axis], chf.bmax[axis]);
+  };
+  if (!fits(0, Flt(chf.width) * chf.cs) || !fits(2, Flt(chf.height) * chf.cs)) return false;
   const Int w = chf.width, h = chf.height;
   for (Int y = 0; y < h; ++y)
     for (Int x = 0; x < w; ++x) {
@@ -197,6 +204,7 @@ Bool ValidHeightfield(const rcCompactHeightfield &chf) {
       if (Long(c.index) + c.count > chf.spanCount) return false;
       for (UInt i = c.index, end = c.index + c.count; i < end; ++i) {
         const rcCompactSpan &s = chf.spans[i];
+        if (!fits(1, Flt(s.y) * chf.ch)) return false;
         for (Int dir = 0; dir < 4; ++dir) {
           Int con = rcGetCon(s, dir);
           if (con == RC_NOT_CONNECTED) continue;
@@ -405,7 +413,7 @@ Bool PathMesh::ValidTile(const Byte *data, Int size) {
   Box room;
   for (Int i = 0; i < 3; ++i) {
     if (!BoundsValid(h.bmin[i], h.bmax[i])) return false;
-    const Flt margin = (h.bmax[i] - h.bmin[i]) * 0.01f + 1;
+    const Flt margin = Room(h.bmin[i], h.bmax[i]);
     (&room.min.x)[i] = h.bmin[i] - margin;
     (&room.max.x)[i] = h.bmax[i] + margin;
   }

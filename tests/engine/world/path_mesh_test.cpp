@@ -388,6 +388,8 @@ TEST(PathMeshTest, DamagedHeightfieldsAreRefused) {
       // bounds no tile may have, which the build would put into the tile it makes
       {"bounds inside out", [](rcCompactHeightfield &chf, Int) { std::swap(chf.bmin[0], chf.bmax[0]); }},
       {"bounds past 10^12", [](rcCompactHeightfield &chf, Int) { chf.bmax[2] = 3e12f; }},
+      {"cells past the bounds", [](rcCompactHeightfield &chf, Int) { chf.bmax[0] = chf.bmin[0] + 2; }},
+      {"a span above the bounds", [](rcCompactHeightfield &chf, Int c) { chf.spans[chf.cells[c].index].y = 60000; }},
   };
   for (const Case &c : cases) {
     rcCompactHeightfield *bad = PathMesh::NewHeightfield();
