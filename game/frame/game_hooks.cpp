@@ -290,6 +290,7 @@ void Shut() {
   Run(gameStateHooks.clearGameObjects);
   freeBuildingParts();
   Run(frameHooks.clearWorld);
+  // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();
   // The windows let go of their controls and the images these hold.
   gameGui.release();
