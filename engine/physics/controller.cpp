@@ -18,7 +18,7 @@ constexpr Flt kFlat = 0.9999695f;     // ground at least this flat needs nothing
 constexpr Flt kStillSpeed2 = 0.01f;   // wanted speeds up to 0.1 count as standing still
 constexpr Flt kCrouch = 0.67f;
 
-enum CONTROLLER_FLAG : Byte { CTRL_CROUCHED = 1, CTRL_ON_GROUND = 2, CTRL_JUMPING = 4 };
+enum CONTROLLER_FLAG : Byte { CTRL_CROUCHED = 1, CTRL_ON_GROUND = 2, CTRL_JUMPING = 4, CTRL_FLYING = 8 };
 
 // The stored record: 89 bytes, its fields back to back with no padding (flags, radius, height,
 // current height, crouch height, step height, air time, jump time, then the last velocity, the
@@ -52,7 +52,7 @@ Bool Positive(Flt v) { return std::isfinite(v) && v > 0; }
 Controller &Controller::del() {
   actor.del();
   crouchHeight = stepHeight = 0;
-  onGround = crouched = jumping = false;
+  onGround = crouched = jumping = flying = gravityOff_ = false;
   radius = fullHeight = heightCur = airTime = jumpTime = 0;
   lastVel = groundNormal = shapeOffset = groundPos = groundHitNormal = Vec();
   return *this;
@@ -144,6 +144,22 @@ Bool Controller::stepAt(const Vec &hit_pos, Flt feet) const {
 void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
   if (!actor.is()) return;
   const Flt dt = Flt(Time.step());
+  if (flying) {
+    // Free movement: the wanted velocity is the actor's own, nothing pulls it down.
+    if (!gravityOff_) {
+      actor.gravity(false);
+      gravityOff_ = true;
+    }
+    onGround = jumping = false;
+    airTime = jumpTime = 0;
+    lastVel = Vec();
+    actor.vel(velocity);
+    return;
+  }
+  if (gravityOff_) {
+    actor.gravity(true);
+    gravityOff_ = false;
+  }
   Vec v = velocity;
 
   // Ground.
@@ -290,8 +306,8 @@ void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
 
 Bool Controller::save(File &f) const {
   Record r;
-  const Byte flags =
-      Byte((crouched ? CTRL_CROUCHED : 0) | (onGround ? CTRL_ON_GROUND : 0) | (jumping ? CTRL_JUMPING : 0));
+  const Byte flags = Byte((crouched ? CTRL_CROUCHED : 0) | (onGround ? CTRL_ON_GROUND : 0) |
+                          (jumping ? CTRL_JUMPING : 0) | (flying ? CTRL_FLYING : 0));
   r.put(flags).put(radius).put(fullHeight).put(heightCur).put(crouchHeight).put(stepHeight).put(airTime).put(jumpTime);
   r.put(lastVel).put(groundNormal).put(shapeOffset).put(groundPos).put(groundHitNormal);
   f.putUInt(0);
@@ -315,6 +331,7 @@ Bool Controller::load(File &f) {
   crouched = flags & CTRL_CROUCHED;
   onGround = flags & CTRL_ON_GROUND;
   jumping = flags & CTRL_JUMPING;
+  flying = flags & CTRL_FLYING;
   radius = rad;
   fullHeight = h;
   r.get(heightCur).get(crouchHeight).get(stepHeight).get(airTime).get(jumpTime);

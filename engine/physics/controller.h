@@ -2,6 +2,7 @@
 // The character controller: an upright capsule actor that walks on the ground the physics'
 // ground rules allow, slides along obstacles, keeps from sliding down slopes when it stands,
 // jumps and crouches. Two capsule sweeps a frame find the ground below and what blocks ahead.
+// While flying it moves freely: no gravity, no ground and no crouching.
 #include "engine/physics/actor.h"
 #include "engine/physics/physics.h"
 
@@ -14,6 +15,7 @@ class Controller {
   Flt stepHeight = 0;    // how far above the feet ground may be hit; the radius at creation
   Actor actor;           // group 30, rotation locked
   Bool onGround = false, crouched = false, jumping = false;
+  Bool flying = false;  // set by the owner; the next update takes the actor's gravity away
   Flt radius = 0;
   Flt fullHeight = 0;  // the height, both caps included
   Flt heightCur = 0;   // fullHeight, or crouchHeight while crouched
@@ -44,6 +46,9 @@ class Controller {
   Bool save(File &f) const;
   // False, with the actor deleted and every field cleared, for a record that cannot be rebuilt.
   Bool load(File &f);
+
+ private:
+  Bool gravityOff_ = false;  // the flying update took the gravity; walking again gives it back
 };
 
 // The sweeps' hit filters.

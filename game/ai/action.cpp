@@ -59,7 +59,7 @@ Bool Action::start(Bool notify) {
     prototype->fail(*this);
     return false;
   }
-  if (Character *chr = owner.get()) chr->logLine(String(u"Start action: ") + displayName());
+  if (Character *chr = owner.get()) chr->log(String(u"Start action: ") + displayName());
   checkTime = Flt(gameClock.totalHours);
   if (notify) prototype->onStarted(*this);
   return true;
@@ -90,7 +90,7 @@ Bool Action::update() {
     }
   }
   if (waitTimer <= 0) {
-    if (chr) chr->logLine(String(u"Finish action: ") + displayName());
+    if (chr) chr->log(String(u"Finish action: ") + displayName());
     prototype->finish(*this);
     return false;
   }

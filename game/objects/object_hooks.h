@@ -24,6 +24,12 @@ struct ObjectHooks {
   Ko::Bool (*isGuest)(const Character &character) = nullptr;
   // The room at a point; -1 without rooms.
   Ko::Int (*roomAt)(const Ko::Vec &pos) = nullptr;
+  // The room of the id gets dirtier by the amount (kept within 0..100); false when there is no
+  // such room (or no rooms).
+  Ko::Bool (*addRoomDirt)(Ko::Int room_id, Ko::Flt amount) = nullptr;
+  // The nearest usable placed object of the group, at any distance; null without the group
+  // registry.
+  GameObject *(*nearestUsable)(const Ko::Char *group, const Ko::Vec &from) = nullptr;
   // The tavern's lowest resale percentage (25 without the tavern state).
   Ko::Int (*minResalePercent)() = nullptr;
   // A walking path between two points, its points from start to end; false without path worlds.

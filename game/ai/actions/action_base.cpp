@@ -9,7 +9,7 @@
 using namespace Ko;
 
 Bool ActionBase::ownerGatePasses(const Character &owner) const {
-  return (!owner.down || runsWhileDown) && (owner.active || runsWhileInactive);
+  return (!owner.dead || runsWhileDown) && (owner.awake || runsWhileInactive);
 }
 
 String ActionBase::description(Action &) const { return String(u"none"); }
@@ -21,7 +21,7 @@ Bool ActionBase::begin(Action &action) const {
   if (dropsCarried && actionHooks.dropCarried) actionHooks.dropCarried(*owner);
   action.walkToTarget = walksToTarget;
   if (keepsTargets && !action.releaseTargets) return true;
-  owner->animationOn = 0;
+  owner->busy = 0;
   if (actionHooks.leavePlaces) actionHooks.leavePlaces(*owner);
   return true;
 }
@@ -32,7 +32,7 @@ Bool ActionBase::interrupt(Action &) const { return false; }
 
 Bool ActionBase::reinit(Action &action) const {
   if (Character *owner = action.owner.get())
-    owner->logLine(String(u"Reinit action ") + String(action.attempts) + u" :" + description(action));
+    owner->log(String(u"Reinit action ") + String(action.attempts) + u" :" + description(action));
   return begin(action);
 }
 
@@ -40,7 +40,7 @@ void ActionBase::fail(Action &action) const {
   Character *owner = action.owner.get();
   if (owner && actionHooks.isStuckForever && actionHooks.isStuckForever(*owner) && actionHooks.switchState)
     actionHooks.switchState(*owner, u"stuckForever");
-  if (owner) owner->logLine(String(u"Action failed:") + description(action));
+  if (owner) owner->log(String(u"Action failed:") + description(action));
   action.finished = 1;
   if (Task *task = action.task.get()) task->release();
 }
@@ -102,7 +102,7 @@ Flt ActionBase::scaleDuration(Character &character, Flt seconds) const {
   if (!worker) return seconds;
   Flt M = worker->moodSum, L = Flt(worker->level);
   Flt s = worker->pace * 0.5f + 0.75f;
-  worker->animationSpeed = s;
+  worker->blend.animSpeed = s;
   return seconds * (1 - 0.01f * M - (0.05f * L - 0.0005f * M * L)) / s;
 }
 
@@ -146,7 +146,7 @@ Bool ActionBase::requireResource(Action &action, const String &resource, Int amo
 Bool UnbuiltAction::perform(Action &action) const {
   String line = String(u"Action not built: ") + String8(className);
   WriteLogLine(line);
-  if (Character *owner = action.owner.get()) owner->logLine(line);
+  if (Character *owner = action.owner.get()) owner->log(line);
   return false;
 }
 

@@ -282,6 +282,38 @@ TEST_F(ControllerTest, TheRecordReloadsACrouchedController) {
   EXPECT_EQ(d.heightCur, d.fullHeight);
 }
 
+TEST_F(ControllerTest, AFlyingCapsuleMovesFreelyAndFallsAgainOnceItWalks) {
+  Actor floor;
+  Block(floor, Vec(-10, -1, -10), Vec(10, 0, 10));
+  Controller c;
+  c.create(0.4f, 1.8f, Vec(0, 0.95f, 0));
+  ASSERT_TRUE(Land(c));
+  c.flying = true;
+  // Up and hovering: the velocity asked for is the velocity it has, without gravity.
+  for (Int i = 0; i < 60; ++i) Frame(c, Vec(0, 1, 0));
+  Physics.stopSimulation();
+  const Flt risen = c.actor.pos().y;
+  EXPECT_GT(risen, 1.5f);
+  EXPECT_FALSE(c.onGround);
+  for (Int i = 0; i < 30; ++i) Frame(c);
+  Physics.stopSimulation();
+  EXPECT_NEAR(c.actor.pos().y, risen, 0.02f);
+  EXPECT_FALSE(c.actor.gravity());
+  // The flag is part of the record.
+  std::vector<Byte> saved = Saved(c);
+  EXPECT_EQ(saved[1] & 8, 8);
+  Controller d;
+  File f(saved.data(), Int(saved.size()));
+  ASSERT_TRUE(d.load(f));
+  EXPECT_TRUE(d.flying);
+  // Walking again, it comes down.
+  c.flying = false;
+  for (Int i = 0; i < 30; ++i) Frame(c);
+  Physics.stopSimulation();
+  EXPECT_TRUE(c.actor.gravity());
+  EXPECT_LT(c.actor.pos().y, risen - 0.5f);
+}
+
 TEST_F(ControllerTest, ABadRecordLeavesNoController) {
   Controller c;
   c.create(0.4f, 1.8f, Vec(0, 3, 0));

@@ -94,35 +94,35 @@ TEST_F(ActionSlots, DurationsScaleForWorkersOnly) {
   EXPECT_FLOAT_EQ(kind_.scaleDuration(worker_, 10), 9.5f);
   worker_.pace = 1.5f;  // speed factor 1.5, stored as the animation speed
   EXPECT_NEAR(kind_.scaleDuration(worker_, 10), 9.5f / 1.5f, 1e-5);
-  EXPECT_FLOAT_EQ(worker_.animationSpeed, 1.5f);
+  EXPECT_FLOAT_EQ(worker_.blend.animSpeed, 1.5f);
 }
 
 TEST_F(ActionSlots, RetryLogsTheCountAndReleasesPlacesAgain) {
   Action action;
   on(worker_, action, kind_);
   kind_.walksToTarget = 1;
-  worker_.animationOn = 1;
+  worker_.busy = 1;
   action.attempts = 1;  // counted before the retry
   EXPECT_TRUE(kind_.reinit(action));
-  ASSERT_EQ(worker_.actionLog.count(), 1);
-  EXPECT_TRUE(Ko::Equal(worker_.actionLog[0], u"Reinit action 1 :none", true));
+  ASSERT_EQ(worker_.log.count(), 1);
+  EXPECT_TRUE(Ko::Equal(worker_.log[0], u"Reinit action 1 :none", true));
   EXPECT_EQ(Recorder::left_places, 1);
-  EXPECT_EQ(worker_.animationOn, 0);
+  EXPECT_EQ(worker_.busy, 0);
   EXPECT_EQ(action.walkToTarget, 1);
   // A kind that keeps the targets leaves them, unless the action asks to release them.
   kind_.keepsTargets = 1;
-  worker_.animationOn = 1;
+  worker_.busy = 1;
   EXPECT_TRUE(kind_.begin(action));
   EXPECT_EQ(Recorder::left_places, 1);
-  EXPECT_EQ(worker_.animationOn, 1);
+  EXPECT_EQ(worker_.busy, 1);
   action.releaseTargets = 1;
   EXPECT_TRUE(kind_.begin(action));
   EXPECT_EQ(Recorder::left_places, 2);
 }
 
 TEST_F(ActionSlots, ADeadOwnerBeginsOnlyKindsThatRunWhileDownAndInactive) {
-  worker_.down = 1;
-  worker_.active = 0;
+  worker_.dead = 1;
+  worker_.awake = 0;
   const struct {
     Ko::Byte down, inactive;
     Ko::Bool begins;
@@ -152,8 +152,8 @@ TEST_F(ActionSlots, FailMarksFinishedAndReleasesOnlyAValidTask) {
   EXPECT_EQ(action.finished, 1);
   EXPECT_EQ(Recorder::released_tasks, 1);
   EXPECT_EQ(task.assigned, nullptr);
-  ASSERT_EQ(worker_.actionLog.count(), 1);
-  EXPECT_TRUE(Ko::Equal(worker_.actionLog[0], u"Action failed:none", true));
+  ASSERT_EQ(worker_.log.count(), 1);
+  EXPECT_TRUE(Ko::Equal(worker_.log[0], u"Action failed:none", true));
   // A task that has been replaced since (another id) is left alone.
   Action stale;
   on(worker_, stale, kind_);
@@ -194,7 +194,7 @@ TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
   EXPECT_EQ(fetch.owner.get(), &worker_);
   EXPECT_NE(fetch.icon.get(), nullptr);  // the kind's icon, from the image cache
   // Its start is logged on the owner under the display name (no language text loaded here).
-  EXPECT_TRUE(Ko::Equal(worker_.actionLog.last(), u"Start action: ", true));
+  EXPECT_TRUE(Ko::Equal(worker_.log.last(), u"Start action: ", true));
   Recorder::pushed.clear();  // before the placeholder images go
 }
 }  // namespace
@@ -231,24 +231,24 @@ TEST_F(ActionSlots, UpdatePerformsRetriesAndFinishes) {
     EXPECT_EQ(a.arrived, 1);  // it does not walk
     EXPECT_FALSE(a.update());
     EXPECT_EQ(kind.finishes, 1);
-    EXPECT_TRUE(Ko::Equal(worker_.actionLog.last(), u"Finish action: ", true));
+    EXPECT_TRUE(Ko::Equal(worker_.log.last(), u"Finish action: ", true));
   }
   {
     // A failed perform with retries left begins again and, without a wait, finishes this frame.
-    worker_.actionLog.clear();
+    worker_.log.clear();
     Scripted kind;
     kind.answer = false;
     Action a;
     on(worker_, a, kind);
     EXPECT_FALSE(a.update());
     EXPECT_EQ(a.attempts, 1);
-    ASSERT_EQ(worker_.actionLog.count(), 2);
-    EXPECT_TRUE(Ko::Equal(worker_.actionLog[0], u"Reinit action 1 :none", true));
+    ASSERT_EQ(worker_.log.count(), 2);
+    EXPECT_TRUE(Ko::Equal(worker_.log[0], u"Reinit action 1 :none", true));
     EXPECT_EQ(kind.finishes, 1);
   }
   {
     // With a wait it tries again next frame, up to the limit, then fails.
-    worker_.actionLog.clear();
+    worker_.log.clear();
     Scripted kind;
     kind.answer = false;
     kind.waits = 1;
@@ -260,12 +260,12 @@ TEST_F(ActionSlots, UpdatePerformsRetriesAndFinishes) {
     EXPECT_EQ(kind.performs, 2);
     EXPECT_EQ(kind.finishes, 0);
     EXPECT_EQ(a.finished, 1);
-    EXPECT_TRUE(Ko::Equal(worker_.actionLog.last(), u"Action failed:none", true));
+    EXPECT_TRUE(Ko::Equal(worker_.log.last(), u"Action failed:none", true));
   }
   {
     // A down owner neither walks nor performs; the spent wait finishes the action.
     Scripted kind;
-    worker_.down = 1;
+    worker_.dead = 1;
     Action a;
     on(worker_, a, kind);
     a.waitTimer = 0.75f;
@@ -274,7 +274,7 @@ TEST_F(ActionSlots, UpdatePerformsRetriesAndFinishes) {
     EXPECT_FALSE(a.update());
     EXPECT_EQ(kind.performs, 0);
     EXPECT_EQ(kind.finishes, 1);
-    worker_.down = 0;
+    worker_.dead = 0;
   }
 }
 

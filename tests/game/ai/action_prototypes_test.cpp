@@ -120,8 +120,8 @@ TEST(ActionRegistry, AnUnbuiltKindLogsAndFails) {
   action.owner.set(&chr);
   action.prototype = sweep;
   EXPECT_FALSE(sweep->perform(action));
-  ASSERT_EQ(chr.actionLog.count(), 1);
-  EXPECT_TRUE(Ko::Equal(chr.actionLog[0], u"Action not built: Action_Sweep", true));
+  ASSERT_EQ(chr.log.count(), 1);
+  EXPECT_TRUE(Ko::Equal(chr.log[0], u"Action not built: Action_Sweep", true));
 }
 
 // A kind built later takes over its row with the row's settings.

@@ -1,0 +1,365 @@
+#include "game/characters/character.h"
+
+#include "content/asset_ids.h"
+#include "engine/math/random.h"
+#include "engine/sound/sound_record.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/characters/character_hooks.h"
+#include "game/characters/resident.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/settings.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_hooks.h"
+#include "game/objects/slots.h"
+#include "game/tavern/storage.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+
+void CharacterLog::operator()(const String &line) {
+  lines.add(line);
+  while (lines.count() > Max(limit, 0)) lines.remove(0, true);
+}
+
+void CharacterStatus::start(Character &character, Bool) { owner = &character; }
+
+void Sickness::endRandomSymptom() {
+  if (!activeEffects.count()) return;
+  const Int i = Int(Random(UInt(activeEffects.count())));
+  StatusEffect effect = activeEffects[i];
+  activeEffects.remove(i, true);
+  if (owner && characterHooks.undoEffect) characterHooks.undoEffect(effect, *owner);
+}
+
+Character::Character() {
+  ai.bindOwner(this);
+  chat.owner = this;
+  randomFactor = Random.unitFloat();
+  idleSoundTimer = Flt(Random(5, 25));
+}
+
+Character::~Character() = default;
+
+void Character::create(const Object &object) {
+  ChrBase::create(object);
+  ai.bindOwner(this);
+  activityStrip.image = AssetIds::Image::character_activity;
+  activityStrip.frames = 11;
+  activityStrip.speed = 40;
+  activityStrip.pingPong = 1;
+  activityStrip.startOffset = Random.unitFloat();
+  activityStrip.shown = 0;
+  chat.owner = this;
+}
+
+Bool Character::isCarrying() const {
+  const Item *item = carried.get();
+  return item && item->kind != ITEM_TOOL;
+}
+
+void Character::playVoice() {
+  static const UID steps[] = {AssetIds::Sound::character_step1, AssetIds::Sound::character_step2,
+                              AssetIds::Sound::character_step3};
+  SoundPlay(steps[Random(3u)], skeleton.root.matrix.pos, 1, 1, 0, 1);
+}
+
+void Character::onRoomChanged(Int) {
+  if (!objectHooks.addRoomDirt || !objectHooks.addRoomDirt(room, 0.5f)) return;
+  if (objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.guestEnteredRoom)
+    characterHooks.guestEnteredRoom(*this, room);
+}
+
+void Character::setDefaultState(const String &key) {
+  defaultState = key;
+  log(String(u"Default State Changed: ") + key);
+}
+
+// Drunkenness, statuses, work -----------------------------------------------------------------------
+
+void Character::setDrunkenness(Flt level) {
+  drunkLevel = level;
+  const Flt pass_out = level >= 3 ? 0.06f * Sqr(level - 2) : 0.0f;
+  Flt vomit = level >= 2 ? 0.03f * Sqr(level - 1) : 0.0f;
+  if (const Worker *worker = asWorker(this)) {
+    auto has = [worker](const Char *trait) {
+      return characterHooks.workerHasTrait && characterHooks.workerHasTrait(*worker, trait);
+    };
+    if (has(u"drunkard") || has(u"tough")) vomit *= 0.5f;
+    if (has(u"sickly")) vomit *= 2;
+  }
+  const Char *key = nullptr;
+  if (Random.unitFloat() < pass_out) key = u"passOut";
+  else if (Random.unitFloat() < vomit) key = u"Vomit";
+  if (!key) return;
+  const ActionBase *action = findAction(String(key));
+  const Flt delay = Flt(Random(3, 6));
+  if (action && characterHooks.scheduleAction) characterHooks.scheduleAction(*action, *this, delay, 1, nullptr, String());
+}
+
+void Character::addStatus(const CharacterStatus &status) {
+  if (const Sickness *sickness = dynamic_cast<const Sickness *>(&status)) {
+    for (Int i = 0; i < sicknesses.count(); ++i)
+      if (Equal(sicknesses[i].key, sickness->key)) return;
+    if (characterHooks.notify) characterHooks.notify(name() + u" is affected by " + sickness->text, 15);
+    Sickness &copy = sicknesses.New();
+    copy = *sickness;
+    copy.start(*this, false);
+    if (asWorker(this)) {
+      if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL10", -1);
+      setDefaultState(String(u"workingSick"));
+      ai.state.switchTo(String(u"workingSick"), false);
+    }
+  } else if (const PositiveStatus *positive = dynamic_cast<const PositiveStatus *>(&status)) {
+    for (Int i = 0; i < positiveStatuses.count(); ++i)
+      if (Equal(positiveStatuses[i].key, positive->key)) return;
+    PositiveStatus &copy = positiveStatuses.New();
+    copy = *positive;
+    copy.start(*this, false);
+  }
+}
+
+void Character::cureSickness(Int index) {
+  if (index < 0 || index >= sicknesses.count()) return;
+  Sickness &sickness = sicknesses[index];
+  while (sickness.activeEffects.count()) sickness.endRandomSymptom();
+  sicknesses.remove(index, true);
+  // Only a worker goes back to work; a guest keeps the state it is in.
+  if (!sicknesses.count() && asWorker(this)) {
+    setDefaultState(String(u"working"));
+    ai.state.switchTo(String(u"working"), false);
+  }
+}
+
+Bool Character::hasSymptoms() const {
+  for (Int i = 0; i < sicknesses.count(); ++i)
+    if (sicknesses[i].level() > 0) return true;
+  return false;
+}
+
+Bool Character::hasMarkedSickness() const {
+  for (Int i = 0; i < sicknesses.count(); ++i)
+    if (sicknesses[i].medicated) return true;
+  return false;
+}
+
+void Character::resumeWork() {
+  defaultState = sicknesses.count() ? u"workingSick" : u"working";
+  ai.state.switchToDefault(false);
+}
+
+// Carrying, fleeing, stains ---------------------------------------------------------------------------
+
+void Character::dropCarried() {
+  Item *item = carried.get();
+  carried.clear();
+  if (!item || !item->model.is()) return;
+  if (item->kind == ITEM_DISH || item->kind == ITEM_DRINK) {
+    GameObject *buffet = objectHooks.nearestUsable ? objectHooks.nearestUsable(u"Buffet", pos()) : nullptr;
+    if (buffet) {
+      buffet->condition -= Random.unitFloat();
+      buffet->switchedOn = 0;
+      Storage *output = buffet->storages.getOrCreate(STORAGE_OUTPUT);
+      Item &put = output->items.New();
+      put = *item;
+      put.holder.set(buffet);
+      if (characterHooks.registerPreparedDish) characterHooks.registerPreparedDish(put);
+    }
+    item->model.clear();
+    return;
+  }
+  const String key = item->key;
+  const Int amount = item->value;
+  if (item->contents.count()) {
+    ResourcesPack pack;
+    pack.key = item->contents[0].key;
+    pack.quality = 2;
+    pack.amount = amount;
+    Vec forward = matrix().z;
+    forward.normalize();
+    if (characterHooks.spawnResourcesPack) characterHooks.spawnResourcesPack(pack, pos() + forward * 0.5f);
+  }
+  item->model.clear();
+  for (Int i = 0; i < inventory.count(); ++i) {
+    if (!Equal(inventory[i].key, key)) continue;
+    if (inventory[i].value <= amount) inventory.remove(i, true);
+    else inventory[i].value -= amount;
+    break;
+  }
+}
+
+void Character::flee() {
+  path.clear();
+  dropCarried();
+  const Bool hide = asWorker(this) || (characterHooks.hidesWhenFleeing && characterHooks.hidesWhenFleeing(*this));
+  const ActionBase *proto = findAction(String(hide ? u"guestFleeHide" : u"guestFlee"));
+  if (!proto) return;
+  Action &action = ai.pushAction();
+  action.setup(*proto, *this);
+  action.start(true);
+}
+
+FightingModule *Character::fightingModule() {
+  return characterHooks.fightingModule ? characterHooks.fightingModule(*this) : nullptr;
+}
+
+void Character::onSteppedOnStain(TulObject &stain) {
+  FightingModule *module = fightingModule();
+  if (!module || (characterHooks.isDefending && characterHooks.isDefending(*module))) return;
+  if (moveState != MOVE_FOLLOWING || Random(3u) != 0) return;
+  stopMove();
+  const ActionBase *proto = findAction(String(u"steppedOnStain"));
+  if (!proto) return;
+  Action &action = ai.pushAction();
+  action.setup(*proto, *this);
+  action.setTarget(&stain);
+  action.start(true);
+}
+
+void Character::chooseUnderwear() {
+  UID asset = male ? AssetIds::Object::character_underwearMale : AssetIds::Object::character_underwearFemale;
+  if (!male && objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.residentOf) {
+    const Resident *resident = characterHooks.residentOf(*this);
+    if (resident && Equal(resident->special, u"lady")) asset = AssetIds::Object::character_underwearLady;
+  }
+  CacheRef<Object> object(asset);
+  underwearMesh.set(object ? object->mesh.get() : nullptr);
+}
+
+// Moods -----------------------------------------------------------------------------------------------
+
+MoodEntry *Character::findMood(const String &key) {
+  for (Int i = moods.count() - 1; i >= 0; --i)
+    if (Equal(moods[i].key, key)) return &moods[i];
+  return nullptr;
+}
+
+Int Character::setMood(const String &key, Flt value, Flt duration) {
+  MoodEntry *mood = findMood(key);
+  if (value == 0) {
+    if (mood) moods.remove(moods.index(mood), true);
+    return -1;
+  }
+  if (mood) {
+    mood->value = value;
+    if (duration > 0) mood->seconds = duration;
+    return 0;
+  }
+  MoodEntry &added = moods.New();
+  added.key = key;
+  added.value = value;
+  added.seconds = duration;
+  return 1;
+}
+
+// Items -------------------------------------------------------------------------------------------------
+
+namespace {
+Int IndexIn(const Memx<Item> &list, const Item &item) {
+  for (Int i = 0; i < list.count(); ++i)
+    if (&list[i] == &item) return i;
+  return -1;
+}
+}  // namespace
+
+void Character::storeItem(Item &item, Storage &storage, GameObject *object) {
+  if (object) {
+    if (carried.ptr == &item) carried.clear();
+    storage.items.New() = item;
+    const Int i = IndexIn(inventory, item);
+    if (i >= 0) inventory.remove(i, true);
+    if (objectHooks.updateLook) objectHooks.updateLook(*object);
+  }
+  if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();
+}
+
+void Character::takeItem(Item &item, Memx<Item> &source, Int amount, Bool countTaken, Bool carryIt) {
+  const Int at = IndexIn(source, item);
+  if (at < 0) return;
+  const Int taken = amount < 0 || amount > item.value ? item.value : amount;
+  Item &copy = inventory.New();
+  copy = item;
+  copy.value = taken;
+  if (taken >= 5 && carryIt) {
+    carried.set(&copy);
+    if (characterHooks.carry) characterHooks.carry(*this, copy);
+  }
+  if (item.kind == ITEM_RESOURCE && countTaken && characterHooks.countResourceTaken)
+    characterHooks.countResourceTaken(item.key, taken);
+  if (tavernHooks.showBubble) tavernHooks.showBubble(Images.idOf(item.icon.get()), pos() + Vec(0, 1.5f, 0));
+  item.value -= taken;
+  if (item.value <= 0) source.remove(at, true);
+  if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();
+}
+
+// Seats, used objects, references ---------------------------------------------------------------------------
+
+void Character::attachToSlot(SlotSeat &seat) {
+  slot = &seat;
+  seat.taken = 1;
+  controller.actor.group(10);
+}
+
+void Character::relinkSlot(SlotSeat &seat) {
+  if (!seat.owner) return;
+  slot = &seat;
+  controller.actor.group(10);
+}
+
+Bool Character::occupiesSlotOf(const String &group) const {
+  if (!group.is()) return slot != nullptr;
+  return slot && slot->owner && slot->owner->inGroup(group);
+}
+
+void Character::releaseTargets(Bool restoreGroup) {
+  busy = 0;
+  following = 0;
+  if (slot) {
+    slot->taken = 0;
+    slot->user.clear();
+    slot = nullptr;
+  }
+  leaveUsedObject(false);
+  if (restoreGroup) controller.actor.group(1);
+}
+
+void Character::leaveUsedObject(Bool evenStale) {
+  if (GameObject *object = usedObject.get()) {
+    for (Int i = object->users.count() - 1; i >= 0; --i)
+      if (object->users[i].pointer() == this) object->users.remove(i, true);
+    usedObject.clear();
+  } else if (evenStale) {
+    usedObject.clear();
+  }
+}
+
+void Character::linkReferences() {
+  for (Int i = 0; i < tasks.count(); ++i) {
+    TaskRef &task = tasks[i];
+    if (!task.valid() && task.id.valid() && characterHooks.findTask) task.ptr = characterHooks.findTask(task.id);
+  }
+  if (!usedObject.valid() && usedObject.storedId().valid()) {
+    for (Int i = 0; i < GameObjects.count(); ++i)
+      if (GameObjects[i].id() == usedObject.storedId()) {
+        usedObject.relink(&GameObjects[i]);
+        break;
+      }
+  }
+  if (!ai.target.valid() && ai.target.storedId().valid() && characterHooks.findSelectable)
+    ai.target.relink(characterHooks.findSelectable(ai.target.storedId()));
+  if (objectHooks.findEvent)
+    for (Int i = 0; i < events.count(); ++i) events[i].event = objectHooks.findEvent(events[i].id);
+}
+
+Bool Character::portalsUnreachable() {
+  Bool answer = false;
+  const Int portals = characterHooks.openPortalCount && characterHooks.openPortalPos ? characterHooks.openPortalCount() : 0;
+  if (!objectHooks.findPath) return false;
+  for (Int i = 0; i < portals; ++i) {
+    const Vec portal = characterHooks.openPortalPos(i);
+    Memc<Vec> points;
+    if (objectHooks.findPath(pos(), portal, points) && points.count()) answer = Dist(points.last(), portal) > 1.0f;
+  }
+  return answer;
+}

@@ -1,0 +1,475 @@
+// The person layer: drink, sicknesses and their cure, the log, carrying and dropping, fleeing,
+// seats, moods, rooms and the hooks it fills for the actions and objects.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/ai/action.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/characters/character_states.h"
+#include "game/frame/settings.h"
+#include "game/objects/game_object.h"
+#include "game/objects/slots.h"
+#include "tests/game/characters/body_fixture.h"
+
+namespace ChrTest {
+namespace {
+std::string Text(const String &s) { return std::string(String8(s)()); }
+
+class People : public BodyTest {
+ protected:
+  void SetUp() override {
+    BodyTest::SetUp();
+    buildActionRegistry();
+    traits.clear();
+    scheduled.clear();
+    notes.clear();
+    voices.clear();
+    userSettings.voiceNotifications = true;
+  }
+  void TearDown() override {
+    GameObjects.clear();
+    userSettings = UserSettings();
+    BodyTest::TearDown();
+  }
+  // The hooks of the Parts the characters call, recording what they were asked.
+  void record() {
+    characterHooks.workerHasTrait = [](const Worker &, const Char *trait) { return traits.count(Text(trait)) > 0; };
+    characterHooks.scheduleAction = [](const ActionBase &action, Character &owner, Flt delay, Byte flag, TulObject *target,
+                                       const String &key) {
+      scheduled.push_back({Text(action.key), &owner, delay, flag, target, Text(key)});
+    };
+    characterHooks.notify = [](const String &text, Int kind) { notes.push_back({Text(text), kind}); };
+    tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { voices.push_back({Text(name), Int(cooldown)}); };
+  }
+
+  struct Scheduled {
+    std::string key;
+    Character *owner;
+    Flt delay;
+    Byte flag;
+    TulObject *target;
+    std::string name;
+  };
+  static inline std::set<std::string> traits;
+  static inline std::vector<Scheduled> scheduled;
+  static inline std::vector<std::pair<std::string, Int>> notes, voices;
+};
+
+// Drink -------------------------------------------------------------------------------------------
+
+TEST_F(People, DrinkSchedulesPassingOutOrVomitingByLevelAndTraits) {
+  struct Case {
+    Flt level;
+    Bool worker;
+    std::set<std::string> traits;
+    Flt passOut, vomit;  // chances of each outcome
+  };
+  const Case cases[] = {
+      {3, false, {}, 0.06f, 0.94f * 0.12f},
+      {2, false, {}, 0, 0.03f},
+      {2, true, {}, 0, 0.03f},
+      {2, true, {"drunkard"}, 0, 0.015f},
+      {2, true, {"tough"}, 0, 0.015f},
+      {2, true, {"sickly"}, 0, 0.06f},
+      {2, true, {"drunkard", "sickly"}, 0, 0.03f},
+      {2, false, {"sickly"}, 0, 0.03f},  // a guest's traits do not count
+      {1.5f, false, {}, 0, 0},
+  };
+  record();
+  Random.seed(UID(7, 7, 7, 7));
+  Worker worker;
+  Character guest;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.level << (c.worker ? " worker" : " guest") << " " << c.traits.size());
+    traits = c.traits;
+    scheduled.clear();
+    Character &who = c.worker ? worker : guest;
+    const Int runs = 40000;
+    for (Int i = 0; i < runs; ++i) who.setDrunkenness(c.level);
+    EXPECT_EQ(who.drunkLevel, c.level);
+    Int pass_out = 0, vomit = 0;
+    for (const Scheduled &s : scheduled) {
+      pass_out += s.key == "passOut";
+      vomit += s.key == "Vomit";
+      EXPECT_EQ(s.owner, &who);
+      EXPECT_TRUE(s.delay == 3 || s.delay == 4 || s.delay == 5 || s.delay == 6) << s.delay;
+      EXPECT_EQ(s.flag, 1);
+      EXPECT_EQ(s.target, nullptr);
+      EXPECT_EQ(s.name, "");
+    }
+    EXPECT_NEAR(Flt(pass_out) / runs, c.passOut, 0.004f);
+    EXPECT_NEAR(Flt(vomit) / runs, c.vomit, 0.004f);
+  }
+}
+
+// Sicknesses --------------------------------------------------------------------------------------
+
+Sickness Cold(Int effects = 0) {
+  Sickness s;
+  s.key = u"cold";
+  s.text = u"a cold";
+  for (Int i = 0; i < effects; ++i) s.activeEffects.New().kind = i;
+  return s;
+}
+
+TEST_F(People, ASicknessIsAddedOnceWithOneNotificationAndPutsAWorkerOnSickWork) {
+  record();
+  Worker worker;
+  worker.name_ = u"Bob";
+  worker.ai.state.switchTo(String(u"working"), false);
+  worker.addStatus(Cold());
+  worker.addStatus(Cold());
+  ASSERT_EQ(worker.sicknesses.count(), 1);
+  EXPECT_EQ(worker.sicknesses[0].owner, &worker);  // started on its new owner
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], (std::pair<std::string, Int>{"Bob is affected by a cold", 15}));
+  EXPECT_EQ(voices, (std::vector<std::pair<std::string, Int>>{{"VedadeL10", -1}}));
+  EXPECT_EQ(Text(worker.defaultState), "workingSick");
+  EXPECT_EQ(Text(worker.ai.state.currentKey), "workingSick");
+
+  // A guest only falls sick; without the voice setting no line plays.
+  userSettings.voiceNotifications = false;
+  Character guest;
+  guest.ai.state.switchTo(String(u"waiting"), false);
+  guest.addStatus(Cold());
+  EXPECT_EQ(guest.sicknesses.count(), 1);
+  EXPECT_EQ(Text(guest.ai.state.currentKey), "waiting");
+  Worker quiet;
+  quiet.addStatus(Cold());
+  EXPECT_EQ(voices.size(), 1u);
+
+  // Positive statuses go in their own list, once; a plain status is no kind of either.
+  PositiveStatus song;
+  song.key = u"song";
+  guest.addStatus(song);
+  guest.addStatus(song);
+  guest.addStatus(CharacterStatus());
+  EXPECT_EQ(guest.positiveStatuses.count(), 1);
+  EXPECT_EQ(guest.sicknesses.count(), 1);
+}
+
+TEST_F(People, CuringTheLastSicknessSendsOnlyAWorkerBackToWork) {
+  static Int undone;
+  undone = 0;
+  characterHooks.undoEffect = [](StatusEffect &, Character &) { ++undone; };
+  Worker worker;
+  Sickness flu = Cold(3);
+  flu.key = u"flu";
+  worker.addStatus(flu);
+  worker.addStatus(Cold(2));
+  worker.cureSickness(0);
+  EXPECT_EQ(undone, 3);  // every symptom undone first
+  EXPECT_EQ(worker.sicknesses.count(), 1);
+  EXPECT_EQ(Text(worker.ai.state.currentKey), "workingSick");
+  worker.cureSickness(5);  // no such place
+  EXPECT_EQ(worker.sicknesses.count(), 1);
+  worker.cureSickness(0);
+  EXPECT_EQ(undone, 5);
+  EXPECT_EQ(Text(worker.defaultState), "working");
+  EXPECT_EQ(Text(worker.ai.state.currentKey), "working");
+
+  // A cured guest keeps its default and current state.
+  Character guest;
+  guest.setDefaultState(String(u"wonderGuest"));
+  guest.ai.state.switchTo(String(u"waiting"), false);
+  guest.addStatus(Cold(1));
+  guest.cureSickness(0);
+  EXPECT_EQ(guest.sicknesses.count(), 0);
+  EXPECT_EQ(Text(guest.defaultState), "wonderGuest");
+  EXPECT_EQ(Text(guest.ai.state.currentKey), "waiting");
+}
+
+TEST_F(People, TheLogKeepsTheNewestTwoHundredLines) {
+  Character chr;
+  for (Int i = 0; i <= 200; ++i) chr.log(String(u"line ") + String(i));
+  ASSERT_EQ(chr.log.count(), 200);
+  EXPECT_EQ(Text(chr.log[0]), "line 1");
+  EXPECT_EQ(Text(chr.log.last()), "line 200");
+  chr.setDefaultState(String(u"rent"));
+  EXPECT_EQ(Text(chr.log.last()), "Default State Changed: rent");
+  EXPECT_EQ(Text(chr.log[0]), "line 2");
+}
+
+// Carrying --------------------------------------------------------------------------------------------
+
+TEST_F(People, ACarriedToolDoesNotSlowTheCharacter) {
+  struct Case {
+    Int kind;
+    Flt speed;
+  };
+  for (const Case &c : {Case{ITEM_TOOL, 1.4f}, Case{ITEM_DISH, 0.84f}, Case{ITEM_RESOURCE, 0.84f}}) {
+    SCOPED_TRACE(c.kind);
+    Character chr;
+    Item &item = chr.inventory.New();
+    item.kind = c.kind;
+    chr.carried.set(&item);
+    EXPECT_NEAR(chr.moveSpeed(), c.speed, 1e-5f);
+  }
+  // A reference whose item has gone carries nothing.
+  Character chr;
+  Item &item = chr.inventory.New();
+  item.kind = ITEM_DISH;
+  chr.carried.set(&item);
+  item.id.makeNew();
+  EXPECT_FALSE(chr.isCarrying());
+}
+
+TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
+  static GameObject *buffet;
+  static Int listed;
+  buffet = nullptr;
+  listed = 0;
+  characterHooks.registerPreparedDish = [](Item &) { ++listed; };
+  auto carrying = [this](Character &chr) -> Item & {
+    Item &dish = chr.inventory.New();
+    dish.kind = ITEM_DISH;
+    dish.key = u"stew";
+    dish.model.set(&mesh);
+    chr.carried.set(&dish);
+    return dish;
+  };
+
+  // No buffet anywhere: the dish is lost.
+  Character lost;
+  Item &gone = carrying(lost);
+  lost.dropCarried();
+  EXPECT_FALSE(lost.carried.valid());
+  EXPECT_FALSE(gone.model.is());
+  EXPECT_EQ(listed, 0);
+  objectHooks.nearestUsable = [](const Char *group, const Vec &) { return Equal(String(group), u"Buffet") ? buffet : nullptr; };
+  Character none;
+  carrying(none);
+  none.dropCarried();
+  EXPECT_EQ(listed, 0);
+
+  // With one it goes on the buffet's output, which takes a knock and goes off.
+  buffet = &GameObjects.New();
+  buffet->setId(UID(3, 3, 3, 3));
+  buffet->switchedOn = 1;
+  Character waiter;
+  carrying(waiter);
+  waiter.dropCarried();
+  EXPECT_LT(buffet->condition, 100);
+  EXPECT_GE(buffet->condition, 99);
+  EXPECT_EQ(buffet->switchedOn, 0);
+  const Storage *output = buffet->storages.find(STORAGE_OUTPUT);
+  ASSERT_NE(output, nullptr);
+  ASSERT_EQ(output->items.count(), 1);
+  EXPECT_EQ(Text(output->items[0].key), "stew");
+  EXPECT_EQ(output->items[0].holder.get(), buffet);
+  EXPECT_EQ(listed, 1);
+  buffet->storages.clear();
+}
+
+TEST_F(People, OtherItemsDropAsAResourcesPackInFront) {
+  static std::vector<std::pair<ResourcesPack, Vec>> packs;
+  packs.clear();
+  characterHooks.spawnResourcesPack = [](const ResourcesPack &pack, const Vec &at) { packs.push_back({pack, at}); };
+  struct Case {
+    Int inInventory;  // the inventory's stack of the key; 0: the carried item is the stack
+    Int left;         // what stays of it; -1: it goes
+  };
+  for (const Case &c : {Case{0, -1}, Case{10, 3}, Case{7, -1}}) {
+    SCOPED_TRACE(c.inInventory);
+    packs.clear();
+    Character &chr = make<Character>(Matrix(Vec(2, 0, 0)));
+    Item *stack = nullptr;
+    if (c.inInventory) {
+      stack = &chr.inventory.New();
+      stack->key = u"logs";
+      stack->value = c.inInventory;
+    }
+    Item &carried = chr.inventory.New();
+    carried.kind = ITEM_RESOURCE;
+    carried.key = u"logs";
+    carried.value = 7;
+    carried.contents.New().key = u"wood";
+    carried.model.set(&mesh);
+    chr.carried.set(&carried);
+    chr.dropCarried();
+    ASSERT_EQ(packs.size(), 1u);
+    EXPECT_EQ(Text(packs[0].first.key), "wood");
+    EXPECT_EQ(packs[0].first.amount, 7);
+    EXPECT_EQ(packs[0].first.quality, 2);
+    EXPECT_LT(Dist(packs[0].second, Vec(2, 0, 0.5f)), 1e-4f);
+    // The first stack of the key loses the amount.
+    if (c.left < 0) EXPECT_EQ(chr.inventory.count(), c.inInventory ? 1 : 0);
+    else EXPECT_EQ(chr.inventory[0].value, c.left);
+  }
+}
+
+TEST_F(People, AFleeingWorkerOrRoomGuestHidesAndOtherGuestsRun) {
+  static Bool hides;
+  hides = false;
+  characterHooks.hidesWhenFleeing = [](const Character &) { return hides; };
+  struct Case {
+    Bool worker, guestHides;
+    const char *action;
+  };
+  for (const Case &c : {Case{true, false, "guestFleeHide"}, Case{false, false, "guestFlee"}, Case{false, true, "guestFleeHide"}}) {
+    SCOPED_TRACE(c.action);
+    hides = c.guestHides;
+    Character &chr = c.worker ? make<Worker>() : make<Character>();
+    chr.path.add(Vec(1, 0, 1));
+    chr.flee();
+    EXPECT_EQ(chr.path.count(), 0);
+    ASSERT_EQ(chr.ai.actions.count(), 1);
+    EXPECT_EQ(Text(chr.ai.actions.last().key), c.action);
+    EXPECT_EQ(chr.ai.actions.last().owner.get(), &chr);
+  }
+}
+
+TEST_F(People, AStainTripsOnlyAWalkingCharacterThatDoesNotDefend) {
+  static Bool defending;
+  static Int module;
+  defending = false;
+  characterHooks.fightingModule = [](Character &) { return reinterpret_cast<FightingModule *>(&module); };
+  characterHooks.isDefending = [](const FightingModule &) { return defending; };
+  Character &chr = make<Character>();
+  Character stain;  // anything selectable will do
+  Random.seed(UID(1, 1, 1, 1));
+  Int slips = 0;
+  for (Int i = 0; i < 300; ++i) {
+    chr.moveState = MOVE_FOLLOWING;
+    chr.onSteppedOnStain(stain);
+    if (chr.moveState == MOVE_IDLE) ++slips;
+  }
+  EXPECT_NEAR(slips, 100, 30);
+  ASSERT_EQ(chr.ai.actions.count(), slips);
+  EXPECT_EQ(Text(chr.ai.actions.last().key), "steppedOnStain");
+  EXPECT_EQ(chr.ai.actions.last().target.get(), &stain);
+  // Standing, defending or without a fighting module nothing happens.
+  chr.ai.actions.clear();
+  chr.stopMove();
+  for (Int i = 0; i < 30; ++i) chr.onSteppedOnStain(stain);
+  chr.moveState = MOVE_FOLLOWING;
+  defending = true;
+  for (Int i = 0; i < 30; ++i) chr.onSteppedOnStain(stain);
+  characterHooks.fightingModule = nullptr;
+  defending = false;
+  for (Int i = 0; i < 30; ++i) chr.onSteppedOnStain(stain);
+  EXPECT_EQ(chr.ai.actions.count(), 0);
+}
+
+// Seats, moods, rooms, hooks ------------------------------------------------------------------------
+
+TEST_F(People, ASeatIsTakenAndLeftWithTheCollisionGroup) {
+  Character &chr = make<Character>();
+  GameObject &bench = GameObjects.New();
+  bench.groups.add(String(u"Benches"));
+  SlotSeat &seat = bench.seats.New();
+  seat.owner = &bench;
+  seat.user.set(&chr);
+  chr.attachToSlot(seat);
+  EXPECT_EQ(seat.taken, 1);
+  EXPECT_EQ(chr.controller.actor.group(), 10);
+  EXPECT_TRUE(chr.occupiesSlotOf(String()));
+  EXPECT_TRUE(chr.occupiesSlotOf(String(u"benches")));
+  EXPECT_FALSE(chr.occupiesSlotOf(String(u"Beds")));
+  chr.busy = chr.following = 1;
+  chr.releaseTargets(true);
+  EXPECT_EQ(seat.taken, 0);
+  EXPECT_FALSE(seat.user.valid());
+  EXPECT_EQ(chr.slot, nullptr);
+  EXPECT_EQ(chr.busy + chr.following, 0);
+  EXPECT_EQ(chr.controller.actor.group(), 1);
+  EXPECT_FALSE(chr.occupiesSlotOf(String()));
+  // After a load the seat is taken again only when it has an owner, its flag untouched.
+  chr.relinkSlot(seat);
+  EXPECT_EQ(chr.slot, &seat);
+  EXPECT_EQ(seat.taken, 0);
+  SlotSeat loose;
+  chr.slot = nullptr;
+  chr.relinkSlot(loose);
+  EXPECT_EQ(chr.slot, nullptr);
+}
+
+TEST_F(People, MoodsAreRemovedChangedOrAdded) {
+  Character chr;
+  EXPECT_EQ(chr.setMood(String(u"Fun"), 5, 6), 1);
+  EXPECT_EQ(chr.setMood(String(u"Fun"), 3, 0), 0);
+  ASSERT_NE(chr.findMood(String(u"Fun")), nullptr);
+  EXPECT_EQ(chr.findMood(String(u"Fun"))->value, 3);
+  EXPECT_EQ(chr.findMood(String(u"Fun"))->seconds, 6);  // a duration of 0 keeps the old one
+  EXPECT_EQ(chr.setMood(String(u"Fun"), 2, 9), 0);
+  EXPECT_EQ(chr.findMood(String(u"Fun"))->seconds, 9);
+  EXPECT_EQ(chr.setMood(String(u"Fun"), 0, 0), -1);
+  EXPECT_EQ(chr.findMood(String(u"Fun")), nullptr);
+  EXPECT_EQ(chr.moods.count(), 0);
+}
+
+TEST_F(People, EnteringARoomDirtiesItAndAGuestCountsIt) {
+  static std::vector<std::pair<Int, Flt>> dirt;
+  static std::vector<Int> counted;
+  static Bool rooms;
+  dirt.clear();
+  counted.clear();
+  rooms = false;
+  objectHooks.addRoomDirt = [](Int room, Flt amount) {
+    dirt.push_back({room, amount});
+    return rooms;
+  };
+  objectHooks.isGuest = [](const Character &c) { return dynamic_cast<const Worker *>(&c) == nullptr; };
+  characterHooks.guestEnteredRoom = [](Character &, Int room) { counted.push_back(room); };
+  Character guest;
+  guest.room = 4;
+  guest.onRoomChanged(-1);  // no such room
+  rooms = true;
+  guest.onRoomChanged(-1);
+  Worker worker;
+  worker.room = 5;
+  worker.onRoomChanged(4);
+  EXPECT_EQ(dirt, (std::vector<std::pair<Int, Flt>>{{4, 0.5f}, {4, 0.5f}, {5, 0.5f}}));
+  EXPECT_EQ(counted, std::vector<Int>{4});
+}
+
+TEST_F(People, TheFilledHooksSwitchStatesLeavePlacesAndTellWhoIsStuck) {
+  installCharacterHooks();
+  Character &chr = make<Character>();
+  actionHooks.switchState(chr, u"stuckForever");
+  EXPECT_EQ(Text(chr.ai.state.currentKey), "stuckForever");
+  chr.controller.actor.group(10);
+  actionHooks.leavePlaces(chr);
+  EXPECT_EQ(chr.controller.actor.group(), 1);
+  EXPECT_FALSE(actionHooks.carriesPerson(chr));
+  Character carried;
+  chr.carriedPerson.set(&carried);
+  EXPECT_TRUE(actionHooks.carriesPerson(chr));
+  Action *pushed = actionHooks.pushAction(chr);
+  EXPECT_EQ(pushed, &chr.ai.actions.last());
+
+  // Stuck for good: the path to the last entrance a path was found to ends short of it.
+  static std::vector<Vec> portals;
+  static Vec reached;
+  characterHooks.openPortalCount = [] { return Int(portals.size()); };
+  characterHooks.openPortalPos = [](Int i) { return portals[size_t(i)]; };
+  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
+    if (to.x > 50) return false;  // far entrances cannot be walked to
+    points.add(from);
+    points.add(to.x > 5 ? reached : to);
+    return true;
+  };
+  reached = Vec(8, 0, 0);
+  struct Case {
+    std::vector<Vec> portals;
+    Bool stuck;
+  };
+  const Case cases[] = {
+      {{}, false},                                   // no entrance open
+      {{Vec(3, 0, 0)}, false},                       // reached
+      {{Vec(10, 0, 0)}, true},                       // the walk ends 2 short
+      {{Vec(10, 0, 0), Vec(3, 0, 0)}, false},        // the last found decides
+      {{Vec(3, 0, 0), Vec(10, 0, 0)}, true},
+      {{Vec(10, 0, 0), Vec(90, 0, 0)}, true},        // one without a path is left out
+      {{Vec(90, 0, 0)}, false},
+  };
+  for (const Case &c : cases) {
+    portals = c.portals;
+    EXPECT_EQ(actionHooks.isStuckForever(chr), c.stuck) << c.portals.size();
+  }
+  characterHooks.openPortalCount = nullptr;
+  characterHooks.openPortalPos = nullptr;
+}
+}  // namespace
+}  // namespace ChrTest
