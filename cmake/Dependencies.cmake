@@ -55,7 +55,7 @@ set_target_properties(ko_webm PROPERTIES
 # Video decoding: VP9 and Theora.
 pkg_check_modules(VPX REQUIRED IMPORTED_TARGET vpx)
 pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET theoradec)
-if(KO_BUILD_TESTS OR KO_BUILD_BENCH)
+if(KO_BUILD_TESTS OR KO_BUILD_BENCH OR KO_BUILD_FUZZ)
   pkg_check_modules(SOUND_ENCODERS REQUIRED IMPORTED_TARGET vorbisenc vorbis opus ogg flac lame)
   pkg_check_modules(VIDEO_ENCODERS REQUIRED IMPORTED_TARGET vpx theoraenc theoradec ogg)
 endif()

@@ -8,6 +8,7 @@
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "fuzz_check.h"
+#include "fuzz_seeds.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 
@@ -29,6 +30,26 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return image.create(4, 4, 1, Ko::R8G8B8A8, Ko::IMAGE_SOFT, 1);
   }, nullptr);
   buildActionRegistry();
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    Action plain, full;
+    plain.key = u"Vanish";
+    full.task.id.makeNew();
+    full.requirementId.makeNew();
+    full.target.setId(Ko::UID().makeNew());
+    full.useTargetPoint = 1;
+    full.extra.name = u"flour";
+    full.extra.index = 3;
+    full.extra.number = -7;
+    full.extra.other.setId(Ko::UID().makeNew());
+    full.extra.text = u"note";
+    full.performed = full.arrived = full.walkToTarget = full.interruptible = 1;
+    full.fullDuration = 12.5f, full.waitTimer = 4.25f, full.attempts = 2;
+    full.checkPos = Ko::Vec(1, 2, 3), full.startPos = Ko::Vec(-4, 5, 6);
+    full.key = u"Vanish";
+    full.timeLimit = 5, full.timeLimitStart = 10;
+    return Ko::Fuzz::Seeds{Ko::Fuzz::Record([&](Ko::File &f) { plain.save(f); }),
+                           Ko::Fuzz::Record([&](Ko::File &f) { full.save(f); })};
+  });
   return 0;
 }
 

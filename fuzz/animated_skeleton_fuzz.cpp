@@ -8,11 +8,21 @@
 #include "engine/io/file.h"
 #include "engine/math/animated_skeleton.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "animated skeleton", __LINE__)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    Ko::Fuzz::Seeds out;
+    for (Ko::Flt scale : {1.0f, 2.5f}) {
+      Ko::AnimatedSkeleton s;
+      s.create(nullptr, scale, Ko::Matrix(Ko::Vec(1, 2, 3)));
+      out.push_back(Ko::Fuzz::Record([&](Ko::File &f) { s.save(f); }));
+    }
+    return out;
+  });
   return 0;
 }
 

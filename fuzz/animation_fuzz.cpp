@@ -8,6 +8,8 @@
 #include "engine/graphics/animation.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tests/engine/graphics/anim_writer.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "animation", __LINE__)
 
@@ -28,8 +30,37 @@ void Walk(const AnimKeys &keys, const Animation &a) {
 }
 }  // namespace
 
+// An animation with a track of every kind, written in the current and two older versions.
+Fuzz::Seeds Seeds() {
+  Animation a;
+  a.flags = ANIM_LOOP;
+  a.duration = 2;
+  a.root.orients.setNum(2);
+  a.root.orients[0] = {0, Orient(Vec(0, 0, 1), Vec(0, 1, 0))};
+  a.root.orients[1] = {2, Orient(Vec(1, 0, 0), Vec(0, 1, 0))};
+  a.root.positions.setNum(2);
+  a.root.positions[0] = {0, Vec(0, 0, 0)};
+  a.root.positions[1] = {2, Vec(0, 0, 4)};
+  a.setBoneNum(2);
+  a.bones[0].setName("Spine");
+  a.bones[0].type = 1;
+  a.bones[0].keys.orients.setNum(1);
+  a.bones[0].keys.orients[0] = {0.5f, Orient(Vec(0, 1, 0), Vec(0, 0, -1))};
+  a.bones[0].keys.scales.setNum(1);
+  a.bones[0].keys.scales[0] = {0.25f, Vec(0.5f, 0.5f, 0.5f)};
+  a.bones[1].setName("HandL");
+  a.bones[1].type = 5;
+  a.setEventNum(1);
+  std::strcpy(a.events[0].name, "step");
+  a.events[0].time = 0.75f;
+  Fuzz::Seeds out;
+  for (UInt ver : {10u, 8u, 4u}) out.push_back(Fuzz::Record([&](File &f) { AnimWriter::Write(f, ver, a); }));
+  return out;
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
+  Fuzz::WriteSeedsWhenAsked(Seeds);
   return 0;
 }
 

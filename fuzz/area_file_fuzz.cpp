@@ -1,7 +1,9 @@
 // Area files from arbitrary bytes: read, written, read again and written again, which must give
-// the same chunks. The first byte chooses whether the graphics content is read through stand-ins
-// of the graphics link (small stored forms of their own) or kept as raw chunks. Every named
-// cache loads any name as an empty element.
+// the same chunks. The first byte chooses how the graphics content is read: kept as raw chunks,
+// through stand-ins of the graphics link (small stored forms of their own), or through the
+// graphics layer's own readers (mesh groups, images, decals, water planes and overlay levels,
+// each of which has a target of its own as well). Every named cache loads any name as an empty
+// element.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,14 +11,28 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_render.h"
+#include "engine/graphics/renderer/decals.h"
+#include "engine/graphics/renderer/water.h"
+#include "engine/graphics/shader_main.h"
+#include "engine/io/enum_file.h"
 #include "engine/io/file.h"
+#include "engine/io/pak_set.h"
 #include "engine/math/area_link.h"
 #include "engine/math/mesh_link.h"
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/gpu/gpu_null.h"
 #include "engine/world/area_data.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/engine/physics/mesh_fixture.h"
+#include "tests/engine/world/path_floor.h"
+#include "tests/engine/world/world_files.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "area file", __LINE__)
 
@@ -55,11 +71,11 @@ Bool GetGroup(File &f, Group &g, Bool append) {
   return true;
 }
 
-Cache<Empty> Meshes("Mesh", 8, [](Empty &, const String &) { return true; });
-Cache<Empty> Materials("Material", 8, [](Empty &, const String &) { return true; });
+Cache<Empty> EmptyMeshes("Mesh", 8, [](Empty &, const String &) { return true; });
+Cache<Empty> EmptyMaterials("Material", 8, [](Empty &, const String &) { return true; });
 
 void Link() {
-  MeshAssetServices.meshes = &Meshes;
+  MeshAssetServices.meshes = &EmptyMeshes;
   Objects.setLoadUser([](Object &, const String &, void *) { return true; }, nullptr);
   PhysBodies.setLoadUser([](PhysBody &, const String &, void *) { return true; }, nullptr);
   PhysMtrls.setLoadUser([](PhysMtrl &m, const String &, void *) {
@@ -67,7 +83,7 @@ void Link() {
     return true;
   }, nullptr);
   AreaGraphicsLink &g = AreaGraphicsServices;
-  g.materials = &Materials;
+  g.materials = &EmptyMaterials;
   g.newMeshGroup = [] { return reinterpret_cast<MeshGroup *>(new Group); };
   g.deleteMeshGroup = [](MeshGroup *m) { delete reinterpret_cast<Group *>(m); };
   g.loadMeshGroup = [](MeshGroup &m, File &f, const Char *) { return GetGroup(f, reinterpret_cast<Group &>(m), false); };
@@ -127,7 +143,40 @@ void Link() {
   g.overlayTechnique = [](Int, Int) -> void * { return &technique; };
 }
 
-AreaGraphicsLink Filled;
+// The graphics layer's readers and writers; the overlay technique stays a stand-in, since the
+// "Overlay" shader file is not at hand here.
+void LinkReal() {
+  AreaGraphicsLink &g = AreaGraphicsServices;
+  g = AreaGraphicsLink();
+  DecalsInstall();
+  WaterInstall();
+  g.materials = &Ko::Materials;
+  g.newMeshGroup = [] { return new MeshGroup; };
+  g.deleteMeshGroup = [](MeshGroup *m) { delete m; };
+  g.loadMeshGroup = [](MeshGroup &m, File &f, const Char *folder) { return m.load(f, folder); };
+  g.loadAppendMeshGroup = [](MeshGroup &m, File &f, const Char *folder) { return m.loadAdd(f, folder); };
+  g.saveMeshGroup = [](const MeshGroup &m, File &f, const Char *) { return m.save(f); };
+  g.meshGroupParts = [](const MeshGroup &m) { return m.meshes.count(); };
+  g.newImage = [] { return new Image; };
+  g.deleteImage = [](Image *i) { delete i; };
+  g.loadImage = [](Image &i, File &f) { return i.load(f); };
+  g.saveImage = [](const Image &i, File &f) { return const_cast<Image &>(i).save(f); };
+  g.imageIs = [](const Image &i) { return i.is(); };
+  g.createImage8 = [](Image &i, Int w, Int h) { return i.create(w, h, 1, I8, IMAGE_SOFT, 1); };
+  g.setImagePixel = [](Image &i, Int x, Int y, Int v) {
+    if (i.lock()) {
+      i.pixel(x, y, UInt(v));
+      i.unlock();
+    }
+  };
+  g.materialTexture = [](const void *m, Int index) { return static_cast<const Material *>(m)->images[index] != nullptr; };
+  g.newMeshRender = [] { return new MeshRender; };
+  g.deleteMeshRender = [](MeshRender *r) { delete r; };
+  g.loadMeshRender = [](MeshRender &r, File &f) { return r.load(f); };
+  g.saveMeshRender = [](const MeshRender &r, File &f) { return r.save(f); };
+  static Int technique;
+  g.overlayTechnique = [](Int, Int) -> void * { return &technique; };
+}
 
 // The bytes of the data written to memory; false when it cannot be written.
 Bool Write(Game::Area::Data &data, Mema<Byte> &out) {
@@ -137,20 +186,94 @@ Bool Write(Game::Area::Data &data, Mema<Byte> &out) {
   f.pos(0);
   return f.getRest(out);
 }
+
+AreaGraphicsLink Filled, Real;
+
+// An area with a mesh group, a body, objects, a heightmap, a decal, a water plane and a path
+// mesh, written through the link that is set.
+Fuzz::Seed AreaBytes(Bool real) {
+  Game::Area::Data d(Game::TheWorld);
+  AreaGraphicsLink &g = AreaGraphicsServices;
+  d.mesh = g.newMeshGroup();
+  if (real) {
+    MeshGroup &group = *reinterpret_cast<MeshGroup *>(d.mesh);
+    group.meshes.add(new Mesh);
+    Mesh &box = *group.meshes.last();
+    box.lod0.parts.New().base.createBox(Box(Vec(1, 0, 1), Vec(3, 2, 3)));
+    box.setBox(false);
+    box.setRender(0);
+  } else {
+    Group &group = *reinterpret_cast<Group *>(d.mesh);
+    group.parts = 2;
+    group.box = Box(Vec(1, 0, 1), Vec(3, 2, 3));
+  }
+  d.body.parts.setNum(1);
+  d.body.parts[0].type = PHYS_SHAPE;
+  d.body.parts[0].density = 1;
+  d.body.parts[0].shape = Shape(Box(Vec(1, 0, 1), Vec(3, 2, 3)));
+  d.body.setBox();
+  for (Int i = 0; i < 2; ++i) {
+    Game::Area::Data::ObjRecord &r = d.objects.New();
+    r.id = UID(UInt(i + 1), 2, 3, 4);
+    r.object = Test::Placed(UID(3, 0, 0, 9), Vec(4 + Flt(i), 0, 4));
+  }
+  d.heightmap = g.newImage();
+  d.heightmap2 = g.newImage();
+  g.createImage8(*d.heightmap, 3, 3);
+  g.createImage8(*d.heightmap2, 3, 3);
+  for (Int k = 0; k < 9; ++k) g.setImagePixel(*d.heightmap, k % 3, k / 3, k * 20);
+  d.decals.add(g.newDecal());
+  d.water.add(g.newWater());
+  if (real) {
+    Water &w = *reinterpret_cast<Water *>(d.water.last());
+    w.depth = 2;
+    w.base.create(4, 0, 0, 1, VTX_POS);
+    const Vec corners[4] = {Vec(0, 0, 0), Vec(0, 0, 8), Vec(8, 0, 8), Vec(8, 0, 0)};
+    for (Int i = 0; i < 4; ++i) w.base.vtx.pos[i] = corners[i];
+    w.base.quad.ind[0] = VecI4(0, 1, 2, 3);
+    w.box = Box(Vec(0, -2, 0), Vec(8, 0, 8));
+    reinterpret_cast<Decal *>(d.decals.last())->color = Vec4(1, 0.5f, 0.25f, 1);
+  }
+  Test::Floor floor;
+  floor.rect(1, 14, 31, 18);
+  d.pathMesh = new PathMesh;
+  if (floor.build(*d.pathMesh, VecI2(0, 0))) d.pathMesh->pack();
+  Mema<Byte> out;
+  Write(d, out);
+  return Fuzz::Seed(out.data(), out.data() + out.count());
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
+  Display::device = new Platform::GpuNullDevice;
+  Paks.addExeResources();
+  MainShaders.path = u"Shader\\4\\";  // where the display puts it
+  Ko::Materials.setLoadUser([](Material &, const String &, void *) { return true; }, nullptr);
+  WaterMtrls.setLoadUser([](WaterMtrl &, const String &, void *) { return true; }, nullptr);
+  Skeletons.setLoadUser([](Skeleton &, const String &, void *) { return true; }, nullptr);
+  Enums.setLoadUser([](Enum &, const String &, void *) { return true; }, nullptr);
   Fixture::Link();
   Physics.create(u"Bin", 1, false);
+  LinkReal();
+  Real = AreaGraphicsServices;
   Link();
   Filled = AreaGraphicsServices;
+  // The same area through the stand-ins and through the real readers, and the latter read with
+  // nothing linked, which keeps its graphics chunks raw.
+  Fuzz::WriteSeedsWhenAsked([] {
+    const Fuzz::Seed standIns = AreaBytes(false);
+    AreaGraphicsServices = Real;
+    const Fuzz::Seed real = AreaBytes(true);
+    return Fuzz::Seeds{Fuzz::Prefixed(1, standIns), Fuzz::Prefixed(2, real), Fuzz::Prefixed(0, real)};
+  });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (!size || size > (1u << 20)) return 0;
-  AreaGraphicsServices = (data[0] & 1) ? Filled : AreaGraphicsLink();
+  const Byte mode = data[0] % 3;
+  AreaGraphicsServices = mode == 1 ? Filled : mode == 2 ? Real : AreaGraphicsLink();
   File f(data + 1, Int(size - 1));
   Game::Area::Data first(Game::TheWorld);
   first.load(f);
@@ -166,8 +289,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Mema<Byte> twice;
   Check(Write(second, twice));
   // The same chunks again. Object records may differ in their matrices, which an Object
-  // normalises whenever it is read; every other chunk holds the same bytes.
-  Check(twice.count() == once.count());
+  // normalises whenever it is read; the graphics layer's own stored forms are its readers'
+  // concern (an image whose type has no encoder is stored in the type it fell back to, say),
+  // and their targets check them; every other chunk holds the same bytes.
+  auto own = [mode](const ChunkReader &r) {
+    return mode == 2 && (Compare(r.name(), u"Heightmap") == 0 || Compare(r.name(), u"Mesh") == 0 ||
+                         Compare(r.name(), u"Decal") == 0 || Compare(r.name(), u"Water") == 0 ||
+                         Compare(r.name(), u"Mesh Overlay") == 0);
+  };
   File a(once.data(), once.count()), b(twice.data(), twice.count());
   ChunkReader ra, rb;
   Check(ra.read(a) && rb.read(b));
@@ -175,7 +304,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     File *ca = ra(), *cb = rb();
     Check(!ca == !cb);
     if (!ca) break;
-    Check(ra.name() == rb.name() && ra.version() == rb.version() && ca->left() == cb->left());
+    Check(ra.name() == rb.name() && ra.version() == rb.version());
+    if (own(ra)) continue;
+    Check(ca->left() == cb->left());
     if (Compare(ra.name(), u"Object") == 0) continue;
     Mema<Byte> x, y;
     Check(ca->getRest(x) && cb->getRest(y));

@@ -7,6 +7,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/support/file_bytes.h"
 
 namespace {
@@ -21,6 +22,19 @@ std::vector<Byte> Saved(const Camera &c) {
   return Test::FileBytes(f);
 }
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Fuzz::WriteSeedsWhenAsked([] {
+    Fuzz::Seeds out;
+    for (const Vec &dir : {Vec(0, 0, 1), Vec(1, -1, 0.5f)}) {
+      Camera c;
+      c.setFromAt(VecD(1, 2, 3), dir);
+      out.push_back(Fuzz::Record([&](File &f) { c.save(f); }));
+    }
+    return out;
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Camera c;

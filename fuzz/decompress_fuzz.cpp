@@ -8,6 +8,8 @@
 
 #include "engine/core/log.h"
 #include "engine/io/compress.h"
+#include "engine/io/file.h"
+#include "fuzz/fuzz_seeds.h"
 
 namespace {
 // Streams that honestly declare this much are valid work, but too slow to decode per input.
@@ -27,6 +29,19 @@ struct PositionCipher : Ko::Cipher {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // Every refused stream is logged; the log file would only grow.
   Ko::SetLogFileName(Ko::String());
+  // A few kilobytes of text and counting bytes packed by every codec the build has.
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    std::vector<Ko::Byte> plain;
+    for (int i = 0; i < 3000; ++i) plain.push_back(i % 7 ? Ko::Byte("the tavern's ledger "[i % 20]) : Ko::Byte(i));
+    Ko::Fuzz::Seeds out;
+    for (Ko::CompressionType codec : {Ko::CODEC_COPY, Ko::CODEC_ZLIB, Ko::CODEC_LZMA, Ko::CODEC_SNAPPY, Ko::CODEC_RLE,
+                                      Ko::CODEC_LZ4, Ko::CODEC_ZSTD}) {
+      Ko::File src(plain.data(), Ko::Int(plain.size())), dest;
+      dest.writeMem();
+      if (Ko::compress(src, dest, codec, 5)) out.push_back(Ko::Fuzz::Written(dest));
+    }
+    return out;
+  });
   return 0;
 }
 

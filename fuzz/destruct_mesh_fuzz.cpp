@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "fuzz/destruct_mesh_round_trip.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/engine/physics/piece_fixture.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "destruct mesh", __LINE__)
@@ -23,6 +24,19 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   Fixture::LinkPieces();
   Physics.create(u"Bin", 1, false);
+  // Two boxes side by side, broken once and twice.
+  Fuzz::WriteSeedsWhenAsked([] {
+    Fuzz::Seeds out;
+    for (Int rounds : {1, 2}) {
+      Mesh *source = Fixture::NewMesh({Fixture::BoxBase(Vec(-1, 0, 0), Vec(0, 1, 1)), Fixture::BoxBase(Vec(0, 0, 0), Vec(1, 1, 1))});
+      DestructMesh m;
+      m.create(*source, rounds, nullptr, 1, 64, true, false);
+      out.push_back(Fuzz::Record([&](File &f) { m.save(f); }));
+      m.del();
+      Fixture::FreeMesh(source);
+    }
+    return out;
+  });
   return 0;
 }
 

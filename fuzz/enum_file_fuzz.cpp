@@ -12,6 +12,8 @@
 #include "engine/io/enum_file.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tests/engine/io/enum_writer.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "enum", __LINE__)
 
@@ -39,6 +41,20 @@ void CheckEnum(const Enum &e) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
+  Fuzz::WriteSeedsWhenAsked([] {
+    const std::vector<EnumWriter::Item> items = {{"Stone", UID(1u, 2u, 3u, 0x30000000u)},
+                                                 {"wood", UID(5u, 6u, 7u, 0x10000000u)},
+                                                 {"Iron", UID(9u, 10u, 11u, 0x20000000u)}};
+    Fuzz::Seeds out;
+    File f;
+    EnumWriter::WriteEnum0(f, "OBJ", {"abc", "Zed"});
+    out.push_back(Fuzz::Written(f));
+    for (UInt version : {1u, 2u, 3u}) {
+      EnumWriter::WriteEnum(f, version, "Material", items);
+      out.push_back(Fuzz::Written(f));
+    }
+    return out;
+  });
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/graphics/renderer/environment.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tests/engine/graphics/renderer/sky_fixtures.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "environment", __LINE__)
 
@@ -16,6 +18,16 @@ using namespace Ko;
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
+  // Every block with all its fields, at the current and the older block versions, with images.
+  Fuzz::WriteSeedsWhenAsked([] {
+    Test::EnvFile current, older;
+    current.layers[0].image = "Clouds/a.img";
+    current.starsImage = "Sky/stars.img";
+    current.sunImage = "Sky/sun.img";
+    older.ambientVersion = 0;
+    older.bloomVersion = 1;
+    return Fuzz::Seeds{current.bytes(), older.bytes()};
+  });
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/io/file.h"
 #include "engine/platform/gpu/gpu_null.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "buffer", __LINE__)
 
@@ -25,6 +26,27 @@ using namespace Ko;
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   Display::device = new Platform::GpuNullDevice;
+  // The buffers of a small lit and textured mesh, packed and not, after the mesh's own flags.
+  Fuzz::WriteSeedsWhenAsked([] {
+    MeshBase base;
+    base.create(6, 0, 4, 0, VTX_POS | VTX_NRM | VTX_TEX0 | TRI_IND);
+    for (Int i = 0; i < 6; ++i) {
+      base.vtx.pos[i] = Vec(Flt(i), Flt(i & 1), 0);
+      base.vtx.nrm[i] = Vec(0, 0, 1);
+      base.vtx.tex0[i] = Vec2(Flt(i) / 5, Flt(i & 1));
+    }
+    for (Int t = 0; t < 4; ++t) base.tri.ind[t] = VecI(t, t + 1, t + 2);
+    Fuzz::Seeds out;
+    for (Bool packed : {false, true}) {
+      MeshRender mesh;
+      mesh.create(base, VTX_ALL, false, packed);
+      Fuzz::Seed head(5);
+      std::memcpy(head.data(), &mesh.flags, 4);
+      head[4] = mesh.compressed ? 1 : 0;
+      out.push_back(Fuzz::Record([&](File &f) { mesh.vb.save(f) && mesh.ib.save(f); }, head));
+    }
+    return out;
+  });
   return 0;
 }
 

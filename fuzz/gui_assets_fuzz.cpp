@@ -14,6 +14,8 @@
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tools/writers/gui_asset_writers.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "gui assets", __LINE__)
 
@@ -63,6 +65,41 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   PanelImages.setLoadUser(Empty<PanelImage>, nullptr);
   Panels.setLoadUser(Empty<Panel>, nullptr);
   GuiSkins.setLoadUser(Empty<GuiSkin>, nullptr);
+  // Each reader's files in a current and an older version, behind the byte that picks it.
+  Fuzz::WriteSeedsWhenAsked([] {
+    using namespace Tool;
+    Image texture;
+    texture.create(4, 4, 1, R8G8, IMAGE_SOFT, 1);
+    texture.clear();
+    FontFixture font;
+    font.height = 10;
+    font.images = {&texture};
+    for (Char c : {u'?', u'A', u' '}) {
+      Glyph g;
+      g.character = c;
+      g.advance = 5;
+      g.glyphHeight = 10;
+      g.drawWidth = 7;
+      g.drawHeight = 12;
+      std::memset(g.leftMargin, 10, 8);
+      std::memset(g.rightMargin, 10, 8);
+      g.tex[2] = g.tex[3] = 1;
+      font.glyphs.push_back(g);
+    }
+    StyleFixture style;
+    style.font = u"Gui/main.font";
+    PanelFixture panel;
+    panel.names[0] = u"Gui/centre.img";
+    SkinFixture skin, older;
+    older.version = 0, older.menuVersion = 0, older.textLineVersion = 0;
+    Fuzz::Seeds out;
+    for (UInt v : {6u, 3u}) out.push_back(Fuzz::Prefixed(0, FontFile(font, v)));
+    for (UInt v : {4u, 1u}) out.push_back(Fuzz::Prefixed(1, StyleFile(style, v)));
+    out.push_back(Fuzz::Prefixed(2, PanelImageFile(PanelImageFixture(), 1, texture)));
+    for (UInt v : {6u, 4u, 1u}) out.push_back(Fuzz::Prefixed(3, PanelFile(panel, v)));
+    for (const SkinFixture &s : {skin, older}) out.push_back(Fuzz::Prefixed(4, SkinFile(s)));
+    return out;
+  });
   return 0;
 }
 

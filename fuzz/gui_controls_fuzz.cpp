@@ -20,6 +20,8 @@
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tests/engine/gui/control_records.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "gui controls", __LINE__)
 
@@ -59,6 +61,25 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
   GuiSkins.setLoadUser([](GuiSkin &, const String &, void *) { return true; }, nullptr);
   TextStyles.setLoadUser([](TextStyle &, const String &, void *) { return true; }, nullptr);
+  // The newest and the oldest record of every class, behind the byte that picks the class.
+  Fuzz::WriteSeedsWhenAsked([] {
+    using namespace Test;
+    struct Kind {
+      Byte pick;
+      Bytes (*record)(UInt);
+      UInt newest;
+    } kinds[] = {{0, ButtonRecord, 7},   {1, CheckBoxRecord, 1}, {2, TabsRecord, 1},       {3, ProgressRecord, 4},
+                 {4, SliderRecord, 2},   {5, SlideBarRecord, 6}, {6, TextLineRecord, 7},   {7, TextRecord, 6},
+                 {8, RegionRecord, 3},   {9, TextBoxRecord, 1},  {10, ComboBoxRecord, 2},  {11, HeaderOnlyRecord, 4},
+                 {12, HeaderOnlyRecord, 4}, {13, HeaderOnlyRecord, 4}, {14, WindowRecord, 5}, {15, ViewportRecord, 1},
+                 {16, CustomRecord, 0},  {17, ImageRecord, 5}};
+    Fuzz::Seeds out;
+    for (const Kind &k : kinds) {
+      out.push_back(Fuzz::Prefixed(k.pick, k.record(k.newest)));
+      if (k.newest) out.push_back(Fuzz::Prefixed(k.pick, k.record(0)));
+    }
+    return out;
+  });
   return 0;
 }
 

@@ -21,6 +21,8 @@
 #include "game/gui/game_controls.h"
 #include "game/gui/gui_element_images.h"
 #include "tests/support/placeholder_assets.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tools/writers/gobj_writer.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "gui objects", __LINE__)
 
@@ -67,6 +69,36 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Register();
   // The game's buttons look their saved texts up in the element table.
   initGuiElementAssets();
+  // A window with buttons, a text and an image beside it in every version, and tabs with a
+  // button in the second tab.
+  Fuzz::WriteSeedsWhenAsked([] {
+    using Tool::GobjItem;
+    std::vector<GobjItem> window(5), tabs(2);
+    window[0].kind = GO_WINDOW;
+    window[0].name = u"window";
+    window[1].kind = GO_BUTTON;
+    window[1].name = u"close";
+    window[1].parentKind = GO_WINDOW;
+    window[2].kind = GO_TEXT;
+    window[2].name = u"title";
+    window[2].parentKind = GO_WINDOW;
+    window[2].tooltip = "Title";
+    window[3].kind = GO_BUTTON;
+    window[3].name = u"ok";
+    window[3].parentKind = GO_WINDOW;
+    window[3].header.rect = Rect(0.5f, -0.2f, 0.7f, 0);
+    window[4].kind = GO_IMAGE;
+    window[4].name = u"picture";
+    tabs[0].kind = GO_TABS;
+    tabs[1].kind = GO_BUTTON;
+    tabs[1].name = u"in second";
+    tabs[1].parentKind = GO_TABS;
+    tabs[1].tabIndex = 1;
+    Fuzz::Seeds out;
+    for (Int version = 0; version <= 3; ++version) out.push_back(Tool::GobjBytes(version, window));
+    out.push_back(Tool::GobjBytes(3, tabs));
+    return out;
+  });
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 
 namespace {
 using namespace Ko;
@@ -61,6 +62,39 @@ void CheckMesh(const Mesh &mesh) {
     }
 }
 }  // namespace
+
+// A stored terrain of 9 x 9 heights (floats of a gentle slope), material ids and weights and
+// colours as bytes, then two neighbours of the same shape and a build mode.
+Fuzz::Seeds Seeds() {
+  auto map = [](Fuzz::Seed &s, Flt tilt, Byte materials) {
+    s.insert(s.end(), {0x22, 1, 0});  // side 9, square, heights as floats
+    for (Int i = 0; i < 81; ++i) {
+      const Flt h = tilt * Flt(i % 9) / 8;
+      const Byte *b = reinterpret_cast<const Byte *>(&h);
+      s.insert(s.end(), b, b + 4);
+    }
+    s.push_back(0);  // ids: 9 x 9 of four bytes
+    for (Int i = 0; i < 81; ++i) s.insert(s.end(), {Byte(i % materials), 0, 0, 0});
+    s.push_back(2);  // weights: 9 x 9 of four bytes
+    for (Int i = 0; i < 81; ++i) s.insert(s.end(), {255, 0, 0, 0});
+    s.push_back(1);  // colours
+    for (Int i = 0; i < 81; ++i) s.insert(s.end(), {Byte(i * 3), 128, 64, 255});
+    s.push_back(materials);
+  };
+  Fuzz::Seeds out;
+  for (Byte mode : {Byte(0x00), Byte(0x1D), Byte(0x2A)}) {
+    Fuzz::Seed s;
+    for (Int k = 0; k < 3; ++k) map(s, 0.25f * Flt(k + 1), Byte(1 + (mode & 3)));
+    s.push_back(mode);
+    out.push_back(s);
+  }
+  return out;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Fuzz::WriteSeedsWhenAsked(Seeds);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static Material *materials = new Material[3];

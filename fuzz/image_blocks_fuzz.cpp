@@ -9,6 +9,7 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/image_bc.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "fuzz/image_fuzz.h"
 
 namespace {
@@ -23,6 +24,27 @@ ImageType BlockType(Byte b) {
   return BC1;
 }
 }  // namespace
+
+// Blocks the engine's own encoder made of a gradient, 8 x 8 in every type it encodes, and a cube.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Fuzz::WriteSeedsWhenAsked([] {
+    InitSRGB();
+    Image gradient;
+    gradient.create(8, 8, 1, R8G8B8A8, IMAGE_SOFT, 1);
+    for (Long i = 0; i < gradient.memUsage(); ++i) gradient.memory[i] = Byte(i * 7);
+    Fuzz::Seeds out;
+    for (ImageType t : {BC1, BC2, BC3, BC4, BC5}) {
+      Image blocks;
+      if (!gradient.copy(blocks, -1, -1, -1, t, IMAGE_SOFT, 1)) continue;
+      Fuzz::Seed s = {Byte(t), 7, 7, 0, Byte(t == BC3 ? 1 : 0)};
+      s.insert(s.end(), blocks.memory, blocks.memory + blocks.memUsage());
+      s.insert(s.end(), {8, 8, 12, 3, 200, 9, 0, 0, Byte(t)});
+      out.push_back(s);
+    }
+    return out;
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool ready = (InitSRGB(), true);

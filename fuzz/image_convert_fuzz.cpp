@@ -11,6 +11,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "fuzz/image_fuzz.h"
 
 namespace {
@@ -22,6 +23,28 @@ void Check(bool condition, const char *what) { Fuzz::CheckThat(condition, "image
 
 void CheckUnlocked(const Image &image, const char *what) { Check(image.lockCount == 0, what); }
 }  // namespace
+
+// Picks of the conversions that images read from files meet: a plain image resized into another
+// type, one into a block type with a chain, a cube into a strip and a volume; each followed by
+// pixel bytes.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Fuzz::WriteSeedsWhenAsked([] {
+    const Fuzz::Seed picks[] = {
+        {0x00, 7, 7, 1, R8G8B8A8, 0x07, 11, 5, B8G8R8A8, 2, 0},
+        {0x00, 15, 15, 0, R8G8B8A8_SRGB, 0x24, BC1_SRGB, 3, 1, 0},
+        {0x04, 3, 3, 0, F16_4, 0x0C | 0x10, 2, 0},
+        {0x02, 5, 5, 2, 1, L8A8, 0x03, 3, 3, 4, 0},
+    };
+    Fuzz::Seeds out;
+    for (const Fuzz::Seed &p : picks) {
+      Fuzz::Seed s = p;
+      for (Int i = 0; i < 256; ++i) s.push_back(Byte(i * 13 + 5));
+      out.push_back(s);
+    }
+    return out;
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool ready = (InitSRGB(), true);

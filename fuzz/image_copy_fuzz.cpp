@@ -14,6 +14,7 @@
 #include "engine/graphics/image_filter.h"
 #include "engine/graphics/image_pixel.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "fuzz/image_fuzz.h"
 
 namespace {
@@ -23,6 +24,27 @@ using Fuzz::PickType;
 
 void Check(bool condition, const char *what) { Fuzz::CheckThat(condition, "image copy", what); }
 }  // namespace
+
+// Picks of copies between plain images: a resize with a filter, a copy into a cube, a volume
+// into a plain image with a blur, and one into a block type; each followed by pixel bytes.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Fuzz::WriteSeedsWhenAsked([] {
+    const Fuzz::Seed picks[] = {
+        {0x00, 7, 7, 3, 3, R8G8B8A8, R8G8B8A8, 2, 0, 0},
+        {0x08, 5, 5, 5, 5, R8G8B8A8_SRGB, B8G8R8A8_SRGB, 4, 1, 0},
+        {0x01, 3, 3, 5, 5, 2, F32_4, F16_4, 7, 2, 210},
+        {0x40, 7, 7, 7, 7, R8G8B8A8, BC1, 1, 0, 0},
+    };
+    Fuzz::Seeds out;
+    for (const Fuzz::Seed &p : picks) {
+      Fuzz::Seed s = p;
+      for (Int i = 0; i < 256; ++i) s.push_back(Byte(i * 11 + 3));
+      out.push_back(s);
+    }
+    return out;
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool ready = (InitSRGB(), true);

@@ -12,12 +12,49 @@
 #include "engine/graphics/image_file.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tests/engine/graphics/image_file_fixtures.h"
 
 namespace {
 using namespace Ko;
 
 void Check(bool condition, const char *what) { Fuzz::CheckThat(condition, "image file", what); }
 }  // namespace
+
+// "IMG" files the engine writes, of plain, float and every block type, flat, with a chain, as
+// a cube and as a volume, and the legacy "GFX" of each version; each behind the byte that picks
+// the magic, without the magic.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Fuzz::WriteSeedsWhenAsked([] {
+    InitSRGB();
+    struct Shape {
+      ImageType type;
+      Int w, h, d, mips;
+      ImageMode mode;
+    } shapes[] = {{R8G8B8A8, 4, 4, 1, 1, IMAGE_SOFT},   {R8G8B8A8_SRGB, 8, 8, 1, 0, IMAGE_SOFT},
+                  {F16_4, 2, 2, 1, 1, IMAGE_SOFT},      {R8, 4, 4, 1, 1, IMAGE_SOFT_CUBE},
+                  {L8A8, 4, 4, 2, 1, IMAGE_SOFT},       {BC1, 8, 8, 1, 0, IMAGE_SOFT},
+                  {BC2, 4, 4, 1, 1, IMAGE_SOFT},        {BC3, 5, 5, 1, 1, IMAGE_SOFT},
+                  {BC4, 4, 4, 1, 1, IMAGE_SOFT},        {BC5, 4, 4, 1, 1, IMAGE_SOFT},
+                  {BC6, 4, 4, 1, 1, IMAGE_SOFT},        {BC7, 8, 4, 1, 1, IMAGE_SOFT},
+                  {ETC2, 4, 4, 1, 1, IMAGE_SOFT},       {ETC1, 4, 4, 1, 1, IMAGE_SOFT},
+                  {PVRTC1_4, 8, 8, 1, 1, IMAGE_SOFT},   {R10G10B10A2, 2, 2, 1, 1, IMAGE_SOFT}};
+    Fuzz::Seeds out;
+    for (const Shape &s : shapes) {
+      Image image;
+      if (!image.create(s.w, s.h, s.d, s.type, s.mode, s.mips)) continue;
+      for (Long i = 0; i < image.memUsage(); ++i) image.memory[i] = Byte(i * 7 + 3);
+      Fuzz::Seed file = Fuzz::Record([&](File &f) { image.save(f); });
+      if (file.size() > 4) out.push_back(Fuzz::Prefixed(0, Fuzz::Seed(file.begin() + 4, file.end())));
+    }
+    for (Int version = 0; version <= 4; ++version) {
+      const std::vector<Byte> gfx = Test::GfxFile(version, 4, 4, 1, 1, IMAGE_SOFT, 1, Test::Pattern(64));
+      out.push_back(Fuzz::Prefixed(1, Fuzz::Seed(gfx.begin() + 4, gfx.end())));
+    }
+    return out;
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool ready = (InitSRGB(), true);
@@ -39,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Check(image.lockCount == 0, "lock left after load");
   if (!loaded) {
     Check(!image.is() && !image.memory, "failed load left an image");
-  } else if (image.memUsage() <= (1 << 20)) {  // large empty chains only slow the run down
-    Check(image.soft(), "only software images without a device");
+  } else if (image.memUsage() <= (1 << 20)) {  // larger images only slow the run down
+    Check(image.soft() || !image.is(), "only software images, or an empty one, without a device");
     File out;
     out.writeMem();
     Check(image.save(out) || ImageTypeCompressed(image.type), "loaded image does not save");

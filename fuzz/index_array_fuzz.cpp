@@ -11,6 +11,7 @@
 #include "engine/graphics/mesh_index.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "index array", __LINE__)
 
@@ -19,6 +20,16 @@ namespace {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
+  // Twelve indices stored at every width, behind their count.
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    Ko::Fuzz::Seeds out;
+    for (Ko::Int bound : {200, 60000, 1 << 20, -1}) {
+      Ko::Int values[12];
+      for (Ko::Int i = 0; i < 12; ++i) values[i] = bound < 0 ? i * 0x1234567 : (i * 37) % bound;
+      out.push_back(Ko::Fuzz::Record([&](Ko::File &f) { Ko::PutIndArray(f, values, 12, bound); }, {3, 0}));
+    }
+    return out;
+  });
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/phys_mesh.h"
 #include "engine/physics/physics.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/engine/physics/mesh_fixture.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "cooked", __LINE__)
@@ -37,6 +38,19 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   Fixture::Link();
   Physics.create(u"Bin", 1, false);
+  // A cube cooked by the kit as a convex hull (of its points and of its faces) and as a
+  // triangle mesh.
+  Fuzz::WriteSeedsWhenAsked([] {
+    MeshBase *cube = Fixture::Cube();
+    Fuzz::Seeds out;
+    for (Int kind = 0; kind < 3; ++kind) {
+      PhysMesh m;
+      const Bool cooked = kind < 2 ? m.cookConvex(*cube, kind == 1) : m.cookMesh(*cube, 0);
+      if (cooked && m.kitData) out.push_back(Fuzz::Seed(m.kitData, m.kitData + m.kitSize));
+    }
+    Fixture::Release(cube);
+    return out;
+  });
   return 0;
 }
 

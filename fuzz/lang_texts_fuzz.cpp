@@ -7,6 +7,7 @@
 #include "engine/core/memory.h"
 #include "engine/io/text_data.h"
 #include "engine/io/xml_data.h"
+#include "fuzz/fuzz_seeds.h"
 #include "game/frame/lang_texts.h"
 
 namespace {
@@ -14,6 +15,27 @@ bool SameText(const Ko::String &a, const Ko::String &b) {
   return a.length() == b.length() && (!a.length() || Ko::EqualMem(a.data(), b.data(), Ko::Long(a.length()) * 2));
 }
 }  // namespace
+
+// A language file as the game writes it, in two encodings, and a translators' spreadsheet.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    LangTexts texts;
+    texts.set(u"a.b.c", u"deep", false);
+    texts.set(u"a.d", u"flat", false);
+    texts.set(u"basic.gamePaused", u"Game paused, \u00e7a va", false);
+    texts.set(u"gui.names", u"#name1 and #name2", false);
+    Ko::TextData data;
+    texts.write(data);
+    return Ko::Fuzz::Seeds{
+        Ko::Fuzz::Prefixed(0, Ko::Fuzz::SavedText(data)),
+        Ko::Fuzz::Prefixed(2, Ko::Fuzz::SavedText(data, Ko::ENCODING_UTF16)),
+        Ko::Fuzz::Prefixed(1, Ko::Fuzz::Text("<?xml version=\"1.0\"?><Workbook><ss:Worksheet ss:Name=\"Texts\"><Table>"
+                                             "<Row><Cell><Data>gui.bye</Data></Cell><Cell><Data>Adieu</Data></Cell></Row>"
+                                             "<Row><Cell><Data>gui.new</Data></Cell><Cell><Data>Fresh</Data></Cell><Cell/></Row>"
+                                             "</Table></ss:Worksheet></Workbook>"))};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;

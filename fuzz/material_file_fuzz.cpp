@@ -8,6 +8,8 @@
 #include "engine/graphics/material.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tools/writers/mtrl_writer.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "material", __LINE__)
 
@@ -16,6 +18,17 @@ using namespace Ko;
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
+  // A material with its images named, in the current and older versions.
+  Fuzz::WriteSeedsWhenAsked([] {
+    MtrlWriter::Desc d;
+    d.technique = 2;
+    d.images[0] = "Img/wood.img";
+    d.images[1] = "Img/wood_n.img";
+    d.shader = "Main";
+    Fuzz::Seeds out;
+    for (UInt version : {9u, 8u, 7u, 5u, 3u, 1u, 0u}) out.push_back(Fuzz::Record([&](File &f) { MtrlWriter::Write(f, version, d); }));
+    return out;
+  });
   return 0;
 }
 

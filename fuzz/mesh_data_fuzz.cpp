@@ -13,6 +13,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/io/file.h"
 #include "engine/platform/gpu/gpu_null.h"
+#include "fuzz/fuzz_seeds.h"
 
 namespace {
 using namespace Ko;
@@ -35,6 +36,19 @@ std::vector<Byte> Saved(File &f) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   Display::device = new Platform::GpuNullDevice;
+  // A box's software body and its GPU buffers, plain and packed.
+  Fuzz::WriteSeedsWhenAsked([] {
+    MeshBase box;
+    box.createBox(Box(Vec(-1, 0, -1), Vec(1, 2, 1)));
+    box.setNormals();
+    Fuzz::Seeds out = {Fuzz::Prefixed(0, Fuzz::Record([&](File &f) { box.saveData(f); }))};
+    for (Bool packed : {false, true}) {
+      MeshRender r;
+      r.create(box, VTX_ALL, false, packed);
+      out.push_back(Fuzz::Prefixed(1, Fuzz::Record([&](File &f) { r.saveData(f); })));
+    }
+    return out;
+  });
   return 0;
 }
 

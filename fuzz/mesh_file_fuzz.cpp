@@ -10,10 +10,13 @@
 
 #include "engine/core/log.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/shader_main.h"
 #include "engine/graphics/mesh.h"
 #include "engine/io/enum_file.h"
 #include "engine/io/file.h"
+#include "engine/io/pak_set.h"
 #include "engine/platform/gpu/gpu_null.h"
+#include "fuzz/fuzz_seeds.h"
 
 namespace {
 using namespace Ko;
@@ -29,9 +32,35 @@ void CheckAt(bool condition, int line) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   Display::device = new Platform::GpuNullDevice;
+  Paks.addExeResources();
+  MainShaders.path = u"Shader\\4\\";  // where the display puts it
   Materials.setLoadUser([](Material &, const String &, void *) { return true; }, nullptr);
   Skeletons.setLoadUser([](Skeleton &, const String &, void *) { return true; }, nullptr);
   Enums.setLoadUser([](Enum &, const String &, void *) { return true; }, nullptr);
+  // A box mesh as "MESH", its body as "MSHB", its buffers as "MSHR", and a group of two.
+  Fuzz::WriteSeedsWhenAsked([] {
+    auto box = [](Mesh &m, const Box &b) {
+      m.lod0.parts.New().base.createBox(b);
+      m.lod0.parts[0].base.setNormals();
+      m.setBox(false);
+      m.setRender(0);
+    };
+    Mesh mesh;
+    box(mesh, Box(Vec(-1, 0, -1), Vec(1, 2, 1)));
+    MeshGroup group;
+    for (Int i = 0; i < 2; ++i) {
+      group.meshes.add(new Mesh);
+      box(*group.meshes.last(), Box(Vec(Flt(i), 0, 0), Vec(Flt(i + 1), 1, 1)));
+    }
+    const MeshBase &base = mesh.lod0.parts[0].base;
+    MeshRender render;
+    render.create(base, VTX_ALL, false, true);
+    return Fuzz::Seeds{
+        Fuzz::Prefixed(0, Fuzz::Record([&](File &f) { f.put("MESH", 4) && mesh.saveData(f); })),
+        Fuzz::Prefixed(0, Fuzz::Record([&](File &f) { f.put("MSHB", 4) && base.saveData(f); })),
+        Fuzz::Prefixed(0, Fuzz::Record([&](File &f) { f.put("MSHR", 4) && render.saveData(f); })),
+        Fuzz::Prefixed(1, Fuzz::Record([&](File &f) { group.save(f); }))};
+  });
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/math/physics_link.h"
 #include "engine/world/object.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "object", __LINE__)
 
@@ -71,6 +72,31 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   }
   Types.create(u"OBJ_TYPE", elements);
   ObjTypeEnum = &Types;
+  // A placed object with parameters of every kind and a sub-object, and a bare one.
+  Fuzz::WriteSeedsWhenAsked([] {
+    Object o;
+    o.flags = OBJ_OWN_TYPE | OBJ_OWN_PLACEMENT | OBJ_OWN_ALIGNMENT;
+    o.type = UID(3, 0, 0, 9);
+    o.placement = OBJ_PLACE_WORLD_OBJECT;
+    o.alignment = 0;
+    o.matrix = Matrix(Vec(1, 2, 3));
+    auto add = [](Object &to, const char16_t *name, ObjParam p) {
+      p.name = name;
+      to.addParam(p);
+    };
+    add(o, u"on", ObjParam().setBool(true));
+    add(o, u"count", ObjParam().setInt(7));
+    add(o, u"Radius", ObjParam().setFloat(0.75f));
+    add(o, u"label", ObjParam().setText(u"tap"));
+    add(o, u"offset", ObjParam().setVec(Vec(0.5f, 1, 0)));
+    add(o, u"tint", ObjParam().setVec4(Vec4(1, 0.5f, 0.25f, 1)));
+    add(o, u"link", ObjParam().setID(UID(4, 0, 0, 9)));
+    Object sub;
+    sub.flags = OBJ_OWN_TYPE;
+    sub.type = UID(2, 0, 0, 9);
+    o.subObjects.add(sub);
+    return Fuzz::Seeds{Fuzz::Record([&](File &f) { o.save(f); }), Fuzz::Record([](File &f) { Object().save(f); })};
+  });
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/graphics/renderer/particles.h"
 #include "engine/io/file.h"
 #include "fuzz_check.h"
+#include "fuzz_seeds.h"
 #include "game/objects/object_records.h"
 #include "game/objects/slots.h"
 #include "game/objects/varible.h"
@@ -44,6 +45,37 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // Particle slots read their emitters through the renderer; any image id loads as an empty image.
   Ko::ParticlesInstall();
   Ko::Images.setLoadUser([](Ko::Image &, const Ko::String &, void *) { return true; }, nullptr);
+  // Each record as the game writes it, behind the byte that picks it.
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    using Ko::Fuzz::Prefixed;
+    using Ko::Fuzz::Record;
+    Ko::Fuzz::Seeds out;
+    Varible values[4];
+    values[0].set(Ko::Int(42));
+    values[1].set(2.5f);
+    values[2].set(Ko::String(u"ale"));
+    values[3].set(true);
+    for (const Varible &v : values) out.push_back(Prefixed(0, Record([&](Ko::File &f) { v.save(f); })));
+    SlotSeat seat;
+    seat.position = Ko::Vec(1, 0, 2);
+    seat.seatKind = 1;
+    seat.direction = Ko::Vec(0, 0, 1);
+    out.push_back(Prefixed(1, Record([&](Ko::File &f) { seat.save(f); })));
+    SlotItem item;
+    item.position = Ko::Vec(0, 1, 0);
+    item.slotValue = 3;
+    out.push_back(Prefixed(3, Record([&](Ko::File &f) { item.save(f); })));
+    SlotTable spot;
+    spot.position = Ko::Vec(2, 0, 2);
+    spot.taken = 1;
+    out.push_back(Prefixed(4, Record([&](Ko::File &f) { spot.save(f); })));
+    SlotParticle particle;
+    out.push_back(Prefixed(5, Record([&](Ko::File &f) { particle.save(f); })));
+    BurningObject burning;
+    burning.spreadRadius = 2.5f;
+    out.push_back(Prefixed(6, Record([&](Ko::File &f) { burning.save(f); })));
+    return out;
+  });
   return 0;
 }
 

@@ -9,6 +9,8 @@
 #include "engine/io/file.h"
 #include "engine/io/pak.h"
 #include "engine/io/pak_set.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tools/lib/pak_writer.h"
 
 namespace {
 using namespace Ko;
@@ -67,6 +69,22 @@ void Exercise(const void *data, Int size, Cipher *with) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
+  // A folder with files, packed and plain, and a file at the top, in every archive version.
+  Fuzz::WriteSeedsWhenAsked([] {
+    using Tool::PakEntry;
+    PakEntry dated = PakEntry::File(u"x.txt", "hello");
+    dated.year = 2021, dated.month = 11, dated.day = 10;
+    const std::vector<PakEntry> tree = {
+        PakEntry::Folder(u"Data", {dated, PakEntry::File(u"empty.bin", ""),
+                                   PakEntry::File(u"packed.txt", std::string(600, 'a') + "tavern", 1)}),
+        PakEntry::File(u"top.bin", "top level")};
+    Fuzz::Seeds out;
+    for (int version = 0; version <= 4; ++version) {
+      const std::string bytes = Tool::WritePak(tree, {version});
+      out.push_back(Fuzz::Seed(bytes.begin(), bytes.end()));
+    }
+    return out;
+  });
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/particles.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_seeds.h"
 
 namespace {
 using namespace Ko;
@@ -24,6 +25,20 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
+  // An emitter of a few particles, stored with and without them, and one from a box.
+  Fuzz::WriteSeedsWhenAsked([] {
+    Particles p;
+    p.elements(6);
+    p.radius = 0.2f;
+    p.life = 2;
+    p.initialVelocity = Vec(0, 1, 0);
+    p.update(0.1f);
+    Particles box;
+    box.elements(3);
+    box.setSourceShape(Shape(Box(Vec(-1), Vec(1))));
+    return Fuzz::Seeds{Fuzz::Record([&](File &f) { p.save(f, true); }), Fuzz::Record([&](File &f) { p.save(f, false); }),
+                       Fuzz::Record([&](File &f) { box.save(f, true); })};
+  });
   return 0;
 }
 

@@ -10,6 +10,8 @@
 #include "engine/io/file.h"
 #include "engine/world/path_world.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tests/engine/world/path_floor.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "path mesh", __LINE__)
 
@@ -23,6 +25,24 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   World = new PathWorld;
   Check(World->init(32));
+  // Stored meshes of a corridor and of two floors joined by a ramp, and the raw heightfield
+  // record of the first.
+  Fuzz::WriteSeedsWhenAsked([] {
+    Test::Floor corridor, ramp;
+    corridor.rect(1, 14, 31, 18);
+    ramp.rect(1, 1, 12, 12).rect(18, 1, 31, 12, PATH_AREA_OTHER, 1.5f);
+    ramp.quad(Vec(12, 0, 4), Vec(12, 0, 8), Vec(18, 1.5f, 8), Vec(18, 1.5f, 4));
+    Fuzz::Seeds out;
+    for (Test::Floor *floor : {&corridor, &ramp}) {
+      PathMesh mesh;
+      if (!floor->build(mesh, VecI2(0, 0))) continue;
+      if (floor == &corridor)
+        out.push_back(Fuzz::Record([&](File &f) { PathMesh::SaveHeightfield(*mesh.heightfield, f); }));
+      mesh.pack();
+      out.push_back(Fuzz::Record([&](File &f) { mesh.save(f); }));
+    }
+    return out;
+  });
   return 0;
 }
 

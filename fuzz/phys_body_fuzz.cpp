@@ -14,6 +14,7 @@
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tests/engine/physics/mesh_fixture.h"
 #include "tests/support/file_bytes.h"
 
@@ -39,6 +40,29 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     m.reset();
     return true;
   }, nullptr);
+  // Bodies of a box and a ball, of a convex hull and of a triangle mesh of a cube.
+  Fuzz::WriteSeedsWhenAsked([] {
+    MeshBase *cube = Fixture::Cube();
+    PhysBody shapes, convex, mesh;
+    shapes.parts.setNum(2);
+    shapes.parts[0].type = PHYS_SHAPE;
+    shapes.parts[0].density = 1;
+    shapes.parts[0].shape = Shape(Box(Vec(-1), Vec(1)));
+    shapes.parts[1].type = PHYS_SHAPE;
+    shapes.parts[1].density = 2;
+    shapes.parts[1].shape = Shape(Ball(0.5f, Vec(0, 2, 0)));
+    convex.parts.setNum(1);
+    convex.parts[0].createConvex(*cube, 1);
+    mesh.parts.setNum(1);
+    mesh.parts[0].createMesh(*cube);
+    Fixture::Release(cube);
+    Fuzz::Seeds out;
+    for (PhysBody *b : {&shapes, &convex, &mesh}) {
+      b->setBox();
+      out.push_back(Fuzz::Record([&](File &f) { b->save(f, String()); }));
+    }
+    return out;
+  });
   return 0;
 }
 

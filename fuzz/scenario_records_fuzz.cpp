@@ -7,6 +7,7 @@
 #include "engine/io/file.h"
 #include "game/content/calendar.h"
 #include "game/content/chat_catalogue.h"
+#include "fuzz/fuzz_seeds.h"
 #include "game/editor/image_get.h"
 
 namespace {
@@ -32,6 +33,26 @@ void UseCalendar(const Calendar &c) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
+  // The default calendar, the built-in talks as a block and one talk, and an icon record, behind
+  // the byte that picks each.
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    using Ko::Fuzz::Prefixed;
+    using Ko::Fuzz::Record;
+    Calendar calendar;
+    calendar.computeYearLength();
+    TalkMap talks;
+    buildChatCatalogue(talks);
+    SingleTalk talk;
+    talk.name = u"chat.weather";
+    talk.topic = u"weather";
+    talk.setVariants(3);
+    ImageGet icon;
+    icon.set(Ko::UID(1, 2, 3, 4), u"icon,menu");
+    return Ko::Fuzz::Seeds{Prefixed(0, Record([&](Ko::File &f) { calendar.save(f); })),
+                           Prefixed(1, Record([&](Ko::File &f) { saveTalkBlock(talks, f); })),
+                           Prefixed(2, Record([&](Ko::File &f) { talk.save(f); })),
+                           Prefixed(3, Record([&](Ko::File &f) { icon.save(f); }))};
+  });
   return 0;
 }
 

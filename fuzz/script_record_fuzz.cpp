@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_seeds.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
@@ -68,6 +69,25 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   lua_setallocf(L, BoundedAlloc, nullptr);
   used = (long long)lua_gc(L, LUA_GCCOUNT, 0) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
   lua_sethook(L, CountSteps, LUA_MASKCOUNT, 1000);
+  // Records of small scripts as the editor stores them: a loop with locals, a call of the game's
+  // functions, and two records after each other.
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    const char *sources[] = {"local n = 0\nfor i = 1, 10 do n = n + i end\nresult = n",
+                             "if GetGold then result = GetGold() else result = 0 end",
+                             "result = string.rep('a', 3) .. tostring(#{1, 2, 3})"};
+    Ko::Fuzz::Seeds out;
+    Ko::Fuzz::Seed both;
+    for (const char *source : sources) {
+      Script s;
+      s.name = u"seed";
+      s.source = Ko::String8(source);
+      Ko::Fuzz::Seed one = Ko::Fuzz::Record([&](Ko::File &f) { s.save(f); });
+      both.insert(both.end(), one.begin(), one.end());
+      out.push_back(one);
+    }
+    out.push_back(both);
+    return out;
+  });
   return 0;
 }
 

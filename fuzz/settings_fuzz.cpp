@@ -5,7 +5,31 @@
 #include <cstdint>
 
 #include "engine/io/text_data.h"
+#include "fuzz/fuzz_seeds.h"
 #include "game/frame/settings.h"
+
+// The file the game writes with its defaults and with every quality changed.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    auto written = [] {
+      return Ko::Fuzz::WrittenFile([](const std::string &path) { writeSettings(Ko::String(path.c_str())); });
+    };
+    Ko::Fuzz::Seeds out = {written()};
+    UserSettings &s = userSettings;
+    s.shadowQuality = 4;
+    s.antialiasQuality = 2;
+    s.textureQuality = 3;
+    s.lightsQuality = 1;
+    s.outlineEnabled = false;
+    s.viewRange = 123.25f;
+    setLanguageName(u"polish");
+    gameOptions.volumeSounds.apply(0.25f);
+    gameOptions.grassRange.apply(80);
+    out.push_back(written());
+    return out;
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > (1u << 20)) return 0;

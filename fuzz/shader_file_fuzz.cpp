@@ -8,6 +8,8 @@
 #include "engine/graphics/shader.h"
 #include "engine/io/file.h"
 #include "engine/platform/gpu/gpu_null.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tests/engine/graphics/shader_file_writer.h"
 
 namespace {
 using namespace Ko;
@@ -21,6 +23,25 @@ void Clear() {
   ResetShaderCaches();
 }
 }  // namespace
+
+// Files of probe techniques with a parameter buffer of a plain, an array and a split parameter.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Fuzz::WriteSeedsWhenAsked([] {
+    using Test::OneParamBuffer;
+    using Test::ProbeFile;
+    const Tool::ShdrFile files[] = {
+        ProbeFile({OneParamBuffer("B", 16, "Four", 16, 16, 1, {{0, 0, 16}})}, {"A"}),
+        ProbeFile({OneParamBuffer("C", 64, "Rows", 48, 48, 3, {{0, 0, 12}}, 16, 12)}, {"A", "B", "C"}),
+        ProbeFile({OneParamBuffer("D", 64, "Late", 8, 8, 1, {{0, 32, 4}, {4, 36, 4}})}, {"Only"})};
+    Fuzz::Seeds out;
+    for (const Tool::ShdrFile &file : files) {
+      const std::string bytes = Tool::WriteShdr(file);
+      out.push_back(Fuzz::Seed(bytes.begin(), bytes.end()));
+    }
+    return out;
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static const bool ready = [] {

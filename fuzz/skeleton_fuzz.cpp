@@ -12,6 +12,8 @@
 #include "engine/graphics/skeleton.h"
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tests/engine/graphics/skel_writer.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "skeleton", __LINE__)
 
@@ -36,6 +38,36 @@ void CheckTree(const Skeleton &s) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
+  // A hips, spine and head chain with two arms off the spine and a hand slot, in several versions.
+  Fuzz::WriteSeedsWhenAsked([] {
+    auto bone = [](const char *name, Byte parent, const Vec &pos) {
+      SkelBone b;
+      std::strncpy(b.name, name, SkelNameSize - 1);
+      b.parent = parent;
+      b.pos = pos;
+      b.dir = Vec(0, 1, 0);
+      b.perp = Vec(0, 0, 1);
+      return b;
+    };
+    std::vector<SkelBone> bones = {bone("Hips", BoneNone, Vec(0, 1, 0)), bone("Spine", 0, Vec(0, 1.2f, 0)),
+                                   bone("Head", 1, Vec(0, 1.7f, 0)), bone("ArmL", 1, Vec(-0.3f, 1.5f, 0)),
+                                   bone("ArmR", 1, Vec(0.3f, 1.5f, 0))};
+    for (size_t i = 0; i < bones.size(); ++i) {
+      bones[i].childFirst = bones[i].childCount = 0;
+      for (size_t j = bones.size(); j-- > 0;)
+        if (bones[j].parent == i) {
+          bones[i].childFirst = Byte(j);
+          ++bones[i].childCount;
+        }
+    }
+    SkelSlot hand;
+    std::strncpy(hand.name, "HandL", SkelNameSize - 1);
+    hand.bone = hand.bone2 = 3;
+    Fuzz::Seeds out;
+    for (UInt ver : {7u, 6u, 3u, 0u})
+      out.push_back(Fuzz::Record([&](File &f) { SkelWriter::Write(f, ver, bones, {hand}); }));
+    return out;
+  });
   return 0;
 }
 

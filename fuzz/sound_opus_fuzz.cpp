@@ -1,5 +1,11 @@
 // The Ogg Opus reader of the sound streams on arbitrary bytes, its Ogg pages given their checksums.
+#include "sound_seeds.h"
 #include "sound_stream_fuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::Fuzz::WriteSeedsWhenAsked(Ko::Fuzz::SoundSeeds::Opus);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   return KoFuzz::RunSoundReader(Ko::SoundOpenOpus, data, size, true);

@@ -1,5 +1,11 @@
 // The WebM audio reader of the sound streams on arbitrary bytes: the one-pass index, Vorbis and Opus.
+#include "sound_seeds.h"
 #include "sound_stream_fuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::Fuzz::WriteSeedsWhenAsked(Ko::Fuzz::SoundSeeds::Webm);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   return KoFuzz::RunSoundReader(Ko::SoundOpenWebmFile, data, size);

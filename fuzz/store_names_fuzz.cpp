@@ -8,6 +8,16 @@
 #include <vector>
 
 #include "engine/platform/store/store_local.h"
+#include "fuzz/fuzz_seeds.h"
+
+// The file as the store writes it: one unlocked name a line.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    return Ko::Fuzz::Seeds{Ko::Fuzz::Text("ACH_ACT_1_COMPLETE\n"),
+                           Ko::Fuzz::Text("ACH_TRAVEL_FAR_ACCUM\nACH_ACT_2_COMPLETE\nACH_ACT_3_COMPLETE\n")};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const std::vector<std::string> defined = {"ACH_TRAVEL_FAR_ACCUM", "ACH_ACT_1_COMPLETE",

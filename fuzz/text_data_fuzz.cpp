@@ -5,6 +5,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/io/text_data.h"
+#include "fuzz/fuzz_seeds.h"
 
 namespace {
 bool SameText(const Ko::String &a, const Ko::String &b) {
@@ -19,6 +20,25 @@ bool Same(const Ko::Memc<Ko::TextNode> &a, const Ko::Memc<Ko::TextNode> &b) {
   return true;
 }
 }  // namespace
+
+// A tree of named values, a list and nested groups, written in each encoding the writer has.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    Ko::TextData tree;
+    tree.nodes.New() = Ko::TextNode(u"Name", u"The Quiet Heron");
+    Ko::TextNode &rooms = tree.getNode(u"Rooms");
+    rooms.nodes.New() = Ko::TextNode(u"", u"kitchen");
+    rooms.nodes.New() = Ko::TextNode(u"", u"cellar with \"quotes\"");
+    Ko::TextNode &prices = tree.getNode(u"Prices");
+    prices.getNode(u"Ale").value = u"1.50";
+    prices.getNode(u"Stew").getNode(u"Big").value = u"4";
+    Ko::Fuzz::Seeds out;
+    for (Ko::TextEncoding e : {Ko::ENCODING_UTF8, Ko::ENCODING_UTF16, Ko::ENCODING_ANSI})
+      out.push_back(Ko::Fuzz::SavedText(tree, e));
+    return out;
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > (1u << 20)) return 0;

@@ -10,6 +10,7 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/water.h"
 #include "engine/io/file.h"
+#include "fuzz/fuzz_seeds.h"
 
 namespace {
 using namespace Ko;
@@ -25,6 +26,28 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   Images.setLoadUser([](Image &, const String &, void *) { return true; }, nullptr);
   WaterMtrls.setLoadUser([](WaterMtrl &, const String &, void *) { return true; }, nullptr);
+  // A material with its defaults and one with changed colours, and a lake and a river plane,
+  // behind the byte that picks the reader.
+  Fuzz::WriteSeedsWhenAsked([] {
+    WaterMtrl plain, tinted;
+    tinted.color = Vec(0.1f, 0.3f, 0.4f);
+    tinted.density = 0.5f;
+    tinted.wave = 0.2f;
+    Fuzz::Seeds out = {Fuzz::Prefixed(1, Fuzz::Record([&](File &f) { plain.save(f, u"folder/"); })),
+                       Fuzz::Prefixed(1, Fuzz::Record([&](File &f) { tinted.save(f, u"folder/"); }))};
+    for (Byte kind : {Byte(0), Byte(1)}) {
+      Water w;
+      w.kind = kind;
+      w.depth = 2;
+      w.base.create(4, 0, 0, 1, VTX_POS);
+      const Vec corners[4] = {Vec(0, 0, 0), Vec(0, 0, 8), Vec(8, 0, 8), Vec(8, 0, 0)};
+      for (Int i = 0; i < 4; ++i) w.base.vtx.pos[i] = corners[i];
+      w.base.quad.ind[0] = VecI4(0, 1, 2, 3);
+      w.box = Box(Vec(0, -2, 0), Vec(8, 0, 8));
+      out.push_back(Fuzz::Prefixed(0, Fuzz::Record([&](File &f) { w.save(f, u"folder/"); })));
+    }
+    return out;
+  });
   return 0;
 }
 

@@ -11,6 +11,8 @@
 #include "engine/math/area_link.h"
 #include "engine/world/world.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
+#include "tests/engine/world/world_files.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "world settings", __LINE__)
 
@@ -26,6 +28,18 @@ Cache<Environment> Environments("Environment", 8, [](Environment &, const String
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   AreaGraphicsServices.environments = &Environments;
+  // The first version's record, and the file the world writes with an environment named.
+  Fuzz::WriteSeedsWhenAsked([] {
+    Game::World::Settings s;
+    s.setAreaSize(24).setPathRes(16);
+    s.environment.set(String(u"World/Environment/day.env"), nullptr);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ko_fuzz_world_seed";
+    s.save(String(folder.string().c_str()));
+    std::ifstream in(folder / "Settings", std::ios::binary);
+    Fuzz::Seed saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    return Fuzz::Seeds{Test::SettingsV0(), Test::SettingsV0(16, 33, 8), saved};
+  });
   return 0;
 }
 

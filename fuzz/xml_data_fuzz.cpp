@@ -6,6 +6,7 @@
 #include "engine/core/memory.h"
 #include "engine/io/text_data.h"
 #include "engine/io/xml_data.h"
+#include "fuzz/fuzz_seeds.h"
 
 namespace {
 bool SameText(const Ko::String &a, const Ko::String &b) {
@@ -28,6 +29,22 @@ bool Same(const Ko::Memc<Ko::XmlNode> &a, const Ko::Memc<Ko::XmlNode> &b) {
   return true;
 }
 }  // namespace
+
+// A document with attributes, text and nested elements, as the writer puts it in two encodings.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    Ko::XmlData doc;
+    Ko::XmlNode &book = doc.getNode(u"Workbook");
+    book.params.New() = Ko::XmlParam(u"xmlns:ss", u"urn:schemas");
+    Ko::XmlNode &row = book.getNode(u"Table").getNode(u"Row");
+    Ko::XmlNode &cell = row.getNode(u"Cell");
+    cell.params.New() = Ko::XmlParam(u"ss:Index", u"2");
+    cell.getNode(u"Data").data.add(u"gui.hello");
+    cell.getNode(u"Data").data.add(u"&amp;<more>");
+    return Ko::Fuzz::Seeds{Ko::Fuzz::SavedText(doc), Ko::Fuzz::SavedText(doc, Ko::ENCODING_UTF16)};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > (1u << 20)) return 0;

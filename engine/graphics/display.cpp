@@ -377,11 +377,13 @@ void Display::del() {
   if (h.gammaReset) h.gammaReset();
   if (h.vrDel) h.vrDel();
   if (h.rendererSharedDel) h.rendererSharedDel();
+  // In the reverse order of creation: the renderer holds slots of the main shaders' registries,
+  // which go with them.
+  if (h.rendererDel) h.rendererDel();
   if (h.batcherDel) h.batcherDel();
   optionsRelease();
-  DisplayState::del();
   if (h.mainShadersDel) h.mainShadersDel();
-  if (h.rendererDel) h.rendererDel();
+  DisplayState::del();
   if (h.imageCacheClear) h.imageCacheClear();
   setResolutions(nullptr, 0);
   monitors.freeAll();  // looked up again when needed

@@ -18,8 +18,9 @@ constexpr UInt kMagicIMG = 0x00474D49;  // "IMG" and a zero byte, little-endian
 constexpr UInt kMagicGFX = 0x00584647;  // "GFX"
 // Damaged headers are refused before anything is allocated: sides beyond this are never stored.
 constexpr Int kMaxSide = 16384;
-// A file storing no levels asks for a zeroed full chain of at most this many bytes.
-constexpr Long kMaxEmptyChain = Long(256) << 20;
+// A file storing no levels asks for a zeroed full chain of at most this many bytes: the chain is
+// not paid for by the file's bytes, so it stays as small as a placeholder image.
+constexpr Long kMaxEmptyChain = Long(1) << 20;
 
 Int Max1(Int v) { return v < 1 ? 1 : v; }
 Int Shift1(Int v, Int mip) { return mip >= 31 ? 1 : Max1(v >> mip); }
@@ -53,6 +54,7 @@ Bool HeaderShapeValid(const ImageHeader &h, const String &name) {
   if (!ImageTypeValid(h.type)) return Refuse(name, u"unknown pixel type"), false;
   if (h.mode > IMAGE_SOFT_CUBE) return Refuse(name, u"unknown mode"), false;
   if (h.depth > 1 && h.mode != IMAGE_3D && h.mode != IMAGE_SOFT) return Refuse(name, u"depth of a flat image"), false;
+  if (ImageModeIsCube(h.mode) && h.width != h.height) return Refuse(name, u"cube faces that are not square"), false;
   if (h.mips == 0) {
     Int hw = ImageHwWidth(h.width, h.height, 0, h.type), hh = ImageHwHeight(h.width, h.height, 0, h.type);
     if (ImageSize(hw, hh, h.depth, h.type, h.mode, ImageTotalMips(h.width, h.height, h.depth, h.type)) > kMaxEmptyChain)
@@ -175,6 +177,11 @@ Bool Image::loadBody(File &f, const String &name) {
 
 Bool Image::loadData(File &f, const ImageHeader &H, const String &name) {
   if (!f.ok) return false;
+  // What an empty image saves, no size, no type and no levels, loads as an empty image.
+  if (H.width == 0 && H.height == 0 && H.depth == 0 && H.type == None && H.mips == 0) {
+    del();
+    return true;
+  }
   if (!HeaderShapeValid(H, name) || !StoredBytesFit(StoredBytes(H), f, name)) return false;
   ImageHeader W = H;
   Int halvings = ImageLoadHook ? ImageLoadHook(W, name) : 0;

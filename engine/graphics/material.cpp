@@ -73,7 +73,7 @@ void BindImages(const Material &m, std::initializer_list<MaterialImage> slots) {
 }
 
 void SetParams(const Material &m) {
-  if (ShaderParam *p = MainShaders.Material) p->set(static_cast<const void *>(m.params));
+  if (ShaderParam *p = MainShaders.Material) p->set(&m.params);
 }
 
 void NoteBlend(const Material &m) {
@@ -417,6 +417,6 @@ void Material::setMulti(Int i) const {
   NoteBlend(*this);
   for (MaterialImage k : {MATERIAL_COL, MATERIAL_NRM, MATERIAL_DET, MATERIAL_MAC, MATERIAL_RFL})
     if (ShaderImage *slot = MultiSlot(k, i)) slot->image = images[k];
-  if (ShaderParam *p = MainShaders.MultiMaterial[i]) p->set(static_cast<const void *>(multiParams));
+  if (ShaderParam *p = MainShaders.MultiMaterial[i]) p->set(&multiParams);
 }
 }  // namespace Ko

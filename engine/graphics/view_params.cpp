@@ -125,7 +125,7 @@ void ViewParams::setShaderViewport(const Flt *eyeOffset) const {
     v[5].x -= o;
     v[7].x -= o;
   }
-  MainShaders.Viewport->set(static_cast<const void *>(v));
+  MainShaders.Viewport->set(&v);
 }
 
 void ViewParams::set() const { D.viewport(rect); }

@@ -3,6 +3,7 @@
 // constants it writes. The device installs the batcher and the parameter pointers once it
 // exists; until then draws do nothing and the shader setters skip their work.
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/memc.h"
 #include "engine/math/matrix.h"
@@ -128,8 +129,14 @@ struct ShaderParam {
   void set(const GpuMatrix &m, Int i);
   // Transposed (column i as row i); needs 64 bytes.
   void set(const Matrix4 &m);
-  // A CPU record through the optimized translation.
-  void set(const void *record);
+  // A CPU record through the optimized translation. The record must hold the parameter's whole
+  // CPU record: a smaller one is the caller's fault and ends the program rather than being read
+  // past its end.
+  template <typename T> void set(const T *record) {
+    static_assert(!std::is_void_v<T>, "a record of a known size: setRecord takes untyped bytes with their count");
+    setRecord(record, UInt(sizeof(T)));
+  }
+  void setRecord(const void *record, UInt bytes);
   // The first min(size, 16) bytes.
   void setUpTo16(const void *src);
 

@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "engine/core/exit.h"
+#include "engine/core/string.h"
 #include "engine/math/graphics_link.h"
 #include "engine/math/shader_matrix.h"
 #include "engine/math/vec_int.h"
@@ -110,7 +112,9 @@ void ShaderParam::set(const Matrix4 &m) {
   write(0, t, sizeof(t));
 }
 
-void ShaderParam::set(const void *record) {
+void ShaderParam::setRecord(const void *record, UInt bytes) {
+  if (bytes < cpuSize)
+    Exit(EmptyString + u"Shader parameter of " + Int(cpuSize) + u" bytes set from a record of " + Int(bytes));
   markChanged();
   const Byte *src = static_cast<const Byte *>(record);
   for (Int i = optimizedTranslation.count() - 1; i >= 0; --i) {

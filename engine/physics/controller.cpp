@@ -20,22 +20,26 @@ constexpr Flt kCrouch = 0.67f;
 
 enum CONTROLLER_FLAG : Byte { CTRL_CROUCHED = 1, CTRL_ON_GROUND = 2, CTRL_JUMPING = 4, CTRL_FLYING = 8 };
 
-// The vectors are bytes: a packed record places them off their alignment.
-#pragma pack(push, 1)
+// The stored record: 89 bytes, its fields back to back with no padding (flags, radius, height,
+// current height, crouch height, step height, air time, jump time, then the last velocity, the
+// ground normal, the shape offset, the ground position and the ground hit's normal). The fields
+// go in and out by memcpy: a Vec never lies at an address that is not its own alignment.
 struct Record {
-  Byte flags;
-  Flt radius, height, heightCur, crouchHeight, stepHeight, airTime, jumpTime;
-  Byte lastVel[12], groundNormal[12], shapeOffset[12], groundPos[12], groundHitNormal[12];
-};
-#pragma pack(pop)
-static_assert(sizeof(Record) == 89);
+  static constexpr Int Size = 89;
+  Byte bytes[Size] = {};
+  Int at = 0;
 
-void Put(Byte (&to)[12], const Vec &v) { std::memcpy(to, &v, sizeof(to)); }
-Vec Got(const Byte (&from)[12]) {
-  Vec v;
-  std::memcpy(&v, from, sizeof(from));
-  return v;
-}
+  template <typename T> Record &put(const T &v) {
+    std::memcpy(bytes + at, &v, sizeof(T));
+    at += Int(sizeof(T));
+    return *this;
+  }
+  template <typename T> Record &get(T &v) {
+    std::memcpy(&v, bytes + at, sizeof(T));
+    at += Int(sizeof(T));
+    return *this;
+  }
+};
 
 KitShape *FirstShape(const Actor &a) {
   KitShape *shape = nullptr;
@@ -302,22 +306,12 @@ void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
 
 Bool Controller::save(File &f) const {
   Record r;
-  r.flags = Byte((crouched ? CTRL_CROUCHED : 0) | (onGround ? CTRL_ON_GROUND : 0) | (jumping ? CTRL_JUMPING : 0) |
-                (flying ? CTRL_FLYING : 0));
-  r.radius = radius;
-  r.height = fullHeight;
-  r.heightCur = heightCur;
-  r.crouchHeight = crouchHeight;
-  r.stepHeight = stepHeight;
-  r.airTime = airTime;
-  r.jumpTime = jumpTime;
-  Put(r.lastVel, lastVel);
-  Put(r.groundNormal, groundNormal);
-  Put(r.shapeOffset, shapeOffset);
-  Put(r.groundPos, groundPos);
-  Put(r.groundHitNormal, groundHitNormal);
+  const Byte flags = Byte((crouched ? CTRL_CROUCHED : 0) | (onGround ? CTRL_ON_GROUND : 0) |
+                          (jumping ? CTRL_JUMPING : 0) | (flying ? CTRL_FLYING : 0));
+  r.put(flags).put(radius).put(fullHeight).put(heightCur).put(crouchHeight).put(stepHeight).put(airTime).put(jumpTime);
+  r.put(lastVel).put(groundNormal).put(shapeOffset).put(groundPos).put(groundHitNormal);
   f.putUInt(0);
-  f.put(&r, sizeof(r));
+  f.put(r.bytes, Record::Size);
   return actor.save(f) && f.ok;
 }
 
@@ -326,28 +320,22 @@ Bool Controller::load(File &f) {
   UInt version = 1;
   f.getUInt(version);
   Record r;
+  Byte flags = 0;
+  Flt rad = 0, h = 0;
+  if (f.ok && version == 0 && f.get(r.bytes, Record::Size)) r.get(flags).get(rad).get(h);
   // A capsule that cannot be made is a damaged record, not a reason to end the program.
-  if (!f.ok || version != 0 || !f.get(&r, sizeof(r)) || !Positive(r.radius) || !Positive(r.height) ||
-      r.height < 2 * r.radius || !Physics.created()) {
+  if (!f.ok || version != 0 || !Positive(rad) || !Positive(h) || h < 2 * rad || !Physics.created()) {
     del();
     return false;
   }
-  crouched = r.flags & CTRL_CROUCHED;
-  onGround = r.flags & CTRL_ON_GROUND;
-  jumping = r.flags & CTRL_JUMPING;
-  flying = r.flags & CTRL_FLYING;
-  radius = r.radius;
-  fullHeight = r.height;
-  heightCur = r.heightCur;
-  crouchHeight = r.crouchHeight;
-  stepHeight = r.stepHeight;
-  airTime = r.airTime;
-  jumpTime = r.jumpTime;
-  lastVel = Got(r.lastVel);
-  groundNormal = Got(r.groundNormal);
-  shapeOffset = Got(r.shapeOffset);
-  groundPos = Got(r.groundPos);
-  groundHitNormal = Got(r.groundHitNormal);
+  crouched = flags & CTRL_CROUCHED;
+  onGround = flags & CTRL_ON_GROUND;
+  jumping = flags & CTRL_JUMPING;
+  flying = flags & CTRL_FLYING;
+  radius = rad;
+  fullHeight = h;
+  r.get(heightCur).get(crouchHeight).get(stepHeight).get(airTime).get(jumpTime);
+  r.get(lastVel).get(groundNormal).get(shapeOffset).get(groundPos).get(groundHitNormal);
   const Vec origin;
   actor.create(Capsule(radius, fullHeight, shapeOffset, Vec(0, 1, 0)), 1, &origin, false);
   if (!actor.load(f)) {

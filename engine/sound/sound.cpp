@@ -24,7 +24,8 @@ void SetTime(SoundRecord &r, Flt t) {
 Bool SoundNameAllowed(const String &name) {
   if (!name.is()) return false;
   UID id;
-  if (name.length() == 24 && id.fromText24(name())) return true;
+  // The zero id names no sound (and is stored as no name).
+  if (name.length() == 24 && id.fromText24(name())) return id.valid();
   const Char *s = name();
   if (PathIsAbsolute(s) || PathIsUrl(name) || IsPathSeparator(s[0])) return false;
   // No drive prefix, no step out of the folder, no control characters.

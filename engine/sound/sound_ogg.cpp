@@ -63,7 +63,9 @@ Bool SoundOpenVorbis(SoundStream &s) {
     return false;
   }
   vorbis_info *vi = ov_info(&d->vf, -1);
-  if (!vi) {
+  // A frame of every channel in 16 bits must fit the stream's block size.
+  if (!vi || vi->channels < 1 || vi->channels > 127) {
+    if (vi) WriteLogLine(u"Ogg Vorbis stream refused: too many channels");
     ov_clear(&d->vf);
     delete d;
     return false;

@@ -32,6 +32,30 @@ rcContext &Quiet() {
 
 Bool Finite(Flt v) { return std::isfinite(v); }
 
+// Bounds of a tile along one axis: in order, and small enough that squared distances between
+// them stay finite.
+Bool BoundsValid(Flt min, Flt max) {
+  constexpr Flt kFarthest = 1e12f;
+  return Finite(min) && Finite(max) && min <= max && std::fabs(min) <= kFarthest && std::fabs(max) <= kFarthest;
+}
+// How far past its bounds along one axis a tile's positions may lie.
+Flt Room(Flt min, Flt max) { return (max - min) * 0.01f + 1; }
+
+// The most one tile holds: the game's areas are 410 cells a side with their border (32 m in
+// cells of 0.08 m), with a few walkable floors over a cell. The build's work grows faster than
+// its cells, so a larger heightfield, stored or asked for, is refused with a line in the log.
+constexpr Long kMaxTileSide = 512;
+constexpr Long kMaxTileCells = kMaxTileSide * kMaxTileSide;
+constexpr Long kMaxTileSpans = kMaxTileCells * 4;
+
+Bool TileFits(Long width, Long height, Long spans) {
+  if (width <= kMaxTileSide && height <= kMaxTileSide && width * height <= kMaxTileCells && spans <= kMaxTileSpans)
+    return true;
+  WriteLogLine(String(u"A path tile of ") + width + u" x " + height + u" cells and " + spans +
+               u" spans is larger than an area holds");
+  return false;
+}
+
 // Marks the convex outline of the points, widened by w, from the lowest y - agentHeight to the
 // highest y.
 void MarkConvex(rcCompactHeightfield &chf, const Vec *points, Int n, Flt w, Flt agentHeight) {
@@ -162,11 +186,17 @@ void ClearHeightfield(rcCompactHeightfield &chf) {
   chf.cs = chf.ch = 0;
 }
 
-// Every index a stored heightfield carries points inside it.
+// Every index a stored heightfield carries points inside it, and its bounds are ones a tile
+// built from it may have.
 Bool ValidHeightfield(const rcCompactHeightfield &chf) {
   if (!(Finite(chf.cs) && Finite(chf.ch) && chf.cs > 0 && chf.ch > 0)) return false;
   for (Int i = 0; i < 3; ++i)
-    if (!Finite(chf.bmin[i]) || !Finite(chf.bmax[i])) return false;
+    if (!BoundsValid(chf.bmin[i], chf.bmax[i])) return false;
+  // The cells and the spans' heights lie in the bounds, as the positions of its tile must.
+  auto fits = [&chf](Int axis, Flt extent) {
+    return chf.bmin[axis] + extent <= chf.bmax[axis] + Room(chf.bmin[axis], chf.bmax[axis]);
+  };
+  if (!fits(0, Flt(chf.width) * chf.cs) || !fits(2, Flt(chf.height) * chf.cs)) return false;
   const Int w = chf.width, h = chf.height;
   for (Int y = 0; y < h; ++y)
     for (Int x = 0; x < w; ++x) {
@@ -174,6 +204,7 @@ Bool ValidHeightfield(const rcCompactHeightfield &chf) {
       if (Long(c.index) + c.count > chf.spanCount) return false;
       for (UInt i = c.index, end = c.index + c.count; i < end; ++i) {
         const rcCompactSpan &s = chf.spans[i];
+        if (!fits(1, Flt(s.y) * chf.ch)) return false;
         for (Int dir = 0; dir < 4; ++dir) {
           Int con = rcGetCon(s, dir);
           if (con == RC_NOT_CONNECTED) continue;
@@ -323,7 +354,7 @@ Bool PathMesh::LoadHeightfield(rcCompactHeightfield &chf, File &f) {
   }
   ULong cells = ULong(chf.width) * ULong(chf.height);
   // A count must fit in the bytes left before anything is allocated.
-  ok = ok && Fits(f, cells, 4) && Fits(f, ULong(chf.spanCount), 9);
+  ok = ok && Fits(f, cells, 4) && Fits(f, ULong(chf.spanCount), 9) && TileFits(chf.width, chf.height, chf.spanCount);
   if (ok && cells) {
     chf.cells = HeightfieldArray<rcCompactCell>(Long(cells));
     ok = f.get(chf.cells, Long(cells) * 4);
@@ -378,13 +409,11 @@ Bool PathMesh::ValidTile(const Byte *data, Int size) {
   if (h.maxLinkCount < 1) return false;
   if (h.offMeshBase + h.offMeshConCount != h.polyCount) return false;
   if (!Finite(h.bvQuantFactor)) return false;
-  // Every position lies in the header's bounds (with some room), and the bounds are small
-  // enough that squared distances between them stay finite.
+  // Every position lies in the header's bounds (with some room).
   Box room;
   for (Int i = 0; i < 3; ++i) {
-    if (!Finite(h.bmin[i]) || !Finite(h.bmax[i]) || h.bmin[i] > h.bmax[i]) return false;
-    if (std::fabs(h.bmin[i]) > 1e12f || std::fabs(h.bmax[i]) > 1e12f) return false;
-    const Flt margin = (h.bmax[i] - h.bmin[i]) * 0.01f + 1;
+    if (!BoundsValid(h.bmin[i], h.bmax[i])) return false;
+    const Flt margin = Room(h.bmin[i], h.bmax[i]);
     (&room.min.x)[i] = h.bmin[i] - margin;
     (&room.max.x)[i] = h.bmax[i] + margin;
   }
@@ -460,11 +489,12 @@ Bool PathMesh::ValidTile(const Byte *data, Int size) {
 
 Bool PathMesh::BuildTile(rcCompactHeightfield &chf, const MemPtr<Shape> &obstacles, Flt agentRadius,
                          Flt agentHeight, Flt maxClimb, const VecI2 &cell, UInt userValue, Mema<Byte> &out) {
+  out.del();
+  if (!TileFits(chf.width, chf.height, chf.spanCount)) return false;
   const PathConfig cfg = Config(chf.cs, chf.ch, agentRadius, agentHeight, maxClimb);
   for (Int i = obstacles.count() - 1; i >= 0; --i) Cut(chf, obstacles[i], agentRadius, agentHeight);
 
   rcContext &ctx = Quiet();
-  out.del();
   if (!rcBuildDistanceField(&ctx, chf)) return false;
   if (!rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
   rcContourSet *cset = rcAllocContourSet();
@@ -640,6 +670,7 @@ Bool PathMesh::create(const MeshBase &mesh, const VecI2 &c, const PathSettings &
   const Flt cs = settings.areaSize / Flt(n), ch = settings.cellHeight;
   const PathConfig cfg = Config(cs, ch, settings.agentRadius, settings.agentHeight, settings.maxClimb);
   const Int size = n + 2 * cfg.borderSize;
+  if (!TileFits(size, size, 0)) return false;
   Box box;
   if (!MinMax(pos, vtxs, box.min, box.max)) box = Box();
   const Flt border = Flt(cfg.borderSize) * cs;

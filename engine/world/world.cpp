@@ -148,12 +148,15 @@ World::World() : dataFactory(DefaultData) {
   updateRanges();
 }
 
-World::~World() { del(); }
+// The containers of the objects and the draw hooks are statics of their own, which may already
+// be gone when the world is destroyed: only del walks them.
+World::~World() { shutThread(); }
 
 void World::del() {
   shutThread();
   clear();
   clearAreas();
+  objTypes.clear();
   {
     SyncLocker locker(lock);
     for (Memc<Area *> *list : {&active, &loaded, &dataOnly, &loadQueue, &waterAreas, &shadowAreas, &drawAreas})

@@ -178,6 +178,7 @@ class World {
   World();
   World(const World &) = delete;
   World &operator=(const World &) = delete;
+  // Stops the thread only: the program empties the world with del before its statics go.
   ~World();
 
   // Opens the world at the path; an empty path only clears.
@@ -186,8 +187,9 @@ class World {
   void load(const String &path);
   void load(const UID &id);
   void clear();
-  // Cleared, its thread ended and every block it kept for the next world given back: the end of
-  // the program's use of it (a later init starts again).
+  // The world's end: the thread stopped, the world closed, every area and object gone, the type
+  // table emptied and every block it kept for the next world given back. A later init starts
+  // again.
   void del();
   Bool is() const { return name.is(); }
 

@@ -164,8 +164,8 @@ void wireLandedInitSteps() {
   if (!s.buildRoadKinds) s.buildRoadKinds = MapPath::buildKinds;
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
-  installCharacterHooks();
   installBuildingHooks();
+  installCharacterHooks();
   installAIHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
@@ -294,6 +294,7 @@ void Shut() {
   Run(gameStateHooks.clearGameObjects);
   freeBuildingParts();
   Run(frameHooks.clearWorld);
+  // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();
   // The windows let go of their controls and the images these hold.
   gameGui.release();

@@ -327,4 +327,76 @@ inline AssetBytes SkinFile(const GuiSkin &s, const UID &font, const UID &textSty
   for (const GuiSkin::ButtonImage &b : s.window.buttons) buttonImage(b);
   return out;
 }
+// A skin file with every reference empty; the colours and sizes are set where a case asks.
+struct SkinFixture {
+  UInt version = 1;
+  UInt textLineVersion = 3;
+  UInt checkBoxVersion = 0;
+  UInt menuVersion = 1;
+  Color buttonNormal = Color(1, 2, 3, 4);
+  Color textLine[5] = {Color(10, 0, 0, 255), Color(20, 0, 0, 255), Color(30, 0, 0, 255), Color(40, 0, 0, 255),
+                       Color(50, 0, 0, 255)};
+  Vec2 windowOffset = Vec2(0.1f, 0.2f);
+};
+
+inline AssetBytes SkinFile(const SkinFixture &s) {
+  AssetBytes out;
+  PutMagic(out, "GSKN", s.version);
+  const Color c(255, 255, 255, 255);
+  const Bool byId = s.version == 1;
+  auto name = [&] { PutName(out, u""); };
+  auto id = [&] { PutId(out, UID()); };
+  auto ref = [&](Bool i) { i ? id() : name(); };
+  for (Int i = 0; i < 4; ++i) PutColor(out, c);
+  ref(byId), ref(byId);  // font, text style
+  auto button = [&](const Color &normal) {
+    PutVarint(out, 0);
+    PutColor(out, normal);
+    for (Int i = 0; i < 3; ++i) PutColor(out, c);
+    PutF(out, 0.7f), PutF(out, 0.2f);
+    for (Int i = 0; i < 5; ++i) name();
+  };
+  auto buttonImage = [&] {
+    PutVarint(out, 0);
+    button(c);
+    PutColor(out, c);
+    name();
+  };
+  button(s.buttonNormal);
+  PutVarint(out, s.checkBoxVersion), PutColor(out, c), PutColor(out, c), name(), name(), name();
+  PutVarint(out, 0), buttonImage();  // combo box
+  for (Int k = 0; k < 2; ++k) PutVarint(out, 0), PutColor(out, c), PutF(out, 0.02f), name(), name();  // desc, imm
+  PutVarint(out, 1);  // list
+  for (Int i = 0; i < 3; ++i) PutColor(out, c);
+  for (Int i = 0; i < 5; ++i) id();
+  button(c);
+  PutVarint(out, s.menuVersion);
+  for (Int i = 0; i < 3; ++i) PutColor(out, c);
+  PutF(out, 0.03f);
+  if (s.menuVersion == 1) PutF(out, 0.05f);
+  for (Int i = 0; i < 3; ++i) ref(s.menuVersion == 1);
+  PutVarint(out, 0), PutColor(out, c), PutColor(out, c), PutF(out, 0.1f), PutF(out, 0.5f), PutF(out, 0.5f);
+  name(), name(), name();  // menu bar
+  PutVarint(out, 0), PutByte(out, 1), PutColor(out, c), PutColor(out, c), PutF(out, 0.5f), name(), name(), name();
+  if (s.version == 1) PutVarint(out, 0), buttonImage();  // property
+  PutVarint(out, 0), PutColor(out, c), name(), buttonImage();  // region
+  PutVarint(out, 0), PutColor(out, c), name(), buttonImage(), buttonImage(), buttonImage();
+  PutVarint(out, 0), PutByte(out, 1), PutColor(out, c), PutColor(out, c), PutColor(out, c), PutF(out, 0.5f);
+  name(), name(), name();  // slider
+  PutVarint(out, 0);
+  for (Int i = 0; i < 10; ++i) button(c);
+  PutVarint(out, 0), name();  // text
+  PutVarint(out, s.textLineVersion);
+  if (s.textLineVersion == 0) PutColor(out, s.textLine[0]), PutColor(out, s.textLine[1]), PutColor(out, s.textLine[2]);
+  else
+    for (const Color &t : s.textLine) PutColor(out, t);
+  if (s.textLineVersion == 3) PutF(out, 0.6f);
+  for (Int i = 0; i < 4; ++i) ref(s.textLineVersion >= 1);
+  if (s.textLineVersion >= 2) buttonImage();
+  PutVarint(out, byId ? 1 : 0), PutColor(out, c), PutColor(out, c), PutF(out, 0.9f), PutF(out, 0.1f);
+  if (byId) PutF(out, s.windowOffset.x), PutF(out, s.windowOffset.y);
+  for (Int i = 0; i < 6; ++i) ref(byId);
+  buttonImage(), buttonImage(), buttonImage();
+  return out;
+}
 }  // namespace Ko::Tool

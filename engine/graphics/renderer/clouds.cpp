@@ -99,7 +99,7 @@ void LayeredClouds::setShaderParams() {
   for (Int i = count - 1; i >= 0; --i) {
     const Layer &l = layers[i];
     Vec4 values[2] = {l.colorL, Vec4(l.scale * 5, l.scale * 5, l.position.x, l.position.y)};
-    if (CL[i]) CL[i]->set(static_cast<const void *>(values));
+    if (CL[i]) CL[i]->set(&values);
   }
   for (Int i = 0; i < 4; ++i)
     if (ShaderImage *s = CloudSlot(i)) s->image = layers[i].image;

@@ -36,7 +36,7 @@ RippleFx::RippleFx() : step(Flt(Time.appTime())) {}
 
 void RippleFx::draw(Image &image, const Rect &rect) const {
   if (!Display::device || !Effects.load()) return;
-  Effects.rppl->set(static_cast<const void *>(this));
+  Effects.rppl->set(this);
   Effects.ripple->draw(&image, &rect);
 }
 

@@ -24,8 +24,7 @@ void FurClass::create() {
 }
 
 void FurClass::del() {
-  // The main shader set may be gone already (the display frees it first), and its images with it.
-  if (FurCol && ShaderImages.owns(FurCol) && FurCol->image == image) FurCol->image = nullptr;
+  if (FurCol && FurCol->image == image) FurCol->image = nullptr;
   if (image) Images.releaseRef(image);
   image = nullptr;
   FurStep = nullptr;

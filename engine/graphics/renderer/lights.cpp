@@ -249,36 +249,36 @@ LightVolumeDraw LightVolume(const Light &l) {
   return d;
 }
 
-// What the light shaders read, in view space.
+// What the light shaders read, in view space: each record is its parameter of the "Light"
+// buffer, "LightDir" two rows of four floats, "LightPoint" and "LightLinear" three.
 struct GpuLightDir {
   Vec dir;
   Flt maxComponent;
   Vec color;
   Flt vol;
-  Vec2 volParams;
 };
 struct GpuLightPoint {
   Vec pos;
   Flt power;
   Vec color;
   Flt maxComponent;
-  Flt lumMaxAdd, vol, volMax;
+  Flt lumMaxAdd, vol, volMax, unused = 0;
 };
 struct GpuLightLinear {
   Vec pos;
   Flt negInvRange;
   Vec color;
   Flt maxComponent;
-  Flt vol, volMax;
+  Flt vol, volMax, unused[2] = {};
 };
+static_assert(sizeof(GpuLightDir) == 32 && sizeof(GpuLightPoint) == 48 && sizeof(GpuLightLinear) == 48);
 
 void SetLightShaderParams() {
   const Light &l = CurrentLight;
   switch (l.kind) {
     case LIGHT_DIR:
       if (ShaderParam *p = MainShaders.LightDir) {
-        GpuLightDir g{l.dir.dir * Matrix3(CamMatrixInv), Biggest(l.dir.color), l.dir.color, l.dir.vol,
-                      Vec2(l.dir.volExponent, l.dir.volSteam)};
+        GpuLightDir g{l.dir.dir * Matrix3(CamMatrixInv), Biggest(l.dir.color), l.dir.color, l.dir.vol};
         p->set(&g);
       }
       break;

@@ -459,7 +459,7 @@ Bool SunClass::raysDraw() {
   R.eachView([&] {
     Vec strength = raysStrength();
     Vec4 values[3] = {Vec4(uv.x, uv.y, 0, 0), Vec4(strength.x, strength.y, strength.z, 0), Vec4(0, 0, 0, 0)};
-    if (MainShaders.Sun) MainShaders.Sun->set(static_cast<const void *>(values));
+    if (MainShaders.Sun) MainShaders.Sun->set(&values);
     if (Shader *t = MainShaders.SunRays[mask ? 1 : 0][raysJittered(strength) ? 1 : 0][Dithered() ? 1 : 0]
                                         [R.depth && R.depth->samples > 1 ? 1 : 0])
       t->draw(nullptr);

@@ -478,7 +478,7 @@ void WaterClass::begin() {
         Vec v = Vec(0, -1, 0) * ActiveView.viewRotation;
         dir[0] = Vec4(v.x, v.y, v.z, 0);
       }
-      MainShaders.LightDir->set(&dir[0]);
+      MainShaders.LightDir->set(&dir);
     }
     colourCopy = R.frameCopy();
     depthCopy.clear();

@@ -387,6 +387,8 @@ TEST(EntryPoint, SecondInstanceIsRefusedOrWaits) {
     return id;
   };
 
+  // The waiting run ends after the sleeper does, however long the runs before it took.
+  const auto slept = Clock::now();
   UInt sleeper = start_sleeper();
   ProgramRun refused = RunProgram(first.string(), "instance");
   EXPECT_EQ(refused.status, 0);
@@ -396,11 +398,10 @@ TEST(EntryPoint, SecondInstanceIsRefusedOrWaits) {
   EXPECT_EQ(elsewhere.out, "Init\n");  // a copy with another path is not counted
   EXPECT_EQ(elsewhere.status, 0);
 
-  auto start = Clock::now();
   ProgramRun waited = RunProgram(first.string(), "wait-instance");
   EXPECT_EQ(waited.out, "Init\n");
   EXPECT_EQ(waited.status, 0);
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(800));
+  EXPECT_GE(Clock::now() - slept, std::chrono::milliseconds(1500));
   EXPECT_EQ(Platform::ReapProcess(sleeper), 0);
 }
 

@@ -12,6 +12,11 @@ namespace Ko {
 namespace {
 class ClothMeshes : public Test::NullDrawing {
  protected:
+  // The buffers go back to the device before it goes.
+  void TearDown() override {
+    render.del();
+    NullDrawing::TearDown();
+  }
   // A strip of triangles over n vertices.
   void Make(Int n) {
     base.create(n, 0, n - 2, 0, VTX_POS | VTX_NRM | VTX_TEX0 | TRI_IND);

@@ -211,8 +211,8 @@ TEST(DisplayShutDown, ReleasesInOrderAndLeavesNoDriverObject) {
   h.rendererSharedDel = [] { Steps.push_back("shared del"); };
   h.batcherDel = [] { Steps.push_back("batcher del"); };
   h.mainShadersDel = [] {
-    // The display states are gone by now.
-    Steps.push_back(BlendStates[0] ? "main shaders del (states alive)" : "main shaders del");
+    // The display states were made before the main shaders and go after them.
+    Steps.push_back(BlendStates[0] ? "main shaders del" : "main shaders del (states gone)");
   };
   h.rendererDel = [] { Steps.push_back("renderer del"); };
   h.imageCacheClear = [] {
@@ -233,10 +233,11 @@ TEST(DisplayShutDown, ReleasesInOrderAndLeavesNoDriverObject) {
   EXPECT_FALSE(D.ready);
   EXPECT_FALSE(D.created());
   EXPECT_EQ(D.resolutionCount, 0);
-  std::vector<std::string> expected = {"samplers",    "main shaders", "targets",          "batcher",
-                                       "renderer",    "gui",          "gui del",          "gamma",
-                                       "vr del",      "shared del",   "batcher del",      "main shaders del",
-                                       "renderer del", "images"};
+  // In the reverse order of creation: the renderer holds slots of the main shaders' registries.
+  std::vector<std::string> expected = {"samplers",     "main shaders", "targets",     "batcher",
+                                       "renderer",     "gui",          "gui del",     "gamma",
+                                       "vr del",       "shared del",   "renderer del", "batcher del",
+                                       "main shaders del", "images"};
   // vrDel has a hook but no create: the list says what ran.
   EXPECT_EQ(Steps, expected);
   EXPECT_EQ(GpuGLLiveObjects(), before);

@@ -28,12 +28,13 @@ inline void ResetDisplayView() {
 }
 
 inline void DropDrawing() {
+  // The display first: its shut-down still reads the shader registries it filled.
+  if (D.created()) D.del();
   ShaderFiles.freeAll();
   ShaderParams.freeAll();
   ShaderBuffers.freeAll();
   ShaderImages.freeAll();
   ResetShaderCaches();
-  if (D.created()) D.del();
   DisplayServicesHooks = DisplayHooks();
   DisplayStateServices = DisplayStateHooks();
   Display::useNullDevice = false;

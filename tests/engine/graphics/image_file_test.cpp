@@ -135,6 +135,27 @@ TEST(ImageFile, BlockImagesStoreWholeBlocks) {
   EXPECT_EQ(std::memcmp(back.memory, blocks.data(), 32), 0);
 }
 
+// An empty image saves a header of nothing, which loads as an empty image again (an area file
+// writes one for a missing heightmap); a header of no size but a type or levels stays damaged.
+TEST(ImageFile, AnEmptyImageSavesAndLoadsBackEmpty) {
+  Image empty;
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(empty.save(f));
+  f.put("after", 5);
+  ASSERT_TRUE(f.pos(0));
+  Image back;
+  ASSERT_TRUE(back.create(2, 2, 1, R8G8B8A8, IMAGE_SOFT, 1));
+  ASSERT_TRUE(back.load(f));
+  EXPECT_FALSE(back.is());
+  EXPECT_EQ(f.pos(), 20);
+  for (const std::vector<Byte> &bytes : {ImgFile(0, 0, 0, R8, IMAGE_SOFT, 0), ImgFile(0, 0, 0, 0, IMAGE_SOFT, 1)}) {
+    File g(bytes.data(), Int(bytes.size()));
+    Image damaged;
+    EXPECT_FALSE(damaged.load(g));
+  }
+}
+
 TEST(ImageFile, NoStoredLevelsGiveAZeroedFullChain) {
   Image image;
   ASSERT_TRUE(image.create(8, 8, 1, R8G8B8A8, IMAGE_SOFT, 0));
@@ -161,8 +182,12 @@ TEST(ImageFile, DamagedFilesFailWithoutAllocating) {
       {"type 66", ImgFile(4, 4, 1, 66, IMAGE_SOFT, 1, Pattern(64))},
       {"mode 5", ImgFile(4, 4, 1, R8G8B8A8, 5, 1, Pattern(64))},
       {"depth of a flat image", ImgFile(4, 4, 2, R8G8B8A8, IMAGE_2D, 1, Pattern(128))},
+      {"cube of 3 x 2 faces", ImgFile(3, 2, 1, R8G8B8A8, IMAGE_SOFT_CUBE, 1, Pattern(144))},
       {"4 GB of 100 bytes", huge},
       {"empty chain of 4 GB", ImgFile(16384, 16384, 1, F32_4, IMAGE_SOFT, 0)},
+      // 170 million texels of nothing stored, which once were decoded into a soft image
+      {"empty chain of 16 x 2588 x 4107 BC1", ImgFile(16, 2588, 4107, BC1, IMAGE_SOFT, 0)},
+      {"empty chain of 1024 x 1024 RGBA", ImgFile(1024, 1024, 1, R8G8B8A8, IMAGE_SOFT, 0)},
       {"short pixels", ImgFile(4, 4, 1, R8G8B8A8, IMAGE_SOFT, 1, Pattern(63))},
       {"version 1", [] {
          std::vector<Byte> b = ImgFile(4, 4, 1, R8G8B8A8, IMAGE_SOFT, 1, Pattern(64));

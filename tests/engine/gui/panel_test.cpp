@@ -136,6 +136,7 @@ class PanelDraws : public NullDrawing {
   }
   void TearDown() override {
     GuiShadowImage = nullptr;
+    shadow.del();  // its texture goes back to the device before the device goes
     NullDrawing::TearDown();
   }
   Image shadow;

@@ -232,6 +232,24 @@ TEST_F(ShaderConstants, ParamWritesStayInside) {
   EXPECT_TRUE(tiny.untouched(0, 8));
 }
 
+// A CPU record goes through the translation into the GPU layout; a record smaller than the
+// parameter's ends the program instead of being read past its end.
+TEST(ShaderParamRecord, TranslatesTheRecordAndRefusesASmallerOne) {
+  FakeParam p(32);
+  p.param.cpuSize = 24;
+  p.param.fullTranslation.add(ShaderParam::Translation{0, 0, 12});
+  p.param.fullTranslation.add(ShaderParam::Translation{12, 16, 12});
+  p.param.optimize();
+  const Vec two[2] = {Vec(1, 2, 3), Vec(4, 5, 6)};
+  p.param.set(&two);
+  EXPECT_TRUE(p.changed);
+  EXPECT_EQ(p.vec(0), Vec(1, 2, 3));
+  EXPECT_EQ(p.vec(16), Vec(4, 5, 6));
+  EXPECT_TRUE(p.untouched(12, 16));
+  const Vec one(7, 8, 9);
+  EXPECT_EXIT(p.param.set(&one), ::testing::ExitedWithCode(255), "of 24 bytes set from a record of 12");
+}
+
 TEST_F(ShaderConstants, LevelOfDetailDistance) {
   ActiveView.camPos = VecD(0, 0, -10);
   ActiveView.lodFactor = 2;

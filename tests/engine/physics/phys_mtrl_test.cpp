@@ -13,32 +13,13 @@
 #include "engine/io/file.h"
 #include "engine/physics/physics.h"
 #include "support/temp_folder.h"
+#include "tests/engine/physics/phmt_writer.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace Ko {
 namespace {
 using namespace Platform;
-
-// A "PHMT" record as the tools write it.
-struct Phmt {
-  const char *magic = "PHMT";
-  Byte version = 0;
-  Flt values[6] = {0.5f, 0.6f, 0.4f, 2, 0.1f, 0.2f};  // bounce, static, dynamic, density, dampings
-  Byte modes[2] = {PHYS_MTRL_MAXIMUM, PHYS_MTRL_MINIMUM};
-  Byte extra = 0;
-  Int extraBytes = 20;  // of the extra block, when the flag is set
-
-  std::vector<Byte> bytes() const {
-    std::vector<Byte> out(magic, magic + 4);
-    out.push_back(version);
-    const Byte *v = reinterpret_cast<const Byte *>(values);
-    out.insert(out.end(), v, v + sizeof(values));
-    out.insert(out.end(), modes, modes + 2);
-    out.push_back(extra);
-    if (extra) out.insert(out.end(), size_t(extraBytes), Byte(0xEE));
-    return out;
-  }
-};
+using Test::Phmt;
 
 Bool Load(PhysMtrl &m, const std::vector<Byte> &bytes) {
   File f(bytes.data(), Int(bytes.size()));

@@ -143,6 +143,12 @@ TEST_F(SoundHandleTest, SavedFormRoundTripsAndRejectsDamage) {
   Bytes cut(saved.begin(), saved.end() - 10);
   EXPECT_FALSE(Load(b, cut));
   EXPECT_EQ(b.record(), nullptr);
+  // A stored id of one zero byte is the zero id, which names no sound, as the writer stores it.
+  Bytes zeroId = {1, 0, 1, 0};
+  zeroId.insert(zeroId.end(), saved.end() - 50, saved.end());
+  EXPECT_TRUE(Load(b, zeroId));
+  EXPECT_EQ(b.record(), nullptr);
+  EXPECT_EQ(Saved(b), Bytes{0});
 
   a.record()->end();
   EXPECT_EQ(Saved(a), Bytes{0});

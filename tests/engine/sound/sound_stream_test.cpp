@@ -263,6 +263,16 @@ TEST(SoundStreamOgg, VorbisDecoderThatFailedToStartIsNotRestarted) {
   EXPECT_LE(s.read(b, 4096), 0);
 }
 
+// A frame of 128 channels is past what a stream's block holds: the stream is refused rather than
+// read and seeked with a block of 0.
+TEST(SoundStreamOgg, VorbisOfMoreChannelsThanABlockHoldsIsRefused) {
+  SoundStream most, more;
+  ASSERT_TRUE(OpenBytes(most, kt::EncodeVorbis(kt::Tone(800, 127, 8000, 440, 0.5, 16), 127, 8000)));
+  EXPECT_EQ(most.info().block, 254);
+  EXPECT_FALSE(OpenBytes(more, kt::EncodeVorbis(kt::Tone(800, 128, 8000, 440, 0.5, 16), 128, 8000)));
+  EXPECT_EQ(more.kind(), SOUND_STREAM_NONE);
+}
+
 TEST(SoundStreamOgg, DamagedOggFailsCleanly) {
   Bytes ogg = kt::EncodeVorbis(kt::Tone(4000, 1, 8000, 500, 0.5, 16), 1, 8000);
   ogg.resize(60);

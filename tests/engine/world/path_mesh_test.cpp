@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/io/file.h"
 #include "engine/math/orient.h"
@@ -384,6 +385,11 @@ TEST(PathMeshTest, DamagedHeightfieldsAreRefused) {
          for (Int dir = 0; dir < 4; ++dir) rcSetCon(s, dir, 40);
        }},
       {"zero cell size", [](rcCompactHeightfield &chf, Int) { chf.cs = 0; }},
+      // bounds no tile may have, which the build would put into the tile it makes
+      {"bounds inside out", [](rcCompactHeightfield &chf, Int) { std::swap(chf.bmin[0], chf.bmax[0]); }},
+      {"bounds past 10^12", [](rcCompactHeightfield &chf, Int) { chf.bmax[2] = 3e12f; }},
+      {"cells past the bounds", [](rcCompactHeightfield &chf, Int) { chf.bmax[0] = chf.bmin[0] + 2; }},
+      {"a span above the bounds", [](rcCompactHeightfield &chf, Int c) { chf.spans[chf.cells[c].index].y = 60000; }},
   };
   for (const Case &c : cases) {
     rcCompactHeightfield *bad = PathMesh::NewHeightfield();
@@ -412,6 +418,69 @@ TEST(PathMeshTest, DamagedHeightfieldsAreRefused) {
   EXPECT_FALSE(other.unpack());
   EXPECT_FALSE(other.hasHeightfield());
   EXPECT_EQ(other.packedHeightfield.count(), 0);
+}
+
+// A flat grid of cells with one span each, linked to its neighbours.
+rcCompactHeightfield *FlatHeightfield(Int w, Int h) {
+  rcCompactHeightfield *chf = PathMesh::NewHeightfield();
+  chf->width = w;
+  chf->height = h;
+  chf->spanCount = w * h;
+  chf->walkableHeight = 13;
+  chf->walkableClimb = 2;
+  chf->cs = 0.08f;
+  chf->ch = 0.1f;
+  chf->bmax[0] = Flt(w) * chf->cs;
+  chf->bmax[1] = 1;
+  chf->bmax[2] = Flt(h) * chf->cs;
+  chf->cells = static_cast<rcCompactCell *>(rcAlloc(sizeof(rcCompactCell) * size_t(w) * h, RC_ALLOC_PERM));
+  chf->spans = static_cast<rcCompactSpan *>(rcAlloc(sizeof(rcCompactSpan) * size_t(w) * h, RC_ALLOC_PERM));
+  chf->areas = static_cast<Byte *>(rcAlloc(size_t(w) * h, RC_ALLOC_PERM));
+  for (Int y = 0; y < h; ++y)
+    for (Int x = 0; x < w; ++x) {
+      const Int i = x + y * w;
+      chf->cells[i].index = UInt(i);
+      chf->cells[i].count = 1;
+      rcCompactSpan &s = chf->spans[i];
+      s = rcCompactSpan();
+      s.h = 255;
+      for (Int dir = 0; dir < 4; ++dir) {
+        const Int nx = x + rcGetDirOffsetX(dir), ny = y + rcGetDirOffsetY(dir);
+        rcSetCon(s, dir, nx >= 0 && ny >= 0 && nx < w && ny < h ? 0 : RC_NOT_CONNECTED);
+      }
+      chf->areas[i] = PATH_AREA_GROUND;
+    }
+  return chf;
+}
+
+// A tile beyond what an area holds (here six times its cells) is refused before the build,
+// stored or in memory, at once; the game's own areas, 410 cells a side, still build.
+TEST(PathMeshTest, TilesLargerThanAnAreaAreRefused) {
+  rcCompactHeightfield *big = FlatHeightfield(1024, 1024);
+  const Mema<Byte> stored = Record(*big);
+  Mema<Byte> tile;
+  EXPECT_FALSE(PathMesh::BuildTile(*big, MemPtr<Shape>(), 0.16f, 1.3f, 0.2f, VecI2(0, 0), 0, tile));
+  EXPECT_EQ(tile.count(), 0);
+  PathMesh::FreeHeightfield(big);
+  rcCompactHeightfield *back = PathMesh::NewHeightfield();
+  File f(stored.data(), stored.count());
+  EXPECT_FALSE(PathMesh::LoadHeightfield(*back, f));
+  EXPECT_EQ(back->cells, nullptr);
+  PathMesh::FreeHeightfield(back);
+
+  PathSettings game;
+  game.agentRadius = 0.16f;
+  game.agentHeight = 1.3f;
+  game.maxClimb = 0.2f;
+  game.maxSlope = 0.61086524f;
+  game.cellSize = 0.08f;
+  PathMesh mesh;
+  ASSERT_TRUE(Corridor().build(mesh, VecI2(0, 0), game));
+  EXPECT_EQ(mesh.heightfield->width, 410);
+  EXPECT_GT(mesh.tile.count(), 0);
+  PathSettings huge = game;
+  huge.areaSize = 64;
+  EXPECT_FALSE(Corridor().build(mesh, VecI2(0, 0), huge));
 }
 
 TEST(PathMeshTest, ShortStoredMeshFailsEmpty) {

@@ -91,6 +91,8 @@ class WorldDrawTest : public ::testing::Test {
     ActiveView.farZ = 500;
   }
   void TearDown() override {
+    // The world's own frustum goes back through the hooks that made it.
+    Game::TheWorld.del();
     ResetWorld();
     Game::TheWorld.del();  // its frustum goes through the fake's delete while that is there
     UnfillGraphics();

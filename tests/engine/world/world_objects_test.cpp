@@ -1,9 +1,10 @@
 // World objects in a streamed world: saved into the areas they walk into and back with their
 // ids, constant records made again, objects that may not be saved, update order when one
-// object relies on another, and records of types the world does not know.
+// object relies on another, records of types the world does not know, and the world's end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "tests/engine/world/world_fixture.h"
 
@@ -176,6 +177,30 @@ TEST_F(WorldObjectsTest, InModeOneAnAreaComesInForAnObjectWalkingThere) {
   TheWorld.update(0, 0);
   EXPECT_EQ(Walkers().count(), 0);
   EXPECT_EQ(StateAt(VecI2(9, 0)), Area::UNLOADED);
+}
+}  // namespace
+}  // namespace Ko::Game
+
+namespace Ko::Game {
+namespace {
+using namespace Ko::Test;
+
+// The world's end empties it while the containers of its objects live; destroyed afterwards, the
+// world reaches none of them (the sanitizer build reports any touch of the freed container).
+TEST(WorldShutDown, EmptiesTheWorldWhileItsContainersLive) {
+  auto world = std::make_unique<World>();
+  {
+    ObjMap<Walker> walkers;
+    world->setObjType(walkers, kWalkerIndex);
+    Area &a = world->area(VecI2(2, 3));
+    for (Int i = 0; i < 3; ++i) walkers.map(UID().randomize())->setArea(a);
+    ASSERT_EQ(walkers.count(), 3);
+    world->del();
+    EXPECT_EQ(walkers.count(), 0);
+    EXPECT_EQ(world->objTypes.count(), 0);
+    EXPECT_EQ(world->grid.find(VecI2(2, 3)), nullptr);
+  }
+  world.reset();
 }
 }  // namespace
 }  // namespace Ko::Game

@@ -45,7 +45,8 @@ class DrawLists : public Ko::Test::NullRenderer {
     }
   }
   std::vector<Int> drawn() const { return null->drawnInstances(); }
-  Mesh a;
+  // Queued meshes outlive the tear-down, which clears the lists that point into them.
+  Mesh a, b;
   Material m1;
   Shader deferred, position;
 };
@@ -141,7 +142,6 @@ TEST_F(DrawLists, TheWorldQueuesObjectsOnlyInTheFirstPass) {
 }
 
 TEST_F(DrawLists, AShadowPassLeavesTheSolidListsAsQueuedBeforeTheMark) {
-  Mesh b;
   Make(b, 2);
   a.draw(Matrix(Vec(0, 0, 1)));
   b.draw(Matrix(Vec(0, 0, 2)));

@@ -267,6 +267,30 @@ TEST_F(LightList, LightParametersAreInViewSpace) {
   EXPECT_EQ(got[3], 2);     // power
   EXPECT_EQ(got[5], 0.5f);  // colour's green
   EXPECT_EQ(got[7], 0.5f);  // its largest component
+
+  // A linear light fills its three rows: position and -1 / range, colour and its largest
+  // component, then the volumetric amount and limit.
+  LightLinear l;
+  l.range = 4;
+  l.vol = 0.25f;
+  l.volMax = 0.75f;
+  l.pos = VecD(10, 0, 3);
+  l.color = Vec(0.5f, 1, 0.25f);
+  l.add(0);
+  ASSERT_EQ(Lights.count(), 2);
+  CurrentLight = Lights[1];
+  ShaderParam *linear = MainShaders.LightLinear;
+  ASSERT_TRUE(linear && linear->data);
+  EXPECT_EQ(linear->cpuSize, 48u);
+  SetLightShaderParams();
+  Flt rows[10];
+  std::memcpy(rows, linear->data, sizeof rows);
+  EXPECT_NEAR(rows[2], 3, 1e-5f);
+  EXPECT_EQ(rows[3], -0.25f);
+  EXPECT_EQ(rows[5], 1);
+  EXPECT_EQ(rows[7], 1);
+  EXPECT_EQ(rows[8], 0.25f);
+  EXPECT_EQ(rows[9], 0.75f);
 }
 
 // The light buffer: made once, cleared to the ambient colour while nothing else adds it.
