@@ -22,11 +22,17 @@
 #include "game/editor/calendar_defaults.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_clock.h"
+#include "game/frame/game_helpers.h"
 #include "game/frame/game_state.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/loading.h"
 #include "game/frame/modes.h"
+#include "game/frame/path_manager.h"
+#include "game/frame/save_game.h"
+#include "game/frame/save_list.h"
 #include "game/frame/settings.h"
 #include "game/frame/shortcuts.h"
+#include "game/frame/starters.h"
 #include "game/frame/steam.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
@@ -171,6 +177,8 @@ void wireLandedInitSteps() {
     if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
     installCatalogueBuilders();
   }
+  installSaveAndLoad();
+  if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
@@ -277,6 +285,10 @@ void Shut() {
   userSettings.languageName.free();
   userSettings.damagedFile.free();
   loadingModels.freeAll();
+  releaseGuiAssets();
+  endGameLoad();
+  pathManager.del();
+  saveList.del();
   screenEffects.gamePlaylist.del();
   screenEffects.menuPlaylist.del();
   if (ObjTypeEnum == &ObjTypes) ObjTypeEnum = nullptr;
