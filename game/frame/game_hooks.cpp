@@ -1,5 +1,7 @@
 #include "game/frame/game_hooks.h"
 
+#include <new>
+
 #include "content/asset_ids.h"
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
@@ -286,9 +288,13 @@ void Shut() {
   userSettings.damagedFile.free();
   loadingModels.freeAll();
   releaseGuiAssets();
-  endGameLoad();
+  shutLoading();
   pathManager.del();
   saveList.del();
+  shutStarters();
+  // The tavern state a game filled goes back to its start, with its memory.
+  tavernState.~TavernState();
+  new (&tavernState) TavernState();
   screenEffects.gamePlaylist.del();
   screenEffects.menuPlaylist.del();
   if (ObjTypeEnum == &ObjTypes) ObjTypeEnum = nullptr;

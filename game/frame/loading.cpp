@@ -196,4 +196,10 @@ void endGameLoad() {
   loading.thread.kill();
   loading.mainCalls.del();
   loading.mesh.clear();
+  loading.tipStyle = TextStyle();
+}
+
+void shutLoading() {
+  endGameLoad();
+  lightPoints.map.freeAll();
 }

@@ -61,6 +61,8 @@ void startGameLoad();
 Ko::Bool isGameLoading();
 // The picture released, the world's areas held, the thread waited for and its steps dropped.
 void endGameLoad();
+// At the program's end, once the world is gone: everything the loads kept.
+void shutLoading();
 // The next picture of the rotation, acquired (a missing one is fatal).
 Ko::Image *nextLoadingImage();
 Ko::String loadingTipText();

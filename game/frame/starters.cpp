@@ -431,6 +431,15 @@ void shutBaseContent() {
   Run(starterHooks.clearScriptTimers);
 }
 
+void shutStarters() {
+  currentScenarioFile.free();
+  chosenScenarioPath.free();
+  currentScenarioId.zero();
+  nextActScenarioId.zero();
+  chosenStarter = nullptr;
+  baseContentMerged = false;
+}
+
 void installSaveAndLoad() {
   GameStateHooks &g = gameStateHooks;
   if (!g.resetPathManager) g.resetPathManager = [] { pathManager.init(); };

@@ -123,6 +123,9 @@ void applyInnkeeperLook(Ko::Bool loadedGame);
 // scenario's name, world map and tables emptied, the script timers dropped.
 void shutBaseContent();
 
+// The starters' texts and choices back to their start, with their memory.
+void shutStarters();
+
 // Fills the game state's hooks of saving, loading, the loading screen and the path manager, the
 // object core's path search and the world-object block's furniture, leaving filled ones.
 void installSaveAndLoad();
