@@ -130,33 +130,32 @@ Memc<CacheRef<TextStyle>> preloadStyles;
 }  // namespace
 
 void preloadGuiAssets() {
-  using namespace AssetIds;
   static const UID images[] = {
-      Image::preload_image1,  Image::preload_image2,  Image::preload_image3,  Image::preload_image4,
-      Image::preload_image5,  Image::preload_image6,  Image::preload_image7,  Image::preload_image8,
-      Image::preload_image9,  Image::preload_image10, Image::preload_image11, Image::preload_image12,
-      Image::preload_image13, Image::preload_image14, Image::preload_image15, Image::preload_image16,
-      Image::preload_image17, Image::preload_image18, Image::preload_image19, Image::preload_image20,
-      Image::preload_image21, Image::preload_image22, Image::preload_image23, Image::preload_image24,
-      Image::preload_image25, Image::preload_image26, Image::preload_image27, Image::preload_image28,
-      Image::preload_image29, Image::preload_image30, Image::preload_image31, Image::preload_image32,
-      Image::preload_image33, Image::preload_image34, Image::preload_image35, Image::preload_image36,
-      Image::preload_image37, Image::preload_image38, Image::preload_image39, Image::preload_image40,
-      Image::preload_image41,
+      AssetIds::Image::preload_image1,  AssetIds::Image::preload_image2,  AssetIds::Image::preload_image3,  AssetIds::Image::preload_image4,
+      AssetIds::Image::preload_image5,  AssetIds::Image::preload_image6,  AssetIds::Image::preload_image7,  AssetIds::Image::preload_image8,
+      AssetIds::Image::preload_image9,  AssetIds::Image::preload_image10, AssetIds::Image::preload_image11, AssetIds::Image::preload_image12,
+      AssetIds::Image::preload_image13, AssetIds::Image::preload_image14, AssetIds::Image::preload_image15, AssetIds::Image::preload_image16,
+      AssetIds::Image::preload_image17, AssetIds::Image::preload_image18, AssetIds::Image::preload_image19, AssetIds::Image::preload_image20,
+      AssetIds::Image::preload_image21, AssetIds::Image::preload_image22, AssetIds::Image::preload_image23, AssetIds::Image::preload_image24,
+      AssetIds::Image::preload_image25, AssetIds::Image::preload_image26, AssetIds::Image::preload_image27, AssetIds::Image::preload_image28,
+      AssetIds::Image::preload_image29, AssetIds::Image::preload_image30, AssetIds::Image::preload_image31, AssetIds::Image::preload_image32,
+      AssetIds::Image::preload_image33, AssetIds::Image::preload_image34, AssetIds::Image::preload_image35, AssetIds::Image::preload_image36,
+      AssetIds::Image::preload_image37, AssetIds::Image::preload_image38, AssetIds::Image::preload_image39, AssetIds::Image::preload_image40,
+      AssetIds::Image::preload_image41,
   };
   static const UID styles[] = {
-      TextStyle::preload_style1,  TextStyle::preload_style2,  TextStyle::preload_style3,  TextStyle::preload_style4,
-      TextStyle::preload_style5,  TextStyle::preload_style6,  TextStyle::preload_style7,  TextStyle::preload_style8,
-      TextStyle::preload_style9,  TextStyle::preload_style10, TextStyle::preload_style11, TextStyle::preload_style12,
-      TextStyle::preload_style13, TextStyle::preload_style14, TextStyle::preload_style15, TextStyle::preload_style16,
-      TextStyle::preload_style17, TextStyle::preload_style18, TextStyle::preload_style19, TextStyle::preload_style20,
-      TextStyle::preload_style21, TextStyle::preload_style22, TextStyle::preload_style23, TextStyle::preload_style24,
-      TextStyle::preload_style25, TextStyle::preload_style26, TextStyle::preload_style27, TextStyle::preload_style28,
-      TextStyle::preload_style29, TextStyle::preload_style30, TextStyle::preload_style31, TextStyle::preload_style32,
-      TextStyle::preload_style33, TextStyle::preload_style34, TextStyle::preload_style35, TextStyle::preload_style36,
-      TextStyle::preload_style37, TextStyle::preload_style38, TextStyle::preload_style39, TextStyle::preload_style40,
-      TextStyle::preload_style41, TextStyle::preload_style42, TextStyle::preload_style43, TextStyle::preload_style44,
-      TextStyle::preload_style45, TextStyle::preload_style46,
+      AssetIds::TextStyle::preload_style1,  AssetIds::TextStyle::preload_style2,  AssetIds::TextStyle::preload_style3,  AssetIds::TextStyle::preload_style4,
+      AssetIds::TextStyle::preload_style5,  AssetIds::TextStyle::preload_style6,  AssetIds::TextStyle::preload_style7,  AssetIds::TextStyle::preload_style8,
+      AssetIds::TextStyle::preload_style9,  AssetIds::TextStyle::preload_style10, AssetIds::TextStyle::preload_style11, AssetIds::TextStyle::preload_style12,
+      AssetIds::TextStyle::preload_style13, AssetIds::TextStyle::preload_style14, AssetIds::TextStyle::preload_style15, AssetIds::TextStyle::preload_style16,
+      AssetIds::TextStyle::preload_style17, AssetIds::TextStyle::preload_style18, AssetIds::TextStyle::preload_style19, AssetIds::TextStyle::preload_style20,
+      AssetIds::TextStyle::preload_style21, AssetIds::TextStyle::preload_style22, AssetIds::TextStyle::preload_style23, AssetIds::TextStyle::preload_style24,
+      AssetIds::TextStyle::preload_style25, AssetIds::TextStyle::preload_style26, AssetIds::TextStyle::preload_style27, AssetIds::TextStyle::preload_style28,
+      AssetIds::TextStyle::preload_style29, AssetIds::TextStyle::preload_style30, AssetIds::TextStyle::preload_style31, AssetIds::TextStyle::preload_style32,
+      AssetIds::TextStyle::preload_style33, AssetIds::TextStyle::preload_style34, AssetIds::TextStyle::preload_style35, AssetIds::TextStyle::preload_style36,
+      AssetIds::TextStyle::preload_style37, AssetIds::TextStyle::preload_style38, AssetIds::TextStyle::preload_style39, AssetIds::TextStyle::preload_style40,
+      AssetIds::TextStyle::preload_style41, AssetIds::TextStyle::preload_style42, AssetIds::TextStyle::preload_style43, AssetIds::TextStyle::preload_style44,
+      AssetIds::TextStyle::preload_style45, AssetIds::TextStyle::preload_style46,
   };
   releaseGuiAssets();
   for (const UID &id : images) preloadImages.New().set(id);

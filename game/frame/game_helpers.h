@@ -10,7 +10,7 @@
 #include "engine/math/vec_int.h"
 
 namespace Ko {
-class Actor;
+struct Actor;
 }
 class GameObject;
 

@@ -52,6 +52,35 @@ void SaveList::del() {
   loadRequested = 0;
 }
 
+Bool readSaveListEntry(File &f, SaveLoadElement &e) {
+  e.version = 0;
+  f.get(&e.version, 4);
+  f.getStr(e.name);
+  e.time.load(f);
+  if (!f.ok) return false;
+  if (!e.picture.load(f)) e.picture.del();
+  return true;
+}
+
+Bool readScenarioListEntry(File &f, ScenarioElement &e) {
+  f.get(&e.value1, 4);
+  f.get(&e.value2, 4);
+  f.getStr();
+  f.getStr(e.title);
+  f.getStr(e.description);
+  if (!f.ok) return false;
+  // A file whose next bytes are not an engine image keeps no picture.
+  if (!e.picture.load(f)) e.picture.del();
+  return true;
+}
+
+Bool readTavernListEntry(File &f, tavernElement &e) {
+  f.getStr(e.name);
+  f.getStr(e.author);
+  f.getStr(e.description);
+  return f.ok;
+}
+
 void SaveList::scanSaves() {
   saves.clear();
   Int first = files.count();
@@ -60,12 +89,8 @@ void SaveList::scanSaves() {
     File f;
     if (!f.read(files[i])) continue;
     SaveLoadElement &e = saves.New();
-    e.version = 0;
-    f.get(&e.version, 4);
-    f.getStr(e.name);
-    e.time.load(f);
+    readSaveListEntry(f, e);
     e.path = files[i];
-    if (!f.ok || !e.picture.load(f)) e.picture.del();
   }
 }
 
@@ -77,14 +102,8 @@ void SaveList::scanScenarios() {
     File f;
     if (!f.read(files[i])) continue;
     ScenarioElement &e = scenarios.New();
-    f.get(&e.value1, 4);
-    f.get(&e.value2, 4);
-    f.getStr();
-    f.getStr(e.title);
-    f.getStr(e.description);
+    readScenarioListEntry(f, e);
     e.path = files[i];
-    // A file whose next bytes are not an engine image keeps no picture.
-    if (!f.ok || !e.picture.load(f)) e.picture.del();
   }
 }
 
@@ -96,9 +115,7 @@ void SaveList::scanTaverns() {
     File f;
     if (!f.read(files[i])) continue;
     tavernElement &e = taverns.New();
-    f.getStr(e.name);
-    f.getStr(e.author);
-    f.getStr(e.description);
+    readTavernListEntry(f, e);
     e.path = files[i];
   }
 }
@@ -122,11 +139,12 @@ Bool saveTavernTemplate(const String &name, const String &author, const String &
 
 Bool loadTavernTemplate(const String &path) {
   File f;
-  if (!f.read(path)) return false;
-  f.getStr();
-  f.getStr();
-  f.getStr();
-  return f.ok && loadWorldObjects(f);
+  return f.read(path) && loadTavernTemplate(f);
+}
+
+Bool loadTavernTemplate(File &f) {
+  tavernElement header;
+  return readTavernListEntry(f, header) && loadWorldObjects(f);
 }
 
 Bool loadScenarioFile(Scenario &record, const String &path) {

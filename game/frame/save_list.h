@@ -56,6 +56,12 @@ class SaveList {
 };
 inline SaveList saveList;
 
+// The header fields a list shows, read from the file's start; false when they do not read (the
+// scenario's and the save's picture is left empty when none follows).
+Ko::Bool readSaveListEntry(Ko::File &f, SaveLoadElement &entry);
+Ko::Bool readScenarioListEntry(Ko::File &f, ScenarioElement &entry);
+Ko::Bool readTavernListEntry(Ko::File &f, tavernElement &entry);
+
 // The scenario record's reader and writer, filled by the scenario's owner; empty: nothing reads.
 struct ScenarioFileHooks {
   Ko::Bool (*load)(Scenario &scenario, Ko::File &f) = nullptr;
@@ -67,6 +73,7 @@ inline ScenarioFileHooks scenarioFileHooks;
 Ko::Bool saveTavernTemplate(const Ko::String &name, const Ko::String &author, const Ko::String &description);
 // Replaces the pieces and furniture with the template's; false when it does not open or read.
 Ko::Bool loadTavernTemplate(const Ko::String &path);
+Ko::Bool loadTavernTemplate(Ko::File &f);
 
 // False when the file does not open or its record does not read.
 Ko::Bool loadScenarioFile(Scenario &scenario, const Ko::String &path);

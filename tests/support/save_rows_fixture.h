@@ -30,8 +30,12 @@ struct RowRecord {
     f.putStr(tag);
     return f.ok;
   }
+  void reset() {
+    value = 0;
+    text.clear();
+  }
   Bool load(File &f, const Char *tag, Bool older = false) {
-    *this = RowRecord();
+    reset();
     if (older) return f.get(&value, 4);
     Int version = 0;
     f.get(&version, 4);
@@ -161,7 +165,7 @@ class SaveRowsFixture {
       if (n > s.largestList) s.largestList = n;
       Memc<RowRecord> &list = s.*M;
       while (list.count() > n) list.removeLast();
-      for (RowRecord &r : list) r = RowRecord();
+      for (RowRecord &r : list) r.reset();
       while (list.count() < n) list.New();
     };
     row.load = [](Int i, File &f) { return (active()->*M)[i].load(f, t); };
