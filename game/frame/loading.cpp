@@ -16,6 +16,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/frame/path_manager.h"
+#include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 
 using namespace Ko;
@@ -56,7 +57,7 @@ Bool GameLoadThread(Thread &) {
   starter.run();
 
   if (loadingHooks.finishPlaceholders) loadingHooks.finishPlaceholders();
-  if (loadingHooks.rebuildOpenPortals) loadingHooks.rebuildOpenPortals();
+  if (loadHooks.rebuildOpenPortals) loadHooks.rebuildOpenPortals();
   runOnMainThread(loadingHooks.setSpeedButtons);
   pathManager.areaPathsDirty = 1;
   on_loading_thread = false;
@@ -86,8 +87,8 @@ Image *nextLoadingImage() {
 }
 
 void advanceLoadingTip() {
-  Int &t = loading.tipIndex;
-  t = t >= 8 ? 0 : t + 1;
+  Int t = loading.tipIndex;
+  loading.tipIndex = t >= 8 ? 0 : t + 1;
 }
 
 String loadingTipText() {

@@ -4,6 +4,8 @@
 // chosen starter and asks for the path rebuild; it only acquires the next picture, which the
 // screen's draw swaps in, and it queues every window, HUD and mode step for the main thread,
 // which runs them when the screen releases the finished thread.
+#include <atomic>
+
 #include "engine/core/cache.h"
 #include "engine/core/call_queue.h"
 #include "engine/core/string.h"
@@ -22,8 +24,8 @@ class Loading {
   Ko::CacheRef<Ko::Image> image;     // drawn
   Ko::CacheRef<Ko::Image> spinnerImage;
   Ko::Flt spinnerTime = 0;
-  Ko::Int imageIndex = 0;             // in the rotation of the six pictures
-  Ko::Int tipIndex = 0;
+  Ko::Int imageIndex = 0;             // in the rotation of the six pictures; the load's own
+  std::atomic<Ko::Int> tipIndex{0};   // the thread moves it on while the screen shows it
   Ko::LinkedRef mesh{Ko::MeshAssetServices.meshes};  // the loading model's
   Ko::Thread thread;
   Ko::TextStyle tipStyle;
@@ -50,7 +52,6 @@ struct LoadingHooks {
   // The world's object containers for the placeholders (index 7) that the tavern objects own.
   void (*registerObjectTypes)(Ko::Game::World &world) = nullptr;
   void (*finishPlaceholders)() = nullptr;  // every placeholder becomes its real object, last to first
-  void (*rebuildOpenPortals)() = nullptr;
   void (*setSpeedButtons)() = nullptr;  // the HUD's, to the clock (on the main thread)
 };
 inline LoadingHooks loadingHooks;

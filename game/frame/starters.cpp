@@ -202,7 +202,7 @@ void applySandboxDifficulty(Int difficulty) {
   Run(starterHooks.resetChallengeProgress);
   saveList.clearTavernsAndFiles();
   saveList.scanTaverns();
-  if (saveList.taverns.count()) runOnMainThread(starterHooks.showTemplateWindow);
+  if (saveList.taverns.count()) runOnMainThread(starterHooks.showTemplateList);
 }
 
 void applyInnkeeperLook(Bool loadedGame) {
@@ -256,7 +256,7 @@ void Initializer_Campain::run() {
 
 void Initializer_Editor::run() {
   resetGameSession();
-  runOnMainThread(starterHooks.hideAllWindows);
+  runOnMainThread(gameStateHooks.hideAllWindows);
   Run(starterHooks.refreshEditors);
   runOnMainThread([] { setMode(16); });
   Run(starterHooks.resetStatistics);
@@ -288,7 +288,7 @@ void Initializer_Load::run() {
     mergeBaseContent();
   }
   Run(initSteps.createProfessions);
-  Run(loadingHooks.rebuildOpenPortals);
+  Run(loadHooks.rebuildOpenPortals);
   RunStartScript();
   Run(starterHooks.defineCampaignQuests);
   BuildChats();

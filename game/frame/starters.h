@@ -92,11 +92,10 @@ struct StarterHooks {
   void (*refreshEditors)() = nullptr;         // every editor window from the content
   void (*clearScriptTimers)() = nullptr;      // the delayed script actions
   // On the main thread.
-  void (*hideAllWindows)() = nullptr;
   void (*showEditor)() = nullptr;             // the editor's main window, scenario and talks
   void (*refreshTaskList)() = nullptr;
   void (*refreshNotifications)() = nullptr;
-  void (*showTemplateWindow)() = nullptr;     // when a template is listed
+  void (*showTemplateList)() = nullptr;       // the templates to start from, when one is listed
   void (*returnToMenu)() = nullptr;           // a save that did not load
 };
 inline StarterHooks starterHooks;

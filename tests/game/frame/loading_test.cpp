@@ -100,7 +100,11 @@ class LoadingDraw : public Ko::Test::NullDrawing {
 
 TEST_F(LoadingDraw, TheScreenDrawsThroughTheLoadAndTheStartersStepsRunOnTheMainThreadAtItsEnd) {
   startGameLoad();
-  Int first = loading.imageIndex;  // the one the thread takes next
+  // The thread takes the picture after the first one in the rotation.
+  Int first = -1;
+  for (Int i = 0; i < 6; ++i)
+    if (loading.image.id() == LoadingImage(i)) first = i;
+  ASSERT_GE(first, 0);
   Int frames = 0;
   for (;;) {
     Bool drew;
@@ -117,7 +121,7 @@ TEST_F(LoadingDraw, TheScreenDrawsThroughTheLoadAndTheStartersStepsRunOnTheMainT
   EXPECT_EQ(mainSteps, 1);
   EXPECT_TRUE(stepOnMain);
   EXPECT_FALSE(isGameLoading());
-  EXPECT_EQ(loading.image.id(), LoadingImage(first));
+  EXPECT_EQ(loading.image.id(), LoadingImage((first + 1) % 6));
   EXPECT_EQ(pathManager.areaPathsDirty, 1);
   EXPECT_TRUE(Game::TheWorld.is());
   pathManager.areaPathsDirty = 0;
