@@ -155,8 +155,11 @@ Bool loadMapFile(const String &path) {
 
 void applySandboxDifficulty(Int difficulty) {
   TavernState &t = tavernState;
-  auto factors = [&t](Flt v) { t.reservedFactor1 = t.reservedFactor2 = t.sicknessFactor = t.reservedFactor3 = v; };
-  auto gossip = [&t](Int v) { t.gossipPolitical = t.gossipEconomic = t.gossipAdventure = v; };
+  auto factors = [](Flt v) {
+    TavernState &s = tavernState;
+    s.reservedFactor1 = s.reservedFactor2 = s.sicknessFactor = s.reservedFactor3 = v;
+  };
+  auto gossip = [](Int v) { tavernState.gossipPolitical = tavernState.gossipEconomic = tavernState.gossipAdventure = v; };
   auto wear = [](Flt v) {
     if (starterHooks.setFurnitureWear) starterHooks.setFurnitureWear(v);
   };
