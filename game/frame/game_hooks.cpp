@@ -29,6 +29,7 @@
 #include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"
 #include "game/objects/building.h"
+#include "game/objects/object_traits.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
@@ -158,6 +159,7 @@ void wireLandedInitSteps() {
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
   installBuildingHooks();
+  if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -267,6 +269,7 @@ void Shut() {
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
   freeBuildingParts();
+  freeObjectTraitCatalogue();
   Run(frameHooks.clearWorld);
   Game::TheWorld.del();
   // What Init and InitPre filled goes back to its start, with its memory: the leak report
