@@ -29,6 +29,7 @@
 #include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"
 #include "game/objects/building.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/object_traits.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
@@ -159,6 +160,7 @@ void wireLandedInitSteps() {
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
   installBuildingHooks();
+  installObjectHooks();
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
@@ -269,6 +271,7 @@ void Shut() {
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
   freeBuildingParts();
+  ObjectGroups::freeAll();
   freeObjectTraitCatalogue();
   Run(frameHooks.clearWorld);
   Game::TheWorld.del();
