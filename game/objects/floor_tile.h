@@ -31,7 +31,7 @@ struct FloorDecoration {
   Ko::CacheRef<Ko::Image> image;
 };
 
-class FloorTile : public TulObject, public Static {
+class FloorTile final : public TulObject, public Static {
  public:
   FloorTile() = default;
   ~FloorTile();

@@ -89,7 +89,7 @@ class Static : public Ko::Game::Obj {
 
 // A ceiling under a storey: drawn only in darts and possession, never casting a shadow while the
 // sun stands still.
-class Ceiling : public Static {
+class Ceiling final : public Static {
  public:
   Ko::Byte flag = 0;  // set with hidden where the floor above was opened
 
@@ -102,7 +102,7 @@ class Ceiling : public Static {
 };
 
 // A pillar where walls meet: always the fixed pillar mesh, in the walls' group.
-class Pilar : public Static {
+class Pilar final : public Static {
  public:
   Ko::Byte flag = 0;
 
@@ -116,7 +116,7 @@ class Pilar : public Static {
 };
 
 // A prop placed by hand from the developer window.
-class SpecialItem : public Static {
+class SpecialItem final : public Static {
  public:
   Ko::Flt timeLeft = 4;  // game hours
   Ko::Flt size = 1.5f;
@@ -126,7 +126,7 @@ class SpecialItem : public Static {
 };
 
 // Kept with the building parts; nothing places it.
-class Vegetation : public Static {
+class Vegetation final : public Static {
  public:
   Ko::Int value = 0;
   Ko::Byte flag = 0;

@@ -24,7 +24,7 @@ enum WALL_KIND : Ko::Int {
   WALL_DOOR_FRAME = 3,
 };
 
-class Wall : public Static {
+class Wall final : public Static {
  public:
   Wall() = default;
   ~Wall();
@@ -41,7 +41,7 @@ class Wall : public Static {
   void drawShadow() override;
   // Version 3 and the end tag "Wall".
   Ko::Bool save(Ko::File &f) override;
-  // Versions 1 to 3; only the end tag decides whether it succeeds.
+  // Versions 1 to 3: the end tag decides whether it succeeds; any other version fails.
   Ko::Bool load(Ko::File &f) override;
   // The oldest record: no version and no tag; old-wall meshes instead of its own.
   Ko::Bool loadOld(Ko::File &f) override;
