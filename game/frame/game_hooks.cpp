@@ -40,6 +40,8 @@
 #include "game/gui/game_gui.h"
 #include "game/gui/gui_element_images.h"
 #include "game/objects/building.h"
+#include "game/objects/object_groups.h"
+#include "game/objects/object_traits.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_hooks.h"
@@ -173,6 +175,9 @@ void wireLandedInitSteps() {
   installTavernObjectHooks();
   installBuildingHooks();
   installCharacterHooks();
+  installObjectHooks();
+  if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
+  if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -301,6 +306,8 @@ void Shut() {
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
   freeBuildingParts();
+  ObjectGroups::freeAll();
+  freeObjectTraitCatalogue();
   Run(frameHooks.clearWorld);
   // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();
