@@ -209,6 +209,9 @@ TEST_F(Board, EveryKindIsRegisteredWithItsNumberAndAction) {
 }
 
 TEST_F(Board, ABuiltKindTakesOverItsRowAndTheTavernPostsByKey) {
+  const TavernHooks tavern = tavernHooks;
+  const InitSteps steps = initSteps;
+  tavernHooks = TavernHooks();
   installAIHooks();
   Scored built(3, nullptr);
   TaskBase *before = findTaskClass("Task_Sweep");
@@ -225,8 +228,8 @@ TEST_F(Board, ABuiltKindTakesOverItsRowAndTheTavernPostsByKey) {
   EXPECT_EQ(tavernHooks.postTask(u"noSuchTask"), nullptr);
   registerTaskKind("Task_Sweep", *before);
   buildTaskRegistry();
-  tavernHooks = TavernHooks();
-  initSteps = InitSteps();
+  tavernHooks = tavern;
+  initSteps = steps;
 }
 }  // namespace
 }  // namespace AITest
