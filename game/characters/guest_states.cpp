@@ -25,16 +25,27 @@ namespace Snd = AssetIds::Sound;
 
 Guest *GuestOf(const CharacterState &state) { return asGuest(state.owner()); }
 
-Varible &Impatience(CharacterState &state) { return *state.ai->variables.getOrCreate(String(u"impatient")); }
+// The AI's int "impatient"; a fresh one is made an int of 0 so that it counts.
+Varible &Impatience(CharacterState &state) {
+  Varible &v = *state.ai->variables.getOrCreate(String(u"impatient"));
+  if (v.type != VARIBLE_INT) v.set(Int(v.asInt()));
+  return v;
+}
 
 void Log(CharacterState &state, const Char *what) {
   if (Character *owner = state.owner()) owner->log(String(what) + state.currentKeyText());
 }
 
+// The kind by its registry key, else by the name it is saved under ("guestMirror" is "mirror").
+const ActionBase *FindKind(const String &key) {
+  const ActionBase *kind = findAction(key);
+  return kind ? kind : findSavedAction(key);
+}
+
 // A new Action of the kind on the character, set up and started; false when there is no such
 // kind or it did not start.
 Bool StartAction(Character &character, const String &key, Bool argument, Int need = -1) {
-  const ActionBase *kind = findAction(key);
+  const ActionBase *kind = FindKind(key);
   if (!kind) return false;
   Action &action = character.ai.pushAction();
   if (need >= 0 && guestHooks.linkNeed) guestHooks.linkNeed(action, character, need);
@@ -112,7 +123,7 @@ Int StartLeisure(Guest &guest) {
   else if (Equal(kind, u"adventurer", true)) list = adventurer, n = 7;
   else if (Equal(kind, u"ladySad", true)) list = sad, n = 1;
   const String key = list[Random(n)];
-  if (!findAction(key)) return 0;
+  if (!FindKind(key)) return 0;
   return StartAction(guest, key, true) ? 1 : 2;
 }
 
