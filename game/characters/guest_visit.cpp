@@ -167,6 +167,7 @@ void Guest::endVisit() {
     summary.image = r->portrait;
     summary.number = m;
     summary.text2 = opinion;
+    summary.key = r->key;
     r->visiting = 0;
   }
   for (Int i = 0; i < sicknesses.count(); ++i) sicknesses[i].end();

@@ -148,6 +148,7 @@ struct GuestTools {
     scenario.socialGroups.clear();
     scenario.recipes.clear();
     scenario.scripts.clear();
+    scenario.localMap.clear();
     Rooms.clear();
     tavernState.menuPositions.clear();
     tavernState.tavernOpen = 1;
