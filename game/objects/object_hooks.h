@@ -11,6 +11,7 @@ class GameObject;
 class Room;
 class ScriptedEvent;
 class SlotSeat;
+class Task;
 class TulObject;
 
 struct ObjectHooks {
@@ -61,5 +62,19 @@ struct ObjectHooks {
   void (*openContextMenu)(TulObject &object) = nullptr;
   // The sun stands still, so ceilings cast no shadow (false without it).
   Ko::Bool (*fixedSun)() = nullptr;
+  // A standing task takes another kind number than its prototype's (unchanged without it).
+  void (*setTaskKind)(Task &task, Ko::Int kind) = nullptr;
+  // A removed object's tasks: each marked finished, then the finished ones dropped by the task
+  // manager (nothing without it).
+  void (*finishTask)(Task &task) = nullptr;
+  void (*removeFinishedTasks)() = nullptr;
+  // Every worker's and then every guest's queued actions aimed at the object are interrupted;
+  // every worker's current action is interrupted, so that it plans again (nothing without
+  // characters).
+  void (*interruptActionsOn)(GameObject &object) = nullptr;
+  void (*interruptCurrentWorkerActions)() = nullptr;
+  // Whether the character is a guest whose resident performs; a guest without a resident sets
+  // noResident (false without guests).
+  Ko::Bool (*isPerformer)(const Character &character, Ko::Bool &noResident) = nullptr;
 };
 inline ObjectHooks objectHooks;
