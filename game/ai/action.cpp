@@ -126,7 +126,8 @@ Bool Action::followPath() {
         ++attempts;
         if (!prototype->noStuckPass && actionHooks.passThrough) actionHooks.passThrough(*chr);
         if (attempts > 10) {
-          if (requirement && actionHooks.removeRequirement) actionHooks.removeRequirement(*chr, requirement, requirementId);
+          if (requirement && actionHooks.removeRequirement)
+            actionHooks.removeRequirement(*chr, requirement, requirementId);
           requirement = nullptr;
           requirementId.zero();
           fail(String(u"Forever Stuck"));

@@ -40,6 +40,7 @@ void DelayedActionController::add(const ActionBase &prototype, Character &charac
     }
   DelayedAction &entry = entries.insertNew(at);
   entry.prototype = &prototype;
+  entry.key = prototype.savedName;
   entry.character.set(&character);
   entry.target.set(target);
   entry.registeredAt = now;
@@ -80,7 +81,7 @@ Bool DelayedActionController::save(File &f) const {
     Put(f, Int(1));
     Put(f, e.character.storedId());
     Put(f, e.target.storedId());
-    f.putStr(e.prototype ? e.prototype->savedName : String());
+    f.putStr(e.key);
     Put(f, e.registeredAt);
     Put(f, e.delay);
     Put(f, e.stopFirst);
@@ -109,7 +110,8 @@ Bool DelayedActionController::load(File &f) {
       if (entry_version == 1) {
         e.character.setId(GetId(f));
         e.target.setId(GetId(f));
-        e.prototype = findSavedAction(f.getStr());
+        f.getStr(e.key);
+        e.prototype = findSavedAction(e.key);
         Get(f, e.registeredAt);
         Get(f, e.delay);
         Get(f, e.stopFirst);

@@ -12,6 +12,7 @@ class Character;
 struct DelayedAction {
   Ko::String tag = u"delayedAction";  // the end tag of its record
   const ActionBase *prototype = nullptr;
+  Ko::String key;  // the kind's saved name, kept as read when no kind has it
   ObjRef<Character> character;
   TulRef<TulObject> target;  // what the character turns to when it starts; may be empty
   Ko::Flt registeredAt = 0;  // base-speed seconds of the game clock

@@ -82,7 +82,7 @@ class TaskBase {
   const ActionBase *action = nullptr;  // null: no worker ever takes the task
 };
 
-// A posted piece of work, kept by the task manager under its id.
+// Work posted on the board, kept by the task manager under its id.
 class Task {
  public:
   Task() = default;

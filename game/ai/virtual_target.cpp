@@ -21,8 +21,6 @@ const Char TargetTag[] = u"VirtualTarget";
 constexpr Int LeastEntry = LeastText + 4 + 12 + LeastText;
 }  // namespace
 
-VirtualTarget::VirtualTarget() { setId(UID().makeNew()); }
-
 Int VirtualTarget::roomId() const { return objectHooks.roomAt ? objectHooks.roomAt(position) : -1; }
 
 void VirtualTarget::draw() const {
@@ -55,35 +53,77 @@ Bool VirtualTarget::load(File &f) {
   return ReadEndTag(f, TargetTag);
 }
 
-VirtualTarget &virtualTarget(const String &name) {
-  VirtualTarget &target = *virtualTargets.getOrCreate(name);
-  target.name = name;
-  return target;
+VirtualTarget *VirtualTargets::find(const String &name) const {
+  VirtualTarget *const *found = byName_.find(name);
+  return found ? *found : nullptr;
 }
 
-VirtualTarget &newVirtualTarget(const Vec &at) {
-  VirtualTarget &target = virtualTarget(UID().makeNew().toText());
+VirtualTarget &VirtualTargets::get(const String &name) {
+  if (VirtualTarget *found = find(name)) return *found;
+  VirtualTarget *target = nullptr;
+  if (retired_.count()) {
+    target = retired_.last();
+    retired_.removeLast();
+  } else {
+    target = &pool_.New();
+  }
+  // An id of its own, so that references tell it from the target that was here before.
+  target->setId(UID().makeNew());
+  target->name = name;
+  *byName_.getOrCreate(name) = target;
+  return *target;
+}
+
+VirtualTarget &VirtualTargets::add(const Vec &at) {
+  VirtualTarget &target = get(UID().makeNew().toText());
   target.position = at;
   return target;
 }
 
-void removeVirtualTarget(const String &name) { virtualTargets.removeKey(name); }
-
-void drawVirtualTargets() {
-  for (Int i = 0; i < virtualTargets.count(); ++i) virtualTargets[i].draw();
+void VirtualTargets::retire(VirtualTarget &target) {
+  target.setId(UID());
+  target.name.clear();
+  target.label.clear();
+  target.image.clear();
+  target.position = Vec();
+  target.explored = 0;
+  retired_.add(&target);
 }
 
-Bool saveVirtualTargets(File &f) {
-  Put(f, Int(virtualTargets.count()));
-  for (Int i = 0; i < virtualTargets.count(); ++i) {
-    f.putStr(virtualTargets.key(i));
-    if (!virtualTargets[i].save(f)) return false;
+void VirtualTargets::remove(const String &name) {
+  Int index = 0;
+  if (VirtualTarget *const *found = byName_.findIndex(name, index)) {
+    retire(**found);
+    byName_.removeAt(index);
+  }
+}
+
+void VirtualTargets::clear() {
+  for (Int i = 0; i < byName_.count(); ++i) retire(*byName_[i]);
+  byName_.clear();
+}
+
+void VirtualTargets::freeAll() {
+  byName_.freeAll();
+  retired_.freeAll();
+  pool_.freeAll();
+}
+
+void VirtualTargets::draw() const {
+  for (Int i = 0; i < byName_.count(); ++i) byName_[i]->draw();
+}
+
+Bool VirtualTargets::save(File &f) const {
+  Put(f, Int(byName_.count()));
+  for (Int i = 0; i < byName_.count(); ++i) {
+    f.putStr(byName_.key(i));
+    if (!byName_[i]->save(f)) return false;
   }
   return f.ok;
 }
 
-Bool loadVirtualTargets(File &f) {
-  virtualTargets.clear();
+Bool VirtualTargets::load(File &f) {
+  clear();
   Int count = 0;
   Get(f, count);
   if (!CountFits(f, count, LeastEntry)) {
@@ -92,8 +132,8 @@ Bool loadVirtualTargets(File &f) {
   }
   for (Int i = 0; i < count; ++i) {
     const String name = f.getStr();
-    if (!f.ok || !virtualTarget(name).load(f)) {
-      virtualTargets.clear();
+    if (!f.ok || !get(name).load(f)) {
+      clear();
       return false;
     }
   }

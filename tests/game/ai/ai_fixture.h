@@ -95,6 +95,11 @@ inline std::string Text(const String &s) { return std::string(String8(s)()); }
 class AIFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    savedAction_ = actionHooks;
+    savedAI_ = aiHooks;
+    savedObject_ = objectHooks;
+    savedCharacter_ = characterHooks;
+    savedGameState_ = gameStateHooks;
     ResetHooks();
     buildActionRegistry();
     buildTaskRegistry();
@@ -105,7 +110,11 @@ class AIFixture : public ::testing::Test {
     delayedActionController.clear();
     virtualTargets.clear();
     orderList.clear();
-    ResetHooks();
+    actionHooks = savedAction_;
+    aiHooks = savedAI_;
+    objectHooks = savedObject_;
+    characterHooks = savedCharacter_;
+    gameStateHooks = savedGameState_;
     gameClock = GameClock();
   }
   static void ResetHooks() {
@@ -134,5 +143,12 @@ class AIFixture : public ::testing::Test {
 
   Ko::Test::PlaceholderAssets assets_;
   ScriptTest::LogCapture log_;
+
+ private:
+  ActionHooks savedAction_;
+  AIHooks savedAI_;
+  ObjectHooks savedObject_;
+  CharacterHooks savedCharacter_;
+  GameStateHooks savedGameState_;
 };
 }  // namespace AITest
