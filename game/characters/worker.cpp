@@ -11,6 +11,7 @@
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/profession.h"
+#include "game/characters/wannabe_worker.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
@@ -79,7 +80,6 @@ Bool Worker::update() {
   if (hidden) return true;
   updateMoods();
   ai.update();
-  if (FightingModule *module = fightingModule()) (void)module;  // its update comes with fighting
   return true;
 }
 
@@ -96,6 +96,32 @@ void Worker::updateMoods() {
   moodIcon = ::moodIcon(moodSum);
   if (!(moodSum >= -25)) moodSum = -25;  // NaN too
   if (moodSum > 25) moodSum = 25;
+}
+
+void Worker::setupFromApplicant(const WannabeWorker &a) {
+  if (a.salary <= 0) {
+    unpaid = 1;
+  } else {
+    baseWage = Flt(a.salary);
+    salary = a.salary;
+  }
+  for (Int i = 0; i <= a.level - 2; ++i) addExperience(i * 1000, true);
+  traits.clear();
+  for (Int i = 0; i < a.traits.count(); ++i) traits.New() = a.traits[i];
+  name_ = a.name;
+  descriptionKey = a.descriptionKey;
+  male = a.male ? 1 : 0;
+  key = a.key;
+  portrait = a.portrait;
+  professionKey = a.professionKey;
+  Profession &p = professionOf(professionKey);
+  professionTitle = p.title;
+  professionGroup = p.group;
+  professionIcon = p.icon;
+  fillGroupDuties(professionGroup, duties);
+  applySpeedModifiers();
+  moods.New().set(String(u"newJob"), 10, 72, CacheRef<Image>(I::worker_gold));
+  if (workerHooks.initFighting) workerHooks.initFighting(*this);
 }
 
 // Experience and pay -------------------------------------------------------------------------------
@@ -207,6 +233,39 @@ Flt Worker::barkNow() {
   const Profession *p = findProfession(professionKey);
   if (p && p->barks.count()) PlayVoice(p->barks[Int(Random(UInt(p->barks.count())))], 0);
   return 0;
+}
+
+Bool Character::readyForTask() {
+  if (ai.actions.count()) return false;
+  ai.breakBlockCount = 0;
+  return true;
+}
+
+// The worker list -------------------------------------------------------------------------------------
+
+namespace {
+template <typename Match> Memc<Worker *> Workers(Match match) {
+  Memc<Worker *> found;
+  ObjList &list = gameStateHooks.workers;
+  for (Int i = 0; i < list.size(); ++i)
+    if (Worker *w = dynamic_cast<Worker *>(list.at(i)))
+      if (match(*w)) found.New() = w;
+  return found;
+}
+}  // namespace
+
+Worker *findRandomWorker(const String &professionKey) {
+  Memc<Worker *> found = Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); });
+  return found.count() ? found[Int(Random(UInt(found.count())))] : nullptr;
+}
+Int countWorkersWithProfession(const String &professionKey) {
+  return Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); }).count();
+}
+Int countWorkersInGroup(const String &groupKey) {
+  return Workers([&](const Worker &w) { return !groupKey.is() || Equal(w.professionGroup, groupKey, true); }).count();
+}
+Memc<Worker *> collectWorkersInGroup(const String &groupKey) {
+  return Workers([&](const Worker &w) { return Equal(w.professionGroup, groupKey, true); });
 }
 
 // The guards' look-out ----------------------------------------------------------------------------
@@ -423,6 +482,19 @@ void Worker::fire() {
 }
 
 // The record ----------------------------------------------------------------------------------------
+
+Bool Worker::save(File &f) {
+  if (!Character::save(f)) return false;
+  if (!saveWorkerPart(f)) return false;
+  f.putStr(Tag);
+  return f.ok;
+}
+
+Bool Worker::load(File &f) {
+  if (!Character::load(f)) return false;
+  if (!loadWorkerPart(f)) return false;
+  return ReadEndTag(f, Tag);
+}
 
 Bool Worker::saveWorkerPart(File &f) const {
   const Int version = 11;
