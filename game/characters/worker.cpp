@@ -129,9 +129,11 @@ void Worker::setupFromApplicant(const WannabeWorker &a) {
 void Worker::addExperience(Int amount, Bool silent) {
   const Profession *p = findProfession(professionKey);
   if (!p || level >= 10 * p->tier) return;
-  if (hasTrait(String(u"smart"))) experience = Int(Flt(amount) * 1.1f + Flt(experience));
-  else if (hasTrait(String(u"dull"))) experience = Int(Flt(amount) * 0.9f + Flt(experience));
-  else experience += amount;
+  Dbl gained = Dbl(experience) + amount;
+  if (hasTrait(String(u"smart"))) gained = Dbl(Flt(amount) * 1.1f + Flt(experience));
+  else if (hasTrait(String(u"dull"))) gained = Dbl(Flt(amount) * 0.9f + Flt(experience));
+  // A loaded record may hold any count: the sum stays an int.
+  experience = gained >= 2147483647.0 ? 2147483647 : gained <= -2147483648.0 ? Int(-2147483647 - 1) : Int(gained);
   if (experience > level * 1000) {
     experience -= level * 1000;
     levelUp(silent);
@@ -542,7 +544,8 @@ Bool Worker::loadWorkerPart(File &f) {
     f.getStr(key);
     Get(f, idleBonus);
     Get(f, salaryF);
-    salary = Int(salaryF);
+    // A stored salary past the int range reads as none.
+    salary = salaryF > -2.1e9f && salaryF < 2.1e9f ? Int(salaryF) : 0;
     Get(f, baseWage);
     Get(f, payLevel);
     if (v >= 10) f.getStr(descriptionKey);
