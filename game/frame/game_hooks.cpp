@@ -18,6 +18,7 @@
 #include "engine/world/object.h"
 #include "engine/world/world.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
@@ -179,6 +180,7 @@ void wireLandedInitSteps() {
   installObjectHooks();
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
+  installAIHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -340,6 +342,7 @@ void Shut() {
   screenEffects.menuPlaylist.del();
   if (ObjTypeEnum == &ObjTypes) ObjTypeEnum = nullptr;
   ObjTypes.del();
+  releaseTaskBoard();
   releaseActionRegistry();
   permitCatalogue.freeAll();
   MapPath::freeKinds();

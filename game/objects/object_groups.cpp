@@ -203,8 +203,7 @@ void GameObject::registerTasks() {
         Task *task = tavernHooks.postTask ? tavernHooks.postTask(row.tasks[t]) : nullptr;
         if (!task) continue;
         if (row.kinds[t] > 0 && objectHooks.setTaskKind) objectHooks.setTaskKind(*task, row.kinds[t]);
-        task->target.set(this);
-        tasks.New() = task;
+        task->attachToObject(this);
       }
     }
   }

@@ -118,13 +118,13 @@ class Furniture : public ObjectTest::ObjectWorld {
   void recordTasks() {
     tavernHooks.postTask = [](const Char *key) {
       Task &t = tasks.New();
-      t.key = key;
-      t.id.makeNew();
-      posted.push_back(Text(t.key));
+      t.extra.text = key;
+      t.uid.makeNew();
+      posted.push_back(Text(t.extra.text));
       return &t;
     };
-    objectHooks.setTaskKind = [](Task &t, Int kind) { kinds.emplace_back(Text(t.key), kind); };
-    objectHooks.finishTask = [](Task &t) { finished.push_back(Text(t.key)); };
+    objectHooks.setTaskKind = [](Task &t, Int kind) { kinds.emplace_back(Text(t.extra.text), kind); };
+    objectHooks.finishTask = [](Task &t) { finished.push_back(Text(t.extra.text)); };
   }
 
   Ko::Test::PlaceholderAssets assets;

@@ -31,7 +31,7 @@ TEST_F(Groups, StandingTasksFollowTheTableOrder) {
   EXPECT_EQ(posted, (std::vector<std::string>{"clean", "resources", "addFuel", "clean"}));
   EXPECT_EQ(kinds, (std::vector<std::pair<std::string, Int>>{{"resources", 7}}));
   ASSERT_EQ(g.tasks.count(), 4);
-  for (Int i = 0; i < g.tasks.count(); ++i) EXPECT_EQ(g.tasks[i]->target.get(), static_cast<TulObject *>(&g));
+  for (Int i = 0; i < g.tasks.count(); ++i) EXPECT_EQ(g.tasks[i]->object.get(), &g);
 
   const struct {
     const char16_t *groups;

@@ -28,6 +28,7 @@
 #include "engine/video/video.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
+#include "game/frame/engine_parts.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
@@ -139,15 +140,6 @@ int main(int argc, char **argv) {
   InstallGameHooks();
   Ko::GameServices.init = TestInit;
   Ko::GameServices.shut = TestShut;
-  Ko::RegisterInputDevices();
-  Ko::DisplayInstall();
-  Ko::ImageFilesInstall();
-  Ko::CursorImagesInstall();
-  Ko::MeshesInstall();
-  Ko::MeshPiecesInstall();
-  Ko::GuiInstall();
-  Ko::GuiRegisterClasses();
-  Ko::SoundInstall();
-  Ko::VideoInstall();
+  InstallEngineParts();
   return Ko::Main(argc, argv);
 }
