@@ -19,6 +19,7 @@
 #include "game/frame/settings.h"
 #include "game/frame/world_mouse.h"
 #include "game/objects/building.h"
+#include "game/objects/display_lookups.h"
 #include "game/objects/overlap.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
@@ -75,11 +76,6 @@ GameObject *Overlapping(GameObject &object) {
   return cuts.found ? cuts.hitObj : nullptr;
 }
 
-Bool InRoom(const Vec &pos) {
-  const FloorTile *tile = FloorTiles.find(CellKey::fromPosition(pos));
-  return tile && tile->room != -1;
-}
-
 // The moved object's chairs: their matrices as they are now.
 void StoreAttached(GameObject &object, Memc<Matrix> &into) {
   into.clear();
@@ -123,7 +119,7 @@ Bool Mode_decorate::canPlace(GameObject &object, Bool ignoreWalls) {
   if (Storey() > 0 && !object.wallOnly &&
       !FloorTiles.contains(CellKey(CellKey::cellCoordinate(pos.x), 2 * Storey(), CellKey::cellCoordinate(pos.z))))
     return false;
-  const Bool inRoom = InRoom(pos);
+  const Bool inRoom = roomAt(pos) != nullptr;
   if ((inRoom && object.where == 2) || (!inRoom && object.where == 1)) return false;
   if (object.wallOnly) {
     Vec back;
