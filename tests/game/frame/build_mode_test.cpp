@@ -2,7 +2,10 @@
 // windows, floors, stairs and what entering and leaving the mode do.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include "game/objects/building.h"
+#include "game/script/script_functions.h"
 #include "tool_mode_fixture.h"
 
 namespace ToolModeTest {
@@ -239,6 +242,27 @@ TEST_F(Building, LeavingRequestsAPathRebuildAndRebuildsTheRoof) {
   EXPECT_EQ(pathRebuildPending, 1);
   EXPECT_EQ(roofs, 1);
   EXPECT_FALSE(modeBuild.removeMode);
+}
+
+TEST_F(Building, ScriptsReadAndSetTheTileCostAndReadThePaintedRoomInTheBuildModeOnly) {
+  lua_State *L = luaL_newstate();
+  lua_register(L, "TileCost", Lua_TileCost);
+  lua_register(L, "getSelectedRoomID", Lua_getSelectedRoomID);
+  auto run = [&](const char *code) {
+    EXPECT_EQ(luaL_dostring(L, code), 0) << lua_tostring(L, -1);
+    const Long value = lua_tointeger(L, -1);
+    lua_settop(L, 0);
+    return value;
+  };
+  EXPECT_EQ(run("return TileCost()"), 500);
+  EXPECT_EQ(run("return TileCost(TileCost() - 50)"), 450);
+  EXPECT_EQ(tavernState.tileCost, 450);
+  EXPECT_EQ(run("return TileCost('x')"), 450);
+  modeBuild.roomId = 7;
+  EXPECT_EQ(run("return getSelectedRoomID()"), 7);
+  enterMode(3);
+  EXPECT_EQ(run("return getSelectedRoomID()"), -1);
+  lua_close(L);
 }
 
 }  // namespace
