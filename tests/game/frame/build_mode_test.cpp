@@ -244,6 +244,36 @@ TEST_F(Building, LeavingRequestsAPathRebuildAndRebuildsTheRoof) {
   EXPECT_FALSE(modeBuild.removeMode);
 }
 
+TEST_F(Building, AWallFaceTakesThePaintOfTheSideTheCameraSeesForFifteenUnbooked) {
+  room(0);
+  const String stone = paintingCatalogue[1].name;
+  modeBuild.tool = 5;
+  modeBuild.wallMaterial = stone;
+  Wall &wall = WallAt(CellKey(0, 0, 1));
+  D.viewScale = Vec2(1, 1);
+  for (Flt tilt : {0.3f, -0.3f}) {
+    // The camera over the point that puts the wall's top under a tilted ray.
+    aim(Vec());
+    Vec dir = Vec(CamMatrix.y) * tilt + Vec(CamMatrix.z);
+    dir.normalize();
+    const Flt t = 19.5f / -dir.y;
+    aim(Vec(-dir.x * t, 0, 1 - dir.z * t));
+    Mouse.position = D.viewCenter + Vec2(0, tilt);
+    const Int seen = dir.z < 0 ? 1 : 2;  // looking along -z, the +z face, the wall's front
+    const Bool before = Equal((seen == 1 ? wall.side1 : wall.side2).name, stone, true);
+    push(MOUSE_LEFT);
+    frame();
+    release(MOUSE_LEFT);
+    frame();
+    EXPECT_FALSE(before) << tilt;
+    EXPECT_TRUE(Equal((seen == 1 ? wall.side1 : wall.side2).name, stone, true)) << tilt;
+  }
+  EXPECT_TRUE(Equal(wall.side1.name, stone, true) && Equal(wall.side2.name, stone, true));
+  EXPECT_EQ(tavernState.gold, 100000 - 500 - 30);
+  EXPECT_EQ(Cost(4), 500);  // only the tile was booked
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"-15", "-15"}));
+}
+
 TEST_F(Building, ScriptsReadAndSetTheTileCostAndReadThePaintedRoomInTheBuildModeOnly) {
   lua_State *L = luaL_newstate();
   lua_register(L, "TileCost", Lua_TileCost);

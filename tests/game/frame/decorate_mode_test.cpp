@@ -287,14 +287,15 @@ TEST_F(Decorating, ALongRightHoldCancelsAMoveOnReleaseButNotAPlacement) {
   EXPECT_EQ(crate.actor.group(), 2);
 }
 
-TEST_F(Decorating, LeavingWithAnObjectInHandPutsItBackWhereItWasPickedUp) {
+TEST_F(Decorating, F10WithAnObjectInHandPutsItBackWhereItWasPickedUp) {
   GameObject &crate = furniture(Vec(4, 0.5f, 4));
   leftClickAt(Vec(4, 0, 4));
   ASSERT_EQ(modeDecorate.moving, &crate);
   frameAt(Vec(10, 0, 10));
   ASSERT_EQ(crate.actor.pos().x, 10);
-  currentMode = &modeDecorate;
-  setMode(5);
+  keys({121});  // F10: the options
+  GameState::update();
+  EXPECT_EQ(currentModeId(), 5);
   EXPECT_EQ(modeDecorate.moving, nullptr);
   EXPECT_EQ(crate.actor.pos().x, 4);
   EXPECT_EQ(crate.actor.pos().z, 4);
