@@ -112,7 +112,7 @@ void InstallDoor(Wall &wall, const CellKey &edge, Int style) {
   door.id = id;
   DoorLook(door, style, wall.placement);
   door.orientation = wall.orientation;
-  door.cell = CellKey(Int(wall.placement.pos.x), Int(wall.placement.pos.y), Int(wall.placement.pos.z));
+  door.cell = edge;
   door.level = Storey();
   wall.doorId = id;
   wall.kind = WALL_DOOR_FRAME;
