@@ -71,3 +71,5 @@ class Door final : public Ko::Game::Obj, public TulObject {
 inline Ko::Map<Ko::Int, Door> Doors;
 inline Ko::Int lastDoorId = 0;
 Ko::Int nextDoorId();
+// The door of the id taken out of the door map and out of every room's door list.
+void removeDoor(Ko::Int id);
