@@ -32,6 +32,7 @@
 #include "game/gui/game_gui.h"
 #include "game/gui/gui_element_images.h"
 #include "game/objects/building.h"
+#include "game/objects/object_work.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_hooks.h"
@@ -165,6 +166,7 @@ void wireLandedInitSteps() {
   installTavernObjectHooks();
   installBuildingHooks();
   installCharacterHooks();
+  installObjectWorkHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -290,6 +292,7 @@ void Shut() {
   steamShutdown();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
+  shutObjectWork();
   freeBuildingParts();
   Run(frameHooks.clearWorld);
   // Its areas and objects go while the containers they live in still exist.

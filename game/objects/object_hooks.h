@@ -1,17 +1,24 @@
 #pragma once
 // What the tavern objects ask of Parts built after them. Each hook is filled by the issue that
 // builds its owner; an empty hook is the absent case, as the comment on each says.
+#include "engine/core/cache.h"
 #include "engine/core/memc.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "engine/math/matrix.h"
 #include "engine/math/vec.h"
 
 class Character;
 class GameObject;
+class Item;
 class Room;
 class ScriptedEvent;
 class SlotSeat;
 class TulObject;
+class Task;
+class Varible;
+struct Storage;
 
 struct ObjectHooks {
   // The group registry takes a placed object in (nothing without it).
@@ -61,5 +68,52 @@ struct ObjectHooks {
   void (*openContextMenu)(TulObject &object) = nullptr;
   // The sun stands still, so ceilings cast no shadow (false without it).
   Ko::Bool (*fixedSun)() = nullptr;
+
+  // What the objects' work (update, production, fire, menu, breaking, stains) asks of others.
+  // A task gets its urgent flag; a room's stain cleaning its priority flag (nothing without the
+  // task manager).
+  void (*markTaskUrgent)(Task &task) = nullptr;
+  void (*markTaskPriority)(Task &task) = nullptr;
+  // The tavern fire starts unless it burns already; it ends once no object burns (nothing
+  // without it).
+  void (*startTavernFire)() = nullptr;
+  void (*checkTavernFire)() = nullptr;
+  // The room spawns minCount to maxCount stains around the transform and its cleaning task
+  // (nothing without the rooms' stains).
+  void (*spawnStains)(Room &room, Ko::Int kind, const Ko::Matrix &transform, Ko::Int maxCount, Ko::Int flag,
+                      Ko::Flt size, Ko::Flt minCount) = nullptr;
+  // A character seated on a breaking object leaves its state and queued actions and reacts to
+  // the breaking (nothing without the actions).
+  void (*reactToDestruction)(Character &character) = nullptr;
+  // Every worker's current action is interrupted, so that it plans again (nothing without
+  // characters).
+  void (*interruptCurrentWorkerActions)() = nullptr;
+  // A notification of the kind with the translated text, an icon and the object as its target
+  // (nothing without the notification list).
+  void (*notify)(const Ko::String &text, Ko::Int kind, const Ko::UID &icon, TulObject *target) = nullptr;
+  // Whether some worker has the profession (none has without workers).
+  Ko::Bool (*workerWithProfession)(const Ko::Char *profession) = nullptr;
+  // The object leaves its groups, tasks and chairs before it is queued for removal (nothing
+  // without the object services).
+  void (*detachObject)(GameObject &object) = nullptr;
+  // The object window opens on the object; the adventurer-quest window opens afresh (nothing
+  // without the windows).
+  void (*openObjectWindow)(TulObject &object) = nullptr;
+  void (*openQuestWindow)() = nullptr;
+  // The script variable of the name; null without scripts or without the variable.
+  const Varible *(*scriptVariable)(const Ko::String &name) = nullptr;
+  // The display lookups' icons of a priority and of a progress fraction (none without them).
+  Ko::CacheRef<Ko::Image> (*priorityIcon)(Ko::Int priority) = nullptr;
+  Ko::CacheRef<Ko::Image> (*progressIcon)(Ko::Flt fraction) = nullptr;
+  // The group's nearest placed object within the distance by straight line, broken and burning
+  // ones skipped; null without the group registry.
+  GameObject *(*nearestByDistance)(const Ko::Vec &from, const Ko::Char *group, Ko::Flt maxDistance) = nullptr;
+  // The HUD shows every object's icons (off without the HUD).
+  Ko::Bool (*showAllIcons)() = nullptr;
+  // Goods: the item becomes a resource pack; the storage takes goods onto a stack of the same
+  // resource where it has room. Without them the item gets the kind, key and amount, and the
+  // storage adds to a stack of the key or appends one.
+  void (*setResource)(Item &item, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
+  void (*putItem)(Storage &storage, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
 };
 inline ObjectHooks objectHooks;
