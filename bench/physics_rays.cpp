@@ -192,43 +192,34 @@ double LastRatio = 0, LastSweepRatio = 0;
 
 // Both scenes stand side by side and their passes alternate, so that other work on the machine
 // falls on both alike; the quickest pass of each counts.
-void BM_ClosestRays(benchmark::State &state) {
+template <typename WrapperPass, typename BulletPass>
+double Alternate(benchmark::State &state, WrapperPass ours_pass, BulletPass their_pass) {
   double wrapper = 1e30, bullet = 1e30;
   int wrapper_hits = 0, bullet_hits = 0;
   for (auto _ : state) {
     WrapperScene ours;
     BulletScene theirs;
     for (int pass = 0; pass < kPasses; ++pass) {
-      wrapper = std::min(wrapper, ours.rays(wrapper_hits));
-      bullet = std::min(bullet, theirs.rays(bullet_hits));
+      wrapper = std::min(wrapper, (ours.*ours_pass)(wrapper_hits));
+      bullet = std::min(bullet, (theirs.*their_pass)(bullet_hits));
     }
   }
-  LastRatio = wrapper / bullet;
-  state.counters["ratio"] = LastRatio;
+  const double ratio = wrapper / bullet;
+  state.counters["ratio"] = ratio;
   state.counters["wrapper_ms"] = wrapper * 1000;
   state.counters["bullet_ms"] = bullet * 1000;
   state.counters["wrapper_hits"] = wrapper_hits;
   state.counters["bullet_hits"] = bullet_hits;
+  return ratio;
+}
+
+void BM_ClosestRays(benchmark::State &state) {
+  LastRatio = Alternate(state, &WrapperScene::rays, &BulletScene::rays);
 }
 BENCHMARK(BM_ClosestRays)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_ClosestSweeps(benchmark::State &state) {
-  double wrapper = 1e30, bullet = 1e30;
-  int wrapper_hits = 0, bullet_hits = 0;
-  for (auto _ : state) {
-    WrapperScene ours;
-    BulletScene theirs;
-    for (int pass = 0; pass < kPasses; ++pass) {
-      wrapper = std::min(wrapper, ours.sweeps(wrapper_hits));
-      bullet = std::min(bullet, theirs.sweeps(bullet_hits));
-    }
-  }
-  LastSweepRatio = wrapper / bullet;
-  state.counters["ratio"] = LastSweepRatio;
-  state.counters["wrapper_ms"] = wrapper * 1000;
-  state.counters["bullet_ms"] = bullet * 1000;
-  state.counters["wrapper_hits"] = wrapper_hits;
-  state.counters["bullet_hits"] = bullet_hits;
+  LastSweepRatio = Alternate(state, &WrapperScene::sweeps, &BulletScene::sweeps);
 }
 BENCHMARK(BM_ClosestSweeps)->Unit(benchmark::kMillisecond)->Iterations(4);
 }  // namespace

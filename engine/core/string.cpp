@@ -1,6 +1,7 @@
 #include "engine/core/string.h"
 
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <type_traits>
 
@@ -282,9 +283,20 @@ template <typename C, typename Self> Self &StringCore<C, Self>::setTrailingSlash
 }
 
 template <typename C, typename Self> Bool StringCore<C, Self>::hasNonAscii() const {
-  for (Int i = 0; i < length_; ++i)
-    if (static_cast<UInt>(static_cast<std::make_unsigned_t<C>>(data_[i])) > 127) return true;
-  return false;
+  // Eight bytes at a time: a unit above 127 sets a bit above the low seven of its lane. The
+  // writers of every stored string ask this.
+  constexpr ULong high = sizeof(C) == 1 ? 0x8080808080808080ull : 0xFF80FF80FF80FF80ull;
+  const Byte *bytes = reinterpret_cast<const Byte *>(data_);
+  const Long size = Long(length_) * Long(sizeof(C));
+  ULong seen = 0;
+  Long i = 0;
+  for (; i + 8 <= size; i += 8) {
+    ULong word;
+    std::memcpy(&word, bytes + i, 8);
+    seen |= word;
+  }
+  for (Long k = i / Long(sizeof(C)); k < length_; ++k) seen |= ULong(static_cast<std::make_unsigned_t<C>>(data_[k]));
+  return (seen & high) != 0;
 }
 
 template class StringCore<Char, String>;

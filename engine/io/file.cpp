@@ -399,7 +399,8 @@ Long File::putRaw(const void *src, Long n) {
       }
       Long count = blocks().count();
       if (count < end) {
-        blocks().setNum(Int(end));
+        // Appending grows in place while the blocks there are hold it.
+        blocks().grow(Int(end - count));
         Long gap_end = offset_ + pos_;
         if (gap_end > count) zeroBlocks(count, gap_end);
       }

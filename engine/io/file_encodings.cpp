@@ -1,4 +1,7 @@
 // Variable-length integers and the string forms of File.
+#include <bit>
+#include <cstring>
+
 #include "engine/core/chars.h"
 #include "engine/core/text.h"
 #include "engine/io/file.h"
@@ -310,11 +313,20 @@ void File::putChars(const Char *text, Int length, Bool wide) {
     put(text, Long(length) * 2);
     return;
   }
-  CharTablesReady();
+  // Only texts of ASCII characters are written narrow, and the code page keeps those as they are:
+  // each unit's low byte, four units at a time.
+  static_assert(std::endian::native == std::endian::little);
   Char8 bytes[kChunk];
   for (Int done = 0; done < length;) {
-    Int n = Int(MinLong(length - done, kChunk));
-    for (Int i = 0; i < n; ++i) bytes[i] = WideToAnsi[text[done + i]];
+    Int n = Int(MinLong(length - done, kChunk)), i = 0;
+    for (; i + 4 <= n; i += 4) {
+      ULong units;
+      std::memcpy(&units, text + done + i, 8);
+      UInt packed = UInt(units & 0xFF) | UInt((units >> 8) & 0xFF00) | UInt((units >> 16) & 0xFF0000) |
+                    UInt((units >> 24) & 0xFF000000u);
+      std::memcpy(bytes + i, &packed, 4);
+    }
+    for (; i < n; ++i) bytes[i] = Char8(text[done + i]);
     put(bytes, n);
     done += n;
   }

@@ -19,6 +19,7 @@ SyncLock fault_lock;
 std::atomic<Bool> fault_armed{false};
 FILE_FAULT fault_kind = FILE_FAULT_NONE;
 Int fault_times = 0;
+Long fault_bytes = -1;
 
 // True when a test asked for this fault and it is not used up.
 Bool Fault(FILE_FAULT fault) {
@@ -297,8 +298,13 @@ Bool CopyToSafe(File &data, const String &target, const DateTime *time, Cipher *
   File out;
   if (Fault(FILE_FAULT_CREATE) || !out.write(temp, cipher)) return false;
   Bool ok;
+  Long cut = -1;
+  {
+    SyncLocker locker(fault_lock);
+    cut = fault_bytes;
+  }
   if (Fault(FILE_FAULT_WRITE)) {
-    data.copyTo(out, data.left() / 2);
+    data.copyTo(out, cut >= 0 ? (cut < data.left() ? cut : data.left()) : data.left() / 2);
     ok = false;
   } else {
     ok = data.copyTo(out);
@@ -330,8 +336,9 @@ Bool CopyToSafe(File &data, const String &target, const DateTime *time, Cipher *
   return true;
 }
 
-void FailNextFileOp(FILE_FAULT fault, Int times) {
+void FailNextFileOp(FILE_FAULT fault, Int times, Long bytes) {
   SyncLocker locker(fault_lock);
+  fault_bytes = bytes;
   fault_kind = times > 0 ? fault : FILE_FAULT_NONE;
   fault_times = fault_kind == FILE_FAULT_NONE ? 0 : times;
   fault_armed.store(fault_kind != FILE_FAULT_NONE, std::memory_order_release);

@@ -133,10 +133,11 @@ Bool CopyToSafe(File &data, const String &target, const DateTime *time = nullptr
 enum FILE_FAULT : Byte {
   FILE_FAULT_NONE,
   FILE_FAULT_CREATE,   // the safe save cannot create its temporary file
-  FILE_FAULT_WRITE,    // the safe save's copy stops half way
+  FILE_FAULT_WRITE,    // the safe save's copy stops half way, or after the byte limit
   FILE_FAULT_FLUSH,    // the safe save's flush fails
   FILE_FAULT_REPLACE,  // FReplace fails
 };
-// The next `times` operations of that kind fail; FILE_FAULT_NONE turns the hook off.
-void FailNextFileOp(FILE_FAULT fault, Int times = 1);
+// The next `times` operations of that kind fail; FILE_FAULT_NONE turns the hook off. A failed
+// write copies `bytes` bytes first when that is not negative (at most what there is).
+void FailNextFileOp(FILE_FAULT fault, Int times = 1, Long bytes = -1);
 }  // namespace Ko

@@ -163,6 +163,8 @@ void World::del() {
       list->freeAll();
     newObjects.freeAll();
     locked_caches_.freeAll();
+    // The registered containers are the program's; the next world has them registered anew.
+    objTypes.freeAll();
     name.free();
     folder.free();
   }

@@ -1,30 +1,22 @@
 #include "game/ai/action.h"
 
+#include "engine/core/log.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/task_manager.h"
+#include "game/characters/character_hooks.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/game_links.h"
 
 using namespace Ko;
 
-void OrderRef::set(Order *order) {
-  ptr = order;
-  id = order ? order->id : UID();
-}
-
-Bool OrderRef::valid() const { return ptr && id.valid() && ptr->id == id; }
-
-void Task::release() {
-  assigned = nullptr;
-  if (taskHooks.release) taskHooks.release(*this);
-}
-
 Action &Action::setup(const ActionBase &proto, Character &owner_chr, Bool use_target_point) {
   prototype = &proto;
-  key = proto.key;
+  key = proto.savedName;
   if (proto.icon.valid())
     icon.set(proto.icon);
   else
@@ -98,21 +90,71 @@ Bool Action::update() {
   return true;
 }
 
+Vec Action::walkPoint(const TulObject &at) const { return useTargetPoint ? at.targetPos() : at.pos(); }
+
 Bool Action::followPath() {
+  Character *chr = owner.get();
+  if (!chr || !prototype) return false;
+  // A character whose attention is held stands still, whatever it was about to do.
+  if (chr->attention.valid()) {
+    chr->attentionHours -= gameClock.frameHours;
+    if (chr->attentionHours < 0) chr->attention.clear();
+    return false;
+  }
   if (!walkToTarget) {
     arrived = 1;
     return true;
   }
-  if (!target.valid()) {
-    if (prototype && prototype->interrupt(*this)) return false;
-    String reason = String(u"Target vanished - action:") + (prototype ? prototype->description(*this) : String());
-    if (prototype) prototype->fail(*this);
-    fail(reason);
+  TulObject *at = target.get();
+  if (!at) {
+    if (prototype->interrupt(*this)) return false;
+    // The kind's fail runs once, inside the Action's.
+    fail(String(u"Target vanished - action:") + prototype->description(*this));
     return false;
   }
-  if (actionHooks.walk && actionHooks.walk(*this)) {
-    arrived = 1;
-    return true;
+  const Vec point = walkPoint(*at);
+  if (repathPending) {
+    chr->moveTo(point);
+    repathPending = 0;
+  }
+  if (chr->moveState == MOVE_FOLLOWING) {
+    if (Dbl(checkTime + 0.05f) < gameClock.totalHours) {
+      const Vec now = static_cast<const TulObject *>(chr)->pos();
+      if (Dist(now, checkPos) < 0.2f) {
+        chr->moveTo(point);
+        chr->log(String(u"Stuck, path recalucted. Action: ") + displayName());
+        ++attempts;
+        if (!prototype->noStuckPass && actionHooks.passThrough) actionHooks.passThrough(*chr);
+        if (attempts > 10) {
+          if (requirement && actionHooks.removeRequirement)
+            actionHooks.removeRequirement(*chr, requirement, requirementId);
+          requirement = nullptr;
+          requirementId.zero();
+          fail(String(u"Forever Stuck"));
+          return false;
+        }
+        if (actionHooks.isStuckForever && actionHooks.isStuckForever(*chr) && actionHooks.switchState)
+          actionHooks.switchState(*chr, u"stuckForever");
+      }
+      checkTime = Flt(gameClock.totalHours);
+      checkPos = now;
+    }
+  } else if (chr->moveTo(point) && chr->path.count() && Dist(chr->path[0], point) > reach) {
+    // The path ends short of the walk point: the target cannot be reached from here.
+    GameObject *object = dynamic_cast<GameObject *>(at);
+    if (object && object->reachable) WriteLogLine(chr->name() + u"couldn't find way to object: " + object->name());
+    if (dynamic_cast<FloorTile *>(at)) return false;
+    prototype->interrupt(*this);
+    fail(String(u"Cant find path to object"));
+    return false;
+  }
+  if (Dist(static_cast<const TulObject *>(chr)->pos(), point) < reach) {
+    if (chr->roomId() == at->roomId()) {
+      arrived = 1;
+      return true;
+    }
+    if (chr->path.count() <= 1) fail(String(u"Action failed, wrong room"));
+    else chr->log(String(u"Error room id:") + chr->roomId() + u" id2 " + at->roomId());
   }
   return false;
 }
@@ -128,6 +170,35 @@ void Action::fail(const String &) {
 }
 
 Bool Action::interrupt() { return prototype && prototype->interrupt(*this); }
+
+void Action::setRequirement(Requirement *entry) {
+  requirement = entry;
+  requirementId = entry && actionHooks.requirementId ? actionHooks.requirementId(*entry) : UID();
+}
+
+namespace {
+// A reference that does not resolve takes the selectable of its id, when there is one.
+void RelinkSelectable(TulRef<TulObject> &ref) {
+  if (ref.valid() || !ref.storedId().valid() || !characterHooks.findSelectable) return;
+  TulObject *candidate = characterHooks.findSelectable(ref.storedId());
+  if (candidate && candidate->id() == ref.storedId()) ref.relink(candidate);
+}
+}  // namespace
+
+void ActionExtra::linkReferences() {
+  order.relink();
+  RelinkSelectable(other);
+}
+
+void Action::linkReferences(Character &owner_chr) {
+  if (!task.valid() && task.id.valid()) task.ptr = taskManager.find(task.id);
+  RelinkSelectable(target);
+  extra.linkReferences();
+  if (requirementId.valid() && actionHooks.findRequirement) {
+    Requirement *entry = actionHooks.findRequirement(owner_chr, requirementId);
+    if (entry) requirement = entry;
+  }
+}
 
 namespace {
 const Char ExtraTag[] = u"extra data";
@@ -230,7 +301,7 @@ Bool Action::load(File &f) {
       Get(f, timeLimitStart);
     }
     if (!f.ok) return EndTag(f, ActionTag);
-    prototype = findAction(key);
+    prototype = findSavedAction(key);
     if (prototype) {
       if (prototype->icon.valid())
         icon.set(prototype->icon);

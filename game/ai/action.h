@@ -63,6 +63,8 @@ class Action {
   Action &setup(const ActionBase &proto, Character &owner_chr, Ko::Bool use_target_point = false);
   void setTarget(TulObject *object) { target.set(object); }
   void setTask(Task *t) { task.set(t); }
+  // The entry with its id as the requirement list gives it; null: none.
+  void setRequirement(Requirement *entry);
   Ko::Bool hasTask() const { return task.valid(); }
   Character *ownerChr() const { return owner.get(); }
   // "action." and the kind's key through the language texts; empty without a kind.
@@ -80,8 +82,14 @@ class Action {
   Ko::Bool interrupt();
 
   // The record (version 5) and the end tag "Action". A load reads any version from 1 to 5, keeps
-  // the references' ids without pointers and finds the kind by key in the registry; the owner is
-  // set by the AI that loads its list.
+  // the references' ids without pointers and finds the kind by its saved name (the kinds' own
+  // names first, then the registry's keys); the owner is set by the AI that loads its list.
   Ko::Bool save(Ko::File &f) const;
   Ko::Bool load(Ko::File &f);
+  // After a whole game is loaded: task, target, the extra's references and the requirement by id.
+  void linkReferences(Character &owner_chr);
+
+ private:
+  // The walk point of the valid target.
+  Ko::Vec walkPoint(const TulObject &at) const;
 };

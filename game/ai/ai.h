@@ -30,6 +30,38 @@ struct AIEventEntry {
   const AIEventsBase *prototype = nullptr;  // null: the entry does nothing
 };
 
+// A guest's time in the tavern runs out by the frame's game hours.
+class AIEvents_GuestTimeInTavern : public AIEventsBase {
+ public:
+  AIEvents_GuestTimeInTavern() : AIEventsBase(u"guestTime") {}
+  void run(AI &ai) const override;
+};
+// A guard looks out for criminals while enabled.
+class AIEvents_LookForCriminals : public AIEventsBase {
+ public:
+  AIEvents_LookForCriminals() : AIEventsBase(u"lookForCriminals") {}
+  void run(AI &ai) const override;
+};
+// A worker tires while working and rests on a break, within 0 to 25; a break ends when the
+// tiredness is gone, unless the worker sleeps.
+class AIEvents_Tiredness : public AIEventsBase {
+ public:
+  AIEvents_Tiredness() : AIEventsBase(u"tiredness") {}
+  void run(AI &ai) const override;
+};
+extern const AIEvents_GuestTimeInTavern guestTimeEvent;
+extern const AIEvents_LookForCriminals lookForCriminalsEvent;
+extern const AIEvents_Tiredness tirednessEvent;
+
+// What the events ask of the guests and the workers; an empty hook does nothing.
+struct AIHooks {
+  // The game hours off the guest's time in the tavern (nothing for a character that is no guest).
+  void (*spendGuestTime)(Character &character, Ko::Flt hours) = nullptr;
+  // The guard's look-out for criminals.
+  void (*lookForCriminals)(Character &worker) = nullptr;
+};
+inline AIHooks aiHooks;
+
 class AI {
  public:
   AI();
@@ -43,12 +75,24 @@ class AI {
   // The events from the last to the first, the state timers, then the top Action when the state
   // allows Actions, else the state itself (unless scripts drive the character).
   void update();
+  // The event's prototype for the entry; always true.
+  Ko::Bool runEvent(AIEventEntry &entry);
+  // An entry of the event: its key and prototype.
+  void addEvent(const AIEventsBase &event);
   // A new Action on top of the stack, not yet set up.
   Action &pushAction();
   // The top Action; null for an empty stack.
   Action *topAction();
   // Every Action's cancel from the bottom up; with clear they all go.
   void cancelAllActions(Ko::Bool clear);
+
+  // Version 2 and the end tag "AI": variables, the state holder, the events, the Actions and the
+  // counters. A load reads versions 1 and 2 with the owner already bound; a list whose element
+  // fails is emptied and fails the load.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
+  // After a whole game is loaded: every Action, from the top down.
+  void linkReferences(Character &character);
 
   Ko::Map<Ko::String, Varible> variables;
   Ko::Int breakBlockCount = 0;  // work Actions in progress that keep a worker from its break

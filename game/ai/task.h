@@ -1,14 +1,18 @@
 #pragma once
-// The AI core's work items as the actions hold them: a worker's Task, a guest's Order and the
-// global order list. The AI core completes them.
+// The work items of the AI core: a worker's Task with the kind it belongs to, a guest's Order and
+// the global order list, and the parameters an Action and its Task pass on.
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/io/file.h"
+#include "engine/math/vec.h"
 #include "game/objects/tul_object.h"
 
 class ActionBase;
 class Character;
+class GameObject;
+class Task;
+class Worker;
 struct Order;
 
 // A reference to a guest order: trusted while the order still carries the stored id.
@@ -23,6 +27,9 @@ struct OrderRef {
   }
   Ko::Bool valid() const;
   Order *get() const { return valid() ? ptr : nullptr; }
+  // When not valid and the id is set: the order of the list carrying it, searched from the
+  // last; an id that matches none stays unbound.
+  void relink();
 };
 
 // The parameters an action and its Task pass on.
@@ -38,6 +45,8 @@ struct ActionExtra {
   // Version 1 and the end tag "extra data"; a load leaves every reference with its id alone.
   Ko::Bool save(Ko::File &f) const;
   Ko::Bool load(Ko::File &f);
+  // After a whole game is loaded: the order by id, the other thing among the selectables.
+  void linkReferences();
 };
 
 // A guest's order in the global order list.
@@ -51,19 +60,81 @@ struct Order {
 // The global order list; orders keep their addresses.
 inline Ko::Memx<Order> orderList;
 
-// A piece of work the task manager hands to workers.
+// The kind of a task: one constant prototype per kind, with the key it is saved under, the duty
+// kind number a worker takes it by and the action kind that carries it out.
+class TaskBase {
+ public:
+  TaskBase() = default;
+  TaskBase(const TaskBase &) = delete;
+  TaskBase &operator=(const TaskBase &) = delete;
+  virtual ~TaskBase() = default;
+
+  // "Unknow".
+  virtual Ko::String description(const Task &task) const;
+  // Whether the worker may take the task now, as its blocked mark; kinds may also fill the task's
+  // parameters. The base clears the mark.
+  virtual void checkWorker(Task &task, Worker &worker) const;
+  // How much the worker wants the task; kinds also keep it in the task's score. The base gives -1.
+  virtual Ko::Flt score(Worker &worker, Task &task) const;
+
+  Ko::String key;
+  Ko::Int kind = 0;
+  const ActionBase *action = nullptr;  // null: no worker ever takes the task
+};
+
+// Work posted on the board, kept by the task manager under its id.
 class Task {
  public:
-  Ko::UID id;
-  Ko::String key;
-  const ActionBase *action = nullptr;  // the worker action the task starts
-  ActionExtra extra;
-  TulRef<TulObject> target;
-  Character *assigned = nullptr;
-  Ko::Int roomId = -1;  // the room the task is bound to; -1 for none
+  Task() = default;
+  Task(const Task &) = delete;
+  // The stored fields alone: what a load staged is taken over this way.
+  Task &operator=(const Task &) = default;
+  // Zeroes the id, so that references to the task stop resolving.
+  virtual ~Task();
 
-  // Back to the task manager, for another worker.
+  // Ready from postedTime + delay on, while nobody holds it and it is neither blocked nor done.
+  virtual Ko::Bool isReady() const;
+  // The kind, the id and the posting time; the kind number too unless keepKind.
+  virtual Task &init(const TaskBase *kind_prototype, const Ko::UID &id, Ko::Bool keepKind);
+
+  // The kind's check for the worker; a preferred other worker is dropped after 0.05 game hours,
+  // blocking the task for this one in that check.
+  void checkFor(Worker &worker);
+  Ko::Flt scoreFor(Worker &worker);
+  // Back on the board for another worker after 0.15 game hours, without urgency.
   void release();
+  // Joins the object's task list and refers to the object.
+  Task &attachToObject(GameObject *target);
+  // Joins the room's task list when the room exists.
+  Task &setRoom(Ko::Int room);
+  // The kind's text; empty without a kind.
+  Ko::String description() const;
+  // Where the task is about: its character, its object, else the zero vector.
+  Ko::Vec position() const;
+
+  // Version 4 and the end tag "Task". A load reads versions 1 to 4, keeps the references' ids
+  // and finds the kind by key in the task registry ("Task failed init:" when it is not there).
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
+  // After a whole game is loaded: workers, object and character by id; the extra's references.
+  void linkReferences();
+
+  Ko::UID uid;
+  Ko::Int kind = 0;
+  ActionExtra extra;
+  const TaskBase *prototype = nullptr;
+  Ko::Byte finished = 0;
+  Ko::Byte blocked = 0;
+  Ko::Flt postedTime = 0;  // game hours
+  Ko::Flt delay = 0;       // game hours
+  Ko::Flt score = 0;
+  Ko::Byte urgent = 0;
+  ObjRef<Character> preferredWorker;
+  ObjRef<Character> assignedWorker;
+  ObjRef<GameObject> object;
+  ObjRef<Character> character;
+  Ko::UID oldReference;  // read from records of versions 2 and 3 only
+  Ko::Int roomId = -1;
 };
 
 // A reference to a Task: trusted while the task still carries the stored id.
@@ -73,14 +144,8 @@ struct TaskRef {
 
   void set(Task *task) {
     ptr = task;
-    id = task ? task->id : Ko::UID();
+    id = task ? task->uid : Ko::UID();
   }
-  Ko::Bool valid() const { return ptr && ptr->id == id && id.valid(); }
+  Ko::Bool valid() const { return ptr && id.valid() && ptr->uid == id; }
   Task *get() const { return valid() ? ptr : nullptr; }
 };
-
-struct TaskHooks {
-  // The task manager takes a released task back (nothing without it: the task is unassigned).
-  void (*release)(Task &task) = nullptr;
-};
-inline TaskHooks taskHooks;

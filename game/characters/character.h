@@ -194,6 +194,10 @@ class Character : public ChrBase {
   Ko::Flt countdown = 1;  // game hours
   Ko::Flt sidestepTimer = 0;
   Ko::Flt idleSoundTimer = 0;  // seconds of game time
+  // Whoever holds the character's attention (an entertainer, a gossip) keeps it standing for
+  // the countdown's game hours.
+  ObjRef<Character> attention;
+  Ko::Flt attentionHours = 0;
 };
 
 // A hired worker: the values the actions' rolls and timings read.
@@ -204,7 +208,9 @@ class Worker : public Character {
   Ko::Int skill = 0;
   Ko::Flt pace = 0;
   Ko::Int experience = 0;
-  Ko::Flt fatigue = 0;
+  Ko::Flt tiredness = 0;  // 0 to 25
+  Ko::Byte onBreak = 0;
+  Ko::Flt idleBonus = 0;  // what an idle worker adds to the scores of tasks
 };
 
 // The character as a worker; null for a guest.

@@ -1,5 +1,7 @@
 #include "game/frame/game_hooks.h"
 
+#include <new>
+
 #include "content/asset_ids.h"
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
@@ -16,6 +18,7 @@
 #include "engine/world/object.h"
 #include "engine/world/world.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
@@ -23,15 +26,23 @@
 #include "game/editor/calendar_defaults.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_clock.h"
+#include "game/frame/game_helpers.h"
 #include "game/frame/game_state.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/loading.h"
 #include "game/frame/modes.h"
+#include "game/frame/path_manager.h"
+#include "game/frame/save_game.h"
+#include "game/frame/save_list.h"
 #include "game/frame/settings.h"
 #include "game/frame/shortcuts.h"
+#include "game/frame/starters.h"
 #include "game/frame/steam.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/gui_element_images.h"
 #include "game/objects/building.h"
+#include "game/objects/object_groups.h"
+#include "game/objects/object_traits.h"
 #include "game/objects/object_work.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
@@ -166,6 +177,10 @@ void wireLandedInitSteps() {
   installTavernObjectHooks();
   installBuildingHooks();
   installCharacterHooks();
+  installObjectHooks();
+  if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
+  if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
+  installAIHooks();
   installObjectWorkHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
@@ -186,6 +201,8 @@ void wireLandedInitSteps() {
     if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
     installCatalogueBuilders();
   }
+  installSaveAndLoad();
+  if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;
   if (!s.initGuiElementAssets) s.initGuiElementAssets = initGuiElementAssets;
   // The windows load their files and their buttons' images from the archive onto the desktop.
@@ -294,6 +311,8 @@ void Shut() {
   Run(gameStateHooks.clearGameObjects);
   shutObjectWork();
   freeBuildingParts();
+  ObjectGroups::freeAll();
+  freeObjectTraitCatalogue();
   Run(frameHooks.clearWorld);
   // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();
@@ -311,10 +330,19 @@ void Shut() {
   userSettings.languageName.free();
   userSettings.damagedFile.free();
   loadingModels.freeAll();
+  releaseGuiAssets();
+  shutLoading();
+  pathManager.del();
+  saveList.del();
+  shutStarters();
+  // The tavern state a game filled goes back to its start, with its memory.
+  tavernState.~TavernState();
+  new (&tavernState) TavernState();
   screenEffects.gamePlaylist.del();
   screenEffects.menuPlaylist.del();
   if (ObjTypeEnum == &ObjTypes) ObjTypeEnum = nullptr;
   ObjTypes.del();
+  releaseTaskBoard();
   releaseActionRegistry();
   permitCatalogue.freeAll();
   MapPath::freeKinds();

@@ -10,7 +10,7 @@
 #include "engine/sound/music.h"
 
 namespace Ko {
-class Actor;
+struct Actor;
 struct ActorInfo;
 struct PhysContact;
 namespace Game {

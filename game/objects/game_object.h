@@ -125,6 +125,40 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   // The box of the physical body, scaled, under the actor's pose; false without a body.
   Ko::Bool ownBox(Ko::OBox &box) const;
 
+  // From the template: the slots of the mesh skeleton's points, then the variables, storage
+  // parts, working sound and flags of the groups, then the look.
+  void setupFromTemplate(const Ko::Object &object);
+  // The drawn parts, the variation and the goods shown, from the groups, variables and parts.
+  void updateLook();
+  // Whether the character (or anyone, for none) may use it now.
+  Ko::Bool canBeUsedBy(const Character *character);
+  // The standing tasks of its groups, posted and bound to it.
+  void registerTasks();
+  // Users, seats and switching.
+  void removeUser(const Character &character);
+  Ko::Int seatedUsers() const;
+  void switchOff();
+  void switchOn();
+  // That chair, or every chair for none, unlinked from this table.
+  void unlinkChairs(GameObject *chair);
+  // The room of the floor tile under it, kept; -1 without a tile.
+  Ko::Int updateRoomId();
+  Ko::String displayName() const;
+  // The catalogue entry's traits and social group, the key, then the trait modifiers.
+  void setKey(const Ko::String &new_key);
+  // n units from the first supply item; an item holding no more than n goes.
+  void consumeSupply(Ko::Int n);
+  // Before it is deleted: out of the groups, the actions and tasks aimed at it ended, its
+  // chairs unlinked when a floor tile lies under it, the workers planning again.
+  void onRemoved();
+  // The actor out of the simulation and the queries, at rest; and back in, thrown at 30 to 50.
+  void freezeActor();
+  void throwActor();
+  void hookA() override { freezeActor(); }
+  void hookC() override { throwActor(); }
+  // The storage part of the key, made when missing.
+  Storage &storagePart(Ko::Int part);
+
   void playAnimation(Ko::Flt start, Ko::Flt limit, Ko::Bool loop);
   void playRange(Ko::Flt start, Ko::Flt end, Ko::Flt limit);
   void resetAnimation();

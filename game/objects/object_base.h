@@ -20,7 +20,23 @@ struct ObjectTrait {
   Ko::Int savedNumber = 0;
   Ko::Int level = 0;
   Ko::Int kind = 0;  // the trait's number, from the catalogue
+
+  // The level (kept within -3..3) with the catalogue's icon and number for it; a name the
+  // catalogue lacks gets no icon and number 0.
+  ObjectTrait &setLevel(Ko::Int new_level);
+  // The catalogue's text of the level; empty at level 0 and for a name the catalogue lacks.
+  Ko::String levelText() const;
+  // Version 2 and the end tag "ObjectTraits".
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 1 and 2 carry fields; every version ends with the tag. A wrong tag is logged and
+  // gives false; an icon that cannot be loaded is logged and left out. The icon and number stay
+  // as stored.
+  Ko::Bool load(Ko::File &f);
 };
+
+// Empties the map, then reads a count and that many names, each with its trait. A count that
+// the bytes left cannot hold fails before anything is made; so does a trait that fails.
+Ko::Bool loadTraitMap(Ko::Map<Ko::String, ObjectTrait> &traits, Ko::File &f);
 
 // What the player can buy and place.
 struct ObjectBase {
@@ -33,6 +49,23 @@ struct ObjectBase {
   // The trait of that key at the level, made when missing; a second call keeps the last level.
   ObjectBase &addTrait(Ko::String trait, Ko::Int level);
   ObjectBase &setStyle(Ko::String new_style);
+  ObjectBase &addExtraKey(Ko::String extra_key);
+  // Whether one of the comma-separated groups, blanks around it trimmed, is the name (letter
+  // case ignored).
+  Ko::Bool hasGroup(const Ko::String &group) const;
+  // The icon, name and key into a row of a catalogue list; false for no entry.
+  template <typename Row> static Ko::Bool fillListRow(Row &row, const ObjectBase *entry) {
+    if (!entry) return false;
+    row.image = entry->icon;
+    row.text = entry->name;
+    row.key = entry->key;
+    return true;
+  }
+  // Version 4 and the end tag "ObjectBase".
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 0 to 4; every version ends with the tag. A wrong tag is logged and gives false, with
+  // the fields read so far kept.
+  Ko::Bool load(Ko::File &f);
 
   Ko::String key;
   Ko::String name;  // text key of the display name

@@ -13,6 +13,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/settings.h"
 #include "game/objects/debris.h"
+#include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
@@ -216,11 +217,11 @@ Memc<StatusIcon> GameObject::statusIcons(Bool force) const {
   if (all)
     if (const Storage *stock = storages.find(STORAGE_STOCK); stock && stock->priority == 0)
       add(status_locked, 1).over.set(status_lockedOver);
-  if (switchedOn && hasSupply() && objectHooks.progressIcon) {
+  if (switchedOn && hasSupply()) {
     const Varible *left = vars.find(String(u"update")), *full = vars.find(String(u"updateMax"));
     const Flt max = full ? full->asFloat() : 0;
     if (max > 0) {
-      CacheRef<Image> progress = objectHooks.progressIcon(1 - (left ? left->asFloat() : 0) / max);
+      CacheRef<Image> progress = progressIcon(1 - (left ? left->asFloat() : 0) / max);
       if (progress) out.New().image = progress;
     }
   }

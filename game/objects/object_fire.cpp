@@ -8,6 +8,7 @@
 #include "game/frame/game_state.h"
 #include "game/objects/debris.h"
 #include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
 #include "game/objects/tul_particles.h"
@@ -18,7 +19,7 @@ using namespace Ko;
 
 namespace {
 void RefreshLook(GameObject &object) {
-  if (objectHooks.updateLook) objectHooks.updateLook(object);
+  object.updateLook();
 }
 void RecountWarehouse() {
   if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();
@@ -140,16 +141,7 @@ void GameObject::updateFire() {
 }
 
 GameObject *NearestFlammable(const Vec &from, Flt maxDistance) {
-  if (objectHooks.nearestByDistance) return objectHooks.nearestByDistance(from, u"flammable", maxDistance);
-  GameObject *best = nullptr;
-  Flt bestDist = maxDistance;
-  for (Int i = 0; i < GameObjects.count(); ++i) {
-    GameObject &o = GameObjects[i];
-    if (!o.inGroup(u"flammable") || o.condition < 1 || o.varBool(u"onFire")) continue;
-    const Flt d = Dist(from, o.actor.pos());
-    if (d <= bestDist) best = &o, bestDist = d;
-  }
-  return best;
+  return findNearestObjectByDistance(from, String(u"flammable"), false, nullptr, true, true, maxDistance);
 }
 
 void GameObject::spreadFire(Flt chance, Bool force) {

@@ -15,8 +15,8 @@ class Item;
 class Room;
 class ScriptedEvent;
 class SlotSeat;
-class TulObject;
 class Task;
+class TulObject;
 class Varible;
 struct Storage;
 
@@ -68,11 +68,23 @@ struct ObjectHooks {
   void (*openContextMenu)(TulObject &object) = nullptr;
   // The sun stands still, so ceilings cast no shadow (false without it).
   Ko::Bool (*fixedSun)() = nullptr;
+  // A standing task takes another kind number than its prototype's (unchanged without it).
+  void (*setTaskKind)(Task &task, Ko::Int kind) = nullptr;
+  // A removed object's tasks: each marked finished, then the finished ones dropped by the task
+  // manager (nothing without it).
+  void (*finishTask)(Task &task) = nullptr;
+  void (*removeFinishedTasks)() = nullptr;
+  // Every worker's and then every guest's queued actions aimed at the object are interrupted;
+  // every worker's current action is interrupted, so that it plans again (nothing without
+  // characters).
+  void (*interruptActionsOn)(GameObject &object) = nullptr;
+  void (*interruptCurrentWorkerActions)() = nullptr;
+  // Whether the character is a guest whose resident performs; a guest without a resident sets
+  // noResident (false without guests).
+  Ko::Bool (*isPerformer)(const Character &character, Ko::Bool &noResident) = nullptr;
 
   // What the objects' work (update, production, fire, menu, breaking, stains) asks of others.
-  // A task gets its urgent flag; a room's stain cleaning its priority flag (nothing without the
-  // task manager).
-  void (*markTaskUrgent)(Task &task) = nullptr;
+  // A room's stain cleaning gets its priority flag (nothing without the rooms' cleaning).
   void (*markTaskPriority)(Task &task) = nullptr;
   // The tavern fire starts unless it burns already; it ends once no object burns (nothing
   // without it).
@@ -85,29 +97,17 @@ struct ObjectHooks {
   // A character seated on a breaking object leaves its state and queued actions and reacts to
   // the breaking (nothing without the actions).
   void (*reactToDestruction)(Character &character) = nullptr;
-  // Every worker's current action is interrupted, so that it plans again (nothing without
-  // characters).
-  void (*interruptCurrentWorkerActions)() = nullptr;
   // A notification of the kind with the translated text, an icon and the object as its target
   // (nothing without the notification list).
   void (*notify)(const Ko::String &text, Ko::Int kind, const Ko::UID &icon, TulObject *target) = nullptr;
   // Whether some worker has the profession (none has without workers).
   Ko::Bool (*workerWithProfession)(const Ko::Char *profession) = nullptr;
-  // The object leaves its groups, tasks and chairs before it is queued for removal (nothing
-  // without the object services).
-  void (*detachObject)(GameObject &object) = nullptr;
   // The object window opens on the object; the adventurer-quest window opens afresh (nothing
   // without the windows).
   void (*openObjectWindow)(TulObject &object) = nullptr;
   void (*openQuestWindow)() = nullptr;
   // The script variable of the name; null without scripts or without the variable.
   const Varible *(*scriptVariable)(const Ko::String &name) = nullptr;
-  // The display lookups' icons of a priority and of a progress fraction (none without them).
-  Ko::CacheRef<Ko::Image> (*priorityIcon)(Ko::Int priority) = nullptr;
-  Ko::CacheRef<Ko::Image> (*progressIcon)(Ko::Flt fraction) = nullptr;
-  // The group's nearest placed object within the distance by straight line, broken and burning
-  // ones skipped; null without the group registry.
-  GameObject *(*nearestByDistance)(const Ko::Vec &from, const Ko::Char *group, Ko::Flt maxDistance) = nullptr;
   // The HUD shows every object's icons (off without the HUD).
   Ko::Bool (*showAllIcons)() = nullptr;
   // Goods: the item becomes a resource pack; the storage takes goods onto a stack of the same

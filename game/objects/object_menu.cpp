@@ -6,6 +6,7 @@
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
@@ -24,9 +25,7 @@ String Label(const Char *text) {
 
 CacheRef<Image> Icon(const UID &id) { return CacheRef<Image>(id); }
 
-CacheRef<Image> PriorityIcon(Int priority) {
-  return objectHooks.priorityIcon ? objectHooks.priorityIcon(priority) : CacheRef<Image>();
-}
+CacheRef<Image> PriorityIcon(Int priority) { return priorityIcon(priority); }
 
 void Add(Memc<CentextMenuElem> &menu, const Char *label, Int action, const CacheRef<Image> &icon, const Varible &param) {
   menu.New().set(action, icon, Label(label), param);
@@ -210,7 +209,7 @@ Memc<CentextMenuElem> GameObject::menu() {
 void GameObject::onMenuChoice(CentextMenuElem choice) {
   const Int param = choice.param.asInt();
   auto refreshLook = [&] {
-    if (objectHooks.updateLook) objectHooks.updateLook(*this);
+    updateLook();
   };
   auto postOrHurry = [&](const Char *prototype) {
     if (!markTasksUrgent(prototype)) postTask(prototype);
@@ -293,7 +292,7 @@ void GameObject::onMenuChoice(CentextMenuElem choice) {
       break;
     case 70: markTasksUrgent(u"resources"); break;
     case 74: {
-      if (objectHooks.detachObject) objectHooks.detachObject(*this);
+      onRemoved();
       ScheduledRemoval &removal = tavernState.scheduledRemovals.New();
       removal.object = this;
       removal.id = id();

@@ -1,5 +1,5 @@
-// The tasks an object asks the workers for: posted through the task manager and attached to the
-// object, found again by their prototype, and marked urgent.
+// The tasks an object asks the workers for: posted on the task board and bound to the object,
+// found again by their kind, and marked urgent.
 #include "game/ai/task.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
@@ -8,14 +8,15 @@
 using namespace Ko;
 
 namespace {
-Bool OfPrototype(const Task &task, const Char *prototype) { return Equal(task.key, prototype); }
+Bool OfPrototype(const Task &task, const Char *prototype) {
+  return task.prototype && Equal(task.prototype->key, prototype);
+}
 }  // namespace
 
 Task *GameObject::postTask(const Char *prototype) {
   Task *task = tavernHooks.postTask ? tavernHooks.postTask(prototype) : nullptr;
   if (!task) return nullptr;
-  task->target.set(this);
-  tasks.New() = task;
+  task->attachToObject(this);
   return task;
 }
 
@@ -30,7 +31,7 @@ Bool GameObject::markTasksUrgent(const Char *prototype) {
   for (Int i = 0; i < tasks.count(); ++i) {
     if (!tasks[i] || !OfPrototype(*tasks[i], prototype)) continue;
     any = true;
-    if (objectHooks.markTaskUrgent) objectHooks.markTaskUrgent(*tasks[i]);
+    tasks[i]->urgent = 1;
   }
   return any;
 }

@@ -76,10 +76,7 @@ const FuelSuggestion FuelSuggestions[] = {
 void BurnFuel(GameObject &object) {
   Storage *supply = object.storages.find(STORAGE_SUPPLY);
   if (!supply) return;
-  if (supply->items.count()) {
-    Item &first = supply->items[0];
-    if (--first.value <= 0) supply->items.remove(0, true);
-  }
+  object.consumeSupply(1);
   if (!supply->isEmpty()) return;
   for (const FuelSuggestion &s : FuelSuggestions)
     if (object.inGroup(s.group)) Notify(s.text, 23, s.icon, &object);

@@ -36,4 +36,11 @@ struct Storage {
   Ko::Int stackLimit = 10;
 
   Ko::Bool isEmpty() const { return items.count() == 0; }
+  // The preset of the index (kept within the list) becomes the chosen one and its resources the
+  // accepted ones; nothing without presets.
+  void setTemplate(Ko::Int index) {
+    if (!templates.count()) return;
+    templateIndex = index < 0 ? 0 : index >= templates.count() ? templates.count() - 1 : index;
+    accepted = templates[templateIndex].resources;
+  }
 };

@@ -1,13 +1,16 @@
 #pragma once
 // Stands in for the game's content: while it lives, the "Image" cache answers the names of the
-// manifest's image ids with a small software image, and the "Object" cache the names of its
-// Object ids with an empty Object, or for furniture with the furniture Object the content tool
-// writes; both refuse every other name. Every name the caches asked for is kept.
+// manifest's image ids with a small software image, the "Text Style" cache its text style ids
+// with a default style (the loading tip's among them), and the "Object" cache the names of its
+// Object ids (the loading models among them) with an empty Object, or for furniture with the
+// furniture Object the content tool writes; each refuses every other name. Every name the
+// caches asked for is kept.
 #include <string>
 #include <vector>
 
 #include "content/asset_ids.h"
 #include "engine/graphics/image.h"
+#include "engine/gui/text_style.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/world/object.h"
 #include "tools/lib/placeholder_furniture.h"
@@ -18,8 +21,13 @@ class PlaceholderAssets {
   PlaceholderAssets() {
     Images.setLoadUser(LoadImage, this);
     Objects.setLoadUser(LoadObject, this);
+    TextStyles.setLoadUser(LoadStyle, this);
   }
   ~PlaceholderAssets() {
+    TextStyles.lock();
+    TextStyles.freeAll();
+    TextStyles.unlock();
+    TextStyles.setLoadUser([](TextStyle &style, const String &name, void *) { return style.load(name); }, nullptr);
     Objects.lock();
     Objects.freeAll();
     Objects.unlock();
@@ -51,6 +59,11 @@ class PlaceholderAssets {
   static Bool LoadImage(Image &image, const String &name, void *user) {
     static_cast<PlaceholderAssets *>(user)->asked.push_back(Platform::ToUtf8(name()));
     return Find("Image", name) && image.create(16, 16, 1, R8G8B8A8, IMAGE_SOFT, 1);
+  }
+  static Bool LoadStyle(TextStyle &style, const String &name, void *) {
+    if (!Find("TextStyle", name)) return false;
+    style = TextStyle();
+    return true;
   }
   static Bool LoadObject(Object &object, const String &name, void *user) {
     static_cast<PlaceholderAssets *>(user)->askedObjects.push_back(Platform::ToUtf8(name()));

@@ -325,15 +325,10 @@ inline Bytes SndFile(int codec, int channels, int frequency, uint64_t frames, co
   return b;
 }
 
-// Constant bit rate MP3 through LAME, without an info frame.
-inline Bytes EncodeMp3(const std::vector<int32_t> &samples16, int channels, int rate, int kbps = 192) {
-  lame_t l = lame_init();
-  lame_set_num_channels(l, channels);
-  lame_set_in_samplerate(l, rate);
-  lame_set_out_samplerate(l, rate);
-  lame_set_brate(l, kbps);
+// Encodes with the settings made so far on `l`, writing the info frame's room when `tag`.
+inline Bytes LameEncode(lame_t l, const std::vector<int32_t> &samples16, int channels, bool tag) {
   lame_set_mode(l, channels == 1 ? MONO : JOINT_STEREO);
-  lame_set_bWriteVbrTag(l, 0);
+  lame_set_bWriteVbrTag(l, tag ? 1 : 0);
   lame_set_quality(l, 5);
   lame_init_params(l);
   int frames = int(samples16.size() / channels);
@@ -343,6 +338,17 @@ inline Bytes EncodeMp3(const std::vector<int32_t> &samples16, int channels, int 
                         : lame_encode_buffer_interleaved(l, pcm.data(), frames, out.data(), int(out.size()));
   n += lame_encode_flush(l, out.data() + n, int(out.size()) - n);
   out.resize(size_t(n));
+  return out;
+}
+
+// Constant bit rate MP3 through LAME, without an info frame.
+inline Bytes EncodeMp3(const std::vector<int32_t> &samples16, int channels, int rate, int kbps = 192) {
+  lame_t l = lame_init();
+  lame_set_num_channels(l, channels);
+  lame_set_in_samplerate(l, rate);
+  lame_set_out_samplerate(l, rate);
+  lame_set_brate(l, kbps);
+  Bytes out = LameEncode(l, samples16, channels, false);
   lame_close(l);
   return out;
 }
@@ -360,17 +366,7 @@ inline Bytes EncodeMp3File(const std::vector<int32_t> &samples16, int channels, 
   } else {
     lame_set_brate(l, kbps);
   }
-  lame_set_mode(l, channels == 1 ? MONO : JOINT_STEREO);
-  lame_set_bWriteVbrTag(l, 1);
-  lame_set_quality(l, 5);
-  lame_init_params(l);
-  int frames = int(samples16.size() / channels);
-  std::vector<short> pcm(samples16.begin(), samples16.end());
-  Bytes out(size_t(frames) * 2 + 20000);
-  int n = channels == 1 ? lame_encode_buffer(l, pcm.data(), pcm.data(), frames, out.data(), int(out.size()))
-                        : lame_encode_buffer_interleaved(l, pcm.data(), frames, out.data(), int(out.size()));
-  n += lame_encode_flush(l, out.data() + n, int(out.size()) - n);
-  out.resize(size_t(n));
+  Bytes out = LameEncode(l, samples16, channels, true);
   // The first frame was kept free for the tag.
   unsigned char tag[4096];
   size_t t = lame_get_lametag_frame(l, tag, sizeof(tag));

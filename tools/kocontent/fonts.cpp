@@ -8,7 +8,6 @@
 
 namespace Ko::Tool {
 namespace {
-std::string Bytes(const AssetBytes &b) { return std::string(reinterpret_cast<const char *>(b.data()), b.size()); }
 // Glyph rows of the font's texture.
 constexpr int AtlasWidth = 1024;
 }  // namespace
@@ -34,7 +33,7 @@ bool BuildFont(const std::string &face, int cellHeight, std::string &out, std::s
     return false;
   }
   fx.imageMode = IMAGE_2D;
-  out = Bytes(FontFile(fx, 6));
+  out = AsString(FontFile(fx, 6));
   return true;
 }
 
@@ -55,7 +54,7 @@ std::string BuildStyle(StyleLook look, const UID &font) {
   }
   String name = font.toText();
   s.font.assign(name(), size_t(name.length()));
-  return Bytes(StyleFile(s, 4));
+  return AsString(StyleFile(s, 4));
 }
 
 std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle) {
@@ -64,6 +63,6 @@ std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &te
   skin.borderColor = colours.border;
   skin.mouseHighlightColor = colours.mouseHighlight;
   skin.keyboardHighlightColor = colours.keyboardHighlight;
-  return Bytes(SkinFile(skin, font, textStyle));
+  return AsString(SkinFile(skin, font, textStyle));
 }
 }  // namespace Ko::Tool

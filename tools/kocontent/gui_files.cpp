@@ -18,6 +18,7 @@
 #include "engine/io/file.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/gobj_writer.h"
+#include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Tool {
 namespace {
@@ -318,7 +319,7 @@ struct Made {
 
 std::string EmptyGuiFile() {
   Bytes b = GobjBytes(3, {});
-  return std::string(reinterpret_cast<const char *>(b.data()), b.size());
+  return AsString(b);
 }
 
 bool BuildGuiFile(const DescFile &d, const IdOf &ids, std::string &out, std::string &error) {

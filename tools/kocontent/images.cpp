@@ -100,7 +100,6 @@ bool DrawText(Canvas &canvas, const std::u16string &text, int height, int cx, in
   return true;
 }
 
-std::string Bytes(const AssetBytes &b) { return std::string(reinterpret_cast<const char *>(b.data()), b.size()); }
 
 // A canvas as a software image of its own size.
 bool ToImage(const Canvas &c, Image &image) {
@@ -224,7 +223,7 @@ bool Resample(Canvas &c, int w, int h) {
 std::string ImageFileOf(const Canvas &c) {
   Image image;
   if (!ToImage(c, image)) return std::string();
-  return Bytes(ImageFile(image, IMAGE_2D));
+  return AsString(ImageFile(image, IMAGE_2D));
 }
 
 std::vector<NamedImage> EngineImages() {

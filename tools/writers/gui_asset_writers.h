@@ -22,6 +22,8 @@ inline void Put(AssetBytes &out, const void *src, size_t n) {
 }
 inline void Put(AssetBytes &out, const AssetBytes &more) { out.insert(out.end(), more.begin(), more.end()); }
 inline void PutByte(AssetBytes &out, Byte b) { out.push_back(b); }
+// The bytes as the archive writer takes a file's content.
+inline std::string AsString(const AssetBytes &b) { return std::string(reinterpret_cast<const char *>(b.data()), b.size()); }
 inline void PutI32(AssetBytes &out, Int v) { Put(out, &v, 4); }
 inline void PutF(AssetBytes &out, Flt v) { Put(out, &v, 4); }
 inline void PutColor(AssetBytes &out, const Color &c) { Put(out, &c, 4); }

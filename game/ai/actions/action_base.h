@@ -24,6 +24,9 @@ class ActionBase {
   Ko::Byte runsWhileInactive = 0;
   Ko::Byte dropsCarried = 0;
   Ko::Byte noStuckPass = 0;
+  // What a running Action of the kind is saved under: its own key, or its class name where the
+  // own key is empty or another kind's.
+  Ko::String savedName;
 
   ActionBase() = default;
   ActionBase(const ActionBase &) = delete;
@@ -84,9 +87,15 @@ struct ActionHooks {
   Action *(*pushAction)(Character &character) = nullptr;
   // The worker's experience rule: profession cap, traits and level-ups (plain points without it).
   void (*gainExperience)(Worker &worker, Ko::Int points) = nullptr;
-  // The walk to the action's walk point once the target is known to be valid: re-paths, stuck
-  // checks and the room test; true on arrival (never without path worlds).
-  Ko::Bool (*walk)(Action &action) = nullptr;
+  // A stuck character is let through the others until it no longer overlaps them (it stays in its
+  // group without them).
+  void (*passThrough)(Character &character) = nullptr;
+  // The owner's requirement list, the guests': an entry's id, the entry of an id (null
+  // for none) and the removal of an entry still carrying its id. Without them no Action serves a
+  // requirement.
+  Ko::UID (*requirementId)(const Requirement &entry) = nullptr;
+  Requirement *(*findRequirement)(Character &owner, const Ko::UID &id) = nullptr;
+  void (*removeRequirement)(Character &owner, Requirement *entry, const Ko::UID &id) = nullptr;
   // Links a guest to its new order (nothing without guests).
   void (*setGuestOrder)(Character &guest, Order &order) = nullptr;
 };

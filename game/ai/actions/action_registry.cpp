@@ -7,8 +7,28 @@ using namespace Ko;
 Map<String, const ActionBase *> actionRegistry;
 
 namespace {
+// Saved names to prototypes: every prototype's, the first of a name winning.
+Map<String, const ActionBase *> savedNames;
+
+// The kinds saved under their class name: their own key is empty or names another kind, which
+// a load would take in their place. The quick put-down keeps "putDown" and comes back as the
+// plain put-down, which is what it does.
+const char *const SavedByClass[] = {
+    "Action_Pray",          "Action_RecipeDiscover",  "Action_Upgrade",
+    "Action_UseDesk",       "ActionGeust_FindWorker", "ActionScript",
+    "Action_AnimalTakeCare", "Action_LadyMassage",    "Action_StealFromGuest",
+    "Action_TakeCureForSickness",
+};
+
+Bool SavesClassName(const char *class_name) {
+  for (const char *name : SavedByClass)
+    if (!std::strcmp(name, class_name)) return true;
+  return false;
+}
+
 void ApplyRow(ActionBase &proto, const ActionRow &row) {
   proto.key = row.key;
+  proto.savedName = SavesClassName(row.className) ? String(String8(row.className)) : String(row.key);
   proto.walksToTarget = row.walksToTarget;
   proto.duration = row.duration;
   proto.icon = row.icon;
@@ -80,17 +100,30 @@ void buildActionRegistry() {
     if (row >= 0) *actionRegistry.getOrCreate(String(key)) = AllPrototypes().rows[row];
   }
   if (const ActionBase *nothing = findActionClass("Action_DoNothing")) *actionRegistry.getOrCreate(String()) = nothing;
+  savedNames.clear();
+  for (Int i = 0; i < ActionPrototypeCount; ++i) {
+    const ActionBase *proto = AllPrototypes().rows[i];
+    if (!proto->savedName.is() || savedNames.find(proto->savedName)) continue;
+    *savedNames.getOrCreate(proto->savedName) = proto;
+  }
 }
 
 void releaseActionRegistry() {
   actionRegistry.freeAll();
+  savedNames.freeAll();
   for (ActionBase *proto : AllPrototypes().rows) {
     proto->key.free();
     proto->toolName.free();
+    proto->savedName.free();
   }
 }
 
 const ActionBase *findAction(const String &key) {
   const ActionBase *const *found = actionRegistry.find(key);
   return found ? *found : nullptr;
+}
+
+const ActionBase *findSavedAction(const String &name) {
+  if (const ActionBase *const *own = savedNames.find(name)) return *own;
+  return findAction(name);
 }

@@ -48,5 +48,8 @@ void buildActionRegistry();
 void releaseActionRegistry();
 // The prototype of the key (letter case ignored); null for none.
 const ActionBase *findAction(const Ko::String &key);
+// The prototype a saved Action names: the kind saved under that name, else (older saves) the
+// registry's; null for none.
+const ActionBase *findSavedAction(const Ko::String &name);
 // The registry itself: key -> prototype.
 extern Ko::Map<Ko::String, const ActionBase *> actionRegistry;

@@ -142,10 +142,12 @@ TEST_F(WorldStreamTest, ADeletedWorldGivesBackEveryBlockItKeptAndOpensAgain) {
   TheWorld.del();
   const Int before = MemBlocks();
   ASSERT_TRUE(TheWorld.init(world.path()));
+  static ObjMap<ObjLightPoint> lights;
+  TheWorld.setObjType(lights, 2);
   TheWorld.update(0, 0);
   ASSERT_TRUE(QueueEmptied());
   TheWorld.clear();
-  EXPECT_GT(MemBlocks(), before);  // the lists, names and thread wait for the next world
+  EXPECT_GT(MemBlocks(), before);  // the lists, names, types and thread wait for the next world
   TheWorld.del();
   EXPECT_EQ(MemBlocks(), before);
   EXPECT_FALSE(TheWorld.thread.created());

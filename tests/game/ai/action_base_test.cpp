@@ -22,7 +22,6 @@ struct Recorder {
   static inline std::vector<Ko::Flt> draws;
   static inline int drawn = 0;
   static inline int left_places = 0;
-  static inline int released_tasks = 0;
   static inline Ko::Memx<Action> pushed{32};
 };
 
@@ -30,22 +29,18 @@ class ActionSlots : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = actionHooks;
-    saved_tasks_ = taskHooks;
     Recorder::draws.clear();
     Recorder::drawn = 0;
     Recorder::left_places = 0;
-    Recorder::released_tasks = 0;
     Recorder::pushed.clear();
     actionHooks.drawPercent = [] { return Recorder::draws.at(Recorder::drawn++); };
     actionHooks.leavePlaces = [](Character &) { ++Recorder::left_places; };
     actionHooks.pushAction = [](Character &) { return &Recorder::pushed.New(); };
-    taskHooks.release = [](Task &) { ++Recorder::released_tasks; };
     worker_.setId(Ko::UID().makeNew());
     guest_.setId(Ko::UID().makeNew());
   }
   void TearDown() override {
     actionHooks = saved_;
-    taskHooks = saved_tasks_;
     gameClock = GameClock();
   }
 
@@ -56,7 +51,6 @@ class ActionSlots : public ::testing::Test {
   }
 
   ActionHooks saved_;
-  TaskHooks saved_tasks_;
   TestWorker worker_;
   TestCharacter guest_;
   Kind kind_;
@@ -142,26 +136,31 @@ TEST_F(ActionSlots, ADeadOwnerBeginsOnlyKindsThatRunWhileDownAndInactive) {
 }
 
 TEST_F(ActionSlots, FailMarksFinishedAndReleasesOnlyAValidTask) {
+  gameClock.totalHours = 12;
   Task task;
-  task.id.makeNew();
-  task.assigned = &worker_;
+  task.uid.makeNew();
+  task.assignedWorker.set(&worker_);
+  task.urgent = 1;
   Action action;
   on(worker_, action, kind_);
   action.setTask(&task);
   kind_.fail(action);
   EXPECT_EQ(action.finished, 1);
-  EXPECT_EQ(Recorder::released_tasks, 1);
-  EXPECT_EQ(task.assigned, nullptr);
+  EXPECT_FALSE(task.assignedWorker.valid());
+  EXPECT_FLOAT_EQ(task.delay, 0.15f);
+  EXPECT_FLOAT_EQ(task.postedTime, 12.0f);
+  EXPECT_EQ(task.urgent, 0);
   ASSERT_EQ(worker_.log.count(), 1);
   EXPECT_TRUE(Ko::Equal(worker_.log[0], u"Action failed:none", true));
   // A task that has been replaced since (another id) is left alone.
   Action stale;
   on(worker_, stale, kind_);
   stale.setTask(&task);
-  task.id.makeNew();
+  task.uid.makeNew();
+  task.assignedWorker.set(&worker_);
   kind_.fail(stale);
   EXPECT_EQ(stale.finished, 1);
-  EXPECT_EQ(Recorder::released_tasks, 1);
+  EXPECT_TRUE(task.assignedWorker.valid());
 }
 
 TEST_F(ActionSlots, TimeLimitPassesStrictlyAfterItsEnd) {

@@ -112,7 +112,7 @@ TEST_F(ActionRecord, AnUnknownKeyOrAWrongTagIsReported) {
   {
     Ko::File f;
     f.writeMem();
-    WriteVersion1(f, u"cheers", u"Action");
+    WriteVersion1(f, u"noSuchKind", u"Action");
     f.pos(0);
     Action a;
     EXPECT_TRUE(a.load(f));
@@ -138,7 +138,7 @@ TEST_F(ActionRecord, AnUnknownKeyOrAWrongTagIsReported) {
     Action a;
     EXPECT_FALSE(a.load(f));
   }
-  EXPECT_EQ(log_.count("WARRINING: Missing action link:cheers"), 1);
+  EXPECT_EQ(log_.count("WARRINING: Missing action link:noSuchKind"), 1);
   EXPECT_EQ(log_.count("WARRINING: Loading failed at data: Action"), 1);
   EXPECT_EQ(log_.count("WARRINING: Loading failed at data: extra data"), 1);
 }

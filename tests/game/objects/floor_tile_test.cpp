@@ -239,7 +239,7 @@ TEST_F(Tiles, APatrolPostedForARoomIsBoundToIt) {
     key = Text(prototype);
     return &task;
   };
-  task.id = UID(1, 2, 3, 4);
+  task.uid = UID(1, 2, 3, 4);
   Room &r = room(9, {});
   r.postPatrolTask();
   EXPECT_EQ(key, "patrolAuto");

@@ -1,9 +1,12 @@
 // The game as it runs, on a clock of a sixtieth of a second per frame at game-time speed 60: the
-// real InitPre, Init and main loop, then the game state entered through a load step that opens a
-// generated world in play mode. After `KO_TEST_DAY_FRAMES` frames of the world tick (1800 by
-// default: 72 game hours) the program ends as if its window had been closed and writes what it
-// saw on one line of standard output. A run whose frames draw nothing ends after three times as
-// many frames.
+// real InitPre, Init and main loop, then the game state entered as the game enters it: the
+// loading thread opens a generated world under the starters' world id and runs the sandbox
+// starter, which ends in play mode. The save rows are stand-ins (the tavern's holds the gold and
+// the clock). After `KO_TEST_DAY_FRAMES` frames of the world tick (1800 by default: 72 game
+// hours) the program ends as if its window had been closed and writes what it saw on one line
+// of standard output. With `KO_TEST_ROUND_TRIP` set it first quick saves (a copy of that save
+// goes to "Save/first.bin"), changes the gold, the clock and the furniture, quick loads and quick
+// saves again. A run whose frames draw nothing ends after three times as many frames.
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +15,8 @@
 #include "engine/app/services.h"
 #include "engine/app/window.h"
 #include "engine/core/timer.h"
+#include "engine/io/file.h"
+#include "engine/io/filesystem.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/image_icon.h"
@@ -23,11 +28,15 @@
 #include "engine/video/video.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
+#include "game/frame/engine_parts.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/mode.h"
+#include "game/frame/save_game.h"
 #include "game/world/mesh_pieces.h"
+#include "content/asset_ids.h"
+#include "support/save_rows_fixture.h"
 
 namespace {
 using namespace Ko;
@@ -39,6 +48,10 @@ int ticked = 0, drawn = 0, frames = 0;
 int saves = 0;
 char lastSave[64] = "";  // no block of the heap: the leak report counts those
 bool loaded = false;
+bool round_trip = false;
+int trips = 0;
+int loadedGold = 0;  // the tavern's gold once loaded again
+Test::SaveRowsFixture *rows = nullptr;
 
 ULong Ticks() { return ticks; }
 
@@ -55,36 +68,51 @@ class Probe final : public Game::Obj {
     return true;
   }
   UInt drawPrepare() override {
-    if (++drawn == day_frames) PostCloseMessage();
+    if (++drawn == day_frames && !round_trip) PostCloseMessage();
     return 0;
   }
 } probe;
 
+// Quick save, a change to every kind of row, quick load, quick save again.
+void RoundTrip() {
+  ++trips;
+  rows->fill(0);
+  tavernState.gold = 1250;
+  if (!saveGame(String())) return;
+  File first;
+  if (!first.read(saveFilePath(String())) || !CopyToSafe(first, saveFolder() + u"first.bin")) return;
+  tavernState.gold = 3;
+  gameClock.hourOfDay = 2;
+  gameClock.day = 9;
+  rows->furniture.removeLast();
+  rows->furniture[0].value = -1;
+  if (quickLoad()) ++trips;
+  loadedGold = tavernState.gold;
+  if (saveGame(String())) ++trips;
+}
+
 // The clock moves one tick a frame, whatever the frame cost.
 void Tick() {
   ++ticks;
+  if (round_trip && trips == 0 && ticked >= day_frames) {
+    RoundTrip();
+    PostCloseMessage();
+  }
   if (++frames == 3 * day_frames + warm_up) PostCloseMessage();
   if (warm_up > 0 && --warm_up == 0) GameState::state.set();
   MainApp.calls.add(Tick);
 }
 
-// The load step: a world of its own folder, the clock at a new game's start, play mode.
-void LoadTestGame() {
-  Game::World::Settings settings;
-  loaded = settings.save(u"TestWorld") && Game::TheWorld.init(u"TestWorld");
-  gameClock.reset();
-  gameClock.day = 1;
-  setMode(1);
-}
-
 Bool TestInit() {
   if (!Init()) return false;
+  // The world the starters open, generated in the program's folder.
+  loaded = Game::World::Settings().save(AssetIds::World::Tavern.toText());
+  rows = new Test::SaveRowsFixture;
   GameStateHooks &h = gameStateHooks;
-  h.startGameLoad = LoadTestGame;
   h.saveGame = [](const String &name) {
     ++saves;
     std::snprintf(lastSave, sizeof lastSave, "%s", Platform::ToUtf8(name()).c_str());
-    return Bool(true);
+    return saveGame(name);
   };
   h.gameObjects.count = [] { return Int(1); };
   h.gameObjects.at = [](Int i) -> Game::Obj * { return i == 0 ? &probe : nullptr; };
@@ -94,9 +122,12 @@ Bool TestInit() {
 }
 
 void TestShut() {
-  std::printf("loaded=%d ticked=%d drawn=%d day=%d hour=%.3f total=%.3f saves=%d last=%s\n", loaded ? 1 : 0, ticked,
-              drawn, gameClock.day, gameClock.hourOfDay, gameClock.totalHours, saves, lastSave);
+  loaded = loaded && Game::TheWorld.is();
+  std::printf("loaded=%d ticked=%d drawn=%d day=%d hour=%.3f total=%.3f saves=%d trips=%d gold=%d last=%s\n",
+              loaded ? 1 : 0, ticked, drawn, gameClock.day, gameClock.hourOfDay, gameClock.totalHours, saves, trips,
+              loadedGold, lastSave);
   std::fflush(stdout);
+  delete rows;
   gameStateHooks = GameStateHooks();
   Shut();
 }
@@ -104,19 +135,11 @@ void TestShut() {
 
 int main(int argc, char **argv) {
   if (const char *n = std::getenv("KO_TEST_DAY_FRAMES")) day_frames = std::atoi(n);
+  round_trip = std::getenv("KO_TEST_ROUND_TRIP") != nullptr;
   Ko::Time.setClock(Ko::TimeClock{Ticks, 60});
   InstallGameHooks();
   Ko::GameServices.init = TestInit;
   Ko::GameServices.shut = TestShut;
-  Ko::RegisterInputDevices();
-  Ko::DisplayInstall();
-  Ko::ImageFilesInstall();
-  Ko::CursorImagesInstall();
-  Ko::MeshesInstall();
-  Ko::MeshPiecesInstall();
-  Ko::GuiInstall();
-  Ko::GuiRegisterClasses();
-  Ko::SoundInstall();
-  Ko::VideoInstall();
+  InstallEngineParts();
   return Ko::Main(argc, argv);
 }

@@ -1,0 +1,208 @@
+#include "game/frame/path_manager.h"
+
+#include "engine/core/exit.h"
+#include "engine/core/log.h"
+#include "engine/graphics/mesh.h"
+#include "engine/world/area_data.h"
+#include "engine/world/world.h"
+#include "game/frame/game_clock.h"
+#include "game/objects/game_object.h"
+
+using namespace Ko;
+
+namespace {
+// Positions and faces: what the area meshes and pieces give the path builder.
+constexpr MeshComponent PathFaces = MeshComponent(VTX_POS | TRI_IND | QUAD_IND);
+
+void Log(const String &text) { WriteLog(text); }
+
+String CellText(const VecI2 &cell) { return String() + cell.x + u":" + cell.y; }
+
+void AddFurniture(MeshBase &out) {
+  for (Int i = GameObjects.count() - 1; i >= 0; --i) {
+    GameObject &o = GameObjects[i];
+    if (!o.obstacle || !o.mesh.is()) continue;
+    if (pathHooks.furnitureExcluded && pathHooks.furnitureExcluded(o)) continue;
+    addPlacedMesh(out, *static_cast<const Mesh *>(o.mesh.get()), o.matrix());
+  }
+}
+}  // namespace
+
+void addPlacedMesh(MeshBase &out, const Mesh &mesh, const Matrix &matrix) {
+  MeshBase part;
+  part.create(mesh.lod0, PathFaces, false);
+  part.transform(matrix);
+  out.add(part, PathFaces);
+}
+
+void PathManager::init() {
+  stop();
+  activeWorldIndex = 0;
+  for (Int w = 0; w < 2; ++w) {
+    for (Int i = 0; i < meshes[w].count(); ++i) PathMesh::Delete(meshes[w][i]);
+    meshes[w].clear();
+    worlds[w].del();
+    worlds[w].init(32);
+  }
+  settings.reset();
+  settings.setAreaSize(32).setAgentRadius(0.16f).setAgentHeight(1.3f).setMaxClimb(0.2f).setMaxSlope(0.61086524f);
+  settings.setCellSize(0.08f).setCellHeight(0.1f);
+}
+
+void PathManager::del() {
+  stop();
+  for (Int w = 0; w < 2; ++w) {
+    for (Int i = 0; i < meshes[w].count(); ++i) PathMesh::Delete(meshes[w][i]);
+    meshes[w].freeAll();
+    worlds[w].del();
+  }
+  areasToRebuild.freeAll();
+  activeWorldIndex = 0;
+  areaPathsDirty = 0;
+  delayedRebuildTime = 0;
+}
+
+Bool PathManager::findPath(const Vec &from, const Vec &to, Memc<Vec> &points) {
+  if (!activeWorld().find(from, to, points, -1, 1, true, Vec(1, 16, 1))) return false;
+  ++pathSearchCount;
+  return true;
+}
+
+void PathManager::update() {
+  if (job_ && job_->done.load(std::memory_order_acquire)) finish();
+  checkDelayedRebuild();
+  activeWorld().update();
+}
+
+void PathManager::checkDelayedRebuild() {
+  if (delayedRebuildTime != 0 && gameClock.timeUnits > Dbl(delayedRebuildTime) + 3) {
+    areaPathsDirty = 1;
+    delayedRebuildTime = 0;
+  }
+}
+
+void PathManager::rebuildInBackground() {
+  Log(u"Try Background \n");
+  // A run that ended is put in place first; one that still runs takes no second.
+  if (job_ && job_->done.load(std::memory_order_acquire)) finish();
+  if (!job_) {
+    job_ = new Job;
+    if (areaPathsDirty) {
+      areaPathsDirty = 0;
+      collect(*job_);
+    }
+    if (!thread_.start(ThreadBody, this)) {
+      Log(u"Failed, Try manually \n");
+      Exit(u"Path recalculation failed");
+    }
+  }
+  Log(u"In Backgroung Thread \n");
+}
+
+void PathManager::collect(Job &job) {
+  for (const VecI2 &cell : {VecI2(0, 0), VecI2(0, -1), VecI2(-1, 0), VecI2(-1, -1)}) *areasToRebuild.getOrCreate(cell) = 1;
+  // The pieces are the same for every area; each area adds its neighbourhood of the world.
+  MeshBase pieces;
+  if (pathHooks.walls) pathHooks.walls(pieces);
+  if (pathHooks.floorTiles) pathHooks.floorTiles(pieces);
+  AddFurniture(pieces);
+  if (pathHooks.doors) pathHooks.doors(pieces);
+  for (Int i = areasToRebuild.count() - 1; i >= 0; --i) {
+    if (!areasToRebuild[i]) continue;
+    Area &area = job.areas.New();
+    area.cell = areasToRebuild.key(i);
+    for (Int dx = -1; dx <= 1; ++dx)
+      for (Int dy = -1; dy <= 1; ++dy) {
+        VecI2 near(area.cell.x + dx, area.cell.y + dy);
+        Game::Area *a = Game::TheWorld.is() ? Game::TheWorld.findArea(near) : nullptr;
+        if (!a) continue;
+        Game::Area::Data *data = a->currentData();
+        if (!data || !data->mesh) {
+          Log(String(u"Error, no data in area \n") + CellText(near) + u"\n");
+          continue;
+        }
+        for (const Mesh *m : data->mesh->meshes)
+          if (m) {
+            MeshBase part;
+            part.create(m->lod0, PathFaces, false);
+            area.mesh.add(part, PathFaces);
+          }
+      }
+    area.mesh.add(pieces, PathFaces);
+    area.built = PathMesh::New();
+  }
+}
+
+Bool PathManager::ThreadBody(Thread &thread) {
+  PathManager &m = *static_cast<PathManager *>(thread.user);
+  Job &job = *m.job_;
+  Log(u"startRefershInBackground\n");
+  if (!job.areas.count()) {
+    Log(u"NoNeedForPathRefersh\n");
+  } else {
+    Log(u"InitRefreshing\n");
+    Log(u"CalculateAreas\n");
+    for (Area &area : job.areas) {
+      Log(String(u"Area:") + CellText(area.cell) + u" calculated\n");
+      if (area.built->create(area.mesh, area.cell, m.settings)) {
+        Log(u"Area Path Finished\n");
+      } else {
+        Log(u"Unable to create paths.");
+        PathMesh::Delete(area.built);
+        area.built = nullptr;
+      }
+    }
+  }
+  job.done.store(true, std::memory_order_release);
+  return false;
+}
+
+void PathManager::finish() {
+  thread_.kill();
+  Job *job = job_;
+  job_ = nullptr;
+  if (!job) return;
+  Bool changed = areaPathsDirty != 0;
+  if (job->areas.count()) {
+    Int target = activeWorldIndex == 1 ? 0 : 1;
+    Bool all = true;
+    for (Area &area : job->areas) {
+      if (!area.built) {
+        all = false;
+        continue;
+      }
+      PathMesh **slot = meshes[target].getOrCreate(area.cell);
+      if (*slot) PathMesh::Delete(*slot);
+      *slot = area.built;
+      area.built = nullptr;
+      if (worlds[target].setAreaPath(*slot, area.cell)) {
+        Log(u"Area Path Set\n");
+        if (Byte *dirty = areasToRebuild.find(area.cell)) *dirty = 0;
+      } else {
+        Log(u"Unable to set Area Path\n");
+        all = false;
+      }
+    }
+    if (all) {
+      activeWorldIndex = Byte(target);
+      if (pathHooks.markRepath) pathHooks.markRepath();
+    } else {
+      // The searches keep the world they had; the areas that failed wait for the next request.
+      areaPathsDirty = 1;
+    }
+  }
+  for (Area &area : job->areas)
+    if (area.built) PathMesh::Delete(area.built);
+  delete job;
+  if (changed) rebuildInBackground();
+}
+
+void PathManager::stop() {
+  thread_.kill();
+  if (job_) {
+    for (Area &area : job_->areas)
+      if (area.built) PathMesh::Delete(area.built);
+    delete job_;
+    job_ = nullptr;
+  }
+}

@@ -1,0 +1,241 @@
+#include "game/frame/save_game.h"
+
+#include "engine/app/application.h"
+#include "engine/core/path.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/io/file.h"
+#include "engine/io/filesystem.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_helpers.h"
+#include "game/frame/game_state.h"
+#include "game/frame/mode.h"
+#include "game/frame/path_manager.h"
+#include "game/frame/world_objects.h"
+#include "game/objects/game_object.h"
+#include "game/script/game_links.h"
+#include "game/script/script_records.h"
+
+using namespace Ko;
+
+namespace {
+void Run(void (*step)()) {
+  if (step) step();
+}
+
+void PutInt(File &f, Int v) { f.put(&v, 4); }
+Int GetInt(File &f) {
+  Int v = 0;
+  f.get(&v, 4);
+  return v;
+}
+
+Bool Failed(const Char *what) {
+  LogWarning(String(u"Loading failed at data: ") + what);
+  return false;
+}
+
+Bool SaveRecord(File &f, const SaveRecordRow &row) { return !row.save || (row.save(f) && f.ok); }
+Bool LoadRecord(File &f, const SaveRecordRow &row) { return !row.load || (row.load(f) && f.ok); }
+
+Bool SaveList(File &f, const SaveListRow &row) {
+  Int n = row.size();
+  f.putUInt(UInt(n));
+  for (Int i = 0; i < n && f.ok; ++i)
+    if (!row.save(i, f)) return false;
+  return f.ok;
+}
+
+// Read in list order; one element that does not read empties the list.
+Bool LoadList(File &f, const SaveListRow &row, const Char *what) {
+  UInt n = 0;
+  f.getUInt(n);
+  if (!f.ok || !CountFits(f, n, ULong(row.leastBytes))) return Failed(what);
+  if (n && !row.filled()) return Failed(what);
+  if (!row.resize) return true;
+  row.resize(Int(n));
+  for (Int i = 0; i < Int(n); ++i)
+    if (!row.load(i, f) || !f.ok) {
+      row.resize(0);
+      return Failed(what);
+    }
+  return true;
+}
+
+Bool LoadResidents(File &f) {
+  const ResidentsRow &row = gameStateRows.residents;
+  Int n = GetInt(f);
+  // A name and a record take at least a byte each.
+  if (!f.ok || n < 0 || !CountFits(f, ULong(n), 2)) return Failed(u"residents");
+  if (n && !row.load) return Failed(u"residents");
+  ContentMap<Resident> read;
+  for (Int i = 0; i < n; ++i) {
+    String name = f.getStr();
+    if (!f.ok) return Failed(u"residents");
+    Resident *entry = read.getOrCreate(name);
+    entry->name = name;
+    if (!row.load(*entry, f) || !f.ok) return false;
+  }
+  if (row.entry)
+    for (Int i = 0; i < read.count(); ++i)
+      if (Resident *r = row.entry(read.key(i))) *r = read[i];
+  return true;
+}
+
+void Alert(const String &text) {
+  LogWarning(text);
+  if (loadHooks.alert) loadHooks.alert(text);
+}
+
+// Every furniture object from the last to the first.
+void EachFurniture(void (*step)(GameObject &)) {
+  for (Int i = GameObjects.count() - 1; i >= 0; --i) step(GameObjects[i]);
+}
+
+void Relink() {
+  const LoadHooks &h = loadHooks;
+  EachFurniture([](GameObject &o) { o.relinkAfterLoad(); });
+  Run(h.relinkRooms);
+  scriptList.rebuild();
+  Run(h.recountWarehouse);
+  applyVisibleFloor();
+  Run(h.relinkActions);
+  Run(h.relinkGuests);
+  Run(h.relinkWorkers);
+  Run(h.relinkTransports);
+  Run(h.relinkLocations);
+  Run(h.relinkObjectLinks);
+  Run(h.setupSpecialResidents);
+  Run(h.relinkHostesses);
+  Run(h.relinkCharacterStates);
+  EachFurniture([](GameObject &o) { o.linkReferences(); });
+  Run(h.relinkTasks);
+  pathManager.resetActiveWorld();
+  Run(h.relinkDelayedActions);
+  Run(h.relinkQuests);
+}
+}  // namespace
+
+String saveFolder() {
+  String exe = MainApp.exePath.is() ? PathFolder(MainApp.exePath) : String();
+  return exe.is() ? exe + u"/Save/" : String(u"Save/");
+}
+
+String saveFilePath(const String &name) {
+  if (!name.is()) return saveFolder() + u"quicksave.sav";
+  String clean = CleanFileName(name);
+  if (!clean.is()) return String();
+  return saveFolder() + clean + u".sav";
+}
+
+void makeSaveThumbnail(Image &image) {
+  if (D.created() && Renderer.capture(image, SavePictureWidth, SavePictureHeight, R8G8B8A8, IMAGE_SOFT, 1, false) &&
+      image.size.x == SavePictureWidth && image.size.y == SavePictureHeight)
+    return;
+  image.del();
+  if (image.create(SavePictureWidth, SavePictureHeight, 1, R8G8B8A8, IMAGE_SOFT, 1)) image.clear();
+}
+
+Bool saveGameState(File &f) {
+  const GameStateRows &r = gameStateRows;
+  if (!SaveRecord(f, r.scenario) || !SaveRecord(f, r.tavern) || !saveWorldObjects(f)) return false;
+  // Residents are merged into the database as they are read, never stored again.
+  PutInt(f, 0);
+  return SaveRecord(f, r.localMap) && SaveRecord(f, r.jobMarket) && SaveList(f, r.portals) &&
+         SaveRecord(f, r.statistics) && SaveList(f, r.workers) && SaveList(f, r.orders) && SaveList(f, r.guests) &&
+         SaveRecord(f, r.tasks) && f.ok;
+}
+
+Bool saveGame(const String &name) {
+  String path = saveFilePath(name);
+  if (!path.is()) {
+    LogWarning(String(u"A save needs a name that can be a file name: \"") + name + u"\"");
+    return false;
+  }
+  File f;
+  f.writeMem(65536);
+  PutInt(f, SaveVersion);
+  f.putStr(name.is() ? name : String(u"QuickSave"));
+  DateTime now;
+  now.getLocal().save(f);
+  Image picture;
+  makeSaveThumbnail(picture);
+  Bool ok = picture.save(f) && saveGameState(f) && f.ok;
+  f.pos(0);
+  if (ok) ok = CopyToSafe(f, path);
+  if (!ok) LogWarning(String(u"The game could not be saved to ") + path);
+  return ok;
+}
+
+Bool readSaveHeader(File &f, SaveHeader &header, Image *picture) {
+  header.version = GetInt(f);
+  f.getStr(header.name);
+  header.time.load(f);
+  if (!f.ok || header.version < OldestSaveVersion || header.version > SaveVersion) return false;
+  Image discarded;
+  Image &into = picture ? *picture : discarded;
+  return into.load(f) && f.ok;
+}
+
+Bool loadGameState(File &f) {
+  const GameStateRows &r = gameStateRows;
+  const LoadHooks &h = loadHooks;
+  pathManager.resetActiveWorld();
+  Run(h.clearObjectLinks);
+  if (!LoadRecord(f, r.scenario)) return Failed(u"scenario");
+  Run(h.clearObjectGroups);
+  if (!LoadRecord(f, r.tavern)) return Failed(u"tavern");
+  if (!loadWorldObjects(f)) return false;
+  if (!LoadResidents(f)) return false;
+  if (!LoadRecord(f, r.localMap)) return Failed(u"LocalMap");
+  if (!LoadRecord(f, r.jobMarket)) return Failed(u"jobMarket");
+  if (!LoadList(f, r.portals, u"portal")) return false;
+  Run(h.rebuildOpenPortals);
+  pathRebuildPending = 1;
+  if (!LoadRecord(f, r.statistics)) return Failed(u"statistic");
+  if (!LoadList(f, r.workers, u"workers") || !LoadList(f, r.orders, u"Order") || !LoadList(f, r.guests, u"guests"))
+    return false;
+  if (!LoadRecord(f, r.tasks)) return Failed(u"taskManager");
+  Relink();
+  return true;
+}
+
+Bool loadSaveFile(const String &path) {
+  File f;
+  if (!path.is() || !f.read(path)) {
+    Alert(String(u"The save could not be opened: ") + path);
+    return false;
+  }
+  SaveHeader header;
+  Bool ok = readSaveHeader(f, header) && loadGameState(f);
+  pathRebuildPending = 1;
+  if (!ok) Alert(String(u"The save could not be loaded: ") + path);
+  return ok;
+}
+
+Bool quickLoad() {
+  File f;
+  if (!f.read(saveFilePath(String()))) return false;
+  // No mode may keep a pointer into what the load replaces.
+  if (currentModeId() != 1) setMode(1);
+  SaveHeader header;
+  if (!readSaveHeader(f, header)) {
+    Alert(String(u"The quick save could not be loaded"));
+    return false;
+  }
+  // The game as it stands, to go back to when the file does not read.
+  File before;
+  before.writeMem(65536);
+  Bool kept = saveGameState(before);
+  Bool ok = loadGameState(f);
+  if (!ok) {
+    if (kept) {
+      before.pos(0);
+      loadGameState(before);
+    }
+    Alert(String(u"The quick save could not be loaded"));
+  }
+  pathRebuildPending = 1;
+  return ok;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Save games: a header for the save list (version, name, time, picture) and the game state, one
+// row after the other in a fixed order, each row written and read by the module that owns it.
+// Saves go through the "@new" temporary file. A load checks the header, every count against
+// the bytes left, stops at the first record that does not read and re-links what it read.
+#include "engine/core/datetime.h"
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+#include "game/frame/save_rows.h"
+
+namespace Ko {
+class File;
+class Image;
+}  // namespace Ko
+struct Resident;
+
+// The version every save writes; loads take the versions above 648 up to it.
+constexpr Ko::Int SaveVersion = 2002;
+constexpr Ko::Int OldestSaveVersion = 649;
+constexpr Ko::Int SavePictureWidth = 256, SavePictureHeight = 192;
+
+// The residents of a save: an int32 count, then a name and a record each. Every save stores
+// none; the entries of older files are merged into the residents by name.
+struct ResidentsRow {
+  Ko::Bool (*load)(Resident &entry, Ko::File &f) = nullptr;
+  // The database's resident of the name, made when missing; empty: read entries are dropped.
+  Resident *(*entry)(const Ko::String &name) = nullptr;
+};
+
+// The game-state block, in file order; the world objects follow the tavern.
+struct GameStateRows {
+  SaveRecordRow scenario;    // the running scenario's content ("scenario")
+  SaveRecordRow tavern;      // the tavern state with the clock's "Time" ("tavern")
+  ResidentsRow residents;
+  SaveRecordRow localMap;    // "LocalMap"
+  SaveRecordRow jobMarket;   // "jobMarket"
+  SaveListRow portals;       // the guest entrances, "portal" each
+  SaveRecordRow statistics;  // "statistic"
+  SaveListRow workers, orders, guests;
+  SaveRecordRow tasks;       // "taskManager"
+};
+inline GameStateRows gameStateRows;
+
+// What a load asks of the modules around the rows, in the load's order; an empty entry is
+// skipped. Furniture slots and references, the script list, the viewed storey and the active
+// path world are the game frame's own steps among them.
+struct LoadHooks {
+  void (*clearObjectLinks)() = nullptr;
+  void (*clearObjectGroups)() = nullptr;
+  void (*rebuildOpenPortals)() = nullptr;
+  // The re-link passes after the rows.
+  void (*relinkRooms)() = nullptr;          // every furniture object looks its room up again
+  void (*recountWarehouse)() = nullptr;
+  void (*relinkActions)() = nullptr;        // every worker's, then guest's AI
+  void (*relinkGuests)() = nullptr;         // order, entrance, items
+  void (*relinkWorkers)() = nullptr;        // tasks, object in use, items
+  void (*relinkTransports)() = nullptr;
+  void (*relinkLocations)() = nullptr;
+  void (*relinkObjectLinks)() = nullptr;
+  void (*setupSpecialResidents)() = nullptr;
+  void (*relinkHostesses)() = nullptr;
+  void (*relinkCharacterStates)() = nullptr;  // every guest's, then worker's
+  void (*relinkTasks)() = nullptr;
+  void (*relinkDelayedActions)() = nullptr;
+  void (*relinkQuests)() = nullptr;
+  // A load the game could not take: the alert window's text; empty: the log line only.
+  void (*alert)(const Ko::String &text) = nullptr;
+};
+inline LoadHooks loadHooks;
+
+// "Save/" beside the executable, with its trailing separator.
+Ko::String saveFolder();
+// The file of a save: "quicksave.sav" for the empty name, else the name kept to the save folder
+// and ".sav"; empty for a name with nothing left once cleaned.
+Ko::String saveFilePath(const Ko::String &name);
+
+// The unnamed save is the quick save, stored as "QuickSave"; the header keeps the name as given.
+// False, logged, for a name that cleans to nothing or a writer or file that fails (the previous
+// file stays).
+Ko::Bool saveGame(const Ko::String &name);
+// The last frame scaled to the save picture's size, else a picture of zeros.
+void makeSaveThumbnail(Ko::Image &image);
+// The game state's rows; false when a writer fails.
+Ko::Bool saveGameState(Ko::File &f);
+
+struct SaveHeader {
+  Ko::Int version = 0;
+  Ko::String name;
+  Ko::DateTime time;
+};
+// Reads the header and the picture (into `picture` when given). False for a version the game
+// does not read or a header cut short.
+Ko::Bool readSaveHeader(Ko::File &f, SaveHeader &header, Ko::Image *picture = nullptr);
+// The rows, then the re-link passes; false at the first row that does not read (nothing is
+// re-linked then).
+Ko::Bool loadGameState(Ko::File &f);
+
+// A save file read into the running game; false, alerted, when it does not open or read. A file
+// that does not read leaves a half-read game: the caller restores or leaves it.
+Ko::Bool loadSaveFile(const Ko::String &path);
+// F7: play mode, then "quicksave.sav". Nothing happens without the file; a file that does not
+// read gives the game back as it was just before, with an alert.
+Ko::Bool quickLoad();

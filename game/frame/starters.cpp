@@ -1,0 +1,463 @@
+#include "game/frame/starters.h"
+
+#include "content/asset_ids.h"
+#include "engine/core/memc.h"
+#include "engine/core/text.h"
+#include "engine/io/file.h"
+#include "engine/physics/physics.h"
+#include "engine/sound/music.h"
+#include "game/content/catalogues.h"
+#include "game/content/chat_catalogue.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_helpers.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/loading.h"
+#include "game/frame/mode.h"
+#include "game/frame/path_manager.h"
+#include "game/frame/save_game.h"
+#include "game/frame/save_list.h"
+#include "game/frame/settings.h"
+#include "game/objects/object_hooks.h"
+#include "game/objects/overlap.h"
+#include "game/script/script_records.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+
+Initializer_Campain initializerCampaign;
+Initializer_Editor initializerEditor;
+Initializer_Load initializerLoad;
+Initializer_Sandbox initializerSandbox;
+Initializer_Scenario initializerScenario;
+Initializer_ScenarioNext initializerScenarioNext;
+
+namespace {
+void Run(void (*step)()) {
+  if (step) step();
+}
+
+// Every starter but the editor's opens the game's one world.
+struct WorldIds {
+  WorldIds() {
+    for (Initializer *s : {static_cast<Initializer *>(&initializerCampaign), static_cast<Initializer *>(&initializerLoad),
+                           static_cast<Initializer *>(&initializerSandbox),
+                           static_cast<Initializer *>(&initializerScenario),
+                           static_cast<Initializer *>(&initializerScenarioNext)})
+      s->worldId = AssetIds::World::Tavern;
+  }
+} worldIds;
+
+void PlayMode() { setMode(1); }
+void ShowPanels() { Run(gameStateHooks.showPlayPanels); }
+void SetTexts() { Run(frameHooks.setTexts); }
+void ApplyLanguageAgain() { applyLanguage(userSettings.languageId); }
+
+void SetDeliveryPoint() {
+  tavernState.stagePosition.x = 2.0f;
+  tavernState.stagePosition.z = -6.0f;
+}
+
+void SetKnownRecipes(const Memc<String> &keys) {
+  tavernState.knownRecipes.known.clear();
+  for (const String &key : keys) tavernState.knownRecipes.known.New() = key;
+}
+
+void ClearChallengesShown() {
+  for (Int i = 0; i < scenario.challenges.count(); ++i) scenario.challenges[i].shown = 0;
+}
+
+void RunStartScript() {
+  if (!scenario.loadGameScript.is()) return;
+  if (Script *script = scenario.scripts.find(scenario.loadGameScript)) script->run();
+}
+
+void BuildChats() { buildChatCatalogue(scenario.talks); }
+
+void NewJobMarket() { resetDayServices(); }
+
+// Furniture definitions' lock flags by key.
+struct KeptLocks {
+  ContentMap<Byte> flags;
+
+  void keep() {
+    flags.clear();
+    for (const ObjectBase &o : scenario.furniture) *flags.getOrCreate(o.key) = o.locked;
+  }
+  void giveBack() {
+    for (ObjectBase &o : scenario.furniture)
+      if (const Byte *flag = flags.find(o.key)) o.locked = *flag ? 1 : 0;
+  }
+};
+}  // namespace
+
+Initializer &currentStarter() { return chosenStarter ? *chosenStarter : initializerSandbox; }
+
+void resetGameSession() {
+  gameClock.reset();
+  runOnMainThread(ShowPanels);
+  Run(initSteps.buildRoomTypeCatalogue);
+  gameCamera.jumpTo(Vec(0, 0, 0));
+  Run(starterHooks.resetInnkeeperSkills);
+  Run(starterHooks.resetEntranceSides);
+  Run(starterHooks.clearSelection);
+}
+
+void mergeBaseContent() {
+  Scenario *base = new Scenario;
+  loadScenarioAsset(*base, AssetIds::Scenario::Base);
+  baseContentMerged = true;
+  Scenario &s = scenario;
+  for (Int i = base->events.count() - 1; i >= 0; --i) {
+    const EventDef &e = base->events[i];
+    *s.events.getOrCreate(e.name) = e;
+  }
+  for (Int i = base->scripts.count() - 1; i >= 0; --i) *s.scripts.getOrCreate(base->scripts.key(i)) = base->scripts[i];
+  for (Int i = base->conversations.count() - 1; i >= 0; --i)
+    *s.conversations.getOrCreate(base->conversations.key(i)) = base->conversations[i];
+  for (Int i = base->residents.count() - 1; i >= 0; --i)
+    if (!s.residents.find(base->residents.key(i))) *s.residents.getOrCreate(base->residents.key(i)) = base->residents[i];
+  for (Int i = base->whims.count() - 1; i >= 0; --i)
+    if (!s.whims.find(base->whims.key(i))) *s.whims.getOrCreate(base->whims.key(i)) = base->whims[i];
+  delete base;
+}
+
+void placeStartingResources() {
+  const Vec delivery = tavernState.stagePosition;
+  Int index = 0;
+  for (Int g = scenario.startingRes.count() - 1; g >= 0; --g) {
+    Vec point;
+    for (;;) {
+      VecI2 p = spiralPoint(index++);
+      point = Vec(delivery.x + 0.5f * Flt(p.x), delivery.y, delivery.z + 0.5f * Flt(p.y));
+      Bool furniture = Physics.created() && findObjectInSphere(point + Vec(0, 0.25f, 0), nullptr, String(), 0.15f);
+      Bool room = objectHooks.roomAt && objectHooks.roomAt(point) >= 0;
+      if (!furniture && !room) break;
+    }
+    if (starterHooks.spawnResources) starterHooks.spawnResources(scenario.startingRes[g], 0, 10, 2, point);
+  }
+}
+
+void rebuildKeepingLocks() {
+  KeptLocks locks;
+  locks.keep();
+  buildFurnitureCatalogue(scenario);
+  locks.giveBack();
+}
+
+Bool loadMapFile(const String &path) {
+  File f;
+  if (!f.read(path)) return false;
+  return scenario.localMap.load(f) && f.ok;
+}
+
+void applySandboxDifficulty(Int difficulty) {
+  TavernState &t = tavernState;
+  auto factors = [](Flt v) {
+    TavernState &s = tavernState;
+    s.reservedFactor1 = s.reservedFactor2 = s.sicknessFactor = s.reservedFactor3 = v;
+  };
+  auto gossip = [](Int v) { tavernState.gossipPolitical = tavernState.gossipEconomic = tavernState.gossipAdventure = v; };
+  auto wear = [](Flt v) {
+    if (starterHooks.setFurnitureWear) starterHooks.setFurnitureWear(v);
+  };
+  switch (difficulty) {
+    case 1:
+      t.gold = 999999;
+      gossip(50);
+      t.addFame(1.9f, true);
+      break;
+    case 2:
+      t.gold = 50000;
+      gossip(25);
+      t.bonusFoodMargin = 10.0f;
+      t.guestPatience = 3.5f;
+      t.tileCost = 450;
+      factors(0.35f);
+      t.brawlFactor = 0.35f;
+      wear(2.0f);
+      t.patronThreshold = 5.0f;
+      t.addFame(0.9f, true);
+      break;
+    case 3:
+      t.gold = 35000;
+      t.patronThreshold = 10.0f;
+      break;
+    case 4:
+      t.gold = 20000;
+      factors(2.0f);
+      t.brawlFactor = 2.0f;
+      wear(2.0f);
+      t.patronThreshold = 15.0f;
+      break;
+    default: break;
+  }
+  if (difficulty != 1) return;
+  for (Int i = 0; i < scenario.recipes.count(); ++i) {
+    const String &key = scenario.recipes.key(i);
+    Bool known = false;
+    for (Int k = 0; k < t.knownRecipes.known.count() && !known; ++k) known = Equal(t.knownRecipes.known[k], key);
+    if (!known) t.knownRecipes.known.New() = key;
+  }
+  Run(starterHooks.unlockAllUpgrades);
+  Run(starterHooks.resetChallengeProgress);
+  saveList.clearTavernsAndFiles();
+  saveList.scanTaverns();
+  if (saveList.taverns.count()) runOnMainThread(starterHooks.showTemplateList);
+}
+
+void applyInnkeeperLook(Bool loadedGame) {
+  Bool alternative = userSettings.vedadeSkin;
+  const UID chr = alternative ? AssetIds::Image::innkeeper_altChr : AssetIds::Image::chr_vedade;
+  const UID portrait = alternative ? AssetIds::Image::innkeeper_altPortrait : AssetIds::Image::portrait_vedade;
+  const UID worker = alternative ? AssetIds::Object::innkeeper_altWorker : AssetIds::Object::innkeeper_worker;
+  for (const Char *key : {u"chr.vedade", u"portrait.vedade"}) {
+    ImageGet *icon = scenario.icons.getOrCreate(String(key));
+    icon->name = key;
+    icon->imageId = key[0] == 'c' ? chr : portrait;
+  }
+  if (loadedGame) {
+    if (Resident *r = scenario.residents.find(String(u"vedade"))) r->customModel = worker;
+  } else {
+    scenario.customWorkers.getOrCreate(String(u"vedade"))->model = worker;
+  }
+}
+
+void Initializer_Campain::run() {
+  resetGameSession();
+  placeholderFurnitureEnabled = false;
+  tavernState.resetProgress();
+  NewJobMarket();
+  loadScenarioAsset(AssetIds::Scenario::Campaign);
+  currentScenarioId = AssetIds::Scenario::Campaign;
+  currentScenarioFile.clear();
+  baseContentMerged = false;
+  mergeBaseContent();
+  rebuildKeepingLocks();
+  Run(loadHooks.relinkRooms);
+  Run(starterHooks.registerStandingTasks);
+  tavernState.updateNeeds();
+  Run(starterHooks.resetStatistics);
+  BuildChats();
+  Run(initSteps.createSocialGroups);
+  Run(loadHooks.setupSpecialResidents);
+  SetDeliveryPoint();
+  placeStartingResources();
+  SetKnownRecipes(scenario.startingRec);
+  runOnMainThread(PlayMode);
+  Run(initSteps.createProfessions);
+  Run(starterHooks.refreshLocations);
+  tavernState.gold = scenario.gold;
+  scriptList.rebuild();
+  ClearChallengesShown();
+  Run(starterHooks.defineCampaignQuests);
+  applyInnkeeperLook(false);
+  RunStartScript();
+}
+
+void Initializer_Editor::run() {
+  resetGameSession();
+  runOnMainThread(gameStateHooks.hideAllWindows);
+  Run(starterHooks.refreshEditors);
+  runOnMainThread([] { setMode(16); });
+  Run(starterHooks.resetStatistics);
+  runOnMainThread(starterHooks.showEditor);
+  runOnMainThread([] { Music.play(nullptr); });
+}
+
+void Initializer_Load::run() {
+  Run(starterHooks.clearTavern);
+  resetGameSession();
+  placeholderFurnitureEnabled = false;
+  Run(initSteps.createSocialGroups);
+  if (!loadSaveFile(saveList.chosenSavePath)) {
+    // The half-read game is not played: back to the menu.
+    runOnMainThread(starterHooks.returnToMenu);
+    return;
+  }
+  runOnMainThread(PlayMode);
+  if (Equal(scenario.name, u"Sandbox")) {
+    scenario.loadGameScript = u"00.functions";
+    baseContentMerged = false;
+    mergeBaseContent();
+    Run(starterHooks.raiseJobMarketLevel);
+    for (ObjectBase &o : scenario.furniture)
+      if (Equal(o.key, u"dresser1")) o.locked = 0;
+  }
+  if (TextStartsWith(scenario.name, u"Kamp")) {
+    baseContentMerged = false;
+    mergeBaseContent();
+  }
+  Run(initSteps.createProfessions);
+  Run(loadHooks.rebuildOpenPortals);
+  RunStartScript();
+  Run(starterHooks.defineCampaignQuests);
+  BuildChats();
+  if (starterHooks.selectChallenge) starterHooks.selectChallenge(tavernState.currentChallengeKey);
+  runOnMainThread(starterHooks.refreshTaskList);
+  applyInnkeeperLook(true);
+  runOnMainThread(SetTexts);
+  runOnMainThread(starterHooks.refreshNotifications);
+  Run(loadHooks.relinkRooms);
+}
+
+void Initializer_Sandbox::run() {
+  resetGameSession();
+  tavernState.resetProgress();
+  NewJobMarket();
+  loadScenarioAsset(AssetIds::Scenario::Sandbox);
+  currentScenarioId = AssetIds::Scenario::Sandbox;
+  currentScenarioFile.clear();
+  mergeBaseContent();
+  Run(starterHooks.registerStandingTasks);
+  Run(starterHooks.buildSandboxChallenges);
+  tavernState.updateNeeds();
+  scenario.loadGameScript = u"00.functions";
+  buildFurnitureCatalogue(scenario);
+  BuildChats();
+  Run(initSteps.createSocialGroups);
+  Run(initSteps.createProfessions);
+  Run(loadHooks.setupSpecialResidents);
+  scenario.startingRes.clear();
+  for (const Char *good : {u"lager", u"mugs", u"plates", u"bread", u"garlic", u"firewood"})
+    scenario.startingRes.New() = good;
+  placeStartingResources();
+  Memc<String> recipes;
+  for (const Char *recipe : {u"oatmeal", u"breadSoup", u"friedEggs", u"tableWine", u"garlicBread", u"lager"})
+    recipes.New() = recipe;
+  SetKnownRecipes(recipes);
+  Run(starterHooks.buildUpgrades);
+  runOnMainThread(PlayMode);
+  SetDeliveryPoint();
+  Run(starterHooks.listActiveChallenges);
+  tavernState.setLandRect(0, -32, -32, 64, 64);
+  tavernState.setLandRect(1, 11, 16, 10, 8);
+  applySandboxDifficulty(sandboxDifficulty);
+  tavernState.tavernOpen = 0;
+  Run(starterHooks.setupStatistics);
+  Run(starterHooks.refreshLocations);
+  for (Int i = 0; i < 7; ++i) Run(gameStateHooks.driftPrices);
+  Run(starterHooks.defineCampaignQuests);
+  Run(starterHooks.resetLocationOffers);
+  scriptList.rebuild();
+  ClearChallengesShown();
+  Run(starterHooks.translateChallenges);
+  RunStartScript();
+}
+
+void Initializer_Scenario::run() {
+  resetGameSession();
+  placeholderFurnitureEnabled = false;
+  tavernState.resetProgress();
+  NewJobMarket();
+  loadScenarioFile(chosenScenarioPath);
+  baseContentMerged = false;
+  currentScenarioFile = chosenScenarioPath;
+  currentScenarioId.zero();
+  mergeBaseContent();
+  Run(starterHooks.registerStandingTasks);
+  tavernState.updateNeeds();
+  Run(starterHooks.resetStatistics);
+  BuildChats();
+  Run(initSteps.createSocialGroups);
+  SetDeliveryPoint();
+  placeStartingResources();
+  Run(initSteps.createProfessions);
+  SetKnownRecipes(scenario.startingRec);
+  runOnMainThread(PlayMode);
+  Run(starterHooks.refreshLocations);
+  tavernState.gold = scenario.gold;
+  scriptList.rebuild();
+  ClearChallengesShown();
+  Run(starterHooks.defineCampaignQuests);
+  RunStartScript();
+}
+
+void Initializer_ScenarioNext::run() {
+  GameClock clock = gameClock;
+  Bool merged = baseContentMerged;
+  if (merged) {
+    resetGameSession();
+    placeholderFurnitureEnabled = false;
+    tavernState.resetProgress();
+    NewJobMarket();
+  }
+  runOnMainThread(ShowPanels);
+  KeptLocks locks;
+  locks.keep();
+  ContentMap<Resident> *residents = new ContentMap<Resident>;
+  *residents = scenario.residents;
+  ContentMap<Upgrade> *upgrades = new ContentMap<Upgrade>;
+  *upgrades = scenario.upgrades;
+
+  loadScenarioAsset(nextActScenarioId);
+  currentScenarioId = nextActScenarioId;
+  currentScenarioFile.clear();
+  mergeBaseContent();
+  if (!merged) loadMapFile(u"TempMap.map");
+
+  for (Int i = 0; i < residents->count(); ++i) *scenario.residents.getOrCreate(residents->key(i)) = (*residents)[i];
+  locks.giveBack();
+  scenario.upgrades = *upgrades;
+  delete residents;
+  delete upgrades;
+  Run(starterHooks.rebindGuests);
+  tavernState.updateNeeds();
+  if (merged) {
+    Run(starterHooks.registerStandingTasks);
+    Run(starterHooks.setupStatistics);
+    BuildChats();
+    Run(initSteps.createSocialGroups);
+    SetDeliveryPoint();
+    placeStartingResources();
+    SetKnownRecipes(scenario.startingRec);
+  }
+  runOnMainThread(PlayMode);
+  Run(starterHooks.defineCampaignQuests);
+  Run(starterHooks.refreshLocations);
+  scriptList.rebuild();
+  ClearChallengesShown();
+  RunStartScript();
+  gameCamera.jumpTo(tavernState.origin);
+  BuildChats();
+  runOnMainThread(ApplyLanguageAgain);
+  gameClock = clock;
+}
+
+void shutBaseContent() {
+  if (!baseContentMerged) return;
+  Run(starterHooks.clearTavern);
+  tavernState.resetState();
+  scenario.reset();
+  Run(starterHooks.clearScriptTimers);
+}
+
+void shutStarters() {
+  currentScenarioFile.free();
+  chosenScenarioPath.free();
+  currentScenarioId.zero();
+  nextActScenarioId.zero();
+  chosenStarter = nullptr;
+  baseContentMerged = false;
+}
+
+void installSaveAndLoad() {
+  GameStateHooks &g = gameStateHooks;
+  if (!g.resetPathManager) g.resetPathManager = [] { pathManager.init(); };
+  if (!g.startGameLoad) g.startGameLoad = startGameLoad;
+  if (!g.isGameLoading) g.isGameLoading = isGameLoading;
+  if (!g.rebuildPathsInBackground) g.rebuildPathsInBackground = [] { pathManager.rebuildInBackground(); };
+  if (!g.quickLoad) g.quickLoad = [] { quickLoad(); };
+  if (!g.drawLoading) g.drawLoading = [] { return loading.draw(); };
+  if (!g.checkDelayedPathRebuild) g.checkDelayedPathRebuild = [] { pathManager.update(); };
+  if (!g.stopPathRebuild) g.stopPathRebuild = [] { pathManager.stop(); };
+  if (!g.endGameLoad) g.endGameLoad = endGameLoad;
+  if (!g.shutBaseContent) g.shutBaseContent = shutBaseContent;
+  if (!g.saveGame) g.saveGame = saveGame;
+  if (!objectHooks.findPath)
+    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
+      return pathManager.findPath(from, to, points);
+    };
+}

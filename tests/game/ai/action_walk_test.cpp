@@ -1,0 +1,188 @@
+// An Action walking its owner to the target: held attention, stuck checks, targets out of reach,
+// arrival in the wrong room and a target that vanished, over a fixture path search.
+#include <memory>
+
+#include "game/objects/floor_tile.h"
+#include "tests/game/ai/ai_fixture.h"
+
+namespace AITest {
+namespace {
+std::vector<Vec> searched;  // what the path search answers; empty: no path
+
+// A stand-in for an entry of the guests' requirement lists, which the Action only refers to.
+int requirementStorage = 0;
+Requirement *const requirementEntry = reinterpret_cast<Requirement *>(&requirementStorage);
+const UID requirementUid(7u, 7u, 7u, 7u);
+int requirementsRemoved = 0;
+
+class Walk : public AIFixture {
+ protected:
+  void SetUp() override {
+    AIFixture::SetUp();
+    searched.clear();
+    requirementsRemoved = 0;
+    objectHooks.findPath = [](const Vec &, const Vec &, Memc<Vec> &points) {
+      for (const Vec &p : searched) points.add(p);
+      return !searched.empty();
+    };
+    actionHooks.requirementId = [](const Requirement &) { return requirementUid; };
+    actionHooks.removeRequirement = [](Character &, Requirement *entry, const UID &id) {
+      if (entry == requirementEntry && id == requirementUid) ++requirementsRemoved;
+    };
+    owner_.room = 1;
+    spot_.at = Vec(5, 0, 0);
+    spot_.room = 1;
+  }
+
+  Action &startOn(TulObject &target) {
+    Action &action = owner_.ai.pushAction();
+    action.setup(kind_, owner_);
+    action.setTarget(&target);
+    action.setRequirement(requirementEntry);
+    EXPECT_TRUE(action.start(false));
+    return action;
+  }
+  void frames(int n, Dbl hours_each) {
+    for (int i = 0; i < n; ++i) {
+      Advance(hours_each);
+      owner_.ai.update();
+    }
+  }
+
+  Guest owner_;
+  Spot spot_;
+  Counting kind_;
+};
+
+TEST_F(Walk, HeldAttentionKeepsTheOwnerUntilTheCountdownIsBelowZero) {
+  // 0.1 hours of attention at 0.04 hours a frame: below zero in the third frame, free in the fourth.
+  Clock(10.0, 0.04f);
+  kind_.walksToTarget = 0;
+  Guest entertainer;
+  owner_.attention.set(&entertainer);
+  owner_.attentionHours = 0.1f;
+  startOn(spot_);
+  for (int frame = 1; frame <= 3; ++frame) {
+    owner_.ai.update();
+    EXPECT_EQ(kind_.performs, 0) << "frame " << frame;
+  }
+  EXPECT_FALSE(owner_.attention.valid());
+  owner_.ai.update();
+  EXPECT_EQ(kind_.performs, 1);
+}
+
+struct WalkCase {
+  const char *name;
+  std::vector<Vec> path;
+  Vec owner;
+  Int targetRoom;
+  bool floorTile;
+  bool vanish;
+  Dbl hoursEach;
+  Vec step;  // how far the owner gets each frame
+  int frames;
+  int fails;
+  bool running;
+  const char *logged;
+  int loggedTimes;
+};
+
+TEST_F(Walk, OutcomesOfTheWay) {
+  const Vec o(0, 0, 0), t(5, 0, 0), near(4.5f, 0, 0), short_of(3, 0, 0);
+  const WalkCase cases[] = {
+      // Ten stuck checks re-path; the eleventh fails the Action.
+      {"ten stuck", {o, t}, o, 1, false, false, 0.06, {}, 11, 0, true, "Stuck, path recalucted. Action: ", 10},
+      {"eleven stuck", {o, t}, o, 1, false, false, 0.06, {}, 12, 1, false, "Stuck, path recalucted. Action: ", 11},
+      // An owner that gets 0.2 or further between two checks is not stuck.
+      {"moving", {o, t}, o, 1, false, false, 0.06, Vec(0.25f, 0, 0), 12, 0, true, "Stuck", 0},
+      {"path ends short", {o, short_of}, o, 1, false, false, 0.0, {}, 1, 1, false, "Start action", 1},
+      {"short of a floor tile", {o, short_of}, o, 1, true, false, 0.0, {}, 5, 0, true, "Start action", 1},
+      {"other room, two points left", {near, t}, near, 2, false, false, 0.0, {}, 3, 0, true, "Error room id:1 id2 2",
+       3},
+      {"other room, one point left", {t}, near, 2, false, false, 0.0, {}, 1, 1, false, "Error room id", 0},
+      {"target vanished", {o, t}, o, 1, false, true, 0.0, {}, 1, 1, false, "Action failed:", 1},
+  };
+  for (const WalkCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Counting kind;
+    Guest owner;
+    owner.room = 1;
+    owner.at = c.owner;
+    searched = c.path;
+    auto tile = std::make_unique<FloorTile>();
+    tile->setId(UID().makeNew());
+    tile->placement.pos = t;
+    tile->room = c.targetRoom;
+    Spot spot;
+    spot.at = t;
+    spot.room = c.targetRoom;
+    TulObject &target = c.floorTile ? static_cast<TulObject &>(*tile) : spot;
+    Action &action = owner.ai.pushAction();
+    action.setup(kind, owner);
+    action.setTarget(&target);
+    ASSERT_TRUE(action.start(false));
+    if (c.vanish) spot.setId(UID().makeNew());
+    for (int i = 0; i < c.frames; ++i) {
+      Advance(c.hoursEach);
+      owner.at += c.step;
+      owner.ai.update();
+    }
+    EXPECT_EQ(kind.fails, c.fails);
+    EXPECT_EQ(kind.performs, 0);
+    EXPECT_EQ(Logged(owner, c.logged), c.loggedTimes);
+    // A failed Action is marked finished and goes at its next update.
+    ASSERT_EQ(owner.ai.actions.count(), 1);
+    EXPECT_EQ(owner.ai.actions[0].finished, c.running ? 0 : 1);
+    owner.ai.update();
+    EXPECT_EQ(owner.ai.actions.count(), c.running ? 1 : 0);
+  }
+}
+
+TEST_F(Walk, StuckForGoodDropsTheRequirementAndAFoundPathStillShortOfItAsksTheKind) {
+  searched = {Vec(), spot_.at};
+  startOn(spot_);
+  frames(13, 0.06);
+  EXPECT_EQ(requirementsRemoved, 1);
+  EXPECT_EQ(kind_.fails, 1);
+  EXPECT_EQ(kind_.interrupts, 0);
+
+  // The kind is asked about an unreachable target, but its answer does not keep the Action.
+  Counting kept;
+  kept.interruptAnswer = true;
+  searched = {Vec(), Vec(1, 0, 0)};
+  owner_.stopMove();
+  Action &action = owner_.ai.pushAction();
+  action.setup(kept, owner_);
+  action.setTarget(&spot_);
+  ASSERT_TRUE(action.start(false));
+  owner_.ai.update();
+  owner_.ai.update();
+  EXPECT_EQ(kept.interrupts, 1);
+  EXPECT_EQ(kept.fails, 1);
+  EXPECT_EQ(owner_.ai.actions.count(), 0);
+}
+
+TEST_F(Walk, AVanishedTargetThatTheKindReplacesKeepsTheActionAndOnePassArrives) {
+  Counting kind;
+  kind.interruptAnswer = true;
+  owner_.at = Vec(4.8f, 0, 0);
+  searched = {owner_.at, spot_.at};
+  Action &action = owner_.ai.pushAction();
+  action.setup(kind, owner_);
+  action.setTarget(&spot_);
+  ASSERT_TRUE(action.start(false));
+  Spot moved;
+  moved.at = spot_.at;
+  moved.room = 1;
+  spot_.setId(UID().makeNew());
+  owner_.ai.update();
+  EXPECT_EQ(kind.fails, 0);
+  ASSERT_EQ(owner_.ai.actions.count(), 1);
+  // What an interrupt would do: aim at another target.
+  owner_.ai.actions[0].setTarget(&moved);
+  owner_.ai.update();
+  EXPECT_EQ(owner_.ai.actions[0].arrived, 1);
+  EXPECT_EQ(kind.performs, 1);
+}
+}  // namespace
+}  // namespace AITest

@@ -1,0 +1,162 @@
+// A character's AI in a frame: its events, its top Action or else its state, and a worker's
+// tiredness and break.
+#include <vector>
+
+#include "game/characters/character_state.h"
+#include "tests/game/ai/ai_fixture.h"
+
+namespace AITest {
+namespace {
+// A state whose updates are counted.
+class CountedState : public CharacterStateBase {
+ public:
+  CountedState() : CharacterStateBase(u"counted") {}
+  Bool update(CharacterState &) const override {
+    ++updates;
+    return true;
+  }
+  mutable int updates = 0;
+};
+
+// A kind that, performing, starts another Action on top of itself and fails.
+class Pushing : public Counting {
+ public:
+  Bool perform(Action &action) const override {
+    Character *owner = action.owner.get();
+    Action &next = owner->ai.pushAction();
+    next.setup(pushed, *owner);
+    ++performs;
+    return false;
+  }
+  Counting pushed;
+};
+
+using AIFrame = AIFixture;
+
+TEST_F(AIFrame, AnActionThatEndsAfterPushingAnotherTakesTheNewTopWithIt) {
+  Guest guest;
+  Pushing kind;
+  kind.walksToTarget = 0;
+  kind.retryLimit = 0;
+  Action &first = guest.ai.pushAction();
+  first.setup(kind, guest);
+  ASSERT_TRUE(first.start(false));
+  guest.ai.update();
+  // The update failed the first one; what was on top at its end, the pushed one, went.
+  ASSERT_EQ(guest.ai.actions.count(), 1);
+  EXPECT_EQ(guest.ai.actions[0].prototype, &kind);
+  EXPECT_EQ(guest.ai.actions[0].finished, 1);
+  guest.ai.update();
+  EXPECT_EQ(guest.ai.actions.count(), 0);
+}
+
+TEST_F(AIFrame, TheStateRunsWhenNoActionMayUnlessScriptsDriveTheCharacter) {
+  const struct {
+    const char *name;
+    bool withAction;
+    bool stateAllowsActions;
+    Byte customAI;
+    bool scriptedEvent;
+    int stateUpdates;
+    int actionPerforms;
+  } cases[] = {
+      {"no actions", false, true, 0, false, 1, 0},
+      {"an action", true, true, 0, false, 0, 1},
+      {"a state without actions", true, false, 0, false, 1, 0},
+      {"custom AI", false, true, 1, false, 0, 0},
+      {"scripted events", false, true, 0, true, 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Guest guest;
+    CountedState state;
+    state.allowsActions = c.stateAllowsActions;
+    guest.ai.state.current = &state;
+    guest.ai.customAI = c.customAI;
+    if (c.scriptedEvent) guest.events.New();
+    Counting kind;
+    kind.walksToTarget = 0;
+    kind.performAnswer = false;  // keeps retrying while its timer runs
+    if (c.withAction) {
+      Action &action = guest.ai.pushAction();
+      action.setup(kind, guest);
+      action.waitTimer = 100;
+      ASSERT_TRUE(action.start(false));
+    }
+    guest.ai.update();
+    EXPECT_EQ(state.updates, c.stateUpdates);
+    EXPECT_EQ(kind.performs, c.actionPerforms);
+    EXPECT_EQ(guest.ai.actions.count(), c.withAction ? 1 : 0);
+  }
+}
+
+TEST_F(AIFrame, EventsRunFromTheLastEntryThroughTheirHooks) {
+  static std::vector<std::string> runs;
+  runs.clear();
+  aiHooks.spendGuestTime = [](Character &, Flt hours) { runs.push_back("guest " + std::to_string(hours)); };
+  aiHooks.lookForCriminals = [](Character &) { runs.push_back("look"); };
+  Clock(10.0, 0.5f);
+  Hand guard;
+  guard.ai.addEvent(lookForCriminalsEvent);
+  guard.ai.addEvent(guestTimeEvent);
+  guard.ai.events.New().key = u"noSuchEvent";  // does nothing
+  guard.ai.addEvent(tirednessEvent);
+  guard.ai.update();
+  EXPECT_EQ(runs, (std::vector<std::string>{"guest 0.500000", "look"}));
+  EXPECT_FLOAT_EQ(guard.tiredness, 0.175f);
+  // A guest neither tires nor looks out.
+  runs.clear();
+  Guest guest;
+  guest.ai.addEvent(lookForCriminalsEvent);
+  guest.ai.addEvent(tirednessEvent);
+  guest.ai.update();
+  EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(AIFrame, ABreakEndsWhenTheTirednessIsGoneUnlessTheWorkerSleeps) {
+  const struct {
+    const char *state;
+    Byte onBreak;
+    Flt tiredness;
+    Flt hours;
+    Flt after;
+    Byte stillOnBreak;
+    bool breakStop;
+  } cases[] = {
+      {"break", 1, 0.1f, 0.1f, 0.0f, 0, true},
+      {"sleeping", 1, 0.1f, 0.1f, 0.0f, 1, false},
+      {"sleepingGuest", 1, 0.1f, 0.1f, 0.0f, 1, false},
+      {"break", 1, 1.0f, 0.1f, 0.75f, 1, false},
+      {"working", 0, 24.9f, 1.0f, 25.0f, 0, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " from " + std::to_string(c.tiredness));
+    Hand worker;
+    worker.defaultState = u"working";
+    worker.ai.addEvent(tirednessEvent);
+    worker.ai.state.switchTo(String(c.state), false);
+    worker.onBreak = c.onBreak;
+    worker.tiredness = c.tiredness;
+    Clock(10.0, c.hours);
+    AIEvents_Tiredness().run(worker.ai);
+    EXPECT_NEAR(worker.tiredness, c.after, 1e-5f);
+    EXPECT_EQ(worker.onBreak, c.stillOnBreak);
+    EXPECT_EQ(worker.chat.queue.count() == 1 && Text(worker.chat.queue[0]) == "breakStop", c.breakStop);
+    EXPECT_EQ(Text(worker.ai.state.currentKeyText()), c.breakStop ? "working" : c.state);
+  }
+}
+
+TEST_F(AIFrame, CancellingAllActionsAsksEveryKindAndClearingEmptiesTheStack) {
+  Guest guest;
+  Counting kind;
+  for (int i = 0; i < 3; ++i) guest.ai.pushAction().setup(kind, guest);
+  guest.ai.pushAction();  // without a kind: not asked
+  guest.ai.cancelAllActions(false);
+  EXPECT_EQ(kind.cancels, 3);
+  EXPECT_EQ(guest.ai.actions.count(), 4);
+  guest.ai.cancelAllActions(true);
+  EXPECT_EQ(kind.cancels, 6);
+  EXPECT_EQ(guest.ai.actions.count(), 0);
+}
+}  // namespace
+}  // namespace AITest

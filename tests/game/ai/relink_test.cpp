@@ -1,0 +1,110 @@
+// After a whole game is loaded, Actions, tasks and delayed actions find what their stored ids
+// name again; what no longer exists stays unbound.
+#include <vector>
+
+#include "game/objects/game_object.h"
+#include "tests/game/ai/ai_fixture.h"
+
+namespace AITest {
+namespace {
+std::vector<Game::Obj *> workersListed, guestsListed;
+std::vector<TulObject *> selectables;
+
+// A list of the hook table over one of the vectors above.
+template <std::vector<Game::Obj *> *items> void List(ObjList &list) {
+  list.count = [] { return Int(items->size()); };
+  list.at = [](Int i) { return size_t(i) < items->size() ? (*items)[size_t(i)] : nullptr; };
+}
+
+class Relink : public AIFixture {
+ protected:
+  void SetUp() override {
+    AIFixture::SetUp();
+    workersListed = {&worker_};
+    guestsListed = {&guest_};
+    selectables = {&spot_, &guest_};
+    List<&workersListed>(gameStateHooks.workers);
+    List<&guestsListed>(gameStateHooks.guests);
+    characterHooks.findSelectable = [](const UID &id) -> TulObject * {
+      for (TulObject *t : selectables)
+        if (t->id() == id) return t;
+      return nullptr;
+    };
+  }
+  void TearDown() override {
+    GameObjects.clear();
+    AIFixture::TearDown();
+  }
+  Hand worker_;
+  Guest guest_;
+  Spot spot_;
+};
+
+TEST_F(Relink, AnActionFindsItsTaskTargetOrderAndOtherByTheirIds) {
+  Scored kind(1, nullptr);
+  Task &task = taskManager.post(kind);
+  Order &order = orderList.New();
+  order.id.makeNew();
+  Action action;
+  action.task.id = task.uid;
+  action.target.setId(spot_.id());
+  action.extra.other.setId(guest_.id());
+  action.extra.order.id = order.id;
+  action.linkReferences(worker_);
+  EXPECT_EQ(action.task.get(), &task);
+  EXPECT_EQ(action.target.get(), &spot_);
+  EXPECT_EQ(action.extra.other.get(), &guest_);
+  EXPECT_EQ(action.extra.order.get(), &order);
+}
+
+TEST_F(Relink, AnOrderIdThatMatchesNoOrderStaysUnbound) {
+  Order &someone_elses = orderList.New();
+  someone_elses.id.makeNew();
+  Action action;
+  action.extra.order.id = UID(4u, 4u, 4u, 4u);
+  action.target.setId(UID(8u, 8u, 8u, 8u));
+  action.linkReferences(worker_);
+  EXPECT_EQ(action.extra.order.ptr, nullptr);
+  EXPECT_TRUE(action.extra.order.id == UID(4u, 4u, 4u, 4u));
+  EXPECT_FALSE(action.target.valid());
+  // The task's extra works the same way.
+  Task task;
+  task.extra.order.id = UID(4u, 4u, 4u, 4u);
+  task.linkReferences();
+  EXPECT_EQ(task.extra.order.ptr, nullptr);
+}
+
+TEST_F(Relink, ATaskFindsItsWorkersObjectAndCharacterAndDropsWhatIsGone) {
+  GameObject &object = GameObjects.New();
+  object.setId(UID().makeNew());
+  Hand gone;
+  Task task;
+  task.assignedWorker.setId(worker_.id());
+  task.preferredWorker.setId(gone.id());
+  task.object.setId(object.id());
+  task.character.setId(worker_.id());  // guests first, then workers
+  task.linkReferences();
+  EXPECT_EQ(task.assignedWorker.get(), &worker_);
+  EXPECT_EQ(task.preferredWorker.pointer(), nullptr);
+  EXPECT_FALSE(task.preferredWorker.storedId().valid());
+  EXPECT_EQ(task.object.get(), &object);
+  EXPECT_EQ(task.character.get(), &worker_);
+}
+
+TEST_F(Relink, TheAIRelinksEveryActionAndADelayedActionItsCharacterAndTarget) {
+  Scored kind(1, nullptr);
+  Task &task = taskManager.post(kind);
+  for (int i = 0; i < 2; ++i) worker_.ai.pushAction().task.id = task.uid;
+  worker_.ai.linkReferences(worker_);
+  EXPECT_EQ(worker_.ai.actions[0].task.get(), &task);
+  EXPECT_EQ(worker_.ai.actions[1].task.get(), &task);
+
+  DelayedAction entry;
+  entry.character.setId(guest_.id());
+  entry.target.setId(spot_.id());
+  entry.linkReferences();
+  EXPECT_EQ(entry.character.get(), &guest_);
+  EXPECT_EQ(entry.target.get(), &spot_);
+}
+}  // namespace
+}  // namespace AITest

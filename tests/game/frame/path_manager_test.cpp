@@ -1,0 +1,184 @@
+// The background path rebuild: what it logs with nothing to do, the four areas at the origin and
+// the one swap, an area that fails, a change made while it runs, and furniture moving meanwhile.
+#include "game/frame/path_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "engine/graphics/mesh.h"
+#include "engine/physics/physics.h"
+#include "engine/world/path_floor.h"
+#include "frame_test_support.h"
+#include "game/frame/game_helpers.h"
+#include "game/objects/game_object.h"
+
+namespace {
+using namespace Ko;
+
+Int Count(const std::string &text, const std::string &part) {
+  Int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Floor over the four areas around the origin.
+Test::Floor &Floor() {
+  static Test::Floor floor = [] {
+    Test::Floor f;
+    f.rect(-30, -30, 30, 30);
+    return f;
+  }();
+  return floor;
+}
+
+Int repaths = 0;
+
+class PathManagerTest : public FrameTest::FrameFolder {
+ protected:
+  void SetUp() override {
+    FrameFolder::SetUp();
+    pathManager.init();
+    pathHooks.floorTiles = [](MeshBase &out) { out.add(Floor().base(), MeshComponent(VTX_POS | QUAD_IND)); };
+    pathHooks.markRepath = [] { ++repaths; };
+    repaths = 0;
+  }
+  void TearDown() override {
+    pathManager.del();
+    pathHooks = PathHooks();
+    FrameFolder::TearDown();
+  }
+  // Frames of the main thread until the rebuilds have ended and been put in place.
+  void settle(void (*frame)() = nullptr) {
+    for (Int i = 0; i < 20000 && pathManager.rebuilding(); ++i) {
+      if (frame) frame();
+      pathManager.update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(pathManager.rebuilding());
+  }
+};
+
+TEST_F(PathManagerTest, WithNothingChangedTheThreadOnlySaysSo) {
+  pathManager.rebuildInBackground();
+  settle();
+  std::string text = log();
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // the log file's byte-order mark
+  const std::string lines[] = {"Try Background \n", "In Backgroung Thread \n", "startRefershInBackground\n",
+                               "NoNeedForPathRefersh\n"};
+  size_t total = 0;
+  for (const std::string &line : lines) {
+    EXPECT_EQ(Count(text, line), 1) << line;
+    total += line.size();
+  }
+  EXPECT_EQ(text.size(), total) << text;
+  EXPECT_LT(text.find(lines[2]), text.find(lines[3]));
+  EXPECT_EQ(pathManager.activeWorldIndex, 0);
+  EXPECT_EQ(repaths, 0);
+}
+
+TEST_F(PathManagerTest, ADirtyRebuildBuildsTheFourAreasAtTheOriginAndSwapsOnce) {
+  Memc<Vec> points;
+  EXPECT_FALSE(pathManager.findPath(Vec(-10, 0, -10), Vec(10, 0, 10), points));
+  pathManager.areaPathsDirty = 1;
+  pathManager.rebuildInBackground();
+  EXPECT_EQ(pathManager.areaPathsDirty, 0);
+  settle();
+  EXPECT_EQ(pathManager.activeWorldIndex, 1);
+  EXPECT_EQ(repaths, 1);
+  EXPECT_EQ(pathManager.worlds[1].tiles(), 4);
+  EXPECT_EQ(pathManager.worlds[0].tiles(), 0);
+  std::string text = log();
+  for (const char *area : {"Area:0:0 calculated\n", "Area:0:-1 calculated\n", "Area:-1:0 calculated\n",
+                           "Area:-1:-1 calculated\n"})
+    EXPECT_EQ(Count(text, area), 1) << area;
+  EXPECT_EQ(Count(text, " calculated\n"), 4);
+  EXPECT_EQ(Count(text, "Area Path Set\n"), 4);
+  // Searches now cross the areas on the new world.
+  ASSERT_TRUE(pathManager.findPath(Vec(-10, 0, -10), Vec(10, 0, 10), points));
+  EXPECT_NEAR(points.last().x, 10, 0.2f);
+  EXPECT_EQ(pathManager.pathSearchCount, 1);
+}
+
+TEST_F(PathManagerTest, AnAreaThatFailsKeepsTheActiveWorldAndStaysToBeBuilt) {
+  pathHooks.floorTiles = nullptr;  // nothing to walk on
+  pathManager.areaPathsDirty = 1;
+  pathManager.rebuildInBackground();
+  settle();
+  EXPECT_EQ(pathManager.activeWorldIndex, 0);
+  EXPECT_EQ(pathManager.areaPathsDirty, 1);
+  EXPECT_EQ(repaths, 0);
+  EXPECT_EQ(Count(log(), "Unable to create paths."), 4);
+  // With a floor the next request builds them.
+  pathHooks.floorTiles = [](MeshBase &out) { out.add(Floor().base(), MeshComponent(VTX_POS | QUAD_IND)); };
+  pathManager.rebuildInBackground();
+  settle();
+  EXPECT_EQ(pathManager.activeWorldIndex, 1);
+  EXPECT_EQ(pathManager.areaPathsDirty, 0);
+}
+
+TEST_F(PathManagerTest, AChangeWhileARebuildRunsStartsAnotherWhenItEnds) {
+  pathManager.areaPathsDirty = 1;
+  pathManager.rebuildInBackground();
+  // A second request while it runs starts no second thread, and the change waits for the end.
+  pathManager.areaPathsDirty = 1;
+  pathManager.rebuildInBackground();
+  settle();
+  EXPECT_EQ(repaths, 2);
+  EXPECT_EQ(pathManager.activeWorldIndex, 0);
+  EXPECT_EQ(Count(log(), " calculated\n"), 8);
+  EXPECT_EQ(Count(log(), "startRefershInBackground\n"), 2);
+  EXPECT_EQ(pathManager.areaPathsDirty, 0);
+}
+
+// Furniture with a box for its mesh and a kinematic actor, moved every frame of the rebuild.
+class MovingFurniture : public PathManagerTest {
+ protected:
+  void SetUp() override {
+    PathManagerTest::SetUp();
+    Physics.create(u"Bin", 1, false);
+    MeshesInstall();  // game objects reach their meshes through the cache link
+    Meshes.setLoadUser(
+        [](Mesh &mesh, const String &, void *) {
+          MeshBase box;
+          box.createBox(Box(Vec(-0.4f, 0, -0.4f), Vec(0.4f, 1, 0.4f)));
+          mesh.lod0.parts.New().base.create(box, MESH_ALL);
+          return Bool(true);
+        },
+        nullptr);
+    for (Int i = 0; i < 8; ++i) {
+      GameObject &o = GameObjects.New();
+      o.actor.create(Box(Vec(-0.4f, 0, -0.4f), Vec(0.4f, 1, 0.4f)), 1, nullptr, true);
+      o.mesh.set(String(u"box"), nullptr);
+      o.pos(Vec(Flt(2 * i - 8), 0, 3));
+    }
+  }
+  void TearDown() override {
+    GameObjects.clear();
+    Meshes.lock();
+    Meshes.freeAll();
+    Meshes.unlock();
+    Meshes.setLoadUser([](Mesh &mesh, const String &name, void *) { return mesh.load(name); }, nullptr);
+    PathManagerTest::TearDown();
+  }
+};
+
+TEST_F(MovingFurniture, TheRebuildReadsNoFurnitureWhileItMoves) {
+  pathManager.areaPathsDirty = 1;
+  pathManager.rebuildInBackground();
+  settle([] {
+    static Flt t = 0;
+    t += 0.1f;
+    for (Int i = 0; i < GameObjects.count(); ++i) GameObjects[i].pos(Vec(Flt(2 * i - 8), 0, 3 + std::sin(t + Flt(i))));
+    GameObjects[0].obstacle ^= 1;
+  });
+  EXPECT_EQ(pathManager.activeWorldIndex, 1);
+  // The boxes where the rebuild found them are cut out of the floor.
+  Memc<Vec> points;
+  ASSERT_TRUE(pathManager.findPath(Vec(-6, 0, 0), Vec(-6, 0, 6), points));
+  EXPECT_GT(pathLength(points), 6.05f);
+}
+}  // namespace

@@ -1,0 +1,203 @@
+// The game starters: the sandbox's starting goods on the spiral around the delivery point, its
+// difficulty, the loaded game's scenario rules, the lock-keeping catalogue rebuild, the map file
+// and the innkeeper's look.
+#include "game/frame/starters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/io/file.h"
+#include "game/content/catalogues.h"
+#include "game/frame/save_list.h"
+#include "game/frame/settings.h"
+#include "game/objects/object_hooks.h"
+#include "game/script/script_runner.h"
+#include "save_support.h"
+#include "support/placeholder_assets.h"
+
+namespace {
+using namespace Ko;
+
+std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
+
+struct Spawned {
+  std::string key;
+  Vec point;
+};
+std::vector<Spawned> spawned;
+
+class Starters : public SaveTest::SaveFolder {
+ protected:
+  void SetUp() override {
+    SaveFolder::SetUp();
+    spawned.clear();
+    starterHooks.spawnResources = [](const String &key, Int value, Int amount, Int quality, const Vec &point) {
+      EXPECT_EQ(value, 0);
+      EXPECT_EQ(amount, 10);
+      EXPECT_EQ(quality, 2);
+      spawned.push_back(Spawned{Utf8(key), point});
+    };
+  }
+  void TearDown() override {
+    starterHooks = StarterHooks();
+    scenarioFileHooks = ScenarioFileHooks();
+    objectHooks.roomAt = nullptr;
+    baseContentMerged = false;
+    sandboxDifficulty = 2;
+    saveList.del();
+    tavernState.resetState();
+    scenario.del();
+    SaveFolder::TearDown();
+  }
+  // A base scenario in the folder, as the archives would hold it: one script and one resident.
+  void writeBaseScenario() {
+    File f;
+    ASSERT_TRUE(f.write(AssetIds::Scenario::Base.toText()));
+    f.putStr(u"00.functions");
+    f.putStr(u"baseRan = 1");
+    f.close();
+    scenarioFileHooks.load = [](Scenario &s, File &file) {
+      String key = file.getStr();
+      Script *script = s.addScript(key);
+      script->source = String8(file.getStr());
+      s.residents.getOrCreate(String(u"Bard"))->name = u"Bard";
+      return file.ok;
+    };
+  }
+  Ko::Test::PlaceholderAssets assets_;
+};
+
+TEST_F(Starters, TheSandboxLaysItsGoodsOnTheSpiralAroundTheDeliveryPointAndPassesRooms) {
+  const Vec expected[] = {{2, 0, -6.5f},   {2, 0, -6},      {2.5f, 0, -6}, {2.5f, 0, -5.5f},
+                          {2, 0, -5.5f}, {1.5f, 0, -5.5f}, {1.5f, 0, -6}};
+  const char *goods[] = {"firewood", "garlic", "bread", "plates", "mugs", "lager"};
+  for (Bool room : {false, true}) {
+    spawned.clear();
+    objectHooks.roomAt = nullptr;
+    if (room) objectHooks.roomAt = [](const Vec &p) { return Dist(p, Vec(2, 0, -6.5f)) < 0.01f ? Int(4) : Int(-1); };
+    initializerSandbox.run();
+    ASSERT_EQ(spawned.size(), 6u) << room;
+    for (Int i = 0; i < 6; ++i) {
+      EXPECT_EQ(spawned[i].key, goods[i]) << room;
+      // A room over the first point moves every good one point on.
+      const Vec &want = expected[room ? i + 1 : i];
+      EXPECT_NEAR(Dist(spawned[i].point, want), 0, 1e-5f) << room << " " << i;
+    }
+  }
+  EXPECT_EQ(Utf8(scenario.loadGameScript), "00.functions");
+  EXPECT_EQ(tavernState.knownRecipes.known.count(), 6);
+  EXPECT_EQ(tavernState.gold, 50000);
+  EXPECT_EQ(tavernState.tavernOpen, 0);
+  EXPECT_EQ(currentModeId(), 1);
+  EXPECT_TRUE(baseContentMerged);
+  EXPECT_EQ(currentScenarioId, AssetIds::Scenario::Sandbox);
+}
+
+TEST_F(Starters, EachSandboxDifficultySetsItsColumn) {
+  const struct {
+    Int difficulty, gold, gossip;
+    Flt brawl, threshold, sickness;
+  } table[] = {{1, 999999, 50, 1, 10, 1}, {2, 50000, 25, 0.35f, 5, 0.35f}, {3, 35000, 10, 1, 10, 1},
+               {4, 20000, 10, 2, 15, 2}};
+  for (const auto &row : table) {
+    // What the columns leave unchanged stays as it was.
+    TavernState &t = tavernState;
+    t.gossipPolitical = t.gossipEconomic = t.gossipAdventure = 10;
+    t.brawlFactor = t.sicknessFactor = 1;
+    t.patronThreshold = 10;
+    applySandboxDifficulty(row.difficulty);
+    EXPECT_EQ(tavernState.gold, row.gold) << row.difficulty;
+    EXPECT_EQ(tavernState.gossipEconomic, row.gossip) << row.difficulty;
+    EXPECT_FLOAT_EQ(tavernState.brawlFactor, row.brawl) << row.difficulty;
+    EXPECT_FLOAT_EQ(tavernState.patronThreshold, row.threshold) << row.difficulty;
+    EXPECT_FLOAT_EQ(tavernState.sicknessFactor, row.sickness) << row.difficulty;
+  }
+}
+
+TEST_F(Starters, ALoadedSandboxGetsItsScriptBaseContentAndDresserAKampaniaOnlyTheBase) {
+  writeBaseScenario();
+  for (const char *name : {"SANDBOX", "kampania", "Tale"}) {
+    scenario.del();
+    scenario.furniture.New().key = u"dresser1";
+    scenario.furniture[0].locked = 1;
+    scenario.name = String(name);
+    baseContentMerged = false;
+    ASSERT_TRUE(saveGame(String(u"loaded")));
+    scenario.name.clear();
+    saveList.chosenSavePath = saveFilePath(String(u"loaded"));
+    scriptRunner.setGlobalNumber("baseRan", 0);
+    initializerLoad.run();
+    std::string n = name;
+    Bool sandbox = n == "SANDBOX", base = n != "Tale";
+    EXPECT_EQ(Utf8(scenario.name), n);
+    EXPECT_EQ(Utf8(scenario.loadGameScript), sandbox ? "00.functions" : "") << n;
+    EXPECT_EQ(scenario.scripts.find(String(u"00.functions")) != nullptr, base) << n;
+    EXPECT_EQ(scenario.residents.find(String(u"Bard")) != nullptr, base) << n;
+    EXPECT_EQ(baseContentMerged, base) << n;
+    EXPECT_EQ(scenario.furniture[0].locked, sandbox ? 0 : 1) << n;
+    // The start script is the base's, run once the scenario names it.
+    EXPECT_EQ(scriptRunner.getGlobalInt("baseRan"), sandbox ? 1 : 0) << n;
+    EXPECT_EQ(currentModeId(), 1) << n;
+  }
+}
+
+TEST_F(Starters, ALoadThatFailsGoesBackToTheMenu) {
+  static Int menus = 0;
+  menus = 0;
+  starterHooks.returnToMenu = [] { ++menus; };
+  saveList.chosenSavePath = saveFilePath(String(u"missing"));
+  initializerLoad.run();
+  EXPECT_EQ(menus, 1);
+  EXPECT_NE(currentModeId(), 1);
+  EXPECT_NE(log().find("WARRINING: The save could not be opened"), std::string::npos);
+}
+
+TEST_F(Starters, TheCatalogueRebuildKeepsEveryLockFlag) {
+  buildFurnitureCatalogue(scenario);
+  ASSERT_GT(scenario.furniture.count(), 2);
+  ObjectBase *first = &scenario.furniture[0], *second = &scenario.furniture[1];
+  String a = first->key, b = second->key;
+  Byte aLocked = first->locked;
+  first->locked = aLocked ? 0 : 7;
+  second->locked = 0;
+  rebuildKeepingLocks();
+  EXPECT_EQ(scenario.findFurniture(a)->locked, aLocked ? 0 : 1);
+  EXPECT_EQ(scenario.findFurniture(b)->locked, 0);
+}
+
+TEST_F(Starters, TheMapFileGivesBackTheWorldMap) {
+  scenario.localMap.name = u"Marsh";
+  File f;
+  ASSERT_TRUE(f.write(String(u"TempMap.map")));
+  ASSERT_TRUE(scenario.localMap.save(f));
+  f.close();
+  scenario.localMap.clear();
+  ASSERT_TRUE(loadMapFile(String(u"TempMap.map")));
+  EXPECT_EQ(Utf8(scenario.localMap.name), "Marsh");
+  EXPECT_FALSE(loadMapFile(String(u"NoMap.map")));
+}
+
+TEST_F(Starters, TheInnkeepersLookFollowsTheSetting) {
+  for (Bool alternative : {false, true})
+    for (Bool loaded : {false, true}) {
+      userSettings.vedadeSkin = alternative;
+      scenario.del();
+      scenario.residents.getOrCreate(String(u"vedade"));
+      applyInnkeeperLook(loaded);
+      EXPECT_EQ(scenario.icons.find(String(u"chr.vedade"))->imageId,
+                alternative ? AssetIds::Image::innkeeper_altChr : AssetIds::Image::chr_vedade);
+      EXPECT_EQ(scenario.icons.find(String(u"portrait.vedade"))->imageId,
+                alternative ? AssetIds::Image::innkeeper_altPortrait : AssetIds::Image::portrait_vedade);
+      const UID worker = alternative ? AssetIds::Object::innkeeper_altWorker : AssetIds::Object::innkeeper_worker;
+      if (loaded) {
+        EXPECT_EQ(scenario.residents.find(String(u"vedade"))->customModel, worker);
+        EXPECT_EQ(scenario.customWorkers.find(String(u"vedade")), nullptr);
+      } else {
+        EXPECT_EQ(scenario.customWorkers.find(String(u"vedade"))->model, worker);
+      }
+    }
+  userSettings.vedadeSkin = true;
+}
+}  // namespace

@@ -1,0 +1,140 @@
+#pragma once
+// Furniture over the physics stand-in with the manifest's images and Objects: meshes whose
+// skeletons carry named points, objects placed from templates, the tasks they post and the
+// characters removal reaches, recorded.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../script/script_test_support.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/skeleton.h"
+#include "game/ai/task.h"
+#include "game/content/scenario.h"
+#include "game/frame/lang_texts.h"
+#include "game/objects/floor_tile.h"
+#include "game/objects/object_groups.h"
+#include "game/objects/object_traits.h"
+#include "game/tavern/room.h"
+#include "game/tavern/tavern_state.h"
+#include "object_fixture.h"
+#include "support/placeholder_assets.h"
+
+namespace FurnitureTest {
+using namespace Ko;
+
+inline std::string Text(const String &s) { return std::string(String8(s)()); }
+
+inline std::vector<std::string> Texts(const Memc<String> &list) {
+  std::vector<std::string> out;
+  for (const String &s : list) out.push_back(Text(s));
+  return out;
+}
+
+// A named point of a skeleton, facing +z with +y up.
+struct Point {
+  const char *name;
+  Vec pos;
+};
+
+// A mesh with that many parts, variations of the ids given and, when points are given, a
+// skeleton holding them.
+struct PointMesh {
+  Skeleton skeleton;
+  Mesh mesh;
+
+  PointMesh(std::initializer_list<Point> points, Int parts = 1, std::initializer_list<UInt> variations = {},
+            Bool withSkeleton = true) {
+    mesh.lod0.setParts(parts);
+    mesh.variations.entries.setNum(Int(variations.size()));
+    Int i = 0;
+    for (UInt id : variations) mesh.variations.entries[i++].id = id;
+    if (!withSkeleton) return;
+    skeleton.setSlotNum(Int(points.size()));
+    i = 0;
+    for (const Point &p : points) {
+      SkelSlot &s = skeleton.slots[i++];
+      std::strncpy(s.name, p.name, sizeof(s.name) - 1);
+      s.pos = p.pos;
+    }
+    mesh.skeleton = &skeleton;
+  }
+};
+
+class Furniture : public ObjectTest::ObjectWorld {
+ protected:
+  void SetUp() override {
+    ObjectWorld::SetUp();
+    savedMeshes = MeshAssetServices.meshes;
+    MeshAssetServices.meshes = &Meshes;
+    tavernHooks = TavernHooks();
+    posted.clear();
+    kinds.clear();
+    finished.clear();
+  }
+  void TearDown() override {
+    GameObjects.clear();
+    tasks.clear();
+    ObjectGroups::freeAll();
+    freeObjectTraitCatalogue();
+    scenario.furniture.clear();
+    scenario.resources.clear();
+    langTexts.map.clear();
+    FloorTiles.freeAll();
+    Rooms.freeAll();
+    tavernHooks = TavernHooks();
+    MeshAssetServices.meshes = savedMeshes;
+    ObjectWorld::TearDown();
+  }
+
+  // An object of the groups created and set up from a template with the mesh and values.
+  GameObject &setUp(const char16_t *groups, PointMesh *with = nullptr, std::initializer_list<ObjectTest::Param> params = {},
+                    const Vec &at = Vec()) {
+    Object o;
+    fill(o, &bigBody, Matrix(at), params);
+    ObjParam g;
+    g.setText(String(groups));
+    g.name = u"groups";
+    o.addParam(g);
+    if (with) o.mesh.set(&with->mesh);
+    GameObject &object = GameObjects.New();
+    object.create(o);
+    object.setupFromTemplate(o);
+    return object;
+  }
+  PointMesh &mesh(std::initializer_list<Point> points, Int parts = 1, std::initializer_list<UInt> variations = {},
+                  Bool withSkeleton = true) {
+    meshes.push_back(std::make_unique<PointMesh>(points, parts, variations, withSkeleton));
+    return *meshes.back();
+  }
+
+  // The task manager stand-in: every post is kept with its key, and the kinds and finishing the
+  // objects ask for are recorded.
+  void recordTasks() {
+    tavernHooks.postTask = [](const Char *key) {
+      Task &t = tasks.New();
+      t.extra.text = key;
+      t.uid.makeNew();
+      posted.push_back(Text(t.extra.text));
+      return &t;
+    };
+    objectHooks.setTaskKind = [](Task &t, Int kind) { kinds.emplace_back(Text(t.extra.text), kind); };
+    objectHooks.finishTask = [](Task &t) { finished.push_back(Text(t.extra.text)); };
+  }
+
+  Ko::Test::PlaceholderAssets assets;
+  ScriptTest::LogCapture log;
+  inline static Memx<Task> tasks{32};
+  inline static std::vector<std::string> posted, finished;
+  inline static std::vector<std::pair<std::string, Int>> kinds;
+
+ private:
+  _Cache *savedMeshes = nullptr;
+  std::vector<std::unique_ptr<PointMesh>> meshes;
+};
+}  // namespace FurnitureTest
