@@ -99,7 +99,8 @@ void GameObject::changeCondition(Flt delta, Bool effects) {
     breakObject();
     EmptyStorages(*this);
   }
-  if (condition >= maxCondition) {
+  // Only a repair makes it whole: a fire tick that takes nothing must not put the fire out.
+  if (delta > 0 && condition >= maxCondition) {
     actor.group(2);
     var(String(u"flames")).set(0.0f);
     var(String(u"onFire")).set(false);
