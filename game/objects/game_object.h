@@ -245,6 +245,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   void breakObject();
   Ko::Memc<CentextMenuElem> menu() override;
   void onMenuChoice(CentextMenuElem choice) override;
+  // While it has flames, its tint darkens with them.
+  void applyBurnTint();
   // The viewed storey is at least the object's.
   Ko::Bool onLevel() const;
   void drawShadow() override;

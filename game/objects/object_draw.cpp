@@ -90,6 +90,14 @@ void GameObject::addLights(Bool preview) {
   }
 }
 
+void GameObject::applyBurnTint() {
+  const Flt flames = var(String(u"flames")).asFloat();
+  if (!(flames > 0)) return;
+  const Flt e = 1 - flames / 100;
+  drawTints.clear();
+  drawTints.New().value = Vec4(e, e, e, 1);
+}
+
 UInt GameObject::drawPrepare() {
   Mesh *drawn = DrawnMesh(*this);
   if (!visible || !drawn || !actor.is() || !onLevel()) return 0;
@@ -99,12 +107,7 @@ UInt GameObject::drawPrepare() {
   }
   const Matrix m = Scaled(*this);
   if (ViewFrustum(drawn->extent, m)) {
-    const Flt flames = var(String(u"flames")).asFloat();
-    if (flames > 0) {
-      const Flt e = 1 - flames / 100;
-      drawTints.clear();
-      drawTints.New().value = Vec4(e, e, e, 1);
-    }
+    applyBurnTint();
     tintChanges.clear();
     for (Int i = 0; i < drawTints.count(); ++i) {
       ShaderParamChange &change = tintChanges.New();
