@@ -241,6 +241,12 @@ Bool OrvikDestructible::save(File &f) {
 }
 
 Bool OrvikDestructible::load(File &f) {
+  if (loadRecord(f)) return true;
+  LogWarning(String(u"Loading failed at data: ") + DestructibleTag);
+  return false;
+}
+
+Bool OrvikDestructible::loadRecord(File &f) {
   if (!Obj::load(f)) return false;
   UInt version = 1;
   f.getUInt(version);

@@ -55,7 +55,7 @@ class OrvikDestructible : public Ko::Game::Obj {
   void activate() override;
   // After the world object's record: the mode, the piece, the scale, the asset and the actors'
   // placement by mode, then the variation's id. Modes 3 and above, and a piece the destruct
-  // mesh lacks, do not load.
+  // mesh lacks, do not load (logged).
   Ko::Bool save(Ko::File &f) override;
   Ko::Bool load(Ko::File &f) override;
 
@@ -85,6 +85,7 @@ class OrvikDestructible : public Ko::Game::Obj {
   Ko::Memx<Ko::Joint> joints{8};
 
  protected:
+  Ko::Bool loadRecord(Ko::File &f);
   // The mesh drawn: a lone piece's, else the asset's.
   Ko::Mesh *drawnMesh() const;
   // The first actor's matrix with its 3x3 part scaled.

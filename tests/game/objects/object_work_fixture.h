@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/material.h"
 #include "engine/math/random.h"
 #include "game/ai/task_manager.h"
 #include "game/objects/tul_particles.h"
@@ -37,6 +38,13 @@ class Working : public Furniture {
       notes.push_back(Text(text) + "/" + std::to_string(kind));
     };
     buildCropCatalogue();
+    // The manifest's materials as default ones, as the images and Objects stand in.
+    Materials.setLoadUser(
+        [](Material &m, const String &name, void *) {
+          m = Material();
+          return Ko::Test::PlaceholderAssets::Find("Material", name) != nullptr;
+        },
+        nullptr);
   }
   void TearDown() override {
     effectList.clear();
@@ -44,6 +52,10 @@ class Working : public Furniture {
     taskManager.clear();
     cropCatalogue.freeAll();
     tavernState.resetState();
+    Materials.lock();
+    Materials.freeAll();
+    Materials.unlock();
+    Materials.setLoadUser([](Material &m, const String &name, void *) { return m.load(name); }, nullptr);
     Furniture::TearDown();
   }
 
