@@ -193,7 +193,8 @@ void Stain::onCharacterContact(const ActorInfo &characterInfo, const ActorInfo &
   if (entry >= 0 && !(now - Contacts[entry].time > StainReactionPause)) return;
   Stain *stain = dynamic_cast<Stain *>(stainInfo.obj);
   if (!stain || !(stain->opacity > 0)) return;
-  character->onSteppedOnStain(*stain);
+  if (StainReaction) StainReaction(*character, *stain);
+  else character->onSteppedOnStain(*stain);
   if (entry < 0) {
     Contact &c = Contacts.New();
     c.character = who;

@@ -21,6 +21,12 @@ constexpr Ko::Int CleanedStainGroup = 10;
 // Time units between two reactions of one character.
 constexpr Ko::Flt StainReactionPause = 3.0f;
 
+class Character;
+class Stain;
+// A character's reaction to walking into a stain: the character's own while this is empty, a
+// recording one's when a test sets it.
+inline void (*StainReaction)(Character &character, Stain &stain) = nullptr;
+
 class Stain : public Ko::Game::Obj, public TulObject {
  public:
   using Ko::Game::Obj::pos;
