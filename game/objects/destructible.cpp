@@ -255,7 +255,8 @@ Bool OrvikDestructible::loadRecord(File &f) {
   Flt stored_scale = 0;
   if (!f.ok || version != 0 || !f.get(&stored_mode, 1) || !f.get(&piece, 4) || !f.get(&stored_scale, 4)) return false;
   const UID asset = f.getUID();
-  if (!f.ok || !std::isfinite(stored_scale)) return false;
+  // Actors are made at the scale: a damaged one must not reach the physics.
+  if (!f.ok || !std::isfinite(stored_scale) || !(stored_scale > 0) || stored_scale > 1e3f) return false;
   freeActors();
   mode = stored_mode;
   pieceIndex = piece;

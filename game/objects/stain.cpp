@@ -52,7 +52,12 @@ struct Contact {
 };
 Memc<Contact> Contacts;
 
-Bool Finite(const Vec &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// Within the world: a trigger box there still has its height in floats.
+Bool InWorld(const Vec &v) {
+  constexpr Flt Limit = 1e6f;
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && Abs(v.x) < Limit && Abs(v.y) < Limit &&
+         Abs(v.z) < Limit;
+}
 }  // namespace
 
 Stain::Stain() { setId(UID().makeNew()); }
@@ -87,7 +92,8 @@ Stain *Stain::create(Int stainKind, const Matrix &at, Flt minSize) {
 
 void Stain::makeTrigger() {
   const Vec at = decal.matrix.pos;
-  const Flt h = size * 0.5f;
+  // A box the physics can take, however small the stain was drawn.
+  const Flt h = Max(size * 0.5f, 0.001f);
   actor.create(Box(at - Vec(h, 0, h), at + Vec(h, 0.07f, h)), 1, nullptr, true);
   actor.obj(this).group(StainGroup).ray(true).collision(true).gravity(false).trigger(true);
 }
@@ -140,7 +146,7 @@ Bool Stain::load(File &f) {
     read = read && f.get(&r, 4) && f.get(&kept, 4) && f.get(&s, 4);
     if (read && version >= 1) read = f.get(&made, 4);
     read = read && f.get(&at, 12) && decal.load(f) && f.get(&o, 4);
-    read = read && std::isfinite(s) && Finite(at) && Finite(decal.matrix.pos);
+    read = read && std::isfinite(s) && s > 0 && s < 1e3f && InWorld(at) && InWorld(decal.matrix.pos);
     if (read) {
       setId(own);
       room = r;

@@ -1,5 +1,6 @@
 #include "game/objects/object_groups.h"
 #include "object_work_fixture.h"
+#include "tests/game/characters/test_character.h"
 
 namespace FurnitureTest {
 namespace {
@@ -200,6 +201,39 @@ TEST_F(Fire, PuttingOutStopsTheParticlesAndChecksTheTavernFire) {
   EXPECT_EQ(g.particleSlots.count(), 0);
   EXPECT_EQ(effectList.count(), effects + 1);  // the smoke puff
   EXPECT_EQ(checks, 1);
+}
+
+TEST_F(Fire, SettingAlightStartsTheTavernFireAndBreakingUnseatsItsSitters) {
+  static Int fires;
+  static std::vector<Character *> reacted;
+  fires = 0;
+  reacted.clear();
+  objectHooks.startTavernFire = [] { ++fires; };
+  objectHooks.reactToDestruction = [](Character &c) { reacted.push_back(&c); };
+  GameObject &table = setUp(u"tables, flammable");
+  table.setOnFire();
+  EXPECT_EQ(fires, 1);
+
+  TestCharacter sitter, neighbour;
+  sitter.setId(UID(3, 0, 0, 0));
+  neighbour.setId(UID(4, 0, 0, 0));
+  GameObject &own = chair(Vec(1, 0, 0));
+  own.seats[0].user.set(&sitter);
+  own.users.New().set(&sitter);
+  GameObject &linked = chair(Vec(-1, 0, 0));
+  linked.seats[0].user.set(&neighbour);
+  linked.users.New().set(&neighbour);
+  table.linkedChairs.New() = &linked;
+  own.changeCondition(-own.maxCondition, false);
+  ASSERT_EQ(reacted.size(), 1u);
+  EXPECT_EQ(reacted[0], &sitter);
+  EXPECT_EQ(own.users.count(), 0);
+  EXPECT_FALSE(own.seats[0].user.get());
+  // A breaking table sends the sitters of its chairs off too.
+  table.changeCondition(-table.maxCondition, false);
+  ASSERT_EQ(reacted.size(), 2u);
+  EXPECT_EQ(reacted[1], &neighbour);
+  EXPECT_EQ(linked.users.count(), 0);
 }
 
 }  // namespace

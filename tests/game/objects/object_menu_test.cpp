@@ -1,3 +1,5 @@
+#include "game/frame/modes.h"
+#include "game/frame/settings.h"
 #include "object_work_fixture.h"
 
 namespace FurnitureTest {
@@ -151,6 +153,41 @@ TEST_F(Menu, StorageAccessAndDugoutStages) {
   Choose(post, 74);
   ASSERT_EQ(tavernState.scheduledRemovals.count(), 1);
   EXPECT_EQ(tavernState.scheduledRemovals[0].object, &post);
+}
+
+TEST_F(Menu, RemovalWindowsAndGamesReachTheirOwners) {
+  static std::vector<std::string> calls;
+  calls.clear();
+  langTexts.set(u"suggestions.rubble", u"Rubble", false);
+  tavernHooks.playVoiceLine = [](const Char *line, Flt) { calls.push_back(Text(String(line))); };
+  objectHooks.openObjectWindow = [](TulObject &) { calls.push_back("window"); };
+  objectHooks.openQuestWindow = [] { calls.push_back("quests"); };
+  static Bool laborer;
+  laborer = false;
+  objectHooks.workerWithProfession = [](const Char *p) { return laborer && Equal(p, u"laborer"); };
+  userSettings.voiceNotifications = true;
+
+  GameObject &junk = setUp(u"removable");
+  Choose(junk, 20);
+  EXPECT_EQ(TaskKeys(junk), std::vector<std::string>{"removeObject"});
+  EXPECT_EQ(notes, std::vector<std::string>{"Rubble/22"});
+  EXPECT_EQ(calls, std::vector<std::string>{"VedadeL22"});
+  laborer = true;
+  Choose(junk, 20);
+  EXPECT_EQ(TaskKeys(junk).size(), 1u);
+  EXPECT_EQ(junk.tasks[0]->urgent, 1);
+  EXPECT_EQ(notes.size(), 1u);
+
+  Choose(junk, 3);
+  Choose(junk, 87);
+  EXPECT_EQ(calls, (std::vector<std::string>{"VedadeL22", "window", "quests"}));
+  GameObject &dice = setUp(u"gamblingEquips");
+  Choose(dice, 93);
+  EXPECT_EQ(modeDice.table.get(), &dice);
+  modeDice.table.clear();
+  // The stakes, the dishes and the patrol are offered but do nothing here.
+  for (Int action : {55, 56, 73, 78}) Choose(dice, action, 1);
+  EXPECT_TRUE(TaskKeys(dice).empty());
 }
 
 }  // namespace

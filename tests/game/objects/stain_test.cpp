@@ -195,6 +195,19 @@ TEST_F(Stains, RecordsOfEveryVersionLoadAndDamagedOnesFail) {
   tag[tag.size() - 1] ^= 1;
   damaged.push_back(tag);
   for (size_t n = 0; n < good.size(); ++n) damaged.emplace_back(good.begin(), good.begin() + Long(n));
+  // No size, or a place no trigger box can stand: the physics never sees them.
+  for (const auto &bad : {std::pair<Flt, Vec>{0, saved.position}, {-1, saved.position}, {0.5f, Vec(0, 1e10f, 0)}}) {
+    const Flt size = saved.size;
+    const Vec at = saved.position;
+    saved.size = bad.first;
+    saved.position = bad.second;
+    File w;
+    w.writeMem();
+    saved.save(w);
+    damaged.push_back(Ko::Test::FileBytes(w));
+    saved.size = size;
+    saved.position = at;
+  }
   Int failures = 0;
   for (const std::vector<Byte> &d : damaged) {
     File in;
