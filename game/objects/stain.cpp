@@ -54,7 +54,7 @@ Memc<Contact> Contacts;
 
 // Within the world: a trigger box there still has its height in floats.
 Bool InWorld(const Vec &v) {
-  constexpr Flt Limit = 1e6f;
+  constexpr Flt Limit = 1e4f;
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && Abs(v.x) < Limit && Abs(v.y) < Limit &&
          Abs(v.z) < Limit;
 }
@@ -93,7 +93,7 @@ Stain *Stain::create(Int stainKind, const Matrix &at, Flt minSize) {
 void Stain::makeTrigger() {
   const Vec at = decal.matrix.pos;
   // A box the physics can take, however small the stain was drawn.
-  const Flt h = Max(size * 0.5f, 0.001f);
+  const Flt h = Max(size * 0.5f, 0.01f);
   actor.create(Box(at - Vec(h, 0, h), at + Vec(h, 0.07f, h)), 1, nullptr, true);
   actor.obj(this).group(StainGroup).ray(true).collision(true).gravity(false).trigger(true);
 }
