@@ -74,6 +74,8 @@ void installObjectWorkHooks() {
 }
 
 void clearObjectWork() {
+  // Tasks refer to the objects they are bound to: they go first.
+  if (gameStateHooks.clearTaskManager) gameStateHooks.clearTaskManager();
   effectList.clear();
   GameObjects.clear();
   Stain::forgetContacts();

@@ -42,6 +42,7 @@ class Destruction : public Working {
     BoxMesh(box, Box(Vec(-0.5f), Vec(0.5f)));
   }
   void TearDown() override {
+    taskManager.clear();
     GameObjects.clear();
     effectList.clear();
     DestructMeshServices = DestructMeshLink();

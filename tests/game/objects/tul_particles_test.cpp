@@ -32,7 +32,13 @@ TEST_F(PlacedEffects, AFollowedObjectThatGoesLeavesTheEffectWhereItWas) {
   Frame(0.1f);
   EXPECT_TRUE(e.update());
   EXPECT_EQ(e.pos(), Vec(3, 1, 3));
+  // Removed, and its place taken by another object.
+  GameObject *place = &g;
   GameObjects.removeElement(&g);
+  GameObject &next = GameObjects.New();
+  ASSERT_EQ(&next, place);
+  next.setId(UID(7, 7, 7, 7));
+  next.pos(Vec(9, 0, 9));
   EXPECT_TRUE(e.update());
   EXPECT_EQ(e.pos(), Vec(3, 1, 3));
   EXPECT_EQ(effectList.count(), 1);
