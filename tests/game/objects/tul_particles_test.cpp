@@ -1,8 +1,12 @@
 #include "content/asset_ids.h"
+#include "engine/core/timer.h"
 #include "object_work_fixture.h"
 
 namespace FurnitureTest {
 namespace {
+
+ULong fakeTicks = 0;
+ULong FakeTicks() { return fakeTicks; }
 
 class PlacedEffects : public Working {
  protected:
@@ -71,6 +75,20 @@ TEST_F(PlacedEffects, WithoutAnEmitterLifeItOnlyStopsEmittingUntilItsOwnerRemove
   owner.setId(kept);
   removeEffectOf(TulRef<TulObject>(&owner));
   EXPECT_EQ(effectList.count(), 0);
+}
+
+TEST_F(PlacedEffects, AnEmitterLifeEndsTheEffectOnceItsTimeIsUp) {
+  Time.setClock(TimeClock{FakeTicks, 1000});
+  Time.create();
+  for (Int i = 0; i < 200; ++i) fakeTicks += 10, Time.update();  // a steady step of 0.01 s
+  CacheRef<Object> asset(AssetIds::Object::effect_smoke);
+  TulParticles &e = effectList.New().createAtPos(*asset, Vec());
+  e.particles.emitterLife = 0.045f;
+  Int frames = 0;
+  while (frames < 100 && e.update()) ++frames;
+  Time.setClock(SystemClock());
+  Time.create();
+  EXPECT_EQ(frames, 4);  // the fifth step reaches 0.05
 }
 
 TEST_F(PlacedEffects, CreatedAtAPlaceScaledAndFacing) {
