@@ -13,6 +13,7 @@ class Character;
 class GameObject;
 class Task;
 class Worker;
+struct MenuPosition;
 struct Order;
 
 // A reference to a guest order: trusted while the order still carries the stored id.
@@ -53,9 +54,20 @@ struct ActionExtra {
 struct Order {
   Ko::UID id;
   Ko::Int status = 0;
+  Ko::CacheRef<Ko::Image> icon;  // the dish's
   Ko::String name;
   Ko::Flt time = 0;  // game hours when it was made
+  Ko::Int category = 0;  // 0 food, 1 drink, as the menu position's kind
+  Ko::String dishKey;    // the menu position's recipe key
+  Ko::Int quality = 0;   // 0 none, 1 bad, 2 normal, 3 great
+  Ko::Int valueA = 0;
+  Ko::Flt valueB = 0.5f;  // the menu position's price factor
+  Ko::Int price = 0;
   TulRef<TulObject> guest;
+
+  // The dish of the position: its translated name, icon, kind, price and values, and its key;
+  // status 1 ("Taken") from now.
+  Order &fromMenuPosition(const MenuPosition &position);
 };
 // The global order list; orders keep their addresses.
 inline Ko::Memx<Order> orderList;

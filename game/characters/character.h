@@ -99,6 +99,12 @@ class Character : public ChrBase {
   virtual Ko::String nation() const { return Ko::String(); }
   virtual Ko::Flt randomValue() const { return randomFactor; }
   virtual void bark() {}
+  // The frame of a guest or worker: follow point, fade, countdown, room, idle sound, the
+  // grounds, chat, sidestep and statuses, then the body; the body's answer.
+  Ko::Bool update() override;
+  // Steps aside from the first person in the way, at most once in 0.55 scaled seconds; with
+  // both sides blocked the character counts as stuck.
+  virtual void sidestep();
   // The room the character stands in changed: the room gets dirtier, a guest counts it.
   virtual void onRoomChanged(Ko::Int previousRoom);
   virtual void onCountdownEnd() { countdown = 1; }
