@@ -53,16 +53,28 @@ void pumpNotificationPopup() {
   if (popup.current->sound.valid() && notificationHooks.playSound) notificationHooks.playSound(popup.current->sound);
 }
 
+namespace {
+void FillOpinion(OpinionMessage &message, const String &resident, const String &key, TulObject *target) {
+  String text = langTexts.get(key, false);
+  if (notificationHooks.panelAdd) notificationHooks.panelAdd(text, message.portrait, 2, 27, target);
+  message.shownTime = 0;
+  message.residentName = resident;
+  message.key = key;
+}
+}  // namespace
+
 void setOpinionMessage(OpinionMessage &message, Character &guest, const String &key) {
   CacheRef<Image> portrait;
   String name;
   if (notificationHooks.guestResident && notificationHooks.guestResident(guest, portrait, name))
     message.portrait = portrait;
-  String text = langTexts.get(key, false);
-  if (notificationHooks.panelAdd) notificationHooks.panelAdd(text, message.portrait, 2, 27, &guest);
-  message.shownTime = 0;
-  message.residentName = name;
-  message.key = key;
+  FillOpinion(message, name, key, &guest);
+}
+
+void postOpinionMessage(const Image *portrait, const String &resident, const String &key) {
+  OpinionMessage &m = opinionMessages.New();
+  if (portrait) m.portrait.set(const_cast<Image *>(portrait));
+  FillOpinion(m, resident, key, nullptr);
 }
 
 void ageOpinionMessages() {

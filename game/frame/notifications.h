@@ -72,6 +72,9 @@ inline Ko::Memc<OpinionMessage> opinionMessages;
 // Fills the message from the guest (its resident's portrait when the resident is its own) and
 // posts the key's text to the panel.
 void setOpinionMessage(OpinionMessage &message, Character &guest, const Ko::String &key);
+// A new message at the end of the list from what a leaving guest hands over: its resident's
+// portrait (null for none) and key, and the opinion's text key.
+void postOpinionMessage(const Ko::Image *portrait, const Ko::String &resident, const Ko::String &key);
 // Only the first message ages: it fades in and out over 0.6 s and leaves after 7 s.
 void ageOpinionMessages();
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/world_modes.h"
@@ -151,5 +152,22 @@ TEST_F(Notifications, TheResourceBarListsTheMarkedResourcesLastFirstWithTheWareh
   notificationHooks.warehouseAmount = nullptr;  // no warehouse at all
   drawResourceBar();
   EXPECT_EQ(Utf8(resourceBar[1].amount), "0");
+}
+}  // namespace
+
+namespace {
+TEST_F(Notifications, TheGuestsNoticesAndOpinionsReachTheLogAndTheMessageList) {
+  installWorldModeHooks();
+  langTexts.map(String(u"opinion.dirty"))->text = String(u"Dirty floors");
+  ASSERT_TRUE(guestHooks.notify && guestHooks.addOpinion);
+  guestHooks.notify(String(u"A patron"), 28, nullptr, nullptr, nullptr);
+  guestHooks.addOpinion(nullptr, String(u"ada"), String(u"opinion.dirty"));
+  ASSERT_EQ(notificationLog.entries.count(), 1);
+  EXPECT_EQ(notificationLog.entries[0].kind, 28);
+  ASSERT_EQ(opinionMessages.count(), 1);
+  EXPECT_EQ(Utf8(opinionMessages[0].key), "opinion.dirty");
+  EXPECT_EQ(Utf8(opinionMessages[0].residentName), "ada");
+  EXPECT_EQ(calls, (std::vector<std::string>{"panel A patron 1 28", "panel Dirty floors 2 27"}));
+  guestHooks = GuestHooks();
 }
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/io/filesystem.h"
 #include "engine/physics/actor.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
@@ -200,6 +201,30 @@ TEST_F(WorldPick, TheRayRunsThroughTheMouseAndNoFartherThanTheViewRange) {
   D.viewActive.range = 5;
   modePossesion.update();
   EXPECT_EQ(Utf8(modePossesion.mouseOver.mouseOverType), "");
+}
+
+TEST_F(WorldPick, TheGameGuestsAreNamedByTheirResidentsOnceTheHooksAreInstalled) {
+  worldModeHooks.isGuest = nullptr;
+  worldModeHooks.guestResident = nullptr;
+  installWorldModeHooks();
+  Resident bound, other;
+  bound.key = u"ada";
+  bound.name = u"Ada Reed";
+  Guest visitor, stale;
+  visitor.bindResident(&bound);
+  stale.bindResident(&other);
+  other.key = u"someone else";  // the record was reused
+  Place(&visitor, GROUP_CHARACTER, Vec(0, 0.5f, 0));
+  Place(&stale, GROUP_CHARACTER, Vec(10, 0.5f, 0));
+  LookDownAt(0, 0);
+  modePlay.pickUnderMouse();
+  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverType), "guest");
+  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverKey), "Ada Reed");
+  LookDownAt(10, 0);
+  modePlay.pickUnderMouse();
+  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverKey), "Ada Reed");
+  actors.clear();
+  guestHooks = GuestHooks();
 }
 
 TEST_F(WorldPick, PossessionKeepsTheTerrainsKeyAndTheChooserSetsOnlyTheKindOfParts) {
