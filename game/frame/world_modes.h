@@ -58,11 +58,12 @@ void updateObjectReachability();
 // farthest first; play adds its virtual targets. Then the ring.
 void drawWorldModeOverlays(Ko::Bool virtualTargets);
 
-// The guests are the guest module's: whether a character is one and its resident (null when it
-// has none), and the worker's key text.
+// Whether the character is a guest; workers never are.
 Ko::Bool isGuest(Character &character);
 
 struct WorldModeHooks {
+  // The guests are the guest module's: whether a character is one and its resident (null when
+  // it has none); and the worker's key text.
   Ko::Bool (*isGuest)(Character &character) = nullptr;
   Resident *(*guestResident)(Character &guest) = nullptr;
   Ko::String (*workerKey)(Worker &worker) = nullptr;
