@@ -21,6 +21,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/worker_hooks.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
@@ -32,6 +33,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/loading.h"
 #include "game/frame/modes.h"
+#include "game/objects/object_hooks.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
@@ -179,6 +181,7 @@ void wireLandedInitSteps() {
   installTavernObjectHooks();
   installBuildingHooks();
   installCharacterHooks();
+  installWorkerHooks();
   installObjectHooks();
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
@@ -196,6 +199,8 @@ void wireLandedInitSteps() {
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
+  // Free decorating lets every object be moved and sold.
+  if (!objectHooks.editingOverride) objectHooks.editingOverride = [] { return Bool(modeDecorate.freeDecorate); };
   installSeasonMusic();
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {
@@ -314,6 +319,7 @@ void Shut() {
   freeBuildingParts();
   ObjectGroups::freeAll();
   freeObjectTraitCatalogue();
+  freeWorkerCatalogues();
   Run(frameHooks.clearWorld);
   // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();

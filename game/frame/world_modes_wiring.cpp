@@ -37,6 +37,7 @@ void installWorldModeHooks() {
     };
   if (!guests.addOpinion) guests.addOpinion = postOpinionMessage;
   WorldModeHooks &h = worldModeHooks;
+  if (!h.workerKey) h.workerKey = [](Worker &w) { return w.key; };
   if (!h.isGuest) h.isGuest = [](Character &c) { return asGuest(&c) != nullptr; };
   // A guest whose resident is gone or stale counts as one without.
   if (!h.guestResident) h.guestResident = [](Character &c) { return asGuest(&c) ? asGuest(&c)->validResident() : nullptr; };

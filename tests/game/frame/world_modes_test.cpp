@@ -203,10 +203,17 @@ TEST_F(WorldPick, TheRayRunsThroughTheMouseAndNoFartherThanTheViewRange) {
   EXPECT_EQ(Utf8(modePossesion.mouseOver.mouseOverType), "");
 }
 
-TEST_F(WorldPick, TheGameGuestsAreNamedByTheirResidentsOnceTheHooksAreInstalled) {
+TEST_F(WorldPick, TheGamesWorkersAndGuestsAreNamedByTheirKeysAndResidentsOnceTheHooksAreInstalled) {
   worldModeHooks.isGuest = nullptr;
   worldModeHooks.guestResident = nullptr;
+  worldModeHooks.workerKey = nullptr;
   installWorldModeHooks();
+  worker.key = u"w-ada";
+  Place(&worker, GROUP_CHARACTER, Vec(20, 0.5f, 0));
+  LookDownAt(20, 0);
+  modePlay.pickUnderMouse();
+  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverType), "worker");
+  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverKey), "w-ada");
   Resident bound, other;
   bound.key = u"ada";
   bound.name = u"Ada Reed";
