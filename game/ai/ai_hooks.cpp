@@ -5,10 +5,19 @@
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/save_game.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
+
+namespace {
+// Every listed character's AI finds what its Actions name again.
+void RelinkAIsOf(const ObjList &list) {
+  for (Int i = 0; i < list.size(); ++i)
+    if (Character *chr = dynamic_cast<Character *>(list.at(i))) chr->ai.linkReferences(*chr);
+}
+}  // namespace
 
 void installAIHooks() {
   InitSteps &s = initSteps;
@@ -25,6 +34,23 @@ void installAIHooks() {
   if (!g.runDelayedActions) g.runDelayedActions = [] { delayedActionController.run(); };
   if (!g.validateTaskAssignments) g.validateTaskAssignments = [] { taskManager.validateAssignments(); };
   if (!g.clearTaskManager) g.clearTaskManager = [] { taskManager.clear(); };
+  // The board's row of a save. A quick load runs no reset first, so the row itself empties the
+  // board: tasks posted since the save do not outlive it.
+  SaveRecordRow &row = gameStateRows.tasks;
+  if (!row.save && !row.load) {
+    row.save = [](File &f) { return taskManager.save(f); };
+    row.load = [](File &f) {
+      taskManager.clear();
+      return taskManager.load(f);
+    };
+  }
+  LoadHooks &l = loadHooks;
+  if (!l.relinkActions) l.relinkActions = [] {
+    RelinkAIsOf(gameStateHooks.workers);
+    RelinkAIsOf(gameStateHooks.guests);
+  };
+  if (!l.relinkTasks) l.relinkTasks = [] { taskManager.linkReferences(); };
+  if (!l.relinkDelayedActions) l.relinkDelayedActions = [] { delayedActionController.linkReferences(); };
   CharacterHooks &c = characterHooks;
   if (!c.findTask) c.findTask = [](const UID &id) { return taskManager.find(id); };
   if (!c.scheduleAction)

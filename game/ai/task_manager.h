@@ -87,5 +87,6 @@ void registerTaskKind(const char *class_name, TaskBase &kind_prototype);
 
 // Fills the hooks the board answers: the start-up's registry, the tavern's and objects' task
 // questions, the tick's sweep and delayed actions, the new day's check and the reset's clear,
-// the characters' task and delayed-action hooks and the actions' push.
+// the characters' task and delayed-action hooks, the save's board row and the load's re-link
+// passes of the AIs, the tasks and the delayed actions.
 void installAIHooks();

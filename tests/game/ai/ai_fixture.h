@@ -18,6 +18,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/save_game.h"
 #include "game/objects/object_hooks.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"
@@ -100,6 +101,8 @@ class AIFixture : public ::testing::Test {
     savedObject_ = objectHooks;
     savedCharacter_ = characterHooks;
     savedGameState_ = gameStateHooks;
+    savedRows_ = gameStateRows;
+    savedLoad_ = loadHooks;
     ResetHooks();
     buildActionRegistry();
     buildTaskRegistry();
@@ -115,6 +118,8 @@ class AIFixture : public ::testing::Test {
     objectHooks = savedObject_;
     characterHooks = savedCharacter_;
     gameStateHooks = savedGameState_;
+    gameStateRows = savedRows_;
+    loadHooks = savedLoad_;
     gameClock = GameClock();
   }
   static void ResetHooks() {
@@ -123,6 +128,8 @@ class AIFixture : public ::testing::Test {
     objectHooks = ObjectHooks();
     characterHooks = CharacterHooks();
     gameStateHooks = GameStateHooks();
+    gameStateRows = GameStateRows();
+    loadHooks = LoadHooks();
   }
   // The clock at that hour, each frame that many game hours long (and 25 times as many seconds).
   static void Clock(Dbl hours, Flt frameHours) {
@@ -150,5 +157,7 @@ class AIFixture : public ::testing::Test {
   ObjectHooks savedObject_;
   CharacterHooks savedCharacter_;
   GameStateHooks savedGameState_;
+  GameStateRows savedRows_;
+  LoadHooks savedLoad_;
 };
 }  // namespace AITest

@@ -396,5 +396,42 @@ TEST_F(Records, AWrongTagIsLoggedAndLeavesNoPartialList) {
   EXPECT_EQ(delayedActionController.entries.count(), 0);
   EXPECT_EQ(log_.count("WARRINING: Loading failed at data: delayedAction"), 1);
 }
+
+TEST_F(Records, ARecordThatDoesNotFitItsFileNeverReportsSuccess) {
+  // Two elements in every list, so that a cut can fall inside the second one after the count.
+  Hand worker;
+  worker.ai.variables.getOrCreate(String(u"mood"))->set(Flt(1));
+  worker.ai.addEvent(tirednessEvent);
+  for (int i = 0; i < 2; ++i) worker.ai.pushAction().setup(*findActionClass("Action_Sweep"), worker);
+  fullTask(u"sweep");
+  fullTask(u"clean");
+  delayedActionController.add(*findActionClass("Action_Sweep"), worker, 1, false, nullptr, String());
+  delayedActionController.add(*findActionClass("Action_Sweep"), worker, 2, false, nullptr, String());
+  virtualTargets.get(String(u"a"));
+  virtualTargets.get(String(u"b"));
+  const struct {
+    const char *record;
+    Bool (*save)(File &f, AI &ai);
+  } cases[] = {
+      {"AI", [](File &f, AI &ai) { return ai.save(f); }},
+      {"taskManager", [](File &f, AI &) { return taskManager.save(f); }},
+      {"delayedActionController", [](File &f, AI &) { return delayedActionController.save(f); }},
+      {"virtual targets", [](File &f, AI &) { return virtualTargets.save(f); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.record);
+    File whole;
+    whole.writeMem();
+    ASSERT_TRUE(c.save(whole, worker.ai));
+    const Long size = whole.size();
+    int reportedOk = 0;
+    for (Long n = 0; n < size; ++n) {
+      File cut;
+      cut.writeMemFixed(Int(n));
+      reportedOk += c.save(cut, worker.ai);
+    }
+    EXPECT_EQ(reportedOk, 0);
+  }
+}
 }  // namespace
 }  // namespace AITest

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/objects/game_object.h"
+#include "game/tavern/tavern_state.h"
 #include "tests/game/ai/ai_fixture.h"
 
 namespace AITest {
@@ -105,6 +106,50 @@ TEST_F(Relink, TheAIRelinksEveryActionAndADelayedActionItsCharacterAndTarget) {
   entry.linkReferences();
   EXPECT_EQ(entry.character.get(), &guest_);
   EXPECT_EQ(entry.target.get(), &spot_);
+}
+
+TEST_F(Relink, ASavedGameBringsBackItsBoardAndTheLoadPassesBindWhatRefersToIt) {
+  const TavernHooks tavern = tavernHooks;
+  const InitSteps steps = initSteps;
+  installAIHooks();
+  ASSERT_TRUE(gameStateRows.tasks.filled());
+  ASSERT_TRUE(loadHooks.relinkActions && loadHooks.relinkTasks && loadHooks.relinkDelayedActions);
+  Task &taken = taskManager.post(**taskRegistry.find(String(u"sweep")));
+  taken.assignedWorker.set(&worker_);
+  worker_.ai.pushAction().setTask(&taken);
+  guest_.ai.pushAction().setTarget(&spot_);
+  delayedActionController.add(*findActionClass("Action_Sweep"), guest_, 5, false, &spot_, String());
+  File board, delayed;
+  board.writeMem();
+  delayed.writeMem();
+  ASSERT_TRUE(gameStateRows.tasks.save(board));
+  ASSERT_TRUE(delayedActionController.save(delayed));
+  const UID id = taken.uid;
+
+  // Posted after the save: the load does not keep it.
+  taskManager.post(**taskRegistry.find(String(u"clean")));
+  board.pos(0);
+  delayed.pos(0);
+  ASSERT_TRUE(gameStateRows.tasks.load(board));
+  ASSERT_TRUE(delayedActionController.load(delayed));
+  ASSERT_EQ(taskManager.tasks.count(), 1);
+  Task *back = taskManager.find(id);
+  ASSERT_NE(back, nullptr);
+  // What the load read knows only ids until the passes run.
+  worker_.ai.actions[0].task.ptr = nullptr;
+  guest_.ai.actions[0].target.setId(spot_.id());
+  EXPECT_FALSE(back->assignedWorker.valid());
+  EXPECT_FALSE(delayedActionController.entries[0].character.valid());
+  loadHooks.relinkActions();
+  loadHooks.relinkTasks();
+  loadHooks.relinkDelayedActions();
+  EXPECT_EQ(worker_.ai.actions[0].task.get(), back);
+  EXPECT_EQ(guest_.ai.actions[0].target.get(), &spot_);
+  EXPECT_EQ(back->assignedWorker.get(), &worker_);
+  EXPECT_EQ(delayedActionController.entries[0].character.get(), &guest_);
+  EXPECT_EQ(delayedActionController.entries[0].target.get(), &spot_);
+  tavernHooks = tavern;
+  initSteps = steps;
 }
 }  // namespace
 }  // namespace AITest
