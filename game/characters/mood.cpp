@@ -25,10 +25,14 @@ Mood &Mood::set(const String &mood_key, Int mood_value, Flt duration, const Cach
 
 void Mood::refreshTexts() {
   text = langTexts.get(String(u"mood.") + key, false);
-  if (value > 0.5f) signIcon = AssetIds::Image::mood_positive;
-  else if (value < -0.5f) signIcon = AssetIds::Image::mood_negative;
-  else signIcon.clear();
+  sign = value > 0.5f ? 1 : value < -0.5f ? -1 : 0;
   timeText = permanent ? String() : timeSpanText(timeLeft);
+}
+
+CacheRef<Image> Mood::signIcon() const {
+  if (sign > 0) return CacheRef<Image>(AssetIds::Image::mood_positive);
+  if (sign < 0) return CacheRef<Image>(AssetIds::Image::mood_negative);
+  return CacheRef<Image>();
 }
 
 Bool Mood::update() {

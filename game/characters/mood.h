@@ -14,6 +14,8 @@ struct Mood {
   // The key's text ("mood." + key), the value, the duration in game hours (0 or less: for good)
   // and the icon; the sign icon follows the value's direction beyond 0.5.
   Mood &set(const Ko::String &mood_key, Ko::Int mood_value, Ko::Flt duration, const Ko::CacheRef<Ko::Image> &mood_icon);
+  // The sign icon of the direction; none for neither.
+  Ko::CacheRef<Ko::Image> signIcon() const;
   // Letter case ignored.
   Ko::Bool hasKey(const Ko::String &other) const { return Ko::Equal(key, other); }
   // The frame's game hours off the time left; false once a timed mood has run out.
@@ -29,7 +31,7 @@ struct Mood {
   Ko::Flt timeLeft = 0;  // game hours
   Ko::String timeText;   // empty for a mood for good
   Ko::CacheRef<Ko::Image> icon;
-  Ko::CacheRef<Ko::Image> signIcon;
+  Ko::Int sign = 0;  // 1 positive, -1 negative, 0 neither
   Ko::String key;
   Ko::Byte permanent = 0;
 
