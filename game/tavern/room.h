@@ -7,7 +7,14 @@
 #include "game/ai/task.h"
 #include "game/objects/cell_key.h"
 
+class Character;
 class Wall;
+
+// A stain lying in the room and how much of it is left to clean (above 0: still dirty).
+struct RoomStain {
+  TulRef<TulObject> stain;
+  Ko::Flt amount = 1;
+};
 
 class Room {
  public:
@@ -16,6 +23,12 @@ class Room {
   Ko::Int cleaningPriority = 2;  // 0: workers never clean here; set by the floor tiles' menu
   Ko::Flt flash = -1;            // seconds left of the highlight pulse in build mode
   Ko::Memc<TaskRef> tasks;       // tasks bound to the room
+  Ko::Int secondPriority = 2;    // set by the floor tiles' menu
+  ObjRef<Character> holder;      // the tenant renting it
+  Ko::Int accessKind = 0;        // 2 staff only, 3 and 4 closed
+  Ko::Byte noCleaning = 0;       // kept out of cleaning
+  Ko::Memc<RoomStain> stains;
+  Ko::Vec centre;
 
   // A point near one of the room's tiles (a random offset of 0.3 from its centre) that a path
   // from start reaches; the tiles are tried in random order, tries rounds in all, and the zero
