@@ -30,28 +30,28 @@ struct NeedRow {
   UID icon;
 };
 
-using namespace AssetIds;
+namespace Icon = AssetIds::Image;
 const NeedRow NeedRows[NeedKindCount] = {
-    {u"Drink", u"gui.NeedsDrink", u"guestTakeOrder", 0, false, Image::need_Drink},
-    {u"Eat", u"gui.NeedsEat", u"guestTakeOrder", 3.5f, false, Image::need_Eat},
-    {u"Sleep", u"gui.NeedsSleep", u"guestFindCounter", 12, false, Image::need_Sleep},
-    {u"SleepTenant", u"gui.NeedsSleepTenant", u"guestSleep", 112, false, Image::need_Sleep},
-    {u"Toilet", u"gui.NeedsToilet", u"guestToilet", 10, false, Image::need_Toilet},
-    {u"Smoke", u"gui.NeedsSmoke", u"guestSmoke", 14, false, Image::need_Smoke},
-    {u"Arson", u"gui.NeedsArson", u"Arson", 35, true, Image::need_Arson},
-    {u"Fight", u"gui.NeedsFight", u"guestFussUp", 17, false, Image::need_Fight},
-    {u"Gamble", u"gui.NeedsGamble", u"guestFindGamble", 22, false, Image::need_Gamble},
-    {u"Bath", u"gui.NeedsBath", u"guestFindCounter", 36, false, Image::need_Bath},
-    {u"Drunk", u"gui.NeedsDrunk", u"guestTakeOrder", 46, false, Image::need_Drunk},
-    {u"Dance", u"gui.NeedsDance", u"guestDance", 65, false, Image::need_Dance},
-    {u"Fun", u"gui.NeedsFun", u"guestGame", 46, false, Image::need_Gamble},
-    {u"Love", u"gui.NeedsLove", u"guestGetMassage", 64, false, Image::need_Love},
-    {u"Steal", u"gui.NeedsSteal", u"Steal", 25, false, Image::need_Steal},
-    {u"Talk", u"gui.NeedsTalk", u"guestTalkWithSb", 46, false, Image::need_Talk},
-    {u"TalkTenant", u"gui.NeedsTalkTenant", u"tenantChatWithGuests", 146, false, Image::need_Talk},
-    {u"Mirror", u"gui.NeedsMirror", u"guestMirror", 65, true, Image::need_Mirror},
-    {u"Performance", u"gui.NeedsPerformance", u"performance", 45, true, Image::need_Performance},
-    {u"Train", u"gui.NeedsTrain", u"train", 34, true, Image::need_Fight},
+    {u"Drink", u"gui.NeedsDrink", u"guestTakeOrder", 0, false, Icon::need_Drink},
+    {u"Eat", u"gui.NeedsEat", u"guestTakeOrder", 3.5f, false, Icon::need_Eat},
+    {u"Sleep", u"gui.NeedsSleep", u"guestFindCounter", 12, false, Icon::need_Sleep},
+    {u"SleepTenant", u"gui.NeedsSleepTenant", u"guestSleep", 112, false, Icon::need_Sleep},
+    {u"Toilet", u"gui.NeedsToilet", u"guestToilet", 10, false, Icon::need_Toilet},
+    {u"Smoke", u"gui.NeedsSmoke", u"guestSmoke", 14, false, Icon::need_Smoke},
+    {u"Arson", u"gui.NeedsArson", u"Arson", 35, true, Icon::need_Arson},
+    {u"Fight", u"gui.NeedsFight", u"guestFussUp", 17, false, Icon::need_Fight},
+    {u"Gamble", u"gui.NeedsGamble", u"guestFindGamble", 22, false, Icon::need_Gamble},
+    {u"Bath", u"gui.NeedsBath", u"guestFindCounter", 36, false, Icon::need_Bath},
+    {u"Drunk", u"gui.NeedsDrunk", u"guestTakeOrder", 46, false, Icon::need_Drunk},
+    {u"Dance", u"gui.NeedsDance", u"guestDance", 65, false, Icon::need_Dance},
+    {u"Fun", u"gui.NeedsFun", u"guestGame", 46, false, Icon::need_Gamble},
+    {u"Love", u"gui.NeedsLove", u"guestGetMassage", 64, false, Icon::need_Love},
+    {u"Steal", u"gui.NeedsSteal", u"Steal", 25, false, Icon::need_Steal},
+    {u"Talk", u"gui.NeedsTalk", u"guestTalkWithSb", 46, false, Icon::need_Talk},
+    {u"TalkTenant", u"gui.NeedsTalkTenant", u"tenantChatWithGuests", 146, false, Icon::need_Talk},
+    {u"Mirror", u"gui.NeedsMirror", u"guestMirror", 65, true, Icon::need_Mirror},
+    {u"Performance", u"gui.NeedsPerformance", u"performance", 45, true, Icon::need_Performance},
+    {u"Train", u"gui.NeedsTrain", u"train", 34, true, Icon::need_Fight},
 };
 
 Bool EndTag(File &f, const Char *tag) {

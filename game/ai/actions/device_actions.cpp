@@ -17,7 +17,9 @@
 #include "game/tavern/storage.h"
 
 using namespace Ko;
-using namespace AssetIds;
+namespace Anim = AssetIds::Animation;
+namespace Sounds = AssetIds::Sound;
+namespace Props = AssetIds::Object;
 
 namespace {
 // The character's last item of the resource, tool or any kind; null for none.
@@ -203,7 +205,7 @@ class AddFuel : public ActionBase {
   }
   Bool perform(Action &action) const override {
     Character &owner = *action.owner.get();
-    AnimationOn(action, Animation::work_device);
+    AnimationOn(action, Anim::work_device);
     SetWait(*this, action, owner, duration, true);
     owner.stopMove();
     GameObject *device = DeviceOf(action);
@@ -239,9 +241,9 @@ class Care : public ActionBase {
     Character &owner = *action.owner.get();
     TurnToTarget(action, owner);
     SetWait(*this, action, owner, duration, bees_);
-    PlayAt(Sound::work_care, owner, 1);
+    PlayAt(Sounds::work_care, owner, 1);
     owner.customAnimTime = 0;
-    AnimationOn(action, Animation::work_device);
+    AnimationOn(action, Anim::work_device);
     return true;
   }
   Bool finish(Action &action) const override {
@@ -283,12 +285,12 @@ class Converter : public ActionBase {
   }
   Bool perform(Action &action) const override {
     Character &owner = *action.owner.get();
-    if (chops_ && workHooks.holdInHand) workHooks.holdInHand(owner, Object::prop_axe, 1);
+    if (chops_ && workHooks.holdInHand) workHooks.holdInHand(owner, Props::prop_axe, 1);
     SetWait(*this, action, owner, duration, !chops_);
     TurnToTarget(action, owner);
     owner.carried.clear();
-    if (bakes_ || chops_) PlayAt(Sound::work_bakeChop, owner, 1.5f * Flt(gameClock.speed));
-    AnimationOn(action, chops_ ? Animation::work_chop : Animation::work_device);
+    if (bakes_ || chops_) PlayAt(Sounds::work_bakeChop, owner, 1.5f * Flt(gameClock.speed));
+    AnimationOn(action, chops_ ? Anim::work_chop : Anim::work_device);
     owner.customAnimTime = 0;
     return true;
   }
@@ -352,7 +354,7 @@ class BreweryStart : public ActionBase {
     TurnToTarget(action, owner);
     SetWait(*this, action, owner, duration, true);
     owner.customAnimTime = 0;
-    AnimationOn(action, Animation::work_device);
+    AnimationOn(action, Anim::work_device);
     return true;
   }
   // One fetch brews once: the ingredient is used up, and without it nothing is brewed.
@@ -440,10 +442,10 @@ class ToolAction : public ActionBase {
     if (FindTool(owner, toolName)) working *= 0.5f;
     TurnToTarget(action, owner);
     SetWait(*this, action, owner, working, true);
-    PlayAt(Sound::work_care, owner, 1);
+    PlayAt(Sounds::work_care, owner, 1);
     owner.customAnimTime = 0;
-    AnimationOn(action, kind_ == BUILD ? Animation::work_build : kind_ == CATCH ? Animation::work_catchThief
-                                                                                : Animation::work_clean);
+    AnimationOn(action, kind_ == BUILD ? Anim::work_build : kind_ == CATCH ? Anim::work_catchThief
+                                                                                : Anim::work_clean);
     return true;
   }
   Bool finish(Action &action) const override {
@@ -493,7 +495,7 @@ void CleanStain(TulObject &stain) {
 void Mop(const ActionBase &, Action &action, Character &owner, Bool progress) {
   owner.controller.actor.group(10);
   owner.customAnimTime = 0;
-  AnimationOn(action, Animation::work_mop);
+  AnimationOn(action, Anim::work_mop);
   action.waitTimer = Flt(10 + Int(Random(6u)));
   if (progress) action.fullDuration = action.waitTimer;
 }
