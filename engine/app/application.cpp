@@ -156,6 +156,8 @@ void Application::del() {
   setActive(false);
 
   FreeCache(u"Object");
+  // The meshes the Objects showed hold buffers of the display, which goes next.
+  FreeCache(u"Mesh");
   if (PhysicsServices.del) PhysicsServices.del();
   if (DisplayServices.del) DisplayServices.del();
   if (flags & FadeOutOnExit) fadeOut();

@@ -15,6 +15,7 @@ class Character;
 class GameObject;
 class Task;
 class Worker;
+struct MenuPosition;
 struct Order;
 
 // A reference to a guest order: trusted while the order still carries the stored id.
@@ -73,19 +74,19 @@ struct Order {
 
   Ko::UID id;
   Ko::Int status = 0;  // 1 Taken, 2 Preparing, 3 Serve, 4 Completed, 5 Failed
-  Ko::CacheRef<Ko::Image> icon;
+  Ko::CacheRef<Ko::Image> icon;  // the dish's
   Ko::String name;
   Ko::String text2;  // not stored
   Ko::Byte cooked = 0;
   Ko::Flt time = 0;     // game hours when it was taken
   Ko::Flt endTime = 0;  // game hours when it was closed
   Ko::Byte closed = 0;
-  Ko::Int category = 0;  // 0 food, 1 drink
-  Ko::String dishKey;
+  Ko::Int category = 0;  // 0 food, 1 drink, as the menu position's kind
+  Ko::String dishKey;    // the menu position's recipe key
   Ko::Int quality = 0;  // 1 bad, 2 normal, 3 great
   Ko::CacheRef<Ko::Image> qualityIcon;
   Ko::Int valueA = 0;
-  Ko::Flt valueB = 0.5f;
+  Ko::Flt valueB = 0.5f;  // the menu position's price factor
   Ko::Int price = 0;
   TulRef<TulObject> guest;
   TulRef<TulObject> taker, cook, server;

@@ -24,6 +24,7 @@
 
 class FightingModule;
 class GameObject;
+struct WannabeWorker;
 struct Storage;
 
 // What a character thinks of something; a guest's mood is the sum of its values.
@@ -93,6 +94,12 @@ class Character : public ChrBase {
   virtual Ko::String nation() const { return Ko::String(); }
   virtual Ko::Flt randomValue() const { return randomFactor; }
   virtual void bark() {}
+  // The frame of a guest or worker: follow point, fade, countdown, room, idle sound, the
+  // grounds, chat, sidestep and statuses, then the body; the body's answer.
+  Ko::Bool update() override;
+  // Steps aside from the first person in the way, at most once in 0.55 scaled seconds; with
+  // both sides blocked the character counts as stuck.
+  virtual void sidestep();
   // The room the character stands in changed: the room gets dirtier, a guest counts it.
   virtual void onRoomChanged(Ko::Int previousRoom);
   virtual void onCountdownEnd() { countdown = 1; }
@@ -131,6 +138,8 @@ class Character : public ChrBase {
   Ko::Bool addTrait(const Ko::String &key);
   Ko::Bool removeTrait(const Ko::String &key);
   Ko::Bool hasTrait(const Ko::String &key) const;
+  // False while actions are queued; else the AI's break block is lifted.
+  Ko::Bool readyForTask();
   // Puts the item into the object's storage, out of the inventory.
   void storeItem(Item &item, Storage &storage, GameObject *object);
   // Takes an amount of the item out of the source list into the inventory (negative or too
@@ -201,6 +210,9 @@ class Worker : public Character {
  public:
   // Even focus weights, the AI bound to the worker and its default state "working".
   void create(const Ko::Object &object) override;
+  // A worker just created, filled from the applicant: pay, level, traits, name and looks of the
+  // person, profession, the duties of its group, speeds and the mood of the new job.
+  void setupFromApplicant(const WannabeWorker &applicant);
   // The day's pay when due, the character's update, moods and the AI.
   Ko::Bool update() override;
   // The moods advanced (expired ones removed), the tiredness mood and moodSum from them.
@@ -223,6 +235,8 @@ class Worker : public Character {
     return f;
   }
   void applySpeedModifiers();
+  // The body's speed times the speed factor.
+  Ko::Flt moveSpeed() override { return ChrBase::moveSpeed() * speedFactor(); }
   // The duty's priority for now (the current period with shifts), from the last duty of the
   // kind; 0 without one.
   Ko::Int dutyPriority(Ko::Int kind) const;
@@ -242,13 +256,15 @@ class Worker : public Character {
   void onMenuChoice(CentextMenuElem choice) override;
   void fire();
 
-  // The worker part of the record (version 11); save and load frame it with the character
-  // record and the end tag "worker".
+  // The character record, the worker part (version 11) and the end tag "worker".
+  Ko::Bool save(Ko::File &f) override;
+  Ko::Bool load(Ko::File &f) override;
   virtual Ko::Bool saveWorkerPart(Ko::File &f) const;
   Ko::Bool loadWorkerPart(Ko::File &f);
 
   Ko::String key;
   Ko::String descriptionKey;
+  Ko::CacheRef<Ko::Image> portrait;
   Ko::Memx<DutyEntry> duties{32};
   Ko::Byte shiftsEnabled = 0;
   Ko::Int level = 1;
@@ -288,6 +304,13 @@ class Worker : public Character {
   Ko::UID lookMesh, accessoryMesh;
   Ko::Int lookVariant = 0, accessoryVariant = 0;
 };
+
+// The workers of the game state's list: a random one of the profession (any for an empty key;
+// null for none), the count of a profession or group (all for an empty key), those of a group.
+Worker *findRandomWorker(const Ko::String &professionKey);
+Ko::Int countWorkersWithProfession(const Ko::String &professionKey);
+Ko::Int countWorkersInGroup(const Ko::String &groupKey);
+Ko::Memc<Worker *> collectWorkersInGroup(const Ko::String &groupKey);
 
 // The character as a worker; null for a guest.
 inline Worker *asWorker(Character *character) { return dynamic_cast<Worker *>(character); }

@@ -3,6 +3,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
 
@@ -18,4 +19,5 @@ void installCharacterHooks() {
   if (!a.pushAction) a.pushAction = [](Character &c) -> Action * { return &c.ai.pushAction(); };
   ObjectHooks &o = objectHooks;
   if (!o.relinkSlot) o.relinkSlot = [](Character &c, SlotSeat &seat) { c.relinkSlot(seat); };
+  installGuestHooks();
 }

@@ -58,5 +58,6 @@ struct CharacterHooks {
 inline CharacterHooks characterHooks;
 
 // Fills the hooks the characters answer for the Parts below them: the actions' state switch,
-// dropping, leaving places, carrying a person and the stuck test, and the objects' seat relink.
+// dropping, leaving places, carrying a person and the stuck test, and the objects' seat relink;
+// then the guests' own.
 void installCharacterHooks();

@@ -46,10 +46,20 @@ class ChrStateFired : public CharacterStateBase {
 class ChrStateGuestWaiting : public CharacterStateBase {
  public:
   ChrStateGuestWaiting();
+  // "impatient" starts at 0; a seated guest waits with a seated animation.
+  void start(CharacterState &state) const override;
+  // Every expired wait the guest grows more impatient; past the tavern's patience it leaves, or
+  // a tenant goes back to renting.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestWonder : public CharacterStateBase {
  public:
   ChrStateGuestWonder();
+  // The next need, or leaving (exploring for those who stay) once time, patience or the open
+  // tavern runs out.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateGuestPlaying : public CharacterStateBase {
  public:
@@ -62,14 +72,26 @@ class ChrStateGuestSmoking : public CharacterStateBase {
 class ChrStateGuestLeaving : public CharacterStateBase {
  public:
   ChrStateGuestLeaving();
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateGuestFleeing : public CharacterStateBase {
  public:
   ChrStateGuestFleeing();
+  // The guest keeps fleeing: fleeing becomes its default state and it runs off or hides.
+  void start(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateEating : public CharacterStateBase {
  public:
   ChrStateEating();
+  // The served dish or drink in hand, with its animation and sound.
+  void start(CharacterState &state) const override;
+  // The meal fills the tenant's "Eat" or "Drink" over the state's duration.
+  Ko::Bool update(CharacterState &state) const override;
+  // Props put away, the dish's script, the food's opinion and the dirty dishware on the table.
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateEscorting : public CharacterStateBase {
  public:
@@ -106,6 +128,9 @@ class ChrStatePassedOut : public CharacterStateBase {
 class ChrStateGuestRent : public CharacterStateBase {
  public:
   ChrStateGuestRent();
+  void start(CharacterState &state) const override;
+  // A dissatisfied tenant reviews its tenancy; else its neediest need, or leisure, or a walk.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateGuestPerformance : public CharacterStateBase {
  public:

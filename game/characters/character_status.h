@@ -24,6 +24,8 @@ class CharacterStatus {
   // Takes hold of the owner; keepRemaining leaves the time left as it is.
   virtual void start(Character &character, Ko::Bool keepRemaining);
   virtual void end() { ended = 1; }
+  // One frame of the status while it has not ended.
+  virtual void update() {}
 
   // 2 at or above high, 1 above low, else 0.
   Ko::Int level() const { return value >= high ? 2 : value > low ? 1 : 0; }

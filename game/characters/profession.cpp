@@ -179,12 +179,18 @@ Bool saveProfessionList(File &f) {
 }
 
 Bool loadProfessionList(File &f) {
-  scenario.professions.clear();
+  // Read aside: a damaged list leaves the catalogue as it was.
+  ContentMap<Profession> read;
   Int count = 0;
   if (!GetCount(f, count, LeastEntry)) return false;
   for (Int i = 0; i < count; ++i) {
     const String key = f.getStr();
-    if (!f.ok || !professionOf(key).load(f)) return false;
+    if (!f.ok) return false;
+    Profession &p = *read.getOrCreate(key);
+    if (!p.key.is()) p.key = key;
+    if (!p.load(f)) return false;
   }
-  return f.ok;
+  if (!f.ok) return false;
+  scenario.professions = read;
+  return true;
 }

@@ -51,7 +51,7 @@ Profession &professionOf(const Ko::String &key);
 void createProfessions();
 
 // The catalogue as the scenario content stores it: an int32 count, then the key and the record
-// of each. A load empties the catalogue first; a count the bytes left cannot hold, or a record
-// that fails, fails it (the entries read before stay).
+// of each. A load replaces the whole catalogue; a count the bytes left cannot hold, or a record
+// that fails, fails it and leaves the catalogue as it was.
 Ko::Bool saveProfessionList(Ko::File &f);
 Ko::Bool loadProfessionList(Ko::File &f);

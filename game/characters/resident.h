@@ -6,6 +6,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
+#include "game/ai/requirement.h"
 #include "game/characters/trait.h"
 #include "game/objects/varible.h"
 
@@ -41,6 +42,7 @@ struct Resident {
   Ko::Map<Ko::String, Trait> traits;
   Ko::Memc<FavouriteDish> favouriteDishes;
   Ko::Memc<Ko::String> barks;
+  Ko::Memc<Requirement> requirements;  // what it wants of a room it rents; copied into its guest
   Ko::Byte locked = 0;  // never picked as a returning visitor
   Ko::Byte tenant = 0;
   Ko::Byte visiting = 0;

@@ -166,7 +166,8 @@ void rollTraits(const Memc<TraitDefinition> &catalogue, Flt factor, Int hidingCh
     Memc<WeightedOption> candidates;
     for (Int i = catalogue.count() - 1; i >= 0; --i) {
       const TraitDefinition &d = catalogue[i];
-      if (d.excludedBy(held)) continue;
+      // The nameless row of the guests' table is never given.
+      if (!d.key.is() || d.excludedBy(held)) continue;
       if (profession && d.profession.is() && !Equal(d.profession, *profession)) continue;
       if (held(d.key)) continue;
       candidates.New().set(i, d.weight(factor));

@@ -11,6 +11,7 @@
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/profession.h"
+#include "game/characters/wannabe_worker.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
@@ -79,7 +80,6 @@ Bool Worker::update() {
   if (hidden) return true;
   updateMoods();
   ai.update();
-  if (FightingModule *module = fightingModule()) (void)module;  // its update comes with fighting
   return true;
 }
 
@@ -98,14 +98,42 @@ void Worker::updateMoods() {
   if (moodSum > 25) moodSum = 25;
 }
 
+void Worker::setupFromApplicant(const WannabeWorker &a) {
+  if (a.salary <= 0) {
+    unpaid = 1;
+  } else {
+    baseWage = Flt(a.salary);
+    salary = a.salary;
+  }
+  for (Int i = 0; i <= a.level - 2; ++i) addExperience(i * 1000, true);
+  traits.clear();
+  for (Int i = 0; i < a.traits.count(); ++i) traits.New() = a.traits[i];
+  name_ = a.name;
+  descriptionKey = a.descriptionKey;
+  male = a.male ? 1 : 0;
+  key = a.key;
+  portrait = a.portrait;
+  professionKey = a.professionKey;
+  Profession &p = professionOf(professionKey);
+  professionTitle = p.title;
+  professionGroup = p.group;
+  professionIcon = p.icon;
+  fillGroupDuties(professionGroup, duties);
+  applySpeedModifiers();
+  moods.New().set(String(u"newJob"), 10, 72, CacheRef<Image>(I::worker_gold));
+  if (workerHooks.initFighting) workerHooks.initFighting(*this);
+}
+
 // Experience and pay -------------------------------------------------------------------------------
 
 void Worker::addExperience(Int amount, Bool silent) {
   const Profession *p = findProfession(professionKey);
   if (!p || level >= 10 * p->tier) return;
-  if (hasTrait(String(u"smart"))) experience = Int(Flt(amount) * 1.1f + Flt(experience));
-  else if (hasTrait(String(u"dull"))) experience = Int(Flt(amount) * 0.9f + Flt(experience));
-  else experience += amount;
+  Dbl gained = Dbl(experience) + amount;
+  if (hasTrait(String(u"smart"))) gained = Dbl(Flt(amount) * 1.1f + Flt(experience));
+  else if (hasTrait(String(u"dull"))) gained = Dbl(Flt(amount) * 0.9f + Flt(experience));
+  // A loaded record may hold any count: the sum stays an int.
+  experience = gained >= 2147483647.0 ? 2147483647 : gained <= -2147483648.0 ? Int(-2147483647 - 1) : Int(gained);
   if (experience > level * 1000) {
     experience -= level * 1000;
     levelUp(silent);
@@ -207,6 +235,39 @@ Flt Worker::barkNow() {
   const Profession *p = findProfession(professionKey);
   if (p && p->barks.count()) PlayVoice(p->barks[Int(Random(UInt(p->barks.count())))], 0);
   return 0;
+}
+
+Bool Character::readyForTask() {
+  if (ai.actions.count()) return false;
+  ai.breakBlockCount = 0;
+  return true;
+}
+
+// The worker list -------------------------------------------------------------------------------------
+
+namespace {
+template <typename Match> Memc<Worker *> Workers(Match match) {
+  Memc<Worker *> found;
+  ObjList &list = gameStateHooks.workers;
+  for (Int i = 0; i < list.size(); ++i)
+    if (Worker *w = dynamic_cast<Worker *>(list.at(i)))
+      if (match(*w)) found.New() = w;
+  return found;
+}
+}  // namespace
+
+Worker *findRandomWorker(const String &professionKey) {
+  Memc<Worker *> found = Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); });
+  return found.count() ? found[Int(Random(UInt(found.count())))] : nullptr;
+}
+Int countWorkersWithProfession(const String &professionKey) {
+  return Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); }).count();
+}
+Int countWorkersInGroup(const String &groupKey) {
+  return Workers([&](const Worker &w) { return !groupKey.is() || Equal(w.professionGroup, groupKey, true); }).count();
+}
+Memc<Worker *> collectWorkersInGroup(const String &groupKey) {
+  return Workers([&](const Worker &w) { return Equal(w.professionGroup, groupKey, true); });
 }
 
 // The guards' look-out ----------------------------------------------------------------------------
@@ -424,6 +485,19 @@ void Worker::fire() {
 
 // The record ----------------------------------------------------------------------------------------
 
+Bool Worker::save(File &f) {
+  if (!Character::save(f)) return false;
+  if (!saveWorkerPart(f)) return false;
+  f.putStr(Tag);
+  return f.ok;
+}
+
+Bool Worker::load(File &f) {
+  if (!Character::load(f)) return false;
+  if (!loadWorkerPart(f)) return false;
+  return ReadEndTag(f, Tag);
+}
+
 Bool Worker::saveWorkerPart(File &f) const {
   const Int version = 11;
   const Flt salaryF = Flt(salary);
@@ -470,7 +544,8 @@ Bool Worker::loadWorkerPart(File &f) {
     f.getStr(key);
     Get(f, idleBonus);
     Get(f, salaryF);
-    salary = Int(salaryF);
+    // A stored salary past the int range reads as none.
+    salary = salaryF > -2.1e9f && salaryF < 2.1e9f ? Int(salaryF) : 0;
     Get(f, baseWage);
     Get(f, payLevel);
     if (v >= 10) f.getStr(descriptionKey);

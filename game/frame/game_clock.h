@@ -56,6 +56,7 @@ struct GuestSummary {
   Ko::Long value1 = 0, value2 = 0;
   Ko::Int number2 = 0;
   Ko::String text2;
+  Ko::String key;  // whose visit it was: a copy, as the guest is gone by the report
 };
 
 // The day's guest summaries, filled as guests leave, and the report's copy of the last day.

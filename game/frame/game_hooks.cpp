@@ -44,6 +44,7 @@
 #include "game/objects/building.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_traits.h"
+#include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_hooks.h"
@@ -173,6 +174,7 @@ void wireLandedInitSteps() {
   if (!s.buildActionRegistry) s.buildActionRegistry = buildActionRegistry;
   if (!s.buildPermits) s.buildPermits = buildPermitCatalogue;
   if (!s.buildRoadKinds) s.buildRoadKinds = MapPath::buildKinds;
+  if (!s.defineCutscenes) s.defineCutscenes = Cutscene::defineAll;
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
   installBuildingHooks();
@@ -348,6 +350,9 @@ void Shut() {
   MapPath::freeKinds();
   // Its sounds are let go while the sound layer still runs.
   soundBank.freeAll();
+  // The layers let go of their meshes before the engine frees the cache.
+  currentCutscene = nullptr;
+  cutscenes.freeAll();
   shutModes();
   shortcuts.del();
   screenTexts.freeAll();

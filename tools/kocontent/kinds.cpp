@@ -7,6 +7,8 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/vertex_formats.h"
 #include "engine/gui/font.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/gui/gui_skin.h"
@@ -14,6 +16,7 @@
 #include "engine/io/file.h"
 #include "engine/io/file_text.h"
 #include "engine/io/text_data.h"
+#include "engine/platform/gpu/gpu_null.h"
 #include "engine/sound/sound_stream.h"
 #include "engine/world/object.h"
 #include "tools/kocontent/content_build.h"
@@ -22,6 +25,7 @@
 #include "tools/kocontent/images.h"
 #include "tools/kocontent/language.h"
 #include "tools/lib/placeholder_furniture.h"
+#include "tools/lib/placeholder_mesh.h"
 #include "tools/lib/placeholder_sound.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/dejavu_font.h"
@@ -198,7 +202,8 @@ bool ReadImage(const std::string &payload, std::string &reason) {
 
 // Objects ---------------------------------------------------------------------------------------
 bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
-  // Furniture carries what the catalogue reads; every other Object is empty until designed.
+  // Furniture carries what the catalogue reads; other Objects show the mesh their description
+  // names, or are empty until designed.
   Object o;
   const std::string key = FurnitureKeyOf(e.key);
   if (!key.empty()) {
@@ -208,6 +213,18 @@ bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::st
       return false;
     }
     MakePlaceholderFurniture(o, FromUtf8(key), e.id, icon->id);
+  }
+  const Described d = b.descriptionOf(e);
+  if (d.field("mesh")) {
+    UID mesh;
+    if (!Named(b, e, d, "mesh", "Mesh", mesh, error)) return false;
+    // The reference caches answer the id, so that the Object stores it.
+    o.mesh.set(mesh, nullptr);
+    if (o.mesh.id() != mesh) {
+      error = b.where(e) + "the mesh cannot be referred to";
+      return false;
+    }
+    o.flags |= OBJ_OWN_MESH;
   }
   File f;
   f.writeMem();
@@ -226,6 +243,57 @@ bool ReadObject(const std::string &payload, std::string &reason) {
   Object o;
   if (!f.get(magic, 4) || std::memcmp(magic, "OBJ", 4) != 0 || !o.load(f, u"")) {
     reason = "the Object reader refuses it";
+    return false;
+  }
+  return true;
+}
+
+// Meshes ----------------------------------------------------------------------------------------
+// The tool has no display: the render buffers are made on the null device, which keeps them in
+// memory, so that the engine's writer stores them and its reader reads them back.
+struct NullDevice {
+  Platform::GpuNullDevice device;
+  Platform::GpuDevice *const old = Display::device;
+  NullDevice() {
+    if (!old) Display::device = &device;
+  }
+  ~NullDevice() {
+    if (old) return;
+    MeshLayoutsFree();
+    Display::device = nullptr;
+  }
+};
+
+// One placeholder card under every id until scenery is designed; the archive stores it once.
+bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  std::string &made = b.made["Mesh card"];
+  if (made.empty()) {
+    NullDevice null;
+    Mesh mesh;
+    MakePlaceholderCard(mesh);
+    File f;
+    f.writeMem();
+    f.put("MESH", 4);
+    if (!mesh.saveData(f)) {
+      error = b.where(e) + "the mesh could not be stored";
+      return false;
+    }
+    made = Bytes(f);
+  }
+  payload = made;
+  return true;
+}
+
+bool ReadMesh(const std::string &payload, std::string &reason) {
+  NullDevice null;
+  File f(payload.data(), Int(payload.size()));
+  Mesh mesh;
+  if (!mesh.load(f, u"") || !mesh.lod0.parts.count() || !mesh.lod0.parts[0].render.tris) {
+    reason = "the mesh reader refuses it";
+    return false;
+  }
+  if (f.pos() != f.size()) {
+    reason = "bytes follow the mesh";
     return false;
   }
   return true;
@@ -412,7 +480,8 @@ const std::vector<KindWriter> &KindWriters() {
       {"Image", {"look", "source", "size", "frames", "hotSpot"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Material", {}, WriteMaterial, ReadMaterial},
-      {"Object", {}, WriteObject, ReadObject},
+      {"Mesh", {}, WriteMesh, ReadMesh},
+      {"Object", {"mesh"}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
   };

@@ -1,11 +1,13 @@
 #include "tools/kocontent/references.h"
 
 #include "engine/graphics/image.h"
+#include "engine/graphics/mesh.h"
 #include "engine/gui/font.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/panel_image.h"
 #include "engine/gui/text_style.h"
+#include "engine/math/mesh_link.h"
 #include "tools/lib/utf8_text.h"
 
 namespace Ko::Tool {
@@ -29,8 +31,8 @@ template <typename T> void Drop(Cache<T> &cache, typename Cache<T>::LoadUser own
 
 ReferenceCaches::ReferenceCaches(const std::vector<ManifestEntry> &manifest) {
   // The manifest's kind of each cache; panels and panel images have none.
-  const char *names[6] = {"Image", "Font", "TextStyle", "GuiSkin", "Panel", "PanelImage"};
-  for (int i = 0; i < 6; ++i) {
+  const char *names[7] = {"Image", "Font", "TextStyle", "GuiSkin", "Panel", "PanelImage", "Mesh"};
+  for (int i = 0; i < 7; ++i) {
     kinds_[i].owner = this;
     kinds_[i].name = names[i];
     for (const ManifestEntry &e : manifest)
@@ -42,10 +44,16 @@ ReferenceCaches::ReferenceCaches(const std::vector<ManifestEntry> &manifest) {
   GuiSkins.setLoadUser(Answer<GuiSkin>, &kinds_[3]);
   Panels.setLoadUser(Answer<Panel>, &kinds_[4]);
   PanelImages.setLoadUser(Answer<PanelImage>, &kinds_[5]);
+  // Objects name their mesh by id: the link reaches the mesh cache while the tool writes them.
+  Meshes.setLoadUser(Answer<Mesh>, &kinds_[6]);
+  meshLink_ = MeshAssetServices.meshes;
+  MeshAssetServices.meshes = &Meshes;
 }
 
 ReferenceCaches::~ReferenceCaches() {
   // Holders first: skins hold panels and text styles, panels panel images, styles fonts.
+  Drop(Meshes, [](Mesh &m, const String &name, void *) { return m.load(name); });
+  MeshAssetServices.meshes = meshLink_;
   Drop(GuiSkins, [](GuiSkin &s, const String &name, void *) { return s.loadFile(name); });
   Drop(Panels, [](Panel &p, const String &name, void *) { return p.load(name); });
   Drop(PanelImages, [](PanelImage &p, const String &name, void *) { return p.load(name); });

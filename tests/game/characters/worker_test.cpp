@@ -8,6 +8,7 @@
 #include "game/ai/action.h"
 #include "game/characters/profession.h"
 #include "game/characters/trait.h"
+#include "game/characters/wannabe_worker.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
@@ -365,6 +366,31 @@ TEST_F(Workers, TraitsWeighByLevelRuleEachOtherOutAndStopAtSix) {
   EXPECT_FALSE(w.removeTrait(String()));
 }
 
+TEST_F(Workers, RolledTraitsAreNamedAndHiddenByChance) {
+  buildGuestTraitCatalogue();
+  for (Int i = 0; i < 300; ++i) {
+    Map<String, Trait> held;
+    rollTraits(GuestTraitCatalogue, 1, 0, nullptr, held);
+    EXPECT_GE(held.count(), 1);
+    EXPECT_LE(held.count(), 4);
+    for (Int k = 0; k < held.count(); ++k) {
+      EXPECT_TRUE(held[k].key.is());
+      EXPECT_EQ(held[k].hidden, 0);
+    }
+  }
+  const String cook(u"cook1");
+  for (Int i = 0; i < 300; ++i) {
+    Map<String, Trait> held;
+    rollTraits(WorkerTraitCatalogue, 10, 0, &cook, held);
+    EXPECT_FALSE(held.find(String(u"smart")) && held.find(String(u"dull")));
+    EXPECT_FALSE(held.find(String(u"speedy")) && held.find(String(u"slowpoke")));
+  }
+  Map<String, Trait> all;
+  rollTraits(GuestTraitCatalogue, 1, 100, nullptr, all);
+  for (Int k = 0; k < all.count(); ++k) EXPECT_EQ(all[k].hidden, 1);
+  GuestTraitCatalogue.clear();
+}
+
 TEST_F(Workers, AHiddenTraitShowsTheHiddenTexts) {
   langTexts.set(String(u"worker.hidden"), String(u"Unknown"), false);
   langTexts.set(String(u"worker.smart"), String(u"Smart"), false);
@@ -419,6 +445,62 @@ TEST_F(Workers, TheProfessionsTableHasItsSixteenRowsAndChains) {
   EXPECT_EQ(w.lookParts, 304);
   w.level = 19;
   EXPECT_FALSE(w.canPromote());  // laborer3 asks for level 20
+}
+
+// Hiring and the worker list ------------------------------------------------------------------------
+
+TEST_F(Workers, AHiredApplicantBringsPayTraitsAndTheDutiesOfItsGroup) {
+  WannabeWorker a;
+  a.name = u"Odo";
+  a.professionKey = u"cook1";
+  a.salary = 40;
+  a.male = false;
+  *a.traits.getOrCreate(String(u"smart")) = WorkerTraitCatalogue[3].held();
+  TestWorker t;
+  t.setupFromApplicant(a);
+  EXPECT_EQ(t.unpaid, 0);
+  EXPECT_EQ(t.salary, 40);
+  EXPECT_FLOAT_EQ(t.baseWage, 40);
+  EXPECT_EQ(Text(t.name()), "Odo");
+  EXPECT_EQ(t.male, 0);
+  EXPECT_EQ(Text(t.professionGroup), "cook");
+  ASSERT_EQ(t.duties.count(), 5);
+  EXPECT_EQ(t.duties[1].dutyCode, 11);
+  EXPECT_EQ(t.traits.count(), 1);
+  EXPECT_EQ(t.findMood(String(u"newJob"))->value, 10);
+  EXPECT_FLOAT_EQ(t.findMood(String(u"newJob"))->timeLeft, 72.0f);
+  ASSERT_NE(t.speedFactors.find(String(u"level")), nullptr);
+
+  WannabeWorker volunteer;
+  volunteer.professionKey = u"juggler";  // unknown: made empty, no duties
+  TestWorker v;
+  v.setupFromApplicant(volunteer);
+  EXPECT_EQ(v.unpaid, 1);
+  EXPECT_EQ(v.duties.count(), 0);
+  EXPECT_NE(findProfession(String(u"juggler")), nullptr);
+}
+
+TEST_F(Workers, TheWorkerListIsCountedByProfessionAndGroup) {
+  static std::vector<Game::Obj *> list;
+  list.clear();
+  gameStateHooks.workers.count = [] { return Int(list.size()); };
+  gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return list[size_t(i)]; };
+  TestWorker g1, g2, c1;
+  g1.professionKey = u"guard1";
+  g1.professionGroup = u"guard";
+  g2.professionKey = u"guard2";
+  g2.professionGroup = u"guard";
+  c1.professionKey = u"cook1";
+  c1.professionGroup = u"cook";
+  EXPECT_EQ(findRandomWorker(String()), nullptr);
+  list = {&g1, &g2, &c1};
+  EXPECT_EQ(countWorkersWithProfession(String()), 3);
+  EXPECT_EQ(countWorkersWithProfession(String(u"guard2")), 1);
+  EXPECT_EQ(countWorkersInGroup(String(u"guard")), 2);
+  EXPECT_EQ(collectWorkersInGroup(String(u"cook")).count(), 1);
+  EXPECT_EQ(findRandomWorker(String(u"cook1")), &c1);
+  EXPECT_EQ(findRandomWorker(String(u"laborer1")), nullptr);
+  gameStateHooks.workers = ObjList();
 }
 
 // Duties --------------------------------------------------------------------------------------------

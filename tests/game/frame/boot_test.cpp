@@ -20,6 +20,7 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
+#include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
@@ -34,6 +35,16 @@ using FrameTest::WriteFile;
 std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
 
 class Boot : public FrameTest::FrameFolder {};
+
+// Init's cutscenes take their layers' Objects from the placeholders and give the meshes back
+// before the placeholders go.
+struct InitAssets {
+  Ko::Test::PlaceholderAssets assets;
+  ~InitAssets() {
+    currentCutscene = nullptr;
+    cutscenes.freeAll();
+  }
+};
 
 // ------------------------------------------------------------------------------------------
 // InitPre and the project
@@ -181,6 +192,7 @@ TEST_F(Boot, InitRunsItsStepsInOrder) {
 }
 
 TEST_F(Boot, AFirstRunStartsInFullScreenWithTheFirstRunDefaults) {
+  InitAssets assets;
   DisplayServices.mode(1920, 1080, false);
   ASSERT_TRUE(Init());
   EXPECT_FALSE(userSettings.settingsLoaded);
@@ -208,7 +220,7 @@ TEST_F(Boot, AFirstRunStartsInFullScreenWithTheFirstRunDefaults) {
 }
 
 TEST_F(Boot, WithImagesToReadInitBuildsTheRecipesAndTheDefaultsGetTheirBuilders) {
-  Ko::Test::PlaceholderAssets assets;
+  InitAssets assets;
   const ImageFileReaderFunc old_reader = ImageFileReader;
   ImageFileReader = [](Image &, const String &) -> Bool { return false; };
   struct Restore {
@@ -233,6 +245,7 @@ TEST_F(Boot, WithImagesToReadInitBuildsTheRecipesAndTheDefaultsGetTheirBuilders)
 }
 
 TEST_F(Boot, ASettingsFileKeepsItsValuesButNotItsGrassRangeOrOutline) {
+  InitAssets assets;
   WriteFile(path("Settings.txt"), "Fullscreen=0 Vsync=1 Shadow=1 ViewRange=200 `Grass Range`=10 Outline=0");
   fs::create_directories(path("Save"));  // a folder that exists stays
   WriteFile(path("Save/keep.sav"), "x");

@@ -169,7 +169,7 @@ TEST(ContentArchive, BadContentNamesFileAndReasonAndKeepsTheOldArchives) {
   } cases[] = {
       {"manifest/b.txt", "Image={\n\tIcon=derive\n}\n", "manifest/b.txt", "Image/Icon is listed twice"},
       {"manifest/b.txt", "Image={\n\tOther=notAnId\n}\n", "manifest/b.txt", "has no id"},
-      {"assets/a.txt", "Image Splash look=picture\nMesh Hum look=icon\n", "assets/a.txt:2", "unknown kind Mesh"},
+      {"assets/a.txt", "Image Splash look=picture\nSkeleton Hum look=icon\n", "assets/a.txt:2", "unknown kind Skeleton"},
       {"assets/a.txt", "Image Icon source=art/none.png\n", "assets/a.txt:1", "source file art/none.png is missing"},
       {"assets/a.txt", "Image Icon size=0\n", "assets/a.txt:1", "a size of 0"},
       {"assets/a.txt", "Image Icon colour=red\n", "assets/a.txt:1", "Image has no field colour"},

@@ -20,6 +20,10 @@
 #include "engine/gui/gui_objs.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/gui/text_style.h"
+#include "engine/graphics/mesh.h"
+#include "engine/io/pak.h"
+#include "engine/math/mesh_link.h"
+#include "engine/world/object.h"
 #include "engine/io/file.h"
 #include "game/frame/game_hooks.h"
 #include "tests/engine/graphics/draw_fixtures.h"
@@ -225,6 +229,47 @@ TEST_F(ContentOnNullDevice, TheGuiCreatedAfterTheProjectSetUpHoldsTheDefaultSkin
   GUI.del();
   ImageFileReader = nullptr;
   Images.freeAll();
+}
+
+TEST_F(ContentOnNullDevice, TheCutsceneLayersShowTheOneCardOfTheArchive) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  _Cache *const link = MeshAssetServices.meshes;
+  MeshAssetServices.meshes = &Meshes;
+  {
+    // Layers of two scenes and of both ends of one: each Object shows the card by its id.
+    for (const UID &id : {AssetIds::Object::scene1_1, AssetIds::Object::scene1_10, AssetIds::Object::scene23a_9}) {
+      Object o;
+      ASSERT_TRUE(o.load(id.toText()));
+      EXPECT_TRUE(o.flags & OBJ_OWN_MESH);
+      ASSERT_TRUE(o.mesh.is());
+      EXPECT_EQ(o.mesh.id(), AssetIds::Mesh::cutscene_layer);
+    }
+    Mesh card;
+    ASSERT_TRUE(card.load(AssetIds::Mesh::cutscene_layer.toText()));
+    ASSERT_EQ(card.lod0.parts.count(), 1);
+    const MeshPart &p = card.lod0.parts[0];
+    EXPECT_EQ(p.render.tris, 2);  // one quad, with its buffers
+    EXPECT_EQ(p.render.vtxs(), 4);
+    EXPECT_EQ(card.extent.ext, Vec(0.5f, 0.5f, 0));
+  }
+  Meshes.freeAll();
+  MeshAssetServices.meshes = link;
+  // One Object payload for all the layers.
+  Pak pak;
+  ASSERT_EQ(pak.load(String(KO_PROJECT_PAK)), PAK_LOAD_OK);
+  Long offset = -1;
+  Int layers = 0;
+  for (const AssetIds::Entry &e : AssetIds::Table) {
+    if (std::string(e.kind) != "Object" || std::string(e.key).compare(0, 5, "scene") != 0) continue;
+    ++layers;
+    for (Int i = 0; i < pak.entryCount(); ++i)
+      if (Tool::Utf8(String(pak.entry(i).name)) == Tool::Utf8(e.id.toText())) {
+        if (offset < 0) offset = Long(pak.entry(i).dataOffset);
+        EXPECT_EQ(Long(pak.entry(i).dataOffset), offset) << e.key;
+      }
+  }
+  EXPECT_EQ(layers, 227);
 }
 
 class ContentFontOnGl : public Ko::Test::GlDrawing {

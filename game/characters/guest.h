@@ -1,0 +1,243 @@
+#pragma once
+// A visiting character: for one visit the body in the tavern of a persistent resident. The guest
+// list holds every guest; the world tick updates them and the leaving and fleeing actions close
+// their visit. What the guest asks of the needs, requirements, fighting, rooms, entrances,
+// recipes' props and the notifications goes through the hooks at the end.
+#include "engine/core/map.h"
+#include "engine/core/memb.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "game/ai/requirement.h"
+#include "game/ai/task.h"
+#include "game/characters/character.h"
+#include "game/frame/weighted_choice.h"
+
+class ActionBase;
+class GameObject;
+class Room;
+struct Recipe;
+struct Resident;
+struct SocialGroup;
+
+// One thing a thief can take from a guest.
+struct LootItem {
+  Ko::String name;
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::String key;
+};
+
+class Guest : public Character {
+ public:
+  Guest();
+  ~Guest();
+
+  // The character from its model, the AI bound to it, the wondering default state, the guest-time
+  // event and the requirements.
+  void create(const Ko::Object &object) override;
+  // Nothing while hidden; else the resident's fighting module, the character, a tenant's
+  // requirements and the AI. Always true.
+  Ko::Bool update() override;
+  // The valid resident's; empty for a stale one.
+  Ko::String nation() const override;
+  // The resident's bark, at most once in 5 seconds.
+  void bark() override;
+  void onCountdownEnd() override { Character::onCountdownEnd(); }
+  // The character's overlay, then the event strip or the rent-request or watched icon.
+  void drawScreenOverlay() override;
+  // The icon over the head: a resident's open rent request while the guest rents no room, else
+  // its watch mark; zero for none and while hidden.
+  Ko::UID overlayIcon() const;
+  // The valid resident's special-guest key; empty for a stale one.
+  virtual Ko::String specialKey() const;
+  Ko::Bool isReady() const override { return readiness > 0; }
+
+  // The resident while it still carries the key it had when bound; null otherwise.
+  Resident *validResident() const;
+  // The resident pointer for a step that must reach it: a null one logs "NULL POINTER ERROR";
+  // a stale one gives null too, so that the step is skipped.
+  Resident *checkedResident() const;
+  // Name, description, sex, tenant entries, traits, icon and kind from the resident (a null one
+  // changes nothing).
+  void bindResident(Resident *bound);
+  // After a saved game: the character's references, the order, the entrance, the events and a
+  // lady's dress.
+  void linkAfterLoad();
+  // The valid resident's group; null for a stale resident or an unknown key.
+  SocialGroup *socialGroup() const;
+  void updateMood();
+
+  // Over the character's needs: the index of the last of the key (-1 for none), how many are
+  // open, and the key's needs marked done unless the guest rents a room.
+  Ko::Int findNeed(const Ko::String &key) const;
+  Ko::Int openNeedCount() const;
+  void markNeedDone(const Ko::String &key);
+  // The first object registered under the name in the rented room (with needSeat, only one
+  // with a seat); null otherwise. Over a list, the first name the room has decides.
+  GameObject *roomObject(const Ko::String &name, Ko::Bool needSeat) const;
+  GameObject *roomObjectFrom(const Ko::Memc<Ko::String> &names, Ko::Bool needSeat) const;
+  Ko::Bool canReachChangingArea() const;
+  // The rented room's tenant becomes this guest.
+  void setRentedRoomTenant();
+
+  // Choices and opinions --------------------------------------------------------------------------
+  // A new order of the menu for the need (empty: the first need, else "Eat"); null when there
+  // is none, with failed set when the menu has nothing for a food or drink need.
+  Order *chooseOrder(const Ko::String &need, Ko::Bool &failed);
+  // The price booked, the tip, the texts and the price opinions of a served order.
+  void pay(Order &served, const Worker *worker);
+  // The opinions of a room just entered.
+  void judgeRoom(const Room &room);
+  // The impression of the key the group defines, when a draw in [0, 100] is above its chance
+  // times the factor; whether it was gained.
+  Ko::Bool mayGain(const Ko::String &key, Ko::Bool negative, Ko::Flt factor = 1);
+  Ko::Bool mayGain(const Ko::String &lookup, const Ko::String &key, Ko::Bool negative, Ko::Flt factor);
+  void addImpression(const Ko::String &key, Ko::Flt value, Ko::Bool negative);
+
+  // The visit -------------------------------------------------------------------------------------
+  void beginVisit(Ko::Bool secondKindGuest);
+  // Once a visit: the resident counts the visit, notes, voices, the chat pool, the statistics.
+  void arrive();
+  // A dissatisfied tenant may give the room up.
+  void checkTenancyEnd();
+  // The resident takes what the visit changed; the guest gets a fresh id.
+  void endVisit();
+  // The impression the guest leaves with, published; empty for a mood of 0 to 10.
+  Ko::String opinionText();
+
+  // The guests as a whole -------------------------------------------------------------------------
+  static Ko::Int count();
+  static Ko::Bool anyDefending();
+  static Ko::Int patronCount();
+  static Resident *randomFreePatron();
+  static Guest *randomGuest(const Ko::String &group);
+  static Ko::Int countPresent(const Ko::String &group);
+  static Ko::Int countVisiting(const Ko::String &group);
+  // The guest or worker best set against the target; null for none.
+  static Character *chooseFightPartner(const TulRef<Character> &target, const TulRef<Character> &excluded,
+                                       Ko::Bool onlyBrawlers);
+  static void applyTavernMultipliers(Ko::Memc<WeightedName> &needs);
+  // A count, then that many entries; false with an empty list when one fails or the count does
+  // not fit the bytes left.
+  static Ko::Bool readTenantEntries(Ko::Memc<Requirement> &entries, Ko::File &f);
+
+  TulRef<TulObject> entrance;
+  OrderRef order;
+  Ko::Byte fromAdvert = 0;
+  Ko::Flt mood = 0;  // the sum of the impressions
+  Ko::String kind;   // "lady", "bard", "adventurer" or empty
+  Resident *resident = nullptr;
+  Ko::String residentKey;
+  Ko::Byte secondKind = 0;
+  Ko::Int savedInt = 2;
+  Ko::Flt timeLeft = 0;  // game hours
+  Ko::Int gold = 0;
+  Ko::Memc<LootItem> loot;
+  Ko::Int rentedRoom = -1;
+  Ko::Byte vip = 0;
+  Ko::Byte tenancyLocked = 0;
+  Ko::Int menuMode = 0;
+  Ko::Memc<Requirement> tenantEntries;
+  Ko::Map<Ko::Int, Ko::Int> roomVisits;  // room id -> times entered this visit
+  Ko::String description;
+  Ko::Int readiness = 0;  // 20 to 30 from the start
+  Ko::Byte removalPending = 0;  // the world tick takes the guest out of the list
+};
+
+// The character as a guest; null for a worker.
+inline Guest *asGuest(Character *character) { return dynamic_cast<Guest *>(character); }
+inline const Guest *asGuest(const Character *character) { return dynamic_cast<const Guest *>(character); }
+
+// Every guest; elements keep their addresses.
+extern Ko::Memx<Guest> Guests;
+// The guest with the selectable id; null for none.
+Guest *findGuestById(const Ko::UID &id);
+// Marks the guest to leave the list at the world tick's next guest step.
+void removeGuest(Guest &guest);
+
+// A need of a character's list, as the needs tell it.
+struct NeedInfo {
+  Ko::String name;
+  Ko::Byte defined = 0;  // it has a need definition
+  Ko::Int failures = 0;
+  Ko::Byte done = 0;
+  Ko::Flt weight = 0, weight2 = 0;
+};
+
+// What the guests ask of the Parts built after them; each is filled by its owner, and an empty
+// hook is the absent case its comment names.
+struct GuestHooks {
+  // Needs, by index into the character's list: how many, one entry, whether it can be served
+  // now, the Action kind that serves it (none), a changed failure count, done, removal, the
+  // Action linked to the entry before it is set up; and a need given (nothing without them).
+  Ko::Int (*needCount)(const Character &character) = nullptr;
+  Ko::Bool (*needAt)(const Character &character, Ko::Int index, NeedInfo &need) = nullptr;
+  Ko::Bool (*needAvailable)(Character &character, Ko::Int index) = nullptr;
+  const ActionBase *(*needAction)(Character &character, Ko::Int index) = nullptr;
+  void (*setNeedFailures)(Character &character, Ko::Int index, Ko::Int failures) = nullptr;
+  void (*markNeedDone)(Character &character, Ko::Int index) = nullptr;
+  void (*removeNeed)(Character &character, Ko::Int index) = nullptr;
+  void (*linkNeed)(Action &action, Character &character, Ko::Int index) = nullptr;
+  // The requirements: set-up, the tenant's frame, the satisfaction (-25..25; 0 without), the
+  // level of a tenant need (null for none), whether the review interval has passed (and it
+  // starts again), the unhappy warning (false: none posted) and the reset with the list cleared.
+  void (*setupRequirements)(Guest &guest) = nullptr;
+  void (*updateRequirements)(Guest &guest) = nullptr;
+  Ko::Flt (*satisfaction)(Guest &guest) = nullptr;
+  Ko::Flt *(*requirementLevel)(Guest &guest, const Ko::String &name) = nullptr;
+  Ko::Bool (*tenancyReviewDue)(Guest &guest) = nullptr;
+  Ko::Bool (*warnUnhappy)(Guest &guest) = nullptr;
+  void (*resetRequirements)(Guest &guest) = nullptr;
+  // Social groups: a group equips a new guest, and a group's favour changes (nothing without).
+  void (*equipGuest)(SocialGroup &group, Guest &guest, Ko::Bool secondKindGuest) = nullptr;
+  void (*changeFavor)(const Ko::String &group, Ko::Flt amount) = nullptr;
+  // Residents: one of the barks; a lady's dress on her linked character (false: none linked).
+  void (*residentBark)(Resident &resident) = nullptr;
+  Ko::Bool (*applyHostessLook)(Resident &resident) = nullptr;
+  // The fighting module (the character's through characterHooks): its frame, its preparation
+  // for an owner, its settings and the opponent of its partner (nothing, false, null without).
+  void (*fightStep)(FightingModule &module) = nullptr;
+  void (*prepareFight)(FightingModule &module, Character &owner, Ko::Bool reset) = nullptr;
+  Ko::Bool (*mayFight)(const FightingModule &module) = nullptr;
+  Ko::Bool (*isBrawler)(const FightingModule &module) = nullptr;
+  Character *(*partnerOpponent)(const FightingModule &module) = nullptr;
+  // Entrances: the one with the id (null without them).
+  TulObject *(*findPortal)(const Ko::UID &id) = nullptr;
+  // Rooms: dirt with stains, quality of the objects, lit lights, style name for a threshold
+  // ("Plain" without), the tenant reference and the named objects (0, 0, 0, "Plain", nothing,
+  // none without them).
+  Ko::Flt (*roomDirt)(const Room &room) = nullptr;
+  Ko::Flt (*roomQuality)(const Room &room) = nullptr;
+  Ko::Int (*roomLitLights)(const Room &room) = nullptr;
+  Ko::String (*roomStyle)(const Room &room, Ko::Int threshold) = nullptr;
+  void (*setRoomTenant)(Room &room, Character *tenant) = nullptr;
+  const Ko::Memc<GameObject *> *(*roomObjects)(const Room &room, const Ko::String &name) = nullptr;
+  // The tavern: the menu's availability refreshed, the placed objects of a group and whether a
+  // tavern fire burns (nothing, 0 and no without them).
+  void (*refreshMenu)() = nullptr;
+  Ko::Int (*objectGroupCount)(const Ko::Char *group) = nullptr;
+  Ko::Bool (*fireBurning)() = nullptr;
+  // Workers: the profession key (empty without).
+  Ko::String (*professionOf)(const Worker &worker) = nullptr;
+  // Props of a meal: the served mesh at the food point, a mesh in hand 1 or 2 (a zero id empties
+  // it) and the recipe's eating animation for the sex (nothing, nothing, none without them).
+  void (*placeFoodMesh)(Character &character, const Ko::UID &mesh, const Ko::Vec &point) = nullptr;
+  void (*holdInHand)(Character &character, const Ko::UID &mesh, Ko::Int hand, Ko::Int bits) = nullptr;
+  Ko::UID (*eatAnimation)(const Recipe &recipe, Ko::Bool male) = nullptr;
+  // Notifications (text, kind, two images, target), the guest-opinion list (which posts its
+  // own notification), the floating text and an animated strip over a point (none without them).
+  void (*notify)(const Ko::String &text, Ko::Int kind, const Ko::Image *image, const Ko::Image *image2,
+                 TulObject *target) = nullptr;
+  void (*addOpinion)(const Ko::Image *portrait, const Ko::String &residentKey, const Ko::String &textKey) = nullptr;
+  void (*floatingText)(const Ko::String &text, const Ko::Vec &at) = nullptr;
+  void (*animatedBubble)(const Ko::UID &strip, Ko::Int frames, Ko::Flt speed, Ko::Bool pingPong,
+                         const Ko::Vec &at) = nullptr;
+  // The loot of a new visit (none without it).
+  void (*rollLoot)(Guest &guest) = nullptr;
+};
+inline GuestHooks guestHooks;
+
+// Fills the hooks the guests answer: the objects' guest test and search, the actions' order link
+// and stuck hand-over, the characters' guest questions, the AI's guest time and the world tick's
+// guest and stuck steps.
+void installGuestHooks();

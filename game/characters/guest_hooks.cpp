@@ -1,0 +1,64 @@
+// The guests' answers to the hooks of the parts below them.
+#include "game/ai/ai.h"
+#include "game/ai/actions/action_base.h"
+#include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
+#include "game/characters/stuck_characters.h"
+#include "game/frame/game_hooks.h"
+#include "game/objects/object_hooks.h"
+#include "game/tavern/room.h"
+
+using namespace Ko;
+
+namespace {
+void GuestEnteredRoom(Character &character, Int roomId) {
+  Guest *guest = asGuest(&character);
+  if (!guest) return;
+  if (Int *count = guest->roomVisits.find(roomId)) {
+    ++*count;
+    return;
+  }
+  *guest->roomVisits.getOrCreate(roomId) = 1;
+  if (!guest->socialGroup()) return;
+  if (const Room *room = Rooms.find(roomId)) guest->judgeRoom(*room);
+}
+}  // namespace
+
+void installGuestHooks() {
+  ObjectHooks &o = objectHooks;
+  if (!o.isGuest) o.isGuest = [](const Character &c) { return asGuest(&c) != nullptr; };
+  if (!o.findGuest) o.findGuest = [](const UID &id) -> Character * { return findGuestById(id); };
+  ActionHooks &a = actionHooks;
+  if (!a.setGuestOrder)
+    a.setGuestOrder = [](Character &c, Order &order) {
+      if (Guest *guest = asGuest(&c)) guest->order.set(&order);
+    };
+  if (!a.passThrough) a.passThrough = [](Character &c) { stuckCharacters.add(c); };
+  CharacterHooks &c = characterHooks;
+  if (!c.hidesWhenFleeing)
+    c.hidesWhenFleeing = [](const Character &chr) {
+      const Guest *guest = asGuest(&chr);
+      return guest && (guest->rentedRoom >= 0 || guest->tenancyLocked);
+    };
+  if (!c.guestEnteredRoom) c.guestEnteredRoom = GuestEnteredRoom;
+  if (!c.residentOf)
+    c.residentOf = [](const Character &chr) -> Resident * {
+      const Guest *guest = asGuest(&chr);
+      return guest ? guest->validResident() : nullptr;
+    };
+  AIHooks &ai = aiHooks;
+  if (!ai.spendGuestTime)
+    ai.spendGuestTime = [](Character &chr, Flt hours) {
+      if (Guest *guest = asGuest(&chr)) guest->timeLeft -= hours;
+    };
+  GameStateHooks &g = gameStateHooks;
+  if (!g.guests.count) {
+    g.guests.count = [] { return Guests.count(); };
+    g.guests.at = [](Int i) -> Game::Obj * { return i >= 0 && i < Guests.count() ? &Guests[i] : nullptr; };
+    g.guests.leaving = [](Int i) { return i >= 0 && i < Guests.count() && Guests[i].removalPending != 0; };
+    g.guests.remove = [](Int i) {
+      if (i >= 0 && i < Guests.count()) Guests.remove(i, true);
+    };
+  }
+  if (!g.updateStuckCharacters) g.updateStuckCharacters = [] { stuckCharacters.update(); };
+}

@@ -1,0 +1,180 @@
+// The four points of a visit's bookkeeping: its start, the arrival, the tenancy check and its end.
+#include "engine/math/random.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
+#include "game/characters/social_group.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/settings.h"
+#include "game/script/script_records.h"
+#include "game/tavern/room.h"
+#include "game/tavern/tavern_state.h"
+#include "game/world/location.h"
+#include "content/asset_ids.h"
+
+using namespace Ko;
+
+namespace {
+void Voice(const Char *line) {
+  if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(line, -1);
+}
+
+void Notify(const String &text, Int kind, const Image *image, const Image *image2, TulObject *target) {
+  if (guestHooks.notify) guestHooks.notify(text, kind, image, image2, target);
+}
+
+Statistic &GroupSeries(Map<String, Statistic> &series, const String &group) {
+  Statistic &s = *series.getOrCreate(group);
+  s.key = group;
+  s.name = group;
+  return s;
+}
+
+void AddInfluence(const Resident &resident, Flt amount) {
+  if (Location *home = scenario.localMap.findLocation(resident.homePlace)) home->addInfluence(amount);
+}
+}  // namespace
+
+void Guest::beginVisit(Bool secondKindGuest) {
+  Resident *r = checkedResident();
+  if (r) {
+    if (FightingModule *module = fightingModule())
+      if (guestHooks.prepareFight) guestHooks.prepareFight(*module, *this, true);
+    variables = r->variables;
+  }
+  secondKind = secondKindGuest ? 1 : 0;
+  timeLeft = Random.randomFloat(4, 12);
+  mood = 0;
+  if (r && Equal(r->special, u"bard", true)) bodyDrawMask = 10;
+  else if (r && Equal(r->special, u"lady", true)) bodyDrawMask = 2;
+  if (guestHooks.rollLoot) guestHooks.rollLoot(*this);
+  if (SocialGroup *group = socialGroup())
+    if (guestHooks.equipGuest) guestHooks.equipGuest(*group, *this, secondKindGuest);
+}
+
+void Guest::arrive() {
+  Resident *r = validResident();
+  if (!r || r->visiting) return;
+  r->visiting = 1;
+  const String &special = r->special;
+  const Char *specialVoice = Equal(special, u"bard", true)         ? u"VedadeL16"
+                             : Equal(special, u"lady", true)       ? u"VedadeL17"
+                             : Equal(special, u"adventurer", true) ? u"VedadeL18"
+                                                                   : nullptr;
+  if (specialVoice) {
+    Notify(langTexts.getWithName(name(), String(u"notes.Visit")), 12, icon.get(), nullptr, this);
+    Voice(specialVoice);
+  } else if (special.is()) {
+    Voice(u"VedadeL19");
+  }
+  ++r->visits;
+  SocialGroup *group = socialGroup();
+  if (group) {
+    if (group->visits == 0 && group->title.is())
+      Notify(langTexts.getWithName(group->title, String(u"notes.newGuestType")), 11, group->icon.get(), nullptr, this);
+    ++group->visits;
+  }
+  chat.clear();
+  for (Int i = 0; i < 25; ++i) chat.randomPool.New() = String(u"mf") + i;
+  if (group)
+    for (Int i = 0; i < 10; ++i) chat.randomPool.New() = group->key + i;
+  statistics.guestVisits.add(1);
+  GroupSeries(statistics.visitsByGroup, r->socialGroup).add(1);
+  if (r->watched) {
+    CacheRef<Image> watch(AssetIds::Image::guest_watched);
+    Notify(langTexts.getWithName(r->name, String(u"notes.watchedGuestVisit")), 10, r->portrait.get(), watch.get(), this);
+  }
+}
+
+void Guest::checkTenancyEnd() {
+  const Flt score = guestHooks.satisfaction ? guestHooks.satisfaction(*this) : 0;
+  const Flt x = -25 - 2 * score;
+  if (x > 0 && guestHooks.warnUnhappy && guestHooks.warnUnhappy(*this)) return;
+  if (!(x > Random.randomFloat(100)) || tenancyLocked || rentedRoom < 0) return;
+  Room *room = Rooms.find(rentedRoom);
+  if (!room) return;
+  if (guestHooks.setRoomTenant) guestHooks.setRoomTenant(*room, nullptr);
+  setDefaultState(String(u"wonderGuest"));
+  ai.state.switchToDefault(false);
+  rentedRoom = -1;
+  if (guestHooks.resetRequirements) guestHooks.resetRequirements(*this);
+}
+
+String Guest::opinionText() {
+  Memc<WeightedOption> candidates;
+  for (Int i = 0; i < impressions.count(); ++i) {
+    const Flt value = impressions[i].value;
+    if (mood > 10 && value > 0) candidates.New().set(i, value);
+    else if (mood < 0 && value < 0) candidates.New().set(i, -value);
+  }
+  const Int pick = WeightedChoice::pickIndex(candidates);
+  if (pick < 0) return String();
+  const String key = impressions[pick].key;
+  const Resident *r = validResident();
+  if (guestHooks.addOpinion)
+    guestHooks.addOpinion(r ? r->portrait.get() : nullptr, r ? r->key : residentKey, String(u"opinion.") + key);
+  return key;
+}
+
+void Guest::endVisit() {
+  const String opinion = opinionText();
+  const Int m = Int(Min(Max(mood, -25.0f), 25.0f));
+  const Flt now = Flt(gameClock.totalHours);
+  Resident *r = checkedResident();
+  if (r) {
+    r->variables = variables;
+    r->lastVisitEnd = now;
+    r->returnUntil = now + 48 + Flt(m);
+    if (fromAdvert) AddInfluence(*r, 1.0f);
+    if (mood <= tavernState.patronThreshold) {
+      if (r->loyalty > 0) r->loyalty = 0;
+      else r->loyalty -= 1;
+    } else {
+      statistics.guestsHappy.add(1);
+      GroupSeries(statistics.happyByGroup, r->socialGroup).add(1);
+      // Below a fame of 0.1 the gain is that of 0.1, so no visit adds without bound.
+      tavernState.addFame(1.1f / (100 * Max(tavernState.fame, 0.1f)), false);
+      if (r->loyalty < 0) r->loyalty = 0;
+      else r->loyalty += 1;
+      AddInfluence(*r, 1.0f);
+      if (mood > 24) {
+        AddInfluence(*r, 1.0f);
+        r->loyalty += 1;
+      }
+    }
+    if (r->loyalty > 3) {
+      if (!r->patron)
+        Notify(langTexts.getWithName(r->name, String(u"notes.newPatron")), 28, r->portrait.get(), nullptr, nullptr);
+      r->patron = 1;
+    } else if (r->loyalty < -2) {
+      if (r->patron) {
+        r->patron = 0;
+        Notify(langTexts.getWithName(r->name, String(u"notes.lostPatron")), 29, r->portrait.get(), nullptr, nullptr);
+      }
+      r->returnUntil += 72;
+    }
+    if (guestHooks.changeFavor) guestHooks.changeFavor(r->socialGroup, Min(Max(mood * 0.1f, -1.0f), 1.0f));
+  }
+  UID fresh;
+  setId(fresh.makeNew());
+  if (r && r->visiting) {
+    // The report keeps its own copies: the guest is gone before the day ends.
+    GuestSummary &summary = newDayReport.today.New();
+    summary.text = r->name;
+    summary.image = r->portrait;
+    summary.number = m;
+    summary.text2 = opinion;
+    summary.key = r->key;
+    r->visiting = 0;
+  }
+  for (Int i = 0; i < sicknesses.count(); ++i) sicknesses[i].end();
+  for (Int i = 0; i < positiveStatuses.count(); ++i) positiveStatuses[i].end();
+  if (r && r->goodbye.is())
+    if (Script *departure = scenario.scripts.find(r->goodbye)) {
+      scriptList.currentCharacter.set(this);
+      departure->run();
+    }
+}

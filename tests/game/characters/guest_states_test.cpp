@@ -1,0 +1,298 @@
+// The states of a visit: impatience while waiting, the next need while wondering, what renters
+// do, eating and fleeing.
+#include <set>
+
+#include "tests/game/characters/guest_fixture.h"
+
+namespace GuestTest {
+namespace {
+
+class VisitStates : public GuestFixture {
+ protected:
+  static Int Impatient(Guest &g) {
+    const Varible *v = g.ai.variables.find(String(u"impatient"));
+    return v ? v->asInt() : -1;
+  }
+  // Frames of the holder alone, as the AI runs it while no Action is on top.
+  static void Frames(Guest &g, int n) {
+    for (int i = 0; i < n; ++i) {
+      g.ai.state.advanceTimers();
+      g.ai.state.update();
+    }
+  }
+  static bool Started(const Guest &g, const char *key) {
+    for (const std::string &k : Actions(g))
+      if (k == key) return true;
+    return false;
+  }
+};
+
+TEST_F(VisitStates, AnUnservedGuestGivesUpOnceItsImpatienceIsPastThePatience) {
+  struct Case {
+    Flt patience;
+    Int impatient;  // when it goes
+    Flt hours;      // of waiting by then
+  };
+  for (const Case c : {Case{3.0f, 4, 16.0f}, Case{0.0f, 1, 4.0f}}) {
+    SCOPED_TRACE(c.patience);
+    Guests.clear();
+    tavernState.guestPatience = c.patience;
+    Guest &g = Visitor(&Person("anna"));
+    g.ai.state.switchTo(String(u"waitingGuest"), false);
+    Clock(100, 0.01f);
+    Flt waited = 0;
+    while (!Started(g, "guestLeave") && waited < 40) {
+      Frames(g, 1);
+      waited += 0.01f;
+    }
+    EXPECT_TRUE(Started(g, "guestLeave"));
+    EXPECT_EQ(Impatient(g), c.impatient);
+    EXPECT_NEAR(waited, c.hours, 0.1f);
+    // Then it is back in its default state.
+    EXPECT_EQ(Text(g.ai.state.currentKeyText()), "wonderGuest");
+  }
+}
+
+TEST_F(VisitStates, AWaitThatRunsOutComplainsAndAnImpatientGroupMemberRemembersIt) {
+  SocialGroup &nobles = Group("nobles");
+  Like(nobles, "longWaiting", -4, 0);
+  tavernState.guestPatience = 0;
+  Guest &g = Visitor(&Person("anna", "nobles"));
+  g.ai.state.switchTo(String(u"waitingGuest"), false);
+  g.ai.state.timeInState = 4.0f;
+  g.ai.state.update();
+  // Exactly the limit is still waiting.
+  EXPECT_EQ(Impatient(g), 0);
+  g.ai.state.timeInState = 4.01f;
+  g.ai.state.update();
+  EXPECT_EQ(g.chat.queue.count(), 1);
+  EXPECT_FLOAT_EQ(g.mood, -4);
+  ASSERT_EQ(g.impressions.count(), 1);
+  EXPECT_EQ(g.impressions[0].negative, 1);
+}
+
+TEST_F(VisitStates, ATenantWhoseWaitRunsOutRentsOnInsteadOfLeaving) {
+  tavernState.guestPatience = 0;
+  for (int locked = 0; locked < 2; ++locked) {
+    Guests.clear();
+    Guest &g = Visitor(&Person("anna"));
+    if (locked) g.tenancyLocked = 1;
+    else g.rentedRoom = 2;
+    g.setDefaultState(String(u"rent"));
+    g.ai.state.switchTo(String(u"waitingGuest"), false);
+    g.ai.state.timeInState = 5;
+    g.ai.state.update();
+    EXPECT_FALSE(Started(g, "guestLeave"));
+    EXPECT_GE(Logged(g, "State Start: rent"), 1);
+    EXPECT_EQ(Text(g.ai.state.currentKeyText()), "rent");
+  }
+}
+
+TEST_F(VisitStates, AWonderingGuestGoesOrExploresOnceItWantsToGo) {
+  struct Case {
+    const char *name;
+    Flt timeLeft;
+    Int impatient;
+    Byte open;
+    Int rented;
+    Byte locked;
+    const char *action;
+  };
+  const Case cases[] = {
+      {"impatient 9 with time left", 5, 9, 1, -1, 0, "guestLeave"},
+      {"impatient 8 stays", 5, 8, 1, -1, 0, "doNothing"},
+      {"time is up", -0.1f, 0, 1, -1, 0, "guestLeave"},
+      {"closed", 5, 0, 0, -1, 0, "guestLeave"},
+      {"closed but must stay", 5, 0, 0, -1, 1, "guestExplorePlace"},
+      {"time is up for a tenant", -1, 0, 1, 0, 0, "guestExplorePlace"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Guests.clear();
+    tavernState.tavernOpen = c.open;
+    Guest &g = Visitor(&Person("anna"));
+    world.needs[&g] = {FakeNeed{"Eat"}};
+    g.timeLeft = c.timeLeft;
+    g.rentedRoom = c.rented;
+    g.tenancyLocked = c.locked;
+    g.ai.state.switchTo(String(u"wonderGuest"), false);
+    g.ai.variables.getOrCreate(String(u"impatient"))->set(c.impatient);
+    g.ai.state.update();
+    EXPECT_EQ(Actions(g), std::vector<std::string>{c.action});
+  }
+}
+
+TEST_F(VisitStates, ExploringIsAWalkThroughThePlaceWithoutExhibits) {
+  tavernState.tavernOpen = 0;
+  std::set<std::string> seen[2];
+  for (Int exhibits = 0; exhibits < 2; ++exhibits) {
+    world.exhibits = exhibits;
+    for (int i = 0; i < 40; ++i) {
+      Guests.clear();
+      Guest &g = Visitor(&Person("anna"));
+      g.tenancyLocked = 1;
+      g.ai.state.switchTo(String(u"wonderGuest"), false);
+      g.ai.state.update();
+      seen[exhibits].insert(Actions(g).at(0));
+    }
+  }
+  EXPECT_EQ(seen[0], std::set<std::string>{"guestExplorePlace"});
+  EXPECT_EQ(seen[1], (std::set<std::string>{"guestExplore", "guestExplorePlace"}));
+}
+
+TEST_F(VisitStates, WonderingServesTheFirstNeedAndDropsTheOnesThatCannotBe) {
+  Resident &r = Person("anna");
+  Guest &g = Visitor(&r);
+  g.timeLeft = 5;
+  FakeNeed failing{"Drink"};
+  failing.failures = 2;
+  FakeNeed unknown{"Dance"};
+  unknown.defined = false;
+  FakeNeed eat{"Eat"};
+  eat.action = "guestTakeOrder";
+  world.needs[&g] = {failing, eat, unknown};
+  g.ai.state.switchTo(String(u"wonderGuest"), false);
+  g.ai.state.update();
+  ASSERT_EQ(world.needs[&g].size(), 1u);
+  EXPECT_EQ(world.needs[&g][0].name, "Eat");
+  EXPECT_EQ(Logged(g, "Couldn't find need :Dance"), 1);
+  EXPECT_EQ(Actions(g), std::vector<std::string>{"guestTakeOrder"});
+  // Serving a need is the arrival.
+  EXPECT_EQ(r.visiting, 1);
+  EXPECT_EQ(r.visits, 1);
+
+  // A need that cannot be served now gives a walk, one more impatience and goes.
+  Guests.clear();
+  Guest &h = Visitor(&Person("bert"));
+  h.timeLeft = 5;
+  FakeNeed blocked{"Eat"};
+  blocked.available = false;
+  world.needs[&h] = {blocked, FakeNeed{"Drink"}};
+  h.ai.state.switchTo(String(u"wonderGuest"), false);
+  h.ai.state.update();
+  EXPECT_EQ(Actions(h), std::vector<std::string>{"guestExplorePlace"});
+  EXPECT_EQ(Impatient(h), 1);
+  ASSERT_EQ(world.needs[&h].size(), 1u);
+  EXPECT_EQ(world.needs[&h][0].name, "Drink");
+}
+
+TEST_F(VisitStates, ASadLadyRentingAlwaysRestsAndOtherRentersPickTheirPastimes) {
+  Resident &sad = Person("sad");
+  sad.special = u"ladySad";
+  Guest &g = Visitor(&sad);
+  g.rentedRoom = 1;
+  std::set<std::string> picked;
+  for (int i = 0; i < 40; ++i) {
+    g.ai.actions.clear();
+    g.ai.state.switchTo(String(u"rent"), false);
+    g.ai.state.update();
+    picked.insert(Actions(g).at(0));
+  }
+  EXPECT_EQ(picked, std::set<std::string>{"tenantRest"});
+
+  Resident &bard = Person("bard");
+  bard.special = u"bard";
+  Guest &b = Visitor(&bard);
+  b.rentedRoom = 1;
+  picked.clear();
+  for (int i = 0; i < 200; ++i) {
+    b.ai.actions.clear();
+    b.ai.state.switchTo(String(u"rent"), false);
+    b.ai.state.update();
+    picked.insert(Actions(b).at(0));
+  }
+  EXPECT_EQ(picked, (std::set<std::string>{"tenantWriteSong", "tenantBardPractice", "tenantChatWithGuests",
+                                           "tenantRest", "tenantRead", "guestGame", "guestMirror"}));
+}
+
+TEST_F(VisitStates, ARenterServesItsNeediestNeedFirst) {
+  Guest &g = Visitor(&Person("anna"));
+  g.rentedRoom = 1;
+  FakeNeed toilet{"Toilet"};
+  toilet.weight2 = 30;
+  toilet.action = "sicknessToilet";
+  FakeNeed drink{"Drink"};
+  drink.weight2 = 5;
+  drink.action = "snatchBooze";
+  FakeNeed fun{"Fun"};
+  fun.weight = 2;  // 10 x 2 + 1
+  fun.weight2 = 1;
+  world.needs[&g] = {toilet, fun, drink};
+  g.ai.state.switchTo(String(u"rent"), false);
+  g.ai.state.update();
+  EXPECT_EQ(Actions(g), std::vector<std::string>{"snatchBooze"});
+}
+
+TEST_F(VisitStates, ADissatisfiedTenantReviewsItsTenancyOnlyWhenTheReviewIsDue) {
+  Rooms.getOrCreate(4)->id = 4;
+  Guest &g = Visitor(&Person("anna"));
+  g.rentedRoom = 4;
+  world.satisfaction[&g] = -25;  // gives the room up in a quarter of its reviews
+  world.reviewDue = false;
+  g.ai.state.switchTo(String(u"rent"), false);
+  for (int i = 0; i < 100; ++i) {
+    g.ai.actions.clear();
+    g.ai.state.update();
+  }
+  EXPECT_EQ(g.rentedRoom, 4);
+  world.reviewDue = true;
+  int reviews = 0;
+  while (g.rentedRoom == 4 && reviews < 200) {
+    g.ai.actions.clear();
+    g.ai.state.update();
+    ++reviews;
+  }
+  EXPECT_EQ(g.rentedRoom, -1);
+  EXPECT_EQ(Text(g.ai.state.currentKeyText()), "wonderGuest");
+  EXPECT_EQ(Text(g.defaultState), "wonderGuest");
+  EXPECT_EQ(world.calls, std::vector<std::string>{"reset"});
+}
+
+TEST_F(VisitStates, EatingADrinkFillsTheTenantsDrinkBy40OverTwoHoursAndNoFurther) {
+  RecipeOf("ale", 2);
+  for (const float start : {0.0f, 30.0f}) {
+    SCOPED_TRACE(start);
+    Guests.clear();
+    orderList.clear();
+    Guest &g = Visitor(&Person("anna"));
+    Order &o = orderList.New();
+    o.id.makeNew();
+    o.dishKey = u"ale";
+    o.category = 1;
+    g.order.set(&o);
+    world.levels[&g] = {{"Drink", start}, {"Eat", 0}};
+    g.ai.state.switchTo(String(u"eatingGuest"), false);
+    Clock(100, 0.01f);
+    Flt top = 0;
+    int frames = 0;
+    while (Text(g.ai.state.currentKeyText()) == "eatingGuest" && frames < 1000) {
+      Frames(g, 1);
+      top = Max(top, world.levels[&g]["Drink"]);
+      ++frames;
+    }
+    EXPECT_NEAR(frames, 201, 2);
+    EXPECT_NEAR(world.levels[&g]["Drink"], Min(start + 40, 40.0f), 0.5f);
+    EXPECT_LE(top, 40.0f);
+    EXPECT_EQ(world.levels[&g]["Eat"], 0);
+  }
+}
+
+TEST_F(VisitStates, AFleeingGuestKeepsFleeingAndATenantHides) {
+  for (int tenant = 0; tenant < 2; ++tenant) {
+    Guests.clear();
+    Guest &g = Visitor(&Person("anna"));
+    if (tenant) g.rentedRoom = 3;
+    Action &old = g.ai.pushAction();
+    old.setup(*findAction(String(u"doNothing")), g);
+    g.ai.state.switchTo(String(u"fleeingGuest"), false);
+    EXPECT_EQ(Text(g.defaultState), "fleeingGuest");
+    EXPECT_EQ(g.running, 1);
+    EXPECT_EQ(Actions(g), std::vector<std::string>{tenant ? "guestFleeHide" : "guestFlee"});
+    g.hurtLevel = 3;
+    g.ai.state.switchTo(String(u"wonderGuest"), false);
+    EXPECT_EQ(g.running, 0);
+    EXPECT_EQ(g.hurtLevel, 0);
+  }
+}
+}  // namespace
+}  // namespace GuestTest
