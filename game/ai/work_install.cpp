@@ -5,8 +5,10 @@
 #include "game/ai/record_io.h"
 #include "game/ai/task.h"
 #include "game/ai/work_hooks.h"
+#include "game/characters/guest.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -16,6 +18,23 @@ void installWorkHooks() {
   // The catalogue takes its icons from the archive.
   if (!s.buildNeedCatalogue && ImageFileReader) s.buildNeedCatalogue = buildNeedCatalogue;
   if (!tavernHooks.unlockNeeds) tavernHooks.unlockNeeds = unlockNeeds;
+  // The guests the kinds count and weigh.
+  WorkHooks &w = workHooks;
+  if (!w.guestCount) w.guestCount = [] { return Guests.count(); };
+  if (!w.isVip) w.isVip = [](const Character &c) {
+    const Guest *guest = asGuest(&c);
+    return guest && guest->vip != 0;
+  };
+  if (!w.rentedRoom) w.rentedRoom = [](const Character &c) {
+    const Guest *guest = asGuest(&c);
+    return guest ? guest->rentedRoom : -1;
+  };
+  if (!w.guestsInside) w.guestsInside = [](const Room &room) {
+    Int n = 0;
+    for (Int i = 0; i < Guests.count(); ++i)
+      if (Guests[i].room == room.id) ++n;
+    return n;
+  };
   GameStateHooks &g = gameStateHooks;
   if (!g.dropOldOrders) g.dropOldOrders = dropOldOrders;
   SaveListRow &row = gameStateRows.orders;

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/characters/guest.h"
 #include "game/frame/settings.h"
 #include "tests/game/ai/work_fixture.h"
 
@@ -270,6 +271,26 @@ TEST_F(TaskKinds, TheCookingTaskNamesItsOrderAndGossipHasItsAction) {
   EXPECT_EQ(Text(Post("Task_MakeBed").description()), "Clean");
   EXPECT_EQ(findTaskClass("Task_Gossip")->action, findActionClass("Action_Gossip"));
   EXPECT_EQ(findTaskClass("Task_Brewery_Continue")->action, nullptr);
+}
+}  // namespace
+}  // namespace AITest
+
+namespace AITest {
+namespace {
+// The game's guests answer the serving kinds: the VIP mark and a rented room count.
+TEST_F(TaskKinds, TheGamesGuestsGiveTheirMarksToTheServingScores) {
+  const InitSteps steps = initSteps;
+  installWorkHooks();
+  initSteps = steps;
+  Person<::Guest> guest;
+  guest.at = Vec(2, 0, 0);
+  Task &serve = Post("Task_Complete_Order");
+  serve.character.set(&guest);
+  serve.postedTime = Flt(gameClock.totalHours);
+  const Flt plain = ScoreOf(serve, worker_);
+  guest.vip = 1;
+  guest.rentedRoom = 2;
+  EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), plain + 70);
 }
 }  // namespace
 }  // namespace AITest
