@@ -87,6 +87,8 @@ class WorkFixture : public AIFixture {
     worker_.moodSum = 0;
   }
   void TearDown() override {
+    // Tasks look at their objects as they go.
+    taskManager.clear();
     GameObjects.clear();
     Rooms.clear();
     needCatalogue.clear();
