@@ -32,6 +32,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/loading.h"
 #include "game/frame/modes.h"
+#include "game/objects/object_hooks.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
@@ -44,6 +45,7 @@
 #include "game/objects/building.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_traits.h"
+#include "game/objects/object_work.h"
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
@@ -184,6 +186,7 @@ void wireLandedInitSteps() {
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   installAIHooks();
+  installObjectWorkHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -197,6 +200,8 @@ void wireLandedInitSteps() {
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
+  // Free decorating lets every object be moved and sold.
+  if (!objectHooks.editingOverride) objectHooks.editingOverride = [] { return Bool(modeDecorate.freeDecorate); };
   installSeasonMusic();
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {
@@ -311,6 +316,7 @@ void Shut() {
   steamShutdown();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
+  shutObjectWork();
   freeBuildingParts();
   ObjectGroups::freeAll();
   freeObjectTraitCatalogue();
