@@ -454,10 +454,10 @@ Flt PatrolScore(Worker &w, Task &t) { return Waited(t) + 50 + w.idleBonus; }
 Flt PatrolAutoScore(Worker &w, Task &t) {
   const Flt waited = Waited(t);
   Flt s = 0.1f * (waited < 0 ? 0 : waited > 40 ? 40 : waited);
-  if (const Room *room = RoomOf(t.roomId)) {
+  if (Room *room = RoomOf(t.roomId)) {
     if (room->accessKind != 0 || room->holder.valid()) return 0;
     s += 20.0f * Flt(room->secondPriority);
-    s -= std::pow(Dist(WorkerPos(w), room->centre), 1.5f);
+    s -= std::pow(Dist(WorkerPos(w), room->updateBounds()), 1.5f);
     const Int inside = workHooks.guestsInside ? workHooks.guestsInside(*room) : 0;
     if (inside > 0) s += 2.0f * Flt(inside);
   }

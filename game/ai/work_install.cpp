@@ -8,6 +8,7 @@
 #include "game/characters/guest.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
+#include "game/objects/stain.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
@@ -34,6 +35,9 @@ void installWorkHooks() {
     for (Int i = 0; i < Guests.count(); ++i)
       if (Guests[i].room == room.id) ++n;
     return n;
+  };
+  if (!w.cleanStain) w.cleanStain = [](TulObject &t) {
+    if (Stain *stain = dynamic_cast<Stain *>(&t)) stain->clean();
   };
   GameStateHooks &g = gameStateHooks;
   if (!g.dropOldOrders) g.dropOldOrders = dropOldOrders;

@@ -33,7 +33,6 @@ class Room {
   Ko::Int accessKind = 0;        // 2 staff only, 3 and 4 closed
   Ko::Byte noCleaning = 0;       // kept out of cleaning
   Ko::Memc<RoomStain> stains;
-  Ko::Vec centre;
 
   // The type of the id and its key.
   void setType(Ko::Int type);

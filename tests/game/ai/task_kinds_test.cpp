@@ -65,7 +65,9 @@ TEST_F(TaskKinds, WashingAtPriorityOneAndCountersIgnoreWhatWorkersUsuallyBringIn
 TEST_F(TaskKinds, RoomsWithAHolderOrAnAccessKindAndUnreachableStoresScoreNothing) {
   Room &hall = *Rooms.getOrCreate(3);
   hall.id = 3;
-  hall.centre = Vec(4, 0, 0);
+  // Its centre lies at (4, 0, 0), 1.5 above the cells' mean.
+  hall.cells.add(CellKey(4, 0, 0));
+  hall.cells.add(CellKey(4, -3, 0));
   Task &patrol = Post("Task_Patrol_Auto");
   patrol.roomId = 3;
   patrol.postedTime = Flt(gameClock.totalHours);
