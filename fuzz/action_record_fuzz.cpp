@@ -9,26 +9,17 @@
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
+#include "record_round_trip.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 
 namespace {
 const char Target[] = "action_record";
-
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  return out;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
-  // Every prototype icon resolves to a small image, as the content would give.
-  Ko::Images.setLoadUser([](Ko::Image &image, const Ko::String &, void *) {
-    return image.create(4, 4, 1, Ko::R8G8B8A8, Ko::IMAGE_SOFT, 1);
-  }, nullptr);
+  Ko::Fuzz::IconsAsSmallImages();
   buildActionRegistry();
   Ko::Fuzz::WriteSeedsWhenAsked([] {
     Action plain, full;
@@ -67,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Ko::File b;
   b.writeMem();
   back.save(b);
-  Ko::Fuzz::CheckThat(Bytes(a) == Bytes(b), Target, "the second record has the first one's bytes");
+  Ko::Fuzz::CheckThat(Ko::Fuzz::Written(a) == Ko::Fuzz::Written(b), Target,
+                      "the second record has the first one's bytes");
   return 0;
 }

@@ -10,8 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
-#include "fuzz_check.h"
 #include "fuzz_seeds.h"
+#include "record_round_trip.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/ai.h"
@@ -22,40 +22,14 @@
 namespace {
 const char Target[] = "ai_records";
 
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  f.pos(0);
-  return out;
-}
+using Ko::Fuzz::Fresh;
 
-// Read from the input, then twice more from what was written: the two writes agree.
-template <typename Make, typename Load, typename Save>
-void RoundTrip(Ko::File &input, Make make, Load load, Save save) {
-  auto first = make();
-  if (!load(*first, input)) return;
-  Ko::File a;
-  a.writeMem();
-  Ko::Fuzz::CheckThat(save(*first, a), Target, "a read record writes");
-  const std::vector<Ko::Byte> written = Bytes(a);
-  auto second = make();
-  Ko::Fuzz::CheckThat(load(*second, a), Target, "a written record reads back");
-  Ko::File b;
-  b.writeMem();
-  save(*second, b);
-  Ko::Fuzz::CheckThat(Bytes(b) == written, Target, "the second record has the first one's bytes");
-}
-
-template <typename T> std::unique_ptr<T> Fresh() { return std::make_unique<T>(); }
+template <typename... A> void RoundTrip(Ko::File &input, A... a) { Ko::Fuzz::RoundTrip(Target, input, a...); }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
-  // Every prototype icon resolves to a small image, as the content would give.
-  Ko::Images.setLoadUser([](Ko::Image &image, const Ko::String &, void *) {
-    return image.create(4, 4, 1, Ko::R8G8B8A8, Ko::IMAGE_SOFT, 1);
-  }, nullptr);
+  Ko::Fuzz::IconsAsSmallImages();
   buildActionRegistry();
   buildTaskRegistry();
   Ko::Fuzz::WriteSeedsWhenAsked([] {

@@ -15,6 +15,7 @@
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
 #include "fuzz_check.h"
+#include "fuzz_seeds.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/object_base.h"
 #include "game/objects/static_part.h"
@@ -26,18 +27,11 @@ const char Target[] = "building_records";
 // Every object asset has this mesh (with two variations) and a box body.
 Ko::Mesh FuzzMesh;
 
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  return out;
-}
-
 template <typename T> std::vector<Ko::Byte> Written(T &record) {
   Ko::File f;
   f.writeMem();
   record.save(f);
-  return Bytes(f);
+  return Ko::Fuzz::Written(f);
 }
 
 // Writes the record and reads it into a fresh one, which must take it and write the same bytes.

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/io/file.h"
 #include "fuzz_check.h"
+#include "fuzz_seeds.h"
 #include "game/frame/lang_texts.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_progress.h"
@@ -18,32 +19,25 @@
 namespace {
 const char Target[] = "challenge_records";
 
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  return out;
-}
-
 using Table = Ko::Map<Ko::String, Challenge>;
 
 std::vector<Ko::Byte> Saved(const Table &table) {
   Ko::File f;
   f.writeMem();
   Ko::Fuzz::CheckThat(Challenge::saveTable(f, table), Target, "a table writes");
-  return Bytes(f);
+  return Ko::Fuzz::Written(f);
 }
 std::vector<Ko::Byte> Saved(const Challenge &c) {
   Ko::File f;
   f.writeMem();
   Ko::Fuzz::CheckThat(c.save(f), Target, "a record writes");
-  return Bytes(f);
+  return Ko::Fuzz::Written(f);
 }
 std::vector<Ko::Byte> Saved(const ChallengeProgress &p) {
   Ko::File f;
   f.writeMem();
   p.save(f);
-  return Bytes(f);
+  return Ko::Fuzz::Written(f);
 }
 
 Ko::Bool Load(Table &table, const std::vector<Ko::Byte> &bytes) {

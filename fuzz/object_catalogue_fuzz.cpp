@@ -9,24 +9,18 @@
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "fuzz_check.h"
+#include "fuzz_seeds.h"
 #include "game/objects/object_base.h"
 #include "game/objects/object_traits.h"
 
 namespace {
 const char Target[] = "object_catalogue";
 
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  return out;
-}
-
 template <typename T> std::vector<Ko::Byte> Written(const T &record) {
   Ko::File f;
   f.writeMem();
   record.save(f);
-  return Bytes(f);
+  return Ko::Fuzz::Written(f);
 }
 
 // The traits as an entry's record stores them: a count, then each name and trait.
@@ -39,7 +33,7 @@ std::vector<Ko::Byte> WrittenMap(const Ko::Map<Ko::String, ObjectTrait> &traits)
     f.putStr(traits.key(i));
     traits[i].save(f);
   }
-  return Bytes(f);
+  return Ko::Fuzz::Written(f);
 }
 
 void Use(const ObjectTrait &t) {

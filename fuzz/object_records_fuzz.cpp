@@ -18,13 +18,6 @@
 namespace {
 const char Target[] = "object_records";
 
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  return out;
-}
-
 // Writes the record and reads it into a fresh one; that one writes the same bytes.
 template <typename T> void Again(const T &record) {
   Ko::File a;
@@ -36,7 +29,7 @@ template <typename T> void Again(const T &record) {
   Ko::File b;
   b.writeMem();
   back.save(b);
-  Ko::Fuzz::CheckThat(Bytes(a) == Bytes(b), Target, "the second record has the first one's bytes");
+  Ko::Fuzz::CheckThat(Ko::Fuzz::Written(a) == Ko::Fuzz::Written(b), Target, "the second record has the first one's bytes");
 }
 }  // namespace
 

@@ -23,18 +23,11 @@ const char Target[] = "object_work_records";
 // The owner every destructible part is read for.
 GameObject *Owner = nullptr;
 
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  return out;
-}
-
 template <typename T> std::vector<Ko::Byte> Written(T &record) {
   Ko::File f;
   f.writeMem();
   record.save(f);
-  return Bytes(f);
+  return Ko::Fuzz::Written(f);
 }
 
 Ko::Bool Load(Stain &s, Ko::File &f) { return s.load(f); }

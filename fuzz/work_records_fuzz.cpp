@@ -9,8 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
-#include "fuzz_check.h"
 #include "fuzz_seeds.h"
+#include "record_round_trip.h"
 #include "game/ai/need.h"
 #include "game/ai/task.h"
 #include "game/tavern/tavern_records.h"
@@ -18,36 +18,14 @@
 namespace {
 const char Target[] = "work_records";
 
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  f.pos(0);
-  return out;
-}
-
 template <typename T, typename Save> void RoundTrip(Ko::File &input, Save save) {
-  auto first = std::make_unique<T>();
-  if (!first->load(input)) return;
-  Ko::File a;
-  a.writeMem();
-  Ko::Fuzz::CheckThat(save(*first, a), Target, "a read record writes");
-  const std::vector<Ko::Byte> written = Bytes(a);
-  auto second = std::make_unique<T>();
-  Ko::Fuzz::CheckThat(second->load(a), Target, "a written record reads back");
-  Ko::File b;
-  b.writeMem();
-  save(*second, b);
-  Ko::Fuzz::CheckThat(Bytes(b) == written, Target, "the second record has the first one's bytes");
+  Ko::Fuzz::RoundTrip(Target, input, Ko::Fuzz::Fresh<T>, [](T &t, Ko::File &in) { return t.load(in); }, save);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
-  // Every icon name and id resolves to a small image, as the content would give.
-  Ko::Images.setLoadUser([](Ko::Image &image, const Ko::String &, void *) {
-    return image.create(4, 4, 1, Ko::R8G8B8A8, Ko::IMAGE_SOFT, 1);
-  }, nullptr);
+  Ko::Fuzz::IconsAsSmallImages();
   Ko::Fuzz::WriteSeedsWhenAsked([] {
     using Ko::Fuzz::Prefixed;
     using Ko::Fuzz::Record;

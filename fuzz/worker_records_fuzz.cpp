@@ -10,8 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
-#include "fuzz_check.h"
 #include "fuzz_seeds.h"
+#include "record_round_trip.h"
 #include "game/characters/character.h"
 #include "game/characters/inventory.h"
 #include "game/characters/profession.h"
@@ -21,39 +21,9 @@
 namespace {
 const char Target[] = "worker_records";
 
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  f.pos(0);
-  return out;
-}
+using Ko::Fuzz::Fresh;
 
-// Read from the input, then again from what was written, cycles times: the last write has the
-// first one's bytes. A profession writes its lists from the last element, so its bytes come back
-// after two cycles.
-template <typename Make, typename Load, typename Save>
-void RoundTrip(Ko::File &input, Make make, Load load, Save save, int cycles = 1) {
-  auto first = make();
-  if (!load(*first, input)) return;
-  Ko::File a;
-  a.writeMem();
-  Ko::Fuzz::CheckThat(save(*first, a), Target, "a read record writes");
-  const std::vector<Ko::Byte> written = Bytes(a);
-  std::vector<Ko::Byte> last = written;
-  for (int i = 0; i < cycles; ++i) {
-    Ko::File in(last.data(), Ko::Int(last.size()));
-    auto next = make();
-    Ko::Fuzz::CheckThat(load(*next, in), Target, "a written record reads back");
-    Ko::File out;
-    out.writeMem();
-    Ko::Fuzz::CheckThat(save(*next, out), Target, "a record read back writes");
-    last = Bytes(out);
-  }
-  Ko::Fuzz::CheckThat(last == written, Target, "the last record has the first one's bytes");
-}
-
-template <typename T> std::unique_ptr<T> Fresh() { return std::make_unique<T>(); }
+template <typename... A> void RoundTrip(Ko::File &input, A... a) { Ko::Fuzz::RoundTrip(Target, input, a...); }
 
 // The profession list lives in the scenario: one list object stands for it.
 struct ProfessionList {
@@ -64,10 +34,7 @@ struct ProfessionList {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
-  // Every icon resolves to a small image, as the content would give.
-  Ko::Images.setLoadUser([](Ko::Image &image, const Ko::String &, void *) {
-    return image.create(4, 4, 1, Ko::R8G8B8A8, Ko::IMAGE_SOFT, 1);
-  }, nullptr);
+  Ko::Fuzz::IconsAsSmallImages();
   createProfessions();
   buildWorkerTraitCatalogue();
   Ko::Fuzz::WriteSeedsWhenAsked([] {
