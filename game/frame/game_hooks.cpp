@@ -31,6 +31,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/loading.h"
 #include "game/frame/modes.h"
+#include "game/objects/object_hooks.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
@@ -195,6 +196,8 @@ void wireLandedInitSteps() {
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
+  // Free decorating lets every object be moved and sold.
+  if (!objectHooks.editingOverride) objectHooks.editingOverride = [] { return Bool(modeDecorate.freeDecorate); };
   installSeasonMusic();
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {

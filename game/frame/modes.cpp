@@ -115,41 +115,6 @@ void Mode_map::update() {
   worldTick();
 }
 
-void Mode_decorate::enter() {
-  modeId = 3;
-  hideGameWindows();
-  freezeCharacters();
-}
-
-void Mode_decorate::leave() { pathRebuildPending = 1; }
-
-void Mode_decorate::update() {
-  updatePresentation();
-  cycleViewPreset();
-  updateCamera();
-}
-
-void Mode_build::enter() {
-  modeId = 4;
-  hideGameWindows();
-  freezeCharacters();
-}
-
-void Mode_build::leave() {
-  pathRebuildPending = 1;
-  Run(gameStateHooks.rebuildRoof);
-}
-
-void Mode_build::drawPrepare() {
-  if (tool == 6) Run(gameStateHooks.drawRoof);
-}
-
-void Mode_build::update() {
-  updatePresentation();
-  cycleViewPreset();
-  updateCamera();
-}
-
 void Mode_options::enter() {
   freezeCharacters();
   modeId = 5;
@@ -299,7 +264,14 @@ void shutModes() {
   modeDecorate.attachedStart.freeAll();
   modeDecorate.attachedNow.freeAll();
   modeDecorate.moving = nullptr;
+  modeDecorate.placing = false;
   modeDecorate.hovered.clear();
+  modeDecorate.marker.reset();
+  modeDecorate.arrowObject.clear();
+  // The templates hold actors, so they go while physics still exists.
+  modeDecorate.templateHolder.freeAll();
+  modeBuild.heldStairsHolder.freeAll();
+  modeBuild.holdingStairs = false;
   modeDarts.playerScores.freeAll();
   modeDarts.rivalScores.freeAll();
   modeDarts.board.clear();
