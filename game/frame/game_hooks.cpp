@@ -179,6 +179,7 @@ void wireLandedInitSteps() {
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
   installBuildingHooks();
+  installDoorHooks();
   installCharacterHooks();
   installObjectHooks();
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
