@@ -38,27 +38,6 @@ const UID *const OpenSounds[] = {&AssetIds::Sound::door_open1, &AssetIds::Sound:
                                  &AssetIds::Sound::door_open5, &AssetIds::Sound::door_open6,
                                  &AssetIds::Sound::door_open7, &AssetIds::Sound::door_open8};
 
-// A physical body named by a record; a name that could leave the data folders, or a body that
-// cannot be loaded, is logged and gives false with out cleared.
-Bool AcquireStoredBody(const String &name, LinkedRef &out) {
-  out.clear();
-  UID id;
-  if (!name.is() || (id.fromText24(name()) && !id.valid())) return true;
-  if (!InsideDataFolder(name)) {
-    LogWarning(String(u"Physical body name refused: ") + name);
-    return false;
-  }
-  _Cache *bodies = PhysBodyServices.bodies;
-  void *body = bodies ? bodies->acquire(name(), nullptr, true) : nullptr;
-  if (!body) {
-    LogWarning(String(u"Physical body not found: ") + name);
-    return false;
-  }
-  out.set(body);
-  bodies->releaseRef(body);
-  return true;
-}
-
 Bool Finite(const Flt *v, Int n) {
   for (Int i = 0; i < n; ++i)
     if (!std::isfinite(v[i])) return false;
