@@ -180,6 +180,7 @@ void wireLandedInitSteps() {
   installTavernObjectHooks();
   installBuildingHooks();
   installDoorHooks();
+  installFurnitureRecords();
   installCharacterHooks();
   installObjectHooks();
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;

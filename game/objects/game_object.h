@@ -286,3 +286,5 @@ class GameObject : public Ko::Game::Obj, public TulObject {
 
 // Every game object, at a stable address.
 inline Ko::Memx<GameObject> GameObjects{32};
+// The world-objects block's furniture list: the game objects' records.
+void installFurnitureRecords();

@@ -6,6 +6,7 @@
 #include "engine/io/file.h"
 #include "engine/physics/phys_body.h"
 #include "game/frame/data_path.h"
+#include "game/frame/world_objects.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
@@ -366,4 +367,19 @@ void GameObject::afterRead(Int r, Flt storedAnimEnd) {
   if (r >= 8) deactivate();
   if (r >= 17 && !obstacle && actor.is()) actor.collision(false);
   if (r >= 20 && inGroup(u"podiums")) users.clear();
+}
+
+void installFurnitureRecords() {
+  SaveListRow &r = worldObjectRows.furniture;
+  if (r.filled()) return;
+  r.count = [] { return GameObjects.count(); };
+  r.save = [](Int i, File &f) { return i >= 0 && i < GameObjects.count() && GameObjects[i].save(f); };
+  r.resize = [](Int n) {
+    GameObjects.clear();
+    for (Int i = 0; i < n; ++i) GameObjects.New();
+  };
+  r.load = [](Int i, File &f) { return i >= 0 && i < GameObjects.count() && GameObjects[i].load(f); };
+  // Version, id, the shortest name, scale, room, two empty ids, variation, icon, the slot
+  // counts and so on: no record is shorter.
+  r.leastBytes = 4 + 16 + 1 + 4 + 4 + 1 + 1 + 4 + 1 + 6 + 8;
 }
