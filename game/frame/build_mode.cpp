@@ -245,7 +245,7 @@ void Mode_build::update() {
         if (wall->kind == WALL_PLAIN && !Removing(*this)) {
           if (Pay(*this, DoorCost, BuildingCosts)) InstallDoor(*wall, edge, style);
         } else if (wall->kind == WALL_DOOR_FRAME && Removing(*this)) {
-          Doors.removeKey(wall->doorId);
+          removeDoor(wall->doorId);
           wall->doorId = -1;
           PlainLook(*wall);
         } else if (wall->kind == WALL_DOOR_FRAME) {

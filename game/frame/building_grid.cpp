@@ -52,7 +52,7 @@ constexpr Neighbour Neighbours[4] = {{0, 2}, {0, -2}, {2, 0}, {-2, 0}};
 void RemoveWall(const CellKey &edge) {
   Wall *wall = Walls.find(edge);
   if (!wall) return;
-  if (wall->doorId != -1) Doors.removeKey(wall->doorId);
+  if (wall->doorId != -1) removeDoor(wall->doorId);
   Walls.removeKey(edge);
 }
 

@@ -47,6 +47,15 @@ Bool Finite(const Flt *v, Int n) {
 
 Int nextDoorId() { return ++lastDoorId; }
 
+void removeDoor(Int id) {
+  Doors.removeKey(id);
+  for (Int r = 0; r < Rooms.count(); ++r) {
+    Memc<Int> &doors = Rooms[r].doors;
+    for (Int i = doors.count() - 1; i >= 0; --i)
+      if (doors[i] == id) doors.remove(i, true);
+  }
+}
+
 Door::~Door() {
   joint.del();
   actor.del();

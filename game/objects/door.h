@@ -93,6 +93,8 @@ class Door final : public Ko::Game::Obj, public TulObject {
 inline Ko::Map<Ko::Int, Door> Doors;
 inline Ko::Int lastDoorId = 0;
 Ko::Int nextDoorId();
+// The door of the id taken out of the door map and out of every room's door list.
+void removeDoor(Ko::Int id);
 
 // What doors ask of others; an empty hook is the absent case.
 struct DoorHooks {

@@ -162,6 +162,8 @@ TEST_F(Building, ADoorJoinsTheRoomsBesideItAndOnlyItsRestyleFloatsTheCost) {
   EXPECT_EQ(WallAt(edge).kind, WALL_PLAIN);
   EXPECT_EQ(Doors.count(), 0);
   EXPECT_EQ(tavernState.gold, 100000 - 1000 - 200);  // no refund
+  EXPECT_EQ(Rooms.find(inner)->doors.count(), 0);
+  EXPECT_EQ(Rooms.find(modeBuild.roomId)->doors.count(), 0);
 }
 
 TEST_F(Building, RepaintingAFloorThatIsAnOpeningClosesIt) {

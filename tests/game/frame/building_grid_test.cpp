@@ -120,6 +120,20 @@ TEST_F(Grid, WallsStandBetweenRoomsAndTowardsEmptyCellsButNotInsideARoom) {
   EXPECT_EQ(Walls.count(), 9);
 }
 
+TEST_F(Grid, AWallThatGoesTakesItsDoorOutOfTheDoorMapAndTheRoomsLists) {
+  ASSERT_TRUE(paint(0, 0));
+  Wall &wall = *Walls.find(CellKey(0, 0, 1));
+  const Int id = nextDoorId();
+  Doors(id)->id = id;
+  wall.doorId = id;
+  wall.kind = WALL_DOOR_FRAME;
+  Rooms.find(modeBuild.roomId)->doors.add(id);
+  ASSERT_TRUE(paint(0, 2));  // the same room: the wall between goes
+  EXPECT_FALSE(Walls.contains(CellKey(0, 0, 1)));
+  EXPECT_EQ(Doors.find(id), nullptr);
+  EXPECT_EQ(Rooms.find(modeBuild.roomId)->doors.count(), 0);
+}
+
 TEST_F(Grid, RemovalWallsTheEdgesTowardsRemainingTilesAndClearsThoseTowardsEmptyCells) {
   ASSERT_TRUE(paint(0, 0));
   ASSERT_TRUE(paint(2, 0));
