@@ -19,7 +19,7 @@ class ObjectRecords : public Furniture {
     Furniture::SetUp();
     // Records name bodies by id, found inside the data folder.
     DataPath = String((folder.str() + "/").c_str());
-    bodyId = UID(11, 22, 33, 44);
+    bodyId = UID(0x7A31C0DEu, 0x0B1EC7u, 0x5EC0D72u, 0xD00Fu);
     writeBody(std::string(String8(bodyId.toText())()), 0.5f);
     bigBody = bodyId.toText();
     tavernState.stagePosition = Vec();
