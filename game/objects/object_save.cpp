@@ -205,8 +205,13 @@ Bool GameObject::readFields(File &f, Int r) {
   setId(own);
   f.getStr(name_);
   f.get(&scale, 4);
-  if (!Finite(scale) || scale <= 0) scale = 1;
   f.get(&room, 4);
+  // A body cannot stand at a scale no tavern object has.
+  if (!f.ok || !PlacementUsable(Vec(scale), Matrix(1.0f))) {
+    LogWarning(u"Object record of an unusable scale");
+    scale = 1;
+    return false;
+  }
   if (!GetLinked(f, mesh, false) || !GetLinked(f, physBody, true)) {
     LogWarning(u"Object record names an asset that does not load");
     return false;

@@ -237,7 +237,12 @@ TEST_F(ObjectRecords, ADamagedRecordFailsAndTheRecordsBeforeItStay) {
   // The body's id names nothing in the data folder.
   missingBody[4 + 16 + 1 + 9 + 4 + 4 + 1 + 1] ^= 0x40;
 
-  for (const std::vector<Byte> *bytes : {&huge, &unknownSeat, &cut, &missingBody}) {
+  // A scale at which no body can stand: the record fails before it builds an actor.
+  std::vector<Byte> tinyScale = good;
+  const Flt tiny = 1e-30f;
+  std::memcpy(tinyScale.data() + 4 + 16 + 10, &tiny, 4);
+
+  for (const std::vector<Byte> *bytes : {&huge, &unknownSeat, &cut, &missingBody, &tinyScale}) {
     GameObject &g = GameObjects.New();
     const size_t logged = log.text().size();
     EXPECT_FALSE(Load(g, *bytes));
