@@ -1,4 +1,5 @@
 #include "game/frame/game_hooks.h"
+#include "game/frame/world_modes.h"
 
 #include <new>
 
@@ -211,6 +212,7 @@ void wireLandedInitSteps() {
     installCatalogueBuilders();
   }
   installSaveAndLoad();
+  installWorldModeHooks();
   if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;
   if (!s.initGuiElementAssets) s.initGuiElementAssets = initGuiElementAssets;

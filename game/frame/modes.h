@@ -43,7 +43,13 @@ class Mode_play : public Mode {
   Ko::Vec mouseWorldPos;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void drawPrepare() override {}
+  void draw() override;
+  void drawGui() override;
+  // What lies under the mouse, and the clicks on the world.
+  void pickUnderMouse();
 };
 
 // 2: the world map.
@@ -54,7 +60,12 @@ class Mode_map : public Mode {
   Ko::Byte showRecipes = 0, showObjects = 0, showZones = 0;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void draw() override;
+  // A map point on the screen, and the map point under the mouse.
+  Ko::Vec2 mapToScreen(const Ko::Vec2 &p) const { return Ko::Vec2((p.x + panX) * zoom, (p.y + panY) * zoom); }
+  Ko::Vec2 mouseToMap() const;
 };
 
 // 3: furnishing: buying, placing, moving and selling objects.
@@ -300,7 +311,14 @@ class Mode_possesion : public Mode {
   TulRef<Character> possessed;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void drawPrepare() override {}
+  void draw() override;
+  // The camera at the possessed character's head; nothing without one.
+  virtual void headCamera();
+  // The possessed character while it is still in the tavern; null once it has gone.
+  Character *character() const;
 };
 
 // 22: a cutscene, and those queued after it.
@@ -321,6 +339,8 @@ class Mode_choose : public Mode {
 
   void enter() override;
   void update() override;
+  void drawPrepare() override {}
+  void draw() override;
 };
 class Mode_Editor : public Mode {
  public:
@@ -336,8 +356,10 @@ class Mode_map3d : public Mode {
   Ko::Int savedStorey = 0;
 
   void enter() override;
+  void leave() override;
   void update() override;
   void drawPrepare() override;
+  void draw() override;
 };
 
 extern Mode_play modePlay;

@@ -8,7 +8,14 @@
 #include "game/ai/task.h"
 #include "game/objects/cell_key.h"
 
+class Character;
 class Wall;
+
+// A stain lying in the room and how much of it is left to clean (above 0: still dirty).
+struct RoomStain {
+  TulRef<TulObject> stain;
+  Ko::Flt amount = 1;
+};
 
 class Room {
  public:
@@ -21,6 +28,11 @@ class Room {
   Ko::Int cleaningPriority = 2;  // 0: workers never clean here; set by the floor tiles' menu
   Ko::Flt flash = -1;            // seconds left of the highlight pulse in build mode
   Ko::Memc<TaskRef> tasks;       // tasks bound to the room
+  Ko::Int secondPriority = 2;    // set by the floor tiles' menu
+  ObjRef<Character> holder;      // the tenant renting it
+  Ko::Int accessKind = 0;        // 2 staff only, 3 and 4 closed
+  Ko::Byte noCleaning = 0;       // kept out of cleaning
+  Ko::Memc<RoomStain> stains;
 
   // The type of the id and its key.
   void setType(Ko::Int type);
