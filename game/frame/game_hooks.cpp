@@ -181,6 +181,8 @@ void wireLandedInitSteps() {
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
   installTavernObjectHooks();
   installBuildingHooks();
+  installDoorHooks();
+  installFurnitureRecords();
   installCharacterHooks();
   installWorkerHooks();
   installObjectHooks();

@@ -4,8 +4,10 @@
 // doors and whether a door leads outside.
 #include "engine/core/map.h"
 #include "engine/math/matrix.h"
+#include "engine/math/solids.h"
 #include "engine/math/vec.h"
 #include "engine/physics/actor.h"
+#include "engine/physics/joint.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/object.h"
 #include "game/objects/cell_key.h"
@@ -27,13 +29,29 @@ class Door final : public Ko::Game::Obj, public TulObject {
   void matrix(const Ko::Matrix &matrix) override { actor.matrix(matrix); }
   Ko::Matrix matrix() override { return actor.is() ? actor.matrix() : closedMatrix; }
   void memoryAddressChanged() override { actor.obj(this); }
-  Ko::Bool update() override { return true; }
-  Ko::UInt drawPrepare() override { return 0; }
+  // Opens for a worker or guest near the hinge, swings shut with nobody near; collisions off.
+  Ko::Bool update() override;
+  Ko::UInt drawPrepare() override;
+  void drawShadow() override;
+  void deactivate() override;
+  void activate() override;
+  Ko::Bool save(Ko::File &f) override;
+  // Versions 0 and 1; false when the engine part, the version, an asset name or the actor
+  // record fails.
+  Ko::Bool load(Ko::File &f) override;
 
   // The selectable part.
   Ko::Vec pos() const override { return actor.is() ? actor.pos() : closedMatrix.pos; }
   // -1 between two rooms; else the room on either side.
   Ko::Int roomId() const override;
+  Ko::Memc<CentextMenuElem> menu() override;
+  void onMenuChoice(CentextMenuElem choice) override { onMenuAction(choice.action); }
+  // 10 locks, 11 unlocks: the frame wall's look follows and the paths are built again.
+  void onMenuAction(Ko::Int action);
+  // The door sound, and the leaf set swinging open (once per approach).
+  void open();
+  // Locked, the leaf's box blocks paths; either way the workers look for new paths.
+  void updatePathObstacle();
 
   // The rooms of the floor tiles on both sides (a side without a tile keeps its room), and
   // whether one side lies outside the rooms.
@@ -62,8 +80,12 @@ class Door final : public Ko::Game::Obj, public TulObject {
   Ko::Int variation = 0;
   Ko::LinkedRef physBody{Ko::PhysBodyServices.bodies};
   Ko::Actor actor;
+  Ko::Joint joint;
 
  private:
+  // The opening angle of the leaf about the hinge: 0 shut.
+  Ko::Flt currentAngle() const;
+  void restAt(Ko::Flt angle);
   Ko::Int sideRoom(const CellKey &side, Ko::Int kept) const;
 };
 
@@ -73,3 +95,18 @@ inline Ko::Int lastDoorId = 0;
 Ko::Int nextDoorId();
 // The door of the id taken out of the door map and out of every room's door list.
 void removeDoor(Ko::Int id);
+
+// What doors ask of others; an empty hook is the absent case.
+struct DoorHooks {
+  // Whether a worker stands closer than the distance to the point, searched from the last
+  // worker to the first (none without workers).
+  Ko::Bool (*workerNear)(const Ko::Vec &point, Ko::Flt distance) = nullptr;
+  // Every worker's path state back to 0, so that they look for new paths (nothing without).
+  void (*resetWorkerPaths)() = nullptr;
+  // The locked door's box becomes a path obstacle, or the obstacle goes (nothing without).
+  void (*setObstacle)(Door &door, const Ko::OBox *box) = nullptr;
+};
+inline DoorHooks doorHooks;
+
+// The door map as the game state walks it and as the world-objects block stores it.
+void installDoorHooks();

@@ -76,6 +76,11 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   Ko::UInt drawPrepare() override;
   void deactivate() override;
   void activate() override;
+  // Version 20 and the end tag "object".
+  Ko::Bool save(Ko::File &f) override;
+  // Versions 3 to 20; false when an asset the record names or the actor record fails, or when
+  // the end tag does not follow (a damaged list is emptied and reading goes on).
+  Ko::Bool load(Ko::File &f) override;
 
   // The selectable part: the first action point (world position without one), the first guest
   // point as the walking target, ready from a condition of 20.
@@ -271,6 +276,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   Ko::ShaderParamChanges tintChanges;  // drawTints as the drawn mesh takes them
 
  private:
+  Ko::Bool readFields(Ko::File &f, Ko::Int reader);
+  void afterRead(Ko::Int reader, Ko::Flt storedAnimEnd);
   void drawParticles(Ko::Byte stage);
   void drawMeshes(const Ko::Matrix &m, Ko::Bool shadow, Ko::Bool withCrop);
   void addLights(Ko::Bool preview);
@@ -279,3 +286,5 @@ class GameObject : public Ko::Game::Obj, public TulObject {
 
 // Every game object, at a stable address.
 inline Ko::Memx<GameObject> GameObjects{32};
+// The world-objects block's furniture list: the game objects' records.
+void installFurnitureRecords();

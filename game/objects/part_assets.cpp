@@ -66,6 +66,25 @@ Bool AcquireStoredMesh(const String &name, LinkedRef &out) {
   return true;
 }
 
+Bool AcquireStoredBody(const String &name, LinkedRef &out) {
+  out.clear();
+  UID id;
+  if (!name.is() || (id.fromText24(name()) && !id.valid())) return true;
+  if (!InsideDataFolder(name)) {
+    LogWarning(String(u"Physical body name refused: ") + name);
+    return false;
+  }
+  _Cache *bodies = PhysBodyServices.bodies;
+  void *body = bodies ? bodies->acquire(name(), nullptr, true) : nullptr;
+  if (!body) {
+    LogWarning(String(u"Physical body not found: ") + name);
+    return false;
+  }
+  out.set(body);
+  bodies->releaseRef(body);
+  return true;
+}
+
 Bool PlacementUsable(const Vec &scale, const Matrix &matrix) {
   if (!Usable(scale, ScaleMax) || scale.x < ScaleMin || scale.y < ScaleMin || scale.z < ScaleMin) return false;
   return Usable(matrix.x, ScaleMax) && Usable(matrix.y, ScaleMax) && Usable(matrix.z, ScaleMax) &&

@@ -18,6 +18,8 @@ void PutAssetName(Ko::File &f, const Ko::CacheRef<Ko::Object> &asset);
 Ko::Bool AcquireStoredObject(const Ko::String &name, Ko::CacheRef<Ko::Object> &out);
 // The same for a mesh of the "Mesh" cache.
 Ko::Bool AcquireStoredMesh(const Ko::String &name, Ko::LinkedRef &out);
+// The same for a physical body of the "PhysBody" cache.
+Ko::Bool AcquireStoredBody(const Ko::String &name, Ko::LinkedRef &out);
 // A scale and matrix a part can stand with: every number finite, the scale positive and neither
 // of them beyond the building's reach.
 Ko::Bool PlacementUsable(const Ko::Vec &scale, const Ko::Matrix &matrix);

@@ -122,17 +122,20 @@ Bool SlotSeat::save(File &f) const {
 Bool SlotSeat::load(File &f) {
   Int version = -1;
   f.get(&version, 4);
-  if (version < 0 || version > 2) return f.ok;
+  if (version < 0 || version > 2) {
+    // Nothing of an unknown seat can be read: what follows would be taken for it.
+    LogWarning(String(u"Seat record of an unknown version: ") + version);
+    return false;
+  }
   f.get(&position, 12);
   f.get(&taken, 1);
   UID user_id;
   f.get(&user_id, 16);
   user.setId(user_id);
-  if (version >= 1) {
-    UID own;
-    f.get(&own, 16);
-    setId(own);
-  }
+  // The oldest seats stored no id of their own.
+  UID own;
+  if (version >= 1) f.get(&own, 16);
+  setId(own);
   if (version >= 2) {
     Matrix m;
     if (f.get(&m, 48)) placement = m;

@@ -259,7 +259,7 @@ void TavernState::newDay() {
 void installTavernObjectHooks() {
   ObjectHooks &h = objectHooks;
   if (!h.minResalePercent) h.minResalePercent = [] { return tavernState.minResalePercent; };
-  if (!h.stagePoint) h.stagePoint = [](const Vec &pos) { tavernState.stagePosition = pos + Vec(0, 0.11f, 0); };
+  if (!h.stagePoint) h.stagePoint = [](const Vec &pos) { tavernState.stagePosition = pos; };  // already raised to the stage top
   if (!h.boardPlaced) h.boardPlaced = [] { tavernState.updateNeeds(); };
   if (!h.tavernPoint) h.tavernPoint = [] { return tavernState.origin; };
 }

@@ -157,7 +157,8 @@ TEST(Slots, SeatRecordsOfEveryVersion) {
   EXPECT_EQ(back.user.get(), nullptr);
   EXPECT_EQ(back.taken, 0);
 
-  // Version 0: no id of its own, placement untouched; version 1 adds the id.
+  // Version 0: no id of its own (read over a seat, the seat's goes), placement untouched;
+  // version 1 adds the id.
   for (Int version : {0, 1}) {
     File old;
     old.writeMem();
@@ -166,16 +167,22 @@ TEST(Slots, SeatRecordsOfEveryVersion) {
     old.pos(0);
     SlotSeat v;
     v.placement = Matrix(Vec(9, 9, 9));
+    v.setId(UID(1, 2, 3, 4));
     ASSERT_TRUE(v.load(old));
-    EXPECT_EQ(v.id().valid(), version == 1);
+    EXPECT_TRUE(v.id() == (version == 1 ? seat.id() : UID()));
     EXPECT_TRUE(v.placement.pos == Vec(9, 9, 9));
     EXPECT_TRUE(v.user.storedId() == sitter.id());
     EXPECT_EQ(v.taken, 1);
   }
-  // A record cut short fails.
+  // A record cut short fails, and so does a seat of an unknown version, whose bytes cannot be
+  // told from what follows.
   File cut(bytes.data(), 40);
   SlotSeat c;
   EXPECT_FALSE(c.load(cut));
+  std::vector<Byte> unknown = bytes;
+  unknown[0] = 3;
+  File later(unknown.data(), Int(unknown.size()));
+  EXPECT_FALSE(c.load(later));
 }
 
 TEST(Slots, TableAndPlainRecords) {

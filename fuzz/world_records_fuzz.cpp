@@ -1,0 +1,83 @@
+// Stored doors and placed objects from arbitrary bytes; the first byte chooses the record. Every
+// asset id names a box body, so that actor records are read; nothing may crash or allocate past
+// the input, and a door that reads writes a record that reads back.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/mesh.h"
+#include "engine/io/file.h"
+#include "engine/physics/phys_body.h"
+#include "engine/physics/physics.h"
+#include "fuzz_check.h"
+#include "fuzz_seeds.h"
+#include "game/objects/door.h"
+#include "game/objects/game_object.h"
+
+namespace {
+const char Target[] = "world_records";
+
+std::vector<Ko::Byte> Written(Door &door) {
+  Ko::File f;
+  f.writeMem();
+  door.save(f);
+  return Ko::Fuzz::Written(f);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  Ko::SetLogFileName(Ko::String());
+  Ko::Physics.create(u"Bin", 1, false);
+  Ko::MeshesInstall();
+  Ko::PhysBodies.setLoadUser(
+      [](Ko::PhysBody &body, const Ko::String &, void *) {
+        body.parts.setNum(1);
+        body.parts[0].type = Ko::PHYS_SHAPE;
+        body.parts[0].density = 1;
+        body.parts[0].shape = Ko::Shape(Ko::Box(Ko::Vec(-0.5f), Ko::Vec(0.5f)));
+        body.setBox();
+        return true;
+      },
+      nullptr);
+  Ko::Meshes.setLoadUser([](Ko::Mesh &, const Ko::String &, void *) { return false; }, nullptr);
+  Ko::Images.setLoadUser([](Ko::Image &, const Ko::String &, void *) { return true; }, nullptr);
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    using Ko::Fuzz::Prefixed;
+    using Ko::Fuzz::Record;
+    Ko::Fuzz::Seeds out;
+    GameObject &g = GameObjects.New();
+    g.scale = 1;
+    g.key = u"table";
+    g.groups.add(Ko::String(u"tables"));
+    g.seats.New().position = Ko::Vec(1, 0, 0);
+    g.var(u"fuel").set(Ko::Int(3));
+    out.push_back(Prefixed(1, Record([&](Ko::File &f) { g.save(f); })));
+    GameObjects.clear();
+    Door door;
+    door.cell = CellKey(1, 0, 0);
+    out.push_back(Prefixed(0, Record([&](Ko::File &f) { door.save(f); })));
+    return out;
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (!size) return 0;
+  Ko::File f(data + 1, Ko::Int(size - 1));
+  if (data[0] % 2 == 0) {
+    Door door;
+    if (door.load(f)) {
+      std::vector<Ko::Byte> first = Written(door);
+      Ko::File again(first.data(), Ko::Int(first.size()));
+      Door back;
+      Ko::Fuzz::CheckThat(back.load(again), Target, "a written door reads back");
+    }
+  } else {
+    GameObject &g = GameObjects.New();
+    g.load(f);
+    GameObjects.clear();
+  }
+  return 0;
+}
