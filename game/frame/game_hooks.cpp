@@ -43,6 +43,7 @@
 #include "game/objects/building.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_traits.h"
+#include "game/objects/object_work.h"
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
@@ -182,6 +183,7 @@ void wireLandedInitSteps() {
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   installAIHooks();
+  installObjectWorkHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -309,6 +311,7 @@ void Shut() {
   steamShutdown();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
+  shutObjectWork();
   freeBuildingParts();
   ObjectGroups::freeAll();
   freeObjectTraitCatalogue();

@@ -159,7 +159,7 @@ void worldTick() {
     gameClock.frame();
   }
   tavernState.tick();
-  UpdateList(h.particles, false);
+  UpdateList(h.particles, true);
   Run(h.updateRoomStains);
   Run(h.updateMarketResearch);
   Run(h.tickChallenges);

@@ -6,6 +6,7 @@
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/math/mesh_link.h"
 #include "engine/math/vec.h"
 #include "engine/physics/actor.h"
@@ -21,6 +22,15 @@
 #include "game/tavern/storage.h"
 
 class Task;
+namespace Ko {
+struct Mesh;
+}
+
+// An icon over an object, with a second image drawn over it, at a share of the icon size.
+struct StatusIcon {
+  Ko::CacheRef<Ko::Image> image, over;
+  Ko::Flt size = 1;
+};
 
 // A shader parameter override applied while the mesh draws.
 struct DrawTint {
@@ -58,8 +68,12 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   void memoryAddressChanged() override { actor.obj(this); }
   // Re-links every user by id: guests first, then workers.
   void linkReferences() override { validateUsers(); }
-  Ko::Bool update() override { return true; }
-  Ko::UInt drawPrepare() override { return 0; }
+  // The frame's work: animation, guard posts, timed particles, production and fuel, progress,
+  // the destructible part, the alert timer and the fire.
+  Ko::Bool update() override;
+  // The solid pass: the mesh with its tint, crop and shown goods, then the lights; a shattered
+  // object draws its pieces.
+  Ko::UInt drawPrepare() override;
   void deactivate() override;
   void activate() override;
 
@@ -218,7 +232,48 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   Ko::Flt animStarted = -1, animLimit = -1;
   BurningObject burning;
 
+  // Production, condition and fire, the menu, drawing and the attached tasks.
+  void produce();
+  void startBrewEffect();
+  // Wear, damage and repair; effects adds the damage puffs of a loss.
+  void changeCondition(Ko::Flt delta, Ko::Bool effects);
+  virtual void updateFire();
+  virtual void setOnFire();
+  virtual void extinguish();
+  void spreadFire(Ko::Flt chance, Ko::Bool force);
+  void cookingAccident();
+  void breakObject();
+  Ko::Memc<CentextMenuElem> menu() override;
+  void onMenuChoice(CentextMenuElem choice) override;
+  // While it has flames, its tint darkens with them.
+  void applyBurnTint();
+  // The viewed storey is at least the object's.
+  Ko::Bool onLevel() const;
+  void drawShadow() override;
+  // The particle slots of the stage.
+  void drawBlend() override;
+  void drawPalette() override;
+  void drawPalette1() override;
+  void drawBehind() override;
+  // The object being placed: its mesh and goods with the preview lights.
+  void drawPreview();
+  void drawOutline() override { drawOutline(false); }
+  void drawOutline(Ko::Bool selected);
+  // The icons the object shows now, in their order, and their drawing.
+  Ko::Memc<StatusIcon> statusIcons(Ko::Bool force) const;
+  void drawStatusIcons(Ko::Bool force);
+  // A task of the prototype posted through the task manager and attached; null without one.
+  Task *postTask(const Ko::Char *prototype);
+  Task *attachedTask(const Ko::Char *prototype) const;
+  // Every attached task of the prototype marked urgent; false when none is attached.
+  Ko::Bool markTasksUrgent(const Ko::Char *prototype);
+
+  Ko::ShaderParamChanges tintChanges;  // drawTints as the drawn mesh takes them
+
  private:
+  void drawParticles(Ko::Byte stage);
+  void drawMeshes(const Ko::Matrix &m, Ko::Bool shadow, Ko::Bool withCrop);
+  void addLights(Ko::Bool preview);
   Ko::Vec placed(const Ko::Vec &local) const;
 };
 

@@ -1,18 +1,24 @@
 #pragma once
 // What the tavern objects ask of Parts built after them. Each hook is filled by the issue that
 // builds its owner; an empty hook is the absent case, as the comment on each says.
+#include "engine/core/cache.h"
 #include "engine/core/memc.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "engine/math/matrix.h"
 #include "engine/math/vec.h"
 
 class Character;
 class GameObject;
+class Item;
 class Room;
 class ScriptedEvent;
 class SlotSeat;
 class Task;
 class TulObject;
+class Varible;
+struct Storage;
 
 struct ObjectHooks {
   // The group registry takes a placed object in (nothing without it).
@@ -76,5 +82,38 @@ struct ObjectHooks {
   // Whether the character is a guest whose resident performs; a guest without a resident sets
   // noResident (false without guests).
   Ko::Bool (*isPerformer)(const Character &character, Ko::Bool &noResident) = nullptr;
+
+  // What the objects' work (update, production, fire, menu, breaking, stains) asks of others.
+  // A room's stain cleaning gets its priority flag (nothing without the rooms' cleaning).
+  void (*markTaskPriority)(Task &task) = nullptr;
+  // The tavern fire starts unless it burns already; it ends once no object burns (nothing
+  // without it).
+  void (*startTavernFire)() = nullptr;
+  void (*checkTavernFire)() = nullptr;
+  // The room spawns minCount to maxCount stains around the transform and its cleaning task
+  // (nothing without the rooms' stains).
+  void (*spawnStains)(Room &room, Ko::Int kind, const Ko::Matrix &transform, Ko::Int maxCount, Ko::Int flag,
+                      Ko::Flt size, Ko::Flt minCount) = nullptr;
+  // A character seated on a breaking object leaves its state and queued actions and reacts to
+  // the breaking (nothing without the actions).
+  void (*reactToDestruction)(Character &character) = nullptr;
+  // A notification of the kind with the translated text, an icon and the object as its target
+  // (nothing without the notification list).
+  void (*notify)(const Ko::String &text, Ko::Int kind, const Ko::UID &icon, TulObject *target) = nullptr;
+  // Whether some worker has the profession (none has without workers).
+  Ko::Bool (*workerWithProfession)(const Ko::Char *profession) = nullptr;
+  // The object window opens on the object; the adventurer-quest window opens afresh (nothing
+  // without the windows).
+  void (*openObjectWindow)(TulObject &object) = nullptr;
+  void (*openQuestWindow)() = nullptr;
+  // The script variable of the name; null without scripts or without the variable.
+  const Varible *(*scriptVariable)(const Ko::String &name) = nullptr;
+  // The HUD shows every object's icons (off without the HUD).
+  Ko::Bool (*showAllIcons)() = nullptr;
+  // Goods: the item becomes a resource pack; the storage takes goods onto a stack of the same
+  // resource where it has room. Without them the item gets the kind, key and amount, and the
+  // storage adds to a stack of the key or appends one.
+  void (*setResource)(Item &item, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
+  void (*putItem)(Storage &storage, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
 };
 inline ObjectHooks objectHooks;

@@ -42,3 +42,25 @@ Bool BurningObject::load(File &f) {
   }
   return true;
 }
+
+namespace {
+const Char ProductionTag[] = u"ProductionInfo";
+}
+
+Bool ProductionInfo::save(File &f) const {
+  Int version = 1;
+  f.put(&version, 4);
+  f.putStr(ProductionTag);
+  return f.ok;
+}
+
+Bool ProductionInfo::load(File &f) {
+  *this = ProductionInfo();
+  Int version = 0;
+  f.get(&version, 4);
+  if (!f.ok || !Equal(f.getStr(), ProductionTag)) {
+    LogWarning(String(u"Loading failed at data: ") + ProductionTag);
+    return false;
+  }
+  return true;
+}

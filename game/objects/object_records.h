@@ -1,10 +1,11 @@
 #pragma once
-// Records a game object holds by value: its fire parameters, its running productions and its
-// breakable part.
+// Records a game object holds by value: its fire parameters and its running productions; its
+// breakable part has a header of its own.
 #include "engine/core/cache.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
+#include "game/objects/destructible.h"
 
 namespace Ko {
 class File;
@@ -31,6 +32,12 @@ struct ProductionInfo {
   Ko::CacheRef<Ko::Image> icon;
   Ko::Flt left = 0;
   Ko::Flt total = 0;
+  Ko::Flt progress = 0;  // 0..1
+
+  // Only the record's place is kept: version 1 and the end tag "ProductionInfo".
+  Ko::Bool save(Ko::File &f) const;
+  // False (logged) when the end tag does not follow; the record comes back empty.
+  Ko::Bool load(Ko::File &f);
 
   ProductionInfo &set(Ko::String text, const Ko::CacheRef<Ko::Image> &image, Ko::Flt amount) {
     label = static_cast<Ko::String &&>(text);
@@ -38,26 +45,4 @@ struct ProductionInfo {
     left = total = amount;
     return *this;
   }
-};
-
-// How a destructible object stands. Its actors, piece meshes and debris join with the
-// destruction Part.
-enum DESTRUCT_MODE : Ko::Byte {
-  DESTRUCT_WHOLE = 0,
-  DESTRUCT_BREAKABLE = 1,
-  DESTRUCT_PIECE = 2,
-  DESTRUCT_SHATTERED = 3,
-};
-
-struct DestructibleObj {
-  Ko::Byte mode = DESTRUCT_WHOLE;
-  Ko::Int pieceIndex = -1;
-  Ko::Flt scale = 0;
-  Ko::Int meshVariation = 0;
-  Ko::String text;
-  GameObject *owner = nullptr;
-  Ko::UID objectId;  // the owner's object asset
-  Ko::Byte lift = 1;
-  Ko::Byte push = 1;
-  Ko::Byte prepared = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/objects/slots.h"
 
 #include "engine/core/log.h"
+#include "engine/graphics/renderer/particles.h"
 #include "engine/io/file.h"
 #include "game/characters/character.h"
 #include "game/frame/data_path.h"
@@ -145,6 +146,51 @@ Bool SlotSeat::loadOld(File &f) {
 }
 
 // Particle slots ------------------------------------------------------------------------------
+
+SlotParticle::SlotParticle(const SlotParticle &src) { *this = src; }
+
+SlotParticle &SlotParticle::operator=(const SlotParticle &src) {
+  if (this == &src) return *this;
+  stop();
+  autoStart = src.autoStart;
+  timed = src.timed;
+  timeLeft = src.timeLeft;
+  emitter = src.emitter;
+  image = src.image;
+  paletteImage = src.paletteImage;
+  return *this;
+}
+
+SlotParticle::~SlotParticle() { stop(); }
+
+void SlotParticle::start() {
+  const WorldRenderLink &r = WorldRenderServices;
+  if (live && r.deleteParticles) r.deleteParticles(live);
+  live = r.createParticles ? r.createParticles(emitter) : nullptr;
+  started = 1;
+}
+
+void SlotParticle::stop() {
+  if (live && WorldRenderServices.deleteParticles) WorldRenderServices.deleteParticles(live);
+  live = nullptr;
+  started = 0;
+}
+
+void SlotParticle::setEmitting(Bool on) {
+  emitter.reborn = on;
+  if (live) live->reborn = on;
+}
+
+void SlotParticle::advance(const Matrix &m, Flt dt) {
+  emitter.matrix = m;
+  if (live && WorldRenderServices.updateParticles) WorldRenderServices.updateParticles(*live, emitter, dt);
+}
+
+Flt SlotParticle::emission() const { return live ? live->opacity : 1.0f; }
+
+void SlotParticle::draw() const {
+  if (live && WorldRenderServices.drawParticles) WorldRenderServices.drawParticles(*live, emitter, 1);
+}
 
 Bool SlotParticle::save(File &f) const {
   return WorldRenderServices.saveParticles ? WorldRenderServices.saveParticles(emitter, f) : f.ok;

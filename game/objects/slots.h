@@ -86,12 +86,31 @@ class SlotSeat : public Slot {
   Ko::Vec direction;
 };
 
-// Particles of an object, as the world's particle record until the renderer's effects exist.
+// Particles of an object: the emitter's settings as stored, and the renderer's live emitter once
+// the object first shows them.
 class SlotParticle {
  public:
-  virtual ~SlotParticle() = default;
+  SlotParticle() = default;
+  // A copy has the settings and no live emitter of its own yet.
+  SlotParticle(const SlotParticle &src);
+  SlotParticle &operator=(const SlotParticle &src);
+  virtual ~SlotParticle();
   virtual Ko::Bool save(Ko::File &f) const;
   virtual Ko::Bool load(Ko::File &f);
+
+  // The live emitter from the settings, every particle spawned anew.
+  void start();
+  // The live emitter goes; the slot is not started any more.
+  void stop();
+  // The emitter's on byte: whether particles are born again.
+  void setEmitting(Ko::Bool on);
+  // Placed by the matrix and advanced by dt seconds.
+  void advance(const Ko::Matrix &m, Ko::Flt dt);
+  // How strongly it emits, 0..1 (fully until it has started).
+  Ko::Flt emission() const;
+  void draw() const;
+  // Where the particles rise in the object's own space.
+  Ko::Vec offset() const { return emitter.source.center(); }
 
   Ko::Byte autoStart = 1;  // the particles start again when the object is switched on
   Ko::Byte timed = 0;
@@ -99,4 +118,6 @@ class SlotParticle {
   Ko::ParticleSettings emitter;
   // The emitter's images, held while it names them.
   Ko::LinkedRef image{Ko::WorldRenderServices.images}, paletteImage{Ko::WorldRenderServices.images};
+  Ko::Byte started = 0;
+  Ko::Particles *live = nullptr;  // owned; null until started, and without a renderer
 };

@@ -132,7 +132,7 @@ void TavernState::resetState() {
   tradeRoadCostFactor = 1.0f;
   travellerSpeed = 0.16f;
   cargoSpeed = 0.1f;
-  lockedCrops.clear();
+  unlockedCrops.clear();
   unlockedSpecialGuests.clear();
   reservedFlag2 = reservedFlag3 = 0;
   if (tavernHooks.clearPreparedDishes) tavernHooks.clearPreparedDishes();

@@ -65,7 +65,7 @@ class TavernState {
   Ko::Flt guestPatience = 3.0f;
   Ko::Flt travellerSpeed = 0.16f;
   Ko::Flt cargoSpeed = 0.1f;
-  Ko::Memc<Ko::String> lockedCrops;
+  Ko::Memc<Ko::String> unlockedCrops;
   Ko::Memc<Ko::String> unlockedSpecialGuests;
   Ko::Byte reservedFlag2 = 0, reservedFlag3 = 0;
   Ko::Flt extraGossipChance = 0;  // percent

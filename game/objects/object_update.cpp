@@ -1,0 +1,226 @@
+// A game object's frame: its own animation, guard posts, timed particles, the production and
+// fuel timers of a working object, the progress records, the destructible part, the alert timer
+// and the fire; and what the production step makes.
+#include <cmath>
+
+#include "content/asset_ids.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/mesh.h"
+#include "engine/math/random.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/lang_texts.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_hooks.h"
+#include "game/objects/object_work.h"
+#include "game/tavern/crops.h"
+
+using namespace Ko;
+
+Flt AnimationSampleTime(Flt time, Flt loopStart, Flt loopEnd) {
+  if (!(loopStart > 0 || loopEnd > 0)) return time;
+  const Flt span = loopEnd - loopStart;
+  // An empty or reversed span holds its start instead of dividing by nothing.
+  if (!(span > 0)) return loopStart;
+  return time - std::trunc(time / span) * span + loopStart;
+}
+
+void SetFloat(GameObject &object, const Char *name, Flt value) { object.var(String(name)).set(value); }
+Flt GetFloat(GameObject &object, const Char *name) { return object.var(String(name)).asFloat(); }
+
+void AddResource(Storage &storage, const String &key, Int amount, Int quality) {
+  Item &item = storage.items.New();
+  if (objectHooks.setResource) {
+    objectHooks.setResource(item, key, amount, quality);
+    return;
+  }
+  item.kind = ITEM_RESOURCE;
+  item.key = key;
+  item.value = amount;
+  ResourcesPack &pack = item.contents.New();
+  pack.key = key;
+  pack.amount = amount;
+  pack.quality = quality;
+}
+
+void PutResource(Storage &storage, const String &key, Int amount, Int quality) {
+  if (objectHooks.putItem) {
+    objectHooks.putItem(storage, key, amount, quality);
+    return;
+  }
+  for (Int i = 0; i < storage.items.count(); ++i) {
+    Item &item = storage.items[i];
+    if (item.kind == ITEM_RESOURCE && Equal(item.key, key)) {
+      item.value += amount;
+      return;
+    }
+  }
+  AddResource(storage, key, amount, quality);
+}
+
+void Notify(const Char *textKey, Int kind, const UID &icon, TulObject *target) {
+  if (objectHooks.notify) objectHooks.notify(langTexts.get(String(textKey), false), kind, icon, target);
+}
+
+namespace {
+// The fuel groups and the suggestion each posts once the supply is used up.
+struct FuelSuggestion {
+  const Char *group, *text;
+  UID icon;
+};
+const FuelSuggestion FuelSuggestions[] = {
+    {u"fuelCandles", u"suggestions.needCandles", AssetIds::Image::suggestion_candles},
+    {u"fuelFat", u"suggestions.needFat", AssetIds::Image::suggestion_fat},
+    {u"fuelWood", u"suggestions.needFirewoord", AssetIds::Image::suggestion_wood},
+};
+
+void BurnFuel(GameObject &object) {
+  Storage *supply = object.storages.find(STORAGE_SUPPLY);
+  if (!supply) return;
+  object.consumeSupply(1);
+  if (!supply->isEmpty()) return;
+  for (const FuelSuggestion &s : FuelSuggestions)
+    if (object.inGroup(s.group)) Notify(s.text, 23, s.icon, &object);
+}
+
+// A garden's stage is shown by the mesh of its object asset; an empty stage leaves the look.
+void ShowStage(GameObject &object, const UID &stage) {
+  if (!stage.valid()) return;
+  CacheRef<Object> asset(stage);
+  object.cropMesh.set(asset->mesh.get());
+}
+
+void Grow(GameObject &object, const Char *const yields[], Int yieldCount) {
+  SetFloat(object, u"update", 24);
+  SetFloat(object, u"updateMax", 24);
+  const Crop *crop = findCrop(object.var(String(u"crop")).toText());
+  if (!crop) return;
+  Varible &stage = object.var(String(u"stage"));
+  const Int s = stage.asInt() + 1;
+  stage.set(s);
+  const Int n = crop->stageCount();
+  if (n <= 0) return;
+  if (s < n - 1) {
+    ShowStage(object, crop->stages[s]);
+    return;
+  }
+  ShowStage(object, crop->stages[n - 1]);
+  const Varible *choice = object.vars.find(String(u"cropsIndex"));
+  if (!choice) return;
+  const Int index = choice->asInt();
+  if (index >= 1 && index <= yieldCount)
+    if (Storage *output = object.storages.find(STORAGE_OUTPUT)) AddResource(*output, String(yields[index - 1]), 5, 1);
+  object.switchedOn = 0;
+  object.var(String(u"planted")).set(Int(0));
+}
+
+const Char *const GardenYields[] = {u"turnip", u"potato", u"carrot", u"garlic",
+                                    u"onion",  u"cabbage", u"pumpkin", u"cereals"};
+const Char *const TrellisYields[] = {u"grapes", u"tomato", u"beans", u"hop"};
+}  // namespace
+
+Bool GameObject::update() {
+  const GameClock &clock = gameClock;
+  const Flt hours = clock.frameHours;
+
+  if (animPlaying && animation) {
+    animTime += clock.frameTime * animSpeed;
+    if (!animLoop && animTime > animEnd) animPlaying = 0;
+    if (animLimit > 0 && Flt(clock.timeUnits) - animStarted > animLimit) {
+      animPlaying = 0;
+      animLimit = -1;
+      animStarted = -1;
+      loopStart = loopEnd = 0;
+      animLoop = 0;
+    }
+    skeleton.clear().animate(animation, AnimationSampleTime(animTime, loopStart, loopEnd), 1, false);
+    skeleton.updateMatrix(matrix());
+  }
+
+  if (inGroup(u"guardPosts")) SetFloat(*this, u"guarding", GetFloat(*this, u"guarding") + hours * 15);
+
+  for (Int i = 0; i < particleSlots.count(); ++i) {
+    SlotParticle &slot = particleSlots[i];
+    if (!slot.timed) continue;
+    slot.timeLeft -= hours;
+    if (slot.timeLeft < 0) slot.setEmitting(false);
+  }
+
+  if (switchedOn && hasSupply()) {
+    const Flt left = GetFloat(*this, u"update") - hours;
+    SetFloat(*this, u"update", left);
+    if (left <= 0) produce();
+    const Flt fuel = GetFloat(*this, u"updateFuel") - hours;
+    SetFloat(*this, u"updateFuel", fuel);
+    if (fuel <= 0) {
+      SetFloat(*this, u"updateFuel", fuelDays * 24);
+      BurnFuel(*this);
+    }
+    const Matrix placed = matrix();
+    const Flt step = Flt(Time.step());
+    for (Int i = 0; i < particleSlots.count(); ++i) particleSlots[i].advance(placed, step);
+  }
+
+  for (Int i = 0; i < productionInfos.count(); ++i) {
+    ProductionInfo &p = productionInfos[i];
+    p.left -= hours;
+    p.progress = p.total > 0 ? 1 - p.left / p.total : 1;
+  }
+
+  destructible.update();
+  alertTimer -= hours;
+
+  if (var(String(u"onFire")).asBool()) updateFire();
+  else var(String(u"flames"));
+  return true;
+}
+
+void GameObject::produce() {
+  if (inGroup(u"gardens")) Grow(*this, GardenYields, 8);
+  if (inGroup(u"trellis")) Grow(*this, TrellisYields, 4);
+  if (inGroup(u"beehives")) {
+    SetFloat(*this, u"update", 48);
+    SetFloat(*this, u"updateMax", 48);
+    if (Storage *output = storages.find(STORAGE_OUTPUT)) {
+      AddResource(*output, String(u"honey"), Random(1, 3), 2);
+      AddResource(*output, String(u"wax"), Random(1, 3), 2);
+    }
+    var(String(u"care")).set(Int(0));
+  }
+  if (inGroup(u"chickencoops")) {
+    SetFloat(*this, u"update", 2);
+    SetFloat(*this, u"updateMax", 2);
+    const Storage *feed = storages.find(STORAGE_SUPPLY);
+    if (feed && feed->items.count()) {
+      if (Storage *output = storages.find(STORAGE_OUTPUT)) AddResource(*output, String(u"eggs"), Random(2, 4), 2);
+      SetFloat(*this, u"update", 24);
+      SetFloat(*this, u"updateMax", 24);
+      var(String(u"care")).set(Int(0));
+    }
+  }
+  if (inGroup(u"brewery")) var(String(u"brewery")).add(Int(1));
+  if (inGroup(u"waters")) {
+    SetFloat(*this, u"update", 6);
+    if (Storage *stock = storages.find(STORAGE_STOCK))
+      while (stock->items.count() < 2) AddResource(*stock, String(u"water"), 100, 2);
+  }
+  if (inGroup(u"composters")) {
+    SetFloat(*this, u"update", 24);
+    SetFloat(*this, u"updateMax", 24);
+    if (Storage *output = storages.find(STORAGE_OUTPUT)) PutResource(*output, String(u"fertilizer"), 5, 2);
+  }
+  if (inGroup(u"dugouts")) {
+    SetFloat(*this, u"update", 24);
+    SetFloat(*this, u"updateMax", 24);
+    if (var(String(u"stage")).asInt() == 2)
+      if (Storage *output = storages.find(STORAGE_OUTPUT)) PutResource(*output, String(u"mushroom"), 5, 2);
+  }
+}
+
+void GameObject::startBrewEffect() {
+  alertTimer = 5;
+  Matrix placed = matrix();
+  static_cast<Matrix3 &>(placed).scale(scale);
+  SlotParticle &slot = AddParticleSlot(*this, AssetIds::Object::effect_brewing, 5, 0);
+  slot.emitter.matrix = placed;
+  slot.start();
+}

@@ -1,0 +1,86 @@
+#include "game/objects/object_work.h"
+
+#include "engine/graphics/mesh.h"
+#include "engine/world/game_obj.h"
+#include "game/frame/game_hooks.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_hooks.h"
+#include "game/objects/stain.h"
+#include "game/objects/tul_particles.h"
+#include "game/tavern/crops.h"
+
+using namespace Ko;
+
+Mesh *DrawnMesh(const GameObject &object) {
+  return object.mesh.is() && MeshAssetServices.meshes == &Meshes ? static_cast<Mesh *>(object.mesh.get()) : nullptr;
+}
+
+Bool MeshBox(const GameObject &object, Box &box) {
+  const Mesh *m = DrawnMesh(object);
+  if (!m) return false;
+  const Flt s = object.scale > 0 ? object.scale : 1;
+  box = Box(m->extent);
+  box.min *= s;
+  box.max *= s;
+  return true;
+}
+
+SlotParticle &AddParticleSlot(GameObject &object, const UID &asset, Flt life, Flt raiseTop) {
+  CacheRef<Object> effect(asset);
+  Game::ObjParticles made;
+  made.create(*effect);
+  SlotParticle &slot = object.particleSlots.New();
+  slot.emitter = made.particles;
+  slot.image.set(made.image.get());
+  slot.paletteImage.set(made.paletteImage.get());
+  slot.emitter.emitterLife = life;
+  Box box;
+  if (MeshBox(object, box)) {
+    box.max.y += raiseTop;
+    const Vec c = box.center();
+    slot.emitter.source = Shape(Box(c + (box.min - c) * 1.1f, c + (box.max - c) * 1.1f));
+  }
+  return slot;
+}
+
+namespace {
+Game::Obj *ObjectAt(Int i) { return i >= 0 && i < GameObjects.count() ? &GameObjects[i] : nullptr; }
+Game::Obj *EffectAt(Int i) { return i >= 0 && i < effectList.count() ? &effectList[i] : nullptr; }
+}  // namespace
+
+void installObjectWorkHooks() {
+  GameStateHooks &g = gameStateHooks;
+  if (!g.gameObjects.count) {
+    g.gameObjects.count = [] { return GameObjects.count(); };
+    g.gameObjects.at = ObjectAt;
+  }
+  if (!g.particles.count) {
+    g.particles.count = [] { return effectList.count(); };
+    g.particles.at = EffectAt;
+    g.particles.remove = [](Int i) {
+      if (i >= 0 && i < effectList.count()) effectList.remove(i, true);
+    };
+  }
+  if (!g.drawObjectOutline)
+    g.drawObjectOutline = [](Game::Obj &o) { static_cast<GameObject &>(o).drawOutline(false); };
+  if (!g.clearGameObjects) g.clearGameObjects = clearObjectWork;
+  if (!objectHooks.addEffect)
+    objectHooks.addEffect = [](const UID &asset, const Vec &at, Flt scale) {
+      CacheRef<Object> object(asset);
+      effectList.New().createAt(*object, at, scale, 6, Vec(), Vec(), false);
+    };
+  if (!frameHooks.stainStepIn) frameHooks.stainStepIn = Stain::onCharacterContact;
+  if (!initSteps.buildCrops) initSteps.buildCrops = buildCropCatalogue;
+}
+
+void clearObjectWork() {
+  effectList.clear();
+  GameObjects.clear();
+  Stain::forgetContacts();
+}
+
+void shutObjectWork() {
+  clearObjectWork();
+  effectList.freeAll();
+  cropCatalogue.freeAll();
+}

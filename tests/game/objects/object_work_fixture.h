@@ -1,0 +1,96 @@
+#pragma once
+// Furniture at work: the real task board, the world's effects, a seeded random source and a set
+// clock, with the stains the rooms are asked to spawn and the notifications recorded.
+#include <string>
+#include <vector>
+
+#include "engine/graphics/material.h"
+#include "engine/math/random.h"
+#include "game/ai/task_manager.h"
+#include "game/objects/tul_particles.h"
+#include "game/tavern/crops.h"
+#include "furniture_fixture.h"
+
+namespace FurnitureTest {
+
+struct SpawnedStains {
+  Int room, kind, maxCount, flag;
+  Flt size;
+};
+
+class Working : public Furniture {
+ protected:
+  void SetUp() override {
+    Furniture::SetUp();
+    Random.seed(UID(11, 22, 33, 44));
+    tavernState.resetState();
+    if (!taskRegistry.count()) buildTaskRegistry();
+    tavernHooks.postTask = [](const Char *key) -> Task * {
+      const TaskBase *const *kind = taskRegistry.find(String(key));
+      return kind ? &taskManager.post(**kind) : nullptr;
+    };
+    spawned.clear();
+    notes.clear();
+    objectHooks.spawnStains = [](Room &room, Int kind, const Matrix &, Int maxCount, Int flag, Flt size, Flt) {
+      spawned.push_back({room.id, kind, maxCount, flag, size});
+    };
+    objectHooks.notify = [](const String &text, Int kind, const UID &, TulObject *) {
+      notes.push_back(Text(text) + "/" + std::to_string(kind));
+    };
+    buildCropCatalogue();
+    // The manifest's materials as default ones, as the images and Objects stand in.
+    Materials.setLoadUser(
+        [](Material &m, const String &name, void *) {
+          m = Material();
+          return Ko::Test::PlaceholderAssets::Find("Material", name) != nullptr;
+        },
+        nullptr);
+  }
+  void TearDown() override {
+    effectList.clear();
+    GameObjects.clear();
+    taskManager.clear();
+    cropCatalogue.freeAll();
+    tavernState.resetState();
+    Materials.lock();
+    Materials.freeAll();
+    Materials.unlock();
+    Materials.setLoadUser([](Material &m, const String &name, void *) { return m.load(name); }, nullptr);
+    Furniture::TearDown();
+  }
+
+  // The keys of the object's attached tasks, in order.
+  static std::vector<std::string> TaskKeys(const GameObject &g) {
+    std::vector<std::string> keys;
+    for (Int i = 0; i < g.tasks.count(); ++i)
+      if (g.tasks[i] && g.tasks[i]->prototype) keys.push_back(Text(g.tasks[i]->prototype->key));
+    return keys;
+  }
+  static Item &Put(GameObject &g, Int part, const char16_t *key, Int amount = 1) {
+    Item &item = g.storagePart(part).items.New();
+    item.key = key;
+    item.value = amount;
+    return item;
+  }
+  static Int Amount(const Storage &s) {
+    Int n = 0;
+    for (Int i = 0; i < s.items.count(); ++i) n += s.items[i].value;
+    return n;
+  }
+  // A room of the id over nothing in particular.
+  static Room &MakeRoom(Int id) {
+    Room &r = *Rooms.getOrCreate(id);
+    r.id = id;
+    return r;
+  }
+  // One frame of the clock that lasts the game hours.
+  static void Frame(Flt hours) {
+    gameClock.frameHours = hours;
+    gameClock.totalHours += hours;
+    gameClock.timeUnits = gameClock.totalHours / gameClock.rate;
+  }
+
+  inline static std::vector<SpawnedStains> spawned;
+  inline static std::vector<std::string> notes;
+};
+}  // namespace FurnitureTest
