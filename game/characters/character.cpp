@@ -229,27 +229,23 @@ void Character::chooseUnderwear() {
 
 // Moods -----------------------------------------------------------------------------------------------
 
-MoodEntry *Character::findMood(const String &key) {
+Mood *Character::findMood(const String &key) {
   for (Int i = moods.count() - 1; i >= 0; --i)
-    if (Equal(moods[i].key, key)) return &moods[i];
+    if (moods[i].hasKey(key)) return &moods[i];
   return nullptr;
 }
 
-Int Character::setMood(const String &key, Flt value, Flt duration) {
-  MoodEntry *mood = findMood(key);
+Int Character::setMood(const String &key, Int value, Flt duration) {
+  Mood *mood = findMood(key);
   if (value == 0) {
     if (mood) moods.remove(moods.index(mood), true);
     return -1;
   }
   if (mood) {
-    mood->value = value;
-    if (duration > 0) mood->seconds = duration;
+    mood->set(key, value, duration > 0 ? duration : mood->permanent ? 0 : mood->timeLeft, mood->icon);
     return 0;
   }
-  MoodEntry &added = moods.New();
-  added.key = key;
-  added.value = value;
-  added.seconds = duration;
+  moods.New().set(key, value, duration, Ko::CacheRef<Ko::Image>());
   return 1;
 }
 

@@ -15,6 +15,8 @@
 #include "game/characters/character_status.h"
 #include "game/characters/chat_bubbles.h"
 #include "game/characters/chr_base.h"
+#include "game/characters/duty.h"
+#include "game/characters/mood.h"
 #include "game/characters/trait.h"
 #include "game/objects/tul_object.h"
 #include "game/objects/varible.h"
@@ -22,15 +24,8 @@
 
 class FightingModule;
 class GameObject;
+struct WannabeWorker;
 struct Storage;
-
-// One entry of a character's mood list: a key, its value and how long it lasts.
-struct MoodEntry {
-  Ko::String key;
-  Ko::Flt value = 0;
-  Ko::Flt seconds = 0;  // the duration; 0 or less lasts
-  Ko::UID icon;  // zero: no icon
-};
 
 // What a character thinks of something; a guest's mood is the sum of its values.
 struct Impression {
@@ -134,15 +129,17 @@ class Character : public ChrBase {
   void onSteppedOnStain(TulObject &stain);
   void chooseUnderwear();
   // The last mood of the key; null for none.
-  MoodEntry *findMood(const Ko::String &key);
-  // 0 removes the key's mood (-1); an existing one changes (0), else one is added (1).
-  Ko::Int setMood(const Ko::String &key, Ko::Flt value, Ko::Flt duration);
-  void addMood(const Ko::Char *key, Ko::Flt value, Ko::Flt seconds) {
-    MoodEntry &m = moods.New();
-    m.key = key;
-    m.value = value;
-    m.seconds = seconds;
-  }
+  Mood *findMood(const Ko::String &key);
+  // 0 removes the key's mood (-1); an existing one changes (0; a duration of 0 or less keeps
+  // its time), else one is added (1), for good with a duration of 0 or less.
+  Ko::Int setMood(const Ko::String &key, Ko::Int value, Ko::Flt duration);
+  // Traits of the worker catalogue: a copy of the key's entry, or a weighted draw for an empty
+  // key; refused with six held. Removal of the key's last one, or a random one for an empty key.
+  Ko::Bool addTrait(const Ko::String &key);
+  Ko::Bool removeTrait(const Ko::String &key);
+  Ko::Bool hasTrait(const Ko::String &key) const;
+  // False while actions are queued; else the AI's break block is lifted.
+  Ko::Bool readyForTask();
   // Puts the item into the object's storage, out of the inventory.
   void storeItem(Item &item, Storage &storage, GameObject *object);
   // Takes an amount of the item out of the source list into the inventory (negative or too
@@ -179,7 +176,7 @@ class Character : public ChrBase {
   Ko::Memx<Impression> impressions{32};
   Ko::Memx<Sickness> sicknesses{32};
   Ko::Memx<PositiveStatus> positiveStatuses{32};
-  Ko::Memc<MoodEntry> moods;
+  Ko::Memc<Mood> moods;
   Ko::CacheRef<Ko::Image> moodIcon;
   Ko::Memx<Trait> traits{32};
   Ko::String defaultState;
@@ -206,18 +203,114 @@ class Character : public ChrBase {
   Ko::Flt attentionHours = 0;
 };
 
-// A hired worker: the values the actions' rolls and timings read.
+// A hired worker: profession, level and experience, pay and its moods, tiredness and breaks,
+// duties, the focus weights that trade quality for speed, the guards' look-out and the player's
+// commands.
 class Worker : public Character {
  public:
+  // Even focus weights, the AI bound to the worker and its default state "working".
+  void create(const Ko::Object &object) override;
+  // A worker just created, filled from the applicant: pay, level, traits, name and looks of the
+  // person, profession, the duties of its group, speeds and the mood of the new job.
+  void setupFromApplicant(const WannabeWorker &applicant);
+  // The day's pay when due, the character's update, moods and the AI.
+  Ko::Bool update() override;
+  // The moods advanced (expired ones removed), the tiredness mood and moodSum from them.
+  void updateMoods();
+
+  // Below the profession's cap of 10 x tier, "smart" 1.1 and "dull" 0.9 times; past level x
+  // 1000 one level is gained.
+  void addExperience(Ko::Int amount, Ko::Bool silent);
+  void levelUp(Ko::Bool silent);
+  void paySalary();
+  Ko::Bool canPromote();
+  void promote();
+  // The weight at index becomes value (0..1); the other two share the difference; the three
+  // sum to 1.
+  void setFocus(Ko::Int index, Ko::Flt value);
+  Ko::Flt qualityFactor() const { return focus[0] + 0.5f; }
+  Ko::Flt speedFactor() {
+    const Ko::Flt f = 0.75f + 0.5f * focus[1];
+    blend.animSpeed = f;
+    return f;
+  }
+  void applySpeedModifiers();
+  // The body's speed times the speed factor.
+  Ko::Flt moveSpeed() override { return ChrBase::moveSpeed() * speedFactor(); }
+  // The duty's priority for now (the current period with shifts), from the last duty of the
+  // kind; 0 without one.
+  Ko::Int dutyPriority(Ko::Int kind) const;
+  Ko::Bool hasDuty(Ko::Int kind) const { return dutyPriority(kind) > 0; }
+  void addAIEvents();
+  // A guard spots the first criminal guest within its range and cone that no wall hides.
+  void lookForCriminals();
+  Ko::String descriptionText() const;
+  // Within 5 seconds of the last bark: that time + 5, saying nothing; else a random bark of the
+  // profession and 0.
+  Ko::Flt barkNow();
+  void bark() override { barkNow(); }
+
+  // The entries for now: the talk entries while the talk menu is open.
+  Ko::Memc<CentextMenuElem> menu() override;
+  Ko::Memc<CentextMenuElem> talkMenu();
+  void onMenuChoice(CentextMenuElem choice) override;
+  void fire();
+
+  // The character record, the worker part (version 11) and the end tag "worker".
+  Ko::Bool save(Ko::File &f) override;
+  Ko::Bool load(Ko::File &f) override;
+  virtual Ko::Bool saveWorkerPart(Ko::File &f) const;
+  Ko::Bool loadWorkerPart(Ko::File &f);
+
+  Ko::String key;
+  Ko::String descriptionKey;
+  Ko::CacheRef<Ko::Image> portrait;
+  Ko::Memx<DutyEntry> duties{32};
+  Ko::Byte shiftsEnabled = 0;
   Ko::Int level = 1;
-  Ko::Flt moodSum = 0;
-  Ko::Int skill = 0;
-  Ko::Flt pace = 0;
   Ko::Int experience = 0;
-  Ko::Flt tiredness = 0;  // 0 to 25
-  Ko::Byte onBreak = 0;
   Ko::Flt idleBonus = 0;  // what an idle worker adds to the scores of tasks
+  Ko::Byte talkMenuOpen = 0;
+  Ko::Int salary = 0;
+  Ko::Flt baseWage = 0;
+  Ko::Flt payLevel = 100;  // percent
+  Ko::Flt sightRange = 5.0f;
+  Ko::Flt lastPraiseTime = -40;  // total game hours
+  Ko::Byte unpaid = 0;
+  Ko::Int sureSuccesses = 1;  // coming skill rolls that succeed for sure
+  Ko::Flt sicknessChance = 0.006f;
+  Ko::Flt focus[3] = {0, 0, 0};  // quality, speed, the third weight
+  Ko::Byte salaryDue = 0;
+  Ko::Int payHour = 0;
+  Ko::Byte onBreak = 0;
+  Ko::Byte fired = 0;
+  Ko::String professionKey;
+  Ko::CacheRef<Ko::Image> professionIcon;
+  Ko::String professionGroup;
+  Ko::String professionTitle;
+  Ko::Byte eternal = 0;
+  Ko::CacheRef<Ko::Image> actionIcon;
+  Ko::Flt moodSum = 0;
+  Ko::Flt loyalty = 25;
+  Ko::Flt tiredness = 0;  // 0 to 25
+  Ko::Flt scoldCooldown = 0;  // game hours of suppressed trait breaks
+  Ko::Dbl lastBark = -1e9;  // engine seconds
+  // The talk the player asked for: the conversation code picks it up.
+  Ko::Byte talkRequest = 0;
+  Ko::String talkTopic;
+  // Part bits of the body without and with its look.
+  Ko::Int baseParts = 0, lookParts = 0;
+  // The body look and the accessory, kept for the record.
+  Ko::UID lookMesh, accessoryMesh;
+  Ko::Int lookVariant = 0, accessoryVariant = 0;
 };
+
+// The workers of the game state's list: a random one of the profession (any for an empty key;
+// null for none), the count of a profession or group (all for an empty key), those of a group.
+Worker *findRandomWorker(const Ko::String &professionKey);
+Ko::Int countWorkersWithProfession(const Ko::String &professionKey);
+Ko::Int countWorkersInGroup(const Ko::String &groupKey);
+Ko::Memc<Worker *> collectWorkersInGroup(const Ko::String &groupKey);
 
 // The character as a worker; null for a guest.
 inline Worker *asWorker(Character *character) { return dynamic_cast<Worker *>(character); }

@@ -20,6 +20,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/worker_hooks.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
@@ -179,6 +180,7 @@ void wireLandedInitSteps() {
   installTavernObjectHooks();
   installBuildingHooks();
   installCharacterHooks();
+  installWorkerHooks();
   installObjectHooks();
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
@@ -315,6 +317,7 @@ void Shut() {
   freeBuildingParts();
   ObjectGroups::freeAll();
   freeObjectTraitCatalogue();
+  freeWorkerCatalogues();
   Run(frameHooks.clearWorld);
   // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();

@@ -85,7 +85,7 @@ Int ActionBase::rollCritical(Action &action) const {
   Worker *worker = dynamic_cast<Worker *>(action.owner.get());
   if (!worker) return 0;
   Flt r = actionHooks.drawPercent ? actionHooks.drawPercent() : Random.randomFloat(0, 100);
-  Flt L = Flt(worker->level), M = worker->moodSum, k = Flt(worker->skill) + 0.5f;
+  Flt L = Flt(worker->level), M = worker->moodSum, k = worker->qualityFactor();
   if (r < (10 - L - 0.1f * M) / k) {
     onCriticalFail(action);
     return -1;
@@ -101,8 +101,7 @@ Flt ActionBase::scaleDuration(Character &character, Flt seconds) const {
   Worker *worker = dynamic_cast<Worker *>(&character);
   if (!worker) return seconds;
   Flt M = worker->moodSum, L = Flt(worker->level);
-  Flt s = worker->pace * 0.5f + 0.75f;
-  worker->blend.animSpeed = s;
+  Flt s = worker->speedFactor();
   return seconds * (1 - 0.01f * M - (0.05f * L - 0.0005f * M * L)) / s;
 }
 
@@ -116,11 +115,11 @@ void ActionBase::addExperience(Character &character, Int points) const {
 }
 
 void ActionBase::onCriticalSuccess(Action &action) const {
-  if (Character *owner = action.owner.get()) owner->addMood(u"crticSucces", 2, 5);
+  if (Character *owner = action.owner.get()) owner->moods.New().set(String(u"crticSucces"), 2, 5, CacheRef<Image>());
 }
 
 void ActionBase::onCriticalFail(Action &action) const {
-  if (Character *owner = action.owner.get()) owner->addMood(u"crticFail", -3, 5);
+  if (Character *owner = action.owner.get()) owner->moods.New().set(String(u"crticFail"), -3, 5, CacheRef<Image>());
 }
 
 Bool ActionBase::timeLimitPassed(const Action &action) const {

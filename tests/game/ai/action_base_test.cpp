@@ -71,7 +71,7 @@ TEST_F(ActionSlots, ALowSkillWorkerRollsFailureOrSuccessNeverZero) {
     ASSERT_EQ(worker_.moods.count(), 1);
     EXPECT_TRUE(Ko::Equal(worker_.moods[0].key, c.result < 0 ? u"crticFail" : u"crticSucces", true));
     EXPECT_FLOAT_EQ(worker_.moods[0].value, c.result < 0 ? -3.0f : 2.0f);
-    EXPECT_FLOAT_EQ(worker_.moods[0].seconds, 5.0f);
+    EXPECT_FLOAT_EQ(worker_.moods[0].timeLeft, 5.0f);
   }
   // Any other owner gives 0 without a draw or a mood.
   Recorder::drawn = 0;
@@ -82,11 +82,11 @@ TEST_F(ActionSlots, ALowSkillWorkerRollsFailureOrSuccessNeverZero) {
 }
 
 TEST_F(ActionSlots, DurationsScaleForWorkersOnly) {
-  worker_.pace = 0.5f;
+  worker_.focus[1] = 0.5f;
   EXPECT_FLOAT_EQ(kind_.scaleDuration(guest_, 10), 10.0f);
   EXPECT_FLOAT_EQ(kind_.scaleDuration(guest_, -100), -100.0f);
   EXPECT_FLOAT_EQ(kind_.scaleDuration(worker_, 10), 9.5f);
-  worker_.pace = 1.5f;  // speed factor 1.5, stored as the animation speed
+  worker_.focus[1] = 1.5f;  // speed factor 1.5, stored as the animation speed
   EXPECT_NEAR(kind_.scaleDuration(worker_, 10), 9.5f / 1.5f, 1e-5);
   EXPECT_FLOAT_EQ(worker_.blend.animSpeed, 1.5f);
 }

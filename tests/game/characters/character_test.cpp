@@ -391,9 +391,9 @@ TEST_F(People, MoodsAreRemovedChangedOrAdded) {
   EXPECT_EQ(chr.setMood(String(u"Fun"), 3, 0), 0);
   ASSERT_NE(chr.findMood(String(u"Fun")), nullptr);
   EXPECT_EQ(chr.findMood(String(u"Fun"))->value, 3);
-  EXPECT_EQ(chr.findMood(String(u"Fun"))->seconds, 6);  // a duration of 0 keeps the old one
+  EXPECT_EQ(chr.findMood(String(u"Fun"))->timeLeft, 6);  // a duration of 0 keeps the old one
   EXPECT_EQ(chr.setMood(String(u"Fun"), 2, 9), 0);
-  EXPECT_EQ(chr.findMood(String(u"Fun"))->seconds, 9);
+  EXPECT_EQ(chr.findMood(String(u"Fun"))->timeLeft, 9);
   EXPECT_EQ(chr.setMood(String(u"Fun"), 0, 0), -1);
   EXPECT_EQ(chr.findMood(String(u"Fun")), nullptr);
   EXPECT_EQ(chr.moods.count(), 0);

@@ -1,0 +1,124 @@
+#include "game/characters/inventory.h"
+
+#include "content/asset_ids.h"
+#include "engine/io/file.h"
+#include "game/ai/record_io.h"
+#include "game/script/game_links.h"
+
+using namespace Ko;
+using namespace AIRecord;
+
+Map<String, PropEntry> PropCatalogue;
+
+namespace {
+// The least bytes of an item record: its version and an empty tag.
+constexpr Int LeastItem = 4 + LeastText;
+
+template <typename Match> Item *FindLast(Memx<Item> &items, Match match) {
+  for (Int i = items.count() - 1; i >= 0; --i)
+    if (match(items[i])) return &items[i];
+  return nullptr;
+}
+Bool IsResource(const Item &item, const String &key) {
+  return item.kind == ITEM_RESOURCE && item.contents.count() && Equal(item.contents[0].key, key, true);
+}
+}  // namespace
+
+Item *Inventory::findBook() {
+  return FindLast(items, [](const Item &i) { return i.kind == ITEM_BOOK; });
+}
+Item *Inventory::findDish(const String &key) {
+  return FindLast(items, [&](const Item &i) {
+    return (i.kind == ITEM_DISH || i.kind == ITEM_DRINK) && Equal(i.key, key, true);
+  });
+}
+Item *Inventory::find(const String &resource) {
+  return FindLast(items, [&](const Item &i) { return IsResource(i, resource); });
+}
+Item *Inventory::findTool(const String &tool) {
+  return FindLast(items, [&](const Item &i) { return i.kind == ITEM_TOOL && Equal(i.key, tool, true); });
+}
+
+void Inventory::holdItem(Item *item, Bool skip) {
+  if (skip) return;
+  heldItem.set(item);
+  if (!item) return;
+  if (item->kind == ITEM_RESOURCE && !item->contents.count()) item->contents.New();
+}
+
+void Inventory::releaseHeld() {
+  if (Item *item = heldItem.get())
+    if (items.validIndex(item) >= 0) items.removeElement(item, true);
+  heldItem.clear();
+  hand1 = BodyMesh();
+  hand2 = BodyMesh();
+}
+
+void Inventory::holdInHand(const UID &object, Int hand, Int bit) {
+  if (hand != 1 && hand != 2) return;
+  BodyMesh &m = hand == 1 ? hand1 : hand2;
+  if (!object.valid()) {
+    m.object.zero();
+    m.shown = 0;
+    return;
+  }
+  m.object = object;
+  m.parts = Int(1u << UInt(bit & 31));
+  if (bit >= 0) m.shown = 1;
+}
+
+void Inventory::attachMesh(const UID &object, const Vec &offset, Int slot) {
+  attachment.object = object;
+  if (!object.valid()) return;
+  attachmentSlot = slot;
+  attachmentOffset = offset;
+}
+
+Bool Inventory::save(File &f) const {
+  f.putUInt(UInt(items.count()));
+  for (Int i = 0; i < items.count(); ++i)
+    if (!itemRecordHooks.save || !itemRecordHooks.save(f, items[i])) return false;
+  Put(f, heldItem.id);
+  return f.ok;
+}
+
+Bool Inventory::load(File &f) {
+  UInt count = 0;
+  f.getUInt(count);
+  if (!CountFits(f, Long(count), LeastItem)) {
+    f.ok = false;
+    LogWarning(String(u"Loading failed at data: Inventory"));
+    return false;
+  }
+  items.clear();
+  heldItem.clear();
+  for (UInt i = 0; i < count; ++i)
+    if (!itemRecordHooks.load || !itemRecordHooks.load(f, items.New())) {
+      items.clear();
+      f.ok = false;
+      break;
+    }
+  if (!f.ok) items.clear();
+  const UID held = GetId(f);
+  if (!f.ok) return false;
+  if (held.valid())
+    for (Int i = items.count() - 1; i >= 0; --i)
+      if (items[i].id == held) {
+        heldItem.set(&items[i]);
+        break;
+      }
+  return true;
+}
+
+void createPropCatalogue() {
+  namespace O = AssetIds::Object;
+  struct Row {
+    const Char *key;
+    UID model;
+  };
+  const Row rows[] = {{u"tray", O::prop_tray},     {u"mug", O::prop_mug},       {u"axe", O::prop_axe},
+                      {u"pan", O::prop_pan},       {u"broom", O::prop_broom},   {u"hammer", O::prop_hammer},
+                      {u"log", O::prop_log},       {u"torch", O::prop_torch},   {u"sword", O::prop_sword}};
+  PropCatalogue.clear();
+  for (const Row &r : rows) PropCatalogue.getOrCreate(String(r.key))->set(r.model, r.key);
+}

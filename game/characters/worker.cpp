@@ -1,0 +1,616 @@
+#include "content/asset_ids.h"
+#include <cmath>
+
+#include "engine/core/text.h"
+#include "engine/core/timer.h"
+#include "engine/io/file.h"
+#include "engine/math/random.h"
+#include "engine/physics/physics.h"
+#include "game/ai/action.h"
+#include "game/ai/record_io.h"
+#include "game/characters/character.h"
+#include "game/characters/character_hooks.h"
+#include "game/characters/profession.h"
+#include "game/characters/wannabe_worker.h"
+#include "game/characters/worker_hooks.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/settings.h"
+#include "game/frame/weighted_choice.h"
+#include "game/objects/display_lookups.h"
+#include "game/objects/object_traits.h"
+#include "game/objects/part_assets.h"
+#include "game/presentation/sound_bank.h"
+#include "game/script/game_links.h"
+#include "game/script/script_records.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+using namespace AIRecord;
+
+namespace {
+namespace I = AssetIds::Image;
+namespace O = AssetIds::Object;
+const Char Tag[] = u"worker";
+const Char FightingTag[] = u"FightingModule";
+constexpr Int MaxTraits = 6;
+
+void PlayVoice(const String &name, Flt cooldown) {
+  if (workerHooks.playVoice) workerHooks.playVoice(name, cooldown);
+  else soundBank.play(name, cooldown);
+}
+void Emote(const CacheRef<Image> &image, const Vec &at) {
+  if (workerHooks.showEmote) workerHooks.showEmote(image, at);
+}
+void Effect(Worker &w, const UID &effect) {
+  if (workerHooks.showEffect) workerHooks.showEffect(w, effect);
+}
+void RefreshCard() {
+  if (workerHooks.refreshCard) workerHooks.refreshCard();
+}
+Flt Clamp01(Flt v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+String Text(const String &key) { return langTexts.get(key, false); }
+CentextMenuElem &Entry(Memc<CentextMenuElem> &list, Int action, const UID &icon, const String &text, Int param = 0) {
+  return list.New().set(action, CacheRef<Image>(icon), text, Varible(param));
+}
+}  // namespace
+
+// Life ---------------------------------------------------------------------------------------------
+
+void Worker::create(const Object &object) {
+  Character::create(object);
+  for (Flt &w : focus) w = 1.0f / 3;
+  ai.bindOwner(this);
+  setDefaultState(String(u"working"));
+  ai.state.switchToDefault(false);
+  controller.actor.group(1);
+}
+
+Bool Worker::update() {
+  scoldCooldown -= gameClock.frameHours;
+  if (Action *top = ai.topAction())
+    if (top->icon != actionIcon) actionIcon = top->icon;
+  if (!unpaid && salaryDue && gameClock.hour() == payHour) {
+    salaryDue = 0;
+    paySalary();
+  }
+  if (!Character::update()) return false;
+  if (hidden) return true;
+  updateMoods();
+  ai.update();
+  return true;
+}
+
+void Worker::updateMoods() {
+  for (Int i = moods.count() - 1; i >= 0; --i)
+    if (!moods[i].update()) moods.remove(i, true);
+  const Int band = Int(tiredness / 7);
+  if (band == 0) setMood(String(u"tiredness"), 0, 0);
+  else if (band == 1) setMood(String(u"tiredness"), -3, 0);
+  else if (band == 2) setMood(String(u"tiredness"), -7, 0);
+  Flt sum = 0;
+  for (Int i = 0; i < moods.count(); ++i) sum += Flt(moods[i].value);
+  moodSum = sum;
+  moodIcon = ::moodIcon(moodSum);
+  if (!(moodSum >= -25)) moodSum = -25;  // NaN too
+  if (moodSum > 25) moodSum = 25;
+}
+
+void Worker::setupFromApplicant(const WannabeWorker &a) {
+  if (a.salary <= 0) {
+    unpaid = 1;
+  } else {
+    baseWage = Flt(a.salary);
+    salary = a.salary;
+  }
+  for (Int i = 0; i <= a.level - 2; ++i) addExperience(i * 1000, true);
+  traits.clear();
+  for (Int i = 0; i < a.traits.count(); ++i) traits.New() = a.traits[i];
+  name_ = a.name;
+  descriptionKey = a.descriptionKey;
+  male = a.male ? 1 : 0;
+  key = a.key;
+  portrait = a.portrait;
+  professionKey = a.professionKey;
+  Profession &p = professionOf(professionKey);
+  professionTitle = p.title;
+  professionGroup = p.group;
+  professionIcon = p.icon;
+  fillGroupDuties(professionGroup, duties);
+  applySpeedModifiers();
+  moods.New().set(String(u"newJob"), 10, 72, CacheRef<Image>(I::worker_gold));
+  if (workerHooks.initFighting) workerHooks.initFighting(*this);
+}
+
+// Experience and pay -------------------------------------------------------------------------------
+
+void Worker::addExperience(Int amount, Bool silent) {
+  const Profession *p = findProfession(professionKey);
+  if (!p || level >= 10 * p->tier) return;
+  Dbl gained = Dbl(experience) + amount;
+  if (hasTrait(String(u"smart"))) gained = Dbl(Flt(amount) * 1.1f + Flt(experience));
+  else if (hasTrait(String(u"dull"))) gained = Dbl(Flt(amount) * 0.9f + Flt(experience));
+  // A loaded record may hold any count: the sum stays an int.
+  experience = gained >= 2147483647.0 ? 2147483647 : gained <= -2147483648.0 ? Int(-2147483647 - 1) : Int(gained);
+  if (experience > level * 1000) {
+    experience -= level * 1000;
+    levelUp(silent);
+  }
+}
+
+void Worker::levelUp(Bool silent) {
+  ++level;
+  loyalty += 1.0f;
+  applySpeedModifiers();
+  for (Int i = traits.count() - 1; i >= 0; --i)
+    if (traits[i].hidden && Random(10u) == 0) traits[i].hidden = 0;
+  if (silent) return;
+  if (userSettings.voiceNotifications) PlayVoice(String(u"VedadeL11"), -1);
+  if (characterHooks.notify) characterHooks.notify(langTexts.getWithName(name(), String(u"notes.workerLevelUp")), 8);
+  Effect(*this, O::worker_levelUpEffect);
+}
+
+void Worker::paySalary() {
+  if (tavernState.spendGold(salary, 2)) {
+    if (payLevel != 100) {
+      if (payLevel >= 100)
+        moods.New().set(String(u"hightPayment"), Int((payLevel - 100) * 0.25f), 24, CacheRef<Image>(I::worker_pay));
+      else
+        moods.New().set(String(u"lowPayment"), Int((payLevel - 100) * 0.5f), 24, CacheRef<Image>(I::worker_pay));
+    }
+    Emote(CacheRef<Image>(I::worker_gold), pos() + Vec(0, 1.5f, 0));
+    return;
+  }
+  moods.New().set(String(u"noSalary"), -100, 48, CacheRef<Image>(I::worker_pay));
+  loyalty -= 5;
+}
+
+Bool Worker::canPromote() {
+  const Profession *p = findProfession(professionKey);
+  if (!p || !p->nextKey.is()) return false;
+  const Profession *next = findProfession(p->nextKey);
+  return next && level >= next->minLevel;
+}
+
+void Worker::promote() {
+  const Profession *p = findProfession(professionKey);
+  if (!p) return;
+  Profession *next = findProfession(p->nextKey);
+  if (!next) return;
+  professionKey = next->key.is() ? next->key : p->nextKey;
+  professionTitle = next->title;
+  professionIcon = next->icon;
+  if (next->outfits.count()) {
+    const Outfit &look = next->outfits[Int(Random(UInt(next->outfits.count())))];
+    lookMesh = look.meshId;
+    lookVariant = look.layer > 0 ? Int(Random(UInt(look.layer))) : 0;
+    lookParts = baseParts | look.parts;
+  }
+}
+
+void Worker::setFocus(Int index, Flt value) {
+  if (index < 0 || index > 2) return;
+  const Flt v = Clamp01(value);
+  const Flt d = (focus[index] - v) * 0.5f;
+  focus[index] = v;
+  for (Int i = 0; i < 3; ++i)
+    if (i != index) focus[i] = Clamp01(focus[i] + d);
+  const Flt sum = focus[0] + focus[1] + focus[2];
+  if (sum > 0)
+    for (Flt &w : focus) w /= sum;
+}
+
+void Worker::applySpeedModifiers() {
+  speed = baseSpeed = 1.2f;
+  setSpeedFactor(String(u"level"), 1 + 0.05f * Flt(level), false);
+  if (hasTrait(String(u"speedy"))) setSpeedFactor(String(u"trait_speedy"), 1.1f, false);
+}
+
+Int Worker::dutyPriority(Int kind) const {
+  for (Int i = duties.count() - 1; i >= 0; --i)
+    if (duties[i].dutyCode == kind) return duties[i].slotValue(shiftsEnabled ? gameClock.period + 1 : 0);
+  return 0;
+}
+
+void Worker::addAIEvents() {
+  ai.events.clear();
+  AIEventEntry &tired = ai.events.New();
+  tired.key = tirednessEvent.key;
+  tired.prototype = &tirednessEvent;
+  if (TextStartsWith(professionKey(), u"guard", true)) {
+    AIEventEntry &look = ai.events.New();
+    look.key = lookForCriminalsEvent.key;
+    look.prototype = &lookForCriminalsEvent;
+  }
+}
+
+String Worker::descriptionText() const { return Text(descriptionKey); }
+
+Flt Worker::barkNow() {
+  const Dbl now = Time.appTime();
+  if (now <= lastBark + 5) return Flt(lastBark + 5);
+  lastBark = now;
+  const Profession *p = findProfession(professionKey);
+  if (p && p->barks.count()) PlayVoice(p->barks[Int(Random(UInt(p->barks.count())))], 0);
+  return 0;
+}
+
+Bool Character::readyForTask() {
+  if (ai.actions.count()) return false;
+  ai.breakBlockCount = 0;
+  return true;
+}
+
+// The worker list -------------------------------------------------------------------------------------
+
+namespace {
+template <typename Match> Memc<Worker *> Workers(Match match) {
+  Memc<Worker *> found;
+  ObjList &list = gameStateHooks.workers;
+  for (Int i = 0; i < list.size(); ++i)
+    if (Worker *w = dynamic_cast<Worker *>(list.at(i)))
+      if (match(*w)) found.New() = w;
+  return found;
+}
+}  // namespace
+
+Worker *findRandomWorker(const String &professionKey) {
+  Memc<Worker *> found = Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); });
+  return found.count() ? found[Int(Random(UInt(found.count())))] : nullptr;
+}
+Int countWorkersWithProfession(const String &professionKey) {
+  return Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); }).count();
+}
+Int countWorkersInGroup(const String &groupKey) {
+  return Workers([&](const Worker &w) { return !groupKey.is() || Equal(w.professionGroup, groupKey, true); }).count();
+}
+Memc<Worker *> collectWorkersInGroup(const String &groupKey) {
+  return Workers([&](const Worker &w) { return Equal(w.professionGroup, groupKey, true); });
+}
+
+// The guards' look-out ----------------------------------------------------------------------------
+
+void Worker::lookForCriminals() {
+  const Flt f = 1 + Flt(level) / 30;
+  const Flt range = f * sightRange;
+  const Flt c = std::cos(f * Flt(M_PI) / 4);
+  const Vec from = pos();
+  Vec facing = matrix().z;
+  facing.y = 0;
+  facing.normalize();
+  ObjList &guests = gameStateHooks.guests;
+  for (Int i = 0; i < guests.size(); ++i) {
+    Character *guest = dynamic_cast<Character *>(guests.at(i));
+    if (!guest || !guest->ai.actions.count() || !guest->ai.actions[0].crime) continue;
+    if (workerHooks.isSpotted && workerHooks.isSpotted(*guest)) continue;
+    Vec to = guest->pos() - from;
+    if (to.length() > range) continue;
+    to.y = 0;
+    to.normalize();
+    if (Dot(facing, to) <= c) continue;
+    UInt group = 0;
+    if (workerHooks.rayGroup) {
+      group = workerHooks.rayGroup(from, to * 50);
+    } else {
+      PhysHit hit;
+      if (Physics.ray(from, to * 50, &hit)) group = hit.group;
+    }
+    if (group == 4 || group == 9) continue;
+    stop();
+    if (workerHooks.startAction) workerHooks.startAction(*this, u"CriminalCaught", guest);
+    if (workerHooks.markSpotted) workerHooks.markSpotted(*guest);
+    return;
+  }
+}
+
+// Traits ----------------------------------------------------------------------------------------------
+
+Bool Character::hasTrait(const String &key) const {
+  for (Int i = 0; i < traits.count(); ++i)
+    if (Equal(traits[i].key, key, true)) return true;
+  return false;
+}
+
+Bool Character::addTrait(const String &key) {
+  if (traits.count() >= MaxTraits) return false;
+  const Memc<TraitDefinition> &catalogue = WorkerTraitCatalogue;
+  if (key.is()) {
+    for (Int i = catalogue.count() - 1; i >= 0; --i)
+      if (Equal(catalogue[i].key, key, true)) {
+        traits.New() = catalogue[i].held();
+        return true;
+      }
+    return false;
+  }
+  const Worker *worker = asWorker(this);
+  const Flt level = worker ? Flt(worker->level) : 1;
+  Memc<WeightedOption> options;
+  auto held = [this](const String &k) { return hasTrait(k); };
+  for (Int i = catalogue.count() - 1; i >= 0; --i) {
+    const TraitDefinition &d = catalogue[i];
+    if (held(d.key) || d.excludedBy(held)) continue;
+    if (d.profession.is() && !(worker && Equal(d.profession, worker->professionKey, true))) continue;
+    options.New().set(i, d.weight(level));
+  }
+  const Int picked = WeightedChoice::pickIndex(options);
+  if (picked < 0) return false;
+  traits.New() = catalogue[picked].held();
+  return true;
+}
+
+Bool Character::removeTrait(const String &key) {
+  if (!key.is()) {
+    if (!traits.count()) return false;
+    traits.remove(Int(Random(UInt(traits.count()))), true);
+    return true;
+  }
+  for (Int i = traits.count() - 1; i >= 0; --i)
+    if (Equal(traits[i].key, key, true)) {
+      traits.remove(i, true);
+      return true;
+    }
+  return false;
+}
+
+// The menu ------------------------------------------------------------------------------------------
+
+Memc<CentextMenuElem> Worker::talkMenu() {
+  Memc<CentextMenuElem> list;
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.cancel")), 1);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.econimic")), 2);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.opionions")), 5);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.lore")), 6);
+  if (scenario.variables.find(String(u"gossip_RB"))) Entry(list, 62, I::worker_talk, Text(String(u"Rockbery")), 9);
+  return list;
+}
+
+Memc<CentextMenuElem> Worker::menu() {
+  if (talkMenuOpen) return talkMenu();
+  Memc<CentextMenuElem> list;
+  Entry(list, 3, I::worker_about, Text(String(u"basic.about")));
+  const Flt lock = tavernState.praiseCooldown;
+  const Dbl now = gameClock.totalHours;
+  if (now <= Dbl(lastPraiseTime) + lock) {
+    const String left = String(Int(Dbl(lastPraiseTime) + lock - now));
+    Entry(list, 0, I::worker_praise, langTexts.getWithName(left, String(u"basic.praiseLocked")));
+    Entry(list, 0, I::worker_skold, langTexts.getWithName(left, String(u"basic.skoldLocked")));
+  } else {
+    Entry(list, 32, I::worker_praise, Text(String(u"basic.praise")));
+    Entry(list, 33, I::worker_skold, Text(String(u"basic.skold")));
+  }
+  if (!unpaid) Entry(list, 36, I::worker_bonus, Text(String(u"basic.bonus")));
+  if (onBreak) Entry(list, 35, I::worker_stopBreak, Text(String(u"basic.stopBreak")));
+  else Entry(list, 34, I::worker_startBreak, Text(String(u"basic.startBreak")));
+  if (Equal(professionKey, u"cook", true)) Entry(list, 39, I::worker_discover, Text(String(u"basic.discover")));
+  const Bool resting = workerHooks.restsInBed && workerHooks.restsInBed(*this);
+  if (resting) Entry(list, 38, I::worker_restInBed, Text(String(u"basic.stopRestingInBed")));
+  else if (workerHooks.needsBedRest && workerHooks.needsBedRest(*this))
+    Entry(list, 37, I::worker_restInBed, Text(String(u"basic.restInBed")));
+  for (Int i = 0; i < commands.count(); ++i) list.New() = commands[i];
+  return list;
+}
+
+void Worker::onMenuChoice(CentextMenuElem choice) {
+  const Dbl now = gameClock.totalHours;
+  switch (choice.action) {
+    case 3:
+      if (workerHooks.openCard) workerHooks.openCard(*this);
+      break;
+    case 32:
+      moods.New().set(String(u"praise"), 5, 12, CacheRef<Image>(I::worker_praise));
+      loyalty += 0.5f;
+      RefreshCard();
+      lastPraiseTime = Flt(now);
+      Effect(*this, I::worker_praise);
+      break;
+    case 33: {
+      moods.New().set(String(u"skold"), -5, 12, CacheRef<Image>(I::worker_skold));
+      loyalty -= 0.25f;
+      ++sureSuccesses;
+      scoldCooldown = 32;
+      RefreshCard();
+      lastPraiseTime = Flt(now);
+      Effect(*this, I::worker_skold);
+      ai.state.switchToDefault(false);
+      if (Action *top = ai.topAction())
+        if (top->interruptible) top->fail(String(u"Skolded"));
+      break;
+    }
+    case 34:
+      onBreak = 1;
+      ai.state.switchTo(String(u"break"), false);
+      break;
+    case 35:
+      onBreak = 0;
+      ai.state.switchToDefault(false);
+      break;
+    case 36:
+      // The bonus is given only when it is paid.
+      if (tavernState.spendGold(50, 2)) {
+        moods.New().set(String(u"bonus"), 15, 24, CacheRef<Image>(I::worker_bonus));
+        Emote(CacheRef<Image>(I::worker_bonus), pos() + Vec(0, 1.5f, 0));
+      }
+      break;
+    case 37:
+      ai.cancelAllActions(true);
+      if (workerHooks.startAction) workerHooks.startAction(*this, u"goSleep", nullptr);
+      break;
+    case 38:
+      if (workerHooks.stopRestingInBed) workerHooks.stopRestingInBed(*this);
+      break;
+    case 39:
+      ai.state.switchTo(String(u"discover"), false);
+      break;
+    case 61:
+      talkMenuOpen = 1;
+      break;
+    case 62: {
+      const Int topic = choice.param.asInt();
+      const Char *name = topic == 2 ? u"economic" : topic == 5 ? u"opinion" : topic == 6 ? u"lore" : topic == 9 ? u"rockberry" : nullptr;
+      talkRequest = name ? 1 : 0;
+      if (name) talkTopic = name;
+      talkMenuOpen = 0;
+      break;
+    }
+    case 83:
+      if (workerHooks.setMode) workerHooks.setMode(20);
+      break;
+    case 85:
+      // The command runs the script under the empty key; the entry's payload is kept, never run.
+      if (Script *script = scenario.scripts.find(String())) {
+        scriptList.currentCharacter.set(this);
+        script->run();
+      }
+      break;
+    case 86:
+      if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()) && workerHooks.setMode)
+        workerHooks.setMode(10);
+      break;
+    default:
+      break;
+  }
+}
+
+void Worker::fire() {
+  ai.state.switchTo(String(u"fired"), false);
+  fired = 1;
+  SimpleStat &stat = *tavernState.simpleStats.getOrCreate(String(u"workersFire"));
+  if (!stat.name.is()) stat.name = u"workersFire";
+  stat.value += 1;
+  scriptList.currentCharacter.set(this);
+  if (Script *script = scenario.scripts.find(String(u"worker.fire"))) script->run();
+}
+
+// The record ----------------------------------------------------------------------------------------
+
+Bool Worker::save(File &f) {
+  if (!Character::save(f)) return false;
+  if (!saveWorkerPart(f)) return false;
+  f.putStr(Tag);
+  return f.ok;
+}
+
+Bool Worker::load(File &f) {
+  if (!Character::load(f)) return false;
+  if (!loadWorkerPart(f)) return false;
+  return ReadEndTag(f, Tag);
+}
+
+Bool Worker::saveWorkerPart(File &f) const {
+  const Int version = 11;
+  const Flt salaryF = Flt(salary);
+  Put(f, version);
+  f.putStr(key);
+  Put(f, idleBonus);
+  Put(f, salaryF);
+  Put(f, baseWage);
+  Put(f, payLevel);
+  f.putStr(descriptionKey);
+  Put(f, salaryDue);
+  Put(f, payHour);
+  f.putStr(professionKey);
+  f.putStr(professionGroup);
+  f.putUID(professionIcon.id());
+  Put(f, level);
+  Put(f, experience);
+  Put(f, onBreak);
+  Put(f, moodSum);
+  Put(f, loyalty);
+  Put(f, tiredness);
+  Put(f, eternal);
+  for (const Flt &w : focus) Put(f, w);
+  if (!SaveDuties(f, duties)) return false;
+  f.putUInt(0);  // statuses: their records come with the statuses
+  const Int fightingVersion = 0;
+  Put(f, fightingVersion);
+  f.putStr(FightingTag);
+  Put(f, sicknessChance);
+  f.putUID(lookMesh);
+  Put(f, lookVariant);
+  f.putUID(accessoryMesh);
+  Put(f, accessoryVariant);
+  Put(f, shiftsEnabled);
+  return f.ok;
+}
+
+Bool Worker::loadWorkerPart(File &f) {
+  Int v = -1;
+  Get(f, v);
+  setDefaultState(String(u"working"));
+  if (f.ok && v >= 1 && v <= 11) {
+    Flt salaryF = 0;
+    f.getStr(key);
+    Get(f, idleBonus);
+    Get(f, salaryF);
+    // A stored salary past the int range reads as none.
+    salary = salaryF > -2.1e9f && salaryF < 2.1e9f ? Int(salaryF) : 0;
+    Get(f, baseWage);
+    Get(f, payLevel);
+    if (v >= 10) f.getStr(descriptionKey);
+    Get(f, salaryDue);
+    Get(f, payHour);
+    f.getStr(professionKey);
+    if (!f.ok) return false;
+    professionTitle = professionOf(professionKey).localizeTitle();
+    if (v >= 8) f.getStr(professionGroup);
+    if (v >= 9) SetStoredImage(professionIcon, f.getUID());
+    Get(f, level);
+    Get(f, experience);
+    Get(f, onBreak);
+    Get(f, moodSum);
+    Get(f, loyalty);
+    Get(f, tiredness);
+    if (v == 2) {
+      UInt count = 0;
+      f.getUInt(count);
+      if (!CountFits(f, Long(count), LeastText)) return false;
+      for (UInt i = 0; i < count && f.ok; ++i) f.getStr();
+    } else if (v == 3) {
+      UInt count = 0;
+      f.getUInt(count);
+      if (!CountFits(f, Long(count), 4 + LeastText)) return false;
+      traits.clear();
+      for (UInt i = 0; i < count; ++i)
+        if (!traits.New().load(f)) {
+          traits.clear();
+          return false;
+        }
+    } else if (v >= 4) {
+      if (v >= 7) Get(f, eternal);
+      for (Flt &w : focus) Get(f, w);
+      if (!LoadDuties(f, duties)) return false;
+      if (v >= 5) {
+        UInt statuses = 0;
+        f.getUInt(statuses);
+        if (statuses) {  // status records come with the statuses
+          f.ok = false;
+          return false;
+        }
+      }
+      if (v >= 6) {
+        Int fightingVersion = 0;
+        Get(f, fightingVersion);
+        if (!ReadEndTag(f, FightingTag)) return false;
+      } else if (workerHooks.initFighting) {
+        workerHooks.initFighting(*this);
+      }
+      if (v >= 5) Get(f, sicknessChance);
+    }
+    if (v >= 2) {
+      lookMesh = f.getUID();
+      Get(f, lookVariant);
+      accessoryMesh = f.getUID();
+      Get(f, accessoryVariant);
+      if (v <= 8) {
+        Int ignored = 0;
+        Get(f, ignored);
+      }
+    }
+    if (v >= 11) Get(f, shiftsEnabled);
+    if (!f.ok) return false;
+    addAIEvents();
+  }
+  return f.ok;
+}
