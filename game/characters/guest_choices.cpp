@@ -145,10 +145,11 @@ void Guest::pay(Order &served, const Worker *worker) {
   Int tip = 0;
   if (tavernState.tipsUnlocked) {
     const Int bonus = served.quality == 3 ? 30 : served.quality == 1 ? -10 : 10;
-    const Int chance = (worker ? worker->level + worker->skill : 0) + bonus;
-    if (Int(Random(100u)) < chance) {
+    // The server's mood sum is fractional; the rolls are whole numbers.
+    const Flt chance = (worker ? Flt(worker->level) + worker->moodSum : 0.0f) + Flt(bonus);
+    if (Flt(Random(100u)) < chance) {
       tip = Int(Flt(served.price) * 0.2f);
-      if (Int(Random(100u)) < chance) tip = Int(Flt(tip) * 1.5f);
+      if (Flt(Random(100u)) < chance) tip = Int(Flt(tip) * 1.5f);
       if (const SocialGroup *group = socialGroup()) tip = Int(Flt(tip) * group->tipFactor);
       tavernState.addGold(tip, 6, groupKey);
       SoundPlay(AssetIds::Sound::guest_coin, pos(), 30, 1);

@@ -133,11 +133,11 @@ TEST_F(Choices, AnEmptyMenuFailsTheNeedWithItsComplaint) {
   EXPECT_EQ(h.impressions.count(), 0);
 }
 
-TEST_F(Choices, TheServersLevelSkillAndTheGradeMakeTheTipChance) {
+TEST_F(Choices, TheServersLevelMoodAndTheGradeMakeTheTipChance) {
   tavernState.tipsUnlocked = 1;
   TestWorker waiter;
   waiter.level = 2;
-  waiter.skill = 8;
+  waiter.moodSum = 8;
   // Chance 2 + 8 + 30 = 40: the first draw decides the tip, the second makes it half again.
   struct Case {
     bool first, second;
@@ -170,7 +170,7 @@ TEST_F(Choices, TheGradeBonusAndTheGroupsTipFactor) {
   tavernState.tipsUnlocked = 1;
   TestWorker waiter;
   waiter.level = 0;
-  waiter.skill = 0;
+  waiter.moodSum = 0;
   SocialGroup &misers = Group("misers");
   misers.tipFactor = 0.5f;
   Guest &g = Visitor(&Person("anna", "misers"));
