@@ -6,18 +6,26 @@
 class ChrStateWorking : public CharacterStateBase {
  public:
   ChrStateWorking();
+  // Dismissal, trait breaks, the best ready task, a fatigue break, else something idle.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateWorkingSick : public CharacterStateBase {
  public:
   ChrStateWorkingSick();
+  // Trait breaks, a due symptom (kept in the holder's value), a task, else something idle.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateBreak : public CharacterStateBase {
  public:
   ChrStateBreak();
+  void start(CharacterState &state) const override;
+  // A pastime drawn by the worker's traits.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateDiscover : public CharacterStateBase {
  public:
   ChrStateDiscover();
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateCarried : public CharacterStateBase {
  public:
@@ -34,14 +42,25 @@ class ChrStateStuckForever : public CharacterStateBase {
 class ChrStateEmployeeRestInBed : public CharacterStateBase {
  public:
   ChrStateEmployeeRestInBed();
+  // Lies on the nearest bed, or in place without one.
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGambling : public CharacterStateBase {
  public:
   ChrStateGambling();
+  // Held at the game until it switches the worker.
+  Ko::Bool update(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateFired : public CharacterStateBase {
  public:
   ChrStateFired();
+  // Tasks released, Actions and inventory dropped, seat left.
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateGuestWaiting : public CharacterStateBase {
  public:
