@@ -34,10 +34,20 @@ class ChrStateCarried : public CharacterStateBase {
 class ChrStateSleep : public CharacterStateBase {
  public:
   ChrStateSleep();
+  // Actions cancelled, snoring, the night shortened by the bed's comfort.
+  void start(CharacterState &state) const override;
+  // On the bed, tiredness falling; woken once the night is over.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
 };
 class ChrStateStuckForever : public CharacterStateBase {
  public:
   ChrStateStuckForever();
+  void start(CharacterState &state) const override;
+  // Ends when an open exit can be reached again; else jumps down or acts up.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateEmployeeRestInBed : public CharacterStateBase {
  public:
@@ -123,6 +133,11 @@ class ChrStateEscorted : public CharacterStateBase {
 class ChrStateGuestSleeping : public CharacterStateBase {
  public:
   ChrStateGuestSleeping();
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  // The guest wakes: a roomless guest pays the night while its order holds.
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestFighting : public CharacterStateBase {
  public:
@@ -131,10 +146,19 @@ class ChrStateGuestFighting : public CharacterStateBase {
 class ChrStateTavernFire : public CharacterStateBase {
  public:
   ChrStateTavernFire();
+  // Running, seat released, fire as the default state.
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateDead : public CharacterStateBase {
  public:
   ChrStateDead();
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &) const override {}
+  void ended(CharacterState &) const override {}
 };
 class ChrStateGuestGambling : public CharacterStateBase {
  public:
@@ -143,6 +167,11 @@ class ChrStateGuestGambling : public CharacterStateBase {
 class ChrStatePassedOut : public CharacterStateBase {
  public:
   ChrStatePassedOut();
+  void start(CharacterState &state) const override;
+  // Getting up begins once, two hours before the limit.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestRent : public CharacterStateBase {
  public:

@@ -17,6 +17,13 @@ struct WorkerStateHooks {
   Ko::Bool (*sicknessStep)(Worker &worker, Sickness &sickness) = nullptr;
   // A recipe not yet known that can be stored: learned and told; false when there is none.
   Ko::Bool (*discoverRecipe)(Worker &worker) = nullptr;
+  // The "Hangover" status of the catalogue given to a worker who slept drunk (none without it).
+  void (*giveHangover)(Worker &worker) = nullptr;
+  // The fire controller: whether it evacuates, whether the worker fights the fire, and sending
+  // it to fight (nobody fights without them).
+  Ko::Bool (*fireEvacuating)() = nullptr;
+  Ko::Bool (*isFirefighter)(const Worker &worker) = nullptr;
+  void (*sendToFight)(Worker &worker) = nullptr;
 };
 inline WorkerStateHooks workerStateHooks;
 
