@@ -93,10 +93,16 @@ class ChrStateGuestWonder : public CharacterStateBase {
 class ChrStateGuestPlaying : public CharacterStateBase {
  public:
   ChrStateGuestPlaying();
+  // A tenant has fun.
+  Ko::Bool update(CharacterState &state) const override;
+  // A worker is in a good mood for it.
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestSmoking : public CharacterStateBase {
  public:
   ChrStateGuestSmoking();
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestLeaving : public CharacterStateBase {
  public:
@@ -125,6 +131,9 @@ class ChrStateEating : public CharacterStateBase {
 class ChrStateEscorting : public CharacterStateBase {
  public:
   ChrStateEscorting();
+  // The client goes back to renting or wondering.
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateEscorted : public CharacterStateBase {
  public:
@@ -163,6 +172,12 @@ class ChrStateDead : public CharacterStateBase {
 class ChrStateGuestGambling : public CharacterStateBase {
  public:
   ChrStateGuestGambling();
+  // A limit of 4 to 14 hours, counted from here.
+  void start(CharacterState &state) const override;
+  // A bet each hour at the table, won or lost against the tavern.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStatePassedOut : public CharacterStateBase {
  public:
@@ -183,18 +198,28 @@ class ChrStateGuestRent : public CharacterStateBase {
 class ChrStateGuestPerformance : public CharacterStateBase {
  public:
   ChrStateGuestPerformance();
+  void start(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestWedding : public CharacterStateBase {
  public:
   ChrStateGuestWedding();
+  // A dance, a drink, a meal, a smoke or nothing, while no Action runs.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateGuestChatting : public CharacterStateBase {
  public:
   ChrStateGuestChatting();
+  // Stands still; with no time limit it lasts as long as the chat Action.
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateGuestLove : public CharacterStateBase {
  public:
   ChrStateGuestLove();
+  // The bed they used gets dirtier.
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestTenant : public CharacterStateBase {
  public:
