@@ -19,7 +19,9 @@
 #include "game/characters/worker_state_hooks.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
+#include "engine/io/file.h"
 #include "support/placeholder_assets.h"
+#include "tests/game/script/script_test_support.h"
 #include "tests/game/characters/test_character.h"
 
 namespace {
@@ -304,5 +306,24 @@ TEST_F(WorkerStates, DiscoveryEndsOnceARecipeIsLearnedOrTheTimeIsUp) {
   w.ai.state.timeInState = 12.5f;
   Step();
   EXPECT_EQ(Text(w.ai.state.currentKeyText()), "working");
+}
+}  // namespace
+
+namespace {
+TEST(DutyRecord, AWrongEndTagIsLoggedAndFails) {
+  ScriptTest::LogCapture log;
+  DutyEntry d;
+  d.set(u"cooking", 2, 11);
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(d.save(f));
+  // The tag's last letter damaged.
+  f.pos(f.size() - 1);
+  const Byte bad = 'X';
+  f.put(&bad, 1);
+  f.pos(0);
+  DutyEntry back;
+  EXPECT_FALSE(back.load(f));
+  EXPECT_EQ(log.count("WARRINING: Loading failed at data: Diuty"), 1);
 }
 }  // namespace
