@@ -2,6 +2,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/delayed_actions.h"
 #include "game/ai/task_manager.h"
+#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
 #include "game/frame/game_hooks.h"
@@ -20,6 +21,7 @@ void RelinkAIsOf(const ObjList &list) {
 }  // namespace
 
 void installAIHooks() {
+  installWorkHooks();
   InitSteps &s = initSteps;
   if (!s.buildTaskRegistry) s.buildTaskRegistry = buildTaskRegistry;
   TavernHooks &t = tavernHooks;

@@ -1,14 +1,91 @@
+#include "content/asset_ids.h"
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "game/ai/record_io.h"
 #include "game/ai/task.h"
-
-#include "engine/core/string.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/objects/object_traits.h"
+#include "game/script/game_links.h"
 #include "game/tavern/tavern_records.h"
 
 using namespace Ko;
+using namespace AIRecord;
+
+namespace {
+const Char OrderTag[] = u"Order";
+const Char MenuPositionTag[] = u"MenuPosition";
+
+Bool EndTag(File &f, const Char *tag) {
+  if (f.ok && Equal(f.getStr(), tag)) return true;
+  LogWarning(String(u"Loading failed at data: ") + tag);
+  return false;
+}
+
+void PutId(File &f, const UID &id) { f.put(&id, sizeof(UID)); }
+
+// The image of a stored cache name; an empty name or one that does not load leaves none.
+void IconByName(CacheRef<Image> &icon, const String &name) {
+  icon.clear();
+  if (!name.is()) return;
+  if (Image *image = static_cast<Image *>(Images.acquire(name(), nullptr, true))) {
+    icon.set(image);
+    Images.releaseRef(image);
+  } else {
+    LogWarning(String(u"Icon not found: ") + name);
+  }
+}
+
+String IconName(const CacheRef<Image> &icon) {
+  if (!icon.get()) return String();
+  const Char *name = Images.nameOf(icon.get());
+  return name ? String(name) : String();
+}
+
+String RecipeDisplayName(const String &key) { return langTexts.get(String(u"recipe.") + key, false); }
+}  // namespace
+
+// Menu positions ------------------------------------------------------------------------------
+
+Bool MenuPosition::save(File &f) const {
+  Put(f, Int(3));
+  f.putStr(String());
+  f.putStr(IconName(icon));
+  Put(f, price);
+  Put(f, kind);
+  Put(f, available);
+  Put(f, roomId);
+  Put(f, priceState);
+  Put(f, priceFactor);
+  f.putStr(key);
+  f.putStr(MenuPositionTag);
+  return f.ok;
+}
+
+Bool MenuPosition::load(File &f) {
+  Int version = -1;
+  Get(f, version);
+  if (version >= 1 && version <= 3) {
+    f.getStr();
+    String iconName = f.getStr();
+    Get(f, price);
+    Get(f, kind);
+    Get(f, available);
+    Get(f, roomId);
+    if (version >= 2) Get(f, priceState);
+    if (version >= 3) Get(f, priceFactor);
+    f.getStr(key);
+    if (!f.ok) return EndTag(f, MenuPositionTag);
+    IconByName(icon, iconName);
+    if (version == 3) name = RecipeDisplayName(key);
+  }
+  return EndTag(f, MenuPositionTag);
+}
+
+// Orders --------------------------------------------------------------------------------------
 
 Order &Order::fromMenuPosition(const MenuPosition &position) {
-  name = langTexts.get(String(u"recipe.") + position.key, false);
+  name = RecipeDisplayName(position.key);
   icon = position.icon;
   category = position.kind;
   price = position.price;
@@ -18,4 +95,87 @@ Order &Order::fromMenuPosition(const MenuPosition &position) {
   status = 1;
   time = Flt(gameClock.totalHours);
   return *this;
+}
+
+void Order::setQuality(Int value) {
+  quality = value;
+  if (value == 1)
+    qualityIcon.set(AssetIds::Image::order_quality_bad);
+  else if (value == 3)
+    qualityIcon.set(AssetIds::Image::order_quality_great);
+  else if (value == 2)
+    qualityIcon.clear();
+}
+
+String Order::statusText(const Order &order) {
+  switch (order.status) {
+    case 1: return String(u"Taken");
+    case 2: return String(u"Preparing");
+    case 3: return String(u"Serve");
+    case 4: return String(u"Completed");
+    case 5: return String(u"Failed");
+    default: return String();
+  }
+}
+
+Bool Order::save(File &f) const {
+  Put(f, Int(7));
+  PutId(f, id);
+  Put(f, cooked);
+  Put(f, status);
+  Put(f, price);
+  Put(f, valueA);
+  Put(f, valueB);
+  Put(f, time);
+  Put(f, endTime);
+  Put(f, closed);
+  Put(f, flag);
+  for (const TulRef<TulObject> *ref : {&guest, &taker, &server, &cook}) PutId(f, ref->storedId());
+  f.putStr(name);
+  f.putStr(IconName(icon));
+  Put(f, category);
+  f.putStr(dishKey);
+  Put(f, quality);
+  return f.ok;
+}
+
+Bool Order::saveTagged(File &f) const { return save(f) && f.putStr(OrderTag).ok; }
+
+Bool Order::load(File &f) {
+  Int version = -1;
+  Get(f, version);
+  if (version >= 1 && version <= 7) {
+    id = GetId(f);
+    Get(f, cooked);
+    Get(f, status);
+    Get(f, price);
+    if (version >= 2) Get(f, valueA);
+    if (version >= 5) Get(f, valueB);
+    Get(f, time);
+    if (version >= 7) {
+      Get(f, endTime);
+      Get(f, closed);
+    }
+    Get(f, flag);
+    if (version >= 3)
+      for (TulRef<TulObject> *ref : {&guest, &taker, &server, &cook}) ref->setId(GetId(f));
+    if (version <= 3) {
+      // Old orders kept the whole menu position; only its bytes are passed over.
+      MenuPosition dropped;
+      if (!dropped.load(f)) return false;
+    } else {
+      f.getStr(name);
+      String iconName = f.getStr();
+      Get(f, category);
+      f.getStr(dishKey);
+      if (version >= 6) Get(f, quality);
+      if (f.ok) IconByName(icon, iconName);
+    }
+  }
+  return EndTag(f, OrderTag);
+}
+
+void dropOldOrders(Dbl before) {
+  for (Int i = orderList.count() - 1; i >= 0; --i)
+    if (orderList[i].closed && Dbl(orderList[i].endTime) < before) orderList.remove(i, true);
 }

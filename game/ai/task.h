@@ -1,7 +1,9 @@
 #pragma once
 // The work items of the AI core: a worker's Task with the kind it belongs to, a guest's Order and
 // the global order list, and the parameters an Action and its Task pass on.
+#include "engine/core/cache.h"
 #include "engine/core/memb.h"
+#include "engine/graphics/image.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/io/file.h"
@@ -50,24 +52,45 @@ struct ActionExtra {
   void linkReferences();
 };
 
-// A guest's order in the global order list.
+struct MenuPosition;
+
+// A guest's order in the global order list: what was ordered, its price and quality, its progress
+// and who is involved.
 struct Order {
+  Order() { id.makeNew(); }
+
+  // Status 1, the position's display name, icon, category, price, values and key, taken now.
+  Order &fromMenuPosition(const MenuPosition &position);
+  // 1 gives the bad-quality icon, 3 the great-quality one, 2 none; others leave the icon alone.
+  void setQuality(Ko::Int value);
+  // "Taken" to "Failed" for 1 to 5; empty otherwise.
+  static Ko::String statusText(const Order &order);
+
+  // Version 7; saveTagged adds the end tag "Order". A load reads versions 1 to 7 (the menu
+  // position inside 1 to 3 is read and dropped) and checks the tag; references keep the ids only.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool saveTagged(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
+
   Ko::UID id;
-  Ko::Int status = 0;
+  Ko::Int status = 0;  // 1 Taken, 2 Preparing, 3 Serve, 4 Completed, 5 Failed
   Ko::CacheRef<Ko::Image> icon;  // the dish's
   Ko::String name;
-  Ko::Flt time = 0;  // game hours when it was made
+  Ko::String text2;  // not stored
+  Ko::Byte cooked = 0;
+  Ko::Flt time = 0;     // game hours when it was taken
+  Ko::Flt endTime = 0;  // game hours when it was closed
+  Ko::Byte closed = 0;
   Ko::Int category = 0;  // 0 food, 1 drink, as the menu position's kind
   Ko::String dishKey;    // the menu position's recipe key
-  Ko::Int quality = 0;   // 0 none, 1 bad, 2 normal, 3 great
+  Ko::Int quality = 0;  // 1 bad, 2 normal, 3 great
+  Ko::CacheRef<Ko::Image> qualityIcon;
   Ko::Int valueA = 0;
   Ko::Flt valueB = 0.5f;  // the menu position's price factor
   Ko::Int price = 0;
   TulRef<TulObject> guest;
-
-  // The dish of the position: its translated name, icon, kind, price and values, and its key;
-  // status 1 ("Taken") from now.
-  Order &fromMenuPosition(const MenuPosition &position);
+  TulRef<TulObject> taker, cook, server;
+  Ko::Byte flag = 0;
 };
 // The global order list; orders keep their addresses.
 inline Ko::Memx<Order> orderList;
@@ -161,3 +184,6 @@ struct TaskRef {
   Ko::Bool valid() const { return ptr && id.valid() && ptr->uid == id; }
   Task *get() const { return valid() ? ptr : nullptr; }
 };
+
+// Every closed order whose end time lies before that hour leaves the list (the new day's pass).
+void dropOldOrders(Ko::Dbl before);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game/ai/need.h"
+
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
@@ -223,6 +225,7 @@ void registerTaskKind(const char *class_name, TaskBase &kind_prototype) {
 }
 
 void buildTaskRegistry() {
+  registerTaskKinds();
   taskRegistry.clear();
   Kinds &kinds = AllKinds();
   for (Int i = 0; i < TaskKindCount; ++i) {
@@ -238,7 +241,11 @@ void releaseTaskBoard() {
   taskManager.tasks.freeAll();
   TaskManager::readyTasks.freeAll();
   taskRegistry.freeAll();
+  // The placeholders a built kind replaced hold their keys too.
   for (TaskBase *kind : AllKinds().rows) kind->key.free();
+  for (UnbuiltTask &kind : AllKinds().unbuilt) kind.key.free();
   delayedActionController.entries.freeAll();
   virtualTargets.freeAll();
+  orderList.freeAll();
+  needCatalogue.freeAll();
 }

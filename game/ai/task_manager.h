@@ -64,8 +64,8 @@ extern Ko::Map<Ko::String, const TaskBase *> taskRegistry;
 // each kind's action taken from the action kinds as they are now.
 void buildTaskRegistry();
 
-// At shut-down: the board, the registry and the kinds' keys, the delayed actions and the virtual
-// targets let go of their memory; nothing reads them afterwards.
+// At shut-down: the board, the registry and the kinds' keys, the delayed actions, the virtual
+// targets, the orders and the need catalogue let go of their memory; nothing reads them afterwards.
 void releaseTaskBoard();
 
 // One kind as the table lists it.
@@ -84,6 +84,8 @@ extern const TaskRow TaskTable[TaskKindCount];
 TaskBase *findTaskClass(const char *class_name);
 // A built kind takes over its class's row: key, number and action are set on it.
 void registerTaskKind(const char *class_name, TaskBase &kind_prototype);
+// Every kind's rules take over their rows (the registry's build does it first).
+void registerTaskKinds();
 
 // Fills the hooks the board answers: the start-up's registry, the tavern's and objects' task
 // questions, the tick's sweep and delayed actions, the new day's check and the reset's clear,

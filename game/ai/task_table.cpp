@@ -23,7 +23,7 @@ const TaskRow TaskTable[TaskKindCount] = {
     {"Task_Extinguish", u"extinguish", 5, "Action_Extinguish", u"Extinguish "},
     {"Task_Fertilize", u"Fertilize", 4, "Action_Fertilize", u"Fertilize"},
     {"Task_Gambling", u"gamling", 15, "Action_GamblingStand", u"Gambling"},
-    {"Task_Gossip", u"gossip", 9, nullptr, u"Gossip"},
+    {"Task_Gossip", u"gossip", 9, "Action_Gossip", u"Gossip"},
     {"Task_Geust_Order", u"guestOrder", 7, "Action_GetOrder", u"Guest Order"},
     {"Task_KickOut", u"kickOut", 12, "Action_KickOut", u"Kick Out"},
     {"Task_MakeBed", u"makeBed", 1, "Action_MakeBed", u"Clean"},

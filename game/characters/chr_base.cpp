@@ -293,7 +293,7 @@ Bool ChrBase::visible() const {
 
 UInt ChrBase::drawPrepare() {
   if (!visible()) return 0;
-  return RENDER_SOLID | (flash > 0 ? RENDER_OUTLINE : 0);
+  return RENDER_SOLID | (flash > 0 ? Int(RENDER_OUTLINE) : 0);
 }
 
 void ChrBase::drawSolid() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/asset_ids.h"
+#include "engine/app/mouse.h"
 #include "engine/core/cache.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/camera.h"
@@ -126,6 +127,8 @@ Flt applyVisibleFloor() {
 namespace {
 // The fixed assets of the windows, kept by one reference each.
 Memc<CacheRef<Image>> preloadImages;
+CacheRef<Image> cursorImage;  // the one the mouse shows
+Int cursorKind = -1;
 Memc<CacheRef<TextStyle>> preloadStyles;
 }  // namespace
 
@@ -165,6 +168,18 @@ void preloadGuiAssets() {
 void releaseGuiAssets() {
   preloadImages.freeAll();
   preloadStyles.freeAll();
+  cursorImage.clear();
+}
+
+void setCursor(Int kind) {
+  const UID &id = kind == 1 ? AssetIds::Image::CursorRemove : AssetIds::Image::Cursor;
+  if (kind == cursorKind && cursorImage.is() && Mouse.record.image == cursorImage.get()) return;
+  CacheRef<Image> image;
+  if (!acquireOptional(image, id)) return;
+  Mouse.setCursor(image.get(), VecI2(0, 0), true);
+  // Held here while the mouse shows it, whether or not the mouse counts one of its own.
+  cursorImage = image;
+  cursorKind = kind;
 }
 
 Int preloadedImages() { return preloadImages.count(); }

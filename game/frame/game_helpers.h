@@ -2,6 +2,7 @@
 // Small operations the game's modules share: the square spiral, the condition wrapper, number
 // helpers, look-ups of furniture, the viewed storey over the building pieces, the start-up's
 // asset preloading and the guarded pointer.
+#include "engine/core/cache.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
@@ -69,6 +70,23 @@ inline StoreyRows storeyRows;
 // The viewed storey applied to the pieces' physics groups and queries, and to the camera's
 // target height (two units a storey); returns that height.
 Ko::Flt applyVisibleFloor();
+
+// The mouse cursor: 0 the normal one, 1 the removal one; a cursor the archive lacks leaves the
+// mouse as it is.
+void setCursor(Ko::Int kind);
+
+// The asset of the id into the reference, or the reference cleared when it cannot be loaded
+// (the tool modes' looks are optional: a world without them still plays).
+template <typename T> Ko::Bool acquireOptional(Ko::CacheRef<T> &ref, const Ko::UID &id) {
+  T *found = id.valid() ? Ko::CacheOf<T>().acquire(id, nullptr, true) : nullptr;
+  if (!found) {
+    ref.clear();
+    return false;
+  }
+  ref.set(found);  // the new reference is taken before the one acquired goes
+  Ko::CacheOf<T>().releaseRef(found);
+  return true;
+}
 
 // The images and text styles the windows draw, kept loaded from start-up to the end.
 void preloadGuiAssets();

@@ -1,4 +1,5 @@
 #include "game/frame/game_hooks.h"
+#include "game/frame/world_modes.h"
 
 #include <new>
 
@@ -33,6 +34,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/loading.h"
 #include "game/frame/modes.h"
+#include "game/objects/object_hooks.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
@@ -201,6 +203,8 @@ void wireLandedInitSteps() {
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
+  // Free decorating lets every object be moved and sold.
+  if (!objectHooks.editingOverride) objectHooks.editingOverride = [] { return Bool(modeDecorate.freeDecorate); };
   installSeasonMusic();
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {
@@ -208,6 +212,7 @@ void wireLandedInitSteps() {
     installCatalogueBuilders();
   }
   installSaveAndLoad();
+  installWorldModeHooks();
   if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;
   if (!s.initGuiElementAssets) s.initGuiElementAssets = initGuiElementAssets;

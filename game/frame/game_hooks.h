@@ -7,6 +7,8 @@
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
 #include "engine/io/enum_file.h"
+#include "engine/math/vec.h"
+#include "engine/math/vec_int.h"
 #include "engine/sound/music.h"
 
 namespace Ko {
@@ -221,6 +223,20 @@ struct GameStateHooks {
   void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
   void (*hudPlay)() = nullptr;
   void (*applyGameSpeed)() = nullptr;      // the sound bank follows the game speed
+  // The build and decorate modes: a floating text rising from the mouse or from a world point,
+  // a game window shown by its class name, the decorate window filled again and the HUD's task
+  // panel closed.
+  void (*floatTextAtMouse)(const Ko::String &text) = nullptr;
+  void (*floatTextAt)(const Ko::String &text, const Ko::Vec &pos) = nullptr;
+  void (*showWindow)(const Ko::Char *name) = nullptr;
+  void (*refreshDecorateWindow)() = nullptr;
+  void (*closeTaskPanel)() = nullptr;
+  // A game object's outline in a colour (red, green, blue, alpha); and the overlays the build
+  // mode draws as play does: the rooms' icons, the workers' head icons and the virtual targets.
+  void (*drawColouredOutline)(Ko::Game::Obj &object, const Ko::VecB4 &colour) = nullptr;
+  void (*drawRoomIcons)() = nullptr;
+  void (*drawWorkerIcons)() = nullptr;
+  void (*drawVirtualTargets)() = nullptr;
   // The roof: rebuilt when the build mode is left and the 3D map mode entered, drawn by their
   // main render stage (the build mode's while its roof tool is chosen).
   void (*rebuildRoof)() = nullptr;

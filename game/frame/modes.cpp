@@ -90,66 +90,6 @@ void clearModeLocks() {
 // What every mode shares: its id, the characters, the windows, the presentation, the view
 // presets, the world tick and the camera.
 
-void Mode_play::enter() {
-  unfreezeCharacters();
-  inEditor = 0;
-  modeId = 1;
-  hideGameWindows();
-}
-
-void Mode_play::update() {
-  updatePresentation();
-  cycleViewPreset();
-  worldTick();
-  updateCamera();
-}
-
-void Mode_map::enter() {
-  unfreezeCharacters();
-  modeId = 2;
-  hideGameWindows();
-}
-
-void Mode_map::update() {
-  updatePresentation();
-  worldTick();
-}
-
-void Mode_decorate::enter() {
-  modeId = 3;
-  hideGameWindows();
-  freezeCharacters();
-}
-
-void Mode_decorate::leave() { pathRebuildPending = 1; }
-
-void Mode_decorate::update() {
-  updatePresentation();
-  cycleViewPreset();
-  updateCamera();
-}
-
-void Mode_build::enter() {
-  modeId = 4;
-  hideGameWindows();
-  freezeCharacters();
-}
-
-void Mode_build::leave() {
-  pathRebuildPending = 1;
-  Run(gameStateHooks.rebuildRoof);
-}
-
-void Mode_build::drawPrepare() {
-  if (tool == 6) Run(gameStateHooks.drawRoof);
-}
-
-void Mode_build::update() {
-  updatePresentation();
-  cycleViewPreset();
-  updateCamera();
-}
-
 void Mode_options::enter() {
   freezeCharacters();
   modeId = 5;
@@ -245,61 +185,26 @@ void Mode_SetScene::update() {
   updateCamera();
 }
 
-void Mode_possesion::enter() {
-  modeId = 20;
-  hideGameWindows();
-}
-
-void Mode_possesion::update() {
-  updatePresentation();
-  cycleViewPreset();
-  worldTick();
-}
-
 void Mode_Cutscene::enter() {
   freezeCharacters();
   modeId = 22;
 }
 
-void Mode_choose::enter() {
-  unfreezeCharacters();
-  modeId = 1;
-}
-
-void Mode_choose::update() {
-  cycleViewPreset();
-  updateCamera();
-}
-
 void Mode_Editor::enter() { unfreezeCharacters(); }
-
-void Mode_god::enter() { unfreezeCharacters(); }
-
-void Mode_god::update() {
-  worldTick();
-  updateCamera();
-}
-
-void Mode_map3d::enter() {
-  unfreezeCharacters();
-  modeId = 2;
-  Run(gameStateHooks.rebuildRoof);
-}
-
-void Mode_map3d::drawPrepare() { Run(gameStateHooks.drawRoof); }
-
-void Mode_map3d::update() {
-  cycleViewPreset();
-  worldTick();
-  updateCamera();
-}
 
 void shutModes() {
   currentMode = nullptr;
   modeDecorate.attachedStart.freeAll();
   modeDecorate.attachedNow.freeAll();
   modeDecorate.moving = nullptr;
+  modeDecorate.placing = false;
   modeDecorate.hovered.clear();
+  modeDecorate.marker.reset();
+  modeDecorate.arrowObject.clear();
+  // The templates hold actors, so they go while physics still exists.
+  modeDecorate.templateHolder.freeAll();
+  modeBuild.heldStairsHolder.freeAll();
+  modeBuild.holdingStairs = false;
   modeDarts.playerScores.freeAll();
   modeDarts.rivalScores.freeAll();
   modeDarts.board.clear();

@@ -6,18 +6,22 @@
 // presets, the world tick and the camera).
 #include "engine/core/cache.h"
 #include "engine/core/map.h"
+#include "engine/core/memb.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/decals.h"
 #include "engine/math/matrix.h"
 #include "engine/math/vec.h"
+#include "engine/world/object.h"
 #include "game/frame/mode.h"
+#include "game/objects/cell_key.h"
+#include "game/objects/game_object.h"
 #include "game/objects/tul_object.h"
 
 class ChrBase;
 class Character;
-class GameObject;
 class SpecialItem;
 struct Conversation;
 
@@ -39,7 +43,13 @@ class Mode_play : public Mode {
   Ko::Vec mouseWorldPos;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void drawPrepare() override {}
+  void draw() override;
+  void drawGui() override;
+  // What lies under the mouse, and the clicks on the world.
+  void pickUnderMouse();
 };
 
 // 2: the world map.
@@ -50,12 +60,19 @@ class Mode_map : public Mode {
   Ko::Byte showRecipes = 0, showObjects = 0, showZones = 0;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void draw() override;
+  // A map point on the screen, and the map point under the mouse.
+  Ko::Vec2 mapToScreen(const Ko::Vec2 &p) const { return Ko::Vec2((p.x + panX) * zoom, (p.y + panY) * zoom); }
+  Ko::Vec2 mouseToMap() const;
 };
 
 // 3: furnishing: buying, placing, moving and selling objects.
 class Mode_decorate : public Mode {
  public:
+  Ko::Decal marker;  // under the object placed or moved
+  Ko::CacheRef<Ko::Object> arrowObject;  // its mesh shows an object's use point
   GameObject *moving = nullptr;
   Ko::Matrix moveStartMatrix;
   Ko::Int moveStartFloor = 0;
@@ -63,7 +80,7 @@ class Mode_decorate : public Mode {
   Ko::Bool freeDecorate = false;
   Ko::Bool sellMode = false;
   Ko::Vec grabOffset;
-  Ko::Int rotateKeys = 1;
+  Ko::Int rotateKeys = 1;  // 4 Delete, 3 E or Right, 2 Q or Left, 1 none
   Ko::Bool placing = false;
   Ko::Int price = 0;
   TulRef<GameObject> hovered;
@@ -71,15 +88,39 @@ class Mode_decorate : public Mode {
   void enter() override;
   void leave() override;
   void update() override;
+  void drawPrepare() override;
+  void drawBlend() override;
+  void drawOutline() override;
+  void draw() override;
+
+  // The catalogue object being placed, made on first use; the decorate window fills it.
+  GameObject &templateObject();
+  Ko::Memx<GameObject> templateHolder{1};
+  // Whether the object may stand where it is: owned land, a floor under it above the ground,
+  // indoors or outdoors as its kind asks, a wall behind a wall-mounted one, no other object (a
+  // rug only no rug), its attached objects likewise, and, unless walls are ignored, no wall,
+  // pillar or door.
+  static Ko::Bool canPlace(GameObject &object, Ko::Bool ignoreWalls);
+  // Turns the moved object by the angle about the vertical axis, its attached objects with it.
+  void rotateMoving(Ko::Flt angle);
+  // The moved object and its attached objects back where they were picked up.
+  void cancelMove();
+  // The sale of a sellable object: attached objects released, the sale price earned, the
+  // object gone.
+  static void sell(GameObject &object);
+  // The point with x and z on the half units (halves away from zero), unless Ctrl is held or
+  // snapping is off.
+  static Ko::Vec snapped(const Ko::Vec &point);
+  static Ko::Bool snapping();
 };
 
 // 4: building rooms, doors, windows, floors, walls, the roof and stairs.
 class Mode_build : public Mode {
  public:
-  Ko::Int roomId = 0;
+  Ko::Int roomId = 0;  // the room the next painted tile joins
   Ko::Bool freeBuild = false;
-  Ko::Bool stroke = false;
-  Ko::Int style = 0;
+  Ko::Bool stroke = false;  // a tile of the room was placed or picked in this stroke
+  Ko::Int style = 0;  // the room type, floor style, door style or window style of the tool
   Ko::String wallMaterial;
   Ko::Bool removeMode = false;
   Ko::Bool rectMode = false, rectDragging = false;
@@ -92,6 +133,33 @@ class Mode_build : public Mode {
   void leave() override;
   void update() override;
   void drawPrepare() override;
+  void drawBlend() override;
+  void drawOutline() override;
+  void draw() override;
+  // The floor tile's look at the cell when no tile lies there.
+  void previewCell(const CellKey &cell);
+
+  // The stairs chosen in the stairs window, following the mouse; made on first use.
+  GameObject &heldStairs();
+  Ko::Memx<GameObject> heldStairsHolder{1};
+
+  // The building grid. Positions are world points, taken to the cell of the viewed storey.
+  // A tile of the current room, with its ceiling, the walls towards other cells and the
+  // pillars, paid for unless building is free.
+  void placeFloorTile(const Ko::Vec &pos);
+  // The tile taken away with its ceiling, the walls following; what keeps it (a tile above, a
+  // game object on it), else null.
+  Ko::Game::Obj *removeFloorTile(const Ko::Vec &pos);
+  Ko::Bool canPlaceFloor(const CellKey &cell) const;
+  Ko::Bool hasNeighbourInRoom(const CellKey &cell, Ko::Int room) const;
+  // A pillar at each corner of the cell where walls meet at an angle or more than two meet.
+  void updateCornerPillars(const CellKey &cell);
+  // The selected style over the room's tiles from the cell, 15 a tile.
+  void repaintFloorRoom(const CellKey &cell);
+  // The material over the run of wall faces from the edge, 15 a face.
+  void repaintWallRun(const CellKey &edge, Ko::Int side, const Ko::String &material);
+  // The cells of the dragged rectangle that have no tile on the viewed storey.
+  Ko::Int rectangleNewCells() const;
 };
 
 // 5: the in-game menu; the game stands behind it.
@@ -243,7 +311,14 @@ class Mode_possesion : public Mode {
   TulRef<Character> possessed;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void drawPrepare() override {}
+  void draw() override;
+  // The camera at the possessed character's head; nothing without one.
+  virtual void headCamera();
+  // The possessed character while it is still in the tavern; null once it has gone.
+  Character *character() const;
 };
 
 // 22: a cutscene, and those queued after it.
@@ -264,6 +339,8 @@ class Mode_choose : public Mode {
 
   void enter() override;
   void update() override;
+  void drawPrepare() override {}
+  void draw() override;
 };
 class Mode_Editor : public Mode {
  public:
@@ -279,8 +356,10 @@ class Mode_map3d : public Mode {
   Ko::Int savedStorey = 0;
 
   void enter() override;
+  void leave() override;
   void update() override;
   void drawPrepare() override;
+  void draw() override;
 };
 
 extern Mode_play modePlay;
@@ -307,6 +386,9 @@ extern Mode_choose modeChoose;
 extern Mode_Editor modeEditor;
 extern Mode_god modeGod;
 extern Mode_map3d modeMap3d;
+
+// The owned land cells as flat squares at the height, as the tool modes show them.
+void drawLandOverlay(Ko::Flt height);
 
 // What the modes hold beyond a game goes back to its start, with its memory.
 void shutModes();

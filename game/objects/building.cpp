@@ -43,6 +43,8 @@ void freeBuildingParts() {
   Pillars.freeAll();
   Vegetations.freeAll();
   SpecialItems.freeAll();
+  Doors.freeAll();
+  lastDoorId = 0;
   paintingCatalogue.freeAll();
   roof.reset();
 }

@@ -75,6 +75,8 @@ class FloorTile final : public TulObject, public Static {
   Room *findRoom() const;
 
   Ko::Int room = -1;
+  Ko::Int floorStyle = 0;   // the look the build mode painted
+  Ko::Byte freeBuilt = 0;   // placed while building was free: refunds nothing
   Ko::Flt dirt = 1;             // 0..1, the decal's opacity
   Ko::Flt dirtThreshold = 0.2f;  // what the room's dirt must pass before it shows
   Ko::LinkedRef constructionMesh{Ko::MeshAssetServices.meshes};

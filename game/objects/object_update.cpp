@@ -169,7 +169,7 @@ Bool GameObject::update() {
   destructible.update();
   alertTimer -= hours;
 
-  if (var(String(u"onFire")).asBool()) updateFire();
+  if (varBool(u"onFire")) updateFire();
   else var(String(u"flames"));
   return true;
 }

@@ -62,7 +62,10 @@ void installObjectWorkHooks() {
     };
   }
   if (!g.drawObjectOutline)
-    g.drawObjectOutline = [](Game::Obj &o) { static_cast<GameObject &>(o).drawOutline(false); };
+    g.drawObjectOutline = [](Game::Obj &o) {
+      // The list may hold other world objects where the game objects are not the game's own.
+      if (auto *object = dynamic_cast<GameObject *>(&o)) object->drawOutline(false);
+    };
   if (!g.clearGameObjects) g.clearGameObjects = clearObjectWork;
   if (!objectHooks.addEffect)
     objectHooks.addEffect = [](const UID &asset, const Vec &at, Flt scale) {
@@ -74,6 +77,8 @@ void installObjectWorkHooks() {
 }
 
 void clearObjectWork() {
+  // Tasks refer to the objects they are bound to: they go first.
+  if (gameStateHooks.clearTaskManager) gameStateHooks.clearTaskManager();
   effectList.clear();
   GameObjects.clear();
   Stain::forgetContacts();

@@ -51,7 +51,7 @@ SlotParticle &AddParticleSlot(GameObject &object, const Ko::UID &asset, Ko::Flt 
 // The world tick's and render stages' object and effect lists, the effect hook of the floor
 // tiles, the stains' contact, the crops table and the end of them all, where still empty.
 void installObjectWorkHooks();
-// Every game object and effect gone (the game's shut-down, while physics still exists).
+// Every task, game object and effect gone (the game's shut-down, while physics still exists).
 void clearObjectWork();
 // The crops table and the effect list freed with their memory.
 void shutObjectWork();

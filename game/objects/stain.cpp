@@ -146,7 +146,7 @@ Bool Stain::load(File &f) {
     read = read && f.get(&r, 4) && f.get(&kept, 4) && f.get(&s, 4);
     if (read && version >= 1) read = f.get(&made, 4);
     read = read && f.get(&at, 12) && decal.load(f) && f.get(&o, 4);
-    read = read && std::isfinite(s) && s > 0 && s < 1e3f && InWorld(at) && InWorld(decal.matrix.pos);
+    read = read && std::isfinite(s) && Abs(s) < 1e3f && InWorld(at) && InWorld(decal.matrix.pos);
     if (read) {
       setId(own);
       room = r;

@@ -401,7 +401,6 @@ SCRIPT_PENDING(QuestsRatio)
 SCRIPT_PENDING(RatsKilled)
 SCRIPT_PENDING(RemoveGold)
 SCRIPT_PENDING(TavernOpen)
-SCRIPT_PENDING(TileCost)
 SCRIPT_PENDING(TradeRoadCostMod)
 SCRIPT_PENDING(TradeRoadsNumber)
 SCRIPT_PENDING(TransportsNumber)
@@ -450,7 +449,6 @@ SCRIPT_PENDING(getRoomID)
 SCRIPT_PENDING(getRoomResources)
 SCRIPT_PENDING(getRoomResourcesGroup)
 SCRIPT_PENDING(getRoomStats)
-SCRIPT_PENDING(getSelectedRoomID)
 SCRIPT_PENDING(hasRoomFurnitureType)
 SCRIPT_PENDING(IgniteAllInRadius)
 SCRIPT_PENDING(IgniteNear)
@@ -763,7 +761,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"RatsKilled", Pending_RatsKilled},
     {"RemoveGold", Pending_RemoveGold},
     {"TavernOpen", Pending_TavernOpen},
-    {"TileCost", Pending_TileCost},
+    {"TileCost", Lua_TileCost},
     {"TradeRoadCostMod", Pending_TradeRoadCostMod},
     {"TradeRoadsNumber", Pending_TradeRoadsNumber},
     {"TransportsNumber", Pending_TransportsNumber},
@@ -826,7 +824,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"getRoomResources", Pending_getRoomResources},
     {"getRoomResourcesGroup", Pending_getRoomResourcesGroup},
     {"getRoomStats", Pending_getRoomStats},
-    {"getSelectedRoomID", Pending_getSelectedRoomID},
+    {"getSelectedRoomID", Lua_getSelectedRoomID},
     {"hasRoomFurnitureType", Pending_hasRoomFurnitureType},
     {"IgniteAllInRadius", Pending_IgniteAllInRadius},
     {"IgniteNear", Pending_IgniteNear},

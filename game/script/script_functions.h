@@ -68,6 +68,8 @@ int Lua_SetMusicThame(lua_State *L);
 int Lua_UnlockEvent(lua_State *L);
 int Lua_UnlockAchievement(lua_State *L);
 int Lua_LandAvalible(lua_State *L);
+int Lua_TileCost(lua_State *L);
+int Lua_getSelectedRoomID(lua_State *L);
 int Lua_Abs(lua_State *L);
 int Lua_ceil(lua_State *L);
 int Lua_floor(lua_State *L);

@@ -9,11 +9,41 @@
 using namespace Ko;
 
 namespace {
+// The eight room types with the floor look each gives its tiles.
+const struct {
+  const Char *key;
+  Int floorLook;
+} RoomTypes[] = {
+    {u"simpleRoom", 0}, {u"restaurantRoom", 0}, {u"kitchenRoom", 1}, {u"storageRoom", 3},
+    {u"staffRoom", 1},  {u"sleepRoom", 2},      {u"privateRoom", 4}, {u"gameRoom", 0},
+};
+constexpr Int RoomTypeCount = Int(sizeof(RoomTypes) / sizeof(RoomTypes[0]));
+
 Bool Reachable(const Vec &from, const Vec &to) {
   Memc<Vec> points;
   return objectHooks.findPath && objectHooks.findPath(from, to, points);
 }
 }  // namespace
+
+Int newRoomId() { return ++roomCounter; }
+
+const Char *roomTypeKey(Int type) { return type >= 0 && type < RoomTypeCount ? RoomTypes[type].key : u""; }
+
+Int roomTypeFloorLook(Int type) { return type >= 0 && type < RoomTypeCount ? RoomTypes[type].floorLook : 0; }
+
+void Room::setType(Int type) {
+  typeId = type;
+  typeKey = roomTypeKey(type);
+}
+
+Vec Room::updateBounds() {
+  if (!cells.count()) return centre;
+  Dbl x = 0, y = 0, z = 0;
+  for (const CellKey &c : cells) x += c.x, y += c.y, z += c.z;
+  Dbl n = cells.count();
+  centre = Vec(Flt(x / n), Flt(y / n) + 1.5f, Flt(z / n));
+  return centre;
+}
 
 Vec Room::randomReachablePoint(const Vec &start, Int tries) const {
   for (;;) {

@@ -10,6 +10,10 @@
 #include "engine/graphics/image.h"
 #include "game/tavern/known_recipe_models.h"
 
+namespace Ko {
+class File;
+}
+
 struct KnownRecipes {
   Ko::UID models[KnownRecipeModelCount];
   Ko::Memx<Ko::String> known;
@@ -23,6 +27,11 @@ struct KnownRecipes {
 
 struct MenuPosition {
   MenuPosition() { id.makeNew(); }
+
+  // Version 3 and the end tag "MenuPosition"; a load reads versions 1 to 3, takes the icon by
+  // its name (one that does not load is logged and left out) and checks the tag.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 
   Ko::UID id;
   Ko::Int kind = 0;  // 0 food, 1 drink, 6 other; 2 a room's sleep, 5 its bath service

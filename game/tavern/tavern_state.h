@@ -162,6 +162,7 @@ struct TavernHooks {
   // prepared dishes; loans and the notification queue; bar fights; the tavern fire; the
   // challenges' progress; the mode locks; the need catalogue.
   void (*resetScripts)() = nullptr;
+  void (*resetNotifications)() = nullptr;  // the log and the popup queue together
   void (*resetScriptedEvents)() = nullptr;
   void (*resetWorld)() = nullptr;
   void (*clearPreparedDishes)() = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game/ai/actions/device_actions.h"
+
 using namespace Ko;
 
 Map<String, const ActionBase *> actionRegistry;
@@ -94,6 +96,7 @@ void registerActionKind(const char *class_name, ActionBase &kind) {
 }
 
 void buildActionRegistry() {
+  registerDeviceActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
@@ -111,11 +114,14 @@ void buildActionRegistry() {
 void releaseActionRegistry() {
   actionRegistry.freeAll();
   savedNames.freeAll();
-  for (ActionBase *proto : AllPrototypes().rows) {
-    proto->key.free();
-    proto->toolName.free();
-    proto->savedName.free();
-  }
+  // The placeholders a built kind replaced hold their texts too.
+  auto release = [](ActionBase &proto) {
+    proto.key.free();
+    proto.toolName.free();
+    proto.savedName.free();
+  };
+  for (ActionBase *proto : AllPrototypes().rows) release(*proto);
+  for (UnbuiltAction &proto : AllPrototypes().unbuilt) release(proto);
 }
 
 const ActionBase *findAction(const String &key) {

@@ -60,7 +60,9 @@ TEST_F(Frames, TheGroundsHoldTheCharacterInside) {
     const Vec at = g.pos();
     EXPECT_NEAR(at.x, c.to.x, 0.05f) << c.from.x;
     EXPECT_NEAR(at.z, c.to.z, 0.05f) << c.from.z;
-    if (c.from.y < -10) EXPECT_NEAR(at.y, 1.0f, 0.05f);
+    if (c.from.y < -10) {
+      EXPECT_NEAR(at.y, 1.0f, 0.05f);
+    }
   }
 }
 

@@ -105,7 +105,9 @@ TEST_F(Workers, ExperienceStopsAtTheCapAndLevelsOncePerGrant) {
     t.professionKey = c.profession;
     t.level = c.level;
     t.experience = c.experience;
-    if (c.trait) ASSERT_TRUE(t.addTrait(String(c.trait)));
+    if (c.trait) {
+      ASSERT_TRUE(t.addTrait(String(c.trait)));
+    }
     t.addExperience(c.amount, true);
     EXPECT_EQ(t.level, c.levelAfter) << Text(String(c.profession)) << " " << c.level << " +" << c.amount;
     EXPECT_EQ(t.experience, c.experienceAfter) << Text(String(c.profession)) << " " << c.level << " +" << c.amount;
@@ -589,7 +591,9 @@ TEST_F(Workers, TalkChoicesSetOrClearTheRequest) {
     w.talkTopic.clear();
     w.onMenuChoice(choice(62, Varible(c.topic)));
     EXPECT_EQ(w.talkRequest != 0, c.request) << c.topic;
-    if (c.request) EXPECT_EQ(Text(w.talkTopic), c.text);
+    if (c.request) {
+      EXPECT_EQ(Text(w.talkTopic), c.text);
+    }
     EXPECT_EQ(w.talkMenuOpen, 0);
   }
 }

@@ -15,6 +15,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/season_music.h"
 #include "play_fixture.h"
+#include "support/placeholder_assets.h"
 
 namespace {
 using namespace Ko;
@@ -199,6 +200,7 @@ class GameStateFrame : public Ko::Test::NullRenderer {
   }
   void TearDown() override {
     ClearContainers();
+    scenario.localMap.background.clear();
     gameStateHooks = GameStateHooks();
     currentMode = nullptr;
     calls.clear();
@@ -213,6 +215,8 @@ class GameStateFrame : public Ko::Test::NullRenderer {
     }
     return int(std::count(calls.begin(), calls.end(), "o0.prepare"));
   }
+  // The map's background among them.
+  Ko::Test::PlaceholderAssets assets;
 };
 
 TEST_F(GameStateFrame, TheMapAndTheCutsceneRenderNoWorld) {

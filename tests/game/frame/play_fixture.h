@@ -20,7 +20,9 @@
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/shortcuts.h"
+#include "game/content/scenario.h"
 #include "game/tavern/tavern_state.h"
+#include "support/placeholder_assets.h"
 
 namespace PlayTest {
 // What the recorders saw, in order.
@@ -170,6 +172,10 @@ class PlayFixture : public FrameTest::FrameFolder {
     Ko::Mouse.position = Ko::Mouse.delta = Ko::Mouse.wheel = Ko::Vec2();
     for (Ko::Byte &b : Ko::Mouse.buttons) b = 0;
     ReleaseAll();
+    scenario.localMap.background.clear();
   }
+
+  // The images the modes acquire by id (the map's background among them).
+  Ko::Test::PlaceholderAssets assets;
 };
 }  // namespace PlayTest

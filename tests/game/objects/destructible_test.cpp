@@ -42,6 +42,7 @@ class Destruction : public Working {
     BoxMesh(box, Box(Vec(-0.5f), Vec(0.5f)));
   }
   void TearDown() override {
+    taskManager.clear();
     GameObjects.clear();
     effectList.clear();
     DestructMeshServices = DestructMeshLink();
@@ -273,6 +274,17 @@ TEST_F(Destruction, TheWorldObjectRecordReadsBackAndCutsFail) {
     failures += !back.load(in);
   }
   EXPECT_EQ(failures, cuts);
+  // Actors are never made at no scale, nor at a vast one.
+  for (Flt scale : {0.0f, -1.0f, 1e9f}) {
+    OrvikDestructible odd;
+    odd.scale = scale;
+    File w;
+    w.writeMem();
+    odd.save(w);
+    w.pos(0);
+    OrvikDestructible back;
+    EXPECT_FALSE(back.load(w)) << scale;
+  }
   // A shattered one is not a record that loads.
   std::vector<Byte> shattered = good;
   OrvikDestructible probe;

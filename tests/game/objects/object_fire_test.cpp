@@ -224,6 +224,7 @@ TEST_F(Fire, SettingAlightStartsTheTavernFireAndBreakingUnseatsItsSitters) {
   linked.seats[0].user.set(&neighbour);
   linked.users.New().set(&neighbour);
   table.linkedChairs.New() = &linked;
+  linked.table = &table;
   own.changeCondition(-own.maxCondition, false);
   ASSERT_EQ(reacted.size(), 1u);
   EXPECT_EQ(reacted[0], &sitter);

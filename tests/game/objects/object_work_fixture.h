@@ -47,9 +47,10 @@ class Working : public Furniture {
         nullptr);
   }
   void TearDown() override {
+    // Tasks refer to their objects, so they go first.
+    taskManager.clear();
     effectList.clear();
     GameObjects.clear();
-    taskManager.clear();
     cropCatalogue.freeAll();
     tavernState.resetState();
     Materials.lock();

@@ -189,14 +189,28 @@ TEST_F(Stains, RecordsOfEveryVersionLoadAndDamagedOnesFail) {
   aged.update();
   EXPECT_EQ(aged.shown, 1);
 
+  // No size still makes a trigger box the physics takes.
+  for (Flt none : {0.0f, -1.0f}) {
+    const Flt size = saved.size;
+    saved.size = none;
+    File w;
+    w.writeMem();
+    saved.save(w);
+    saved.size = size;
+    w.pos(0);
+    Stain back;
+    EXPECT_TRUE(back.load(w));
+    EXPECT_TRUE(back.actor.is());
+  }
+
   // A wrong tag and every cut fail with the warning.
   std::vector<std::vector<Byte>> damaged;
   std::vector<Byte> tag = good;
   tag[tag.size() - 1] ^= 1;
   damaged.push_back(tag);
   for (size_t n = 0; n < good.size(); ++n) damaged.emplace_back(good.begin(), good.begin() + Long(n));
-  // No size, or a place no trigger box can stand: the physics never sees them.
-  for (const auto &bad : {std::pair<Flt, Vec>{0, saved.position}, {-1, saved.position}, {0.5f, Vec(0, 1e10f, 0)}}) {
+  // A place no trigger box can stand, or a vast size: the physics never sees them.
+  for (const auto &bad : {std::pair<Flt, Vec>{0.5f, Vec(0, 1e10f, 0)}, {0.5f, Vec(2e4f, 0, 0)}, {5e3f, saved.position}}) {
     const Flt size = saved.size;
     const Vec at = saved.position;
     saved.size = bad.first;

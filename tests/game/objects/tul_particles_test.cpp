@@ -1,8 +1,12 @@
 #include "content/asset_ids.h"
+#include "engine/core/timer.h"
 #include "object_work_fixture.h"
 
 namespace FurnitureTest {
 namespace {
+
+ULong fakeTicks = 0;
+ULong FakeTicks() { return fakeTicks; }
 
 class PlacedEffects : public Working {
  protected:
@@ -32,7 +36,13 @@ TEST_F(PlacedEffects, AFollowedObjectThatGoesLeavesTheEffectWhereItWas) {
   Frame(0.1f);
   EXPECT_TRUE(e.update());
   EXPECT_EQ(e.pos(), Vec(3, 1, 3));
+  // Removed, and its place taken by another object.
+  GameObject *place = &g;
   GameObjects.removeElement(&g);
+  GameObject &next = GameObjects.New();
+  ASSERT_EQ(&next, place);
+  next.setId(UID(7, 7, 7, 7));
+  next.pos(Vec(9, 0, 9));
   EXPECT_TRUE(e.update());
   EXPECT_EQ(e.pos(), Vec(3, 1, 3));
   EXPECT_EQ(effectList.count(), 1);
@@ -65,6 +75,20 @@ TEST_F(PlacedEffects, WithoutAnEmitterLifeItOnlyStopsEmittingUntilItsOwnerRemove
   owner.setId(kept);
   removeEffectOf(TulRef<TulObject>(&owner));
   EXPECT_EQ(effectList.count(), 0);
+}
+
+TEST_F(PlacedEffects, AnEmitterLifeEndsTheEffectOnceItsTimeIsUp) {
+  Time.setClock(TimeClock{FakeTicks, 1000});
+  Time.create();
+  for (Int i = 0; i < 200; ++i) fakeTicks += 10, Time.update();  // a steady step of 0.01 s
+  CacheRef<Object> asset(AssetIds::Object::effect_smoke);
+  TulParticles &e = effectList.New().createAtPos(*asset, Vec());
+  e.particles.emitterLife = 0.045f;
+  Int frames = 0;
+  while (frames < 100 && e.update()) ++frames;
+  Time.setClock(SystemClock());
+  Time.create();
+  EXPECT_EQ(frames, 4);  // the fifth step reaches 0.05
 }
 
 TEST_F(PlacedEffects, CreatedAtAPlaceScaledAndFacing) {

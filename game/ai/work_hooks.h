@@ -1,0 +1,62 @@
+#pragma once
+// What the needs, orders, task kinds and device actions ask of the goods, the guests, the player's
+// feedback and the stains. Each owner fills its hooks; an empty hook is the absent case its
+// comment names.
+#include "engine/core/cache.h"
+#include "engine/core/memb.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "engine/math/vec.h"
+
+class Character;
+class GameObject;
+class Item;
+class Room;
+class TulObject;
+
+struct WorkHooks {
+  // Goods. Whether a store of priority below the limit holds the resource (false without goods).
+  Ko::Bool (*resourceInStorages)(const Ko::String &resource, Ko::Int limit) = nullptr;
+  // The best store that can take the amount of the resource, seen from the position (none).
+  GameObject *(*bestStorageFor)(const Ko::String &resource, Ko::Int amount, const Ko::Vec &from) = nullptr;
+  // The item into the list, onto a stack of its resource while it has room (a new entry without it).
+  Item *(*putItem)(const Item &item, Ko::Memx<Item> &list) = nullptr;
+  // The item becomes a resource item of the key with its image (key, amount and quality alone).
+  void (*setResource)(Item &item, const Ko::String &resource, Ko::Int amount, Ko::Int quality) = nullptr;
+  // The serving object where an unreserved ready dish of the key lies (none).
+  GameObject *(*findReadyDish)(const Ko::String &dish) = nullptr;
+  // Whether the resource catalogue has the key, and its icon (false and none).
+  Ko::Bool (*resourceKnown)(const Ko::String &resource) = nullptr;
+  Ko::CacheRef<Ko::Image> (*resourceIcon)(const Ko::String &resource) = nullptr;
+  // The recipe of the key joins the known ones (nothing).
+  void (*learnRecipe)(const Ko::String &recipe) = nullptr;
+
+  // Guests. How many are present (0), whether one defends in a fight (false), the VIP mark
+  // (false), the rented room (-1), the force-stay mark (false), how many stand in the room (0).
+  Ko::Int (*guestCount)() = nullptr;
+  Ko::Bool (*anyGuestDefending)() = nullptr;
+  Ko::Bool (*isVip)(const Character &guest) = nullptr;
+  Ko::Int (*rentedRoom)(const Character &guest) = nullptr;
+  Ko::Bool (*forcedToStay)(const Character &guest) = nullptr;
+  Ko::Int (*guestsInside)(const Room &room) = nullptr;
+
+  // Feedback. A notification of the text with its icon, two numbers and a target (nothing).
+  void (*notify)(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int a, Ko::Int b,
+                 TulObject *target) = nullptr;
+  // A sound once at the position (silence).
+  void (*playSound)(const Ko::UID &sound, const Ko::Vec &at, Ko::Flt speed) = nullptr;
+  // The device's critical-success sparkle for the seconds (nothing).
+  void (*criticalEffect)(GameObject &device, Ko::Flt seconds) = nullptr;
+
+  // The object's mesh shown in the hand (1 or 2); a zero id empties it (nothing).
+  void (*holdInHand)(Character &who, const Ko::UID &object, Ko::Int hand) = nullptr;
+
+  // A cleaned stain stops showing and triggering (it stays as it is).
+  void (*cleanStain)(TulObject &stain) = nullptr;
+};
+inline WorkHooks workHooks;
+
+// Fills the frame's and the tavern state's hooks the needs and orders answer: the catalogue's
+// build, the unlocking by fame, the new day's order clean-up and the order list's save row.
+void installWorkHooks();

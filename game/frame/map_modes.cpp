@@ -1,0 +1,194 @@
+// The world map as a flat picture to pan and zoom, with the simulation running; and the 3D view
+// of the whole tavern with every storey and the roof, which no switch reaches.
+#include <algorithm>
+
+#include "content/asset_ids.h"
+#include "engine/app/keyboard.h"
+#include "engine/app/mouse.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/display.h"
+#include "engine/gui/gui.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_helpers.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/modes.h"
+#include "game/frame/world_modes.h"
+#include "game/tavern/tavern_state.h"
+#include "game/world/local_map.h"
+
+using namespace Ko;
+
+namespace {
+constexpr Byte KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyA = 65, KeyD = 68, KeyS = 83, KeyW = 87,
+               KeyNumpad3 = 99, KeyPlus = 187, KeyMinus = 189;
+
+Flt ZoomStep(Flt a) { return a >= 0 ? 1 + a : 1 / (1 - a); }
+
+void HideWindows(std::initializer_list<const Char *> names) {
+  if (!gameStateHooks.hideWindow) return;
+  for (const Char *name : names) gameStateHooks.hideWindow(name);
+}
+
+Bool WheelFree() { return !GUI.wheelObject || GUI.wheelObject == static_cast<GuiObj *>(GUI.desktop); }
+
+LocalMap &WorldMap() { return scenario.localMap; }
+}  // namespace
+
+Vec2 Mode_map::mouseToMap() const { return Vec2(Mouse.position.x / zoom - panX, Mouse.position.y / zoom - panY); }
+
+void Mode_map::enter() {
+  unfreezeCharacters();
+  modeId = 2;
+  hideGameWindows();
+  if (worldModeHooks.showWindow) worldModeHooks.showWindow(u"GUI_MapLists");
+  LocalMap &map = WorldMap();
+  if (!map.background) map.background.set(AssetIds::Image::MapBackground);
+  map.setSize(4.0f, true);
+}
+
+void Mode_map::leave() {
+  HideWindows({u"GUI_Market", u"GUI_LocationTrade", u"GUI_LocationAbout", u"GUI_MapLists", u"GUI_ShoppingList",
+               u"GUI_HireOffers", u"GUI_WorkerHire"});
+}
+
+void Mode_map::update() {
+  const WorldModeHooks &h = worldModeHooks;
+  updatePresentation();
+  if (h.updateLocationMenu) h.updateLocationMenu();
+  worldTick();
+
+  Flt wheel = Mouse.wheel.y;
+  if (wheel != 0 && WheelFree()) {
+    // Zooming in moves the view towards the mouse, until the zoom reaches its top.
+    if (zoom < zoomMax && wheel > 0) {
+      panX -= Mouse.position.x / (zoom * zoomToMouse);
+      panY -= Mouse.position.y / (zoom * zoomToMouse);
+    }
+    zoom *= ZoomStep(wheel * 0.1f);
+  }
+  if (zoom < zoomMin) zoom = zoomMin;
+  else if (zoom > zoomMax) zoom = zoomMax;
+
+  if (Mouse.br(MOUSE_LEFT) && guiFreeUnderMouse()) {
+    LocalMap &map = WorldMap();
+    Flt reach = zoom * 0.05f;
+    for (Int i = map.locations.count() - 1; i >= 0; --i) {
+      Location &l = map.locations[i];
+      if (Dist(mapToScreen(l.mapPos), Mouse.position) >= reach || !(l.visible || l.questId.valid())) continue;
+      HideWindows({u"GUI_Market", u"GUI_LocationAbout", u"GUI_LocationTrade", u"GUI_ShoppingList", u"GUI_TradeRoad",
+                   u"GUI_SendWorker"});
+      l.unmark();
+      if (h.openLocationMenu) h.openLocationMenu(l, panX, panY, zoom);
+      Mouse.eat();
+    }
+  }
+
+  if (Mouse.b(MOUSE_MIDDLE)) {
+    panX += Mouse.delta.x;
+    panY += Mouse.delta.y;
+  }
+
+  Flt dt = Flt(Time.step());
+  if (Keyboard.b(KeyNumpad3)) {
+    panX -= 0.2f * dt / zoom;
+    panY += 0.2f * dt / zoom;
+  }
+  if (Keyboard.b(KeyUp) || Keyboard.b(KeyW)) panY -= dt / zoom;
+  if (Keyboard.b(KeyDown) || Keyboard.b(KeyS)) panY += dt / zoom;
+  if (Keyboard.b(KeyLeft) || Keyboard.b(KeyA)) panX += dt / zoom;
+  if (Keyboard.b(KeyRight) || Keyboard.b(KeyD)) panX -= dt / zoom;
+  // The zoom keys are clamped with the wheel's zoom of the next frame.
+  if (Keyboard.b(KeyPlus)) zoom *= ZoomStep(0.2f * dt);
+  if (Keyboard.b(KeyMinus)) zoom *= ZoomStep(-0.2f * dt);
+
+  Flt maxX = 0.9f * zoom * D.half.x, maxY = 0.9f * zoom * D.half.y;
+  panX = std::clamp(panX, -maxX, maxX);
+  panY = std::clamp(panY, -maxY, maxY);
+}
+
+void Mode_map::draw() {
+  const WorldModeHooks &h = worldModeHooks;
+  LocalMap &map = WorldMap();
+  Bool device = D.created();
+  if (device) {
+    D.clearCol(Vec4(0, 0, 0, 1));
+    if (map.background) {
+      Flt w = map.size.x, hh = map.size.y;
+      map.background->draw(Rect((panX - w / 2) * zoom, (panY - hh / 2) * zoom, (panX + w / 2) * zoom, (panY + hh / 2) * zoom));
+    }
+  }
+  if (showZones && h.drawZone) {
+    for (Int i = map.zones.count() - 1; i >= 0; --i) h.drawZone(map.zones[i], false);
+    Int nearest = -1;
+    Flt best = 0;
+    for (Int i = map.zones.count() - 1; i >= 0; --i) {
+      Flt d = Dist(mapToScreen(map.zones[i].position), Mouse.position);
+      if (nearest < 0 || d < best) {
+        nearest = i;
+        best = d;
+      }
+    }
+    if (nearest >= 0 && best <= 0.05f) {
+      const String key = map.zones[nearest].resource;
+      for (Int i = map.zones.count() - 1; i >= 0; --i) {
+        Zone &z = map.zones[i];
+        if (z.resource != key) continue;
+        h.drawZone(z, true);
+        if (h.drawZoneIcon) h.drawZoneIcon(z, 1.65f);
+      }
+    }
+  }
+  if (device)
+    for (Int i = map.paths.count() - 1; i >= 0; --i) map.paths[i].draw(Vec2(panX, panY), zoom);
+  if (h.drawLocation)
+    for (Int i = map.locations.count() - 1; i >= 0; --i) h.drawLocation(map.locations[i], showRecipes, showObjects);
+  if (h.drawLocationLabel)
+    for (Int i = map.locations.count() - 1; i >= 0; --i) h.drawLocationLabel(map.locations[i]);
+  if (h.drawMarkers) h.drawMarkers();
+  HideWindows({u"GUI_Transport"});
+  if (h.drawCaravans) h.drawCaravans();
+  if (h.drawLocationMenu) h.drawLocationMenu();
+}
+
+void Mode_map3d::enter() {
+  unfreezeCharacters();
+  modeId = 2;
+  savedStorey = tavernState.viewedStorey;
+  tavernState.viewedStorey = 4;
+  if (gameStateHooks.rebuildRoof) gameStateHooks.rebuildRoof();
+  updateObjectReachability();
+}
+
+void Mode_map3d::leave() {
+  tavernState.viewedStorey = savedStorey;
+  applyVisibleFloor();
+  HideWindows({u"GUI_Market", u"GUI_LocationTrade", u"GUI_LocationAbout", u"GUI_MapLists", u"GUI_ShoppingList",
+               u"GUI_HireOffers", u"GUI_Recipes"});
+}
+
+void Mode_map3d::update() {
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  cycleViewPreset();
+  updateCamera();
+  if (guiFreeUnderMouse()) {
+    PhysHit hover;
+    pickRay(HoverGroups, hover);
+    if (Mouse.br(MOUSE_LEFT)) {
+      PhysHit hit;
+      if (pickRay(HoverGroups, hit))
+        if (TulObject *object = hit.obj ? dynamic_cast<TulObject *>(hit.obj) : nullptr) {
+          if (worldModeHooks.openRing) worldModeHooks.openRing(*object, Mouse.position);
+          Mouse.eat();
+        }
+    }
+  }
+  worldTick();
+}
+
+void Mode_map3d::drawPrepare() {
+  if (gameStateHooks.drawRoof) gameStateHooks.drawRoof();
+}
+
+void Mode_map3d::draw() {
+  if (worldModeHooks.drawRing) worldModeHooks.drawRing();
+}

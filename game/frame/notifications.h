@@ -1,0 +1,104 @@
+#pragma once
+// What the player should notice: the notification log with its popup queue, the guests'
+// opinion messages that leave one at a time, and the resource bar along the bottom of the
+// screen. The panel, the popup's look and the warehouse's counts belong to the windows; they are
+// reached through the hooks at the end.
+#include "engine/core/cache.h"
+#include "engine/core/memb.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+#include "engine/core/uid.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/text_style.h"
+#include "engine/math/vec.h"
+#include "game/objects/tul_object.h"
+
+class Character;
+
+struct Notification {
+  Ko::Int kind = 3;
+  Ko::Int flag = 0;
+  Ko::CacheRef<Ko::Image> icon, picture;
+  Ko::String text;
+  Ko::UID sound;  // zero: none
+  TulRef<TulObject> target;
+
+  // The target's position while it is still the object it was; else the stored one.
+  Ko::Vec position() const;
+  void setPosition(const Ko::Vec &pos) { stored = pos; }
+
+ private:
+  Ko::Vec stored;
+};
+
+// The popup: the entry it shows and for how long it has shown it.
+struct NotificationPopup {
+  static constexpr Ko::Flt DisplayTime = 7;
+  Notification *current = nullptr;
+  Ko::Flt shownTime = DisplayTime + 1;  // expired at the start
+
+  Ko::Bool expired() const { return shownTime > DisplayTime; }
+};
+
+struct NotificationLog {
+  Ko::Memx<Notification> entries{32};
+  Ko::Memc<Notification *> queue;  // waiting for the popup, the oldest first
+  NotificationPopup popup;
+
+  // The log, the queue and the popup emptied, for a new game.
+  void clear();
+};
+extern NotificationLog notificationLog;
+
+// A new log entry posted to the panel and queued for the popup. The image references are taken
+// over.
+Notification &addNotification(NotificationLog &log, const Ko::String &text, Ko::Int kind, Ko::CacheRef<Ko::Image> icon,
+                               Ko::CacheRef<Ko::Image> picture, TulObject *target);
+Notification &addNotification(const Ko::String &text, Ko::Int kind, Ko::CacheRef<Ko::Image> icon = {},
+                               Ko::CacheRef<Ko::Image> picture = {}, TulObject *target = nullptr);
+// The popup's frame: its own update, then the next queued entry once the shown one's time is up.
+void pumpNotificationPopup();
+
+// What a guest thinks of the tavern as it leaves.
+struct OpinionMessage {
+  Ko::String residentName, key;
+  Ko::Flt shownTime = 0, alpha = 0;
+  Ko::CacheRef<Ko::Image> portrait;
+  Ko::String secondText;
+};
+inline Ko::Memc<OpinionMessage> opinionMessages;
+
+// Fills the message from the guest (its resident's portrait when the resident is its own) and
+// posts the key's text to the panel.
+void setOpinionMessage(OpinionMessage &message, Character &guest, const Ko::String &key);
+// A new message at the end of the list from what a leaving guest hands over: its resident's
+// portrait (null for none) and key, and the opinion's text key.
+void postOpinionMessage(const Ko::Image *portrait, const Ko::String &resident, const Ko::String &key);
+// Only the first message ages: it fades in and out over 0.6 s and leaves after 7 s.
+void ageOpinionMessages();
+
+struct ResourceBarEntry {
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::Int count = 1;
+  Ko::String amount;
+  const Ko::TextStyle *style = nullptr;
+};
+inline Ko::Memc<ResourceBarEntry> resourceBar;
+// The marked resources of the scenario, the last first, with the warehouse's amounts; drawn as a
+// row of icons along the bottom of the screen when a display is up.
+void drawResourceBar();
+
+struct NotificationHooks {
+  // The HUD's notification panel.
+  void (*panelAdd)(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int count, Ko::Int kind,
+                   TulObject *target) = nullptr;
+  // The popup's own frame (a click on it) and the sound of a newly shown entry.
+  void (*updatePopup)() = nullptr;
+  void (*playSound)(const Ko::UID &sound) = nullptr;
+  // Whether the guest is bound to a resident of its own, and that resident's portrait and name.
+  Ko::Bool (*guestResident)(Character &guest, Ko::CacheRef<Ko::Image> &portrait, Ko::String &name) = nullptr;
+  // The warehouse window's count of the resource; empty: nothing counted.
+  Ko::Int (*warehouseAmount)(const Ko::String &resource) = nullptr;
+};
+inline NotificationHooks notificationHooks;

@@ -1,0 +1,69 @@
+// The tavern view with the simulation running: the quick save, the ring, what lies under the
+// mouse and the clicks on the world.
+#include "content/asset_ids.h"
+#include "engine/app/keyboard.h"
+#include "engine/app/mouse.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/game_state.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/modes.h"
+#include "game/frame/notifications.h"
+#include "game/frame/save_game.h"
+#include "game/frame/world_modes.h"
+
+using namespace Ko;
+
+namespace {
+constexpr Byte KeyF5 = 116;
+
+void HideWindows(std::initializer_list<const Char *> names) {
+  if (!gameStateHooks.hideWindow) return;
+  for (const Char *name : names) gameStateHooks.hideWindow(name);
+}
+
+// Saved first: the notice follows only a save that was written.
+void QuickSave() {
+  if (saveGame(String())) {
+    addNotification(langTexts.get(String(u"basic.quickSave"), false), 1, CacheRef<Image>(AssetIds::Image::QuickSave));
+    return;
+  }
+  if (worldModeHooks.alert) worldModeHooks.alert(String(u"The game could not be saved"));
+}
+}  // namespace
+
+void Mode_play::enter() {
+  unfreezeCharacters();
+  inEditor = 0;
+  modeId = 1;
+  hideGameWindows();
+  if (worldModeHooks.reopenTaskPanel) worldModeHooks.reopenTaskPanel();
+  updateObjectReachability();
+}
+
+void Mode_play::leave() {
+  HideWindows({u"GUI_TavernSummary", u"GUI_Warehouse", u"GUI_InnMenu", u"GUI_Recipes", u"GUI_ServiceMenu",
+               u"GUI_SleepRoom", u"GUI_Gambling", u"GUI_SelectRecipe", u"GUI_JournalQuests", u"GUI_JournalInnkeeper",
+               u"GUI_JournalGuide", u"GUI_JournalTaverns"});
+}
+
+void Mode_play::update() {
+  if (Keyboard.bp(KeyF5)) QuickSave();
+  updatePresentation();
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  cycleViewPreset();
+  pickUnderMouse();
+  worldTick();
+  updateCamera();
+}
+
+void Mode_play::pickUnderMouse() {
+  hoverPick(mouseOver, HoverRule::Play, &mouseWorldPos);
+  leftClickPick(true);
+  rightClickPick();
+}
+
+void Mode_play::draw() { drawWorldModeOverlays(true); }
+
+void Mode_play::drawGui() {
+  if (worldModeHooks.drawWorkerOfferPreview) worldModeHooks.drawWorkerOfferPreview();
+}

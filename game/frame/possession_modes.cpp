@@ -1,0 +1,92 @@
+// The tavern through the eyes of one character, and the two world modes no switch reaches: the
+// chooser, which only looks, and the god view, which only runs the world.
+#include "engine/graphics/renderer/camera.h"
+#include "game/characters/character.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/modes.h"
+#include "game/frame/world_modes.h"
+
+using namespace Ko;
+
+namespace {
+// Whether the character is still one of the tavern's; only live elements are looked at, so a
+// character that has gone is never touched.
+Bool InList(const ObjList &list, const Character *character) {
+  for (Int i = list.size() - 1; i >= 0; --i)
+    if (Game::Obj *o = list.at(i); o && dynamic_cast<Character *>(o) == character) return true;
+  return false;
+}
+}  // namespace
+
+Character *Mode_possesion::character() const {
+  Character *c = possessed.pointer();
+  if (!c || !(InList(gameStateHooks.workers, c) || InList(gameStateHooks.guests, c))) return nullptr;
+  return possessed.get();
+}
+
+void Mode_possesion::enter() {
+  unfreezeCharacters();
+  modeId = 20;
+  hideGameWindows();
+  updateObjectReachability();
+}
+
+void Mode_possesion::leave() {
+  if (!gameStateHooks.hideWindow) return;
+  for (const Char *name : {u"GUI_TavernSummary", u"GUI_Warehouse", u"GUI_InnMenu", u"GUI_Recipes", u"GUI_ServiceMenu",
+                           u"GUI_SleepRoom", u"GUI_Gambling", u"GUI_SelectRecipe", u"GUI_JournalQuests",
+                           u"GUI_JournalInnkeeper", u"GUI_JournalGuide"})
+    gameStateHooks.hideWindow(name);
+}
+
+void Mode_possesion::update() {
+  // A possessed character the world has removed ends the possession.
+  if (possessed.pointer() && !character()) {
+    possessed.clear();
+    setMode(1);
+    return;
+  }
+  updatePresentation();
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  cycleViewPreset();
+  headCamera();
+  hoverPick(mouseOver, HoverRule::Possession, nullptr);
+  leftClickPick(false);
+  rightClickPick();
+  worldTick();
+}
+
+void Mode_possesion::headCamera() {
+  Character *c = character();
+  if (!c) return;
+  const OrientP *slot = c->skeleton.getSlot("Head");
+  if (!slot) return;
+  Vec forward = c->matrix().z;
+  Camera head;
+  head.setFromAt(VecD(slot->pos), (slot->dir + forward) * 0.5f, Vec(0, 1, 0));
+  head.set();
+}
+
+void Mode_possesion::draw() { drawWorldModeOverlays(false); }
+
+void Mode_choose::enter() {
+  unfreezeCharacters();
+  modeId = 1;
+  updateObjectReachability();
+}
+
+void Mode_choose::update() {
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  cycleViewPreset();
+  updateCamera();
+  hoverPick(mouseOver, HoverRule::Choose, nullptr);
+}
+
+void Mode_choose::draw() { drawWorldModeOverlays(false); }
+
+void Mode_god::enter() { unfreezeCharacters(); }
+
+void Mode_god::update() {
+  updateCamera();
+  worldTick();
+}

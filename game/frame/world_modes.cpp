@@ -1,0 +1,145 @@
+#include "game/frame/world_modes.h"
+
+#include <algorithm>
+
+#include "engine/app/keyboard.h"
+#include "engine/app/mouse.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/gui/gui.h"
+#include "engine/world/game_obj.h"
+#include "game/characters/character.h"
+#include "game/characters/resident.h"
+#include "game/frame/game_helpers.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/mode.h"
+#include "game/frame/modes.h"
+#include "game/objects/floor_tile.h"
+#include "game/objects/game_object.h"
+#include "game/objects/wall.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+
+namespace {
+Bool ShiftHeld() { return Keyboard.b(KEY_LSHIFT) || Keyboard.b(KEY_RSHIFT); }
+
+template <typename T> T *OwnerAs(const PhysHit &hit) { return hit.obj ? dynamic_cast<T *>(hit.obj) : nullptr; }
+
+// Each character of the list, the last first.
+template <typename F> void EachCharacter(const ObjList &list, F step) {
+  for (Int i = list.size() - 1; i >= 0; --i)
+    if (Character *c = list.at(i) ? dynamic_cast<Character *>(list.at(i)) : nullptr) step(*c);
+}
+}  // namespace
+
+Bool isGuest(Character &character) {
+  return !asWorker(&character) && worldModeHooks.isGuest && worldModeHooks.isGuest(character);
+}
+
+Bool guiFreeUnderMouse() {
+  return !GUI.litObject || GUI.litObject == static_cast<GuiObj *>(GUI.desktop);
+}
+
+Bool pickRay(UInt groups, PhysHit &hit) {
+  VecD from;
+  Vec dir;
+  ScreenToPosDir(Mouse.position, from, dir);
+  return Physics.ray(Vec(from), dir * D.viewActive.range, &hit, groups);
+}
+
+void hoverPick(MouseOver &record, HoverRule rule, Vec *worldPos) {
+  PhysHit hit;
+  if (!pickRay(HoverGroups, hit)) return;
+  if (worldPos) *worldPos = hit.pos;
+  Bool keyOfParts = rule != HoverRule::Choose;
+  if (GameObject *o = OwnerAs<GameObject>(hit)) {
+    record.mouseOverType = u"object";
+    record.mouseOverKey = o->name();
+  }
+  if (Wall *w = OwnerAs<Wall>(hit)) {
+    record.mouseOverType = u"wall";
+    if (keyOfParts) record.mouseOverKey = w->pos().asText();
+  }
+  if (FloorTile *t = OwnerAs<FloorTile>(hit)) {
+    record.mouseOverType = u"floor";
+    if (keyOfParts) record.mouseOverKey = static_cast<const TulObject *>(t)->pos().asText();
+  }
+  if (Worker *w = OwnerAs<Worker>(hit)) {
+    record.mouseOverType = u"worker";
+    record.mouseOverKey = worldModeHooks.workerKey ? worldModeHooks.workerKey(*w) : String();
+  }
+  if (Character *c = OwnerAs<Character>(hit); c && isGuest(*c)) {
+    record.mouseOverType = u"guest";
+    Resident *r = checkPointer(worldModeHooks.guestResident ? worldModeHooks.guestResident(*c) : nullptr);
+    if (r) record.mouseOverKey = r->name;
+  }
+  if (hit.group == GROUP_STATIC) {
+    record.mouseOverType = tavernState.isInsideBounds(hit.pos.x, hit.pos.z) ? u"terrain" : u"outside";
+    if (rule == HoverRule::Play) record.mouseOverKey = String();
+  }
+}
+
+Bool leftClickPick(Bool bark) {
+  if (!Mouse.bp(MOUSE_LEFT) || !guiFreeUnderMouse()) return false;
+  PhysHit hit;
+  if (!pickRay(LeftClickGroups, hit)) return false;
+  TulObject *object = OwnerAs<TulObject>(hit);
+  if (!object) return false;
+  Character *person = OwnerAs<Character>(hit);
+  if (person && !asWorker(person) && !isGuest(*person)) person = nullptr;
+  const WorldModeHooks &h = worldModeHooks;
+  if (object->events.count()) {
+    if (bark && person) person->bark();
+    if (h.runEvent) h.runEvent(*object);
+  } else {
+    if (h.openRing) h.openRing(*object, Mouse.position);
+    if (bark && person) person->bark();
+  }
+  Mouse.eat();
+  return true;
+}
+
+void rightClickPick() {
+  if (!Mouse.br(MOUSE_RIGHT) || Time.appTime() - Mouse.lastPushTime >= RightClickTime || !guiFreeUnderMouse()) return;
+  PhysHit hit;
+  if (!pickRay(RightClickGroups, hit)) return;
+  const WorldModeHooks &h = worldModeHooks;
+  if (GameObject *o = OwnerAs<GameObject>(hit)) {
+    if (h.showObjectWindow) h.showObjectWindow(*o);
+  } else if (FloorTile *t = OwnerAs<FloorTile>(hit)) {
+    if (h.openRoomWindow) h.openRoomWindow(t->room);
+  } else if (Worker *w = OwnerAs<Worker>(hit)) {
+    if (h.showWorkerCard) h.showWorkerCard(*w);
+  } else if (Character *c = OwnerAs<Character>(hit); c && isGuest(*c)) {
+    if (h.showGuestCard) h.showGuestCard(*c);
+  }
+}
+
+void updateObjectReachability() {
+  for (Int i = GameObjects.count() - 1; i >= 0; --i) GameObjects[i].updateReachable();
+}
+
+void drawWorldModeOverlays(Bool virtualTargets) {
+  const GameStateHooks &g = gameStateHooks;
+  const WorldModeHooks &h = worldModeHooks;
+  EachCharacter(g.guests, [](Character &c) { c.drawScreenOverlay(); });
+  EachCharacter(g.workers, [](Character &c) { c.drawScreenOverlay(); });
+  const ViewPreset &preset = currentViewPreset();
+  if (preset.roomOverlays && h.drawRoomIcons) h.drawRoomIcons();
+  if (preset.workerIcons) EachCharacter(g.workers, [](Character &c) { c.drawHeadIcon(); });
+  if (h.drawStatusIcons) {
+    // The nearest last, so on top.
+    Memc<GameObject *> order;
+    for (Int i = 0; i < GameObjects.count(); ++i) order.add(&GameObjects[i]);
+    Vec eye(CamMatrix.pos);
+    std::stable_sort(order.data(), order.data() + order.count(), [&](GameObject *a, GameObject *b) {
+      return Dist2(a->pos(), eye) > Dist2(b->pos(), eye);
+    });
+    Bool shift = ShiftHeld();
+    for (Int i = 0; i < order.count(); ++i) h.drawStatusIcons(*order[i], shift);
+  }
+  if (virtualTargets && h.drawVirtualTargets) h.drawVirtualTargets();
+  if (h.drawRing) h.drawRing();
+}

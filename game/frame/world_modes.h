@@ -1,0 +1,107 @@
+#pragma once
+// What the modes that look at the running tavern share: the pick under the mouse (a physics ray
+// from the camera through the mouse, as long as the view range), the record of what lies there,
+// the clicks that open the interaction ring and the detail windows, and the draw of the
+// characters' overlays and the objects' icons. The ring, the windows, the icons, the guests and
+// the map's pieces belong to the parts above; they are reached through the hooks at the end.
+#include <initializer_list>
+
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+#include "engine/math/vec.h"
+#include "engine/physics/physics.h"
+
+class Character;
+class GameObject;
+class Location;
+class TulObject;
+class Worker;
+struct MouseOver;
+struct Resident;
+struct Zone;
+
+// The collision groups that the rays leave out, as masks of the groups they test.
+constexpr Ko::UInt PickGroups(std::initializer_list<Ko::Int> left_out) {
+  Ko::UInt mask = ~0u;
+  for (Ko::Int g : left_out) mask &= ~(1u << g);
+  return mask;
+}
+inline constexpr Ko::UInt HoverGroups = PickGroups({3, 6, 12});
+inline constexpr Ko::UInt LeftClickGroups = PickGroups({3, 4, 6, 12});
+inline constexpr Ko::UInt RightClickGroups = PickGroups({4, 6, 12});
+// A right release counts as a click this soon after the last push; later it ends a drag.
+inline constexpr Ko::Dbl RightClickTime = 0.2;
+
+// The mouse is over no GUI object, or only over the desktop.
+Ko::Bool guiFreeUnderMouse();
+// The ray through the mouse over the groups of the mask; false when it hits nothing.
+Ko::Bool pickRay(Ko::UInt groups, Ko::PhysHit &hit);
+
+// How the hover fills the record.
+enum class HoverRule : Ko::Byte {
+  Play,        // the terrain's key becomes empty
+  Possession,  // the terrain's key stays
+  Choose,      // as possession, and walls and floor tiles set only the kind
+};
+// The hover step: what the ray over HoverGroups hits fills the record (the hit point into
+// worldPos when given); nothing hit leaves everything as it was.
+void hoverPick(MouseOver &record, HoverRule rule, Ko::Vec *worldPos);
+// A left push on the world: a selectable object starts its event or opens its ring; a guest or
+// worker hit barks when `bark` (only play makes them). True when something was hit and the
+// buttons were eaten.
+Ko::Bool leftClickPick(Ko::Bool bark);
+// A right release soon after the push: the detail window of the object, room, worker or guest.
+void rightClickPick();
+// Every game object's reachability, from the last to the first.
+void updateObjectReachability();
+// The overlays of guests and workers, room icons, workers' head icons, the objects' status icons
+// farthest first; play adds its virtual targets. Then the ring.
+void drawWorldModeOverlays(Ko::Bool virtualTargets);
+
+// Whether the character is a guest; workers never are.
+Ko::Bool isGuest(Character &character);
+
+struct WorldModeHooks {
+  // The guests are the guest module's: whether a character is one and its resident (null when
+  // it has none); and the worker's key text.
+  Ko::Bool (*isGuest)(Character &character) = nullptr;
+  Resident *(*guestResident)(Character &guest) = nullptr;
+  Ko::String (*workerKey)(Worker &worker) = nullptr;
+  // The interaction ring: its frame (a push or release on an entry runs it), opening it at the
+  // mouse with the object's entries, and its draw.
+  void (*updateRing)() = nullptr;
+  void (*openRing)(TulObject &object, const Ko::Vec2 &mouse) = nullptr;
+  void (*drawRing)() = nullptr;
+  // The first scripted event attached to the object starts.
+  void (*runEvent)(TulObject &object) = nullptr;
+  // The detail windows; each hides the other three.
+  void (*showObjectWindow)(GameObject &object) = nullptr;
+  void (*openRoomWindow)(Ko::Int room) = nullptr;
+  void (*showWorkerCard)(Worker &worker) = nullptr;
+  void (*showGuestCard)(Character &guest) = nullptr;
+  // The HUD's task panel shown again when it was left open.
+  void (*reopenTaskPanel)() = nullptr;
+  // Draws.
+  void (*drawRoomIcons)() = nullptr;
+  void (*drawStatusIcons)(GameObject &object, Ko::Bool shift) = nullptr;
+  void (*drawVirtualTargets)() = nullptr;
+  void (*drawWorkerOfferPreview)() = nullptr;  // while the job seeker's offer is shown
+  // The alert box.
+  void (*alert)(const Ko::String &text) = nullptr;
+  // The world map: its location menu (frame, opening at the pan and zoom, draw), the pieces'
+  // draws and the map window's list.
+  void (*updateLocationMenu)() = nullptr;
+  void (*openLocationMenu)(Location &location, Ko::Flt panX, Ko::Flt panY, Ko::Flt zoom) = nullptr;
+  void (*drawLocationMenu)() = nullptr;
+  void (*drawZone)(Zone &zone, Ko::Bool highlighted) = nullptr;
+  void (*drawZoneIcon)(Zone &zone, Ko::Flt size) = nullptr;
+  void (*drawLocation)(Location &location, Ko::Bool recipes, Ko::Bool objects) = nullptr;
+  void (*drawLocationLabel)(Location &location) = nullptr;
+  void (*drawMarkers)() = nullptr;
+  void (*drawCaravans)() = nullptr;
+  void (*showWindow)(const Ko::Char *name) = nullptr;
+};
+inline WorldModeHooks worldModeHooks;
+
+// Fills the hooks whose owners are there, and the frame's notification steps.
+void installWorldModeHooks();

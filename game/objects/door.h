@@ -1,0 +1,75 @@
+#pragma once
+// A door leaf standing in a door-frame wall: a world object the player can select, keyed in the
+// door map by its id. It knows the rooms on its two sides, which tells rooms whether they have
+// doors and whether a door leads outside.
+#include "engine/core/map.h"
+#include "engine/math/matrix.h"
+#include "engine/math/vec.h"
+#include "engine/physics/actor.h"
+#include "engine/world/game_obj.h"
+#include "engine/world/object.h"
+#include "game/objects/cell_key.h"
+#include "game/objects/tul_object.h"
+
+class Door final : public Ko::Game::Obj, public TulObject {
+ public:
+  Door() = default;
+  ~Door();
+
+  // From the Object's own matrix, or from the one given (the frame wall's): scale, mesh, body and
+  // variation of the Object; with a body, the leaf's actor (kinematic, the doors' group) turns
+  // about the hinge at the leaf's far edge.
+  void create(const Ko::Object &object) override;
+  void createAt(const Ko::Object &object, const Ko::Matrix &matrix);
+
+  void pos(const Ko::Vec &pos) override { actor.pos(pos); }
+  Ko::Vec pos() override { return actor.is() ? actor.pos() : closedMatrix.pos; }
+  void matrix(const Ko::Matrix &matrix) override { actor.matrix(matrix); }
+  Ko::Matrix matrix() override { return actor.is() ? actor.matrix() : closedMatrix; }
+  void memoryAddressChanged() override { actor.obj(this); }
+  Ko::Bool update() override { return true; }
+  Ko::UInt drawPrepare() override { return 0; }
+
+  // The selectable part.
+  Ko::Vec pos() const override { return actor.is() ? actor.pos() : closedMatrix.pos; }
+  // -1 between two rooms; else the room on either side.
+  Ko::Int roomId() const override;
+
+  // The rooms of the floor tiles on both sides (a side without a tile keeps its room), and
+  // whether one side lies outside the rooms.
+  Ko::Bool isOuter();
+  void refreshRooms();
+
+  // The door map's key (the selectable id is TulObject::id()).
+  Ko::Int id = 0;
+  Ko::Flt maxAngle = 1.5707964f;
+  Ko::Int roomA = -1, roomB = -1;
+  Ko::Int level = 0;
+  CellKey cell;
+  Ko::Byte locked = 0;
+  Ko::Byte outer = 0;
+  Ko::Byte unusedByte = 0;
+  Ko::Byte orientation = 0;  // set: the sides are along z, else along x
+  Ko::Int unusedInt = 0;
+  Ko::Byte openRequest = 0;
+  Ko::Byte swing = 0;  // 0 shut, 1 open, 2 moving
+  Ko::Flt lastAngle = 3.1415927f;
+  Ko::Flt width = 0;           // from the hinge to the leaf's origin
+  Ko::Matrix closedMatrix{1.0f};  // the shut leaf, at the hinge point
+  Ko::Vec hinge;
+  Ko::Flt scale = 1;
+  Ko::LinkedRef mesh{Ko::MeshAssetServices.meshes};
+  Ko::Int variation = 0;
+  Ko::LinkedRef physBody{Ko::PhysBodyServices.bodies};
+  Ko::Actor actor;
+
+ private:
+  Ko::Int sideRoom(const CellKey &side, Ko::Int kept) const;
+};
+
+// Every door, by its id; and the last id given out (the next is one more).
+inline Ko::Map<Ko::Int, Door> Doors;
+inline Ko::Int lastDoorId = 0;
+Ko::Int nextDoorId();
+// The door of the id taken out of the door map and out of every room's door list.
+void removeDoor(Ko::Int id);

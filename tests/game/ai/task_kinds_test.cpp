@@ -1,0 +1,298 @@
+#include <string>
+#include <vector>
+
+#include "game/characters/guest.h"
+#include "game/frame/settings.h"
+#include "tests/game/ai/work_fixture.h"
+
+namespace AITest {
+namespace {
+
+class TaskKinds : public WorkFixture {};
+
+Flt ScoreOf(Task &task, Worker &worker) { return task.prototype->score(worker, task); }
+
+TEST_F(TaskKinds, ScoresFollowWaitingIdlenessDistancePriorityAndTheirOwnTerms) {
+  // Fuel: 0.1 x 10 h + 20 + 30 - 2 x 2 + 30 x (10 - 5) / 10 + 8 x 2 - 10.
+  GameObject &oven = Device(Vec(2, 0, 0));
+  Storage &fuel = oven.storagePart(STORAGE_SUPPLY);
+  fuel.maxStacks = 1;
+  fuel.stackLimit = 10;
+  fuel.priority = 2;
+  fuel.items.New() = ResourceItem(u"firewood", 5);
+  Task &addFuel = Post("Task_AddFuel").attachToObject(&oven);
+  addFuel.postedTime = 0;
+  worker_.idleBonus = 30;
+  EXPECT_FLOAT_EQ(ScoreOf(addFuel, worker_), 68);
+  EXPECT_FLOAT_EQ(addFuel.score, 68);
+
+  // Baking: 35 + 0 - 2 x 1 + 15 x 2 - 20.
+  GameObject &bakery = Device(Vec(1, 0, 0));
+  Task &bake = Post("Task_Breadoven").attachToObject(&bakery);
+  worker_.idleBonus = 0;
+  Duty(10, 2);
+  EXPECT_FLOAT_EQ(ScoreOf(bake, worker_), 43);
+
+  Task &fire = Post("Task_Extinguish").attachToObject(&bakery);
+  EXPECT_FLOAT_EQ(ScoreOf(fire, worker_), 1000);
+
+  // A gone object scores -1 and the score is kept.
+  bakery.setId(UID().makeNew());  // the object it was posted for is gone
+  EXPECT_FLOAT_EQ(ScoreOf(bake, worker_), -1);
+  EXPECT_FLOAT_EQ(bake.score, -1);
+}
+
+TEST_F(TaskKinds, WashingAtPriorityOneAndCountersIgnoreWhatWorkersUsuallyBringIn) {
+  GameObject &tub = Device(Vec(0, 0, 3));
+  tub.storagePart(STORAGE_STOCK).priority = 1;
+  Task &wash = Post("Task_WashDishes").attachToObject(&tub);
+  worker_.idleBonus = 200;
+  Duty(8, 3);
+  EXPECT_LE(ScoreOf(wash, worker_), 0);
+  worker_.at = Vec(0, 0, 3);
+  EXPECT_FLOAT_EQ(ScoreOf(wash, worker_), 0);
+
+  GameObject &bar = Device(Vec(4, 0, 0));
+  Task &older = Post("Task_Counter").attachToObject(&bar);
+  older.postedTime = 0;
+  Task &newer = Post("Task_Counter").attachToObject(&bar);
+  worker_.at = Vec();
+  worker_.idleBonus = 10;
+  EXPECT_FLOAT_EQ(ScoreOf(older, worker_), ScoreOf(newer, worker_));
+  EXPECT_FLOAT_EQ(ScoreOf(newer, worker_), 10 - 4);
+}
+
+TEST_F(TaskKinds, RoomsWithAHolderOrAnAccessKindAndUnreachableStoresScoreNothing) {
+  Room &hall = *Rooms.getOrCreate(3);
+  hall.id = 3;
+  // Its centre lies at (4, 0, 0), 1.5 above the cells' mean.
+  hall.cells.add(CellKey(4, 0, 0));
+  hall.cells.add(CellKey(4, -3, 0));
+  Task &patrol = Post("Task_Patrol_Auto");
+  patrol.roomId = 3;
+  patrol.postedTime = Flt(gameClock.totalHours);
+  worker_.idleBonus = 30;
+  // 20 x 2 - 4^1.5 + 30 for an open room.
+  EXPECT_FLOAT_EQ(ScoreOf(patrol, worker_), 40 - 8 + 30);
+  hall.accessKind = 2;
+  EXPECT_EQ(ScoreOf(patrol, worker_), 0);
+  hall.accessKind = 0;
+  Hand tenant;
+  hall.holder.set(&tenant);
+  EXPECT_EQ(ScoreOf(patrol, worker_), 0);
+
+  GameObject &store = Store(Vec(2, 0, 0), {u"hop"});
+  Task &storage = Post("Task_Storage").attachToObject(&store);
+  EXPECT_GT(ScoreOf(storage, worker_), 0);
+  store.reachable = 0;
+  EXPECT_EQ(ScoreOf(storage, worker_), 0);
+}
+
+TEST_F(TaskKinds, ServingCountsVipsAndTenantsAndAFailedOrderEndsItsTask) {
+  static Bool vip = false;
+  static Int rented = -1;
+  vip = false, rented = -1;
+  workHooks.isVip = [](const Character &) { return vip; };
+  workHooks.rentedRoom = [](const Character &) { return rented; };
+  Guest guest;
+  guest.at = Vec(3, 0, 0);
+  Order &order = orderList.New();
+  order.dishKey = u"ale";
+  Task &serve = Post("Task_Complete_Order");
+  serve.character.set(&guest);
+  serve.extra.order.set(&order);
+  serve.postedTime = Flt(gameClock.totalHours);
+  const Flt plain = ScoreOf(serve, worker_);
+  EXPECT_FLOAT_EQ(plain, 95 - 3);
+  vip = true;
+  EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), plain + 50);
+  rented = 1;
+  EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), plain + 70);
+  rented = 0;  // room 0 is no rented room here
+  EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), plain + 50);
+
+  order.status = 5;
+  EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), -1);
+  EXPECT_TRUE(serve.finished);
+  serve.finished = 0;
+  Duty(7, 2);
+  serve.prototype->checkWorker(serve, worker_);
+  EXPECT_TRUE(serve.finished);
+  EXPECT_TRUE(serve.blocked);
+}
+
+TEST_F(TaskKinds, ABodyInNoRoomOrAGuestRentingOneIsNotPickedUp) {
+  static Int rented = -1;
+  workHooks.rentedRoom = [](const Character &) { return rented; };
+  Guest body;
+  Task &pickup = Post("Task_PickupBody");
+  pickup.character.set(&body);
+  pickup.postedTime = Flt(gameClock.totalHours);
+  body.room = -1;
+  EXPECT_EQ(ScoreOf(pickup, worker_), 0);
+  body.room = 4;
+  EXPECT_FLOAT_EQ(ScoreOf(pickup, worker_), 100);
+  rented = 2;
+  EXPECT_EQ(ScoreOf(pickup, worker_), 0);
+  rented = -1;
+  pickup.character.clear();
+  EXPECT_EQ(ScoreOf(pickup, worker_), 0);
+}
+
+// Without any duty a worker is offered only switching objects on and off and fighting a fire that
+// still burns; a put-out fire is offered to nobody.
+TEST_F(TaskKinds, AWorkerWithoutDutiesGetsOnlySwitchingAndABurningFire) {
+  workHooks.resourceInStorages = [](const String &, Int) { return true; };
+  workHooks.bestStorageFor = [](const String &, Int, const Vec &) { return &GameObjects[0]; };
+  Store(Vec(9, 0, 0), {u"firewood"});
+  Room &room = *Rooms.getOrCreate(1);
+  room.id = 1;
+  room.stains.New();
+  Guest guest;
+  Order &order = orderList.New();
+  order.cooked = 1;
+  std::vector<std::string> offered;
+  for (const TaskRow &row : TaskTable) {
+    GameObject &o = Device(Vec(1, 0, 0));
+    o.var(String(u"dirtness")).set(50.0f);
+    o.var(String(u"catch")).set(1.0f);
+    o.condition = 50;
+    o.storagePart(STORAGE_OUTPUT).items.New() = ResourceItem(u"bread", 4);
+    Storage &fuel = o.storagePart(STORAGE_SUPPLY);
+    fuel.maxStacks = 3;
+    fuel.accepted.add(String(u"firewood"));
+    fuel.items.New() = ResourceItem(u"firewood", 1);
+    const std::string name = row.className;
+    if (name == "Task_OFF_Object") o.switchedOn = 1;
+    if (name == "Task_Extinguish") o.var(String(u"OnFire")).set(true);
+    Task &task = taskManager.post(*findTaskClass(row.className)).attachToObject(&o);
+    task.character.set(&guest);
+    task.roomId = 1;
+    task.extra.order.set(&order);
+    task.prototype->checkWorker(task, worker_);
+    if (!task.blocked) offered.push_back(name);
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"Task_Extinguish", "Task_OFF_Object", "Task_ON_Object"}));
+
+  GameObject &out = Device(Vec());
+  Task &putOut = Post("Task_Extinguish").attachToObject(&out);
+  putOut.prototype->checkWorker(putOut, worker_);
+  EXPECT_TRUE(putOut.blocked);
+  Duty(5, 2);
+  putOut.prototype->checkWorker(putOut, worker_);
+  EXPECT_TRUE(putOut.blocked);
+}
+
+TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
+  static int notes = 0, voices = 0;
+  static std::string lastVoice;
+  static Flt lastCooldown = 0;
+  notes = voices = 0;
+  workHooks.notify = [](const String &, const CacheRef<Image> &, Int a, Int b, TulObject *) {
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 21);
+    ++notes;
+  };
+  workHooks.resourceKnown = [](const String &) { return true; };
+  tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) {
+    ++voices;
+    lastVoice = Text(String(name));
+    lastCooldown = cooldown;
+  };
+  const Bool voice = userSettings.voiceNotifications;
+  userSettings.voiceNotifications = true;
+  Duty(2, 2);
+
+  // An emptied last entry goes and nothing is offered on that call.
+  GameObject &bakery = Device(Vec());
+  Storage &out = bakery.storagePart(STORAGE_OUTPUT);
+  out.items.New() = ResourceItem(u"bread", 6);
+  out.items.New() = ResourceItem(u"bread", 0);
+  Task &carry = Post("Task_Resources").attachToObject(&bakery);
+  carry.prototype->checkWorker(carry, worker_);
+  EXPECT_TRUE(carry.blocked);
+  EXPECT_EQ(out.items.count(), 1);
+  EXPECT_EQ(notes, 0);
+
+  // No store takes bread: one warning however often workers look, and the object keeps a mark.
+  for (int i = 0; i < 3; ++i) carry.prototype->checkWorker(carry, worker_);
+  EXPECT_TRUE(carry.blocked);
+  EXPECT_FLOAT_EQ(bakery.var(String(u"takeMe")).asFloat(), 24);
+  EXPECT_EQ(notes, 1);
+  EXPECT_EQ(voices, 1);
+  EXPECT_EQ(lastVoice, "VedadeL20A");
+  EXPECT_FLOAT_EQ(lastCooldown, 30);
+
+  // Water is marked but never warned of.
+  GameObject &well = Device(Vec());
+  well.storagePart(STORAGE_OUTPUT).items.New() = ResourceItem(u"water", 3);
+  Task &water = Post("Task_Resources").attachToObject(&well);
+  water.prototype->checkWorker(water, worker_);
+  EXPECT_FLOAT_EQ(well.var(String(u"takeMe")).asFloat(), 24);
+  EXPECT_EQ(notes, 1);
+
+  // With a store that takes bread the store becomes the destination.
+  GameObject &pantry = Store(Vec(5, 0, 0), {});
+  pantry.storagePart(STORAGE_STOCK).accepted.add(String(u"bread"));
+  carry.prototype->checkWorker(carry, worker_);
+  EXPECT_FALSE(carry.blocked);
+  EXPECT_EQ(carry.extra.other.get(), &pantry);
+  EXPECT_EQ(Text(carry.extra.name), "bread");
+  userSettings.voiceNotifications = voice;
+}
+
+TEST_F(TaskKinds, FuelPicksTheFirstStoredFuelAndAGoneDeviceEndsTheTask) {
+  Duty(2, 2);
+  Store(Vec(5, 0, 0), {u"coal"});
+  GameObject &stove = Device(Vec());
+  Storage &fuel = stove.storagePart(STORAGE_SUPPLY);
+  fuel.maxStacks = 2;
+  fuel.accepted.add(String(u"firewood"));
+  fuel.accepted.add(String(u"coal"));
+  Task &task = Post("Task_AddFuel").attachToObject(&stove);
+  task.prototype->checkWorker(task, worker_);
+  EXPECT_FALSE(task.blocked);
+  EXPECT_EQ(Text(task.extra.name), "coal");
+  fuel.items.New() = ResourceItem(u"coal", 1);
+  fuel.items.New() = ResourceItem(u"coal", 1);
+  task.prototype->checkWorker(task, worker_);
+  EXPECT_TRUE(task.blocked);
+
+  stove.setId(UID().makeNew());
+  task.prototype->checkWorker(task, worker_);
+  EXPECT_TRUE(task.finished);
+}
+
+TEST_F(TaskKinds, TheCookingTaskNamesItsOrderAndGossipHasItsAction) {
+  Order &order = orderList.New();
+  order.name = u"Stew";
+  Task &cook = Post("Task_Cook");
+  EXPECT_EQ(Text(cook.description()), "Cook ");
+  cook.extra.order.set(&order);
+  EXPECT_EQ(Text(cook.description()), "Cook Stew");
+  EXPECT_EQ(Text(Post("Task_MakeBed").description()), "Clean");
+  EXPECT_EQ(findTaskClass("Task_Gossip")->action, findActionClass("Action_Gossip"));
+  EXPECT_EQ(findTaskClass("Task_Brewery_Continue")->action, nullptr);
+}
+}  // namespace
+}  // namespace AITest
+
+namespace AITest {
+namespace {
+// The game's guests answer the serving kinds: the VIP mark and a rented room count.
+TEST_F(TaskKinds, TheGamesGuestsGiveTheirMarksToTheServingScores) {
+  const InitSteps steps = initSteps;
+  installWorkHooks();
+  initSteps = steps;
+  Person<::Guest> guest;
+  guest.at = Vec(2, 0, 0);
+  Task &serve = Post("Task_Complete_Order");
+  serve.character.set(&guest);
+  serve.postedTime = Flt(gameClock.totalHours);
+  const Flt plain = ScoreOf(serve, worker_);
+  guest.vip = 1;
+  guest.rentedRoom = 2;
+  EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), plain + 70);
+}
+}  // namespace
+}  // namespace AITest

@@ -1,0 +1,214 @@
+// The world map mode: zooming with the wheel and the keys, panning within its bounds, the
+// location under a click and the background it loads once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/asset_ids.h"
+#include "engine/graphics/display.h"
+#include "engine/gui/gui.h"
+#include "game/content/scenario.h"
+#include "game/frame/modes.h"
+#include "game/frame/world_modes.h"
+#include "play_fixture.h"
+
+namespace {
+using namespace Ko;
+using PlayTest::Call;
+using PlayTest::calls;
+
+class MapMode : public PlayTest::PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayTest::PlayFixture::SetUp();
+    oldHalf_ = D.half;
+    D.half = Vec2(16.0f / 9, 1);
+    GUI.litObject = GUI.wheelObject = nullptr;
+    gameStateHooks.hideWindow = [](const Char *) {};
+    worldModeHooks = WorldModeHooks();
+    worldModeHooks.openLocationMenu = [](Location &l, Flt, Flt, Flt) {
+      Call("menu " + std::to_string(scenario.localMap.locations.validIndex(&l)));
+    };
+  }
+  void TearDown() override {
+    scenario.localMap.locations.clear();
+    worldModeHooks = WorldModeHooks();
+    GUI.litObject = GUI.wheelObject = nullptr;
+    D.half = oldHalf_;
+    PlayTest::PlayFixture::TearDown();
+  }
+  // One frame of the map with the wheel turned by that many steps.
+  static void Frame(Mode_map &map, Flt wheel) {
+    Mouse.wheel = Vec2(0, wheel);
+    map.update();
+    Mouse.wheel = Vec2();
+    Mouse.clear();
+  }
+
+ private:
+  Vec2 oldHalf_;
+};
+
+TEST_F(MapMode, TheWheelZoomsTowardsTheMouseBelowTheTopAndNeverWhenZoomingOut) {
+  Mode_map map;
+  EXPECT_EQ(map.zoom, 2.0f);
+  Mouse.position = Vec2(0.4f, -0.32f);
+  Frame(map, 1);
+  EXPECT_NEAR(map.panX, -0.4f / 16, 1e-6f);
+  EXPECT_NEAR(map.panY, 0.32f / 16, 1e-6f);
+  EXPECT_NEAR(map.zoom, 2.2f, 1e-5f);
+
+  // Zooming out keeps the view.
+  Frame(map, -1);
+  EXPECT_NEAR(map.panX, -0.4f / 16, 1e-6f);
+  EXPECT_NEAR(map.zoom, 2.0f, 1e-5f);
+
+  // At the top only the zoom changes, and it is held there.
+  map.zoom = 8.5f;
+  map.panX = map.panY = 0;
+  Frame(map, 1);
+  EXPECT_EQ(map.panX, 0);
+  EXPECT_EQ(map.panY, 0);
+  EXPECT_EQ(map.zoom, 8.5f);
+
+  // Below the bottom the zoom is held too.
+  map.zoom = 0.55f;
+  Frame(map, -3);
+  EXPECT_EQ(map.zoom, 0.5f);
+
+  // A wheel over a list is the list's.
+  GuiObj list;
+  GUI.wheelObject = &list;
+  map.zoom = 2;
+  Frame(map, 1);
+  EXPECT_EQ(map.zoom, 2.0f);
+}
+
+TEST_F(MapMode, TheZoomKeyMayPassTheTopWithinItsFrameAndTheNextFrameClampsIt) {
+  PlayTest::TestClock clock(10);
+  Mode_map map;
+  map.zoom = 8.4f;
+  PlayTest::Push({187});
+  map.update();
+  PlayTest::EndFrame();
+  EXPECT_NEAR(map.zoom, 8.4f * 1.02f, 1e-3f);
+  EXPECT_GT(map.zoom, 8.5f);
+  PlayTest::ReleaseAll();
+  map.update();
+  EXPECT_EQ(map.zoom, 8.5f);
+  PlayTest::Push({189});
+  map.update();
+  EXPECT_NEAR(map.zoom, 8.5f / 1.02f, 1e-3f);
+  PlayTest::ReleaseAll();
+}
+
+TEST_F(MapMode, ThePanStaysWithinNineTenthsOfTheZoomedHalfScreen) {
+  Mode_map map;
+  const Vec2 drags[] = {Vec2(100, -100), Vec2(-250, 250), Vec2(0.5f, 0.25f)};
+  for (const Vec2 &drag : drags) {
+    map.panX = map.panY = 0;
+    Mouse.push(MOUSE_MIDDLE);
+    Mouse.delta = drag;
+    map.update();
+    Mouse.delta = Vec2();
+    Mouse.release(MOUSE_MIDDLE);
+    Mouse.clear();
+    Flt w = 0.9f * map.zoom * D.half.x, h = 0.9f * map.zoom * D.half.y;
+    EXPECT_NEAR(map.panX, std::clamp(drag.x, -w, w), 1e-5f);
+    EXPECT_NEAR(map.panY, std::clamp(drag.y, -h, h), 1e-5f);
+  }
+}
+
+TEST_F(MapMode, AReleaseOpensTheMenuOfTheEarliestLocationInReach) {
+  Mode_map map;  // zoom 2: in reach within 0.1 of the mouse
+  LocalMap &world = scenario.localMap;
+  const struct {
+    Vec2 at;
+    Byte visible;
+    bool quest;
+  } places[] = {
+      {Vec2(0.03f, 0), 1, false},  // 0.06 away on the screen
+      {Vec2(0, 0.04f), 0, true},   // hidden, but holds a quest
+      {Vec2(0.02f, 0.02f), 0, false},  // hidden: not clickable
+      {Vec2(0.2f, 0), 1, false},   // 0.4 away
+  };
+  for (const auto &p : places) {
+    Location &l = world.locations.New();
+    l.mapPos = p.at;
+    l.visible = p.visible;
+    if (p.quest) l.questId.randomize();
+    l.marked = 1;
+  }
+  Mouse.position = Vec2(0, 0);
+  Mouse.push(MOUSE_LEFT);
+  Mouse.clear();
+  Mouse.release(MOUSE_LEFT);
+  map.update();
+  EXPECT_EQ(calls, (std::vector<std::string>{"menu 1", "menu 0"}));
+  EXPECT_EQ(world.locations[0].marked, 0);
+  EXPECT_EQ(world.locations[1].marked, 0);
+  EXPECT_EQ(world.locations[2].marked, 1);
+  EXPECT_FALSE(Mouse.br(MOUSE_LEFT));  // eaten
+  Mouse.clear();
+
+  // Farther than the reach from every place: nothing opens.
+  calls.clear();
+  Mouse.position = Vec2(-0.5f, 0.5f);
+  Mouse.push(MOUSE_LEFT);
+  Mouse.clear();
+  Mouse.release(MOUSE_LEFT);
+  map.update();
+  EXPECT_TRUE(calls.empty());
+  Mouse.clear();
+}
+
+TEST_F(MapMode, EnteringTwiceLoadsTheBackgroundOnceAndSizesTheMapFromIt) {
+  const std::string id = Ko::Platform::ToUtf8(AssetIds::Image::MapBackground.toText()());
+  setMode(2);
+  setMode(1);
+  setMode(2);
+  EXPECT_EQ(std::count(assets.asked.begin(), assets.asked.end(), id), 1);
+  EXPECT_TRUE(scenario.localMap.background.is());
+  EXPECT_EQ(scenario.localMap.size.y, 4.0f);
+  EXPECT_EQ(scenario.localMap.size.x, 4.0f);  // the placeholder is square
+  EXPECT_EQ(currentModeId(), 2);
+}
+}  // namespace
+
+namespace {
+TEST_F(MapMode, TheZoneLayerHighlightsTheZonesOfTheNearestKeyAndLeavesTheRestAsUsual) {
+  Mode_map map;
+  WorldModeHooks &h = worldModeHooks;
+  h.drawZone = [](Zone &z, Bool lit) { Call((lit ? "lit " : "zone ") + std::string(z.resource == String(u"iron") ? "iron" : "clay")); };
+  h.drawZoneIcon = [](Zone &, Flt size) { Call("icon " + std::to_string(size).substr(0, 4)); };
+  h.drawLocation = [](Location &, Bool, Bool) { Call("location"); };
+  h.drawMarkers = [] { Call("markers"); };
+  h.drawCaravans = [] { Call("caravans"); };
+  h.drawLocationMenu = [] { Call("menu"); };
+  scenario.localMap.locations.New();
+  map.showZones = 1;
+  // No zones: the rest is drawn as usual.
+  map.draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{"location", "markers", "caravans", "menu"}));
+
+  LocalMap &world = scenario.localMap;
+  for (const auto &[key, x] : {std::pair{u"iron", 0.01f}, std::pair{u"clay", 0.02f}, std::pair{u"iron", 0.5f}}) {
+    Zone &z = world.zones.New();
+    z.resource = key;
+    z.position = Vec2(x, 0);
+  }
+  Mouse.position = Vec2();
+  calls.clear();
+  map.draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{"zone iron", "zone clay", "zone iron", "lit iron", "icon 1.65", "lit iron",
+                                             "icon 1.65", "location", "markers", "caravans", "menu"}));
+  // Farther than 0.05 from the nearest: no highlight.
+  Mouse.position = Vec2(0.3f, 0.3f);
+  calls.clear();
+  map.draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{"zone iron", "zone clay", "zone iron", "location", "markers", "caravans", "menu"}));
+  world.zones.clear();
+}
+}  // namespace
