@@ -284,6 +284,7 @@ class Worker : public Character {
   Ko::Int payHour = 0;
   Ko::Byte onBreak = 0;
   Ko::Byte fired = 0;
+  Ko::Byte dismissPending = 0;  // dismissed: the working state turns the worker out
   Ko::String professionKey;
   Ko::CacheRef<Ko::Image> professionIcon;
   Ko::String professionGroup;

@@ -6,18 +6,26 @@
 class ChrStateWorking : public CharacterStateBase {
  public:
   ChrStateWorking();
+  // Dismissal, trait breaks, the best ready task, a fatigue break, else something idle.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateWorkingSick : public CharacterStateBase {
  public:
   ChrStateWorkingSick();
+  // Trait breaks, a due symptom (kept in the holder's value), a task, else something idle.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateBreak : public CharacterStateBase {
  public:
   ChrStateBreak();
+  void start(CharacterState &state) const override;
+  // A pastime drawn by the worker's traits.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateDiscover : public CharacterStateBase {
  public:
   ChrStateDiscover();
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateCarried : public CharacterStateBase {
  public:
@@ -26,22 +34,43 @@ class ChrStateCarried : public CharacterStateBase {
 class ChrStateSleep : public CharacterStateBase {
  public:
   ChrStateSleep();
+  // Actions cancelled, snoring, the night shortened by the bed's comfort.
+  void start(CharacterState &state) const override;
+  // On the bed, tiredness falling; woken once the night is over.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
 };
 class ChrStateStuckForever : public CharacterStateBase {
  public:
   ChrStateStuckForever();
+  void start(CharacterState &state) const override;
+  // Ends when an open exit can be reached again; else jumps down or acts up.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateEmployeeRestInBed : public CharacterStateBase {
  public:
   ChrStateEmployeeRestInBed();
+  // Lies on the nearest bed, or in place without one.
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGambling : public CharacterStateBase {
  public:
   ChrStateGambling();
+  // Held at the game until it switches the worker.
+  Ko::Bool update(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateFired : public CharacterStateBase {
  public:
   ChrStateFired();
+  // Tasks released, Actions and inventory dropped, seat left.
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateGuestWaiting : public CharacterStateBase {
  public:
@@ -64,10 +93,16 @@ class ChrStateGuestWonder : public CharacterStateBase {
 class ChrStateGuestPlaying : public CharacterStateBase {
  public:
   ChrStateGuestPlaying();
+  // A tenant has fun.
+  Ko::Bool update(CharacterState &state) const override;
+  // A worker is in a good mood for it.
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestSmoking : public CharacterStateBase {
  public:
   ChrStateGuestSmoking();
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestLeaving : public CharacterStateBase {
  public:
@@ -96,6 +131,9 @@ class ChrStateEating : public CharacterStateBase {
 class ChrStateEscorting : public CharacterStateBase {
  public:
   ChrStateEscorting();
+  // The client goes back to renting or wondering.
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateEscorted : public CharacterStateBase {
  public:
@@ -104,6 +142,11 @@ class ChrStateEscorted : public CharacterStateBase {
 class ChrStateGuestSleeping : public CharacterStateBase {
  public:
   ChrStateGuestSleeping();
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  // The guest wakes: a roomless guest pays the night while its order holds.
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestFighting : public CharacterStateBase {
  public:
@@ -112,18 +155,38 @@ class ChrStateGuestFighting : public CharacterStateBase {
 class ChrStateTavernFire : public CharacterStateBase {
  public:
   ChrStateTavernFire();
+  // Running, seat released, fire as the default state.
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateDead : public CharacterStateBase {
  public:
   ChrStateDead();
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &) const override {}
+  void ended(CharacterState &) const override {}
 };
 class ChrStateGuestGambling : public CharacterStateBase {
  public:
   ChrStateGuestGambling();
+  // A limit of 4 to 14 hours, counted from here.
+  void start(CharacterState &state) const override;
+  // A bet each hour at the table, won or lost against the tavern.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStatePassedOut : public CharacterStateBase {
  public:
   ChrStatePassedOut();
+  void start(CharacterState &state) const override;
+  // Getting up begins once, two hours before the limit.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestRent : public CharacterStateBase {
  public:
@@ -135,18 +198,28 @@ class ChrStateGuestRent : public CharacterStateBase {
 class ChrStateGuestPerformance : public CharacterStateBase {
  public:
   ChrStateGuestPerformance();
+  void start(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestWedding : public CharacterStateBase {
  public:
   ChrStateGuestWedding();
+  // A dance, a drink, a meal, a smoke or nothing, while no Action runs.
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateGuestChatting : public CharacterStateBase {
  public:
   ChrStateGuestChatting();
+  // Stands still; with no time limit it lasts as long as the chat Action.
+  void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
 };
 class ChrStateGuestLove : public CharacterStateBase {
  public:
   ChrStateGuestLove();
+  // The bed they used gets dirtier.
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestTenant : public CharacterStateBase {
  public:

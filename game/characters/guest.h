@@ -178,6 +178,8 @@ struct GuestHooks {
   void (*markNeedDone)(Character &character, Ko::Int index) = nullptr;
   void (*removeNeed)(Character &character, Ko::Int index) = nullptr;
   void (*linkNeed)(Action &action, Character &character, Ko::Int index) = nullptr;
+  // A need of the name appended to the list; its index, or -1 (none is added without it).
+  Ko::Int (*addNeed)(Character &character, const Ko::String &name) = nullptr;
   // The requirements: set-up, the tenant's frame, the satisfaction (-25..25; 0 without), the
   // level of a tenant need (null for none), whether the review interval has passed (and it
   // starts again), the unhappy warning (false: none posted) and the reset with the list cleared.

@@ -20,6 +20,7 @@
 #include "engine/world/world.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task_manager.h"
+#include "game/characters/animation_catalogue.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/catalogues.h"
@@ -176,6 +177,7 @@ void wireLandedInitSteps() {
   if (!s.fillDefaultCalendar) s.fillDefaultCalendar = [] { fillDefaultCalendar(); };
   if (!s.buildActionRegistry) s.buildActionRegistry = buildActionRegistry;
   if (!s.buildPermits) s.buildPermits = buildPermitCatalogue;
+  if (!s.buildAnimations) s.buildAnimations = buildAnimationCatalogue;
   if (!s.buildRoadKinds) s.buildRoadKinds = MapPath::buildKinds;
   if (!s.defineCutscenes) s.defineCutscenes = Cutscene::defineAll;
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
@@ -325,6 +327,7 @@ void Shut() {
   ObjectGroups::freeAll();
   freeObjectTraitCatalogue();
   freeWorkerCatalogues();
+  freeAnimationCatalogue();
   Run(frameHooks.clearWorld);
   // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();

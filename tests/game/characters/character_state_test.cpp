@@ -108,7 +108,7 @@ TEST_F(States, ASecondNameEntersItsPrototypeUnderThatName) {
   EXPECT_TRUE(state().current->servable);
   // Keeping the animation keeps the body busy.
   chr.busy = 1;
-  state().switchTo(String(u"break"), true);
+  state().switchTo(String(u"escorted"), true);
   EXPECT_EQ(chr.busy, 1);
   EXPECT_EQ(state().timeLimit, -1);
 }

@@ -1,0 +1,189 @@
+// The states that hold a guest during one activity: chatting, smoking, love, playing, a
+// performance, a wedding, gambling and the end of an escort.
+#include "content/asset_ids.h"
+#include "engine/math/random.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/ai/delayed_actions.h"
+#include "game/characters/character_states.h"
+#include "game/characters/guest.h"
+#include "game/characters/social_group.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/weighted_choice.h"
+#include "game/objects/game_object.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+
+namespace {
+void Log(const CharacterState &state, const Char *what) {
+  if (Character *c = state.owner()) c->log(String(what) + state.currentKeyText());
+}
+
+Bool StartAction(Character &character, const Char *key) {
+  const ActionBase *kind = findAction(String(key));
+  if (!kind) kind = findSavedAction(String(key));
+  if (!kind) return false;
+  Action &action = character.ai.pushAction();
+  action.setup(*kind, character, true);
+  return action.start(true);
+}
+
+void Raise(const Char *counter) {
+  SimpleStat &stat = *tavernState.simpleStats.getOrCreate(String(counter));
+  if (!stat.name.is()) stat.name = counter;
+  stat.value += 1;
+}
+
+void Floating(const String &text, const Vec &at) {
+  if (guestHooks.floatingText) guestHooks.floatingText(text, at);
+}
+
+Flt *RequirementOf(Character *c, const Char *name) {
+  Guest *g = asGuest(c);
+  return g && guestHooks.requirementLevel ? guestHooks.requirementLevel(*g, String(name)) : nullptr;
+}
+
+// A need of the name on the guest's list, and its order taken by the Action the AI runs next.
+void OrderNeed(Character &c, const Char *need) {
+  if (!guestHooks.addNeed) return;
+  const Int index = guestHooks.addNeed(c, String(need));
+  const ActionBase *take = findAction(String(u"guestTakeOrder"));
+  if (index < 0 || !take) return;
+  Action &action = c.ai.pushAction();
+  if (guestHooks.linkNeed) guestHooks.linkNeed(action, c, index);
+  action.setup(*take, c, true);
+}
+
+void PerformanceEnd(CharacterState &state, const Char *line) {
+  Raise(u"performances");
+  Log(state, line);
+  Character *c = state.owner();
+  if (!c) return;
+  if (Flt *level = RequirementOf(c, u"Performance")) *level += 15;
+  if (GameObject *stage = c->usedObject.get()) {
+    stage->users.clear();
+    c->usedObject.clear();
+  }
+}
+
+void EscortEnd(CharacterState &state) {
+  Guest *client = asGuest(state.partner.get());
+  if (!client) return;
+  // Room 0 is a room like any other.
+  client->ai.state.switchTo(String(client->rentedRoom >= 0 ? u"rent" : u"wonderGuest"), false);
+}
+}  // namespace
+
+void ChrStateGuestChatting::start(CharacterState &state) const {
+  if (Character *c = state.owner()) c->stopMove();
+}
+Bool ChrStateGuestChatting::update(CharacterState &state) const { return state.timeInState <= state.timeLimit; }
+
+void ChrStateGuestSmoking::finish(CharacterState &state) const {
+  CharacterStateBase::finish(state);
+  if (Character *c = state.owner()) c->busy = 0;
+}
+void ChrStateGuestSmoking::ended(CharacterState &state) const {
+  Log(state, u"State Ended: ");
+  finish(state);
+}
+
+void ChrStateGuestLove::ended(CharacterState &state) const {
+  CharacterStateBase::ended(state);
+  Character *c = state.owner();
+  if (!c) return;
+  if (GameObject *used = c->usedObject.get()) {
+    Varible &dirt = *used->vars.getOrCreate(String(u"dirtness"));
+    dirt.set(dirt.asFloat() + Flt(Random(20, 30)));
+    used->updateLook();
+  }
+}
+
+Bool ChrStateGuestPlaying::update(CharacterState &state) const {
+  Guest *g = asGuest(state.owner());
+  if (g && g->rentedRoom >= 0)
+    if (Flt *fun = RequirementOf(g, u"Fun")) *fun = Min(Max(*fun + gameClock.frameHours * 40 / duration, 0.0f), 40.0f);
+  return state.timeInState <= state.timeLimit;
+}
+
+void ChrStateGuestPlaying::ended(CharacterState &state) const {
+  CharacterStateBase::ended(state);
+  if (Worker *w = asWorker(state.owner())) w->setMood(String(u"Fun"), 5, 6);
+}
+
+void ChrStateGuestPerformance::start(CharacterState &state) const {
+  CharacterStateBase::start(state);
+  if (Character *c = state.owner()) delayedActionController.cancelFor(*c);
+}
+void ChrStateGuestPerformance::finish(CharacterState &state) const { PerformanceEnd(state, u"State Finish: "); }
+void ChrStateGuestPerformance::ended(CharacterState &state) const { PerformanceEnd(state, u"State Ended: "); }
+
+Bool ChrStateGuestWedding::update(CharacterState &state) const {
+  Character *c = state.owner();
+  if (!c || c->ai.actions.count()) return true;
+  Memc<WeightedOption> options;
+  options.New().set(1, 10);
+  options.New().set(2, 10);
+  options.New().set(3, 20);
+  options.New().set(4, 5);
+  options.New().set(5, 5);
+  switch (WeightedChoice::pickIndex(options)) {
+    case 1: StartAction(*c, u"guestDance"); break;
+    case 2: OrderNeed(*c, u"Drink"); break;
+    case 3: OrderNeed(*c, u"Eat"); break;
+    case 5: StartAction(*c, u"guestSmoke"); break;
+    default: break;
+  }
+  return true;
+}
+
+void ChrStateGuestGambling::start(CharacterState &state) const {
+  CharacterStateBase::start(state);
+  state.timeLimit = Flt(Random(4, 14));
+  // timeInState counts the bets, so the start is kept to measure the game's length.
+  state.value.set(state.runningTime);
+  if (Character *c = state.owner(); c && c->skeleton.skeleton) c->playAnimation(AssetIds::Animation::activity_cardTable, 0.5f, false);
+}
+
+Bool ChrStateGuestGambling::update(CharacterState &state) const {
+  Guest *g = asGuest(state.owner());
+  GameObject *table = g ? g->usedObject.get() : nullptr;
+  if (!table) return false;
+  if (state.timeInState > 1.0f) {
+    const Int r1 = Int(Random.randomFloat(1, 2) * 15);
+    const Int r2 = Int(Random.randomFloat(1, 2) * Flt(r1));
+    const Int stake = Int(Random.randomFloat(1, 2) * Flt(r2));
+    if (Random(0, 99) > 50) {
+      if (tavernState.spendGold(stake, 5)) {
+        String text;
+        text += stake;
+        Floating(text, g->pos());
+      }
+    } else {
+      const SocialGroup *group = g->socialGroup();
+      tavernState.addGold(stake, 5, group ? group->key : String());
+      String text(u"-");
+      text += stake;
+      Floating(text, table->pos());
+    }
+    state.timeInState = Random.randomFloat(0.5f, 0.75f);
+  }
+  return state.timeLimit >= state.runningTime - state.value.asFloat();
+}
+
+void ChrStateGuestGambling::finish(CharacterState &state) const {
+  CharacterStateBase::finish(state);
+  if (Character *c = state.owner()) c->chat.add(String(u"quitGamble"));
+}
+void ChrStateGuestGambling::ended(CharacterState &state) const {
+  CharacterStateBase::ended(state);
+  if (Character *c = state.owner()) c->chat.add(String(u"endGambling"));
+}
+
+void ChrStateEscorting::finish(CharacterState &state) const {
+  EscortEnd(state);
+  Log(state, u"State Finish: ");
+}
+void ChrStateEscorting::ended(CharacterState &state) const { finish(state); }

@@ -1,0 +1,267 @@
+// The states of a hired worker: working and working while sick (the next task, a break or
+// something idle), the break itself, bed rest, walking out when fired, working out a recipe and
+// being held at a gambling game.
+#include "engine/math/random.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/ai/task.h"
+#include "game/ai/task_manager.h"
+#include "game/characters/character_states.h"
+#include "game/characters/character_status.h"
+#include "game/characters/worker_state_hooks.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/weighted_choice.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
+
+using namespace Ko;
+
+namespace {
+Worker *WorkerOf(const CharacterState &state) { return asWorker(state.owner()); }
+
+void Log(Character &character, const Char *what, const Char *key) { character.log(String(what) + key); }
+
+// A new Action of the kind (by registry key, else by saved name, else by class) on the worker,
+// set up and started.
+Bool StartAction(Character &character, const Char *key) {
+  const ActionBase *kind = findAction(String(key));
+  if (!kind) kind = findSavedAction(String(key));
+  if (!kind) kind = findActionClass(String8(key)());
+  if (!kind) return false;
+  Action &action = character.ai.pushAction();
+  action.setup(*kind, character);
+  return action.start(true);
+}
+
+Bool Chance(UInt n) { return Random(n) == 0; }
+Bool FloorTiles() { return gameStateHooks.floorTiles.size() > 0; }
+void Murmur(Worker &worker) {
+  if (workerStateHooks.playWorkerMurmur) workerStateHooks.playWorkerMurmur(worker);
+}
+
+// The drunkard's booze, the smoker's pipe or the gossiper's chat; drunkardOdds is 1 in that.
+Bool TraitBreak(Worker &worker, UInt drunkardOdds) {
+  if (worker.hasTrait(String(u"drunkard")) && worker.drunkLevel < 2.0f && Chance(drunkardOdds))
+    return StartAction(worker, u"snatchBooze");
+  if (worker.hasTrait(String(u"smoker")) && Chance(15)) return StartAction(worker, u"guestSmoke");
+  if (worker.hasTrait(String(u"gossiper")) && Chance(15)) return StartAction(worker, u"gossip");
+  return false;
+}
+
+// The break a worker takes once its tiredness is past this, by today's "break" duty level.
+Flt BreakThreshold(const Worker &worker) {
+  switch (worker.dutyPriority(0)) {
+    case 0: return 20;
+    case 1: return 16;
+    case 2: return 12;
+    case 3: return 8;
+    case 4: return 4;
+    default: return 16;
+  }
+}
+
+// The holder's value keeps the symptom started: the sickness's key as its text, the symptom as
+// its name, so each worker has its own and a cured sickness leaves nothing dangling.
+void KeepSymptom(CharacterState &state, const Sickness &sickness, const Char *symptom) {
+  state.value.set(sickness.key);
+  state.value.name = symptom;
+}
+
+GameObject *NearestBed(Character &character) {
+  return findNearestUsableObject(character.pos(), String(u"Beds"), false, nullptr, false, false, -1);
+}
+
+// On the bed, facing the way it faces.
+void KeepOnBed(Character &character) {
+  GameObject *bed = character.usedObject.get();
+  if (!bed) return;
+  bed->updateLook();
+  const Matrix m = bed->matrix();
+  character.pos(m.pos);
+  character.yaw = AngleBetween(Vec(0, 0, 1), m.z, Vec(0, 1, 0));
+}
+
+void GetUp(CharacterState &state) {
+  Worker *worker = WorkerOf(state);
+  if (!worker) return;
+  Log(*worker, u"State Ended: ", u"restInBed");
+  GameObject *bed = worker->usedObject.get();
+  if (!bed) bed = NearestBed(*worker);
+  if (bed) {
+    bed->removeUser(*worker);
+    Varible &dirt = *bed->vars.getOrCreate(String(u"dirtness"));
+    dirt.set(dirt.asFloat() + Flt(Random(20, 30)));
+    bed->updateLook();
+  }
+  worker->usedObject.clear();
+  worker->chooseWalkAnimation();
+  worker->controller.actor.kinematic(false);
+  for (Int i = 0; i < worker->sicknesses.count(); ++i) worker->sicknesses[i].medicated = 0;
+}
+}  // namespace
+
+void symptomDone(Worker &worker) {
+  CharacterState &state = worker.ai.state;
+  if (state.value.type != VARIBLE_TEXT) return;
+  const String key = state.value.text, symptom = state.value.name;
+  state.value = Varible();
+  for (Int i = 0; i < worker.sicknesses.count(); ++i)
+    if (Equal(worker.sicknesses[i].key, key, true)) {
+      if (workerStateHooks.symptomDone) workerStateHooks.symptomDone(worker.sicknesses[i], symptom());
+      return;
+    }
+}
+
+Bool ChrStateWorking::update(CharacterState &state) const {
+  Worker *worker = WorkerOf(state);
+  if (!worker) return false;
+  if (worker->dismissPending) {
+    worker->setDefaultState(String(u"fired"));
+    state.switchToDefault(false);
+  }
+  if (worker->hidden) return true;
+  if (TraitBreak(*worker, 10)) return true;
+  if (taskManager.takeBest(*worker)) {
+    Murmur(*worker);
+    return true;
+  }
+  if (worker->tiredness > BreakThreshold(*worker) && !worker->onBreak) {
+    worker->ai.breakBlockCount = 0;
+    worker->chat.add(String(u"breakStart"));
+    worker->onBreak = 1;
+    state.switchTo(String(u"break"), false);
+    return true;
+  }
+  Murmur(*worker);
+  const Bool idle = !worker->ai.actions.count();
+  if (!(idle && Random(3u) != 0 && FloorTiles() && worker->hasDuty(1) && StartAction(*worker, u"sweep")))
+    if (!(Random(3u) != 0 && FloorTiles() && StartAction(*worker, u"randomMove"))) StartAction(*worker, u"doNothing");
+  worker->idleBonus += 10;
+  return true;
+}
+
+Bool ChrStateWorkingSick::update(CharacterState &state) const {
+  Worker *worker = WorkerOf(state);
+  if (!worker) return false;
+  if (worker->hidden) return true;
+  if (TraitBreak(*worker, 15)) return true;
+  struct Symptom {
+    const Char *name, *action;
+  };
+  static const Symptom symptoms[] = {
+      {u"Diarrhea", u"sicknessToilet"}, {u"Runny nose", u"sneeze"}, {u"Bad stomach", u"Vomit"}};
+  for (Int i = 0; i < worker->sicknesses.count(); ++i) {
+    Sickness &sickness = worker->sicknesses[i];
+    for (const Symptom &s : symptoms)
+      if (workerStateHooks.symptomDue && workerStateHooks.symptomDue(sickness, s.name)) {
+        KeepSymptom(state, sickness, s.name);
+        StartAction(*worker, s.action);
+        return true;
+      }
+    if (workerStateHooks.sicknessStep && workerStateHooks.sicknessStep(*worker, sickness)) return true;
+  }
+  if (taskManager.takeBest(*worker)) return true;
+  const Bool idle = !worker->ai.actions.count();
+  const Bool floor = FloorTiles();
+  if (!(idle && Random(3u) != 0 && floor && worker->hasDuty(1) && StartAction(*worker, u"sweep")))
+    if (!(Random(3u) != 0 && floor && worker->hasDuty(9) && StartAction(*worker, u"gossip")))
+      if (!(Random(3u) != 0 && floor && StartAction(*worker, u"randomMove"))) StartAction(*worker, u"doNothing");
+  worker->idleBonus += 10;
+  return true;
+}
+
+void ChrStateBreak::start(CharacterState &state) const {
+  CharacterStateBase::start(state);
+  if (Character *c = state.owner()) c->releaseTargets(true);
+}
+
+Bool ChrStateBreak::update(CharacterState &state) const {
+  Worker *worker = WorkerOf(state);
+  if (!worker) return false;
+  Memc<WeightedOption> options;
+  options.New().set(0, 15);
+  options.New().set(1, worker->hasTrait(String(u"sleepyhead")) ? 25.0f : 10.0f);
+  options.New().set(4, 10);
+  if (!worker->hasTrait(String(u"gloom"))) options.New().set(7, worker->hasTrait(String(u"cheerful")) ? 20.0f : 10.0f);
+  if (!worker->hasTrait(String(u"dull"))) options.New().set(6, worker->hasTrait(String(u"smart")) ? 30.0f : 15.0f);
+  switch (WeightedChoice::pickIndex(options)) {
+    case 1:
+      if (!StartAction(*worker, u"goSleep")) StartAction(*worker, u"randomMove");
+      break;
+    case 4: StartAction(*worker, u"tenantChatWithGuests"); break;
+    case 7: StartAction(*worker, u"guestGame"); break;
+    case 6: StartAction(*worker, u"tenantRead"); break;
+    default: StartAction(*worker, u"randomMove"); break;
+  }
+  return true;
+}
+
+void ChrStateEmployeeRestInBed::start(CharacterState &state) const {
+  Worker *worker = WorkerOf(state);
+  if (!worker) return;
+  worker->controller.actor.group(10);
+  if (GameObject *bed = NearestBed(*worker)) {
+    bed->users.New().set(worker);
+    bed->updateLook();
+    worker->usedObject.set(bed);
+    KeepOnBed(*worker);
+  }
+  Log(*worker, u"State Start: ", u"restInBed");
+  for (Int i = 0; i < worker->sicknesses.count(); ++i) worker->sicknesses[i].medicated = 1;
+}
+
+Bool ChrStateEmployeeRestInBed::update(CharacterState &state) const {
+  Worker *worker = WorkerOf(state);
+  if (!worker) return false;
+  // Without a bed the worker lies where it is and is up again at once.
+  if (!worker->usedObject.get()) return false;
+  KeepOnBed(*worker);
+  return state.timeInState <= state.timeLimit;
+}
+
+void ChrStateEmployeeRestInBed::finish(CharacterState &state) const { GetUp(state); }
+void ChrStateEmployeeRestInBed::ended(CharacterState &state) const { GetUp(state); }
+
+void ChrStateFired::start(CharacterState &state) const {
+  Character *c = state.owner();
+  if (!c) return;
+  Memx<Action> &actions = c->ai.actions;
+  for (Int i = 0; i < actions.count(); ++i)
+    if (Task *task = actions[i].task.get()) task->release();
+  actions.clear();
+  c->inventory.clear();
+  Log(*c, u"State Start: ", u"fired");
+  c->releaseTargets(true);
+}
+
+Bool ChrStateFired::update(CharacterState &state) const {
+  if (Character *c = state.owner())
+    if (!c->ai.actions.count()) StartAction(*c, u"fired");
+  return true;
+}
+
+Bool ChrStateDiscover::update(CharacterState &state) const {
+  Worker *worker = WorkerOf(state);
+  if (!worker) return false;
+  if (state.timeInState > 4.0f && workerStateHooks.discoverRecipe && workerStateHooks.discoverRecipe(*worker))
+    return false;
+  if (state.timeLimit < state.timeInState) return false;
+  StartAction(*worker, u"Action_RecipeDiscover");
+  return true;
+}
+
+Bool ChrStateGambling::update(CharacterState &state) const {
+  state.timeLimit = Max(state.runningTime + 1.0f, duration);
+  if (state.timeInState > 1.0f) state.timeInState = Random.randomFloat(0.5f, 1.0f);
+  return state.timeInState <= state.timeLimit;
+}
+
+void ChrStateGambling::ended(CharacterState &state) const {
+  CharacterStateBase::ended(state);
+  if (Character *c = state.owner()) {
+    if (GameObject *used = c->usedObject.get()) used->updateLook();
+  }
+  state.switchTo(String(u"working"), false);
+}

@@ -1,0 +1,140 @@
+// The activity states: the chat's length, gambling against the tavern, the escort's end and the
+// wedding's choices.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/math/random.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/characters/character_states.h"
+#include "game/characters/guest.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/weighted_choice.h"
+#include "game/objects/game_object.h"
+#include "game/tavern/tavern_state.h"
+#include "support/placeholder_assets.h"
+#include "tests/game/characters/test_character.h"
+
+namespace {
+using namespace Ko;
+
+std::string Text(const String &s) { return std::string(String8(s)()); }
+using TestGuest = TestPerson<Guest>;
+std::vector<std::string> texts;
+
+class Activities : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    buildActionRegistry();
+    Random.seed(UID(3, 1, 4, 1));
+    gameClock = GameClock();
+    guestHooks = GuestHooks();
+    guestHooks.floatingText = [](const String &text, const Vec &) { texts.push_back(Text(text)); };
+    texts.clear();
+    tavernState.gold = 0;
+    g.ai.bindOwner(&g);
+    g.setDefaultState(String(u"wonderGuest"));
+    table.setId(UID().makeNew());
+  }
+  void TearDown() override {
+    guestHooks = GuestHooks();
+    tavernState.gold = 0;
+    gameClock = GameClock();
+  }
+  std::string Key(const Character &c) const { return Text(c.ai.state.currentKeyText()); }
+
+  Ko::Test::PlaceholderAssets assets_;
+  GameObject table;
+  TestGuest g;
+};
+
+TEST_F(Activities, AChatLastsNoLongerThanItsFirstUpdate) {
+  g.ai.state.switchTo(String(u"guestChatting"), false);
+  EXPECT_EQ(Key(g), "guestChatting");
+  EXPECT_FALSE(g.ai.state.update());
+  EXPECT_EQ(Key(g), "wonderGuest");
+}
+
+TEST_F(Activities, AWinningStakeTheTavernCannotPayMovesNoGoldAndShowsNothing) {
+  g.ai.state.switchTo(String(u"gambleGuest"), false);
+  g.usedObject.set(&table);  // the game's Action seats the guest at the table
+  Int won = 0, lost = 0;
+  for (int bet = 0; bet < 200; ++bet) {
+    const Int before = tavernState.gold;
+    const size_t shown = texts.size();
+    g.ai.state.timeInState = 1.5f;
+    g.ai.state.update();
+    if (tavernState.gold > before) {
+      ++lost;
+      ASSERT_EQ(texts.size(), shown + 1);
+      EXPECT_EQ(texts.back(), "-" + std::to_string(tavernState.gold - before));
+      const Int stake = tavernState.gold - before;
+      EXPECT_GE(stake, 15);
+      EXPECT_LE(stake, 120);
+    } else {
+      ++won;
+      EXPECT_EQ(tavernState.gold, before);
+      if (before == 0) EXPECT_EQ(texts.size(), shown);
+    }
+    tavernState.gold = 0;  // the tavern never has the gold to pay
+    EXPECT_LE(g.ai.state.timeInState, 0.75f);
+  }
+  EXPECT_GT(won, 60);
+  EXPECT_GT(lost, 60);
+  // Without its table the guest stops.
+  g.usedObject.clear();
+  EXPECT_FALSE(g.ai.state.update());
+}
+
+TEST_F(Activities, AGamblerPlaysOutItsOwnLimitWhateverItsTimeBefore) {
+  g.ai.state.runningTime = 500;  // long in the tavern already
+  g.ai.state.switchTo(String(u"gambleGuest"), false);
+  g.usedObject.set(&table);
+  const Flt limit = g.ai.state.timeLimit;
+  EXPECT_GE(limit, 4);
+  EXPECT_LE(limit, 14);
+  g.ai.state.runningTime += limit - 0.1f;
+  EXPECT_TRUE(g.ai.state.update());
+  g.ai.state.runningTime += 0.2f;
+  EXPECT_FALSE(g.ai.state.update());
+}
+
+TEST_F(Activities, AfterAnEscortATenantRentsOnAndAnyOtherWonders) {
+  TestGuest lady;
+  lady.ai.bindOwner(&lady);
+  lady.setDefaultState(String(u"rent"));
+  struct Case {
+    Int room;
+    const char *next;
+  };
+  for (const Case c : {Case{3, "rent"}, Case{0, "rent"}, Case{-1, "wonderGuest"}}) {
+    SCOPED_TRACE(c.room);
+    g.rentedRoom = c.room;
+    g.ai.state.switchTo(String(u"escorted"), false);
+    lady.ai.state.switchTo(String(u"escorting"), false);
+    lady.ai.state.partner.set(&g);
+    lady.ai.state.switchTo(String(u"rent"), false);
+    EXPECT_EQ(Key(g), c.next);
+  }
+}
+
+TEST_F(Activities, AWeddingChoiceOfFourStartsNothing) {
+  // The roll that lands in option 4: past 40 of the 50 weights, below 45.
+  Memc<WeightedOption> options;
+  for (const auto &o : {std::pair{1, 10}, {2, 10}, {3, 20}, {4, 5}, {5, 5}}) options.New().set(o.first, Flt(o.second));
+  ASSERT_EQ(WeightedChoice::pickIndex(options, 85.0f), 4);
+  g.ai.state.switchTo(String(u"wedding"), false);
+  Int idle = 0;
+  for (int i = 0; i < 400; ++i) {
+    g.ai.actions.clear();
+    EXPECT_TRUE(g.ai.state.update());
+    idle += g.ai.actions.count() == 0;
+  }
+  // Options 2 and 3 add nothing without a need list, so 4 is among about 70 % idle steps.
+  EXPECT_GT(idle, 200);
+  EXPECT_EQ(Key(g), "wedding");
+}
+}  // namespace

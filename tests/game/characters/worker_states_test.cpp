@@ -1,0 +1,329 @@
+// The worker states: the next task or an idle Action, fatigue breaks, dismissal, the break's
+// pastimes, symptoms of sick workers, bed rest and the gambling hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/math/random.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/ai/task.h"
+#include "game/ai/task_manager.h"
+#include "game/characters/character_states.h"
+#include "game/characters/character_status.h"
+#include "game/characters/duty.h"
+#include "game/characters/worker_state_hooks.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
+#include "engine/io/file.h"
+#include "support/placeholder_assets.h"
+#include "tests/game/script/script_test_support.h"
+#include "tests/game/characters/test_character.h"
+
+namespace {
+using namespace Ko;
+
+std::string Text(const String &s) { return std::string(String8(s)()); }
+
+// A task kind whose score is set by the test.
+std::map<const Task *, Flt> scores;
+class ScoredTask : public TaskBase {
+ public:
+  Flt score(Worker &, Task &task) const override { return task.score = scores[&task]; }
+};
+
+struct SymptomCall {
+  const Sickness *sickness;
+  std::string symptom;
+};
+std::vector<SymptomCall> dueAsked, doneTold;
+std::vector<std::pair<const Sickness *, std::string>> dueNow;
+
+class WorkerStates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    buildActionRegistry();
+    Random.seed(UID(5, 6, 7, 8));
+    gameClock = GameClock();
+    gameClock.totalHours = 50;
+    taskManager.clear();
+    workerStateHooks = WorkerStateHooks();
+    gameStateHooks = GameStateHooks();
+    dueAsked.clear();
+    doneTold.clear();
+    dueNow.clear();
+    scores.clear();
+    w.ai.bindOwner(&w);
+    w.setDefaultState(String(u"working"));
+    fillLaborerDuties(w.duties);
+    kind.key = u"scored";
+    kind.action = findAction(String(u"doNothing"));
+  }
+  void TearDown() override {
+    taskManager.clear();
+    workerStateHooks = WorkerStateHooks();
+    gameStateHooks = GameStateHooks();
+    gameClock = GameClock();
+  }
+  Task &Post(Flt score) {
+    Task &t = taskManager.post(kind);
+    scores[&t] = score;
+    t.postedTime = 0;
+    return t;
+  }
+  void WithFloor(Int tiles) {
+    static Int count;
+    count = tiles;
+    gameStateHooks.floorTiles.count = [] { return count; };
+    gameStateHooks.floorTiles.at = [](Int) -> Game::Obj * { return nullptr; };
+  }
+  std::vector<std::string> Actions() const {
+    std::vector<std::string> keys;
+    for (Int i = 0; i < w.ai.actions.count(); ++i)
+      keys.push_back(w.ai.actions[i].prototype ? Text(w.ai.actions[i].prototype->key) : "?");
+    return keys;
+  }
+  void Enter(const Char *state) { w.ai.state.switchTo(String(state), false); }
+  void Step() {
+    w.ai.actions.clear();
+    w.ai.state.update();
+  }
+  void AddTrait(const Char *key) { w.traits.New().key = key; }
+  Sickness &AddSickness(const Char *key) {
+    Sickness &s = w.sicknesses.New();
+    s.key = key;
+    return s;
+  }
+  static void DueSymptoms() {
+    workerStateHooks.symptomDue = [](Sickness &s, const Char *name) {
+      dueAsked.push_back({&s, Text(String(name))});
+      for (const auto &d : dueNow)
+        if (d.first == &s && d.second == Text(String(name))) return true;
+      return false;
+    };
+    workerStateHooks.symptomDone = [](Sickness &s, const Char *name) { doneTold.push_back({&s, Text(String(name))}); };
+  }
+
+  Ko::Test::PlaceholderAssets assets_;
+  ScoredTask kind;
+  TestWorker w;
+};
+
+TEST_F(WorkerStates, NoTaskWithAScoreAboveZeroIsTakenAndTheIdleBranchRaisesTheBonus) {
+  Task &zero = Post(0);
+  Task &below = Post(-5);
+  Enter(u"working");
+  w.idleBonus = 3;
+  Step();
+  EXPECT_FALSE(zero.assignedWorker.get());
+  EXPECT_FALSE(below.assignedWorker.get());
+  EXPECT_FLOAT_EQ(w.idleBonus, 13);
+  // Without floor tiles the idle Action is always doing nothing.
+  EXPECT_EQ(Actions(), std::vector<std::string>{"doNothing"});
+
+  Task &good = Post(2);
+  Step();
+  EXPECT_EQ(good.assignedWorker.get(), &w);
+  EXPECT_FLOAT_EQ(w.idleBonus, 30);
+  ASSERT_EQ(w.ai.actions.count(), 1);
+  EXPECT_EQ(w.ai.actions[0].task.get(), &good);
+}
+
+TEST_F(WorkerStates, AFatigueBreakStartsPastTheThresholdOfTheBreakDutyLevel) {
+  struct Case {
+    Flt tiredness;
+    Int breakLevel;
+    Byte onBreak;
+    bool breaks;
+  };
+  const Case cases[] = {
+      {12.5f, 2, 0, true}, {12.0f, 2, 0, false}, {12.5f, 2, 1, false},
+      {4.5f, 4, 0, true},  {19.0f, 0, 0, false}, {16.5f, 7, 0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tiredness << " at level " << c.breakLevel);
+    w.duties[0].slots[0] = c.breakLevel;
+    w.tiredness = c.tiredness;
+    w.onBreak = c.onBreak;
+    w.ai.breakBlockCount = 3;
+    w.chat.queue.clear();
+    Enter(u"working");
+    Step();
+    EXPECT_EQ(Text(w.ai.state.currentKeyText()), c.breaks ? "break" : "working");
+    if (c.breaks) {
+      EXPECT_EQ(w.onBreak, 1);
+      EXPECT_EQ(w.ai.breakBlockCount, 0);
+      ASSERT_EQ(w.chat.queue.count(), 1);
+      EXPECT_EQ(Text(w.chat.queue[0]), "breakStart");
+    }
+  }
+}
+
+TEST_F(WorkerStates, ADismissedWorkerTurnsFiredAndMayStartAnActionInTheSameStep) {
+  WithFloor(4);
+  Enter(u"working");
+  w.dismissPending = 1;
+  Step();
+  EXPECT_EQ(Text(w.defaultState), "fired");
+  EXPECT_EQ(Text(w.ai.state.currentKeyText()), "fired");
+  EXPECT_EQ(w.ai.actions.count(), 1);  // the working step went on
+
+  // Fired: every linked task goes back to the board and the worker walks out.
+  Task &held = Post(1);
+  held.assignedWorker.set(&w);
+  w.ai.pushAction().setup(*kind.action, w).setTask(&held);
+  w.inventory.New();
+  Enter(u"fired");
+  EXPECT_EQ(w.ai.actions.count(), 0);
+  EXPECT_EQ(w.inventory.count(), 0);
+  EXPECT_FLOAT_EQ(held.delay, 0.15f);
+  w.ai.state.update();
+  EXPECT_EQ(Actions(), std::vector<std::string>{"fired"});
+  w.ai.state.update();  // busy: nothing more
+  EXPECT_EQ(w.ai.actions.count(), 1);
+}
+
+TEST_F(WorkerStates, TheBreakDrawsOnlyThePastimesTheTraitsAllow) {
+  WithFloor(4);
+  struct Case {
+    std::vector<const Char *> traits;
+    std::vector<std::string> allowed;
+  };
+  const Case cases[] = {
+      {{u"gloom", u"dull"}, {"randomMove", "goSleep", "tenantChatWithGuests"}},
+      {{}, {"randomMove", "goSleep", "tenantChatWithGuests", "guestGame", "tenantRead"}},
+  };
+  for (const Case &c : cases) {
+    w.traits.clear();
+    for (const Char *t : c.traits) AddTrait(t);
+    Enter(u"break");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 400; ++i) {
+      Step();
+      ASSERT_EQ(w.ai.actions.count(), 1);
+      const std::string k = Text(w.ai.actions[0].prototype->key);
+      if (std::find(seen.begin(), seen.end(), k) == seen.end()) seen.push_back(k);
+    }
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::string> want = c.allowed;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(seen, want) << c.traits.size();
+  }
+}
+
+TEST_F(WorkerStates, ADueSymptomOfTheFirstSicknessStartsItsActionAndTheSecondIsNotRead) {
+  DueSymptoms();
+  Sickness &cold = AddSickness(u"cold");
+  AddSickness(u"flu");
+  dueNow.push_back({&cold, "Runny nose"});
+  Enter(u"workingSick");
+  Step();
+  EXPECT_EQ(Actions(), std::vector<std::string>{"sneeze"});
+  for (const SymptomCall &c : dueAsked) EXPECT_EQ(c.sickness, &cold) << c.symptom;
+  ASSERT_EQ(dueAsked.size(), 2u);  // "Diarrhea", then the due "Runny nose"
+
+  symptomDone(w);
+  ASSERT_EQ(doneTold.size(), 1u);
+  EXPECT_EQ(doneTold[0].sickness, &cold);
+  EXPECT_EQ(doneTold[0].symptom, "Runny nose");
+  symptomDone(w);  // told once only
+  EXPECT_EQ(doneTold.size(), 1u);
+}
+
+TEST_F(WorkerStates, TwoSickWorkersKeepTheirOwnSymptoms) {
+  DueSymptoms();
+  TestWorker other;
+  other.ai.bindOwner(&other);
+  Sickness &mine = AddSickness(u"cold");
+  Sickness &theirs = other.sicknesses.New();
+  theirs.key = u"gut";
+  dueNow.push_back({&mine, "Runny nose"});
+  dueNow.push_back({&theirs, "Bad stomach"});
+  Enter(u"workingSick");
+  other.ai.state.switchTo(String(u"workingSick"), false);
+  Step();
+  other.ai.state.update();
+  symptomDone(w);
+  symptomDone(other);
+  ASSERT_EQ(doneTold.size(), 2u);
+  EXPECT_EQ(doneTold[0].sickness, &mine);
+  EXPECT_EQ(doneTold[0].symptom, "Runny nose");
+  EXPECT_EQ(doneTold[1].sickness, &theirs);
+  EXPECT_EQ(doneTold[1].symptom, "Bad stomach");
+
+  // A sickness cured in between is not told about.
+  dueNow.clear();
+  dueNow.push_back({&mine, "Diarrhea"});
+  Step();
+  w.sicknesses.clear();
+  symptomDone(w);
+  EXPECT_EQ(doneTold.size(), 2u);
+}
+
+TEST_F(WorkerStates, RestInBedWithoutABedEndsAtItsFirstUpdate) {
+  Sickness &s = AddSickness(u"flu");
+  Enter(u"restInBed");
+  EXPECT_EQ(s.medicated, 1);
+  EXPECT_EQ(Text(w.ai.state.currentKeyText()), "restInBed");
+  w.ai.state.update();
+  EXPECT_EQ(Text(w.ai.state.currentKeyText()), "working");
+  EXPECT_EQ(s.medicated, 0);
+}
+
+TEST_F(WorkerStates, GamblingHoldsUntilSomethingElseSwitchesTheWorker) {
+  Enter(u"gamble");
+  w.ai.state.runningTime = 30;
+  for (int i = 0; i < 50; ++i) {
+    w.ai.state.timeInState += 0.7f;
+    EXPECT_TRUE(w.ai.state.update());
+    EXPECT_LE(w.ai.state.timeInState, 1.4f);
+  }
+  EXPECT_FLOAT_EQ(w.ai.state.timeLimit, 31.0f);
+  EXPECT_EQ(Text(w.ai.state.currentKeyText()), "gamble");
+}
+
+TEST_F(WorkerStates, DiscoveryEndsOnceARecipeIsLearnedOrTheTimeIsUp) {
+  static int learned;
+  learned = 0;
+  workerStateHooks.discoverRecipe = [](Worker &) { return ++learned > 0; };
+  Enter(u"discover");
+  w.ai.state.timeInState = 2;
+  Step();
+  ASSERT_EQ(w.ai.actions.count(), 1);
+  EXPECT_EQ(w.ai.actions[0].prototype, findActionClass("Action_RecipeDiscover"));
+  EXPECT_EQ(learned, 0);
+  w.ai.state.timeInState = 4.5f;
+  Step();
+  EXPECT_EQ(learned, 1);
+  EXPECT_EQ(Text(w.ai.state.currentKeyText()), "working");
+
+  workerStateHooks.discoverRecipe = nullptr;
+  Enter(u"discover");
+  w.ai.state.timeInState = 12.5f;
+  Step();
+  EXPECT_EQ(Text(w.ai.state.currentKeyText()), "working");
+}
+}  // namespace
+
+namespace {
+TEST(DutyRecord, AWrongEndTagIsLoggedAndFails) {
+  ScriptTest::LogCapture log;
+  DutyEntry d;
+  d.set(u"cooking", 2, 11);
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(d.save(f));
+  // The tag's last letter damaged.
+  f.pos(f.size() - 1);
+  const Byte bad = 'X';
+  f.put(&bad, 1);
+  f.pos(0);
+  DutyEntry back;
+  EXPECT_FALSE(back.load(f));
+  EXPECT_EQ(log.count("WARRINING: Loading failed at data: Diuty"), 1);
+}
+}  // namespace
