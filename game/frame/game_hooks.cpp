@@ -1,4 +1,6 @@
 #include "game/frame/game_hooks.h"
+
+#include "game/frame/intro_states.h"
 #include "game/frame/world_modes.h"
 
 #include <new>
@@ -198,6 +200,8 @@ void wireLandedInitSteps() {
   if (!challengeHooks.playSound)
     challengeHooks.playSound = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
+  if (!s.showFirstSplash) s.showFirstSplash = showFirstSplash;
+  if (!s.startIntro) s.startIntro = startIntro;
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
