@@ -185,11 +185,6 @@ void Mode_SetScene::update() {
   updateCamera();
 }
 
-void Mode_Cutscene::enter() {
-  freezeCharacters();
-  modeId = 22;
-}
-
 void Mode_Editor::enter() { unfreezeCharacters(); }
 
 void shutModes() {

@@ -1,0 +1,91 @@
+#include "engine/app/mouse.h"
+#include "engine/core/timer.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/modes.h"
+#include "game/frame/settings.h"
+#include "game/presentation/cutscenes.h"
+#include "game/presentation/sound_bank.h"
+
+using namespace Ko;
+
+namespace {
+void StopCutsceneSounds() {
+  if (currentCutscene) {
+    soundBank.stop(currentCutscene->narration);
+    soundBank.stop(currentCutscene->music);
+  }
+  soundBank.stopAll();
+}
+}  // namespace
+
+void Mode_Cutscene::enter() {
+  freezeCharacters();
+  modeId = 22;
+  elapsed = 0;
+  holdTime = 0;
+  lineTime = 0;
+  subtitle.free();
+  if (currentCutscene) {
+    soundBank.play(currentCutscene->narration, 0);
+    soundBank.play(currentCutscene->music, 0);
+    currentCutscene->duration = currentCutscene->narrationLength() + 2.0f;
+  }
+  gameOptions.viewFov.apply(1.134464f);
+  gameOptions.edgeSoften.apply(0);
+  gameOptions.viewRange.apply(500);
+}
+
+void Mode_Cutscene::leave() {
+  StopCutsceneSounds();
+  gameOptions.viewFov.apply(0.7853982f);
+  gameOptions.edgeSoften.apply(2);
+}
+
+Bool Mode_Cutscene::holdToSkip(Flt dt, Bool held) {
+  if (!held) {
+    holdTime = 0;
+    return false;
+  }
+  holdTime += dt;
+  return holdTime > 1.0f;
+}
+
+void Mode_Cutscene::finish() {
+  StopCutsceneSounds();
+  // A queued key the catalogue lacks is passed over.
+  while (queue.count()) {
+    String key = queue[0];
+    queue.remove(0, true);
+    if (Cutscene *next = cutscenes.find(key)) {
+      currentCutscene = next;
+      setMode(22);
+      return;
+    }
+  }
+  setMode(1);
+}
+
+void Mode_Cutscene::update() {
+  Flt dt = Flt(Time.gameStep());
+  elapsed += dt;
+  Bool skip = holdToSkip(dt, Mouse.b(MOUSE_LEFT));
+  // Nothing times a cutscene that never started; Esc still returns to play.
+  if (!currentCutscene) return;
+  if (skip || elapsed > currentCutscene->duration) {
+    finish();
+    return;
+  }
+  // The latest line that has started, and the gap to its neighbour.
+  const Memc<CutsceneSubtitle> *lines = currentCutscene->subtitles.find(userSettings.languageName);
+  if (!lines) return;
+  const CutsceneSubtitle *shown = nullptr;
+  Flt next = 0;
+  for (const CutsceneSubtitle &line : *lines) {
+    if (line.start < elapsed && (!shown || line.start > shown->start)) shown = &line;
+  }
+  if (!shown) return;
+  for (const CutsceneSubtitle &line : *lines)
+    if (line.start > shown->start && (next == 0 || line.start < next)) next = line.start;
+  lineTime = next > 0 ? next - shown->start : 120.0f;
+  subtitle = langTexts.get(shown->textKey + String(u"."), false);
+}

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "game/frame/game_hooks.h"
+#include "game/frame/modes.h"
+#include "game/frame/settings.h"
+#include "game/presentation/cutscenes.h"
+#include "play_fixture.h"
+
+namespace {
+using namespace Ko;
+
+TEST(CutsceneMode, HoldingOverASecondSkipsAndAReleaseStartsAgain) {
+  Mode_Cutscene &m = modeCutscene;
+  m.holdTime = 0;
+  for (Int step = 0; step < 4; step++) EXPECT_FALSE(m.holdToSkip(0.25f, true)) << step;
+  EXPECT_TRUE(m.holdToSkip(0.25f, true));
+  EXPECT_FALSE(m.holdToSkip(0.25f, false));
+  EXPECT_EQ(m.holdTime, 0);
+  for (Int step = 0; step < 4; step++) EXPECT_FALSE(m.holdToSkip(0.25f, true)) << step;
+  m.holdTime = 0;
+}
+
+class CutsceneQueue : public PlayTest::PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayTest::PlayFixture::SetUp();
+    gameStateHooks.restartWorkerActions = [] {};
+    for (const Char *key : {u"one", u"two", u"three", u"four"}) cutscenes(String(key))->key = key;
+  }
+  void TearDown() override {
+    modeCutscene.queue.clear();
+    currentCutscene = nullptr;
+    cutscenes.freeAll();
+    PlayTest::PlayFixture::TearDown();
+  }
+  // Every cutscene ended by a skip until play is current, the keys played in order.
+  String PlayAll() {
+    String played;
+    for (Int guard = 0; guard < 10 && currentMode == &modeCutscene; guard++) {
+      played += currentCutscene->key;
+      played += u" ";
+      modeCutscene.finish();
+    }
+    return played;
+  }
+};
+
+TEST_F(CutsceneQueue, PlaysEachQueuedKeyThenPlay) {
+  currentCutscene = cutscenes.find(String(u"one"));
+  for (const Char *key : {u"two", u"three", u"four"}) modeCutscene.queue.add(String(key));
+  setMode(22);
+  EXPECT_EQ(PlayAll(), String(u"one two three four "));
+  EXPECT_EQ(currentMode, &modePlay);
+}
+
+TEST_F(CutsceneQueue, UnknownKeysArePassedOver) {
+  currentCutscene = cutscenes.find(String(u"one"));
+  for (const Char *key : {u"missing", u"TWO", u"gone"}) modeCutscene.queue.add(String(key));
+  setMode(22);
+  EXPECT_EQ(PlayAll(), String(u"one two "));
+  EXPECT_EQ(currentMode, &modePlay);
+}
+
+TEST_F(CutsceneQueue, LeavingRestoresTheView) {
+  currentCutscene = cutscenes.find(String(u"one"));
+  setMode(22);
+  EXPECT_NEAR(gameOptions.viewFov.current(), 1.134464f, 1e-6f);
+  EXPECT_EQ(gameOptions.edgeSoften.current(), 0);
+  setMode(1);
+  EXPECT_NEAR(gameOptions.viewFov.current(), 0.7853982f, 1e-6f);
+  EXPECT_EQ(gameOptions.edgeSoften.current(), 2);
+}
+
+TEST(WheelMinigame, SectorsOfAngles) {
+  const Flt Pi = 3.14159265f;
+  struct Case {
+    Flt angle;
+    Int sector;
+  } cases[] = {{0, 1},           {0.4f * Pi, 1},     {0.4f * Pi + 1e-4f, 2}, {0.8f * Pi + 1e-4f, 3},
+               {1.2f * Pi + 1e-4f, 4}, {1.6f * Pi + 1e-4f, 0}, {2 * Pi + 0.1f, 1}, {-0.1f, 0}};
+  for (const Case &c : cases) EXPECT_EQ(Mode_PersuassionMinigame::sectorOf(c.angle), c.sector) << c.angle;
+}
+
+TEST(WheelMinigame, TicksOnlyWhenTheSectorChanges) {
+  static Int ticks;
+  ticks = 0;
+  Mode_PersuassionMinigame &w = modeWheel;
+  w.tickSound = [] { ticks++; };
+  w.lastSector = 1;
+  w.angle = 0.1f;
+  EXPECT_EQ(w.sectorAt(), 1);
+  EXPECT_EQ(ticks, 0);
+  w.angle = 1.5f;
+  EXPECT_EQ(w.sectorAt(), 2);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(w.lastSector, 2);
+  w.tickSound = nullptr;
+  w.angle = 3.1415927f;
+  w.lastSector = 0;
+}
+
+TEST(WheelMinigame, BandPictures) {
+  Mode_PersuassionMinigame &w = modeWheel;
+  w.bandRange = 10;
+  struct Case {
+    Flt value;
+    Int picture;
+  } cases[] = {{3.1f, 4}, {3.0f, 3}, {1.0f, 2}, {-1, 1}, {-3.0f, 0}, {-3.5f, 0}};
+  for (const Case &c : cases) EXPECT_EQ(w.bandPicture(c.value), c.picture) << c.value;
+}
+
+TEST(CardsMinigame, MultiplierLabels) {
+  struct Case {
+    Flt value;
+    const Char *label;
+  } cases[] = {{1.5f, u"x1.5"}, {2.0f, u"x2"}, {10.0f, u"x10"}, {0, u""}, {1.25f, u"x1.25"}, {0.125f, u"x0.125"}};
+  for (const Case &c : cases)
+    EXPECT_EQ(Mode_PersuassionMinigameCards::multiplierLabel(c.value), String(c.label)) << c.value;
+}
+}  // namespace
