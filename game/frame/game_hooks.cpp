@@ -193,6 +193,7 @@ void wireLandedInitSteps() {
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
+  if (!g.drawCutsceneScreen) g.drawCutsceneScreen = drawCutsceneScreen;
   if (!g.tickSoundBank) g.tickSoundBank = [] { soundBank.tick(); };
   if (!g.applyGameSpeed) g.applyGameSpeed = [] { soundBank.applyGameSpeed(); };
   if (!g.tickChallenges) g.tickChallenges = [] { Challenge::tick(); };

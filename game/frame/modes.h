@@ -351,6 +351,9 @@ class Mode_Cutscene : public Mode {
   void finish();
 };
 
+// The game state's draw while a cutscene plays: the cutscene's layers, the hint and the subtitle.
+void drawCutsceneScreen();
+
 // Without ids.
 class Mode_choose : public Mode {
  public:

@@ -1,5 +1,12 @@
 #include "engine/app/mouse.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/color.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/renderer/shader_constants.h"
+#include "engine/gui/text_style.h"
+#include "engine/math/matrix.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
@@ -33,6 +40,7 @@ void Mode_Cutscene::enter() {
   gameOptions.viewFov.apply(1.134464f);
   gameOptions.edgeSoften.apply(0);
   gameOptions.viewRange.apply(500);
+  Camera().setSpherical(VecD(0, 0, 0), 3.1415927f, 0, 0, 25.0f).set();
 }
 
 void Mode_Cutscene::leave() {
@@ -68,6 +76,8 @@ void Mode_Cutscene::finish() {
 void Mode_Cutscene::update() {
   Flt dt = Flt(Time.gameStep());
   elapsed += dt;
+  // The picture shifts with the mouse.
+  Camera().setFromAt(VecD(Mouse.position.x, Mouse.position.y, 3.0), Vec(0, 0, -1)).set();
   Bool skip = holdToSkip(dt, Mouse.b(MOUSE_LEFT));
   // Nothing times a cutscene that never started; Esc still returns to play.
   if (!currentCutscene) return;
@@ -88,4 +98,19 @@ void Mode_Cutscene::update() {
     if (line.start > shown->start && (next == 0 || line.start < next)) next = line.start;
   lineTime = next > 0 ? next - shown->start : 120.0f;
   subtitle = langTexts.get(shown->textKey + String(u"."), false);
+}
+
+void drawCutsceneScreen() {
+  if (!D.created()) return;
+  D.clear(Color(0, 0, 0, 255));
+  SetMatrix(Matrix(1.0f));
+  if (currentCutscene) Renderer(Cutscene::drawLayers);
+  Flt w = D.screenSize.x / 2, h = D.screenSize.y / 2;
+  TextStyle style;
+  style.drawText(w - 0.55f, 0.06f - h, langTexts.get(String(u"gui.holdMouseAlert"), false)());
+  if (modeCutscene.subtitle.is()) {
+    TextStyle centred;
+    centred.align = Vec2(0, 0);
+    centred.drawText(0, 0.1f - h, modeCutscene.subtitle());
+  }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/frame/game_hooks.h"
+#include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
 #include "game/presentation/cutscenes.h"
@@ -69,6 +72,41 @@ TEST_F(CutsceneQueue, LeavingRestoresTheView) {
   setMode(1);
   EXPECT_NEAR(gameOptions.viewFov.current(), 0.7853982f, 1e-6f);
   EXPECT_EQ(gameOptions.edgeSoften.current(), 2);
+}
+
+TEST_F(CutsceneQueue, EndsTwoSecondsAfterItsNarrationWithItsSubtitlesOnTheWay) {
+  PlayTest::TestClock clock(4);  // frames of 0.25 s
+  Cutscene &one = *cutscenes.find(String(u"one"));
+  for (const auto &[key, start] : {std::pair{u"cut.late", 1.0f}, std::pair{u"cut.early", 0.5f}}) {
+    CutsceneSubtitle &line = one.subtitles.getOrCreate(String())->New();
+    line.textKey = key;
+    line.start = start;
+  }
+  langTexts.set(String(u"cut.early."), String(u"first"), false);
+  langTexts.set(String(u"cut.late."), String(u"second"), false);
+  currentCutscene = &one;
+  modeCutscene.queue.add(String(u"two"));
+  setMode(22);
+  const struct {
+    Int frames;
+    const Char *subtitle;
+  } steps[] = {{2, u""}, {1, u"first"}, {2, u"second"}};
+  for (const auto &step : steps) {
+    for (Int i = 0; i < step.frames; i++) {
+      clock.frames(1);
+      modeCutscene.update();
+    }
+    EXPECT_EQ(modeCutscene.subtitle, String(step.subtitle)) << modeCutscene.elapsed;
+  }
+  for (Int i = 0; i < 3; i++) {
+    clock.frames(1);
+    modeCutscene.update();
+  }
+  EXPECT_EQ(currentCutscene, &one);  // 2.0 s: not yet over
+  clock.frames(1);
+  modeCutscene.update();
+  EXPECT_EQ(currentCutscene, cutscenes.find(String(u"two")));
+  EXPECT_EQ(currentMode, &modeCutscene);
 }
 
 TEST(WheelMinigame, SectorsOfAngles) {
