@@ -138,12 +138,6 @@ void Mode_DicesMiniGame::enter() {
   hideGameWindows();
 }
 
-void Mode_conversation::enter() {
-  hideGameWindows();
-  freezeCharacters();
-  modeId = 10;
-}
-
 void Mode_conversation::update() {
   cycleViewPreset();
   updateCamera();

@@ -249,6 +249,10 @@ class Mode_conversation : public Mode {
   Conversation *conversation = nullptr;
   Ko::Vec4 colorAdd;
 
+  // Every pattern of the line's list, from its last entry, then of the other list, likewise,
+  // replaced wherever it occurs, letter case ignored.
+  void applyReplacements(Ko::String &text) const;
+
   void enter() override;
   void update() override;
 };

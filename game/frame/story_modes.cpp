@@ -6,7 +6,9 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/shader_constants.h"
 #include "engine/gui/text_style.h"
+#include "engine/core/text.h"
 #include "engine/math/matrix.h"
+#include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
@@ -24,6 +26,29 @@ void StopCutsceneSounds() {
   soundBank.stopAll();
 }
 }  // namespace
+
+void Mode_conversation::applyReplacements(String &text) const {
+  for (const Memc<TextReplacement> *list : {&lineReplacements, &replacements})
+    for (Int i = list->count() - 1; i >= 0; i--) {
+      const TextReplacement &r = (*list)[i];
+      if (r.pattern.is()) text = TextReplace(text, r.pattern(), r.replacement(), false, false);
+    }
+}
+
+void Mode_conversation::enter() {
+  if (gameStateHooks.hideAllWindows) gameStateHooks.hideAllWindows();
+  // Nothing to talk about: straight back to play.
+  if (!conversation) {
+    setMode(1);
+    if (gameStateHooks.showPlayPanels) gameStateHooks.showPlayPanels();
+    return;
+  }
+  hideGameWindows();
+  freezeCharacters();
+  modeId = 10;
+  fade = 0;
+  portrait.clear();
+}
 
 void Mode_Cutscene::enter() {
   freezeCharacters();

@@ -109,6 +109,33 @@ TEST_F(CutsceneQueue, EndsTwoSecondsAfterItsNarrationWithItsSubtitlesOnTheWay) {
   EXPECT_EQ(currentMode, &modeCutscene);
 }
 
+TEST(ConversationMode, ReplacementsApplyTheLineListThenTheOther) {
+  Mode_conversation &m = modeConversation;
+  auto add = [](Memc<TextReplacement> &list, const Char *pattern, const Char *replacement) {
+    TextReplacement &r = list.New();
+    r.pattern = pattern;
+    r.replacement = replacement;
+  };
+  // The line list's last entry first: "#hero" becomes "#name", which the earlier entry then
+  // fills; the scene list runs after both.
+  add(m.lineReplacements, u"#NAME", u"Ada");
+  add(m.lineReplacements, u"#hero", u"#name");
+  add(m.replacements, u"ada", u"Bea");
+  add(m.replacements, u"town", u"village");
+  String text(u"#Hero of the TOWN, #hero");
+  m.applyReplacements(text);
+  EXPECT_EQ(text, String(u"Bea of the village, Bea"));
+  m.lineReplacements.clear();
+  m.replacements.clear();
+}
+
+TEST_F(CutsceneQueue, AConversationModeWithoutAConversationReturnsToPlay) {
+  modeConversation.conversation = nullptr;
+  setMode(10);
+  EXPECT_EQ(currentMode, &modePlay);
+  EXPECT_EQ(currentModeId(), 1);
+}
+
 TEST(WheelMinigame, SectorsOfAngles) {
   const Flt Pi = 3.14159265f;
   struct Case {
