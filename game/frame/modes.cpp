@@ -148,11 +148,6 @@ void Mode_Narration::enter() {
   modeId = 11;
 }
 
-void Mode_Narration::update() {
-  updatePresentation();
-  updateCamera();
-}
-
 void Mode_office::enter() {
   freezeCharacters();
   modeId = 12;

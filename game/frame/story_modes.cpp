@@ -50,6 +50,12 @@ void Mode_conversation::enter() {
   portrait.clear();
 }
 
+// Nothing fills a narration with pictures yet, so one that is entered ends at once.
+void Mode_Narration::update() {
+  updatePresentation();
+  setMode(1);
+}
+
 void Mode_Cutscene::enter() {
   freezeCharacters();
   modeId = 22;

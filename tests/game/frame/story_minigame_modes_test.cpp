@@ -136,6 +136,13 @@ TEST_F(CutsceneQueue, AConversationModeWithoutAConversationReturnsToPlay) {
   EXPECT_EQ(currentModeId(), 1);
 }
 
+TEST_F(CutsceneQueue, ANarrationWithoutPicturesReturnsToPlayAtItsFirstUpdate) {
+  setMode(11);
+  EXPECT_EQ(currentModeId(), 11);
+  modeNarration.update();
+  EXPECT_EQ(currentMode, &modePlay);
+}
+
 TEST(WheelMinigame, SectorsOfAngles) {
   const Flt Pi = 3.14159265f;
   struct Case {
