@@ -1,9 +1,12 @@
 #include <cmath>
 
+#include "engine/app/keyboard.h"
 #include "engine/core/string.h"
 #include "game/frame/modes.h"
 
 using namespace Ko;
+
+void Mode_minigameDarts::update() { Keyboard.eat(27); }
 
 Int Mode_PersuassionMinigame::sectorOf(Flt angle) {
   const Flt Pi = 3.14159265f, Turn = 2 * Pi;

@@ -187,6 +187,8 @@ class Mode_minigameDarts : public Mode {
 
   void enter() override;
   void leave() override;
+  // The darts windows lead out of the game; Esc never reaches the game state.
+  void update() override;
 };
 
 // 7: the persuasion spin wheel.

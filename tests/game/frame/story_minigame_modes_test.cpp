@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "engine/app/keyboard.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/game_state.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
@@ -141,6 +143,18 @@ TEST_F(CutsceneQueue, ANarrationWithoutPicturesReturnsToPlayAtItsFirstUpdate) {
   EXPECT_EQ(currentModeId(), 11);
   modeNarration.update();
   EXPECT_EQ(currentMode, &modePlay);
+}
+
+TEST_F(CutsceneQueue, EscInDartsNeverReachesTheGameState) {
+  gameStateHooks.hideWindow = [](const Char *) {};
+  setMode(6);
+  Keyboard.push(27, -1);
+  Keyboard.update();
+  GameState::update();
+  PlayTest::ReleaseAll();
+  EXPECT_EQ(currentMode, &modeDarts);
+  EXPECT_EQ(currentModeId(), 6);
+  setMode(1);
 }
 
 TEST(WheelMinigame, SectorsOfAngles) {
