@@ -1,4 +1,6 @@
 #include "game/frame/game_hooks.h"
+
+#include "game/frame/intro_states.h"
 #include "game/frame/world_modes.h"
 
 #include <new>
@@ -195,6 +197,7 @@ void wireLandedInitSteps() {
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
+  if (!g.drawCutsceneScreen) g.drawCutsceneScreen = drawCutsceneScreen;
   if (!g.tickSoundBank) g.tickSoundBank = [] { soundBank.tick(); };
   if (!g.applyGameSpeed) g.applyGameSpeed = [] { soundBank.applyGameSpeed(); };
   if (!g.tickChallenges) g.tickChallenges = [] { Challenge::tick(); };
@@ -202,6 +205,8 @@ void wireLandedInitSteps() {
   if (!challengeHooks.playSound)
     challengeHooks.playSound = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
+  if (!s.showFirstSplash) s.showFirstSplash = showFirstSplash;
+  if (!s.startIntro) s.startIntro = startIntro;
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;

@@ -138,12 +138,6 @@ void Mode_DicesMiniGame::enter() {
   hideGameWindows();
 }
 
-void Mode_conversation::enter() {
-  hideGameWindows();
-  freezeCharacters();
-  modeId = 10;
-}
-
 void Mode_conversation::update() {
   cycleViewPreset();
   updateCamera();
@@ -152,11 +146,6 @@ void Mode_conversation::update() {
 void Mode_Narration::enter() {
   unfreezeCharacters();
   modeId = 11;
-}
-
-void Mode_Narration::update() {
-  updatePresentation();
-  updateCamera();
 }
 
 void Mode_office::enter() {
@@ -183,11 +172,6 @@ void Mode_SetScene::update() {
   updatePresentation();
   cycleViewPreset();
   updateCamera();
-}
-
-void Mode_Cutscene::enter() {
-  freezeCharacters();
-  modeId = 22;
 }
 
 void Mode_Editor::enter() { unfreezeCharacters(); }

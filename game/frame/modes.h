@@ -187,6 +187,8 @@ class Mode_minigameDarts : public Mode {
 
   void enter() override;
   void leave() override;
+  // The darts windows lead out of the game; Esc never reaches the game state.
+  void update() override;
 };
 
 // 7: the persuasion spin wheel.
@@ -202,6 +204,15 @@ class Mode_PersuassionMinigame : public Mode {
   Ko::Byte finished = 0;
   Ko::Memc<Ko::Int> sectors;
   Ko::Int traitIndex = 0, spins = 0, lastSector = 0;
+  void (*tickSound)() = nullptr;  // the wheel passing into another sector
+
+  // The sector of a wheel angle, any number of turns: 0 above 1.6 pi, 4 above 1.2 pi, 3 above
+  // 0.8 pi, 2 above 0.4 pi, else 1.
+  static Ko::Int sectorOf(Ko::Flt angle);
+  // The sector of the wheel's angle, ticking when it changed.
+  Ko::Int sectorAt();
+  // Which of the five band pictures shows a value, by thirds and tenths of bandRange.
+  Ko::Int bandPicture(Ko::Flt value) const;
 
   void enter() override;
   void leave() override;
@@ -214,6 +225,9 @@ class Mode_PersuassionMinigameCards : public Mode {
   Ko::Memc<Ko::Int> skillValues;
   Ko::Int cardCounts[5] = {};
   Ko::Int traitsWon = 0;
+
+  // "x" and the multiplier with up to three decimals, trailing zeros dropped; 0 gives "".
+  static Ko::String multiplierLabel(Ko::Flt value);
 
   void enter() override;
   void leave() override;
@@ -236,6 +250,10 @@ class Mode_conversation : public Mode {
   Ko::Byte eventConversation = 0;  // in the event window instead of the dialogue window
   Conversation *conversation = nullptr;
   Ko::Vec4 colorAdd;
+
+  // Every pattern of the line's list, from its last entry, then of the other list, likewise,
+  // replaced wherever it occurs, letter case ignored.
+  void applyReplacements(Ko::String &text) const;
 
   void enter() override;
   void update() override;
@@ -330,7 +348,17 @@ class Mode_Cutscene : public Mode {
   Ko::String subtitle;
 
   void enter() override;
+  void leave() override;
+  void update() override;
+  // The left button's hold over the frame's game time: true once it has been held over 1.0 s;
+  // a release starts it again.
+  Ko::Bool holdToSkip(Ko::Flt dt, Ko::Bool held);
+  // The cutscene's sounds stopped, then the next queued cutscene the catalogue has, or play.
+  void finish();
 };
+
+// The game state's draw while a cutscene plays: the cutscene's layers, the hint and the subtitle.
+void drawCutsceneScreen();
 
 // Without ids.
 class Mode_choose : public Mode {

@@ -7,6 +7,7 @@
 
 #include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
+#include "game/gui/conversation.h"
 #include "play_fixture.h"
 
 namespace {
@@ -47,6 +48,8 @@ TEST_F(Modes, EscAndF10SwitchBetweenPlayAndTheOptions) {
       {1, false, {121}, 5, false},      {4, false, {121}, 5, false}, {10, false, {121}, 5, false},
       {1, false, {27, 121}, 1, true},
   };
+  Conversation talk;  // the conversation mode needs one to stay
+  modeConversation.conversation = &talk;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.from);
     setMode(c.from);
@@ -62,6 +65,7 @@ TEST_F(Modes, EscAndF10SwitchBetweenPlayAndTheOptions) {
     EXPECT_EQ(panels, c.panels);
     inEditor = 0;
   }
+  modeConversation.conversation = nullptr;
 }
 
 TEST_F(Modes, ALockedOrUnknownModeEntersTheCurrentOneAgain) {

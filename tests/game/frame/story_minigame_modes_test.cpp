@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "engine/app/keyboard.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/game_state.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/modes.h"
+#include "game/frame/settings.h"
+#include "game/presentation/cutscenes.h"
+#include "play_fixture.h"
+
+namespace {
+using namespace Ko;
+
+TEST(CutsceneMode, HoldingOverASecondSkipsAndAReleaseStartsAgain) {
+  Mode_Cutscene &m = modeCutscene;
+  m.holdTime = 0;
+  for (Int step = 0; step < 4; step++) EXPECT_FALSE(m.holdToSkip(0.25f, true)) << step;
+  EXPECT_TRUE(m.holdToSkip(0.25f, true));
+  EXPECT_FALSE(m.holdToSkip(0.25f, false));
+  EXPECT_EQ(m.holdTime, 0);
+  for (Int step = 0; step < 4; step++) EXPECT_FALSE(m.holdToSkip(0.25f, true)) << step;
+  m.holdTime = 0;
+}
+
+class CutsceneQueue : public PlayTest::PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayTest::PlayFixture::SetUp();
+    gameStateHooks.restartWorkerActions = [] {};
+    for (const Char *key : {u"one", u"two", u"three", u"four"}) cutscenes(String(key))->key = key;
+  }
+  void TearDown() override {
+    modeCutscene.queue.clear();
+    currentCutscene = nullptr;
+    cutscenes.freeAll();
+    PlayTest::PlayFixture::TearDown();
+  }
+  // Every cutscene ended by a skip until play is current, the keys played in order.
+  String PlayAll() {
+    String played;
+    for (Int guard = 0; guard < 10 && currentMode == &modeCutscene; guard++) {
+      played += currentCutscene->key;
+      played += u" ";
+      modeCutscene.finish();
+    }
+    return played;
+  }
+};
+
+TEST_F(CutsceneQueue, PlaysEachQueuedKeyThenPlay) {
+  currentCutscene = cutscenes.find(String(u"one"));
+  for (const Char *key : {u"two", u"three", u"four"}) modeCutscene.queue.add(String(key));
+  setMode(22);
+  EXPECT_EQ(PlayAll(), String(u"one two three four "));
+  EXPECT_EQ(currentMode, &modePlay);
+}
+
+TEST_F(CutsceneQueue, UnknownKeysArePassedOver) {
+  currentCutscene = cutscenes.find(String(u"one"));
+  for (const Char *key : {u"missing", u"TWO", u"gone"}) modeCutscene.queue.add(String(key));
+  setMode(22);
+  EXPECT_EQ(PlayAll(), String(u"one two "));
+  EXPECT_EQ(currentMode, &modePlay);
+}
+
+TEST_F(CutsceneQueue, LeavingRestoresTheView) {
+  currentCutscene = cutscenes.find(String(u"one"));
+  setMode(22);
+  EXPECT_NEAR(gameOptions.viewFov.current(), 1.134464f, 1e-6f);
+  EXPECT_EQ(gameOptions.edgeSoften.current(), 0);
+  setMode(1);
+  EXPECT_NEAR(gameOptions.viewFov.current(), 0.7853982f, 1e-6f);
+  EXPECT_EQ(gameOptions.edgeSoften.current(), 2);
+}
+
+TEST_F(CutsceneQueue, EndsTwoSecondsAfterItsNarrationWithItsSubtitlesOnTheWay) {
+  PlayTest::TestClock clock(4);  // frames of 0.25 s
+  Cutscene &one = *cutscenes.find(String(u"one"));
+  for (const auto &[key, start] : {std::pair{u"cut.late", 1.0f}, std::pair{u"cut.early", 0.5f}}) {
+    CutsceneSubtitle &line = one.subtitles.getOrCreate(String())->New();
+    line.textKey = key;
+    line.start = start;
+  }
+  langTexts.set(String(u"cut.early."), String(u"first"), false);
+  langTexts.set(String(u"cut.late."), String(u"second"), false);
+  currentCutscene = &one;
+  modeCutscene.queue.add(String(u"two"));
+  setMode(22);
+  const struct {
+    Int frames;
+    const Char *subtitle;
+  } steps[] = {{2, u""}, {1, u"first"}, {2, u"second"}};
+  for (const auto &step : steps) {
+    for (Int i = 0; i < step.frames; i++) {
+      clock.frames(1);
+      modeCutscene.update();
+    }
+    EXPECT_EQ(modeCutscene.subtitle, String(step.subtitle)) << modeCutscene.elapsed;
+  }
+  for (Int i = 0; i < 3; i++) {
+    clock.frames(1);
+    modeCutscene.update();
+  }
+  EXPECT_EQ(currentCutscene, &one);  // 2.0 s: not yet over
+  clock.frames(1);
+  modeCutscene.update();
+  EXPECT_EQ(currentCutscene, cutscenes.find(String(u"two")));
+  EXPECT_EQ(currentMode, &modeCutscene);
+}
+
+TEST(ConversationMode, ReplacementsApplyTheLineListThenTheOther) {
+  Mode_conversation &m = modeConversation;
+  auto add = [](Memc<TextReplacement> &list, const Char *pattern, const Char *replacement) {
+    TextReplacement &r = list.New();
+    r.pattern = pattern;
+    r.replacement = replacement;
+  };
+  // The line list's last entry first: "#hero" becomes "#name", which the earlier entry then
+  // fills; the scene list runs after both.
+  add(m.lineReplacements, u"#NAME", u"Ada");
+  add(m.lineReplacements, u"#hero", u"#name");
+  add(m.replacements, u"ada", u"Bea");
+  add(m.replacements, u"town", u"village");
+  String text(u"#Hero of the TOWN, #hero");
+  m.applyReplacements(text);
+  EXPECT_EQ(text, String(u"Bea of the village, Bea"));
+  m.lineReplacements.clear();
+  m.replacements.clear();
+}
+
+TEST_F(CutsceneQueue, AConversationModeWithoutAConversationReturnsToPlay) {
+  modeConversation.conversation = nullptr;
+  setMode(10);
+  EXPECT_EQ(currentMode, &modePlay);
+  EXPECT_EQ(currentModeId(), 1);
+}
+
+TEST_F(CutsceneQueue, ANarrationWithoutPicturesReturnsToPlayAtItsFirstUpdate) {
+  setMode(11);
+  EXPECT_EQ(currentModeId(), 11);
+  modeNarration.update();
+  EXPECT_EQ(currentMode, &modePlay);
+}
+
+TEST_F(CutsceneQueue, EscInDartsNeverReachesTheGameState) {
+  gameStateHooks.hideWindow = [](const Char *) {};
+  setMode(6);
+  Keyboard.push(27, -1);
+  Keyboard.update();
+  GameState::update();
+  PlayTest::ReleaseAll();
+  EXPECT_EQ(currentMode, &modeDarts);
+  EXPECT_EQ(currentModeId(), 6);
+  setMode(1);
+}
+
+TEST(WheelMinigame, SectorsOfAngles) {
+  const Flt Pi = 3.14159265f;
+  struct Case {
+    Flt angle;
+    Int sector;
+  } cases[] = {{0, 1},           {0.4f * Pi, 1},     {0.4f * Pi + 1e-4f, 2}, {0.8f * Pi + 1e-4f, 3},
+               {1.2f * Pi + 1e-4f, 4}, {1.6f * Pi + 1e-4f, 0}, {2 * Pi + 0.1f, 1}, {-0.1f, 0}};
+  for (const Case &c : cases) EXPECT_EQ(Mode_PersuassionMinigame::sectorOf(c.angle), c.sector) << c.angle;
+}
+
+TEST(WheelMinigame, TicksOnlyWhenTheSectorChanges) {
+  static Int ticks;
+  ticks = 0;
+  Mode_PersuassionMinigame &w = modeWheel;
+  w.tickSound = [] { ticks++; };
+  w.lastSector = 1;
+  w.angle = 0.1f;
+  EXPECT_EQ(w.sectorAt(), 1);
+  EXPECT_EQ(ticks, 0);
+  w.angle = 1.5f;
+  EXPECT_EQ(w.sectorAt(), 2);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(w.lastSector, 2);
+  w.tickSound = nullptr;
+  w.angle = 3.1415927f;
+  w.lastSector = 0;
+}
+
+TEST(WheelMinigame, BandPictures) {
+  Mode_PersuassionMinigame &w = modeWheel;
+  w.bandRange = 10;
+  struct Case {
+    Flt value;
+    Int picture;
+  } cases[] = {{3.1f, 4}, {3.0f, 3}, {1.0f, 2}, {-1, 1}, {-3.0f, 0}, {-3.5f, 0}};
+  for (const Case &c : cases) EXPECT_EQ(w.bandPicture(c.value), c.picture) << c.value;
+}
+
+TEST(CardsMinigame, MultiplierLabels) {
+  struct Case {
+    Flt value;
+    const Char *label;
+  } cases[] = {{1.5f, u"x1.5"}, {2.0f, u"x2"}, {10.0f, u"x10"}, {0, u""}, {1.25f, u"x1.25"}, {0.125f, u"x0.125"}};
+  for (const Case &c : cases)
+    EXPECT_EQ(Mode_PersuassionMinigameCards::multiplierLabel(c.value), String(c.label)) << c.value;
+}
+}  // namespace
