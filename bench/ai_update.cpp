@@ -6,10 +6,10 @@
 // 0.03, that is 0.5 ms).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "frame_share.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
@@ -131,17 +131,7 @@ void AIUpdate(benchmark::State &state) {
   };
   for (Int i = 0; i < 60; ++i) frame();  // every walker has its path
 
-  Dbl total = 0;
-  Long frames = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    frame();
-    const Dbl seconds = std::chrono::duration<Dbl>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    total += seconds;
-    ++frames;
-  }
-  state.counters["frame_share"] = frames ? total / Dbl(frames) / 0.0167 : 0;
+  TimeFrameShare(state, frame);
   Int idle = 0;
   for (auto &g : guests) idle += g->ai.actions.count() == 1 && !g->ai.actions[0].finished;
   for (auto &w : workers) idle += w->ai.actions.count() == (w->ai.state.current == &looking ? 0 : 1);

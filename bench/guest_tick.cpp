@@ -6,12 +6,12 @@
 // step's mean time as a share of a 16.7 ms frame (target: at most 0.25).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "engine/core/timer.h"
 #include "engine/physics/physics.h"
+#include "frame_share.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
@@ -113,17 +113,7 @@ void GuestTick(benchmark::State &state) {
     };
     for (Int i = 0; i < 60; ++i) frame();  // weights settle and the crowd mixes
 
-    Dbl total = 0;
-    Long frames = 0;
-    for (auto _ : state) {
-      const auto start = std::chrono::steady_clock::now();
-      frame();
-      const Dbl seconds = std::chrono::duration<Dbl>(std::chrono::steady_clock::now() - start).count();
-      state.SetIterationTime(seconds);
-      total += seconds;
-      ++frames;
-    }
-    state.counters["frame_share"] = frames ? total / Dbl(frames) / 0.0167 : 0;
+    TimeFrameShare(state, frame);
     Int inside = 0, walking = 0;
     for (Character *c : people) {
       inside += c->roomId() == 1;

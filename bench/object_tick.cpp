@@ -5,11 +5,11 @@
 // step's mean time as a share of a 16.7 ms frame (target: at most 0.05).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "engine/graphics/image.h"
 #include "engine/math/random.h"
+#include "frame_share.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
@@ -94,17 +94,7 @@ void ObjectTick(benchmark::State &state) {
   };
   for (Int i = 0; i < 60; ++i) frame();
 
-  Dbl total = 0;
-  Long frames = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    frame();
-    const Dbl seconds = std::chrono::duration<Dbl>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    total += seconds;
-    ++frames;
-  }
-  state.counters["frame_share"] = frames ? total / Dbl(frames) / 0.0167 : 0;
+  TimeFrameShare(state, frame);
   Int burning = 0;
   for (Int i = 0; i < GameObjects.count(); ++i) burning += GameObjects[i].varBool(u"onFire");
   if (GameObjects.count() != 500 || burning != 50) state.SkipWithError(("the tavern did not keep its shape: " + std::to_string(burning)).c_str());
