@@ -1,6 +1,8 @@
 #include "game/characters/social_group.h"
 
+#include "engine/math/random.h"
 #include "game/ai/record_io.h"
+#include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
@@ -272,4 +274,11 @@ void updateFavorShares() {
     const Flt share = total != 0 ? g.favor / total * 100 : 0;
     g.favorShare = (share < 0 || g.locked) ? 0 : share;
   }
+}
+
+Resident *SocialGroup::pickMember() const {
+  Memc<Resident *> candidates;
+  for (Int i = members.count() - 1; i >= 0; --i)
+    if (Resident *r = scenario.residents.find(members[i]); r && r->canVisit()) candidates.add(r);
+  return candidates.count() ? candidates[Int(Random(UInt(candidates.count())))] : nullptr;
 }

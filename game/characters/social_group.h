@@ -12,6 +12,8 @@
 #include "game/frame/weighted_choice.h"
 #include "game/objects/varible.h"
 
+struct Resident;
+
 // How much a group's members care about one matter of the tavern.
 struct LikeBase {
   Ko::String key;  // opinion key
@@ -59,6 +61,8 @@ struct SocialGroup {
   // 0 for a matter the group does not know.
   Ko::Flt likeIndifference(const Ko::String &opinion) const;
   Ko::Int likeValue(const Ko::String &opinion) const;
+  // A random member of the scenario's residents that can visit; null when none can.
+  Resident *pickMember() const;
 
   // Version 8 and the end tag "SocialGroup"; the load reads versions 0 to 8. Only the end tag
   // decides a load, except a count the bytes left cannot hold, which fails before allocating.

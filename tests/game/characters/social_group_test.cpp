@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "game/ai/record_io.h"
+#include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
+#include "game/frame/game_clock.h"
 
 using namespace Ko;
 using AIRecord::Put;
@@ -215,5 +217,62 @@ TEST(SocialGroupRecord, ACountPastTheBytesLeftFailsAndKeepsTheGroup) {
   t.pos(0);
   SocialGroup unknown;
   EXPECT_FALSE(unknown.load(t));  // an unknown version reads only the tag
+}
+}  // namespace
+
+namespace {
+class GroupMembers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    createSocialGroups();
+    gameClock.totalHours = 100;
+  }
+  void TearDown() override {
+    scenario.residents.clear();
+    scenario.socialGroups.clear();
+    gameClock.totalHours = 0;
+  }
+  Resident &resident(const Char *key, const Char *group) {
+    Resident &r = *scenario.residents(String(key));
+    r.key = key;
+    r.returnUntil = 200;
+    r.setSocialGroup(group);
+    return r;
+  }
+};
+
+TEST_F(GroupMembers, OnlyMembersFreeToComeBackArePicked) {
+  struct Case {
+    Byte locked, visiting;
+    Flt returnUntil;
+    Bool canVisit;
+  };
+  const Case cases[] = {{0, 0, 200, true}, {1, 0, 200, false}, {0, 1, 200, false}, {0, 0, 99, false}, {0, 0, 100, true}};
+  for (const Case &c : cases) {
+    Resident r;
+    r.locked = c.locked;
+    r.visiting = c.visiting;
+    r.returnUntil = c.returnUntil;
+    EXPECT_EQ(r.canVisit(), c.canVisit) << Int(c.locked) << Int(c.visiting) << c.returnUntil;
+  }
+
+  resident(u"a", u"Nobles").locked = 1;
+  resident(u"b", u"Nobles").visiting = 1;
+  const SocialGroup &nobles = *scenario.socialGroups.find(String(u"Nobles"));
+  ASSERT_EQ(nobles.members.count(), 2);
+  EXPECT_EQ(nobles.pickMember(), nullptr);
+  resident(u"c", u"Nobles");
+  scenario.socialGroups.find(String(u"Nobles"))->members.add(String(u"gone"));  // no such resident
+  for (Int i = 0; i < 20; ++i) {
+    const Resident *picked = nobles.pickMember();
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->key, String(u"c"));
+  }
+}
+
+TEST_F(GroupMembers, AnUnknownGroupKeepsTheKeyAndJoinsNoGroup) {
+  Resident &r = resident(u"x", u"Pirates");
+  EXPECT_EQ(r.socialGroup, String(u"Pirates"));
+  for (Int i = 0; i < scenario.socialGroups.count(); ++i) EXPECT_EQ(scenario.socialGroups[i].members.count(), 0);
 }
 }  // namespace
