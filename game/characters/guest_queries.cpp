@@ -21,9 +21,7 @@ constexpr Int LeastTenantEntry = 4 + AIRecord::LeastText;
 Bool OfGroup(const Resident &resident, const String &group) { return !group.is() || Equal(resident.socialGroup, group); }
 
 // A patron may come back: not here, not locked and not past its return time.
-Bool FreeToVisit(const Resident &resident) {
-  return !resident.visiting && !resident.locked && gameClock.totalHours <= Dbl(resident.returnUntil);
-}
+Bool FreeToVisit(const Resident &resident) { return resident.canVisit(); }
 
 Bool InState(const Character &character, std::initializer_list<const Char *> states) {
   const String current = character.ai.state.currentKeyText();

@@ -57,4 +57,9 @@ struct Resident {
   Ko::String goodbye;  // script run when it leaves
   Ko::Flt tenantSince = 0;
   Ko::Flt tenantPeriod = 24;
+
+  // Stores the group and joins its members; an unknown group keeps the key and is logged.
+  void setSocialGroup(const Ko::String &group);
+  // Free to come back: not visiting, not locked and not past returnUntil.
+  Ko::Bool canVisit() const;
 };

@@ -7,9 +7,12 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
+#include "engine/io/file.h"
 #include "game/characters/outfit.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/varible.h"
+
+struct Resident;
 
 // How much a group's members care about one matter of the tavern.
 struct LikeBase {
@@ -19,6 +22,12 @@ struct LikeBase {
   Ko::Flt value = 0;         // satisfaction change of an impression formed from it
   Ko::Flt indifference = 0;  // percent chance that a member ignores the matter
   Varible data;
+
+  LikeBase &set(Ko::Flt indifference, Ko::Flt value, Ko::Byte flag);
+  // Version 1 and the end tag "LikeBase"; the owner writes the key before it. Other versions
+  // read only the tag.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 };
 
 struct SocialGroup {
@@ -43,4 +52,30 @@ struct SocialGroup {
   Ko::Memc<Ko::String> members;  // resident keys
   Ko::Memc<WeightedName> needs;  // arrival needs with their weights
   Ko::Map<Ko::String, LikeBase> likes;
+
+  SocialGroup();
+  // The built-in bodies and heads, the key and the title that follows it.
+  void setKey(const Ko::String &key);
+  // The language text of "gui." + key, kept in title.
+  Ko::String makeTitle();
+  // 0 for a matter the group does not know.
+  Ko::Flt likeIndifference(const Ko::String &opinion) const;
+  Ko::Int likeValue(const Ko::String &opinion) const;
+  // A random member of the scenario's residents that can visit; null when none can.
+  Resident *pickMember() const;
+
+  // Version 8 and the end tag "SocialGroup"; the load reads versions 0 to 8. Only the end tag
+  // decides a load, except a count the bytes left cannot hold, which fails before allocating.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 };
+
+// Arrival options (group index in the map, popularity x favor) of every group that is not locked,
+// nor special when asked, from the last group to the first.
+void socialGroupWeights(Ko::Memc<WeightedOption> &options, Ko::Bool leaveOutSpecial);
+// Each group's favor in percent of the favor of the groups neither special nor locked.
+void updateFavorShares();
+// The designers' groups, built into the scenario's map after emptying it.
+void createSocialGroups();
+void createSocialGroups(Ko::Map<Ko::String, SocialGroup> &groups);
+void installSocialGroupHooks();

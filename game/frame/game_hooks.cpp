@@ -24,6 +24,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/social_group.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
@@ -194,6 +195,7 @@ void wireLandedInitSteps() {
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   installAIHooks();
   installObjectWorkHooks();
+  installSocialGroupHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
