@@ -16,6 +16,7 @@
 #include "engine/physics/physics.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
+#include "unit_box_bodies.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/object_base.h"
 #include "game/objects/static_part.h"
@@ -69,16 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   FuzzMesh.variations.entries[0].id = 5;
   FuzzMesh.variations.entries[1].id = 9;
   FuzzMesh.extent = Ko::Extent(Ko::Vec(1), Ko::Vec());
-  Ko::PhysBodies.setLoadUser(
-      [](Ko::PhysBody &body, const Ko::String &, void *) {
-        body.parts.setNum(1);
-        body.parts[0].type = Ko::PHYS_SHAPE;
-        body.parts[0].density = 1;
-        body.parts[0].shape = Ko::Shape(Ko::Box(Ko::Vec(-0.5f), Ko::Vec(0.5f)));
-        body.setBox();
-        return true;
-      },
-      nullptr);
+  Ko::Fuzz::BodiesAsUnitBoxes();
   Ko::Objects.setLoadUser(
       [](Ko::Object &o, const Ko::String &, void *) {
         o.del();

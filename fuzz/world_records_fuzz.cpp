@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
+#include "unit_box_bodies.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
 
@@ -31,16 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
   Ko::Physics.create(u"Bin", 1, false);
   Ko::MeshesInstall();
-  Ko::PhysBodies.setLoadUser(
-      [](Ko::PhysBody &body, const Ko::String &, void *) {
-        body.parts.setNum(1);
-        body.parts[0].type = Ko::PHYS_SHAPE;
-        body.parts[0].density = 1;
-        body.parts[0].shape = Ko::Shape(Ko::Box(Ko::Vec(-0.5f), Ko::Vec(0.5f)));
-        body.setBox();
-        return true;
-      },
-      nullptr);
+  Ko::Fuzz::BodiesAsUnitBoxes();
   Ko::Meshes.setLoadUser([](Ko::Mesh &, const Ko::String &, void *) { return false; }, nullptr);
   Ko::Images.setLoadUser([](Ko::Image &, const Ko::String &, void *) { return true; }, nullptr);
   Ko::Fuzz::WriteSeedsWhenAsked([] {
