@@ -2,35 +2,19 @@
 // written and read again; what a record writes after reading must read back and write the same.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz/record_round_trip.h"
 #include "game/characters/social_group.h"
-#include "tests/support/file_bytes.h"
-
-#define Check(condition) Ko::Fuzz::CheckAt((condition), "social_group", __LINE__)
 
 namespace {
 using namespace Ko;
 
-template <typename T> std::vector<Byte> Saved(T &record) {
-  File f;
-  f.writeMem();
-  record.save(f);
-  return Test::FileBytes(f);
-}
-
 template <typename T> void RoundTrip(File &f) {
-  T first;
-  if (!first.load(f)) return;
-  const std::vector<Byte> a = Saved(first);
-  File g(a.data(), Int(a.size()));
-  T second;
-  Check(second.load(g));
-  Check(Saved(second) == a);
+  Fuzz::RoundTrip("social_group", f, Fuzz::Fresh<T>, [](T &t, File &in) { return t.load(in); },
+                  [](T &t, File &out) { return t.save(out); });
 }
 }  // namespace
 
