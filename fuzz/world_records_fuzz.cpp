@@ -1,4 +1,5 @@
-// Stored doors and placed objects from arbitrary bytes; the first byte chooses the record. Every
+// Stored doors, placed objects, favourite foods and bard repertoires from arbitrary bytes; the first byte chooses
+// the record. Every
 // asset id names a box body, so that actor records are read; nothing may crash or allocate past
 // the input, and a door that reads writes a record that reads back.
 #include <cstddef>
@@ -14,6 +15,9 @@
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
 #include "unit_box_bodies.h"
+#include "game/characters/bard_repertoire.h"
+#include "game/characters/favorite_food.h"
+#include "game/characters/resident.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
 
@@ -50,6 +54,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Door door;
     door.cell = CellKey(1, 0, 0);
     out.push_back(Prefixed(0, Record([&](Ko::File &f) { door.save(f); })));
+    FavoriteFood food;
+    food.ownerKey = u"mira";
+    out.push_back(Prefixed(2, Record([&](Ko::File &f) { food.save(f); })));
+    BardRepertoire bard;
+    bard.songs.New().key = u"ballad";
+    bard.values.getOrCreate(u"cheer")->value = 2;
+    out.push_back(Prefixed(3, Record([&](Ko::File &f) { bard.save(f); })));
     return out;
   });
   return 0;
@@ -58,13 +69,37 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!size) return 0;
   Ko::File f(data + 1, Ko::Int(size - 1));
-  if (data[0] % 2 == 0) {
+  const int kind = data[0] % 4;
+  if (kind == 0) {
     Door door;
     if (door.load(f)) {
       std::vector<Ko::Byte> first = Written(door);
       Ko::File again(first.data(), Ko::Int(first.size()));
       Door back;
       Ko::Fuzz::CheckThat(back.load(again), Target, "a written door reads back");
+    }
+  } else if (kind == 2) {
+    Resident owner;
+    owner.key = u"mira";
+    FavoriteFood food(&owner);
+    if (food.load(f)) {
+      Ko::File first;
+      first.writeMem();
+      food.save(first);
+      std::vector<Ko::Byte> bytes = Ko::Fuzz::Written(first);
+      Ko::File again(bytes.data(), Ko::Int(bytes.size()));
+      Ko::Fuzz::CheckThat(FavoriteFood(&owner).load(again), Target, "a written favourite food reads back");
+    }
+  } else if (kind == 3) {
+    BardRepertoire bard;
+    if (bard.load(f)) {
+      Ko::File first;
+      first.writeMem();
+      bard.save(first);
+      std::vector<Ko::Byte> bytes = Ko::Fuzz::Written(first);
+      Ko::File again(bytes.data(), Ko::Int(bytes.size()));
+      BardRepertoire back;
+      Ko::Fuzz::CheckThat(back.load(again), Target, "a written bard repertoire reads back");
     }
   } else {
     GameObject &g = GameObjects.New();
