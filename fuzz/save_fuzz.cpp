@@ -1,6 +1,6 @@
 // Save files from arbitrary bytes, over stand-ins for the rows' owners: the first byte chooses a
-// game-state block, a save's header, a world-objects block, a tavern template or the header of one
-// of the three lists. Whatever reads is written and read again and must give the same bytes; no
+// game-state block, a save's header, a world-objects block, a tavern template, the header of one
+// of the three lists or a tavern's letter. Whatever reads is written and read again and must give the same bytes; no
 // read makes a list longer than the input could hold.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "game/frame/save_game.h"
+#include "game/frame/letter.h"
 #include "game/frame/save_list.h"
 #include "game/frame/world_objects.h"
 #include "tests/support/save_rows_fixture.h"
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
   File f(data + 1, Int(size - 1));
   rows->largestList = 0;
-  switch (data[0] % 7) {
+  switch (data[0] % 8) {
     case 0:
       if (loadGameState(f)) CheckSettles(saveGameState, loadGameState);
       break;
@@ -78,9 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       readScenarioListEntry(f, e);
       break;
     }
-    default: {
+    case 6: {
       tavernElement e;
       readTavernListEntry(f, e);
+      break;
+    }
+    default: {
+      Letter letter;
+      if (!letter.load(f)) break;
+      File first;
+      first.writeMem();
+      Check(letter.save(first), __LINE__);
+      std::string a = Rest(first);
+      File again(a.data(), Int(a.size()));
+      Letter back;
+      Check(back.load(again) && again.end(), __LINE__);
+      Check(Equal(back.key, letter.key, true) && back.flag1 == letter.flag1 && back.flag2 == letter.flag2, __LINE__);
       break;
     }
   }
