@@ -52,6 +52,14 @@ class Guest : public Character {
   virtual Ko::String specialKey() const;
   Ko::Bool isReady() const override { return readiness > 0; }
 
+  // The interaction menu: the normal entries, or once the ladies' sub-menu (menuMode 1). A
+  // guest without a valid resident offers "basic.about" and its custom commands only.
+  Ko::Memc<CentextMenuElem> menu() override;
+  Ko::Memc<CentextMenuElem> ladyMenu();
+  void onMenuChoice(CentextMenuElem choice) override;
+  // The loot of a new visit: none 4 times in 7, else one to three items, duplicates allowed.
+  void rollLoot();
+
   // The resident while it still carries the key it had when bound; null otherwise.
   Resident *validResident() const;
   // The resident pointer for a step that must reach it: a null one logs "NULL POINTER ERROR";

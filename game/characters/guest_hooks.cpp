@@ -26,6 +26,7 @@ void GuestEnteredRoom(Character &character, Int roomId) {
 
 void installGuestHooks() {
   ObjectHooks &o = objectHooks;
+  if (!guestHooks.rollLoot) guestHooks.rollLoot = [](Guest &g) { g.rollLoot(); };
   if (!o.isGuest) o.isGuest = [](const Character &c) { return asGuest(&c) != nullptr; };
   if (!o.findGuest) o.findGuest = [](const UID &id) -> Character * { return findGuestById(id); };
   ActionHooks &a = actionHooks;
