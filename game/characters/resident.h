@@ -10,6 +10,10 @@
 #include "game/characters/trait.h"
 #include "game/objects/varible.h"
 
+namespace Ko {
+class File;
+}
+
 // A dish a resident likes.
 struct FavouriteDish {
   Ko::String key;   // recipe key
@@ -62,4 +66,10 @@ struct Resident {
   void setSocialGroup(const Ko::String &group);
   // Free to come back: not visiting, not locked and not past returnUntil.
   Ko::Bool canVisit() const;
+
+  // Version 22 and the end tag "Resident"; false when the stream or a requirement fails.
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 0 to 22, each reading only the fields it stored; false, logged, at a wrong end tag or
+  // at a dish, bark, song or requirement count the bytes left cannot hold.
+  Ko::Bool load(Ko::File &f);
 };

@@ -1,0 +1,215 @@
+#include "game/ai/record_io.h"
+#include "game/characters/resident.h"
+#include "game/objects/object_traits.h"
+#include "game/objects/part_assets.h"
+#include "game/script/game_links.h"
+
+using namespace Ko;
+using namespace AIRecord;
+
+namespace {
+const Char ResidentTag[] = u"Resident";
+constexpr Int Version = 22;
+// Key, name, the id's count byte and the hidden flag.
+constexpr Int LeastDish = LeastText + LeastText + 1 + 1;
+// Version, key, title, info, weight, locked, counter and the tag.
+constexpr Int LeastSong = 4 + 3 * LeastText + 4 + 1 + 4 + LeastText;
+constexpr Int LeastRequirement = 4 + LeastText;
+
+// The stats, repertoire and hostess records are written as a version that reads no fields,
+// then their tag, until they carry their own fields; their full readers take such a record too.
+constexpr Int EmptyVersion = -1;
+const Char StatsTag[] = u"FavoriteFood";
+const Char BardTag[] = u"Bard";
+const Char HostessTag[] = u"Vedeta";
+
+void PutEmptyRecord(File &f, const Char *tag) {
+  Put(f, EmptyVersion);
+  f.putStr(tag);
+}
+
+Bool GetEmptyRecord(File &f, const Char *tag) {
+  Int version = 0;
+  Get(f, version);
+  return ReadEndTag(f, tag);
+}
+
+Bool CountOk(File &f, Long count, Int least) {
+  if (CountFits(f, count, least)) return true;
+  f.ok = false;
+  LogWarning(String(u"Loading failed at data: ") + ResidentTag);
+  return false;
+}
+
+void PutImage(File &f, const CacheRef<Image> &image) { f.putUID(image.is() ? image.id() : UID()); }
+
+Bool LoadDishes(File &f, Memc<FavouriteDish> &dishes) {
+  UInt count = 0;
+  f.getUInt(count);
+  if (!CountOk(f, Long(count), LeastDish)) return false;
+  dishes.setNum(Int(count));
+  for (Int i = 0; i < dishes.count(); ++i) {
+    FavouriteDish &d = dishes[i];
+    f.getStr(d.key);
+    f.getStr(d.name);
+    SetStoredImage(d.image, f.getUID());
+    Get(f, d.hidden);
+  }
+  return f.ok;
+}
+
+// Songs the old records carried beside the resident; read and dropped.
+Bool DropSongs(File &f) {
+  UInt count = 0;
+  f.getUInt(count);
+  if (!CountOk(f, Long(count), LeastSong)) return false;
+  for (UInt i = 0; i < count && f.ok; ++i) {
+    Int version = -1;
+    Get(f, version);
+    if (version == 0 || version == 1) {
+      if (version == 1) f.getRaw(nullptr, sizeof(UID));
+      for (Int t = 0; t < 3; ++t) f.getStr();
+      f.getRaw(nullptr, 4 + 1 + 4);
+    }
+    if (!ReadEndTag(f, u"BardSong")) return false;
+  }
+  return f.ok;
+}
+
+Bool LoadBarks(File &f, Memc<String> &barks) {
+  Int count = 0;
+  Get(f, count);
+  if (!CountOk(f, count, LeastText)) return false;
+  barks.clear();
+  for (Int i = 0; i < count; ++i) f.getStr(barks.New());
+  return f.ok;
+}
+
+Bool LoadRequirements(File &f, Memc<Requirement> &requirements) {
+  UInt count = 0;
+  f.getUInt(count);
+  if (!CountOk(f, Long(count), LeastRequirement)) return false;
+  requirements.clear();
+  requirements.setNum(Int(count));
+  for (Int i = 0; i < requirements.count(); ++i)
+    if (!requirements[i].load(f)) return false;
+  return f.ok;
+}
+}  // namespace
+
+Bool Resident::save(File &f) const {
+  Put(f, Version);
+  f.putStr(name);
+  f.putStr(desc);
+  Put(f, isMale);
+  Put(f, reservedFlag);
+  PutImage(f, portrait);
+  f.putUInt(UInt(favouriteDishes.count()));
+  for (Int i = 0; i < favouriteDishes.count(); ++i) {
+    const FavouriteDish &d = favouriteDishes[i];
+    f.putStr(d.key);
+    f.putStr(d.name);
+    PutImage(f, d.image);
+    Put(f, d.hidden);
+  }
+  f.putStr(special);
+  Put(f, visiting);
+  Put(f, visits);
+  Put(f, reservedValue);
+  Put(f, watched);
+  f.putStr(socialGroup);
+  f.putStr(homePlace);
+  Put(f, customModel);
+  Put(f, reservedId1);
+  Put(f, reservedId2);
+  Put(f, tenant);
+  Put(f, patron);
+  Put(f, lastVisitEnd);
+  Put(f, returnUntil);
+  Put(f, reservedCount);
+  Put(f, appearance);
+  Put(f, appearanceVariant);
+  Put(f, appearanceExtra);
+  Put(f, reservedFlag2);
+  PutEmptyRecord(f, StatsTag);
+  PutEmptyRecord(f, BardTag);
+  PutEmptyRecord(f, HostessTag);
+  Put(f, Int(barks.count()));
+  for (Int i = barks.count() - 1; i >= 0; --i) f.putStr(barks[i]);
+  f.putUInt(UInt(requirements.count()));
+  // A requirement that cannot be written fails the whole record rather than shortening it.
+  for (Int i = 0; i < requirements.count(); ++i)
+    if (!requirements[i].save(f)) return false;
+  Put(f, tenantSince);
+  Put(f, tenantPeriod);
+  f.putStr(welcome);
+  f.putStr(goodbye);
+  Put(f, locked);
+  f.putStr(ResidentTag);
+  return f.ok;
+}
+
+Bool Resident::load(File &f) {
+  Int v = -1;
+  Get(f, v);
+  if (!f.ok || v < 0 || v > Version) return ReadEndTag(f, ResidentTag);
+  f.getStr(name);
+  if (v >= 5)
+    f.getStr(desc);
+  else
+    f.getRaw(nullptr, 4);
+  Get(f, isMale);
+  Get(f, reservedFlag);
+  SetStoredImage(portrait, f.getUID());
+  if (!LoadDishes(f, favouriteDishes)) return false;
+  if (v >= 3) f.getStr(special);
+  Get(f, visiting);
+  Get(f, visits);
+  Get(f, reservedValue);
+  Get(f, watched);
+  f.getStr(socialGroup);
+  if (v >= 1)
+    f.getStr(homePlace);
+  else
+    f.getRaw(nullptr, 4);
+  if (v >= 4) Get(f, customModel);
+  if (v >= 7) {
+    Get(f, reservedId1);
+    Get(f, reservedId2);
+  }
+  if (v >= 9) Get(f, tenant);
+  if (v >= 6) {
+    Get(f, patron);
+    Get(f, lastVisitEnd);
+    Get(f, returnUntil);
+    Get(f, reservedCount);
+  }
+  if (v >= 22) {
+    Get(f, appearance);
+    Get(f, appearanceVariant);
+    Get(f, appearanceExtra);
+  }
+  if (v >= 10) Get(f, reservedFlag2);
+  if (v >= 8 && !GetEmptyRecord(f, StatsTag)) return false;
+  if (v >= 11 && v <= 14) f.getRaw(nullptr, sizeof(UID));
+  if (v >= 12 && v <= 14) f.getRaw(nullptr, 1);
+  if (v == 13) f.getRaw(nullptr, 2 * 12);
+  if (v == 14) {
+    if (!DropSongs(f)) return false;
+    f.getRaw(nullptr, sizeof(UID));
+  }
+  if (v >= 15 && !GetEmptyRecord(f, BardTag)) return false;
+  if (v >= 17 && !GetEmptyRecord(f, HostessTag)) return false;
+  if (v >= 16 && !LoadBarks(f, barks)) return false;
+  if (v >= 18 && !LoadRequirements(f, requirements)) return false;
+  if (v >= 19) {
+    Get(f, tenantSince);
+    Get(f, tenantPeriod);
+  }
+  if (v >= 20) {
+    f.getStr(welcome);
+    f.getStr(goodbye);
+  }
+  if (v >= 21) Get(f, locked);
+  return ReadEndTag(f, ResidentTag);
+}
