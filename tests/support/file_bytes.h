@@ -12,4 +12,10 @@ inline std::vector<Byte> FileBytes(File &f) {
   if (!out.empty()) f.get(out.data(), Long(out.size()));
   return out;
 }
+// The same, with the file then rewound to its start, to be read again.
+inline std::vector<Byte> RewoundBytes(File &f) {
+  std::vector<Byte> out = FileBytes(f);
+  f.pos(0);
+  return out;
+}
 }  // namespace Ko::Test

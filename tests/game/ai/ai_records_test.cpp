@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "tests/game/ai/ai_fixture.h"
 
 namespace AITest {
 namespace {
-std::vector<Byte> Bytes(File &f) {
-  std::vector<Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  f.pos(0);
-  return out;
-}
 template <typename T> void Put(File &f, const T &v) { f.put(&v, sizeof(T)); }
 
 // What the record writes, read back and written again.
@@ -23,12 +17,12 @@ template <typename Record> void ExpectSameBytes(const Record &first, Record &sec
   File a;
   a.writeMem();
   ASSERT_TRUE(first.save(a));
-  const std::vector<Byte> written = Bytes(a);
+  const std::vector<Byte> written = Ko::Test::RewoundBytes(a);
   ASSERT_TRUE(second.load(a));
   File b;
   b.writeMem();
   ASSERT_TRUE(second.save(b));
-  EXPECT_EQ(Bytes(b), written);
+  EXPECT_EQ(Ko::Test::RewoundBytes(b), written);
 }
 
 class Records : public AIFixture {
@@ -214,7 +208,7 @@ TEST_F(Records, AnUnknownTaskKindIsReportedAndTheTaskGoesAtTheNextCollection) {
   // The kind's key as a save of a build without it would have written it.
   taskManager.clear();
   f.pos(0);
-  std::vector<Byte> bytes = Bytes(f);
+  std::vector<Byte> bytes = Ko::Test::RewoundBytes(f);
   const std::string sweep = "sweep";
   auto at = std::search(bytes.begin(), bytes.end(), sweep.begin(), sweep.end());
   ASSERT_NE(at, bytes.end());
@@ -257,7 +251,7 @@ TEST_F(Records, DelayedActionsAndVirtualTargetsReadBackToTheSameBytes) {
   File f;
   f.writeMem();
   ASSERT_TRUE(virtualTargets.save(f));
-  const std::vector<Byte> written = Bytes(f);
+  const std::vector<Byte> written = Ko::Test::RewoundBytes(f);
   virtualTargets.clear();
   virtualTargets.get(String(u"stale"));
   ASSERT_TRUE(virtualTargets.load(f));
@@ -268,7 +262,7 @@ TEST_F(Records, DelayedActionsAndVirtualTargetsReadBackToTheSameBytes) {
   File again;
   again.writeMem();
   ASSERT_TRUE(virtualTargets.save(again));
-  EXPECT_EQ(Bytes(again), written);
+  EXPECT_EQ(Ko::Test::RewoundBytes(again), written);
 }
 
 TEST_F(Records, AVersionZeroTargetHasItsPositionOnly) {
@@ -353,7 +347,7 @@ TEST_F(Records, AWrongTagIsLoggedAndLeavesNoPartialList) {
   File f;
   f.writeMem();
   ASSERT_TRUE(taskManager.save(f));
-  std::vector<Byte> bytes = Bytes(f);
+  std::vector<Byte> bytes = Ko::Test::RewoundBytes(f);
   // The last task's end tag, just before the board's own.
   const std::string tag = "Task";
   auto last = std::find_end(bytes.begin(), bytes.end(), tag.begin(), tag.end());
@@ -373,7 +367,7 @@ TEST_F(Records, AWrongTagIsLoggedAndLeavesNoPartialList) {
   File a;
   a.writeMem();
   ASSERT_TRUE(guest.ai.save(a));
-  bytes = Bytes(a);
+  bytes = Ko::Test::RewoundBytes(a);
   const std::string action = "Action";
   last = std::find_end(bytes.begin(), bytes.end(), action.begin(), action.end());
   *last = 'F';
@@ -387,7 +381,7 @@ TEST_F(Records, AWrongTagIsLoggedAndLeavesNoPartialList) {
   File d;
   d.writeMem();
   ASSERT_TRUE(delayedActionController.save(d));
-  bytes = Bytes(d);
+  bytes = Ko::Test::RewoundBytes(d);
   const std::string entry = "delayedAction";
   auto first = std::search(bytes.begin(), bytes.end(), entry.begin(), entry.end());
   *first = 'x';

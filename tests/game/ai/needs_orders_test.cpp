@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "game/frame/lang_texts.h"
 #include "game/gui/list_elm.h"
 #include "game/tavern/tavern_records.h"
@@ -24,19 +25,11 @@ class NeedsOrders : public WorkFixture {
   InitSteps steps_;
 };
 
-std::vector<Byte> Bytes(File &f) {
-  std::vector<Byte> out(size_t(f.size()));
-  f.pos(0);
-  f.get(out.data(), Int(out.size()));
-  f.pos(0);
-  return out;
-}
-
 template <typename Write> std::vector<Byte> Written(Write write) {
   File f;
   f.writeMem();
   write(f);
-  return Bytes(f);
+  return Ko::Test::RewoundBytes(f);
 }
 
 // Reads what the writer wrote into a fresh record of the type.
@@ -136,7 +129,7 @@ TEST_F(NeedsOrders, NeedRecordsRoundTripAndOldVersionsReadTheirFields) {
   v1.put(&cooling, 1);
   v1.put(&disabled, 1);
   v1.putStr(String(u"Need"));
-  const std::vector<Byte> old = Bytes(v1);
+  const std::vector<Byte> old = Ko::Test::RewoundBytes(v1);
   Need a, b;
   ASSERT_TRUE(ReadBack(old, a));
   ASSERT_TRUE(ReadBack(old, b));
@@ -175,7 +168,7 @@ std::vector<Byte> OldOrder(Int version) {
   position.key = u"stew";
   position.save(f);
   f.putStr(String(u"Order"));
-  return Bytes(f);
+  return Ko::Test::RewoundBytes(f);
 }
 
 TEST_F(NeedsOrders, OrderRecordsRoundTripAndOldOnesDropTheirMenuPosition) {
@@ -247,14 +240,14 @@ TEST_F(NeedsOrders, TheOrderListInASaveReadsBackAndADamagedOneStopsThere) {
   File none;
   none.writeMem();
   ASSERT_TRUE(saveGameState(none));
-  const std::vector<Byte> empty = Bytes(none);
+  const std::vector<Byte> empty = Ko::Test::RewoundBytes(none);
 
   orderList.New().name = u"Ale";
   orderList.New().name = u"Stew";
   File two;
   two.writeMem();
   ASSERT_TRUE(saveGameState(two));
-  const std::vector<Byte> full = Bytes(two);
+  const std::vector<Byte> full = Ko::Test::RewoundBytes(two);
   orderList.clear();
   {
     File f(full.data(), Int(full.size()));
@@ -324,7 +317,7 @@ TEST_F(NeedsOrders, AMenuPositionKeepsWhatOldVersionsLackAndItsIconByName) {
   f.putStr(String(u"ale"));
   f.putStr(String(u"MenuPosition"));
   MenuPosition old;
-  ASSERT_TRUE(ReadBack(Bytes(f), old));
+  ASSERT_TRUE(ReadBack(Ko::Test::RewoundBytes(f), old));
   EXPECT_EQ(old.icon.get(), nullptr);
   EXPECT_EQ(old.priceState, 3);
   EXPECT_FLOAT_EQ(old.priceFactor, 0.5f);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
 #include "game/characters/bard_repertoire.h"
@@ -15,13 +16,6 @@ using namespace Ko;
 using AIRecord::Put;
 
 namespace {
-std::vector<Byte> Bytes(File &f) {
-  std::vector<Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  f.pos(0);
-  return out;
-}
 std::string Text(const String &s) { return std::string(String8(s)()); }
 
 class BardRecords : public ::testing::Test {
@@ -96,14 +90,14 @@ TEST_F(BardRecords, SongRecordsOfEveryVersion) {
   File f;
   f.writeMem();
   ASSERT_TRUE(s.save(f));
-  const std::vector<Byte> stored = Bytes(f);
+  const std::vector<Byte> stored = Ko::Test::RewoundBytes(f);
   BardSong back;
   ASSERT_TRUE(back.load(f));
   EXPECT_EQ(back.id, s.id);
   File again;
   again.writeMem();
   back.save(again);
-  EXPECT_EQ(Bytes(again), stored);
+  EXPECT_EQ(Ko::Test::RewoundBytes(again), stored);
 
   File zero;
   zero.writeMem();
@@ -207,7 +201,7 @@ TEST_F(BardRecords, AVersionOneRecordLeavesAContentFilledRepertoire) {
 TEST_F(BardRecords, VersionThreeRoundTripsValuesWithTheirFlags) {
   File f;
   WriteRepertoire(f, 3);
-  const std::vector<Byte> stored = Bytes(f);
+  const std::vector<Byte> stored = Ko::Test::RewoundBytes(f);
   BardRepertoire r;
   ASSERT_TRUE(r.load(f));
   const Flt32 *cheer = r.values.find(u"cheer");
@@ -219,7 +213,7 @@ TEST_F(BardRecords, VersionThreeRoundTripsValuesWithTheirFlags) {
   File back;
   back.writeMem();
   ASSERT_TRUE(r.save(back));
-  EXPECT_EQ(Bytes(back), stored);
+  EXPECT_EQ(Ko::Test::RewoundBytes(back), stored);
 }
 
 TEST_F(BardRecords, ChoosingASongKeepsTheStoredWeights) {
@@ -241,7 +235,7 @@ TEST_F(BardRecords, ChoosingASongKeepsTheStoredWeights) {
 TEST_F(BardRecords, DamagedRepertoiresFailAndEmptyTheirLists) {
   File full;
   WriteRepertoire(full, 3);
-  const std::vector<Byte> bytes = Bytes(full);
+  const std::vector<Byte> bytes = Ko::Test::RewoundBytes(full);
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
     File f(bytes.data(), Int(cut));
     BardRepertoire r;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
 #include "game/characters/favorite_food.h"
@@ -16,14 +17,6 @@ using AIRecord::Put;
 
 namespace {
 const UID Dish(7u, 8u, 9u, 10u);
-
-std::vector<Byte> Bytes(File &f) {
-  std::vector<Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  f.pos(0);
-  return out;
-}
 
 // Stats 2, 3, 4 (and 5, 6 from version 2), companion values 10..50, the food value 42.
 void WriteVersion(File &f, Int version, const Char *key = u"mira") {
@@ -94,13 +87,13 @@ TEST_F(FavoriteFoodRecord, AVersionZeroIdThatIsNotHexGivesTheZeroId) {
 TEST_F(FavoriteFoodRecord, VersionThreeRoundTripsItsBytesWithTheOwnersKey) {
   File f;
   WriteVersion(f, 3);
-  const std::vector<Byte> stored = Bytes(f);
+  const std::vector<Byte> stored = Ko::Test::RewoundBytes(f);
   FavoriteFood food(&mira);
   ASSERT_TRUE(food.load(f));
   File back;
   back.writeMem();
   ASSERT_TRUE(food.save(back));
-  EXPECT_EQ(Bytes(back), stored);
+  EXPECT_EQ(Ko::Test::RewoundBytes(back), stored);
 }
 
 TEST_F(FavoriteFoodRecord, AStoredKeyOfAnotherResidentWarnsAndKeepsTheOwnersKey) {
@@ -115,13 +108,13 @@ TEST_F(FavoriteFoodRecord, AStoredKeyOfAnotherResidentWarnsAndKeepsTheOwnersKey)
   // Without an owner the key is kept on the record and written back.
   File g;
   WriteVersion(g, 3, u"oswin");
-  const std::vector<Byte> stored = Bytes(g);
+  const std::vector<Byte> stored = Ko::Test::RewoundBytes(g);
   FavoriteFood loose;
   ASSERT_TRUE(loose.load(g));
   File back;
   back.writeMem();
   loose.save(back);
-  EXPECT_EQ(Bytes(back), stored);
+  EXPECT_EQ(Ko::Test::RewoundBytes(back), stored);
 }
 
 TEST_F(FavoriteFoodRecord, DamagedRecordsFailAtTheTagAndOtherVersionsReadOnlyIt) {
@@ -146,7 +139,7 @@ TEST_F(FavoriteFoodRecord, DamagedRecordsFailAtTheTagAndOtherVersionsReadOnlyIt)
   // Every cut of a whole record fails; a key length of 2^31 - 1 reads no text.
   File full;
   WriteVersion(full, 3);
-  const std::vector<Byte> bytes = Bytes(full);
+  const std::vector<Byte> bytes = Ko::Test::RewoundBytes(full);
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
     File f(bytes.data(), Int(cut));
     EXPECT_FALSE(FavoriteFood(&mira).load(f)) << cut;

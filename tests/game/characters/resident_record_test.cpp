@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "game/ai/record_io.h"
 #include "game/characters/resident.h"
 
@@ -10,14 +11,6 @@ using namespace Ko;
 using AIRecord::Put;
 
 namespace {
-std::vector<Byte> Bytes(File &f) {
-  std::vector<Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  f.pos(0);
-  return out;
-}
-
 void Empty(File &f, const Char *tag) {
   Put(f, Int(-1));
   f.putStr(tag);
@@ -188,7 +181,7 @@ TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
   File twice;
   twice.writeMem();
   ASSERT_TRUE(again.save(twice));
-  EXPECT_EQ(Bytes(twice), Bytes(old));
+  EXPECT_EQ(Ko::Test::RewoundBytes(twice), Ko::Test::RewoundBytes(old));
 
   Resident b;
   b.barks.add(String(u"a"));
@@ -209,7 +202,7 @@ TEST(ResidentRecord, AShortOrForeignRecordFails) {
   File full;
   full.writeMem();
   WriteOld(full, 22);
-  std::vector<Byte> bytes = Bytes(full);
+  std::vector<Byte> bytes = Ko::Test::RewoundBytes(full);
   // Cut before the welcome script: what was read stays, the rest keeps its defaults.
   File cut(bytes.data(), Int(bytes.size()) - 20);
   Resident r;
@@ -229,7 +222,7 @@ TEST(ResidentRecord, AShortOrForeignRecordFails) {
   File v13;
   v13.writeMem();
   WriteOld(v13, 13);
-  std::vector<Byte> b13 = Bytes(v13);
+  std::vector<Byte> b13 = Ko::Test::RewoundBytes(v13);
   File short13(b13.data(), Int(b13.size()) - 9 - 1);  // the tag and one ignored byte gone
   Resident s;
   EXPECT_FALSE(s.load(short13));

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "game/ai/record_io.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
@@ -14,14 +15,6 @@ using namespace Ko;
 using AIRecord::Put;
 
 namespace {
-std::vector<Byte> Bytes(File &f) {
-  std::vector<Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  f.pos(0);
-  return out;
-}
-
 class SocialGroups : public ::testing::Test {
  protected:
   void SetUp() override { createSocialGroups(); }
@@ -126,7 +119,7 @@ TEST_F(SocialGroups, RecordsRoundTripByteForByte) {
   File b;
   b.writeMem();
   ASSERT_TRUE(back.save(b));
-  EXPECT_EQ(Bytes(a), Bytes(b));
+  EXPECT_EQ(Ko::Test::RewoundBytes(a), Ko::Test::RewoundBytes(b));
 
   LikeBase like;
   like.set(30, -4.5f, 1);
@@ -139,7 +132,7 @@ TEST_F(SocialGroups, RecordsRoundTripByteForByte) {
   File d2;
   d2.writeMem();
   ASSERT_TRUE(likeBack.save(d2));
-  EXPECT_EQ(Bytes(c), Bytes(d2));
+  EXPECT_EQ(Ko::Test::RewoundBytes(c), Ko::Test::RewoundBytes(d2));
 }
 
 // A group record of version 6 or 7 as the older game wrote it.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "game/ai/record_io.h"
 #include "game/characters/inventory.h"
 #include "game/characters/profession.h"
@@ -17,13 +18,6 @@ namespace ChrTest {
 namespace {
 using AIRecord::Put;
 
-std::vector<Byte> Bytes(File &f) {
-  std::vector<Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  f.pos(0);
-  return out;
-}
 std::string Text(const String &s) { return std::string(String8(s)()); }
 
 class WorkerRecords : public BodyTest {
@@ -130,12 +124,12 @@ TEST_F(WorkerRecords, TheWorkerPartReadsBackToTheSameBytes) {
   File a;
   a.writeMem();
   ASSERT_TRUE(w.saveWorkerPart(a));
-  const std::vector<Byte> written = Bytes(a);
+  const std::vector<Byte> written = Ko::Test::RewoundBytes(a);
   ASSERT_TRUE(back.loadWorkerPart(a));
   File b;
   b.writeMem();
   ASSERT_TRUE(back.saveWorkerPart(b));
-  EXPECT_EQ(Bytes(b), written);
+  EXPECT_EQ(Ko::Test::RewoundBytes(b), written);
   EXPECT_EQ(Text(back.professionTitle), "Bouncer");
   EXPECT_EQ(back.salary, 45);
   EXPECT_EQ(back.duties.count(), 5);
@@ -199,7 +193,7 @@ TEST_F(WorkerRecords, AnUnknownWorkerVersionReadsNothingAndATruncatedPartFails) 
   File full;
   full.writeMem();
   ASSERT_TRUE(w.saveWorkerPart(full));
-  std::vector<Byte> bytes = Bytes(full);
+  std::vector<Byte> bytes = Ko::Test::RewoundBytes(full);
   bytes.resize(bytes.size() - 3);
   File cut(bytes.data(), Int(bytes.size()));
   TestWorker partial;
@@ -288,7 +282,7 @@ TEST_F(WorkerRecords, DamagedProfessionCountsFailBeforeAnythingChanges) {
   File list;
   list.writeMem();
   ASSERT_TRUE(saveProfessionList(list));
-  std::vector<Byte> bytes = Bytes(list);
+  std::vector<Byte> bytes = Ko::Test::RewoundBytes(list);
   bytes.resize(bytes.size() / 2);
   File cut(bytes.data(), Int(bytes.size()));
   EXPECT_FALSE(loadProfessionList(cut));

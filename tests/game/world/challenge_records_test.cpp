@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "../content/content_test_support.h"
 #include "challenge_test_support.h"
 #include "engine/io/file.h"
@@ -126,13 +127,6 @@ void WriteRecord(Stream &s, int version, const char *tag = "Challenge") {
   s.str(tag);
 }
 
-std::vector<Ko::Byte> Bytes(Ko::File &f) {
-  std::vector<Ko::Byte> out(size_t(f.size()));
-  f.pos(0);
-  if (!out.empty()) f.get(out.data(), Ko::Long(out.size()));
-  return out;
-}
-
 TEST_F(Challenges, EveryVersionReadsItsFieldsAndKeepsTheRest) {
   langTexts.set(u"challanges.k@Name", u"lang title", false);
   langTexts.set(u"challanges.k@Desc", u"lang desc", false);
@@ -166,7 +160,7 @@ TEST_F(Challenges, EveryVersionReadsItsFieldsAndKeepsTheRest) {
   ASSERT_TRUE(c.load(stored.rewind()));
   Stream written;
   EXPECT_TRUE(c.save(written.f));
-  EXPECT_EQ(Bytes(written.f), Bytes(stored.f));
+  EXPECT_EQ(Ko::Test::FileBytes(written.f), Ko::Test::FileBytes(stored.f));
   Stream upper;
   WriteRecord(upper, 3, "CHALLENGE");
   EXPECT_TRUE(Old().load(upper.rewind()));
@@ -224,7 +218,7 @@ TEST_F(Challenges, DamagedTablesFailWithoutReadingOn) {
   Challenge::buildTable();
   Stream whole;
   ASSERT_TRUE(Challenge::saveTable(whole.f, scenario.challenges));
-  const std::vector<Ko::Byte> bytes = Bytes(whole.f);
+  const std::vector<Ko::Byte> bytes = Ko::Test::FileBytes(whole.f);
   // Cut anywhere: false, logged, and no more challenges made than the bytes read could hold.
   for (size_t n = 0; n < bytes.size(); n += (n < 64 ? 1 : 37)) {
     Ko::File f(bytes.data(), Ko::Int(n));
@@ -273,7 +267,7 @@ TEST_F(Challenges, ProgressKeepsItsListAndTimer) {
   p.timer = 0.375f;
   Stream s;
   p.save(s.f);
-  EXPECT_EQ(Bytes(s.f).size(), 4u + 4 + 2 * 1 + 17 + 19 + 4);
+  EXPECT_EQ(Ko::Test::FileBytes(s.f).size(), 4u + 4 + 2 * 1 + 17 + 19 + 4);
   ChallengeProgress back;
   back.checkList.New() = u"stale";
   ASSERT_TRUE(back.load(s.rewind()));
