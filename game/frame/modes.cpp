@@ -159,10 +159,6 @@ void Mode_office::update() {
   updateCamera();
 }
 
-void Mode_EditorMap::enter() { freezeCharacters(); }
-void Mode_EditorWorld::enter() { unfreezeCharacters(); }
-void Mode_EditorScenario::enter() { unfreezeCharacters(); }
-
 void Mode_SetScene::enter() {
   freezeCharacters();
   modeId = 19;
@@ -173,8 +169,6 @@ void Mode_SetScene::update() {
   cycleViewPreset();
   updateCamera();
 }
-
-void Mode_Editor::enter() { unfreezeCharacters(); }
 
 void shutModes() {
   currentMode = nullptr;
@@ -200,7 +194,7 @@ void shutModes() {
   modeConversation.lineReplacements.freeAll();
   modeConversation.replacements.freeAll();
   modeConversation.conversation = nullptr;
-  modeEditorStory.levelCounts.freeAll();
+  shutEditorModes();
   modeSetScene.heldCharacter = nullptr;
   modeSetScene.heldProp = nullptr;
   modeCutscene.queue.freeAll();

@@ -22,6 +22,9 @@
 
 class ChrBase;
 class Character;
+class Location;
+class MapPath;
+struct RouteNode;
 class SpecialItem;
 struct Conversation;
 
@@ -278,26 +281,64 @@ class Mode_EditorMap : public Mode {
  public:
   Ko::Int tool = 0;  // 1 select, 2 add, 3 move, 4 delete, 5 divide, 6 link
   Ko::Int kind = 1;  // 1 locations, 2 markers, 3 roads, 4 the open road's points, 5 quest zones
+  Ko::Memc<RouteNode *> route;               // a preview route
+  Ko::Memc<Ko::Memc<RouteNode *>> linkRoutes;  // to the selected location's linked ones
+  Ko::String locationTemplate;  // the location kind chosen in the window's list; empty: none
   Ko::Byte showA = 0, showB = 0;
+  Location *hoveredLocation = nullptr, *selectedLocation = nullptr;
+  Ko::Int hoveredMarker = -1, selectedMarker = -1;  // indexes of the map's markers
+  MapPath *openRoad = nullptr, *hoveredRoad = nullptr;
+  Ko::Int hoveredZone = -1, selectedZone = -1;  // indexes of the map's zones
   Ko::Int pointIndex = -1, hoverPoint = -1;
   Ko::Flt zoom = 1.0f, panX = 0, panY = 0;
   Ko::Byte preview = 0;
   Ko::Byte questFilter = 1;
+  Ko::Bool dragging = false;  // a move tool's push took the hovered item
 
   Mode_EditorMap() : Mode(2) {}
   void enter() override;
+  void leave() override;
+  void update() override;
+  void draw() override;
+  Ko::Vec2 mouseToMap() const;
+  Ko::Vec2 mapToScreen(const Ko::Vec2 &p) const { return Ko::Vec2((p.x + panX) * zoom, (p.y + panY) * zoom); }
+  // The window's tab control: tabs 0 to 3 are locations, markers, roads and zones.
+  void chooseTab(Ko::Int tab);
+  // The hovered and selected items forgotten.
+  void clearItems();
 };
 
 // 15: the 3D world with its portals, in the editor.
 class Mode_EditorWorld : public Mode {
  public:
   void enter() override;
+  void leave() override;
+  void update() override { updateCamera(); }
+  void drawPrepare() override;
+  void drawBlend() override;
+  void draw() override;
 };
 
 // 16: the scenario's settings, in the editor.
 class Mode_EditorScenario : public Mode {
  public:
   void enter() override;
+  void leave() override;
+  void update() override { updateCamera(); }
+  void drawBlend() override;
+};
+
+// A line of the conversation as the story editor draws it.
+struct StoryNode {
+  Ko::String key, name, text;
+  Ko::Int level = -1;  // -1: not placed yet
+  Ko::Vec2 layout;
+  Ko::Flt scale[4] = {1, 1, 1, 0};
+  Ko::Memc<Ko::String> links;  // the keys of the following lines
+  Ko::String note;
+  Ko::Byte custom = 0;
+  Ko::Vec2 customPos;  // set by dragging
+  Ko::Vec2 at() const { return custom ? customPos : layout; }
 };
 
 // 17: the selected conversation as a graph.
@@ -305,11 +346,31 @@ class Mode_EditorStory : public Mode {
  public:
   Ko::Byte graphShown = 0;
   Ko::Flt panX = 0, panY = 0, zoom = 1.0f;
+  Ko::Map<Ko::String, StoryNode> nodes;
   Ko::Map<Ko::Int, Ko::Int> levelCounts;
+  StoryNode *dragged = nullptr;
+
+  void enter() override;
+  void leave() override;
+  void update() override;
+  void draw() override;
+  // The graph built again from the selected conversation; every link then leads to a line.
+  void refreshFromStory();
+  Ko::Vec2 toScreen(const Ko::Vec2 &p) const { return Ko::Vec2((p.x + panX) * zoom, (p.y + panY) * zoom); }
+  Ko::Vec2 mouseToGraph() const;
+
+ private:
+  void place(const Ko::String &key, Ko::Int level);
 };
 
 // 18: the data editors.
-class Mode_EditorData : public Mode {};
+class Mode_EditorData : public Mode {
+ public:
+  void enter() override;
+  void leave() override;
+  void update() override;
+  void drawBlend() override;
+};
 
 // 19: staging characters and props by hand.
 class Mode_SetScene : public Mode {
@@ -373,6 +434,8 @@ class Mode_choose : public Mode {
 class Mode_Editor : public Mode {
  public:
   void enter() override;
+  void leave() override;
+  void update() override { updateCamera(); }
 };
 class Mode_god : public Mode {
  public:
@@ -420,3 +483,5 @@ void drawLandOverlay(Ko::Flt height);
 
 // What the modes hold beyond a game goes back to its start, with its memory.
 void shutModes();
+// The editor modes' part of it.
+void shutEditorModes();

@@ -19,6 +19,7 @@ struct DialogueLine {
   Ko::String comment;
   Ko::String displayedName;  // speaker name
   Ko::String tipScript;      // fills the answer tip window
+  Ko::Byte reachable = 0;    // the story editor's graph reaches it from the start; never stored
 };
 
 struct Conversation {

@@ -1,6 +1,7 @@
 #include "game/world/local_map.h"
 
 #include "engine/io/file.h"
+#include "engine/io/text_data.h"
 #include "game/script/game_links.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/map_io.h"
@@ -93,6 +94,22 @@ void LocalMap::del() {
   backgroundId = UID();
   size = Vec2(4, 4);
   caravanTimer = 0;
+}
+
+Bool LocalMap::exportTexts(const String &file) const {
+  TextData data;
+  for (Int i = locations.count() - 1; i >= 0; --i) {
+    const Location &l = locations[i];
+    if (!l.key.is()) continue;
+    TextNode *node = data.findNode(l.key);
+    if (!node) {
+      node = &data.nodes.New();
+      node->name = l.key;
+    }
+    node->nodes.add(TextNode(u"name", l.nameText));
+    node->nodes.add(TextNode(u"desc", l.descText));
+  }
+  return data.save(file, ENCODING_UTF8);
 }
 
 Bool LocalMap::save(File &f) const {

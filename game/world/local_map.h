@@ -60,6 +60,10 @@ class LocalMap {
   // one at the index, the old road keeps those up to it; both are resampled. Null, and nothing
   // changed, for the index 0 or any index not inside the road.
   MapPath *splitPath(MapPath &road, Ko::Int index);
+  // Every place's source texts as a text-data file: a node by key (places sharing a key share
+  // it) with "name" and "desc" values, from the last place to the first; keyless places are left
+  // out. False when the file cannot be written.
+  Ko::Bool exportTexts(const Ko::String &file = Ko::String(u"map.txt")) const;
   // The size from the background's proportions: the height (by height) or the width set to the
   // value. Nothing without a background.
   void setSize(Ko::Flt value, Ko::Bool byHeight);

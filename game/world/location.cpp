@@ -147,6 +147,7 @@ Location &Location::operator=(const Location &src) {
   questId = src.questId;
   spareTexts = src.spareTexts;
   market = src.market;
+  linkHighlight = src.linkHighlight;
   return *this;
 }
 

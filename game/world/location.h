@@ -111,6 +111,7 @@ class Location : public TulObject {
   Ko::UID questId;  // the adventurer quest placed here
   Ko::Memc<Ko::String> spareTexts;
   Ko::Map<Ko::String, MarketEntry> market;  // never saved, rebuilt
+  Ko::Flt linkHighlight = 0;  // the map editor's mark of a linked place; 0: none; never saved
 };
 
 // The least bytes a stored place takes (a version-0 record with empty texts and lists).

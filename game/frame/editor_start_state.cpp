@@ -1,0 +1,36 @@
+#include "game/frame/editor_start_state.h"
+
+#include "engine/graphics/color.h"
+#include "engine/graphics/display.h"
+#include "engine/sound/music.h"
+#include "game/frame/editor_state.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/game_state.h"
+#include "game/frame/starters.h"
+
+using namespace Ko;
+
+namespace {
+const Char *const DialogExtensions[EditorFileDialogCount] = {u"map", u"dat", u"event", u"dialog",
+                                                             u"scenario|scenario_b|scenario_a", u""};
+
+Bool EditorStartInit() {
+  Music.play(&screenEffects.gamePlaylist);
+  if (gameStateHooks.hideAllWindows) gameStateHooks.hideAllWindows();
+  inEditor = 1;
+  chosenStarter = &initializerEditor;
+  for (Int i = 0; i < EditorFileDialogCount; ++i) editorState.fileDialogs[i].extension = DialogExtensions[i];
+  return true;
+}
+
+Bool EditorStartUpdate() {
+  GameState::state.set();
+  return true;
+}
+
+void EditorStartDraw() { D.clear(Color(0, 0, 0, 255)); }
+
+void EditorStartShut() { editorAutosave(); }
+}  // namespace
+
+State EditorStartState(EditorStartUpdate, EditorStartDraw, EditorStartInit, EditorStartShut);

@@ -1,0 +1,105 @@
+#pragma once
+// What the content editor's modes share: the copy of the scenario a data editor hands back, the
+// dirty flag, the selections the modes read when they are entered, the world editor's brush and
+// the six file dialogs. The editor's windows belong to the editor frame, the data hub and the
+// editors after them; the modes reach them through EditorHooks, where an empty hook does nothing.
+#include <memory>
+
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+#include "engine/core/uid.h"
+#include "engine/math/vec.h"
+
+class Location;
+class MapPath;
+class Scenario;
+struct Conversation;
+struct Marker;
+struct Zone;
+
+// A file dialog of the editor: what its files end with ("a|b" lists several, empty takes any),
+// and what the editor does with the file chosen to load or to save.
+struct EditorFileDialog {
+  Ko::String extension;
+  void (*onLoad)(const Ko::String &path) = nullptr;
+  void (*onSave)(const Ko::String &path) = nullptr;
+};
+inline constexpr Ko::Int EditorFileDialogCount = 6;
+
+struct EditorState {
+  // A data editor's copy of the scenario, taken over at the next editor mode's entry.
+  Ko::Bool snapshotPending = false;
+  Ko::Bool dirty = false;  // edited since the last save
+  // The conversation editor's: the key of the conversation it shows, the one selected and its
+  // selected line (empty: none).
+  Ko::String conversationKey;
+  Conversation *conversation = nullptr;
+  Ko::String lineKey;
+  // The resource chosen in the map window's list; the map editor's zones are its zones.
+  Ko::String resourceKey;
+  // The world editor's brush decal.
+  Ko::Byte brushColor[4] = {255, 255, 255, 255};
+  Ko::Flt brushSize = 1.0f;
+  // The pictures a new marker may take when the map window's "clouds" box is set.
+  Ko::UID cloudPictures[5];
+  EditorFileDialog fileDialogs[EditorFileDialogCount];
+
+  // The copy, made on first use.
+  Scenario &snapshot();
+  void del();
+
+ private:
+  std::unique_ptr<Scenario> snapshot_;
+};
+extern EditorState editorState;
+
+struct EditorHooks {
+  // The category bar ("local", "story", "options", "data").
+  void (*showCategoryBar)(Ko::Bool show) = nullptr;
+  // The map window: the item editors refreshed with an item (null: none), the location open in
+  // the location editor, its "clouds" box, a new location filled from the kind chosen in the
+  // list, and the draws of the editor's views.
+  void (*refreshMarker)(Marker *marker) = nullptr;
+  void (*refreshPath)(MapPath *road) = nullptr;
+  void (*refreshLocation)(Location *location) = nullptr;
+  void (*refreshZone)(Zone *zone) = nullptr;
+  Location *(*openLocation)() = nullptr;
+  Ko::Bool (*cloudsChecked)() = nullptr;
+  void (*fillLocation)(Location &location, const Ko::String &kind, const Ko::Vec2 &point) = nullptr;
+  void (*drawLocation)(Location &location, Ko::Byte showA, Ko::Byte showB, Ko::Bool hovered,
+                       Ko::Bool selected) = nullptr;
+  void (*drawMarker)(Marker &marker, const Ko::Vec2 &screen, Ko::Bool highlighted) = nullptr;
+  void (*drawKindPicture)(const Ko::String &kind, const Ko::Vec2 &centre, Ko::Flt halfSize) = nullptr;
+  void (*drawPreview)() = nullptr;  // roads, locations and markers as the game map draws them
+  // The scenario and data windows.
+  void (*openScenarioWindow)() = nullptr;
+  void (*closeScenarioWindow)() = nullptr;
+  void (*openDataWindow)() = nullptr;    // on its current category
+  void (*closeDataWindows)() = nullptr;  // with every data sub-window
+  void (*updateDataWindows)() = nullptr; // resources, the events list's click, upgrades
+  // The conversation editor: its edit stored, its line selected (a key without a line adds the
+  // line), its lists rebuilt, its fields refreshed, its tree's frame; whether the mouse is over
+  // the right-click menu, and that menu hidden.
+  void (*storeEdit)() = nullptr;
+  void (*selectLine)(const Ko::String &key) = nullptr;
+  void (*rebuildLists)() = nullptr;
+  void (*refreshConversation)() = nullptr;
+  void (*updateTree)() = nullptr;
+  Ko::Bool (*overContextMenu)() = nullptr;
+  void (*hideContextMenu)() = nullptr;
+  // The world editor: its brush at a terrain point, every portal, and their labels ("Portal: "
+  // and the name).
+  void (*drawBrush)(const Ko::Vec &point) = nullptr;
+  void (*drawPortals)() = nullptr;
+  void (*drawPortalLabels)() = nullptr;
+};
+inline EditorHooks editorHooks;
+
+// The scenario's content through its save row into "<file path>_a", through "@new": false, and
+// the old file kept, when the scenario has no path, the row writes nothing or the write fails.
+Ko::Bool editorAutosave();
+// What every editor mode's entry begins with: a pending copy replaces the scenario, then the
+// autosave. True when a copy was taken.
+Ko::Bool editorEnter();
+// The brush decal where the mouse's ray meets the terrain, while the GUI leaves the mouse free.
+void drawEditorBrush();
