@@ -75,6 +75,22 @@ Vec2 Snapped(LocalMap &map, const Vec2 &point, const MapPath *own) {
   return snapped;
 }
 
+// The items the editor windows may have removed since the last frame are forgotten.
+void DropRemoved(Mode_EditorMap &m, LocalMap &map) {
+  if (m.openRoad && !map.paths.owns(m.openRoad)) {
+    m.openRoad = nullptr;
+    m.pointIndex = m.hoverPoint = -1;
+    if (m.kind == 4) m.kind = 3;
+  }
+  if (m.hoveredRoad && !map.paths.owns(m.hoveredRoad)) m.hoveredRoad = nullptr;
+  for (Location **l : {&m.hoveredLocation, &m.selectedLocation})
+    if (*l && map.locations.validIndex(*l) < 0) *l = nullptr;
+  for (Int *i : {&m.hoveredMarker, &m.selectedMarker})
+    if (*i >= map.markers.count()) *i = -1;
+  for (Int *i : {&m.hoveredZone, &m.selectedZone})
+    if (*i >= map.zones.count()) *i = -1;
+}
+
 // After removing item `removed` of a list, an index into it.
 Int AfterRemoval(Int index, Int removed) { return index == removed ? -1 : index > removed ? index - 1 : index; }
 }  // namespace
@@ -196,6 +212,7 @@ Int AddZone(LocalMap &map, const Vec2 &point) {
 
 void Mode_EditorMap::update() {
   LocalMap &map = WorldMap();
+  DropRemoved(*this, map);
   if (Keyboard.bp(KeyEscape)) {
     if (kind == 4) {
       kind = 3;
@@ -295,10 +312,10 @@ void Mode_EditorMap::update() {
       }
       // Over a window the item stays where it is.
       if (!dragging || !held || !free) break;
-      if (kind == 1) hoveredLocation->mapPos = point;
-      else if (kind == 2) map.markers[hoveredMarker].position = point;
-      else if (kind == 5) map.zones[hoveredZone].position = point;
-      else if (kind == 4 && pointIndex >= 0 && pointIndex < openRoad->points.count()) {
+      if (kind == 1 && hoveredLocation) hoveredLocation->mapPos = point;
+      else if (kind == 2 && hoveredMarker >= 0) map.markers[hoveredMarker].position = point;
+      else if (kind == 5 && hoveredZone >= 0) map.zones[hoveredZone].position = point;
+      else if (kind == 4 && openRoad && pointIndex >= 0 && pointIndex < openRoad->points.count()) {
         openRoad->points[pointIndex] = Snapped(map, point, openRoad);
         openRoad->resample();
       }

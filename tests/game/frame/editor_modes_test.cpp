@@ -9,6 +9,7 @@
 #include "engine/gui/gui.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
+#include "engine/io/text_data.h"
 #include "engine/platform/os/system_linux.h"
 #include "game/content/scenario.h"
 #include "game/frame/editor_start_state.h"
@@ -136,6 +137,16 @@ TEST_F(EditorModes, SelectingARoadOpensItAtThePointUnderTheMouseAndEscClosesIt) 
   EXPECT_EQ(m.kind, 3);
   EXPECT_EQ(m.openRoad, nullptr);
   EXPECT_FALSE(m.locationTemplate.is());
+
+  // A road the path window removed is no longer open at the next frame.
+  Click(m, Vec2(0.41f, 0.02f));
+  ASSERT_EQ(m.openRoad, &road);
+  scenario.localMap.paths.clear();
+  m.tool = 3;
+  Frame(m, Vec2(0.41f, 0.02f), Push);
+  Frame(m, Vec2(0.5f, 0.1f), Hold);
+  EXPECT_EQ(m.openRoad, nullptr);
+  EXPECT_EQ(m.kind, 3);
 }
 
 // A new road starts at the nearer end of a road closer than home, and both record the link;
@@ -222,6 +233,40 @@ TEST_F(EditorModes, TheLocationToolsDoNothingOnAnEmptyMapOrUnderAWindow) {
   Frame(m, Vec2(0.6f, -0.1f), Release);
 }
 
+TEST_F(EditorModes, ZonesAreDrawnOutByAHoldAndRemovalsKeepTheSelectionOnItsItem) {
+  Mode_EditorMap m;
+  LocalMap &map = scenario.localMap;
+  editorState.resourceKey = String(u"iron");
+  m.tool = 2;
+  m.kind = 5;
+  Frame(m, Vec2(0.2f, 0.1f), Push);
+  Frame(m, Vec2(0.5f, 0.5f), Hold);
+  Frame(m, Vec2(0.5f, 0.5f), Release);
+  ASSERT_EQ(map.zones.count(), 1);
+  EXPECT_EQ(map.zones[0].position, Vec2(0.2f, 0.1f));
+  EXPECT_NEAR(map.zones[0].radius, 0.5f, 1e-6f);
+  EXPECT_EQ(Utf8(map.zones[0].resource), "iron");
+  EXPECT_EQ(m.selectedZone, 0);
+  // With a zone selected a push makes no other.
+  Click(m, Vec2(-0.5f, 0));
+  EXPECT_EQ(map.zones.count(), 1);
+
+  // Two markers; the second selected, the first deleted: the selection follows its marker.
+  m.kind = 2;
+  Click(m, Vec2(-0.5f, 0));
+  Click(m, Vec2(0.5f, 0));
+  ASSERT_EQ(map.markers.count(), 2);
+  EXPECT_EQ(map.markers[1].position, Vec2(0.5f, 0));
+  m.tool = 1;
+  Click(m, Vec2(0.51f, 0));
+  EXPECT_EQ(m.selectedMarker, 1);
+  m.tool = 4;
+  Click(m, Vec2(-0.5f, 0.01f));
+  ASSERT_EQ(map.markers.count(), 1);
+  EXPECT_EQ(m.selectedMarker, 0);
+  EXPECT_EQ(map.markers[0].position, Vec2(0.5f, 0));
+}
+
 TEST_F(EditorModes, TheLinkToolTogglesTheKeyAndHighlightsTheNamedPlacesUntilTheNextRelease) {
   Mode_EditorMap m;
   static Location *open;
@@ -256,6 +301,28 @@ TEST_F(EditorModes, TheLinkToolTogglesTheKeyAndHighlightsTheNamedPlacesUntilTheN
   // A release on nothing clears every highlight.
   Click(m, Vec2(1.5f, 0.9f));
   EXPECT_EQ(mine.linkHighlight, 0.0f);
+}
+
+TEST_F(EditorModes, NExportsThePlacesSourceTextsByKey) {
+  Mode_EditorMap m;
+  const char *places[][3] = {{"mill", "Mill", "grinds"}, {"", "Nameless", "-"}, {"mill", "Old mill", "ruined"}};
+  for (auto &p : places) {
+    Location &l = AddLocation(p[0], Vec2());
+    l.nameText = String(p[1]);
+    l.descText = String(p[2]);
+  }
+  PlayTest::Push({'N'});
+  m.update();
+  PlayTest::ReleaseAll();
+  TextData data;
+  ASSERT_TRUE(data.load(String(u"map.txt")));
+  ASSERT_EQ(data.nodes.count(), 1);  // the keyless place is left out, the two mills share a node
+  const TextNode &mill = data.nodes[0];
+  EXPECT_EQ(Utf8(mill.name), "mill");
+  std::vector<std::string> values;
+  for (const TextNode &v : mill.nodes) values.push_back(Utf8(v.name) + "=" + Utf8(v.value));
+  // From the last place to the first.
+  EXPECT_EQ(values, (std::vector<std::string>{"name=Old mill", "desc=ruined", "name=Mill", "desc=grinds"}));
 }
 
 TEST_F(EditorModes, TheZoomStaysBetweenAHalfAndEightAndAHalf) {
