@@ -425,6 +425,12 @@ void Mode_EditorMap::draw() {
   }
 
   const Color red(255, 0, 0, 255), green(0, 255, 0, 255);
+  // A map loaded or replaced since rebuilt the graph the route pointed into.
+  for (RouteNode *node : route)
+    if (!map.routes.nodes.owns(node)) {
+      route.clear();
+      break;
+    }
   for (Int i = 0; i < route.count(); ++i) {
     Vec2 p = mapToScreen(route[i]->position);
     Circle(0.01f, p).draw(red);
