@@ -419,6 +419,27 @@ void Transport::relink() {
   WorldMap().findRoute(route, position, goal);
 }
 
+Bool startQuestTrip(Character &adventurer, const UID &quest) {
+  QuestAdventurer *q = tavernState.findQuest(quest);
+  Location *home = WorldMap().home;
+  if (!q || !home) return false;
+  Transport &t = transports.New();
+  t.alwaysVisible = 1;
+  if (questHooks.setAway) questHooks.setAway(adventurer, true);
+  t.startQuestTraveller(&adventurer, *home, *q);
+  return true;
+}
+
+Bool sendWorkerToMap(Character &worker, Location &place, const String &script) {
+  Location *home = WorldMap().home;
+  if (!home) return false;
+  Transport &t = transports.New();
+  t.alwaysVisible = 1;
+  if (questHooks.setAway) questHooks.setAway(worker, true);
+  t.startWorkerTrip(worker, *home, place, script);
+  return true;
+}
+
 void updateTransports() {
   for (Int i = transports.count() - 1; i >= 0; --i) {
     if (i >= transports.count()) continue;

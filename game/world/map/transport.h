@@ -82,6 +82,12 @@ class Transport : public TulObject {
 // Every transport of the map; addresses stay while others come and go.
 extern Ko::Memx<Transport> transports;
 
+// The trips the actions start from the home place: an adventurer to his quest (false for an
+// unknown quest or a map without a home) and a worker to a place, its script run there. Both
+// are away meanwhile and always shown.
+Ko::Bool startQuestTrip(Character &adventurer, const Ko::UID &quest);
+Ko::Bool sendWorkerToMap(Character &worker, Location &place, const Ko::String &script);
+
 // The world tick's pass: every transport from the last steps, arrives and goes when done.
 void updateTransports();
 // The random caravans: one at a random time of 0.1 to 2 game hours while the map has three

@@ -97,14 +97,13 @@ TEST_F(Transports, AWorkerTripRunsItsScriptOnceAndComesBack) {
   countingScript(u"visit", "visits");
   Guest worker;
   worker.setId(Ko::UID().makeNew());
-  Transport &t = transports.New();
-  t.startWorkerTrip(worker, place(u"home"), place(u"cave1"), u"visit");
-  EXPECT_FLOAT_EQ(t.speed, 0.16f);
+  ASSERT_TRUE(sendWorkerToMap(worker, place(u"cave1"), u"visit"));
+  EXPECT_FLOAT_EQ(transports[0].speed, 0.16f);
   int ticks = 0;
   for (; ticks < 1000 && transports.count(); ++ticks) tick(0.5f);
   EXPECT_EQ(transports.count(), 0);
   EXPECT_EQ(Global("visits"), 1);
-  EXPECT_EQ(awayCalls, (std::vector<bool>{false}));
+  EXPECT_EQ(awayCalls, (std::vector<bool>{true, false}));
   // Out and back along the road: about two lengths of it.
   EXPECT_GT(ticks * 0.5f * 0.16f, 1.9f);
 }

@@ -63,10 +63,12 @@ TEST_F(CampaignQuest, IsWonAtTheCaveAndRunsItsSuccessScriptOnceAtHome) {
 
     q.assign(&hero);
     EXPECT_EQ(residentQuest, q.id);
-    Transport &out = transports.New();
-    out.startQuestTraveller(&hero, place(u"home"), q);
-    EXPECT_EQ(out.kind, Transport::TO_QUEST);
-    EXPECT_FLOAT_EQ(out.speed, 0.25f);
+    ASSERT_TRUE(startQuestTrip(hero, q.id));
+    EXPECT_EQ(awayCalls, (std::vector<bool>{true}));
+    ASSERT_EQ(transports.count(), 1);
+    EXPECT_EQ(transports[0].kind, Transport::TO_QUEST);
+    EXPECT_FLOAT_EQ(transports[0].speed, 0.25f);
+    EXPECT_FALSE(startQuestTrip(hero, Ko::UID().makeNew()));
     int ticks = 0;
     while (!q.arrived && ticks++ < 1000) tick(0.5f);
     ASSERT_TRUE(q.arrived);
