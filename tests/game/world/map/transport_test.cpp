@@ -145,6 +145,29 @@ TEST_F(Transports, ALoadedCaravanWalksOnFromWhereItWas) {
   EXPECT_EQ(transports.count(), 0);
 }
 
+TEST_F(Transports, RelinkingBindsByIdAndLeavesUnknownOnesUnbound) {
+  joinHomeAndCave(1);
+  static Guest worker;
+  worker.setId(Ko::UID().makeNew());
+  objectHooks.findWorker = [](const Ko::UID &id) -> Character * { return id == worker.id() ? &worker : nullptr; };
+  Transport trip;
+  trip.kind = Transport::WORKER_TRIP;
+  trip.worker.setId(worker.id());
+  trip.destination.setId(place(u"cave1").id());
+  trip.traveller.setId(hero.id());
+  trip.relink();
+  EXPECT_EQ(trip.worker.get(), &worker);
+  EXPECT_EQ(trip.destination.get(), &place(u"cave1"));
+  EXPECT_EQ(trip.traveller.get(), &hero);
+  EXPECT_GT(trip.route.count(), 0);
+  Transport lost;
+  lost.destination.setId(Ko::UID().makeNew());
+  lost.worker.setId(Ko::UID().makeNew());
+  lost.relink();
+  EXPECT_EQ(lost.destination.get(), nullptr);
+  EXPECT_EQ(lost.worker.get(), nullptr);
+}
+
 TEST_F(Transports, AQuestTravellerWhoseQuestIsGoneReturnsThroughAnEntrance) {
   joinHomeAndCave(1);
   characterHooks.openPortalCount = [] { return 1; };

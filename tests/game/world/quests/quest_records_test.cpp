@@ -241,6 +241,17 @@ TEST_F(Quests, TheCampaignBuiltTwiceKeepsItsRowsThreats) {
   EXPECT_EQ(Text(scenario.quests.find(u"act1campB")->scriptFinishF), "q.act1camp.fail");
 }
 
+TEST_F(Quests, ARewardWhoseImageIsMissingReadsWithoutIt) {
+  const Ko::UID missing = Ko::UID().makeNew();
+  ContentTest::Stream s;
+  s.i32(1).str("rew_x").str("Gold").uid(missing).str("").u8(1).str("QuestReward");
+  QuestReward r;
+  ASSERT_TRUE(r.load(s.rewind()));
+  EXPECT_EQ(Text(r.name), "Gold");
+  EXPECT_FALSE(r.icon.is());
+  EXPECT_EQ(log.count("WARRINING: Image not found: " + Text(missing.toText())), 1);
+}
+
 TEST_F(Quests, TheManagerAndLegacyRecordsRead) {
   questManager.countdown = 33;
   ContentTest::Stream s;
