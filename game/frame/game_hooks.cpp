@@ -56,6 +56,7 @@
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_hooks.h"
 #include "game/world/quests/challenge_progress.h"
+#include "game/world/quests/quest_manager.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
 #include "game/tavern/tavern_state.h"
@@ -204,6 +205,7 @@ void wireLandedInitSteps() {
   if (!g.applyGameSpeed) g.applyGameSpeed = [] { soundBank.applyGameSpeed(); };
   if (!g.tickChallenges) g.tickChallenges = [] { Challenge::tick(); };
   installChallengeHooks();
+  installQuestHooks();
   if (!challengeHooks.playSound)
     challengeHooks.playSound = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
@@ -347,6 +349,7 @@ void Shut() {
   scriptList.del();
   scriptRunner.close();
   scenario.del();
+  freeQuestCatalogues();
   NameDatabase.freeAll();
   langTexts.map.freeAll();
   userSettings.languageName.free();

@@ -33,3 +33,20 @@ Int WeightedChoice::pickIndex(const Memc<WeightedOption> &options) {
   if (options.count() <= 0) return -1;  // no draw for nothing to choose from
   return pickIndex(options, Random.randomFloat(100));
 }
+
+String WeightedChoice::pickName(const Memc<WeightedName> &names, Flt roll) {
+  Flt total = 0;
+  for (const WeightedName &n : names) total += n.weight;
+  if (!(total > 0)) return String();
+  Flt running = 0;
+  for (const WeightedName &n : names) {
+    running += n.weight / total * 100;
+    if (running > roll) return n.name;
+  }
+  return names[names.count() - 1].name;
+}
+
+String WeightedChoice::pickName(const Memc<WeightedName> &names) {
+  if (names.count() <= 0) return String();
+  return pickName(names, Random.randomFloat(100));
+}

@@ -31,4 +31,7 @@ inline Ko::Int pickIndex(const Ko::Memc<WeightedOption> &options, Ko::Flt roll) 
 }
 // The same with one roll of the global random generator.
 Ko::Int pickIndex(const Ko::Memc<WeightedOption> &options);
+// The chosen name by the same rule; empty for an empty list or one without any weight.
+Ko::String pickName(const Ko::Memc<WeightedName> &names, Ko::Flt roll);
+Ko::String pickName(const Ko::Memc<WeightedName> &names);
 }  // namespace WeightedChoice

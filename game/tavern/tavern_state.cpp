@@ -9,6 +9,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/settings.h"
 #include "game/objects/object_hooks.h"
+#include "game/world/quests/quest_manager.h"
 
 using namespace Ko;
 
@@ -111,6 +112,7 @@ void TavernState::resetState() {
   menuPositions.clear();
   tavernTasks.clear();
   adventurerQuests.clear();
+  questManager.reset();
   // So that no new game inherits the last one's adverts, letters, services and knowledge; a load
   // reads back what it saved, and rooms add their services again.
   letters.clear();

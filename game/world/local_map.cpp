@@ -5,6 +5,7 @@
 #include "game/script/game_links.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/map_io.h"
+#include "game/world/map/transport.h"
 
 using namespace Ko;
 using MapIo::Get;
@@ -78,10 +79,12 @@ void LocalMap::clear() {
   paths.clear();
   markers.clear();
   zones.clear();
+  transports.clear();  // their routes and places were this map's
 }
 
 void LocalMap::del() {
   home = nullptr;
+  transports.clear();
   routes.freeAll();
   locations.freeAll();
   paths.freeAll();
