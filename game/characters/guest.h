@@ -14,6 +14,7 @@
 #include "game/frame/weighted_choice.h"
 
 class ActionBase;
+class Animal;
 class GameObject;
 class Room;
 struct Recipe;
@@ -125,6 +126,8 @@ class Guest : public Character {
   static Character *chooseFightPartner(const TulRef<Character> &target, const TulRef<Character> &excluded,
                                        Ko::Bool onlyBrawlers);
   static void applyTavernMultipliers(Ko::Memc<WeightedName> &needs);
+  // A horse of the animal list at whole x and z in -15..15, 0.1 above the ground.
+  static Animal &spawnHorse();
   // A count, then that many entries; false with an empty list when one fails or the count does
   // not fit the bytes left.
   static Ko::Bool readTenantEntries(Ko::Memc<Requirement> &entries, Ko::File &f);
