@@ -214,6 +214,12 @@ struct GuestHooks {
   Ko::Bool (*mayFight)(const FightingModule &module) = nullptr;
   Ko::Bool (*isBrawler)(const FightingModule &module) = nullptr;
   Character *(*partnerOpponent)(const FightingModule &module) = nullptr;
+  // Its fight started and stopped, whether its current fighting state asks for a decision and
+  // that decision (no fight runs without them).
+  void (*startFight)(FightingModule &module) = nullptr;
+  void (*stopFight)(FightingModule &module) = nullptr;
+  Ko::Bool (*fightAsksDecision)(const FightingModule &module) = nullptr;
+  void (*decideFight)(FightingModule &module) = nullptr;
   // Entrances: the one with the id (null without them).
   TulObject *(*findPortal)(const Ko::UID &id) = nullptr;
   // Rooms: dirt with stains, quality of the objects, lit lights, style name for a threshold

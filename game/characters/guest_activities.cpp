@@ -21,13 +21,13 @@ void Log(const CharacterState &state, const Char *what) {
   if (Character *c = state.owner()) c->log(String(what) + state.currentKeyText());
 }
 
-Bool StartAction(Character &character, const Char *key) {
+Bool StartAction(Character &character, const Char *key, Bool notify = true) {
   const ActionBase *kind = findAction(String(key));
   if (!kind) kind = findSavedAction(String(key));
   if (!kind) return false;
   Action &action = character.ai.pushAction();
   action.setup(*kind, character, true);
-  return action.start(true);
+  return action.start(notify);
 }
 
 void Raise(const Char *counter) {
@@ -66,6 +66,20 @@ void PerformanceEnd(CharacterState &state, const Char *line) {
     stage->users.clear();
     c->usedObject.clear();
   }
+}
+
+void SetIdle(Character &c, const UID &animation) {
+  c.animSet.idle = c.skeleton.skeleton ? c.skeleton.findSkelAnim(animation) : nullptr;
+}
+
+void StandDown(CharacterState &state) {
+  Character *c = state.owner();
+  if (!c) return;
+  if (FightingModule *module = c->fightingModule())
+    if (guestHooks.stopFight) guestHooks.stopFight(*module);
+  c->controller.actor.group(1);
+  SetIdle(*c, AssetIds::Animation::character_idle);
+  Log(state, u"State Finish: ");
 }
 
 void EscortEnd(CharacterState &state) {
@@ -180,6 +194,35 @@ void ChrStateGuestGambling::finish(CharacterState &state) const {
 void ChrStateGuestGambling::ended(CharacterState &state) const {
   CharacterStateBase::ended(state);
   if (Character *c = state.owner()) c->chat.add(String(u"endGambling"));
+}
+
+void ChrStateGuestFighting::start(CharacterState &state) const {
+  Character *c = state.owner();
+  if (!c) return;
+  SetIdle(*c, AssetIds::Animation::fight_stance);
+  c->running = 1;
+  c->setDefaultState(String(u"fightingGuest"));
+  // Asking for the module points its owner at this character.
+  if (FightingModule *module = c->fightingModule())
+    if (guestHooks.startFight) guestHooks.startFight(*module);
+}
+
+Bool ChrStateGuestFighting::update(CharacterState &state) const {
+  Character *c = state.owner();
+  if (!c) return false;
+  if (c->carriedPerson.valid()) StartAction(*c, u"dropBody", false);
+  c->running = 1;
+  FightingModule *module = c->fightingModule();
+  if (!module) return false;
+  if (guestHooks.fightAsksDecision && guestHooks.fightAsksDecision(*module) && guestHooks.decideFight)
+    guestHooks.decideFight(*module);
+  return true;
+}
+
+void ChrStateGuestFighting::finish(CharacterState &state) const { StandDown(state); }
+void ChrStateGuestFighting::ended(CharacterState &state) const {
+  StandDown(state);
+  Log(state, u"State Ended: ");
 }
 
 void ChrStateEscorting::finish(CharacterState &state) const {
