@@ -143,6 +143,10 @@ class ChrStateEscorting : public CharacterStateBase {
 class ChrStateEscorted : public CharacterStateBase {
  public:
   ChrStateEscorted();
+  // Led by the hand; the workers on their way to this guest give up.
+  void start(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestSleeping : public CharacterStateBase {
  public:
@@ -238,6 +242,10 @@ class ChrStateGuestTenant : public CharacterStateBase {
  public:
   ChrStateGuestTenant();
 };
+
+// The tasks posted about the character end: their workers' Actions aimed at it fail ("Target is
+// dead"), each task lets go of it and is finished, and its list is emptied.
+void cancelAimedTasks(Character &character);
 
 // Every prototype, in the order they are built.
 inline constexpr Ko::Int CharacterStatePrototypeCount = 31;

@@ -72,6 +72,10 @@ void SetIdle(Character &c, const UID &animation) {
   c.animSet.idle = c.skeleton.skeleton ? c.skeleton.findSkelAnim(animation) : nullptr;
 }
 
+void SetSlotIdle(Character &c, const UID &animation) {
+  c.animSet.slotIdle = c.skeleton.skeleton ? c.skeleton.findSkelAnim(animation) : nullptr;
+}
+
 void StandDown(CharacterState &state) {
   Character *c = state.owner();
   if (!c) return;
@@ -89,6 +93,36 @@ void EscortEnd(CharacterState &state) {
   client->ai.state.switchTo(String(client->rentedRoom >= 0 ? u"rent" : u"wonderGuest"), false);
 }
 }  // namespace
+
+void cancelAimedTasks(Character &character) {
+  for (Int i = 0; i < character.tasks.count(); ++i) {
+    Task *task = character.tasks[i].get();
+    Character *worker = task ? task->assignedWorker.get() : nullptr;
+    if (!worker) continue;
+    for (Int a = 0; a < worker->ai.actions.count(); ++a) {
+      Action &action = worker->ai.actions[a];
+      if (action.target.get() == static_cast<TulObject *>(&character)) action.fail(String(u"Target is dead"));
+    }
+  }
+  for (Int i = 0; i < character.tasks.count(); ++i)
+    if (Task *task = character.tasks[i].get()) {
+      task->character.clear();
+      task->finished = 1;
+    }
+  character.tasks.clear();
+}
+
+void ChrStateEscorted::start(CharacterState &state) const {
+  Character *c = state.owner();
+  if (!c) return;
+  SetSlotIdle(*c, c->male ? AssetIds::Animation::escort_ledMale : AssetIds::Animation::escort_ledFemale);
+  cancelAimedTasks(*c);
+}
+void ChrStateEscorted::finish(CharacterState &state) const {
+  if (Character *c = state.owner()) SetSlotIdle(*c, AssetIds::Animation::character_idle);
+  Log(state, u"State Finish: ");
+}
+void ChrStateEscorted::ended(CharacterState &state) const { finish(state); }
 
 void ChrStateGuestChatting::start(CharacterState &state) const {
   if (Character *c = state.owner()) c->stopMove();

@@ -386,6 +386,7 @@ void ChrStateStuckForever::start(CharacterState &state) const {
   c->stop();
   c->ai.actions.clear();
   EmptyNeeds(*c);
+  cancelAimedTasks(*c);
   if (c->carried.get()) StartAction(*c, u"putDown");
 }
 

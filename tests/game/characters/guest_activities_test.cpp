@@ -9,6 +9,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
@@ -189,5 +190,36 @@ TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeavi
   g.ai.state.switchTo(String(u"wonderGuest"), false);
   EXPECT_EQ(stopped, 1);
   characterHooks = CharacterHooks();
+}
+}  // namespace
+
+namespace {
+TEST_F(Activities, AnEscortedGuestEndsTheTasksAboutItAndTheWorkersActionsAimedAtIt) {
+  buildTaskRegistry();
+  taskManager.clear();
+  const ActionBase *walk = findAction(String(u"randomMove"));
+  ASSERT_NE(walk, nullptr);
+  g.setId(UID().makeNew());
+  TestWorker w;
+  w.setId(UID().makeNew());
+  w.ai.bindOwner(&w);
+  Task &task = taskManager.post(**taskRegistry.find(String(u"throwOut")));
+  task.character.set(&g);
+  task.assignedWorker.set(&w);
+  g.tasks.New().set(&task);
+  Action &aimed = w.ai.pushAction();
+  aimed.setup(*walk, w);
+  aimed.setTarget(&g);
+  Action &other = w.ai.pushAction();
+  other.setup(*walk, w);
+  other.setTarget(&table);
+
+  g.ai.state.switchTo(String(u"escorted"), false);
+  EXPECT_EQ(aimed.finished, 1);
+  EXPECT_EQ(other.finished, 0);
+  EXPECT_EQ(task.finished, 1);
+  EXPECT_FALSE(task.character.valid());
+  EXPECT_EQ(g.tasks.count(), 0);
+  taskManager.clear();
 }
 }  // namespace
