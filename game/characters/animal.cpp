@@ -61,7 +61,7 @@ void Roam(Animal &a, const Roaming &r) {
 
 // At its target the raider is caught: the target shows the catch and asks for throwing out.
 Bool Raided(Animal &a) {
-  GameObject *target = a.raidTarget;
+  GameObject *target = a.raidTarget.get();
   if (!target || Dist(target->pos(), a.pos()) >= 0.5f) return false;
   target->vars.getOrCreate(String(u"catch"))->set(1.0f);
   target->updateLook();

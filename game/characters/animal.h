@@ -61,7 +61,7 @@ class Animal : public ChrBase {
   Ko::Game::ObjParticles particles;
   ObjRef<GameObject> home;
   Ko::Map<Ko::String, Varible> variables;
-  GameObject *raidTarget = nullptr;
+  ObjRef<GameObject> raidTarget;  // a removed target is no target
   Ko::Flt age = 0;          // game hours
   Ko::Flt wanderTimer = 0;  // seconds of game time to the next wander
 

@@ -329,7 +329,6 @@ void ChrStatePassedOut::ended(CharacterState &state) const {
 }
 
 void ChrStateCarried::start(CharacterState &state) const {
-  CharacterStateBase::start(state);
   Character *c = state.owner();
   if (!c) return;
   c->busy = 0;

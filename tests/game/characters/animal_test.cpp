@@ -143,7 +143,7 @@ TEST_F(AnimalKinds, ARaiderWithinHalfAUnitOfItsTargetIsCaughtThere) {
     GameObject &trap = Placed(Vec(c.distance, 0, 0));
     Animal &raider = Made(*c.kind);
     raider.wanderTimer = 100;
-    raider.raidTarget = &trap;
+    raider.raidTarget.set(&trap);
     EXPECT_EQ(c.kind->update(raider), !c.caught);
     const Varible *caught = trap.vars.find(String(u"catch"));
     ASSERT_EQ(caught != nullptr, c.caught);
@@ -154,6 +154,16 @@ TEST_F(AnimalKinds, ARaiderWithinHalfAUnitOfItsTargetIsCaughtThere) {
     EXPECT_EQ(String8(trap.tasks[0]->prototype->key), String8(u"throwOut"));
     EXPECT_EQ(trap.tasks[0]->object.get(), &trap);
   }
+  // A target removed since (its id gone) catches nothing.
+  taskManager.clear();
+  GameObject &gone = Placed(Vec(0.1f, 0, 0));
+  Animal &horse = Made(HorseKind);
+  horse.wanderTimer = 100;
+  horse.raidTarget.set(&gone);
+  gone.setId(UID());
+  EXPECT_TRUE(HorseKind.update(horse));
+  EXPECT_EQ(gone.vars.find(String(u"catch")), nullptr);
+  EXPECT_EQ(taskManager.tasks.count(), 0);
 }
 
 TEST_F(AnimalKinds, TheWorldTickRemovesACaughtRaiderAndMovesAKindlessAnimalAsABody) {
@@ -161,7 +171,7 @@ TEST_F(AnimalKinds, TheWorldTickRemovesACaughtRaiderAndMovesAKindlessAnimalAsABo
   ChrAssets::MakeObject(*horseAsset.get(), &mesh, Matrix(Vec()));
   GameObject &trap = Placed(Vec(0.2f, 0, 0));
   Animal &horse = spawnAnimal(AssetIds::Object::animal_horse, HorseKind, Vec(), false);
-  horse.raidTarget = &trap;
+  horse.raidTarget.set(&trap);
   horse.wanderTimer = 100;
   Animal &plain = Animals.New();
   plain.create(*horseAsset);
