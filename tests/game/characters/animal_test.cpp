@@ -38,9 +38,10 @@ class AnimalKinds : public ChrTest::BodyTest {
     installAnimalHooks();
   }
   void TearDown() override {
+    // The tasks first: they point at the objects.
+    taskManager.clear();
     Animals.clear();
     GameObjects.clear();
-    taskManager.clear();
     BodyTest::TearDown();
   }
   // An object standing at the point, optionally with an animal point one unit to its +x.
