@@ -2,6 +2,7 @@
 
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
+#include "game/characters/animal.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/object_hooks.h"
@@ -20,4 +21,5 @@ void installCharacterHooks() {
   ObjectHooks &o = objectHooks;
   if (!o.relinkSlot) o.relinkSlot = [](Character &c, SlotSeat &seat) { c.relinkSlot(seat); };
   installGuestHooks();
+  installAnimalHooks();
 }

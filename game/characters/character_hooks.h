@@ -59,5 +59,5 @@ inline CharacterHooks characterHooks;
 
 // Fills the hooks the characters answer for the Parts below them: the actions' state switch,
 // dropping, leaving places, carrying a person and the stuck test, and the objects' seat relink;
-// then the guests' own.
+// then the guests' own and the animal list.
 void installCharacterHooks();

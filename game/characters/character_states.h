@@ -30,6 +30,11 @@ class ChrStateDiscover : public CharacterStateBase {
 class ChrStateCarried : public CharacterStateBase {
  public:
   ChrStateCarried();
+  void start(CharacterState &state) const override;
+  // Follows the carrier's matrix, heading and step, out of the physics' way.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateSleep : public CharacterStateBase {
  public:
@@ -138,6 +143,10 @@ class ChrStateEscorting : public CharacterStateBase {
 class ChrStateEscorted : public CharacterStateBase {
  public:
   ChrStateEscorted();
+  // Led by the hand; the workers on their way to this guest give up.
+  void start(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateGuestSleeping : public CharacterStateBase {
  public:
@@ -147,10 +156,18 @@ class ChrStateGuestSleeping : public CharacterStateBase {
   void finish(CharacterState &state) const override;
   // The guest wakes: a roomless guest pays the night while its order holds.
   void ended(CharacterState &state) const override;
+  void relink(CharacterState &state) const override;
 };
 class ChrStateGuestFighting : public CharacterStateBase {
  public:
   ChrStateGuestFighting();
+  // In the fighting stance, fighting as the default state, the fighting module started.
+  void start(CharacterState &state) const override;
+  // Drops a carried person; the module decides when its fighting state asks. Without a module
+  // the fight is over.
+  Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
+  void ended(CharacterState &state) const override;
 };
 class ChrStateTavernFire : public CharacterStateBase {
  public:
@@ -225,6 +242,10 @@ class ChrStateGuestTenant : public CharacterStateBase {
  public:
   ChrStateGuestTenant();
 };
+
+// The tasks posted about the character end: their workers' Actions aimed at it fail ("Target is
+// dead"), each task lets go of it and is finished, and its list is emptied.
+void cancelAimedTasks(Character &character);
 
 // Every prototype, in the order they are built.
 inline constexpr Ko::Int CharacterStatePrototypeCount = 31;

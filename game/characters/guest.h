@@ -14,6 +14,7 @@
 #include "game/frame/weighted_choice.h"
 
 class ActionBase;
+class Animal;
 class GameObject;
 class Room;
 struct Recipe;
@@ -125,6 +126,8 @@ class Guest : public Character {
   static Character *chooseFightPartner(const TulRef<Character> &target, const TulRef<Character> &excluded,
                                        Ko::Bool onlyBrawlers);
   static void applyTavernMultipliers(Ko::Memc<WeightedName> &needs);
+  // A horse of the animal list at whole x and z in -15..15, 0.1 above the ground.
+  static Animal &spawnHorse();
   // A count, then that many entries; false with an empty list when one fails or the count does
   // not fit the bytes left.
   static Ko::Bool readTenantEntries(Ko::Memc<Requirement> &entries, Ko::File &f);
@@ -211,6 +214,12 @@ struct GuestHooks {
   Ko::Bool (*mayFight)(const FightingModule &module) = nullptr;
   Ko::Bool (*isBrawler)(const FightingModule &module) = nullptr;
   Character *(*partnerOpponent)(const FightingModule &module) = nullptr;
+  // Its fight started and stopped, whether its current fighting state asks for a decision and
+  // that decision (no fight runs without them).
+  void (*startFight)(FightingModule &module) = nullptr;
+  void (*stopFight)(FightingModule &module) = nullptr;
+  Ko::Bool (*fightAsksDecision)(const FightingModule &module) = nullptr;
+  void (*decideFight)(FightingModule &module) = nullptr;
   // Entrances: the one with the id (null without them).
   TulObject *(*findPortal)(const Ko::UID &id) = nullptr;
   // Rooms: dirt with stains, quality of the objects, lit lights, style name for a threshold

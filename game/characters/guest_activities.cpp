@@ -21,13 +21,13 @@ void Log(const CharacterState &state, const Char *what) {
   if (Character *c = state.owner()) c->log(String(what) + state.currentKeyText());
 }
 
-Bool StartAction(Character &character, const Char *key) {
+Bool StartAction(Character &character, const Char *key, Bool notify = true) {
   const ActionBase *kind = findAction(String(key));
   if (!kind) kind = findSavedAction(String(key));
   if (!kind) return false;
   Action &action = character.ai.pushAction();
   action.setup(*kind, character, true);
-  return action.start(true);
+  return action.start(notify);
 }
 
 void Raise(const Char *counter) {
@@ -68,6 +68,24 @@ void PerformanceEnd(CharacterState &state, const Char *line) {
   }
 }
 
+void SetIdle(Character &c, const UID &animation) {
+  c.animSet.idle = c.skeleton.skeleton ? c.skeleton.findSkelAnim(animation) : nullptr;
+}
+
+void SetSlotIdle(Character &c, const UID &animation) {
+  c.animSet.slotIdle = c.skeleton.skeleton ? c.skeleton.findSkelAnim(animation) : nullptr;
+}
+
+void StandDown(CharacterState &state) {
+  Character *c = state.owner();
+  if (!c) return;
+  if (FightingModule *module = c->fightingModule())
+    if (guestHooks.stopFight) guestHooks.stopFight(*module);
+  c->controller.actor.group(1);
+  SetIdle(*c, AssetIds::Animation::character_idle);
+  Log(state, u"State Finish: ");
+}
+
 void EscortEnd(CharacterState &state) {
   Guest *client = asGuest(state.partner.get());
   if (!client) return;
@@ -75,6 +93,36 @@ void EscortEnd(CharacterState &state) {
   client->ai.state.switchTo(String(client->rentedRoom >= 0 ? u"rent" : u"wonderGuest"), false);
 }
 }  // namespace
+
+void cancelAimedTasks(Character &character) {
+  for (Int i = 0; i < character.tasks.count(); ++i) {
+    Task *task = character.tasks[i].get();
+    Character *worker = task ? task->assignedWorker.get() : nullptr;
+    if (!worker) continue;
+    for (Int a = 0; a < worker->ai.actions.count(); ++a) {
+      Action &action = worker->ai.actions[a];
+      if (action.target.get() == static_cast<TulObject *>(&character)) action.fail(String(u"Target is dead"));
+    }
+  }
+  for (Int i = 0; i < character.tasks.count(); ++i)
+    if (Task *task = character.tasks[i].get()) {
+      task->character.clear();
+      task->finished = 1;
+    }
+  character.tasks.clear();
+}
+
+void ChrStateEscorted::start(CharacterState &state) const {
+  Character *c = state.owner();
+  if (!c) return;
+  SetSlotIdle(*c, c->male ? AssetIds::Animation::escort_ledMale : AssetIds::Animation::escort_ledFemale);
+  cancelAimedTasks(*c);
+}
+void ChrStateEscorted::finish(CharacterState &state) const {
+  if (Character *c = state.owner()) SetSlotIdle(*c, AssetIds::Animation::character_idle);
+  Log(state, u"State Finish: ");
+}
+void ChrStateEscorted::ended(CharacterState &state) const { finish(state); }
 
 void ChrStateGuestChatting::start(CharacterState &state) const {
   if (Character *c = state.owner()) c->stopMove();
@@ -180,6 +228,35 @@ void ChrStateGuestGambling::finish(CharacterState &state) const {
 void ChrStateGuestGambling::ended(CharacterState &state) const {
   CharacterStateBase::ended(state);
   if (Character *c = state.owner()) c->chat.add(String(u"endGambling"));
+}
+
+void ChrStateGuestFighting::start(CharacterState &state) const {
+  Character *c = state.owner();
+  if (!c) return;
+  SetIdle(*c, AssetIds::Animation::fight_stance);
+  c->running = 1;
+  c->setDefaultState(String(u"fightingGuest"));
+  // Asking for the module points its owner at this character.
+  if (FightingModule *module = c->fightingModule())
+    if (guestHooks.startFight) guestHooks.startFight(*module);
+}
+
+Bool ChrStateGuestFighting::update(CharacterState &state) const {
+  Character *c = state.owner();
+  if (!c) return false;
+  if (c->carriedPerson.valid()) StartAction(*c, u"dropBody", false);
+  c->running = 1;
+  FightingModule *module = c->fightingModule();
+  if (!module) return false;
+  if (guestHooks.fightAsksDecision && guestHooks.fightAsksDecision(*module) && guestHooks.decideFight)
+    guestHooks.decideFight(*module);
+  return true;
+}
+
+void ChrStateGuestFighting::finish(CharacterState &state) const { StandDown(state); }
+void ChrStateGuestFighting::ended(CharacterState &state) const {
+  StandDown(state);
+  Log(state, u"State Ended: ");
 }
 
 void ChrStateEscorting::finish(CharacterState &state) const {

@@ -7,6 +7,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/delayed_actions.h"
 #include "game/ai/task_manager.h"
+#include "game/ai/virtual_target.h"
 #include "game/characters/character_states.h"
 #include "game/characters/character_status.h"
 #include "game/characters/guest.h"
@@ -15,6 +16,8 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/game_object.h"
+#include "game/objects/object_hooks.h"
+#include "game/objects/overlap.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -86,6 +89,38 @@ void KeepOnBed(Character &c, const CharacterState &state) {
   c.yaw = AngleBetween(Vec(0, 0, 1), m.z, Vec(0, 1, 0));
 }
 
+Int RoomAt(const Vec &at) { return objectHooks.roomAt ? objectHooks.roomAt(at) : -1; }
+
+// Nothing stands there, no wall cuts it, and it lies in the bed's room.
+Bool ExitFree(const Vec &at, Int bedRoom) {
+  return RoomAt(at) == bedRoom && !findObjectInSphere(at, nullptr, String(), 0.1f) && !findCutAtPoint(at, 0.1f, 4628);
+}
+
+// Out on the first free side: ahead, behind, left, right of the bed; side 0 when none is free.
+void GetOutOfBed(Character &c, GameObject &bed) {
+  const Flt s = bed.inGroup(u"vedetaBeds") ? 0.8f : 0.5f;
+  const Matrix m = bed.matrix();
+  const Vec axes[4] = {m.z, -m.z, -m.x, m.x};
+  const Int bedRoom = RoomAt(m.pos);
+  Int side = 0;
+  for (Int i = 0; i < 4 && !side; ++i)
+    if (ExitFree(m.pos + axes[i] * (1.7f * s), bedRoom)) side = i + 1;
+  const Vec near = m.pos + axes[side ? side - 1 : 0] * s;
+  VirtualTarget &spot = virtualTargets.add(near);
+  if (side <= 2) {
+    const ActionBase *kind = findAction(String(u"getOutOfBed"));
+    if (!kind) return;
+    Action &action = c.ai.pushAction();
+    action.setup(*kind, c);
+    action.setTarget(&bed);
+    action.extra.other.set(&spot);
+    action.extra.number = side;
+    action.start(true);
+  } else if (asGuest(&c)) {
+    c.pos(near);
+  }
+}
+
 // The night is over: the bed freed, the drink slept off and the night's mood.
 void Wake(CharacterState &state) {
   Character *c = state.owner();
@@ -108,6 +143,7 @@ void Wake(CharacterState &state) {
     bed->removeUser(*c);
     bed->users.clear();
     c->usedObject.clear();
+    GetOutOfBed(*c, *bed);
   }
   if (guest) Raise(u"guestSleeps");
   if (c->drunkLevel > 0) {
@@ -171,6 +207,13 @@ void LeaveFire(CharacterState &state) {
   Log(*c, u"State Finish: ", state);
 }
 
+void PutDown(CharacterState &state) {
+  if (Character *c = state.owner()) {
+    c->running = 0;
+    c->hurtLevel = 0;
+  }
+}
+
 // The seat and the used object go with the alarm, so the seat is free for others.
 void FireAlarm(Character &c) {
   c.running = 1;
@@ -225,6 +268,27 @@ void ChrStateGuestSleeping::ended(CharacterState &state) const {
   Wake(state);
 }
 
+// A guest loaded asleep lies on its bed again: the one it had, else its room's.
+void ChrStateGuestSleeping::relink(CharacterState &state) const {
+  Guest *g = asGuest(state.owner());
+  if (!g) return;
+  LyingPose(*g);
+  g->controller.actor.group(10);
+  if (!Bed(state) && g->rentedRoom >= 0) {
+    Memc<String> beds;
+    beds.add(String(u"beds"));
+    beds.add(String(u"vedetaBeds"));
+    GameObject *bed = g->roomObjectFrom(beds, false);
+    g->usedObject.set(bed);
+    // The state keeps it too, so that waking frees it.
+    state.object.set(bed);
+  }
+  GameObject *bed = Bed(state);
+  if (!bed) return;
+  if (!bed->users.count()) bed->users.New().set(g);
+  bed->updateLook();
+}
+
 void ChrStatePassedOut::start(CharacterState &state) const {
   Character *c = state.owner();
   if (!c) return;
@@ -264,6 +328,39 @@ void ChrStatePassedOut::ended(CharacterState &state) const {
   if (Character *c = state.owner()) c->awake = 1;
 }
 
+void ChrStateCarried::start(CharacterState &state) const {
+  Character *c = state.owner();
+  if (!c) return;
+  c->busy = 0;
+  SetIdle(*c, Anim::sleep_carried);
+  c->setDefaultState(String(u"carried"));
+  c->ai.actions.clear();
+}
+
+// Held in the carrier's arms: its matrix, heading and step; a carrier gone leaves the last pose.
+Bool ChrStateCarried::update(CharacterState &state) const {
+  Character *c = state.owner();
+  Character *carrier = state.partner.get();
+  if (!c || !carrier) return true;
+  c->blend.idleOffset = carrier->blend.idleOffset = 0;
+  c->blend.walkPhase = carrier->blend.walkPhase;
+  c->ai.actions.clear();
+  c->controller.actor.collision(false).ray(false).kinematic(true).sleep(true);
+  c->matrix(carrier->matrix());
+  c->yaw = carrier->yaw;
+  c->pitch = carrier->pitch;
+  return true;
+}
+
+void ChrStateCarried::finish(CharacterState &state) const {
+  CharacterStateBase::finish(state);
+  PutDown(state);
+}
+void ChrStateCarried::ended(CharacterState &state) const {
+  CharacterStateBase::ended(state);
+  PutDown(state);
+}
+
 void ChrStateDead::start(CharacterState &state) const {
   Character *c = state.owner();
   if (!c) return;
@@ -288,6 +385,7 @@ void ChrStateStuckForever::start(CharacterState &state) const {
   c->stop();
   c->ai.actions.clear();
   EmptyNeeds(*c);
+  cancelAimedTasks(*c);
   if (c->carried.get()) StartAction(*c, u"putDown");
 }
 

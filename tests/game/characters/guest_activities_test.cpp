@@ -9,6 +9,8 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/task_manager.h"
+#include "game/characters/character_hooks.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
@@ -136,5 +138,88 @@ TEST_F(Activities, AWeddingChoiceOfFourStartsNothing) {
   // Options 2 and 3 add nothing without a need list, so 4 is among about 70 % idle steps.
   EXPECT_GT(idle, 200);
   EXPECT_EQ(Key(g), "wedding");
+}
+}  // namespace
+
+namespace {
+// The module is the fighting subsystem's; the state only hands it on.
+alignas(8) unsigned char moduleBytes[8];
+FightingModule *const module = reinterpret_cast<FightingModule *>(moduleBytes);
+bool hasModule, asks;
+int started, stopped, decided;
+
+TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeaving) {
+  hasModule = asks = false;
+  started = stopped = decided = 0;
+  characterHooks.fightingModule = [](Character &) { return hasModule ? module : nullptr; };
+  guestHooks.startFight = [](FightingModule &m) { started += &m == module; };
+  guestHooks.stopFight = [](FightingModule &m) { stopped += &m == module; };
+  guestHooks.fightAsksDecision = [](const FightingModule &) { return asks; };
+  guestHooks.decideFight = [](FightingModule &) { ++decided; };
+
+  // Without a module the fight is over at the first update.
+  g.ai.state.switchTo(String(u"fightingGuest"), false);
+  EXPECT_EQ(g.running, 1);
+  EXPECT_EQ(Text(g.defaultState), "fightingGuest");
+  EXPECT_FALSE(g.ai.state.current->update(g.ai.state));
+  g.ai.state.switchTo(String(u"wonderGuest"), false);
+  EXPECT_EQ(started + stopped + decided, 0);
+
+  hasModule = true;
+  g.ai.state.switchTo(String(u"fightingGuest"), false);
+  EXPECT_EQ(started, 1);
+  g.running = 0;
+  EXPECT_TRUE(g.ai.state.update());
+  EXPECT_EQ(g.running, 1);
+  EXPECT_EQ(decided, 0);
+  asks = true;
+  EXPECT_TRUE(g.ai.state.update());
+  EXPECT_EQ(decided, 1);
+
+  // A fighter still carrying someone drops the body first.
+  TestGuest carried;
+  carried.setId(UID().makeNew());
+  g.carriedPerson.set(&carried);
+  g.ai.actions.clear();
+  g.ai.state.update();
+  ASSERT_GE(g.ai.actions.count(), 1);
+  EXPECT_EQ(Text(g.ai.actions[0].prototype->key), "dropBody");
+  g.carriedPerson.clear();
+  g.ai.actions.clear();
+
+  g.ai.state.switchTo(String(u"wonderGuest"), false);
+  EXPECT_EQ(stopped, 1);
+  characterHooks = CharacterHooks();
+}
+}  // namespace
+
+namespace {
+TEST_F(Activities, AnEscortedGuestEndsTheTasksAboutItAndTheWorkersActionsAimedAtIt) {
+  buildTaskRegistry();
+  taskManager.clear();
+  const ActionBase *walk = findAction(String(u"randomMove"));
+  ASSERT_NE(walk, nullptr);
+  g.setId(UID().makeNew());
+  TestWorker w;
+  w.setId(UID().makeNew());
+  w.ai.bindOwner(&w);
+  Task &task = taskManager.post(**taskRegistry.find(String(u"throwOut")));
+  task.character.set(&g);
+  task.assignedWorker.set(&w);
+  g.tasks.New().set(&task);
+  Action &aimed = w.ai.pushAction();
+  aimed.setup(*walk, w);
+  aimed.setTarget(&g);
+  Action &other = w.ai.pushAction();
+  other.setup(*walk, w);
+  other.setTarget(&table);
+
+  g.ai.state.switchTo(String(u"escorted"), false);
+  EXPECT_EQ(aimed.finished, 1);
+  EXPECT_EQ(other.finished, 0);
+  EXPECT_EQ(task.finished, 1);
+  EXPECT_FALSE(task.character.valid());
+  EXPECT_EQ(g.tasks.count(), 0);
+  taskManager.clear();
 }
 }  // namespace

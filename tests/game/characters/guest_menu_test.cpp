@@ -7,6 +7,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/guest_menu.h"
 #include "game/frame/lang_texts.h"
+#include "game/objects/game_object.h"
 #include "game/script/script_records.h"
 #include "tests/game/characters/guest_fixture.h"
 #include "tests/game/characters/test_character.h"
@@ -177,6 +178,54 @@ TEST_F(GuestMenu, ChoosingALadyWhoRentsNoRoomChangesNothing) {
   // An unknown name sets the mode back.
   client.onMenuChoice(Choice(42, Varible(String(u"nobody"))));
   EXPECT_EQ(client.menuMode, 0);
+}
+
+Memc<GameObject *> screens, ladyBeds;
+bool pathOpen;
+Dbl charmedAt;
+TEST_F(GuestMenu, ChoosingALadyWhoCanReachHerChangingAreaStartsTheEscort) {
+  Guest &client = Visitor(&Person("client"));
+  Guest &lady = Visitor(&Person("lady"));
+  lady.kind = u"lady";
+  lady.rentedRoom = 2;
+  Rooms.getOrCreate(2)->id = 2;
+  GameObject screen, bed;
+  screen.setId(UID().makeNew());
+  bed.setId(UID().makeNew());
+  screens.clear();
+  screens.add(&screen);
+  ladyBeds.clear();
+  ladyBeds.add(&bed);
+  guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
+    if (Equal(name, u"changingScreens")) return &screens;
+    return Equal(name, u"vedetaBeds") ? &ladyBeds : nullptr;
+  };
+  objectHooks.findPath = [](const Vec &, const Vec &, Memc<Vec> &) { return pathOpen; };
+  charmedAt = -1;
+  guestMenuHooks.charmed = [](Resident &, Dbl now) { charmedAt = now; };
+  Clock(120, 0);
+
+  // Without a path to her changing area nothing happens.
+  pathOpen = false;
+  const std::string before = Text(client.ai.state.currentKeyText());
+  client.onMenuChoice(Choice(42, Varible(lady.name())));
+  EXPECT_EQ(Text(client.ai.state.currentKeyText()), before);
+  EXPECT_FALSE(lady.ai.state.partner.valid());
+  EXPECT_EQ(charmedAt, -1);
+
+  pathOpen = true;
+  client.ai.pushAction();
+  lady.ai.pushAction();
+  client.onMenuChoice(Choice(42, Varible(lady.name())));
+  EXPECT_EQ(client.ai.actions.count(), 0);
+  EXPECT_EQ(lady.ai.actions.count(), 0);
+  EXPECT_EQ(Text(lady.ai.state.currentKeyText()), "escorting");
+  EXPECT_EQ(lady.ai.state.partner.get(), &client);
+  EXPECT_EQ(Text(client.ai.state.currentKeyText()), "escorted");
+  EXPECT_EQ(Text(client.defaultState), "escorted");
+  EXPECT_EQ(client.ai.state.partner.get(), &lady);
+  EXPECT_EQ(charmedAt, 120);
+  EXPECT_EQ(lady.moveState, MOVE_IDLE);
 }
 
 TEST_F(GuestMenu, ALadysEntryIsDisabledWhileHerCharmLockRunsEvenWhenNotBusy) {

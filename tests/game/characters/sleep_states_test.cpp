@@ -7,6 +7,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/virtual_target.h"
 #include "engine/physics/physics.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/character_states.h"
@@ -15,6 +16,7 @@
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/test_character.h"
@@ -240,5 +242,160 @@ TEST_F(SleepStates, TheFireAlarmFreesTheSeat) {
   w.sicknesses.New().key = u"flu";
   w.ai.state.switchTo(String(u"break"), false);
   EXPECT_EQ(Text(w.defaultState), "workingSick");
+}
+
+// Rooms by the point: each case names the exit directions that lie in another room.
+bool frontOut, backOut, leftOut, rightOut;
+TEST_F(SleepStates, AWakingSleeperLeavesByTheFirstFreeSideOfTheBed) {
+  const Vec at(10, 0, 10);
+  objectHooks.roomAt = [](const Vec &p) {
+    const Vec d = p - Vec(10, 0, 10);
+    if ((d.z > 0.3f && frontOut) || (d.z < -0.3f && backOut) || (d.x < -0.3f && leftOut) || (d.x > 0.3f && rightOut))
+      return 2;
+    return 1;
+  };
+  struct Case {
+    const Char *group;
+    bool front, back, left, right, blocker;
+    Int side;
+    Vec near;  // from the bed
+  };
+  const Case cases[] = {
+      {u"beds", false, false, false, false, false, 1, Vec(0, 0, 0.5f)},
+      {u"vedetaBeds", false, false, false, false, false, 1, Vec(0, 0, 0.8f)},
+      {u"beds", true, false, false, false, false, 2, Vec(0, 0, -0.5f)},
+      {u"beds", false, false, false, false, true, 2, Vec(0, 0, -0.5f)},  // something stands ahead
+      {u"beds", true, true, false, false, false, 3, Vec(-0.5f, 0, 0)},
+      {u"beds", true, true, true, false, false, 4, Vec(0.5f, 0, 0)},
+      {u"beds", true, true, true, true, false, 0, Vec(0, 0, 0.5f)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << Text(String(c.group)) << " side " << c.side << (c.blocker ? " blocked" : ""));
+    frontOut = c.front, backOut = c.back, leftOut = c.left, rightOut = c.right;
+    GameObject &bed = Bed(c.group, 1);
+    bed.actor.create(Ball(0.05f, Vec()), 1, nullptr, true);
+    bed.actor.pos(at).obj(&bed);
+    GameObject &blocker = Bed(u"Chairs", 1);
+    if (c.blocker) blocker.actor.create(Ball(0.2f, Vec()), 1, nullptr, true).pos(at + Vec(0, 0, 0.85f)).group(2).obj(&blocker);
+    virtualTargets.clear();
+    g.standAt(Vec());
+    g.ai.actions.clear();
+    GoToBed(g, bed, u"sleepingGuest");
+    g.ai.state.timeInState = 9;
+    EXPECT_FALSE(g.ai.state.update());
+    ASSERT_EQ(virtualTargets.count(), 1);
+    EXPECT_LT(Dist(virtualTargets[0].pos(), at + c.near), 1e-4f);
+    if (c.side <= 2) {
+      ASSERT_EQ(g.ai.actions.count(), 1);
+      const Action &out = g.ai.actions[0];
+      EXPECT_EQ(Text(out.prototype->key), "getOutOfBed");
+      EXPECT_EQ(out.target.get(), static_cast<TulObject *>(&bed));
+      EXPECT_EQ(out.extra.other.get(), static_cast<TulObject *>(&virtualTargets[0]));
+      EXPECT_EQ(out.extra.number, c.side);
+    } else {
+      EXPECT_EQ(g.ai.actions.count(), 0);
+      EXPECT_LT(Dist(g.pos(), at + c.near), 1e-4f);  // a guest steps straight out
+    }
+    g.actor.del();
+    blocker.actor.del();
+    bed.actor.del();
+  }
+  // A worker on a third or fourth side stays where it lay.
+  frontOut = backOut = true, leftOut = rightOut = false;
+  GameObject &bed = Bed(u"beds", 1);
+  bed.actor.create(Ball(0.05f, Vec()), 1, nullptr, true);
+  bed.actor.pos(at).obj(&bed);
+  w.standAt(Vec(3, 0, 3));
+  GoToBed(w, bed, u"sleeping");
+  w.ai.state.timeInState = 9;
+  w.ai.state.update();
+  EXPECT_EQ(w.ai.actions.count(), 0);
+  EXPECT_LT(Dist(w.pos(), at), 1e-4f);  // lying on the bed's spot
+  bed.actor.del();
+  virtualTargets.clear();
+}
+
+TEST_F(SleepStates, ACarriedBodyFollowsItsCarrierAndKeepsItsLastPoseWhenTheCarrierIsGone) {
+  TestGuest carrier;
+  carrier.setId(UID().makeNew());
+  carrier.standAt(Vec(4, 0, 2));
+  carrier.yaw = 1.25f;
+  carrier.pitch = 0.5f;
+  carrier.blend.walkPhase = 0.75f;
+  carrier.blend.idleOffset = 0.3f;
+  g.standAt(Vec());
+  g.controller.actor.create(Ball(0.3f, Vec()), 1, nullptr, false);
+  g.busy = 1;
+  g.ai.state.switchTo(String(u"carried"), true);
+  g.ai.state.partner.set(&carrier);
+  EXPECT_EQ(g.busy, 0);
+  EXPECT_EQ(Text(g.defaultState), "carried");
+  g.ai.pushAction();
+  EXPECT_TRUE(g.ai.state.update());
+  EXPECT_EQ(g.ai.actions.count(), 0);
+  EXPECT_LT(Dist(g.pos(), Vec(4, 0, 2)), 1e-4f);
+  EXPECT_FLOAT_EQ(g.yaw, 1.25f);
+  EXPECT_FLOAT_EQ(g.pitch, 0.5f);
+  EXPECT_FLOAT_EQ(g.blend.walkPhase, 0.75f);
+  EXPECT_FLOAT_EQ(carrier.blend.idleOffset, 0);
+  EXPECT_FALSE(g.controller.actor.collision());
+  EXPECT_FALSE(g.controller.actor.ray());
+  EXPECT_TRUE(g.controller.actor.kinematic());
+
+  carrier.actor.del();
+  carrier.setId(UID().makeNew());  // the carrier is gone
+  carrier.standAt(Vec(9, 0, 9));
+  EXPECT_TRUE(g.ai.state.update());
+  EXPECT_LT(Dist(g.pos(), Vec(4, 0, 2)), 1e-4f);
+
+  g.running = 1;
+  g.hurtLevel = 2;
+  g.setDefaultState(String(u"wonderGuest"));
+  g.ai.state.switchTo(String(u"wonderGuest"), false);
+  EXPECT_EQ(g.running, 0);
+  EXPECT_EQ(g.hurtLevel, 0);
+  carrier.actor.del();
+  g.actor.del();
+  g.controller.actor.del();
+}
+
+Memc<GameObject *> roomBeds;
+TEST_F(SleepStates, AGuestLoadedAsleepLiesOnItsBedAgainOrOnItsRoomsBed) {
+  const CharacterStateBase *asleep = CharacterStateRegistry::lookup(String(u"sleepingGuest"));
+  ASSERT_NE(asleep, nullptr);
+  g.controller.actor.create(Ball(0.3f, Vec()), 1, nullptr, false);
+  g.ai.state.switchTo(String(u"sleepingGuest"), false);
+
+  // Its own bed, still there: it lies on it once more, counted once among its users.
+  GameObject &bed = Bed(u"beds", 1);
+  g.ai.state.object.set(&bed);
+  asleep->relink(g.ai.state);
+  ASSERT_EQ(bed.users.count(), 1);
+  EXPECT_EQ(bed.users[0].get(), &g);
+  EXPECT_EQ(g.controller.actor.group(), 10);
+  asleep->relink(g.ai.state);
+  EXPECT_EQ(bed.users.count(), 1);
+
+  // The bed gone: a tenant takes its room's bed, anyone else stays without one.
+  Rooms.getOrCreate(3)->id = 3;
+  GameObject &roomBed = Bed(u"vedetaBeds", 1);
+  roomBeds.clear();
+  roomBeds.add(&roomBed);
+  guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
+    return Equal(name, u"vedetaBeds") ? &roomBeds : nullptr;
+  };
+  for (const Int room : {-1, 3}) {
+    SCOPED_TRACE(room);
+    g.rentedRoom = room;
+    g.usedObject.clear();
+    g.ai.state.object.set(nullptr);
+    roomBed.users.clear();
+    asleep->relink(g.ai.state);
+    EXPECT_EQ(g.usedObject.get(), room < 0 ? nullptr : &roomBed);
+    EXPECT_EQ(roomBed.users.count(), room < 0 ? 0 : 1);
+  }
+  guestHooks = GuestHooks();
+  Rooms.clear();
+  g.controller.actor.del();
 }
 }  // namespace

@@ -1,0 +1,214 @@
+// Animals: wandering about themselves and their home, the chickens' roost at night, the raiders
+// caught at their target, the bees' flights, and the horse a script spawns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/math/random.h"
+#include "engine/physics/actor.h"
+#include "game/ai/task_manager.h"
+#include "game/characters/animal.h"
+#include "game/characters/guest.h"
+#include "game/frame/mode.h"
+#include "game/objects/game_object.h"
+#include "tests/game/characters/body_fixture.h"
+
+namespace {
+using namespace Ko;
+
+Vec lastGoal;
+Int pathsAsked = 0;
+
+class AnimalKinds : public ChrTest::BodyTest {
+ protected:
+  void SetUp() override {
+    BodyTest::SetUp();
+    Random.seed(UID(3, 1, 4, 1));
+    buildTaskRegistry();
+    taskManager.clear();
+    pathsAsked = 0;
+    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
+      ++pathsAsked;
+      lastGoal = to;
+      points.add(from);
+      points.add(to);
+      return true;
+    };
+    installAnimalHooks();
+  }
+  void TearDown() override {
+    // The tasks first: they point at the objects.
+    taskManager.clear();
+    Animals.clear();
+    GameObjects.clear();
+    BodyTest::TearDown();
+  }
+  // An object standing at the point, optionally with an animal point one unit to its +x.
+  GameObject &Placed(const Vec &at, bool animalPoint = false) {
+    GameObject &o = GameObjects.New();
+    o.setId(UID().makeNew());
+    o.actor.create(Ball(0.2f, Vec()), 0, nullptr, true);
+    o.actor.pos(at);
+    if (animalPoint) o.animalPoints.New().position = Vec(1, 0, 0);
+    return o;
+  }
+  Animal &Made(const AnimalBase &kind, const Vec &at = Vec()) {
+    Animal &a = make<Animal>(Matrix(at));
+    a.setKind(kind);
+    return a;
+  }
+  static Flt Flat(const Vec &a, const Vec &b) { return Dist(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
+};
+
+TEST_F(AnimalKinds, AChickenRoostsFromMidnightToSixAndOtherwiseOnlyWanders) {
+  GameObject &coop = Placed(Vec(20, 0, 0), true);
+  Animal &hen = Made(ChickenKind);
+  hen.home.set(&coop);
+  EXPECT_EQ(hen.animalValue, 200);
+  EXPECT_FLOAT_EQ(hen.baseSpeed, 0.6f);
+
+  hen.wanderTimer = 5;
+  gameClock.hourOfDay = 3;
+  EXPECT_TRUE(ChickenKind.update(hen));
+  EXPECT_EQ(hen.moveState, MOVE_FOLLOWING);
+  EXPECT_LT(Dist(lastGoal, Vec(21, 0, 0)), 1e-4f);  // the coop's animal point
+
+  hen.stopMove();
+  pathsAsked = 0;
+  gameClock.hourOfDay = 7;
+  ChickenKind.update(hen);
+  EXPECT_EQ(pathsAsked, 0);
+
+  // Once the countdown runs out it walks near itself or near the coop.
+  for (int i = 0; i < 40; ++i) {
+    hen.wanderTimer = 0;
+    ChickenKind.update(hen);
+    ASSERT_EQ(pathsAsked, i + 1);
+    EXPECT_TRUE(Flat(lastGoal, hen.pos()) <= 3.0f * std::sqrt(2.0f) + 1e-3f ||
+                Flat(lastGoal, Vec(21, 0, 0)) <= 3.0f * std::sqrt(2.0f) + 1e-3f);
+    EXPECT_GE(hen.wanderTimer, 3);
+    EXPECT_LE(hen.wanderTimer, 10);
+  }
+  EXPECT_GT(hen.age, 0);
+}
+
+TEST_F(AnimalKinds, AnAnimalWhoseHomeIsGoneNeverGoesHomeYetWandersAboutItself) {
+  GameObject &coop = Placed(Vec(50, 0, 50), true);
+  Animal &hen = Made(ChickenKind, Vec(2, 0, 2));
+  hen.home.set(&coop);
+  coop.setId(UID().makeNew());  // another object now lives there
+  gameClock.hourOfDay = 3;
+  hen.wanderTimer = 5;
+  ChickenKind.update(hen);
+  EXPECT_EQ(pathsAsked, 0);
+  Int walks = 0;
+  for (int i = 0; i < 40; ++i) {
+    const Int before = pathsAsked;
+    hen.wanderTimer = 0;
+    ChickenKind.update(hen);
+    if (pathsAsked == before) continue;
+    ++walks;
+    EXPECT_LE(Flat(lastGoal, hen.pos()), 3.0f * std::sqrt(2.0f) + 1e-3f);
+    hen.stopMove();
+  }
+  EXPECT_GT(walks, 5);
+  EXPECT_LT(walks, 40);  // the home half of the draws does nothing
+
+  // Bees without a home stay; with one they fly to its animal point.
+  Animal &bees = Made(BeesKind);
+  EXPECT_FLOAT_EQ(bees.speed, 3.0f);
+  EXPECT_GE(bees.wanderTimer, 1);
+  EXPECT_LE(bees.wanderTimer, 2);
+  pathsAsked = 0;
+  bees.wanderTimer = 0;
+  EXPECT_TRUE(BeesKind.update(bees));
+  EXPECT_EQ(pathsAsked, 0);
+  GameObject &hive = Placed(Vec(-4, 0, 0), true);
+  bees.home.set(&hive);
+  bees.wanderTimer = 0;
+  BeesKind.update(bees);
+  EXPECT_LT(Dist(lastGoal, Vec(-3, 0, 0)), 1e-4f);
+}
+
+TEST_F(AnimalKinds, ARaiderWithinHalfAUnitOfItsTargetIsCaughtThere) {
+  struct Case {
+    const AnimalBase *kind;
+    Flt distance;
+    bool caught;
+  };
+  for (const Case c : {Case{&HorseKind, 0.49f, true}, Case{&HorseKind, 0.5f, false}, Case{&GriffonKind, 0.49f, true},
+                       Case{&GriffonKind, 0.5f, false}}) {
+    SCOPED_TRACE(testing::Message() << String8(c.kind->name)() << " " << c.distance);
+    taskManager.clear();
+    GameObject &trap = Placed(Vec(c.distance, 0, 0));
+    Animal &raider = Made(*c.kind);
+    raider.wanderTimer = 100;
+    raider.raidTarget.set(&trap);
+    EXPECT_EQ(c.kind->update(raider), !c.caught);
+    const Varible *caught = trap.vars.find(String(u"catch"));
+    ASSERT_EQ(caught != nullptr, c.caught);
+    ASSERT_EQ(trap.tasks.count(), c.caught ? 1 : 0);
+    EXPECT_EQ(taskManager.tasks.count(), c.caught ? 1 : 0);
+    if (!c.caught) continue;
+    EXPECT_FLOAT_EQ(caught->asFloat(), 1.0f);
+    EXPECT_EQ(String8(trap.tasks[0]->prototype->key), String8(u"throwOut"));
+    EXPECT_EQ(trap.tasks[0]->object.get(), &trap);
+  }
+  // A target removed since (its id gone) catches nothing.
+  taskManager.clear();
+  GameObject &gone = Placed(Vec(0.1f, 0, 0));
+  Animal &horse = Made(HorseKind);
+  horse.wanderTimer = 100;
+  horse.raidTarget.set(&gone);
+  gone.setId(UID());
+  EXPECT_TRUE(HorseKind.update(horse));
+  EXPECT_EQ(gone.vars.find(String(u"catch")), nullptr);
+  EXPECT_EQ(taskManager.tasks.count(), 0);
+}
+
+TEST_F(AnimalKinds, TheWorldTickRemovesACaughtRaiderAndMovesAKindlessAnimalAsABody) {
+  CacheRef<Ko::Object> horseAsset(AssetIds::Object::animal_horse);
+  ChrAssets::MakeObject(*horseAsset.get(), &mesh, Matrix(Vec()));
+  GameObject &trap = Placed(Vec(0.2f, 0, 0));
+  Animal &horse = spawnAnimal(AssetIds::Object::animal_horse, HorseKind, Vec(), false);
+  horse.raidTarget.set(&trap);
+  horse.wanderTimer = 100;
+  Animal &plain = Animals.New();
+  plain.create(*horseAsset);
+  plain.pos(Vec(5, 0, 5));
+  ASSERT_TRUE(plain.moveTo(Vec(9, 0, 5)));
+  ASSERT_EQ(Animals.count(), 2);
+  for (int i = 0; i < 10; ++i) {
+    tick();
+    worldTick();
+  }
+  ASSERT_EQ(Animals.count(), 1);
+  EXPECT_EQ(&Animals[0], &plain);
+  // The body steered on: past its start point, still on its way.
+  EXPECT_EQ(plain.path.count(), 1);
+  EXPECT_EQ(plain.moveState, MOVE_FOLLOWING);
+}
+
+TEST_F(AnimalKinds, ASpawnedHorseStandsAtWholeCoordinatesWithinFifteenOfTheCentre) {
+  CacheRef<Ko::Object> horseAsset(AssetIds::Object::animal_horse);
+  ChrAssets::MakeObject(*horseAsset.get(), &mesh, Matrix(Vec()));
+  std::set<Int> variations, xs;
+  for (int i = 0; i < 300; ++i) {
+    Animal &horse = Guest::spawnHorse();
+    const Vec at = horse.pos();
+    EXPECT_EQ(at.x, std::round(at.x));
+    EXPECT_EQ(at.z, std::round(at.z));
+    EXPECT_LE(std::fabs(at.x), 15);
+    EXPECT_LE(std::fabs(at.z), 15);
+    EXPECT_NEAR(at.y, 0.1f, 1e-4f);
+    EXPECT_EQ(horse.kind, &HorseKind);
+    EXPECT_FLOAT_EQ(horse.baseSpeed, 1.0f);
+    variations.insert(horse.meshVariation);
+    xs.insert(Int(at.x));
+  }
+  EXPECT_EQ(variations, (std::set<Int>{0, 1, 2}));
+  EXPECT_TRUE(xs.count(-15) && xs.count(15));
+  EXPECT_EQ(Animals.count(), 300);
+}
+}  // namespace
