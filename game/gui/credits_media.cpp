@@ -144,6 +144,11 @@ void GUI_Media::create() {
   hide();
 }
 
+void GUI_Media::show() {
+  GuiObjs::show();
+  get(u"gallDisplay", GO_WINDOW).hide();
+}
+
 void GUI_Media::fillVideos() {
   videos.clear();
   for (const VideoRow &r : VideoRows) {

@@ -260,6 +260,8 @@ class GUI_Media : public Ko::GuiObjs {
   Ko::List<mediaItem> videoList, galleryList;
 
   void create();
+  // The window without the picture, which only a gallery click shows.
+  void show();
   void setTexts();
   // A release over a row plays its video or shows its picture; any release closes the picture.
   void update();

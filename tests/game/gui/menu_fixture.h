@@ -5,6 +5,7 @@
 // they were.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,29 @@ class MenuWindows : public Ko::Test::GuiFrames {
     modeList_.assign(modes.begin(), modes.end());
     Ko::D.resolutions = modeList_.data();
     Ko::D.resolutionCount = Ko::Int(modeList_.size());
+  }
+  // A frame that runs `then` after the GUI's update, while this frame's input is still there
+  // (where the menu state runs the main menu's update).
+  void frameThen(const std::function<void()> &then) {
+    Ko::Test::FakeMs += 10;
+    Ko::Time.update();
+    Ko::Keyboard.update();
+    Ko::Mouse.update();
+    Ko::TouchUpdate();
+    Ko::GUI.update();
+    then();
+    Ko::Keyboard.clear();
+    Ko::Mouse.clear();
+    Ko::TouchClear();
+  }
+  // A click at the point whose frames all run `then`.
+  void clickThen(const Ko::Vec2 &at, const std::function<void()> &then) {
+    pointAt(at);
+    frameThen(then);
+    button(true);
+    frameThen(then);
+    button(false);
+    frameThen(then);
   }
   // A control clicked in its middle, after a frame of the open windows.
   void press(Ko::GuiObj &o) { click(o.screenRect().center()); }
