@@ -50,6 +50,16 @@ void GUI_Credits::open() {
   CreditsState.set();
 }
 
+void GUI_Credits::showFromCreditsState(Bool show) {
+  if (!show) {
+    guiCredits.hide();
+    return;
+  }
+  gameGui.create(GameWindowId::GUI_Credits);
+  guiCredits.show();
+  guiCredits.setImage();
+}
+
 void GUI_Credits::setImage() {
   GuiImage &image = get<GuiImage>(u"CreditsImage", GO_IMAGE);
   const String &language = userSettings.languageName;
@@ -147,6 +157,14 @@ void GUI_Media::create() {
 void GUI_Media::show() {
   GuiObjs::show();
   get(u"gallDisplay", GO_WINDOW).hide();
+}
+
+void GUI_Media::returnFromFilm() {
+  guiOptions.hide();
+  for (GuiObjs *page : {static_cast<GuiObjs *>(&guiSandboxSetup), static_cast<GuiObjs *>(&guiScenarios),
+                        static_cast<GuiObjs *>(&guiMenuPanel), static_cast<GuiObjs *>(&guiSaveLoad)})
+    page->hide();
+  guiMedia.show();
 }
 
 void GUI_Media::fillVideos() {

@@ -133,6 +133,9 @@ class GUI_Credits : public Ko::GuiObjs {
   void setImage();
   // One frame of the rise.
   void scroll();
+  // What the credits state asks of it: built and shown with the picture of the language (the
+  // state is running already), or hidden.
+  static void showFromCreditsState(Ko::Bool show);
 };
 class GUI_Decorate : public Ko::GuiObjs {
  public:
@@ -268,6 +271,8 @@ class GUI_Media : public Ko::GuiObjs {
   void fillVideos();
   void fillGallery();
   void showPicture();
+  // Back from a film to the main menu: the other pages closed, this window shown again.
+  static void returnFromFilm();
 };
 class GUI_Darts : public Ko::GuiObjs {};
 class GUI_PersuasionWheel : public Ko::GuiObjs {

@@ -127,6 +127,15 @@ TEST_F(Pages, TheCreditsShowTheLanguagesPictureAndRise) {
   guiCredits.open();
   EXPECT_EQ(PendingState, &CreditsState);
   EXPECT_TRUE(image.visible);
+
+  // The running credits state builds it again without asking for itself once more.
+  PendingState = pending_;
+  GUI_Credits::showFromCreditsState(false);
+  EXPECT_FALSE(guiCredits.get(u"CreditsImage", GO_IMAGE).visible);
+  GUI_Credits::showFromCreditsState(true);
+  EXPECT_TRUE(guiCredits.get(u"CreditsImage", GO_IMAGE).visible);
+  EXPECT_NEAR(guiCredits.get(u"CreditsImage", GO_IMAGE).rect_.max.y, D.half.y - 2.2f, 1e-5f);
+  EXPECT_EQ(PendingState, pending_);
 }
 
 TEST_F(Pages, AGalleryClickFillsTheScreenUntilTheNextReleaseAndAVideoRowPlays) {
@@ -158,5 +167,11 @@ TEST_F(Pages, AGalleryClickFillsTheScreenUntilTheNextReleaseAndAVideoRowPlays) {
   EXPECT_EQ(endScreens.mediaFilm, AssetIds::Video::media_2);
   EXPECT_EQ(PendingState, &MediaState);
   EXPECT_EQ(MenuTest::FadeAsked, -1);
+
+  // Back from the film the window shows again, without the picture.
+  guiMedia.hide();
+  GUI_Media::returnFromFilm();
+  EXPECT_TRUE(visible(guiMedia, u"bg"));
+  EXPECT_FALSE(display.visible);
 }
 }  // namespace
