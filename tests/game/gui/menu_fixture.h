@@ -49,6 +49,12 @@ class MenuWindows : public Ko::Test::GuiFrames {
     settings_ = userSettings;
     options_ = gameOptions;
     resolution_ = Ko::DisplayServices.resolution;
+    fullScreenWanted_ = Ko::DisplayServices.fullScreenWanted;
+    // The display's mode is only asked for: what a display would answer stays out.
+    fullScreen_ = Ko::DisplayServices.fullScreen;
+    applyMode_ = Ko::DisplayServices.applyMode;
+    Ko::DisplayServices.fullScreen = nullptr;
+    Ko::DisplayServices.applyMode = nullptr;
     modes_ = Ko::D.resolutions;
     modeCount_ = Ko::D.resolutionCount;
     Ko::D.resolutions = nullptr;
@@ -60,6 +66,9 @@ class MenuWindows : public Ko::Test::GuiFrames {
     Ko::PendingState = pending_;
     Ko::DisplayServices.setFade = setFade_;
     Ko::DisplayServices.resolution = resolution_;
+    Ko::DisplayServices.fullScreenWanted = fullScreenWanted_;
+    Ko::DisplayServices.fullScreen = fullScreen_;
+    Ko::DisplayServices.applyMode = applyMode_;
     frameHooks.setTexts = setTexts_;
     userSettings = settings_;
     gameOptions = options_;
@@ -143,6 +152,9 @@ class MenuWindows : public Ko::Test::GuiFrames {
   UserSettings settings_;
   GameOptions options_;
   Ko::VecI2 resolution_;
+  Ko::Bool fullScreenWanted_ = false;
+  Ko::Bool (*fullScreen_)() = nullptr;
+  void (*applyMode_)(Ko::Int, Ko::Int, Ko::Bool) = nullptr;
   Ko::VecI2 *modes_ = nullptr;
   Ko::Int modeCount_ = 0;
   std::vector<Ko::VecI2> modeList_;
