@@ -237,6 +237,13 @@ void wireLandedInitSteps() {
     if (!g.drawGameWindows) g.drawGameWindows = [] { gameGui.draw(); };
     if (!g.hideAllWindows) g.hideAllWindows = [] { gameGui.hideAll(); };
     if (!g.hideWindow) g.hideWindow = [](const Char *name) { gameGui.hideWindow(name); };
+    if (!s.createSaveLoad) s.createSaveLoad = [] {
+      gameGui.create(GameWindowId::GUI_SaveLoad);
+      guiSaveLoad.hide();
+    };
+    if (!g.openGameMenu) g.openGameMenu = [] { guiGameMenu.show(); };
+    if (!g.updateOptionsWindow) g.updateOptionsWindow = [] { guiOptions.showPendingShortcut(); };
+    if (!g.closeOptionsWindow) g.closeOptionsWindow = [] { guiOptions.hide(); };
   }
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {

@@ -153,10 +153,14 @@ Bool saveGame(const String &name) {
     LogWarning(String(u"A save needs a name that can be a file name: \"") + name + u"\"");
     return false;
   }
+  return writeSaveFile(path, name.is() ? name : String(u"QuickSave"));
+}
+
+Bool writeSaveFile(const String &path, const String &name) {
   File f;
   f.writeMem(65536);
   PutInt(f, SaveVersion);
-  f.putStr(name.is() ? name : String(u"QuickSave"));
+  f.putStr(name);
   DateTime now;
   now.getLocal().save(f);
   Image picture;

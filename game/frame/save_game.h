@@ -78,6 +78,9 @@ Ko::String saveFilePath(const Ko::String &name);
 // False, logged, for a name that cleans to nothing or a writer or file that fails (the previous
 // file stays).
 Ko::Bool saveGame(const Ko::String &name);
+// The header with that name, the picture and the game state, written to the path through its
+// "@new" file; false, logged, when a writer or the file fails (the previous file stays).
+Ko::Bool writeSaveFile(const Ko::String &path, const Ko::String &name);
 // The last frame scaled to the save picture's size, else a picture of zeros.
 void makeSaveThumbnail(Ko::Image &image);
 // The game state's rows; false when a writer fails.

@@ -86,6 +86,8 @@ struct UserSettings {
   Ko::Flt iconSize = 0.1f;
   Ko::Flt worldLabelSize = 0.05f;
   Ko::Flt screenSpeed = 1.0f;
+  // The options window's chosen display mode, applied only when asked.
+  Ko::Int resolutionIndex = 0;
 
   // A settings file that could not be read nor moved aside as "<name>.bad" when it was read;
   // the next write moves it first.

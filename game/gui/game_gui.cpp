@@ -224,6 +224,53 @@ void FillBuiltWindows() {
   dice.release = [](GuiObjs &w) { As<GUI_DiceBoard>(w).release(); };
 
   gameWindow(W::GUI_TradeRoad).open = [](GuiObjs &w) { w.show(); };
+
+  // The menus and the pages they open. Lists and rows leave before the controls go.
+  GameWindow &options = gameWindow(W::GUI_Options);
+  options.create = [](GuiObjs &w) { As<GUI_Options>(w).create(); };
+  options.setTexts = [](GuiObjs &w) { As<GUI_Options>(w).setTexts(); };
+  options.hide = [](GuiObjs &w) { As<GUI_Options>(w).hide(); };
+  options.release = [](GuiObjs &w) {
+    auto &o = As<GUI_Options>(w);
+    o.shortcutList.clear();
+    o.shortcutRows.freeAll();
+    for (Memc<String> *names : {&o.presetNames, &o.shadowNames, &o.antialiasNames, &o.textureNames, &o.lightsNames,
+                                &o.languageNames})
+      names->freeAll();
+    o.resolutions.freeAll();
+  };
+  GameWindow &saveLoad = gameWindow(W::GUI_SaveLoad);
+  saveLoad.create = [](GuiObjs &w) { As<GUI_SaveLoad>(w).create(); };
+  saveLoad.release = [](GuiObjs &w) { As<GUI_SaveLoad>(w).list.clear(); };
+  GameWindow &sandbox = gameWindow(W::GUI_SandboxSetup);
+  sandbox.create = [](GuiObjs &w) { As<GUI_SandboxSetup>(w).create(); };
+  GameWindow &scenarios = gameWindow(W::GUI_Scenarios);
+  scenarios.create = [](GuiObjs &w) { As<GUI_Scenarios>(w).create(); };
+  scenarios.release = [](GuiObjs &w) {
+    auto &s = As<GUI_Scenarios>(w);
+    s.list.clear();
+    s.selected = nullptr;
+  };
+  gameWindow(W::GUI_Credits).create = [](GuiObjs &w) { As<GUI_Credits>(w).create(); };
+  gameWindow(W::GUI_MenuPanel).create = [](GuiObjs &w) { As<GUI_MenuPanel>(w).create(); };
+  GameWindow &media = gameWindow(W::GUI_Media);
+  media.create = [](GuiObjs &w) { As<GUI_Media>(w).create(); };
+  media.setTexts = [](GuiObjs &w) { As<GUI_Media>(w).setTexts(); };
+  media.release = [](GuiObjs &w) {
+    auto &m = As<GUI_Media>(w);
+    m.videoList.clear();
+    m.galleryList.clear();
+    m.videos.freeAll();
+    m.gallery.freeAll();
+    m.picture.clear();
+  };
+  GameWindow &mainMenu = gameWindow(W::GUI_MainMenu);
+  mainMenu.create = [](GuiObjs &w) { As<GUI_MainMenu>(w).create(); };
+  mainMenu.setTexts = [](GuiObjs &w) { As<GUI_MainMenu>(w).setTexts(); };
+  GameWindow &gameMenu = gameWindow(W::GUI_GameMenu);
+  gameMenu.create = [](GuiObjs &w) { As<GUI_GameMenu>(w).create(); };
+  gameMenu.setTexts = [](GuiObjs &w) { As<GUI_GameMenu>(w).setTexts(); };
+  gameWindow(W::GUI_EndGameMenu).create = [](GuiObjs &w) { As<GUI_EndGameMenu>(w).create(); };
 }
 }  // namespace
 
@@ -332,13 +379,16 @@ void GameGui::openWindow(const String &name) {
 }
 
 void GameGui::release() {
-  for (GameWindow &w : gameWindows) {
-    if (w.release) w.release(*w.window);
-    w.window->del();
-    for (Byte k = 1; k <= GuiObjs::Kinds; ++k) w.window->container(k)->freeAll();
-    w.created = 0;
-  }
+  for (Int i = 0; i < GameWindowCount; ++i) free(GameWindowId(i));
   created = 0;
+}
+
+void GameGui::free(GameWindowId id) {
+  GameWindow &w = gameWindow(id);
+  if (w.release) w.release(*w.window);
+  w.window->del();
+  for (Byte k = 1; k <= GuiObjs::Kinds; ++k) w.window->container(k)->freeAll();
+  w.created = 0;
 }
 
 void dockRight(GuiObjs &window) {

@@ -72,6 +72,8 @@ class GameGui {
   // Every window's controls freed with their memory and its created mark cleared, for the
   // shut-down.
   void release();
+  // The same for one window.
+  void free(GameWindowId id);
 };
 extern GameGui gameGui;
 

@@ -8,12 +8,15 @@
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
+#include "engine/core/cache.h"
+#include "engine/math/vec_int.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/controls/list.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui_objs.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
+#include "game/frame/save_list.h"
 #include "game/script/script_records.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
@@ -22,6 +25,9 @@
 #include "game/gui/gui_effects.h"
 #include "game/gui/list_elm.h"
 
+namespace Ko {
+struct State;
+}
 class GameObject;
 class Item;
 class Location;
@@ -108,10 +114,28 @@ class GUI_Kitchen : public Ko::GuiObjs {
   Ko::Memc<ListElm> ingredientRows;
   Ko::List<ListElm> ingredientList;
 };
-class GUI_MenuPanel : public Ko::GuiObjs {};
+// A panel with only a close button; nothing shows it.
+class GUI_MenuPanel : public Ko::GuiObjs {
+ public:
+  void create();
+  // Its close frame follows the panel.
+  void update();
+};
+// The credits picture that rises up the screen while the credits run.
 class GUI_Credits : public Ko::GuiObjs {
  public:
   Ko::Byte flag = 1;
+
+  void create();
+  // Shown with the picture of the language, and on to the credits.
+  void open();
+  // The picture of the language, its size and its start under the top edge.
+  void setImage();
+  // One frame of the rise.
+  void scroll();
+  // What the credits state asks of it: built and shown with the picture of the language (the
+  // state is running already), or hidden.
+  static void showFromCreditsState(Ko::Bool show);
 };
 class GUI_Decorate : public Ko::GuiObjs {
  public:
@@ -224,9 +248,31 @@ class GUI_TavernSummary : public Ko::GuiObjs {};
 class GUI_MapLists : public Ko::GuiObjs {};
 class GUI_RecipePopularity : public Ko::GuiObjs {};
 class GUI_MapResearch : public Ko::GuiObjs {};
+// A row of the media window's two lists: a video or a gallery picture.
+struct mediaItem {
+  Ko::String title;  // shown
+  Ko::String label;  // not shown
+  Ko::UID id;        // the video, or the picture
+  Ko::CacheRef<Ko::Image> image;  // the row's icon
+};
 class GUI_Media : public Ko::GuiObjs {
  public:
   Ko::UID videoId;  // the video to play
+  Ko::CacheRef<Ko::Image> picture;  // the gallery picture shown over the screen
+  Ko::Memc<mediaItem> videos, gallery;
+  Ko::List<mediaItem> videoList, galleryList;
+
+  void create();
+  // The window without the picture, which only a gallery click shows.
+  void show();
+  void setTexts();
+  // A release over a row plays its video or shows its picture; any release closes the picture.
+  void update();
+  void fillVideos();
+  void fillGallery();
+  void showPicture();
+  // Back from a film to the main menu: the other pages closed, this window shown again.
+  static void returnFromFilm();
 };
 class GUI_Darts : public Ko::GuiObjs {};
 class GUI_PersuasionWheel : public Ko::GuiObjs {
@@ -279,7 +325,29 @@ class GUI_Object : public Ko::GuiObjs {
   Ko::Memc<ListElm> rows;
   Ko::List<ListElm> list;
 };
-class GUI_Options : public Ko::GuiObjs {};
+// The settings window: its controls edit the user settings at once; closing it writes them.
+class GUI_Options : public Ko::GuiObjs {
+ public:
+  Ko::Byte inGame = 0;  // opened from the in-game menu: the language stays
+  Ko::Memc<Ko::String> presetNames, shadowNames, antialiasNames, textureNames, lightsNames, languageNames;
+  Ko::Memc<Ko::VecI2> resolutions;  // the wide display modes
+  Ko::Memc<ListElm> shortcutRows;
+  Ko::List<ListElm> shortcutList;
+
+  void create();
+  void setTexts();
+  // Every control from the settings, then the shortcuts.
+  void refresh();
+  void open();
+  // Hides the window and writes the settings file.
+  void hide();
+  void showPendingShortcut();
+  void buildResolutions();
+  void fillShortcuts();
+  // The language of the user settings: its name on "lang", its texts and every window's.
+  void applyLanguage();
+  void applyPreset();
+};
 class GUI_Orders : public Ko::GuiObjs {
  public:
   Ko::List<Order> list;
@@ -323,14 +391,34 @@ class GUI_Recipes : public Ko::GuiObjs {
   Ko::List<Recipe> list;
 };
 class GUI_Room : public Ko::GuiObjs {};
+// The four sandbox levels; choosing one starts the game.
 class GUI_SandboxSetup : public Ko::GuiObjs {
  public:
   Ko::Int difficulty = 3;  // 1 to 4
+
+  void create();
+  void open();
+  // Its close frame follows the window.
+  void update();
+  void setTexts();
+  void start(Ko::Int level);
 };
+// The save games: load one, overwrite one, write a new one under a typed name, or delete one.
 class GUI_SaveLoad : public Ko::GuiObjs {
  public:
   Ko::Byte mainMenu = 0;  // opened by the main menu's "Load"
   Ko::Int saveMode = 1;
+  Ko::List<SaveLoadElement> list;
+
+  void create();
+  // The saves scanned again, then refresh.
+  void open();
+  void refresh();
+  // The row under the list's cursor; null without one.
+  SaveLoadElement *selected();
+  void saveNew();
+  void onSaveLoad();
+  void onRemove();
 };
 class GUI_SelectRecipe : public Ko::GuiObjs {
  public:
@@ -339,7 +427,19 @@ class GUI_SelectRecipe : public Ko::GuiObjs {
   Ko::List<ListElm> list;
   Ko::Int selected = -1;
 };
-class GUI_Scenarios : public Ko::GuiObjs {};
+// The scenario files of "Scenarios/"; "start" plays the chosen one.
+class GUI_Scenarios : public Ko::GuiObjs {
+ public:
+  Ko::List<ScenarioElement> list;
+  ScenarioElement *selected = nullptr;  // cleared whenever the rows are rebuilt
+
+  void create();
+  // The rows scanned again.
+  void open();
+  void setTexts();
+  void onSelect();
+  void start();
+};
 class GUI_SendWorker : public Ko::GuiObjs {
  public:
   Ko::List<Worker> list;
@@ -448,12 +548,38 @@ class GUI_WorkerList : public Ko::GuiObjs {
  public:
   Ko::List<Worker> list;
 };
+// The title screen's menu; at most one of the pages it opens is open.
 class GUI_MainMenu : public Ko::GuiObjs {
  public:
   Ko::Flt gradientAlpha = 1;
+
+  void create();
+  void setTexts();
+  // The open pages' frames.
+  void update();
+  // What the menu state asks of it: built again at its start, the pages' frames every frame,
+  // and hidden (with the settings written and its pages freed) at its end.
+  static void openFromMenuState();
+  static void updateFromMenuState();
+  static void closeFromMenuState();
+  // The campaign's intro state, which "Campaign" starts; empty: the button only closes the pages.
+  static inline Ko::State *campaignIntro = nullptr;
 };
-class GUI_EndGameMenu : public Ko::GuiObjs {};
-class GUI_GameMenu : public Ko::GuiObjs {};
+// The menu of the end of a game: load, back to the menu, exit.
+class GUI_EndGameMenu : public Ko::GuiObjs {
+ public:
+  void create();
+  void show();
+  // What the end-of-game state asks of it: built and shown, or hidden.
+  static void showFromEndGameState(Ko::Bool show);
+};
+// The menu of a paused game.
+class GUI_GameMenu : public Ko::GuiObjs {
+ public:
+  void create();
+  void setTexts();
+  void show();
+};
 class GUI_Notifications : public Ko::GuiObjs {};
 class Window_Conversation : public Ko::GuiObjs {};
 class Window_ConversationEvent : public Ko::GuiObjs {};

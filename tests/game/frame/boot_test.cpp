@@ -397,5 +397,7 @@ TEST(GameProgram, WithItsArchiveTheGameStartsRunsFramesAndEndsCleanly) {
   EXPECT_EQ(r.err, "");
   for (const char *f : {"Save", "Scenarios", "Taverns", "data/Quellmarsh Inn"})
     EXPECT_TRUE(fs::is_directory(folder.path(f))) << f;
+  // The options window writes the settings once it is built with the other windows.
+  EXPECT_TRUE(fs::is_regular_file(folder.path("Settings.txt")));
 }
 }  // namespace
