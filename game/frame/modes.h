@@ -344,6 +344,7 @@ class Mode_Cutscene : public Mode {
  public:
   Ko::Memc<Ko::String> queue;
   Ko::CacheRef<Ko::Image> overlayImage;
+  Ko::UID overlayId;  // the picture over every cutscene, taken at enter; empty: none
   Ko::Flt elapsed = 0, holdTime = 0, lineTime = 0;
   Ko::String subtitle;
 

@@ -12,6 +12,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "game/objects/hold_progress.h"
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
 
@@ -72,6 +73,10 @@ void Mode_Cutscene::enter() {
   gameOptions.edgeSoften.apply(0);
   gameOptions.viewRange.apply(500);
   Camera().setSpherical(VecD(0, 0, 0), 3.1415927f, 0, 0, 25.0f).set();
+  if (overlayId.valid())
+    overlayImage.set(overlayId);
+  else
+    overlayImage.clear();
 }
 
 void Mode_Cutscene::leave() {
@@ -137,6 +142,12 @@ void drawCutsceneScreen() {
   SetMatrix(Matrix(1.0f));
   if (currentCutscene) Renderer(Cutscene::drawLayers);
   Flt w = D.screenSize.x / 2, h = D.screenSize.y / 2;
+  if (modeCutscene.overlayImage) modeCutscene.overlayImage->drawFullscreen(3, -1);
+  if (modeCutscene.holdTime > 0) {
+    CacheRef<Image> step(holdProgressPicture(modeCutscene.holdTime));
+    Vec2 c(w - 0.1f, 0.06f - h);
+    step->draw(Color(0, 0, 0, 255), Color(0, 0, 0, 0), Rect(c.x - 0.0375f, c.y - 0.0375f, c.x + 0.0375f, c.y + 0.0375f));
+  }
   TextStyle style;
   style.drawText(w - 0.55f, 0.06f - h, langTexts.get(String(u"gui.holdMouseAlert"), false)());
   if (modeCutscene.subtitle.is()) {
