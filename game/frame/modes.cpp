@@ -138,11 +138,6 @@ void Mode_DicesMiniGame::enter() {
   hideGameWindows();
 }
 
-void Mode_conversation::update() {
-  cycleViewPreset();
-  updateCamera();
-}
-
 void Mode_Narration::enter() {
   unfreezeCharacters();
   modeId = 11;

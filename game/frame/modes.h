@@ -256,7 +256,10 @@ class Mode_conversation : public Mode {
   void applyReplacements(Ko::String &text) const;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void draw() override;
+  void drawGui() override;
 };
 
 // 11: a narration, until it ends.

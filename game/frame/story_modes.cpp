@@ -8,7 +8,12 @@
 #include "engine/gui/text_style.h"
 #include "engine/core/text.h"
 #include "engine/math/matrix.h"
+#include "engine/core/log.h"
+#include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/story_hooks.h"
+#include "game/frame/world_modes.h"
+#include "game/gui/conversation.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
@@ -37,18 +42,60 @@ void Mode_conversation::applyReplacements(String &text) const {
 }
 
 void Mode_conversation::enter() {
-  if (gameStateHooks.hideAllWindows) gameStateHooks.hideAllWindows();
+  const GameStateHooks &h = gameStateHooks;
+  if (h.hideAllWindows) h.hideAllWindows();
   // Nothing to talk about: straight back to play.
   if (!conversation) {
     setMode(1);
-    if (gameStateHooks.showPlayPanels) gameStateHooks.showPlayPanels();
+    if (h.showPlayPanels) h.showPlayPanels();
     return;
   }
+  if (h.hideWindow)
+    for (const Char *name : {u"GUI_Worker", u"GUI_Guest"}) h.hideWindow(name);
   hideGameWindows();
+  if (h.hideWindow) h.hideWindow(u"GUI_SideMenu");
+  if (h.showWindow)
+    for (const Char *name : {u"GUI_Notifications", u"GUI_Hud"}) h.showWindow(name);
+  portrait.clear();
+  if (conversation->key.is()) WriteLogLine(String(u"conversation start: ") + conversation->key);
+  if (storyHooks.startConversation) storyHooks.startConversation(eventConversation != 0, *conversation);
   freezeCharacters();
   modeId = 10;
+  gameClock.update();
   fade = 0;
+}
+
+void Mode_conversation::leave() {
+  conversation = nullptr;
+  if (gameStateHooks.showWindow) gameStateHooks.showWindow(u"GUI_SideMenu");
+  if (storyHooks.fadeOutConversations) storyHooks.fadeOutConversations();
+  eventConversation = 0;
   portrait.clear();
+}
+
+// The simulation stands still while the talk goes on.
+void Mode_conversation::update() {
+  if (storyHooks.updateConversation) storyHooks.updateConversation(eventConversation != 0);
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  cycleViewPreset();
+  updateCamera();
+}
+
+void Mode_conversation::draw() {
+  if (D.created()) Rect(-D.half.x, -D.half.y, D.half.x, D.half.y).draw(Color(0, 0, 0, 128));
+}
+
+Rect conversationPortraitRect(Flt left, Flt halfHeight) {
+  Flt bottom = -halfHeight - 0.6f;
+  return Rect(left - 1.32f, bottom, left + 0.28f, bottom + 2.56f);
+}
+
+void Mode_conversation::drawGui() {
+  fade += Flt(Time.step());
+  fade = fade < 0 ? 0 : fade > 1 ? 1 : fade;
+  if (!portrait || !storyHooks.dialogueLeft || !D.created()) return;
+  portrait->draw(Color(255, 255, 255, Byte(fade * 255)), Color(0, 0, 0, 0),
+                 conversationPortraitRect(storyHooks.dialogueLeft(), D.half.y));
 }
 
 // Nothing fills a narration with pictures yet, so one that is entered ends at once.

@@ -8,6 +8,9 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "game/frame/story_hooks.h"
+#include "game/gui/conversation.h"
+#include "engine/platform/os/system_linux.h"
 #include "game/presentation/cutscenes.h"
 #include "play_fixture.h"
 
@@ -136,6 +139,68 @@ TEST_F(CutsceneQueue, AConversationModeWithoutAConversationReturnsToPlay) {
   setMode(10);
   EXPECT_EQ(currentMode, &modePlay);
   EXPECT_EQ(currentModeId(), 1);
+}
+
+// The windows a conversation drives, recorded in order.
+class ConversationWindows : public CutsceneQueue {
+ protected:
+  void SetUp() override {
+    CutsceneQueue::SetUp();
+    PlayTest::calls.clear();
+    gameStateHooks.hideWindow = [](const Char *name) { PlayTest::Call("hide " + Platform::ToUtf8(name)); };
+    gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
+    storyHooks.startConversation = [](Bool event, Conversation &c) {
+      PlayTest::Call(std::string(event ? "event" : "dialogue") + " window starts " + Platform::ToUtf8(c.key()));
+    };
+    storyHooks.updateConversation = [](Bool event) { PlayTest::Call(event ? "event window" : "dialogue window"); };
+    storyHooks.fadeOutConversations = [] { PlayTest::Call("both fade out"); };
+    talk.key = u"well";
+  }
+  void TearDown() override {
+    storyHooks = StoryHooks();
+    modeConversation.conversation = nullptr;
+    modeConversation.eventConversation = 0;
+    CutsceneQueue::TearDown();
+  }
+  // The calls that are not the game windows' hides.
+  static std::vector<std::string> Story() {
+    std::vector<std::string> out;
+    for (const std::string &c : PlayTest::calls)
+      if (c.rfind("hide GUI_", 0) != 0 || c == "hide GUI_SideMenu" || c == "hide GUI_Worker" || c == "hide GUI_Guest")
+        out.push_back(c);
+    return out;
+  }
+  Conversation talk;
+};
+
+TEST_F(ConversationWindows, TheEventWindowAloneRunsAnEventsConversationUntilLeft) {
+  for (Byte event : {0, 1}) {
+    PlayTest::calls.clear();
+    modeConversation.conversation = &talk;
+    modeConversation.eventConversation = event;
+    modeConversation.fade = 0.5f;
+    setMode(10);
+    ASSERT_EQ(currentModeId(), 10);
+    EXPECT_EQ(modeConversation.fade, 0);
+    modeConversation.update();
+    std::string window = event ? "event window" : "dialogue window";
+    EXPECT_EQ(Story(), (std::vector<std::string>{"hide GUI_Worker", "hide GUI_Guest", "hide GUI_SideMenu",
+                                                 "show GUI_Notifications", "show GUI_Hud",
+                                                 window + " starts well", window}));
+    PlayTest::calls.clear();
+    setMode(1);
+    EXPECT_EQ(Story(), (std::vector<std::string>{"show GUI_SideMenu", "both fade out"}));
+    EXPECT_EQ(modeConversation.conversation, nullptr);
+    EXPECT_EQ(modeConversation.eventConversation, 0);
+  }
+}
+
+TEST(ConversationMode, ThePortraitHangsLeftOfTheDialogueWindow) {
+  Rect r = conversationPortraitRect(0.5f, 1.0f);
+  EXPECT_NEAR(r.min.x, -0.82f, 1e-5f);
+  EXPECT_NEAR(r.max.x, 0.78f, 1e-5f);
+  EXPECT_NEAR(r.min.y, -1.6f, 1e-5f);
+  EXPECT_NEAR(r.max.y, 0.96f, 1e-5f);
 }
 
 TEST_F(CutsceneQueue, ANarrationWithoutPicturesReturnsToPlayAtItsFirstUpdate) {

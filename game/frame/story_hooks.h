@@ -1,0 +1,22 @@
+#pragma once
+// What the story modes drive of the conversation windows; an empty hook is skipped.
+#include "engine/core/types.h"
+#include "engine/math/rect.h"
+
+struct Conversation;
+
+struct StoryHooks {
+  // The dialogue window, or the event window when asked: faded in and started on the
+  // conversation; its frame.
+  void (*startConversation)(Ko::Bool eventWindow, Conversation &conversation) = nullptr;
+  void (*updateConversation)(Ko::Bool eventWindow) = nullptr;
+  // Both windows faded out.
+  void (*fadeOutConversations)() = nullptr;
+  // The left edge of the dialogue window's "bg", where the portrait hangs; empty: no portrait.
+  Ko::Flt (*dialogueLeft)() = nullptr;
+};
+inline StoryHooks storyHooks;
+
+// The portrait's rectangle beside a dialogue window whose "bg" starts at x = left, on a screen
+// of that half height.
+Ko::Rect conversationPortraitRect(Ko::Flt left, Ko::Flt halfHeight);
