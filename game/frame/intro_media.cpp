@@ -9,6 +9,7 @@
 #include "game/frame/intro_states.h"
 #include "game/frame/menu_states.h"
 #include "game/frame/modes.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -82,6 +83,7 @@ void installIntroMedia() {
   if (!e.filmSoundTime) e.filmSoundTime = [] { return FilmSound().time(); };
   if (!e.filmSoundLength) e.filmSoundLength = [] { return FilmSound().length(); };
   if (!e.stopMusic) e.stopMusic = [] { Music.stop(); };
+  if (!e.hideSaveLoad) e.hideSaveLoad = [] { gameGui.hide(GameWindowId::GUI_SaveLoad); };
   if (!e.setEndPicture) e.setEndPicture = [](const UID &id) { Keep(EndPicture(), id); };
   if (!e.drawEndPicture)
     e.drawEndPicture = [] {
