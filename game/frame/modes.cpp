@@ -108,17 +108,6 @@ void Mode_options::leave() {
   HideWindow(u"GUI_GameMenu");
 }
 
-void Mode_minigameDarts::enter() {
-  freezeCharacters();
-  modeId = 6;
-  Run(gameStateHooks.hideAllWindows);
-}
-
-void Mode_minigameDarts::leave() {
-  hideGameWindows();
-  unfreezeCharacters();
-}
-
 void Mode_PersuassionMinigame::enter() {
   freezeCharacters();
   hideGameWindows();

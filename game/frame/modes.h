@@ -4,6 +4,8 @@
 // switch reaches them. Each class holds what its own operations keep between frames; the
 // enter and update here do what every mode shares (ids, freezing, windows, presentation, view
 // presets, the world tick and the camera).
+#include <memory>
+
 #include "engine/core/cache.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
@@ -13,6 +15,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/decals.h"
 #include "engine/math/matrix.h"
+#include "engine/math/noise.h"
 #include "engine/math/vec.h"
 #include "engine/world/object.h"
 #include "game/frame/mode.h"
@@ -183,12 +186,30 @@ class Mode_minigameDarts : public Mode {
   Ko::Vec eyePoint, aimDir;
   Ko::Int turnCount = 3, scoreSlots = 5, turn = 0;
   Ko::Memc<Ko::Int> playerScores, rivalScores;
+  std::unique_ptr<Ko::SimplexNoise> swayNoise[5];  // none until a game starts
   Ko::Flt swayAngles[3] = {};
 
   void enter() override;
   void leave() override;
   // The darts windows lead out of the game; Esc never reaches the game state.
   void update() override;
+  // The eye before the board, swaying by the noise and the aim's amplitude.
+  void updateCamera() override;
+  void drawPrepare() override;
+  void drawBlend() override;
+  void drawOutline() override;
+  void draw() override;
+  void drawGui() override;
+  void drawShadow() override;
+
+  // Scores at zero, the sway at rest and new noise for it.
+  void newGame();
+  // The aim sways by the sway controller's value, or not at all.
+  void setSway(Ko::Bool on);
+  Ko::Int playerTotal() const;
+  Ko::Int rivalTotal() const;
+  // The eye point and the aim direction from the board's matrix.
+  void placeEye(const Ko::Matrix &board);
 };
 
 // 7: the persuasion spin wheel.

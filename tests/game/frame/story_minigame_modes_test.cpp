@@ -8,6 +8,10 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "engine/physics/physics.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/minigame_hooks.h"
+#include "game/tavern/tavern_state.h"
 #include "game/frame/story_hooks.h"
 #include "game/gui/conversation.h"
 #include "engine/platform/os/system_linux.h"
@@ -220,6 +224,84 @@ TEST_F(CutsceneQueue, EscInDartsNeverReachesTheGameState) {
   EXPECT_EQ(currentMode, &modeDarts);
   EXPECT_EQ(currentModeId(), 6);
   setMode(1);
+}
+
+// A dartboard in the world and what the darts game is asked to do, in order.
+class DartsBoard : public CutsceneQueue {
+ protected:
+  void SetUp() override {
+    CutsceneQueue::SetUp();
+    Physics.create(u"Bin", 1, false);
+    ASSERT_TRUE(Physics.created());
+    PlayTest::calls.clear();
+    gameStateHooks.hideWindow = [](const Char *) {};
+    DartsHooks &h = dartsHooks;
+    h.createGameBoard = [](const Matrix &at) { PlayTest::Call("game board at " + std::to_string(Int(at.pos.x))); };
+    h.removeGameBoard = [] { PlayTest::Call("game board removed"); };
+    h.start = [] { PlayTest::Call("first state"); };
+    h.leave = [] { PlayTest::Call("state left"); };
+    h.clearThrownDarts = [] { PlayTest::Call("darts cleared"); };
+    h.hideWindow = [] { PlayTest::Call("darts window hidden"); };
+    GameObject &b = GameObjects.New();
+    b.actor.create(Box(Vec(-0.5f), Vec(0.5f)), 1);
+    b.actor.pos(Vec(4, 1.5f, 0));
+    modeDarts.board.set(&b);
+  }
+  void TearDown() override {
+    dartsHooks = DartsHooks();
+    modeDarts.board.clear();
+    GameObjects.clear();
+    tavernState.viewedStorey = 0;
+    CutsceneQueue::TearDown();
+  }
+};
+
+TEST_F(DartsBoard, PlayingHidesTheWorldsBoardAndLeavingRestoresStoreyCameraAndBoard) {
+  GameObject &b = *modeDarts.board.get();
+  tavernState.viewedStorey = 1;
+  gameCameraView.setFromAt(VecD(7, 8, 9), Vec(0, 0, -1));
+  MatrixM before = gameCameraView.matrix;
+  modeDarts.playerScores.add(40);
+
+  setMode(6);
+  ASSERT_EQ(currentModeId(), 6);
+  EXPECT_FALSE(b.visible);
+  EXPECT_FALSE(b.actor.collision());
+  EXPECT_FALSE(b.actor.ray());
+  EXPECT_TRUE(b.actor.kinematic());
+  EXPECT_EQ(modeDarts.playerScores.count(), 5);
+  EXPECT_EQ(modeDarts.playerTotal(), 0);
+  // The eye stands two units before the board, looking at it.
+  EXPECT_NEAR(modeDarts.eyePoint.z, b.matrix().pos.z - 0.35f + 2.0f, 1e-3f);
+  EXPECT_NEAR(modeDarts.aimDir.z, -1, 1e-4f);
+  tavernState.viewedStorey = 0;
+  modeDarts.update();  // the game's camera sways before the board
+  EXPECT_NE(gameCameraView.matrix.pos.x, before.pos.x);
+
+  setMode(1);
+  EXPECT_EQ(PlayTest::calls, (std::vector<std::string>{"game board at 4", "first state", "state left", "game board removed",
+                                                       "darts cleared", "darts window hidden"}));
+  EXPECT_TRUE(b.visible);
+  EXPECT_TRUE(b.actor.collision());
+  EXPECT_TRUE(b.actor.ray());
+  EXPECT_TRUE(b.actor.kinematic());
+  EXPECT_EQ(tavernState.viewedStorey, 1);
+  EXPECT_EQ(gameCameraView.matrix.pos.x, before.pos.x);
+  EXPECT_EQ(gameCameraView.matrix.pos.z, before.pos.z);
+}
+
+TEST(DartsMinigame, ANewGameZeroesTheScoresAndTheTotalsAddThem) {
+  Mode_minigameDarts &m = modeDarts;
+  m.turn = 2;
+  m.newGame();
+  EXPECT_EQ(m.turn, 0);
+  ASSERT_EQ(m.rivalScores.count(), 5);
+  for (auto &noise : m.swayNoise) EXPECT_NE(noise, nullptr);
+  m.playerScores[0] = 20, m.playerScores[4] = 5;
+  m.rivalScores[2] = 60;
+  EXPECT_EQ(m.playerTotal(), 25);
+  EXPECT_EQ(m.rivalTotal(), 60);
+  for (auto &noise : m.swayNoise) noise.reset();
 }
 
 TEST(WheelMinigame, SectorsOfAngles) {
