@@ -169,3 +169,92 @@ String Mode_PersuassionMinigameCards::multiplierLabel(Flt value) {
   }
   return String(u"x") + text;
 }
+
+namespace {
+void Fade(const Char *name, Bool in) {
+  if (persuasionHooks.fadeWindow) persuasionHooks.fadeWindow(name, in);
+}
+void Hide(const Char *name) {
+  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
+}
+void Show(const Char *name) {
+  if (gameStateHooks.showWindow) gameStateHooks.showWindow(name);
+}
+
+// The persuasion games open over the job seeker's offer and give it back when left.
+void EnterPersuasion() {
+  hideGameWindows();
+  Hide(u"GUI_Tip");
+  Fade(u"GUI_SideMenu", false);
+  Fade(u"GUI_WorkerOffer", false);
+}
+
+void LeavePersuasion(void (*closeWindow)()) {
+  const PersuasionHooks &h = persuasionHooks;
+  unfreezeCharacters();
+  Show(u"GUI_Tip");
+  Show(u"GUI_SideMenu");
+  Fade(u"GUI_WorkerOffer", true);
+  Run(closeWindow);
+  Run(h.showWorkerList);
+  Run(h.sideMenuButtonsOff);
+}
+}  // namespace
+
+void Mode_PersuassionMinigame::enter() {
+  const PersuasionHooks &h = persuasionHooks;
+  EnterPersuasion();
+  Run(h.openWheel);
+  freezeCharacters();
+  Run(h.loadWheelPictures);
+  current = h.wheelReady ? h.wheelReady() : nullptr;
+  if (current) current->enter();
+}
+
+void Mode_PersuassionMinigame::leave() { LeavePersuasion(persuasionHooks.closeWheel); }
+
+void Mode_PersuassionMinigame::update() {
+  if (persuasionHooks.meterValue) power = Flt(persuasionHooks.meterValue());
+}
+
+// The state's drawing also turns the wheel.
+void Mode_PersuassionMinigame::drawGui() {
+  if (current) current->drawGui();
+  if (finished || !persuasionHooks.drawBandPicture) return;
+  Vec2 c = wheelCentre;
+  persuasionHooks.drawBandPicture(bandPicture(power), Rect(c.x - 0.15f, c.y - 0.15f, c.x + 0.15f, c.y + 0.15f));
+}
+
+void Mode_PersuassionMinigameCards::enter() {
+  EnterPersuasion();
+  Fade(u"GUI_PersuasionCards", true);
+  freezeCharacters();
+}
+
+void Mode_PersuassionMinigameCards::leave() { LeavePersuasion(persuasionHooks.closeCards); }
+
+void Mode_PersuassionMinigameCards::update() {
+  if (current) current->update();
+}
+void Mode_PersuassionMinigameCards::drawGui() {
+  if (current) current->drawGui();
+}
+void Mode_PersuassionMinigameCards::forwardCard(Int index, Int flag) {
+  if (current) current->card(index, flag);
+}
+
+void Mode_DicesMiniGame::enter() {
+  freezeCharacters();
+  hideGameWindows();
+  Fade(u"GUI_Tip", false);
+  Fade(u"GUI_SideMenu", false);
+  if (GameObject *t = table.get())
+    if (diceHooks.approach) diceHooks.approach(*t);
+}
+
+void Mode_DicesMiniGame::update() {
+  Run(diceHooks.updateCamera);
+  Run(diceHooks.updateDice);
+}
+
+void Mode_DicesMiniGame::drawPrepare() { Run(diceHooks.drawDice); }

@@ -108,24 +108,6 @@ void Mode_options::leave() {
   HideWindow(u"GUI_GameMenu");
 }
 
-void Mode_PersuassionMinigame::enter() {
-  freezeCharacters();
-  hideGameWindows();
-}
-
-void Mode_PersuassionMinigame::leave() { unfreezeCharacters(); }
-
-void Mode_PersuassionMinigameCards::enter() {
-  freezeCharacters();
-  hideGameWindows();
-}
-
-void Mode_PersuassionMinigameCards::leave() { unfreezeCharacters(); }
-
-void Mode_DicesMiniGame::enter() {
-  freezeCharacters();
-  hideGameWindows();
-}
 
 void Mode_Narration::enter() {
   unfreezeCharacters();

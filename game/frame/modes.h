@@ -18,6 +18,7 @@
 #include "engine/math/noise.h"
 #include "engine/math/vec.h"
 #include "engine/world/object.h"
+#include "game/frame/minigame_hooks.h"
 #include "game/frame/mode.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/game_object.h"
@@ -234,9 +235,12 @@ class Mode_PersuassionMinigame : public Mode {
   Ko::Int sectorAt();
   // Which of the five band pictures shows a value, by thirds and tenths of bandRange.
   Ko::Int bandPicture(Ko::Flt value) const;
+  MinigameState *current = nullptr;
 
   void enter() override;
   void leave() override;
+  void update() override;
+  void drawGui() override;
 };
 
 // 8: the persuasion cards.
@@ -249,9 +253,14 @@ class Mode_PersuassionMinigameCards : public Mode {
 
   // "x" and the multiplier with up to three decimals, trailing zeros dropped; 0 gives "".
   static Ko::String multiplierLabel(Ko::Flt value);
+  MinigameState *current = nullptr;  // none until the game's first state
 
   void enter() override;
   void leave() override;
+  void update() override;
+  void drawGui() override;
+  // A card button's press, passed to the state in force.
+  void forwardCard(Ko::Int index, Ko::Int flag);
 };
 
 // 9: dice.
@@ -260,6 +269,8 @@ class Mode_DicesMiniGame : public Mode {
   TulRef<GameObject> table;
 
   void enter() override;
+  void update() override;
+  void drawPrepare() override;
 };
 
 // 10: a dialogue in one of the two conversation windows.

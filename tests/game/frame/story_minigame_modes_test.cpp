@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "engine/app/keyboard.h"
@@ -302,6 +303,81 @@ TEST(DartsMinigame, ANewGameZeroesTheScoresAndTheTotalsAddThem) {
   EXPECT_EQ(m.playerTotal(), 25);
   EXPECT_EQ(m.rivalTotal(), 60);
   for (auto &noise : m.swayNoise) noise.reset();
+}
+
+struct RecordingState : MinigameState {
+  void enter() override { PlayTest::Call("state enter"); }
+  void update() override { PlayTest::Call("state update"); }
+  void drawGui() override { PlayTest::Call("state draw"); }
+  void card(Int index, Int flag) override { PlayTest::Call("card " + std::to_string(index) + " " + std::to_string(flag)); }
+};
+
+class Persuasion : public CutsceneQueue {
+ protected:
+  void SetUp() override {
+    CutsceneQueue::SetUp();
+    PlayTest::calls.clear();
+    gameStateHooks.hideWindow = [](const Char *name) {
+      std::string n = Platform::ToUtf8(name);
+      if (n == "GUI_Tip") PlayTest::Call("hide " + n);
+    };
+    gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
+    PersuasionHooks &h = persuasionHooks;
+    h.fadeWindow = [](const Char *name, Bool in) { PlayTest::Call((in ? "fade in " : "fade out ") + Platform::ToUtf8(name)); };
+    h.openWheel = [] { PlayTest::Call("wheel opened"); };
+    h.closeWheel = [] { PlayTest::Call("wheel closed"); };
+    h.closeCards = [] { PlayTest::Call("cards closed"); };
+    h.showWorkerList = [] { PlayTest::Call("worker list"); };
+    h.sideMenuButtonsOff = [] { PlayTest::Call("buttons off"); };
+    h.wheelReady = []() -> MinigameState * { return &ready; };
+    h.meterValue = [] { return Int(-2); };
+    h.drawBandPicture = [](Int picture, const Rect &r) {
+      PlayTest::Call("band " + std::to_string(picture) + " at " + std::to_string(Int(std::lround(r.min.x * 100))));
+    };
+  }
+  void TearDown() override {
+    persuasionHooks = PersuasionHooks();
+    modeWheel.current = nullptr;
+    modeWheel.finished = 0;
+    modeCards.current = nullptr;
+    CutsceneQueue::TearDown();
+  }
+  static inline RecordingState ready;
+};
+
+TEST_F(Persuasion, TheWheelOpensOverTheOfferDrawsItsBandAndGivesTheOfferBack) {
+  setMode(7);
+  ASSERT_EQ(currentMode, &modeWheel);
+  EXPECT_EQ(currentModeId(), 0);  // the wheel stores no id
+  EXPECT_EQ(modeWheel.current, &ready);
+  modeWheel.update();
+  EXPECT_EQ(modeWheel.power, -2);
+  modeWheel.drawGui();
+  modeWheel.finished = 1;
+  modeWheel.drawGui();
+  setMode(1);
+  EXPECT_EQ(PlayTest::calls,
+            (std::vector<std::string>{"hide GUI_Tip", "fade out GUI_SideMenu", "fade out GUI_WorkerOffer", "wheel opened",
+                                      "state enter", "state draw", "band 1 at -41", "state draw", "show GUI_Tip",
+                                      "show GUI_SideMenu", "fade in GUI_WorkerOffer", "wheel closed", "worker list",
+                                      "buttons off"}));
+}
+
+TEST_F(Persuasion, CardsWithoutAStateIgnoreUpdateAndDrawing) {
+  setMode(8);
+  ASSERT_EQ(currentMode, &modeCards);
+  PlayTest::calls.clear();
+  modeCards.update();
+  modeCards.drawGui();
+  modeCards.forwardCard(2, 1);
+  EXPECT_TRUE(PlayTest::calls.empty());
+  RecordingState state;
+  modeCards.current = &state;
+  modeCards.update();
+  modeCards.drawGui();
+  modeCards.forwardCard(2, -1);
+  EXPECT_EQ(PlayTest::calls, (std::vector<std::string>{"state update", "state draw", "card 2 -1"}));
+  setMode(1);
 }
 
 TEST(WheelMinigame, SectorsOfAngles) {
