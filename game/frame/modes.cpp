@@ -129,17 +129,6 @@ void Mode_EditorMap::enter() { freezeCharacters(); }
 void Mode_EditorWorld::enter() { unfreezeCharacters(); }
 void Mode_EditorScenario::enter() { unfreezeCharacters(); }
 
-void Mode_SetScene::enter() {
-  freezeCharacters();
-  modeId = 19;
-}
-
-void Mode_SetScene::update() {
-  updatePresentation();
-  cycleViewPreset();
-  updateCamera();
-}
-
 void Mode_Editor::enter() { unfreezeCharacters(); }
 
 void shutModes() {

@@ -354,7 +354,12 @@ class Mode_SetScene : public Mode {
   MouseOver mouseOver;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void drawPrepare() override {}
+  void draw() override;
+  // The mouse's picks and drops of the frame, from the mouse buttons and keys as they are.
+  void scenePick();
 };
 
 // 20: the tavern through the eyes of one character.

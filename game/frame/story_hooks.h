@@ -4,6 +4,7 @@
 #include "engine/math/rect.h"
 
 struct Conversation;
+class ChrBase;
 
 struct StoryHooks {
   // The dialogue window, or the event window when asked: faded in and started on the
@@ -14,6 +15,13 @@ struct StoryHooks {
   void (*fadeOutConversations)() = nullptr;
   // The left edge of the dialogue window's "bg", where the portrait hangs; empty: no portrait.
   Ko::Flt (*dialogueLeft)() = nullptr;
+  // Scene staging: the pose window's character (null: none), the window opened on a character
+  // with its lists filled; the scene-props panel's frame, which may hand over a new prop as the
+  // held one; a character marked for removal.
+  ChrBase *(*poseCharacter)() = nullptr;
+  void (*openPose)(ChrBase &character) = nullptr;
+  void (*updateSceneProps)() = nullptr;
+  void (*markForRemoval)(ChrBase &character) = nullptr;
 };
 inline StoryHooks storyHooks;
 

@@ -13,6 +13,10 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/story_hooks.h"
 #include "game/frame/world_modes.h"
+#include "game/frame/world_mouse.h"
+#include "game/characters/character.h"
+#include "game/objects/static_part.h"
+#include "engine/app/keyboard.h"
 #include "game/gui/conversation.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
@@ -202,4 +206,77 @@ void drawCutsceneScreen() {
     centred.align = Vec2(0, 0);
     centred.drawText(0, 0.1f - h, modeCutscene.subtitle());
   }
+}
+
+// Scene staging ---------------------------------------------------------------------------
+
+namespace {
+constexpr Byte KeyLeft = 37, KeyRight = 39, KeyDelete = 46;
+
+template <typename T> T *HitAs(UInt groups) {
+  PhysHit hit;
+  if (!mouseRay(groups, hit) || !hit.obj) return nullptr;
+  return dynamic_cast<T *>(hit.obj);
+}
+}  // namespace
+
+void Mode_SetScene::enter() {
+  freezeCharacters();
+  modeId = 19;
+  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(u"GUI_TavernSummary");
+}
+
+void Mode_SetScene::leave() {
+  if (gameStateHooks.hideWindow)
+    for (const Char *name : {u"GUI_TavernSummary", u"GUI_Warehouse", u"GUI_InnMenu", u"GUI_Recipes"})
+      gameStateHooks.hideWindow(name);
+}
+
+void Mode_SetScene::scenePick() {
+  const UInt picking = AllGroupsBut({4, 6, 12});
+  // What is held follows the mouse over the floor and furniture.
+  UInt follow = Keyboard.ctrl ? AllGroupsBut({1, 3, 10, 2, 4}) : AllGroupsBut({1, 3, 10});
+  PhysHit hit;
+  if ((heldCharacter || heldProp) && mouseRay(follow, hit)) {
+    if (heldCharacter) heldCharacter->pos(hit.pos);
+    if (heldProp && Keyboard.shift) heldProp->pos(Vec(hit.pos.x, heldProp->pos().y, hit.pos.z));
+  }
+  if (Mouse.br(MOUSE_LEFT) && mouseOverWorld()) {
+    // Workers and guests are characters too, so any character under the mouse is taken.
+    if (heldCharacter)
+      heldCharacter = nullptr;
+    else
+      heldCharacter = HitAs<ChrBase>(picking);
+    if (heldProp)
+      heldProp = nullptr;
+    else
+      heldProp = HitAs<SpecialItem>(picking);
+  }
+  if (Mouse.br(MOUSE_RIGHT) && mouseOverWorld() && storyHooks.openPose) {
+    Character *c = HitAs<Character>(picking);
+    if (c && (dynamic_cast<Worker *>(c) || isGuest(*c))) storyHooks.openPose(*c);
+  }
+  if (Keyboard.bp(KeyDelete) && storyHooks.poseCharacter && storyHooks.markForRemoval)
+    if (ChrBase *c = storyHooks.poseCharacter()) storyHooks.markForRemoval(*c);
+}
+
+void Mode_SetScene::update() {
+  updatePresentation();
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  cycleViewPreset();
+  updateCamera();
+  scenePick();
+  if (heldCharacter) {
+    Flt dt = Flt(Time.step());
+    Bool turned = false;
+    if (Keyboard.b(KeyLeft)) heldCharacter->yaw -= dt, turned = true;
+    if (Keyboard.b(KeyRight)) heldCharacter->yaw += dt, turned = true;
+    if (turned) heldCharacter->applyPose();
+  }
+  if (storyHooks.updateSceneProps) storyHooks.updateSceneProps();
+}
+
+void Mode_SetScene::draw() {
+  drawWorldModeOverlays(false);
+  if (heldCharacter && D.created()) TextStyle().drawText(0.8f, -0.8f, heldCharacter->name()());
 }
