@@ -114,17 +114,6 @@ void Mode_Narration::enter() {
   modeId = 11;
 }
 
-void Mode_office::enter() {
-  freezeCharacters();
-  modeId = 12;
-  hideGameWindows();
-}
-
-void Mode_office::update() {
-  updatePresentation();
-  updateCamera();
-}
-
 void Mode_EditorMap::enter() { freezeCharacters(); }
 void Mode_EditorWorld::enter() { unfreezeCharacters(); }
 void Mode_EditorScenario::enter() { unfreezeCharacters(); }

@@ -306,6 +306,7 @@ class Mode_office : public Mode {
  public:
   void enter() override;
   void update() override;
+  void drawGui() override;
 };
 
 // 14: the world-map editor; it carries the map's id, so the world is not drawn under it.

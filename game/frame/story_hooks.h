@@ -22,6 +22,11 @@ struct StoryHooks {
   void (*openPose)(ChrBase &character) = nullptr;
   void (*updateSceneProps)() = nullptr;
   void (*markForRemoval)(ChrBase &character) = nullptr;
+  // The journal: opened on its quests page; its taverns page's frame; the taverns and guide
+  // pages' own drawing, each while its main window shows.
+  void (*openJournalQuests)() = nullptr;
+  void (*updateJournalTaverns)() = nullptr;
+  void (*drawJournalPages)() = nullptr;
 };
 inline StoryHooks storyHooks;
 

@@ -208,6 +208,23 @@ void drawCutsceneScreen() {
   }
 }
 
+void Mode_office::enter() {
+  freezeCharacters();
+  modeId = 12;
+  hideGameWindows();
+  if (storyHooks.openJournalQuests) storyHooks.openJournalQuests();
+}
+
+void Mode_office::update() {
+  updatePresentation();
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  if (storyHooks.updateJournalTaverns) storyHooks.updateJournalTaverns();
+}
+
+void Mode_office::drawGui() {
+  if (storyHooks.drawJournalPages) storyHooks.drawJournalPages();
+}
+
 // Scene staging ---------------------------------------------------------------------------
 
 namespace {
