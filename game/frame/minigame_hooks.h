@@ -44,7 +44,7 @@ class MinigameState {
   virtual void update() {}
   virtual void drawGui() {}
   // A card button (flag 1) or the window's other control (flag -1).
-  virtual void card(Ko::Int index, Ko::Int flag) {}
+  virtual void card(Ko::Int /*index*/, Ko::Int /*flag*/) {}
 };
 
 struct PersuasionHooks {
