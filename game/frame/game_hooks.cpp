@@ -211,6 +211,7 @@ void wireLandedInitSteps() {
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
   if (!s.showFirstSplash) s.showFirstSplash = showFirstSplash;
   if (!s.startIntro) s.startIntro = startIntro;
+  installIntroMedia();
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
@@ -364,6 +365,7 @@ void Shut() {
   loadingModels.freeAll();
   releaseGuiAssets();
   shutLoading();
+  shutIntroMedia();
   pathManager.del();
   saveList.del();
   shutStarters();

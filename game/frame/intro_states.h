@@ -73,3 +73,8 @@ extern Ko::State SplashState1, SplashState2, SplashState3, IntroVideoState, Rest
 // The start's two steps: the first splash picture, then the first splash state with a fade.
 void showFirstSplash();
 void startIntro();
+
+// Fills IntroMedia, the menu's and the end screens' pictures, films and film sound from the
+// archive, leaving filled entries; and empties them again at the shut-down.
+void installIntroMedia();
+void shutIntroMedia();

@@ -2,11 +2,130 @@
 
 #include "engine/app/keyboard.h"
 #include "engine/core/string.h"
+#include "engine/core/timer.h"
+#include "engine/math/random.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/game_helpers.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/minigame_hooks.h"
 #include "game/frame/modes.h"
+#include "game/tavern/tavern_state.h"
 
 using namespace Ko;
 
-void Mode_minigameDarts::update() { Keyboard.eat(27); }
+namespace {
+template <typename... P, typename... A> void Run(void (*hook)(P...), const A &...a) {
+  if (hook) hook(a...);
+}
+
+void ResetScores(Memc<Int> &scores, Int slots) {
+  scores.clear();
+  for (Int i = 0; i < slots; i++) scores.add(0);
+}
+
+Int Total(const Memc<Int> &scores) {
+  Int sum = 0;
+  for (Int s : scores) sum += s;
+  return sum;
+}
+}  // namespace
+
+void Mode_minigameDarts::placeEye(const Matrix &boardMatrix) {
+  aimFrame = Matrix(aimOffset);
+  aimFrame.mul(boardMatrix);
+  eyePoint = aimFrame.pos + aimFrame.z * eyeDistance;
+  aimDir = -aimFrame.z;
+  aimDir.normalize();
+}
+
+void Mode_minigameDarts::enter() {
+  const DartsHooks &h = dartsHooks;
+  Run(h.setAim, 0.0f, swayLimit);
+  for (auto &noise : swayNoise) noise.reset();
+  ResetScores(playerScores, scoreSlots);
+  ResetScores(rivalScores, scoreSlots);
+  modeId = 6;
+  Run(gameStateHooks.hideAllWindows);
+  savedStorey = tavernState.viewedStorey;
+  savedCamera = gameCameraView;
+  // The world's board is neither drawn nor hit while the game's own stands in its place.
+  Matrix at(1.0f);
+  if (GameObject *b = board.get()) {
+    b->actor.collision(false).ray(false).kinematic(true).sleep(true);
+    b->visible = 0;
+    at = b->matrix();
+  }
+  Run(h.createGameBoard, at);
+  freezeCharacters();
+  Run(h.start);
+  Run(h.resetSway);
+  placeEye(at);
+}
+
+void Mode_minigameDarts::leave() {
+  const DartsHooks &h = dartsHooks;
+  for (auto &noise : swayNoise) noise.reset();
+  Run(h.leave);
+  hideGameWindows();
+  Run(gameStateHooks.showPlayPanels);
+  unfreezeCharacters();
+  Run(h.removeGameBoard);
+  if (GameObject *b = board.get()) {
+    b->actor.collision(true).ray(true).kinematic(false).sleep(false);
+    b->actor.kinematic(true);
+    b->visible = 1;
+  }
+  Run(h.clearThrownDarts);
+  tavernState.viewedStorey = savedStorey;
+  applyVisibleFloor();
+  gameCameraView = savedCamera;
+  Run(h.hideWindow);
+}
+
+void Mode_minigameDarts::update() {
+  updateCamera();
+  Run(dartsHooks.update);
+  Run(dartsHooks.updateAim);
+  Keyboard.eat(27);
+}
+
+void Mode_minigameDarts::updateCamera() {
+  Camera &camera = gameCameraView;
+  camera.setFromAt(VecD(eyePoint), aimDir);
+  if (swayNoise[0] && swayNoise[1] && swayNoise[2]) {
+    Dbl t = Time.appTime() * (dartsHooks.swaySpeed ? dartsHooks.swaySpeed() : 1.0f);
+    for (Int i = 0; i < 3; i++) swayAngles[i] = swayNoise[i]->noise(t);
+  }
+  Flt amplitude = dartsHooks.aimAmplitude ? dartsHooks.aimAmplitude() : 0;
+  Flt a[3] = {swayAngles[0] * amplitude, swayAngles[1] * amplitude, swayAngles[2] * amplitude * 0.5f};
+  Vec x = camera.matrix.x, y = camera.matrix.y, z = camera.matrix.z;
+  camera.matrix.rotate(x, a[0]).rotate(y, a[1]).rotate(z, a[2]);
+  camera.set();
+}
+
+void Mode_minigameDarts::drawPrepare() { Run(dartsHooks.drawPrepare); }
+void Mode_minigameDarts::drawBlend() { Run(dartsHooks.drawBlend); }
+void Mode_minigameDarts::drawOutline() { Run(dartsHooks.drawOutline); }
+void Mode_minigameDarts::draw() { Run(dartsHooks.draw); }
+void Mode_minigameDarts::drawGui() { Run(dartsHooks.drawGui); }
+void Mode_minigameDarts::drawShadow() { Run(dartsHooks.drawShadow); }
+
+void Mode_minigameDarts::newGame() {
+  Run(dartsHooks.clearThrownDarts);
+  ResetScores(playerScores, scoreSlots);
+  ResetScores(rivalScores, scoreSlots);
+  turn = 0;
+  Run(dartsHooks.resetSway);
+  for (auto &noise : swayNoise) noise = std::make_unique<SimplexNoise>(Random.next());
+}
+
+void Mode_minigameDarts::setSway(Bool on) {
+  Flt sway = on && dartsHooks.swayValue ? dartsHooks.swayValue() : 0;
+  Run(dartsHooks.setAim, sway, swayLimit);
+}
+
+Int Mode_minigameDarts::playerTotal() const { return Total(playerScores); }
+Int Mode_minigameDarts::rivalTotal() const { return Total(rivalScores); }
 
 Int Mode_PersuassionMinigame::sectorOf(Flt angle) {
   const Flt Pi = 3.14159265f, Turn = 2 * Pi;
@@ -50,3 +169,92 @@ String Mode_PersuassionMinigameCards::multiplierLabel(Flt value) {
   }
   return String(u"x") + text;
 }
+
+namespace {
+void Fade(const Char *name, Bool in) {
+  if (persuasionHooks.fadeWindow) persuasionHooks.fadeWindow(name, in);
+}
+void Hide(const Char *name) {
+  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
+}
+void Show(const Char *name) {
+  if (gameStateHooks.showWindow) gameStateHooks.showWindow(name);
+}
+
+// The persuasion games open over the job seeker's offer and give it back when left.
+void EnterPersuasion() {
+  hideGameWindows();
+  Hide(u"GUI_Tip");
+  Fade(u"GUI_SideMenu", false);
+  Fade(u"GUI_WorkerOffer", false);
+}
+
+void LeavePersuasion(void (*closeWindow)()) {
+  const PersuasionHooks &h = persuasionHooks;
+  unfreezeCharacters();
+  Show(u"GUI_Tip");
+  Show(u"GUI_SideMenu");
+  Fade(u"GUI_WorkerOffer", true);
+  Run(closeWindow);
+  Run(h.showWorkerList);
+  Run(h.sideMenuButtonsOff);
+}
+}  // namespace
+
+void Mode_PersuassionMinigame::enter() {
+  const PersuasionHooks &h = persuasionHooks;
+  EnterPersuasion();
+  Run(h.openWheel);
+  freezeCharacters();
+  Run(h.loadWheelPictures);
+  current = h.wheelReady ? h.wheelReady() : nullptr;
+  if (current) current->enter();
+}
+
+void Mode_PersuassionMinigame::leave() { LeavePersuasion(persuasionHooks.closeWheel); }
+
+void Mode_PersuassionMinigame::update() {
+  if (persuasionHooks.meterValue) power = Flt(persuasionHooks.meterValue());
+}
+
+// The state's drawing also turns the wheel.
+void Mode_PersuassionMinigame::drawGui() {
+  if (current) current->drawGui();
+  if (finished || !persuasionHooks.drawBandPicture) return;
+  Vec2 c = wheelCentre;
+  persuasionHooks.drawBandPicture(bandPicture(power), Rect(c.x - 0.15f, c.y - 0.15f, c.x + 0.15f, c.y + 0.15f));
+}
+
+void Mode_PersuassionMinigameCards::enter() {
+  EnterPersuasion();
+  Fade(u"GUI_PersuasionCards", true);
+  freezeCharacters();
+}
+
+void Mode_PersuassionMinigameCards::leave() { LeavePersuasion(persuasionHooks.closeCards); }
+
+void Mode_PersuassionMinigameCards::update() {
+  if (current) current->update();
+}
+void Mode_PersuassionMinigameCards::drawGui() {
+  if (current) current->drawGui();
+}
+void Mode_PersuassionMinigameCards::forwardCard(Int index, Int flag) {
+  if (current) current->card(index, flag);
+}
+
+void Mode_DicesMiniGame::enter() {
+  freezeCharacters();
+  hideGameWindows();
+  Fade(u"GUI_Tip", false);
+  Fade(u"GUI_SideMenu", false);
+  if (GameObject *t = table.get())
+    if (diceHooks.approach) diceHooks.approach(*t);
+}
+
+void Mode_DicesMiniGame::update() {
+  Run(diceHooks.updateCamera);
+  Run(diceHooks.updateDice);
+}
+
+void Mode_DicesMiniGame::drawPrepare() { Run(diceHooks.drawDice); }

@@ -108,67 +108,12 @@ void Mode_options::leave() {
   HideWindow(u"GUI_GameMenu");
 }
 
-void Mode_minigameDarts::enter() {
-  freezeCharacters();
-  modeId = 6;
-  Run(gameStateHooks.hideAllWindows);
-}
-
-void Mode_minigameDarts::leave() {
-  hideGameWindows();
-  unfreezeCharacters();
-}
-
-void Mode_PersuassionMinigame::enter() {
-  freezeCharacters();
-  hideGameWindows();
-}
-
-void Mode_PersuassionMinigame::leave() { unfreezeCharacters(); }
-
-void Mode_PersuassionMinigameCards::enter() {
-  freezeCharacters();
-  hideGameWindows();
-}
-
-void Mode_PersuassionMinigameCards::leave() { unfreezeCharacters(); }
-
-void Mode_DicesMiniGame::enter() {
-  freezeCharacters();
-  hideGameWindows();
-}
-
-void Mode_conversation::update() {
-  cycleViewPreset();
-  updateCamera();
-}
 
 void Mode_Narration::enter() {
   unfreezeCharacters();
   modeId = 11;
 }
 
-void Mode_office::enter() {
-  freezeCharacters();
-  modeId = 12;
-  hideGameWindows();
-}
-
-void Mode_office::update() {
-  updatePresentation();
-  updateCamera();
-}
-
-void Mode_SetScene::enter() {
-  freezeCharacters();
-  modeId = 19;
-}
-
-void Mode_SetScene::update() {
-  updatePresentation();
-  cycleViewPreset();
-  updateCamera();
-}
 
 void shutModes() {
   currentMode = nullptr;

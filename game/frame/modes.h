@@ -4,6 +4,8 @@
 // switch reaches them. Each class holds what its own operations keep between frames; the
 // enter and update here do what every mode shares (ids, freezing, windows, presentation, view
 // presets, the world tick and the camera).
+#include <memory>
+
 #include "engine/core/cache.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
@@ -13,8 +15,10 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/decals.h"
 #include "engine/math/matrix.h"
+#include "engine/math/noise.h"
 #include "engine/math/vec.h"
 #include "engine/world/object.h"
+#include "game/frame/minigame_hooks.h"
 #include "game/frame/mode.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/game_object.h"
@@ -186,12 +190,30 @@ class Mode_minigameDarts : public Mode {
   Ko::Vec eyePoint, aimDir;
   Ko::Int turnCount = 3, scoreSlots = 5, turn = 0;
   Ko::Memc<Ko::Int> playerScores, rivalScores;
+  std::unique_ptr<Ko::SimplexNoise> swayNoise[5];  // none until a game starts
   Ko::Flt swayAngles[3] = {};
 
   void enter() override;
   void leave() override;
   // The darts windows lead out of the game; Esc never reaches the game state.
   void update() override;
+  // The eye before the board, swaying by the noise and the aim's amplitude.
+  void updateCamera() override;
+  void drawPrepare() override;
+  void drawBlend() override;
+  void drawOutline() override;
+  void draw() override;
+  void drawGui() override;
+  void drawShadow() override;
+
+  // Scores at zero, the sway at rest and new noise for it.
+  void newGame();
+  // The aim sways by the sway controller's value, or not at all.
+  void setSway(Ko::Bool on);
+  Ko::Int playerTotal() const;
+  Ko::Int rivalTotal() const;
+  // The eye point and the aim direction from the board's matrix.
+  void placeEye(const Ko::Matrix &board);
 };
 
 // 7: the persuasion spin wheel.
@@ -216,9 +238,12 @@ class Mode_PersuassionMinigame : public Mode {
   Ko::Int sectorAt();
   // Which of the five band pictures shows a value, by thirds and tenths of bandRange.
   Ko::Int bandPicture(Ko::Flt value) const;
+  MinigameState *current = nullptr;
 
   void enter() override;
   void leave() override;
+  void update() override;
+  void drawGui() override;
 };
 
 // 8: the persuasion cards.
@@ -231,9 +256,14 @@ class Mode_PersuassionMinigameCards : public Mode {
 
   // "x" and the multiplier with up to three decimals, trailing zeros dropped; 0 gives "".
   static Ko::String multiplierLabel(Ko::Flt value);
+  MinigameState *current = nullptr;  // none until the game's first state
 
   void enter() override;
   void leave() override;
+  void update() override;
+  void drawGui() override;
+  // A card button's press, passed to the state in force.
+  void forwardCard(Ko::Int index, Ko::Int flag);
 };
 
 // 9: dice.
@@ -242,6 +272,8 @@ class Mode_DicesMiniGame : public Mode {
   TulRef<GameObject> table;
 
   void enter() override;
+  void update() override;
+  void drawPrepare() override;
 };
 
 // 10: a dialogue in one of the two conversation windows.
@@ -259,7 +291,10 @@ class Mode_conversation : public Mode {
   void applyReplacements(Ko::String &text) const;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void draw() override;
+  void drawGui() override;
 };
 
 // 11: a narration, until it ends.
@@ -274,6 +309,7 @@ class Mode_office : public Mode {
  public:
   void enter() override;
   void update() override;
+  void drawGui() override;
 };
 
 // 14: the world-map editor; it carries the map's id, so the world is not drawn under it.
@@ -380,7 +416,12 @@ class Mode_SetScene : public Mode {
   MouseOver mouseOver;
 
   void enter() override;
+  void leave() override;
   void update() override;
+  void drawPrepare() override {}
+  void draw() override;
+  // The mouse's picks and drops of the frame, from the mouse buttons and keys as they are.
+  void scenePick();
 };
 
 // 20: the tavern through the eyes of one character.
@@ -405,6 +446,7 @@ class Mode_Cutscene : public Mode {
  public:
   Ko::Memc<Ko::String> queue;
   Ko::CacheRef<Ko::Image> overlayImage;
+  Ko::UID overlayId;  // the picture over every cutscene, taken at enter; empty: none
   Ko::Flt elapsed = 0, holdTime = 0, lineTime = 0;
   Ko::String subtitle;
 

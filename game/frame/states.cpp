@@ -1,8 +1,4 @@
 #include "game/frame/states.h"
 
-#include "game/frame/game_hooks.h"
-
-// The menu's screens come with its windows; until then it keeps the frame running on the
-// start state's draw.
-Ko::State MenuState([] { return Ko::Bool(true); }, startStateDraw);
+// MenuState lives with the campaign's screens (menu_states.cpp).
 Ko::State ExitState(nullptr, nullptr);

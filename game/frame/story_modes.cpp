@@ -8,10 +8,20 @@
 #include "engine/gui/text_style.h"
 #include "engine/core/text.h"
 #include "engine/math/matrix.h"
+#include "engine/core/log.h"
+#include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/story_hooks.h"
+#include "game/frame/world_modes.h"
+#include "game/frame/world_mouse.h"
+#include "game/characters/character.h"
+#include "game/objects/static_part.h"
+#include "engine/app/keyboard.h"
+#include "game/gui/conversation.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "game/objects/hold_progress.h"
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
 
@@ -36,18 +46,60 @@ void Mode_conversation::applyReplacements(String &text) const {
 }
 
 void Mode_conversation::enter() {
-  if (gameStateHooks.hideAllWindows) gameStateHooks.hideAllWindows();
+  const GameStateHooks &h = gameStateHooks;
+  if (h.hideAllWindows) h.hideAllWindows();
   // Nothing to talk about: straight back to play.
   if (!conversation) {
     setMode(1);
-    if (gameStateHooks.showPlayPanels) gameStateHooks.showPlayPanels();
+    if (h.showPlayPanels) h.showPlayPanels();
     return;
   }
+  if (h.hideWindow)
+    for (const Char *name : {u"GUI_Worker", u"GUI_Guest"}) h.hideWindow(name);
   hideGameWindows();
+  if (h.hideWindow) h.hideWindow(u"GUI_SideMenu");
+  if (h.showWindow)
+    for (const Char *name : {u"GUI_Notifications", u"GUI_Hud"}) h.showWindow(name);
+  portrait.clear();
+  if (conversation->key.is()) WriteLogLine(String(u"conversation start: ") + conversation->key);
+  if (storyHooks.startConversation) storyHooks.startConversation(eventConversation != 0, *conversation);
   freezeCharacters();
   modeId = 10;
+  gameClock.update();
   fade = 0;
+}
+
+void Mode_conversation::leave() {
+  conversation = nullptr;
+  if (gameStateHooks.showWindow) gameStateHooks.showWindow(u"GUI_SideMenu");
+  if (storyHooks.fadeOutConversations) storyHooks.fadeOutConversations();
+  eventConversation = 0;
   portrait.clear();
+}
+
+// The simulation stands still while the talk goes on.
+void Mode_conversation::update() {
+  if (storyHooks.updateConversation) storyHooks.updateConversation(eventConversation != 0);
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  cycleViewPreset();
+  updateCamera();
+}
+
+void Mode_conversation::draw() {
+  if (D.created()) Rect(-D.half.x, -D.half.y, D.half.x, D.half.y).draw(Color(0, 0, 0, 128));
+}
+
+Rect conversationPortraitRect(Flt left, Flt halfHeight) {
+  Flt bottom = -halfHeight - 0.6f;
+  return Rect(left - 1.32f, bottom, left + 0.28f, bottom + 2.56f);
+}
+
+void Mode_conversation::drawGui() {
+  fade += Flt(Time.step());
+  fade = fade < 0 ? 0 : fade > 1 ? 1 : fade;
+  if (!portrait || !storyHooks.dialogueLeft || !D.created()) return;
+  portrait->draw(Color(255, 255, 255, Byte(fade * 255)), Color(0, 0, 0, 0),
+                 conversationPortraitRect(storyHooks.dialogueLeft(), D.half.y));
 }
 
 // Nothing fills a narration with pictures yet, so one that is entered ends at once.
@@ -72,6 +124,10 @@ void Mode_Cutscene::enter() {
   gameOptions.edgeSoften.apply(0);
   gameOptions.viewRange.apply(500);
   Camera().setSpherical(VecD(0, 0, 0), 3.1415927f, 0, 0, 25.0f).set();
+  if (overlayId.valid())
+    overlayImage.set(overlayId);
+  else
+    overlayImage.clear();
 }
 
 void Mode_Cutscene::leave() {
@@ -137,6 +193,12 @@ void drawCutsceneScreen() {
   SetMatrix(Matrix(1.0f));
   if (currentCutscene) Renderer(Cutscene::drawLayers);
   Flt w = D.screenSize.x / 2, h = D.screenSize.y / 2;
+  if (modeCutscene.overlayImage) modeCutscene.overlayImage->drawFullscreen(3, -1);
+  if (modeCutscene.holdTime > 0) {
+    CacheRef<Image> step(holdProgressPicture(modeCutscene.holdTime));
+    Vec2 c(w - 0.1f, 0.06f - h);
+    step->draw(Color(0, 0, 0, 255), Color(0, 0, 0, 0), Rect(c.x - 0.0375f, c.y - 0.0375f, c.x + 0.0375f, c.y + 0.0375f));
+  }
   TextStyle style;
   style.drawText(w - 0.55f, 0.06f - h, langTexts.get(String(u"gui.holdMouseAlert"), false)());
   if (modeCutscene.subtitle.is()) {
@@ -144,4 +206,94 @@ void drawCutsceneScreen() {
     centred.align = Vec2(0, 0);
     centred.drawText(0, 0.1f - h, modeCutscene.subtitle());
   }
+}
+
+void Mode_office::enter() {
+  freezeCharacters();
+  modeId = 12;
+  hideGameWindows();
+  if (storyHooks.openJournalQuests) storyHooks.openJournalQuests();
+}
+
+void Mode_office::update() {
+  updatePresentation();
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  if (storyHooks.updateJournalTaverns) storyHooks.updateJournalTaverns();
+}
+
+void Mode_office::drawGui() {
+  if (storyHooks.drawJournalPages) storyHooks.drawJournalPages();
+}
+
+// Scene staging ---------------------------------------------------------------------------
+
+namespace {
+constexpr Byte KeyLeft = 37, KeyRight = 39, KeyDelete = 46;
+
+template <typename T> T *HitAs(UInt groups) {
+  PhysHit hit;
+  if (!mouseRay(groups, hit) || !hit.obj) return nullptr;
+  return dynamic_cast<T *>(hit.obj);
+}
+}  // namespace
+
+void Mode_SetScene::enter() {
+  freezeCharacters();
+  modeId = 19;
+  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(u"GUI_TavernSummary");
+}
+
+void Mode_SetScene::leave() {
+  if (gameStateHooks.hideWindow)
+    for (const Char *name : {u"GUI_TavernSummary", u"GUI_Warehouse", u"GUI_InnMenu", u"GUI_Recipes"})
+      gameStateHooks.hideWindow(name);
+}
+
+void Mode_SetScene::scenePick() {
+  const UInt picking = AllGroupsBut({4, 6, 12});
+  // What is held follows the mouse over the floor and furniture.
+  UInt follow = Keyboard.ctrl ? AllGroupsBut({1, 3, 10, 2, 4}) : AllGroupsBut({1, 3, 10});
+  PhysHit hit;
+  if ((heldCharacter || heldProp) && mouseRay(follow, hit)) {
+    if (heldCharacter) heldCharacter->pos(hit.pos);
+    if (heldProp && Keyboard.shift) heldProp->pos(Vec(hit.pos.x, heldProp->pos().y, hit.pos.z));
+  }
+  if (Mouse.br(MOUSE_LEFT) && mouseOverWorld()) {
+    // Workers and guests are characters too, so any character under the mouse is taken.
+    if (heldCharacter)
+      heldCharacter = nullptr;
+    else
+      heldCharacter = HitAs<ChrBase>(picking);
+    if (heldProp)
+      heldProp = nullptr;
+    else
+      heldProp = HitAs<SpecialItem>(picking);
+  }
+  if (Mouse.br(MOUSE_RIGHT) && mouseOverWorld() && storyHooks.openPose) {
+    Character *c = HitAs<Character>(picking);
+    if (c && (dynamic_cast<Worker *>(c) || isGuest(*c))) storyHooks.openPose(*c);
+  }
+  if (Keyboard.bp(KeyDelete) && storyHooks.poseCharacter && storyHooks.markForRemoval)
+    if (ChrBase *c = storyHooks.poseCharacter()) storyHooks.markForRemoval(*c);
+}
+
+void Mode_SetScene::update() {
+  updatePresentation();
+  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  cycleViewPreset();
+  updateCamera();
+  scenePick();
+  if (heldCharacter) {
+    Flt dt = Flt(Time.step());
+    Bool turned = false;
+    if (Keyboard.b(KeyLeft)) heldCharacter->yaw -= dt, turned = true;
+    if (Keyboard.b(KeyRight)) heldCharacter->yaw += dt, turned = true;
+    if (turned) heldCharacter->applyPose();
+  }
+  if (storyHooks.updateSceneProps) storyHooks.updateSceneProps();
+}
+
+void Mode_SetScene::draw() {
+  drawWorldModeOverlays(false);
+  if (heldCharacter && D.created()) TextStyle().drawText(0.8f, -0.8f, heldCharacter->name()());
 }

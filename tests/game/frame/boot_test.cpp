@@ -16,6 +16,11 @@
 #include "engine/platform/os/system_linux.h"
 #include "engine/platform/store/store_local.h"
 #include "frame_test_support.h"
+#include "game/frame/end_states.h"
+#include "game/frame/intro_states.h"
+#include "game/frame/menu_states.h"
+#include "game/frame/modes.h"
+#include "game/objects/hold_progress.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
@@ -78,6 +83,33 @@ TEST_F(Boot, InitPreSetsUpTheProjectAndMountsTheGameArchive) {
   EXPECT_EQ(ObjTypeEnum, &ObjTypes);
   // The game archive's entries are readable by id.
   EXPECT_NE(Paks.find(AssetIds::Image::Cursor), nullptr);
+}
+
+TEST_F(Boot, TheScreensAroundAGameTakeTheArchivesPicturesAndOnlyFilmsItHolds) {
+  fs::create_directories(path("Bin"));
+  fs::copy_file(KO_PROJECT_PAK, path("Bin/Project.pak"));
+  InitPre();
+  installIntroMedia();
+  for (const UID &id : {introMedia.splash1, introMedia.splash2, introMedia.splash3, introMedia.splash3Polish,
+                        introMedia.splash3German, menuScreens.picture, menuScreens.campaignPicture,
+                        menuScreens.campaignPicturePolish, menuScreens.campaignPictureGerman, menuScreens.subtitleStyle,
+                        endScreens.endPicture, modeCutscene.overlayId, holdProgressPicture(0), holdProgressPicture(1)}) {
+    EXPECT_TRUE(id.valid());
+    EXPECT_NE(Paks.find(id), nullptr) << Utf8(id.toText());
+  }
+  EXPECT_EQ(introMedia.splash3German, AssetIds::Image::Splash3German);
+  // A film the archive lacks stays empty, so its screen plays nothing instead of ending the game.
+  struct Film {
+    UID used, id;
+  } films[] = {{introMedia.introFilm, AssetIds::Video::Intro},
+               {introMedia.campaignFilm, AssetIds::Video::Campaign},
+               {menuScreens.background, AssetIds::Video::Menu},
+               {endScreens.creditsFilm, AssetIds::Video::Credits}};
+  for (const Film &f : films) EXPECT_EQ(f.used, Paks.find(f.id) ? f.id : UID());
+  shutIntroMedia();
+  EXPECT_FALSE(introMedia.splash1.valid());
+  EXPECT_EQ(introMedia.setSplash, nullptr);
+  EXPECT_FALSE(modeCutscene.overlayId.valid());
 }
 
 TEST_F(Boot, TheManifestsIdsAreTheDerivedOnesAndDistinct) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "engine/app/keyboard.h"
@@ -8,6 +9,13 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "engine/physics/physics.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/minigame_hooks.h"
+#include "game/tavern/tavern_state.h"
+#include "game/frame/story_hooks.h"
+#include "game/gui/conversation.h"
+#include "engine/platform/os/system_linux.h"
 #include "game/presentation/cutscenes.h"
 #include "play_fixture.h"
 
@@ -138,6 +146,68 @@ TEST_F(CutsceneQueue, AConversationModeWithoutAConversationReturnsToPlay) {
   EXPECT_EQ(currentModeId(), 1);
 }
 
+// The windows a conversation drives, recorded in order.
+class ConversationWindows : public CutsceneQueue {
+ protected:
+  void SetUp() override {
+    CutsceneQueue::SetUp();
+    PlayTest::calls.clear();
+    gameStateHooks.hideWindow = [](const Char *name) { PlayTest::Call("hide " + Platform::ToUtf8(name)); };
+    gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
+    storyHooks.startConversation = [](Bool event, Conversation &c) {
+      PlayTest::Call(std::string(event ? "event" : "dialogue") + " window starts " + Platform::ToUtf8(c.key()));
+    };
+    storyHooks.updateConversation = [](Bool event) { PlayTest::Call(event ? "event window" : "dialogue window"); };
+    storyHooks.fadeOutConversations = [] { PlayTest::Call("both fade out"); };
+    talk.key = u"well";
+  }
+  void TearDown() override {
+    storyHooks = StoryHooks();
+    modeConversation.conversation = nullptr;
+    modeConversation.eventConversation = 0;
+    CutsceneQueue::TearDown();
+  }
+  // The calls that are not the game windows' hides.
+  static std::vector<std::string> Story() {
+    std::vector<std::string> out;
+    for (const std::string &c : PlayTest::calls)
+      if (c.rfind("hide GUI_", 0) != 0 || c == "hide GUI_SideMenu" || c == "hide GUI_Worker" || c == "hide GUI_Guest")
+        out.push_back(c);
+    return out;
+  }
+  Conversation talk;
+};
+
+TEST_F(ConversationWindows, TheEventWindowAloneRunsAnEventsConversationUntilLeft) {
+  for (Byte event : {0, 1}) {
+    PlayTest::calls.clear();
+    modeConversation.conversation = &talk;
+    modeConversation.eventConversation = event;
+    modeConversation.fade = 0.5f;
+    setMode(10);
+    ASSERT_EQ(currentModeId(), 10);
+    EXPECT_EQ(modeConversation.fade, 0);
+    modeConversation.update();
+    std::string window = event ? "event window" : "dialogue window";
+    EXPECT_EQ(Story(), (std::vector<std::string>{"hide GUI_Worker", "hide GUI_Guest", "hide GUI_SideMenu",
+                                                 "show GUI_Notifications", "show GUI_Hud",
+                                                 window + " starts well", window}));
+    PlayTest::calls.clear();
+    setMode(1);
+    EXPECT_EQ(Story(), (std::vector<std::string>{"show GUI_SideMenu", "both fade out"}));
+    EXPECT_EQ(modeConversation.conversation, nullptr);
+    EXPECT_EQ(modeConversation.eventConversation, 0);
+  }
+}
+
+TEST(ConversationMode, ThePortraitHangsLeftOfTheDialogueWindow) {
+  Rect r = conversationPortraitRect(0.5f, 1.0f);
+  EXPECT_NEAR(r.min.x, -0.82f, 1e-5f);
+  EXPECT_NEAR(r.max.x, 0.78f, 1e-5f);
+  EXPECT_NEAR(r.min.y, -1.6f, 1e-5f);
+  EXPECT_NEAR(r.max.y, 0.96f, 1e-5f);
+}
+
 TEST_F(CutsceneQueue, ANarrationWithoutPicturesReturnsToPlayAtItsFirstUpdate) {
   setMode(11);
   EXPECT_EQ(currentModeId(), 11);
@@ -154,6 +224,159 @@ TEST_F(CutsceneQueue, EscInDartsNeverReachesTheGameState) {
   PlayTest::ReleaseAll();
   EXPECT_EQ(currentMode, &modeDarts);
   EXPECT_EQ(currentModeId(), 6);
+  setMode(1);
+}
+
+// A dartboard in the world and what the darts game is asked to do, in order.
+class DartsBoard : public CutsceneQueue {
+ protected:
+  void SetUp() override {
+    CutsceneQueue::SetUp();
+    Physics.create(u"Bin", 1, false);
+    ASSERT_TRUE(Physics.created());
+    PlayTest::calls.clear();
+    gameStateHooks.hideWindow = [](const Char *) {};
+    DartsHooks &h = dartsHooks;
+    h.createGameBoard = [](const Matrix &at) { PlayTest::Call("game board at " + std::to_string(Int(at.pos.x))); };
+    h.removeGameBoard = [] { PlayTest::Call("game board removed"); };
+    h.start = [] { PlayTest::Call("first state"); };
+    h.leave = [] { PlayTest::Call("state left"); };
+    h.clearThrownDarts = [] { PlayTest::Call("darts cleared"); };
+    h.hideWindow = [] { PlayTest::Call("darts window hidden"); };
+    GameObject &b = GameObjects.New();
+    b.actor.create(Box(Vec(-0.5f), Vec(0.5f)), 1);
+    b.actor.pos(Vec(4, 1.5f, 0));
+    modeDarts.board.set(&b);
+  }
+  void TearDown() override {
+    dartsHooks = DartsHooks();
+    modeDarts.board.clear();
+    GameObjects.clear();
+    tavernState.viewedStorey = 0;
+    CutsceneQueue::TearDown();
+  }
+};
+
+TEST_F(DartsBoard, PlayingHidesTheWorldsBoardAndLeavingRestoresStoreyCameraAndBoard) {
+  GameObject &b = *modeDarts.board.get();
+  tavernState.viewedStorey = 1;
+  gameCameraView.setFromAt(VecD(7, 8, 9), Vec(0, 0, -1));
+  MatrixM before = gameCameraView.matrix;
+  modeDarts.playerScores.add(40);
+
+  setMode(6);
+  ASSERT_EQ(currentModeId(), 6);
+  EXPECT_FALSE(b.visible);
+  EXPECT_FALSE(b.actor.collision());
+  EXPECT_FALSE(b.actor.ray());
+  EXPECT_TRUE(b.actor.kinematic());
+  EXPECT_EQ(modeDarts.playerScores.count(), 5);
+  EXPECT_EQ(modeDarts.playerTotal(), 0);
+  // The eye stands two units before the board, looking at it.
+  EXPECT_NEAR(modeDarts.eyePoint.z, b.matrix().pos.z - 0.35f + 2.0f, 1e-3f);
+  EXPECT_NEAR(modeDarts.aimDir.z, -1, 1e-4f);
+  tavernState.viewedStorey = 0;
+  modeDarts.update();  // the game's camera sways before the board
+  EXPECT_NE(gameCameraView.matrix.pos.x, before.pos.x);
+
+  setMode(1);
+  EXPECT_EQ(PlayTest::calls, (std::vector<std::string>{"game board at 4", "first state", "state left", "game board removed",
+                                                       "darts cleared", "darts window hidden"}));
+  EXPECT_TRUE(b.visible);
+  EXPECT_TRUE(b.actor.collision());
+  EXPECT_TRUE(b.actor.ray());
+  EXPECT_TRUE(b.actor.kinematic());
+  EXPECT_EQ(tavernState.viewedStorey, 1);
+  EXPECT_EQ(gameCameraView.matrix.pos.x, before.pos.x);
+  EXPECT_EQ(gameCameraView.matrix.pos.z, before.pos.z);
+}
+
+TEST(DartsMinigame, ANewGameZeroesTheScoresAndTheTotalsAddThem) {
+  Mode_minigameDarts &m = modeDarts;
+  m.turn = 2;
+  m.newGame();
+  EXPECT_EQ(m.turn, 0);
+  ASSERT_EQ(m.rivalScores.count(), 5);
+  for (auto &noise : m.swayNoise) EXPECT_NE(noise, nullptr);
+  m.playerScores[0] = 20, m.playerScores[4] = 5;
+  m.rivalScores[2] = 60;
+  EXPECT_EQ(m.playerTotal(), 25);
+  EXPECT_EQ(m.rivalTotal(), 60);
+  for (auto &noise : m.swayNoise) noise.reset();
+}
+
+struct RecordingState : MinigameState {
+  void enter() override { PlayTest::Call("state enter"); }
+  void update() override { PlayTest::Call("state update"); }
+  void drawGui() override { PlayTest::Call("state draw"); }
+  void card(Int index, Int flag) override { PlayTest::Call("card " + std::to_string(index) + " " + std::to_string(flag)); }
+};
+
+class Persuasion : public CutsceneQueue {
+ protected:
+  void SetUp() override {
+    CutsceneQueue::SetUp();
+    PlayTest::calls.clear();
+    gameStateHooks.hideWindow = [](const Char *name) {
+      std::string n = Platform::ToUtf8(name);
+      if (n == "GUI_Tip") PlayTest::Call("hide " + n);
+    };
+    gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
+    PersuasionHooks &h = persuasionHooks;
+    h.fadeWindow = [](const Char *name, Bool in) { PlayTest::Call((in ? "fade in " : "fade out ") + Platform::ToUtf8(name)); };
+    h.openWheel = [] { PlayTest::Call("wheel opened"); };
+    h.closeWheel = [] { PlayTest::Call("wheel closed"); };
+    h.closeCards = [] { PlayTest::Call("cards closed"); };
+    h.showWorkerList = [] { PlayTest::Call("worker list"); };
+    h.sideMenuButtonsOff = [] { PlayTest::Call("buttons off"); };
+    h.wheelReady = []() -> MinigameState * { return &ready; };
+    h.meterValue = [] { return Int(-2); };
+    h.drawBandPicture = [](Int picture, const Rect &r) {
+      PlayTest::Call("band " + std::to_string(picture) + " at " + std::to_string(Int(std::lround(r.min.x * 100))));
+    };
+  }
+  void TearDown() override {
+    persuasionHooks = PersuasionHooks();
+    modeWheel.current = nullptr;
+    modeWheel.finished = 0;
+    modeCards.current = nullptr;
+    CutsceneQueue::TearDown();
+  }
+  static inline RecordingState ready;
+};
+
+TEST_F(Persuasion, TheWheelOpensOverTheOfferDrawsItsBandAndGivesTheOfferBack) {
+  setMode(7);
+  ASSERT_EQ(currentMode, &modeWheel);
+  EXPECT_EQ(currentModeId(), 0);  // the wheel stores no id
+  EXPECT_EQ(modeWheel.current, &ready);
+  modeWheel.update();
+  EXPECT_EQ(modeWheel.power, -2);
+  modeWheel.drawGui();
+  modeWheel.finished = 1;
+  modeWheel.drawGui();
+  setMode(1);
+  EXPECT_EQ(PlayTest::calls,
+            (std::vector<std::string>{"hide GUI_Tip", "fade out GUI_SideMenu", "fade out GUI_WorkerOffer", "wheel opened",
+                                      "state enter", "state draw", "band 1 at -41", "state draw", "show GUI_Tip",
+                                      "show GUI_SideMenu", "fade in GUI_WorkerOffer", "wheel closed", "worker list",
+                                      "buttons off"}));
+}
+
+TEST_F(Persuasion, CardsWithoutAStateIgnoreUpdateAndDrawing) {
+  setMode(8);
+  ASSERT_EQ(currentMode, &modeCards);
+  PlayTest::calls.clear();
+  modeCards.update();
+  modeCards.drawGui();
+  modeCards.forwardCard(2, 1);
+  EXPECT_TRUE(PlayTest::calls.empty());
+  RecordingState state;
+  modeCards.current = &state;
+  modeCards.update();
+  modeCards.drawGui();
+  modeCards.forwardCard(2, -1);
+  EXPECT_EQ(PlayTest::calls, (std::vector<std::string>{"state update", "state draw", "card 2 -1"}));
   setMode(1);
 }
 

@@ -24,6 +24,8 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/notifications.h"
+#include "game/frame/story_hooks.h"
+#include "game/objects/static_part.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
@@ -361,6 +363,61 @@ TEST_F(WorldPick, ARightReleaseSoonAfterItsPushOpensTheWindowOfWhatItHits) {
     EXPECT_TRUE(Mouse.br(MOUSE_RIGHT));  // nothing is eaten
     Mouse.clear();
   }
+}
+
+TEST_F(WorldPick, StagingALeftReleaseDropsTheHeldCharacterAndPicksOrDropsAPropOnItsOwn) {
+  static SpecialItem *prop;
+  SpecialItem mug;
+  prop = &mug;
+  Place(&worker, GROUP_CHARACTER, Vec(20, 0.5f, 0));
+  Place(&mug, GROUP_FURNITURE, Vec(50, 0.5f, 0));
+  Mode_SetScene &m = modeSetScene;
+  m.heldCharacter = nullptr;
+  m.heldProp = nullptr;
+  auto release = [&](Flt x) {
+    LookDownAt(x, 0);
+    Mouse.push(MOUSE_LEFT);
+    Mouse.clear();
+    Mouse.release(MOUSE_LEFT);
+    m.scenePick();
+    Mouse.clear();
+  };
+  release(20);
+  EXPECT_EQ(m.heldCharacter, &worker);
+  EXPECT_EQ(m.heldProp, nullptr);
+  release(50);  // the same release drops the character and takes the mug
+  EXPECT_EQ(m.heldCharacter, nullptr);
+  EXPECT_EQ(m.heldProp, prop);
+  release(20);
+  EXPECT_EQ(m.heldCharacter, &worker);
+  EXPECT_EQ(m.heldProp, nullptr);
+  m.heldCharacter = nullptr;
+}
+
+TEST_F(WorldPick, StagingARightReleaseOnAWorkerOrGuestOpensThePoseWindowAfterAnyHold) {
+  storyHooks.openPose = [](ChrBase &c) { Call("pose " + Utf8(static_cast<Character &>(c).name())); };
+  Place(&worker, GROUP_CHARACTER, Vec(20, 0.5f, 0));
+  Place(&guest, GROUP_CHARACTER, Vec(30, 0.5f, 0));
+  Terrain();
+  PlayTest::TestClock clock(100);
+  const struct {
+    Flt x;
+    int heldFrames;
+    std::vector<std::string> calls;
+  } cases[] = {{20, 5, {"pose worker"}}, {30, 200, {"pose guest"}}, {60, 5, {}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.x));
+    LookDownAt(c.x, 0);
+    calls.clear();
+    Mouse.push(MOUSE_RIGHT);
+    Mouse.clear();
+    clock.frames(c.heldFrames);
+    Mouse.release(MOUSE_RIGHT);
+    modeSetScene.scenePick();
+    EXPECT_EQ(calls, c.calls);
+    Mouse.clear();
+  }
+  storyHooks = StoryHooks();
 }
 
 TEST_F(WorldPick, EnteringPlayTwiceSearchesPathsOnlyForObjectsNotYetReachable) {

@@ -1,0 +1,79 @@
+#pragma once
+// What the minigame modes drive of the games themselves (their states, controllers and
+// windows); an empty hook is skipped.
+#include "engine/core/types.h"
+#include "engine/math/matrix.h"
+#include "engine/math/rect.h"
+
+class GameObject;
+
+struct DartsHooks {
+  // The aim controller: its amplitude within a limit, its frame and its amplitude now.
+  void (*setAim)(Ko::Flt amplitude, Ko::Flt limit) = nullptr;
+  void (*updateAim)() = nullptr;
+  Ko::Flt (*aimAmplitude)() = nullptr;
+  // The sway controller: its value, its speed and its three values back to 0.
+  Ko::Flt (*swayValue)() = nullptr;
+  Ko::Flt (*swaySpeed)() = nullptr;
+  void (*resetSway)() = nullptr;
+  // The board the game is played on, made at the world board's matrix (collision group 11),
+  // with the dart asset kept; and taken out of the world. The thrown darts emptied.
+  void (*createGameBoard)(const Ko::Matrix &at) = nullptr;
+  void (*removeGameBoard)() = nullptr;
+  void (*clearThrownDarts)() = nullptr;
+  // The game in its first state; the current state's slots. The board and the thrown darts
+  // draw themselves in drawPrepare, draw and drawShadow before the state does.
+  void (*start)() = nullptr;
+  void (*update)() = nullptr;
+  void (*leave)() = nullptr;
+  void (*drawPrepare)() = nullptr;
+  void (*drawBlend)() = nullptr;
+  void (*drawOutline)() = nullptr;
+  void (*draw)() = nullptr;
+  void (*drawGui)() = nullptr;
+  void (*drawShadow)() = nullptr;
+  void (*hideWindow)() = nullptr;  // GUI_Darts
+};
+inline DartsHooks dartsHooks;
+
+// A state of a minigame's own machine (the wheel's and the cards' states derive from it).
+class MinigameState {
+ public:
+  virtual ~MinigameState() = default;
+  virtual void enter() {}
+  virtual void update() {}
+  virtual void drawGui() {}
+  // A card button (flag 1) or the window's other control (flag -1).
+  virtual void card(Ko::Int /*index*/, Ko::Int /*flag*/) {}
+};
+
+struct PersuasionHooks {
+  // A game window faded in or out (by its class name).
+  void (*fadeWindow)(const Ko::Char *name, Ko::Bool in) = nullptr;
+  // The wheel window opened; the game's window and its second window closed.
+  void (*openWheel)() = nullptr;
+  void (*closeWheel)() = nullptr;
+  void (*closeCards)() = nullptr;
+  // The worker list refreshed and shown; the side menu's mode buttons and "wrks" set off
+  // without running their actions.
+  void (*showWorkerList)() = nullptr;
+  void (*sideMenuButtonsOff)() = nullptr;
+  // The wheel's pictures taken from the archive (each replaced one released), its Ready state,
+  // and the meter's value now.
+  void (*loadWheelPictures)() = nullptr;
+  MinigameState *(*wheelReady)() = nullptr;
+  Ko::Int (*meterValue)() = nullptr;
+  // The band picture over the wheel's hub, in that square.
+  void (*drawBandPicture)(Ko::Int picture, const Ko::Rect &square) = nullptr;
+};
+inline PersuasionHooks persuasionHooks;
+
+struct DiceHooks {
+  // The camera at the table in its approach state; the camera state's frame, then the dice's;
+  // the dice drawn.
+  void (*approach)(GameObject &table) = nullptr;
+  void (*updateCamera)() = nullptr;
+  void (*updateDice)() = nullptr;
+  void (*drawDice)() = nullptr;
+};
+inline DiceHooks diceHooks;
