@@ -1,6 +1,9 @@
 #include "game/frame/game_hooks.h"
 
 #include "game/frame/intro_states.h"
+#include "game/frame/editor_start_state.h"
+#include "game/frame/end_states.h"
+#include "game/frame/menu_states.h"
 #include "game/frame/world_modes.h"
 
 #include <new>
@@ -245,7 +248,25 @@ void wireLandedInitSteps() {
     if (!g.openGameMenu) g.openGameMenu = [] { guiGameMenu.show(); };
     if (!g.updateOptionsWindow) g.updateOptionsWindow = [] { guiOptions.showPendingShortcut(); };
     if (!g.closeOptionsWindow) g.closeOptionsWindow = [] { guiOptions.hide(); };
+    MenuScreens &m = menuScreens;
+    if (!m.showMainMenu) m.showMainMenu = GUI_MainMenu::openFromMenuState;
+    if (!m.updateMainMenu) m.updateMainMenu = GUI_MainMenu::updateFromMenuState;
+    if (!m.hideMenuWindows) m.hideMenuWindows = GUI_MainMenu::closeFromMenuState;
+    if (!m.hideCampaignWindows)
+      m.hideCampaignWindows = [] {
+        gameGui.hide(GameWindowId::GUI_MainMenu);
+        gameGui.hide(GameWindowId::GUI_MenuPanel);
+      };
+    if (!GUI_MainMenu::campaignIntro) GUI_MainMenu::campaignIntro = &CampaignVideoState;
+    EndScreens &e = endScreens;
+    if (!e.showEndWindow) e.showEndWindow = GUI_EndGameMenu::showFromEndGameState;
+    // The credits state is already running: showing the window must not queue it again.
+    if (!e.showCredits) e.showCredits = GUI_Credits::showFromCreditsState;
+    if (!e.updateCredits) e.updateCredits = [] { guiCredits.scroll(); };
+    if (!e.leaveMedia) e.leaveMedia = GUI_Media::returnFromFilm;
+    if (!introMedia.resetSaveLoadPending) introMedia.resetSaveLoadPending = [] { saveList.loadRequested = 0; };
   }
+  if (!menuScreens.editorStart) menuScreens.editorStart = &EditorStartState;
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};
