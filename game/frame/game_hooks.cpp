@@ -24,6 +24,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
 #include "game/characters/social_group.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/catalogues.h"
@@ -189,6 +190,7 @@ void wireLandedInitSteps() {
   installDoorHooks();
   installFurnitureRecords();
   installCharacterHooks();
+  installGuestRecords();
   installWorkerHooks();
   installObjectHooks();
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
