@@ -25,6 +25,7 @@
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
+#include "game/objects/load_obj.h"
 #include "game/characters/social_group.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/catalogues.h"
@@ -189,6 +190,7 @@ void wireLandedInitSteps() {
   installBuildingHooks();
   installDoorHooks();
   installFurnitureRecords();
+  installLoadObjHooks();
   installCharacterHooks();
   installGuestRecords();
   installWorkerHooks();
