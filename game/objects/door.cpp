@@ -57,6 +57,7 @@ void removeDoor(Int id) {
 }
 
 Door::~Door() {
+  obstacle.del();
   joint.del();
   actor.del();
   mesh.clear();
@@ -203,16 +204,13 @@ void Door::onMenuAction(Int action) {
 }
 
 void Door::updatePathObstacle() {
-  if (doorHooks.setObstacle) {
-    Mesh *m = MeshOf(mesh);
-    if (locked && m && actor.is()) {
-      Matrix at = actor.matrix();
-      at.Matrix3::scale(scale);
-      OBox box(Box(m->extent), at);
-      doorHooks.setObstacle(*this, &box);
-    } else if (!locked) {
-      doorHooks.setObstacle(*this, nullptr);
-    }
+  Mesh *m = MeshOf(mesh);
+  if (locked && m && actor.is()) {
+    Matrix at = actor.matrix();
+    at.Matrix3::scale(scale);
+    obstacle.set(Shape(OBox(Box(m->extent), at)), pathManager.activeWorld());
+  } else if (!locked) {
+    obstacle.del();
   }
   if (doorHooks.resetWorkerPaths) doorHooks.resetWorkerPaths();
 }
