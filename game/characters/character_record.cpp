@@ -205,7 +205,8 @@ Bool Character::load(File &f) {
       }
     if (version >= 3) Get(f, bodyVariant);
     ai.bindOwner(this);
-    if (f.ok) ai.load(f);
+    // A mind that does not read leaves the rest of the record unplaced.
+    if (f.ok && !ai.load(f)) f.ok = false;
     f.getStr(name_);
     GetAsset(f, icon);
     if (version >= 4) Get(f, bodyDrawMask);
