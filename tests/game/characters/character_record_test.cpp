@@ -358,5 +358,35 @@ TEST_F(CharacterRecord, AFailedElementEmptiesItsListAndTheRecordStillReads) {
   EXPECT_EQ(c.commands.count(), 1);
   EXPECT_EQ(log.count("WARRINING: Loading failed at data: Trait"), 1);
 }
+TEST_F(CharacterRecord, ALoadOverALiveBodyRebuildsItsStateFactorsAndKeepsGroupsInRange) {
+  // The body's state factors live in the factor map that the record fills anew, here with as
+  // many entries as it had.
+  Character &c = make<Character>();
+  c.moveSpeed();
+  Character &walker = make<Character>();
+  walker.moveSpeed();
+  ASSERT_EQ(walker.speedFactors.count(), c.speedFactors.count());
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(walker.save(f));
+  const std::vector<Byte> saved = Ko::Test::FileBytes(f);
+  ASSERT_TRUE(Load(c, saved));
+  c.running = 1;
+  c.moveSpeed();
+  const Flt32 *running = c.speedFactors.find(String(u"runningState"));
+  ASSERT_NE(running, nullptr);
+  EXPECT_FLOAT_EQ(running->value, 1.8f);
+
+  std::vector<Byte> bytes = fixture(14);
+  // A stored physics group past the physics' 32 keeps the characters' own.
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t events = text.find(std::string(reinterpret_cast<const char *>(&eventId), 16));
+  ASSERT_NE(events, std::string::npos);
+  // Group, event flag and the count byte come before the event's id.
+  bytes[events - 3] = 200;
+  Character far;
+  ASSERT_TRUE(Load(far, bytes));
+  EXPECT_EQ(far.controller.actor.group(), 1);
+}
 }  // namespace
 }  // namespace ChrTest
