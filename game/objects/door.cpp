@@ -118,6 +118,8 @@ void Door::open() {
 Bool Door::update() {
   if (!actor.is()) return true;
   actor.collision(false);
+  // A finished path rebuild swaps the searched world: the locked leaf follows it there.
+  if (locked && obstacle.world && obstacle.world != &pathManager.activeWorld()) updatePathObstacle();
   Bool near = false;
   if (!locked) {
     const DoorHooks &h = doorHooks;

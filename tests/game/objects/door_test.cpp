@@ -125,6 +125,15 @@ TEST_F(Doors_, ALockedDoorStaysShutAndLockingAnOpenOneShutsItAndRebuildsThePaths
   ASSERT_NE(d.obstacle.element, nullptr);
   EXPECT_EQ(d.obstacle.element->kind, SHAPE_OBOX);
   const Int obstacles = searched.obstacles.count();
+  // Once a rebuild makes the other world the searched one, the leaf moves there.
+  pathManager.stop();
+  pathManager.activeWorldIndex = pathManager.activeWorldIndex == 1 ? 0 : 1;
+  tick(d);
+  EXPECT_EQ(d.obstacle.world, &pathManager.activeWorld());
+  EXPECT_EQ(searched.obstacles.count(), obstacles - 1);
+  pathManager.activeWorldIndex = pathManager.activeWorldIndex == 1 ? 0 : 1;
+  tick(d);
+  ASSERT_EQ(d.obstacle.world, &searched);
   EXPECT_EQ(d.menu()[0].action, 11);
   tick(d);
   EXPECT_EQ(d.openRequest, 0);
