@@ -201,7 +201,9 @@ TEST_F(GuestRecord, OlderVersionsLeaveWhatTheyLackAndRebuildTheRequirements) {
     EXPECT_EQ(g.rentedRoom, 4) << k.version;
     EXPECT_EQ(g.validResident(), scenario.residents.find(String(u"mira"))) << k.version;
     // The character record's own default state stands where the part has none.
-    if (k.version >= 2) EXPECT_EQ(Text(g.defaultState), k.state) << k.version;
+    if (k.version >= 2) {
+      EXPECT_EQ(Text(g.defaultState), k.state) << k.version;
+    }
     EXPECT_EQ(g.clothesVariation, k.clothes) << k.version;
     EXPECT_EQ(g.fromAdvert, k.advert) << k.version;
     EXPECT_EQ(g.tenancyLocked, k.locked) << k.version;
