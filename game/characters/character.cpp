@@ -45,13 +45,17 @@ Character::~Character() = default;
 void Character::create(const Object &object) {
   ChrBase::create(object);
   ai.bindOwner(this);
+  setupActivityStrip();
+  chat.owner = this;
+}
+
+void Character::setupActivityStrip() {
   activityStrip.image = AssetIds::Image::character_activity;
   activityStrip.frames = 11;
   activityStrip.speed = 40;
   activityStrip.pingPong = 1;
   activityStrip.startOffset = Random.unitFloat();
   activityStrip.shown = 0;
-  chat.owner = this;
 }
 
 Bool Character::isCarrying() const {

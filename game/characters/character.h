@@ -11,6 +11,7 @@
 #include "engine/graphics/image.h"
 #include "engine/sound/sound.h"
 #include "game/ai/ai.h"
+#include "game/ai/need.h"
 #include "game/ai/task.h"
 #include "game/characters/character_status.h"
 #include "game/characters/chat_bubbles.h"
@@ -156,6 +157,12 @@ class Character : public ChrBase {
   void leaveUsedObject(Ko::Bool evenStale);
   // After a saved game: tasks, used object, the AI's target and the attached events by id.
   void linkReferences() override;
+  // The body record, the character record (version 14) and its end tag "Character"; a load reads
+  // versions 1 to 14, a list whose count or element fails emptied, references left to their ids.
+  Ko::Bool save(Ko::File &f) override;
+  Ko::Bool load(Ko::File &f) override;
+  // The strip's image, frames and speed, at a random start.
+  void setupActivityStrip();
   // Whether no open entrance can be reached any more.
   Ko::Bool portalsUnreachable();
 
@@ -169,6 +176,7 @@ class Character : public ChrBase {
   Ko::Flt pathCheck = -1;
   ObjRef<GameObject> usedObject;
   Ko::Memx<TaskRef> tasks{32};
+  Ko::Memx<Need> needs{32};
   Character *lastAvoided = nullptr;
   Ko::Byte awake = 1;  // clear while passed out, knocked down or dead
   Ko::Byte dead = 0;

@@ -127,6 +127,8 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
   // Created or changed; movementOnly: the factor leaves the pace of actions alone.
   void setSpeedFactor(const Ko::String &name, Ko::Flt value, Ko::Bool movementOnly);
   void recomputeSpeed();
+  // The factor map was filled anew (a load): the state factors are looked up again.
+  void speedFactorsReplaced() { factorCount_ = -1; }
   // The product of the factors (only those that also pace actions), at least 0.3.
   Ko::Flt speedProduct(Ko::Bool onlyFlagged) const;
   // The path and turn logic of the frame.

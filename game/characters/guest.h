@@ -132,6 +132,11 @@ class Guest : public Character {
   // not fit the bytes left.
   static Ko::Bool readTenantEntries(Ko::Memc<Requirement> &entries, Ko::File &f);
 
+  // The character record, the guest part (version 8) and the end tag "Guest"; a load reads
+  // versions 1 to 8. A guest without a valid resident stores an empty key.
+  Ko::Bool save(Ko::File &f) override;
+  Ko::Bool load(Ko::File &f) override;
+
   TulRef<TulObject> entrance;
   OrderRef order;
   Ko::Byte fromAdvert = 0;
@@ -260,3 +265,5 @@ inline GuestHooks guestHooks;
 // and stuck hand-over, the characters' guest questions, the AI's guest time and the world tick's
 // guest and stuck steps.
 void installGuestHooks();
+// Fills the game state's guest row with the list's records and the guests' re-link pass.
+void installGuestRecords();

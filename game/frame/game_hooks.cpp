@@ -27,6 +27,8 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
+#include "game/objects/load_obj.h"
 #include "game/characters/social_group.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/catalogues.h"
@@ -192,7 +194,9 @@ void wireLandedInitSteps() {
   installBuildingHooks();
   installDoorHooks();
   installFurnitureRecords();
+  installLoadObjHooks();
   installCharacterHooks();
+  installGuestRecords();
   installWorkerHooks();
   installObjectHooks();
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;

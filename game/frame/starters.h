@@ -52,8 +52,9 @@ Initializer &currentStarter();
 // Set while the base scenario's tables are merged into the running scenario; the scenario
 // reader reads the first copy of the world objects only then.
 inline Ko::Bool baseContentMerged = false;
-// While clear, loaded placeholders of the furniture kind stay placeholders.
-inline Ko::Bool placeholderFurnitureEnabled = false;
+// The first-start flag: set when the program starts, cleared by the campaign, load, scenario and
+// next-act starters. While clear, loaded placeholders of the furniture kind stay placeholders.
+inline Ko::Bool placeholderFurnitureEnabled = true;
 // The scenario the game was started from: an asset, or a file of "Scenarios/".
 inline Ko::UID currentScenarioId;
 inline Ko::String currentScenarioFile;

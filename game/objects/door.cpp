@@ -57,6 +57,7 @@ void removeDoor(Int id) {
 }
 
 Door::~Door() {
+  obstacle.del();
   joint.del();
   actor.del();
   mesh.clear();
@@ -117,6 +118,8 @@ void Door::open() {
 Bool Door::update() {
   if (!actor.is()) return true;
   actor.collision(false);
+  // A finished path rebuild swaps the searched world: the locked leaf follows it there.
+  if (locked && obstacle.world && obstacle.world != &pathManager.activeWorld()) updatePathObstacle();
   Bool near = false;
   if (!locked) {
     const DoorHooks &h = doorHooks;
@@ -203,16 +206,13 @@ void Door::onMenuAction(Int action) {
 }
 
 void Door::updatePathObstacle() {
-  if (doorHooks.setObstacle) {
-    Mesh *m = MeshOf(mesh);
-    if (locked && m && actor.is()) {
-      Matrix at = actor.matrix();
-      at.Matrix3::scale(scale);
-      OBox box(Box(m->extent), at);
-      doorHooks.setObstacle(*this, &box);
-    } else if (!locked) {
-      doorHooks.setObstacle(*this, nullptr);
-    }
+  Mesh *m = MeshOf(mesh);
+  if (locked && m && actor.is()) {
+    Matrix at = actor.matrix();
+    at.Matrix3::scale(scale);
+    obstacle.set(Shape(OBox(Box(m->extent), at)), pathManager.activeWorld());
+  } else if (!locked) {
+    obstacle.del();
   }
   if (doorHooks.resetWorkerPaths) doorHooks.resetWorkerPaths();
 }

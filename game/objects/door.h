@@ -10,6 +10,7 @@
 #include "engine/physics/joint.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/object.h"
+#include "engine/world/path_world.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/tul_object.h"
 
@@ -81,6 +82,7 @@ class Door final : public Ko::Game::Obj, public TulObject {
   Ko::LinkedRef physBody{Ko::PhysBodyServices.bodies};
   Ko::Actor actor;
   Ko::Joint joint;
+  Ko::PathObstacle obstacle;  // in a path world while locked
 
  private:
   // The opening angle of the leaf about the hinge: 0 shut.
@@ -103,8 +105,6 @@ struct DoorHooks {
   Ko::Bool (*workerNear)(const Ko::Vec &point, Ko::Flt distance) = nullptr;
   // Every worker's path state back to 0, so that they look for new paths (nothing without).
   void (*resetWorkerPaths)() = nullptr;
-  // The locked door's box becomes a path obstacle, or the obstacle goes (nothing without).
-  void (*setObstacle)(Door &door, const Ko::OBox *box) = nullptr;
 };
 inline DoorHooks doorHooks;
 

@@ -71,6 +71,7 @@ class TulObject {
   Ko::String name_;
   Ko::Flt flash = 0;  // outline flash level
   Ko::Memx<ScriptedEventRef> events{32};
+  Ko::Byte eventFlag = 0;  // cleared together with the events
 
  private:
   Ko::UID id_;

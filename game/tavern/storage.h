@@ -34,6 +34,7 @@ struct Storage {
   Ko::Memx<Item> items{32};    // one stack each; the amount is the item's value
   Ko::Int maxStacks = 1;
   Ko::Int stackLimit = 10;
+  Ko::Byte waterSource = 0;  // characters may draw water from it
 
   Ko::Bool isEmpty() const { return items.count() == 0; }
   // The preset of the index (kept within the list) becomes the chosen one and its resources the

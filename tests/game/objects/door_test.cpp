@@ -119,6 +119,21 @@ TEST_F(Doors_, ALockedDoorStaysShutAndLockingAnOpenOneShutsItAndRebuildsThePaths
   EXPECT_EQ(frame.variation, 2);
   EXPECT_EQ(resets, 1);
   EXPECT_TRUE(pathManager.rebuilding());
+  // The leaf's box stands in the searched world while locked.
+  PathWorld &searched = pathManager.activeWorld();
+  EXPECT_EQ(d.obstacle.world, &searched);
+  ASSERT_NE(d.obstacle.element, nullptr);
+  EXPECT_EQ(d.obstacle.element->kind, SHAPE_OBOX);
+  const Int obstacles = searched.obstacles.count();
+  // Once a rebuild makes the other world the searched one, the leaf moves there.
+  pathManager.stop();
+  pathManager.activeWorldIndex = pathManager.activeWorldIndex == 1 ? 0 : 1;
+  tick(d);
+  EXPECT_EQ(d.obstacle.world, &pathManager.activeWorld());
+  EXPECT_EQ(searched.obstacles.count(), obstacles - 1);
+  pathManager.activeWorldIndex = pathManager.activeWorldIndex == 1 ? 0 : 1;
+  tick(d);
+  ASSERT_EQ(d.obstacle.world, &searched);
   EXPECT_EQ(d.menu()[0].action, 11);
   tick(d);
   EXPECT_EQ(d.openRequest, 0);
@@ -132,6 +147,8 @@ TEST_F(Doors_, ALockedDoorStaysShutAndLockingAnOpenOneShutsItAndRebuildsThePaths
   d.onMenuAction(11);
   EXPECT_EQ(d.locked, 0);
   EXPECT_EQ(frame.variation, 1);
+  EXPECT_EQ(d.obstacle.world, nullptr);
+  EXPECT_EQ(searched.obstacles.count(), obstacles - 1);
   d.onMenuAction(12);
   EXPECT_EQ(d.locked, 0);
 }

@@ -1,0 +1,145 @@
+// The guest part of a saved guest, after its character record: version 8 written, versions 1 to 8
+// read. The entrance and the resident are looked up at once, the order waits for its id to be
+// re-linked.
+#include "game/script/game_links.h"
+#include "engine/io/file.h"
+#include "game/ai/record_io.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
+#include "game/content/scenario.h"
+#include "game/frame/save_game.h"
+#include "game/objects/part_assets.h"
+
+using namespace Ko;
+using AIRecord::Get;
+using AIRecord::GetId;
+using AIRecord::Put;
+
+namespace {
+const Char Tag[] = u"Guest";
+const Char FightTag[] = u"fightingModule";
+const Char TenantTag[] = u"Tenant";
+constexpr Int Version = 8;
+
+// The fighting module and the requirements keep only their version and tag until their own
+// records land; a guest without a module reads its record the same way.
+void PutStandIn(File &f, const Char *tag) {
+  Put(f, Int(1));
+  f.putStr(tag);
+}
+Bool GetStandIn(File &f, const Char *tag) {
+  Int version = 0;
+  Get(f, version);
+  return ReadEndTag(f, tag);
+}
+
+void PutMesh(File &f, const LinkedRef &mesh) { f.putUID(mesh.is() ? mesh.id() : UID()); }
+// A mesh the cache cannot give is logged and left out.
+void GetMesh(File &f, LinkedRef &mesh) {
+  const UID id = f.getUID();
+  mesh.clear();
+  if (f.ok && id.valid()) AcquireStoredMesh(id.toText(), mesh);
+}
+}  // namespace
+
+Bool Guest::save(File &f) {
+  if (!Character::save(f)) return false;
+  Put(f, Version);
+  Put(f, entrance.storedId());
+  f.putStr(kind);
+  Put(f, timeLeft);
+  Put(f, mood);
+  Put(f, rentedRoom);
+  f.putStr(defaultState);
+  Put(f, savedInt);
+  Put(f, secondKind);
+  Put(f, gold);
+  // A stale resident's key would bind the guest to whoever holds it now.
+  const Resident *r = validResident();
+  f.putStr(r ? r->key : String());
+  PutMesh(f, clothesMesh);
+  Put(f, clothesVariation);
+  PutMesh(f, thirdMesh);
+  Put(f, thirdVariation);
+  Put(f, order.id);
+  PutStandIn(f, FightTag);
+  Put(f, fromAdvert);
+  PutStandIn(f, TenantTag);
+  Put(f, tenancyLocked);
+  f.putUInt(UInt(tenantEntries.count()));
+  for (Int i = 0; i < tenantEntries.count(); ++i)
+    if (!tenantEntries[i].save(f)) break;
+  f.putStr(Tag);
+  return f.ok;
+}
+
+Bool Guest::load(File &f) {
+  if (!Character::load(f)) return false;
+  Int version = 0;
+  Get(f, version);
+  if (f.ok && version >= 1 && version <= Version) {
+    const UID entrance_id = GetId(f);
+    TulObject *portal = f.ok && entrance_id.valid() && guestHooks.findPortal ? guestHooks.findPortal(entrance_id) : nullptr;
+    if (portal)
+      entrance.set(portal);
+    else
+      entrance.clear();
+    f.getStr(kind);
+    Get(f, timeLeft);
+    Get(f, mood);
+    Get(f, rentedRoom);
+    if (version >= 2) f.getStr(defaultState);
+    Get(f, savedInt);
+    Get(f, secondKind);
+    Get(f, gold);
+    const String key = f.getStr();
+    resident = f.ok && key.is() ? scenario.residents.find(key) : nullptr;
+    residentKey = resident ? resident->key : String();
+    if (version == 8 && !validResident()) LogWarning(String(u"Invalid Resident"));
+    if (version >= 3) {
+      GetMesh(f, clothesMesh);
+      Get(f, clothesVariation);
+      GetMesh(f, thirdMesh);
+      Get(f, thirdVariation);
+    }
+    order.ptr = nullptr;
+    order.id = GetId(f);
+    if (version == 4) {
+      FightingModule *module = validResident() ? fightingModule() : nullptr;
+      if (module && guestHooks.prepareFight) guestHooks.prepareFight(*module, *this, false);
+    } else if (version >= 5 && !GetStandIn(f, FightTag)) {
+      return false;
+    }
+    if (version >= 4) Get(f, fromAdvert);
+    if (version >= 6) {
+      if (!GetStandIn(f, TenantTag)) return false;
+      setRentedRoomTenant();
+    } else if (f.ok && guestHooks.setupRequirements) {
+      guestHooks.setupRequirements(*this);
+    }
+    if (version >= 7) Get(f, tenancyLocked);
+    // A failed entry empties the list; the guest still reads when its end tag follows.
+    if (version == 8) readTenantEntries(tenantEntries, f);
+  }
+  return ReadEndTag(f, Tag);
+}
+
+void installGuestRecords() {
+  SaveListRow &row = gameStateRows.guests;
+  if (!row.filled()) {
+    row.count = [] { return Guests.count(); };
+    row.save = [](Int i, File &f) { return Guests[i].save(f); };
+    // Guests carry no copy: the list is made anew.
+    row.resize = [](Int n) {
+      Guests.clear();
+      for (Int i = 0; i < n; ++i) Guests.New();
+    };
+    row.load = [](Int i, File &f) { return Guests[i].load(f); };
+    // The body's fixed fields and blend alone take more.
+    row.leastBytes = 200;
+  }
+  if (!loadHooks.relinkGuests)
+    loadHooks.relinkGuests = [] {
+      for (Int i = 0; i < Guests.count(); ++i) Guests[i].linkAfterLoad();
+    };
+}
