@@ -4,6 +4,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
+#include "game/objects/varible.h"
 
 // A choice by number.
 struct WeightedOption {
@@ -31,4 +32,8 @@ inline Ko::Int pickIndex(const Ko::Memc<WeightedOption> &options, Ko::Flt roll) 
 }
 // The same with one roll of the global random generator.
 Ko::Int pickIndex(const Ko::Memc<WeightedOption> &options);
+// The name of the chosen float variable, its value the weight; empty when any variable is not a
+// float, when nothing weighs, or when no running percentage exceeds the roll.
+Ko::String pickVariableName(const Ko::Memc<Varible> &list, Ko::Flt roll);
+Ko::String pickVariableName(const Ko::Memc<Varible> &list);
 }  // namespace WeightedChoice

@@ -71,6 +71,7 @@ class TulObject {
   Ko::String name_;
   Ko::Flt flash = 0;  // outline flash level
   Ko::Memx<ScriptedEventRef> events{32};
+  Ko::Byte hasEvent = 0;  // a click starts the first of events; neither is stored
 
  private:
   Ko::UID id_;
