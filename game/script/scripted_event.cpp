@@ -89,9 +89,10 @@ Bool ScriptedEvent::tick() {
     return false;
   }
   if (def->force) {
+    // Started and over: a target marked now would lead a click to nothing.
     run();
-    if (!Alive(this, self)) return true;
-    finished = 1;
+    if (Alive(this, self)) finished = 1;
+    return true;
   }
   if (attached) {
     waitLeft -= gameClock.frameHours;

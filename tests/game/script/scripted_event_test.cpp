@@ -183,11 +183,15 @@ TEST_F(Events, AForcedOccurrenceStartsAtItsFirstTick) {
   EventDef &def = Def(u"a");
   def.force = 1;
   def.condition = u"false";
-  eventManager.add(u"a");
+  Spot spot;
+  eventManager.addToObject(u"a", &spot);
   Step(0);
   EXPECT_EQ(currentModeId(), 10);
   EXPECT_EQ(modeConversation.conversation, &talk);
   EXPECT_EQ(scriptedEvents[0].finished, 1);
+  // Over at once: its target is not marked for a click that would start nothing.
+  EXPECT_EQ(spot.hasEvent, 0);
+  EXPECT_EQ(spot.events.count(), 0);
   Step(0);
   EXPECT_EQ(scriptedEvents.count(), 0);
 }
