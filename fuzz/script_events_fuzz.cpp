@@ -29,7 +29,14 @@ void FillCatalogue() {
 
 Ko::Fuzz::Seed Bytes(Ko::File &f) { return Ko::Fuzz::Written(f); }
 
+// Saved, loaded and saved again, the bytes stay. The first load may still settle the state (an
+// occurrence whose definition is missing finishes), so the check starts from a reloaded save.
 void CheckSavedAgain(bool (*save)(Ko::File &), bool (*load)(Ko::File &)) {
+  Ko::File settle;
+  settle.writeMem();
+  save(settle);
+  settle.pos(0);
+  Ko::Fuzz::CheckThat(load(settle), "script_events", "a saved record loads");
   Ko::File first;
   first.writeMem();
   save(first);
