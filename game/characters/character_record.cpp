@@ -163,7 +163,7 @@ Bool Character::save(File &f) {
   Put(f, fade);
   Put(f, fadingOut);
   Put(f, Byte(controller.actor.group()));
-  Put(f, eventFlag);
+  Put(f, hasEvent);
   PutList(f, events, [](const ScriptedEventRef &e, File &o) {
     Put(o, e.id);
     return o.ok;
@@ -238,7 +238,7 @@ Bool Character::load(File &f) {
     // A stored group outside the physics' range keeps the characters' own.
     controller.actor.group(group < 32 ? group : 1);
     if (version >= 7) {
-      Get(f, eventFlag);
+      Get(f, hasEvent);
       GetList(f, events, 16, [](ScriptedEventRef &e, File &i) {
         e.event = nullptr;
         e.id = GetId(i);

@@ -14,6 +14,9 @@ Bool MakeScript(Script &script, const String &key, void *) {
   return true;
 }
 
+// Script variables are told apart by letter case.
+Int CompareExactly(const String &a, const String &b) { return Compare(a, b, true); }
+
 void SetList(Memc<String> &list, std::initializer_list<const Char8 *> keys) {
   list.clear();
   for (const Char8 *key : keys) list.New() = key;
@@ -22,7 +25,7 @@ void SetList(Memc<String> &list, std::initializer_list<const Char8 *> keys) {
 
 Scenario scenario;
 
-Scenario::Scenario() : scripts(64, &MapCompare<String>, &MakeScript) {}
+Scenario::Scenario() : scripts(64, &MapCompare<String>, &MakeScript), variables(64, &CompareExactly) {}
 
 Scenario &Scenario::operator=(const Scenario &src) {
   if (this == &src) return *this;

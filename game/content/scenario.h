@@ -90,7 +90,7 @@ class Scenario {
   ContentMap<EventDef> events;
   ContentMap<LoreEntry> lore;
   ContentMap<Profession> professions;
-  ContentMap<Varible> variables;
+  ContentMap<Varible> variables;  // names compare with letter case
   ContentMap<ImageGet> icons;
   Ko::Memc<ObjectBase> furniture;
   Calendar calendar;

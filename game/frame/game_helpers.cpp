@@ -9,6 +9,8 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/text_style.h"
 #include "engine/physics/actor.h"
+#include "game/characters/guest.h"
+#include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/game_links.h"
@@ -74,6 +76,20 @@ GameObject *findGameObjectById(const UID &id) {
   if (!id.valid()) return nullptr;
   for (Int i = GameObjects.count() - 1; i >= 0; --i)
     if (GameObjects[i].id() == id) return &GameObjects[i];
+  return nullptr;
+}
+
+TulObject *findTulObjectById(const UID &id) {
+  if (!id.valid()) return nullptr;
+  if (Guest *guest = findGuestById(id)) return guest;
+  if (GameObject *object = findGameObjectById(id)) return object;
+  if (objectHooks.findWorker)
+    if (Character *worker = objectHooks.findWorker(id)) return worker;
+  for (Int i = GameObjects.count() - 1; i >= 0; --i)
+    if (SlotSeat *seat = GameObjects[i].findSeatById(id)) return seat;
+  Memx<Location> &places = scenario.localMap.locations;
+  for (Int i = places.count() - 1; i >= 0; --i)
+    if (places[i].id() == id) return &places[i];
   return nullptr;
 }
 

@@ -14,6 +14,7 @@ namespace Ko {
 struct Actor;
 }
 class GameObject;
+class TulObject;
 
 // The index-th point of the square spiral: 0 gives (0, -1), 1 to 8 the ring around the
 // origin from (0, 0), 9 to 24 the next ring from (1, -1) to (2, -2), and so on.
@@ -39,6 +40,9 @@ Ko::Bool canReachPath(const Ko::Vec &from, const Ko::Vec &to);
 
 // The furniture object whose id is the id, searched from the last; null for the zero id.
 GameObject *findGameObjectById(const Ko::UID &id);
+// The selectable object carrying the id: guests, furniture, workers, the furniture's seats, then
+// the world map's locations, each from the last; null for the zero id or no match.
+TulObject *findTulObjectById(const Ko::UID &id);
 // Furniture (first to last) with the named variable: mode 0 those whose flag equals the flag,
 // mode 1 those whose flag differs, mode 4 all of them, any other mode none.
 Ko::Memc<GameObject *> findObjectsWithVariable(const Ko::String &name, Ko::Int mode, Ko::Bool flag);

@@ -67,6 +67,7 @@
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
+#include "game/script/scripted_event.h"
 
 using namespace Ko;
 
@@ -232,6 +233,7 @@ void wireLandedInitSteps() {
   }
   installSaveAndLoad();
   installWorldModeHooks();
+  installScriptEventHooks();
   if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;
   if (!s.initGuiElementAssets) s.initGuiElementAssets = initGuiElementAssets;

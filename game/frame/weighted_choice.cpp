@@ -50,3 +50,23 @@ String WeightedChoice::pickName(const Memc<WeightedName> &names) {
   if (names.count() <= 0) return String();
   return pickName(names, Random.randomFloat(100));
 }
+
+String WeightedChoice::pickVariableName(const Memc<Varible> &list, Flt roll) {
+  Flt total = 0;
+  for (Int i = 0; i < list.count(); ++i) {
+    if (list[i].type != VARIBLE_FLOAT) return String();
+    total += list[i].asFloat();
+  }
+  if (!(total > 0)) return String();
+  Flt running = 0;
+  for (Int i = 0; i < list.count(); ++i) {
+    running += list[i].asFloat() / total * 100;
+    if (running > roll) return list[i].name;
+  }
+  return String();
+}
+
+String WeightedChoice::pickVariableName(const Memc<Varible> &list) {
+  if (list.count() <= 0) return String();
+  return pickVariableName(list, Random.randomFloat(100));
+}

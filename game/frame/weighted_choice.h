@@ -4,6 +4,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
+#include "game/objects/varible.h"
 
 // A choice by number.
 struct WeightedOption {
@@ -34,4 +35,9 @@ Ko::Int pickIndex(const Ko::Memc<WeightedOption> &options);
 // The chosen name by the same rule; empty for an empty list or one without any weight.
 Ko::String pickName(const Ko::Memc<WeightedName> &names, Ko::Flt roll);
 Ko::String pickName(const Ko::Memc<WeightedName> &names);
+
+// The name of the chosen float variable, its value the weight; empty when any variable is not a
+// float, when nothing weighs, or when no running percentage exceeds the roll.
+Ko::String pickVariableName(const Ko::Memc<Varible> &list, Ko::Flt roll);
+Ko::String pickVariableName(const Ko::Memc<Varible> &list);
 }  // namespace WeightedChoice

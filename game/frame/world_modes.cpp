@@ -90,7 +90,7 @@ Bool leftClickPick(Bool bark) {
   Character *person = OwnerAs<Character>(hit);
   if (person && !asWorker(person) && !isGuest(*person)) person = nullptr;
   const WorldModeHooks &h = worldModeHooks;
-  if (object->events.count()) {
+  if (object->hasEvent) {
     if (bark && person) person->bark();
     if (h.runEvent) h.runEvent(*object);
   } else {

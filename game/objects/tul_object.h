@@ -71,7 +71,8 @@ class TulObject {
   Ko::String name_;
   Ko::Flt flash = 0;  // outline flash level
   Ko::Memx<ScriptedEventRef> events{32};
-  Ko::Byte eventFlag = 0;  // cleared together with the events
+  // A click starts the first of events; cleared together with them. A character's record keeps both.
+  Ko::Byte hasEvent = 0;
 
  private:
   Ko::UID id_;

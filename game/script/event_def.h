@@ -4,6 +4,11 @@
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 
+namespace Ko {
+class File;
+}
+struct ListElm;
+
 // Target kinds.
 enum EVENT_TARGET : Ko::Int {
   EVENT_TARGET_NONE = 0,
@@ -36,4 +41,15 @@ struct EventDef {
   Ko::Int rest = 0;
   Ko::String swName, swDesc, swIcon;  // the world map's send-worker window
   Ko::String cmdIcon;
+
+  // Version 8 with the end tag "event"; the condition is not stored.
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 0 to 8; fields a version lacks keep what they held. False, logged, for a wrong end
+  // tag or a record cut short.
+  Ko::Bool load(Ko::File &f);
+  // An editor row: the name, the key and the padlock while locked; false for no definition.
+  static Ko::Bool fillListRow(ListElm &row, const EventDef *def);
 };
+
+// The end tag of a stored definition.
+extern const Ko::Char8 EventDefModuleName[];

@@ -227,11 +227,21 @@ int ScriptPending(lua_State *, const Ko::Char8 *name, Ko::Bool &logged) {
 }
 
 namespace {
+// The placeholders, each entered once before main.
+ScriptCFunction pending_functions[512];
+Int pending_count = 0;
+Ko::Bool AddPending(ScriptCFunction f) {
+  constexpr Int capacity = Int(sizeof(pending_functions) / sizeof(pending_functions[0]));
+  if (pending_count < capacity) pending_functions[pending_count++] = f;
+  return true;
+}
+
 #define SCRIPT_PENDING(name)        \
   int Pending_##name(lua_State *L) { \
     static Ko::Bool logged = false;  \
     return ScriptPending(L, #name, logged); \
-  }
+  }                                  \
+  [[maybe_unused]] const Ko::Bool pending_##name = AddPending(Pending_##name);
 
 // Functions not built yet: each logs its name the first time and returns nothing.
 // Current script character: selection functions
@@ -372,44 +382,6 @@ SCRIPT_PENDING(VisitsNumber)
 SCRIPT_PENDING(CallConversation)
 SCRIPT_PENDING(ConversationImg)
 SCRIPT_PENDING(ConvName)
-// Tavern numbers, limits and economy
-SCRIPT_PENDING(AddFame)
-SCRIPT_PENDING(AddGold)
-SCRIPT_PENDING(AddGossips)
-SCRIPT_PENDING(AdvertPriceMod)
-SCRIPT_PENDING(BonusFoodMargin)
-SCRIPT_PENDING(CargoLimit)
-SCRIPT_PENDING(CargoSpeed)
-SCRIPT_PENDING(ClearProgress)
-SCRIPT_PENDING(CloseTavern)
-SCRIPT_PENDING(ExtraGossipChance)
-SCRIPT_PENDING(Fame)
-SCRIPT_PENDING(FameLimit)
-SCRIPT_PENDING(getGossips)
-SCRIPT_PENDING(getIncome)
-SCRIPT_PENDING(getLoan)
-SCRIPT_PENDING(getSimpleStats)
-SCRIPT_PENDING(getTavernSize)
-SCRIPT_PENDING(Gold)
-SCRIPT_PENDING(GoldLimit)
-SCRIPT_PENDING(GoldLvl)
-SCRIPT_PENDING(GossipLimit)
-SCRIPT_PENDING(KnowRecipesNumber)
-SCRIPT_PENDING(MaxTavernLevel)
-SCRIPT_PENDING(NotificationInject)
-SCRIPT_PENDING(QuestsRatio)
-SCRIPT_PENDING(RatsKilled)
-SCRIPT_PENDING(RemoveGold)
-SCRIPT_PENDING(TavernOpen)
-SCRIPT_PENDING(TradeRoadCostMod)
-SCRIPT_PENDING(TradeRoadsNumber)
-SCRIPT_PENDING(TransportsNumber)
-SCRIPT_PENDING(TravelersSpeed)
-// Math, random and game-time
-SCRIPT_PENDING(DayPassed)
-SCRIPT_PENDING(GameSpeed)
-SCRIPT_PENDING(Hour)
-SCRIPT_PENDING(TimePassed)
 // Resource, recipe and menu
 SCRIPT_PENDING(AddToMenu)
 SCRIPT_PENDING(getRandomOwnedResources)
@@ -568,16 +540,6 @@ SCRIPT_PENDING(NextAct)
 SCRIPT_PENDING(NextScenario)
 SCRIPT_PENDING(SetMode)
 SCRIPT_PENDING(StartCutscene)
-// Script variables
-SCRIPT_PENDING(RemoveVar)
-SCRIPT_PENDING(Var)
-SCRIPT_PENDING(VarAdd)
-// Delayed script actions
-SCRIPT_PENDING(ChallangeTimer)
-SCRIPT_PENDING(TimerConversation)
-SCRIPT_PENDING(TimerConversationLikeEvent)
-SCRIPT_PENDING(TimerEvent)
-SCRIPT_PENDING(TimerScript)
 
 #undef SCRIPT_PENDING
 }  // namespace
@@ -732,54 +694,54 @@ const ScriptFunction ScriptFunctions[] = {
     {"ConvName", Pending_ConvName},
     {"SetMusicThame", Lua_SetMusicThame},
     // Tavern numbers, limits and economy
-    {"AddFame", Pending_AddFame},
-    {"AddGold", Pending_AddGold},
-    {"AddGossips", Pending_AddGossips},
-    {"AdvertPriceMod", Pending_AdvertPriceMod},
-    {"BonusFoodMargin", Pending_BonusFoodMargin},
-    {"CargoLimit", Pending_CargoLimit},
-    {"CargoSpeed", Pending_CargoSpeed},
-    {"ClearProgress", Pending_ClearProgress},
-    {"CloseTavern", Pending_CloseTavern},
-    {"ExtraGossipChance", Pending_ExtraGossipChance},
-    {"Fame", Pending_Fame},
-    {"FameLimit", Pending_FameLimit},
-    {"getGossips", Pending_getGossips},
-    {"getIncome", Pending_getIncome},
-    {"getLoan", Pending_getLoan},
-    {"getSimpleStats", Pending_getSimpleStats},
-    {"getTavernSize", Pending_getTavernSize},
-    {"Gold", Pending_Gold},
-    {"GoldLimit", Pending_GoldLimit},
-    {"GoldLvl", Pending_GoldLvl},
-    {"GossipLimit", Pending_GossipLimit},
-    {"KnowRecipesNumber", Pending_KnowRecipesNumber},
-    {"MaxTavernLevel", Pending_MaxTavernLevel},
-    {"NotificationInject", Pending_NotificationInject},
-    {"OpenTavern", Pending_TavernOpen},
-    {"QuestsRatio", Pending_QuestsRatio},
-    {"RatsKilled", Pending_RatsKilled},
-    {"RemoveGold", Pending_RemoveGold},
-    {"TavernOpen", Pending_TavernOpen},
+    {"AddFame", Lua_AddFame},
+    {"AddGold", Lua_AddGold},
+    {"AddGossips", Lua_AddGossips},
+    {"AdvertPriceMod", Lua_AdvertPriceMod},
+    {"BonusFoodMargin", Lua_BonusFoodMargin},
+    {"CargoLimit", Lua_CargoLimit},
+    {"CargoSpeed", Lua_CargoSpeed},
+    {"ClearProgress", Lua_ClearProgress},
+    {"CloseTavern", Lua_CloseTavern},
+    {"ExtraGossipChance", Lua_ExtraGossipChance},
+    {"Fame", Lua_Fame},
+    {"FameLimit", Lua_FameLimit},
+    {"getGossips", Lua_getGossips},
+    {"getIncome", Lua_getIncome},
+    {"getLoan", Lua_getLoan},
+    {"getSimpleStats", Lua_getSimpleStats},
+    {"getTavernSize", Lua_getTavernSize},
+    {"Gold", Lua_Gold},
+    {"GoldLimit", Lua_GoldLimit},
+    {"GoldLvl", Lua_GoldLvl},
+    {"GossipLimit", Lua_GossipLimit},
+    {"KnowRecipesNumber", Lua_KnowRecipesNumber},
+    {"MaxTavernLevel", Lua_MaxTavernLevel},
+    {"NotificationInject", Lua_NotificationInject},
+    {"OpenTavern", Lua_TavernOpen},
+    {"QuestsRatio", Lua_QuestsRatio},
+    {"RatsKilled", Lua_RatsKilled},
+    {"RemoveGold", Lua_RemoveGold},
+    {"TavernOpen", Lua_TavernOpen},
     {"TileCost", Lua_TileCost},
-    {"TradeRoadCostMod", Pending_TradeRoadCostMod},
-    {"TradeRoadsNumber", Pending_TradeRoadsNumber},
-    {"TransportsNumber", Pending_TransportsNumber},
-    {"TravelersSpeed", Pending_TravelersSpeed},
+    {"TradeRoadCostMod", Lua_TradeRoadCostMod},
+    {"TradeRoadsNumber", Lua_TradeRoadsNumber},
+    {"TransportsNumber", Lua_TransportsNumber},
+    {"TravelersSpeed", Lua_TravelersSpeed},
     // Math, random and game-time
     {"Abs", Lua_Abs},
     {"ceil", Lua_ceil},
-    {"DayPassed", Pending_DayPassed},
+    {"DayPassed", Lua_DayPassed},
     {"floor", Lua_floor},
-    {"GameSpeed", Pending_GameSpeed},
-    {"Hour", Pending_Hour},
+    {"GameSpeed", Lua_GameSpeed},
+    {"Hour", Lua_Hour},
     {"Max", Lua_Max},
     {"Min", Lua_Min},
     {"Random", Lua_Random},
     {"RandomNumber", Lua_RandomNumber},
     {"round", Lua_round},
     {"Split", Lua_Split},
-    {"TimePassed", Pending_TimePassed},
+    {"TimePassed", Lua_TimePassed},
     // Resource, recipe and menu
     {"AddToMenu", Pending_AddToMenu},
     {"getRandomOwnedResources", Pending_getRandomOwnedResources},
@@ -958,19 +920,25 @@ const ScriptFunction ScriptFunctions[] = {
     {"ShowCredits", Pending_EndGame},
     {"StartCutscene", Pending_StartCutscene},
     // Script variables
-    {"RemoveVar", Pending_RemoveVar},
-    {"Var", Pending_Var},
-    {"VarAdd", Pending_VarAdd},
+    {"RemoveVar", Lua_RemoveVar},
+    {"Var", Lua_Var},
+    {"VarAdd", Lua_VarAdd},
     // Delayed script actions
-    {"ChallangeTimer", Pending_ChallangeTimer},
-    {"TimerChallange", Pending_ChallangeTimer},
-    {"TimerConversation", Pending_TimerConversation},
-    {"TimerConversationLikeEvent", Pending_TimerConversationLikeEvent},
-    {"TimerEvent", Pending_TimerEvent},
-    {"TimerScript", Pending_TimerScript},
+    {"ChallangeTimer", Lua_ChallangeTimer},
+    {"TimerChallange", Lua_ChallangeTimer},
+    {"TimerConversation", Lua_TimerConversation},
+    {"TimerConversationLikeEvent", Lua_TimerConversationLikeEvent},
+    {"TimerEvent", Lua_TimerEvent},
+    {"TimerScript", Lua_TimerScript},
 };
 
 const Int ScriptFunctionCount = Int(sizeof(ScriptFunctions) / sizeof(ScriptFunctions[0]));
+
+Ko::Bool ScriptFunctionPending(ScriptCFunction f) {
+  for (Int i = 0; i < pending_count; ++i)
+    if (pending_functions[i] == f) return true;
+  return false;
+}
 
 void registerScriptApi(lua_State *L) {
   for (Int i = 0; i < ScriptFunctionCount; ++i) {

@@ -24,6 +24,8 @@ void registerScriptApi(lua_State *L);
 // What a function not built yet does: logs "Script failed: " and its name the first time (logged
 // remembers it), returns nothing.
 int ScriptPending(lua_State *L, const Ko::Char8 *name, Ko::Bool &logged);
+// Whether the function is such a placeholder.
+Ko::Bool ScriptFunctionPending(ScriptCFunction f);
 
 // "d1" to "d5" (any case) as a skill-test difficulty; 10 for any other text.
 Ko::Int skillDifficultyFromText(const Ko::String &text);
@@ -81,3 +83,47 @@ int Lua_round(lua_State *L);
 int Lua_Split(lua_State *L);
 int Lua_LockScript(lua_State *L);  // also ScriptLock
 int Lua_UnlockScript(lua_State *L);
+int Lua_AddFame(lua_State *L);
+int Lua_AddGold(lua_State *L);
+int Lua_AddGossips(lua_State *L);
+int Lua_AdvertPriceMod(lua_State *L);
+int Lua_BonusFoodMargin(lua_State *L);
+int Lua_CargoLimit(lua_State *L);
+int Lua_CargoSpeed(lua_State *L);
+int Lua_ChallangeTimer(lua_State *L);
+int Lua_ClearProgress(lua_State *L);
+int Lua_CloseTavern(lua_State *L);
+int Lua_DayPassed(lua_State *L);
+int Lua_ExtraGossipChance(lua_State *L);
+int Lua_Fame(lua_State *L);
+int Lua_FameLimit(lua_State *L);
+int Lua_GameSpeed(lua_State *L);
+int Lua_getGossips(lua_State *L);
+int Lua_getIncome(lua_State *L);
+int Lua_getLoan(lua_State *L);
+int Lua_getSimpleStats(lua_State *L);
+int Lua_getTavernSize(lua_State *L);
+int Lua_Gold(lua_State *L);
+int Lua_GoldLimit(lua_State *L);
+int Lua_GoldLvl(lua_State *L);
+int Lua_GossipLimit(lua_State *L);
+int Lua_Hour(lua_State *L);
+int Lua_KnowRecipesNumber(lua_State *L);
+int Lua_MaxTavernLevel(lua_State *L);
+int Lua_NotificationInject(lua_State *L);
+int Lua_QuestsRatio(lua_State *L);
+int Lua_RatsKilled(lua_State *L);
+int Lua_RemoveGold(lua_State *L);
+int Lua_RemoveVar(lua_State *L);
+int Lua_TimePassed(lua_State *L);
+int Lua_TimerConversation(lua_State *L);
+int Lua_TimerConversationLikeEvent(lua_State *L);
+int Lua_TimerEvent(lua_State *L);
+int Lua_TimerScript(lua_State *L);
+int Lua_TradeRoadCostMod(lua_State *L);
+int Lua_TradeRoadsNumber(lua_State *L);
+int Lua_TransportsNumber(lua_State *L);
+int Lua_TravelersSpeed(lua_State *L);
+int Lua_Var(lua_State *L);
+int Lua_VarAdd(lua_State *L);
+int Lua_TavernOpen(lua_State *L);  // also OpenTavern

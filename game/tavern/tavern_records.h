@@ -73,6 +73,11 @@ struct Statistic {
   Ko::CacheRef<Ko::Image> icon;
 
   Ko::Flt today() const { return values.count() ? values[values.count() - 1] : 0; }
+  // Today's value; an empty series gets its first day first.
+  Ko::Flt current() {
+    if (!values.count()) values.add(0);
+    return values[values.count() - 1];
+  }
   void add(Ko::Flt amount) {
     if (!values.count()) values.add(0);
     values[values.count() - 1] += amount;

@@ -100,6 +100,7 @@ void TavernState::addGossipPoints(Int type, Int amount, Bool show_bubble, const 
 void TavernState::resetState() {
   if (tavernHooks.resetScripts) tavernHooks.resetScripts();
   if (tavernHooks.resetNotifications) tavernHooks.resetNotifications();
+  if (tavernHooks.resetJobMarket) tavernHooks.resetJobMarket();
   stagePosition = Vec(2, 0, -6);
   if (tavernHooks.resetScriptedEvents) tavernHooks.resetScriptedEvents();
   effectiveFame = 0.1f;

@@ -163,6 +163,7 @@ struct TavernHooks {
   // challenges' progress; the mode locks; the need catalogue.
   void (*resetScripts)() = nullptr;
   void (*resetNotifications)() = nullptr;  // the log and the popup queue together
+  void (*resetJobMarket)() = nullptr;
   void (*resetScriptedEvents)() = nullptr;
   void (*resetWorld)() = nullptr;
   void (*clearPreparedDishes)() = nullptr;

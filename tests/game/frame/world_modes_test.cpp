@@ -278,9 +278,11 @@ TEST_F(WorldPick, PossessionKeepsTheTerrainsKeyAndTheChooserSetsOnlyTheKindOfPar
 TEST_F(WorldPick, ALeftPushOpensTheRingAndBarksOrStartsTheEventButNotOverAWindow) {
   GameObject &keg = GameObjects.New();
   keg.name_ = u"Keg";
+  keg.events.New();  // a reference without the mark: the ring all the same
   GameObject &altar = GameObjects.New();
   altar.name_ = u"Altar";
   altar.events.New();
+  altar.hasEvent = 1;
   Place(&worker, GROUP_CHARACTER, Vec(0, 0.5f, 0));
   Place(&keg, GROUP_FURNITURE, Vec(10, 0.5f, 0));
   Place(&altar, GROUP_FURNITURE, Vec(20, 0.5f, 0));
@@ -313,6 +315,7 @@ TEST_F(WorldPick, ALeftPushOpensTheRingAndBarksOrStartsTheEventButNotOverAWindow
   }
   // A guest with an event barks before its event; possession makes nobody bark.
   guest.events.New();
+  guest.hasEvent = 1;
   actors.clear();
   Place(&guest, GROUP_CHARACTER, Vec(0, 0.5f, 0));
   LookDownAt(0, 0);

@@ -148,28 +148,7 @@ TEST_F(ScriptFunctionRules, PositionsAndTexts) {
   EXPECT_TRUE(scriptRunner.getGlobalText("name") == u"Zo\u00eb ?");
 }
 
-// The first results of a call as typed texts: "i:3" an integer, "f:2.5" a float, "s:x" a text;
-// the list ends at the first nil.
-std::vector<std::string> Results(const char *call) {
-  std::string source = std::string("r1, r2, r3, r4 = ") + call;
-  Script s;
-  s.key = u"results";
-  s.source = source.c_str();
-  EXPECT_TRUE(s.run()) << call << ": " << s.error();
-  std::vector<std::string> out;
-  for (const char *name : {"r1", "r2", "r3", "r4"}) {
-    lua_getglobal(L(), name);
-    char text[64];
-    if (lua_isinteger(L(), -1)) std::snprintf(text, sizeof text, "i:%lld", (long long)lua_tointeger(L(), -1));
-    else if (lua_type(L(), -1) == LUA_TNUMBER) std::snprintf(text, sizeof text, "f:%g", lua_tonumber(L(), -1));
-    else if (lua_type(L(), -1) == LUA_TSTRING) std::snprintf(text, sizeof text, "s:%s", lua_tostring(L(), -1));
-    else text[0] = 0;
-    lua_pop(L(), 1);
-    if (!text[0]) break;
-    out.push_back(text);
-  }
-  return out;
-}
+using ScriptTest::Results;
 
 TEST(ScriptMathFunctions, ResultsAndEdgeCases) {
   struct Case {

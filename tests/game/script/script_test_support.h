@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "support/temp_folder.h"
 
@@ -66,5 +69,30 @@ inline int TypeOf(const char *name) {
   int t = lua_type(L(), -1);
   lua_pop(L(), 1);
   return t;
+}
+
+// The first results of a call as typed texts: "i:3" an integer, "f:2.5" a float, "s:x" a text,
+// "b:true" a boolean; the list ends at the first nil.
+inline std::vector<std::string> Results(const char *call) {
+  std::string source = std::string("r1, r2, r3, r4 = ") + call;
+  Script s;
+  s.key = u"results";
+  s.source = source.c_str();
+  EXPECT_TRUE(s.run()) << call << ": " << s.error();
+  std::vector<std::string> out;
+  for (const char *name : {"r1", "r2", "r3", "r4"}) {
+    lua_getglobal(L(), name);
+    char text[64];
+    if (lua_isinteger(L(), -1)) std::snprintf(text, sizeof text, "i:%lld", (long long)lua_tointeger(L(), -1));
+    else if (lua_type(L(), -1) == LUA_TNUMBER) std::snprintf(text, sizeof text, "f:%g", lua_tonumber(L(), -1));
+    else if (lua_type(L(), -1) == LUA_TSTRING) std::snprintf(text, sizeof text, "s:%s", lua_tostring(L(), -1));
+    else if (lua_type(L(), -1) == LUA_TBOOLEAN)
+      std::snprintf(text, sizeof text, "b:%s", lua_toboolean(L(), -1) ? "true" : "false");
+    else text[0] = 0;
+    lua_pop(L(), 1);
+    if (!text[0]) break;
+    out.push_back(text);
+  }
+  return out;
 }
 }  // namespace ScriptTest

@@ -1,0 +1,28 @@
+#pragma once
+// What the script functions and the scripted events call of modules built apart from them. Each
+// hook is filled by its owner; an empty hook is the absent case, as the comment on each says.
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+
+class TulObject;
+
+struct ScriptHooks {
+  // A line of the developer log window with its kind (nothing without the window).
+  void (*devLog)(const Ko::String &text, Ko::Int kind) = nullptr;
+  // The challenge of the key unlocks (nothing without the challenges).
+  void (*unlockChallenge)(const Ko::String &key) = nullptr;
+  // A random present guest, or worker, matching the filter text; null without them.
+  TulObject *(*pickGuest)(const Ko::String &filter) = nullptr;
+  TulObject *(*pickWorker)(const Ko::String &filter) = nullptr;
+  // The sum still owed over every loan (0 without loans).
+  Ko::Int (*loansOwed)() = nullptr;
+  // Resource units into the storages, and out of them with what could not be taken returned
+  // (nothing moves without the storages).
+  void (*injectResources)(const Ko::String &key, Ko::Int amount) = nullptr;
+  Ko::Int (*takeResources)(const Ko::String &key, Ko::Int amount) = nullptr;
+  // The HUD's speed-up and fastest controls, with their toggles; empty: the game's own speeds 2
+  // and 4. Stop and play are the game state's hudStop and hudPlay.
+  void (*hudSpeedUp)() = nullptr;
+  void (*hudSpeedUpMax)() = nullptr;
+};
+inline ScriptHooks scriptHooks;
