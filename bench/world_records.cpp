@@ -19,6 +19,7 @@
 #include "support/alternate.h"
 #include "tests/game/characters/body_assets.h"
 #include "tests/support/placeholder_assets.h"
+#include "tests/support/unit_box_bodies.h"
 
 namespace {
 using namespace Ko;
@@ -41,16 +42,7 @@ void WorldRecords(benchmark::State &state) {
     Resident &resident = *scenario.residents.getOrCreate(String(u"mira"));
     resident.key = u"mira";
     // Every body the furniture names is a box.
-    PhysBodies.setLoadUser(
-        [](PhysBody &body, const String &, void *) {
-          body.parts.setNum(1);
-          body.parts[0].type = PHYS_SHAPE;
-          body.parts[0].density = 1;
-          body.parts[0].shape = Shape(Box(Vec(-0.5f), Vec(0.5f)));
-          body.setBox();
-          return true;
-        },
-        nullptr);
+    Ko::Test::BodiesAsUnitBoxes();
     Skeleton skeleton;
     ChrAssets::MakeSkeleton(skeleton);
     Mesh mesh;

@@ -16,7 +16,7 @@
 #include "engine/physics/physics.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
-#include "unit_box_bodies.h"
+#include "tests/support/unit_box_bodies.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/object_base.h"
 #include "game/objects/static_part.h"
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   FuzzMesh.variations.entries[0].id = 5;
   FuzzMesh.variations.entries[1].id = 9;
   FuzzMesh.extent = Ko::Extent(Ko::Vec(1), Ko::Vec());
-  Ko::Fuzz::BodiesAsUnitBoxes();
+  Ko::Test::BodiesAsUnitBoxes();
   Ko::Objects.setLoadUser(
       [](Ko::Object &o, const Ko::String &, void *) {
         o.del();

@@ -14,7 +14,7 @@
 #include "engine/physics/physics.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
-#include "unit_box_bodies.h"
+#include "tests/support/unit_box_bodies.h"
 #include "game/characters/bard_repertoire.h"
 #include "game/characters/guest.h"
 #include "game/characters/favorite_food.h"
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
   Ko::Physics.create(u"Bin", 1, false);
   Ko::MeshesInstall();
-  Ko::Fuzz::BodiesAsUnitBoxes();
+  Ko::Test::BodiesAsUnitBoxes();
   Ko::Meshes.setLoadUser([](Ko::Mesh &, const Ko::String &, void *) { return false; }, nullptr);
   Ko::Images.setLoadUser([](Ko::Image &, const Ko::String &, void *) { return true; }, nullptr);
   Ko::Fuzz::WriteSeedsWhenAsked([] {

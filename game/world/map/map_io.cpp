@@ -16,3 +16,14 @@ void MapIo::SetImage(CacheRef<Image> &image, const UID &id) {
     image.clear();
   }
 }
+
+Bool MapIo::Fail(const Char8 *tag) {
+  LogWarning(String(u"Loading failed at data: ") + tag);
+  return false;
+}
+
+Bool MapIo::EndTag(File &f, const Char8 *tag) {
+  const String read = f.ok ? f.getStr() : String();
+  if (!f.ok || !Equal(read, tag)) return Fail(tag);
+  return true;
+}

@@ -42,4 +42,8 @@ namespace MapIo {
 // The image of an id that a record read: none for the zero id; an id whose image cannot be
 // loaded is logged and leaves none.
 void SetImage(Ko::CacheRef<Ko::Image> &image, const Ko::UID &id);
+// Logs "Loading failed at data: " with the record's tag; always false.
+Ko::Bool Fail(const Ko::Char8 *tag);
+// Reads the end tag; one that is not the record's fails as above.
+Ko::Bool EndTag(Ko::File &f, const Ko::Char8 *tag);
 }  // namespace MapIo

@@ -11,6 +11,7 @@
 using namespace Ko;
 using MapIo::Get;
 using MapIo::Put;
+using MapIo::Fail;
 
 namespace {
 const Char8 ChallengeTag[] = "Challenge";
@@ -67,11 +68,6 @@ constexpr UInt VersionFields[ChallengeVersion + 1] = {
 };
 // Records from this version on take their texts from the language texts.
 constexpr Int TranslatedFrom = 7;
-
-Bool Fail(const Char8 *tag) {
-  LogWarning(String(u"Loading failed at data: ") + tag);
-  return false;
-}
 
 void PutList(File &f, const Memc<String> &list) {
   Put<Int>(f, list.count());

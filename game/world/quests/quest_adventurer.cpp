@@ -23,6 +23,8 @@
 using namespace Ko;
 using MapIo::Get;
 using MapIo::Put;
+using MapIo::Fail;
+using MapIo::EndTag;
 
 namespace {
 const Char8 QuestTag[] = "QuestAdventurer";
@@ -35,17 +37,6 @@ constexpr ULong RecordMinBytes = 5;
 constexpr Int MaxThreats = 5;
 // The end time a loaded finished quest gets at its first tick.
 constexpr Dbl EndAtNextTick = -1;
-
-Bool Fail(const Char8 *tag) {
-  LogWarning(String(u"Loading failed at data: ") + tag);
-  return false;
-}
-
-Bool EndTag(File &f, const Char8 *tag) {
-  const String read = f.ok ? f.getStr() : String();
-  if (!f.ok || !Equal(read, tag)) return Fail(tag);
-  return true;
-}
 
 Location *MapPlace(const String &key) { return key.is() ? scenario.localMap.findLocation(key) : nullptr; }
 

@@ -12,6 +12,8 @@
 using namespace Ko;
 using MapIo::Get;
 using MapIo::Put;
+using MapIo::Fail;
+using MapIo::EndTag;
 
 Map<String, QuestThreat> questThreatCatalogue;
 Map<String, QuestReward> questRewardCatalogue;
@@ -22,17 +24,6 @@ const Char8 RewardTag[] = "QuestReward";
 // The least a stored record takes before its end tag.
 constexpr ULong ThreatMinBytes = 29;
 constexpr ULong RewardMinBytes = 9;
-
-Bool Fail(const Char8 *tag) {
-  LogWarning(String(u"Loading failed at data: ") + tag);
-  return false;
-}
-
-Bool EndTag(File &f, const Char8 *tag) {
-  const String read = f.ok ? f.getStr() : String();
-  if (!f.ok || !Equal(read, tag)) return Fail(tag);
-  return true;
-}
 
 // The chance of s + r2 >= r1 + d for two rolls below 6, by s - d + 6.
 constexpr Flt ChanceTable[12] = {0, 2.78f, 8.33f, 16.67f, 27.78f, 41.67f, 58.33f, 72.22f, 83.33f, 91.67f, 97.22f, 100};

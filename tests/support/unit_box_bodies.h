@@ -3,7 +3,7 @@
 // reach the physics without body files.
 #include "engine/physics/phys_body.h"
 
-namespace Ko::Fuzz {
+namespace Ko::Test {
 inline void BodiesAsUnitBoxes() {
   PhysBodies.setLoadUser(
       [](PhysBody &body, const String &, void *) {
@@ -16,4 +16,4 @@ inline void BodiesAsUnitBoxes() {
       },
       nullptr);
 }
-}  // namespace Ko::Fuzz
+}  // namespace Ko::Test
