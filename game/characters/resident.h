@@ -7,6 +7,8 @@
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
 #include "game/ai/requirement.h"
+#include "game/characters/bard_repertoire.h"
+#include "game/characters/favorite_food.h"
 #include "game/characters/trait.h"
 #include "game/objects/varible.h"
 
@@ -22,8 +24,7 @@ struct FavouriteDish {
   Ko::Byte hidden = 1;  // shows the undiscovered-dish image
 };
 
-// The fighting data, the stats, the needs wanted met, the bard repertoire and the hostess state
-// join the record with their own records.
+// The fighting data and the hostess state join the record with their own records.
 struct Resident {
   Ko::String key;
   Ko::String socialGroup;
@@ -38,6 +39,10 @@ struct Resident {
   Ko::Int appearanceExtra = 0;
   Ko::Byte reservedFlag = 0;
   Ko::CacheRef<Ko::Image> portrait;
+  // Its owner is pointed at this resident only while it is read, so a copied resident never
+  // points at the one it was copied from; the key is written from the resident.
+  FavoriteFood stats;
+  BardRepertoire bardRepertoire;
   Ko::UID customModel;  // replaces the group's models when not zero
   Ko::UID reservedId1, reservedId2;
   Ko::Byte watched = 0;
