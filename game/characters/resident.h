@@ -67,8 +67,14 @@ struct Resident {
   Ko::Flt tenantSince = 0;
   Ko::Flt tenantPeriod = 24;
 
+  // Fills a resident whose key is set: the group (a random one when empty), appearance, then,
+  // when the group exists, gender, name, two or three dishes, traits, home place (a random
+  // discovered place when empty) and portrait.
+  void generate(const Ko::String &group, const Ko::String &home);
   // Stores the group and joins its members; an unknown group keeps the key and is logged.
   void setSocialGroup(const Ko::String &group);
+  // One of the barks, drawn uniformly, without touching its cooldown.
+  void playRandomBark() const;
   // Free to come back: not visiting, not locked and not past returnUntil.
   Ko::Bool canVisit() const;
 
@@ -78,3 +84,8 @@ struct Resident {
   // at a dish, bark, song or requirement count the bytes left cannot hold.
   Ko::Bool load(Ko::File &f);
 };
+
+// A residents list of old maps: an int32 count, then a key and a record each, read whole before
+// any goes into the running scenario's residents (with intoGame; else dropped). False, logged,
+// at a count the bytes left cannot hold or a record that does not read.
+Ko::Bool readResidentList(Ko::File &f, Ko::Bool intoGame);

@@ -1,5 +1,6 @@
 #include "game/ai/record_io.h"
 #include "game/characters/resident.h"
+#include "game/content/scenario.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
@@ -202,4 +203,25 @@ Bool Resident::load(File &f) {
   }
   if (v >= 21) Get(f, locked);
   return ReadEndTag(f, ResidentTag);
+}
+
+Bool readResidentList(File &f, Bool intoGame) {
+  Int count = 0;
+  Get(f, count);
+  // A key and a record take at least a byte each.
+  if (!CountOk(f, count, LeastText + 4)) return false;
+  ContentMap<Resident> read;
+  for (Int i = 0; i < count; ++i) {
+    const String key = f.getStr();
+    if (!f.ok) {
+      LogWarning(String(u"Loading failed at data: ") + ResidentTag);
+      return false;
+    }
+    Resident *r = read.getOrCreate(key);
+    r->key = key;
+    if (!r->load(f)) return false;
+  }
+  if (intoGame)
+    for (Int i = 0; i < read.count(); ++i) *scenario.residents.getOrCreate(read.key(i)) = read[i];
+  return true;
 }
