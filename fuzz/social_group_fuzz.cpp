@@ -1,4 +1,4 @@
-// A social group's "SocialGroup" record, a like's "LikeBase" record and a "Resident" record from
+// A social group's "SocialGroup" record, a like's "LikeBase", a "Resident" and an "Impression" from
 // arbitrary bytes: read, written and read again; what a record writes after reading must read back
 // and write the same.
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "fuzz/record_round_trip.h"
+#include "game/characters/character.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 
@@ -32,12 +33,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     r.barks.add(String(u"a"));
     r.barks.add(String(u"b"));
     r.requirements.New().name = u"beds";
+    r.bardRepertoire.songs.New().set(u"jig", u"Jig", 0.5f, u"", 0);
+    r.stats.stat3 = 2;
+    Impression opinion;
+    opinion.set(u"rats", u"", -3, true);
     SocialGroup g;
     g.setKey(String(u"Townfolks"));
     g.likes(String(u"music"))->set(50, 2, 0);
     return Fuzz::Seeds{Fuzz::Record([](File &f) { LikeBase().set(10, 1, 1).save(f); }, {0}),
                        Fuzz::Record([&](File &f) { g.save(f); }, {1}),
-                       Fuzz::Record([&](File &f) { r.save(f); }, {2})};
+                       Fuzz::Record([&](File &f) { r.save(f); }, {2}),
+                       Fuzz::Record([&](File &f) { opinion.save(f); }, {3})};
   });
   return 0;
 }
@@ -46,9 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size < 1 || size > 8192) return 0;
   // The first byte chooses the reader; the rest is its record.
   File f(data + 1, Int(size - 1));
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: RoundTrip<LikeBase>(f); break;
     case 1: RoundTrip<SocialGroup>(f); break;
+    case 3: RoundTrip<Impression>(f); break;
     default: RoundTrip<Resident>(f, 2); break;
   }
   return 0;
