@@ -5,6 +5,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
+#include "game/characters/portal.h"
 #include "game/frame/save_game.h"
 #include "game/world/map/map_hooks.h"
 
@@ -170,4 +171,5 @@ void installSocialGroupHooks() {
     return r;
   };
   if (!mapHooks.readResidents) mapHooks.readResidents = readResidentList;
+  installPortalHooks();
 }
