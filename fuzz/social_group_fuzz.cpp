@@ -1,7 +1,6 @@
 // A social group's "SocialGroup" record, a like's "LikeBase", a "Resident", an "Impression" and a
-// "portal" from
-// arbitrary bytes: read, written and read again; what a record writes after reading must read back
-// and write the same.
+// "portal" from arbitrary bytes: read, written and read again; what a record writes after reading
+// must read back and write the same.
 #include <cstddef>
 #include <cstdint>
 
