@@ -1,5 +1,5 @@
-// A social group's "SocialGroup" record, a like's "LikeBase", a "Resident", an "Impression" and a
-// "portal" from arbitrary bytes: read, written and read again; what a record writes after reading
+// A social group's "SocialGroup" record, a like's "LikeBase", a "Resident", an "Impression", a
+// "portal" and a tenant's "Tenant" from arbitrary bytes: read, written and read again; what a record writes after reading
 // must read back and write the same.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "engine/io/file.h"
 #include "fuzz/record_round_trip.h"
 #include "game/characters/character.h"
+#include "game/ai/requirements.h"
 #include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
@@ -45,7 +46,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
                        Fuzz::Record([&](File &f) { g.save(f); }, {1}),
                        Fuzz::Record([&](File &f) { r.save(f); }, {2}),
                        Fuzz::Record([&](File &f) { opinion.save(f); }, {3}),
-                       Fuzz::Record([](File &f) { Portal().save(f); }, {4})};
+                       Fuzz::Record([](File &f) { Portal().save(f); }, {4}),
+                       Fuzz::Record([](File &f) {
+                         Requirements tenant;
+                         tenant.needs.New().key = u"Eat";
+                         tenant.save(f);
+                       }, {5})};
   });
   return 0;
 }
@@ -54,11 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size < 1 || size > 8192) return 0;
   // The first byte chooses the reader; the rest is its record.
   File f(data + 1, Int(size - 1));
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0: RoundTrip<LikeBase>(f); break;
     case 1: RoundTrip<SocialGroup>(f); break;
     case 3: RoundTrip<Impression>(f); break;
     case 4: RoundTrip<Portal>(f); break;
+    case 5: RoundTrip<Requirements>(f); break;
     default: RoundTrip<Resident>(f, 2); break;
   }
   return 0;
