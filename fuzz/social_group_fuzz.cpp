@@ -1,5 +1,5 @@
 // A social group's "SocialGroup" record, a like's "LikeBase", a "Resident", an "Impression", a
-// "portal" and a tenant's "Tenant" from arbitrary bytes: read, written and read again; what a record writes after reading
+// "portal", a tenant's "Tenant" and a lady's "Vedeta" and "VedetaAction" from arbitrary bytes: read, written and read again; what a record writes after reading
 // must read back and write the same.
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
+#include "game/characters/vedeta.h"
 
 namespace {
 using namespace Ko;
@@ -51,7 +52,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
                          Requirements tenant;
                          tenant.needs.New().key = u"Eat";
                          tenant.save(f);
-                       }, {5})};
+                       }, {5}),
+                       Fuzz::Record([](File &f) {
+                         Vedeta lady;
+                         lady.buildDefaultServices();
+                         lady.currentService = 1;
+                         lady.groupFactors(String(u"Nobles"))->value = 2;
+                         lady.save(f);
+                       }, {6}),
+                       Fuzz::Record([](File &f) { VedetaAction().save(f); }, {7})};
   });
   return 0;
 }
@@ -60,12 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size < 1 || size > 8192) return 0;
   // The first byte chooses the reader; the rest is its record.
   File f(data + 1, Int(size - 1));
-  switch (data[0] % 6) {
+  switch (data[0] % 8) {
     case 0: RoundTrip<LikeBase>(f); break;
     case 1: RoundTrip<SocialGroup>(f); break;
     case 3: RoundTrip<Impression>(f); break;
     case 4: RoundTrip<Portal>(f); break;
     case 5: RoundTrip<Requirements>(f); break;
+    case 6: RoundTrip<Vedeta>(f); break;
+    case 7: RoundTrip<VedetaAction>(f); break;
     default: RoundTrip<Resident>(f, 2); break;
   }
   return 0;

@@ -10,6 +10,7 @@
 #include "game/characters/bard_repertoire.h"
 #include "game/characters/favorite_food.h"
 #include "game/characters/trait.h"
+#include "game/characters/vedeta.h"
 #include "game/objects/varible.h"
 
 namespace Ko {
@@ -24,7 +25,7 @@ struct FavouriteDish {
   Ko::Byte hidden = 1;  // shows the undiscovered-dish image
 };
 
-// The fighting data and the hostess state join the record with their own records.
+// The fighting data joins the record with its own record.
 struct Resident {
   Ko::String key;
   Ko::String socialGroup;
@@ -43,6 +44,7 @@ struct Resident {
   // points at the one it was copied from; the key is written from the resident.
   FavoriteFood stats;
   BardRepertoire bardRepertoire;
+  Vedeta hostess;  // a lady's service state
   Ko::UID customModel;  // replaces the group's models when not zero
   Ko::UID reservedId1, reservedId2;
   Ko::Byte watched = 0;

@@ -15,23 +15,8 @@ constexpr Int Version = 22;
 constexpr Int LeastDish = LeastText + LeastText + 1 + 1;
 constexpr Int LeastRequirement = 4 + LeastText;
 
-// The hostess record is written as a version that reads no fields, then its tag, until it
-// carries its own fields; earlier saves wrote the stats and repertoire the same way, and their
-// readers take such a record as one of defaults.
-constexpr Int EmptyVersion = -1;
-const Char HostessTag[] = u"Vedeta";
-
-void PutEmptyRecord(File &f, const Char *tag) {
-  Put(f, EmptyVersion);
-  f.putStr(tag);
-}
-
-Bool GetEmptyRecord(File &f, const Char *tag) {
-  Int version = 0;
-  Get(f, version);
-  return ReadEndTag(f, tag);
-}
-
+// Saves written before the stats, repertoire and hostess carried their fields hold each as the
+// version -1, which their readers take as a record of defaults.
 Bool CountOk(File &f, Long count, Int least) {
   if (CountFits(f, count, least)) return true;
   f.ok = false;
@@ -114,8 +99,7 @@ Bool Resident::save(File &f) const {
   FavoriteFood food = stats;
   food.owner = nullptr;
   food.ownerKey = key;
-  if (!food.save(f) || !bardRepertoire.save(f)) return false;
-  PutEmptyRecord(f, HostessTag);
+  if (!food.save(f) || !bardRepertoire.save(f) || !hostess.save(f)) return false;
   Put(f, Int(barks.count()));
   for (Int i = barks.count() - 1; i >= 0; --i) f.putStr(barks[i]);
   f.putUInt(UInt(requirements.count()));
@@ -190,7 +174,7 @@ Bool Resident::load(File &f) {
     f.getRaw(nullptr, sizeof(UID));
   }
   if (v >= 15 && !bardRepertoire.load(f)) return false;
-  if (v >= 17 && !GetEmptyRecord(f, HostessTag)) return false;
+  if (v >= 17 && !hostess.load(f)) return false;
   if (v >= 16 && !LoadBarks(f, barks)) return false;
   if (v >= 18 && !LoadRequirements(f, requirements)) return false;
   if (v >= 19) {

@@ -31,11 +31,20 @@ void WriteRepertoire(File &f) {
   bard.save(f);
 }
 
+void WriteHostess(File &f) {
+  Vedeta hostess;
+  hostess.id = UID(1, 2, 3, 4);
+  hostess.buildDefaultServices();
+  hostess.score = 2;
+  hostess.save(f);
+}
+
 // The list whose count is written past the bytes left; the record ends after it.
 enum class Huge { none, dishes, songs, barks, requirements };
 
 // A record as the older versions wrote it, one dish "stew" and the barks "x", "y" stored last first.
-// With `real` the stats and repertoire are full records, else the empty ones saves once held.
+// With `real` the stats, repertoire and hostess are full records, else the empty ones saves once
+// held.
 void WriteOld(File &f, Int v, Huge huge = Huge::none, Bool real = false) {
   constexpr UInt Big = 1u << 30;
   Put(f, v);
@@ -122,7 +131,12 @@ void WriteOld(File &f, Int v, Huge huge = Huge::none, Bool real = false) {
     else
       Empty(f, u"Bard");
   }
-  if (v >= 17) Empty(f, u"Vedeta");
+  if (v >= 17) {
+    if (real)
+      WriteHostess(f);
+    else
+      Empty(f, u"Vedeta");
+  }
   if (v >= 16) {
     if (huge == Huge::barks) {
       Put(f, Int(Big));
@@ -201,6 +215,8 @@ TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
   ASSERT_EQ(r.bardRepertoire.songs.count(), 1);
   EXPECT_EQ(r.bardRepertoire.songs[0].key, String(u"jig"));
   EXPECT_EQ(r.stats.owner, nullptr);
+  EXPECT_EQ(r.hostess.services.count(), 5);
+  EXPECT_FLOAT_EQ(r.hostess.score, 2);
   ASSERT_EQ(r.barks.count(), 2);
   EXPECT_EQ(r.barks[0], String(u"y"));
   EXPECT_EQ(r.barks[1], String(u"x"));
