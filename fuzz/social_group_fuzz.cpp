@@ -1,6 +1,7 @@
 // A social group's "SocialGroup" record, a like's "LikeBase", a "Resident", an "Impression", a
-// "portal", a tenant's "Tenant" and a lady's "Vedeta" and "VedetaAction" from arbitrary bytes: read, written and read again; what a record writes after reading
-// must read back and write the same.
+// "portal", a tenant's "Tenant" and a lady's "Vedeta" and "VedetaAction" from arbitrary bytes:
+// read, written and read again; what a record writes after reading must read back and write the
+// same.
 #include <cstddef>
 #include <cstdint>
 
