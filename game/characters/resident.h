@@ -80,10 +80,11 @@ struct Resident {
   // Free to come back: not visiting, not locked and not past returnUntil.
   Ko::Bool canVisit() const;
 
-  // Version 22 and the end tag "Resident"; false when the stream or a requirement fails.
+  // Version 22 and the end tag "Resident"; false when the stream, a sub-record or a requirement
+  // fails.
   Ko::Bool save(Ko::File &f) const;
-  // Versions 0 to 22, each reading only the fields it stored; false, logged, at a wrong end tag or
-  // at a dish, bark, song or requirement count the bytes left cannot hold.
+  // Versions 0 to 22, each reading only the fields it stored; false, logged, at a wrong end tag,
+  // a damaged sub-record or a dish, bark, song or requirement count the bytes left cannot hold.
   Ko::Bool load(Ko::File &f);
 };
 
