@@ -5,6 +5,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
+#include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/frame/save_game.h"
 #include "game/world/map/map_hooks.h"
@@ -171,5 +172,8 @@ void installSocialGroupHooks() {
     return r;
   };
   if (!mapHooks.readResidents) mapHooks.readResidents = readResidentList;
+  if (!guestHooks.equipGuest)
+    guestHooks.equipGuest = [](SocialGroup &group, Guest &guest, Bool noticeBoard) { group.initGuest(guest, noticeBoard); };
+  if (!guestHooks.changeFavor) guestHooks.changeFavor = changeFavor;
   installPortalHooks();
 }
