@@ -8,6 +8,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
+#include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "engine/sound/sound.h"
 #include "game/ai/ai.h"
@@ -30,11 +31,25 @@ struct Storage;
 
 // What a character thinks of something; a guest's mood is the sum of its values.
 struct Impression {
+  static constexpr Ko::Color Green{0, 255, 0, 255}, Red{255, 0, 0, 255};
+
+  // The text follows the key, the colour the negative flag.
+  void set(const Ko::String &opinion, const Ko::String &about, Ko::Flt change, Ko::Bool complaint);
+  // Version 2 and the tag "Impression".
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 1 (never negative) and 2; others read only the tag. False, logged, at a wrong tag.
+  Ko::Bool load(Ko::File &f);
+
   Ko::String key;
-  Ko::String text;
+  Ko::String text;  // "opinion." + key
   Ko::Flt value = 0;
+  Ko::Flt weight = 10;
+  Ko::String detail;  // what it is about, when the event names it
   Ko::Byte negative = 0;
+  Ko::Color colour = Green;
 };
+// The values added as whole numbers, each cut toward zero.
+Ko::Int impressionSum(const Ko::Memx<Impression> &impressions);
 
 // A reference to an item: trusted while the item still carries the stored id.
 struct ItemRef {

@@ -165,8 +165,7 @@ SocialGroup *Guest::socialGroup() const {
 }
 
 void Guest::updateMood() {
-  mood = 0;
-  for (Int i = 0; i < impressions.count(); ++i) mood += impressions[i].value;
+  mood = Flt(impressionSum(impressions));
 }
 
 // Needs ---------------------------------------------------------------------------------------------

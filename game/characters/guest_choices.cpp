@@ -45,10 +45,7 @@ Flt RoomDraw() { return Flt(Random(25u)); }
 // Impressions ---------------------------------------------------------------------------------------
 
 void Guest::addImpression(const String &key, Flt value, Bool negative) {
-  Impression &added = impressions.New();
-  added.key = key;
-  added.value = value;
-  added.negative = negative ? 1 : 0;
+  impressions.New().set(key, String(), value, negative);
   updateMood();
 }
 

@@ -7,7 +7,10 @@
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
 #include "game/ai/requirement.h"
+#include "game/characters/bard_repertoire.h"
+#include "game/characters/favorite_food.h"
 #include "game/characters/trait.h"
+#include "game/characters/vedeta.h"
 #include "game/objects/varible.h"
 
 namespace Ko {
@@ -22,8 +25,7 @@ struct FavouriteDish {
   Ko::Byte hidden = 1;  // shows the undiscovered-dish image
 };
 
-// The fighting data, the stats, the needs wanted met, the bard repertoire and the hostess state
-// join the record with their own records.
+// The fighting data joins the record with its own record.
 struct Resident {
   Ko::String key;
   Ko::String socialGroup;
@@ -38,6 +40,11 @@ struct Resident {
   Ko::Int appearanceExtra = 0;
   Ko::Byte reservedFlag = 0;
   Ko::CacheRef<Ko::Image> portrait;
+  // Its owner is pointed at this resident only while it is read, so a copied resident never
+  // points at the one it was copied from; the key is written from the resident.
+  FavoriteFood stats;
+  BardRepertoire bardRepertoire;
+  Vedeta hostess;  // a lady's service state
   Ko::UID customModel;  // replaces the group's models when not zero
   Ko::UID reservedId1, reservedId2;
   Ko::Byte watched = 0;
@@ -62,14 +69,26 @@ struct Resident {
   Ko::Flt tenantSince = 0;
   Ko::Flt tenantPeriod = 24;
 
+  // Fills a resident whose key is set: the group (a random one when empty), appearance, then,
+  // when the group exists, gender, name, two or three dishes, traits, home place (a random
+  // discovered place when empty) and portrait.
+  void generate(const Ko::String &group, const Ko::String &home);
   // Stores the group and joins its members; an unknown group keeps the key and is logged.
   void setSocialGroup(const Ko::String &group);
+  // One of the barks, drawn uniformly, without touching its cooldown.
+  void playRandomBark() const;
   // Free to come back: not visiting, not locked and not past returnUntil.
   Ko::Bool canVisit() const;
 
-  // Version 22 and the end tag "Resident"; false when the stream or a requirement fails.
+  // Version 22 and the end tag "Resident"; false when the stream, a sub-record or a requirement
+  // fails.
   Ko::Bool save(Ko::File &f) const;
-  // Versions 0 to 22, each reading only the fields it stored; false, logged, at a wrong end tag or
-  // at a dish, bark, song or requirement count the bytes left cannot hold.
+  // Versions 0 to 22, each reading only the fields it stored; false, logged, at a wrong end tag,
+  // a damaged sub-record or a dish, bark, song or requirement count the bytes left cannot hold.
   Ko::Bool load(Ko::File &f);
 };
+
+// A residents list of old maps: an int32 count, then a key and a record each, read whole before
+// any goes into the running scenario's residents (with intoGame; else dropped). False, logged,
+// at a count the bytes left cannot hold or a record that does not read.
+Ko::Bool readResidentList(Ko::File &f, Ko::Bool intoGame);

@@ -1,5 +1,6 @@
 #include "game/ai/record_io.h"
 #include "game/characters/resident.h"
+#include "game/content/scenario.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
@@ -12,28 +13,10 @@ const Char ResidentTag[] = u"Resident";
 constexpr Int Version = 22;
 // Key, name, the id's count byte and the hidden flag.
 constexpr Int LeastDish = LeastText + LeastText + 1 + 1;
-// Version, key, title, info, weight, locked, counter and the tag.
-constexpr Int LeastSong = 4 + 3 * LeastText + 4 + 1 + 4 + LeastText;
 constexpr Int LeastRequirement = 4 + LeastText;
 
-// The stats, repertoire and hostess records are written as a version that reads no fields,
-// then their tag, until they carry their own fields; their full readers take such a record too.
-constexpr Int EmptyVersion = -1;
-const Char StatsTag[] = u"FavoriteFood";
-const Char BardTag[] = u"Bard";
-const Char HostessTag[] = u"Vedeta";
-
-void PutEmptyRecord(File &f, const Char *tag) {
-  Put(f, EmptyVersion);
-  f.putStr(tag);
-}
-
-Bool GetEmptyRecord(File &f, const Char *tag) {
-  Int version = 0;
-  Get(f, version);
-  return ReadEndTag(f, tag);
-}
-
+// Saves written before the stats, repertoire and hostess carried their fields hold each as the
+// version -1, which their readers take as a record of defaults.
 Bool CountOk(File &f, Long count, Int least) {
   if (CountFits(f, count, least)) return true;
   f.ok = false;
@@ -54,24 +37,6 @@ Bool LoadDishes(File &f, Memc<FavouriteDish> &dishes) {
     f.getStr(d.name);
     SetStoredImage(d.image, f.getUID());
     Get(f, d.hidden);
-  }
-  return f.ok;
-}
-
-// Songs the old records carried beside the resident; read and dropped.
-Bool DropSongs(File &f) {
-  UInt count = 0;
-  f.getUInt(count);
-  if (!CountOk(f, Long(count), LeastSong)) return false;
-  for (UInt i = 0; i < count && f.ok; ++i) {
-    Int version = -1;
-    Get(f, version);
-    if (version == 0 || version == 1) {
-      if (version == 1) f.getRaw(nullptr, sizeof(UID));
-      for (Int t = 0; t < 3; ++t) f.getStr();
-      f.getRaw(nullptr, 4 + 1 + 4);
-    }
-    if (!ReadEndTag(f, u"BardSong")) return false;
   }
   return f.ok;
 }
@@ -131,9 +96,10 @@ Bool Resident::save(File &f) const {
   Put(f, appearanceVariant);
   Put(f, appearanceExtra);
   Put(f, reservedFlag2);
-  PutEmptyRecord(f, StatsTag);
-  PutEmptyRecord(f, BardTag);
-  PutEmptyRecord(f, HostessTag);
+  FavoriteFood food = stats;
+  food.owner = nullptr;
+  food.ownerKey = key;
+  if (!food.save(f) || !bardRepertoire.save(f) || !hostess.save(f)) return false;
   Put(f, Int(barks.count()));
   for (Int i = barks.count() - 1; i >= 0; --i) f.putStr(barks[i]);
   f.putUInt(UInt(requirements.count()));
@@ -190,16 +156,25 @@ Bool Resident::load(File &f) {
     Get(f, appearanceExtra);
   }
   if (v >= 10) Get(f, reservedFlag2);
-  if (v >= 8 && !GetEmptyRecord(f, StatsTag)) return false;
+  if (v >= 8) {
+    // Read before the database has set the key, the stored key is taken as it stands.
+    stats.owner = key.is() ? this : nullptr;
+    const Bool read = stats.load(f);
+    stats.owner = nullptr;
+    stats.ownerKey = key.is() ? key : stats.ownerKey;
+    if (!read) return false;
+  }
   if (v >= 11 && v <= 14) f.getRaw(nullptr, sizeof(UID));
   if (v >= 12 && v <= 14) f.getRaw(nullptr, 1);
   if (v == 13) f.getRaw(nullptr, 2 * 12);
   if (v == 14) {
-    if (!DropSongs(f)) return false;
+    // Songs the old records carried beside the resident; read and dropped.
+    Memx<BardSong> songs;
+    if (!BardRepertoire::loadSongs(songs, f)) return false;
     f.getRaw(nullptr, sizeof(UID));
   }
-  if (v >= 15 && !GetEmptyRecord(f, BardTag)) return false;
-  if (v >= 17 && !GetEmptyRecord(f, HostessTag)) return false;
+  if (v >= 15 && !bardRepertoire.load(f)) return false;
+  if (v >= 17 && !hostess.load(f)) return false;
   if (v >= 16 && !LoadBarks(f, barks)) return false;
   if (v >= 18 && !LoadRequirements(f, requirements)) return false;
   if (v >= 19) {
@@ -212,4 +187,25 @@ Bool Resident::load(File &f) {
   }
   if (v >= 21) Get(f, locked);
   return ReadEndTag(f, ResidentTag);
+}
+
+Bool readResidentList(File &f, Bool intoGame) {
+  Int count = 0;
+  Get(f, count);
+  // A key and a record take at least a byte each.
+  if (!CountOk(f, count, LeastText + 4)) return false;
+  ContentMap<Resident> read;
+  for (Int i = 0; i < count; ++i) {
+    const String key = f.getStr();
+    if (!f.ok) {
+      LogWarning(String(u"Loading failed at data: ") + ResidentTag);
+      return false;
+    }
+    Resident *r = read.getOrCreate(key);
+    r->key = key;
+    if (!r->load(f)) return false;
+  }
+  if (intoGame)
+    for (Int i = 0; i < read.count(); ++i) *scenario.residents.getOrCreate(read.key(i)) = read[i];
+  return true;
 }

@@ -12,6 +12,8 @@
 #include "game/frame/weighted_choice.h"
 #include "game/objects/varible.h"
 
+class Guest;
+struct ListElm;
 struct Resident;
 
 // How much a group's members care about one matter of the tavern.
@@ -63,6 +65,14 @@ struct SocialGroup {
   Ko::Int likeValue(const Ko::String &opinion) const;
   // A random member of the scenario's residents that can visit; null when none can.
   Resident *pickMember() const;
+  // A new guest's gold in the budget; then its first needs, or for a notice-board visitor the
+  // notice board one time in four.
+  void initGuest(Guest &guest, Ko::Bool noticeBoard);
+  // count needs (1 to 6 when 0 or less) drawn by weight, with replacement, among the group's
+  // needs that are active, each weight times the tavern's factor for it.
+  void rollInitialNeeds(Guest &guest, Ko::Int count);
+  // The icon, title and key into the row; false without a group.
+  static Ko::Bool toListElement(ListElm &row, const SocialGroup *group);
 
   // Version 8 and the end tag "SocialGroup"; the load reads versions 0 to 8. Only the end tag
   // decides a load, except a count the bytes left cannot hold, which fails before allocating.
@@ -78,4 +88,7 @@ void updateFavorShares();
 // The designers' groups, built into the scenario's map after emptying it.
 void createSocialGroups();
 void createSocialGroups(Ko::Map<Ko::String, SocialGroup> &groups);
+// A scripted change of a group's favor, kept in 1..100: when it stays inside, the other open
+// ordinary groups share the opposite change. Special and unknown groups change nothing.
+void changeFavor(const Ko::String &group, Ko::Flt amount);
 void installSocialGroupHooks();

@@ -5,6 +5,10 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
+#include "game/characters/guest.h"
+#include "game/characters/portal.h"
+#include "game/frame/save_game.h"
+#include "game/world/map/map_hooks.h"
 
 using namespace Ko;
 
@@ -156,4 +160,20 @@ void createSocialGroups(ContentMap<SocialGroup> &groups) {
 void installSocialGroupHooks() {
   if (!initSteps.createSocialGroups) initSteps.createSocialGroups = createSocialGroups;
   if (!ScenarioBuildSocialGroups) ScenarioBuildSocialGroups = [](Scenario &s) { createSocialGroups(s.socialGroups); };
+  // A save names each resident by its database key.
+  ResidentsRow &row = gameStateRows.residents;
+  if (!row.load) row.load = [](Resident &r, File &f) {
+    r.key = r.name;
+    return r.load(f);
+  };
+  if (!row.entry) row.entry = [](const String &name) {
+    Resident *r = scenario.residents.getOrCreate(name);
+    r->key = name;
+    return r;
+  };
+  if (!mapHooks.readResidents) mapHooks.readResidents = readResidentList;
+  if (!guestHooks.equipGuest)
+    guestHooks.equipGuest = [](SocialGroup &group, Guest &guest, Bool noticeBoard) { group.initGuest(guest, noticeBoard); };
+  if (!guestHooks.changeFavor) guestHooks.changeFavor = changeFavor;
+  installPortalHooks();
 }

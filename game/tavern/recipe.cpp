@@ -1,5 +1,6 @@
 #include "game/tavern/recipe.h"
 
+#include "game/frame/lang_texts.h"
 #include "game/tavern/base_resources.h"
 
 using namespace Ko;
@@ -15,4 +16,8 @@ Recipe &Recipe::setup(CacheRef<Image> image, String equipment_group) {
 Recipe &Recipe::addIngredient(const String &resource, Bool force, const Map<String, BaseResources> &resources) {
   if (force || resources.contains(resource)) ingredients.New() = resource;
   return *this;
+}
+
+String Recipe::displayName() const {
+  return customName.is() ? customName : langTexts.get(String(u"recipe.") + key, false);
 }

@@ -31,6 +31,8 @@ struct Recipe {
   Recipe &setup(Ko::CacheRef<Ko::Image> image, Ko::String equipment_group);
   // Appends the resource key when the resources know it (letter case ignored) or when forced.
   Recipe &addIngredient(const Ko::String &resource, Ko::Bool force, const Ko::Map<Ko::String, BaseResources> &resources);
+  // The custom name when set, else the language text "recipe." + key.
+  Ko::String displayName() const;
 
   Ko::String customName;  // shown instead of the language text when not empty
   Ko::String key;

@@ -146,6 +146,7 @@ Location &Location::operator=(const Location &src) {
   tradeRoadOpen = src.tradeRoadOpen;
   questId = src.questId;
   spareTexts = src.spareTexts;
+  residents = src.residents;
   market = src.market;
   linkHighlight = src.linkHighlight;
   return *this;

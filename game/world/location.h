@@ -110,6 +110,7 @@ class Location : public TulObject {
   Ko::Byte tradeRoadOpen = 0;
   Ko::UID questId;  // the adventurer quest placed here
   Ko::Memc<Ko::String> spareTexts;
+  Ko::Memc<Ko::String> residents;  // keys of the residents generated here; never saved
   Ko::Map<Ko::String, MarketEntry> market;  // never saved, rebuilt
   Ko::Flt linkHighlight = 0;  // the map editor's mark of a linked place; 0: none; never saved
 };

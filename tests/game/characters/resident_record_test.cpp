@@ -16,11 +16,36 @@ void Empty(File &f, const Char *tag) {
   f.putStr(tag);
 }
 
+// The stats and repertoire as the current save writes them: one stat and one song set.
+void WriteStats(File &f) {
+  Resident owner;
+  owner.key = u"ana";
+  FavoriteFood food(&owner);
+  food.stat2 = 3;
+  food.save(f);
+}
+
+void WriteRepertoire(File &f) {
+  BardRepertoire bard;
+  bard.songs.New().set(u"jig", u"Jig", 0.5f, u"", 0);
+  bard.save(f);
+}
+
+void WriteHostess(File &f) {
+  Vedeta hostess;
+  hostess.id = UID(1, 2, 3, 4);
+  hostess.buildDefaultServices();
+  hostess.score = 2;
+  hostess.save(f);
+}
+
 // The list whose count is written past the bytes left; the record ends after it.
 enum class Huge { none, dishes, songs, barks, requirements };
 
 // A record as the older versions wrote it, one dish "stew" and the barks "x", "y" stored last first.
-void WriteOld(File &f, Int v, Huge huge = Huge::none) {
+// With `real` the stats, repertoire and hostess are full records, else the empty ones saves once
+// held.
+void WriteOld(File &f, Int v, Huge huge = Huge::none, Bool real = false) {
   constexpr UInt Big = 1u << 30;
   Put(f, v);
   f.putStr(String(u"Ana"));
@@ -70,7 +95,12 @@ void WriteOld(File &f, Int v, Huge huge = Huge::none) {
     Put(f, Int(1));
   }
   if (v >= 10) Put(f, Byte(0));
-  if (v >= 8) Empty(f, u"FavoriteFood");
+  if (v >= 8) {
+    if (real)
+      WriteStats(f);
+    else
+      Empty(f, u"FavoriteFood");
+  }
   if (v >= 11 && v <= 14) Put(f, UID());
   if (v >= 12 && v <= 14) Put(f, Byte(0));
   if (v == 13) f.putRaw(std::vector<Byte>(24, 0xAB).data(), 24);
@@ -95,8 +125,18 @@ void WriteOld(File &f, Int v, Huge huge = Huge::none) {
     f.putStr(u"BardSong");
     Put(f, UID());
   }
-  if (v >= 15) Empty(f, u"Bard");
-  if (v >= 17) Empty(f, u"Vedeta");
+  if (v >= 15) {
+    if (real)
+      WriteRepertoire(f);
+    else
+      Empty(f, u"Bard");
+  }
+  if (v >= 17) {
+    if (real)
+      WriteHostess(f);
+    else
+      Empty(f, u"Vedeta");
+  }
   if (v >= 16) {
     if (huge == Huge::barks) {
       Put(f, Int(Big));
@@ -157,6 +197,8 @@ TEST(ResidentRecord, EveryVersionReadsWhatItStored) {
     EXPECT_FLOAT_EQ(r.tenantPeriod, v >= 19 ? 12 : 24);
     EXPECT_EQ(r.goodbye, String(v >= 20 ? u"bye" : u""));
     EXPECT_EQ(r.locked, v >= 21 ? 1 : 0);
+    EXPECT_FLOAT_EQ(r.stats.stat2, 1);  // the empty records leave the defaults
+    EXPECT_EQ(r.bardRepertoire.songs.count(), 0);
     EXPECT_EQ(f.left(), 0);
   }
 }
@@ -164,10 +206,17 @@ TEST(ResidentRecord, EveryVersionReadsWhatItStored) {
 TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
   File old;
   old.writeMem();
-  WriteOld(old, 22);
+  WriteOld(old, 22, Huge::none, true);
   old.pos(0);
   Resident r;
+  r.key = u"ana";
   ASSERT_TRUE(r.load(old));
+  EXPECT_FLOAT_EQ(r.stats.stat2, 3);
+  ASSERT_EQ(r.bardRepertoire.songs.count(), 1);
+  EXPECT_EQ(r.bardRepertoire.songs[0].key, String(u"jig"));
+  EXPECT_EQ(r.stats.owner, nullptr);
+  EXPECT_EQ(r.hostess.services.count(), 5);
+  EXPECT_FLOAT_EQ(r.hostess.score, 2);
   ASSERT_EQ(r.barks.count(), 2);
   EXPECT_EQ(r.barks[0], String(u"y"));
   EXPECT_EQ(r.barks[1], String(u"x"));
@@ -177,6 +226,7 @@ TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
   ASSERT_TRUE(r.save(a));
   a.pos(0);
   Resident again;
+  again.key = u"ana";
   ASSERT_TRUE(again.load(a));
   File twice;
   twice.writeMem();
@@ -196,6 +246,39 @@ TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
   ASSERT_EQ(back.barks.count(), 3);
   EXPECT_EQ(back.barks[0], String(u"c"));
   EXPECT_EQ(back.barks[2], String(u"a"));
+}
+
+TEST(ResidentRecord, TheStatsCarryTheResidentsOwnKey) {
+  File ana;
+  ana.writeMem();
+  WriteOld(ana, 22, Huge::none, true);
+  const std::vector<Byte> bytes = Ko::Test::RewoundBytes(ana);
+
+  // Read into another resident the stored key is dropped; read before the key is set it is kept.
+  File one(bytes.data(), Int(bytes.size()));
+  Resident bob;
+  bob.key = u"bob";
+  ASSERT_TRUE(bob.load(one));
+  EXPECT_EQ(bob.stats.ownerKey, String(u"bob"));
+  File two(bytes.data(), Int(bytes.size()));
+  Resident unkeyed;
+  ASSERT_TRUE(unkeyed.load(two));
+  EXPECT_EQ(unkeyed.stats.ownerKey, String(u"ana"));
+
+  // A copy saves with its own key even after the first resident is gone.
+  Resident copy;
+  {
+    Resident first = bob;
+    copy = first;
+  }
+  copy.key = u"cid";
+  File out;
+  out.writeMem();
+  ASSERT_TRUE(copy.save(out));
+  out.pos(0);
+  Resident back;
+  ASSERT_TRUE(back.load(out));
+  EXPECT_EQ(back.stats.ownerKey, String(u"cid"));
 }
 
 TEST(ResidentRecord, AShortOrForeignRecordFails) {

@@ -1,0 +1,274 @@
+#include "game/characters/portal.h"
+
+#include "engine/io/file.h"
+#include "engine/math/random.h"
+#include "engine/world/object.h"
+#include "game/ai/record_io.h"
+#include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
+#include "game/characters/social_group.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/save_game.h"
+#include "game/frame/weighted_choice.h"
+#include "game/objects/part_assets.h"
+#include "game/script/game_links.h"
+#include "game/script/script_records.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+using namespace AIRecord;
+
+Memx<Portal> Portals;
+Memc<Portal *> OpenPortals;
+
+namespace {
+const Char Tag[] = u"portal";
+constexpr Int ChanceResidents = 80;  // below this many residents a chance guest may be new
+
+Flt DayFactor() {
+  constexpr Flt Factor[] = {0.1f, 0.2f, 0.4f, 0.8f};
+  Int period = Int(gameClock.hourOfDay / 6);
+  period = period < 0 ? 0 : (period > 3 ? 3 : period);
+  return Factor[period];
+}
+
+// [1, G]: with no guest present the draw lies in [0, 1], so the next try comes soon.
+Flt GuestFactor() { return Random.randomFloat(1, Flt(Guest::count())); }
+
+// A new resident of the group, under a fresh key.
+Resident *NewResident(const SocialGroup &group) {
+  const String key = UID().makeNew().toText();
+  Resident *r = scenario.residents.getOrCreate(key);
+  r->key = key;
+  r->generate(group.key, String());
+  return r;
+}
+
+Resident *ChanceResident(SocialGroup &group) {
+  if (Int(scenario.residents.count()) < Random(1, ChanceResidents)) return NewResident(group);
+  Resident *member = group.pickMember();
+  return member ? member : NewResident(group);
+}
+
+Guest *Bring(Portal *entrance, Resident &resident, const SocialGroup *group, Int kind) {
+  if (!portalHooks.makeGuest) return nullptr;
+  Guest *g = portalHooks.makeGuest(chooseGuestLook(resident, group));
+  if (!g) return nullptr;
+  g->bindResident(&resident);
+  g->beginVisit(kind == 2);
+  g->arrive();
+  if (entrance) {
+    const Vec at = entrance->position + Vec(Random.randomFloat(-1, 1), 0, Random.randomFloat(-1, 1));
+    g->pos(at);
+  }
+  g->entrance.set(entrance);
+  return g;
+}
+}  // namespace
+
+void Portal::set(const Vec &at, Bool isOpen, const String &label) {
+  position = at;
+  open = isOpen ? 1 : 0;
+  name_ = label;
+}
+
+void Portal::update() {
+  if (!open) return;
+  const Flt step = gameClock.frameTime * DayFactor();
+  if (tavernState.tavernOpen) guestCountdown -= step;
+  noticeBoardCountdown -= step;
+  patronCountdown -= step;  // patrons come back by themselves, like chance guests
+  if (guestCountdown < 0) {
+    spawnGuest(this, 1, String(), String());
+    const Flt fame = tavernState.fame > 1 ? tavernState.fame : 1;
+    guestCountdown = GuestFactor() * 2 / fame;
+  }
+  if (noticeBoardCountdown < 0) {
+    spawnGuest(this, 2, String(), String());
+    noticeBoardCountdown = GuestFactor() * Random.randomFloat(5, 15);
+  }
+  if (patronCountdown < 0) {
+    if (Guest::patronCount() > 0) spawnGuest(this, 3, String(), String());
+    patronCountdown = GuestFactor() * Random.randomFloat(5, 15);
+  }
+}
+
+Bool Portal::save(File &f) const {
+  Put(f, Int(0));
+  Put(f, id());
+  Put(f, position);
+  Put(f, open);
+  Put(f, guestCountdown);
+  Put(f, noticeBoardCountdown);
+  f.putStr(Tag);
+  return f.ok;
+}
+
+Bool Portal::load(File &f) {
+  Int version = -1;
+  Get(f, version);
+  if (f.ok && version == 0) {
+    UID stored;
+    Get(f, stored);
+    setId(stored);
+    Get(f, position);
+    Get(f, open);
+    Get(f, guestCountdown);
+    Get(f, noticeBoardCountdown);
+  }
+  return ReadEndTag(f, Tag);
+}
+
+void rebuildOpenPortalList() {
+  OpenPortals.clear();
+  for (Int i = 0; i < Portals.count(); ++i)
+    if (Portals[i].open) OpenPortals.add(&Portals[i]);
+}
+
+Portal *randomSpawnPortal() {
+  return OpenPortals.count() ? OpenPortals[Int(Random(UInt(OpenPortals.count())))] : nullptr;
+}
+
+GuestLook chooseGuestLook(const Resident &resident, const SocialGroup *group) {
+  GuestLook look;
+  if (resident.customModel.valid()) {
+    look.model = resident.customModel;
+    look.custom = true;
+    return look;
+  }
+  if (!group) return look;
+  const Bool male = resident.isMale != 0;
+  look.model = male ? group->maleBody : group->femaleBody;
+  look.drawVariation = resident.appearance;
+  const Int base = resident.appearance == 3 || resident.appearance == 4   ? 4
+                   : resident.appearance == 5 || resident.appearance == 6 ? 8
+                                                                          : 2;
+  look.parts = base;
+  const Memc<Outfit> &outfits = male ? group->maleOutfits : group->femaleOutfits;
+  if (!outfits.count()) return look;
+  const Outfit &outfit = outfits[Int(Random(UInt(outfits.count())))];
+  look.outfitMesh = outfit.meshId;
+  look.outfitVariant = outfit.layer > 0 ? Int(Random(UInt(outfit.layer))) : 0;
+  look.parts = outfit.parts | base;
+  const Memc<UID> &heads = male ? group->maleHeads : group->femaleHeads;
+  if (!outfit.enabled && heads.count()) {
+    look.head = heads[Int(Random(UInt(heads.count())))];
+    look.headVariant = resident.appearanceVariant;
+  }
+  return look;
+}
+
+Guest *spawnGuest(Portal *entrance, Int kind, const String &group, const String &residentKey) {
+  Resident *resident = nullptr;
+  SocialGroup *social = nullptr;
+  if (kind == 3) {
+    resident = Guest::randomFreePatron();
+    if (!resident) return nullptr;
+    social = scenario.socialGroups.find(resident->socialGroup);
+  } else if (residentKey.is()) {
+    resident = scenario.residents.find(residentKey);
+    if (!resident || resident->visiting) return nullptr;
+    social = scenario.socialGroups.find(resident->socialGroup);
+  } else {
+    if (group.is()) {
+      social = scenario.socialGroups.find(group);
+    } else {
+      Memc<WeightedOption> options;
+      socialGroupWeights(options, false);
+      const Int pick = WeightedChoice::pickIndex(options);
+      if (pick >= 0) social = &scenario.socialGroups[options[pick].value];
+    }
+    if (!social) return nullptr;
+    resident = ChanceResident(*social);
+  }
+  return Bring(entrance, *resident, social, kind);
+}
+
+Guest *spawnGuestFromResident(Portal *entrance, const String &residentKey) {
+  Resident *resident = scenario.residents.find(residentKey);
+  if (!resident || !portalHooks.makeGuest) return nullptr;
+  const SocialGroup *social = scenario.socialGroups.find(resident->socialGroup);
+  // Dressed from its own gender's outfits, not always the men's; the bare body without them.
+  Guest *g = portalHooks.makeGuest(chooseGuestLook(*resident, social));
+  if (!g) return nullptr;
+  g->bindResident(resident);
+  if (resident->welcome.is() && portalHooks.runWelcome) portalHooks.runWelcome(*g, resident->welcome);
+  if (resident->customModel.valid() && resident->portrait.get() != g->icon.get()) g->icon = resident->portrait;
+  g->beginVisit(false);
+  g->arrive();
+  if (entrance) g->pos(entrance->position + Vec(Random.randomFloat(-1, 1), 0, Random.randomFloat(-1, 1)));
+  g->entrance.set(entrance);
+  return g;
+}
+
+Guest *spawnSpecialGuest(Portal *entrance, const String &special) {
+  Memc<String> keys;
+  for (Int i = 0; i < scenario.residents.count(); ++i) {
+    const Resident &r = scenario.residents[i];
+    if (Equal(r.special, special) && !r.locked && !r.visiting) keys.add(scenario.residents.key(i));
+  }
+  if (!keys.count()) return nullptr;
+  return spawnGuestFromResident(entrance, keys[Int(Random(UInt(keys.count())))]);
+}
+
+namespace {
+Guest *MakeGuest(const GuestLook &look) {
+  if (!look.model.valid()) return nullptr;
+  // A model missing from the archives, or without a mesh, brings nobody rather than ending the game.
+  Object *model = Objects.acquire(look.model);
+  if (!model || !model->mesh.is()) {
+    if (model) Objects.releaseRef(model);
+    LogWarning(String(u"No guest model ") + look.model.toHex());
+    return nullptr;
+  }
+  Guest &g = Guests.New();
+  g.setId(UID().makeNew());
+  g.create(*model);
+  Objects.releaseRef(model);
+  return &g;
+}
+
+Bool RunWelcome(Guest &guest, const String &key) {
+  Script *script = scenario.scripts.find(key);
+  if (!script) return false;
+  scriptList.currentCharacter.set(&guest);
+  script->run();
+  return true;
+}
+}  // namespace
+
+void installPortalHooks() {
+  PortalHooks &p = portalHooks;
+  if (!p.makeGuest) p.makeGuest = MakeGuest;
+  if (!p.runWelcome) p.runWelcome = RunWelcome;
+  GameStateHooks &g = gameStateHooks;
+  if (!g.updatePortals) g.updatePortals = [] {
+    for (Int i = 0; i < Portals.count(); ++i) Portals[i].update();
+  };
+  SaveListRow &row = gameStateRows.portals;
+  if (!row.count) {
+    row.count = [] { return Portals.count(); };
+    row.save = [](Int i, File &f) { return Portals[i].save(f); };
+    row.resize = [](Int n) {
+      OpenPortals.clear();
+      Portals.clear();
+      for (Int i = 0; i < n; ++i) Portals.New();
+    };
+    row.load = [](Int i, File &f) { return Portals[i].load(f); };
+    row.leastBytes = 4 + 1;  // a version and an empty tag
+  }
+  LoadHooks &l = loadHooks;
+  if (!l.rebuildOpenPortals) l.rebuildOpenPortals = rebuildOpenPortalList;
+  if (!guestHooks.findPortal) guestHooks.findPortal = [](const UID &id) -> TulObject * {
+    for (Int i = 0; i < Portals.count(); ++i)
+      if (Portals[i].id() == id) return &Portals[i];
+    return nullptr;
+  };
+  if (!guestHooks.residentBark) guestHooks.residentBark = [](Resident &r) { r.playRandomBark(); };
+  CharacterHooks &c = characterHooks;
+  if (!c.openPortalCount) c.openPortalCount = [] { return OpenPortals.count(); };
+  if (!c.openPortalPos) c.openPortalPos = [](Int i) { return OpenPortals[i]->position; };
+}

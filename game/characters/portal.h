@@ -1,0 +1,84 @@
+#pragma once
+// The entrances guests walk in by: each open one counts down to its next ordinary guest,
+// notice-board visitor and returning patron, and brings them bound to a resident.
+#include "engine/core/memb.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/uid.h"
+#include "engine/math/vec.h"
+#include "game/objects/tul_object.h"
+
+namespace Ko {
+class File;
+}
+class Guest;
+struct Resident;
+struct SocialGroup;
+
+class Portal : public TulObject {
+ public:
+  void set(const Ko::Vec &at, Ko::Bool isOpen, const Ko::String &label);
+  // The countdowns of an open entrance, and the spawns of those that ran out.
+  void update();
+
+  Ko::Vec pos() const override { return position; }
+  Ko::Int roomId() const override { return -1; }
+
+  // Version 0: the id, position, open flag, the guest and notice-board countdowns, "portal".
+  Ko::Bool save(Ko::File &f) const;
+  // Reads the fields of version 0 only, then the tag; false, logged, at a wrong tag.
+  Ko::Bool load(Ko::File &f);
+
+  Ko::Vec position;
+  Ko::Byte open = 0;
+  Ko::Byte defaultOpen = 0;  // what opening the entrances by script restores
+  Ko::Flt markerScale = 1;
+  Ko::Vec markerPos;
+  Ko::Flt guestCountdown = 2.4f;  // game seconds
+  Ko::Flt noticeBoardCountdown = 5;
+  Ko::Flt patronCountdown = 15;  // never stored
+};
+
+// Every entrance, and the open ones as rebuilt from their flags.
+extern Ko::Memx<Portal> Portals;
+extern Ko::Memc<Portal *> OpenPortals;
+void rebuildOpenPortalList();
+// A uniformly drawn open entrance; null when none is open.
+Portal *randomSpawnPortal();
+
+// How a spawned guest looks: its model, and for a group's body the draw variation, part flags,
+// the outfit's mesh and variant and the head.
+struct GuestLook {
+  Ko::UID model;
+  Ko::Bool custom = false;  // the resident's own model: nothing else applies
+  Ko::Int drawVariation = 0;
+  Ko::Int parts = 0;
+  Ko::UID outfitMesh;  // zero: no outfit
+  Ko::Int outfitVariant = 0;
+  Ko::UID head;  // zero: no separate head
+  Ko::Int headVariant = 0;
+};
+// The resident's custom model, else the group's body of its gender with one of that gender's
+// outfits and, unless the outfit has its own head, one of its heads. Without a group: the bare
+// custom model or nothing.
+GuestLook chooseGuestLook(const Resident &resident, const SocialGroup *group);
+
+// Kind 1 an ordinary guest, 2 a notice-board visitor, 3 a returning patron; an empty group or
+// resident key means any. Null, and no guest, when no resident or group can come.
+Guest *spawnGuest(Portal *entrance, Ko::Int kind, const Ko::String &group, const Ko::String &residentKey);
+// One given resident, its welcome script run; null for an unknown key.
+Guest *spawnGuestFromResident(Portal *entrance, const Ko::String &residentKey);
+// A resident of that special kind who is free; null when there is none.
+Guest *spawnSpecialGuest(Portal *entrance, const Ko::String &special);
+
+// What a spawn asks of the guests' side; filled by installPortalHooks, replaced by tests.
+struct PortalHooks {
+  // A new guest of the list in the look's model, dressed as it says; null when it cannot be made.
+  Guest *(*makeGuest)(const GuestLook &look) = nullptr;
+  // The script of the key run with the guest as the script character; false when there is none.
+  Ko::Bool (*runWelcome)(Guest &guest, const Ko::String &script) = nullptr;
+};
+inline PortalHooks portalHooks;
+
+// The entrances' tick, save row, open list, look-up for guests and the guest maker.
+void installPortalHooks();

@@ -1,0 +1,173 @@
+// A tenant's needs, satisfaction and complaints, the room conditions and the stored "Tenant".
+#include <string>
+#include <vector>
+
+#include "support/file_bytes.h"
+#include "game/ai/record_io.h"
+#include "game/ai/requirements.h"
+#include "game/frame/notifications.h"
+#include "game/script/script_runner.h"
+#include "game/tavern/room.h"
+#include "tests/game/characters/guest_fixture.h"
+
+namespace GuestTest {
+namespace {
+using AIRecord::Put;
+
+std::vector<std::string> Keys(const Memc<Need> &needs) {
+  std::vector<std::string> keys;
+  for (const Need &n : needs) keys.push_back(Text(n.key));
+  return keys;
+}
+
+class Tenants : public GuestFixture {
+ protected:
+  void SetUp() override {
+    GuestFixture::SetUp();
+    buildNeedCatalogue();
+    notificationLog.clear();
+  }
+  void TearDown() override {
+    notificationLog.clear();
+    GuestFixture::TearDown();
+  }
+  static Memc<Need> Own(std::initializer_list<const Char *> keys) {
+    Memc<Need> own;
+    for (const Char *k : keys) own.New() = Need(String(k), nullptr);
+    return own;
+  }
+};
+
+TEST_F(Tenants, TheTenantNeedsAndTheirSatisfaction) {
+  Memc<Need> own = Own({u"Eat", u"Sleep"});
+  Requirements r;
+  EXPECT_FLOAT_EQ(r.satisfaction(), 0);  // no tenant needs yet: no division by zero
+  r.setup(own, true);
+  EXPECT_EQ(Keys(r.needs), (std::vector<std::string>{"Performance", "SleepTenant", "Eat", "Drink", "Fun", "Toilet", "TalkTenant"}));
+  EXPECT_EQ(Keys(own), (std::vector<std::string>{"Eat"}));
+  for (const Need &n : r.needs) {
+    EXPECT_GE(n.weight, 10);
+    EXPECT_LE(n.weight, 30);
+  }
+  EXPECT_GE(r.satisfaction(), -12.5f);
+  EXPECT_LE(r.satisfaction(), 12.5f);
+  r.setup(own, false);  // once only
+  EXPECT_EQ(r.needs.count(), 7);
+
+  Memc<Need> none;
+  Requirements plain;
+  plain.setup(none, false);
+  EXPECT_EQ(Keys(plain.needs), (std::vector<std::string>{"Eat", "Drink", "SleepTenant", "Fun", "Toilet", "TalkTenant"}));
+  for (Need &n : plain.needs) n.weight = 0;
+  EXPECT_FLOAT_EQ(plain.satisfaction(), -25);
+  ASSERT_NE(plain.find(u"eat"), nullptr);
+  EXPECT_EQ(plain.find(u"Sleep"), nullptr);
+}
+
+TEST_F(Tenants, LevelsSinkAndSteerTheOwnNeeds) {
+  Memc<Need> own = Own({u"Eat", u"Sleep"});
+  Requirements r;
+  Memc<Need> empty;
+  r.buildForResident(empty, false);
+  for (Need &n : r.needs) n.weight = 30;
+  r.find(u"Eat")->weight = 15;
+  r.find(u"Drink")->weight = 14;
+  Clock(100.0, 0.0f);
+  r.update(own, false, false);
+  // Eat at 15 disables the own Eat; Drink at 14 is added; the own Sleep is gone.
+  EXPECT_EQ(own[0].disabled, 1);
+  EXPECT_EQ(Keys(own), (std::vector<std::string>{"Eat", "Drink"}));
+  EXPECT_FLOAT_EQ(own[0].factor3, 1 - 0.025f * 15);
+  EXPECT_EQ(Keys(r.needs).front(), "Drink");  // sorted by level
+
+  // Below 15 the own need is enabled again, once the next check is due.
+  r.find(u"Eat")->weight = 14;
+  r.update(own, false, false);
+  EXPECT_EQ(own[0].disabled, 1);  // not yet due
+  Clock(110.0, 1.0f);
+  r.update(own, true, false);  // hidden: nothing
+  EXPECT_FLOAT_EQ(r.find(u"Eat")->weight, 14);
+  r.update(own, false, false);
+  EXPECT_EQ(own[0].disabled, 0);
+  EXPECT_NEAR(r.find(u"Eat")->weight, 14 - 0.6f, 1e-4);
+}
+
+TEST_F(Tenants, ASecondComplaintWithinTwelveHoursIsRefused) {
+  Script &bad = *scenario.scripts.getOrCreate(String(u"basic.tennantBad"));
+  bad.key = u"basic.tennantBad";
+  bad.source = "tenantComplaints = (tenantComplaints or 0) + 1";
+  Guest &g = Visitor(&Person("anna"));
+  Requirements r;
+  Clock(100.0, 0.0f);
+  EXPECT_TRUE(r.complain(g));
+  ASSERT_EQ(notificationLog.entries.count(), 1);
+  EXPECT_EQ(notificationLog.entries[0].kind, 32);
+  EXPECT_EQ(scriptRunner.getGlobalInt("tenantComplaints"), 1);
+  Clock(112.0, 0.0f);
+  EXPECT_FALSE(r.complain(g));
+  Clock(112.5, 0.0f);
+  EXPECT_TRUE(r.complain(g));
+  EXPECT_EQ(scriptRunner.getGlobalInt("tenantComplaints"), 2);
+  EXPECT_EQ(notificationLog.entries.count(), 2);
+}
+
+TEST_F(Tenants, RoomConditionsByKind) {
+  static Flt dirt = 0;
+  guestHooks.roomDirt = [](const Room &) { return dirt; };
+  Room room;
+  struct Case {
+    Int kind;
+    const Char *name;
+    Flt value, dirt;
+    Bool met;
+  } cases[] = {{4, u"", 0, 0, true},         {4, u"1 < 2", 0, 0, true},    {4, u"os.exit()", 0, 0, false},
+               {4, u"then then", 0, 0, false}, {5, u"", 100, 0, true},     {5, u"", 100, 1, false},
+               {5, u"", 60, 40, true},         {9, u"", 0, 0, false}};
+  for (const Case &c : cases) {
+    Requirement q;
+    q.kind = c.kind;
+    q.name = c.name;
+    q.value = c.value;
+    dirt = c.dirt;
+    EXPECT_EQ(q.isMetBy(room), c.met) << c.kind << " " << Text(q.name);
+  }
+}
+
+TEST_F(Tenants, TheRecordRoundTripsAndADamagedNeedListEmptiesIt) {
+  Requirements r;
+  Memc<Need> own;
+  r.setup(own, false);
+  r.tenantValue2 = 3;
+  r.lastTenantCheck = 7;
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(r.save(f));
+  const std::vector<Byte> bytes = Ko::Test::RewoundBytes(f);
+  File in(bytes.data(), Int(bytes.size()));
+  Requirements back;
+  ASSERT_TRUE(back.load(in));
+  EXPECT_EQ(back.needs.count(), 6);
+  EXPECT_EQ(back.isSetUp, 1);
+  File again;
+  again.writeMem();
+  ASSERT_TRUE(back.save(again));
+  EXPECT_EQ(Ko::Test::RewoundBytes(again), bytes);
+
+  File huge;
+  huge.writeMem();
+  Put(huge, Int(2));
+  Put(huge, Flt(1));
+  Put(huge, Flt(2));
+  Put(huge, Flt(3));
+  Put(huge, Byte(1));
+  huge.putUInt(1u << 30);
+  huge.putStr(u"Tenant");
+  huge.pos(0);
+  Requirements damaged;
+  damaged.needs.New();
+  EXPECT_FALSE(damaged.load(huge));
+  EXPECT_EQ(damaged.needs.count(), 0);
+  EXPECT_FLOAT_EQ(damaged.tenantValue3, 3);
+}
+}  // namespace
+}  // namespace GuestTest

@@ -1,0 +1,229 @@
+// Guest entrances: their countdowns, who comes through them and how they look, and their record.
+#include <vector>
+
+#include "support/file_bytes.h"
+#include "game/ai/record_io.h"
+#include "game/characters/portal.h"
+#include "tests/game/characters/guest_fixture.h"
+
+namespace GuestTest {
+namespace {
+using AIRecord::Put;
+
+std::vector<GuestLook> looks;
+
+class Entrances : public GuestFixture {
+ protected:
+  void SetUp() override {
+    GuestFixture::SetUp();
+    looks.clear();
+    portalHooks = PortalHooks();
+    portalHooks.makeGuest = [](const GuestLook &look) {
+      looks.push_back(look);
+      Guest &g = Guests.New();
+      g.setId(UID().makeNew());
+      return &g;
+    };
+    Portals.clear();
+    OpenPortals.clear();
+    tavernState.fame = 0.1f;
+  }
+  void TearDown() override {
+    Portals.clear();
+    OpenPortals.clear();
+    portalHooks = PortalHooks();
+    GuestFixture::TearDown();
+  }
+  static Portal &Entrance(Bool open) {
+    Portal &p = Portals.New();
+    p.set(Vec(3, 0, 4), open, u"Left");
+    rebuildOpenPortalList();
+    return p;
+  }
+  // An open group with a body per gender, one outfit per gender and heads.
+  static SocialGroup &Dressed(const char *key) {
+    SocialGroup &g = Group(key);
+    g.favor = 10;
+    g.maleBody = UID(1, 0, 0, 0);
+    g.femaleBody = UID(2, 0, 0, 0);
+    g.maleOutfits.New().set(UID(3, 0, 0, 0), 16, 1, false, 10);
+    g.femaleOutfits.New().set(UID(4, 0, 0, 0), 32, 1, false, 10);
+    g.maleHeads.add(UID(5, 0, 0, 0));
+    g.femaleHeads.add(UID(6, 0, 0, 0));
+    return g;
+  }
+};
+
+TEST_F(Entrances, TheDayFactorFollowsTheSixHourPeriod) {
+  const Flt factors[] = {0.1f, 0.2f, 0.4f, 0.8f};
+  for (Int period = 0; period < 4; ++period) {
+    Portal &p = Entrance(true);
+    p.guestCountdown = p.noticeBoardCountdown = p.patronCountdown = 100;
+    gameClock.hourOfDay = Flt(period * 6 + 3);
+    gameClock.frameTime = 1;
+    p.update();
+    EXPECT_FLOAT_EQ(p.guestCountdown, 100 - factors[period]);
+    EXPECT_FLOAT_EQ(p.noticeBoardCountdown, 100 - factors[period]);
+  }
+}
+
+TEST_F(Entrances, AClosedTavernOrEntranceHoldsItsCountdowns) {
+  gameClock.hourOfDay = 20;
+  gameClock.frameTime = 1;
+  Portal &shut = Entrance(false);
+  Portal &p = Entrance(true);
+  tavernState.tavernOpen = 0;
+  p.update();
+  shut.update();
+  EXPECT_FLOAT_EQ(p.guestCountdown, 2.4f);
+  EXPECT_FLOAT_EQ(p.noticeBoardCountdown, 5 - 0.8f);
+  EXPECT_FLOAT_EQ(shut.noticeBoardCountdown, 5);
+  for (Int i = 0; i < 30; ++i) EXPECT_EQ(randomSpawnPortal(), &p);
+  Portals.clear();
+  rebuildOpenPortalList();
+  EXPECT_EQ(randomSpawnPortal(), nullptr);
+}
+
+TEST_F(Entrances, AFailedSpawnWithNoGuestsTriesAgainSoon) {
+  tavernState.fame = 4;
+  gameClock.frameTime = 0;
+  Portal &p = Entrance(true);
+  for (Int i = 0; i < 50; ++i) {
+    p.guestCountdown = -1;
+    p.update();  // no group can come
+    EXPECT_GE(p.guestCountdown, 0);
+    EXPECT_LE(p.guestCountdown, 0.5f);
+  }
+  EXPECT_EQ(Guests.count(), 0);
+}
+
+TEST_F(Entrances, ChanceGuestsAreMembersOnceTheRegionIsFull) {
+  Dressed("folk");
+  for (Int i = 0; i < 79; ++i) Person(("p" + std::to_string(i)).c_str(), "other");
+  Resident &anna = Person("anna", "folk");
+  anna.returnUntil = 1000;
+  scenario.socialGroups.find(String(u"folk"))->members.add(String(u"anna"));
+  for (Int i = 0; i < 20; ++i) {
+    anna.visiting = 0;
+    Guest *g = spawnGuest(nullptr, 1, String(), String());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->resident, &anna);
+    EXPECT_EQ(anna.visiting, 1);
+  }
+  EXPECT_EQ(scenario.residents.count(), 80);
+  // Visiting, she cannot come again: a new member is made.
+  Guest *fresh = spawnGuest(nullptr, 1, String(u"folk"), String());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh->resident, &anna);
+  EXPECT_EQ(scenario.residents.count(), 81);
+}
+
+TEST_F(Entrances, ResidentsOrGroupsThatCannotComeGiveNobody) {
+  Dressed("folk");
+  Resident &anna = Person("anna", "folk");
+  anna.visiting = 1;
+  EXPECT_EQ(spawnGuest(nullptr, 1, String(), String(u"anna")), nullptr);
+  EXPECT_EQ(spawnGuest(nullptr, 1, String(), String(u"nobody")), nullptr);
+  EXPECT_EQ(spawnGuest(nullptr, 1, String(u"pirates"), String()), nullptr);
+  EXPECT_EQ(spawnGuest(nullptr, 3, String(), String()), nullptr);  // no patron
+  scenario.socialGroups.find(String(u"folk"))->locked = 1;
+  EXPECT_EQ(spawnGuest(nullptr, 1, String(), String()), nullptr);
+  EXPECT_EQ(Guests.count(), 0);
+  EXPECT_TRUE(looks.empty());
+}
+
+TEST_F(Entrances, TheLookFollowsTheGenderOutfitAndHead) {
+  SocialGroup &folk = Dressed("folk");
+  Resident &eva = Person("eva", "folk");
+  eva.isMale = 0;
+  eva.appearance = 5;
+  eva.appearanceVariant = 3;
+  GuestLook look = chooseGuestLook(eva, &folk);
+  EXPECT_EQ(look.model, folk.femaleBody);
+  EXPECT_EQ(look.outfitMesh, UID(4, 0, 0, 0));
+  EXPECT_EQ(look.parts, 32 | 8);
+  EXPECT_EQ(look.head, UID(6, 0, 0, 0));
+  EXPECT_EQ(look.headVariant, 3);
+  EXPECT_EQ(look.drawVariation, 5);
+
+  folk.femaleOutfits[0].enabled = 1;  // the outfit has its own head
+  EXPECT_FALSE(chooseGuestLook(eva, &folk).head.valid());
+  folk.femaleOutfits.clear();
+  look = chooseGuestLook(eva, &folk);
+  EXPECT_EQ(look.model, folk.femaleBody);
+  EXPECT_FALSE(look.outfitMesh.valid());
+  EXPECT_FALSE(look.head.valid());
+  EXPECT_EQ(look.parts, 8);
+
+  eva.customModel = UID(9, 0, 0, 0);
+  look = chooseGuestLook(eva, &folk);
+  EXPECT_TRUE(look.custom);
+  EXPECT_EQ(look.model, eva.customModel);
+  EXPECT_FALSE(look.outfitMesh.valid());
+}
+
+TEST_F(Entrances, AGivenResidentComesDressedForHerGenderAndIsWelcomed) {
+  Dressed("folk");
+  Resident &eva = Person("eva", "folk");
+  eva.isMale = 0;
+  eva.welcome = u"hello";
+  static std::vector<std::string> welcomed;
+  welcomed.clear();
+  portalHooks.runWelcome = [](Guest &g, const String &key) {
+    welcomed.push_back(Text(g.residentKey) + ":" + Text(key));
+    return true;
+  };
+  Portal &p = Entrance(true);
+  Guest *g = spawnGuestFromResident(&p, u"eva");
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(looks[0].outfitMesh, UID(4, 0, 0, 0));
+  EXPECT_EQ(welcomed, (std::vector<std::string>{"eva:hello"}));
+  EXPECT_EQ(g->entrance.get(), static_cast<TulObject *>(&p));
+  EXPECT_EQ(eva.visiting, 1);
+  EXPECT_EQ(spawnGuestFromResident(&p, u"nobody"), nullptr);
+
+  eva.special = u"lady";
+  eva.visiting = 0;
+  EXPECT_NE(spawnSpecialGuest(&p, u"lady"), nullptr);
+  EXPECT_EQ(spawnSpecialGuest(&p, u"lady"), nullptr);  // she is inside now
+}
+
+TEST(PortalRecord, RoundTripsByteForByte) {
+  Portal p;
+  p.setId(UID(7, 8, 9, 10));
+  p.set(Vec(1, 2, 3), true, u"Right");
+  p.guestCountdown = 0.75f;
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(p.save(f));
+  const std::vector<Byte> bytes = Ko::Test::RewoundBytes(f);
+  File in(bytes.data(), Int(bytes.size()));
+  Portal back;
+  ASSERT_TRUE(back.load(in));
+  EXPECT_EQ(back.id(), p.id());
+  EXPECT_EQ(back.open, 1);
+  EXPECT_FLOAT_EQ(back.position.z, 3);
+  File again;
+  again.writeMem();
+  ASSERT_TRUE(back.save(again));
+  EXPECT_EQ(Ko::Test::RewoundBytes(again), bytes);
+
+  File other;
+  other.writeMem();
+  Put(other, Int(1));
+  other.putStr(u"portal");
+  other.pos(0);
+  Portal o;
+  EXPECT_TRUE(o.load(other));
+  EXPECT_FLOAT_EQ(o.guestCountdown, 2.4f);
+
+  File wrong;
+  wrong.writeMem();
+  Put(wrong, Int(1));
+  wrong.putStr(u"Portals");
+  wrong.pos(0);
+  EXPECT_FALSE(Portal().load(wrong));
+}
+}  // namespace
+}  // namespace GuestTest
