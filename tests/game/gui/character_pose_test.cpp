@@ -84,8 +84,9 @@ TEST_F(PoseWindow, OpeningOnACharacterMakesTheWindowOnceAndLabelsItFromTheCharac
     EXPECT_EQ(varText(), std::to_string(c.variation));
     EXPECT_EQ(w.animations.count(), 3);  // filled again, not added to
   }
-  // A character gone since: the label is reset and "var" keeps what it showed.
-  bodies.clear();
+  // A character whose slot now holds another object: the label is reset and "var" keeps what
+  // it showed.
+  static_cast<TulObject &>(*bodies.back()).setId(UID(5, 0, 0, 5));
   w.open();
   EXPECT_EQ(w.character.get(), nullptr);
   EXPECT_EQ(freezeText(), "Freeze");
