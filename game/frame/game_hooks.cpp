@@ -50,6 +50,7 @@
 #include "game/frame/shortcuts.h"
 #include "game/frame/starters.h"
 #include "game/frame/steam.h"
+#include "game/frame/story_hooks.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/gui_element_images.h"
 #include "game/objects/building.h"
@@ -271,6 +272,9 @@ void wireLandedInitSteps() {
     if (!e.updateCredits) e.updateCredits = [] { guiCredits.scroll(); };
     if (!e.leaveMedia) e.leaveMedia = GUI_Media::returnFromFilm;
     if (!introMedia.resetSaveLoadPending) introMedia.resetSaveLoadPending = [] { saveList.loadRequested = 0; };
+    StoryHooks &st = storyHooks;
+    if (!st.poseCharacter) st.poseCharacter = [] { return guiCharacterPose.character.get(); };
+    if (!st.openPose) st.openPose = GUI_CharacterPose::openOn;
   }
   if (!menuScreens.editorStart) menuScreens.editorStart = &EditorStartState;
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };

@@ -225,6 +225,11 @@ void FillBuiltWindows() {
 
   gameWindow(W::GUI_TradeRoad).open = [](GuiObjs &w) { w.show(); };
 
+  // Made on its first opening by scene staging.
+  GameWindow &pose = gameWindow(W::GUI_CharacterPose);
+  pose.create = [](GuiObjs &w) { As<GUI_CharacterPose>(w).create(); };
+  pose.release = [](GuiObjs &w) { As<GUI_CharacterPose>(w).release(); };
+
   // The menus and the pages they open. Lists and rows leave before the controls go.
   GameWindow &options = gameWindow(W::GUI_Options);
   options.create = [](GuiObjs &w) { As<GUI_Options>(w).create(); };

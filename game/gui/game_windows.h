@@ -24,10 +24,12 @@
 #include "game/gui/chart_image.h"
 #include "game/gui/gui_effects.h"
 #include "game/gui/list_elm.h"
+#include "game/objects/tul_object.h"
 
 namespace Ko {
 struct State;
 }
+class ChrBase;
 class GameObject;
 class Item;
 class Location;
@@ -94,6 +96,32 @@ class GUI_BuildRoof : public Ko::GuiObjs {
   Ko::Int number = 0;
 };
 class GUI_BuildLand : public Ko::GuiObjs {};
+
+// Scene staging's pose window: a character, the animations to pose it in and the props; the
+// list rows hold their catalogues in reverse order.
+class GUI_CharacterPose : public Ko::GuiObjs {
+ public:
+  struct Row {
+    Ko::String key, name;
+    Ko::UID id;
+  };
+  TulRef<ChrBase> character;
+  Ko::Memc<Row> animations;  // shown by "anims"
+  Ko::Memc<Row> props;       // shown by "props" and "props2"
+  Ko::List<Row> animationList, propList, propList2;
+
+  void create();
+  // Shows the window with the freeze label and the character's variation in "var".
+  void open();
+  void fillLists();
+  // The character in the chosen animation at the slider's share of its length.
+  void applyPose();
+  // The lists leave before the controls go.
+  void release();
+  // Scene staging's right click on a character: the window, made on first use, opened on it
+  // with its lists filled.
+  static void openOn(ChrBase &character);
+};
 
 // A board of 30 dice cells; nothing shows it.
 class GUI_DiceBoard : public Ko::GuiObjs {
@@ -624,7 +652,8 @@ class GUI_DevVariables : public Ko::GuiObjs {};
   X(GUI_WorkerList, guiWorkerList) X(GUI_MainMenu, guiMainMenu) X(GUI_EndGameMenu, guiEndGameMenu)              \
   X(GUI_GameMenu, guiGameMenu) X(GUI_Notifications, guiNotifications)                                           \
   X(Window_Conversation, windowConversation) X(Window_ConversationEvent, windowConversationEvent)               \
-  X(GUI_Tip, guiTip) X(GUI_TipPages, guiTipPages) X(GUI_DevVariables, guiDevVariables)
+  X(GUI_Tip, guiTip) X(GUI_TipPages, guiTipPages) X(GUI_DevVariables, guiDevVariables)                       \
+  X(GUI_CharacterPose, guiCharacterPose)
 
 #define GAME_WINDOW_OBJECT(Class, object) extern Class object;
 GAME_WINDOW_LIST(GAME_WINDOW_OBJECT)

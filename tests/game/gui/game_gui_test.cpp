@@ -194,8 +194,8 @@ TEST_F(Manager, HideAllSparesTheWindowsItDoesNotName) {
       "GUI_Media",         "GUI_Credits",     "GUI_MenuPanel",     "GUI_RentRoom",   "GUI_SendToPhysician",
       "GUI_Stains",        "GUI_StorageList", "GUI_TavernList",    "GUI_DevTavern",  "GUI_DevProps",
       "GUI_DevVariables",  "Window_Conversation", "Window_ConversationEvent",
-      // named in neither list: the gossip window and the menu state's own windows
-      "GUI_Gossips", "GUI_Scenarios", "GUI_StartingItems", "GUI_SandboxSetup"};
+      // named in neither list: the gossip window, the menu state's own windows and the pose window
+      "GUI_Gossips", "GUI_Scenarios", "GUI_StartingItems", "GUI_SandboxSetup", "GUI_CharacterPose"};
   for (GameWindow &w : gameWindows) {
     std::string name = NameOf(*w.window);
     EXPECT_EQ(Bool(w.window->get(u"bg", GO_WINDOW).visible), spared.count(name) > 0) << name;
