@@ -58,6 +58,7 @@
 #include "game/world/quests/challenge_progress.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
@@ -191,6 +192,9 @@ void wireLandedInitSteps() {
   installCharacterHooks();
   installWorkerHooks();
   installObjectHooks();
+  installRoomHooks();
+  if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
+  if (!s.buildRoomServices) s.buildRoomServices = buildServiceCatalogue;
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   installAIHooks();
@@ -367,6 +371,7 @@ void Shut() {
   releaseTaskBoard();
   releaseActionRegistry();
   permitCatalogue.freeAll();
+  freeRoomCatalogues();
   MapPath::freeKinds();
   // Its sounds are let go while the sound layer still runs.
   soundBank.freeAll();
