@@ -353,7 +353,7 @@ Flt CleanScore(Worker &w, Task &t, GameObject &o) {
   s += Urgency(t) + 15.0f * Flt(Priority(w, t)) - 20 + VarFloat(o, u"dirtness") - 35 - 35;
   if (const Room *room = RoomOf(o.room)) {
     s += 20.0f * Flt(room->cleaningPriority);
-    if (room->noCleaning) s = 0;
+    if (room->serviceBusy) s = 0;
   }
   return s;
 }
@@ -412,7 +412,7 @@ Flt AdvertScore(Worker &w, Task &t, GameObject &) { return Waited(t) + 90 + w.id
 Flt CleanStainsScore(Worker &w, Task &t) {
   Flt s = 0.1f * Waited(t) + 5 + Urgency(t);
   if (const Room *room = RoomOf(t.roomId)) {
-    if (room->noCleaning || !room->stains.count()) return 0;
+    if (room->serviceBusy || !room->stains.count()) return 0;
     for (Int i = 0; i < room->stains.count(); ++i)
       if (room->stains[i].amount > 0) s += 3;
   }
@@ -455,8 +455,8 @@ Flt PatrolAutoScore(Worker &w, Task &t) {
   const Flt waited = Waited(t);
   Flt s = 0.1f * (waited < 0 ? 0 : waited > 40 ? 40 : waited);
   if (Room *room = RoomOf(t.roomId)) {
-    if (room->accessKind != 0 || room->holder.valid()) return 0;
-    s += 20.0f * Flt(room->secondPriority);
+    if (room->access != 0 || room->renter.valid()) return 0;
+    s += 20.0f * Flt(room->patrolPriority);
     s -= std::pow(Dist(WorkerPos(w), room->updateBounds()), 1.5f);
     const Int inside = workHooks.guestsInside ? workHooks.guestsInside(*room) : 0;
     if (inside > 0) s += 2.0f * Flt(inside);

@@ -65,6 +65,7 @@
 #include "game/world/quests/quest_manager.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
@@ -201,6 +202,9 @@ void wireLandedInitSteps() {
   installGuestRecords();
   installWorkerHooks();
   installObjectHooks();
+  installRoomHooks();
+  if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
+  if (!s.buildRoomServices) s.buildRoomServices = buildServiceCatalogue;
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   installAIHooks();
@@ -410,6 +414,7 @@ void Shut() {
   releaseTaskBoard();
   releaseActionRegistry();
   permitCatalogue.freeAll();
+  freeRoomCatalogues();
   MapPath::freeKinds();
   // Its sounds are let go while the sound layer still runs.
   soundBank.freeAll();

@@ -182,6 +182,9 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   Ko::Int partsMask = 1;
   Ko::Byte bought = 0;
   Ko::Int price = 0;
+  Ko::Flt value = 0;        // counted into its room's appearance and quality
+  Ko::String style;         // style name, counted while styleNumber is above 0
+  Ko::Int styleNumber = 0;
   Ko::Flt purchasePrice = 0;
   Ko::Int purchaseDay = 0;
   Ko::VecB4 outlineColour{0, 255, 0, 255};

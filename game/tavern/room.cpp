@@ -1,7 +1,11 @@
 #include "game/tavern/room.h"
 
 #include "engine/math/random.h"
+#include "game/characters/guest.h"
+#include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
+#include "game/objects/game_object.h"
+#include "game/objects/stain.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/wall.h"
 #include "game/tavern/tavern_state.h"
@@ -9,15 +13,7 @@
 using namespace Ko;
 
 namespace {
-// The eight room types with the floor look each gives its tiles.
-const struct {
-  const Char *key;
-  Int floorLook;
-} RoomTypes[] = {
-    {u"simpleRoom", 0}, {u"restaurantRoom", 0}, {u"kitchenRoom", 1}, {u"storageRoom", 3},
-    {u"staffRoom", 1},  {u"sleepRoom", 2},      {u"privateRoom", 4}, {u"gameRoom", 0},
-};
-constexpr Int RoomTypeCount = Int(sizeof(RoomTypes) / sizeof(RoomTypes[0]));
+Flt Clamp(Flt v, Flt low, Flt high) { return v < low ? low : (v > high ? high : v); }
 
 Bool Reachable(const Vec &from, const Vec &to) {
   Memc<Vec> points;
@@ -27,13 +23,27 @@ Bool Reachable(const Vec &from, const Vec &to) {
 
 Int newRoomId() { return ++roomCounter; }
 
-const Char *roomTypeKey(Int type) { return type >= 0 && type < RoomTypeCount ? RoomTypes[type].key : u""; }
-
-Int roomTypeFloorLook(Int type) { return type >= 0 && type < RoomTypeCount ? RoomTypes[type].floorLook : 0; }
-
 void Room::setType(Int type) {
   typeId = type;
-  typeKey = roomTypeKey(type);
+  const RoomType &t = findRoomType(type);
+  if (!customName) name = t.name;
+  typeKey = t.key;
+  icon = t.icon;
+  access = t.access;
+  services.clear();
+  for (Int i = 0; i < RoomServiceCount; ++i) {
+    RoomService &entry = services.New();
+    entry.init(i);
+    if (t.serviceFlags[i]) {
+      entry.enabled = 1;
+      entry.tint = ServiceTintOn;
+    }
+  }
+  // Removed first, so a room set again keeps one position of each kind.
+  for (Int kind : {ServiceSleep, ServiceBath}) {
+    tavernState.removeRoomService(*this, kind);
+    if (t.serviceFlags[kind]) tavernState.addRoomService(*this, kind);
+  }
 }
 
 Vec Room::updateBounds() {
@@ -91,4 +101,199 @@ void Room::postPatrolTask() {
   if (!task) return;
   task->roomId = id;
   tasks.New().set(task);
+}
+
+// What stands in the room ---------------------------------------------------------------------
+
+namespace {
+template <typename Visit> void ForObjectsIn(Int room_id, Visit visit) {
+  for (Int i = GameObjects.count() - 1; i >= 0; --i)
+    if (GameObjects[i].room == room_id) visit(GameObjects[i]);
+}
+
+Bool InGroup(const GameObject &object, const String &group) {
+  for (const String &g : object.groups)
+    if (Equal(g, group)) return true;
+  return false;
+}
+}  // namespace
+
+Flt Room::furnitureValue() const {
+  Flt sum = 0;
+  ForObjectsIn(id, [&](GameObject &o) { sum += o.value; });
+  return sum;
+}
+
+Flt Room::computeQuality() const {
+  const Int n = cells.count();
+  Flt quality = Min(Flt(4 * n - 16), 20.0f) + furnitureValue() / (Flt(n) * 0.2f + 1);
+  if (Equal(typeKey, u"sleepRoom") && objectsOfGroup(String(u"beds")).count() == 1) quality += 10;
+  if (!(quality == quality)) return 0;
+  return Clamp(quality, 0.0f, 100.0f);
+}
+
+Memc<std::pair<Flt, String>> Room::styles() const {
+  Memc<std::pair<Flt, String>> list;
+  ForObjectsIn(id, [&](GameObject &o) {
+    if (o.styleNumber <= 0) return;
+    for (auto &entry : list)
+      if (Equal(entry.second, o.style)) {
+        entry.first += 10;
+        return;
+      }
+    list.New() = {10.0f, o.style};
+  });
+  // Few styles: a plain insertion sort keeps equal points in their first order.
+  for (Int i = 1; i < list.count(); ++i)
+    for (Int k = i; k > 0 && list[k].first < list[k - 1].first; --k) std::swap(list[k], list[k - 1]);
+  return list;
+}
+
+String Room::styleName(Flt threshold) const {
+  Memc<std::pair<Flt, String>> list = styles();
+  if (list.count() && list.last().first > threshold) return list.last().second;
+  return String(u"Plain");
+}
+
+Flt Room::dirtiness() const {
+  Flt sum = dirt;
+  for (const RoomStain &s : stains)
+    if (s.amount > 0) sum += s.amount;
+  return sum;
+}
+
+void Room::addDirt(Flt delta) {
+  dirt = Clamp(dirt + delta, 0.0f, 100.0f);
+  applyDirt();
+}
+
+void Room::applyDirt() {
+  if (!(dirt == dirt)) dirt = 0;
+  dirt = Clamp(dirt, 0.0f, 100.0f);
+  for (const CellKey &cell : cells) {
+    FloorTile *tile = FloorTiles.find(cell);
+    if (!tile) continue;
+    tile->dirt = Clamp(dirt * 0.014f - tile->dirtThreshold, 0.0f, 1.0f);
+    if (tile->dirt < 0.1f) tile->refreshDecoration();
+  }
+}
+
+void Room::spawnStains(Int kind, const Matrix &transform, Int max_count, Int spread, Flt size, Flt min_count) {
+  Bool live = false;
+  for (const TaskRef &ref : tasks)
+    if (const Task *task = ref.get(); task && !task->finished && task->prototype && Equal(task->prototype->key, u"cleanStains"))
+      live = true;
+  const Int low = Int(min_count);
+  const Int count = max_count > low ? low + Int(Random(UInt(max_count - low + 1))) : low;
+  (void)spread;  // the stain spreads by its own decal
+  for (Int i = 0; i < count; ++i) {
+    auto stain = std::make_shared<Stain>();
+    stain->kind = kind;
+    if (!stain->create(kind, transform, size)) continue;
+    ownedStains.push_back(stain);
+    stains.New().stain.set(stain.get());
+  }
+  if (live || !tavernHooks.postTask) return;
+  if (Task *task = tavernHooks.postTask(u"cleanStains")) {
+    task->roomId = id;
+    tasks.New().set(task);
+  }
+}
+
+Int Room::doorCount() const {
+  Int n = 0;
+  for (Int i = 0; i < Doors.count(); ++i) {
+    Door &door = Doors[i];
+    door.refreshRooms();
+    if (door.roomA == id || door.roomB == id) ++n;
+  }
+  return n;
+}
+
+Bool Room::hasDoor() const { return access != ROOM_CLOSED && doorCount() > 0; }
+
+Bool Room::hasObjectOfGroup(const String &group) const { return objectsOfGroup(group).count() > 0; }
+
+Memc<GameObject *> Room::objectsOfGroup(const String &group) const {
+  Memc<GameObject *> found;
+  ForObjectsIn(id, [&](GameObject &o) {
+    if (InGroup(o, group)) found.add(&o);
+  });
+  return found;
+}
+
+Memc<GameObject *> Room::objectsNamed(const String &object_name) const {
+  Memc<GameObject *> found;
+  ForObjectsIn(id, [&](GameObject &o) {
+    if (Equal(o.name(), object_name)) found.add(&o);
+  });
+  return found;
+}
+
+Bool Room::isRentable() const { return cells.count() >= 4 && hasObjectOfGroup(String(u"bed")); }
+
+Int Room::litLights() const {
+  Int n = 0;
+  ForObjectsIn(id, [&](GameObject &o) {
+    if (o.switchedOn && InGroup(o, String(u"lights"))) ++n;
+  });
+  return n;
+}
+
+Memc<Character *> Room::guestsInside() const {
+  Memc<Character *> inside;
+  for (Int i = 0; i < Guests.count(); ++i)
+    if (Guests[i].room == id) inside.add(&Guests[i]);
+  return inside;
+}
+
+CellKey Room::randomCell() const { return cells.count() ? cells[Int(Random(UInt(cells.count())))] : CellKey(); }
+
+// The room map ----------------------------------------------------------------------------------
+
+Int roomIdAt(const Vec &pos) {
+  const FloorTile *tile = FloorTiles.find(CellKey::fromPosition(pos));
+  return tile ? tile->room : -1;
+}
+
+Int roomsOfType(const String &key) {
+  if (!key.is()) return Rooms.count();
+  Int n = 0;
+  for (Int i = 0; i < Rooms.count(); ++i)
+    if (Equal(Rooms[i].typeKey, key)) ++n;
+  return n;
+}
+
+Room *findSpawnArea(Int wanted) {
+  Memc<Room *> areas;
+  for (Int i = 0; i < Rooms.count(); ++i) {
+    Room &r = Rooms[i];
+    if (r.access == ROOM_CLOSED || (wanted != ROOM_ANY && r.access != wanted)) continue;
+    if (r.doorCount() > 0) areas.add(&r);
+  }
+  return areas.count() ? areas[Int(Random(UInt(areas.count())))] : nullptr;
+}
+
+Int countPeopleAbove(Int storey) {
+  Int sum = 0;
+  for (Int i = 0; i < Rooms.count(); ++i) {
+    Room &r = Rooms[i];
+    if (r.centre.y <= 2.0f * Flt(storey)) continue;
+    r.peopleCount = r.guestsInside().count();
+    sum += r.peopleCount;
+  }
+  return sum;
+}
+
+void installRoomHooks() {
+  ObjectHooks &h = objectHooks;
+  if (!h.roomKind) h.roomKind = [](Int room_id, Int &kind) {
+    const Room *room = room_id < 0 ? nullptr : Rooms.find(room_id);
+    if (room) kind = room->access;
+    return room != nullptr;
+  };
+  if (!h.spawnStains)
+    h.spawnStains = [](Room &room, Int kind, const Matrix &transform, Int max_count, Int flag, Flt size, Flt min_count) {
+      room.spawnStains(kind, transform, max_count, flag, size, min_count);
+    };
 }

@@ -1,15 +1,37 @@
 #pragma once
-// A room of the tavern: floor cells painted with one room id in build mode, with the tasks bound
-// to it. What the building parts use of it; the rooms' own operations complete it.
+// A room of the tavern: floor cells painted with one room id in build mode, its type, access,
+// services, dirt and stains, and the tasks bound to it.
+#include <memory>
+#include <vector>
+
+#include "engine/core/cache.h"
 #include "engine/core/map.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
+#include "engine/math/matrix.h"
 #include "engine/math/vec.h"
 #include "game/ai/task.h"
 #include "game/objects/cell_key.h"
+#include "game/tavern/room_types.h"
 
+namespace Ko {
+class File;
+}
 class Character;
+class GameObject;
+struct MenuPosition;
+class Stain;
 class Wall;
+
+// Access levels of a room.
+enum ROOM_ACCESS : Ko::Int {
+  ROOM_EVERYBODY = 0,
+  ROOM_TENANT = 1,
+  ROOM_STAFF = 2,
+  ROOM_OWNER = 3,
+  ROOM_CLOSED = 4,
+  ROOM_ANY = 5,  // asked of findSpawnArea: every access but closed
+};
 
 // A stain lying in the room and how much of it is left to clean (above 0: still dirty).
 struct RoomStain {
@@ -19,25 +41,70 @@ struct RoomStain {
 
 class Room {
  public:
+  Ko::String name;
+  Ko::Byte customName = 0;  // the player named it: a new type keeps the name
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::Int servicePrice = 15;  // price of its sleeping and bathing positions
   Ko::Int id = 0;
   Ko::Memc<CellKey> cells;
-  Ko::Memc<Ko::Int> doors;       // ids of the doors built on the room's edge
-  Ko::Int typeId = 0;
-  Ko::String typeKey;            // "simpleRoom" ...
-  Ko::Vec centre;                // the cells' mean, raised by 1.5
-  Ko::Int cleaningPriority = 2;  // 0: workers never clean here; set by the floor tiles' menu
-  Ko::Flt flash = -1;            // seconds left of the highlight pulse in build mode
-  Ko::Memc<TaskRef> tasks;       // tasks bound to the room
-  Ko::Int secondPriority = 2;    // set by the floor tiles' menu
-  ObjRef<Character> holder;      // the tenant renting it
-  Ko::Int accessKind = 0;        // 2 staff only, 3 and 4 closed
-  Ko::Byte noCleaning = 0;       // kept out of cleaning
+  Ko::Memc<Ko::Int> doors;  // ids of the doors built on the room's edge
+  Ko::Memc<RoomService> services;
   Ko::Memc<RoomStain> stains;
+  Ko::Int cleaningPriority = 2;  // 0: workers never clean here; set by the floor tiles' menu
+  Ko::Int patrolPriority = 2;    // set by the floor tiles' menu
+  ObjRef<Character> renter;      // the tenant renting it
+  Ko::Int access = ROOM_EVERYBODY;
+  Ko::Memc<MenuPosition *> menu;  // the room's own menu; not saved
+  Ko::Int typeId = 0;
+  Ko::String typeKey;  // "simpleRoom" ...
+  Ko::Vec centre;      // the cells' mean, raised by 1.5
+  Ko::Int peopleCount = 0;
+  Ko::Flt dirt = 50;
+  Ko::Flt safety = 50;
+  Ko::Flt flash = -1;        // seconds left of the highlight pulse in build mode
+  Ko::Byte serviceBusy = 0;  // a hostess's service runs here: kept out of cleaning
+  Ko::Int fee = 25;          // a night's price
+  Ko::Memc<TaskRef> tasks;   // tasks bound to the room
+  // The stains the room made or read, kept alive here; stains lists them.
+  std::vector<std::shared_ptr<Stain>> ownedStains;
 
-  // The type of the id and its key.
+  // The type's key, texts, icon, access, the eight services and its sleep and bath positions.
   void setType(Ko::Int type);
   // The centre again from the cells; the centre.
   Ko::Vec updateBounds();
+  Ko::Int area() const { return cells.count(); }
+  // 0..100 from the size and the furniture, a single bed raising a bedroom.
+  Ko::Flt computeQuality() const;
+  // Ten points per styled object, by style name, ascending.
+  Ko::Memc<std::pair<Ko::Flt, Ko::String>> styles() const;
+  // The leading style when its points pass the threshold, else "Plain".
+  Ko::String styleName(Ko::Flt threshold) const;
+  Ko::Flt furnitureValue() const;
+  // The dirt and the stains still lying here.
+  Ko::Flt dirtiness() const;
+  void addDirt(Ko::Flt delta);
+  // The dirt within 0..100, shown on the floor tiles.
+  void applyDirt();
+  // New stains at the event and, unless one is live, a "cleanStains" task for them.
+  void spawnStains(Ko::Int kind, const Ko::Matrix &transform, Ko::Int max_count, Ko::Int spread, Ko::Flt size,
+                   Ko::Flt min_count);
+  Ko::Int doorCount() const;
+  // A door that is not closed off.
+  Ko::Bool hasDoor() const;
+  Ko::Bool hasObjectOfGroup(const Ko::String &group) const;
+  Ko::Memc<GameObject *> objectsOfGroup(const Ko::String &group) const;
+  Ko::Memc<GameObject *> objectsNamed(const Ko::String &object_name) const;
+  // Four cells and a bed.
+  Ko::Bool isRentable() const;
+  Ko::Int litLights() const;
+  Ko::Memc<Character *> guestsInside() const;
+  CellKey randomCell() const;
+  // Version 10 and the end tag "Room"; false when the file failed.
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 0 to 10; a damaged record is logged and gives false.
+  Ko::Bool load(Ko::File &f);
+  Ko::Bool loadServices(Ko::File &f);
+  Ko::Bool loadStains(Ko::File &f);
   // A point near one of the room's tiles (a random offset of 0.3 from its centre) that a path
   // from start reaches; the tiles are tried in random order, tries rounds in all, and the zero
   // vector when none is reached.
@@ -56,6 +123,16 @@ inline Ko::Map<Ko::Int, Room> Rooms;
 inline Ko::Int roomCounter = 1;
 // The counter moved on: the first room of a run gets 2.
 Ko::Int newRoomId();
+// The id of the room of the floor tile at the position's cell, -1 without a tile.
+Ko::Int roomIdAt(const Ko::Vec &pos);
+// Rooms whose type key is the key (letter case ignored); every room for an empty key.
+Ko::Int roomsOfType(const Ko::String &key);
+// A random room with a door and of that access (ROOM_ANY: any but closed); null for none.
+Room *findSpawnArea(Ko::Int access);
+// Guests and workers inside the rooms above the storey, each room's count kept.
+Ko::Int countPeopleAbove(Ko::Int storey);
+// The rooms' answers to the objects: a room's access and its stains.
+void installRoomHooks();
 // The key of a room type (empty for an id without a type) and the floor look its tiles get.
 const Ko::Char *roomTypeKey(Ko::Int type);
 Ko::Int roomTypeFloorLook(Ko::Int type);

@@ -9,6 +9,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/settings.h"
 #include "game/objects/object_hooks.h"
+#include "game/tavern/room.h"
 #include "game/world/quests/quest_manager.h"
 
 using namespace Ko;
@@ -221,6 +222,10 @@ void TavernState::removeRoomService(Int room_id, Int kind) {
   for (Int i = roomServices.count() - 1; i >= 0; --i)
     if (roomServices[i].roomId == room_id && roomServices[i].kind == kind) roomServices.removeElement(&roomServices[i], true);
 }
+
+void TavernState::addRoomService(const Room &room, Int kind) { addRoomService(room.id, kind, room.servicePrice); }
+
+void TavernState::removeRoomService(const Room &room, Int kind) { removeRoomService(room.id, kind); }
 
 Bool TavernState::menuUsesResource(const String &key) const {
   for (Int i = menuPositions.count() - 1; i >= 0; --i) {

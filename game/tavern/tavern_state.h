@@ -138,6 +138,9 @@ class TavernState {
   void placeRingObject(Ko::Int command, const Ko::Vec &position);
   void addRoomService(Ko::Int room_id, Ko::Int kind, Ko::Int price);
   void removeRoomService(Ko::Int room_id, Ko::Int kind);
+  // The room's position of the kind, priced at its service price.
+  void addRoomService(const Room &room, Ko::Int kind);
+  void removeRoomService(const Room &room, Ko::Int kind);
   void tick();
   void newDay();
 };
@@ -184,6 +187,8 @@ struct TavernHooks {
   void (*placeWorldObject)(const Ko::UID &object, const Ko::Vec &position) = nullptr;
   // The loans' new day.
   void (*loansNewDay)() = nullptr;
+  // The inn-menu window shows the room services again.
+  void (*refreshInnMenu)() = nullptr;
 };
 inline TavernHooks tavernHooks;
 

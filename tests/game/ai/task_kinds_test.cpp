@@ -74,11 +74,11 @@ TEST_F(TaskKinds, RoomsWithAHolderOrAnAccessKindAndUnreachableStoresScoreNothing
   worker_.idleBonus = 30;
   // 20 x 2 - 4^1.5 + 30 for an open room.
   EXPECT_FLOAT_EQ(ScoreOf(patrol, worker_), 40 - 8 + 30);
-  hall.accessKind = 2;
+  hall.access = 2;
   EXPECT_EQ(ScoreOf(patrol, worker_), 0);
-  hall.accessKind = 0;
+  hall.access = 0;
   Hand tenant;
-  hall.holder.set(&tenant);
+  hall.renter.set(&tenant);
   EXPECT_EQ(ScoreOf(patrol, worker_), 0);
 
   GameObject &store = Store(Vec(2, 0, 0), {u"hop"});

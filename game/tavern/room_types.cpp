@@ -1,0 +1,140 @@
+#include "game/tavern/room_types.h"
+
+#include "content/asset_ids.h"
+#include "engine/io/file.h"
+#include "game/frame/lang_texts.h"
+#include "game/objects/object_traits.h"
+#include "game/tavern/room.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+
+namespace {
+// Service flags in index order: food, drink, sleep, performance, gamble, bath, smoking, combat.
+const struct {
+  const Char *key;
+  Int access;
+  Byte services[RoomServiceCount];
+  Int floorLook;
+} RoomTypeRows[] = {
+    {u"simpleRoom", 0, {0, 0, 0, 0, 0, 0, 0, 0}, 0},     {u"restaurantRoom", 0, {1, 1, 0, 1, 0, 0, 0, 0}, 0},
+    {u"kitchenRoom", 2, {0, 0, 0, 0, 0, 0, 0, 0}, 1},    {u"storageRoom", 2, {0, 0, 0, 0, 0, 0, 0, 0}, 3},
+    {u"staffRoom", 2, {0, 0, 0, 0, 0, 0, 0, 0}, 1},      {u"sleepRoom", 1, {0, 0, 1, 0, 0, 1, 0, 0}, 2},
+    {u"privateRoom", 3, {0, 0, 0, 0, 0, 0, 0, 0}, 4},    {u"gameRoom", 0, {0, 1, 0, 0, 1, 0, 1, 1}, 0},
+};
+constexpr Int RoomTypeRowCount = Int(sizeof(RoomTypeRows) / sizeof(RoomTypeRows[0]));
+
+namespace Icon = AssetIds::Image;
+const struct {
+  const Char *key;
+  const Char *nameKey;
+  UID icon;
+} ServiceRows[RoomServiceCount] = {
+    {u"food", u"gui.NeedsEat", Icon::need_Eat},
+    {u"drink", u"gui.NeedsDrink", Icon::need_Drink},
+    {u"sleep", u"gui.NeedsSleep", Icon::need_Sleep},
+    {u"performance", u"gui.NeedsPerformance", Icon::need_Performance},
+    {u"gamble", u"gui.NeedsGamble", Icon::need_Gamble},
+    {u"bath", u"gui.NeedsBath", Icon::need_Bath},
+    {u"smoking", u"gui.NeedsSmoke", Icon::need_Smoke},
+    {u"combat", u"gui.NeedsFight", Icon::need_Fight},
+};
+
+// The catalogue's last service of the index; null when none has it.
+const Service *ServiceOfIndex(Int index) {
+  for (Int i = serviceCatalogue.count() - 1; i >= 0; --i)
+    if (serviceCatalogue[i].index == index) return &serviceCatalogue[i];
+  return nullptr;
+}
+}  // namespace
+
+const Char *roomTypeKey(Int type) { return type >= 0 && type < RoomTypeRowCount ? RoomTypeRows[type].key : u""; }
+
+Int roomTypeFloorLook(Int type) { return type >= 0 && type < RoomTypeRowCount ? RoomTypeRows[type].floorLook : 0; }
+
+void RoomType::applyTexts() {
+  name = langTexts.get(String(u"basic.") + key, false);
+  description = langTexts.get(String(u"basic.") + key + u"Desc", false);
+}
+
+RoomType &roomType(Int id) { return *roomTypeCatalogue(id); }
+
+const RoomType &findRoomType(Int id) {
+  static const RoomType none;
+  const RoomType *t = roomTypeCatalogue.find(id);
+  return t ? *t : none;
+}
+
+void buildRoomTypeCatalogue() {
+  roomTypeCatalogue.clear();
+  for (Int i = 0; i < RoomTypeRowCount; ++i) {
+    RoomType &t = roomType(i);
+    t.id = i;
+    t.key = RoomTypeRows[i].key;
+    t.applyTexts();
+    t.access = RoomTypeRows[i].access;
+    t.floorLook = RoomTypeRows[i].floorLook;
+    for (Int s = 0; s < RoomServiceCount; ++s) t.serviceFlags[s] = RoomTypeRows[i].services[s];
+  }
+}
+
+void freeRoomCatalogues() {
+  roomTypeCatalogue.freeAll();
+  serviceCatalogue.freeAll();
+}
+
+void Service::set(const String &name_text, const CacheRef<Image> &icon_image, Int service_index) {
+  name = name_text;
+  icon = icon_image;
+  index = service_index;
+}
+
+void buildServiceCatalogue() {
+  for (Int i = 0; i < RoomServiceCount; ++i) {
+    const String key = ServiceRows[i].key;
+    Service &s = *serviceCatalogue(key);
+    s.key = key;
+    CacheRef<Image> icon;
+    SetStoredImage(icon, ServiceRows[i].icon);
+    s.set(langTexts.get(String(ServiceRows[i].nameKey), false), icon, i);
+  }
+}
+
+void RoomService::init(Int service_index) {
+  index = service_index;
+  if (const Service *s = ServiceOfIndex(index)) {
+    name = s->name;
+    icon = s->icon;
+  }
+  tint = ServiceTintOff;
+}
+
+void RoomService::toggle(Room &room) {
+  enabled = !enabled;
+  tint = enabled ? ServiceTintOn : ServiceTintOff;
+  if (index == ServiceSleep || index == ServiceBath) {
+    if (enabled) tavernState.addRoomService(room, index);
+    else tavernState.removeRoomService(room, index);
+  }
+  if (tavernHooks.refreshInnMenu) tavernHooks.refreshInnMenu();
+}
+
+void RoomService::save(File &f) const {
+  f.put(&index, 4);
+  f.put(&enabled, 1);
+  f.put(&tint, 4);
+}
+
+Bool RoomService::load(File &f) {
+  f.get(&index, 4);
+  f.get(&enabled, 1);
+  f.get(&tint, 4);
+  if (!f.ok) return false;
+  name.clear();
+  icon.clear();
+  if (const Service *s = ServiceOfIndex(index)) {
+    name = s->name;
+    icon = s->icon;
+  }
+  return true;
+}
