@@ -136,7 +136,11 @@ class ChrStateEating : public CharacterStateBase {
 class ChrStateEscorting : public CharacterStateBase {
  public:
   ChrStateEscorting();
-  // The client goes back to renting or wondering.
+  // The lady takes her bed, locked in place, and a fresh engagement.
+  void start(CharacterState &state) const override;
+  // One step of the engagement with the state's partner as the client.
+  Ko::Bool update(CharacterState &state) const override;
+  // The engagement settled, the bed free again; the client goes back to renting or wondering.
   void finish(CharacterState &state) const override;
   void ended(CharacterState &state) const override;
 };

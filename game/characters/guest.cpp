@@ -155,8 +155,10 @@ void Guest::linkAfterLoad() {
   if (!entrance.valid() && entrance.storedId().valid() && guestHooks.findPortal)
     if (TulObject *portal = guestHooks.findPortal(entrance.storedId())) entrance.relink(portal);
   Resident *r = validResident();
-  if (r && Equal(kind, u"lady", true))
+  if (r && Equal(kind, u"lady", true)) {
     if (!guestHooks.applyHostessLook || !guestHooks.applyHostessLook(*r)) bodyDrawMask = 2;
+    r->hostess.relink();
+  }
 }
 
 SocialGroup *Guest::socialGroup() const {

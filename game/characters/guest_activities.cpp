@@ -8,6 +8,7 @@
 #include "game/ai/delayed_actions.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/weighted_choice.h"
@@ -86,7 +87,33 @@ void StandDown(CharacterState &state) {
   Log(state, u"State Finish: ");
 }
 
+Vedeta *HostessOf(Character *c) {
+  Guest *lady = asGuest(c);
+  Resident *r = lady ? lady->checkedResident() : nullptr;
+  return r ? &r->hostess : nullptr;
+}
+
+void LockBed(Vedeta &v, Bool locked) {
+  if (GameObject *bed = dynamic_cast<GameObject *>(v.bed.get())) {
+    bed->canSell = locked ? 0 : 1;
+    bed->fixedInPlace = locked ? 1 : 0;
+  }
+}
+
+void SetWalk(Character &c, const UID &animation) {
+  c.animSet.walk = c.skeleton.skeleton ? c.skeleton.findSkelAnim(animation) : nullptr;
+}
+
 void EscortEnd(CharacterState &state) {
+  if (Character *lady = state.owner()) {
+    SetSlotIdle(*lady, AssetIds::Animation::character_idle);
+    SetWalk(*lady, lady->male ? AssetIds::Animation::character_walkMale : AssetIds::Animation::character_walkFemale);
+    if (Vedeta *v = HostessOf(lady)) {
+      v->finish();
+      LockBed(*v, false);
+      v->engaged = 0;
+    }
+  }
   Guest *client = asGuest(state.partner.get());
   if (!client) return;
   // Room 0 is a room like any other.
@@ -257,6 +284,29 @@ void ChrStateGuestFighting::finish(CharacterState &state) const { StandDown(stat
 void ChrStateGuestFighting::ended(CharacterState &state) const {
   StandDown(state);
   Log(state, u"State Ended: ");
+}
+
+void ChrStateEscorting::start(CharacterState &state) const {
+  Log(state, u"State Start: ");
+  Guest *lady = asGuest(state.owner());
+  if (!lady) return;
+  lady->setDefaultState(String(u"rent"));
+  SetSlotIdle(*lady, lady->male ? AssetIds::Animation::escort_ledMale : AssetIds::Animation::escort_ledFemale);
+  if (Vedeta *v = HostessOf(lady)) {
+    v->lady.set(lady);
+    v->bed.set(lady->roomObject(String(u"vedetaBeds"), true));
+    LockBed(*v, true);
+    v->engaged = 1;
+    v->reset();
+  }
+  SetWalk(*lady, AssetIds::Animation::escort_walk);
+  cancelAimedTasks(*lady);
+}
+
+Bool ChrStateEscorting::update(CharacterState &state) const {
+  Vedeta *v = HostessOf(state.owner());
+  if (!v) return false;
+  return v->escortStep(state.timeLimit, state.timeInState, state.partner.get());
 }
 
 void ChrStateEscorting::finish(CharacterState &state) const {

@@ -3,7 +3,16 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_registry.h"
 #include "game/characters/bard_repertoire.h"
+#include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
+#include "game/characters/social_group.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_clock.h"
+#include "game/objects/game_object.h"
+#include "game/tavern/tavern_state.h"
 #include "game/frame/game_helpers.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
@@ -33,7 +42,64 @@ void GetRef(File &f, TulRef<TulObject> &ref) {
   Get(f, stored);
   ref.setId(stored);
 }
+Character *AsChr(TulObject *object) { return dynamic_cast<Character *>(object); }
+
+// An Action of the key for the character, aimed at the target with a number and a partner.
+void Give(Character &who, const Char *key, TulObject *target, Int number = 0, TulObject *partner = nullptr) {
+  const ActionBase *kind = findAction(String(key));
+  if (!kind) return;
+  Action &action = who.ai.pushAction();
+  action.setup(*kind, who, true);
+  action.setTarget(target);
+  action.extra.number = number;
+  action.extra.other.set(partner);
+  who.controller.actor.group(10);
+}
+
+GameObject *LadyRoomObject(Character *lady, const Char *name) {
+  Guest *g = asGuest(lady);
+  return g ? g->roomObject(String(name), false) : nullptr;
+}
+
+Bool InLadyRoom(const Character &c, const Guest &lady) {
+  return lady.rentedRoom >= 0 && c.roomId() == lady.rentedRoom;
+}
+
+void Release(Character &c) {
+  c.dropCarried();
+  c.releaseTargets(false);
+  c.stopMove();
+}
 }  // namespace
+
+void VedetaAction::perform(Vedeta &v) const {
+  Character *lady = v.ladyChr(), *client = v.clientChr();
+  if (!lady || !client) return;
+  v.busy = 1;
+  const Bool both = lady->male == client->male;
+  if (Equal(name, u"Dance")) {
+    v.sitOnBed(*lady, -1);
+    Give(*lady, u"vedetaDance", client);
+  } else if (Equal(name, u"Flirt")) {
+    Give(*client, u"getFlirt", lady);
+    Give(*lady, u"vedetaFlirt", client, both ? 1 : 0);
+  } else if (Equal(name, u"Massage")) {
+    Give(*client, u"getMassage", lady);
+    Give(*lady, u"massage", client, both ? 1 : 0);
+  } else if (Equal(name, u"Lapdance")) {
+    v.sitOnBed(*lady, 0);
+    Give(*lady, u"vedetaLapDance", client, 1);
+    if (!v.undressed) v.stripAtScreen(*lady, 0, true);
+  } else if (Equal(name, u"Sex")) {
+    for (Character *c : {lady, client}) {
+      const Bool isLady = c == lady;
+      Give(*c, u"vedetaSex", isLady ? client : lady, isLady ? 1 : -1, isLady ? client : lady);
+      if (isLady && v.murder && c->ai.actions.count()) c->ai.actions.last().key = u"Murder";
+      v.sitOnBed(*c, isLady ? 3 : 1);
+      if (!v.undressed) v.stripAtScreen(*c, isLady ? 3 : 1, false);
+    }
+  }
+}
 
 void VedetaAction::set(const String &service, Flt low, Flt high, Bool adjacent, const UID &owner) {
   name = service;
@@ -190,4 +256,190 @@ Bool Vedeta::load(File &f) {
     if (v >= 3) Get(f, murder);
   }
   return ReadEndTag(f, tag());
+}
+
+// The engagement --------------------------------------------------------------------------------
+
+Character *Vedeta::clientChr() const { return AsChr(client.get()); }
+Character *Vedeta::ladyChr() const { return AsChr(lady.get()); }
+
+void Vedeta::reset() {
+  lastStepTime = 0;
+  score = 0;
+  stepDelay = 0;
+  seated = ready = busy = 0;
+  ladySlot = clientSlot = 0;
+  currentService = -1;
+  clientLookSwapped = 0;
+  services.clear();
+  buildDefaultServices();
+  updateWeights();
+}
+
+void Vedeta::addScore(Flt x) {
+  if (Character *l = ladyChr())
+    for (Int i = 0; i < l->moods.count(); ++i)
+      if (l->moods[i].hasKey(String(u"Perfumed")) || l->moods[i].hasKey(String(u"DolledUp")))
+        x *= Flt(l->moods[i].value) * 0.05f + 1;
+  Guest *g = asGuest(clientChr());
+  Resident *r = g ? g->checkedResident() : nullptr;
+  if (!r) {
+    if (!g) LogWarning(String(u"NULL POINTER ERROR"));
+    return;
+  }
+  if (const Flt32 *factor = groupFactors.find(r->socialGroup)) x *= factor->value * Random.randomFloat(0, 3);
+  score += x;
+}
+
+void Vedeta::serviceStep(Flt x) {
+  if (client.valid()) addScore(x);
+  stepDelay = Random.randomFloat(2, 3);
+  lastStepTime = Flt(gameClock.timeUnits);
+  busy = 0;
+  updateWeights();
+}
+
+void Vedeta::sitOnBed(Character &who, Int slot) {
+  Character *l = ladyChr();
+  if (!LadyRoomObject(l, u"dressers")) return;
+  const Int seat = slot < 0 ? 0 : slot;
+  if (&who == l) {
+    ladySlot = slot;
+    Give(who, u"sitOnBed", bed.get(), seat, client.get());
+  } else {
+    clientSlot = slot;
+    Give(who, u"sitOnBed", bed.get(), slot < 0 ? 1 : slot, lady.get());
+  }
+}
+
+void Vedeta::beckon() {
+  busy = 1;
+  if (!bed.valid()) {
+    busy = 0;
+    return;
+  }
+  Guest *l = asGuest(ladyChr());
+  Character *c = clientChr();
+  if (!l || !c || (InLadyRoom(*c, *l) && InLadyRoom(*l, *l))) return;
+  sitOnBed(*l, -1);
+  Give(*l, u"vedetaBeckon", c);
+  c->ai.cancelAllActions(true);
+  c->stopMove();
+  if (GameObject *b = dynamic_cast<GameObject *>(bed.get()))
+    for (Int i = 0; i < b->users.count(); ++i)
+      if (Character *user = b->users[i].get()) user->ai.cancelAllActions(true);
+}
+
+void Vedeta::sendToChangingScreen(Character &who, Bool alone) {
+  GameObject *screen = LadyRoomObject(ladyChr(), u"changingScreens");
+  if (!screen) return;
+  busy = 1;
+  Character *partner = &who == ladyChr() ? clientChr() : ladyChr();
+  Give(who, u"strip", screen, 0, alone ? nullptr : partner);
+}
+
+void Vedeta::stripAtScreen(Character &who, Int slot, Bool alone) {
+  if (!LadyRoomObject(ladyChr(), u"changingScreens")) return;
+  if (&who == ladyChr()) who.bodyDrawMask = 8;
+  sendToChangingScreen(who, alone);
+  (void)slot;
+}
+
+void Vedeta::setUndressed(Bool undress, Bool withClient) {
+  undressed = undress ? 1 : 0;
+  applyClothesState();
+  if (withClient && !undress) clientLookSwapped = 0;
+  else if (withClient && !clientLookSwapped) clientLookSwapped = 1;
+}
+
+void Vedeta::applyClothesState() {
+  if (Character *l = ladyChr()) l->bodyDrawMask = undressed ? 8 : 2;
+}
+
+Bool Vedeta::escortStep(Flt &countdown, Flt elapsed, TulObject *target) {
+  lastServiceTime = Flt(gameClock.totalHours);
+  Character *target_chr = AsChr(target);
+  if ((countdown != 0 && elapsed > countdown) || !target_chr) {
+    if (!undressed) {
+      if (Character *l = ladyChr()) l->setDefaultState(String(u"rent"));
+      return false;
+    }
+    if (Character *l = ladyChr()) sendToChangingScreen(*l);
+    if (Character *c = clientChr()) sendToChangingScreen(*c);
+    setUndressed(false, true);
+    return true;
+  }
+  if (!client.valid()) client.set(target);
+  if (busy || Flt(gameClock.timeUnits) - lastStepTime <= stepDelay) return true;
+  if (!seated) {
+    beckon();
+    return true;
+  }
+  if (countdown == 0) countdown = 4;
+  if (!ready) return true;
+  VedetaAction *service = current();
+  if (!service) service = pickService();
+  if (!service) return true;
+  if (Bool(service->sideBySide) != seatsAdjacent()) {
+    Character *l = ladyChr(), *c = clientChr();
+    if (l) sitOnBed(*l, service->sideBySide ? 0 : 3);
+    if (c) sitOnBed(*c, 1);
+    currentService = Int(service - &services[0]);
+    return true;
+  }
+  service->perform(*this);
+  currentService = -1;
+  return true;
+}
+
+void Vedeta::finish() {
+  Character *l = ladyChr(), *c = clientChr();
+  if (!l || !c) return;
+  setUndressed(false, !murder);
+  engaged = busy = 0;
+  ladySlot = clientSlot = 0;
+  currentService = -1;
+  seated = ready = undressed = 0;
+  l->chat.say(String(u"vedetaEnd"));
+  settle();
+  Release(*l);
+  Release(*c);
+  client.clear();
+  clientLookSwapped = 0;
+  if (GameObject *b = dynamic_cast<GameObject *>(bed.get())) {
+    b->canSell = 1;
+    b->fixedInPlace = 0;
+  }
+}
+
+void Vedeta::settle() {
+  Guest *g = asGuest(clientChr());
+  if (!g) return;
+  Resident *r = g->checkedResident();
+  if (!r) return;
+  if (score <= 2) {
+    g->setMood(String(u"vedetaServicePoor"), -3, 24);
+    return;
+  }
+  Flt v = score;
+  remapClamped(v, 0, 6, -0.7f, 0.7f);
+  Int m = 0;
+  if (const SocialGroup *group = scenario.socialGroups.find(r->socialGroup))
+    m = (group->budgetMin + group->budgetMax) / 2 / 2;
+  const Int gold = Int(Random.randomFloat(0.8f, 1.2f) * (v + 1) * Flt(m));
+  if (gold) tavernState.addGold(gold, 9, r->socialGroup);
+  g->setMood(String(u"vedetaService"), Int(score), 24);
+}
+
+void Vedeta::relink() {
+  for (TulRef<TulObject> *ref : {&client, &lady, &bed})
+    if (!ref->valid() && ref->storedId().valid() && characterHooks.findSelectable)
+      ref->relink(characterHooks.findSelectable(ref->storedId()));
+  const String keep = current() ? current()->name : String();
+  services.clear();
+  buildDefaultServices();
+  currentService = -1;
+  for (Int i = 0; keep.is() && i < services.count(); ++i)
+    if (Equal(services[i].name, keep)) currentService = i;
+  applyClothesState();
 }

@@ -12,6 +12,8 @@
 namespace Ko {
 class File;
 }
+class Character;
+struct Vedeta;
 
 // One service. The owner is kept by id, so a copied lady's services never point at another's.
 struct VedetaAction {
@@ -20,6 +22,8 @@ struct VedetaAction {
   // Version 1 and the tag "VedetaAction"; version 0 carries 8 more bytes, others only the tag.
   Ko::Bool save(Ko::File &f) const;
   Ko::Bool load(Ko::File &f);
+  // The service's actions for the lady and the client (the last given runs first); busy set.
+  void perform(Vedeta &hostess) const;
 
   Ko::String tag = u"VedetaAction";
   Ko::String name;  // "Sex", "Massage", "Dance", "Flirt", "Lapdance"
@@ -39,6 +43,36 @@ struct Vedeta {
   // "Sex" while a murder runs, else one drawn by weight from the last; null for no services.
   VedetaAction *pickService();
   // The service chosen and waiting for the right seats; null for none.
+  // The engagement -------------------------------------------------------------------------------
+  // A new engagement: steps, score, seats and the current service cleared, defaults rebuilt.
+  void reset();
+  // The step's score, raised by the lady's "Perfumed" and "DolledUp" moods and the client's
+  // group factor.
+  void addScore(Ko::Flt x);
+  // A service ended: its score (with a client), a pause of 2 to 3 time units, busy cleared.
+  void serviceStep(Ko::Flt x);
+  Ko::Bool seatsAdjacent() const { return ladySlot - clientSlot < 2 && clientSlot - ladySlot < 2; }
+  // Sends the character to a bed seat (slot -1: seat 0); nobody sits without a dresser.
+  void sitOnBed(Character &who, Ko::Int slot);
+  // Calls the client in while one of the two is out of the lady's room.
+  void beckon();
+  // An undressing at the changing screen (with the partner unless alone); none without one.
+  void sendToChangingScreen(Character &who, Ko::Bool alone = false);
+  void stripAtScreen(Character &who, Ko::Int slot, Ko::Bool alone);
+  void setUndressed(Ko::Bool undress, Ko::Bool withClient);
+  void applyClothesState();
+  // One frame of the lady's escort: false once it is over. countdown is the escort's limit in
+  // game hours (0: not running), elapsed the time in the state, target its client.
+  Ko::Bool escortStep(Ko::Flt &countdown, Ko::Flt elapsed, TulObject *target);
+  // Both dressed, settled and released, the bed freed; nothing unless both are valid.
+  void finish();
+  // Mood and pay of the client from the score.
+  void settle();
+  // After a load: the references by id, the defaults rebuilt, the current service by name.
+  void relink();
+  Character *clientChr() const;
+  Character *ladyChr() const;
+
   VedetaAction *current() { return currentService >= 0 && currentService < services.count() ? &services[currentService] : nullptr; }
 
   // Version 5 and the tag; false when the stream or a service fails (no shortened list).

@@ -1,0 +1,253 @@
+// A lady's engagement: the escort state over her services, the score of each step, the client's
+// pay and mood at the end, and the engagement found again after a load.
+#include "tests/game/characters/guest_fixture.h"
+
+#include "game/characters/vedeta.h"
+#include "game/objects/game_object.h"
+
+using namespace GuestTest;
+
+namespace {
+Memc<GameObject *> screens, ladyBeds, dressers;
+
+class Engagement : public GuestFixture {
+ protected:
+  void SetUp() override {
+    GuestFixture::SetUp();
+    Rooms.getOrCreate(2)->id = 2;
+    screen.setId(UID().makeNew());
+    bed.setId(UID().makeNew());
+    dresser.setId(UID().makeNew());
+    bed.seats.New();
+    screens.clear();
+    ladyBeds.clear();
+    dressers.clear();
+    screens.add(&screen);
+    ladyBeds.add(&bed);
+    dressers.add(&dresser);
+    guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
+      if (Equal(name, u"changingScreens")) return &screens;
+      if (Equal(name, u"dressers")) return dressers.count() ? &dressers : nullptr;
+      return Equal(name, u"vedetaBeds") ? &ladyBeds : nullptr;
+    };
+    Group("Nobles").budgetMin = 100;
+    scenario.socialGroups.find(String(u"Nobles"))->budgetMax = 201;
+    client = &Visitor(&Person("client", "Nobles"));
+    lady = &Visitor(&Person("lady"));
+    lady->kind = u"lady";
+    lady->rentedRoom = 2;
+    hostess = &lady->validResident()->hostess;
+    tavernState.gold = 0;
+  }
+  void TearDown() override {
+    tavernState.gold = 0;
+    GuestFixture::TearDown();
+  }
+  // The escort as the guest menu starts it.
+  void Escort() {
+    lady->ai.state.switchTo(String(u"escorting"), false);
+    lady->ai.state.partner.set(client);
+    client->ai.state.switchTo(String(u"escorted"), false);
+    client->ai.state.partner.set(lady);
+  }
+  static std::string Top(Character &c) { return c.ai.actions.count() ? Text(c.ai.actions.last().key) : "none"; }
+
+  GameObject screen, bed, dresser;
+  Guest *client = nullptr, *lady = nullptr;
+  Vedeta *hostess = nullptr;
+};
+
+TEST_F(Engagement, TheEscortBeckonsThenSeatsThePairThenPerformsAndEndsAfterFourHours) {
+  hostess->score = 3;
+  Escort();
+  EXPECT_EQ(hostess->engaged, 1);
+  EXPECT_EQ(hostess->score, 0);
+  EXPECT_EQ(hostess->services.count(), 5);
+  EXPECT_EQ(hostess->bed.get(), static_cast<TulObject *>(&bed));
+  EXPECT_EQ(bed.canSell, 0);
+  EXPECT_EQ(bed.fixedInPlace, 1);
+  EXPECT_EQ(Text(lady->defaultState), "rent");
+
+  // The client is out of her room: she calls him in and waits while busy.
+  EXPECT_TRUE(lady->ai.state.update());
+  EXPECT_EQ(hostess->client.get(), static_cast<TulObject *>(client));
+  EXPECT_EQ(hostess->busy, 1);
+  EXPECT_EQ(Top(*lady), "vedetaBeckon");
+  EXPECT_EQ(lady->ai.actions.last().target.get(), static_cast<TulObject *>(client));
+  lady->ai.actions.clear();
+  EXPECT_TRUE(lady->ai.state.update());
+  EXPECT_EQ(lady->ai.actions.count(), 0);
+
+  // Seated, but not ready: the four hours start and nothing is performed yet.
+  hostess->busy = 0;
+  hostess->seated = 1;
+  EXPECT_TRUE(lady->ai.state.update());
+  EXPECT_FLOAT_EQ(lady->ai.state.timeLimit, 4);
+  EXPECT_EQ(lady->ai.actions.count(), 0);
+
+  // Ready: a murder always takes "Sex", which wants slots apart; both are sent to the bed first.
+  hostess->ready = 1;
+  hostess->murder = 1;
+  hostess->ladySlot = hostess->clientSlot = 0;
+  EXPECT_TRUE(lady->ai.state.update());
+  ASSERT_NE(hostess->current(), nullptr);
+  EXPECT_EQ(Text(hostess->current()->name), "Sex");
+  EXPECT_EQ(hostess->ladySlot, 3);
+  EXPECT_EQ(hostess->clientSlot, 1);
+  EXPECT_EQ(Top(*lady), "sitOnBed");
+  EXPECT_EQ(lady->ai.actions.last().extra.number, 3);
+  EXPECT_EQ(Top(*client), "sitOnBed");
+  EXPECT_EQ(client->ai.actions.last().extra.number, 1);
+
+  // Now apart: performed at the next step, dressed, so a strip runs first.
+  lady->ai.actions.clear();
+  client->ai.actions.clear();
+  EXPECT_TRUE(lady->ai.state.update());
+  EXPECT_EQ(hostess->current(), nullptr);
+  EXPECT_EQ(hostess->busy, 1);
+  EXPECT_EQ(Top(*lady), "strip");
+  EXPECT_EQ(Top(*client), "strip");
+  std::vector<std::string> ladyKeys;
+  for (Int i = 0; i < lady->ai.actions.count(); ++i) ladyKeys.push_back(Text(lady->ai.actions[i].key));
+  EXPECT_EQ(ladyKeys, (std::vector<std::string>{"Murder", "sitOnBed", "strip"}));
+
+  // Past the four hours, dressed: her default becomes "rent" and the escort is over.
+  hostess->busy = 0;
+  hostess->murder = 0;
+  lady->ai.state.timeInState = 4.5f;
+  EXPECT_FALSE(lady->ai.state.update());
+}
+
+TEST_F(Engagement, AStepScoresWithHerMoodsAndTheClientsGroupAndPausesTwoToThreeUnits) {
+  Escort();
+  hostess->client.set(client);
+  hostess->busy = 1;
+  lady->setMood(String(u"Perfumed"), 5, 6);
+  hostess->serviceStep(2);
+  EXPECT_FLOAT_EQ(hostess->score, 2 * 1.25f);
+  EXPECT_EQ(hostess->busy, 0);
+  EXPECT_GE(hostess->stepDelay, 2);
+  EXPECT_LE(hostess->stepDelay, 3);
+  EXPECT_FLOAT_EQ(hostess->lastStepTime, Flt(gameClock.timeUnits));
+  EXPECT_FLOAT_EQ(hostess->services[0].weight, 0.4f + 2.5f * (6 - 0.4f) / 5);
+
+  // A factor of 0 for the client's group takes the step's score away; no client, no score.
+  hostess->score = 0;
+  hostess->groupFactors.getOrCreate(String(u"Nobles"))->value = 0;
+  hostess->serviceStep(2);
+  EXPECT_FLOAT_EQ(hostess->score, 0);
+  hostess->groupFactors.clear();
+  hostess->client.clear();
+  hostess->serviceStep(2);
+  EXPECT_FLOAT_EQ(hostess->score, 0);
+}
+
+TEST_F(Engagement, TheEndPaysByScoreAndGroupAndGivesTheClientItsMood) {
+  struct Case {
+    Flt score;
+    const char *mood;
+    Int value;
+    Int goldMin, goldMax;  // m = (100 + 201) / 2 / 2 = 75
+  };
+  for (const Case c : {Case{2, "vedetaServicePoor", -3, 0, 0}, Case{6, "vedetaService", 6, 102, 153},
+                       Case{9, "vedetaService", 9, 102, 153}, Case{3, "vedetaService", 3, 60, 90}}) {
+    SCOPED_TRACE(c.score);
+    tavernState.gold = 0;
+    client->moods.clear();
+    Escort();
+    hostess->client.set(client);
+    hostess->score = c.score;
+    hostess->undressed = 1;
+    lady->ai.state.switchTo(String(u"rent"), false);
+    const Mood *mood = client->findMood(String(c.mood));
+    ASSERT_NE(mood, nullptr);
+    EXPECT_EQ(mood->value, c.value);
+    EXPECT_GE(tavernState.gold, c.goldMin);
+    EXPECT_LE(tavernState.gold, c.goldMax);
+    EXPECT_EQ(hostess->engaged, 0);
+    EXPECT_EQ(hostess->undressed, 0);
+    EXPECT_FALSE(hostess->client.valid());
+    EXPECT_EQ(bed.canSell, 1);
+    EXPECT_EQ(bed.fixedInPlace, 0);
+    EXPECT_EQ(lady->bodyDrawMask, 2);
+  }
+}
+
+TEST_F(Engagement, NobodySitsWithoutADresserAndFinishNeedsBothCharacters) {
+  dressers.clear();
+  hostess->lady.set(lady);
+  hostess->client.set(client);
+  hostess->sitOnBed(*lady, 3);
+  EXPECT_EQ(lady->ai.actions.count(), 0);
+  EXPECT_EQ(hostess->ladySlot, 0);
+
+  hostess->lady.clear();
+  hostess->engaged = 1;
+  hostess->score = 6;
+  hostess->finish();
+  EXPECT_EQ(hostess->engaged, 1);
+  EXPECT_EQ(tavernState.gold, 0);
+  EXPECT_EQ(client->findMood(String(u"vedetaService")), nullptr);
+}
+
+TEST_F(Engagement, AfterALoadTheReferencesTheServiceAndTheDressComeBack) {
+  static TulObject *known[3];
+  known[0] = client;
+  known[1] = lady;
+  known[2] = &bed;
+  characterHooks.findSelectable = [](const UID &id) -> TulObject * {
+    for (TulObject *o : known)
+      if (o->id() == id) return o;
+    return nullptr;
+  };
+  Vedeta v;
+  v.client.setId(client->id());
+  v.lady.setId(lady->id());
+  v.bed.setId(bed.id());
+  v.buildDefaultServices();
+  v.currentService = 4;  // "Lapdance"
+  v.undressed = 1;
+  v.relink();
+  characterHooks.findSelectable = nullptr;
+  EXPECT_EQ(v.clientChr(), client);
+  EXPECT_EQ(v.ladyChr(), lady);
+  EXPECT_EQ(v.bed.get(), static_cast<TulObject *>(&bed));
+  ASSERT_EQ(v.services.count(), 5);
+  ASSERT_NE(v.current(), nullptr);
+  EXPECT_EQ(Text(v.current()->name), "Lapdance");
+  EXPECT_EQ(v.services[4].weight, 0);
+  EXPECT_EQ(lady->bodyDrawMask, 8);
+}
+TEST_F(Engagement, EachServiceGivesItsActionsSoThatTheFirstStepRunsLast) {
+  struct Case {
+    const char *service;
+    std::vector<std::string> lady, client;  // first given first; the last runs first
+  };
+  const Case cases[] = {
+      {"Dance", {"sitOnBed", "vedetaDance"}, {}},
+      {"Lapdance", {"sitOnBed", "vedetaLapDance", "strip"}, {}},
+      {"Massage", {"massage"}, {"getMassage"}},
+      {"Flirt", {"vedetaFlirt"}, {"getFlirt"}},
+      {"Sex", {"vedetaSex", "sitOnBed", "strip"}, {"vedetaSex", "sitOnBed", "strip"}},
+  };
+  auto keys = [](Character &c) {
+    std::vector<std::string> k;
+    for (Int i = 0; i < c.ai.actions.count(); ++i) k.push_back(Text(c.ai.actions[i].key));
+    return k;
+  };
+  hostess->lady.set(lady);
+  hostess->client.set(client);
+  hostess->buildDefaultServices();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.service);
+    lady->ai.actions.clear();
+    client->ai.actions.clear();
+    hostess->busy = 0;
+    for (Int i = 0; i < hostess->services.count(); ++i)
+      if (Equal(hostess->services[i].name, String(c.service))) hostess->services[i].perform(*hostess);
+    EXPECT_EQ(hostess->busy, 1);
+    EXPECT_EQ(keys(*lady), c.lady);
+    EXPECT_EQ(keys(*client), c.client);
+  }
+}
+}  // namespace
