@@ -6,6 +6,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/objects/object_traits.h"
+#include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
 #include "game/tavern/tavern_records.h"
 
@@ -23,24 +24,6 @@ Bool EndTag(File &f, const Char *tag) {
 }
 
 void PutId(File &f, const UID &id) { f.put(&id, sizeof(UID)); }
-
-// The image of a stored cache name; an empty name or one that does not load leaves none.
-void IconByName(CacheRef<Image> &icon, const String &name) {
-  icon.clear();
-  if (!name.is()) return;
-  if (Image *image = static_cast<Image *>(Images.acquire(name(), nullptr, true))) {
-    icon.set(image);
-    Images.releaseRef(image);
-  } else {
-    LogWarning(String(u"Icon not found: ") + name);
-  }
-}
-
-String IconName(const CacheRef<Image> &icon) {
-  if (!icon.get()) return String();
-  const Char *name = Images.nameOf(icon.get());
-  return name ? String(name) : String();
-}
 
 String RecipeDisplayName(const String &key) { return langTexts.get(String(u"recipe.") + key, false); }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "game/frame/data_path.h"
 #include "game/script/game_links.h"
@@ -95,4 +96,21 @@ Bool ReadEndTag(File &f, const Char *tag) {
   if (f.ok && Equal(f.getStr(), tag) && f.ok) return true;
   LogWarning(String(u"Loading failed at data: ") + tag);
   return false;
+}
+
+void IconByName(CacheRef<Image> &icon, const String &name) {
+  icon.clear();
+  if (!name.is()) return;
+  if (Image *image = static_cast<Image *>(Images.acquire(name(), nullptr, true))) {
+    icon.set(image);
+    Images.releaseRef(image);
+  } else {
+    LogWarning(String(u"Icon not found: ") + name);
+  }
+}
+
+String IconName(const CacheRef<Image> &icon) {
+  if (!icon.get()) return String();
+  const Char *name = Images.nameOf(icon.get());
+  return name ? String(name) : String();
 }

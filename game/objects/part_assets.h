@@ -25,3 +25,11 @@ Ko::Bool AcquireStoredBody(const Ko::String &name, Ko::LinkedRef &out);
 Ko::Bool PlacementUsable(const Ko::Vec &scale, const Ko::Matrix &matrix);
 // Reads the end tag; a different one logs "Loading failed at data: " with the tag and gives false.
 Ko::Bool ReadEndTag(Ko::File &f, const Ko::Char *tag);
+namespace Ko {
+class Image;
+}
+// The image a record stores by its cache name: an empty name leaves none, one the package set
+// lacks is logged and leaves none.
+void IconByName(Ko::CacheRef<Ko::Image> &icon, const Ko::String &name);
+// The cache name of an icon, empty for none.
+Ko::String IconName(const Ko::CacheRef<Ko::Image> &icon);

@@ -1,6 +1,7 @@
 // The "Room" record: versions 0 to 10, written as 10.
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
+#include "game/objects/part_assets.h"
 #include "game/objects/stain.h"
 #include "game/script/game_links.h"
 #include "game/tavern/room.h"
@@ -19,24 +20,6 @@ Bool Failed() {
 
 // A count the bytes left can hold, each entry at least the size given.
 Bool CountFits(File &f, Long count, Long entry_size) { return f.ok && count >= 0 && count * entry_size <= f.left(); }
-
-String IconName(const CacheRef<Image> &icon) {
-  if (!icon.get()) return String();
-  const Char *name = Images.nameOf(icon.get());
-  return name ? String(name) : String();
-}
-
-// An icon the package set lacks is logged and leaves none.
-void IconByName(CacheRef<Image> &icon, const String &name) {
-  icon.clear();
-  if (!name.is()) return;
-  if (Image *image = static_cast<Image *>(Images.acquire(name(), nullptr, true))) {
-    icon.set(image);
-    Images.releaseRef(image);
-  } else {
-    LogWarning(String(u"Icon not found: ") + name);
-  }
-}
 
 // Doors and cells are written last first, so each load reverses them.
 template <typename T> void PutReversed(File &f, const Memc<T> &list) {
