@@ -19,6 +19,8 @@
 #include "game/script/script_runner.h"
 #include "game/script/script_timer.h"
 #include "game/tavern/tavern_state.h"
+#include "game/world/location.h"
+#include "game/world/quests/quest_hooks.h"
 
 using namespace Ko;
 
@@ -385,6 +387,8 @@ void installScriptEventHooks() {
   if (!o.scriptVariable)
     o.scriptVariable = [](const String &name) -> const Varible * { return scenario.variables.find(name); };
   if (!worldModeHooks.runEvent) worldModeHooks.runEvent = [](TulObject &object) { EventManager::runFirst(object); };
+  // A worker on the map whose trip has no script of its own plays the place's first event.
+  if (!questHooks.startPlaceEvent) questHooks.startPlaceEvent = [](Location &place) { EventManager::runFirst(place); };
   // The start-up's first pick lies 24 to 36 game hours ahead.
   eventManager.reset();
 }

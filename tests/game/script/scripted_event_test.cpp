@@ -9,6 +9,8 @@
 #include "engine/math/random.h"
 #include "event_test_support.h"
 #include "game/gui/list_elm.h"
+#include "game/world/location.h"
+#include "game/world/quests/quest_hooks.h"
 #include "support/file_bytes.h"
 
 namespace {
@@ -146,6 +148,27 @@ TEST_F(Events, AClickPlaysTheConversationInTheWindowTheDefinitionAsks) {
     EXPECT_EQ(&scriptedEvents[0], e);
     EXPECT_EQ(eventManager.running(), nullptr);
   }
+}
+
+TEST_F(Events, AWorkerReachingAPlaceWithoutAScriptPlaysThePlacesFirstEvent) {
+  installScriptEventHooks();
+  ASSERT_NE(questHooks.startPlaceEvent, nullptr);
+  Location place;
+  Conversation &talk = Conv(u"talk");
+  Def(u"a");
+  eventManager.addToObject(u"a", &place);
+  Step(0.1f);
+  ASSERT_EQ(place.hasEvent, 1);
+  questHooks.startPlaceEvent(place);
+  EXPECT_EQ(modeConversation.conversation, &talk);
+  EXPECT_EQ(currentModeId(), 10);
+  EXPECT_EQ(place.events.count(), 0);
+  // A place without events starts nothing.
+  setMode(1);
+  modeConversation.conversation = nullptr;
+  questHooks.startPlaceEvent(place);
+  EXPECT_EQ(currentModeId(), 1);
+  questHooks = QuestHooks();
 }
 
 TEST_F(Events, AnIgnorableOccurrenceRunsItsIgnoreChunkWhenItsWaitRunsOut) {
