@@ -13,6 +13,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/frame/weighted_choice.h"
+#include "game/objects/load_obj.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
 #include "game/script/script_records.h"
@@ -243,6 +244,9 @@ Bool RunWelcome(Guest &guest, const String &key) {
 void installPortalHooks() {
   PortalHooks &p = portalHooks;
   if (!p.makeGuest) p.makeGuest = MakeGuest;
+  // A map's entrance placeholder becomes an entrance as the world loads.
+  if (!loadObjHooks.addPortal)
+    loadObjHooks.addPortal = [](const Vec &at, Byte side, const String &name) { Portals.New().set(at, side != 0, name); };
   if (!p.runWelcome) p.runWelcome = RunWelcome;
   GameStateHooks &g = gameStateHooks;
   if (!g.updatePortals) g.updatePortals = [] {

@@ -4,6 +4,7 @@
 #include "support/file_bytes.h"
 #include "game/ai/record_io.h"
 #include "game/characters/portal.h"
+#include "game/objects/load_obj.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
@@ -53,6 +54,23 @@ class Entrances : public GuestFixture {
     return g;
   }
 };
+
+TEST_F(Entrances, AMapsEntrancePlaceholderBecomesAnOpenEntranceAsItLoads) {
+  loadObjHooks = LoadObjHooks();
+  installPortalHooks();
+  Object o;
+  o.matrix = Matrix(Vec(2, 0, 9));
+  ObjParam type;
+  type.setInt(1);
+  type.name = u"type";
+  o.addParam(type);
+  LoadObj placeholder;
+  placeholder.create(o);
+  ASSERT_EQ(Portals.count(), 1);
+  EXPECT_EQ(Portals[0].position, Vec(2, 0, 9));
+  EXPECT_EQ(Portals[0].open, 1);
+  loadObjHooks = LoadObjHooks();
+}
 
 TEST_F(Entrances, TheDayFactorFollowsTheSixHourPeriod) {
   const Flt factors[] = {0.1f, 0.2f, 0.4f, 0.8f};
