@@ -8,11 +8,14 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/resident.h"
+#include "game/characters/worker_hooks.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/settings.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
+#include "game/script/script_records.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 
@@ -362,4 +365,20 @@ Bool Character::portalsUnreachable() {
     if (objectHooks.findPath(pos(), portal, points) && points.count()) answer = Dist(points.last(), portal) > 1.0f;
   }
   return answer;
+}
+
+Bool Character::runCustomCommand(const CentextMenuElem &choice) {
+  if (choice.action == 85) {
+    if (Script *script = scenario.scripts.find(String())) {
+      scriptList.currentCharacter.set(this);
+      script->run();
+    }
+    return true;
+  }
+  if (choice.action == 86) {
+    if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()) && workerHooks.setMode)
+      workerHooks.setMode(10);
+    return true;
+  }
+  return false;
 }

@@ -123,6 +123,10 @@ class Character : public ChrBase {
   // path.
   virtual void drawHeadIcon();
   virtual void drawScreenOverlay();
+  // The custom menu commands guests and workers share: 85 runs the script under the empty key
+  // (the entry's payload is kept, never run), 86 starts the conversation the entry names. False
+  // for any other command.
+  Ko::Bool runCustomCommand(const CentextMenuElem &choice);
 
   // Does not switch the state.
   void setDefaultState(const Ko::String &key);

@@ -223,15 +223,8 @@ void Guest::onMenuChoice(CentextMenuElem choice) {
       if (workerHooks.setMode) workerHooks.setMode(20);
       break;
     case 85:
-      // The command runs the script under the empty key; the entry's payload is kept, never run.
-      if (Script *script = scenario.scripts.find(String())) {
-        scriptList.currentCharacter.set(this);
-        script->run();
-      }
-      break;
     case 86:
-      if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()) && workerHooks.setMode)
-        workerHooks.setMode(10);
+      runCustomCommand(choice);
       break;
     case 87:
       if (guestMenuHooks.openQuests) guestMenuHooks.openQuests(*this);
