@@ -67,6 +67,7 @@
 #include "game/tavern/permits.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
+#include "game/tavern/upgrade_catalogue.h"
 #include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
 #include "game/script/scripted_event.h"
@@ -235,6 +236,8 @@ void wireLandedInitSteps() {
   if (ImageFileReader) {
     if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
     installCatalogueBuilders();
+    if (!starterHooks.buildUpgrades) starterHooks.buildUpgrades = buildUpgradeCatalogue;
+    if (!starterHooks.unlockAllUpgrades) starterHooks.unlockAllUpgrades = unlockAllUpgrades;
   }
   installSaveAndLoad();
   installWorldModeHooks();
