@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "game/ai/actions/device_actions.h"
+#include "game/ai/actions/idle_actions.h"
+#include "game/ai/actions/office_actions.h"
 
 using namespace Ko;
 
@@ -97,6 +99,8 @@ void registerActionKind(const char *class_name, ActionBase &kind) {
 
 void buildActionRegistry() {
   registerDeviceActionKinds();
+  registerIdleActionKinds();
+  registerOfficeActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
