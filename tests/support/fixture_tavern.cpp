@@ -30,7 +30,7 @@ void EmptyTavern() {
   Doors.clear();
   Rooms.clear();
   FloorTiles.clear();
-  OpenPortals.clear();
+  tavernState.openPortals.clear();
   Portals.clear();
   tavernState.roomServices.clear();
 }
@@ -100,7 +100,7 @@ Portal &FixtureTavern::portal(const Vec &at, Bool open) {
   Portal &p = Portals.New();
   p.setId(UID().makeNew());
   p.set(at, open, u"Entrance");
-  rebuildOpenPortalList();
+  tavernState.rebuildOpenPortalList();
   return p;
 }
 
