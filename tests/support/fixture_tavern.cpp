@@ -51,8 +51,15 @@ FixtureTavern::FixtureTavern() {
   objectHooks.roomAt = roomIdAt;
   if (!actionHooks.pushAction) actionHooks.pushAction = [](Character &c) -> Action * { return &c.ai.pushAction(); };
   if (!actionHooks.leavePlaces) actionHooks.leavePlaces = [](Character &c) { c.releaseTargets(true); };
-  if (!actionHooks.switchState)
-    actionHooks.switchState = [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); };
+  // The placeholder bodies have no animations for the states to play: a switch names the state
+  // and lets the used object go, as entering it would.
+  if (!actionHooks.switchState) actionHooks.switchState = [](Character &c, const Char *state) {
+    c.ai.state.previousKey = c.ai.state.currentKey;
+    c.ai.state.currentKey = state;
+    c.ai.state.current = nullptr;
+    c.leaveUsedObject(false);
+    c.busy = 0;
+  };
 }
 
 FixtureTavern::~FixtureTavern() {

@@ -2,7 +2,8 @@
 // A small tavern for the game tests: rooms painted over floor tiles, doors between cells,
 // entrances, placeholder objects by group (tables with their chairs among them), guests and
 // workers standing where the test puts them, paths over a path world of the ground, and the AI
-// run at a fixed frame time. One tavern at a time: it empties the game's lists when it is made
+// run at a fixed frame time. The actions' state switches name the state without entering it (the
+// bodies have no animations for the states to play). One tavern at a time: it empties the game's lists when it is made
 // and again when it goes, and gives back the hooks it filled.
 #include <initializer_list>
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/ai/actions/device_actions.h"
+#include "game/ai/actions/guest_visit_actions.h"
 
 using namespace Ko;
 
@@ -97,6 +98,10 @@ void registerActionKind(const char *class_name, ActionBase &kind) {
 
 void buildActionRegistry() {
   registerDeviceActionKinds();
+  registerLeaveActionKinds();
+  registerSeatSearchActionKinds();
+  registerGuestOrderActionKinds();
+  registerCounterActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
