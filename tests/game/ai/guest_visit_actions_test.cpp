@@ -221,6 +221,21 @@ TEST_F(GuestVisit, AtTheOneFreeSeatAGuestSitsOrdersAndWaits) {
   }
 }
 
+TEST_F(GuestVisit, TheSecondGuestAtATakenSeatSearchesAgain) {
+  tavern.buildPaths();
+  Hall();
+  SlotSeat &seat = tavern.chair(tavern.table(Vec(4, 0, 4)), Vec(4, 0, 5));
+  Guest &first = tavern.guest(Vec(8, 0, 5));
+  Guest &second = tavern.guest(Vec(12, 0, 5));
+  second.rentedRoom = 3;  // stays, so the search's end shows alone
+  EXPECT_EQ(Start(first, "guestFindPlace").target.get(), &seat);
+  EXPECT_EQ(Start(second, "guestFindPlace").target.get(), &seat);
+  tavern.runUntilIdle(second, 400);
+  EXPECT_EQ(first.slot, &seat);
+  EXPECT_EQ(second.slot, nullptr);
+  EXPECT_EQ(Logged(second, "No place in tavern"), 1);
+}
+
 TEST_F(GuestVisit, WithoutAFreeDiningSeatTheSearchTellsThePlayerAndAGuestWithoutARoomLeaves) {
   tavern.portal(Vec(20, 0, 20), true);
   Room &rented = Hall();
