@@ -169,6 +169,11 @@ TEST_F(GuestVisit, AGuestThatMayNotGoRefusesAndStays) {
     EXPECT_FALSE(g.removalPending) << c.name;
   }
   EXPECT_TRUE(forgotten.empty());
+  // A worker never leaves by a guest's kind either.
+  Worker &w = tavern.worker(Vec(10, 0, 10));
+  Bool started = true;
+  EXPECT_TRUE(Start(w, "guestLeave", nullptr, &started).finished);
+  EXPECT_FALSE(started);
 }
 
 TEST_F(GuestVisit, ALeavingGuestWalksOutClosingItsTasksAndIsBooked) {
