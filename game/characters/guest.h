@@ -150,7 +150,6 @@ class Guest : public Character {
   Ko::Int gold = 0;
   Ko::Memc<LootItem> loot;
   Ko::Int rentedRoom = -1;
-  Ko::Byte forceStay = 0;  // a script keeps the guest in the tavern: it never leaves by itself
   Ko::Byte vip = 0;
   Ko::Byte tenancyLocked = 0;
   Ko::Int menuMode = 0;

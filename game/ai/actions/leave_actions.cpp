@@ -72,7 +72,7 @@ String Described(const Char *what, const Action &action) {
 // A guest that may go: no rented room, not kept by a script.
 Guest *MayLeave(Character *character) {
   Guest *guest = asGuest(character);
-  return guest && guest->rentedRoom < 0 && !guest->forceStay ? guest : nullptr;
+  return guest && guest->rentedRoom < 0 && !guest->tenancyLocked ? guest : nullptr;
 }
 
 // Every task the character still has is done, and the board drops them.
@@ -139,7 +139,7 @@ class Leave : public ActionBase {
   // A guest that may go is sent to another exit; one that refused at begin is never walked out.
   void fail(Action &action) const override {
     Guest *guest = asGuest(action.owner.get());
-    if (guest && !guest->forceStay) guest->log(String(u"Action failed:") + description(action));
+    if (guest && !guest->tenancyLocked) guest->log(String(u"Action failed:") + description(action));
     if (Guest *leaving = MayLeave(guest))
       if (Portal *exit = chooseExit(*leaving)) {
         action.setTarget(exit);
@@ -152,7 +152,7 @@ class Leave : public ActionBase {
   Bool finish(Action &action) const override {
     Character *owner = action.owner.get();
     if (!owner) return true;
-    if (Guest *guest = asGuest(owner); guest && guest->forceStay) return true;
+    if (Guest *guest = asGuest(owner); guest && guest->tenancyLocked) return true;
     LeaveTavern(*owner);
     return true;
   }

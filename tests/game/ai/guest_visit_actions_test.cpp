@@ -150,13 +150,13 @@ TEST_F(GuestVisit, AGuestThatMayNotGoRefusesAndStays) {
   struct Case {
     const char *name;
     Int rentedRoom;
-    Byte forceStay;
+    Byte locked;
     Int failLines;
   } cases[] = {{"tenant", 5, 0, 1}, {"kept by a script", -1, 1, 0}};
   for (const Case &c : cases) {
     Guest &g = tavern.guest(Vec(10, 0, 10));
     g.rentedRoom = c.rentedRoom;
-    g.forceStay = c.forceStay;
+    g.tenancyLocked = c.locked;
     Bool started = true;
     Action &leave = Start(g, "guestLeave", nullptr, &started);
     EXPECT_FALSE(started) << c.name;
