@@ -23,7 +23,6 @@ using namespace Ko;
 using namespace AIRecord;
 
 Memx<Portal> Portals;
-Memc<Portal *> OpenPortals;
 
 namespace {
 const Char Tag[] = u"portal";
@@ -123,14 +122,8 @@ Bool Portal::load(File &f) {
   return ReadEndTag(f, Tag);
 }
 
-void rebuildOpenPortalList() {
-  OpenPortals.clear();
-  for (Int i = 0; i < Portals.count(); ++i)
-    if (Portals[i].open) OpenPortals.add(&Portals[i]);
-}
-
 Portal *randomSpawnPortal() {
-  return OpenPortals.count() ? OpenPortals[Int(Random(UInt(OpenPortals.count())))] : nullptr;
+  return tavernState.openPortals.count() ? tavernState.openPortals[Int(Random(UInt(tavernState.openPortals.count())))] : nullptr;
 }
 
 GuestLook chooseGuestLook(const Resident &resident, const SocialGroup *group) {
@@ -257,7 +250,7 @@ void installPortalHooks() {
     row.count = [] { return Portals.count(); };
     row.save = [](Int i, File &f) { return Portals[i].save(f); };
     row.resize = [](Int n) {
-      OpenPortals.clear();
+      tavernState.openPortals.clear();
       Portals.clear();
       for (Int i = 0; i < n; ++i) Portals.New();
     };
@@ -265,7 +258,7 @@ void installPortalHooks() {
     row.leastBytes = 4 + 1;  // a version and an empty tag
   }
   LoadHooks &l = loadHooks;
-  if (!l.rebuildOpenPortals) l.rebuildOpenPortals = rebuildOpenPortalList;
+  if (!l.rebuildOpenPortals) l.rebuildOpenPortals = [] { tavernState.rebuildOpenPortalList(); };
   if (!guestHooks.findPortal) guestHooks.findPortal = [](const UID &id) -> TulObject * {
     for (Int i = 0; i < Portals.count(); ++i)
       if (Portals[i].id() == id) return &Portals[i];
@@ -273,6 +266,6 @@ void installPortalHooks() {
   };
   if (!guestHooks.residentBark) guestHooks.residentBark = [](Resident &r) { r.playRandomBark(); };
   CharacterHooks &c = characterHooks;
-  if (!c.openPortalCount) c.openPortalCount = [] { return OpenPortals.count(); };
-  if (!c.openPortalPos) c.openPortalPos = [](Int i) { return OpenPortals[i]->position; };
+  if (!c.openPortalCount) c.openPortalCount = [] { return tavernState.openPortals.count(); };
+  if (!c.openPortalPos) c.openPortalPos = [](Int i) { return tavernState.openPortals[i]->position; };
 }

@@ -39,10 +39,8 @@ class Portal : public TulObject {
   Ko::Flt patronCountdown = 15;  // never stored
 };
 
-// Every entrance, and the open ones as rebuilt from their flags.
+// Every entrance; the open ones are the tavern state's list.
 extern Ko::Memx<Portal> Portals;
-extern Ko::Memc<Portal *> OpenPortals;
-void rebuildOpenPortalList();
 // A uniformly drawn open entrance; null when none is open.
 Portal *randomSpawnPortal();
 

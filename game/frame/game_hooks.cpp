@@ -24,6 +24,7 @@
 #include "engine/world/object.h"
 #include "engine/world/world.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/character_hooks.h"
@@ -204,6 +205,7 @@ void wireLandedInitSteps() {
   installWorkerHooks();
   installObjectHooks();
   installRoomHooks();
+  installVisitActionHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
   if (!s.buildRoomServices) s.buildRoomServices = buildServiceCatalogue;
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;

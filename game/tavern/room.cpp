@@ -1,7 +1,9 @@
 #include "game/tavern/room.h"
 
+#include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/characters/guest.h"
+#include "game/frame/world_objects.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -296,4 +298,24 @@ void installRoomHooks() {
     h.spawnStains = [](Room &room, Int kind, const Matrix &transform, Int max_count, Int flag, Flt size, Flt min_count) {
       room.spawnStains(kind, transform, max_count, flag, size, min_count);
     };
+  // The world block: the room counter, then each room by id with its record; dirt shows after.
+  SaveIdMapRow &r = worldObjectRows.rooms;
+  if (!r.filled()) {
+    r.count = [] { return Rooms.count(); };
+    r.keyAt = [](Int i) { return Rooms.key(i); };
+    r.save = [](Int i, File &f) { return Rooms[i].save(f); };
+    r.clear = [] { Rooms.clear(); };
+    r.load = [](Int key, File &f) {
+      Room *room = Rooms(key);
+      if (!room) return false;
+      room->id = key;
+      return room->load(f);
+    };
+    r.nextId = [] { return roomCounter; };
+    r.setNextId = [](Int counter) { roomCounter = counter; };
+    r.leastBytes = 4 + 1;  // a version and an empty tag at the least
+  }
+  if (!worldObjectRows.roomsAfterLoad) worldObjectRows.roomsAfterLoad = [] {
+    for (Int i = Rooms.count() - 1; i >= 0; --i) Rooms[i].applyDirt();
+  };
 }

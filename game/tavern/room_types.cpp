@@ -40,6 +40,19 @@ const struct {
     {u"combat", u"gui.NeedsFight", Icon::need_Fight},
 };
 
+// Each type's icon and its build button's two pictures, in the rows' order.
+const UID RoomTypeImages[][3] = {
+    {Icon::room_simpleRoom, Icon::roomButton_simpleRoom, Icon::roomButton_simpleRoomSelected},
+    {Icon::room_restaurantRoom, Icon::roomButton_restaurantRoom, Icon::roomButton_restaurantRoomSelected},
+    {Icon::room_kitchenRoom, Icon::roomButton_kitchenRoom, Icon::roomButton_kitchenRoomSelected},
+    {Icon::room_storageRoom, Icon::roomButton_storageRoom, Icon::roomButton_storageRoomSelected},
+    {Icon::room_staffRoom, Icon::roomButton_staffRoom, Icon::roomButton_staffRoomSelected},
+    {Icon::room_sleepRoom, Icon::roomButton_sleepRoom, Icon::roomButton_sleepRoomSelected},
+    {Icon::room_privateRoom, Icon::roomButton_privateRoom, Icon::roomButton_privateRoomSelected},
+    {Icon::room_gameRoom, Icon::roomButton_gameRoom, Icon::roomButton_gameRoomSelected},
+};
+static_assert(sizeof(RoomTypeImages) / sizeof(RoomTypeImages[0]) == RoomTypeRowCount);
+
 // The catalogue's last service of the index; null when none has it.
 const Service *ServiceOfIndex(Int index) {
   for (Int i = serviceCatalogue.count() - 1; i >= 0; --i)
@@ -74,6 +87,9 @@ void buildRoomTypeCatalogue() {
     t.applyTexts();
     t.access = RoomTypeRows[i].access;
     t.floorLook = RoomTypeRows[i].floorLook;
+    SetStoredImage(t.icon, RoomTypeImages[i][0]);
+    t.buttonNormal = RoomTypeImages[i][1];
+    t.buttonSelected = RoomTypeImages[i][2];
     for (Int s = 0; s < RoomServiceCount; ++s) t.serviceFlags[s] = RoomTypeRows[i].services[s];
   }
 }

@@ -5,6 +5,7 @@
 
 #include "content/asset_ids.h"
 #include "engine/math/random.h"
+#include "game/characters/portal.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/settings.h"
@@ -270,4 +271,10 @@ void installTavernObjectHooks() {
   if (!h.stagePoint) h.stagePoint = [](const Vec &pos) { tavernState.stagePosition = pos; };  // already raised to the stage top
   if (!h.boardPlaced) h.boardPlaced = [] { tavernState.updateNeeds(); };
   if (!h.tavernPoint) h.tavernPoint = [] { return tavernState.origin; };
+}
+
+void TavernState::rebuildOpenPortalList() {
+  openPortals.clear();
+  for (Int i = Portals.count() - 1; i >= 0; --i)
+    if (Portals[i].open) openPortals.add(&Portals[i]);
 }

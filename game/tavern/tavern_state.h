@@ -18,6 +18,7 @@
 
 struct Challenge;
 struct GameStart;
+class Portal;
 class Room;
 
 // A named running total.
@@ -107,6 +108,8 @@ class TavernState {
   Ko::Memx<MenuPosition> menuPositions;
   Ko::Memx<MenuPosition> roomServices;
   Ko::Vec stagePosition{2.0f, 0.0f, -6.0f};
+  // The entrances whose open flag is set: guests spawn at them and leave by them.
+  Ko::Memc<Portal *> openPortals;
 
   // Income: gold is capped at goldLimit; the statistics get the whole amount.
   void addGold(Ko::Int amount, Ko::Int category, const Ko::String &group = Ko::String());
@@ -143,6 +146,9 @@ class TavernState {
   void removeRoomService(const Room &room, Ko::Int kind);
   void tick();
   void newDay();
+  // The open entrances again, from the last entrance to the first (after a load and when
+  // scripts open or close them).
+  void rebuildOpenPortalList();
 };
 extern TavernState tavernState;
 

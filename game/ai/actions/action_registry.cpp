@@ -5,6 +5,7 @@
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
+#include "game/ai/actions/guest_visit_actions.h"
 
 using namespace Ko;
 
@@ -101,6 +102,10 @@ void buildActionRegistry() {
   registerDeviceActionKinds();
   registerIdleActionKinds();
   registerOfficeActionKinds();
+  registerLeaveActionKinds();
+  registerSeatSearchActionKinds();
+  registerGuestOrderActionKinds();
+  registerCounterActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

@@ -26,19 +26,19 @@ class Entrances : public GuestFixture {
       return &g;
     };
     Portals.clear();
-    OpenPortals.clear();
+    tavernState.openPortals.clear();
     tavernState.fame = 0.1f;
   }
   void TearDown() override {
     Portals.clear();
-    OpenPortals.clear();
+    tavernState.openPortals.clear();
     portalHooks = PortalHooks();
     GuestFixture::TearDown();
   }
   static Portal &Entrance(Bool open) {
     Portal &p = Portals.New();
     p.set(Vec(3, 0, 4), open, u"Left");
-    rebuildOpenPortalList();
+    tavernState.rebuildOpenPortalList();
     return p;
   }
   // An open group with a body per gender, one outfit per gender and heads.
@@ -98,7 +98,7 @@ TEST_F(Entrances, AClosedTavernOrEntranceHoldsItsCountdowns) {
   EXPECT_FLOAT_EQ(shut.noticeBoardCountdown, 5);
   for (Int i = 0; i < 30; ++i) EXPECT_EQ(randomSpawnPortal(), &p);
   Portals.clear();
-  rebuildOpenPortalList();
+  tavernState.rebuildOpenPortalList();
   EXPECT_EQ(randomSpawnPortal(), nullptr);
 }
 

@@ -13,6 +13,8 @@
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
+#include "game/frame/world_objects.h"
+#include "game/objects/object_hooks.h"
 
 using namespace Ko;
 
@@ -343,3 +345,33 @@ TEST_F(Rooms_, AnEntryOfAnUnknownIndexHasNoNameNorIcon) {
   EXPECT_EQ(entry.icon.get(), nullptr);
 }
 }  // namespace
+
+TEST_F(Rooms_, TheWorldBlockKeepsTheCounterAndTheRoomsAndShowsTheirDirtAfterLoading) {
+  const WorldObjectRows savedRows = worldObjectRows;
+  const ObjectHooks savedHooks = objectHooks;
+  worldObjectRows = WorldObjectRows();
+  installRoomHooks();
+  Room &hall = room(2, 1);
+  hall.dirt = 50;
+  FloorTile &tile = *FloorTiles(CellKey(0, 0, 0));
+  tile.room = 2;
+  tile.dirtThreshold = 0.2f;
+  room(7, 2).setType(5);
+  roomCounter = 9;
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(saveWorldObjects(f));
+  Rooms.clear();
+  roomCounter = 1;
+  tile.dirt = 0;
+  f.pos(0);
+  ASSERT_TRUE(loadWorldObjects(f));
+  EXPECT_EQ(roomCounter, 9);
+  ASSERT_EQ(Rooms.count(), 2);
+  ASSERT_TRUE(Rooms.find(2) && Rooms.find(7));
+  EXPECT_EQ(Rooms.find(7)->id, 7);
+  EXPECT_EQ(Rooms.find(7)->typeKey, String(u"sleepRoom"));
+  EXPECT_NEAR(tile.dirt, 0.5f, 1e-5f);
+  worldObjectRows = savedRows;
+  objectHooks = savedHooks;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The kinds of a guest's path through a visit: leaving, passing by and fleeing; the searches for
+// a seat, a gaming seat and a counter; ordering at a table and table talk. What they share of
+// each other, and what they ask of the windows.
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+
+class Action;
+class Character;
+class Guest;
+class Portal;
+class SlotSeat;
+struct Need;
+
+// What the visit kinds ask of the windows; an empty hook is the absent case.
+struct VisitHooks {
+  // The guest information window forgets the guest when it shows it (nothing without it).
+  void (*forgetShownGuest)(Guest &guest) = nullptr;
+};
+inline VisitHooks visitHooks;
+
+// The last open entrance that is not the guest's arrival entrance; null for none.
+Portal *chooseExit(const Guest &guest);
+// A guest without a rented room gives up and leaves ("guestLeave" on top, started); others stay.
+void giveUpAndLeave(Character &character);
+// The need entry the Action serves: the owner's need of the id its extra data carries; null for
+// none.
+Need *servedNeed(Action &action);
+// The free seats of the kind at tables of the group whose object stands in a room the filter
+// takes, each object and its seats from the last to the first. Broken or burning seats and
+// tables, and seats without a table, are left out.
+Ko::Memc<SlotSeat *> freeSeats(Ko::Int seatKind, const Ko::Char *tableGroup, Ko::Bool (*roomTaken)(Ko::Int room, Ko::Int wanted),
+                               Ko::Int wanted);
+// A room with a door that everybody may enter, each weighing 10; -1 for none.
+Ko::Int drawOpenRoom();
+// The voice line when voice notifications are on.
+void playVisitVoice(const Ko::Char *line, Ko::Flt cooldown);
+
+// The guests' need link (the Action's extra data carries the need's id) and the fire question.
+void installVisitActionHooks();
+
+// Each family takes over its rows.
+void registerLeaveActionKinds();
+void registerSeatSearchActionKinds();
+void registerGuestOrderActionKinds();
+void registerCounterActionKinds();

@@ -1,0 +1,232 @@
+#include "support/fixture_tavern.h"
+
+#include "engine/physics/physics.h"
+#include "engine/world/path_floor.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/ai/task_manager.h"
+#include "game/ai/virtual_target.h"
+#include "game/characters/portal.h"
+#include "game/frame/game_clock.h"
+#include "game/objects/door.h"
+#include "game/objects/floor_tile.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
+#include "game/tavern/room.h"
+#include "game/tavern/room_types.h"
+#include "game/tavern/tavern_state.h"
+
+namespace Ko::Test {
+namespace {
+FixtureTavern *current = nullptr;
+Bool ownsPhysics = false;
+
+void EmptyTavern() {
+  taskManager.clear();
+  virtualTargets.clear();
+  Guests.clear();
+  ObjectGroups::clear();
+  GameObjects.clear();
+  Doors.clear();
+  Rooms.clear();
+  FloorTiles.clear();
+  tavernState.openPortals.clear();
+  Portals.clear();
+  tavernState.roomServices.clear();
+}
+}  // namespace
+
+FixtureTavern::FixtureTavern() {
+  current = this;
+  savedAction_ = actionHooks;
+  savedObject_ = objectHooks;
+  if (!Physics.created()) {
+    Physics.create(u"Bin", 1, false);
+    ownsPhysics = true;
+  }
+  EmptyTavern();
+  if (!roomTypeCatalogue.count()) buildRoomTypeCatalogue();
+  if (!serviceCatalogue.count()) buildServiceCatalogue();
+  buildActionRegistry();
+  objectHooks.roomAt = roomIdAt;
+  if (!actionHooks.pushAction) actionHooks.pushAction = [](Character &c) -> Action * { return &c.ai.pushAction(); };
+  if (!actionHooks.leavePlaces) actionHooks.leavePlaces = [](Character &c) { c.releaseTargets(true); };
+  // The placeholder bodies have no animations for the states to play: a switch names the state
+  // and lets the used object go, as entering it would.
+  if (!actionHooks.switchState) actionHooks.switchState = [](Character &c, const Char *state) {
+    c.ai.state.previousKey = c.ai.state.currentKey;
+    c.ai.state.currentKey = state;
+    c.ai.state.current = nullptr;
+    c.leaveUsedObject(false);
+    c.busy = 0;
+  };
+}
+
+FixtureTavern::~FixtureTavern() {
+  EmptyTavern();
+  workers.clear();
+  actionHooks = savedAction_;
+  objectHooks = savedObject_;
+  if (ownsPhysics) {
+    Physics.del();
+    ownsPhysics = false;
+  }
+  current = nullptr;
+}
+
+Room &FixtureTavern::room(Int type, Int x0, Int z0, Int x1, Int z1) {
+  const Int id = newRoomId();
+  Room &r = *Rooms(id);
+  r.id = id;
+  for (Int x = x0; x <= x1; x += 2)
+    for (Int z = z0; z <= z1; z += 2) {
+      const CellKey cell(x, 0, z);
+      FloorTile &tile = *FloorTiles(cell);
+      tile.room = id;
+      r.cells.add(cell);
+    }
+  if (type >= 0) r.setType(type);
+  r.updateBounds();
+  return r;
+}
+
+Door &FixtureTavern::door(const CellKey &a, const CellKey &b) {
+  const Int id = nextDoorId();
+  Door &d = *Doors(id);
+  d.id = id;
+  d.cell = CellKey((a.x + b.x) / 2, 0, (a.z + b.z) / 2);
+  d.orientation = a.x == b.x ? 1 : 0;
+  d.closedMatrix.pos = d.cell.pos();
+  d.refreshRooms();
+  for (Int side : {d.roomA, d.roomB})
+    if (Room *r = side < 0 ? nullptr : Rooms.find(side)) r->doors.add(id);
+  return d;
+}
+
+Portal &FixtureTavern::portal(const Vec &at, Bool open) {
+  Portal &p = Portals.New();
+  p.setId(UID().makeNew());
+  p.set(at, open, u"Entrance");
+  tavernState.rebuildOpenPortalList();
+  return p;
+}
+
+GameObject &FixtureTavern::object(const Vec &at, std::initializer_list<const char16_t *> groups) {
+  GameObject &o = GameObjects.New();
+  o.setId(UID().makeNew());
+  o.actionPoints.New().position = at;
+  for (const char16_t *g : groups) o.groups.add(String(g));
+  o.room = roomIdAt(at);
+  ObjectGroups::add(o);
+  return o;
+}
+
+GameObject &FixtureTavern::table(const Vec &at, Bool gaming) { return object(at, {gaming ? u"gameTables" : u"tables"}); }
+
+SlotSeat &FixtureTavern::chair(GameObject &table, const Vec &at, Int seatKind) {
+  GameObject &c = object(at, {u"Seats"});
+  c.table = &table;
+  table.linkedChairs.New() = &c;
+  SlotSeat &seat = c.seats.New();
+  seat.setId(UID().makeNew());
+  seat.owner = &c;
+  seat.position = at;
+  seat.seatKind = seatKind;
+  seat.pos();
+  return seat;
+}
+
+void FixtureTavern::place(Character &who, const Vec &at) {
+  if (!who.controller.actor.is()) {
+    who.controller.actor.create(Ball(0.3f, Vec()), 1, nullptr, true);
+    who.controller.actor.pos(static_cast<const TulObject &>(who).pos()).group(1).obj(static_cast<Game::Obj *>(&who));
+  }
+  who.pos(at);
+  who.room = roomIdAt(at);
+}
+
+Guest &FixtureTavern::guest(const Vec &at, Portal *arrival) {
+  Guest &g = Guests.New();
+  g.setId(UID().makeNew());
+  g.ai.bindOwner(&g);
+  g.setDefaultState(String(u"wonderGuest"));
+  g.entrance.set(arrival);
+  place(g, at);
+  return g;
+}
+
+Worker &FixtureTavern::worker(const Vec &at) {
+  Worker &w = workers.New();
+  w.setId(UID().makeNew());
+  w.ai.bindOwner(&w);
+  w.setDefaultState(String(u"working"));
+  place(w, at);
+  return w;
+}
+
+void FixtureTavern::buildPaths() {
+  Floor ground;
+  ground.rect(0, 0, GroundSize, GroundSize);
+  PathSettings settings;
+  settings.setAreaSize(GroundSize).setAgentRadius(0.16f).setAgentHeight(1.3f).setMaxClimb(0.2f);
+  settings.setCellSize(0.08f).setCellHeight(0.1f);
+  world_.init(Int(GroundSize));
+  pathsBuilt_ = ground.build(mesh_, VecI2(0, 0), settings) && world_.setAreaPath(&mesh_, mesh_.cell);
+  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
+    return current && current->world_.find(from, to, points, -1, 1, true, Vec(1, 16, 1));
+  };
+}
+
+Action *FixtureTavern::start(Character &who, const char *key, Bool notify, Bool *started) {
+  const ActionBase *kind = findAction(String(key));
+  if (!kind) return nullptr;
+  Action &action = who.ai.pushAction();
+  action.setup(*kind, who);
+  const Bool ok = action.start(notify);
+  if (started) *started = ok;
+  return &action;
+}
+
+void FixtureTavern::Step(Character &who) {
+  if (who.moveState != MOVE_FOLLOWING) return;
+  Flt left = who.speed * FrameSeconds;
+  Vec at = static_cast<const TulObject &>(who).pos();
+  while (left > 0 && who.path.count()) {
+    const Vec next = who.path.last();
+    const Flt d = Dist(at, next);
+    if (d <= left) {
+      at = next;
+      left -= d;
+      who.path.removeLast();
+    } else {
+      at += (next - at) * (left / d);
+      left = 0;
+    }
+  }
+  place(who, at);
+  if (!who.path.count()) who.moveState = MOVE_IDLE;
+}
+
+void FixtureTavern::run(Int frames) {
+  for (Int f = 0; f < frames; ++f) {
+    gameClock.frameTime = FrameSeconds;
+    gameClock.frameHours = FrameSeconds * gameClock.rate;
+    gameClock.totalHours += gameClock.frameHours;
+    gameClock.timeUnits = gameClock.totalHours / gameClock.rate;
+    for (Int i = 0; i < Guests.count(); ++i) Step(Guests[i]);
+    for (Int i = 0; i < workers.count(); ++i) Step(workers[i]);
+    for (Int i = 0; i < Guests.count(); ++i) Guests[i].ai.update();
+    for (Int i = 0; i < workers.count(); ++i) workers[i].ai.update();
+  }
+}
+
+Int FixtureTavern::runUntilIdle(Character &who, Int limit) {
+  Int n = 0;
+  while (n < limit && who.ai.actions.count()) {
+    run(1);
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace Ko::Test
