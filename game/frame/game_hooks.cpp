@@ -66,6 +66,7 @@
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
 #include "game/tavern/room.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
@@ -203,6 +204,7 @@ void wireLandedInitSteps() {
   installWorkerHooks();
   installObjectHooks();
   installRoomHooks();
+  installGoodsHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
   if (!s.buildRoomServices) s.buildRoomServices = buildServiceCatalogue;
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
@@ -407,6 +409,8 @@ void Shut() {
   // The tavern state a game filled goes back to its start, with its memory.
   tavernState.~TavernState();
   new (&tavernState) TavernState();
+  statistics.~Statistics();
+  new (&statistics) Statistics();
   screenEffects.gamePlaylist.del();
   screenEffects.menuPlaylist.del();
   if (ObjTypeEnum == &ObjTypes) ObjTypeEnum = nullptr;

@@ -13,12 +13,15 @@
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
+#include "support/placeholder_assets.h"
 
 using namespace Ko;
 
 namespace {
 class Rooms_ : public ::testing::Test {
  protected:
+  // The service positions take their icons from the content.
+  Ko::Test::PlaceholderAssets assets_;
   void SetUp() override {
     buildServiceCatalogue();
     buildRoomTypeCatalogue();
