@@ -23,9 +23,10 @@ Bool Fits(File &f, Long count, Int least) {
   return f.ok && CountFits(f, ULong(count), ULong(least));
 }
 
+// Obsolete fields, read and dropped.
 void Skip(File &f, Int bytes) {
   Byte skipped[16];
-  f.get(skipped, bytes);
+  for (; bytes > 0; bytes -= 16) f.get(skipped, bytes < 16 ? bytes : 16);
 }
 
 void PutTexts(File &f, const Memc<String> &list) {
