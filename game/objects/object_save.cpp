@@ -75,7 +75,7 @@ template <typename List, typename Read> void GetSlots(File &f, List &list, Long 
     }
 }
 
-// Stand-ins for the storage part's and the trait's own records: the version and the end tag.
+// A stand-in for the trait's own record: the version and the end tag.
 void PutStandIn(File &f, const Char *tag) {
   Int version = 1;
   f.put(&version, 4);
