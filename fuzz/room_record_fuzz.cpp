@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
+#include "record_round_trip.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
@@ -43,6 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::Physics.create(u"Bin", 1, false);
   buildServiceCatalogue();
   buildRoomTypeCatalogue();
+  // The service positions take their icons from the content.
+  Ko::Fuzz::IconsAsSmallImages();
   Ko::Fuzz::WriteSeedsWhenAsked([] {
     Room r;
     r.id = 3;

@@ -1,49 +1,156 @@
-// Records of the tavern from arbitrary bytes: the first byte picks the record, the rest is read,
-// written, read again and written again to the same bytes.
-//   0: "Upgrade"
+// The goods' records from arbitrary bytes: the first byte picks the record (a resource, a pack,
+// an item in either form, a storage, a storage preset, a recipe, its extra record, the
+// statistics, an upgrade), the rest is read, written and read again; what the record writes after reading
+// must read back to the same bytes, and nothing read holds more entries than the bytes could.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
 #include "record_round_trip.h"
+#include "game/tavern/base_resources.h"
+#include "game/tavern/recipe.h"
+#include "game/tavern/storage.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/upgrade.h"
 
 namespace {
-constexpr const char *Target = "tavern_records";
-constexpr int Records = 1;
+const char Target[] = "tavern_records";
+constexpr int Records = 10;
 
-void UpgradeRecord(Ko::File &in) {
-  Ko::Fuzz::RoundTrip(
-      Target, in, [] { return Ko::Fuzz::Fresh<Upgrade>(); }, [](Upgrade &u, Ko::File &f) { return u.load(f); },
-      [](Upgrade &u, Ko::File &f) { return u.save(f); });
+template <typename T, typename Load, typename Save> void RoundTrip(Ko::File &input, Load load, Save save) {
+  Ko::Fuzz::RoundTrip(Target, input, Ko::Fuzz::Fresh<T>, load, save);
 }
+template <typename T> void RoundTrip(Ko::File &input) {
+  RoundTrip<T>(input, [](T &t, Ko::File &in) { return t.load(in); }, [](T &t, Ko::File &out) { return t.save(out); });
+}
+
+void Check(bool condition, int line) { Ko::Fuzz::CheckAt(condition, Target, line); }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
   Ko::Fuzz::IconsAsSmallImages();
   Ko::Fuzz::WriteSeedsWhenAsked([] {
-    Upgrade u;
-    u.cell = Ko::VecI2(2, -4);
-    u.hidden = 0;
-    u.desc = u"Guests wait longer.";
-    u.script = u"GuestPatience(GuestPatience()+0.75)";
-    u.icon = Ko::UID(1, 2, 3, 4);
-    u.texts.New() = u"first";
-    u.texts.New() = u"second";
-    return Ko::Fuzz::Seeds{Ko::Fuzz::Prefixed(0, Ko::Fuzz::Record([&](Ko::File &f) { u.save(f); }))};
+    using Ko::Fuzz::Prefixed;
+    using Ko::Fuzz::Record;
+    BaseResources resource;
+    resource.key = u"flour";
+    resource.setup(5, 35, Ko::CacheRef<Ko::Image>(), Ko::UID(1, 2, 3, 4));
+    resource.addGroup(Ko::String(u"food"));
+    resource.uRec = u"bread";
+    ResourcesPack pack;
+    pack.key = u"fish";
+    pack.groups.add(Ko::String(u"seafood"));
+    pack.amount = 4;
+    pack.quality = 3;
+    Item item;
+    item.kind = ITEM_RESOURCE;
+    item.key = u"fish";
+    item.value = 4;
+    item.contents.New() = pack;
+    item.dirtyKind = u"dirtyPlates";
+    Item tool;
+    tool.kind = ITEM_TOOL;
+    tool.key = u"hammer";
+    Storage storage;
+    storage.accepted.add(Ko::String(u"fish"));
+    storage.allowed.add(Ko::String(u"fish"));
+    StorageTemplate &preset = storage.templates.New();
+    preset.name = u"All";
+    preset.resources.add(Ko::String(u"fish"));
+    storage.templateIndex = 0;
+    storage.items.New() = item;
+    Recipe recipe;
+    recipe.key = u"stew";
+    recipe.kind = 1;
+    recipe.tags.getOrCreate(Ko::String(u"spicy"))->set(Ko::Int(1));
+    recipe.ingredients.add(Ko::String(u"fish"));
+    recipe.ingredients.add(Ko::String(u"flour"));
+    recipe.sets.add(Ko::String(u"simple"));
+    Statistics stats;
+    stats.prices.getOrCreate(Ko::String(u"fish"))->add(4);
+    stats.income.getOrCreate(1)->add(20);
+    stats.costs.getOrCreate(4)->add(7);
+    stats.guestVisits.add(3);
+    stats.happyByGroup.getOrCreate(Ko::String(u"nobles"))->add(1);
+    Upgrade upgrade;
+    upgrade.cell = Ko::VecI2(2, -4);
+    upgrade.hidden = 0;
+    upgrade.desc = u"Guests wait longer.";
+    upgrade.script = u"GuestPatience(GuestPatience()+0.75)";
+    upgrade.icon = Ko::UID(1, 2, 3, 4);
+    upgrade.texts.New() = u"first";
+    upgrade.texts.New() = u"second";
+    Ko::Fuzz::Seeds seeds{
+        Prefixed(0, Record([&](Ko::File &f) { resource.save(f); })),
+        Prefixed(1, Record([&](Ko::File &f) { pack.save(f); })),
+        Prefixed(2, Record([&](Ko::File &f) { item.save(f); })),
+        Prefixed(2, Record([&](Ko::File &f) { tool.save(f); })),
+        Prefixed(3, Record([&](Ko::File &f) { item.saveData(f); })),
+        Prefixed(4, Record([&](Ko::File &f) { storage.save(f); })),
+        Prefixed(5, Record([&](Ko::File &f) { preset.save(f); })),
+        Prefixed(6, Record([&](Ko::File &f) { recipe.save(f); })),
+        Prefixed(7, Record([&](Ko::File &f) { recipe.extra.save(f); })),
+        Prefixed(8, Record([&](Ko::File &f) { stats.save(f); })),
+        Prefixed(9, Record([&](Ko::File &f) { upgrade.save(f); })),
+    };
+    return seeds;
   });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size < 1) return 0;
-  Ko::File in(data + 1, Ko::Int(size - 1));
+  if (!size) return 0;
+  const Ko::Int bytes = Ko::Int(size - 1);
+  Ko::File f(data + 1, bytes);
   switch (data[0] % Records) {
-    case 0: UpgradeRecord(in); break;
+    case 0: RoundTrip<BaseResources>(f); break;
+    case 1: RoundTrip<ResourcesPack>(f); break;
+    case 2: {
+      Item probe;
+      Ko::File in(data + 1, bytes);
+      probe.load(in);
+      Check(probe.contents.count() * 32 <= bytes, __LINE__);
+      RoundTrip<Item>(f);
+      break;
+    }
+    case 3:
+      RoundTrip<Item>(f, [](Item &i, Ko::File &in) { return i.loadData(in); },
+                      [](Item &i, Ko::File &out) { return i.saveData(out); });
+      break;
+    case 4: {
+      Storage probe;
+      Ko::File in(data + 1, bytes);
+      probe.load(in);
+      Check(probe.accepted.count() + probe.allowed.count() <= bytes, __LINE__);
+      Check(probe.templates.count() * 4 <= bytes && probe.items.count() * 4 <= bytes, __LINE__);
+      RoundTrip<Storage>(f);
+      break;
+    }
+    case 5: RoundTrip<StorageTemplate>(f); break;
+    case 6: {
+      Recipe probe;
+      Ko::File in(data + 1, bytes);
+      probe.load(in);
+      Check(probe.ingredients.count() + probe.sets.count() + probe.tags.count() <= bytes, __LINE__);
+      RoundTrip<Recipe>(f);
+      break;
+    }
+    case 7: RoundTrip<RecipeExtra>(f); break;
+    case 8: {
+      Statistics probe;
+      Ko::File in(data + 1, bytes);
+      probe.load(in);
+      Check(probe.prices.count() * 6 <= bytes && probe.income.count() * 6 <= bytes, __LINE__);
+      RoundTrip<Statistics>(f);
+      break;
+    }
+    default: RoundTrip<Upgrade>(f); break;
   }
   return 0;
 }

@@ -67,6 +67,7 @@
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
 #include "game/tavern/room.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/upgrade_catalogue.h"
 #include "game/world/map/map_path.h"
@@ -206,6 +207,7 @@ void wireLandedInitSteps() {
   installObjectHooks();
   installRoomHooks();
   installVisitActionHooks();
+  installGoodsHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
   if (!s.buildRoomServices) s.buildRoomServices = buildServiceCatalogue;
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
@@ -412,6 +414,8 @@ void Shut() {
   // The tavern state a game filled goes back to its start, with its memory.
   tavernState.~TavernState();
   new (&tavernState) TavernState();
+  statistics.~Statistics();
+  new (&statistics) Statistics();
   screenEffects.gamePlaylist.del();
   screenEffects.menuPlaylist.del();
   if (ObjTypeEnum == &ObjTypes) ObjTypeEnum = nullptr;

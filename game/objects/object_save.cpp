@@ -18,7 +18,6 @@ using namespace Ko;
 
 namespace {
 const Char ObjectTag[] = u"object";
-const Char StorageTag[] = u"Storage";
 const Char TraitTag[] = u"ObjectTrait";
 constexpr Int ObjectVersion = 20;
 constexpr Flt StageRaise = 0.11f;
@@ -76,7 +75,7 @@ template <typename List, typename Read> void GetSlots(File &f, List &list, Long 
     }
 }
 
-// Stand-ins for the storage part's and the trait's own records: the version and the end tag.
+// A stand-in for the trait's own record: the version and the end tag.
 void PutStandIn(File &f, const Char *tag) {
   Int version = 1;
   f.put(&version, 4);
@@ -150,7 +149,7 @@ Bool GameObject::save(File &f) {
   for (Int i = n - 1; i >= 0; --i) {
     Int part = storages.key(i);
     f.put(&part, 4);
-    PutStandIn(f, StorageTag);
+    storages[i].save(f);
   }
   n = vars.count();
   f.put(&n, 4);
@@ -288,8 +287,7 @@ Bool GameObject::readFields(File &f, Int r) {
       Int part = 0;
       f.get(&part, 4);
       if (!f.ok) break;
-      storagePart(part);
-      GetStandIn(f, StorageTag);
+      if (!storagePart(part).load(f)) break;
     }
   vars.clear();
   if (GetCount32(f, 1 + 4, n))

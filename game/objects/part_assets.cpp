@@ -101,6 +101,10 @@ Bool ReadEndTag(File &f, const Char *tag) {
 void IconByName(CacheRef<Image> &icon, const String &name) {
   icon.clear();
   if (!name.is()) return;
+  if (!InsideDataFolder(name)) {
+    LogWarning(String(u"Icon name refused: ") + name);
+    return;
+  }
   if (Image *image = static_cast<Image *>(Images.acquire(name(), nullptr, true))) {
     icon.set(image);
     Images.releaseRef(image);

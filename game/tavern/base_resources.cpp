@@ -1,6 +1,54 @@
 #include "game/tavern/base_resources.h"
 
+#include "engine/core/log.h"
+#include "game/script/game_links.h"
+#include "engine/io/file.h"
+#include "engine/math/random.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/notifications.h"
+#include "game/objects/part_assets.h"
+#include "game/tavern/tavern_records.h"
+
 using namespace Ko;
+
+namespace {
+const Char Tag[] = u"baseResources";
+
+template <typename T> void Put(File &f, const T &v) { f.put(&v, sizeof(T)); }
+template <typename T> void Get(File &f, T &v) { f.get(&v, sizeof(T)); }
+
+Bool Fits(File &f, Long count, Int least) {
+  if (count < 0) {
+    f.ok = false;
+    return false;
+  }
+  return f.ok && CountFits(f, ULong(count), ULong(least));
+}
+
+void GetFresh(File &f, Int &fresh) {
+  Flt v = 0;
+  Get(f, v);
+  // A truncation that cannot hold the number leaves the old value.
+  if (v > -2147483520.0f && v < 2147483520.0f) fresh = Int(v);
+}
+
+void GetChart(File &f, Memc<Flt> &chart) {
+  Int n = 0;
+  Get(f, n);
+  if (!Fits(f, n, 4)) return;
+  for (Int i = 0; i < n && f.ok; ++i) Get(f, chart.New());
+}
+}  // namespace
+
+void PutImageId(File &f, const CacheRef<Image> &image) { f.putUID(image.is() ? image.id() : UID()); }
+
+void GetImageId(File &f, CacheRef<Image> &image) {
+  UID id = f.getUID();
+  image.clear();
+  if (f.ok && id.valid()) IconByName(image, id.toText());
+}
 
 BaseResources &BaseResources::setup(Flt new_price, Flt new_fresh, CacheRef<Image> new_icon, const UID &object) {
   if (icon.get() != new_icon.get()) icon.set(new_icon.get());
@@ -16,4 +64,101 @@ BaseResources &BaseResources::setup(Flt new_price, Flt new_fresh, CacheRef<Image
 BaseResources &BaseResources::addGroup(String group) {
   groups.New() = static_cast<String &&>(group);
   return *this;
+}
+
+Bool BaseResources::inGroup(const String &group) const {
+  for (const String &g : groups)
+    if (Equal(g, group)) return true;
+  return false;
+}
+
+Flt BaseResources::updatePrice() { return updatePrice(Random.randomFloat(-0.05f, 0.05f)); }
+
+Flt BaseResources::updatePrice(Flt roll) {
+  Flt p = currentPrice * (1 + roll);
+  if (p < 0.5f * price) p = 0.5f * price;
+  if (p > 2 * price) p = 2 * price;
+  Statistic &series = *statistics.prices.getOrCreate(key);
+  if (!series.name.is()) series.name = key;
+  series.key = key;
+  series.set(p);
+  currentPrice = p;
+  return p;
+}
+
+Bool BaseResources::save(File &f) const {
+  Put(f, Int(4));
+  f.putStr(key);
+  PutImageId(f, icon);
+  f.put(&objectId, 16);
+  f.putUInt(UInt(groups.count()));
+  for (Int i = 0; i < groups.count() && f.ok; ++i) f.putStr(groups[i]);
+  Put(f, price);
+  Put(f, Flt(fresh));
+  Put(f, currentPrice);
+  Put(f, watched);
+  f.putStr(uRec);
+  Put(f, Int(chart.count()));
+  for (Int i = 0; i < chart.count(); ++i) Put(f, chart[i]);
+  f.putStr(Tag);
+  return f.ok;
+}
+
+Bool BaseResources::load(File &f) {
+  Int version = -1;
+  Get(f, version);
+  if (version >= 0 && version <= 4) {
+    f.getStr(key);
+    if (version <= 1) f.getStr();
+    GetImageId(f, icon);
+    f.get(&objectId, 16);
+    if (version >= 3) {
+      groups.clear();
+      UInt n = 0;
+      f.getUInt(n);
+      if (Fits(f, n, 1))
+        for (UInt i = 0; i < n && f.ok; ++i) f.getStr(groups.New());
+      if (!f.ok) groups.clear();
+    } else {
+      Int skipped = 0;
+      Get(f, skipped);
+    }
+    Get(f, price);
+    GetFresh(f, fresh);
+    if (version == 0) {
+      currentPrice = price;
+    } else {
+      Get(f, currentPrice);
+      Get(f, watched);
+    }
+    if (version == 4) f.getStr(uRec);
+    GetChart(f, chart);
+  }
+  return ReadEndTag(f, Tag);
+}
+
+BaseResources *findResource(const String &key) { return scenario.resources.find(key); }
+
+String resourceDisplayName(const String &key) { return langTexts.get(String(u"resources.") + key, false); }
+
+String randomResourceKey(const String &group) {
+  Memc<const String *> candidates;
+  const ContentMap<BaseResources> &all = scenario.resources;
+  for (Int i = 0; i < all.count(); ++i)
+    if (!all[i].lock && (!group.is() || all[i].inGroup(group))) candidates.add(&all.key(i));
+  if (!candidates.count()) return String();
+  return *candidates[Int(Random(UInt(candidates.count())))];
+}
+
+String randomOwnedResourceKey(const String &group) {
+  if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();
+  Memc<const String *> candidates;
+  const ContentMap<BaseResources> &all = scenario.resources;
+  for (Int i = 0; i < all.count(); ++i) {
+    if (group.is() && !all[i].inGroup(group)) continue;
+    Int stored = notificationHooks.warehouseAmount ? notificationHooks.warehouseAmount(all.key(i)) : 0;
+    if (stored >= 1) candidates.add(&all.key(i));
+  }
+  if (!candidates.count()) return String();
+  return *candidates[Int(Random(UInt(candidates.count())))];
 }

@@ -11,10 +11,14 @@
 
 // Models, animations and eating settings of a recipe, kept as a record of their own.
 struct RecipeExtra {
+  // The content's own eating model, cooking animation and cook's models.
+  RecipeExtra();
+  // Version 2 and the end tag "recipeExtraData"; version 1 lacks the vessel.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
+
   Ko::Int eatBit1 = 0;  // visibility bits of the fixed hand models of an eating guest
   Ko::Int eatBit2 = 3;
-  // The built-in model and animation defaults of a new recipe come with the content's asset
-  // ids; until then they are the zero id, which stands for none.
   Ko::UID eatModel;         // shown in front of a guest eating a food recipe
   Ko::UID cookAnimationId;  // played by the cook; zero: the cooking action's own
   Ko::UID modelC;
@@ -25,6 +29,9 @@ struct RecipeExtra {
 };
 
 struct BaseResources;
+namespace Ko {
+class File;
+}
 
 struct Recipe {
   // The equipment and the icon (the call takes over its reference); the ingredients emptied.
@@ -33,6 +40,23 @@ struct Recipe {
   Recipe &addIngredient(const Ko::String &resource, Ko::Bool force, const Ko::Map<Ko::String, BaseResources> &resources);
   // The custom name when set, else the language text "recipe." + key.
   Ko::String displayName() const;
+  // The suggested price from the tier, the ingredients' prices of today and the time.
+  Ko::Int computePrice() const;
+  // The band of the time: 0 below 0, then 1, 2, 3, 4 below 1, 2, 4, 8, and 5 from 8.
+  Ko::Int timeLevel() const;
+  Ko::Bool hasTag(const Ko::String &tag) const;
+  Ko::Bool usesIngredient(const Ko::String &resource) const;
+  // What cooking it now lacks, a line each: the ingredients out of stock (last first), then the
+  // equipment missing or unusable; empty when nothing is missing.
+  Ko::String missingText() const;
+  // Whether the stock holds every ingredient (a key of no resource counts as missing) and its
+  // equipment group has an object: what recipe lists warn about.
+  Ko::Bool cookableNow() const;
+
+  // Version 11 and the end tag "recipe".
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 1 to 11; fields a version lacks keep their values.
+  Ko::Bool load(Ko::File &f);
 
   Ko::String customName;  // shown instead of the language text when not empty
   Ko::String key;
@@ -59,3 +83,10 @@ struct Recipe {
   Ko::String cookAnimation;          // animation catalogue key
   Ko::Int fuel = 1;
 };
+
+// The catalogue as a file holds it: a count, then the key and record of each entry in key order.
+// A load empties it first; false at the first entry that does not read.
+Ko::Bool saveRecipeCatalogue(Ko::File &f, const Ko::Map<Ko::String, Recipe> &recipes);
+Ko::Bool loadRecipeCatalogue(Ko::File &f, Ko::Map<Ko::String, Recipe> &recipes);
+// The stock count of the resource the recipes and the menu read; 0 without a warehouse.
+Ko::Int warehouseAmount(const Ko::String &resource);

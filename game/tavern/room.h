@@ -116,6 +116,11 @@ class Room {
   Wall *randomWall(Ko::Vec &direction, Ko::Int kind, const Ko::Vec &start) const;
   // Posts an automatic patrol of the room and binds it to the room.
   void postPatrolTask();
+  // The goods in the main stores of the objects standing in the room: the units of the
+  // resource, of the group's resources; and the group's resources taken out.
+  Ko::Flt resourceAmount(const Ko::String &resource) const;
+  Ko::Flt resourceGroupAmount(const Ko::String &group) const;
+  void removeResources(const Ko::String &group) const;
 };
 
 // Every room, by its id; and the last id given out.

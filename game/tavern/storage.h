@@ -1,17 +1,26 @@
 #pragma once
-// A storage part of a tavern object: the goods it holds and the resources it takes in.
+// A storage part of a tavern object: the goods it holds and the resources it takes in; and the
+// searches over every storage of the tavern.
 #include "engine/core/cache.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/graphics/image.h"
+#include "engine/math/vec.h"
 #include "game/tavern/item.h"
+
+class Character;
+class GameObject;
 
 // A preset of accepted resources offered for a storage.
 struct StorageTemplate {
   Ko::String name;
   Ko::CacheRef<Ko::Image> icon;
   Ko::Memc<Ko::String> resources;
+
+  // Version 1 and the end tag "StorageTamplate".
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 };
 
 // The parts of an object, by key.
@@ -44,4 +53,54 @@ struct Storage {
     templateIndex = index < 0 ? 0 : index >= templates.count() ? templates.count() - 1 : index;
     accepted = templates[templateIndex].resources;
   }
+
+  // Whether the amount of the resource may come in: never while switched off; with no free
+  // stack only onto a stack of it with room; and only an accepted resource.
+  Ko::Bool canAccept(const Ko::String &resource, Ko::Int amount);
+  // The last stack of the resource; null for none.
+  Item *findStack(const Ko::String &resource);
+  // A resource item onto a stack of its resource with room, else as a new stack (neither the
+  // stack count nor the accepted list is checked); other kinds are ignored. The stack, or null.
+  Item *putItem(const Item &item);
+  // Up to the amount out of the item of this storage, which leaves once empty; what was taken.
+  Ko::Int take(Item &item, Ko::Int amount);
+  Ko::Int totalCount() const;
+  Ko::Int amountOf(const Ko::String &resource);
+  Ko::Int amountOfGroup(const Ko::String &group) const;
+  void removeGroup(const Ko::String &group);
+  Ko::Int freeStacks() const { return maxStacks - items.count(); }
+  Ko::Int freeUnits() const { return stackLimit - totalCount(); }
+  // The last dish of the recipe that the character claimed; null for none.
+  Item *findReservedDish(const Ko::String &dish, const Character &character);
+
+  // Version 3 and the end tag "Storage"; false when the file failed or an item did not write.
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 1 to 3. Version 3 keeps the accepted list as stored and the preset index as read.
+  // A failing item or preset empties its list; a wrong end tag is logged; both give false.
+  Ko::Bool load(Ko::File &f);
+  // The form older object records hold, without version or tag.
+  Ko::Bool loadInline(Ko::File &f);
 };
+
+// The searches over the objects of the group "storages" (and "waters"), from the last to the
+// first.
+// Whether a main store below the priority holds a stack of the resource.
+Ko::Bool isInLowerPriorityStorage(const Ko::String &resource, Ko::Int priority);
+// The ready, unburning, reachable store that takes the amount with the best score of
+// 15 x priority - 0.6 x distance; null for none.
+GameObject *findStorageToPut(const Ko::String &resource, Ko::Int amount, const Ko::Vec &position);
+// The store of the shortest walking path (under 999) holding the resource in a main store below
+// the bound (or in part 1 too); null for none or without nearest.
+GameObject *findStorageFor(const Ko::Vec &position, const Ko::String &resource, Ko::Int bound, Ko::Bool nearest,
+                           Ko::Bool alsoPart1);
+// The water source of the shortest walking path whose part 1 holds water.
+GameObject *findWaterSource(const Ko::Vec &position, Ko::Bool nearest);
+// The amount taken out of the stores, one stack per part; what could not be taken.
+Ko::Int takeFromStorages(const Ko::String &resource, Ko::Int amount);
+// The amount into the first part that accepts it, onto the stack that had room when there is
+// one; else dropped as a pack at (0, 0, -5). A known resource posts its "notes.getRes" note.
+void storeResource(const Ko::String &resource, Ko::Int amount);
+
+// Fills the hooks the goods answer: the work's stores and items, the objects' resource items,
+// the characters' packs and resource use, the prices' day and the statistics' rows.
+void installGoodsHooks();

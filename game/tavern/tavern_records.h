@@ -13,6 +13,8 @@
 namespace Ko {
 class File;
 }
+class Room;
+struct Recipe;
 
 struct KnownRecipes {
   Ko::UID models[KnownRecipeModelCount];
@@ -27,6 +29,17 @@ struct KnownRecipes {
 
 struct MenuPosition {
   MenuPosition() { id.makeNew(); }
+
+  // A position of the recipe: its price, key and icon, and the recipe marked on the menu; food
+  // and drink also take its name.
+  void makeFood(Recipe &recipe);
+  void makeDrink(Recipe &recipe);
+  void makeOther(Recipe &recipe);
+  // The room's sleep (2) or bath (5) position at its service price, with the service's icon;
+  // other kinds change nothing.
+  void makeRoomService(const Room &room, Ko::Int kind);
+  // Availability from the stock, the equipment and its fuel; the warning icon while unavailable.
+  void refresh();
 
   // Version 3 and the end tag "MenuPosition"; a load reads versions 1 to 3, takes the icon by
   // its name (one that does not load is logged and left out) and checks the tag.
@@ -74,14 +87,18 @@ struct Statistic {
 
   Ko::Flt today() const { return values.count() ? values[values.count() - 1] : 0; }
   // Today's value; an empty series gets its first day first.
-  Ko::Flt current() {
+  Ko::Flt &current() {
     if (!values.count()) values.add(0);
     return values[values.count() - 1];
   }
-  void add(Ko::Flt amount) {
-    if (!values.count()) values.add(0);
-    values[values.count() - 1] += amount;
-  }
+  void add(Ko::Flt amount) { current() += amount; }
+  void set(Ko::Flt value) { current() = value; }
+  // -1 for n 0; 0 for an empty series; else the sum of the newest n values (n as unsigned, so
+  // -1 is all), truncated.
+  Ko::Int sumOfLast(Ko::Int n) const;
+  // The series as stored: name, icon, a count and the values, oldest first (the key is not).
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 };
 
 struct Statistics {
@@ -105,5 +122,24 @@ struct Statistics {
     guestVisits = Statistic();
     guestsHappy = Statistic();
   }
+  // The series of every resource, recipe, category and social group named and started at one
+  // 0 (the recipes' sales keep their values).
+  void reset();
+  // One more day of 0 in every series but the prices; each group's favor starts its favor day.
+  void newDay();
+  // -1 for n 0 or a key without a series; a negative n counts all days.
+  Ko::Int recipeTotal(const Ko::String &recipe, Ko::Int n) const;
+  Ko::Int resourceUseTotal(const Ko::String &resource, Ko::Int n) const;
+  // The mean of the newest n - 1 stored prices and today's price.
+  Ko::Flt averagePrice(const Ko::String &resource, Ko::Int n) const;
+  // Version 4 and the end tag "statistic".
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 1 to 4; each map read is emptied first; a damaged series fails the record.
+  Ko::Bool load(Ko::File &f);
 };
 extern Statistics statistics;
+
+// The language text "recipe." + key of the position, kept as its name.
+Ko::String recipeDisplayName(MenuPosition &position);
+// Whether the food-and-drink menu has a position of the recipe, letter case ignored.
+Ko::Bool menuContains(const Ko::String &recipe);

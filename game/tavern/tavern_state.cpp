@@ -217,6 +217,8 @@ void TavernState::addRoomService(Int room_id, Int kind, Int price) {
   p.kind = kind;
   p.roomId = room_id;
   p.price = price;
+  if (kind == 2) p.icon.set(AssetIds::Image::menu_service_sleep);
+  if (kind == 5) p.icon.set(AssetIds::Image::menu_service_bath);
 }
 
 void TavernState::removeRoomService(Int room_id, Int kind) {

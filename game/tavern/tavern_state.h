@@ -135,6 +135,8 @@ class TavernState {
   // A new grid with every cell available.
   void createLandGrid();
   Ko::Flt advertFactor(const Ko::String &) const { return 1.0f; }
+  // Every food-and-drink position's availability, from the last to the first.
+  void refreshMenu();
   // Whether a recipe of the menu needs the resource (letter case ignored).
   Ko::Bool menuUsesResource(const Ko::String &key) const;
   // The ring menu's choice: command 72 places the ring object at the position.

@@ -15,12 +15,15 @@
 #include "game/tavern/tavern_state.h"
 #include "game/frame/world_objects.h"
 #include "game/objects/object_hooks.h"
+#include "support/placeholder_assets.h"
 
 using namespace Ko;
 
 namespace {
 class Rooms_ : public ::testing::Test {
  protected:
+  // The service positions take their icons from the content.
+  Ko::Test::PlaceholderAssets assets_;
   void SetUp() override {
     buildServiceCatalogue();
     buildRoomTypeCatalogue();
