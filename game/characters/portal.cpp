@@ -216,6 +216,31 @@ Guest *spawnSpecialGuest(Portal *entrance, const String &special) {
 }
 
 namespace {
+// The mesh of an object named by a group's outfit or head list; one missing from the archives, or
+// without a mesh, is logged and worn as nothing.
+void WearObjectMesh(LinkedRef &slot, const UID &object) {
+  slot.clear();
+  if (!object.valid()) return;
+  Object *o = Objects.acquire(object);
+  if (o && o->mesh.is())
+    slot.set(o->mesh.get());
+  else
+    LogWarning(String(u"No look mesh ") + object.toHex());
+  if (o) Objects.releaseRef(o);
+}
+}  // namespace
+
+void dressGuest(Guest &guest, const GuestLook &look) {
+  if (look.custom) return;
+  guest.meshVariation = look.drawVariation;
+  guest.bodyDrawMask = look.parts;
+  WearObjectMesh(guest.clothesMesh, look.outfitMesh);
+  guest.clothesVariation = look.outfitMesh.valid() ? look.outfitVariant : 0;
+  WearObjectMesh(guest.thirdMesh, look.head);
+  guest.thirdVariation = look.head.valid() ? look.headVariant : 0;
+}
+
+namespace {
 Guest *MakeGuest(const GuestLook &look) {
   if (!look.model.valid()) return nullptr;
   // A model missing from the archives, or without a mesh, brings nobody rather than ending the game.
@@ -229,6 +254,7 @@ Guest *MakeGuest(const GuestLook &look) {
   g.setId(UID().makeNew());
   g.create(*model);
   Objects.releaseRef(model);
+  dressGuest(g, look);
   return &g;
 }
 

@@ -63,6 +63,10 @@ struct GuestLook {
 // custom model or nothing.
 GuestLook chooseGuestLook(const Resident &resident, const SocialGroup *group);
 
+// The look on a guest made in its model: the draw variation, the parts drawn, the outfit's mesh
+// and variant and the head's; nothing more for a custom model.
+void dressGuest(Guest &guest, const GuestLook &look);
+
 // Kind 1 an ordinary guest, 2 a notice-board visitor, 3 a returning patron; an empty group or
 // resident key means any. Null, and no guest, when no resident or group can come.
 Guest *spawnGuest(Portal *entrance, Ko::Int kind, const Ko::String &group, const Ko::String &residentKey);

@@ -180,6 +180,56 @@ TEST_F(Entrances, TheLookFollowsTheGenderOutfitAndHead) {
   EXPECT_FALSE(look.outfitMesh.valid());
 }
 
+// Outfit 3 wears the mug's mesh and head 5 the cutlery's; any other object is missing.
+Bool LookObject(Object &object, const String &name, void *) {
+  object.del();
+  if (name == UID(3, 0, 0, 0).toText()) object.mesh.set(AssetIds::Mesh::guest_mug, nullptr);
+  else if (name == UID(5, 0, 0, 0).toText()) object.mesh.set(AssetIds::Mesh::guest_cutlery, nullptr);
+  else return false;
+  return true;
+}
+
+TEST_F(Entrances, AGuestWearsTheOutfitAndHeadOfItsLook) {
+  Objects.setLoadUser(LookObject, nullptr);
+  Guest &g = Visitor();
+  GuestLook look;
+  look.drawVariation = 4;
+  look.parts = 16 | 4;
+  look.outfitMesh = UID(3, 0, 0, 0);
+  look.outfitVariant = 2;
+  look.head = UID(5, 0, 0, 0);
+  look.headVariant = 6;
+  dressGuest(g, look);
+  EXPECT_EQ(g.meshVariation, 4);
+  EXPECT_EQ(g.bodyDrawMask, 16 | 4);
+  ASSERT_TRUE(g.clothesMesh.is());
+  EXPECT_EQ(g.clothesMesh.id(), AssetIds::Mesh::guest_mug);
+  EXPECT_EQ(g.clothesVariation, 2);
+  ASSERT_TRUE(g.thirdMesh.is());
+  EXPECT_EQ(g.thirdMesh.id(), AssetIds::Mesh::guest_cutlery);
+  EXPECT_EQ(g.thirdVariation, 6);
+
+  // The bare body: no outfit or head left over from before; a missing object is worn as nothing.
+  GuestLook bare;
+  bare.parts = 8;
+  dressGuest(g, bare);
+  EXPECT_FALSE(g.clothesMesh.is());
+  EXPECT_FALSE(g.thirdMesh.is());
+  EXPECT_EQ(g.bodyDrawMask, 8);
+  bare.outfitMesh = UID(4, 0, 0, 0);
+  bare.outfitVariant = 1;
+  dressGuest(g, bare);
+  EXPECT_FALSE(g.clothesMesh.is());
+
+  // A custom model keeps the look it came with.
+  dressGuest(g, look);
+  GuestLook custom;
+  custom.custom = true;
+  dressGuest(g, custom);
+  EXPECT_TRUE(g.clothesMesh.is());
+  EXPECT_EQ(g.bodyDrawMask, 16 | 4);
+}
+
 TEST_F(Entrances, AGivenResidentComesDressedForHerGenderAndIsWelcomed) {
   Dressed("folk");
   Resident &eva = Person("eva", "folk");
