@@ -56,9 +56,8 @@ Resident *ChanceResident(SocialGroup &group) {
 
 Guest *Bring(Portal *entrance, Resident &resident, const SocialGroup *group, Int kind) {
   if (!portalHooks.makeGuest) return nullptr;
-  Guest *g = portalHooks.makeGuest(chooseGuestLook(resident, group));
+  Guest *g = portalHooks.makeGuest(chooseGuestLook(resident, group), resident);
   if (!g) return nullptr;
-  g->bindResident(&resident);
   g->beginVisit(kind == 2);
   g->arrive();
   if (entrance) {
@@ -193,9 +192,8 @@ Guest *spawnGuestFromResident(Portal *entrance, const String &residentKey) {
   if (!resident || !portalHooks.makeGuest) return nullptr;
   const SocialGroup *social = scenario.socialGroups.find(resident->socialGroup);
   // Dressed from its own gender's outfits, not always the men's; the bare body without them.
-  Guest *g = portalHooks.makeGuest(chooseGuestLook(*resident, social));
+  Guest *g = portalHooks.makeGuest(chooseGuestLook(*resident, social), *resident);
   if (!g) return nullptr;
-  g->bindResident(resident);
   if (resident->welcome.is() && portalHooks.runWelcome) portalHooks.runWelcome(*g, resident->welcome);
   if (resident->customModel.valid() && resident->portrait.get() != g->icon.get()) g->icon = resident->portrait;
   g->beginVisit(false);
@@ -241,7 +239,7 @@ void dressGuest(Guest &guest, const GuestLook &look) {
 }
 
 namespace {
-Guest *MakeGuest(const GuestLook &look) {
+Guest *MakeGuest(const GuestLook &look, Resident &resident) {
   if (!look.model.valid()) return nullptr;
   // A model missing from the archives, or without a mesh, brings nobody rather than ending the game.
   Object *model = Objects.acquire(look.model);
@@ -252,6 +250,7 @@ Guest *MakeGuest(const GuestLook &look) {
   }
   Guest &g = Guests.New();
   g.setId(UID().makeNew());
+  g.bindResident(&resident);
   g.create(*model);
   Objects.releaseRef(model);
   dressGuest(g, look);

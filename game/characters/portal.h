@@ -77,8 +77,9 @@ Guest *spawnSpecialGuest(Portal *entrance, const Ko::String &special);
 
 // What a spawn asks of the guests' side; filled by installPortalHooks, replaced by tests.
 struct PortalHooks {
-  // A new guest of the list in the look's model, dressed as it says; null when it cannot be made.
-  Guest *(*makeGuest)(const GuestLook &look) = nullptr;
+  // A new guest of the list bound to the resident, then made in the look's model (so that its
+  // requirements are set up for that resident) and dressed as it says; null when it cannot be made.
+  Guest *(*makeGuest)(const GuestLook &look, Resident &resident) = nullptr;
   // The script of the key run with the guest as the script character; false when there is none.
   Ko::Bool (*runWelcome)(Guest &guest, const Ko::String &script) = nullptr;
 };

@@ -19,10 +19,11 @@ class Entrances : public GuestFixture {
     GuestFixture::SetUp();
     looks.clear();
     portalHooks = PortalHooks();
-    portalHooks.makeGuest = [](const GuestLook &look) {
+    portalHooks.makeGuest = [](const GuestLook &look, Resident &resident) {
       looks.push_back(look);
       Guest &g = Guests.New();
       g.setId(UID().makeNew());
+      g.bindResident(&resident);
       return &g;
     };
     Portals.clear();
