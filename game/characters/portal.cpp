@@ -1,5 +1,9 @@
 #include "game/characters/portal.h"
 
+#include "content/asset_ids.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "engine/world/object.h"
@@ -9,12 +13,15 @@
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
+#include "game/frame/editor_state.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
+#include "game/frame/starters.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/load_obj.h"
 #include "game/objects/part_assets.h"
+#include "game/objects/static_part.h"
 #include "game/script/game_links.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
@@ -27,6 +34,7 @@ Memc<Portal *> OpenPortals;
 
 namespace {
 const Char Tag[] = u"portal";
+const Vec LeftEntrance(-24.613f, 0, -3.686f), RightEntrance(27.029f, 0, -3.867f);
 constexpr Int ChanceResidents = 80;  // below this many residents a chance guest may be new
 
 Flt DayFactor() {
@@ -120,6 +128,32 @@ Bool Portal::load(File &f) {
     Get(f, noticeBoardCountdown);
   }
   return ReadEndTag(f, Tag);
+}
+
+void Portal::drawMarker() {
+  markerScale = 1;
+  markerPos = position;
+  LinkedRef marker(MeshAssetServices.meshes);
+  marker.set(AssetIds::Mesh::portal_marker, nullptr);
+  if (Mesh *mesh = MeshOf(marker)) mesh->draw(Matrix(Vec(markerScale), markerPos));
+}
+
+void Portal::drawLabel() const {
+  Vec2 at;
+  if (PosToScreen(position, at)) drawText(at.x, at.y, (String(u"Portal: ") + name_)());
+}
+
+void addSceneEntrances() {
+  if (Portals.count()) return;
+  Portals.New().set(LeftEntrance, true, u"Left");
+  Portals.New().set(RightEntrance, true, u"Right");
+  rebuildOpenPortalList();
+}
+
+void addEditorEntrances() {
+  Portals.New().set(LeftEntrance, true, String());
+  Portals.New().set(RightEntrance, true, String());
+  rebuildOpenPortalList();
 }
 
 void rebuildOpenPortalList() {
@@ -273,6 +307,13 @@ void installPortalHooks() {
   if (!loadObjHooks.addPortal)
     loadObjHooks.addPortal = [](const Vec &at, Byte side, const String &name) { Portals.New().set(at, side != 0, name); };
   if (!p.runWelcome) p.runWelcome = RunWelcome;
+  if (!starterHooks.resetEntranceSides) starterHooks.resetEntranceSides = addSceneEntrances;
+  if (!editorHooks.drawPortals) editorHooks.drawPortals = [] {
+    for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawMarker();
+  };
+  if (!editorHooks.drawPortalLabels) editorHooks.drawPortalLabels = [] {
+    for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawLabel();
+  };
   GameStateHooks &g = gameStateHooks;
   if (!g.updatePortals) g.updatePortals = [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].update();

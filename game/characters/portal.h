@@ -24,6 +24,11 @@ class Portal : public TulObject {
   Ko::Vec pos() const override { return position; }
   Ko::Int roomId() const override { return -1; }
 
+  // The editor's marker mesh at the entrance (its transform kept), and the label "Portal: " with
+  // the name at its screen point.
+  void drawMarker();
+  void drawLabel() const;
+
   // Version 0: the id, position, open flag, the guest and notice-board countdowns, "portal".
   Ko::Bool save(Ko::File &f) const;
   // Reads the fields of version 0 only, then the tag; false, logged, at a wrong tag.
@@ -45,6 +50,10 @@ extern Ko::Memc<Portal *> OpenPortals;
 void rebuildOpenPortalList();
 // A uniformly drawn open entrance; null when none is open.
 Portal *randomSpawnPortal();
+// The scene's two open entrances, "Left" and "Right", when the list has none.
+void addSceneEntrances();
+// The world editor's two open entrances without names at the same points; each call adds two.
+void addEditorEntrances();
 
 // How a spawned guest looks: its model, and for a group's body the draw variation, part flags,
 // the outfit's mesh and variant and the head.

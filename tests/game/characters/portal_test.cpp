@@ -4,6 +4,7 @@
 #include "support/file_bytes.h"
 #include "game/ai/record_io.h"
 #include "game/characters/portal.h"
+#include "game/frame/starters.h"
 #include "game/objects/load_obj.h"
 #include "tests/game/characters/guest_fixture.h"
 
@@ -71,6 +72,30 @@ TEST_F(Entrances, AMapsEntrancePlaceholderBecomesAnOpenEntranceAsItLoads) {
   EXPECT_EQ(Portals[0].position, Vec(2, 0, 9));
   EXPECT_EQ(Portals[0].open, 1);
   loadObjHooks = LoadObjHooks();
+}
+
+TEST_F(Entrances, TheSceneOpensTwoNamedEntrancesOnceAndTheEditorAddsTwoEachTime) {
+  starterHooks = StarterHooks();
+  installPortalHooks();
+  ASSERT_NE(starterHooks.resetEntranceSides, nullptr);
+  starterHooks.resetEntranceSides();
+  ASSERT_EQ(Portals.count(), 2);
+  EXPECT_EQ(Text(Portals[0].name()), "Left");
+  EXPECT_EQ(Portals[0].position, Vec(-24.613f, 0, -3.686f));
+  EXPECT_EQ(Text(Portals[1].name()), "Right");
+  EXPECT_EQ(Portals[1].position, Vec(27.029f, 0, -3.867f));
+  EXPECT_EQ(OpenPortals.count(), 2);
+  starterHooks.resetEntranceSides();  // the list has entrances: nothing more
+  EXPECT_EQ(Portals.count(), 2);
+
+  addEditorEntrances();
+  addEditorEntrances();
+  ASSERT_EQ(Portals.count(), 6);
+  EXPECT_FALSE(Portals[5].name().is());
+  EXPECT_EQ(Portals[4].position, Portals[0].position);
+  EXPECT_EQ(Portals[5].position, Portals[1].position);
+  EXPECT_EQ(OpenPortals.count(), 6);
+  starterHooks = StarterHooks();
 }
 
 TEST_F(Entrances, TheDayFactorFollowsTheSixHourPeriod) {
