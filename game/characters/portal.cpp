@@ -143,6 +143,11 @@ void Portal::drawLabel() const {
   if (PosToScreen(position, at)) drawText(at.x, at.y, (String(u"Portal: ") + name_)());
 }
 
+void freePortals() {
+  OpenPortals.freeAll();
+  Portals.freeAll();
+}
+
 void addSceneEntrances() {
   if (Portals.count()) return;
   Portals.New().set(LeftEntrance, true, u"Left");
@@ -212,8 +217,9 @@ Guest *spawnGuest(Portal *entrance, Int kind, const String &group, const String 
     } else {
       Memc<WeightedOption> options;
       socialGroupWeights(options, false);
+      // The choice is the option's value, the group's index in the map.
       const Int pick = WeightedChoice::pickIndex(options);
-      if (pick >= 0) social = &scenario.socialGroups[options[pick].value];
+      if (pick >= 0 && pick < scenario.socialGroups.count()) social = &scenario.socialGroups[pick];
     }
     if (!social) return nullptr;
     resident = ChanceResident(*social);

@@ -50,6 +50,8 @@ extern Ko::Memc<Portal *> OpenPortals;
 void rebuildOpenPortalList();
 // A uniformly drawn open entrance; null when none is open.
 Portal *randomSpawnPortal();
+// Both lists emptied with their memory, at shut-down.
+void freePortals();
 // The scene's two open entrances, "Left" and "Right", when the list has none.
 void addSceneEntrances();
 // The world editor's two open entrances without names at the same points; each call adds two.

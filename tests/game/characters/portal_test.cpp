@@ -162,6 +162,17 @@ TEST_F(Entrances, ChanceGuestsAreMembersOnceTheRegionIsFull) {
   EXPECT_EQ(scenario.residents.count(), 81);
 }
 
+TEST_F(Entrances, AChanceGuestComesFromTheOnlyOpenGroupAmongLockedOnes) {
+  for (const char *key : {"a", "b", "c"}) Group(key).locked = 1;
+  SocialGroup &open = Dressed("d");
+  for (Int i = 0; i < 10; ++i) {
+    Guest *g = spawnGuest(nullptr, 1, String(), String());
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->validResident(), nullptr);
+    EXPECT_EQ(Text(g->validResident()->socialGroup), Text(open.key));
+  }
+}
+
 TEST_F(Entrances, ResidentsOrGroupsThatCannotComeGiveNobody) {
   Dressed("folk");
   Resident &anna = Person("anna", "folk");
