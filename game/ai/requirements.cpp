@@ -5,6 +5,7 @@
 #include "game/ai/record_io.h"
 #include "game/ai/requirement.h"
 #include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_helpers.h"
@@ -34,14 +35,14 @@ Need &Add(Memc<Need> &list, const Char *key, Flt decay, Flt second) {
   return n;
 }
 
-Int FindOwn(const Memc<Need> &own, const Char *key) {
+Int FindOwn(const Memx<Need> &own, const Char *key) {
   for (Int i = own.count() - 1; i >= 0; --i)
     if (Equal(own[i].key, key)) return i;
   return -1;
 }
 }  // namespace
 
-void Requirements::buildForResident(Memc<Need> &ownNeeds, Bool bard) {
+void Requirements::buildForResident(Memx<Need> &ownNeeds, Bool bard) {
   if (bard) Add(needs, u"Performance", 0.6f, 0.6f);
   const Int sleep = FindOwn(ownNeeds, u"Sleep");
   if (sleep >= 0) {
@@ -56,7 +57,7 @@ void Requirements::buildForResident(Memc<Need> &ownNeeds, Bool bard) {
   Add(needs, u"TalkTenant", 0.5f, 0.7f);
 }
 
-void Requirements::setup(Memc<Need> &ownNeeds, Bool bard) {
+void Requirements::setup(Memx<Need> &ownNeeds, Bool bard) {
   if (isSetUp) return;
   needs.clear();
   buildForResident(ownNeeds, bard);
@@ -70,7 +71,7 @@ Need *Requirements::find(const String &key) {
   return nullptr;
 }
 
-void Requirements::update(Memc<Need> &ownNeeds, Bool hidden, Bool skip) {
+void Requirements::update(Memx<Need> &ownNeeds, Bool hidden, Bool skip) {
   if (hidden) return;
   for (Int i = needs.count() - 1; i >= 0; --i) {
     Need &n = needs[i];
@@ -84,12 +85,14 @@ void Requirements::update(Memc<Need> &ownNeeds, Bool hidden, Bool skip) {
   for (Int t = needs.count() - 1; t >= 0; --t) {
     const Need &tenant = needs[t];
     if (!tenant.base) continue;
-    Bool covered = tenant.weight >= Covered;
+    // A high level stands for an own need only when the guest has one the catalogue knows.
+    Bool covered = false;
     Int sleep = -1;
     for (Int i = ownNeeds.count() - 1; i >= 0; --i) {
       Need &own = ownNeeds[i];
       if (!own.base) continue;
       own.base->locked = 0;
+      if (tenant.weight >= Covered) covered = true;
       if (Equal(own.key, u"Sleep")) sleep = i;
       if (Equal(own.key, tenant.key)) {
         own.factor3 = 1 - 0.025f * tenant.weight;
@@ -106,6 +109,13 @@ void Requirements::update(Memc<Need> &ownNeeds, Bool hidden, Bool skip) {
     }
   }
   needs.sort(compareNeedWeight);
+}
+
+Bool Requirements::tenantCheckDue() {
+  const Flt now = Flt(gameClock.timeUnits);
+  if (now - lastTenantCheck < tenantCheckInterval) return false;
+  lastTenantCheck = now;
+  return true;
 }
 
 Flt Requirements::satisfaction() const {
@@ -190,6 +200,24 @@ Bool Requirements::loadNeeds(File &f) {
   if (f.ok) return true;
   needs.clear();
   return false;
+}
+
+void installRequirementHooks() {
+  GuestHooks &h = guestHooks;
+  if (!h.setupRequirements) h.setupRequirements = [](Guest &g) {
+    const Resident *r = g.validResident();
+    g.requirements.setup(g.needs, r && Equal(r->special, u"bard"));
+  };
+  if (!h.updateRequirements) h.updateRequirements = [](Guest &g) { g.requirements.update(g.needs, g.hidden, false); };
+  if (!h.satisfaction) h.satisfaction = [](Guest &g) { return g.requirements.satisfaction(); };
+  if (!h.requirementLevel) h.requirementLevel = [](Guest &g, const String &key) -> Flt * {
+    Need *n = g.requirements.find(key);
+    return n ? &n->weight : nullptr;
+  };
+  if (!h.tenancyReviewDue) h.tenancyReviewDue = [](Guest &g) { return g.requirements.tenantCheckDue(); };
+  if (!h.warnUnhappy) h.warnUnhappy = [](Guest &g) { return g.requirements.complain(g); };
+  // A tenant who gives the room up keeps the tenant needs for a later stay; the player hears of it.
+  if (!h.resetRequirements) h.resetRequirements = [](Guest &g) { g.requirements.notifyLeft(g); };
 }
 
 Bool Requirement::isMetBy(const Room &room) const {

@@ -2,6 +2,7 @@
 // A tenant's side of renting: the tenant needs whose levels (0 to 40) sink with game time and
 // steer the guest's own needs, the satisfaction their average gives and the complaint it leads
 // to, stored as the record "Tenant".
+#include "engine/core/memb.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
@@ -15,15 +16,18 @@ class Guest;
 struct Requirements {
   // The tenant needs of the table for the guest: "Performance" for a bard, "SleepTenant" in
   // place of an own "Sleep" need (which leaves the own list), then food, drink, fun, toilet, talk.
-  void buildForResident(Ko::Memc<Need> &ownNeeds, Ko::Bool bard);
+  void buildForResident(Ko::Memx<Need> &ownNeeds, Ko::Bool bard);
   // Once: the tenant needs built with levels in 10..30.
-  void setup(Ko::Memc<Need> &ownNeeds, Ko::Bool bard);
+  void setup(Ko::Memx<Need> &ownNeeds, Ko::Bool bard);
   // The tenant need of the key, letter case ignored, the last first; null for none.
   Need *find(const Ko::String &key);
   // Levels sink by the frame's game hours; every 4 to 6 time units (not with skip) the own needs
   // follow the levels: a level of 15 or more disables the own need of its key, a lower one
   // enables or adds it; an own "Sleep" need is removed. Nothing while hidden.
-  void update(Ko::Memc<Need> &ownNeeds, Ko::Bool hidden, Ko::Bool skip);
+  void update(Ko::Memx<Need> &ownNeeds, Ko::Bool hidden, Ko::Bool skip);
+  // Whether the tenant check interval has passed since the last check (in game-time units); when
+  // it has, the next interval starts now.
+  Ko::Bool tenantCheckDue();
   // The average level mapped from 0..40 onto -25..25; 0 without tenant needs.
   Ko::Flt satisfaction() const;
   // At most once in 12 game hours: the notification "opinion.tenantUnhappy" (kind 32) and the
@@ -52,3 +56,8 @@ struct Requirements {
   Ko::Flt lastComplaint = 0;  // game hours; 0 for never
   Ko::Flt complaintCooldown = 12;
 };
+
+// The guests' requirement hooks: a guest's own requirements set up for its resident (bards also
+// perform), run while it rents, their satisfaction, levels, checks, complaints and the notice
+// of a tenant who left.
+void installRequirementHooks();

@@ -9,6 +9,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "game/ai/requirement.h"
+#include "game/ai/requirements.h"
 #include "game/ai/task.h"
 #include "game/characters/character.h"
 #include "game/frame/weighted_choice.h"
@@ -132,8 +133,8 @@ class Guest : public Character {
   // not fit the bytes left.
   static Ko::Bool readTenantEntries(Ko::Memc<Requirement> &entries, Ko::File &f);
 
-  // The character record, the guest part (version 8) and the end tag "Guest"; a load reads
-  // versions 1 to 8. A guest without a valid resident stores an empty key.
+  // The character record, the guest part (version 9) and the end tag "Guest"; a load reads
+  // versions 1 to 9. A guest without a valid resident stores an empty key.
   Ko::Bool save(Ko::File &f) override;
   Ko::Bool load(Ko::File &f) override;
 
@@ -154,6 +155,7 @@ class Guest : public Character {
   Ko::Byte tenancyLocked = 0;
   Ko::Int menuMode = 0;
   Ko::Memc<Requirement> tenantEntries;
+  Requirements requirements;  // the tenant needs while it rents a room
   Ko::Map<Ko::Int, Ko::Int> roomVisits;  // room id -> times entered this visit
   Ko::String description;
   Ko::Int readiness = 0;  // 20 to 30 from the start

@@ -1,6 +1,7 @@
-// The guest part of a saved guest, after its character record: version 8 written, versions 1 to 8
+// The guest part of a saved guest, after its character record: version 9 written, versions 1 to 9
 // read. The entrance and the resident are looked up at once, the order waits for its id to be
-// re-linked.
+// re-linked. Versions 6 to 8 hold a stand-in (a version and the tag) where 9 holds the
+// requirements' own record.
 #include "game/script/game_links.h"
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
@@ -19,7 +20,8 @@ namespace {
 const Char Tag[] = u"Guest";
 const Char FightTag[] = u"fightingModule";
 const Char TenantTag[] = u"Tenant";
-constexpr Int Version = 8;
+constexpr Int Version = 9;
+constexpr Int FirstRequirementsRecord = 9;
 
 // The fighting module and the requirements keep only their version and tag until their own
 // records land; a guest without a module reads its record the same way.
@@ -64,7 +66,7 @@ Bool Guest::save(File &f) {
   Put(f, order.id);
   PutStandIn(f, FightTag);
   Put(f, fromAdvert);
-  PutStandIn(f, TenantTag);
+  if (!requirements.save(f)) return false;
   Put(f, tenancyLocked);
   f.putUInt(UInt(tenantEntries.count()));
   for (Int i = 0; i < tenantEntries.count(); ++i)
@@ -95,7 +97,7 @@ Bool Guest::load(File &f) {
     const String key = f.getStr();
     resident = f.ok && key.is() ? scenario.residents.find(key) : nullptr;
     residentKey = resident ? resident->key : String();
-    if (version == 8 && !validResident()) LogWarning(String(u"Invalid Resident"));
+    if (version >= 8 && !validResident()) LogWarning(String(u"Invalid Resident"));
     if (version >= 3) {
       GetMesh(f, clothesMesh);
       Get(f, clothesVariation);
@@ -112,14 +114,14 @@ Bool Guest::load(File &f) {
     }
     if (version >= 4) Get(f, fromAdvert);
     if (version >= 6) {
-      if (!GetStandIn(f, TenantTag)) return false;
+      if (version >= FirstRequirementsRecord ? !requirements.load(f) : !GetStandIn(f, TenantTag)) return false;
       setRentedRoomTenant();
     } else if (f.ok && guestHooks.setupRequirements) {
       guestHooks.setupRequirements(*this);
     }
     if (version >= 7) Get(f, tenancyLocked);
     // A failed entry empties the list; the guest still reads when its end tag follows.
-    if (version == 8) readTenantEntries(tenantEntries, f);
+    if (version >= 8) readTenantEntries(tenantEntries, f);
   }
   return ReadEndTag(f, Tag);
 }

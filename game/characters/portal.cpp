@@ -1,5 +1,9 @@
 #include "game/characters/portal.h"
 
+#include "content/asset_ids.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "engine/world/object.h"
@@ -9,12 +13,15 @@
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
+#include "game/frame/editor_state.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
+#include "game/frame/starters.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/load_obj.h"
 #include "game/objects/part_assets.h"
+#include "game/objects/static_part.h"
 #include "game/script/game_links.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
@@ -26,6 +33,7 @@ Memx<Portal> Portals;
 
 namespace {
 const Char Tag[] = u"portal";
+const Vec LeftEntrance(-24.613f, 0, -3.686f), RightEntrance(27.029f, 0, -3.867f);
 constexpr Int ChanceResidents = 80;  // below this many residents a chance guest may be new
 
 Flt DayFactor() {
@@ -55,9 +63,8 @@ Resident *ChanceResident(SocialGroup &group) {
 
 Guest *Bring(Portal *entrance, Resident &resident, const SocialGroup *group, Int kind) {
   if (!portalHooks.makeGuest) return nullptr;
-  Guest *g = portalHooks.makeGuest(chooseGuestLook(resident, group));
+  Guest *g = portalHooks.makeGuest(chooseGuestLook(resident, group), resident);
   if (!g) return nullptr;
-  g->bindResident(&resident);
   g->beginVisit(kind == 2);
   g->arrive();
   if (entrance) {
@@ -122,6 +129,37 @@ Bool Portal::load(File &f) {
   return ReadEndTag(f, Tag);
 }
 
+void Portal::drawMarker() {
+  markerScale = 1;
+  markerPos = position;
+  LinkedRef marker(MeshAssetServices.meshes);
+  marker.set(AssetIds::Mesh::portal_marker, nullptr);
+  if (Mesh *mesh = MeshOf(marker)) mesh->draw(Matrix(Vec(markerScale), markerPos));
+}
+
+void Portal::drawLabel() const {
+  Vec2 at;
+  if (PosToScreen(position, at)) drawText(at.x, at.y, (String(u"Portal: ") + name_)());
+}
+
+void freePortals() {
+  tavernState.openPortals.freeAll();
+  Portals.freeAll();
+}
+
+void addSceneEntrances() {
+  if (Portals.count()) return;
+  Portals.New().set(LeftEntrance, true, u"Left");
+  Portals.New().set(RightEntrance, true, u"Right");
+  tavernState.rebuildOpenPortalList();
+}
+
+void addEditorEntrances() {
+  Portals.New().set(LeftEntrance, true, String());
+  Portals.New().set(RightEntrance, true, String());
+  tavernState.rebuildOpenPortalList();
+}
+
 Portal *randomSpawnPortal() {
   return tavernState.openPortals.count() ? tavernState.openPortals[Int(Random(UInt(tavernState.openPortals.count())))] : nullptr;
 }
@@ -172,8 +210,9 @@ Guest *spawnGuest(Portal *entrance, Int kind, const String &group, const String 
     } else {
       Memc<WeightedOption> options;
       socialGroupWeights(options, false);
+      // The choice is the option's value, the group's index in the map.
       const Int pick = WeightedChoice::pickIndex(options);
-      if (pick >= 0) social = &scenario.socialGroups[options[pick].value];
+      if (pick >= 0 && pick < scenario.socialGroups.count()) social = &scenario.socialGroups[pick];
     }
     if (!social) return nullptr;
     resident = ChanceResident(*social);
@@ -186,9 +225,8 @@ Guest *spawnGuestFromResident(Portal *entrance, const String &residentKey) {
   if (!resident || !portalHooks.makeGuest) return nullptr;
   const SocialGroup *social = scenario.socialGroups.find(resident->socialGroup);
   // Dressed from its own gender's outfits, not always the men's; the bare body without them.
-  Guest *g = portalHooks.makeGuest(chooseGuestLook(*resident, social));
+  Guest *g = portalHooks.makeGuest(chooseGuestLook(*resident, social), *resident);
   if (!g) return nullptr;
-  g->bindResident(resident);
   if (resident->welcome.is() && portalHooks.runWelcome) portalHooks.runWelcome(*g, resident->welcome);
   if (resident->customModel.valid() && resident->portrait.get() != g->icon.get()) g->icon = resident->portrait;
   g->beginVisit(false);
@@ -209,7 +247,32 @@ Guest *spawnSpecialGuest(Portal *entrance, const String &special) {
 }
 
 namespace {
-Guest *MakeGuest(const GuestLook &look) {
+// The mesh of an object named by a group's outfit or head list; one missing from the archives, or
+// without a mesh, is logged and worn as nothing.
+void WearObjectMesh(LinkedRef &slot, const UID &object) {
+  slot.clear();
+  if (!object.valid()) return;
+  Object *o = Objects.acquire(object);
+  if (o && o->mesh.is())
+    slot.set(o->mesh.get());
+  else
+    LogWarning(String(u"No look mesh ") + object.toHex());
+  if (o) Objects.releaseRef(o);
+}
+}  // namespace
+
+void dressGuest(Guest &guest, const GuestLook &look) {
+  if (look.custom) return;
+  guest.meshVariation = look.drawVariation;
+  guest.bodyDrawMask = look.parts;
+  WearObjectMesh(guest.clothesMesh, look.outfitMesh);
+  guest.clothesVariation = look.outfitMesh.valid() ? look.outfitVariant : 0;
+  WearObjectMesh(guest.thirdMesh, look.head);
+  guest.thirdVariation = look.head.valid() ? look.headVariant : 0;
+}
+
+namespace {
+Guest *MakeGuest(const GuestLook &look, Resident &resident) {
   if (!look.model.valid()) return nullptr;
   // A model missing from the archives, or without a mesh, brings nobody rather than ending the game.
   Object *model = Objects.acquire(look.model);
@@ -220,8 +283,10 @@ Guest *MakeGuest(const GuestLook &look) {
   }
   Guest &g = Guests.New();
   g.setId(UID().makeNew());
+  g.bindResident(&resident);
   g.create(*model);
   Objects.releaseRef(model);
+  dressGuest(g, look);
   return &g;
 }
 
@@ -241,6 +306,13 @@ void installPortalHooks() {
   if (!loadObjHooks.addPortal)
     loadObjHooks.addPortal = [](const Vec &at, Byte side, const String &name) { Portals.New().set(at, side != 0, name); };
   if (!p.runWelcome) p.runWelcome = RunWelcome;
+  if (!starterHooks.resetEntranceSides) starterHooks.resetEntranceSides = addSceneEntrances;
+  if (!editorHooks.drawPortals) editorHooks.drawPortals = [] {
+    for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawMarker();
+  };
+  if (!editorHooks.drawPortalLabels) editorHooks.drawPortalLabels = [] {
+    for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawLabel();
+  };
   GameStateHooks &g = gameStateHooks;
   if (!g.updatePortals) g.updatePortals = [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].update();

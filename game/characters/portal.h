@@ -24,6 +24,11 @@ class Portal : public TulObject {
   Ko::Vec pos() const override { return position; }
   Ko::Int roomId() const override { return -1; }
 
+  // The editor's marker mesh at the entrance (its transform kept), and the label "Portal: " with
+  // the name at its screen point.
+  void drawMarker();
+  void drawLabel() const;
+
   // Version 0: the id, position, open flag, the guest and notice-board countdowns, "portal".
   Ko::Bool save(Ko::File &f) const;
   // Reads the fields of version 0 only, then the tag; false, logged, at a wrong tag.
@@ -43,6 +48,12 @@ class Portal : public TulObject {
 extern Ko::Memx<Portal> Portals;
 // A uniformly drawn open entrance; null when none is open.
 Portal *randomSpawnPortal();
+// Both lists emptied with their memory, at shut-down.
+void freePortals();
+// The scene's two open entrances, "Left" and "Right", when the list has none.
+void addSceneEntrances();
+// The world editor's two open entrances without names at the same points; each call adds two.
+void addEditorEntrances();
 
 // How a spawned guest looks: its model, and for a group's body the draw variation, part flags,
 // the outfit's mesh and variant and the head.
@@ -61,6 +72,10 @@ struct GuestLook {
 // custom model or nothing.
 GuestLook chooseGuestLook(const Resident &resident, const SocialGroup *group);
 
+// The look on a guest made in its model: the draw variation, the parts drawn, the outfit's mesh
+// and variant and the head's; nothing more for a custom model.
+void dressGuest(Guest &guest, const GuestLook &look);
+
 // Kind 1 an ordinary guest, 2 a notice-board visitor, 3 a returning patron; an empty group or
 // resident key means any. Null, and no guest, when no resident or group can come.
 Guest *spawnGuest(Portal *entrance, Ko::Int kind, const Ko::String &group, const Ko::String &residentKey);
@@ -71,8 +86,9 @@ Guest *spawnSpecialGuest(Portal *entrance, const Ko::String &special);
 
 // What a spawn asks of the guests' side; filled by installPortalHooks, replaced by tests.
 struct PortalHooks {
-  // A new guest of the list in the look's model, dressed as it says; null when it cannot be made.
-  Guest *(*makeGuest)(const GuestLook &look) = nullptr;
+  // A new guest of the list bound to the resident, then made in the look's model (so that its
+  // requirements are set up for that resident) and dressed as it says; null when it cannot be made.
+  Guest *(*makeGuest)(const GuestLook &look, Resident &resident) = nullptr;
   // The script of the key run with the guest as the script character; false when there is none.
   Ko::Bool (*runWelcome)(Guest &guest, const Ko::String &script) = nullptr;
 };

@@ -33,19 +33,13 @@ constexpr PortraitTable Tables[2][3] = {
      {"f3", 1, 3, {{1, 8, 1}, {2, 12, 1}, {3, 10, 1}}}},
 };
 
-Int CompareKeys(const String &a, const String &b) { return Compare(a, b, true); }
-
+// Looked up in the id table itself: a table kept in memory would outlive the shut-down's count.
 CacheRef<Image> Portrait(const String &name) {
-  static Map<String, UID> ids = [] {
-    Map<String, UID> m(256, CompareKeys);
-    for (const AssetIds::Entry &e : AssetIds::Table)
-      if (!std::strcmp(e.kind, "Image") && !std::strncmp(e.key, "portrait.", 9)) *m.getOrCreate(String(e.key)) = e.id;
-    return m;
-  }();
-  const String key = String(u"portrait.") + name;
-  const UID *id = ids.find(key);
-  if (!id) Exit(EmptyString + "The manifest has no Image \"" + key + "\"");
-  return CacheRef<Image>(*id);
+  const String8 key(String(u"portrait.") + name);
+  for (const AssetIds::Entry &e : AssetIds::Table)
+    if (!std::strcmp(e.kind, "Image") && !std::strcmp(e.key, key())) return CacheRef<Image>(e.id);
+  Exit(EmptyString + "The manifest has no Image \"" + String(key) + "\"");
+  return CacheRef<Image>();
 }
 
 CacheRef<Image> FromTable(const PortraitTable &t, Int variant, Int index) {

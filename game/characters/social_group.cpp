@@ -9,6 +9,7 @@
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
+#include "game/world/location.h"
 
 using namespace Ko;
 using namespace AIRecord;
@@ -274,6 +275,10 @@ void updateFavorShares() {
     const Flt share = total != 0 ? g.favor / total * 100 : 0;
     g.favorShare = (share < 0 || g.locked) ? 0 : share;
   }
+}
+
+Flt locationGroupAngle(const SocialGroup &, const Location &location, Flt total) {
+  return total != 0 ? Flt(location.spareCount) / total * 45 : 0;
 }
 
 Resident *SocialGroup::pickMember() const {

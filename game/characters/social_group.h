@@ -13,6 +13,7 @@
 #include "game/objects/varible.h"
 
 class Guest;
+class Location;
 struct ListElm;
 struct Resident;
 
@@ -91,4 +92,7 @@ void createSocialGroups(Ko::Map<Ko::String, SocialGroup> &groups);
 // A scripted change of a group's favor, kept in 1..100: when it stays inside, the other open
 // ordinary groups share the opposite change. Special and unknown groups change nothing.
 void changeFavor(const Ko::String &group, Ko::Flt amount);
+// The angle (degrees) of a group's entry around a place on the world map: the place's count over
+// the total the map counted, times 45; the group itself does not enter it. 0 for a total of 0.
+Ko::Flt locationGroupAngle(const SocialGroup &group, const Location &location, Ko::Flt total);
 void installSocialGroupHooks();

@@ -2,6 +2,7 @@
 // distressed are open at the start, and nine that only scripts bring.
 #include <initializer_list>
 
+#include "game/ai/requirements.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
@@ -176,4 +177,5 @@ void installSocialGroupHooks() {
     guestHooks.equipGuest = [](SocialGroup &group, Guest &guest, Bool noticeBoard) { group.initGuest(guest, noticeBoard); };
   if (!guestHooks.changeFavor) guestHooks.changeFavor = changeFavor;
   installPortalHooks();
+  installRequirementHooks();
 }

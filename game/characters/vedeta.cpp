@@ -1,5 +1,6 @@
 #include "game/characters/vedeta.h"
 
+#include "content/asset_ids.h"
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
@@ -12,6 +13,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/frame/game_helpers.h"
 #include "game/objects/part_assets.h"
@@ -44,8 +46,10 @@ void GetRef(File &f, TulRef<TulObject> &ref) {
 }
 Character *AsChr(TulObject *object) { return dynamic_cast<Character *>(object); }
 
-// An Action of the key for the character, aimed at the target with a number and a partner.
-void Give(Character &who, const Char *key, TulObject *target, Int number = 0, TulObject *partner = nullptr) {
+// An Action of the key for the character, aimed at the target with a number, a partner and the
+// animation it plays (none: its own).
+void Give(Character &who, const Char *key, TulObject *target, Int number = 0, TulObject *partner = nullptr,
+          const UID &animation = UID()) {
   const ActionBase *kind = findAction(String(key));
   if (!kind) return;
   Action &action = who.ai.pushAction();
@@ -53,7 +57,37 @@ void Give(Character &who, const Char *key, TulObject *target, Int number = 0, Tu
   action.setTarget(target);
   action.extra.number = number;
   action.extra.other.set(partner);
+  action.animation = animation;
   who.controller.actor.group(10);
+}
+
+// The flirt's or the massage's animation for the lady's sex and the client's.
+UID PairAnimation(Bool massage, const Character &lady, const Character &client) {
+  using namespace AssetIds::Animation;
+  if (massage)
+    return lady.male ? (client.male ? vedeta_massageMaleMale : vedeta_massageMaleFemale)
+                     : (client.male ? vedeta_massageFemaleMale : vedeta_massageFemaleFemale);
+  return lady.male ? (client.male ? vedeta_flirtMaleMale : vedeta_flirtMaleFemale)
+                   : (client.male ? vedeta_flirtFemaleMale : vedeta_flirtFemaleFemale);
+}
+
+// One of the four looks an undressed client wears when he has none of his own.
+void WearSubstituteLook(Character &client) {
+  const UID looks[] = {AssetIds::Object::vedeta_substituteLook1, AssetIds::Object::vedeta_substituteLook2,
+                       AssetIds::Object::vedeta_substituteLook3, AssetIds::Object::vedeta_substituteLook4};
+  CacheRef<Object> look(looks[Random(4u)]);
+  client.underwearMesh.set(look ? look->mesh.get() : nullptr);
+}
+
+Room *LadyRoom(Character *lady) {
+  const Guest *g = asGuest(lady);
+  return g && g->rentedRoom >= 0 ? Rooms.find(g->rentedRoom) : nullptr;
+}
+
+// The client's mood of the engagement, with the service icon.
+void ServiceMood(Character &client, const Char *key, Int value) {
+  client.setMood(String(key), value, 24);
+  if (Mood *mood = client.findMood(String(key))) mood->icon = CacheRef<Image>(AssetIds::Image::vedeta_service);
 }
 
 GameObject *LadyRoomObject(Character *lady, const Char *name) {
@@ -76,16 +110,15 @@ void VedetaAction::perform(Vedeta &v) const {
   Character *lady = v.ladyChr(), *client = v.clientChr();
   if (!lady || !client) return;
   v.busy = 1;
-  const Bool both = lady->male == client->male;
   if (Equal(name, u"Dance")) {
     v.sitOnBed(*lady, -1);
     Give(*lady, u"vedetaDance", client);
   } else if (Equal(name, u"Flirt")) {
     Give(*client, u"getFlirt", lady);
-    Give(*lady, u"vedetaFlirt", client, both ? 1 : 0);
+    Give(*lady, u"vedetaFlirt", client, 0, nullptr, PairAnimation(false, *lady, *client));
   } else if (Equal(name, u"Massage")) {
     Give(*client, u"getMassage", lady);
-    Give(*lady, u"massage", client, both ? 1 : 0);
+    Give(*lady, u"massage", client, 0, nullptr, PairAnimation(true, *lady, *client));
   } else if (Equal(name, u"Lapdance")) {
     v.sitOnBed(*lady, 0);
     Give(*lady, u"vedetaLapDance", client, 1);
@@ -271,6 +304,8 @@ void Vedeta::reset() {
   ladySlot = clientSlot = 0;
   currentService = -1;
   clientLookSwapped = 0;
+  // Kept out of cleaning while she serves.
+  if (Room *room = LadyRoom(ladyChr())) room->serviceBusy = 1;
   services.clear();
   buildDefaultServices();
   updateWeights();
@@ -348,8 +383,17 @@ void Vedeta::stripAtScreen(Character &who, Int slot, Bool alone) {
 void Vedeta::setUndressed(Bool undress, Bool withClient) {
   undressed = undress ? 1 : 0;
   applyClothesState();
-  if (withClient && !undress) clientLookSwapped = 0;
-  else if (withClient && !clientLookSwapped) clientLookSwapped = 1;
+  Character *c = withClient ? clientChr() : nullptr;
+  if (!c) return;
+  c->undressed = undressed;
+  if (undress && !c->underwearMesh.is()) {
+    WearSubstituteLook(*c);
+    clientLookSwapped = 1;
+  } else if (!undress && clientLookSwapped) {
+    // Only the look this engagement gave him goes; one of his own stays.
+    c->underwearMesh.clear();
+    clientLookSwapped = 0;
+  }
 }
 
 void Vedeta::applyClothesState() {
@@ -410,6 +454,7 @@ void Vedeta::finish() {
     b->canSell = 1;
     b->fixedInPlace = 0;
   }
+  if (Room *room = LadyRoom(l)) room->serviceBusy = 0;
 }
 
 void Vedeta::settle() {
@@ -418,9 +463,10 @@ void Vedeta::settle() {
   Resident *r = g->checkedResident();
   if (!r) return;
   if (score <= 2) {
-    g->setMood(String(u"vedetaServicePoor"), -3, 24);
+    ServiceMood(*g, u"vedetaServicePoor", -3);
     return;
   }
+  if (guestHooks.animatedBubble) guestHooks.animatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, g->pos() + Vec(0, 1.5f, 0));
   Flt v = score;
   remapClamped(v, 0, 6, -0.7f, 0.7f);
   Int m = 0;
@@ -428,7 +474,7 @@ void Vedeta::settle() {
     m = (group->budgetMin + group->budgetMax) / 2 / 2;
   const Int gold = Int(Random.randomFloat(0.8f, 1.2f) * (v + 1) * Flt(m));
   if (gold) tavernState.addGold(gold, 9, r->socialGroup);
-  g->setMood(String(u"vedetaService"), Int(score), 24);
+  ServiceMood(*g, u"vedetaService", Int(score));
 }
 
 void Vedeta::relink() {

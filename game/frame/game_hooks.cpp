@@ -26,6 +26,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/task_manager.h"
+#include "game/characters/portal.h"
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
@@ -437,6 +438,7 @@ void Shut() {
   newDayReport.report.freeAll();
   gameCamera.follow.clear();
   for (Playlist &list : seasonPlaylists) list.del();
+  freePortals();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }

@@ -5,6 +5,7 @@
 #include "support/file_bytes.h"
 #include "game/ai/record_io.h"
 #include "game/ai/requirements.h"
+#include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/room.h"
@@ -14,9 +15,9 @@ namespace GuestTest {
 namespace {
 using AIRecord::Put;
 
-std::vector<std::string> Keys(const Memc<Need> &needs) {
+template <typename List> std::vector<std::string> Keys(const List &needs) {
   std::vector<std::string> keys;
-  for (const Need &n : needs) keys.push_back(Text(n.key));
+  for (Int i = 0; i < needs.count(); ++i) keys.push_back(Text(needs[i].key));
   return keys;
 }
 
@@ -31,15 +32,15 @@ class Tenants : public GuestFixture {
     notificationLog.clear();
     GuestFixture::TearDown();
   }
-  static Memc<Need> Own(std::initializer_list<const Char *> keys) {
-    Memc<Need> own;
+  static Memx<Need> Own(std::initializer_list<const Char *> keys) {
+    Memx<Need> own;
     for (const Char *k : keys) own.New() = Need(String(k), nullptr);
     return own;
   }
 };
 
 TEST_F(Tenants, TheTenantNeedsAndTheirSatisfaction) {
-  Memc<Need> own = Own({u"Eat", u"Sleep"});
+  Memx<Need> own = Own({u"Eat", u"Sleep"});
   Requirements r;
   EXPECT_FLOAT_EQ(r.satisfaction(), 0);  // no tenant needs yet: no division by zero
   r.setup(own, true);
@@ -54,7 +55,7 @@ TEST_F(Tenants, TheTenantNeedsAndTheirSatisfaction) {
   r.setup(own, false);  // once only
   EXPECT_EQ(r.needs.count(), 7);
 
-  Memc<Need> none;
+  Memx<Need> none;
   Requirements plain;
   plain.setup(none, false);
   EXPECT_EQ(Keys(plain.needs), (std::vector<std::string>{"Eat", "Drink", "SleepTenant", "Fun", "Toilet", "TalkTenant"}));
@@ -65,9 +66,9 @@ TEST_F(Tenants, TheTenantNeedsAndTheirSatisfaction) {
 }
 
 TEST_F(Tenants, LevelsSinkAndSteerTheOwnNeeds) {
-  Memc<Need> own = Own({u"Eat", u"Sleep"});
+  Memx<Need> own = Own({u"Eat", u"Sleep"});
   Requirements r;
-  Memc<Need> empty;
+  Memx<Need> empty;
   r.buildForResident(empty, false);
   for (Need &n : r.needs) n.weight = 30;
   r.find(u"Eat")->weight = 15;
@@ -90,6 +91,62 @@ TEST_F(Tenants, LevelsSinkAndSteerTheOwnNeeds) {
   r.update(own, false, false);
   EXPECT_EQ(own[0].disabled, 0);
   EXPECT_NEAR(r.find(u"Eat")->weight, 14 - 0.6f, 1e-4);
+
+  // A guest with no own need the catalogue knows gets the first tenant need walked, however
+  // high its level; from then on the levels stand for the rest.
+  Memx<Need> bare;
+  for (Need &n : r.needs) n.weight = 30;
+  Clock(120.0, 0.0f);
+  r.update(bare, false, false);
+  ASSERT_EQ(bare.count(), 1);
+  EXPECT_EQ(bare[0].disabled, 0);
+}
+
+TEST_F(Tenants, AGuestsOwnRequirementsStandBehindItsHooks) {
+  guestHooks = GuestHooks();
+  installRequirementHooks();
+  Resident &bard = Person("bard");
+  bard.special = u"bard";
+  Guest &g = Visitor(&bard);
+  g.needs.New() = Need(String(u"Sleep"), nullptr);
+  guestHooks.setupRequirements(g);
+  EXPECT_EQ(Keys(g.requirements.needs),
+            (std::vector<std::string>{"Performance", "SleepTenant", "Eat", "Drink", "Fun", "Toilet", "TalkTenant"}));
+  EXPECT_EQ(g.needs.count(), 0);  // the own "Sleep" became the tenant's
+  Flt *eat = guestHooks.requirementLevel(g, u"eat");
+  ASSERT_NE(eat, nullptr);
+  EXPECT_EQ(eat, &g.requirements.find(u"Eat")->weight);
+  EXPECT_EQ(guestHooks.requirementLevel(g, u"Sleep"), nullptr);
+
+  // A tenant's frame sinks the levels.
+  *eat = 20;
+  Clock(100.0, 1.0f);
+  guestHooks.updateRequirements(g);
+  EXPECT_NEAR(g.requirements.find(u"Eat")->weight, 20 - 0.6f, 1e-4);  // sorted by level since
+
+  // The review comes once in 10 time units.
+  EXPECT_TRUE(guestHooks.tenancyReviewDue(g));
+  EXPECT_FALSE(guestHooks.tenancyReviewDue(g));
+  gameClock.timeUnits += 10;
+  EXPECT_TRUE(guestHooks.tenancyReviewDue(g));
+
+  // With every level at 0 the tenant is warned first, then (while the warning cools down) gives
+  // the room up; the player hears of both, and the tenant needs stay for a later stay.
+  for (Int i = 0; i < g.requirements.needs.count(); ++i) g.requirements.needs[i].weight = 0;
+  EXPECT_FLOAT_EQ(guestHooks.satisfaction(g), -25);
+  Rooms.getOrCreate(4)->id = 4;
+  g.rentedRoom = 4;
+  g.checkTenancyEnd();
+  ASSERT_EQ(notificationLog.entries.count(), 1);
+  EXPECT_EQ(g.rentedRoom, 4);
+  for (Int i = 0; i < 400 && g.rentedRoom >= 0; ++i) g.checkTenancyEnd();
+  EXPECT_EQ(g.rentedRoom, -1);
+  ASSERT_EQ(notificationLog.entries.count(), 2);
+  EXPECT_EQ(notificationLog.entries[0].kind, 32);
+  EXPECT_EQ(notificationLog.entries[1].kind, 32);
+  EXPECT_TRUE(notificationLog.entries[0].text == langTexts.getWithName(g.name(), String(u"opinion.tenantUnhappy")));
+  EXPECT_TRUE(notificationLog.entries[1].text == langTexts.getWithName(g.name(), String(u"basic.tenantLeft")));
+  EXPECT_EQ(g.requirements.needs.count(), 7);
 }
 
 TEST_F(Tenants, ASecondComplaintWithinTwelveHoursIsRefused) {
@@ -135,7 +192,7 @@ TEST_F(Tenants, RoomConditionsByKind) {
 
 TEST_F(Tenants, TheRecordRoundTripsAndADamagedNeedListEmptiesIt) {
   Requirements r;
-  Memc<Need> own;
+  Memx<Need> own;
   r.setup(own, false);
   r.tenantValue2 = 3;
   r.lastTenantCheck = 7;

@@ -67,6 +67,11 @@ class GuestRecord : public BodyTest {
     g.order.id = UID(3u, 1u, 4u, 1u);
     g.fromAdvert = 1;
     g.tenancyLocked = 1;
+    g.requirements.tenantValue3 = -4;
+    g.requirements.needs.New().key = u"Toilet";
+    g.requirements.needs[0].weight = 33;
+    g.requirements.isSetUp = 1;
+    g.requirements.lastComplaint = 90;  // never stored
     for (Int i = 0; i < 2; ++i) {
       Requirement &e = g.tenantEntries.New();
       e.name = i ? u"beds" : u"clean";
@@ -112,7 +117,18 @@ class GuestRecord : public BodyTest {
       f.putStr(u"fightingModule");
     }
     if (v >= 4) Put(f, Byte(1));
-    if (v >= 6) {
+    if (v >= 9) {
+      // The requirements' own record.
+      Requirements r;
+      r.tenantValue2 = 1.5f;
+      Need &eat = r.needs.New();
+      eat.key = u"Eat";
+      eat.weight = 22;
+      r.isSetUp = 1;
+      r.lastTenantCheck = 7;
+      EXPECT_TRUE(r.save(f));
+    } else if (v >= 6) {
+      // Earlier saves kept only a version and the tag here.
       Put(f, Int(1));
       f.putStr(u"Tenant");
     }
@@ -172,6 +188,12 @@ TEST_F(GuestRecord, ARoundTripKeepsTheVisitAndFindsTheEntranceAtOnce) {
   EXPECT_EQ(Text(back.tenantEntries[1].name), "beds");
   EXPECT_EQ(back.tenantEntries[1].kind, 2);
   EXPECT_EQ(setups, 0);
+  EXPECT_FLOAT_EQ(back.requirements.tenantValue3, -4);
+  ASSERT_EQ(back.requirements.needs.count(), 1);
+  EXPECT_EQ(Text(back.requirements.needs[0].key), "Toilet");
+  EXPECT_FLOAT_EQ(back.requirements.needs[0].weight, 33);
+  EXPECT_EQ(back.requirements.isSetUp, 1);
+  EXPECT_FLOAT_EQ(back.requirements.lastComplaint, 0);
   // The character part came along.
   EXPECT_EQ(back.id(), g.id());
 }
@@ -187,7 +209,7 @@ TEST_F(GuestRecord, OlderVersionsLeaveWhatTheyLackAndRebuildTheRequirements) {
   const Case cases[] = {
       {1, "", 0, 0, 0, 0, 1},     {2, "rent", 0, 0, 0, 0, 1}, {3, "rent", 5, 0, 0, 0, 1},
       {4, "rent", 5, 1, 0, 0, 1}, {5, "rent", 5, 1, 0, 0, 1}, {6, "rent", 5, 1, 0, 0, 0},
-      {7, "rent", 5, 1, 1, 0, 0}, {8, "rent", 5, 1, 1, 1, 0},
+      {7, "rent", 5, 1, 1, 0, 0}, {8, "rent", 5, 1, 1, 1, 0}, {9, "rent", 5, 1, 1, 1, 0},
   };
   for (const Case &k : cases) {
     const std::vector<Byte> bytes = fixture(k.version, portal->id());
@@ -209,6 +231,10 @@ TEST_F(GuestRecord, OlderVersionsLeaveWhatTheyLackAndRebuildTheRequirements) {
     EXPECT_EQ(g.tenancyLocked, k.locked) << k.version;
     EXPECT_EQ(g.tenantEntries.count(), k.entries) << k.version;
     EXPECT_EQ(setups, k.setups) << k.version;
+    // Only the requirements' own record brings tenant needs; the stand-in leaves the defaults.
+    EXPECT_EQ(g.requirements.needs.count(), k.version >= 9 ? 1 : 0) << k.version;
+    EXPECT_EQ(g.requirements.isSetUp, k.version >= 9 ? 1 : 0) << k.version;
+    EXPECT_FLOAT_EQ(g.requirements.tenantValue2, k.version >= 9 ? 1.5f : 0) << k.version;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "support/file_bytes.h"
 #include "game/ai/record_io.h"
 #include "game/characters/portal.h"
+#include "game/frame/starters.h"
 #include "game/objects/load_obj.h"
 #include "tests/game/characters/guest_fixture.h"
 
@@ -19,10 +20,11 @@ class Entrances : public GuestFixture {
     GuestFixture::SetUp();
     looks.clear();
     portalHooks = PortalHooks();
-    portalHooks.makeGuest = [](const GuestLook &look) {
+    portalHooks.makeGuest = [](const GuestLook &look, Resident &resident) {
       looks.push_back(look);
       Guest &g = Guests.New();
       g.setId(UID().makeNew());
+      g.bindResident(&resident);
       return &g;
     };
     Portals.clear();
@@ -70,6 +72,30 @@ TEST_F(Entrances, AMapsEntrancePlaceholderBecomesAnOpenEntranceAsItLoads) {
   EXPECT_EQ(Portals[0].position, Vec(2, 0, 9));
   EXPECT_EQ(Portals[0].open, 1);
   loadObjHooks = LoadObjHooks();
+}
+
+TEST_F(Entrances, TheSceneOpensTwoNamedEntrancesOnceAndTheEditorAddsTwoEachTime) {
+  starterHooks = StarterHooks();
+  installPortalHooks();
+  ASSERT_NE(starterHooks.resetEntranceSides, nullptr);
+  starterHooks.resetEntranceSides();
+  ASSERT_EQ(Portals.count(), 2);
+  EXPECT_EQ(Text(Portals[0].name()), "Left");
+  EXPECT_EQ(Portals[0].position, Vec(-24.613f, 0, -3.686f));
+  EXPECT_EQ(Text(Portals[1].name()), "Right");
+  EXPECT_EQ(Portals[1].position, Vec(27.029f, 0, -3.867f));
+  EXPECT_EQ(tavernState.openPortals.count(), 2);
+  starterHooks.resetEntranceSides();  // the list has entrances: nothing more
+  EXPECT_EQ(Portals.count(), 2);
+
+  addEditorEntrances();
+  addEditorEntrances();
+  ASSERT_EQ(Portals.count(), 6);
+  EXPECT_FALSE(Portals[5].name().is());
+  EXPECT_EQ(Portals[4].position, Portals[0].position);
+  EXPECT_EQ(Portals[5].position, Portals[1].position);
+  EXPECT_EQ(tavernState.openPortals.count(), 6);
+  starterHooks = StarterHooks();
 }
 
 TEST_F(Entrances, TheDayFactorFollowsTheSixHourPeriod) {
@@ -136,6 +162,17 @@ TEST_F(Entrances, ChanceGuestsAreMembersOnceTheRegionIsFull) {
   EXPECT_EQ(scenario.residents.count(), 81);
 }
 
+TEST_F(Entrances, AChanceGuestComesFromTheOnlyOpenGroupAmongLockedOnes) {
+  for (const char *key : {"a", "b", "c"}) Group(key).locked = 1;
+  SocialGroup &open = Dressed("d");
+  for (Int i = 0; i < 10; ++i) {
+    Guest *g = spawnGuest(nullptr, 1, String(), String());
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->validResident(), nullptr);
+    EXPECT_EQ(Text(g->validResident()->socialGroup), Text(open.key));
+  }
+}
+
 TEST_F(Entrances, ResidentsOrGroupsThatCannotComeGiveNobody) {
   Dressed("folk");
   Resident &anna = Person("anna", "folk");
@@ -178,6 +215,56 @@ TEST_F(Entrances, TheLookFollowsTheGenderOutfitAndHead) {
   EXPECT_TRUE(look.custom);
   EXPECT_EQ(look.model, eva.customModel);
   EXPECT_FALSE(look.outfitMesh.valid());
+}
+
+// Outfit 3 wears the mug's mesh and head 5 the cutlery's; any other object is missing.
+Bool LookObject(Object &object, const String &name, void *) {
+  object.del();
+  if (name == UID(3, 0, 0, 0).toText()) object.mesh.set(AssetIds::Mesh::guest_mug, nullptr);
+  else if (name == UID(5, 0, 0, 0).toText()) object.mesh.set(AssetIds::Mesh::guest_cutlery, nullptr);
+  else return false;
+  return true;
+}
+
+TEST_F(Entrances, AGuestWearsTheOutfitAndHeadOfItsLook) {
+  Objects.setLoadUser(LookObject, nullptr);
+  Guest &g = Visitor();
+  GuestLook look;
+  look.drawVariation = 4;
+  look.parts = 16 | 4;
+  look.outfitMesh = UID(3, 0, 0, 0);
+  look.outfitVariant = 2;
+  look.head = UID(5, 0, 0, 0);
+  look.headVariant = 6;
+  dressGuest(g, look);
+  EXPECT_EQ(g.meshVariation, 4);
+  EXPECT_EQ(g.bodyDrawMask, 16 | 4);
+  ASSERT_TRUE(g.clothesMesh.is());
+  EXPECT_EQ(g.clothesMesh.id(), AssetIds::Mesh::guest_mug);
+  EXPECT_EQ(g.clothesVariation, 2);
+  ASSERT_TRUE(g.thirdMesh.is());
+  EXPECT_EQ(g.thirdMesh.id(), AssetIds::Mesh::guest_cutlery);
+  EXPECT_EQ(g.thirdVariation, 6);
+
+  // The bare body: no outfit or head left over from before; a missing object is worn as nothing.
+  GuestLook bare;
+  bare.parts = 8;
+  dressGuest(g, bare);
+  EXPECT_FALSE(g.clothesMesh.is());
+  EXPECT_FALSE(g.thirdMesh.is());
+  EXPECT_EQ(g.bodyDrawMask, 8);
+  bare.outfitMesh = UID(4, 0, 0, 0);
+  bare.outfitVariant = 1;
+  dressGuest(g, bare);
+  EXPECT_FALSE(g.clothesMesh.is());
+
+  // A custom model keeps the look it came with.
+  dressGuest(g, look);
+  GuestLook custom;
+  custom.custom = true;
+  dressGuest(g, custom);
+  EXPECT_TRUE(g.clothesMesh.is());
+  EXPECT_EQ(g.bodyDrawMask, 16 | 4);
 }
 
 TEST_F(Entrances, AGivenResidentComesDressedForHerGenderAndIsWelcomed) {

@@ -10,6 +10,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
+#include "game/world/location.h"
 
 using namespace Ko;
 using AIRecord::Put;
@@ -98,6 +99,20 @@ TEST_F(SocialGroups, FavorSharesOfLockedGroupsAreZeroAndTheOpenOnesMakeAHundred)
       group(u"Distressed").favorShare + group(u"Townfolks").favorShare + group(u"Outlaws").favorShare;
   EXPECT_NEAR(sum, 100, 1e-3);
   EXPECT_NEAR(group(u"Distressed").favorShare, 50.0f / 80 * 100, 1e-3);
+}
+
+TEST_F(SocialGroups, AGroupsAngleAroundAPlaceFollowsThePlacesCountAlone) {
+  Location place;
+  struct Case {
+    Int count;
+    Flt total, angle;
+  };
+  const Case cases[] = {{1, 4, 11.25f}, {3, 4, 33.75f}, {8, 2, 180}, {0, 5, 0}, {2, 0, 0}};
+  for (const Case &c : cases) {
+    place.spareCount = c.count;
+    EXPECT_FLOAT_EQ(locationGroupAngle(group(u"Distressed"), place, c.total), c.angle) << c.count << "/" << c.total;
+    EXPECT_FLOAT_EQ(locationGroupAngle(group(u"Nobles"), place, c.total), c.angle);
+  }
 }
 
 TEST_F(SocialGroups, RecordsRoundTripByteForByte) {

@@ -142,7 +142,24 @@ TEST_F(Engagement, AStepScoresWithHerMoodsAndTheClientsGroupAndPausesTwoToThreeU
   EXPECT_FLOAT_EQ(hostess->score, 0);
 }
 
+TEST_F(Engagement, HerRoomIsInUseFromTheEscortToTheEnd) {
+  Escort();
+  EXPECT_EQ(Rooms.find(2)->serviceBusy, 1);
+  hostess->client.set(client);
+  lady->ai.state.switchTo(String(u"rent"), false);
+  EXPECT_EQ(Rooms.find(2)->serviceBusy, 0);
+}
+
 TEST_F(Engagement, TheEndPaysByScoreAndGroupAndGivesTheClientItsMood) {
+  static std::vector<Vec> bubbles;
+  guestHooks.animatedBubble = [](const UID &strip, Int frames, Flt speed, Bool pingPong, const Vec &at) {
+    EXPECT_EQ(strip, AssetIds::Image::guest_coinStrip);
+    EXPECT_EQ(frames, 12);
+    EXPECT_FLOAT_EQ(speed, 12);
+    EXPECT_TRUE(pingPong);
+    bubbles.push_back(at);
+  };
+  client->pos(Vec(1, 0, 2));
   struct Case {
     Flt score;
     const char *mood;
@@ -154,6 +171,7 @@ TEST_F(Engagement, TheEndPaysByScoreAndGroupAndGivesTheClientItsMood) {
     SCOPED_TRACE(c.score);
     tavernState.gold = 0;
     client->moods.clear();
+    bubbles.clear();
     Escort();
     hostess->client.set(client);
     hostess->score = c.score;
@@ -162,6 +180,11 @@ TEST_F(Engagement, TheEndPaysByScoreAndGroupAndGivesTheClientItsMood) {
     const Mood *mood = client->findMood(String(c.mood));
     ASSERT_NE(mood, nullptr);
     EXPECT_EQ(mood->value, c.value);
+    ASSERT_NE(mood->icon.get(), nullptr);
+    EXPECT_EQ(mood->icon.get(), CacheRef<Image>(AssetIds::Image::vedeta_service).get());
+    // The paid client shows the coin bubble over his head; a poor service pays nothing.
+    EXPECT_EQ(bubbles.size(), c.goldMax ? 1u : 0u);
+    if (!bubbles.empty()) EXPECT_EQ(bubbles[0], client->pos() + Vec(0, 1.5f, 0));
     EXPECT_GE(tavernState.gold, c.goldMin);
     EXPECT_LE(tavernState.gold, c.goldMax);
     EXPECT_EQ(hostess->engaged, 0);
@@ -218,6 +241,78 @@ TEST_F(Engagement, AfterALoadTheReferencesTheServiceAndTheDressComeBack) {
   EXPECT_EQ(v.services[4].weight, 0);
   EXPECT_EQ(lady->bodyDrawMask, 8);
 }
+TEST_F(Engagement, FlirtAndMassagePlayTheAnimationOfTheTwoSexes) {
+  using namespace AssetIds::Animation;
+  struct Case {
+    Byte ladyMale, clientMale;
+    UID flirt, massage;
+  };
+  const Case cases[] = {
+      {0, 0, vedeta_flirtFemaleFemale, vedeta_massageFemaleFemale},
+      {0, 1, vedeta_flirtFemaleMale, vedeta_massageFemaleMale},
+      {1, 0, vedeta_flirtMaleFemale, vedeta_massageMaleFemale},
+      {1, 1, vedeta_flirtMaleMale, vedeta_massageMaleMale},
+  };
+  hostess->lady.set(lady);
+  hostess->client.set(client);
+  hostess->buildDefaultServices();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(Int(c.ladyMale) * 2 + c.clientMale);
+    lady->male = c.ladyMale;
+    client->male = c.clientMale;
+    for (Int i = 0; i < hostess->services.count(); ++i) {
+      const VedetaAction &service = hostess->services[i];
+      const Bool flirt = Equal(service.name, u"Flirt");
+      if (!flirt && !Equal(service.name, u"Massage")) continue;
+      lady->ai.actions.clear();
+      service.perform(*hostess);
+      ASSERT_EQ(lady->ai.actions.count(), 1);
+      EXPECT_EQ(lady->ai.actions[0].animation, flirt ? c.flirt : c.massage);
+    }
+  }
+}
+
+// The four substitute looks wear the mug's mesh.
+Bool SubstituteObject(Object &object, const String &name, void *) {
+  object.del();
+  for (const UID &id : {AssetIds::Object::vedeta_substituteLook1, AssetIds::Object::vedeta_substituteLook2,
+                        AssetIds::Object::vedeta_substituteLook3, AssetIds::Object::vedeta_substituteLook4})
+    if (name == id.toText()) {
+      object.mesh.set(AssetIds::Mesh::guest_mug, nullptr);
+      return true;
+    }
+  return false;
+}
+
+TEST_F(Engagement, AnUndressedClientWearsASubstituteLookOnlyWhenHeHasNoneOfHisOwn) {
+  Objects.setLoadUser(SubstituteObject, nullptr);
+  hostess->lady.set(lady);
+  hostess->client.set(client);
+  hostess->setUndressed(true, true);
+  EXPECT_EQ(lady->bodyDrawMask, 8);
+  EXPECT_EQ(client->undressed, 1);
+  EXPECT_EQ(hostess->clientLookSwapped, 1);
+  ASSERT_TRUE(client->underwearMesh.is());
+  EXPECT_EQ(client->underwearMesh.id(), AssetIds::Mesh::guest_mug);
+  hostess->setUndressed(false, true);
+  EXPECT_EQ(lady->bodyDrawMask, 2);
+  EXPECT_EQ(client->undressed, 0);
+  EXPECT_EQ(hostess->clientLookSwapped, 0);
+  EXPECT_FALSE(client->underwearMesh.is());
+
+  // His own look stays with him when he dresses again.
+  client->underwearMesh.set(AssetIds::Mesh::guest_cutlery, nullptr);
+  hostess->setUndressed(true, true);
+  EXPECT_EQ(hostess->clientLookSwapped, 0);
+  EXPECT_EQ(client->underwearMesh.id(), AssetIds::Mesh::guest_cutlery);
+  hostess->setUndressed(false, true);
+  EXPECT_EQ(client->underwearMesh.id(), AssetIds::Mesh::guest_cutlery);
+
+  // Without the client only the lady changes.
+  hostess->setUndressed(true, false);
+  EXPECT_EQ(client->undressed, 0);
+}
+
 TEST_F(Engagement, EachServiceGivesItsActionsSoThatTheFirstStepRunsLast) {
   struct Case {
     const char *service;
