@@ -17,12 +17,10 @@ using AIRecord::Put;
 
 namespace {
 const Char Tag[] = u"Guest";
-const Char FightTag[] = u"fightingModule";
 const Char TenantTag[] = u"Tenant";
 constexpr Int Version = 8;
 
-// The fighting module and the requirements keep only their version and tag until their own
-// records land; a guest without a module reads its record the same way.
+// The requirements keep only their version and tag until their own record lands.
 void PutStandIn(File &f, const Char *tag) {
   Put(f, Int(1));
   f.putStr(tag);
@@ -62,7 +60,13 @@ Bool Guest::save(File &f) {
   PutMesh(f, thirdMesh);
   Put(f, thirdVariation);
   Put(f, order.id);
-  PutStandIn(f, FightTag);
+  // A guest without a module writes the module record without fields.
+  if (FightingModule *module = r ? fightingModule() : nullptr) {
+    if (!module->save(f)) return false;
+  } else {
+    Put(f, Int(0));
+    f.putStr(u"fightingModule");
+  }
   Put(f, fromAdvert);
   PutStandIn(f, TenantTag);
   Put(f, tenancyLocked);
@@ -107,8 +111,11 @@ Bool Guest::load(File &f) {
     if (version == 4) {
       FightingModule *module = validResident() ? fightingModule() : nullptr;
       if (module && guestHooks.prepareFight) guestHooks.prepareFight(*module, *this, false);
-    } else if (version >= 5 && !GetStandIn(f, FightTag)) {
-      return false;
+    } else if (version >= 5) {
+      // Without a resident the record is read and dropped.
+      FightingModule dropped;
+      FightingModule *module = validResident() ? fightingModule() : nullptr;
+      if (!(module ? module : &dropped)->load(f, this)) return false;
     }
     if (version >= 4) Get(f, fromAdvert);
     if (version >= 6) {
