@@ -1,5 +1,6 @@
 #include "game/frame/game_hooks.h"
 
+#include "game/ai/brawl_fights.h"
 #include "game/ai/fighting_module.h"
 #include "game/frame/intro_states.h"
 #include "game/frame/editor_start_state.h"
@@ -212,6 +213,7 @@ void wireLandedInitSteps() {
   installObjectWorkHooks();
   installSocialGroupHooks();
   installFightingHooks();
+  installBrawlHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
