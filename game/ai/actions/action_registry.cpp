@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/ai/actions/body_actions.h"
 #include "game/ai/actions/device_actions.h"
 
 using namespace Ko;
@@ -97,6 +98,7 @@ void registerActionKind(const char *class_name, ActionBase &kind) {
 
 void buildActionRegistry() {
   registerDeviceActionKinds();
+  registerBodyActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
