@@ -12,6 +12,7 @@
 #include "engine/graphics/image.h"
 #include "engine/sound/sound.h"
 #include "game/ai/ai.h"
+#include "game/ai/fighting_module.h"
 #include "game/ai/need.h"
 #include "game/ai/task.h"
 #include "game/characters/character_status.h"
@@ -331,6 +332,7 @@ class Worker : public Character {
   // The body look and the accessory, kept for the record.
   Ko::UID lookMesh, accessoryMesh;
   Ko::Int lookVariant = 0, accessoryVariant = 0;
+  FightingModule fightingData;  // reached through fightingModule()
 };
 
 // The workers of the game state's list: a random one of the profession (any for an empty key;

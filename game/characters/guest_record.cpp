@@ -18,17 +18,11 @@ using AIRecord::Put;
 
 namespace {
 const Char Tag[] = u"Guest";
-const Char FightTag[] = u"fightingModule";
 const Char TenantTag[] = u"Tenant";
 constexpr Int Version = 9;
 constexpr Int FirstRequirementsRecord = 9;
 
-// The fighting module and the requirements keep only their version and tag until their own
-// records land; a guest without a module reads its record the same way.
-void PutStandIn(File &f, const Char *tag) {
-  Put(f, Int(1));
-  f.putStr(tag);
-}
+// Records before the requirements' own kept only their version and tag.
 Bool GetStandIn(File &f, const Char *tag) {
   Int version = 0;
   Get(f, version);
@@ -64,7 +58,13 @@ Bool Guest::save(File &f) {
   PutMesh(f, thirdMesh);
   Put(f, thirdVariation);
   Put(f, order.id);
-  PutStandIn(f, FightTag);
+  // A guest without a module writes the module record without fields.
+  if (FightingModule *module = r ? fightingModule() : nullptr) {
+    if (!module->save(f)) return false;
+  } else {
+    Put(f, Int(0));
+    f.putStr(u"fightingModule");
+  }
   Put(f, fromAdvert);
   if (!requirements.save(f)) return false;
   Put(f, tenancyLocked);
@@ -109,8 +109,11 @@ Bool Guest::load(File &f) {
     if (version == 4) {
       FightingModule *module = validResident() ? fightingModule() : nullptr;
       if (module && guestHooks.prepareFight) guestHooks.prepareFight(*module, *this, false);
-    } else if (version >= 5 && !GetStandIn(f, FightTag)) {
-      return false;
+    } else if (version >= 5) {
+      // Without a resident the record is read and dropped.
+      FightingModule dropped;
+      FightingModule *module = validResident() ? fightingModule() : nullptr;
+      if (!(module ? module : &dropped)->load(f, this)) return false;
     }
     if (version >= 4) Get(f, fromAdvert);
     if (version >= 6) {

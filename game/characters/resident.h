@@ -6,6 +6,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
+#include "game/ai/fighting_module.h"
 #include "game/ai/requirement.h"
 #include "game/characters/bard_repertoire.h"
 #include "game/characters/favorite_food.h"
@@ -25,7 +26,6 @@ struct FavouriteDish {
   Ko::Byte hidden = 1;  // shows the undiscovered-dish image
 };
 
-// The fighting data joins the record with its own record.
 struct Resident {
   Ko::String key;
   Ko::String socialGroup;
@@ -68,6 +68,8 @@ struct Resident {
   Ko::String goodbye;  // script run when it leaves
   Ko::Flt tenantSince = 0;
   Ko::Flt tenantPeriod = 24;
+  // Its guest fights with it; saved inside the guest's record.
+  FightingModule fightingModule;
 
   // Fills a resident whose key is set: the group (a random one when empty), appearance, then,
   // when the group exists, gender, name, two or three dishes, traits, home place (a random

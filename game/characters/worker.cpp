@@ -34,7 +34,6 @@ namespace {
 namespace I = AssetIds::Image;
 namespace O = AssetIds::Object;
 const Char Tag[] = u"worker";
-const Char FightingTag[] = u"FightingModule";
 constexpr Int MaxTraits = 6;
 
 void PlayVoice(const String &name, Flt cooldown) {
@@ -80,6 +79,7 @@ Bool Worker::update() {
   if (hidden) return true;
   updateMoods();
   ai.update();
+  if (FightingModule *module = fightingModule()) module->update();
   return true;
 }
 
@@ -516,9 +516,7 @@ Bool Worker::saveWorkerPart(File &f) const {
   for (const Flt &w : focus) Put(f, w);
   if (!SaveDuties(f, duties)) return false;
   f.putUInt(0);  // statuses: their records come with the statuses
-  const Int fightingVersion = 0;
-  Put(f, fightingVersion);
-  f.putStr(FightingTag);
+  if (!fightingData.save(f)) return false;
   Put(f, sicknessChance);
   f.putUID(lookMesh);
   Put(f, lookVariant);
@@ -583,9 +581,7 @@ Bool Worker::loadWorkerPart(File &f) {
         }
       }
       if (v >= 6) {
-        Int fightingVersion = 0;
-        Get(f, fightingVersion);
-        if (!ReadEndTag(f, FightingTag)) return false;
+        if (!fightingData.load(f, this)) return false;
       } else if (workerHooks.initFighting) {
         workerHooks.initFighting(*this);
       }

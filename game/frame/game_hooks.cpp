@@ -1,5 +1,7 @@
 #include "game/frame/game_hooks.h"
 
+#include "game/ai/brawl_fights.h"
+#include "game/ai/fighting_module.h"
 #include "game/frame/intro_states.h"
 #include "game/frame/editor_start_state.h"
 #include "game/frame/end_states.h"
@@ -216,6 +218,8 @@ void wireLandedInitSteps() {
   installAIHooks();
   installObjectWorkHooks();
   installSocialGroupHooks();
+  installFightingHooks();
+  installBrawlHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;

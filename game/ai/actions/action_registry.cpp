@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/ai/actions/body_actions.h"
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
@@ -106,6 +107,7 @@ void buildActionRegistry() {
   registerSeatSearchActionKinds();
   registerGuestOrderActionKinds();
   registerCounterActionKinds();
+  registerBodyActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

@@ -112,8 +112,8 @@ class GuestRecord : public BodyTest {
       Put(f, Int(6));
     }
     Put(f, UID(2u, 7u, 1u, 8u));
-    if (v >= 5) {
-      Put(f, Int(1));
+    if (v >= 5) {  // a module record without fields
+      Put(f, Int(0));
       f.putStr(u"fightingModule");
     }
     if (v >= 4) Put(f, Byte(1));

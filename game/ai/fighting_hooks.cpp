@@ -1,0 +1,43 @@
+// What the characters ask of the fight: whose module a character fights with, and the guests'
+// fighting state driving it.
+#include "game/ai/fighting_module.h"
+#include "game/characters/character.h"
+#include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
+#include "game/characters/worker_hooks.h"
+
+namespace {
+FightingModule *ModuleOf(Character &character) {
+  FightingModule *module = nullptr;
+  if (Worker *worker = asWorker(&character))
+    module = &worker->fightingData;
+  else if (Guest *guest = asGuest(&character))
+    if (Resident *resident = guest->validResident()) module = &resident->fightingModule;
+  if (module) module->owner.set(&character);
+  return module;
+}
+}  // namespace
+
+void installFightingHooks() {
+  CharacterHooks &c = characterHooks;
+  if (!c.fightingModule) c.fightingModule = ModuleOf;
+  if (!c.isDefending)
+    c.isDefending = [](const FightingModule &m) { return m.opponent.valid() && m.current == &m.defending; };
+  GuestHooks &g = guestHooks;
+  if (!g.fightStep) g.fightStep = [](FightingModule &m) { m.update(); };
+  if (!g.prepareFight) g.prepareFight = [](FightingModule &m, Character &owner, Ko::Bool reset) { m.initGuest(owner, reset); };
+  if (!g.mayFight) g.mayFight = [](const FightingModule &m) { return m.currentActive(); };
+  if (!g.isBrawler) g.isBrawler = [](const FightingModule &m) { return m.current && m.current->canAttack != 0; };
+  if (!g.partnerOpponent)
+    g.partnerOpponent = [](const FightingModule &m) -> Character * {
+      const FightingModule *partner = m.opponent.get();
+      return partner ? partner->opponentModule() ? partner->opponentModule()->ownerChr() : nullptr : nullptr;
+    };
+  if (!g.startFight) g.startFight = [](FightingModule &m) { m.startFight(); };
+  if (!g.stopFight) g.stopFight = [](FightingModule &m) { m.stopFight(); };
+  // The fighting state's frame: the attack step while the fighter can act.
+  if (!g.fightAsksDecision) g.fightAsksDecision = [](const FightingModule &m) { return m.currentActive(); };
+  if (!g.decideFight) g.decideFight = [](FightingModule &m) { m.attackTick(); };
+  if (!workerHooks.initFighting) workerHooks.initFighting = [](Worker &w) { w.fightingData.initWorker(w); };
+}
