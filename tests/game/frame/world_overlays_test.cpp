@@ -82,23 +82,35 @@ TEST(FloatingText, AWorldTextBehindTheCameraIsNotDrawnButExpires) {
   EXPECT_FALSE(behind.update(0.6f));
 }
 
+// A millisecond clock the test moves by 20 ms a frame.
+ULong ClockMs = 0;
+ULong ReadClockMs() { return ClockMs; }
+
 TEST(ScreenTexts, TheyWaitWhileTheGameStands) {
   screenTexts.clear();
   screenTexts.New().set(String(u"Hello"), Vec2(), 1.0f);
+  ClockMs = 1000;
+  Time.setClock(TimeClock{ReadClockMs, 0});
   Time.create();
   Time.setSpeed(0);
   for (Int i = 0; i < 3; ++i) {
+    ClockMs += 20;
     Time.update();
     drawScreenTexts();
   }
   ASSERT_EQ(screenTexts.count(), 1);
   EXPECT_EQ(screenTexts[0].seconds, 1.0f);
-  // Running again, a text whose time is all but gone goes at the next frame.
-  screenTexts[0].seconds = 1e-9f;
+  // Running again, the text ages by the game step and goes once its time ran out.
   Time.setSpeed(1);
-  Time.update();
-  drawScreenTexts();
+  for (Int i = 0; i < 100 && screenTexts.count(); ++i) {
+    ClockMs += 20;
+    Time.update();
+    drawScreenTexts();
+  }
   EXPECT_EQ(screenTexts.count(), 0);
+  screenTexts.clear();
+  Time.setClock(SystemClock());
+  Time.create();
 }
 
 TEST(AnimatedStrip, APingPongStripTurnsAtBothEnds) {
