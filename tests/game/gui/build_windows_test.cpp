@@ -146,6 +146,49 @@ TEST_F(BuildWindows, ARoomTypeLockedByAScriptStaysOutAfterReopening) {
   EXPECT_FALSE(hasRoomTile(2));
 }
 
+TEST_F(BuildWindows, TheTabBarShowsOneToolWindowAndChoosesItsTool) {
+  frame();
+  const struct {
+    void (*tab)(void *);
+    const Char *button;
+    GuiObjs *shown;
+    Int tool;
+  } cases[] = {{GUI_BuildTabs::onDoors, u"doors", &guiBuildDoors, 2},
+               {GUI_BuildTabs::onPaint, u"paint", &guiBuildSurfaces, 5},
+               {GUI_BuildTabs::onRooms, u"rooms", &guiBuildLand, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.tool);
+    const Int room = modeBuild.roomId;
+    c.tab(&guiBuildTabs);
+    EXPECT_EQ(modeBuild.tool, c.tool);
+    EXPECT_TRUE(on(guiBuildTabs, c.button));
+    for (GuiObjs *w : {static_cast<GuiObjs *>(&guiBuildLand), static_cast<GuiObjs *>(&guiBuildDoors),
+                       static_cast<GuiObjs *>(&guiBuildSurfaces), static_cast<GuiObjs *>(&guiBuildRoof)})
+      EXPECT_EQ(Bool(w->get(u"", GO_WINDOW).visible), w == c.shown);
+    for (const Char *other : {u"rooms", u"doors", u"paint", u"roof"})
+      if (String(other) != String(c.button)) EXPECT_FALSE(on(guiBuildTabs, other));
+    // Only a change to the rooms tool starts a new room.
+    EXPECT_EQ(modeBuild.roomId, c.tool == 1 ? room + 1 : room);
+  }
+  // The current tool's tab again: still on, no new room.
+  const Int room = modeBuild.roomId;
+  guiBuildTabs.get<Button>(u"rooms", GO_BUTTON).set(false, QUIET);
+  GUI_BuildTabs::onRooms(&guiBuildTabs);
+  EXPECT_TRUE(on(guiBuildTabs, u"rooms"));
+  EXPECT_EQ(modeBuild.roomId, room);
+  // The rooms window's remove button is the build mode's remove tool; the doors window's is its own.
+  GUI_BuildLand::onRemove(&guiBuildLand);
+  EXPECT_TRUE(modeBuild.removeMode);
+  EXPECT_FALSE(on(guiBuildLand, u"new"));
+  GUI_BuildLand::onExpand(&guiBuildLand);
+  EXPECT_FALSE(modeBuild.removeMode);
+  EXPECT_TRUE(on(guiBuildLand, u"expand"));
+  GUI_BuildDoors::onRemove(&guiBuildDoors);
+  EXPECT_EQ(guiBuildDoors.removeMode, 1);
+  EXPECT_FALSE(modeBuild.removeMode);
+  EXPECT_EQ(modeBuild.style, guiBuildLand.rooms[0].value);  // the first unlocked type
+}
+
 TEST_F(BuildWindows, TheRoofSlidersMapTheirEndsAndPullTheRoofIntoRange) {
   Slider &height = guiBuildRoof.get<Slider>(u"height", GO_SLIDER);
   Slider &slope = guiBuildRoof.get<Slider>(u"slope", GO_SLIDER);
