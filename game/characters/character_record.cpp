@@ -18,7 +18,6 @@ namespace {
 const Char Tag[] = u"Character";
 const Char ItemTag[] = u"Item";
 const Char ImpressionTag[] = u"Impression";
-const Char CommandTag[] = u"Command";
 constexpr Int Version = 14;
 // The least bytes of a version and an end tag, and of the other elements.
 constexpr Int LeastTagged = 4 + LeastText;
@@ -100,30 +99,8 @@ Bool GetImpression(Impression &im, File &f) {
 }
 
 // The custom command keeps its payload as a value; nothing of it is run on loading.
-Bool PutCommand(const CentextMenuElem &c, File &f) {
-  Put(f, Int(1));
-  f.putStr(c.key);
-  Put(f, c.action);
-  f.putUID(c.icon.id());
-  f.putStr(c.label);
-  if (!c.param.save(f)) return false;
-  f.putStr(CommandTag);
-  return f.ok;
-}
-Bool GetCommand(CentextMenuElem &c, File &f) {
-  Int version = 0;
-  Get(f, version);
-  if (version == 1) {
-    f.getStr(c.key);
-    Get(f, c.action);
-    const UID icon = f.getUID();
-    f.getStr(c.label);
-    if (!f.ok) return false;
-    SetStoredImage(c.icon, icon);
-    if (!c.param.load(f)) return false;
-  }
-  return ReadEndTag(f, CommandTag);
-}
+Bool PutCommand(const CentextMenuElem &c, File &f) { return c.save(f); }
+Bool GetCommand(CentextMenuElem &c, File &f) { return c.load(f); }
 
 void PutAsset(File &f, const CacheRef<Image> &image) { f.putUID(image.id()); }
 void GetAsset(File &f, CacheRef<Image> &image) {

@@ -293,6 +293,7 @@ void wireLandedInitSteps() {
     if (!st.openPose) st.openPose = GUI_CharacterPose::openOn;
   }
   if (!menuScreens.editorStart) menuScreens.editorStart = &EditorStartState;
+  installPlayScreenHooks();
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

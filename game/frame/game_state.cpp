@@ -1,4 +1,5 @@
 #include "game/frame/game_state.h"
+#include "game/frame/world_overlays.h"
 
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
@@ -54,17 +55,6 @@ void DrawParticles(void (*draw)(Game::Obj &)) {
 }
 
 void ShowPlayPanels() { Run(gameStateHooks.showPlayPanels); }
-
-// The timed texts of scripts, each gone once its time ran out.
-void DrawScreenTexts() {
-  Flt dt = Flt(Time.gameStep());
-  for (Int i = screenTexts.count() - 1; i >= 0; --i) {
-    ScreenText &t = screenTexts[i];
-    t.seconds -= dt;
-    drawText(t.pos.x, t.pos.y, t.text());
-    if (t.seconds < 0) screenTexts.remove(i, true);
-  }
-}
 
 void DrawPausedBanner() {
   TextStyle style;
@@ -198,7 +188,7 @@ void draw() {
   if (!hideGui) {
     Run(h.drawFloatingTexts);
     Run(h.drawEmotes);
-    DrawScreenTexts();
+    drawScreenTexts();
     if (currentMode) currentMode->draw();
     Run(h.drawPopup);
   }

@@ -20,6 +20,12 @@ struct ScreenText {
   Ko::Vec2 pos;
   Ko::String text;
   Ko::Flt seconds = 0;
+
+  void set(const Ko::String &shown, const Ko::Vec2 &at, Ko::Flt time) {
+    text = shown;
+    pos = at;
+    seconds = time;
+  }
 };
 inline Ko::Memc<ScreenText> screenTexts;
 

@@ -276,6 +276,38 @@ void FillBuiltWindows() {
   gameMenu.create = [](GuiObjs &w) { As<GUI_GameMenu>(w).create(); };
   gameMenu.setTexts = [](GuiObjs &w) { As<GUI_GameMenu>(w).setTexts(); };
   gameWindow(W::GUI_EndGameMenu).create = [](GuiObjs &w) { As<GUI_EndGameMenu>(w).create(); };
+
+  // The play screen: the HUD, the build mode's windows and the furniture shop.
+  GameWindow &hud = gameWindow(W::GUI_Hud);
+  hud.create = [](GuiObjs &w) { As<GUI_Hud>(w).create(); };
+  hud.setTexts = [](GuiObjs &w) { As<GUI_Hud>(w).setTexts(); };
+  hud.update = [](GuiObjs &w) { As<GUI_Hud>(w).update(); };
+  hud.hide = [](GuiObjs &w) { As<GUI_Hud>(w).hide(); };
+  hud.layout = [](GuiObjs &w) { As<GUI_Hud>(w).relayout(); };
+  hud.release = [](GuiObjs &w) { As<GUI_Hud>(w).release(); };
+  GameWindow &build = gameWindow(W::GUI_BuildMode);
+  build.create = [](GuiObjs &w) { As<GUI_BuildMode>(w).create(); };
+  build.setTexts = [](GuiObjs &w) { As<GUI_BuildMode>(w).setTexts(); };
+  build.update = [](GuiObjs &w) { As<GUI_BuildMode>(w).update(); };
+  build.release = [](GuiObjs &w) { As<GUI_BuildMode>(w).release(); };
+  gameWindow(W::GUI_BuildTabs).create = [](GuiObjs &w) { As<GUI_BuildTabs>(w).create(); };
+  GameWindow &land = gameWindow(W::GUI_BuildLand);
+  land.create = [](GuiObjs &w) { As<GUI_BuildLand>(w).create(); };
+  land.release = [](GuiObjs &w) { As<GUI_BuildLand>(w).release(); };
+  GameWindow &doors = gameWindow(W::GUI_BuildDoors);
+  doors.create = [](GuiObjs &w) { As<GUI_BuildDoors>(w).create(); };
+  doors.release = [](GuiObjs &w) { As<GUI_BuildDoors>(w).release(); };
+  GameWindow &surfaces = gameWindow(W::GUI_BuildSurfaces);
+  surfaces.create = [](GuiObjs &w) { As<GUI_BuildSurfaces>(w).create(); };
+  surfaces.release = [](GuiObjs &w) { As<GUI_BuildSurfaces>(w).release(); };
+  GameWindow &roofWindow = gameWindow(W::GUI_BuildRoof);
+  roofWindow.create = [](GuiObjs &w) { As<GUI_BuildRoof>(w).create(); };
+  roofWindow.release = [](GuiObjs &w) { As<GUI_BuildRoof>(w).release(); };
+  GameWindow &decorate = gameWindow(W::GUI_Decorate);
+  decorate.create = [](GuiObjs &w) { As<GUI_Decorate>(w).create(); };
+  decorate.setTexts = [](GuiObjs &w) { As<GUI_Decorate>(w).setTexts(); };
+  decorate.update = [](GuiObjs &w) { As<GUI_Decorate>(w).update(); };
+  decorate.release = [](GuiObjs &w) { As<GUI_Decorate>(w).release(); };
 }
 }  // namespace
 

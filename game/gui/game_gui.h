@@ -84,3 +84,8 @@ void closeWindowCallback(void *window);
 // Keeps the window's `frame` window's left-top corner at its "bg" window's left edge plus
 // `offset`, level with its top.
 void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offset);
+
+// Fills the hooks through which the frame, the modes and the scripts reach the play screen's
+// windows (the HUD, the build and decorate windows, the overlays and the interaction ring),
+// leaving filled ones as they are.
+void installPlayScreenHooks();

@@ -24,6 +24,7 @@
 #include "game/gui/chart_image.h"
 #include "game/gui/gui_effects.h"
 #include "game/gui/list_elm.h"
+#include "game/objects/object_base.h"
 #include "game/objects/tul_object.h"
 
 namespace Ko {
@@ -84,18 +85,117 @@ class GUI_Bank : public Ko::GuiObjs {
  public:
   Ko::String text;
 };
-class GUI_BuildMode : public Ko::GuiObjs {};
+// A tile of the build windows' grids: what a click hands to the build mode.
+struct BuildListObject {
+  Ko::CacheRef<Ko::Image> image;  // none: no icon
+  Ko::Int value = 0;              // the build mode's selected type
+  Ko::String name;                // its selected name (the wall styles' keys)
+  Ko::Byte flag = 0;
+
+  void set(const Ko::CacheRef<Ko::Image> &icon, Ko::Int tileValue, Ko::Byte tileFlag);
+};
+
+// The build mode's tool window: the tool tabs, the remove toggle, the tiles of the tool and the
+// chosen room type's cost, name and description. Its choices only go into the build mode.
+class GUI_BuildMode : public Ko::GuiObjs {
+ public:
+  Ko::List<BuildListObject> tiles;
+  Ko::Memc<BuildListObject> rooms, doors, windows, floors, walls, stairs;
+
+  void create();
+  void setTexts();
+  void update();
+  // The window shown with the room types rebuilt; tool, type and tiles stay.
+  void open();
+  void fillLists();
+  // The unlocked room types, the selected one with its highlighted icon.
+  void fillRooms();
+  void showToolList();
+  // The tool's tab off without its callback.
+  void releaseTab(Ko::Int tool);
+  void release();
+  static void onClose(void *window);
+  static void onRemove(void *window);
+  static void onRooms(void *window);
+  static void onDoors(void *window);
+  static void onWindows(void *window);
+  static void onFloor(void *window);
+  static void onWalls(void *window);
+  static void onRoof(void *window);
+  static void onStairs(void *window);
+};
+// The second way of choosing the build tool: a bar of tabs and the four small windows it shows.
 class GUI_BuildDoors : public Ko::GuiObjs {
  public:
-  Ko::Int number = 0;
+  Ko::Byte removeMode = 0;  // the window's own; the build mode does not read it
+  Ko::List<BuildListObject> tiles;
+  Ko::Memc<BuildListObject> doors, windows;
+
+  void create();
+  void releaseButtons();
+  void release();
+  static void onDoor(void *window);
+  static void onWindow(void *window);
+  static void onRemove(void *window);
 };
-class GUI_BuildTabs : public Ko::GuiObjs {};
-class GUI_BuildSurfaces : public Ko::GuiObjs {};
+class GUI_BuildTabs : public Ko::GuiObjs {
+ public:
+  void create();
+  void releaseButtons();
+  static void onRooms(void *window);
+  static void onDoors(void *window);
+  static void onPaint(void *window);
+  static void onRoof(void *window);
+};
+class GUI_BuildSurfaces : public Ko::GuiObjs {
+ public:
+  Ko::List<BuildListObject> tiles;
+  Ko::Memc<BuildListObject> floors, walls;
+
+  void create();
+  void releaseButtons();
+  // The tool's tiles; tools other than floor and walls leave the list as it is.
+  void bindForTool();
+  void release();
+  static void onWall(void *window);
+  static void onFloor(void *window);
+  static void onRoof(void *window);
+};
 class GUI_BuildRoof : public Ko::GuiObjs {
  public:
-  Ko::Int number = 0;
+  Ko::List<BuildListObject> tiles;
+  Ko::Memc<BuildListObject> roofs;
+
+  void create();
+  // The sliders from the roof; a value outside a slider's range comes back at its end.
+  void refresh();
+  void release();
+  static void onHeight(void *window);
+  static void onSlope(void *window);
+  static void onOffset(void *window);
+  // The roof's values from slider positions 0..1, and back.
+  static Ko::Flt heightOf(Ko::Flt v) { return v * 2.75f - 1.75f; }
+  static Ko::Flt slopeOf(Ko::Flt v) { return v * 0.75f + 0.25f; }
+  static Ko::Flt offsetOf(Ko::Flt v) { return v * 0.5f + 0.25f; }
+  static Ko::Flt heightPosition(Ko::Flt height) { return height * 0.36363637f + 0.6363636f; }
+  static Ko::Flt slopePosition(Ko::Flt slope) { return (slope - 0.25f) * 1.3333334f; }
+  static Ko::Flt offsetPosition(Ko::Flt offset) { return (offset - 0.25f) * 2; }
 };
-class GUI_BuildLand : public Ko::GuiObjs {};
+class GUI_BuildLand : public Ko::GuiObjs {
+ public:
+  Ko::List<BuildListObject> tiles;
+  Ko::Memc<BuildListObject> rooms;
+
+  void create();
+  void open();
+  // The unlocked room types; the build mode's type becomes the first of them (0 for none).
+  void fillRooms();
+  void releaseButtons();
+  void release();
+  static void onNew(void *window);
+  static void onExpand(void *window);
+  static void onRemove(void *window);
+};
 
 // Scene staging's pose window: a character, the animations to pose it in and the props; the
 // list rows hold their catalogues in reverse order.
@@ -165,14 +265,33 @@ class GUI_Credits : public Ko::GuiObjs {
   // state is running already), or hidden.
   static void showFromCreditsState(Ko::Bool show);
 };
+// The furniture shop's grid: the list's own drawing, then each tile's price at its bottom-right
+// corner.
+class ListShopObject : public Ko::List<ObjectBase> {
+ public:
+  void draw(const Ko::GuiContext &ctx) override;
+};
+// The decorate mode's furniture shop: the catalogue's entries filtered by category and search;
+// a click on a tile puts that furniture in the decorate mode's hand.
 class GUI_Decorate : public Ko::GuiObjs {
  public:
-  Ko::Int category = 6;
-  Ko::String text;
-  Ko::Int number = 0;
-  Ko::List<GameObject> objectList;
-  Ko::Memc<Ko::Byte> shown;
-  Ko::Int selected = 0;
+  Ko::Int category = 6;  // 1 to 5 the category bit an entry needs; 6 every category
+  Ko::String search;
+  ListShopObject shopList;
+  Ko::Memc<Ko::Bool> shown;  // one flag per catalogue entry, in catalogue order
+
+  void create();
+  void setTexts();
+  void update();
+  void open();
+  void refresh();
+  void filter();
+  void releaseButtons();
+  void release();
+  static void onClose(void *window);
+  static void onSearch(void *window);
+  static void onRemove(void *window);
+  static void onCategory(Ko::Int category);
 };
 class GUI_DevTavern : public Ko::GuiObjs {};
 class GUI_DevOrders : public Ko::GuiObjs {
@@ -208,11 +327,59 @@ class GUI_WorkerOffer : public Ko::GuiObjs {
   Ko::GuiObjs second;
   GuiImageTween tween;
 };
+// A line of the HUD's task list: an objective of the shown challenge.
+struct infoTask {
+  Ko::String text;  // the objective's title, "*" in front when it is optional
+  Ko::CacheRef<Ko::Image> image;  // done or open
+  Ko::Byte done = 0, optional = 0;
+
+  void set(const Ko::String &title, const Ko::UID &icon, Ko::Bool isDone, Ko::Bool isOptional);
+};
+struct Challenge;
+// What the HUD reads of parts it does not own; an empty hook is the absent case (no share, no
+// workers, no challenge).
+struct HudHooks {
+  // The group's share of the popularity of the open groups, in percent; false for no group.
+  Ko::Bool (*groupShare)(const Ko::String &key, Ko::Flt &share) = nullptr;
+  Ko::Int (*workerCount)() = nullptr;
+  Challenge *(*shownChallenge)() = nullptr;
+  Challenge *(*findChallenge)(const Ko::String &key) = nullptr;
+  void (*refreshJournalParts)() = nullptr;
+};
+inline HudHooks hudHooks;
+
+// The play screen's HUD: speed, storey, walls and open toggles, the info bar, the five social
+// group bars and the task panel of the shown challenge. Its speed operations are the only ones
+// that change the game speed.
 class GUI_Hud : public Ko::GuiObjs {
  public:
-  Ko::Int numbers[3] = {};
-  Ko::String text;
-  Ko::Int number = 0;
+  Ko::Byte tasksOpen = 0, tasksRemembered = 0;
+  Ko::Memx<infoTask> taskRows{32};
+  Ko::List<infoTask> taskList;
+  Ko::Flt shares[5] = {};
+
+  void create();
+  void setTexts();
+  void relayout();
+  // Every object shown but the unnamed window.
+  void show();
+  void hide();
+  void update();
+  void refreshTasks();
+  void rebuildTaskRows();
+  void release();
+  static void pause();
+  static void play();
+  static void speedUp();
+  static void speedMax();
+  static void storeyUp();
+  static void storeyDown();
+  static void toggleWalls();
+  static void toggleOpen();
+  static void openTasks();
+  static void closeTasks();
+  // "14 : 10": the hour, then the minutes down to the ten.
+  static Ko::String clockText(Ko::Int hour, Ko::Int minute);
 };
 class GUI_InnMenu : public Ko::GuiObjs {
  public:

@@ -35,6 +35,22 @@ struct CentextMenuElem {
     param = argument;
     return *this;
   }
+  // As set, with the command key too.
+  CentextMenuElem &setNamed(Ko::String name, Ko::Int action_id, const Ko::CacheRef<Ko::Image> &image, Ko::String text,
+                            const Varible &argument) {
+    key = static_cast<Ko::String &&>(name);
+    return set(action_id, image, static_cast<Ko::String &&>(text), argument);
+  }
+  // Every field, the icon's reference shared.
+  CentextMenuElem &copy(const CentextMenuElem &from) {
+    key = from.key;
+    return set(from.action, from.icon, from.label, from.param);
+  }
+  // Version 1 and the end tag "Command"; the payload is kept as a value, nothing of it runs.
+  Ko::Bool save(Ko::File &f) const;
+  // Version 0 (no key: the key stays) and 1; any other version carries only the end tag. A wrong
+  // tag, a cut entry or a payload that fails is logged and gives false.
+  Ko::Bool load(Ko::File &f);
 };
 
 // A reference to an attached scripted event: the instance and its id, re-linked by id after loading.
