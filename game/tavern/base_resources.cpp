@@ -10,22 +10,17 @@
 #include "game/frame/notifications.h"
 #include "game/objects/part_assets.h"
 #include "game/tavern/tavern_records.h"
+#include "game/ai/record_io.h"
 
 using namespace Ko;
 
 namespace {
 const Char Tag[] = u"baseResources";
 
-template <typename T> void Put(File &f, const T &v) { f.put(&v, sizeof(T)); }
-template <typename T> void Get(File &f, T &v) { f.get(&v, sizeof(T)); }
+using AIRecord::Get;
+using AIRecord::Put;
 
-Bool Fits(File &f, Long count, Int least) {
-  if (count < 0) {
-    f.ok = false;
-    return false;
-  }
-  return f.ok && CountFits(f, ULong(count), ULong(least));
-}
+constexpr auto Fits = AIRecord::CountFits;
 
 void GetFresh(File &f, Int &fresh) {
   Flt v = 0;

@@ -4,6 +4,7 @@
 #include "game/objects/part_assets.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
+#include "game/ai/record_io.h"
 
 using namespace Ko;
 
@@ -12,16 +13,10 @@ const Char RecipeTag[] = u"recipe";
 const Char ExtraTag[] = u"recipeExtraData";
 constexpr Int RecipeVersion = 11;
 
-template <typename T> void Put(File &f, const T &v) { f.put(&v, sizeof(T)); }
-template <typename T> void Get(File &f, T &v) { f.get(&v, sizeof(T)); }
+using AIRecord::Get;
+using AIRecord::Put;
 
-Bool Fits(File &f, Long count, Int least) {
-  if (count < 0) {
-    f.ok = false;
-    return false;
-  }
-  return f.ok && CountFits(f, ULong(count), ULong(least));
-}
+constexpr auto Fits = AIRecord::CountFits;
 
 // Obsolete fields, read and dropped.
 void Skip(File &f, Int bytes) {

@@ -6,6 +6,7 @@
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"
+#include "game/ai/record_io.h"
 
 using namespace Ko;
 
@@ -15,16 +16,10 @@ constexpr Int StatisticsVersion = 4;
 // A stored series is at least its name, its icon and its count.
 constexpr Int LeastSeries = 1 + 1 + 4;
 
-template <typename T> void Put(File &f, const T &v) { f.put(&v, sizeof(T)); }
-template <typename T> void Get(File &f, T &v) { f.get(&v, sizeof(T)); }
+using AIRecord::Get;
+using AIRecord::Put;
 
-Bool Fits(File &f, Long count, Int least) {
-  if (count < 0) {
-    f.ok = false;
-    return false;
-  }
-  return f.ok && CountFits(f, ULong(count), ULong(least));
-}
+constexpr auto Fits = AIRecord::CountFits;
 
 Int Truncate(Dbl v) { return v > -2147483648.0 && v < 2147483648.0 ? Int(v) : 0; }
 

@@ -6,6 +6,7 @@
 #include "game/characters/character.h"
 #include "game/objects/part_assets.h"
 #include "game/tavern/base_resources.h"
+#include "game/ai/record_io.h"
 
 using namespace Ko;
 
@@ -17,16 +18,10 @@ constexpr Int LeastItem = 4 + 1 + 1 + 16 + 4 + 1 + 4 + 1 + 1;
 constexpr Int LeastOldItem = 1 + 1 + 16 + 4 + 1 + 4 + 1 + 1;
 constexpr Int LeastTemplate = 4 + 1 + 1 + 4 + 16;
 
-template <typename T> void Put(File &f, const T &v) { f.put(&v, sizeof(T)); }
-template <typename T> void Get(File &f, T &v) { f.get(&v, sizeof(T)); }
+using AIRecord::Get;
+using AIRecord::Put;
 
-Bool Fits(File &f, Long count, Int least) {
-  if (count < 0) {
-    f.ok = false;
-    return false;
-  }
-  return f.ok && CountFits(f, ULong(count), ULong(least));
-}
+constexpr auto Fits = AIRecord::CountFits;
 
 void PutTexts(File &f, const Memc<String> &list) {
   Put(f, Int(list.count()));

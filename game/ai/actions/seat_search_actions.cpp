@@ -85,18 +85,23 @@ void SearchAgain(Character &owner, const Char *key) {
   }
 }
 
+// A seat search starts without a target; while the tavern burns the guest gives up and leaves.
+Bool BeginSearch(Action &action) {
+  action.target.clear();
+  if (tavernFire.active) {
+    action.owner.get()->log(String(FireRefusal));
+    giveUpAndLeave(*action.owner.get());
+    return false;
+  }
+  return true;
+}
+
 class FindPlace : public ActionBase {
  public:
   String description(Action &) const override { return String(u"Looking for place"); }
   Bool begin(Action &action) const override {
-    if (!ActionBase::begin(action)) return false;
+    if (!ActionBase::begin(action) || !BeginSearch(action)) return false;
     Character &owner = *action.owner.get();
-    action.target.clear();
-    if (tavernFire.active) {
-      owner.log(String(FireRefusal));
-      giveUpAndLeave(owner);
-      return false;
-    }
     action.reach = 0.75f;
     SlotSeat *seat = Pick(freeSeats(SEAT_AT_TABLE, u"tables", OpenAndFree, 0));
     if (!seat) {
@@ -134,14 +139,8 @@ class FindGamblingPlace : public ActionBase {
  public:
   String description(Action &) const override { return String(u"Looking for place to Gamble"); }
   Bool begin(Action &action) const override {
-    if (!ActionBase::begin(action)) return false;
+    if (!ActionBase::begin(action) || !BeginSearch(action)) return false;
     Character &owner = *action.owner.get();
-    action.target.clear();
-    if (tavernFire.active) {
-      owner.log(String(FireRefusal));
-      giveUpAndLeave(owner);
-      return false;
-    }
     action.reach = 0.75f;
     const Int room = drawOpenRoom();
     // No room: the walk fails the action for want of a target.
