@@ -5,6 +5,7 @@
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
+#include "game/ai/actions/rest_actions.h"
 
 using namespace Ko;
 
@@ -101,6 +102,7 @@ void buildActionRegistry() {
   registerDeviceActionKinds();
   registerIdleActionKinds();
   registerOfficeActionKinds();
+  registerRestActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
