@@ -6,6 +6,7 @@
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
 #include "game/ai/actions/rest_actions.h"
+#include "game/ai/actions/sleep_actions.h"
 
 using namespace Ko;
 
@@ -103,6 +104,7 @@ void buildActionRegistry() {
   registerIdleActionKinds();
   registerOfficeActionKinds();
   registerRestActionKinds();
+  registerSleepActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
