@@ -338,7 +338,7 @@ Bool Sickness::takeCure() {
   action.extra.index = dosesWanted();
   action.sickness = this;
   if (action.start(true)) return true;
-  owner->ai.actions.removeLast();
+  owner->ai.actions.removeElement(&action, true);
   return false;
 }
 
