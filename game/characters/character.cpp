@@ -26,16 +26,6 @@ void CharacterLog::operator()(const String &line) {
   while (lines.count() > Max(limit, 0)) lines.remove(0, true);
 }
 
-void CharacterStatus::start(Character &character, Bool) { owner = &character; }
-
-void Sickness::endRandomSymptom() {
-  if (!activeEffects.count()) return;
-  const Int i = Int(Random(UInt(activeEffects.count())));
-  StatusEffect effect = activeEffects[i];
-  activeEffects.remove(i, true);
-  if (owner && characterHooks.undoEffect) characterHooks.undoEffect(effect, *owner);
-}
-
 Character::Character() {
   ai.bindOwner(this);
   chat.owner = this;
@@ -130,7 +120,7 @@ void Character::addStatus(const CharacterStatus &status) {
 void Character::cureSickness(Int index) {
   if (index < 0 || index >= sicknesses.count()) return;
   Sickness &sickness = sicknesses[index];
-  while (sickness.activeEffects.count()) sickness.endRandomSymptom();
+  while (sickness.activeEffects.count()) sickness.wearOff();
   sicknesses.remove(index, true);
   // Only a worker goes back to work; a guest keeps the state it is in.
   if (!sicknesses.count() && asWorker(this)) {

@@ -204,6 +204,7 @@ class Character : public ChrBase {
   Ko::Memx<Impression> impressions{32};
   Ko::Memx<Sickness> sicknesses{32};
   Ko::Memx<PositiveStatus> positiveStatuses{32};
+  Ko::Map<Ko::String, Flt32> sicknessFactors;  // named, such as "ratBite" 3.0 after a bite
   Ko::Memc<Mood> moods;
   Ko::CacheRef<Ko::Image> moodIcon;
   Ko::Memx<Trait> traits{32};

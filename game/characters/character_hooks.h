@@ -15,11 +15,15 @@ class TulObject;
 class Worker;
 struct Resident;
 struct ResourcesPack;
-struct StatusEffect;
 
 struct CharacterHooks {
-  // Statuses: an effect of a sickness undone on its owner (nothing is undone without them).
-  void (*undoEffect)(StatusEffect &effect, Character &owner) = nullptr;
+  // Statuses: the status effect object over the character made from the asset, moved to the
+  // point, removed (no effect object without them); the storage nearest the point holding the
+  // item a cure fetch takes (none).
+  void (*showStatusEffect)(Character &owner, const Ko::UID &asset) = nullptr;
+  void (*moveStatusEffect)(Character &owner, const Ko::Vec &at) = nullptr;
+  void (*removeStatusEffect)(Character &owner) = nullptr;
+  TulObject *(*storageHoldingItem)(const Ko::String &item, const Ko::Vec &from) = nullptr;
   // Worker traits: whether the worker has the trait (none without them).
   Ko::Bool (*workerHasTrait)(const Worker &worker, const Ko::Char *trait) = nullptr;
   // Delayed actions: the Action given to the owner after the delay in seconds (nothing is

@@ -515,7 +515,9 @@ Bool Worker::saveWorkerPart(File &f) const {
   Put(f, eternal);
   for (const Flt &w : focus) Put(f, w);
   if (!SaveDuties(f, duties)) return false;
-  f.putUInt(0);  // statuses: their records come with the statuses
+  f.putUInt(UInt(sicknesses.count()));
+  for (Int i = 0; i < sicknesses.count(); ++i)
+    if (!sicknesses[i].save(f)) return false;
   if (!fightingData.save(f)) return false;
   Put(f, sicknessChance);
   f.putUID(lookMesh);
@@ -575,9 +577,17 @@ Bool Worker::loadWorkerPart(File &f) {
       if (v >= 5) {
         UInt statuses = 0;
         f.getUInt(statuses);
-        if (statuses) {  // status records come with the statuses
-          f.ok = false;
-          return false;
+        // The least sickness record: version, 3 texts, 18 floats, a byte, 2 texts, 2 counts.
+        if (!CountFits(f, Long(statuses), 4 + 5 * LeastText + 18 * 4 + 1 + 2 + LeastText)) return false;
+        sicknesses.clear();
+        for (UInt i = 0; i < statuses; ++i) {
+          Sickness &sickness = sicknesses.New();
+          if (!sickness.load(f)) {
+            sicknesses.clear();
+            f.ok = false;
+            return false;
+          }
+          sickness.owner = this;
         }
       }
       if (v >= 6) {

@@ -76,6 +76,7 @@
 #include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
 #include "game/script/scripted_event.h"
+#include "game/characters/status_catalogue.h"
 
 using namespace Ko;
 
@@ -220,6 +221,7 @@ void wireLandedInitSteps() {
   installSocialGroupHooks();
   installFightingHooks();
   installBrawlHooks();
+  installStatusCatalogues();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -392,6 +394,7 @@ void Shut() {
   ObjectGroups::freeAll();
   freeObjectTraitCatalogue();
   freeWorkerCatalogues();
+  freeStatusCatalogues();
   freeAnimationCatalogue();
   Run(frameHooks.clearWorld);
   // Its areas and objects go while the containers they live in still exist.

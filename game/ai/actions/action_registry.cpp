@@ -7,6 +7,8 @@
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
+#include "game/ai/actions/rest_actions.h"
+#include "game/ai/actions/sleep_actions.h"
 
 using namespace Ko;
 
@@ -108,6 +110,8 @@ void buildActionRegistry() {
   registerGuestOrderActionKinds();
   registerCounterActionKinds();
   registerBodyActionKinds();
+  registerRestActionKinds();
+  registerSleepActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

@@ -150,22 +150,24 @@ TEST_F(People, ASicknessIsAddedOnceWithOneNotificationAndPutsAWorkerOnSickWork) 
 }
 
 TEST_F(People, CuringTheLastSicknessSendsOnlyAWorkerBackToWork) {
-  static Int undone;
-  undone = 0;
-  characterHooks.undoEffect = [](StatusEffect &, Character &) { ++undone; };
+  // Symptoms of loyalty kind: each one undone gives its 1 back.
   Worker worker;
+  const Flt loyal = worker.loyalty;
   Sickness flu = Cold(3);
   flu.key = u"flu";
   worker.addStatus(flu);
   worker.addStatus(Cold(2));
+  for (Int i = 0; i < worker.sicknesses.count(); ++i)
+    for (StatusEffect &e : worker.sicknesses[i].activeEffects) e.kind = 3, e.value = 1;
+  worker.loyalty = loyal - 5;
   worker.cureSickness(0);
-  EXPECT_EQ(undone, 3);  // every symptom undone first
+  EXPECT_FLOAT_EQ(worker.loyalty, loyal - 2);  // every symptom undone first
   EXPECT_EQ(worker.sicknesses.count(), 1);
   EXPECT_EQ(Text(worker.ai.state.currentKey), "workingSick");
   worker.cureSickness(5);  // no such place
   EXPECT_EQ(worker.sicknesses.count(), 1);
   worker.cureSickness(0);
-  EXPECT_EQ(undone, 5);
+  EXPECT_FLOAT_EQ(worker.loyalty, loyal);
   EXPECT_EQ(Text(worker.defaultState), "working");
   EXPECT_EQ(Text(worker.ai.state.currentKey), "working");
 

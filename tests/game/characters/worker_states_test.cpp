@@ -204,7 +204,9 @@ TEST_F(WorkerStates, TheBreakDrawsOnlyThePastimesTheTraitsAllow) {
     std::vector<std::string> seen;
     for (int i = 0; i < 400; ++i) {
       Step();
-      ASSERT_EQ(w.ai.actions.count(), 1);
+      // The pastime drawn comes first; a bed-less sleep that failed leaves a walk above it.
+      ASSERT_GE(w.ai.actions.count(), 1);
+      ASSERT_LE(w.ai.actions.count(), 2);
       const std::string k = Text(w.ai.actions[0].prototype->key);
       if (std::find(seen.begin(), seen.end(), k) == seen.end()) seen.push_back(k);
     }

@@ -1,0 +1,22 @@
+#pragma once
+// A worker going to bed in a staff room and getting up again, idling for one clip, and a
+// dismissed worker walking out through an entrance.
+class Character;
+class GameObject;
+class Worker;
+
+// What the sleep and dismissal kinds ask of the effects, the worker card and the removal of
+// characters built elsewhere; an empty hook is the absent case its comment names.
+struct SleepActionHooks {
+  // The sleeping effect 1.2 above the sleeper, tied to the bed (none without it).
+  void (*spawnSleepEffect)(Character &sleeper, GameObject &bed) = nullptr;
+  // Whether the worker card shows the worker, and its hiding (no card without them).
+  bool (*shownOnWorkerCard)(const Worker &worker) = nullptr;
+  void (*hideWorkerCard)() = nullptr;
+  // The character marked for removal, as a script removes it (it stays without it).
+  void (*markForRemoval)(Character &character) = nullptr;
+};
+inline SleepActionHooks sleepActionHooks;
+
+// The four kinds take over their rows.
+void registerSleepActionKinds();
