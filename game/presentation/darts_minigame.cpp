@@ -395,7 +395,11 @@ void CreateGameBoard(const Matrix &at) {
   else if (acquireOptional(asset, AssetIds::Object::darts_board)) b.create(*asset);
   else b.create(Object());
   // A board without a body of its own still has a face for the throws to hit.
-  if (!b.actor.is()) b.actor.create(Box(Vec(-0.5f, 0.5f, -0.4f), Vec(0.5f, 1.5f, -0.3f)), 1, nullptr, true).obj(&b);
+  if (!b.actor.is()) {
+    // Half a unit across, its face in the plane of the centre the darts mode aims at.
+    const Vec c = modeDarts.aimOffset, origin;
+    b.actor.create(Box(c + Vec(-0.25f, -0.25f, -0.05f), c + Vec(0.25f, 0.25f, 0)), 1, &origin, true).obj(&b);
+  }
   b.actor.group(GROUP_KNIFE_TARGET).kinematic(true).collision(true).ray(true);
   b.matrix(at);
 }
