@@ -61,6 +61,7 @@
 #include "game/objects/object_groups.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/object_work.h"
+#include "game/presentation/darts_minigame.h"
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
@@ -237,6 +238,7 @@ void wireLandedInitSteps() {
   if (!s.showFirstSplash) s.showFirstSplash = showFirstSplash;
   if (!s.startIntro) s.startIntro = startIntro;
   installIntroMedia();
+  installDartsHooks();
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;

@@ -219,6 +219,10 @@ void FillBuiltWindows() {
   alert.setTexts = [](GuiObjs &w) { As<GUI_Alert>(w).setTexts(); };
   alert.update = [](GuiObjs &w) { As<GUI_Alert>(w).update(); };
 
+  GameWindow &darts = gameWindow(W::GUI_Darts);
+  darts.create = [](GuiObjs &w) { As<GUI_Darts>(w).create(); };
+  darts.update = [](GuiObjs &w) { As<GUI_Darts>(w).update(); };
+
   GameWindow &dice = gameWindow(W::GUI_DiceBoard);
   dice.create = [](GuiObjs &w) { As<GUI_DiceBoard>(w).create(); };
   dice.release = [](GuiObjs &w) { As<GUI_DiceBoard>(w).release(); };

@@ -469,7 +469,12 @@ class GUI_Media : public Ko::GuiObjs {
   // Back from a film to the main menu: the other pages closed, this window shown again.
   static void returnFromFilm();
 };
-class GUI_Darts : public Ko::GuiObjs {};
+// The darts scoreboard: darts thrown and rounds won by each side, the totals and whose turn it is.
+class GUI_Darts : public Ko::GuiObjs {
+ public:
+  void create();
+  void update();
+};
 class GUI_PersuasionWheel : public Ko::GuiObjs {
  public:
   Ko::GuiObjs second;

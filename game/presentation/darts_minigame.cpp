@@ -1,0 +1,461 @@
+#include "game/presentation/darts_minigame.h"
+
+#include <cmath>
+
+#include "content/asset_ids.h"
+#include "engine/app/keyboard.h"
+#include "engine/app/mouse.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/gui/gui.h"
+#include "engine/math/noise.h"
+#include "engine/math/random.h"
+#include "engine/physics/physics.h"
+#include "engine/world/object.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_helpers.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/minigame_hooks.h"
+#include "game/frame/mode.h"
+#include "game/frame/modes.h"
+
+using namespace Ko;
+
+DartsMinigame dartsGame;
+
+namespace {
+constexpr Int KeyEsc = 27;
+
+void AddToDesktop(GuiObj &o) {
+  if (GUI.desktop) GUI.desktop->add(o);
+}
+void RemoveFromDesktop(GuiObj &o) {
+  if (GuiObj *p = o.parent()) p->removeChild(o);
+}
+
+void SetAimingCursor(Int hotSpot) {
+  CacheRef<Image> image;
+  if (acquireOptional(image, AssetIds::Image::darts_cursor)) Mouse.setCursor(image.get(), VecI2(hotSpot, hotSpot), true);
+}
+
+void SummaryText(Text &text, const String &shown) {
+  text.create(shown);
+  acquireOptional(text.textStyle, AssetIds::TextStyle::darts_summary);
+  text.rect(Rect(-0.225f, -0.04f, 0.225f, 0.04f));
+  AddToDesktop(text);
+}
+
+String Line(const Char *label, Int value) {
+  String s(label);
+  s += value;
+  return s;
+}
+
+Int &RoundScore(Memc<Int> &scores) {
+  static Int none = 0;
+  const Int r = dartsGame.params.round;
+  return r >= 0 && r < scores.count() ? scores[r] : none;
+}
+
+void YesClicked(void *) { setMode(1); }
+void NoClicked(void *state) { static_cast<DartsState_Game *>(state)->closePrompt(); }
+}  // namespace
+
+// The sway transition and the difficulty record ---------------------------------------------------
+void DartsTween::start(Flt target, Flt seconds) {
+  from = current;
+  to = target;
+  elapsed = 0;
+  duration = seconds;
+  if (seconds <= 0 || current == target) current = target;
+}
+
+void DartsTween::update(Flt step) {
+  if (elapsed >= duration) return;
+  elapsed = Min(elapsed + step, duration);
+  current = from + (to - from) * elapsed / duration;
+}
+
+void DartsParams::setDifficulty(Int d) {
+  difficulty = d;
+  rivalAccuracyBase = 17 + 4.0f * d;
+  swayAmplitudeBase = 0.6f + 0.1f * d;
+  swayFrequencyBase = 0.9f + 0.1f * d;
+  cameraSwayAmplitudeBase = 0.1f + 0.05f * d;
+  cameraSwayFrequencyBase = 0.1f + 0.1f * d;
+  recompute();
+}
+
+void DartsParams::setPlayerRounds(Int n) {
+  playerRounds = n;
+  swayAmplitudeFactor = 1 + 0.1f * n;
+  swayFrequencyFactor = 1 + 0.08f * n;
+  cameraSwayAmplitudeFactor = 0.9f + 0.15f * n;
+  cameraSwayFrequencyFactor = 0.8f + 0.3f * n;
+  recompute();
+}
+
+void DartsParams::setRivalRounds(Int n) {
+  rivalRounds = n;
+  rivalRoundsFactor = 1 - 0.25f * n;
+  recompute();
+}
+
+void DartsParams::setRound(Int r) {
+  round = r;
+  recompute();
+}
+
+void DartsParams::recompute() {
+  rivalAccuracy = rivalAccuracyBase * rivalRoundsFactor;
+  swayAmplitude = swayAmplitudeBase * swayAmplitudeFactor;
+  swayFrequency = swayFrequencyBase * swayFrequencyFactor;
+  cameraSwayAmplitude = cameraSwayAmplitudeBase * cameraSwayAmplitudeFactor;
+  cameraSwayFrequency = cameraSwayFrequencyBase * cameraSwayFrequencyFactor;
+  dartsGame.sway.start(cameraSwayAmplitude, DartsMinigame::TransitionTime);
+}
+
+// The game ---------------------------------------------------------------------------------------
+DartsState *DartsMinigame::state(Int index) {
+  switch (index) {
+    case 0: return &start;
+    case 1: return &player;
+    case 2: return &rival;
+    case 3: return &roundSummary;
+    case 4: return &summary;
+    default: return nullptr;
+  }
+}
+
+void DartsMinigame::setState(Int index) {
+  DartsState *next = state(index);
+  if (!next) return;
+  if (current) current->leave();
+  current = next;
+  current->enter();
+}
+
+void DartsMinigame::resetForNewGame() {
+  modeDarts.newGame();  // the darts, both score arrays and the sway noise
+  darts.clear();
+  playerThrown = rivalThrown = 0;
+  params.setRound(0);
+  params.setPlayerRounds(0);
+  params.setRivalRounds(0);
+}
+
+Vec DartsMinigame::boardCentre() const { return modeDarts.aimFrame.pos; }
+const Matrix &DartsMinigame::throwFrame() const { return modeDarts.aimFrame; }
+
+void DartsMinigame::cameraSway(Bool on) { modeDarts.setSway(on); }
+
+Int DartsMinigame::points(Flt distance) { return Int(std::floor(1 / Max(distance, 0.02f) + 0.5f)); }
+
+// Start -------------------------------------------------------------------------------------------
+void DartsState_Start::enter() {
+  DartsMinigame &g = dartsGame;
+  g.cameraSway(true);
+  g.resetForNewGame();
+  g.params.setDifficulty(selectedDifficulty);
+  if (gameStateHooks.showWindow) gameStateHooks.showWindow(u"GUI_Darts");
+  if (soloSwitch) {
+    g.setState(1);
+  } else {
+    const Bool odd = Random.next() & 1;
+    g.setState(odd ? 1 : 2);
+    (odd ? static_cast<DartsState_Game &>(g.player) : g.rival).firstOfPair = true;
+  }
+  g.solo = soloSwitch;
+  g.cameraSway(false);
+  selectedDifficulty = g.params.difficulty;
+}
+
+// Both sides --------------------------------------------------------------------------------------
+Bool DartsState_Game::canThrow() {
+  return (!currentDart || currentDart->landed()) && !promptOpen && dartsThrown() < dartsGame.dartsPerRound &&
+         delayTimer <= 0 && (dartsGame.solo || !thrown);
+}
+
+void DartsState_Game::enter() {
+  promptOpen = false;
+  dartsGame.cameraSway(true);
+  currentDart = nullptr;
+  thrown = false;
+  delayTimer = 0;
+}
+
+void DartsState_Game::leave() {
+  for (auto &d : dartsGame.darts) d->scoreTextActive = false;
+  if (promptOpen) closePrompt();
+  Mouse.setVisible(true);
+  setCursor(0);
+}
+
+void DartsState_Game::throwDart() {
+  DartsMinigame &g = dartsGame;
+  if (dartsThrown() >= g.dartsPerRound || !trigger()) return;
+  thrown = true;
+  delayTimer = throwDelay;
+  setDartsThrown(dartsThrown() + 1);
+  Vec origin, direction;
+  aim(origin, direction);
+  KnifeGameObject &dart = *g.darts.emplace_back(std::make_unique<KnifeGameObject>());
+  currentDart = &dart;
+  CacheRef<Object> asset;
+  if (acquireOptional(asset, AssetIds::Object::darts_dart)) dart.create(*asset);
+  else dart.create(Object());
+
+  const Flt range = D.viewAsked.range;
+  PhysHit hit;
+  Vec at = origin + direction * range, normal = origin;
+  GameObject *owner = nullptr;
+  if (Physics.ray(origin, direction * range, &hit, ~0u)) {
+    at = hit.pos;
+    normal = hit.normal;
+    owner = dynamic_cast<GameObject *>(hit.obj);
+  }
+  Int scored = 0;
+  const Bool onBoard = owner && owner == g.boardCopy.get();
+  if (onBoard) {
+    scored = DartsMinigame::points(Dist(at, g.boardCentre()));
+    addScore(scored);
+    dart.actor.collision(false);
+  }
+  dart.launch(at, normal, g.throwDistance, scored, onBoard);
+}
+
+void DartsState_Game::update() {
+  DartsMinigame &g = dartsGame;
+  if (Keyboard.bp(KeyEsc)) promptOpen ? closePrompt() : openPrompt();
+  for (auto &d : g.darts) d->update();
+  if (canThrow()) throwDart();
+  if (promptOpen || !currentDart || !currentDart->landed()) return;
+  delayTimer -= Flt(Time.step());
+  if (delayTimer > 0) return;
+  delayTimer = 0;
+  const Int n = dartsThrown();
+  if (g.solo) {
+    if (n >= g.dartsPerRound) g.setState(3);
+  } else if (!firstOfPair && n >= g.dartsPerRound) {
+    const Bool playerNext = nextState == 1;
+    g.setState(3);
+    g.roundSummary.playerStartsNext = playerNext;
+  } else {
+    firstOfPair = !firstOfPair;
+    g.setState(nextState);
+  }
+}
+
+void DartsState_Game::openPrompt() {
+  promptOpen = true;
+  savedCursorVisible = Mouse.visible;
+  Mouse.setVisible(true);
+  setCursor(0);
+  promptText.create(String(u"Do you want to give up?"));
+  promptText.rect(Rect(-0.225f, 0.06f, 0.225f, 0.14f));
+  yes.create(String(u"Yes")).func(YesClicked, this);
+  yes.rect(Rect(-0.225f, -0.14f, 0.225f, -0.06f));
+  no.create(String(u"No")).func(NoClicked, this);
+  no.rect(Rect(-0.225f, -0.24f, 0.225f, -0.16f));
+  AddToDesktop(promptText);
+  AddToDesktop(yes);
+  AddToDesktop(no);
+}
+
+void DartsState_Game::closePrompt() {
+  promptOpen = false;
+  Mouse.setVisible(savedCursorVisible);
+  SetAimingCursor(16);
+  RemoveFromDesktop(promptText);
+  RemoveFromDesktop(yes);
+  RemoveFromDesktop(no);
+}
+
+// The player --------------------------------------------------------------------------------------
+void DartsState_GamePlayer::addScore(Int n) { RoundScore(modeDarts.playerScores) += n; }
+Bool DartsState_GamePlayer::trigger() { return Mouse.bp(0); }
+void DartsState_GamePlayer::aim(Vec &origin, Vec &direction) {
+  VecD from;
+  ScreenToPosDir(Mouse.position, from, direction);
+  origin = Vec(from);
+}
+Int DartsState_GamePlayer::dartsThrown() { return dartsGame.playerThrown; }
+void DartsState_GamePlayer::setDartsThrown(Int n) { dartsGame.playerThrown = n; }
+
+void DartsState_GamePlayer::enter() {
+  SetAimingCursor(32);
+  swayFrequency = dartsGame.params.swayFrequency;
+  swayAmplitude = dartsGame.params.swayAmplitude;
+  DartsState_Game::enter();
+}
+
+void DartsState_GamePlayer::leave() {
+  setCursor(0);
+  DartsState_Game::leave();
+}
+
+void DartsState_GamePlayer::update() {
+  if (!promptOpen) {
+    if (canThrow()) {
+      Mouse.setVisible(true);
+      // The cursor's own two noises follow the camera's three.
+      const auto &noise = modeDarts.swayNoise;
+      const Dbl t = Time.now() * swayFrequency;
+      const Flt a = noise[3] ? noise[3]->noise(t) * swayAmplitude : 0;
+      const Flt b = noise[4] ? noise[4]->noise(t) * swayAmplitude : 0;
+      Mouse.setPosition(Mouse.position - swayOffset + Vec2(a, b));
+      swayOffset = Vec2(a, b);
+    } else {
+      Mouse.setVisible(false);
+    }
+  }
+  DartsState_Game::update();
+}
+
+// The rival ---------------------------------------------------------------------------------------
+void DartsState_GameRival::addScore(Int n) { RoundScore(modeDarts.rivalScores) += n; }
+Bool DartsState_GameRival::trigger() {
+  thinkCountdown = thinkTime;
+  return true;
+}
+void DartsState_GameRival::aim(Vec &origin, Vec &direction) {
+  const Flt gx = Random.gaussian(), gy = Random.gaussian();
+  const Flt spread = accuracy > 0 ? 1 / accuracy : 0;
+  Vec p = Vec(gx * spread, gy * spread, 0.05f) * dartsGame.throwFrame();
+  origin = p;
+  direction = p - Vec(ActiveCam.matrix.pos);
+  direction.normalize();
+}
+Int DartsState_GameRival::dartsThrown() { return dartsGame.rivalThrown; }
+void DartsState_GameRival::setDartsThrown(Int n) { dartsGame.rivalThrown = n; }
+Bool DartsState_GameRival::canThrow() { return DartsState_Game::canThrow() && thinkCountdown <= 0; }
+
+void DartsState_GameRival::enter() {
+  Mouse.setVisible(false);
+  thinkCountdown = thinkTime;
+  accuracy = dartsGame.params.rivalAccuracy;
+  DartsState_Game::enter();
+}
+
+void DartsState_GameRival::update() {
+  if (thinkCountdown > 0) thinkCountdown -= gameClock.frameTime;
+  DartsState_Game::update();
+}
+
+// The summaries -----------------------------------------------------------------------------------
+void DartsState_RoundSummary::enter() {
+  DartsMinigame &g = dartsGame;
+  g.playerThrown = g.rivalThrown = 0;
+  g.cameraSway(false);
+  Mouse.setVisible(true);
+  String shown = Line(u"You: ", RoundScore(modeDarts.playerScores));
+  if (!g.solo) {
+    shown += u"\n";
+    shown += Line(u"Rival: ", RoundScore(modeDarts.rivalScores));
+  }
+  SummaryText(text, shown);
+  lastRound = g.params.round + 1 >= g.rounds;
+}
+
+void DartsState_RoundSummary::leave() {
+  dartsGame.darts.clear();
+  RemoveFromDesktop(text);
+}
+
+void DartsState_RoundSummary::update() {
+  if (Keyboard.bp(KeyEsc)) setMode(1);
+}
+
+void DartsState_Summary::enter() {
+  dartsGame.cameraSway(false);
+  String shown = Line(u"Your total: ", modeDarts.playerTotal());
+  if (!dartsGame.solo) {
+    shown += u"\n";
+    shown += Line(u"Rival total: ", modeDarts.rivalTotal());
+  }
+  SummaryText(text, shown);
+}
+
+void DartsState_Summary::leave() { RemoveFromDesktop(text); }
+
+void DartsState_Summary::update() {
+  if (Keyboard.bp(KeyEsc)) setMode(1);
+}
+
+// The darts mode's hooks ------------------------------------------------------------------------
+namespace {
+void CreateGameBoard(const Matrix &at) {
+  DartsMinigame &g = dartsGame;
+  g.boardCopy = std::make_unique<GameObject>();
+  GameObject &b = *g.boardCopy;
+  GameObject *world = modeDarts.board.get();
+  CacheRef<Object> asset;
+  if (world && world->objectAsset.is()) b.create(*world->objectAsset.get());
+  else if (acquireOptional(asset, AssetIds::Object::darts_board)) b.create(*asset);
+  else b.create(Object());
+  // A board without a body of its own still has a face for the throws to hit.
+  if (!b.actor.is()) {
+    // Half a unit across, its face in the plane of the centre the darts mode aims at.
+    const Vec c = modeDarts.aimOffset, origin;
+    b.actor.create(Box(c + Vec(-0.25f, -0.25f, -0.05f), c + Vec(0.25f, 0.25f, 0)), 1, &origin, true).obj(&b);
+  }
+  b.actor.group(GROUP_KNIFE_TARGET).kinematic(true).collision(true).ray(true);
+  b.matrix(at);
+}
+
+void DrawBoardAndDarts(Bool shadow) {
+  DartsMinigame &g = dartsGame;
+  if (g.boardCopy) shadow ? g.boardCopy->drawShadow() : void(g.boardCopy->drawPrepare());
+  for (auto &d : g.darts) shadow ? d->drawShadow() : void(d->drawPrepare());
+}
+
+DartsState *Current() { return dartsGame.current; }
+}  // namespace
+
+void installDartsHooks() {
+  DartsHooks &h = dartsHooks;
+  if (h.start) return;
+  h.setAim = [](Flt amplitude, Flt limit) { dartsGame.sway.start(Min(amplitude, limit), DartsMinigame::TransitionTime); };
+  h.updateAim = [] { dartsGame.sway.update(Flt(Time.step())); };
+  h.aimAmplitude = [] { return dartsGame.sway.value(); };
+  h.swayValue = [] { return dartsGame.params.cameraSwayAmplitude; };
+  h.swaySpeed = [] { return dartsGame.params.cameraSwayFrequency; };
+  h.resetSway = [] { dartsGame.sway = DartsTween(); };
+  h.createGameBoard = CreateGameBoard;
+  h.removeGameBoard = [] { dartsGame.boardCopy.reset(); };
+  h.clearThrownDarts = [] { dartsGame.darts.clear(); };
+  h.start = [] { dartsGame.setState(0); };
+  h.update = [] {
+    if (DartsState *s = Current()) s->update();
+  };
+  h.leave = [] {
+    DartsMinigame &g = dartsGame;
+    if (g.current) g.current->leave();
+    g.current = nullptr;
+  };
+  h.drawPrepare = [] {
+    DrawBoardAndDarts(false);
+    if (DartsState *s = Current()) s->renderStage14();
+  };
+  h.drawBlend = [] {
+    if (DartsState *s = Current()) s->renderStage7();
+  };
+  h.drawOutline = [] {
+    if (DartsState *s = Current()) s->renderStage4();
+  };
+  h.draw = [] {
+    for (auto &d : dartsGame.darts) d->drawScoreText();
+    if (DartsState *s = Current()) s->draw();
+  };
+  h.drawGui = [] {
+    if (DartsState *s = Current()) s->drawGui();
+  };
+  h.drawShadow = [] {
+    DrawBoardAndDarts(true);
+    if (DartsState *s = Current()) s->renderStage8();
+  };
+  h.hideWindow = [] {
+    if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(u"GUI_Darts");
+  };
+}
