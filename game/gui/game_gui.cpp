@@ -321,6 +321,13 @@ void FillBuiltWindows() {
   GameWindow &market = gameWindow(W::GUI_Market);
   market.create = [](GuiObjs &w) { As<GUI_Market>(w).create(); };
   market.release = [](GuiObjs &w) { As<GUI_Market>(w).release(); };
+  GameWindow &devResources = gameWindow(W::GUI_DevResources);
+  devResources.create = [](GuiObjs &w) { As<GUI_DevResources>(w).create(); };
+  devResources.release = [](GuiObjs &w) {
+    auto &d = As<GUI_DevResources>(w);
+    d.list.clear();
+    d.rows.freeAll();
+  };
 }
 }  // namespace
 

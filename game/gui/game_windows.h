@@ -302,10 +302,15 @@ class GUI_DevOrders : public Ko::GuiObjs {
 };
 class GUI_DevCheats : public Ko::GuiObjs {};
 class GUI_DevProps : public Ko::GuiObjs {};
+// Every base resource with its icon and name, for the cheats to pick from.
 class GUI_DevResources : public Ko::GuiObjs {
  public:
   Ko::List<BaseResources> list;
   Ko::Memc<BaseResources> rows;
+
+  void create();
+  // The catalogue copied again, last entry first.
+  void refresh();
 };
 class GUI_Gossips : public Ko::GuiObjs {
  public:
