@@ -312,6 +312,26 @@ void FillBuiltWindows() {
   decorate.setTexts = [](GuiObjs &w) { As<GUI_Decorate>(w).setTexts(); };
   decorate.update = [](GuiObjs &w) { As<GUI_Decorate>(w).update(); };
   decorate.release = [](GuiObjs &w) { As<GUI_Decorate>(w).release(); };
+
+  // The tavern-template list and the windows nothing opens.
+  GameWindow &tavernList = gameWindow(W::GUI_TavernList);
+  tavernList.create = [](GuiObjs &w) { As<GUI_TavernList>(w).create(); };
+  tavernList.release = [](GuiObjs &w) { As<GUI_TavernList>(w).list.clear(); };
+  GameWindow &residents = gameWindow(W::GUI_Residents);
+  residents.create = [](GuiObjs &w) { As<GUI_Residents>(w).create(); };
+  residents.release = [](GuiObjs &w) { As<GUI_Residents>(w).release(); };
+  gameWindow(W::GUI_BuildItems).create = [](GuiObjs &w) { As<GUI_BuildItems>(w).create(); };
+  gameWindow(W::GUI_ResidentInfo).create = [](GuiObjs &w) { As<GUI_ResidentInfo>(w).create(); };
+  GameWindow &market = gameWindow(W::GUI_Market);
+  market.create = [](GuiObjs &w) { As<GUI_Market>(w).create(); };
+  market.release = [](GuiObjs &w) { As<GUI_Market>(w).release(); };
+  GameWindow &devResources = gameWindow(W::GUI_DevResources);
+  devResources.create = [](GuiObjs &w) { As<GUI_DevResources>(w).create(); };
+  devResources.release = [](GuiObjs &w) {
+    auto &d = As<GUI_DevResources>(w);
+    d.list.clear();
+    d.rows.freeAll();
+  };
 }
 }  // namespace
 

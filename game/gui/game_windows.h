@@ -9,6 +9,7 @@
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
 #include "engine/core/cache.h"
+#include "engine/math/rect.h"
 #include "engine/math/vec_int.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/controls/list.h"
@@ -301,10 +302,15 @@ class GUI_DevOrders : public Ko::GuiObjs {
 };
 class GUI_DevCheats : public Ko::GuiObjs {};
 class GUI_DevProps : public Ko::GuiObjs {};
+// Every base resource with its icon and name, for the cheats to pick from.
 class GUI_DevResources : public Ko::GuiObjs {
  public:
   Ko::List<BaseResources> list;
   Ko::Memc<BaseResources> rows;
+
+  void create();
+  // The catalogue copied again, last entry first.
+  void refresh();
 };
 class GUI_Gossips : public Ko::GuiObjs {
  public:
@@ -390,9 +396,16 @@ class GUI_RecipeName : public Ko::GuiObjs {
  public:
   Ko::String recipeKey;
 };
+// An item picker nothing opens: a choice shows the pressed button's image with the name and price.
 class GUI_BuildItems : public Ko::GuiObjs {
  public:
-  Ko::String text;
+  Ko::String text;  // the name shown with a choice
+  Ko::CacheRef<Ko::Image> shown;
+  Ko::Int price = 0;
+  Ko::Int chosen = -1;
+
+  void create();
+  void choose(Ko::Int choice);
 };
 class GUI_JournalQuests : public Ko::GuiObjs {
  public:
@@ -415,11 +428,29 @@ class GUI_JournalGuide : public Ko::GuiObjs {
   Ko::List<ListElm> list;
   Ko::String text;
 };
-class GUI_TavernList : public Ko::GuiObjs {};
+// The tavern templates of "Taverns/": the one under the cursor shown, "yes" builds it.
+class GUI_TavernList : public Ko::GuiObjs {
+ public:
+  Ko::List<tavernElement> list;
+
+  void create();
+  // The templates scanned again, in scan order.
+  void fill();
+  void onSelect();
+  // Loads the row under the cursor, if any, then hides.
+  void onLoad();
+  // The sandbox start's offer: filled and shown when a template is listed.
+  static void showFromSandboxStart();
+};
+// A merchant list nothing opens or fills; its page buttons only count.
 class GUI_Market : public Ko::GuiObjs {
  public:
   Ko::List<Merchandise> list;
   Ko::Int page = 0;
+  Ko::Memx<Ko::GuiObjs> panels;  // nothing fills them
+
+  void create();
+  void release();
 };
 class GUI_LocationAbout : public Ko::GuiObjs {
  public:
@@ -573,17 +604,28 @@ class GUI_RentRoom : public Ko::GuiObjs {
   Ko::List<ListElm> list;
   Ko::Memc<ListElm> rows;
 };
+// A picture window nothing opens: where its picture would go, kept at create.
 class GUI_ResidentInfo : public Ko::GuiObjs {
  public:
   Ko::Image image;
   Ko::Int number = 0;
+  Ko::Rect pictureRect;       // the unnamed region's screen rectangle
+  Ko::Vec2 windowLeftTop;     // the unnamed window's left and top edges
+
+  void create();
 };
+// Copies of the residents with a second, never-filled list of scenario values.
 class GUI_Residents : public Ko::GuiObjs {
  public:
   Ko::Memc<Resident> residents;
   Ko::List<Resident> residentList;
   Ko::Memc<ListElm> rows;
   Ko::List<ListElm> list;
+
+  void create();
+  // The residents copied again, from the database's last entry to its first.
+  void fill();
+  void release();
 };
 class GUI_Recipes : public Ko::GuiObjs {
  public:
