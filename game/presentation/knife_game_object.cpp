@@ -11,13 +11,16 @@
 using namespace Ko;
 
 namespace {
+constexpr Flt StandInMass = 0.02f;
+
 void Detach(Actor &a) { a.collision(false).ray(false).kinematic(true).sleep(true); }
 }  // namespace
 
 void KnifeGameObject::create(const Object &object) {
   GameObject::create(object);
-  // A dart without a body of its own still needs one to touch the scenery.
-  if (!actor.is()) actor.create(Ball(0.01f, Vec()), 1).obj(this);
+  // A dart without a body of its own still needs one to touch the scenery, weighing what a
+  // dart weighs so that the bounce's impulse stays a bounce.
+  if (!actor.is()) actor.create(Ball(0.01f, Vec()), 1).obj(this).mass(StandInMass);
   actor.group(GROUP_KNIFE_TARGET);
   Detach(actor);
   actor.ccd(true);
