@@ -23,4 +23,18 @@ inline Ko::Bool CountFits(Ko::File &f, Ko::Long count, Ko::Int leastSize) {
 }
 // The least bytes of a text: its length alone.
 inline constexpr Ko::Int LeastText = 1;
+// A list of texts as its count and then each text; a damaged list reads back empty.
+inline void PutTexts(Ko::File &f, const Ko::Memc<Ko::String> &list) {
+  Put(f, Ko::Int(list.count()));
+  for (Ko::Int i = 0; i < list.count(); ++i) f.putStr(list[i]);
+}
+inline Ko::Bool GetTexts(Ko::File &f, Ko::Memc<Ko::String> &list) {
+  list.clear();
+  Ko::Int n = 0;
+  Get(f, n);
+  if (!CountFits(f, n, LeastText)) return false;
+  for (Ko::Int i = 0; i < n && f.ok; ++i) f.getStr(list.New());
+  if (!f.ok) list.clear();
+  return f.ok;
+}
 }  // namespace AIRecord

@@ -14,7 +14,9 @@ const Char ExtraTag[] = u"recipeExtraData";
 constexpr Int RecipeVersion = 11;
 
 using AIRecord::Get;
+using AIRecord::GetTexts;
 using AIRecord::Put;
+using AIRecord::PutTexts;
 
 constexpr auto Fits = AIRecord::CountFits;
 
@@ -24,19 +26,6 @@ void Skip(File &f, Int bytes) {
   for (; bytes > 0; bytes -= 16) f.get(skipped, bytes < 16 ? bytes : 16);
 }
 
-void PutTexts(File &f, const Memc<String> &list) {
-  Put(f, Int(list.count()));
-  for (Int i = 0; i < list.count(); ++i) f.putStr(list[i]);
-}
-
-void GetTexts(File &f, Memc<String> &list) {
-  list.clear();
-  Int n = 0;
-  Get(f, n);
-  if (!Fits(f, n, 1)) return;
-  for (Int i = 0; i < n && f.ok; ++i) f.getStr(list.New());
-  if (!f.ok) list.clear();
-}
 
 void GetTags(File &f, Map<String, Varible> &tags) {
   tags.clear();

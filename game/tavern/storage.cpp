@@ -19,24 +19,9 @@ constexpr Int LeastOldItem = 1 + 1 + 16 + 4 + 1 + 4 + 1 + 1;
 constexpr Int LeastTemplate = 4 + 1 + 1 + 4 + 16;
 
 using AIRecord::Get;
+using AIRecord::GetTexts;
 using AIRecord::Put;
-
-constexpr auto Fits = AIRecord::CountFits;
-
-void PutTexts(File &f, const Memc<String> &list) {
-  Put(f, Int(list.count()));
-  for (Int i = 0; i < list.count(); ++i) f.putStr(list[i]);
-}
-
-Bool GetTexts(File &f, Memc<String> &list) {
-  list.clear();
-  Int n = 0;
-  Get(f, n);
-  if (!Fits(f, n, 1)) return false;
-  for (Int i = 0; i < n && f.ok; ++i) f.getStr(list.New());
-  if (!f.ok) list.clear();
-  return f.ok;
-}
+using AIRecord::PutTexts;
 
 // A stack of the resource: a resource item whose first pack has the key.
 Bool IsStackOf(Item &item, const String &resource) { return item.isResource(resource); }
