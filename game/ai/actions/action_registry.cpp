@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/ai/actions/body_actions.h"
+#include "game/ai/actions/crime_actions.h"
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
@@ -112,6 +113,7 @@ void buildActionRegistry() {
   registerBodyActionKinds();
   registerRestActionKinds();
   registerSleepActionKinds();
+  registerCrimeActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
