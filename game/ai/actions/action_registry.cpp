@@ -5,6 +5,7 @@
 #include "game/ai/actions/body_actions.h"
 #include "game/ai/actions/crime_actions.h"
 #include "game/ai/actions/device_actions.h"
+#include "game/ai/actions/furniture_actions.h"
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
@@ -114,6 +115,7 @@ void buildActionRegistry() {
   registerRestActionKinds();
   registerSleepActionKinds();
   registerCrimeActionKinds();
+  registerFurnitureActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

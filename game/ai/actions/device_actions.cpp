@@ -173,6 +173,21 @@ Int rollBrewing(const ActionBase &kind, Action &action) {
   return 0;
 }
 
+Bool performAtDevice(const ActionBase &kind, Action &action) {
+  Character &owner = *action.owner.get();
+  TurnToTarget(action, owner);
+  SetWait(kind, action, owner, kind.duration, true);
+  owner.customAnimTime = 0;
+  AnimationOn(action, Anim::work_device);
+  return true;
+}
+
+void deviceCriticalSuccess(const ActionBase &kind, Action &action) { DeviceSuccess(kind, action); }
+
+void putProduct(Memx<Item> &list, const String &resource, Int amount, GameObject &device) {
+  PutProduct(list, resource, amount, device, true);
+}
+
 namespace {
 // Fuel and care ---------------------------------------------------------------------------------
 
@@ -349,14 +364,7 @@ class BreweryStart : public ActionBase {
     }
     return true;
   }
-  Bool perform(Action &action) const override {
-    Character &owner = *action.owner.get();
-    TurnToTarget(action, owner);
-    SetWait(*this, action, owner, duration, true);
-    owner.customAnimTime = 0;
-    AnimationOn(action, Anim::work_device);
-    return true;
-  }
+  Bool perform(Action &action) const override { return performAtDevice(*this, action); }
   // One fetch brews once: the ingredient is used up, and without it nothing is brewed.
   Bool finish(Action &action) const override {
     Character *owner = action.owner.get();
@@ -384,7 +392,7 @@ class BreweryStart : public ActionBase {
     return true;
   }
   Int rollCritical(Action &action) const override { return rollBrewing(*this, action); }
-  void onCriticalSuccess(Action &action) const override { DeviceSuccess(*this, action); }
+  void onCriticalSuccess(Action &action) const override { deviceCriticalSuccess(*this, action); }
 };
 
 // Tools -----------------------------------------------------------------------------------------
