@@ -22,6 +22,7 @@
 #include "game/characters/mood.h"
 #include "game/characters/trait.h"
 #include "game/objects/tul_object.h"
+#include "game/objects/tul_particles.h"
 #include "game/objects/varible.h"
 #include "game/tavern/item.h"
 
@@ -230,6 +231,8 @@ class Character : public ChrBase {
   // the countdown's game hours.
   ObjRef<Character> attention;
   Ko::Flt attentionHours = 0;
+  // The small effect over the head while statuses show one (not stored).
+  EffectRef statusEffect;
 };
 
 // A hired worker: profession, level and experience, pay and its moods, tiredness and breaks,

@@ -5,9 +5,13 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
+#include "game/ai/actions/sleep_actions.h"
+#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/characters/status_catalogue.h"
+#include "game/objects/game_object.h"
+#include "game/objects/tul_particles.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/test_character.h"
 #include "tests/game/script/script_test_support.h"
@@ -191,6 +195,43 @@ TEST_F(Statuses, DebugSicknessFallsOnlyThroughItsCure) {
   s.addDoses(4);  // 0.8 of cure: above the threshold
   Run(s, 40);
   EXPECT_LT(s.value, 1);
+}
+
+TEST_F(Statuses, AStatusShowsOneEffectOverTheHeadThatFollowsItsOwnerAndGoesWithIt) {
+  const SleepActionHooks savedSleep = sleepActionHooks;
+  installCharacterHooks();
+  effectList.clear();
+  Worker worker;
+  worker.addStatus(sicknessOf(String(u"Cold")));
+  worker.addStatus(sicknessOf(String(u"Food poisoning")));
+  ASSERT_EQ(effectList.count(), 1);  // the second replaced the first's
+  ASSERT_EQ(worker.statusEffect.get(), &effectList[0]);
+  EXPECT_EQ(effectList[0].owner.get(), static_cast<TulObject *>(&worker));
+
+  worker.pos(Vec(3, 0, 2));
+  Run(worker.sicknesses[0], 1);
+  const Vec over = worker.pos() + Vec(0, 1.5f, 0);
+  EXPECT_LT(Dist(effectList[0].pos(), over), 1e-4f);
+
+  worker.sicknesses[1].end();
+  EXPECT_EQ(effectList.count(), 0);
+  EXPECT_FALSE(worker.statusEffect.valid());
+  // A link that no longer resolves is neither moved nor removed.
+  worker.statusEffect.set(&effectList.New());
+  effectList.clear();
+  Run(worker.sicknesses[0], 1);
+  worker.sicknesses[0].end();
+  EXPECT_EQ(effectList.count(), 0);
+
+  // The sleeping effect stands over the sleeper, tied to the bed.
+  GameObject bed;
+  bed.setId(UID().makeNew());
+  sleepActionHooks.spawnSleepEffect(worker, bed);
+  ASSERT_EQ(effectList.count(), 1);
+  EXPECT_EQ(effectList[0].owner.get(), static_cast<TulObject *>(&bed));
+  EXPECT_LT(Dist(effectList[0].pos(), worker.pos() + Vec(0, 1.2f, 0)), 1e-4f);
+  effectList.clear();
+  sleepActionHooks = savedSleep;
 }
 
 TEST_F(Statuses, TheDailyChanceMultipliesItsFactors) {
