@@ -214,6 +214,13 @@ TEST_F(DevCheats, AddedPropsRiseWithCtrlAndTurnWithAltOnly) {
   key(HidAlt, false);
   EXPECT_EQ(prop.pos(), lifted);
   EXPECT_GT((prop.matrix().z - start.z).length(), 1e-3f);
+
+  // A prop the scene has let go of is no longer moved.
+  SpecialItems.clear();
+  key(HidCtrl, true);
+  move(30, 20);
+  key(HidCtrl, false);
+  EXPECT_EQ(guiDevProps.placing, nullptr);
 }
 
 // ------------------------------------------------------------------------------------------
