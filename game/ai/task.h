@@ -170,6 +170,7 @@ class Task {
   ObjRef<Character> character;
   Ko::UID oldReference;  // read from records of versions 2 and 3 only
   Ko::Int roomId = -1;
+  Ko::Byte debug = 0;  // marked from the developer task list; not saved
 };
 
 // A reference to a Task: trusted while the task still carries the stored id.

@@ -54,6 +54,9 @@ struct WorkHooks {
 
   // A cleaned stain stops showing and triggering (it stays as it is).
   void (*cleanStain)(TulObject &stain) = nullptr;
+
+  // How many prepared dishes wait to be served (0).
+  Ko::Int (*waitingDishCount)() = nullptr;
 };
 inline WorkHooks workHooks;
 

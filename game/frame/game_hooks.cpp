@@ -299,6 +299,7 @@ void wireLandedInitSteps() {
   if (!menuScreens.editorStart) menuScreens.editorStart = &EditorStartState;
   installPlayScreenHooks();
   if (!starterHooks.showTemplateList) starterHooks.showTemplateList = GUI_TavernList::showFromSandboxStart;
+  installDevWindowHooks();
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

@@ -74,13 +74,17 @@ void GUI_CharacterPose::applyPose() {
   ChrBase *c = character.get();
   if (!c) return;
   const Row *row = animationList.visToData(animationList.cursor);
-  if (row && row->id.valid()) {
+  pose(*c, row ? row->id : UID(), get<Slider>(u"a1", GO_SLIDER).value);
+}
+
+void GUI_CharacterPose::pose(ChrBase &c, const UID &animation, Flt share) {
+  if (animation.valid()) {
     // A row the skeleton has not bound ends the program: the catalogue and the bodies disagree.
-    const SkelAnim *binding = c->skeleton.getSkelAnim(row->id);
+    const SkelAnim *binding = c.skeleton.getSkelAnim(animation);
     const Flt length = binding && SkelAnimDuration ? SkelAnimDuration(*binding) : 0.0f;
-    c->skeleton.animate(binding, length * get<Slider>(u"a1", GO_SLIDER).value, 1.0f, true);
+    c.skeleton.animate(binding, length * share, 1.0f, true);
   }
-  c->applyPose();
+  c.applyPose();
 }
 
 void GUI_CharacterPose::release() {

@@ -332,6 +332,34 @@ void FillBuiltWindows() {
     d.list.clear();
     d.rows.freeAll();
   };
+
+  // The developer's tool and inspection windows.
+  gameWindow(W::GUI_DevTavern).create = [](GuiObjs &w) { As<GUI_DevTavern>(w).create(); };
+  gameWindow(W::GUI_DevCheats).create = [](GuiObjs &w) { As<GUI_DevCheats>(w).create(); };
+  GameWindow &devProps = gameWindow(W::GUI_DevProps);
+  devProps.create = [](GuiObjs &w) { As<GUI_DevProps>(w).create(); };
+  devProps.release = [](GuiObjs &w) { As<GUI_DevProps>(w).release(); };
+  GameWindow &devVariables = gameWindow(W::GUI_DevVariables);
+  devVariables.create = [](GuiObjs &w) { As<GUI_DevVariables>(w).create(); };
+  devVariables.release = [](GuiObjs &w) { As<GUI_DevVariables>(w).release(); };
+  GameWindow &devOrders = gameWindow(W::GUI_DevOrders);
+  devOrders.create = [](GuiObjs &w) { As<GUI_DevOrders>(w).create(); };
+  devOrders.update = [](GuiObjs &w) { As<GUI_DevOrders>(w).update(); };
+  devOrders.release = [](GuiObjs &w) { As<GUI_DevOrders>(w).release(); };
+  GameWindow &guestLikes = gameWindow(W::GUI_DevGuestLikes);
+  guestLikes.create = [](GuiObjs &w) { As<GUI_DevGuestLikes>(w).create(); };
+  guestLikes.update = [](GuiObjs &w) { As<GUI_DevGuestLikes>(w).refresh(); };
+  guestLikes.release = [](GuiObjs &w) { As<GUI_DevGuestLikes>(w).release(); };
+  GameWindow &devLog = gameWindow(W::GUI_DevLog);
+  devLog.create = [](GuiObjs &w) { As<GUI_DevLog>(w).create(); };
+  devLog.release = [](GuiObjs &w) { As<GUI_DevLog>(w).list.clear(); };
+  GameWindow &devScript = gameWindow(W::GUI_DevScript);
+  devScript.create = [](GuiObjs &w) { As<GUI_DevScript>(w).create(); };
+  devScript.release = [](GuiObjs &w) { As<GUI_DevScript>(w).release(); };
+  GameWindow &devTasks = gameWindow(W::GUI_DevTasks);
+  devTasks.create = [](GuiObjs &w) { As<GUI_DevTasks>(w).create(); };
+  devTasks.update = [](GuiObjs &w) { As<GUI_DevTasks>(w).update(); };
+  devTasks.release = [](GuiObjs &w) { As<GUI_DevTasks>(w).release(); };
 }
 }  // namespace
 

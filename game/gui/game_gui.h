@@ -89,3 +89,6 @@ void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offse
 // windows (the HUD, the build and decorate windows, the overlays and the interaction ring),
 // leaving filled ones as they are.
 void installPlayScreenHooks();
+// The same for the developer windows: F9's template saver, the console's key, the scene mode's
+// character click and props, and the developer log's lines.
+void installDevWindowHooks();

@@ -10,6 +10,7 @@
 #include "engine/core/uid.h"
 #include "engine/core/cache.h"
 #include "engine/math/rect.h"
+#include "engine/math/vec.h"
 #include "engine/math/vec_int.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/controls/list.h"
@@ -32,9 +33,12 @@ namespace Ko {
 struct State;
 }
 class ChrBase;
+class Character;
+struct Impression;
 class GameObject;
 class Item;
 class Location;
+class SpecialItem;
 class Worker;
 struct Concession;
 struct GuestSummary;
@@ -44,21 +48,95 @@ struct Profession;
 struct TownCrier;
 struct WannabeWorker;
 
+// One character looked into: its impressions, its log lines and what it carries. Once the
+// character has gone the window keeps what it showed last.
 class GUI_DevGuestLikes : public Ko::GuiObjs {
  public:
-  Ko::List<ListElm> needList;
-  Ko::Memc<ListElm> needRows;
-  Ko::List<ListElm> moodList;
+  // A row of the carried items: icon, name and the number as text.
+  struct ItemRow {
+    Ko::CacheRef<Ko::Image> icon;
+    Ko::String name, number;
+  };
+  TulRef<Character> target;
+  // Copies of what the character shows, so that the lists outlive it.
+  Ko::Memc<Impression> likeRows;
+  Ko::Memc<Ko::String> logRows;
+  Ko::Memc<ItemRow> inventoryRows;
+  Ko::List<Impression> likesList;
+  Ko::List<Ko::String> logList;
+  Ko::List<ItemRow> inventoryList;
+
+  void create();
+  // Null: no target.
+  void setTarget(Character *character);
+  void refresh();
+  void fillInventory(Character &character);
+  void release();
+  // The guest card's "debug": shown on that character.
+  static void showDebug(Character *character);
 };
-class GUI_DevLog : public Ko::GuiObjs {};
+// A line of the developer log.
+struct LogEntry {
+  Ko::String text;
+  Ko::Int number = 0;
+};
+// What the event and task code reports, the newest line last; the oldest go past the limit.
+class GUI_DevLog : public Ko::GuiObjs {
+ public:
+  static constexpr Ko::Int MaxEntries = 1000;
+  Ko::Memc<LogEntry> entries;
+  Ko::List<LogEntry> list;
+
+  void create();
+  void add(const Ko::String &text, Ko::Int number);
+  void release();
+};
+// The scenario's scripts listed, edited in place and run in the sandbox.
 class GUI_DevScript : public Ko::GuiObjs {
  public:
-  Script script;
-  Ko::String text;
-  Ko::List<ListElm> list;
-  Ko::Memc<ListElm> rows;
+  struct Row {
+    Ko::String name, key;
+    Ko::CacheRef<Ko::Image> icon;  // stays empty
+  };
+  Script workingCopy;
+  Ko::List<Row> list;
+  Ko::Memc<Row> rows;
+
+  void create();
+  void open();
+  // The working copy written back, "code" set from it and the rows rebuilt, "..." last.
+  void refresh();
+  void apply();
+  void onAdd();
+  void onRun();
+  void onCode();
+  void onSelect();
+  void onRunEveryFrame();
+  void release();
 };
-class GUI_DevTasks : public Ko::GuiObjs {};
+// A task as the developer task lists show it, with its id for the debug buttons.
+struct DEBUG_TASK {
+  Ko::String name;
+  Ko::Int priority = 0;
+  Ko::Bool available = false;
+  Ko::String object, chr;
+  Ko::Vec pos;
+  Ko::Bool debug = false, remove = false;
+  Ko::UID id;
+};
+// Every task of the board and the last ready ones, rebuilt while the clock runs.
+class GUI_DevTasks : public Ko::GuiObjs {
+ public:
+  Ko::Memc<DEBUG_TASK> allRows, readyRows;
+  Ko::List<DEBUG_TASK> allList, readyList;
+
+  void create();
+  void refresh();
+  void update();
+  // The row selected in the list flips the debug mark of the task with its id.
+  void toggleDebug(Ko::List<DEBUG_TASK> &list);
+  void release();
+};
 class GUI_Advert : public Ko::GuiObjs {
  public:
   Location *location = nullptr;
@@ -217,6 +295,8 @@ class GUI_CharacterPose : public Ko::GuiObjs {
   void fillLists();
   // The character in the chosen animation at the slider's share of its length.
   void applyPose();
+  // The character posed in the animation (none for a zero id) at that share of its length.
+  static void pose(ChrBase &character, const Ko::UID &animation, Ko::Flt share);
   // The lists leave before the controls go.
   void release();
   // Scene staging's right click on a character: the window, made on first use, opened on it
@@ -294,14 +374,63 @@ class GUI_Decorate : public Ko::GuiObjs {
   static void onRemove(void *window);
   static void onCategory(Ko::Int category);
 };
-class GUI_DevTavern : public Ko::GuiObjs {};
+// Saves the tavern as it stands as a template under the typed name, author and description.
+class GUI_DevTavern : public Ko::GuiObjs {
+ public:
+  static constexpr Ko::Int MaxNameLength = 128;
+
+  void create();
+  void onSave();
+};
+// An order list nothing fills, with the count of dishes waiting to be served.
 class GUI_DevOrders : public Ko::GuiObjs {
  public:
   Ko::List<ListElm> list;
   Ko::Memx<ListElm> rows;
+
+  void create();
+  void update();
+  void release();
 };
-class GUI_DevCheats : public Ko::GuiObjs {};
-class GUI_DevProps : public Ko::GuiObjs {};
+// Gold, fame, the light range, recipes, special guests, props and a camera bookmark.
+class GUI_DevCheats : public Ko::GuiObjs {
+ public:
+  // What the slider edits: 0 nothing, 1 fame, 2 resources, 3 props, 5 the light range.
+  Ko::Int mode = 0;
+
+  void create();
+  void onGoldAdd();
+  void onFame();
+  void onLight();
+  void onSlider();
+  void onCreateResources();
+  void onUnlockRecipe();
+  void onRemove();
+  void onMoveCamera();
+  void onBard();
+  void onAdd();
+  void onSaveCamera();
+  void onLoadCamera();
+};
+// Props to place in the scene: a name and the object asset each.
+class GUI_DevProps : public Ko::GuiObjs {
+ public:
+  struct Prop {
+    Ko::String name;
+    Ko::UID object;
+  };
+  Ko::Memc<Prop> props;
+  Ko::List<Prop> list;
+  // The prop being placed: the last one added.
+  SpecialItem *placing = nullptr;
+
+  void create();
+  void rebind();
+  void onAdd();
+  // A frame of the scene mode: Ctrl lifts the prop by the mouse's vertical move, Alt turns it.
+  void updatePlacement();
+  void release();
+};
 // Every base resource with its icon and name, for the cheats to pick from.
 class GUI_DevResources : public Ko::GuiObjs {
  public:
@@ -827,7 +956,27 @@ class Window_Conversation : public Ko::GuiObjs {};
 class Window_ConversationEvent : public Ko::GuiObjs {};
 class GUI_Tip : public Ko::GuiObjs {};
 class GUI_TipPages : public Ko::GuiObjs {};
-class GUI_DevVariables : public Ko::GuiObjs {};
+// A character chosen in the scene mode: its animations played, props put into its hands and its
+// mesh variation set. Nothing happens once the character has gone.
+class GUI_DevVariables : public Ko::GuiObjs {
+ public:
+  struct Row {
+    Ko::String name;
+    Ko::UID id;
+  };
+  TulRef<Character> target;
+  Ko::Memc<Row> animations, props;
+  Ko::List<Row> animationList, hand1List, hand2List;
+
+  void create();
+  void fillLists();
+  void onAnimation();
+  void onHandSelect();
+  void onVariation();
+  void release();
+  // The scene mode's click on a character: the target, shown with its lists refilled.
+  static void openOn(ChrBase &character);
+};
 
 // Every window: its class and its object, in the order the objects are built.
 #define GAME_WINDOW_LIST(X)                                                                                     \
