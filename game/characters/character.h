@@ -336,8 +336,8 @@ class Worker : public Character {
   FightingModule fightingData;  // reached through fightingModule()
 };
 
-// The workers of the game state's list: a random one of the profession (any for an empty key;
-// null for none), the count of a profession or group (all for an empty key), those of a group.
+// The workers of the game state's list: a random one of the profession, letter case ignored (any
+// for an empty key; null for none), the count of a profession or group (all for an empty key), those of a group.
 Worker *findRandomWorker(const Ko::String &professionKey);
 Ko::Int countWorkersWithProfession(const Ko::String &professionKey);
 Ko::Int countWorkersInGroup(const Ko::String &groupKey);

@@ -257,7 +257,7 @@ template <typename Match> Memc<Worker *> Workers(Match match) {
 }  // namespace
 
 Worker *findRandomWorker(const String &professionKey) {
-  Memc<Worker *> found = Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); });
+  Memc<Worker *> found = Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey); });
   return found.count() ? found[Int(Random(UInt(found.count())))] : nullptr;
 }
 Int countWorkersWithProfession(const String &professionKey) {

@@ -11,7 +11,6 @@
 
 using namespace Ko;
 
-// ---------------------------------------------------------------------------------------------
 // Argument and result rules
 
 Int ScriptArgCount(lua_State *L) { return lua_gettop(L); }
@@ -120,7 +119,6 @@ int ScriptReturnLast(lua_State *L) {
   return 1;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Skill tests
 
 Int skillDifficultyFromText(const Ko::String &text) {
@@ -133,7 +131,6 @@ Int skillDifficultyFromText(const Ko::String &text) {
   return 10;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Math and random
 
 int Lua_Abs(lua_State *L) {
@@ -217,7 +214,6 @@ int Lua_Split(lua_State *L) {
   return pushed;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Registration
 
 int ScriptPending(lua_State *, const Ko::Char8 *name, Ko::Bool &logged) {
@@ -244,13 +240,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
   [[maybe_unused]] const Ko::Bool pending_##name = AddPending(Pending_##name);
 
 // Functions not built yet: each logs its name the first time and returns nothing.
-// Current script character: selection functions
-SCRIPT_PENDING(getRandomWorker)
-SCRIPT_PENDING(SetGuest)
-SCRIPT_PENDING(setRandomGuest)
-SCRIPT_PENDING(setRandomTenant)
-SCRIPT_PENDING(SetRelatedChr)
-SCRIPT_PENDING(SetWorker)
 // Character action and control
 SCRIPT_PENDING(ChrAddAction)
 SCRIPT_PENDING(ChrAddActionDelayed)
@@ -546,13 +535,13 @@ SCRIPT_PENDING(StartCutscene)
 
 const ScriptFunction ScriptFunctions[] = {
     // Current script character: selection functions
-    {"EditWorker", Pending_SetWorker},
-    {"getRandomWorker", Pending_getRandomWorker},
-    {"SetGuest", Pending_SetGuest},
-    {"setRandomGuest", Pending_setRandomGuest},
-    {"setRandomTenant", Pending_setRandomTenant},
-    {"SetRelatedChr", Pending_SetRelatedChr},
-    {"SetWorker", Pending_SetWorker},
+    {"EditWorker", Lua_SetWorker},
+    {"getRandomWorker", Lua_getRandomWorker},
+    {"SetGuest", Lua_SetGuest},
+    {"setRandomGuest", Lua_setRandomGuest},
+    {"setRandomTenant", Lua_setRandomTenant},
+    {"SetRelatedChr", Lua_SetRelatedChr},
+    {"SetWorker", Lua_SetWorker},
     // Character action and control
     {"ChrAddAction", Pending_ChrAddAction},
     {"ChrAddActionDelayed", Pending_ChrAddActionDelayed},

@@ -127,3 +127,10 @@ int Lua_TravelersSpeed(lua_State *L);
 int Lua_Var(lua_State *L);
 int Lua_VarAdd(lua_State *L);
 int Lua_TavernOpen(lua_State *L);  // also OpenTavern
+// Current script character: selection
+int Lua_getRandomWorker(lua_State *L);
+int Lua_SetGuest(lua_State *L);
+int Lua_setRandomGuest(lua_State *L);
+int Lua_setRandomTenant(lua_State *L);
+int Lua_SetRelatedChr(lua_State *L);
+int Lua_SetWorker(lua_State *L);  // also EditWorker
