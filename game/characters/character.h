@@ -314,6 +314,7 @@ class Worker : public Character {
   Ko::Byte onBreak = 0;
   Ko::Byte fired = 0;
   Ko::Byte dismissPending = 0;  // dismissed: the working state turns the worker out
+  Ko::Byte removalPending = 0;  // taken out of play: the worker list lets it go
   Ko::String professionKey;
   Ko::CacheRef<Ko::Image> professionIcon;
   Ko::String professionGroup;

@@ -240,25 +240,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
   [[maybe_unused]] const Ko::Bool pending_##name = AddPending(Pending_##name);
 
 // Functions not built yet: each logs its name the first time and returns nothing.
-// Character action and control
-SCRIPT_PENDING(ChrAddAction)
-SCRIPT_PENDING(ChrAddActionDelayed)
-SCRIPT_PENDING(ChrCheckAction)
-SCRIPT_PENDING(ChrClearActions)
-SCRIPT_PENDING(ChrCustomAI)
-SCRIPT_PENDING(ChrForceStay)
-SCRIPT_PENDING(ChrMoveTo)
-SCRIPT_PENDING(ChrPlayBark)
-SCRIPT_PENDING(ChrRemove)
-SCRIPT_PENDING(ChrRun)
-SCRIPT_PENDING(ChrScriptAction)
-SCRIPT_PENDING(ChrSetDefaultState)
-SCRIPT_PENDING(ChrTeleportTo)
-SCRIPT_PENDING(ChrVanish)
-SCRIPT_PENDING(hookerMurder)
-SCRIPT_PENDING(Murder)
-SCRIPT_PENDING(MurderAll)
-SCRIPT_PENDING(PlayAnim)
 // Character data
 SCRIPT_PENDING(ChrData)
 SCRIPT_PENDING(ChrDrunkLevel)
@@ -543,25 +524,25 @@ const ScriptFunction ScriptFunctions[] = {
     {"SetRelatedChr", Lua_SetRelatedChr},
     {"SetWorker", Lua_SetWorker},
     // Character action and control
-    {"ChrAddAction", Pending_ChrAddAction},
-    {"ChrAddActionDelayed", Pending_ChrAddActionDelayed},
-    {"ChrCheckAction", Pending_ChrCheckAction},
-    {"ChrClearActions", Pending_ChrClearActions},
-    {"ChrCustomAI", Pending_ChrCustomAI},
-    {"ChrForceStay", Pending_ChrForceStay},
-    {"ChrMoveTo", Pending_ChrMoveTo},
-    {"ChrPlayAnim", Pending_PlayAnim},
-    {"ChrPlayBark", Pending_ChrPlayBark},
-    {"ChrRemove", Pending_ChrRemove},
-    {"ChrRun", Pending_ChrRun},
-    {"ChrScriptAction", Pending_ChrScriptAction},
-    {"ChrSetDefaultState", Pending_ChrSetDefaultState},
-    {"ChrTeleportTo", Pending_ChrTeleportTo},
-    {"ChrVanish", Pending_ChrVanish},
-    {"hookerMurder", Pending_hookerMurder},
-    {"Murder", Pending_Murder},
-    {"MurderAll", Pending_MurderAll},
-    {"PlayAnim", Pending_PlayAnim},
+    {"ChrAddAction", Lua_ChrAddAction},
+    {"ChrAddActionDelayed", Lua_ChrAddActionDelayed},
+    {"ChrCheckAction", Lua_ChrCheckAction},
+    {"ChrClearActions", Lua_ChrClearActions},
+    {"ChrCustomAI", Lua_ChrCustomAI},
+    {"ChrForceStay", Lua_ChrForceStay},
+    {"ChrMoveTo", Lua_ChrMoveTo},
+    {"ChrPlayAnim", Lua_PlayAnim},
+    {"ChrPlayBark", Lua_ChrPlayBark},
+    {"ChrRemove", Lua_ChrRemove},
+    {"ChrRun", Lua_ChrRun},
+    {"ChrScriptAction", Lua_ChrScriptAction},
+    {"ChrSetDefaultState", Lua_ChrSetDefaultState},
+    {"ChrTeleportTo", Lua_ChrTeleportTo},
+    {"ChrVanish", Lua_ChrVanish},
+    {"hookerMurder", Lua_hookerMurder},
+    {"Murder", Lua_Murder},
+    {"MurderAll", Lua_MurderAll},
+    {"PlayAnim", Lua_PlayAnim},
     // Character data
     {"ChrData", Pending_ChrData},
     {"ChrDrunkLevel", Pending_ChrDrunkLevel},

@@ -134,3 +134,22 @@ int Lua_setRandomGuest(lua_State *L);
 int Lua_setRandomTenant(lua_State *L);
 int Lua_SetRelatedChr(lua_State *L);
 int Lua_SetWorker(lua_State *L);  // also EditWorker
+// Character action and control
+int Lua_ChrAddAction(lua_State *L);
+int Lua_ChrAddActionDelayed(lua_State *L);
+int Lua_ChrCheckAction(lua_State *L);
+int Lua_ChrClearActions(lua_State *L);
+int Lua_ChrCustomAI(lua_State *L);
+int Lua_ChrForceStay(lua_State *L);
+int Lua_ChrMoveTo(lua_State *L);
+int Lua_ChrPlayBark(lua_State *L);
+int Lua_ChrRemove(lua_State *L);
+int Lua_ChrRun(lua_State *L);
+int Lua_ChrScriptAction(lua_State *L);
+int Lua_ChrSetDefaultState(lua_State *L);
+int Lua_ChrTeleportTo(lua_State *L);
+int Lua_ChrVanish(lua_State *L);
+int Lua_hookerMurder(lua_State *L);
+int Lua_Murder(lua_State *L);
+int Lua_MurderAll(lua_State *L);
+int Lua_PlayAnim(lua_State *L);  // also ChrPlayAnim
