@@ -240,26 +240,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
   [[maybe_unused]] const Ko::Bool pending_##name = AddPending(Pending_##name);
 
 // Functions not built yet: each logs its name the first time and returns nothing.
-// Character data
-SCRIPT_PENDING(ChrData)
-SCRIPT_PENDING(ChrDrunkLevel)
-SCRIPT_PENDING(ChrHomeLocation)
-SCRIPT_PENDING(ChrHurtLevel)
-SCRIPT_PENDING(ChrIcon)
-SCRIPT_PENDING(ChrName)
-SCRIPT_PENDING(ChrNation)
-SCRIPT_PENDING(ChrPos)
-SCRIPT_PENDING(ChrResidentKey)
-SCRIPT_PENDING(ChrSetAttributes)
-SCRIPT_PENDING(ChrSocialGroup)
-SCRIPT_PENDING(ChrSpecial)
-SCRIPT_PENDING(ChrTenant)
-SCRIPT_PENDING(ChrVar)
-SCRIPT_PENDING(getChrRoomId)
-SCRIPT_PENDING(IsChrSitting)
-SCRIPT_PENDING(SetAdventurerAttr)
-SCRIPT_PENDING(WorkerEternal)
-SCRIPT_PENDING(WorkerLevel)
 // Needs, moods, traits, items and health
 SCRIPT_PENDING(AddMaxCure)
 SCRIPT_PENDING(AddPositiveEffect)
@@ -544,25 +524,25 @@ const ScriptFunction ScriptFunctions[] = {
     {"MurderAll", Lua_MurderAll},
     {"PlayAnim", Lua_PlayAnim},
     // Character data
-    {"ChrData", Pending_ChrData},
-    {"ChrDrunkLevel", Pending_ChrDrunkLevel},
-    {"ChrHomeLocation", Pending_ChrHomeLocation},
-    {"ChrHurtLevel", Pending_ChrHurtLevel},
-    {"ChrIcon", Pending_ChrIcon},
-    {"ChrName", Pending_ChrName},
-    {"ChrNation", Pending_ChrNation},
-    {"ChrPos", Pending_ChrPos},
-    {"ChrResidentKey", Pending_ChrResidentKey},
-    {"ChrSetAttributes", Pending_ChrSetAttributes},
-    {"ChrSocialGroup", Pending_ChrSocialGroup},
-    {"ChrSpecial", Pending_ChrSpecial},
-    {"ChrTenant", Pending_ChrTenant},
-    {"ChrVar", Pending_ChrVar},
-    {"getChrRoomId", Pending_getChrRoomId},
-    {"IsChrSitting", Pending_IsChrSitting},
-    {"SetAdventurerAttr", Pending_SetAdventurerAttr},
-    {"WorkerEternal", Pending_WorkerEternal},
-    {"WorkerLevel", Pending_WorkerLevel},
+    {"ChrData", Lua_ChrData},
+    {"ChrDrunkLevel", Lua_ChrDrunkLevel},
+    {"ChrHomeLocation", Lua_ChrHomeLocation},
+    {"ChrHurtLevel", Lua_ChrHurtLevel},
+    {"ChrIcon", Lua_ChrIcon},
+    {"ChrName", Lua_ChrName},
+    {"ChrNation", Lua_ChrNation},
+    {"ChrPos", Lua_ChrPos},
+    {"ChrResidentKey", Lua_ChrResidentKey},
+    {"ChrSetAttributes", Lua_ChrSetAttributes},
+    {"ChrSocialGroup", Lua_ChrSocialGroup},
+    {"ChrSpecial", Lua_ChrSpecial},
+    {"ChrTenant", Lua_ChrTenant},
+    {"ChrVar", Lua_ChrVar},
+    {"getChrRoomId", Lua_getChrRoomId},
+    {"IsChrSitting", Lua_IsChrSitting},
+    {"SetAdventurerAttr", Lua_SetAdventurerAttr},
+    {"WorkerEternal", Lua_WorkerEternal},
+    {"WorkerLevel", Lua_WorkerLevel},
     // Needs, moods, traits, items and health
     {"AddMaxCure", Pending_AddMaxCure},
     {"AddPositiveEffect", Pending_AddPositiveEffect},

@@ -6,6 +6,7 @@
 #include "engine/core/types.h"
 
 struct lua_State;
+class Varible;
 
 using ScriptCFunction = int (*)(lua_State *L);
 
@@ -59,6 +60,8 @@ int ScriptReturnText8(lua_State *L, const Ko::String8 &text);
 int ScriptReturnPos(lua_State *L, Ko::Flt x, Ko::Flt y, Ko::Flt z);
 // The call's last argument, or the function itself when there was none, pushed as the result.
 int ScriptReturnLast(lua_State *L);
+// Floats and integers as numbers, texts as text, booleans as booleans; nil for the rest.
+int ScriptReturnVariable(lua_State *L, const Varible &v);
 // Room for n more values on the stack; a function that pushes many results asks first and
 // stops when this is false.
 Ko::Bool ScriptRoom(lua_State *L, Ko::Int n);
@@ -153,3 +156,23 @@ int Lua_hookerMurder(lua_State *L);
 int Lua_Murder(lua_State *L);
 int Lua_MurderAll(lua_State *L);
 int Lua_PlayAnim(lua_State *L);  // also ChrPlayAnim
+// Character data
+int Lua_ChrData(lua_State *L);
+int Lua_ChrDrunkLevel(lua_State *L);
+int Lua_ChrHomeLocation(lua_State *L);
+int Lua_ChrHurtLevel(lua_State *L);
+int Lua_ChrIcon(lua_State *L);
+int Lua_ChrName(lua_State *L);
+int Lua_ChrNation(lua_State *L);
+int Lua_ChrPos(lua_State *L);
+int Lua_ChrResidentKey(lua_State *L);
+int Lua_ChrSetAttributes(lua_State *L);
+int Lua_ChrSocialGroup(lua_State *L);
+int Lua_ChrSpecial(lua_State *L);
+int Lua_ChrTenant(lua_State *L);
+int Lua_ChrVar(lua_State *L);
+int Lua_getChrRoomId(lua_State *L);
+int Lua_IsChrSitting(lua_State *L);
+int Lua_SetAdventurerAttr(lua_State *L);
+int Lua_WorkerEternal(lua_State *L);
+int Lua_WorkerLevel(lua_State *L);
