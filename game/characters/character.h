@@ -156,6 +156,7 @@ class Character : public ChrBase {
   Ko::Int setMood(const Ko::String &key, Ko::Int value, Ko::Flt duration);
   // Traits of the worker catalogue: a copy of the key's entry, or a weighted draw for an empty
   // key; refused with six held. Removal of the key's last one, or a random one for an empty key.
+  // Trait keys compare ignoring letter case.
   Ko::Bool addTrait(const Ko::String &key);
   Ko::Bool removeTrait(const Ko::String &key);
   Ko::Bool hasTrait(const Ko::String &key) const;

@@ -240,22 +240,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
   [[maybe_unused]] const Ko::Bool pending_##name = AddPending(Pending_##name);
 
 // Functions not built yet: each logs its name the first time and returns nothing.
-// Needs, moods, traits, items and health
-SCRIPT_PENDING(AddMaxCure)
-SCRIPT_PENDING(AddPositiveEffect)
-SCRIPT_PENDING(ChrAddItem)
-SCRIPT_PENDING(ChrAddMood)
-SCRIPT_PENDING(ChrAddNeed)
-SCRIPT_PENDING(ChrAddTrait)
-SCRIPT_PENDING(ChrClearMood)
-SCRIPT_PENDING(ChrClearNeeds)
-SCRIPT_PENDING(ChrHaveTrait)
-SCRIPT_PENDING(ChrRemoveTrait)
-SCRIPT_PENDING(ChrUndress)
-SCRIPT_PENDING(goToPhysician)
-SCRIPT_PENDING(Heal)
-SCRIPT_PENDING(Infect)
-SCRIPT_PENDING(InfectWithHangover)
 // Chat, command, talk, requirement, event and spot
 SCRIPT_PENDING(ChrAddChat)
 SCRIPT_PENDING(ChrAddChatRandom)
@@ -544,23 +528,23 @@ const ScriptFunction ScriptFunctions[] = {
     {"WorkerEternal", Lua_WorkerEternal},
     {"WorkerLevel", Lua_WorkerLevel},
     // Needs, moods, traits, items and health
-    {"AddMaxCure", Pending_AddMaxCure},
-    {"AddPositiveEffect", Pending_AddPositiveEffect},
-    {"ChrAddItem", Pending_ChrAddItem},
-    {"ChrAddMood", Pending_ChrAddMood},
-    {"ChrAddNeed", Pending_ChrAddNeed},
-    {"ChrAddRandomTrait", Pending_ChrAddTrait},
-    {"ChrAddTrait", Pending_ChrAddTrait},
-    {"ChrClearMood", Pending_ChrClearMood},
-    {"ChrClearNeeds", Pending_ChrClearNeeds},
-    {"ChrHaveTrait", Pending_ChrHaveTrait},
-    {"ChrRemoveRandomTrait", Pending_ChrRemoveTrait},
-    {"ChrRemoveTrait", Pending_ChrRemoveTrait},
-    {"ChrUndress", Pending_ChrUndress},
-    {"goToPhysician", Pending_goToPhysician},
-    {"Heal", Pending_Heal},
-    {"Infect", Pending_Infect},
-    {"InfectWithHangover", Pending_InfectWithHangover},
+    {"AddMaxCure", Lua_AddMaxCure},
+    {"AddPositiveEffect", Lua_AddPositiveEffect},
+    {"ChrAddItem", Lua_ChrAddItem},
+    {"ChrAddMood", Lua_ChrAddMood},
+    {"ChrAddNeed", Lua_ChrAddNeed},
+    {"ChrAddRandomTrait", Lua_ChrAddTrait},
+    {"ChrAddTrait", Lua_ChrAddTrait},
+    {"ChrClearMood", Lua_ChrClearMood},
+    {"ChrClearNeeds", Lua_ChrClearNeeds},
+    {"ChrHaveTrait", Lua_ChrHaveTrait},
+    {"ChrRemoveRandomTrait", Lua_ChrRemoveTrait},
+    {"ChrRemoveTrait", Lua_ChrRemoveTrait},
+    {"ChrUndress", Lua_ChrUndress},
+    {"goToPhysician", Lua_goToPhysician},
+    {"Heal", Lua_Heal},
+    {"Infect", Lua_Infect},
+    {"InfectWithHangover", Lua_InfectWithHangover},
     // Chat, command, talk, requirement, event and spot
     {"ChrAddChat", Pending_ChrAddChat},
     {"ChrAddChatRandom", Pending_ChrAddChatRandom},

@@ -176,3 +176,19 @@ int Lua_IsChrSitting(lua_State *L);
 int Lua_SetAdventurerAttr(lua_State *L);
 int Lua_WorkerEternal(lua_State *L);
 int Lua_WorkerLevel(lua_State *L);
+// Needs, moods, traits, items and health
+int Lua_AddMaxCure(lua_State *L);
+int Lua_AddPositiveEffect(lua_State *L);
+int Lua_ChrAddItem(lua_State *L);
+int Lua_ChrAddMood(lua_State *L);
+int Lua_ChrAddNeed(lua_State *L);
+int Lua_ChrAddTrait(lua_State *L);  // also ChrAddRandomTrait
+int Lua_ChrClearMood(lua_State *L);
+int Lua_ChrClearNeeds(lua_State *L);
+int Lua_ChrHaveTrait(lua_State *L);
+int Lua_ChrRemoveTrait(lua_State *L);  // also ChrRemoveRandomTrait
+int Lua_ChrUndress(lua_State *L);
+int Lua_goToPhysician(lua_State *L);
+int Lua_Heal(lua_State *L);
+int Lua_Infect(lua_State *L);
+int Lua_InfectWithHangover(lua_State *L);
