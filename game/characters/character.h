@@ -157,6 +157,7 @@ class Character : public ChrBase {
   Ko::Int setMood(const Ko::String &key, Ko::Int value, Ko::Flt duration);
   // Traits of the worker catalogue: a copy of the key's entry, or a weighted draw for an empty
   // key; refused with six held. Removal of the key's last one, or a random one for an empty key.
+  // Trait keys compare ignoring letter case.
   Ko::Bool addTrait(const Ko::String &key);
   Ko::Bool removeTrait(const Ko::String &key);
   Ko::Bool hasTrait(const Ko::String &key) const;
@@ -317,6 +318,7 @@ class Worker : public Character {
   Ko::Byte onBreak = 0;
   Ko::Byte fired = 0;
   Ko::Byte dismissPending = 0;  // dismissed: the working state turns the worker out
+  Ko::Byte removalPending = 0;  // taken out of play: the worker list lets it go
   Ko::String professionKey;
   Ko::CacheRef<Ko::Image> professionIcon;
   Ko::String professionGroup;
@@ -339,8 +341,8 @@ class Worker : public Character {
   FightingModule fightingData;  // reached through fightingModule()
 };
 
-// The workers of the game state's list: a random one of the profession (any for an empty key;
-// null for none), the count of a profession or group (all for an empty key), those of a group.
+// The workers of the game state's list: a random one of the profession, letter case ignored (any
+// for an empty key; null for none), the count of a profession or group (all for an empty key), those of a group.
 Worker *findRandomWorker(const Ko::String &professionKey);
 Ko::Int countWorkersWithProfession(const Ko::String &professionKey);
 Ko::Int countWorkersInGroup(const Ko::String &groupKey);

@@ -120,6 +120,8 @@ class Guest : public Character {
   static Ko::Bool anyDefending();
   static Ko::Int patronCount();
   static Resident *randomFreePatron();
+  // Any guest for an empty group; else one of the group's, a guest whose resident pointer is null
+  // logged and passed over.
   static Guest *randomGuest(const Ko::String &group);
   static Ko::Int countPresent(const Ko::String &group);
   static Ko::Int countVisiting(const Ko::String &group);
@@ -172,6 +174,10 @@ extern Ko::Memx<Guest> Guests;
 Guest *findGuestById(const Ko::UID &id);
 // Marks the guest to leave the list at the world tick's next guest step.
 void removeGuest(Guest &guest);
+// A random guest renting a room, of the kind when one is given; null for none.
+Guest *pickRandomTenant(const Ko::String &kind);
+// The last guest of the list whose valid resident has the name; null for none and the empty name.
+Guest *findGuestByResidentName(const Ko::String &name);
 
 // A need of a character's list, as the needs tell it.
 struct NeedInfo {

@@ -84,11 +84,29 @@ Guest *Guest::randomGuest(const String &group) {
   if (!group.is()) return &Guests[Int(Random(UInt(Guests.count())))];
   Memc<WeightedOption> candidates;
   for (Int i = 0; i < Guests.count(); ++i) {
-    const Resident *r = Guests[i].validResident();
+    const Resident *r = Guests[i].checkedResident();
     if (r && Equal(r->socialGroup, group)) candidates.New().set(i, 10);
   }
   const Int pick = WeightedChoice::pickIndex(candidates);
   return pick >= 0 ? &Guests[pick] : nullptr;
+}
+
+Guest *pickRandomTenant(const String &kind) {
+  Memc<Guest *> tenants;
+  for (Int i = 0; i < Guests.count(); ++i) {
+    Guest &guest = Guests[i];
+    if (guest.rentedRoom != -1 && (!kind.is() || Equal(guest.kind, kind))) tenants.add(&guest);
+  }
+  return tenants.count() ? tenants[Int(Random(UInt(tenants.count())))] : nullptr;
+}
+
+Guest *findGuestByResidentName(const String &name) {
+  if (!name.is()) return nullptr;
+  for (Int i = Guests.count() - 1; i >= 0; --i) {
+    const Resident *r = Guests[i].validResident();
+    if (r && Equal(r->name, name)) return &Guests[i];
+  }
+  return nullptr;
 }
 
 Int Guest::countPresent(const String &group) {

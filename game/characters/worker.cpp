@@ -257,7 +257,7 @@ template <typename Match> Memc<Worker *> Workers(Match match) {
 }  // namespace
 
 Worker *findRandomWorker(const String &professionKey) {
-  Memc<Worker *> found = Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); });
+  Memc<Worker *> found = Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey); });
   return found.count() ? found[Int(Random(UInt(found.count())))] : nullptr;
 }
 Int countWorkersWithProfession(const String &professionKey) {
@@ -309,7 +309,7 @@ void Worker::lookForCriminals() {
 
 Bool Character::hasTrait(const String &key) const {
   for (Int i = 0; i < traits.count(); ++i)
-    if (Equal(traits[i].key, key, true)) return true;
+    if (Equal(traits[i].key, key)) return true;
   return false;
 }
 
@@ -318,7 +318,7 @@ Bool Character::addTrait(const String &key) {
   const Memc<TraitDefinition> &catalogue = WorkerTraitCatalogue;
   if (key.is()) {
     for (Int i = catalogue.count() - 1; i >= 0; --i)
-      if (Equal(catalogue[i].key, key, true)) {
+      if (Equal(catalogue[i].key, key)) {
         traits.New() = catalogue[i].held();
         return true;
       }
@@ -347,7 +347,7 @@ Bool Character::removeTrait(const String &key) {
     return true;
   }
   for (Int i = traits.count() - 1; i >= 0; --i)
-    if (Equal(traits[i].key, key, true)) {
+    if (Equal(traits[i].key, key)) {
       traits.remove(i, true);
       return true;
     }

@@ -76,6 +76,7 @@
 #include "game/tavern/upgrade_catalogue.h"
 #include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
+#include "game/script/script_character.h"
 #include "game/script/scripted_event.h"
 #include "game/characters/status_catalogue.h"
 
@@ -255,6 +256,7 @@ void wireLandedInitSteps() {
   installSaveAndLoad();
   installWorldModeHooks();
   installScriptEventHooks();
+  installScriptCharacterHooks();
   if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;
   if (!s.initGuiElementAssets) s.initGuiElementAssets = initGuiElementAssets;

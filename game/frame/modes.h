@@ -48,6 +48,8 @@ class Mode_play : public Mode {
  public:
   MouseOver mouseOver;
   Ko::Vec mouseWorldPos;
+  // The guest or worker the player clicked last.
+  ObjRef<Character> pickedCharacter;
 
   void enter() override;
   void leave() override;

@@ -58,7 +58,7 @@ void Mode_play::update() {
 
 void Mode_play::pickUnderMouse() {
   hoverPick(mouseOver, HoverRule::Play, &mouseWorldPos);
-  leftClickPick(true);
+  leftClickPick(true, &pickedCharacter);
   rightClickPick();
 }
 

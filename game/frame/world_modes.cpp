@@ -81,7 +81,7 @@ void hoverPick(MouseOver &record, HoverRule rule, Vec *worldPos) {
   }
 }
 
-Bool leftClickPick(Bool bark) {
+Bool leftClickPick(Bool bark, ObjRef<Character> *picked) {
   if (!Mouse.bp(MOUSE_LEFT) || !guiFreeUnderMouse()) return false;
   PhysHit hit;
   if (!pickRay(LeftClickGroups, hit)) return false;
@@ -89,6 +89,7 @@ Bool leftClickPick(Bool bark) {
   if (!object) return false;
   Character *person = OwnerAs<Character>(hit);
   if (person && !asWorker(person) && !isGuest(*person)) person = nullptr;
+  if (person && picked) picked->set(person);
   const WorldModeHooks &h = worldModeHooks;
   if (object->hasEvent) {
     if (bark && person) person->bark();

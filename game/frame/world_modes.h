@@ -10,6 +10,7 @@
 #include "engine/core/types.h"
 #include "engine/math/vec.h"
 #include "engine/physics/physics.h"
+#include "game/objects/tul_object.h"
 
 class Character;
 class GameObject;
@@ -48,8 +49,8 @@ enum class HoverRule : Ko::Byte {
 void hoverPick(MouseOver &record, HoverRule rule, Ko::Vec *worldPos);
 // A left push on the world: a selectable object starts its event or opens its ring; a guest or
 // worker hit barks when `bark` (only play makes them). True when something was hit and the
-// buttons were eaten.
-Ko::Bool leftClickPick(Ko::Bool bark);
+// buttons were eaten. A guest or worker hit is stored in picked when given.
+Ko::Bool leftClickPick(Ko::Bool bark, ObjRef<Character> *picked = nullptr);
 // A right release soon after the push: the detail window of the object, room, worker or guest.
 void rightClickPick();
 // Every game object's reachability, from the last to the first.

@@ -11,7 +11,6 @@
 
 using namespace Ko;
 
-// ---------------------------------------------------------------------------------------------
 // Argument and result rules
 
 Int ScriptArgCount(lua_State *L) { return lua_gettop(L); }
@@ -120,7 +119,6 @@ int ScriptReturnLast(lua_State *L) {
   return 1;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Skill tests
 
 Int skillDifficultyFromText(const Ko::String &text) {
@@ -133,7 +131,6 @@ Int skillDifficultyFromText(const Ko::String &text) {
   return 10;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Math and random
 
 int Lua_Abs(lua_State *L) {
@@ -217,7 +214,6 @@ int Lua_Split(lua_State *L) {
   return pushed;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Registration
 
 int ScriptPending(lua_State *, const Ko::Char8 *name, Ko::Bool &logged) {
@@ -244,68 +240,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
   [[maybe_unused]] const Ko::Bool pending_##name = AddPending(Pending_##name);
 
 // Functions not built yet: each logs its name the first time and returns nothing.
-// Current script character: selection functions
-SCRIPT_PENDING(getRandomWorker)
-SCRIPT_PENDING(SetGuest)
-SCRIPT_PENDING(setRandomGuest)
-SCRIPT_PENDING(setRandomTenant)
-SCRIPT_PENDING(SetRelatedChr)
-SCRIPT_PENDING(SetWorker)
-// Character action and control
-SCRIPT_PENDING(ChrAddAction)
-SCRIPT_PENDING(ChrAddActionDelayed)
-SCRIPT_PENDING(ChrCheckAction)
-SCRIPT_PENDING(ChrClearActions)
-SCRIPT_PENDING(ChrCustomAI)
-SCRIPT_PENDING(ChrForceStay)
-SCRIPT_PENDING(ChrMoveTo)
-SCRIPT_PENDING(ChrPlayBark)
-SCRIPT_PENDING(ChrRemove)
-SCRIPT_PENDING(ChrRun)
-SCRIPT_PENDING(ChrScriptAction)
-SCRIPT_PENDING(ChrSetDefaultState)
-SCRIPT_PENDING(ChrTeleportTo)
-SCRIPT_PENDING(ChrVanish)
-SCRIPT_PENDING(hookerMurder)
-SCRIPT_PENDING(Murder)
-SCRIPT_PENDING(MurderAll)
-SCRIPT_PENDING(PlayAnim)
-// Character data
-SCRIPT_PENDING(ChrData)
-SCRIPT_PENDING(ChrDrunkLevel)
-SCRIPT_PENDING(ChrHomeLocation)
-SCRIPT_PENDING(ChrHurtLevel)
-SCRIPT_PENDING(ChrIcon)
-SCRIPT_PENDING(ChrName)
-SCRIPT_PENDING(ChrNation)
-SCRIPT_PENDING(ChrPos)
-SCRIPT_PENDING(ChrResidentKey)
-SCRIPT_PENDING(ChrSetAttributes)
-SCRIPT_PENDING(ChrSocialGroup)
-SCRIPT_PENDING(ChrSpecial)
-SCRIPT_PENDING(ChrTenant)
-SCRIPT_PENDING(ChrVar)
-SCRIPT_PENDING(getChrRoomId)
-SCRIPT_PENDING(IsChrSitting)
-SCRIPT_PENDING(SetAdventurerAttr)
-SCRIPT_PENDING(WorkerEternal)
-SCRIPT_PENDING(WorkerLevel)
-// Needs, moods, traits, items and health
-SCRIPT_PENDING(AddMaxCure)
-SCRIPT_PENDING(AddPositiveEffect)
-SCRIPT_PENDING(ChrAddItem)
-SCRIPT_PENDING(ChrAddMood)
-SCRIPT_PENDING(ChrAddNeed)
-SCRIPT_PENDING(ChrAddTrait)
-SCRIPT_PENDING(ChrClearMood)
-SCRIPT_PENDING(ChrClearNeeds)
-SCRIPT_PENDING(ChrHaveTrait)
-SCRIPT_PENDING(ChrRemoveTrait)
-SCRIPT_PENDING(ChrUndress)
-SCRIPT_PENDING(goToPhysician)
-SCRIPT_PENDING(Heal)
-SCRIPT_PENDING(Infect)
-SCRIPT_PENDING(InfectWithHangover)
 // Chat, command, talk, requirement, event and spot
 SCRIPT_PENDING(ChrAddChat)
 SCRIPT_PENDING(ChrAddChatRandom)
@@ -546,71 +480,71 @@ SCRIPT_PENDING(StartCutscene)
 
 const ScriptFunction ScriptFunctions[] = {
     // Current script character: selection functions
-    {"EditWorker", Pending_SetWorker},
-    {"getRandomWorker", Pending_getRandomWorker},
-    {"SetGuest", Pending_SetGuest},
-    {"setRandomGuest", Pending_setRandomGuest},
-    {"setRandomTenant", Pending_setRandomTenant},
-    {"SetRelatedChr", Pending_SetRelatedChr},
-    {"SetWorker", Pending_SetWorker},
+    {"EditWorker", Lua_SetWorker},
+    {"getRandomWorker", Lua_getRandomWorker},
+    {"SetGuest", Lua_SetGuest},
+    {"setRandomGuest", Lua_setRandomGuest},
+    {"setRandomTenant", Lua_setRandomTenant},
+    {"SetRelatedChr", Lua_SetRelatedChr},
+    {"SetWorker", Lua_SetWorker},
     // Character action and control
-    {"ChrAddAction", Pending_ChrAddAction},
-    {"ChrAddActionDelayed", Pending_ChrAddActionDelayed},
-    {"ChrCheckAction", Pending_ChrCheckAction},
-    {"ChrClearActions", Pending_ChrClearActions},
-    {"ChrCustomAI", Pending_ChrCustomAI},
-    {"ChrForceStay", Pending_ChrForceStay},
-    {"ChrMoveTo", Pending_ChrMoveTo},
-    {"ChrPlayAnim", Pending_PlayAnim},
-    {"ChrPlayBark", Pending_ChrPlayBark},
-    {"ChrRemove", Pending_ChrRemove},
-    {"ChrRun", Pending_ChrRun},
-    {"ChrScriptAction", Pending_ChrScriptAction},
-    {"ChrSetDefaultState", Pending_ChrSetDefaultState},
-    {"ChrTeleportTo", Pending_ChrTeleportTo},
-    {"ChrVanish", Pending_ChrVanish},
-    {"hookerMurder", Pending_hookerMurder},
-    {"Murder", Pending_Murder},
-    {"MurderAll", Pending_MurderAll},
-    {"PlayAnim", Pending_PlayAnim},
+    {"ChrAddAction", Lua_ChrAddAction},
+    {"ChrAddActionDelayed", Lua_ChrAddActionDelayed},
+    {"ChrCheckAction", Lua_ChrCheckAction},
+    {"ChrClearActions", Lua_ChrClearActions},
+    {"ChrCustomAI", Lua_ChrCustomAI},
+    {"ChrForceStay", Lua_ChrForceStay},
+    {"ChrMoveTo", Lua_ChrMoveTo},
+    {"ChrPlayAnim", Lua_PlayAnim},
+    {"ChrPlayBark", Lua_ChrPlayBark},
+    {"ChrRemove", Lua_ChrRemove},
+    {"ChrRun", Lua_ChrRun},
+    {"ChrScriptAction", Lua_ChrScriptAction},
+    {"ChrSetDefaultState", Lua_ChrSetDefaultState},
+    {"ChrTeleportTo", Lua_ChrTeleportTo},
+    {"ChrVanish", Lua_ChrVanish},
+    {"hookerMurder", Lua_hookerMurder},
+    {"Murder", Lua_Murder},
+    {"MurderAll", Lua_MurderAll},
+    {"PlayAnim", Lua_PlayAnim},
     // Character data
-    {"ChrData", Pending_ChrData},
-    {"ChrDrunkLevel", Pending_ChrDrunkLevel},
-    {"ChrHomeLocation", Pending_ChrHomeLocation},
-    {"ChrHurtLevel", Pending_ChrHurtLevel},
-    {"ChrIcon", Pending_ChrIcon},
-    {"ChrName", Pending_ChrName},
-    {"ChrNation", Pending_ChrNation},
-    {"ChrPos", Pending_ChrPos},
-    {"ChrResidentKey", Pending_ChrResidentKey},
-    {"ChrSetAttributes", Pending_ChrSetAttributes},
-    {"ChrSocialGroup", Pending_ChrSocialGroup},
-    {"ChrSpecial", Pending_ChrSpecial},
-    {"ChrTenant", Pending_ChrTenant},
-    {"ChrVar", Pending_ChrVar},
-    {"getChrRoomId", Pending_getChrRoomId},
-    {"IsChrSitting", Pending_IsChrSitting},
-    {"SetAdventurerAttr", Pending_SetAdventurerAttr},
-    {"WorkerEternal", Pending_WorkerEternal},
-    {"WorkerLevel", Pending_WorkerLevel},
+    {"ChrData", Lua_ChrData},
+    {"ChrDrunkLevel", Lua_ChrDrunkLevel},
+    {"ChrHomeLocation", Lua_ChrHomeLocation},
+    {"ChrHurtLevel", Lua_ChrHurtLevel},
+    {"ChrIcon", Lua_ChrIcon},
+    {"ChrName", Lua_ChrName},
+    {"ChrNation", Lua_ChrNation},
+    {"ChrPos", Lua_ChrPos},
+    {"ChrResidentKey", Lua_ChrResidentKey},
+    {"ChrSetAttributes", Lua_ChrSetAttributes},
+    {"ChrSocialGroup", Lua_ChrSocialGroup},
+    {"ChrSpecial", Lua_ChrSpecial},
+    {"ChrTenant", Lua_ChrTenant},
+    {"ChrVar", Lua_ChrVar},
+    {"getChrRoomId", Lua_getChrRoomId},
+    {"IsChrSitting", Lua_IsChrSitting},
+    {"SetAdventurerAttr", Lua_SetAdventurerAttr},
+    {"WorkerEternal", Lua_WorkerEternal},
+    {"WorkerLevel", Lua_WorkerLevel},
     // Needs, moods, traits, items and health
-    {"AddMaxCure", Pending_AddMaxCure},
-    {"AddPositiveEffect", Pending_AddPositiveEffect},
-    {"ChrAddItem", Pending_ChrAddItem},
-    {"ChrAddMood", Pending_ChrAddMood},
-    {"ChrAddNeed", Pending_ChrAddNeed},
-    {"ChrAddRandomTrait", Pending_ChrAddTrait},
-    {"ChrAddTrait", Pending_ChrAddTrait},
-    {"ChrClearMood", Pending_ChrClearMood},
-    {"ChrClearNeeds", Pending_ChrClearNeeds},
-    {"ChrHaveTrait", Pending_ChrHaveTrait},
-    {"ChrRemoveRandomTrait", Pending_ChrRemoveTrait},
-    {"ChrRemoveTrait", Pending_ChrRemoveTrait},
-    {"ChrUndress", Pending_ChrUndress},
-    {"goToPhysician", Pending_goToPhysician},
-    {"Heal", Pending_Heal},
-    {"Infect", Pending_Infect},
-    {"InfectWithHangover", Pending_InfectWithHangover},
+    {"AddMaxCure", Lua_AddMaxCure},
+    {"AddPositiveEffect", Lua_AddPositiveEffect},
+    {"ChrAddItem", Lua_ChrAddItem},
+    {"ChrAddMood", Lua_ChrAddMood},
+    {"ChrAddNeed", Lua_ChrAddNeed},
+    {"ChrAddRandomTrait", Lua_ChrAddTrait},
+    {"ChrAddTrait", Lua_ChrAddTrait},
+    {"ChrClearMood", Lua_ChrClearMood},
+    {"ChrClearNeeds", Lua_ChrClearNeeds},
+    {"ChrHaveTrait", Lua_ChrHaveTrait},
+    {"ChrRemoveRandomTrait", Lua_ChrRemoveTrait},
+    {"ChrRemoveTrait", Lua_ChrRemoveTrait},
+    {"ChrUndress", Lua_ChrUndress},
+    {"goToPhysician", Lua_goToPhysician},
+    {"Heal", Lua_Heal},
+    {"Infect", Lua_Infect},
+    {"InfectWithHangover", Lua_InfectWithHangover},
     // Chat, command, talk, requirement, event and spot
     {"ChrAddChat", Pending_ChrAddChat},
     {"ChrAddChatRandom", Pending_ChrAddChatRandom},

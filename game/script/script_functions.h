@@ -6,6 +6,7 @@
 #include "engine/core/types.h"
 
 struct lua_State;
+class Varible;
 
 using ScriptCFunction = int (*)(lua_State *L);
 
@@ -59,6 +60,8 @@ int ScriptReturnText8(lua_State *L, const Ko::String8 &text);
 int ScriptReturnPos(lua_State *L, Ko::Flt x, Ko::Flt y, Ko::Flt z);
 // The call's last argument, or the function itself when there was none, pushed as the result.
 int ScriptReturnLast(lua_State *L);
+// Floats and integers as numbers, texts as text, booleans as booleans; nil for the rest.
+int ScriptReturnVariable(lua_State *L, const Varible &v);
 // Room for n more values on the stack; a function that pushes many results asks first and
 // stops when this is false.
 Ko::Bool ScriptRoom(lua_State *L, Ko::Int n);
@@ -127,3 +130,65 @@ int Lua_TravelersSpeed(lua_State *L);
 int Lua_Var(lua_State *L);
 int Lua_VarAdd(lua_State *L);
 int Lua_TavernOpen(lua_State *L);  // also OpenTavern
+// Current script character: selection
+int Lua_getRandomWorker(lua_State *L);
+int Lua_SetGuest(lua_State *L);
+int Lua_setRandomGuest(lua_State *L);
+int Lua_setRandomTenant(lua_State *L);
+int Lua_SetRelatedChr(lua_State *L);
+int Lua_SetWorker(lua_State *L);  // also EditWorker
+// Character action and control
+int Lua_ChrAddAction(lua_State *L);
+int Lua_ChrAddActionDelayed(lua_State *L);
+int Lua_ChrCheckAction(lua_State *L);
+int Lua_ChrClearActions(lua_State *L);
+int Lua_ChrCustomAI(lua_State *L);
+int Lua_ChrForceStay(lua_State *L);
+int Lua_ChrMoveTo(lua_State *L);
+int Lua_ChrPlayBark(lua_State *L);
+int Lua_ChrRemove(lua_State *L);
+int Lua_ChrRun(lua_State *L);
+int Lua_ChrScriptAction(lua_State *L);
+int Lua_ChrSetDefaultState(lua_State *L);
+int Lua_ChrTeleportTo(lua_State *L);
+int Lua_ChrVanish(lua_State *L);
+int Lua_hookerMurder(lua_State *L);
+int Lua_Murder(lua_State *L);
+int Lua_MurderAll(lua_State *L);
+int Lua_PlayAnim(lua_State *L);  // also ChrPlayAnim
+// Character data
+int Lua_ChrData(lua_State *L);
+int Lua_ChrDrunkLevel(lua_State *L);
+int Lua_ChrHomeLocation(lua_State *L);
+int Lua_ChrHurtLevel(lua_State *L);
+int Lua_ChrIcon(lua_State *L);
+int Lua_ChrName(lua_State *L);
+int Lua_ChrNation(lua_State *L);
+int Lua_ChrPos(lua_State *L);
+int Lua_ChrResidentKey(lua_State *L);
+int Lua_ChrSetAttributes(lua_State *L);
+int Lua_ChrSocialGroup(lua_State *L);
+int Lua_ChrSpecial(lua_State *L);
+int Lua_ChrTenant(lua_State *L);
+int Lua_ChrVar(lua_State *L);
+int Lua_getChrRoomId(lua_State *L);
+int Lua_IsChrSitting(lua_State *L);
+int Lua_SetAdventurerAttr(lua_State *L);
+int Lua_WorkerEternal(lua_State *L);
+int Lua_WorkerLevel(lua_State *L);
+// Needs, moods, traits, items and health
+int Lua_AddMaxCure(lua_State *L);
+int Lua_AddPositiveEffect(lua_State *L);
+int Lua_ChrAddItem(lua_State *L);
+int Lua_ChrAddMood(lua_State *L);
+int Lua_ChrAddNeed(lua_State *L);
+int Lua_ChrAddTrait(lua_State *L);  // also ChrAddRandomTrait
+int Lua_ChrClearMood(lua_State *L);
+int Lua_ChrClearNeeds(lua_State *L);
+int Lua_ChrHaveTrait(lua_State *L);
+int Lua_ChrRemoveTrait(lua_State *L);  // also ChrRemoveRandomTrait
+int Lua_ChrUndress(lua_State *L);
+int Lua_goToPhysician(lua_State *L);
+int Lua_Heal(lua_State *L);
+int Lua_Infect(lua_State *L);
+int Lua_InfectWithHangover(lua_State *L);

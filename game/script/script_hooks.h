@@ -4,6 +4,7 @@
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 
+class Character;
 class TulObject;
 
 struct ScriptHooks {
@@ -24,5 +25,9 @@ struct ScriptHooks {
   // and 4. Stop and play are the game state's hudStop and hudPlay.
   void (*hudSpeedUp)() = nullptr;
   void (*hudSpeedUpMax)() = nullptr;
+  // The character the open guest card shows (null without an open card), and the guest or worker
+  // card let go of the character, fading out, when it shows it (nothing without the cards).
+  Character *(*guestCardCharacter)() = nullptr;
+  void (*closeCardOf)(Character &character) = nullptr;
 };
 inline ScriptHooks scriptHooks;

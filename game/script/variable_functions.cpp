@@ -6,9 +6,7 @@
 
 using namespace Ko;
 
-namespace {
-// Floats and integers as numbers, texts as text, booleans as booleans; nil for the rest.
-int ReturnVariable(lua_State *L, const Varible &v) {
+int ScriptReturnVariable(lua_State *L, const Varible &v) {
   switch (v.type) {
     case VARIBLE_FLOAT: return ScriptReturnNumber(L, v.asFloat());
     case VARIBLE_INT: return ScriptReturnNumber(L, v.asInt());
@@ -21,6 +19,7 @@ int ReturnVariable(lua_State *L, const Varible &v) {
   }
 }
 
+namespace {
 int ReturnNil(lua_State *L) {
   if (!ScriptRoom(L, 1)) return 0;
   lua_pushnil(L);
@@ -50,7 +49,7 @@ int Lua_Var(lua_State *L) {
     else if (lua_type(L, 2) == LUA_TSTRING) v->set(ScriptArgText(L, 2));
     else if (lua_type(L, 2) == LUA_TBOOLEAN) v->set(Int(lua_toboolean(L, 2) ? 1 : 0));
   }
-  return ReturnVariable(L, *v);
+  return ScriptReturnVariable(L, *v);
 }
 
 // VarAdd(name, value): adds by the variable's type; a typeless variable stays typeless.
@@ -61,7 +60,7 @@ int Lua_VarAdd(lua_State *L) {
     if (NumberArg(L, 2)) v->add(ScriptArgFloat(L, 2));
     else if (lua_type(L, 2) == LUA_TSTRING) v->add(ScriptArgText(L, 2));
   }
-  return ReturnVariable(L, *v);
+  return ScriptReturnVariable(L, *v);
 }
 
 int Lua_RemoveVar(lua_State *L) {

@@ -40,6 +40,13 @@ FixtureTavern::FixtureTavern() {
   current = this;
   savedAction_ = actionHooks;
   savedObject_ = objectHooks;
+  savedWorkers_ = gameStateHooks.workers;
+  gameStateHooks.workers.count = [] { return current ? current->workers.count() : 0; };
+  gameStateHooks.workers.at = [](Int i) -> Game::Obj * {
+    return current && i >= 0 && i < current->workers.count() ? &current->workers[i] : nullptr;
+  };
+  gameStateHooks.workers.leaving = nullptr;
+  gameStateHooks.workers.remove = nullptr;
   if (!Physics.created()) {
     Physics.create(u"Bin", 1, false);
     ownsPhysics = true;
@@ -67,6 +74,7 @@ FixtureTavern::~FixtureTavern() {
   workers.clear();
   actionHooks = savedAction_;
   objectHooks = savedObject_;
+  gameStateHooks.workers = savedWorkers_;
   if (ownsPhysics) {
     Physics.del();
     ownsPhysics = false;

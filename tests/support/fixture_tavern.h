@@ -13,6 +13,7 @@
 #include "engine/world/path_mesh.h"
 #include "engine/world/path_world.h"
 #include "game/ai/actions/action_base.h"
+#include "game/frame/game_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/cell_key.h"
@@ -58,7 +59,8 @@ class FixtureTavern {
 
   // A guest of the guest list at the point, wondering by default, come in by the entrance.
   Guest &guest(const Vec &at, Portal *arrival = nullptr);
-  // A worker of the tavern's own list at the point, working by default.
+  // A worker of the tavern's own list at the point, working by default; the list is the game
+  // state's worker list while the tavern stands.
   Worker &worker(const Vec &at);
   // Moves the character, its room following the tile under it.
   static void place(Character &who, const Vec &at);
@@ -83,6 +85,7 @@ class FixtureTavern {
 
   ActionHooks savedAction_;
   ObjectHooks savedObject_;
+  ObjList savedWorkers_;
   PathWorld world_;
   PathMesh mesh_;
   Bool pathsBuilt_ = false;
