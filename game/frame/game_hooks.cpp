@@ -78,6 +78,7 @@
 #include "game/script/script_runner.h"
 #include "game/script/scripted_event.h"
 #include "game/characters/status_catalogue.h"
+#include "game/characters/threats.h"
 
 using namespace Ko;
 
@@ -223,6 +224,7 @@ void wireLandedInitSteps() {
   installFightingHooks();
   installBrawlHooks();
   installStatusCatalogues();
+  installThreatHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
