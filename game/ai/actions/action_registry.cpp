@@ -6,6 +6,7 @@
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
+#include "game/ai/actions/performance_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/rest_actions.h"
 #include "game/ai/actions/sleep_actions.h"
@@ -112,6 +113,7 @@ void buildActionRegistry() {
   registerBodyActionKinds();
   registerRestActionKinds();
   registerSleepActionKinds();
+  registerPerformanceActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
