@@ -79,6 +79,8 @@
 #include "game/script/scripted_event.h"
 #include "game/characters/status_catalogue.h"
 #include "game/characters/threats.h"
+#include "game/characters/animal.h"
+#include "game/characters/innkeeper_skills.h"
 
 using namespace Ko;
 
@@ -394,6 +396,8 @@ void Shut() {
   steamShutdown();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
+  // Animals hold controllers too.
+  Animals.freeAll();
   shutObjectWork();
   freeBuildingParts();
   ObjectGroups::freeAll();
@@ -452,6 +456,7 @@ void Shut() {
   gameCamera.follow.clear();
   for (Playlist &list : seasonPlaylists) list.del();
   freePortals();
+  innkeeperSkills.skills.freeAll();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }
