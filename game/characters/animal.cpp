@@ -59,8 +59,9 @@ void Roam(Animal &a, const Roaming &r) {
   }
 }
 
-// At its target the raider is caught: the target shows the catch and asks for throwing out.
-Bool Raided(Animal &a) {
+}  // namespace
+
+Bool caughtAtTarget(Animal &a) {
   GameObject *target = a.raidTarget.get();
   if (!target || Dist(target->pos(), a.pos()) >= 0.5f) return false;
   target->vars.getOrCreate(String(u"catch"))->set(1.0f);
@@ -68,7 +69,6 @@ Bool Raided(Animal &a) {
   if (const TaskBase *const *kind = taskRegistry.find(String(u"throwOut"))) taskManager.post(**kind).attachToObject(target);
   return true;
 }
-}  // namespace
 
 Animal::Animal() { wanderTimer = Random.randomFloat(5, 10); }
 
@@ -125,7 +125,7 @@ void Griffon::setup(Animal &a) const {
 
 Bool Griffon::update(Animal &a) const {
   Roam(a, Roaming{3, 8, false});
-  return !Raided(a);
+  return !caughtAtTarget(a);
 }
 
 void Horse::setup(Animal &a) const {
@@ -135,7 +135,7 @@ void Horse::setup(Animal &a) const {
 
 Bool Horse::update(Animal &a) const {
   Roam(a, Roaming{10, 8, false});
-  if (Raided(a)) return false;
+  if (caughtAtTarget(a)) return false;
   static const UID fidgets[5] = {Anim::animal_horseIdle, Anim::animal_horseFidget1, Anim::animal_horseFidget2,
                                  Anim::animal_horseFidget3, Anim::animal_horseFidget4};
   if (Random(400u) == 0 && a.skeleton.skeleton) a.playAnimation(fidgets[Random(5u)], 0.5f, false);

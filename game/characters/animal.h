@@ -124,5 +124,9 @@ extern Ko::Memx<Cat> Cats;
 Animal &spawnAnimal(const Ko::UID &objectAsset, const AnimalBase &behaviour, const Ko::Vec &at,
                     Ko::Bool randomVariation);
 
+// At its target (a trap, a raided coop) within half a unit the animal is caught: the target's
+// "catch" becomes 1, its look follows and a throw-out task is posted for it.
+Ko::Bool caughtAtTarget(Animal &animal);
+
 // The world tick walks the animal list.
 void installAnimalHooks();

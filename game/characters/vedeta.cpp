@@ -318,11 +318,10 @@ void Vedeta::addScore(Flt x) {
         x *= Flt(l->moods[i].value) * 0.05f + 1;
   Guest *g = asGuest(clientChr());
   Resident *r = g ? g->checkedResident() : nullptr;
-  if (!r) {
-    if (!g) LogWarning(String(u"NULL POINTER ERROR"));
-    return;
-  }
-  if (const Flt32 *factor = groupFactors.find(r->socialGroup)) x *= factor->value * Random.randomFloat(0, 3);
+  // Without a resident there is no group to weigh the step by; the step still counts.
+  if (!g) LogWarning(String(u"NULL POINTER ERROR"));
+  if (r)
+    if (const Flt32 *factor = groupFactors.find(r->socialGroup)) x *= factor->value * Random.randomFloat(0, 3);
   score += x;
 }
 
@@ -428,7 +427,9 @@ Bool Vedeta::escortStep(Flt &countdown, Flt elapsed, TulObject *target) {
     Character *l = ladyChr(), *c = clientChr();
     if (l) sitOnBed(*l, service->sideBySide ? 0 : 3);
     if (c) sitOnBed(*c, 1);
-    currentService = Int(service - &services[0]);
+    // The list's elements are not contiguous: the index is looked up, not computed.
+    for (Int i = 0; i < services.count(); ++i)
+      if (&services[i] == service) currentService = i;
     return true;
   }
   service->perform(*this);
@@ -461,19 +462,22 @@ void Vedeta::settle() {
   Guest *g = asGuest(clientChr());
   if (!g) return;
   Resident *r = g->checkedResident();
-  if (!r) return;
   if (score <= 2) {
     ServiceMood(*g, u"vedetaServicePoor", -3);
     return;
   }
-  if (guestHooks.animatedBubble) guestHooks.animatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, g->pos() + Vec(0, 1.5f, 0));
-  Flt v = score;
-  remapClamped(v, 0, 6, -0.7f, 0.7f);
-  Int m = 0;
-  if (const SocialGroup *group = scenario.socialGroups.find(r->socialGroup))
-    m = (group->budgetMin + group->budgetMax) / 2 / 2;
-  const Int gold = Int(Random.randomFloat(0.8f, 1.2f) * (v + 1) * Flt(m));
-  if (gold) tavernState.addGold(gold, 9, r->socialGroup);
+  // A client without a resident has no group to pay by: he pays nothing but keeps his mood.
+  if (r) {
+    if (guestHooks.animatedBubble)
+      guestHooks.animatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, g->pos() + Vec(0, 1.5f, 0));
+    Flt v = score;
+    remapClamped(v, 0, 6, -0.7f, 0.7f);
+    Int m = 0;
+    if (const SocialGroup *group = scenario.socialGroups.find(r->socialGroup))
+      m = (group->budgetMin + group->budgetMax) / 2 / 2;
+    const Int gold = Int(Random.randomFloat(0.8f, 1.2f) * (v + 1) * Flt(m));
+    if (gold) tavernState.addGold(gold, 9, r->socialGroup);
+  }
   ServiceMood(*g, u"vedetaService", Int(score));
 }
 

@@ -79,6 +79,9 @@
 #include "game/script/script_character.h"
 #include "game/script/scripted_event.h"
 #include "game/characters/status_catalogue.h"
+#include "game/characters/threats.h"
+#include "game/characters/animal.h"
+#include "game/characters/innkeeper_skills.h"
 
 using namespace Ko;
 
@@ -224,6 +227,7 @@ void wireLandedInitSteps() {
   installFightingHooks();
   installBrawlHooks();
   installStatusCatalogues();
+  installThreatHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;
@@ -395,6 +399,8 @@ void Shut() {
   steamShutdown();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
+  // Animals hold controllers too.
+  Animals.freeAll();
   shutObjectWork();
   freeBuildingParts();
   ObjectGroups::freeAll();
@@ -453,6 +459,7 @@ void Shut() {
   gameCamera.follow.clear();
   for (Playlist &list : seasonPlaylists) list.del();
   freePortals();
+  innkeeperSkills.skills.freeAll();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }

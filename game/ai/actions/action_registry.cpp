@@ -8,6 +8,7 @@
 #include "game/ai/actions/furniture_actions.h"
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
+#include "game/ai/actions/performance_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/rest_actions.h"
 #include "game/ai/actions/sleep_actions.h"
@@ -116,6 +117,7 @@ void buildActionRegistry() {
   registerSleepActionKinds();
   registerCrimeActionKinds();
   registerFurnitureActionKinds();
+  registerPerformanceActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

@@ -345,4 +345,90 @@ TEST_F(Engagement, EachServiceGivesItsActionsSoThatTheFirstStepRunsLast) {
     EXPECT_EQ(keys(*client), c.client);
   }
 }
+TEST_F(Engagement, TheGoldIsTheServicesIncomeOfTheClientsGroup) {
+  statistics.clear();
+  Escort();
+  hostess->client.set(client);
+  hostess->score = 7;
+  hostess->undressed = 1;
+  lady->ai.state.switchTo(String(u"rent"), false);
+  ASSERT_GT(tavernState.gold, 0);
+  const Statistic *services = statistics.income.find(9);
+  ASSERT_NE(services, nullptr);
+  EXPECT_FLOAT_EQ(services->today(), Flt(tavernState.gold));
+  const Statistic *group = statistics.incomeByGroup.find(String(u"Nobles"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(group->today(), Flt(tavernState.gold));
+  statistics.clear();
+}
+
+TEST_F(Engagement, AMurderLeavesTheClientUndressedAtTheEnd) {
+  for (const Byte murder : {Byte(1), Byte(0)}) {
+    SCOPED_TRACE(Int(murder));
+    hostess->lady.set(lady);
+    hostess->client.set(client);
+    hostess->setUndressed(true, true);
+    hostess->murder = murder;
+    hostess->finish();
+    EXPECT_EQ(lady->bodyDrawMask, 2);
+    EXPECT_EQ(hostess->undressed, 0);
+    EXPECT_EQ(client->undressed, murder ? 1 : 0);
+    hostess->murder = 0;
+  }
+}
+
+TEST_F(Engagement, EveryServiceButSexSeatsTheLadyAtZeroBesideTheClientAtOne) {
+  hostess->lady.set(lady);
+  hostess->client.set(client);
+  hostess->buildDefaultServices();
+  for (Int i = 0; i < hostess->services.count(); ++i) {
+    const std::string name = Text(hostess->services[i].name);
+    SCOPED_TRACE(name);
+    lady->ai.actions.clear();
+    client->ai.actions.clear();
+    hostess->busy = 0;
+    hostess->seated = hostess->ready = 1;
+    hostess->lastStepTime = -100;
+    hostess->stepDelay = 0;
+    // Seated for the other kind of service: apart for the side-by-side ones, side by side for "Sex".
+    const Bool apart = hostess->services[i].sideBySide;
+    hostess->ladySlot = apart ? 3 : 0;
+    hostess->clientSlot = 1;
+    hostess->currentService = i;
+    Flt countdown = 4;
+    EXPECT_TRUE(hostess->escortStep(countdown, 0, client));
+    EXPECT_EQ(hostess->currentService, i);
+    EXPECT_EQ(hostess->ladySlot, name == "Sex" ? 3 : 0);
+    EXPECT_EQ(hostess->clientSlot, 1);
+    ASSERT_EQ(Top(*lady), "sitOnBed");
+    EXPECT_EQ(lady->ai.actions.last().extra.number, name == "Sex" ? 3 : 0);
+  }
+}
+
+// A client whose guest lost its resident: the step still scores without the group's factor, and
+// the end pays nothing while the client still gets its mood.
+TEST_F(Engagement, AClientWithoutAResidentScoresWithoutHisGroupAndPaysNothing) {
+  hostess->groupFactors.getOrCreate(String(u"Nobles"))->value = 0;
+  hostess->lady.set(lady);
+  hostess->client.set(client);
+  client->resident = nullptr;
+  ScriptTest::LogCapture log;
+  hostess->serviceStep(2);
+  EXPECT_FLOAT_EQ(hostess->score, 2);
+  EXPECT_GE(log.count("WARRINING: NULL POINTER ERROR"), 1);
+
+  for (const Flt score : {6.0f, 2.0f}) {
+    SCOPED_TRACE(score);
+    tavernState.gold = 0;
+    client->moods.clear();
+    hostess->lady.set(lady);
+    hostess->client.set(client);
+    hostess->score = score;
+    hostess->finish();
+    EXPECT_EQ(tavernState.gold, 0);
+    const Mood *mood = client->findMood(String(score > 2 ? u"vedetaService" : u"vedetaServicePoor"));
+    ASSERT_NE(mood, nullptr);
+    EXPECT_EQ(mood->value, score > 2 ? 6 : -3);
+  }
+}
 }  // namespace
