@@ -105,6 +105,13 @@ void registerActionKind(const char *class_name, ActionBase &kind) {
 }
 
 void buildActionRegistry() {
+  // A release freed every prototype's texts: a build after it gives them back, built kinds and
+  // placeholders alike, whoever registered them.
+  Prototypes &all = AllPrototypes();
+  for (Int i = 0; i < ActionPrototypeCount; ++i) {
+    ApplyRow(all.unbuilt[i], ActionTable[i]);
+    if (all.rows[i] != &all.unbuilt[i]) ApplyRow(*all.rows[i], ActionTable[i]);
+  }
   registerDeviceActionKinds();
   registerIdleActionKinds();
   registerOfficeActionKinds();

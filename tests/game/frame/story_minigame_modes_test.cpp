@@ -216,6 +216,10 @@ TEST_F(CutsceneQueue, ANarrationWithoutPicturesReturnsToPlayAtItsFirstUpdate) {
 }
 
 TEST_F(CutsceneQueue, EscInDartsNeverReachesTheGameState) {
+  // Only the mode is under test: the darts game itself (and the physics it needs) stays out,
+  // even when an earlier test in this process wired the real game's hooks.
+  const DartsHooks saved = dartsHooks;
+  dartsHooks = DartsHooks();
   gameStateHooks.hideWindow = [](const Char *) {};
   setMode(6);
   Keyboard.push(27, -1);
@@ -225,6 +229,7 @@ TEST_F(CutsceneQueue, EscInDartsNeverReachesTheGameState) {
   EXPECT_EQ(currentMode, &modeDarts);
   EXPECT_EQ(currentModeId(), 6);
   setMode(1);
+  dartsHooks = saved;
 }
 
 // A dartboard in the world and what the darts game is asked to do, in order.
