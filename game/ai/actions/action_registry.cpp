@@ -4,6 +4,7 @@
 
 #include "game/ai/actions/body_actions.h"
 #include "game/ai/actions/device_actions.h"
+#include "game/ai/actions/goods_actions.h"
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
@@ -112,6 +113,7 @@ void buildActionRegistry() {
   registerBodyActionKinds();
   registerRestActionKinds();
   registerSleepActionKinds();
+  registerGoodsActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
