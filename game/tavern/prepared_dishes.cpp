@@ -10,6 +10,7 @@
 #include "game/tavern/recipe.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
+#include "game/world/quests/quest_hooks.h"
 
 using namespace Ko;
 
@@ -140,4 +141,6 @@ void installDishHooks() {
   if (!characterHooks.registerPreparedDish) characterHooks.registerPreparedDish = [](Item &dish) { preparedDishes.add(dish); };
   if (!workHooks.findReadyDish) workHooks.findReadyDish = [](const String &dish) { return preparedDishes.find(dish); };
   if (!tavernHooks.clearPreparedDishes) tavernHooks.clearPreparedDishes = [] { preparedDishes.clear(); };
+  if (!workHooks.learnRecipe) workHooks.learnRecipe = [](const String &key) { tavernState.knownRecipes.learn(key); };
+  if (!questHooks.learnRecipe) questHooks.learnRecipe = [](const String &key) { tavernState.knownRecipes.learn(key); };
 }

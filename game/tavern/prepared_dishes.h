@@ -42,5 +42,5 @@ inline PreparedDishes preparedDishes;
 Ko::Bool containsText(const Ko::Memc<Ko::String> &list, const Ko::String &text);
 
 // The characters' dish drops, the loaded waiting items, the orders' ready-dish search and the
-// tavern reset use the list.
+// tavern reset use the list; dropped packs, devices and caravans teach the known recipes.
 void installDishHooks();
