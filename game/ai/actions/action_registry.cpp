@@ -114,6 +114,9 @@ void buildActionRegistry() {
   registerRestActionKinds();
   registerSleepActionKinds();
   registerGoodsActionKinds();
+  registerGardenActionKinds();
+  registerCleaningActionKinds();
+  registerHammerActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

@@ -10,6 +10,7 @@ class ActionBase;
 class Character;
 class GameObject;
 class Item;
+class Room;
 
 namespace GoodsWork {
 // The owner's last resource item of the key, tool item of the name; null for none.
@@ -38,5 +39,14 @@ void giveUp(Character &owner);
 void removeObject(GameObject &object);
 }  // namespace GoodsWork
 
-// The kinds take over their rows.
+// A room's weight in the choice of where to sweep: its cleaning priority times its dirt above 30,
+// each at least 5.
+Ko::Flt sweepWeight(const Room &room);
+// The tavern's simple statistic of the key grows by the amount.
+void addSimpleStat(const Ko::Char *key, Ko::Flt amount);
+
+// The kinds take over their rows: goods, garden work, cleaning and the hammer kinds.
 void registerGoodsActionKinds();
+void registerGardenActionKinds();
+void registerCleaningActionKinds();
+void registerHammerActionKinds();
