@@ -181,7 +181,8 @@ class TakeCureForSickness : public ActionBase {
       if (Storage *part = store->storages.find(STORAGE_STOCK)) {
         if (Item *item = LastResource(*part, action.extra.name)) {
           Int units = item->value;
-          if (action.extra.index < item->value) {
+          // A negative count takes the whole item, as every fetch does.
+          if (action.extra.index >= 0 && action.extra.index < item->value) {
             units = action.extra.index;
             item->value -= units;
           } else {

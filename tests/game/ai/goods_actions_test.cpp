@@ -131,7 +131,13 @@ TEST_F(Hauling, AFetchWithNoStorageOfTheKeyFailsAndLetsItsTaskGo) {
 }
 
 TEST_F(Hauling, TheCureGoesToTheSicknessOnlyWhileTheCharacterStillHasIt) {
-  for (Bool cured : {false, true}) {
+  struct Case {
+    Bool cured;
+    Int wanted, left;
+    Flt cure;
+  } cases[] = {{false, 3, 2, 0.3f}, {true, 3, 2, 0}, {false, -1, 0, 0.5f}};
+  for (const Case &c : cases) {
+    const Bool cured = c.cured;
     worker_->sicknesses.clear();
     Sickness &cold = worker_->sicknesses.New();
     cold.key = u"Cold";
@@ -140,15 +146,16 @@ TEST_F(Hauling, TheCureGoesToTheSicknessOnlyWhileTheCharacterStillHasIt) {
     Action &fetch = worker_->ai.pushAction();
     fetch.setup(*findActionClass("Action_TakeCureForSickness"), *worker_);
     fetch.extra.name = u"herbs";
-    fetch.extra.index = 3;
+    fetch.extra.index = c.wanted;
     fetch.extra.number = 5;
     fetch.checkPos = Vec(8, 0, 4);
     fetch.sickness = &cold;
     ASSERT_TRUE(fetch.start(true));
     if (cured) worker_->cureSickness(0);
     Work(fetch);
-    EXPECT_EQ(store.storages.find(STORAGE_STOCK)->items[0].value, 2);
-    if (!cured) EXPECT_FLOAT_EQ(worker_->sicknesses[0].cure, 0.3f);
+    Storage &part = *store.storages.find(STORAGE_STOCK);
+    EXPECT_EQ(part.items.count() ? part.items[0].value : 0, c.left);
+    if (!cured) EXPECT_FLOAT_EQ(worker_->sicknesses[0].cure, c.cure);
     else EXPECT_EQ(worker_->sicknesses.count(), 0);
     worker_->ai.actions.clear();
     store.onRemoved();
