@@ -344,6 +344,8 @@ TEST_F(Hauling, CarryingIntoAStore) {
   toShelf.setTarget(&shelf);
   toShelf.extra.name = u"flour";
   ASSERT_TRUE(toShelf.start(true));
+  // Flour is no resource of the catalogue here.
+  EXPECT_EQ(Text(toShelf.prototype->description(toShelf)), "Moving resourcess to " + Text(shelf.name()));
   ASSERT_TRUE(toShelf.prototype->perform(toShelf));
   EXPECT_GT(toShelf.waitTimer, 0);
   EXPECT_EQ(Units(u"flour"), 6);
@@ -355,5 +357,9 @@ TEST_F(Hauling, CarryingIntoAStore) {
   EXPECT_EQ(Units(u"flour"), 0);
   EXPECT_FALSE(worker_->carried.valid());
   EXPECT_EQ(bin.storages.find(STORAGE_STOCK)->amountOf(String(u"flour")), 6);
+  toShelf.setTarget(nullptr);
+  EXPECT_EQ(Text(toShelf.prototype->description(toShelf)), "Moving resourcess to unknow pos.");
+  const ActionBase &between = *findActionClass("Action_MoveFromStorageToStorage");
+  EXPECT_EQ(Text(between.description(toShelf)), "Moving resource  from storage to strorage");
 }
 }  // namespace
