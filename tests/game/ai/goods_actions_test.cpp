@@ -291,8 +291,7 @@ TEST_F(Hauling, PuttingDown) {
 TEST_F(Hauling, AStorageTaskWhoseDestinationWasSoldFailsAtOnce) {
   GameObject &gone = Store(Vec(8, 0, 4), {});
   Task &task = Post("Task_Storage", &gone);
-  gone.onRemoved();
-  GameObjects.removeElement(&gone);
+  gone.setId(UID().makeNew());  // sold: the task's reference no longer resolves
   Bool started = true;
   Begin("Action_MoveFromStorageToStorage", &task, &started);
   EXPECT_FALSE(started);

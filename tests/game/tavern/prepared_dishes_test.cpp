@@ -147,8 +147,8 @@ TEST_F(Dishes, TheNewestFreeDishIsFoundAndAClaimHoldsOnlyWhileTheClaimerLives) {
   EXPECT_EQ(preparedDishes.reserveFor(String(u"stew"), cook_), &first);
   EXPECT_EQ(preparedDishes.find(String(u"stew")), nullptr);
 
-  // The waiter leaves: its claim no longer holds.
-  tavern_.workers.removeElement(&waiter, true);
+  // The waiter leaves (its id no longer matches): its claim no longer holds.
+  waiter.setId(UID().makeNew());
   EXPECT_EQ(preparedDishes.find(String(u"stew")), &second);
 
   preparedDishes.removeItem(later);
