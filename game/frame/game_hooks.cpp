@@ -72,6 +72,7 @@
 #include "game/tavern/permits.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/upgrade_catalogue.h"
 #include "game/world/map/map_path.h"
@@ -217,6 +218,7 @@ void wireLandedInitSteps() {
   installRoomHooks();
   installVisitActionHooks();
   installGoodsHooks();
+  installDishHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
   if (!s.buildRoomServices) s.buildRoomServices = buildServiceCatalogue;
   if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;

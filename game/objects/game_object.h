@@ -38,6 +38,14 @@ struct DrawTint {
   Ko::Vec4 value;
 };
 
+// A short text shown over an object for a while, with its icon.
+struct TimedLabel {
+  Ko::String text;
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::Flt length = 0;     // seconds
+  Ko::Flt remaining = 0;  // seconds
+};
+
 // Why an object cannot be moved in decorate mode.
 enum MOVE_REASON : Ko::Int {
   MOVE_OK = 0,
@@ -239,6 +247,7 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   Ko::Byte animRange = 0;
   Ko::Flt animStarted = -1, animLimit = -1;
   BurningObject burning;
+  Ko::Memc<TimedLabel> timedLabels;  // not stored
 
   // Production, condition and fire, the menu, drawing and the attached tasks.
   void produce();

@@ -128,8 +128,7 @@ Bool Item::load(File &f) {
 void Item::setDish(const Recipe &recipe) {
   kind = recipe.kind == 2 ? ITEM_DRINK : ITEM_DISH;
   key = recipe.key;
-  dish.recipeKey = recipe.key;
-  dish.isDrink = recipe.kind == 2;
+  dish.setRecipe(recipe);
   name = dish.name;
   icon = recipe.icon;
   value = 1;

@@ -25,7 +25,24 @@ struct KnownRecipes {
     for (Ko::Int i = 0; i < KnownRecipeModelCount; ++i) models[i] = KnownRecipeModels[i];
     known.clear();
   }
+  // The vessel model of the type: 0 plates, 1 mugs, 2 cups, each in two looks; model 7 for others.
+  Ko::UID vessel(Ko::Int type, Ko::Bool flag) const;
+  // Letter case ignored, from the last key.
+  Ko::Bool contains(const Ko::String &key) const;
+  // A key of the recipe catalogue joins the list, which is sorted first, with a note of it; true
+  // only when it was known already (false, nothing added, for a key the catalogue lacks).
+  Ko::Bool learn(const Ko::String &key);
+  // A 32-bit count and the keys. A load empties the list, refuses a count the bytes left cannot
+  // hold before it grows, and applies the built-in dishes again.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 };
+
+// A recipe drawn by rarity among those not locked (and, with skipKnown, not known) whose sets
+// hold the filter when one is given; empty when none qualifies.
+Ko::String findRandomRecipe(Ko::Bool skipKnown, const Ko::String &setFilter);
+// The same with the roll in [0, 100] given.
+Ko::String findRandomRecipe(Ko::Bool skipKnown, const Ko::String &setFilter, Ko::Flt roll);
 
 struct MenuPosition {
   MenuPosition() { id.makeNew(); }

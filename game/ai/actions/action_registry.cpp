@@ -6,6 +6,7 @@
 #include "game/ai/actions/crime_actions.h"
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/actions/furniture_actions.h"
+#include "game/ai/actions/goods_actions.h"
 #include "game/ai/actions/idle_actions.h"
 #include "game/ai/actions/office_actions.h"
 #include "game/ai/actions/performance_actions.h"
@@ -125,6 +126,10 @@ void buildActionRegistry() {
   registerCrimeActionKinds();
   registerFurnitureActionKinds();
   registerPerformanceActionKinds();
+  registerGoodsActionKinds();
+  registerGardenActionKinds();
+  registerCleaningActionKinds();
+  registerHammerActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

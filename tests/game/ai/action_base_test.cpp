@@ -7,6 +7,9 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/frame/game_clock.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
+#include "game/tavern/storage.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/test_character.h"
 
@@ -183,6 +186,14 @@ TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
   on(worker_, action, kind_);
   EXPECT_TRUE(kind_.requireResource(action, Ko::String(u"flour"), 2, 5));
   EXPECT_EQ(Recorder::pushed.count(), 0);
+  // The fetch begins only where a store holds the resource.
+  GameObject &store = GameObjects.New();
+  store.setId(Ko::UID().makeNew());
+  store.groups.add(Ko::String(u"storages"));
+  Item &wheat = store.storagePart(STORAGE_STOCK).items.New();
+  wheat.kind = ITEM_RESOURCE;
+  wheat.contents.New().key = u"wheat";
+  ObjectGroups::add(store);
   EXPECT_TRUE(kind_.requireResource(action, Ko::String(u"wheat"), 2, 5));
   ASSERT_EQ(Recorder::pushed.count(), 1);
   Action &fetch = Recorder::pushed[0];
@@ -195,6 +206,8 @@ TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
   // Its start is logged on the owner under the display name (no language text loaded here).
   EXPECT_TRUE(Ko::Equal(worker_.log.last(), u"Start action: ", true));
   Recorder::pushed.clear();  // before the placeholder images go
+  ObjectGroups::clear();
+  GameObjects.clear();
 }
 }  // namespace
 

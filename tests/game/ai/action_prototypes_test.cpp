@@ -124,24 +124,25 @@ TEST(ActionRegistry, AnUnbuiltKindLogsAndFails) {
   EXPECT_TRUE(Ko::Equal(chr.log[0], u"Action not built: Action_Sweep", true));
 }
 
-// A kind built later takes over its row with the row's settings.
-class BuiltRepair : public ActionBase {
+// A kind built later takes over its row with the row's settings (one of the rows still unbuilt,
+// which the registry's build leaves alone).
+class BuiltGossip : public ActionBase {
  public:
   Ko::Bool perform(Action &) const override { return true; }
   Ko::Bool finish(Action &) const override { return true; }
 };
 
 TEST(ActionRegistry, ABuiltKindTakesOverItsRow) {
-  static BuiltRepair repair;
-  const ActionBase *before = findActionClass("Action_Repair");
-  registerActionKind("Action_Repair", repair);
+  static BuiltGossip gossip;
+  const ActionBase *before = findActionClass("Action_Gossip");
+  registerActionKind("Action_Gossip", gossip);
   buildActionRegistry();
-  EXPECT_EQ(findAction(Ko::String(u"repair")), &repair);
-  EXPECT_FLOAT_EQ(repair.duration, 48.0f);
-  EXPECT_TRUE(Ko::Equal(repair.key, u"repair", true));
+  EXPECT_EQ(findAction(Ko::String(u"gossip")), &gossip);
+  EXPECT_FLOAT_EQ(gossip.duration, 4.0f);
+  EXPECT_TRUE(Ko::Equal(gossip.key, u"gossip", true));
   // Back to the placeholder for the other tests.
-  registerActionKind("Action_Repair", const_cast<ActionBase &>(*before));
+  registerActionKind("Action_Gossip", const_cast<ActionBase &>(*before));
   buildActionRegistry();
-  EXPECT_EQ(findAction(Ko::String(u"repair")), before);
+  EXPECT_EQ(findAction(Ko::String(u"gossip")), before);
 }
 }  // namespace

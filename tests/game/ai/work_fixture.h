@@ -7,6 +7,7 @@
 #include "game/ai/need.h"
 #include "game/ai/work_hooks.h"
 #include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
@@ -89,6 +90,7 @@ class WorkFixture : public AIFixture {
   void TearDown() override {
     // Tasks look at their objects as they go.
     taskManager.clear();
+    ObjectGroups::clear();
     GameObjects.clear();
     Rooms.clear();
     needCatalogue.clear();
@@ -112,6 +114,8 @@ class WorkFixture : public AIFixture {
   // A general store at the point holding the resources.
   static GameObject &Store(const Vec &at, std::initializer_list<const char16_t *> holds, Int priority = 2) {
     GameObject &o = Device(at);
+    o.groups.add(String(u"storages"));
+    ObjectGroups::add(o);
     Storage &s = o.storagePart(STORAGE_STOCK);
     s.priority = priority;
     s.maxStacks = 8;
