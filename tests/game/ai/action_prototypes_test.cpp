@@ -112,16 +112,27 @@ TEST(ActionRegistry, BuildsTheSameMapTwice) {
 }
 
 TEST(ActionRegistry, AnUnbuiltKindLogsAndFails) {
-  const ActionBase *sweep = findActionClass("Action_Sweep");
-  ASSERT_NE(sweep, nullptr);
+  // Whichever row no kind has taken over yet, once every kind has registered.
+  buildActionRegistry();
+  const ActionBase *unbuilt = nullptr;
+  const char *name = nullptr;
+  for (const ActionRow &row : ActionTable) {
+    const ActionBase *proto = findActionClass(row.className);
+    if (dynamic_cast<const UnbuiltAction *>(proto)) {
+      unbuilt = proto;
+      name = row.className;
+      break;
+    }
+  }
+  if (!unbuilt) GTEST_SKIP() << "every kind is built";
   TestCharacter chr;
   chr.setId(Ko::UID().makeNew());
   Action action;
   action.owner.set(&chr);
-  action.prototype = sweep;
-  EXPECT_FALSE(sweep->perform(action));
+  action.prototype = unbuilt;
+  EXPECT_FALSE(unbuilt->perform(action));
   ASSERT_EQ(chr.log.count(), 1);
-  EXPECT_TRUE(Ko::Equal(chr.log[0], u"Action not built: Action_Sweep", true));
+  EXPECT_TRUE(Ko::Equal(chr.log[0], Ko::String(u"Action not built: ") + Ko::String(Ko::String8(name)), true));
 }
 
 // A kind built later takes over its row with the row's settings (one of the rows still unbuilt,
