@@ -12,6 +12,7 @@
 #include "game/ai/actions/performance_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/rest_actions.h"
+#include "game/ai/actions/service_actions.h"
 #include "game/ai/actions/sleep_actions.h"
 
 using namespace Ko;
@@ -130,6 +131,7 @@ void buildActionRegistry() {
   registerGardenActionKinds();
   registerCleaningActionKinds();
   registerHammerActionKinds();
+  registerServiceActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

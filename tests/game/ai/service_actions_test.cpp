@@ -1,0 +1,331 @@
+// A waiter takes a seated guest's order, posts the work that follows and serves the dish, in
+// the fixture tavern.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/ai/action.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/ai/need.h"
+#include "game/ai/task_manager.h"
+#include "game/ai/work_hooks.h"
+#include "game/characters/resident.h"
+#include "game/characters/social_group.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_clock.h"
+#include "game/objects/game_object.h"
+#include "game/tavern/item.h"
+#include "game/tavern/prepared_dishes.h"
+#include "game/tavern/recipe.h"
+#include "game/tavern/storage.h"
+#include "game/tavern/tavern_records.h"
+#include "game/tavern/tavern_state.h"
+#include "support/fixture_tavern.h"
+#include "support/placeholder_assets.h"
+
+namespace {
+using namespace Ko;
+using Ko::Test::FixtureTavern;
+
+std::string Text(const String &s) { return std::string(String8(s)()); }
+
+Flt drawn = 50;
+Int notices = 0;
+
+class Service : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
+      points.clear();
+      points.add(to);
+      points.add(from);
+      return true;
+    };
+    actionHooks.drawPercent = [] { return drawn; };
+    workHooks.notify = [](const String &, const CacheRef<Image> &, Int, Int, TulObject *) { ++notices; };
+    drawn = 50;
+    notices = 0;
+    tavernState.menuPositions.clear();
+    tavernState.tipsUnlocked = 0;
+    waiter_ = &tavern_.worker(Vec(4, 0, 8));
+    waiter_->level = 1;
+    waiter_->moodSum = 0;
+    waiter_->tiredness = 0;
+    GameObject &table = tavern_.table(Vec(4, 0, 4));
+    seat_ = &tavern_.chair(table, Vec(4, 0, 5));
+    guest_ = &Seated();
+    Dish("ale", 1, 2, 1);
+  }
+  void TearDown() override {
+    workHooks = WorkHooks();
+    preparedDishes.clear();
+    orderList.clear();
+    scenario.recipes.clear();
+    scenario.resources.clear();
+    scenario.socialGroups.clear();
+    scenario.residents.clear();
+    tavernState.menuPositions.clear();
+    tavernState.simpleStats.clear();
+    statistics.clear();
+  }
+  Guest &Seated() {
+    Guest &g = tavern_.guest(Vec(4, 0, 5));
+    g.attachToSlot(*seat_);
+    actionHooks.switchState(g, u"WaitingGuest");
+    g.ai.variables.getOrCreate(String(u"orderKey"))->set(String(u"Drink"));
+    return g;
+  }
+  static Recipe &Dish(const char *key, Int menuKind, Int recipeKind, Int tier) {
+    MenuPosition &p = tavernState.menuPositions.New();
+    p.key = key;
+    p.name = key;
+    p.kind = menuKind;
+    p.price = 5;
+    p.available = 1;
+    Recipe &r = *scenario.recipes.getOrCreate(String(key));
+    r.key = key;
+    r.kind = recipeKind;
+    r.tier = tier;
+    return r;
+  }
+  Action &Run(const char *key, Task *task, Bool *started) {
+    Action &a = waiter_->ai.pushAction();
+    a.setup(*findAction(String(key)), *waiter_);
+    if (task) a.setTask(task);
+    *started = a.start(true);
+    return a;
+  }
+  Task &Post(const char *kind_class, Order *order) {
+    Task &t = taskManager.post(*findTaskClass(kind_class));
+    t.character.set(guest_);
+    if (order) t.extra.order.set(order);
+    return t;
+  }
+  // The tasks of the kind posted for the guest.
+  Memc<Task *> Posted(const char *key) {
+    Memc<Task *> found;
+    for (Int i = 0; i < guest_->tasks.count(); ++i)
+      if (Task *t = guest_->tasks[i].get(); t && t->prototype && Equal(t->prototype->key, String(key)))
+        found.add(t);
+    return found;
+  }
+  // getOrder from start to finish; whether its perform took an order.
+  Bool TakeOrder(Action **out = nullptr) {
+    Bool started = false;
+    Action &a = Run("getOrder", &Post("Task_Geust_Order", nullptr), &started);
+    if (out) *out = &a;
+    if (!started) return false;
+    if (!a.prototype->perform(a)) {
+      a.prototype->fail(a);
+      return false;
+    }
+    a.prototype->finish(a);
+    return true;
+  }
+  Order &Taken(const char *dish, Int category) {
+    Order &o = orderList.New();
+    o.status = 2;
+    o.dishKey = dish;
+    o.name = dish;
+    o.category = category;
+    o.price = 5;
+    return o;
+  }
+  Item &Holding(const char *dish, const char *leftover) {
+    Item &d = waiter_->inventory.New();
+    d.setDish(*scenario.recipes.find(String(dish)));
+    d.dirtyKind = leftover;
+    waiter_->carried.set(&d);
+    return d;
+  }
+  Bool Serve(Order &order, Bool *performed = nullptr) {
+    Bool started = false;
+    Action &a = Run("complateOrder", &Post("Task_Complete_Order", &order), &started);
+    if (!started) return false;
+    const Bool done = a.prototype->perform(a);
+    if (performed) *performed = done;
+    if (done) a.prototype->finish(a);
+    else a.prototype->fail(a);
+    return done;
+  }
+
+  Ko::Test::PlaceholderAssets assets_;
+  FixtureTavern tavern_;
+  Worker *waiter_ = nullptr;
+  Guest *guest_ = nullptr;
+  SlotSeat *seat_ = nullptr;
+};
+
+TEST_F(Service, TakingAnOrderPostsServingAndCookingAndTiresTheWaiter) {
+  struct Case {
+    Int tier;
+    Byte vip;
+    Int cookKind;
+    Flt tiredness;
+  } cases[] = {{1, 0, 18, 0.45f}, {2, 1, 11, 1.125f}};
+  for (const Case &c : cases) {
+    scenario.recipes.find(String(u"ale"))->tier = c.tier;
+    guest_->vip = c.vip;
+    waiter_->tiredness = 0;
+    guest_->tasks.clear();
+    guest_->chat.clear();
+    Action *a = nullptr;
+    ASSERT_TRUE(TakeOrder(&a)) << c.tier;
+    Order *order = a->extra.order.get();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->status, 1);
+    EXPECT_EQ(order->taker.get(), waiter_);
+    const Memc<Task *> serve = Posted("complateOrder"), cook = Posted("cook");
+    ASSERT_EQ(serve.count(), 1);
+    EXPECT_EQ(serve[0]->preferredWorker.get(), waiter_);
+    EXPECT_EQ(serve[0]->extra.order.get(), order);
+    ASSERT_EQ(cook.count(), 1);
+    EXPECT_EQ(cook[0]->kind, c.cookKind);
+    EXPECT_FALSE(cook[0]->preferredWorker.valid());
+    ASSERT_TRUE(guest_->chat.queue.count());
+    EXPECT_EQ(Text(guest_->chat.queue.last()), "wantDrink");
+    EXPECT_NEAR(waiter_->tiredness, c.tiredness, 1e-5f) << c.tier;
+    ASSERT_NE(a->task.get(), nullptr);
+    EXPECT_TRUE(a->task.get()->finished);
+  }
+}
+
+TEST_F(Service, AReadyUnreservedDishGetsNoCookingTask) {
+  GameObject &counter = tavern_.object(Vec(6, 0, 4), {u"counters"});
+  Item &ready = counter.storagePart(STORAGE_OUTPUT).items.New();
+  ready.setDish(*scenario.recipes.find(String(u"ale")));
+  ready.holder.set(&counter);
+  preparedDishes.add(ready);
+  ASSERT_TRUE(TakeOrder());
+  EXPECT_EQ(Posted("complateOrder").count(), 1);
+  EXPECT_EQ(Posted("cook").count(), 0);
+}
+
+TEST_F(Service, AKeyTheMenuCannotServeDropsTheNeedOrLowersTheTenantsRequirement) {
+  tavernState.menuPositions.clear();
+  guest_->needs.New() = Need(String(u"Drink"), guest_);
+  ASSERT_FALSE(TakeOrder());
+  EXPECT_LT(guest_->findNeed(String(u"Drink")), 0);
+  EXPECT_EQ(Text(guest_->ai.state.currentKey), "wonderGuest");
+  EXPECT_EQ(orderList.count(), 0);
+
+  Guest &tenant = Seated();
+  guest_ = &tenant;
+  tenant.rentedRoom = 3;
+  Need &wish = tenant.requirements.needs.New();
+  wish.key = u"Drink";
+  wish.weight = 20;
+  ASSERT_FALSE(TakeOrder());
+  EXPECT_GE(wish.weight, 19.6f - 1e-4f);
+  EXPECT_LE(wish.weight, 19.8f + 1e-4f);
+  // The tenant was sent to its room state before the kind's fail took it back to its default.
+  EXPECT_EQ(Text(tenant.ai.state.previousKey), "rent");
+}
+
+TEST_F(Service, ServingADrinkClosesTheOrderAndTheGuestPaysAndDrinks) {
+  scenario.recipes.find(String(u"ale"))->tags.getOrCreate(String(u"alkohol"))->set(1);
+  scenario.resources.getOrCreate(String(u"dirtyMugs"))->key = u"dirtyMugs";
+  Order &order = Taken("ale", 1);
+  Holding("ale", "dirtyMugs");
+  gameClock.totalHours = 20.5;
+  const Int gold = tavernState.gold;
+  guest_->tasks.New().set(&Post("Task_Cook", &order));
+  ASSERT_TRUE(Serve(order));
+  EXPECT_EQ(order.status, 4);
+  EXPECT_TRUE(order.closed);
+  EXPECT_NEAR(order.endTime, 20.5f, 1e-4f);
+  EXPECT_EQ(order.server.get(), waiter_);
+  ASSERT_EQ(guest_->inventory.count(), 1);
+  EXPECT_TRUE(guest_->inventory[0].isResource(String(u"dirtyMugs")));
+  EXPECT_EQ(guest_->inventory[0].contents[0].quality, 2);
+  EXPECT_EQ(Text(guest_->ai.state.currentKey), "eatingGuest");
+  EXPECT_EQ(guest_->ai.activityValue, 1.0f);
+  EXPECT_EQ(guest_->tasks.count(), 0);
+  EXPECT_EQ(tavernState.gold, gold + 5);
+  EXPECT_EQ(guest_->order.get(), &order);
+  EXPECT_NEAR(guest_->drunkLevel, 1, 1e-5f);
+  EXPECT_EQ(tavernState.simpleStats.find(String(u"alcoholGuest"))->value, 1);
+  EXPECT_EQ(statistics.recipeSales.find(String(u"ale"))->today(), 1);
+  EXPECT_EQ(waiter_->carried.get(), nullptr);
+  EXPECT_EQ(waiter_->inventory.count(), 0);
+  EXPECT_EQ(waiter_->ai.breakBlockCount, 0);
+}
+
+TEST_F(Service, ServingFailures) {
+  Dish("stew", 0, 1, 1);
+  struct Case {
+    const char *name;
+    const char *dish;
+    Int category;
+    Bool holdsDish;
+    const char16_t *state;
+    Bool starts;
+    Int notices;
+  } cases[] = {
+      {"dish nowhere to fetch", "ale", 1, false, u"WaitingGuest", false, 0},
+      {"food without plates", "stew", 0, true, u"WaitingGuest", false, 1},
+      {"guest no longer waiting", "ale", 1, true, u"guestChatting", true, 0},
+  };
+  for (const Case &c : cases) {
+    notices = 0;
+    waiter_->inventory.clear();
+    waiter_->carried.clear();
+    waiter_->ai.actions.clear();
+    waiter_->ai.breakBlockCount = 0;
+    actionHooks.switchState(*guest_, c.state);
+    Order &order = Taken(c.dish, c.category);
+    if (c.holdsDish) Holding(c.dish, "");
+    Bool started = false;
+    Action &a = Run("complateOrder", &Post("Task_Complete_Order", &order), &started);
+    EXPECT_EQ(started, c.starts) << c.name;
+    if (started) {
+      EXPECT_FALSE(a.prototype->perform(a)) << c.name;
+      a.prototype->fail(a);
+    }
+    EXPECT_EQ(order.status, 5) << c.name;
+    EXPECT_EQ(notices, c.notices) << c.name;
+    EXPECT_EQ(waiter_->ai.breakBlockCount, 0) << c.name;
+    EXPECT_EQ(Text(guest_->ai.state.currentKey), Text(String(c.state))) << c.name;
+  }
+}
+
+TEST_F(Service, TheServiceRollAndItsPraise) {
+  waiter_->level = 10;
+  waiter_->moodSum = 25;
+  SocialGroup &group = *scenario.socialGroups.getOrCreate(String(u"folk"));
+  group.key = u"folk";
+  for (const char *key : {"staffGood", "staffBad"}) {
+    LikeBase &like = *group.likes.getOrCreate(String(key));
+    like.key = key;
+    like.value = 4;
+    like.indifference = -1;  // always gained
+  }
+  Resident &r = *scenario.residents.getOrCreate(String(u"ann"));
+  r.key = u"ann";
+  r.socialGroup = u"folk";
+  guest_->bindResident(&r);
+  ASSERT_NE(guest_->socialGroup(), nullptr);
+
+  struct Case {
+    const char *kind;
+    Flt draw;
+    Int result;
+    Bool negative;
+  } cases[] = {{"getOrder", 0, 0, false}, {"getOrder", 65, 0, false}, {"getOrder", 65.5f, 1, false},
+               {"complateOrder", 100, 1, true}};
+  for (const Case &c : cases) {
+    guest_->impressions.clear();
+    Action &a = waiter_->ai.pushAction();
+    a.setup(*findAction(String(c.kind)), *waiter_);
+    a.setTarget(guest_);
+    drawn = c.draw;
+    EXPECT_EQ(a.prototype->rollCritical(a), c.result) << c.kind << " " << c.draw;
+    ASSERT_EQ(guest_->impressions.count(), c.result ? 1 : 0) << c.kind << " " << c.draw;
+    if (c.result) {
+      EXPECT_EQ(Text(guest_->impressions[0].key), "staffGood");
+      EXPECT_EQ(Bool(guest_->impressions[0].negative), c.negative) << c.kind;
+    }
+    waiter_->ai.actions.clear();
+  }
+}
+}  // namespace
