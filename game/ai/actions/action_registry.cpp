@@ -132,6 +132,7 @@ void buildActionRegistry() {
   registerCleaningActionKinds();
   registerHammerActionKinds();
   registerServiceActionKinds();
+  registerCookingActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

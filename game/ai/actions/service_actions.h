@@ -12,5 +12,6 @@ bool inState(const Character &guest, const char16_t *state);
 bool canBeServed(const Character &guest);
 }  // namespace ServiceWork
 
-// The kinds take over their rows.
+// The kinds take over their rows: order taking and serving, cooking and the counter.
 void registerServiceActionKinds();
+void registerCookingActionKinds();

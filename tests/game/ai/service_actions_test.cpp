@@ -329,3 +329,165 @@ TEST_F(Service, TheServiceRollAndItsPraise) {
   }
 }
 }  // namespace
+
+namespace {
+Item Units(const char16_t *key, Int amount, Int quality = 2) {
+  Item item;
+  item.kind = ITEM_RESOURCE;
+  item.key = key;
+  item.value = amount;
+  ResourcesPack &pack = item.contents.New();
+  pack.key = key;
+  pack.amount = amount;
+  pack.quality = quality;
+  return item;
+}
+
+class Cooking : public Service {
+ protected:
+  void SetUp() override {
+    Service::SetUp();
+    ale_ = scenario.recipes.find(String(u"ale"));
+    ale_->ingredients.clear();
+    for (const char16_t *key : {u"hops", u"malt", u"water"}) ale_->ingredients.add(String(key));
+    ale_->time = 5;
+    Store(Vec(8, 0, 4), {Units(u"hops", 4), Units(u"water", 4), Units(u"mugs", 4)});
+    order_ = &Taken("ale", 1);
+    order_->status = 1;
+  }
+  GameObject &Store(const Vec &at, std::initializer_list<Item> items) {
+    GameObject &o = tavern_.object(at, {u"storages"});
+    Storage &s = o.storagePart(STORAGE_STOCK);
+    s.maxStacks = 8;
+    s.stackLimit = 100;
+    for (const Item &item : items) s.items.New() = item;
+    return o;
+  }
+  Task &CookTask() { return Post("Task_Cook", order_); }
+  void HoldAll(Int quality) {
+    for (const char16_t *key : {u"hops", u"malt", u"water", u"mugs"}) waiter_->inventory.New() = Units(key, 1, quality);
+  }
+  Int Count(const char16_t *key) {
+    Int n = 0;
+    for (Int i = 0; i < waiter_->inventory.count(); ++i)
+      if (waiter_->inventory[i].isResource(String(key))) ++n;
+    return n;
+  }
+
+  Recipe *ale_ = nullptr;
+  Order *order_ = nullptr;
+};
+
+TEST_F(Cooking, MissingIngredientsAreFetchedFirstKeyOnTop) {
+  waiter_->inventory.New() = Units(u"malt", 1);
+  waiter_->inventory.New() = Units(u"mugs", 1);
+  Bool started = false;
+  Run("cook", &CookTask(), &started);
+  ASSERT_TRUE(started);
+  const Memx<Action> &stack = waiter_->ai.actions;
+  ASSERT_EQ(stack.count(), 3);
+  EXPECT_EQ(Text(stack[1].extra.name), "water");
+  EXPECT_EQ(Text(stack[2].extra.name), "hops");
+  EXPECT_EQ(order_->status, 2);
+  EXPECT_EQ(order_->cook.get(), waiter_);
+}
+
+TEST_F(Cooking, AnIngredientNoStoreHoldsFailsTheOrderAndItsTaskWaitsAnHour) {
+  ale_->ingredients.add(String(u"honey"));
+  Task &task = CookTask();
+  Bool started = true;
+  Run("cook", &task, &started);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(order_->status, 5);
+  EXPECT_FALSE(order_->cook.valid());
+  EXPECT_NEAR(task.delay, 1.0f, 1e-6f);
+  EXPECT_EQ(waiter_->ai.breakBlockCount, 0);
+}
+
+TEST_F(Cooking, ASureSuccessInTheHandsIsGreatAndTakesAMug) {
+  HoldAll(2);
+  waiter_->sureSuccesses = 1;
+  Bool started = false;
+  Action &a = Run("cook", &CookTask(), &started);
+  ASSERT_TRUE(started);
+  ASSERT_EQ(waiter_->ai.actions.count(), 1);  // nothing to fetch
+  ASSERT_TRUE(a.prototype->perform(a));
+  EXPECT_GT(a.waitTimer, 0);
+  a.prototype->finish(a);
+  EXPECT_EQ(waiter_->sureSuccesses, 0);
+  Item *dish = waiter_->carried.get();
+  ASSERT_NE(dish, nullptr);
+  EXPECT_TRUE(dish->isDishOf(String(u"ale")));
+  EXPECT_EQ(dish->dish.quality, 3);
+  EXPECT_EQ(Text(dish->dirtyKind), "dirtyMugs");
+  EXPECT_EQ(Count(u"mugs"), 0);
+  EXPECT_EQ(Count(u"hops") + Count(u"malt") + Count(u"water"), 0);
+  EXPECT_TRUE(order_->cooked);
+  EXPECT_EQ(order_->quality, 3);
+  EXPECT_EQ(waiter_->ai.breakBlockCount, 0);
+}
+
+TEST_F(Cooking, ACriticalFailureAtAStoveLeavesABadDishThere) {
+  tavern_.buildPaths();
+  ale_->equipment = u"stove";
+  ale_->fuel = 1;
+  GameObject &stove = tavern_.object(Vec(6, 0, 8), {u"stove"});
+  stove.storagePart(STORAGE_OUTPUT);
+  stove.storagePart(STORAGE_SUPPLY).items.New() = Units(u"wood", 3);
+  HoldAll(3);
+  waiter_->sureSuccesses = 1;  // the dish rolls great, the roll after it fails
+  drawn = 0;
+  Bool started = false;
+  Action &a = Run("cook", &CookTask(), &started);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(a.target.get(), &stove);
+  ASSERT_TRUE(a.prototype->perform(a));
+  a.prototype->finish(a);
+  Storage &out = *stove.storages.find(STORAGE_OUTPUT);
+  ASSERT_EQ(out.items.count(), 1);
+  EXPECT_EQ(out.items[0].dish.quality, 1);
+  EXPECT_EQ(stove.storages.find(STORAGE_SUPPLY)->items[0].value, 2);
+  EXPECT_EQ(preparedDishes.find(String(u"ale")), &stove);
+  EXPECT_FALSE(order_->cooked);
+  EXPECT_EQ(waiter_->carried.get(), nullptr);
+}
+
+TEST_F(Cooking, TheCounterSendsTheGuestOnByItsFirstNeed) {
+  GameObject &bar = tavern_.object(Vec(6, 0, 4), {u"Counters"});
+  struct Case {
+    const char16_t *need;
+    const char *bubble;
+    const char *pushed;
+  } cases[] = {{u"Smoke", "wantPipe", nullptr}, {u"Sleep", "wantRoom", "guestSleep"}};
+  for (const Case &c : cases) {
+    Guest &g = tavern_.guest(Vec(6, 0, 5));
+    actionHooks.switchState(g, u"waitingGuest");
+    g.needs.clear();
+    g.needs.New().key = c.need;
+    bar.users.New().set(&g);
+    g.usedObject.set(&bar);
+    waiter_->experience = 0;
+    Task &task = taskManager.post(*findTaskClass("Task_Counter"));
+    task.object.set(&bar);
+    Bool started = false;
+    Action &a = Run("counter", &task, &started);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(a.prototype->perform(a));
+    EXPECT_EQ(a.target.get(), &bar);
+    EXPECT_EQ(bar.users[0].get(), &g);
+    a.prototype->finish(a);
+    EXPECT_EQ(waiter_->experience, 50);
+    ASSERT_TRUE(g.chat.queue.count());
+    EXPECT_EQ(Text(g.chat.queue.last()), c.bubble);
+    EXPECT_FALSE(g.usedObject.valid());
+    if (c.pushed) {
+      ASSERT_TRUE(g.ai.actions.count());
+      EXPECT_EQ(Text(g.ai.actions.last().prototype->key), c.pushed);
+    } else {
+      EXPECT_EQ(Text(g.ai.state.currentKey), "waitingGuest");
+    }
+    bar.users.clear();
+    waiter_->ai.actions.clear();
+  }
+}
+}  // namespace
