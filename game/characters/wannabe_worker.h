@@ -7,8 +7,25 @@
 #include "engine/graphics/image.h"
 #include "game/characters/trait.h"
 
+namespace Ko {
+class File;
+}
+
 struct WannabeWorker {
   WannabeWorker() { id.makeNew(); }
+
+  // A random applicant of the profession (an empty key draws one); x sets how far its level
+  // may rise above the profession's base. An unknown profession fills only its key.
+  void generate(const Ko::String &profession, Ko::Flt x);
+  // Up to four traits weighted by x, each hidden with chance 35 in 100.
+  void generateTraits(Ko::Flt x);
+  // "workers.rndDesc" + "M" 1..30 for kind 1, "F" 1..10 for kind 2.
+  static Ko::String randomDescriptionKey(Ko::Int kind);
+
+  // Version 8 and the end tag "newWorker"; a load reads versions 1 to 8. Id, gender and looks
+  // are not stored: a loaded applicant is male with a fresh id and its looks drawn at hiring.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 
   Ko::UID id;
   Ko::String name = u"New Worker";
