@@ -10,6 +10,7 @@
 #include "game/ai/actions/office_actions.h"
 #include "game/ai/actions/performance_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
+#include "game/ai/actions/guest_service_actions.h"
 #include "game/ai/actions/rest_actions.h"
 #include "game/ai/actions/sleep_actions.h"
 
@@ -118,6 +119,7 @@ void buildActionRegistry() {
   registerCrimeActionKinds();
   registerFurnitureActionKinds();
   registerPerformanceActionKinds();
+  registerGuestSleepActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
