@@ -120,6 +120,7 @@ void buildActionRegistry() {
   registerFurnitureActionKinds();
   registerPerformanceActionKinds();
   registerGuestSleepActionKinds();
+  registerGuestServiceActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
