@@ -121,6 +121,7 @@ void buildActionRegistry() {
   registerPerformanceActionKinds();
   registerGuestSleepActionKinds();
   registerGuestServiceActionKinds();
+  registerGuestLeisureActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

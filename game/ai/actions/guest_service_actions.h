@@ -1,6 +1,6 @@
 #pragma once
-// A guest's bodily needs met with the tavern's furniture: a night in a bed, the outhouse, a smoke
-// at its seat, and a bath a worker prepares.
+// A guest's needs met with the tavern's furniture: a night in a bed, the outhouse, a smoke at its
+// seat, a bath a worker prepares, and pastimes at chests, washstands, mirrors, darts and boards.
 class Character;
 
 // What the kinds ask of the effects; an empty hook is the absent case.
@@ -13,3 +13,5 @@ inline GuestServiceHooks guestServiceHooks;
 // Each family takes over its rows.
 void registerGuestSleepActionKinds();
 void registerGuestServiceActionKinds();
+// Chests, washstands, the mirror, darts and the notice board.
+void registerGuestLeisureActionKinds();
