@@ -11,6 +11,9 @@
 #include "game/characters/social_group.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
+#include "game/ai/work_hooks.h"
+#include "game/tavern/item.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -186,11 +189,61 @@ class Noteboard : public AtRandomObject {
   }
 };
 
+Item *BookOf(Character &owner) {
+  for (Int i = owner.inventory.count() - 1; i >= 0; --i)
+    if (owner.inventory[i].kind == ITEM_BOOK) return &owner.inventory[i];
+  return nullptr;
+}
+
+void EmptyHand(Character &owner) {
+  if (workHooks.holdInHand) workHooks.holdInHand(owner, UID(), 1);
+}
+
+class PutBookBack : public ActionBase {
+ public:
+  String description(Action &) const override { return String(u"Putting a book back on a shelf"); }
+  Bool begin(Action &action) const override {
+    if (!ActionBase::begin(action)) return false;
+    GameObject *shelf = ObjectGroups::random(String(u"bookshelf"));
+    if (!shelf) return false;
+    action.setTarget(shelf);
+    return true;
+  }
+  Bool perform(Action &action) const override {
+    Character &owner = *action.owner.get();
+    if (!BookOf(owner) || !dynamic_cast<GameObject *>(action.target.get())) return false;
+    owner.customAnimTime = 0;
+    if (owner.skeleton.skeleton && owner.skeleton.findSkelAnim(Anim::guest_bookBack))
+      owner.playAnimation(Anim::guest_bookBack, 0.5f, false);
+    action.waitTimer = 10;
+    return true;
+  }
+  Bool finish(Action &action) const override {
+    Character &owner = *action.owner.get();
+    Item *book = BookOf(owner);
+    if (!book) return false;
+    GameObject *shelf = dynamic_cast<GameObject *>(action.target.get());
+    if (Storage *store = shelf ? shelf->storages.find(STORAGE_STOCK) : nullptr) {
+      owner.storeItem(*book, *store, shelf);
+      EmptyHand(owner);
+    }
+    return true;
+  }
+  void cancel(Action &action) const override {
+    if (Character *owner = action.owner.get()) EmptyHand(*owner);
+  }
+  void fail(Action &action) const override {
+    cancel(action);
+    ActionBase::fail(action);
+  }
+};
+
 NearObject chest(u"Chests", u"Looking for chest", true);
 NearObject refresh(u"Washstands", u"Refreshing himself", false);
 Mirror mirror;
 Darts darts;
 Noteboard noteboard;
+PutBookBack putBookBack;
 }  // namespace
 
 void registerGuestLeisureActionKinds() {
@@ -202,4 +255,5 @@ void registerGuestLeisureActionKinds() {
   registerActionKind("ActionGeust_Mirror", mirror);
   registerActionKind("ActionGeust_Game", darts);
   registerActionKind("ActionGeust_Noteboard", noteboard);
+  registerActionKind("ActionGuest_PutBookBack", putBookBack);
 }

@@ -13,5 +13,5 @@ inline GuestServiceHooks guestServiceHooks;
 // Each family takes over its rows.
 void registerGuestSleepActionKinds();
 void registerGuestServiceActionKinds();
-// Chests, washstands, the mirror, darts and the notice board.
+// Chests, washstands, the mirror, darts, the notice board and a book back to its shelf.
 void registerGuestLeisureActionKinds();

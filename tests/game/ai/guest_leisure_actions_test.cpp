@@ -14,7 +14,9 @@
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
+#include "game/tavern/item.h"
 #include "game/tavern/room.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
@@ -176,6 +178,27 @@ TEST_F(GuestLeisure, TheNearerWashstandAlwaysWins) {
     a.setup(*findAction(String(u"guestRefresh")), g);
     ASSERT_TRUE(a.start(true));
     ASSERT_EQ(a.target.get(), &near) << i;
+  }
+}
+}  // namespace
+
+namespace {
+TEST_F(GuestLeisure, ABookGoesBackOnTheShelfOnlyWhileTheGuestHoldsIt) {
+  for (const Bool holds : {true, false}) {
+    SCOPED_TRACE(holds);
+    GameObject &shelf = Usable(Vec(20, 0, 20), u"bookshelf");
+    Storage &store = shelf.storagePart(STORAGE_STOCK);
+    Guest &g = tavern.guest(Vec(10, 0, 10));
+    Item &book = g.inventory.New();
+    book.kind = holds ? ITEM_BOOK : ITEM_RESOURCE;
+    book.key = u"herbal";
+    Bool started = false;
+    Play(g, u"guestPutBookBack", started);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(store.items.count(), holds ? 1 : 0);
+    EXPECT_EQ(g.inventory.count(), holds ? 0 : 1);
+    if (holds) EXPECT_EQ(std::string(String8(store.items[0].key)()), "herbal");
+    ObjectGroups::clear();
   }
 }
 }  // namespace
