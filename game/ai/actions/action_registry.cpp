@@ -11,6 +11,7 @@
 #include "game/ai/actions/office_actions.h"
 #include "game/ai/actions/performance_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
+#include "game/ai/actions/guest_service_actions.h"
 #include "game/ai/actions/rest_actions.h"
 #include "game/ai/actions/service_actions.h"
 #include "game/ai/actions/sleep_actions.h"
@@ -133,6 +134,9 @@ void buildActionRegistry() {
   registerHammerActionKinds();
   registerServiceActionKinds();
   registerCookingActionKinds();
+  registerGuestSleepActionKinds();
+  registerGuestServiceActionKinds();
+  registerGuestLeisureActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

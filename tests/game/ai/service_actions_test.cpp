@@ -454,6 +454,11 @@ TEST_F(Cooking, ACriticalFailureAtAStoveLeavesABadDishThere) {
 
 TEST_F(Cooking, TheCounterSendsTheGuestOnByItsFirstNeed) {
   GameObject &bar = tavern_.object(Vec(6, 0, 4), {u"Counters"});
+  // A free bed, so the night the counter sends the guest to can begin.
+  GameObject &bed = tavern_.object(Vec(2, 0, 2), {u"beds"});
+  bed.capacity = 1;
+  bed.condition = 100;
+  bed.reachable = 1;
   struct Case {
     const char16_t *need;
     const char *bubble;
@@ -479,7 +484,7 @@ TEST_F(Cooking, TheCounterSendsTheGuestOnByItsFirstNeed) {
     EXPECT_EQ(waiter_->experience, 50);
     ASSERT_TRUE(g.chat.queue.count());
     EXPECT_EQ(Text(g.chat.queue.last()), c.bubble);
-    EXPECT_FALSE(g.usedObject.valid());
+    EXPECT_NE(g.usedObject.get(), &bar);  // the night may hold the bed by now
     if (c.pushed) {
       ASSERT_TRUE(g.ai.actions.count());
       EXPECT_EQ(Text(g.ai.actions.last().prototype->key), c.pushed);
