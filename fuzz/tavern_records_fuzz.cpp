@@ -1,6 +1,6 @@
 // The goods' records from arbitrary bytes: the first byte picks the record (a resource, a pack,
 // an item in either form, a storage, a storage preset, a recipe, its extra record, the
-// statistics, an upgrade), the rest is read, written and read again; what the record writes after reading
+// statistics, an upgrade, the fire controller), the rest is read, written and read again; what the record writes after reading
 // must read back to the same bytes, and nothing read holds more entries than the bytes could.
 #include <cstddef>
 #include <cstdint>
@@ -15,12 +15,13 @@
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/upgrade.h"
 
 namespace {
 const char Target[] = "tavern_records";
-constexpr int Records = 10;
+constexpr int Records = 11;
 
 template <typename T, typename Load, typename Save> void RoundTrip(Ko::File &input, Load load, Save save) {
   Ko::Fuzz::RoundTrip(Target, input, Ko::Fuzz::Fresh<T>, load, save);
@@ -86,6 +87,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     upgrade.icon = Ko::UID(1, 2, 3, 4);
     upgrade.texts.New() = u"first";
     upgrade.texts.New() = u"second";
+    TavernFireController fire;
+    fire.active = 1;
+    fire.noWater = 1;
+    fire.startTime = 12.5f;
+    fire.lastWaterCheck = 1;
     Ko::Fuzz::Seeds seeds{
         Prefixed(0, Record([&](Ko::File &f) { resource.save(f); })),
         Prefixed(1, Record([&](Ko::File &f) { pack.save(f); })),
@@ -98,6 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         Prefixed(7, Record([&](Ko::File &f) { recipe.extra.save(f); })),
         Prefixed(8, Record([&](Ko::File &f) { stats.save(f); })),
         Prefixed(9, Record([&](Ko::File &f) { upgrade.save(f); })),
+        Prefixed(10, Record([&](Ko::File &f) { fire.save(f); })),
     };
     return seeds;
   });
@@ -150,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       RoundTrip<Statistics>(f);
       break;
     }
-    default: RoundTrip<Upgrade>(f); break;
+    case 9: RoundTrip<Upgrade>(f); break;
+    default: RoundTrip<TavernFireController>(f); break;
   }
   return 0;
 }

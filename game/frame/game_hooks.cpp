@@ -73,6 +73,7 @@
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/upgrade_catalogue.h"
 #include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
@@ -226,6 +227,7 @@ void wireLandedInitSteps() {
   installSocialGroupHooks();
   installFightingHooks();
   installBrawlHooks();
+  installTavernFireHooks();
   installStatusCatalogues();
   installThreatHooks();
   if (!tavernHooks.playVoiceLine)
