@@ -12,6 +12,7 @@
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/rest_actions.h"
 #include "game/ai/actions/sleep_actions.h"
+#include "game/ai/actions/guard_actions.h"
 
 using namespace Ko;
 
@@ -118,6 +119,7 @@ void buildActionRegistry() {
   registerCrimeActionKinds();
   registerFurnitureActionKinds();
   registerPerformanceActionKinds();
+  registerGuardActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
