@@ -13,6 +13,7 @@
 #include "game/ai/actions/rest_actions.h"
 #include "game/ai/actions/sleep_actions.h"
 #include "game/ai/actions/guard_actions.h"
+#include "game/ai/actions/pass_out_actions.h"
 
 using namespace Ko;
 
@@ -120,6 +121,7 @@ void buildActionRegistry() {
   registerFurnitureActionKinds();
   registerPerformanceActionKinds();
   registerGuardActionKinds();
+  registerPassOutActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
