@@ -1,7 +1,8 @@
 // The goods' records from arbitrary bytes: the first byte picks the record (a resource, a pack,
 // an item in either form, a storage, a storage preset, a recipe, its extra record, the
-// statistics, an upgrade, the known recipes), the rest is read, written and read again; what the record writes after reading
-// must read back to the same bytes, and nothing read holds more entries than the bytes could.
+// statistics, an upgrade, the known recipes, the fire controller), the rest is read, written and
+// read again; what the record writes after reading must read back to the same bytes, and nothing
+// read holds more entries than the bytes could.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,13 @@
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/upgrade.h"
 
 namespace {
 const char Target[] = "tavern_records";
-constexpr int Records = 11;
+constexpr int Records = 12;
 
 template <typename T, typename Load, typename Save> void RoundTrip(Ko::File &input, Load load, Save save) {
   Ko::Fuzz::RoundTrip(Target, input, Ko::Fuzz::Fresh<T>, load, save);
@@ -89,6 +91,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     KnownRecipes known;
     known.known.New() = u"stew";
     known.known.New() = u"Lager";
+    TavernFireController fire;
+    fire.active = 1;
+    fire.noWater = 1;
+    fire.startTime = 12.5f;
+    fire.lastWaterCheck = 1;
     Ko::Fuzz::Seeds seeds{
         Prefixed(0, Record([&](Ko::File &f) { resource.save(f); })),
         Prefixed(1, Record([&](Ko::File &f) { pack.save(f); })),
@@ -102,6 +109,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         Prefixed(8, Record([&](Ko::File &f) { stats.save(f); })),
         Prefixed(9, Record([&](Ko::File &f) { upgrade.save(f); })),
         Prefixed(10, Record([&](Ko::File &f) { known.save(f); })),
+        Prefixed(11, Record([&](Ko::File &f) { fire.save(f); })),
     };
     return seeds;
   });
@@ -155,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       break;
     }
     case 9: RoundTrip<Upgrade>(f); break;
-    default: {
+    case 10: {
       KnownRecipes probe;
       Ko::File in(data + 1, bytes);
       probe.load(in);
@@ -163,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       RoundTrip<KnownRecipes>(f);
       break;
     }
+    default: RoundTrip<TavernFireController>(f); break;
   }
   return 0;
 }

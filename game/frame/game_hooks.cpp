@@ -74,6 +74,7 @@
 #include "game/tavern/storage.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/tavern_state.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/upgrade_catalogue.h"
 #include "game/world/map/map_path.h"
 #include "game/script/script_runner.h"
@@ -228,6 +229,7 @@ void wireLandedInitSteps() {
   installSocialGroupHooks();
   installFightingHooks();
   installBrawlHooks();
+  installTavernFireHooks();
   installStatusCatalogues();
   installThreatHooks();
   if (!tavernHooks.playVoiceLine)

@@ -15,6 +15,8 @@
 #include "game/ai/actions/rest_actions.h"
 #include "game/ai/actions/service_actions.h"
 #include "game/ai/actions/sleep_actions.h"
+#include "game/ai/actions/guard_actions.h"
+#include "game/ai/actions/pass_out_actions.h"
 
 using namespace Ko;
 
@@ -137,6 +139,8 @@ void buildActionRegistry() {
   registerGuestSleepActionKinds();
   registerGuestServiceActionKinds();
   registerGuestLeisureActionKinds();
+  registerGuardActionKinds();
+  registerPassOutActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

@@ -1,0 +1,210 @@
+// The fire emergency: forcing workers into the fire state, guests out, firefighters to the
+// burning objects, the search for water, the end and the record.
+#include "game/tavern/tavern_fire.h"
+
+#include "engine/io/file.h"
+#include "engine/math/random.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/ai/actions/furniture_actions.h"
+#include "game/ai/fighting_module.h"
+#include "game/ai/record_io.h"
+#include "game/characters/character.h"
+#include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
+#include "game/characters/worker_state_hooks.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_helpers.h"
+#include "game/frame/game_hooks.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_hooks.h"
+#include "game/objects/part_assets.h"
+#include "game/tavern/storage.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+using AIRecord::Get;
+using AIRecord::Put;
+
+namespace {
+const Char *const FireState = u"tavernFire";
+
+Flt Now() { return Flt(gameClock.timeUnits); }
+
+Memc<GameObject *> Burning() { return findObjectsWithVariable(String(u"OnFire"), 0, true); }
+
+template <typename F> void ForEachWorker(F f) {
+  const ObjList &workers = gameStateHooks.workers;
+  for (Int i = workers.size() - 1; i >= 0; --i)
+    if (Worker *w = asWorker(dynamic_cast<Character *>(workers.at(i)))) f(*w);
+}
+
+Bool InFireState(const Character &c) { return Equal(c.ai.state.currentKey, FireState, true); }
+
+Bool Defending(Character &c) {
+  FightingModule *m = c.fightingModule();
+  return m && characterHooks.isDefending && characterHooks.isDefending(*m);
+}
+
+void StopFighting(Character &c) {
+  if (FightingModule *m = c.fightingModule()) m->stopFight();
+}
+
+// Fighting stopped, the walk, the actions (their slots not run) and the used places dropped, then
+// the fire state.
+void ForceIntoFire(Worker &w) {
+  StopFighting(w);
+  w.stopMove();
+  w.ai.actions.clear();
+  w.releaseTargets(true);
+  w.ai.state.switchTo(String(FireState), false);
+}
+
+void MakeGuestsFlee() {
+  for (Int i = Guests.count() - 1; i >= 0; --i) {
+    Guest &g = Guests[i];
+    if (g.ai.actions.count()) g.ai.actions[0].interrupt();
+    if (Defending(g) || Equal(g.ai.state.currentKey, u"fleeingGuest", true) || g.hidden) continue;
+    g.ai.state.switchTo(String(u"fleeingGuest"), false);
+  }
+}
+}  // namespace
+
+void TavernFireController::start() {
+  if (active) return;
+  active = 1;
+  startTime = Now();
+  ForEachWorker(ForceIntoFire);
+  MakeGuestsFlee();
+}
+
+void TavernFireController::update() {
+  if (!active) return;
+  const Flt now = Now();
+  if (now - lastFleePass > fleeInterval) {
+    lastFleePass = now;
+    MakeGuestsFlee();
+    ForEachWorker([](Worker &w) {
+      if (InFireState(w))
+        StopFighting(w);
+      else
+        ForceIntoFire(w);
+    });
+  }
+  if (noWater && now - lastWaterCheck > waterInterval) {
+    lastWaterCheck = now;
+    if (findStorageFor(Vec(0), String(u"water"), 5, true, false) || findWaterSource(Vec(0), true)) noWater = 0;
+  }
+}
+
+void TavernFireController::checkEnd() {
+  if (Burning().count()) return;
+  active = 0;
+  ForEachWorker([](Worker &w) {
+    CharacterState &state = w.ai.state;
+    // The fire state's finish names the worker's default again, so it runs before the switch.
+    if (state.current) state.current->finish(state);
+    state.switchToDefault(true);
+  });
+  for (Int i = Guests.count() - 1; i >= 0; --i) {
+    Guest &g = Guests[i];
+    if (Defending(g) || g.hidden) continue;
+    if (Action *top = g.ai.topAction()) {
+      top->fail(String(u"Fire has been extinguished"));
+      g.stopMove();
+    }
+    g.ai.state.switchTo(String(g.rentedRoom != -1 ? u"rent" : u"wonderGuest"), false);
+  }
+}
+
+Bool TavernFireController::isFirefighter(const Character &character) const {
+  for (Int i = 0; i < firefighters.count(); ++i)
+    if (firefighters[i] == &character) return true;
+  return false;
+}
+
+void TavernFireController::assignFirefighter(Character &character) {
+  Memc<GameObject *> burning = Burning();
+  if (!burning.count()) return;
+  for (Int i = burning.count() - 1; i > 0; --i) std::swap(burning[i], burning[Int(Random(UInt(i + 1)))]);
+  if (const ActionBase *kind = findAction(String(u"extinguish"))) {
+    Action &action = character.ai.pushAction();
+    action.setup(*kind, character);
+    action.setTarget(burning[0]);
+    action.start(true);
+  }
+  firefighters.add(&character);
+}
+
+void TavernFireController::removeFirefighter(Character &character) {
+  for (Int i = firefighters.count() - 1; i >= 0; --i)
+    if (firefighters[i] == &character) firefighters.remove(i);
+}
+
+void TavernFireController::firefighterOutOfWater(Character &character) {
+  character.flee();
+  removeFirefighter(character);
+  const Bool already = noWater;
+  noWater = 1;
+  lastWaterCheck = already && gameClock.totalHours != 0 ? 1.0f : 0.0f;
+}
+
+void TavernFireController::reset() {
+  firefighters.clear();
+  startTime = lastFleePass = lastWaterCheck = waterInterval = 0;
+  active = noWater = 0;
+}
+
+Bool TavernFireController::save(File &f) const {
+  Put(f, Int(1));
+  Put(f, startTime);
+  Put(f, lastFleePass);
+  Put(f, active);
+  Put(f, noWater);
+  Put(f, lastWaterCheck);
+  f.putStr(tag);
+  return f.ok;
+}
+
+Bool TavernFireController::load(File &f) {
+  Int version = 0;
+  Get(f, version);
+  Flt start = 0, flee = 0, water = 0;
+  Byte on = 0, dry = 0;
+  const Bool known = f.ok && version == 1;
+  if (known) {
+    Get(f, start);
+    Get(f, flee);
+    Get(f, on);
+    Get(f, dry);
+    Get(f, water);
+  }
+  if (!ReadEndTag(f, tag())) return false;
+  if (!known) return true;
+  startTime = start;
+  lastFleePass = flee;
+  active = on;
+  noWater = dry;
+  lastWaterCheck = water;
+  firefighters.clear();
+  if (active)
+    ForEachWorker([](Worker &w) {
+      StopFighting(w);
+      if (!InFireState(w)) ForceIntoFire(w);
+    });
+  return true;
+}
+
+void installTavernFireHooks() {
+  if (!objectHooks.startTavernFire) objectHooks.startTavernFire = [] { tavernFire.start(); };
+  if (!objectHooks.checkTavernFire) objectHooks.checkTavernFire = [] { tavernFire.checkEnd(); };
+  if (!gameStateHooks.updateTavernFire) gameStateHooks.updateTavernFire = [] { tavernFire.update(); };
+  if (!tavernHooks.resetFire) tavernHooks.resetFire = [] { tavernFire.reset(); };
+  FurnitureActionHooks &a = furnitureActionHooks;
+  if (!a.removeFirefighter) a.removeFirefighter = [](Worker &w) { tavernFire.removeFirefighter(w); };
+  if (!a.firefighterOutOfWater) a.firefighterOutOfWater = [](Worker &w) { tavernFire.firefighterOutOfWater(w); };
+  WorkerStateHooks &s = workerStateHooks;
+  if (!s.fireEvacuating) s.fireEvacuating = [] { return Bool(tavernFire.noWater); };
+  if (!s.isFirefighter) s.isFirefighter = [](const Worker &w) { return tavernFire.isFirefighter(w); };
+  if (!s.sendToFight) s.sendToFight = [](Worker &w) { tavernFire.assignFirefighter(w); };
+}
