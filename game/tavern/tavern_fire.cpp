@@ -127,13 +127,15 @@ void TavernFireController::assignFirefighter(Character &character) {
   Memc<GameObject *> burning = Burning();
   if (!burning.count()) return;
   for (Int i = burning.count() - 1; i > 0; --i) std::swap(burning[i], burning[Int(Random(UInt(i + 1)))]);
+  // Listed before the start: a start that finds no water at all sends the worker off at once,
+  // which takes it off the list again.
+  firefighters.add(&character);
   if (const ActionBase *kind = findAction(String(u"extinguish"))) {
     Action &action = character.ai.pushAction();
     action.setup(*kind, character);
     action.setTarget(burning[0]);
     action.start(true);
   }
-  firefighters.add(&character);
 }
 
 void TavernFireController::removeFirefighter(Character &character) {

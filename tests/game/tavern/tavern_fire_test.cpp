@@ -6,6 +6,8 @@
 #include "../script/script_test_support.h"
 #include "engine/io/file.h"
 #include "game/ai/action.h"
+#include "game/characters/worker_state_hooks.h"
+#include "game/ai/actions/furniture_actions.h"
 #include "game/ai/fighting_module.h"
 #include "game/characters/character_hooks.h"
 #include "game/frame/game_clock.h"
@@ -44,6 +46,12 @@ FightingModule Defenders::module;
 class TavernFire : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The controller is driven by hand here; the real game's wiring, if an earlier test in this
+    // process made it, would call it back from the actions.
+    savedFurniture_ = furnitureActionHooks;
+    savedStates_ = workerStateHooks;
+    furnitureActionHooks = FurnitureActionHooks();
+    workerStateHooks = WorkerStateHooks();
     tavernFire = TavernFireController();
     gameClock.rate = 0.01;
     gameClock.totalHours = 0.1;
@@ -55,7 +63,11 @@ class TavernFire : public ::testing::Test {
     gameClock.totalHours = 0;
     gameClock.timeUnits = 0;
     gameClock.frameTime = 0;
+    furnitureActionHooks = savedFurniture_;
+    workerStateHooks = savedStates_;
   }
+  FurnitureActionHooks savedFurniture_;
+  WorkerStateHooks savedStates_;
   static GameObject &Burning(FixtureTavern &tavern, const Vec &at) {
     GameObject &o = tavern.object(at, {u"flammable"});
     o.var(String(u"onFire")).set(true);
@@ -151,6 +163,24 @@ TEST_F(TavernFire, WithoutWaterFirefightersFleeUntilASearchFindsAWaterSource) {
   gameClock.timeUnits = 14;
   tavernFire.update();
   EXPECT_FALSE(tavernFire.noWater);
+}
+
+// Wired as in the game: with no water anywhere the firefighter's first fetch fails at once, so
+// the worker flees and is off the list the moment it was put on it.
+TEST_F(TavernFire, AFirefighterFindingNoWaterAtAllIsNotLeftOnTheList) {
+  FixtureTavern tavern;
+  tavern.buildPaths();
+  installTavernFireHooks();
+  Worker &w = tavern.worker(Vec(4, 0, 4));
+  Burning(tavern, Vec(12, 0, 12));
+  tavernFire.start();
+  tavernFire.assignFirefighter(w);
+  EXPECT_FALSE(tavernFire.isFirefighter(w));
+  EXPECT_TRUE(tavernFire.noWater);
+  EXPECT_FLOAT_EQ(tavernFire.lastWaterCheck, 0);
+  Int flights = 0;
+  for (Int i = 0; i < w.ai.actions.count(); ++i) flights += w.ai.actions[i].key == u"guestFleeHide";
+  EXPECT_EQ(flights, 1);
 }
 
 TEST_F(TavernFire, TheLastFireOutSendsEverybodyBackButDefenders) {
