@@ -1,6 +1,7 @@
 #include "game/characters/job_market.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
@@ -20,6 +21,15 @@ using namespace Ko;
 using namespace AIRecord;
 
 namespace {
+// A whole number stored as a float: a damaged one out of range (or not a number) is cut to what
+// an Int holds instead of being converted blindly.
+Int StoredWhole(Flt v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return 2147483520;
+  if (v <= -2147483648.0f) return std::numeric_limits<Int>::min();
+  return Int(v);
+}
+
 const Char ApplicantTag[] = u"newWorker";
 const Char MarketTag[] = u"jobMarket";
 
@@ -122,8 +132,8 @@ Bool WannabeWorker::load(File &f) {
       Flt loyalty = 0, motivation = 0;
       Get(f, loyalty);
       Get(f, motivation);
-      read.loyalty = Int(loyalty);
-      read.motivation = Int(motivation);
+      read.loyalty = StoredWhole(loyalty);
+      read.motivation = StoredWhole(motivation);
       read.persuaded = GetFlag(f);
     }
     read.fixedSalary = GetFlag(f);

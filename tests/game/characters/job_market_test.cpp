@@ -1,6 +1,8 @@
 // The job applicants' pool: its start, its daily renewal, generated applicants and the records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,35 @@ TEST_F(Market, RecordsRoundTripByteForByte) {
   EXPECT_EQ(jobMarket.poolSize, 20);
   EXPECT_FLOAT_EQ(jobMarket.refreshRate, 2);
   EXPECT_EQ(jobApplicants.count(), 0);
+}
+
+// Loyalty and motivation are stored as floats: a damaged one past what an Int holds, or not a
+// number, reads as the nearest whole number an Int holds (0 for not a number).
+TEST_F(Market, AStoredLoyaltyOutOfRangeIsCutToAWholeNumber) {
+  WannabeWorker w;
+  w.generate(String(u"waiter1"), 1);
+  w.loyalty = 40;
+  w.motivation = 3;
+  File a;
+  a.writeMem();
+  ASSERT_TRUE(w.save(a));
+  std::vector<Byte> bytes = Bytes(a);
+  const Flt forty = 40, three = 3, huge = 1e31f, nan = std::nanf("");
+  auto at = [&](Flt v) {
+    for (size_t i = 0; i + sizeof(Flt) <= bytes.size(); ++i)
+      if (!std::memcmp(&bytes[i], &v, sizeof(Flt))) return i;
+    return bytes.size();
+  };
+  const size_t loyalty = at(forty), motivation = at(three);
+  ASSERT_LT(loyalty, bytes.size());
+  ASSERT_EQ(motivation, loyalty + sizeof(Flt));
+  std::memcpy(&bytes[loyalty], &huge, sizeof(Flt));
+  std::memcpy(&bytes[motivation], &nan, sizeof(Flt));
+  File in(bytes.data(), Int(bytes.size()));
+  WannabeWorker back;
+  ASSERT_TRUE(back.load(in));
+  EXPECT_EQ(back.loyalty, 2147483520);
+  EXPECT_EQ(back.motivation, 0);
 }
 
 TEST_F(Market, DamagedRecordsFailAndEmptyThePool) {
