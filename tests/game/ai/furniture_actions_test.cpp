@@ -15,22 +15,14 @@
 #include "game/objects/game_object.h"
 #include "game/tavern/storage.h"
 #include "support/fixture_tavern.h"
+#include "support/resource_item.h"
 #include "support/placeholder_assets.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
+using Ko::Test::ResourceItem;
 
-Item Resource(const char16_t *key, Int amount) {
-  Item item;
-  item.kind = ITEM_RESOURCE;
-  item.key = key;
-  item.value = amount;
-  ResourcesPack &pack = item.contents.New();
-  pack.key = key;
-  pack.amount = amount;
-  return item;
-}
 Int Held(Character &who, const char16_t *key) {
   Int n = 0;
   for (Int i = 0; i < who.inventory.count(); ++i)
@@ -105,7 +97,7 @@ class FurnitureWork : public ::testing::Test {
     s.maxStacks = 4;
     s.stackLimit = 50;
     s.accepted.add(String(u"water"));
-    s.items.New() = Resource(u"water", amount);
+    s.items.New() = ResourceItem(u"water", amount);
     return o;
   }
 };
@@ -126,7 +118,7 @@ TEST_F(FurnitureWork, AThrowLowersTheFlamesByThirtyToFiftyAndPutsOutAtZero) {
     record.draws = {c.draw};
     GameObject &fire = Fire(tavern, Vec(6, 0, 4), c.flames);
     Worker &w = tavern.worker(Vec(5, 0, 4));
-    w.inventory.New() = Resource(u"water", 2);
+    w.inventory.New() = ResourceItem(u"water", 2);
     Action &a = w.ai.pushAction();
     a.setup(*findAction(String(u"extinguish")), w);
     a.setTarget(&fire);
@@ -153,7 +145,7 @@ TEST_F(FurnitureWork, AFireFighterHoldingWaterRunsStraightToTheFireAndThrowsEach
   fire.var(String(u"flames")).set(100.0f);
   GameObject &store = WaterStore(tavern, Vec(4, 0, 12), 10);
   Worker &w = tavern.worker(Vec(4, 0, 4));
-  w.inventory.New() = Resource(u"water", 3);
+  w.inventory.New() = ResourceItem(u"water", 3);
 
   for (Int throwNo = 1; throwNo <= 3; ++throwNo) {
     record.draws = {0};  // throws of 30: 100 does not go out in three
@@ -252,7 +244,7 @@ TEST_F(FurnitureWork, FertilizingStopsAtAHundredAndCraftingMakesTenSausages) {
   for (Flt before : {80.0f, 20.0f}) {
     GameObject &garden = tavern.object(Vec(5, 0, 4), {u"gardens"});
     garden.var(String(u"fertilize")).set(before);
-    w.inventory.New() = Resource(u"fertilizer", 5);
+    w.inventory.New() = ResourceItem(u"fertilizer", 5);
     Task task;
     task.uid.makeNew();
     task.object.set(&garden);

@@ -14,24 +14,16 @@
 #include "game/tavern/recipe.h"
 #include "game/tavern/storage.h"
 #include "support/fixture_tavern.h"
+#include "support/resource_item.h"
 #include "support/placeholder_assets.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
+using Ko::Test::ResourceItem;
 
 std::string Text(const String &s) { return std::string(String8(s)()); }
 
-Item Resource(const char16_t *key, Int amount) {
-  Item item;
-  item.kind = ITEM_RESOURCE;
-  item.key = key;
-  item.value = amount;
-  ResourcesPack &pack = item.contents.New();
-  pack.key = key;
-  pack.amount = amount;
-  return item;
-}
 
 class Hauling : public ::testing::Test {
  protected:
@@ -97,7 +89,7 @@ TEST_F(Hauling, AFetchTakesWhatIsAskedOrAllAndCarriesFiveOrMore) {
   for (const Case &c : cases) {
     worker_->inventory.clear();
     worker_->carried.clear();
-    GameObject &store = Store(Vec(8, 0, 4), {Resource(u"flour", c.have)});
+    GameObject &store = Store(Vec(8, 0, 4), {ResourceItem(u"flour", c.have)});
     Action &fetch = worker_->ai.pushAction();
     fetch.setup(*findAction(String(u"takeRes")), *worker_);
     fetch.extra.name = u"flour";
@@ -117,8 +109,8 @@ TEST_F(Hauling, AFetchTakesWhatIsAskedOrAllAndCarriesFiveOrMore) {
 }
 
 TEST_F(Hauling, AFetchWithNoStorageOfTheKeyFailsAndLetsItsTaskGo) {
-  Store(Vec(8, 0, 4), {Resource(u"pork", 4)});
-  Store(Vec(9, 0, 4), {Resource(u"flour", 4)}, STORAGE_STOCK).storagePart(STORAGE_STOCK).priority = 6;
+  Store(Vec(8, 0, 4), {ResourceItem(u"pork", 4)});
+  Store(Vec(9, 0, 4), {ResourceItem(u"flour", 4)}, STORAGE_STOCK).storagePart(STORAGE_STOCK).priority = 6;
   Task &task = Post("Task_Storage", nullptr);
   Action &fetch = worker_->ai.pushAction();
   fetch.setup(*findAction(String(u"takeRes")), *worker_);
@@ -142,7 +134,7 @@ TEST_F(Hauling, TheCureGoesToTheSicknessOnlyWhileTheCharacterStillHasIt) {
     Sickness &cold = worker_->sicknesses.New();
     cold.key = u"Cold";
     cold.cureDose = 0.1f;
-    GameObject &store = Store(Vec(8, 0, 4), {Resource(u"herbs", 5)});
+    GameObject &store = Store(Vec(8, 0, 4), {ResourceItem(u"herbs", 5)});
     Action &fetch = worker_->ai.pushAction();
     fetch.setup(*findActionClass("Action_TakeCureForSickness"), *worker_);
     fetch.extra.name = u"herbs";
@@ -166,7 +158,7 @@ TEST_F(Hauling, TheCureGoesToTheSicknessOnlyWhileTheCharacterStillHasIt) {
 TEST_F(Hauling, AnEmptiedPileOfGoodsGoesWithItsTaskAnotherObjectStays) {
   for (Bool pile : {true, false}) {
     GameObject &into = Store(Vec(12, 0, 4), {});
-    GameObject &source = Store(Vec(6, 0, 4), {Resource(u"flour", 6)}, STORAGE_OUTPUT,
+    GameObject &source = Store(Vec(6, 0, 4), {ResourceItem(u"flour", 6)}, STORAGE_OUTPUT,
                                {pile ? u"resources" : u"stoves"});
     const UID sourceId = source.id();
     Task &task = Post("Task_Resources", &source);
@@ -197,7 +189,7 @@ TEST_F(Hauling, AnEmptiedPileOfGoodsGoesWithItsTaskAnotherObjectStays) {
 
 TEST_F(Hauling, AHaulToATableStopsWithinReachOfTheSource) {
   GameObject &table = tavern_.table(Vec(12, 0, 4));
-  GameObject &source = Store(Vec(6, 0, 4), {Resource(u"flour", 6)}, STORAGE_OUTPUT, {u"stoves"});
+  GameObject &source = Store(Vec(6, 0, 4), {ResourceItem(u"flour", 6)}, STORAGE_OUTPUT, {u"stoves"});
   Task &task = Post("Task_ResourcesTable", &source);
   task.extra.name = u"flour";
   task.extra.other.set(&table);
@@ -220,7 +212,7 @@ TEST_F(Hauling, AWaiterTakesTheClaimedDishAndItsPlatesGoWithIt) {
   Order &order = orderList.New();
   order.dishKey = u"stew";
   order.name = u"Stew";
-  worker_->inventory.New() = Resource(u"plates", 1);
+  worker_->inventory.New() = ResourceItem(u"plates", 1);
 
   Action &take = worker_->ai.pushAction();
   take.setup(*findAction(String(u"takeFood")), *worker_);
@@ -272,7 +264,7 @@ TEST_F(Hauling, PuttingDown) {
   worker_->ai.actions.clear();
 
   // A quick put-down read back from a save is the plain kind and drops nothing.
-  Item &sack = worker_->inventory.New() = Resource(u"flour", 6);
+  Item &sack = worker_->inventory.New() = ResourceItem(u"flour", 6);
   worker_->carried.set(&sack);
   Action saved;
   saved.setup(*findActionClass("Action_QuickPutDown"), *worker_);
@@ -299,12 +291,12 @@ TEST_F(Hauling, AStorageTaskWhoseDestinationWasSoldFailsAtOnce) {
 }
 
 TEST_F(Hauling, ACarrierGoesStraightToTheDestinationOthersFetchFirst) {
-  Store(Vec(2, 0, 2), {Resource(u"flour", 9)});
+  Store(Vec(2, 0, 2), {ResourceItem(u"flour", 9)});
   GameObject &into = Store(Vec(8, 0, 4), {});
   for (Bool carrying : {true, false}) {
     worker_->ai.actions.clear();
     worker_->inventory.clear();
-    if (carrying) worker_->inventory.New() = Resource(u"flour", 5);
+    if (carrying) worker_->inventory.New() = ResourceItem(u"flour", 5);
     Task &task = Post("Task_Storage", &into);
     task.extra.name = u"flour";
     task.extra.number = 5;
@@ -319,7 +311,7 @@ TEST_F(Hauling, ACarrierGoesStraightToTheDestinationOthersFetchFirst) {
 TEST_F(Hauling, CarryingIntoAStore) {
   // A destination that catches fire on the way: the worker gives up and puts the goods down.
   GameObject &into = Store(Vec(8, 0, 4), {});
-  Item &sack = worker_->inventory.New() = Resource(u"flour", 6);
+  Item &sack = worker_->inventory.New() = ResourceItem(u"flour", 6);
   worker_->carried.set(&sack);
   Action &carry = worker_->ai.pushAction();
   carry.setup(*findAction(String(u"moveTostorage")), *worker_);
@@ -336,7 +328,7 @@ TEST_F(Hauling, CarryingIntoAStore) {
   // A store without a main part: the wait runs, the goods stay carried.
   GameObject &shelf = Store(Vec(6, 0, 4), {}, STORAGE_OUTPUT);
   worker_->inventory.clear();
-  Item &more = worker_->inventory.New() = Resource(u"flour", 6);
+  Item &more = worker_->inventory.New() = ResourceItem(u"flour", 6);
   worker_->carried.set(&more);
   Action &toShelf = worker_->ai.pushAction();
   toShelf.setup(*findAction(String(u"moveTostorage")), *worker_);

@@ -12,19 +12,11 @@
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 #include "tests/game/ai/ai_fixture.h"
+#include "tests/support/resource_item.h"
 
 namespace AITest {
 
-inline Item ResourceItem(const char16_t *key, Int amount) {
-  Item item;
-  item.kind = ITEM_RESOURCE;
-  item.key = key;
-  item.value = amount;
-  ResourcesPack &pack = item.contents.New();
-  pack.key = key;
-  pack.amount = amount;
-  return item;
-}
+using Ko::Test::ResourceItem;
 
 class WorkFixture : public AIFixture {
  protected:
