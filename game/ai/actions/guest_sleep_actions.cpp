@@ -30,10 +30,6 @@ void Play(Character &owner, const UID &animation, Flt duration) {
 
 void AddUser(GameObject &bed, Character &owner) { bed.users.New().set(&owner); }
 
-void FreeBed(Action &action) {
-  if (GameObject *bed = dynamic_cast<GameObject *>(action.target.get())) bed->users.clear();
-}
-
 // 1 when the sleeper stands nearer the bed's P - Z end.
 Int SideOf(const Character &owner, GameObject &bed) {
   const Vec p = bed.pos(), z = bed.matrix().z;
@@ -136,17 +132,11 @@ class GuestSleep : public ActionBase {
     return true;
   }
   // A bed gone or burning while the guest walks frees it and fails the night.
-  Bool interrupt(Action &action) const override {
-    if (dynamic_cast<GameObject *>(action.target.get())) {
-      FreeBed(action);
-      if (Character *owner = action.owner.get()) owner->usedObject.clear();
-    }
-    return false;
-  }
+  Bool interrupt(Action &action) const override { return interruptWalkToBed(action); }
   void fail(Action &action) const override {
     Character *owner = action.owner.get();
     if (owner) owner->leaveUsedObject(false);
-    FreeBed(action);
+    freeSleepBed(action);
     if (Guest *guest = asGuest(owner)) guest->markNeedDone(String(u"Sleep"));
     ActionBase::fail(action);
   }

@@ -32,10 +32,6 @@ void Play(Character &owner, const UID &animation, Flt duration) {
 
 void AddUser(GameObject &bed, Character &owner) { bed.users.New().set(&owner); }
 
-void FreeBed(Action &action) {
-  if (GameObject *bed = dynamic_cast<GameObject *>(action.target.get())) bed->users.clear();
-}
-
 void RemoveSpentRequirement(Action &action, Character &owner) {
   if (action.requirement && actionHooks.removeRequirement)
     actionHooks.removeRequirement(owner, action.requirement, action.requirementId);
@@ -131,16 +127,10 @@ class GoSleep : public ActionBase {
     }
     return true;
   }
-  Bool interrupt(Action &action) const override {
-    if (dynamic_cast<GameObject *>(action.target.get())) {
-      FreeBed(action);
-      if (Character *owner = action.owner.get()) owner->usedObject.clear();
-    }
-    return false;
-  }
+  Bool interrupt(Action &action) const override { return interruptWalkToBed(action); }
   void fail(Action &action) const override {
     if (Character *owner = action.owner.get()) owner->leaveUsedObject(false);
-    FreeBed(action);
+    freeSleepBed(action);
     ActionBase::fail(action);
   }
 };
@@ -195,7 +185,7 @@ class GetOutOfBed : public ActionBase {
     return true;
   }
   void cancel(Action &action) const override {
-    FreeBed(action);
+    freeSleepBed(action);
     RefreshBed(action);
     BackToMark(action, 0);
   }
@@ -252,6 +242,18 @@ GetOutOfBed getOutOfBed;
 DoNothing doNothing;
 Fired fired;
 }  // namespace
+
+void freeSleepBed(Action &action) {
+  if (GameObject *bed = dynamic_cast<GameObject *>(action.target.get())) bed->users.clear();
+}
+
+bool interruptWalkToBed(Action &action) {
+  if (dynamic_cast<GameObject *>(action.target.get())) {
+    freeSleepBed(action);
+    if (Character *owner = action.owner.get()) owner->usedObject.clear();
+  }
+  return false;
+}
 
 void registerSleepActionKinds() {
   static Bool done = false;

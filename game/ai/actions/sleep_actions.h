@@ -1,6 +1,7 @@
 #pragma once
 // A worker going to bed in a staff room and getting up again, idling for one clip, and a
 // dismissed worker walking out through an entrance.
+class Action;
 class Character;
 class GameObject;
 class Worker;
@@ -17,6 +18,11 @@ struct SleepActionHooks {
   void (*markForRemoval)(Character &character) = nullptr;
 };
 inline SleepActionHooks sleepActionHooks;
+
+// What the workers' and the guests' nights share: the bed the action aims at let go of (its users
+// emptied), and a walk to a bed that went or caught fire, which frees it and fails the night.
+void freeSleepBed(Action &action);
+bool interruptWalkToBed(Action &action);
 
 // The four kinds take over their rows.
 void registerSleepActionKinds();
