@@ -1,4 +1,4 @@
-// The developer's inspection windows: one character's impressions, log and items, the log of
+// The developer's look-inside windows: one character's impressions, log and items, the log of
 // the event and task code, the script console and the task lists.
 #include <cstddef>
 

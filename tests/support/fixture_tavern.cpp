@@ -185,6 +185,15 @@ void FixtureTavern::buildPaths() {
   };
 }
 
+Action &StartAction(Character &who, const char16_t *key, Bool &started, TulObject *target, Task *task) {
+  Action &a = who.ai.pushAction();
+  a.setup(*findAction(String(key)), who);
+  a.setTarget(target);
+  a.setTask(task);
+  started = a.start(true);
+  return a;
+}
+
 Action *FixtureTavern::start(Character &who, const char *key, Bool notify, Bool *started) {
   const ActionBase *kind = findAction(String(key));
   if (!kind) return nullptr;

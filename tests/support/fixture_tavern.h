@@ -27,6 +27,11 @@ class Room;
 
 namespace Ko::Test {
 
+// An Action of the registry key pushed on the character, aimed at the target and the task, and
+// started; started tells whether its begin took it. The key must be known.
+Action &StartAction(Character &who, const char16_t *key, Bool &started, TulObject *target = nullptr,
+                    Task *task = nullptr);
+
 class FixtureTavern {
  public:
   // Game seconds of one frame of run().

@@ -32,12 +32,7 @@ Int Held(Character &who, const char16_t *key) {
 const ActionBase *Top(Character &who) { return who.ai.actions.count() ? who.ai.actions.last().prototype : nullptr; }
 
 Action &Aim(Character &who, const char16_t *key, TulObject *target, Bool &started, Task *task = nullptr) {
-  Action &a = who.ai.pushAction();
-  a.setup(*findAction(String(key)), who);
-  a.setTarget(target);
-  a.setTask(task);
-  started = a.start(true);
-  return a;
+  return Ko::Test::StartAction(who, key, started, target, task);
 }
 
 // Draws handed out in order for the throws and the skill rolls (50 when none is left), and the

@@ -21,11 +21,7 @@ using namespace Ko;
 using Ko::Test::FixtureTavern;
 
 Action &Begin(Character &who, const char16_t *key, Bool &started, Task *task = nullptr) {
-  Action &a = who.ai.pushAction();
-  a.setup(*findAction(String(key)), who);
-  a.setTask(task);
-  started = a.start(true);
-  return a;
+  return Ko::Test::StartAction(who, key, started, nullptr, task);
 }
 
 class GuardActions : public ::testing::Test {

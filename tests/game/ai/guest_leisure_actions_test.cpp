@@ -68,9 +68,7 @@ class GuestLeisure : public ::testing::Test {
   }
   // Begun at the object already, performed, then run to its end.
   static Action &Play(Character &who, const char16_t *key, Bool &started) {
-    Action &a = who.ai.pushAction();
-    a.setup(*findAction(String(key)), who);
-    started = a.start(true);
+    Action &a = Ko::Test::StartAction(who, key, started);
     if (!started) return a;
     a.arrived = 1;
     for (Int i = 0; i < 500 && a.update(); ++i) {

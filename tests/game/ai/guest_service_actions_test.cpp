@@ -65,10 +65,7 @@ class GuestServices : public ::testing::Test {
     g.residentKey = stale ? u"someoneElse" : u"serviceGuest";
   }
   static Action &Start(Character &who, const char16_t *key, Bool &started) {
-    Action &a = who.ai.pushAction();
-    a.setup(*findAction(String(key)), who);
-    started = a.start(true);
-    return a;
+    return Ko::Test::StartAction(who, key, started);
   }
   static Flt OthersIncome() {
     const Statistic *s = statistics.income.find(7);

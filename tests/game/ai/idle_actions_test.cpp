@@ -14,6 +14,7 @@
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "support/file_bytes.h"
+#include "support/fixture_tavern.h"
 #include "support/temp_folder.h"
 #include "tests/game/ai/work_fixture.h"
 #include "tests/game/characters/body_assets.h"
@@ -93,10 +94,7 @@ class IdleTavern : public WorkFixture {
     return g;
   }
   Action &Start(Character &who, const char16_t *key, Bool &started) {
-    Action &a = who.ai.pushAction();
-    a.setup(*findAction(String(key)), who);
-    started = a.start(true);
-    return a;
+    return Ko::Test::StartAction(who, key, started);
   }
   // Frames of the action until the AI would drop it, at most limit.
   static Int RunOut(Action &a, Int limit = 20) {

@@ -1,4 +1,4 @@
-// The developer's inspection windows made from the game's archive: the script console, the task
+// The developer's look-inside windows made from the game's archive: the script console, the task
 // lists, the developer log and the character window.
 #include <gtest/gtest.h>
 
