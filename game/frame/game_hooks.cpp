@@ -84,6 +84,7 @@
 #include "game/characters/threats.h"
 #include "game/characters/animal.h"
 #include "game/characters/innkeeper_skills.h"
+#include "game/characters/job_market.h"
 
 using namespace Ko;
 
@@ -215,6 +216,8 @@ void wireLandedInitSteps() {
   installCharacterHooks();
   installGuestRecords();
   installWorkerHooks();
+  installWorkerList();
+  installJobMarketHooks();
   installObjectHooks();
   installRoomHooks();
   installVisitActionHooks();
@@ -405,6 +408,9 @@ void Shut() {
   Run(gameStateHooks.clearGameObjects);
   // Animals hold controllers too.
   Animals.freeAll();
+  // Workers hold controllers and images, applicants their portraits.
+  Workers.freeAll();
+  freeJobMarket();
   shutObjectWork();
   freeBuildingParts();
   ObjectGroups::freeAll();
