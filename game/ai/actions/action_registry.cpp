@@ -19,6 +19,7 @@
 #include "game/ai/actions/pass_out_actions.h"
 #include "game/ai/actions/jump_actions.h"
 #include "game/ai/actions/symptom_actions.h"
+#include "game/ai/actions/hostile_actions.h"
 
 using namespace Ko;
 
@@ -145,6 +146,7 @@ void buildActionRegistry() {
   registerPassOutActionKinds();
   registerJumpActionKinds();
   registerSymptomActionKinds();
+  registerHostileActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
