@@ -124,6 +124,30 @@ TEST_F(Symptoms, AnOuthouseVisitDirtiesItAndHoldsItUntilTheBreakEndsOrFails) {
   }
 }
 
+TEST_F(Symptoms, ASneezeTakesThePoseOfTheSneezersSexAndLetsGoOfItsObject) {
+  GameObject &bench = tavern.object(Vec(4, 0, 4), {u"benches"});
+  for (const Byte male : {Byte(1), Byte(0)}) {
+    SCOPED_TRACE(Int(male));
+    Worker &w = tavern.worker(Vec(4, 0, 4));
+    w.male = male;
+    // No registry key: the sick state finds it by its own.
+    Action &sneeze = w.ai.pushAction();
+    sneeze.setup(*findSavedAction(String(u"sneeze")), w);
+    ASSERT_TRUE(sneeze.start(true));
+    EXPECT_EQ(sneeze.target.get(), static_cast<TulObject *>(&w));
+    w.usedObject.set(&bench);
+    bench.users.New().set(&w);
+    ASSERT_TRUE(sneeze.prototype->perform(sneeze));
+    EXPECT_EQ(sneeze.animation, male ? AssetIds::Animation::symptom_sneezeMale : AssetIds::Animation::symptom_sneezeFemale);
+    EXPECT_GE(sneeze.waitTimer, 6);
+    EXPECT_LE(sneeze.waitTimer, 12);
+    sneeze.prototype->finish(sneeze);
+    EXPECT_FALSE(sneeze.animation.valid());
+    EXPECT_FALSE(w.usedObject.valid());
+    EXPECT_EQ(bench.users.count(), 0);
+  }
+}
+
 TEST_F(Symptoms, ABreakingSeatLeavesItsSitterOnlyTheShortStartle) {
   installSymptomActionHooks();
   GameObject &table = tavern.table(Vec(10, 0, 10));
