@@ -27,6 +27,7 @@
 #include "engine/world/world.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/guest_visit_actions.h"
+#include "game/ai/actions/symptom_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/portal.h"
 #include "game/characters/animation_catalogue.h"
@@ -233,6 +234,7 @@ void wireLandedInitSteps() {
   installFightingHooks();
   installBrawlHooks();
   installTavernFireHooks();
+  installSymptomActionHooks();
   installStatusCatalogues();
   installThreatHooks();
   if (!tavernHooks.playVoiceLine)
