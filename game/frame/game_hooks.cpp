@@ -262,6 +262,7 @@ void wireLandedInitSteps() {
     if (!starterHooks.unlockAllUpgrades) starterHooks.unlockAllUpgrades = unlockAllUpgrades;
   }
   installSaveAndLoad();
+  installScenarioData();
   installWorldModeHooks();
   installScriptEventHooks();
   installScriptCharacterHooks();
