@@ -6,7 +6,9 @@
 
 #include "content/asset_ids.h"
 #include "game/frame/lang_texts.h"
+#include "engine/io/pak_set.h"
 #include "support/placeholder_assets.h"
+#include "tests/engine/graphics/draw_fixtures.h"
 
 namespace {
 using namespace Ko;
@@ -71,5 +73,48 @@ TEST_F(Topics, APageIsThePictureTheTitleAndTheBody) {
   // A topic without texts is still listed, empty.
   const TutorialTopic &camera = *topics.topics.find(u"camera");
   EXPECT_FALSE(camera.title.is() || camera.items[2].text.is());
+}
+// Pictures as small textures on the null device.
+class TopicDraw : public Ko::Test::NullDrawing {
+ protected:
+  void SetUp() override {
+    Paks.addExeResources();
+    NullDrawing::SetUp();
+    if (HasFatalFailure()) return;
+    Images.setLoadUser(
+        [](Image &image, const String &, void *) {
+          const Byte px[64] = {};
+          return image.create(4, 4, 1, R8G8B8A8, IMAGE_2D, 1) && image.setMipData(px, 16, 0);
+        },
+        nullptr);
+  }
+  void TearDown() override {
+    topics.topics.clear();
+    topics.current = nullptr;
+    Images.freeAll();
+    NullDrawing::TearDown();
+    Paks.del();
+  }
+  Ko::Test::PlaceholderAssets assets;
+  TutorialTopics topics;
+};
+
+TEST_F(TopicDraw, ThePictureComesLastOverItsRectMovedByTheOrigin) {
+  topics.fill();
+  null->resetCalls();
+  topics.drawCurrent(Vec2(-0.5f, 0.25f));
+  Batcher.end();
+  EXPECT_TRUE(null->draws().empty());
+
+  topics.select(u"camera");
+  topics.drawCurrent(Vec2(-0.5f, 0.25f));
+  Batcher.end();
+  ASSERT_FALSE(null->draws().empty());
+  EXPECT_EQ(Batcher.imageValue, topics.current->items[0].image.get());
+  const std::vector<Vtx2DTex> quad = drawn<Vtx2DTex>(4);
+  EXPECT_NEAR(quad[0].pos.x, -0.4f, 1e-5f);
+  EXPECT_NEAR(quad[0].pos.y, 0.2f, 1e-5f);
+  EXPECT_NEAR(quad[3].pos.x, 0.3f, 1e-5f);
+  EXPECT_NEAR(quad[3].pos.y, -0.2f, 1e-5f);
 }
 }  // namespace
