@@ -8,9 +8,13 @@
 #include "game/characters/social_group.h"
 #include "game/content/catalogues.h"
 #include "game/content/keyed_entries.h"
+#include "game/frame/save_game.h"
+#include "game/frame/save_list.h"
+#include "game/frame/starters.h"
 #include "game/frame/world_objects.h"
 #include "game/gui/tutorial_pointer.h"
 #include "../script/script_test_support.h"
+#include "support/temp_folder.h"
 #include "catalogue_fixture.h"
 #include "content_test_support.h"
 #include "scenario_blocks.h"
@@ -283,6 +287,52 @@ TEST_F(ScenarioData, DamagedInputLeavesTheRecord) {
   big.i32(0x7FFFFFFF).str("a");
   EXPECT_FALSE(loadKeyedEntries<&Recipe::key>(recipes, big.rewind()));
   EXPECT_FALSE(big.f.ok);
+}
+
+TEST_F(ScenarioData, SavesAndScenarioFilesReadThroughTheRecord) {
+  const SaveRecordRow row = gameStateRows.scenario;
+  const ScenarioFileHooks files = scenarioFileHooks;
+  const LoadHooks hooks = loadHooks;
+  gameStateRows.scenario = SaveRecordRow();
+  scenarioFileHooks = ScenarioFileHooks();
+  installScenarioData();
+  static std::vector<std::string> alerts;
+  alerts.clear();
+  loadHooks.alert = [](const String &text) { alerts.push_back(Text(text)); };
+
+  // A save's scenario row reads past its world objects even with the flag clear: the tavern's
+  // record follows them.
+  const Bool flag = baseContentMerged;
+  baseContentMerged = false;
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(gameStateRows.scenario.save(f));
+  f.putStr(u"tavern");
+  f.pos(0);
+  EXPECT_TRUE(gameStateRows.scenario.load(f));
+  EXPECT_EQ(Text(f.getStr()), "tavern");
+  baseContentMerged = flag;
+
+  // A scenario file that does not read leaves the record and tells the player.
+  fill(s);
+  std::vector<Byte> saved = Saved(s);
+  Ko::Test::TempFolder folder;
+  {
+    File out;
+    ASSERT_TRUE(out.write(folder.name("cut.scenario")));
+    out.put(saved.data(), Long(saved.size() / 2));
+  }
+  ScriptTest::LogCapture log;
+  auto r = std::make_unique<Scenario>();
+  r->name = u"before";
+  EXPECT_FALSE(loadScenarioFile(*r, folder.name("cut.scenario")));
+  EXPECT_EQ(Text(r->name), "before");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].rfind("The scenario could not be loaded: ", 0), 0u);
+
+  gameStateRows.scenario = row;
+  scenarioFileHooks = files;
+  loadHooks = hooks;
 }
 
 TEST(ScenarioCopy, HoldsTheMapPlacesWithItsOwnHome) {
