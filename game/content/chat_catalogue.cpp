@@ -2,6 +2,7 @@
 
 #include "engine/io/file.h"
 #include "engine/math/random.h"
+#include "game/content/keyed_entries.h"
 #include "game/script/game_links.h"
 
 using namespace Ko;
@@ -10,9 +11,8 @@ const Char8 ChatModuleName[] = "Chat";
 const Char8 SingleTalkModuleName[] = "SingleTalk";
 
 namespace {
-// The smallest stored variation (a version and an empty tag) and talk entry (an empty key, a
-// version and an empty tag).
-constexpr ULong VariationMinBytes = 5, TalkEntryMinBytes = 6;
+// The smallest stored variation: a version and an empty tag.
+constexpr ULong VariationMinBytes = 5;
 
 void LoadFailed(const Char8 *tag) { LogWarning(String(u"Loading failed at data: ") + tag); }
 
@@ -144,26 +144,6 @@ void buildChatCatalogue(TalkMap &talks) {
   }
 }
 
-Bool saveTalkBlock(const TalkMap &talks, File &f) {
-  Int count = talks.count();
-  f.put(&count, 4);
-  for (Int i = 0; i < count; ++i) {
-    f.putStr(talks.key(i));
-    talks[i].save(f);
-  }
-  return f.ok;
-}
+Bool saveTalkBlock(const TalkMap &talks, File &f) { return saveKeyedEntries(talks, f); }
 
-Bool loadTalkBlock(TalkMap &talks, File &f) {
-  talks.clear();
-  Int count = 0;
-  f.get(&count, 4);
-  if (count > 0 && !CountFits(f, UInt(count), TalkEntryMinBytes)) return false;
-  for (Int i = 0; i < count; ++i) {
-    String key = f.getStr();
-    SingleTalk *talk = talks.getOrCreate(key);
-    talk->name = key;
-    talk->load(f);  // a failed record is logged; the next one reads on from here
-  }
-  return true;
-}
+Bool loadTalkBlock(TalkMap &talks, File &f) { return loadKeyedEntries<&SingleTalk::name>(talks, f); }

@@ -4,6 +4,8 @@
 #include "engine/core/string.h"
 #include "engine/graphics/image.h"
 
+struct ListElm;
+
 struct LoreEntry {
   Ko::String key;
   Ko::String category;  // "lore", "opinion , staff" ...
@@ -11,4 +13,10 @@ struct LoreEntry {
   Ko::String name;  // the gossips editor's list text
   Ko::String text;
   Ko::CacheRef<Ko::Image> icon;
+
+  // The text, the group, then the picture (one reference, unchanged when it is the one held).
+  LoreEntry &set(Ko::CacheRef<Ko::Image> picture, Ko::String group, Ko::String gossip);
+  // The gossips editor's row: its picture, its name as the text and its key; false, the row
+  // unchanged, for no gossip.
+  static Ko::Bool toListElm(ListElm &row, const LoreEntry *gossip);
 };

@@ -37,6 +37,10 @@ struct Whim {
 // records keep their addresses while others are added.
 template <typename T> using ContentMap = Ko::Map<Ko::String, T>;
 
+namespace Ko {
+class File;
+}
+
 class Scenario {
  public:
   Scenario();
@@ -63,6 +67,20 @@ class Scenario {
   // Makes sure that events holds the locked event "learnRecipe"; the rest of an existing one
   // stays.
   void addDefaultEvents();
+
+  // The scenario data: version 16 of the block with the world objects, then the end tag
+  // "scenario". False when the stream or a record's writer fails (a furniture record among
+  // them), so the caller keeps the file it had.
+  Ko::Bool save(Ko::File &f) const;
+  // Reads a block of versions 1 to 16 into a copy of the record and takes the copy over only
+  // when the block reads up to its end tag; otherwise the record stays as it was, logged, and the
+  // result is false. The world objects come to the world from versions 10 and 11 always, from
+  // 12 to 16 only with readWorld; without it the reader stops before them and succeeds. The
+  // first form asks baseContentMerged.
+  Ko::Bool load(Ko::File &f);
+  Ko::Bool load(Ko::File &f, Ko::Bool readWorld);
+  // Adds or overwrites the 27 built-in gossips; their names and values stay.
+  void addDefaultLore();
 
   // The catalogue entry of the key, made when missing; its record carries the key.
   Script *addScript(const Ko::String &key);
@@ -106,6 +124,9 @@ class Scenario {
 
 // The running scenario.
 extern Scenario scenario;
+
+// Fills the save games' scenario row and the scenario files' reader where they are empty.
+void installScenarioData();
 
 // The builders of the built-in tables that setDefaults rebuilds, each filled by the catalogue
 // that owns it; an empty one leaves its table as it is.

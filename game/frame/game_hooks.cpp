@@ -267,6 +267,7 @@ void wireLandedInitSteps() {
     if (!starterHooks.unlockAllUpgrades) starterHooks.unlockAllUpgrades = unlockAllUpgrades;
   }
   installSaveAndLoad();
+  installScenarioData();
   installWorldModeHooks();
   installScriptEventHooks();
   installScriptCharacterHooks();

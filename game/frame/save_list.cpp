@@ -147,16 +147,28 @@ Bool loadTavernTemplate(File &f) {
   return readTavernListEntry(f, header) && loadWorldObjects(f);
 }
 
+namespace {
+// A scenario that does not read leaves the record as it was; the player is told.
+Bool ReadScenario(Scenario &record, File &f, const String &what) {
+  if (!scenarioFileHooks.load) return false;
+  if (scenarioFileHooks.load(record, f) && f.ok) return true;
+  String text = String(u"The scenario could not be loaded: ") + what;
+  LogWarning(text);
+  if (loadHooks.alert) loadHooks.alert(text);
+  return false;
+}
+}  // namespace
+
 Bool loadScenarioFile(Scenario &record, const String &path) {
   File f;
   if (!path.is() || !f.read(path)) return false;
-  return scenarioFileHooks.load && scenarioFileHooks.load(record, f) && f.ok;
+  return ReadScenario(record, f, path);
 }
 
 Bool loadScenarioAsset(Scenario &record, const UID &id) {
   File f;
   if (!id.valid() || !f.read(id)) return false;
-  return scenarioFileHooks.load && scenarioFileHooks.load(record, f) && f.ok;
+  return ReadScenario(record, f, id.toText());
 }
 
 Bool loadScenarioFile(const String &path) { return loadScenarioFile(scenario, path); }

@@ -75,7 +75,8 @@ Ko::Bool saveTavernTemplate(const Ko::String &name, const Ko::String &author, co
 Ko::Bool loadTavernTemplate(const Ko::String &path);
 Ko::Bool loadTavernTemplate(Ko::File &f);
 
-// False when the file does not open or its record does not read.
+// False when the file does not open or its record does not read; a record that does not read
+// leaves the scenario as it was and is logged and alerted.
 Ko::Bool loadScenarioFile(Scenario &scenario, const Ko::String &path);
 Ko::Bool loadScenarioAsset(Scenario &scenario, const Ko::UID &id);
 Ko::Bool loadScenarioFile(const Ko::String &path);  // into the running scenario

@@ -4,6 +4,10 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 
+namespace Ko {
+class File;
+}
+
 struct DialogueLine {
   Ko::String text;  // in the default language
   Ko::String key;   // its key in the conversation's lines
@@ -19,7 +23,16 @@ struct DialogueLine {
   Ko::String comment;
   Ko::String displayedName;  // speaker name
   Ko::String tipScript;      // fills the answer tip window
-  Ko::Byte reachable = 0;    // the story editor's graph reaches it from the start; never stored
+  // Linked into the story graph: set until the story editor finds the line unreachable from the
+  // start; never stored.
+  Ko::Byte reachable = 1;
+
+  // The variant of the current language when it has one, else the text.
+  const Ko::String &localizedText() const;
+  // For now only the version and the end tag "dialogue": the line's fields are not stored yet.
+  Ko::Bool save(Ko::File &f) const;
+  // Any version reads nothing before the end tag; false, logged, for a wrong tag.
+  Ko::Bool load(Ko::File &f);
 };
 
 struct Conversation {
@@ -29,4 +42,13 @@ struct Conversation {
   Ko::Int reserved = 0;
   Ko::String startLineKey;
   Ko::Map<Ko::String, DialogueLine> lines;
+
+  // For now only the version and the end tag "Conversation": the lines are not stored yet.
+  Ko::Bool save(Ko::File &f) const;
+  // Any version reads nothing before the end tag; false, logged, for a wrong tag.
+  Ko::Bool load(Ko::File &f);
 };
+
+// The conversation editor's current conversation and its selected line; null while none is.
+inline Conversation *editorCurrentConversation = nullptr;
+inline DialogueLine *editorCurrentLine = nullptr;

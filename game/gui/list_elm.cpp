@@ -1,5 +1,9 @@
 #include "game/gui/list_elm.h"
 
+#include "content/asset_ids.h"
+#include "game/content/scenario.h"
+#include "game/gui/conversation.h"
+
 using namespace Ko;
 
 Bool ListElm::set(String text_, CacheRef<Image> image_, String key_) {
@@ -13,6 +17,20 @@ Bool ListElm::setNumbered(String text_, CacheRef<Image> image_, Int number_) {
   text = std::move(text_);
   image.set(image_.get());
   number = number_;
+  return true;
+}
+
+Bool ListElm::setFromDialogueLine(const DialogueLine *line, Bool showText, Bool marked) {
+  if (!line) return false;
+  text = showText ? line->localizedText() : line->key;
+  key = line->key;
+  if (line->infoIconKey.is())
+    if (const ImageGet *icon = scenario.icons.find(line->infoIconKey))
+      if (CacheRef<Image> fetched = icon->image(); fetched.get()) image = fetched;
+  if (!line->reachable) image = AssetIds::Image::dialogue_unlinkedMark;
+  if (marked) image = AssetIds::Image::dialogue_startMark;
+  indent = line->answer ? 0.05f : 0.0f;
+  if (line == editorCurrentLine) colour = Color(0, 128, 255, 255);
   return true;
 }
 

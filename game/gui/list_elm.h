@@ -9,6 +9,8 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 
+struct DialogueLine;
+
 struct ListElm {
   Ko::String text;   // the usual first text column
   Ko::String text2;  // a second line, tooltip, description or amount
@@ -26,6 +28,11 @@ struct ListElm {
   Ko::Bool set(Ko::String text, Ko::CacheRef<Ko::Image> image, Ko::String key);
   // The same with the number in place of the key.
   Ko::Bool setNumbered(Ko::String text, Ko::CacheRef<Ko::Image> image, Ko::Int number);
+  // A row of the conversation editor's line lists: the line's text in the current language
+  // (showText) or its name, keyed by its name; its info icon when the icon dictionary gives one,
+  // else the image the row had; the unlinked mark, then the start mark (marked) over it; answers
+  // indented, the editor's selected line blue. False, the row unchanged, for no line.
+  Ko::Bool setFromDialogueLine(const DialogueLine *line, Ko::Bool showText, Ko::Bool marked);
 };
 
 // A catalogue's fill function on one of its records: false for a null record.

@@ -6,6 +6,9 @@
 
 #include "content/asset_ids.h"
 #include "engine/core/memc.h"
+#include "game/content/scenario.h"
+#include "game/frame/settings.h"
+#include "game/gui/conversation.h"
 #include "support/placeholder_assets.h"
 
 namespace {
@@ -72,5 +75,71 @@ TEST(ListElm, TheEntryCallbackFillsFromTheRecordAndRefusesNone) {
   EXPECT_EQ(row.number, 5);
   EXPECT_FALSE(invokeEntryCallback<Int>(row, FillFromNumber, nullptr));
   EXPECT_EQ(row.number, 5);
+}
+// A line of the conversation editor's lists, with the dictionary icon "icon.info".
+class DialogueRow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    line.key = u"greet";
+    line.text = u"Hello";
+    *line.variants.getOrCreate(u"polish") = u"Witaj";
+    scenario.icons.getOrCreate(u"icon.info")->set(AssetIds::Image::dice_2, u"icon");
+  }
+  void TearDown() override {
+    scenario.icons.clear();
+    userSettings.languageName.clear();
+    editorCurrentLine = nullptr;
+  }
+  Image *image(const UID &id) { return CacheRef<Image>(id).get(); }
+
+  Ko::Test::PlaceholderAssets assets;
+  DialogueLine line;
+  ListElm row;
+};
+
+TEST_F(DialogueRow, NoLineLeavesTheRow) {
+  row.text = u"kept";
+  row.indent = 0.3f;
+  EXPECT_FALSE(row.setFromDialogueLine(nullptr, true, true));
+  EXPECT_EQ(String8(row.text)(), std::string("kept"));
+  EXPECT_EQ(row.indent, 0.3f);
+}
+
+TEST_F(DialogueRow, TextInTheCurrentLanguageOrTheName) {
+  userSettings.languageName = u"polish";
+  ASSERT_TRUE(row.setFromDialogueLine(&line, true, false));
+  EXPECT_EQ(String8(row.text)(), std::string("Witaj"));
+  EXPECT_EQ(String8(row.key)(), std::string("greet"));
+  userSettings.languageName = u"german";
+  row.setFromDialogueLine(&line, true, false);
+  EXPECT_EQ(String8(row.text)(), std::string("Hello"));
+  row.setFromDialogueLine(&line, false, false);
+  EXPECT_EQ(String8(row.text)(), std::string("greet"));
+}
+
+TEST_F(DialogueRow, IconsMarksIndentAndSelection) {
+  // The dictionary's icon, or the row's own image for a key it lacks.
+  row.image = AssetIds::Image::dice_1;
+  line.infoIconKey = u"icon.none";
+  row.setFromDialogueLine(&line, false, false);
+  EXPECT_EQ(row.image.get(), image(AssetIds::Image::dice_1));
+  line.infoIconKey = u"ICON.info";
+  row.setFromDialogueLine(&line, false, false);
+  EXPECT_EQ(row.image.get(), image(AssetIds::Image::dice_2));
+  EXPECT_EQ(row.indent, 0);
+  EXPECT_EQ(row.colour, Color(255, 255, 255, 255));
+
+  // The unlinked mark, the start mark over it; answers indented; the selected line blue.
+  line.reachable = 0;
+  row.setFromDialogueLine(&line, false, false);
+  EXPECT_EQ(row.image.get(), image(AssetIds::Image::dialogue_unlinkedMark));
+  line.answer = 1;
+  editorCurrentLine = &line;
+  row.setFromDialogueLine(&line, false, true);
+  EXPECT_EQ(row.image.get(), image(AssetIds::Image::dialogue_startMark));
+  EXPECT_FLOAT_EQ(row.indent, 0.05f);
+  EXPECT_EQ(row.colour, Color(0, 128, 255, 255));
+  // A fresh line is linked.
+  EXPECT_EQ(DialogueLine().reachable, 1);
 }
 }  // namespace
