@@ -240,8 +240,19 @@ TEST_F(Hiring, TheWorkerListIsWalkedSavedAndReadBack) {
   gameStateRows = GameStateRows();
   loadHooks = LoadHooks();
   installWorkerList();
+  // Laborers in the waiters' model, every accessory of theirs carrying a mesh.
+  Profession &laborer = professionOf(String(u"laborer1"));
+  laborer.model = professionOf(String(u"waiter1")).model;
+  Mesh tool;
+  ChrAssets::MakeMesh(tool, skeleton);
+  std::vector<CacheRef<Object>> tools;
+  for (const UID &id : laborer.accessories) {
+    tools.emplace_back(id);
+    ChrAssets::MakeObject(*tools.back().get(), &tool, Matrix(Vec()));
+  }
   WannabeWorker a;
-  a.professionKey = u"waiter1";
+  a.professionKey = u"laborer1";
+  a.bodyVariant = 2;
   a.name = u"Ilse";
   a.level = 4;
   ASSERT_NE(a.hire(), nullptr);
@@ -268,12 +279,18 @@ TEST_F(Hiring, TheWorkerListIsWalkedSavedAndReadBack) {
   for (Int i = 0; i < 2; ++i) ASSERT_TRUE(row.load(i, m)) << i;
   EXPECT_EQ(Text(Workers[0].name()), "Ilse");
   EXPECT_EQ(Workers[1].level, 7);
+  EXPECT_FALSE(Workers[1].thirdMesh.is());
   ASSERT_NE(loadHooks.relinkWorkers, nullptr);
   loadHooks.relinkWorkers();
+  // The accessory is worn again in its variant.
+  EXPECT_EQ(Workers[1].thirdMesh.get(), &tool);
+  EXPECT_EQ(Workers[1].thirdVariation, 2);
 
   list.remove(0);
   ASSERT_EQ(Workers.count(), 1);
   EXPECT_EQ(Text(Workers[0].name()), "Jorn");
+  Workers.clear();
+  tools.clear();
   gameStateRows = rows;
   loadHooks = load;
 }
