@@ -18,6 +18,11 @@ void installWorkerList() {
       if (i >= 0 && i < Workers.count()) Workers.remove(i, true);
     };
   }
+  // The new day: every worker's salary falls due, paid at its pay hour.
+  if (!gameStateHooks.markPayReviews)
+    gameStateHooks.markPayReviews = [] {
+      for (Int i = 0; i < Workers.count(); ++i) Workers[i].salaryDue = 1;
+    };
   SaveListRow &row = gameStateRows.workers;
   if (!row.filled()) {
     row.count = [] { return Workers.count(); };
