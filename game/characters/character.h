@@ -343,8 +343,8 @@ class Worker : public Character {
 
 // The worker list: every worker of the game, its elements keeping their addresses.
 extern Ko::Memx<Worker> Workers;
-// The list as the world tick walks it, its save row and its re-link after a load, leaving
-// filled ones.
+// The list as the world tick walks it, the new day's pay marks, its save row and its re-link
+// after a load, leaving filled ones.
 void installWorkerList();
 
 // The workers of the game state's list: a random one of the profession, letter case ignored (any

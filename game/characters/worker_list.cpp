@@ -1,5 +1,6 @@
 #include "engine/io/file.h"
 #include "game/characters/character.h"
+#include "game/characters/portal.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
 
@@ -17,6 +18,11 @@ void installWorkerList() {
       if (i >= 0 && i < Workers.count()) Workers.remove(i, true);
     };
   }
+  // The new day: every worker's salary falls due, paid at its pay hour.
+  if (!gameStateHooks.markPayReviews)
+    gameStateHooks.markPayReviews = [] {
+      for (Int i = 0; i < Workers.count(); ++i) Workers[i].salaryDue = 1;
+    };
   SaveListRow &row = gameStateRows.workers;
   if (!row.filled()) {
     row.count = [] { return Workers.count(); };
@@ -32,6 +38,18 @@ void installWorkerList() {
   }
   if (!loadHooks.relinkWorkers)
     loadHooks.relinkWorkers = [] {
-      for (Int i = 0; i < Workers.count(); ++i) Workers[i].linkReferences();
+      for (Int i = 0; i < Workers.count(); ++i) {
+        Worker &w = Workers[i];
+        w.linkReferences();
+        // The record keeps the outfit and the accessory by their objects: worn again.
+        if (w.lookMesh.valid()) {
+          wearObjectMesh(w.clothesMesh, w.lookMesh);
+          w.clothesVariation = w.lookVariant;
+        }
+        if (w.accessoryMesh.valid()) {
+          wearObjectMesh(w.thirdMesh, w.accessoryMesh);
+          w.thirdVariation = w.accessoryVariant;
+        }
+      }
     };
 }

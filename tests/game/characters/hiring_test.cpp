@@ -10,7 +10,9 @@
 #include "game/characters/profession.h"
 #include "game/characters/trait.h"
 #include "game/characters/worker_hooks.h"
+#include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/save_game.h"
 #include "game/gui/list_elm.h"
 #include "tests/game/characters/body_fixture.h"
 
@@ -231,6 +233,70 @@ TEST_F(Hiring, ListRowsAndTheDescription) {
   langTexts.set(String(u"workers.rndDescM7"), String(u"Quiet and strong."), false);
   EXPECT_EQ(Text(a.descriptionText()), "Quiet and strong.");
   langTexts.map.removeKey(String(u"workers.rndDescM7"));
+}
+TEST_F(Hiring, TheWorkerListIsWalkedSavedAndReadBack) {
+  const GameStateRows rows = gameStateRows;
+  const LoadHooks load = loadHooks;
+  gameStateRows = GameStateRows();
+  loadHooks = LoadHooks();
+  installWorkerList();
+  // Laborers in the waiters' model, every accessory of theirs carrying a mesh.
+  Profession &laborer = professionOf(String(u"laborer1"));
+  laborer.model = professionOf(String(u"waiter1")).model;
+  Mesh tool;
+  ChrAssets::MakeMesh(tool, skeleton);
+  std::vector<CacheRef<Object>> tools;
+  for (const UID &id : laborer.accessories) {
+    tools.emplace_back(id);
+    ChrAssets::MakeObject(*tools.back().get(), &tool, Matrix(Vec()));
+  }
+  WannabeWorker a;
+  a.professionKey = u"laborer1";
+  a.bodyVariant = 2;
+  a.name = u"Ilse";
+  a.level = 4;
+  ASSERT_NE(a.hire(), nullptr);
+  a.name = u"Jorn";
+  a.level = 7;
+  ASSERT_NE(a.hire(), nullptr);
+  const ObjList &list = gameStateHooks.workers;
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list.at(1), static_cast<Game::Obj *>(&Workers[1]));
+  EXPECT_EQ(list.at(2), nullptr);
+  Workers[0].removalPending = 1;
+  EXPECT_TRUE(list.leaving(0));
+  EXPECT_FALSE(list.leaving(1));
+  Workers[0].removalPending = 0;
+  ASSERT_NE(gameStateHooks.markPayReviews, nullptr);
+  gameStateHooks.markPayReviews();
+  EXPECT_EQ(Workers[0].salaryDue, 1);
+  EXPECT_EQ(Workers[1].salaryDue, 1);
+
+  const SaveListRow &row = gameStateRows.workers;
+  ASSERT_TRUE(row.filled());
+  File m;
+  m.writeMem();
+  for (Int i = 0; i < row.count(); ++i) ASSERT_TRUE(row.save(i, m));
+  row.resize(2);
+  EXPECT_EQ(Workers[0].level, 1);  // made anew
+  m.pos(0);
+  for (Int i = 0; i < 2; ++i) ASSERT_TRUE(row.load(i, m)) << i;
+  EXPECT_EQ(Text(Workers[0].name()), "Ilse");
+  EXPECT_EQ(Workers[1].level, 7);
+  EXPECT_FALSE(Workers[1].thirdMesh.is());
+  ASSERT_NE(loadHooks.relinkWorkers, nullptr);
+  loadHooks.relinkWorkers();
+  // The accessory is worn again in its variant.
+  EXPECT_EQ(Workers[1].thirdMesh.get(), &tool);
+  EXPECT_EQ(Workers[1].thirdVariation, 2);
+
+  list.remove(0);
+  ASSERT_EQ(Workers.count(), 1);
+  EXPECT_EQ(Text(Workers[0].name()), "Jorn");
+  Workers.clear();
+  tools.clear();
+  gameStateRows = rows;
+  loadHooks = load;
 }
 }  // namespace
 }  // namespace ChrTest

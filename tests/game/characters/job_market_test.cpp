@@ -12,6 +12,9 @@
 #include "game/characters/profession.h"
 #include "game/characters/trait.h"
 #include "game/content/scenario.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/save_game.h"
+#include "game/frame/starters.h"
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
 
@@ -219,5 +222,66 @@ TEST_F(Market, DamagedRecordsFailAndEmptyThePool) {
     EXPECT_FALSE(jobMarket.load(m)) << count;
     EXPECT_EQ(jobApplicants.count(), 0) << count;
   }
+}
+TEST_F(Market, TheGameReachesThePoolThroughItsRowNewDayResetAndStart) {
+  const GameStateRows rows = gameStateRows;
+  const GameStateHooks hooks = gameStateHooks;
+  const TavernHooks tavern = tavernHooks;
+  const StarterHooks starter = starterHooks;
+  gameStateRows = GameStateRows();
+  gameStateHooks = GameStateHooks();
+  tavernHooks = TavernHooks();
+  starterHooks = StarterHooks();
+  static Int refreshed = 0;
+  refreshed = 0;
+  jobMarketHooks.refreshHireWindow = [] { ++refreshed; };
+  installJobMarketHooks();
+  ASSERT_TRUE(gameStateRows.jobMarket.filled());
+
+  // A game start: the starting pool.
+  gameStateHooks.resetJobApplicants();
+  EXPECT_EQ(jobApplicants.count(), 10);
+  EXPECT_EQ(CountOf(u"waiter1"), 3);
+  // The new day: the pool renewed for the fame, the hire window told.
+  tavernState.fame = 16;
+  gameStateHooks.jobMarketNewDay();
+  EXPECT_EQ(jobMarket.poolSize, 32);
+  EXPECT_EQ(jobApplicants.count(), 11);
+  EXPECT_EQ(refreshed, 1);
+
+  File m;
+  m.writeMem();
+  ASSERT_TRUE(gameStateRows.jobMarket.save(m));
+  // The tavern reset: an empty pool with the settings of a new game.
+  jobMarket.levelSpread = 0.5f;
+  tavernHooks.resetJobMarket();
+  EXPECT_EQ(jobApplicants.count(), 0);
+  EXPECT_EQ(jobMarket.poolSize, 12);
+  EXPECT_FLOAT_EQ(jobMarket.levelSpread, 1);
+  m.pos(0);
+  ASSERT_TRUE(gameStateRows.jobMarket.load(m));
+  EXPECT_EQ(jobApplicants.count(), 11);
+  EXPECT_EQ(jobMarket.poolSize, 32);
+
+  // A loaded sandbox raises the level spread to at least 1.
+  for (const Flt spread : {0.25f, 2.5f}) {
+    jobMarket.levelSpread = spread;
+    starterHooks.raiseJobMarketLevel();
+    EXPECT_FLOAT_EQ(jobMarket.levelSpread, spread < 1 ? 1 : spread);
+  }
+
+  // Filled entries are left as they are; freeing empties the pool.
+  gameStateHooks.jobMarketNewDay = [] { refreshed = -5; };
+  installJobMarketHooks();
+  gameStateHooks.jobMarketNewDay();
+  EXPECT_EQ(refreshed, -5);
+  freeJobMarket();
+  EXPECT_EQ(jobApplicants.count(), 0);
+
+  jobMarketHooks = JobMarketHooks();
+  gameStateRows = rows;
+  gameStateHooks = hooks;
+  tavernHooks = tavern;
+  starterHooks = starter;
 }
 }  // namespace
