@@ -18,6 +18,7 @@
 #include "game/ai/actions/guard_actions.h"
 #include "game/ai/actions/pass_out_actions.h"
 #include "game/ai/actions/production_actions.h"
+#include "game/ai/actions/guest_book_actions.h"
 
 using namespace Ko;
 
@@ -143,6 +144,7 @@ void buildActionRegistry() {
   registerGuardActionKinds();
   registerPassOutActionKinds();
   registerProductionActionKinds();
+  registerGuestBookActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
