@@ -111,6 +111,7 @@ class PrepareBath : public ActionBase {
         tub->updateLook();
       }
       removeFromInventory(*owner, *water);
+      owner->carried.clear();
     }
     owner->chat.add(String(u"bathReady"));
     if (Guest *guest = dynamic_cast<Guest *>(action.extra.other.get()))

@@ -193,6 +193,18 @@ TEST_F(GuestPastimes, TrainingRaisesTheFirstStatByItsInverseAndPostponesATenants
     EXPECT_LE(fun.weight, c.rentedRoom > 0 ? 60 : 10);
     ObjectGroups::clear();
   }
+  // A stat of 0 has no inverse to grow by and stays as it is.
+  Resident &r = *scenario.residents.find(String(u"trainee"));
+  r.stats.stat1 = 0;
+  Usable(Vec(8, 0, 4), u"dummies");
+  Guest &g = tavern.guest(Vec(4, 0, 4));
+  g.resident = &r;
+  g.residentKey = u"trainee";
+  Bool started = false;
+  Action &a = Ko::Test::StartAction(g, u"train", started);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(a.prototype->finish(a));
+  EXPECT_EQ(r.stats.stat1, 0.0f);
 }
 
 TEST_F(GuestPastimes, WithoutAFreeDummyTrainingFails) {
