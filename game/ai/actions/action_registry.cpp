@@ -20,6 +20,8 @@
 #include "game/ai/actions/jump_actions.h"
 #include "game/ai/actions/symptom_actions.h"
 #include "game/ai/actions/hostile_actions.h"
+#include "game/ai/actions/production_actions.h"
+#include "game/ai/actions/guest_book_actions.h"
 
 using namespace Ko;
 
@@ -147,6 +149,8 @@ void buildActionRegistry() {
   registerJumpActionKinds();
   registerSymptomActionKinds();
   registerHostileActionKinds();
+  registerProductionActionKinds();
+  registerGuestBookActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

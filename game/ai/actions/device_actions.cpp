@@ -184,8 +184,8 @@ Bool performAtDevice(const ActionBase &kind, Action &action) {
 
 void deviceCriticalSuccess(const ActionBase &kind, Action &action) { DeviceSuccess(kind, action); }
 
-void putProduct(Memx<Item> &list, const String &resource, Int amount, GameObject &device) {
-  PutProduct(list, resource, amount, device, true);
+void putProduct(Memx<Item> &list, const String &resource, Int amount, GameObject &device, Bool stack) {
+  PutProduct(list, resource, amount, device, stack);
 }
 
 namespace {

@@ -24,8 +24,10 @@ Ko::Int rollBrewing(const ActionBase &kind, Action &action);
 // sparkle, then the mood.
 Ko::Bool performAtDevice(const ActionBase &kind, Action &action);
 void deviceCriticalSuccess(const ActionBase &kind, Action &action);
-// A fresh resource item of quality 2 from the device, onto a stack of its resource in the list.
-void putProduct(Ko::Memx<Item> &list, const Ko::String &resource, Ko::Int amount, GameObject &device);
+// A fresh resource item of quality 2 from the device, onto a stack of its resource in the list
+// (a new item of the list without stacking).
+void putProduct(Ko::Memx<Item> &list, const Ko::String &resource, Ko::Int amount, GameObject &device,
+                Ko::Bool stack = true);
 
 // The fuel, care, production, brewing, tool and stain kinds take over their rows.
 void registerDeviceActionKinds();
