@@ -84,6 +84,7 @@
 #include "game/characters/threats.h"
 #include "game/characters/animal.h"
 #include "game/characters/innkeeper_skills.h"
+#include "game/content/special_guests.h"
 
 using namespace Ko;
 
@@ -265,6 +266,7 @@ void wireLandedInitSteps() {
   installWorldModeHooks();
   installScriptEventHooks();
   installScriptCharacterHooks();
+  installSpecialGuestHooks();
   if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;
   if (!s.initGuiElementAssets) s.initGuiElementAssets = initGuiElementAssets;
