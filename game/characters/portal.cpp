@@ -13,6 +13,7 @@
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
+#include "game/content/special_guests.h"
 #include "game/frame/editor_state.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
@@ -237,13 +238,11 @@ Guest *spawnGuestFromResident(Portal *entrance, const String &residentKey) {
 }
 
 Guest *spawnSpecialGuest(Portal *entrance, const String &special) {
-  Memc<String> keys;
-  for (Int i = 0; i < scenario.residents.count(); ++i) {
-    const Resident &r = scenario.residents[i];
-    if (Equal(r.special, special) && !r.locked && !r.visiting) keys.add(scenario.residents.key(i));
-  }
-  if (!keys.count()) return nullptr;
-  return spawnGuestFromResident(entrance, keys[Int(Random(UInt(keys.count())))]);
+  // Without an open entrance nobody comes, rather than appearing wherever the model stands.
+  if (!entrance) return nullptr;
+  String key;
+  if (!pickSpecialGuestKey(key, special).is()) return nullptr;
+  return spawnGuestFromResident(entrance, key);
 }
 
 void wearObjectMesh(LinkedRef &slot, const UID &object) {

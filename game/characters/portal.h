@@ -86,7 +86,8 @@ void dressGuest(Guest &guest, const GuestLook &look);
 Guest *spawnGuest(Portal *entrance, Ko::Int kind, const Ko::String &group, const Ko::String &residentKey);
 // One given resident, its welcome script run; null for an unknown key.
 Guest *spawnGuestFromResident(Portal *entrance, const Ko::String &residentKey);
-// A resident of that special kind who is free; null when there is none.
+// A resident of that special kind who is neither locked nor present, through the entrance; null
+// when there is none or no entrance.
 Guest *spawnSpecialGuest(Portal *entrance, const Ko::String &special);
 
 // What a spawn asks of the guests' side; filled by installPortalHooks, replaced by tests.

@@ -4,6 +4,7 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
+#include "game/characters/status_catalogue.h"
 #include "game/frame/lang_texts.h"
 #include "game/script/game_links.h"
 
@@ -24,6 +25,14 @@ void BardSong::set(const String &song_key, const String &song_title, Flt song_we
   weight = song_weight;
   info = song_info;
   locked = song_locked;
+}
+
+void BardSong::setFromStatus(const String &song_key, Flt song_weight, const String &song_info, Byte song_locked) {
+  key = song_key;
+  weight = song_weight;
+  info = song_info;
+  locked = song_locked;
+  if (const PositiveStatus *status = positiveStatusCatalogue.find(key)) title = status->text;
 }
 
 Bool BardSong::save(File &f) const {

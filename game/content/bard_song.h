@@ -16,6 +16,8 @@ struct BardSong {
   BardSong &operator=(const BardSong &) = default;
 
   void set(const Ko::String &song_key, const Ko::String &song_title, Ko::Flt song_weight, const Ko::String &song_info, Ko::Byte song_locked);
+  // The same with the title of the positive status of the key; without one the title stays.
+  void setFromStatus(const Ko::String &song_key, Ko::Flt song_weight, const Ko::String &song_info, Ko::Byte song_locked);
 
   // Version 1; version 0 (no id) keeps the id made on construction, others read only the tag.
   Ko::Bool save(Ko::File &f) const;

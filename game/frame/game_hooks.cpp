@@ -86,6 +86,7 @@
 #include "game/characters/animal.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/job_market.h"
+#include "game/content/special_guests.h"
 
 using namespace Ko;
 
@@ -271,6 +272,7 @@ void wireLandedInitSteps() {
   installWorldModeHooks();
   installScriptEventHooks();
   installScriptCharacterHooks();
+  installSpecialGuestHooks();
   if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;
   if (!s.initGuiElementAssets) s.initGuiElementAssets = initGuiElementAssets;

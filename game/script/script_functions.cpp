@@ -240,82 +240,10 @@ Ko::Bool AddPending(ScriptCFunction f) {
   [[maybe_unused]] const Ko::Bool pending_##name = AddPending(Pending_##name);
 
 // Functions not built yet: each logs its name the first time and returns nothing.
-// Chat, command, talk, requirement, event and spot
-SCRIPT_PENDING(ChrAddChat)
-SCRIPT_PENDING(ChrAddChatRandom)
-SCRIPT_PENDING(ChrAddCommand)
-SCRIPT_PENDING(ChrAddEvent)
-SCRIPT_PENDING(ChrAddRequirement)
-SCRIPT_PENDING(ChrAddTalk)
-SCRIPT_PENDING(ChrChatClear)
-SCRIPT_PENDING(ChrRemoveCmd)
-SCRIPT_PENDING(ChrRemoveEvents)
-SCRIPT_PENDING(SpotAddCmdTalk)
-SCRIPT_PENDING(SpotAddCommand)
-SCRIPT_PENDING(SpotAddEvent)
-SCRIPT_PENDING(SpotFurniture)
-SCRIPT_PENDING(SpotFurnitureClear)
-SCRIPT_PENDING(SpotRecipe)
-SCRIPT_PENDING(SpotRecipeClear)
-// Spawning
-SCRIPT_PENDING(SpawnAdventurer)
-SCRIPT_PENDING(SpawnBard)
-SCRIPT_PENDING(SpawnChicken)
-SCRIPT_PENDING(SpawnGriffon)
-SCRIPT_PENDING(SpawnGuest)
-SCRIPT_PENDING(SpawnHorse)
-SCRIPT_PENDING(SpawnRat)
-SCRIPT_PENDING(SpawnResident)
-SCRIPT_PENDING(SpawnSpecial)
-SCRIPT_PENDING(SpawnVedeta)
-SCRIPT_PENDING(SpecialGuestNumber)
 // Worker, job-seeker and innkeeper-skill
-SCRIPT_PENDING(AddJobSeeker)
-SCRIPT_PENDING(ClearSeekers)
-SCRIPT_PENDING(CreateJobSeeker)
 SCRIPT_PENDING(CreateWorker)
 SCRIPT_PENDING(Hire)
 SCRIPT_PENDING(HireRandom)
-SCRIPT_PENDING(JobSeekersMax)
-SCRIPT_PENDING(JobSeekersQuality)
-SCRIPT_PENDING(JobSeekersRotation)
-SCRIPT_PENDING(RemoveWorker)
-SCRIPT_PENDING(Skill)
-SCRIPT_PENDING(SkillRise)
-SCRIPT_PENDING(SkillValue)
-SCRIPT_PENDING(TestSkill)
-SCRIPT_PENDING(TestWorkers)
-SCRIPT_PENDING(WorkerAddExp)
-SCRIPT_PENDING(WorkerInTavern)
-SCRIPT_PENDING(WorkersNumber)
-// Guest, tenant, favour and brawl
-SCRIPT_PENDING(ChangeFavor)
-SCRIPT_PENDING(ChrCanRent)
-SCRIPT_PENDING(ChrRentRoom)
-SCRIPT_PENDING(FavorPercentage)
-SCRIPT_PENDING(ForceGuestsHide)
-SCRIPT_PENDING(GuestInTavern)
-SCRIPT_PENDING(GuestRentedRoomId)
-SCRIPT_PENDING(guestsHappy)
-SCRIPT_PENDING(GuestsNumber)
-SCRIPT_PENDING(GuestsPanick)
-SCRIPT_PENDING(GuestsPatience)
-SCRIPT_PENDING(GuestsVisiting)
-SCRIPT_PENDING(GuestTipLocked)
-SCRIPT_PENDING(PeopleUpstairs)
-SCRIPT_PENDING(Riot)
-SCRIPT_PENDING(Riot2)
-SCRIPT_PENDING(SetBrawlsActive)
-SCRIPT_PENDING(SetBrawlStat)
-SCRIPT_PENDING(SetFavor)
-SCRIPT_PENDING(SetGuestFightable)
-SCRIPT_PENDING(TenantCount)
-SCRIPT_PENDING(TerminateTenant)
-SCRIPT_PENDING(VisitsNumber)
-// Conversation and music
-SCRIPT_PENDING(CallConversation)
-SCRIPT_PENDING(ConversationImg)
-SCRIPT_PENDING(ConvName)
 // Resource, recipe and menu
 SCRIPT_PENDING(AddToMenu)
 SCRIPT_PENDING(getRandomOwnedResources)
@@ -546,86 +474,86 @@ const ScriptFunction ScriptFunctions[] = {
     {"Infect", Lua_Infect},
     {"InfectWithHangover", Lua_InfectWithHangover},
     // Chat, command, talk, requirement, event and spot
-    {"ChrAddChat", Pending_ChrAddChat},
-    {"ChrAddChatRandom", Pending_ChrAddChatRandom},
-    {"ChrAddCommand", Pending_ChrAddCommand},
-    {"ChrAddEvent", Pending_ChrAddEvent},
-    {"ChrAddRequirement", Pending_ChrAddRequirement},
-    {"ChrAddTalk", Pending_ChrAddTalk},
-    {"ChrChatClear", Pending_ChrChatClear},
-    {"ChrRemoveCmd", Pending_ChrRemoveCmd},
-    {"ChrRemoveEvents", Pending_ChrRemoveEvents},
-    {"SpotAddCmdTalk", Pending_SpotAddCmdTalk},
-    {"SpotAddCommand", Pending_SpotAddCommand},
-    {"SpotAddEvent", Pending_SpotAddEvent},
-    {"SpotFurniture", Pending_SpotFurniture},
-    {"SpotFurnitureClear", Pending_SpotFurnitureClear},
-    {"SpotRecipe", Pending_SpotRecipe},
-    {"SpotRecipeClear", Pending_SpotRecipeClear},
+    {"ChrAddChat", Lua_ChrAddChat},
+    {"ChrAddChatRandom", Lua_ChrAddChatRandom},
+    {"ChrAddCommand", Lua_ChrAddCommand},
+    {"ChrAddEvent", Lua_ChrAddEvent},
+    {"ChrAddRequirement", Lua_ChrAddRequirement},
+    {"ChrAddTalk", Lua_ChrAddTalk},
+    {"ChrChatClear", Lua_ChrChatClear},
+    {"ChrRemoveCmd", Lua_ChrRemoveCmd},
+    {"ChrRemoveEvents", Lua_ChrRemoveEvents},
+    {"SpotAddCmdTalk", Lua_SpotAddCmdTalk},
+    {"SpotAddCommand", Lua_SpotAddCommand},
+    {"SpotAddEvent", Lua_SpotAddEvent},
+    {"SpotFurniture", Lua_SpotFurniture},
+    {"SpotFurnitureClear", Lua_SpotFurnitureClear},
+    {"SpotRecipe", Lua_SpotRecipe},
+    {"SpotRecipeClear", Lua_SpotRecipeClear},
     // Spawning
-    {"SpawnAdventurer", Pending_SpawnAdventurer},
-    {"SpawnBard", Pending_SpawnBard},
-    {"SpawnChicken", Pending_SpawnChicken},
-    {"SpawnGriffon", Pending_SpawnGriffon},
-    {"SpawnGuest", Pending_SpawnGuest},
-    {"SpawnHorse", Pending_SpawnHorse},
-    {"SpawnRat", Pending_SpawnRat},
-    {"SpawnResident", Pending_SpawnResident},
-    {"SpawnSpecial", Pending_SpawnSpecial},
-    {"SpawnVedeta", Pending_SpawnVedeta},
-    {"SpecialGuestNumber", Pending_SpecialGuestNumber},
+    {"SpawnAdventurer", Lua_SpawnAdventurer},
+    {"SpawnBard", Lua_SpawnBard},
+    {"SpawnChicken", Lua_SpawnChicken},
+    {"SpawnGriffon", Lua_SpawnGriffon},
+    {"SpawnGuest", Lua_SpawnGuest},
+    {"SpawnHorse", Lua_SpawnHorse},
+    {"SpawnRat", Lua_SpawnRat},
+    {"SpawnResident", Lua_SpawnResident},
+    {"SpawnSpecial", Lua_SpawnSpecial},
+    {"SpawnVedeta", Lua_SpawnVedeta},
+    {"SpecialGuestNumber", Lua_SpecialGuestNumber},
     // Worker, job-seeker and innkeeper-skill
-    {"AddJobSeeker", Pending_AddJobSeeker},
-    {"ClearSeekers", Pending_ClearSeekers},
-    {"CreateJobSeeker", Pending_CreateJobSeeker},
+    {"AddJobSeeker", Lua_AddJobSeeker},
+    {"ClearSeekers", Lua_ClearSeekers},
+    {"CreateJobSeeker", Lua_CreateJobSeeker},
     {"CreateWorker", Pending_CreateWorker},
     {"Hire", Pending_Hire},
     {"HireRandom", Pending_HireRandom},
-    {"JobSeekersMax", Pending_JobSeekersMax},
-    {"JobSeekersQuality", Pending_JobSeekersQuality},
-    {"JobSeekersRotation", Pending_JobSeekersRotation},
-    {"RemoveWorker", Pending_RemoveWorker},
-    {"Skill", Pending_Skill},
-    {"SkillRise", Pending_SkillRise},
-    {"SkillTest", Pending_TestSkill},
-    {"SkillValue", Pending_SkillValue},
-    {"TestSkill", Pending_TestSkill},
-    {"TestWorkers", Pending_TestWorkers},
-    {"WorkerAddExp", Pending_WorkerAddExp},
-    {"WorkerInTavern", Pending_WorkerInTavern},
-    {"WorkersNumber", Pending_WorkersNumber},
+    {"JobSeekersMax", Lua_JobSeekersMax},
+    {"JobSeekersQuality", Lua_JobSeekersQuality},
+    {"JobSeekersRotation", Lua_JobSeekersRotation},
+    {"RemoveWorker", Lua_RemoveWorker},
+    {"Skill", Lua_Skill},
+    {"SkillRise", Lua_SkillRise},
+    {"SkillTest", Lua_TestSkill},
+    {"SkillValue", Lua_SkillValue},
+    {"TestSkill", Lua_TestSkill},
+    {"TestWorkers", Lua_TestWorkers},
+    {"WorkerAddExp", Lua_WorkerAddExp},
+    {"WorkerInTavern", Lua_WorkerInTavern},
+    {"WorkersNumber", Lua_WorkersNumber},
     // Guest, tenant, favour and brawl
-    {"ChangeFavor", Pending_ChangeFavor},
-    {"ChrCanRent", Pending_ChrCanRent},
-    {"ChrRentRoom", Pending_ChrRentRoom},
-    {"FavorPercentage", Pending_FavorPercentage},
-    {"ForceGuestsHide", Pending_ForceGuestsHide},
-    {"GetFavor", Pending_SetFavor},
-    {"GuestInTavern", Pending_GuestInTavern},
-    {"GuestPatience", Pending_GuestsPatience},
-    {"GuestRentedRoomId", Pending_GuestRentedRoomId},
-    {"guestsHappy", Pending_guestsHappy},
-    {"GuestsNumber", Pending_GuestsNumber},
-    {"GuestsPanick", Pending_GuestsPanick},
-    {"GuestsPatience", Pending_GuestsPatience},
-    {"GuestsVisiting", Pending_GuestsVisiting},
-    {"GuestTipLocked", Pending_GuestTipLocked},
-    {"PeopleUpstairs", Pending_PeopleUpstairs},
-    {"ResidentInTavern", Pending_GuestInTavern},
-    {"Riot", Pending_Riot},
-    {"Riot2", Pending_Riot2},
-    {"SetBrawlsActive", Pending_SetBrawlsActive},
-    {"SetBrawlStat", Pending_SetBrawlStat},
-    {"SetFavor", Pending_SetFavor},
-    {"SetGuestFightable", Pending_SetGuestFightable},
-    {"TenantCount", Pending_TenantCount},
-    {"TerminateTenant", Pending_TerminateTenant},
-    {"VisitsNumber", Pending_VisitsNumber},
+    {"ChangeFavor", Lua_ChangeFavor},
+    {"ChrCanRent", Lua_ChrCanRent},
+    {"ChrRentRoom", Lua_ChrRentRoom},
+    {"FavorPercentage", Lua_FavorPercentage},
+    {"ForceGuestsHide", Lua_ForceGuestsHide},
+    {"GetFavor", Lua_SetFavor},
+    {"GuestInTavern", Lua_GuestInTavern},
+    {"GuestPatience", Lua_GuestsPatience},
+    {"GuestRentedRoomId", Lua_GuestRentedRoomId},
+    {"guestsHappy", Lua_guestsHappy},
+    {"GuestsNumber", Lua_GuestsNumber},
+    {"GuestsPanick", Lua_GuestsPanick},
+    {"GuestsPatience", Lua_GuestsPatience},
+    {"GuestsVisiting", Lua_GuestsVisiting},
+    {"GuestTipLocked", Lua_GuestTipLocked},
+    {"PeopleUpstairs", Lua_PeopleUpstairs},
+    {"ResidentInTavern", Lua_GuestInTavern},
+    {"Riot", Lua_Riot},
+    {"Riot2", Lua_Riot2},
+    {"SetBrawlsActive", Lua_SetBrawlsActive},
+    {"SetBrawlStat", Lua_SetBrawlStat},
+    {"SetFavor", Lua_SetFavor},
+    {"SetGuestFightable", Lua_SetGuestFightable},
+    {"TenantCount", Lua_TenantCount},
+    {"TerminateTenant", Lua_TerminateTenant},
+    {"VisitsNumber", Lua_VisitsNumber},
     // Conversation and music
-    {"CallConversation", Pending_CallConversation},
-    {"ConversationImg", Pending_ConversationImg},
-    {"ConversationName", Pending_ConvName},
-    {"ConvName", Pending_ConvName},
+    {"CallConversation", Lua_CallConversation},
+    {"ConversationImg", Lua_ConversationImg},
+    {"ConversationName", Lua_ConvName},
+    {"ConvName", Lua_ConvName},
     {"SetMusicThame", Lua_SetMusicThame},
     // Tavern numbers, limits and economy
     {"AddFame", Lua_AddFame},

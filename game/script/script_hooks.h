@@ -5,6 +5,10 @@
 #include "engine/core/types.h"
 
 class Character;
+class Guest;
+namespace Ko {
+class Image;
+}
 class TulObject;
 
 struct ScriptHooks {
@@ -29,5 +33,15 @@ struct ScriptHooks {
   // card let go of the character, fading out, when it shows it (nothing without the cards).
   Character *(*guestCardCharacter)() = nullptr;
   void (*closeCardOf)(Character &character) = nullptr;
+  // A line with its icon into the running conversation's message list, or into the main message
+  // list (nothing without the lists).
+  void (*conversationMessage)(const Ko::String &text, Ko::Image *icon) = nullptr;
+  void (*mainMessage)(const Ko::String &text, Ko::Image *icon) = nullptr;
+  // The conversation window's "name" element's text (empty without the window).
+  Ko::String (*conversationName)() = nullptr;
+  // The hiring window shows the job seekers again; the rent-room window opens for the guest
+  // (nothing without the windows).
+  void (*refreshHiringWindow)() = nullptr;
+  void (*openRentRoom)(Guest &guest) = nullptr;
 };
 inline ScriptHooks scriptHooks;

@@ -149,6 +149,7 @@ Location &Location::operator=(const Location &src) {
   residents = src.residents;
   market = src.market;
   linkHighlight = src.linkHighlight;
+  commands = src.commands;
   return *this;
 }
 

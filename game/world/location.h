@@ -113,6 +113,7 @@ class Location : public TulObject {
   Ko::Memc<Ko::String> residents;  // keys of the residents generated here; never saved
   Ko::Map<Ko::String, MarketEntry> market;  // never saved, rebuilt
   Ko::Flt linkHighlight = 0;  // the map editor's mark of a linked place; 0: none; never saved
+  Ko::Memc<CentextMenuElem> commands;  // talk entries and commands scripts add; never saved
 };
 
 // The least bytes a stored place takes (a version-0 record with empty texts and lists).

@@ -290,6 +290,7 @@ TEST_F(Entrances, AGivenResidentComesDressedForHerGenderAndIsWelcomed) {
 
   eva.special = u"lady";
   eva.visiting = 0;
+  Guests.removeElement(g);  // she left
   EXPECT_NE(spawnSpecialGuest(&p, u"lady"), nullptr);
   EXPECT_EQ(spawnSpecialGuest(&p, u"lady"), nullptr);  // she is inside now
 }

@@ -1,0 +1,30 @@
+// Script functions of the conversations: starting one by key, the window's name and picture.
+#include <lua.hpp>
+
+#include "game/content/scenario.h"
+#include "game/editor/image_get.h"
+#include "game/frame/mode.h"
+#include "game/frame/modes.h"
+#include "game/script/script_functions.h"
+#include "game/script/script_hooks.h"
+
+using namespace Ko;
+
+int Lua_CallConversation(lua_State *L) {
+  if (ScriptArgCount(L) < 1) return ScriptReturnLast(L);
+  Conversation *conversation = scenario.conversations.find(ScriptArgText(L, 1));
+  if (!conversation) return ScriptReturnFlag(L, false);
+  modeConversation.conversation = conversation;
+  setMode(10);
+  return ScriptReturnFlag(L, true);
+}
+
+int Lua_ConvName(lua_State *L) {
+  return ScriptReturnText(L, scriptHooks.conversationName ? scriptHooks.conversationName() : String());
+}
+
+int Lua_ConversationImg(lua_State *L) {
+  modeConversation.portrait.clear();
+  if (const ImageGet *entry = scenario.icons.find(ScriptArgText(L, 1))) modeConversation.portrait = entry->image();
+  return 0;
+}

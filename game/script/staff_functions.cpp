@@ -1,0 +1,143 @@
+// Script functions of the staff: the job seekers and the job market's settings, firing and
+// experience, questions about the workers, and the innkeeper's skill tests with their messages.
+#include <lua.hpp>
+
+#include "game/characters/character.h"
+#include "game/characters/character_state.h"
+#include "game/characters/innkeeper_skills.h"
+#include "game/characters/job_market.h"
+#include "game/content/scenario.h"
+#include "game/editor/image_get.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/modes.h"
+#include "game/frame/mode.h"
+#include "game/script/script_character.h"
+#include "game/script/script_functions.h"
+#include "game/script/script_hooks.h"
+
+using namespace Ko;
+
+namespace {
+template <typename F> void EachWorker(F f) {
+  ObjList &list = gameStateHooks.workers;
+  for (Int i = 0; i < list.size(); ++i)
+    if (Worker *w = dynamic_cast<Worker *>(list.at(i))) f(*w);
+}
+
+void Fire(Worker &worker) {
+  worker.setDefaultState(String(u"fired"));
+  worker.ai.state.switchTo(String(u"fired"), false);
+  worker.fired = 1;
+  worker.dismissPending = 1;
+}
+
+// The difficulty of argument 2: 10 without it, a number's integer part, else a difficulty word.
+Int DifficultyArg(lua_State *L) {
+  if (ScriptArgCount(L) < 2) return 10;
+  if (lua_type(L, 2) == LUA_TNUMBER) return ScriptArgInt(L, 2);
+  return skillDifficultyFromText(ScriptArgText(L, 2));
+}
+
+void Post(const String &text, Image *icon) {
+  const Bool conversation = currentMode && currentMode == &modeConversation;
+  auto post = conversation ? scriptHooks.conversationMessage : scriptHooks.mainMessage;
+  if (post) post(text, icon);
+}
+
+// A job-market setting: stored from a first argument, returned.
+template <typename T> int Setting(lua_State *L, T &field) {
+  if (ScriptArgCount(L) >= 1) field = T(ScriptArgNumber(L, 1));
+  return ScriptReturnNumber(L, field);
+}
+}  // namespace
+
+int Lua_AddJobSeeker(lua_State *L) {
+  const WannabeWorker *seeker = scenario.customWorkers.find(ScriptArgText(L, 1));
+  if (!seeker) return ScriptReturnFlag(L, false);
+  WannabeWorker &added = jobApplicants.New();
+  added = *seeker;
+  added.id.makeNew();  // a seeker added twice is two applicants
+  return ScriptReturnFlag(L, true);
+}
+
+int Lua_ClearSeekers(lua_State *) {
+  jobApplicants.clear();
+  if (scriptHooks.refreshHiringWindow) scriptHooks.refreshHiringWindow();
+  return 0;
+}
+
+int Lua_CreateJobSeeker(lua_State *L) {
+  jobApplicants.New().generate(ScriptArgText(L, 1), 1.0f);
+  return 0;
+}
+
+int Lua_JobSeekersQuality(lua_State *L) { return Setting(L, jobMarket.levelSpread); }
+int Lua_JobSeekersRotation(lua_State *L) { return Setting(L, jobMarket.refreshRate); }
+
+int Lua_JobSeekersMax(lua_State *L) {
+  if (ScriptArgCount(L) >= 1) jobMarket.poolSize = ScriptArgInt(L, 1);
+  return ScriptReturnNumber(L, jobMarket.poolSize);
+}
+
+int Lua_RemoveWorker(lua_State *L) {
+  if (ScriptArgCount(L) < 1) {
+    if (Worker *worker = ScriptWorker()) Fire(*worker);
+    return 0;
+  }
+  const String name = ScriptArgText(L, 1);
+  EachWorker([&](Worker &w) {
+    if (Equal(w.name(), name)) Fire(w);
+  });
+  return 0;
+}
+
+int Lua_WorkerAddExp(lua_State *L) {
+  if (Worker *worker = ScriptWorker()) worker->addExperience(ScriptArgInt(L, 1), false);
+  return 0;
+}
+
+int Lua_WorkerInTavern(lua_State *L) {
+  const String name = ScriptArgText(L, 1);
+  Bool found = false;
+  EachWorker([&](Worker &w) {
+    if (!w.hidden && Equal(w.name(), name)) found = true;
+  });
+  return ScriptReturnFlag(L, found);
+}
+
+int Lua_WorkersNumber(lua_State *L) { return ScriptReturnNumber(L, countWorkersWithProfession(ScriptArgText(L, 1))); }
+
+int Lua_TestWorkers(lua_State *L) {
+  return ScriptReturnFlag(L, innkeeperSkills.test(String(u"deception"), ScriptArgInt(L, 1, 10)));
+}
+
+int Lua_Skill(lua_State *L) {
+  if (ScriptArgCount(L) < 1) return 0;
+  return ScriptReturnNumber(L, innkeeperSkills.chance(ScriptArgText(L, 1), DifficultyArg(L)));
+}
+
+int Lua_SkillRise(lua_State *L) {
+  if (ScriptArgCount(L) < 1) return 0;
+  innkeeperSkills.rise(ScriptArgText(L, 1), ScriptArgInt(L, 2, 1));
+  return 0;
+}
+
+int Lua_SkillValue(lua_State *L) {
+  if (ScriptArgCount(L) < 1) return 0;
+  const InnkeeperSkill *skill = innkeeperSkills.find(ScriptArgText(L, 1));
+  return ScriptReturnNumber(L, skill ? skill->level : -1);
+}
+
+// Without arguments nothing is tested, yet the failure and the rise are shown, for the key "".
+int Lua_TestSkill(lua_State *L) {
+  const String key = ScriptArgText(L, 1);
+  const Bool passed = ScriptArgCount(L) >= 1 && innkeeperSkills.test(key, DifficultyArg(L));
+  const CacheRef<Image> icon = scenario.icons.getOrCreate(String(u"skill.") + key)->image();
+  const String outcome = passed ? String(u"[col=003000]") + langTexts.get(String(u"gui.success"), false)
+                                : String(u"[col=300000]") + langTexts.get(String(u"gui.failure"), false);
+  Post(outcome + u"[/col]", icon.get());
+  const String rise = langTexts.getWithName(langTexts.get(String(u"gui.") + key, false), String(u"reward.skillRise"));
+  Post(String(u"[col=003000]") + rise + u"[/col]", icon.get());
+  return ScriptReturnFlag(L, passed);
+}

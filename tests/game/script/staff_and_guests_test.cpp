@@ -1,0 +1,227 @@
+// Scripts on the staff (skills, the job market, firing, worker questions) and on the guests
+// (counts, tenancy, favour, tips, patience, panic and brawl stats).
+#include <gtest/gtest.h>
+
+#include "character_functions_support.h"
+#include "game/ai/brawl_fights.h"
+#include "game/characters/innkeeper_skills.h"
+#include "game/characters/job_market.h"
+#include "game/characters/profession.h"
+#include "game/characters/character_hooks.h"
+#include "game/characters/social_group.h"
+#include "game/frame/lang_texts.h"
+#include "game/tavern/tavern_records.h"
+#include "support/placeholder_assets.h"
+
+namespace {
+using namespace CharacterScriptTest;
+using ScriptTest::Results;
+
+std::vector<std::string> mainMessages, conversationMessages;
+
+class ScriptStaff : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    innkeeperSkills.create();
+    mainMessages.clear();
+    conversationMessages.clear();
+    scriptHooks.mainMessage = [](const String &text, Image *) { mainMessages.push_back(std::string(String8(text)())); };
+    scriptHooks.conversationMessage = [](const String &text, Image *) {
+      conversationMessages.push_back(std::string(String8(text)()));
+    };
+    for (auto [key, text] : {std::pair{u"gui.failure", u"Failed"}, {u"gui.success", u"Passed"},
+                             {u"reward.skillRise", u"#name1 rises"}, {u"gui.wisdom", u"Wisdom"}})
+      langTexts.set(key, text, false);
+    jobApplicants.clear();
+    jobMarket = JobMarket();
+  }
+  void TearDown() override {
+    for (const Char *key : {u"gui.failure", u"gui.success", u"reward.skillRise", u"gui.wisdom"}) langTexts.map.removeKey(key);
+    jobApplicants.clear();
+    jobMarket = JobMarket();
+    innkeeperSkills.skills.clear();
+    scenario.icons.clear();
+    scenario.socialGroups.clear();
+    scenario.customWorkers.clear();
+    Fixture::TearDown();
+  }
+  static void Run(const char *source) {
+    Script s;
+    s.key = u"staff";
+    s.source = source;
+    EXPECT_TRUE(s.run()) << source;
+  }
+  static SocialGroup &Group(const Char *key, Flt favor) {
+    SocialGroup &g = *scenario.socialGroups.getOrCreate(key);
+    g.key = key;
+    g.favor = favor;
+    return g;
+  }
+  Ko::Test::PlaceholderAssets assets;
+};
+
+TEST_F(ScriptStaff, SkillChancesByDifficultyWordOrNumber) {
+  innkeeperSkills.find(u"oratory")->level = 10;
+  const struct {
+    const char *call;
+    Strings result;
+  } cases[] = {
+      {"Skill('oratory', 'd5')", {"f:65"}}, {"Skill('oratory', 40)", {"f:0"}},   {"Skill('oratory', 0)", {"f:100"}},
+      {"Skill('oratory', 17)", {"f:65"}},   {"Skill('oratory')", {"f:100"}},     {"Skill('singing', 5)", {"f:-1"}},
+      {"Skill()", {}},                      {"SkillValue('oratory')", {"f:10"}}, {"SkillValue('singing')", {"f:-1"}},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Results(c.call), c.result) << c.call;
+  EXPECT_EQ(innkeeperSkills.find(u"oratory")->points, 0);  // asking raises nothing
+}
+
+TEST_F(ScriptStaff, TestsRaiseTheirSkillAndPostTheOutcomeAndTheRise) {
+  EXPECT_EQ(Results("TestSkill('singing', 1)"), (Strings{"b:false"}));
+  EXPECT_EQ(mainMessages, (std::vector<std::string>{"[col=300000]Failed[/col]", "[col=003000] rises[/col]"}));
+  EXPECT_NE(scenario.icons.find(u"skill.singing"), nullptr);
+
+  mainMessages.clear();
+  EXPECT_EQ(Results("SkillTest('wisdom', -5)"), (Strings{"b:true"}));
+  EXPECT_EQ(mainMessages, (std::vector<std::string>{"[col=003000]Passed[/col]", "[col=003000]Wisdom rises[/col]"}));
+  EXPECT_EQ(innkeeperSkills.find(u"wisdom")->points, 3);
+
+  mainMessages.clear();
+  const Int before = innkeeperSkills.find(u"deception")->points;
+  Run("TestWorkers() TestWorkers(30)");
+  EXPECT_EQ(innkeeperSkills.find(u"deception")->points, before + 6);
+  Run("SkillRise('passion', 2.9)");
+  EXPECT_EQ(innkeeperSkills.find(u"passion")->points, 2);
+  EXPECT_TRUE(mainMessages.empty());
+
+  currentMode = &modeConversation;
+  EXPECT_EQ(Results("TestSkill()"), (Strings{"b:false"}));
+  currentMode = nullptr;
+  EXPECT_EQ(conversationMessages.size(), 2u);
+  EXPECT_EQ(conversationMessages[0], "[col=300000]Failed[/col]");
+  EXPECT_NE(scenario.icons.find(u"skill."), nullptr);
+}
+
+TEST_F(ScriptStaff, TheJobMarketSettingsAndSeekers) {
+  EXPECT_EQ(Results("JobSeekersMax(7.9)"), (Strings{"f:7"}));
+  EXPECT_EQ(jobMarket.poolSize, 7);
+  EXPECT_EQ(Results("JobSeekersQuality(1.5)"), (Strings{"f:1.5"}));
+  EXPECT_EQ(Results("JobSeekersRotation()"), (Strings{"f:1"}));
+  EXPECT_FLOAT_EQ(jobMarket.levelSpread, 1.5f);
+
+  WannabeWorker &maid = *scenario.customWorkers.getOrCreate(u"maid");
+  maid.name = u"Marta";
+  maid.level = 4;
+  EXPECT_EQ(Results("AddJobSeeker('maid')"), (Strings{"b:true"}));
+  EXPECT_EQ(Results("AddJobSeeker('butler')"), (Strings{"b:false"}));
+  ASSERT_EQ(jobApplicants.count(), 1);
+  EXPECT_EQ(jobApplicants[0].name, u"Marta");
+  EXPECT_EQ(jobApplicants[0].level, 4);
+  EXPECT_NE(jobApplicants[0].id, maid.id);
+  static int refreshed;
+  refreshed = 0;
+  scriptHooks.refreshHiringWindow = [] { ++refreshed; };
+  Run("ClearSeekers()");
+  EXPECT_EQ(jobApplicants.count(), 0);
+  EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(ScriptStaff, WorkersByNameAndProfessionAndFiring) {
+  EXPECT_EQ(Results("WorkersNumber()"), (Strings{"f:2"}));
+  EXPECT_EQ(Results("WorkersNumber('cook1')"), (Strings{"f:1"}));
+  EXPECT_EQ(Results("WorkerInTavern('Oda')"), (Strings{"b:true"}));
+  guard->hidden = 1;
+  EXPECT_EQ(Results("WorkerInTavern('Oda')"), (Strings{"b:false"}));
+  professionOf(u"cook1").tier = 1;
+  Select(cook);
+  Run("WorkerAddExp(5.7)");
+  EXPECT_EQ(cook->experience, 5);
+  Select(first);
+  Run("WorkerAddExp(5)");
+  Run("RemoveWorker()");
+  EXPECT_EQ(cook->fired, 0);
+  Run("RemoveWorker('Bram')");
+  EXPECT_EQ(cook->fired, 1);
+  EXPECT_EQ(cook->dismissPending, 1);
+  EXPECT_EQ(cook->defaultState, u"fired");
+  EXPECT_EQ(guard->fired, 0);
+}
+
+TEST_F(ScriptStaff, FavourChangesShareTheRestAndSettingStoresUnclamped) {
+  Group(u"a", 95);
+  Group(u"b", 50);
+  Group(u"c", 50);
+  Group(u"d", 50);
+  Group(u"hidden", 50).special = 1;
+  EXPECT_EQ(Results("ChangeFavor('a', 10)"), (Strings{"f:100"}));
+  EXPECT_FLOAT_EQ(scenario.socialGroups.find(u"b")->favor, 50);
+  scenario.socialGroups.find(u"a")->favor = 50;
+  EXPECT_EQ(Results("ChangeFavor('a', 10)"), (Strings{"f:60"}));
+  for (const Char *other : {u"b", u"c", u"d"}) EXPECT_FLOAT_EQ(scenario.socialGroups.find(other)->favor, 50 - 10.f / 3);
+  EXPECT_FLOAT_EQ(scenario.socialGroups.find(u"hidden")->favor, 50);
+  EXPECT_EQ(Results("ChangeFavor('none', 10)"), (Strings{"f:-1"}));
+  EXPECT_EQ(Results("SetFavor('b', 150)"), (Strings{"f:150"}));
+  EXPECT_EQ(Results("GetFavor('b')"), (Strings{"f:150"}));
+  EXPECT_EQ(Results("SetFavor()"), (Strings{"f:-1"}));
+}
+
+TEST_F(ScriptStaff, GuestQuestionsAndSettings) {
+  statistics.guestsHappy.values.clear();
+  for (Flt v : {1.f, 2.f, 3.5f, 4.f}) statistics.guestsHappy.values.add(v);
+  EXPECT_EQ(Results("guestsHappy(0)"), (Strings{"f:-1"}));
+  EXPECT_EQ(Results("guestsHappy(3)"), (Strings{"f:9"}));
+  EXPECT_EQ(Results("guestsHappy()"), (Strings{"f:10"}));
+  statistics.guestsHappy.values.clear();
+
+  EXPECT_EQ(Results("GuestInTavern('twin')"), (Strings{"b:true"}));
+  EXPECT_EQ(Results("ResidentInTavern('aunt')"), (Strings{"b:false"}));
+  EXPECT_EQ(Results("GuestRentedRoomId('lady1')"), (Strings{"i:" + std::to_string(room->id)}));
+  Select(cook);
+  EXPECT_EQ(Results("GuestRentedRoomId()"), (Strings{"i:-1"}));
+  EXPECT_EQ(Results("TenantCount('folk')"), (Strings{"i:0"}));
+  EXPECT_EQ(Results("TenantCount('nobles')"), (Strings{"i:1"}));
+
+  EXPECT_EQ(Results("GuestTipLocked()"), (Strings{"b:true"}));
+  EXPECT_EQ(Results("GuestTipLocked(false)"), (Strings{"b:false"}));
+  EXPECT_EQ(tavernState.tipsUnlocked, 1);
+  EXPECT_EQ(Results("GuestsPatience('x')"), (Strings{"f:3"}));
+  EXPECT_EQ(Results("GuestPatience(1.5)"), (Strings{"f:1.5"}));
+
+  Select(tenant);
+  Run("TerminateTenant()");
+  EXPECT_EQ(tenant->rentedRoom, -1);
+  EXPECT_FALSE(room->renter.valid());
+  EXPECT_EQ(tenant->defaultState, u"wonderGuest");
+}
+
+TEST_F(ScriptStaff, PanicEmptiesTheGuestsAndBrawlStatsGoToTheCardsCharacter) {
+  first->chat.add(u"chats.hi");
+  Run("GuestsPanick()");
+  for (const ::Guest *g : {first, second, tenant}) {
+    EXPECT_EQ(g->running, 1);
+    EXPECT_EQ(g->ai.actions.count(), 0);
+    EXPECT_EQ(g->chat.queue.count(), 0);
+    ASSERT_EQ(g->chat.randomPool.count(), 1);
+    EXPECT_EQ(g->chat.randomPool[0], u"chats.fire");
+  }
+
+  EXPECT_EQ(Results("SetBrawlStat('speed', 3)"), (Strings{}));  // no card open
+  static Character *shown;
+  static FightingModule m;
+  m = FightingModule();
+  shown = second;
+  scriptHooks.guestCardCharacter = [] { return shown; };
+  const CharacterHooks saved = characterHooks;
+  characterHooks.fightingModule = [](Character &c) { return &c == shown ? &m : nullptr; };
+  EXPECT_EQ(Results("SetBrawlStat('speed', 3)"), (Strings{"i:3"}));
+  EXPECT_FLOAT_EQ(m.speed, 3);
+  Run("SetBrawlStat('Endurance', 12) SetBrawlStat('colour', 2)");
+  EXPECT_FLOAT_EQ(m.endurance, 12);
+  EXPECT_FLOAT_EQ(m.enduranceMax, 12);
+  Run("SetGuestFightable(false)");
+  characterHooks = saved;
+  Run("SetBrawlsActive(false)");
+  EXPECT_EQ(brawlController.active, 0);
+  Run("SetBrawlsActive(true)");
+  EXPECT_EQ(brawlController.active, 1);
+}
+}  // namespace
