@@ -22,6 +22,8 @@
 #include "game/ai/actions/hostile_actions.h"
 #include "game/ai/actions/production_actions.h"
 #include "game/ai/actions/guest_book_actions.h"
+#include "game/ai/actions/theft_actions.h"
+#include "game/ai/actions/small_actions.h"
 
 using namespace Ko;
 
@@ -151,6 +153,8 @@ void buildActionRegistry() {
   registerHostileActionKinds();
   registerProductionActionKinds();
   registerGuestBookActionKinds();
+  registerTheftActionKinds();
+  registerSmallActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

@@ -137,23 +137,32 @@ TEST(ActionRegistry, AnUnbuiltKindLogsAndFails) {
 
 // A kind built later takes over its row with the row's settings (one of the rows still unbuilt,
 // which the registry's build leaves alone).
-class BuiltGossip : public ActionBase {
+class BuiltKind : public ActionBase {
  public:
   Ko::Bool perform(Action &) const override { return true; }
   Ko::Bool finish(Action &) const override { return true; }
 };
 
 TEST(ActionRegistry, ABuiltKindTakesOverItsRow) {
-  static BuiltGossip gossip;
-  const ActionBase *before = findActionClass("Action_Gossip");
-  registerActionKind("Action_Gossip", gossip);
+  // Whichever row with a registry key no kind has taken over yet.
   buildActionRegistry();
-  EXPECT_EQ(findAction(Ko::String(u"gossip")), &gossip);
-  EXPECT_FLOAT_EQ(gossip.duration, 4.0f);
-  EXPECT_TRUE(Ko::Equal(gossip.key, u"gossip", true));
+  const ActionRow *row = nullptr;
+  for (const ActionRow &r : ActionTable)
+    if (r.registry1 && dynamic_cast<const UnbuiltAction *>(findActionClass(r.className))) {
+      row = &r;
+      break;
+    }
+  if (!row) GTEST_SKIP() << "every kind is built";
+  static BuiltKind kind;
+  const ActionBase *before = findActionClass(row->className);
+  registerActionKind(row->className, kind);
+  buildActionRegistry();
+  EXPECT_EQ(findAction(Ko::String(row->registry1)), &kind);
+  EXPECT_FLOAT_EQ(kind.duration, row->duration);
+  EXPECT_TRUE(Ko::Equal(kind.key, row->key, true));
   // Back to the placeholder for the other tests.
-  registerActionKind("Action_Gossip", const_cast<ActionBase &>(*before));
+  registerActionKind(row->className, const_cast<ActionBase &>(*before));
   buildActionRegistry();
-  EXPECT_EQ(findAction(Ko::String(u"gossip")), before);
+  EXPECT_EQ(findAction(Ko::String(row->registry1)), before);
 }
 }  // namespace

@@ -213,14 +213,14 @@ TEST_F(VisitStates, ARenterServesItsNeediestNeedFirst) {
   toilet.action = "sicknessToilet";
   FakeNeed drink{"Drink"};
   drink.weight2 = 5;
-  drink.action = "snatchBooze";
+  drink.action = "moveTo";  // a kind whose begin asks for nothing
   FakeNeed fun{"Fun"};
   fun.weight = 2;  // 10 x 2 + 1
   fun.weight2 = 1;
   world.needs[&g] = {toilet, fun, drink};
   g.ai.state.switchTo(String(u"rent"), false);
   g.ai.state.update();
-  EXPECT_EQ(Actions(g), std::vector<std::string>{"snatchBooze"});
+  EXPECT_EQ(Actions(g), std::vector<std::string>{"moveTo"});
 }
 
 TEST_F(VisitStates, ADissatisfiedTenantReviewsItsTenancyOnlyWhenTheReviewIsDue) {
