@@ -17,6 +17,7 @@
 #include "game/ai/actions/sleep_actions.h"
 #include "game/ai/actions/guard_actions.h"
 #include "game/ai/actions/pass_out_actions.h"
+#include "game/ai/actions/explore_actions.h"
 
 using namespace Ko;
 
@@ -141,6 +142,7 @@ void buildActionRegistry() {
   registerGuestLeisureActionKinds();
   registerGuardActionKinds();
   registerPassOutActionKinds();
+  registerExploreActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
