@@ -18,6 +18,7 @@
 #include "game/ai/actions/guard_actions.h"
 #include "game/ai/actions/pass_out_actions.h"
 #include "game/ai/actions/explore_actions.h"
+#include "game/ai/actions/bard_actions.h"
 
 using namespace Ko;
 
@@ -143,6 +144,7 @@ void buildActionRegistry() {
   registerGuardActionKinds();
   registerPassOutActionKinds();
   registerExploreActionKinds();
+  registerBardActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
