@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include "content/asset_ids.h"
 #include "engine/math/random.h"
+#include "engine/platform/audio/audio_test.h"
+#include "engine/sound/sound_device.h"
+#include "engine/sound/sound_thread.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/delayed_actions.h"
@@ -255,5 +259,38 @@ TEST_F(BardShow, TheEndFreesThePodiumAndHandsTheBardBack) {
   ASSERT_EQ(Cheers(), 1);
   EXPECT_EQ(std::string(String8(delayedActionController.entries[0].prototype->key)()), "endPerformance");
   EXPECT_TRUE(delayedActionController.entries[0].stopFirst);
+}
+TEST_F(BardShow, TheMusicPlaysFlatFromThePerformanceToItsEndOrFailure) {
+  Ko::Platform::AudioTestDevice audio;
+  audio.install();
+  SoundPassesByCaller = true;
+  ASSERT_TRUE(InitSound());
+  Guest &bard = Bound(Vec(4, 0, 4), u"bard");
+  Resident &r = Res(u"bard");
+  for (const Bool own : {false, true}) {
+    SCOPED_TRACE(own);
+    r.songMusic = own ? UID(5, 6, 7, 8) : UID();
+    Action &a = Perform(bard);
+    const SoundRecord *music = r.music.record();
+    ASSERT_NE(music, nullptr);
+    const UID played = own ? r.songMusic : AssetIds::Sound::bardSong;
+    EXPECT_EQ(std::string(String8(music->name)()), std::string(String8(played.toText())()));
+    EXPECT_FALSE(music->is3D);
+    EXPECT_FALSE(music->loop);
+    EXPECT_EQ(music->group, 0);
+    EXPECT_TRUE(r.music.playing());
+    if (own) {
+      a.fail(String(u"interrupted"));
+      EXPECT_EQ(std::string(String8(bard.defaultState)()), "wonderGuest");
+    } else {
+      a.waitTimer = 0;
+      EXPECT_FALSE(a.update());
+    }
+    EXPECT_FALSE(r.music.playing());
+    bard.ai.actions.clear();
+  }
+  ShutSound();
+  SoundPassesByCaller = false;
+  audio.uninstall();
 }
 }  // namespace
