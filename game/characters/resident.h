@@ -6,6 +6,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
+#include "engine/sound/sound.h"
 #include "game/ai/fighting_module.h"
 #include "game/ai/requirement.h"
 #include "game/characters/bard_repertoire.h"
@@ -44,6 +45,12 @@ struct Resident {
   // points at the one it was copied from; the key is written from the resident.
   FavoriteFood stats;
   BardRepertoire bardRepertoire;
+  // A bard's performance: its song music and its own pose (zero ids: the tavern's defaults), the
+  // music playing and the game hours of its last performance. None of it is stored.
+  Ko::UID songMusic;
+  Ko::UID bardAnimation;
+  Ko::Sound music;
+  Ko::Flt lastPerformance = 0;
   Vedeta hostess;  // a lady's service state
   Ko::UID customModel;  // replaces the group's models when not zero
   Ko::UID reservedId1, reservedId2;

@@ -24,6 +24,8 @@
 #include "game/ai/actions/guest_book_actions.h"
 #include "game/ai/actions/theft_actions.h"
 #include "game/ai/actions/small_actions.h"
+#include "game/ai/actions/explore_actions.h"
+#include "game/ai/actions/bard_actions.h"
 
 using namespace Ko;
 
@@ -155,6 +157,8 @@ void buildActionRegistry() {
   registerGuestBookActionKinds();
   registerTheftActionKinds();
   registerSmallActionKinds();
+  registerExploreActionKinds();
+  registerBardActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
