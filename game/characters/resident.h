@@ -45,9 +45,9 @@ struct Resident {
   // points at the one it was copied from; the key is written from the resident.
   FavoriteFood stats;
   BardRepertoire bardRepertoire;
-  // A bard's performance: its song music and its own pose (zero ids: the tavern's defaults), the
-  // music playing and the game hours of its last performance. None of it is stored.
-  Ko::UID songMusic;
+  // A bard's performance (its song music is the repertoire's extraA): its own pose (a zero id:
+  // the tavern's default), the music playing and the game hours of its last performance. None
+  // of it is stored.
   Ko::UID bardAnimation;
   Ko::Sound music;
   Ko::Flt lastPerformance = 0;

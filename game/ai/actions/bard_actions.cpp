@@ -190,7 +190,8 @@ class Performance : public ActionBase {
     Character &owner = *action.owner.get();
     Resident *resident = ResidentOf(owner);
     if (!resident) return false;
-    const UID &music = resident->songMusic.valid() ? resident->songMusic : AssetIds::Sound::bardSong;
+    const UID &own = resident->bardRepertoire.extraA;
+    const UID &music = own.valid() ? own : AssetIds::Sound::bardSong;
     resident->music.create(music, false, 1, 0).play();
     action.timeLimit = 5.0f;
     action.timeLimitStart = Flt(gameClock.timeUnits);

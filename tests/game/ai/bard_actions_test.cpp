@@ -269,11 +269,11 @@ TEST_F(BardShow, TheMusicPlaysFlatFromThePerformanceToItsEndOrFailure) {
   Resident &r = Res(u"bard");
   for (const Bool own : {false, true}) {
     SCOPED_TRACE(own);
-    r.songMusic = own ? UID(5, 6, 7, 8) : UID();
+    r.bardRepertoire.extraA = own ? UID(5, 6, 7, 8) : UID();
     Action &a = Perform(bard);
     const SoundRecord *music = r.music.record();
     ASSERT_NE(music, nullptr);
-    const UID played = own ? r.songMusic : AssetIds::Sound::bardSong;
+    const UID played = own ? r.bardRepertoire.extraA : AssetIds::Sound::bardSong;
     EXPECT_EQ(std::string(String8(music->name)()), std::string(String8(played.toText())()));
     EXPECT_FALSE(music->is3D);
     EXPECT_FALSE(music->loop);
