@@ -39,9 +39,7 @@ struct ScriptHooks {
   void (*mainMessage)(const Ko::String &text, Ko::Image *icon) = nullptr;
   // The conversation window's "name" element's text (empty without the window).
   Ko::String (*conversationName)() = nullptr;
-  // The hiring window shows the job seekers again; the rent-room window opens for the guest
-  // (nothing without the windows).
-  void (*refreshHiringWindow)() = nullptr;
+  // The rent-room window opens for the guest (nothing without the window).
   void (*openRentRoom)(Guest &guest) = nullptr;
 };
 inline ScriptHooks scriptHooks;

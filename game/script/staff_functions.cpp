@@ -63,7 +63,7 @@ int Lua_AddJobSeeker(lua_State *L) {
 
 int Lua_ClearSeekers(lua_State *) {
   jobApplicants.clear();
-  if (scriptHooks.refreshHiringWindow) scriptHooks.refreshHiringWindow();
+  if (jobMarketHooks.refreshHireWindow) jobMarketHooks.refreshHireWindow();
   return 0;
 }
 

@@ -119,8 +119,9 @@ TEST_F(ScriptStaff, TheJobMarketSettingsAndSeekers) {
   EXPECT_NE(jobApplicants[0].id, maid.id);
   static int refreshed;
   refreshed = 0;
-  scriptHooks.refreshHiringWindow = [] { ++refreshed; };
+  jobMarketHooks.refreshHireWindow = [] { ++refreshed; };
   Run("ClearSeekers()");
+  jobMarketHooks.refreshHireWindow = nullptr;
   EXPECT_EQ(jobApplicants.count(), 0);
   EXPECT_EQ(refreshed, 1);
 }
