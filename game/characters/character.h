@@ -341,6 +341,12 @@ class Worker : public Character {
   FightingModule fightingData;  // reached through fightingModule()
 };
 
+// The worker list: every worker of the game, its elements keeping their addresses.
+extern Ko::Memx<Worker> Workers;
+// The list as the world tick walks it, its save row and its re-link after a load, leaving
+// filled ones.
+void installWorkerList();
+
 // The workers of the game state's list: a random one of the profession, letter case ignored (any
 // for an empty key; null for none), the count of a profession or group (all for an empty key), those of a group.
 Worker *findRandomWorker(const Ko::String &professionKey);

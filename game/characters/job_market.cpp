@@ -12,6 +12,9 @@
 #include "game/characters/profession.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/save_game.h"
+#include "game/frame/starters.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
@@ -184,6 +187,7 @@ void JobMarket::refreshDaily() {
     for (Int i = 0; i < 2 && jobApplicants.count() < poolSize; ++i)
       jobApplicants.New().generate(randomProfession(), Random.randomFloat(0, levelSpread));
   }
+  if (jobMarketHooks.refreshHireWindow) jobMarketHooks.refreshHireWindow();
 }
 
 Bool JobMarket::save(File &f) const {
@@ -223,4 +227,30 @@ Bool JobMarket::load(File &f) {
     if (version == 1) Get(f, levelSpread);
   }
   return ReadEndTag(f, MarketTag);
+}
+
+void installJobMarketHooks() {
+  SaveRecordRow &row = gameStateRows.jobMarket;
+  if (!row.filled()) {
+    row.save = [](File &f) { return jobMarket.save(f); };
+    row.load = [](File &f) { return jobMarket.load(f); };
+  }
+  GameStateHooks &g = gameStateHooks;
+  if (!g.jobMarketNewDay) g.jobMarketNewDay = [] { jobMarket.refreshDaily(); };
+  // A campaign, sandbox or scenario begins with the starting pool.
+  if (!g.resetJobApplicants) g.resetJobApplicants = [] { jobMarket.fillInitial(); };
+  if (!tavernHooks.resetJobMarket)
+    tavernHooks.resetJobMarket = [] {
+      jobApplicants.clear();
+      jobMarket = JobMarket();
+    };
+  if (!starterHooks.raiseJobMarketLevel)
+    starterHooks.raiseJobMarketLevel = [] {
+      if (!(jobMarket.levelSpread >= 1)) jobMarket.levelSpread = 1;
+    };
+}
+
+void freeJobMarket() {
+  jobApplicants.freeAll();
+  jobMarket = JobMarket();
 }

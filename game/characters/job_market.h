@@ -30,3 +30,21 @@ struct JobMarket {
 };
 inline JobMarket jobMarket;
 inline Ko::Memx<WannabeWorker> jobApplicants;
+
+// What the job market asks of the hire window built after it (no window without them).
+struct JobMarketHooks {
+  void (*refreshHireWindow)() = nullptr;   // its list from the pool again
+  void (*clearHireSelection)() = nullptr;  // no row selected
+};
+inline JobMarketHooks jobMarketHooks;
+
+// The hire button: the click sound, the applicant hired and taken out of the pool keeping the
+// others' order, the hire window refreshed and its selection cleared. Null, with the applicant
+// kept, for no applicant or one that yields no worker.
+Worker *hireApplicant(WannabeWorker *applicant);
+
+// The job market's save row, its new day and its reset with the tavern state, the fresh pool of
+// a game start and the raised level of a loaded sandbox, leaving filled ones.
+void installJobMarketHooks();
+// The pool emptied and its memory given back, before the image cache goes.
+void freeJobMarket();

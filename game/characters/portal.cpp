@@ -246,10 +246,7 @@ Guest *spawnSpecialGuest(Portal *entrance, const String &special) {
   return spawnGuestFromResident(entrance, keys[Int(Random(UInt(keys.count())))]);
 }
 
-namespace {
-// The mesh of an object named by a group's outfit or head list; one missing from the archives, or
-// without a mesh, is logged and worn as nothing.
-void WearObjectMesh(LinkedRef &slot, const UID &object) {
+void wearObjectMesh(LinkedRef &slot, const UID &object) {
   slot.clear();
   if (!object.valid()) return;
   Object *o = Objects.acquire(object);
@@ -259,15 +256,14 @@ void WearObjectMesh(LinkedRef &slot, const UID &object) {
     LogWarning(String(u"No look mesh ") + object.toHex());
   if (o) Objects.releaseRef(o);
 }
-}  // namespace
 
 void dressGuest(Guest &guest, const GuestLook &look) {
   if (look.custom) return;
   guest.meshVariation = look.drawVariation;
   guest.bodyDrawMask = look.parts;
-  WearObjectMesh(guest.clothesMesh, look.outfitMesh);
+  wearObjectMesh(guest.clothesMesh, look.outfitMesh);
   guest.clothesVariation = look.outfitMesh.valid() ? look.outfitVariant : 0;
-  WearObjectMesh(guest.thirdMesh, look.head);
+  wearObjectMesh(guest.thirdMesh, look.head);
   guest.thirdVariation = look.head.valid() ? look.headVariant : 0;
 }
 

@@ -10,7 +10,8 @@
 
 namespace Ko {
 class File;
-}
+class LinkedRef;
+}  // namespace Ko
 class Guest;
 struct Resident;
 struct SocialGroup;
@@ -71,6 +72,10 @@ struct GuestLook {
 // outfits and, unless the outfit has its own head, one of its heads. Without a group: the bare
 // custom model or nothing.
 GuestLook chooseGuestLook(const Resident &resident, const SocialGroup *group);
+
+// The mesh of an object named by an outfit, head or accessory list into the slot; one missing
+// from the archives, or without a mesh, is logged and worn as nothing.
+void wearObjectMesh(Ko::LinkedRef &slot, const Ko::UID &object);
 
 // The look on a guest made in its model: the draw variation, the parts drawn, the outfit's mesh
 // and variant and the head's; nothing more for a custom model.

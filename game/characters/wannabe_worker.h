@@ -10,6 +10,8 @@
 namespace Ko {
 class File;
 }
+class Worker;
+struct ListElm;
 
 struct WannabeWorker {
   WannabeWorker() { id.makeNew(); }
@@ -21,6 +23,15 @@ struct WannabeWorker {
   void generateTraits(Ko::Flt x);
   // "workers.rndDesc" + "M" 1..30 for kind 1, "F" 1..10 for kind 2.
   static Ko::String randomDescriptionKey(Ko::Int kind);
+  Ko::String descriptionText() const;
+  // The custom-worker editor's row: the key and the name; false for no applicant.
+  static Ko::Bool copyToListRow(ListElm &row, const WannabeWorker *applicant);
+
+  // A new worker of the worker list made from the applicant: its own model or the profession's,
+  // a drawn look without one of its own, level, loyalty, pay and the pay hour of now, standing
+  // at a random open entrance. The applicant stays in the pool. Null, logged, when neither
+  // model has a mesh to make a body from.
+  Worker *hire() const;
 
   // Version 8 and the end tag "newWorker"; a load reads versions 1 to 8. Id, gender and looks
   // are not stored: a loaded applicant is male with a fresh id and its looks drawn at hiring.

@@ -246,7 +246,7 @@ Bool Character::readyForTask() {
 // The worker list -------------------------------------------------------------------------------------
 
 namespace {
-template <typename Match> Memc<Worker *> Workers(Match match) {
+template <typename Match> Memc<Worker *> WorkersWhere(Match match) {
   Memc<Worker *> found;
   ObjList &list = gameStateHooks.workers;
   for (Int i = 0; i < list.size(); ++i)
@@ -257,17 +257,17 @@ template <typename Match> Memc<Worker *> Workers(Match match) {
 }  // namespace
 
 Worker *findRandomWorker(const String &professionKey) {
-  Memc<Worker *> found = Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey); });
+  Memc<Worker *> found = WorkersWhere([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey); });
   return found.count() ? found[Int(Random(UInt(found.count())))] : nullptr;
 }
 Int countWorkersWithProfession(const String &professionKey) {
-  return Workers([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); }).count();
+  return WorkersWhere([&](const Worker &w) { return !professionKey.is() || Equal(w.professionKey, professionKey, true); }).count();
 }
 Int countWorkersInGroup(const String &groupKey) {
-  return Workers([&](const Worker &w) { return !groupKey.is() || Equal(w.professionGroup, groupKey, true); }).count();
+  return WorkersWhere([&](const Worker &w) { return !groupKey.is() || Equal(w.professionGroup, groupKey, true); }).count();
 }
 Memc<Worker *> collectWorkersInGroup(const String &groupKey) {
-  return Workers([&](const Worker &w) { return Equal(w.professionGroup, groupKey, true); });
+  return WorkersWhere([&](const Worker &w) { return Equal(w.professionGroup, groupKey, true); });
 }
 
 // The guards' look-out ----------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "engine/world/world.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/guest_visit_actions.h"
+#include "game/ai/actions/symptom_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/portal.h"
 #include "game/characters/animation_catalogue.h"
@@ -84,6 +85,7 @@
 #include "game/characters/threats.h"
 #include "game/characters/animal.h"
 #include "game/characters/innkeeper_skills.h"
+#include "game/characters/job_market.h"
 
 using namespace Ko;
 
@@ -215,6 +217,8 @@ void wireLandedInitSteps() {
   installCharacterHooks();
   installGuestRecords();
   installWorkerHooks();
+  installWorkerList();
+  installJobMarketHooks();
   installObjectHooks();
   installRoomHooks();
   installVisitActionHooks();
@@ -230,6 +234,7 @@ void wireLandedInitSteps() {
   installFightingHooks();
   installBrawlHooks();
   installTavernFireHooks();
+  installSymptomActionHooks();
   installStatusCatalogues();
   installThreatHooks();
   if (!tavernHooks.playVoiceLine)
@@ -406,6 +411,9 @@ void Shut() {
   Run(gameStateHooks.clearGameObjects);
   // Animals hold controllers too.
   Animals.freeAll();
+  // Workers hold controllers and images, applicants their portraits.
+  Workers.freeAll();
+  freeJobMarket();
   shutObjectWork();
   freeBuildingParts();
   ObjectGroups::freeAll();

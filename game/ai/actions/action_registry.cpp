@@ -17,6 +17,9 @@
 #include "game/ai/actions/sleep_actions.h"
 #include "game/ai/actions/guard_actions.h"
 #include "game/ai/actions/pass_out_actions.h"
+#include "game/ai/actions/jump_actions.h"
+#include "game/ai/actions/symptom_actions.h"
+#include "game/ai/actions/hostile_actions.h"
 
 using namespace Ko;
 
@@ -141,6 +144,9 @@ void buildActionRegistry() {
   registerGuestLeisureActionKinds();
   registerGuardActionKinds();
   registerPassOutActionKinds();
+  registerJumpActionKinds();
+  registerSymptomActionKinds();
+  registerHostileActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

@@ -208,7 +208,8 @@ TEST_F(SleepStates, AStuckCharacterJumpsDownFromBetweenLevelsAndLeavesWhenNoExit
     w.ai.state.switchTo(String(u"stuckForever"), false);
     w.ai.actions.clear();
     EXPECT_TRUE(w.ai.state.update());
-    ASSERT_EQ(w.ai.actions.count(), 1);
+    // The body has no jump clip: the jump is tried, does not begin, and a fallback goes on top.
+    ASSERT_EQ(w.ai.actions.count(), c.jumps ? 2 : 1);
     EXPECT_EQ(Text(w.ai.actions[0].prototype->key) == "jumpingDown", c.jumps);
   }
 }

@@ -1,0 +1,37 @@
+#include "engine/io/file.h"
+#include "game/characters/character.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/save_game.h"
+
+using namespace Ko;
+
+Memx<Worker> Workers;
+
+void installWorkerList() {
+  ObjList &list = gameStateHooks.workers;
+  if (!list.count) {
+    list.count = [] { return Workers.count(); };
+    list.at = [](Int i) -> Game::Obj * { return i >= 0 && i < Workers.count() ? &Workers[i] : nullptr; };
+    list.leaving = [](Int i) { return i >= 0 && i < Workers.count() && Workers[i].removalPending != 0; };
+    list.remove = [](Int i) {
+      if (i >= 0 && i < Workers.count()) Workers.remove(i, true);
+    };
+  }
+  SaveListRow &row = gameStateRows.workers;
+  if (!row.filled()) {
+    row.count = [] { return Workers.count(); };
+    row.save = [](Int i, File &f) { return Workers[i].save(f); };
+    // A worker is made anew and reads itself whole.
+    row.resize = [](Int n) {
+      Workers.clear();
+      for (Int i = 0; i < n; ++i) Workers.New();
+    };
+    row.load = [](Int i, File &f) { return Workers[i].load(f); };
+    // The body's fixed fields and blend alone take more.
+    row.leastBytes = 200;
+  }
+  if (!loadHooks.relinkWorkers)
+    loadHooks.relinkWorkers = [] {
+      for (Int i = 0; i < Workers.count(); ++i) Workers[i].linkReferences();
+    };
+}
