@@ -939,8 +939,9 @@ class GUI_Worker : public Ko::GuiObjs {
   void update();
   // Stores the worker, refreshes and opens.
   void showFor(Worker &worker);
-  // The card lets go of the worker about to leave the workers' list, closing when it showed it.
-  void forget(const Worker &leaving);
+  // The card lets go of a worker taken out of the workers' list, closing when it showed it; the
+  // address is only compared.
+  void forget(const Worker *gone);
 
   void showPage(Ko::Int tab);  // 1 main, 2 duties, 3 mood, 4 health
   void fillDuties();

@@ -29,7 +29,7 @@ void listHoverHelp(Ko::List<ListElm> &list);
 const void *rowUnderRightRelease(Ko::_List &list);
 // The worker card shows the worker: stored, refreshed and opened.
 void openWorkerCard(Worker &worker);
-// The windows let go of a worker taken out of the workers' list (before it is freed): the card
-// closes when it showed it, the fire and level-up windows when they hold it, and the worker list
-// is built again.
-void forgetWorkerInWindows(const Worker &leaving);
+// The windows let go of a worker taken out of the workers' list (its address is only compared):
+// the card closes when it showed it, the fire and level-up windows when they hold it, and the
+// worker list is built again.
+void forgetWorkerInWindows(const Worker *gone);

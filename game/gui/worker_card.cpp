@@ -14,6 +14,7 @@
 #include "game/characters/character.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/sleep_actions.h"
+#include "game/characters/job_market.h"
 #include "game/characters/profession.h"
 #include "game/characters/worker_hooks.h"
 #include "game/frame/minigame_hooks.h"
@@ -512,8 +513,8 @@ void GUI_Worker::onLevelUp() {
   guiLevelUp.show();
 }
 
-void GUI_Worker::forget(const Worker &leaving) {
-  if (worker != &leaving) return;
+void GUI_Worker::forget(const Worker *gone) {
+  if (!gone || worker != gone) return;
   worker = nullptr;
   hide();
 }
@@ -523,13 +524,13 @@ void GUI_Worker::release() {
     list->clear();
 }
 
-void forgetWorkerInWindows(const Worker &leaving) {
-  guiWorker.forget(leaving);
-  if (guiFireWorker.worker.pointer() == &leaving) {
+void forgetWorkerInWindows(const Worker *gone) {
+  guiWorker.forget(gone);
+  if (guiFireWorker.worker.pointer() == gone) {
     guiFireWorker.worker.clear();
     guiFireWorker.hide();
   }
-  if (guiLevelUp.worker.pointer() == &leaving) {
+  if (guiLevelUp.worker.pointer() == gone) {
     guiLevelUp.worker.clear();
     guiLevelUp.hide();
   }
@@ -552,9 +553,15 @@ void installStaffWindowHooks() {
   if (!sleep.shownOnWorkerCard)
     sleep.shownOnWorkerCard = [](const Worker &w) { return guiWorker.worker == &w; };
   if (!sleep.hideWorkerCard) sleep.hideWorkerCard = [] {
-    if (guiWorker.worker) forgetWorkerInWindows(*guiWorker.worker);
+    if (guiWorker.worker) forgetWorkerInWindows(guiWorker.worker);
     else guiWorker.hide();
   };
+  if (!workers.removed) workers.removed = forgetWorkerInWindows;
+  JobMarketHooks &market = jobMarketHooks;
+  if (!market.refreshHireWindow) market.refreshHireWindow = [] {
+    if (gameWindow(W::GUI_WorkerHire).created) guiWorkerHire.refresh();
+  };
+  if (!market.clearHireSelection) market.clearHireSelection = [] { guiWorkerHire.list.cursor = -1; };
   PersuasionHooks &persuasion = persuasionHooks;
   if (!persuasion.showWorkerList) persuasion.showWorkerList = [] {
     if (!gameWindow(W::GUI_WorkerList).created) return;

@@ -52,10 +52,6 @@ void BindFrameClose(GuiObjs &window) {
   bg.buttons[2].show();
 }
 
-// The applicant at the index taken on by the tavern and gone from the pool, the others in their
-// order.
-void hireApplicantAt(Int index) { (void)index; }
-
 Int SalaryOf(const Worker &w) { return Int(Dbl(w.baseWage) * Dbl(w.payLevel) * 0.01); }
 }  // namespace
 
@@ -283,14 +279,9 @@ void GUI_WorkerHire::reveal() {
 }
 
 void GUI_WorkerHire::hire() {
-  WannabeWorker *a = selected();
-  if (!a) return;
-  Int index = jobApplicants.count() - 1;
-  while (index >= 0 && &jobApplicants[index] != a) --index;
-  GUI.playClickSound();
-  hireApplicantAt(index);
-  refresh();
-  list.cursor = -1;
+  // The job market's hire refreshes this list and clears its selection; an applicant that yields
+  // no worker stays.
+  if (!hireApplicant(selected())) return;
   showSelected();
 }
 

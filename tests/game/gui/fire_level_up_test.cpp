@@ -114,3 +114,44 @@ TEST_F(FireAndLevelUp, BothWindowsCloseWhenTheirWorkerIsRemoved) {
   EXPECT_EQ(tavernState.gold, 1000);
 }
 }  // namespace
+
+namespace {
+using namespace Ko;
+using StaffTest::StaffWindows;
+
+class WorkerListRemoval : public StaffWindows {
+ protected:
+  void SetUp() override {
+    StaffWindows::SetUp();
+    gameStateHooks.workers = ObjList();
+    installWorkerList();
+    installStaffWindowHooks();
+    Workers.clear();
+  }
+  void TearDown() override {
+    Workers.clear();
+    StaffWindows::TearDown();
+  }
+};
+
+TEST_F(WorkerListRemoval, TheWorldTicksRemovalClosesTheWindowsOfThatWorkerAndRelistsTheRest) {
+  for (const char16_t *name : {u"Stays", u"Leaves"}) {
+    Worker &w = Workers.New();
+    w.setId(UID().makeNew());
+    w.name_ = name;
+    w.professionKey = u"cook1";
+  }
+  Worker &leaving = Workers[1];
+  guiWorkerList.refresh();
+  ASSERT_EQ(guiWorkerList.list.visCount, 2);
+  guiWorker.showFor(leaving);
+  guiFireWorker.show();
+  guiFireWorker.open(&leaving);
+  gameStateHooks.workers.remove(1);
+  EXPECT_FALSE(guiFireWorker.get(u"bg", GO_WINDOW).visible);
+  EXPECT_FALSE(guiWorker.isOpen());
+  EXPECT_EQ(guiWorker.worker, nullptr);
+  ASSERT_EQ(guiWorkerList.list.visCount, 1);
+  EXPECT_EQ(MenuTest::Text8(guiWorkerList.list.visToData(0)->name()), "Stays");
+}
+}  // namespace

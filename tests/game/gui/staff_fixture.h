@@ -7,7 +7,11 @@
 
 #include "engine/core/uid.h"
 #include "game/characters/character.h"
+#include "game/ai/actions/sleep_actions.h"
 #include "game/characters/job_market.h"
+#include "game/characters/worker_hooks.h"
+#include "game/frame/minigame_hooks.h"
+#include "game/frame/world_modes.h"
 #include "game/characters/profession.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
@@ -27,6 +31,12 @@ class StaffWindows : public MenuTest::MenuWindows {
     gameStateHooks.workers.at = [](Ko::Int i) -> Ko::Game::Obj * {
       return i >= 0 && size_t(i) < Listed.size() ? Listed[size_t(i)].get() : nullptr;
     };
+    // The hooks installStaffWindowHooks fills come back as they were.
+    workerHooks_ = workerHooks;
+    modeHooks_ = worldModeHooks;
+    sleepHooks_ = sleepActionHooks;
+    persuasionHooks_ = persuasionHooks;
+    marketHooks_ = jobMarketHooks;
     gold_ = tavernState.gold;
     gossip_ = tavernState.gossipPolitical;
     shifts_ = tavernState.shiftsUnlocked;
@@ -44,6 +54,11 @@ class StaffWindows : public MenuTest::MenuWindows {
     jobApplicants.clear();
     scenario.professions.clear();
     gameStateHooks.workers = savedWorkers_;
+    workerHooks = workerHooks_;
+    worldModeHooks = modeHooks_;
+    sleepActionHooks = sleepHooks_;
+    persuasionHooks = persuasionHooks_;
+    jobMarketHooks = marketHooks_;
     tavernState.gold = gold_;
     tavernState.gossipPolitical = gossip_;
     tavernState.shiftsUnlocked = shifts_;
@@ -66,13 +81,18 @@ class StaffWindows : public MenuTest::MenuWindows {
       if (it->get() == &w) {
         std::unique_ptr<Worker> gone = std::move(*it);
         Listed.erase(it);
-        forgetWorkerInWindows(*gone);
+        forgetWorkerInWindows(gone.get());
         return;
       }
   }
 
  private:
   ObjList savedWorkers_;
+  WorkerHooks workerHooks_;
+  WorldModeHooks modeHooks_;
+  SleepActionHooks sleepHooks_;
+  PersuasionHooks persuasionHooks_;
+  JobMarketHooks marketHooks_;
   Ko::Int gold_ = 0, gossip_ = 0;
   Ko::Byte shifts_ = 0;
 };

@@ -10,7 +10,9 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/window.h"
+#include "engine/physics/physics.h"
 #include "staff_fixture.h"
+#include "tests/game/characters/body_assets.h"
 
 namespace {
 using namespace Ko;
@@ -156,5 +158,63 @@ TEST_F(StaffLists, TheHiringWindowTakesTheListsPlaceAndBackReturnsToTheList) {
   EXPECT_FALSE(bg.visible);
   EXPECT_TRUE(guiWorkerList.get(u"bg", GO_WINDOW).visible);
   EXPECT_EQ(guiWorkerList.list.visCount, 1);
+}
+}  // namespace
+
+namespace {
+using namespace Ko;
+using StaffTest::StaffWindows;
+
+// The hire makes a body: the waiters' model carries a small skinned mesh in a physics scene.
+class HiringWindow : public StaffWindows {
+ protected:
+  void SetUp() override {
+    StaffWindows::SetUp();
+    jobMarketHooks = JobMarketHooks();
+    installStaffWindowHooks();
+    createProfessions();
+    Workers.clear();
+    Physics.create(u"Bin", 1, false);
+    ChrAssets::MakeSkeleton(skeleton_);
+    ChrAssets::MakeMesh(mesh_, skeleton_);
+    model_ = CacheRef<Object>(professionOf(String(u"waiter1")).model);
+    ChrAssets::MakeObject(*model_.get(), &mesh_, Matrix(Vec()));
+  }
+  void TearDown() override {
+    Workers.clear();
+    model_.clear();
+    Physics.del();
+    StaffWindows::TearDown();
+  }
+
+ private:
+  Skeleton skeleton_;
+  Mesh mesh_;
+  CacheRef<Object> model_;
+};
+
+TEST_F(HiringWindow, HiringTheSelectedApplicantRemovesItsRowAndEmptiesTheDetails) {
+  for (const char16_t *name : {u"First", u"Second", u"Third"}) {
+    WannabeWorker &a = jobApplicants.New();
+    a.generate(String(u"waiter1"), 0);
+    a.name = name;
+  }
+  guiWorkerHire.open();
+  guiWorkerHire.list.cursor = 1;
+  guiWorkerHire.showSelected();
+  ASSERT_EQ(MenuTest::MenuWindows::text(guiWorkerHire, u"name"), "Second");
+  call(guiWorkerHire, u"hire");
+  ASSERT_EQ(Workers.count(), 1);
+  EXPECT_EQ(MenuTest::Text8(Workers[0].name()), "Second");
+  ASSERT_EQ(guiWorkerHire.list.visCount, 2);
+  EXPECT_EQ(MenuTest::Text8(guiWorkerHire.list.visToData(0)->name), "First");
+  EXPECT_EQ(MenuTest::Text8(guiWorkerHire.list.visToData(1)->name), "Third");
+  EXPECT_EQ(guiWorkerHire.list.cursor, -1);
+  EXPECT_EQ(MenuTest::MenuWindows::text(guiWorkerHire, u"name"), "");
+  EXPECT_EQ(MenuTest::MenuWindows::text(guiWorkerHire, u"pay"), "");
+  // Nothing selected: the button does nothing.
+  call(guiWorkerHire, u"hire");
+  EXPECT_EQ(Workers.count(), 1);
+  EXPECT_EQ(jobApplicants.count(), 2);
 }
 }  // namespace
