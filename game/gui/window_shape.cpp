@@ -36,4 +36,6 @@ const void *rowUnderRightRelease(_List &list) {
   return list.visToData(list.indexAtScreen(Mouse.position));
 }
 
+Int shownSalary(const Worker &w) { return Int(Dbl(w.baseWage) * Dbl(w.payLevel) * 0.01); }
+
 void openWorkerCard(Worker &worker) { guiWorker.showFor(worker); }

@@ -27,6 +27,9 @@ void listHoverHelp(Ko::List<ListElm> &list);
 // The row under the mouse when the right button was released over the list this frame; null
 // otherwise.
 const void *rowUnderRightRelease(Ko::_List &list);
+// The daily salary the windows show: the base wage at the wage percentage, cut toward zero
+// (in double precision, so 30 at 150 percent is 45).
+Ko::Int shownSalary(const Worker &worker);
 // The worker card shows the worker: stored, refreshed and opened.
 void openWorkerCard(Worker &worker);
 // The windows let go of a worker taken out of the workers' list (its address is only compared):

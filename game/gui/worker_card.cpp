@@ -56,9 +56,6 @@ UID ShiftPicture(Int button, Bool selected) {
                                I::workerCard_shift5_selected, I::workerCard_shift6_selected};
   return selected ? chosen[button - 1] : normal[button - 1];
 }
-
-// The shown salary: the base wage at the wage percentage, cut toward zero.
-Int ShownSalary(const Worker &w) { return Int(Dbl(w.baseWage) * Dbl(w.payLevel) * 0.01); }
 }  // namespace
 
 void GUI_Worker::create() {
@@ -281,7 +278,7 @@ void GUI_Worker::update() {
 
   get<Text>(u"level", GO_TEXT).set(Number(w.level));
   get<Progress>(u"tiredness", GO_PROGRESS).set(Clamp01(1 - w.tiredness * 0.05f));
-  get<Text>(u"salary", GO_TEXT).set(Number(ShownSalary(w)));
+  get<Text>(u"salary", GO_TEXT).set(Number(shownSalary(w)));
   get<Progress>(u"mood", GO_PROGRESS).set(Clamp01(w.moodSum * 0.02f + 0.5f));
   const Int needed = w.level * 1000;
   Progress &exp = get<Progress>(u"exp", GO_PROGRESS);

@@ -51,8 +51,6 @@ void BindFrameClose(GuiObjs &window) {
   bg.buttons[2].func(closeWindowCallback, &window);
   bg.buttons[2].show();
 }
-
-Int SalaryOf(const Worker &w) { return Int(Dbl(w.baseWage) * Dbl(w.payLevel) * 0.01); }
 }  // namespace
 
 // The worker list ------------------------------------------------------------------------------
@@ -73,7 +71,7 @@ void GUI_WorkerList::create() {
                  Lang(u"listbasic.job")),
       ListColumn().create([](const void *w) { return static_cast<const Worker *>(w)->name(); }, 0.28f,
                           Lang(u"listbasic.name")),
-      ListColumn().create([](const void *w) { return String() + SalaryOf(*static_cast<const Worker *>(w)); }, 0.13f,
+      ListColumn().create([](const void *w) { return String() + shownSalary(*static_cast<const Worker *>(w)); }, 0.13f,
                           Lang(u"listbasic.salary")),
       ListColumn(MEMBER_INT, offsetof(Worker, level), sizeof(Int), 0.11f, Lang(u"listbasic.level")),
       ListColumn(MEMBER_IMAGE_REF, offsetof(Worker, moodIcon), sizeof(CacheRef<Image>), 0.11f,
@@ -163,7 +161,8 @@ void GUI_WorkerList::toHiring() {
 
 void GUI_WorkerList::update() {
   followCloseWindow(*this, u"CloseWindow", 0.77f);
-  if (const void *row = rowUnderRightRelease(list)) openWorkerCard(*const_cast<Worker *>(static_cast<const Worker *>(row)));
+  if (const void *row = rowUnderRightRelease(list))
+    openWorkerCard(*const_cast<Worker *>(static_cast<const Worker *>(row)));
 }
 
 void GUI_WorkerList::release() {

@@ -67,7 +67,8 @@ TEST(StaffWindowFiles, AMissingElementOrOneOfAnotherKindEndsTheCreateWithItsName
     UID asset;
   } cases[] = {
       {W::GUI_FireWorker, "FireWorker", "Button fire ", "", "fire", AssetIds::Gui::FireWorker},
-      {W::GUI_FireWorker, "FireWorker", "Window close ", "Region close rect=0.12,0.4,0.25,0.52", "close", AssetIds::Gui::FireWorker},
+      {W::GUI_FireWorker, "FireWorker", "Window close ", "Region close rect=0.12,0.4,0.25,0.52", "close",
+       AssetIds::Gui::FireWorker},
       {W::GUI_LevelUp, "LevelUp", "Image l6 ", "", "l6", AssetIds::Gui::LevelUp},
       {W::GUI_WorkerList, "WorkerList", "Region \"\" ", "", "", AssetIds::Gui::WorkerList},
       {W::GUI_WorkerHire, "WorkerHire", "Button w5 ", "Text w5", "w5", AssetIds::Gui::WorkerHire},
@@ -101,7 +102,8 @@ TEST_F(ShapeOfTheStaffWindows, AHiddenWindowGetsNoUpdateAndItsCloseFrameStaysPut
 
 TEST_F(ShapeOfTheStaffWindows, AListsTooltipIsTheSelectedRowsHelpOnlyWhileThatRowIsUnderTheMouse) {
   GuiObjs window;
-  ASSERT_TRUE(GuiTest::Load(window, "Window bg rect=-0.5,-0.5,0.5,0.5\nRegion rows parent=bg rect=0.05,-0.95,0.95,-0.05\n"));
+  ASSERT_TRUE(GuiTest::Load(window, "Window bg rect=-0.5,-0.5,0.5,0.5\n"
+                                    "Region rows parent=bg rect=0.05,-0.95,0.95,-0.05\n"));
   desktop().addObjs(window);
   Memc<ListElm> rows;
   for (const Char *help : {u"first help", u"second help"}) {
