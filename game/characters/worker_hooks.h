@@ -16,6 +16,8 @@ struct WorkerHooks {
   // The worker card: opened on the worker, and refreshed (no card without them).
   void (*openCard)(Worker &worker) = nullptr;
   void (*refreshCard)() = nullptr;
+  // A worker taken out of the worker list; the address is only compared (nothing without it).
+  void (*removed)(const Worker *gone) = nullptr;
   // A voice line of the sound bank with its cooldown (the sound bank's own play without it).
   void (*playVoice)(const Ko::String &name, Ko::Flt cooldown) = nullptr;
   // An emote bubble with the image at the point (none without it).

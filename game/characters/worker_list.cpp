@@ -1,6 +1,7 @@
 #include "engine/io/file.h"
 #include "game/characters/character.h"
 #include "game/characters/portal.h"
+#include "game/characters/worker_hooks.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
 
@@ -15,7 +16,11 @@ void installWorkerList() {
     list.at = [](Int i) -> Game::Obj * { return i >= 0 && i < Workers.count() ? &Workers[i] : nullptr; };
     list.leaving = [](Int i) { return i >= 0 && i < Workers.count() && Workers[i].removalPending != 0; };
     list.remove = [](Int i) {
-      if (i >= 0 && i < Workers.count()) Workers.remove(i, true);
+      if (i < 0 || i >= Workers.count()) return;
+      const Worker *gone = &Workers[i];
+      Workers.remove(i, true);
+      // The windows that showed it let go once it is out of the list.
+      if (workerHooks.removed) workerHooks.removed(gone);
     };
   }
   // The new day: every worker's salary falls due, paid at its pay hour.

@@ -318,6 +318,7 @@ void wireLandedInitSteps() {
   installPlayScreenHooks();
   if (!starterHooks.showTemplateList) starterHooks.showTemplateList = GUI_TavernList::showFromSandboxStart;
   installDevWindowHooks();
+  installStaffWindowHooks();
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

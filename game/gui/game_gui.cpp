@@ -109,6 +109,8 @@ const UpdateStep UpdateSteps[] = {
     {W::GUI_Notifications, When::NotificationPanelOpen},
     {W::GUI_StorageList, When::Visible, u""},
     {W::GUI_QuestLog, When::Visible, u"bg"},
+    // Closes itself once its worker has gone.
+    {W::GUI_LevelUp, When::Visible, u""},
 };
 
 // The windows hideAll hides; the content editor's main window goes after the answer tip.
@@ -360,6 +362,32 @@ void FillBuiltWindows() {
   devTasks.create = [](GuiObjs &w) { As<GUI_DevTasks>(w).create(); };
   devTasks.update = [](GuiObjs &w) { As<GUI_DevTasks>(w).update(); };
   devTasks.release = [](GuiObjs &w) { As<GUI_DevTasks>(w).release(); };
+
+  // The staff windows: the worker card, the worker list, hiring, firing and promotion.
+  GameWindow &card = gameWindow(W::GUI_Worker);
+  card.create = [](GuiObjs &w) { As<GUI_Worker>(w).create(); };
+  card.setTexts = [](GuiObjs &w) { As<GUI_Worker>(w).setTexts(); };
+  card.update = [](GuiObjs &w) { As<GUI_Worker>(w).update(); };
+  card.hide = [](GuiObjs &w) { As<GUI_Worker>(w).hide(); };
+  card.isOpen = [](GuiObjs &w) { return As<GUI_Worker>(w).isOpen(); };
+  card.release = [](GuiObjs &w) { As<GUI_Worker>(w).release(); };
+  GameWindow &workers = gameWindow(W::GUI_WorkerList);
+  workers.create = [](GuiObjs &w) { As<GUI_WorkerList>(w).create(); };
+  workers.setTexts = [](GuiObjs &w) { As<GUI_WorkerList>(w).setTexts(); };
+  workers.update = [](GuiObjs &w) { As<GUI_WorkerList>(w).update(); };
+  workers.release = [](GuiObjs &w) { As<GUI_WorkerList>(w).release(); };
+  GameWindow &hiring = gameWindow(W::GUI_WorkerHire);
+  hiring.create = [](GuiObjs &w) { As<GUI_WorkerHire>(w).create(); };
+  hiring.setTexts = [](GuiObjs &w) { As<GUI_WorkerHire>(w).setTexts(); };
+  hiring.update = [](GuiObjs &w) { As<GUI_WorkerHire>(w).update(); };
+  hiring.release = [](GuiObjs &w) { As<GUI_WorkerHire>(w).release(); };
+  GameWindow &fire = gameWindow(W::GUI_FireWorker);
+  fire.create = [](GuiObjs &w) { As<GUI_FireWorker>(w).create(); };
+  fire.setTexts = [](GuiObjs &w) { As<GUI_FireWorker>(w).setTexts(); };
+  fire.update = [](GuiObjs &w) { As<GUI_FireWorker>(w).update(); };
+  GameWindow &levelUp = gameWindow(W::GUI_LevelUp);
+  levelUp.create = [](GuiObjs &w) { As<GUI_LevelUp>(w).create(); };
+  levelUp.update = [](GuiObjs &w) { As<GUI_LevelUp>(w).update(); };
 }
 }  // namespace
 

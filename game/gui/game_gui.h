@@ -92,3 +92,6 @@ void installPlayScreenHooks();
 // The same for the developer windows: F9's template saver, the console's key, the scene mode's
 // character click and props, and the developer log's lines.
 void installDevWindowHooks();
+// The same for the staff windows: the worker card opened and refreshed by the play modes and the
+// workers, and the windows letting go of a worker that leaves.
+void installStaffWindowHooks();

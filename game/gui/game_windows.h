@@ -40,6 +40,11 @@ class Item;
 class Location;
 class SpecialItem;
 class Worker;
+class CharacterStatus;
+class PositiveStatus;
+class Sickness;
+struct Mood;
+struct StatusEffect;
 struct Concession;
 struct GuestSummary;
 struct MenuPosition;
@@ -47,6 +52,16 @@ struct Order;
 struct Profession;
 struct TownCrier;
 struct WannabeWorker;
+
+// A list over records that live elsewhere, given by their addresses in order.
+template <typename T> class RecordList : public Ko::List<T> {
+ public:
+  void setRecords(Ko::Memc<T *> &records, Ko::MemPtr<Ko::Bool> visibility, Ko::Bool keep) {
+    Ko::Memc<void *> flat;
+    for (Ko::Int i = 0; i < records.count(); ++i) flat.add(records[i]);
+    this->bindFlat(flat, Ko::Int(sizeof(T)), visibility, keep);
+  }
+};
 
 // One character looked into: its impressions, its log lines and what it carries. Once the
 // character has gone the window keeps what it showed last.
@@ -899,25 +914,125 @@ class GUI_Warehouse : public Ko::GuiObjs {
   Ko::Memx<Recipe> recipes;
   Ko::List<Recipe> recipeList;
 };
+// The worker card: one worker's main page with its gauges, its duties with shifts and focus, and
+// its health page; it keeps its own open flag and follows its frame when that is dragged.
 class GUI_Worker : public Ko::GuiObjs {
  public:
-  Ko::Int number = 0;
-  Ko::Int number2 = 1;
-  Ko::Text text;
-  Ko::Int number3 = 1;
+  static constexpr Ko::Int DutyRows = 8;
+  static constexpr Ko::Int ShiftButtons = 6;
+  Worker *worker = nullptr;  // null: none; whoever removes the worker clears it
+  Ko::Byte open_ = 0;
+  Ko::Int shiftSlot = 1;     // the day's quarter edited while shifts are on, 1 to 4
+  Ko::Byte healthMode = 1;   // 1 sicknesses listed, 0 positive statuses
+  Ko::List<Mood> moodList;
+  Ko::List<Sickness> sicknessList;
+  Ko::List<PositiveStatus> fortuneList;
+  Ko::List<StatusEffect> effectList;
   Ko::List<Item> itemList;
-  Ko::List<ListElm> list;
-  Ko::Memc<ListElm> rows;
+
+  void create();
+  void setTexts();
+  void open();
+  void hide();
+  Ko::Bool isOpen() const { return open_ != 0; }
+  void refresh();
+  void update();
+  // Stores the worker, refreshes and opens.
+  void showFor(Worker &worker);
+  // The card lets go of a worker taken out of the workers' list, closing when it showed it; the
+  // address is only compared.
+  void forget(const Worker *gone);
+
+  void showPage(Ko::Int tab);  // 1 main, 2 duties, 3 mood, 4 health
+  void fillDuties();
+  void showDutyRow(Ko::Int row, Ko::Bool visible);
+  void setDutyLevel(Ko::Int row, Ko::Int level);
+  void refreshShifts();
+  void selectShift(Ko::Int button);
+  void onShiftsBox();
+  void onFocus(Ko::Int index);
+  void updateHealthTab();
+  void updateEffectHover();
+  void showSicknessEffects(Ko::Int row);
+  void showFortuneEffects(Ko::Int row);
+  void hideEffects();
+  void showIllnesses();
+  void showFortunes();
+  void onFire();
+  void onLevelUp();
+  void release();
+
+ private:
+  // The effect rows of the status and the width of the effect window's list; 0 for none.
+  Ko::Flt fillEffects(CharacterStatus &status, Ko::Flt minWidth);
 };
-class GUI_FireWorker : public Ko::GuiObjs {};
-class GUI_LevelUp : public Ko::GuiObjs {};
+// The confirmation of firing the card's worker. The worker is held by reference, so the window
+// closes rather than act once the worker has gone.
+class GUI_FireWorker : public Ko::GuiObjs {
+ public:
+  ObjRef<Worker> worker;
+
+  void create();
+  void setTexts();
+  void open(Worker *worker);
+  void update();
+  void confirm();
+};
+// The offer of promoting the card's worker for 1000 gold, held by reference as the fire window.
+class GUI_LevelUp : public Ko::GuiObjs {
+ public:
+  static constexpr Ko::Int Price = 1000;
+  ObjRef<Worker> worker;
+
+  void create();
+  void open(Worker *worker);
+  void update();
+  void confirm();
+};
+// The job applicants, filtered by profession, with a trait reveal for gossip and the hire.
 class GUI_WorkerHire : public Ko::GuiObjs {
  public:
+  static constexpr Ko::Int RevealCost = 5;
+  // laborer, waiter, guard, cook, croupier
+  Ko::Byte filters[5] = {1, 1, 1, 1, 1};
+  Ko::Memc<Ko::Bool> shown;
   Ko::List<WannabeWorker> list;
+
+  void create();
+  void setTexts();
+  void refresh();
+  void open();
+  void showSelected();
+  void update();
+  void onFilter(Ko::Int index);
+  void reveal();
+  void hire();
+  void back();
+  WannabeWorker *selected();
+  void release();
 };
+// The tavern's workers, filtered by profession, with the selected one's details.
 class GUI_WorkerList : public Ko::GuiObjs {
  public:
-  Ko::List<Worker> list;
+  // laborer, waiter, cook, guard, croupier
+  Ko::Byte filters[5] = {1, 1, 1, 1, 1};
+  Ko::Memc<Worker *> rows;  // the game's workers in their order
+  Ko::Memc<Ko::Bool> shown;
+  RecordList<Worker> list;
+
+  void create();
+  void setTexts();
+  void refresh();
+  void update();
+  void onSelect();
+  void onFilter(Ko::Int index);
+  void details();
+  void locate();
+  void toHiring();
+  Worker *selected();
+  void release();
+  // Whether a worker of the profession is listed with these filters.
+  static Ko::Bool passes(const Ko::String &professionKey, const Ko::Byte filters[5]);
 };
 // The title screen's menu; at most one of the pages it opens is open.
 class GUI_MainMenu : public Ko::GuiObjs {
