@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/virtual_target.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/object_hooks.h"
 
@@ -150,3 +151,11 @@ Bool UnbuiltAction::perform(Action &action) const {
 }
 
 Bool UnbuiltAction::finish(Action &) const { return true; }
+
+void dropOwnSpot(Action &action) {
+  if (VirtualTarget *spot = dynamic_cast<VirtualTarget *>(action.target.get())) {
+    const String name = spot->name;
+    action.setTarget(nullptr);
+    virtualTargets.remove(name);
+  }
+}

@@ -62,6 +62,10 @@ class ActionBase {
   Ko::Bool ownerGatePasses(const Character &owner) const;
 };
 
+// The action's own walking spot (a virtual target) leaves the map with it, so no ended, failed
+// or cancelled walk leaves its spot behind; other targets stay.
+void dropOwnSpot(Action &action);
+
 // What the slots ask of the characters (subsystem 8) and the AI core (subsystem 9). Each owner
 // fills its hooks; an empty hook is the absent case its comment names.
 struct ActionHooks {

@@ -52,15 +52,6 @@ void Reward(const ActionBase &kind, Character &owner) {
 CellKey CellOf(const Vec &at) { return CellKey::fromPosition(at); }
 Bool WallBeside(const CellKey &cell) { return wallsAround(cell, -1).count() > 0; }
 
-// The spot goes with its action, so neither an ended nor a failed patrol leaves it behind.
-void DropSpot(Action &action) {
-  if (VirtualTarget *spot = dynamic_cast<VirtualTarget *>(action.target.get())) {
-    const String name = spot->name;
-    action.setTarget(nullptr);
-    virtualTargets.remove(name);
-  }
-}
-
 class Patrol : public ActionBase {
  public:
   String description(Action &) const override { return String(u"Patrol "); }
@@ -161,7 +152,7 @@ class PatrolAuto : public ActionBase {
     return true;
   }
   Bool finish(Action &action) const override {
-    DropSpot(action);
+    dropOwnSpot(action);
     if (Character *owner = action.owner.get()) Reward(*this, *owner);
     if (Task *task = action.task.get()) {
       task->release();
@@ -169,9 +160,9 @@ class PatrolAuto : public ActionBase {
     }
     return true;
   }
-  void cancel(Action &action) const override { DropSpot(action); }
+  void cancel(Action &action) const override { dropOwnSpot(action); }
   void fail(Action &action) const override {
-    DropSpot(action);
+    dropOwnSpot(action);
     ActionBase::fail(action);
   }
 };
@@ -195,12 +186,12 @@ class Lean : public ActionBase {
   }
   Bool perform(Action &) const override { return true; }
   Bool finish(Action &action) const override {
-    DropSpot(action);
+    dropOwnSpot(action);
     return true;
   }
-  void cancel(Action &action) const override { DropSpot(action); }
+  void cancel(Action &action) const override { dropOwnSpot(action); }
   void fail(Action &action) const override {
-    DropSpot(action);
+    dropOwnSpot(action);
     ActionBase::fail(action);
   }
 };

@@ -31,20 +31,11 @@ SkelAnim *Clip(const Character &owner, const UID &animation) {
 }
 Flt ClipLength(const SkelAnim *clip) { return clip && SkelAnimDuration ? SkelAnimDuration(*clip) : 0.0f; }
 
-// The action's own walking spot goes with it, so finished walks leave no targets behind.
-void DropVirtualTarget(Action &action) {
-  if (VirtualTarget *spot = dynamic_cast<VirtualTarget *>(action.target.get())) {
-    const String name = spot->name;
-    action.setTarget(nullptr);
-    virtualTargets.remove(name);
-  }
-}
-
 class WalkToSpot : public ActionBase {
  public:
-  void cancel(Action &action) const override { DropVirtualTarget(action); }
+  void cancel(Action &action) const override { dropOwnSpot(action); }
   void fail(Action &action) const override {
-    DropVirtualTarget(action);
+    dropOwnSpot(action);
     ActionBase::fail(action);
   }
 };
@@ -89,7 +80,7 @@ class RandomMove : public WalkToSpot {
     return true;
   }
   Bool finish(Action &action) const override {
-    DropVirtualTarget(action);
+    dropOwnSpot(action);
     return true;
   }
 };
@@ -118,7 +109,7 @@ class WanderAimlessly : public WalkToSpot {
   }
   Bool finish(Action &action) const override {
     action.animation.zero();
-    DropVirtualTarget(action);
+    dropOwnSpot(action);
     return true;
   }
 };

@@ -60,15 +60,6 @@ void DropNamedSpot(const String &name) {
   if (name.is() && virtualTargets.find(name)) virtualTargets.remove(name);
 }
 
-// The action's own spot leaves the map with the action.
-void DropSpot(Action &action) {
-  if (VirtualTarget *spot = dynamic_cast<VirtualTarget *>(action.target.get())) {
-    const String name = spot->name;
-    action.setTarget(nullptr);
-    virtualTargets.remove(name);
-  }
-}
-
 // A gossip point of a random pool now and then: the better the worker, the more often.
 void MaybeGossipPoint(Action &action) {
   const Guest *guest = dynamic_cast<Guest *>(action.target.get());
@@ -261,12 +252,12 @@ class LookThroughWindow : public ActionBase {
   }
   Bool finish(Action &action) const override {
     poseOff(action);
-    DropSpot(action);
+    dropOwnSpot(action);
     return true;
   }
-  void cancel(Action &action) const override { DropSpot(action); }
+  void cancel(Action &action) const override { dropOwnSpot(action); }
   void fail(Action &action) const override {
-    DropSpot(action);
+    dropOwnSpot(action);
     ActionBase::fail(action);
   }
 };
