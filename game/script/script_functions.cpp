@@ -240,10 +240,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
   [[maybe_unused]] const Ko::Bool pending_##name = AddPending(Pending_##name);
 
 // Functions not built yet: each logs its name the first time and returns nothing.
-// Worker, job-seeker and innkeeper-skill
-SCRIPT_PENDING(CreateWorker)
-SCRIPT_PENDING(Hire)
-SCRIPT_PENDING(HireRandom)
 // Resource, recipe and menu
 SCRIPT_PENDING(AddToMenu)
 SCRIPT_PENDING(getRandomOwnedResources)
@@ -506,9 +502,9 @@ const ScriptFunction ScriptFunctions[] = {
     {"AddJobSeeker", Lua_AddJobSeeker},
     {"ClearSeekers", Lua_ClearSeekers},
     {"CreateJobSeeker", Lua_CreateJobSeeker},
-    {"CreateWorker", Pending_CreateWorker},
-    {"Hire", Pending_Hire},
-    {"HireRandom", Pending_HireRandom},
+    {"CreateWorker", Lua_CreateWorker},
+    {"Hire", Lua_Hire},
+    {"HireRandom", Lua_HireRandom},
     {"JobSeekersMax", Lua_JobSeekersMax},
     {"JobSeekersQuality", Lua_JobSeekersQuality},
     {"JobSeekersRotation", Lua_JobSeekersRotation},

@@ -1,7 +1,9 @@
-// Script functions of the staff: the job seekers and the job market's settings, firing and
-// experience, questions about the workers, and the innkeeper's skill tests with their messages.
+// Script functions of the staff: the job seekers and the job market's settings, hiring, firing
+// and experience, questions about the workers, and the innkeeper's skill tests with their
+// messages.
 #include <lua.hpp>
 
+#include "engine/math/random.h"
 #include "game/characters/character.h"
 #include "game/characters/character_state.h"
 #include "game/characters/innkeeper_skills.h"
@@ -15,6 +17,7 @@
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"
+#include "game/script/script_records.h"
 
 using namespace Ko;
 
@@ -23,6 +26,14 @@ template <typename F> void EachWorker(F f) {
   ObjList &list = gameStateHooks.workers;
   for (Int i = 0; i < list.size(); ++i)
     if (Worker *w = dynamic_cast<Worker *>(list.at(i))) f(*w);
+}
+
+Bool WorkerNamed(const String &name) {
+  Bool found = false;
+  EachWorker([&](Worker &w) {
+    if (Equal(w.name(), name)) found = true;
+  });
+  return found;
 }
 
 void Fire(Worker &worker) {
@@ -70,6 +81,37 @@ int Lua_ClearSeekers(lua_State *) {
 int Lua_CreateJobSeeker(lua_State *L) {
   jobApplicants.New().generate(ScriptArgText(L, 1), 1.0f);
   return 0;
+}
+
+// A catalogue seeker stays in the catalogue; its name already on the staff keeps it from being
+// hired twice.
+int Lua_Hire(lua_State *L) {
+  const WannabeWorker *seeker = scenario.customWorkers.find(ScriptArgText(L, 1));
+  if (!seeker || WorkerNamed(seeker->name)) return ScriptReturnFlag(L, false);
+  Worker *hired = seeker->hire();
+  if (!hired) return ScriptReturnFlag(L, false);
+  if (ScriptArgBoolean(L, 2)) scriptList.currentCharacter.set(hired);
+  return ScriptReturnFlag(L, true);
+}
+
+// Through the hire button's path, so the applicant leaves the pool and the window follows.
+int Lua_HireRandom(lua_State *L) {
+  if (!jobApplicants.count()) return ScriptReturnText(L, String());
+  Worker *hired = hireApplicant(&jobApplicants[Int(Random(UInt(jobApplicants.count())))]);
+  if (!hired) return ScriptReturnText(L, String());
+  if (ScriptArgCount(L) >= 2 && lua_type(L, 2) == LUA_TBOOLEAN) scriptList.currentCharacter.set(hired);
+  return ScriptReturnText(L, hired->name());
+}
+
+// The level argument is the applicant's level value; the third argument is read by nobody.
+int Lua_CreateWorker(lua_State *L) {
+  WannabeWorker applicant;
+  applicant.generate(ScriptArgText(L, 1), ScriptArgFloat(L, 2));
+  Worker *hired = applicant.hire();
+  if (!hired) return ScriptReturnText(L, String());
+  hired->controller.actor.ccd(true);
+  scriptList.currentCharacter.set(hired);
+  return ScriptReturnText(L, hired->name());
 }
 
 int Lua_JobSeekersQuality(lua_State *L) { return Setting(L, jobMarket.levelSpread); }

@@ -2,6 +2,8 @@
 // (counts, tenancy, favour, tips, patience, panic and brawl stats).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "character_functions_support.h"
 #include "game/ai/brawl_fights.h"
 #include "game/characters/innkeeper_skills.h"
@@ -9,9 +11,12 @@
 #include "game/characters/profession.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/social_group.h"
+#include "game/characters/trait.h"
+#include "game/content/name_database.h"
 #include "game/frame/lang_texts.h"
 #include "game/tavern/tavern_records.h"
 #include "support/placeholder_assets.h"
+#include "tests/game/characters/body_assets.h"
 
 namespace {
 using namespace CharacterScriptTest;
@@ -124,6 +129,136 @@ TEST_F(ScriptStaff, TheJobMarketSettingsAndSeekers) {
   jobMarketHooks.refreshHireWindow = nullptr;
   EXPECT_EQ(jobApplicants.count(), 0);
   EXPECT_EQ(refreshed, 1);
+}
+
+// Hiring over professions whose workers wear a body of the in-memory mesh. The hired go to the
+// game's worker list; the fixture's cook "Bram" and guard "Oda" stand as the present staff.
+class ScriptHiring : public ScriptStaff {
+ protected:
+  void SetUp() override {
+    ScriptStaff::SetUp();
+    createProfessions();
+    buildWorkerTraitCatalogue();
+    if (!NameDatabase.count()) buildNameDatabase(NameDatabase);
+    Workers.clear();
+    ChrAssets::MakeSkeleton(skeleton);
+    ChrAssets::MakeMesh(mesh, skeleton);
+    for (const Char *job : {u"cook1", u"waiter1"}) {
+      models.emplace_back(professionOf(String(job)).model);
+      ChrAssets::MakeObject(*models.back().get(), &mesh, Matrix(Vec()));
+    }
+    professionOf(String(u"juggler")).model = UID();  // nothing to make a body from
+  }
+  void TearDown() override {
+    scriptList.currentCharacter.clear();
+    Workers.clear();
+    models.clear();
+    createProfessions();
+    ScriptStaff::TearDown();
+  }
+  static WannabeWorker &Seeker(const Char *profession, const Char *name) {
+    WannabeWorker &a = jobApplicants.New();
+    a.generate(String(profession), 0);
+    a.name = name;
+    return a;
+  }
+  static ::Worker *Current() { return dynamic_cast<::Worker *>(scriptList.currentCharacter.get()); }
+  Skeleton skeleton;
+  Mesh mesh;
+  std::vector<CacheRef<Object>> models;
+};
+
+TEST_F(ScriptHiring, HireTakesTheCatalogueSeekerOnceItsNameIsFree) {
+  WannabeWorker &maid = *scenario.customWorkers.getOrCreate(u"maid");
+  maid.name = u"Marta";
+  maid.professionKey = u"waiter1";
+  maid.level = 4;
+  maid.salary = 30;
+  WannabeWorker &twin = *scenario.customWorkers.getOrCreate(u"twin");
+  twin.name = u"Bram";  // the cook's name
+  twin.professionKey = u"cook1";
+  WannabeWorker &juggler = *scenario.customWorkers.getOrCreate(u"juggler");
+  juggler.professionKey = u"juggler";
+  Seeker(u"cook1", u"Pia");
+
+  EXPECT_EQ(Results("Hire('butler')"), (Strings{"b:false"}));
+  EXPECT_EQ(Results("Hire('twin', true)"), (Strings{"b:false"}));
+  EXPECT_EQ(Results("Hire('juggler', true)"), (Strings{"b:false"}));
+  EXPECT_EQ(Workers.count(), 0);
+  EXPECT_EQ(Current(), nullptr);
+
+  EXPECT_EQ(Results("Hire('MAID')"), (Strings{"b:true"}));
+  ASSERT_EQ(Workers.count(), 1);
+  EXPECT_EQ(Workers[0].name(), u"Marta");
+  EXPECT_EQ(Workers[0].professionKey, u"waiter1");
+  EXPECT_EQ(Workers[0].level, 4);
+  EXPECT_EQ(Workers[0].salary, 30);
+  EXPECT_EQ(Current(), nullptr);  // only a boolean true selects
+  EXPECT_NE(scenario.customWorkers.find(u"maid"), nullptr);
+  EXPECT_EQ(jobApplicants.count(), 1);  // the pool is not where it came from
+
+  maid.name = u"Mira";
+  EXPECT_EQ(Results("Hire('maid', 1)"), (Strings{"b:true"}));
+  EXPECT_EQ(Current(), nullptr);
+  EXPECT_EQ(Results("Hire('maid', true)"), (Strings{"b:true"}));
+  ASSERT_EQ(Workers.count(), 3);
+  EXPECT_EQ(Current(), &Workers[2]);
+}
+
+TEST_F(ScriptHiring, HireRandomTakesAnApplicantOutOfThePool) {
+  static int refreshed;
+  refreshed = 0;
+  jobMarketHooks.refreshHireWindow = [] { ++refreshed; };
+  EXPECT_EQ(Results("HireRandom()"), (Strings{"s:"}));
+  EXPECT_EQ(Workers.count(), 0);
+  EXPECT_EQ(refreshed, 0);
+
+  Seeker(u"cook1", u"Pia");
+  Seeker(u"waiter1", u"Ula");
+  const Strings first = Results("HireRandom('Ula')");
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(Workers.count(), 1);
+  EXPECT_EQ(first[0], "s:" + std::string(String8(Workers[0].name())()));
+  ASSERT_EQ(jobApplicants.count(), 1);
+  EXPECT_NE(jobApplicants[0].name, Workers[0].name());
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(Current(), nullptr);
+
+  // A boolean of either value selects the worker; the last applicant empties the pool.
+  EXPECT_EQ(Results("HireRandom('', false)"), (Strings{"s:" + std::string(String8(jobApplicants[0].name)())}));
+  ASSERT_EQ(Workers.count(), 2);
+  EXPECT_EQ(Current(), &Workers[1]);
+  EXPECT_EQ(jobApplicants.count(), 0);
+  EXPECT_EQ(Results("HireRandom('', true)"), (Strings{"s:"}));
+  EXPECT_EQ(Workers.count(), 2);
+  jobMarketHooks = JobMarketHooks();
+}
+
+TEST_F(ScriptHiring, CreateWorkerMakesAndSelectsAWorkerOfTheProfession) {
+  const Strings result = Results("CreateWorker('cook1', 0, false)");
+  ASSERT_EQ(Workers.count(), 1);
+  ::Worker &hired = Workers[0];
+  ASSERT_TRUE(hired.name().is());
+  EXPECT_EQ(result, (Strings{"s:" + std::string(String8(hired.name())())}));
+  EXPECT_EQ(hired.professionKey, u"cook1");
+  EXPECT_EQ(hired.level, 1);
+  EXPECT_EQ(Current(), &hired);
+  EXPECT_TRUE(hired.controller.actor.ccd());
+  EXPECT_EQ(jobApplicants.count(), 0);  // made outside the pool
+
+  // The level value lifts the level by up to its square root.
+  Int highest = 0;
+  for (Int i = 0; i < 3; ++i) {
+    Run("CreateWorker('cook1', 400)");
+    highest = std::max(highest, Workers[Workers.count() - 1].level);
+    EXPECT_LE(Workers[Workers.count() - 1].level, 21);
+  }
+  EXPECT_GT(highest, 1);
+
+  Select(cook);
+  EXPECT_EQ(Results("CreateWorker('juggler')"), (Strings{"s:"}));
+  EXPECT_EQ(Workers.count(), 4);
+  EXPECT_EQ(Current(), cook);
 }
 
 TEST_F(ScriptStaff, WorkersByNameAndProfessionAndFiring) {
