@@ -10,6 +10,8 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorProfession", &guiEditorProfession, [] { guiEditorProfession.create(); },
      [] { guiEditorProfession.open(); }},
     {u"GUI_EditorTalks", &guiEditorTalks, [] { guiEditorTalks.create(); }, [] { guiEditorTalks.open(); }},
+    {u"GUI_EditorMapResidents", &guiEditorMapResidents, [] { guiEditorMapResidents.create(); }},
+    {u"GUI_EditorGossips", &guiEditorGossips, [] { guiEditorGossips.create(); }},
 };
 const Int EditorWindowCount = Int(sizeof(editorWindows) / sizeof(editorWindows[0]));
 

@@ -1,4 +1,4 @@
-// The social groups, professions and talks editors: each edits the scenario's catalogue in place
+// The social groups, professions, talks, map residents and gossips editors: each edits the scenario's catalogue in place
 // through a working copy written back after every change.
 #include "game/editor/people_editors.h"
 
@@ -25,6 +25,8 @@ using namespace Ko;
 GUI_EditorSocialGroups guiEditorSocialGroups;
 GUI_EditorProfession guiEditorProfession;
 GUI_EditorTalks guiEditorTalks;
+GUI_EditorMapResidents guiEditorMapResidents;
+GUI_EditorGossips guiEditorGossips;
 
 namespace {
 template <typename T> T &Self(void *window) { return *static_cast<T *>(window); }
@@ -356,4 +358,77 @@ void GUI_EditorTalks::onCreate() {
   t->name = key;
   get(u"addText", GO_WINDOW).hide();
   rebuildList();
+}
+
+// ------------------------------------------------------------------------------------------
+// The map's residents.
+
+void GUI_EditorMapResidents::create() {
+  Load(*this, AssetIds::Gui::EditorMapResidents);
+  Window &root = get<Window>(u"", GO_WINDOW);
+  root.buttons[2].func([](void *w) { Self<GUI_EditorMapResidents>(w).hide(); }, this);
+  root.buttons[2].show();
+  Columns(list, {TextColumn(offsetof(Resident, name), 0.45f, u"Name"),
+                 TextColumn(offsetof(Resident, homePlace), 0.25f, u"LocationID"),
+                 TextColumn(offsetof(Resident, socialGroup), 0.2f, u"Social Group"),
+                 ImageColumn(offsetof(Resident, portrait), 0.1f, u"Icon")});
+  get(u"", GO_REGION).add(list);
+  get(u"total", GO_TEXT);
+  get<Button>(u"add", GO_BUTTON).func([](void *w) { Self<GUI_EditorMapResidents>(w).onAdd(); }, this);
+  rebuild();
+  hide();
+}
+
+void GUI_EditorMapResidents::rebuild() {
+  rows.clear();
+  for (Int i = scenario.residents.count() - 1; i >= 0; --i) rows.New() = scenario.residents[i];
+  list.setData(rows);
+  get<Text>(u"total", GO_TEXT).set(String(u"Total: ") + String(scenario.residents.count()));
+}
+
+void GUI_EditorMapResidents::onAdd() {
+  UID id;
+  id.makeNew();
+  const String key = id.toText();
+  Resident &r = *scenario.residents.getOrCreate(key);
+  r.key = key;
+  r.generate(String(), String());
+  rebuild();
+}
+
+// ------------------------------------------------------------------------------------------
+// Gossips.
+
+void GUI_EditorGossips::create() {
+  Load(*this, AssetIds::Gui::EditorGossips);
+  IconColumns(list, 0.4f);
+  get(u"g", GO_REGION).add(list);
+  list.func([](void *w) { Self<GUI_EditorGossips>(w).onSelect(); }, this);
+  get(u"key", GO_TEXTLINE);
+  get(u"text", GO_TEXTBOX);
+  get<Button>(u"default", GO_BUTTON).func([](void *w) { Self<GUI_EditorGossips>(w).onDefault(); }, this);
+  hide();
+}
+
+void GUI_EditorGossips::refresh() {
+  if (LoreEntry *stored = scenario.lore.find(working.key)) *stored = working;
+  get<TextLine>(u"key", GO_TEXTLINE).set(working.key, QUIET);
+  get<TextBox>(u"text", GO_TEXTBOX).set(working.text, QUIET);
+}
+
+void GUI_EditorGossips::onSelect() {
+  const ListElm *row = Selected(list);
+  if (!row) return;
+  const String key = row->key;
+  LoreEntry &entry = *scenario.lore.getOrCreate(key);
+  entry.key = key;
+  working = entry;
+  refresh();
+}
+
+void GUI_EditorGossips::onDefault() {
+  scenario.addDefaultLore();
+  rows.clear();
+  for (Int i = scenario.lore.count() - 1; i >= 0; --i) LoreEntry::toListElm(rows.New(), &scenario.lore[i]);
+  list.setData(rows);
 }

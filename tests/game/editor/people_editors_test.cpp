@@ -58,13 +58,17 @@ class PeopleEditors : public MenuTest::MenuWindows {
   }
 };
 
-// Every window of the table finds each element it binds in the archive's files and starts hidden.
+// Every window of the table finds each element it binds in the archive's files and starts hidden;
+// the map residents and gossips windows have no open.
 TEST_F(PeopleEditors, EveryWindowIsMadeFromTheArchiveAndHidden) {
   createEditorWindows();
   for (Int i = 0; i < EditorWindowCount; ++i) {
-    SCOPED_TRACE(Text8(editorWindows[i].name));
+    const std::string name = Text8(editorWindows[i].name);
+    SCOPED_TRACE(name);
     EXPECT_FALSE(visible(*editorWindows[i].window, u""));
-    ASSERT_NE(editorWindows[i].open, nullptr);
+    const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips";
+    EXPECT_EQ(editorWindows[i].open == nullptr, unopened);
+    if (!editorWindows[i].open) continue;
     editorWindows[i].open();
     EXPECT_TRUE(visible(*editorWindows[i].window, u""));
   }
@@ -222,5 +226,62 @@ TEST_F(PeopleEditors, TalksListVariantsAndAddChats) {
   EXPECT_EQ(scenario.talks.key(0), String());
   EXPECT_EQ(keys(w.list).back(), "");
   EXPECT_EQ(scenario.talks[0].variations.count(), 0);
+}
+TEST_F(PeopleEditors, MapResidentsCountAndAddGeneratedResidents) {
+  GUI_EditorMapResidents &w = guiEditorMapResidents;
+  scenario.residents.clear();
+  createSocialGroups(scenario.socialGroups);
+  Random.seed(UID(7, 7, 7, 7));
+  w.create();
+  EXPECT_EQ(w.list.visCount, 0);
+  EXPECT_EQ(text(w, u"total"), "Total: 0");
+  call(w, u"add");
+  call(w, u"add");
+  EXPECT_EQ(text(w, u"total"), "Total: 2");
+  ASSERT_EQ(scenario.residents.count(), 2);
+  ASSERT_EQ(w.list.visCount, 2);
+  const String a = scenario.residents.key(0), b = scenario.residents.key(1);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.length(), 24);
+  for (Int i = 0; i < 2; ++i) {
+    EXPECT_EQ(scenario.residents[i].key, scenario.residents.key(i));
+    EXPECT_TRUE(scenario.socialGroups.find(scenario.residents[i].socialGroup));
+  }
+  // Copies, last key first.
+  EXPECT_EQ(w.list.visToData(0)->key, b);
+  EXPECT_NE(w.list.visToData(0), scenario.residents.find(b));
+  scenario.residents.clear();
+}
+
+TEST_F(PeopleEditors, GossipsCreateMissingEntriesAndDefaultResetsOnlyBuiltIns) {
+  GUI_EditorGossips &w = guiEditorGossips;
+  scenario.lore.clear();
+  w.create();
+  EXPECT_EQ(w.list.visCount, 0);
+  LoreEntry &own = *scenario.lore.getOrCreate(u"zzOwn");
+  own.key = u"zzOwn";
+  own.text = u"kept";
+  scenario.addDefaultLore();
+  ASSERT_GT(scenario.lore.count(), 1);
+  const String builtIn = scenario.lore.key(0);
+  const String builtInText = scenario.lore[0].text;
+  scenario.lore[0].text = u"edited";
+  call(w, u"default");
+  EXPECT_EQ(scenario.lore.find(builtIn)->text, builtInText);
+  EXPECT_EQ(Text8(scenario.lore.find(u"zzOwn")->text), "kept");
+  EXPECT_EQ(w.list.visCount, scenario.lore.count());
+  EXPECT_EQ(keys(w.list).front(), "zzOwn");
+
+  choose(w.list, builtIn, [&] { w.onSelect(); });
+  EXPECT_EQ(line(w, u"key"), Text8(builtIn));
+  EXPECT_EQ(Text8(w.get<TextBox>(u"text", GO_TEXTBOX).text), Text8(builtInText));
+  // A row whose entry went meanwhile brings back an empty entry of its key.
+  scenario.lore.removeKey(u"zzOwn");
+  choose(w.list, String(u"zzOwn"), [&] { w.onSelect(); });
+  ASSERT_NE(scenario.lore.find(u"zzOwn"), nullptr);
+  EXPECT_EQ(Text8(scenario.lore.find(u"zzOwn")->key), "zzOwn");
+  EXPECT_FALSE(scenario.lore.find(u"zzOwn")->text.is());
+  EXPECT_EQ(line(w, u"key"), "zzOwn");
+  scenario.lore.clear();
 }
 }  // namespace
