@@ -107,7 +107,7 @@ void GUI_EditorSocialGroups::create() {
   get<Button>(u"default", GO_BUTTON).func([](void *w) { Self<GUI_EditorSocialGroups>(w).onDefault(); }, this);
   get<Button>(u"addFF", GO_BUTTON).func([](void *w) { Self<GUI_EditorSocialGroups>(w).onAddFF(); }, this);
   Window &chooser = get<Window>(u"ff", GO_WINDOW);
-  chooser.buttons[2].func(closeWindowCallback, &chooser);
+  chooser.buttons[2].func([](void *w) { Self<GUI_EditorSocialGroups>(w).get(u"ff", GO_WINDOW).hide(); }, this);
   chooser.buttons[2].show();
   rebuildGroups();
   hide();

@@ -9,6 +9,7 @@
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
+#include "engine/gui/controls/window.h"
 #include "game/ai/need.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_windows.h"
@@ -174,6 +175,9 @@ TEST_F(SocialGroupsEditor, ChooserOffersRandomThenRecipesAndFillsItsLine) {
   w.onChooser();
   EXPECT_EQ(line(w, u"ff"), "stew");
   EXPECT_EQ(w.ffList.visCount, 0);
+  w.get<Ko::Window>(u"ff", GO_WINDOW).buttons[2].call(false);
+  frame();
+  EXPECT_FALSE(visible(w, u"ff"));
   scenario.recipes.clear();
 }
 
