@@ -335,7 +335,7 @@ void FillBuiltWindows() {
     d.rows.freeAll();
   };
 
-  // The developer's tool and inspection windows.
+  // The developer's tool and look-inside windows.
   gameWindow(W::GUI_DevTavern).create = [](GuiObjs &w) { As<GUI_DevTavern>(w).create(); };
   gameWindow(W::GUI_DevCheats).create = [](GuiObjs &w) { As<GUI_DevCheats>(w).create(); };
   GameWindow &devProps = gameWindow(W::GUI_DevProps);
