@@ -170,6 +170,14 @@ void rollTraits(const Memc<TraitDefinition> &catalogue, Flt factor, Int hidingCh
       if (!d.key.is() || d.excludedBy(held)) continue;
       if (profession && d.profession.is() && !Equal(d.profession, *profession)) continue;
       if (held(d.key)) continue;
+      // Exclusions are not always listed on both sides: a held trait that rules this one out
+      // counts as well.
+      Bool ruledOut = false;
+      for (Int h = 0; h < catalogue.count() && !ruledOut; ++h)
+        if (held(catalogue[h].key))
+          for (const String &e : catalogue[h].excludes)
+            if (Equal(e, d.key)) ruledOut = true;
+      if (ruledOut) continue;
       candidates.New().set(i, d.weight(factor));
     }
     if (!candidates.count()) break;

@@ -1,0 +1,46 @@
+#pragma once
+// The custom workers editor: the scenario's hand-made job seekers, one edited at a time in a
+// working copy that every field edit commits into the catalogue, with the profession and trait
+// choosers, new workers, random names, traits and looks.
+#include "engine/core/memc.h"
+#include "engine/gui/controls/list.h"
+#include "engine/gui/gui_objs.h"
+#include "game/characters/wannabe_worker.h"
+#include "game/gui/list_elm.h"
+
+class GUI_EditorCustomWorkers : public Ko::GuiObjs {
+ public:
+  Ko::Memc<ListElm> workerRows, professionRows, traitRows, catalogueRows;
+  Ko::List<ListElm> workerList, professionList, traitList, catalogueList;
+  WannabeWorker workingCopy;
+
+  void create();
+  void open();
+  // Shows the working copy and rebuilds its trait list; writes nothing back.
+  void refresh();
+  void rebuildWorkerList();
+  void rebuildTraitList();
+  // The catalogue's entry of the working copy's key becomes the copy; nothing without one.
+  void commit();
+
+  void onSelectWorker();
+  void onSelectProfession();
+  void onSelectCatalogueTrait();
+  void onFlag(const Ko::Char *element);
+  void onName();
+  void onNumber(const Ko::Char *element);
+  void onModel();
+  void onPortraitKey();
+  void onNew();
+  void onRandomName();
+  void onCreate();
+  void onShowTraits();
+  void onAddTrait();
+  void onRemoveTrait();
+  void onShowProfessions();
+  void onRemove();
+  void onRandomTraits();
+  void onRandomLook();
+  void release();
+};
+extern GUI_EditorCustomWorkers guiEditorCustomWorkers;

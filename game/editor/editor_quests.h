@@ -1,0 +1,39 @@
+#pragma once
+// The quest editor: the scenario's quest definitions, one edited at a time in a working copy
+// that every edit commits into the catalogue, new quests under a typed key, rewards added to the
+// copy, and the built-in lore refilled.
+#include "engine/core/memc.h"
+#include "engine/gui/controls/list.h"
+#include "engine/gui/gui_objs.h"
+#include "game/gui/list_elm.h"
+#include "game/world/quest_base.h"
+
+class GUI_EditorQuests : public Ko::GuiObjs {
+ public:
+  QuestBase workingCopy;
+  Ko::Memc<ListElm> questRows;
+  Ko::List<ListElm> questList;
+  // The copy's rewards as shown: icon, key and the chance with three decimals.
+  Ko::Memc<ListElm> rewardRows;
+  Ko::List<ListElm> rewardList;
+
+  void create();
+  void open();
+  // Commits, then shows the working copy.
+  void refresh();
+  // The quests' keys, last key first.
+  void rebuildList();
+  void rebuildRewards();
+  void commit();
+
+  void onSelect();
+  void onName();
+  void onLock();
+  void onScript(const Ko::Char *element);
+  void onAddQuest();
+  void onRemove();
+  void onDefault();
+  void onConfirmReward();
+  void release();
+};
+extern GUI_EditorQuests guiEditorQuests;
