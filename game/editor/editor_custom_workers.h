@@ -4,11 +4,11 @@
 // choosers, new workers, random names, traits and looks.
 #include "engine/core/memc.h"
 #include "engine/gui/controls/list.h"
-#include "engine/gui/gui_objs.h"
+#include "game/editor/gui_editor.h"
 #include "game/characters/wannabe_worker.h"
 #include "game/gui/list_elm.h"
 
-class GUI_EditorCustomWorkers : public Ko::GuiObjs {
+class GUI_EditorCustomWorkers : public GuiEditor {
  public:
   Ko::Memc<ListElm> workerRows, professionRows, traitRows, catalogueRows;
   Ko::List<ListElm> workerList, professionList, traitList, catalogueList;
@@ -17,7 +17,7 @@ class GUI_EditorCustomWorkers : public Ko::GuiObjs {
   void create();
   void open();
   // Shows the working copy and rebuilds its trait list; writes nothing back.
-  void refresh();
+  void refresh() override;
   void rebuildWorkerList();
   void rebuildTraitList();
   // The catalogue's entry of the working copy's key becomes the copy; nothing without one.

@@ -4,11 +4,11 @@
 // copy, and the built-in lore refilled.
 #include "engine/core/memc.h"
 #include "engine/gui/controls/list.h"
-#include "engine/gui/gui_objs.h"
+#include "game/editor/gui_editor.h"
 #include "game/gui/list_elm.h"
 #include "game/world/quest_base.h"
 
-class GUI_EditorQuests : public Ko::GuiObjs {
+class GUI_EditorQuests : public GuiEditor {
  public:
   QuestBase workingCopy;
   Ko::Memc<ListElm> questRows;
@@ -20,7 +20,7 @@ class GUI_EditorQuests : public Ko::GuiObjs {
   void create();
   void open();
   // Commits, then shows the working copy.
-  void refresh();
+  void refresh() override;
   // The quests' keys, last key first.
   void rebuildList();
   void rebuildRewards();

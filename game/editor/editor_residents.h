@@ -4,11 +4,11 @@
 // that creates residents.
 #include "engine/core/memc.h"
 #include "engine/gui/controls/list.h"
-#include "engine/gui/gui_objs.h"
+#include "game/editor/gui_editor.h"
 #include "game/characters/resident.h"
 #include "game/gui/list_elm.h"
 
-class GUI_EditorResidents : public Ko::GuiObjs {
+class GUI_EditorResidents : public GuiEditor {
  public:
   Resident workingCopy;
   Ko::Memc<Resident> residentRows;
@@ -19,7 +19,7 @@ class GUI_EditorResidents : public Ko::GuiObjs {
   void create();
   void open();
   // Writes back, then fills every field from the working copy without running their callbacks.
-  void refresh();
+  void refresh() override;
   // The catalogue's copies, last key first.
   void fillResidents();
   // The catalogue's entry of the working copy's key becomes the copy; nothing without one.

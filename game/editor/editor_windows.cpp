@@ -1,10 +1,18 @@
 #include "game/editor/editor_windows.h"
 
+#include "game/editor/editor_custom_workers.h"
+#include "game/editor/editor_quests.h"
+#include "game/editor/editor_residents.h"
 #include "game/editor/people_editors.h"
 
 using namespace Ko;
 
 EditorWindow editorWindows[] = {
+    {u"GUI_EditorResidents", &guiEditorResidents, [] { guiEditorResidents.create(); },
+     [] { guiEditorResidents.open(); }},
+    {u"GUI_EditorCustomWorkers", &guiEditorCustomWorkers, [] { guiEditorCustomWorkers.create(); },
+     [] { guiEditorCustomWorkers.open(); }},
+    {u"GUI_EditorQuests", &guiEditorQuests, [] { guiEditorQuests.create(); }, [] { guiEditorQuests.open(); }},
     {u"GUI_EditorSocialGroups", &guiEditorSocialGroups, [] { guiEditorSocialGroups.create(); },
      [] { guiEditorSocialGroups.open(); }},
     {u"GUI_EditorProfession", &guiEditorProfession, [] { guiEditorProfession.create(); },
