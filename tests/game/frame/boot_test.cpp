@@ -12,6 +12,7 @@
 #include "engine/app/application.h"
 #include "engine/core/hash.h"
 #include "engine/core/memory.h"
+#include "engine/gui/gui.h"
 #include "engine/io/file.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/platform/store/store_local.h"
@@ -39,7 +40,21 @@ using FrameTest::WriteFile;
 
 std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
 
-class Boot : public FrameTest::FrameFolder {};
+// The start-up names the game's default skin; later tests make their own displays without it.
+class Boot : public FrameTest::FrameFolder {
+ protected:
+  void SetUp() override {
+    FrameFolder::SetUp();
+    skin_ = GUI.defaultSkinId;
+  }
+  void TearDown() override {
+    GUI.defaultSkinId = skin_;
+    FrameFolder::TearDown();
+  }
+
+ private:
+  UID skin_;
+};
 
 // Init's cutscenes take their layers' Objects from the placeholders and give the meshes back
 // before the placeholders go.
