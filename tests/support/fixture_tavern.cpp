@@ -185,6 +185,20 @@ void FixtureTavern::buildPaths() {
   };
 }
 
+void StartActionClock() {
+  gameClock.rate = 0.01f;
+  gameClock.totalHours = 0.1;
+  gameClock.timeUnits = 10;
+  gameClock.frameTime = FixtureTavern::FrameSeconds;
+}
+
+Bool StraightPath(const Vec &from, const Vec &to, Memc<Vec> &points) {
+  points.clear();
+  points.add(from);
+  points.add(to);
+  return true;
+}
+
 Action &StartAction(Character &who, const char16_t *key, Bool &started, TulObject *target, Task *task) {
   Action &a = who.ai.pushAction();
   a.setup(*findAction(String(key)), who);

@@ -32,6 +32,11 @@ namespace Ko::Test {
 Action &StartAction(Character &who, const char16_t *key, Bool &started, TulObject *target = nullptr,
                     Task *task = nullptr);
 
+// The clock the action tests run on: slow game hours at time unit 10 and the tavern's frame.
+void StartActionClock();
+// A straight walk from the start to the end (the path hook of tests without a path world).
+Bool StraightPath(const Vec &from, const Vec &to, Memc<Vec> &points);
+
 class FixtureTavern {
  public:
   // Game seconds of one frame of run().

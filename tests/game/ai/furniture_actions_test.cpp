@@ -65,10 +65,7 @@ class FurnitureWork : public ::testing::Test {
  protected:
   void SetUp() override {
     // A game hour of 100 s: the walkers' stuck check comes every 5 s.
-    gameClock.rate = 0.01;
-    gameClock.totalHours = 0.1;
-    gameClock.timeUnits = 10;
-    gameClock.frameTime = FixtureTavern::FrameSeconds;
+    Ko::Test::StartActionClock();
   }
   void TearDown() override {
     gameClock.totalHours = 0;

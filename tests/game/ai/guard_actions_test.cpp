@@ -27,10 +27,7 @@ Action &Begin(Character &who, const char16_t *key, Bool &started, Task *task = n
 class GuardActions : public ::testing::Test {
  protected:
   void SetUp() override {
-    gameClock.rate = 0.01;
-    gameClock.totalHours = 0.1;
-    gameClock.timeUnits = 10;
-    gameClock.frameTime = FixtureTavern::FrameSeconds;
+    Ko::Test::StartActionClock();
     if (!taskRegistry.count()) buildTaskRegistry();
   }
   void TearDown() override {

@@ -26,10 +26,7 @@ class DeviceProduction : public ::testing::Test {
  protected:
   void SetUp() override {
     // A game hour of 100 s: the walkers' stuck check comes every 5 s.
-    gameClock.rate = 0.01;
-    gameClock.totalHours = 0.1;
-    gameClock.timeUnits = 10;
-    gameClock.frameTime = FixtureTavern::FrameSeconds;
+    Ko::Test::StartActionClock();
     buildTaskRegistry();
     tavern.buildPaths();
     ASSERT_TRUE(tavern.pathsBuilt());

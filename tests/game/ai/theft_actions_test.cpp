@@ -41,18 +41,9 @@ Int MoodCount(const Character &who, const char16_t *key) {
 class Theft : public ::testing::Test {
  protected:
   void SetUp() override {
-    gameClock.rate = 0.01f;
-    gameClock.totalHours = 0.1;
-    gameClock.timeUnits = 10;
-    gameClock.frameTime = FixtureTavern::FrameSeconds;
+    Ko::Test::StartActionClock();
     if (!taskRegistry.count()) buildTaskRegistry();
-    // Straight walks from the start to the end.
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      points.clear();
-      points.add(from);
-      points.add(to);
-      return true;
-    };
+    objectHooks.findPath = Ko::Test::StraightPath;
     actionHooks.drawPercent = NextDraw;
     Feed({});
     tavernState.gold = 0;

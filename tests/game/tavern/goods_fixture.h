@@ -19,6 +19,7 @@
 #include "game/tavern/base_resources.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
+#include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 
 namespace GoodsTest {
@@ -51,12 +52,7 @@ class Goods : public ::testing::Test {
     Resource(u"water", 1, {u"liquids"});
     Resource(u"wine", 20, {u"alcohols", u"liquids"});
     Resource(u"saffron", 30, {u"spices"}).lock = 1;
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      points.clear();
-      points.add(from);
-      points.add(to);
-      return true;
-    };
+    objectHooks.findPath = Ko::Test::StraightPath;
     notificationHooks.warehouseAmount = [](const String &key) {
       auto it = Stock().find(Text(key));
       return it == Stock().end() ? Int(0) : it->second;

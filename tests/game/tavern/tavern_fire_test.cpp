@@ -53,10 +53,7 @@ class TavernFire : public ::testing::Test {
     furnitureActionHooks = FurnitureActionHooks();
     workerStateHooks = WorkerStateHooks();
     tavernFire = TavernFireController();
-    gameClock.rate = 0.01;
-    gameClock.totalHours = 0.1;
-    gameClock.timeUnits = 10;
-    gameClock.frameTime = FixtureTavern::FrameSeconds;
+    Ko::Test::StartActionClock();
   }
   void TearDown() override {
     tavernFire = TavernFireController();
