@@ -78,6 +78,7 @@
 #include "game/tavern/tavern_fire.h"
 #include "game/tavern/upgrade_catalogue.h"
 #include "game/world/map/map_path.h"
+#include "game/world/map/market_research.h"
 #include "game/script/script_runner.h"
 #include "game/script/script_character.h"
 #include "game/script/scripted_event.h"
@@ -319,6 +320,15 @@ void wireLandedInitSteps() {
   if (!starterHooks.showTemplateList) starterHooks.showTemplateList = GUI_TavernList::showFromSandboxStart;
   installDevWindowHooks();
   installStaffWindowHooks();
+  installWarehouseHooks();
+  installLocationHooks();
+  if (!gameStateHooks.updateMarketResearch)
+    gameStateHooks.updateMarketResearch = [] { marketResearch.update(gameClock.frameHours); };
+  if (!s.buildLocationKinds && ImageFileReader) s.buildLocationKinds = Location::buildCatalogue;
+  if (!gameStateHooks.locationsNewDay) gameStateHooks.locationsNewDay = [] {
+    Memx<Location> &places = scenario.localMap.locations;
+    for (Int i = places.count() - 1; i >= 0; --i) places[i].newDay();
+  };
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

@@ -388,6 +388,19 @@ void FillBuiltWindows() {
   GameWindow &levelUp = gameWindow(W::GUI_LevelUp);
   levelUp.create = [](GuiObjs &w) { As<GUI_LevelUp>(w).create(); };
   levelUp.update = [](GuiObjs &w) { As<GUI_LevelUp>(w).update(); };
+
+  // The stock count's window and the trade screen's cart.
+  GameWindow &warehouse = gameWindow(W::GUI_Warehouse);
+  warehouse.create = [](GuiObjs &w) { As<GUI_Warehouse>(w).create(); };
+  warehouse.setTexts = [](GuiObjs &w) { As<GUI_Warehouse>(w).setTexts(); };
+  warehouse.update = [](GuiObjs &w) { As<GUI_Warehouse>(w).update(); };
+  warehouse.layout = [](GuiObjs &w) { As<GUI_Warehouse>(w).layout(); };
+  warehouse.release = [](GuiObjs &w) { As<GUI_Warehouse>(w).release(); };
+  GameWindow &shopping = gameWindow(W::GUI_ShoppingList);
+  shopping.create = [](GuiObjs &w) { As<GUI_ShoppingList>(w).create(); };
+  shopping.setTexts = [](GuiObjs &w) { As<GUI_ShoppingList>(w).setTexts(); };
+  shopping.update = [](GuiObjs &w) { As<GUI_ShoppingList>(w).update(); };
+  shopping.release = [](GuiObjs &w) { As<GUI_ShoppingList>(w).release(); };
 }
 }  // namespace
 

@@ -95,3 +95,6 @@ void installDevWindowHooks();
 // The same for the staff windows: the worker card opened and refreshed by the play modes and the
 // workers, and the windows letting go of a worker that leaves.
 void installStaffWindowHooks();
+// The same for the stock count: the game's amount look-up, the clock's and the load's recounts
+// and the shortcut's opening.
+void installWarehouseHooks();

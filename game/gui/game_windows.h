@@ -48,6 +48,7 @@ struct StatusEffect;
 struct Concession;
 struct GuestSummary;
 struct MenuPosition;
+struct Statistic;
 struct Order;
 struct Profession;
 struct TownCrier;
@@ -855,10 +856,33 @@ class GUI_SleepRoom : public Ko::GuiObjs {
   Ko::Memc<ListElm> rows;
   Ko::Int number = 0;
 };
+// The cart of a location's trade: the goods picked there, priced with transport, options and
+// the location's discount and haggling, paid and sent home as a caravan.
 class GUI_ShoppingList : public Ko::GuiObjs {
  public:
-  Ko::Memx<Merchandise> entries;
+  Ko::Memx<Merchandise> entries;  // the goods in the cart
   Ko::List<Merchandise> list;
+  Ko::Int sum = 0;        // of the goods' prices
+  Ko::Int transport = 0;  // gold
+  Ko::Int discount = 0;   // gold
+  // The place traded with; empty: the trade window's.
+  static Location *(*tradedLocation)();
+
+  void create();
+  void setTexts();
+  void setRows();
+  void updateBuy();
+  void recompute();
+  void clear();
+  void update();
+  void onHaggle();
+  void onBuy();
+  void release();
+  // The discount in percent: the place's own plus its haggling; 0 without a place.
+  Ko::Int percent() const;
+  Ko::Int total() const { return transport + sum - discount; }
+  // Appends a copy of the good while the cart holds fewer than the cargo limit; false when full.
+  Ko::Bool add(const Merchandise &good);
 };
 class GUI_SocialGroups : public Ko::GuiObjs {
  public:
@@ -903,16 +927,68 @@ class GUI_Transport : public Ko::GuiObjs {
   Ko::Int number = 0;
 };
 class GUI_Upgrades : public Ko::GuiObjs {};
+// One row of the stock count: a resource of one quality with its counted amount.
+struct ResourcesStats {
+  Ko::Flt indent = 0;  // set by every redraw
+  Ko::Byte expanded = 0;
+  Ko::CacheRef<Ko::Image> watchedIcon;
+  Ko::String name;
+  Ko::Int amount = 0;
+  Ko::Int quality = 2;  // 1, 2 or 3
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::String key;
+  Ko::Memc<Ko::String> tags;
+  Ko::Memx<ResourcesStats> children;  // the warehouse adds none
+};
+// The warehouse's rows with the quality marks over them and the amount at each row's corner.
+class ListIcons : public Ko::List<ResourcesStats> {
+ public:
+  Ko::CacheRef<Ko::Image> quality3, quality1;
+  void draw(const Ko::GuiContext &ctx) override;
+};
+// The warehouse window, and the stock count of every resource that the whole game reads: a row
+// per resource of ordinary quality in catalogue order, then rows of the other qualities stored.
 class GUI_Warehouse : public Ko::GuiObjs {
  public:
-  Ko::Memx<ListElm> rows;
+  Ko::Memx<ListElm> rows;  // the category filter's entries: name in text, category key in text2
   ChartImage chart;
-  Ko::Int number = 0;
-  Ko::Byte flags[2] = {1, 1};
-  Ko::Int number2 = 0;
-  Ko::String text;
-  Ko::Memx<Recipe> recipes;
+  const Statistic *chartSeries = nullptr;  // what the chart was last built from
+  Ko::Byte hideEmpty = 1;
+  Ko::String filterKey;  // empty: every category
+  ListIcons entryList;
+  Ko::Memx<ResourcesStats> entries{32};  // the stock count, rebuilt by every recount
+  Ko::Memc<Ko::Bool> shown;              // the entries' visibility, in container order
+  Ko::Memx<Recipe> recipes;              // copies of the recipes using the selected resource
   Ko::List<Recipe> recipeList;
+
+  void create();
+  void setTexts();
+  void update();
+  void layout();
+  // Shown with the filter entries rebuilt and entry 0 chosen, the unused panel hidden.
+  void open();
+  void refresh() {
+    recount();
+    redraw();
+  }
+  void recount();
+  void redraw();
+  // The amount stored of the resource, every quality summed; 0 for a key no row has.
+  Ko::Int amount(Ko::String key) const;
+  // At least one unit of the resource is stored, in any quality.
+  Ko::Bool inStock(Ko::String key) const;
+  // The keys of rows holding at least one unit, last row first; with a tag only resources of
+  // that category (a key stored in two qualities comes twice).
+  Ko::Memc<Ko::String> keysInStock(const Ko::String &tag) const;
+  void fillFilter();
+  void onFilter();
+  void onShowAll();
+  void onWatch();
+  void showDetails();
+  // Hides this window and the recipe list window.
+  void closeWithRecipes();
+  void release();
+  const ResourcesStats *selected() const;
 };
 // The worker card: one worker's main page with its gauges, its duties with shifts and focus, and
 // its health page; it keeps its own open flag and follows its frame when that is dragged.

@@ -6,6 +6,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
+#include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "game/objects/varible.h"
 
@@ -82,6 +83,7 @@ struct Recipe {
   Ko::String effect;                 // script run when a guest eats or drinks it
   Ko::String cookAnimation;          // animation catalogue key
   Ko::Int fuel = 1;
+  Ko::Color colour = Ko::Color(255, 255, 255, 255);  // a listed copy's row tint; not stored
 };
 
 // The catalogue as a file holds it: a count, then the key and record of each entry in key order.

@@ -44,6 +44,17 @@ Ko::String findRandomRecipe(Ko::Bool skipKnown, const Ko::String &setFilter);
 // The same with the roll in [0, 100] given.
 Ko::String findRandomRecipe(Ko::Bool skipKnown, const Ko::String &setFilter, Ko::Flt roll);
 
+// One social group's view of a dish's price and popularity, from market research.
+struct Opinions {
+  Ko::String group;  // the group's title
+  Ko::String priceText;
+  Ko::Flt priceValue = 0;
+  Ko::CacheRef<Ko::Image> priceIcon;
+  Ko::String popularityText;
+  Ko::Flt popularityValue = 0;
+  Ko::CacheRef<Ko::Image> popularityIcon;
+};
+
 struct MenuPosition {
   MenuPosition() { id.makeNew(); }
 
@@ -74,6 +85,10 @@ struct MenuPosition {
   Ko::CacheRef<Ko::Image> warningIcon;
   Ko::Byte available = 0;
   Ko::String key;  // the recipe key
+  // Market research on it, not stored: 0 none, 1 running, 2 done.
+  Ko::Int researchState = 0;
+  Ko::Flt fairPrice = -1;
+  Ko::Memc<Opinions> results;
 };
 
 // An offer of a town crier.

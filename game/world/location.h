@@ -27,7 +27,26 @@ struct InfluenceReward {
   Ko::Int kind = 0;
   Ko::String key;   // its text key, e.g. "influanceRecipe"
   Ko::String text;  // the translated "basic." + key, filled when the entry is built
+
+  // Kind, level, icon (a reference taken), key and the translated text of "basic." + key.
+  void set(Ko::Int kind, Ko::Int level, const Ko::CacheRef<Ko::Image> &icon, const Ko::String &key);
 };
+
+// A kind of place: what a new location of the kind starts with, and the menu entries every
+// location of the kind adds.
+struct LocationKind {
+  Ko::String key;
+  Ko::String defaultName;  // English, for the editor's list
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::Byte town = 0;
+  Ko::Byte shop = 0;
+  Ko::Flt iconScale = 1.0f;
+  Ko::Flt labelMinZoom = 1.75f;
+  Ko::Flt labelMaxZoom = 100.0f;
+  Ko::Memc<CentextMenuElem> extraMenu;
+};
+// The kinds by key, built once at start-up.
+inline Ko::Map<Ko::String, LocationKind> locationKinds;
 
 // A resource found around a place.
 struct MarketEntry {
@@ -68,6 +87,30 @@ class Location : public TulObject {
   // Influence changed and clamped to 0..100; every reward it reaches is granted once, the
   // last entry first.
   void addInfluence(Ko::Flt amount);
+  // The rewards replaced by the five of one set drawn at random.
+  void buildInfluenceRewards();
+
+  // Fills the kind catalogue, in its order.
+  static void buildCatalogue();
+  // A place just put on the map by the editor takes the kind's look and flags.
+  void setFromCatalogue(const LocationKind &kind, const Ko::Vec2 &position);
+
+  // The resources of the zones whose radius holds the place, summed by closeness.
+  void rebuildMarket();
+  // The market, then one default merchant and its goods.
+  void restock();
+  // The day's refresh: goods, one crier offer replaced, a random furniture for a town lacking one.
+  void newDay();
+  // The mission's furniture and recipe drawn where their random flags are set.
+  void randomizeMissions();
+  // The places a bought trade road reveals: shown, peopled from a town, and their roads unhidden.
+  void openTradeRoad();
+  // The name again, and the goods' labels in the current language.
+  void refreshTexts();
+  // Every linked place pulses.
+  void highlightLinked();
+  // The places the route graph joins to this one over roads (at most 9 nodes deep); each pulses.
+  Ko::Memc<Location *> reachableLocations();
 
   Ko::String kind;  // location kind of the catalogue, e.g. "village"
   Ko::String key;
@@ -118,3 +161,8 @@ class Location : public TulObject {
 
 // The least bytes a stored place takes (a version-0 record with empty texts and lists).
 inline constexpr Ko::ULong LocationMinBytes = 43;
+
+// -1, 0 or 1 by the entries' totals.
+Ko::Int compareMarketEntries(const MarketEntry &a, const MarketEntry &b);
+// Fills the map's hooks into the job market; filled ones stay.
+void installLocationHooks();

@@ -25,6 +25,12 @@ struct Marker {
   // new phase as placing gives them. False (logged) for a wrong end tag.
   Ko::Bool load(Ko::File &f);
 
+  // The map screen's label, faded outside its zoom range, and the picture bobbing beside it
+  // over its shadow; a map point p is drawn at (p + offset) x scale.
+  void draw(const Ko::Vec2 &offset, Ko::Flt scale);
+  // The editor's symbol, red when selected or hovered, with the label above it.
+  void drawEditor(const Ko::Vec2 &offset, Ko::Flt scale, Ko::Bool selected = false);
+
   Ko::String name;
   Ko::Color color{177, 170, 114, 255};
   Ko::Vec2 position;   // map units

@@ -1,6 +1,8 @@
 #include "game/world/map/zone.h"
 
 #include "engine/io/file.h"
+#include "engine/math/rect.h"
+#include "engine/math/solids.h"
 #include "game/content/scenario.h"
 #include "game/script/game_links.h"
 #include "game/world/map/map_io.h"
@@ -38,4 +40,24 @@ Bool Zone::load(File &f) {
     return false;
   }
   return true;
+}
+
+void Zone::drawArea(const Vec2 &offset, Flt s) {
+  screenPos = (position + offset) * s;
+  color.a = 11;  // 64 / sqrt(32): the discs add up toward the centre
+  for (Int n = 31; n >= 0; --n) Circle(s * radius * Flt(n) / 32, screenPos).draw(color);
+}
+
+void Zone::draw(const Vec2 &offset, Flt s, Bool withArea) {
+  screenPos = (position + offset) * s;
+  if (withArea) drawArea(offset, s);
+  if (!icon.is()) return;
+  const Flt half = 0.02f * s;
+  icon->draw(Rect(screenPos.x - half, screenPos.y - half, screenPos.x + half, screenPos.y + half));
+}
+
+void Zone::drawIcon(Flt sizeFactor, Flt s) {
+  if (!icon.is()) return;
+  const Flt half = 0.02f * sizeFactor * s;
+  icon->draw(Rect(screenPos.x - half, screenPos.y - half, screenPos.x + half, screenPos.y + half));
 }

@@ -18,6 +18,13 @@ struct Zone {
   // the catalogue lacks it); other versions only the end tag. False (logged) for a wrong tag.
   Ko::Bool load(Ko::File &f);
 
+  // 32 overlapping discs, denser toward the centre; a map point p is drawn at (p + offset) x
+  // scale.
+  void drawArea(const Ko::Vec2 &offset, Ko::Flt scale);
+  // The discs with the area flag, then the icon.
+  void draw(const Ko::Vec2 &offset, Ko::Flt scale, Ko::Bool withArea);
+  void drawIcon(Ko::Flt sizeFactor, Ko::Flt scale);
+
   Ko::Color color{55, 155, 44, 5};  // drawing sets the alpha
   Ko::String resource;  // key of the resource catalogue
   Ko::Vec2 position;

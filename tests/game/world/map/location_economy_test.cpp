@@ -1,0 +1,243 @@
+// A place's kind, its influence rewards, its market of nearby resources, its daily refresh and
+// the places and roads a trade road reveals, on the scenario's own world map.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../world_test_support.h"
+#include "engine/io/text_data.h"
+#include "game/characters/job_market.h"
+#include "game/objects/object_base.h"
+#include "support/temp_folder.h"
+#include "game/tavern/tavern_state.h"
+#include "game/world/map/map_path.h"
+
+namespace {
+using namespace WorldTest;
+using Ko::Int;
+using Ko::String;
+using Ko::Vec2;
+using Keys = std::vector<std::string>;
+
+class Economy : public World {
+ protected:
+  Economy() { Location::buildCatalogue(); }
+  ~Economy() override {
+    scenario.localMap.del();
+    scenario.resources.clear();
+    scenario.socialGroups.clear();
+    scenario.residents.clear();
+    locationKinds.clear();
+    jobApplicants.clear();
+  }
+  static LocalMap &map() { return scenario.localMap; }
+  static Zone &zone(const Ko::Char *resource, const Vec2 &at, Ko::Flt radius) {
+    Zone &z = map().zones.New();
+    z.resource = resource;
+    z.position = at;
+    z.radius = radius;
+    return z;
+  }
+  static void resource(const Ko::Char *key) { scenario.resources.getOrCreate(String(key))->key = key; }
+  static Keys Names(const Ko::Memc<Location *> &places) {
+    Keys out;
+    for (const Location *p : places) out.push_back(Text(p->key));
+    return out;
+  }
+};
+
+TEST_F(Economy, TheCatalogueHoldsTheKindsWithTheirFlagsZoomsAndExtraEntries) {
+  EXPECT_EQ(locationKinds.count(), 35);
+  const LocationKind *town = locationKinds.find(String(u"TOWN"));  // keys ignore letter case
+  ASSERT_TRUE(town);
+  EXPECT_EQ(town->town, 1);
+  EXPECT_EQ(town->shop, 1);
+  EXPECT_FLOAT_EQ(town->labelMinZoom, 1.25f);
+  const LocationKind &bank = *locationKinds.find(String(u"bank"));
+  ASSERT_EQ(bank.extraMenu.count(), 1);
+  EXPECT_EQ(bank.extraMenu[0].action, 77);
+  EXPECT_EQ(locationKinds.find(String(u"advert"))->extraMenu[0].action, 44);
+  EXPECT_TRUE(locationKinds.find(String(u"bank"))->icon == locationKinds.find(String(u"Embessy"))->icon);
+  EXPECT_FLOAT_EQ(locationKinds.find(String(u"randomTown"))->iconScale, 1.5f);
+
+  // A tavern placed by the editor shows its label at every zoom.
+  Location place;
+  place.shop = 1;
+  place.setFromCatalogue(*locationKinds.find(String(u"tavern")), Vec2(1, 2));
+  EXPECT_EQ(Text(place.kind), "tavern");
+  EXPECT_EQ(place.shop, 0);
+  EXPECT_EQ(place.labelMinZoom, 0);
+  EXPECT_EQ(place.labelMaxZoom, 100);
+  EXPECT_EQ(place.mapPos, Vec2(1, 2));
+}
+
+TEST_F(Economy, TheMapTextsShareANodePerKeyAndLeaveOutKeylessPlaces) {
+  Ko::Test::TempFolder folder;
+  for (const auto &[key, name] : {std::pair{u"", u"nobody"}, {u"mill", u"Old mill"}, {u"mill", u"New mill"}}) {
+    Location &p = map().locations.New();
+    p.key = key;
+    p.nameText = name;
+    p.descText = String(name) + u" desc";
+  }
+  ASSERT_TRUE(map().exportTexts(folder.name("map.txt")));
+  Ko::TextData data;
+  ASSERT_TRUE(data.load(folder.name("map.txt")));
+  ASSERT_EQ(data.nodes.count(), 1);
+  const Ko::TextNode &mill = data.nodes[0];
+  EXPECT_EQ(Text(mill.name), "mill");
+  ASSERT_EQ(mill.nodes.count(), 4);
+  EXPECT_EQ(Text(mill.nodes[0].value), "New mill");  // the later place first
+  EXPECT_EQ(Text(mill.nodes[1].value), "New mill desc");
+  EXPECT_EQ(Text(mill.nodes[2].value), "Old mill");
+}
+
+TEST_F(Economy, RewardsAreGrantedHighestFirstAndOnlyByAnAdd) {
+  Location place;
+  static std::vector<Ko::Flt> applicants;
+  applicants.clear();
+  mapHooks.addApplicant = [](Ko::Flt quality) { applicants.push_back(quality); };
+  const Int kinds[] = {7, 8, 2, 6, 1};
+  for (Int level = 1; level <= 5; ++level)
+    place.influenceRewards.New().set(kinds[level - 1], level, Ko::CacheRef<Ko::Image>(), String(u"r"));
+  const Int offers = place.criers.count();
+
+  // Set directly, as the script setter does: nothing until the next add, even of 0.
+  place.influence = 60;
+  for (const InfluenceReward &r : place.influenceRewards) EXPECT_EQ(r.given, 0);
+  place.addInfluence(0);
+  Keys given;
+  for (const InfluenceReward &r : place.influenceRewards) given.push_back(std::to_string(r.given));
+  EXPECT_EQ(given, (Keys{"1", "1", "1", "0", "0"}));
+  EXPECT_EQ(place.discount, 10);
+  EXPECT_EQ(place.tradeRoadLocked, 0);
+  ASSERT_EQ(applicants.size(), 3u);
+  for (Ko::Flt q : applicants) EXPECT_TRUE(q >= 0 && q <= 3) << q;
+  place.addInfluence(100);
+  EXPECT_EQ(place.criers.count(), offers + 5);
+  EXPECT_EQ(place.recipeLocked, 0);
+
+  // From 0 to 100 in one call: the last entry, level 5, is granted first.
+  Location fresh;
+  static std::vector<Int> order;
+  order.clear();
+  mapHooks.addApplicant = [](Ko::Flt) { order.push_back(2); };
+  for (Int level = 1; level <= 5; ++level)
+    fresh.influenceRewards.New().set(level == 5 ? 2 : 4, level, Ko::CacheRef<Ko::Image>(), String(u"r"));
+  fresh.addInfluence(100);
+  EXPECT_EQ(order.size(), 3u);
+  for (const InfluenceReward &r : fresh.influenceRewards) EXPECT_EQ(r.given, 1);
+}
+
+TEST_F(Economy, AnEditorBuiltRewardListIsOneSetInLevelOrder) {
+  langTexts.map(String(u"basic.influanceTradeRoad"))->text = u"Trade road";
+  Location place;
+  place.influenceRewards.New().given = 1;
+  place.buildInfluenceRewards();
+  ASSERT_EQ(place.influenceRewards.count(), 5);
+  for (Int i = 0; i < 5; ++i) {
+    const InfluenceReward &r = place.influenceRewards[i];
+    EXPECT_EQ(r.level, i + 1);
+    EXPECT_EQ(r.given, 0);
+    EXPECT_TRUE(r.icon.is());
+    if (r.kind == 7) EXPECT_EQ(Text(r.text), "Trade road");
+  }
+}
+
+TEST_F(Economy, ZonesAddTheirClosenessToTheMarket) {
+  resource(u"wheat");
+  resource(u"fish");
+  const struct {
+    Ko::Flt distance;
+    Ko::Flt total;
+    Int count;
+  } cases[] = {{1.0f, 0, 0}, {0, 1.0f, 1}, {0.5f, 0.5f, 1}};
+  for (const auto &c : cases) {
+    map().zones.clear();
+    zone(u"wheat", Vec2(c.distance, 0), 1.0f);
+    Location place;
+    place.rebuildMarket();
+    const MarketEntry *e = place.market.find(String(u"wheat"));
+    EXPECT_EQ(e ? e->count : 0, c.count) << c.distance;
+    if (e) EXPECT_FLOAT_EQ(e->total, c.total) << c.distance;
+  }
+  map().zones.clear();
+  zone(u"fish", Vec2(1, 0), 2.0f);
+  zone(u"fish", Vec2(0, 3), 4.0f);
+  zone(u"pearls", Vec2(0, 0), 1.0f);  // not in the catalogue
+  Location place;
+  place.rebuildMarket();
+  ASSERT_EQ(place.market.count(), 1);
+  EXPECT_FLOAT_EQ(place.market[0].total, 0.75f);
+  EXPECT_EQ(place.market[0].count, 2);
+  MarketEntry rich, poor;
+  rich.total = 2;
+  EXPECT_EQ(compareMarketEntries(rich, poor), 1);
+  EXPECT_EQ(compareMarketEntries(poor, rich), -1);
+  EXPECT_EQ(compareMarketEntries(poor, poor), 0);
+}
+
+TEST_F(Economy, ANewDayReplacesTheFirstOfferAndGivesATownARandomFurniture) {
+  static Int made = 0;
+  made = 0;
+  mapHooks.fillCrierOffer = [](TownCrier &offer) { offer.crierName = String(u"new") + made++; };
+  Location place;
+  made = 0;
+  place.criers.clear();
+  for (const Ko::Char *n : {u"A", u"B", u"C", u"D", u"E"}) place.criers.New().crierName = n;
+  ObjectBase &locked = scenario.furniture.New();
+  locked.key = u"lockedBench";
+  locked.locked = 1;
+  place.randomFurniture = 1;
+  place.newDay();
+  Keys offers;
+  for (const TownCrier &c : place.criers) offers.push_back(Text(c.crierName));
+  EXPECT_EQ(offers, (Keys{"E", "B", "C", "D", "new0"}));
+  EXPECT_EQ(place.merchants.count(), 1);
+  EXPECT_TRUE(place.furniture.is() == false);  // not a town
+  place.town = 1;
+  place.newDay();
+  EXPECT_EQ(Text(place.furniture), "lockedBench");
+  place.furniture = u"kept";
+  place.newDay();
+  EXPECT_EQ(Text(place.furniture), "kept");
+  scenario.furniture.clear();
+}
+
+TEST_F(Economy, ATradeRoadUnhidesItsRoadsAndPeoplesHiddenPlacesFromATown) {
+  SocialGroup &g1 = *scenario.socialGroups.getOrCreate(String(u"nobles"));
+  g1.key = u"nobles";
+  scenario.socialGroups.getOrCreate(String(u"peasants"))->key = u"peasants";
+  Location &town = AddPlace(map(), u"town", Vec2(0, 0));
+  Location &shown = AddPlace(map(), u"shown", Vec2(1, 0));
+  Location &hidden = AddPlace(map(), u"hidden", Vec2(0, 1));
+  hidden.visible = 0;
+  // The ends lie near the places, none on them, so each route's ends are the places' nodes.
+  AddRoad(map(), u"east", {Vec2(0.03f, 0), Vec2(0.97f, 0)}).hidden = 1;
+  AddRoad(map(), u"north", {Vec2(0, 0.03f), Vec2(0, 0.97f)}).hidden = 1;
+  map().relink();
+  town.town = 1;
+
+  town.linkedLocations.add(String(u"shown"));
+  town.openTradeRoad();
+  EXPECT_EQ(scenario.residents.count(), 0);
+  EXPECT_EQ(map().paths.find(String(u"east"))->hidden, 0);
+  EXPECT_EQ(map().paths.find(String(u"north"))->hidden, 1);
+
+  town.linkedLocations.add(String(u"hidden"));
+  town.openTradeRoad();
+  EXPECT_EQ(hidden.visible, 1);
+  ASSERT_EQ(scenario.residents.count(), 4);  // two per group
+  for (Int i = 0; i < scenario.residents.count(); ++i) EXPECT_EQ(Text(scenario.residents[i].homePlace), "hidden");
+  EXPECT_EQ(map().paths.find(String(u"north"))->hidden, 0);
+
+  // The route graph's neighbours, never the place itself; outside the graph nothing.
+  Keys reached = Names(town.reachableLocations());
+  std::sort(reached.begin(), reached.end());
+  EXPECT_EQ(reached, (Keys{"hidden", "shown"}));
+  EXPECT_EQ(shown.linkHighlight, 1.0f);
+  Location stray;
+  stray.key = u"nowhere";
+  EXPECT_TRUE(stray.reachableLocations().count() == 0);
+}
+}  // namespace
