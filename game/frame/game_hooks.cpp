@@ -472,6 +472,7 @@ void Shut() {
   permitCatalogue.freeAll();
   freeRoomCatalogues();
   MapPath::freeKinds();
+  locationKinds.freeAll();
   // Its sounds are let go while the sound layer still runs.
   soundBank.freeAll();
   // The layers let go of their meshes before the engine frees the cache.

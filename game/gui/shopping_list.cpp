@@ -164,5 +164,5 @@ void GUI_ShoppingList::onBuy() {
 
 void GUI_ShoppingList::release() {
   list.clear();
-  entries.clear();
+  entries.freeAll();
 }

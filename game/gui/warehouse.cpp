@@ -337,10 +337,13 @@ void GUI_Warehouse::closeWithRecipes() {
 void GUI_Warehouse::release() {
   entryList.clear();
   recipeList.clear();
-  entries.clear();
-  recipes.clear();
-  rows.clear();
-  shown.clear();
+  entries.freeAll();
+  recipes.freeAll();
+  rows.freeAll();
+  shown.freeAll();
+  chart.columns.freeAll();
+  chart.del();
+  chart.width = chart.height = 0;
   chartSeries = nullptr;
 }
 
