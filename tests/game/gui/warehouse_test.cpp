@@ -272,7 +272,14 @@ TEST_F(Cart, ABuySendsAVisibleCaravanAndTooLittleGoldKeepsTheCart) {
   EXPECT_EQ(guiShoppingList.entries.count(), 2);
   EXPECT_EQ(transports.count(), 0);
 
+  // Without a home on the map no caravan could leave: nothing is paid.
   tavernState.gold = 1000;
+  scenario.localMap.homeKey = u"nowhere";
+  guiShoppingList.onBuy();
+  EXPECT_EQ(tavernState.gold, 1000);
+  EXPECT_EQ(transports.count(), 0);
+  scenario.localMap.homeKey = u"home";
+
   guiShoppingList.onBuy();
   EXPECT_EQ(tavernState.gold, 840);
   ASSERT_EQ(transports.count(), 1);
