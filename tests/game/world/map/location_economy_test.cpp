@@ -117,15 +117,19 @@ TEST_F(Economy, RewardsAreGrantedHighestFirstAndOnlyByAnAdd) {
   EXPECT_EQ(place.criers.count(), offers + 5);
   EXPECT_EQ(place.recipeLocked, 0);
 
-  // From 0 to 100 in one call: the last entry, level 5, is granted first.
+  // From 0 to 100 in one call: the last entry, level 5 (criers), is granted before level 4
+  // (applicants).
   Location fresh;
-  static std::vector<Int> order;
+  static std::string order;
   order.clear();
-  mapHooks.addApplicant = [](Ko::Flt) { order.push_back(2); };
+  mapHooks.addApplicant = [](Ko::Flt) { order += "a"; };
+  mapHooks.fillCrierOffer = [](TownCrier &) { order += "c"; };
+  const Int freshKinds[] = {4, 5, 8, 2, 6};
   for (Int level = 1; level <= 5; ++level)
-    fresh.influenceRewards.New().set(level == 5 ? 2 : 4, level, Ko::CacheRef<Ko::Image>(), String(u"r"));
+    fresh.influenceRewards.New().set(freshKinds[level - 1], level, Ko::CacheRef<Ko::Image>(), String(u"r"));
   fresh.addInfluence(100);
-  EXPECT_EQ(order.size(), 3u);
+  EXPECT_EQ(order, "cccccaaa");
+  EXPECT_EQ(fresh.discount, 10);
   for (const InfluenceReward &r : fresh.influenceRewards) EXPECT_EQ(r.given, 1);
 }
 
