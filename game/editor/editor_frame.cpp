@@ -59,6 +59,8 @@ void showEditorFrame() {
   refreshEditorWindow(findEditorWindow(u"GUI_EditorConversation"));
 }
 
+WindowIO &editorFileDialog(Int index) { return fileDialogs[index]; }
+
 void showEditorFileDialog(Int index, Bool save) {
   if (index < 0 || index >= EditorFileDialogCount) return;
   WindowIO &dialog = fileDialogs[index];

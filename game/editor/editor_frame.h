@@ -6,6 +6,10 @@
 #include "engine/core/types.h"
 #include "engine/gui/gui_objs.h"
 
+namespace Ko {
+class WindowIO;
+}
+
 // "map", "local", "options", "story" and "data": the modes 14 to 18.
 class EditorModeBar : public Ko::GuiObjs {
  public:
@@ -22,6 +26,8 @@ void showEditorFrame();
 // The editor's file dialog of that index (editorState.fileDialogs) shown to load or to save;
 // made at its first use.
 void showEditorFileDialog(Ko::Int index, Ko::Bool save);
+// The dialog of that index as it stands (made or not); index within the editor's dialogs.
+Ko::WindowIO &editorFileDialog(Ko::Int index);
 // The index of the scenario files' dialog.
 inline constexpr Ko::Int ScenarioFileDialog = 4;
 

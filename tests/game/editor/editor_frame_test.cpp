@@ -16,6 +16,7 @@
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
 #include "engine/gui/controls/window.h"
+#include "engine/gui/controls/window_io.h"
 #include "engine/core/log.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
@@ -27,6 +28,7 @@
 #include "game/editor/people_editors.h"
 #include "game/frame/editor_start_state.h"
 #include "game/frame/editor_state.h"
+#include "game/frame/game_state.h"
 #include "game/frame/mode.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
@@ -95,6 +97,7 @@ class EditorFrame : public MenuTest::MenuWindows {
     editorState.del();
     clearScenario();
     guiEditorData.list.cursor = -1;
+    inEditor = 0;
     SetLogFileName(log_);
     MenuWindows::TearDown();
   }
@@ -108,8 +111,9 @@ class EditorFrame : public MenuTest::MenuWindows {
     scenario.gold = 5000;
     scenario.professions.clear();
   }
-  // The frame's start as the editor's starter runs it.
+  // The editor's start: its engine state, then its starter.
   void start() {
+    ASSERT_TRUE(EditorStartState.init());
     initializerEditor.run();
     frame();
   }
@@ -565,6 +569,28 @@ TEST_F(ScenarioEditor, StartListsAddWhatIsTypedAndRemoveEveryCaseOfAKey) {
   const ListElm &added = *w.startResourceList.visToData(1);
   EXPECT_EQ(Text8(added.text), "");
   EXPECT_EQ(added.image2.id(), AssetIds::Image::editor_missingMark);
+}
+
+TEST_F(ScenarioEditor, SaveAndLoadGoThroughTheScenarioFilesDialog) {
+  WindowIO &dialog = editorFileDialog(ScenarioFileDialog);
+  call(w, u"save");
+  EXPECT_TRUE(dialog.visible);
+  EXPECT_EQ(dialog.mode, FileDialog::MODE_SAVE);
+  std::vector<std::string> extensions;
+  for (const String &e : dialog.extList) extensions.push_back(Text8(e));
+  EXPECT_EQ(extensions, (std::vector<std::string>{".scenario", ".scenario_b", ".scenario_a"}));
+  scenario.name = u"chosen";
+  ASSERT_NE(dialog.saveFunc, nullptr);
+  dialog.saveFunc(String(u"Z.scenario"), dialog.funcUser);
+  EXPECT_EQ(Bytes("Z.scenario"), Saved());
+  EXPECT_EQ(Text8(scenario.filePath), "Z.scenario");
+
+  scenario.name = u"other";
+  call(w, u"load");
+  EXPECT_EQ(dialog.mode, FileDialog::MODE_LOAD);
+  dialog.loadFunc(String(u"Z.scenario"), dialog.funcUser);
+  EXPECT_EQ(Text8(scenario.name), "chosen");
+  dialog.hide();
 }
 
 TEST_F(ScenarioEditor, TheFieldsWriteThroughAndIncShowsTheNextVersion) {
