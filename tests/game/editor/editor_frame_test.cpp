@@ -183,6 +183,16 @@ TEST_F(EditorFrame, TheStartCreatesEveryBuiltWindowOnceInOrderAndShowsTheScenari
   // The game GUI's hide-all takes the bar with it.
   gameGui.hideAll();
   EXPECT_FALSE(visible(editorModeBar, u"bar", GO_REGION));
+
+  // A later start loads every file again into the same windows.
+  created.clear();
+  start();
+  EXPECT_EQ(created, filled);
+  EXPECT_TRUE(visible(editorModeBar, u"bar", GO_REGION));
+  EXPECT_TRUE(visible(w, u""));
+  call(editorModeBar, u"data");
+  EXPECT_EQ(guiEditorData.list.visCount, EditorCategoryCount);
+  EXPECT_EQ(guiEditorData.list.regionParent(), &guiEditorData.get(u"", GO_REGION));
 }
 
 TEST_F(EditorFrame, TheModeBarSwitchesTheFiveModesAndTheActiveOneIsEnteredAgain) {
