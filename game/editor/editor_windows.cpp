@@ -1,29 +1,83 @@
 #include "game/editor/editor_windows.h"
 
+#include "engine/core/string.h"
 #include "game/editor/editor_custom_workers.h"
+#include "game/editor/editor_data.h"
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
+#include "game/editor/editor_scenario.h"
 #include "game/editor/people_editors.h"
 
 using namespace Ko;
 
 EditorWindow editorWindows[] = {
-    {u"GUI_EditorResidents", &guiEditorResidents, [] { guiEditorResidents.create(); },
-     [] { guiEditorResidents.open(); }},
-    {u"GUI_EditorCustomWorkers", &guiEditorCustomWorkers, [] { guiEditorCustomWorkers.create(); },
-     [] { guiEditorCustomWorkers.open(); }},
-    {u"GUI_EditorQuests", &guiEditorQuests, [] { guiEditorQuests.create(); }, [] { guiEditorQuests.open(); }},
-    {u"GUI_EditorSocialGroups", &guiEditorSocialGroups, [] { guiEditorSocialGroups.create(); },
-     [] { guiEditorSocialGroups.open(); }},
-    {u"GUI_EditorProfession", &guiEditorProfession, [] { guiEditorProfession.create(); },
-     [] { guiEditorProfession.open(); }},
-    {u"GUI_EditorTalks", &guiEditorTalks, [] { guiEditorTalks.create(); }, [] { guiEditorTalks.open(); }},
+    {u"GUI_EditorMap"},
+    {u"GUI_EditorConversation"},
+    {u"GUI_EditorWorld"},
+    {u"GUI_EditorScenario", &guiEditorScenario, [] { guiEditorScenario.create(); },
+     [] { guiEditorScenario.open(); }, [] { guiEditorScenario.close(); }, [] { guiEditorScenario.refresh(); }},
+    {u"GUI_EditorMapLocation"},
+    {u"GUI_EditorMapMarker"},
+    {u"GUI_EditorMapPath"},
+    {u"GUI_EditorMapZone"},
     {u"GUI_EditorMapResidents", &guiEditorMapResidents, [] { guiEditorMapResidents.create(); }},
-    {u"GUI_EditorGossips", &guiEditorGossips, [] { guiEditorGossips.create(); }},
+    {u"GUI_EditorData", &guiEditorData, [] { guiEditorData.create(); }, [] { guiEditorData.open(); }},
+    {u"GUI_EditorRecipes"},
+    {u"GUI_EditorResources"},
+    {u"GUI_EditorCalendar"},
+    {u"GUI_EditorScriptsText"},
+    {u"GUI_EditorSocialGroups", &guiEditorSocialGroups, [] { guiEditorSocialGroups.create(); },
+     [] { guiEditorSocialGroups.open(); }, nullptr, [] { guiEditorSocialGroups.refresh(); }},
+    {u"GUI_EditorResidents", &guiEditorResidents, [] { guiEditorResidents.create(); },
+     [] { guiEditorResidents.open(); }, nullptr, [] { guiEditorResidents.refresh(); }},
+    {u"GUI_EditorGossips", &guiEditorGossips, [] { guiEditorGossips.create(); }, nullptr, nullptr,
+     [] { guiEditorGossips.refresh(); }},
+    {u"GUI_EditorCustomWorkers", &guiEditorCustomWorkers, [] { guiEditorCustomWorkers.create(); },
+     [] { guiEditorCustomWorkers.open(); }, nullptr, [] { guiEditorCustomWorkers.refresh(); }},
+    {u"GUI_EditorTranslation"},
+    {u"GUI_EditorObjects"},
+    {u"GUI_EditorEvents"},
+    {u"GUI_EditorEventsLoad"},
+    {u"GUI_EditorEventsSave"},
+    {u"GUI_EditorProfession", &guiEditorProfession, [] { guiEditorProfession.create(); },
+     [] { guiEditorProfession.open(); }, nullptr, [] { guiEditorProfession.refresh(); }},
+    {u"GUI_EditorChallange"},
+    {u"GUI_EditorTalks", &guiEditorTalks, [] { guiEditorTalks.create(); }, [] { guiEditorTalks.open(); }, nullptr,
+     [] { guiEditorTalks.refresh(); }},
+    {u"GUI_EditorUpgrades"},
+    {u"GUI_EditorQuests", &guiEditorQuests, [] { guiEditorQuests.create(); }, [] { guiEditorQuests.open(); },
+     nullptr, [] { guiEditorQuests.refresh(); }},
+    {u"ImagePicker"},
+    {u"EditorContextMenu"},
 };
 const Int EditorWindowCount = Int(sizeof(editorWindows) / sizeof(editorWindows[0]));
+
+EditorWindow *findEditorWindow(const Char *name) {
+  for (Int i = 0; i < EditorWindowCount; ++i)
+    if (Compare(editorWindows[i].name, name, false) == 0) return &editorWindows[i];
+  return nullptr;
+}
 
 void createEditorWindows() {
   for (Int i = 0; i < EditorWindowCount; ++i)
     if (editorWindows[i].create) editorWindows[i].create();
+}
+
+void openEditorWindow(const EditorWindow *row) {
+  if (row && row->window && row->open) row->open();
+}
+
+void hideEditorWindow(const EditorWindow *row) {
+  if (!row || !row->window) return;
+  if (row->hide) row->hide();
+  else row->window->hide();
+}
+
+void refreshEditorWindow(const EditorWindow *row) {
+  if (row && row->window && row->refresh) row->refresh();
+}
+
+void updateEditorWindows() {
+  for (Int i = 0; i < EditorWindowCount; ++i)
+    if (editorWindows[i].window && editorWindows[i].update) editorWindows[i].update();
 }

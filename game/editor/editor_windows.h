@@ -1,16 +1,30 @@
 #pragma once
-// The editor's windows by class name, each with its create (run at every start of the editor) and
-// its open (the data hub's); an empty open: nothing opens it.
+// The editor's windows by class name, in the order the editor's start creates them: each row's
+// create (run at every start of the editor), its open (by the data hub, a mode or another
+// window), its hide, its refresh and the data mode's per-frame update. A row without a window is
+// one not built yet: nothing creates, opens or hides it.
 #include "engine/core/types.h"
-#include "game/editor/gui_editor.h"
+#include "engine/gui/gui_objs.h"
 
 struct EditorWindow {
   const Ko::Char *name;
-  GuiEditor *window;
+  Ko::GuiObjs *window = nullptr;
   void (*create)() = nullptr;
-  void (*open)() = nullptr;
+  void (*open)() = nullptr;     // empty: nothing opens it
+  void (*hide)() = nullptr;     // empty: its top-level objects hidden
+  void (*refresh)() = nullptr;
+  void (*update)() = nullptr;   // run every frame of the data mode
 };
 extern EditorWindow editorWindows[];
 extern const Ko::Int EditorWindowCount;
+
+// The row of the class name (letter case ignored); null for a name the table lacks.
+EditorWindow *findEditorWindow(const Ko::Char *name);
 // Every window with a create, in the table's order.
 void createEditorWindows();
+// The row's open, hide and refresh; nothing for a null row or one not built.
+void openEditorWindow(const EditorWindow *row);
+void hideEditorWindow(const EditorWindow *row);
+void refreshEditorWindow(const EditorWindow *row);
+// Every row's per-frame update, in the table's order.
+void updateEditorWindows();

@@ -27,7 +27,19 @@ void EditorState::del() {
   resourceKey.free();
 }
 
+namespace {
+// A pending copy replaces the scenario; true when one did.
+Bool TakeSnapshot() {
+  if (!editorState.snapshotPending) return false;
+  scenario = editorState.snapshot();
+  editorState.snapshotPending = false;
+  return true;
+}
+}  // namespace
+
 Bool editorAutosave() {
+  // What a test run changed never reaches the copy, also when the editor ends during the run.
+  TakeSnapshot();
   if (!scenario.filePath.is()) return false;
   const SaveRecordRow &row = gameStateRows.scenario;
   // Without the writer the file would be emptied.
@@ -43,11 +55,7 @@ Bool editorAutosave() {
 }
 
 Bool editorEnter() {
-  Bool taken = editorState.snapshotPending;
-  if (taken) {
-    scenario = editorState.snapshot();
-    editorState.snapshotPending = false;
-  }
+  Bool taken = TakeSnapshot();
   editorAutosave();
   return taken;
 }

@@ -95,7 +95,8 @@ struct EditorHooks {
 };
 inline EditorHooks editorHooks;
 
-// The scenario's content through its save row into "<file path>_a", through "@new": false, and
+// The scenario editor's automatic copy: a pending copy first replaces the scenario, then the
+// scenario's content goes through its save row into "<file path>_a", through "@new": false, and
 // the old file kept, when the scenario has no path, the row writes nothing or the write fails.
 Ko::Bool editorAutosave();
 // What every editor mode's entry begins with: a pending copy replaces the scenario, then the

@@ -40,6 +40,7 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
+#include "game/editor/editor_frame.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_helpers.h"
@@ -334,6 +335,7 @@ void wireLandedInitSteps() {
     static const Flt black[4] = {0, 0, 0, 1};
     if (D.created() && D.backBufferView()) D.device->clearRenderTarget(D.backBufferView(), black);
   };
+  installEditorFrame();
 }
 
 Bool Init() {

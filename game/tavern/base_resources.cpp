@@ -8,6 +8,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/gui/list_elm.h"
 #include "game/objects/part_assets.h"
 #include "game/tavern/tavern_records.h"
 #include "game/ai/record_io.h"
@@ -133,6 +134,12 @@ Bool BaseResources::load(File &f) {
 }
 
 BaseResources *findResource(const String &key) { return scenario.resources.find(key); }
+
+Bool BaseResources::toListElm(ListElm &row, const BaseResources *resource) {
+  if (!resource) return false;
+  row.set(resourceDisplayName(resource->key), resource->icon, resource->key);
+  return true;
+}
 
 String resourceDisplayName(const String &key) { return langTexts.get(String(u"resources.") + key, false); }
 

@@ -10,6 +10,7 @@
 namespace Ko {
 class File;
 }
+struct ListElm;
 
 struct BaseResources {
   // Price and today's price, freshness (truncated toward zero), icon, pack object and a flat
@@ -28,6 +29,10 @@ struct BaseResources {
   Ko::Bool save(Ko::File &f) const;
   // Versions 0 to 4; a wrong end tag is logged and gives false, the fields read so far stay.
   Ko::Bool load(Ko::File &f);
+
+  // A row of a resource list: the display name, the icon and the key. False, the row untouched,
+  // for a null resource.
+  static Ko::Bool toListElm(ListElm &row, const BaseResources *resource);
 
   Ko::String key;
   Ko::CacheRef<Ko::Image> icon;

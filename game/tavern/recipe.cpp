@@ -3,6 +3,7 @@
 #include "content/asset_ids.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/gui/list_elm.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/base_resources.h"
@@ -24,6 +25,16 @@ Recipe &Recipe::addIngredient(const String &resource, Bool force, const Map<Stri
 
 String Recipe::displayName() const {
   return customName.is() ? customName : langTexts.get(String(u"recipe.") + key, false);
+}
+
+Bool RecipeListRow::set(ListElm &row, const Recipe *recipe) {
+  if (!recipe) return false;
+  row.set(recipe->displayName(), recipe->icon, recipe->key);
+  if (recipe->onMenu) row.image2 = AssetIds::Image::world_neededIcon;
+  else row.image2.clear();
+  if (!recipe->cookableNow()) row.image3 = AssetIds::Image::menu_warning;
+  else row.image3.clear();
+  return true;
 }
 
 RecipeExtra::RecipeExtra()

@@ -30,6 +30,7 @@ struct RecipeExtra {
 };
 
 struct BaseResources;
+struct ListElm;
 namespace Ko {
 class File;
 }
@@ -84,6 +85,13 @@ struct Recipe {
   Ko::String cookAnimation;          // animation catalogue key
   Ko::Int fuel = 1;
   Ko::Color colour = Ko::Color(255, 255, 255, 255);  // a listed copy's row tint; not stored
+};
+
+// A row of a recipe list: the display name, the icon and the key; the on-the-menu marker in the
+// second image and the warning icon in the third when it cannot be cooked now (else none).
+// False, the row untouched, for a null recipe.
+struct RecipeListRow {
+  static Ko::Bool set(ListElm &row, const Recipe *recipe);
 };
 
 // The catalogue as a file holds it: a count, then the key and record of each entry in key order.

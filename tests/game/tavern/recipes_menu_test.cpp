@@ -1,5 +1,7 @@
 // Recipes and the menu: the suggested price and time band, what cooking lacks, the recipe
 // records of every version, and the menu's positions with their availability.
+#include "content/asset_ids.h"
+#include "game/gui/list_elm.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/room.h"
 #include "tests/game/tavern/goods_fixture.h"
@@ -87,6 +89,32 @@ TEST_F(RecipesAndMenu, MissingThingsComeAsLinesIngredientsLastFirst) {
   EXPECT_TRUE(soup.cookableNow());
   soup.customName = u"Grandma's soup";
   EXPECT_EQ(Text(soup.displayName()), "Grandma's soup");
+  langTexts.map.clear();
+}
+
+TEST_F(RecipesAndMenu, ListRowsMarkWhatIsOnTheMenuAndWhatCannotBeCookedNow) {
+  langTexts.set(String(u"resources.fish"), String(u"Fish"), false);
+  Recipe &soup = Dish(u"soup", {u"fish"});
+  soup.customName = u"Fish soup";
+  ListElm row;
+  EXPECT_FALSE(RecipeListRow::set(row, nullptr));
+  ASSERT_TRUE(RecipeListRow::set(row, &soup));
+  EXPECT_EQ(Text(row.text), "Fish soup");
+  EXPECT_EQ(Text(row.key), "soup");
+  EXPECT_FALSE(row.image2.get());
+  EXPECT_EQ(row.image3.id(), AssetIds::Image::menu_warning);
+  // Cookable and on the menu: the marker, and the warning gone from the row it fills again.
+  Stock()["fish"] = 1;
+  soup.onMenu = 1;
+  ASSERT_TRUE(RecipeListRow::set(row, &soup));
+  EXPECT_EQ(row.image2.id(), AssetIds::Image::world_neededIcon);
+  EXPECT_FALSE(row.image3.get());
+
+  ListElm resourceRow;
+  EXPECT_FALSE(BaseResources::toListElm(resourceRow, nullptr));
+  ASSERT_TRUE(BaseResources::toListElm(resourceRow, scenario.resources.find(String(u"fish"))));
+  EXPECT_EQ(Text(resourceRow.text), "Fish");
+  EXPECT_EQ(Text(resourceRow.key), "fish");
   langTexts.map.clear();
 }
 

@@ -1,0 +1,99 @@
+#include "game/editor/editor_frame.h"
+
+#include "content/asset_ids.h"
+#include "engine/gui/controls/button.h"
+#include "engine/gui/controls/window_io.h"
+#include "engine/gui/gui.h"
+#include "game/editor/editor_data.h"
+#include "game/editor/editor_scenario.h"
+#include "game/editor/editor_windows.h"
+#include "game/frame/editor_state.h"
+#include "game/frame/loading.h"
+#include "game/frame/mode.h"
+#include "game/frame/starters.h"
+#include "game/gui/game_gui.h"
+
+using namespace Ko;
+
+EditorModeBar editorModeBar;
+
+namespace {
+template <Int Id> void SetModeOf(void *) { setMode(Id); }
+
+WindowIO fileDialogs[EditorFileDialogCount];
+Bool fileDialogMade[EditorFileDialogCount] = {};
+
+void LoadChosen(const String &path, void *dialog) {
+  const EditorFileDialog &d = *static_cast<EditorFileDialog *>(dialog);
+  if (d.onLoad) d.onLoad(path);
+}
+void SaveChosen(const String &path, void *dialog) {
+  const EditorFileDialog &d = *static_cast<EditorFileDialog *>(dialog);
+  if (d.onSave) d.onSave(path);
+}
+}  // namespace
+
+void EditorModeBar::create() {
+  loadFile(AssetIds::Gui::EditorModeBar);
+  static const struct {
+    const Char *name;
+    GuiCallback call;
+  } buttons[] = {{u"map", SetModeOf<14>},
+                 {u"local", SetModeOf<15>},
+                 {u"options", SetModeOf<16>},
+                 {u"story", SetModeOf<17>},
+                 {u"data", SetModeOf<18>}};
+  for (const auto &b : buttons) get<Button>(b.name, GO_BUTTON).func(b.call, this);
+  if (GUI.desktop) GUI.desktop->addObjs(*this);
+  hide();
+}
+
+void createEditorFrame() {
+  editorModeBar.create();
+  createEditorWindows();
+}
+
+void showEditorFrame() {
+  editorModeBar.show();
+  refreshEditorWindow(findEditorWindow(u"GUI_EditorScenario"));
+  refreshEditorWindow(findEditorWindow(u"GUI_EditorConversation"));
+}
+
+WindowIO &editorFileDialog(Int index) { return fileDialogs[index]; }
+
+void showEditorFileDialog(Int index, Bool save) {
+  if (index < 0 || index >= EditorFileDialogCount) return;
+  WindowIO &dialog = fileDialogs[index];
+  EditorFileDialog &record = editorState.fileDialogs[index];
+  if (!fileDialogMade[index]) {
+    dialog.create(record.extension, String(), String(), LoadChosen, SaveChosen, &record);
+    if (GUI.desktop) GUI.desktop->add(dialog);
+    fileDialogMade[index] = true;
+  } else {
+    dialog.setExtensions(record.extension);
+  }
+  if (save) dialog.save();
+  else dialog.load();
+}
+
+void installEditorFrame() {
+  EditorHooks &e = editorHooks;
+  if (!e.showCategoryBar)
+    e.showCategoryBar = [](Bool show) {
+      if (show) editorModeBar.show();
+      else editorModeBar.hide();
+    };
+  if (!e.openScenarioWindow) e.openScenarioWindow = [] { guiEditorScenario.open(); };
+  if (!e.closeScenarioWindow) e.closeScenarioWindow = [] { guiEditorScenario.close(); };
+  if (!e.openDataWindow) e.openDataWindow = [] { guiEditorData.open(); };
+  if (!e.closeDataWindows) e.closeDataWindows = [] { guiEditorData.close(); };
+  if (!e.updateDataWindows) e.updateDataWindows = updateEditorWindows;
+  StarterHooks &s = starterHooks;
+  // The windows load their files on the main thread, before the starter's mode step.
+  if (!s.refreshEditors) s.refreshEditors = [] { runOnMainThread(createEditorFrame); };
+  if (!s.showEditor) s.showEditor = showEditorFrame;
+  if (!gameGui.hideEditorMainWindow) gameGui.hideEditorMainWindow = [] { editorModeBar.hide(); };
+  EditorFileDialog &scenarioFiles = editorState.fileDialogs[ScenarioFileDialog];
+  if (!scenarioFiles.onLoad) scenarioFiles.onLoad = [](const String &path) { GUI_EditorScenario::loadScenarioFile(path); };
+  if (!scenarioFiles.onSave) scenarioFiles.onSave = [](const String &path) { GUI_EditorScenario::saveScenarioFile(path); };
+}

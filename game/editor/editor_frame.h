@@ -1,0 +1,36 @@
+#pragma once
+// The editor's frame: the mode bar that switches between the five editor modes, the editor's
+// start (the bar and every editor window created, then shown on the scenario screen), the file
+// dialogs, and the hooks through which the modes and the starter reach the windows.
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+#include "engine/gui/gui_objs.h"
+
+namespace Ko {
+class WindowIO;
+}
+
+// "map", "local", "options", "story" and "data": the modes 14 to 18.
+class EditorModeBar : public Ko::GuiObjs {
+ public:
+  // Loaded, bound, on the desktop and hidden.
+  void create();
+};
+extern EditorModeBar editorModeBar;
+
+// The mode bar, then every editor window in the table's order.
+void createEditorFrame();
+// The start's last window step: the mode bar shown, the scenario and conversation editors
+// refreshed.
+void showEditorFrame();
+// The editor's file dialog of that index (editorState.fileDialogs) shown to load or to save;
+// made at its first use.
+void showEditorFileDialog(Ko::Int index, Ko::Bool save);
+// The dialog of that index as it stands (made or not); index within the editor's dialogs.
+Ko::WindowIO &editorFileDialog(Ko::Int index);
+// The index of the scenario files' dialog.
+inline constexpr Ko::Int ScenarioFileDialog = 4;
+
+// Fills the editor modes', the starter's and the game GUI's hooks to the editor windows, leaving
+// filled ones as they are.
+void installEditorFrame();
