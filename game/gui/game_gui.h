@@ -95,3 +95,7 @@ void installDevWindowHooks();
 // The same for the staff windows: the worker card opened and refreshed by the play modes and the
 // workers, and the windows letting go of a worker that leaves.
 void installStaffWindowHooks();
+// The same for the object and offer windows: the object window opened by a click or an object's
+// menu, the rent-room window by a guest's menu and the scripts, the offer's flight drawn by the
+// play mode and the offer given back by the end of the persuasion game.
+void installObjectWindowHooks();
