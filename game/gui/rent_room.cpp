@@ -212,6 +212,14 @@ void installObjectWindowHooks() {
   if (!guestMenuHooks.openRentWindow) guestMenuHooks.openRentWindow = openRent;
   if (!scriptHooks.openRentRoom) scriptHooks.openRentRoom = openRent;
   PersuasionHooks &persuasion = persuasionHooks;
+  // The persuasion games fade the offer (and the side menu) out and back in by class name.
+  if (!persuasion.fadeWindow) persuasion.fadeWindow = [](const Char *name, Bool in) {
+    for (GameWindow &w : gameWindows)
+      if (w.created && Compare(w.name, name, true) == 0) {
+        if (in) w.window->fadeIn();
+        else w.window->fadeOut();
+      }
+  };
   if (!persuasion.reopenOffer) persuasion.reopenOffer = [](Bool markUsed) {
     if (gameWindow(W::GUI_WorkerOffer).created) guiWorkerOffer.open(markUsed);
   };

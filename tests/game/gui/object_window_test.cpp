@@ -1,6 +1,7 @@
 // The object window made from the game's archive: the storage caption and tab, durability, the
 // traits shown, users that left, the tabs a group offers, a destroyed object; the cooking panel's
-// stocks, batch maximum, recipe list and cook tasks; and the garden panel.
+// stocks, batch maximum, recipe list and cook tasks; the garden panel; and the hooks that open
+// the object and rent windows.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,11 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "game/ai/task_manager.h"
+#include "game/characters/guest.h"
+#include "game/characters/guest_menu.h"
+#include "game/frame/world_modes.h"
+#include "game/objects/object_hooks.h"
+#include "game/script/script_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/crops.h"
 #include "staff_fixture.h"
@@ -304,5 +310,69 @@ TEST_F(ObjectWindow, TheGardenShowsItsLevelsAndItsCrop) {
   EXPECT_EQ(text(guiObject, u"gName"), "carrot");
   EXPECT_TRUE(image(u"gIco").valid());
   EXPECT_EQ(text(guiObject, u"timeLeft"), "Ready In : 7");
+}
+}  // namespace
+
+namespace {
+using namespace Ko;
+
+// The modes, the object menus, the guests' menus and the scripts open the windows through hooks.
+class WindowHooks : public ObjectWindow {
+ protected:
+  void SetUp() override {
+    ObjectWindow::SetUp();
+    objects_ = objectHooks;
+    modes_ = worldModeHooks;
+    menus_ = guestMenuHooks;
+    scripts_ = scriptHooks;
+    objectHooks.openObjectWindow = nullptr;
+    worldModeHooks.showObjectWindow = nullptr;
+    guestMenuHooks.openRentWindow = nullptr;
+    scriptHooks.openRentRoom = nullptr;
+    installObjectWindowHooks();
+    create({GameWindowId::GUI_RentRoom});
+  }
+  void TearDown() override {
+    guiRentRoom.release();
+    Guests.clear();
+    objectHooks = objects_;
+    worldModeHooks = modes_;
+    guestMenuHooks = menus_;
+    scriptHooks = scripts_;
+    ObjectWindow::TearDown();
+  }
+
+ private:
+  ObjectHooks objects_;
+  WorldModeHooks modes_;
+  GuestMenuHooks menus_;
+  ScriptHooks scripts_;
+};
+
+TEST_F(WindowHooks, AClickOrAMenuEntryOpensTheObjectWindowOnThatObject) {
+  for (Int route = 0; route < 2; ++route) {
+    SCOPED_TRACE(route);
+    guiObject.hide();
+    GameObject &o = object({});
+    o.name_ = u"Barrel";
+    if (route == 0) worldModeHooks.showObjectWindow(o);
+    else objectHooks.openObjectWindow(o);
+    EXPECT_TRUE(shown(u"bg", GO_WINDOW));
+    EXPECT_EQ(guiObject.object.get(), &o);
+    EXPECT_EQ(text(guiObject, u"name"), "Barrel");
+  }
+}
+
+TEST_F(WindowHooks, AGuestsMenuOrAScriptOpensTheRentWindowForThatGuest) {
+  for (void (*open)(Guest &) : {guestMenuHooks.openRentWindow, scriptHooks.openRentRoom}) {
+    guiRentRoom.hide();
+    Guest &g = Guests.New();
+    g.setId(UID().makeNew());
+    g.name_ = u"Lodger";
+    open(g);
+    EXPECT_TRUE(visible(guiRentRoom, u""));
+    EXPECT_EQ(guiRentRoom.guest.get(), &g);
+    EXPECT_EQ(text(guiRentRoom, u"name"), "Lodger");
+  }
 }
 }  // namespace
