@@ -157,18 +157,29 @@ TEST_F(ObjectWindow, SixOfTheTraitsWithALevelShow) {
 
 TEST_F(ObjectWindow, AUserThatLeftTheWorldIsDroppedAtTheNextRefresh) {
   GameObject &bench = object({});
-  Worker &stays = worker(u"laborer1", u"Stays");
-  Worker &leaves = worker(u"laborer1", u"Leaves");
+  // Guests keep their block's memory when they leave the list, as the game's characters do.
+  auto guest = [](const char16_t *name) -> Guest & {
+    Guest &g = Guests.New();
+    g.setId(UID().makeNew());
+    g.name_ = name;
+    return g;
+  };
+  Guest &stays = guest(u"Stays");
+  Guest &leaves = guest(u"Leaves");
   bench.users.New().set(&stays);
   bench.users.New().set(&leaves);
   guiObject.openOn(bench);
   EXPECT_EQ(tip(u"us2"), "Leaves");
-  remove(leaves);
+  // Its slot now holds someone else.
+  Guests.removeElement(&leaves);
+  Guest &next = guest(u"Next");
+  ASSERT_EQ(&next, &leaves);
   guiObject.refresh();
   ASSERT_EQ(bench.users.count(), 1);
   EXPECT_EQ(bench.users[0].get(), &stays);
   EXPECT_EQ(tip(u"us1"), "Stays");
   EXPECT_FALSE(image(u"us2").valid());
+  Guests.clear();
 }
 
 TEST_F(ObjectWindow, TheGroupsDecideTheCookAndGardenTabs) {
@@ -196,7 +207,9 @@ TEST_F(ObjectWindow, ADestroyedObjectHidesTheWindowAndItsTabsDoNothing) {
   guiObject.recipeKey = u"stew";
   guiObject.openOn(o);
   ASSERT_TRUE(shown(u"bg", GO_WINDOW));
+  // Its slot now holds another object.
   GameObjects.removeElement(&o);
+  ASSERT_EQ(&object({}), &o);
   gameGui.update();
   EXPECT_FALSE(shown(u"bg", GO_WINDOW));
   guiObject.show();

@@ -153,7 +153,9 @@ TEST_F(RentRoom, AGuestWhoLeftClosesTheWindowAndCannotRent) {
   guiRentRoom.setGuest(g);
   guiRentRoom.show();
   choose(r);
+  // Its slot now holds another guest.
   Guests.removeElement(&g);
+  ASSERT_EQ(&guest({true}), &g);
   guiRentRoom.refresh();
   EXPECT_FALSE(visible(guiRentRoom, u""));
   guiRentRoom.rent();
