@@ -330,6 +330,7 @@ void wireLandedInitSteps() {
     Memx<Location> &places = scenario.localMap.locations;
     for (Int i = places.count() - 1; i >= 0; --i) places[i].newDay();
   };
+  installObjectWindowHooks();
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

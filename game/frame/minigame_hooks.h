@@ -65,6 +65,10 @@ struct PersuasionHooks {
   Ko::Int (*meterValue)() = nullptr;
   // The band picture over the wheel's hub, in that square.
   void (*drawBandPicture)(Ko::Int picture, const Ko::Rect &square) = nullptr;
+  // The job seeker's offer after the card game: opened again with the persuasion spent, or
+  // showing the term that changed and by how much (nothing without the offer window).
+  void (*reopenOffer)(Ko::Bool markUsed) = nullptr;
+  void (*showPersuasionResult)(Ko::Int term, Ko::Int change) = nullptr;
 };
 inline PersuasionHooks persuasionHooks;
 

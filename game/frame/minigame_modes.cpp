@@ -243,6 +243,16 @@ void Mode_PersuassionMinigameCards::forwardCard(Int index, Int flag) {
   if (current) current->card(index, flag);
 }
 
+void endPersuasion(Int outcome, Int term, Int change) {
+  setMode(1);
+  const PersuasionHooks &h = persuasionHooks;
+  if (outcome == Mode_PersuassionMinigameCards::Failed) {
+    if (h.reopenOffer) h.reopenOffer(true);
+  } else if (h.showPersuasionResult) {
+    h.showPersuasionResult(term, change);
+  }
+}
+
 void Mode_DicesMiniGame::enter() {
   freezeCharacters();
   hideGameWindows();

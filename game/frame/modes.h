@@ -251,6 +251,8 @@ class Mode_PersuassionMinigame : public Mode {
 // 8: the persuasion cards.
 class Mode_PersuassionMinigameCards : public Mode {
  public:
+  static constexpr Ko::Int Failed = 4;  // the outcome of a lost game
+  Ko::UID applicant;  // the job seeker persuaded, by id
   Ko::Int traitIndex = 0;
   Ko::Memc<Ko::Int> skillValues;
   Ko::Int cardCounts[5] = {};
@@ -267,6 +269,9 @@ class Mode_PersuassionMinigameCards : public Mode {
   // A card button's press, passed to the state in force.
   void forwardCard(Ko::Int index, Ko::Int flag);
 };
+// The end of either persuasion game: back to play, then the offer opened again with the
+// persuasion spent for a lost game (outcome 4), or showing the changed term otherwise.
+void endPersuasion(Ko::Int outcome, Ko::Int term, Ko::Int change);
 
 // 9: dice.
 class Mode_DicesMiniGame : public Mode {

@@ -401,6 +401,23 @@ void FillBuiltWindows() {
   shopping.setTexts = [](GuiObjs &w) { As<GUI_ShoppingList>(w).setTexts(); };
   shopping.update = [](GuiObjs &w) { As<GUI_ShoppingList>(w).update(); };
   shopping.release = [](GuiObjs &w) { As<GUI_ShoppingList>(w).release(); };
+  // The job seeker's offer, the hiring offers, the object window and the rent-room window.
+  GameWindow &offer = gameWindow(W::GUI_WorkerOffer);
+  offer.create = [](GuiObjs &w) { As<GUI_WorkerOffer>(w).create(); };
+  offer.release = [](GuiObjs &w) { As<GUI_WorkerOffer>(w).release(); };
+  GameWindow &offers = gameWindow(W::GUI_HireOffers);
+  offers.create = [](GuiObjs &w) { As<GUI_HireOffers>(w).create(); };
+  offers.release = [](GuiObjs &w) { As<GUI_HireOffers>(w).release(); };
+  GameWindow &object = gameWindow(W::GUI_Object);
+  object.create = [](GuiObjs &w) { As<GUI_Object>(w).create(); };
+  object.setTexts = [](GuiObjs &w) { As<GUI_Object>(w).setTexts(); };
+  object.update = [](GuiObjs &w) { As<GUI_Object>(w).update(); };
+  object.layout = [](GuiObjs &w) { As<GUI_Object>(w).layout(); };
+  object.release = [](GuiObjs &w) { As<GUI_Object>(w).release(); };
+  GameWindow &rent = gameWindow(W::GUI_RentRoom);
+  rent.create = [](GuiObjs &w) { As<GUI_RentRoom>(w).create(); };
+  rent.setTexts = [](GuiObjs &w) { As<GUI_RentRoom>(w).setTexts(); };
+  rent.release = [](GuiObjs &w) { As<GUI_RentRoom>(w).release(); };
 }
 }  // namespace
 

@@ -98,3 +98,7 @@ void installStaffWindowHooks();
 // The same for the stock count: the game's amount look-up, the clock's and the load's recounts
 // and the shortcut's opening.
 void installWarehouseHooks();
+// The same for the object and offer windows: the object window opened by a click or an object's
+// menu, the rent-room window by a guest's menu and the scripts, the offer's flight drawn by the
+// play mode and the offer given back by the end of the persuasion game.
+void installObjectWindowHooks();

@@ -16,6 +16,7 @@
 #include "engine/gui/controls/list.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui_objs.h"
+#include "engine/gui/text_style.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/frame/save_list.h"
@@ -473,10 +474,33 @@ class GUI_GuestList : public Ko::GuiObjs {
   Ko::Memc<ListElm> rows;
   Ko::Int selected = -1;
 };
+// One job applicant's terms: persuading it once in the card game, revealing a hidden trait for
+// political gossip, and hiring it. The applicant is held by its id and looked up in the job
+// market at each use, so one that has left the market is forgotten.
 class GUI_WorkerOffer : public Ko::GuiObjs {
  public:
+  static constexpr Ko::Int DiscoverCost = 5;
+  static constexpr Ko::Int Traits = 6;  // trait pictures
   Ko::GuiObjs second;
   GuiImageTween tween;
+  Ko::UID applicantId;  // zero: none
+  Ko::Text *counter = nullptr;
+  Ko::CacheRef<Ko::Image> arrowUp, arrowDown;
+
+  void create();
+  // The applicant given becomes the shown one; markUsed spends its persuasion; the arrows clear.
+  void open(Ko::Bool markUsed, WannabeWorker *applicant = nullptr);
+  // The card game's result: the term 0..3 marked up (change >= 0) or down, the other arrows clear.
+  void showPersuasionResult(Ko::Int term, Ko::Int change);
+  void refresh();
+  void drawEffect();
+  void close();
+  void persuade();
+  void discover();
+  void hire();
+  // The stored applicant while the job market still holds it; forgotten otherwise.
+  WannabeWorker *applicant();
+  void release();
 };
 // A line of the HUD's task list: an objective of the shown challenge.
 struct infoTask {
@@ -690,16 +714,67 @@ class GUI_NewDaySales : public Ko::GuiObjs {
  public:
   Ko::Int number = 0;
 };
+// The applicants of one profession, newest first, one at a time, and the hire of the shown one.
 class GUI_HireOffers : public Ko::GuiObjs {
  public:
-  Ko::Memc<Ko::Int> offers;
-  Ko::Int number = 0;
-  Ko::String text;
+  Ko::Memc<Ko::Int> offers;  // indexes into the job market's applicants
+  Ko::Int number = 0;        // the position in offers
+  Ko::String text;           // the profession filter
+
+  void create();
+  void refresh();
+  void choose(const Ko::Char *profession);
+  void next();
+  void previous();
+  void hire();
+  void release();
 };
+// What the object window opens of windows other parts build; an empty hook is the absent case:
+// no storage list to open. The stock it reads is the game's one count, warehouseAmount.
+struct ObjectWindowHooks {
+  void (*showStorageList)(GameObject &object) = nullptr;
+};
+inline ObjectWindowHooks objectWindowHooks;
+// An item list that draws each stack's badge and amount over its icon.
+class ListItems : public Ko::List<Item> {
+ public:
+  Ko::CacheRef<Ko::TextStyle> style;
+  void draw(const Ko::GuiContext &ctx) override;
+};
+// One piece of furniture: its texts, traits, durability, users and resources, and the tabs of its
+// storage, its cooking and its garden. The object is held by reference: once it is gone the window
+// hides and its tabs and cooking do nothing.
 class GUI_Object : public Ko::GuiObjs {
  public:
+  ListItems res, take;
   Ko::Memc<ListElm> rows;
   Ko::List<ListElm> list;
+  ObjRef<GameObject> object;
+  Ko::String recipeKey;  // the selected recipe, kept across objects; looked up at each use
+  Ko::Int batchMax = 0, batchAmount = 0;
+  Ko::Flt durabilityWidth = 0;
+  Ko::UID tabImage, markedTabImage;
+
+  void create();
+  void setTexts();
+  void open();
+  // Shows the window, the object set and refreshed.
+  void openOn(GameObject &shown);
+  void layout();
+  void update();
+  void refresh();
+  void refreshStorage();
+  void fillCookList();
+  void onRecipeSelected();
+  void prepare();
+  // The panel of the tab, its fill and its marker; nothing once the object is gone.
+  void showTab(Ko::Int tab);
+  void release();
+  // The live object; the window hides when the one it showed has gone.
+  GameObject *shown();
+  const Recipe *selectedRecipe() const;
+  // The amount of the slider's value: trunc((max - 1) x value + 1).
+  static Ko::Int amountOf(Ko::Int batchMax, Ko::Flt sliderValue);
 };
 // The settings window: its controls edit the user settings at once; closing it writes them.
 class GUI_Options : public Ko::GuiObjs {
@@ -744,10 +819,29 @@ class GUI_QuestAdventurer : public Ko::GuiObjs {
 };
 class GUI_QuestLog : public Ko::GuiObjs {};
 class GUI_QuestList : public Ko::GuiObjs {};
+class Guest;
+class Room;
+// Renting one of the private rooms to a guest: its requirements tested against the chosen room.
 class GUI_RentRoom : public Ko::GuiObjs {
  public:
+  static constexpr Ko::Int Requirements = 6;
   Ko::List<ListElm> list;
   Ko::Memc<ListElm> rows;
+  ObjRef<Guest> guest;
+  Ko::Int selectedRoom = -1;  // the room id; -1 none
+
+  void create();
+  void setTexts();
+  void setGuest(Guest &guest);
+  void refresh();
+  void fillRooms();
+  void onSelect();
+  // Whether the guest may rent the room; the marks and the verdict follow.
+  Ko::Bool testRoom(Room &room);
+  void rent();
+  void release();
+  // "owned" for a living tenant, "empty" for a rentable room, else "noR".
+  static const Ko::Char *statusKey(const Room &room);
 };
 // A picture window nothing opens: where its picture would go, kept at create.
 class GUI_ResidentInfo : public Ko::GuiObjs {
