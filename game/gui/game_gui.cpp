@@ -388,6 +388,16 @@ void FillBuiltWindows() {
   GameWindow &levelUp = gameWindow(W::GUI_LevelUp);
   levelUp.create = [](GuiObjs &w) { As<GUI_LevelUp>(w).create(); };
   levelUp.update = [](GuiObjs &w) { As<GUI_LevelUp>(w).update(); };
+
+  // The conversation windows, which the conversation mode drives, and the answer tip.
+  for (W id : {W::Window_Conversation, W::Window_ConversationEvent}) {
+    GameWindow &talk = gameWindow(id);
+    talk.create = [](GuiObjs &w) { As<ConversationWindow>(w).create(); };
+    talk.release = [](GuiObjs &w) { As<ConversationWindow>(w).release(); };
+  }
+  GameWindow &tip = gameWindow(W::GUI_Tip);
+  tip.create = [](GuiObjs &w) { As<GUI_Tip>(w).create(); };
+  tip.setTexts = [](GuiObjs &w) { As<GUI_Tip>(w).setTexts(); };
 }
 }  // namespace
 

@@ -95,3 +95,6 @@ void installDevWindowHooks();
 // The same for the staff windows: the worker card opened and refreshed by the play modes and the
 // workers, and the windows letting go of a worker that leaves.
 void installStaffWindowHooks();
+// The same for the conversation windows: the conversation mode's start, frame and end, the
+// portrait's place, and the scripts' lines into the log and the speaker's name.
+void installConversationHooks();
