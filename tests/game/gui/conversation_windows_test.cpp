@@ -11,6 +11,7 @@
 #include "engine/app/keyboard.h"
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/window.h"
+#include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_state.h"
 #include "game/frame/mode.h"
@@ -62,6 +63,8 @@ class Talk : public MenuTest::MenuWindows {
     story_ = storyHooks;
     script_ = scriptHooks;
     state_ = gameStateHooks;
+    worker_ = workerHooks;
+    workerHooks.startConversation = nullptr;
     storyHooks = StoryHooks();
     scriptHooks = ScriptHooks();
     gameStateHooks = GameStateHooks();
@@ -92,6 +95,7 @@ class Talk : public MenuTest::MenuWindows {
     storyHooks = story_;
     scriptHooks = script_;
     gameStateHooks = state_;
+    workerHooks = worker_;
     scriptRunner.close();
     MenuWindows::TearDown();
   }
@@ -148,6 +152,7 @@ class Talk : public MenuTest::MenuWindows {
   StoryHooks story_;
   ScriptHooks script_;
   GameStateHooks state_;
+  WorkerHooks worker_;
 };
 
 TEST_F(Talk, FromTheArchiveEveryElementIsFoundAndTheTipStartsHidden) {
@@ -404,5 +409,44 @@ TEST_F(Talk, TheEventWindowShowsTheLinesPictureInsideIt) {
   setMode(1);
   start(c);
   EXPECT_EQ(modeConversation.portrait.id(), AssetIds::Image::workerCard_shift2_normal);
+}
+}  // namespace
+
+namespace {
+TEST_F(Talk, OfMoreThanFiveAnswersTheFirstFiveAreOfferedAndAVanishedOneDoesNothing) {
+  Conversation &c = conversation();
+  line(c, u"q", u"Choose.", {u"1", u"2", u"3", u"4", u"5", u"6"});
+  for (const Char *key : {u"1", u"2", u"3", u"4", u"5", u"6"}) line(c, key, key, {u"q"});
+  start(c);
+  for (Int i = 0; i < 5; ++i) EXPECT_EQ(answerText(i), "[" + std::to_string(i + 1) + "]   " + std::to_string(i + 1));
+  EXPECT_EQ(window().answerKeys.count(), 5);
+
+  // The editor takes the second answer's line away while it is offered.
+  c.lines.removeKey(String(u"2"));
+  digit(2);
+  EXPECT_EQ(logged().size(), 1u);
+  digit(3);
+  EXPECT_EQ(logged().size(), 3u);
+}
+
+TEST_F(Talk, ScriptsReachTheLogOfTheCurrentStyleAndTheSpeakersName) {
+  Conversation &c = conversation();
+  line(c, u"q", u"Storm!", {u"a"}).displayedName = u"Guard";
+  line(c, u"a", u"Run.", {u"q"});
+  start(c, true);
+  scriptHooks.conversationMessage(String(u"You feel brave."), nullptr);
+  EXPECT_EQ(Text8(windowConversationEvent.log.entries.last().text), said("You feel brave."));
+  EXPECT_EQ(windowConversation.log.entries.count(), 0);
+  setMode(1);
+  start(c);
+  EXPECT_EQ(Text8(scriptHooks.conversationName()), "Guard");
+
+  // An interaction menu's command names the conversation to make current.
+  setMode(1);
+  modeConversation.conversation = nullptr;
+  EXPECT_FALSE(workerHooks.startConversation(String(u"nothing")));
+  EXPECT_EQ(modeConversation.conversation, nullptr);
+  EXPECT_TRUE(workerHooks.startConversation(String(u"TALK")));
+  EXPECT_EQ(modeConversation.conversation, &c);
 }
 }  // namespace
