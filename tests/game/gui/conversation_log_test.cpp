@@ -3,6 +3,7 @@
 // the text entries' lead.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/gui/controls/region.h"
@@ -141,14 +142,18 @@ TEST_F(ConversationLog, OutsideARegionItWrapsAtWidthZeroAndDrawsNothing) {
 }
 
 TEST_F(ConversationLog, AnswerEntriesGoWhileTheOthersStay) {
-  DialogueLine said, answer;
+  DialogueLine said;
   said.text = u"said";
-  answer.text = u"pick";
-  answer.answer = 1;
-  log.addLineEntry(answer);
   log.addLineEntry(said);
   log.addTextEntry(String(u"chosen"), nullptr);
-  log.addLineEntry(answer);
+  {
+    // Answers of a conversation whose lines a scenario load has since freed.
+    auto answer = std::make_unique<DialogueLine>();
+    answer->text = u"pick";
+    answer->answer = 1;
+    log.addLineEntry(*answer);
+    log.addLineEntry(*answer);
+  }
   log.dropAnswers();
   ASSERT_EQ(log.entries.count(), 2);
   EXPECT_EQ(log.entries[0].line, &said);
