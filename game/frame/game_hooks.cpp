@@ -331,6 +331,7 @@ void wireLandedInitSteps() {
     for (Int i = places.count() - 1; i >= 0; --i) places[i].newDay();
   };
   installObjectWindowHooks();
+  installConversationHooks();
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

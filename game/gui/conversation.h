@@ -1,5 +1,6 @@
 #pragma once
-// A conversation tree and its lines.
+// A conversation tree and its lines: the stored records of every version and what a record does
+// on its own (its start line, a line's condition and its text in the current language).
 #include "engine/core/map.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
@@ -7,6 +8,7 @@
 namespace Ko {
 class File;
 }
+struct ListElm;
 
 struct DialogueLine {
   Ko::String text;  // in the default language
@@ -29,9 +31,15 @@ struct DialogueLine {
 
   // The variant of the current language when it has one, else the text.
   const Ko::String &localizedText() const;
-  // For now only the version and the end tag "dialogue": the line's fields are not stored yet.
+  // True for an empty condition without running anything; else the condition runs as Lua with
+  // "result" reset to 0 first, so one that does not compile or fails is false.
+  Ko::Bool conditionHolds() const;
+  // The newest record (version 6) with its end tag "dialogue"; always true.
   Ko::Bool save(Ko::File &f) const;
-  // Any version reads nothing before the end tag; false, logged, for a wrong tag.
+  // A record of any version; fields a version lacks keep their values. Versions 1 to 3 hold a
+  // script key where the tip script stands: the script's source is taken, an empty script made
+  // under the key when there is none. False, logged, for a wrong end tag, a count the bytes left
+  // cannot hold or a stream cut short.
   Ko::Bool load(Ko::File &f);
 };
 
@@ -43,11 +51,23 @@ struct Conversation {
   Ko::String startLineKey;
   Ko::Map<Ko::String, DialogueLine> lines;
 
-  // For now only the version and the end tag "Conversation": the lines are not stored yet.
+  // The newest record (version 3): the lines in key order, then the end tag "Conversation";
+  // always true.
   Ko::Bool save(Ko::File &f) const;
-  // Any version reads nothing before the end tag; false, logged, for a wrong tag.
+  // A record of any version: version 3 replaces the lines, versions 1 and 2 drop their stored
+  // keys and keep the lines. A line that fails is logged and reading goes on while the stream
+  // is sound. False, logged, for a wrong end tag, a line count the bytes left cannot hold or a
+  // stream cut short.
   Ko::Bool load(Ko::File &f);
+  // The start line becomes the current one; without a start key the first line in key order.
+  void resetToStart();
+  // The current line; null when its key names none.
+  DialogueLine *currentLine() const { return lines.find(currentLineKey); }
 };
+
+// The editor's conversation list row: the name as its text, keyed by the conversation's key;
+// false for no conversation.
+Ko::Bool conversationListEntry(ListElm &row, const Conversation *conversation);
 
 // The conversation editor's current conversation and its selected line; null while none is.
 inline Conversation *editorCurrentConversation = nullptr;

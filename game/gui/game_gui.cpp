@@ -418,6 +418,15 @@ void FillBuiltWindows() {
   rent.create = [](GuiObjs &w) { As<GUI_RentRoom>(w).create(); };
   rent.setTexts = [](GuiObjs &w) { As<GUI_RentRoom>(w).setTexts(); };
   rent.release = [](GuiObjs &w) { As<GUI_RentRoom>(w).release(); };
+  // The conversation windows, which the conversation mode drives, and the answer tip.
+  for (W id : {W::Window_Conversation, W::Window_ConversationEvent}) {
+    GameWindow &talk = gameWindow(id);
+    talk.create = [](GuiObjs &w) { As<ConversationWindow>(w).create(); };
+    talk.release = [](GuiObjs &w) { As<ConversationWindow>(w).release(); };
+  }
+  GameWindow &tip = gameWindow(W::GUI_Tip);
+  tip.create = [](GuiObjs &w) { As<GUI_Tip>(w).create(); };
+  tip.setTexts = [](GuiObjs &w) { As<GUI_Tip>(w).setTexts(); };
 }
 }  // namespace
 

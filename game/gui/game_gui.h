@@ -102,3 +102,6 @@ void installWarehouseHooks();
 // menu, the rent-room window by a guest's menu and the scripts, the offer's flight drawn by the
 // play mode and the offer given back by the end of the persuasion game.
 void installObjectWindowHooks();
+// The same for the conversation windows: the conversation mode's start, frame and end, the
+// portrait's place, and the scripts' lines into the log and the speaker's name.
+void installConversationHooks();

@@ -25,6 +25,7 @@
 #include "game/tavern/recipe.h"
 #include "game/world/map/merchant.h"
 #include "game/gui/chart_image.h"
+#include "game/gui/conversation_log.h"
 #include "game/gui/gui_effects.h"
 #include "game/gui/list_elm.h"
 #include "game/objects/object_base.h"
@@ -54,6 +55,7 @@ struct Order;
 struct Profession;
 struct TownCrier;
 struct WannabeWorker;
+struct DialogueLine;
 
 // A list over records that live elsewhere, given by their addresses in order.
 template <typename T> class RecordList : public Ko::List<T> {
@@ -1237,9 +1239,61 @@ class GUI_GameMenu : public Ko::GuiObjs {
   void show();
 };
 class GUI_Notifications : public Ko::GuiObjs {};
-class Window_Conversation : public Ko::GuiObjs {};
-class Window_ConversationEvent : public Ko::GuiObjs {};
-class GUI_Tip : public Ko::GuiObjs {};
+// A running conversation in one of its two windows: the current line said into the window's
+// log, its available answers on the buttons "a0" to "a4" with their icons, the digit keys 1 to 5
+// choosing them, and the answer's tip shown while the mouse rests on it.
+class ConversationWindow : public Ko::GuiObjs {
+ public:
+  static constexpr Ko::Int Answers = 5;
+  ChatMessages log;
+  Ko::Memc<Ko::String> answerKeys;  // of the answers on the buttons, in button order
+  Ko::String answerTipScripts[Answers];
+  Ko::Flt hoverTime = 0;  // seconds the mouse has stood still
+  // No answer was available: "a0" ends the conversation.
+  Ko::Byte endOffered = 0;
+
+  explicit ConversationWindow(Ko::Bool eventStyle) : eventStyle_(eventStyle) {}
+
+  void create();
+  // The conversation mode's conversation from its start line.
+  void start();
+  void clearLog() { log.clearEntries(); }
+  void dropUsedAnswers() { log.dropAnswers(); }
+  // The current line and its answers; nothing for a current key that names no line.
+  void refresh();
+  // The digit keys and the answer tips, every frame of the conversation mode.
+  void update();
+  // Answer button i pressed: its line chosen, or the conversation ended when "a0" offers the end.
+  void answer(Ko::Int i);
+  // Its log and its controls let go of, before they go.
+  void release();
+  Ko::Bool eventStyle() const { return eventStyle_; }
+
+ private:
+  Ko::Bool eventStyle_;
+};
+class Window_Conversation : public ConversationWindow {
+ public:
+  Window_Conversation() : ConversationWindow(false) {}
+};
+class Window_ConversationEvent : public ConversationWindow {
+ public:
+  Window_ConversationEvent() : ConversationWindow(true) {}
+};
+// The tip beside an answer, filled by the answer's tip script.
+class GUI_Tip : public Ko::GuiObjs {
+ public:
+  void create();
+  void setTexts();
+};
+// The window of the current style: the conversation mode's.
+ConversationWindow &currentConversationWindow();
+// The player's choice of a line, its text logged into `log`: the line's tries and script, then
+// the end of the conversation for a line without follow-ups, else the first follow-up whose
+// condition holds becomes the current line (none: the line stays) and the window shows it.
+void chooseLine(ChatMessages &log, DialogueLine &line);
+// The log emptied and the game back in play, or in the story editor while the editor runs.
+void endConversation();
 class GUI_TipPages : public Ko::GuiObjs {};
 // A character chosen in the scene mode: its animations played, props put into its hands and its
 // mesh variation set. Nothing happens once the character has gone.
