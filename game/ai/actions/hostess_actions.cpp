@@ -57,7 +57,7 @@ Character *AsChr(TulObject *object) { return dynamic_cast<Character *>(object); 
 Guest *GuestOf(TulObject *object) { return asGuest(AsChr(object)); }
 Character *Partner(const Action &action) { return AsChr(action.extra.other.get()); }
 
-Bool IsLady(const Guest &guest) { return Equal(guest.kind, u"lady", true); }
+Bool IsLady(const Guest &guest) { return Equal(guest.kind, u"lady"); }
 
 // A hostess's engagement record; a stale resident link is logged and gives none.
 Vedeta *HostessRecord(Character *who) {

@@ -370,6 +370,7 @@ TEST_F(Hostesses, HallDancesWalkToTheirSpotAndReportOnlyForHer) {
   for (const Bool fails : {false, true}) {
     SCOPED_TRACE(fails);
     record.busy = 1;
+    record.score = 0;
     Action &lap = Give(lady, u"vedetaLapDance", &client, 1, nullptr, started);
     ASSERT_TRUE(started);
     ASSERT_TRUE(lap.prototype->perform(lap));
@@ -379,6 +380,7 @@ TEST_F(Hostesses, HallDancesWalkToTheirSpotAndReportOnlyForHer) {
     else lap.prototype->finish(lap);
     EXPECT_NEAR(lady.facingTolerance, Pi / 6, 1e-6f);
     EXPECT_FALSE(record.busy);
+    EXPECT_FLOAT_EQ(record.score, 1);  // the step's value
     EXPECT_EQ(virtualTargets.count(), 0);
     EXPECT_FALSE(Logged(lady, "Action failed:"));
   }
@@ -387,6 +389,39 @@ TEST_F(Hostesses, HallDancesWalkToTheirSpotAndReportOnlyForHer) {
   Give(lady, u"vedetaLapDance", nullptr, 1, nullptr, started);
   EXPECT_FALSE(started);
   EXPECT_FALSE(record.busy);
+}
+
+TEST_F(Hostesses, HerServiceStepsBeginTheirActionsAtOnce) {
+  GameObject &screen = tavern.object(Vec(6, 0, 6), {u"changingScreens"});
+  screen.actor.create(Ball(0.3f, Vec()), 1, nullptr, true);
+  screen.actor.pos(Vec(6, 0, 6));
+  screen.actionPoints[0].position = Vec();
+  roomObjects["changingScreens"].add(&screen);
+  Guest &lady = Person(Vec(4, 0, 4), u"lady1", true);
+  Guest &client = Person(Vec(6, 0, 4), u"client", false);
+  Vedeta &record = Record(lady);
+  record.client.set(&client);
+  record.buildDefaultServices();
+  auto service = [&](const char16_t *name) -> VedetaAction & {
+    for (Int i = 0; i < record.services.count(); ++i)
+      if (Equal(record.services[i].name, name)) return record.services[i];
+    return record.services[0];
+  };
+  // The dance walks to its own spot, which only its begin makes.
+  service(u"Dance").perform(record);
+  ASSERT_TRUE(lady.ai.topAction());
+  EXPECT_EQ(Text(lady.ai.topAction()->key), "vedetaDance");
+  EXPECT_TRUE(dynamic_cast<VirtualTarget *>(lady.ai.topAction()->target.get()));
+  lady.ai.cancelAllActions(true);
+  EXPECT_EQ(virtualTargets.count(), 0);
+  // Before a lap dance she undresses behind the screen, which her strip's timeout then does.
+  service(u"Lapdance").perform(record);
+  Action *strip = lady.ai.topAction();
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(Text(strip->key), "strip");
+  EXPECT_EQ(strip->extra.number, 1);
+  strip->prototype->onTimeout(*strip);
+  EXPECT_TRUE(record.undressed);
 }
 
 TEST_F(Hostesses, FlirtAndMassageKeepTheClientSeatedAndOnlyHersReports) {

@@ -418,6 +418,23 @@ TEST_F(TenantPastimes, DollingUpTakesTheDresserPerfumeLeavesItFree) {
   }
 }
 
+TEST_F(TenantPastimes, TheGameFindsATenantsFurnitureInTheRentedRoom) {
+  guestHooks.roomObjects = nullptr;
+  installRoomHooks();
+  ASSERT_TRUE(guestHooks.roomObjects);
+  Guest &g = Tenant(Vec(5, 0, 5), room_.id);
+  Bool started = true;
+  Ko::Test::StartAction(g, u"tenantDollUp", started);
+  EXPECT_FALSE(started);
+  tavern.object(Vec(20, 0, 20), {u"dressers"});  // outside the room
+  Ko::Test::StartAction(g, u"tenantDollUp", started);
+  EXPECT_FALSE(started);
+  GameObject &dresser = tavern.object(Vec(6, 0, 4), {u"dressers"});
+  Action &a = Ko::Test::StartAction(g, u"tenantDollUp", started);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(a.target.get(), &dresser);
+}
+
 TEST_F(TenantPastimes, PractiseHoldsPoseSixThenTen) {
   Furniture(Vec(4, 0, 4), u"beds", 2);
   Guest &g = Tenant(Vec(5, 0, 5), room_.id);
