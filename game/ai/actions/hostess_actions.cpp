@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "content/asset_ids.h"
-#include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
 #include "game/ai/action.h"
@@ -22,6 +21,7 @@
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"
+#include "game/script/game_links.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;
@@ -59,11 +59,12 @@ Character *Partner(const Action &action) { return AsChr(action.extra.other.get()
 
 Bool IsLady(const Guest &guest) { return Equal(guest.kind, u"lady"); }
 
-// A hostess's engagement record; a stale resident link is logged and gives none.
+// A hostess's engagement record; a missing or stale resident link is logged and gives none.
 Vedeta *HostessRecord(Character *who) {
   Guest *guest = asGuest(who);
   if (!guest) return nullptr;
-  Resident *r = guest->checkedResident();
+  Resident *r = guest->validResident();
+  if (!r) LogWarning(String(u"NULL POINTER ERROR"));
   return r ? &r->hostess : nullptr;
 }
 

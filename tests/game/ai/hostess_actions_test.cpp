@@ -389,6 +389,13 @@ TEST_F(Hostesses, HallDancesWalkToTheirSpotAndReportOnlyForHer) {
   Give(lady, u"vedetaLapDance", nullptr, 1, nullptr, started);
   EXPECT_FALSE(started);
   EXPECT_FALSE(record.busy);
+  // A stale resident link reports nothing.
+  record.busy = 1;
+  lady.residentKey = u"someoneElse";
+  Action &stale = Give(lady, u"vedetaDance", &client, 0, nullptr, started);
+  ASSERT_TRUE(started);
+  stale.prototype->finish(stale);
+  EXPECT_TRUE(record.busy);
 }
 
 TEST_F(Hostesses, HerServiceStepsBeginTheirActionsAtOnce) {
