@@ -376,8 +376,11 @@ TEST_F(Hostesses, HallDancesWalkToTheirSpotAndReportOnlyForHer) {
     ASSERT_TRUE(lap.prototype->perform(lap));
     EXPECT_FLOAT_EQ(lap.waitTimer, 21);
     EXPECT_NEAR(lady.facingTolerance, Pi / 96, 1e-6f);
-    if (fails) lap.fail(String(u"test"));
-    else lap.prototype->finish(lap);
+    if (fails) {
+      lap.fail(String(u"test"));
+    } else {
+      lap.prototype->finish(lap);
+    }
     EXPECT_NEAR(lady.facingTolerance, Pi / 6, 1e-6f);
     EXPECT_FALSE(record.busy);
     EXPECT_FLOAT_EQ(record.score, 1);  // the step's value

@@ -159,7 +159,9 @@ TEST_F(TenantPastimes, EachPastimeLastsItsOwnSpan) {
       partner.slot = nullptr;
     }
     // The span is drawn anew each time, not fixed at one end.
-    if (c.high > c.low) EXPECT_GT(highest - lowest, 0.25f * (c.high - c.low));
+    if (c.high > c.low) {
+      EXPECT_GT(highest - lowest, 0.25f * (c.high - c.low));
+    }
   }
 }
 
@@ -321,8 +323,11 @@ TEST_F(TenantPastimes, ATenantWithoutARentedRoomGetsMoodsButNoDelays) {
     ASSERT_TRUE(a.prototype->perform(a));
     a.prototype->finish(a);
     EXPECT_TRUE(HasMood(g, u"DolledUp"));
-    if (rented == 0) EXPECT_EQ(Level(g, u"Fun"), 10);
-    else EXPECT_GE(Level(g, u"Fun"), 25);
+    if (rented == 0) {
+      EXPECT_EQ(Level(g, u"Fun"), 10);
+    } else {
+      EXPECT_GE(Level(g, u"Fun"), 25);
+    }
   }
 }
 
@@ -345,7 +350,9 @@ TEST_F(TenantPastimes, AReaderWithABookSkipsTheSearchButPutsItBackAfterwards) {
     EXPECT_EQ(Text(g.ai.actions[0].key), "guestPutBookBack");
     EXPECT_TRUE(g.ai.actions[0].target.valid());
     EXPECT_EQ(&g.ai.actions[1], &a);
-    if (!holding) EXPECT_EQ(Text(g.ai.actions[2].key), "guestSearchForBook");
+    if (!holding) {
+      EXPECT_EQ(Text(g.ai.actions[2].key), "guestSearchForBook");
+    }
     ASSERT_TRUE(dynamic_cast<SlotSeat *>(a.target.get()));
     ASSERT_TRUE(a.prototype->perform(a));
     EXPECT_EQ(hands[&g], AssetIds::Object::prop_openBook);
