@@ -110,6 +110,13 @@ class TenantPastimes : public ::testing::Test {
     return false;
   }
   static Bool HasMood(Character &who, const char16_t *key) { return who.findMood(String(key)) != nullptr; }
+  // An object of the group standing at the desk, linked both ways as a chair to its table.
+  GameObject &LinkTo(GameObject &desk, const Vec &at, const char16_t *group) {
+    GameObject &o = tavern.object(at, {group});
+    o.table = &desk;
+    desk.linkedChairs.New() = &o;
+    return o;
+  }
 
   Ko::Test::PlaceholderAssets assets_;
   ChrAssets::Animations animations_;
@@ -126,7 +133,7 @@ TEST_F(TenantPastimes, EachPastimeLastsItsOwnSpan) {
   Furniture(Vec(4, 0, 4), u"beds", 2);
   Furniture(Vec(6, 0, 4), u"dressers");
   GameObject &desk = Furniture(Vec(8, 0, 4), u"Desks");
-  desk.linkedChairs.New() = &tavern.object(Vec(8, 0, 5), {u"Seats"});
+  LinkTo(desk, Vec(8, 0, 5), u"Seats");
   Furniture(Vec(4, 0, 8), u"seats", 1);
   Shelf(Vec(8, 0, 8), 3);
   struct Case {
@@ -385,11 +392,11 @@ TEST_F(TenantPastimes, AShelfWithAnEmptyBookPartStopsReadingOneWithoutThePartDoe
 TEST_F(TenantPastimes, WritingNeedsADeskWithALinkedSeat) {
   GameObject &desk = Furniture(Vec(8, 0, 4), u"Desks");
   Guest &g = Tenant(Vec(5, 0, 5), room_.id);
-  desk.linkedChairs.New() = &tavern.object(Vec(8, 0, 5), {u"tables"});
+  LinkTo(desk, Vec(8, 0, 5), u"tables");
   Bool started = true;
   Ko::Test::StartAction(g, u"tenantWriteSong", started);
   EXPECT_FALSE(started);
-  desk.linkedChairs.New() = &tavern.object(Vec(8, 0, 6), {u"Seats"});
+  LinkTo(desk, Vec(8, 0, 6), u"Seats");
   Action &a = Ko::Test::StartAction(g, u"tenantWriteSong", started);
   EXPECT_TRUE(started);
   EXPECT_EQ(a.target.get(), &desk);
