@@ -63,12 +63,11 @@ class Hostesses : public ::testing::Test {
   Guest &Person(const Vec &at, const char16_t *key, Bool lady) {
     Resident &r = *scenario.residents.getOrCreate(String(key));
     r.key = key;
-    r.special = lady ? u"lady" : u"";
     Guest &g = tavern.guest(at);
     g.bindResident(&r);
     g.resident = &r;
     g.residentKey = key;
-    g.kind = r.special;
+    g.kind = lady ? u"lady" : u"";
     if (lady) {
       g.rentedRoom = room_.id;
       g.male = 0;
