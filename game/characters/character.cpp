@@ -256,6 +256,12 @@ Int IndexIn(const Memx<Item> &list, const Item &item) {
 }
 }  // namespace
 
+Item *Character::holdsBook() {
+  for (Int i = inventory.count() - 1; i >= 0; --i)
+    if (inventory[i].kind == ITEM_BOOK) return &inventory[i];
+  return nullptr;
+}
+
 void Character::storeItem(Item &item, Storage &storage, GameObject *object) {
   if (object) {
     if (carried.ptr == &item) carried.clear();

@@ -165,6 +165,8 @@ class Character : public ChrBase {
   Ko::Bool readyForTask();
   // Puts the item into the object's storage, out of the inventory.
   void storeItem(Item &item, Storage &storage, GameObject *object);
+  // The last book of the inventory; null for none.
+  Item *holdsBook();
   // Takes an amount of the item out of the source list into the inventory (negative or too
   // much: the whole stack).
   void takeItem(Item &item, Ko::Memx<Item> &source, Ko::Int amount, Ko::Bool countTaken, Ko::Bool carryIt);

@@ -49,6 +49,7 @@ struct Resident {
   // the tavern's default), the music playing and the game hours of its last performance. None
   // of it is stored.
   Ko::UID bardAnimation;
+  Ko::Byte bardAtSlot = 0;  // practises on the slot's own point rather than half a step ahead
   Ko::Sound music;
   Ko::Flt lastPerformance = 0;
   Vedeta hostess;  // a lady's service state

@@ -59,6 +59,8 @@ void Give(Character &who, const Char *key, TulObject *target, Int number = 0, Tu
   action.extra.other.set(partner);
   action.animation = animation;
   who.controller.actor.group(10);
+  // Begun at once, so its own set-up (a seat, a walking spot) is in place before it runs.
+  action.start(true);
 }
 
 // The flirt's or the massage's animation for the lady's sex and the client's.
@@ -364,18 +366,18 @@ void Vedeta::beckon() {
       if (Character *user = b->users[i].get()) user->ai.cancelAllActions(true);
 }
 
-void Vedeta::sendToChangingScreen(Character &who, Bool alone) {
+void Vedeta::sendToChangingScreen(Character &who, Bool alone, Int side) {
   GameObject *screen = LadyRoomObject(ladyChr(), u"changingScreens");
   if (!screen) return;
   busy = 1;
   Character *partner = &who == ladyChr() ? clientChr() : ladyChr();
-  Give(who, u"strip", screen, 0, alone ? nullptr : partner);
+  Give(who, u"strip", screen, side, alone ? nullptr : partner);
 }
 
 void Vedeta::stripAtScreen(Character &who, Int slot, Bool alone) {
   if (!LadyRoomObject(ladyChr(), u"changingScreens")) return;
   if (&who == ladyChr()) who.bodyDrawMask = 8;
-  sendToChangingScreen(who, alone);
+  sendToChangingScreen(who, alone, 1);
   (void)slot;
 }
 

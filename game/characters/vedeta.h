@@ -56,8 +56,9 @@ struct Vedeta {
   void sitOnBed(Character &who, Ko::Int slot);
   // Calls the client in while one of the two is out of the lady's room.
   void beckon();
-  // An undressing at the changing screen (with the partner unless alone); none without one.
-  void sendToChangingScreen(Character &who, Ko::Bool alone = false);
+  // A change of clothes at the changing screen (with the partner unless alone); none without
+  // one. The side is 1 to undress, -1 to dress again.
+  void sendToChangingScreen(Character &who, Ko::Bool alone = false, Ko::Int side = -1);
   void stripAtScreen(Character &who, Ko::Int slot, Ko::Bool alone);
   void setUndressed(Ko::Bool undress, Ko::Bool withClient);
   void applyClothesState();
@@ -102,4 +103,6 @@ struct Vedeta {
   Ko::Byte clientLookSwapped = 0;
   Ko::UID menuIconA, menuIconB;
   Ko::Byte reservedByte1 = 0, reservedByte2 = 0;
+  // Who lay down first on the bed: 0 nobody yet, 1 the client, 2 the lady (not stored).
+  Ko::Byte bedToggle = 0;
 };

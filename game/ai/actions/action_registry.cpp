@@ -26,6 +26,8 @@
 #include "game/ai/actions/small_actions.h"
 #include "game/ai/actions/explore_actions.h"
 #include "game/ai/actions/bard_actions.h"
+#include "game/ai/actions/tenant_actions.h"
+#include "game/ai/actions/hostess_actions.h"
 
 using namespace Ko;
 
@@ -159,6 +161,8 @@ void buildActionRegistry() {
   registerSmallActionKinds();
   registerExploreActionKinds();
   registerBardActionKinds();
+  registerTenantActionKinds();
+  registerHostessActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);

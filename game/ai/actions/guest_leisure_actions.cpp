@@ -189,12 +189,6 @@ class Noteboard : public AtRandomObject {
   }
 };
 
-Item *BookOf(Character &owner) {
-  for (Int i = owner.inventory.count() - 1; i >= 0; --i)
-    if (owner.inventory[i].kind == ITEM_BOOK) return &owner.inventory[i];
-  return nullptr;
-}
-
 void EmptyHand(Character &owner) {
   if (workHooks.holdInHand) workHooks.holdInHand(owner, UID(), 1);
 }
@@ -211,7 +205,7 @@ class PutBookBack : public ActionBase {
   }
   Bool perform(Action &action) const override {
     Character &owner = *action.owner.get();
-    if (!BookOf(owner) || !dynamic_cast<GameObject *>(action.target.get())) return false;
+    if (!owner.holdsBook() || !dynamic_cast<GameObject *>(action.target.get())) return false;
     owner.customAnimTime = 0;
     if (owner.skeleton.skeleton && owner.skeleton.findSkelAnim(Anim::guest_bookBack))
       owner.playAnimation(Anim::guest_bookBack, 0.5f, false);
@@ -220,7 +214,7 @@ class PutBookBack : public ActionBase {
   }
   Bool finish(Action &action) const override {
     Character &owner = *action.owner.get();
-    Item *book = BookOf(owner);
+    Item *book = owner.holdsBook();
     if (!book) return false;
     GameObject *shelf = dynamic_cast<GameObject *>(action.target.get());
     if (Storage *store = shelf ? shelf->storages.find(STORAGE_STOCK) : nullptr) {
