@@ -95,3 +95,6 @@ void installDevWindowHooks();
 // The same for the staff windows: the worker card opened and refreshed by the play modes and the
 // workers, and the windows letting go of a worker that leaves.
 void installStaffWindowHooks();
+// The same for the room, storage and small tavern windows: the room window opened by a pick or a
+// floor tile's menu, the stain card by a stain's menu, the upgrades panel by the upgrade tree.
+void installRoomWindowHooks();

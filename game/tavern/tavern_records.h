@@ -74,6 +74,7 @@ struct MenuPosition {
   Ko::CacheRef<Ko::Image> warningIcon;
   Ko::Byte available = 0;
   Ko::String key;  // the recipe key
+  Ko::String help;  // why it cannot be served now, shown as the row's hover help; not saved
 };
 
 // An offer of a town crier.
