@@ -17,6 +17,7 @@
 #include "game/objects/display_lookups.h"
 #include "game/objects/stain.h"
 #include "game/tavern/tavern_state.h"
+#include "game/tavern/upgrade.h"
 #include "game/tavern/upgrade_manager.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -202,7 +203,13 @@ void GUI_Upgrades::create() {
   BindFrameClose(*this, u"", [](void *w) { static_cast<GUI_Upgrades *>(w)->close(); });
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   // Buying needs a selected upgrade, which nothing gives this panel: "yes" stays disabled.
-  get(u"yes", GO_BUTTON);
+  get<Button>(u"yes", GO_BUTTON).func(
+      [](void *w) {
+        GUI_Upgrades &window = *static_cast<GUI_Upgrades *>(w);
+        if (window.selected) window.selected->buy();
+        window.fill();
+      },
+      this);
   get<CheckBox>(u"showAll", GO_CHECKBOX).func([](void *w) { static_cast<GUI_Upgrades *>(w)->onShowAll(); }, this);
   get(u"points", GO_TEXT);
   get(u"icon", GO_IMAGE);

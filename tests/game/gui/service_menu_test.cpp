@@ -65,6 +65,12 @@ TEST_F(ServiceMenu, TheSliderPricesFromHalfToOneAndAHalfTimesTheReferenceAndTheM
   tavernState.bonusFoodMargin = 10;
   slider.set(0.5f);
   EXPECT_EQ(p.price, 20);
+  // Without a reference price the slider rests in the middle.
+  tavernState.bonusFoodMargin = 0;
+  scenario.recipes.find(String(u"stew"))->price = 0;
+  guiServiceMenu.refreshDetails();
+  EXPECT_FLOAT_EQ(slider.value, 0.5f);
+  EXPECT_EQ(image(guiServiceMenu, u"priceMood"), moodIcon(5).get());
 }
 
 TEST_F(ServiceMenu, RemovingTheOnlyPositionEmptiesTheListAndHidesThePrice) {
