@@ -17,6 +17,7 @@
 #include "game/objects/stain.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/upgrade.h"
+#include "game/objects/display_lookups.h"
 #include "room_fixture.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 
@@ -294,5 +295,25 @@ TEST_F(RoomWindows, TwoSandboxButtonsWithinOneFadeSwitchOnceAndKeepTheLaterChoic
   EXPECT_EQ(guiSandboxSetup.difficulty, 4);
   EXPECT_EQ(sandboxDifficulty, 4);
   EXPECT_EQ(chosenStarter, &initializerSandbox);
+}
+}  // namespace
+
+// The social groups ----------------------------------------------------------------------------
+
+namespace {
+TEST_F(RoomWindows, TheSocialGroupsAreCopiedLastFirstWithTheirFavoursPicture) {
+  for (const auto &g : {std::pair{u"nobles", 95.0f}, {u"outlaws", 0.0f}}) {
+    SocialGroup &s = *scenario.socialGroups(String(g.first));
+    s.key = g.first;
+    s.favor = g.second;
+  }
+  create({W::GUI_SocialGroups});
+  ASSERT_EQ(guiSocialGroups.groups.count(), 2);
+  EXPECT_EQ(Text8(guiSocialGroups.groups[0].key), "outlaws");
+  EXPECT_EQ(guiSocialGroups.groups[0].favorIcon.get(), levelIconOfValue(0).get());
+  EXPECT_EQ(guiSocialGroups.groups[1].favorIcon.get(), levelIconOfValue(95).get());
+  EXPECT_NE(levelIconOfValue(0).get(), levelIconOfValue(95).get());
+  // The catalogue's own records keep no picture.
+  EXPECT_EQ(scenario.socialGroups.find(String(u"nobles"))->favorIcon.get(), nullptr);
 }
 }  // namespace
