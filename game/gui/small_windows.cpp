@@ -193,6 +193,9 @@ void GUI_Stats::update() {
 
 void GUI_Stats::release() {
   if (GuiImage *image = static_cast<GuiImage *>(find(u"chart", GO_IMAGE))) image->image.clear();
+  // The picture goes with the window, before the display does.
+  chart.del();
+  chart.columns.freeAll();
   series = nullptr;
 }
 

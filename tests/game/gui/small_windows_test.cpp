@@ -183,7 +183,7 @@ class StatsChart : public RoomWindows {
   void TearDown() override {
     guiStats.series = nullptr;
     gameGui.free(W::GUI_Stats);
-    guiStats.chart.del();
+    EXPECT_FALSE(guiStats.chart.is());  // freed with the window
     Ko::Test::DropDrawing();
     RoomWindows::TearDown();
   }
