@@ -37,6 +37,7 @@ struct SocialGroup {
   Ko::String key;
   Ko::CacheRef<Ko::Image> icon;
   Ko::String title;  // language text of "gui." + key
+  Ko::CacheRef<Ko::Image> favorIcon;  // the picture of its favour, where a window shows one
   Ko::Flt popularity = 10;
   Ko::Flt favor = 10;
   Ko::Flt favorShare = 0;  // percent of the ordinary groups' total favor

@@ -332,6 +332,7 @@ void wireLandedInitSteps() {
   };
   installObjectWindowHooks();
   installConversationHooks();
+  installRoomWindowHooks();
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

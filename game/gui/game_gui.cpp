@@ -427,6 +427,56 @@ void FillBuiltWindows() {
   GameWindow &tip = gameWindow(W::GUI_Tip);
   tip.create = [](GuiObjs &w) { As<GUI_Tip>(w).create(); };
   tip.setTexts = [](GuiObjs &w) { As<GUI_Tip>(w).setTexts(); };
+  // The room, menu and small tavern windows. The starting supplies are the menu state's.
+  GameWindow &room = gameWindow(W::GUI_Room);
+  room.create = [](GuiObjs &w) { As<GUI_Room>(w).create(); };
+  room.setTexts = [](GuiObjs &w) { As<GUI_Room>(w).setTexts(); };
+  room.update = [](GuiObjs &w) { As<GUI_Room>(w).update(); };
+  room.layout = [](GuiObjs &w) { As<GUI_Room>(w).layout(); };
+  room.release = [](GuiObjs &w) { As<GUI_Room>(w).release(); };
+  GameWindow &serviceMenu = gameWindow(W::GUI_ServiceMenu);
+  serviceMenu.create = [](GuiObjs &w) { As<GUI_ServiceMenu>(w).create(); };
+  serviceMenu.setTexts = [](GuiObjs &w) { As<GUI_ServiceMenu>(w).setTexts(); };
+  serviceMenu.update = [](GuiObjs &w) { As<GUI_ServiceMenu>(w).update(); };
+  serviceMenu.draw = [](GuiObjs &w) { As<GUI_ServiceMenu>(w).drawHint(); };
+  serviceMenu.release = [](GuiObjs &w) { As<GUI_ServiceMenu>(w).release(); };
+  GameWindow &chooser = gameWindow(W::GUI_SelectRecipe);
+  chooser.create = [](GuiObjs &w) { As<GUI_SelectRecipe>(w).create(); };
+  chooser.setTexts = [](GuiObjs &w) { As<GUI_SelectRecipe>(w).setTexts(); };
+  chooser.update = [](GuiObjs &w) { As<GUI_SelectRecipe>(w).update(); };
+  chooser.draw = [](GuiObjs &w) { As<GUI_SelectRecipe>(w).drawHint(); };
+  chooser.release = [](GuiObjs &w) { As<GUI_SelectRecipe>(w).release(); };
+  GameWindow &sleepRoom = gameWindow(W::GUI_SleepRoom);
+  sleepRoom.create = [](GuiObjs &w) { As<GUI_SleepRoom>(w).create(); };
+  sleepRoom.setTexts = [](GuiObjs &w) { As<GUI_SleepRoom>(w).setTexts(); };
+  sleepRoom.update = [](GuiObjs &w) { As<GUI_SleepRoom>(w).update(); };
+  sleepRoom.release = [](GuiObjs &w) { As<GUI_SleepRoom>(w).release(); };
+  GameWindow &gambling = gameWindow(W::GUI_Gambling);
+  gambling.create = [](GuiObjs &w) { As<GUI_Gambling>(w).create(); };
+  gambling.setTexts = [](GuiObjs &w) { As<GUI_Gambling>(w).setTexts(); };
+  gambling.update = [](GuiObjs &w) { As<GUI_Gambling>(w).update(); };
+  gambling.release = [](GuiObjs &w) { As<GUI_Gambling>(w).release(); };
+  GameWindow &storageList = gameWindow(W::GUI_StorageList);
+  storageList.create = [](GuiObjs &w) { As<GUI_StorageList>(w).create(); };
+  storageList.update = [](GuiObjs &w) { As<GUI_StorageList>(w).update(); };
+  storageList.release = [](GuiObjs &w) { As<GUI_StorageList>(w).release(); };
+  GameWindow &storageSettings = gameWindow(W::GUI_StorageSettings);
+  storageSettings.create = [](GuiObjs &w) { As<GUI_StorageSettings>(w).create(); };
+  storageSettings.release = [](GuiObjs &w) { As<GUI_StorageSettings>(w).release(); };
+  GameWindow &groups = gameWindow(W::GUI_SocialGroups);
+  groups.create = [](GuiObjs &w) { As<GUI_SocialGroups>(w).create(); };
+  groups.release = [](GuiObjs &w) { As<GUI_SocialGroups>(w).release(); };
+  gameWindow(W::GUI_Stains).create = [](GuiObjs &w) { As<GUI_Stains>(w).create(); };
+  GameWindow &startingItems = gameWindow(W::GUI_StartingItems);
+  startingItems.create = [](GuiObjs &w) { As<GUI_StartingItems>(w).create(); };
+  startingItems.release = [](GuiObjs &w) { As<GUI_StartingItems>(w).release(); };
+  GameWindow &stats = gameWindow(W::GUI_Stats);
+  stats.create = [](GuiObjs &w) { As<GUI_Stats>(w).create(); };
+  stats.update = [](GuiObjs &w) { As<GUI_Stats>(w).update(); };
+  stats.release = [](GuiObjs &w) { As<GUI_Stats>(w).release(); };
+  GameWindow &upgrades = gameWindow(W::GUI_Upgrades);
+  upgrades.create = [](GuiObjs &w) { As<GUI_Upgrades>(w).create(); };
+  upgrades.hide = [](GuiObjs &w) { As<GUI_Upgrades>(w).close(); };
 }
 }  // namespace
 

@@ -105,3 +105,7 @@ void installObjectWindowHooks();
 // The same for the conversation windows: the conversation mode's start, frame and end, the
 // portrait's place, and the scripts' lines into the log and the speaker's name.
 void installConversationHooks();
+// The same for the room, storage and small tavern windows: the room window opened by a pick or a
+// floor tile's menu, the stain card by a stain's menu, the upgrades panel by the upgrade tree, the
+// storage list by the object window.
+void installRoomWindowHooks();

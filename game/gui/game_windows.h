@@ -23,6 +23,7 @@
 #include "game/script/script_records.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
+#include "game/tavern/room_types.h"
 #include "game/world/map/merchant.h"
 #include "game/gui/chart_image.h"
 #include "game/gui/conversation_log.h"
@@ -56,6 +57,11 @@ struct Profession;
 struct TownCrier;
 struct WannabeWorker;
 struct DialogueLine;
+class Room;
+class Stain;
+struct Statistic;
+struct Storage;
+struct Upgrade;
 
 // A list over records that live elsewhere, given by their addresses in order.
 template <typename T> class RecordList : public Ko::List<T> {
@@ -873,7 +879,34 @@ class GUI_Recipes : public Ko::GuiObjs {
   Ko::Memx<Recipe> recipes;
   Ko::List<Recipe> list;
 };
-class GUI_Room : public Ko::GuiObjs {};
+// One room of the tavern: its name, type, access, services, tenant and four ratings. Callers set
+// the room before they open it; closing keeps it.
+class GUI_Room : public Ko::GuiObjs {
+ public:
+  Room *room = nullptr;
+  Ko::Memc<RoomType> types;  // the catalogue's types, highest id first
+  Ko::List<RoomService> services;
+
+  void create();
+  void setTexts();
+  void open();
+  void refresh();
+  void layout();
+  void update();
+  void onType();
+  void onAccess();
+  void onName();
+  void terminate();
+  // The selected service switched by a double click on the focused list.
+  void toggleSelectedService();
+  void release();
+  // The tenant, while it still carries the id it had when it was stored; null otherwise.
+  Character *tenant() const;
+  // The size rating of a floor-tile count: 5 per tile over four, at most 100, below 0 under four.
+  static Ko::Flt sizeRating(Ko::Int tiles);
+  // The room window opened on the room as a pick or a floor tile's menu opens it.
+  static void openOn(Room &room);
+};
 // The four sandbox levels; choosing one starts the game.
 class GUI_SandboxSetup : public Ko::GuiObjs {
  public:
@@ -903,12 +936,30 @@ class GUI_SaveLoad : public Ko::GuiObjs {
   void onSaveLoad();
   void onRemove();
 };
+// The known recipes, filtered by a search text, with the selected one's details; "add" puts it
+// on the tavern menu.
 class GUI_SelectRecipe : public Ko::GuiObjs {
  public:
-  Ko::String text;
+  Ko::String search;
   Ko::Memc<ListElm> rows;
+  Ko::Memc<Ko::Bool> shown;
   Ko::List<ListElm> list;
-  Ko::Int selected = -1;
+  Ko::Int target = -1;  // -1: the tavern menu, the only target there is
+  Recipe *shownRecipe = nullptr;
+
+  void create();
+  void setTexts();
+  void update();
+  void rebuild();
+  void refreshDetails();
+  void drawHint();
+  void onSearch();
+  void add();
+  void back();
+  ListElm *selected();
+  void release();
+  // A learnt recipe's notification followed: the chooser shown with its rows rebuilt.
+  static void showFromNotification();
 };
 // The scenario files of "Scenarios/"; "start" plays the chosen one.
 class GUI_Scenarios : public Ko::GuiObjs {
@@ -934,23 +985,61 @@ class GUI_SendToPhysician : public Ko::GuiObjs {
   Ko::String text;
   Ko::String actionKey = u"goToPhysician";
 };
+// The tavern's menu positions in place, the selected one's details and its price slider.
 class GUI_ServiceMenu : public Ko::GuiObjs {
  public:
-  Ko::Int number = 0;
   Ko::List<MenuPosition> list;
-  Ko::Int numbers[2] = {};
+
+  void create();
+  void setTexts();
+  void update();
+  void rebuild();
+  void refreshDetails();
+  void drawHint();
+  void onPrice();
+  void remove();
+  void openChooser();
+  MenuPosition *selected();
+  void release();
+  // The price a slider position gives at the reference price, and the position a price takes.
+  static Ko::Int priceAt(Ko::Flt reference, Ko::Flt slider) { return Ko::Int(reference * (slider + 0.5f)); }
+  static Ko::Flt sliderFor(Ko::Flt reference, Ko::Int price) { return Ko::Flt(price) / reference - 0.5f; }
 };
+// A gambling stand's stake and cheating; nothing assigns a stand or opens it.
 class GUI_Gambling : public Ko::GuiObjs {
  public:
-  Ko::Int number = 0;
+  GameObject *stand = nullptr;
   Ko::List<ListElm> list;
   Ko::Memc<ListElm> rows;
+
+  void create();
+  void setTexts();
+  void update();
+  void layout();
+  void placeSideMenu();
+  void onBid();
+  void onCheat();
+  void release();
 };
+// The tavern's rooms with their fee and quality; the fee of a sleeping room is set by a slider.
 class GUI_SleepRoom : public Ko::GuiObjs {
  public:
   Ko::List<ListElm> list;
   Ko::Memc<ListElm> rows;
-  Ko::Int number = 0;
+  Room *room = nullptr;  // the selected one
+
+  void create();
+  void setTexts();
+  void update();
+  void fillRows();
+  void open();
+  void refreshDetails();
+  void onSelect();
+  void onFee();
+  void onFind();
+  void onAbout();
+  void onClose();
+  void release();
 };
 // The cart of a location's trade: the goods picked there, priced with transport, options and
 // the location's discount and haggling, paid and sent home as a caravan.
@@ -980,34 +1069,89 @@ class GUI_ShoppingList : public Ko::GuiObjs {
   // Appends a copy of the good while the cart holds fewer than the cargo limit; false when full.
   Ko::Bool add(const Merchandise &good);
 };
+// Copies of the social groups with their favour and visits; nothing opens it.
 class GUI_SocialGroups : public Ko::GuiObjs {
  public:
   Ko::List<SocialGroup> list;
   Ko::Memx<SocialGroup> groups;
+
+  void create();
+  void onSelect();
+  void release();
 };
-class GUI_Stains : public Ko::GuiObjs {};
+// A stain's card.
+class GUI_Stains : public Ko::GuiObjs {
+ public:
+  Stain *stain = nullptr;
+
+  void create();
+  void open(Stain &stain);
+  void fill();
+  // The fixed name of a kind; null for a kind without one.
+  static const Ko::Char *kindName(Ko::Int kind);
+};
+// The starting supplies and recipes of the main menu; the menu state makes and frees it and
+// nothing opens it.
 class GUI_StartingItems : public Ko::GuiObjs {
  public:
-  Ko::List<ListElm> lists[2];
-  Ko::Int number = 0;
+  Ko::List<ListElm> lists[2];  // supplies, recipes
+  Ko::Memc<ListElm> rows[2];
+
+  void create();
+  void release();
+  static void onCreate(void *window);
 };
+// A 90-day bar chart of one daily series: its last 90 days.
 class GUI_Stats : public Ko::GuiObjs {
  public:
-  Ko::Memc<ListElm> rows;
-  Ko::List<ListElm> list;
+  static constexpr Ko::Int Days = 90;
   ChartImage chart;
-  Ko::String texts[2];
+  const Statistic *series = nullptr;
+
+  void create();
+  void showSeries();
+  // Shown on the series (null: none; the chart keeps its last picture): the sales table's way in.
+  void openFor(const Statistic *shown);
+  void update();
+  // The series' day of the chart's first bar.
+  Ko::Int firstDay() const;
+  void release();
 };
+// A storage's accepted and available resources; nothing opens it.
 class GUI_StorageSettings : public Ko::GuiObjs {
  public:
-  Ko::List<BaseResources> lists[2];
+  GameObject *object = nullptr;
+  Ko::List<BaseResources> lists[2];  // accepted, available
   Ko::Memc<BaseResources> rows[2];
-  Ko::Int number = 0;
+
+  void create();
+  void refresh();
+  // The selected row, or every row, of the other list moved to list `to` (0 accepted, 1
+  // available).
+  void move(Ko::Int to, Ko::Bool all);
+  // The accepted rows become the part's accepted keys; closes.
+  void store();
+  Storage *part() const;
+  void release();
 };
+// The resources a storage may hold, ticked where its part 2 accepts them; a click toggles one.
 class GUI_StorageList : public Ko::GuiObjs {
  public:
+  static constexpr Ko::Int Part = 2;
+  GameObject *object = nullptr;
   Ko::List<ListElm> list;
   Ko::Memc<ListElm> rows;
+
+  void create();
+  void fill();
+  void update();
+  void onAll();
+  // The object's part 2; null without an object or part.
+  Storage *part() const;
+  void toggle(const Ko::String &key);
+  // The object window's "storage": the list of the object, filled and shown.
+  static void openFor(GameObject &object);
+  void release();
 };
 class GUI_Concessions : public Ko::GuiObjs {
  public:
@@ -1022,7 +1166,6 @@ class GUI_Transport : public Ko::GuiObjs {
   Ko::List<Merchandise> list;
   Ko::Int number = 0;
 };
-class GUI_Upgrades : public Ko::GuiObjs {};
 // One row of the stock count: a resource of one quality with its counted amount.
 struct ResourcesStats {
   Ko::Flt indent = 0;  // set by every redraw
@@ -1041,6 +1184,17 @@ class ListIcons : public Ko::List<ResourcesStats> {
  public:
   Ko::CacheRef<Ko::Image> quality3, quality1;
   void draw(const Ko::GuiContext &ctx) override;
+};
+// The panel beside the upgrade tree: the free points and the tree's show-all switch.
+class GUI_Upgrades : public Ko::GuiObjs {
+ public:
+  Upgrade *selected = nullptr;  // nothing selects one here; the close clears it
+
+  void create();
+  void open();
+  void fill();
+  void close();
+  void onShowAll();
 };
 // The warehouse window, and the stock count of every resource that the whole game reads: a row
 // per resource of ordinary quality in catalogue order, then rows of the other qualities stored.

@@ -151,6 +151,7 @@ void GUI_MainMenu::openFromMenuState() {
   gameGui.relayout();
   gameGui.create(GameWindowId::GUI_Scenarios);
   gameGui.create(GameWindowId::GUI_SandboxSetup);
+  gameGui.create(GameWindowId::GUI_StartingItems);
 }
 
 void GUI_MainMenu::updateFromMenuState() { guiMainMenu.update(); }
@@ -158,7 +159,8 @@ void GUI_MainMenu::updateFromMenuState() { guiMainMenu.update(); }
 void GUI_MainMenu::closeFromMenuState() {
   guiMainMenu.hide();
   writeSettings(SettingsFileName);
-  for (GameWindowId id : {GameWindowId::GUI_Scenarios, GameWindowId::GUI_SandboxSetup}) gameGui.free(id);
+  for (GameWindowId id : {GameWindowId::GUI_Scenarios, GameWindowId::GUI_SandboxSetup, GameWindowId::GUI_StartingItems})
+    gameGui.free(id);
 }
 
 // ------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@ class Item;
 class Room;
 class ScriptedEvent;
 class SlotSeat;
+class Stain;
 class Task;
 class TulObject;
 class Varible;
@@ -106,6 +107,8 @@ struct ObjectHooks {
   // without the windows).
   void (*openObjectWindow)(TulObject &object) = nullptr;
   void (*openQuestWindow)() = nullptr;
+  // A stain's card opens on the stain (nothing without the windows).
+  void (*openStainCard)(Stain &stain) = nullptr;
   // The script variable of the name; null without scripts or without the variable.
   const Varible *(*scriptVariable)(const Ko::String &name) = nullptr;
   // The HUD shows every object's icons (off without the HUD).

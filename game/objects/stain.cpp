@@ -178,7 +178,7 @@ void Stain::onMenuChoice(CentextMenuElem choice) {
   Room *r = Rooms.find(room);
   if (!r) return;
   if (choice.action == 3) {
-    if (objectHooks.openObjectWindow) objectHooks.openObjectWindow(*this);
+    if (objectHooks.openStainCard) objectHooks.openStainCard(*this);
   } else if (choice.action == 6) {
     for (Int i = 0; i < r->tasks.count(); ++i)
       if (Task *task = r->tasks[i].get())

@@ -89,6 +89,7 @@ struct MenuPosition {
   Ko::Int researchState = 0;
   Ko::Flt fairPrice = -1;
   Ko::Memc<Opinions> results;
+  Ko::String help;  // why it cannot be served now, shown as the row's hover help; not saved
 };
 
 // An offer of a town crier.

@@ -102,6 +102,7 @@ class TavernState {
   Ko::Memx<Advert> adverts;
   Ko::Flt guestArrivalRate = 1.0f;
   Ko::Flt roomMoodFactor = 1.0f;
+  Ko::Flt rentFactor = 1.0f;  // scales the fee range of the sleeping rooms
   Ko::Map<Ko::String, SimpleStat> simpleStats;
   Ko::Memc<TaskRef> tavernTasks;
   Ko::Memc<ScheduledRemoval> scheduledRemovals;
