@@ -319,6 +319,7 @@ void wireLandedInitSteps() {
   if (!starterHooks.showTemplateList) starterHooks.showTemplateList = GUI_TavernList::showFromSandboxStart;
   installDevWindowHooks();
   installStaffWindowHooks();
+  installGuestWindowHooks();
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

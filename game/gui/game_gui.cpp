@@ -388,6 +388,61 @@ void FillBuiltWindows() {
   GameWindow &levelUp = gameWindow(W::GUI_LevelUp);
   levelUp.create = [](GuiObjs &w) { As<GUI_LevelUp>(w).create(); };
   levelUp.update = [](GuiObjs &w) { As<GUI_LevelUp>(w).update(); };
+
+  // The side menu, the guest windows, the report's first pages, the journal and the orders.
+  GameWindow &side = gameWindow(W::GUI_SideMenu);
+  side.create = [](GuiObjs &w) { As<GUI_SideMenu>(w).create(); };
+  side.setTexts = [](GuiObjs &w) { As<GUI_SideMenu>(w).setTexts(); };
+  side.update = [](GuiObjs &w) { As<GUI_SideMenu>(w).update(); };
+  side.layout = [](GuiObjs &w) { As<GUI_SideMenu>(w).relayout(); };
+  GameWindow &guest = gameWindow(W::GUI_Guest);
+  guest.create = [](GuiObjs &w) { As<GUI_Guest>(w).create(); };
+  guest.setTexts = [](GuiObjs &w) { As<GUI_Guest>(w).setTexts(); };
+  guest.update = [](GuiObjs &w) { As<GUI_Guest>(w).update(); };
+  guest.hide = [](GuiObjs &w) { As<GUI_Guest>(w).hide(); };
+  guest.layout = [](GuiObjs &w) { As<GUI_Guest>(w).layout(); };
+  guest.isOpen = [](GuiObjs &w) { return As<GUI_Guest>(w).isOpen(); };
+  guest.release = [](GuiObjs &w) { As<GUI_Guest>(w).release(); };
+  GameWindow &guests = gameWindow(W::GUI_GuestList);
+  guests.create = [](GuiObjs &w) { As<GUI_GuestList>(w).create(); };
+  guests.setTexts = [](GuiObjs &w) { As<GUI_GuestList>(w).setTexts(); };
+  guests.update = [](GuiObjs &w) { As<GUI_GuestList>(w).update(); };
+  guests.release = [](GuiObjs &w) { As<GUI_GuestList>(w).release(); };
+  GameWindow &page1 = gameWindow(W::GUI_NewDayPage1);
+  page1.create = [](GuiObjs &w) { As<GUI_NewDayPage1>(w).create(); };
+  page1.setTexts = [](GuiObjs &w) { As<GUI_NewDayPage1>(w).setTexts(); };
+  page1.update = [](GuiObjs &w) { As<GUI_NewDayPage1>(w).update(); };
+  page1.layout = [](GuiObjs &w) { As<GUI_NewDayPage1>(w).layout(); };
+  GameWindow &page2 = gameWindow(W::GUI_NewDayPage2);
+  page2.create = [](GuiObjs &w) { As<GUI_NewDayPage2>(w).create(); };
+  page2.setTexts = [](GuiObjs &w) { As<GUI_NewDayPage2>(w).setTexts(); };
+  page2.update = [](GuiObjs &w) { As<GUI_NewDayPage2>(w).update(); };
+  page2.layout = [](GuiObjs &w) { As<GUI_NewDayPage2>(w).layout(); };
+  page2.release = [](GuiObjs &w) { As<GUI_NewDayPage2>(w).release(); };
+  GameWindow &quests = gameWindow(W::GUI_JournalQuests);
+  quests.create = [](GuiObjs &w) { As<GUI_JournalQuests>(w).create(); };
+  quests.setTexts = [](GuiObjs &w) { As<GUI_JournalQuests>(w).setTexts(); };
+  quests.release = [](GuiObjs &w) { As<GUI_JournalQuests>(w).release(); };
+  GameWindow &innkeeper = gameWindow(W::GUI_JournalInnkeeper);
+  innkeeper.create = [](GuiObjs &w) { As<GUI_JournalInnkeeper>(w).create(); };
+  innkeeper.setTexts = [](GuiObjs &w) { As<GUI_JournalInnkeeper>(w).setTexts(); };
+  GameWindow &taverns = gameWindow(W::GUI_JournalTaverns);
+  taverns.create = [](GuiObjs &w) { As<GUI_JournalTaverns>(w).create(); };
+  taverns.setTexts = [](GuiObjs &w) { As<GUI_JournalTaverns>(w).setTexts(); };
+  taverns.release = [](GuiObjs &w) { As<GUI_JournalTaverns>(w).release(); };
+  GameWindow &guide = gameWindow(W::GUI_JournalGuide);
+  guide.create = [](GuiObjs &w) { As<GUI_JournalGuide>(w).create(); };
+  guide.setTexts = [](GuiObjs &w) { As<GUI_JournalGuide>(w).setTexts(); };
+  guide.release = [](GuiObjs &w) { As<GUI_JournalGuide>(w).release(); };
+  GameWindow &orders = gameWindow(W::GUI_Orders);
+  orders.create = [](GuiObjs &w) { As<GUI_Orders>(w).create(); };
+  orders.update = [](GuiObjs &w) { As<GUI_Orders>(w).fill(); };
+  orders.layout = layoutOrdersTabBar;
+  orders.release = [](GuiObjs &w) { As<GUI_Orders>(w).release(); };
+  GameWindow &patrons = gameWindow(W::GUI_OrdersGroups);
+  patrons.create = [](GuiObjs &w) { As<GUI_OrdersGroups>(w).create(); };
+  patrons.layout = layoutOrdersTabBar;
+  patrons.release = [](GuiObjs &w) { As<GUI_OrdersGroups>(w).release(); };
 }
 }  // namespace
 

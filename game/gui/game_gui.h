@@ -95,3 +95,8 @@ void installDevWindowHooks();
 // The same for the staff windows: the worker card opened and refreshed by the play modes and the
 // workers, and the windows letting go of a worker that leaves.
 void installStaffWindowHooks();
+// The same for the side menu, the guest windows, the report pages, the journal and the orders:
+// the return to play and the clock, the mode shortcuts, the orders' shortcut, the challenges'
+// star and page, the office mode's journal, the guest card opened by the play modes and read by
+// the scripts.
+void installGuestWindowHooks();
