@@ -395,6 +395,7 @@ void FillBuiltWindows() {
   side.setTexts = [](GuiObjs &w) { As<GUI_SideMenu>(w).setTexts(); };
   side.update = [](GuiObjs &w) { As<GUI_SideMenu>(w).update(); };
   side.layout = [](GuiObjs &w) { As<GUI_SideMenu>(w).relayout(); };
+  side.release = [](GuiObjs &w) { As<GUI_SideMenu>(w).release(); };
   GameWindow &guest = gameWindow(W::GUI_Guest);
   guest.create = [](GuiObjs &w) { As<GUI_Guest>(w).create(); };
   guest.setTexts = [](GuiObjs &w) { As<GUI_Guest>(w).setTexts(); };
@@ -439,6 +440,7 @@ void FillBuiltWindows() {
   orders.update = [](GuiObjs &w) { As<GUI_Orders>(w).fill(); };
   orders.layout = layoutOrdersTabBar;
   orders.release = [](GuiObjs &w) { As<GUI_Orders>(w).release(); };
+  gameWindow(W::GUI_NewDayPage1).release = [](GuiObjs &w) { As<GUI_NewDayPage1>(w).list.clear(); };
   GameWindow &patrons = gameWindow(W::GUI_OrdersGroups);
   patrons.create = [](GuiObjs &w) { As<GUI_OrdersGroups>(w).create(); };
   patrons.layout = layoutOrdersTabBar;

@@ -489,10 +489,6 @@ class GUI_Guest : public Ko::GuiObjs {
   // Stores the guest, refreshes and opens.
   void showFor(Guest &guest);
   void release();
-  // clamp(m x 0.1 + 3, 1, 5), truncated.
-  static Ko::Int moodIndex(Ko::Flt mood);
-  // "mood.angry" .. "mood.happy" by that index.
-  static const Ko::Char *moodKey(Ko::Flt mood);
   // The emblem of "yorevale", "sambria" or "untermarch", letter case ignored; none otherwise.
   static Ko::CacheRef<Ko::Image> nationEmblem(const Ko::String &nation);
 };
@@ -746,6 +742,7 @@ class GUI_SideMenu : public Ko::GuiObjs {
   // 0 quests, 1 innkeeper, 2 taverns, 3 guide; from the office mode back to play instead.
   void openOfficePage(Ko::Int page);
   void drawClock();
+  void release();
   void onPlay();
   void onMode(Ko::Int mode, const Ko::Char *button);
   void onMap();

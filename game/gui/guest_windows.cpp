@@ -36,7 +36,6 @@ namespace {
 String Lang(const Char *key) { return langTexts.get(String(key), false); }
 String Named(const Char *prefix, Int n) { return String(prefix) + n; }
 
-const Char *const MoodKeys[5] = {u"mood.angry", u"mood.annoyed", u"mood.neutral", u"mood.pleased", u"mood.happy"};
 const Char *const GroupKeys[5] = {u"Distressed", u"Townfolks", u"Nobles", u"Outlaws", u"Travelers"};
 
 // The resident of a guest for a field that must come from it: a missing one is told in the log.
@@ -53,17 +52,7 @@ void HideIfBuilt(W id) {
 
 // The guest card -------------------------------------------------------------------------------
 
-Int GUI_Guest::moodIndex(Flt mood) { return Int(Min(Max(mood * 0.1f + 3, 1.0f), 5.0f)); }
-
-const Char *GUI_Guest::moodKey(Flt mood) { return MoodKeys[moodIndex(mood) - 1]; }
-
-CacheRef<Image> GUI_Guest::nationEmblem(const String &nation) {
-  CacheRef<Image> emblem;
-  if (Equal(nation, u"yorevale", false)) emblem = AssetIds::Image::emblem_yorevale;
-  else if (Equal(nation, u"sambria", false)) emblem = AssetIds::Image::emblem_sambria;
-  else if (Equal(nation, u"untermarch", false)) emblem = AssetIds::Image::emblem_untermarch;
-  return emblem;
-}
+CacheRef<Image> GUI_Guest::nationEmblem(const String &nation) { return regionIcon(nation); }
 
 void GUI_Guest::create() {
   release();
@@ -191,7 +180,7 @@ void GUI_Guest::refresh() {
   }
   GuiImage &mood = get<GuiImage>(u"mood", GO_IMAGE);
   mood.image = moodIcon(g->mood);
-  mood.setTooltip(Lang(moodKey(g->mood)));
+  mood.setTooltip(moodText(g->mood));
   GuiImage &advert = get<GuiImage>(u"advert", GO_IMAGE);
   if (g->fromAdvert) advert.image = AssetIds::Image::mark_advert;
   else advert.image.clear();
@@ -395,7 +384,7 @@ void GUI_GuestList::refreshDetails() {
   get<GuiImage>(u"icon", GO_IMAGE).image = g->icon;
   GuiImage &mood = get<GuiImage>(u"mood", GO_IMAGE);
   mood.image = moodIcon(g->mood);
-  mood.setTooltip(Lang(GUI_Guest::moodKey(g->mood)));
+  mood.setTooltip(moodText(g->mood));
   GuiImage &nation = get<GuiImage>(u"nation", GO_IMAGE);
   const Resident *r = g->validResident();
   const String key = r ? r->nation : String();

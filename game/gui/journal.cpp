@@ -258,7 +258,7 @@ void GUI_JournalQuests::release() {
   partList.clear();
   rows.freeAll();
   partRows.freeAll();
-  selectedKey.clear();
+  selectedKey.free();
 }
 
 // The innkeeper page ---------------------------------------------------------------------------
@@ -489,6 +489,9 @@ void GUI_JournalGuide::drawTopic() {
 void GUI_JournalGuide::release() {
   list.clear();
   rows.freeAll();
+  // The pages filled the topics; nothing else holds them at the shut-down.
+  tutorialTopics.current = nullptr;
+  tutorialTopics.topics.freeAll();
 }
 
 // What the office mode runs of the pages while it is current.

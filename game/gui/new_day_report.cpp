@@ -300,4 +300,7 @@ void GUI_NewDayPage2::release() {
   list.clear();
   if (GuiImage *shown = find<GuiImage>(u"chart", GO_IMAGE)) shown->image.clear();
   series = nullptr;
+  chart.columns.freeAll();
+  chart.del();
+  chart.width = chart.height = 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/vtx_ind.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/window.h"
@@ -126,9 +127,9 @@ void GUI_SideMenu::relayout() {
 
 void GUI_SideMenu::show() {
   GuiObjs::show();
-  get(u"", GO_WINDOW).hide();
-  get(u"view", GO_WINDOW).hide();
-  get(u"star2", GO_IMAGE).hide();
+  for (const Char *name : {u"", u"view"})
+    if (GuiObj *o = find(name, GO_WINDOW)) o->hide();
+  if (GuiObj *o = find(u"star2", GO_IMAGE)) o->hide();
 }
 
 void GUI_SideMenu::update() {
@@ -265,6 +266,12 @@ void GUI_SideMenu::onWindowButton(const Char *button) {
   light(button);
 }
 
+void GUI_SideMenu::release() {
+  dial.clear();
+  for (CacheRef<Image> &o : overlays) o.clear();
+  marker.clear();
+}
+
 GUI_SideMenu::ClockPose GUI_SideMenu::clockPose(const Rect &face, Flt hour) {
   ClockPose p;
   p.dialAngle = HalfTurn - hour * HalfTurn / 12;
@@ -278,6 +285,10 @@ GUI_SideMenu::ClockPose GUI_SideMenu::clockPose(const Rect &face, Flt hour) {
 void GUI_SideMenu::drawClock() {
   const Rect face = get(u"clock", GO_IMAGE).screenRect();
   const ClockPose p = clockPose(face, gameClock.hourOfDay);
+  // After the toolkit's draw: its last clip and colours must not reach the clock.
+  D.clip(nullptr);
+  Batcher.color(Color(255, 255, 255, 255));
+  Batcher.color1(Color(0, 0, 0, 0));
   if (dial) dial->drawRotate(face.center(), Vec2(face.w(), face.h()), p.dialAngle);
   for (const CacheRef<Image> &o : overlays)
     if (o) o->draw(face);
