@@ -617,8 +617,6 @@ class GUI_JournalQuests : public Ko::GuiObjs {
   void claim();
   void watch();
   void close();
-  // The parts list's tooltip: the description of the part under the mouse, at once.
-  void update();
   Challenge *selected() const;
   void release();
   // The tab openers the four pages share: the page given hidden, the opener's page shown.

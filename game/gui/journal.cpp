@@ -251,8 +251,6 @@ void GUI_JournalQuests::close() {
   setMode(1);
 }
 
-void GUI_JournalQuests::update() {}
-
 void GUI_JournalQuests::release() {
   list.clear();
   partList.clear();
