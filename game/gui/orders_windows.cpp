@@ -1,4 +1,4 @@
-// The special orders and the patron groups: two windows that share a tab bar with the guest list.
+// The guests' orders and the patron groups: two windows that share a tab bar with the guest list.
 #include <cmath>
 #include <cstddef>
 

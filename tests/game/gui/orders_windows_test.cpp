@@ -1,4 +1,4 @@
-// The special orders and the patron groups from the game's archive: the details of an order by
+// The guests' orders and the patron groups from the game's archive: the details of an order by
 // its age and quality, a guest who has left, an order that leaves the list, and the patron
 // toggles' groups in their order.
 #include <gtest/gtest.h>
