@@ -9,6 +9,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
+#include "game/objects/display_lookups.h"
 #include "game/script/script_records.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
@@ -168,6 +169,8 @@ void Guest::endVisit() {
     summary.number = m;
     summary.text2 = opinion;
     summary.key = r->key;
+    summary.moodImage = ::moodIcon(Flt(m));
+    if (SocialGroup *group = scenario.socialGroups.find(r->socialGroup)) summary.groupIcon = group->icon;
     r->visiting = 0;
   }
   for (Int i = 0; i < sicknesses.count(); ++i) sicknesses[i].end();

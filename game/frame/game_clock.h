@@ -57,6 +57,8 @@ struct GuestSummary {
   Ko::Int number2 = 0;
   Ko::String text2;
   Ko::String key;  // whose visit it was: a copy, as the guest is gone by the report
+  Ko::CacheRef<Ko::Image> moodImage;  // the face of the final opinion value
+  Ko::CacheRef<Ko::Image> groupIcon;  // the resident's social group's; none for an unknown group
 };
 
 // The day's guest summaries, filled as guests leave, and the report's copy of the last day.

@@ -333,6 +333,7 @@ void wireLandedInitSteps() {
   installObjectWindowHooks();
   installConversationHooks();
   installRoomWindowHooks();
+  installGuestWindowHooks();
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

@@ -109,3 +109,8 @@ void installConversationHooks();
 // floor tile's menu, the stain card by a stain's menu, the upgrades panel by the upgrade tree, the
 // storage list by the object window.
 void installRoomWindowHooks();
+// The same for the side menu, the guest windows, the report pages, the journal and the orders:
+// the return to play and the clock, the mode shortcuts, the orders' shortcut, the challenges'
+// star and page, the office mode's journal, the guest card opened by the play modes and read by
+// the scripts.
+void installGuestWindowHooks();

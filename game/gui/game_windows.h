@@ -24,6 +24,7 @@
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/room_types.h"
+#include "game/tavern/tavern_records.h"
 #include "game/world/map/merchant.h"
 #include "game/gui/chart_image.h"
 #include "game/gui/conversation_log.h"
@@ -48,6 +49,7 @@ class PositiveStatus;
 class Sickness;
 struct Mood;
 struct StatusEffect;
+struct Challenge;
 struct Concession;
 struct GuestSummary;
 struct MenuPosition;
@@ -470,17 +472,60 @@ class GUI_Gossips : public Ko::GuiObjs {
  public:
   Ko::String text;
 };
+class Guest;
+// One guest in detail, re-read from the live guest every frame while open. The guest is held by
+// reference: once it has left, the card keeps what it showed last.
 class GUI_Guest : public Ko::GuiObjs {
  public:
-  Ko::Byte flag = 0;
-  Ko::Memc<ListElm> rows;
+  TulRef<Guest> guest;
+  Ko::Byte open_ = 0;
+  Ko::Memc<ListElm> rows;  // the open needs
   Ko::List<ListElm> list;
+  Ko::List<Mood> moodList;
+  Ko::List<Impression> impressionList;
+
+  void create();
+  void setTexts();
+  void layout();
+  // Shows the card for the stored guest; the stats and mood tabs are never offered.
+  void open();
+  void refresh();
+  void update();
+  Ko::Bool isOpen() const { return open_ != 0; }
+  void hide();
+  void showTab(Ko::Int tab);  // 1 basic, 2 stats, 3 mood, 4 tenant, 5 skills
+  void toggleWatch();
+  void showDebug();
+  // Stores the guest, refreshes and opens.
+  void showFor(Guest &guest);
+  void release();
+  // The emblem of "yorevale", "sambria" or "untermarch", letter case ignored; none otherwise.
+  static Ko::CacheRef<Ko::Image> nationEmblem(const Ko::String &nation);
 };
+// Every visiting guest, filtered by five social-group toggles, with a small details panel.
 class GUI_GuestList : public Ko::GuiObjs {
  public:
   Ko::List<ListElm> list;
   Ko::Memc<ListElm> rows;
-  Ko::Int selected = -1;
+  Ko::Memc<Ko::Bool> shown;
+  TulRef<Guest> selected;
+  // Distressed, Townfolks, Nobles, Outlaws, Travelers.
+  Ko::Byte filters[5] = {1, 1, 1, 1, 1};
+
+  void create();
+  void setTexts();
+  // Hides the worker card and the room window, shows the list and fills it.
+  void open();
+  void refresh();
+  void refreshDetails();
+  void update();
+  void onSelect();
+  void onFilter(Ko::Int index);
+  void details();
+  void locate();
+  void release();
+  // Whether a guest of the group key is listed with these filters, letter case ignored.
+  static Ko::Bool passes(const Ko::String &groupKey, const Ko::Byte filters[5]);
 };
 // One job applicant's terms: persuading it once in the card game, revealing a hidden trait for
 // political gossip, and hiring it. The applicant is held by its id and looked up in the job
@@ -584,26 +629,78 @@ class GUI_BuildItems : public Ko::GuiObjs {
   void create();
   void choose(Ko::Int choice);
 };
+// The journal's challenges page: the open challenges, then the completed ones, the selected
+// one's parts and reward, the claim and the challenge watched in the HUD. The selection is held
+// by key, so a rebuilt table never leaves it dangling.
 class GUI_JournalQuests : public Ko::GuiObjs {
  public:
   Ko::Memc<ListElm> rows;
   Ko::List<ListElm> list;
   Ko::Memc<ListElm> partRows;
   Ko::List<ListElm> partList;
-  Ko::Int number = 0;
+  Ko::String selectedKey;  // empty: none
+
+  void create();
+  void setTexts();
+  void open();
+  void refreshList();
+  void refreshParts();
+  void refreshDetails();
+  void onSelect();
+  void claim();
+  void watch();
+  void close();
+  Challenge *selected() const;
+  void release();
+  // The tab openers the four pages share: the page given hidden, the opener's page shown.
+  static void showFrom(Ko::GuiObjs &page);
 };
-class GUI_JournalInnkeeper : public Ko::GuiObjs {};
+// The innkeeper's five skill values.
+class GUI_JournalInnkeeper : public Ko::GuiObjs {
+ public:
+  void create();
+  void setTexts();
+  void open();
+  void fillSkills();
+  static void showFrom(Ko::GuiObjs &page);
+};
+struct Upgrade;
+// The tavern's development: the needs that open with fame and the upgrade tree.
 class GUI_JournalTaverns : public Ko::GuiObjs {
  public:
-  Ko::Int number = 0;
   Ko::Memc<ListElm> rows;
   Ko::List<ListElm> list;
+  Upgrade *selectedUpgrade = nullptr;
+
+  void create();
+  void setTexts();
+  void open();
+  void fillNeeds();
+  void refreshDetails();
+  void selectUpgrade(Upgrade &upgrade);
+  void buy();
+  // The tree's frame, only while the mouse lies inside "rect"; its draw, clipped to "rect".
+  void updateTree();
+  void drawTree();
+  void release();
+  // The upgrade points left: the best fame level reached less the upgrades bought.
+  static Ko::Int pointsLeft();
+  static void showFrom(Ko::GuiObjs &page);
 };
+// The guide: the tutorial topics and the chosen one's page.
 class GUI_JournalGuide : public Ko::GuiObjs {
  public:
   Ko::Memc<ListElm> rows;
   Ko::List<ListElm> list;
-  Ko::String text;
+
+  void create();
+  void setTexts();
+  void open();
+  void fillTopics();
+  void onSelect();
+  void drawTopic();
+  void release();
+  static void showFrom(Ko::GuiObjs &page);
 };
 // The tavern templates of "Taverns/": the one under the cursor shown, "yes" builds it.
 class GUI_TavernList : public Ko::GuiObjs {
@@ -639,13 +736,54 @@ class GUI_LocationTrade : public Ko::GuiObjs {
   Ko::List<Merchandise> list;
   Ko::Int numbers[2] = {};
 };
+// What the side menu opens of windows other parts build; an empty hook is a window not there
+// (its button then only closes the management windows).
+struct SideMenuHooks {
+  void (*refreshWarehouse)() = nullptr;    // the stock counted again
+  void (*openWarehouse)() = nullptr;       // opened and refreshed
+  void (*openServiceMenu)() = nullptr;     // refreshed and shown
+  void (*openSleepRoom)() = nullptr;       // filled and opened
+};
+inline SideMenuHooks sideMenuHooks;
+
+// The play screen's button bar and the clock panel that slides away while the mouse is away
+// from the right edge.
 class GUI_SideMenu : public Ko::GuiObjs {
  public:
-  Ko::Int number = -1;
-  Ko::Byte flags[2] = {0, 1};
-  Ko::Flt offset = 0;
-  Ko::Byte flag = 0;
-  Ko::Memc<Ko::Byte> bytes;
+  // Where the clock's images go for an hour of the day inside the face's rectangle.
+  struct ClockPose {
+    Ko::Flt dialAngle = 0;
+    Ko::Vec2 marker;
+    Ko::Flt markerAngle = 0;
+  };
+  Ko::CacheRef<Ko::Image> dial, overlays[3], marker;
+  Ko::Byte star = 0;       // a challenge result waits in the journal
+  Ko::Byte locked = 1;     // the clock panel stays in place
+  Ko::Flt slide = 0;       // 0 to 0.2
+  Ko::Byte mouseAway = 0;
+
+  void create();
+  void setTexts();
+  void relayout();
+  void show();
+  void update();
+  void resetToggles();
+  void closeManagementWindows();
+  void backToPlay();
+  // 0 quests, 1 innkeeper, 2 taverns, 3 guide; from the office mode back to play instead.
+  void openOfficePage(Ko::Int page);
+  void drawClock();
+  void release();
+  void onPlay();
+  void onMode(Ko::Int mode, const Ko::Char *button);
+  void onMap();
+  void onOffice();
+  void onOptions();
+  void onLock();
+  // "cookbook", "services", "storage", "wrks", "gossip" or "stats".
+  void onWindowButton(const Ko::Char *button);
+  void light(const Ko::Char *button);
+  static ClockPose clockPose(const Ko::Rect &face, Ko::Flt hour);
 };
 class GUI_TavernSummary : public Ko::GuiObjs {};
 class GUI_MapLists : public Ko::GuiObjs {};
@@ -693,20 +831,54 @@ class GUI_PersuasionCards : public Ko::GuiObjs {
   Ko::Int number = 0;
 };
 class GUI_MinigameExit : public Ko::GuiObjs {};
+// The new-day report's first page: the day's money, guests and the five social groups.
 class GUI_NewDayPage1 : public Ko::GuiObjs {
  public:
   Ko::List<GuestSummary> list;
+
+  void create();
+  void setTexts();
+  void layout();
+  void update();
+  void refresh();
+  // Shown, then refreshed.
+  void show();
+  // From the new-day message: play mode, the management windows hidden, faded in, refreshed.
+  void open();
+  // The running totals of today's values, last category first, truncated after each addition.
+  static Ko::Int dayTotal(const Ko::Map<Ko::Int, Statistic> &categories);
+  // At most one decimal, trailing zeros and point dropped, then "%".
+  static Ko::String favourText(Ko::Flt percent);
 };
+// The second page: yesterday's guests with their opinions, the satisfied and visiting counts and
+// the chart of the latest 90 days of visits.
 class GUI_NewDayPage2 : public Ko::GuiObjs {
  public:
+  static constexpr Ko::Int ChartDays = 90;
   Ko::List<GuestSummary> list;
-  Ko::Memc<ListElm> rows;
-  Ko::List<ListElm> rowList;
-  Ko::Memc<ListElm> rows2;
-  Ko::List<ListElm> rowList2;
   ChartImage chart;
-  Ko::Int number = 0;
+  const Statistic *series = nullptr;  // what the chart shows
+
+  void create();
+  void setTexts();
+  void layout();
+  void update();
+  void refresh();
+  void show();
+  void fillChart(const Statistic &visits);
+  void release();
+  // max(1, (1 - frac(10 f)) x f x 10), truncated.
+  static Ko::Int nextFame(Ko::Flt fame);
 };
+// The tabs "b1" .. "b4" of the report's pages: page `from`'s tab k.
+void reportTab(Ko::Int from, Ko::Int k);
+// What the report's tabs reach of pages 3 and 4, built elsewhere: shown and refreshed; an empty
+// hook is a page not there.
+struct ReportPageHooks {
+  void (*showPage3)() = nullptr;
+  void (*showPage4)() = nullptr;
+};
+inline ReportPageHooks reportPageHooks;
 class GUI_NewDayPage3 : public Ko::GuiObjs {
  public:
   Ko::Int number = 0;
@@ -807,16 +979,39 @@ class GUI_Options : public Ko::GuiObjs {
   void applyLanguage();
   void applyPreset();
 };
+// Every guest's order with the selected one's details. The selection is held by the order's id,
+// so it goes when the order leaves the list.
 class GUI_Orders : public Ko::GuiObjs {
  public:
   Ko::List<Order> list;
-  Ko::Int number = 0;
+  Ko::UID selectedId;  // zero: none
+
+  void create();
+  void open();
+  void fill();
+  void onSelect();
+  void fillDetails();
+  void find();
+  Order *selected() const;
+  void release();
 };
+// The tavern's patrons, filtered by five social-group toggles.
 class GUI_OrdersGroups : public Ko::GuiObjs {
  public:
   Ko::Memc<ListElm> rows;
   Ko::List<ListElm> list;
+  // distressed, townfolks, nobles, travelers, outlaws.
+  Ko::Byte filters[5] = {1, 1, 1, 1, 1};
+
+  void create();
+  void open();
+  void fill();
+  void onFilter(Ko::Int index);
+  void onSelect();
+  void release();
 };
+// The tab bar the orders and patron windows share with the guest list, placed for the screen.
+void layoutOrdersTabBar(Ko::GuiObjs &window);
 class GUI_Professions : public Ko::GuiObjs {
  public:
   Ko::List<Profession> list;

@@ -58,7 +58,10 @@ void installPlayScreenHooks() {
   if (!g.showPlayPanels)
     g.showPlayPanels = [] {
       for (GameWindowId id : {GameWindowId::GUI_SideMenu, GameWindowId::GUI_Hud, GameWindowId::GUI_Notifications})
-        if (Created(id)) id == GameWindowId::GUI_Hud ? guiHud.show() : (void)gameWindow(id).window->show();
+        if (!Created(id)) continue;
+        else if (id == GameWindowId::GUI_Hud) guiHud.show();
+        else if (id == GameWindowId::GUI_SideMenu) guiSideMenu.show();
+        else gameWindow(id).window->show();
     };
 
   HudHooks &h = hudHooks;

@@ -15,6 +15,7 @@
 #include "game/characters/guest.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/world_modes.h"
+#include "game/frame/game_hooks.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/object_hooks.h"
@@ -273,6 +274,17 @@ void installRoomWindowHooks() {
       if (gameWindow(W::GUI_Stains).created) guiStains.open(stain);
     };
   if (!objectWindowHooks.showStorageList) objectWindowHooks.showStorageList = GUI_StorageList::openFor;
+  if (!sideMenuHooks.openServiceMenu)
+    sideMenuHooks.openServiceMenu = [] {
+      if (!gameWindow(W::GUI_ServiceMenu).created) return;
+      guiServiceMenu.rebuild();
+      guiServiceMenu.show();
+    };
+  if (!gameStateHooks.showCookbook) gameStateHooks.showCookbook = sideMenuHooks.openServiceMenu;
+  if (!sideMenuHooks.openSleepRoom)
+    sideMenuHooks.openSleepRoom = [] {
+      if (gameWindow(W::GUI_SleepRoom).created) guiSleepRoom.open();
+    };
   if (!upgradeWindowHooks.show)
     upgradeWindowHooks.show = [](Bool) {
       if (gameWindow(W::GUI_Upgrades).created) guiUpgrades.open();

@@ -356,6 +356,11 @@ void installWarehouseHooks() {
     guiWarehouse.open();
     guiWarehouse.refresh();
   };
+  if (!sideMenuHooks.refreshWarehouse) sideMenuHooks.refreshWarehouse = g.recountWarehouse;
+  if (!sideMenuHooks.openWarehouse)
+    sideMenuHooks.openWarehouse = [] {
+      if (gameWindow(GameWindowId::GUI_Warehouse).created) gameStateHooks.showWarehouse();
+    };
   if (!loadHooks.recountWarehouse) loadHooks.recountWarehouse = [] {
     guiWarehouse.recount();
     if (gameWindow(GameWindowId::GUI_Warehouse).created) guiWarehouse.redraw();

@@ -1,5 +1,6 @@
 // A visit's bookkeeping: the new visit, the arrival counted once, the tenancy review and what the
 // resident keeps of the visit at its end.
+#include "game/objects/display_lookups.h"
 #include "game/frame/lang_texts.h"
 #include "game/world/location.h"
 #include "tests/game/characters/guest_fixture.h"
@@ -166,6 +167,8 @@ TEST_F(Visit, TheDaysSummaryKeepsItsOwnCopiesOfTheGuest) {
   EXPECT_EQ(Text(s.text), "anna Name");
   EXPECT_EQ(Text(s.key), "anna");
   EXPECT_EQ(Text(s.text2), "cosy");
+  EXPECT_EQ(s.moodImage.get(), moodIcon(15).get());
+  EXPECT_EQ(s.groupIcon.get(), nullptr);  // no group of that key
   EXPECT_EQ(r.visiting, 0);
   // A guest that never arrived leaves no line.
   Guest &h = Visitor(&Person("bert"));

@@ -1,0 +1,94 @@
+// What the frame, the modes, the challenges and the scripts reach of the side menu, the guest
+// windows, the report pages, the journal and the orders.
+#include "game/characters/guest.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/minigame_hooks.h"
+#include "game/frame/story_hooks.h"
+#include "game/frame/world_modes.h"
+#include "game/gui/game_gui.h"
+#include "game/script/script_hooks.h"
+#include "game/world/quests/challenge_hooks.h"
+
+using namespace Ko;
+using W = GameWindowId;
+
+void journalOfficeUpdate();
+void journalOfficeDraw();
+
+namespace {
+Bool Created(W id) { return gameWindow(id).created != 0; }
+Bool RootShows(GuiObjs &window, const Char *root) {
+  GuiObj *o = window.find(root, GO_WINDOW);
+  return o && o->visible;
+}
+}  // namespace
+
+void installGuestWindowHooks() {
+  GameStateHooks &g = gameStateHooks;
+  if (!g.returnToPlay)
+    g.returnToPlay = [] {
+      if (Created(W::GUI_SideMenu)) guiSideMenu.backToPlay();
+    };
+  if (!g.drawClockPanel)
+    g.drawClockPanel = [] {
+      if (Created(W::GUI_SideMenu) && RootShows(guiSideMenu, u"bg")) guiSideMenu.drawClock();
+    };
+  if (!g.toggleSideMenuMode)
+    g.toggleSideMenuMode = [](Int mode) {
+      if (!Created(W::GUI_SideMenu)) return;
+      if (mode == 2) guiSideMenu.onMap();
+      else if (mode == 3) guiSideMenu.onMode(3, u"decorate");
+      else if (mode == 4) guiSideMenu.onMode(4, u"build");
+    };
+  if (!g.toggleOrders)
+    g.toggleOrders = [] {
+      if (!Created(W::GUI_Orders)) return;
+      if (RootShows(guiOrders, u"bg")) guiOrders.hide();
+      else guiOrders.open();
+    };
+  if (!g.fillNewDayReport)
+    g.fillNewDayReport = [] {
+      if (Created(W::GUI_NewDayPage2)) guiNewDayPage2.list.setData(newDayReport.report);
+    };
+
+  ChallengeHooks &c = challengeHooks;
+  if (!c.raiseRewardMark) c.raiseRewardMark = [] { guiSideMenu.star = 1; };
+  if (!c.refreshWindow)
+    c.refreshWindow = [] {
+      if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshList();
+    };
+  if (!hudHooks.refreshJournalParts)
+    hudHooks.refreshJournalParts = [] {
+      if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshParts();
+    };
+
+  StoryHooks &s = storyHooks;
+  if (!s.openJournalQuests)
+    s.openJournalQuests = [] {
+      if (Created(W::GUI_JournalQuests)) guiJournalQuests.open();
+    };
+  if (!s.updateJournalTaverns) s.updateJournalTaverns = journalOfficeUpdate;
+  if (!s.drawJournalPages) s.drawJournalPages = journalOfficeDraw;
+
+  WorldModeHooks &m = worldModeHooks;
+  if (!m.showGuestCard)
+    m.showGuestCard = [](Character &character) {
+      Guest *guest = asGuest(&character);
+      if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
+    };
+  ScriptHooks &sc = scriptHooks;
+  if (!sc.guestCardCharacter)
+    sc.guestCardCharacter = []() -> Character * { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; };
+  if (!sc.closeCardOf)
+    sc.closeCardOf = [](Character &character) {
+      if (guiGuest.guest.pointer() != &character) return;
+      guiGuest.guest = TulRef<Guest>();
+      guiGuest.hide();
+    };
+
+  if (!persuasionHooks.sideMenuButtonsOff)
+    persuasionHooks.sideMenuButtonsOff = [] {
+      if (Created(W::GUI_SideMenu)) guiSideMenu.resetToggles();
+    };
+}
