@@ -26,6 +26,7 @@
 #include "game/ai/actions/small_actions.h"
 #include "game/ai/actions/explore_actions.h"
 #include "game/ai/actions/bard_actions.h"
+#include "game/ai/actions/travel_actions.h"
 
 using namespace Ko;
 
@@ -159,6 +160,7 @@ void buildActionRegistry() {
   registerSmallActionKinds();
   registerExploreActionKinds();
   registerBardActionKinds();
+  registerTravelActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
