@@ -3,6 +3,7 @@
 // 60 Hz frame (target: under 0.1).
 #include <benchmark/benchmark.h>
 
+#include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "frame_share.h"
 #include "game/ai/virtual_target.h"
@@ -33,6 +34,9 @@ void FillTavern() {
 }
 
 void SaveAndLoad(benchmark::State &state) {
+  // Icons named by the records resolve, as the content's would, and are then cached.
+  Images.setLoadUser([](Image &image, const String &, void *) { return image.create(4, 4, 1, R8G8B8A8, IMAGE_SOFT, 1); },
+                     nullptr);
   FillTavern();
   Long bytes = 0;
   TimeFrameShare(state, [&] {

@@ -68,14 +68,15 @@ Bool SaveMenu(File &f, const Memx<MenuPosition> &menu) {
 Bool LoadMenu(File &f, Memx<MenuPosition> &menu, Bool reversed) {
   UInt n = 0;
   if (!GetCount(f, n, LeastMenuPosition)) return false;
+  if (!reversed) {
+    for (UInt i = 0; i < n; ++i)
+      if (!menu.New().load(f)) return false;
+    return f.ok;
+  }
   Memx<MenuPosition> read;
   for (UInt i = 0; i < n; ++i)
     if (!read.New().load(f)) return false;
-  for (Int i = 0; i < read.count(); ++i) {
-    const MenuPosition &from = read[reversed ? read.count() - 1 - i : i];
-    MenuPosition &to = menu.New();
-    to = from;
-  }
+  for (Int i = read.count() - 1; i >= 0; --i) menu.New() = read[i];
   return f.ok;
 }
 
