@@ -42,6 +42,7 @@ struct OldRecord {
   Int gridWidth = LandGridSize;
   Byte fee = 1;
   const Char *tag = u"tavern";
+  const Char *image = u"";  // the reserved image's name
 };
 
 // A record laid out as the version stored it, written through the nested records' own writers.
@@ -52,7 +53,7 @@ inline std::vector<Byte> WriteOld(Int v, const OldRecord &r) {
   gameCameraView.save(f);
   if (v < 17) PutB(f, 0);
   f.putStr(u"");
-  f.putStr(u"");
+  f.putStr(r.image);
   Put(f, Vec(0, 0, 0));
   PutB(f, 2);
   for (Flt b : {-32.0f, 32.0f, -32.0f, 32.0f}) Put(f, b);

@@ -248,6 +248,16 @@ TEST_F(TavernRecord, ALandGridOfAnotherSizeIsMadeAnewWithAWarning) {
   EXPECT_NE(log_.text().find("The land grid of the tavern was not 64 x 64 cells"), std::string::npos);
 }
 
+TEST_F(TavernRecord, TheReservedImageResolvesOnlyInsideThePackageSet) {
+  for (const Char *name : {u"../outside.img", u"/etc/passwd"}) {
+    OldRecord r;
+    r.image = name;
+    ASSERT_TRUE(Load(WriteOld(28, r)));
+    EXPECT_EQ(t.reservedImage.get(), nullptr);
+    EXPECT_EQ(log_.count(std::string("WARRINING: Icon name refused: ") + String8(String(name))()), 1);
+  }
+}
+
 TEST_F(TavernRecord, AHugeCountOrACutRecordFailsWithoutReadingPastTheFile) {
   t.menuPositions.New();
   bank.loans.New().init(1100, String(u"bank1"));
