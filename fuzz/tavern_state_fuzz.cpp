@@ -8,6 +8,7 @@
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
+#include "game/ai/need.h"
 #include "game/tavern/bank.h"
 #include "game/tavern/tavern_state.h"
 #include "record_round_trip.h"
@@ -16,9 +17,14 @@
 namespace {
 const char Target[] = "tavern_state";
 
-// The record works on the one global tavern state and its nested globals.
+// The record works on the one global tavern state and its nested globals; the game builds the
+// need catalogue at every reset, as here.
 struct Global {
-  Global() { tavernState.resetProgress(); }
+  Global() {
+    tavernState.resetProgress();
+    buildNeedCatalogue();
+    bank.loans.clear();  // the reset's loan step, a hook of the game's
+  }
   Ko::Bool load(Ko::File &f) { return tavernState.load(f); }
   Ko::Bool save(Ko::File &f) { return tavernState.save(f); }
 };

@@ -220,6 +220,14 @@ TEST_F(TavernRecord, OldVersionsLeaveWhatTheyDidNotStore) {
     EXPECT_TRUE(Load(WriteOld(v, r)));
     EXPECT_EQ(t.gold, 77);
     EXPECT_EQ(t.fame, v >= 9 ? 4.5f : 0.1f);
+    // What an old record gives is written as the newest and reads back to the same bytes.
+    const std::vector<Byte> first = Saved();
+    t.resetProgress();
+    ASSERT_TRUE(Load(first));
+    const std::vector<Byte> second = Saved();
+    ASSERT_EQ(first.size(), second.size());
+    const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
+    EXPECT_EQ(differ.first, first.end()) << "first difference at byte " << (differ.first - first.begin());
   }
 }
 
