@@ -1,6 +1,7 @@
 // The goods' records from arbitrary bytes: the first byte picks the record (a resource, a pack,
 // an item in either form, a storage, a storage preset, a recipe, its extra record, the
-// statistics, an upgrade, the known recipes, the fire controller), the rest is read, written and
+// statistics, an upgrade, the known recipes, the fire controller, the bank, an advert, a town
+// crier, a legacy gossip), the rest is read, written and
 // read again; what the record writes after reading must read back to the same bytes, and nothing
 // read holds more entries than the bytes could.
 #include <cstddef>
@@ -13,6 +14,8 @@
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
 #include "record_round_trip.h"
+#include "game/content/lore.h"
+#include "game/tavern/bank.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/storage.h"
@@ -22,7 +25,7 @@
 
 namespace {
 const char Target[] = "tavern_records";
-constexpr int Records = 12;
+constexpr int Records = 16;
 
 template <typename T, typename Load, typename Save> void RoundTrip(Ko::File &input, Load load, Save save) {
   Ko::Fuzz::RoundTrip(Target, input, Ko::Fuzz::Fresh<T>, load, save);
@@ -96,6 +99,16 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     fire.noWater = 1;
     fire.startTime = 12.5f;
     fire.lastWaterCheck = 1;
+    Bank bank;
+    bank.loans.New().init(1100, Ko::String(u"bank1"));
+    bank.loans.New().init(22000, Ko::String(u"bank2"));
+    Advert advert;
+    advert.locationKey = u"mill";
+    advert.guestsLeft = 3;
+    advert.crier.crierName = u"Bram";
+    advert.crier.wantedNeeds.add(Ko::String(u"Eating"));
+    advert.crier.wantedNeeds.add(Ko::String(u"Smoke"));
+    advert.crier.targetGroups.add(Ko::String(u"farmers"));
     Ko::Fuzz::Seeds seeds{
         Prefixed(0, Record([&](Ko::File &f) { resource.save(f); })),
         Prefixed(1, Record([&](Ko::File &f) { pack.save(f); })),
@@ -110,6 +123,19 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         Prefixed(9, Record([&](Ko::File &f) { upgrade.save(f); })),
         Prefixed(10, Record([&](Ko::File &f) { known.save(f); })),
         Prefixed(11, Record([&](Ko::File &f) { fire.save(f); })),
+        Prefixed(12, Record([&](Ko::File &f) { bank.save(f); })),
+        Prefixed(13, Record([&](Ko::File &f) { advert.save(f); })),
+        Prefixed(14, Record([&](Ko::File &f) { advert.crier.save(f); })),
+        Prefixed(15, Record([](Ko::File &f) {
+                   const Ko::Int version = 0, number = 5;
+                   f.put(&version, 4);
+                   f.putStr(u"gossip.old");
+                   f.put(&number, 4);
+                   const Ko::Byte flag = 1;
+                   f.put(&flag, 1);
+                   f.putStr(u"said");
+                   f.putStr(u"gossip");
+                 })),
     };
     return seeds;
   });
@@ -171,7 +197,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       RoundTrip<KnownRecipes>(f);
       break;
     }
-    default: RoundTrip<TavernFireController>(f); break;
+    case 11: RoundTrip<TavernFireController>(f); break;
+    case 12: {
+      Bank probe;
+      Ko::File in(data + 1, bytes);
+      probe.load(in);
+      Check(probe.loans.count() * 18 <= bytes, __LINE__);
+      RoundTrip<Bank>(f);
+      break;
+    }
+    // The needs reverse at every write: the record settles after two cycles.
+    case 13:
+      Ko::Fuzz::RoundTrip(
+          Target, f, Ko::Fuzz::Fresh<Advert>, [](Advert &a, Ko::File &in) { return a.load(in); },
+          [](Advert &a, Ko::File &out) { return a.save(out); }, 2);
+      break;
+    case 14: {
+      TownCrier probe;
+      Ko::File in(data + 1, bytes);
+      probe.load(in);
+      Check(probe.wantedNeeds.count() + probe.targetGroups.count() <= bytes, __LINE__);
+      Ko::Fuzz::RoundTrip(
+          Target, f, Ko::Fuzz::Fresh<TownCrier>, [](TownCrier &c, Ko::File &in) { return c.load(in); },
+          [](TownCrier &c, Ko::File &out) { return c.save(out); }, 2);
+      break;
+    }
+    default: {
+      LegacyGossipRecord record;
+      record.load(f);
+      break;
+    }
   }
   return 0;
 }

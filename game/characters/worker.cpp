@@ -7,6 +7,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
@@ -76,7 +77,12 @@ Bool Worker::update() {
     paySalary();
   }
   if (!Character::update()) return false;
-  if (hidden) return true;
+  if (hidden) {
+    // A worker that hid itself still counts its action's time, so that it comes back.
+    if (Action *top = ai.topAction())
+      if (top->prototype && top->prototype->runsWhileAway()) ai.update();
+    return true;
+  }
   updateMoods();
   ai.update();
   if (FightingModule *module = fightingModule()) module->update();

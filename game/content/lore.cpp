@@ -3,7 +3,10 @@
 #include "content/asset_ids.h"
 #include "game/content/scenario.h"
 #include "game/content/tables/lore_table.h"
+#include "game/ai/record_io.h"
+#include "game/frame/lang_texts.h"
 #include "game/gui/list_elm.h"
+#include "game/objects/part_assets.h"
 
 using namespace Ko;
 
@@ -32,4 +35,29 @@ void Scenario::addDefaultLore() {
     gossip.key = key;
     gossip.set(CacheRef<Image>(pictures[row.picture - 1]), String(row.category), String(row.text));
   }
+}
+
+Bool LegacyGossipRecord::load(File &f) {
+  Int version = -1;
+  AIRecord::Get(f, version);
+  if (f.ok && version == 0) {
+    const String key = f.getStr();
+    text = langTexts.get(key, false);
+    AIRecord::Get(f, number);
+    AIRecord::Get(f, flag);
+    f.getStr(extra);
+  }
+  return f.ok && ReadEndTag(f, u"gossip");
+}
+
+Bool LegacyGossipRecord::skipList(File &f) {
+  UInt n = 0;
+  f.getUInt(n);
+  // A version and the tag's length at least.
+  if (!AIRecord::CountFits(f, Long(n), 5)) return false;
+  for (UInt i = 0; i < n; ++i) {
+    LegacyGossipRecord record;
+    if (!record.load(f)) return false;
+  }
+  return f.ok;
 }

@@ -4,6 +4,9 @@
 #include "engine/core/string.h"
 #include "engine/graphics/image.h"
 
+namespace Ko {
+class File;
+}
 struct ListElm;
 
 struct LoreEntry {
@@ -19,4 +22,18 @@ struct LoreEntry {
   // The gossips editor's row: its picture, its name as the text and its key; false, the row
   // unchanged, for no gossip.
   static Ko::Bool toListElm(ListElm &row, const LoreEntry *gossip);
+};
+
+// A gossip as the oldest tavern records kept it; read only to be dropped.
+struct LegacyGossipRecord {
+  Ko::String text;  // the language text of its key
+  Ko::Int number = 0;
+  Ko::Byte flag = 0;
+  Ko::String extra;
+
+  // Version 0 holds a key, a number, a flag and a text; every version ends with the tag
+  // "gossip", whose mismatch is logged and fails.
+  Ko::Bool load(Ko::File &f);
+  // A varint count, then the records, kept nowhere; false when one fails or the stream does.
+  static Ko::Bool skipList(Ko::File &f);
 };

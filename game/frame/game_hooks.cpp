@@ -28,6 +28,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/symptom_actions.h"
+#include "game/ai/actions/travel_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/portal.h"
 #include "game/characters/animation_catalogue.h"
@@ -240,6 +241,8 @@ void wireLandedInitSteps() {
   installSymptomActionHooks();
   installStatusCatalogues();
   installThreatHooks();
+  installTavernRecordHooks();
+  installTravelHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;

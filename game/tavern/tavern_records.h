@@ -13,6 +13,7 @@
 namespace Ko {
 class File;
 }
+class Location;
 class Room;
 struct Recipe;
 
@@ -100,6 +101,17 @@ struct TownCrier {
   Ko::Int guests = 1;
   Ko::Int days = 3;
   Ko::Int price = 0;
+
+  // A random crier: a name, 2 to 5 days, 5 to 20 guests, up to two ordinary unlocked groups and
+  // up to three needs, priced by them.
+  void generate();
+  // (G x N x 0.04 + (G + N) x 0.2 + 1) x guests x factor in single precision, truncated, x 10.
+  static Ko::Int priceOf(Ko::Int groups, Ko::Int needs, Ko::Int guests, Ko::Flt factor);
+  // Version 2, the needs last first, and the tag "TownCrier".
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 1 (whose numeric needs are skipped) and 2; a wrong tag is logged and not heeded.
+  // False when the stream fails.
+  Ko::Bool load(Ko::File &f);
 };
 
 // A hired advert bringing guests.
@@ -109,7 +121,28 @@ struct Advert {
   Ko::Int guestsLeft = 0;
   Ko::Flt interval = 1.0f;
   Ko::Flt timer = 1.0f;
+
+  // Counted in "criersHired"; the place's advert runs; the first guest an hour away, then one
+  // every days x 24 / guests hours.
+  void hire(const TownCrier &offer, Location &location);
+  // The frame: when the timer runs out, a free resident of the wanted group (a new one while
+  // fewer than five are free) comes as a guest. False once the last guest came.
+  Ko::Bool update();
+  // Version 1 with the crier inside and the tag "Advert", which decides the load.
+  Ko::Bool save(Ko::File &f) const;
+  Ko::Bool load(Ko::File &f);
 };
+
+// The social groups an offer may target: neither locked nor kept for scripts.
+void advertGroupCandidates(Ko::Memc<Ko::String> &keys);
+// A varint count, then the texts; a read error empties the list and gives false.
+Ko::Bool loadStrList(Ko::Memc<Ko::String> &list, Ko::File &f);
+// The advert window's hire of the place's offer: only with offers and no advert running there,
+// and only when the price is paid (as a cost of category 6) does the place gain 2.5 influence
+// and the advert start. Whether it was hired.
+Ko::Bool hireAdvert(Location &location, Ko::Int offer);
+// The offers' filling for new places and the tavern state's advert step.
+void installAdvertHooks();
 
 // One series of day values; the last is today's.
 struct Statistic {

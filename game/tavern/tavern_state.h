@@ -35,6 +35,12 @@ struct ScheduledRemoval {
 
 // The land grid's size in cells, and the edge of one cell in world units.
 inline constexpr Ko::Int LandGridSize = 64;
+// The version the tavern record is written in; loads take 0 up to it.
+inline constexpr Ko::Int TavernRecordVersion = 28;
+
+namespace Ko {
+class File;
+}
 
 class TavernState {
  public:
@@ -152,6 +158,16 @@ class TavernState {
   // The open entrances again, from the last entrance to the first (after a load and when
   // scripts open or close them).
   void rebuildOpenPortalList();
+
+  // The record of the save game, with the records it nests and the end tag "tavern"; false
+  // when a writer or the stream fails.
+  Ko::Bool save(Ko::File &f) const;
+  // Versions 0 to 28 (27 read as 25); a version outside them reads only the end tag. False,
+  // logged, when a nested record, a list element, a count or the end tag fails.
+  Ko::Bool load(Ko::File &f);
+
+ private:
+  Ko::Bool loadVersion(Ko::File &f, Ko::Int version);
 };
 extern TavernState tavernState;
 
@@ -198,9 +214,18 @@ struct TavernHooks {
   void (*loansNewDay)() = nullptr;
   // The inn-menu window shows the room services again.
   void (*refreshInnMenu)() = nullptr;
+  // The record's steps of other owners: the HUD's tutorial pointers switched off while it is
+  // written; the notification list's record (written empty, and read and dropped, without
+  // them); version 23's viewed storey applied to the storeys above it.
+  void (*hideTutorialPointers)() = nullptr;
+  void (*saveNotifications)(Ko::File &f) = nullptr;
+  Ko::Bool (*loadNotifications)(Ko::File &f) = nullptr;
+  void (*applyViewedStorey)() = nullptr;
 };
 inline TavernHooks tavernHooks;
 
 // The tavern state's answers to the object core: the resale floor, the stage point, the needs
 // re-check of boards and the reference point.
 void installTavernObjectHooks();
+// The save game's tavern row, the loans' and the adverts' steps.
+void installTavernRecordHooks();

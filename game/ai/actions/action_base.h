@@ -48,6 +48,8 @@ class ActionBase {
   virtual Ko::Flt scaleDuration(Character &character, Ko::Flt seconds) const;
   virtual void addExperience(Character &character, Ko::Int points) const;
   virtual Ko::Flt baseValue() const { return value; }
+  // Whether the kind keeps running while its owner is away (hidden from the tavern).
+  virtual Ko::Bool runsWhileAway() const { return false; }
   virtual void onCriticalSuccess(Action &action) const;
   virtual void onCriticalFail(Action &action) const;
 

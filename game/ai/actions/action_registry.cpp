@@ -28,6 +28,7 @@
 #include "game/ai/actions/bard_actions.h"
 #include "game/ai/actions/tenant_actions.h"
 #include "game/ai/actions/hostess_actions.h"
+#include "game/ai/actions/travel_actions.h"
 
 using namespace Ko;
 
@@ -163,6 +164,7 @@ void buildActionRegistry() {
   registerBardActionKinds();
   registerTenantActionKinds();
   registerHostessActionKinds();
+  registerTravelActionKinds();
   actionRegistry.clear();
   for (const Char *key : ActionRegistryKeys) {
     Int row = RowOfRegistryKey(key);
