@@ -28,7 +28,7 @@ using AIRecord::Put;
 namespace {
 std::string Text(const String &s) { return String8(s)(); }
 
-class Economy : public ::testing::Test {
+class LoansAdverts : public ::testing::Test {
  protected:
   void SetUp() override {
     hooks_ = tavernHooks;
@@ -62,7 +62,7 @@ class Economy : public ::testing::Test {
 
 // Loans -------------------------------------------------------------------------------------
 
-TEST_F(Economy, ALoanRemindsFiveThreeAndOneDayBeforeAndStartsItsEventOnTheDay) {
+TEST_F(LoansAdverts, ALoanRemindsFiveThreeAndOneDayBeforeAndStartsItsEventOnTheDay) {
   langTexts.set(String(u"basic.loanRemainder"), String(u"Due in #name1"), false);
   scenario.events.getOrCreate(String(u"loan"))->key = u"loan";
   bank.loans.New().init(1100, String(u"bank1"));
@@ -82,7 +82,7 @@ TEST_F(Economy, ALoanRemindsFiveThreeAndOneDayBeforeAndStartsItsEventOnTheDay) {
   EXPECT_EQ(bank.loans[0].daysLeft, -2);
 }
 
-TEST_F(Economy, ARepaidLoanGoesSilentlyAtTheNextDay) {
+TEST_F(LoansAdverts, ARepaidLoanGoesSilentlyAtTheNextDay) {
   Loan &paid = bank.loans.New();
   paid.init(1100, String(u"bank1"));
   bank.loans.New().init(2200, String(u"bank2"));
@@ -96,7 +96,7 @@ TEST_F(Economy, ARepaidLoanGoesSilentlyAtTheNextDay) {
   EXPECT_EQ(bank.find(String(u"bank1")), nullptr);
 }
 
-TEST_F(Economy, BorrowingAddsTheSumAndOwesTenPercentMore) {
+TEST_F(LoansAdverts, BorrowingAddsTheSumAndOwesTenPercentMore) {
   struct Case {
     Flt slider;
     Int gold, owed;
@@ -115,7 +115,7 @@ TEST_F(Economy, BorrowingAddsTheSumAndOwesTenPercentMore) {
   }
 }
 
-TEST_F(Economy, RepayingTakesWhatGoldThereIsAndNothingBelowZero) {
+TEST_F(LoansAdverts, RepayingTakesWhatGoldThereIsAndNothingBelowZero) {
   Loan &loan = bank.loans.New();
   loan.init(5500, String(u"bank1"));
   tavernState.gold = 8000;
@@ -134,7 +134,7 @@ TEST_F(Economy, RepayingTakesWhatGoldThereIsAndNothingBelowZero) {
   EXPECT_EQ(loan.left, 1500);
 }
 
-TEST_F(Economy, TheBankRecordKeepsItsLoansAndItsOwnTagDecides) {
+TEST_F(LoansAdverts, TheBankRecordKeepsItsLoansAndItsOwnTagDecides) {
   bank.loans.New().init(1100, String(u"bank1"));
   bank.loans.New().init(3300, String(u"bank2"));
   bank.loans[1].daysLeft = 7;
@@ -190,7 +190,7 @@ SocialGroup &Group(const char16_t *key, Byte locked = 0, Byte scripted = 0) {
   return g;
 }
 
-TEST_F(Economy, AnOfferIsPricedByItsGroupsNeedsAndGuests) {
+TEST_F(LoansAdverts, AnOfferIsPricedByItsGroupsNeedsAndGuests) {
   TownCrier one;
   one.targetGroups.add(String(u"farmers"));
   one.wantedNeeds.add(String(u"Eating"));
@@ -225,10 +225,10 @@ TEST_F(Economy, AnOfferIsPricedByItsGroupsNeedsAndGuests) {
   }
 }
 
-class Adverts : public Economy {
+class Adverts : public LoansAdverts {
  protected:
   void SetUp() override {
-    Economy::SetUp();
+    LoansAdverts::SetUp();
     Group(u"farmers");
     place_ = &scenario.localMap.locations.New();
     place_->key = u"mill";
@@ -381,7 +381,7 @@ TEST_F(Adverts, TheRecordReversesTheNeedsAndReadsOldCriers) {
 
 // Legacy gossips ----------------------------------------------------------------------------
 
-TEST_F(Economy, LegacyGossipsReadInBothForms) {
+TEST_F(LoansAdverts, LegacyGossipsReadInBothForms) {
   File f;
   f.writeMem();
   Put(f, Int(1));
