@@ -502,6 +502,8 @@ class GUI_Guest : public Ko::GuiObjs {
   // The emblem of "yorevale", "sambria" or "untermarch", letter case ignored; none otherwise.
   static Ko::CacheRef<Ko::Image> nationEmblem(const Ko::String &nation);
 };
+// The guest groups' keys in the order the guest list's filters and the day report show them.
+extern const Ko::Char *const GuestGroupKeys[5];
 // Every visiting guest, filtered by five social-group toggles, with a small details panel.
 class GUI_GuestList : public Ko::GuiObjs {
  public:
@@ -509,7 +511,7 @@ class GUI_GuestList : public Ko::GuiObjs {
   Ko::Memc<ListElm> rows;
   Ko::Memc<Ko::Bool> shown;
   TulRef<Guest> selected;
-  // Distressed, Townfolks, Nobles, Outlaws, Travelers.
+  // In the order of GuestGroupKeys.
   Ko::Byte filters[5] = {1, 1, 1, 1, 1};
 
   void create();

@@ -32,11 +32,12 @@
 using namespace Ko;
 using W = GameWindowId;
 
+const Char *const GuestGroupKeys[5] = {u"Distressed", u"Townfolks", u"Nobles", u"Outlaws", u"Travelers"};
+
 namespace {
 String Lang(const Char *key) { return langTexts.get(String(key), false); }
 String Named(const Char *prefix, Int n) { return String(prefix) + n; }
 
-const Char *const GroupKeys[5] = {u"Distressed", u"Townfolks", u"Nobles", u"Outlaws", u"Travelers"};
 
 // The resident of a guest for a field that must come from it: a missing one is told in the log.
 Resident *ResidentFor(Guest &guest) {
@@ -286,7 +287,7 @@ void GUI_Guest::release() {
 
 Bool GUI_GuestList::passes(const String &groupKey, const Byte f[5]) {
   for (Int i = 0; i < 5; ++i)
-    if (f[i] && Equal(groupKey, GroupKeys[i], false)) return true;
+    if (f[i] && Equal(groupKey, GuestGroupKeys[i], false)) return true;
   return false;
 }
 

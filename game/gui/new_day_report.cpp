@@ -29,7 +29,6 @@ namespace {
 String Lang(const Char *key) { return langTexts.get(String(key), false); }
 String Named(const Char *prefix, Int n) { return String(prefix) + n; }
 
-const Char *const GroupKeys[5] = {u"Distressed", u"Townfolks", u"Nobles", u"Outlaws", u"Travelers"};
 const Char *const GroupImages[5] = {u"distress", u"townfolks", u"nobles", u"outlaws", u"travelers"};
 const Char *const GroupTips[5] = {u"gui.distressed", u"gui.townfolks", u"gui.nobles", u"gui.outlaws", u"gui.travelers"};
 
@@ -181,7 +180,7 @@ void GUI_NewDayPage1::refresh() {
   get<Text>(u"total", GO_TEXT).set(String() + (income - outcome));
   get<Text>(u"guests", GO_TEXT).set(String() + Int(statistics.guestVisits.today()));
   for (Int n = 1; n <= 5; ++n) {
-    const String key(GroupKeys[n - 1]);
+    const String key(GuestGroupKeys[n - 1]);
     const SocialGroup *group = scenario.socialGroups.find(key);
     get<Text>(Named(u"f", n)(), GO_TEXT).set(group ? favourText(group->favorShare) : String(u"0%"));
     const struct {

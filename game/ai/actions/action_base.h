@@ -68,6 +68,16 @@ class ActionBase {
 // or cancelled walk leaves its spot behind; other targets stay.
 void dropOwnSpot(Action &action);
 
+// An action with a walking spot of its own, which a cancel or a fail takes away with it.
+class OwnSpotAction : public ActionBase {
+ public:
+  void cancel(Action &action) const override { dropOwnSpot(action); }
+  void fail(Action &action) const override {
+    dropOwnSpot(action);
+    ActionBase::fail(action);
+  }
+};
+
 // What the slots ask of the characters (subsystem 8) and the AI core (subsystem 9). Each owner
 // fills its hooks; an empty hook is the absent case its comment names.
 struct ActionHooks {

@@ -92,7 +92,7 @@ Bool PathEnd(const Vec &from, const Vec &to, Vec &end) {
   return true;
 }
 
-class PatrolAuto : public ActionBase {
+class PatrolAuto : public OwnSpotAction {
  public:
   String description(Action &) const override { return String(u"Auto patrol "); }
   Bool begin(Action &action) const override {
@@ -160,14 +160,9 @@ class PatrolAuto : public ActionBase {
     }
     return true;
   }
-  void cancel(Action &action) const override { dropOwnSpot(action); }
-  void fail(Action &action) const override {
-    dropOwnSpot(action);
-    ActionBase::fail(action);
-  }
 };
 
-class Lean : public ActionBase {
+class Lean : public OwnSpotAction {
  public:
   String description(Action &action) const override { return Named(u"Lean: ", action); }
   // The spot it makes is its target only until its fail removes it: a lean never starts.
@@ -188,11 +183,6 @@ class Lean : public ActionBase {
   Bool finish(Action &action) const override {
     dropOwnSpot(action);
     return true;
-  }
-  void cancel(Action &action) const override { dropOwnSpot(action); }
-  void fail(Action &action) const override {
-    dropOwnSpot(action);
-    ActionBase::fail(action);
   }
 };
 

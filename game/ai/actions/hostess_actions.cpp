@@ -432,7 +432,7 @@ void EndDanceStep(Action &action) {
   }
 }
 
-class Dance : public ActionBase {
+class Dance : public OwnSpotAction {
  public:
   String description(Action &) const override { return String(u"Vedeta Dance"); }
   Bool begin(Action &action) const override {
@@ -459,11 +459,6 @@ class Dance : public ActionBase {
     Unpose(action);
     dropOwnSpot(action);
     return true;
-  }
-  void cancel(Action &action) const override { dropOwnSpot(action); }
-  void fail(Action &action) const override {
-    dropOwnSpot(action);
-    ActionBase::fail(action);
   }
 };
 

@@ -31,13 +31,8 @@ SkelAnim *Clip(const Character &owner, const UID &animation) {
 }
 Flt ClipLength(const SkelAnim *clip) { return clip && SkelAnimDuration ? SkelAnimDuration(*clip) : 0.0f; }
 
-class WalkToSpot : public ActionBase {
+class WalkToSpot : public OwnSpotAction {
  public:
-  void cancel(Action &action) const override { dropOwnSpot(action); }
-  void fail(Action &action) const override {
-    dropOwnSpot(action);
-    ActionBase::fail(action);
-  }
 };
 
 class RandomMove : public WalkToSpot {

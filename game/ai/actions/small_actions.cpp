@@ -225,7 +225,7 @@ class OnObject : public ActionBase {
   }
 };
 
-class LookThroughWindow : public ActionBase {
+class LookThroughWindow : public OwnSpotAction {
  public:
   String description(Action &) const override { return String(u"Looking through window"); }
   Bool begin(Action &action) const override {
@@ -254,11 +254,6 @@ class LookThroughWindow : public ActionBase {
     poseOff(action);
     dropOwnSpot(action);
     return true;
-  }
-  void cancel(Action &action) const override { dropOwnSpot(action); }
-  void fail(Action &action) const override {
-    dropOwnSpot(action);
-    ActionBase::fail(action);
   }
 };
 
