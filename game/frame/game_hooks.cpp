@@ -65,6 +65,7 @@
 #include "game/objects/object_traits.h"
 #include "game/objects/object_work.h"
 #include "game/presentation/darts_minigame.h"
+#include "game/presentation/persuasion_cards.h"
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
@@ -259,6 +260,7 @@ void wireLandedInitSteps() {
   if (!s.startIntro) s.startIntro = startIntro;
   installIntroMedia();
   installDartsHooks();
+  installPersuasionCardsHooks();
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;

@@ -6,6 +6,7 @@
 #include "engine/math/rect.h"
 
 class GameObject;
+struct WannabeWorker;
 
 struct DartsHooks {
   // The aim controller: its amplitude within a limit, its frame and its amplitude now.
@@ -69,6 +70,8 @@ struct PersuasionHooks {
   // showing the term that changed and by how much (nothing without the offer window).
   void (*reopenOffer)(Ko::Bool markUsed) = nullptr;
   void (*showPersuasionResult)(Ko::Int term, Ko::Int change) = nullptr;
+  // A new card game for the candidate, before the switch to the cards mode.
+  void (*startCards)(WannabeWorker &candidate) = nullptr;
 };
 inline PersuasionHooks persuasionHooks;
 

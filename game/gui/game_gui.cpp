@@ -229,6 +229,19 @@ void FillBuiltWindows() {
   dice.create = [](GuiObjs &w) { As<GUI_DiceBoard>(w).create(); };
   dice.release = [](GuiObjs &w) { As<GUI_DiceBoard>(w).release(); };
 
+  GameWindow &wheel = gameWindow(W::GUI_PersuasionWheel);
+  wheel.create = [](GuiObjs &w) { As<GUI_PersuasionWheel>(w).create(); };
+  wheel.update = [](GuiObjs &w) { As<GUI_PersuasionWheel>(w).update(); };
+  wheel.hide = [](GuiObjs &w) { As<GUI_PersuasionWheel>(w).close(); };
+  GameWindow &cards = gameWindow(W::GUI_PersuasionCards);
+  cards.create = [](GuiObjs &w) { As<GUI_PersuasionCards>(w).create(); };
+  cards.update = [](GuiObjs &w) { As<GUI_PersuasionCards>(w).update(); };
+  cards.hide = [](GuiObjs &w) {
+    w.hide();
+    if (gameWindow(W::GUI_MinigameExit).created) guiMinigameExit.fadeOut();
+  };
+  gameWindow(W::GUI_MinigameExit).create = [](GuiObjs &w) { As<GUI_MinigameExit>(w).create(); };
+
   gameWindow(W::GUI_TradeRoad).open = [](GuiObjs &w) { w.show(); };
 
   // Made on its first opening by scene staging.

@@ -14,6 +14,7 @@
 #include "engine/math/vec_int.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/controls/list.h"
+#include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/gui/text_style.h"
@@ -823,16 +824,70 @@ class GUI_Darts : public Ko::GuiObjs {
   void create();
   void update();
 };
+// The spin wheel's window: the trait icon with its background and marker, the spin button and
+// the result face of each turn.
 class GUI_PersuasionWheel : public Ko::GuiObjs {
  public:
   Ko::GuiObjs second;
-  GUISpinEffect spins[2];
+  GUISpinEffect spins[2];  // the trait icon's, the turn faces'
+  Ko::GuiImage *icon = nullptr, *iconBg = nullptr, *marker = nullptr, *bg = nullptr, *face = nullptr;
+  Ko::Bool helpShown = false;
+
+  void create();
+  void spinClicked();
+  // The help panel comes in over a wheel that goes at once.
+  void helpClicked();
+  void setSpinButton(const Ko::String &text, Ko::Bool on);
+  // Turn n's face, when the file has one, spins to the image.
+  void spinFace(Ko::Int n, Ko::Image *image);
+  void spinIcon(Ko::Image *image, Ko::Bool animate);
+  void hideTraitIcon();
+  void reset();
+  void open();
+  void close();  // the window and the help panel at once
+  void update();
 };
+struct WannabeWorker;
+struct Trait;
+// The card game's window: the candidate's trait slots, a row of counters per skill, the trait
+// in play, the score and the result.
 class GUI_PersuasionCards : public Ko::GuiObjs {
  public:
   Ko::Int number = 0;
+  Ko::GuiImage *traitSlots[5] = {}, *usedImages[5] = {};
+  Ko::Text *playedTexts[5] = {}, *availableTexts[5] = {}, *factorTexts[5] = {};
+  Ko::Button *skillButtons[5] = {};
+  Ko::GuiImage *currentTrait = nullptr;
+  Ko::Text *currentTraitDesc = nullptr, *scoreText = nullptr, *nameText = nullptr, *resultText = nullptr;
+  Ko::Button *betButton = nullptr, *startButton = nullptr;
+  WannabeWorker *candidate = nullptr;
+  Ko::UInt grey = 0x969696;
+  Ko::CacheRef<Ko::Image> hiddenTraitImage;
+  Ko::Bool helpShown = false;
+
+  void create();
+  // The start screen for the candidate: its traits in the slots and the cards it may play.
+  void prepare(WannabeWorker &who);
+  void begin();
+  void showTrait(Trait &trait);
+  void refreshCounters();
+  void setFactorText(Ko::Int n, const Ko::String &text);
+  void showResultText();
+  void setGameElementsVisible(Ko::Bool on);
+  void helpClicked();
+  // A right click over a skill button takes back one of its cards.
+  void update();
+  void close();  // the window and the help panel fade out
+  // Cut to 80 characters at the last space within them, "..." after.
+  static Ko::String shortDescription(const Ko::String &text);
+  Ko::Image *traitImage(const Trait &trait);
 };
-class GUI_MinigameExit : public Ko::GuiObjs {};
+// The persuasion games' help panel.
+class GUI_MinigameExit : public Ko::GuiObjs {
+ public:
+  void create();
+  void closeClicked();
+};
 // The new-day report's first page: the day's money, guests and the five social groups.
 class GUI_NewDayPage1 : public Ko::GuiObjs {
  public:

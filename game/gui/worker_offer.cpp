@@ -10,6 +10,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
+#include "game/frame/minigame_hooks.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
@@ -144,6 +145,7 @@ void GUI_WorkerOffer::persuade() {
   if (!a || a->persuaded || tween.isRunning()) return;
   ClickSound();
   modeCards.applicant = a->id;
+  if (persuasionHooks.startCards) persuasionHooks.startCards(*a);
   setMode(8);
 }
 
