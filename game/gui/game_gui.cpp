@@ -546,6 +546,21 @@ void FillBuiltWindows() {
   patrons.create = [](GuiObjs &w) { As<GUI_OrdersGroups>(w).create(); };
   patrons.layout = layoutOrdersTabBar;
   patrons.release = [](GuiObjs &w) { As<GUI_OrdersGroups>(w).release(); };
+  GameWindow &page3 = gameWindow(W::GUI_NewDayPage3);
+  page3.create = [](GuiObjs &w) { As<GUI_NewDayPage3>(w).create(); };
+  page3.setTexts = [](GuiObjs &w) { As<GUI_NewDayPage3>(w).setTexts(); };
+  page3.update = [](GuiObjs &w) { As<GUI_NewDayPage3>(w).update(); };
+  page3.layout = [](GuiObjs &w) { As<GUI_NewDayPage3>(w).layout(); };
+  page3.release = [](GuiObjs &w) { As<GUI_NewDayPage3>(w).release(); };
+  GameWindow &page4 = gameWindow(W::GUI_NewDayPage4);
+  page4.create = [](GuiObjs &w) { As<GUI_NewDayPage4>(w).create(); };
+  page4.setTexts = [](GuiObjs &w) { As<GUI_NewDayPage4>(w).setTexts(); };
+  page4.update = [](GuiObjs &w) { As<GUI_NewDayPage4>(w).update(); };
+  page4.layout = [](GuiObjs &w) { As<GUI_NewDayPage4>(w).layout(); };
+  page4.release = [](GuiObjs &w) { As<GUI_NewDayPage4>(w).release(); };
+  GameWindow &sales = gameWindow(W::GUI_NewDaySales);
+  sales.create = [](GuiObjs &w) { As<GUI_NewDaySales>(w).create(); };
+  sales.release = [](GuiObjs &w) { As<GUI_NewDaySales>(w).release(); };
 }
 }  // namespace
 

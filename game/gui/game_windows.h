@@ -936,20 +936,68 @@ struct ReportPageHooks {
   void (*showPage4)() = nullptr;
 };
 inline ReportPageHooks reportPageHooks;
+// One recipe or income/cost category of the report's last pages: icon (the recipe's or the
+// trend), key, name and the periods as decimal texts, empty when not filled.
+struct StatsSumUp {
+  Ko::CacheRef<Ko::Image> icon;
+  Ko::String key, name;
+  Ko::String today, yesterday, week, total;
+};
+// Every known recipe the catalogue has, in list order, with its dishes sold over the periods.
+void fillRecipeSums(Ko::Memc<StatsSumUp> &rows);
+// The third page: the resources taken out today and the dishes sold of each known recipe.
 class GUI_NewDayPage3 : public Ko::GuiObjs {
  public:
-  Ko::Int number = 0;
-  Ko::Memc<ListElm> rows;
-  Ko::List<ListElm> list;
+  Ko::Memc<ListElm> resourceRows;
+  Ko::List<ListElm> resourceList;
+  Ko::Memc<StatsSumUp> recipeRows;
+  Ko::List<StatsSumUp> recipeList;
+  const Recipe *selected = nullptr;  // never set here
+
+  void create();
+  void setTexts();
+  void layout();
+  void update();
+  void refresh();
+  void show();
+  void release();
 };
+// The fourth page: the ten income and cost categories over the periods with a trend icon, and
+// the chart of the chosen one (its latest 90 days).
 class GUI_NewDayPage4 : public Ko::GuiObjs {
  public:
-  Ko::String text;
+  static constexpr Ko::Int ChartDays = 90;
+  Ko::String text;                    // the chosen category's key
+  const Statistic *series = nullptr;  // its series; kept across refreshes
+  Ko::Memc<StatsSumUp> rows;
+  Ko::List<StatsSumUp> list;
   ChartImage chart;
+
+  void create();
+  void setTexts();
+  void layout();
+  // The frame placed and the chart's hover.
+  void update();
+  void refresh();
+  void show();
+  void onSelect();
+  // The value of the bar under the pointer, edges included; nothing past the series.
+  void hover(const Ko::Vec2 &pointer);
+  void release();
 };
+// The known recipes' sales over the periods, with the way to their chart; nothing opens it.
 class GUI_NewDaySales : public Ko::GuiObjs {
  public:
-  Ko::Int number = 0;
+  const Recipe *selected = nullptr;
+  Ko::Memc<StatsSumUp> rows;
+  Ko::List<StatsSumUp> list;
+
+  void create();
+  void refresh();
+  void onSelect();
+  // The chosen recipe's sales in the statistics chart window.
+  void onSells();
+  void release();
 };
 // The applicants of one profession, newest first, one at a time, and the hire of the shown one.
 class GUI_HireOffers : public Ko::GuiObjs {

@@ -4,6 +4,7 @@
 
 #include "content/asset_ids.h"
 #include "engine/app/mouse.h"
+#include "engine/graphics/display.h"
 #include "engine/app/state.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/region.h"
@@ -157,7 +158,8 @@ void GUI_Stats::create() {
 
 void GUI_Stats::showSeries() {
   if (!series) return;
-  if (!chart.is()) chart.create();
+  // The chart's texture needs the display; without one the columns are still counted.
+  if (!chart.is() && D.created()) chart.create();
   chart.width = 600;
   chart.height = 200;
   chart.columns.clear();
@@ -168,7 +170,7 @@ void GUI_Stats::showSeries() {
     c.colour = Argb(i % 2 ? 0xFF5FCBFBu : 0xFF4E8CC6u);
   }
   chart.updateMax();
-  chart.render();
+  if (chart.is()) chart.render();
   // The chart is the window's own image, not the cache's: the reference does not count it.
   get<GuiImage>(u"chart", GO_IMAGE).image.set(&chart);
 }
