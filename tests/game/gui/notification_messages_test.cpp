@@ -166,18 +166,27 @@ TEST_F(NotificationListTest, ClicksFollowLiveTargetsOutsideConversationsAndAlway
     const char *name;
     Mode *mode;
     bool gone;
+    bool reloaded;
     bool follows;
   } cases[] = {
-      {"play", &modePlay, false, true},
-      {"target gone", &modePlay, true, false},
-      {"conversation", &modeConversation, false, false},
-      {"no mode", nullptr, false, false},
+      {"play", &modePlay, false, false, true},
+      {"target gone", &modePlay, true, false, false},
+      {"after a load", &modePlay, false, true, true},
+      {"conversation", &modeConversation, false, false, false},
+      {"no mode", nullptr, false, false, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     list.clear();
     list.add(u"look", {}, 2, 8, &guest);
     if (c.gone) list.visibleRows[0].target.setId(UID(1, 2, 3, 4));
+    if (c.reloaded) {
+      File f;
+      f.writeMem();
+      list.save(f);
+      f.pos(0);
+      ASSERT_TRUE(list.load(f));
+    }
     list.visibleRows[0].hovered = 1;
     gameCamera.follow.clear();
     guest.flash = 0;
