@@ -4,6 +4,7 @@
 #include "game/frame/notifications.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
+#include "game/gui/notification_messages.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -16,7 +17,12 @@ void installWorldModeHooks() {
       ageOpinionMessages();
     };
   if (!g.drawResourceBar) g.drawResourceBar = drawResourceBar;
-  if (!tavernHooks.resetNotifications) tavernHooks.resetNotifications = [] { notificationLog.clear(); };
+  wireNotificationMessages();
+  if (!tavernHooks.resetNotifications)
+    tavernHooks.resetNotifications = [] {
+      notificationLog.clear();
+      notificationMessages.clear();
+    };
   NotificationHooks &n = notificationHooks;
   if (!n.guestResident)
     n.guestResident = [](Character &c, CacheRef<Image> &portrait, String &name) {

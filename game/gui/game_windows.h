@@ -1121,9 +1121,20 @@ class GUI_Professions : public Ko::GuiObjs {
  public:
   Ko::List<Profession> list;
 };
+struct QuestAdventurer;
 class GUI_QuestAdventurer : public Ko::GuiObjs {
  public:
+  static constexpr Ko::Int ShownRewards = 4, ShownThreats = 5, RevealCost = 5;
   Ko::Int number = 1;
+
+  // The chance of getting through the threats the window shows, in percent; hidden ones count
+  // too, and without stats every threat is 0.
+  static Ko::Flt totalChance(const QuestAdventurer &quest, const Ko::Flt *stats);
+  // A percentage with at most one decimal and its sign: 41.67 reads "41.7%", 100 reads "100%".
+  static Ko::String percentText(Ko::Flt percent);
+  // One more threat (or reward) for the points; nothing with too few points or once every one
+  // the window can show is revealed.
+  static Ko::Bool reveal(QuestAdventurer &quest, Ko::Bool threat, Ko::Int &points);
 };
 class GUI_QuestLog : public Ko::GuiObjs {};
 class GUI_QuestList : public Ko::GuiObjs {};

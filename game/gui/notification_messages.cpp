@@ -1,0 +1,202 @@
+#include "game/gui/notification_messages.h"
+
+#include <cstring>
+
+#include "engine/app/mouse.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/game_helpers.h"
+#include "game/frame/mode.h"
+#include "game/frame/notifications.h"
+#include "game/gui/game_windows.h"
+#include "game/script/game_links.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+
+NotificationMessages notificationMessages;
+
+namespace {
+const Char *const EntryTag = u"NotificationMessage";
+const Char *const ListTag = u"NotificationMessages";
+// Version, the shortest icon id, an empty text, the target id, the reserved bytes, kind,
+// category and the shortest tag.
+constexpr Long LeastEntry = 4 + 1 + 1 + 16 + 12 + 4 + 4 + 1;
+constexpr Int ConversationMode = 10;
+
+Bool ReadTag(File &f, const Char *tag) {
+  String read;
+  f.getStr(read);
+  if (f.ok && read == String(tag)) return true;
+  LogWarning(String(u"Loading failed at data: ") + tag);
+  return false;
+}
+
+// A loaded row's target is found again by its id.
+void Relink(TulRef<TulObject> &ref) {
+  if (ref.valid() || !ref.storedId().valid()) return;
+  TulObject *found = findTulObjectById(ref.storedId());
+  if (found && found->id() == ref.storedId()) ref.relink(found);
+}
+}  // namespace
+
+Bool NotificationMessage::save(File &f) const {
+  Int version = 1;
+  f.put(&version, 4);
+  f.putUID(iconId);
+  f.putStr(text);
+  UID id = target.storedId();
+  f.put(&id, 16);
+  f.put(reserved, 12);
+  f.put(&actionKind, 4);
+  f.put(&category, 4);
+  f.putStr(EntryTag);
+  return f.ok;
+}
+
+Bool NotificationMessage::load(File &f) {
+  Int version = 0;
+  f.get(&version, 4);
+  if (f.ok && version == 1) {
+    iconId = f.getUID();
+    f.getStr(text);
+    UID id;
+    f.get(&id, 16);
+    target.setId(id);
+    f.get(reserved, 12);
+    f.get(&actionKind, 4);
+    f.get(&category, 4);
+  }
+  return f.ok && ReadTag(f, EntryTag);
+}
+
+void NotificationMessage::onClick() {
+  Int mode = currentModeId();
+  if (!currentMode || mode == ConversationMode) return;
+  switch (actionKind) {
+    case 4: guiSideMenu.onOffice(); break;
+    case 8: case 10: case 11: case 12: case 21: case 23: case 26: case 27: case 32:
+      Relink(target);
+      if (TulObject *object = target.get()) {
+        gameCamera.setFollowTarget(target, 1);
+        object->flash = 3.0f;
+      }
+      break;
+    case 9:
+      Relink(target);
+      if (TulObject *object = target.get()) gameCamera.moveTo(object->pos(), 0);
+      break;
+    case 30: guiSideMenu.openOfficePage(2); break;
+    case 31: guiNewDayPage1.show(); break;
+    case 33: guiSideMenu.openOfficePage(1); break;
+    case 34: guiSideMenu.openOfficePage(3); break;
+    default: break;
+  }
+}
+
+void NotificationMessages::add(const String &text, const CacheRef<Image> &icon, Int category, Int actionKind,
+                               TulObject *target) {
+  while (entries.count() >= MaxKept) entries.remove(0, true);
+  NotificationMessage &m = entries.New();
+  m = NotificationMessage();
+  m.text = text;
+  m.icon = icon;
+  m.iconId = icon.is() ? icon.id() : UID();
+  m.category = category;
+  m.actionKind = actionKind;
+  m.target.set(target);
+  refresh();
+}
+
+void NotificationMessages::clear() {
+  entries.clear();
+  refresh();
+}
+
+void NotificationMessages::refresh() {
+  refilter();
+  layout();
+}
+
+void NotificationMessages::refilter() {
+  visibleRows.clear();
+  for (Int i = 0; i < entries.count(); ++i) {
+    const NotificationMessage &e = entries[i];
+    if (!(categoryMask & (1 << (e.category & 31)))) continue;
+    NotificationMessage &row = visibleRows.New();
+    row = e;
+    row.rowColor = (i & 1) ? Color(107, 65, 46, 255) : Color(85, 47, 32, 255);
+  }
+}
+
+void NotificationMessages::layout() {
+  Flt width = textWidth > 0 ? textWidth - TextMargin - IconColumn : 0;
+  if (width < 0) width = 0;
+  Flt top = 0;
+  for (Int i = 0; i < visibleRows.count(); ++i) {
+    NotificationMessage &row = visibleRows[i];
+    Flt height = LeastRowHeight;
+    if (row.text.is() && textStyle) {
+      Flt lines = Flt(textStyle->lineCount(row.text(), width, 1)) * textStyle->lineHeight();
+      if (lines > height) height = lines;
+    }
+    row.rowHeight = height;
+    row.rowTop = top;
+    row.rowBottom = top + height;
+    top += height;
+  }
+  contentHeight = top;
+}
+
+void NotificationMessages::update() {
+  if (!Mouse.bp(0)) return;
+  for (Int i = visibleRows.count() - 1; i >= 0; --i)
+    if (visibleRows[i].hovered) visibleRows[i].onClick();
+  Mouse.eat(0);
+}
+
+void NotificationMessages::save(File &f) const {
+  Int version = 1;
+  f.put(&version, 4);
+  f.put(&categoryMask, 4);
+  f.putUInt(UInt(entries.count()));
+  for (Int i = 0; i < entries.count(); ++i) entries[i].save(f);
+  f.putStr(ListTag);
+}
+
+Bool NotificationMessages::load(File &f) {
+  // A loaded game never shows the rows of the one before.
+  entries.clear();
+  Int version = 0;
+  f.get(&version, 4);
+  Bool failed = !f.ok;
+  if (!failed && version == 1) {
+    f.get(&categoryMask, 4);
+    UInt n = 0;
+    f.getUInt(n);
+    if (!f.ok || Long(n) > f.left() / LeastEntry) {
+      LogWarning(String(u"The notification list counts more entries than its record holds"));
+      failed = true;
+    }
+    for (UInt i = 0; i < n && !failed; ++i) {
+      NotificationMessage &m = entries.New();
+      m = NotificationMessage();
+      if (!m.load(f)) failed = true;
+    }
+    if (failed) entries.clear();
+    for (Int i = 0; i < entries.count(); ++i) Relink(entries[i].target);
+  }
+  Bool ok = !failed && f.ok && ReadTag(f, ListTag);
+  if (!ok) entries.clear();
+  refresh();
+  return ok;
+}
+
+void wireNotificationMessages() {
+  if (!tavernHooks.saveNotifications)
+    tavernHooks.saveNotifications = [](File &f) { notificationMessages.save(f); };
+  if (!tavernHooks.loadNotifications)
+    tavernHooks.loadNotifications = [](File &f) { return notificationMessages.load(f); };
+  if (!notificationHooks.panelAdd)
+    notificationHooks.panelAdd = [](const String &text, const CacheRef<Image> &icon, Int category, Int kind,
+                                    TulObject *target) { notificationMessages.add(text, icon, category, kind, target); };
+}
