@@ -561,6 +561,18 @@ void FillBuiltWindows() {
   GameWindow &sales = gameWindow(W::GUI_NewDaySales);
   sales.create = [](GuiObjs &w) { As<GUI_NewDaySales>(w).create(); };
   sales.release = [](GuiObjs &w) { As<GUI_NewDaySales>(w).release(); };
+  // The advert, bank, send-worker and kitchen windows.
+  GameWindow &advert = gameWindow(W::GUI_Advert);
+  advert.create = [](GuiObjs &w) { As<GUI_Advert>(w).create(); };
+  advert.setTexts = [](GuiObjs &w) { As<GUI_Advert>(w).setTexts(); };
+  advert.update = [](GuiObjs &w) { As<GUI_Advert>(w).update(); };
+  advert.open = [](GuiObjs &w) { As<GUI_Advert>(w).open(); };
+  advert.release = [](GuiObjs &w) { As<GUI_Advert>(w).offers.clear(); };
+  GameWindow &bankWindow = gameWindow(W::GUI_Bank);
+  bankWindow.create = [](GuiObjs &w) { As<GUI_Bank>(w).create(); };
+  bankWindow.setTexts = [](GuiObjs &w) { As<GUI_Bank>(w).setTexts(); };
+  bankWindow.update = [](GuiObjs &w) { As<GUI_Bank>(w).update(); };
+  bankWindow.open = [](GuiObjs &w) { As<GUI_Bank>(w).showPanel(); };
 }
 }  // namespace
 

@@ -165,11 +165,23 @@ class GUI_DevTasks : public Ko::GuiObjs {
   void toggleDebug(Ko::List<DEBUG_TASK> &list);
   void release();
 };
+// A place's town criers paged one at a time: name, price, guests and the groups and needs each
+// calls; "start" hires the one shown.
 class GUI_Advert : public Ko::GuiObjs {
  public:
-  Location *location = nullptr;
+  Location *location = nullptr;  // set by the place's menu before open
   Ko::List<TownCrier> offers;
   Ko::Int offer = 0;
+
+  void create();
+  void open();
+  void setTexts();
+  void update();
+  void refresh();
+  static void next(void *window);
+  static void prev(void *window);
+  // Hires the shown crier when the place has none running and the price is paid; closes always.
+  static void start(void *window);
 };
 
 // The game's one message box: a message, "yes" running one of three actions, and "close".
@@ -188,9 +200,31 @@ class GUI_Alert : public Ko::GuiObjs {
   static void onYes(void *window);
 };
 
+struct Loan;
+// A place's bank: a loan of 1,000 to 20,000 chosen on a slider, or the running loan's debt,
+// payments and a day bought with economic gossip. The loan is found again by the place's key at
+// each use, so a loan the new day settled leaves nothing behind.
 class GUI_Bank : public Ko::GuiObjs {
  public:
-  Ko::String text;
+  Ko::String locationKey;  // empty: no place, so no loan
+
+  void create();
+  // The place's name and icon; no place shows the offer.
+  void open(Location *location);
+  // The payment panel with a loan, the offer without; then the close frame and refresh.
+  void showPanel();
+  void setTexts();
+  void update();
+  void refresh();
+  Loan *loan() const;
+  // The amount and its debt of the slider's value.
+  static void onLoanSlider(void *window);
+  static void takeLoan(void *window);
+  static void payBackAll(void *window);
+  static void payBack1000(void *window);
+  static void payBack5000(void *window);
+  static void defer(void *window);
+  static void onClose(void *window);
 };
 // A tile of the build windows' grids: what a click hands to the build mode.
 struct BuildListObject {
@@ -1289,6 +1323,12 @@ class GUI_SendWorker : public Ko::GuiObjs {
  public:
   Ko::List<Worker> list;
   Ko::String texts[2];
+  TulObject *target = nullptr;  // where the errand leads; may be null
+  Ko::String errand;            // e.g. "learnFurniture", "learnRecipe"
+
+  // The chosen worker walks to the map for the errand after what it has queued; closes. Nothing
+  // without a chosen worker.
+  static void send(void *window);
 };
 class GUI_SendToPhysician : public Ko::GuiObjs {
  public:
