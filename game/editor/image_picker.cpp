@@ -97,7 +97,11 @@ void ImagePicker::rebuildList() {
   rows.clear();
   const ContentMap<ImageGet> &all = scenario.icons;
   for (Int i = all.count() - 1; i >= 0; --i)
-    if (!search.is() || TextContains(all.key(i), search(), false, false)) rows.New() = all[i];
+    if (!search.is() || TextContains(all.key(i), search(), false, false)) {
+      ImageGet &row = rows.New();
+      row = all[i];
+      row.name = all.key(i);  // "set" writes the catalogue key
+    }
   list.setData(rows);
 }
 
