@@ -7,6 +7,7 @@
 #include "game/editor/editor_data.h"
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_windows.h"
+#include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
 #include "game/frame/loading.h"
 #include "game/frame/mode.h"
@@ -96,4 +97,6 @@ void installEditorFrame() {
   EditorFileDialog &scenarioFiles = editorState.fileDialogs[ScenarioFileDialog];
   if (!scenarioFiles.onLoad) scenarioFiles.onLoad = [](const String &path) { GUI_EditorScenario::loadScenarioFile(path); };
   if (!scenarioFiles.onSave) scenarioFiles.onSave = [](const String &path) { GUI_EditorScenario::saveScenarioFile(path); };
+  EditorFileDialog &imageFiles = editorState.fileDialogs[ImageFileDialog];
+  if (!imageFiles.onLoad) imageFiles.onLoad = ImagePicker::addImageFile;
 }

@@ -6,6 +6,8 @@
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scenario.h"
+#include "game/editor/editor_scripts.h"
+#include "game/editor/image_picker.h"
 #include "game/editor/people_editors.h"
 
 using namespace Ko;
@@ -25,7 +27,8 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorRecipes"},
     {u"GUI_EditorResources"},
     {u"GUI_EditorCalendar"},
-    {u"GUI_EditorScriptsText"},
+    {u"GUI_EditorScriptsText", &guiEditorScriptsText, [] { guiEditorScriptsText.create(); },
+     [] { guiEditorScriptsText.open(); }, nullptr, [] { guiEditorScriptsText.refresh(); }},
     {u"GUI_EditorSocialGroups", &guiEditorSocialGroups, [] { guiEditorSocialGroups.create(); },
      [] { guiEditorSocialGroups.open(); }, nullptr, [] { guiEditorSocialGroups.refresh(); }},
     {u"GUI_EditorResidents", &guiEditorResidents, [] { guiEditorResidents.create(); },
@@ -47,7 +50,7 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorUpgrades"},
     {u"GUI_EditorQuests", &guiEditorQuests, [] { guiEditorQuests.create(); }, [] { guiEditorQuests.open(); },
      nullptr, [] { guiEditorQuests.refresh(); }},
-    {u"ImagePicker"},
+    {u"ImagePicker", &imagePicker.objs, [] { imagePicker.create(); }},
     {u"EditorContextMenu"},
 };
 const Int EditorWindowCount = Int(sizeof(editorWindows) / sizeof(editorWindows[0]));

@@ -68,11 +68,11 @@ TEST_F(PeopleEditors, EveryWindowIsMadeFromTheArchiveAndHidden) {
     const std::string name = Text8(editorWindows[i].name);
     SCOPED_TRACE(name);
     EXPECT_FALSE(visible(*editorWindows[i].window, u""));
-    const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips";
+    const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips" || name == "ImagePicker";
     EXPECT_EQ(editorWindows[i].open == nullptr, unopened);
     if (!editorWindows[i].open) continue;
     editorWindows[i].open();
-    EXPECT_TRUE(visible(*editorWindows[i].window, u""));
+    EXPECT_TRUE(visible(*editorWindows[i].window, name == "GUI_EditorScriptsText" ? u"s" : u""));
   }
 }
 
