@@ -33,6 +33,8 @@ class ObjectWindow : public StaffWindows {
  protected:
   void SetUp() override {
     StaffWindows::SetUp();
+    // A game shut down by an earlier test leaves the kinds unregistered.
+    if (!taskRegistry.count()) buildTaskRegistry();
     hooks_ = objectWindowHooks;
     stockHook_ = notificationHooks.warehouseAmount;
     notificationHooks.warehouseAmount = [](const String &key) {

@@ -115,6 +115,7 @@ TEST_F(TavernStateTest, FameStopsAtItsLimitWithAllPoints) {
 
 TEST_F(TavernStateTest, GossipFillsItsPoolToTheLimitAndCountsAll) {
   t.gossipEconomic = 40;
+  t.gossipPolitical = 10;
   t.addGossipPoints(1, 30, false, Ko::Vec());
   EXPECT_EQ(t.gossipEconomic, 50);
   const SimpleStat *stat = t.simpleStats.find(Ko::String(u"gossipEconomic"));
