@@ -331,10 +331,7 @@ void wireLandedInitSteps() {
   if (!gameStateHooks.updateMarketResearch)
     gameStateHooks.updateMarketResearch = [] { marketResearch.update(gameClock.frameHours); };
   if (!s.buildLocationKinds && ImageFileReader) s.buildLocationKinds = Location::buildCatalogue;
-  if (!gameStateHooks.locationsNewDay) gameStateHooks.locationsNewDay = [] {
-    Memx<Location> &places = scenario.localMap.locations;
-    for (Int i = places.count() - 1; i >= 0; --i) places[i].newDay();
-  };
+  if (!gameStateHooks.locationsNewDay) gameStateHooks.locationsNewDay = [] { scenario.localMap.newDay(); };
   installObjectWindowHooks();
   installConversationHooks();
   installRoomWindowHooks();

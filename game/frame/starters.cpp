@@ -337,6 +337,7 @@ void Initializer_Sandbox::run() {
   applySandboxDifficulty(sandboxDifficulty);
   tavernState.tavernOpen = 0;
   Run(starterHooks.setupStatistics);
+  Run(starterHooks.randomizeLocations);
   Run(starterHooks.refreshLocations);
   for (Int i = 0; i < 7; ++i) Run(gameStateHooks.driftPrices);
   Run(starterHooks.defineCampaignQuests);

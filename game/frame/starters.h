@@ -73,7 +73,8 @@ struct StarterHooks {
   void (*registerStandingTasks)() = nullptr;  // every furniture object's, by its groups
   void (*resetStatistics)() = nullptr;        // emptied, then its categories set up
   void (*setupStatistics)() = nullptr;
-  void (*refreshLocations)() = nullptr;       // every world-map location
+  void (*refreshLocations)() = nullptr;       // every world-map location's daily refresh
+  void (*randomizeLocations)() = nullptr;     // every location's random errands (sandbox)
   void (*defineCampaignQuests)() = nullptr;
   // The goods spawned as a world object at the point.
   void (*spawnResources)(const Ko::String &key, Ko::Int value, Ko::Int amount, Ko::Int quality,

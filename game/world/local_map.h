@@ -67,6 +67,10 @@ class LocalMap {
   // The size from the background's proportions: the height (by height) or the width set to the
   // value. Nothing without a background.
   void setSize(Ko::Flt value, Ko::Bool byHeight);
+  // Every place's daily refresh, from the last place to the first; also once when a game starts.
+  void newDay();
+  // Every place's random errands drawn again, from the last place to the first (a sandbox start).
+  void randomizeLocations();
 
   void buildRouteGraph() { routes.build(paths, locations); }
   // The route between the graph's nodes nearest to the two points, the goal first.

@@ -10,6 +10,7 @@
 #include "game/content/scenario.h"
 #include "game/content/tables/location_kind_table.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/starters.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/tavern_records.h"
@@ -147,6 +148,14 @@ void Location::newDay() {
   if (randomFurniture && town && !furniture.is()) furniture = randomLockedObjectKey();
 }
 
+void LocalMap::newDay() {
+  for (Int i = locations.count() - 1; i >= 0; --i) locations[i].newDay();
+}
+
+void LocalMap::randomizeLocations() {
+  for (Int i = locations.count() - 1; i >= 0; --i) locations[i].randomizeMissions();
+}
+
 void Location::randomizeMissions() {
   if (randomFurniture) furniture = randomLockedObjectKey();
   if (randomRecipe) recipe = findRandomRecipe(true, recipeTag);
@@ -221,4 +230,7 @@ Int compareMarketEntries(const MarketEntry &a, const MarketEntry &b) {
 void installLocationHooks() {
   MapHooks &m = mapHooks;
   if (!m.addApplicant) m.addApplicant = [](Flt quality) { jobApplicants.New().generate(String(), quality); };
+  StarterHooks &st = starterHooks;
+  if (!st.refreshLocations) st.refreshLocations = [] { scenario.localMap.newDay(); };
+  if (!st.randomizeLocations) st.randomizeLocations = [] { scenario.localMap.randomizeLocations(); };
 }

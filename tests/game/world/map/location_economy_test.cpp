@@ -8,6 +8,7 @@
 #include "../world_test_support.h"
 #include "engine/io/text_data.h"
 #include "game/characters/job_market.h"
+#include "game/frame/starters.h"
 #include "game/objects/object_base.h"
 #include "support/temp_folder.h"
 #include "game/tavern/tavern_state.h"
@@ -206,6 +207,28 @@ TEST_F(Economy, ANewDayReplacesTheFirstOfferAndGivesATownARandomFurniture) {
   place.newDay();
   EXPECT_EQ(Text(place.furniture), "kept");
   scenario.furniture.clear();
+}
+
+TEST_F(Economy, AGameStartRefreshesEveryPlaceAndASandboxStartDrawsTheirErrands) {
+  StarterHooks saved = starterHooks;
+  starterHooks = StarterHooks();
+  installLocationHooks();
+  ASSERT_TRUE(starterHooks.refreshLocations && starterHooks.randomizeLocations);
+  ObjectBase &locked = scenario.furniture.New();
+  locked.key = u"lockedBench";
+  locked.locked = 1;
+  Location &road = map().locations.New();
+  road.randomFurniture = 1;  // not a town: only the start's draw gives it one
+  Location &plain = map().locations.New();
+  starterHooks.refreshLocations();
+  EXPECT_FALSE(road.furniture.is());
+  EXPECT_EQ(road.merchants.count(), 1);
+  EXPECT_EQ(plain.merchants.count(), 1);
+  starterHooks.randomizeLocations();
+  EXPECT_EQ(Text(road.furniture), "lockedBench");
+  EXPECT_FALSE(plain.furniture.is());
+  scenario.furniture.clear();
+  starterHooks = saved;
 }
 
 TEST_F(Economy, ATradeRoadUnhidesItsRoadsAndPeoplesHiddenPlacesFromATown) {
