@@ -54,7 +54,7 @@ struct Resident {
   Ko::Flt lastPerformance = 0;
   Vedeta hostess;  // a lady's service state
   Ko::UID customModel;  // replaces the group's models when not zero
-  Ko::UID reservedId1, reservedId2;
+  Ko::UID reservedId1, reservedId2;  // the first: the quest an adventurer is on (zero at home)
   Ko::Byte watched = 0;
   Ko::Byte reservedFlag2 = 0;
   Ko::Map<Ko::String, Varible> variables;  // the guest's named script values between visits

@@ -8,6 +8,8 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/content/scenario.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/content/tables/quest_tables.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
@@ -22,6 +24,7 @@
 #include "game/world/map/map_io.h"
 #include "game/world/map/transport.h"
 #include "game/world/quest_adventurer.h"
+#include "game/world/quests/quest_hooks.h"
 
 using namespace Ko;
 using MapIo::Get;
@@ -112,7 +115,28 @@ void freeQuestCatalogues() {
   questPlaceCatalogue.freeAll();
 }
 
+namespace {
+Resident *QuestResident(Character &who) {
+  Guest *guest = dynamic_cast<Guest *>(&who);
+  return guest ? guest->validResident() : nullptr;
+}
+}  // namespace
+
 void installQuestHooks() {
+  QuestHooks &q = questHooks;
+  if (!q.adventurerStats) q.adventurerStats = [](Character &guest) -> Flt * {
+    Resident *r = QuestResident(guest);
+    return r ? &r->stats.stat1 : nullptr;
+  };
+  if (!q.setResidentQuest) q.setResidentQuest = [](Character &guest, const UID &quest) {
+    if (Resident *r = QuestResident(guest)) r->reservedId1 = quest;
+  };
+  if (!q.guestOnQuest) q.guestOnQuest = [](const UID &quest) -> Character * {
+    if (!quest.valid()) return nullptr;
+    for (Int i = Guests.count() - 1; i >= 0; --i)
+      if (Resident *r = Guests[i].validResident(); r && r->reservedId1 == quest) return &Guests[i];
+    return nullptr;
+  };
   InitSteps &s = initSteps;
   if (!s.buildQuestPlaces) s.buildQuestPlaces = createQuestPlaces;
   if (!s.buildQuestThreats) s.buildQuestThreats = QuestThreat::buildTable;

@@ -313,4 +313,32 @@ TEST_F(Quests, RelinkingBindsTheStoredGuestOrLeavesTheQuestUnbound) {
   EXPECT_EQ(stray.adventurer.get(), nullptr);
   EXPECT_EQ(stray.stats, nullptr);
 }
+
+TEST_F(Quests, TheGameTakesAnAdventurersStatsAndQuestFromHisResident) {
+  questHooks = QuestHooks();
+  installQuestHooks();
+  Resident &r = *scenario.residents.getOrCreate(Ko::String(u"bram"));
+  r.key = u"bram";
+  r.stats.stat1 = 3;
+  r.stats.stat5 = 7;
+  Guest &guest = Guests.New();
+  guest.bindResident(&r);
+  Guest &stranger = Guests.New();  // no resident: nothing to take or write
+  QuestAdventurer q;
+  q.id.makeNew();
+  q.assign(&guest);
+  ASSERT_NE(q.stats, nullptr);
+  EXPECT_EQ(q.stats[0], 3);
+  EXPECT_EQ(q.stats[4], 7);
+  EXPECT_TRUE(r.reservedId1 == q.id);
+  EXPECT_EQ(questHooks.guestOnQuest(q.id), &guest);
+  EXPECT_EQ(questHooks.guestOnQuest(Ko::UID()), nullptr);
+  QuestAdventurer other;
+  other.assign(&stranger);
+  EXPECT_EQ(other.stats, nullptr);
+  questHooks.setResidentQuest(guest, Ko::UID());
+  EXPECT_EQ(questHooks.guestOnQuest(q.id), nullptr);
+  Guests.clear();
+  scenario.residents.clear();
+}
 }  // namespace
