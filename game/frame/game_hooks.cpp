@@ -264,6 +264,7 @@ void wireLandedInitSteps() {
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
+  if (!t.applyViewedStorey) t.applyViewedStorey = [] { applyVisibleFloor(); };
   // Free decorating lets every object be moved and sold.
   if (!objectHooks.editingOverride) objectHooks.editingOverride = [] { return Bool(modeDecorate.freeDecorate); };
   installSeasonMusic();
