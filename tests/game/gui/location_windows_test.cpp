@@ -333,7 +333,7 @@ TEST_F(LocationWindows, ClosingEitherWindowHidesTheRecipeList) {
   const Rect &close = guiLocationAbout.get(u"close", GO_WINDOW).rect_;
   EXPECT_FLOAT_EQ(close.min.x, bg.min.x + 0.92f);
   EXPECT_FLOAT_EQ(close.max.y, bg.max.y);
-  EXPECT_TRUE(gameGui.isWindowOpen(String(u"merchant")) == false);
+  EXPECT_FALSE(gameGui.isWindowOpen(String(u"merchant")));
   openTrade();
   EXPECT_TRUE(gameGui.isWindowOpen(String(u"merchant")));
   guiRecipes.show();
