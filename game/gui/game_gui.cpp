@@ -573,6 +573,29 @@ void FillBuiltWindows() {
   bankWindow.setTexts = [](GuiObjs &w) { As<GUI_Bank>(w).setTexts(); };
   bankWindow.update = [](GuiObjs &w) { As<GUI_Bank>(w).update(); };
   bankWindow.open = [](GuiObjs &w) { As<GUI_Bank>(w).showPanel(); };
+  // The place's description and market, the recipes of a good, the summary panel, the map's
+  // layer switches and the market research windows.
+  GameWindow &about = gameWindow(W::GUI_LocationAbout);
+  about.create = [](GuiObjs &w) { As<GUI_LocationAbout>(w).create(); };
+  about.setTexts = [](GuiObjs &w) { As<GUI_LocationAbout>(w).setTexts(); };
+  about.update = [](GuiObjs &w) { As<GUI_LocationAbout>(w).update(); };
+  GameWindow &trade = gameWindow(W::GUI_LocationTrade);
+  trade.create = [](GuiObjs &w) { As<GUI_LocationTrade>(w).create(); };
+  trade.setTexts = [](GuiObjs &w) { As<GUI_LocationTrade>(w).setTexts(); };
+  trade.update = [](GuiObjs &w) { As<GUI_LocationTrade>(w).update(); };
+  trade.layout = [](GuiObjs &w) { As<GUI_LocationTrade>(w).layout(); };
+  trade.release = [](GuiObjs &w) { As<GUI_LocationTrade>(w).release(); };
+  GameWindow &recipes = gameWindow(W::GUI_Recipes);
+  recipes.create = [](GuiObjs &w) { As<GUI_Recipes>(w).create(); };
+  recipes.release = [](GuiObjs &w) { As<GUI_Recipes>(w).release(); };
+  gameWindow(W::GUI_TavernSummary).create = [](GuiObjs &w) { As<GUI_TavernSummary>(w).create(); };
+  GameWindow &mapLists = gameWindow(W::GUI_MapLists);
+  mapLists.create = [](GuiObjs &w) { As<GUI_MapLists>(w).create(); };
+  mapLists.setTexts = [](GuiObjs &w) { As<GUI_MapLists>(w).setTexts(); };
+  gameWindow(W::GUI_MapResearch).create = [](GuiObjs &w) { As<GUI_MapResearch>(w).create(); };
+  GameWindow &popularity = gameWindow(W::GUI_RecipePopularity);
+  popularity.create = [](GuiObjs &w) { As<GUI_RecipePopularity>(w).create(); };
+  popularity.release = [](GuiObjs &w) { As<GUI_RecipePopularity>(w).release(); };
 }
 }  // namespace
 

@@ -763,15 +763,52 @@ class GUI_Market : public Ko::GuiObjs {
   void create();
   void release();
 };
+// A place's description: its icon, name, text and nation, and where the tavern gains influence
+// there, the bar, the stars, the reward icons and the purchase of influence for gossip.
 class GUI_LocationAbout : public Ko::GuiObjs {
  public:
   Location *location = nullptr;
+
+  void create();
+  void setTexts();
+  void update();
+  using Ko::GuiObjs::show;
+  // Shown on the place, filled; null shows the window as it was.
+  void show(Location *place);
+  void fill();
+  // 20.01 influence for 5 political gossip points while the influence is at most 50.
+  void onInc();
+  void close();
+  // The full stars for an influence: 0 up to 19, then one more past each 20 up to 5 past 99.
+  static Ko::Int starCount(Ko::Flt influence);
 };
+// A place's goods, optionally only those the tavern's menu uses, the tavern's own stock of the
+// chosen one and the buying onto the shopping list, which hangs beside it. The chosen row is
+// kept by its resource key and found again among the place's goods at each use, so goods
+// rebuilt by a new day leave nothing dangling.
 class GUI_LocationTrade : public Ko::GuiObjs {
  public:
   Location *location = nullptr;
   Ko::List<Merchandise> list;
   Ko::Int numbers[2] = {};
+  Ko::String selectedKey;       // empty: no row chosen
+  Ko::Byte menuFilter = 0;      // only the goods the menu uses
+  Ko::Memc<Ko::Bool> shownRows;  // the filter's visibility of the goods
+
+  void create();
+  void setTexts();
+  void layout();
+  void update();
+  void open();
+  void fill();
+  void refreshDetails();
+  // The chosen row among the place's goods; null when none is chosen or it has gone.
+  Merchandise *selected();
+  void onSelect();
+  void onMenuFilter();
+  void onBuy();
+  void close();
+  void release();
 };
 // What the side menu opens of windows other parts build; an empty hook is a window not there
 // (its button then only closes the management windows).
@@ -822,10 +859,60 @@ class GUI_SideMenu : public Ko::GuiObjs {
   void light(const Ko::Char *button);
   static ClockPose clockPose(const Ko::Rect &face, Ko::Flt hour);
 };
-class GUI_TavernSummary : public Ko::GuiObjs {};
-class GUI_MapLists : public Ko::GuiObjs {};
-class GUI_RecipePopularity : public Ko::GuiObjs {};
-class GUI_MapResearch : public Ko::GuiObjs {};
+// What the tavern summary panel opens of windows other parts build; an empty hook is a window
+// not there (its button then does nothing).
+struct TavernSummaryHooks {
+  void (*openInnMenu)() = nullptr;      // the tavern menu's price list opened
+  void (*openKitchen)() = nullptr;      // the recipe book refreshed and opened
+  void (*openConcessions)() = nullptr;  // refreshed and opened
+  void (*openGossips)() = nullptr;
+};
+inline TavernSummaryHooks tavernSummaryHooks;
+
+// A column of six openers of the management windows at the right screen edge; nothing shows it.
+class GUI_TavernSummary : public Ko::GuiObjs {
+ public:
+  void create();
+  void hideBackground();
+  // "res", "menu", "cook", "wrks", "tavern" or "gossips".
+  void onButton(const Ko::Char *button);
+};
+// The world map's three layer switches: recipe icons, resource zones and furniture icons.
+class GUI_MapLists : public Ko::GuiObjs {
+ public:
+  void create();
+  void setTexts();
+  // The buttons show the map's layer flags.
+  void refresh();
+  void onRecipes();
+  void onRes();
+  void onObjects();
+};
+// The groups' views of a researched dish: popularity and price, a row each. The rows are the
+// window's copy, so a position taken off the menu while it is open leaves nothing dangling.
+class GUI_RecipePopularity : public Ko::GuiObjs {
+ public:
+  Ko::Memc<Opinions> rows;
+  Ko::List<Opinions> list;
+
+  void create();
+  // Null leaves the window as it was.
+  void open(MenuPosition *position);
+  void release();
+};
+// The prompt that starts the market research of a menu position. The position is kept by its id
+// and found on the menu again when the research starts.
+class GUI_MapResearch : public Ko::GuiObjs {
+ public:
+  Ko::UID positionId;  // zero: none
+
+  void create();
+  // Null leaves the window as it was.
+  void open(MenuPosition *position);
+  // The position on the menu, null when none was given or it has left the menu.
+  MenuPosition *position() const;
+  void onStart();
+};
 // A row of the media window's two lists: a video or a gallery picture.
 struct mediaItem {
   Ko::String title;  // shown
@@ -1219,10 +1306,16 @@ class GUI_Residents : public Ko::GuiObjs {
   void fill();
   void release();
 };
+// Copies of the recipes that use one resource.
 class GUI_Recipes : public Ko::GuiObjs {
  public:
   Ko::Memx<Recipe> recipes;
   Ko::List<Recipe> list;
+
+  void create();
+  // Every recipe of the catalogue whose ingredients hold the key, in catalogue order.
+  void fillForResource(const Ko::String &key);
+  void release();
 };
 // One room of the tavern: its name, type, access, services, tenant and four ratings. Callers set
 // the room before they open it; closing keeps it.
