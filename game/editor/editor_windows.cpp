@@ -7,6 +7,7 @@
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_scripts.h"
+#include "game/editor/editor_support.h"
 #include "game/editor/image_picker.h"
 #include "game/editor/people_editors.h"
 
@@ -51,7 +52,8 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorQuests", &guiEditorQuests, [] { guiEditorQuests.create(); }, [] { guiEditorQuests.open(); },
      nullptr, [] { guiEditorQuests.refresh(); }},
     {u"ImagePicker", &imagePicker.objs, [] { imagePicker.create(); }},
-    {u"EditorContextMenu"},
+    {u"EditorContextMenu", &editorContextMenu.objs, [] { editorContextMenu.create(); }, nullptr,
+     [] { editorContextMenu.hide(); }},
 };
 const Int EditorWindowCount = Int(sizeof(editorWindows) / sizeof(editorWindows[0]));
 
