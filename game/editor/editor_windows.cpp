@@ -1,6 +1,7 @@
 #include "game/editor/editor_windows.h"
 
 #include "engine/core/string.h"
+#include "game/editor/editor_challenges.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_data.h"
 #include "game/editor/editor_quests.h"
@@ -45,7 +46,8 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorEventsSave"},
     {u"GUI_EditorProfession", &guiEditorProfession, [] { guiEditorProfession.create(); },
      [] { guiEditorProfession.open(); }, nullptr, [] { guiEditorProfession.refresh(); }},
-    {u"GUI_EditorChallange"},
+    {u"GUI_EditorChallange", &guiEditorChallange, [] { guiEditorChallange.create(); },
+     [] { guiEditorChallange.open(); }, nullptr, [] { guiEditorChallange.refresh(); }},
     {u"GUI_EditorTalks", &guiEditorTalks, [] { guiEditorTalks.create(); }, [] { guiEditorTalks.open(); }, nullptr,
      [] { guiEditorTalks.refresh(); }},
     {u"GUI_EditorUpgrades"},
