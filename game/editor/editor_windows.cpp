@@ -1,6 +1,7 @@
 #include "game/editor/editor_windows.h"
 
 #include "engine/core/string.h"
+#include "game/editor/editor_calendar.h"
 #include "game/editor/editor_challenges.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_data.h"
@@ -28,7 +29,7 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorData", &guiEditorData, [] { guiEditorData.create(); }, [] { guiEditorData.open(); }},
     {u"GUI_EditorRecipes"},
     {u"GUI_EditorResources"},
-    {u"GUI_EditorCalendar"},
+    {u"GUI_EditorCalendar", &guiEditorCalendar, [] { guiEditorCalendar.create(); }, [] { guiEditorCalendar.open(); }},
     {u"GUI_EditorScriptsText", &guiEditorScriptsText, [] { guiEditorScriptsText.create(); },
      [] { guiEditorScriptsText.open(); }, nullptr, [] { guiEditorScriptsText.refresh(); }},
     {u"GUI_EditorSocialGroups", &guiEditorSocialGroups, [] { guiEditorSocialGroups.create(); },
