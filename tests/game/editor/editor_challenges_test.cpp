@@ -115,6 +115,10 @@ TEST_F(ChallengeEditing, SubsAreListedUnderTheirParentsInFallingKeyOrder) {
   EXPECT_EQ(stored(u"new")->isSub, 1);
   EXPECT_FALSE(stored(u"new")->title.is());
   EXPECT_EQ(rows(), (std::vector<std::string>{"c", "b", "a", "  new"}));
+  // An empty key puts nothing under it.
+  putUnder(u"");
+  EXPECT_EQ(scenario.challenges.count(), 4);
+  EXPECT_EQ(stored(u"a")->subChallenges.count(), 1);
   // A challenge with subs of its own stays at top level as well.
   select(u"c");
   putUnder(u"a");
