@@ -68,7 +68,8 @@ TEST_F(PeopleEditors, EveryWindowIsMadeFromTheArchiveAndHidden) {
     const std::string name = Text8(editorWindows[i].name);
     SCOPED_TRACE(name);
     EXPECT_FALSE(visible(*editorWindows[i].window, u""));
-    const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips" || name == "ImagePicker";
+    const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips" || name == "ImagePicker" ||
+                          name == "EditorContextMenu";  // shown by a right click with its entries
     EXPECT_EQ(editorWindows[i].open == nullptr, unopened);
     if (!editorWindows[i].open) continue;
     editorWindows[i].open();
