@@ -573,6 +573,16 @@ void FillBuiltWindows() {
   bankWindow.setTexts = [](GuiObjs &w) { As<GUI_Bank>(w).setTexts(); };
   bankWindow.update = [](GuiObjs &w) { As<GUI_Bank>(w).update(); };
   bankWindow.open = [](GuiObjs &w) { As<GUI_Bank>(w).showPanel(); };
+  GameWindow &kitchen = gameWindow(W::GUI_Kitchen);
+  kitchen.create = [](GuiObjs &w) { As<GUI_Kitchen>(w).create(); };
+  kitchen.update = [](GuiObjs &w) { As<GUI_Kitchen>(w).update(); };
+  kitchen.release = [](GuiObjs &w) { As<GUI_Kitchen>(w).release(); };
+  // The price list and the recipe naming prompt.
+  GameWindow &innMenu = gameWindow(W::GUI_InnMenu);
+  innMenu.create = [](GuiObjs &w) { As<GUI_InnMenu>(w).create(); };
+  innMenu.update = [](GuiObjs &w) { As<GUI_InnMenu>(w).update(); };
+  innMenu.release = [](GuiObjs &w) { As<GUI_InnMenu>(w).release(); };
+  gameWindow(W::GUI_RecipeName).create = [](GuiObjs &w) { As<GUI_RecipeName>(w).create(); };
 }
 }  // namespace
 
