@@ -337,6 +337,7 @@ void wireLandedInitSteps() {
   installConversationHooks();
   installRoomWindowHooks();
   installGuestWindowHooks();
+  installInnMenuHooks();
   if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
   if (!f.clearScreen) f.clearScreen = [] {
     static const Flt black[4] = {0, 0, 0, 1};

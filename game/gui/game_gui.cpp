@@ -596,6 +596,16 @@ void FillBuiltWindows() {
   GameWindow &popularity = gameWindow(W::GUI_RecipePopularity);
   popularity.create = [](GuiObjs &w) { As<GUI_RecipePopularity>(w).create(); };
   popularity.release = [](GuiObjs &w) { As<GUI_RecipePopularity>(w).release(); };
+  GameWindow &kitchen = gameWindow(W::GUI_Kitchen);
+  kitchen.create = [](GuiObjs &w) { As<GUI_Kitchen>(w).create(); };
+  kitchen.update = [](GuiObjs &w) { As<GUI_Kitchen>(w).update(); };
+  kitchen.release = [](GuiObjs &w) { As<GUI_Kitchen>(w).release(); };
+  // The price list and the recipe naming prompt.
+  GameWindow &innMenu = gameWindow(W::GUI_InnMenu);
+  innMenu.create = [](GuiObjs &w) { As<GUI_InnMenu>(w).create(); };
+  innMenu.update = [](GuiObjs &w) { As<GUI_InnMenu>(w).update(); };
+  innMenu.release = [](GuiObjs &w) { As<GUI_InnMenu>(w).release(); };
+  gameWindow(W::GUI_RecipeName).create = [](GuiObjs &w) { As<GUI_RecipeName>(w).create(); };
 }
 }  // namespace
 

@@ -114,3 +114,5 @@ void installRoomWindowHooks();
 // star and page, the office mode's journal, the guest card opened by the play modes and read by
 // the scripts.
 void installGuestWindowHooks();
+// The same for the price list: the tavern state's menu changes shown in it.
+void installInnMenuHooks();

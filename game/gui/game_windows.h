@@ -378,12 +378,28 @@ class GUI_DiceBoard : public Ko::GuiObjs {
   void release();
 };
 
+// The kitchen's recipe book: the known recipes by key with their on-menu marks, and for the one
+// under the cursor its details, equipment and ingredients with their stock marks; "add" puts it
+// on the tavern menu.
 class GUI_Kitchen : public Ko::GuiObjs {
  public:
   Ko::Memc<ListElm> recipeRows;
   Ko::List<ListElm> recipeList;
   Ko::Memc<ListElm> ingredientRows;
   Ko::List<ListElm> ingredientList;
+
+  void create();
+  // The rows of the known recipes again, the known list sorted by key on the way.
+  void refresh();
+  // The details of the recipe under the cursor; without one they keep what they show.
+  void update();
+  void release();
+  static void onAdd(void *window);
+  static void onPrepare(void *window);
+  static void onRows(void *window);
+  static void onTiles(void *window);
+  // The icon and caption of an equipment group, letter case ignored; false for no such group.
+  static Ko::Bool equipment(const Ko::String &group, Ko::CacheRef<Ko::Image> &icon, Ko::String &caption);
 };
 // A panel with only a close button; nothing shows it.
 class GUI_MenuPanel : public Ko::GuiObjs {
@@ -646,14 +662,58 @@ class GUI_Hud : public Ko::GuiObjs {
   // "14 : 10": the hour, then the minutes down to the ten.
   static Ko::String clockText(Ko::Int hour, Ko::Int minute);
 };
+// What the price list's research button opens; an empty hook is the absent window.
+struct InnMenuHooks {
+  // The research prompt, activated, handed the position.
+  void (*openMarketResearch)(MenuPosition &position) = nullptr;
+  // The research result, activated, handed the position.
+  void (*openRecipePopularity)(MenuPosition &position) = nullptr;
+};
+inline InnMenuHooks innMenuHooks;
+
+// The tavern menu's price list: the positions of the tab (food, drink, the rest with the rooms'
+// services), the chosen
+// one's name, suggested and current price, its price slider, removal and market research. The
+// choice is held by the position's id, so a position removed elsewhere leaves nothing dangling.
 class GUI_InnMenu : public Ko::GuiObjs {
  public:
-  Ko::Int numbers[2] = {};
-  Ko::List<MenuPosition> list;
+  Ko::UID selectedId;  // zero: none
+  Ko::Int tab = 0;     // 0 food, 1 drink, 2 sleep and the rest
+  // The tab's positions: the menu's, then the rooms' services.
+  Ko::Memc<MenuPosition *> rows;
+  RecordList<MenuPosition> list;
+
+  void create();
+  // Availability of every position, the tab's rows, then the chosen position's details.
+  void refresh();
+  void open();
+  // A click on a row chooses its position.
+  void update();
+  void release();
+  MenuPosition *selected() const;
+  // Whether the position belongs on the tab.
+  static Ko::Bool onTab(const MenuPosition &position, Ko::Int tab);
+  static void onTab0(void *window);
+  static void onTab1(void *window);
+  static void onTab2(void *window);
+  static void onRemove(void *window);
+  static void onPrice(void *window);
+  static void onResearch(void *window);
+
+ private:
+  void bindRows();
+  void showResearch(const MenuPosition &position);
 };
+// A script's prompt for a recipe's own name.
 class GUI_RecipeName : public Ko::GuiObjs {
  public:
   Ko::String recipeKey;
+
+  void create();
+  // Holds the recipe's key and shows the prompt.
+  void open(const Ko::String &key);
+  // The typed name becomes the recipe's own when the catalogue has it; hidden either way.
+  static void onYes(void *window);
 };
 // An item picker nothing opens: a choice shows the pressed button's image with the name and price.
 class GUI_BuildItems : public Ko::GuiObjs {

@@ -12,6 +12,7 @@
 #include "content/asset_ids.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/mesh.h"
+#include "engine/gui/gui_skin.h"
 #include "engine/gui/text_style.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/world/object.h"
@@ -28,8 +29,13 @@ class PlaceholderAssets {
     MeshAssetServices.meshes = &Meshes;
     Objects.setLoadUser(LoadObject, this);
     TextStyles.setLoadUser(LoadStyle, this);
+    GuiSkins.setLoadUser(LoadSkin, this);
   }
   ~PlaceholderAssets() {
+    GuiSkins.lock();
+    GuiSkins.freeAll();
+    GuiSkins.unlock();
+    GuiSkins.setLoadUser([](GuiSkin &skin, const String &name, void *) { return skin.loadFile(name); }, nullptr);
     TextStyles.lock();
     TextStyles.freeAll();
     TextStyles.unlock();
@@ -85,6 +91,13 @@ class PlaceholderAssets {
     if (!Find("Mesh", name)) return false;
     static_cast<PlaceholderAssets *>(user)->made_cards_ = true;
     Tool::MakePlaceholderCard(mesh);
+    return true;
+  }
+  // A skin of the manifest is a plain one (its font would need the game's own archive); others
+  // load from their files.
+  static Bool LoadSkin(GuiSkin &skin, const String &name, void *) {
+    if (!Find("GuiSkin", name)) return skin.loadFile(name);
+    skin.reset();
     return true;
   }
   static Bool LoadStyle(TextStyle &style, const String &name, void *) {

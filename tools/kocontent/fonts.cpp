@@ -57,12 +57,12 @@ std::string BuildStyle(StyleLook look, const UID &font) {
   return AsString(StyleFile(s, 4));
 }
 
-std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle) {
+std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle, const UID &listStyle) {
   GuiSkin skin;
   skin.baseColor = colours.base;
   skin.borderColor = colours.border;
   skin.mouseHighlightColor = colours.mouseHighlight;
   skin.keyboardHighlightColor = colours.keyboardHighlight;
-  return AsString(SkinFile(skin, font, textStyle));
+  return AsString(SkinFile(skin, font, textStyle, listStyle));
 }
 }  // namespace Ko::Tool

@@ -31,5 +31,6 @@ struct SkinColours {
 };
 // A "GSKN" file of version 1: the colours, the font and text style, every section at the
 // toolkit's defaults and no panels.
-std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle);
+// `listStyle`: the lists' cell text style; zero: the skin's own.
+std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle, const UID &listStyle = UID());
 }  // namespace Ko::Tool

@@ -358,9 +358,10 @@ bool ReadStyle(const std::string &payload, std::string &reason) {
 
 bool WriteSkin(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   const Described d = b.descriptionOf(e);
-  UID font, style;
+  UID font, style, list;
   if (!Named(b, e, d, "font", "Font", font, error) || !Named(b, e, d, "style", "TextStyle", style, error)) return false;
-  payload = BuildSkin(SkinColours(), font, style);
+  if (d.field("list") && !Named(b, e, d, "list", "TextStyle", list, error)) return false;
+  payload = BuildSkin(SkinColours(), font, style, list);
   return true;
 }
 
@@ -476,7 +477,7 @@ const std::vector<KindWriter> &KindWriters() {
   static const std::vector<KindWriter> kinds = {
       {"Font", {"source", "size"}, WriteFont, ReadFont},
       {"Gui", {}, WriteGui, ReadGui},
-      {"GuiSkin", {"font", "style"}, WriteSkin, ReadSkin},
+      {"GuiSkin", {"font", "style", "list"}, WriteSkin, ReadSkin},
       {"Image", {"look", "source", "size", "frames", "hotSpot"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Material", {}, WriteMaterial, ReadMaterial},

@@ -270,7 +270,8 @@ inline AssetBytes PanelFile(const PanelFixture &p, UInt version) {
 }
 // A skin of version 1 with every colour, size and mode of the record, its font and text style
 // by id, and no panels, panel images, images or section text styles: every control draws flat.
-inline AssetBytes SkinFile(const GuiSkin &s, const UID &font, const UID &textStyle) {
+// `listStyle` is the text style of the lists' cells; zero: the skin's own.
+inline AssetBytes SkinFile(const GuiSkin &s, const UID &font, const UID &textStyle, const UID &listStyle = UID()) {
   AssetBytes out;
   PutMagic(out, "GSKN", 1);
   auto none = [&] { PutName(out, u""); };
@@ -296,7 +297,9 @@ inline AssetBytes SkinFile(const GuiSkin &s, const UID &font, const UID &textSty
   for (const GuiSkin::Desc *d : {&s.desc, &s.imm}) PutVarint(out, 0), PutColor(out, d->color), PutF(out, d->margin), none(), none();
   PutVarint(out, 1);
   for (const Color &c : {s.list.color0, s.list.color1, s.list.color2}) PutColor(out, c);
-  for (Int i = 0; i < 5; ++i) noId();  // three panel images, the text style, the image
+  noId(), noId(), noId();  // three panel images
+  PutId(out, listStyle);
+  noId();  // the image
   button(s.list.column);
   PutVarint(out, 1);
   for (const Color &c : {s.menu.normalColor, s.menu.color1, s.menu.color2}) PutColor(out, c);

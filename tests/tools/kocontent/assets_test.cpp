@@ -222,6 +222,14 @@ TEST_F(ContentOnNullDevice, TheGuiCreatedAfterTheProjectSetUpHoldsTheDefaultSkin
   EXPECT_EQ(skin.textline.colors[4], defaults.textline.colors[4]);
   EXPECT_EQ(skin.window.textSize, defaults.window.textSize);
   EXPECT_FALSE(skin.button.normal.is());  // no panels
+  // The lists draw the skin's own style; a window's list skin names its cells' style.
+  EXPECT_FALSE(skin.list.textStyle.is());
+  {
+    const CacheRef<GuiSkin> listSkin(AssetIds::GuiSkin::kitchen_list);
+    ASSERT_TRUE(listSkin->list.textStyle.is());
+    EXPECT_EQ(listSkin->list.textStyle.id(), AssetIds::TextStyle::kitchen_list);
+    EXPECT_EQ(listSkin->textStyle.id(), AssetIds::TextStyle::Default);
+  }
   // The manager's own images came from the engine's archive.
   ASSERT_NE(GUI.images[0], nullptr);
   EXPECT_EQ(GUI.images[0]->size, VecI(48, 48, 1));
