@@ -12,11 +12,13 @@
 #include "game/frame/game_camera.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/mode.h"
+#include "game/frame/modes.h"
 #include "game/frame/notifications.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/script/game_links.h"
 #include "game/tavern/tavern_state.h"
+#include "game/world/location.h"
 #include "game/world/quest_adventurer.h"
 
 using namespace Ko;
@@ -111,6 +113,18 @@ void NotificationMessage::onClick() {
       Relink(target);
       if (TulObject *object = target.get()) gameCamera.moveTo(object->pos(), 0);
       break;
+    case 14: guiSideMenu.onMode(3, u"decorate"); break;
+    case 19: {
+      setMode(2);
+      Relink(target);
+      if (auto *place = dynamic_cast<Location *>(target.get())) {
+        place->flash = 1.0f;
+        modeMap.zoom = 1.5f;
+        modeMap.panX = -place->mapPos.x;
+        modeMap.panY = -place->mapPos.y;
+      }
+      break;
+    }
     case 30: guiSideMenu.openOfficePage(2); break;
     case 31: guiNewDayPage1.show(); break;
     case 33: guiSideMenu.openOfficePage(1); break;

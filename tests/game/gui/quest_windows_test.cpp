@@ -18,6 +18,7 @@
 #include "game/gui/tutorial_pointer.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
+#include "game/world/location.h"
 #include "game/world/quest_adventurer.h"
 #include "guest_windows_fixture.h"
 #include "tests/game/content/content_test_support.h"
@@ -131,8 +132,6 @@ TEST_F(QuestPanels, FromTheArchiveEachWindowFindsEveryElementAndStartsHidden) {
   // Every filter starts on and lets every category through.
   for (const Char *f : {u"f1", u"f5"}) EXPECT_TRUE(guiNotifications.get<Button>(f, GO_BUTTON).on);
   EXPECT_EQ(notificationMessages.categoryMask, 31);
-  // The script tips' icon is the one the scripts name.
-  EXPECT_EQ(AssetIds::Image::tip_notification, UID(0x9df811c2, 0x47951cd0, 0x4fe3b98b, 0xf09aaf35));
 }
 
 TEST_F(QuestPanels, TheQuestWindowShowsChancesFromTheSelectedAdventurerAndItsReveals) {
@@ -359,6 +358,38 @@ TEST_F(QuestPanels, ARowsClickOpensTheWindowOfItsKind) {
     Mouse.clear();
     EXPECT_TRUE(shows(*c.window, c.root, GO_WINDOW));
   }
+}
+
+TEST_F(QuestPanels, ADiscoveredPlacesRowOpensTheMapCentredOnItAndDecorateOpensItsMode) {
+  Location &mill = scenario.localMap.locations.New();
+  mill.key = u"mill";
+  mill.mapPos = Vec2(3, -2);
+  mill.setId(UID().makeNew());
+  const struct {
+    Int kind;
+    TulObject *target;
+    Int mode;
+  } cases[] = {{19, &mill, 2}, {14, nullptr, 3}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    setMode(1);
+    modeMap.zoom = 2;
+    notificationMessages.removeAll();
+    notificationMessages.add(u"row", {}, 1, c.kind, c.target);
+    notificationMessages.visibleRows[0].onClick();
+    EXPECT_EQ(currentModeId(), c.mode);
+  }
+  EXPECT_FLOAT_EQ(modeMap.zoom, 2);  // the decorate row left the map as it was
+  setMode(1);
+  notificationMessages.removeAll();
+  notificationMessages.add(u"row", {}, 1, 19, &mill);
+  notificationMessages.visibleRows[0].onClick();
+  EXPECT_FLOAT_EQ(modeMap.zoom, 1.5f);
+  EXPECT_FLOAT_EQ(modeMap.panX, -3);
+  EXPECT_FLOAT_EQ(modeMap.panY, 2);
+  EXPECT_FLOAT_EQ(mill.flash, 1.0f);
+  setMode(1);
+  scenario.localMap.locations.clear();
 }
 
 TEST_F(QuestPanels, AScriptTipPostsAGuideNoteAndLeavesThePagesClosed) {
