@@ -14,6 +14,7 @@
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/notifications.h"
+#include "game/frame/starters.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/script/game_links.h"
@@ -297,6 +298,12 @@ void wireNotificationMessages() {
                                     TulObject *target) {
       if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.add(text, icon, category, kind, target);
       else notificationMessages.add(text, icon, category, kind, target);
+    };
+  // Every game start slides the panel in again from the screen's edge.
+  if (!starterHooks.refreshNotifications)
+    starterHooks.refreshNotifications = [] {
+      notificationMessages.refresh();
+      if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.slideOffset = -1.0f;
     };
   if (!gameGui.updateNotificationMessages) gameGui.updateNotificationMessages = [] { notificationMessages.update(); };
   if (!gameGui.notificationPanelOpen)

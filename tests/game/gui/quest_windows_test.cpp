@@ -13,6 +13,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/starters.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/notification_messages.h"
 #include "game/gui/tutorial_pointer.h"
@@ -287,6 +288,14 @@ TEST_F(QuestPanels, ThePanelSlidesInWhenOpenedAndRestsOutWhenCollapsed) {
   guiNotifications.collapsed = 1;
   for (Int i = 0; i < 10; ++i) guiNotifications.slide(0.1f);
   EXPECT_FLOAT_EQ(guiNotifications.slideOffset, -0.8f);
+  // A game start puts it back at the edge to slide in again.
+  const StarterHooks starters = starterHooks;
+  starterHooks.refreshNotifications = nullptr;
+  wireNotificationMessages();
+  ASSERT_TRUE(starterHooks.refreshNotifications);
+  starterHooks.refreshNotifications();
+  EXPECT_FLOAT_EQ(guiNotifications.slideOffset, -1.0f);
+  starterHooks = starters;
 }
 
 TEST_F(QuestPanels, NewsBehindACollapsedPanelPulsesUntilItOpens) {
