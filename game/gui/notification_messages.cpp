@@ -84,6 +84,7 @@ void NotificationMessage::onClick() {
   Int mode = currentModeId();
   if (!currentMode || mode == ConversationMode) return;
   switch (actionKind) {
+    case 3: gameCamera.moveTo(tavernState.origin, 0); break;
     case 4: guiSideMenu.onOffice(); break;
     case 5:
       if (gameWindow(GameWindowId::GUI_QuestAdventurer).created) guiQuestAdventurer.openFromNotification();

@@ -369,7 +369,7 @@ TEST_F(QuestPanels, ARowsClickOpensTheWindowOfItsKind) {
   }
 }
 
-TEST_F(QuestPanels, ADiscoveredPlacesRowOpensTheMapCentredOnItAndDecorateOpensItsMode) {
+TEST_F(QuestPanels, PlaceRowsOpenTheMapOnThePlaceOrTakeTheCameraHomeAndDecorateOpensItsMode) {
   Location &mill = scenario.localMap.locations.New();
   mill.key = u"mill";
   mill.mapPos = Vec2(3, -2);
@@ -397,6 +397,19 @@ TEST_F(QuestPanels, ADiscoveredPlacesRowOpensTheMapCentredOnItAndDecorateOpensIt
   EXPECT_FLOAT_EQ(modeMap.panX, -3);
   EXPECT_FLOAT_EQ(modeMap.panY, 2);
   EXPECT_FLOAT_EQ(mill.flash, 1.0f);
+  // The tavern's own row takes the camera back to the tavern's point.
+  setMode(1);
+  tavernState.origin = Vec(7, 0, -3);
+  const Vec goal = gameCamera.goal;
+  gameCamera.moving = 0;
+  notificationMessages.removeAll();
+  notificationMessages.add(u"home", {}, 1, 3, nullptr);
+  notificationMessages.visibleRows[0].onClick();
+  EXPECT_TRUE(gameCamera.moving);
+  EXPECT_FLOAT_EQ(gameCamera.goal.x, 7);
+  EXPECT_FLOAT_EQ(gameCamera.goal.z, -3);
+  gameCamera.moving = 0;
+  gameCamera.goal = goal;
   setMode(1);
   scenario.localMap.locations.clear();
 }
