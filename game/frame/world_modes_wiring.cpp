@@ -5,6 +5,7 @@
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/notification_messages.h"
+#include "game/gui/tutorial_pointer.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -18,10 +19,11 @@ void installWorldModeHooks() {
     };
   if (!g.drawResourceBar) g.drawResourceBar = drawResourceBar;
   wireNotificationMessages();
+  wireTutorialPointer();
   if (!tavernHooks.resetNotifications)
     tavernHooks.resetNotifications = [] {
       notificationLog.clear();
-      notificationMessages.clear();
+      notificationMessages.removeAll();
     };
   NotificationHooks &n = notificationHooks;
   if (!n.guestResident)

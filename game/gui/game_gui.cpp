@@ -606,6 +606,33 @@ void FillBuiltWindows() {
   innMenu.update = [](GuiObjs &w) { As<GUI_InnMenu>(w).update(); };
   innMenu.release = [](GuiObjs &w) { As<GUI_InnMenu>(w).release(); };
   gameWindow(W::GUI_RecipeName).create = [](GuiObjs &w) { As<GUI_RecipeName>(w).create(); };
+  // The notification panel, the quest windows and the tip pages.
+  GameWindow &notes = gameWindow(W::GUI_Notifications);
+  notes.create = [](GuiObjs &w) { As<GUI_Notifications>(w).create(); };
+  notes.setTexts = [](GuiObjs &w) { As<GUI_Notifications>(w).setTexts(); };
+  notes.update = [](GuiObjs &w) { As<GUI_Notifications>(w).update(); };
+  notes.release = [](GuiObjs &w) { As<GUI_Notifications>(w).release(); };
+  GameWindow &adventure = gameWindow(W::GUI_QuestAdventurer);
+  adventure.create = [](GuiObjs &w) { As<GUI_QuestAdventurer>(w).create(); };
+  adventure.setTexts = [](GuiObjs &w) { As<GUI_QuestAdventurer>(w).setTexts(); };
+  adventure.update = [](GuiObjs &w) { As<GUI_QuestAdventurer>(w).update(); };
+  adventure.release = [](GuiObjs &w) { As<GUI_QuestAdventurer>(w).release(); };
+  GameWindow &professions = gameWindow(W::GUI_Professions);
+  professions.create = [](GuiObjs &w) { As<GUI_Professions>(w).create(); };
+  professions.release = [](GuiObjs &w) { As<GUI_Professions>(w).release(); };
+  GameWindow &questList = gameWindow(W::GUI_QuestList);
+  questList.create = [](GuiObjs &w) { As<GUI_QuestList>(w).create(); };
+  questList.setTexts = [](GuiObjs &w) { As<GUI_QuestList>(w).setTexts(); };
+  questList.release = [](GuiObjs &w) { As<GUI_QuestList>(w).release(); };
+  GameWindow &questLog = gameWindow(W::GUI_QuestLog);
+  questLog.create = [](GuiObjs &w) { As<GUI_QuestLog>(w).create(); };
+  questLog.setTexts = [](GuiObjs &w) { As<GUI_QuestLog>(w).setTexts(); };
+  questLog.update = [](GuiObjs &w) { As<GUI_QuestLog>(w).update(); };
+  questLog.release = [](GuiObjs &w) { As<GUI_QuestLog>(w).release(); };
+  GameWindow &gossips = gameWindow(W::GUI_Gossips);
+  gossips.create = [](GuiObjs &w) { As<GUI_Gossips>(w).create(); };
+  gossips.release = [](GuiObjs &w) { As<GUI_Gossips>(w).release(); };
+  gameWindow(W::GUI_TipPages).create = [](GuiObjs &w) { As<GUI_TipPages>(w).create(); };
 }
 }  // namespace
 

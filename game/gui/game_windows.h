@@ -519,9 +519,26 @@ class GUI_DevResources : public Ko::GuiObjs {
   // The catalogue copied again, last entry first.
   void refresh();
 };
+// A row of the quest list and of the gossip window: the place's name, the quest's id and place.
+struct QuestDesc {
+  Ko::String text;
+  Ko::UID id;
+  Ko::String location;
+};
+// The tavern's quest rows, the last quest first.
+void fillQuestRows(Ko::Memc<QuestDesc> &rows);
+// The three gossip pools, and the quests for adventurers by their place.
 class GUI_Gossips : public Ko::GuiObjs {
  public:
   Ko::String text;
+  Ko::Memc<QuestDesc> rows;
+  Ko::List<QuestDesc> list;
+
+  void create();
+  void setTexts();
+  void refresh();
+  void open();
+  void release();
 };
 class Guest;
 // One guest in detail, re-read from the live guest every frame while open. The guest is held by
@@ -1298,15 +1315,63 @@ class GUI_OrdersGroups : public Ko::GuiObjs {
 };
 // The tab bar the orders and patron windows share with the guest list, placed for the screen.
 void layoutOrdersTabBar(Ko::GuiObjs &window);
+// The profession priorities: made and hidden with the others; nothing shows it yet.
 class GUI_Professions : public Ko::GuiObjs {
  public:
   Ko::List<Profession> list;
+
+  void create();
+  void release();
 };
 struct QuestAdventurer;
+struct QuestJournalLog;
+struct FavoriteFood;
+// A row of the adventurers at hand; its guest is found again by the object id.
+struct AdventurerDetails {
+  Ko::UID id;
+  void *object = nullptr;  // left null
+  Ko::String key, name;
+
+  Guest *guest() const;
+};
+// Sending an adventurer on a quest: the quests and the adventurers at hand, the chances against
+// the selected quest's threats, and knowledge bought with adventure gossip points.
 class GUI_QuestAdventurer : public Ko::GuiObjs {
  public:
   static constexpr Ko::Int ShownRewards = 4, ShownThreats = 5, RevealCost = 5;
   Ko::Int number = 1;
+  QuestAdventurer *quest = nullptr;
+  Resident *adventurer = nullptr;  // the selected adventurer, whose attribute block is read
+  Ko::GuiObj *questsPanel = nullptr, *adventurerPanel = nullptr;
+  Ko::Memx<AdventurerDetails> adventurerRows;
+  Ko::Memc<Ko::Bool> questShown;
+  Ko::List<AdventurerDetails> adventurers;
+  Ko::List<QuestAdventurer> quests;
+
+  virtual ~GUI_QuestAdventurer() = default;
+  // The adventure pool changed: shown while the window is.
+  virtual void gossipsChanged(Ko::Int points);
+
+  void create();
+  void setTexts();
+  void open();
+  void setQuest(QuestAdventurer *q) { quest = q; }
+  // The guest's resident's attributes, none for a stale resident.
+  void setAdventurerFromGuest(Guest *guest);
+  void refreshLists();
+  void refreshQuests();
+  void refreshAdventurers();
+  void refreshDetails();
+  void update();
+  void onQuestSelected();
+  void onAdventurerSelected();
+  void revealThreat();
+  void revealReward();
+  void accept();
+  void findOnMap();
+  void release();
+  // The openers of a notification and of an object's menu: no quest, the lists filled.
+  void openFromNotification();
 
   // The chance of getting through the threats the window shows, in percent; hidden ones count
   // too, and without stats every threat is 0.
@@ -1317,8 +1382,35 @@ class GUI_QuestAdventurer : public Ko::GuiObjs {
   // the window can show is revealed.
   static Ko::Bool reveal(QuestAdventurer &quest, Ko::Bool threat, Ko::Int &points);
 };
-class GUI_QuestLog : public Ko::GuiObjs {};
-class GUI_QuestList : public Ko::GuiObjs {};
+// A taken quest's adventurer and report lines; the quest looked up by its id at each use.
+class GUI_QuestLog : public Ko::GuiObjs {
+ public:
+  Ko::UID questId;  // zero: none
+  Ko::List<QuestJournalLog> list;
+
+  void create();
+  void setTexts();
+  void setQuest(QuestAdventurer *q);
+  QuestAdventurer *quest() const;
+  void refresh();
+  void open();
+  void update();
+  void accept();
+  void release();
+};
+// Every quest for adventurers by its place, leading to the adventurer quest window.
+class GUI_QuestList : public Ko::GuiObjs {
+ public:
+  Ko::Memc<QuestDesc> rows;
+  Ko::List<QuestDesc> list;
+
+  void create();
+  void setTexts();
+  void refresh();
+  void onSelect();
+  void showDetails();
+  void release();
+};
 class Guest;
 class Room;
 // Renting one of the private rooms to a guest: its requirements tested against the chosen room.
@@ -1896,7 +1988,28 @@ class GUI_GameMenu : public Ko::GuiObjs {
   void setTexts();
   void show();
 };
-class GUI_Notifications : public Ko::GuiObjs {};
+// The panel around the notification list: it slides in from the left edge, collapses, and
+// filters the rows by category.
+class GUI_Notifications : public Ko::GuiObjs {
+ public:
+  Ko::Byte collapsed = 1;
+  Ko::Flt slideOffset = -1.0f;
+  Ko::Byte filters[5] = {1, 1, 1, 1, 1};
+
+  void create();
+  void setTexts();
+  void show();
+  // The one entry point of news: the list kept at its end when it was there, "OpenClose" pulsing
+  // behind a collapsed panel.
+  void add(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int category, Ko::Int actionKind,
+           TulObject *target);
+  void applyFilter();
+  void toggleCollapsed() { collapsed ^= 1; }
+  // Every frame, with the real frame time.
+  void slide(Ko::Flt dt);
+  void update();
+  void release();
+};
 // A running conversation in one of its two windows: the current line said into the window's
 // log, its available answers on the buttons "a0" to "a4" with their icons, the digit keys 1 to 5
 // choosing them, and the answer's tip shown while the mouse rests on it.
@@ -1952,7 +2065,22 @@ ConversationWindow &currentConversationWindow();
 void chooseLine(ChatMessages &log, DialogueLine &line);
 // The log emptied and the game back in play, or in the story editor while the editor runs.
 void endConversation();
-class GUI_TipPages : public Ko::GuiObjs {};
+// One page of text at a time; "close" goes on to the next unread page and fades the window out
+// after the last.
+class GUI_TipPages : public Ko::GuiObjs {
+ public:
+  Ko::Memc<Ko::String> pages;
+  Ko::Int currentPage = 0, furthestPage = 0;
+
+  void create();
+  void continuePage();
+  void nextPage();
+  void previousPage();
+  void refresh();
+  void reset();
+  // The script tip: a notification of category 3 leading to the guide page; the window stays.
+  static void showTip(const Ko::String &text);
+};
 // A character chosen in the scene mode: its animations played, props put into its hands and its
 // mesh variation set. Nothing happens once the character has gone.
 class GUI_DevVariables : public Ko::GuiObjs {

@@ -1,15 +1,26 @@
 #include "game/gui/notification_messages.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "content/asset_ids.h"
 #include "engine/app/mouse.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/display.h"
+#include "engine/gui/controls/region.h"
+#include "game/characters/guest.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/mode.h"
+#include "game/frame/modes.h"
 #include "game/frame/notifications.h"
+#include "game/frame/starters.h"
+#include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/script/game_links.h"
 #include "game/tavern/tavern_state.h"
+#include "game/world/location.h"
+#include "game/world/quest_adventurer.h"
 
 using namespace Ko;
 
@@ -73,7 +84,26 @@ void NotificationMessage::onClick() {
   Int mode = currentModeId();
   if (!currentMode || mode == ConversationMode) return;
   switch (actionKind) {
+    case 3: gameCamera.moveTo(tavernState.origin, 0); break;
     case 4: guiSideMenu.onOffice(); break;
+    case 5:
+      if (gameWindow(GameWindowId::GUI_QuestAdventurer).created) guiQuestAdventurer.openFromNotification();
+      break;
+    case 6: {
+      Relink(target);
+      Guest *guest = asGuest(dynamic_cast<Character *>(target.get()));
+      if (!guest || !guest->validResident() || !gameWindow(GameWindowId::GUI_QuestLog).created) break;
+      // The quest the resident is on is the one whose adventurer it is.
+      Memx<QuestAdventurer> &quests = tavernState.adventurerQuests;
+      for (Int i = quests.count() - 1; i >= 0; --i)
+        if (quests[i].adventurer.get() == guest) {
+          guiQuestLog.setQuest(&quests[i]);
+          guiQuestLog.open();
+          break;
+        }
+      break;
+    }
+    case 7: GUI_SelectRecipe::showFromNotification(); break;
     case 8: case 10: case 11: case 12: case 21: case 23: case 26: case 27: case 32:
       Relink(target);
       if (TulObject *object = target.get()) {
@@ -85,12 +115,40 @@ void NotificationMessage::onClick() {
       Relink(target);
       if (TulObject *object = target.get()) gameCamera.moveTo(object->pos(), 0);
       break;
+    case 14: guiSideMenu.onMode(3, u"decorate"); break;
+    case 19: {
+      setMode(2);
+      Relink(target);
+      if (auto *place = dynamic_cast<Location *>(target.get())) {
+        place->flash = 1.0f;
+        modeMap.zoom = 1.5f;
+        modeMap.panX = -place->mapPos.x;
+        modeMap.panY = -place->mapPos.y;
+      }
+      break;
+    }
     case 30: guiSideMenu.openOfficePage(2); break;
     case 31: guiNewDayPage1.show(); break;
     case 33: guiSideMenu.openOfficePage(1); break;
     case 34: guiSideMenu.openOfficePage(3); break;
     default: break;
   }
+}
+
+NotificationMessages &NotificationMessages::setup() {
+  GuiCustom::create(this);
+  CacheRef<TextStyle> shared;
+  acquireOptional(shared, AssetIds::TextStyle::notification_text);
+  if (shared.is()) style = *shared;
+  style.size = Vec2(0.04f, 0.04f);
+  style.align = Vec2(1, -1);
+  textStyle = &style;
+  return *this;
+}
+
+Region *NotificationMessages::region() const {
+  GuiObj *p = parent();
+  return p && p->kind == GO_REGION ? static_cast<Region *>(p) : nullptr;
 }
 
 void NotificationMessages::add(const String &text, const CacheRef<Image> &icon, Int category, Int actionKind,
@@ -107,7 +165,7 @@ void NotificationMessages::add(const String &text, const CacheRef<Image> &icon, 
   refresh();
 }
 
-void NotificationMessages::clear() {
+void NotificationMessages::removeAll() {
   entries.clear();
   refresh();
 }
@@ -129,7 +187,9 @@ void NotificationMessages::refilter() {
 }
 
 void NotificationMessages::layout() {
-  Flt width = textWidth > 0 ? textWidth - TextMargin - IconColumn : 0;
+  Region *r = region();
+  const Flt client = r ? r->clientRect().w() : textWidth;
+  Flt width = client > 0 ? client - TextMargin - IconColumn : 0;
   if (width < 0) width = 0;
   Flt top = 0;
   for (Int i = 0; i < visibleRows.count(); ++i) {
@@ -145,6 +205,38 @@ void NotificationMessages::layout() {
     top += height;
   }
   contentHeight = top;
+  if (r) {
+    const Vec2 size(0, top);
+    r->setContentSize(&size);
+  }
+}
+
+void NotificationMessages::draw(const GuiContext &ctx) {
+  Region *r = region();
+  if (!visible || !ctx.visible || !r) return;
+  D.clip(&ctx.clip);
+  const Flt scroll = r->area.vertical.offset, band = r->clientRect().h();
+  const Flt left = ctx.offset.x, top = ctx.offset.y, right = left + r->clientRect().w();
+  const Flt t = Flt(Time.gameTime());
+  for (Int i = 0; i < visibleRows.count(); ++i) {
+    NotificationMessage &row = visibleRows[i];
+    if (row.rowBottom < scroll || row.rowTop > scroll + band) {
+      row.hovered = 0;
+      continue;
+    }
+    const Flt y1 = top - row.rowTop, y0 = y1 - row.rowHeight;
+    const Rect box(left + IconColumn, y0, right, y1);
+    const Vec2 &m = Mouse.position;
+    row.hovered = m.x >= box.min.x && m.x <= box.max.x && m.y >= box.min.y && m.y <= box.max.y;
+    const Int pulse = Int(std::sin(10 * t) * 50 + 100);
+    box.draw(row.hovered ? Color(160, 120, 100, Byte(pulse)) : row.rowColor);
+    if (row.icon.is() && row.icon->h() > 0) {
+      const Rect square(left, y1 - IconColumn, left + IconColumn, y1);
+      row.icon->draw(Rect::fitAspect(square, Flt(row.icon->w()) / Flt(row.icon->h()), 0));
+    }
+    if (textStyle && row.text.is())
+      textStyle->drawWrapped(Rect(box.min.x + TextMargin, box.min.y, box.max.x, box.max.y), row.text(), 1);
+  }
 }
 
 void NotificationMessages::update() {
@@ -154,13 +246,14 @@ void NotificationMessages::update() {
   Mouse.eat(0);
 }
 
-void NotificationMessages::save(File &f) const {
+Bool NotificationMessages::save(File &f) const {
   Int version = 1;
   f.put(&version, 4);
   f.put(&categoryMask, 4);
   f.putUInt(UInt(entries.count()));
   for (Int i = 0; i < entries.count(); ++i) entries[i].save(f);
   f.putStr(ListTag);
+  return f.ok;
 }
 
 Bool NotificationMessages::load(File &f) {
@@ -183,7 +276,12 @@ Bool NotificationMessages::load(File &f) {
       if (!m.load(f)) failed = true;
     }
     if (failed) entries.clear();
-    for (Int i = 0; i < entries.count(); ++i) Relink(entries[i].target);
+    for (Int i = 0; i < entries.count(); ++i) {
+      Relink(entries[i].target);
+      // An icon the archive lacks is logged and the row shows none.
+      if (entries[i].iconId.valid() && !acquireOptional(entries[i].icon, entries[i].iconId))
+        LogWarning(String(u"A notification's icon is missing: ") + entries[i].iconId.toHex());
+    }
   }
   Bool ok = !failed && f.ok && ReadTag(f, ListTag);
   if (!ok) entries.clear();
@@ -198,5 +296,19 @@ void wireNotificationMessages() {
     tavernHooks.loadNotifications = [](File &f) { return notificationMessages.load(f); };
   if (!notificationHooks.panelAdd)
     notificationHooks.panelAdd = [](const String &text, const CacheRef<Image> &icon, Int category, Int kind,
-                                    TulObject *target) { notificationMessages.add(text, icon, category, kind, target); };
+                                    TulObject *target) {
+      if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.add(text, icon, category, kind, target);
+      else notificationMessages.add(text, icon, category, kind, target);
+    };
+  // Every game start slides the panel in again from the screen's edge.
+  if (!starterHooks.refreshNotifications)
+    starterHooks.refreshNotifications = [] {
+      notificationMessages.refresh();
+      if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.slideOffset = -1.0f;
+    };
+  if (!gameGui.updateNotificationMessages) gameGui.updateNotificationMessages = [] { notificationMessages.update(); };
+  if (!gameGui.notificationPanelOpen)
+    gameGui.notificationPanelOpen = [] {
+      return gameWindow(GameWindowId::GUI_Notifications).created && !guiNotifications.collapsed;
+    };
 }

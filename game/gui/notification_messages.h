@@ -8,6 +8,7 @@
 #include "engine/core/uid.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
+#include "engine/gui/controls/window.h"
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "game/objects/tul_object.h"
@@ -31,7 +32,12 @@ struct NotificationMessage {
   void onClick();
 };
 
-class NotificationMessages {
+namespace Ko {
+class Region;
+}
+
+// The list control: a custom object that draws its rows inside the panel's "list" region.
+class NotificationMessages : public Ko::GuiCustom {
  public:
   static constexpr Ko::Int MaxKept = 201;
   static constexpr Ko::Flt TextMargin = 0.01f, IconColumn = 0.1f, LeastRowHeight = 0.11f;
@@ -39,21 +45,30 @@ class NotificationMessages {
   Ko::Memb<NotificationMessage> visibleRows{32};
   Ko::Memb<NotificationMessage> entries{32};  // oldest first
   Ko::Int categoryMask = 0;
+  Ko::TextStyle style;
   const Ko::TextStyle *textStyle = nullptr;  // the rows' wrapping; none: one line each
-  Ko::Flt textWidth = 0;                       // of the list region, set by its owner
+  Ko::Flt textWidth = 0;                       // outside a region; inside one its client width
   Ko::Flt contentHeight = 0;                   // the rows' total height after layout
 
   // The oldest dropped beyond 201 entries; the target's current id kept with it.
+  // The control and its text style, ready to go into "list".
+  NotificationMessages &setup();
+  // The region it lies in; null outside one.
+  Ko::Region *region() const;
   void add(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int category, Ko::Int actionKind,
            TulObject *target);
-  void clear();
+  void removeAll();
   void refresh();
   void refilter();
   void layout();
   // Left push of this frame: the hovered visible rows clicked, the last first; the button eaten.
   void update();
+  void update(const Ko::GuiContext &) override {}
+  // The rows meeting the region's view, with the hovered ones lit and marked.
+  void draw(const Ko::GuiContext &ctx) override;
 
-  void save(Ko::File &f) const;
+  using Ko::GuiCustom::load;
+  Ko::Bool save(Ko::File &f) const override;
   // A failed entry, a cut record or a count beyond the bytes left empties the list and fails.
   Ko::Bool load(Ko::File &f);
 };

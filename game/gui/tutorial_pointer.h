@@ -1,9 +1,10 @@
 #pragma once
 // The tutorial pointer: the pointer and button highlights that scenario scripts place, and the
-// record of it that older scenario data carries. The pointing itself comes with the arrow.
+// record of it that older scenario data carries.
 #include "engine/core/cache.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
+#include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "engine/math/rect.h"
 
@@ -24,6 +25,7 @@ struct TutorialPointer {
   Ko::Byte shown = 0;
   Ko::Byte flagB = 0, flagC = 1;
   Ko::CacheRef<Ko::Image> picture;
+  Ko::Color dimColor = Ko::Color(0, 0, 0, 128);
   Ko::String scriptKey;  // run when the pointer is clicked
   Ko::Memc<TutorialArrow> arrows;
 
@@ -31,6 +33,22 @@ struct TutorialPointer {
   // pointer's picture; any other version reads only the end tag "Tutorial". False, logged, for a
   // wrong tag or a record cut short. The program writes no such record.
   Ko::Bool load(Ko::File &f);
+
+  // A button of the (type, kind) table marked (flag) with the script its press runs; the two
+  // cookbook targets get the arrow over their rectangle instead. Any other pair does nothing.
+  void pointAt(Ko::Int type, Ko::Int kind, const Ko::String &script, Ko::Bool flag);
+  // The arrow over the rectangle; none for an inverted one or one wholly off the screen.
+  void setRect(const Ko::Rect &r);
+  void setScript(const Ko::String &name) { scriptKey = name; }
+  // The arrow and the flags cleared, and every listed button unmarked.
+  void reset();
+  // A left push inside the shown arrow's rectangle ends it and runs its script once (true);
+  // while it blocks, every other press is swallowed.
+  Ko::Bool update();
+  void draw() const;
 };
 
 extern TutorialPointer Tutorial;
+
+// The overlay tick's first step and the game state's draw of the pointer, given to their hooks.
+void wireTutorialPointer();

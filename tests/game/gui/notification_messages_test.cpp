@@ -48,7 +48,7 @@ TEST_F(NotificationListTest, KeepsTheLast201AndColoursRowsByPositionAmongAll) {
   EXPECT_EQ(list.entries[0].text, String(1));
   EXPECT_EQ(list.entries.last().text, String(201));
 
-  list.clear();
+  list.removeAll();
   for (Int i = 0; i < 5; ++i) list.add(String(i), {}, i == 1 ? 1 : 0, 0, nullptr);
   const Color even(85, 47, 32, 255), odd(107, 65, 46, 255);
   EXPECT_EQ(list.visibleRows[0].rowColor, even);
@@ -177,7 +177,7 @@ TEST_F(NotificationListTest, ClicksFollowLiveTargetsOutsideConversationsAndAlway
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    list.clear();
+    list.removeAll();
     list.add(u"look", {}, 2, 8, &guest);
     if (c.gone) list.visibleRows[0].target.setId(UID(1, 2, 3, 4));
     if (c.reloaded) {
