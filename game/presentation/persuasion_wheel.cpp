@@ -29,7 +29,7 @@ void SpinButton(const Char *text, Bool on) {
 }
 // Seconds of the game clock: the wheel stands while the game's time does.
 Dbl Now() { return Time.gameTime(); }
-// The state's drawing reads the angle of the mode.
+// Whether the state's own check has moved the game on, so its frame ends there.
 Bool Switched(const PersuasionMinigameState *state) { return persuasionWheel.current() != state; }
 
 const UID &SectorIconId(Int i) {
