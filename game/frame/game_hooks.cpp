@@ -66,6 +66,8 @@
 #include "game/objects/object_work.h"
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/persuasion_cards.h"
+#include "game/presentation/persuasion_wheel.h"
+#include "game/presentation/dice_game.h"
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
 #include "game/world/challenge.h"
@@ -261,6 +263,8 @@ void wireLandedInitSteps() {
   installIntroMedia();
   installDartsHooks();
   installPersuasionCardsHooks();
+  installPersuasionWheelHooks();
+  installDiceHooks();
   TavernHooks &t = tavernHooks;
   if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
   if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;

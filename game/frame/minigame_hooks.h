@@ -72,6 +72,8 @@ struct PersuasionHooks {
   void (*showPersuasionResult)(Ko::Int term, Ko::Int change) = nullptr;
   // A new card game for the candidate, before the switch to the cards mode.
   void (*startCards)(WannabeWorker &candidate) = nullptr;
+  // The wheel game's own data for a new game on the candidate's first known trait.
+  void (*startWheel)(WannabeWorker &candidate) = nullptr;
 };
 inline PersuasionHooks persuasionHooks;
 
@@ -82,5 +84,7 @@ struct DiceHooks {
   void (*updateCamera)() = nullptr;
   void (*updateDice)() = nullptr;
   void (*drawDice)() = nullptr;
+  // The game's bodies and die asset let go.
+  void (*leave)() = nullptr;
 };
 inline DiceHooks diceHooks;

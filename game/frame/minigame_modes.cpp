@@ -201,6 +201,18 @@ void LeavePersuasion(void (*closeWindow)()) {
 }
 }  // namespace
 
+void Mode_PersuassionMinigame::start(WannabeWorker &candidate) {
+  results.clear();
+  sectors.clear();
+  spins = 0;
+  traitIndex = 0;
+  angle = 3.1415927f;
+  power = 0;
+  finished = 0;
+  current = nullptr;
+  if (persuasionHooks.startWheel) persuasionHooks.startWheel(candidate);
+}
+
 void Mode_PersuassionMinigame::enter() {
   const PersuasionHooks &h = persuasionHooks;
   EnterPersuasion();
@@ -254,6 +266,7 @@ void endPersuasion(Int outcome, Int term, Int change) {
 }
 
 void Mode_DicesMiniGame::enter() {
+  savedCamera = gameCameraView;
   freezeCharacters();
   hideGameWindows();
   Fade(u"GUI_Tip", false);
@@ -265,6 +278,19 @@ void Mode_DicesMiniGame::enter() {
 void Mode_DicesMiniGame::update() {
   Run(diceHooks.updateCamera);
   Run(diceHooks.updateDice);
+  if (Keyboard.bp(27)) {
+    Keyboard.eat(27);
+    setMode(1);
+  }
+}
+
+void Mode_DicesMiniGame::leave() {
+  unfreezeCharacters();
+  Show(u"GUI_Tip");
+  Show(u"GUI_SideMenu");
+  Run(gameStateHooks.showPlayPanels);
+  gameCameraView = savedCamera;
+  Run(diceHooks.leave);
 }
 
 void Mode_DicesMiniGame::drawPrepare() { Run(diceHooks.drawDice); }

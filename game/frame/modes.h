@@ -242,6 +242,9 @@ class Mode_PersuassionMinigame : public Mode {
   Ko::Int bandPicture(Ko::Flt value) const;
   MinigameState *current = nullptr;
 
+  // A new wheel game for the candidate: angle pi, no turns, scores or used sectors; then the
+  // game's own start. Before the switch to mode 7, as the card game's start.
+  void start(WannabeWorker &candidate);
   void enter() override;
   void leave() override;
   void update() override;
@@ -277,9 +280,12 @@ void endPersuasion(Ko::Int outcome, Ko::Int term, Ko::Int change);
 class Mode_DicesMiniGame : public Mode {
  public:
   TulRef<GameObject> table;
+  Ko::Camera savedCamera;  // the game camera before the approach, back on leave
 
   void enter() override;
+  // Esc leaves to play.
   void update() override;
+  void leave() override;
   void drawPrepare() override;
 };
 

@@ -364,7 +364,20 @@ void DartsState_RoundSummary::leave() {
 }
 
 void DartsState_RoundSummary::update() {
-  if (Keyboard.bp(KeyEsc)) setMode(1);
+  if (Keyboard.bp(KeyEsc)) return setMode(1);
+  if (!Mouse.bp(0)) return;
+  Mouse.eat(0);
+  // The round goes to the higher score (none on a tie); its side's aim or spread follows.
+  DartsMinigame &g = dartsGame;
+  const Int player = RoundScore(modeDarts.playerScores), rival = RoundScore(modeDarts.rivalScores);
+  if (player > rival) g.params.setPlayerRounds(g.params.playerRounds + 1);
+  else if (rival > player) g.params.setRivalRounds(g.params.rivalRounds + 1);
+  const Bool last = lastRound, playerFirst = g.solo || playerStartsNext;
+  g.params.setRound(g.params.round + 1);
+  if (last) return g.setState(4);
+  g.player.firstOfPair = playerFirst;
+  g.rival.firstOfPair = !playerFirst;
+  g.setState(playerFirst ? 1 : 2);
 }
 
 void DartsState_Summary::enter() {
@@ -380,7 +393,10 @@ void DartsState_Summary::enter() {
 void DartsState_Summary::leave() { RemoveFromDesktop(text); }
 
 void DartsState_Summary::update() {
-  if (Keyboard.bp(KeyEsc)) setMode(1);
+  if (Keyboard.bp(KeyEsc) || Mouse.bp(0)) {
+    Mouse.eat(0);
+    setMode(1);
+  }
 }
 
 // The darts mode's hooks ------------------------------------------------------------------------

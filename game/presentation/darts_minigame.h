@@ -124,7 +124,8 @@ class DartsState_RoundSummary : public DartsState {
   Ko::Bool lastRound = false, playerStartsNext = false;
   void enter() override;
   void leave() override;
-  // Until the next round is built, Esc leaves the game.
+  // A left click scores the round and opens the next, or the final summary after the last;
+  // Esc leaves the game.
   void update() override;
 };
 
@@ -133,6 +134,7 @@ class DartsState_Summary : public DartsState {
   Ko::Text text;
   void enter() override;
   void leave() override;
+  // A left click or Esc leaves the game.
   void update() override;
 };
 

@@ -30,9 +30,22 @@ void Landed() {
   slot.setImage(s.flyingImage.get());
   slot.color = s.won ? Color(255, 255, 255, 178) : Color(13, 13, 13, 128);
 }
+// The label keeps no colour of its own: one code at its first character colours it whole.
+void Tint(Text &text, const Color &color) {
+  if (!text.text.is()) return;
+  const String shown = text.text;
+  Memc<TextCode> codes;
+  TextCode &code = codes.New();
+  code.colorMode = 1;
+  code.color = color;
+  code.position = shown();
+  text.setCoded(shown, codes);
+}
 void Counted() {
   PersuasionMinigameCardsState_Score &s = persuasionCards.score;
   s.scoreColor = s.won ? Color(0, 255, 0, 255) : Color(255, 0, 0, 255);
+  if (GUI_PersuasionCards *w = CardsWindow())
+    if (w->scoreText) Tint(*w->scoreText, s.scoreColor);
 }
 Int SkillLevel(Int i) {
   const InnkeeperSkill *s = innkeeperSkills.find(String(PersuasionSkillKeys[i]));
@@ -183,7 +196,11 @@ void PersuasionMinigameCardsState_Score::hook() {
 }
 void PersuasionMinigameCardsState_Score::drawGui() {
   flight.update();
-  if (count.active) count.update();
+  if (!count.active) return;
+  count.update();
+  // The count writes plain text; the colour goes back on after it.
+  if (GUI_PersuasionCards *w = CardsWindow())
+    if (w->scoreText) Tint(*w->scoreText, scoreColor);
 }
 void PersuasionMinigameCardsState_Score::advance() {
   if (GUI_PersuasionCards *w = CardsWindow())

@@ -45,8 +45,7 @@ class PersuasionMinigameCardsState_Score : public PersuasionMinigameCardsState {
   Ko::Dbl startTime = 0;
   Ko::Flt floatDuration = 1.2f, floatStagger = 0.25f, floatsStarted = 0, displayTime = 2.5f;
   Ko::Bool won = false;
-  // The score's colour as it counts (white), then green when the trait is won, else red; the
-  // text control keeps no colour of its own, so nothing draws it yet.
+  // The score's colour as it counts (white), then green when the trait is won, else red.
   Ko::Color scoreColor;
   void enter() override;
   void hook() override;

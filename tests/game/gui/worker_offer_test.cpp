@@ -10,6 +10,8 @@
 #include "engine/physics/physics.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
+#include "game/characters/innkeeper_skills.h"
+#include "game/presentation/persuasion_cards.h"
 #include "staff_fixture.h"
 #include "tests/game/characters/body_assets.h"
 
@@ -283,5 +285,77 @@ TEST_F(OfferHiring, HiringTheLastListedOfferLeavesNone) {
   EXPECT_EQ(Text8(guiHireOffers.get(u"t1", GO_TEXT).desc), "");
   call(guiHireOffers, u"hire");
   EXPECT_EQ(Workers.count(), 2);
+}
+// The card game played from the offer's persuade button back to the offer.
+class OfferPersuasionGame : public OfferWindows {
+ protected:
+  void SetUp() override {
+    OfferWindows::SetUp();
+    create({GameWindowId::GUI_MinigameExit, GameWindowId::GUI_PersuasionWheel, GameWindowId::GUI_PersuasionCards});
+    installPersuasionCardsHooks();
+    innkeeperSkills.skills.clear();
+    for (const Char *key : PersuasionSkillKeys) {
+      InnkeeperSkill &s = *innkeeperSkills.skills.getOrCreate(String(key));
+      s.key = key;
+      s.level = 3;
+    }
+  }
+  void TearDown() override {
+    modeCards.current = nullptr;
+    persuasionCards.candidate = nullptr;
+    innkeeperSkills.skills.clear();
+    OfferWindows::TearDown();
+  }
+  // Each trait won with one card against threshold 0, or lost against 100.
+  void play(std::initializer_list<bool> wins) {
+    PersuasionCardsGame &g = persuasionCards;
+    call(guiPersuasionCards, u"btn_start");
+    for (bool win : wins) {
+      ASSERT_EQ(g.current(), &g.nextTrait);
+      g.nextTrait.advance();
+      g.target.threshold = win ? 0 : 100;
+      call(guiPersuasionCards, u"btn_oratory");
+      call(guiPersuasionCards, u"btn_bet");
+      ASSERT_EQ(g.current(), &g.score);
+      Ko::Test::FakeMs += 2600;
+      modeCards.update();
+    }
+    ASSERT_EQ(g.current(), &g.end);
+    Ko::Test::FakeMs += 2100;
+    modeCards.update();
+  }
+  static UID arrow(Int i) { return image(guiWorkerOffer, (String(u"arrow") + i)()); }
+};
+
+TEST_F(OfferPersuasionGame, PersuadeRunsTheCardsModeAndItsEndMarksTheResultOnTheOffer) {
+  struct Case {
+    std::initializer_list<bool> wins;
+    bool success;
+  } cases[] = {{{true, true}, true}, {{true, false}, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.success ? "won" : "lost");
+    jobApplicants.clear();
+    WannabeWorker &a = applicant(u"waiter1", u"Keen", {false, false});
+    guiWorkerOffer.open(false, &a);
+    for (Int i = 0; i < 4; ++i)  // arrows left from an earlier result
+      guiWorkerOffer.get<GuiImage>((String(u"arrow") + i)(), GO_IMAGE).image = guiWorkerOffer.arrowDown;
+    call(guiWorkerOffer, u"btn_persuade");
+    ASSERT_EQ(currentMode, &modeCards);
+    EXPECT_EQ(currentModeId(), 0);
+    EXPECT_EQ(persuasionCards.candidate, &a);
+    play(c.wins);
+    EXPECT_EQ(currentModeId(), 1);
+    EXPECT_TRUE(a.persuaded);
+    EXPECT_TRUE(offerOpen());
+    EXPECT_EQ(persuasionResult.kind != PersuasionResult::Failure, c.success);
+    for (Int i = 0; i < 4; ++i) {
+      const bool marked = c.success && i == persuasionResult.outcomeIndex;
+      EXPECT_EQ(arrow(i).valid(), marked) << "arrow" << i;
+    }
+    // The persuasion is spent: a second press starts nothing.
+    call(guiWorkerOffer, u"btn_persuade");
+    EXPECT_EQ(currentMode, &modePlay);
+    EXPECT_EQ(modeCards.current, nullptr);
+  }
 }
 }  // namespace

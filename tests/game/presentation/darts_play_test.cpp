@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/keyboard.h"
+#include "engine/app/mouse.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/world/object.h"
@@ -117,5 +118,22 @@ TEST_F(DartsPlay, EscInARoundSummaryLeavesTheGame) {
   modeDarts.update();
   Keyboard.state[27] = 0;
   EXPECT_EQ(currentModeId(), 1);
+}
+TEST_F(DartsPlay, AClickInTheFinalSummaryLeavesWithTheTavernsBoardBack) {
+  GameObject &b = GameObjects.New();
+  b.actor.create(Box(Vec(-0.5f, 0.5f, -0.5f), Vec(0.5f, 1.5f, -0.3f)), 1, nullptr, true).obj(&b);
+  modeDarts.board.set(&b);
+  setMode(6);
+  ASSERT_FALSE(b.visible);
+  dartsGame.setState(4);
+  modeDarts.update();
+  EXPECT_EQ(currentModeId(), 6) << "no click yet";
+  Mouse.buttons[MOUSE_LEFT] = INPUT_PUSHED;
+  modeDarts.update();
+  Mouse.buttons[MOUSE_LEFT] = 0;
+  EXPECT_EQ(currentModeId(), 1);
+  EXPECT_TRUE(b.visible);
+  EXPECT_TRUE(b.actor.ray());
+  EXPECT_FALSE(dartsGame.boardCopy);
 }
 }  // namespace

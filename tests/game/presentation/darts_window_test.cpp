@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content/asset_ids.h"
+#include "engine/app/keyboard.h"
+#include "engine/app/mouse.h"
 #include "engine/gui/controls/text.h"
 #include "engine/io/pak_set.h"
 #include "game/frame/modes.h"
@@ -72,5 +74,48 @@ TEST_F(Scoreboard, ThrownDartsTurnAndTotals) {
   guiDarts.update();
   EXPECT_EQ(shown(u"imageP"), image(I::darts_noTurn));
   EXPECT_EQ(shown(u"imageR"), image(I::darts_noTurn));
+}
+TEST_F(Scoreboard, AClickInTheRoundSummaryGivesTheRoundToTheHigherScoreAndOpensTheNext) {
+  namespace I = AssetIds::Image;
+  DartsMinigame &g = dartsGame;
+  g.solo = false;
+  g.params.setDifficulty(1);
+  g.params.setRound(0);
+  g.params.setPlayerRounds(0);
+  g.params.setRivalRounds(0);
+  struct Round {
+    Int player, rival;
+    Int playerRounds, rivalRounds;
+  } rounds[] = {{10, 5, 1, 0}, {3, 3, 1, 0}, {2, 8, 1, 1}, {20, 1, 2, 1}, {7, 7, 2, 1}};
+  for (Int r = 0; r < 5; ++r) {
+    SCOPED_TRACE(r);
+    const Round &k = rounds[r];
+    ASSERT_EQ(g.params.round, r);
+    modeDarts.playerScores[r] = k.player;
+    modeDarts.rivalScores[r] = k.rival;
+    g.setState(3);
+    g.roundSummary.playerStartsNext = true;
+    Mouse.buttons[MOUSE_LEFT] = INPUT_PUSHED;
+    g.current->update();
+    Mouse.buttons[MOUSE_LEFT] = 0;
+    EXPECT_EQ(g.params.playerRounds, k.playerRounds);
+    EXPECT_EQ(g.params.rivalRounds, k.rivalRounds);
+    guiDarts.update();
+    for (Int m = 1; m <= 2; ++m) {
+      EXPECT_EQ(shown(u"p_r_", m), m <= k.playerRounds ? I::darts_roundMarked : I::darts_roundUnmarked) << m;
+      EXPECT_EQ(shown(u"r_r_", m), m <= k.rivalRounds ? I::darts_roundMarked : I::darts_roundUnmarked) << m;
+    }
+    if (r == 0) {
+      // One round won: the player's aim sways wider.
+      EXPECT_FLOAT_EQ(g.params.swayAmplitudeFactor, 1.1f);
+      ASSERT_EQ(g.current, &g.player);
+      EXPECT_FLOAT_EQ(g.player.swayAmplitude, 0.7f * 1.1f);
+      EXPECT_TRUE(g.player.firstOfPair);
+      EXPECT_FALSE(g.rival.firstOfPair);
+    }
+    if (r < 4) EXPECT_EQ(g.current, &g.player);
+  }
+  ASSERT_EQ(g.current, &g.summary);
+  EXPECT_EQ(g.summary.text.text, u"Your total: 42\nRival total: 24");
 }
 }  // namespace
