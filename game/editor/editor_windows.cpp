@@ -3,6 +3,7 @@
 #include "engine/core/string.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_data.h"
+#include "game/editor/economy_editors.h"
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scenario.h"
@@ -24,8 +25,10 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorMapZone"},
     {u"GUI_EditorMapResidents", &guiEditorMapResidents, [] { guiEditorMapResidents.create(); }},
     {u"GUI_EditorData", &guiEditorData, [] { guiEditorData.create(); }, [] { guiEditorData.open(); }},
-    {u"GUI_EditorRecipes"},
-    {u"GUI_EditorResources"},
+    {u"GUI_EditorRecipes", &guiEditorRecipes, [] { guiEditorRecipes.create(); }, [] { guiEditorRecipes.open(); },
+     nullptr, [] { guiEditorRecipes.refresh(); }},
+    {u"GUI_EditorResources", &guiEditorResources, [] { guiEditorResources.create(); },
+     [] { guiEditorResources.open(); }, nullptr, [] { guiEditorResources.refresh(); }, [] { guiEditorResources.update(); }},
     {u"GUI_EditorCalendar"},
     {u"GUI_EditorScriptsText", &guiEditorScriptsText, [] { guiEditorScriptsText.create(); },
      [] { guiEditorScriptsText.open(); }, nullptr, [] { guiEditorScriptsText.refresh(); }},
@@ -37,8 +40,10 @@ EditorWindow editorWindows[] = {
      [] { guiEditorGossips.refresh(); }},
     {u"GUI_EditorCustomWorkers", &guiEditorCustomWorkers, [] { guiEditorCustomWorkers.create(); },
      [] { guiEditorCustomWorkers.open(); }, nullptr, [] { guiEditorCustomWorkers.refresh(); }},
-    {u"GUI_EditorTranslation"},
-    {u"GUI_EditorObjects"},
+    {u"GUI_EditorTranslation", &guiEditorTranslation, [] { guiEditorTranslation.create(); },
+     [] { guiEditorTranslation.open(); }, nullptr, [] { guiEditorTranslation.refresh(); }},
+    {u"GUI_EditorObjects", &guiEditorObjects, [] { guiEditorObjects.create(); }, [] { guiEditorObjects.open(); },
+     nullptr, [] { guiEditorObjects.refresh(); }},
     {u"GUI_EditorEvents"},
     {u"GUI_EditorEventsLoad"},
     {u"GUI_EditorEventsSave"},
@@ -47,7 +52,8 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorChallange"},
     {u"GUI_EditorTalks", &guiEditorTalks, [] { guiEditorTalks.create(); }, [] { guiEditorTalks.open(); }, nullptr,
      [] { guiEditorTalks.refresh(); }},
-    {u"GUI_EditorUpgrades"},
+    {u"GUI_EditorUpgrades", &guiEditorUpgrades, [] { guiEditorUpgrades.create(); },
+     [] { guiEditorUpgrades.open(); }, nullptr, [] { guiEditorUpgrades.refresh(); }, [] { guiEditorUpgrades.updateView(); }},
     {u"GUI_EditorQuests", &guiEditorQuests, [] { guiEditorQuests.create(); }, [] { guiEditorQuests.open(); },
      nullptr, [] { guiEditorQuests.refresh(); }},
     {u"ImagePicker", &imagePicker.objs, [] { imagePicker.create(); }},
