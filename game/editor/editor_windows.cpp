@@ -5,6 +5,7 @@
 #include "game/editor/editor_challenges.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_data.h"
+#include "game/editor/economy_editors.h"
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scenario.h"
@@ -30,6 +31,11 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorRecipes"},
     {u"GUI_EditorResources"},
     {u"GUI_EditorCalendar", &guiEditorCalendar, [] { guiEditorCalendar.create(); }, [] { guiEditorCalendar.open(); }},
+    {u"GUI_EditorRecipes", &guiEditorRecipes, [] { guiEditorRecipes.create(); }, [] { guiEditorRecipes.open(); },
+     nullptr, [] { guiEditorRecipes.refresh(); }},
+    {u"GUI_EditorResources", &guiEditorResources, [] { guiEditorResources.create(); },
+     [] { guiEditorResources.open(); }, nullptr, [] { guiEditorResources.refresh(); }, [] { guiEditorResources.update(); }},
+    {u"GUI_EditorCalendar"},
     {u"GUI_EditorScriptsText", &guiEditorScriptsText, [] { guiEditorScriptsText.create(); },
      [] { guiEditorScriptsText.open(); }, nullptr, [] { guiEditorScriptsText.refresh(); }},
     {u"GUI_EditorSocialGroups", &guiEditorSocialGroups, [] { guiEditorSocialGroups.create(); },
@@ -40,8 +46,10 @@ EditorWindow editorWindows[] = {
      [] { guiEditorGossips.refresh(); }},
     {u"GUI_EditorCustomWorkers", &guiEditorCustomWorkers, [] { guiEditorCustomWorkers.create(); },
      [] { guiEditorCustomWorkers.open(); }, nullptr, [] { guiEditorCustomWorkers.refresh(); }},
-    {u"GUI_EditorTranslation"},
-    {u"GUI_EditorObjects"},
+    {u"GUI_EditorTranslation", &guiEditorTranslation, [] { guiEditorTranslation.create(); },
+     [] { guiEditorTranslation.open(); }, nullptr, [] { guiEditorTranslation.refresh(); }},
+    {u"GUI_EditorObjects", &guiEditorObjects, [] { guiEditorObjects.create(); }, [] { guiEditorObjects.open(); },
+     nullptr, [] { guiEditorObjects.refresh(); }},
     {u"GUI_EditorEvents"},
     {u"GUI_EditorEventsLoad"},
     {u"GUI_EditorEventsSave"},
@@ -51,7 +59,8 @@ EditorWindow editorWindows[] = {
      [] { guiEditorChallange.open(); }, nullptr, [] { guiEditorChallange.refresh(); }},
     {u"GUI_EditorTalks", &guiEditorTalks, [] { guiEditorTalks.create(); }, [] { guiEditorTalks.open(); }, nullptr,
      [] { guiEditorTalks.refresh(); }},
-    {u"GUI_EditorUpgrades"},
+    {u"GUI_EditorUpgrades", &guiEditorUpgrades, [] { guiEditorUpgrades.create(); },
+     [] { guiEditorUpgrades.open(); }, nullptr, [] { guiEditorUpgrades.refresh(); }, [] { guiEditorUpgrades.updateView(); }},
     {u"GUI_EditorQuests", &guiEditorQuests, [] { guiEditorQuests.create(); }, [] { guiEditorQuests.open(); },
      nullptr, [] { guiEditorQuests.refresh(); }},
     {u"ImagePicker", &imagePicker.objs, [] { imagePicker.create(); }},

@@ -351,6 +351,10 @@ class DataHub : public EditorFrame {
     // A category window not built yet stands in through a row of the test's own.
     for (Int i = 0; i < 2; ++i) ASSERT_TRUE(GuiTest::Load(stand_[i], "Window \"\"\n"));
     stand(u"GUI_EditorUpgrades", 0);
+    // A category window not built yet stands in through a row of the test's own; the upgrades
+    // window is the real one.
+    ASSERT_TRUE(GuiTest::Load(stand_[1], "Window \"\"\n"));
+    stand(u"GUI_EditorCalendar", 1);
     start();
   }
   void stand(const Char *name, Int i) {
