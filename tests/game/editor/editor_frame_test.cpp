@@ -348,22 +348,7 @@ class DataHub : public EditorFrame {
   void SetUp() override {
     EditorFrame::SetUp();
     if (HasFatalFailure()) return;
-    // A category window not built yet stands in through a row of the test's own.
-    for (Int i = 0; i < 2; ++i) ASSERT_TRUE(GuiTest::Load(stand_[i], "Window \"\"\n"));
-    stand(u"GUI_EditorUpgrades", 0);
-    // A category window not built yet stands in through a row of the test's own; the upgrades
-    // window is the real one.
-    ASSERT_TRUE(GuiTest::Load(stand_[1], "Window \"\"\n"));
-    stand(u"GUI_EditorCalendar", 1);
     start();
-  }
-  void stand(const Char *name, Int i) {
-    EditorWindow &row = *findEditorWindow(name);
-    ASSERT_EQ(row.window, nullptr) << Text8(String(name));
-    row.window = &stand_[i];
-    static GuiObjs *const windows[2] = {&stand_[0], &stand_[1]};
-    row.open = i == 0 ? +[] { windows[0]->show(); } : +[] { windows[1]->show(); };
-    stand_[i].hide();
   }
   void pick(const char *category) { choose(hub.list, rowOf(hub.list, category)); }
   // The category windows shown, by class name.
@@ -376,7 +361,6 @@ class DataHub : public EditorFrame {
     return out;
   }
   GUI_EditorData &hub = guiEditorData;
-  static inline GuiObjs stand_[2];
 };
 
 TEST_F(DataHub, ListsTheNineteenCategoriesInOrderWithTheirIds) {
