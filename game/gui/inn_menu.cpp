@@ -225,9 +225,38 @@ void GUI_RecipeName::onYes(void *window) {
   w.hide();
 }
 
+namespace {
+Bool Made(GameWindowId id) { return gameWindow(id).created; }
+}  // namespace
+
 void installInnMenuHooks() {
+  using W = GameWindowId;
   if (!tavernHooks.refreshInnMenu)
     tavernHooks.refreshInnMenu = [] {
-      if (gameWindow(GameWindowId::GUI_InnMenu).created) guiInnMenu.refresh();
+      if (Made(W::GUI_InnMenu)) guiInnMenu.refresh();
     };
+  InnMenuHooks &m = innMenuHooks;
+  if (!m.openMarketResearch) m.openMarketResearch = [](MenuPosition &position) {
+    if (!Made(W::GUI_MapResearch)) return;
+    guiMapResearch.activate();
+    guiMapResearch.open(&position);
+  };
+  if (!m.openRecipePopularity) m.openRecipePopularity = [](MenuPosition &position) {
+    if (!Made(W::GUI_RecipePopularity)) return;
+    guiRecipePopularity.activate();
+    guiRecipePopularity.open(&position);
+  };
+  // The summary panel's openers of the price list, the recipe book and the gossip.
+  TavernSummaryHooks &t = tavernSummaryHooks;
+  if (!t.openInnMenu) t.openInnMenu = [] {
+    if (Made(W::GUI_InnMenu)) guiInnMenu.open();
+  };
+  if (!t.openKitchen) t.openKitchen = [] {
+    if (!Made(W::GUI_Kitchen)) return;
+    guiKitchen.refresh();
+    guiKitchen.activate();
+  };
+  if (!t.openGossips) t.openGossips = [] {
+    if (Made(W::GUI_Gossips)) guiGossips.open();
+  };
 }

@@ -27,6 +27,7 @@ class MapResearchWindows : public MenuTest::MenuWindows {
     if (HasFatalFailure()) return;
     summaryHooks_ = tavernSummaryHooks;
     sideHooks_ = sideMenuHooks;
+    innMenuHooks_ = innMenuHooks;
     modeMap.showRecipes = modeMap.showZones = modeMap.showObjects = 0;
     marketResearch.target = nullptr;
     marketResearch.timer = 0;
@@ -41,6 +42,7 @@ class MapResearchWindows : public MenuTest::MenuWindows {
     tavernState.menuPositions.clear();
     tavernSummaryHooks = summaryHooks_;
     sideMenuHooks = sideHooks_;
+    innMenuHooks = innMenuHooks_;
     MenuWindows::TearDown();
   }
   static MenuPosition &position(const Char *key) {
@@ -58,6 +60,7 @@ class MapResearchWindows : public MenuTest::MenuWindows {
 
   TavernSummaryHooks summaryHooks_;
   SideMenuHooks sideHooks_;
+  InnMenuHooks innMenuHooks_;
 };
 
 TEST_F(MapResearchWindows, EachLayerButtonFlipsItsOwnFlagAndABackAndForthLeavesItOff) {
@@ -140,6 +143,29 @@ TEST_F(MapResearchWindows, TheResultListsEachGroupsViewsAndSurvivesThePositionLe
   close.call(false);
   frame();
   EXPECT_FALSE(visible(guiRecipePopularity, u""));
+}
+
+TEST_F(MapResearchWindows, TheGamesOpenersShowThePriceListTheRecipeBookAndTheResearchOfAPosition) {
+  create({W::GUI_InnMenu, W::GUI_Kitchen});
+  gameGui.hideAll();
+  tavernSummaryHooks = TavernSummaryHooks();
+  innMenuHooks = InnMenuHooks();
+  sideMenuHooks.refreshWarehouse = nullptr;
+  installInnMenuHooks();
+  guiTavernSummary.show();
+  press(guiTavernSummary.get(u"menu", GO_BUTTON));
+  EXPECT_TRUE(visible(guiInnMenu, u""));
+  EXPECT_FALSE(visible(guiKitchen, u""));
+  press(guiTavernSummary.get(u"cook", GO_BUTTON));
+  EXPECT_TRUE(visible(guiKitchen, u""));
+  MenuPosition &stew = position(u"stew");
+  stew.id.makeNew();
+  EXPECT_FALSE(visible(guiMapResearch, u""));
+  innMenuHooks.openMarketResearch(stew);
+  EXPECT_TRUE(visible(guiMapResearch, u""));
+  EXPECT_TRUE(guiMapResearch.position() == &stew);
+  innMenuHooks.openRecipePopularity(stew);
+  EXPECT_TRUE(visible(guiRecipePopularity, u""));
 }
 
 TEST_F(MapResearchWindows, TheSummaryPanelsButtonsOpenTheirWindows) {
