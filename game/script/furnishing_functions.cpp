@@ -13,6 +13,7 @@
 #include "game/script/script_functions.h"
 #include "game/tavern/room.h"
 #include "game/tavern/room_types.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/upgrade.h"
 #include "content/asset_ids.h"
@@ -269,4 +270,19 @@ int Lua_LightsNumber(lua_State *L) {
   for (Int i = 0; i < lights.objects.count(); ++i)
     if (GameObject *o = lights.objects[i].get(); o && o->switchedOn) ++lit;
   return ScriptReturnNumber(L, lit);
+}
+
+int Lua_removeRoomResources(lua_State *L) {
+  Room *room = ScriptArgCount(L) >= 2 ? RoomArg(L) : nullptr;
+  if (!room) return 0;
+  const String key = ScriptArgText(L, 2);
+  for (Int i = GameObjects.count() - 1; i >= 0; --i) {
+    GameObject &o = GameObjects[i];
+    if (o.room != room->id) continue;
+    Storage *s = o.storages.find(STORAGE_STOCK);
+    if (!s) continue;
+    for (Int j = s->items.count() - 1; j >= 0; --j)
+      if (s->items[j].isResource(key)) s->items.remove(j, true);
+  }
+  return 0;
 }

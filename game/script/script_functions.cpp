@@ -242,7 +242,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
 // Functions not built yet: each logs its name the first time and returns nothing.
 // Resource, recipe and menu
 // Furniture, room, crop, upgrade and land
-SCRIPT_PENDING(removeRoomResources)
 // Lock and unlock
 // World-map, marker and portal
 // Quest and challenge
@@ -556,7 +555,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"LightsNumber", Lua_LightsNumber},
     {"LockCrops", Lua_LockCrops},
     {"RecalcPaths", Lua_RecalcPaths},
-    {"removeRoomResources", Pending_removeRoomResources},
+    {"removeRoomResources", Lua_removeRoomResources},
     {"RoomDirtness", Lua_getRoomDirt},
     {"RoomsNumber", Lua_RoomsNumber},
     {"RoomTypeLock", Lua_RoomTypeLock},

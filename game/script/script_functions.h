@@ -370,3 +370,5 @@ int Lua_ChallangeUnlock(lua_State *L);
 int Lua_IgniteNear(lua_State *L);
 int Lua_IgniteAllInRadius(lua_State *L);
 int Lua_LightsNumber(lua_State *L);
+// A room's stores
+int Lua_removeRoomResources(lua_State *L);

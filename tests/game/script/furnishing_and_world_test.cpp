@@ -14,7 +14,9 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/script/script_records.h"
+#include "game/tavern/base_resources.h"
 #include "game/tavern/room.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/upgrade.h"
 #include "game/world/challenge.h"
@@ -75,6 +77,19 @@ TEST_F(ScriptFurnishing, RoomQueriesTakeTheirIdAndTruncatedPoint) {
       {"RoomsNumber()", {Num(Rooms.count())}},
   };
   for (const Case &c : cases) EXPECT_EQ(Results(c.call.c_str()), c.results) << c.call;
+  // The hall's stores: what they hold of a resource, then that resource taken out.
+  BaseResources &fish = *scenario.resources.getOrCreate(String(u"fish"));
+  fish.key = u"fish";
+  GameObject &shelf = tavern_.object(Vec(2, 0, 2), {u"storages"});
+  shelf.storagePart(STORAGE_STOCK).stackLimit = 50;
+  ASSERT_TRUE(shelf.storagePart(STORAGE_STOCK).items.New().setResource(String(u"fish"), 6, 2));
+  const std::string hallId = std::to_string(id);
+  EXPECT_EQ(Results(("getRoomResources(" + hallId + ", 'fish')").c_str()), Strings{"f:6"});
+  EXPECT_EQ(Results("getRoomResources(99, 'fish')"), Strings{"f:0"});
+  Results(("removeRoomResources(" + hallId + ", 'fish')").c_str());
+  EXPECT_EQ(Results(("getRoomResources(" + hallId + ", 'fish')").c_str()), Strings{"f:0"});
+  scenario.resources.clear();
+
   // A clean tile takes its decoration's material, which the empty game lacks: the cells go.
   FloorTiles.clear();
   EXPECT_EQ(Results("CleanTavern()"), Strings{"f:-1"});
