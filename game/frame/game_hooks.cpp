@@ -74,6 +74,7 @@
 #include "game/world/quests/challenge_hooks.h"
 #include "game/world/quests/challenge_progress.h"
 #include "game/world/quests/quest_manager.h"
+#include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
 #include "game/tavern/room.h"
@@ -246,6 +247,7 @@ void wireLandedInitSteps() {
   installThreatHooks();
   installTavernRecordHooks();
   installTravelHooks();
+  installTavernScriptHooks();
   if (!tavernHooks.playVoiceLine)
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
   GameStateHooks &g = gameStateHooks;

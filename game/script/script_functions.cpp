@@ -241,107 +241,10 @@ Ko::Bool AddPending(ScriptCFunction f) {
 
 // Functions not built yet: each logs its name the first time and returns nothing.
 // Resource, recipe and menu
-SCRIPT_PENDING(AddToMenu)
-SCRIPT_PENDING(getRandomOwnedResources)
-SCRIPT_PENDING(getRandomResources)
-SCRIPT_PENDING(getResourcesPrice)
-SCRIPT_PENDING(InMenu)
-SCRIPT_PENDING(InMenuElems)
-SCRIPT_PENDING(RecipeIsKnow)
-SCRIPT_PENDING(RecipeLearn)
-SCRIPT_PENDING(RecipeName)
-SCRIPT_PENDING(RecipeNameWindow)
-SCRIPT_PENDING(RecipeRandom)
-SCRIPT_PENDING(RecipeSells)
-SCRIPT_PENDING(RenameRecipe)
-SCRIPT_PENDING(ResourcesGive)
-SCRIPT_PENDING(ResourcesGiveInPos)
-SCRIPT_PENDING(ResourcesInject)
-SCRIPT_PENDING(ResourcesLock)
-SCRIPT_PENDING(ResourcesName)
-SCRIPT_PENDING(ResourcesNumber)
-SCRIPT_PENDING(ResourcesTake)
-SCRIPT_PENDING(ResourcesUse)
-SCRIPT_PENDING(UnlockAllRecipes)
 // Furniture, room, crop, upgrade and land
-SCRIPT_PENDING(CleanTavern)
-SCRIPT_PENDING(CropsIs)
-SCRIPT_PENDING(FurnitureCreate)
-SCRIPT_PENDING(FurnitureLock)
-SCRIPT_PENDING(FurnitureLockAll)
-SCRIPT_PENDING(FurnitureLockCheck)
-SCRIPT_PENDING(FurnitureTypeNumber)
-SCRIPT_PENDING(FurnitureUnlock)
-SCRIPT_PENDING(getRandomObject)
-SCRIPT_PENDING(getRandomObjectType)
-SCRIPT_PENDING(getRoomDirt)
-SCRIPT_PENDING(getRoomID)
-SCRIPT_PENDING(getRoomResources)
-SCRIPT_PENDING(getRoomResourcesGroup)
-SCRIPT_PENDING(getRoomStats)
-SCRIPT_PENDING(hasRoomFurnitureType)
-SCRIPT_PENDING(IgniteAllInRadius)
-SCRIPT_PENDING(IgniteNear)
-SCRIPT_PENDING(LightsNumber)
-SCRIPT_PENDING(LockCrops)
-SCRIPT_PENDING(RecalcPaths)
-SCRIPT_PENDING(removeRoomResources)
-SCRIPT_PENDING(RoomsNumber)
-SCRIPT_PENDING(RoomTypeLock)
-SCRIPT_PENDING(RoomTypeLockAll)
-SCRIPT_PENDING(UnlockAllFurniture)
-SCRIPT_PENDING(UnlockAllUpgrades)
-SCRIPT_PENDING(UnlockCrops)
-SCRIPT_PENDING(UpgradeAllow)
-SCRIPT_PENDING(UpgradeBlock)
-SCRIPT_PENDING(WallVisable)
 // Lock and unlock
-SCRIPT_PENDING(LockShifts)
-SCRIPT_PENDING(LocksRats)
-SCRIPT_PENDING(ModeLock)
-SCRIPT_PENDING(NeedAllLock)
-SCRIPT_PENDING(NeedLock)
-SCRIPT_PENDING(OuthouseFeeUnlock)
-SCRIPT_PENDING(ProfessionLock)
-SCRIPT_PENDING(RatMeatLocked)
-SCRIPT_PENDING(SocialGroupLock)
-SCRIPT_PENDING(UnlockRandomAdventures)
-SCRIPT_PENDING(UnlockSpecial)
 // World-map, marker and portal
-SCRIPT_PENDING(ClosePortals)
-SCRIPT_PENDING(CreateMarker)
-SCRIPT_PENDING(getSpotKey)
-SCRIPT_PENDING(LocationAddInfluance)
-SCRIPT_PENDING(LocationDiscover)
-SCRIPT_PENDING(LocationInfluance)
-SCRIPT_PENDING(LocationIsConnected)
-SCRIPT_PENDING(LocationMark)
-SCRIPT_PENDING(LocationMarket)
-SCRIPT_PENDING(LocationName)
-SCRIPT_PENDING(LocationNation)
-SCRIPT_PENDING(LocationShow)
-SCRIPT_PENDING(LocationTown)
-SCRIPT_PENDING(MarkerPos)
-SCRIPT_PENDING(MarkerSetImage)
-SCRIPT_PENDING(MarkerSetText)
-SCRIPT_PENDING(OpenPortals)
-SCRIPT_PENDING(RemoveAllMarkers)
-SCRIPT_PENDING(RemoveMarker)
-SCRIPT_PENDING(SetLocation)
-SCRIPT_PENDING(UpdateMerchants)
 // Quest and challenge
-SCRIPT_PENDING(AllChallFull)
-SCRIPT_PENDING(ChallangeActive)
-SCRIPT_PENDING(ChallangeCheck)
-SCRIPT_PENDING(ChallangeFulfill)
-SCRIPT_PENDING(ChallangeIsLocked)
-SCRIPT_PENDING(ChallangeRename)
-SCRIPT_PENDING(ChallangeUnlock)
-SCRIPT_PENDING(ChallShow)
-SCRIPT_PENDING(GenerateQuest)
-SCRIPT_PENDING(RecallQuest)
-SCRIPT_PENDING(RemoveAllQuestsSafe)
-SCRIPT_PENDING(RemoveQuest)
 // Camera, input and screen-effect
 SCRIPT_PENDING(CameraFollowChr)
 SCRIPT_PENDING(CameraJumpTo)
@@ -601,124 +504,124 @@ const ScriptFunction ScriptFunctions[] = {
     {"Split", Lua_Split},
     {"TimePassed", Lua_TimePassed},
     // Resource, recipe and menu
-    {"AddToMenu", Pending_AddToMenu},
-    {"getRandomOwnedResources", Pending_getRandomOwnedResources},
-    {"getRandomRecipe", Pending_RecipeRandom},
-    {"getRandomResources", Pending_getRandomResources},
-    {"getResourcesPrice", Pending_getResourcesPrice},
-    {"InMenu", Pending_InMenu},
-    {"InMenuElems", Pending_InMenuElems},
-    {"LearnRecipe", Pending_RecipeLearn},
-    {"RecipeIsKnow", Pending_RecipeIsKnow},
-    {"RecipeLearn", Pending_RecipeLearn},
-    {"RecipeName", Pending_RecipeName},
-    {"RecipeNameWindow", Pending_RecipeNameWindow},
-    {"RecipeRandom", Pending_RecipeRandom},
-    {"RecipeSells", Pending_RecipeSells},
-    {"RenameRecipe", Pending_RenameRecipe},
-    {"ResourcesGive", Pending_ResourcesGive},
-    {"ResourcesGiveInPos", Pending_ResourcesGiveInPos},
-    {"ResourcesInject", Pending_ResourcesInject},
-    {"ResourcesLock", Pending_ResourcesLock},
-    {"ResourcesName", Pending_ResourcesName},
-    {"ResourcesNumber", Pending_ResourcesNumber},
-    {"ResourcesTake", Pending_ResourcesTake},
-    {"ResourcesUse", Pending_ResourcesUse},
-    {"ResourcesUseType", Pending_ResourcesUse},
-    {"UnlockAllRecipes", Pending_UnlockAllRecipes},
+    {"AddToMenu", Lua_AddToMenu},
+    {"getRandomOwnedResources", Lua_getRandomOwnedResources},
+    {"getRandomRecipe", Lua_RecipeRandom},
+    {"getRandomResources", Lua_getRandomResources},
+    {"getResourcesPrice", Lua_getResourcesPrice},
+    {"InMenu", Lua_InMenu},
+    {"InMenuElems", Lua_InMenuElems},
+    {"LearnRecipe", Lua_RecipeLearn},
+    {"RecipeIsKnow", Lua_RecipeIsKnow},
+    {"RecipeLearn", Lua_RecipeLearn},
+    {"RecipeName", Lua_RecipeName},
+    {"RecipeNameWindow", Lua_RecipeNameWindow},
+    {"RecipeRandom", Lua_RecipeRandom},
+    {"RecipeSells", Lua_RecipeSells},
+    {"RenameRecipe", Lua_RenameRecipe},
+    {"ResourcesGive", Lua_ResourcesGive},
+    {"ResourcesGiveInPos", Lua_ResourcesGiveInPos},
+    {"ResourcesInject", Lua_ResourcesInject},
+    {"ResourcesLock", Lua_ResourcesLock},
+    {"ResourcesName", Lua_ResourcesName},
+    {"ResourcesNumber", Lua_ResourcesNumber},
+    {"ResourcesTake", Lua_ResourcesTake},
+    {"ResourcesUse", Lua_ResourcesUse},
+    {"ResourcesUseType", Lua_ResourcesUse},
+    {"UnlockAllRecipes", Lua_UnlockAllRecipes},
     // Furniture, room, crop, upgrade and land
-    {"CleanTavern", Pending_CleanTavern},
-    {"CropsIs", Pending_CropsIs},
-    {"FurnitureCreate", Pending_FurnitureCreate},
-    {"FurnitureLock", Pending_FurnitureLock},
-    {"FurnitureLockAll", Pending_FurnitureLockAll},
-    {"FurnitureLockCheck", Pending_FurnitureLockCheck},
-    {"FurnitureNumber", Pending_FurnitureTypeNumber},
-    {"FurnitureTypeNumber", Pending_FurnitureTypeNumber},
-    {"FurnitureUnlock", Pending_FurnitureUnlock},
-    {"getRandomObject", Pending_getRandomObject},
-    {"getRandomObjectStyle", Pending_getRandomObject},
-    {"getRandomObjectType", Pending_getRandomObjectType},
-    {"getRoomDirt", Pending_getRoomDirt},
-    {"getRoomID", Pending_getRoomID},
-    {"getRoomResources", Pending_getRoomResources},
-    {"getRoomResourcesGroup", Pending_getRoomResourcesGroup},
-    {"getRoomStats", Pending_getRoomStats},
+    {"CleanTavern", Lua_CleanTavern},
+    {"CropsIs", Lua_CropsIs},
+    {"FurnitureCreate", Lua_FurnitureCreate},
+    {"FurnitureLock", Lua_FurnitureLock},
+    {"FurnitureLockAll", Lua_FurnitureLockAll},
+    {"FurnitureLockCheck", Lua_FurnitureLockCheck},
+    {"FurnitureNumber", Lua_FurnitureTypeNumber},
+    {"FurnitureTypeNumber", Lua_FurnitureTypeNumber},
+    {"FurnitureUnlock", Lua_FurnitureUnlock},
+    {"getRandomObject", Lua_getRandomObject},
+    {"getRandomObjectStyle", Lua_getRandomObject},
+    {"getRandomObjectType", Lua_getRandomObjectType},
+    {"getRoomDirt", Lua_getRoomDirt},
+    {"getRoomID", Lua_getRoomID},
+    {"getRoomResources", Lua_getRoomResources},
+    {"getRoomResourcesGroup", Lua_getRoomResourcesGroup},
+    {"getRoomStats", Lua_getRoomStats},
     {"getSelectedRoomID", Lua_getSelectedRoomID},
-    {"hasRoomFurnitureType", Pending_hasRoomFurnitureType},
-    {"IgniteAllInRadius", Pending_IgniteAllInRadius},
-    {"IgniteNear", Pending_IgniteNear},
+    {"hasRoomFurnitureType", Lua_hasRoomFurnitureType},
+    {"IgniteAllInRadius", Lua_IgniteAllInRadius},
+    {"IgniteNear", Lua_IgniteNear},
     {"LandAvalible", Lua_LandAvalible},
-    {"LightsNumber", Pending_LightsNumber},
-    {"LockCrops", Pending_LockCrops},
-    {"RecalcPaths", Pending_RecalcPaths},
-    {"removeRoomResources", Pending_removeRoomResources},
-    {"RoomDirtness", Pending_getRoomDirt},
-    {"RoomsNumber", Pending_RoomsNumber},
-    {"RoomTypeLock", Pending_RoomTypeLock},
-    {"RoomTypeLockAll", Pending_RoomTypeLockAll},
-    {"UnlockAllFurniture", Pending_UnlockAllFurniture},
-    {"UnlockAllUpgrades", Pending_UnlockAllUpgrades},
-    {"UnlockCrops", Pending_UnlockCrops},
-    {"UpgradeAllow", Pending_UpgradeAllow},
-    {"UpgradeBlock", Pending_UpgradeBlock},
-    {"WallVisable", Pending_WallVisable},
+    {"LightsNumber", Lua_LightsNumber},
+    {"LockCrops", Lua_LockCrops},
+    {"RecalcPaths", Lua_RecalcPaths},
+    {"removeRoomResources", Lua_removeRoomResources},
+    {"RoomDirtness", Lua_getRoomDirt},
+    {"RoomsNumber", Lua_RoomsNumber},
+    {"RoomTypeLock", Lua_RoomTypeLock},
+    {"RoomTypeLockAll", Lua_RoomTypeLockAll},
+    {"UnlockAllFurniture", Lua_UnlockAllFurniture},
+    {"UnlockAllUpgrades", Lua_UnlockAllUpgrades},
+    {"UnlockCrops", Lua_UnlockCrops},
+    {"UpgradeAllow", Lua_UpgradeAllow},
+    {"UpgradeBlock", Lua_UpgradeBlock},
+    {"WallVisable", Lua_WallVisable},
     // Lock and unlock
     {"Lock", Lua_Lock},
     {"LockEvent", Lua_LockEvent},
     {"LockScript", Lua_LockScript},
-    {"LockShifts", Pending_LockShifts},
-    {"LocksRats", Pending_LocksRats},
-    {"ModeLock", Pending_ModeLock},
-    {"NeedAllLock", Pending_NeedAllLock},
-    {"NeedLock", Pending_NeedLock},
-    {"OuthouseFeeUnlock", Pending_OuthouseFeeUnlock},
-    {"ProfessionLock", Pending_ProfessionLock},
-    {"RatMeatLocked", Pending_RatMeatLocked},
+    {"LockShifts", Lua_LockShifts},
+    {"LocksRats", Lua_LocksRats},
+    {"ModeLock", Lua_ModeLock},
+    {"NeedAllLock", Lua_NeedAllLock},
+    {"NeedLock", Lua_NeedLock},
+    {"OuthouseFeeUnlock", Lua_OuthouseFeeUnlock},
+    {"ProfessionLock", Lua_ProfessionLock},
+    {"RatMeatLocked", Lua_RatMeatLocked},
     {"ScriptLock", Lua_LockScript},
-    {"SocialGroupLock", Pending_SocialGroupLock},
+    {"SocialGroupLock", Lua_SocialGroupLock},
     {"UnlockEvent", Lua_UnlockEvent},
-    {"UnlockRandomAdventures", Pending_UnlockRandomAdventures},
+    {"UnlockRandomAdventures", Lua_UnlockRandomAdventures},
     {"UnlockScript", Lua_UnlockScript},
-    {"UnlockSpecial", Pending_UnlockSpecial},
+    {"UnlockSpecial", Lua_UnlockSpecial},
     // World-map, marker and portal
-    {"ClosePortals", Pending_ClosePortals},
-    {"CreateMarker", Pending_CreateMarker},
-    {"EditLocation", Pending_SetLocation},
-    {"getSpotKey", Pending_getSpotKey},
-    {"LocationAddInfluance", Pending_LocationAddInfluance},
-    {"LocationDiscover", Pending_LocationDiscover},
-    {"LocationInfluance", Pending_LocationInfluance},
-    {"LocationIsConnected", Pending_LocationIsConnected},
-    {"LocationMark", Pending_LocationMark},
-    {"LocationMarket", Pending_LocationMarket},
-    {"LocationName", Pending_LocationName},
-    {"LocationNation", Pending_LocationNation},
-    {"LocationShow", Pending_LocationShow},
-    {"LocationTown", Pending_LocationTown},
-    {"MarkerPos", Pending_MarkerPos},
-    {"MarkerSetImage", Pending_MarkerSetImage},
-    {"MarkerSetText", Pending_MarkerSetText},
-    {"OpenPortals", Pending_OpenPortals},
-    {"RemoveAllMarkers", Pending_RemoveAllMarkers},
-    {"RemoveMarker", Pending_RemoveMarker},
-    {"SetLocation", Pending_SetLocation},
-    {"UpdateMerchants", Pending_UpdateMerchants},
+    {"ClosePortals", Lua_ClosePortals},
+    {"CreateMarker", Lua_CreateMarker},
+    {"EditLocation", Lua_SetLocation},
+    {"getSpotKey", Lua_getSpotKey},
+    {"LocationAddInfluance", Lua_LocationAddInfluance},
+    {"LocationDiscover", Lua_LocationDiscover},
+    {"LocationInfluance", Lua_LocationInfluance},
+    {"LocationIsConnected", Lua_LocationIsConnected},
+    {"LocationMark", Lua_LocationMark},
+    {"LocationMarket", Lua_LocationMarket},
+    {"LocationName", Lua_LocationName},
+    {"LocationNation", Lua_LocationNation},
+    {"LocationShow", Lua_LocationShow},
+    {"LocationTown", Lua_LocationTown},
+    {"MarkerPos", Lua_MarkerPos},
+    {"MarkerSetImage", Lua_MarkerSetImage},
+    {"MarkerSetText", Lua_MarkerSetText},
+    {"OpenPortals", Lua_OpenPortals},
+    {"RemoveAllMarkers", Lua_RemoveAllMarkers},
+    {"RemoveMarker", Lua_RemoveMarker},
+    {"SetLocation", Lua_SetLocation},
+    {"UpdateMerchants", Lua_UpdateMerchants},
     // Quest and challenge
-    {"AllChallFull", Pending_AllChallFull},
-    {"ChallangeActive", Pending_ChallangeActive},
-    {"ChallangeCheck", Pending_ChallangeCheck},
-    {"ChallangeFulfill", Pending_ChallangeFulfill},
-    {"ChallangeIsLocked", Pending_ChallangeIsLocked},
-    {"ChallangeRename", Pending_ChallangeRename},
-    {"ChallangeUnlock", Pending_ChallangeUnlock},
-    {"ChallFull", Pending_ChallangeFulfill},
-    {"ChallShow", Pending_ChallShow},
-    {"GenerateQuest", Pending_GenerateQuest},
-    {"RecallQuest", Pending_RecallQuest},
-    {"RemoveAllQuestsSafe", Pending_RemoveAllQuestsSafe},
-    {"RemoveQuest", Pending_RemoveQuest},
-    {"UnlockChallange", Pending_ChallangeUnlock},
+    {"AllChallFull", Lua_AllChallFull},
+    {"ChallangeActive", Lua_ChallangeActive},
+    {"ChallangeCheck", Lua_ChallangeCheck},
+    {"ChallangeFulfill", Lua_ChallangeFulfill},
+    {"ChallangeIsLocked", Lua_ChallangeIsLocked},
+    {"ChallangeRename", Lua_ChallangeRename},
+    {"ChallangeUnlock", Lua_ChallangeUnlock},
+    {"ChallFull", Lua_ChallangeFulfill},
+    {"ChallShow", Lua_ChallShow},
+    {"GenerateQuest", Lua_GenerateQuest},
+    {"RecallQuest", Lua_RecallQuest},
+    {"RemoveAllQuestsSafe", Lua_RemoveAllQuestsSafe},
+    {"RemoveQuest", Lua_RemoveQuest},
+    {"UnlockChallange", Lua_ChallangeUnlock},
     // Camera, input and screen-effect
     {"CameraFollowChr", Pending_CameraFollowChr},
     {"CameraJumpTo", Pending_CameraJumpTo},

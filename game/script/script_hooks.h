@@ -43,3 +43,5 @@ struct ScriptHooks {
   void (*openRentRoom)(Guest &guest) = nullptr;
 };
 inline ScriptHooks scriptHooks;
+// The storages answer ResourcesInject and ResourcesTake; the challenges unlockChallenge.
+void installTavernScriptHooks();
