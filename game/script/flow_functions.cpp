@@ -2,6 +2,7 @@
 #include <lua.hpp>
 
 #include "engine/graphics/renderer/camera.h"
+#include "game/frame/end_states.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/mode.h"
@@ -67,3 +68,10 @@ int Lua_StartCutscene(lua_State *L) {
 }
 
 int Lua_EndSandbox(lua_State *) { return 0; }
+
+int Lua_EndGame(lua_State *L) {
+  creditsTitle = ScriptArgCount(L) >= 1 ? ScriptArgText(L, 1) : String(u"Game Over");
+  creditsSubtitle = ScriptArgText(L, 2);
+  CreditsState.set(0.5f);
+  return 0;
+}

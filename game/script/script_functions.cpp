@@ -349,7 +349,6 @@ SCRIPT_PENDING(SetGuiArrow)
 SCRIPT_PENDING(ShowTip)
 SCRIPT_PENDING(TipSkillV)
 // Mode, cutscene, game-flow and scenario-merge
-SCRIPT_PENDING(EndGame)
 SCRIPT_PENDING(IncludeScenarioData)
 SCRIPT_PENDING(LoadBasicEvents)
 SCRIPT_PENDING(NextAct)
@@ -723,7 +722,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"Title", Lua_Title},
     {"UnlockAchievement", Lua_UnlockAchievement},
     // Mode, cutscene, game-flow and scenario-merge
-    {"EndGame", Pending_EndGame},
+    {"EndGame", Lua_EndGame},
     {"EndSandbox", Lua_EndSandbox},
     {"getMode", Lua_getMode},
     {"IncludeScenarioData", Pending_IncludeScenarioData},
@@ -731,7 +730,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"NextAct", Pending_NextAct},
     {"NextScenario", Pending_NextScenario},
     {"SetMode", Lua_SetMode},
-    {"ShowCredits", Pending_EndGame},
+    {"ShowCredits", Lua_EndGame},
     {"StartCutscene", Lua_StartCutscene},
     // Script variables
     {"RemoveVar", Lua_RemoveVar},

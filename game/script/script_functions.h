@@ -318,3 +318,6 @@ int Lua_getMode(lua_State *L);
 int Lua_SetMode(lua_State *L);
 int Lua_StartCutscene(lua_State *L);
 int Lua_EndSandbox(lua_State *L);
+
+// The end of the game
+int Lua_EndGame(lua_State *L);

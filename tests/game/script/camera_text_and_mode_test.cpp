@@ -9,6 +9,8 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer/camera.h"
 #include "event_test_support.h"
+#include "engine/app/state.h"
+#include "game/frame/end_states.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
@@ -178,5 +180,21 @@ TEST_F(ScriptCameraTextMode, StartCutsceneQueuesTheRestAndAnUnknownKeyKeepsTheMo
   EXPECT_EQ(currentCutscene, nullptr);
   EXPECT_EQ(modeCutscene.queue.count(), 0);
   EXPECT_EQ(currentModeId(), 1);
+}
+}  // namespace
+
+namespace {
+TEST_F(ScriptCameraTextMode, EndGameGivesTheCreditsTheirTitles) {
+  State *pending = PendingState;
+  Run("EndGame()");
+  EXPECT_EQ(String8(creditsTitle), String8("Game Over"));
+  EXPECT_EQ(String8(creditsSubtitle), String8(""));
+  EXPECT_EQ(PendingState, &CreditsState);
+  Run("ShowCredits('The End', 'for now')");
+  EXPECT_EQ(String8(creditsTitle), String8("The End"));
+  EXPECT_EQ(String8(creditsSubtitle), String8("for now"));
+  PendingState = pending;
+  creditsTitle.clear();
+  creditsSubtitle.clear();
 }
 }  // namespace
