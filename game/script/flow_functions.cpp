@@ -1,6 +1,13 @@
 // Script functions that switch game modes and start cutscenes.
 #include <lua.hpp>
 
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "game/content/scenario.h"
+#include "game/frame/data_path.h"
+
 #include "engine/graphics/renderer/camera.h"
 #include "game/frame/end_states.h"
 #include "game/frame/game_camera.h"
@@ -73,5 +80,47 @@ int Lua_EndGame(lua_State *L) {
   creditsTitle = ScriptArgCount(L) >= 1 ? ScriptArgText(L, 1) : String(u"Game Over");
   creditsSubtitle = ScriptArgText(L, 2);
   CreditsState.set(0.5f);
+  return 0;
+}
+
+// Scenario merge
+
+namespace {
+// Entries whose key the running table lacks, from the last to the first; the others stay.
+template <typename T> void MergeNew(ContentMap<T> &into, const ContentMap<T> &from) {
+  for (Int i = from.count() - 1; i >= 0; --i) {
+    const String &key = from.key(i);
+    if (into.find(key)) continue;
+    if (T *entry = into.getOrCreate(key)) *entry = from[i];
+  }
+}
+
+void MergeScenario(const Scenario &from) {
+  MergeNew(scenario.events, from.events);
+  MergeNew(scenario.scripts, from.scripts);
+  MergeNew(scenario.conversations, from.conversations);
+  MergeNew(scenario.residents, from.residents);
+  MergeNew(scenario.whims, from.whims);
+}
+}  // namespace
+
+// The named scenario file's new events, scripts, conversations, residents and whims. A name that
+// would leave the game's data, or a file that does not read whole, merges nothing.
+int Lua_IncludeScenarioData(lua_State *L) {
+  if (ScriptArgCount(L) < 1) return 0;
+  String name = ScriptArgText(L, 1);
+  if (!name.is()) return 0;
+  if (!InsideDataFolder(name)) {
+    WriteLogLine(String(u"IncludeScenarioData: refused the file name ") + name);
+    return 0;
+  }
+  File f;
+  if (!f.read(name)) return 0;
+  auto loaded = std::make_unique<Scenario>();
+  if (!loaded->load(f)) {
+    WriteLogLine(String(u"IncludeScenarioData: could not read ") + name);
+    return 0;
+  }
+  MergeScenario(*loaded);
   return 0;
 }

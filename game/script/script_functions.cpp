@@ -349,7 +349,6 @@ SCRIPT_PENDING(SetGuiArrow)
 SCRIPT_PENDING(ShowTip)
 SCRIPT_PENDING(TipSkillV)
 // Mode, cutscene, game-flow and scenario-merge
-SCRIPT_PENDING(IncludeScenarioData)
 SCRIPT_PENDING(LoadBasicEvents)
 SCRIPT_PENDING(NextAct)
 SCRIPT_PENDING(NextScenario)
@@ -725,7 +724,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"EndGame", Lua_EndGame},
     {"EndSandbox", Lua_EndSandbox},
     {"getMode", Lua_getMode},
-    {"IncludeScenarioData", Pending_IncludeScenarioData},
+    {"IncludeScenarioData", Lua_IncludeScenarioData},
     {"LoadBasicEvents", Pending_LoadBasicEvents},
     {"NextAct", Pending_NextAct},
     {"NextScenario", Pending_NextScenario},

@@ -321,3 +321,6 @@ int Lua_EndSandbox(lua_State *L);
 
 // The end of the game
 int Lua_EndGame(lua_State *L);
+
+// Scenario merge
+int Lua_IncludeScenarioData(lua_State *L);

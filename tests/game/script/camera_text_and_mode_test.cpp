@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "engine/app/mouse.h"
@@ -11,6 +12,8 @@
 #include "event_test_support.h"
 #include "engine/app/state.h"
 #include "game/frame/end_states.h"
+#include "engine/io/file.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
@@ -196,5 +199,45 @@ TEST_F(ScriptCameraTextMode, EndGameGivesTheCreditsTheirTitles) {
   PendingState = pending;
   creditsTitle.clear();
   creditsSubtitle.clear();
+}
+}  // namespace
+
+namespace {
+// A scenario file holding the scripts "a" and "b", whole or cut to half its bytes.
+void WriteScenario(const char *name, bool cut) {
+  auto s = std::make_unique<Scenario>();
+  for (const Char *key : {u"a", u"b"}) {
+    Script &script = *s->scripts.getOrCreate(String(key));
+    script.key = key;
+    script.source = "x = 'new'";
+  }
+  File mem;
+  mem.writeMem();
+  ASSERT_TRUE(s->save(mem));
+  std::vector<Byte> bytes(size_t(mem.size()));
+  mem.pos(0);
+  mem.get(bytes.data(), Long(bytes.size()));
+  File out;
+  ASSERT_TRUE(out.write(String(name)));
+  out.put(bytes.data(), Long(cut ? bytes.size() / 2 : bytes.size()));
+}
+
+TEST_F(ScriptCameraTextMode, IncludeScenarioDataAddsOnlyNewKeysFromAWholeFileInsideTheData) {
+  Script &old = *scenario.scripts.getOrCreate(String(u"a"));
+  old.key = u"a";
+  old.source = "x = 'old'";
+  WriteScenario("cut.scenario", true);
+  WriteScenario("whole.scenario", false);
+  ScriptTest::LogCapture log;
+  Run("IncludeScenarioData('cut.scenario') IncludeScenarioData('../whole.scenario')");
+  Run("IncludeScenarioData('/tmp/whole.scenario') IncludeScenarioData('missing.scenario')");
+  EXPECT_EQ(scenario.scripts.count(), 1);
+  EXPECT_EQ(log.count("IncludeScenarioData: could not read cut.scenario"), 1);
+  EXPECT_EQ(log.count("IncludeScenarioData: refused the file name ../whole.scenario"), 1);
+  EXPECT_EQ(log.count("IncludeScenarioData: refused the file name /tmp/whole.scenario"), 1);
+  Run("IncludeScenarioData('whole.scenario') IncludeScenarioData('whole.scenario')");
+  ASSERT_EQ(scenario.scripts.count(), 2);
+  EXPECT_EQ(std::string(String8(scenario.scripts.find(String(u"a"))->source)()), "x = 'old'");
+  EXPECT_EQ(std::string(String8(scenario.scripts.find(String(u"b"))->source)()), "x = 'new'");
 }
 }  // namespace
