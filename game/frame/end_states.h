@@ -3,6 +3,7 @@
 // game, the media player's film and the transit state after a save was chosen. What they show and
 // the windows they open come through EndScreens, which the windows and the content layer fill.
 #include "engine/app/state.h"
+#include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
 #include "engine/math/vec.h"
@@ -41,3 +42,6 @@ constexpr Ko::Flt FilmRestartMargin = 0.01f;
 Ko::Bool filmRestarts(Ko::Flt soundTime, Ko::Flt soundLength);
 
 extern Ko::State CreditsState, EndGameState, LoadTransitState, MediaState;
+
+// The title and subtitle the credits show after a script ended the game.
+inline Ko::String creditsTitle, creditsSubtitle;

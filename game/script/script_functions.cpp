@@ -246,61 +246,15 @@ Ko::Bool AddPending(ScriptCFunction f) {
 // World-map, marker and portal
 // Quest and challenge
 // Camera, input and screen-effect
-SCRIPT_PENDING(CameraFollowChr)
-SCRIPT_PENDING(CameraJumpTo)
-SCRIPT_PENDING(CameraLock)
-SCRIPT_PENDING(CameraMoveTo)
-SCRIPT_PENDING(CameraMoveToChr)
-SCRIPT_PENDING(CameraMoveToSpeed)
-SCRIPT_PENDING(CameraNearestObj)
-SCRIPT_PENDING(CameraZoom)
-SCRIPT_PENDING(CursorVisable)
-SCRIPT_PENDING(FadeOut)
-SCRIPT_PENDING(HideGUI)
-SCRIPT_PENDING(MouseClicked)
-SCRIPT_PENDING(MouseDelta)
-SCRIPT_PENDING(MouseOverKey)
-SCRIPT_PENDING(MouseOverType)
-SCRIPT_PENDING(MouseWorldPos)
-SCRIPT_PENDING(Rain)
-SCRIPT_PENDING(SetBlackWhite)
-SCRIPT_PENDING(SetMono)
-SCRIPT_PENDING(SetSepia)
-SCRIPT_PENDING(ShowGUI)
-SCRIPT_PENDING(Sunny)
 // Window, tip, notification, text and sound
-SCRIPT_PENDING(DrawText)
-SCRIPT_PENDING(FlyText)
-SCRIPT_PENDING(getText)
-SCRIPT_PENDING(HideAllWindows)
-SCRIPT_PENDING(HideTip)
-SCRIPT_PENDING(isWindowOpen)
 SCRIPT_PENDING(LetterNew)
-SCRIPT_PENDING(LetterRemove)
-SCRIPT_PENDING(Notification)
-SCRIPT_PENDING(OpenWindow)
-SCRIPT_PENDING(PlaySound)
-SCRIPT_PENDING(replaceText)
 SCRIPT_PENDING(SetGuiArrow)
 SCRIPT_PENDING(ShowTip)
-SCRIPT_PENDING(StartReplacingText)
-SCRIPT_PENDING(StopReplacingText)
-SCRIPT_PENDING(TipFailure)
-SCRIPT_PENDING(TipNeutral)
 SCRIPT_PENDING(TipSkillV)
-SCRIPT_PENDING(TipSucces)
-SCRIPT_PENDING(TipTitle)
-SCRIPT_PENDING(Title)
 // Mode, cutscene, game-flow and scenario-merge
-SCRIPT_PENDING(EndGame)
-SCRIPT_PENDING(EndSandbox)
-SCRIPT_PENDING(getMode)
-SCRIPT_PENDING(IncludeScenarioData)
 SCRIPT_PENDING(LoadBasicEvents)
 SCRIPT_PENDING(NextAct)
 SCRIPT_PENDING(NextScenario)
-SCRIPT_PENDING(SetMode)
-SCRIPT_PENDING(StartCutscene)
 
 #undef SCRIPT_PENDING
 }  // namespace
@@ -623,63 +577,63 @@ const ScriptFunction ScriptFunctions[] = {
     {"RemoveQuest", Lua_RemoveQuest},
     {"UnlockChallange", Lua_ChallangeUnlock},
     // Camera, input and screen-effect
-    {"CameraFollowChr", Pending_CameraFollowChr},
-    {"CameraJumpTo", Pending_CameraJumpTo},
-    {"CameraLock", Pending_CameraLock},
-    {"CameraMoveTo", Pending_CameraMoveTo},
-    {"CameraMoveToChr", Pending_CameraMoveToChr},
-    {"CameraMoveToSpeed", Pending_CameraMoveToSpeed},
-    {"CameraNearestObj", Pending_CameraNearestObj},
-    {"CameraZoom", Pending_CameraZoom},
-    {"CursorVisable", Pending_CursorVisable},
-    {"FadeOut", Pending_FadeOut},
-    {"HideGUI", Pending_HideGUI},
-    {"MouseClicked", Pending_MouseClicked},
-    {"MouseDelta", Pending_MouseDelta},
-    {"MouseOverKey", Pending_MouseOverKey},
-    {"MouseOverType", Pending_MouseOverType},
-    {"MouseWorldPos", Pending_MouseWorldPos},
-    {"Rain", Pending_Rain},
-    {"SetBlackWhite", Pending_SetBlackWhite},
-    {"SetMono", Pending_SetMono},
-    {"SetSepia", Pending_SetSepia},
-    {"ShowGUI", Pending_ShowGUI},
-    {"Sunny", Pending_Sunny},
+    {"CameraFollowChr", Lua_CameraFollowChr},
+    {"CameraJumpTo", Lua_CameraJumpTo},
+    {"CameraLock", Lua_CameraLock},
+    {"CameraMoveTo", Lua_CameraMoveTo},
+    {"CameraMoveToChr", Lua_CameraMoveToChr},
+    {"CameraMoveToSpeed", Lua_CameraMoveToSpeed},
+    {"CameraNearestObj", Lua_CameraNearestObj},
+    {"CameraZoom", Lua_CameraZoom},
+    {"CursorVisable", Lua_CursorVisable},
+    {"FadeOut", Lua_FadeOut},
+    {"HideGUI", Lua_HideGUI},
+    {"MouseClicked", Lua_MouseClicked},
+    {"MouseDelta", Lua_MouseDelta},
+    {"MouseOverKey", Lua_MouseOverKey},
+    {"MouseOverType", Lua_MouseOverType},
+    {"MouseWorldPos", Lua_MouseWorldPos},
+    {"Rain", Lua_Rain},
+    {"SetBlackWhite", Lua_SetBlackWhite},
+    {"SetMono", Lua_SetMono},
+    {"SetSepia", Lua_SetSepia},
+    {"ShowGUI", Lua_ShowGUI},
+    {"Sunny", Lua_Sunny},
     // Window, tip, notification, text and sound
-    {"DrawText", Pending_DrawText},
-    {"FlyText", Pending_FlyText},
-    {"getText", Pending_getText},
-    {"HideAllWindows", Pending_HideAllWindows},
-    {"HideTip", Pending_HideTip},
-    {"isWindowOpen", Pending_isWindowOpen},
+    {"DrawText", Lua_DrawText},
+    {"FlyText", Lua_FlyText},
+    {"getText", Lua_getText},
+    {"HideAllWindows", Lua_HideAllWindows},
+    {"HideTip", Lua_HideTip},
+    {"isWindowOpen", Lua_isWindowOpen},
     {"LetterNew", Pending_LetterNew},
-    {"LetterRemove", Pending_LetterRemove},
-    {"Notification", Pending_Notification},
-    {"OpenWindow", Pending_OpenWindow},
-    {"PlaySound", Pending_PlaySound},
-    {"replaceText", Pending_replaceText},
+    {"LetterRemove", Lua_LetterRemove},
+    {"Notification", Lua_Notification},
+    {"OpenWindow", Lua_OpenWindow},
+    {"PlaySound", Lua_PlaySound},
+    {"replaceText", Lua_replaceText},
     {"SetGuiArrow", Pending_SetGuiArrow},
     {"ShowTip", Pending_ShowTip},
-    {"StartReplacingText", Pending_StartReplacingText},
-    {"StopReplacingText", Pending_StopReplacingText},
-    {"TipFailure", Pending_TipFailure},
-    {"TipNeutral", Pending_TipNeutral},
+    {"StartReplacingText", Lua_StartReplacingText},
+    {"StopReplacingText", Lua_StopReplacingText},
+    {"TipFailure", Lua_TipFailure},
+    {"TipNeutral", Lua_TipNeutral},
     {"TipSkillV", Pending_TipSkillV},
-    {"TipSucces", Pending_TipSucces},
-    {"TipTitle", Pending_TipTitle},
-    {"Title", Pending_Title},
+    {"TipSucces", Lua_TipSucces},
+    {"TipTitle", Lua_TipTitle},
+    {"Title", Lua_Title},
     {"UnlockAchievement", Lua_UnlockAchievement},
     // Mode, cutscene, game-flow and scenario-merge
-    {"EndGame", Pending_EndGame},
-    {"EndSandbox", Pending_EndSandbox},
-    {"getMode", Pending_getMode},
-    {"IncludeScenarioData", Pending_IncludeScenarioData},
+    {"EndGame", Lua_EndGame},
+    {"EndSandbox", Lua_EndSandbox},
+    {"getMode", Lua_getMode},
+    {"IncludeScenarioData", Lua_IncludeScenarioData},
     {"LoadBasicEvents", Pending_LoadBasicEvents},
     {"NextAct", Pending_NextAct},
     {"NextScenario", Pending_NextScenario},
-    {"SetMode", Pending_SetMode},
-    {"ShowCredits", Pending_EndGame},
-    {"StartCutscene", Pending_StartCutscene},
+    {"SetMode", Lua_SetMode},
+    {"ShowCredits", Lua_EndGame},
+    {"StartCutscene", Lua_StartCutscene},
     // Script variables
     {"RemoveVar", Lua_RemoveVar},
     {"Var", Lua_Var},

@@ -372,3 +372,59 @@ int Lua_IgniteAllInRadius(lua_State *L);
 int Lua_LightsNumber(lua_State *L);
 // A room's stores
 int Lua_removeRoomResources(lua_State *L);
+
+// Camera, input and screen effects
+int Lua_CameraFollowChr(lua_State *L);
+int Lua_CameraJumpTo(lua_State *L);
+int Lua_CameraLock(lua_State *L);
+int Lua_CameraMoveTo(lua_State *L);
+int Lua_CameraMoveToChr(lua_State *L);
+int Lua_CameraMoveToSpeed(lua_State *L);
+int Lua_CameraNearestObj(lua_State *L);
+int Lua_CameraZoom(lua_State *L);
+int Lua_CursorVisable(lua_State *L);
+int Lua_FadeOut(lua_State *L);
+int Lua_HideGUI(lua_State *L);
+int Lua_MouseClicked(lua_State *L);
+int Lua_MouseDelta(lua_State *L);
+int Lua_MouseOverKey(lua_State *L);
+int Lua_MouseOverType(lua_State *L);
+int Lua_MouseWorldPos(lua_State *L);
+int Lua_Rain(lua_State *L);
+int Lua_SetBlackWhite(lua_State *L);
+int Lua_SetMono(lua_State *L);
+int Lua_SetSepia(lua_State *L);
+int Lua_ShowGUI(lua_State *L);
+int Lua_Sunny(lua_State *L);
+
+// Windows, the answer tip, notifications, texts and sound
+int Lua_HideAllWindows(lua_State *L);
+int Lua_OpenWindow(lua_State *L);
+int Lua_isWindowOpen(lua_State *L);
+int Lua_TipTitle(lua_State *L);
+int Lua_TipSucces(lua_State *L);
+int Lua_TipFailure(lua_State *L);
+int Lua_TipNeutral(lua_State *L);
+int Lua_HideTip(lua_State *L);
+int Lua_Notification(lua_State *L);
+int Lua_LetterRemove(lua_State *L);
+int Lua_Title(lua_State *L);
+int Lua_FlyText(lua_State *L);
+int Lua_DrawText(lua_State *L);
+int Lua_getText(lua_State *L);
+int Lua_replaceText(lua_State *L);
+int Lua_StartReplacingText(lua_State *L);
+int Lua_StopReplacingText(lua_State *L);
+int Lua_PlaySound(lua_State *L);
+
+// Modes and cutscenes
+int Lua_getMode(lua_State *L);
+int Lua_SetMode(lua_State *L);
+int Lua_StartCutscene(lua_State *L);
+int Lua_EndSandbox(lua_State *L);
+
+// The end of the game
+int Lua_EndGame(lua_State *L);
+
+// Scenario merge
+int Lua_IncludeScenarioData(lua_State *L);

@@ -21,7 +21,7 @@ TEST(ScriptFunctionTable, ThePlaceholdersAreThoseOfTheList) {
   }
   for (const std::string &name : listed) EXPECT_TRUE(pending.count(name)) << "built, still listed: " << name;
   for (const std::string &name : pending) EXPECT_TRUE(listed.count(name)) << "a placeholder, not listed: " << name;
-  EXPECT_TRUE(pending.count("CameraZoom"));
+  EXPECT_FALSE(pending.count("CameraZoom"));
   EXPECT_FALSE(pending.count("Var"));
 }
 }  // namespace

@@ -1,0 +1,126 @@
+// Script functions that switch game modes and start cutscenes.
+#include <lua.hpp>
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "game/content/scenario.h"
+#include "game/frame/data_path.h"
+
+#include "engine/graphics/renderer/camera.h"
+#include "game/frame/end_states.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/mode.h"
+#include "game/frame/modes.h"
+#include "game/gui/game_gui.h"
+#include "game/gui/game_windows.h"
+#include "game/presentation/cutscenes.h"
+#include "game/script/script_functions.h"
+#include "game/tavern/tavern_state.h"
+
+using namespace Ko;
+
+namespace {
+// Without the side menu the modes are entered as its buttons would enter them, minus the
+// buttons' light.
+void EnterPlay() {
+  if (gameWindow(GameWindowId::GUI_SideMenu).created) return guiSideMenu.backToPlay();
+  setMode(1);
+  const Vec at(Flt(Cam.at.x), Flt(Cam.at.y), Flt(Cam.at.z));
+  if ((at - tavernState.origin).length() > 75) gameCamera.jumpTo(tavernState.origin);
+}
+
+void EnterMode(Int id, const Char *button) {
+  if (gameWindow(GameWindowId::GUI_SideMenu).created) return guiSideMenu.onMode(id, button);
+  setMode(id);
+}
+}  // namespace
+
+int Lua_getMode(lua_State *L) { return ScriptReturnInt(L, currentModeId()); }
+
+// 1 play, 2 map, 3 decorate, 4 build, 8 office; the current mode is left through play first.
+int Lua_SetMode(lua_State *L) {
+  if (ScriptArgCount(L) < 1 || lua_type(L, 1) != LUA_TNUMBER) return 0;
+  Int target = ScriptArgInt(L, 1);
+  Int id = target == 8 ? 12 : target;
+  if (id != 1 && id != 2 && id != 3 && id != 4 && id != 12) return 0;
+  if (currentModeId() == id) EnterPlay();
+  switch (id) {
+    case 1: EnterPlay(); break;
+    case 2:
+      if (gameWindow(GameWindowId::GUI_SideMenu).created) {
+        guiSideMenu.onMap();
+      } else {
+        if (gameStateHooks.rebuildPathsInBackground) gameStateHooks.rebuildPathsInBackground();
+        setMode(2);
+      }
+      break;
+    case 3: EnterMode(3, u"decorate"); break;
+    case 4: EnterMode(4, u"build"); break;
+    default: EnterMode(12, u"office"); break;
+  }
+  return 0;
+}
+
+int Lua_StartCutscene(lua_State *L) {
+  modeCutscene.queue.clear();
+  Int n = ScriptArgCount(L);
+  if (n < 1) return 0;
+  for (Int i = 2; i <= n && i <= 5; ++i) modeCutscene.queue.add(ScriptArgText(L, i));
+  currentCutscene = cutscenes.find(ScriptArgText(L, 1));
+  if (currentCutscene) setMode(22);
+  return 0;
+}
+
+int Lua_EndSandbox(lua_State *) { return 0; }
+
+int Lua_EndGame(lua_State *L) {
+  creditsTitle = ScriptArgCount(L) >= 1 ? ScriptArgText(L, 1) : String(u"Game Over");
+  creditsSubtitle = ScriptArgText(L, 2);
+  CreditsState.set(0.5f);
+  return 0;
+}
+
+// Scenario merge
+
+namespace {
+// Entries whose key the running table lacks, from the last to the first; the others stay.
+template <typename T> void MergeNew(ContentMap<T> &into, const ContentMap<T> &from) {
+  for (Int i = from.count() - 1; i >= 0; --i) {
+    const String &key = from.key(i);
+    if (into.find(key)) continue;
+    if (T *entry = into.getOrCreate(key)) *entry = from[i];
+  }
+}
+
+void MergeScenario(const Scenario &from) {
+  MergeNew(scenario.events, from.events);
+  MergeNew(scenario.scripts, from.scripts);
+  MergeNew(scenario.conversations, from.conversations);
+  MergeNew(scenario.residents, from.residents);
+  MergeNew(scenario.whims, from.whims);
+}
+}  // namespace
+
+// The named scenario file's new events, scripts, conversations, residents and whims. A name that
+// would leave the game's data, or a file that does not read whole, merges nothing.
+int Lua_IncludeScenarioData(lua_State *L) {
+  if (ScriptArgCount(L) < 1) return 0;
+  String name = ScriptArgText(L, 1);
+  if (!name.is()) return 0;
+  if (!InsideDataFolder(name)) {
+    WriteLogLine(String(u"IncludeScenarioData: refused the file name ") + name);
+    return 0;
+  }
+  File f;
+  if (!f.read(name)) return 0;
+  auto loaded = std::make_unique<Scenario>();
+  if (!loaded->load(f)) {
+    WriteLogLine(String(u"IncludeScenarioData: could not read ") + name);
+    return 0;
+  }
+  MergeScenario(*loaded);
+  return 0;
+}
