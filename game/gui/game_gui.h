@@ -114,3 +114,6 @@ void installRoomWindowHooks();
 // star and page, the office mode's journal, the guest card opened by the play modes and read by
 // the scripts.
 void installGuestWindowHooks();
+// The same for the world map's places: the windows their menu entries open, and the trade-road
+// window that a road's menu shows.
+void installLocationMenuHooks();
