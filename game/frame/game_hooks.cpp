@@ -59,6 +59,7 @@
 #include "game/frame/steam.h"
 #include "game/frame/story_hooks.h"
 #include "game/gui/game_gui.h"
+#include "game/world/map/map_screen.h"
 #include "game/gui/gui_element_images.h"
 #include "game/objects/building.h"
 #include "game/objects/object_groups.h"
@@ -335,6 +336,8 @@ void wireLandedInitSteps() {
   installStaffWindowHooks();
   installWarehouseHooks();
   installLocationHooks();
+  installLocationMenuHooks();
+  installMapScreenHooks();
   if (!gameStateHooks.updateMarketResearch)
     gameStateHooks.updateMarketResearch = [] { marketResearch.update(gameClock.frameHours); };
   if (!s.buildLocationKinds && ImageFileReader) s.buildLocationKinds = Location::buildCatalogue;

@@ -633,6 +633,31 @@ void FillBuiltWindows() {
   gossips.create = [](GuiObjs &w) { As<GUI_Gossips>(w).create(); };
   gossips.release = [](GuiObjs &w) { As<GUI_Gossips>(w).release(); };
   gameWindow(W::GUI_TipPages).create = [](GuiObjs &w) { As<GUI_TipPages>(w).create(); };
+  // The map's windows: the two send windows, the trade road, the caravan card and the tavern panel.
+  GameWindow &sendWorker = gameWindow(W::GUI_SendWorker);
+  sendWorker.create = [](GuiObjs &w) { As<GUI_SendWorker>(w).create(); };
+  sendWorker.setTexts = [](GuiObjs &w) { As<GUI_SendWorker>(w).setTexts(); };
+  sendWorker.update = [](GuiObjs &w) { As<GUI_SendWorker>(w).update(); };
+  sendWorker.release = [](GuiObjs &w) { As<GUI_SendWorker>(w).release(); };
+  GameWindow &physician = gameWindow(W::GUI_SendToPhysician);
+  physician.create = [](GuiObjs &w) { As<GUI_SendToPhysician>(w).create(); };
+  physician.setTexts = [](GuiObjs &w) { As<GUI_SendToPhysician>(w).setTexts(); };
+  physician.update = [](GuiObjs &w) { As<GUI_SendToPhysician>(w).update(); };
+  physician.release = [](GuiObjs &w) { As<GUI_SendToPhysician>(w).release(); };
+  GameWindow &tradeRoad = gameWindow(W::GUI_TradeRoad);
+  tradeRoad.create = [](GuiObjs &w) { As<GUI_TradeRoad>(w).create(); };
+  tradeRoad.setTexts = [](GuiObjs &w) { As<GUI_TradeRoad>(w).setTexts(); };
+  tradeRoad.update = [](GuiObjs &w) { As<GUI_TradeRoad>(w).update(); };
+  GameWindow &transportCard = gameWindow(W::GUI_Transport);
+  transportCard.create = [](GuiObjs &w) { As<GUI_Transport>(w).create(); };
+  transportCard.setTexts = [](GuiObjs &w) { As<GUI_Transport>(w).setTexts(); };
+  transportCard.release = [](GuiObjs &w) {
+    As<GUI_Transport>(w).list.clear();
+    As<GUI_Transport>(w).transport = nullptr;
+  };
+  GameWindow &panel = gameWindow(W::GUI_Concessions);
+  panel.create = [](GuiObjs &w) { As<GUI_Concessions>(w).create(); };
+  panel.release = [](GuiObjs &w) { As<GUI_Concessions>(w).list.clear(); };
 }
 }  // namespace
 

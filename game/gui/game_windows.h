@@ -1566,20 +1566,48 @@ class GUI_Scenarios : public Ko::GuiObjs {
 };
 class GUI_SendWorker : public Ko::GuiObjs {
  public:
-  Ko::List<Worker> list;
+  RecordList<Worker> list;
   Ko::String texts[2];
   TulObject *target = nullptr;  // where the errand leads; may be null
   Ko::String errand;            // e.g. "learnFurniture", "learnRecipe"
+  Ko::String filter;            // profession keys starting with it are listed; empty: all
+  Ko::Memc<Worker *> rows;      // the tavern's workers, in their order
+  Ko::Memc<Ko::Bool> shown;
 
+  void create();
+  void setTexts();
+  // The close frame on the top edge and the worker card by a right click on a row.
+  void update();
+  // The offer elements for a recipe or furniture of the catalogues; nothing for another key.
+  void showRecipe(const Ko::String &key);
+  void showFurniture(const Ko::String &key);
+  void openFor(TulObject *place);
+  // Workers in the tavern whose profession starts with the filter, letter case ignored.
+  void refreshList();
   // The chosen worker walks to the map for the errand after what it has queued; closes. Nothing
   // without a chosen worker.
   static void send(void *window);
+  void release();
 };
 class GUI_SendToPhysician : public Ko::GuiObjs {
  public:
-  Ko::List<Worker> list;
+  RecordList<Worker> list;
   Ko::String text;
   Ko::String actionKey = u"goToPhysician";
+  Ko::String filter = u"physician";  // kept for the openers; the list does not use it
+  TulObject *target = nullptr;
+  Ko::Memc<Worker *> rows;
+  Ko::Memc<Ko::Bool> shown;
+
+  void create();
+  void setTexts();
+  void update();
+  void openFor(TulObject *place);
+  // Workers in the tavern with at least one sickness.
+  void refreshList();
+  // The chosen worker's trip becomes the next thing it does; closes. Nothing without a choice.
+  static void send(void *window);
+  void release();
 };
 // The tavern's menu positions in place, the selected one's details and its price slider.
 class GUI_ServiceMenu : public Ko::GuiObjs {
@@ -1749,18 +1777,46 @@ class GUI_StorageList : public Ko::GuiObjs {
   static void openFor(GameObject &object);
   void release();
 };
+// The tavern panel: the open switch, gold, income, fame and the permits.
 class GUI_Concessions : public Ko::GuiObjs {
  public:
   Ko::List<Concession> list;
+
+  void create();
+  void fill();
+  // The tavern's open flag flipped, then fill.
+  static void onOpenToggle(void *window);
 };
+// A trade road to a place offered for gold or economic gossip, priced by the route from home.
 class GUI_TradeRoad : public Ko::GuiObjs {
  public:
   Ko::Int number = 0;
+  Location *location = nullptr;
+  Ko::Int cost = 0;  // gold; gossip points are a 25th of it
+
+  // 50 x truncate(L x 23.5 - 1.5), at least 100.
+  static Ko::Int costOf(Ko::Flt routeLength);
+  void create();
+  void setTexts();
+  void update();
+  // The place and its cost stored and filled; the caller shows the window.
+  void open(Location *place);
+  void fill();
+  static void onCreate(void *window);
+  static void onGossip(void *window);
 };
+class Transport;
+// A caravan's hover card on the world map.
 class GUI_Transport : public Ko::GuiObjs {
  public:
   Ko::List<Merchandise> list;
   Ko::Int number = 0;
+  Transport *transport = nullptr;  // while the card is shown
+
+  void create();
+  void setTexts();
+  void open(Transport &caravan);
+  void fill();
 };
 // One row of the stock count: a resource of one quality with its counted amount.
 struct ResourcesStats {

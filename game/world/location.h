@@ -69,6 +69,17 @@ class Location : public TulObject {
   Ko::Vec pos() const override { return Ko::Vec(mapPos.x, 0, mapPos.y); }
   Ko::Int roomId() const override { return -1; }
   Ko::Vec2 screenPos() const override { return screenPoint; }
+  // The entries the place offers now, "basic.about" first; a stale advert flag is cleared first.
+  Ko::Memc<CentextMenuElem> menu() override;
+  // Performs the entry's action; an action the place does not know does nothing.
+  void onMenuChoice(CentextMenuElem choice) override;
+  // The map screen's draw at the pan offset and zoom; a hidden place without a quest draws
+  // nothing and keeps its screen point.
+  void drawOnMap(const Ko::Vec2 &offset, Ko::Flt zoom, Ko::Bool showRecipe, Ko::Bool showFurniture);
+  // The map editor's: every place, tinted by its state, always labelled.
+  void drawInEditor(const Ko::Vec2 &offset, Ko::Flt zoom, Ko::Bool showRecipe, Ko::Bool showFurniture);
+  // The name under the cursor, for a shown place.
+  void drawHoverName(const Ko::Vec2 &offset, Ko::Flt zoom);
 
   // The record in its newest version; true (a write failure shows in the stream's ok flag).
   Ko::Bool save(Ko::File &f) const;

@@ -60,7 +60,8 @@ TEST_F(SendWorkerErrand, TheTripGoesUnderTheQueuedActionsWithPlaceAndErrand) {
   ASSERT_EQ(worker_->ai.actions.count(), 2);
   const Action &trip = worker_->ai.actions[0];
   EXPECT_EQ(std::string(String8(trip.key)()), "goToMap");
-  EXPECT_EQ(trip.target.get(), place_);
+  // The place and errand are there before the start, whose begin sends the walk to an entrance.
+  EXPECT_NE(dynamic_cast<Portal *>(trip.target.get()), nullptr);
   EXPECT_EQ(trip.extra.other.get(), place_);
   EXPECT_EQ(std::string(String8(trip.extra.text)()), "learnRecipe");
   // The current action is still on top.

@@ -37,7 +37,11 @@ TEST(TulObject, EmptyReferencesAndDefaultMenus) {
   none.setId(UID());
   EXPECT_FALSE(none.valid());
 
-  Location place;
+  // The base's menu is empty and its choice does nothing (a place has a menu of its own).
+  struct Plain : TulObject {
+    Vec pos() const override { return Vec(1, 0, 2); }
+    Int roomId() const override { return -1; }
+  } place;
   place.setId(UID(1, 2, 3, 4));
   place.name_ = u"Yorevale";
   EXPECT_EQ(place.menu().count(), 0);

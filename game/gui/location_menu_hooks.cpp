@@ -1,0 +1,109 @@
+// The windows a place's menu on the world map opens.
+#include "engine/gui/controls/text.h"
+#include "game/frame/lang_texts.h"
+#include "game/gui/game_gui.h"
+#include "game/world/location.h"
+#include "game/world/map/location_menu.h"
+#include "game/world/map/map_hooks.h"
+#include "game/world/map/transport.h"
+#include "game/world/quests/quest_hooks.h"
+#include "game/world/map/map_screen.h"
+#include "game/gui/interaction_ring.h"
+
+using namespace Ko;
+using W = GameWindowId;
+
+namespace {
+Bool Created(W id) { return gameWindow(id).created; }
+
+// The window's own opening where it has one, else its controls shown.
+void Open(W id) {
+  GameWindow &w = gameWindow(id);
+  if (w.open) w.open(*w.window);
+  else w.window->show();
+}
+
+void SendFor(const Char *filter, const Char *errand) {
+  guiSendWorker.filter = filter;
+  guiSendWorker.errand = errand;
+}
+}  // namespace
+
+void installLocationMenuHooks() {
+  LocationMenuHooks &h = locationMenuHooks;
+  if (!h.showAbout)
+    h.showAbout = [](Location &place) {
+      if (!Created(W::GUI_LocationAbout)) return;
+      guiLocationAbout.location = &place;
+      Open(W::GUI_LocationAbout);
+    };
+  if (!h.openAdvert)
+    h.openAdvert = [](Location &place) {
+      if (!Created(W::GUI_Advert)) return;
+      guiAdvert.location = &place;
+      guiAdvert.open();
+    };
+  if (!h.openTrade)
+    h.openTrade = [](Location &place) {
+      if (!Created(W::GUI_LocationTrade)) return;
+      guiLocationTrade.location = &place;
+      Open(W::GUI_LocationTrade);
+      if (Created(W::GUI_ShoppingList)) guiShoppingList.show();
+    };
+  if (!h.emptyShoppingList)
+    h.emptyShoppingList = [] {
+      if (Created(W::GUI_ShoppingList)) guiShoppingList.clear();
+    };
+  if (!h.openTradeRoad)
+    h.openTradeRoad = [](Location &place) {
+      if (!Created(W::GUI_TradeRoad)) return;
+      guiTradeRoad.show();
+      guiTradeRoad.open(&place);
+    };
+  if (!h.openLoan)
+    h.openLoan = [](Location &place) {
+      if (!Created(W::GUI_Bank)) return;
+      guiBank.open(&place);
+      guiBank.showPanel();
+    };
+  if (!h.sendForRecipe)
+    h.sendForRecipe = [](Location &place) {
+      if (!Created(W::GUI_SendWorker)) return;
+      SendFor(u"cook", u"learnRecipe");
+      guiSendWorker.showRecipe(place.recipe);
+      guiSendWorker.openFor(&place);
+      guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerRecipe"), false));
+    };
+  if (!h.sendForFurniture)
+    h.sendForFurniture = [](Location &place) {
+      if (!Created(W::GUI_SendWorker)) return;
+      SendFor(u"laborer", u"learnFurniture");
+      guiSendWorker.openFor(&place);
+      guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerFurniture"), false));
+      guiSendWorker.showFurniture(place.furniture);
+    };
+  if (!h.sendToPhysician)
+    h.sendToPhysician = [](Location &place) {
+      if (!Created(W::GUI_SendToPhysician)) return;
+      guiSendToPhysician.actionKey = u"goToPhysician";
+      guiSendToPhysician.filter = u"physician";
+      guiSendToPhysician.openFor(&place);
+    };
+  if (!h.alert)
+    h.alert = [](const String &text) {
+      if (Created(W::GUI_Alert)) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
+    };
+  // The caravan card follows the caravan under the mouse; the map's draw hides it every frame.
+  if (!questHooks.openTransportWindow)
+    questHooks.openTransportWindow = [](Transport &caravan) {
+      if (!Created(W::GUI_Transport)) return;
+      guiTransport.show();
+      guiTransport.open(caravan);
+    };
+  // The map's action ring takes its images with the interaction ring's.
+  if (!loadRewardFanImages) loadRewardFanImages = MapActionRing::loadImages;
+  if (!mapHooks.showTradeRoadWindow)
+    mapHooks.showTradeRoadWindow = [] {
+      if (Created(W::GUI_TradeRoad)) guiTradeRoad.show();
+    };
+}
