@@ -1,8 +1,10 @@
 #include "game/editor/editor_windows.h"
 
 #include "engine/core/string.h"
+#include "game/editor/editor_conversation.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_data.h"
+#include "game/editor/editor_events.h"
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scenario.h"
@@ -14,7 +16,8 @@ using namespace Ko;
 
 EditorWindow editorWindows[] = {
     {u"GUI_EditorMap"},
-    {u"GUI_EditorConversation"},
+    {u"GUI_EditorConversation", &guiEditorConversation, [] { guiEditorConversation.create(); },
+     [] { guiEditorConversation.open(); }, nullptr, [] { guiEditorConversation.refresh(); }},
     {u"GUI_EditorWorld"},
     {u"GUI_EditorScenario", &guiEditorScenario, [] { guiEditorScenario.create(); },
      [] { guiEditorScenario.open(); }, [] { guiEditorScenario.close(); }, [] { guiEditorScenario.refresh(); }},
@@ -39,9 +42,12 @@ EditorWindow editorWindows[] = {
      [] { guiEditorCustomWorkers.open(); }, nullptr, [] { guiEditorCustomWorkers.refresh(); }},
     {u"GUI_EditorTranslation"},
     {u"GUI_EditorObjects"},
-    {u"GUI_EditorEvents"},
-    {u"GUI_EditorEventsLoad"},
-    {u"GUI_EditorEventsSave"},
+    {u"GUI_EditorEvents", &guiEditorEvents, [] { guiEditorEvents.create(); }, [] { guiEditorEvents.open(); }, nullptr,
+     [] { guiEditorEvents.refresh(); }},
+    {u"GUI_EditorEventsLoad", &guiEditorEventsLoad, [] { guiEditorEventsLoad.create(); }, nullptr, nullptr, nullptr,
+     [] { guiEditorEventsLoad.update(); }},
+    {u"GUI_EditorEventsSave", &guiEditorEventsSave, [] { guiEditorEventsSave.create(); }, nullptr, nullptr, nullptr,
+     [] { guiEditorEventsSave.update(); }},
     {u"GUI_EditorProfession", &guiEditorProfession, [] { guiEditorProfession.create(); },
      [] { guiEditorProfession.open(); }, nullptr, [] { guiEditorProfession.refresh(); }},
     {u"GUI_EditorChallange"},

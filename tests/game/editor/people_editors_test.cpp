@@ -68,11 +68,16 @@ TEST_F(PeopleEditors, EveryWindowIsMadeFromTheArchiveAndHidden) {
     const std::string name = Text8(editorWindows[i].name);
     SCOPED_TRACE(name);
     EXPECT_FALSE(visible(*editorWindows[i].window, u""));
-    const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips" || name == "ImagePicker";
+    // The event-file windows open from the events editor and from a loaded file.
+    const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips" || name == "ImagePicker" ||
+                          name == "GUI_EditorEventsLoad" || name == "GUI_EditorEventsSave";
     EXPECT_EQ(editorWindows[i].open == nullptr, unopened);
     if (!editorWindows[i].open) continue;
     editorWindows[i].open();
-    EXPECT_TRUE(visible(*editorWindows[i].window, name == "GUI_EditorScriptsText" ? u"s" : u""));
+    const Char *shown = name == "GUI_EditorScriptsText" || name == "GUI_EditorEvents" ? u"s"
+                        : name == "GUI_EditorConversation"                            ? u"w1"
+                                                                                      : u"";
+    EXPECT_TRUE(visible(*editorWindows[i].window, shown));
   }
 }
 
