@@ -16,6 +16,7 @@
 #include "game/content/scenario.h"
 #include "game/editor/dialogue_sheet.h"
 #include "game/editor/editor_scripts.h"
+#include "game/editor/editor_support.h"
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
 #include "game/frame/settings.h"
@@ -35,15 +36,6 @@ const Color Highlight(0, 128, 255, 255);
 
 Bool Blank(const String &text) { return !text.is() || Compare(text, u" ", true) == 0; }
 
-// The index of the last key equal to the key (any case), or -1.
-Int LastEqual(const Memc<String> &keys, const String &key) {
-  for (Int i = keys.count() - 1; i >= 0; --i)
-    if (Compare(keys[i], key) == 0) return i;
-  return -1;
-}
-void AddMissing(Memc<String> &keys, const String &key) {
-  if (LastEqual(keys, key) < 0) keys.add(key);
-}
 // The entry at i taken out, the others keeping their order.
 void RemoveKeepingOrder(Memc<String> &keys, Int i) {
   for (Int j = i; j + 1 < keys.count(); ++j) keys[j] = keys[j + 1];
@@ -583,12 +575,7 @@ void GUI_EditorConversation::mouseCheck() {
   menuEntries.clear();
   Conversation *c = conversation();
   DialogueLine *target = c && row->key.is() ? c->lines.find(row->key) : nullptr;
-  auto add = [this](const Char *text, Int action, void *on) {
-    ConversationMenuEntry &e = menuEntries.New();
-    e.text = text;
-    e.action = action;
-    e.target = on;
-  };
+  auto add = [this](const Char *text, Int action, void *on) { menuEntries.New().setEntry(String(text), action, on); };
   if (onLines) {
     add(u"Set As First", CONV_SET_FIRST, target);
     add(u"Add to Responses", CONV_ADD_RESPONSE, target);
@@ -607,7 +594,7 @@ void GUI_EditorConversation::mouseCheck() {
     add(u"Move Down", CONV_MOVE_DOWN, key);
     add(u"Remove", CONV_REMOVE_RESPONSE, target);
   }
-  if (showMenu) showMenu(menuEntries);
+  editorContextMenu.show(menuEntries);
 }
 
 void GUI_EditorConversation::menuAction(Int action, void *target) {
@@ -642,7 +629,7 @@ void GUI_EditorConversation::menuAction(Int action, void *target) {
       break;
     case CONV_ADD_RESPONSE:
       if (current && targetLine) {
-        AddMissing(current->answers, c->lines.dataKey(targetLine));
+        includeText(current->answers, c->lines.dataKey(targetLine));
         fillLists();
       }
       break;
@@ -678,29 +665,29 @@ void GUI_EditorConversation::menuAction(Int action, void *target) {
     case CONV_MOVE_UP:
     case CONV_MOVE_DOWN:
       if (current && targetKey) {
-        const Int i = LastEqual(current->answers, *targetKey);
+        const Int i = findText(current->answers, *targetKey);
         if (i >= 0) MoveEntry(current->answers, i, action == CONV_MOVE_UP ? i - 1 : i + 1);
         fillForm();
       }
       break;
     case CONV_REMOVE_RESPONSE:
       if (current && targetLine) {
-        const Int i = LastEqual(current->answers, c->lines.dataKey(targetLine));
+        const Int i = findText(current->answers, c->lines.dataKey(targetLine));
         if (i >= 0) RemoveKeepingOrder(current->answers, i);
         fillForm();
       }
       break;
     case CONV_COPY_ANSWERS:
       if (current) {
-        answerKeys = current->answers;
+        answerClipboard = current->answers;
         fillLists();
       }
       break;
     case CONV_PASTE_ANSWERS:
-      if (current && answerKeys.count()) {
-        const Memc<String> keys = answerKeys;
+      if (current && answerClipboard.count()) {
+        const Memc<String> keys = answerClipboard;
         for (const String &key : keys) {
-          AddMissing(current->answers, key);
+          includeText(current->answers, key);
           fillLists();
         }
       }
@@ -741,4 +728,6 @@ void installConversationEditor() {
     };
   if (!e.refreshConversation) e.refreshConversation = [] { guiEditorConversation.fillForm(); };
   if (!e.updateTree) e.updateTree = [] { guiEditorConversation.mouseCheck(); };
+  if (!editorContextMenu.runAction)
+    editorContextMenu.runAction = [](Int action, void *target) { guiEditorConversation.menuAction(action, target); };
 }

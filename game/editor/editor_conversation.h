@@ -8,13 +8,7 @@
 #include "game/editor/gui_editor.h"
 #include "game/gui/conversation.h"
 #include "game/gui/list_elm.h"
-
-// One entry of the right-click menu: its text, its action code and what the code acts on.
-struct ConversationMenuEntry {
-  Ko::String text;
-  Ko::Int action = 0;
-  void *target = nullptr;
-};
+#include "game/objects/tul_object.h"
 
 // The menu's action codes.
 enum CONVERSATION_ACTION : Ko::Int {
@@ -39,13 +33,10 @@ class GUI_EditorConversation : public GuiEditor {
   Ko::Bool responsesShowText = false, linesShowText = false;
   // The copy a test run plays; its key picks the conversation again when the story mode opens.
   Conversation testConversation;
-  // The entries of the last right-click, as the menu shows them; a key text target lives here.
-  Ko::Memc<ConversationMenuEntry> menuEntries;
+  // The entries of the last right-click, as the menu was given them; a key text target lives
+  // here.
+  Ko::Memc<CentextMenuElem> menuEntries;
   Ko::String menuKey;
-  // The answer keys "Copy Answers" keeps for "Paste Answers".
-  Ko::Memc<Ko::String> answerKeys;
-  // Shows the menu's entries; empty: the entries are only kept.
-  void (*showMenu)(const Ko::Memc<ConversationMenuEntry> &entries) = nullptr;
 
   void create();
   void open();
@@ -85,7 +76,7 @@ class GUI_EditorConversation : public GuiEditor {
   void removeEmptyLines();
   void autoScriptKey();
   // The mouse over the lists this frame: a double click on a response selects its line, a right
-  // release over a row opens the menu for it.
+  // release over a row opens the editor's menu for it.
   void mouseCheck();
   void menuAction(Ko::Int action, void *target);
   void release();

@@ -8,6 +8,7 @@
 #include "game/editor/editor_data.h"
 #include "game/editor/editor_events.h"
 #include "game/editor/editor_scenario.h"
+#include "game/editor/editor_support.h"
 #include "game/editor/editor_windows.h"
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
@@ -91,6 +92,9 @@ void installEditorFrame() {
   if (!e.openDataWindow) e.openDataWindow = [] { guiEditorData.open(); };
   if (!e.closeDataWindows) e.closeDataWindows = [] { guiEditorData.close(); };
   if (!e.updateDataWindows) e.updateDataWindows = updateEditorWindows;
+  if (!e.overContextMenu) e.overContextMenu = [] { return editorContextMenu.overList(); };
+  if (!e.hideContextMenu) e.hideContextMenu = [] { editorContextMenu.hide(); };
+  if (!e.drawBrush) e.drawBrush = [](const Vec &at) { drawGroundMarker(groundMarker, at); };
   StarterHooks &s = starterHooks;
   // The windows load their files on the main thread, before the starter's mode step.
   if (!s.refreshEditors) s.refreshEditors = [] { runOnMainThread(createEditorFrame); };

@@ -1,6 +1,8 @@
 #include "game/editor/editor_windows.h"
 
 #include "engine/core/string.h"
+#include "game/editor/editor_calendar.h"
+#include "game/editor/editor_challenges.h"
 #include "game/editor/editor_conversation.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_data.h"
@@ -9,6 +11,7 @@
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_scripts.h"
+#include "game/editor/editor_support.h"
 #include "game/editor/image_picker.h"
 #include "game/editor/people_editors.h"
 
@@ -29,7 +32,7 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorData", &guiEditorData, [] { guiEditorData.create(); }, [] { guiEditorData.open(); }},
     {u"GUI_EditorRecipes"},
     {u"GUI_EditorResources"},
-    {u"GUI_EditorCalendar"},
+    {u"GUI_EditorCalendar", &guiEditorCalendar, [] { guiEditorCalendar.create(); }, [] { guiEditorCalendar.open(); }},
     {u"GUI_EditorScriptsText", &guiEditorScriptsText, [] { guiEditorScriptsText.create(); },
      [] { guiEditorScriptsText.open(); }, nullptr, [] { guiEditorScriptsText.refresh(); }},
     {u"GUI_EditorSocialGroups", &guiEditorSocialGroups, [] { guiEditorSocialGroups.create(); },
@@ -50,14 +53,16 @@ EditorWindow editorWindows[] = {
      [] { guiEditorEventsSave.update(); }},
     {u"GUI_EditorProfession", &guiEditorProfession, [] { guiEditorProfession.create(); },
      [] { guiEditorProfession.open(); }, nullptr, [] { guiEditorProfession.refresh(); }},
-    {u"GUI_EditorChallange"},
+    {u"GUI_EditorChallange", &guiEditorChallange, [] { guiEditorChallange.create(); },
+     [] { guiEditorChallange.open(); }, nullptr, [] { guiEditorChallange.refresh(); }},
     {u"GUI_EditorTalks", &guiEditorTalks, [] { guiEditorTalks.create(); }, [] { guiEditorTalks.open(); }, nullptr,
      [] { guiEditorTalks.refresh(); }},
     {u"GUI_EditorUpgrades"},
     {u"GUI_EditorQuests", &guiEditorQuests, [] { guiEditorQuests.create(); }, [] { guiEditorQuests.open(); },
      nullptr, [] { guiEditorQuests.refresh(); }},
     {u"ImagePicker", &imagePicker.objs, [] { imagePicker.create(); }},
-    {u"EditorContextMenu"},
+    {u"EditorContextMenu", &editorContextMenu.objs, [] { editorContextMenu.create(); }, nullptr,
+     [] { editorContextMenu.hide(); }},
 };
 const Int EditorWindowCount = Int(sizeof(editorWindows) / sizeof(editorWindows[0]));
 

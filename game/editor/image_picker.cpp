@@ -24,10 +24,9 @@ void hideWindowCallback(void *objs) {
 
 namespace {
 ImagePicker &Self(void *picker) { return *static_cast<ImagePicker *>(picker); }
+}  // namespace
 
-// The image of the id, or none for the zero id. An id the packages lack gives none and a logged
-// line instead of ending the program; `missing` tells the two apart.
-CacheRef<Image> ImageOfId(const UID &id, Bool &missing) {
+CacheRef<Image> iconImageOfId(const UID &id, Bool &missing) {
   CacheRef<Image> ref;
   missing = false;
   if (!id.valid()) return ref;
@@ -40,7 +39,6 @@ CacheRef<Image> ImageOfId(const UID &id, Bool &missing) {
   }
   return ref;
 }
-}  // namespace
 
 void ImagePicker::create() {
   release();
@@ -114,7 +112,7 @@ void ImagePicker::onPreview() {
   const ImageGet *row = list.visToData(list.cursor);
   if (!row) return;
   Bool missing = false;
-  CacheRef<Image> image = ImageOfId(row->imageId, missing);
+  CacheRef<Image> image = iconImageOfId(row->imageId, missing);
   if (missing) image = AssetIds::Image::editor_missingMark;
   objs.get<GuiImage>(u"img", GO_IMAGE).setImage(image);
 }
@@ -123,7 +121,7 @@ void ImagePicker::onSet() {
   if (const ImageGet *row = list.visToData(list.cursor)) {
     if (imageTarget) {
       Bool missing = false;
-      CacheRef<Image> image = ImageOfId(row->imageId, missing);
+      CacheRef<Image> image = iconImageOfId(row->imageId, missing);
       *imageTarget = image;
     }
     if (nameTarget) *nameTarget = row->name;

@@ -15,6 +15,10 @@
 // The button callback that hides every top-level object of the GuiObjs given as its user data.
 void hideWindowCallback(void *objs);
 
+// The image of the id, or none for the zero id. An id the packages lack gives none and a logged
+// line instead of ending the program; `missing` tells the two apart.
+Ko::CacheRef<Ko::Image> iconImageOfId(const Ko::UID &id, Ko::Bool &missing);
+
 // The index of the editor's image-file dialog (any extension).
 inline constexpr Ko::Int ImageFileDialog = 5;
 

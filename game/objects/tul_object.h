@@ -27,6 +27,7 @@ struct CentextMenuElem {
   Ko::CacheRef<Ko::Image> icon;
   Ko::String label;  // translated
   Varible param;
+  void *target = nullptr;  // the record an editor menu's action works on, not owned
 
   CentextMenuElem &set(Ko::Int action_id, const Ko::CacheRef<Ko::Image> &image, Ko::String text, const Varible &argument) {
     action = action_id;
@@ -41,9 +42,17 @@ struct CentextMenuElem {
     key = static_cast<Ko::String &&>(name);
     return set(action_id, image, static_cast<Ko::String &&>(text), argument);
   }
+  // An editor menu's entry: the shown text (taken over), the action code and its target.
+  CentextMenuElem &setEntry(Ko::String text, Ko::Int action_id, void *on) {
+    label = static_cast<Ko::String &&>(text);
+    action = action_id;
+    target = on;
+    return *this;
+  }
   // Every field, the icon's reference shared.
   CentextMenuElem &copy(const CentextMenuElem &from) {
     key = from.key;
+    target = from.target;
     return set(from.action, from.icon, from.label, from.param);
   }
   // Version 1 and the end tag "Command"; the payload is kept as a value, nothing of it runs.

@@ -16,6 +16,7 @@
 #include "game/content/scenario.h"
 #include "game/editor/dialogue_sheet.h"
 #include "game/editor/editor_conversation.h"
+#include "game/editor/editor_support.h"
 #include "game/frame/editor_state.h"
 #include "game/frame/settings.h"
 #include "game/frame/mode.h"
@@ -48,13 +49,22 @@ class ConversationEditor : public MenuTest::MenuWindows {
     userSettings.languageName.clear();
     w.create();
     w.open();
+    editorContextMenu.create();
+    hooks_ = editorHooks;
+    runAction_ = editorContextMenu.runAction;
+    editorContextMenu.runAction = nullptr;
+    installConversationEditor();
   }
   void TearDown() override {
+    editorHooks = hooks_;
+    editorContextMenu.runAction = runAction_;
+    editorContextMenu.release();
+    editorContextMenu.objs.del();
     w.select(nullptr);
     w.release();
     w.del();
     w.menuEntries.clear();
-    w.answerKeys.clear();
+    answerClipboard.clear();
     w.conversationFilter.clear();
     w.lineFilter.clear();
     w.linesShowText = w.responsesShowText = false;
@@ -64,6 +74,8 @@ class ConversationEditor : public MenuTest::MenuWindows {
     Clear();
     MenuWindows::TearDown();
   }
+  EditorHooks hooks_;
+  void (*runAction_)(Int, void *) = nullptr;
   static void Clear() {
     scenario.conversations.clear();
     scenario.scripts.clear();
@@ -332,10 +344,16 @@ TEST_F(ConversationEditorMouse, ARightReleaseOverALineOpensItsMenuAndADoubleClic
   const char *texts[] = {"Set As First", "Add to Responses", "Remove", "Copy Answers", "Paste Answers"};
   const Int codes[] = {1, 4, 5, 11, 12};
   for (Int i = 0; i < 5; ++i) {
-    EXPECT_EQ(Text8(w.menuEntries[i].text), texts[i]);
+    EXPECT_EQ(Text8(w.menuEntries[i].label), texts[i]);
     EXPECT_EQ(w.menuEntries[i].action, codes[i]);
     EXPECT_EQ(w.menuEntries[i].target, c.lines.find(String(u"b")));
   }
+  // The menu shows them, and the entry picked runs on its target.
+  EXPECT_TRUE(editorContextMenu.shown());
+  editorContextMenu.list.cursor = 0;
+  editorContextMenu.dispatch();
+  EXPECT_EQ(Text8(c.startLineKey), "b");
+  EXPECT_FALSE(editorContextMenu.shown());
   pointAt(rowAt(w.responseList, u"b"));
   checkedFrame();
   EXPECT_EQ(GUI.litObject, static_cast<GuiObj *>(&w.responseList));

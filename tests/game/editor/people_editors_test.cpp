@@ -68,9 +68,11 @@ TEST_F(PeopleEditors, EveryWindowIsMadeFromTheArchiveAndHidden) {
     const std::string name = Text8(editorWindows[i].name);
     SCOPED_TRACE(name);
     EXPECT_FALSE(visible(*editorWindows[i].window, u""));
-    // The event-file windows open from the events editor and from a loaded file.
+    // The menu is shown by a right click with its entries, the event-file windows by the events
+    // editor and by a loaded file.
     const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips" || name == "ImagePicker" ||
-                          name == "GUI_EditorEventsLoad" || name == "GUI_EditorEventsSave";
+                          name == "EditorContextMenu" || name == "GUI_EditorEventsLoad" ||
+                          name == "GUI_EditorEventsSave";
     EXPECT_EQ(editorWindows[i].open == nullptr, unopened);
     if (!editorWindows[i].open) continue;
     editorWindows[i].open();
