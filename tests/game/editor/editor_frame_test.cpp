@@ -348,7 +348,8 @@ class DataHub : public EditorFrame {
   void SetUp() override {
     EditorFrame::SetUp();
     if (HasFatalFailure()) return;
-    // Two category windows not built yet stand in through rows of the test's own.
+    // Category windows not built yet stand in through rows of the test's own; a built one is
+    // itself.
     for (Int i = 0; i < 2; ++i) ASSERT_TRUE(GuiTest::Load(stand_[i], "Window \"\"\n"));
     stand(u"GUI_EditorUpgrades", 0);
     stand(u"GUI_EditorCalendar", 1);
@@ -356,7 +357,7 @@ class DataHub : public EditorFrame {
   }
   void stand(const Char *name, Int i) {
     EditorWindow &row = *findEditorWindow(name);
-    ASSERT_EQ(row.window, nullptr) << Text8(String(name));
+    if (row.window && row.window != &stand_[i]) return;
     row.window = &stand_[i];
     static GuiObjs *const windows[2] = {&stand_[0], &stand_[1]};
     row.open = i == 0 ? +[] { windows[0]->show(); } : +[] { windows[1]->show(); };
