@@ -39,13 +39,18 @@ void Sample(Scenario &s) {
   sc.source = "TimerEvent(\"e1\")";
 }
 
+// Marked rows without their icons: no archive is mounted here.
+void Row(Ko::Memc<HubElem> &rows, const Ko::String &key, Ko::Int kind) {
+  HubElem &row = rows.New();
+  row.key = key;
+  row.kind = kind;
+  row.marked = 1;
+}
 Ko::Memc<HubElem> Rows(const EventFileContents &c) {
   Ko::Memc<HubElem> rows;
-  for (Ko::Int i = 0; i < c.events.count(); ++i) rows.New().set(c.events.key(i), EVENT_FILE_EVENT, c.events.key(i));
-  for (Ko::Int i = 0; i < c.conversations.count(); ++i)
-    rows.New().set(c.conversations.key(i), EVENT_FILE_CONVERSATION, c.conversations.key(i));
-  for (Ko::Int i = 0; i < c.scripts.count(); ++i)
-    rows.New().set(c.scripts.key(i), EVENT_FILE_SCRIPT, c.scripts.key(i));
+  for (Ko::Int i = 0; i < c.events.count(); ++i) Row(rows, c.events.key(i), EVENT_FILE_EVENT);
+  for (Ko::Int i = 0; i < c.conversations.count(); ++i) Row(rows, c.conversations.key(i), EVENT_FILE_CONVERSATION);
+  for (Ko::Int i = 0; i < c.scripts.count(); ++i) Row(rows, c.scripts.key(i), EVENT_FILE_SCRIPT);
   return rows;
 }
 
