@@ -4,7 +4,9 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/window_io.h"
 #include "engine/gui/gui.h"
+#include "game/editor/editor_conversation.h"
 #include "game/editor/editor_data.h"
+#include "game/editor/editor_events.h"
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_support.h"
 #include "game/editor/editor_windows.h"
@@ -103,4 +105,6 @@ void installEditorFrame() {
   if (!scenarioFiles.onSave) scenarioFiles.onSave = [](const String &path) { GUI_EditorScenario::saveScenarioFile(path); };
   EditorFileDialog &imageFiles = editorState.fileDialogs[ImageFileDialog];
   if (!imageFiles.onLoad) imageFiles.onLoad = ImagePicker::addImageFile;
+  installEventFileDialog();
+  installConversationEditor();
 }

@@ -3,9 +3,11 @@
 #include "engine/core/string.h"
 #include "game/editor/editor_calendar.h"
 #include "game/editor/editor_challenges.h"
+#include "game/editor/editor_conversation.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_data.h"
 #include "game/editor/economy_editors.h"
+#include "game/editor/editor_events.h"
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scenario.h"
@@ -18,7 +20,8 @@ using namespace Ko;
 
 EditorWindow editorWindows[] = {
     {u"GUI_EditorMap"},
-    {u"GUI_EditorConversation"},
+    {u"GUI_EditorConversation", &guiEditorConversation, [] { guiEditorConversation.create(); },
+     [] { guiEditorConversation.open(); }, nullptr, [] { guiEditorConversation.refresh(); }},
     {u"GUI_EditorWorld"},
     {u"GUI_EditorScenario", &guiEditorScenario, [] { guiEditorScenario.create(); },
      [] { guiEditorScenario.open(); }, [] { guiEditorScenario.close(); }, [] { guiEditorScenario.refresh(); }},
@@ -47,9 +50,12 @@ EditorWindow editorWindows[] = {
      [] { guiEditorTranslation.open(); }, nullptr, [] { guiEditorTranslation.refresh(); }},
     {u"GUI_EditorObjects", &guiEditorObjects, [] { guiEditorObjects.create(); }, [] { guiEditorObjects.open(); },
      nullptr, [] { guiEditorObjects.refresh(); }},
-    {u"GUI_EditorEvents"},
-    {u"GUI_EditorEventsLoad"},
-    {u"GUI_EditorEventsSave"},
+    {u"GUI_EditorEvents", &guiEditorEvents, [] { guiEditorEvents.create(); }, [] { guiEditorEvents.open(); }, nullptr,
+     [] { guiEditorEvents.refresh(); }},
+    {u"GUI_EditorEventsLoad", &guiEditorEventsLoad, [] { guiEditorEventsLoad.create(); }, nullptr, nullptr, nullptr,
+     [] { guiEditorEventsLoad.update(); }},
+    {u"GUI_EditorEventsSave", &guiEditorEventsSave, [] { guiEditorEventsSave.create(); }, nullptr, nullptr, nullptr,
+     [] { guiEditorEventsSave.update(); }},
     {u"GUI_EditorProfession", &guiEditorProfession, [] { guiEditorProfession.create(); },
      [] { guiEditorProfession.open(); }, nullptr, [] { guiEditorProfession.refresh(); }},
     {u"GUI_EditorChallange", &guiEditorChallange, [] { guiEditorChallange.create(); },

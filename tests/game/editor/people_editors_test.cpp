@@ -68,12 +68,18 @@ TEST_F(PeopleEditors, EveryWindowIsMadeFromTheArchiveAndHidden) {
     const std::string name = Text8(editorWindows[i].name);
     SCOPED_TRACE(name);
     EXPECT_FALSE(visible(*editorWindows[i].window, u""));
+    // The menu is shown by a right click with its entries, the event-file windows by the events
+    // editor and by a loaded file.
     const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips" || name == "ImagePicker" ||
-                          name == "EditorContextMenu";  // shown by a right click with its entries
+                          name == "EditorContextMenu" || name == "GUI_EditorEventsLoad" ||
+                          name == "GUI_EditorEventsSave";
     EXPECT_EQ(editorWindows[i].open == nullptr, unopened);
     if (!editorWindows[i].open) continue;
     editorWindows[i].open();
-    EXPECT_TRUE(visible(*editorWindows[i].window, name == "GUI_EditorScriptsText" ? u"s" : u""));
+    const Char *shown = name == "GUI_EditorScriptsText" || name == "GUI_EditorEvents" ? u"s"
+                        : name == "GUI_EditorConversation"                            ? u"w1"
+                                                                                      : u"";
+    EXPECT_TRUE(visible(*editorWindows[i].window, shown));
   }
 }
 
