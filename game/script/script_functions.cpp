@@ -248,8 +248,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
 // Camera, input and screen-effect
 // Window, tip, notification, text and sound
 SCRIPT_PENDING(LetterNew)
-SCRIPT_PENDING(SetGuiArrow)
-SCRIPT_PENDING(ShowTip)
 SCRIPT_PENDING(TipSkillV)
 // Mode, cutscene, game-flow and scenario-merge
 SCRIPT_PENDING(LoadBasicEvents)
@@ -612,8 +610,8 @@ const ScriptFunction ScriptFunctions[] = {
     {"OpenWindow", Lua_OpenWindow},
     {"PlaySound", Lua_PlaySound},
     {"replaceText", Lua_replaceText},
-    {"SetGuiArrow", Pending_SetGuiArrow},
-    {"ShowTip", Pending_ShowTip},
+    {"SetGuiArrow", Lua_SetGuiArrow},
+    {"ShowTip", Lua_ShowTip},
     {"StartReplacingText", Lua_StartReplacingText},
     {"StopReplacingText", Lua_StopReplacingText},
     {"TipFailure", Lua_TipFailure},

@@ -406,6 +406,8 @@ int Lua_TipSucces(lua_State *L);
 int Lua_TipFailure(lua_State *L);
 int Lua_TipNeutral(lua_State *L);
 int Lua_HideTip(lua_State *L);
+int Lua_ShowTip(lua_State *L);
+int Lua_SetGuiArrow(lua_State *L);
 int Lua_Notification(lua_State *L);
 int Lua_LetterRemove(lua_State *L);
 int Lua_Title(lua_State *L);

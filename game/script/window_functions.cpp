@@ -14,6 +14,7 @@
 #include "game/frame/world_overlays.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
+#include "game/gui/tutorial_pointer.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_functions.h"
 #include "game/tavern/tavern_state.h"
@@ -114,6 +115,20 @@ int Lua_TipNeutral(lua_State *L) {
 
 int Lua_HideTip(lua_State *) {
   guiTip.hide();
+  return 0;
+}
+
+int Lua_ShowTip(lua_State *L) {
+  GUI_TipPages::showTip(ScriptArgText(L, 1));
+  return 0;
+}
+
+// The window key goes to the pointer first; a numbered arrow then points at its control.
+int Lua_SetGuiArrow(lua_State *L) {
+  const Int n = ScriptArgCount(L);
+  if (n >= 3) Tutorial.setScript(ScriptArgText(L, 3));
+  if (n < 1 || !lua_isnumber(L, 1)) return 0;
+  Tutorial.pointAt(ScriptArgInt(L, 1), ScriptArgInt(L, 2), Tutorial.scriptKey, n >= 4 ? ScriptArgFlag(L, 4) : true);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/asset_ids.h"
+#include "game/frame/editor_state.h"
 #include "game/frame/game_hooks.h"
 
 using namespace Ko;
@@ -72,6 +73,8 @@ TEST_F(AnimationCatalogueTest, ARepeatedKeyTakesItsLaterId) {
 
 TEST(AnimationCatalogueInit, TheStartUpStepBuildsIt) {
   InitSteps saved = initSteps;
+  // The wiring also fills the editor's hooks, which reach windows later tests do not make.
+  const EditorHooks editor = editorHooks;
   initSteps.buildAnimations = nullptr;
   wireLandedInitSteps();
   ASSERT_NE(initSteps.buildAnimations, nullptr);
@@ -80,4 +83,5 @@ TEST(AnimationCatalogueInit, TheStartUpStepBuildsIt) {
   freeAnimationCatalogue();
   EXPECT_EQ(AnimationCatalogue.count(), 0);
   initSteps = saved;
+  editorHooks = editor;
 }

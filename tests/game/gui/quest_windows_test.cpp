@@ -103,6 +103,12 @@ class QuestPanels : public GuestWindows {
     for (const Char *p : {u"one", u"two", u"three"}) guiTipPages.pages.add(String(p));
   }
   static std::string text(GuiObjs &w, const Char *name) { return Text8(w.get<Text>(name, GO_TEXT).text); }
+  static void RunLine(const char *source) {
+    Script s;
+    s.key = u"line";
+    s.source = source;
+    EXPECT_TRUE(s.run()) << source << ": " << Text8(s.error());
+  }
   // A lesson script counting its runs in the global "runs".
   static void lessonScript() {
     scenario.scripts.getOrCreate(String(u"s"))->source = "runs = (runs or 0) + 1";
@@ -415,9 +421,10 @@ TEST_F(QuestPanels, PlaceRowsOpenTheMapOnThePlaceOrTakeTheCameraHomeAndDecorateO
 }
 
 TEST_F(QuestPanels, AScriptTipPostsAGuideNoteAndLeavesThePagesClosed) {
-  GUI_TipPages::showTip(u"Mind the fire");
+  RunLine("ShowTip('Mind the fire')");
   ASSERT_EQ(notificationMessages.entries.count(), 1);
   const NotificationMessage &tip = notificationMessages.entries[0];
+  EXPECT_EQ(Text8(tip.text), "Mind the fire");
   EXPECT_EQ(tip.category, 3);
   EXPECT_EQ(tip.actionKind, 34);
   EXPECT_EQ(tip.iconId, AssetIds::Image::tip_notification);
@@ -467,6 +474,19 @@ TEST_F(QuestPanels, TipPagesCountThroughThePagesAndCloseAfterTheFurthest) {
   EXPECT_EQ(text(guiTipPages, u"pages"), "0/0");
   EXPECT_EQ(text(guiTipPages, u"text"), "");
   EXPECT_EQ(guiTipPages.currentPage, 0);
+}
+
+TEST_F(QuestPanels, AScriptPointsTheArrowWithItsWindowKeyAndHidesItByItsFourthArgument) {
+  auto &play = guiHud.get<TulButton>(u"play", GO_BUTTON);
+  RunLine("SetGuiArrow('11', 1, 'lesson')");  // a numeric text is a number to Lua
+  EXPECT_EQ(play.attention, 1);
+  EXPECT_EQ(Text8(play.scriptName), "lesson");
+  RunLine("SetGuiArrow(11, 1, 'lesson', false)");
+  EXPECT_EQ(play.attention, 0);
+  // A name instead of a number only stores the key.
+  RunLine("SetGuiArrow('play', 1, 'other')");
+  EXPECT_EQ(play.attention, 0);
+  EXPECT_EQ(Text8(Tutorial.scriptKey), "other");
 }
 
 TEST_F(QuestPanels, PointingMarksAHudButtonWhosePressClearsItAndRunsTheScriptOnce) {
