@@ -4,41 +4,11 @@
 #include "engine/core/text.h"
 #include "engine/io/xml_data.h"
 #include "game/content/scenario.h"
+#include "game/frame/lang_texts.h"
 
 using namespace Ko;
 
 namespace {
-void SheetParam(XmlNode &node, const Char *name, const Char *value) {
-  for (XmlParam &p : node.params)
-    if (Equal(p.name, name)) {
-      p.value = value;
-      return;
-    }
-  node.params.New() = XmlParam(name, value);
-}
-
-void SheetCell(XmlNode &row, const String &text) {
-  XmlNode &cell = row.nodes.New();
-  cell.name = u"Cell";
-  SheetParam(cell, u"ss:StyleID", u"ca1");
-  XmlNode &data = cell.nodes.New();
-  data.name = u"Data";
-  SheetParam(data, u"ss:Type", u"String");
-  if (text.is()) data.data.New() = text;
-}
-
-// The words of a cell's data joined with a space.
-String SheetText(const XmlNode *cell) {
-  String out;
-  const XmlNode *data = cell ? cell->findNode(u"Data") : nullptr;
-  if (!data) return out;
-  for (Int i = 0; i < data->data.count(); ++i) {
-    if (i) out += u' ';
-    out += data->data[i];
-  }
-  return out;
-}
-
 struct SheetRow {
   String conversation, line, text;
 };
@@ -55,11 +25,11 @@ Bool ReadSheet(const String &file, Memc<SheetRow> &rows) {
   for (const XmlNode &row : table->nodes) {
     if (!Equal(row.name, u"Row") || !row.findNode(u"Cell", 2)) continue;
     SheetRow &r = rows.New();
-    r.conversation = SheetText(row.findNode(u"Cell", 0));
+    r.conversation = Spreadsheet::cellText(row.findNode(u"Cell", 0));
     r.conversation.trim();
-    r.line = SheetText(row.findNode(u"Cell", 1));
+    r.line = Spreadsheet::cellText(row.findNode(u"Cell", 1));
     r.line.trim();
-    r.text = SheetText(row.findNode(u"Cell", 2));
+    r.text = Spreadsheet::cellText(row.findNode(u"Cell", 2));
   }
   return true;
 }
@@ -92,26 +62,17 @@ String sheetFileName(const String &typed) {
 Bool exportDialogueSheet(const String &file) {
   if (!file.is()) return false;
   XmlData xml;
-  xml.load(u"tamplate.xml");  // without it the workbook is made from nothing
-  XmlNode &sheet = xml.getNode(u"Workbook").getNode(u"ss:Worksheet");
-  SheetParam(sheet, u"ss:Name", u"Arkusz1");
-  XmlNode &table = sheet.getNode(u"Table");
-  SheetParam(table, u"ss:StyleID", u"ta1");
-  XmlNode &column = table.getNode(u"Column");
-  SheetParam(column, u"ss:Width", u"64.0");
-  SheetParam(column, u"ss:Span", u"2");
+  XmlNode &table = Spreadsheet::table(xml);
   const ContentMap<Conversation> &all = scenario.conversations;
   for (Int i = 0; i < all.count(); ++i)
     for (Int j = 0; j < all[i].lines.count(); ++j) {
       const DialogueLine &line = all[i].lines[j];
       if (Equal(line.text, u"#end")) continue;
-      XmlNode &row = table.nodes.New();
-      row.name = u"Row";
-      SheetParam(row, u"ss:Height", u"12.8");
-      SheetCell(row, all.key(i));
-      SheetCell(row, all[i].lines.key(j));
-      SheetCell(row, line.text);
-      for (Int k = line.variants.count() - 1; k >= 0; --k) SheetCell(row, line.variants[k]);
+      XmlNode &row = Spreadsheet::addRow(table);
+      Spreadsheet::addCell(row, all.key(i));
+      Spreadsheet::addCell(row, all[i].lines.key(j));
+      Spreadsheet::addCell(row, line.text);
+      for (Int k = line.variants.count() - 1; k >= 0; --k) Spreadsheet::addCell(row, line.variants[k]);
     }
   return xml.save(file, false, ENCODING_UTF8);
 }

@@ -7,7 +7,6 @@
 
 #include "content/asset_ids.h"
 #include "engine/app/mouse.h"
-#include "engine/core/number_text.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/region.h"
@@ -19,6 +18,7 @@
 #include "engine/gui/gui.h"
 #include "game/content/catalogues.h"
 #include "game/content/scenario.h"
+#include "game/editor/editor_lists.h"
 #include "game/editor/image_picker.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/starters.h"
@@ -34,20 +34,8 @@ GUI_EditorObjects guiEditorObjects;
 namespace {
 template <typename T> T &Self(void *window) { return *static_cast<T *>(window); }
 
-void Load(GuiObjs &w, const UID &file) {
-  w.loadFile(file);
-  if (GUI.desktop) GUI.desktop->addObjs(w);
-}
+using namespace EditorLists;
 
-ListColumn TextColumn(UInt offset, Flt width, const Char *header) {
-  return ListColumn(MEMBER_STRING, offset, sizeof(String), width, String(header));
-}
-ListColumn ImageColumn(UInt offset, Flt width, const Char *header) {
-  return ListColumn(MEMBER_IMAGE_REF, offset, sizeof(CacheRef<Image>), width, String(header));
-}
-template <typename Row> void Columns(List<Row> &list, std::initializer_list<ListColumn> columns, Bool hidden) {
-  list.create().setColumns(columns.begin(), Int(columns.size()), hidden);
-}
 // "Info", "Icon" and "Name" over a row's second image, icon and text, header hidden.
 void IconColumns(List<ListElm> &list, Flt imageWidth) {
   Columns(list, {ImageColumn(offsetof(ListElm, image2), imageWidth, u"Info"),
@@ -56,12 +44,6 @@ void IconColumns(List<ListElm> &list, Flt imageWidth) {
           true);
 }
 
-String Real(Dbl value, Int precision) {
-  char buffer[NumberTextBuffer];
-  return String(FormatReal(value, buffer, precision));
-}
-
-const ListElm *Selected(List<ListElm> &list) { return list.visToData(list.cursor); }
 
 // A window's close button shown and made to hide that window.
 void CloseHides(GuiObjs &objs, const Char *window) {

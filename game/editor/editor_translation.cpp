@@ -16,6 +16,7 @@
 #include "engine/io/filesystem.h"
 #include "engine/io/xml_data.h"
 #include "game/editor/economy_editors.h"
+#include "game/frame/lang_texts.h"
 
 using namespace Ko;
 
@@ -23,25 +24,6 @@ GUI_EditorTranslation guiEditorTranslation;
 
 namespace {
 template <typename T> T &Self(void *window) { return *static_cast<T *>(window); }
-
-void SetParam(XmlNode &node, const Char *name, const Char *value) {
-  for (XmlParam &p : node.params)
-    if (Equal(p.name, name)) {
-      p.value = value;
-      return;
-    }
-  node.params.New() = XmlParam(name, value);
-}
-
-void AddCell(XmlNode &row, const String &text) {
-  XmlNode &cell = row.nodes.New();
-  cell.name = u"Cell";
-  SetParam(cell, u"ss:StyleID", u"ca1");
-  XmlNode &data = cell.nodes.New();
-  data.name = u"Data";
-  SetParam(data, u"ss:Type", u"String");
-  if (text.is()) data.data.New() = text;
-}
 
 // The typed name, or empty (logged) when it would leave the working folder.
 String TypedName(GuiObjs &w, const Char *line) {
@@ -190,23 +172,14 @@ void GUI_EditorTranslation::onCompare() {
   if (!name.is()) return;
   LangTexts::importSpreadsheet(compared, name + u".xml");
   XmlData xml;
-  xml.load(u"tamplate.xml");  // without it the workbook is made from nothing
-  XmlNode &sheet = xml.getNode(u"Workbook").getNode(u"ss:Worksheet");
-  SetParam(sheet, u"ss:Name", u"Arkusz1");
-  XmlNode &table = sheet.getNode(u"Table");
-  SetParam(table, u"ss:StyleID", u"ta1");
-  XmlNode &column = table.getNode(u"Column");
-  SetParam(column, u"ss:Width", u"64.0");
-  SetParam(column, u"ss:Span", u"2");
+  XmlNode &table = Spreadsheet::table(xml);
   const Map<String, LangEntry> &texts = langTexts.map;
   for (Int i = 0; i < texts.count(); ++i) {
-    XmlNode &row = table.nodes.New();
-    row.name = u"Row";
-    SetParam(row, u"ss:Height", u"12.8");
-    AddCell(row, texts.key(i));
-    AddCell(row, texts[i].text);
+    XmlNode &row = Spreadsheet::addRow(table);
+    Spreadsheet::addCell(row, texts.key(i));
+    Spreadsheet::addCell(row, texts[i].text);
     const LangEntry *other = compared.map.find(texts.key(i));
-    AddCell(row, other ? other->text : String());
+    Spreadsheet::addCell(row, other ? other->text : String());
   }
   if (!xml.save(u"missingKeys.xml", false, ENCODING_UTF8)) WriteLogLine(String(u"Comparison sheet not saved"));
 }

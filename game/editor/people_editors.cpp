@@ -6,7 +6,6 @@
 #include <cstddef>
 
 #include "content/asset_ids.h"
-#include "engine/core/number_text.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/region.h"
@@ -17,6 +16,7 @@
 #include "engine/gui/gui.h"
 #include "game/ai/need.h"
 #include "game/content/scenario.h"
+#include "game/editor/editor_lists.h"
 #include "game/frame/lang_texts.h"
 #include "game/gui/game_gui.h"
 
@@ -31,23 +31,8 @@ GUI_EditorGossips guiEditorGossips;
 namespace {
 template <typename T> T &Self(void *window) { return *static_cast<T *>(window); }
 
-void Load(GuiObjs &w, const UID &file) {
-  w.loadFile(file);
-  if (GUI.desktop) GUI.desktop->addObjs(w);
-}
+using namespace EditorLists;
 
-ListColumn TextColumn(UInt offset, Flt width, const Char *header) {
-  return ListColumn(MEMBER_STRING, offset, sizeof(String), width, String(header));
-}
-ListColumn ImageColumn(UInt offset, Flt width, const Char *header) {
-  return ListColumn(MEMBER_IMAGE_REF, offset, sizeof(CacheRef<Image>), width, String(header));
-}
-ListColumn IntColumn(UInt offset, Flt width, const Char *header) {
-  return ListColumn(MEMBER_INT, offset, sizeof(Int), width, String(header));
-}
-template <typename Row> void Columns(List<Row> &list, std::initializer_list<ListColumn> columns) {
-  list.create().setColumns(columns.begin(), Int(columns.size()), false);
-}
 // "Info", "Icon" and "Name" over a row's second image, icon and text.
 void IconColumns(List<ListElm> &list, Flt nameWidth) {
   Columns(list, {ImageColumn(offsetof(ListElm, image2), 0.05f, u"Info"),
@@ -55,12 +40,6 @@ void IconColumns(List<ListElm> &list, Flt nameWidth) {
                  TextColumn(offsetof(ListElm, text), nameWidth, u"Name")});
 }
 
-String Real(Dbl value, Int precision) {
-  char buffer[NumberTextBuffer];
-  return String(FormatReal(value, buffer, precision));
-}
-
-const ListElm *Selected(List<ListElm> &list) { return list.visToData(list.cursor); }
 
 template <Int I> void Preset(void *w) { Self<GUI_EditorSocialGroups>(w).onPreset(I); }
 }  // namespace

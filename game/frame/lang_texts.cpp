@@ -32,7 +32,28 @@ void SetParam(XmlNode &node, const Char *name, const Char *value) {
   node.params.New() = XmlParam(name, value);
 }
 
-XmlNode &AddCell(XmlNode &row, const String &text) {
+}  // namespace
+
+XmlNode &Spreadsheet::table(XmlData &xml) {
+  xml.load(u"tamplate.xml");  // without it the workbook is made from nothing
+  XmlNode &sheet = xml.getNode(u"Workbook").getNode(u"ss:Worksheet");
+  SetParam(sheet, u"ss:Name", u"Arkusz1");
+  XmlNode &table = sheet.getNode(u"Table");
+  SetParam(table, u"ss:StyleID", u"ta1");
+  XmlNode &column = table.getNode(u"Column");
+  SetParam(column, u"ss:Width", u"64.0");
+  SetParam(column, u"ss:Span", u"2");
+  return table;
+}
+
+XmlNode &Spreadsheet::addRow(XmlNode &table) {
+  XmlNode &row = table.nodes.New();
+  row.name = u"Row";
+  SetParam(row, u"ss:Height", u"12.8");
+  return row;
+}
+
+void Spreadsheet::addCell(XmlNode &row, const String &text) {
   XmlNode &cell = row.nodes.New();
   cell.name = u"Cell";
   SetParam(cell, u"ss:StyleID", u"ca1");
@@ -40,9 +61,9 @@ XmlNode &AddCell(XmlNode &row, const String &text) {
   data.name = u"Data";
   SetParam(data, u"ss:Type", u"String");
   if (text.is()) data.data.New() = text;
-  return cell;
 }
-}  // namespace
+
+String Spreadsheet::cellText(const XmlNode *cell) { return JoinWords(cell ? cell->findNode(u"Data") : nullptr); }
 
 String LangTexts::get(const String &key, Bool missingMarker) const {
   if (const LangEntry *e = map.find(key)) return e->text;
@@ -116,20 +137,11 @@ Bool LangTexts::save(const String &file) const {
 
 Bool LangTexts::exportSpreadsheet(const String &file) const {
   XmlData xml;
-  xml.load(u"tamplate.xml");  // without it the workbook is made from nothing
-  XmlNode &sheet = xml.getNode(u"Workbook").getNode(u"ss:Worksheet");
-  SetParam(sheet, u"ss:Name", u"Arkusz1");
-  XmlNode &table = sheet.getNode(u"Table");
-  SetParam(table, u"ss:StyleID", u"ta1");
-  XmlNode &column = table.getNode(u"Column");
-  SetParam(column, u"ss:Width", u"64.0");
-  SetParam(column, u"ss:Span", u"2");
+  XmlNode &table = Spreadsheet::table(xml);
   for (Int i = 0; i < map.count(); ++i) {
-    XmlNode &row = table.nodes.New();
-    row.name = u"Row";
-    SetParam(row, u"ss:Height", u"12.8");
-    AddCell(row, map.key(i));
-    AddCell(row, map[i].text);
+    XmlNode &row = Spreadsheet::addRow(table);
+    Spreadsheet::addCell(row, map.key(i));
+    Spreadsheet::addCell(row, map[i].text);
   }
   return xml.save(file, false, ENCODING_UTF8);
 }
@@ -149,9 +161,9 @@ void LangTexts::importSpreadsheet(LangTexts &texts, const XmlData &xml) {
     const XmlNode *key_cell = row.findNode(u"Cell", 0);
     const XmlNode *text_cell = row.findNode(u"Cell", 1);
     if (!text_cell) continue;
-    String key = JoinWords(key_cell->findNode(u"Data"));
+    String key = Spreadsheet::cellText(key_cell);
     key.trim();
-    String text = JoinWords(text_cell->findNode(u"Data"));
+    String text = Spreadsheet::cellText(text_cell);
     // A row without a key names nothing to translate.
     if (!key.is() || !text.is() || Equal(text, u" ")) continue;
     texts.map(key)->text = text;

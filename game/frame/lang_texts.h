@@ -9,6 +9,7 @@
 #include "engine/core/uid.h"
 
 namespace Ko {
+struct XmlNode;
 struct TextData;
 struct XmlData;
 }  // namespace Ko
@@ -60,6 +61,18 @@ class LangTexts {
   static void importSpreadsheet(LangTexts &texts, const Ko::String &file);
   static void importSpreadsheet(LangTexts &texts, const Ko::XmlData &xml);
 };
+
+// The workbook sheets texts travel in, built on "tamplate.xml": rows of string cells.
+namespace Spreadsheet {
+// The template loaded (the elements it lacks are made) and its table of key and text columns.
+Ko::XmlNode &table(Ko::XmlData &xml);
+// A new row of the table.
+Ko::XmlNode &addRow(Ko::XmlNode &table);
+// A string cell at the end of the row; an empty text gives an empty cell.
+void addCell(Ko::XmlNode &row, const Ko::String &text);
+// The words of a cell's data joined with a space; empty without a cell or data.
+Ko::String cellText(const Ko::XmlNode *cell);
+}  // namespace Spreadsheet
 
 // The texts of the chosen language.
 extern LangTexts langTexts;
