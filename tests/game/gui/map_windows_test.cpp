@@ -9,6 +9,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/delayed_actions.h"
+#include "game/tavern/tavern_records.h"
 #include "game/world/local_map.h"
 #include "game/world/location.h"
 #include "game/world/map/location_menu.h"
@@ -67,6 +68,7 @@ class MapWindows : public StaffTest::StaffWindows {
     tavernState.tavernOpen = open_;
     tavernState.fame = fame_;
     tavernState.simpleStats.clear();
+    statistics.clear();  // a bought road books its cost
     scenario.localMap.del();
     StaffWindows::TearDown();
   }

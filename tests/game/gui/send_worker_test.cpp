@@ -34,6 +34,7 @@ class SendWorkerErrand : public ::testing::Test {
     guiSendWorker.errand = u"learnRecipe";
   }
   void TearDown() override {
+    guiWorker.worker = nullptr;  // the send picked the fixture's worker, which goes with it
     guiSendWorker.list.clear();
     guiSendWorker.target = nullptr;
     guiSendWorker.errand.free();
