@@ -115,7 +115,7 @@ void installRoomWindowHooks();
 // the scripts.
 void installGuestWindowHooks();
 // The same for the price list: the tavern state's menu changes shown in it, and the openers of
-// the price list, the recipe book, the gossip and the research windows.
+// the price list, the recipe book, the concessions, the gossip and the research windows.
 void installInnMenuHooks();
 // The same for the world map's places: the windows their menu entries open, and the trade-road
 // window that a road's menu shows.

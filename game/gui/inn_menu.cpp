@@ -246,7 +246,7 @@ void installInnMenuHooks() {
     guiRecipePopularity.activate();
     guiRecipePopularity.open(&position);
   };
-  // The summary panel's openers of the price list, the recipe book and the gossip.
+  // The summary panel's openers of the price list, the recipe book, the concessions and the gossip.
   TavernSummaryHooks &t = tavernSummaryHooks;
   if (!t.openInnMenu) t.openInnMenu = [] {
     if (Made(W::GUI_InnMenu)) guiInnMenu.open();
@@ -255,6 +255,11 @@ void installInnMenuHooks() {
     if (!Made(W::GUI_Kitchen)) return;
     guiKitchen.refresh();
     guiKitchen.activate();
+  };
+  if (!t.openConcessions) t.openConcessions = [] {
+    if (!Made(W::GUI_Concessions)) return;
+    guiConcessions.fill();
+    guiConcessions.show();
   };
   if (!t.openGossips) t.openGossips = [] {
     if (Made(W::GUI_Gossips)) guiGossips.open();

@@ -106,4 +106,18 @@ void installLocationMenuHooks() {
     mapHooks.showTradeRoadWindow = [] {
       if (Created(W::GUI_TradeRoad)) guiTradeRoad.show();
     };
+  // A place's quest: its report when taken, else the offer.
+  LocationMenuHooks &q = locationMenuHooks;
+  if (!q.openQuestLog)
+    q.openQuestLog = [](QuestAdventurer &quest) {
+      if (!Created(W::GUI_QuestLog)) return;
+      guiQuestLog.setQuest(&quest);
+      guiQuestLog.open();
+    };
+  if (!q.openQuestOffer)
+    q.openQuestOffer = [](QuestAdventurer &quest) {
+      if (!Created(W::GUI_QuestAdventurer)) return;
+      guiQuestAdventurer.setQuest(&quest);
+      guiQuestAdventurer.open();
+    };
 }

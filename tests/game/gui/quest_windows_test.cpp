@@ -20,6 +20,7 @@
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/world/location.h"
+#include "game/world/map/location_menu.h"
 #include "game/world/quest_adventurer.h"
 #include "guest_windows_fixture.h"
 #include "tests/game/content/content_test_support.h"
@@ -418,6 +419,23 @@ TEST_F(QuestPanels, PlaceRowsOpenTheMapOnThePlaceOrTakeTheCameraHomeAndDecorateO
   gameCamera.goal = goal;
   setMode(1);
   scenario.localMap.locations.clear();
+}
+
+TEST_F(QuestPanels, APlacesQuestOpensItsReportWhenTakenAndItsOfferOtherwise) {
+  const LocationMenuHooks saved = locationMenuHooks;
+  locationMenuHooks.openQuestLog = locationMenuHooks.openQuestOffer = nullptr;
+  installLocationMenuHooks();
+  gameGui.hideAll();
+  QuestAdventurer &taken = quest();
+  taken.assigned = 1;
+  QuestAdventurer &offered = quest();
+  locationMenuHooks.openQuestLog(taken);
+  EXPECT_TRUE(shows(guiQuestLog, u"bg", GO_WINDOW));
+  EXPECT_EQ(guiQuestLog.quest(), &taken);
+  locationMenuHooks.openQuestOffer(offered);
+  EXPECT_EQ(guiQuestAdventurer.quest, &offered);
+  EXPECT_TRUE(shows(guiQuestAdventurer, u"bg", GO_WINDOW));
+  locationMenuHooks = saved;
 }
 
 TEST_F(QuestPanels, AScriptTipPostsAGuideNoteAndLeavesThePagesClosed) {
