@@ -247,7 +247,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
 // Quest and challenge
 // Camera, input and screen-effect
 // Window, tip, notification, text and sound
-SCRIPT_PENDING(LetterNew)
 SCRIPT_PENDING(TipSkillV)
 // Mode, cutscene, game-flow and scenario-merge
 SCRIPT_PENDING(LoadBasicEvents)
@@ -604,7 +603,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"HideAllWindows", Lua_HideAllWindows},
     {"HideTip", Lua_HideTip},
     {"isWindowOpen", Lua_isWindowOpen},
-    {"LetterNew", Pending_LetterNew},
+    {"LetterNew", Lua_LetterNew},
     {"LetterRemove", Lua_LetterRemove},
     {"Notification", Lua_Notification},
     {"OpenWindow", Lua_OpenWindow},

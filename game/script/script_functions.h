@@ -407,6 +407,7 @@ int Lua_TipFailure(lua_State *L);
 int Lua_TipNeutral(lua_State *L);
 int Lua_HideTip(lua_State *L);
 int Lua_ShowTip(lua_State *L);
+int Lua_LetterNew(lua_State *L);
 int Lua_SetGuiArrow(lua_State *L);
 int Lua_Notification(lua_State *L);
 int Lua_LetterRemove(lua_State *L);

@@ -2,6 +2,7 @@
 // titles and floating texts, language texts, conversation replacements and sounds.
 #include <lua.hpp>
 
+#include "content/asset_ids.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/text.h"
 #include "game/content/scenario.h"
@@ -140,6 +141,14 @@ int Lua_Notification(lua_State *L) {
   if (ScriptArgCount(L) >= 2)
     if (const ImageGet *entry = scenario.icons.find(ScriptArgText(L, 2))) icon = entry->image();
   addNotification(ScriptArgText(L, 1), 0, icon);
+  return 0;
+}
+
+int Lua_LetterNew(lua_State *L) {
+  tavernState.letters.New() = ScriptArgText(L, 1);
+  const String note(u"basic.letter");
+  const String text = langTexts.get(note, false);
+  addNotification(text.is() ? text : note, 18, CacheRef<Image>(AssetIds::Image::letter_notification));
   return 0;
 }
 

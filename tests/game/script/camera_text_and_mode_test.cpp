@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "engine/app/mouse.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer/camera.h"
@@ -19,6 +20,7 @@
 #include "game/frame/game_state.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
+#include "game/frame/notifications.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_overlays.h"
 #include "game/presentation/cutscenes.h"
@@ -128,6 +130,22 @@ TEST_F(ScriptCameraTextMode, DrawTextQueuesTheTextWithItsTime) {
   Run("DrawText('b')");
   EXPECT_EQ(screenTexts.count(), 2);
   EXPECT_FLOAT_EQ(screenTexts[1].seconds, 0);
+}
+
+TEST_F(ScriptCameraTextMode, ANewLetterIsKeptAndAnnouncedByTheLettersNote) {
+  notificationLog.clear();
+  tavernState.letters.clear();
+  langTexts.set(u"basic.letter", u"A letter came", false);
+  Run("LetterNew('letter.debt')");
+  ASSERT_EQ(tavernState.letters.count(), 1);
+  EXPECT_EQ(String8(tavernState.letters[0].key), String8("letter.debt"));
+  ASSERT_EQ(notificationLog.entries.count(), 1);
+  const Notification &note = notificationLog.entries[0];
+  EXPECT_EQ(note.kind, 18);
+  EXPECT_EQ(String8(note.text), String8("A letter came"));
+  EXPECT_TRUE(note.icon.id() == AssetIds::Image::letter_notification);
+  notificationLog.clear();
+  tavernState.letters.clear();
 }
 
 TEST_F(ScriptCameraTextMode, GetTextFillsNamesAndNeverGivesAnEmptyText) {
