@@ -266,8 +266,8 @@ TEST_F(QuestPanels, TheOutcomeLogFindsItsQuestByIdAtEachUse) {
   guiQuestLog.open();
   EXPECT_EQ(guiQuestLog.list.visCount, 2);
   EXPECT_EQ(text(guiQuestLog, u"name"), "Ada");
-  // The adventurer left: no name; the quest gone: no lines.
-  Guests.clear();
+  // The adventurer left (its place taken by another object): no name; the quest gone: no lines.
+  g.setId(Ko::UID().makeNew());
   guiQuestLog.update();
   EXPECT_EQ(text(guiQuestLog, u"name"), "");
   tavernState.adventurerQuests.clear();
