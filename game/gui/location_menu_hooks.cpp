@@ -9,6 +9,9 @@
 #include "game/world/quests/quest_hooks.h"
 #include "game/world/map/map_screen.h"
 #include "game/gui/interaction_ring.h"
+#include "game/content/scenario.h"
+#include "game/editor/image_get.h"
+#include "game/script/event_def.h"
 
 using namespace Ko;
 using W = GameWindowId;
@@ -81,6 +84,28 @@ void installLocationMenuHooks() {
       guiSendWorker.openFor(&place);
       guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerFurniture"), false));
       guiSendWorker.showFurniture(place.furniture);
+    };
+  if (!h.sendOnMission)
+    h.sendOnMission = [](Location &place, const String &eventKey) {
+      if (!Created(W::GUI_SendWorker)) return;
+      GUI_SendWorker &w = guiSendWorker;
+      if (const EventDef *def = scenario.events.find(eventKey)) {
+        w.filter = def->extra;
+        w.errand = def->key;
+        const ImageGet *picture = def->swIcon.is() ? scenario.icons.find(def->swIcon) : nullptr;
+        GuiImage &icon = w.get<GuiImage>(u"icon", GO_IMAGE);
+        if (picture) icon.image = picture->image();
+        else icon.image.clear();
+        w.get<Text>(u"name", GO_TEXT).set(def->swName);
+        w.get<Text>(u"desc", GO_TEXT).set(def->swDesc);
+        // An offer shown before would leave its description under the errand's.
+        w.get<Text>(u"descT", GO_TEXT).clear();
+        for (Int i = 1; i <= 6; ++i) w.get<GuiImage>((String(u"i") + i)(), GO_IMAGE).image.clear();
+        w.get<GuiImage>(u"sg", GO_IMAGE).image.clear();
+      } else {
+        w.filter.clear();
+      }
+      w.openFor(&place);
     };
   if (!h.sendToPhysician)
     h.sendToPhysician = [](Location &place) {

@@ -3,6 +3,7 @@
 #include "game/characters/character.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
+#include "game/editor/image_get.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/script/scripted_event.h"
@@ -53,6 +54,16 @@ Memc<CentextMenuElem> Location::menu() {
   if (!advertRunning && criers.count() && town)
     Add(m, LocationAdvert, AssetIds::Image::locationMenu_advert, u"basic.addAdvert");
   if (questId.valid()) Add(m, LocationQuest, AssetIds::Image::locationMenu_quest, u"basic.quest");
+  // Events attached here send a worker on their errand; a reference whose event is gone, or whose
+  // definition left the catalogue, offers nothing.
+  for (Int i = events.count() - 1; i >= 0; --i) {
+    if (!EventManager::live(events[i])) continue;
+    const EventDef *def = scenario.events.find(events[i].event->key);
+    if (!def) continue;
+    const ImageGet *picture = def->swIcon.is() ? scenario.icons.find(def->swIcon) : nullptr;
+    m.New().set(LocationMission, picture ? picture->image() : CacheRef<Image>(),
+                langTexts.get(String(u"basic.sendWorker"), false), Varible(String(def->key)));
+  }
   if (const LocationKind *k = locationKinds.find(kind))
     for (Int i = k->extraMenu.count() - 1; i >= 0; --i) m.New().copy(k->extraMenu[i]);
   return m;
@@ -89,6 +100,9 @@ void Location::onMenuChoice(CentextMenuElem choice) {
       break;
     case LocationPhysician:
       if (h.sendToPhysician) h.sendToPhysician(*this);
+      break;
+    case LocationMission:
+      if (h.sendOnMission) h.sendOnMission(*this, choice.param.toText());
       break;
     case LocationConversation:
       if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()) &&

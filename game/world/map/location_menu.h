@@ -36,6 +36,8 @@ struct LocationMenuHooks {
   void (*sendForRecipe)(Location &place) = nullptr;
   void (*sendForFurniture)(Location &place) = nullptr;
   void (*sendToPhysician)(Location &place) = nullptr;
+  // The send-worker window opened for the errand of the event definition of the key.
+  void (*sendOnMission)(Location &place, const Ko::String &eventKey) = nullptr;
   // The quest log with an assigned quest, the adventurer window with one still offered.
   void (*openQuestLog)(QuestAdventurer &quest) = nullptr;
   void (*openQuestOffer)(QuestAdventurer &quest) = nullptr;

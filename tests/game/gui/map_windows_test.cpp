@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/delayed_actions.h"
+#include "game/script/event_def.h"
 #include "game/tavern/tavern_records.h"
 #include "game/world/local_map.h"
 #include "game/world/location.h"
@@ -307,6 +309,51 @@ TEST_F(MapWindows, ThePlacesMenuOpensTheWindowsForItsOffers) {
   EXPECT_TRUE(guiSendToPhysician.get(u"bg", GO_WINDOW).visible);
   EXPECT_EQ(guiSendToPhysician.target, place_);
   EXPECT_EQ(Text8(guiSendToPhysician.actionKey), "goToPhysician");
+  locationMenuHooks = menuHooks;
+  mapHooks = map;
+  questHooks = quest;
+  loadRewardFanImages = fan;
+}
+TEST_F(MapWindows, AnEventsErrandFillsTheSendWindowFromItsDefinition) {
+  const LocationMenuHooks menuHooks = locationMenuHooks;
+  const MapHooks map = mapHooks;
+  const QuestHooks quest = questHooks;
+  void (*fan)() = loadRewardFanImages;
+  installLocationMenuHooks();
+  worker(u"hunter", u"Ada");
+  worker(u"cook", u"Bert");
+  EventDef &hunt = *scenario.events.getOrCreate(String(u"hunt"));
+  hunt.key = u"hunt";
+  hunt.extra = u"hunt";
+  hunt.swName = u"The boar";
+  hunt.swDesc = u"Bring back a boar";
+  hunt.swIcon = u"icon.noSuchPicture";
+  // A recipe offer shown before leaves nothing of itself under the errand.
+  guiSendWorker.get<GuiImage>(u"icon", GO_IMAGE).image = CacheRef<Image>(AssetIds::Image::locationMenu_quest);
+  guiSendWorker.get<GuiImage>(u"i3", GO_IMAGE).image = CacheRef<Image>(AssetIds::Image::locationMenu_quest);
+  guiSendWorker.get<Text>(u"descT", GO_TEXT).set(String(u"old recipe"));
+  CentextMenuElem choice;
+  choice.set(LocationMission, CacheRef<Image>(), String(), Varible(String(u"hunt")));
+  place_->onMenuChoice(choice);
+  EXPECT_TRUE(guiSendWorker.get(u"bg", GO_WINDOW).visible);
+  EXPECT_EQ(guiSendWorker.target, place_);
+  EXPECT_EQ(Text8(guiSendWorker.errand), "hunt");
+  EXPECT_EQ(Text8(guiSendWorker.filter), "hunt");
+  EXPECT_EQ(Text8(guiSendWorker.get<Text>(u"name", GO_TEXT).text), "The boar");
+  EXPECT_EQ(Text8(guiSendWorker.get<Text>(u"desc", GO_TEXT).text), "Bring back a boar");
+  EXPECT_EQ(Text8(guiSendWorker.get<Text>(u"descT", GO_TEXT).text), "");
+  EXPECT_FALSE(imageOf(guiSendWorker, u"icon").valid());  // the picture is not in the catalogue
+  EXPECT_FALSE(imageOf(guiSendWorker, u"i3").valid());
+  ASSERT_EQ(guiSendWorker.list.visCount, 1);  // the hunter, not the cook
+  // An errand whose definition is gone only lifts the filter.
+  guiSendWorker.hide();
+  choice.param = Varible(String(u"gone"));
+  place_->onMenuChoice(choice);
+  EXPECT_TRUE(guiSendWorker.get(u"bg", GO_WINDOW).visible);
+  EXPECT_EQ(Text8(guiSendWorker.filter), "");
+  EXPECT_EQ(Text8(guiSendWorker.errand), "hunt");
+  scenario.events.clear();
+  guiSendWorker.errand.free();
   locationMenuHooks = menuHooks;
   mapHooks = map;
   questHooks = quest;

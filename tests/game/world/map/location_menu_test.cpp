@@ -13,6 +13,9 @@
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/location_menu.h"
 #include "game/world/quest_adventurer.h"
+#include "content/asset_ids.h"
+#include "game/content/scenario.h"
+#include "game/script/scripted_event.h"
 
 namespace {
 using namespace WorldTest;
@@ -40,6 +43,7 @@ class PlaceMenu : public World {
     h.alert = [](const String &t) { Opened.push_back("alert " + Text(t)); };
     h.openQuestLog = [](QuestAdventurer &) { Opened.push_back("quest log"); };
     h.openQuestOffer = [](QuestAdventurer &) { Opened.push_back("quest offer"); };
+    h.sendOnMission = [](Location &p, const String &key) { Opened.push_back("mission " + Text(key) + " at " + Text(p.key)); };
   }
   ~PlaceMenu() override {
     locationMenuHooks = savedHooks_;
@@ -50,6 +54,9 @@ class PlaceMenu : public World {
     tavernState.adventurerQuests.clear();
     scenario.localMap.del();
     locationKinds.clear();
+    scriptedEvents.clear();
+    scenario.events.clear();
+    scenario.icons.removeKey(IconKey);
   }
   static Location &place(const Ko::Char *key, const Ko::Char *kind) {
     Location &p = AddPlace(scenario.localMap, key, Ko::Vec2());
@@ -70,6 +77,16 @@ class PlaceMenu : public World {
     CentextMenuElem e;
     e.action = action;
     p.onMenuChoice(e);
+  }
+  inline static const String IconKey = u"icon.menuTestMission";
+  // A live occurrence of the definition attached to the place.
+  static ScriptedEvent &attach(Location &p, const Ko::Char *key) {
+    ScriptedEvent &e = scriptedEvents.New();
+    e.key = key;
+    ScriptedEventRef &ref = p.events.New();
+    ref.event = &e;
+    ref.id = e.id;
+    return e;
   }
   static Worker &worker(Int sicknesses) {
     Staff.push_back(std::make_unique<Worker>());
@@ -200,5 +217,29 @@ TEST_F(PlaceMenu, WithAdvertsRunningAtTwoPlacesEachKeepsItsFlag) {
   tavernState.adverts.clear();
   EXPECT_TRUE(offers(a, 44));
   EXPECT_EQ(a.advertRunning, 0);
+}
+TEST_F(PlaceMenu, EachAttachedEventWithADefinitionSendsAWorkerOnItsErrandLastFirst) {
+  Location &p = place(u"cave", u"cave");
+  EventDef &hunt = *scenario.events.getOrCreate(String(u"hunt"));
+  hunt.key = u"hunt";
+  hunt.swIcon = IconKey;
+  scenario.icons.getOrCreate(IconKey)->set(AssetIds::Image::locationMenu_quest, String(u"icon"));
+  scenario.events.getOrCreate(String(u"herbs"))->key = u"herbs";  // no picture
+  attach(p, u"herbs");
+  attach(p, u"ghost");  // its definition is not in the catalogue
+  attach(p, u"hunt");
+  ScriptedEventRef &stale = p.events.New();  // its occurrence is gone
+  stale.event = &scriptedEvents[0];
+  stale.id = Ko::UID(9, 9, 9, 9);
+  Ko::Memc<CentextMenuElem> m = p.menu();
+  ASSERT_EQ(m.count(), 3);
+  EXPECT_EQ(m[1].action, 81);
+  EXPECT_EQ(Text(m[1].param.toText()), "hunt");
+  EXPECT_EQ(m[1].icon.id(), AssetIds::Image::locationMenu_quest);
+  EXPECT_EQ(m[2].action, 81);
+  EXPECT_EQ(Text(m[2].param.toText()), "herbs");
+  EXPECT_FALSE(m[2].icon.id().valid());
+  p.onMenuChoice(m[1]);
+  EXPECT_EQ(Opened, (std::vector<std::string>{"mission hunt at cave"}));
 }
 }  // namespace
