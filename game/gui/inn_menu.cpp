@@ -153,11 +153,7 @@ void GUI_InnMenu::onRemove(void *window) {
   MenuPosition *p = const_cast<MenuPosition *>(w.list.visToData(w.list.cursor));
   if (!p) return;
   const String key = p->key;
-  // A research of the position ends with it rather than write into a removed record.
-  if (marketResearch.target == p) {
-    marketResearch.target = nullptr;
-    marketResearch.timer = 0;
-  }
+  marketResearch.forget(*p);
   if (tavernState.menuPositions.validIndex(p) >= 0) {
     tavernState.menuPositions.removeElement(p, true);
     if (Recipe *recipe = key.is() ? scenario.recipes.find(key) : nullptr)

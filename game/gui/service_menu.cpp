@@ -10,6 +10,7 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_line.h"
+#include "game/world/map/market_research.h"
 #include "engine/gui/gui.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
@@ -191,6 +192,7 @@ void GUI_ServiceMenu::remove() {
   MenuPosition *p = selected();
   if (!p) return;
   if (Recipe *recipe = FindRecipe(p->key)) recipe->onMenu = 0;
+  marketResearch.forget(*p);
   const Int at = list.visToAbs(list.cursor);
   const Int next = list.cursor - 1;
   tavernState.menuPositions.remove(at, true);

@@ -8,6 +8,7 @@
 #include "game/frame/notifications.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"
+#include "game/tavern/tavern_state.h"
 
 using namespace Ko;
 
@@ -25,8 +26,19 @@ void MarketResearch::start(MenuPosition &position) {
   timer = ResearchHours;
 }
 
+void MarketResearch::forget(const MenuPosition &position) {
+  if (target != &position) return;
+  target = nullptr;
+  timer = 0;
+}
+
 void MarketResearch::update(Flt hours) {
   if (!target) return;
+  if (tavernState.menuPositions.validIndex(target) < 0 && tavernState.roomServices.validIndex(target) < 0) {
+    target = nullptr;
+    timer = 0;
+    return;
+  }
   timer -= hours;
   if (!(timer < 0)) return;
   MenuPosition &p = *target;

@@ -14,8 +14,11 @@ class MarketResearch {
 
   // Replaces a running research (which keeps its state 1).
   void start(MenuPosition &position);
+  // A research of the position ends with it, so nothing writes into a removed record.
+  void forget(const MenuPosition &position);
   // The world tick's step by the frame's game hours; past the end the note, the results and
-  // state 2.
+  // state 2. A position the tavern no longer holds (a load or a new game cleared the menu) ends
+  // the research unreported.
   void update(Ko::Flt hours);
   // The dish's fair price and one result per social group; nothing without its recipe.
   static void compute(MenuPosition &position);

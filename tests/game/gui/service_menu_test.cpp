@@ -8,6 +8,7 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "game/objects/display_lookups.h"
+#include "game/world/map/market_research.h"
 #include "room_fixture.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(ServiceMenu, TheSliderPricesFromHalfToOneAndAHalfTimesTheReferenceAndTheM
 
 TEST_F(ServiceMenu, RemovingTheOnlyPositionEmptiesTheListAndHidesThePrice) {
   Recipe &stew = recipe(u"stew", u"Stew");
-  onMenu(stew, 10);
+  marketResearch.start(onMenu(stew, 10));
   ASSERT_EQ(stew.onMenu, 1);
   guiServiceMenu.show();
   guiServiceMenu.rebuild();
@@ -86,6 +87,7 @@ TEST_F(ServiceMenu, RemovingTheOnlyPositionEmptiesTheListAndHidesThePrice) {
   EXPECT_EQ(guiServiceMenu.list.visCount, 0);
   EXPECT_EQ(guiServiceMenu.selected(), nullptr);
   EXPECT_EQ(stew.onMenu, 0);
+  EXPECT_EQ(marketResearch.target, nullptr);  // its research ends with it
   EXPECT_EQ(text(guiServiceMenu, u"name"), "");
   EXPECT_EQ(image(guiServiceMenu, u"icon"), nullptr);
   EXPECT_FALSE(guiServiceMenu.get(u"price", GO_TEXT).visible);

@@ -11,6 +11,7 @@
 #include "engine/math/solids.h"
 #include "game/frame/notifications.h"
 #include "game/tavern/tavern_records.h"
+#include "game/tavern/tavern_state.h"
 #include "../world_test_support.h"
 
 namespace {
@@ -38,6 +39,13 @@ class Research : public World {
     statistics.clear();
     notificationLog.clear();
     marketResearch = MarketResearch();
+    tavernState.menuPositions.clear();
+  }
+  // The dish as a position of the tavern's menu, where a research looks for it.
+  static MenuPosition &OnMenu(MenuPosition dish) {
+    MenuPosition &p = tavernState.menuPositions.New();
+    p = dish;
+    return p;
   }
   // A dish of that level whose one ingredient (when asked) has averaged 10 gold.
   static MenuPosition Dish(Int level, Bool ingredient, Int price) {
@@ -89,7 +97,7 @@ TEST_F(Research, TheFairPriceAndEveryGroupsViewOfIt) {
 TEST_F(Research, TheNoteComesAtTheFirstStepPastTwelveHours) {
   langTexts.map(String(u"notes.marketReserch"))->text = u"Research on #name1 is done";
   langTexts.map(String(u"recipe.stew"))->text = u"Stew";
-  MenuPosition p = Dish(2, false, 15);
+  MenuPosition &p = OnMenu(Dish(2, false, 15));
   marketResearch.start(p);
   EXPECT_EQ(p.researchState, 1);
   for (Int i = 0; i < 4; ++i) marketResearch.update(3);  // exactly 12 hours
@@ -104,12 +112,27 @@ TEST_F(Research, TheNoteComesAtTheFirstStepPastTwelveHours) {
   EXPECT_EQ(marketResearch.target, nullptr);
 
   // A dish whose recipe is gone still finishes, without results.
-  MenuPosition lost;
+  MenuPosition &lost = tavernState.menuPositions.New();
   lost.key = u"gone";
   marketResearch.start(lost);
   marketResearch.update(13);
   EXPECT_EQ(lost.researchState, 2);
   EXPECT_EQ(lost.results.count(), 0);
+}
+
+TEST_F(Research, AResearchWhosePositionLeftTheMenuEndsUnreported) {
+  MenuPosition &p = OnMenu(Dish(2, false, 15));
+  marketResearch.start(p);
+  tavernState.menuPositions.clear();  // a load or a new game
+  marketResearch.update(13);
+  EXPECT_EQ(marketResearch.target, nullptr);
+  EXPECT_EQ(notificationLog.entries.count(), 0);
+  // Removed from the menu, it ends at once.
+  MenuPosition &q = OnMenu(Dish(2, false, 15));
+  marketResearch.start(q);
+  marketResearch.forget(q);
+  EXPECT_EQ(marketResearch.target, nullptr);
+  EXPECT_FALSE(marketResearch.timer > 0);
 }
 
 class MapDrawing : public Ko::Test::NullDrawing {
