@@ -45,6 +45,21 @@ class RecordingTrip : public ActionBase {
   Bool finish(Action &) const override { return true; }
 };
 
+// The game's own fills of the place menu's hooks, for one test; the hooks as they were after it.
+struct GameMenuHooks {
+  GameMenuHooks() { installLocationMenuHooks(); }
+  ~GameMenuHooks() {
+    locationMenuHooks = menu;
+    mapHooks = map;
+    questHooks = quest;
+    loadRewardFanImages = fan;
+  }
+  const LocationMenuHooks menu = locationMenuHooks;
+  const MapHooks map = mapHooks;
+  const QuestHooks quest = questHooks;
+  void (*const fan)() = loadRewardFanImages;
+};
+
 class MapWindows : public StaffTest::StaffWindows {
  protected:
   void SetUp() override {
@@ -290,11 +305,7 @@ TEST_F(MapWindows, TheTripsBeginSeesThePlaceAndTheErrand) {
 }
 
 TEST_F(MapWindows, ThePlacesMenuOpensTheWindowsForItsOffers) {
-  const LocationMenuHooks menuHooks = locationMenuHooks;
-  const MapHooks map = mapHooks;
-  const QuestHooks quest = questHooks;
-  void (*fan)() = loadRewardFanImages;
-  installLocationMenuHooks();
+  const GameMenuHooks installed;
   worker(u"laborer", u"Ada");
   place_->furniture = u"bench";
   CentextMenuElem choice;
@@ -309,17 +320,9 @@ TEST_F(MapWindows, ThePlacesMenuOpensTheWindowsForItsOffers) {
   EXPECT_TRUE(guiSendToPhysician.get(u"bg", GO_WINDOW).visible);
   EXPECT_EQ(guiSendToPhysician.target, place_);
   EXPECT_EQ(Text8(guiSendToPhysician.actionKey), "goToPhysician");
-  locationMenuHooks = menuHooks;
-  mapHooks = map;
-  questHooks = quest;
-  loadRewardFanImages = fan;
 }
 TEST_F(MapWindows, AnEventsErrandFillsTheSendWindowFromItsDefinition) {
-  const LocationMenuHooks menuHooks = locationMenuHooks;
-  const MapHooks map = mapHooks;
-  const QuestHooks quest = questHooks;
-  void (*fan)() = loadRewardFanImages;
-  installLocationMenuHooks();
+  const GameMenuHooks installed;
   worker(u"hunter", u"Ada");
   worker(u"cook", u"Bert");
   EventDef &hunt = *scenario.events.getOrCreate(String(u"hunt"));
@@ -354,9 +357,5 @@ TEST_F(MapWindows, AnEventsErrandFillsTheSendWindowFromItsDefinition) {
   EXPECT_EQ(Text8(guiSendWorker.errand), "hunt");
   scenario.events.clear();
   guiSendWorker.errand.free();
-  locationMenuHooks = menuHooks;
-  mapHooks = map;
-  questHooks = quest;
-  loadRewardFanImages = fan;
 }
 }  // namespace
