@@ -14,6 +14,7 @@
 #include "game/presentation/persuasion_cards.h"
 #include "staff_fixture.h"
 #include "tests/game/characters/body_assets.h"
+#include "tests/game/presentation/persuasion_skills.h"
 
 namespace {
 using namespace Ko;
@@ -293,17 +294,10 @@ class OfferPersuasionGame : public OfferWindows {
     OfferWindows::SetUp();
     create({GameWindowId::GUI_MinigameExit, GameWindowId::GUI_PersuasionWheel, GameWindowId::GUI_PersuasionCards});
     installPersuasionCardsHooks();
-    innkeeperSkills.skills.clear();
-    for (const Char *key : PersuasionSkillKeys) {
-      InnkeeperSkill &s = *innkeeperSkills.skills.getOrCreate(String(key));
-      s.key = key;
-      s.level = 3;
-    }
+    PersuasionTest::GiveSkills(3);
   }
   void TearDown() override {
-    modeCards.current = nullptr;
-    persuasionCards.candidate = nullptr;
-    innkeeperSkills.skills.clear();
+    PersuasionTest::ClearGame();
     OfferWindows::TearDown();
   }
   // Each trait won with one card against threshold 0, or lost against 100.

@@ -12,6 +12,7 @@
 #include "game/characters/wannabe_worker.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
+#include "persuasion_skills.h"
 
 namespace {
 using namespace Ko;
@@ -23,17 +24,10 @@ class CardGameRules : public ::testing::Test {
     ticks = 0;
     Time.setClock(TimeClock{[] { return ticks; }, 1000000});
     Time.create();
-    innkeeperSkills.skills.clear();
-    for (const Char *key : PersuasionSkillKeys) {
-      InnkeeperSkill &s = *innkeeperSkills.skills.getOrCreate(String(key));
-      s.key = key;
-      s.level = 3;
-    }
+    PersuasionTest::GiveSkills(3);
   }
   void TearDown() override {
-    modeCards.current = nullptr;
-    persuasionCards.candidate = nullptr;
-    innkeeperSkills.skills.clear();
+    PersuasionTest::ClearGame();
     Time.setClock(SystemClock());
     Time.create();
   }

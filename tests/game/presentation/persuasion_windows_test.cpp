@@ -13,6 +13,7 @@
 #include "support/placeholder_assets.h"
 #include "tests/engine/gui/gui_fixtures.h"
 #include "tests/game/gui/gui_test_support.h"
+#include "persuasion_skills.h"
 
 namespace {
 using namespace Ko;
@@ -26,17 +27,10 @@ class PersuasionWindows : public Test::GuiFrames {
     for (GameWindowId id : {GameWindowId::GUI_MinigameExit, GameWindowId::GUI_PersuasionWheel,
                             GameWindowId::GUI_PersuasionCards})
       gameGui.create(id);
-    innkeeperSkills.skills.clear();
-    for (const Char *key : PersuasionSkillKeys) {
-      InnkeeperSkill &s = *innkeeperSkills.skills.getOrCreate(String(key));
-      s.key = key;
-      s.level = 3;
-    }
+    PersuasionTest::GiveSkills(3);
   }
   void TearDown() override {
-    modeCards.current = nullptr;
-    persuasionCards.candidate = nullptr;
-    innkeeperSkills.skills.clear();
+    PersuasionTest::ClearGame();
     table_.reset();
     Paks.del();
     GuiFrames::TearDown();
