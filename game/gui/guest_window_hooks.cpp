@@ -80,11 +80,20 @@ void installGuestWindowHooks() {
   ScriptHooks &sc = scriptHooks;
   if (!sc.guestCardCharacter)
     sc.guestCardCharacter = []() -> Character * { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; };
+  // A card showing a character that leaves play lets go of it and fades out; closed, it is no
+  // longer updated, so the fade runs to its end.
   if (!sc.closeCardOf)
     sc.closeCardOf = [](Character &character) {
-      if (guiGuest.guest.pointer() != &character) return;
-      guiGuest.guest = TulRef<Guest>();
-      guiGuest.hide();
+      if (guiGuest.guest.pointer() == &character) {
+        guiGuest.guest = TulRef<Guest>();
+        guiGuest.open_ = 0;
+        guiGuest.fadeOut();
+      }
+      if (guiWorker.worker && static_cast<Character *>(guiWorker.worker) == &character) {
+        guiWorker.worker = nullptr;
+        guiWorker.open_ = 0;
+        guiWorker.fadeOut();
+      }
     };
 
   if (!persuasionHooks.sideMenuButtonsOff)

@@ -18,6 +18,7 @@
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/script/game_links.h"
+#include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
 #include "game/world/quest_adventurer.h"
@@ -294,11 +295,18 @@ void wireNotificationMessages() {
     tavernHooks.saveNotifications = [](File &f) { notificationMessages.save(f); };
   if (!tavernHooks.loadNotifications)
     tavernHooks.loadNotifications = [](File &f) { return notificationMessages.load(f); };
-  if (!notificationHooks.panelAdd)
-    notificationHooks.panelAdd = [](const String &text, const CacheRef<Image> &icon, Int category, Int kind,
-                                    TulObject *target) {
-      if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.add(text, icon, category, kind, target);
-      else notificationMessages.add(text, icon, category, kind, target);
+  static constexpr auto panelAdd = [](const String &text, const CacheRef<Image> &icon, Int category, Int kind,
+                                      TulObject *target) {
+    if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.add(text, icon, category, kind, target);
+    else notificationMessages.add(text, icon, category, kind, target);
+  };
+  if (!notificationHooks.panelAdd) notificationHooks.panelAdd = panelAdd;
+  // The scripts' lines outside a conversation are the panel's rows of the first filter.
+  if (!scriptHooks.mainMessage)
+    scriptHooks.mainMessage = [](const String &text, Image *icon) {
+      CacheRef<Image> held;
+      held.set(icon);
+      panelAdd(text, held, 0, 0, nullptr);
     };
   // Every game start slides the panel in again from the screen's edge.
   if (!starterHooks.refreshNotifications)

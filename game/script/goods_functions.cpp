@@ -7,6 +7,7 @@
 #include "game/gui/game_windows.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"
+#include "game/tavern/bank.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/resources_pack.h"
@@ -188,9 +189,22 @@ int Lua_InMenu(lua_State *L) {
 
 int Lua_InMenuElems(lua_State *L) { return ScriptReturnInt(L, tavernState.menuPositions.count()); }
 
-// The storages answer the scripts' injections and withdrawals; the challenge table its unlocks.
+namespace {
+// What every loan still owes; a save's sums beyond an int's range stop at its end.
+Int LoansOwed() {
+  Long owed = 0;
+  for (Int i = 0; i < bank.loans.count(); ++i) owed += bank.loans[i].left;
+  if (owed > 2147483647) return 2147483647;
+  if (owed < -2147483647 - 1) return -2147483647 - 1;
+  return Int(owed);
+}
+}  // namespace
+
+// The storages answer the scripts' injections and withdrawals; the challenge table its unlocks;
+// the bank what the loans still owe.
 void installTavernScriptHooks() {
   if (!scriptHooks.injectResources) scriptHooks.injectResources = storeResource;
   if (!scriptHooks.takeResources) scriptHooks.takeResources = takeFromStorages;
   if (!scriptHooks.unlockChallenge) scriptHooks.unlockChallenge = Challenge::unlock;
+  if (!scriptHooks.loansOwed) scriptHooks.loansOwed = LoansOwed;
 }

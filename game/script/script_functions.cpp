@@ -247,7 +247,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
 // Quest and challenge
 // Camera, input and screen-effect
 // Window, tip, notification, text and sound
-SCRIPT_PENDING(TipSkillV)
 // Mode, cutscene, game-flow and scenario-merge
 SCRIPT_PENDING(LoadBasicEvents)
 SCRIPT_PENDING(NextAct)
@@ -615,7 +614,7 @@ const ScriptFunction ScriptFunctions[] = {
     {"StopReplacingText", Lua_StopReplacingText},
     {"TipFailure", Lua_TipFailure},
     {"TipNeutral", Lua_TipNeutral},
-    {"TipSkillV", Pending_TipSkillV},
+    {"TipSkillV", Lua_TipSkillV},
     {"TipSucces", Lua_TipSucces},
     {"TipTitle", Lua_TipTitle},
     {"Title", Lua_Title},

@@ -406,6 +406,7 @@ int Lua_TipSucces(lua_State *L);
 int Lua_TipFailure(lua_State *L);
 int Lua_TipNeutral(lua_State *L);
 int Lua_HideTip(lua_State *L);
+int Lua_TipSkillV(lua_State *L);
 int Lua_ShowTip(lua_State *L);
 int Lua_LetterNew(lua_State *L);
 int Lua_SetGuiArrow(lua_State *L);

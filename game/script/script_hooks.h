@@ -43,5 +43,6 @@ struct ScriptHooks {
   void (*openRentRoom)(Guest &guest) = nullptr;
 };
 inline ScriptHooks scriptHooks;
-// The storages answer ResourcesInject and ResourcesTake; the challenges unlockChallenge.
+// The storages answer ResourcesInject and ResourcesTake; the challenges unlockChallenge; the bank
+// loansOwed.
 void installTavernScriptHooks();

@@ -16,6 +16,7 @@
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/gui/tutorial_pointer.h"
+#include "game/objects/display_lookups.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_functions.h"
 #include "game/tavern/tavern_state.h"
@@ -111,6 +112,16 @@ int Lua_TipNeutral(lua_State *L) {
   TipImage(u"ss", TipPicture(ScriptArgText(L, 1)));
   TipText(u"sst", ScriptArgText(L, 2));
   TipImage(u"ssi", ScriptArgCount(L) >= 3 ? TipPicture(ScriptArgText(L, 3)) : CacheRef<Image>());
+  return 0;
+}
+
+// A level of up to ten as two pictures: up to five in "s1", the rest in "s2" (nothing there for
+// a level of five or less; a level of zero or less leaves "s2" as it was).
+int Lua_TipSkillV(lua_State *L) {
+  if (ScriptArgCount(L) < 1) return 0;
+  const Int level = ScriptArgInt(L, 1);
+  TipImage(u"s1", levelIcon(level < 5 ? level : 5));
+  if (level > 0) TipImage(u"s2", levelIcon(level - 5));
   return 0;
 }
 

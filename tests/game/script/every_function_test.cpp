@@ -2,26 +2,60 @@
 // of each Lua type, neither raises a Lua error nor logs a failure.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "content/asset_ids.h"
+#include "engine/world/object.h"
 #include "event_test_support.h"
+#include "game/characters/animal.h"
+#include "game/characters/character.h"
+#include "game/characters/job_market.h"
 #include "game/script/script_functions.h"
+#include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 
 namespace {
 class ScriptEveryFunction : public EventTest::Fixture {
  protected:
+  void SetUp() override {
+    EventTest::Fixture::SetUp();
+    tavern_ = std::make_unique<Ko::Test::FixtureTavern>();
+    // The animals' Objects, empty in the placeholder archive, get a body to be made from; the
+    // tavern gives their bodies a physics world.
+    const Ko::UID ids[] = {AssetIds::Object::animal_chicken, AssetIds::Object::animal_griffon,
+                           AssetIds::Object::animal_horse, AssetIds::Object::animal_rat};
+    for (int i = 0; i < 4; ++i) {
+      animals_[i] = ids[i];
+      animals_[i]->mesh.set(AssetIds::Mesh::animal_ratBody, nullptr);
+    }
+    workers_ = Workers.count();
+    applicants_ = jobApplicants.count();
+  }
+  void TearDown() override {
+    // What the spawns and hires brought in goes again, the last first; the tavern takes the
+    // guests with it.
+    scriptList.currentCharacter.clear();
+    Animals.clear();
+    while (Workers.count() > workers_) Workers.removeElement(&Workers[Workers.count() - 1], true);
+    while (jobApplicants.count() > applicants_)
+      jobApplicants.removeElement(&jobApplicants[jobApplicants.count() - 1], true);
+    tavern_.reset();
+    for (Ko::CacheRef<Ko::Object> &a : animals_) a.clear();
+    EventTest::Fixture::TearDown();
+  }
+
   Ko::Test::PlaceholderAssets assets_;
   ScriptTest::LogCapture log_;
+  std::unique_ptr<Ko::Test::FixtureTavern> tavern_;
+  Ko::CacheRef<Ko::Object> animals_[4];
+  Ko::Int workers_ = 0, applicants_ = 0;
 };
 
 TEST_F(ScriptEveryFunction, AnyArgumentIsAnsweredWithoutAnError) {
   static const char *const arguments[] = {"", "nil", "3.5", "'x'", "{}", "true"};
   for (Ko::Int i = 0; i < ScriptFunctionCount; ++i) {
     if (ScriptFunctionPending(ScriptFunctions[i].func)) continue;
-    const std::string name = ScriptFunctions[i].name;
-    // Bringing characters in needs their meshes, which the empty game does not hold.
-    if (name.rfind("Spawn", 0) == 0 || name.rfind("Create", 0) == 0 && name != "CreateMarker") continue;
     for (const char *argument : arguments) {
       std::string call = std::string(ScriptFunctions[i].name) + "(" + argument + ")";
       Script s;

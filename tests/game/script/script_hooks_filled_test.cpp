@@ -1,0 +1,90 @@
+// The game's installers leave no script hook empty, and the filled hooks reach their owners: the
+// bank's loans and the notification panel's rows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "content/asset_ids.h"
+#include "game/characters/innkeeper_skills.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/modes.h"
+#include "game/gui/notification_messages.h"
+#include "game/script/script_hooks.h"
+#include "game/tavern/bank.h"
+#include "script_test_support.h"
+#include "support/placeholder_assets.h"
+
+namespace {
+using namespace Ko;
+
+class ScriptHooksFilled : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = scriptHooks;
+    scriptHooks = ScriptHooks();
+    wireLandedInitSteps();
+  }
+  void TearDown() override {
+    scriptHooks = saved_;
+    scriptRunner.close();
+  }
+  static void Run(const char *source) {
+    Script s;
+    s.key = u"hooks";
+    s.source = source;
+    EXPECT_TRUE(s.run()) << source << ": " << s.error();
+  }
+
+ private:
+  ScriptHooks saved_;
+};
+
+TEST_F(ScriptHooksFilled, NoEntryIsLeftEmpty) {
+  using Slot = void (*)();
+  static_assert(sizeof(ScriptHooks) % sizeof(Slot) == 0, "every entry is a function pointer");
+  constexpr size_t count = sizeof(ScriptHooks) / sizeof(Slot);
+  Slot slots[count];
+  std::memcpy(slots, &scriptHooks, sizeof(slots));
+  for (size_t i = 0; i < count; ++i) EXPECT_NE(slots[i], nullptr) << "entry " << i << " of ScriptHooks, in order";
+}
+
+TEST_F(ScriptHooksFilled, GetLoanSumsWhatTheLoansStillOwe) {
+  const Int before = bank.loans.count();
+  Run("before = getLoan()");
+  bank.loans.New().init(1100, String(u"Reedwick"));
+  Loan &part = bank.loans.New();
+  part.init(2200, String(u"Mirefold"));
+  part.left = 700;
+  Run("after = getLoan()");
+  EXPECT_EQ(scriptRunner.getGlobalInt("after") - scriptRunner.getGlobalInt("before"), 1800);
+  while (bank.loans.count() > before) bank.loans.removeElement(&bank.loans[bank.loans.count() - 1], true);
+}
+
+// Outside a conversation a skill test's two lines become rows of the panel's first filter, with
+// the skill's icon.
+TEST_F(ScriptHooksFilled, SkillTestLinesGoToTheNotificationList) {
+  Ko::Test::PlaceholderAssets assets;
+  Mode *mode = currentMode;
+  currentMode = nullptr;
+  innkeeperSkills.skills.clear();  // a skill the innkeeper lacks fails its test
+  scenario.icons.getOrCreate(String(u"skill.deception"))->set(AssetIds::Image::skill_deception, String());
+  const Int before = notificationMessages.entries.count();
+  Run("TestSkill('deception')");
+  ASSERT_EQ(notificationMessages.entries.count(), before + 2);
+  for (Int i = before; i < before + 2; ++i) {
+    const NotificationMessage &row = notificationMessages.entries[i];
+    EXPECT_EQ(row.category, 0);
+    EXPECT_EQ(row.actionKind, 0);
+    EXPECT_EQ(row.iconId, AssetIds::Image::skill_deception);
+  }
+  EXPECT_EQ(std::string(String8(notificationMessages.entries[before].text)()).rfind("[col=300000]", 0), 0u);
+  while (notificationMessages.entries.count() > before)
+    notificationMessages.entries.remove(notificationMessages.entries.count() - 1, true);
+  notificationMessages.refresh();
+  scenario.icons.clear();
+  innkeeperSkills.skills.clear();
+  currentMode = mode;
+}
+}  // namespace
