@@ -1,7 +1,7 @@
 // Every window of the game and of the editor made from the file that the content tool wrote into
 // the game's archive, on the OpenGL device (the skin and its font need one), with the names each
-// create asks for and its file lacks recorded instead of ending the program; and the recorder
-// catching an element taken out of a description.
+// create (and the start-up's setting of the texts) asks for and its file lacks recorded instead of
+// ending the program; and the recorder catching an element taken out of a description.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -62,6 +62,8 @@ TEST_F(WindowFilesComplete, EveryWindowFindsEachElementItAsksForInItsFile) {
     EXPECT_NE(w.create, nullptr) << GuiTest::NameOf(*w.window) << " has no create";
     gameGui.create(GameWindowId(i));
   }
+  // The texts that the start-up sets next reach further elements.
+  gameGui.setTexts();
   Int editors = 0;
   CreateEditorWindows();
   for (const GameWindow &w : gameWindows)
@@ -102,7 +104,6 @@ TEST_F(WindowFilesComplete, AnElementTakenOutOfADescriptionIsNamedWithItsWindowA
       {"Alert", "Button yes ", "GUI_Alert: Button \"yes\"", AssetIds::Gui::Alert,
        [] { gameGui.create(W::GUI_Alert); }},
       {"Alert", "Text alert ", "GUI_Alert: Text \"alert\"", AssetIds::Gui::Alert, [] { gameGui.create(W::GUI_Alert); }},
-      // The second file of a window is checked under the window that loads it.
       {"HireOffers", "Text prof ", "GUI_HireOffers: Text \"prof\"", AssetIds::Gui::HireOffers,
        [] { gameGui.create(W::GUI_HireOffers); }},
       {"SandboxSetup", "Button close ", "GUI_SandboxSetup: Button \"close\"", AssetIds::Gui::SandboxSetup,
