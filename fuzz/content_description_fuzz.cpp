@@ -1,7 +1,8 @@
 // The content tool's descriptions from arbitrary text against a small manifest: the first byte
-// picks asset descriptions or a GUI object file's description. What parses and checks out is
-// written, and what is written reads back through the engine (a GUI file with one object for
-// every line); anything refused names its file and line.
+// picks asset descriptions, a GUI object file's description or the dish table. What parses and
+// checks out is written, and what is written reads back through the engine (a GUI file with one
+// object for every line, a table with one row for every dish); anything refused names its file
+// and line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,10 +11,14 @@
 #include "engine/core/log.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/io/file.h"
+#include "engine/io/file_text.h"
+#include "engine/io/text_data.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/gui_files.h"
 #include "tools/kocontent/references.h"
+#include "tools/lib/dish_rows.h"
 
 #define Check(condition, what) Ko::Fuzz::CheckThat((condition), "content description", what)
 
@@ -57,12 +62,38 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   GuiRegisterClasses();
   TheBuild = &MakeBuild();
   static Tool::ReferenceCaches references(TheBuild->manifest);
+  Fuzz::WriteSeedsWhenAsked([] {
+    return Fuzz::Seeds{
+        Fuzz::Prefixed(0, Fuzz::Text("Image Splash look=picture\nImage Icon size=8,8 frames=2\n")),
+        Fuzz::Prefixed(1, Fuzz::Text("Window bg rect=-0.6,-0.3,0.6,0.3 title=\"\"\n"
+                                     "Text alert parent=bg rect=0.05,-0.36,1.15,-0.04 wrap=2 text=\"\"\n"
+                                     "Button yes parent=bg rect=0.45,-0.52,0.65,-0.42 text=\"#yes\"\n"
+                                     "Tabs t parent=bg tabs=One,Two\nText a parent=t tab=1\n")),
+        Fuzz::Prefixed(2, Fuzz::Text("oatmeal={equipment=Ovens ingredients=[cereals milk]}\n"
+                                     "lager={equipment=Barrels ingredients=[hops] likedBy=nobles region=Sambria}\n")),
+    };
+  });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;
   const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  if (data[0] & 2) {
+    // The dish table: text data of one node per dish.
+    FileText f;
+    f.readMem(text.data(), Int(text.size()));
+    TextData table;
+    if (!table.load(f)) return 0;
+    std::string rows, error;
+    if (!Tool::WriteDishRows(table, "dishes.txt", rows, error)) {
+      Check(error.rfind("dishes.txt: ", 0) == 0, "a refused table names its file");
+      return 0;
+    }
+    const std::string count = "DishAuthoredRowCount = " + std::to_string(table.nodes.count()) + ";";
+    Check(rows.find(count) != std::string::npos, "every dish is one row");
+    return 0;
+  }
   Tool::Build &b = *TheBuild;
   Tool::DescFile d;
   std::string error;

@@ -105,8 +105,12 @@ GuiObj *GuiObjs::find(const Char *text, Byte kind) {
   return nullptr;
 }
 
+GuiMissingFunc GuiMissingObject = nullptr;
+
 GuiObj &GuiObjs::get(const Char *text, Byte kind) {
   if (GuiObj *o = find(text, kind)) return *o;
+  if (GuiMissingObject)
+    if (GuiObj *o = GuiMissingObject(*this, text ? text : u"", kind)) return *o;
   String message = LangText(u"Can't find Gui Object ", 21, u"Nie można znaleźć Obiektu Gui ");
   message += u'"';
   message += text ? text : u"";

@@ -43,6 +43,12 @@ void GuiClearClasses();
 // The toolkit's own classes, made once at start-up (each control adds its classes here).
 void GuiRegisterClasses();
 
+class GuiObjs;
+// What get does with a name of a kind the set lacks: while empty the program ends; a filled one
+// is told the set, the name and the kind, and the object it answers stands in (null: the end).
+using GuiMissingFunc = GuiObj *(*)(GuiObjs &objs, const Char *name, Byte kind);
+extern GuiMissingFunc GuiMissingObject;
+
 class GuiObjs {
  public:
   // One object of the file: 20 bytes, the same in memory and in the newest files.
@@ -74,7 +80,7 @@ class GuiObjs {
   Bool loadFile(const UID &id);
 
   // By name (case-insensitive, either slash) and kind; the last entry written wins. get ends
-  // the program when there is none.
+  // the program when there is none (unless GuiMissingObject answers one).
   GuiObj &get(const Char *name, Byte kind);
   GuiObj *find(const Char *name, Byte kind);
   template <typename T> T &get(const Char *name, Byte kind) { return static_cast<T &>(get(name, kind)); }

@@ -352,6 +352,11 @@ bool BuildGuiFile(const DescFile &d, const IdOf &ids, std::string &out, std::str
         if (m.name == name && Container(m.kind->kind)) parent = &m;
       if (!parent) {
         error = At(d, line) + "unknown parent " + name;
+        for (auto m = made.rbegin(); m != made.rend(); ++m)
+          if (m->name == name) {
+            error += " (a " + std::string(m->kind->name) + " holds no objects)";
+            break;
+          }
         return false;
       }
     }

@@ -33,6 +33,10 @@ bool WriteDishRows(const std::string &file, std::string &out, std::string &error
     error = file + ": not readable as text data";
     return false;
   }
+  return WriteDishRows(data, file, out, error);
+}
+
+bool WriteDishRows(const TextData &data, const std::string &file, std::string &out, std::string &error) {
   std::set<std::string> keys;
   std::string rows;
   for (const TextNode &dish : data.nodes) {

@@ -5,9 +5,15 @@
 // file at run time.
 #include <string>
 
+namespace Ko {
+struct TextData;
+}
+
 namespace Ko::Tool {
 // The C++ source of the rows, in file order. False with a message in `error` for an unreadable
 // file, a dish listed twice (letter case ignored), a dish without equipment, with no or more
 // than four ingredients, or with a field of another name.
 bool WriteDishRows(const std::string &file, std::string &out, std::string &error);
+// The same from text data already read; `file` names it in the messages.
+bool WriteDishRows(const TextData &data, const std::string &file, std::string &out, std::string &error);
 }  // namespace Ko::Tool

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/gui/controls/button.h"
 #include "engine/io/filesystem.h"
 #include "engine/io/file.h"
 #include "tools/writers/gobj_writer.h"
@@ -191,6 +192,38 @@ TEST_F(GuiObjectFilesDeathTest, GetWithoutAnObjectEndsTheProgramInTheAppLanguage
   MainApp.language = 21;
   EXPECT_EXIT(objs.get(u"nope", GO_BUTTON), ::testing::ExitedWithCode(255), "Nie można znaleźć Obiektu Gui \"nope\"");
   MainApp.language = saved;
+}
+
+// The missing-name hook: told the set, the name and the kind; what it answers stands in, and a
+// null answer still ends the program.
+GuiObj *missing_stand_in = nullptr;
+std::string missing_seen;
+GuiObj *AnswerMissing(GuiObjs &objs, const Char *name, Byte kind) {
+  missing_seen = std::string(String8(String(name))()) + "/" + std::to_string(kind) + "/" +
+                 std::to_string(objs.entries.count());
+  return missing_stand_in;
+}
+
+TEST_F(GuiObjectFilesDeathTest, AMissingNameGoesToTheHookWhichMayAnswerAStandIn) {
+  GuiObjs objs;
+  ASSERT_TRUE(load(objs, GobjBytes(3, WindowSet())));
+  struct Restore {
+    GuiMissingFunc saved = GuiMissingObject;
+    ~Restore() { GuiMissingObject = saved; }
+  } restore;
+  GuiMissingObject = AnswerMissing;
+  Button stand_in;
+  missing_stand_in = &stand_in;
+  EXPECT_EQ(&objs.get(u"absent", GO_BUTTON), &stand_in);
+  EXPECT_EQ(missing_seen, "absent/1/5");
+  missing_seen.clear();
+  // A name the set holds in that kind never reaches the hook; in another kind it does.
+  EXPECT_EQ(&objs.get(u"close", GO_TEXT), objs.find(u"close", GO_TEXT));
+  EXPECT_EQ(missing_seen, "");
+  EXPECT_EQ(&objs.get(u"close", GO_CHECKBOX), &stand_in);
+  EXPECT_EQ(missing_seen, "close/2/5");
+  missing_stand_in = nullptr;
+  EXPECT_EXIT(objs.get(u"absent", GO_BUTTON), ::testing::ExitedWithCode(255), "Can't find Gui Object \"absent\"");
 }
 
 // Damaged files: the set stays empty, the log says why, and nothing larger than the file is
