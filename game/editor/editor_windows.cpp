@@ -8,6 +8,7 @@
 #include "game/editor/editor_data.h"
 #include "game/editor/economy_editors.h"
 #include "game/editor/editor_events.h"
+#include "game/editor/editor_map_items.h"
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scenario.h"
@@ -25,10 +26,16 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorWorld"},
     {u"GUI_EditorScenario", &guiEditorScenario, [] { guiEditorScenario.create(); },
      [] { guiEditorScenario.open(); }, [] { guiEditorScenario.close(); }, [] { guiEditorScenario.refresh(); }},
-    {u"GUI_EditorMapLocation"},
-    {u"GUI_EditorMapMarker"},
-    {u"GUI_EditorMapPath"},
-    {u"GUI_EditorMapZone"},
+    {u"GUI_EditorMapLocation", &guiEditorMapLocation, [] { guiEditorMapLocation.create(); }, nullptr,
+     [] { guiEditorMapLocation.open(nullptr); }, [] { guiEditorMapLocation.refresh(); }},
+    {u"GUI_EditorMapMarker", &guiEditorMapMarker, [] { guiEditorMapMarker.create(); }, nullptr,
+     [] { openMapObjectEditor(guiEditorMapMarker, static_cast<Marker *>(nullptr)); },
+     [] { guiEditorMapMarker.refresh(); }},
+    {u"GUI_EditorMapPath", &guiEditorMapPath, [] { guiEditorMapPath.create(); }, nullptr,
+     [] { openMapObjectEditor(guiEditorMapPath, static_cast<MapPath *>(nullptr)); },
+     [] { guiEditorMapPath.refresh(); }},
+    {u"GUI_EditorMapZone", &guiEditorMapZone, [] { guiEditorMapZone.create(); }, nullptr,
+     [] { openMapObjectEditor(guiEditorMapZone, static_cast<Zone *>(nullptr)); }, [] { guiEditorMapZone.refresh(); }},
     {u"GUI_EditorMapResidents", &guiEditorMapResidents, [] { guiEditorMapResidents.create(); }},
     {u"GUI_EditorData", &guiEditorData, [] { guiEditorData.create(); }, [] { guiEditorData.open(); }},
     {u"GUI_EditorCalendar", &guiEditorCalendar, [] { guiEditorCalendar.create(); }, [] { guiEditorCalendar.open(); }},

@@ -69,10 +69,11 @@ TEST_F(PeopleEditors, EveryWindowIsMadeFromTheArchiveAndHidden) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(visible(*editorWindows[i].window, u""));
     // The menu is shown by a right click with its entries, the event-file windows by the events
-    // editor and by a loaded file.
+    // editor and by a loaded file, the map's item windows by the map editor mode with their record.
     const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips" || name == "ImagePicker" ||
                           name == "EditorContextMenu" || name == "GUI_EditorEventsLoad" ||
-                          name == "GUI_EditorEventsSave";
+                          name == "GUI_EditorEventsSave" || name == "GUI_EditorMapLocation" ||
+                          name == "GUI_EditorMapMarker" || name == "GUI_EditorMapPath" || name == "GUI_EditorMapZone";
     EXPECT_EQ(editorWindows[i].open == nullptr, unopened);
     if (!editorWindows[i].open) continue;
     editorWindows[i].open();
