@@ -71,13 +71,15 @@ TEST_F(ScriptHooksFilled, SkillTestLinesGoToTheNotificationList) {
   innkeeperSkills.skills.clear();  // a skill the innkeeper lacks fails its test
   scenario.icons.getOrCreate(String(u"skill.deception"))->set(AssetIds::Image::skill_deception, String());
   const Int before = notificationMessages.entries.count();
+  const Ko::CacheRef<Ko::Image> skillIcon = scenario.icons.find(String(u"skill.deception"))->image();
+  ASSERT_TRUE(skillIcon.is());
   Run("TestSkill('deception')");
   ASSERT_EQ(notificationMessages.entries.count(), before + 2);
   for (Int i = before; i < before + 2; ++i) {
     const NotificationMessage &row = notificationMessages.entries[i];
     EXPECT_EQ(row.category, 0);
     EXPECT_EQ(row.actionKind, 0);
-    EXPECT_EQ(row.iconId, AssetIds::Image::skill_deception);
+    EXPECT_EQ(row.icon.get(), skillIcon.get());
   }
   EXPECT_EQ(std::string(String8(notificationMessages.entries[before].text)()).rfind("[col=300000]", 0), 0u);
   while (notificationMessages.entries.count() > before)
