@@ -7,6 +7,7 @@
 #include "game/editor/editor_conversation.h"
 #include "game/editor/editor_data.h"
 #include "game/editor/editor_events.h"
+#include "game/editor/editor_map.h"
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_support.h"
 #include "game/editor/editor_windows.h"
@@ -107,4 +108,5 @@ void installEditorFrame() {
   if (!imageFiles.onLoad) imageFiles.onLoad = ImagePicker::addImageFile;
   installEventFileDialog();
   installConversationEditor();
+  installEditorMap();
 }
