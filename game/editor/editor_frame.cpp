@@ -7,6 +7,7 @@
 #include "game/editor/editor_conversation.h"
 #include "game/editor/editor_data.h"
 #include "game/editor/editor_events.h"
+#include "game/editor/editor_map.h"
 #include "game/editor/editor_map_items.h"
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_support.h"
@@ -109,4 +110,5 @@ void installEditorFrame() {
   installEventFileDialog();
   installConversationEditor();
   installMapItemEditors();
+  installEditorMap();
 }

@@ -8,6 +8,7 @@
 #include "game/editor/editor_data.h"
 #include "game/editor/economy_editors.h"
 #include "game/editor/editor_events.h"
+#include "game/editor/editor_map.h"
 #include "game/editor/editor_map_items.h"
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
@@ -20,7 +21,7 @@
 using namespace Ko;
 
 EditorWindow editorWindows[] = {
-    {u"GUI_EditorMap"},
+    {u"GUI_EditorMap", &guiEditorMap, [] { guiEditorMap.create(); }, [] { guiEditorMap.show(); }},
     {u"GUI_EditorConversation", &guiEditorConversation, [] { guiEditorConversation.create(); },
      [] { guiEditorConversation.open(); }, nullptr, [] { guiEditorConversation.refresh(); }},
     {u"GUI_EditorWorld"},

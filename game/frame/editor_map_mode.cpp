@@ -105,6 +105,12 @@ void Mode_EditorMap::clearItems() {
   dragging = false;
 }
 
+Bool Mode_EditorMap::zoneShown(const Zone &zone, Bool &chosen) const {
+  const String &resource = editorState.resourceKey;
+  chosen = resource.is() && Equal(zone.resource, resource);
+  return chosen || !questFilter;
+}
+
 void Mode_EditorMap::chooseTab(Int tab) {
   static const Int Kinds[4] = {1, 2, 3, 5};
   kind = tab >= 0 && tab < 4 ? Kinds[tab] : 0;
@@ -414,13 +420,11 @@ void Mode_EditorMap::draw() {
     }
     if (kind == 1 && tool == 2 && locationTemplate.is())
       Call(h.drawKindPicture, locationTemplate, Mouse.position, 0.05f * zoom);
-    const String &quest = editorState.resourceKey;
     if (worldModeHooks.drawZone)
       for (Int i = map.zones.count() - 1; i >= 0; --i) {
         Zone &zone = map.zones[i];
-        Bool chosen = quest.is() && Equal(zone.resource, quest);
-        if (questFilter && !chosen) continue;
-        worldModeHooks.drawZone(zone, chosen);
+        Bool chosen = false;
+        if (zoneShown(zone, chosen)) worldModeHooks.drawZone(zone, chosen);
       }
   }
 

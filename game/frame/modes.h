@@ -29,6 +29,7 @@ class Character;
 class Location;
 class MapPath;
 struct RouteNode;
+struct Zone;
 class SpecialItem;
 struct Conversation;
 
@@ -355,6 +356,10 @@ class Mode_EditorMap : public Mode {
   void chooseTab(Ko::Int tab);
   // The hovered and selected items forgotten.
   void clearItems();
+  // Whether the editor view draws the zone: all of them without the filter, else only those of
+  // the resource chosen in the map window (none while none is chosen); `chosen` tells the
+  // zones of that resource.
+  Ko::Bool zoneShown(const Zone &zone, Ko::Bool &chosen) const;
 };
 
 // 15: the 3D world with its portals, in the editor.

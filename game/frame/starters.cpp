@@ -1,6 +1,9 @@
 #include "game/frame/starters.h"
 
+#include <memory>
+
 #include "content/asset_ids.h"
+#include "engine/core/log.h"
 #include "engine/core/memc.h"
 #include "engine/core/text.h"
 #include "engine/io/file.h"
@@ -10,12 +13,15 @@
 #include "game/content/chat_catalogue.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
+#include "game/frame/editor_state.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/game_state.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/loading.h"
 #include "game/frame/mode.h"
+#include "game/frame/modes.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
@@ -147,10 +153,38 @@ void rebuildKeepingLocks() {
   locks.giveBack();
 }
 
+void forgetMapEditorItems() {
+  Mode_EditorMap &m = modeEditorMap;
+  m.clearItems();
+  if (m.kind == 4) m.kind = 3;
+  m.route.clear();
+  m.linkRoutes.clear();
+  // The property windows exist only in the editor; the next act's starter runs off the main thread.
+  if (!inEditor) return;
+  const EditorHooks &e = editorHooks;
+  if (e.refreshMarker) e.refreshMarker(nullptr);
+  if (e.refreshPath) e.refreshPath(nullptr);
+  if (e.refreshLocation) e.refreshLocation(nullptr);
+  if (e.refreshZone) e.refreshZone(nullptr);
+}
+
+Bool loadMapFrom(File &f) {
+  // Read over a copy, as a load over the map itself reads (fields an old version lacks keep the
+  // map's values), so that a damaged file leaves the map whole.
+  auto read = std::make_unique<LocalMap>();
+  *read = scenario.localMap;
+  if (!read->load(f) || !f.ok) return false;
+  scenario.localMap = *read;
+  forgetMapEditorItems();
+  return true;
+}
+
 Bool loadMapFile(const String &path) {
   File f;
   if (!f.read(path)) return false;
-  return scenario.localMap.load(f) && f.ok;
+  if (loadMapFrom(f)) return true;
+  LogWarning(String(u"The map file was not read, the map is as it was: ") + path);
+  return false;
 }
 
 void applySandboxDifficulty(Int difficulty) {

@@ -135,7 +135,12 @@ void installMapScreenHooks() {
     w.openLocationMenu = [](Location &place, Flt panX, Flt panY, Flt zoom) {
       mapActionRing.openOn(place, Vec2(panX, panY), zoom);
     };
-  if (!w.drawLocationMenu) w.drawLocationMenu = [] { mapActionRing.draw(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom); };
+  // The map editor draws the ring unpanned and unzoomed; its pan and zoom are its own.
+  if (!w.drawLocationMenu)
+    w.drawLocationMenu = [] {
+      if (currentMode == &modeEditorMap) mapActionRing.draw(Vec2(0, 0), 1.0f);
+      else mapActionRing.draw(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom);
+    };
   if (!w.drawLocation)
     w.drawLocation = [](Location &place, Bool recipes, Bool objects) {
       place.drawOnMap(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom, recipes, objects);

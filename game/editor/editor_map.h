@@ -1,0 +1,67 @@
+#pragma once
+// The world-map editor's tool window: it chooses what the map editor mode's mouse does (layer,
+// tool, the location kind and the resource to place), switches the mode's overlays and preview,
+// and holds the map-wide commands, the background and the map files. It shows no record; the
+// property windows of the picked items are opened by the mode.
+#include "engine/core/cache.h"
+#include "engine/core/memc.h"
+#include "engine/core/string.h"
+#include "engine/gui/controls/list.h"
+#include "engine/gui/text_style.h"
+#include "game/editor/gui_editor.h"
+
+// The index of the editor's map file dialog.
+inline constexpr Ko::Int MapFileDialog = 0;
+
+class GUI_EditorMap : public GuiEditor {
+ public:
+  Ko::Memc<ListElm> kindRows, resourceRows;
+  Ko::List<ListElm> kindList, resourceList;
+  Ko::CacheRef<Ko::TextStyle> listStyle;  // the lists' text style, when the packages hold it
+
+  // Loaded, bound, the first tab chosen, both lists filled, on the desktop and hidden.
+  void create();
+  // The location kinds and the scenario's resources, each from its last entry to its first.
+  void fillLists();
+
+  // A tool button: the mode's tool, and only that button pressed.
+  void chooseTool(Ko::Int tool);
+  // The tab strip: the lists again, the mode's items forgotten, the layer of the tab.
+  void onTab();
+  // The kind list's row: the kind the mode places (none for a key the catalogue lacks).
+  void onKind();
+  // The resource list's row: the resource of new zones and of the zone filter.
+  void onResource();
+  // The overlays: each flips its own and turns the other off.
+  void toggleRecipes();
+  void toggleFurniture();
+  void togglePreview();
+  void onZoneFilter();
+
+  // The switches over every place, from the last to the first.
+  static void setRandomSets(Ko::Bool on);
+  static void lockTowns();
+  static void hideEverything();
+  static void buildInfluenceRewards();
+  // Every place's name and description into the language texts under "location." + key (and
+  // + "Desc"); the language backups roll over once for the whole export.
+  static void exportTranslation();
+
+  // The background of the id typed in "bgUpdate", and the height from "bgSize". An id the
+  // packages lack keeps the old background, is logged and marks the line; false then.
+  Ko::Bool applyBackground();
+
+  void newMap();
+  void openLoad();
+  // Every place's resources counted again, then the dialog in save mode.
+  void openSave();
+};
+extern GUI_EditorMap guiEditorMap;
+
+// The world map relinked and written, through "<path>@new", over the file; false, the old file
+// kept and logged, when the write fails.
+Ko::Bool saveMapFile(const Ko::String &path);
+
+// The map dialog's funcs, the map editor mode's draws and a new place's fill from its kind, and
+// the mode's show and hide of this window; filled hooks stay.
+void installEditorMap();
