@@ -248,10 +248,6 @@ Ko::Bool AddPending(ScriptCFunction f) {
 // Camera, input and screen-effect
 // Window, tip, notification, text and sound
 SCRIPT_PENDING(TipSkillV)
-// Mode, cutscene, game-flow and scenario-merge
-SCRIPT_PENDING(LoadBasicEvents)
-SCRIPT_PENDING(NextAct)
-SCRIPT_PENDING(NextScenario)
 
 #undef SCRIPT_PENDING
 }  // namespace
@@ -625,9 +621,9 @@ const ScriptFunction ScriptFunctions[] = {
     {"EndSandbox", Lua_EndSandbox},
     {"getMode", Lua_getMode},
     {"IncludeScenarioData", Lua_IncludeScenarioData},
-    {"LoadBasicEvents", Pending_LoadBasicEvents},
-    {"NextAct", Pending_NextAct},
-    {"NextScenario", Pending_NextScenario},
+    {"LoadBasicEvents", Lua_LoadBasicEvents},
+    {"NextAct", Lua_NextAct},
+    {"NextScenario", Lua_NextScenario},
     {"SetMode", Lua_SetMode},
     {"ShowCredits", Lua_EndGame},
     {"StartCutscene", Lua_StartCutscene},

@@ -431,3 +431,8 @@ int Lua_EndGame(lua_State *L);
 
 // Scenario merge
 int Lua_IncludeScenarioData(lua_State *L);
+int Lua_LoadBasicEvents(lua_State *L);
+
+// The next act or scenario
+int Lua_NextAct(lua_State *L);
+int Lua_NextScenario(lua_State *L);

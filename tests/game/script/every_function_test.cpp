@@ -4,13 +4,26 @@
 
 #include <string>
 
+#include "engine/app/state.h"
 #include "event_test_support.h"
+#include "game/frame/starters.h"
 #include "game/script/script_functions.h"
 #include "support/placeholder_assets.h"
 
 namespace {
 class ScriptEveryFunction : public EventTest::Fixture {
  protected:
+  // The flow functions choose the next state and start; the test program goes on with its own.
+  void TearDown() override {
+    Ko::PendingState = pending_;
+    chosenStarter = starter_;
+    nextActScenarioId = nextAct_;
+    baseContentMerged = false;
+    EventTest::Fixture::TearDown();
+  }
+  Ko::State *pending_ = Ko::PendingState;
+  Initializer *starter_ = chosenStarter;
+  Ko::UID nextAct_ = nextActScenarioId;
   Ko::Test::PlaceholderAssets assets_;
   ScriptTest::LogCapture log_;
 };

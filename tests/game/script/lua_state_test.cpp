@@ -171,13 +171,12 @@ TEST(ScriptPendingFunctions, LogTheirNameAndReturnNothing) {
   ScriptTest::LogCapture log;
   Script script;
   script.key = u"pending";
-  script.source = "a, b = NextAct(1, 2), 7 c = NextAct() TipSkillV('x')";
+  script.source = "a, b = TipSkillV(1, 2), 7 c = TipSkillV() TipSkillV('x')";
   ASSERT_TRUE(script.run());
   ASSERT_TRUE(script.run());
   EXPECT_EQ(ScriptTest::TypeOf("a"), LUA_TNIL);
   EXPECT_EQ(scriptRunner.getGlobalInt("b"), 7);
   // Once per name, however often it is called.
-  EXPECT_EQ(log.count("Script failed: NextAct"), 1);
   EXPECT_EQ(log.count("Script failed: TipSkillV"), 1);
   EXPECT_EQ(log.count("Script failed: pending"), 0);
 }
