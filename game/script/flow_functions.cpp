@@ -174,7 +174,7 @@ int Lua_NextAct(lua_State *L) {
   return 0;
 }
 
-// The scenario starter again, with the chooser's file: the name is read and not used.
+// The scenario starter again, which takes the chooser's file: the name given is not used.
 int Lua_NextScenario(lua_State *L) {
   HandOver(initializerScenario, ScriptArgFlag(L, 2, true));
   return 0;

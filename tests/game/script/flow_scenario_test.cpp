@@ -12,6 +12,7 @@
 #include "engine/app/display_link.h"
 #include "engine/app/state.h"
 #include "engine/io/file.h"
+#include "engine/io/filesystem.h"
 #include "event_test_support.h"
 #include "game/content/scenario.h"
 #include "game/frame/intro_states.h"
@@ -138,6 +139,20 @@ TEST_F(ScriptFlowScenario, AnActThatKeepsTheGameTakesItsWorldMapAlongAndAFreshOn
   scenario.localMap.name = u"Act map";
   initializerScenarioNext.run();
   EXPECT_EQ(Text(scenario.localMap.name), "Marsh");
+
+  // A map that cannot be written is logged, the earlier file kept whole, and the act goes on.
+  const std::string written = FrameTest::ReadFile(folder.path("TempMap.map"));
+  scenario.localMap.name = u"Lost";
+  PendingState = nullptr;
+  {
+    ScriptTest::LogCapture log;
+    FailNextFileOp(FILE_FAULT_WRITE, 1, 3);
+    Run("NextAct(1, false)");
+    FailNextFileOp(FILE_FAULT_NONE);
+    EXPECT_EQ(log.count("WARRINING: NextAct: the world map could not be written to TempMap.map"), 1) << log.text();
+  }
+  EXPECT_EQ(PendingState, &RestartState);
+  EXPECT_TRUE(FrameTest::ReadFile(folder.path("TempMap.map")) == written);
 
   // A fresh act leaves the file of the earlier act unread.
   Run("NextAct(1, true)");
