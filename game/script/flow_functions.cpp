@@ -1,10 +1,14 @@
-// Script functions that switch game modes and start cutscenes.
+// Script functions that switch game modes, start cutscenes, move the game on to the next act or
+// scenario and merge other scenario files into the running one.
 #include <lua.hpp>
 
 #include <memory>
 
+#include "content/asset_ids.h"
+#include "engine/app/state.h"
 #include "engine/core/log.h"
 #include "engine/io/file.h"
+#include "engine/io/filesystem.h"
 #include "game/content/scenario.h"
 #include "game/frame/data_path.h"
 
@@ -12,11 +16,14 @@
 #include "game/frame/end_states.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/intro_states.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
+#include "game/frame/starters.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/presentation/cutscenes.h"
+#include "game/script/game_links.h"
 #include "game/script/script_functions.h"
 #include "game/tavern/tavern_state.h"
 
@@ -102,10 +109,20 @@ void MergeScenario(const Scenario &from) {
   MergeNew(scenario.residents, from.residents);
   MergeNew(scenario.whims, from.whims);
 }
+
+// The file's new events, scripts, conversations, residents and whims; a file that does not read
+// whole merges nothing. Its world objects stay unread: they would replace the running tavern's.
+void MergeScenarioFile(File &f, const Char *function, const String &what) {
+  auto loaded = std::make_unique<Scenario>();
+  if (!loaded->load(f, false)) {
+    WriteLogLine(String(function) + u": could not read " + what);
+    return;
+  }
+  MergeScenario(*loaded);
+}
 }  // namespace
 
-// The named scenario file's new events, scripts, conversations, residents and whims. A name that
-// would leave the game's data, or a file that does not read whole, merges nothing.
+// The named scenario file's new entries. A name that would leave the game's data merges nothing.
 int Lua_IncludeScenarioData(lua_State *L) {
   if (ScriptArgCount(L) < 1) return 0;
   String name = ScriptArgText(L, 1);
@@ -115,12 +132,50 @@ int Lua_IncludeScenarioData(lua_State *L) {
     return 0;
   }
   File f;
-  if (!f.read(name)) return 0;
-  auto loaded = std::make_unique<Scenario>();
-  if (!loaded->load(f)) {
-    WriteLogLine(String(u"IncludeScenarioData: could not read ") + name);
-    return 0;
+  if (f.read(name)) MergeScenarioFile(f, u"IncludeScenarioData", name);
+  return 0;
+}
+
+// The base scenario's entries that the running scenario lacks, from the archives or the disk.
+int Lua_LoadBasicEvents(lua_State *) {
+  const UID &id = AssetIds::Scenario::Base;
+  File f;
+  if (f.read(id)) MergeScenarioFile(f, u"LoadBasicEvents", id.toText());
+  return 0;
+}
+
+// Game flow
+
+namespace {
+// The loading state starts the chosen starter; a false flag keeps the tavern through the shut.
+void HandOver(Initializer &starter, Bool flag) {
+  baseContentMerged = flag;
+  chosenStarter = &starter;
+  RestartState.set(0.3f);
+}
+}  // namespace
+
+// The next act: acts 0 to 3 choose its scenario, any other keeps the one chosen before. Without
+// the flag the act goes on in this world map, which the next-act starter reads back.
+int Lua_NextAct(lua_State *L) {
+  static const UID acts[] = {AssetIds::Scenario::Act0, AssetIds::Scenario::Act1, AssetIds::Scenario::Act2,
+                             AssetIds::Scenario::Act3};
+  Int act = ScriptArgInt(L, 1);
+  Bool flag = ScriptArgFlag(L, 2, true);
+  if (act >= 0 && act < 4) nextActScenarioId = acts[act];
+  if (!flag) {
+    File f;
+    f.writeMem(65536);
+    Bool ok = scenario.localMap.save(f) && f.ok;
+    f.pos(0);
+    if (!ok || !CopyToSafe(f, String(u"TempMap.map"))) LogWarning(u"NextAct: the world map could not be written to TempMap.map");
   }
-  MergeScenario(*loaded);
+  HandOver(initializerScenarioNext, flag);
+  return 0;
+}
+
+// The scenario starter again, which takes the chooser's file: the name given is not used.
+int Lua_NextScenario(lua_State *L) {
+  HandOver(initializerScenario, ScriptArgFlag(L, 2, true));
   return 0;
 }

@@ -216,45 +216,6 @@ int Lua_Split(lua_State *L) {
 
 // Registration
 
-int ScriptPending(lua_State *, const Ko::Char8 *name, Ko::Bool &logged) {
-  if (!logged) Ko::WriteLogLine(Ko::String(u"Script failed: ") + name);
-  logged = true;
-  return 0;
-}
-
-namespace {
-// The placeholders, each entered once before main.
-ScriptCFunction pending_functions[512];
-Int pending_count = 0;
-Ko::Bool AddPending(ScriptCFunction f) {
-  constexpr Int capacity = Int(sizeof(pending_functions) / sizeof(pending_functions[0]));
-  if (pending_count < capacity) pending_functions[pending_count++] = f;
-  return true;
-}
-
-#define SCRIPT_PENDING(name)        \
-  int Pending_##name(lua_State *L) { \
-    static Ko::Bool logged = false;  \
-    return ScriptPending(L, #name, logged); \
-  }                                  \
-  [[maybe_unused]] const Ko::Bool pending_##name = AddPending(Pending_##name);
-
-// Functions not built yet: each logs its name the first time and returns nothing.
-// Resource, recipe and menu
-// Furniture, room, crop, upgrade and land
-// Lock and unlock
-// World-map, marker and portal
-// Quest and challenge
-// Camera, input and screen-effect
-// Window, tip, notification, text and sound
-// Mode, cutscene, game-flow and scenario-merge
-SCRIPT_PENDING(LoadBasicEvents)
-SCRIPT_PENDING(NextAct)
-SCRIPT_PENDING(NextScenario)
-
-#undef SCRIPT_PENDING
-}  // namespace
-
 const ScriptFunction ScriptFunctions[] = {
     // Current script character: selection functions
     {"EditWorker", Lua_SetWorker},
@@ -624,9 +585,9 @@ const ScriptFunction ScriptFunctions[] = {
     {"EndSandbox", Lua_EndSandbox},
     {"getMode", Lua_getMode},
     {"IncludeScenarioData", Lua_IncludeScenarioData},
-    {"LoadBasicEvents", Pending_LoadBasicEvents},
-    {"NextAct", Pending_NextAct},
-    {"NextScenario", Pending_NextScenario},
+    {"LoadBasicEvents", Lua_LoadBasicEvents},
+    {"NextAct", Lua_NextAct},
+    {"NextScenario", Lua_NextScenario},
     {"SetMode", Lua_SetMode},
     {"ShowCredits", Lua_EndGame},
     {"StartCutscene", Lua_StartCutscene},
@@ -644,12 +605,6 @@ const ScriptFunction ScriptFunctions[] = {
 };
 
 const Int ScriptFunctionCount = Int(sizeof(ScriptFunctions) / sizeof(ScriptFunctions[0]));
-
-Ko::Bool ScriptFunctionPending(ScriptCFunction f) {
-  for (Int i = 0; i < pending_count; ++i)
-    if (pending_functions[i] == f) return true;
-  return false;
-}
 
 void registerScriptApi(lua_State *L) {
   for (Int i = 0; i < ScriptFunctionCount; ++i) {

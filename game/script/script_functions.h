@@ -22,12 +22,6 @@ extern const Ko::Int ScriptFunctionCount;
 // Binds every name of the table as a global of the state, and nothing else.
 void registerScriptApi(lua_State *L);
 
-// What a function not built yet does: logs "Script failed: " and its name the first time (logged
-// remembers it), returns nothing.
-int ScriptPending(lua_State *L, const Ko::Char8 *name, Ko::Bool &logged);
-// Whether the function is such a placeholder.
-Ko::Bool ScriptFunctionPending(ScriptCFunction f);
-
 // "d1" to "d5" (any case) as a skill-test difficulty; 10 for any other text.
 Ko::Int skillDifficultyFromText(const Ko::String &text);
 
@@ -432,3 +426,8 @@ int Lua_EndGame(lua_State *L);
 
 // Scenario merge
 int Lua_IncludeScenarioData(lua_State *L);
+int Lua_LoadBasicEvents(lua_State *L);
+
+// The next act or scenario
+int Lua_NextAct(lua_State *L);
+int Lua_NextScenario(lua_State *L);

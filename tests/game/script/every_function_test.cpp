@@ -6,11 +6,13 @@
 #include <string>
 
 #include "content/asset_ids.h"
+#include "engine/app/state.h"
 #include "engine/world/object.h"
 #include "event_test_support.h"
 #include "game/characters/animal.h"
 #include "game/characters/character.h"
 #include "game/characters/job_market.h"
+#include "game/frame/starters.h"
 #include "game/script/script_functions.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
@@ -42,8 +44,16 @@ class ScriptEveryFunction : public EventTest::Fixture {
       jobApplicants.removeElement(&jobApplicants[jobApplicants.count() - 1], true);
     tavern_.reset();
     for (Ko::CacheRef<Ko::Object> &a : animals_) a.clear();
+    // The flow functions choose the next state and start; the test program goes on with its own.
+    Ko::PendingState = pending_;
+    chosenStarter = starter_;
+    nextActScenarioId = nextAct_;
+    baseContentMerged = false;
     EventTest::Fixture::TearDown();
   }
+  Ko::State *pending_ = Ko::PendingState;
+  Initializer *starter_ = chosenStarter;
+  Ko::UID nextAct_ = nextActScenarioId;
 
   Ko::Test::PlaceholderAssets assets_;
   ScriptTest::LogCapture log_;
@@ -55,7 +65,6 @@ class ScriptEveryFunction : public EventTest::Fixture {
 TEST_F(ScriptEveryFunction, AnyArgumentIsAnsweredWithoutAnError) {
   static const char *const arguments[] = {"", "nil", "3.5", "'x'", "{}", "true"};
   for (Ko::Int i = 0; i < ScriptFunctionCount; ++i) {
-    if (ScriptFunctionPending(ScriptFunctions[i].func)) continue;
     for (const char *argument : arguments) {
       std::string call = std::string(ScriptFunctions[i].name) + "(" + argument + ")";
       Script s;

@@ -167,21 +167,6 @@ TEST_F(FreshState, PairedNamesShareOneFunction) {
   EXPECT_EQ(distinct.size(), 342u);
 }
 
-TEST(ScriptPendingFunctions, LogTheirNameAndReturnNothing) {
-  ScriptTest::LogCapture log;
-  Script script;
-  script.key = u"pending";
-  script.source = "a, b = NextAct(1, 2), 7 c = NextAct() LoadBasicEvents('x')";
-  ASSERT_TRUE(script.run());
-  ASSERT_TRUE(script.run());
-  EXPECT_EQ(ScriptTest::TypeOf("a"), LUA_TNIL);
-  EXPECT_EQ(scriptRunner.getGlobalInt("b"), 7);
-  // Once per name, however often it is called.
-  EXPECT_EQ(log.count("Script failed: NextAct"), 1);
-  EXPECT_EQ(log.count("Script failed: LoadBasicEvents"), 1);
-  EXPECT_EQ(log.count("Script failed: pending"), 0);
-}
-
 // A binary chunk put in a source: a signature and a dumped function.
 std::string DumpedChunk(const char *source) {
   lua_State *L = luaL_newstate();
