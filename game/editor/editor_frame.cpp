@@ -10,6 +10,7 @@
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_support.h"
 #include "game/editor/editor_windows.h"
+#include "game/editor/editor_world.h"
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
 #include "game/frame/loading.h"
@@ -95,6 +96,7 @@ void installEditorFrame() {
   if (!e.overContextMenu) e.overContextMenu = [] { return editorContextMenu.overList(); };
   if (!e.hideContextMenu) e.hideContextMenu = [] { editorContextMenu.hide(); };
   if (!e.drawBrush) e.drawBrush = [](const Vec &at) { drawGroundMarker(groundMarker, at); };
+  if (!e.freeWorld) e.freeWorld = [] { editorWorld.del(); };
   StarterHooks &s = starterHooks;
   // The windows load their files on the main thread, before the starter's mode step.
   if (!s.refreshEditors) s.refreshEditors = [] { runOnMainThread(createEditorFrame); };
@@ -107,4 +109,5 @@ void installEditorFrame() {
   if (!imageFiles.onLoad) imageFiles.onLoad = ImagePicker::addImageFile;
   installEventFileDialog();
   installConversationEditor();
+  installWorldFileDialog();
 }
