@@ -222,12 +222,7 @@ Bool saveWorldFile(const String &path) {
   return ok;
 }
 
-Bool loadWorldFile(const String &path) {
-  File f;
-  if (!path.is() || !f.read(path)) {
-    LogWarning(String(u"The world file could not be opened: ") + path);
-    return false;
-  }
+Bool loadWorldBlock(File &f) {
   // The block as it stands, to go back to when the file does not read to its end.
   File before;
   before.writeMem(65536);
@@ -237,6 +232,16 @@ Bool loadWorldFile(const String &path) {
     before.pos(0);
     loadWorldObjects(before);
   }
+  return false;
+}
+
+Bool loadWorldFile(const String &path) {
+  File f;
+  if (!path.is() || !f.read(path)) {
+    LogWarning(String(u"The world file could not be opened: ") + path);
+    return false;
+  }
+  if (loadWorldBlock(f)) return true;
   LogWarning(String(u"The world file could not be read, the world is as it was: ") + path);
   return false;
 }

@@ -68,6 +68,8 @@ Ko::Bool saveWorldFile(const Ko::String &path);
 // open changes nothing; a block that fails part-way is reported and the world's block as it was
 // just before is read back.
 Ko::Bool loadWorldFile(const Ko::String &path);
+// The block read from the open file; false, and the block as it was before, when it fails.
+Ko::Bool loadWorldBlock(Ko::File &f);
 // The floor tiles, walls, ceilings, pillars, doors and rooms emptied and every game object gone;
 // the door and room counters stay.
 void clearWorldObjects();
