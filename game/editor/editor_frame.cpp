@@ -12,6 +12,7 @@
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_support.h"
 #include "game/editor/editor_windows.h"
+#include "game/editor/editor_world.h"
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
 #include "game/frame/loading.h"
@@ -97,6 +98,7 @@ void installEditorFrame() {
   if (!e.overContextMenu) e.overContextMenu = [] { return editorContextMenu.overList(); };
   if (!e.hideContextMenu) e.hideContextMenu = [] { editorContextMenu.hide(); };
   if (!e.drawBrush) e.drawBrush = [](const Vec &at) { drawGroundMarker(groundMarker, at); };
+  if (!e.freeWorld) e.freeWorld = [] { editorWorld.del(); };
   StarterHooks &s = starterHooks;
   // The windows load their files on the main thread, before the starter's mode step.
   if (!s.refreshEditors) s.refreshEditors = [] { runOnMainThread(createEditorFrame); };
@@ -111,4 +113,5 @@ void installEditorFrame() {
   installConversationEditor();
   installMapItemEditors();
   installEditorMap();
+  installWorldFileDialog();
 }

@@ -15,6 +15,7 @@
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_scripts.h"
 #include "game/editor/editor_support.h"
+#include "game/editor/editor_world.h"
 #include "game/editor/image_picker.h"
 #include "game/editor/people_editors.h"
 
@@ -24,7 +25,7 @@ EditorWindow editorWindows[] = {
     {u"GUI_EditorMap", &guiEditorMap, [] { guiEditorMap.create(); }, [] { guiEditorMap.show(); }},
     {u"GUI_EditorConversation", &guiEditorConversation, [] { guiEditorConversation.create(); },
      [] { guiEditorConversation.open(); }, nullptr, [] { guiEditorConversation.refresh(); }},
-    {u"GUI_EditorWorld"},
+    {u"GUI_EditorWorld", &guiEditorWorld, [] { guiEditorWorld.create(); }, [] { guiEditorWorld.open(); }},
     {u"GUI_EditorScenario", &guiEditorScenario, [] { guiEditorScenario.create(); },
      [] { guiEditorScenario.open(); }, [] { guiEditorScenario.close(); }, [] { guiEditorScenario.refresh(); }},
     {u"GUI_EditorMapLocation", &guiEditorMapLocation, [] { guiEditorMapLocation.create(); }, nullptr,

@@ -212,4 +212,5 @@ void shutEditorModes() {
   modeEditorStory.levelCounts.freeAll();
   modeEditorStory.dragged = nullptr;
   editorState.del();
+  Call(editorHooks.freeWorld);
 }

@@ -92,6 +92,8 @@ struct EditorHooks {
   void (*drawBrush)(const Ko::Vec &point) = nullptr;
   void (*drawPortals)() = nullptr;
   void (*drawPortalLabels)() = nullptr;
+  // The editor world's own path meshes and terrain let go, at the shut-down.
+  void (*freeWorld)() = nullptr;
 };
 inline EditorHooks editorHooks;
 

@@ -20,6 +20,7 @@
 #include "engine/sound/sound_stream.h"
 #include "engine/world/object.h"
 #include "tools/kocontent/content_build.h"
+#include "tools/kocontent/environment_kind.h"
 #include "tools/kocontent/fonts.h"
 #include "tools/kocontent/gui_files.h"
 #include "tools/kocontent/images.h"
@@ -485,6 +486,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"Object", {"mesh"}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
+      {"Environment", {}, WriteEnvironment, ReadEnvironment},
   };
   return kinds;
 }

@@ -1,0 +1,11 @@
+#pragma once
+// The Environment kind: every entry holds the engine's default environment until outdoor looks
+// are designed.
+#include <string>
+
+#include "tools/kocontent/content_build.h"
+
+namespace Ko::Tool {
+bool WriteEnvironment(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
+bool ReadEnvironment(const std::string &payload, std::string &reason);
+}  // namespace Ko::Tool
