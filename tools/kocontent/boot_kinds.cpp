@@ -1,5 +1,6 @@
 #include "tools/kocontent/boot_kinds.h"
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "engine/physics/phys_body.h"
 #include "engine/platform/gpu/gpu_null.h"
 #include "engine/sound/sound_stream.h"
+#include "engine/world/area_data.h"
+#include "engine/world/world.h"
 #include "game/characters/social_group.h"
 #include "game/content/catalogues.h"
 #include "game/content/scenario.h"
@@ -218,6 +221,134 @@ bool ReadScenario(const std::string &payload, std::string &reason) {
   return true;
 }
 
+// The world -------------------------------------------------------------------------------------
+namespace {
+constexpr Flt WorldAreaSize = 32;
+const VecI2 WorldAreas[4] = {VecI2(0, 0), VecI2(0, -1), VecI2(-1, 0), VecI2(-1, -1)};
+
+std::string CellPath(const VecI2 &cell) { return "Area/" + Utf8(Game::World::CellName(cell)); }
+}  // namespace
+
+bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files, std::string &error) {
+  files.clear();
+  {
+    File f;
+    f.writeMem();
+    f.putUInt(0);
+    const Flt size = WorldAreaSize;
+    const Int heightmap = 65, path = 32;
+    f.put(&size, 4);
+    f.put(&heightmap, 4);
+    f.put(&path, 4);
+    files.push_back({"Settings", Bytes(f)});
+  }
+  Platform::GpuNullDevice device;
+  Platform::GpuDevice *const old = Display::device;
+  if (!old) Display::device = &device;
+  bool ok = true;
+  for (const VecI2 &cell : WorldAreas) {
+    // The cell's square of ground, its top at height 0.
+    const Vec lo(Flt(cell.x) * WorldAreaSize, -0.1f, Flt(cell.y) * WorldAreaSize);
+    const Box ground(lo, Vec(lo.x + WorldAreaSize, 0, lo.z + WorldAreaSize));
+    std::string mesh_bytes;
+    {
+      MeshGroup group;
+      Mesh *mesh = new Mesh;
+      group.meshes.New() = mesh;
+      MakePlaceholderBox(*mesh, ground);
+      group.extent = mesh->extent;
+      File m;
+      m.writeMem();
+      if (group.save(m)) mesh_bytes = Bytes(m);
+    }
+    Game::Area::Data data(Game::TheWorld);
+    Game::Area::Data::KeptChunk &kept = data.kept.New();
+    kept.kind = Game::Area::Data::KEPT_MESH;
+    kept.version = 0;
+    kept.bytes.setNum(Int(mesh_bytes.size()));
+    if (!mesh_bytes.empty()) std::memcpy(kept.bytes.data(), mesh_bytes.data(), mesh_bytes.size());
+    data.body.parts.setNum(1);
+    data.body.parts[0].type = PHYS_SHAPE;
+    data.body.parts[0].shape = Shape(ground);
+    data.body.setBox();
+    File f;
+    f.writeMem();
+    if (mesh_bytes.empty() || !data.save(f)) {
+      error = b.where(e) + "the area " + CellPath(cell) + " could not be stored";
+      ok = false;
+      break;
+    }
+    files.push_back({CellPath(cell), Bytes(f)});
+  }
+  if (!old) {
+    MeshLayoutsFree();
+    Display::device = nullptr;
+  }
+  return ok;
+}
+
+bool WriteWorldFile(Build &b, const ManifestEntry &e, std::string &, std::string &error) {
+  error = b.where(e) + "a world is written as a folder";
+  return false;
+}
+
+bool ReadWorldFile(const std::string &, std::string &reason) {
+  reason = "a world is read as a folder";
+  return false;
+}
+
+bool ReadWorld(const std::vector<FolderFile> &files, std::string &reason) {
+  const FolderFile *settings = nullptr;
+  for (const FolderFile &file : files)
+    if (file.path == "Settings") settings = &file;
+  if (!settings) {
+    reason = "the world has no Settings";
+    return false;
+  }
+  {
+    File f(settings->bytes.data(), Int(settings->bytes.size()));
+    Game::World::Settings s;
+    if (!s.load(f, u"") || s.areaSize != WorldAreaSize) {
+      reason = "the world's Settings reader refuses them";
+      return false;
+    }
+  }
+  for (const VecI2 &cell : WorldAreas) {
+    const FolderFile *area = nullptr;
+    for (const FolderFile &file : files)
+      if (file.path == CellPath(cell)) area = &file;
+    if (!area) {
+      reason = "the world has no " + CellPath(cell);
+      return false;
+    }
+    File f(area->bytes.data(), Int(area->bytes.size()));
+    Game::Area::Data data(Game::TheWorld);
+    if (!data.load(f) || !data.body.parts.count() || data.kept.count() != 1) {
+      reason = "the area reader refuses " + CellPath(cell);
+      return false;
+    }
+    // The ground mesh the tool keeps as bytes, through the mesh group's reader.
+    Platform::GpuNullDevice device;
+    Platform::GpuDevice *const old = Display::device;
+    if (!old) Display::device = &device;
+    bool read = false;
+    {
+      MeshGroup group;
+      File m(data.kept[0].bytes.data(), data.kept[0].bytes.count());
+      read = group.load(m, nullptr) && group.meshes.count() == 1;
+    }
+    if (!old) {
+      MeshLayoutsFree();
+      Display::device = nullptr;
+    }
+    if (!read) {
+      reason = "the ground mesh of " + CellPath(cell) + " does not read";
+      return false;
+    }
+  }
+  return true;
+}
+
 // Songs -------------------------------------------------------------------------------------------
 bool WriteSong(Build &, const ManifestEntry &, std::string &payload, std::string &) {
   payload = PlaceholderTone(2, 20);  // 400 Hz
@@ -332,14 +463,18 @@ bool FurnitureValuesOf(Build &b, const ManifestEntry &e, const std::string &key,
   if (!b.made.count(read_key)) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-      error = file + ": the furniture table is missing";
+      error = b.where(e) + "the furniture table " + file + " is missing";
       return false;
     }
     std::map<std::string, FurnitureRowValues> rows;
-    if (!ReadFurnitureRows(file, rows, error)) return false;
+    std::string reason;
+    if (!ReadFurnitureRows(file, rows, reason)) {
+      error = b.where(e) + reason;
+      return false;
+    }
     for (const auto &[row_key, values] : rows) {
       if (!b.find("Object", FurnitureObjectPrefix + row_key)) {
-        error = file + ": " + row_key + ": the manifest has no Object " + FurnitureObjectPrefix + row_key;
+        error = b.where(e) + file + ": " + row_key + ": the manifest has no Object " + FurnitureObjectPrefix + row_key;
         return false;
       }
       b.made["Furniture row " + row_key] = std::to_string(values.price) + " " + values.groupsText();

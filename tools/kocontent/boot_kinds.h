@@ -3,6 +3,7 @@
 // animations and physical bodies, the meshes of other looks than the card, and the furniture's
 // design values. The kind table takes their writers and readers.
 #include <string>
+#include <vector>
 
 #include "engine/world/object.h"
 #include "tools/kocontent/content_build.h"
@@ -17,6 +18,13 @@ bool ReadPhysBody(const std::string &payload, std::string &reason);
 // The scenario data: "Base" empty, every other key the built-in defaults under its own name.
 bool WriteScenario(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
 bool ReadScenario(const std::string &payload, std::string &reason);
+// The world: its "Settings" (version 0: areas 32 wide, no environment) and the four areas
+// around the origin, each a ground quad at height 0 and a flat box body under it.
+bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files, std::string &error);
+bool ReadWorld(const std::vector<FolderFile> &files, std::string &reason);
+// Its entries are no single files: these refuse.
+bool WriteWorldFile(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
+bool ReadWorldFile(const std::string &payload, std::string &reason);
 // A two-second tone under every song until music exists; the archive stores it once.
 bool WriteSong(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
 bool ReadSong(const std::string &payload, std::string &reason);

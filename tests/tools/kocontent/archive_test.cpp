@@ -76,6 +76,7 @@ TEST(ContentArchive, EveryEntryOfAWrittenKindOpensByItsId) {
       continue;
     }
     ++written;
+    if (kind->readFolder) continue;  // a folder, read by the check
     std::string bytes = EntryBytes(e.id), reason;
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(kind->read(bytes, reason)) << reason;

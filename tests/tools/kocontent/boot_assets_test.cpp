@@ -4,6 +4,8 @@
 // writers behind them read back through the engine.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,8 +19,12 @@
 #include "engine/math/mesh_link.h"
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
+#include "engine/world/area_data.h"
 #include "engine/world/object.h"
+#include "engine/world/world.h"
+#include "engine/io/filesystem.h"
 #include "game/characters/chr_base.h"
+#include "game/content/scenario.h"
 #include "game/content/tables/furniture_table.h"
 #include "game/content/tables/recipe_table.h"
 #include "game/objects/object_base.h"
@@ -196,6 +202,74 @@ TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdOne
   EXPECT_GT(animations, 90);
 }
 
+// The ground meshes make their render buffers on the null device.
+class ContentBootWorld : public ContentBootFigure {};
+
+TEST_F(ContentBootWorld, TheWorldHasItsSettingsAndFourGroundAreasAroundTheOrigin) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  // As the world opens it: the folder named by the id, its files below it.
+  const String folder = AssetIds::World::Tavern.toText() + u"\\";
+  ASSERT_TRUE(FExist(AssetIds::World::Tavern.toText()));
+  File f;
+  ASSERT_TRUE(f.read(folder + u"Settings"));
+  UInt version = 99;
+  f.getUInt(version);
+  EXPECT_EQ(version, 0u);
+  f.pos(0);
+  Game::World::Settings settings;
+  ASSERT_TRUE(settings.load(f, folder));
+  EXPECT_EQ(settings.areaSize, 32);
+  EXPECT_FALSE(settings.environment.is());
+  for (const VecI2 &cell : {VecI2(0, 0), VecI2(0, -1), VecI2(-1, 0), VecI2(-1, -1)}) {
+    SCOPED_TRACE(Tool::Utf8(Game::World::CellName(cell)));
+    File a;
+    ASSERT_TRUE(a.read(folder + u"Area/" + Game::World::CellName(cell)));
+    Game::Area::Data data(Game::TheWorld);
+    ASSERT_TRUE(data.load(a));
+    // The ground: a flat box under the cell's square, its top at height 0.
+    ASSERT_EQ(data.body.parts.count(), 1);
+    ASSERT_EQ(data.body.parts[0].shape.kind, SHAPE_BOX);
+    const Box &box = data.body.parts[0].shape.box;
+    EXPECT_EQ(box.max.y, 0);
+    EXPECT_EQ(box.min.x, Flt(cell.x) * 32);
+    EXPECT_EQ(box.max.z, Flt(cell.y + 1) * 32);
+    // The ground mesh is held as read while no graphics are linked.
+    ASSERT_EQ(data.kept.count(), 1);
+    EXPECT_EQ(data.kept[0].kind, Game::Area::Data::KEPT_MESH);
+    MeshGroup group;
+    File m(data.kept[0].bytes.data(), data.kept[0].bytes.count());
+    ASSERT_TRUE(group.load(m, nullptr));
+    ASSERT_EQ(group.meshes.count(), 1);
+    EXPECT_NEAR(group.extent.ext.x, 16, 1e-4f);
+  }
+  File none;
+  EXPECT_FALSE(none.read(folder + u"Area/1, 1"));
+}
+
+TEST(ContentBootScenario, TheSandboxHoldsTheDefaultsAndTheBaseIsEmpty) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  EngineLinks links;
+  const struct {
+    UID id;
+    const char *name;
+    bool filled;
+  } cases[] = {{AssetIds::Scenario::Sandbox, "Sandbox", true}, {AssetIds::Scenario::Base, "", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    File f;
+    ASSERT_TRUE(f.read(c.id));
+    std::unique_ptr<Scenario> s = std::make_unique<Scenario>();
+    ASSERT_TRUE(s->load(f, false));
+    EXPECT_EQ(Tool::Utf8(s->name), c.name);
+    EXPECT_EQ(s->resources.count() > 0, c.filled);
+    EXPECT_EQ(s->recipes.count() > 0, c.filled);
+    EXPECT_EQ(s->socialGroups.count() > 0, c.filled);
+    EXPECT_EQ(s->startingRec.count() > 0, c.filled);
+  }
+}
+
 // The writers, read back through the engine ----------------------------------------------------
 TEST(ContentBootWriters, TheFigureSkeletonKeepsItsBoneAndSlots) {
   File f;
@@ -300,7 +374,7 @@ TEST(ContentBootWriters, TheToolRefusesFurnitureWithoutARowAndRowsWithoutFurnitu
   const struct {
     const char *table, *fault;
   } cases[] = {
-      {nullptr, "the furniture table is missing"},
+      {nullptr, "tables/furniture.txt is missing"},
       {"other={price=5 groups=[x]}\n", "the manifest has no Object furniture.other"},
       {"oven={price=5 groups=[Ovens]}\n", "has no row stove1"},
   };
