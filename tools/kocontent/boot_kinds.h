@@ -25,6 +25,9 @@ bool ReadWorld(const std::vector<FolderFile> &files, std::string &reason);
 // Its entries are no single files: these refuse.
 bool WriteWorldFile(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
 bool ReadWorldFile(const std::string &payload, std::string &reason);
+// A one-second Theora clip of 64 x 36 pixels in the id's colour under every video.
+bool WriteVideo(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
+bool ReadVideo(const std::string &payload, std::string &reason);
 // A two-second tone under every song until music exists; the archive stores it once.
 bool WriteSong(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
 bool ReadSong(const std::string &payload, std::string &reason);

@@ -501,6 +501,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"PhysBody", {}, WritePhysBody, ReadPhysBody},
       {"Scenario", {}, WriteScenario, ReadScenario},
       {"Song", {}, WriteSong, ReadSong},
+      {"Video", {}, WriteVideo, ReadVideo},
       {"World", {}, WriteWorldFile, ReadWorldFile, WriteWorld, ReadWorld},
   };
   return kinds;

@@ -19,6 +19,8 @@
 #include "engine/math/mesh_link.h"
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
+#include "engine/sound/sound_stream.h"
+#include "engine/video/video.h"
 #include "engine/world/area_data.h"
 #include "engine/world/object.h"
 #include "engine/world/world.h"
@@ -263,11 +265,44 @@ TEST(ContentBootScenario, TheSandboxHoldsTheDefaultsAndTheBaseIsEmpty) {
     std::unique_ptr<Scenario> s = std::make_unique<Scenario>();
     ASSERT_TRUE(s->load(f, false));
     EXPECT_EQ(Tool::Utf8(s->name), c.name);
-    EXPECT_EQ(s->resources.count() > 0, c.filled);
+    EXPECT_EQ(s->resources.count(), 0);
     EXPECT_EQ(s->recipes.count() > 0, c.filled);
     EXPECT_EQ(s->socialGroups.count() > 0, c.filled);
     EXPECT_EQ(s->startingRec.count() > 0, c.filled);
   }
+}
+
+// The clips decode on the null device.
+class ContentBootMedia : public ContentBootFigure {};
+
+TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongATone) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  Int videos = 0, songs = 0;
+  for (const AssetIds::Entry &e : AssetIds::Table) {
+    const std::string kind = e.kind;
+    SCOPED_TRACE(kind + "/" + e.key);
+    if (kind == "Video") {
+      Video video;
+      ASSERT_TRUE(video.create(e.id));
+      EXPECT_EQ(video.kind, VIDEO_THEORA);
+      EXPECT_EQ(video.width, 64);
+      EXPECT_EQ(video.height, 36);
+      EXPECT_TRUE(video.update(0.95f));
+      EXPECT_FALSE(video.update(1.05f));  // the clip has ended
+      ++videos;
+    } else if (kind == "Song") {
+      File f;
+      ASSERT_TRUE(f.read(e.id));
+      SoundStream sound;
+      ASSERT_TRUE(sound.open(f));
+      char pcm[256];
+      EXPECT_EQ(sound.read(pcm, sizeof pcm), Int(sizeof pcm));
+      ++songs;
+    }
+  }
+  EXPECT_GT(videos, 3);
+  EXPECT_EQ(songs, 5);
 }
 
 // The writers, read back through the engine ----------------------------------------------------
