@@ -9,7 +9,7 @@
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_seeds.h"
-#include "tests/engine/graphics/anim_writer.h"
+#include "tools/writers/anim_writer.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "animation", __LINE__)
 

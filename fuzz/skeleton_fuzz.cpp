@@ -13,7 +13,7 @@
 #include "engine/io/file.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_seeds.h"
-#include "tests/engine/graphics/skel_writer.h"
+#include "tools/writers/skel_writer.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "skeleton", __LINE__)
 

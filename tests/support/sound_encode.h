@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/writers/ogg_pages.h"
+
 namespace Ko::Test {
 using Bytes = std::vector<uint8_t>;
 
@@ -110,13 +112,7 @@ inline Bytes EncodeFlac(const std::vector<int32_t> &samples, int channels, int b
   return out.bytes;
 }
 
-inline void OggFlush(ogg_stream_state &os, Bytes &out, bool force) {
-  ogg_page page;
-  while (force ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-  }
-}
+using OggWriter::OggFlush;
 
 // Runs the Vorbis encoder over interleaved 16-bit samples in blocks of 1024 frames: `headers`
 // gets the three header packets, `packet` each audio packet as the encoder gives it out.

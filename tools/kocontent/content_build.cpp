@@ -35,6 +35,27 @@ PakEntry Dated(PakEntry e) {
   for (PakEntry &c : e.children) c = Dated(c);
   return e;
 }
+// The folder of the files by their paths below it, subfolders made as the paths name them.
+PakEntry FolderOf(const std::u16string &name, const std::vector<FolderFile> &files) {
+  PakEntry folder = PakEntry::Folder(name, {});
+  for (const FolderFile &file : files) {
+    PakEntry *at = &folder;
+    std::string rest = file.path;
+    for (size_t slash; (slash = rest.find('/')) != std::string::npos; rest = rest.substr(slash + 1)) {
+      const std::u16string part = Wide(rest.substr(0, slash));
+      PakEntry *sub = nullptr;
+      for (PakEntry &c : at->children)
+        if (c.name == part) sub = &c;
+      if (!sub) {
+        at->children.push_back(PakEntry::Folder(part, {}));
+        sub = &at->children.back();
+      }
+      at = sub;
+    }
+    at->children.push_back(PakEntry::File(Wide(rest), file.bytes));
+  }
+  return folder;
+}
 }  // namespace
 
 const ManifestEntry *Build::find(const std::string &kind, const std::string &key) const {
@@ -136,7 +157,12 @@ bool BuildContent(Build &b, Built &out, std::string &error) {
       const KindWriter *kind = KindWriterOf(e.kind);
       if (!kind) continue;
       BuiltEntry built{&e, std::string()};
-      if (!kind->write(b, e, built.payload, error)) return false;
+      if (kind->writeFolder) {
+        built.folder = true;
+        if (!kind->writeFolder(b, e, built.files, error)) return false;
+      } else if (!kind->write(b, e, built.payload, error)) {
+        return false;
+      }
       out.entries.push_back(std::move(built));
     }
     if (!references.unknown.empty()) {
@@ -150,7 +176,8 @@ bool BuildContent(Build &b, Built &out, std::string &error) {
   std::vector<BuiltEntry> sorted;
   std::vector<PakEntry> roots;
   for (const auto &[name, i] : order) {
-    roots.push_back(Dated(PakEntry::File(Wide(name), out.entries[i].payload)));
+    roots.push_back(Dated(out.entries[i].folder ? FolderOf(Wide(name), out.entries[i].files)
+                                                : PakEntry::File(Wide(name), out.entries[i].payload)));
     sorted.push_back(std::move(out.entries[i]));
   }
   out.entries = std::move(sorted);

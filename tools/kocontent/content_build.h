@@ -42,6 +42,11 @@ struct Build {
   std::string path(const std::string &relative) const;
 };
 
+// A file of an entry written as a folder: its path below the folder ("Area/0, 0") and bytes.
+struct FolderFile {
+  std::string path, bytes;
+};
+
 // What one kind of entry is written and read back with.
 struct KindWriter {
   const char *kind;
@@ -49,6 +54,10 @@ struct KindWriter {
   bool (*write)(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
   // Reads the payload through the engine's reader; false with the reason.
   bool (*read)(const std::string &payload, std::string &reason);
+  // A kind whose entries are folders under their ids (a world) writes their files with these
+  // instead, in the order of their paths.
+  bool (*writeFolder)(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files, std::string &error) = nullptr;
+  bool (*readFolder)(const std::vector<FolderFile> &files, std::string &reason) = nullptr;
 };
 // Every kind the tool writes; entries of other kinds are ids only.
 const std::vector<KindWriter> &KindWriters();
@@ -63,6 +72,8 @@ bool IndexDescriptions(Build &b, std::string &error);
 struct BuiltEntry {
   const ManifestEntry *entry;
   std::string payload;
+  std::vector<FolderFile> files;  // a folder's
+  bool folder = false;
 };
 struct Built {
   std::vector<BuiltEntry> entries;  // in the order of their names (the id texts)

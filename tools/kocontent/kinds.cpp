@@ -19,6 +19,7 @@
 #include "engine/platform/gpu/gpu_null.h"
 #include "engine/sound/sound_stream.h"
 #include "engine/world/object.h"
+#include "tools/kocontent/boot_kinds.h"
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/environment_kind.h"
 #include "tools/kocontent/fonts.h"
@@ -205,6 +206,7 @@ bool ReadImage(const std::string &payload, std::string &reason) {
 bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   // Furniture carries what the catalogue reads; other Objects show the mesh their description
   // names, or are empty until designed.
+  SkeletonBodyAnswers answers;
   Object o;
   const std::string key = FurnitureKeyOf(e.key);
   if (!key.empty()) {
@@ -213,8 +215,12 @@ bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::st
       error = b.where(e) + "the manifest has no Image " + FurnitureIconPrefix + key;
       return false;
     }
-    MakePlaceholderFurniture(o, FromUtf8(key), e.id, icon->id);
+    Int price = 0;
+    std::string groups;
+    if (!FurnitureValuesOf(b, e, key, price, groups, error)) return false;
+    MakeFurnitureObject(o, FromUtf8(key), icon->id, price, FromUtf8(groups));
   }
+  if (!GiveObjectBody(b, e, o, error)) return false;
   const Described d = b.descriptionOf(e);
   if (d.field("mesh")) {
     UID mesh;
@@ -239,6 +245,7 @@ bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::st
 }
 
 bool ReadObject(const std::string &payload, std::string &reason) {
+  SkeletonBodyAnswers answers;
   File f(payload.data(), Int(payload.size()));
   char magic[4] = {};
   Object o;
@@ -267,6 +274,9 @@ struct NullDevice {
 
 // One placeholder card under every id until scenery is designed; the archive stores it once.
 bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  bool looked = false;
+  if (!WriteLookedMesh(b, e, payload, error, looked)) return false;
+  if (looked) return true;
   std::string &made = b.made["Mesh card"];
   if (made.empty()) {
     NullDevice null;
@@ -287,6 +297,7 @@ bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::stri
 
 bool ReadMesh(const std::string &payload, std::string &reason) {
   NullDevice null;
+  SkeletonBodyAnswers answers;
   File f(payload.data(), Int(payload.size()));
   Mesh mesh;
   if (!mesh.load(f, u"") || !mesh.lod0.parts.count() || !mesh.lod0.parts[0].render.tris) {
@@ -482,11 +493,18 @@ const std::vector<KindWriter> &KindWriters() {
       {"Image", {"look", "source", "size", "frames", "hotSpot"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Material", {}, WriteMaterial, ReadMaterial},
-      {"Mesh", {}, WriteMesh, ReadMesh},
-      {"Object", {"mesh"}, WriteObject, ReadObject},
+      {"Mesh", {"look", "size", "skeleton"}, WriteMesh, ReadMesh},
+      {"Object", {"mesh", "body"}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
       {"Environment", {}, WriteEnvironment, ReadEnvironment},
+      {"Skeleton", {}, WriteSkeleton, ReadSkeleton},
+      {"Animation", {}, WriteAnimation, ReadAnimation},
+      {"PhysBody", {}, WritePhysBody, ReadPhysBody},
+      {"Scenario", {}, WriteScenario, ReadScenario},
+      {"Song", {}, WriteSong, ReadSong},
+      {"Video", {}, WriteVideo, ReadVideo},
+      {"World", {}, WriteWorldFile, ReadWorldFile, WriteWorld, ReadWorld},
   };
   return kinds;
 }

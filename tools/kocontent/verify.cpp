@@ -79,6 +79,25 @@ std::vector<std::string> VerifyArchives(const Build &b, const std::string &proje
       expected.insert(id);
       auto found = project.entries.find(id);
       std::string content, reason;
+      if (kind->readFolder && found != project.entries.end()) {
+        // Every file below the folder, by its path below it.
+        std::vector<FolderFile> files;
+        bool whole = true;
+        for (const auto &[path, i] : project.entries) {
+          if (path.compare(0, id.size() + 1, id + "/") != 0 || project.pak.entry(i).childrenCount > 0) continue;
+          expected.insert(path);
+          FolderFile file{path.substr(id.size() + 1), std::string()};
+          if (!project.read(i, file.bytes, reason)) {
+            faults.push_back(name + ": " + file.path + ": " + reason);
+            whole = false;
+          }
+          files.push_back(std::move(file));
+        }
+        for (const auto &[path, i] : project.entries)
+          if (path.compare(0, id.size() + 1, id + "/") == 0) expected.insert(path);
+        if (whole && !kind->readFolder(files, reason)) faults.push_back(name + ": " + reason);
+        continue;
+      }
       if (found == project.entries.end()) faults.push_back(name + ": missing");
       else if (!project.read(found->second, content, reason) || !kind->read(content, reason))
         faults.push_back(name + ": " + reason);

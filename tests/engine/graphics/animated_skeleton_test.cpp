@@ -10,7 +10,7 @@
 #include "engine/graphics/skeleton.h"
 #include "engine/io/file.h"
 #include "engine/physics/physics.h"
-#include "tests/engine/graphics/anim_writer.h"
+#include "tools/writers/anim_writer.h"
 
 namespace Ko {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/graphics/skel_anim.h"
 #include "engine/io/file.h"
 #include "engine/math/mesh_link.h"
-#include "tests/engine/graphics/anim_writer.h"
+#include "tools/writers/anim_writer.h"
 
 namespace Ko {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/io/file.h"
 #include "engine/math/render_link.h"
 #include "tools/writers/mtrl_writer.h"
-#include "skel_writer.h"
+#include "tools/writers/skel_writer.h"
 #include "support/temp_folder.h"
 
 namespace Ko {

@@ -8,7 +8,7 @@
 
 #include "engine/core/memc.h"
 #include "engine/io/file.h"
-#include "skel_writer.h"
+#include "tools/writers/skel_writer.h"
 
 namespace Ko {
 namespace {

@@ -104,6 +104,9 @@ TEST_F(Boot, TheScreensAroundAGameTakeTheArchivesPicturesAndOnlyFilmsItHolds) {
   fs::create_directories(path("Bin"));
   fs::copy_file(KO_PROJECT_PAK, path("Bin/Project.pak"));
   InitPre();
+  // An earlier install without the archive keeps its empty films: this one starts afresh (the
+  // test ends with the same shut-down).
+  shutIntroMedia();
   installIntroMedia();
   for (const UID &id : {introMedia.splash1, introMedia.splash2, introMedia.splash3, introMedia.splash3Polish,
                         introMedia.splash3German, menuScreens.picture, menuScreens.campaignPicture,

@@ -10,7 +10,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "object_fixture.h"
-#include "tests/engine/graphics/anim_writer.h"
+#include "tools/writers/anim_writer.h"
 #include "tests/game/characters/test_character.h"
 
 namespace ObjectTest {

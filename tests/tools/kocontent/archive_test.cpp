@@ -3,6 +3,7 @@
 // found by the check, and ids found where the sources write them out.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/id_lint.h"
 #include "tools/kocontent/references.h"
+#include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_furniture.h"
 #include "tools/lib/placeholder_sound.h"
 #include "tools/lib/utf8_text.h"
@@ -64,6 +66,8 @@ TEST(ContentArchive, EveryEntryOfAWrittenKindOpensByItsId) {
   GuiRegisterClasses();
   Tool::ReferenceCaches references(b.manifest);
   Int written = 0, furniture = 0;
+  std::map<std::string, Tool::FurnitureRowValues> rows;
+  ASSERT_TRUE(Tool::ReadFurnitureRows(std::string(KO_SOURCE_DIR) + "/content/tables/furniture.txt", rows, error)) << error;
   for (const AssetIds::Entry &e : AssetIds::Table) {
     SCOPED_TRACE(std::string(e.kind) + "/" + e.key);
     const Tool::KindWriter *kind = Tool::KindWriterOf(e.kind);
@@ -72,6 +76,7 @@ TEST(ContentArchive, EveryEntryOfAWrittenKindOpensByItsId) {
       continue;
     }
     ++written;
+    if (kind->readFolder) continue;  // a folder, read by the check
     std::string bytes = EntryBytes(e.id), reason;
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(kind->read(bytes, reason)) << reason;
@@ -87,8 +92,9 @@ TEST(ContentArchive, EveryEntryOfAWrittenKindOpensByItsId) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(Tool::Utf8(o.getParam(u"name").asText()), key);
     EXPECT_EQ(o.getParam(u"icon").asID(), icon->id);
-    EXPECT_EQ(o.getParam(u"price").asInt(), Tool::PlaceholderFurniturePrice(e.id));
-    EXPECT_EQ(Tool::Utf8(o.getParam(u"groups").asText()), "furniture");
+    ASSERT_TRUE(rows.count(key));
+    EXPECT_EQ(o.getParam(u"price").asInt(), rows[key].price);
+    EXPECT_EQ(Tool::Utf8(o.getParam(u"groups").asText()), rows[key].groupsText());
   }
   EXPECT_EQ(furniture, 312);
   EXPECT_TRUE(references.unknown.empty());
@@ -169,7 +175,7 @@ TEST(ContentArchive, BadContentNamesFileAndReasonAndKeepsTheOldArchives) {
   } cases[] = {
       {"manifest/b.txt", "Image={\n\tIcon=derive\n}\n", "manifest/b.txt", "Image/Icon is listed twice"},
       {"manifest/b.txt", "Image={\n\tOther=notAnId\n}\n", "manifest/b.txt", "has no id"},
-      {"assets/a.txt", "Image Splash look=picture\nSkeleton Hum look=icon\n", "assets/a.txt:2", "unknown kind Skeleton"},
+      {"assets/a.txt", "Image Splash look=picture\nHologram Hum look=icon\n", "assets/a.txt:2", "unknown kind Hologram"},
       {"assets/a.txt", "Image Icon source=art/none.png\n", "assets/a.txt:1", "source file art/none.png is missing"},
       {"assets/a.txt", "Image Icon size=0\n", "assets/a.txt:1", "a size of 0"},
       {"assets/a.txt", "Image Icon colour=red\n", "assets/a.txt:1", "Image has no field colour"},

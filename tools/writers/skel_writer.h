@@ -1,5 +1,5 @@
 #pragma once
-// Writes "SKEL" fixtures of every stored version from bone and slot records; the engine only
+// Writes "SKEL" files of every stored version from bone and slot records; the engine only
 // reads them. Fields a version does not store are left out, as that version's writer did.
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-// Writes "ANIM" fixtures of every stored version from an animation; the engine only reads them.
+// Writes "ANIM" files of every stored version from an animation; the engine only reads them.
 // Fields a version does not store are left out, as that version's writer did.
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,551 @@
+#include "tools/kocontent/boot_kinds.h"
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/graphics/animation.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/skeleton.h"
+#include "engine/graphics/vertex_formats.h"
+#include "engine/io/file.h"
+#include "engine/physics/phys_body.h"
+#include "engine/platform/gpu/gpu_null.h"
+#include "engine/sound/sound_stream.h"
+#include "engine/video/video.h"
+#include "engine/world/area_data.h"
+#include "engine/world/world.h"
+#include "game/characters/social_group.h"
+#include "game/content/catalogues.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/save_game.h"
+#include "tools/lib/furniture_rows.h"
+#include "tools/lib/placeholder_figure.h"
+#include "tools/lib/placeholder_furniture.h"
+#include "tools/lib/placeholder_tone.h"
+#include "tools/lib/utf8_text.h"
+#include "tools/writers/anim_writer.h"
+#include "tools/writers/skel_writer.h"
+#include "tools/writers/theora_writer.h"
+
+namespace Ko::Tool {
+namespace {
+namespace fs = std::filesystem;
+
+std::string Bytes(File &f) {
+  std::string out;
+  if (!f.pos(0)) return out;
+  out.resize(size_t(f.size()));
+  if (!out.empty()) f.get(out.data(), Long(out.size()));
+  return out;
+}
+
+// The id of the entry of that kind a description field names by key.
+bool NamedId(const Build &b, const ManifestEntry &e, const Described &d, const char *field, const char *kind,
+             UID &id, std::string &error) {
+  std::string key;
+  if (!FieldText(*d.file, *d.line, *d.field(field), key, error)) return false;
+  const ManifestEntry *found = b.find(kind, key);
+  if (!found) {
+    error = b.where(e) + "the manifest has no " + kind + "/" + key;
+    return false;
+  }
+  id = found->id;
+  return true;
+}
+
+int answerDepth = 0;
+}  // namespace
+
+SkeletonBodyAnswers::SkeletonBodyAnswers() : bodyLink_(PhysBodyServices.bodies), outer_(answerDepth++ == 0) {
+  if (!outer_) return;
+  Skeletons.setLoadUser([](Skeleton &, const String &, void *) -> Bool { return true; }, nullptr);
+  PhysBodies.setLoadUser([](PhysBody &, const String &, void *) -> Bool { return true; }, nullptr);
+  PhysBodyServices.bodies = &PhysBodies;
+}
+
+SkeletonBodyAnswers::~SkeletonBodyAnswers() {
+  --answerDepth;
+  if (!outer_) return;
+  PhysBodies.lock();
+  PhysBodies.freeAll();
+  PhysBodies.unlock();
+  PhysBodies.setLoadUser([](PhysBody &body, const String &name, void *) { return body.load(name); }, nullptr);
+  PhysBodyServices.bodies = bodyLink_;
+  Skeletons.lock();
+  Skeletons.freeAll();
+  Skeletons.unlock();
+  Skeletons.setLoadUser([](Skeleton &s, const String &name, void *) { return s.load(name); }, nullptr);
+}
+
+// Skeletons -------------------------------------------------------------------------------------
+bool WriteSkeleton(Build &b, const ManifestEntry &, std::string &payload, std::string &) {
+  std::string &made = b.made["Skeleton figure"];
+  if (made.empty()) {
+    File f;
+    f.writeMem();
+    SkelWriter::Write(f, 7, FigureBones(), FigureSlotRecords());
+    made = Bytes(f);
+  }
+  payload = made;
+  return true;
+}
+
+bool ReadSkeleton(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  Skeleton s;
+  if (!s.load(f) || !s.bones.count()) {
+    reason = "the skeleton reader refuses it";
+    return false;
+  }
+  if (f.pos() != f.size()) {
+    reason = "bytes follow the skeleton";
+    return false;
+  }
+  return true;
+}
+
+// Animations ------------------------------------------------------------------------------------
+// One animation under every id until characters move; the archive stores it once.
+bool WriteAnimation(Build &b, const ManifestEntry &, std::string &payload, std::string &) {
+  std::string &made = b.made["Animation one key"];
+  if (made.empty()) {
+    Animation a;
+    MakeOneKeyAnimation(a);
+    File f;
+    f.writeMem();
+    AnimWriter::Write(f, 10, a);
+    made = Bytes(f);
+  }
+  payload = made;
+  return true;
+}
+
+bool ReadAnimation(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  Animation a;
+  if (!a.load(f) || a.duration <= 0 || !a.bones.count()) {
+    reason = "the animation reader refuses it";
+    return false;
+  }
+  if (f.pos() != f.size()) {
+    reason = "bytes follow the animation";
+    return false;
+  }
+  return true;
+}
+
+// Physical bodies -------------------------------------------------------------------------------
+bool WritePhysBody(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  std::string &made = b.made["PhysBody figure"];
+  if (made.empty()) {
+    PhysBody body;
+    MakeFigureBody(body);
+    File f;
+    f.writeMem();
+    if (!body.save(f, u"")) {
+      error = b.where(e) + "the body could not be stored";
+      return false;
+    }
+    made = Bytes(f);
+  }
+  payload = made;
+  return true;
+}
+
+bool ReadPhysBody(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  PhysBody body;
+  if (!body.load(f, u"") || !body.parts.count()) {
+    reason = "the body reader refuses it";
+    return false;
+  }
+  if (f.pos() != f.size()) {
+    reason = "bytes follow the body";
+    return false;
+  }
+  return true;
+}
+
+// Scenarios ---------------------------------------------------------------------------------------
+namespace {
+// The catalogues' builders and the scenario's record rows while it lives; the hooks they filled
+// are given back, as the program had them.
+struct ScenarioHooks {
+  InitSteps steps = initSteps;
+  GameStateRows rows = gameStateRows;
+  void (*resources)(Scenario &) = ScenarioBuildResources, (*dishes)(Scenario &) = ScenarioBuildDishes,
+      (*groups)(Scenario &) = ScenarioBuildSocialGroups, (*icons)(Scenario &) = ScenarioBuildIcons;
+  ScenarioHooks() {
+    installCatalogueBuilders();
+    installSocialGroupHooks();
+    installScenarioData();
+  }
+  ~ScenarioHooks() {
+    initSteps = steps;
+    gameStateRows = rows;
+    ScenarioBuildResources = resources, ScenarioBuildDishes = dishes;
+    ScenarioBuildSocialGroups = groups, ScenarioBuildIcons = icons;
+  }
+};
+}  // namespace
+
+bool WriteScenario(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  ScenarioHooks hooks;
+  SkeletonBodyAnswers answers;
+  std::unique_ptr<Scenario> s = std::make_unique<Scenario>();
+  s->reset();
+  if (e.key != "Base") {
+    s->setDefaults();
+    s->name = FromUtf8(e.key);
+    // The resources stay out for now: a game that loads them leaves blocks behind at its
+    // shut-down, and the leak report ends the run with -1.
+    s->resources.clear();
+  }
+  File f;
+  f.writeMem();
+  if (!s->save(f)) {
+    error = b.where(e) + "the scenario could not be stored";
+    return false;
+  }
+  payload = Bytes(f);
+  return true;
+}
+
+bool ReadScenario(const std::string &payload, std::string &reason) {
+  ScenarioHooks hooks;
+  SkeletonBodyAnswers answers;
+  File f(payload.data(), Int(payload.size()));
+  std::unique_ptr<Scenario> s = std::make_unique<Scenario>();
+  if (!s->load(f, false)) {
+    reason = "the scenario reader refuses it";
+    return false;
+  }
+  return true;
+}
+
+// The world -------------------------------------------------------------------------------------
+namespace {
+constexpr Flt WorldAreaSize = 32;
+const VecI2 WorldAreas[4] = {VecI2(0, 0), VecI2(0, -1), VecI2(-1, 0), VecI2(-1, -1)};
+
+std::string CellPath(const VecI2 &cell) { return "Area/" + Utf8(Game::World::CellName(cell)); }
+}  // namespace
+
+bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files, std::string &error) {
+  files.clear();
+  {
+    File f;
+    f.writeMem();
+    f.putUInt(0);
+    const Flt size = WorldAreaSize;
+    const Int heightmap = 65, path = 32;
+    f.put(&size, 4);
+    f.put(&heightmap, 4);
+    f.put(&path, 4);
+    files.push_back({"Settings", Bytes(f)});
+  }
+  Platform::GpuNullDevice device;
+  Platform::GpuDevice *const old = Display::device;
+  if (!old) Display::device = &device;
+  bool ok = true;
+  for (const VecI2 &cell : WorldAreas) {
+    // The cell's square of ground, its top at height 0.
+    const Vec lo(Flt(cell.x) * WorldAreaSize, -0.1f, Flt(cell.y) * WorldAreaSize);
+    const Box ground(lo, Vec(lo.x + WorldAreaSize, 0, lo.z + WorldAreaSize));
+    std::string mesh_bytes;
+    {
+      MeshGroup group;
+      Mesh *mesh = new Mesh;
+      group.meshes.New() = mesh;
+      MakePlaceholderBox(*mesh, ground);
+      group.extent = mesh->extent;
+      File m;
+      m.writeMem();
+      if (group.save(m)) mesh_bytes = Bytes(m);
+    }
+    Game::Area::Data data(Game::TheWorld);
+    Game::Area::Data::KeptChunk &kept = data.kept.New();
+    kept.kind = Game::Area::Data::KEPT_MESH;
+    kept.version = 0;
+    kept.bytes.setNum(Int(mesh_bytes.size()));
+    if (!mesh_bytes.empty()) std::memcpy(kept.bytes.data(), mesh_bytes.data(), mesh_bytes.size());
+    data.body.parts.setNum(1);
+    data.body.parts[0].type = PHYS_SHAPE;
+    data.body.parts[0].shape = Shape(ground);
+    data.body.setBox();
+    File f;
+    f.writeMem();
+    if (mesh_bytes.empty() || !data.save(f)) {
+      error = b.where(e) + "the area " + CellPath(cell) + " could not be stored";
+      ok = false;
+      break;
+    }
+    files.push_back({CellPath(cell), Bytes(f)});
+  }
+  if (!old) {
+    MeshLayoutsFree();
+    Display::device = nullptr;
+  }
+  return ok;
+}
+
+bool WriteWorldFile(Build &b, const ManifestEntry &e, std::string &, std::string &error) {
+  error = b.where(e) + "a world is written as a folder";
+  return false;
+}
+
+bool ReadWorldFile(const std::string &, std::string &reason) {
+  reason = "a world is read as a folder";
+  return false;
+}
+
+bool ReadWorld(const std::vector<FolderFile> &files, std::string &reason) {
+  const FolderFile *settings = nullptr;
+  for (const FolderFile &file : files)
+    if (file.path == "Settings") settings = &file;
+  if (!settings) {
+    reason = "the world has no Settings";
+    return false;
+  }
+  {
+    File f(settings->bytes.data(), Int(settings->bytes.size()));
+    Game::World::Settings s;
+    if (!s.load(f, u"") || s.areaSize != WorldAreaSize) {
+      reason = "the world's Settings reader refuses them";
+      return false;
+    }
+  }
+  for (const VecI2 &cell : WorldAreas) {
+    const FolderFile *area = nullptr;
+    for (const FolderFile &file : files)
+      if (file.path == CellPath(cell)) area = &file;
+    if (!area) {
+      reason = "the world has no " + CellPath(cell);
+      return false;
+    }
+    File f(area->bytes.data(), Int(area->bytes.size()));
+    Game::Area::Data data(Game::TheWorld);
+    if (!data.load(f) || !data.body.parts.count() || data.kept.count() != 1) {
+      reason = "the area reader refuses " + CellPath(cell);
+      return false;
+    }
+    // The ground mesh the tool keeps as bytes, through the mesh group's reader.
+    Platform::GpuNullDevice device;
+    Platform::GpuDevice *const old = Display::device;
+    if (!old) Display::device = &device;
+    bool read = false;
+    {
+      MeshGroup group;
+      File m(data.kept[0].bytes.data(), data.kept[0].bytes.count());
+      read = group.load(m, nullptr) && group.meshes.count() == 1;
+    }
+    if (!old) {
+      MeshLayoutsFree();
+      Display::device = nullptr;
+    }
+    if (!read) {
+      reason = "the ground mesh of " + CellPath(cell) + " does not read";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Videos ------------------------------------------------------------------------------------------
+namespace {
+constexpr int ClipWidth = 64, ClipHeight = 36, ClipFps = 10;
+}
+
+// One clip under every id until films exist; the archive stores it once.
+bool WriteVideo(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  std::string &made = b.made["Video clip"];
+  if (made.empty()) {
+    // Coded frames are whole blocks of 16; the picture is their top 36 rows. A dark brown.
+    const int coded_h = (ClipHeight + 15) / 16 * 16;
+    std::vector<TheoraWriter::YuvFrame> frames(ClipFps, TheoraWriter::SolidFrame(ClipWidth, coded_h, 60, 118, 140));
+    const std::vector<uint8_t> clip = TheoraWriter::EncodeTheora(frames, ClipWidth, ClipHeight, 0, 0, ClipFps);
+    made.assign(clip.begin(), clip.end());
+  }
+  payload = made;
+  if (payload.empty()) error = b.where(e) + "the clip could not be made";
+  return !payload.empty();
+}
+
+bool ReadVideo(const std::string &payload, std::string &reason) {
+  Platform::GpuNullDevice device;
+  Platform::GpuDevice *const old = Display::device;
+  if (!old) Display::device = &device;
+  bool ok = false;
+  {
+    File f(payload.data(), Int(payload.size()));
+    Video video;
+    ok = video.create(f) && video.width == ClipWidth && video.height == ClipHeight;
+  }
+  if (!old) {
+    MeshLayoutsFree();
+    Display::device = nullptr;
+  }
+  if (!ok) reason = "the video reader refuses it";
+  return ok;
+}
+
+// Songs -------------------------------------------------------------------------------------------
+bool WriteSong(Build &, const ManifestEntry &, std::string &payload, std::string &) {
+  payload = PlaceholderTone(2, 20);  // 400 Hz
+  return true;
+}
+
+bool ReadSong(const std::string &payload, std::string &reason) {
+  File f(payload.data(), Int(payload.size()));
+  SoundStream s;
+  char pcm[64];
+  if (!s.open(f) || s.read(pcm, sizeof pcm) <= 0) {
+    reason = "the sound reader refuses it";
+    return false;
+  }
+  return true;
+}
+
+// Meshes of other looks ---------------------------------------------------------------------------
+bool WriteLookedMesh(Build &b, const ManifestEntry &e, std::string &payload, std::string &error, bool &handled) {
+  handled = false;
+  const Described d = b.descriptionOf(e);
+  const DescField *look = d.field("look");
+  for (const char *other : {"size", "skeleton"})
+    if (d.field(other) && !look) {
+      error = b.where(e) + other + " goes with the box or figure look";
+      return false;
+    }
+  if (!look) return true;
+  std::string kind;
+  if (!FieldText(*d.file, *d.line, *look, kind, error)) return false;
+  if (kind == "card") {
+    if (d.field("size") || d.field("skeleton")) {
+      error = b.where(e) + "the card look takes no size or skeleton";
+      return false;
+    }
+    return true;
+  }
+  if (kind != "box" && kind != "figure") {
+    error = b.where(e) + "look: \"" + kind + "\" is none of card, box, figure";
+    return false;
+  }
+  handled = true;
+  Box box = FigureBox();
+  UID skeleton;
+  std::string made_as = "Mesh figure";
+  if (kind == "box") {
+    if (d.field("skeleton")) {
+      error = b.where(e) + "a box has no skeleton";
+      return false;
+    }
+    std::vector<float> size;
+    if (!d.field("size")) {
+      error = b.where(e) + "a box needs its size";
+      return false;
+    }
+    if (!FieldFloats(*d.file, *d.line, *d.field("size"), size, 3, error)) return false;
+    for (float s : size)
+      if (!(s > 0 && s <= 100)) {
+        error = b.where(e) + "size: a box side outside 0 to 100";
+        return false;
+      }
+    box = Box(Vec(-size[0] / 2, 0, -size[2] / 2), Vec(size[0] / 2, size[1], size[2] / 2));
+    made_as = "Mesh box " + std::to_string(size[0]) + " " + std::to_string(size[1]) + " " + std::to_string(size[2]);
+  } else {
+    if (d.field("size")) {
+      error = b.where(e) + "the figure has its own size";
+      return false;
+    }
+    if (!d.field("skeleton")) {
+      error = b.where(e) + "the figure needs its skeleton";
+      return false;
+    }
+    if (!NamedId(b, e, d, "skeleton", "Skeleton", skeleton, error)) return false;
+    made_as += " " + Utf8(skeleton.toText());
+  }
+  std::string &made = b.made[made_as];
+  if (made.empty()) {
+    Platform::GpuNullDevice device;
+    Platform::GpuDevice *const old = Display::device;
+    if (!old) Display::device = &device;
+    SkeletonBodyAnswers answers;
+    Mesh mesh;
+    MakePlaceholderBox(mesh, box);
+    Skeleton *s = skeleton.valid() ? Skeletons.acquire(skeleton, nullptr, false) : nullptr;
+    if (skeleton.valid() && !s) {
+      error = b.where(e) + "the skeleton cannot be referred to";
+    } else {
+      if (s) mesh.setSkeleton(s, false);
+      File f;
+      f.writeMem();
+      f.put("MESH", 4);
+      if (mesh.saveData(f)) made = Bytes(f);
+      else error = b.where(e) + "the mesh could not be stored";
+    }
+    mesh.del();
+    if (!old) {
+      MeshLayoutsFree();
+      Display::device = nullptr;
+    }
+    if (made.empty()) return false;
+  }
+  payload = made;
+  return true;
+}
+
+// Furniture ---------------------------------------------------------------------------------------
+bool FurnitureValuesOf(Build &b, const ManifestEntry &e, const std::string &key, Int &price, std::string &groups,
+                       std::string &error) {
+  // The table is read once a build; its rows are kept as made text "price groups".
+  const std::string file = b.path("tables/furniture.txt");
+  const std::string read_key = "Furniture table read";
+  if (!b.made.count(read_key)) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+      error = b.where(e) + "the furniture table " + file + " is missing";
+      return false;
+    }
+    std::map<std::string, FurnitureRowValues> rows;
+    std::string reason;
+    if (!ReadFurnitureRows(file, rows, reason)) {
+      error = b.where(e) + reason;
+      return false;
+    }
+    for (const auto &[row_key, values] : rows) {
+      if (!b.find("Object", FurnitureObjectPrefix + row_key)) {
+        error = b.where(e) + file + ": " + row_key + ": the manifest has no Object " + FurnitureObjectPrefix + row_key;
+        return false;
+      }
+      b.made["Furniture row " + row_key] = std::to_string(values.price) + " " + values.groupsText();
+    }
+    b.made[read_key] = "1";
+  }
+  auto row = b.made.find("Furniture row " + key);
+  if (row == b.made.end()) {
+    error = b.where(e) + "the furniture table " + file + " has no row " + key;
+    return false;
+  }
+  const size_t blank = row->second.find(' ');
+  price = Int(std::stol(row->second.substr(0, blank)));
+  groups = row->second.substr(blank + 1);
+  return true;
+}
+
+bool GiveObjectBody(Build &b, const ManifestEntry &e, Object &o, std::string &error) {
+  const Described d = b.descriptionOf(e);
+  if (!d.field("body")) return true;
+  UID body;
+  if (!NamedId(b, e, d, "body", "PhysBody", body, error)) return false;
+  o.physBody.set(body, nullptr);
+  if (o.physBody.id() != body) {
+    error = b.where(e) + "the body cannot be referred to";
+    return false;
+  }
+  o.flags |= OBJ_OWN_PHYS_BODY;
+  return true;
+}
+}  // namespace Ko::Tool
