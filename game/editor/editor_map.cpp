@@ -47,16 +47,24 @@ void KindColumns(List<ListElm> &list) {
 
 Vec2 EditorPan() { return Vec2(modeEditorMap.panX, modeEditorMap.panY); }
 
-// The mode shows and hides this window by its class name; other names go to the hooks found.
+// The editor modes show and hide their windows by class name; names of the editor's window
+// table reach its windows, other names go to the hooks found.
 void (*ShowOthers)(const Char *name) = nullptr;
 void (*HideOthers)(const Char *name) = nullptr;
-Bool IsThisWindow(const Char *name) { return name && Compare(name, u"GUI_EditorMap", false) == 0; }
+const EditorWindow *EditorRow(const Char *name) {
+  const EditorWindow *row = name ? findEditorWindow(name) : nullptr;
+  return row && row->window ? row : nullptr;
+}
 void ShowByName(const Char *name) {
-  if (IsThisWindow(name)) openEditorWindow(findEditorWindow(name));
-  else if (ShowOthers) ShowOthers(name);
+  if (const EditorWindow *row = EditorRow(name)) {
+    if (row->open) openEditorWindow(row);
+    else row->window->show();
+  } else if (ShowOthers) {
+    ShowOthers(name);
+  }
 }
 void HideByName(const Char *name) {
-  if (IsThisWindow(name)) hideEditorWindow(findEditorWindow(name));
+  if (const EditorWindow *row = EditorRow(name)) hideEditorWindow(row);
   else if (HideOthers) HideOthers(name);
 }
 }  // namespace

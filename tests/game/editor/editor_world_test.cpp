@@ -13,6 +13,7 @@
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
 #include "game/characters/portal.h"
+#include "game/editor/editor_map.h"
 #include "game/editor/editor_windows.h"
 #include "game/editor/editor_world.h"
 #include "game/frame/editor_state.h"
@@ -95,6 +96,22 @@ TEST_F(WorldEditorWindow, IsMadeFromTheArchiveWithEveryButtonAndOpensFromItsRow)
   EXPECT_TRUE(visible(w, u""));
   hideEditorWindow(row);
   EXPECT_FALSE(visible(w, u""));
+}
+
+// The world editor mode shows its window by name through the game's window hooks, which the map
+// editor's install routes to the editor's windows.
+TEST_F(WorldEditorWindow, TheWorldEditorModeShowsAndHidesItsWindow) {
+  void (*show)(const Char *) = gameStateHooks.showWindow;
+  void (*hide)(const Char *) = gameStateHooks.hideWindow;
+  installEditorMap();
+  modeEditorWorld.enter();
+  const bool shown = visible(w, u"");
+  modeEditorWorld.leave();
+  const bool hidden = !visible(w, u"");
+  gameStateHooks.showWindow = show;
+  gameStateHooks.hideWindow = hide;
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(hidden);
 }
 
 // "clear" empties every map and the objects but keeps the counters; the save then writes exactly
