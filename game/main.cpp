@@ -29,6 +29,14 @@ void DriveFrame() {
   Ko::MainApp.calls.add(DriveFrame);
 }
 
+// The shut-down the game installed, then the driver's memory given back before the count of
+// blocks still held.
+void (*game_shut)() = nullptr;
+void ShutAndForgetSteps() {
+  if (game_shut) game_shut();
+  TestDrive::reset();
+}
+
 Ko::Bool InitAndCount() {
   if (drive_file) {
     std::string error;
@@ -50,6 +58,8 @@ int main(int argc, char **argv) {
   drive_file = std::getenv("KO_TEST_DRIVE");
   InstallGameHooks();
   Ko::GameServices.init = InitAndCount;
+  game_shut = Ko::GameServices.shut;
+  Ko::GameServices.shut = ShutAndForgetSteps;
   InstallEngineParts();
   return Ko::Main(argc, argv);
 }

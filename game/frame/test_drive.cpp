@@ -336,12 +336,13 @@ void frame() {
 Bool finished() { return current >= steps.size(); }
 
 void reset() {
-  steps.clear();
+  // The memory goes too: the shut-down counts every block still held.
+  std::vector<Step>().swap(steps);
+  std::vector<std::string>().swap(history);
   current = 0;
   phase = phaseFrames = 0;
   started = false;
   framesSeen = 0;
-  history.clear();
 }
 
 std::string stateName() {

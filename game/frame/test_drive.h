@@ -34,7 +34,7 @@ Ko::Bool loadFile(const char *path, std::string &error);
 void frame();
 // Every step done.
 Ko::Bool finished();
-// The steps and their progress forgotten.
+// The steps and their progress forgotten, with their memory.
 void reset();
 
 // The parts of the report, also for tests in the process: the current engine state's name

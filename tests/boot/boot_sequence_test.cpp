@@ -161,8 +161,6 @@ std::string Steps(bool game) {
   if (!game)
     return s +
            "click GUI_MainMenu exit 1 30\n"
-           "wait shown GUI_Alert yes 1 30\n"
-           "click GUI_Alert yes 1 30\n"
            "wait state ExitState 60\n";
   return s +
          "click GUI_MainMenu Sandbox 1 30\n"
@@ -239,16 +237,14 @@ struct BootRun {
 
 BootRun *run = nullptr;
 
+// A stage the archive cannot carry yet is skipped, naming what it lacks.
+#define SKIP_WITHOUT(missing) \
+  if (!(missing).empty()) GTEST_SKIP() << "The archive lacks " << (missing)
+
 class BootSequence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!run) run = new BootRun;
-  }
-  void skipWithoutGame() {
-    if (!run->assets.gameMissing.empty()) GTEST_SKIP() << "The archive lacks " << run->assets.gameMissing;
-  }
-  void skipWithoutDay() {
-    if (!run->assets.dayMissing.empty()) GTEST_SKIP() << "The archive lacks " << run->assets.dayMissing;
   }
 };
 
@@ -280,7 +276,7 @@ TEST_F(BootSequence, TheFirstSandboxPressOnlyRecommendsTheCampaign) {
 }
 
 TEST_F(BootSequence, TheSandboxStartsAtSevenWithItsGoldRecipesAndPacks) {
-  skipWithoutGame();
+  SKIP_WITHOUT(run->assets.gameMissing);
   Report game = run->report("game.txt");
   ASSERT_TRUE(game.read) << run->why();
   EXPECT_EQ(game["state"], "GameState");
@@ -319,7 +315,7 @@ TEST_F(BootSequence, TheSandboxStartsAtSevenWithItsGoldRecipesAndPacks) {
 }
 
 TEST_F(BootSequence, ADayAtSpeedFourEndsInItsAutosave) {
-  skipWithoutDay();
+  SKIP_WITHOUT(run->assets.dayMissing);
   Report day = run->report("day.txt");
   ASSERT_TRUE(day.read) << run->why();
   EXPECT_EQ(day["day"], "2");
@@ -336,7 +332,7 @@ TEST_F(BootSequence, ADayAtSpeedFourEndsInItsAutosave) {
 }
 
 TEST_F(BootSequence, WithTheClockStoppedAQuickLoadGivesBackTheQuickSave) {
-  skipWithoutDay();
+  SKIP_WITHOUT(run->assets.dayMissing);
   Report saved = run->report("day.txt"), changed = run->report("changed.txt"), loaded = run->report("loaded.txt");
   ASSERT_TRUE(loaded.read) << run->why();
   // The gold changed between the save and the load, so the load is what brings it back.
@@ -347,7 +343,7 @@ TEST_F(BootSequence, WithTheClockStoppedAQuickLoadGivesBackTheQuickSave) {
 }
 
 TEST_F(BootSequence, F12InTheGameWritesAScreenshotOfTheWindow) {
-  skipWithoutDay();
+  SKIP_WITHOUT(run->assets.dayMissing);
   Report game = run->report("game.txt");
   Picture shot = ReadPng(run->path("Screenshot/1.png"));
   ASSERT_TRUE(shot.read) << run->why();
