@@ -152,7 +152,7 @@ std::string Steps(bool game) {
       "wait state MenuState 180\n"
       "wait shown GUI_MainMenu Sandbox 1 30\n"
       "report menu.txt\n"
-      "key F10\nframes 10\n"
+      "pause 2\nkey F10\nframes 10\n"  // once the menu's fade-in is over
       "click GUI_MainMenu Sandbox 1 30\n"
       "wait shown GUI_Alert bg 19 30\n"
       "report alert.txt\n"
