@@ -8,6 +8,7 @@
 #include "engine/core/exit.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/events_sdl.h"
+#include "engine/platform/sdl/input_sdl.h"
 #include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
@@ -189,6 +190,33 @@ Platform::NativeWindow *WindowAtCursor() { return Platform::WindowAtMouse(); }
 Bool PostCloseMessage() {
   Platform::Event e;
   e.type = Platform::EVENT_WINDOW_CLOSE;
+  return Platform::PushEvent(e);
+}
+
+Bool PostKeyMessage(Byte key, Bool down) {
+  // The first physical key the fixed map gives the virtual key; the usages of the keyboard
+  // page run to 231.
+  if (key == 0) return false;
+  for (Int scancode = 1; scancode < 232; ++scancode) {
+    if (Platform::KeyFromScancode(scancode) != key) continue;
+    Platform::Event e;
+    e.type = down ? Platform::EVENT_KEY_DOWN : Platform::EVENT_KEY_UP;
+    e.code = scancode;
+    return Platform::PushEvent(e);
+  }
+  return false;
+}
+
+Bool PostFocusMessage(Bool gained) {
+  Platform::Event e;
+  e.type = gained ? Platform::EVENT_FOCUS_GAINED : Platform::EVENT_FOCUS_LOST;
+  return Platform::PushEvent(e);
+}
+
+Bool PostMouseButtonMessage(Int button, Bool down) {
+  Platform::Event e;
+  e.type = down ? Platform::EVENT_MOUSE_DOWN : Platform::EVENT_MOUSE_UP;
+  e.code = button;
   return Platform::PushEvent(e);
 }
 }  // namespace Ko

@@ -70,6 +70,13 @@ void RestoreWindow(Bool now, Platform::NativeWindow *window);
 Platform::NativeWindow *WindowAtCursor();
 // Asks the main window to close as its close button does; handled by the next pump.
 Bool PostCloseMessage();
+// Queues a push or a release of the engine's virtual key as the keyboard would send it (by the
+// physical key that types it); false for a key without one.
+Bool PostKeyMessage(Byte key, Bool down);
+// Queues a push or a release of the mouse button (0 left, 1 right, 2 middle) where the cursor is.
+Bool PostMouseButtonMessage(Int button, Bool down);
+// Queues the main window's gain or loss of the keyboard focus, as the desktop sends it.
+Bool PostFocusMessage(Bool gained);
 
 // The message procedure (the main loop's pump calls it for every event).
 void WindowProc(const Platform::Event &event);

@@ -236,6 +236,7 @@ Bool Display::findMode() {
     Long area = Long(want.x) * want.y;
     for (Int i = resolutionCount - 1; i >= 0; --i) {
       const VecI2 &r = resolutions[i];
+      if (r.x <= 0 || r.y <= 0) continue;
       if (r == want) {
         best = i;
         break;
@@ -244,7 +245,11 @@ Bool Display::findMode() {
       if (diff < 0) diff = -diff;
       if (best < 0 || diff < best_diff) best = i, best_diff = diff;
     }
-    chosen = resolutions[best];
+    // An output whose only modes have no pixels (a headless window system's) takes the size
+    // of its screen, or the asked one where the screen has none either.
+    chosen = best >= 0                          ? resolutions[best]
+             : monitor.w > 0 && monitor.h > 0 ? VecI2(monitor.w, monitor.h)
+                                              : want;
   } else {
     const RectI &bm = MainApp.borderMaximized, &bn = MainApp.borderNormal;
     VecI2 max_client(work.w + bm.min.x + bm.max.x, work.h + bm.min.y + bm.max.y);

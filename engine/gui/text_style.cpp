@@ -587,6 +587,8 @@ Bool TextStyle::visibleLines(const Rect &rect, Int n, Int &first, Int &last) con
   Flt t = y0 + (align.y + 1) * 0.5f * size.y;
   Flt top = t + f->paddingTop * sy, bottom = t - size.y - f->paddingBottom * sy;
   Flt a = std::floor((top - D.clipRect.max.y) / lh), z = std::ceil((bottom - D.clipRect.min.y) / lh);
+  // A display without pixels maps every position to NaN, which no line meets.
+  if (!std::isfinite(a) || !std::isfinite(z)) return false;
   first = a < 0 ? 0 : a > n ? n : Int(a);
   last = z > n - 1 ? n - 1 : z < -1 ? -1 : Int(z);
   return first <= last;

@@ -189,6 +189,15 @@ Bool PushEvent(const Event &e) {
       SDL_free(s.drop.file);
       return false;
     }
+    case EVENT_KEY_DOWN:
+    case EVENT_KEY_UP:
+      if (e.code <= SDL_SCANCODE_UNKNOWN || e.code >= SDL_NUM_SCANCODES) return false;
+      s.type = e.type == EVENT_KEY_DOWN ? SDL_KEYDOWN : SDL_KEYUP;
+      s.key.state = e.type == EVENT_KEY_DOWN ? SDL_PRESSED : SDL_RELEASED;
+      s.key.repeat = e.repeat ? 1 : 0;
+      s.key.keysym.scancode = SDL_Scancode(e.code);
+      s.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(e.code));
+      break;
     case EVENT_MOUSE_DOWN:
     case EVENT_MOUSE_UP:
       s.type = e.type == EVENT_MOUSE_DOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

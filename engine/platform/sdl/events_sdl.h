@@ -51,9 +51,9 @@ Bool PollEvent(Event &event);
 // Waits until an event is queued (without limit for a negative time) and leaves it there;
 // false when the time ran out.
 Bool WaitEvent(Int milliseconds = -1);
-// Queues an event as the window system would send it; text is copied. Window, drop, quit and
-// mouse-button events can be queued; other kinds are refused (false), as is everything while
-// the video layer is not running.
+// Queues an event as the window system would send it; text is copied. Window, drop, quit, key
+// (a USB HID usage) and mouse-button events can be queued; other kinds are refused (false), as
+// is everything while the video layer is not running.
 Bool PushEvent(const Event &event);
 // Whether raw window-system messages (and with them data other programs send to the window)
 // reach the queue.

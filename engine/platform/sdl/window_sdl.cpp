@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/platform/os/files_posix.h"
@@ -15,6 +16,8 @@ SDL_Window *Sdl(NativeWindow *window) { return reinterpret_cast<SDL_Window *>(wi
 NativeWindow *Native(SDL_Window *window) { return reinterpret_cast<NativeWindow *>(window); }
 
 Bool video_started = false;
+// The window made last, while it lives.
+SDL_Window *last_window = nullptr;
 }  // namespace
 
 Bool VideoInit() {
@@ -93,6 +96,7 @@ NativeWindow *WindowCreate(const Char *title, Int x, Int y, Int width, Int heigh
   if (!window) window = SDL_CreateWindow(utf8.c_str(), x, y, width, height, sdl);
   // The driver it loaded stays to the end, as the GL device keeps it (see there).
   KeepLoadedLibraries();
+  if (window) last_window = window;
   return Native(window);
 }
 
@@ -101,6 +105,7 @@ Bool WindowOpenGL(NativeWindow *window) { return window && (SDL_GetWindowFlags(S
 void WindowDestroy(NativeWindow *window) {
   ForeignHeapScope driver;
   if (window) SDL_DestroyWindow(Sdl(window));
+  if (Sdl(window) == last_window) last_window = nullptr;
 }
 
 void WindowShow(NativeWindow *window) {
@@ -201,7 +206,18 @@ Bool WindowOpacity(NativeWindow *window, Flt &opacity) {
   return true;
 }
 
-NativeWindow *WindowAtMouse() { return video_started ? Native(SDL_GetMouseFocus()) : nullptr; }
+NativeWindow *WindowAtMouse() {
+  if (!video_started) return nullptr;
+  if (SDL_Window *focus = SDL_GetMouseFocus()) return Native(focus);
+  // The offscreen driver has no pointer of its own and gives no window its focus: the pointer
+  // is over the window made last when its position lies in that window's client area.
+  const char *driver = SDL_GetCurrentVideoDriver();
+  if (!last_window || !driver || std::strcmp(driver, "offscreen") != 0) return nullptr;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetMouseState(&x, &y);
+  SDL_GetWindowSize(last_window, &w, &h);
+  return x >= 0 && y >= 0 && x < w && y < h ? Native(last_window) : nullptr;
+}
 
 void AcceptDrops(Bool accept) {
   Int state = accept ? SDL_ENABLE : SDL_DISABLE;

@@ -194,6 +194,25 @@ TEST_F(ApplicationTest, WindowEventsBecomeApplicationState) {
   EXPECT_EQ(calls, (std::vector<std::string>{"button 0 down", "button 0 up", "button 1 down"}));
 }
 
+// A queued key comes back by its USB HID usage, pushed or released; codes outside the usage
+// table are refused.
+TEST_F(ApplicationTest, QueuedKeysReachTheKeyFeedsByTheirUsage) {
+  MainApp.flags = RunInBackground;
+  InputServices.keyPush = [](Int code, Bool repeat) { Note("push " + std::to_string(code) + (repeat ? " repeat" : "")); };
+  InputServices.keyRelease = [](Int code) { Note("release " + std::to_string(code)); };
+  Push(Platform::EVENT_KEY_DOWN, 67);  // F10
+  Push(Platform::EVENT_KEY_UP, 67);
+  Push(Platform::EVENT_KEY_DOWN, 41);  // Escape
+  MainApp.pumpMessages();
+  EXPECT_EQ(calls, (std::vector<std::string>{"push 67", "release 67", "push 41"}));
+  for (Int code : {0, -3, 512}) {
+    Platform::Event e;
+    e.type = Platform::EVENT_KEY_DOWN;
+    e.code = code;
+    EXPECT_FALSE(Platform::PushEvent(e)) << code;
+  }
+}
+
 Bool CountingUpdate() { return true; }
 void CountingDraw() { Note("draw"); }
 

@@ -8,6 +8,7 @@
 #include "engine/app/display_link.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/events_sdl.h"
+#include "engine/platform/sdl/input_sdl.h"
 #include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko {
@@ -171,6 +172,21 @@ TEST_F(MainWindowTest, HiddenWindowStaysHidden) {
   MainApp.windowCreate();
   ASSERT_NE(MainApp.window, nullptr);
   EXPECT_FALSE(Platform::WindowState(MainApp.window) & Platform::WINDOW_STATE_SHOWN);
+}
+// The offscreen window system keeps no pointer focus: a cursor moved into the window's client
+// area counts as over it, and over nothing once the window is gone.
+TEST_F(MainWindowTest, OnAHeadlessScreenTheCursorIsOverTheWindowItWasMovedInto) {
+  MainApp.windowCreate();
+  ASSERT_NE(MainApp.window, nullptr);
+  Int w = 0, h = 0;
+  ASSERT_TRUE(Platform::WindowSize(MainApp.window, w, h));
+  Platform::MouseWarp(MainApp.window, w / 2, h / 2);
+  Platform::Event e;
+  while (Platform::PollEvent(e)) {
+  }
+  EXPECT_EQ(WindowAtCursor(), MainApp.window);
+  MainApp.windowDel();
+  EXPECT_EQ(WindowAtCursor(), nullptr);  // a window that went is over nothing
 }
 }  // namespace
 }  // namespace Ko

@@ -301,6 +301,38 @@ TEST_F(DisplayNull, FullScreenPicksNearestAreaOrFailsWithoutModes) {
   D.fullScreen = false;
 }
 
+// A headless window system lists its screen's one mode with no pixels; full screen then takes
+// the screen's size (the asked one when the screen has none either) instead of a back buffer of
+// none, and sizes with pixels still win.
+TEST_F(DisplayNull, FullScreenPassesOverModesWithoutPixels) {
+  D.fullScreen = true;
+  VecI2 *old = D.resolutions;
+  Int count = D.resolutionCount;
+  VecI2 desktop = MainApp.desktopSize;
+  VecI2 empty[] = {VecI2(0, 0)}, mixed[] = {VecI2(0, 0), VecI2(0, 720), VecI2(1280, 720)};
+  const struct {
+    VecI2 *list;
+    Int count;
+    VecI2 screen, chosen;
+  } cases[] = {{empty, 1, VecI2(1024, 768), VecI2(1024, 768)},
+               {empty, 1, VecI2(0, 0), VecI2(1920, 1080)},
+               {mixed, 3, VecI2(1024, 768), VecI2(1280, 720)}};
+  for (const auto &c : cases) {
+    D.resolutions = c.list;
+    D.resolutionCount = c.count;
+    MainApp.desktopSize = c.screen;
+    D.asked = VecI2(1920, 1080);
+    EXPECT_TRUE(D.findMode());
+    EXPECT_EQ(D.size, c.chosen) << c.count << ", screen " << c.screen.x;
+    EXPECT_EQ(Display::swapChainDesc.width, c.chosen.x);
+    EXPECT_EQ(Display::swapChainDesc.height, c.chosen.y);
+  }
+  MainApp.desktopSize = desktop;
+  D.resolutions = old;
+  D.resolutionCount = count;
+  D.fullScreen = false;
+}
+
 TEST_F(DisplayNull, WindowedSizeBeyondTheWorkAreaBecomesTheMaximisedClient) {
   MainApp.desktopSize = VecI2(1920, 1080);
   MainApp.workArea = RectI(0, 0, 1920, 1040);

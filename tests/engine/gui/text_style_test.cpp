@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -255,6 +257,24 @@ TEST_F(TextDrawing, OnlyLinesThatMeetTheClipAreDrawn) {
   D.clip(nullptr);
   EXPECT_EQ(first, 10);
   EXPECT_EQ(last, 12);
+}
+
+// A display of no pixels makes every snapped position NaN; no line meets such a clip, so
+// nothing is drawn and no line index comes from a NaN.
+TEST_F(TextDrawing, AClipOfNoNumberShowsNoLine) {
+  LooseFont loose(style, font);
+  Memc<TextSpan> spans;
+  style.split(u"ab\nab\nab", 10, 0, spans);
+  ASSERT_EQ(spans.count(), 3);
+  const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
+  Rect area(-1, -1, 1, 0.5f), clip(nan, nan, nan, nan);
+  D.clip(&clip);
+  Int first = 7, last = 7;
+  EXPECT_FALSE(style.visibleLines(area, spans.count(), first, last));
+  null->resetCalls();
+  style.drawLines(area, spans.data(), spans.count());
+  D.clip(nullptr);
+  EXPECT_EQ(null->calls("drawIndexed"), 0);
 }
 
 TEST_F(TextDrawing, GlyphsDrawInOneBatchPerTexture) {

@@ -1,0 +1,387 @@
+#include "game/frame/test_drive.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/app/keyboard.h"
+#include "engine/app/mouse.h"
+#include "engine/app/state.h"
+#include "engine/app/window.h"
+#include "engine/core/log.h"
+#include "engine/graphics/display.h"
+#include "engine/gui/gui_obj.h"
+#include "engine/gui/gui_objs.h"
+#include "engine/platform/os/system_linux.h"
+#include "game/frame/editor_start_state.h"
+#include "game/frame/end_states.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/game_state.h"
+#include "game/frame/intro_states.h"
+#include "game/frame/loading.h"
+#include "game/frame/menu_states.h"
+#include "game/frame/mode.h"
+#include "game/frame/states.h"
+#include "game/gui/game_gui.h"
+#include "game/objects/game_object.h"
+#include "game/script/script_records.h"
+#include "game/script/script_runner.h"
+#include "game/tavern/tavern_state.h"
+
+namespace TestDrive {
+namespace {
+using namespace Ko;
+using Clock = std::chrono::steady_clock;
+
+enum class Kind { WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Click, Script, Report };
+
+struct Step {
+  Kind kind;
+  std::string line;  // as written, for the hang message
+  std::string name, element, text;
+  Int number = 0, kindCode = 0;
+  double value = 0, limit = 0;
+};
+
+std::vector<Step> steps;
+size_t current = 0;
+Int phase = 0;        // how far the current step got
+Int phaseFrames = 0;  // frames since the phase began
+Clock::time_point stepStart;
+bool started = false;
+long framesSeen = 0;  // frames the driver ran
+std::vector<std::string> history;  // the engine states in the order they ran
+
+const struct {
+  const State *state;
+  const char *name;
+} kStates[] = {
+    {&SplashState1, "SplashState1"},
+    {&SplashState2, "SplashState2"},
+    {&SplashState3, "SplashState3"},
+    {&IntroVideoState, "IntroVideoState"},
+    {&RestartState, "RestartState"},
+    {&MenuState, "MenuState"},
+    {&CampaignVideoState, "CampaignVideoState"},
+    {&CampaignPictureState, "CampaignPictureState"},
+    {&GameState::state, "GameState"},
+    {&CreditsState, "CreditsState"},
+    {&EndGameState, "EndGameState"},
+    {&LoadTransitState, "LoadTransitState"},
+    {&MediaState, "MediaState"},
+    {&EditorStartState, "EditorStartState"},
+    {&ExitState, "ExitState"},
+    {&DefaultState, "DefaultState"},
+};
+
+bool KnownState(const std::string &name) {
+  for (const auto &s : kStates)
+    if (name == s.name) return true;
+  return false;
+}
+
+Byte KeyByName(const std::string &name) {
+  for (Int k = 1; k < 256; ++k) {
+    const Char8 *n = Keyboard.keyName(Byte(k));
+    if (!n) continue;
+    std::string a(n), b(name);
+    std::transform(a.begin(), a.end(), a.begin(), ::tolower);
+    std::transform(b.begin(), b.end(), b.begin(), ::tolower);
+    if (a == b) return Byte(k);
+  }
+  return 0;
+}
+
+GuiObjs *WindowByName(const std::string &name) {
+  for (GameWindow &w : gameWindows)
+    if (w.window && w.created && Platform::ToUtf8(w.name) == name) return w.window;
+  return nullptr;
+}
+
+// The element when its window was made and it is on the screen now.
+GuiObj *ShownElement(const Step &s) {
+  GuiObjs *window = WindowByName(s.name);
+  if (!window) return nullptr;
+  String name(Platform::FromUtf8(s.element.c_str()).c_str());
+  GuiObj *o = window->find(name(), Byte(s.kindCode));
+  return o && o->visibleOnScreen() ? o : nullptr;
+}
+
+bool GameRuns() { return CurrentState == &GameState::state && !isGameLoading(); }
+
+[[noreturn]] void Fail(const Step &s, const char *why) {
+  std::string text = "Test drive: \"" + s.line + "\" " + why;
+  WriteLogLine(String(Platform::FromUtf8(text.c_str()).c_str()));
+  std::fprintf(stderr, "%s; state %s, mode %d, hour %.3f of day %d\n", text.c_str(), stateName().c_str(),
+               int(currentModeId()), double(gameClock.hourOfDay), int(gameClock.day));
+  std::fflush(stderr);
+  std::_Exit(HangExitCode);
+}
+
+bool PastLimit(const Step &s) {
+  return std::chrono::duration<double>(Clock::now() - stepStart).count() > s.limit;
+}
+
+bool Number(const std::string &word, double &value) {
+  if (word.empty()) return false;
+  char *end = nullptr;
+  value = std::strtod(word.c_str(), &end);
+  return end && *end == 0;
+}
+
+bool Parse(const std::string &line, Step &s, std::string &error) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string word; in >> word;) w.push_back(word);
+  s.line = line;
+  auto limit = [&](size_t count) {
+    if (w.size() != count) return false;
+    return Number(w.back(), s.limit) && s.limit > 0;
+  };
+  double v = 0;
+  const std::string &op = w[0];
+  if (op == "wait" && w.size() >= 2) {
+    const std::string &what = w[1];
+    if (what == "state" && limit(4) && KnownState(w[2])) {
+      s.kind = Kind::WaitState;
+      s.name = w[2];
+      return true;
+    }
+    if (what == "mode" && limit(4) && Number(w[2], v)) {
+      s.kind = Kind::WaitMode;
+      s.number = Int(v);
+      return true;
+    }
+    if (what == "shown" && limit(6) && Number(w[4], v) && v >= 1 && v <= 19) {
+      s.kind = Kind::WaitShown;
+      s.name = w[2];
+      s.element = w[3];
+      s.kindCode = Int(v);
+      return true;
+    }
+    if (what == "hour" && limit(5) && Number(w[2], v) && Number(w[3], s.value)) {
+      s.kind = Kind::WaitHour;
+      s.number = Int(v);
+      return true;
+    }
+  } else if (op == "pause" && w.size() == 2 && Number(w[1], s.value) && s.value >= 0) {
+    s.kind = Kind::Pause;
+    return true;
+  } else if (op == "frames" && w.size() == 2 && Number(w[1], v) && v >= 1) {
+    s.kind = Kind::Frames;
+    s.number = Int(v);
+    return true;
+  } else if (op == "key" && w.size() == 2 && KeyByName(w[1])) {
+    s.kind = Kind::Key;
+    s.number = KeyByName(w[1]);
+    return true;
+  } else if (op == "click" && limit(5) && Number(w[3], v) && v >= 1 && v <= 19) {
+    s.kind = Kind::Click;
+    s.name = w[1];
+    s.element = w[2];
+    s.kindCode = Int(v);
+    return true;
+  } else if (op == "script" && w.size() >= 2) {
+    s.kind = Kind::Script;
+    s.text = line.substr(line.find("script") + 6);
+    return true;
+  } else if (op == "report" && w.size() == 2) {
+    s.kind = Kind::Report;
+    s.name = w[1];
+    return true;
+  }
+  error = "a step that does not read: \"" + line + "\"";
+  return false;
+}
+
+void Next() {
+  ++current;
+  phase = phaseFrames = 0;
+  stepStart = Clock::now();
+}
+
+void NextPhase() {
+  ++phase;
+  phaseFrames = 0;
+}
+
+// One frame of the current step; true when it is done.
+bool Run(Step &s) {
+  ++phaseFrames;
+  switch (s.kind) {
+    case Kind::WaitState:
+      return stateName() == s.name;
+    case Kind::WaitMode:
+      return GameRuns() && currentModeId() == s.number;
+    case Kind::WaitShown:
+      return ShownElement(s) != nullptr;
+    case Kind::WaitHour:
+      return GameRuns() && (gameClock.day > s.number || (gameClock.day == s.number && gameClock.hourOfDay >= s.value));
+    case Kind::Pause:
+      return std::chrono::duration<double>(Clock::now() - stepStart).count() >= s.value;
+    case Kind::Frames:
+      return phaseFrames >= s.number;
+    case Kind::Key:
+      // Pushed in one frame, released in the next, so the game sees one push.
+      if (phase == 0) {
+        if (!PostKeyMessage(Byte(s.number), true)) Fail(s, "could not queue the key");
+        NextPhase();
+        return false;
+      }
+      if (phase == 1) {
+        PostKeyMessage(Byte(s.number), false);
+        NextPhase();
+        return false;
+      }
+      return true;
+    case Kind::Click: {
+      // The cursor moves through the window system first; the button follows once the frame
+      // has seen the cursor over the element, and the release a frame after the push.
+      if (phase == 0) {
+        GuiObj *o = ShownElement(s);
+        if (!o) return false;
+        Mouse.setPosition(o->screenRect().center());
+        NextPhase();
+        return false;
+      }
+      if (phase == 1) {
+        if (phaseFrames < 2) return false;
+        if (!PostMouseButtonMessage(0, true)) Fail(s, "could not queue the button");
+        NextPhase();
+        return false;
+      }
+      if (phase == 2) {
+        if (phaseFrames < 2) return false;
+        PostMouseButtonMessage(0, false);
+        NextPhase();
+        return false;
+      }
+      return phaseFrames >= 2;
+    }
+    case Kind::Script: {
+      Script script;
+      script.name = u"test drive";
+      script.source = String8(s.text.c_str());
+      if (!scriptRunner.runSource(script)) Fail(s, "failed as a script");
+      return true;
+    }
+    case Kind::Report: {
+      std::ofstream out(s.name, std::ios::binary | std::ios::trunc);
+      out << report();
+      if (!out) Fail(s, "could not write its file");
+      return true;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+Bool load(const std::string &text, std::string &error) {
+  reset();
+  std::istringstream in(text);
+  std::vector<Step> read;
+  for (std::string line; std::getline(in, line);) {
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    line.erase(0, first);
+    Step s{};
+    if (!Parse(line, s, error)) return false;
+    read.push_back(s);
+  }
+  steps = std::move(read);
+  return true;
+}
+
+Bool loadFile(const char *path, std::string &error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = std::string("the step file \"") + path + "\" does not open";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return load(text.str(), error);
+}
+
+void frame() {
+  ++framesSeen;
+  std::string state = stateName();
+  if (history.empty() || history.back() != state) history.push_back(state);
+  if (!started) {
+    started = true;
+    stepStart = Clock::now();
+    // A window system without a desktop never gives the window the focus, and a full-screen
+    // game that has none draws nothing.
+    PostFocusMessage(true);
+  }
+  while (current < steps.size()) {
+    Step &s = steps[current];
+    if (!Run(s)) {
+      if (s.limit > 0 && PastLimit(s)) Fail(s, "waited past its limit");
+      return;
+    }
+    Next();
+    // A step that queued events lets them reach the game before the next one looks.
+    if (s.kind == Kind::Key || s.kind == Kind::Click) return;
+  }
+}
+
+Bool finished() { return current >= steps.size(); }
+
+void reset() {
+  // The memory goes too: the shut-down counts every block still held.
+  std::vector<Step>().swap(steps);
+  std::vector<std::string>().swap(history);
+  current = 0;
+  phase = phaseFrames = 0;
+  started = false;
+  framesSeen = 0;
+}
+
+std::string stateName() {
+  if (!CurrentState) return "";
+  for (const auto &s : kStates)
+    if (CurrentState == s.state) return s.name;
+  return "?";
+}
+
+std::string report() {
+  std::ostringstream r;
+  char hour[32];
+  std::snprintf(hour, sizeof hour, "%.3f", double(gameClock.hourOfDay));
+  r << "state " << stateName() << "\n";
+  r << "frame " << framesSeen << "\n";
+  r << "states";
+  for (const std::string &h : history) r << " " << h;
+  r << "\n";
+  r << "screen " << D.size.x << " " << D.size.y << "\n";
+  r << "mode " << currentModeId() << "\n";
+  r << "loading " << (isGameLoading() ? 1 : 0) << "\n";
+  r << "hour " << hour << "\n";
+  r << "day " << gameClock.day << "\n";
+  r << "gold " << tavernState.gold << "\n";
+  r << "recipes";
+  const auto &known = tavernState.knownRecipes.known;
+  for (Int i = 0; i < known.count(); ++i) r << " " << Platform::ToUtf8(known[i]());
+  r << "\n";
+  for (Int i = 0; i < GameObjects.count(); ++i) {
+    GameObject &g = GameObjects[i];
+    bool pack = false;
+    for (Int k = 0; k < g.groups.count(); ++k)
+      if (g.groups[k] == u"resources") pack = true;
+    if (!pack) continue;
+    Vec p = g.pos();
+    char at[96];
+    std::snprintf(at, sizeof at, "%.3f %.3f %.3f", double(p.x), double(p.y), double(p.z));
+    r << "pack " << Platform::ToUtf8(g.key()) << " " << at << "\n";
+  }
+  return r.str();
+}
+}  // namespace TestDrive

@@ -1,0 +1,44 @@
+#pragma once
+// A driver of the running game for tests that start the real executable: it reads a file of
+// steps, one a line, and plays them one after the other, a little every frame. Steps wait for
+// something the game shows, press keys and click elements through the window system's event
+// queue, run script lines and write what the game holds into report files. A wait that passes
+// its limit is a hang: the program ends at once with exit code 3.
+//
+// The steps ('#' starts a comment; a limit is in seconds of real time):
+//   wait state <State> <limit>                     the named engine state runs
+//   wait mode <id> <limit>                         a game state runs, loaded, in that mode
+//   wait shown <Window> <element> <kind> <limit>   the element of that window is on screen
+//   wait hour <day> <hour> <limit>                 the game clock reached the hour of the day
+//   pause <seconds>                                nothing, for that long
+//   frames <count>                                 nothing, for that many frames
+//   key <KeyName>                                  the key pushed, then released a frame later
+//   click <Window> <element> <kind> <limit>        the element waited for, then clicked at the
+//                                                  centre of its screen rect
+//   script <line...>                               the rest of the line run as a script
+//   report <file>                                  the game's state written to the file, with
+//                                                  the engine states run so far in order
+#include <string>
+
+#include "engine/core/types.h"
+
+namespace TestDrive {
+// The exit code of a wait past its limit and of a step that cannot run.
+constexpr int HangExitCode = 3;
+
+// Reads the steps; false, with the line that does not read in `error`, and no steps then.
+Ko::Bool load(const std::string &text, std::string &error);
+// The file read and loaded; false when it does not open or a line does not read.
+Ko::Bool loadFile(const char *path, std::string &error);
+// One frame of the driver: the current step goes as far as it can.
+void frame();
+// Every step done.
+Ko::Bool finished();
+// The steps and their progress forgotten, with their memory.
+void reset();
+
+// The parts of the report, also for tests in the process: the current engine state's name
+// ("" for none, "?" for one the driver does not know) and the whole report text.
+std::string stateName();
+std::string report();
+}  // namespace TestDrive
