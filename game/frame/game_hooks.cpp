@@ -58,7 +58,9 @@
 #include "game/frame/starters.h"
 #include "game/frame/steam.h"
 #include "game/frame/story_hooks.h"
+#include "game/frame/notifications.h"
 #include "game/gui/game_gui.h"
+#include "game/gui/notification_messages.h"
 #include "game/world/map/map_screen.h"
 #include "game/gui/gui_element_images.h"
 #include "game/objects/building.h"
@@ -447,6 +449,12 @@ void Shut() {
   Workers.freeAll();
   freeJobMarket();
   shutObjectWork();
+  // The notes of the run, with their memory.
+  notificationLog.clear();
+  notificationLog.entries.freeAll();
+  notificationLog.queue.freeAll();
+  notificationMessages.visibleRows.freeAll();
+  notificationMessages.entries.freeAll();
   freeBuildingParts();
   ObjectGroups::freeAll();
   freeObjectTraitCatalogue();

@@ -86,6 +86,7 @@ void clearObjectWork() {
 
 void shutObjectWork() {
   clearObjectWork();
+  GameObjects.freeAll();
   effectList.freeAll();
   cropCatalogue.freeAll();
 }

@@ -139,10 +139,13 @@ bool ReadAnimation(const std::string &payload, std::string &reason) {
 
 // Physical bodies -------------------------------------------------------------------------------
 bool WritePhysBody(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
-  std::string &made = b.made["PhysBody figure"];
+  // The goods' packs lie as their 0.4 box; every other body is the figure's capsule.
+  const bool pack = e.key.rfind("pack.", 0) == 0;
+  std::string &made = b.made[pack ? "PhysBody pack" : "PhysBody figure"];
   if (made.empty()) {
     PhysBody body;
-    MakeFigureBody(body);
+    if (pack) MakeBoxBody(body, Box(Vec(-0.2f, 0, -0.2f), Vec(0.2f, 0.4f, 0.2f)));
+    else MakeFigureBody(body);
     File f;
     f.writeMem();
     if (!body.save(f, u"")) {
@@ -200,9 +203,6 @@ bool WriteScenario(Build &b, const ManifestEntry &e, std::string &payload, std::
   if (e.key != "Base") {
     s->setDefaults();
     s->name = FromUtf8(e.key);
-    // The resources stay out for now: a game that loads them leaves blocks behind at its
-    // shut-down, and the leak report ends the run with -1.
-    s->resources.clear();
   }
   File f;
   f.writeMem();

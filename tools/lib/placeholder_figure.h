@@ -65,6 +65,16 @@ inline void MakeFigureBody(PhysBody &body) {
   body.setBox();
 }
 
+// One box part of the given extent, as a pack of goods lies on the floor.
+inline void MakeBoxBody(PhysBody &body, const Box &box) {
+  body.del();
+  body.parts.setNum(1);
+  body.parts[0].type = PHYS_SHAPE;
+  body.parts[0].density = 1;
+  body.parts[0].shape = Shape(box);
+  body.setBox();
+}
+
 // A box of six faces, each with its own corners, normal and mapping; wound as the placeholder
 // card is, seen from outside, so the culled pipeline keeps it.
 inline MeshBase PlaceholderBoxBase(const Box &box) {

@@ -265,7 +265,7 @@ TEST(ContentBootScenario, TheSandboxHoldsTheDefaultsAndTheBaseIsEmpty) {
     std::unique_ptr<Scenario> s = std::make_unique<Scenario>();
     ASSERT_TRUE(s->load(f, false));
     EXPECT_EQ(Tool::Utf8(s->name), c.name);
-    EXPECT_EQ(s->resources.count(), 0);
+    EXPECT_EQ(s->resources.count() > 0, c.filled);
     EXPECT_EQ(s->recipes.count() > 0, c.filled);
     EXPECT_EQ(s->socialGroups.count() > 0, c.filled);
     EXPECT_EQ(s->startingRec.count() > 0, c.filled);
