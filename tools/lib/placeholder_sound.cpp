@@ -14,16 +14,20 @@ std::string PlaceholderSound() {
     int level = peak * (frames - i) / frames;
     pcm.push_back(char(128 + wave * level / 10));
   }
+  return MonoWave8(pcm, PlaceholderSoundRate);
+}
+
+std::string MonoWave8(const std::string &pcm, int rate) {
   std::string out("RIFF");
   Put32(out, std::uint32_t(4 + 8 + 16 + 8 + pcm.size()));
   out += "WAVEfmt ";
   Put32(out, 16);
   Put16(out, 1);  // PCM
   Put16(out, 1);  // channels
-  Put32(out, PlaceholderSoundRate);
-  Put32(out, PlaceholderSoundRate);  // bytes per second
-  Put16(out, 1);                     // block
-  Put16(out, 8);                     // bits
+  Put32(out, std::uint32_t(rate));
+  Put32(out, std::uint32_t(rate));  // bytes per second
+  Put16(out, 1);                    // block
+  Put16(out, 8);                    // bits
   out += "data";
   Put32(out, std::uint32_t(pcm.size()));
   return out + pcm;

@@ -8,4 +8,6 @@ namespace Ko::Tool {
 constexpr int PlaceholderSoundRate = 8000;
 constexpr int PlaceholderSoundFrames = 800;
 std::string PlaceholderSound();
+// 8-bit unsigned mono samples as a RIFF WAVE file of that rate.
+std::string MonoWave8(const std::string &pcm, int rate);
 }  // namespace Ko::Tool

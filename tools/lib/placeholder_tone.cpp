@@ -1,6 +1,6 @@
 #include "tools/lib/placeholder_tone.h"
 
-#include "tools/lib/put_le.h"
+#include "tools/lib/placeholder_sound.h"
 
 namespace Ko::Tool {
 std::string PlaceholderTone(int seconds, int period) {
@@ -13,18 +13,6 @@ std::string PlaceholderTone(int seconds, int period) {
     const int rise = phase < half ? phase : period - phase;  // 0..half
     pcm.push_back(char(128 - peak + 2 * peak * rise / half));
   }
-  std::string out("RIFF");
-  Put32(out, std::uint32_t(4 + 8 + 16 + 8 + pcm.size()));
-  out += "WAVEfmt ";
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 1);  // channels
-  Put32(out, PlaceholderToneRate);
-  Put32(out, PlaceholderToneRate);  // bytes per second
-  Put16(out, 1);                    // block
-  Put16(out, 8);                    // bits
-  out += "data";
-  Put32(out, std::uint32_t(pcm.size()));
-  return out + pcm;
+  return MonoWave8(pcm, PlaceholderToneRate);
 }
 }  // namespace Ko::Tool
