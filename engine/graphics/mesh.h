@@ -306,4 +306,6 @@ template <> Cache<Mesh> &CacheOf<Mesh>();
 // Fills the layers' links to meshes: mesh bases for physics, random points and object assets,
 // and GPU read-back.
 void MeshesInstall();
+// Fills the world's links to the areas' mesh groups: their files, boxes and drawing.
+void AreaMeshGroupsInstall();
 }  // namespace Ko

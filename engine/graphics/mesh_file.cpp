@@ -12,6 +12,7 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/io/enum_file.h"
 #include "engine/io/file.h"
+#include "engine/math/area_link.h"
 #include "engine/math/mesh_base_link.h"
 #include "engine/math/random_points.h"
 
@@ -673,5 +674,26 @@ void MeshesInstall() {
 
   // A change of a setting the techniques depend on: every cached mesh selects them again.
   if (!Renderer.reselectTechniques) Renderer.reselectTechniques = MeshTechniquesRebuild;
+}
+void AreaMeshGroupsInstall() {
+  AreaGraphicsLink &g = AreaGraphicsServices;
+  g.newMeshGroup = [] { return new MeshGroup; };
+  g.deleteMeshGroup = [](MeshGroup *group) { delete group; };
+  g.loadMeshGroup = [](MeshGroup &group, File &f, const Char *folder) { return group.load(f, folder); };
+  g.loadAppendMeshGroup = [](MeshGroup &group, File &f, const Char *folder) { return group.loadAdd(f, folder); };
+  g.saveMeshGroup = [](const MeshGroup &group, File &f, const Char *) { return group.save(f); };
+  g.meshGroupParts = [](const MeshGroup &group) { return group.meshes.count(); };
+  g.meshGroupBox = [](const MeshGroup &group) { return Box(group.extent); };
+  g.meshGroupPartBox = [](const MeshGroup &group, Int part) {
+    const Mesh *mesh = group.meshes[part];
+    return mesh ? Box(mesh->extent) : Box();
+  };
+  // An area's meshes lie in world space.
+  g.drawMeshGroupPart = [](const MeshGroup &group, Int part, Bool shadow) {
+    Mesh *mesh = group.meshes[part];
+    if (!mesh) return;
+    if (shadow) mesh->drawShadow(Matrix(Vec(0, 0, 0)));
+    else mesh->draw(Matrix(Vec(0, 0, 0)));
+  };
 }
 }  // namespace Ko

@@ -19,6 +19,7 @@ void InstallEngineParts() {
   Ko::CursorImagesInstall();
   // Meshes and materials come from their files; physics and the world reach them through links.
   Ko::MeshesInstall();
+  Ko::AreaMeshGroupsInstall();
   Ko::MeshPiecesInstall();
   Ko::GuiInstall();
   Ko::GuiRegisterClasses();

@@ -167,6 +167,7 @@ std::string Steps(bool game) {
          "click GUI_SandboxSetup bs3 1 30\n"
          "wait state GameState 60\n"
          "wait mode 1 300\n"
+         "script GameSpeed(0)\n"
          "frames 30\n"
          "report game.txt\n"
          "script GameSpeed(4)\n"
@@ -282,6 +283,7 @@ TEST_F(BootSequence, TheSandboxStartsAtSevenWithItsGoldRecipesAndPacks) {
   EXPECT_EQ(game["state"], "GameState");
   EXPECT_EQ(game["mode"], "1");
   EXPECT_EQ(game["loading"], "0");
+  // The clock, stopped as the game starts, stands at 7.0.
   EXPECT_NEAR(game.number("hour"), 7.0, 0.05);
   EXPECT_EQ(game["day"], "1");
   EXPECT_EQ(game["gold"], "35000");
@@ -310,15 +312,12 @@ TEST_F(BootSequence, TheSandboxStartsAtSevenWithItsGoldRecipesAndPacks) {
 TEST_F(BootSequence, TheFourGroundAreasGetTheirPaths) {
   SKIP_WITHOUT(run->assets.gameMissing);
   const std::string log = run->log();
-  if (log.find("Unable to create paths.") != std::string::npos && log.find("Error, no data in area") != std::string::npos)
-    GTEST_SKIP() << "the areas' ground meshes are not read yet: no graphics hook reads an area's mesh group, so its "
-                    "paths have nothing to be built from";
   for (const char *cell : {"Area:0:0 calculated", "Area:0:-1 calculated", "Area:-1:0 calculated", "Area:-1:-1 calculated"})
     EXPECT_NE(log.find(cell), std::string::npos) << cell;
   size_t set = 0;
   for (size_t at = log.find("Area Path Set"); at != std::string::npos; at = log.find("Area Path Set", at + 1)) ++set;
   EXPECT_GE(set, 4u);
-  EXPECT_EQ(log.find("Error, no data in area"), std::string::npos);
+  EXPECT_EQ(log.find("Unable to create paths."), std::string::npos);
 }
 
 TEST_F(BootSequence, ADayAtSpeedFourEndsInItsAutosave) {
