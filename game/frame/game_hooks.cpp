@@ -514,6 +514,9 @@ void Shut() {
   for (Playlist &list : seasonPlaylists) list.del();
   freePortals();
   innkeeperSkills.skills.freeAll();
+  // References to game objects (tasks, modes, windows) read their ids while they go, so the
+  // objects' storage goes last.
+  GameObjects.freeAll();
 }
 
 void onDisplayChange() { Run(frameHooks.relayoutWindows); }

@@ -86,7 +86,6 @@ void clearObjectWork() {
 
 void shutObjectWork() {
   clearObjectWork();
-  GameObjects.freeAll();
   effectList.freeAll();
   cropCatalogue.freeAll();
 }
