@@ -441,6 +441,8 @@ Bool Init() {
 
 void Shut() {
   steamShutdown();
+  // Tasks refer to the objects they are bound to: they go first, filled hooks or not.
+  taskManager.clear();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
   // Animals hold controllers too.
