@@ -100,11 +100,7 @@ bool ReadSkeleton(const std::string &payload, std::string &reason) {
     reason = "the skeleton reader refuses it";
     return false;
   }
-  if (f.pos() != f.size()) {
-    reason = "bytes follow the skeleton";
-    return false;
-  }
-  return true;
+  return NothingFollows(f, "skeleton", reason);
 }
 
 // Animations ------------------------------------------------------------------------------------
@@ -130,11 +126,7 @@ bool ReadAnimation(const std::string &payload, std::string &reason) {
     reason = "the animation reader refuses it";
     return false;
   }
-  if (f.pos() != f.size()) {
-    reason = "bytes follow the animation";
-    return false;
-  }
-  return true;
+  return NothingFollows(f, "animation", reason);
 }
 
 // Physical bodies -------------------------------------------------------------------------------
@@ -165,11 +157,7 @@ bool ReadPhysBody(const std::string &payload, std::string &reason) {
     reason = "the body reader refuses it";
     return false;
   }
-  if (f.pos() != f.size()) {
-    reason = "bytes follow the body";
-    return false;
-  }
-  return true;
+  return NothingFollows(f, "body", reason);
 }
 
 // Scenarios ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/io/file.h"
 #include "tools/kocontent/images.h"
 #include "tools/kocontent/references.h"
 #include "tools/lib/utf8_text.h"
@@ -218,5 +219,10 @@ bool WriteFileReplacing(const std::string &path, const std::string &bytes, std::
     return false;
   }
   return true;
+}
+bool NothingFollows(const File &f, const char *what, std::string &reason) {
+  if (f.pos() == f.size()) return true;
+  reason = std::string("bytes follow the ") + what;
+  return false;
 }
 }  // namespace Ko::Tool

@@ -17,6 +17,10 @@
 #include "tools/lib/manifest.h"
 #include "tools/lib/pak_writer.h"
 
+namespace Ko {
+class File;
+}
+
 namespace Ko::Tool {
 // A manifest entry's description, when it has one.
 struct Described {
@@ -87,4 +91,7 @@ PakWriteOptions ArchiveOptions();
 // Writes next to the path and renames over it, so the old file stays until the new one is
 // whole; false with the reason.
 bool WriteFileReplacing(const std::string &path, const std::string &bytes, std::string &error);
+// A reader's last check: nothing may follow what it read of the payload; else the reason names the
+// thing read.
+bool NothingFollows(const File &f, const char *what, std::string &reason);
 }  // namespace Ko::Tool

@@ -195,11 +195,7 @@ bool ReadImage(const std::string &payload, std::string &reason) {
     reason = "the image reader refuses it";
     return false;
   }
-  if (f.pos() != f.size()) {
-    reason = "bytes follow the image";
-    return false;
-  }
-  return true;
+  return NothingFollows(f, "image", reason);
 }
 
 // Objects ---------------------------------------------------------------------------------------
@@ -304,11 +300,7 @@ bool ReadMesh(const std::string &payload, std::string &reason) {
     reason = "the mesh reader refuses it";
     return false;
   }
-  if (f.pos() != f.size()) {
-    reason = "bytes follow the mesh";
-    return false;
-  }
-  return true;
+  return NothingFollows(f, "mesh", reason);
 }
 
 // Fonts, text styles and skins -------------------------------------------------------------------
