@@ -79,6 +79,9 @@ void World::draw() {
           D().frustumFromView(*frustum, grass < far ? grass : far);
         }
       }
+      // The main pass lists the visible areas for the overlay and water stages after it and for the
+      // views that reuse its list; nothing else fills the list under the first two water modes.
+      if (defaultPass) getVisibleAreas(waterAreas, 0);
       if (defaultPass || (D().viewKind && D().viewKind() == 1)) {
         for (Area *a : waterAreas) a->draw();
       } else {

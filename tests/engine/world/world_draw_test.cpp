@@ -112,8 +112,14 @@ class WorldDrawTest : public ::testing::Test {
 };
 
 TEST_F(WorldDrawTest, PrepareStage) {
-  // The default pass only makes the world's own frustum; the water areas are none yet.
-  EXPECT_EQ(Draw(RS_PREPARE, true), Calls{"world frustum 20"});
+  // The default pass makes the world's own frustum, lists the visible areas and prepares them,
+  // so the stages after it (overlays, water) have the areas in view.
+  const Calls main = Draw(RS_PREPARE, true);
+  ASSERT_GE(main.size(), 3u);
+  EXPECT_EQ(Calls(main.begin(), main.begin() + 3),
+            (Calls{"world frustum 20", "areas option 0", "queue 1 kind 5 at 16,16"}));
+  EXPECT_EQ(FakeRenderer::Get().count("solid part 0"), 1);
+  EXPECT_EQ(Draw(RS_OVERLAY, false), (Calls{"overlay t0 level 3 0.8 1", "decal 5 1"}));
 
   // Otherwise the visible areas are prepared: instances in view, the batched ones by density
   // (n = 128: instances 4 down to 0 of 10, one of them beyond the grass range), then the parts.
@@ -181,12 +187,14 @@ TEST_F(WorldDrawTest, WaterAndOverlayStages) {
   r.current.box = Box(Vec(100), Vec(200));  // the overlay's box out of view; decals are drawn anyway
   EXPECT_EQ(Draw(RS_OVERLAY, false), (Calls{"decal 5 1"}));
 
-  // With water areas the default pass prepares them.
+  // A view of kind 1 reuses the list the last default pass made, here with the area out of view.
+  r.current.box = Box(Vec(100), Vec(200));
+  Draw(RS_PREPARE, true);
+  EXPECT_EQ(TheWorld.waterAreas.count(), 0);
   r.current.box = Box(Vec(0.5f, -100, 0.5f), Vec(31, 100, 31));
-  const Calls prepared = Draw(RS_PREPARE, true);
-  ASSERT_GE(prepared.size(), 3u);
-  EXPECT_EQ(prepared[0], "world frustum 20");
-  EXPECT_EQ(prepared[1], "queue 1 kind 5 at 16,16");
+  r.viewKind = 1;
+  EXPECT_TRUE(Draw(RS_PREPARE, false).empty());
+  r.viewKind = 0;
 }
 
 TEST_F(WorldDrawTest, NothingWithoutAWorld) {
