@@ -119,7 +119,8 @@ void ChrBase::recomputeSpeed() {
 }
 
 void ChrBase::refreshStateFactors() {
-  static const String names[5] = {u"runningState", u"frozenState", u"encumbered", u"drunk", u"sneaking"};
+  // Plain texts: a static String would hold its block past the shut-down's leak check.
+  static const Char *const names[5] = {u"runningState", u"frozenState", u"encumbered", u"drunk", u"sneaking"};
   static const Flt values[5][2] = {{1, 1.8f}, {1, 0}, {1, 0.6f}, {1, 0.6f}, {1, 0.6f}};
   const Bool on[5] = {running != 0, frozen != 0, isCarrying() || isCarryingPerson(), drunkLevel > 1, sneaking != 0};
   Int state = 0;
@@ -130,7 +131,7 @@ void ChrBase::refreshStateFactors() {
   for (Int i = 0; i < 5; ++i) {
     Flt32 *&factor = stateFactors_[i];
     if (!factor || relink) {
-      factor = speedFactors.getOrCreate(names[i]);
+      factor = speedFactors.getOrCreate(String(names[i]));
       if (!factor->name.is()) factor->name = names[i];
     }
     factor->value = values[i][on[i]];

@@ -1,5 +1,6 @@
 #include "game/characters/social_group.h"
 
+#include "content/asset_ids.h"
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
 #include "game/characters/resident.h"
@@ -22,7 +23,7 @@ constexpr Int LeastLike = 4 + 4 + 4 + 1 + LeastText;
 constexpr Int LeastNeed = LeastText + 4;
 constexpr Int MaleHeadCount = 10, FemaleHeadCount = 4;
 
-// The built-in body and head assets come with the content's ids; until then the zero id.
+// The built-in heads come with the content's ids; until then the zero id.
 void AddBuiltInHeads(SocialGroup &g, Int male, Int female) {
   for (Int i = 0; i < male; ++i) g.maleHeads.add(UID());
   for (Int i = 0; i < female; ++i) g.femaleHeads.add(UID());
@@ -134,13 +135,13 @@ Bool LikeBase::load(File &f) {
 
 SocialGroup::SocialGroup() {
   // Every group has bodies, also one read from a file.
-  maleBody = UID();
-  femaleBody = UID();
+  maleBody = AssetIds::Object::guest_maleBody;
+  femaleBody = AssetIds::Object::guest_femaleBody;
 }
 
 void SocialGroup::setKey(const String &new_key) {
-  maleBody = UID();
-  femaleBody = UID();
+  maleBody = AssetIds::Object::guest_maleBody;
+  femaleBody = AssetIds::Object::guest_femaleBody;
   AddBuiltInHeads(*this, MaleHeadCount, FemaleHeadCount);
   key = new_key;
   makeTitle();

@@ -36,6 +36,7 @@
 #include "game/characters/guest.h"
 #include "game/objects/load_obj.h"
 #include "game/characters/social_group.h"
+#include "game/characters/stuck_characters.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
@@ -445,10 +446,13 @@ void Shut() {
   taskManager.clear();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
+  // The stuck list refers to characters by id; it goes before them, with its memory.
+  stuckCharacters.entries.freeAll();
   // Animals hold controllers too.
   Animals.freeAll();
-  // Workers hold controllers and images, applicants their portraits.
+  // Workers hold controllers and images, applicants their portraits; guests the same.
   Workers.freeAll();
+  Guests.freeAll();
   freeJobMarket();
   shutObjectWork();
   // The notes of the run, with their memory.

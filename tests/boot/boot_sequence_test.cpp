@@ -358,7 +358,8 @@ TEST_F(BootSequence, F12InTheGameWritesAScreenshotOfTheWindow) {
   size >> w >> h;
   EXPECT_EQ(shot.width, w);
   EXPECT_EQ(shot.height, h);
-  if (shot.oneColour) GTEST_SKIP() << "the game state's frame is read back black under the offscreen driver";
+  // The world's ground and the goods' packs lie in the picture.
+  EXPECT_FALSE(shot.oneColour);
 }
 
 // Without the game's assets the run quits from the main menu instead; either way the program

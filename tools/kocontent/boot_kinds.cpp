@@ -11,7 +11,6 @@
 #include "engine/graphics/vertex_formats.h"
 #include "engine/io/file.h"
 #include "engine/physics/phys_body.h"
-#include "engine/platform/gpu/gpu_null.h"
 #include "engine/sound/sound_stream.h"
 #include "engine/video/video.h"
 #include "engine/world/area_data.h"
@@ -21,6 +20,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
+#include "tools/kocontent/null_device.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
 #include "tools/lib/placeholder_furniture.h"
@@ -58,6 +58,19 @@ bool NamedId(const Build &b, const ManifestEntry &e, const Described &d, const c
 
 int answerDepth = 0;
 }  // namespace
+
+bool DescribedMaterial(Build &b, const ManifestEntry &e, const char *field, UID &id, std::string &error) {
+  id = UID();
+  const Described d = b.descriptionOf(e);
+  if (!d.field(field)) return true;
+  return NamedId(b, e, d, field, "Material", id, error);
+}
+
+void GiveMaterial(Mesh &mesh, const UID &material) {
+  if (!material.valid()) return;
+  for (Int l = 0; l < mesh.lodCount(); ++l)
+    for (MeshPart &p : mesh.lod(l).parts) p.defaultVariation.material.set(material, nullptr);
+}
 
 SkeletonBodyAnswers::SkeletonBodyAnswers() : bodyLink_(PhysBodyServices.bodies), outer_(answerDepth++ == 0) {
   if (!outer_) return;
@@ -224,6 +237,8 @@ std::string CellPath(const VecI2 &cell) { return "Area/" + Utf8(Game::World::Cel
 
 bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files, std::string &error) {
   files.clear();
+  UID ground;
+  if (!DescribedMaterial(b, e, "ground", ground, error)) return false;
   {
     File f;
     f.writeMem();
@@ -235,20 +250,19 @@ bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files
     f.put(&path, 4);
     files.push_back({"Settings", Bytes(f)});
   }
-  Platform::GpuNullDevice device;
-  Platform::GpuDevice *const old = Display::device;
-  if (!old) Display::device = &device;
+  NullDevice null;
   bool ok = true;
   for (const VecI2 &cell : WorldAreas) {
     // The cell's square of ground, its top at height 0.
     const Vec lo(Flt(cell.x) * WorldAreaSize, -0.1f, Flt(cell.y) * WorldAreaSize);
-    const Box ground(lo, Vec(lo.x + WorldAreaSize, 0, lo.z + WorldAreaSize));
+    const Box box(lo, Vec(lo.x + WorldAreaSize, 0, lo.z + WorldAreaSize));
     std::string mesh_bytes;
     {
       MeshGroup group;
       Mesh *mesh = new Mesh;
       group.meshes.New() = mesh;
-      MakePlaceholderBox(*mesh, ground);
+      MakePlaceholderBox(*mesh, box);
+      GiveMaterial(*mesh, ground);
       group.extent = mesh->extent;
       File m;
       m.writeMem();
@@ -262,7 +276,7 @@ bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files
     if (!mesh_bytes.empty()) std::memcpy(kept.bytes.data(), mesh_bytes.data(), mesh_bytes.size());
     data.body.parts.setNum(1);
     data.body.parts[0].type = PHYS_SHAPE;
-    data.body.parts[0].shape = Shape(ground);
+    data.body.parts[0].shape = Shape(box);
     data.body.setBox();
     File f;
     f.writeMem();
@@ -272,10 +286,6 @@ bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files
       break;
     }
     files.push_back({CellPath(cell), Bytes(f)});
-  }
-  if (!old) {
-    MeshLayoutsFree();
-    Display::device = nullptr;
   }
   return ok;
 }
@@ -321,18 +331,12 @@ bool ReadWorld(const std::vector<FolderFile> &files, std::string &reason) {
       return false;
     }
     // The ground mesh the tool keeps as bytes, through the mesh group's reader.
-    Platform::GpuNullDevice device;
-    Platform::GpuDevice *const old = Display::device;
-    if (!old) Display::device = &device;
+    NullDevice null;
     bool read = false;
     {
       MeshGroup group;
       File m(data.kept[0].bytes.data(), data.kept[0].bytes.count());
       read = group.load(m, nullptr) && group.meshes.count() == 1;
-    }
-    if (!old) {
-      MeshLayoutsFree();
-      Display::device = nullptr;
     }
     if (!read) {
       reason = "the ground mesh of " + CellPath(cell) + " does not read";
@@ -363,18 +367,12 @@ bool WriteVideo(Build &b, const ManifestEntry &e, std::string &payload, std::str
 }
 
 bool ReadVideo(const std::string &payload, std::string &reason) {
-  Platform::GpuNullDevice device;
-  Platform::GpuDevice *const old = Display::device;
-  if (!old) Display::device = &device;
+  NullDevice null;
   bool ok = false;
   {
     File f(payload.data(), Int(payload.size()));
     Video video;
     ok = video.create(f) && video.width == ClipWidth && video.height == ClipHeight;
-  }
-  if (!old) {
-    MeshLayoutsFree();
-    Display::device = nullptr;
   }
   if (!ok) reason = "the video reader refuses it";
   return ok;
@@ -423,7 +421,8 @@ bool WriteLookedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
   }
   handled = true;
   Box box = FigureBox();
-  UID skeleton;
+  UID skeleton, material;
+  if (!DescribedMaterial(b, e, "material", material, error)) return false;
   std::string made_as = "Mesh figure";
   if (kind == "box") {
     if (d.field("skeleton")) {
@@ -455,14 +454,14 @@ bool WriteLookedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
     if (!NamedId(b, e, d, "skeleton", "Skeleton", skeleton, error)) return false;
     made_as += " " + Utf8(skeleton.toText());
   }
+  if (material.valid()) made_as += " material " + Utf8(material.toText());
   std::string &made = b.made[made_as];
   if (made.empty()) {
-    Platform::GpuNullDevice device;
-    Platform::GpuDevice *const old = Display::device;
-    if (!old) Display::device = &device;
+    NullDevice null;
     SkeletonBodyAnswers answers;
     Mesh mesh;
     MakePlaceholderBox(mesh, box);
+    GiveMaterial(mesh, material);
     Skeleton *s = skeleton.valid() ? Skeletons.acquire(skeleton, nullptr, false) : nullptr;
     if (skeleton.valid() && !s) {
       error = b.where(e) + "the skeleton cannot be referred to";
@@ -475,10 +474,6 @@ bool WriteLookedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
       else error = b.where(e) + "the mesh could not be stored";
     }
     mesh.del();
-    if (!old) {
-      MeshLayoutsFree();
-      Display::device = nullptr;
-    }
     if (made.empty()) return false;
   }
   payload = made;

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/uid.h"
 #include "engine/world/object.h"
 #include "tools/kocontent/content_build.h"
+
+namespace Ko {
+class Mesh;
+}
 
 namespace Ko::Tool {
 bool WriteSkeleton(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
@@ -19,7 +24,8 @@ bool ReadPhysBody(const std::string &payload, std::string &reason);
 bool WriteScenario(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
 bool ReadScenario(const std::string &payload, std::string &reason);
 // The world: its "Settings" (version 0: areas 32 wide, no environment) and the four areas
-// around the origin, each a ground quad at height 0 and a flat box body under it.
+// around the origin, each a ground quad at height 0 (of the Material its `ground` field names)
+// and a flat box body under it.
 bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files, std::string &error);
 bool ReadWorld(const std::vector<FolderFile> &files, std::string &reason);
 // Its entries are no single files: these refuse.
@@ -42,6 +48,11 @@ bool WriteLookedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
 // furniture Object of the manifest.
 bool FurnitureValuesOf(Build &b, const ManifestEntry &e, const std::string &key, Int &price, std::string &groups,
                        std::string &error);
+
+// The Material a description field names by key; an invalid id when the field is not given.
+bool DescribedMaterial(Build &b, const ManifestEntry &e, const char *field, UID &id, std::string &error);
+// Every part of the mesh takes that material (nothing for an invalid id).
+void GiveMaterial(Mesh &mesh, const UID &material);
 
 // The body an Object's description names with `body=<PhysBody key>`; nothing without one.
 bool GiveObjectBody(Build &b, const ManifestEntry &e, Object &o, std::string &error);

@@ -16,7 +16,6 @@
 #include "engine/io/file.h"
 #include "engine/io/file_text.h"
 #include "engine/io/text_data.h"
-#include "engine/platform/gpu/gpu_null.h"
 #include "engine/sound/sound_stream.h"
 #include "engine/world/object.h"
 #include "tools/kocontent/boot_kinds.h"
@@ -26,6 +25,7 @@
 #include "tools/kocontent/gui_files.h"
 #include "tools/kocontent/images.h"
 #include "tools/kocontent/language.h"
+#include "tools/kocontent/null_device.h"
 #include "tools/lib/placeholder_furniture.h"
 #include "tools/lib/placeholder_mesh.h"
 #include "tools/lib/placeholder_sound.h"
@@ -253,31 +253,19 @@ bool ReadObject(const std::string &payload, std::string &reason) {
 }
 
 // Meshes ----------------------------------------------------------------------------------------
-// The tool has no display: the render buffers are made on the null device, which keeps them in
-// memory, so that the engine's writer stores them and its reader reads them back.
-struct NullDevice {
-  Platform::GpuNullDevice device;
-  Platform::GpuDevice *const old = Display::device;
-  NullDevice() {
-    if (!old) Display::device = &device;
-  }
-  ~NullDevice() {
-    if (old) return;
-    MeshLayoutsFree();
-    Display::device = nullptr;
-  }
-};
-
 // One placeholder card under every id until scenery is designed; the archive stores it once.
 bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   bool looked = false;
   if (!WriteLookedMesh(b, e, payload, error, looked)) return false;
   if (looked) return true;
-  std::string &made = b.made["Mesh card"];
+  UID material;
+  if (!DescribedMaterial(b, e, "material", material, error)) return false;
+  std::string &made = b.made["Mesh card" + (material.valid() ? " " + Utf8(material.toText()) : std::string())];
   if (made.empty()) {
     NullDevice null;
     Mesh mesh;
     MakePlaceholderCard(mesh);
+    GiveMaterial(mesh, material);
     File f;
     f.writeMem();
     f.put("MESH", 4);
@@ -413,11 +401,25 @@ bool ReadLanguage(const std::string &payload, std::string &reason) {
 }
 
 // Materials ---------------------------------------------------------------------------------------
-// The default material's values and no images until surfaces are designed.
-bool WriteMaterial(Build &, const ManifestEntry &, std::string &payload, std::string &) {
+// The default material's values and no images until surfaces are designed; a description may
+// give the colour (`color=r,g,b`, gamma-encoded, 0 to 1).
+bool WriteMaterial(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  MtrlWriter::Desc desc;
+  const Described d = b.descriptionOf(e);
+  if (const DescField *color = d.field("color")) {
+    std::vector<float> rgb;
+    if (!FieldFloats(*d.file, *d.line, *color, rgb, 3, error)) return false;
+    for (size_t i = 0; i < 3; ++i) {
+      if (!(rgb[i] >= 0 && rgb[i] <= 1)) {
+        error = b.where(e) + "color: a channel outside 0 to 1";
+        return false;
+      }
+      desc.params[i] = rgb[i];
+    }
+  }
   File f;
   f.writeMem();
-  MtrlWriter::Write(f, 9, MtrlWriter::Desc());
+  MtrlWriter::Write(f, 9, desc);
   payload = Bytes(f);
   return true;
 }
@@ -484,8 +486,8 @@ const std::vector<KindWriter> &KindWriters() {
       {"GuiSkin", {"font", "style", "list"}, WriteSkin, ReadSkin},
       {"Image", {"look", "source", "size", "frames", "hotSpot"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
-      {"Material", {}, WriteMaterial, ReadMaterial},
-      {"Mesh", {"look", "size", "skeleton"}, WriteMesh, ReadMesh},
+      {"Material", {"color"}, WriteMaterial, ReadMaterial},
+      {"Mesh", {"look", "size", "skeleton", "material"}, WriteMesh, ReadMesh},
       {"Object", {"mesh", "body"}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
@@ -496,7 +498,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"Scenario", {}, WriteScenario, ReadScenario},
       {"Song", {}, WriteSong, ReadSong},
       {"Video", {}, WriteVideo, ReadVideo},
-      {"World", {}, WriteWorldFile, ReadWorldFile, WriteWorld, ReadWorld},
+      {"World", {"ground"}, WriteWorldFile, ReadWorldFile, WriteWorld, ReadWorld},
   };
   return kinds;
 }

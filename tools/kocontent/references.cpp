@@ -1,6 +1,7 @@
 #include "tools/kocontent/references.h"
 
 #include "engine/graphics/image.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/gui/font.h"
 #include "engine/gui/gui_skin.h"
@@ -31,8 +32,8 @@ template <typename T> void Drop(Cache<T> &cache, typename Cache<T>::LoadUser own
 
 ReferenceCaches::ReferenceCaches(const std::vector<ManifestEntry> &manifest) {
   // The manifest's kind of each cache; panels and panel images have none.
-  const char *names[7] = {"Image", "Font", "TextStyle", "GuiSkin", "Panel", "PanelImage", "Mesh"};
-  for (int i = 0; i < 7; ++i) {
+  const char *names[8] = {"Image", "Font", "TextStyle", "GuiSkin", "Panel", "PanelImage", "Mesh", "Material"};
+  for (int i = 0; i < 8; ++i) {
     kinds_[i].owner = this;
     kinds_[i].name = names[i];
     for (const ManifestEntry &e : manifest)
@@ -48,12 +49,15 @@ ReferenceCaches::ReferenceCaches(const std::vector<ManifestEntry> &manifest) {
   Meshes.setLoadUser(Answer<Mesh>, &kinds_[6]);
   meshLink_ = MeshAssetServices.meshes;
   MeshAssetServices.meshes = &Meshes;
+  // Mesh parts name their material by id.
+  Materials.setLoadUser(Answer<Material>, &kinds_[7]);
 }
 
 ReferenceCaches::~ReferenceCaches() {
   // Holders first: skins hold panels and text styles, panels panel images, styles fonts.
   Drop(Meshes, [](Mesh &m, const String &name, void *) { return m.load(name); });
   MeshAssetServices.meshes = meshLink_;
+  Drop(Materials, [](Material &m, const String &name, void *) { return m.load(name); });
   Drop(GuiSkins, [](GuiSkin &s, const String &name, void *) { return s.loadFile(name); });
   Drop(Panels, [](Panel &p, const String &name, void *) { return p.load(name); });
   Drop(PanelImages, [](PanelImage &p, const String &name, void *) { return p.load(name); });

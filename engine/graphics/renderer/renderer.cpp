@@ -534,6 +534,8 @@ void RendererInstall() {
   };
   h.rendererDel = [] {
     FreeDrawLists();
+    // The meshes are gone by now; their materials hold images and the lists' buckets.
+    Material::freeAll();
     PostRelease();
     SkyResourcesDel();
     TheWater.del();

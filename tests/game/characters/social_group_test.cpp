@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "support/file_bytes.h"
 #include "game/ai/record_io.h"
 #include "game/characters/resident.h"
@@ -203,6 +204,9 @@ TEST(SocialGroupRecord, OlderVersionsDeriveMaleShareAndSpecialFromTheKey) {
     EXPECT_EQ(g.budgetMax, 9);
     ASSERT_EQ(g.needs.count(), 1);
     EXPECT_EQ(g.needs[0].name, String(u"Drink"));
+    // A group read from a file dresses its guests in the built-in bodies too.
+    EXPECT_EQ(g.maleBody, AssetIds::Object::guest_maleBody);
+    EXPECT_EQ(g.femaleBody, AssetIds::Object::guest_femaleBody);
   }
 }
 

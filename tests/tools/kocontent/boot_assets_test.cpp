@@ -13,6 +13,7 @@
 #include "content/asset_ids.h"
 #include "content_fixtures.h"
 #include "engine/graphics/animation.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/skeleton.h"
 #include "engine/io/file.h"
@@ -137,8 +138,12 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   EngineLinks links;
-  // The workers' model and a celebrity's stand-in look: both the figure.
-  for (const UID &id : {AssetIds::Object::profession_model, AssetIds::Object::vedeta_substituteLook2}) {
+  // The workers' model, a celebrity's stand-in look, the guests' bodies and the spawned animals:
+  // all the figure.
+  for (const UID &id : {AssetIds::Object::profession_model, AssetIds::Object::vedeta_substituteLook2,
+                        AssetIds::Object::guest_maleBody, AssetIds::Object::guest_femaleBody,
+                        AssetIds::Object::animal_chicken, AssetIds::Object::animal_griffon,
+                        AssetIds::Object::animal_horse}) {
     Object o;
     ASSERT_TRUE(o.load(id.toText()));
     ASSERT_TRUE(o.mesh.is());
@@ -162,6 +167,11 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
     const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
     ASSERT_NE(mesh.skeleton, nullptr);
     EXPECT_STREQ(mesh.skeleton->bones[0].name, "Root");
+    // Drawn in its own colour: a part without a material would draw nothing.
+    const Material *paint = mesh.lod0.parts[0].defaultVariation.material.get();
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(Materials.idOf(paint), AssetIds::Material::character_figure);
+    EXPECT_NEAR(paint->params[0], GammaToLinear(0.72f), 1e-5f);  // the colour as described, gamma-encoded
     EXPECT_NEAR(mesh.extent.ext.y * 2, 1.3f, 1e-5f);
     EXPECT_NEAR(mesh.extent.pos.y, 0.65f, 1e-5f);  // standing on its feet
   }
@@ -182,6 +192,7 @@ TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdOne
       const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
       ASSERT_EQ(mesh.lod0.parts.count(), 1);
       EXPECT_EQ(mesh.lod0.parts[0].render.tris, 12);  // six faces of a box
+      EXPECT_NE(mesh.lod0.parts[0].defaultVariation.material.get(), nullptr);
       if (key[0] == 'L') {
         ++models;
         EXPECT_NE(mesh.skeleton, nullptr);
@@ -244,6 +255,9 @@ TEST_F(ContentBootWorld, TheWorldHasItsSettingsAndFourGroundAreasAroundTheOrigin
     ASSERT_TRUE(group.load(m, nullptr));
     ASSERT_EQ(group.meshes.count(), 1);
     EXPECT_NEAR(group.extent.ext.x, 16, 1e-4f);
+    const Material *ground = group.meshes[0]->lod0.parts[0].defaultVariation.material.get();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(Materials.idOf(ground), AssetIds::Material::world_ground);
   }
   File none;
   EXPECT_FALSE(none.read(folder + u"Area/1, 1"));
@@ -429,7 +443,7 @@ TEST(ContentBootWriters, TheToolRefusesFurnitureWithoutARowAndRowsWithoutFurnitu
 }
 
 TEST(ContentBootWriters, MeshLooksAndTheirFaults) {
-  const std::string manifest = "Mesh={\n\tthing=derive\n}\nSkeleton={\n\tbones=derive\n}\n";
+  const std::string manifest = "Mesh={\n\tthing=derive\n}\nSkeleton={\n\tbones=derive\n}\nMaterial={\n\tpaint=derive\n}\n";
   const struct {
     const char *line, *fault;  // null: builds
   } cases[] = {
@@ -442,6 +456,12 @@ TEST(ContentBootWriters, MeshLooksAndTheirFaults) {
       {"Mesh thing look=figure skeleton=ribs", "the manifest has no Skeleton/ribs"},
       {"Mesh thing look=ball", "\"ball\" is none of card, box, figure"},
       {"Mesh thing size=1,1,1", "size goes with the box or figure look"},
+      {"Mesh thing look=box size=1,2,3 material=paint", nullptr},
+      {"Mesh thing material=paint", nullptr},  // a card in that paint
+      {"Mesh thing look=figure skeleton=bones material=varnish", "the manifest has no Material/varnish"},
+      {"Material paint color=0.2,0.4,0.6", nullptr},
+      {"Material paint color=0.2,1.5,0", "color: a channel outside 0 to 1"},
+      {"Material paint color=0.2,0.4", "color"},
   };
   for (const auto &c : cases) {
     ContentFolder folder;
