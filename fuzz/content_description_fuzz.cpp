@@ -1,12 +1,15 @@
 // The content tool's descriptions from arbitrary text against a small manifest: the first byte
-// picks asset descriptions, a GUI object file's description or the dish table. What parses and
-// checks out is written, and what is written reads back through the engine (a GUI file with one
-// object for every line, a table with one row for every dish); anything refused names its file
-// and line.
+// picks asset descriptions (the window assets', the boot path's meshes, materials and bodies, the
+// world's ground), a GUI object file's description, the dish table or the furniture table. What
+// parses and checks out is written, and what is written reads back through the engine (a GUI file
+// with one object for every line, a table with one row for every dish or piece); anything refused
+// names its file and line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/gui/gui_objs.h"
@@ -19,6 +22,7 @@
 #include "tools/kocontent/gui_files.h"
 #include "tools/kocontent/references.h"
 #include "tools/lib/dish_rows.h"
+#include "tools/lib/furniture_rows.h"
 
 #define Check(condition, what) Ko::Fuzz::CheckThat((condition), "content description", what)
 
@@ -32,7 +36,9 @@ Tool::Build &MakeBuild() {
   b.contentDir = "/nonexistent/content";
   const char *entries[][2] = {{"Image", "Icon"},      {"Image", "Splash"},   {"Font", "Default"},
                               {"TextStyle", "Default"}, {"GuiSkin", "Default"}, {"Object", "furniture.table"},
-                              {"Image", "object.table"}, {"Gui", "Test"},      {"Song", "Menu"}};
+                              {"Image", "object.table"}, {"Gui", "Test"},      {"Song", "Menu"},
+                              {"Mesh", "thing"},         {"Skeleton", "bones"}, {"PhysBody", "body"},
+                              {"Material", "paint"},     {"World", "Tavern"},  {"Object", "figure"}};
   for (const auto &e : entries) {
     Tool::ManifestEntry m;
     m.kind = e[0], m.key = e[1], m.file = "manifest.txt", m.derived = true;
@@ -71,6 +77,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
                                      "Tabs t parent=bg tabs=One,Two\nText a parent=t tab=1\n")),
         Fuzz::Prefixed(2, Fuzz::Text("oatmeal={equipment=Ovens ingredients=[cereals milk]}\n"
                                      "lager={equipment=Barrels ingredients=[hops] likedBy=nobles region=Sambria}\n")),
+        Fuzz::Prefixed(0, Fuzz::Text("Material paint color=0.5,0.4,0.3\n"
+                                     "Mesh thing look=figure skeleton=bones material=paint\n"
+                                     "Object figure mesh=thing body=body\nWorld Tavern ground=paint\n")),
+        Fuzz::Prefixed(4, Fuzz::Text("stove1={price=260 groups=[Stoves fuelWood]}\n"
+                                     "`bed 2`={price=90 groups=[beds]}\n")),
     };
   });
   return 0;
@@ -79,6 +90,22 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;
   const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  if (data[0] & 4) {
+    // The furniture table: text data of one node per piece.
+    FileText f;
+    f.readMem(text.data(), Int(text.size()));
+    TextData table;
+    if (!table.load(f)) return 0;
+    std::map<std::string, Tool::FurnitureRowValues> rows;
+    std::string error;
+    if (!Tool::ReadFurnitureRows(table, "furniture.txt", rows, error)) {
+      Check(error.rfind("furniture.txt: ", 0) == 0, "a refused table names its file");
+      return 0;
+    }
+    Check(Int(rows.size()) == table.nodes.count(), "every piece is one row");
+    for (const auto &row : rows) Check(!row.second.groups.empty(), "every piece has its groups");
+    return 0;
+  }
   if (data[0] & 2) {
     // The dish table: text data of one node per dish.
     FileText f;
@@ -124,10 +151,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(error.rfind("fuzz.txt:", 0) == 0, "a refused description names its file and line");
     return 0;
   }
-  // The kinds whose entries need no files of the content.
+  // The kinds whose entries need no files of the content; the world only when it is described,
+  // as its four areas are the most work of an input.
   for (const Tool::ManifestEntry &e : b.manifest) {
-    if (e.kind != "Image" && e.kind != "TextStyle" && e.kind != "GuiSkin" && e.kind != "Object") continue;
+    static const char *const kinds[] = {"Image", "TextStyle", "GuiSkin", "Object", "Mesh", "Material", "Skeleton",
+                                        "PhysBody"};
+    bool written = false;
+    for (const char *k : kinds) written = written || e.kind == k;
     const Tool::KindWriter *kind = Tool::KindWriterOf(e.kind);
+    if (e.kind == "World" && b.descriptionOf(e).line) {
+      std::vector<Tool::FolderFile> files;
+      std::string reason;
+      if (!kind->writeFolder(b, e, files, error)) {
+        Check(error.rfind("fuzz.txt:", 0) == 0, "a refused world is named");
+        continue;
+      }
+      Check(kind->readFolder(files, reason), "a written world reads back");
+      continue;
+    }
+    if (!written) continue;
     std::string payload, reason;
     if (!kind->write(b, e, payload, error)) {
       Check(error.rfind("fuzz.txt:", 0) == 0 || error.rfind("manifest.txt:", 0) == 0, "a refused entry is named");

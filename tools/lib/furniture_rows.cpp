@@ -27,6 +27,12 @@ bool ReadFurnitureRows(const std::string &file, std::map<std::string, FurnitureR
     error = file + ": not readable as text data";
     return false;
   }
+  return ReadFurnitureRows(data, file, out, error);
+}
+
+bool ReadFurnitureRows(const TextData &data, const std::string &file, std::map<std::string, FurnitureRowValues> &out,
+                       std::string &error) {
+  out.clear();
   for (const TextNode &row : data.nodes) {
     const std::string key = Utf8(row.name);
     const std::string where = file + ": " + (key.empty() ? std::string("a row without a key") : key);

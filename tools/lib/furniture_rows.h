@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace Ko {
+struct TextData;
+}
+
 namespace Ko::Tool {
 struct FurnitureRowValues {
   int price = 0;
@@ -19,4 +23,7 @@ struct FurnitureRowValues {
 // file, a key listed twice, a price outside 0..1000000 or not a whole number, no groups, a group
 // with a comma or blank, or a field of another name.
 bool ReadFurnitureRows(const std::string &file, std::map<std::string, FurnitureRowValues> &out, std::string &error);
+// The same from text data already read; `file` names it in the messages.
+bool ReadFurnitureRows(const TextData &data, const std::string &file, std::map<std::string, FurnitureRowValues> &out,
+                       std::string &error);
 }  // namespace Ko::Tool
