@@ -151,12 +151,7 @@ void LinkReal() {
   DecalsInstall();
   WaterInstall();
   g.materials = &Ko::Materials;
-  g.newMeshGroup = [] { return new MeshGroup; };
-  g.deleteMeshGroup = [](MeshGroup *m) { delete m; };
-  g.loadMeshGroup = [](MeshGroup &m, File &f, const Char *folder) { return m.load(f, folder); };
-  g.loadAppendMeshGroup = [](MeshGroup &m, File &f, const Char *folder) { return m.loadAdd(f, folder); };
-  g.saveMeshGroup = [](const MeshGroup &m, File &f, const Char *) { return m.save(f); };
-  g.meshGroupParts = [](const MeshGroup &m) { return m.meshes.count(); };
+  AreaMeshGroupsInstall();
   g.newImage = [] { return new Image; };
   g.deleteImage = [](Image *i) { delete i; };
   g.loadImage = [](Image &i, File &f) { return i.load(f); };
