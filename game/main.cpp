@@ -6,8 +6,8 @@
 #include "engine/app/application.h"
 #include "engine/app/services.h"
 #include "engine/app/window.h"
-#include "game/frame/engine_parts.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/start_up.h"
 #include "game/frame/test_drive.h"
 
 namespace {
@@ -56,10 +56,9 @@ Ko::Bool InitAndCount() {
 int main(int argc, char **argv) {
   if (const char *n = std::getenv("KO_TEST_QUIT_AFTER_FRAMES")) quit_after_frames = std::atoi(n);
   drive_file = std::getenv("KO_TEST_DRIVE");
-  InstallGameHooks();
+  InstallStartUp();
   Ko::GameServices.init = InitAndCount;
   game_shut = Ko::GameServices.shut;
   Ko::GameServices.shut = ShutAndForgetSteps;
-  InstallEngineParts();
   return Ko::Main(argc, argv);
 }

@@ -92,6 +92,8 @@ class Application {
   void del();
   // Pumps events and runs frames until `quit`.
   void loop();
+  // One turn of the loop: a frame, then the events it left; false once the program quits.
+  Bool turn();
   void pumpMessages();
   // One frame.
   void update();
@@ -137,4 +139,8 @@ void ShowMessage(const Char *title, const Char *text, Byte icon);
 // The program's entry: fills the arguments, runs the start-up, the loop when the start-up
 // succeeded, and always the shut-down. Returns the process's exit status.
 int Main(int argc, char **argv);
+// Main in its two halves, for a program that runs the frames itself: the arguments stored and the
+// start-up run (false: it failed, and only the shut-down follows), then the shut-down.
+Bool MainStart(int argc, char **argv);
+int MainEnd();
 }  // namespace Ko

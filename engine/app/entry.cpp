@@ -4,15 +4,23 @@
 #include "engine/platform/os/files_posix.h"
 
 namespace Ko {
-int Main(int argc, char **argv) {
+Bool MainStart(int argc, char **argv) {
   // Globals built before the program keep their blocks until their destructors run, after the
   // shut-down; the application's own text is freed by the shut-down itself.
   MainApp.globalBlocks = MemBlocks() - (MainApp.backgroundText.data() ? 1 : 0);
   Int n = argc > 1 ? argc - 1 : 0;
   MainApp.arguments.setNum(n);
   for (Int i = 0; i < n; ++i) MainApp.arguments[i] = String(Platform::FromUtf8(argv[i + 1]).c_str());
-  if (MainApp.create()) MainApp.loop();
+  return MainApp.create();
+}
+
+int MainEnd() {
   MainApp.del();
   return 0;
+}
+
+int Main(int argc, char **argv) {
+  if (MainStart(argc, argv)) MainApp.loop();
+  return MainEnd();
 }
 }  // namespace Ko

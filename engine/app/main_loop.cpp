@@ -162,13 +162,18 @@ void Application::pumpMessages() {
   }
 }
 
+Bool Application::turn() {
+  if (quit) return false;
+  InFrame = true;
+  update();
+  InFrame = false;
+  pumpMessages();
+  return !quit;
+}
+
 void Application::loop() {
   pumpMessages();
-  while (!quit) {
-    InFrame = true;
-    update();
-    InFrame = false;
-    pumpMessages();
+  while (turn()) {
   }
 }
 }  // namespace Ko

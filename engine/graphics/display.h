@@ -2,6 +2,7 @@
 // The one display: the graphics device, its swap chain for the application window, the device
 // limits, presenting and the shut-down. Every graphics part asks it whether the device exists
 // and reaches the device through it.
+#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/string.h"
 #include "engine/core/sync.h"
@@ -69,6 +70,12 @@ struct DisplayHooks {
   // The GUI fits its desktops to the new screen, given the old half width.
   void (*guiScreenChanged)(Flt oldHalfWidth) = nullptr;
 };
+KO_HOOKS(DisplayHooks, createSamplerStates, mainShadersCreate, mainShadersDel, initMatrixBuffers,
+         rendererTargetsCreate, rendererTargetsRelease, rendererCreate, rendererDel, rendererSharedDel,
+         rendererMultisampleSwitches, rendererMultisampleSwitchesOn, rendererHoldsPersistent, rendererClearPersistent,
+         viewApplyFull, batcherCreate, batcherDel, paletteLoad, vrCreate, vrDel, vrActive, after, guiCreate,
+         guiDelDevice, gammaReset, imageCacheClear, backBufferDrop, placeWindow, skipFrames, fadeCapture, fadeRender,
+         fadeDrop, paletteCopy, guiScreenChanged)
 extern DisplayHooks DisplayServicesHooks;
 
 // One monitor: its rectangle and work area in desktop pixels, and whether it is the primary.

@@ -3,6 +3,7 @@
 // clipping, the clip plane, viewport, input layout, topology and the fixed sampler slots. Every
 // combination is built once into tables; a setter records the value and binds the matching
 // state object only when the value changed.
+#include "engine/core/hook_list.h"
 #include "engine/core/types.h"
 #include "engine/math/rect.h"
 #include "engine/math/vec.h"
@@ -45,6 +46,8 @@ struct DisplayStateHooks {
   void (*mainShaderColors)(Bool linear) = nullptr;
   void (*resetShaderCaches)() = nullptr;
 };
+KO_HOOKS(DisplayStateHooks, sampler, mirror, renderStage, depthGreater, wireframe, screenToPixels, pixelsToScreen,
+         toViewSpace, setClipPlaneParam, colorTable, mainShaderColors, resetShaderCaches)
 extern DisplayStateHooks DisplayStateServices;
 
 // Table sizes and indexes.

@@ -6,6 +6,7 @@
 //
 // Numbered families are arrays indexed by their digits in name order: Draw3DTex[a][b][c] is
 // "Draw3DTex" + a + b + c.
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/graphics/shader.h"
 
@@ -16,6 +17,7 @@ class Image;
 struct MainShaderHooks {
   Image *(*shadowMap)(Int index) = nullptr;  // the renderer's two shadow-map images
 };
+KO_HOOKS(MainShaderHooks, shadowMap)
 extern MainShaderHooks MainShaderServices;
 
 class MainShaderClass {

@@ -289,13 +289,13 @@ void GuiInstall() {
   GuiInputServices.objectKind = [](const GuiObj *obj) -> Byte { return obj ? obj->kind : 0; };
   GuiInputServices.setMouseFocus = [](GuiObj *obj) { GUI.mouseObject = GUI.litObject = obj; };
   GuiInputServices.regionOf = [](GuiObj *obj) { return obj ? obj->scrollingRegion() : nullptr; };
-  GuiExtensions.msgBoxExists = MsgBoxExists;
-  GuiExtensions.msgBoxCreate = MsgBoxCreate;
-  GuiExtensions.msgBoxSweep = MsgBoxSweep;
-  GuiExtensions.msgBoxDelAll = MsgBoxDelAll;
-  GuiExtensions.textCachesDel = TextSpansDel;
-  DisplayServicesHooks.guiCreate = [] { GUI.create(); };
-  DisplayServicesHooks.guiDelDevice = [] { GUI.del(); };
-  DisplayServicesHooks.guiScreenChanged = [](Flt oldHalfWidth) { GUI.resize(oldHalfWidth); };
+  Fill(GuiExtensions.msgBoxExists, MsgBoxExists);
+  Fill(GuiExtensions.msgBoxCreate, MsgBoxCreate);
+  Fill(GuiExtensions.msgBoxSweep, MsgBoxSweep);
+  Fill(GuiExtensions.msgBoxDelAll, MsgBoxDelAll);
+  Fill(GuiExtensions.textCachesDel, TextSpansDel);
+  Fill(DisplayServicesHooks.guiCreate, [] { GUI.create(); });
+  Fill(DisplayServicesHooks.guiDelDevice, [] { GUI.del(); });
+  Fill(DisplayServicesHooks.guiScreenChanged, [](Flt oldHalfWidth) { GUI.resize(oldHalfWidth); });
 }
 }  // namespace Ko

@@ -4,6 +4,7 @@
 // desktop's tree, the queued control callbacks, message-box requests from any thread and the
 // tooltip timing; its draw paints the current desktop, the tooltips and the composition box.
 #include "engine/core/cache.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
@@ -41,6 +42,7 @@ struct GuiHooks {
   // Frees the text lines cached by text drawing.
   void (*textCachesDel)() = nullptr;
 };
+KO_HOOKS(GuiHooks, msgBoxExists, msgBoxCreate, msgBoxSweep, msgBoxDelAll, textCachesDel)
 inline GuiHooks GuiExtensions;
 
 class GuiManager {

@@ -193,14 +193,14 @@ void Video::draw(const Rect &rect) {
 }
 
 void VideoInstall() {
-  VideoTargets.colorBound = [] { return Renderer.boundColor[0] != nullptr; };
-  VideoTargets.hasSecondView = [] { return Renderer.boundColor[0] && Renderer.boundColor[0]->hasSecondView(); };
-  VideoTargets.swapSRGB = [] {
+  Fill(VideoTargets.colorBound, [] { return Renderer.boundColor[0] != nullptr; });
+  Fill(VideoTargets.hasSecondView, [] { return Renderer.boundColor[0] && Renderer.boundColor[0]->hasSecondView(); });
+  Fill(VideoTargets.swapSRGB, [] {
     RenderTarget *t = Renderer.boundColor[0];
     if (!t) return;
     t->swapSRGB();
     Renderer.set(Renderer.bound());
-  };
+  });
   VideoScreenRect = [] { return Rect(-D.half.x, -D.half.y, D.half.x, D.half.y); };
 }
 

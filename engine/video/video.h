@@ -2,6 +2,7 @@
 // Video playback: the pictures of VP9 video in WebM or Theora video in Ogg, decoded to the time
 // the caller gives and uploaded as three 8-bit planes (Y, U, V) into single-channel images, which
 // a shader turns into colour when drawn. The sound of a video plays as a sound of the same file.
+#include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
@@ -45,6 +46,7 @@ struct VideoTargetHooks {
   Bool (*hasSecondView)() = nullptr;
   void (*swapSRGB)() = nullptr;
 };
+KO_HOOKS(VideoTargetHooks, colorBound, hasSecondView, swapSRGB)
 extern VideoTargetHooks VideoTargets;
 
 class Video {

@@ -2,6 +2,7 @@
 // A character's mind as far as the characters use it: the stack of running Actions, the AI
 // events that run every frame, the named variables, the count of work in progress and the
 // character state that decides what comes next when no Action runs.
+#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
@@ -60,6 +61,7 @@ struct AIHooks {
   // The guard's look-out for criminals.
   void (*lookForCriminals)(Character &worker) = nullptr;
 };
+KO_HOOKS(AIHooks, spendGuestTime, lookForCriminals)
 inline AIHooks aiHooks;
 
 class AI {

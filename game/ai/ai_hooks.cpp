@@ -25,17 +25,17 @@ void installAIHooks() {
   InitSteps &s = initSteps;
   if (!s.buildTaskRegistry) s.buildTaskRegistry = buildTaskRegistry;
   TavernHooks &t = tavernHooks;
-  if (!t.postTask) t.postTask = [](const Char *key) -> Task * {
+  Fill(t.postTask, [](const Char *key) -> Task * {
     const TaskBase *const *kind = taskRegistry.find(String(key));
     return kind ? &taskManager.post(**kind) : nullptr;
-  };
+  });
   ObjectHooks &o = objectHooks;
-  if (!o.workerOnTask) o.workerOnTask = [](const GameObject &object) { return taskManager.workerOnTask(object); };
+  Fill(o.workerOnTask, [](const GameObject &object) { return taskManager.workerOnTask(object); });
   GameStateHooks &g = gameStateHooks;
-  if (!g.updateTaskManager) g.updateTaskManager = [] { taskManager.update(); };
-  if (!g.runDelayedActions) g.runDelayedActions = [] { delayedActionController.run(); };
-  if (!g.validateTaskAssignments) g.validateTaskAssignments = [] { taskManager.validateAssignments(); };
-  if (!g.clearTaskManager) g.clearTaskManager = [] { taskManager.clear(); };
+  Fill(g.updateTaskManager, [] { taskManager.update(); });
+  Fill(g.runDelayedActions, [] { delayedActionController.run(); });
+  Fill(g.validateTaskAssignments, [] { taskManager.validateAssignments(); });
+  Fill(g.clearTaskManager, [] { taskManager.clear(); });
   // The board's row of a save. A quick load runs no reset first, so the row itself empties the
   // board: tasks posted since the save do not outlive it.
   SaveRecordRow &row = gameStateRows.tasks;
@@ -47,17 +47,16 @@ void installAIHooks() {
     };
   }
   LoadHooks &l = loadHooks;
-  if (!l.relinkActions) l.relinkActions = [] {
+  Fill(l.relinkActions, [] {
     RelinkAIsOf(gameStateHooks.workers);
     RelinkAIsOf(gameStateHooks.guests);
-  };
-  if (!l.relinkTasks) l.relinkTasks = [] { taskManager.linkReferences(); };
-  if (!l.relinkDelayedActions) l.relinkDelayedActions = [] { delayedActionController.linkReferences(); };
+  });
+  Fill(l.relinkTasks, [] { taskManager.linkReferences(); });
+  Fill(l.relinkDelayedActions, [] { delayedActionController.linkReferences(); });
   CharacterHooks &c = characterHooks;
-  if (!c.findTask) c.findTask = [](const UID &id) { return taskManager.find(id); };
-  if (!c.scheduleAction)
-    c.scheduleAction = [](const ActionBase &action, Character &owner, Flt delay, Byte stopFirst, TulObject *target,
-                          const String &text) {
-      delayedActionController.add(action, owner, delay, stopFirst, target, text);
-    };
+  Fill(c.findTask, [](const UID &id) { return taskManager.find(id); });
+  Fill(c.scheduleAction, [](const ActionBase &action, Character &owner, Flt delay, Byte stopFirst, TulObject *target,
+                        const String &text) {
+    delayedActionController.add(action, owner, delay, stopFirst, target, text);
+  });
 }

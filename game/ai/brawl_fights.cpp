@@ -261,6 +261,6 @@ Bool BrawlFightController::load(File &f) {
 }
 
 void installBrawlHooks() {
-  if (!gameStateHooks.updateBrawls) gameStateHooks.updateBrawls = [] { brawlController.update(); };
-  if (!tavernHooks.resetFights) tavernHooks.resetFights = [] { brawlController.reset(); };
+  Fill(gameStateHooks.updateBrawls, [] { brawlController.update(); });
+  Fill(tavernHooks.resetFights, [] { brawlController.reset(); });
 }

@@ -21,23 +21,21 @@ FightingModule *ModuleOf(Character &character) {
 
 void installFightingHooks() {
   CharacterHooks &c = characterHooks;
-  if (!c.fightingModule) c.fightingModule = ModuleOf;
-  if (!c.isDefending)
-    c.isDefending = [](const FightingModule &m) { return m.opponent.valid() && m.current == &m.defending; };
+  Ko::Fill(c.fightingModule, ModuleOf);
+  Ko::Fill(c.isDefending, [](const FightingModule &m) { return m.opponent.valid() && m.current == &m.defending; });
   GuestHooks &g = guestHooks;
-  if (!g.fightStep) g.fightStep = [](FightingModule &m) { m.update(); };
-  if (!g.prepareFight) g.prepareFight = [](FightingModule &m, Character &owner, Ko::Bool reset) { m.initGuest(owner, reset); };
-  if (!g.mayFight) g.mayFight = [](const FightingModule &m) { return m.currentActive(); };
-  if (!g.isBrawler) g.isBrawler = [](const FightingModule &m) { return m.current && m.current->canAttack != 0; };
-  if (!g.partnerOpponent)
-    g.partnerOpponent = [](const FightingModule &m) -> Character * {
-      const FightingModule *partner = m.opponent.get();
-      return partner ? partner->opponentModule() ? partner->opponentModule()->ownerChr() : nullptr : nullptr;
-    };
-  if (!g.startFight) g.startFight = [](FightingModule &m) { m.startFight(); };
-  if (!g.stopFight) g.stopFight = [](FightingModule &m) { m.stopFight(); };
+  Ko::Fill(g.fightStep, [](FightingModule &m) { m.update(); });
+  Ko::Fill(g.prepareFight, [](FightingModule &m, Character &owner, Ko::Bool reset) { m.initGuest(owner, reset); });
+  Ko::Fill(g.mayFight, [](const FightingModule &m) { return m.currentActive(); });
+  Ko::Fill(g.isBrawler, [](const FightingModule &m) { return m.current && m.current->canAttack != 0; });
+  Ko::Fill(g.partnerOpponent, [](const FightingModule &m) -> Character * {
+    const FightingModule *partner = m.opponent.get();
+    return partner ? partner->opponentModule() ? partner->opponentModule()->ownerChr() : nullptr : nullptr;
+  });
+  Ko::Fill(g.startFight, [](FightingModule &m) { m.startFight(); });
+  Ko::Fill(g.stopFight, [](FightingModule &m) { m.stopFight(); });
   // The fighting state's frame: the attack step while the fighter can act.
-  if (!g.fightAsksDecision) g.fightAsksDecision = [](const FightingModule &m) { return m.currentActive(); };
-  if (!g.decideFight) g.decideFight = [](FightingModule &m) { m.attackTick(); };
-  if (!workerHooks.initFighting) workerHooks.initFighting = [](Worker &w) { w.fightingData.initWorker(w); };
+  Ko::Fill(g.fightAsksDecision, [](const FightingModule &m) { return m.currentActive(); });
+  Ko::Fill(g.decideFight, [](FightingModule &m) { m.attackTick(); });
+  Ko::Fill(workerHooks.initFighting, [](Worker &w) { w.fightingData.initWorker(w); });
 }

@@ -204,20 +204,20 @@ Bool Requirements::loadNeeds(File &f) {
 
 void installRequirementHooks() {
   GuestHooks &h = guestHooks;
-  if (!h.setupRequirements) h.setupRequirements = [](Guest &g) {
+  Fill(h.setupRequirements, [](Guest &g) {
     const Resident *r = g.validResident();
     g.requirements.setup(g.needs, r && Equal(r->special, u"bard"));
-  };
-  if (!h.updateRequirements) h.updateRequirements = [](Guest &g) { g.requirements.update(g.needs, g.hidden, false); };
-  if (!h.satisfaction) h.satisfaction = [](Guest &g) { return g.requirements.satisfaction(); };
-  if (!h.requirementLevel) h.requirementLevel = [](Guest &g, const String &key) -> Flt * {
+  });
+  Fill(h.updateRequirements, [](Guest &g) { g.requirements.update(g.needs, g.hidden, false); });
+  Fill(h.satisfaction, [](Guest &g) { return g.requirements.satisfaction(); });
+  Fill(h.requirementLevel, [](Guest &g, const String &key) -> Flt * {
     Need *n = g.requirements.find(key);
     return n ? &n->weight : nullptr;
-  };
-  if (!h.tenancyReviewDue) h.tenancyReviewDue = [](Guest &g) { return g.requirements.tenantCheckDue(); };
-  if (!h.warnUnhappy) h.warnUnhappy = [](Guest &g) { return g.requirements.complain(g); };
+  });
+  Fill(h.tenancyReviewDue, [](Guest &g) { return g.requirements.tenantCheckDue(); });
+  Fill(h.warnUnhappy, [](Guest &g) { return g.requirements.complain(g); });
   // A tenant who gives the room up keeps the tenant needs for a later stay; the player hears of it.
-  if (!h.resetRequirements) h.resetRequirements = [](Guest &g) { g.requirements.notifyLeft(g); };
+  Fill(h.resetRequirements, [](Guest &g) { g.requirements.notifyLeft(g); });
 }
 
 Bool Requirement::isMetBy(const Room &room) const {

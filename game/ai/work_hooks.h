@@ -3,6 +3,7 @@
 // feedback and the stains. Each owner fills its hooks; an empty hook is the absent case its
 // comment names.
 #include "engine/core/cache.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
@@ -58,6 +59,9 @@ struct WorkHooks {
   // How many prepared dishes wait to be served (0).
   Ko::Int (*waitingDishCount)() = nullptr;
 };
+KO_HOOKS(WorkHooks, resourceInStorages, bestStorageFor, putItem, setResource, findReadyDish, resourceKnown,
+         resourceIcon, learnRecipe, guestCount, anyGuestDefending, isVip, rentedRoom, forcedToStay, guestsInside,
+         notify, playSound, criticalEffect, holdInHand, cleanStain, waitingDishCount)
 inline WorkHooks workHooks;
 
 // Fills the frame's and the tavern state's hooks the needs and orders answer: the catalogue's

@@ -18,29 +18,29 @@ void installWorkHooks() {
   InitSteps &s = initSteps;
   // The catalogue takes its icons from the archive.
   if (!s.buildNeedCatalogue && ImageFileReader) s.buildNeedCatalogue = buildNeedCatalogue;
-  if (!tavernHooks.unlockNeeds) tavernHooks.unlockNeeds = unlockNeeds;
+  Fill(tavernHooks.unlockNeeds, unlockNeeds);
   // The guests the kinds count and weigh.
   WorkHooks &w = workHooks;
-  if (!w.guestCount) w.guestCount = [] { return Guests.count(); };
-  if (!w.isVip) w.isVip = [](const Character &c) {
+  Fill(w.guestCount, [] { return Guests.count(); });
+  Fill(w.isVip, [](const Character &c) {
     const Guest *guest = asGuest(&c);
     return guest && guest->vip != 0;
-  };
-  if (!w.rentedRoom) w.rentedRoom = [](const Character &c) {
+  });
+  Fill(w.rentedRoom, [](const Character &c) {
     const Guest *guest = asGuest(&c);
     return guest ? guest->rentedRoom : -1;
-  };
-  if (!w.guestsInside) w.guestsInside = [](const Room &room) {
+  });
+  Fill(w.guestsInside, [](const Room &room) {
     Int n = 0;
     for (Int i = 0; i < Guests.count(); ++i)
       if (Guests[i].room == room.id) ++n;
     return n;
-  };
-  if (!w.cleanStain) w.cleanStain = [](TulObject &t) {
+  });
+  Fill(w.cleanStain, [](TulObject &t) {
     if (Stain *stain = dynamic_cast<Stain *>(&t)) stain->clean();
-  };
+  });
   GameStateHooks &g = gameStateHooks;
-  if (!g.dropOldOrders) g.dropOldOrders = dropOldOrders;
+  Fill(g.dropOldOrders, dropOldOrders);
   SaveListRow &row = gameStateRows.orders;
   if (!row.filled()) {
     row.count = [] { return orderList.count(); };

@@ -2,6 +2,7 @@
 // Bodies without a mind of their own: chickens about their coop, a horse, bees about their hive,
 // a griffon, rats. Each animal points to the one behaviour object of its kind; the world tick
 // updates the animal list and removes an animal once its kind's update answers false.
+#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
@@ -113,6 +114,7 @@ struct AnimalHooks {
   void (*ratSetup)(Animal &rat) = nullptr;
   Ko::Bool (*ratUpdate)(Animal &rat) = nullptr;
 };
+KO_HOOKS(AnimalHooks, ratSetup, ratUpdate)
 inline AnimalHooks animalHooks;
 
 // The world tick's animals; they keep their addresses. The cats' list stays empty.

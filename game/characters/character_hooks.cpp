@@ -29,29 +29,26 @@ void RemoveStatusEffect(Character &who) {
 
 void installCharacterHooks() {
   ActionHooks &a = actionHooks;
-  if (!a.switchState) a.switchState = [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); };
-  if (!a.dropCarried) a.dropCarried = [](Character &c) { c.dropCarried(); };
-  if (!a.leavePlaces) a.leavePlaces = [](Character &c) { c.releaseTargets(true); };
-  if (!a.carriesPerson) a.carriesPerson = [](Character &c) { return c.isCarryingPerson(); };
-  if (!a.isStuckForever) a.isStuckForever = [](Character &c) { return c.portalsUnreachable(); };
-  if (!a.pushAction) a.pushAction = [](Character &c) -> Action * { return &c.ai.pushAction(); };
+  Fill(a.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
+  Fill(a.dropCarried, [](Character &c) { c.dropCarried(); });
+  Fill(a.leavePlaces, [](Character &c) { c.releaseTargets(true); });
+  Fill(a.carriesPerson, [](Character &c) { return c.isCarryingPerson(); });
+  Fill(a.isStuckForever, [](Character &c) { return c.portalsUnreachable(); });
+  Fill(a.pushAction, [](Character &c) -> Action * { return &c.ai.pushAction(); });
   ObjectHooks &o = objectHooks;
-  if (!o.relinkSlot) o.relinkSlot = [](Character &c, SlotSeat &seat) { c.relinkSlot(seat); };
+  Fill(o.relinkSlot, [](Character &c, SlotSeat &seat) { c.relinkSlot(seat); });
   CharacterHooks &c = characterHooks;
-  if (!c.showStatusEffect)
-    c.showStatusEffect = [](Character &who, const UID &asset) {
-      RemoveStatusEffect(who);
-      who.statusEffect.set(EffectAt(asset, who.pos() + Vec(0, 1.5f, 0), who));
-    };
-  if (!c.moveStatusEffect)
-    c.moveStatusEffect = [](Character &who, const Vec &at) {
-      if (TulParticles *effect = who.statusEffect.get()) effect->pos(at);
-    };
-  if (!c.removeStatusEffect) c.removeStatusEffect = RemoveStatusEffect;
-  if (!sleepActionHooks.spawnSleepEffect)
-    sleepActionHooks.spawnSleepEffect = [](Character &sleeper, GameObject &bed) {
-      EffectAt(AssetIds::Object::effect_sleep, sleeper.pos() + Vec(0, 1.2f, 0), bed);
-    };
+  Fill(c.showStatusEffect, [](Character &who, const UID &asset) {
+    RemoveStatusEffect(who);
+    who.statusEffect.set(EffectAt(asset, who.pos() + Vec(0, 1.5f, 0), who));
+  });
+  Fill(c.moveStatusEffect, [](Character &who, const Vec &at) {
+    if (TulParticles *effect = who.statusEffect.get()) effect->pos(at);
+  });
+  Fill(c.removeStatusEffect, RemoveStatusEffect);
+  Fill(sleepActionHooks.spawnSleepEffect, [](Character &sleeper, GameObject &bed) {
+    EffectAt(AssetIds::Object::effect_sleep, sleeper.pos() + Vec(0, 1.2f, 0), bed);
+  });
   installGuestHooks();
   installAnimalHooks();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the characters ask of the Parts built after them. Each hook is filled by the issue that
 // builds its owner; an empty hook is the absent case its comment names.
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
@@ -59,6 +60,10 @@ struct CharacterHooks {
   Task *(*findTask)(const Ko::UID &id) = nullptr;
   TulObject *(*findSelectable)(const Ko::UID &id) = nullptr;
 };
+KO_HOOKS(CharacterHooks, showStatusEffect, moveStatusEffect, removeStatusEffect, storageHoldingItem, workerHasTrait,
+         scheduleAction, notify, fightingModule, isDefending, spawnResourcesPack, registerPreparedDish,
+         openPortalCount, openPortalPos, hidesWhenFleeing, guestEnteredRoom, residentOf, drawnCovered, carry,
+         countResourceTaken, findTask, findSelectable)
 inline CharacterHooks characterHooks;
 
 // Fills the hooks the characters answer for the Parts below them: the actions' state switch,

@@ -3,6 +3,7 @@
 // list holds every guest; the world tick updates them and the leaving and fleeing actions close
 // their visit. What the guest asks of the needs, requirements, fighting, rooms, entrances,
 // recipes' props and the notifications goes through the hooks at the end.
+#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
@@ -267,6 +268,13 @@ struct GuestHooks {
   // The loot of a new visit (none without it).
   void (*rollLoot)(Guest &guest) = nullptr;
 };
+KO_HOOKS(GuestHooks, needCount, needAt, needAvailable, needAction, setNeedFailures, markNeedDone, removeNeed,
+         linkNeed, addNeed, setupRequirements, updateRequirements, satisfaction, requirementLevel, tenancyReviewDue,
+         warnUnhappy, resetRequirements, equipGuest, changeFavor, residentBark, applyHostessLook, fightStep,
+         prepareFight, mayFight, isBrawler, partnerOpponent, startFight, stopFight, fightAsksDecision, decideFight,
+         findPortal, roomDirt, roomQuality, roomLitLights, roomStyle, setRoomTenant, roomObjects, refreshMenu,
+         objectGroupCount, fireBurning, professionOf, placeFoodMesh, holdInHand, eatAnimation, notify, addOpinion,
+         floatingText, animatedBubble, rollLoot)
 inline GuestHooks guestHooks;
 
 // Fills the hooks the guests answer: the objects' guest test and search, the actions' order link

@@ -26,40 +26,36 @@ void GuestEnteredRoom(Character &character, Int roomId) {
 
 void installGuestHooks() {
   ObjectHooks &o = objectHooks;
-  if (!guestHooks.rollLoot) guestHooks.rollLoot = [](Guest &g) { g.rollLoot(); };
-  if (!o.isGuest) o.isGuest = [](const Character &c) { return asGuest(&c) != nullptr; };
-  if (!o.findGuest) o.findGuest = [](const UID &id) -> Character * { return findGuestById(id); };
+  Fill(guestHooks.rollLoot, [](Guest &g) { g.rollLoot(); });
+  Fill(o.isGuest, [](const Character &c) { return asGuest(&c) != nullptr; });
+  Fill(o.findGuest, [](const UID &id) -> Character * { return findGuestById(id); });
   ActionHooks &a = actionHooks;
-  if (!a.setGuestOrder)
-    a.setGuestOrder = [](Character &c, Order &order) {
-      if (Guest *guest = asGuest(&c)) guest->order.set(&order);
-    };
-  if (!a.passThrough) a.passThrough = [](Character &c) { stuckCharacters.add(c); };
+  Fill(a.setGuestOrder, [](Character &c, Order &order) {
+    if (Guest *guest = asGuest(&c)) guest->order.set(&order);
+  });
+  Fill(a.passThrough, [](Character &c) { stuckCharacters.add(c); });
   CharacterHooks &c = characterHooks;
-  if (!c.hidesWhenFleeing)
-    c.hidesWhenFleeing = [](const Character &chr) {
-      const Guest *guest = asGuest(&chr);
-      return guest && (guest->rentedRoom >= 0 || guest->tenancyLocked);
-    };
-  if (!c.guestEnteredRoom) c.guestEnteredRoom = GuestEnteredRoom;
-  if (!c.residentOf)
-    c.residentOf = [](const Character &chr) -> Resident * {
-      const Guest *guest = asGuest(&chr);
-      return guest ? guest->validResident() : nullptr;
-    };
+  Fill(c.hidesWhenFleeing, [](const Character &chr) {
+    const Guest *guest = asGuest(&chr);
+    return guest && (guest->rentedRoom >= 0 || guest->tenancyLocked);
+  });
+  Fill(c.guestEnteredRoom, GuestEnteredRoom);
+  Fill(c.residentOf, [](const Character &chr) -> Resident * {
+    const Guest *guest = asGuest(&chr);
+    return guest ? guest->validResident() : nullptr;
+  });
   AIHooks &ai = aiHooks;
-  if (!ai.spendGuestTime)
-    ai.spendGuestTime = [](Character &chr, Flt hours) {
-      if (Guest *guest = asGuest(&chr)) guest->timeLeft -= hours;
-    };
+  Fill(ai.spendGuestTime, [](Character &chr, Flt hours) {
+    if (Guest *guest = asGuest(&chr)) guest->timeLeft -= hours;
+  });
   GameStateHooks &g = gameStateHooks;
   if (!g.guests.count) {
-    g.guests.count = [] { return Guests.count(); };
-    g.guests.at = [](Int i) -> Game::Obj * { return i >= 0 && i < Guests.count() ? &Guests[i] : nullptr; };
-    g.guests.leaving = [](Int i) { return i >= 0 && i < Guests.count() && Guests[i].removalPending != 0; };
-    g.guests.remove = [](Int i) {
+    Fill(g.guests.count, [] { return Guests.count(); });
+    Fill(g.guests.at, [](Int i) -> Game::Obj * { return i >= 0 && i < Guests.count() ? &Guests[i] : nullptr; });
+    Fill(g.guests.leaving, [](Int i) { return i >= 0 && i < Guests.count() && Guests[i].removalPending != 0; });
+    Fill(g.guests.remove, [](Int i) {
       if (i >= 0 && i < Guests.count()) Guests.remove(i, true);
-    };
+    });
   }
-  if (!g.updateStuckCharacters) g.updateStuckCharacters = [] { stuckCharacters.update(); };
+  Fill(g.updateStuckCharacters, [] { stuckCharacters.update(); });
 }

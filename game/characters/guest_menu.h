@@ -2,6 +2,7 @@
 // What the guest's interaction menu asks of the windows, the bard's performance lock and the
 // ladies' hostess state, which their owners fill; an empty hook is the absent case its comment
 // names. The loot table a thief draws from.
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 
@@ -28,6 +29,8 @@ struct GuestMenuHooks {
   Ko::UID (*hostessImage)(const Resident &lady, Ko::Bool busy) = nullptr;
   void (*charmed)(Resident &lady, Ko::Dbl now) = nullptr;
 };
+KO_HOOKS(GuestMenuHooks, openCard, openRentWindow, openQuests, reopenMenu, performanceLock, performed, charmLock,
+         ladyBusy, holdsClient, hostessImage, charmed)
 inline GuestMenuHooks guestMenuHooks;
 
 // The item of the loot roll 1..11; the first row for a roll outside.

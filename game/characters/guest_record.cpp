@@ -143,8 +143,7 @@ void installGuestRecords() {
     // The body's fixed fields and blend alone take more.
     row.leastBytes = 200;
   }
-  if (!loadHooks.relinkGuests)
-    loadHooks.relinkGuests = [] {
-      for (Int i = 0; i < Guests.count(); ++i) Guests[i].linkAfterLoad();
-    };
+  Fill(loadHooks.relinkGuests, [] {
+    for (Int i = 0; i < Guests.count(); ++i) Guests[i].linkAfterLoad();
+  });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What a character carries: its items, the one in use, the meshes shown in both hands and at one
 // point of the body; and the catalogue of hand-held props scripts put into a hand.
+#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
@@ -25,6 +26,7 @@ struct ItemRecordHooks {
   Ko::Bool (*save)(Ko::File &f, const Item &item) = nullptr;
   Ko::Bool (*load)(Ko::File &f, Item &item) = nullptr;
 };
+KO_HOOKS(ItemRecordHooks, save, load)
 inline ItemRecordHooks itemRecordHooks;
 
 struct Inventory {

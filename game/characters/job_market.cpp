@@ -236,18 +236,16 @@ void installJobMarketHooks() {
     row.load = [](File &f) { return jobMarket.load(f); };
   }
   GameStateHooks &g = gameStateHooks;
-  if (!g.jobMarketNewDay) g.jobMarketNewDay = [] { jobMarket.refreshDaily(); };
+  Fill(g.jobMarketNewDay, [] { jobMarket.refreshDaily(); });
   // A campaign, sandbox or scenario begins with the starting pool.
-  if (!g.resetJobApplicants) g.resetJobApplicants = [] { jobMarket.fillInitial(); };
-  if (!tavernHooks.resetJobMarket)
-    tavernHooks.resetJobMarket = [] {
-      jobApplicants.clear();
-      jobMarket = JobMarket();
-    };
-  if (!starterHooks.raiseJobMarketLevel)
-    starterHooks.raiseJobMarketLevel = [] {
-      if (!(jobMarket.levelSpread >= 1)) jobMarket.levelSpread = 1;
-    };
+  Fill(g.resetJobApplicants, [] { jobMarket.fillInitial(); });
+  Fill(tavernHooks.resetJobMarket, [] {
+    jobApplicants.clear();
+    jobMarket = JobMarket();
+  });
+  Fill(starterHooks.raiseJobMarketLevel, [] {
+    if (!(jobMarket.levelSpread >= 1)) jobMarket.levelSpread = 1;
+  });
 }
 
 void freeJobMarket() {

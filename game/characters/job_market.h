@@ -1,6 +1,7 @@
 #pragma once
 // The pool of job applicants: filled when a game starts, partly renewed each day with a size
 // that grows with the tavern's fame, and saved with the game.
+#include "engine/core/hook_list.h"
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
 #include "game/characters/wannabe_worker.h"
@@ -36,6 +37,7 @@ struct JobMarketHooks {
   void (*refreshHireWindow)() = nullptr;   // its list from the pool again
   void (*clearHireSelection)() = nullptr;  // no row selected
 };
+KO_HOOKS(JobMarketHooks, refreshHireWindow, clearHireSelection)
 inline JobMarketHooks jobMarketHooks;
 
 // The hire button: the click sound, the applicant hired and taken out of the pool keeping the

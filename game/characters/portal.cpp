@@ -296,22 +296,21 @@ Bool RunWelcome(Guest &guest, const String &key) {
 
 void installPortalHooks() {
   PortalHooks &p = portalHooks;
-  if (!p.makeGuest) p.makeGuest = MakeGuest;
+  Fill(p.makeGuest, MakeGuest);
   // A map's entrance placeholder becomes an entrance as the world loads.
-  if (!loadObjHooks.addPortal)
-    loadObjHooks.addPortal = [](const Vec &at, Byte side, const String &name) { Portals.New().set(at, side != 0, name); };
-  if (!p.runWelcome) p.runWelcome = RunWelcome;
-  if (!starterHooks.resetEntranceSides) starterHooks.resetEntranceSides = addSceneEntrances;
-  if (!editorHooks.drawPortals) editorHooks.drawPortals = [] {
+  Fill(loadObjHooks.addPortal, [](const Vec &at, Byte side, const String &name) { Portals.New().set(at, side != 0, name); });
+  Fill(p.runWelcome, RunWelcome);
+  Fill(starterHooks.resetEntranceSides, addSceneEntrances);
+  Fill(editorHooks.drawPortals, [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawMarker();
-  };
-  if (!editorHooks.drawPortalLabels) editorHooks.drawPortalLabels = [] {
+  });
+  Fill(editorHooks.drawPortalLabels, [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawLabel();
-  };
+  });
   GameStateHooks &g = gameStateHooks;
-  if (!g.updatePortals) g.updatePortals = [] {
+  Fill(g.updatePortals, [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].update();
-  };
+  });
   SaveListRow &row = gameStateRows.portals;
   if (!row.count) {
     row.count = [] { return Portals.count(); };
@@ -325,14 +324,14 @@ void installPortalHooks() {
     row.leastBytes = 4 + 1;  // a version and an empty tag
   }
   LoadHooks &l = loadHooks;
-  if (!l.rebuildOpenPortals) l.rebuildOpenPortals = [] { tavernState.rebuildOpenPortalList(); };
-  if (!guestHooks.findPortal) guestHooks.findPortal = [](const UID &id) -> TulObject * {
+  Fill(l.rebuildOpenPortals, [] { tavernState.rebuildOpenPortalList(); });
+  Fill(guestHooks.findPortal, [](const UID &id) -> TulObject * {
     for (Int i = 0; i < Portals.count(); ++i)
       if (Portals[i].id() == id) return &Portals[i];
     return nullptr;
-  };
-  if (!guestHooks.residentBark) guestHooks.residentBark = [](Resident &r) { r.playRandomBark(); };
+  });
+  Fill(guestHooks.residentBark, [](Resident &r) { r.playRandomBark(); });
   CharacterHooks &c = characterHooks;
-  if (!c.openPortalCount) c.openPortalCount = [] { return tavernState.openPortals.count(); };
-  if (!c.openPortalPos) c.openPortalPos = [](Int i) { return tavernState.openPortals[i]->position; };
+  Fill(c.openPortalCount, [] { return tavernState.openPortals.count(); });
+  Fill(c.openPortalPos, [](Int i) { return tavernState.openPortals[i]->position; });
 }

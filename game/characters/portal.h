@@ -1,6 +1,7 @@
 #pragma once
 // The entrances guests walk in by: each open one counts down to its next ordinary guest,
 // notice-board visitor and returning patron, and brings them bound to a resident.
+#include "engine/core/hook_list.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
@@ -98,6 +99,7 @@ struct PortalHooks {
   // The script of the key run with the guest as the script character; false when there is none.
   Ko::Bool (*runWelcome)(Guest &guest, const Ko::String &script) = nullptr;
 };
+KO_HOOKS(PortalHooks, makeGuest, runWelcome)
 inline PortalHooks portalHooks;
 
 // The entrances' tick, save row, open list, look-up for guests and the guest maker.

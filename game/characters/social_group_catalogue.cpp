@@ -172,10 +172,9 @@ void installSocialGroupHooks() {
     r->key = name;
     return r;
   };
-  if (!mapHooks.readResidents) mapHooks.readResidents = readResidentList;
-  if (!guestHooks.equipGuest)
-    guestHooks.equipGuest = [](SocialGroup &group, Guest &guest, Bool noticeBoard) { group.initGuest(guest, noticeBoard); };
-  if (!guestHooks.changeFavor) guestHooks.changeFavor = changeFavor;
+  Fill(mapHooks.readResidents, readResidentList);
+  Fill(guestHooks.equipGuest, [](SocialGroup &group, Guest &guest, Bool noticeBoard) { group.initGuest(guest, noticeBoard); });
+  Fill(guestHooks.changeFavor, changeFavor);
   installPortalHooks();
   installRequirementHooks();
 }

@@ -214,5 +214,5 @@ void installStatusCatalogues() {
   if (!s.createNegativeStatuses) s.createNegativeStatuses = createStatusEffects;
   if (!s.createSicknesses) s.createSicknesses = createSicknesses;
   if (!s.createPositiveStatuses) s.createPositiveStatuses = createPositiveStatuses;
-  if (!gameStateHooks.workersFallSick) gameStateHooks.workersFallSick = workersFallSick;
+  Fill(gameStateHooks.workersFallSick, workersFallSick);
 }

@@ -163,14 +163,13 @@ Bool updateRat(Animal &rat) {
 
 void installThreatHooks() {
   GameStateHooks &g = gameStateHooks;
-  if (!g.verminSpawner) g.verminSpawner = [] { threats.update(); };
-  if (!animalHooks.ratSetup) animalHooks.ratSetup = RatSetup;
-  if (!animalHooks.ratUpdate) animalHooks.ratUpdate = updateRat;
+  Fill(g.verminSpawner, [] { threats.update(); });
+  Fill(animalHooks.ratSetup, RatSetup);
+  Fill(animalHooks.ratUpdate, updateRat);
   // A game start gives fresh skills and a first rat check as far off as any later one.
-  if (!starterHooks.resetInnkeeperSkills)
-    starterHooks.resetInnkeeperSkills = [] {
-      innkeeperSkills.create();
-      threats.armCountdown();
-    };
+  Fill(starterHooks.resetInnkeeperSkills, [] {
+    innkeeperSkills.create();
+    threats.armCountdown();
+  });
   threats.armCountdown();
 }

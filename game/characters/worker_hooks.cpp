@@ -14,35 +14,30 @@ using namespace Ko;
 
 void installWorkerHooks() {
   ActionHooks &a = actionHooks;
-  if (!a.gainExperience) a.gainExperience = [](Worker &w, Int points) { w.addExperience(points, false); };
-  if (!a.heldTool)
-    a.heldTool = [](Character &c) {
-      const Item *item = c.carried.get();
-      return item && item->kind == ITEM_TOOL ? item->key : String();
-    };
-  if (!a.putAwayHeld)
-    a.putAwayHeld = [](Character &c) {
-      if (Item *item = c.carried.get())
-        if (c.inventory.validIndex(item) >= 0) c.inventory.removeElement(item, true);
-      c.carried.clear();
-      c.rightHand.model.clear();
-      c.leftHand.model.clear();
-    };
-  if (!a.holdsResource)
-    a.holdsResource = [](Character &c, const String &resource) {
-      for (Int i = c.inventory.count() - 1; i >= 0; --i) {
-        const Item &item = c.inventory[i];
-        if (item.kind == ITEM_RESOURCE && item.contents.count() && Equal(item.contents[0].key, resource, true))
-          return true;
-      }
-      return false;
-    };
-  if (!aiHooks.lookForCriminals)
-    aiHooks.lookForCriminals = [](Character &c) {
-      if (Worker *w = asWorker(&c)) w->lookForCriminals();
-    };
-  if (!characterHooks.workerHasTrait)
-    characterHooks.workerHasTrait = [](const Worker &w, const Char *trait) { return w.hasTrait(String(trait)); };
+  Fill(a.gainExperience, [](Worker &w, Int points) { w.addExperience(points, false); });
+  Fill(a.heldTool, [](Character &c) {
+    const Item *item = c.carried.get();
+    return item && item->kind == ITEM_TOOL ? item->key : String();
+  });
+  Fill(a.putAwayHeld, [](Character &c) {
+    if (Item *item = c.carried.get())
+      if (c.inventory.validIndex(item) >= 0) c.inventory.removeElement(item, true);
+    c.carried.clear();
+    c.rightHand.model.clear();
+    c.leftHand.model.clear();
+  });
+  Fill(a.holdsResource, [](Character &c, const String &resource) {
+    for (Int i = c.inventory.count() - 1; i >= 0; --i) {
+      const Item &item = c.inventory[i];
+      if (item.kind == ITEM_RESOURCE && item.contents.count() && Equal(item.contents[0].key, resource, true))
+        return true;
+    }
+    return false;
+  });
+  Fill(aiHooks.lookForCriminals, [](Character &c) {
+    if (Worker *w = asWorker(&c)) w->lookForCriminals();
+  });
+  Fill(characterHooks.workerHasTrait, [](const Worker &w, const Char *trait) { return w.hasTrait(String(trait)); });
   // The catalogues take their icons from the archive.
   if (!ImageFileReader) return;
   InitSteps &s = initSteps;

@@ -2,6 +2,7 @@
 // What the workers ask of the windows, effects, sounds, modes and statuses built after them.
 // An empty hook is the absent case its comment names.
 #include "engine/core/cache.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
@@ -43,6 +44,9 @@ struct WorkerHooks {
   // The fighting module prepared for a worker, and its record (a stand-in record without them).
   void (*initFighting)(Worker &worker) = nullptr;
 };
+KO_HOOKS(WorkerHooks, openCard, refreshCard, removed, playVoice, showEmote, showEffect, startAction, setMode,
+         startConversation, needsBedRest, restsInBed, stopRestingInBed, isSpotted, markSpotted, rayGroup,
+         initFighting)
 inline WorkerHooks workerHooks;
 
 // The character operations the workers answer for: experience of the actions, the items in

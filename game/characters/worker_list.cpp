@@ -24,10 +24,9 @@ void installWorkerList() {
     };
   }
   // The new day: every worker's salary falls due, paid at its pay hour.
-  if (!gameStateHooks.markPayReviews)
-    gameStateHooks.markPayReviews = [] {
-      for (Int i = 0; i < Workers.count(); ++i) Workers[i].salaryDue = 1;
-    };
+  Fill(gameStateHooks.markPayReviews, [] {
+    for (Int i = 0; i < Workers.count(); ++i) Workers[i].salaryDue = 1;
+  });
   SaveListRow &row = gameStateRows.workers;
   if (!row.filled()) {
     row.count = [] { return Workers.count(); };
@@ -41,20 +40,19 @@ void installWorkerList() {
     // The body's fixed fields and blend alone take more.
     row.leastBytes = 200;
   }
-  if (!loadHooks.relinkWorkers)
-    loadHooks.relinkWorkers = [] {
-      for (Int i = 0; i < Workers.count(); ++i) {
-        Worker &w = Workers[i];
-        w.linkReferences();
-        // The record keeps the outfit and the accessory by their objects: worn again.
-        if (w.lookMesh.valid()) {
-          wearObjectMesh(w.clothesMesh, w.lookMesh);
-          w.clothesVariation = w.lookVariant;
-        }
-        if (w.accessoryMesh.valid()) {
-          wearObjectMesh(w.thirdMesh, w.accessoryMesh);
-          w.thirdVariation = w.accessoryVariant;
-        }
+  Fill(loadHooks.relinkWorkers, [] {
+    for (Int i = 0; i < Workers.count(); ++i) {
+      Worker &w = Workers[i];
+      w.linkReferences();
+      // The record keeps the outfit and the accessory by their objects: worn again.
+      if (w.lookMesh.valid()) {
+        wearObjectMesh(w.clothesMesh, w.lookMesh);
+        w.clothesVariation = w.lookVariant;
       }
-    };
+      if (w.accessoryMesh.valid()) {
+        wearObjectMesh(w.thirdMesh, w.accessoryMesh);
+        w.thirdVariation = w.accessoryVariant;
+      }
+    }
+  });
 }

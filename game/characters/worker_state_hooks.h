@@ -1,6 +1,7 @@
 #pragma once
 // What the worker states ask of the statuses, the sounds and the recipes built after them.
 // An empty hook is the absent case its comment names.
+#include "engine/core/hook_list.h"
 #include "engine/core/types.h"
 
 class Sickness;
@@ -25,6 +26,8 @@ struct WorkerStateHooks {
   Ko::Bool (*isFirefighter)(const Worker &worker) = nullptr;
   void (*sendToFight)(Worker &worker) = nullptr;
 };
+KO_HOOKS(WorkerStateHooks, playWorkerMurmur, symptomDue, symptomDone, sicknessStep, discoverRecipe, giveHangover,
+         fireEvacuating, isFirefighter, sendToFight)
 inline WorkerStateHooks workerStateHooks;
 
 // The working-sick state's symptom of this worker is over: the sickness hears of it and the

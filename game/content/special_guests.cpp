@@ -242,6 +242,6 @@ void SpecialGuestTimer::update() {
 
 void installSpecialGuestHooks() {
   specialGuestTimer.restart();
-  if (!gameStateHooks.specialGuestTimer) gameStateHooks.specialGuestTimer = [] { specialGuestTimer.update(); };
-  if (!loadHooks.setupSpecialResidents) loadHooks.setupSpecialResidents = SetUpSpecialResidents;
+  Fill(gameStateHooks.specialGuestTimer, [] { specialGuestTimer.update(); });
+  Fill(loadHooks.setupSpecialResidents, SetUpSpecialResidents);
 }

@@ -710,24 +710,22 @@ void GUI_EditorConversation::release() {
 
 void installConversationEditor() {
   EditorHooks &e = editorHooks;
-  if (!e.selectLine)
-    e.selectLine = [](const String &key) {
-      Conversation *c = guiEditorConversation.conversation();
-      if (!c) return;
-      guiEditorConversation.open();
-      guiEditorConversation.selectLine(&createRecord(c->lines, key));
-    };
-  if (!e.rebuildLists)
-    e.rebuildLists = [] {
-      // The mode picked its conversation through the editor state; the line goes with it.
-      guiEditorConversation.open();
-      Conversation *c = guiEditorConversation.conversation();
-      editorCurrentConversation = c;
-      editorCurrentLine = c && editorState.lineKey.is() ? c->lines.find(editorState.lineKey) : nullptr;
-      guiEditorConversation.fillLists();
-    };
-  if (!e.refreshConversation) e.refreshConversation = [] { guiEditorConversation.fillForm(); };
-  if (!e.updateTree) e.updateTree = [] { guiEditorConversation.mouseCheck(); };
+  Fill(e.selectLine, [](const String &key) {
+    Conversation *c = guiEditorConversation.conversation();
+    if (!c) return;
+    guiEditorConversation.open();
+    guiEditorConversation.selectLine(&createRecord(c->lines, key));
+  });
+  Fill(e.rebuildLists, [] {
+    // The mode picked its conversation through the editor state; the line goes with it.
+    guiEditorConversation.open();
+    Conversation *c = guiEditorConversation.conversation();
+    editorCurrentConversation = c;
+    editorCurrentLine = c && editorState.lineKey.is() ? c->lines.find(editorState.lineKey) : nullptr;
+    guiEditorConversation.fillLists();
+  });
+  Fill(e.refreshConversation, [] { guiEditorConversation.fillForm(); });
+  Fill(e.updateTree, [] { guiEditorConversation.mouseCheck(); });
   if (!editorContextMenu.runAction)
     editorContextMenu.runAction = [](Int action, void *target) { guiEditorConversation.menuAction(action, target); };
 }

@@ -85,24 +85,23 @@ void showEditorFileDialog(Int index, Bool save) {
 
 void installEditorFrame() {
   EditorHooks &e = editorHooks;
-  if (!e.showCategoryBar)
-    e.showCategoryBar = [](Bool show) {
-      if (show) editorModeBar.show();
-      else editorModeBar.hide();
-    };
-  if (!e.openScenarioWindow) e.openScenarioWindow = [] { guiEditorScenario.open(); };
-  if (!e.closeScenarioWindow) e.closeScenarioWindow = [] { guiEditorScenario.close(); };
-  if (!e.openDataWindow) e.openDataWindow = [] { guiEditorData.open(); };
-  if (!e.closeDataWindows) e.closeDataWindows = [] { guiEditorData.close(); };
-  if (!e.updateDataWindows) e.updateDataWindows = updateEditorWindows;
-  if (!e.overContextMenu) e.overContextMenu = [] { return editorContextMenu.overList(); };
-  if (!e.hideContextMenu) e.hideContextMenu = [] { editorContextMenu.hide(); };
-  if (!e.drawBrush) e.drawBrush = [](const Vec &at) { drawGroundMarker(groundMarker, at); };
-  if (!e.freeWorld) e.freeWorld = [] { editorWorld.del(); };
+  Fill(e.showCategoryBar, [](Bool show) {
+    if (show) editorModeBar.show();
+    else editorModeBar.hide();
+  });
+  Fill(e.openScenarioWindow, [] { guiEditorScenario.open(); });
+  Fill(e.closeScenarioWindow, [] { guiEditorScenario.close(); });
+  Fill(e.openDataWindow, [] { guiEditorData.open(); });
+  Fill(e.closeDataWindows, [] { guiEditorData.close(); });
+  Fill(e.updateDataWindows, updateEditorWindows);
+  Fill(e.overContextMenu, [] { return editorContextMenu.overList(); });
+  Fill(e.hideContextMenu, [] { editorContextMenu.hide(); });
+  Fill(e.drawBrush, [](const Vec &at) { drawGroundMarker(groundMarker, at); });
+  Fill(e.freeWorld, [] { editorWorld.del(); });
   StarterHooks &s = starterHooks;
   // The windows load their files on the main thread, before the starter's mode step.
-  if (!s.refreshEditors) s.refreshEditors = [] { runOnMainThread(createEditorFrame); };
-  if (!s.showEditor) s.showEditor = showEditorFrame;
+  Fill(s.refreshEditors, [] { runOnMainThread(createEditorFrame); });
+  Fill(s.showEditor, showEditorFrame);
   if (!gameGui.hideEditorMainWindow) gameGui.hideEditorMainWindow = [] { editorModeBar.hide(); };
   EditorFileDialog &scenarioFiles = editorState.fileDialogs[ScenarioFileDialog];
   if (!scenarioFiles.onLoad) scenarioFiles.onLoad = [](const String &path) { GUI_EditorScenario::loadScenarioFile(path); };

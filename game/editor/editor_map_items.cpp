@@ -519,17 +519,15 @@ void GUI_EditorMapZone::onRadius() {
 
 void installMapItemEditors() {
   EditorHooks &e = editorHooks;
-  if (!e.refreshMarker) e.refreshMarker = [](Marker *m) { openMapObjectEditor(guiEditorMapMarker, m); };
-  if (!e.refreshPath) e.refreshPath = [](MapPath *road) { openMapObjectEditor(guiEditorMapPath, road); };
-  if (!e.refreshZone) e.refreshZone = [](Zone *z) { openMapObjectEditor(guiEditorMapZone, z); };
-  if (!e.refreshLocation) e.refreshLocation = [](Location *l) { guiEditorMapLocation.open(l); };
-  if (!e.openLocation)
-    e.openLocation = [] { return LiveLocation(guiEditorMapLocation) ? guiEditorMapLocation.location : nullptr; };
-  if (!e.cloudsChecked)
-    e.cloudsChecked = [] {
-      // The box lives in the map window; before that window is made there is none to read.
-      const EditorWindow *map = findEditorWindow(u"GUI_EditorMap");
-      const CheckBox *clouds = map && map->window ? map->window->find<CheckBox>(u"clouds", GO_CHECKBOX) : nullptr;
-      return clouds && clouds->on != 0;
-    };
+  Fill(e.refreshMarker, [](Marker *m) { openMapObjectEditor(guiEditorMapMarker, m); });
+  Fill(e.refreshPath, [](MapPath *road) { openMapObjectEditor(guiEditorMapPath, road); });
+  Fill(e.refreshZone, [](Zone *z) { openMapObjectEditor(guiEditorMapZone, z); });
+  Fill(e.refreshLocation, [](Location *l) { guiEditorMapLocation.open(l); });
+  Fill(e.openLocation, [] { return LiveLocation(guiEditorMapLocation) ? guiEditorMapLocation.location : nullptr; });
+  Fill(e.cloudsChecked, [] {
+    // The box lives in the map window; before that window is made there is none to read.
+    const EditorWindow *map = findEditorWindow(u"GUI_EditorMap");
+    const CheckBox *clouds = map && map->window ? map->window->find<CheckBox>(u"clouds", GO_CHECKBOX) : nullptr;
+    return clouds && clouds->on != 0;
+  });
 }

@@ -5,6 +5,7 @@
 // editors after them; the modes reach them through EditorHooks, where an empty hook does nothing.
 #include <memory>
 
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
@@ -95,6 +96,11 @@ struct EditorHooks {
   // The editor world's own path meshes and terrain let go, at the shut-down.
   void (*freeWorld)() = nullptr;
 };
+KO_HOOKS(EditorHooks, showCategoryBar, refreshMarker, refreshPath, refreshLocation, refreshZone, openLocation,
+         cloudsChecked, fillLocation, drawLocation, drawMarker, drawKindPicture, drawPreview, openScenarioWindow,
+         closeScenarioWindow, openDataWindow, closeDataWindows, updateDataWindows, storeEdit, selectLine,
+         rebuildLists, refreshConversation, updateTree, overContextMenu, hideContextMenu, drawBrush, drawPortals,
+         drawPortalLabels, freeWorld)
 inline EditorHooks editorHooks;
 
 // The scenario editor's automatic copy: a pending copy first replaces the scenario, then the

@@ -238,7 +238,7 @@ void wireLandedInitSteps() {
   installDishHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
   if (!s.buildRoomServices) s.buildRoomServices = buildServiceCatalogue;
-  if (!loadHooks.clearObjectGroups) loadHooks.clearObjectGroups = ObjectGroups::clear;
+  Fill(loadHooks.clearObjectGroups, ObjectGroups::clear);
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   installAIHooks();
   installObjectWorkHooks();
@@ -252,17 +252,15 @@ void wireLandedInitSteps() {
   installTavernRecordHooks();
   installTravelHooks();
   installTavernScriptHooks();
-  if (!tavernHooks.playVoiceLine)
-    tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
+  Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
-  if (!g.drawCutsceneScreen) g.drawCutsceneScreen = drawCutsceneScreen;
-  if (!g.tickSoundBank) g.tickSoundBank = [] { soundBank.tick(); };
-  if (!g.applyGameSpeed) g.applyGameSpeed = [] { soundBank.applyGameSpeed(); };
-  if (!g.tickChallenges) g.tickChallenges = [] { Challenge::tick(); };
+  Fill(g.drawCutsceneScreen, drawCutsceneScreen);
+  Fill(g.tickSoundBank, [] { soundBank.tick(); });
+  Fill(g.applyGameSpeed, [] { soundBank.applyGameSpeed(); });
+  Fill(g.tickChallenges, [] { Challenge::tick(); });
   installChallengeHooks();
   installQuestHooks();
-  if (!challengeHooks.playSound)
-    challengeHooks.playSound = [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); };
+  Fill(challengeHooks.playSound, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
   if (!s.showFirstSplash) s.showFirstSplash = showFirstSplash;
   if (!s.startIntro) s.startIntro = startIntro;
@@ -272,18 +270,18 @@ void wireLandedInitSteps() {
   installPersuasionWheelHooks();
   installDiceHooks();
   TavernHooks &t = tavernHooks;
-  if (!t.inPlayMode) t.inPlayMode = [] { return currentModeId() == 1; };
-  if (!t.clearModeLocks) t.clearModeLocks = clearModeLocks;
-  if (!t.applyViewedStorey) t.applyViewedStorey = [] { applyVisibleFloor(); };
+  Fill(t.inPlayMode, [] { return currentModeId() == 1; });
+  Fill(t.clearModeLocks, clearModeLocks);
+  Fill(t.applyViewedStorey, [] { applyVisibleFloor(); });
   // Free decorating lets every object be moved and sold.
-  if (!objectHooks.editingOverride) objectHooks.editingOverride = [] { return Bool(modeDecorate.freeDecorate); };
+  Fill(objectHooks.editingOverride, [] { return Bool(modeDecorate.freeDecorate); });
   installSeasonMusic();
   // The built-in catalogues acquire their images from the archive too.
   if (ImageFileReader) {
     if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
     installCatalogueBuilders();
-    if (!starterHooks.buildUpgrades) starterHooks.buildUpgrades = buildUpgradeCatalogue;
-    if (!starterHooks.unlockAllUpgrades) starterHooks.unlockAllUpgrades = unlockAllUpgrades;
+    Fill(starterHooks.buildUpgrades, buildUpgradeCatalogue);
+    Fill(starterHooks.unlockAllUpgrades, unlockAllUpgrades);
   }
   installSaveAndLoad();
   installScenarioData();
@@ -298,19 +296,19 @@ void wireLandedInitSteps() {
   if (ImageFileReader && GUI.desktop) {
     if (!s.createAlert) s.createAlert = [] { gameGui.create(GameWindowId::GUI_Alert); };
     if (!s.createAllWindows) s.createAllWindows = [] { gameGui.createAll(); };
-    if (!f.setTexts) f.setTexts = [] { gameGui.setTexts(); };
-    if (!f.relayoutWindows) f.relayoutWindows = [] { gameGui.relayout(); };
-    if (!g.updateGameWindows) g.updateGameWindows = [] { gameGui.update(); };
-    if (!g.drawGameWindows) g.drawGameWindows = [] { gameGui.draw(); };
-    if (!g.hideAllWindows) g.hideAllWindows = [] { gameGui.hideAll(); };
-    if (!g.hideWindow) g.hideWindow = [](const Char *name) { gameGui.hideWindow(name); };
+    Fill(f.setTexts, [] { gameGui.setTexts(); });
+    Fill(f.relayoutWindows, [] { gameGui.relayout(); });
+    Fill(g.updateGameWindows, [] { gameGui.update(); });
+    Fill(g.drawGameWindows, [] { gameGui.draw(); });
+    Fill(g.hideAllWindows, [] { gameGui.hideAll(); });
+    Fill(g.hideWindow, [](const Char *name) { gameGui.hideWindow(name); });
     if (!s.createSaveLoad) s.createSaveLoad = [] {
       gameGui.create(GameWindowId::GUI_SaveLoad);
       guiSaveLoad.hide();
     };
-    if (!g.openGameMenu) g.openGameMenu = [] { guiGameMenu.show(); };
-    if (!g.updateOptionsWindow) g.updateOptionsWindow = [] { guiOptions.showPendingShortcut(); };
-    if (!g.closeOptionsWindow) g.closeOptionsWindow = [] { guiOptions.hide(); };
+    Fill(g.openGameMenu, [] { guiGameMenu.show(); });
+    Fill(g.updateOptionsWindow, [] { guiOptions.showPendingShortcut(); });
+    Fill(g.closeOptionsWindow, [] { guiOptions.hide(); });
     MenuScreens &m = menuScreens;
     if (!m.showMainMenu) m.showMainMenu = GUI_MainMenu::openFromMenuState;
     if (!m.updateMainMenu) m.updateMainMenu = GUI_MainMenu::updateFromMenuState;
@@ -329,32 +327,31 @@ void wireLandedInitSteps() {
     if (!e.leaveMedia) e.leaveMedia = GUI_Media::returnFromFilm;
     if (!introMedia.resetSaveLoadPending) introMedia.resetSaveLoadPending = [] { saveList.loadRequested = 0; };
     StoryHooks &st = storyHooks;
-    if (!st.poseCharacter) st.poseCharacter = [] { return guiCharacterPose.character.get(); };
-    if (!st.openPose) st.openPose = GUI_CharacterPose::openOn;
+    Fill(st.poseCharacter, [] { return guiCharacterPose.character.get(); });
+    Fill(st.openPose, GUI_CharacterPose::openOn);
   }
   if (!menuScreens.editorStart) menuScreens.editorStart = &EditorStartState;
   installPlayScreenHooks();
-  if (!starterHooks.showTemplateList) starterHooks.showTemplateList = GUI_TavernList::showFromSandboxStart;
+  Fill(starterHooks.showTemplateList, GUI_TavernList::showFromSandboxStart);
   installDevWindowHooks();
   installStaffWindowHooks();
   installWarehouseHooks();
   installLocationHooks();
   installLocationMenuHooks();
   installMapScreenHooks();
-  if (!gameStateHooks.updateMarketResearch)
-    gameStateHooks.updateMarketResearch = [] { marketResearch.update(gameClock.frameHours); };
+  Fill(gameStateHooks.updateMarketResearch, [] { marketResearch.update(gameClock.frameHours); });
   if (!s.buildLocationKinds && ImageFileReader) s.buildLocationKinds = Location::buildCatalogue;
-  if (!gameStateHooks.locationsNewDay) gameStateHooks.locationsNewDay = [] { scenario.localMap.newDay(); };
+  Fill(gameStateHooks.locationsNewDay, [] { scenario.localMap.newDay(); });
   installObjectWindowHooks();
   installConversationHooks();
   installRoomWindowHooks();
   installGuestWindowHooks();
   installInnMenuHooks();
-  if (!f.clearWorld) f.clearWorld = [] { Game::TheWorld.clear(); };
-  if (!f.clearScreen) f.clearScreen = [] {
+  Fill(f.clearWorld, [] { Game::TheWorld.clear(); });
+  Fill(f.clearScreen, [] {
     static const Flt black[4] = {0, 0, 0, 1};
     if (D.created() && D.backBufferView()) D.device->clearRenderTarget(D.backBufferView(), black);
-  };
+  });
   installEditorFrame();
 }
 

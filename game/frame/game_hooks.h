@@ -2,6 +2,7 @@
 // The game's hooks of the application frame: InitPre before the window, Init after the window,
 // input and display exist, Shut at the end, the display-change callback and the start state's
 // draw; with the project set-up and the tables the start-up fills.
+#include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
@@ -128,6 +129,7 @@ struct FrameHooks {
   // character and the second to a stain.
   void (*stainStepIn)(const Ko::ActorInfo &character, const Ko::ActorInfo &stain) = nullptr;
 };
+KO_HOOKS(FrameHooks, relayoutWindows, setTexts, clearScreen, clearWorld, stainStepIn)
 extern FrameHooks frameHooks;
 
 // A container of world objects as the game state walks it, from its last element to its first.
@@ -144,6 +146,7 @@ struct ObjList {
 
   Ko::Int size() const { return count && at ? count() : 0; }
 };
+KO_HOOKS(ObjList, count, at, leaving, remove)
 
 // What the game state, its clock, the shortcuts and the modes call of the parts above them, in
 // the order they call it; an empty entry is skipped.
@@ -268,6 +271,24 @@ struct GameStateHooks {
   // The game's Shut: the game objects go while physics still exists.
   void (*clearGameObjects)() = nullptr;
 };
+KO_HOOKS(GameStateHooks, loadPopupImages, resetPathManager, startGameLoad, isGameLoading, rebuildPathsInBackground,
+         quickLoad, showTemplateWindow, updateGamblingWindow, tickSoundBank, updateGameWindows,
+         checkDelayedPathRebuild, returnToPlay, showPlayPanels, showScriptWindow, drawLoading, drawCutsceneScreen,
+         drawFloatingTexts, drawEmotes, drawPopup, drawGameWindows, drawClockPanel, drawResourceBar, drawHudPointer,
+         doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals, particles,
+         particlesEnabled, drawObjectOutline, drawHighlight, drawStainOverlays, stopPathRebuild, endGameLoad,
+         shutBaseContent, hideAllWindows, clearPagedText, recountWarehouse, fillNewDayReport, driftPrices,
+         locationsNewDay, openStatisticsDay, checkAwayMarks, validateTaskAssignments, jobMarketNewDay, markPayReviews,
+         dropOldOrders, dropStaleUsers, workersFallSick, clearPresentMarks, saveGame, clearTaskManager,
+         resetJobApplicants, showCookbook, showWarehouse, toggleSideMenuMode, toggleOrders, storeyUp, storeyDown,
+         refreshShortcutList, restartWorkerActions, actorOf, hideWindow, updateHudPointer, updateFloatingTexts,
+         updateEmotes, updateNotifications, hudStop, hudPlay, applyGameSpeed, floatTextAtMouse, floatTextAt,
+         showWindow, refreshDecorateWindow, closeTaskPanel, drawColouredOutline, drawRoomIcons, drawWorkerIcons,
+         drawVirtualTargets, rebuildRoof, drawRoof, specialGuestTimer, verminSpawner, updatePortals,
+         updateScriptTimers, updateTaskManager, runDelayedActions, transportCount, transportTravel, transportUpdate,
+         removeTransport, updateEvents, updateRoomStains, updateMarketResearch, tickChallenges, updateLocalMap,
+         updateBrawls, updateTavernFire, updateStuckCharacters, openGameMenu, updateOptionsWindow, closeOptionsWindow,
+         clearGameObjects)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

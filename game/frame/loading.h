@@ -8,6 +8,7 @@
 
 #include "engine/core/cache.h"
 #include "engine/core/call_queue.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/sync.h"
 #include "engine/core/thread.h"
@@ -54,6 +55,7 @@ struct LoadingHooks {
   void (*finishPlaceholders)() = nullptr;  // every placeholder becomes its real object, last to first
   void (*setSpeedButtons)() = nullptr;  // the HUD's, to the clock (on the main thread)
 };
+KO_HOOKS(LoadingHooks, registerObjectTypes, finishPlaceholders, setSpeedButtons)
 inline LoadingHooks loadingHooks;
 
 // Prepares the screen and starts the thread (the current mode is left first).

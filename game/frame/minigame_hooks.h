@@ -1,6 +1,7 @@
 #pragma once
 // What the minigame modes drive of the games themselves (their states, controllers and
 // windows); an empty hook is skipped.
+#include "engine/core/hook_list.h"
 #include "engine/core/types.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rect.h"
@@ -35,6 +36,9 @@ struct DartsHooks {
   void (*drawShadow)() = nullptr;
   void (*hideWindow)() = nullptr;  // GUI_Darts
 };
+KO_HOOKS(DartsHooks, setAim, updateAim, aimAmplitude, swayValue, swaySpeed, resetSway, createGameBoard,
+         removeGameBoard, clearThrownDarts, start, update, leave, drawPrepare, drawBlend, drawOutline, draw, drawGui,
+         drawShadow, hideWindow)
 inline DartsHooks dartsHooks;
 
 // A state of a minigame's own machine (the wheel's and the cards' states derive from it).
@@ -75,6 +79,9 @@ struct PersuasionHooks {
   // The wheel game's own data for a new game on the candidate's first known trait.
   void (*startWheel)(WannabeWorker &candidate) = nullptr;
 };
+KO_HOOKS(PersuasionHooks, fadeWindow, openWheel, closeWheel, closeCards, showWorkerList, sideMenuButtonsOff,
+         loadWheelPictures, wheelReady, meterValue, drawBandPicture, reopenOffer, showPersuasionResult, startCards,
+         startWheel)
 inline PersuasionHooks persuasionHooks;
 
 struct DiceHooks {
@@ -87,4 +94,5 @@ struct DiceHooks {
   // The game's bodies and die asset let go.
   void (*leave)() = nullptr;
 };
+KO_HOOKS(DiceHooks, approach, updateCamera, updateDice, drawDice, leave)
 inline DiceHooks diceHooks;

@@ -4,6 +4,7 @@
 // screen. The panel, the popup's look and the warehouse's counts belong to the windows; they are
 // reached through the hooks at the end.
 #include "engine/core/cache.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
@@ -101,4 +102,5 @@ struct NotificationHooks {
   // The warehouse window's count of the resource; empty: nothing counted.
   Ko::Int (*warehouseAmount)(const Ko::String &resource) = nullptr;
 };
+KO_HOOKS(NotificationHooks, panelAdd, updatePopup, playSound, guestResident, warehouseAmount)
 inline NotificationHooks notificationHooks;

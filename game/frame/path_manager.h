@@ -7,6 +7,7 @@
 // a change made while a rebuild runs starts another when it ends.
 #include <atomic>
 
+#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memc.h"
 #include "engine/core/thread.h"
@@ -32,6 +33,7 @@ struct PathHooks {
   // Every worker's, then every guest's current action looks for its path again.
   void (*markRepath)() = nullptr;
 };
+KO_HOOKS(PathHooks, walls, floorTiles, doors, furnitureExcluded, markRepath)
 inline PathHooks pathHooks;
 
 // The mesh's faces (positions and faces only), placed by the matrix, added to the mesh base.

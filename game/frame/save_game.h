@@ -4,6 +4,7 @@
 // Saves go through the "@new" temporary file. A load checks the header, every count against
 // the bytes left, stops at the first record that does not read and re-links what it read.
 #include "engine/core/datetime.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "game/frame/save_rows.h"
@@ -66,6 +67,10 @@ struct LoadHooks {
   // A load the game could not take: the alert window's text; empty: the log line only.
   void (*alert)(const Ko::String &text) = nullptr;
 };
+KO_HOOKS(LoadHooks, clearObjectLinks, clearObjectGroups, rebuildOpenPortals, relinkRooms, recountWarehouse,
+         relinkActions, relinkGuests, relinkWorkers, relinkTransports, relinkLocations, relinkObjectLinks,
+         setupSpecialResidents, relinkHostesses, relinkCharacterStates, relinkTasks, relinkDelayedActions,
+         relinkQuests, alert)
 inline LoadHooks loadHooks;
 
 // "Save/" beside the executable, with its trailing separator.

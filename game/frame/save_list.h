@@ -4,6 +4,7 @@
 // Also the tavern template itself (a layout of pieces and furniture) and the loaders of a
 // scenario record from a file or from the archives.
 #include "engine/core/datetime.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
@@ -66,6 +67,7 @@ Ko::Bool readTavernListEntry(Ko::File &f, tavernElement &entry);
 struct ScenarioFileHooks {
   Ko::Bool (*load)(Scenario &scenario, Ko::File &f) = nullptr;
 };
+KO_HOOKS(ScenarioFileHooks, load)
 inline ScenarioFileHooks scenarioFileHooks;
 
 // "Taverns/" + the cleaned name + ".tavern": name, author, description and the world objects.

@@ -480,19 +480,18 @@ void shutStarters() {
 
 void installSaveAndLoad() {
   GameStateHooks &g = gameStateHooks;
-  if (!g.resetPathManager) g.resetPathManager = [] { pathManager.init(); };
-  if (!g.startGameLoad) g.startGameLoad = startGameLoad;
-  if (!g.isGameLoading) g.isGameLoading = isGameLoading;
-  if (!g.rebuildPathsInBackground) g.rebuildPathsInBackground = [] { pathManager.rebuildInBackground(); };
-  if (!g.quickLoad) g.quickLoad = [] { quickLoad(); };
-  if (!g.drawLoading) g.drawLoading = [] { return loading.draw(); };
-  if (!g.checkDelayedPathRebuild) g.checkDelayedPathRebuild = [] { pathManager.update(); };
-  if (!g.stopPathRebuild) g.stopPathRebuild = [] { pathManager.stop(); };
-  if (!g.endGameLoad) g.endGameLoad = endGameLoad;
-  if (!g.shutBaseContent) g.shutBaseContent = shutBaseContent;
-  if (!g.saveGame) g.saveGame = saveGame;
-  if (!objectHooks.findPath)
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      return pathManager.findPath(from, to, points);
-    };
+  Fill(g.resetPathManager, [] { pathManager.init(); });
+  Fill(g.startGameLoad, startGameLoad);
+  Fill(g.isGameLoading, isGameLoading);
+  Fill(g.rebuildPathsInBackground, [] { pathManager.rebuildInBackground(); });
+  Fill(g.quickLoad, [] { quickLoad(); });
+  Fill(g.drawLoading, [] { return loading.draw(); });
+  Fill(g.checkDelayedPathRebuild, [] { pathManager.update(); });
+  Fill(g.stopPathRebuild, [] { pathManager.stop(); });
+  Fill(g.endGameLoad, endGameLoad);
+  Fill(g.shutBaseContent, shutBaseContent);
+  Fill(g.saveGame, saveGame);
+  Fill(objectHooks.findPath, [](const Vec &from, const Vec &to, Memc<Vec> &points) {
+    return pathManager.findPath(from, to, points);
+  });
 }

@@ -3,6 +3,7 @@
 // begins in, run once on the loading thread after the world was created. Six kinds: a new
 // campaign, the content editor, a loaded save, a new sandbox game, a chosen scenario and the
 // campaign's next act. Their window, HUD and mode steps wait for the main thread.
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
@@ -104,6 +105,12 @@ struct StarterHooks {
   void (*showTemplateList)() = nullptr;       // the templates to start from, when one is listed
   void (*returnToMenu)() = nullptr;           // a save that did not load
 };
+KO_HOOKS(StarterHooks, resetInnkeeperSkills, resetEntranceSides, clearSelection, registerStandingTasks,
+         resetStatistics, setupStatistics, refreshLocations, randomizeLocations, defineCampaignQuests, spawnResources,
+         clearTavern, raiseJobMarketLevel, selectChallenge, buildSandboxChallenges, listActiveChallenges,
+         translateChallenges, resetChallengeProgress, buildUpgrades, unlockAllUpgrades, resetLocationOffers,
+         setFurnitureWear, rebindGuests, refreshEditors, clearScriptTimers, showEditor, refreshTaskList,
+         refreshNotifications, showTemplateList, returnToMenu)
 inline StarterHooks starterHooks;
 
 // The reset every starter begins with: clock, panels, room types, camera, innkeeper skills,

@@ -1,5 +1,6 @@
 #pragma once
 // What the story modes drive of the conversation windows; an empty hook is skipped.
+#include "engine/core/hook_list.h"
 #include "engine/core/types.h"
 #include "engine/math/rect.h"
 
@@ -28,6 +29,8 @@ struct StoryHooks {
   void (*updateJournalTaverns)() = nullptr;
   void (*drawJournalPages)() = nullptr;
 };
+KO_HOOKS(StoryHooks, startConversation, updateConversation, fadeOutConversations, dialogueLeft, poseCharacter,
+         openPose, updateSceneProps, markForRemoval, openJournalQuests, updateJournalTaverns, drawJournalPages)
 inline StoryHooks storyHooks;
 
 // The portrait's rectangle beside a dialogue window whose "bg" starts at x = left, on a screen

@@ -6,6 +6,7 @@
 // the map's pieces belong to the parts above; they are reached through the hooks at the end.
 #include <initializer_list>
 
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/math/vec.h"
@@ -102,6 +103,11 @@ struct WorldModeHooks {
   void (*drawCaravans)() = nullptr;
   void (*showWindow)(const Ko::Char *name) = nullptr;
 };
+KO_HOOKS(WorldModeHooks, isGuest, guestResident, workerKey, updateRing, openRing, drawRing, runEvent,
+         showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, reopenTaskPanel, drawRoomIcons,
+         drawStatusIcons, drawVirtualTargets, drawWorkerOfferPreview, alert, updateLocationMenu, openLocationMenu,
+         drawLocationMenu, drawZone, drawZoneIcon, drawLocation, drawLocationLabel, drawMarkers, drawCaravans,
+         showWindow)
 inline WorldModeHooks worldModeHooks;
 
 // Fills the hooks whose owners are there, and the frame's notification steps.

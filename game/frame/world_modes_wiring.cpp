@@ -12,50 +12,44 @@ using namespace Ko;
 
 void installWorldModeHooks() {
   GameStateHooks &g = gameStateHooks;
-  if (!g.updateNotifications)
-    g.updateNotifications = [] {
-      pumpNotificationPopup();
-      ageOpinionMessages();
-    };
-  if (!g.drawResourceBar) g.drawResourceBar = drawResourceBar;
+  Fill(g.updateNotifications, [] {
+    pumpNotificationPopup();
+    ageOpinionMessages();
+  });
+  Fill(g.drawResourceBar, drawResourceBar);
   wireNotificationMessages();
   wireTutorialPointer();
-  if (!tavernHooks.resetNotifications)
-    tavernHooks.resetNotifications = [] {
-      notificationLog.clear();
-      notificationMessages.removeAll();
-    };
+  Fill(tavernHooks.resetNotifications, [] {
+    notificationLog.clear();
+    notificationMessages.removeAll();
+  });
   NotificationHooks &n = notificationHooks;
-  if (!n.guestResident)
-    n.guestResident = [](Character &c, CacheRef<Image> &portrait, String &name) {
-      Guest *g = asGuest(&c);
-      Resident *r = g ? g->validResident() : nullptr;
-      if (!r) return false;
-      portrait = r->portrait;
-      name = r->name;
-      return true;
-    };
+  Fill(n.guestResident, [](Character &c, CacheRef<Image> &portrait, String &name) {
+    Guest *g = asGuest(&c);
+    Resident *r = g ? g->validResident() : nullptr;
+    if (!r) return false;
+    portrait = r->portrait;
+    name = r->name;
+    return true;
+  });
   GuestHooks &guests = guestHooks;
-  if (!guests.notify)
-    guests.notify = [](const String &text, Int kind, const Image *image, const Image *image2, TulObject *target) {
-      CacheRef<Image> icon, picture;
-      if (image) icon.set(const_cast<Image *>(image));
-      if (image2) picture.set(const_cast<Image *>(image2));
-      addNotification(text, kind, icon, picture, target);
-    };
-  if (!guests.addOpinion) guests.addOpinion = postOpinionMessage;
+  Fill(guests.notify, [](const String &text, Int kind, const Image *image, const Image *image2, TulObject *target) {
+    CacheRef<Image> icon, picture;
+    if (image) icon.set(const_cast<Image *>(image));
+    if (image2) picture.set(const_cast<Image *>(image2));
+    addNotification(text, kind, icon, picture, target);
+  });
+  Fill(guests.addOpinion, postOpinionMessage);
   WorldModeHooks &h = worldModeHooks;
-  if (!h.workerKey) h.workerKey = [](Worker &w) { return w.key; };
-  if (!h.isGuest) h.isGuest = [](Character &c) { return asGuest(&c) != nullptr; };
+  Fill(h.workerKey, [](Worker &w) { return w.key; });
+  Fill(h.isGuest, [](Character &c) { return asGuest(&c) != nullptr; });
   // A guest whose resident is gone or stale counts as one without.
-  if (!h.guestResident) h.guestResident = [](Character &c) { return asGuest(&c) ? asGuest(&c)->validResident() : nullptr; };
-  if (!h.alert)
-    h.alert = [](const String &text) {
-      if (gameWindow(GameWindowId::GUI_Alert).created) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
-    };
-  if (!h.showWindow)
-    h.showWindow = [](const Char *name) {
-      for (GameWindow &w : gameWindows)
-        if (w.created && String(w.name) == String(name)) w.window->show();
-    };
+  Fill(h.guestResident, [](Character &c) { return asGuest(&c) ? asGuest(&c)->validResident() : nullptr; });
+  Fill(h.alert, [](const String &text) {
+    if (gameWindow(GameWindowId::GUI_Alert).created) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
+  });
+  Fill(h.showWindow, [](const Char *name) {
+    for (GameWindow &w : gameWindows)
+      if (w.created && String(w.name) == String(name)) w.window->show();
+  });
 }

@@ -176,12 +176,10 @@ void drawScreenTexts() {
 
 void installOverlayHooks() {
   GameStateHooks &g = gameStateHooks;
-  if (!g.updateFloatingTexts) g.updateFloatingTexts = updateFloatingTexts;
-  if (!g.updateEmotes) g.updateEmotes = updateBubbles;
-  if (!g.drawFloatingTexts) g.drawFloatingTexts = drawFloatingTexts;
-  if (!g.drawEmotes) g.drawEmotes = drawBubbles;
-  if (!g.floatTextAt)
-    g.floatTextAt = [](const String &text, const Vec &pos) { floatingTexts.New().startAtWorldPos(text, pos, true); };
-  if (!g.floatTextAtMouse)
-    g.floatTextAtMouse = [](const String &text) { floatingTexts.New().startOnScreen(text, Mouse.position, true); };
+  Fill(g.updateFloatingTexts, updateFloatingTexts);
+  Fill(g.updateEmotes, updateBubbles);
+  Fill(g.drawFloatingTexts, drawFloatingTexts);
+  Fill(g.drawEmotes, drawBubbles);
+  Fill(g.floatTextAt, [](const String &text, const Vec &pos) { floatingTexts.New().startAtWorldPos(text, pos, true); });
+  Fill(g.floatTextAtMouse, [](const String &text) { floatingTexts.New().startOnScreen(text, Mouse.position, true); });
 }

@@ -257,42 +257,35 @@ void GUI_Tip::setTexts() { get<Text>(u"title2", GO_TEXT).code(Lang(u"gui.InfoDTi
 
 void installConversationHooks() {
   StoryHooks &st = storyHooks;
-  if (!st.startConversation)
-    st.startConversation = [](Bool event, Conversation &) {
-      ConversationWindow &w = event ? static_cast<ConversationWindow &>(windowConversationEvent) : windowConversation;
-      if (!gameWindow(event ? GameWindowId::Window_ConversationEvent : GameWindowId::Window_Conversation).created)
-        return;
-      w.fadeIn();
-      w.start();
-    };
-  if (!st.updateConversation)
-    st.updateConversation = [](Bool event) {
-      ConversationWindow &w = event ? static_cast<ConversationWindow &>(windowConversationEvent) : windowConversation;
-      if (gameWindow(event ? GameWindowId::Window_ConversationEvent : GameWindowId::Window_Conversation).created)
-        w.update();
-    };
-  if (!st.fadeOutConversations)
-    st.fadeOutConversations = [] {
-      windowConversation.fadeOut();
-      windowConversationEvent.fadeOut();
-    };
-  if (!st.dialogueLeft)
-    st.dialogueLeft = [] {
-      GuiObj *bg = windowConversation.find(u"bg", GO_WINDOW);
-      return bg ? bg->screenRect().min.x : 0.0f;
-    };
-  if (!workerHooks.startConversation)
-    workerHooks.startConversation = [](const String &key) {
-      Conversation *c = scenario.conversations.find(key);
-      if (c) modeConversation.conversation = c;
-      return c != nullptr;
-    };
+  Fill(st.startConversation, [](Bool event, Conversation &) {
+    ConversationWindow &w = event ? static_cast<ConversationWindow &>(windowConversationEvent) : windowConversation;
+    if (!gameWindow(event ? GameWindowId::Window_ConversationEvent : GameWindowId::Window_Conversation).created)
+      return;
+    w.fadeIn();
+    w.start();
+  });
+  Fill(st.updateConversation, [](Bool event) {
+    ConversationWindow &w = event ? static_cast<ConversationWindow &>(windowConversationEvent) : windowConversation;
+    if (gameWindow(event ? GameWindowId::Window_ConversationEvent : GameWindowId::Window_Conversation).created)
+      w.update();
+  });
+  Fill(st.fadeOutConversations, [] {
+    windowConversation.fadeOut();
+    windowConversationEvent.fadeOut();
+  });
+  Fill(st.dialogueLeft, [] {
+    GuiObj *bg = windowConversation.find(u"bg", GO_WINDOW);
+    return bg ? bg->screenRect().min.x : 0.0f;
+  });
+  Fill(workerHooks.startConversation, [](const String &key) {
+    Conversation *c = scenario.conversations.find(key);
+    if (c) modeConversation.conversation = c;
+    return c != nullptr;
+  });
   ScriptHooks &sh = scriptHooks;
-  if (!sh.conversationMessage)
-    sh.conversationMessage = [](const String &text, Image *icon) { currentConversationWindow().log.addTextEntry(text, icon); };
-  if (!sh.conversationName)
-    sh.conversationName = [] {
-      Text *name = windowConversation.find<Text>(u"name", GO_TEXT);
-      return name ? name->text : String();
-    };
+  Fill(sh.conversationMessage, [](const String &text, Image *icon) { currentConversationWindow().log.addTextEntry(text, icon); });
+  Fill(sh.conversationName, [] {
+    Text *name = windowConversation.find<Text>(u"name", GO_TEXT);
+    return name ? name->text : String();
+  });
 }

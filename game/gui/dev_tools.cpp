@@ -390,19 +390,19 @@ void ScenePick(ChrBase &character) {
 
 void installDevWindowHooks() {
   GameStateHooks &g = gameStateHooks;
-  if (!g.showTemplateWindow) g.showTemplateWindow = [] {
+  Fill(g.showTemplateWindow, [] {
     if (gameWindow(GameWindowId::GUI_DevTavern).created) guiDevTavern.show();
-  };
-  if (!g.showScriptWindow) g.showScriptWindow = [] {
+  });
+  Fill(g.showScriptWindow, [] {
     if (gameWindow(GameWindowId::GUI_DevScript).created) guiDevScript.open();
-  };
+  });
   StoryHooks &st = storyHooks;
   if (st.openPose != ScenePick) {
     PriorScenePick = st.openPose;
     st.openPose = ScenePick;
   }
-  if (!st.updateSceneProps) st.updateSceneProps = [] {
+  Fill(st.updateSceneProps, [] {
     if (gameWindow(GameWindowId::GUI_DevProps).created) guiDevProps.updatePlacement();
-  };
-  if (!scriptHooks.devLog) scriptHooks.devLog = [](const String &text, Int kind) { guiDevLog.add(text, kind); };
+  });
+  Fill(scriptHooks.devLog, [](const String &text, Int kind) { guiDevLog.add(text, kind); });
 }

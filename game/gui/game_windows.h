@@ -3,6 +3,7 @@
 // window's create loads it) followed by what the window keeps of its own: its lists, the rows
 // that feed them, texts, the objects it shows and small state values. The objects live for the
 // whole run; they are built in the order of the list below.
+#include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
@@ -644,6 +645,7 @@ struct HudHooks {
   Challenge *(*findChallenge)(const Ko::String &key) = nullptr;
   void (*refreshJournalParts)() = nullptr;
 };
+KO_HOOKS(HudHooks, groupShare, workerCount, shownChallenge, findChallenge, refreshJournalParts)
 inline HudHooks hudHooks;
 
 // The play screen's HUD: speed, storey, walls and open toggles, the info bar, the five social
@@ -686,6 +688,7 @@ struct InnMenuHooks {
   // The research result, activated, handed the position.
   void (*openRecipePopularity)(MenuPosition &position) = nullptr;
 };
+KO_HOOKS(InnMenuHooks, openMarketResearch, openRecipePopularity)
 inline InnMenuHooks innMenuHooks;
 
 // The tavern menu's price list: the positions of the tab (food, drink, the rest with the rooms'
@@ -895,6 +898,7 @@ struct SideMenuHooks {
   void (*openServiceMenu)() = nullptr;     // refreshed and shown
   void (*openSleepRoom)() = nullptr;       // filled and opened
 };
+KO_HOOKS(SideMenuHooks, refreshWarehouse, openWarehouse, openServiceMenu, openSleepRoom)
 inline SideMenuHooks sideMenuHooks;
 
 // The play screen's button bar and the clock panel that slides away while the mouse is away
@@ -944,6 +948,7 @@ struct TavernSummaryHooks {
   void (*openConcessions)() = nullptr;  // refreshed and opened
   void (*openGossips)() = nullptr;
 };
+KO_HOOKS(TavernSummaryHooks, openInnMenu, openKitchen, openConcessions, openGossips)
 inline TavernSummaryHooks tavernSummaryHooks;
 
 // A column of six openers of the management windows at the right screen edge; nothing shows it.
@@ -1133,6 +1138,7 @@ struct ReportPageHooks {
   void (*showPage3)() = nullptr;
   void (*showPage4)() = nullptr;
 };
+KO_HOOKS(ReportPageHooks, showPage3, showPage4)
 inline ReportPageHooks reportPageHooks;
 // One recipe or income/cost category of the report's last pages: icon (the recipe's or the
 // trend), key, name and the periods as decimal texts, empty when not filled.
@@ -1217,6 +1223,7 @@ class GUI_HireOffers : public Ko::GuiObjs {
 struct ObjectWindowHooks {
   void (*showStorageList)(GameObject &object) = nullptr;
 };
+KO_HOOKS(ObjectWindowHooks, showStorageList)
 inline ObjectWindowHooks objectWindowHooks;
 // An item list that draws each stack's badge and amount over its icon.
 class ListItems : public Ko::List<Item> {

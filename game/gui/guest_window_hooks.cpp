@@ -26,78 +26,66 @@ Bool RootShows(GuiObjs &window, const Char *root) {
 
 void installGuestWindowHooks() {
   GameStateHooks &g = gameStateHooks;
-  if (!g.returnToPlay)
-    g.returnToPlay = [] {
-      if (Created(W::GUI_SideMenu)) guiSideMenu.backToPlay();
-    };
-  if (!g.drawClockPanel)
-    g.drawClockPanel = [] {
-      if (Created(W::GUI_SideMenu) && RootShows(guiSideMenu, u"bg")) guiSideMenu.drawClock();
-    };
-  if (!g.toggleSideMenuMode)
-    g.toggleSideMenuMode = [](Int mode) {
-      if (!Created(W::GUI_SideMenu)) return;
-      if (mode == 2) guiSideMenu.onMap();
-      else if (mode == 3) guiSideMenu.onMode(3, u"decorate");
-      else if (mode == 4) guiSideMenu.onMode(4, u"build");
-    };
-  if (!g.toggleOrders)
-    g.toggleOrders = [] {
-      if (!Created(W::GUI_Orders)) return;
-      if (RootShows(guiOrders, u"bg")) guiOrders.hide();
-      else guiOrders.open();
-    };
-  if (!g.fillNewDayReport)
-    g.fillNewDayReport = [] {
-      if (Created(W::GUI_NewDayPage2)) guiNewDayPage2.list.setData(newDayReport.report);
-    };
+  Fill(g.returnToPlay, [] {
+    if (Created(W::GUI_SideMenu)) guiSideMenu.backToPlay();
+  });
+  Fill(g.drawClockPanel, [] {
+    if (Created(W::GUI_SideMenu) && RootShows(guiSideMenu, u"bg")) guiSideMenu.drawClock();
+  });
+  Fill(g.toggleSideMenuMode, [](Int mode) {
+    if (!Created(W::GUI_SideMenu)) return;
+    if (mode == 2) guiSideMenu.onMap();
+    else if (mode == 3) guiSideMenu.onMode(3, u"decorate");
+    else if (mode == 4) guiSideMenu.onMode(4, u"build");
+  });
+  Fill(g.toggleOrders, [] {
+    if (!Created(W::GUI_Orders)) return;
+    if (RootShows(guiOrders, u"bg")) guiOrders.hide();
+    else guiOrders.open();
+  });
+  Fill(g.fillNewDayReport, [] {
+    if (Created(W::GUI_NewDayPage2)) guiNewDayPage2.list.setData(newDayReport.report);
+  });
 
   ChallengeHooks &c = challengeHooks;
-  if (!c.raiseRewardMark) c.raiseRewardMark = [] { guiSideMenu.star = 1; };
-  if (!c.refreshWindow)
-    c.refreshWindow = [] {
-      if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshList();
-    };
-  if (!hudHooks.refreshJournalParts)
-    hudHooks.refreshJournalParts = [] {
-      if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshParts();
-    };
+  Fill(c.raiseRewardMark, [] { guiSideMenu.star = 1; });
+  Fill(c.refreshWindow, [] {
+    if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshList();
+  });
+  Fill(hudHooks.refreshJournalParts, [] {
+    if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshParts();
+  });
 
   StoryHooks &s = storyHooks;
-  if (!s.openJournalQuests)
-    s.openJournalQuests = [] {
-      if (Created(W::GUI_JournalQuests)) guiJournalQuests.open();
-    };
-  if (!s.updateJournalTaverns) s.updateJournalTaverns = journalOfficeUpdate;
-  if (!s.drawJournalPages) s.drawJournalPages = journalOfficeDraw;
+  Fill(s.openJournalQuests, [] {
+    if (Created(W::GUI_JournalQuests)) guiJournalQuests.open();
+  });
+  Fill(s.updateJournalTaverns, journalOfficeUpdate);
+  Fill(s.drawJournalPages, journalOfficeDraw);
 
   WorldModeHooks &m = worldModeHooks;
-  if (!m.showGuestCard)
-    m.showGuestCard = [](Character &character) {
-      Guest *guest = asGuest(&character);
-      if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
-    };
+  Fill(m.showGuestCard, [](Character &character) {
+    Guest *guest = asGuest(&character);
+    if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
+  });
   ScriptHooks &sc = scriptHooks;
-  if (!sc.guestCardCharacter)
-    sc.guestCardCharacter = []() -> Character * { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; };
+  Fill(sc.guestCardCharacter, []() -> Character * { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; });
   // A card showing a character that leaves play lets go of it and fades out; closed, it is no
   // longer updated, so the fade runs to its end.
-  if (!sc.closeCardOf)
-    sc.closeCardOf = [](Character &character) {
-      if (guiGuest.guest.pointer() == &character) {
-        guiGuest.guest = TulRef<Guest>();
-        guiGuest.open_ = 0;
-        guiGuest.fadeOut();
-      }
-      if (guiWorker.worker && static_cast<Character *>(guiWorker.worker) == &character) {
-        guiWorker.worker = nullptr;
-        guiWorker.open_ = 0;
-        guiWorker.fadeOut();
-      }
-    };
+  Fill(sc.closeCardOf, [](Character &character) {
+    if (guiGuest.guest.pointer() == &character) {
+      guiGuest.guest = TulRef<Guest>();
+      guiGuest.open_ = 0;
+      guiGuest.fadeOut();
+    }
+    if (guiWorker.worker && static_cast<Character *>(guiWorker.worker) == &character) {
+      guiWorker.worker = nullptr;
+      guiWorker.open_ = 0;
+      guiWorker.fadeOut();
+    }
+  });
 
-  if (!persuasionHooks.sideMenuButtonsOff)
-    persuasionHooks.sideMenuButtonsOff = [] {
-      if (Created(W::GUI_SideMenu)) guiSideMenu.resetToggles();
-    };
+  Fill(persuasionHooks.sideMenuButtonsOff, [] {
+    if (Created(W::GUI_SideMenu)) guiSideMenu.resetToggles();
+  });
 }

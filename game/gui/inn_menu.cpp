@@ -227,37 +227,36 @@ Bool Made(GameWindowId id) { return gameWindow(id).created; }
 
 void installInnMenuHooks() {
   using W = GameWindowId;
-  if (!tavernHooks.refreshInnMenu)
-    tavernHooks.refreshInnMenu = [] {
-      if (Made(W::GUI_InnMenu)) guiInnMenu.refresh();
-    };
+  Fill(tavernHooks.refreshInnMenu, [] {
+    if (Made(W::GUI_InnMenu)) guiInnMenu.refresh();
+  });
   InnMenuHooks &m = innMenuHooks;
-  if (!m.openMarketResearch) m.openMarketResearch = [](MenuPosition &position) {
+  Fill(m.openMarketResearch, [](MenuPosition &position) {
     if (!Made(W::GUI_MapResearch)) return;
     guiMapResearch.activate();
     guiMapResearch.open(&position);
-  };
-  if (!m.openRecipePopularity) m.openRecipePopularity = [](MenuPosition &position) {
+  });
+  Fill(m.openRecipePopularity, [](MenuPosition &position) {
     if (!Made(W::GUI_RecipePopularity)) return;
     guiRecipePopularity.activate();
     guiRecipePopularity.open(&position);
-  };
+  });
   // The summary panel's openers of the price list, the recipe book, the concessions and the gossip.
   TavernSummaryHooks &t = tavernSummaryHooks;
-  if (!t.openInnMenu) t.openInnMenu = [] {
+  Fill(t.openInnMenu, [] {
     if (Made(W::GUI_InnMenu)) guiInnMenu.open();
-  };
-  if (!t.openKitchen) t.openKitchen = [] {
+  });
+  Fill(t.openKitchen, [] {
     if (!Made(W::GUI_Kitchen)) return;
     guiKitchen.refresh();
     guiKitchen.activate();
-  };
-  if (!t.openConcessions) t.openConcessions = [] {
+  });
+  Fill(t.openConcessions, [] {
     if (!Made(W::GUI_Concessions)) return;
     guiConcessions.fill();
     guiConcessions.show();
-  };
-  if (!t.openGossips) t.openGossips = [] {
+  });
+  Fill(t.openGossips, [] {
     if (Made(W::GUI_Gossips)) guiGossips.open();
-  };
+  });
 }

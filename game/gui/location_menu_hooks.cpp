@@ -34,115 +34,100 @@ void SendFor(const Char *filter, const Char *errand) {
 
 void installLocationMenuHooks() {
   LocationMenuHooks &h = locationMenuHooks;
-  if (!h.showAbout)
-    h.showAbout = [](Location &place) {
-      if (!Created(W::GUI_LocationAbout)) return;
-      guiLocationAbout.location = &place;
-      Open(W::GUI_LocationAbout);
-    };
-  if (!h.openAdvert)
-    h.openAdvert = [](Location &place) {
-      if (!Created(W::GUI_Advert)) return;
-      guiAdvert.location = &place;
-      guiAdvert.open();
-    };
-  if (!h.openTrade)
-    h.openTrade = [](Location &place) {
-      if (!Created(W::GUI_LocationTrade)) return;
-      guiLocationTrade.location = &place;
-      Open(W::GUI_LocationTrade);
-      if (Created(W::GUI_ShoppingList)) guiShoppingList.show();
-    };
-  if (!h.emptyShoppingList)
-    h.emptyShoppingList = [] {
-      if (Created(W::GUI_ShoppingList)) guiShoppingList.clear();
-    };
-  if (!h.openTradeRoad)
-    h.openTradeRoad = [](Location &place) {
-      if (!Created(W::GUI_TradeRoad)) return;
-      guiTradeRoad.show();
-      guiTradeRoad.open(&place);
-    };
-  if (!h.openLoan)
-    h.openLoan = [](Location &place) {
-      if (!Created(W::GUI_Bank)) return;
-      guiBank.open(&place);
-      guiBank.showPanel();
-    };
-  if (!h.sendForRecipe)
-    h.sendForRecipe = [](Location &place) {
-      if (!Created(W::GUI_SendWorker)) return;
-      SendFor(u"cook", u"learnRecipe");
-      guiSendWorker.showRecipe(place.recipe);
-      guiSendWorker.openFor(&place);
-      guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerRecipe"), false));
-    };
-  if (!h.sendForFurniture)
-    h.sendForFurniture = [](Location &place) {
-      if (!Created(W::GUI_SendWorker)) return;
-      SendFor(u"laborer", u"learnFurniture");
-      guiSendWorker.openFor(&place);
-      guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerFurniture"), false));
-      guiSendWorker.showFurniture(place.furniture);
-    };
-  if (!h.sendOnMission)
-    h.sendOnMission = [](Location &place, const String &eventKey) {
-      if (!Created(W::GUI_SendWorker)) return;
-      GUI_SendWorker &w = guiSendWorker;
-      if (const EventDef *def = scenario.events.find(eventKey)) {
-        w.filter = def->extra;
-        w.errand = def->key;
-        const ImageGet *picture = def->swIcon.is() ? scenario.icons.find(def->swIcon) : nullptr;
-        GuiImage &icon = w.get<GuiImage>(u"icon", GO_IMAGE);
-        if (picture) icon.image = picture->image();
-        else icon.image.clear();
-        w.get<Text>(u"name", GO_TEXT).set(def->swName);
-        w.get<Text>(u"desc", GO_TEXT).set(def->swDesc);
-        // An offer shown before would leave its description under the errand's.
-        w.get<Text>(u"descT", GO_TEXT).clear();
-        for (Int i = 1; i <= 6; ++i) w.get<GuiImage>((String(u"i") + i)(), GO_IMAGE).image.clear();
-        w.get<GuiImage>(u"sg", GO_IMAGE).image.clear();
-      } else {
-        w.filter.clear();
-      }
-      w.openFor(&place);
-    };
-  if (!h.sendToPhysician)
-    h.sendToPhysician = [](Location &place) {
-      if (!Created(W::GUI_SendToPhysician)) return;
-      guiSendToPhysician.actionKey = u"goToPhysician";
-      guiSendToPhysician.filter = u"physician";
-      guiSendToPhysician.openFor(&place);
-    };
-  if (!h.alert)
-    h.alert = [](const String &text) {
-      if (Created(W::GUI_Alert)) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
-    };
+  Fill(h.showAbout, [](Location &place) {
+    if (!Created(W::GUI_LocationAbout)) return;
+    guiLocationAbout.location = &place;
+    Open(W::GUI_LocationAbout);
+  });
+  Fill(h.openAdvert, [](Location &place) {
+    if (!Created(W::GUI_Advert)) return;
+    guiAdvert.location = &place;
+    guiAdvert.open();
+  });
+  Fill(h.openTrade, [](Location &place) {
+    if (!Created(W::GUI_LocationTrade)) return;
+    guiLocationTrade.location = &place;
+    Open(W::GUI_LocationTrade);
+    if (Created(W::GUI_ShoppingList)) guiShoppingList.show();
+  });
+  Fill(h.emptyShoppingList, [] {
+    if (Created(W::GUI_ShoppingList)) guiShoppingList.clear();
+  });
+  Fill(h.openTradeRoad, [](Location &place) {
+    if (!Created(W::GUI_TradeRoad)) return;
+    guiTradeRoad.show();
+    guiTradeRoad.open(&place);
+  });
+  Fill(h.openLoan, [](Location &place) {
+    if (!Created(W::GUI_Bank)) return;
+    guiBank.open(&place);
+    guiBank.showPanel();
+  });
+  Fill(h.sendForRecipe, [](Location &place) {
+    if (!Created(W::GUI_SendWorker)) return;
+    SendFor(u"cook", u"learnRecipe");
+    guiSendWorker.showRecipe(place.recipe);
+    guiSendWorker.openFor(&place);
+    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerRecipe"), false));
+  });
+  Fill(h.sendForFurniture, [](Location &place) {
+    if (!Created(W::GUI_SendWorker)) return;
+    SendFor(u"laborer", u"learnFurniture");
+    guiSendWorker.openFor(&place);
+    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerFurniture"), false));
+    guiSendWorker.showFurniture(place.furniture);
+  });
+  Fill(h.sendOnMission, [](Location &place, const String &eventKey) {
+    if (!Created(W::GUI_SendWorker)) return;
+    GUI_SendWorker &w = guiSendWorker;
+    if (const EventDef *def = scenario.events.find(eventKey)) {
+      w.filter = def->extra;
+      w.errand = def->key;
+      const ImageGet *picture = def->swIcon.is() ? scenario.icons.find(def->swIcon) : nullptr;
+      GuiImage &icon = w.get<GuiImage>(u"icon", GO_IMAGE);
+      if (picture) icon.image = picture->image();
+      else icon.image.clear();
+      w.get<Text>(u"name", GO_TEXT).set(def->swName);
+      w.get<Text>(u"desc", GO_TEXT).set(def->swDesc);
+      // An offer shown before would leave its description under the errand's.
+      w.get<Text>(u"descT", GO_TEXT).clear();
+      for (Int i = 1; i <= 6; ++i) w.get<GuiImage>((String(u"i") + i)(), GO_IMAGE).image.clear();
+      w.get<GuiImage>(u"sg", GO_IMAGE).image.clear();
+    } else {
+      w.filter.clear();
+    }
+    w.openFor(&place);
+  });
+  Fill(h.sendToPhysician, [](Location &place) {
+    if (!Created(W::GUI_SendToPhysician)) return;
+    guiSendToPhysician.actionKey = u"goToPhysician";
+    guiSendToPhysician.filter = u"physician";
+    guiSendToPhysician.openFor(&place);
+  });
+  Fill(h.alert, [](const String &text) {
+    if (Created(W::GUI_Alert)) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
+  });
   // The caravan card follows the caravan under the mouse; the map's draw hides it every frame.
-  if (!questHooks.openTransportWindow)
-    questHooks.openTransportWindow = [](Transport &caravan) {
-      if (!Created(W::GUI_Transport)) return;
-      guiTransport.show();
-      guiTransport.open(caravan);
-    };
+  Fill(questHooks.openTransportWindow, [](Transport &caravan) {
+    if (!Created(W::GUI_Transport)) return;
+    guiTransport.show();
+    guiTransport.open(caravan);
+  });
   // The map's action ring takes its images with the interaction ring's.
   if (!loadRewardFanImages) loadRewardFanImages = MapActionRing::loadImages;
-  if (!mapHooks.showTradeRoadWindow)
-    mapHooks.showTradeRoadWindow = [] {
-      if (Created(W::GUI_TradeRoad)) guiTradeRoad.show();
-    };
+  Fill(mapHooks.showTradeRoadWindow, [] {
+    if (Created(W::GUI_TradeRoad)) guiTradeRoad.show();
+  });
   // A place's quest: its report when taken, else the offer.
   LocationMenuHooks &q = locationMenuHooks;
-  if (!q.openQuestLog)
-    q.openQuestLog = [](QuestAdventurer &quest) {
-      if (!Created(W::GUI_QuestLog)) return;
-      guiQuestLog.setQuest(&quest);
-      guiQuestLog.open();
-    };
-  if (!q.openQuestOffer)
-    q.openQuestOffer = [](QuestAdventurer &quest) {
-      if (!Created(W::GUI_QuestAdventurer)) return;
-      guiQuestAdventurer.setQuest(&quest);
-      guiQuestAdventurer.open();
-    };
+  Fill(q.openQuestLog, [](QuestAdventurer &quest) {
+    if (!Created(W::GUI_QuestLog)) return;
+    guiQuestLog.setQuest(&quest);
+    guiQuestLog.open();
+  });
+  Fill(q.openQuestOffer, [](QuestAdventurer &quest) {
+    if (!Created(W::GUI_QuestAdventurer)) return;
+    guiQuestAdventurer.setQuest(&quest);
+    guiQuestAdventurer.open();
+  });
 }

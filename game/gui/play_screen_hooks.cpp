@@ -19,66 +19,60 @@ Bool Created(GameWindowId id) { return gameWindow(id).created != 0; }
 
 void installPlayScreenHooks() {
   GameStateHooks &g = gameStateHooks;
-  if (!g.hudStop) g.hudStop = GUI_Hud::pause;
-  if (!g.hudPlay) g.hudPlay = GUI_Hud::play;
-  if (!scriptHooks.hudSpeedUp) scriptHooks.hudSpeedUp = GUI_Hud::speedUp;
-  if (!scriptHooks.hudSpeedUpMax) scriptHooks.hudSpeedUpMax = GUI_Hud::speedMax;
-  if (!g.storeyUp) g.storeyUp = GUI_Hud::storeyUp;
-  if (!g.storeyDown) g.storeyDown = GUI_Hud::storeyDown;
+  Fill(g.hudStop, GUI_Hud::pause);
+  Fill(g.hudPlay, GUI_Hud::play);
+  Fill(scriptHooks.hudSpeedUp, GUI_Hud::speedUp);
+  Fill(scriptHooks.hudSpeedUpMax, GUI_Hud::speedMax);
+  Fill(g.storeyUp, GUI_Hud::storeyUp);
+  Fill(g.storeyDown, GUI_Hud::storeyDown);
   // The build and decorate modes open their windows by name; other windows only show.
-  if (!g.showWindow)
-    g.showWindow = [](const Char *name) {
-      const String n(name);
-      if (n == u"GUI_BuildMode") {
-        if (Created(GameWindowId::GUI_BuildMode)) guiBuildMode.open();
-      } else if (n == u"GUI_Decorate") {
-        if (Created(GameWindowId::GUI_Decorate)) guiDecorate.open();
-      } else {
-        for (GameWindow &w : gameWindows)
-          if (w.created && Equal(String(w.name), n, true)) w.window->show();
-      }
-    };
-  if (!g.refreshDecorateWindow)
-    g.refreshDecorateWindow = [] {
-      if (Created(GameWindowId::GUI_Decorate)) guiDecorate.refresh();
-    };
+  Fill(g.showWindow, [](const Char *name) {
+    const String n(name);
+    if (n == u"GUI_BuildMode") {
+      if (Created(GameWindowId::GUI_BuildMode)) guiBuildMode.open();
+    } else if (n == u"GUI_Decorate") {
+      if (Created(GameWindowId::GUI_Decorate)) guiDecorate.open();
+    } else {
+      for (GameWindow &w : gameWindows)
+        if (w.created && Equal(String(w.name), n, true)) w.window->show();
+    }
+  });
+  Fill(g.refreshDecorateWindow, [] {
+    if (Created(GameWindowId::GUI_Decorate)) guiDecorate.refresh();
+  });
   // Closed for the mode's time; the player's choice to keep it open is remembered.
-  if (!g.closeTaskPanel)
-    g.closeTaskPanel = [] {
-      if (!Created(GameWindowId::GUI_Hud)) return;
-      guiHud.tasksOpen = 0;
-      guiHud.refreshTasks();
-    };
-  if (!worldModeHooks.reopenTaskPanel)
-    worldModeHooks.reopenTaskPanel = [] {
-      if (!Created(GameWindowId::GUI_Hud) || !guiHud.tasksRemembered) return;
-      guiHud.tasksOpen = 1;
-      guiHud.refreshTasks();
-    };
-  if (!g.showPlayPanels)
-    g.showPlayPanels = [] {
-      for (GameWindowId id : {GameWindowId::GUI_SideMenu, GameWindowId::GUI_Hud, GameWindowId::GUI_Notifications})
-        if (!Created(id)) continue;
-        else if (id == GameWindowId::GUI_Hud) guiHud.show();
-        else if (id == GameWindowId::GUI_SideMenu) guiSideMenu.show();
-        else gameWindow(id).window->show();
-    };
+  Fill(g.closeTaskPanel, [] {
+    if (!Created(GameWindowId::GUI_Hud)) return;
+    guiHud.tasksOpen = 0;
+    guiHud.refreshTasks();
+  });
+  Fill(worldModeHooks.reopenTaskPanel, [] {
+    if (!Created(GameWindowId::GUI_Hud) || !guiHud.tasksRemembered) return;
+    guiHud.tasksOpen = 1;
+    guiHud.refreshTasks();
+  });
+  Fill(g.showPlayPanels, [] {
+    for (GameWindowId id : {GameWindowId::GUI_SideMenu, GameWindowId::GUI_Hud, GameWindowId::GUI_Notifications})
+      if (!Created(id)) continue;
+      else if (id == GameWindowId::GUI_Hud) guiHud.show();
+      else if (id == GameWindowId::GUI_SideMenu) guiSideMenu.show();
+      else gameWindow(id).window->show();
+  });
 
   HudHooks &h = hudHooks;
-  if (!h.workerCount) h.workerCount = [] { return countWorkersWithProfession(String()); };
-  if (!h.shownChallenge)
-    h.shownChallenge = []() -> Challenge * {
-      const String &key = tavernState.currentChallengeKey;
-      return key.is() ? scenario.challenges.find(key) : nullptr;
-    };
-  if (!h.findChallenge) h.findChallenge = [](const String &key) { return scenario.challenges.find(key); };
+  Fill(h.workerCount, [] { return countWorkersWithProfession(String()); });
+  Fill(h.shownChallenge, []() -> Challenge * {
+    const String &key = tavernState.currentChallengeKey;
+    return key.is() ? scenario.challenges.find(key) : nullptr;
+  });
+  Fill(h.findChallenge, [](const String &key) { return scenario.challenges.find(key); });
 
   installOverlayHooks();
 
   WorldModeHooks &w = worldModeHooks;
-  if (!w.updateRing) w.updateRing = [] { interactionRing.update(); };
-  if (!w.openRing) w.openRing = [](TulObject &object, const Vec2 &mouse) { interactionRing.open(&object, mouse); };
-  if (!w.drawRing) w.drawRing = [] { interactionRing.draw(); };
+  Fill(w.updateRing, [] { interactionRing.update(); });
+  Fill(w.openRing, [](TulObject &object, const Vec2 &mouse) { interactionRing.open(&object, mouse); });
+  Fill(w.drawRing, [] { interactionRing.draw(); });
   if (!initSteps.loadGuiRecordImages)
     initSteps.loadGuiRecordImages = [] {
       InteractionRing::loadImages();

@@ -192,38 +192,38 @@ void GUI_RentRoom::release() {
 void installObjectWindowHooks() {
   using W = GameWindowId;
   ObjectHooks &objects = objectHooks;
-  if (!objects.openObjectWindow) objects.openObjectWindow = [](TulObject &o) {
+  Fill(objects.openObjectWindow, [](TulObject &o) {
     if (GameObject *g = dynamic_cast<GameObject *>(&o))
       if (gameWindow(W::GUI_Object).created) guiObject.openOn(*g);
-  };
+  });
   WorldModeHooks &modes = worldModeHooks;
-  if (!modes.showObjectWindow) modes.showObjectWindow = [](GameObject &o) {
+  Fill(modes.showObjectWindow, [](GameObject &o) {
     if (gameWindow(W::GUI_Object).created) guiObject.openOn(o);
-  };
-  if (!modes.drawWorkerOfferPreview) modes.drawWorkerOfferPreview = [] {
+  });
+  Fill(modes.drawWorkerOfferPreview, [] {
     GuiObj *root = guiWorkerOffer.find(u"", GO_WINDOW);
     if (root && root->visible) guiWorkerOffer.drawEffect();
-  };
+  });
   auto openRent = [](Guest &g) {
     if (!gameWindow(W::GUI_RentRoom).created) return;
     guiRentRoom.setGuest(g);
     guiRentRoom.show();
   };
-  if (!guestMenuHooks.openRentWindow) guestMenuHooks.openRentWindow = openRent;
-  if (!scriptHooks.openRentRoom) scriptHooks.openRentRoom = openRent;
+  Fill(guestMenuHooks.openRentWindow, openRent);
+  Fill(scriptHooks.openRentRoom, openRent);
   PersuasionHooks &persuasion = persuasionHooks;
   // The persuasion games fade the offer (and the side menu) out and back in by class name.
-  if (!persuasion.fadeWindow) persuasion.fadeWindow = [](const Char *name, Bool in) {
+  Fill(persuasion.fadeWindow, [](const Char *name, Bool in) {
     for (GameWindow &w : gameWindows)
       if (w.created && Compare(w.name, name, true) == 0) {
         if (in) w.window->fadeIn();
         else w.window->fadeOut();
       }
-  };
-  if (!persuasion.reopenOffer) persuasion.reopenOffer = [](Bool markUsed) {
+  });
+  Fill(persuasion.reopenOffer, [](Bool markUsed) {
     if (gameWindow(W::GUI_WorkerOffer).created) guiWorkerOffer.open(markUsed);
-  };
-  if (!persuasion.showPersuasionResult) persuasion.showPersuasionResult = [](Int term, Int change) {
+  });
+  Fill(persuasion.showPersuasionResult, [](Int term, Int change) {
     if (gameWindow(W::GUI_WorkerOffer).created) guiWorkerOffer.showPersuasionResult(term, change);
-  };
+  });
 }

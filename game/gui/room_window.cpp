@@ -264,29 +264,24 @@ void GUI_Room::release() {
 }
 
 void installRoomWindowHooks() {
-  if (!worldModeHooks.openRoomWindow)
-    worldModeHooks.openRoomWindow = [](Int id) {
-      if (Room *r = Rooms.find(id)) GUI_Room::openOn(*r);
-    };
-  if (!objectHooks.openRoomWindow) objectHooks.openRoomWindow = GUI_Room::openOn;
-  if (!objectHooks.openStainCard)
-    objectHooks.openStainCard = [](Stain &stain) {
-      if (gameWindow(W::GUI_Stains).created) guiStains.open(stain);
-    };
-  if (!objectWindowHooks.showStorageList) objectWindowHooks.showStorageList = GUI_StorageList::openFor;
-  if (!sideMenuHooks.openServiceMenu)
-    sideMenuHooks.openServiceMenu = [] {
-      if (!gameWindow(W::GUI_ServiceMenu).created) return;
-      guiServiceMenu.rebuild();
-      guiServiceMenu.show();
-    };
-  if (!gameStateHooks.showCookbook) gameStateHooks.showCookbook = sideMenuHooks.openServiceMenu;
-  if (!sideMenuHooks.openSleepRoom)
-    sideMenuHooks.openSleepRoom = [] {
-      if (gameWindow(W::GUI_SleepRoom).created) guiSleepRoom.open();
-    };
-  if (!upgradeWindowHooks.show)
-    upgradeWindowHooks.show = [](Bool) {
-      if (gameWindow(W::GUI_Upgrades).created) guiUpgrades.open();
-    };
+  Fill(worldModeHooks.openRoomWindow, [](Int id) {
+    if (Room *r = Rooms.find(id)) GUI_Room::openOn(*r);
+  });
+  Fill(objectHooks.openRoomWindow, GUI_Room::openOn);
+  Fill(objectHooks.openStainCard, [](Stain &stain) {
+    if (gameWindow(W::GUI_Stains).created) guiStains.open(stain);
+  });
+  Fill(objectWindowHooks.showStorageList, GUI_StorageList::openFor);
+  Fill(sideMenuHooks.openServiceMenu, [] {
+    if (!gameWindow(W::GUI_ServiceMenu).created) return;
+    guiServiceMenu.rebuild();
+    guiServiceMenu.show();
+  });
+  Fill(gameStateHooks.showCookbook, sideMenuHooks.openServiceMenu);
+  Fill(sideMenuHooks.openSleepRoom, [] {
+    if (gameWindow(W::GUI_SleepRoom).created) guiSleepRoom.open();
+  });
+  Fill(upgradeWindowHooks.show, [](Bool) {
+    if (gameWindow(W::GUI_Upgrades).created) guiUpgrades.open();
+  });
 }

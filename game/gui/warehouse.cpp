@@ -348,21 +348,19 @@ void GUI_Warehouse::release() {
 }
 
 void installWarehouseHooks() {
-  if (!notificationHooks.warehouseAmount)
-    notificationHooks.warehouseAmount = [](const String &key) { return guiWarehouse.amount(key); };
+  Fill(notificationHooks.warehouseAmount, [](const String &key) { return guiWarehouse.amount(key); });
   GameStateHooks &g = gameStateHooks;
-  if (!g.recountWarehouse) g.recountWarehouse = [] { guiWarehouse.recount(); };
-  if (!g.showWarehouse) g.showWarehouse = [] {
+  Fill(g.recountWarehouse, [] { guiWarehouse.recount(); });
+  Fill(g.showWarehouse, [] {
     guiWarehouse.open();
     guiWarehouse.refresh();
-  };
-  if (!sideMenuHooks.refreshWarehouse) sideMenuHooks.refreshWarehouse = g.recountWarehouse;
-  if (!sideMenuHooks.openWarehouse)
-    sideMenuHooks.openWarehouse = [] {
-      if (gameWindow(GameWindowId::GUI_Warehouse).created) gameStateHooks.showWarehouse();
-    };
-  if (!loadHooks.recountWarehouse) loadHooks.recountWarehouse = [] {
+  });
+  Fill(sideMenuHooks.refreshWarehouse, g.recountWarehouse);
+  Fill(sideMenuHooks.openWarehouse, [] {
+    if (gameWindow(GameWindowId::GUI_Warehouse).created) gameStateHooks.showWarehouse();
+  });
+  Fill(loadHooks.recountWarehouse, [] {
     guiWarehouse.recount();
     if (gameWindow(GameWindowId::GUI_Warehouse).created) guiWarehouse.redraw();
-  };
+  });
 }

@@ -542,27 +542,26 @@ void installStaffWindowHooks() {
     if (gameWindow(W::GUI_Worker).created) guiWorker.showFor(w);
   };
   WorldModeHooks &modes = worldModeHooks;
-  if (!modes.showWorkerCard) modes.showWorkerCard = show;
+  Fill(modes.showWorkerCard, show);
   WorkerHooks &workers = workerHooks;
-  if (!workers.openCard) workers.openCard = show;
-  if (!workers.refreshCard) workers.refreshCard = [] { guiWorker.refresh(); };
+  Fill(workers.openCard, show);
+  Fill(workers.refreshCard, [] { guiWorker.refresh(); });
   SleepActionHooks &sleep = sleepActionHooks;
-  if (!sleep.shownOnWorkerCard)
-    sleep.shownOnWorkerCard = [](const Worker &w) { return guiWorker.worker == &w; };
-  if (!sleep.hideWorkerCard) sleep.hideWorkerCard = [] {
+  Fill(sleep.shownOnWorkerCard, [](const Worker &w) { return guiWorker.worker == &w; });
+  Fill(sleep.hideWorkerCard, [] {
     if (guiWorker.worker) forgetWorkerInWindows(guiWorker.worker);
     else guiWorker.hide();
-  };
-  if (!workers.removed) workers.removed = forgetWorkerInWindows;
+  });
+  Fill(workers.removed, forgetWorkerInWindows);
   JobMarketHooks &market = jobMarketHooks;
-  if (!market.refreshHireWindow) market.refreshHireWindow = [] {
+  Fill(market.refreshHireWindow, [] {
     if (gameWindow(W::GUI_WorkerHire).created) guiWorkerHire.refresh();
-  };
-  if (!market.clearHireSelection) market.clearHireSelection = [] { guiWorkerHire.list.cursor = -1; };
+  });
+  Fill(market.clearHireSelection, [] { guiWorkerHire.list.cursor = -1; });
   PersuasionHooks &persuasion = persuasionHooks;
-  if (!persuasion.showWorkerList) persuasion.showWorkerList = [] {
+  Fill(persuasion.showWorkerList, [] {
     if (!gameWindow(W::GUI_WorkerList).created) return;
     guiWorkerList.refresh();
     guiWorkerList.show();
-  };
+  });
 }

@@ -24,16 +24,16 @@ void installBuildingHooks() {
   Walk<Pilar, Pillars>(h.pillars);
   Walk<Ceiling, Ceilings>(h.ceilings);
   if (!h.specialItems.count) {
-    h.specialItems.count = [] { return SpecialItems.count(); };
-    h.specialItems.at = [](Int i) -> Game::Obj * {
+    Fill(h.specialItems.count, [] { return SpecialItems.count(); });
+    Fill(h.specialItems.at, [](Int i) -> Game::Obj * {
       return i >= 0 && i < SpecialItems.count() ? &SpecialItems[i] : nullptr;
-    };
-    h.specialItems.remove = [](Int i) {
+    });
+    Fill(h.specialItems.remove, [](Int i) {
       if (i >= 0 && i < SpecialItems.count()) SpecialItems.remove(i, true);
-    };
+    });
   }
-  if (!h.rebuildRoof) h.rebuildRoof = [] { roof.rebuild(); };
-  if (!h.drawRoof) h.drawRoof = [] { roof.draw(); };
+  Fill(h.rebuildRoof, [] { roof.rebuild(); });
+  Fill(h.drawRoof, [] { roof.draw(); });
 }
 
 void freeBuildingParts() {

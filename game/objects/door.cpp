@@ -333,20 +333,19 @@ Bool Door::load(File &f) {
 void installDoorHooks() {
   GameStateHooks &h = gameStateHooks;
   // The workers as the game state walks them, from the last to the first.
-  if (!doorHooks.workerNear)
-    doorHooks.workerNear = [](const Vec &point, Flt distance) {
-      const ObjList &workers = gameStateHooks.workers;
-      for (Int i = workers.size() - 1; i >= 0; --i)
-        if (Game::Obj *w = workers.at(i))
-          if (Dist(w->pos(), point) < distance) return true;
-      return false;
-    };
+  Fill(doorHooks.workerNear, [](const Vec &point, Flt distance) {
+    const ObjList &workers = gameStateHooks.workers;
+    for (Int i = workers.size() - 1; i >= 0; --i)
+      if (Game::Obj *w = workers.at(i))
+        if (Dist(w->pos(), point) < distance) return true;
+    return false;
+  });
   if (!h.doors.count) {
-    h.doors.count = [] { return Doors.count(); };
-    h.doors.at = [](Int i) -> Game::Obj * { return i >= 0 && i < Doors.count() ? &Doors[i] : nullptr; };
-    h.doors.remove = [](Int i) {
+    Fill(h.doors.count, [] { return Doors.count(); });
+    Fill(h.doors.at, [](Int i) -> Game::Obj * { return i >= 0 && i < Doors.count() ? &Doors[i] : nullptr; });
+    Fill(h.doors.remove, [](Int i) {
       if (i >= 0 && i < Doors.count()) Doors.removeAt(i);
-    };
+    });
   }
   SaveIdMapRow &r = worldObjectRows.doors;
   if (!r.filled()) {

@@ -2,6 +2,7 @@
 // A door leaf standing in a door-frame wall: a world object the player can select, keyed in the
 // door map by its id. It knows the rooms on its two sides, which tells rooms whether they have
 // doors and whether a door leads outside.
+#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/math/matrix.h"
 #include "engine/math/solids.h"
@@ -106,6 +107,7 @@ struct DoorHooks {
   // Every worker's path state back to 0, so that they look for new paths (nothing without).
   void (*resetWorkerPaths)() = nullptr;
 };
+KO_HOOKS(DoorHooks, workerNear, resetWorkerPaths)
 inline DoorHooks doorHooks;
 
 // The door map as the game state walks it and as the world-objects block stores it.

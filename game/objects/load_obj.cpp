@@ -61,10 +61,8 @@ GameObject *LoadObj::convert() {
 }
 
 void installLoadObjHooks() {
-  if (!loadingHooks.registerObjectTypes)
-    loadingHooks.registerObjectTypes = [](Game::World &world) { world.setObjType(LoadObjs, OBJ_TYPE_LOAD); };
-  if (!loadingHooks.finishPlaceholders)
-    loadingHooks.finishPlaceholders = [] {
-      for (Int i = LoadObjs.count() - 1; i >= 0; --i) LoadObjs.map[i].convert();
-    };
+  Fill(loadingHooks.registerObjectTypes, [](Game::World &world) { world.setObjType(LoadObjs, OBJ_TYPE_LOAD); });
+  Fill(loadingHooks.finishPlaceholders, [] {
+    for (Int i = LoadObjs.count() - 1; i >= 0; --i) LoadObjs.map[i].convert();
+  });
 }

@@ -211,14 +211,13 @@ void GameObject::registerTasks() {
 
 void installObjectHooks() {
   ObjectHooks &h = objectHooks;
-  if (!h.joinGroups) h.joinGroups = ObjectGroups::add;
-  if (!h.updateLook) h.updateLook = [](GameObject &object) { object.updateLook(); };
-  if (!h.roomAt) h.roomAt = [](const Vec &pos) {
+  Fill(h.joinGroups, ObjectGroups::add);
+  Fill(h.updateLook, [](GameObject &object) { object.updateLook(); });
+  Fill(h.roomAt, [](const Vec &pos) {
     const Room *room = roomAt(pos);
     return room ? room->id : Int(-1);
-  };
-  if (!h.nearestUsable)
-    h.nearestUsable = [](const Char *group, const Vec &from) {
-      return findNearestUsableObject(from, group, true, nullptr, true, true, -1);
-    };
+  });
+  Fill(h.nearestUsable, [](const Char *group, const Vec &from) {
+    return findNearestUsableObject(from, group, true, nullptr, true, true, -1);
+  });
 }

@@ -2,6 +2,7 @@
 // What the tavern objects ask of Parts built after them. Each hook is filled by the issue that
 // builds its owner; an empty hook is the absent case, as the comment on each says.
 #include "engine/core/cache.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
@@ -119,4 +120,11 @@ struct ObjectHooks {
   void (*setResource)(Item &item, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
   void (*putItem)(Storage &storage, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
 };
+KO_HOOKS(ObjectHooks, joinGroups, updateLook, roomKind, isGuest, roomAt, addRoomDirt, nearestUsable, minResalePercent,
+         findPath, tavernPoint, findGuest, findWorker, findEvent, relinkSlot, workerOnTask, editingOverride,
+         stagePoint, boardPlaced, lightPlaced, addEffect, openRoomWindow, openContextMenu, fixedSun, setTaskKind,
+         finishTask, removeFinishedTasks, interruptActionsOn, interruptCurrentWorkerActions, isPerformer,
+         markTaskPriority, startTavernFire, checkTavernFire, spawnStains, reactToDestruction, notify,
+         workerWithProfession, openObjectWindow, openQuestWindow, openStainCard, scriptVariable, showAllIcons,
+         setResource, putItem)
 inline ObjectHooks objectHooks;

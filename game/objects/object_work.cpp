@@ -51,28 +51,26 @@ Game::Obj *EffectAt(Int i) { return i >= 0 && i < effectList.count() ? &effectLi
 void installObjectWorkHooks() {
   GameStateHooks &g = gameStateHooks;
   if (!g.gameObjects.count) {
-    g.gameObjects.count = [] { return GameObjects.count(); };
-    g.gameObjects.at = ObjectAt;
+    Fill(g.gameObjects.count, [] { return GameObjects.count(); });
+    Fill(g.gameObjects.at, ObjectAt);
   }
   if (!g.particles.count) {
-    g.particles.count = [] { return effectList.count(); };
-    g.particles.at = EffectAt;
-    g.particles.remove = [](Int i) {
+    Fill(g.particles.count, [] { return effectList.count(); });
+    Fill(g.particles.at, EffectAt);
+    Fill(g.particles.remove, [](Int i) {
       if (i >= 0 && i < effectList.count()) effectList.remove(i, true);
-    };
+    });
   }
-  if (!g.drawObjectOutline)
-    g.drawObjectOutline = [](Game::Obj &o) {
-      // The list may hold other world objects where the game objects are not the game's own.
-      if (auto *object = dynamic_cast<GameObject *>(&o)) object->drawOutline(false);
-    };
-  if (!g.clearGameObjects) g.clearGameObjects = clearObjectWork;
-  if (!objectHooks.addEffect)
-    objectHooks.addEffect = [](const UID &asset, const Vec &at, Flt scale) {
-      CacheRef<Object> object(asset);
-      effectList.New().createAt(*object, at, scale, 6, Vec(), Vec(), false);
-    };
-  if (!frameHooks.stainStepIn) frameHooks.stainStepIn = Stain::onCharacterContact;
+  Fill(g.drawObjectOutline, [](Game::Obj &o) {
+    // The list may hold other world objects where the game objects are not the game's own.
+    if (auto *object = dynamic_cast<GameObject *>(&o)) object->drawOutline(false);
+  });
+  Fill(g.clearGameObjects, clearObjectWork);
+  Fill(objectHooks.addEffect, [](const UID &asset, const Vec &at, Flt scale) {
+    CacheRef<Object> object(asset);
+    effectList.New().createAt(*object, at, scale, 6, Vec(), Vec(), false);
+  });
+  Fill(frameHooks.stainStepIn, Stain::onCharacterContact);
   if (!initSteps.buildCrops) initSteps.buildCrops = buildCropCatalogue;
 }
 

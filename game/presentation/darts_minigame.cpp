@@ -432,46 +432,46 @@ DartsState *Current() { return dartsGame.current; }
 void installDartsHooks() {
   DartsHooks &h = dartsHooks;
   if (h.start) return;
-  h.setAim = [](Flt amplitude, Flt limit) { dartsGame.sway.start(Min(amplitude, limit), DartsMinigame::TransitionTime); };
-  h.updateAim = [] { dartsGame.sway.update(Flt(Time.step())); };
-  h.aimAmplitude = [] { return dartsGame.sway.value(); };
-  h.swayValue = [] { return dartsGame.params.cameraSwayAmplitude; };
-  h.swaySpeed = [] { return dartsGame.params.cameraSwayFrequency; };
-  h.resetSway = [] { dartsGame.sway = DartsTween(); };
-  h.createGameBoard = CreateGameBoard;
-  h.removeGameBoard = [] { dartsGame.boardCopy.reset(); };
-  h.clearThrownDarts = [] { dartsGame.darts.clear(); };
-  h.start = [] { dartsGame.setState(0); };
-  h.update = [] {
+  Fill(h.setAim, [](Flt amplitude, Flt limit) { dartsGame.sway.start(Min(amplitude, limit), DartsMinigame::TransitionTime); });
+  Fill(h.updateAim, [] { dartsGame.sway.update(Flt(Time.step())); });
+  Fill(h.aimAmplitude, [] { return dartsGame.sway.value(); });
+  Fill(h.swayValue, [] { return dartsGame.params.cameraSwayAmplitude; });
+  Fill(h.swaySpeed, [] { return dartsGame.params.cameraSwayFrequency; });
+  Fill(h.resetSway, [] { dartsGame.sway = DartsTween(); });
+  Fill(h.createGameBoard, CreateGameBoard);
+  Fill(h.removeGameBoard, [] { dartsGame.boardCopy.reset(); });
+  Fill(h.clearThrownDarts, [] { dartsGame.darts.clear(); });
+  Fill(h.start, [] { dartsGame.setState(0); });
+  Fill(h.update, [] {
     if (DartsState *s = Current()) s->update();
-  };
-  h.leave = [] {
+  });
+  Fill(h.leave, [] {
     DartsMinigame &g = dartsGame;
     if (g.current) g.current->leave();
     g.current = nullptr;
-  };
-  h.drawPrepare = [] {
+  });
+  Fill(h.drawPrepare, [] {
     DrawBoardAndDarts(false);
     if (DartsState *s = Current()) s->renderStage14();
-  };
-  h.drawBlend = [] {
+  });
+  Fill(h.drawBlend, [] {
     if (DartsState *s = Current()) s->renderStage7();
-  };
-  h.drawOutline = [] {
+  });
+  Fill(h.drawOutline, [] {
     if (DartsState *s = Current()) s->renderStage4();
-  };
-  h.draw = [] {
+  });
+  Fill(h.draw, [] {
     for (auto &d : dartsGame.darts) d->drawScoreText();
     if (DartsState *s = Current()) s->draw();
-  };
-  h.drawGui = [] {
+  });
+  Fill(h.drawGui, [] {
     if (DartsState *s = Current()) s->drawGui();
-  };
-  h.drawShadow = [] {
+  });
+  Fill(h.drawShadow, [] {
     DrawBoardAndDarts(true);
     if (DartsState *s = Current()) s->renderStage8();
-  };
-  h.hideWindow = [] {
+  });
+  Fill(h.hideWindow, [] {
     if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(u"GUI_Darts");
-  };
+  });
 }

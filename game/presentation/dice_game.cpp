@@ -99,11 +99,11 @@ void DiceGame::release() {
 
 void installDiceHooks() {
   DiceHooks &h = diceHooks;
-  if (!h.approach) h.approach = [](GameObject &table) { diceCamera.start(table); };
-  if (!h.updateCamera) h.updateCamera = [] { diceCamera.update(); };
-  if (!h.drawDice) h.drawDice = [] { diceGame.drawDice(); };
-  if (!h.leave) h.leave = [] {
+  Fill(h.approach, [](GameObject &table) { diceCamera.start(table); });
+  Fill(h.updateCamera, [] { diceCamera.update(); });
+  Fill(h.drawDice, [] { diceGame.drawDice(); });
+  Fill(h.leave, [] {
     diceGame.release();
     diceCamera.current = nullptr;
-  };
+  });
 }

@@ -226,8 +226,8 @@ void PersuasionMinigameCardsState_End::drawGui() {
 
 void installPersuasionCardsHooks() {
   PersuasionHooks &h = persuasionHooks;
-  if (!h.startCards) h.startCards = [](WannabeWorker &who) { persuasionCards.start(who); };
-  if (!h.closeCards) h.closeCards = [] {
+  Fill(h.startCards, [](WannabeWorker &who) { persuasionCards.start(who); });
+  Fill(h.closeCards, [] {
     if (CardsWindow()) guiPersuasionCards.close();
-  };
+  });
 }

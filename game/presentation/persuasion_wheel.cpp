@@ -258,20 +258,20 @@ void PersuasionWheelGame::finish() {
 
 void installPersuasionWheelHooks() {
   PersuasionHooks &h = persuasionHooks;
-  if (!h.startWheel) h.startWheel = [](WannabeWorker &who) { persuasionWheel.start(who); };
-  if (!h.openWheel) h.openWheel = [] {
+  Fill(h.startWheel, [](WannabeWorker &who) { persuasionWheel.start(who); });
+  Fill(h.openWheel, [] {
     if (GUI_PersuasionWheel *w = WheelWindow()) w->open();
-  };
-  if (!h.closeWheel) h.closeWheel = [] {
+  });
+  Fill(h.closeWheel, [] {
     if (GUI_PersuasionWheel *w = WheelWindow()) w->close();
-  };
-  if (!h.loadWheelPictures) h.loadWheelPictures = [] { persuasionWheel.loadPictures(); };
-  if (!h.wheelReady) h.wheelReady = []() -> MinigameState * { return &persuasionWheel.ready; };
+  });
+  Fill(h.loadWheelPictures, [] { persuasionWheel.loadPictures(); });
+  Fill(h.wheelReady, []() -> MinigameState * { return &persuasionWheel.ready; });
   // The score of the sector under the marker for the trait in play.
-  if (!h.meterValue) h.meterValue = [] { return persuasionWheel.target.spinScore(modeWheel.sectorAt(), modeWheel.sectors); };
-  if (!h.drawBandPicture) h.drawBandPicture = [](Int picture, const Rect &square) {
+  Fill(h.meterValue, [] { return persuasionWheel.target.spinScore(modeWheel.sectorAt(), modeWheel.sectors); });
+  Fill(h.drawBandPicture, [](Int picture, const Rect &square) {
     if (picture < 0 || picture >= 5) return;
     if (const Image *i = persuasionWheel.resultIcons[picture].get()) i->draw(square);
-  };
+  });
   if (!modeWheel.tickSound) modeWheel.tickSound = Tick;
 }

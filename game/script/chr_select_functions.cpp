@@ -38,8 +38,8 @@ Action &GiveAction(Character &character, const ActionBase &kind, Bool *started) 
 
 void installScriptCharacterHooks() {
   ScriptHooks &h = scriptHooks;
-  if (!h.pickGuest) h.pickGuest = [](const String &group) -> TulObject * { return Guest::randomGuest(group); };
-  if (!h.pickWorker) h.pickWorker = [](const String &profession) -> TulObject * { return findRandomWorker(profession); };
+  Fill(h.pickGuest, [](const String &group) -> TulObject * { return Guest::randomGuest(group); });
+  Fill(h.pickWorker, [](const String &profession) -> TulObject * { return findRandomWorker(profession); });
 }
 
 namespace {

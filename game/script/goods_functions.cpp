@@ -203,8 +203,8 @@ Int LoansOwed() {
 // The storages answer the scripts' injections and withdrawals; the challenge table its unlocks;
 // the bank what the loans still owe.
 void installTavernScriptHooks() {
-  if (!scriptHooks.injectResources) scriptHooks.injectResources = storeResource;
-  if (!scriptHooks.takeResources) scriptHooks.takeResources = takeFromStorages;
-  if (!scriptHooks.unlockChallenge) scriptHooks.unlockChallenge = Challenge::unlock;
-  if (!scriptHooks.loansOwed) scriptHooks.loansOwed = LoansOwed;
+  Fill(scriptHooks.injectResources, storeResource);
+  Fill(scriptHooks.takeResources, takeFromStorages);
+  Fill(scriptHooks.unlockChallenge, Challenge::unlock);
+  Fill(scriptHooks.loansOwed, LoansOwed);
 }

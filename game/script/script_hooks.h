@@ -1,6 +1,7 @@
 #pragma once
 // What the script functions and the scripted events call of modules built apart from them. Each
 // hook is filled by its owner; an empty hook is the absent case, as the comment on each says.
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 
@@ -42,6 +43,9 @@ struct ScriptHooks {
   // The rent-room window opens for the guest (nothing without the window).
   void (*openRentRoom)(Guest &guest) = nullptr;
 };
+KO_HOOKS(ScriptHooks, devLog, unlockChallenge, pickGuest, pickWorker, loansOwed, injectResources, takeResources,
+         hudSpeedUp, hudSpeedUpMax, guestCardCharacter, closeCardOf, conversationMessage, mainMessage,
+         conversationName, openRentRoom)
 inline ScriptHooks scriptHooks;
 // The storages answer ResourcesInject and ResourcesTake; the challenges unlockChallenge; the bank
 // loansOwed.

@@ -362,33 +362,29 @@ Bool EventManager::load(File &f) {
 
 void installScriptEventHooks() {
   GameStateHooks &g = gameStateHooks;
-  if (!g.updateEvents) g.updateEvents = [] { eventManager.update(); };
-  if (!g.updateScriptTimers) g.updateScriptTimers = updateScriptTimers;
+  Fill(g.updateEvents, [] { eventManager.update(); });
+  Fill(g.updateScriptTimers, updateScriptTimers);
   TavernHooks &t = tavernHooks;
-  if (!t.resetScripts)
-    t.resetScripts = [] {
-      scenario.variables.clear();
-      scriptList.clear();
-    };
-  if (!t.resetScriptedEvents)
-    t.resetScriptedEvents = [] {
-      eventManager.reset();
-      scriptTimers.clear();
-    };
-  if (!starterHooks.clearScriptTimers) starterHooks.clearScriptTimers = [] { scriptTimers.clear(); };
+  Fill(t.resetScripts, [] {
+    scenario.variables.clear();
+    scriptList.clear();
+  });
+  Fill(t.resetScriptedEvents, [] {
+    eventManager.reset();
+    scriptTimers.clear();
+  });
+  Fill(starterHooks.clearScriptTimers, [] { scriptTimers.clear(); });
   ObjectHooks &o = objectHooks;
-  if (!o.findEvent)
-    o.findEvent = [](const UID &id) -> ScriptedEvent * {
-      if (!id.valid()) return nullptr;
-      for (Int i = scriptedEvents.count() - 1; i >= 0; --i)
-        if (scriptedEvents[i].id == id) return &scriptedEvents[i];
-      return nullptr;
-    };
-  if (!o.scriptVariable)
-    o.scriptVariable = [](const String &name) -> const Varible * { return scenario.variables.find(name); };
-  if (!worldModeHooks.runEvent) worldModeHooks.runEvent = [](TulObject &object) { EventManager::runFirst(object); };
+  Fill(o.findEvent, [](const UID &id) -> ScriptedEvent * {
+    if (!id.valid()) return nullptr;
+    for (Int i = scriptedEvents.count() - 1; i >= 0; --i)
+      if (scriptedEvents[i].id == id) return &scriptedEvents[i];
+    return nullptr;
+  });
+  Fill(o.scriptVariable, [](const String &name) -> const Varible * { return scenario.variables.find(name); });
+  Fill(worldModeHooks.runEvent, [](TulObject &object) { EventManager::runFirst(object); });
   // A worker on the map whose trip has no script of its own plays the place's first event.
-  if (!questHooks.startPlaceEvent) questHooks.startPlaceEvent = [](Location &place) { EventManager::runFirst(place); };
+  Fill(questHooks.startPlaceEvent, [](Location &place) { EventManager::runFirst(place); });
   // The start-up's first pick lies 24 to 36 game hours ahead.
   eventManager.reset();
 }

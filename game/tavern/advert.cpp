@@ -195,6 +195,6 @@ Bool hireAdvert(Location &location, Int offer) {
 }
 
 void installAdvertHooks() {
-  if (!mapHooks.fillCrierOffer) mapHooks.fillCrierOffer = [](TownCrier &offer) { offer.generate(); };
-  if (!tavernHooks.updateAdvert) tavernHooks.updateAdvert = [](Advert &advert) { return advert.update(); };
+  Fill(mapHooks.fillCrierOffer, [](TownCrier &offer) { offer.generate(); });
+  Fill(tavernHooks.updateAdvert, [](Advert &advert) { return advert.update(); });
 }

@@ -122,6 +122,6 @@ Bool Bank::load(File &f) {
 
 void installBankHooks() {
   TavernHooks &t = tavernHooks;
-  if (!t.loansNewDay) t.loansNewDay = [] { bank.newDay(); };
-  if (!t.clearLoans) t.clearLoans = [] { bank.loans.clear(); };
+  Fill(t.loansNewDay, [] { bank.newDay(); });
+  Fill(t.clearLoans, [] { bank.loans.clear(); });
 }

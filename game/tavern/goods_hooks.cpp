@@ -40,55 +40,48 @@ Storage *StorageOf(const Memx<Item> &list) {
 
 void installGoodsHooks() {
   WorkHooks &w = workHooks;
-  if (!w.resourceInStorages) w.resourceInStorages = isInLowerPriorityStorage;
-  if (!w.bestStorageFor) w.bestStorageFor = findStorageToPut;
-  if (!w.setResource) w.setResource = MakeResource;
-  if (!w.putItem)
-    w.putItem = [](const Item &item, Memx<Item> &list) -> Item * {
-      if (Storage *s = StorageOf(list))
-        if (Item *stack = s->putItem(item)) return stack;
-      return &(list.New() = item);
-    };
-  if (!w.resourceKnown) w.resourceKnown = [](const String &key) { return findResource(key) != nullptr; };
-  if (!w.resourceIcon)
-    w.resourceIcon = [](const String &key) {
-      const BaseResources *r = findResource(key);
-      return r ? r->icon : CacheRef<Image>();
-    };
+  Fill(w.resourceInStorages, isInLowerPriorityStorage);
+  Fill(w.bestStorageFor, findStorageToPut);
+  Fill(w.setResource, MakeResource);
+  Fill(w.putItem, [](const Item &item, Memx<Item> &list) -> Item * {
+    if (Storage *s = StorageOf(list))
+      if (Item *stack = s->putItem(item)) return stack;
+    return &(list.New() = item);
+  });
+  Fill(w.resourceKnown, [](const String &key) { return findResource(key) != nullptr; });
+  Fill(w.resourceIcon, [](const String &key) {
+    const BaseResources *r = findResource(key);
+    return r ? r->icon : CacheRef<Image>();
+  });
   ObjectHooks &o = objectHooks;
-  if (!o.setResource) o.setResource = MakeResource;
-  if (!o.putItem)
-    o.putItem = [](Storage &storage, const String &key, Int amount, Int quality) {
-      Item item;
-      MakeResource(item, key, amount, quality);
-      storage.putItem(item);
-    };
+  Fill(o.setResource, MakeResource);
+  Fill(o.putItem, [](Storage &storage, const String &key, Int amount, Int quality) {
+    Item item;
+    MakeResource(item, key, amount, quality);
+    storage.putItem(item);
+  });
   CharacterHooks &c = characterHooks;
-  if (!c.spawnResourcesPack) c.spawnResourcesPack = [](const ResourcesPack &pack, const Vec &at) { pack.spawnObject(at); };
-  if (!c.countResourceTaken)
-    c.countResourceTaken = [](const String &key, Int amount) {
-      Statistic &s = *statistics.resourceUse.getOrCreate(key);
-      s.key = key;
-      s.add(Flt(amount));
-    };
-  if (!guestHooks.refreshMenu) guestHooks.refreshMenu = [] { tavernState.refreshMenu(); };
+  Fill(c.spawnResourcesPack, [](const ResourcesPack &pack, const Vec &at) { pack.spawnObject(at); });
+  Fill(c.countResourceTaken, [](const String &key, Int amount) {
+    Statistic &s = *statistics.resourceUse.getOrCreate(key);
+    s.key = key;
+    s.add(Flt(amount));
+  });
+  Fill(guestHooks.refreshMenu, [] { tavernState.refreshMenu(); });
   GameStateHooks &g = gameStateHooks;
-  if (!g.driftPrices)
-    g.driftPrices = [] {
-      for (Int i = 0; i < scenario.resources.count(); ++i) scenario.resources[i].updatePrice();
-    };
-  if (!g.openStatisticsDay) g.openStatisticsDay = [] { statistics.newDay(); };
+  Fill(g.driftPrices, [] {
+    for (Int i = 0; i < scenario.resources.count(); ++i) scenario.resources[i].updatePrice();
+  });
+  Fill(g.openStatisticsDay, [] { statistics.newDay(); });
   StarterHooks &st = starterHooks;
-  if (!st.resetStatistics)
-    st.resetStatistics = [] {
-      statistics.clear();
-      statistics.reset();
-    };
-  if (!st.setupStatistics) st.setupStatistics = [] { statistics.reset(); };
-  if (!st.spawnResources)
-    st.spawnResources = [](const String &key, Int, Int amount, Int quality, const Vec &at) {
-      dropResourcePack(key, amount, quality, at);
-    };
+  Fill(st.resetStatistics, [] {
+    statistics.clear();
+    statistics.reset();
+  });
+  Fill(st.setupStatistics, [] { statistics.reset(); });
+  Fill(st.spawnResources, [](const String &key, Int, Int amount, Int quality, const Vec &at) {
+    dropResourcePack(key, amount, quality, at);
+  });
   SaveRecordRow &row = gameStateRows.statistics;
   if (!row.save) row.save = [](File &f) { return statistics.save(f); };
   if (!row.load) row.load = [](File &f) { return statistics.load(f); };

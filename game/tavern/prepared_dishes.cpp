@@ -138,9 +138,9 @@ Bool containsText(const Memc<String> &list, const String &text) {
 }
 
 void installDishHooks() {
-  if (!characterHooks.registerPreparedDish) characterHooks.registerPreparedDish = [](Item &dish) { preparedDishes.add(dish); };
-  if (!workHooks.findReadyDish) workHooks.findReadyDish = [](const String &dish) { return preparedDishes.find(dish); };
-  if (!tavernHooks.clearPreparedDishes) tavernHooks.clearPreparedDishes = [] { preparedDishes.clear(); };
-  if (!workHooks.learnRecipe) workHooks.learnRecipe = [](const String &key) { tavernState.knownRecipes.learn(key); };
-  if (!questHooks.learnRecipe) questHooks.learnRecipe = [](const String &key) { tavernState.knownRecipes.learn(key); };
+  Fill(characterHooks.registerPreparedDish, [](Item &dish) { preparedDishes.add(dish); });
+  Fill(workHooks.findReadyDish, [](const String &dish) { return preparedDishes.find(dish); });
+  Fill(tavernHooks.clearPreparedDishes, [] { preparedDishes.clear(); });
+  Fill(workHooks.learnRecipe, [](const String &key) { tavernState.knownRecipes.learn(key); });
+  Fill(questHooks.learnRecipe, [](const String &key) { tavernState.knownRecipes.learn(key); });
 }

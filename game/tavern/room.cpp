@@ -289,15 +289,14 @@ Int countPeopleAbove(Int storey) {
 
 void installRoomHooks() {
   ObjectHooks &h = objectHooks;
-  if (!h.roomKind) h.roomKind = [](Int room_id, Int &kind) {
+  Fill(h.roomKind, [](Int room_id, Int &kind) {
     const Room *room = room_id < 0 ? nullptr : Rooms.find(room_id);
     if (room) kind = room->access;
     return room != nullptr;
-  };
-  if (!h.spawnStains)
-    h.spawnStains = [](Room &room, Int kind, const Matrix &transform, Int max_count, Int flag, Flt size, Flt min_count) {
-      room.spawnStains(kind, transform, max_count, flag, size, min_count);
-    };
+  });
+  Fill(h.spawnStains, [](Room &room, Int kind, const Matrix &transform, Int max_count, Int flag, Flt size, Flt min_count) {
+    room.spawnStains(kind, transform, max_count, flag, size, min_count);
+  });
   // The world block: the room counter, then each room by id with its record; dirt shows after.
   SaveIdMapRow &r = worldObjectRows.rooms;
   if (!r.filled()) {
@@ -320,12 +319,11 @@ void installRoomHooks() {
   };
   // A tenant's furniture: what of the group stands in the room now, in placing order, in one
   // list refilled at each ask (only the main thread asks).
-  if (!guestHooks.roomObjects)
-    guestHooks.roomObjects = [](const Room &room, const String &name) -> const Memc<GameObject *> * {
-      static Memc<GameObject *> found;
-      found.clear();
-      for (Int i = 0; i < GameObjects.count(); ++i)
-        if (GameObjects[i].room == room.id && GameObjects[i].inGroup(name)) found.add(&GameObjects[i]);
-      return &found;
-    };
+  Fill(guestHooks.roomObjects, [](const Room &room, const String &name) -> const Memc<GameObject *> * {
+    static Memc<GameObject *> found;
+    found.clear();
+    for (Int i = 0; i < GameObjects.count(); ++i)
+      if (GameObjects[i].room == room.id && GameObjects[i].inGroup(name)) found.add(&GameObjects[i]);
+    return &found;
+  });
 }

@@ -198,15 +198,15 @@ Bool TavernFireController::load(File &f) {
 }
 
 void installTavernFireHooks() {
-  if (!objectHooks.startTavernFire) objectHooks.startTavernFire = [] { tavernFire.start(); };
-  if (!objectHooks.checkTavernFire) objectHooks.checkTavernFire = [] { tavernFire.checkEnd(); };
-  if (!gameStateHooks.updateTavernFire) gameStateHooks.updateTavernFire = [] { tavernFire.update(); };
-  if (!tavernHooks.resetFire) tavernHooks.resetFire = [] { tavernFire.reset(); };
+  Fill(objectHooks.startTavernFire, [] { tavernFire.start(); });
+  Fill(objectHooks.checkTavernFire, [] { tavernFire.checkEnd(); });
+  Fill(gameStateHooks.updateTavernFire, [] { tavernFire.update(); });
+  Fill(tavernHooks.resetFire, [] { tavernFire.reset(); });
   FurnitureActionHooks &a = furnitureActionHooks;
-  if (!a.removeFirefighter) a.removeFirefighter = [](Worker &w) { tavernFire.removeFirefighter(w); };
-  if (!a.firefighterOutOfWater) a.firefighterOutOfWater = [](Worker &w) { tavernFire.firefighterOutOfWater(w); };
+  Fill(a.removeFirefighter, [](Worker &w) { tavernFire.removeFirefighter(w); });
+  Fill(a.firefighterOutOfWater, [](Worker &w) { tavernFire.firefighterOutOfWater(w); });
   WorkerStateHooks &s = workerStateHooks;
-  if (!s.fireEvacuating) s.fireEvacuating = [] { return Bool(tavernFire.noWater); };
-  if (!s.isFirefighter) s.isFirefighter = [](const Worker &w) { return tavernFire.isFirefighter(w); };
-  if (!s.sendToFight) s.sendToFight = [](Worker &w) { tavernFire.assignFirefighter(w); };
+  Fill(s.fireEvacuating, [] { return Bool(tavernFire.noWater); });
+  Fill(s.isFirefighter, [](const Worker &w) { return tavernFire.isFirefighter(w); });
+  Fill(s.sendToFight, [](Worker &w) { tavernFire.assignFirefighter(w); });
 }

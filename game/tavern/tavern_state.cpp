@@ -269,10 +269,10 @@ void TavernState::newDay() {
 
 void installTavernObjectHooks() {
   ObjectHooks &h = objectHooks;
-  if (!h.minResalePercent) h.minResalePercent = [] { return tavernState.minResalePercent; };
-  if (!h.stagePoint) h.stagePoint = [](const Vec &pos) { tavernState.stagePosition = pos; };  // already raised to the stage top
-  if (!h.boardPlaced) h.boardPlaced = [] { tavernState.updateNeeds(); };
-  if (!h.tavernPoint) h.tavernPoint = [] { return tavernState.origin; };
+  Fill(h.minResalePercent, [] { return tavernState.minResalePercent; });
+  Fill(h.stagePoint, [](const Vec &pos) { tavernState.stagePosition = pos; });  // already raised to the stage top
+  Fill(h.boardPlaced, [] { tavernState.updateNeeds(); });
+  Fill(h.tavernPoint, [] { return tavernState.origin; });
 }
 
 void TavernState::rebuildOpenPortalList() {

@@ -2,6 +2,7 @@
 // The owner's side of the game in one global record: gold, fame, the gossip pools, the land and
 // the limits and factors that scripts tune. A new game or a load resets it; it is never rebuilt.
 #include "engine/core/cache.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
@@ -222,6 +223,11 @@ struct TavernHooks {
   Ko::Bool (*loadNotifications)(Ko::File &f) = nullptr;
   void (*applyViewedStorey)() = nullptr;
 };
+KO_HOOKS(TavernHooks, playVoiceLine, unlockNeeds, showBubble, inPlayMode, resetScripts, resetNotifications,
+         resetJobMarket, resetScriptedEvents, resetWorld, clearPreparedDishes, clearLoans, resetFights, resetFire,
+         resetChallenges, clearModeLocks, postTask, updateQuestManager, removeWorldObject, updateAdvert, updateQuest,
+         placeWorldObject, loansNewDay, refreshInnMenu, hideTutorialPointers, saveNotifications, loadNotifications,
+         applyViewedStorey)
 inline TavernHooks tavernHooks;
 
 // The tavern state's answers to the object core: the resale floor, the stage point, the needs

@@ -3,6 +3,7 @@
 // the middle button move it, a click selects the node under the cursor, and draw puts the
 // nodes of the catalogue on the screen.
 #include "engine/core/cache.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/types.h"
 #include "engine/graphics/image.h"
 #include "engine/math/vec.h"
@@ -17,6 +18,7 @@ struct UpgradeWindowHooks {
   // The node clicked becomes the window's selected upgrade.
   void (*select)(Upgrade &upgrade) = nullptr;
 };
+KO_HOOKS(UpgradeWindowHooks, show, select)
 inline UpgradeWindowHooks upgradeWindowHooks;
 
 class UpgradeManager {

@@ -3,6 +3,7 @@
 // cloud-shadow atlases, the two luminance images, the layer for windows drawn off-screen), the
 // one routine that binds targets for every pass without repeating device calls, frame capture
 // and numbered screenshots, and the state the camera, the view and the draws read of it.
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/render_target.h"
@@ -60,6 +61,10 @@ struct RendererFrameHooks {
   Bool (*postEffects)() = nullptr;
   void (*debugDisplay)(Int what) = nullptr;
 };
+KO_HOOKS(RendererFrameHooks, waterUpdate, forwardMainLight, forwardMoreLights, forwardOcclusion, resolveDepth,
+         afterLights, waterEarly, waterAfterLights, waterLit, waterLight, sky, skyPrepare, skyCovers, skyDepthParams,
+         edgeSoften, blendPrepare, palette, outlineApply, sunRays, applyVolumetric, underWater, waterDepthSwap,
+         furBindLight, postEffects, debugDisplay)
 inline RendererFrameHooks RendererFrame;
 
 // Writes an image to a file in the format its extension names; set by the image export, and

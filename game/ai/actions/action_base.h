@@ -2,6 +2,7 @@
 // The prototype of an action kind: its constant settings and its behaviour as virtual slots.
 // One global prototype serves every running action of its kind; per-run state lives in the
 // Action record.
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "game/ai/action.h"
@@ -115,6 +116,9 @@ struct ActionHooks {
   // Links a guest to its new order (nothing without guests).
   void (*setGuestOrder)(Character &guest, Order &order) = nullptr;
 };
+KO_HOOKS(ActionHooks, drawPercent, dropCarried, leavePlaces, isStuckForever, switchState, heldTool, putAwayHeld,
+         carriesPerson, holdsResource, pushAction, gainExperience, passThrough, requirementId, findRequirement,
+         removeRequirement, setGuestOrder)
 inline ActionHooks actionHooks;
 
 // The kind a Part has not built yet: settings only; its perform logs and fails.

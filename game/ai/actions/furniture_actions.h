@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/hook_list.h"
 // Work on a piece of furniture: smashing a destructible one, putting out a burning one with
 // water fetched from a store or a source, fertilizing a garden bed and working a crafting bench.
 class Worker;
@@ -11,6 +12,7 @@ struct FurnitureActionHooks {
   // A firefighter who can get no water flees and leaves the list (nothing without it).
   void (*firefighterOutOfWater)(Worker &worker) = nullptr;
 };
+KO_HOOKS(FurnitureActionHooks, removeFirefighter, firefighterOutOfWater)
 inline FurnitureActionHooks furnitureActionHooks;
 
 // The five kinds take over their rows.

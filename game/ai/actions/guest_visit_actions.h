@@ -2,6 +2,7 @@
 // The kinds of a guest's path through a visit: leaving, passing by and fleeing; the searches for
 // a seat, a gaming seat and a counter; ordering at a table and table talk. What they share of
 // each other, and what they ask of the windows.
+#include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
@@ -18,6 +19,7 @@ struct VisitHooks {
   // The guest information window forgets the guest when it shows it (nothing without it).
   void (*forgetShownGuest)(Guest &guest) = nullptr;
 };
+KO_HOOKS(VisitHooks, forgetShownGuest)
 inline VisitHooks visitHooks;
 
 // The last open entrance that is not the guest's arrival entrance; null for none.

@@ -54,10 +54,10 @@ void playVisitVoice(const Char *line, Flt cooldown) {
 
 void installVisitActionHooks() {
   GuestHooks &g = guestHooks;
-  if (!g.linkNeed) g.linkNeed = [](Action &action, Character &character, Int index) {
+  Fill(g.linkNeed, [](Action &action, Character &character, Int index) {
     if (index >= 0 && index < character.needs.count()) action.extra.id = character.needs[index].id;
-  };
-  if (!g.fireBurning) g.fireBurning = [] { return Bool(tavernFire.active); };
+  });
+  Fill(g.fireBurning, [] { return Bool(tavernFire.active); });
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/hook_list.h"
 // A worker going to bed in a staff room and getting up again, idling for one clip, and a
 // dismissed worker walking out through an entrance.
 class Action;
@@ -17,6 +18,7 @@ struct SleepActionHooks {
   // The character marked for removal, as a script removes it (it stays without it).
   void (*markForRemoval)(Character &character) = nullptr;
 };
+KO_HOOKS(SleepActionHooks, spawnSleepEffect, shownOnWorkerCard, hideWorkerCard, markForRemoval)
 inline SleepActionHooks sleepActionHooks;
 
 // What the workers' and the guests' nights share: the bed the action aims at let go of (its users

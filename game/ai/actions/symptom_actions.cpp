@@ -271,5 +271,5 @@ void registerSymptomActionKinds() {
 }
 
 void installSymptomActionHooks() {
-  if (!objectHooks.reactToDestruction) objectHooks.reactToDestruction = ReactToBreaking;
+  Fill(objectHooks.reactToDestruction, ReactToBreaking);
 }

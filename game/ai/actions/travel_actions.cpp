@@ -118,7 +118,7 @@ void registerTravelActionKinds() {
 }
 
 void installTravelHooks() {
-  if (!questHooks.setAway) questHooks.setAway = [](Character &who, Bool away) { who.hidden = away; };
+  Fill(questHooks.setAway, [](Character &who, Bool away) { who.hidden = away; });
 }
 
 Action &sendWorkerAction(Worker &worker, Location *place, const String &purpose) {

@@ -229,8 +229,8 @@ Int compareMarketEntries(const MarketEntry &a, const MarketEntry &b) {
 
 void installLocationHooks() {
   MapHooks &m = mapHooks;
-  if (!m.addApplicant) m.addApplicant = [](Flt quality) { jobApplicants.New().generate(String(), quality); };
+  Fill(m.addApplicant, [](Flt quality) { jobApplicants.New().generate(String(), quality); });
   StarterHooks &st = starterHooks;
-  if (!st.refreshLocations) st.refreshLocations = [] { scenario.localMap.newDay(); };
-  if (!st.randomizeLocations) st.randomizeLocations = [] { scenario.localMap.randomizeLocations(); };
+  Fill(st.refreshLocations, [] { scenario.localMap.newDay(); });
+  Fill(st.randomizeLocations, [] { scenario.localMap.randomizeLocations(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What a place's interaction menu opens: the windows that live above the world map. An empty
 // hook is a window not there; its entry then does nothing.
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 
 class Location;
@@ -44,4 +45,6 @@ struct LocationMenuHooks {
   // The message box with the text.
   void (*alert)(const Ko::String &text) = nullptr;
 };
+KO_HOOKS(LocationMenuHooks, showAbout, openAdvert, openTrade, emptyShoppingList, openTradeRoad, openLoan,
+         sendForRecipe, sendForFurniture, sendToPhysician, sendOnMission, openQuestLog, openQuestOffer, alert)
 inline LocationMenuHooks locationMenuHooks;

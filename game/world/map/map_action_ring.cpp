@@ -130,21 +130,17 @@ void MapActionRing::click() {
 
 void installMapScreenHooks() {
   WorldModeHooks &w = worldModeHooks;
-  if (!w.updateLocationMenu) w.updateLocationMenu = [] { mapActionRing.click(); };
-  if (!w.openLocationMenu)
-    w.openLocationMenu = [](Location &place, Flt panX, Flt panY, Flt zoom) {
-      mapActionRing.openOn(place, Vec2(panX, panY), zoom);
-    };
+  Fill(w.updateLocationMenu, [] { mapActionRing.click(); });
+  Fill(w.openLocationMenu, [](Location &place, Flt panX, Flt panY, Flt zoom) {
+    mapActionRing.openOn(place, Vec2(panX, panY), zoom);
+  });
   // The map editor draws the ring unpanned and unzoomed; its pan and zoom are its own.
-  if (!w.drawLocationMenu)
-    w.drawLocationMenu = [] {
-      if (currentMode == &modeEditorMap) mapActionRing.draw(Vec2(0, 0), 1.0f);
-      else mapActionRing.draw(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom);
-    };
-  if (!w.drawLocation)
-    w.drawLocation = [](Location &place, Bool recipes, Bool objects) {
-      place.drawOnMap(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom, recipes, objects);
-    };
-  if (!w.drawLocationLabel)
-    w.drawLocationLabel = [](Location &place) { place.drawHoverName(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom); };
+  Fill(w.drawLocationMenu, [] {
+    if (currentMode == &modeEditorMap) mapActionRing.draw(Vec2(0, 0), 1.0f);
+    else mapActionRing.draw(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom);
+  });
+  Fill(w.drawLocation, [](Location &place, Bool recipes, Bool objects) {
+    place.drawOnMap(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom, recipes, objects);
+  });
+  Fill(w.drawLocationLabel, [](Location &place) { place.drawHoverName(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the world map asks of the parts built over it. An empty hook is the absent case, as the
 // comment on each says.
+#include "engine/core/hook_list.h"
 #include "engine/core/types.h"
 
 namespace Ko {
@@ -20,4 +21,5 @@ struct MapHooks {
   // Shows the trade-road window as it was last filled (nothing without it).
   void (*showTradeRoadWindow)() = nullptr;
 };
+KO_HOOKS(MapHooks, fillCrierOffer, readResidents, addApplicant, showTradeRoadWindow)
 inline MapHooks mapHooks;

@@ -2,6 +2,7 @@
 // The world map screen's own drawing and clicking: the action ring a click on a place opens,
 // and what the map screen and the map editor ask of the places' draws.
 #include "engine/core/cache.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
 #include "engine/core/types.h"
 #include "engine/graphics/image.h"
@@ -20,6 +21,7 @@ struct LocationDrawHooks {
   // Whether the map editor has the place selected (first or second selection); none without it.
   Ko::Bool (*selectedInEditor)(const Location &place) = nullptr;
 };
+KO_HOOKS(LocationDrawHooks, selectedInEditor)
 inline LocationDrawHooks locationDrawHooks;
 
 // The action icons laid out on an arc around the click, the place's name plate and its three

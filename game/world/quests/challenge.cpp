@@ -70,7 +70,7 @@ void ChallengeProgress::reset() {
 }
 
 void installChallengeHooks() {
-  if (!tavernHooks.resetChallenges) tavernHooks.resetChallenges = [] { challengeProgress.reset(); };
+  Fill(tavernHooks.resetChallenges, [] { challengeProgress.reset(); });
 }
 
 void Challenge::tick(ChallengeProgress &progress, Dbl step) {

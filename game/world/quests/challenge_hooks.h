@@ -1,6 +1,7 @@
 #pragma once
 // What the sandbox challenges call of the parts above them; an empty hook is the absent case
 // (nothing is played, posted, marked or refreshed).
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
@@ -16,4 +17,5 @@ struct ChallengeHooks {
   // The journal's challenges page rebuilt from the live table.
   void (*refreshWindow)() = nullptr;
 };
+KO_HOOKS(ChallengeHooks, playSound, notify, raiseRewardMark, refreshWindow)
 inline ChallengeHooks challengeHooks;

@@ -1,6 +1,7 @@
 #pragma once
 // What quests and transports ask of the characters, the scripts' objects and the windows. Each
 // owner fills its hooks; an empty hook is the absent case its comment names.
+#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
@@ -44,6 +45,9 @@ struct QuestHooks {
   void (*hideQuestWindow)(const Ko::UID &quest) = nullptr;
   void (*openTransportWindow)(Transport &transport) = nullptr;
 };
+KO_HOOKS(QuestHooks, adventurerStats, setResidentQuest, guestOnQuest, setAway, placeCharacter, portraitOf,
+         deliveryPoint, sphereTaken, deliverChicken, learnRecipe, startPlaceEvent, refreshQuestList, hideQuestWindow,
+         openTransportWindow)
 inline QuestHooks questHooks;
 
 // The scenario script of the key run with the place and character as the script's current ones

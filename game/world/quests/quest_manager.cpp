@@ -124,42 +124,40 @@ Resident *QuestResident(Character &who) {
 
 void installQuestHooks() {
   QuestHooks &q = questHooks;
-  if (!q.adventurerStats) q.adventurerStats = [](Character &guest) -> Flt * {
+  Fill(q.adventurerStats, [](Character &guest) -> Flt * {
     Resident *r = QuestResident(guest);
     return r ? &r->stats.stat1 : nullptr;
-  };
-  if (!q.setResidentQuest) q.setResidentQuest = [](Character &guest, const UID &quest) {
+  });
+  Fill(q.setResidentQuest, [](Character &guest, const UID &quest) {
     if (Resident *r = QuestResident(guest)) r->reservedId1 = quest;
-  };
-  if (!q.guestOnQuest) q.guestOnQuest = [](const UID &quest) -> Character * {
+  });
+  Fill(q.guestOnQuest, [](const UID &quest) -> Character * {
     if (!quest.valid()) return nullptr;
     for (Int i = Guests.count() - 1; i >= 0; --i)
       if (Resident *r = Guests[i].validResident(); r && r->reservedId1 == quest) return &Guests[i];
     return nullptr;
-  };
+  });
   InitSteps &s = initSteps;
   if (!s.buildQuestPlaces) s.buildQuestPlaces = createQuestPlaces;
   if (!s.buildQuestThreats) s.buildQuestThreats = QuestThreat::buildTable;
   // The reward catalogue's images come from the archive.
   if (!s.buildQuestRewards && ImageFileReader) s.buildQuestRewards = QuestReward::buildTable;
   if (!s.buildCampaignQuests) s.buildCampaignQuests = createCampaignQuests;
-  if (!starterHooks.defineCampaignQuests) starterHooks.defineCampaignQuests = createCampaignQuests;
+  Fill(starterHooks.defineCampaignQuests, createCampaignQuests);
   TavernHooks &t = tavernHooks;
-  if (!t.updateQuestManager) t.updateQuestManager = [] { questManager.update(); };
-  if (!t.updateQuest) t.updateQuest = [](QuestAdventurer &quest) { return quest.update(); };
+  Fill(t.updateQuestManager, [] { questManager.update(); });
+  Fill(t.updateQuest, [](QuestAdventurer &quest) { return quest.update(); });
   GameStateHooks &g = gameStateHooks;
-  if (!g.transportCount) g.transportCount = [] { return transports.count(); };
-  if (!g.transportTravel) g.transportTravel = [](Int i) { return transports[i].advance(); };
-  if (!g.transportUpdate) g.transportUpdate = [](Int i) { return transports[i].arrive(); };
-  if (!g.removeTransport) g.removeTransport = [](Int i) { transports.removeElement(&transports[i], true); };
-  if (!g.updateLocalMap) g.updateLocalMap = spawnRandomCaravans;
-  if (!worldModeHooks.drawCaravans)
-    worldModeHooks.drawCaravans = [] {
-      for (Int i = 0; i < transports.count(); ++i) transports[i].draw(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom);
-    };
-  if (!loadHooks.relinkTransports) loadHooks.relinkTransports = relinkTransports;
-  if (!loadHooks.relinkQuests)
-    loadHooks.relinkQuests = [] {
-      for (Int i = tavernState.adventurerQuests.count() - 1; i >= 0; --i) tavernState.adventurerQuests[i].relink();
-    };
+  Fill(g.transportCount, [] { return transports.count(); });
+  Fill(g.transportTravel, [](Int i) { return transports[i].advance(); });
+  Fill(g.transportUpdate, [](Int i) { return transports[i].arrive(); });
+  Fill(g.removeTransport, [](Int i) { transports.removeElement(&transports[i], true); });
+  Fill(g.updateLocalMap, spawnRandomCaravans);
+  Fill(worldModeHooks.drawCaravans, [] {
+    for (Int i = 0; i < transports.count(); ++i) transports[i].draw(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom);
+  });
+  Fill(loadHooks.relinkTransports, relinkTransports);
+  Fill(loadHooks.relinkQuests, [] {
+    for (Int i = tavernState.adventurerQuests.count() - 1; i >= 0; --i) tavernState.adventurerQuests[i].relink();
+  });
 }

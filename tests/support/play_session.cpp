@@ -1,0 +1,100 @@
+#include "support/play_session.h"
+
+#include <cstdlib>
+
+#include "engine/app/application.h"
+#include "engine/core/memory.h"
+#include "game/frame/start_up.h"
+#include "game/frame/test_drive.h"
+
+namespace Play {
+namespace {
+bool one_game = false;
+}
+
+Session::Session() {
+  if (one_game) {
+    // The engine's globals hold one run: a second start in this process would see the first's.
+    std::abort();
+  }
+  one_game = true;
+  InstallStartUp();
+  static char name[] = "quellmarsh";
+  static char *argv[] = {name, nullptr};
+  started_ = Ko::MainStart(1, argv);
+}
+
+Session::~Session() {
+  TestDrive::reset();
+  // The test's own blocks (its checks' records, the framework's results) live on past the game
+  // in this process, so the count of blocks left says nothing of the game here: the runs of the
+  // real executable check that.
+  Ko::MainApp.flags &= ~Ko::LeakReport;
+  Ko::MainEnd();
+}
+
+bool Session::frame() { return Ko::MainApp.turn(); }
+
+bool Session::frames(int count) {
+  for (int i = 0; i < count; ++i)
+    if (!frame()) return false;
+  return true;
+}
+
+bool Session::until(const std::function<bool()> &done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    if (!frame()) return false;
+  }
+  return done();
+}
+
+bool Session::steps(const std::string &text, std::string *error) {
+  std::string why;
+  if (!TestDrive::load(text, why)) {
+    if (error) *error = why;
+    return false;
+  }
+  while (!TestDrive::finished()) {
+    TestDrive::frame();
+    if (TestDrive::finished()) break;
+    if (!frame()) {
+      if (error) *error = "the program quit before the steps' end";
+      return false;
+    }
+  }
+  // What the last step queued reaches the game.
+  return frame();
+}
+
+bool Session::toMenu() {
+  return steps(
+      "wait state SplashState1 60\n"
+      "pause 1.1\nkey Space\nwait state SplashState2 30\n"
+      "pause 1.1\nkey Space\nwait state SplashState3 30\n"
+      "pause 1.1\nkey Space\n"
+      "wait state MenuState 180\n"
+      "wait shown GUI_MainMenu Sandbox 1 60\n"
+      // The menu fades in before its buttons take clicks.
+      "pause 2\n");
+}
+
+bool Session::startSandbox() {
+  return steps(
+      // A first start recommends the campaign once.
+      "click GUI_MainMenu Sandbox 1 30\n"
+      "wait shown GUI_Alert yes 1 30\n"
+      "click GUI_Alert yes 1 30\n"
+      "frames 10\n"
+      "click GUI_MainMenu Sandbox 1 30\n"
+      "click GUI_SandboxSetup bs3 1 30\n"
+      "wait state GameState 60\n"
+      "wait mode 1 300\n"
+      "frames 2\n");
+}
+
+std::string Folder() {
+  const char *f = std::getenv("KO_PLAY_FOLDER");
+  return f ? f : ".";
+}
+}  // namespace Play

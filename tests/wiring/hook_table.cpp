@@ -1,0 +1,166 @@
+// Every hooks struct of the game and the engine, by its one instance.
+#include "wiring/hook_table.h"
+
+#include "engine/graphics/display.h"
+#include "engine/graphics/display_states.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/shader_main.h"
+#include "engine/gui/gui.h"
+#include "engine/video/video.h"
+#include "game/ai/actions/action_base.h"
+#include "game/ai/actions/furniture_actions.h"
+#include "game/ai/actions/guest_service_actions.h"
+#include "game/ai/actions/guest_visit_actions.h"
+#include "game/ai/actions/sleep_actions.h"
+#include "game/ai/ai.h"
+#include "game/ai/work_hooks.h"
+#include "game/characters/animal.h"
+#include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
+#include "game/characters/guest_menu.h"
+#include "game/characters/inventory.h"
+#include "game/characters/job_market.h"
+#include "game/characters/portal.h"
+#include "game/characters/worker_hooks.h"
+#include "game/characters/worker_state_hooks.h"
+#include "game/frame/editor_state.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/loading.h"
+#include "game/frame/minigame_hooks.h"
+#include "game/frame/notifications.h"
+#include "game/frame/path_manager.h"
+#include "game/frame/save_game.h"
+#include "game/frame/save_list.h"
+#include "game/frame/starters.h"
+#include "game/frame/story_hooks.h"
+#include "game/frame/world_modes.h"
+#include "game/gui/game_windows.h"
+#include "game/objects/door.h"
+#include "game/objects/load_obj.h"
+#include "game/objects/object_hooks.h"
+#include "game/script/script_hooks.h"
+#include "game/tavern/tavern_state.h"
+#include "game/tavern/upgrade_manager.h"
+#include "game/world/map/location_menu.h"
+#include "game/world/map/map_hooks.h"
+#include "game/world/map/map_screen.h"
+#include "game/world/quests/challenge_hooks.h"
+#include "game/world/quests/quest_hooks.h"
+
+namespace Wiring {
+Members AllHooks() {
+  Members m;
+  Collect(aiHooks, m);
+  Collect(actionHooks, m);
+  Collect(animalHooks, m);
+  Collect(challengeHooks, m);
+  Collect(characterHooks, m);
+  Collect(dartsHooks, m);
+  Collect(diceHooks, m);
+  Collect(Ko::DisplayServicesHooks, m);
+  Collect(Ko::DisplayStateServices, m);
+  Collect(doorHooks, m);
+  Collect(editorHooks, m);
+  Collect(frameHooks, m);
+  Collect(furnitureActionHooks, m);
+  Collect(gameStateHooks, m);
+  Collect(guestHooks, m);
+  Collect(guestMenuHooks, m);
+  Collect(guestServiceHooks, m);
+  Collect(Ko::GuiExtensions, m);
+  Collect(hudHooks, m);
+  Collect(innMenuHooks, m);
+  Collect(itemRecordHooks, m);
+  Collect(jobMarketHooks, m);
+  Collect(loadHooks, m);
+  Collect(loadObjHooks, m);
+  Collect(loadingHooks, m);
+  Collect(locationDrawHooks, m);
+  Collect(locationMenuHooks, m);
+  Collect(Ko::MainShaderServices, m);
+  Collect(mapHooks, m);
+  Collect(notificationHooks, m);
+  Collect(objectHooks, m);
+  Collect(objectWindowHooks, m);
+  Collect(pathHooks, m);
+  Collect(persuasionHooks, m);
+  Collect(portalHooks, m);
+  Collect(questHooks, m);
+  Collect(Ko::RendererFrame, m);
+  Collect(reportPageHooks, m);
+  Collect(scenarioFileHooks, m);
+  Collect(scriptHooks, m);
+  Collect(sideMenuHooks, m);
+  Collect(sleepActionHooks, m);
+  Collect(starterHooks, m);
+  Collect(storyHooks, m);
+  Collect(tavernHooks, m);
+  Collect(tavernSummaryHooks, m);
+  Collect(upgradeWindowHooks, m);
+  Collect(Ko::VideoTargets, m);
+  Collect(visitHooks, m);
+  Collect(workHooks, m);
+  Collect(workerHooks, m);
+  Collect(workerStateHooks, m);
+  Collect(worldModeHooks, m);
+  return m;
+}
+
+std::vector<std::string> HookStructs() {
+  return {
+      "AIHooks",
+      "ActionHooks",
+      "AnimalHooks",
+      "ChallengeHooks",
+      "CharacterHooks",
+      "DartsHooks",
+      "DiceHooks",
+      "DisplayHooks",
+      "DisplayStateHooks",
+      "DoorHooks",
+      "EditorHooks",
+      "FrameHooks",
+      "FurnitureActionHooks",
+      "GameStateHooks",
+      "GuestHooks",
+      "GuestMenuHooks",
+      "GuestServiceHooks",
+      "GuiHooks",
+      "HudHooks",
+      "InnMenuHooks",
+      "ItemRecordHooks",
+      "JobMarketHooks",
+      "LoadHooks",
+      "LoadObjHooks",
+      "LoadingHooks",
+      "LocationDrawHooks",
+      "LocationMenuHooks",
+      "MainShaderHooks",
+      "MapHooks",
+      "NotificationHooks",
+      "ObjectHooks",
+      "ObjectWindowHooks",
+      "PathHooks",
+      "PersuasionHooks",
+      "PortalHooks",
+      "QuestHooks",
+      "RendererFrameHooks",
+      "ReportPageHooks",
+      "ScenarioFileHooks",
+      "ScriptHooks",
+      "SideMenuHooks",
+      "SleepActionHooks",
+      "StarterHooks",
+      "StoryHooks",
+      "TavernHooks",
+      "TavernSummaryHooks",
+      "UpgradeWindowHooks",
+      "VideoTargetHooks",
+      "VisitHooks",
+      "WorkHooks",
+      "WorkerHooks",
+      "WorkerStateHooks",
+      "WorldModeHooks",
+  };
+}
+}  // namespace Wiring
