@@ -34,6 +34,17 @@ vec3 ko_srgb(vec3 c) {
   return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
 }
 
+#ifdef KO_PS
+// The sample a per-sample program shades (reading it shades every sample); without sample
+// shading, the first.
+#define KO_MS_SAMPLES 4  // the display multisamples at 4 or not at all
+#ifdef KO_SAMPLE_SHADING
+#define KO_SAMPLE gl_SampleID
+#else
+#define KO_SAMPLE 0
+#endif
+#endif
+
 // A value in 0..1 that changes from pixel to pixel, for dithering.
 float ko_noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 #ifdef KO_PS

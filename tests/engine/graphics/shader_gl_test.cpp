@@ -71,13 +71,6 @@ struct PlaceholderFamily {
   Int names;
 };
 const PlaceholderFamily kPlaceholders[] = {
-    // Multisampled frames: the resolves and the per-sample variants.
-    {"Main", "DrawMs[1NM]", 3},
-    {"Main", "ResolveDepth|DetectMSCol|Combine2", 3},
-    {"Main", "Sky(01|[12][0-9])[0-9]{6}", 104},
-    {"Main", "SunRaysMask1|SunRays[0-9]{3}1", 9},
-    {"Main", "Fog[12]", 2},
-    // Text of 8-bit colours.
     // Cone lights.
     {"Main", "ShdCone[01]|DrawLightCone[0-9]{5}", 14},
     {"Volumetric Lights", "VolCone", 1},
