@@ -75,8 +75,6 @@ const PlaceholderFamily kPlaceholders[] = {
     {"Main", "ShdCone[01]|DrawLightCone[0-9]{5}", 14},
     {"Volumetric Lights", "VolCone", 1},
     {"Forward", "[0-9]{20}1[0-9]{2}", 1436},
-    // SMAA, whose lookup images are not made.
-    {"Main", "SMAA(Edge[01]|Blend)?", 4},
     // Motion blur of objects, which write no velocities.
     {"Motion Blur", "Explosion|ClearSkyVel", 2},
     // Volumetric clouds, which nothing builds.
