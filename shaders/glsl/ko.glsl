@@ -54,6 +54,15 @@ vec3 ko_dither(vec3 c) {
 }
 #endif
 
+#if defined(KO_BLOCK_Camera)
+// The screen motion of a view-space point moving at v (both in the velocity scale's units): the
+// change of its place on the view plane, plus the camera's turn, as the background moves.
+vec2 ko_screenVelocity(vec3 p, vec3 v) {
+  float z = max(p.z, 1e-4);
+  return (v.xy * z - p.xy * v.z) / (z * z) + vec2(CamAngVel.y, -CamAngVel.x);
+}
+#endif
+
 #if defined(KO_BLOCK_View)
 // The view-space position of a pixel from its place in the target (0..1 from the top left) and
 // its stored depth (reversed: 1 at the near plane, 0 at the far one). "Viewport[0]" holds the

@@ -3,10 +3,13 @@
 // tangent go out in view space; texture coordinates come from texture set 0, or with HEIGHTMAP
 // from the position across the ground; COLOR decodes the vertex colour from sRGB, MATERIALS > 1
 // passes the weights of the part's materials. A mirrored view cuts what lies below its clip
-// plane.
+// plane. The deferred pass (KO_PASS 1) and KO_VELOCITY also send the vertex's velocity relative
+// to the camera in view space, from "ObjVel": the matrix's linear velocity and its turn about
+// the matrix's origin, both in the units of the velocity scale.
 //@clip
 //@block Camera
 //@block ObjMatrix
+//@block ObjVel
 //@block Mesh
 layout(location = 0) in vec3 ko_Position;
 layout(location = 2) in vec3 ko_Normal;
@@ -32,6 +35,16 @@ out vec3 ko_tangent;
 out vec2 ko_uv;
 out vec4 ko_color;
 out vec4 ko_weights;
+#if KO_PASS == 1 || KO_VELOCITY
+#define KO_MOVES 1
+out vec3 ko_vel;
+// The velocity of a view-space point moved by matrix i.
+vec3 pointVel(int i, vec3 view) {
+  mat3x4 m = ViewMatrix[i];
+  vec3 origin = vec3(m[0].w, m[1].w, m[2].w);
+  return ObjVel[i].vel.xyz + cross(ObjVel[i].angVel.xyz, view - origin);
+}
+#endif
 void main() {
 #if defined(SKIN) && SKIN
   vec4 p = vec4(ko_Position, 1.0), n = vec4(ko_Normal, 0.0);
@@ -42,10 +55,17 @@ void main() {
     normal += (n * m) * ko_Weights[i];
   }
   mat3x4 m0 = ViewMatrix[ko_Bones[0]];
+#ifdef KO_MOVES
+  ko_vel = vec3(0.0);
+  for (int i = 0; i < 4; ++i) ko_vel += pointVel(int(ko_Bones[i]), (p * ViewMatrix[ko_Bones[i]])) * ko_Weights[i];
+#endif
 #else
   mat3x4 m0 = ViewMatrix[gl_InstanceID];
   vec3 view = vec4(ko_Position, 1.0) * m0;
   vec3 normal = vec4(ko_Normal, 0.0) * m0;
+#ifdef KO_MOVES
+  ko_vel = pointVel(gl_InstanceID, view);
+#endif
 #endif
   ko_view = view;
   ko_normal = normal;

@@ -6,6 +6,7 @@
 // colour and its alpha as they are, no light). The surface: LAYOUT 1 a colour image, 2 also a
 // normal image that BUMP above 1 applies; MATERIALS up to four colour images mixed by the vertex
 // weights, sharpened by each image's alpha with MULTI; ALPHA_TEST drops texels below half alpha.
+//@block Camera
 //@block Material
 //@block MultiMaterial
 //@block Ambient
@@ -34,6 +35,9 @@ in vec3 ko_tangent;
 in vec2 ko_uv;
 in vec4 ko_color;
 in vec4 ko_weights;
+#if KO_PASS == 1
+in vec3 ko_vel;
+#endif
 layout(location = 0) out vec4 ko_Target0;
 #if KO_PASS == 0 || KO_PASS == 1
 layout(location = 1) out vec4 ko_Target1;
@@ -112,7 +116,7 @@ void main() {
   vec4 c = Surface();
   ko_Target0 = vec4(c.rgb + Highlight.rgb, 0.0);
   ko_Target1 = vec4(Normal(), 0.0);
-  ko_Target2 = vec4(0.0);
+  ko_Target2 = vec4(ko_screenVelocity(ko_view, ko_vel), 0.0, 0.0);
 #else
   vec4 c = Surface();
   vec3 n = Normal();

@@ -114,9 +114,9 @@ std::string StageProgram(const std::string &file, const std::string &n) {
     return Surface("7", Digit(n, 0), "1", Digit(n, 3), "0", "0", Digit(n, 1), "0", "0", "");
   if (file == "Position" && all(5))
     return Surface("6", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0", "");
-  // Unskinned fur shells and tattoos.
-  if (file == "Fur" && n.size() == 7 && n[4] == '0') return "mesh_tex.vs fur.ps : KO_FUR=1";
-  if (file == "Tattoo" && n == "00") return "mesh_tex.vs tattoo.ps : KO_FUR=0";
+  // Fur shells and tattoos, skinned or not.
+  if (file == "Fur" && n.size() == 7) return "mesh_tex.vs fur.ps : KO_FUR=1 SKIN=" + Digit(n, 4);
+  if (file == "Tattoo" && n.size() == 2 && n[1] == '0') return "mesh_tex.vs tattoo.ps : KO_FUR=0 SKIN=" + Digit(n, 0);
   return "ph3d.vs ph3d.ps";
 }
 

@@ -75,13 +75,8 @@ const PlaceholderFamily kPlaceholders[] = {
     {"Main", "ShdCone[01]|DrawLightCone[0-9]{5}", 14},
     {"Volumetric Lights", "VolCone", 1},
     {"Forward", "[0-9]{20}1[0-9]{2}", 1436},
-    // Motion blur of objects, which write no velocities.
-    {"Motion Blur", "Explosion|ClearSkyVel", 2},
     // Volumetric clouds, which nothing builds.
     {"Volumetric Clouds", "Clouds|CloudsMap|CloudsDraw[01]", 4},
-    // Skinned fur and tattoos.
-    {"Fur", "(Base|Soft)1[0-9]{2}", 8},
-    {"Tattoo", "10", 1},
 };
 
 // The placeholders seen in each file are exactly the families' names.
@@ -328,7 +323,7 @@ TEST_P(ShaderGl, APlaceholderDrawnTwiceCountsTwiceAndLogsOnce) {
   String saved = LogFileName();
   SetLogFileName(String(tmp.path("log.txt").string().c_str()));
   Long before = Display::device->stats().placeholderDraws;
-  Shader *placeholder = MainShaders.main->find("Combine2");  // a per-sample pass
+  Shader *placeholder = MainShaders.main->find("ShdCone0");  // a cone light's pass
   ASSERT_TRUE(placeholder && placeholder->placeholder());
   for (Int i = 0; i < 2; ++i) {
     placeholder->begin();
@@ -339,7 +334,7 @@ TEST_P(ShaderGl, APlaceholderDrawnTwiceCountsTwiceAndLogsOnce) {
   std::ifstream in(tmp.path("log.txt"));
   std::string line;
   Int lines = 0;
-  while (std::getline(in, line)) lines += line.find("\"Combine2\" draws with a placeholder") != std::string::npos;
+  while (std::getline(in, line)) lines += line.find("\"ShdCone0\" draws with a placeholder") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 
