@@ -12,6 +12,7 @@ using Test::ScenePixels;
 
 class VolumetricGl : public Test::GlScene {
  protected:
+  Flt range = 0;
   void SetUp() override {
     GlScene::SetUp();
     pointOn[0] = pointOn[1] = false;
@@ -19,6 +20,7 @@ class VolumetricGl : public Test::GlScene {
     D.volumetricMax = 4;
     D.volumetricAdd = true;  // added onto the colour, so what it adds compares between places
     D.bloomAllowed = false;  // which would spread the brighter places further
+    range = D.viewAsked.range;
     D.viewRange(12);  // the rays to the plane are most of the range, so the scattering shows
   }
   void TearDown() override {
@@ -26,6 +28,7 @@ class VolumetricGl : public Test::GlScene {
     D.volumetricMax = 1;
     D.volumetricAdd = false;
     D.bloomAllowed = true;
+    D.viewRange(range);
     GlScene::TearDown();
   }
   // A point on the plane deep in the cube's shadow (the sun's ray to it passes through the cube's
