@@ -67,3 +67,33 @@ TEST_F(MultisampleGl, TheDeferredPathDropsToOneSample) {
 }
 }  // namespace
 }  // namespace Ko
+
+namespace Ko {
+namespace {
+class MultisampleCombineGl : public Test::GlScene {
+ protected:
+  void TearDown() override {
+    Renderer.combine = false;
+    D.setSamples(1);
+    GlScene::TearDown();
+  }
+};
+// Drawn over what the output holds, the multisampled colour resolves onto it: the picture is the
+// one drawn into a frame of its own, and the device reports no fault.
+TEST_F(MultisampleCombineGl, AFrameCombinedOverTheOutputResolvesItsSamples) {
+  D.setSamples(4);
+  ScenePixels own = frame(1, "own");
+  Renderer.combine = true;
+  ScenePixels combined = frame(1, "combined");
+  Int flat = 0, worst = 0;
+  for (Int y = 1; y < Height - 1; ++y)
+    for (Int x = 1; x < Width - 1; ++x) {
+      if (OnEdge(own, x, y, 6)) continue;
+      ++flat;
+      worst = std::max(worst, ScenePixels::Diff(own.at(x, y), combined.at(x, y)));
+    }
+  EXPECT_GT(flat, Width * Height / 2);
+  EXPECT_LE(worst, 8);
+}
+}  // namespace
+}  // namespace Ko
