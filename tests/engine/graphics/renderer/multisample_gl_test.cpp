@@ -61,7 +61,9 @@ TEST_F(MultisampleGl, FourSamplesSmoothTheEdgesAndKeepTheInsides) {
 }
 
 TEST_F(MultisampleGl, TheDeferredPathDropsToOneSample) {
+  Renderer.setType(1);
   D.setSamples(4);
+  ASSERT_EQ(D.samples, 4);
   Renderer.setType(0);
   EXPECT_EQ(D.samples, 1);
 }
