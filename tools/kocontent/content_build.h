@@ -37,6 +37,10 @@ struct Build {
   std::map<std::string, Described> described;  // "kind/key"
   std::map<std::string, DescFile> guiFiles;    // by the Gui key they are written for
   std::map<std::string, std::string> made;     // payloads made once, by what they were made from
+  // The engine images other build tools make ("engine_images.txt"), by path in the engine
+  // archive, and the folder they were written to (the tool's "--images" option).
+  std::vector<std::string> madeImages;
+  std::string madeImagesDir;
 
   const ManifestEntry *find(const std::string &kind, const std::string &key) const;
   Described descriptionOf(const ManifestEntry &e) const;

@@ -1,7 +1,8 @@
 // The content tool: writes the game archive and the engine's image archive from the content
 // folder, checks written archives, and finds asset ids written outside the manifest.
-//   kocontent <content folder> <game archive> <engine archive>
+//   kocontent <content folder> <game archive> <engine archive> [--images <folder>]
 //   kocontent --verify <content folder> <game archive> <engine archive>
+// "--images" names the folder of the engine images other tools made ("engine_images.txt").
 //   kocontent --lint <source folder>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,7 @@
 namespace {
 int Usage(const char *program) {
   std::fprintf(stderr,
-               "usage: %s <content folder> <game archive> <engine archive>\n"
+               "usage: %s <content folder> <game archive> <engine archive> [--images <folder>]\n"
                "       %s --verify <content folder> <game archive> <engine archive>\n"
                "       %s --lint <source folder>\n",
                program, program, program);
@@ -41,13 +42,15 @@ int Lint(const std::string &root) {
 int main(int argc, char **argv) {
   if (argc == 3 && std::strcmp(argv[1], "--lint") == 0) return Lint(argv[2]);
   const bool verify = argc == 5 && std::strcmp(argv[1], "--verify") == 0;
-  if (!verify && argc != 4) return Usage(argv[0]);
+  const bool images = argc == 6 && std::strcmp(argv[4], "--images") == 0;
+  if (!verify && argc != 4 && !images) return Usage(argv[0]);
   const int first = verify ? 2 : 1;
   const std::string content = argv[first], project = argv[first + 1], engine = argv[first + 2];
 
   Ko::Tool::Build b;
   std::string error;
   if (!Ko::Tool::ReadContent(content, b, error)) return Fail(error);
+  if (images) b.madeImagesDir = argv[5];
   if (verify) {
     std::vector<std::string> faults = Ko::Tool::VerifyArchives(b, project, engine);
     for (const std::string &f : faults) std::fprintf(stderr, "%s\n", f.c_str());

@@ -595,6 +595,8 @@ void RendererInstall() {
   w.intersectingAreas = [](const Frustum &f, Memc<VecI2> &cells, Flt areaSize, Int ordered, const RectI &clip) {
     f.getIntersectingAreas(cells, areaSize, true, ordered != 0, true, &clip);
   };
+  // The world's wind: the sway phases of the materials' wind effects.
+  w.advanceAnimationPhases = [](Flt dt) { D.grassBend(dt); };
   DrawListsInstall();
 }
 }  // namespace Ko

@@ -238,6 +238,7 @@ class RendererClass : public RendererDisplayLink {
   Bool reflectionPass();  // true when it ended the frame
   void solid();
   void overlay();
+  void skyVelocity();
   void blend();
   void behind();
   void outlineStage();
