@@ -50,28 +50,27 @@ struct LoadHooks {
   void (*clearObjectGroups)() = nullptr;
   void (*rebuildOpenPortals)() = nullptr;
   // The re-link passes after the rows.
-  void (*relinkRooms)() = nullptr;          // every furniture object looks its room up again
   void (*recountWarehouse)() = nullptr;
   void (*relinkActions)() = nullptr;        // every worker's, then guest's AI
   void (*relinkGuests)() = nullptr;         // order, entrance, items
   void (*relinkWorkers)() = nullptr;        // tasks, object in use, items
   void (*relinkTransports)() = nullptr;
-  void (*relinkLocations)() = nullptr;
   void (*relinkObjectLinks)() = nullptr;
   void (*setupSpecialResidents)() = nullptr;
-  void (*relinkHostesses)() = nullptr;
-  void (*relinkCharacterStates)() = nullptr;  // every guest's, then worker's
   void (*relinkTasks)() = nullptr;
   void (*relinkDelayedActions)() = nullptr;
   void (*relinkQuests)() = nullptr;
-  // A load the game could not take: the alert window's text; empty: the log line only.
-  void (*alert)(const Ko::String &text) = nullptr;
 };
-KO_HOOKS(LoadHooks, clearObjectLinks, clearObjectGroups, rebuildOpenPortals, relinkRooms, recountWarehouse,
-         relinkActions, relinkGuests, relinkWorkers, relinkTransports, relinkLocations, relinkObjectLinks,
-         setupSpecialResidents, relinkHostesses, relinkCharacterStates, relinkTasks, relinkDelayedActions,
-         relinkQuests, alert)
+KO_HOOKS(LoadHooks, clearObjectLinks, clearObjectGroups, rebuildOpenPortals, recountWarehouse, relinkActions,
+         relinkGuests, relinkWorkers, relinkTransports, relinkObjectLinks, setupSpecialResidents, relinkTasks,
+         relinkDelayedActions, relinkQuests)
 inline LoadHooks loadHooks;
+
+// Every furniture object, from the last to the first, looks up the room under it again.
+void relinkFurnitureRooms();
+// A save, scenario or template the game could not take: logged, then shown in the alert box.
+// The box belongs to the main thread: from the loading thread it waits there for the load's end.
+void alertLoadFailure(const Ko::String &text);
 
 // "Save/" beside the executable, with its trailing separator.
 Ko::String saveFolder();
