@@ -43,8 +43,9 @@ struct GameStateRows {
 inline GameStateRows gameStateRows;
 
 // What a load asks of the modules around the rows, in the load's order; an empty entry is
-// skipped. Furniture slots and references, the script list, the viewed storey and the active
-// path world are the game frame's own steps among them.
+// skipped. The furniture's slots, rooms and references, the script list, the viewed storey, the
+// places' events, the hostesses, the characters' states and the active path world are steps the
+// load takes itself between them.
 struct LoadHooks {
   void (*clearObjectLinks)() = nullptr;
   void (*clearObjectGroups)() = nullptr;
