@@ -29,6 +29,21 @@ Guest *findGuestById(const UID &id) {
 
 void removeGuest(Guest &guest) { guest.removalPending = 1; }
 
+void markForRemoval(Character &character) {
+  if (Guest *guest = asGuest(&character)) removeGuest(*guest);
+  else if (Worker *worker = dynamic_cast<Worker *>(&character)) worker->removalPending = 1;
+}
+
+void rebindGuestResidents() {
+  for (Int i = Guests.count() - 1; i >= 0; --i) {
+    Guest &g = Guests[i];
+    // The old pointer may lead into the database that was replaced: only the stored key is read.
+    Resident *r = g.residentKey.is() ? scenario.residents.find(g.residentKey) : nullptr;
+    g.resident = r;
+    g.bindResident(r);
+  }
+}
+
 namespace {
 // The overlay's size in screen units before the zoom's share.
 constexpr Flt OverlayBase = 0.1f;

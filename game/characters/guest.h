@@ -175,6 +175,12 @@ extern Ko::Memx<Guest> Guests;
 Guest *findGuestById(const Ko::UID &id);
 // Marks the guest to leave the list at the world tick's next guest step.
 void removeGuest(Guest &guest);
+// A guest or a worker taken out of play: each list lets it go at its next step; any other
+// character stays.
+void markForRemoval(Character &character);
+// After the residents database was replaced: every guest bound again to the resident its stored
+// key names, else to none.
+void rebindGuestResidents();
 // A random guest renting a room, of the kind when one is given; null for none.
 Guest *pickRandomTenant(const Ko::String &kind);
 // The last guest of the list whose valid resident has the name; null for none and the empty name.

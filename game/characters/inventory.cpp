@@ -77,7 +77,7 @@ void Inventory::attachMesh(const UID &object, const Vec &offset, Int slot) {
 Bool Inventory::save(File &f) const {
   f.putUInt(UInt(items.count()));
   for (Int i = 0; i < items.count(); ++i)
-    if (!itemRecordHooks.save || !itemRecordHooks.save(f, items[i])) return false;
+    if (!items[i].save(f)) return false;
   Put(f, heldItem.id);
   return f.ok;
 }
@@ -93,7 +93,7 @@ Bool Inventory::load(File &f) {
   items.clear();
   heldItem.clear();
   for (UInt i = 0; i < count; ++i)
-    if (!itemRecordHooks.load || !itemRecordHooks.load(f, items.New())) {
+    if (!items.New().load(f)) {
       items.clear();
       f.ok = false;
       break;

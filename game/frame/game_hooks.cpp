@@ -477,6 +477,7 @@ void Shut() {
   scriptRunner.close();
   scenario.del();
   freeQuestCatalogues();
+  challengeProgress.checkList.freeAll();
   NameDatabase.freeAll();
   langTexts.map.freeAll();
   userSettings.languageName.free();

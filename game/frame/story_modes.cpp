@@ -15,6 +15,7 @@
 #include "game/frame/world_modes.h"
 #include "game/frame/world_mouse.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/objects/static_part.h"
 #include "engine/app/keyboard.h"
 #include "game/gui/conversation.h"
@@ -273,8 +274,8 @@ void Mode_SetScene::scenePick() {
     Character *c = HitAs<Character>(picking);
     if (c && (dynamic_cast<Worker *>(c) || isGuest(*c))) storyHooks.openPose(*c);
   }
-  if (Keyboard.bp(KeyDelete) && storyHooks.poseCharacter && storyHooks.markForRemoval)
-    if (ChrBase *c = storyHooks.poseCharacter()) storyHooks.markForRemoval(*c);
+  if (Keyboard.bp(KeyDelete) && storyHooks.poseCharacter)
+    if (Character *c = dynamic_cast<Character *>(storyHooks.poseCharacter())) markForRemoval(*c);
 }
 
 void Mode_SetScene::update() {

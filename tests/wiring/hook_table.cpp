@@ -70,7 +70,6 @@ Members AllHooks() {
   Collect(Ko::GuiExtensions, m);
   Collect(hudHooks, m);
   Collect(innMenuHooks, m);
-  Collect(itemRecordHooks, m);
   Collect(jobMarketHooks, m);
   Collect(loadHooks, m);
   Collect(loadObjHooks, m);
@@ -128,7 +127,6 @@ std::vector<std::string> HookStructs() {
       "GuiHooks",
       "HudHooks",
       "InnMenuHooks",
-      "ItemRecordHooks",
       "JobMarketHooks",
       "LoadHooks",
       "LoadObjHooks",

@@ -8,6 +8,8 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
@@ -71,8 +73,10 @@ void QuestAdventurer::addJournalLine(const String &text, Image *image) {
   if (!notify) return;
   Character *c = adventurer.get();
   CacheRef<Image> portrait;
-  if (c && stats && questHooks.portraitOf)
-    if (Image *p = questHooks.portraitOf(*c)) portrait.set(p);
+  if (c && stats) {
+    Guest *guest = dynamic_cast<Guest *>(c);
+    if (Resident *r = guest ? guest->validResident() : nullptr) portrait = r->portrait;
+  }
   Notification &n = addNotification(text, 4, portrait, {}, c);
   n.flag = 6;
 }
