@@ -33,6 +33,7 @@
 #include "game/objects/object_base.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tools/kocontent/content_build.h"
+#include "tools/kocontent/null_device.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
 #include "tools/lib/utf8_text.h"
@@ -50,6 +51,8 @@ const AssetIds::Entry *ManifestEntryOf(const char *kind, const std::string &key)
 // The meshes and bodies Objects name are the engine's own while it lives.
 struct EngineLinks {
   _Cache *const meshes = MeshAssetServices.meshes;
+  Tool::NullDevice null;  // the meshes' buffers, where no display is
+  SoftImageLoads soft;
   EngineLinks() { MeshAssetServices.meshes = &Meshes; }
   ~EngineLinks() {
     Objects.freeAll();
