@@ -50,8 +50,9 @@ bool ReadPng(const std::string &path, Canvas &out, std::string &reason);
 // The canvas scaled to w x h with the engine's filter.
 bool Resample(Canvas &c, int w, int h);
 
-// The "IMG" file of the canvas: R8G8B8A8, one level, stored for the device. A surface's colours
-// are sRGB-encoded: the shaders read them linear.
+// The "IMG" file of the canvas: R8G8B8A8, one level, stored for the device. Drawn pictures and
+// surfaces are marked sRGB-encoded, so that the shaders read them linear and the screen shows
+// the colours as drawn; the placeholders keep the plain type.
 std::string ImageFileOf(const Canvas &c, bool surface = false);
 
 // The pixels of an "IMG" file as RGBA; false for a file the image reader refuses.

@@ -26,6 +26,7 @@
 #include "tools/kocontent/gui_files.h"
 #include "tools/kocontent/images.h"
 #include "tools/kocontent/language.h"
+#include "tools/kocontent/figures.h"
 #include "tools/kocontent/looks.h"
 #include "tools/kocontent/portraits.h"
 #include "tools/kocontent/sheets.h"
@@ -157,11 +158,19 @@ bool WriteDrawnIcon(Build &b, const ManifestEntry &e, std::string &payload, std:
       error = b.path("tables/icons.txt") + ": " + e.key + ": " + reason;
       return false;
     }
-    payload = ImageFileOf(c);
+    payload = ImageFileOf(c, true);
     drawn = true;
     return !payload.empty();
   }
   PortraitSpec face;
+  if (e.key.rfind("figure.face", 0) == 0) {
+    // The faces the figure's head wears, one a skin variant.
+    face.variant = std::atoi(e.key.c_str() + 11);
+    face.seed = 1000u + unsigned(face.variant);
+    payload = ImageFileOf(DrawFace(face, 128), true);
+    drawn = true;
+    return !payload.empty();
+  }
   if (PortraitSpecOf(e.key, face)) {
     // A named character's place among the characters gives its grounds, so no two share one.
     const std::string name = e.key.substr(e.key.find('.') + 1);
@@ -173,7 +182,7 @@ bool WriteDrawnIcon(Build &b, const ManifestEntry &e, std::string &payload, std:
       }
       face.ground = index;
     }
-    payload = ImageFileOf(DrawPortrait(face, 96, 96));
+    payload = ImageFileOf(DrawPortrait(face, 96, 96), true);
     drawn = true;
     return !payload.empty();
   }
@@ -199,7 +208,7 @@ bool WriteDrawnIcon(Build &b, const ManifestEntry &e, std::string &payload, std:
       if (nearest >= 0.12) break;
     }
     b.furnitureIcons.push_back(c);
-    payload = ImageFileOf(c);
+    payload = ImageFileOf(c, true);
     drawn = true;
     return !payload.empty();
   }
@@ -360,6 +369,14 @@ bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::st
   }
   if (!GiveObjectBody(b, e, o, error)) return false;
   const Described d = b.descriptionOf(e);
+  if (const DescField *groups = d.field("groups")) {
+    // The groups the game finds the thing by, comma-separated as the catalogue's.
+    std::string text;
+    for (const std::string &g : groups->values) text += (text.empty() ? "" : ",") + g;
+    ObjParam p;
+    p.name = u"groups";
+    o.addParam(p.setText(FromUtf8(text)));
+  }
   if (d.field("mesh")) {
     UID mesh;
     if (!Named(b, e, d, "mesh", "Mesh", mesh, error)) return false;
@@ -399,6 +416,8 @@ bool ReadObject(const std::string &payload, std::string &reason) {
 bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   bool looked = false;
   if (!WriteShapedMesh(b, e, payload, error, looked)) return false;
+  if (looked) return true;
+  if (!WriteFigureMesh(b, e, payload, error, looked)) return false;
   if (looked) return true;
   if (!WriteLookedMesh(b, e, payload, error, looked)) return false;
   if (looked) return true;
@@ -638,8 +657,8 @@ const std::vector<KindWriter> &KindWriters() {
       {"Image", {"look", "source", "size", "frames", "hotSpot", "pattern"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Material", {"color", "texture"}, WriteMaterial, ReadMaterial},
-      {"Mesh", {"look", "size", "skeleton", "material", "materials"}, WriteMesh, ReadMesh},
-      {"Object", {"mesh", "body"}, WriteObject, ReadObject},
+      {"Mesh", {"look", "size", "skeleton", "material", "materials", "skins", "faces", "hair", "variants"}, WriteMesh, ReadMesh},
+      {"Object", {"mesh", "body", "groups"}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
       {"Environment", {}, WriteEnvironment, ReadEnvironment},

@@ -60,7 +60,8 @@ const Rgb Clothes[] = {{0.55f, 0.16f, 0.14f}, {0.2f, 0.3f, 0.55f}, {0.25f, 0.45f
 void Head(Canvas &c, const PortraitSpec &s, float cx, float cy, float r, bool shoulders) {
   Rng rng{s.seed ? s.seed : 1};
   for (int k = 0; k < 3; ++k) rng.next();
-  const Rgb skin = Skins[(s.variant * 2 + rng.pick(2)) % 6];
+  const int pickedSkin = rng.pick(2);
+  const Rgb skin = Skins[s.skin >= 0 ? s.skin % 6 : (s.variant * 2 + pickedSkin) % 6];
   Rgb hair = Hairs[(s.variant + rng.pick(3)) % 6];
   if (s.age == 3) hair = rng.pick(3) ? Rgb{0.78f, 0.78f, 0.76f} : Rgb{0.55f, 0.55f, 0.55f};
   const Rgb cloth = Clothes[rng.pick(8)];
@@ -204,16 +205,20 @@ Canvas DrawPortrait(const PortraitSpec &spec, int w, int h) {
   return c;
 }
 
+void PortraitSkin(int i, float rgb[3]) {
+  const Rgb &s = Skins[((i % 6) + 6) % 6];
+  rgb[0] = s.r, rgb[1] = s.g, rgb[2] = s.b;
+}
+
 Canvas DrawFace(const PortraitSpec &spec, int size) {
   Canvas c(size, size);
   PortraitSpec s = spec;
-  Rng rng{s.seed ^ 0x9e3779b9u};
-  (void)rng;
-  // The skin fills the square so the head's sides and back take its colour.
-  const Rgb skin = Skins[(s.variant * 2) % 6];
+  // The skin fills the square, so the head's sides and back take its colour.
+  if (s.skin < 0) s.skin = s.variant % 6;
+  const Rgb skin = Skins[s.skin];
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
-      c.set(x, y, std::uint8_t(skin.r * 230), std::uint8_t(skin.g * 230), std::uint8_t(skin.b * 230), 255);
+      c.set(x, y, std::uint8_t(skin.r * 255), std::uint8_t(skin.g * 255), std::uint8_t(skin.b * 255), 255);
   Head(c, s, 0.5f, 0.52f, 0.46f, false);
   return c;
 }

@@ -16,6 +16,7 @@ struct PortraitSpec {
   int variant = 1;  // the looks' family: skin and hair colours
   std::uint32_t seed = 0;
   bool medallion = false;  // a character's small picture: the face close up in a round frame
+  int skin = -1;           // of the palette's six skins; -1: drawn from the variant and the seed
   int ground = -1;         // the ground's hue, of 18, and the ring's metal; -1: drawn from the seed
 };
 
@@ -23,6 +24,8 @@ struct PortraitSpec {
 bool PortraitSpecOf(const std::string &key, PortraitSpec &out);
 // The portrait, w x h, head and shoulders on a ground of its own.
 Canvas DrawPortrait(const PortraitSpec &spec, int w, int h);
+// The palette's skin colour i (of six), gamma-encoded.
+void PortraitSkin(int i, float rgb[3]);
 // The face alone, filling the canvas, for the texture of a head.
 Canvas DrawFace(const PortraitSpec &spec, int size);
 }  // namespace Ko::Tool

@@ -983,7 +983,8 @@ void Stairs(G &g, float w, float h, float d) {
       const float z = z0 + run * k + run * 0.5f, y = rise * (k + 1);
       Box(g, 1, sx * half - sx * 0.06f - 0.025f, std::min(y, rise * steps), z - 0.025f, sx * half - sx * 0.06f + 0.025f, std::min(y, rise * steps) + 0.9f, z + 0.025f);
     }
-    Box(g, 0, sx * half, 0, z0, sx * (half - 0.08f), rise * steps, z0 + run * steps);
+    // The stringer under the steps' ends, rising with them.
+    g.beam(0, Vec(sx * (half - 0.04f), rise * 0.5f, z0), Vec(sx * (half - 0.04f), rise * (steps - 0.5f), z0 + run * steps), 0.08f, rise * 1.6f);
   }
 }
 void Marker(G &g, float w, float h, float d) {

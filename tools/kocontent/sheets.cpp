@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "tools/kocontent/boot_kinds.h"
+#include "tools/kocontent/figures.h"
 #include "tools/kocontent/looks.h"
+#include "tools/kocontent/portraits.h"
 #include "tools/kocontent/references.h"
 #include "tools/kocontent/skin_art.h"
 #include "tools/kocontent/textures.h"
@@ -46,7 +48,8 @@ struct Sheet {
         canvas.blend(cx, cy, p[0], p[1], p[2], p[3]);
       }
     std::string text = label;
-    if (text.size() > 22) text = text.substr(0, 21) + "~";
+    const size_t room = size_t(cellW / 6);
+    if (text.size() > room) text = text.substr(0, room - 1) + "~";
     DrawText(canvas, Wide(text), 11, x0 + cellW / 2, y0 + picH + 8, 40, 30, 20);
   }
 };
@@ -75,6 +78,45 @@ bool IconsSheet(Build &b, Built &built, const std::string &png, std::string &err
   return WritePng(sheet.canvas, png, error);
 }
 
+// The first value of a description field, else empty.
+std::string FirstOf(const Described &d, const char *field) {
+  const DescField *f = d.field(field);
+  return f && !f->values.empty() ? f->values[0] : std::string();
+}
+
+// A character look: the body with its first skin, and over it the clothes of the entry.
+bool PictureOfCharacter(Build &b, const ManifestEntry &e, Canvas &canvas, std::map<std::string, Canvas> &textures,
+                        std::string &error) {
+  const ManifestEntry *body = b.find("Mesh", "character.figure");
+  const Described bd = body ? b.descriptionOf(*body) : Described();
+  Geometry g, worn;
+  FigureGeometry("figure", g);
+  // Slots of the body: skin, face, young hair, linen, grey hair, grown hair (masked off here).
+  std::vector<std::string> keys = {FirstOf(bd, "skins"), FirstOf(bd, "faces"), FirstOf(bd, "hair"), FirstOf(bd, "skins")};
+  g.parts.resize(4);
+  const Described d = b.descriptionOf(e);
+  std::string look = FirstOf(d, "look");
+  if (look != "figure" && FigureGeometry(look, worn)) {
+    const DescField *m = d.field("materials");
+    for (size_t s = 0; s < worn.parts.size(); ++s) {
+      g.parts.push_back(worn.parts[s]);
+      keys.push_back(m && s < m->values.size() ? m->values[s] : std::string());
+    }
+  }
+  std::vector<Surface> surfaces(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (!keys[i].empty() && !SurfaceOfMaterial(b, keys[i], textures, surfaces[i], error)) return false;
+  RenderGeometry(g, surfaces, canvas, 4);
+  return true;
+}
+
+bool IsCharacterLook(const Build &b, const ManifestEntry &e) {
+  const std::string look = FirstOf(b.descriptionOf(e), "look");
+  Geometry g;
+  return e.kind == "Mesh" && b.descriptionOf(e).field("skeleton") && FigureGeometry(look, g) &&
+         (look != "figure" || b.descriptionOf(e).field("skins"));
+}
+
 bool FurnitureSheet(Build &b, const std::string &png, std::string &error) {
   std::vector<const ManifestEntry *> meshes;
   for (const ManifestEntry &e : b.manifest)
@@ -83,13 +125,15 @@ bool FurnitureSheet(Build &b, const std::string &png, std::string &error) {
       std::vector<std::string> materials;
       bool shaped = false;
       if (!ShapeOfMesh(b, e, g, materials, shaped, error)) return false;
-      if (shaped) meshes.push_back(&e);
+      if (shaped || IsCharacterLook(b, e)) meshes.push_back(&e);
     }
-  Sheet sheet(int(meshes.size()), 14, 128, 136, 116, "Furniture and building parts: " + std::to_string(meshes.size()) + " looks");
+  Sheet sheet(int(meshes.size()), 14, 128, 136, 116, "Furniture, building parts and characters: " + std::to_string(meshes.size()) + " looks");
   std::map<std::string, Canvas> textures;
   for (size_t i = 0; i < meshes.size(); ++i) {
     Canvas pic(112, 112);
-    if (!PictureOfMesh(b, *meshes[i], pic, 4, textures, error)) return false;
+    if (IsCharacterLook(b, *meshes[i]) ? !PictureOfCharacter(b, *meshes[i], pic, textures, error)
+                                       : !PictureOfMesh(b, *meshes[i], pic, 4, textures, error))
+      return false;
     std::string label = meshes[i]->key;
     const std::string prefix = FurnitureMeshPrefix;
     if (label.compare(0, prefix.size(), prefix) == 0) {
@@ -151,8 +195,13 @@ bool SurfaceOfMaterial(Build &b, const std::string &materialKey, std::map<std::s
       const Described td = image ? b.descriptionOf(*image) : Described();
       std::string pattern;
       Canvas c;
-      if (!td.field("pattern") || !FieldText(*td.file, *td.line, *td.field("pattern"), pattern, error) ||
-          !DrawTexture(pattern, 128, c)) {
+      PortraitSpec face;
+      if (key.rfind("figure.face", 0) == 0) {
+        face.variant = std::atoi(key.c_str() + 11);
+        face.seed = 1000u + unsigned(face.variant);
+        c = DrawFace(face, 128);
+      } else if (!td.field("pattern") || !FieldText(*td.file, *td.line, *td.field("pattern"), pattern, error) ||
+                 !DrawTexture(pattern, 128, c)) {
         error = "the texture " + key + " of Material/" + materialKey + " has no pattern";
         return false;
       }

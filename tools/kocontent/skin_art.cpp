@@ -290,7 +290,7 @@ bool WriteSkinImage(Build &b, const ManifestEntry &e, std::string &payload, std:
   if (family == "attention" || dot <= prefix.size()) return true;
   Canvas c;
   if (!DrawElement(b, family, state, c, error)) return false;
-  payload = ImageFileOf(c);
+  payload = ImageFileOf(c, true);
   drawn = true;
   return !payload.empty();
 }
@@ -305,7 +305,7 @@ bool WritePanelImage(Build &b, const ManifestEntry &e, std::string &payload, std
   Canvas c;
   DrawPanelPiece(key, c);
   Image image;
-  if (!image.create(c.w, c.h, 1, R8G8B8A8, IMAGE_SOFT, 1) || !image.lock(LOCK_WRITE)) {
+  if (!image.create(c.w, c.h, 1, R8G8B8A8_SRGB, IMAGE_SOFT, 1) || !image.lock(LOCK_WRITE)) {
     error = b.where(e) + "the panel image could not be made";
     return false;
   }

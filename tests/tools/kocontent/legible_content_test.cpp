@@ -11,12 +11,15 @@
 
 #include "content/asset_ids.h"
 #include "content_fixtures.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/skeleton.h"
 #include "engine/io/file.h"
 #include "engine/math/mesh_link.h"
 #include "engine/math/physics_link.h"
 #include "engine/physics/phys_body.h"
 #include "engine/world/object.h"
+#include "game/characters/social_group.h"
 #include "game/content/tables/furniture_table.h"
 #include "tools/kocontent/boot_kinds.h"
 #include "tools/kocontent/content_build.h"
@@ -117,6 +120,14 @@ TEST(LegibleIcons, EveryIconIsAPictureOfItsOwn) {
 }
 
 // The meshes and bodies Objects name are the engine's own while it lives.
+// While it lives, skeletons load from the archive and go with it.
+struct SkeletonAnswers {
+  ~SkeletonAnswers() {
+    Meshes.freeAll();
+    Skeletons.freeAll();
+  }
+};
+
 struct EngineMeshes {
   _Cache *const meshes = MeshAssetServices.meshes, *const bodies = PhysBodyServices.bodies;
   Tool::NullDevice null;
@@ -222,6 +233,67 @@ TEST(LegibleBuilding, EveryPartDrawsAndTheWallFacesOpenWhereDoorsAndWindowsGo) {
     EXPECT_TRUE(Covers(*byMask[mask], foot[0], foot[1])) << mask;
     EXPECT_FALSE(Covers(*byMask[mask], beside[0], beside[1])) << mask;
   }
+}
+
+// The material of a mesh part's variation (its default one for a part without variations).
+UID PartMaterial(const MeshPart &p, Int variation) {
+  const CacheRef<Material> &m = variation < p.variations.count() ? p.variations[variation].material : p.defaultVariation.material;
+  return m.is() ? m.id() : UID();
+}
+
+TEST(LegibleFigures, WorkersAndGuestsWearTheClothesOfTheirProfessionAndGroup) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  EngineMeshes links;
+  SkeletonAnswers skeletons;
+  // The body: a part of hair for each age, a head in the face of its variant, skins by variation.
+  {
+    Object body;
+    ASSERT_TRUE(body.load(AssetIds::Object::guest_maleBody.toText()));
+    ASSERT_TRUE(body.mesh.is());
+    const Mesh &mesh = *static_cast<const Mesh *>(body.mesh.get());
+    std::set<UInt> masks;
+    std::set<std::string> skins;
+    for (const MeshPart &p : mesh.lod0.parts) {
+      masks.insert(p.drawMask);
+      EXPECT_GE(p.variations.count(), 7);
+    }
+    for (UInt mask : {2u, 4u, 8u, ~0u}) EXPECT_TRUE(masks.count(mask)) << mask;
+    for (Int v = 0; v < 7; ++v) skins.insert(Tool::Utf8(PartMaterial(mesh.lod0.parts[0], v).toText()));
+    EXPECT_GE(skins.size(), size_t(6));
+    EXPECT_TRUE(mesh.skeleton);
+  }
+  // Each profession's clothes in colours of their own.
+  std::set<std::string> professions;
+  namespace O = AssetIds::Object;
+  for (const UID &id : {O::profession_outfit_innkeeper, O::profession_outfit_laborer1, O::profession_outfit_waiter1,
+                        O::profession_outfit_cook1, O::profession_outfit_guard1, O::profession_outfit_croupier1}) {
+    Object o;
+    ASSERT_TRUE(o.load(id.toText()));
+    ASSERT_TRUE(o.mesh.is()) << Tool::Utf8(id.toHex());
+    professions.insert(Tool::Utf8(PartMaterial(static_cast<const Mesh *>(o.mesh.get())->lod0.parts[0], 0).toText()));
+  }
+  EXPECT_EQ(professions.size(), size_t(6));
+  // Every guest group's outfits name a look with a mesh, in as many variants as the outfit draws
+  // from, and the ordinary groups are told apart by their clothes.
+  Map<String, SocialGroup> groups;
+  createSocialGroups(groups);
+  std::set<std::string> looks;
+  for (Int i = 0; i < groups.count(); ++i)
+    for (const Memc<Outfit> *side : {&groups[i].maleOutfits, &groups[i].femaleOutfits})
+      for (const Outfit &outfit : *side) {
+        SCOPED_TRACE(Tool::Utf8(groups[i].key));
+        ASSERT_TRUE(outfit.meshId.valid());
+        Object o;
+        ASSERT_TRUE(o.load(outfit.meshId.toText()));
+        ASSERT_TRUE(o.mesh.is());
+        const MeshPart &main = static_cast<const Mesh *>(o.mesh.get())->lod0.parts[0];
+        EXPECT_GE(std::max<Int>(main.variations.count(), 1), outfit.layer);
+        const std::string key = Tool::Utf8(groups[i].key);
+        for (const char *ordinary : {"Distressed", "Townfolks", "Travelers", "Nobles", "Outlaws"})
+          if (key == ordinary) looks.insert(Tool::Utf8(PartMaterial(main, 0).toText()));
+      }
+  EXPECT_GE(looks.size(), size_t(10));  // five groups, men and women apart
 }
 
 TEST(LegibleSkin, EachStateDiffersFromTheOthers) {
