@@ -121,6 +121,16 @@ bool ReadContent(const std::string &contentDir, Build &b, std::string &error) {
     if (!ReadDescriptionFile(file, file, d, error)) return false;
     b.guiFiles[key] = d;
   }
+  std::error_code exists;
+  if (fs::is_regular_file(b.path("tables/icons.txt"), exists) && !ReadIconTable(b.path("tables/icons.txt"), b.iconRows, error))
+    return false;
+  for (const auto &[key, row] : b.iconRows) {
+    const std::string family = key + ".normal";
+    if (!b.find("Image", key) && !b.find("Image", family)) {
+      error = b.path("tables/icons.txt") + ": " + key + ": the manifest has no Image " + key;
+      return false;
+    }
+  }
   return IndexDescriptions(b, error);
 }
 
