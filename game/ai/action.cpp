@@ -6,6 +6,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
 #include "game/frame/game_clock.h"
+#include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -179,8 +180,8 @@ void Action::setRequirement(Requirement *entry) {
 namespace {
 // A reference that does not resolve takes the selectable of its id, when there is one.
 void RelinkSelectable(TulRef<TulObject> &ref) {
-  if (ref.valid() || !ref.storedId().valid() || !characterHooks.findSelectable) return;
-  TulObject *candidate = characterHooks.findSelectable(ref.storedId());
+  if (ref.valid() || !ref.storedId().valid()) return;
+  TulObject *candidate = findTulObjectById(ref.storedId());
   if (candidate && candidate->id() == ref.storedId()) ref.relink(candidate);
 }
 }  // namespace

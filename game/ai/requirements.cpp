@@ -230,11 +230,11 @@ Bool Requirement::isMetBy(const Room &room) const {
       for (Int i = 0; i < GameObjects.count(); ++i)
         if (GameObjects[i].room == room.id && Equal(GameObjects[i].key, name)) return true;
       return false;
-    case 2: return guestHooks.roomQuality && guestHooks.roomQuality(room) >= value;
-    case 3: return Equal(guestHooks.roomStyle ? guestHooks.roomStyle(room, 35) : String(u"Plain"), name);
+    case 2: return room.computeQuality() >= value;
+    case 3: return Equal(room.styleName(35), name);
     case 4:
       return evaluateCondition(name);
-    case 5: return value <= 100 - (guestHooks.roomDirt ? guestHooks.roomDirt(room) : 0);
+    case 5: return value <= 100 - room.dirt;
     default: return false;
   }
 }

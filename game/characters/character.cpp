@@ -7,10 +7,13 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/inventory.h"
 #include "game/characters/resident.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
+#include "game/frame/game_helpers.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/notifications.h"
 #include "game/frame/settings.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
@@ -99,7 +102,7 @@ void Character::addStatus(const CharacterStatus &status) {
   if (const Sickness *sickness = dynamic_cast<const Sickness *>(&status)) {
     for (Int i = 0; i < sicknesses.count(); ++i)
       if (Equal(sicknesses[i].key, sickness->key)) return;
-    if (characterHooks.notify) characterHooks.notify(name() + u" is affected by " + sickness->text, 15);
+    addNotification(name() + u" is affected by " + sickness->text, 15);
     Sickness &copy = sicknesses.New();
     copy = *sickness;
     copy.start(*this, false);
@@ -282,7 +285,7 @@ void Character::takeItem(Item &item, Memx<Item> &source, Int amount, Bool countT
   copy.value = taken;
   if (taken >= 5 && carryIt) {
     carried.set(&copy);
-    if (characterHooks.carry) characterHooks.carry(*this, copy);
+    giveCarriedMesh(copy);
   }
   if (item.kind == ITEM_RESOURCE && countTaken && characterHooks.countResourceTaken)
     characterHooks.countResourceTaken(item.key, taken);
@@ -345,8 +348,7 @@ void Character::linkReferences() {
         break;
       }
   }
-  if (!ai.target.valid() && ai.target.storedId().valid() && characterHooks.findSelectable)
-    ai.target.relink(characterHooks.findSelectable(ai.target.storedId()));
+  if (!ai.target.valid() && ai.target.storedId().valid()) ai.target.relink(findTulObjectById(ai.target.storedId()));
   if (objectHooks.findEvent)
     for (Int i = 0; i < events.count(); ++i) events[i].event = objectHooks.findEvent(events[i].id);
 }

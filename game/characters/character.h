@@ -170,6 +170,13 @@ class Character : public ChrBase {
   // Takes an amount of the item out of the source list into the inventory (negative or too
   // much: the whole stack).
   void takeItem(Item &item, Ko::Memx<Item> &source, Ko::Int amount, Ko::Bool countTaken, Ko::Bool carryIt);
+  // Hand 1 (the right) or 2 (the left): a zero id empties it; else it shows the mesh (a mesh
+  // asset, or an object asset's mesh) with only part bit & 31 drawn, and shown again when
+  // bit >= 0; bit -1 keeps the hand's shown flag and draws the whole mesh. Other hands: nothing.
+  void holdInHand(const Ko::UID &mesh, Ko::Int hand, Ko::Int bit);
+  // The mesh shown as the food slot's item at the point (zero: at the skeleton's "FoodSlot"); a
+  // zero id empties it.
+  void placeFoodMesh(const Ko::UID &mesh, const Ko::Vec &point);
   // Sits on the seat, or, after loading, sits on it again.
   void attachToSlot(SlotSeat &seat);
   void relinkSlot(SlotSeat &seat);
@@ -218,6 +225,12 @@ class Character : public ChrBase {
   ItemRef carried;
   ObjRef<Character> carriedPerson;
   Item rightHand, leftHand, foodSlot;
+  // The part mask each hand's mesh is drawn with, while it was given a visibility bit.
+  struct HandMask {
+    Ko::UInt parts = ~0u;
+    Ko::Byte used = 0;
+  };
+  HandMask rightHandMask, leftHandMask;
   Ko::Int room = -1;  // -1 outside rooms
   ChatBubbles chat;
   Ko::Sound sound;

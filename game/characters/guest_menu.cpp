@@ -113,7 +113,7 @@ Memc<CentextMenuElem> Guest::menu() {
       const Memc<Guest *> ladies = GuestsOfKind(u"lady");
       for (Int i = 0; i < ladies.count(); ++i) {
         const Resident *lady = ladies[i]->validResident();
-        if (lady && guestMenuHooks.holdsClient && guestMenuHooks.holdsClient(*lady, *this)) break;
+        if (lady && lady->hostess.clientChr() == this) break;
         if (ladies[i]->rentedRoom >= 0) {
           Entry(list, 41, I::guest_charm, u"basic.charm", 1);
           break;
@@ -144,11 +144,12 @@ Memc<CentextMenuElem> Guest::ladyMenu() {
     if (lady.rentedRoom < 0) continue;
     Resident *r = lady.checkedResident();
     if (!r) continue;
-    Dbl last = 0;
-    Flt lock = 0;
-    const Bool locked = guestMenuHooks.charmLock && guestMenuHooks.charmLock(*r, last, lock) && last + lock > now;
-    const Bool busy = locked || (guestMenuHooks.ladyBusy && guestMenuHooks.ladyBusy(*r));
-    UID image = guestMenuHooks.hostessImage ? guestMenuHooks.hostessImage(*r, busy) : UID();
+    const Dbl last = r->hostess.lastServiceTime;
+    const Flt lock = r->hostess.cooldownHours;
+    const Bool locked = last + lock > now;
+    const Bool busy = locked || r->hostess.busy;
+    // Her first icon stands for busy, the second for available.
+    const UID image = busy ? r->hostess.menuIconA : r->hostess.menuIconB;
     CentextMenuElem &entry = locked ? Entry(list, 0, image, LockedLabel(last + lock, now), Varible(Int(0)))
                                     : Entry(list, busy ? 43 : 42, image, lady.name(), Varible(lady.name()));
     if (!image.valid()) entry.icon = r->portrait;
@@ -166,8 +167,7 @@ void Guest::onMenuChoice(CentextMenuElem choice) {
       break;
     case 40:
       if (!Equal(kind, u"bard", true)) break;
-      if (Resident *r = validResident())
-        if (guestMenuHooks.performed) guestMenuHooks.performed(*r, now);
+      if (Resident *r = validResident()) r->lastPerformance = Flt(now);
       stopMove();
       StartAction(*this, u"performance");
       break;
@@ -190,8 +190,7 @@ void Guest::onMenuChoice(CentextMenuElem choice) {
       lady->ai.cancelAllActions(true);
       lady->ai.state.switchTo(String(u"escorting"), false);
       lady->ai.state.partner.set(this);
-      if (Resident *r = lady->validResident())
-        if (guestMenuHooks.charmed) guestMenuHooks.charmed(*r, now);
+      if (Resident *r = lady->validResident()) r->hostess.lastServiceTime = Flt(now);
       ai.state.switchTo(String(u"escorted"), false);
       setDefaultState(String(u"escorted"));
       ai.state.partner.set(lady);

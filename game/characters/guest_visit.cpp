@@ -97,7 +97,7 @@ void Guest::checkTenancyEnd() {
   if (!(x > Random.randomFloat(100)) || tenancyLocked || rentedRoom < 0) return;
   Room *room = Rooms.find(rentedRoom);
   if (!room) return;
-  if (guestHooks.setRoomTenant) guestHooks.setRoomTenant(*room, nullptr);
+  room->renter.clear();
   setDefaultState(String(u"wonderGuest"));
   ai.state.switchToDefault(false);
   rentedRoom = -1;

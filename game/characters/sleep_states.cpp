@@ -168,10 +168,7 @@ void Wake(CharacterState &state) {
   }
 }
 
-void EmptyNeeds(Character &c) {
-  if (guestHooks.needCount && guestHooks.removeNeed)
-    for (Int i = guestHooks.needCount(c) - 1; i >= 0; --i) guestHooks.removeNeed(c, i);
-}
+void EmptyNeeds(Character &c) { c.needs.clear(); }
 
 // Down and still: no walk, no needs, no Actions, none delayed, out of the walkers' way.
 void Collapse(CharacterState &state) {
@@ -199,7 +196,7 @@ void LeaveFire(CharacterState &state) {
   if (!c) return;
   if (asWorker(c)) c->setDefaultState(String(c->sicknesses.count() ? u"workingSick" : u"working"));
   else if (asGuest(c)) c->setDefaultState(String(u"wonderGuest"));
-  if (guestHooks.holdInHand) guestHooks.holdInHand(*c, UID(), 2, -1);
+  c->holdInHand(UID(), 2, -1);
   c->stop();
   c->ai.actions.clear();
   c->running = 0;

@@ -18,6 +18,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/notifications.h"
 #include "game/frame/settings.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/display_lookups.h"
@@ -154,7 +155,8 @@ void Worker::levelUp(Bool silent) {
     if (traits[i].hidden && Random(10u) == 0) traits[i].hidden = 0;
   if (silent) return;
   if (userSettings.voiceNotifications) PlayVoice(String(u"VedadeL11"), -1);
-  if (characterHooks.notify) characterHooks.notify(langTexts.getWithName(name(), String(u"notes.workerLevelUp")), 8);
+  addNotification(langTexts.getWithName(name(), String(u"notes.workerLevelUp")), 8, CacheRef<Image>(I::worker_levelUp),
+                  portrait, this);
   Effect(*this, O::worker_levelUpEffect);
 }
 

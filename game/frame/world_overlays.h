@@ -81,6 +81,9 @@ struct Bubble {
 inline Ko::Memc<WorldFloatingText> floatingTexts;
 inline Ko::Memc<Bubble> bubbles;
 
+// A bubble over the world point running the strip's frames, without a background.
+void showAnimatedBubble(const Ko::UID &strip, Ko::Int frames, Ko::Flt speed, Ko::Bool pingPong, const Ko::Vec &at);
+
 // The overlay tick's steps: each record aged, the expired ones removed.
 void updateFloatingTexts();
 void updateBubbles();

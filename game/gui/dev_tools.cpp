@@ -314,11 +314,11 @@ void GUI_DevVariables::onAnimation() {
 
 void GUI_DevVariables::onHandSelect() {
   Character *c = target.get();
-  if (!c || !guestHooks.holdInHand) return;
+  if (!c) return;
   const Row *first = hand1List.visToData(hand1List.cursor);
   const Row *second = hand2List.visToData(hand2List.cursor);
-  guestHooks.holdInHand(*c, first ? first->id : UID(), 1, -1);
-  guestHooks.holdInHand(*c, second ? second->id : UID(), 2, -1);
+  c->holdInHand(first ? first->id : UID(), 1, -1);
+  c->holdInHand(second ? second->id : UID(), 2, -1);
 }
 
 void GUI_DevVariables::onVariation() {

@@ -8,6 +8,8 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
+#include "game/characters/social_group.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
@@ -178,9 +180,11 @@ void GUI_Hud::update() {
   get(u"up", GO_BUTTON).disabled(single);
   get(u"down", GO_BUTTON).disabled(single);
 
+  updateFavorShares();
   for (Int i = 0; i < 5; ++i) {
-    Flt share = 0;
-    if (!hudHooks.groupShare || !hudHooks.groupShare(String(BarGroups[i]), share)) share = 0;
+    // The group's share of the open groups' popularity, in percent.
+    const SocialGroup *group = scenario.socialGroups.find(String(BarGroups[i]));
+    const Flt share = group ? group->favorShare : 0;
     shares[i] = share;
     GuiObj &frame = get(Numbered(u"sr", i + 1)(), GO_IMAGE);
     const Rect r = frame.rect_;

@@ -78,7 +78,7 @@ int Lua_ChrHaveTrait(lua_State *L) {
 int Lua_ChrAddItem(lua_State *L) {
   Character *character = ScriptChr();
   const PropEntry *item = character ? PropCatalogue.find(ScriptArgText(L, 1)) : nullptr;
-  if (item && guestHooks.holdInHand) guestHooks.holdInHand(*character, item->model, 1, -1);
+  if (item) character->holdInHand(item->model, 1, -1);
   return 0;
 }
 

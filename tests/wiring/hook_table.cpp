@@ -66,7 +66,6 @@ Members AllHooks() {
   Collect(gameStateHooks, m);
   Collect(guestHooks, m);
   Collect(guestMenuHooks, m);
-  Collect(guestServiceHooks, m);
   Collect(Ko::GuiExtensions, m);
   Collect(hudHooks, m);
   Collect(innMenuHooks, m);
@@ -123,7 +122,6 @@ std::vector<std::string> HookStructs() {
       "GameStateHooks",
       "GuestHooks",
       "GuestMenuHooks",
-      "GuestServiceHooks",
       "GuiHooks",
       "HudHooks",
       "InnMenuHooks",

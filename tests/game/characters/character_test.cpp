@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_states.h"
 #include "game/frame/settings.h"
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"
+#include "game/frame/notifications.h"
 #include "tests/game/characters/body_fixture.h"
 
 namespace ChrTest {
@@ -23,12 +25,13 @@ class People : public BodyTest {
     buildActionRegistry();
     traits.clear();
     scheduled.clear();
-    notes.clear();
+    notificationLog.clear();
     voices.clear();
     userSettings.voiceNotifications = true;
   }
   void TearDown() override {
     GameObjects.clear();
+    notificationLog.clear();
     userSettings = UserSettings();
     BodyTest::TearDown();
   }
@@ -39,7 +42,6 @@ class People : public BodyTest {
                                        const String &key) {
       scheduled.push_back({Text(action.key), &owner, delay, flag, target, Text(key)});
     };
-    characterHooks.notify = [](const String &text, Int kind) { notes.push_back({Text(text), kind}); };
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { voices.push_back({Text(name), Int(cooldown)}); };
   }
 
@@ -53,7 +55,14 @@ class People : public BodyTest {
   };
   static inline std::set<std::string> traits;
   static inline std::vector<Scheduled> scheduled;
-  static inline std::vector<std::pair<std::string, Int>> notes, voices;
+  static inline std::vector<std::pair<std::string, Int>> voices;
+  // The notifications posted, text and kind, oldest first.
+  static std::vector<std::pair<std::string, Int>> Notes() {
+    std::vector<std::pair<std::string, Int>> posted;
+    for (Int i = 0; i < notificationLog.entries.count(); ++i)
+      posted.push_back({Text(notificationLog.entries[i].text), notificationLog.entries[i].kind});
+    return posted;
+  }
 };
 
 // Drink -------------------------------------------------------------------------------------------
@@ -122,8 +131,8 @@ TEST_F(People, ASicknessIsAddedOnceWithOneNotificationAndPutsAWorkerOnSickWork) 
   worker.addStatus(Cold());
   ASSERT_EQ(worker.sicknesses.count(), 1);
   EXPECT_EQ(worker.sicknesses[0].owner, &worker);  // started on its new owner
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0], (std::pair<std::string, Int>{"Bob is affected by a cold", 15}));
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0], (std::pair<std::string, Int>{"Bob is affected by a cold", 15}));
   EXPECT_EQ(voices, (std::vector<std::pair<std::string, Int>>{{"VedadeL10", -1}}));
   EXPECT_EQ(Text(worker.defaultState), "workingSick");
   EXPECT_EQ(Text(worker.ai.state.currentKey), "workingSick");
@@ -299,6 +308,37 @@ TEST_F(People, OtherItemsDropAsAResourcesPackInFront) {
     if (c.left < 0) EXPECT_EQ(chr.inventory.count(), c.inInventory ? 1 : 0);
     else EXPECT_EQ(chr.inventory[0].value, c.left);
   }
+}
+
+TEST_F(People, AStackTakenInHandIsCarriedWithTheMeshItsKindCallsFor) {
+  // The tray prop's placeholder object is empty: it is given a mesh to carry drinks with.
+  CacheRef<Object> tray(AssetIds::Object::prop_tray);
+  tray->mesh.set(&mesh);
+  Character &chr = make<Character>(Matrix(Vec(2, 0, 0)));
+  Memx<Item> shelf;
+  Item &logs = shelf.New();
+  logs.kind = ITEM_RESOURCE;
+  logs.key = u"wood";
+  logs.value = 8;
+  logs.contents.New().model.set(&mesh);
+  Item &ale = shelf.New();
+  ale.kind = ITEM_DRINK;
+  ale.value = 5;
+  // Fewer than five are not carried.
+  chr.takeItem(logs, shelf, 3, false, true);
+  EXPECT_FALSE(chr.carried.get());
+  chr.takeItem(logs, shelf, -1, false, true);
+  ASSERT_TRUE(chr.carried.get());
+  EXPECT_EQ(chr.carried.get()->value, 5);
+  EXPECT_EQ(chr.carried.get()->model.get(), static_cast<void *>(&mesh));
+  chr.carried.clear();
+  chr.takeItem(shelf[0], shelf, 5, false, true);
+  ASSERT_TRUE(chr.carried.get());
+  EXPECT_EQ(chr.carried.get()->kind, ITEM_DRINK);
+  EXPECT_EQ(chr.carried.get()->model.get(), static_cast<void *>(&mesh));
+  chr.carried.clear();
+  chr.inventory.clear();
+  tray->mesh.clear();
 }
 
 TEST_F(People, AFleeingWorkerOrRoomGuestHidesAndOtherGuestsRun) {

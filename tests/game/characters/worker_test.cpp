@@ -15,6 +15,7 @@
 #include "game/frame/settings.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
+#include "game/frame/notifications.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/test_character.h"
 
@@ -31,10 +32,9 @@ class Workers : public BodyTest {
     workerHooks.startAction = [](Character &owner, const Char *prototype, TulObject *target) {
       started.push_back({&owner, Text(String(prototype)), target});
     };
-    characterHooks.notify = [](const String &text, Int kind) { notes.push_back({Text(text), kind}); };
     voices.clear();
     started.clear();
-    notes.clear();
+    notificationLog.clear();
     userSettings.voiceNotifications = true;
     createProfessions();
     buildWorkerTraitCatalogue();
@@ -43,6 +43,7 @@ class Workers : public BodyTest {
   }
   void TearDown() override {
     workerHooks = WorkerHooks();
+    notificationLog.clear();
     userSettings = UserSettings();
     tavernState.gold = 0;
     tavernState.simpleStats.clear();
@@ -77,7 +78,13 @@ class Workers : public BodyTest {
   };
   static inline std::vector<std::string> voices;
   static inline std::vector<Started> started;
-  static inline std::vector<std::pair<std::string, Int>> notes;
+  // The notifications posted, text and kind, oldest first.
+  static std::vector<std::pair<std::string, Int>> Notes() {
+    std::vector<std::pair<std::string, Int>> posted;
+    for (Int i = 0; i < notificationLog.entries.count(); ++i)
+      posted.push_back({Text(notificationLog.entries[i].text), notificationLog.entries[i].kind});
+    return posted;
+  }
   TestWorker w;
 };
 
@@ -120,19 +127,22 @@ TEST_F(Workers, ALevelUpTellsThePlayerAndSpeaksWithVoiceNotificationsOn) {
   w.addExperience(1001, false);
   EXPECT_EQ(w.level, 2);
   EXPECT_FLOAT_EQ(w.loyalty, 26.0f);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].first, "Hild is better now");
-  EXPECT_EQ(notes[0].second, 8);
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0].first, "Hild is better now");
+  EXPECT_EQ(Notes()[0].second, 8);
+  // With the level-up icon and the worker as what the note leads to.
+  EXPECT_TRUE(notificationLog.entries[0].icon.is());
+  EXPECT_EQ(notificationLog.entries[0].target.get(), &w);
   EXPECT_EQ(voices, std::vector<std::string>{"VedadeL11"});
 
   userSettings.voiceNotifications = false;
   w.addExperience(2001, false);
   EXPECT_EQ(w.level, 3);
-  EXPECT_EQ(notes.size(), 2u);
+  EXPECT_EQ(Notes().size(), 2u);
   EXPECT_EQ(voices.size(), 1u);
   // A silent level-up says nothing.
   w.addExperience(3001, true);
-  EXPECT_EQ(notes.size(), 2u);
+  EXPECT_EQ(Notes().size(), 2u);
 }
 
 // Pay, tiredness and the mood sum -------------------------------------------------------------------

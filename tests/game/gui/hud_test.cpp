@@ -23,23 +23,22 @@ class Hud : public PlayScreenTest::PlayScreen {
     PlayScreen::SetUp();
     if (HasFatalFailure()) return;
     create({GameWindowId::GUI_Hud});
-    shares.clear();
-    hudHooks.groupShare = [](const String &key, Flt &share) {
-      auto it = shares.find(Text8(key));
-      if (it == shares.end()) return false;
-      share = it->second;
-      return true;
-    };
+    scenario.socialGroups.clear();
   }
   void TearDown() override {
+    scenario.socialGroups.clear();
     scenario.challenges.clear();
     tavernState.currentChallengeKey.clear();
     PlayScreen::TearDown();
   }
   static std::string hudText(const Char *name) { return text(guiHud, name); }
   static Bool on(const Char *name) { return guiHud.get<Button>(name, GO_BUTTON).on != 0; }
-
-  static inline std::map<std::string, Flt> shares;
+  static SocialGroup &Group(const Char *key, Flt favor) {
+    SocialGroup &g = *scenario.socialGroups.getOrCreate(String(key));
+    g.key = key;
+    g.favor = favor;
+    return g;
+  }
 };
 
 TEST_F(Hud, TheClockShowsTheHourAndTheMinutesDownToTheTen) {
@@ -76,7 +75,12 @@ TEST_F(Hud, TheInfoBarReadsTheTavernsNumbers) {
 }
 
 TEST_F(Hud, TheBarsFillFromTheSharesAndGlowByTheirGroup) {
-  shares = {{"Distressed", 25}, {"Townfolks", 60}, {"Nobles", 10}, {"Travelers", 10}};  // no Outlaws
+  // The shares of the groups' favor, a locked group left out: 25, 55, 10 and 10 percent.
+  Group(u"Distressed", 25);
+  Group(u"Townfolks", 55);
+  Group(u"Nobles", 10);
+  Group(u"Travelers", 10);
+  Group(u"Smugglers", 300).locked = 1;  // no Outlaws
   guiHud.update();
   auto height = [](const char16_t *name) { return guiHud.get(name, GO_IMAGE).rect_.h(); };
   auto alpha = [](const char16_t *name) { return Int(guiHud.get<GuiImage>(name, GO_IMAGE).color.a); };
