@@ -235,6 +235,8 @@ bool WriteSheet(Build &b, const std::string &which, const std::string &png, std:
     error = "no sheet \"" + which + "\" (icons, furniture or skin)";
     return false;
   }
+  // The sheets show the project's pictures; the engine's images other tools make play no part.
+  b.madeImages.clear();
   Built built;
   if (!BuildContent(b, built, error)) return false;
   return which == "icons" ? IconsSheet(b, built, png, error) : SkinSheet(b, built, png, error);
