@@ -292,8 +292,10 @@ Bool NotificationMessages::load(File &f) {
 
 void postToNotificationPanel(const String &text, const CacheRef<Image> &icon, Int category, Int actionKind,
                              TulObject *target) {
-  if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.add(text, icon, category, actionKind, target);
-  else notificationMessages.add(text, icon, category, actionKind, target);
+  if (gameWindow(GameWindowId::GUI_Notifications).created)
+    guiNotifications.add(text, icon, category, actionKind, target);
+  else
+    notificationMessages.add(text, icon, category, actionKind, target);
 }
 
 void wireNotificationMessages() {

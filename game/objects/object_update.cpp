@@ -231,4 +231,6 @@ void TimedSlotEffect(GameObject &object, const UID &asset, Flt seconds) {
 
 void GameObject::startBrewEffect() { TimedSlotEffect(*this, AssetIds::Object::effect_brewing, 5); }
 
-void GameObject::showSuccessEffect(Flt seconds) { TimedSlotEffect(*this, AssetIds::Object::effect_criticalSuccess, seconds); }
+void GameObject::showSuccessEffect(Flt seconds) {
+  TimedSlotEffect(*this, AssetIds::Object::effect_criticalSuccess, seconds);
+}

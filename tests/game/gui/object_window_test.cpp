@@ -393,7 +393,8 @@ class Paged : public TulObject {
   Int roomId() const override { return -1; }
   Memc<CentextMenuElem> menu() override {
     Memc<CentextMenuElem> m;
-    for (Int i = 0; i < (page ? 3 : 1); ++i) m.New().set(page * 10 + i, CacheRef<Image>(), String(u"entry"), Varible(i));
+    for (Int i = 0; i < (page ? 3 : 1); ++i)
+      m.New().set(page * 10 + i, CacheRef<Image>(), String(u"entry"), Varible(i));
     return m;
   }
   void onMenuChoice(CentextMenuElem) override {
