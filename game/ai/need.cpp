@@ -10,6 +10,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/gui/list_elm.h"
+#include "game/gui/notification_messages.h"
 #include "game/objects/object_traits.h"
 #include "game/script/game_links.h"
 
@@ -92,8 +93,8 @@ void unlockNeeds(Flt fame) {
     NeedBase &entry = needCatalogue[i];
     if (!entry.notUnlocked || !(entry.threshold < fame)) continue;
     entry.notUnlocked = 0;
-    if (entry.threshold > 0 && workHooks.notify)
-      workHooks.notify(langTexts.getWithName(entry.text, String(u"notes.newNeed")), entry.icon, 0, 0, nullptr);
+    if (entry.threshold > 0)
+      postToNotificationPanel(langTexts.getWithName(entry.text, String(u"notes.newNeed")), entry.icon, 0, 0, nullptr);
   }
 }
 

@@ -202,6 +202,26 @@ Bool Requirements::loadNeeds(File &f) {
   return false;
 }
 
+Need *findRequirement(Character &owner, const UID &id) {
+  Guest *guest = asGuest(&owner);
+  if (!guest || !id.valid()) return nullptr;
+  Memc<Need> &list = guest->requirements.needs;
+  for (Int i = list.count() - 1; i >= 0; --i)
+    if (list[i].id == id) return &list[i];
+  return nullptr;
+}
+
+void removeRequirement(Character &owner, const Need *entry, const UID &id) {
+  Guest *guest = asGuest(&owner);
+  if (!guest || !entry) return;
+  Memc<Need> &list = guest->requirements.needs;
+  for (Int i = list.count() - 1; i >= 0; --i)
+    if (&list[i] == entry && list[i].id == id) {
+      list.remove(i, true);
+      return;
+    }
+}
+
 void installRequirementHooks() {
   GuestHooks &h = guestHooks;
   Fill(h.setupRequirements, [](Guest &g) {

@@ -14,11 +14,13 @@
 #include "game/frame/game_helpers.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/notifications.h"
+#include "game/frame/mode.h"
 #include "game/frame/settings.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
 #include "game/script/script_records.h"
+#include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 
@@ -66,7 +68,9 @@ void Character::playVoice() {
 }
 
 void Character::onRoomChanged(Int) {
-  if (!objectHooks.addRoomDirt || !objectHooks.addRoomDirt(room, 0.5f)) return;
+  Room *entered = Rooms.find(room);
+  if (!entered) return;
+  entered->addDirt(0.5f);
   if (objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.guestEnteredRoom)
     characterHooks.guestEnteredRoom(*this, room);
 }
@@ -374,8 +378,7 @@ Bool Character::runCustomCommand(const CentextMenuElem &choice) {
     return true;
   }
   if (choice.action == 86) {
-    if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()) && workerHooks.setMode)
-      workerHooks.setMode(10);
+    if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText())) setMode(10);
     return true;
   }
   return false;

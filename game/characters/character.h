@@ -358,6 +358,13 @@ class Worker : public Character {
 
 // The worker list: every worker of the game, its elements keeping their addresses.
 extern Ko::Memx<Worker> Workers;
+// The worker of the list with the id; null for none (or the zero id).
+Worker *findWorkerById(const Ko::UID &id);
+// Every worker's and then every guest's queued actions aimed at the target are asked to break
+// off (a removed object takes nobody with it).
+void interruptActionsOn(const TulObject &target);
+// Every worker's current action is asked to break off, so that each plans again.
+void interruptWorkerActions();
 // The list as the world tick walks it, the new day's pay marks, its save row and its re-link
 // after a load, leaving filled ones.
 void installWorkerList();

@@ -156,6 +156,7 @@ class Guest : public Character {
   Ko::Int rentedRoom = -1;
   Ko::Byte vip = 0;
   Ko::Byte tenancyLocked = 0;
+  Ko::Byte spotted = 0;  // a guard caught it at a crime; no guard runs for it again (not stored)
   Ko::Int menuMode = 0;
   Ko::Memc<Requirement> tenantEntries;
   Requirements requirements;  // the tenant needs while it rents a room

@@ -12,6 +12,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/script/script_records.h"
 
@@ -219,7 +220,7 @@ void Guest::onMenuChoice(CentextMenuElem choice) {
       break;
     case 83:
       modePossesion.possessed.set(this);
-      if (workerHooks.setMode) workerHooks.setMode(20);
+      setMode(20);
       break;
     case 85:
     case 86:

@@ -12,6 +12,7 @@
 #include "game/characters/character_status.h"
 #include "game/characters/guest.h"
 #include "game/characters/social_group.h"
+#include "game/characters/status_catalogue.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/weighted_choice.h"
@@ -147,7 +148,8 @@ void Wake(CharacterState &state) {
   }
   if (guest) Raise(u"guestSleeps");
   if (c->drunkLevel > 0) {
-    if (worker && workerStateHooks.giveHangover) workerStateHooks.giveHangover(*worker);
+    if (worker)
+      if (const Sickness *hangover = sicknessCatalogue.find(String(u"Hangover"))) worker->addStatus(*hangover);
     c->setDrunkenness(0);
   }
   c->chooseWalkAnimation();

@@ -20,6 +20,8 @@ struct GameClock {
   Ko::Int speed = 1;         // 0 stopped, 1 running
   Ko::Flt rate = 0.04f;      // game hours per base-speed second
   Ko::Int period = 0;        // six-hour period of the day, 0 from midnight to 6:00
+  // The sun stands still: ceilings cast no shadow. Nothing in the game stops it yet.
+  Ko::Byte fixedSun = 0;
   // The frame's values, filled by update (and by frame alone while the clock stands).
   Ko::Dbl timeUnits = 0;     // totalHours over the rate: base-speed seconds
   Ko::Flt frameHours = 0;    // game hours of this frame

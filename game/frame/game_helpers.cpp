@@ -83,8 +83,7 @@ TulObject *findTulObjectById(const UID &id) {
   if (!id.valid()) return nullptr;
   if (Guest *guest = findGuestById(id)) return guest;
   if (GameObject *object = findGameObjectById(id)) return object;
-  if (objectHooks.findWorker)
-    if (Character *worker = objectHooks.findWorker(id)) return worker;
+  if (Worker *worker = findWorkerById(id)) return worker;
   for (Int i = GameObjects.count() - 1; i >= 0; --i)
     if (SlotSeat *seat = GameObjects[i].findSeatById(id)) return seat;
   Memx<Location> &places = scenario.localMap.locations;

@@ -36,6 +36,7 @@
 #include "game/gui/game_gui.h"
 #include "game/objects/dev_switches.h"
 #include "game/objects/static_part.h"
+#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -367,7 +368,7 @@ void GUI_DevOrders::create() {
 }
 
 void GUI_DevOrders::update() {
-  const Int waiting = workHooks.waitingDishCount ? workHooks.waitingDishCount() : 0;
+  const Int waiting = preparedDishes.entries.count();
   get<Text>(u"total", GO_TEXT).set(String(waiting));
 }
 

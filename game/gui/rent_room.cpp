@@ -13,6 +13,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
+#include "game/gui/interaction_ring.h"
 #include "game/objects/display_lookups.h"
 #include "game/tavern/room.h"
 #include "game/characters/guest_menu.h"
@@ -195,6 +196,12 @@ void installObjectWindowHooks() {
   Fill(objects.openObjectWindow, [](TulObject &o) {
     if (GameObject *g = dynamic_cast<GameObject *>(&o))
       if (gameWindow(W::GUI_Object).created) guiObject.openOn(*g);
+  });
+  // A menu page or a floor tile's submenu shows at once: the ring opens again where it stood.
+  Fill(objects.openContextMenu, [](TulObject &o) { interactionRing.open(&o, interactionRing.centre); });
+  // The notice board's quests: the adventurer window with nothing chosen and its lists afresh.
+  Fill(objects.openQuestWindow, [] {
+    if (gameWindow(W::GUI_QuestAdventurer).created) guiQuestAdventurer.openFromNotification();
   });
   WorldModeHooks &modes = worldModeHooks;
   Fill(modes.showObjectWindow, [](GameObject &o) {

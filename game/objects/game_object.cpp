@@ -7,6 +7,8 @@
 #include "game/frame/game_clock.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
+#include "game/tavern/item.h"
+#include "game/tavern/storage.h"
 
 using namespace Ko;
 
@@ -158,7 +160,12 @@ void GameObject::registerGroupRoles() {
   if (objectHooks.joinGroups) objectHooks.joinGroups(*this);
   if (inGroup(u"platforms") && objectHooks.stagePoint) objectHooks.stagePoint(actor.pos() + Vec(0, 0.11f, 0));
   if (inGroup(u"boards") && objectHooks.boardPlaced) objectHooks.boardPlaced();
-  if (inGroup(u"lights") && hasSupplyPart() && objectHooks.lightPlaced) objectHooks.lightPlaced(*this);
+  // A placed light comes with a first supply of what it burns.
+  if (inGroup(u"lights"))
+    if (Storage *supply = storages.find(STORAGE_SUPPLY); supply && supply->accepted.count()) {
+      Item item;
+      if (item.setResource(supply->accepted[0], 5, 2)) supply->putItem(item);
+    }
 }
 
 void GameObject::dropUnlinkedChairs() {
@@ -317,7 +324,7 @@ namespace {
 Character *FindCharacter(const UID &id) {
   if (!id.valid()) return nullptr;
   Character *c = objectHooks.findGuest ? objectHooks.findGuest(id) : nullptr;
-  if (!c && objectHooks.findWorker) c = objectHooks.findWorker(id);
+  if (!c) c = findWorkerById(id);
   return c;
 }
 }  // namespace

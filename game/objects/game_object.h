@@ -252,6 +252,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   // Production, condition and fire, the menu, drawing and the attached tasks.
   void produce();
   void startBrewEffect();
+  // A worker's critical success on it sparkles around its mesh for the seconds.
+  void showSuccessEffect(Ko::Flt seconds);
   // Wear, damage and repair; effects adds the damage puffs of a loss.
   void changeCondition(Ko::Flt delta, Ko::Bool effects);
   virtual void updateFire();

@@ -246,7 +246,8 @@ void GameObject::onMenuChoice(CentextMenuElem choice) {
       break;
     case 20:
       postOrHurry(u"removeObject");
-      if (!objectHooks.workerWithProfession || !objectHooks.workerWithProfession(u"laborer")) {
+      // A labourer of any tier clears rubble: the group, not one profession's key.
+      if (!countWorkersInGroup(String(u"laborer"))) {
         Notify(u"suggestions.rubble", 22, AssetIds::Image::suggestion_rubble, this);
         if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL22", -1);
       }

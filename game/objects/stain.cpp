@@ -182,7 +182,7 @@ void Stain::onMenuChoice(CentextMenuElem choice) {
   } else if (choice.action == 6) {
     for (Int i = 0; i < r->tasks.count(); ++i)
       if (Task *task = r->tasks[i].get())
-        if (task->prototype && Equal(task->prototype->key, u"cleanStains") && objectHooks.markTaskPriority) objectHooks.markTaskPriority(*task);
+        if (task->prototype && Equal(task->prototype->key, u"cleanStains")) task->urgent = 1;
   }
 }
 

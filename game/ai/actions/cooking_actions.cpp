@@ -17,6 +17,7 @@
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
+#include "game/gui/notification_messages.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/item.h"
@@ -32,7 +33,7 @@ namespace {
 Vec PosOf(const TulObject &at) { return at.pos(); }
 
 void Notify(const String &text) {
-  if (workHooks.notify) workHooks.notify(text, CacheRef<Image>(), 0, 0, nullptr);
+  postToNotificationPanel(text, CacheRef<Image>(), 0, 0, nullptr);
 }
 
 void BlockBreak(Action &action, const ActionBase &kind, Int change) {

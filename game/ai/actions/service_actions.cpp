@@ -18,6 +18,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/gui/notification_messages.h"
 #include "game/tavern/item.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/recipe.h"
@@ -125,7 +126,7 @@ Task *PostFor(const char *kind_class, Guest &guest, Order &order) {
 }
 
 void Notify(const Char *key) {
-  if (workHooks.notify) workHooks.notify(langTexts.get(String(key), false), CacheRef<Image>(), 0, 0, nullptr);
+  postToNotificationPanel(langTexts.get(String(key), false), CacheRef<Image>(), 0, 0, nullptr);
 }
 
 class GetOrder : public ActionBase {

@@ -6,6 +6,7 @@
 #include "game/editor/image_get.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/mode.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
@@ -105,9 +106,7 @@ void Location::onMenuChoice(CentextMenuElem choice) {
       if (h.sendOnMission) h.sendOnMission(*this, choice.param.toText());
       break;
     case LocationConversation:
-      if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()) &&
-          workerHooks.setMode)
-        workerHooks.setMode(10);
+      if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText())) setMode(10);
       break;
     case LocationQuest:
       if (QuestAdventurer *quest = tavernState.findQuest(questId)) {

@@ -407,8 +407,8 @@ Bool Transport::load(File &f) {
 }
 
 void Transport::relink() {
-  if (!worker.valid() && worker.storedId().valid() && objectHooks.findWorker)
-    if (Character *c = objectHooks.findWorker(worker.storedId())) worker.set(c);
+  if (!worker.valid() && worker.storedId().valid())
+    if (Character *c = findWorkerById(worker.storedId())) worker.set(c);
   if (!destination.valid() && destination.storedId().valid()) {
     Memx<Location> &places = WorldMap().locations;
     for (Int i = places.count() - 1; i >= 0; --i)

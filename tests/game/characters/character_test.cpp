@@ -12,6 +12,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"
 #include "game/frame/notifications.h"
+#include "game/tavern/room.h"
 #include "tests/game/characters/body_fixture.h"
 
 namespace ChrTest {
@@ -442,28 +443,26 @@ TEST_F(People, MoodsAreRemovedChangedOrAdded) {
 }
 
 TEST_F(People, EnteringARoomDirtiesItAndAGuestCountsIt) {
-  static std::vector<std::pair<Int, Flt>> dirt;
   static std::vector<Int> counted;
-  static Bool rooms;
-  dirt.clear();
   counted.clear();
-  rooms = false;
-  objectHooks.addRoomDirt = [](Int room, Flt amount) {
-    dirt.push_back({room, amount});
-    return rooms;
-  };
   objectHooks.isGuest = [](const Character &c) { return dynamic_cast<const Worker *>(&c) == nullptr; };
   characterHooks.guestEnteredRoom = [](Character &, Int room) { counted.push_back(room); };
   Character guest;
   guest.room = 4;
   guest.onRoomChanged(-1);  // no such room
-  rooms = true;
+  for (Int id : {4, 5}) {
+    Room &r = *Rooms.getOrCreate(id);
+    r.id = id;
+    r.dirt = id == 4 ? 99.8f : 10;
+  }
   guest.onRoomChanged(-1);
   Worker worker;
   worker.room = 5;
   worker.onRoomChanged(4);
-  EXPECT_EQ(dirt, (std::vector<std::pair<Int, Flt>>{{4, 0.5f}, {4, 0.5f}, {5, 0.5f}}));
+  EXPECT_FLOAT_EQ(Rooms.find(4)->dirt, 100);  // kept within 0..100
+  EXPECT_FLOAT_EQ(Rooms.find(5)->dirt, 10.5f);
   EXPECT_EQ(counted, std::vector<Int>{4});
+  Rooms.clear();
 }
 
 TEST_F(People, TheFilledHooksSwitchStatesLeavePlacesAndTellWhoIsStuck) {
