@@ -146,6 +146,12 @@ void Bubble::draw() {
   else if (icon.is()) icon->draw(square);
 }
 
+void showEmote(const UID &icon, const Vec &at) {
+  CacheRef<Image> image;
+  if (icon.valid()) image = icon;
+  bubbles.New().setEmote(image, at, {});
+}
+
 void updateFloatingTexts() {
   for (Int i = floatingTexts.count() - 1; i >= 0; --i)
     if (!floatingTexts[i].update()) floatingTexts.remove(i, true);

@@ -28,7 +28,6 @@
 #include "game/frame/loading.h"
 #include "game/frame/minigame_hooks.h"
 #include "game/frame/notifications.h"
-#include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
@@ -82,7 +81,6 @@ Members AllHooks() {
   Collect(notificationHooks, m);
   Collect(objectHooks, m);
   Collect(objectWindowHooks, m);
-  Collect(pathHooks, m);
   Collect(persuasionHooks, m);
   Collect(portalHooks, m);
   Collect(questHooks, m);
@@ -140,7 +138,6 @@ std::vector<std::string> HookStructs() {
       "NotificationHooks",
       "ObjectHooks",
       "ObjectWindowHooks",
-      "PathHooks",
       "PersuasionHooks",
       "PortalHooks",
       "QuestHooks",
