@@ -24,7 +24,9 @@ Vec Notification::position() const {
 
 void NotificationLog::clear() {
   queue.clear();
-  popup = NotificationPopup();
+  // The popup keeps its images: they are loaded once, when the game state starts.
+  popup.current = nullptr;
+  popup.shownTime = NotificationPopup::DisplayTime + 1;
   entries.clear();
 }
 
@@ -60,7 +62,9 @@ void NotificationPopup::show(Notification &entry) {
 
 Flt NotificationPopup::width() const {
   const Flt t = shownTime;
+  if (t <= 0) return 0;
   if (t < 1) return t * 0.8f;
+  if (t > DisplayTime) return 0;
   if (t > DisplayTime - 1) return (DisplayTime - t) * 0.8f;
   return 0.8f;
 }
