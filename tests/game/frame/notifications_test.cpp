@@ -89,7 +89,9 @@ TEST_F(Notifications, EveryEntryWaitsItsTurnInThePopupForSevenSecondsAfterTheLas
   EXPECT_EQ(notificationLog.popup.current, &b);
   EXPECT_NEAR(frames * 0.1, 7.0, 0.15);
   EXPECT_EQ(notificationLog.queue.count(), 0);
-  // The game's reset empties the log and the queue together.
+  // The game's reset empties the log and the queue together; the popup keeps its images, which
+  // the game state loaded before the reset.
+  notificationLog.popup.loadImages();
   addNotification(String(u"c"), 3);
   installWorldModeHooks();
   ASSERT_TRUE(tavernHooks.resetNotifications);
@@ -97,6 +99,9 @@ TEST_F(Notifications, EveryEntryWaitsItsTurnInThePopupForSevenSecondsAfterTheLas
   EXPECT_EQ(notificationLog.entries.count(), 0);
   EXPECT_EQ(notificationLog.queue.count(), 0);
   EXPECT_EQ(notificationLog.popup.current, nullptr);
+  EXPECT_TRUE(notificationLog.popup.background.is() && notificationLog.popup.frame.is());
+  notificationLog.popup.background.clear();
+  notificationLog.popup.frame.clear();
 }
 
 // A click on the popup's box, while it is fully shown, leads to what the entry is about.
