@@ -16,6 +16,7 @@
 #include "game/frame/notifications.h"
 #include "game/frame/mode.h"
 #include "game/frame/settings.h"
+#include "game/frame/world_overlays.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
@@ -293,7 +294,7 @@ void Character::takeItem(Item &item, Memx<Item> &source, Int amount, Bool countT
   }
   if (item.kind == ITEM_RESOURCE && countTaken && characterHooks.countResourceTaken)
     characterHooks.countResourceTaken(item.key, taken);
-  if (tavernHooks.showBubble) tavernHooks.showBubble(Images.idOf(item.icon.get()), pos() + Vec(0, 1.5f, 0));
+  bubbles.New().setEmote(item.icon, pos() + Vec(0, 1.5f, 0), {});
   item.value -= taken;
   if (item.value <= 0) source.remove(at, true);
   if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();

@@ -394,8 +394,7 @@ void Mode_decorate::drawBlend() {
 }
 
 void Mode_decorate::drawOutline() {
-  auto outline = gameStateHooks.drawColouredOutline;
-  if (!outline) return;
+  auto outline = [](GameObject &object, const VecB4 &colour) { object.drawColouredOutline(colour); };
   if (placing) {
     GameObject &held = templateObject();
     if (canPlace(held, false) || freeDecorate) {

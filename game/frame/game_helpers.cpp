@@ -9,6 +9,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/text_style.h"
 #include "engine/physics/actor.h"
+#include "game/ai/action.h"
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
@@ -199,3 +200,10 @@ void setCursor(Int kind) {
 
 Int preloadedImages() { return preloadImages.count(); }
 Int preloadedTextStyles() { return preloadStyles.count(); }
+
+void restartWorkerActions() {
+  for (Int i = Workers.count() - 1; i >= 0; --i) {
+    Memx<Action> &actions = Workers[i].ai.actions;
+    if (actions.count()) actions.last().interrupt();
+  }
+}

@@ -456,6 +456,8 @@ void Shut() {
   notificationLog.clear();
   notificationLog.entries.freeAll();
   notificationLog.queue.freeAll();
+  notificationLog.popup.background.clear();
+  notificationLog.popup.frame.clear();
   notificationMessages.visibleRows.freeAll();
   notificationMessages.entries.freeAll();
   freeBuildingParts();

@@ -19,10 +19,13 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
+#include "game/frame/notifications.h"
 #include "game/frame/settings.h"
 #include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"
+#include "game/gui/game_gui.h"
 #include "game/script/script_records.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -43,14 +46,13 @@ void DrawEach(const ObjList &list, void (*draw)(Game::Obj &)) {
     if (Game::Obj *o = list.at(i)) draw(*o);
 }
 
-// The effects that are enabled and lie below the top of the viewed storey.
+// The effects that lie below the top of the viewed storey (nothing switches an effect off).
 void DrawParticles(void (*draw)(Game::Obj &)) {
   const GameStateHooks &h = gameStateHooks;
   Flt top = Flt(2 * tavernState.viewedStorey + 2);
   for (Int i = h.particles.size() - 1; i >= 0; --i) {
     Game::Obj *o = h.particles.at(i);
-    if (!o || (h.particlesEnabled && !h.particlesEnabled(*o))) continue;
-    if (o->pos().y < top) draw(*o);
+    if (o && o->pos().y < top) draw(*o);
   }
 }
 
@@ -76,7 +78,7 @@ State state(update, draw, init, shut);
 Bool init() {
   const GameStateHooks &h = gameStateHooks;
   Music.play(&screenEffects.gamePlaylist);
-  Run(h.loadPopupImages);
+  notificationLog.popup.loadImages();
   Run(h.resetPathManager);
   shortcuts.reset();
   pathRebuildPending = 1;
@@ -100,7 +102,7 @@ Bool update() {
   }
   if (Keyboard.bp(KeyF7)) Run(h.quickLoad);
   if (Keyboard.bp(KeyF9)) Run(h.showTemplateWindow);
-  Run(h.updateGamblingWindow);
+  if (gameWindow(GameWindowId::GUI_Gambling).created) guiGambling.update();
   if (currentMode) currentMode->update();
   TheWater.advance(Vec2(0.02f, 0.02f));
   Game::TheWorld.update(Flt(Cam.at.x), Flt(Cam.at.z));
@@ -190,7 +192,7 @@ void draw() {
     Run(h.drawEmotes);
     drawScreenTexts();
     if (currentMode) currentMode->draw();
-    Run(h.drawPopup);
+    notificationLog.popup.draw();
   }
   stepScreenEffects();
   drawScreenEffects();
@@ -237,10 +239,9 @@ void renderStage() {
       break;
     case 4:
       if (mode) mode->drawOutline();
-      if (h.drawHighlight) {
-        DrawEach(h.workers, h.drawHighlight);
-        DrawEach(h.guests, h.drawHighlight);
-      }
+      // A character's outline is its highlight.
+      DrawEach(h.workers, [](Game::Obj &o) { o.drawOutline(); });
+      DrawEach(h.guests, [](Game::Obj &o) { o.drawOutline(); });
       if (h.drawObjectOutline) DrawEach(h.gameObjects, h.drawObjectOutline);
       break;
     case 8:
@@ -251,7 +252,7 @@ void renderStage() {
       break;
     case 3:
       DrawEach(h.floorTiles, [](Game::Obj &o) { o.drawOverlay(); });
-      Run(h.drawStainOverlays);
+      drawRoomStainOverlays();
       break;
     default: break;
   }
@@ -265,7 +266,7 @@ void shut() {
   Run(h.endGameLoad);
   Run(h.shutBaseContent);
   Run(h.hideAllWindows);
-  Run(h.clearPagedText);
+  guiTipPages.reset();
   writeSettings(SettingsFileName);
   Music.play(nullptr);
 }

@@ -18,6 +18,7 @@
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
+#include "game/gui/game_windows.h"
 
 using namespace Ko;
 
@@ -58,7 +59,8 @@ Bool GameLoadThread(Thread &) {
 
   if (loadingHooks.finishPlaceholders) loadingHooks.finishPlaceholders();
   if (loadHooks.rebuildOpenPortals) loadHooks.rebuildOpenPortals();
-  runOnMainThread(loadingHooks.setSpeedButtons);
+  // The HUD's play: the loaded game runs, its buttons showing it.
+  runOnMainThread(GUI_Hud::play);
   pathManager.areaPathsDirty = 1;
   on_loading_thread = false;
   return false;

@@ -152,6 +152,12 @@ void showAnimatedBubble(const UID &strip, Int frames, Flt speed, Bool pingPong, 
   bubbles.New().setAnimated(run, at, CacheRef<Image>());
 }
 
+void showEmote(const UID &icon, const Vec &at) {
+  CacheRef<Image> image;
+  if (icon.valid()) image = icon;
+  bubbles.New().setEmote(image, at, {});
+}
+
 void updateFloatingTexts() {
   for (Int i = floatingTexts.count() - 1; i >= 0; --i)
     if (!floatingTexts[i].update()) floatingTexts.remove(i, true);

@@ -214,7 +214,8 @@ void Door::updatePathObstacle() {
   } else if (!locked) {
     obstacle.del();
   }
-  if (doorHooks.resetWorkerPaths) doorHooks.resetWorkerPaths();
+  // Walking workers look for their ways again.
+  for (Int i = Workers.count() - 1; i >= 0; --i) Workers[i].moveState = MOVE_IDLE;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/physics/phys_body.h"
+#include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
@@ -331,6 +332,27 @@ Character *FindCharacter(const UID &id) {
 
 void GameObject::validateUsers() {
   for (Int i = 0; i < users.count(); ++i) users[i].relink(FindCharacter(users[i].storedId()));
+}
+
+namespace {
+// The guest or worker carrying the id now; null for a zero id or nobody.
+Character *LiveCharacter(const UID &id) {
+  if (!id.valid()) return nullptr;
+  for (Int i = Guests.count() - 1; i >= 0; --i)
+    if (Guests[i].id() == id) return &Guests[i];
+  for (Int i = Workers.count() - 1; i >= 0; --i)
+    if (Workers[i].id() == id) return &Workers[i];
+  return nullptr;
+}
+}  // namespace
+
+void GameObject::dropStaleUsers() {
+  // Looked up by the stored id: the pointer of a character that is gone is never read.
+  for (Int i = users.count() - 1; i >= 0; --i) {
+    Character *c = LiveCharacter(users[i].storedId());
+    if (c) users[i].relink(c);
+    else users.remove(i, true);
+  }
 }
 
 void GameObject::relinkAfterLoad() {

@@ -149,6 +149,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   void registerTasks();
   // Users, seats and switching.
   void removeUser(const Character &character);
+  // The users whose character is gone, or is another one by now, dropped; the rest re-linked.
+  void dropStaleUsers();
   Ko::Int seatedUsers() const;
   void switchOff();
   void switchOn();
@@ -278,6 +280,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   void drawPreview();
   void drawOutline() override { drawOutline(false); }
   void drawOutline(Ko::Bool selected);
+  // The outline in that colour (red, green, blue, alpha), whatever the selection.
+  void drawColouredOutline(const Ko::VecB4 &colour);
   // The icons the object shows now, in their order, and their drawing.
   Ko::Memc<StatusIcon> statusIcons(Ko::Bool force) const;
   void drawStatusIcons(Ko::Bool force);

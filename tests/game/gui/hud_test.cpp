@@ -7,7 +7,11 @@
 
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
+#include "engine/math/solids.h"
+#include "engine/physics/actor.h"
+#include "engine/physics/physics.h"
 #include "engine/world/game_obj.h"
+#include "game/characters/character.h"
 #include "game/content/scenario.h"
 #include "game/world/challenge.h"
 #include "play_screen_fixture.h"
@@ -111,18 +115,20 @@ TEST_F(Hud, OneStoreyDisablesTheStoreyButtonsAndTheEndsStayPut) {
   EXPECT_EQ(tavernState.viewedStorey, 0);
 }
 
-// A character of the world's lists; freezing and thawing both reach its actor.
-PlayTest::Piece someone;
-Int actorCalls = 0, soundCalls = 0;
+// A character of the world's lists; freezing and thawing both reach its body.
+Int soundCalls = 0;
 
 TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
+  Physics.create(u"Bin", 1, false);
+  ASSERT_TRUE(Physics.created());
+  Character someone;
+  someone.controller.actor.create(Capsule(0.16f, 1.3f, Vec(0, 1, 0), Vec(0, 1, 0)), 1, nullptr, false);
+  const Actor &body = someone.controller.actor;
+  static Character *who;
+  who = &someone;
   GameStateHooks &h = gameStateHooks;
   h.workers.count = [] { return Int(1); };
-  h.workers.at = [](Int) -> Game::Obj * { return &someone; };
-  h.actorOf = [](Game::Obj &) -> Actor * {
-    ++actorCalls;
-    return nullptr;
-  };
+  h.workers.at = [](Int) -> Game::Obj * { return who; };
   h.applyGameSpeed = [] { ++soundCalls; };
   const struct {
     const char *name;
@@ -137,25 +143,24 @@ TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PlayScreenTest::PlayScreen::inMode(modePlay, 1);
-    soundCalls = actorCalls = 0;
+    soundCalls = 0;
     c.op();
     EXPECT_EQ(on(u"stop"), c.stop);
     EXPECT_EQ(on(u"play"), c.play);
     EXPECT_EQ(on(u"speedUp"), c.up);
     EXPECT_EQ(gameClock.speed, c.running);
     EXPECT_EQ(Time.speed(), c.speed);
-    EXPECT_GT(actorCalls, 0);  // frozen, or thawed in play
+    EXPECT_EQ(body.kinematic(), c.running == 0);  // frozen, or thawed in play
     EXPECT_EQ(soundCalls, 1);
   }
   // Pausing freezes in any mode; running again thaws only in play, map and possession.
   PlayScreenTest::PlayScreen::inMode(modeDecorate, 3);
-  actorCalls = 0;
   GUI_Hud::pause();
-  EXPECT_GT(actorCalls, 0);
-  actorCalls = 0;
+  EXPECT_TRUE(body.kinematic());
   GUI_Hud::speedUp();
-  EXPECT_EQ(actorCalls, 0);
+  EXPECT_TRUE(body.kinematic());
   EXPECT_EQ(currentMode, &modeDecorate);
+  h.workers = ObjList();
 }
 
 TEST_F(Hud, PlayFromTheBuildModeReturnsToPlay) {

@@ -56,6 +56,8 @@ Test::SaveRowsFixture *rows = nullptr;
 ULong Ticks() { return ticks; }
 
 // One object in the game's furniture list: the world tick updates it, the prepare stage draws it.
+// The loaded game starts at the HUD's speed of play; the program's own speed takes over at the
+// first tick, which ran at the HUD's and counts for nothing.
 class Probe final : public Game::Obj {
  public:
   void create(const Object &) override {}
@@ -64,11 +66,15 @@ class Probe final : public Game::Obj {
   void matrix(const Matrix &) override {}
   Matrix matrix() override { return Matrix(); }
   Bool update() override {
+    if (Time.speed() != 60) {
+      Time.setSpeed(60);
+      return true;
+    }
     ++ticked;
     return true;
   }
   UInt drawPrepare() override {
-    if (++drawn == day_frames && !round_trip) PostCloseMessage();
+    if (ticked > 0 && ++drawn == day_frames && !round_trip) PostCloseMessage();
     return 0;
   }
 } probe;
