@@ -10,6 +10,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
@@ -282,7 +283,7 @@ void ResourcesCheck(Task &task, Worker &worker) {
   if (workHooks.notify) {
     const String what = langTexts.get(String(u"resources.") + resource, false);
     const CacheRef<Image> icon = workHooks.resourceIcon ? workHooks.resourceIcon(resource) : CacheRef<Image>();
-    workHooks.notify(langTexts.getWithName(what, String(u"suggestions.cannotStore")), icon, 0, 21, object);
+    workHooks.notify(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0, 21, object);
   }
   if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL20A", 30);
 }

@@ -20,6 +20,7 @@
 #include "game/frame/settings.h"
 #include "game/frame/starters.h"
 #include "game/frame/states.h"
+#include "game/frame/text_keys.h"
 
 using namespace Ko;
 
@@ -114,7 +115,7 @@ void StartCampaign(State &next, Flt fade) {
 }
 
 void DrawAnyKey() {
-  TextStyle().drawText(D.half.x - 0.45f, 0.06f - D.half.y, langTexts.get(String(u"gui.anyKeyAlert"), false)());
+  TextStyle().drawText(D.half.x - 0.45f, 0.06f - D.half.y, langTexts.get(String(u"gui.anyKeyAlert"_tk), false)());
 }
 
 Bool CampaignVideoInit() {

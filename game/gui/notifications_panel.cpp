@@ -5,6 +5,7 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/gui.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"

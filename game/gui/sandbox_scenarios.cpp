@@ -12,6 +12,7 @@
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
 #include "game/frame/states.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 
@@ -60,11 +61,11 @@ void GUI_SandboxSetup::update() { followCloseWindow(*this, u"close", 1.56f); }
 void GUI_SandboxSetup::setTexts() {
   auto text = [&](const String &name, const String &value) { get<Text>(name(), GO_TEXT).code(value); };
   for (Int n = 1; n <= 4; ++n) text(Numbered(u"descSand", n), Lang(Numbered(u"gui.SandDesc", n)));
-  for (Int n = 1; n <= 4; ++n) text(Numbered(u"d", n, u"ObjectStatus"), Lang(String(n == 1 ? u"gui.objectAll" : u"gui.objectBasic")));
+  for (Int n = 1; n <= 4; ++n) text(Numbered(u"d", n, u"ObjectStatus"), Lang(String(n == 1 ? u"gui.objectAll"_tk : u"gui.objectBasic"_tk)));
   for (Int n = 1; n <= 4; ++n)
     text(Numbered(u"d", n, u"RecipeStatus"),
-         n == 2 ? String(u"+4") : Lang(String(n == 1 ? u"gui.objectAll" : u"gui.objectBasic")));
-  text(String(u"titleT"), Lang(String(u"gui.SandStitleT")));
+         n == 2 ? String(u"+4") : Lang(String(n == 1 ? u"gui.objectAll"_tk : u"gui.objectBasic"_tk)));
+  text(String(u"titleT"), Lang(String(u"gui.SandStitleT"_tk)));
   for (Int n = 1; n <= 4; ++n) text(Numbered(u"diff", n, u"T"), Lang(Numbered(u"gui.SandSdiff", n, u"T")));
   static const Char *const rows[] = {u"Fame", u"Guldens", u"Obj", u"Rec", u"Upgrade", u"Challenges", u"Extra"};
   for (Int n = 1; n <= 4; ++n)
@@ -72,7 +73,7 @@ void GUI_SandboxSetup::setTexts() {
       String element = Numbered(u"d", n) + row + u"T";
       text(element, Lang(String(u"gui.SandS") + element));
     }
-  for (Int n = 1; n <= 4; ++n) text(Numbered(u"choose", n, u"T"), Lang(String(u"gui.SandSchoose1T")));
+  for (Int n = 1; n <= 4; ++n) text(Numbered(u"choose", n, u"T"), Lang(String(u"gui.SandSchoose1T"_tk)));
 }
 
 void GUI_SandboxSetup::start(Int level) {
@@ -95,7 +96,7 @@ void GUI_Scenarios::create() {
   }
   get<Button>(u"start", GO_BUTTON).func([](void *w) { static_cast<GUI_Scenarios *>(w)->start(); }, this);
   const ListColumn column(MEMBER_STRING, offsetof(ScenarioElement, title), sizeof(String), -1,
-                          Lang(String(u"listbasic.altname")));
+                          Lang(String(u"listbasic.altname"_tk)));
   list.create().setColumns(&column, 1, true);
   get(u"", GO_REGION).add(list);
   get<Button>(u"close", GO_BUTTON).func(closeWindowCallback, this);
@@ -117,8 +118,8 @@ void GUI_Scenarios::open() {
 void GUI_Scenarios::setTexts() {
   static const struct {
     const Char *text, *key;
-  } texts[] = {{u"titleT", u"gui.ScenarioTitleT"}, {u"fameT", u"gui.SandSd4FameT"}, {u"guldensT", u"gui.SandSd4GuldensT"},
-               {u"objT", u"gui.SandSd4ObjT"},      {u"recT", u"gui.ScenarioRecT"},  {u"confirmT", u"gui.FWconfirm"}};
+  } texts[] = {{u"titleT", u"gui.ScenarioTitleT"_tk}, {u"fameT", u"gui.SandSd4FameT"_tk}, {u"guldensT", u"gui.SandSd4GuldensT"_tk},
+               {u"objT", u"gui.SandSd4ObjT"_tk},      {u"recT", u"gui.ScenarioRecT"_tk},  {u"confirmT", u"gui.FWconfirm"_tk}};
   for (const auto &t : texts) get<Text>(t.text, GO_TEXT).code(Lang(String(t.key)));
 }
 
