@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "content/asset_ids.h"
+#include "engine/core/hook_list.h"
+#include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/region.h"
@@ -11,6 +13,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/loading.h"
 #include "game/frame/mode.h"
 #include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
@@ -67,6 +70,12 @@ void ShowSpeed(Bool stop, Bool play, Bool up) {
 }
 
 Text &TextOf(const Char *name) { return guiHud.get<Text>(name, GO_TEXT); }
+
+// The toggles as the clock runs, after a load: stopped, normal, double or the fastest speed.
+void ShowClockSpeed() {
+  const Dbl speed = Time.speed();
+  ShowSpeed(!gameClock.speed || speed <= 0, gameClock.speed && speed == 1, gameClock.speed && speed == 2);
+}
 }  // namespace
 
 void infoTask::set(const String &title, const UID &icon, Bool isDone, Bool isOptional) {
@@ -86,6 +95,7 @@ void GUI_Hud::create() {
   for (Int i = 1; i <= 5; ++i)
     for (const Char *prefix : {u"sr", u"sg", u"sgP"}) get(Numbered(prefix, i)(), GO_IMAGE);
   if (GUI.desktop) GUI.desktop->addObjs(*this);
+  Fill(loadingHooks.setSpeedButtons, ShowClockSpeed);
   auto bind = [&](const Char *name, GuiCallback op, Bool toggle) {
     Button &b = get<Button>(name, GO_BUTTON);
     b.func(op, this);

@@ -5,9 +5,11 @@
 
 #include "content/asset_ids.h"
 #include "engine/app/mouse.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/region.h"
+#include "engine/sound/sound.h"
 #include "game/characters/guest.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_helpers.h"
@@ -290,7 +292,32 @@ Bool NotificationMessages::load(File &f) {
   return ok;
 }
 
+namespace {
+// The popup's sound: one at a time, playing on after the popup's frame.
+Sound popupSound;
+
+// A click on the popup while it stands (not while it slides): the camera goes to what the entry
+// tells of, or the office opens; the push goes to nothing else.
+void PopupClick() {
+  const NotificationPopup &popup = notificationLog.popup;
+  const Notification *n = popup.current;
+  if (!n || popup.shownTime <= 0.4f || popup.shownTime >= NotificationPopup::DisplayTime - 0.4f) return;
+  if (!Mouse.bp(MOUSE_LEFT)) return;
+  const Flt w = D.half.x, h = D.half.y;
+  const Vec2 m = Mouse.position;
+  if (m.x < w - 0.8f || m.x > w - 0.1f || m.y < h - 0.35f || m.y > h - 0.05f) return;
+  switch (n->kind) {
+    case 3: case 9: case 8: case 10: case 11: case 26: gameCamera.moveTo(n->position(), 0); break;
+    case 4: setMode(12); break;
+    default: return;
+  }
+  Mouse.eat(MOUSE_LEFT);
+}
+}  // namespace
+
 void wireNotificationMessages() {
+  Fill(notificationHooks.playSound, [](const UID &sound) { popupSound.create(sound, false, 1).play(); });
+  Fill(notificationHooks.updatePopup, PopupClick);
   if (!tavernHooks.saveNotifications)
     tavernHooks.saveNotifications = [](File &f) { notificationMessages.save(f); };
   if (!tavernHooks.loadNotifications)

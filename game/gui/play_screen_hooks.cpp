@@ -1,6 +1,7 @@
 // What the frame, the modes and the scripts reach of the play screen's windows.
 #include "content/asset_ids.h"
 #include "game/characters/character.h"
+#include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/world_modes.h"
@@ -60,6 +61,17 @@ void installPlayScreenHooks() {
   });
 
   HudHooks &h = hudHooks;
+  // The group's popularity in percent of that of the groups neither locked nor special.
+  Fill(h.groupShare, [](const String &key, Flt &share) -> Bool {
+    ContentMap<SocialGroup> &groups = scenario.socialGroups;
+    const SocialGroup *group = groups.find(key);
+    if (!group) return false;
+    Flt sum = 0;
+    for (Int i = 0; i < groups.count(); ++i)
+      if (!groups[i].locked && !groups[i].special) sum += groups[i].popularity;
+    share = group->locked || sum <= 0 ? 0 : Max(0.0f, group->popularity / sum * 100);
+    return true;
+  });
   Fill(h.workerCount, [] { return countWorkersWithProfession(String()); });
   Fill(h.shownChallenge, []() -> Challenge * {
     const String &key = tavernState.currentChallengeKey;

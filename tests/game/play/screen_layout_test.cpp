@@ -17,6 +17,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_obj.h"
 #include "engine/gui/gui_objs.h"
+#include "engine/gui/controls/list.h"
 #include "game/editor/editor_frame.h"
 #include "game/editor/editor_windows.h"
 #include "game/gui/game_gui.h"
@@ -181,13 +182,14 @@ class Checks {
         break;
       }
     const RectI px = D.screenToPixelRect(r);
-    // A gauge's fill at zero is drawn as nothing by design.
-    const Bool emptyFill = o.kind == GO_IMAGE && (r.w() <= 0 || r.h() <= 0);
-    if (!emptyFill && (px.w() < 4 || px.h() < 4)) fault(where, "is smaller than 4 x 4 pixels", s);
+    // What the player works must be big enough to hit; lines and gauges may be thinner.
+    if (Worked(o.kind) && (px.w() < 4 || px.h() < 4)) fault(where, "is smaller than 4 x 4 pixels", s);
     // Frames and ornaments may be placed a hundredth past the edge.
     if (screen && !Within(r, Rect(*screen).extend(o.kind == GO_WINDOW || o.kind == GO_IMAGE ? 0.011f : 0)))
       fault(where, "lies off the screen", s);
-    if (Worked(o.kind)) {
+    // A window larger than a small screen at a large scale reaches past its edge; no pointer goes
+    // there, so the click is tried where the centre is on the screen.
+    if (Worked(o.kind) && Within(Rect(r.center().x, r.center().y, r.center().x, r.center().y), ScreenRect())) {
       GuiObj *hit = GUI.objectAt(r.center());
       if (hit != &o && !o.isAncestorOf(hit))
         fault(where, hit ? "is covered at its centre by " + NameOfObject(hit) : "takes no click at its centre", s);
@@ -293,6 +295,14 @@ TEST(ScreenLayout, ThePlayScreensWindowsLieOnTheScreenApartAndTakeClicks) {
         }
         EXPECT_FALSE(rects.empty()) << set.name << " shows nothing in " << m.button << " mode";
         tops.push_back({set.name, rects});
+      }
+      // The tiles: the build window's rooms and the shop's furniture, each a tile the mouse picks.
+      _List &tiles = m.window == W::GUI_BuildMode ? static_cast<_List &>(guiBuildMode.tiles)
+                                                  : static_cast<_List &>(guiDecorate.shopList);
+      if (tiles.visCount <= 0) checks.fault(std::string(m.button) + " window", "shows no tiles", s);
+      for (Int v = 0; v < Min(tiles.visCount, 3); ++v) {
+        const RectI px = D.screenToPixelRect(tiles.elementScreenRect(v));
+        if (px.w() < 16 || px.h() < 16) checks.fault(std::string(m.button) + " window's tiles", "are under 16 x 16 pixels", s);
       }
       for (size_t a = 0; a < tops.size(); ++a)
         for (size_t b = a + 1; b < tops.size(); ++b)
