@@ -1,9 +1,10 @@
 // Start to menu: the real executable started in a folder of its own on the built archive, a key
-// pushed on every other frame through the splashes and the intro (each splash may be left once
-// a second of it has passed), up to a click on the main menu's "Sandbox" that brings up the
-// campaign recommendation. The time is from the process's start to that message on screen,
-// so it holds the start-up, the three splashes' minimum second each, the menu's init and
-// the menu's answer to the first click.
+// pushed in every frame through the splashes and the intro (each splash may be left once a second
+// of it has passed), up to the main menu on screen; then a click on its "Sandbox" that brings up
+// the campaign recommendation. The time is from the process's start to the menu on screen: the
+// start-up, the three splashes' minimum second each and the menu's init. The counter "answered"
+// is the time to the menu's answer to that first click, the driver's own frames for the click
+// included.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,6 +30,8 @@ constexpr double kSplashMinimum = 3.0;
 
 const char kSteps[] =
     "press Space until MenuState 120\n"
+    "wait shown GUI_MainMenu Sandbox 1 60\n"
+    "report shown.txt\n"
     "click GUI_MainMenu Sandbox 1 60\n"
     "wait shown GUI_Alert yes 1 60\n"
     "report answered.txt\n"
@@ -48,16 +51,21 @@ struct Folder {
   }
 };
 
-// One run; the seconds to the answered menu, or a negative value when the run failed.
-double OneRun() {
+struct Times {
+  double shown = -1, answered = -1;  // seconds from the start; negative when not reached
+};
+
+// One run and its times.
+Times OneRun() {
+  Times t;
   Folder folder;
-  if (folder.path.empty()) return -1;
+  if (folder.path.empty()) return t;
   std::error_code ec;
   fs::create_directories(folder.path / "Bin");
   for (const char *d : {"data", "config", "cache"}) fs::create_directories(folder.path / d);
   fs::copy_file(KO_GAME_PROGRAM, folder.path / "quellmarsh", ec);
   if (!ec) fs::copy_file(KO_PROJECT_PAK, folder.path / "Bin/Project.pak", ec);
-  if (ec) return -1;
+  if (ec) return t;
   std::ofstream(folder.path / "steps.txt") << kSteps;
 
   const std::string dir = folder.path.string();
@@ -81,28 +89,29 @@ double OneRun() {
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  double seconds = -1;
-  const fs::path answered = folder.path / "answered.txt";
+  if (rc != 0) return t;
+  const fs::path shown = folder.path / "shown.txt", answered = folder.path / "answered.txt";
   for (;;) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) break;
-    if (seconds < 0 && fs::exists(answered, ec))
-      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double now = std::chrono::duration<double>(Clock::now() - start).count();
+    if (t.shown < 0 && fs::exists(shown, ec)) t.shown = now;
+    if (t.answered < 0 && fs::exists(answered, ec)) t.answered = now;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return seconds;
+  return t;
 }
 
 void StartToMenu(benchmark::State &state) {
   for (auto _ : state) {
-    const double seconds = OneRun();
-    if (seconds < 0) {
+    const Times t = OneRun();
+    if (t.shown < 0 || t.answered < 0) {
       state.SkipWithError("the game did not reach an answering menu");
       return;
     }
-    state.SetIterationTime(seconds);
-    state.counters["beyondSplashes"] = seconds - kSplashMinimum;
+    state.SetIterationTime(t.shown);
+    state.counters["beyondSplashes"] = t.shown - kSplashMinimum;
+    state.counters["answered"] = t.answered;
   }
 }
 BENCHMARK(StartToMenu)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);

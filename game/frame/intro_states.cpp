@@ -7,6 +7,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/video/video.h"
+#include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/settings.h"
 #include "game/frame/states.h"
@@ -138,6 +139,7 @@ Bool Splash3Init() {
 }
 
 Bool Splash1Update() {
+  createStartUpWindows();
   if (introClock.step(1, FrameTime(), frameInput(), VideoEnded())) SplashState2.set(0.55f);
   return true;
 }

@@ -60,6 +60,8 @@ void KeepPicture(const UID &id) {
 }
 
 Bool MenuInit() {
+  // Made behind the first splash; a start that skipped it makes them here.
+  createStartUpWindows();
   createFilm(introVideo(), menuScreens.background, true);
   KeepPicture(menuScreens.picture);
   Run(menuScreens.showMainMenu);

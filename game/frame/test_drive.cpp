@@ -244,13 +244,10 @@ bool Run(Step &s) {
       }
       return true;
     case Kind::Press:
-      // Pushed in one frame and released in the next, over and over: a player hammering a key.
-      if (stateName() == s.name) {
-        if (phase % 2) PostKeyMessage(Byte(s.number), false);
-        return true;
-      }
-      if (!PostKeyMessage(Byte(s.number), phase % 2 == 0)) Fail(s, "could not queue the key");
-      NextPhase();
+      // Pushed and released in every frame: each frame sees one push.
+      if (stateName() == s.name) return true;
+      if (!PostKeyMessage(Byte(s.number), true) || !PostKeyMessage(Byte(s.number), false))
+        Fail(s, "could not queue the key");
       return false;
     case Kind::Click: {
       // The cursor moves through the window system first; the button follows once the frame
