@@ -335,7 +335,9 @@ void GUI_GuestList::create() {
 void GUI_GuestList::setTexts() {
   get<Text>(u"title", GO_TEXT).code(Lang(u"gui.GLtitle"_tk));
   get<Text>(u"traitsT", GO_TEXT).code(Lang(u"gui.GLtraitsT"_tk));
-  for (Int i = 1; i <= 5; ++i) get(Named(u"w", i)(), GO_BUTTON).setTooltip(langTexts.get(Named(u"gui.GLperson", i), false));
+  static const Char *const Groups[5] = {u"gui.GLperson1"_tk, u"gui.GLperson2"_tk, u"gui.GLperson3"_tk,
+                                        u"gui.GLperson4"_tk, u"gui.GLperson5"_tk};
+  for (Int i = 1; i <= 5; ++i) get(Named(u"w", i)(), GO_BUTTON).setTooltip(langTexts.get(String(Groups[i - 1]), false));
   get(u"details", GO_BUTTON).setTooltip(Lang(u"gui.GLdetails"_tk));
   get(u"locate", GO_BUTTON).setTooltip(Lang(u"gui.GLlocate"_tk));
 }

@@ -60,19 +60,30 @@ void GUI_SandboxSetup::update() { followCloseWindow(*this, u"close", 1.56f); }
 
 void GUI_SandboxSetup::setTexts() {
   auto text = [&](const String &name, const String &value) { get<Text>(name(), GO_TEXT).code(value); };
-  for (Int n = 1; n <= 4; ++n) text(Numbered(u"descSand", n), Lang(Numbered(u"gui.SandDesc", n)));
+  static const Char *const Descs[4] = {u"gui.SandDesc1"_tk, u"gui.SandDesc2"_tk, u"gui.SandDesc3"_tk,
+                                       u"gui.SandDesc4"_tk};
+  for (Int n = 1; n <= 4; ++n) text(Numbered(u"descSand", n), Lang(Descs[n - 1]));
   for (Int n = 1; n <= 4; ++n) text(Numbered(u"d", n, u"ObjectStatus"), Lang(String(n == 1 ? u"gui.objectAll"_tk : u"gui.objectBasic"_tk)));
   for (Int n = 1; n <= 4; ++n)
     text(Numbered(u"d", n, u"RecipeStatus"),
          n == 2 ? String(u"+4") : Lang(String(n == 1 ? u"gui.objectAll"_tk : u"gui.objectBasic"_tk)));
   text(String(u"titleT"), Lang(String(u"gui.SandStitleT"_tk)));
-  for (Int n = 1; n <= 4; ++n) text(Numbered(u"diff", n, u"T"), Lang(Numbered(u"gui.SandSdiff", n, u"T")));
+  static const Char *const Diffs[4] = {u"gui.SandSdiff1T"_tk, u"gui.SandSdiff2T"_tk, u"gui.SandSdiff3T"_tk,
+                                       u"gui.SandSdiff4T"_tk};
+  for (Int n = 1; n <= 4; ++n) text(Numbered(u"diff", n, u"T"), Lang(Diffs[n - 1]));
+  // Each level's rows: the element "d<n><row>T" takes the key "gui.SandS" and the element's name.
   static const Char *const rows[] = {u"Fame", u"Guldens", u"Obj", u"Rec", u"Upgrade", u"Challenges", u"Extra"};
+  static const Char *const RowKeys[4][7] = {
+      {u"gui.SandSd1FameT"_tk, u"gui.SandSd1GuldensT"_tk, u"gui.SandSd1ObjT"_tk, u"gui.SandSd1RecT"_tk,
+       u"gui.SandSd1UpgradeT"_tk, u"gui.SandSd1ChallengesT"_tk, u"gui.SandSd1ExtraT"_tk},
+      {u"gui.SandSd2FameT"_tk, u"gui.SandSd2GuldensT"_tk, u"gui.SandSd2ObjT"_tk, u"gui.SandSd2RecT"_tk,
+       u"gui.SandSd2UpgradeT"_tk, u"gui.SandSd2ChallengesT"_tk, u"gui.SandSd2ExtraT"_tk},
+      {u"gui.SandSd3FameT"_tk, u"gui.SandSd3GuldensT"_tk, u"gui.SandSd3ObjT"_tk, u"gui.SandSd3RecT"_tk,
+       u"gui.SandSd3UpgradeT"_tk, u"gui.SandSd3ChallengesT"_tk, u"gui.SandSd3ExtraT"_tk},
+      {u"gui.SandSd4FameT"_tk, u"gui.SandSd4GuldensT"_tk, u"gui.SandSd4ObjT"_tk, u"gui.SandSd4RecT"_tk,
+       u"gui.SandSd4UpgradeT"_tk, u"gui.SandSd4ChallengesT"_tk, u"gui.SandSd4ExtraT"_tk}};
   for (Int n = 1; n <= 4; ++n)
-    for (const Char *row : rows) {
-      String element = Numbered(u"d", n) + row + u"T";
-      text(element, Lang(String(u"gui.SandS") + element));
-    }
+    for (Int r = 0; r < 7; ++r) text(Numbered(u"d", n) + rows[r] + u"T", Lang(RowKeys[n - 1][r]));
   for (Int n = 1; n <= 4; ++n) text(Numbered(u"choose", n, u"T"), Lang(String(u"gui.SandSchoose1T"_tk)));
 }
 

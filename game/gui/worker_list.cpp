@@ -212,8 +212,8 @@ void GUI_WorkerHire::setTexts() {
   get<Text>(u"traitT", GO_TEXT).code(Lang(u"gui.WHtraitT"_tk));
   get<Text>(u"title2T", GO_TEXT).code(Lang(u"gui.WHtitle2T"_tk));
   get<Text>(u"utT", GO_TEXT).set(Lang(u"gui.WHutT"_tk));
-  for (Int i = 1; i <= 5; ++i)
-    get(Named(u"w", i)(), GO_BUTTON).setTooltip(langTexts.get(Named(u"gui.WHw", i), false));
+  static const Char *const Tabs[5] = {u"gui.WHw1"_tk, u"gui.WHw2"_tk, u"gui.WHw3"_tk, u"gui.WHw4"_tk, u"gui.WHw5"_tk};
+  for (Int i = 1; i <= 5; ++i) get(Named(u"w", i)(), GO_BUTTON).setTooltip(langTexts.get(String(Tabs[i - 1]), false));
   const Char *headers[] = {u"", u"listbasic.name"_tk, u"listbasic.job"_tk, u"listbasic.salary"_tk};
   for (Int i = 0; i < 4; ++i) list.column(i).setText(i ? Lang(headers[i]) : String());
 }
