@@ -11,6 +11,7 @@
 #include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
@@ -131,7 +132,7 @@ Flt Requirements::satisfaction() const {
 Bool Requirements::complain(Guest &guest) {
   const Flt now = Flt(gameClock.totalHours);
   if (lastComplaint != 0 && lastComplaint + complaintCooldown >= now) return false;
-  addNotification(langTexts.getWithName(guest.name(), String(u"opinion.tenantUnhappy")), 32, guest.icon, {}, &guest);
+  addNotification(langTexts.getWithName(guest.name(), String(u"opinion.tenantUnhappy"_tk)), 32, guest.icon, {}, &guest);
   lastComplaint = now;
   if (Script *script = scenario.scripts.find(String(u"basic.tennantBad"))) {
     scriptList.currentCharacter.set(&guest);
@@ -141,7 +142,7 @@ Bool Requirements::complain(Guest &guest) {
 }
 
 void Requirements::notifyLeft(Guest &guest) {
-  addNotification(langTexts.getWithName(guest.name(), String(u"basic.tenantLeft")), 32, guest.icon);
+  addNotification(langTexts.getWithName(guest.name(), String(u"basic.tenantLeft"_tk)), 32, guest.icon);
 }
 
 Bool Requirements::save(File &f) const {

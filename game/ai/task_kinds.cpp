@@ -11,6 +11,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/notification_messages.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
@@ -283,7 +284,7 @@ void ResourcesCheck(Task &task, Worker &worker) {
   if (Equal(resource, String(u"water"), true)) return;
   const String what = langTexts.get(String(u"resources.") + resource, false);
   const CacheRef<Image> icon = workHooks.resourceIcon ? workHooks.resourceIcon(resource) : CacheRef<Image>();
-  postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore")), icon, 0, 21, object);
+  postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0, 21, object);
   if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL20A", 30);
 }
 

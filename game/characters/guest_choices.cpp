@@ -7,6 +7,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_mouse.h"
 #include "game/frame/world_overlays.h"
 #include "game/tavern/room.h"
@@ -160,8 +161,8 @@ void Guest::pay(Order &served, const Worker *worker) {
   showAnimatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, at + Vec(0, 1.5f, 0));
 
   const Flt p = served.valueB;
-  if (p < 0.45f) mayGain(String(u"lowPrice"), String(u"likes.lowPrice"), false, (1.25f - p) * 2);
-  else if (p > 0.55f) mayGain(String(u"highPrice"), String(u"likes.highPrice"), true, (p + 0.25f) * 2);
+  if (p < 0.45f) mayGain(String(u"lowPrice"), String(u"likes.lowPrice"_tk), false, (1.25f - p) * 2);
+  else if (p > 0.55f) mayGain(String(u"highPrice"), String(u"likes.highPrice"_tk), true, (p + 0.25f) * 2);
 }
 
 // Rooms -----------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_records.h"
 
 using namespace Ko;
@@ -29,7 +30,7 @@ CentextMenuElem &Entry(Memc<CentextMenuElem> &list, Int action, const UID &icon,
   return Entry(list, action, icon, Text(key), Varible(param));
 }
 // The whole hours left of a lock, as the disabled entry's label shows them.
-String LockedLabel(Dbl until, Dbl now) { return langTexts.getWithName(String(Int(until - now)), String(u"basic.praiseLocked")); }
+String LockedLabel(Dbl until, Dbl now) { return langTexts.getWithName(String(Int(until - now)), String(u"basic.praiseLocked"_tk)); }
 
 // The guests of the kind, from the last of the list to the first.
 Memc<Guest *> GuestsOfKind(const Char *kind) {
@@ -99,16 +100,16 @@ Memc<CentextMenuElem> Guest::menu() {
   if (menuMode == 1) return ladyMenu();
   Memc<CentextMenuElem> list;
   const Dbl now = gameClock.totalHours;
-  Entry(list, 3, I::guest_about, u"basic.about");
+  Entry(list, 3, I::guest_about, u"basic.about"_tk);
   if (Resident *r = checkedResident()) {
-    if (r->watched) Entry(list, 59, I::guest_unwatch, u"basic.unwatch");
-    else Entry(list, 57, I::guest_watch, u"basic.watch");
+    if (r->watched) Entry(list, 59, I::guest_unwatch, u"basic.unwatch"_tk);
+    else Entry(list, 57, I::guest_watch, u"basic.watch"_tk);
     if (r->visiting) {
-      Entry(list, 60, I::guest_kickOut, u"basic.kickOut");
-      Entry(list, 63, I::guest_vip, u"basic.vip");
-      if (CrupierAtWork()) Entry(list, 66, I::guest_steal, u"basic.steal");
+      Entry(list, 60, I::guest_kickOut, u"basic.kickOut"_tk);
+      Entry(list, 63, I::guest_vip, u"basic.vip"_tk);
+      if (CrupierAtWork()) Entry(list, 66, I::guest_steal, u"basic.steal"_tk);
     }
-    if (r->tenant && rentedRoom < 0 && RentOpen(*r, now)) Entry(list, 65, I::guest_rent, u"basic.rent");
+    if (r->tenant && rentedRoom < 0 && RentOpen(*r, now)) Entry(list, 65, I::guest_rent, u"basic.rent"_tk);
     if (!Equal(kind, u"lady", true) && !Equal(kind, u"bard", true) && !secondKind &&
         !Equal(ai.state.currentKeyText(), u"escorted")) {
       const Memc<Guest *> ladies = GuestsOfKind(u"lady");
@@ -116,7 +117,7 @@ Memc<CentextMenuElem> Guest::menu() {
         const Resident *lady = ladies[i]->validResident();
         if (lady && lady->hostess.clientChr() == this) break;
         if (ladies[i]->rentedRoom >= 0) {
-          Entry(list, 41, I::guest_charm, u"basic.charm", 1);
+          Entry(list, 41, I::guest_charm, u"basic.charm"_tk, 1);
           break;
         }
       }
@@ -128,9 +129,9 @@ Memc<CentextMenuElem> Guest::menu() {
       if (guestMenuHooks.performanceLock && guestMenuHooks.performanceLock(*r, last, lock) && last + lock >= now)
         Entry(list, 0, I::guest_praiseLocked, LockedLabel(last + lock, now), Varible(Int(0)));
       else
-        Entry(list, 40, I::guest_performance, u"basic.performance");
+        Entry(list, 40, I::guest_performance, u"basic.performance"_tk);
     }
-    if (Equal(kind, u"adventurer", true)) Entry(list, 87, I::guest_quests, u"basic.quests");
+    if (Equal(kind, u"adventurer", true)) Entry(list, 87, I::guest_quests, u"basic.quests"_tk);
   }
   for (Int i = 0; i < commands.count(); ++i) list.New() = commands[i];
   return list;

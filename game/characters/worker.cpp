@@ -24,6 +24,7 @@
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/weighted_choice.h"
 #include "game/frame/world_overlays.h"
 #include "game/objects/display_lookups.h"
@@ -162,7 +163,7 @@ void Worker::levelUp(Bool silent) {
     if (traits[i].hidden && Random(10u) == 0) traits[i].hidden = 0;
   if (silent) return;
   if (userSettings.voiceNotifications) PlayVoice(String(u"VedadeL11"), -1);
-  addNotification(langTexts.getWithName(name(), String(u"notes.workerLevelUp")), 8, CacheRef<Image>(I::worker_levelUp),
+  addNotification(langTexts.getWithName(name(), String(u"notes.workerLevelUp"_tk)), 8, CacheRef<Image>(I::worker_levelUp),
                   portrait, this);
   RisingEffect(*this, O::worker_levelUpEffect);
 }
@@ -374,10 +375,10 @@ Bool Character::removeTrait(const String &key) {
 
 Memc<CentextMenuElem> Worker::talkMenu() {
   Memc<CentextMenuElem> list;
-  Entry(list, 62, I::worker_talk, Text(String(u"basic.cancel")), 1);
-  Entry(list, 62, I::worker_talk, Text(String(u"basic.econimic")), 2);
-  Entry(list, 62, I::worker_talk, Text(String(u"basic.opionions")), 5);
-  Entry(list, 62, I::worker_talk, Text(String(u"basic.lore")), 6);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.cancel"_tk)), 1);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.econimic"_tk)), 2);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.opionions"_tk)), 5);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.lore"_tk)), 6);
   if (scenario.variables.find(String(u"gossip_RB"))) Entry(list, 62, I::worker_talk, Text(String(u"Rockbery")), 9);
   return list;
 }
@@ -385,24 +386,24 @@ Memc<CentextMenuElem> Worker::talkMenu() {
 Memc<CentextMenuElem> Worker::menu() {
   if (talkMenuOpen) return talkMenu();
   Memc<CentextMenuElem> list;
-  Entry(list, 3, I::worker_about, Text(String(u"basic.about")));
+  Entry(list, 3, I::worker_about, Text(String(u"basic.about"_tk)));
   const Flt lock = tavernState.praiseCooldown;
   const Dbl now = gameClock.totalHours;
   if (now <= Dbl(lastPraiseTime) + lock) {
     const String left = String(Int(Dbl(lastPraiseTime) + lock - now));
-    Entry(list, 0, I::worker_praise, langTexts.getWithName(left, String(u"basic.praiseLocked")));
-    Entry(list, 0, I::worker_skold, langTexts.getWithName(left, String(u"basic.skoldLocked")));
+    Entry(list, 0, I::worker_praise, langTexts.getWithName(left, String(u"basic.praiseLocked"_tk)));
+    Entry(list, 0, I::worker_skold, langTexts.getWithName(left, String(u"basic.skoldLocked"_tk)));
   } else {
-    Entry(list, 32, I::worker_praise, Text(String(u"basic.praise")));
-    Entry(list, 33, I::worker_skold, Text(String(u"basic.skold")));
+    Entry(list, 32, I::worker_praise, Text(String(u"basic.praise"_tk)));
+    Entry(list, 33, I::worker_skold, Text(String(u"basic.skold"_tk)));
   }
-  if (!unpaid) Entry(list, 36, I::worker_bonus, Text(String(u"basic.bonus")));
-  if (onBreak) Entry(list, 35, I::worker_stopBreak, Text(String(u"basic.stopBreak")));
-  else Entry(list, 34, I::worker_startBreak, Text(String(u"basic.startBreak")));
-  if (Equal(professionKey, u"cook", true)) Entry(list, 39, I::worker_discover, Text(String(u"basic.discover")));
+  if (!unpaid) Entry(list, 36, I::worker_bonus, Text(String(u"basic.bonus"_tk)));
+  if (onBreak) Entry(list, 35, I::worker_stopBreak, Text(String(u"basic.stopBreak"_tk)));
+  else Entry(list, 34, I::worker_startBreak, Text(String(u"basic.startBreak"_tk)));
+  if (Equal(professionKey, u"cook", true)) Entry(list, 39, I::worker_discover, Text(String(u"basic.discover"_tk)));
   // A sickness past its first stage calls for bed rest; a marked one rests in bed already.
-  if (hasMarkedSickness()) Entry(list, 38, I::worker_restInBed, Text(String(u"basic.stopRestingInBed")));
-  else if (hasSymptoms()) Entry(list, 37, I::worker_restInBed, Text(String(u"basic.restInBed")));
+  if (hasMarkedSickness()) Entry(list, 38, I::worker_restInBed, Text(String(u"basic.stopRestingInBed"_tk)));
+  else if (hasSymptoms()) Entry(list, 37, I::worker_restInBed, Text(String(u"basic.restInBed"_tk)));
   for (Int i = 0; i < commands.count(); ++i) list.New() = commands[i];
   return list;
 }

@@ -16,6 +16,7 @@
 #include "game/frame/game_state.h"
 #include "game/frame/modes.h"
 #include "game/frame/path_manager.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_modes.h"
 #include "game/frame/world_mouse.h"
 #include "game/objects/building.h"
@@ -72,8 +73,8 @@ void Run(void (*step)()) {
 Bool Pay(const Mode_build &mode, Int amount, Int category, const Vec *at = nullptr, Bool onPushOnly = true) {
   if (mode.freeBuild || tavernState.spendGold(amount, category)) return true;
   if (!onPushOnly || Mouse.bp(MOUSE_LEFT)) {
-    if (at) floatKeyAt(u"basic.notEnoughGold", *at);
-    else floatKeyAtMouse(u"basic.notEnoughGold");
+    if (at) floatKeyAt(u"basic.notEnoughGold"_tk, *at);
+    else floatKeyAtMouse(u"basic.notEnoughGold"_tk);
   }
   return false;
 }
@@ -288,7 +289,7 @@ void Mode_build::update() {
     case 5: {
       if (!Mouse.b(MOUSE_LEFT) || !mouseOverWorld() || !mouseRay(GroupMask(4), hit)) break;
       if (!freeBuild && tavernState.gold < RepaintCost) {
-        if (Mouse.bp(MOUSE_LEFT)) floatKeyAt(u"basic.notEnoughGold", hit.pos);
+        if (Mouse.bp(MOUSE_LEFT)) floatKeyAt(u"basic.notEnoughGold"_tk, hit.pos);
         break;
       }
       Wall *wall = dynamic_cast<Wall *>(hit.obj);

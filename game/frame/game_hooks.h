@@ -277,6 +277,10 @@ void defineMusic();
 
 void InitPre();
 Ko::Bool Init();
+// The windows, their texts and what stands on them (Init's steps from the windows' creation to
+// the save and load window), made behind the first splash rather than before it: the first
+// splash's update runs them once; a later call does nothing.
+void createStartUpWindows();
 void Shut();
 void onDisplayChange();
 // The start state's draw: the screen cleared to black, then the world cleared.

@@ -1,4 +1,5 @@
 #include "game/frame/game_state.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_overlays.h"
 
 #include "engine/app/keyboard.h"
@@ -61,7 +62,7 @@ void ShowPlayPanels() { Run(gameStateHooks.showPlayPanels); }
 void DrawPausedBanner() {
   TextStyle style;
   style.align = Vec2(0, 0);
-  String text = langTexts.get(String(u"basic.gamePaused"), false);
+  String text = langTexts.get(String(u"basic.gamePaused"_tk), false);
   style.drawText(0, 0.9f, text());
 }
 

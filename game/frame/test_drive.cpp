@@ -37,7 +37,7 @@ namespace {
 using namespace Ko;
 using Clock = std::chrono::steady_clock;
 
-enum class Kind { WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Click, Script, Report };
+enum class Kind { WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, Script, Report };
 
 struct Step {
   Kind kind;
@@ -179,6 +179,11 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.kind = Kind::Key;
     s.number = KeyByName(w[1]);
     return true;
+  } else if (op == "press" && limit(5) && KeyByName(w[1]) && w[2] == "until" && KnownState(w[3])) {
+    s.kind = Kind::Press;
+    s.number = KeyByName(w[1]);
+    s.name = w[3];
+    return true;
   } else if (op == "click" && limit(5) && Number(w[3], v) && v >= 1 && v <= 19) {
     s.kind = Kind::Click;
     s.name = w[1];
@@ -238,6 +243,12 @@ bool Run(Step &s) {
         return false;
       }
       return true;
+    case Kind::Press:
+      // Pushed and released in every frame: each frame sees one push.
+      if (stateName() == s.name) return true;
+      if (!PostKeyMessage(Byte(s.number), true) || !PostKeyMessage(Byte(s.number), false))
+        Fail(s, "could not queue the key");
+      return false;
     case Kind::Click: {
       // The cursor moves through the window system first; the button follows once the frame
       // has seen the cursor over the element, and the release a frame after the push.
@@ -329,7 +340,7 @@ void frame() {
     }
     Next();
     // A step that queued events lets them reach the game before the next one looks.
-    if (s.kind == Kind::Key || s.kind == Kind::Click) return;
+    if (s.kind == Kind::Key || s.kind == Kind::Press || s.kind == Kind::Click) return;
   }
 }
 

@@ -31,6 +31,7 @@
 #include "game/frame/save_list.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/story_hooks.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_hooks.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
@@ -189,7 +190,7 @@ void GUI_DevProps::create() {
   BindClose(*this, u"");
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   const ListColumn column(MEMBER_STRING, offsetof(Prop, name), sizeof(String), -2,
-                          langTexts.get(String(u"listbasic.altname"), false));
+                          langTexts.get(String(u"listbasic.altname"_tk), false));
   list.create().setColumns(&column, 1, false);
   list.elmHeight(0.1f);
   list.textSize(0.04f);

@@ -917,7 +917,10 @@ class GUI_SideMenu : public Ko::GuiObjs {
 
   void create();
   void setTexts();
+  // The bar docked at the bottom-right corner with its buttons, and the clock panel.
   void relayout();
+  void dockBar();
+  void placeClock();
   void show();
   void update();
   void resetToggles();

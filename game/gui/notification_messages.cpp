@@ -5,9 +5,11 @@
 
 #include "content/asset_ids.h"
 #include "engine/app/mouse.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/region.h"
+#include "engine/sound/sound.h"
 #include "game/characters/guest.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_helpers.h"

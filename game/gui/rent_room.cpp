@@ -11,6 +11,7 @@
 #include "game/ai/action.h"
 #include "game/characters/guest.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
@@ -32,7 +33,7 @@ namespace {
 String Lang(const Char *key) { return langTexts.get(String(key), false); }
 String Named(const Char *prefix, Int n) { return String(prefix) + n; }
 
-const Char *const ColumnKeys[] = {u"listbasic.altname", u"listbasic.status", u"listbasic.icon"};
+const Char *const ColumnKeys[] = {u"listbasic.altname"_tk, u"listbasic.status"_tk, u"listbasic.icon"_tk};
 }  // namespace
 
 void GUI_RentRoom::create() {
@@ -64,9 +65,9 @@ void GUI_RentRoom::create() {
 }
 
 void GUI_RentRoom::setTexts() {
-  get<Text>(u"reqT", GO_TEXT).code(Lang(u"gui.RRreqT"));
-  get<Text>(u"selectT", GO_TEXT).code(Lang(u"gui.RRselectT"));
-  get<Text>(u"meetReqT", GO_TEXT).code(Lang(u"gui.RRmeetReqT"));
+  get<Text>(u"reqT", GO_TEXT).code(Lang(u"gui.RRreqT"_tk));
+  get<Text>(u"selectT", GO_TEXT).code(Lang(u"gui.RRselectT"_tk));
+  get<Text>(u"meetReqT", GO_TEXT).code(Lang(u"gui.RRmeetReqT"_tk));
   for (Int i = 0; i < 3; ++i) list.column(i).setText(Lang(ColumnKeys[i]));
 }
 
@@ -95,7 +96,7 @@ void GUI_RentRoom::fillRooms() {
     row.image = levelIconOfValue(room.computeQuality());
     row.key = statusKey(room);
     if (Character *tenant = room.renter.get()) row.text2 = tenant->name();
-    else row.text2 = Lang(Equal(row.key, u"empty") ? u"basic.empty" : u"basic.noRequirements");
+    else row.text2 = Lang(Equal(row.key, u"empty") ? u"basic.empty"_tk : u"basic.noRequirements"_tk);
   }
   list.setData(rows);
   list.cursor = cursor < list.visCount ? cursor : -1;
@@ -143,7 +144,7 @@ Bool GUI_RentRoom::testRoom(Room &room) {
   for (Int i = 1; i <= Requirements; ++i) get<GuiImage>(Named(u"c", i)(), GO_IMAGE).image.clear();
   Text &verdict = get<Text>(u"meetReqT", GO_TEXT);
   if (room.doorCount() == 0) {
-    verdict.code(Lang(u"gui.RRmeetReqT"));
+    verdict.code(Lang(u"gui.RRmeetReqT"_tk));
     return false;
   }
   Bool passed = true;
@@ -151,11 +152,11 @@ Bool GUI_RentRoom::testRoom(Room &room) {
     for (Int i = 0; i < g->tenantEntries.count() && i < Requirements; ++i) {
       if (g->tenantEntries[i].isMetBy(room)) continue;
       get<GuiImage>(Named(u"c", i + 1)(), GO_IMAGE).image = CacheRef<Image>(AssetIds::Image::rentRoom_cross);
-      verdict.code(Lang(u"gui.RRmeetReqT"));
+      verdict.code(Lang(u"gui.RRmeetReqT"_tk));
       passed = false;
     }
   if (room.renter.get()) {
-    verdict.code(Lang(u"gui.RRmeetReqTNO"));
+    verdict.code(Lang(u"gui.RRmeetReqTNO"_tk));
     return false;
   }
   if (passed) verdict.set(String());

@@ -10,6 +10,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
@@ -69,9 +70,9 @@ struct FuelSuggestion {
   UID icon;
 };
 const FuelSuggestion FuelSuggestions[] = {
-    {u"fuelCandles", u"suggestions.needCandles", AssetIds::Image::suggestion_candles},
-    {u"fuelFat", u"suggestions.needFat", AssetIds::Image::suggestion_fat},
-    {u"fuelWood", u"suggestions.needFirewoord", AssetIds::Image::suggestion_wood},
+    {u"fuelCandles", u"suggestions.needCandles"_tk, AssetIds::Image::suggestion_candles},
+    {u"fuelFat", u"suggestions.needFat"_tk, AssetIds::Image::suggestion_fat},
+    {u"fuelWood", u"suggestions.needFirewoord"_tk, AssetIds::Image::suggestion_wood},
 };
 
 void BurnFuel(GameObject &object) {

@@ -7,6 +7,7 @@
 #include "game/content/scenario.h"
 #include "game/editor/image_get.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_records.h"
@@ -114,7 +115,7 @@ int Lua_SpotAddCmdTalk(lua_State *L) {
   if (!spot || !conversation.is()) return 0;
   Varible payload;
   payload.set(conversation);
-  spot->commands.New().set(86, CacheRef<Image>(AssetIds::Image::icon_talk), langTexts.get(String(u"basic.talk"), false), payload);
+  spot->commands.New().set(86, CacheRef<Image>(AssetIds::Image::icon_talk), langTexts.get(String(u"basic.talk"_tk), false), payload);
   return 0;
 }
 

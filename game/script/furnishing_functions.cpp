@@ -7,6 +7,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/frame/path_manager.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/overlap.h"
@@ -103,7 +104,7 @@ int Lua_FurnitureUnlock(lua_State *L) {
     def.locked = 0;
     if (!notify) return;
     String name = langTexts.get(String(u"Object.") + def.key, false);
-    addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock")), 14, def.icon,
+    addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock"_tk)), 14, def.icon,
                     CacheRef<Image>(AssetIds::Image::research_note));
   });
   return 0;

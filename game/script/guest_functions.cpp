@@ -11,6 +11,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"
@@ -62,7 +63,7 @@ void Panic(Guest &g) {
   g.ai.state.switchToDefault(false);
   g.chat.clear();
   g.chat.randomPool.clear();
-  g.chat.randomPool.New() = u"chats.fire";
+  g.chat.randomPool.New() = u"chats.fire"_tk;
 }
 
 // The fighting module of the character the open guest card shows; null without one.

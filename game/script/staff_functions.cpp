@@ -14,6 +14,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/mode.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"
@@ -176,10 +177,10 @@ int Lua_TestSkill(lua_State *L) {
   const String key = ScriptArgText(L, 1);
   const Bool passed = ScriptArgCount(L) >= 1 && innkeeperSkills.test(key, DifficultyArg(L));
   const CacheRef<Image> icon = scenario.icons.getOrCreate(String(u"skill.") + key)->image();
-  const String outcome = passed ? String(u"[col=003000]") + langTexts.get(String(u"gui.success"), false)
-                                : String(u"[col=300000]") + langTexts.get(String(u"gui.failure"), false);
+  const String outcome = passed ? String(u"[col=003000]") + langTexts.get(String(u"gui.success"_tk), false)
+                                : String(u"[col=300000]") + langTexts.get(String(u"gui.failure"_tk), false);
   Post(outcome + u"[/col]", icon.get());
-  const String rise = langTexts.getWithName(langTexts.get(String(u"gui.") + key, false), String(u"reward.skillRise"));
+  const String rise = langTexts.getWithName(langTexts.get(String(u"gui.") + key, false), String(u"reward.skillRise"_tk));
   Post(String(u"[col=003000]") + rise + u"[/col]", icon.get());
   return ScriptReturnFlag(L, passed);
 }

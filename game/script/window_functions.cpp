@@ -12,6 +12,7 @@
 #include "game/frame/letter.h"
 #include "game/frame/modes.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_overlays.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
@@ -157,7 +158,7 @@ int Lua_Notification(lua_State *L) {
 
 int Lua_LetterNew(lua_State *L) {
   tavernState.letters.New() = ScriptArgText(L, 1);
-  const String note(u"basic.letter");
+  const String note(u"basic.letter"_tk);
   const String text = langTexts.get(note, false);
   addNotification(text.is() ? text : note, 18, CacheRef<Image>(AssetIds::Image::letter_notification));
   return 0;

@@ -8,6 +8,7 @@
 #include "game/editor/image_get.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
@@ -61,7 +62,7 @@ int Lua_LocationDiscover(lua_State *L) {
   if (!place) return 0;
   place->visible = 1;
   place->locked = 0;
-  addNotification(langTexts.get(String(u"basic.discoverLocation"), false), 19, place->icon,
+  addNotification(langTexts.get(String(u"basic.discoverLocation"_tk), false), 19, place->icon,
                   CacheRef<Image>(AssetIds::Image::world_roadMenuIcon));
   return 0;
 }

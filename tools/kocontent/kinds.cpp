@@ -190,7 +190,9 @@ bool WriteDrawnIcon(Build &b, const ManifestEntry &e, std::string &payload, std:
   if (e.key.compare(0, furniture.size(), furniture) == 0) {
     const ManifestEntry *mesh = b.find("Mesh", FurnitureMeshPrefix + e.key.substr(furniture.size()));
     if (!mesh) return true;
-    Canvas piece(IconSize, IconSize);
+    // The decorate window draws a tile at its picture's own size, so these are drawn larger.
+    constexpr int kTile = 128;
+    Canvas piece(kTile, kTile);
     if (!PictureOfMesh(b, *mesh, piece, 5, b.textures, error)) return false;
     // The plate's hue starts where the piece's look puts it and turns on until the picture is
     // apart from every furniture picture drawn before it.
@@ -198,7 +200,7 @@ bool WriteDrawnIcon(Build &b, const ManifestEntry &e, std::string &payload, std:
     Canvas c;
     double best = -1;
     for (int turn = 0; turn < 24; ++turn) {
-      Canvas tried(IconSize, IconSize);
+      Canvas tried(kTile, kTile);
       FurnitureIconGround(b, e.key.substr(furniture.size()), float(turn) / 24, ground);
       DrawBadge(tried, ground, false);
       LayOver(tried, piece, 0, 0, false);

@@ -20,6 +20,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/frame/route_length.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
@@ -249,7 +250,7 @@ void Transport::deliverCargo() {
     }
   }
   if (delivered)
-    addNotification(langTexts.get(u"notes.transport", false), 3, CacheRef<Image>(AssetIds::Image::transport_delivered))
+    addNotification(langTexts.get(u"notes.transport"_tk, false), 3, CacheRef<Image>(AssetIds::Image::transport_delivered))
         .setPosition(base);
 }
 

@@ -23,6 +23,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "wait hour 2 7.0 300\n"
                               "pause 1.1\nframes 3\nkey F10\nkey escape\n"
                               "click GUI_MainMenu Sandbox 1 10\n"
+                              "press Space until MenuState 30\n"
                               "script GameSpeed(4)\n"
                               "report game.txt\n",
                               error))
@@ -37,6 +38,9 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "wait hour 2 10",                     // the hour missing
       "click GUI_MainMenu Sandbox 1",       // a click waits, so it has a limit
       "key NoSuchKey",                      // a key without a name
+      "press Space until NoSuchState 10",   // a state the driver does not know
+      "press Space MenuState 10",           // no "until"
+      "press Space until MenuState",        // no limit
       "pause -1",                           // time does not run back
       "frames 0",
       "report",                             // no file
