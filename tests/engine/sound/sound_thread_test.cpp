@@ -247,6 +247,7 @@ TEST_F(SoundThreadTest, TheListenerMovedWhileTheThreadCommitsItEndsWhereItWasLef
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(Listener.changes(), 0u);
+  s.close();
   SoundThreadStop();
   const Platform::Audio3DListener &l = SoundDeviceListener;
   EXPECT_EQ(Vec(l.pos[0], l.pos[1], l.pos[2]), Vec(7, 8, 9));
