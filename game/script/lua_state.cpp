@@ -48,10 +48,13 @@ int Panic(lua_State *L) {
 lua_State *NewScriptState() {
   // No library is opened, so io, os, package, debug, load, dofile, require and the string
   // metatable never exist in the state.
-  StateMemory *memory = new StateMemory;
+  // Outside the engine's counted blocks, as Lua's own memory is: the state lives from static
+  // start-up to program exit, past the leak report.
+  StateMemory *memory = static_cast<StateMemory *>(std::calloc(1, sizeof(StateMemory)));
+  if (!memory) return nullptr;
   lua_State *state = lua_newstate(Allocate, memory);
   if (!state) {
-    delete memory;
+    std::free(memory);
     return nullptr;
   }
   lua_atpanic(state, Panic);
@@ -63,7 +66,7 @@ void CloseScriptState(lua_State *&state) {
   if (!state) return;
   StateMemory *memory = MemoryOf(state);
   lua_close(state);
-  delete memory;
+  std::free(memory);
   state = nullptr;
 }
 
