@@ -30,9 +30,10 @@ void *Allocate(void *data, void *block, size_t old_size, size_t new_size) {
   return moved;
 }
 
+// Null for a state whose allocator is not this one (made or changed elsewhere).
 StateMemory *MemoryOf(lua_State *L) {
   void *data = nullptr;
-  lua_getallocf(L, &data);
+  if (!L || lua_getallocf(L, &data) != Allocate) return nullptr;
   return static_cast<StateMemory *>(data);
 }
 
@@ -66,12 +67,15 @@ void CloseScriptState(lua_State *&state) {
   if (!state) return;
   StateMemory *memory = MemoryOf(state);
   lua_close(state);
-  std::free(memory);
+  std::free(memory);  // null for a state made elsewhere
   state = nullptr;
 }
 
-Ko::Long ScriptStateMemory(lua_State *L) { return L ? MemoryOf(L)->used : 0; }
+Ko::Long ScriptStateMemory(lua_State *L) {
+  const StateMemory *memory = MemoryOf(L);
+  return memory ? memory->used : 0;
+}
 
 void ScriptStateCeiling(lua_State *L, Ko::Bool on) {
-  if (L) MemoryOf(L)->ceiling = on;
+  if (StateMemory *memory = MemoryOf(L)) memory->ceiling = on;
 }
