@@ -7,6 +7,7 @@
 // of standard output. With `KO_TEST_ROUND_TRIP` set it first quick saves (a copy of that save
 // goes to "Save/first.bin"), changes the gold, the clock and the furniture, quick loads and quick
 // saves again. A run whose frames draw nothing ends after three times as many frames.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,7 +44,8 @@ using namespace Ko;
 
 int day_frames = 1800;
 int warm_up = 10;  // frames before the game starts, so the smoothed step has settled
-ULong ticks = 0;
+// Read by the sound thread through the engine clock too.
+std::atomic<ULong> ticks{0};
 int ticked = 0, drawn = 0, frames = 0;
 int saves = 0;
 char lastSave[64] = "";  // no block of the heap: the leak report counts those
