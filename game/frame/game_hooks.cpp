@@ -474,6 +474,8 @@ void Shut() {
   notificationMessages.visibleRows.freeAll();
   notificationMessages.entries.freeAll();
   freeBuildingParts();
+  // The rooms the floor tiles made, with their stains and their memory.
+  Rooms.freeAll();
   ObjectGroups::freeAll();
   freeObjectTraitCatalogue();
   freeWorkerCatalogues();
