@@ -137,12 +137,27 @@ GuiObj *ShownElement(const Step &s) {
   return o && o->visibleOnScreen() && InsideWindow(o->screenRect().center()) ? o : nullptr;
 }
 
+GuiObj *FirstList(GuiObj &in) {
+  for (Int i = 0; i < in.childCount(); ++i) {
+    GuiObj *c = in.child(i);
+    if (!c) continue;
+    if (c->kind == GO_LIST) return c;
+    if (GuiObj *found = FirstList(*c)) return found;
+  }
+  return nullptr;
+}
+
 // The screen point of the list's row when the list shows it; false while it does not.
 bool RowPoint(const Step &s, Vec2 &point) {
   GuiObjs *window = WindowByName(s.name);
   if (!window) return false;
   String name(Platform::FromUtf8(s.element.c_str()).c_str());
   GuiObj *o = window->find(name(), GO_LIST);
+  if (!o)
+    // A list that the window's code makes has no name: the first one inside the named element.
+    for (Byte kind : {GO_WINDOW, GO_REGION})
+      if (GuiObj *holder = window->find(name(), kind))
+        if ((o = FirstList(*holder))) break;
   if (!o || !o->visibleOnScreen()) return false;
   _List &list = *static_cast<_List *>(o);
   if (s.number >= list.visCount) return false;

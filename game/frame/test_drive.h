@@ -19,7 +19,9 @@
 //   click <Window> <element> <kind> <limit>        the element waited for, then clicked at the
 //                                                  centre of its screen rect
 //   click row <Window> <list> <row> <limit>        the list shown with that visible row (from 0)
-//                                                  inside it, then clicked at the row's centre
+//                                                  inside it, then clicked at the row's centre;
+//                                                  a window or region named instead stands for
+//                                                  the first list inside it
 //   click at <x> <y>                               a click at that pixel of the window
 //   drag at <x0> <y0> <x1> <y1>                    the button pushed at the first pixel, the
 //                                                  cursor carried to the second, released there
