@@ -25,6 +25,7 @@
 #include "tools/kocontent/gui_files.h"
 #include "tools/kocontent/images.h"
 #include "tools/kocontent/language.h"
+#include "tools/kocontent/world_map.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/lib/placeholder_furniture.h"
 #include "tools/lib/placeholder_mesh.h"
@@ -377,7 +378,12 @@ bool WriteLanguage(Build &b, const ManifestEntry &e, std::string &payload, std::
   if (made.empty()) {
     LangTexts texts;
     std::string reason;
-    if (!BuildLanguage(path, texts, reason)) {
+    WorldMapRows map;
+    if (!ReadWorldMap(b.path("tables/world_map.txt"), map, reason)) {
+      error = b.where(e) + reason;
+      return false;
+    }
+    if (!BuildLanguage(path, texts, reason, WorldMapTexts(map))) {
       error = b.where(e) + reason;
       return false;
     }

@@ -35,6 +35,7 @@
 #include "tools/kocontent/content_build.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
+#include "tools/kocontent/references.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/anim_writer.h"
 #include "tools/writers/skel_writer.h"
@@ -267,6 +268,7 @@ TEST(ContentBootScenario, TheSandboxHoldsTheDefaultsAndTheBaseIsEmpty) {
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   EngineLinks links;
+  Tool::ReferenceCaches references(GameManifest());
   const struct {
     UID id;
     const char *name;
