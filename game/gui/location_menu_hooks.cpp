@@ -139,5 +139,7 @@ void installLocationMenuHooks() {
     if (!Created(W::GUI_QuestAdventurer)) return;
     guiQuestAdventurer.setQuest(&quest);
     guiQuestAdventurer.open();
+    // Its details and the lists: the quest chosen, the adventurers present to pick from.
+    guiQuestAdventurer.refreshLists();
   });
 }
