@@ -33,12 +33,15 @@
 #include "game/frame/mode.h"
 #include "game/frame/states.h"
 #include "game/gui/game_gui.h"
+#include "game/ai/action.h"
+#include "game/ai/task.h"
 #include "game/characters/animal.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/game_object.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 
 namespace TestDrive {
@@ -570,6 +573,29 @@ std::string report() {
   for (Int i = 0; i < Workers.count(); ++i) where("worker", Workers[i].pos());
   for (Int i = 0; i < Guests.count(); ++i) where("guest", Guests[i].pos());
   for (Int i = 0; i < Animals.count(); ++i) where("animal", Animals[i].pos());
+  // The evening's numbers: who is in, what they do, what was ordered and what came in.
+  r << "guests " << Guests.count() << "\n";
+  r << "workers " << Workers.count() << "\n";
+  r << "visits " << statistics.guestVisits.sumOfLast(-1) << "\n";
+  r << "income " << tavernState.totalIncome << "\n";
+  Int byStatus[6] = {};
+  for (Int i = 0; i < orderList.count(); ++i) {
+    const Int s = orderList[i].status;
+    ++byStatus[s >= 0 && s < 6 ? s : 0];
+  }
+  r << "orders";
+  for (Int s = 1; s < 6; ++s) r << " " << byStatus[s];
+  r << "\n";
+  auto doing = [&](const char *kind, Character &c) {
+    Action *top = c.ai.topAction();
+    const Vec p = static_cast<TulObject &>(c).pos();
+    char at[96];
+    std::snprintf(at, sizeof at, "%.2f %.2f %.2f", double(p.x), double(p.y), double(p.z));
+    r << "doing " << kind << " " << at << " state=" << Platform::ToUtf8(c.ai.state.currentKeyText()())
+      << " action=" << (top ? Platform::ToUtf8(top->key()) : std::string("-")) << "\n";
+  };
+  for (Int i = 0; i < Guests.count(); ++i) doing("guest", Guests[i]);
+  for (Int i = 0; i < Workers.count(); ++i) doing("worker", Workers[i]);
   return r.str();
 }
 }  // namespace TestDrive
