@@ -44,13 +44,16 @@ class GUI_EditorMapLocation : public GuiEditor {
   // "Random" with its picture, then every recipe of the catalogue in its order.
   void fillChooser();
 
-  void onId();
-  void onName();
+  // Every control of the form into the location; the name and description lines write the
+  // designer's own texts, "iconL" takes an icon's key.
+  void apply();
+  // A control of the form changed: the form applied and shown again.
+  void onField();
+  // The designer's texts, or the language texts of the key while there are none.
+  Ko::String shownName() const;
+  Ko::String shownDesc() const;
   void onRandomName();
-  void onDesc();
-  void onIcon();
   void onNation(const Ko::Char *nation);
-  void onFurniture();
   void onChoose();
   void onChooserRow();
   void onSetRecipe();
@@ -91,6 +94,8 @@ class GUI_EditorMapMarker : public MapColorWindow {
   // "show" and "show2" keep show2 <= show by moving the other one along.
   void onShow();
   void onShow2();
+  // The typed id text becomes the marker's image id.
+  void onImageId();
   void onChangeImage();
   void onColorButton();
   void onPicked() override;
@@ -105,6 +110,8 @@ class GUI_EditorMapPath : public MapColorWindow {
 
   void create();
   void refresh() override;
+  // A typed key renames the road when it is free.
+  void onKey();
   void onDensity();
   void onWidth();
   void onHidden();

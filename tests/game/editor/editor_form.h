@@ -10,6 +10,7 @@
 
 #include "engine/core/string.h"
 #include "engine/gui/controls/button.h"
+#include "engine/gui/controls/menu.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
@@ -17,7 +18,7 @@
 
 namespace EditorForm {
 // A control by name and kind with the value the test sets: a text, "0" or "1" for a check box,
-// a number with three decimals for a slider.
+// a number with three decimals for a slider, the chosen index for a combo box.
 struct Field {
   const Ko::Char *name;
   Ko::Byte kind;
@@ -34,6 +35,7 @@ inline void Set(Ko::GuiObjs &w, const Field &f) {
     case Ko::GO_TEXTBOX: w.get<Ko::TextBox>(f.name, f.kind).set(Ko::String(f.value.c_str())); break;
     case Ko::GO_CHECKBOX: w.get<Ko::CheckBox>(f.name, f.kind).set(f.value == "1"); break;
     case Ko::GO_SLIDER: w.get<Ko::Slider>(f.name, f.kind).set(Ko::Flt(std::stod(f.value))); break;
+    case Ko::GO_COMBOBOX: w.get<Ko::ComboBox>(f.name, f.kind).set(std::stoi(f.value)); break;
     default: ADD_FAILURE() << "no way to set " << Name8(f);
   }
 }
@@ -48,6 +50,7 @@ inline std::string Read(Ko::GuiObjs &w, const Field &f) {
       std::snprintf(text, sizeof(text), "%.3f", Ko::Dbl(w.get<Ko::Slider>(f.name, f.kind).value));
       return text;
     }
+    case Ko::GO_COMBOBOX: return std::to_string(w.get<Ko::ComboBox>(f.name, f.kind).selected);
     default: return "?";
   }
 }
