@@ -248,7 +248,7 @@ void GUI_EditorRecipes::onPriceAll() {
 }
 
 void GUI_EditorRecipes::onOpenChooser() {
-  get(u"lr", GO_WINDOW).show();
+  openEditorDialog(get(u"lr", GO_WINDOW));
   get<TextLine>(u"ai", GO_TEXTLINE).clearText(QUIET);
   chooserRows.clear();
   for (Int i = 0; i < scenario.resources.count(); ++i) BaseResources::toListElm(chooserRows.New(), &scenario.resources[i]);
@@ -282,7 +282,7 @@ void GUI_EditorRecipes::onRemoveIngredient() {
   fillIngredients();
 }
 
-void GUI_EditorRecipes::onNew() { get(u"new_r", GO_WINDOW).show(); }
+void GUI_EditorRecipes::onNew() { openEditorDialog(get(u"new_r", GO_WINDOW)); }
 
 void GUI_EditorRecipes::onAdd() {
   String key = get<TextLine>(u"nKey", GO_TEXTLINE).text;
@@ -331,7 +331,7 @@ void GUI_EditorResources::create() {
   chart.mustCreate(PriceChartPoints, PriceChartPoints, 1, R8G8B8A8, IMAGE_SOFT, 1);
   chart.clear();
   chartTexture.del();
-  get<Button>(u"new", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).get(u"nr", GO_WINDOW).show(); }, this);
+  get<Button>(u"new", GO_BUTTON).func([](void *w) { openEditorDialog(Self<GUI_EditorResources>(w).get(u"nr", GO_WINDOW)); }, this);
   get<Button>(u"addR", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onAdd(); }, this);
   get<Button>(u"remove", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onRemove(); }, this);
   get<Button>(u"addD", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onDefault(); }, this);
@@ -553,14 +553,13 @@ void GUI_EditorObjects::create() {
            TextColumn(offsetof(ListElm, text2), 0.05f, u"Lvl")},
           true);
   get(u"objectTraits", GO_REGION).add(traitList);
-  for (const Char *name : {u"key", u"name", u"price", u"nameT", u"valueT"}) get(name, GO_TEXTLINE);
+  for (const Char *name : {u"nameT", u"valueT"}) get(name, GO_TEXTLINE);
   get(u"icon", GO_IMAGE);
-  get<CheckBox>(u"locked", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorObjects>(w).onLocked(); }, this);
-  get<TextBox>(u"groups", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorObjects>(w).onGroups(); }, this);
-  get<TextLine>(u"style", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorObjects>(w).onStyle(); }, this);
-  get<TextLine>(u"sTime", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorObjects>(w).onSTime(); }, this);
-  for (const Char *name : {u"scriptCreate", u"scriptUpdate", u"scriptRemove"})
-    get<TextBox>(name, GO_TEXTBOX).func([](void *w) { Self<GUI_EditorObjects>(w).onScripts(); }, this);
+  for (const Char *name : {u"key", u"name", u"price", u"style", u"sTime"})
+    get<TextLine>(name, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorObjects>(w).apply(); }, this);
+  get<CheckBox>(u"locked", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorObjects>(w).apply(); }, this);
+  for (const Char *name : {u"groups", u"scriptCreate", u"scriptUpdate", u"scriptRemove"})
+    get<TextBox>(name, GO_TEXTBOX).func([](void *w) { Self<GUI_EditorObjects>(w).apply(); }, this);
   get<Button>(u"addT", GO_BUTTON).func([](void *w) { Self<GUI_EditorObjects>(w).onAddTrait(); }, this);
   get<Button>(u"confirmT", GO_BUTTON).func([](void *w) { Self<GUI_EditorObjects>(w).onConfirmTrait(); }, this);
   get<Button>(u"cancelT", GO_BUTTON).func([](void *w) { Self<GUI_EditorObjects>(w).get(u"editTrait", GO_WINDOW).hide(); }, this);
@@ -579,9 +578,37 @@ void GUI_EditorObjects::open() {
   fillTraits();
 }
 
-void GUI_EditorObjects::apply() {
+void GUI_EditorObjects::commit() {
   for (Int i = scenario.furniture.count() - 1; i >= 0; --i)
     if (Equal(scenario.furniture[i].key, copy.key)) scenario.furniture[i] = copy;
+}
+
+void GUI_EditorObjects::apply() {
+  Bool stored = false;
+  for (const ObjectBase &o : scenario.furniture) stored |= Equal(o.key, copy.key);
+  if (!stored || !copy.key.is()) return;
+  // A new key renames every definition of the copy's key, unless another object holds it.
+  const String &typed = get<TextLine>(u"key", GO_TEXTLINE).text;
+  Bool taken = false;
+  for (const ObjectBase &o : scenario.furniture) taken |= Equal(o.key, typed);
+  if (typed.is() && !Equal(typed, copy.key) && !taken) {
+    for (ObjectBase &o : scenario.furniture)
+      if (Equal(o.key, copy.key)) o.key = typed;
+    copy.key = typed;
+    fillObjects();
+  }
+  copy.name = get<TextLine>(u"name", GO_TEXTLINE).text;
+  const String &price = get<TextLine>(u"price", GO_TEXTLINE).text;
+  if (formChanged(FormatInt(copy.price), price)) copy.price = ParseInt(price());
+  copy.locked = get<CheckBox>(u"locked", GO_CHECKBOX).on ? 1 : 0;
+  copy.groups = get<TextBox>(u"groups", GO_TEXTBOX).text;
+  copy.style = get<TextLine>(u"style", GO_TEXTLINE).text;
+  const String &sTime = get<TextLine>(u"sTime", GO_TEXTLINE).text;
+  if (formChanged(String() + copy.sTime, sTime)) copy.sTime = ParseFloat(sTime());
+  copy.scriptCreate = get<TextBox>(u"scriptCreate", GO_TEXTBOX).text;
+  copy.scriptUpdate = get<TextBox>(u"scriptUpdate", GO_TEXTBOX).text;
+  copy.scriptRemove = get<TextBox>(u"scriptRemove", GO_TEXTBOX).text;
+  commit();
 }
 
 void GUI_EditorObjects::fillObjects() {
@@ -618,42 +645,16 @@ void GUI_EditorObjects::refresh() {
 }
 
 void GUI_EditorObjects::onSelect() {
+  apply();
   if (const ListElm *row = Selected(objectList))
     for (Int i = scenario.furniture.count() - 1; i >= 0; --i)
       if (Equal(scenario.furniture[i].key, row->key)) copy = scenario.furniture[i];
   refresh();
 }
 
-void GUI_EditorObjects::onLocked() {
-  copy.locked = get<CheckBox>(u"locked", GO_CHECKBOX).on ? 1 : 0;
-  apply();
-}
-
-void GUI_EditorObjects::onGroups() {
-  copy.groups = get<TextBox>(u"groups", GO_TEXTBOX).text;
-  apply();
-}
-
-void GUI_EditorObjects::onStyle() {
-  copy.style = get<TextLine>(u"style", GO_TEXTLINE).text;
-  apply();
-}
-
-void GUI_EditorObjects::onSTime() {
-  copy.sTime = ParseFloat(get<TextLine>(u"sTime", GO_TEXTLINE).text());
-  apply();
-}
-
-void GUI_EditorObjects::onScripts() {
-  copy.scriptCreate = get<TextBox>(u"scriptCreate", GO_TEXTBOX).text;
-  copy.scriptUpdate = get<TextBox>(u"scriptUpdate", GO_TEXTBOX).text;
-  copy.scriptRemove = get<TextBox>(u"scriptRemove", GO_TEXTBOX).text;
-  apply();
-}
-
 void GUI_EditorObjects::onAddTrait() {
-  get(u"editTrait", GO_WINDOW).show();
   apply();
+  openEditorDialog(get(u"editTrait", GO_WINDOW));
 }
 
 void GUI_EditorObjects::onConfirmTrait() {
@@ -667,7 +668,7 @@ void GUI_EditorObjects::onConfirmTrait() {
   }
   fillTraits();
   get(u"editTrait", GO_WINDOW).hide();
-  apply();
+  commit();
 }
 
 void GUI_EditorObjects::onLockAll(Bool locked) {

@@ -104,15 +104,13 @@ class GUI_EditorObjects : public GuiEditor {
   void open();
   void refresh() override;
   // Every definition of the copy's key becomes the copy.
+  void commit();
+  // Every control of the form into the copy (a new key renames the object's definitions), then
+  // the copy written back.
   void apply();
   void fillObjects();
   void fillTraits();
   void onSelect();
-  void onLocked();
-  void onGroups();
-  void onStyle();
-  void onSTime();
-  void onScripts();
   void onAddTrait();
   void onConfirmTrait();
   void onLockAll(Ko::Bool locked);

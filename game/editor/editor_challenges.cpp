@@ -95,7 +95,7 @@ void GUI_EditorChallange::create() {
 
   for (const FlagField &f : FlagFields)
     get<CheckBox>(f.element, GO_CHECKBOX).func([](void *w) { Self(w).onStore(); }, this);
-  get<Button>(u"newC", GO_BUTTON).func([](void *w) { Self(w).get(u"newC", GO_WINDOW).show(); }, this);
+  get<Button>(u"newC", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"newC", GO_WINDOW)); }, this);
   get(u"nck", GO_TEXTLINE);
   get(u"ncn", GO_TEXTLINE);
   get<Button>(u"addC", GO_BUTTON).func([](void *w) { Self(w).onAddChallenge(); }, this);

@@ -214,7 +214,7 @@ void GUI_EditorCustomWorkers::onSelectCatalogueTrait() {
 }
 
 void GUI_EditorCustomWorkers::onNew() {
-  get(u"nw", GO_WINDOW).show();
+  openEditorDialog(get(u"nw", GO_WINDOW));
   String name;
   pickRandomName(NameDatabase, name, String(u"chr"), String(u"firstName"));
   get<TextLine>(u"nw_name", GO_TEXTLINE).set(name, QUIET);
@@ -245,7 +245,7 @@ void GUI_EditorCustomWorkers::onCreate() {
 }
 
 void GUI_EditorCustomWorkers::onShowTraits() {
-  get(u"at", GO_WINDOW).show();
+  openEditorDialog(get(u"at", GO_WINDOW));
   catalogueList.clearData(1);
   catalogueRows.clear();
   for (Int i = WorkerTraitCatalogue.count() - 1; i >= 0; --i) {
@@ -283,7 +283,7 @@ void GUI_EditorCustomWorkers::onRemoveTrait() {
 }
 
 void GUI_EditorCustomWorkers::onShowProfessions() {
-  get(u"prof", GO_WINDOW).show();
+  openEditorDialog(get(u"prof", GO_WINDOW));
   professionList.clearData(1);
   professionRows.clear();
   const ContentMap<Profession> &all = scenario.professions;

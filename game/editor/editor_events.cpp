@@ -138,7 +138,7 @@ void GUI_EditorEvents::create() {
     const Char *name;
     GuiCallback call;
   } buttons[] = {
-      {u"new", [](void *w) { Self(w).get(u"newEvent", GO_WINDOW).show(); }},
+      {u"new", [](void *w) { openEditorDialog(Self(w).get(u"newEvent", GO_WINDOW)); }},
       {u"Create", [](void *w) { Self(w).onCreate(); }},
       {u"new_con", [](void *w) { Self(w).onNewConversation(); }},
       {u"nc_create", [](void *w) { Self(w).onCreateConversation(); }},
@@ -262,7 +262,7 @@ void GUI_EditorEvents::onCreate() {
 }
 
 void GUI_EditorEvents::onNewConversation() {
-  get(u"nc", GO_WINDOW).show();
+  openEditorDialog(get(u"nc", GO_WINDOW));
   get<TextLine>(u"nc_name", GO_TEXTLINE).set(String(u"Event ") + workingCopy.name, QUIET);
   get<TextLine>(u"nc_key", GO_TEXTLINE).set(String(u"event.") + workingCopy.key, QUIET);
 }
@@ -315,7 +315,9 @@ void GUI_EditorEvents::onLoad() {
 }
 
 void GUI_EditorEvents::onSave(Bool all) {
+  apply();
   guiEditorEventsSave.show();
+  openEditorDialog(guiEditorEventsSave.get(u"", GO_WINDOW));
   guiEditorEventsSave.open(all);
 }
 
@@ -456,7 +458,7 @@ Bool loadEventFile(const String &path) {
   }
   Bool ok = readEventFile(f, eventFileContents);
   if (!ok) LogWarning(String(u"Loading failed at data: the event file is damaged, nothing is imported: ") + path);
-  if (ok) guiEditorEventsLoad.get(u"", GO_WINDOW).show();
+  if (ok) openEditorDialog(guiEditorEventsLoad.get(u"", GO_WINDOW));
   guiEditorEventsLoad.rebuildList();
   return ok;
 }

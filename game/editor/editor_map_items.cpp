@@ -258,7 +258,7 @@ void GUI_EditorMapLocation::fillChooser() {
 }
 
 void GUI_EditorMapLocation::onChoose() {
-  get(u"radd", GO_WINDOW).show();
+  openEditorDialog(get(u"radd", GO_WINDOW));
   fillChooser();
 }
 

@@ -63,12 +63,12 @@ void GUI_EditorQuests::create() {
   for (const ScriptField &f : ScriptFields)
     get<TextBox>(f.element, GO_TEXTBOX).func([](void *w) { Self(w).onField(); }, this);
   get<TextLine>(u"max", GO_TEXTLINE).func([](void *w) { Self(w).rebuildList(); }, this);
-  get<Button>(u"new", GO_BUTTON).func([](void *w) { Self(w).get(u"nr", GO_WINDOW).show(); }, this);
+  get<Button>(u"new", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"nr", GO_WINDOW)); }, this);
   get(u"nr", GO_TEXTLINE);
   get<Button>(u"addQ", GO_BUTTON).func([](void *w) { Self(w).onAddQuest(); }, this);
   get<Button>(u"remove", GO_BUTTON).func([](void *w) { Self(w).onRemove(); }, this);
   get<Button>(u"default", GO_BUTTON).func([](void *w) { Self(w).onDefault(); }, this);
-  get<Button>(u"addRew", GO_BUTTON).func([](void *w) { Self(w).get(u"addRew", GO_WINDOW).show(); }, this);
+  get<Button>(u"addRew", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"addRew", GO_WINDOW)); }, this);
   for (const Char *field : {u"rewName", u"rewScript", u"rewChance", u"rewIcon"}) get(field, GO_TEXTLINE);
   get<Button>(u"ConfirmR", GO_BUTTON).func([](void *w) { Self(w).onConfirmReward(); }, this);
   get(u"removeR", GO_BUTTON);

@@ -120,7 +120,7 @@ void GUI_EditorResidents::create() {
   get<Button>(u"create", GO_BUTTON).func([](void *w) { Self(w).onCreate(); }, this, true);
   get<Button>(u"remove", GO_BUTTON).func([](void *w) { Self(w).onRemove(); }, this, true);
   get<Button>(u"default", GO_BUTTON).func([](void *w) { Self(w).onDefault(); }, this, true);
-  get<Button>(u"AddRR", GO_BUTTON).func([](void *w) { Self(w).get(u"rr", GO_WINDOW).show(); }, this, true);
+  get<Button>(u"AddRR", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"rr", GO_WINDOW)); }, this, true);
   get(u"rr", GO_WINDOW);
   get<Button>(u"confirmRR", GO_BUTTON).func([](void *) {}, this, true);
   fillResidents();
@@ -168,7 +168,7 @@ void GUI_EditorResidents::onSelectResident() {
 }
 
 void GUI_EditorResidents::openGroupChooser() {
-  get(u"sg", GO_WINDOW).show();
+  openEditorDialog(get(u"sg", GO_WINDOW));
   groupList.clearData(1);
   groupRows.clear();
   groupRows.New().set(String(u"None"), CacheRef<Image>(), String());
@@ -187,7 +187,7 @@ void GUI_EditorResidents::onSelectGroup() {
 }
 
 void GUI_EditorResidents::onNew() {
-  get(u"nw", GO_WINDOW).show();
+  openEditorDialog(get(u"nw", GO_WINDOW));
   String name;
   pickRandomName(NameDatabase, name, String(u"chr"), String(u"firstName"), String(), String());
   get<TextLine>(u"nName", GO_TEXTLINE).set(name, QUIET);

@@ -60,7 +60,7 @@ void GUI_EditorScriptsText::create() {
   dialog.buttons[2].func([](void *w) { Self(w).get(u"newScript", GO_WINDOW).hide(); }, this);
   dialog.buttons[2].show();
   get(u"search", GO_WINDOW);
-  get<Button>(u"new", GO_BUTTON).func([](void *w) { Self(w).get(u"newScript", GO_WINDOW).show(); }, this);
+  get<Button>(u"new", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"newScript", GO_WINDOW)); }, this);
   get(u"nsk", GO_TEXTLINE);
   get(u"nsn", GO_TEXTLINE);
   get<Button>(u"nsCreate", GO_BUTTON).func([](void *w) { Self(w).onCreate(); }, this);
@@ -71,7 +71,7 @@ void GUI_EditorScriptsText::create() {
   get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self(w).onField(); }, this);
   get<Button>(u"remove", GO_BUTTON).func([](void *w) { Self(w).onRemove(); }, this);
   get<TextLine>(u"search", GO_TEXTLINE).func([](void *w) { Self(w).onFilter(); }, this);
-  get<Button>(u"SearchInC", GO_BUTTON).func([](void *w) { Self(w).get(u"search", GO_WINDOW).show(); }, this);
+  get<Button>(u"SearchInC", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"search", GO_WINDOW)); }, this);
   get<Button>(u"closeSiC", GO_BUTTON).func([](void *w) { Self(w).get(u"search", GO_WINDOW).hide(); }, this);
   get(u"searchC", GO_TEXTLINE);
   get<Button>(u"searchC", GO_BUTTON).func([](void *w) { Self(w).onSearchCode(); }, this);
@@ -120,6 +120,8 @@ void GUI_EditorScriptsText::checkCode() {
 void GUI_EditorScriptsText::jumpToScript(const String &key) {
   apply();
   open();
+  // In front of the window that jumped here.
+  openEditorDialog(get(u"s", GO_WINDOW));
   take(key);
   refresh();
 }

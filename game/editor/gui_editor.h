@@ -14,6 +14,14 @@
 #include "engine/gui/gui_objs.h"
 #include "game/gui/list_elm.h"
 
+// A dialog (or another window an editor window opens) shown in front of every other window and
+// given the keyboard: a window's dialogs come before its main window in its file, so a plain show
+// would leave them behind it.
+inline void openEditorDialog(Ko::GuiObj &dialog) {
+  dialog.show();
+  dialog.activate();
+}
+
 class GuiEditor : public Ko::GuiObjs {
  public:
   virtual ~GuiEditor() = default;

@@ -242,7 +242,7 @@ void GUI_EditorSocialGroups::onDefault() {
 }
 
 void GUI_EditorSocialGroups::onAddFF() {
-  get(u"ff", GO_WINDOW).show();
+  openEditorDialog(get(u"ff", GO_WINDOW));
   chooserRows.clear();
   chooserRows.New().set(u"Random", CacheRef<Image>(AssetIds::Image::random), u"random");
   for (Int i = 0; i < scenario.recipes.count(); ++i) {
@@ -349,7 +349,7 @@ void GUI_EditorTalks::create() {
   get<TextBox>(u"value", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorTalks>(w).onField(); }, this);
   get(u"text_key", GO_TEXTLINE);
   get(u"addV", GO_WINDOW);
-  get<Button>(u"add", GO_BUTTON).func([](void *w) { Self<GUI_EditorTalks>(w).get(u"addtext", GO_WINDOW).show(); }, this);
+  get<Button>(u"add", GO_BUTTON).func([](void *w) { openEditorDialog(Self<GUI_EditorTalks>(w).get(u"addtext", GO_WINDOW)); }, this);
   get<Button>(u"create_At", GO_BUTTON).func([](void *w) { Self<GUI_EditorTalks>(w).onCreate(); }, this);
   get<Button>(u"addV", GO_BUTTON).func([](void *) {}, this);
   Window &root = get<Window>(u"", GO_WINDOW);

@@ -422,7 +422,7 @@ TEST_F(ObjectsEditor, UpdateKeepsTheEditorsLockWhereDefaultGivesTheTables) {
   w.create();
   pick(key());
   tick(w, u"locked", !table);
-  w.onLocked();
+  w.apply();
   ASSERT_EQ(scenario.furniture[0].locked, !table);
   call(w, u"update");
   EXPECT_EQ(scenario.furniture[0].locked, !table);
@@ -439,7 +439,7 @@ TEST_F(ObjectsEditor, AnEditAfterLockAllPutsBackTheCopysLock) {
   EXPECT_EQ(scenario.furniture[0].locked, 1);
   EXPECT_EQ(scenario.furniture[1].locked, 1);
   typeBox(w, u"groups", u"seats");
-  w.onGroups();
+  w.apply();
   EXPECT_EQ(scenario.furniture[0].locked, 0);
   EXPECT_EQ(Text8(scenario.furniture[0].groups), "seats");
   EXPECT_EQ(scenario.furniture[1].locked, 1);
