@@ -110,14 +110,15 @@ void GUI_EditorMapLocation::create() {
   chooserList.func([](void *w) { Self<GUI_EditorMapLocation>(w).onChooserRow(); }, this);
 
   auto button = [this](const Char *name, GuiCallback call) { get<Button>(name, GO_BUTTON).func(call, this); };
-  for (const Char *name : {u"id", u"name", u"nation", u"fur", u"iconL", u"rec"})
-    get<TextLine>(name, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorMapLocation>(w).onField(); }, this);
+  for (const Char *name : {u"id", u"name", u"nation", u"iconL", u"rec"})
+    get<TextLine>(name, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorMapLocation>(w).apply(); }, this);
+  get<TextLine>(u"fur", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorMapLocation>(w).onField(); }, this);
   get(u"radd", GO_TEXTLINE);
-  get<TextBox>(u"desc", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorMapLocation>(w).onField(); }, this);
+  get<TextBox>(u"desc", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorMapLocation>(w).apply(); }, this);
   get(u"icon", GO_IMAGE);
   get(u"rec", GO_IMAGE);
   for (const LocationFlag &f : LocationFlags)
-    get<CheckBox>(f.name, GO_CHECKBOX).func([](void *w) { Self<GUI_EditorMapLocation>(w).onField(); }, this);
+    get<CheckBox>(f.name, GO_CHECKBOX).func([](void *w) { Self<GUI_EditorMapLocation>(w).apply(); }, this);
 
   button(u"random_name", [](void *w) { Self<GUI_EditorMapLocation>(w).onRandomName(); });
   button(u"yorevale", [](void *w) { Self<GUI_EditorMapLocation>(w).onNation(u"Yorevale"); });
@@ -164,10 +165,12 @@ void GUI_EditorMapLocation::refresh() {
   if (!LiveLocation(*this)) return;
   Location &l = *location;
   get<TextLine>(u"id", GO_TEXTLINE).set(l.key, QUIET);
-  get<TextLine>(u"name", GO_TEXTLINE).set(shownName(), QUIET);
+  shownNameText = shownName();
+  shownDescText = shownDesc();
+  get<TextLine>(u"name", GO_TEXTLINE).set(shownNameText, QUIET);
   get<GuiImage>(u"icon", GO_IMAGE).image = l.icon;
   get<TextLine>(u"iconL", GO_TEXTLINE).set(IconKeyOf(l.icon), QUIET);
-  get<TextBox>(u"desc", GO_TEXTBOX).set(shownDesc(), QUIET);
+  get<TextBox>(u"desc", GO_TEXTBOX).set(shownDescText, QUIET);
   // Every box from the location: left stale, one would show the previous location's flag.
   for (const LocationFlag &f : LocationFlags)
     get<CheckBox>(f.name, GO_CHECKBOX).set((l.*f.field != 0) != f.inverted, QUIET);
@@ -209,15 +212,18 @@ String GUI_EditorMapLocation::shownDesc() const {
 void GUI_EditorMapLocation::apply() {
   if (!LiveLocation(*this)) return;
   Location &l = *location;
-  // What the name and description lines show changes with the key: they are read first.
-  const String name = get<TextLine>(u"name", GO_TEXTLINE).text, desc = get<TextBox>(u"desc", GO_TEXTBOX).text;
-  const String shownNameBefore = shownName(), shownDescBefore = shownDesc();
+  // Only a line the designer changed since the refresh writes his own text.
+  const String &name = get<TextLine>(u"name", GO_TEXTLINE).text, &desc = get<TextBox>(u"desc", GO_TEXTBOX).text;
   l.key = get<TextLine>(u"id", GO_TEXTLINE).text;
-  if (formChanged(shownNameBefore, name)) {
+  if (formChanged(shownNameText, name)) {
     l.nameText = name;
     l.updateName();
+    shownNameText = name;
   }
-  if (formChanged(shownDescBefore, desc)) l.descText = desc;
+  if (formChanged(shownDescText, desc)) {
+    l.descText = desc;
+    shownDescText = desc;
+  }
   for (const LocationFlag &f : LocationFlags)
     l.*f.field = ((get<CheckBox>(f.name, GO_CHECKBOX).on != 0) != f.inverted) ? 1 : 0;
   l.nation = get<TextLine>(u"nation", GO_TEXTLINE).text;
@@ -225,7 +231,10 @@ void GUI_EditorMapLocation::apply() {
   l.recipe = get<TextLine>(u"rec", GO_TEXTLINE).text;
   const String &icon = get<TextLine>(u"iconL", GO_TEXTLINE).text;
   if (formChanged(IconKeyOf(l.icon), icon))
-    if (const ImageGet *entry = scenario.icons.find(icon)) l.icon = entry->image();
+    if (const ImageGet *entry = scenario.icons.find(icon)) {
+      l.icon = entry->image();
+      get<GuiImage>(u"icon", GO_IMAGE).image = l.icon;
+    }
 }
 
 void GUI_EditorMapLocation::onField() {

@@ -33,6 +33,9 @@ class GUI_EditorMapLocation : public GuiEditor {
   Ko::List<MarketEntry> resourceList;
   Ko::Memc<ListElm> chooserRows, linkRows, influenceRows;
   Ko::List<ListElm> chooserList, linkList, influenceList;
+  // The name and description the last refresh showed: a typed key changes what the language
+  // texts give, but not what the form holds, until the next refresh.
+  Ko::String shownNameText, shownDescText;
 
   void create();
   // With a location: the main window shown, the rewards listed, every control filled; null
@@ -47,7 +50,7 @@ class GUI_EditorMapLocation : public GuiEditor {
   // Every control of the form into the location; the name and description lines write the
   // designer's own texts, "iconL" takes an icon's key.
   void apply();
-  // A control of the form changed: the form applied and shown again.
+  // A control whose change shows in the rest of the form: the form applied and shown again.
   void onField();
   // The designer's texts, or the language texts of the key while there are none.
   Ko::String shownName() const;
