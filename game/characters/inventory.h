@@ -1,7 +1,6 @@
 #pragma once
 // What a character carries: its items, the one in use, the meshes shown in both hands and at one
 // point of the body; and the catalogue of hand-held props scripts put into a hand.
-#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
@@ -19,15 +18,6 @@ struct BodyMesh {
   Ko::Int parts = 0;  // part bit mask
   Ko::Byte shown = 0;
 };
-
-// The item records, the goods' (without them no item is written or read, and a list with items
-// fails).
-struct ItemRecordHooks {
-  Ko::Bool (*save)(Ko::File &f, const Item &item) = nullptr;
-  Ko::Bool (*load)(Ko::File &f, Item &item) = nullptr;
-};
-KO_HOOKS(ItemRecordHooks, save, load)
-inline ItemRecordHooks itemRecordHooks;
 
 struct Inventory {
   // Walking from the last item: the first book, dish or drink of the key, resource of the key,
@@ -60,6 +50,13 @@ struct Inventory {
   Ko::Int attachmentSlot = 0;
   Ko::Vec attachmentOffset;
 };
+
+// The mesh an item is carried with, by its kind: a resource its pack's model, a dish the built-in
+// dish object's and a drink the tray prop's; other kinds keep their own.
+void giveCarriedMesh(Item &item);
+// The mesh of the id into out: a mesh asset of that id, else the mesh of the object asset of that
+// id; false and out cleared when there is none (logged when neither asset exists).
+Ko::Bool acquireModelMesh(const Ko::UID &id, Ko::LinkedRef &out);
 
 // Prop keys to their display names and model objects.
 struct PropEntry {

@@ -1,21 +1,33 @@
 #include "game/frame/save_game.h"
 
+#include <algorithm>
+#include <iterator>
+#include <mutex>
+
 #include "engine/app/application.h"
 #include "engine/core/path.h"
+#include "engine/core/text.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
+#include "game/characters/character.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/game_state.h"
+#include "game/frame/loading.h"
 #include "game/frame/mode.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/world_objects.h"
+#include "game/gui/game_gui.h"
+#include "game/gui/game_windows.h"
 #include "game/objects/game_object.h"
 #include "game/script/game_links.h"
 #include "game/script/script_records.h"
+#include "game/world/location.h"
 
 using namespace Ko;
 
@@ -39,7 +51,7 @@ Bool Failed(const Char *what) {
 Bool SaveRecord(File &f, const SaveRecordRow &row) { return !row.save || (row.save(f) && f.ok); }
 Bool LoadRecord(File &f, const SaveRecordRow &row) { return !row.load || (row.load(f) && f.ok); }
 
-Bool SaveList(File &f, const SaveListRow &row) {
+Bool SaveListOf(File &f, const SaveListRow &row) {
   Int n = row.size();
   f.putUInt(UInt(n));
   for (Int i = 0; i < n && f.ok; ++i)
@@ -83,9 +95,20 @@ Bool LoadResidents(File &f) {
   return true;
 }
 
-void Alert(const String &text) {
-  LogWarning(text);
-  if (loadHooks.alert) loadHooks.alert(text);
+// The text the alert box shows next, written by the loading thread and taken by the main thread.
+// A fixed buffer: a text whose showing a cancelled load dropped holds no memory at the end.
+std::mutex alertMutex;
+Char alertText[512] = {};
+
+void ShowAlert() {
+  Char text[512];
+  {
+    std::lock_guard<std::mutex> lock(alertMutex);
+    std::copy(std::begin(alertText), std::end(alertText), text);
+    alertText[0] = 0;
+  }
+  if (text[0] && gameWindow(GameWindowId::GUI_Alert).created)
+    guiAlert.show(String(text), GUI_Alert::CLOSE_ONLY, false);
 }
 
 // Every furniture object from the last to the first.
@@ -96,7 +119,7 @@ void EachFurniture(void (*step)(GameObject &)) {
 void Relink() {
   const LoadHooks &h = loadHooks;
   EachFurniture([](GameObject &o) { o.relinkAfterLoad(); });
-  Run(h.relinkRooms);
+  relinkFurnitureRooms();
   scriptList.rebuild();
   Run(h.recountWarehouse);
   applyVisibleFloor();
@@ -104,11 +127,13 @@ void Relink() {
   Run(h.relinkGuests);
   Run(h.relinkWorkers);
   Run(h.relinkTransports);
-  Run(h.relinkLocations);
+  Memx<Location> &places = scenario.localMap.locations;
+  for (Int i = places.count() - 1; i >= 0; --i) places[i].relinkEvents();
   Run(h.relinkObjectLinks);
   Run(h.setupSpecialResidents);
-  Run(h.relinkHostesses);
-  Run(h.relinkCharacterStates);
+  for (Int i = scenario.residents.count() - 1; i >= 0; --i) scenario.residents[i].hostess.relink();
+  for (Int i = Guests.count() - 1; i >= 0; --i) Guests[i].ai.state.relink();
+  for (Int i = Workers.count() - 1; i >= 0; --i) Workers[i].ai.state.relink();
   EachFurniture([](GameObject &o) { o.linkReferences(); });
   Run(h.relinkTasks);
   pathManager.resetActiveWorld();
@@ -116,6 +141,17 @@ void Relink() {
   Run(h.relinkQuests);
 }
 }  // namespace
+
+void relinkFurnitureRooms() { EachFurniture([](GameObject &o) { o.updateRoomId(); }); }
+
+void alertLoadFailure(const String &text) {
+  LogWarning(text);
+  {
+    std::lock_guard<std::mutex> lock(alertMutex);
+    CopyText(alertText, text(), Int(std::size(alertText)));
+  }
+  runOnMainThread(ShowAlert);
+}
 
 String saveFolder() {
   String exe = MainApp.exePath.is() ? PathFolder(MainApp.exePath) : String();
@@ -142,9 +178,9 @@ Bool saveGameState(File &f) {
   if (!SaveRecord(f, r.scenario) || !SaveRecord(f, r.tavern) || !saveWorldObjects(f)) return false;
   // Residents are merged into the database as they are read, never stored again.
   PutInt(f, 0);
-  return SaveRecord(f, r.localMap) && SaveRecord(f, r.jobMarket) && SaveList(f, r.portals) &&
-         SaveRecord(f, r.statistics) && SaveList(f, r.workers) && SaveList(f, r.orders) && SaveList(f, r.guests) &&
-         SaveRecord(f, r.tasks) && f.ok;
+  return SaveRecord(f, r.localMap) && SaveRecord(f, r.jobMarket) && SaveListOf(f, r.portals) &&
+         SaveRecord(f, r.statistics) && SaveListOf(f, r.workers) && SaveListOf(f, r.orders) &&
+         SaveListOf(f, r.guests) && SaveRecord(f, r.tasks) && f.ok;
 }
 
 Bool saveGame(const String &name) {
@@ -208,13 +244,13 @@ Bool loadGameState(File &f) {
 Bool loadSaveFile(const String &path) {
   File f;
   if (!path.is() || !f.read(path)) {
-    Alert(String(u"The save could not be opened: ") + path);
+    alertLoadFailure(String(u"The save could not be opened: ") + path);
     return false;
   }
   SaveHeader header;
   Bool ok = readSaveHeader(f, header) && loadGameState(f);
   pathRebuildPending = 1;
-  if (!ok) Alert(String(u"The save could not be loaded: ") + path);
+  if (!ok) alertLoadFailure(String(u"The save could not be loaded: ") + path);
   return ok;
 }
 
@@ -225,7 +261,7 @@ Bool quickLoad() {
   if (currentModeId() != 1) setMode(1);
   SaveHeader header;
   if (!readSaveHeader(f, header)) {
-    Alert(String(u"The quick save could not be loaded"));
+    alertLoadFailure(String(u"The quick save could not be loaded"));
     return false;
   }
   // The game as it stands, to go back to when the file does not read.
@@ -238,7 +274,7 @@ Bool quickLoad() {
       before.pos(0);
       loadGameState(before);
     }
-    Alert(String(u"The quick save could not be loaded"));
+    alertLoadFailure(String(u"The quick save could not be loaded"));
   }
   pathRebuildPending = 1;
   return ok;

@@ -43,35 +43,35 @@ struct GameStateRows {
 inline GameStateRows gameStateRows;
 
 // What a load asks of the modules around the rows, in the load's order; an empty entry is
-// skipped. Furniture slots and references, the script list, the viewed storey and the active
-// path world are the game frame's own steps among them.
+// skipped. The furniture's slots, rooms and references, the script list, the viewed storey, the
+// places' events, the hostesses, the characters' states and the active path world are steps the
+// load takes itself between them.
 struct LoadHooks {
   void (*clearObjectLinks)() = nullptr;
   void (*clearObjectGroups)() = nullptr;
   void (*rebuildOpenPortals)() = nullptr;
   // The re-link passes after the rows.
-  void (*relinkRooms)() = nullptr;          // every furniture object looks its room up again
   void (*recountWarehouse)() = nullptr;
   void (*relinkActions)() = nullptr;        // every worker's, then guest's AI
   void (*relinkGuests)() = nullptr;         // order, entrance, items
   void (*relinkWorkers)() = nullptr;        // tasks, object in use, items
   void (*relinkTransports)() = nullptr;
-  void (*relinkLocations)() = nullptr;
   void (*relinkObjectLinks)() = nullptr;
   void (*setupSpecialResidents)() = nullptr;
-  void (*relinkHostesses)() = nullptr;
-  void (*relinkCharacterStates)() = nullptr;  // every guest's, then worker's
   void (*relinkTasks)() = nullptr;
   void (*relinkDelayedActions)() = nullptr;
   void (*relinkQuests)() = nullptr;
-  // A load the game could not take: the alert window's text; empty: the log line only.
-  void (*alert)(const Ko::String &text) = nullptr;
 };
-KO_HOOKS(LoadHooks, clearObjectLinks, clearObjectGroups, rebuildOpenPortals, relinkRooms, recountWarehouse,
-         relinkActions, relinkGuests, relinkWorkers, relinkTransports, relinkLocations, relinkObjectLinks,
-         setupSpecialResidents, relinkHostesses, relinkCharacterStates, relinkTasks, relinkDelayedActions,
-         relinkQuests, alert)
+KO_HOOKS(LoadHooks, clearObjectLinks, clearObjectGroups, rebuildOpenPortals, recountWarehouse, relinkActions,
+         relinkGuests, relinkWorkers, relinkTransports, relinkObjectLinks, setupSpecialResidents, relinkTasks,
+         relinkDelayedActions, relinkQuests)
 inline LoadHooks loadHooks;
+
+// Every furniture object, from the last to the first, looks up the room under it again.
+void relinkFurnitureRooms();
+// A save, scenario or template the game could not take: logged, then shown in the alert box.
+// The box belongs to the main thread: from the loading thread it waits there for the load's end.
+void alertLoadFailure(const Ko::String &text);
 
 // "Save/" beside the executable, with its trailing separator.
 Ko::String saveFolder();

@@ -152,9 +152,7 @@ namespace {
 Bool ReadScenario(Scenario &record, File &f, const String &what) {
   if (!scenarioFileHooks.load) return false;
   if (scenarioFileHooks.load(record, f) && f.ok) return true;
-  String text = String(u"The scenario could not be loaded: ") + what;
-  LogWarning(text);
-  if (loadHooks.alert) loadHooks.alert(text);
+  alertLoadFailure(String(u"The scenario could not be loaded: ") + what);
   return false;
 }
 }  // namespace

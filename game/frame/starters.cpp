@@ -9,6 +9,7 @@
 #include "engine/io/file.h"
 #include "engine/physics/physics.h"
 #include "engine/sound/music.h"
+#include "game/characters/guest.h"
 #include "game/content/catalogues.h"
 #include "game/content/chat_catalogue.h"
 #include "game/content/scenario.h"
@@ -26,10 +27,17 @@
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
 #include "game/frame/settings.h"
+#include "game/frame/states.h"
+#include "game/gui/game_gui.h"
+#include "game/gui/game_windows.h"
+#include "game/gui/interaction_ring.h"
+#include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
+#include "game/world/challenge.h"
+#include "game/world/quests/challenge_progress.h"
 
 using namespace Ko;
 
@@ -84,6 +92,36 @@ void BuildChats() { buildChatCatalogue(scenario.talks); }
 
 void NewJobMarket() { resetDayServices(); }
 
+// What the player had selected in the last game: the ring closed and its object and the picked
+// character forgotten.
+void ClearSelection() {
+  interactionRing.close();
+  interactionRing.target.clear();
+  modePlay.pickedCharacter.clear();
+}
+
+void RegisterStandingTasks() {
+  for (Int i = GameObjects.count() - 1; i >= 0; --i) GameObjects[i].registerTasks();
+}
+
+// A sandbox begins with every challenge undone and the unlocked ones listed for the first check.
+void ListActiveChallenges() {
+  Map<String, Challenge> &table = scenario.challenges;
+  for (Int i = 0; i < table.count(); ++i) table[i].completed = 0;
+  challengeProgress.rebuild();
+}
+
+void RefreshTaskList() {
+  if (gameWindow(GameWindowId::GUI_Hud).created) guiHud.refreshTasks();
+}
+
+// A save that did not load leaves a half-read game, which is not played.
+void ReturnToMenu() {
+  gameGui.hideAll();
+  gameClock.speed = 1;
+  MenuState.set(1.0f);
+}
+
 // Furniture definitions' lock flags by key.
 struct KeptLocks {
   ContentMap<Byte> flags;
@@ -108,7 +146,7 @@ void resetGameSession() {
   gameCamera.jumpTo(Vec(0, 0, 0));
   Run(starterHooks.resetInnkeeperSkills);
   Run(starterHooks.resetEntranceSides);
-  Run(starterHooks.clearSelection);
+  runOnMainThread(ClearSelection);
 }
 
 void mergeBaseContent() {
@@ -194,9 +232,8 @@ void applySandboxDifficulty(Int difficulty) {
     s.reservedFactor1 = s.reservedFactor2 = s.sicknessFactor = s.reservedFactor3 = v;
   };
   auto gossip = [](Int v) { tavernState.gossipPolitical = tavernState.gossipEconomic = tavernState.gossipAdventure = v; };
-  auto wear = [](Flt v) {
-    if (starterHooks.setFurnitureWear) starterHooks.setFurnitureWear(v);
-  };
+  // The fire factor scales what wear and fire do to the furniture.
+  auto wear = [](Flt v) { tavernState.fireFactor = v; };
   switch (difficulty) {
     case 1:
       t.gold = 999999;
@@ -236,7 +273,7 @@ void applySandboxDifficulty(Int difficulty) {
     if (!known) t.knownRecipes.known.New() = key;
   }
   Run(starterHooks.unlockAllUpgrades);
-  Run(starterHooks.resetChallengeProgress);
+  challengeProgress.reset();
   saveList.clearTavernsAndFiles();
   saveList.scanTaverns();
   if (saveList.taverns.count()) runOnMainThread(starterHooks.showTemplateList);
@@ -270,8 +307,8 @@ void Initializer_Campain::run() {
   baseContentMerged = false;
   mergeBaseContent();
   rebuildKeepingLocks();
-  Run(loadHooks.relinkRooms);
-  Run(starterHooks.registerStandingTasks);
+  relinkFurnitureRooms();
+  RegisterStandingTasks();
   tavernState.updateNeeds();
   Run(starterHooks.resetStatistics);
   BuildChats();
@@ -302,13 +339,13 @@ void Initializer_Editor::run() {
 }
 
 void Initializer_Load::run() {
-  Run(starterHooks.clearTavern);
+  tavernState.resetState();
   resetGameSession();
   placeholderFurnitureEnabled = false;
   Run(initSteps.createSocialGroups);
   if (!loadSaveFile(saveList.chosenSavePath)) {
     // The half-read game is not played: back to the menu.
-    runOnMainThread(starterHooks.returnToMenu);
+    runOnMainThread(ReturnToMenu);
     return;
   }
   runOnMainThread(PlayMode);
@@ -329,12 +366,13 @@ void Initializer_Load::run() {
   RunStartScript();
   Run(starterHooks.defineCampaignQuests);
   BuildChats();
-  if (starterHooks.selectChallenge) starterHooks.selectChallenge(tavernState.currentChallengeKey);
-  runOnMainThread(starterHooks.refreshTaskList);
+  // A copy: showing it writes the key again.
+  Challenge::show(String(tavernState.currentChallengeKey));
+  runOnMainThread(RefreshTaskList);
   applyInnkeeperLook(true);
   runOnMainThread(SetTexts);
   runOnMainThread(starterHooks.refreshNotifications);
-  Run(loadHooks.relinkRooms);
+  relinkFurnitureRooms();
 }
 
 void Initializer_Sandbox::run() {
@@ -345,8 +383,8 @@ void Initializer_Sandbox::run() {
   currentScenarioId = AssetIds::Scenario::Sandbox;
   currentScenarioFile.clear();
   mergeBaseContent();
-  Run(starterHooks.registerStandingTasks);
-  Run(starterHooks.buildSandboxChallenges);
+  RegisterStandingTasks();
+  Challenge::buildTable();
   tavernState.updateNeeds();
   scenario.loadGameScript = u"00.functions";
   buildFurnitureCatalogue(scenario);
@@ -365,7 +403,7 @@ void Initializer_Sandbox::run() {
   Run(starterHooks.buildUpgrades);
   runOnMainThread(PlayMode);
   SetDeliveryPoint();
-  Run(starterHooks.listActiveChallenges);
+  ListActiveChallenges();
   tavernState.setLandRect(0, -32, -32, 64, 64);
   tavernState.setLandRect(1, 11, 16, 10, 8);
   applySandboxDifficulty(sandboxDifficulty);
@@ -378,7 +416,7 @@ void Initializer_Sandbox::run() {
   Run(starterHooks.resetLocationOffers);
   scriptList.rebuild();
   ClearChallengesShown();
-  Run(starterHooks.translateChallenges);
+  Challenge::translateAll();
   RunStartScript();
 }
 
@@ -392,7 +430,7 @@ void Initializer_Scenario::run() {
   currentScenarioFile = chosenScenarioPath;
   currentScenarioId.zero();
   mergeBaseContent();
-  Run(starterHooks.registerStandingTasks);
+  RegisterStandingTasks();
   tavernState.updateNeeds();
   Run(starterHooks.resetStatistics);
   BuildChats();
@@ -438,10 +476,10 @@ void Initializer_ScenarioNext::run() {
   scenario.upgrades = *upgrades;
   delete residents;
   delete upgrades;
-  Run(starterHooks.rebindGuests);
+  rebindGuestResidents();
   tavernState.updateNeeds();
   if (merged) {
-    Run(starterHooks.registerStandingTasks);
+    RegisterStandingTasks();
     Run(starterHooks.setupStatistics);
     BuildChats();
     Run(initSteps.createSocialGroups);
@@ -463,7 +501,6 @@ void Initializer_ScenarioNext::run() {
 
 void shutBaseContent() {
   if (!baseContentMerged) return;
-  Run(starterHooks.clearTavern);
   tavernState.resetState();
   scenario.reset();
   Run(starterHooks.clearScriptTimers);

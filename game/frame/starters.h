@@ -74,8 +74,6 @@ inline Ko::UID nextActScenarioId;
 struct StarterHooks {
   void (*resetInnkeeperSkills)() = nullptr;
   void (*resetEntranceSides)() = nullptr;
-  void (*clearSelection)() = nullptr;
-  void (*registerStandingTasks)() = nullptr;  // every furniture object's, by its groups
   void (*resetStatistics)() = nullptr;        // emptied, then its categories set up
   void (*setupStatistics)() = nullptr;
   void (*refreshLocations)() = nullptr;       // every world-map location's daily refresh
@@ -84,33 +82,21 @@ struct StarterHooks {
   // The goods spawned as a world object at the point.
   void (*spawnResources)(const Ko::String &key, Ko::Int value, Ko::Int amount, Ko::Int quality,
                          const Ko::Vec &point) = nullptr;
-  void (*clearTavern)() = nullptr;            // lists, pieces, furniture, rooms and groups
   void (*raiseJobMarketLevel)() = nullptr;    // to at least 1
-  void (*selectChallenge)(const Ko::String &key) = nullptr;
-  void (*buildSandboxChallenges)() = nullptr;
-  void (*listActiveChallenges)() = nullptr;   // every challenge not hidden
-  void (*translateChallenges)() = nullptr;
-  void (*resetChallengeProgress)() = nullptr;
   void (*buildUpgrades)() = nullptr;
   void (*unlockAllUpgrades)() = nullptr;      // their scripts run, then the catalogue is emptied
   void (*resetLocationOffers)() = nullptr;
-  void (*setFurnitureWear)(Ko::Flt factor) = nullptr;
-  void (*rebindGuests)() = nullptr;           // to their residents by name, else to none
   void (*refreshEditors)() = nullptr;         // every editor window from the content
   void (*clearScriptTimers)() = nullptr;      // the delayed script actions
   // On the main thread.
   void (*showEditor)() = nullptr;             // the editor's main window, scenario and talks
-  void (*refreshTaskList)() = nullptr;
   void (*refreshNotifications)() = nullptr;
   void (*showTemplateList)() = nullptr;       // the templates to start from, when one is listed
-  void (*returnToMenu)() = nullptr;           // a save that did not load
 };
-KO_HOOKS(StarterHooks, resetInnkeeperSkills, resetEntranceSides, clearSelection, registerStandingTasks,
-         resetStatistics, setupStatistics, refreshLocations, randomizeLocations, defineCampaignQuests, spawnResources,
-         clearTavern, raiseJobMarketLevel, selectChallenge, buildSandboxChallenges, listActiveChallenges,
-         translateChallenges, resetChallengeProgress, buildUpgrades, unlockAllUpgrades, resetLocationOffers,
-         setFurnitureWear, rebindGuests, refreshEditors, clearScriptTimers, showEditor, refreshTaskList,
-         refreshNotifications, showTemplateList, returnToMenu)
+KO_HOOKS(StarterHooks, resetInnkeeperSkills, resetEntranceSides, resetStatistics, setupStatistics, refreshLocations,
+         randomizeLocations, defineCampaignQuests, spawnResources, raiseJobMarketLevel, buildUpgrades,
+         unlockAllUpgrades, resetLocationOffers, refreshEditors, clearScriptTimers, showEditor, refreshNotifications,
+         showTemplateList)
 inline StarterHooks starterHooks;
 
 // The reset every starter begins with: clock, panels, room types, camera, innkeeper skills,

@@ -18,11 +18,10 @@ struct StoryHooks {
   Ko::Flt (*dialogueLeft)() = nullptr;
   // Scene staging: the pose window's character (null: none), the window opened on a character
   // with its lists filled; the scene-props panel's frame, which may hand over a new prop as the
-  // held one; a character marked for removal.
+  // held one.
   ChrBase *(*poseCharacter)() = nullptr;
   void (*openPose)(ChrBase &character) = nullptr;
   void (*updateSceneProps)() = nullptr;
-  void (*markForRemoval)(ChrBase &character) = nullptr;
   // The journal: opened on its quests page; its taverns page's frame; the taverns and guide
   // pages' own drawing, each while its main window shows.
   void (*openJournalQuests)() = nullptr;
@@ -30,7 +29,7 @@ struct StoryHooks {
   void (*drawJournalPages)() = nullptr;
 };
 KO_HOOKS(StoryHooks, startConversation, updateConversation, fadeOutConversations, dialogueLeft, poseCharacter,
-         openPose, updateSceneProps, markForRemoval, openJournalQuests, updateJournalTaverns, drawJournalPages)
+         openPose, updateSceneProps, openJournalQuests, updateJournalTaverns, drawJournalPages)
 inline StoryHooks storyHooks;
 
 // The portrait's rectangle beside a dialogue window whose "bg" starts at x = left, on a screen

@@ -12,9 +12,11 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/story_hooks.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_modes.h"
 #include "game/frame/world_mouse.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/objects/static_part.h"
 #include "engine/app/keyboard.h"
 #include "game/gui/conversation.h"
@@ -200,7 +202,7 @@ void drawCutsceneScreen() {
     step->draw(Color(0, 0, 0, 255), Color(0, 0, 0, 0), Rect(c.x - 0.0375f, c.y - 0.0375f, c.x + 0.0375f, c.y + 0.0375f));
   }
   TextStyle style;
-  style.drawText(w - 0.55f, 0.06f - h, langTexts.get(String(u"gui.holdMouseAlert"), false)());
+  style.drawText(w - 0.55f, 0.06f - h, langTexts.get(String(u"gui.holdMouseAlert"_tk), false)());
   if (modeCutscene.subtitle.is()) {
     TextStyle centred;
     centred.align = Vec2(0, 0);
@@ -273,8 +275,8 @@ void Mode_SetScene::scenePick() {
     Character *c = HitAs<Character>(picking);
     if (c && (dynamic_cast<Worker *>(c) || isGuest(*c))) storyHooks.openPose(*c);
   }
-  if (Keyboard.bp(KeyDelete) && storyHooks.poseCharacter && storyHooks.markForRemoval)
-    if (ChrBase *c = storyHooks.poseCharacter()) storyHooks.markForRemoval(*c);
+  if (Keyboard.bp(KeyDelete) && storyHooks.poseCharacter)
+    if (Character *c = dynamic_cast<Character *>(storyHooks.poseCharacter())) markForRemoval(*c);
 }
 
 void Mode_SetScene::update() {

@@ -1,8 +1,11 @@
 // The windows a place's menu on the world map opens.
 #include "engine/gui/controls/text.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/loading.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_gui.h"
 #include "game/world/location.h"
+#include "game/world/quest_adventurer.h"
 #include "game/world/map/location_menu.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/transport.h"
@@ -68,13 +71,13 @@ void installLocationMenuHooks() {
     SendFor(u"cook", u"learnRecipe");
     guiSendWorker.showRecipe(place.recipe);
     guiSendWorker.openFor(&place);
-    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerRecipe"), false));
+    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerRecipe"_tk), false));
   });
   Fill(h.sendForFurniture, [](Location &place) {
     if (!Created(W::GUI_SendWorker)) return;
     SendFor(u"laborer", u"learnFurniture");
     guiSendWorker.openFor(&place);
-    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerFurniture"), false));
+    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerFurniture"_tk), false));
     guiSendWorker.showFurniture(place.furniture);
   });
   Fill(h.sendOnMission, [](Location &place, const String &eventKey) {
@@ -112,6 +115,20 @@ void installLocationMenuHooks() {
     if (!Created(W::GUI_Transport)) return;
     guiTransport.show();
     guiTransport.open(caravan);
+  });
+  // A quest read with the tavern state or made by the manager: the list follows, on the main
+  // thread when a game is loading.
+  Fill(questHooks.refreshQuestList, [] {
+    runOnMainThread([] {
+      if (Created(W::GUI_QuestList)) guiQuestList.refresh();
+    });
+  });
+  // The quest leaves the list after this: the window lets go of it.
+  Fill(questHooks.hideQuestWindow, [](const UID &quest) {
+    GUI_QuestAdventurer &w = guiQuestAdventurer;
+    if (!Created(W::GUI_QuestAdventurer) || !w.quest || w.quest->id != quest) return;
+    w.hide();
+    w.quest = nullptr;
   });
   // The map's action ring takes its images with the interaction ring's.
   if (!loadRewardFanImages) loadRewardFanImages = MapActionRing::loadImages;

@@ -11,6 +11,7 @@
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "engine/math/random.h"
+#include "game/characters/animal.h"
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
 #include "game/content/scenario.h"
@@ -19,7 +20,11 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/frame/route_length.h"
+#include "game/frame/text_keys.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
+#include "game/objects/overlap.h"
 #include "game/script/game_links.h"
 #include "game/script/script_records.h"
 #include "game/tavern/resources_pack.h"
@@ -74,12 +79,18 @@ Bool GetIcons(File &f, Memc<CacheRef<Image>> &icons) {
   return f.ok;
 }
 
+// A chicken of the chicken kind at the point, at home in a random coop when there is one.
+void DeliverChicken(const Vec &at) {
+  Animal &chicken = spawnAnimal(AssetIds::Object::animal_chicken, ChickenKind, at, false);
+  if (GameObject *coop = ObjectGroups::random(String(u"chickenCoops"))) chicken.home.set(coop);
+}
+
 void Place(Character &c) {
   if (questHooks.setAway) questHooks.setAway(c, false);
   if (questHooks.setResidentQuest) questHooks.setResidentQuest(c, UID());
   if (characterHooks.openPortalCount && characterHooks.openPortalPos) {
     const Int n = characterHooks.openPortalCount();
-    if (n > 0 && questHooks.placeCharacter) questHooks.placeCharacter(c, characterHooks.openPortalPos(Int(Random(UInt(n)))));
+    if (n > 0) c.pos(characterHooks.openPortalPos(Int(Random(UInt(n)))));
   }
 }
 }  // namespace
@@ -212,9 +223,7 @@ Bool Transport::advance() {
 }
 
 void Transport::deliverCargo() {
-  const Vec base = questHooks.deliveryPoint ? questHooks.deliveryPoint()
-                   : objectHooks.tavernPoint ? objectHooks.tavernPoint()
-                                             : Vec();
+  const Vec base = tavernState.stagePosition;
   Int k = 0;
   Bool delivered = false;
   for (const Merchandise &entry : cargo) {
@@ -223,7 +232,7 @@ void Transport::deliverCargo() {
       for (Int tests = 0; tests < MaxSpotTests; ++tests) {
         const VecI2 o = spiralPoint(k++);
         spot = base + Vec(0.5f * Flt(o.x), 0, 0.5f * Flt(o.y));
-        const Bool taken = questHooks.sphereTaken && questHooks.sphereTaken(spot + Vec(0, 0.25f, 0), 0.15f);
+        const Bool taken = Physics.created() && findObjectInSphere(spot + Vec(0, 0.25f, 0), nullptr, String(), 0.15f);
         const Bool inRoom = objectHooks.roomAt && objectHooks.roomAt(spot) >= 0;
         if (!taken && !inRoom) break;
       }
@@ -234,14 +243,14 @@ void Transport::deliverCargo() {
       if (characterHooks.spawnResourcesPack) characterHooks.spawnResourcesPack(pack, spot);
       delivered = true;
     } else if (entry.type == Merchandise::CHICKEN) {
-      if (questHooks.deliverChicken) questHooks.deliverChicken(base);
+      DeliverChicken(base);
       delivered = true;
     } else if (entry.type == Merchandise::RECIPE) {
       if (questHooks.learnRecipe) questHooks.learnRecipe(entry.key);
     }
   }
   if (delivered)
-    addNotification(langTexts.get(u"notes.transport", false), 3, CacheRef<Image>(AssetIds::Image::transport_delivered))
+    addNotification(langTexts.get(u"notes.transport"_tk, false), 3, CacheRef<Image>(AssetIds::Image::transport_delivered))
         .setPosition(base);
 }
 
@@ -399,8 +408,8 @@ Bool Transport::load(File &f) {
 }
 
 void Transport::relink() {
-  if (!worker.valid() && worker.storedId().valid() && objectHooks.findWorker)
-    if (Character *c = objectHooks.findWorker(worker.storedId())) worker.set(c);
+  if (!worker.valid() && worker.storedId().valid())
+    if (Character *c = findWorkerById(worker.storedId())) worker.set(c);
   if (!destination.valid() && destination.storedId().valid()) {
     Memx<Location> &places = WorldMap().locations;
     for (Int i = places.count() - 1; i >= 0; --i)

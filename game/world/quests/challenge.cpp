@@ -1,5 +1,6 @@
 // The sandbox challenges at play: the timed check, completion, unlocking, the shown challenge
 // and the language texts.
+#include "game/frame/text_keys.h"
 #include "game/world/challenge.h"
 
 #include "content/asset_ids.h"
@@ -7,6 +8,7 @@
 #include "engine/io/text_data.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/notifications.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"
@@ -110,9 +112,8 @@ void Challenge::complete(Challenge &c) {
       if (Challenge *sub = Find(key); sub && !sub->completed) sub->locked = 1;
   }
   if (c.showNotification) {
-    if (challengeHooks.notify)
-      challengeHooks.notify(langTexts.get(String(u"basic.completed"), false) + u"\n" + c.title, CompletedNotification,
-                            AssetIds::Image::challenge_completed);
+    addNotification(langTexts.get(String(u"basic.completed"_tk), false) + u"\n" + c.title, CompletedNotification,
+                    CacheRef<Image>(AssetIds::Image::challenge_completed));
     if (challengeHooks.playSound) challengeHooks.playSound(u"sfxQuest", -1);
   }
   // The scripts may touch the table; what follows them is taken first.

@@ -1,6 +1,6 @@
 #pragma once
 // What the sandbox challenges call of the parts above them; an empty hook is the absent case
-// (nothing is played, posted, marked or refreshed).
+// (nothing is played, marked or refreshed).
 #include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
@@ -10,12 +10,10 @@ struct ChallengeHooks {
   // The sound bank's entry of that name, then its cooldown in seconds (-1: may play again at
   // once).
   void (*playSound)(const Ko::Char *name, Ko::Flt cooldown) = nullptr;
-  // A notification of the kind with the text and the image.
-  void (*notify)(const Ko::String &text, Ko::Int kind, const Ko::UID &image) = nullptr;
   // The side menu's reward mark, raised until the player next opens the office.
   void (*raiseRewardMark)() = nullptr;
   // The journal's challenges page rebuilt from the live table.
   void (*refreshWindow)() = nullptr;
 };
-KO_HOOKS(ChallengeHooks, playSound, notify, raiseRewardMark, refreshWindow)
+KO_HOOKS(ChallengeHooks, playSound, raiseRewardMark, refreshWindow)
 inline ChallengeHooks challengeHooks;

@@ -23,17 +23,8 @@ struct QuestHooks {
   Character *(*guestOnQuest)(const Ko::UID &quest) = nullptr;
   // The character's away flag (not kept without it).
   void (*setAway)(Character &character, Ko::Bool away) = nullptr;
-  // The character put down at a point of the tavern (it stays where it is without it).
-  void (*placeCharacter)(Character &character, const Ko::Vec &at) = nullptr;
-  // A guest's portrait, for the quest's notifications (none without it).
-  Ko::Image *(*portraitOf)(Character &guest) = nullptr;
 
-  // Cargo: the tavern's delivery point (the tavern's reference point without it); whether an
-  // object overlaps the sphere (none does without it); a chicken delivered at the point and a
-  // recipe learnt (nothing without them).
-  Ko::Vec (*deliveryPoint)() = nullptr;
-  Ko::Bool (*sphereTaken)(const Ko::Vec &centre, Ko::Flt radius) = nullptr;
-  void (*deliverChicken)(const Ko::Vec &at) = nullptr;
+  // Cargo: a recipe learnt (nothing without it).
   void (*learnRecipe)(const Ko::String &key) = nullptr;
   // A worker reaching a place without a script of its key: the place's first attached scripted
   // event starts (nothing without it).
@@ -45,9 +36,8 @@ struct QuestHooks {
   void (*hideQuestWindow)(const Ko::UID &quest) = nullptr;
   void (*openTransportWindow)(Transport &transport) = nullptr;
 };
-KO_HOOKS(QuestHooks, adventurerStats, setResidentQuest, guestOnQuest, setAway, placeCharacter, portraitOf,
-         deliveryPoint, sphereTaken, deliverChicken, learnRecipe, startPlaceEvent, refreshQuestList, hideQuestWindow,
-         openTransportWindow)
+KO_HOOKS(QuestHooks, adventurerStats, setResidentQuest, guestOnQuest, setAway, learnRecipe, startPlaceEvent,
+         refreshQuestList, hideQuestWindow, openTransportWindow)
 inline QuestHooks questHooks;
 
 // The scenario script of the key run with the place and character as the script's current ones

@@ -471,6 +471,30 @@ TEST_F(WorkerRecords, AnEmptyInventoryIsSeventeenBytesAndFindersTakeTheLaterItem
   EXPECT_EQ(inv.items.count(), before - 1);
 }
 
+TEST_F(WorkerRecords, AnInventoryKeepsItsItemsInOrderAndTheHeldOne) {
+  Inventory inv;
+  Item &stew = inv.items.New();
+  stew.kind = ITEM_DISH;
+  stew.key = u"stew";
+  stew.dish.recipeKey = u"stew";
+  Item &axe = inv.items.New();
+  axe.kind = ITEM_TOOL;
+  axe.key = u"axe";
+  inv.holdItem(&axe, false);
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(inv.save(f));
+  f.pos(0);
+  Inventory back;
+  ASSERT_TRUE(back.load(f));
+  ASSERT_EQ(back.items.count(), 2);
+  EXPECT_EQ(back.items[0].kind, ITEM_DISH);
+  EXPECT_EQ(Text(back.items[0].dish.recipeKey), "stew");
+  EXPECT_EQ(back.items[1].id, axe.id);
+  EXPECT_EQ(back.heldItem.get(), &back.items[1]);
+  EXPECT_EQ(f.left(), 0);
+}
+
 TEST_F(WorkerRecords, AnInventoryCountPastTheBytesLeftFailsBeforeAllocating) {
   File f;
   f.writeMem();

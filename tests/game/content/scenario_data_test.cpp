@@ -292,13 +292,9 @@ TEST_F(ScenarioData, DamagedInputLeavesTheRecord) {
 TEST_F(ScenarioData, SavesAndScenarioFilesReadThroughTheRecord) {
   const SaveRecordRow row = gameStateRows.scenario;
   const ScenarioFileHooks files = scenarioFileHooks;
-  const LoadHooks hooks = loadHooks;
   gameStateRows.scenario = SaveRecordRow();
   scenarioFileHooks = ScenarioFileHooks();
   installScenarioData();
-  static std::vector<std::string> alerts;
-  alerts.clear();
-  loadHooks.alert = [](const String &text) { alerts.push_back(Text(text)); };
 
   // A save's scenario row reads past its world objects even with the flag clear: the tavern's
   // record follows them.
@@ -327,12 +323,10 @@ TEST_F(ScenarioData, SavesAndScenarioFilesReadThroughTheRecord) {
   r->name = u"before";
   EXPECT_FALSE(loadScenarioFile(*r, folder.name("cut.scenario")));
   EXPECT_EQ(Text(r->name), "before");
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].rfind("The scenario could not be loaded: ", 0), 0u);
+  EXPECT_EQ(log.count("WARRINING: The scenario could not be loaded: " + Text(folder.name("cut.scenario"))), 1);
 
   gameStateRows.scenario = row;
   scenarioFileHooks = files;
-  loadHooks = hooks;
 }
 
 TEST(ScenarioCopy, HoldsTheMapPlacesWithItsOwnHome) {

@@ -14,6 +14,12 @@
 #include <vector>
 
 #include "engine/io/filesystem.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
+#include "game/objects/floor_tile.h"
+#include "game/objects/game_object.h"
+#include "game/script/scripted_event.h"
+#include "game/world/location.h"
 #include "game/frame/game_state.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
@@ -201,6 +207,37 @@ TEST_F(SaveLoad, AQuickLoadGivesBackTheSavedGameInItsOrder) {
   // Saved again, only the time and the picture may differ.
   ASSERT_TRUE(saveGame(String()));
   EXPECT_TRUE(SameButTimeAndPicture(first, save("quicksave.sav")));
+}
+
+TEST_F(SaveLoad, TheLoadBindsFurnitureRoomsPlaceEventsHostessesAndCharacterStatesAgain) {
+  rows.fill(0);
+  ASSERT_TRUE(saveGame(String()));
+  // A table on a tile of room 7, a place's event known by its id, a lady's services and a
+  // guest's state object by its id, none of them bound yet.
+  FloorTiles.getOrCreate(CellKey(0, 0, 0))->room = 7;
+  GameObject &table = GameObjects.New();
+  table.setId(UID().makeNew());
+  static ScriptedEvent live;
+  const ObjectHooks objects = objectHooks;
+  objectHooks.findEvent = [](const UID &id) { return id == UID(1, 2, 3, 4) ? &live : nullptr; };
+  Location &place = scenario.localMap.locations.New();
+  place.events.New().id = UID(1, 2, 3, 4);
+  Resident &lady = *scenario.residents.getOrCreate(String(u"lady"));
+  Guest &guest = Guests.New();
+  guest.ai.state.object.setId(table.id());
+
+  ASSERT_TRUE(quickLoad());
+  EXPECT_EQ(table.room, 7);
+  EXPECT_EQ(place.events[0].event, &live);
+  EXPECT_EQ(lady.hostess.services.count(), 5);
+  EXPECT_EQ(guest.ai.state.object.get(), &table);
+
+  Guests.clear();
+  scenario.residents.clear();
+  scenario.localMap.locations.clear();
+  objectHooks = objects;
+  GameObjects.clear();
+  FloorTiles.clear();
 }
 
 TEST_F(SaveLoad, QuickLoadFirstSwitchesToPlayAndWithoutAFileDoesNothing) {

@@ -8,12 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/state.h"
 #include "engine/io/file.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/content/catalogues.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/modes.h"
+#include "game/frame/states.h"
 #include "game/frame/save_list.h"
 #include "game/frame/settings.h"
+#include "game/gui/interaction_ring.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/script_runner.h"
+#include "game/world/quests/challenge_progress.h"
 #include "save_support.h"
 #include "support/placeholder_assets.h"
 
@@ -93,19 +101,22 @@ TEST_F(Starters, TheSandboxLaysItsGoodsOnTheSpiralAroundTheDeliveryPointAndPasse
   EXPECT_EQ(currentModeId(), 1);
   EXPECT_TRUE(baseContentMerged);
   EXPECT_EQ(currentScenarioId, AssetIds::Scenario::Sandbox);
+  // The built-in challenges, none done, the unlocked ones (5 and every sub) listed for the check.
+  EXPECT_EQ(scenario.challenges.count(), 74);
+  EXPECT_EQ(challengeProgress.checkList.count(), 42);
 }
 
 TEST_F(Starters, EachSandboxDifficultySetsItsColumn) {
   const struct {
     Int difficulty, gold, gossip;
-    Flt brawl, threshold, sickness;
-  } table[] = {{1, 999999, 50, 1, 10, 1}, {2, 50000, 25, 0.35f, 5, 0.35f}, {3, 35000, 10, 1, 10, 1},
-               {4, 20000, 10, 2, 15, 2}};
+    Flt brawl, threshold, sickness, wear;
+  } table[] = {{1, 999999, 50, 1, 10, 1, 1}, {2, 50000, 25, 0.35f, 5, 0.35f, 2}, {3, 35000, 10, 1, 10, 1, 1},
+               {4, 20000, 10, 2, 15, 2, 2}};
   for (const auto &row : table) {
     // What the columns leave unchanged stays as it was.
     TavernState &t = tavernState;
     t.gossipPolitical = t.gossipEconomic = t.gossipAdventure = 10;
-    t.brawlFactor = t.sicknessFactor = 1;
+    t.brawlFactor = t.sicknessFactor = t.fireFactor = 1;
     t.patronThreshold = 10;
     applySandboxDifficulty(row.difficulty);
     EXPECT_EQ(tavernState.gold, row.gold) << row.difficulty;
@@ -113,6 +124,8 @@ TEST_F(Starters, EachSandboxDifficultySetsItsColumn) {
     EXPECT_FLOAT_EQ(tavernState.brawlFactor, row.brawl) << row.difficulty;
     EXPECT_FLOAT_EQ(tavernState.patronThreshold, row.threshold) << row.difficulty;
     EXPECT_FLOAT_EQ(tavernState.sicknessFactor, row.sickness) << row.difficulty;
+    // The furniture's wear and fire factor.
+    EXPECT_FLOAT_EQ(tavernState.fireFactor, row.wear) << row.difficulty;
   }
 }
 
@@ -144,14 +157,48 @@ TEST_F(Starters, ALoadedSandboxGetsItsScriptBaseContentAndDresserAKampaniaOnlyTh
 }
 
 TEST_F(Starters, ALoadThatFailsGoesBackToTheMenu) {
-  static Int menus = 0;
-  menus = 0;
-  starterHooks.returnToMenu = [] { ++menus; };
+  State *pending = PendingState;
+  PendingState = nullptr;
+  gameClock.speed = 0;
   saveList.chosenSavePath = saveFilePath(String(u"missing"));
   initializerLoad.run();
-  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(PendingState, &MenuState);
+  EXPECT_EQ(gameClock.speed, 1);
   EXPECT_NE(currentModeId(), 1);
   EXPECT_NE(log().find("WARRINING: The save could not be opened"), std::string::npos);
+  PendingState = pending;
+}
+
+TEST_F(Starters, ANewGameForgetsWhatThePlayerSelected) {
+  Guest picked;
+  picked.setId(UID().makeNew());
+  interactionRing.isOpen = 1;
+  interactionRing.target.set(&picked);
+  modePlay.pickedCharacter.set(&picked);
+  resetGameSession();
+  EXPECT_FALSE(interactionRing.isOpen);
+  EXPECT_EQ(interactionRing.target.get(), nullptr);
+  EXPECT_EQ(modePlay.pickedCharacter.get(), nullptr);
+}
+
+TEST_F(Starters, TheNextActBindsEveryGuestAgainByItsResidentsKey) {
+  Resident &ada = *scenario.residents.getOrCreate(String(u"ada"));
+  ada.key = u"ada";
+  ada.name = u"Ada Reed";
+  Resident old;
+  old.key = u"ada";
+  old.name = u"Ada of the last act";
+  Guest &kept = Guests.New(), &gone = Guests.New(), &none = Guests.New();
+  kept.resident = &old;
+  kept.residentKey = u"ada";
+  gone.resident = &old;
+  gone.residentKey = u"bert";
+  rebindGuestResidents();
+  EXPECT_EQ(kept.resident, &ada);
+  EXPECT_EQ(Utf8(kept.name()), "Ada Reed");
+  EXPECT_EQ(gone.resident, nullptr);
+  EXPECT_EQ(none.resident, nullptr);
+  Guests.clear();
 }
 
 TEST_F(Starters, TheCatalogueRebuildKeepsEveryLockFlag) {

@@ -423,6 +423,34 @@ TEST_F(WorldPick, StagingARightReleaseOnAWorkerOrGuestOpensThePoseWindowAfterAny
   storyHooks = StoryHooks();
 }
 
+TEST_F(WorldPick, StagingDeleteTakesThePoseWindowsGuestOrWorkerOutOfPlay) {
+  static ChrBase *posed = nullptr;
+  const StoryHooks saved = storyHooks;
+  storyHooks.poseCharacter = [] { return posed; };
+  Guest visitor;
+  const struct {
+    ChrBase *posed;
+    Bool guestLeaves, workerLeaves;
+  } cases[] = {{nullptr, false, false}, {&visitor, true, false}, {&worker, false, true}};
+  for (const auto &c : cases) {
+    visitor.removalPending = worker.removalPending = 0;
+    posed = c.posed;
+    Keyboard.push(46, -1);  // Delete
+    Keyboard.update();
+    modeSetScene.scenePick();
+    PlayTest::ReleaseAll();
+    EXPECT_EQ(visitor.removalPending != 0, c.guestLeaves);
+    EXPECT_EQ(worker.removalPending != 0, c.workerLeaves);
+  }
+  // Without the key nothing is marked.
+  visitor.removalPending = 0;
+  posed = &visitor;
+  modeSetScene.scenePick();
+  EXPECT_EQ(visitor.removalPending, 0);
+  posed = nullptr;
+  storyHooks = saved;
+}
+
 TEST_F(WorldPick, EnteringPlayTwiceSearchesPathsOnlyForObjectsNotYetReachable) {
   static std::vector<std::string> searched;
   searched.clear();

@@ -13,6 +13,7 @@
 #include "engine/io/pak_set.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/save_game.h"
 #include "game/frame/states.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
@@ -128,6 +129,18 @@ TEST_F(Boxes, WithoutYesOnlyTheMessageAndCloseShowAndTheCloseFrameFollowsTheBox)
   const Rect &frame = guiAlert.get(u"close", GO_WINDOW).rect_;
   EXPECT_FLOAT_EQ(frame.min.x, -1 + 0.73f);
   EXPECT_FLOAT_EQ(frame.max.y, 0.8f);
+}
+
+TEST_F(Boxes, ASaveThatDoesNotLoadIsToldInTheBoxWhichOnlyCloses) {
+  Ko::Test::TempFolder folder;
+  const String path = folder.name("gone.sav");
+  EXPECT_FALSE(loadSaveFile(path));
+  EXPECT_TRUE(bg().visible);
+  EXPECT_FALSE(yes().visible);
+  EXPECT_EQ(Text8(guiAlert.get<Text>(u"alert", GO_TEXT).text), "The save could not be opened: " + Text8(path));
+  press(guiAlert.get(u"close", GO_BUTTON));
+  EXPECT_FALSE(bg().visible);
+  EXPECT_EQ(PendingState, pending_);
 }
 
 TEST_F(Boxes, TheTextsComeFromTheLanguage) {

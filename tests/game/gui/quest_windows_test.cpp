@@ -438,6 +438,31 @@ TEST_F(QuestPanels, APlacesQuestOpensItsReportWhenTakenAndItsOfferOtherwise) {
   locationMenuHooks = saved;
 }
 
+TEST_F(QuestPanels, TheListFollowsTheQuestsAndTheOfferLetsGoOfAQuestThatRunsOut) {
+  const QuestHooks saved = questHooks;
+  questHooks.refreshQuestList = nullptr;
+  questHooks.hideQuestWindow = nullptr;
+  installLocationMenuHooks();
+  QuestAdventurer &shown = quest(), &other = quest();
+  ASSERT_TRUE(questHooks.refreshQuestList);
+  questHooks.refreshQuestList();
+  EXPECT_EQ(guiQuestList.rows.count(), 2);
+
+  // Another quest running out leaves the offer as it is; its own quest closes it.
+  guiQuestAdventurer.setQuest(&shown);
+  guiQuestAdventurer.open();
+  gameClock.frameHours = 1;
+  shown.expiryHours = other.expiryHours = 0.5f;
+  EXPECT_FALSE(other.update());
+  EXPECT_TRUE(shows(guiQuestAdventurer, u"bg", GO_WINDOW));
+  EXPECT_EQ(guiQuestAdventurer.quest, &shown);
+  EXPECT_FALSE(shown.update());
+  EXPECT_FALSE(shows(guiQuestAdventurer, u"bg", GO_WINDOW));
+  EXPECT_EQ(guiQuestAdventurer.quest, nullptr);
+  gameClock.frameHours = 0;
+  questHooks = saved;
+}
+
 TEST_F(QuestPanels, AScriptTipPostsAGuideNoteAndLeavesThePagesClosed) {
   RunLine("ShowTip('Mind the fire')");
   ASSERT_EQ(notificationMessages.entries.count(), 1);

@@ -219,10 +219,12 @@ TEST_F(Challenges, CompletionAnnouncesItselfAndRaisesTheRewardMark) {
   c.title = u"Forge of Taste";
   Challenge::complete(c);
   EXPECT_TRUE(c.completed);
-  EXPECT_EQ(Recorded::notes, std::vector<std::string>{"Challenge completed\nForge of Taste"});
-  EXPECT_EQ(Recorded::kinds, std::vector<Ko::Int>{4});
-  ASSERT_EQ(Recorded::images.size(), 1u);
-  EXPECT_EQ(Recorded::images[0], AssetIds::Image::challenge_completed);
+  // Posted to the notification panel.
+  ASSERT_EQ(notificationLog.entries.count(), 1);
+  const Notification &note = notificationLog.entries[0];
+  EXPECT_EQ(Text(note.text), "Challenge completed\nForge of Taste");
+  EXPECT_EQ(note.kind, 4);
+  EXPECT_EQ(note.icon.id(), AssetIds::Image::challenge_completed);
   EXPECT_EQ(Recorded::sounds, std::vector<std::string>{"sfxQuest"});
   EXPECT_EQ(Recorded::cooldowns, std::vector<Ko::Flt>{-1.0f});
   EXPECT_EQ(Recorded::marks, 1);
@@ -233,7 +235,7 @@ TEST_F(Challenges, CompletionAnnouncesItselfAndRaisesTheRewardMark) {
   quiet.isSub = 1;
   quiet.showNotification = 0;
   Challenge::complete(quiet);
-  EXPECT_EQ(Recorded::notes.size(), 1u);
+  EXPECT_EQ(notificationLog.entries.count(), 1);
   EXPECT_EQ(Recorded::sounds.size(), 1u);
   EXPECT_EQ(Recorded::marks, 1);
 

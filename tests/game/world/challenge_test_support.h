@@ -13,12 +13,14 @@
 #include "../script/script_test_support.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/notifications.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_hooks.h"
 #include "game/world/quests/challenge_progress.h"
+#include "support/placeholder_assets.h"
 
 namespace ChallengeTest {
 inline std::string Text(const Ko::String &s) { return std::string(Ko::String8(s)()); }
@@ -48,9 +50,7 @@ inline const char *const StubNames[] = {"VisitsNumber", "RoomsNumber",   "Furnit
                                         "Ping",           "Count"};
 
 struct Recorded {
-  static inline std::vector<std::string> notes, sounds;
-  static inline std::vector<Ko::Int> kinds;
-  static inline std::vector<Ko::UID> images;
+  static inline std::vector<std::string> sounds;
   static inline std::vector<Ko::Flt> cooldowns;
   static inline int marks = 0, refreshes = 0;
 };
@@ -61,10 +61,7 @@ class Challenges : public ::testing::Test {
     Stubs::values.clear();
     Stubs::calls.clear();
     Stubs::sources.clear();
-    Recorded::notes.clear();
     Recorded::sounds.clear();
-    Recorded::kinds.clear();
-    Recorded::images.clear();
     Recorded::cooldowns.clear();
     Recorded::marks = Recorded::refreshes = 0;
     // A fresh state, so no global of an earlier test is left in it.
@@ -75,11 +72,6 @@ class Challenges : public ::testing::Test {
       lua_pushcclosure(L, Stub, 1);
       lua_setglobal(L, name);
     }
-    challengeHooks.notify = [](const Ko::String &text, Ko::Int kind, const Ko::UID &image) {
-      Recorded::notes.push_back(Text(text));
-      Recorded::kinds.push_back(kind);
-      Recorded::images.push_back(image);
-    };
     challengeHooks.playSound = [](const Ko::Char *name, Ko::Flt cooldown) {
       Recorded::sounds.push_back(Text(Ko::String(name)));
       Recorded::cooldowns.push_back(cooldown);
@@ -102,6 +94,7 @@ class Challenges : public ::testing::Test {
     tavernState.currentChallenge = nullptr;
     tavernState.currentChallengeKey.clear();
     langTexts.map.clear();
+    notificationLog.clear();
   }
 
   // A challenge of the live table, unlocked unless asked otherwise.
@@ -127,5 +120,7 @@ class Challenges : public ::testing::Test {
   static void Check() { Challenge::tick(challengeProgress, 1.5); }
 
   ScriptTest::LogCapture log;
+  // The completion notice's picture.
+  Ko::Test::PlaceholderAssets assets;
 };
 }  // namespace ChallengeTest

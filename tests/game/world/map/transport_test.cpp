@@ -7,7 +7,11 @@
 #include <functional>
 
 #include "../quests/quest_test_support.h"
+#include "engine/physics/physics.h"
 #include "game/content/scenario.h"
+#include "game/characters/animal.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "support/file_bytes.h"
 
 namespace {
@@ -54,9 +58,13 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
   joinHomeAndCave(1);
   static std::vector<Vec> packs;
   packs.clear();
-  // The spiral's first spot (0, -1) is taken by an object and its second (0, 0) lies in a room.
-  questHooks.deliveryPoint = [] { return Vec(10, 0, 20); };
-  questHooks.sphereTaken = [](const Vec &c, Flt) { return Dist(c, Vec(10, 0.25f, 19.5f)) < 0.01f; };
+  // Around the tavern's delivery point, the spiral's first spot (0, -1) is taken by a stool and its
+  // second (0, 0) lies in a room.
+  const Vec delivery = tavernState.stagePosition;
+  tavernState.stagePosition = Vec(10, 0, 20);
+  Ko::Physics.create(u"Bin", 1, false);
+  GameObject &stool = GameObjects.New();
+  stool.actor.create(Ko::Ball(0.1f, Vec(10, 0.25f, 19.5f)), 1, nullptr, true).obj(&stool);
   objectHooks.roomAt = [](const Vec &p) { return Dist(p, Vec(10, 0, 20)) < 0.01f ? 1 : -1; };
   characterHooks.spawnResourcesPack = [](const ResourcesPack &pack, const Vec &at) {
     EXPECT_EQ(pack.amount, 10);
@@ -90,6 +98,39 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
   for (int i = 0; i < 10 && transports.count(); ++i) tick(0.5f);
   EXPECT_EQ(transports.count(), 0);
   EXPECT_EQ(notificationLog.entries.count(), 1);
+  GameObjects.clear();
+  Ko::Physics.del();
+  tavernState.stagePosition = delivery;
+}
+
+TEST_F(Transports, AChickenLandsAtTheDeliveryPointAndMovesIntoACoop) {
+  joinHomeAndCave(1);
+  const Vec delivery = tavernState.stagePosition;
+  tavernState.stagePosition = Vec(3, 0, -4);
+  Ko::Physics.create(u"Bin", 1, false);
+  // The chicken stands as the rat's stand-in body.
+  Ko::CacheRef<Ko::Object> asset(AssetIds::Object::animal_chicken);
+  asset->mesh.set(AssetIds::Mesh::animal_ratBody, nullptr);
+  GameObject &coop = GameObjects.New();
+  coop.setId(Ko::UID().makeNew());
+  coop.groups.add(String(u"chickencoops"));
+  ObjectGroups::add(coop);
+  Ko::Memc<Merchandise> order;
+  order.add(Goods(Merchandise::CHICKEN, u""));
+  transports.New().startCargo(order, place(u"cave1"), place(u"home"), false);
+  for (int i = 0; i < 1000 && transports.count(); ++i) tick(0.5f);
+  EXPECT_EQ(transports.count(), 0);
+  ASSERT_EQ(Animals.count(), 1);
+  Animal &chicken = Animals[0];
+  EXPECT_EQ(chicken.kind, &ChickenKind);
+  EXPECT_LT(Dist(chicken.pos(), Vec(3, 0, -4)), 1e-4f);
+  EXPECT_EQ(chicken.homeObject(), &coop);
+  EXPECT_EQ(notificationLog.entries.count(), 1);
+  Animals.clear();
+  ObjectGroups::clear();
+  GameObjects.clear();
+  Ko::Physics.del();
+  tavernState.stagePosition = delivery;
 }
 
 TEST_F(Transports, AWorkerTripRunsItsScriptOnceAndComesBack) {
@@ -147,16 +188,16 @@ TEST_F(Transports, ALoadedCaravanWalksOnFromWhereItWas) {
 
 TEST_F(Transports, RelinkingBindsByIdAndLeavesUnknownOnesUnbound) {
   joinHomeAndCave(1);
-  static Guest worker;
+  Workers.clear();
+  Worker &worker = Workers.New();
   worker.setId(Ko::UID().makeNew());
-  objectHooks.findWorker = [](const Ko::UID &id) -> Character * { return id == worker.id() ? &worker : nullptr; };
   Transport trip;
   trip.kind = Transport::WORKER_TRIP;
   trip.worker.setId(worker.id());
   trip.destination.setId(place(u"cave1").id());
   trip.traveller.setId(hero.id());
   trip.relink();
-  EXPECT_EQ(trip.worker.get(), &worker);
+  EXPECT_EQ(trip.worker.get(), static_cast<Character *>(&worker));
   EXPECT_EQ(trip.destination.get(), &place(u"cave1"));
   EXPECT_EQ(trip.traveller.get(), &hero);
   EXPECT_GT(trip.route.count(), 0);
@@ -166,14 +207,13 @@ TEST_F(Transports, RelinkingBindsByIdAndLeavesUnknownOnesUnbound) {
   lost.relink();
   EXPECT_EQ(lost.destination.get(), nullptr);
   EXPECT_EQ(lost.worker.get(), nullptr);
+  Workers.clear();
 }
 
 TEST_F(Transports, AQuestTravellerWhoseQuestIsGoneReturnsThroughAnEntrance) {
   joinHomeAndCave(1);
   characterHooks.openPortalCount = [] { return 1; };
   characterHooks.openPortalPos = [](Int) { return Vec(4, 0, 5); };
-  static Vec placed;
-  questHooks.placeCharacter = [](Character &, const Vec &at) { placed = at; };
   QuestAdventurer &q = tavernState.adventurerQuests.New();
   QuestAdventurer::generate(q, 1, u"cave1", String());
   q.assign(&hero);
@@ -181,7 +221,7 @@ TEST_F(Transports, AQuestTravellerWhoseQuestIsGoneReturnsThroughAnEntrance) {
   tavernState.adventurerQuests.clear();
   for (int i = 0; i < 100 && transports.count(); ++i) tick(0.5f);
   EXPECT_EQ(transports.count(), 0);
-  EXPECT_EQ(placed, Vec(4, 0, 5));
+  EXPECT_EQ(hero.pos(), Vec(4, 0, 5));
   EXPECT_EQ(awayCalls, (std::vector<bool>{false}));
   EXPECT_FALSE(residentQuest.valid());
 }
