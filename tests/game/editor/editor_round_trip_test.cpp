@@ -151,6 +151,29 @@ TEST_F(EditorRoundTrip, Resources) {
   EXPECT_EQ(scenario.resources.find(String(u"flour")), nullptr);
 }
 
+TEST_F(EditorRoundTrip, Objects) {
+  GUI_EditorObjects &w = guiEditorObjects;
+  ObjectBase &bench = scenario.furniture.New();
+  bench.key = u"bench";
+  bench.name = u"Bench";
+  make(w, [&] { w.create(); });
+  const Fields fields = {
+      {u"key", GO_TEXTLINE, "longBench"},   {u"name", GO_TEXTLINE, "Long Bench"},
+      {u"price", GO_TEXTLINE, "75"},        {u"locked", GO_CHECKBOX, "1"},
+      {u"style", GO_TEXTLINE, "rustic"},    {u"sTime", GO_TEXTLINE, "1.500"},
+      {u"groups", GO_TEXTBOX, "seats"},     {u"scriptCreate", GO_TEXTBOX, "AddGold(1)"},
+      {u"scriptUpdate", GO_TEXTBOX, "x = 1"}, {u"scriptRemove", GO_TEXTBOX, "AddGold(-1)"},
+  };
+  auto open = [&](const Char *key) {
+    w.open();
+    choose(w.objectList, String(key), [&] { w.onSelect(); });
+  };
+  roundTrip(
+      w, fields, [&] { w.copy = ObjectBase(); }, [&] { w.create(); }, [&] { open(u"bench"); },
+      [&] { open(u"longBench"); });
+  for (const ObjectBase &o : scenario.furniture) EXPECT_NE(Text8(o.key), "bench");
+}
+
 // The built-in icon dictionary, which every scenario file carries; the key of an entry whose
 // image no other entry shows.
 std::string BuiltInIcon() {
