@@ -163,7 +163,7 @@ Int SocialGroup::likeValue(const String &opinion) const {
 }
 
 Bool SocialGroup::save(File &f) const {
-  const Int version = 8;
+  const Int version = 9;
   Put(f, version);
   Put(f, Int(members.count()));
   for (Int i = 0; i < members.count(); ++i) f.putStr(members[i]);
@@ -197,6 +197,8 @@ Bool SocialGroup::save(File &f) const {
     f.putStr(likes.key(i));
     if (!likes[i].save(f)) return false;
   }
+  // The share of the guests the group brings, which the editor sets.
+  Put(f, popularity);
   f.putStr(GroupTag);
   return f.ok;
 }
@@ -205,7 +207,7 @@ Bool SocialGroup::load(File &f) {
   Int version = -1;
   Get(f, version);
   if (!f.ok) return ReadEndTag(f, GroupTag);
-  if (version < 0 || version > 8) return ReadEndTag(f, GroupTag);
+  if (version < 0 || version > 9) return ReadEndTag(f, GroupTag);
   // Counts are checked before the group changes, so a damaged record leaves it as it was.
   Memc<String> read_members;
   if (!LoadMembers(f, read_members)) return false;
@@ -229,7 +231,7 @@ Bool SocialGroup::load(File &f) {
   if (version == 0) f.getRaw(nullptr, 32);
   if (version == 2) f.getRaw(nullptr, 4 + 16 + 4 + 16);
   if (version >= 7) Get(f, maleShare);
-  if (version == 8) Get(f, special);
+  if (version >= 8) Get(f, special);
   if (version >= 3) {
     LoadOutfits(f, maleOutfits);
     LoadOutfits(f, femaleOutfits);
@@ -249,6 +251,7 @@ Bool SocialGroup::load(File &f) {
     DropPairs(f);
   }
   if (version >= 4 && !LoadLikes(f, likes)) return false;
+  if (version >= 9) Get(f, popularity);
   if (version == 6 || version == 7) {
     special = IsSpecialKey(key) ? 1 : 0;
     if (version == 6) maleShare = OldMaleShare(key);

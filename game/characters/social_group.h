@@ -76,7 +76,7 @@ struct SocialGroup {
   // The icon, title and key into the row; false without a group.
   static Ko::Bool toListElement(ListElm &row, const SocialGroup *group);
 
-  // Version 8 and the end tag "SocialGroup"; the load reads versions 0 to 8. Only the end tag
+  // Version 9 and the end tag "SocialGroup"; the load reads versions 0 to 9. Only the end tag
   // decides a load, except a count the bytes left cannot hold, which fails before allocating.
   Ko::Bool save(Ko::File &f) const;
   Ko::Bool load(Ko::File &f);

@@ -53,6 +53,16 @@ void CloseHides(GuiObjs &objs, const Char *window) {
 }
 
 template <Int I> void Rarity(void *w) { Self<GUI_EditorRecipes>(w).onRarity(I); }
+
+// A resource's groups as its form shows them.
+String Joined(const Memc<String> &parts) {
+  String joined;
+  for (Int i = 0; i < parts.count(); ++i) {
+    if (i) joined += u" , ";
+    joined += parts[i];
+  }
+  return joined;
+}
 }  // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -76,20 +86,18 @@ void GUI_EditorRecipes::create() {
   get(u"name", GO_TEXTLINE);
   get(u"key", GO_TEXTLINE);
   get(u"price", GO_TEXT);
-  get(u"rare", GO_SLIDER);
-  get(u"effect", GO_TEXTBOX);
   get(u"new_R", GO_WINDOW);
-  get<TextLine>(u"equip", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorRecipes>(w).onEquip(); }, this);
-  get<TextLine>(u"time", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorRecipes>(w).onTime(); }, this);
-  get<TextLine>(u"price", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorRecipes>(w).onPrice(); }, this);
+  for (const Char *name : {u"name", u"key", u"equip", u"time", u"price", u"sgLiked", u"effect"})
+    get<TextLine>(name, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorRecipes>(w).onField(); }, this);
+  get<Slider>(u"rare", GO_SLIDER).func([](void *w) { Self<GUI_EditorRecipes>(w).onField(); }, this);
   static const Char *const Presets[] = {u"r1", u"r2", u"r3", u"r4", u"r5"};
   static const GuiCallback PresetCalls[] = {Rarity<0>, Rarity<1>, Rarity<2>, Rarity<3>, Rarity<4>};
   for (Int i = 0; i < 5; ++i) get<Button>(Presets[i], GO_BUTTON).func(PresetCalls[i], this);
-  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorRecipes>(w).onLock(); }, this);
-  get<CheckBox>(u"illegal", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorRecipes>(w).onIllegal(); }, this);
-  get<TextLine>(u"sgLiked", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorRecipes>(w).onLiked(); }, this);
-  get<TextLine>(u"effect", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorRecipes>(w).onEffect(); }, this);
-  get<TextBox>(u"desc", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorRecipes>(w).onDesc(); }, this);
+  // The flags go into the copy alone, as the Part of the form that needs no refresh.
+  for (const Char *name : {u"lock", u"illegal"})
+    get<CheckBox>(name, GO_CHECKBOX).func([](void *w) { Self<GUI_EditorRecipes>(w).apply(); }, this);
+  for (const Char *name : {u"effect", u"desc"})
+    get<TextBox>(name, GO_TEXTBOX).func([](void *w) { Self<GUI_EditorRecipes>(w).onField(); }, this);
   get<Button>(u"setp", GO_BUTTON).func([](void *w) { Self<GUI_EditorRecipes>(w).onSetPrice(); }, this);
   get<Button>(u"cdp", GO_BUTTON).func([](void *w) { Self<GUI_EditorRecipes>(w).onPriceAll(); }, this);
   get<Button>(u"addI", GO_BUTTON).func([](void *w) { Self<GUI_EditorRecipes>(w).onOpenChooser(); }, this);
@@ -128,9 +136,12 @@ void GUI_EditorRecipes::refresh() {
   get<Text>(u"price", GO_TEXT).set(FormatInt(copy.computePrice()));
   get<TextLine>(u"price", GO_TEXTLINE).set(Real(copy.price, 3));
   get<TextLine>(u"effect", GO_TEXTLINE).set(copy.effect);
-  // A key that names no script leaves the code of the last one shown.
+  // A key that names no script shows no code: the form's apply would give the last script's
+  // code to a new one of that key.
   if (const Script *script = scenario.scripts.find(copy.effect))
     get<TextBox>(u"effect", GO_TEXTBOX).set(String(script->source));
+  else
+    get<TextBox>(u"effect", GO_TEXTBOX).set(String(), QUIET);
   fillIngredients();
 }
 
@@ -161,68 +172,83 @@ void GUI_EditorRecipes::fillIngredients() {
   ingredientList.setData(ingredientRows);
 }
 
-void GUI_EditorRecipes::onSelect() {
-  // The copy's unrefreshed edits (lock, illegal, ingredients) reach its recipe first.
+void GUI_EditorRecipes::apply() {
+  if (!scenario.recipes.find(copy.key)) return;
+  const String oldDesc = String(u"recipe.") + copy.key + u"Desc";
+  if (renameWorkingCopy(scenario.recipes, copy, get<TextLine>(u"key", GO_TEXTLINE).text)) {
+    const String newDesc = String(u"recipe.") + copy.key + u"Desc";
+    if (const LangEntry *t = langTexts.map.find(oldDesc)) {
+      const String text = t->text;
+      langTexts.map.removeKey(oldDesc);
+      langTexts.set(newDesc, text, false);
+    }
+    fillRecipes();
+  }
+  const String &name = get<TextLine>(u"name", GO_TEXTLINE).text;
+  if (formChanged(copy.displayName(), name)) copy.customName = name;
+  copy.equipment = get<TextLine>(u"equip", GO_TEXTLINE).text;
+  const String &time = get<TextLine>(u"time", GO_TEXTLINE).text;
+  if (formChanged(Real(copy.time, 3), time)) copy.time = ParseFloat(time());
+  const String &price = get<TextLine>(u"price", GO_TEXTLINE).text;
+  if (formChanged(Real(copy.price, 3), price)) copy.price = Flt(ParseInt(price()));
+  // The slider shows a hundredth of the rarity: only a moved one changes it.
+  const Flt rare = get<Slider>(u"rare", GO_SLIDER).value;
+  if (std::fabs(rare - copy.rarity * 0.01f) > 1e-5f) copy.rarity = rare * 100;
+  copy.locked = get<CheckBox>(u"lock", GO_CHECKBOX).on ? 1 : 0;
+  copy.illegal = get<CheckBox>(u"illegal", GO_CHECKBOX).on ? 1 : 0;
+  copy.likedBy = get<TextLine>(u"sgLiked", GO_TEXTLINE).text;
+  copy.effect = get<TextLine>(u"effect", GO_TEXTLINE).text;
+  // The effect's code is its script's: a key that names none gets one for typed code.
+  const String &code = get<TextBox>(u"effect", GO_TEXTBOX).text;
+  Script *script = copy.effect.is() ? scenario.scripts.find(copy.effect) : nullptr;
+  if (!script && copy.effect.is() && code.is()) script = &createRecord(scenario.scripts, copy.effect);
+  if (script && formChanged(String(script->source), code)) {
+    script->source = String8(code);
+    script->compiled = false;
+  }
+  const String descKey = String(u"recipe.") + copy.key + u"Desc";
+  const String &desc = get<TextBox>(u"desc", GO_TEXTBOX).text;
+  if (formChanged(langTexts.get(descKey, false), desc)) {
+    if (desc.is()) langTexts.set(descKey, desc, false);
+    else langTexts.map.removeKey(descKey);
+  }
   commit();
+}
+
+void GUI_EditorRecipes::onSelect() {
+  // What the form holds reaches the recipe first.
+  apply();
   selectWorkingCopy(Selected(recipeList), scenario.recipes, copy);
   refresh();
 }
 
-void GUI_EditorRecipes::onEquip() {
-  copy.equipment = get<TextLine>(u"equip", GO_TEXTLINE).text;
-  refresh();
-}
-
-void GUI_EditorRecipes::onTime() {
-  copy.time = ParseFloat(get<TextLine>(u"time", GO_TEXTLINE).text());
-  refresh();
-}
-
-void GUI_EditorRecipes::onPrice() {
-  copy.price = Flt(ParseInt(get<TextLine>(u"price", GO_TEXTLINE).text()));
+void GUI_EditorRecipes::onField() {
+  apply();
   refresh();
 }
 
 void GUI_EditorRecipes::onRarity(Int index) {
   static const Flt Values[5] = {1, 10, 30, 60, 100};
   if (index < 0 || index >= 5) return;
+  apply();
   copy.rarity = Values[index];
   refresh();
 }
 
-void GUI_EditorRecipes::onLock() { copy.locked = get<CheckBox>(u"lock", GO_CHECKBOX).on ? 1 : 0; }
-void GUI_EditorRecipes::onIllegal() { copy.illegal = get<CheckBox>(u"illegal", GO_CHECKBOX).on ? 1 : 0; }
-
-void GUI_EditorRecipes::onLiked() {
-  copy.likedBy = get<TextLine>(u"sgLiked", GO_TEXTLINE).text;
-  refresh();
-}
-
-void GUI_EditorRecipes::onEffect() {
-  copy.effect = get<TextLine>(u"effect", GO_TEXTLINE).text;
-  refresh();
-}
-
-void GUI_EditorRecipes::onDesc() {
-  const String key = String(u"recipe.") + copy.key + u"Desc";
-  const String &text = get<TextBox>(u"desc", GO_TEXTBOX).text;
-  if (text.is()) langTexts.set(key, text, false);
-  else langTexts.map.removeKey(key);
-  refresh();
-}
-
 void GUI_EditorRecipes::onSetPrice() {
+  apply();
   copy.price = Flt(copy.computePrice());
   refresh();
 }
 
 void GUI_EditorRecipes::onPriceAll() {
+  apply();
   for (Int i = scenario.recipes.count() - 1; i >= 0; --i) scenario.recipes[i].price = Flt(scenario.recipes[i].computePrice());
   fillRecipes();
 }
 
 void GUI_EditorRecipes::onOpenChooser() {
-  get(u"lr", GO_WINDOW).show();
+  openEditorDialog(get(u"lr", GO_WINDOW));
   get<TextLine>(u"ai", GO_TEXTLINE).clearText(QUIET);
   chooserRows.clear();
   for (Int i = 0; i < scenario.resources.count(); ++i) BaseResources::toListElm(chooserRows.New(), &scenario.resources[i]);
@@ -236,12 +262,14 @@ void GUI_EditorRecipes::onChooser() {
 }
 
 void GUI_EditorRecipes::onAddIngredient() {
+  apply();
   copy.ingredients.add(get<TextLine>(u"ai", GO_TEXTLINE).text);
   get(u"lr", GO_WINDOW).hide();
   fillIngredients();
 }
 
 void GUI_EditorRecipes::onRemoveIngredient() {
+  apply();
   const ListElm *row = Selected(ingredientList);
   if (row) {
     const String key = row->key;
@@ -254,7 +282,7 @@ void GUI_EditorRecipes::onRemoveIngredient() {
   fillIngredients();
 }
 
-void GUI_EditorRecipes::onNew() { get(u"new_r", GO_WINDOW).show(); }
+void GUI_EditorRecipes::onNew() { openEditorDialog(get(u"new_r", GO_WINDOW)); }
 
 void GUI_EditorRecipes::onAdd() {
   String key = get<TextLine>(u"nKey", GO_TEXTLINE).text;
@@ -303,7 +331,7 @@ void GUI_EditorResources::create() {
   chart.mustCreate(PriceChartPoints, PriceChartPoints, 1, R8G8B8A8, IMAGE_SOFT, 1);
   chart.clear();
   chartTexture.del();
-  get<Button>(u"new", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).get(u"nr", GO_WINDOW).show(); }, this);
+  get<Button>(u"new", GO_BUTTON).func([](void *w) { openEditorDialog(Self<GUI_EditorResources>(w).get(u"nr", GO_WINDOW)); }, this);
   get<Button>(u"addR", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onAdd(); }, this);
   get<Button>(u"remove", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onRemove(); }, this);
   get<Button>(u"addD", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onDefault(); }, this);
@@ -312,14 +340,11 @@ void GUI_EditorResources::create() {
   get(u"test", GO_TEXT);
   get(u"recNum", GO_TEXT);
   get(u"nr", GO_TEXTLINE);
-  get(u"key", GO_TEXTLINE);
-  get(u"fresh", GO_TEXTLINE);
   get<Button>(u"changeImg", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onChangeImage(); }, this);
-  get<TextLine>(u"name", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorResources>(w).onName(); }, this);
-  get<TextLine>(u"uRec", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorResources>(w).onURec(); }, this);
-  get<TextLine>(u"price", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorResources>(w).onPrice(); }, this);
-  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorResources>(w).onLock(); }, this);
-  get<TextBox>(u"groups", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorResources>(w).onGroups(); }, this);
+  for (const Char *name : {u"name", u"key", u"uRec", u"fresh", u"price"})
+    get<TextLine>(name, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorResources>(w).onField(); }, this);
+  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorResources>(w).onField(); }, this);
+  get<TextBox>(u"groups", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorResources>(w).onField(); }, this);
   get<Button>(u"smooth", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onSmooth(); }, this);
   get<Button>(u"median", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onLevel(); }, this);
   get<Button>(u"clear", GO_BUTTON).func([](void *w) { Self<GUI_EditorResources>(w).onClear(); }, this);
@@ -357,12 +382,7 @@ void GUI_EditorResources::refresh() {
     if (scenario.recipes[i].usesIngredient(copy.key)) usingRecipes.New() = scenario.recipes[i];
   recipeList.setData(usingRecipes);
   get<Text>(u"recNum", GO_TEXT).set(String(u"Used in ") + usingRecipes.count() + u" recipes.");
-  String groups;
-  for (Int i = 0; i < copy.groups.count(); ++i) {
-    if (i) groups += u" , ";
-    groups += copy.groups[i];
-  }
-  get<TextBox>(u"groups", GO_TEXTBOX).set(groups);
+  get<TextBox>(u"groups", GO_TEXTBOX).set(Joined(copy.groups));
 }
 
 void GUI_EditorResources::drawChart() {
@@ -413,7 +433,7 @@ void GUI_EditorResources::update() {
 }
 
 void GUI_EditorResources::onSelect() {
-  commit();
+  apply();
   if (selectWorkingCopy(Selected(list), scenario.resources, copy) && copy.chart.count() != PriceChartPoints) {
     // The tools and the drawing take 100 points: a record never set up gets a neutral chart.
     copy.chart.clear();
@@ -427,6 +447,9 @@ void GUI_EditorResources::onAdd() {
   if (line.text.is()) {
     copy = createRecord(scenario.resources, line.text);
     copy.setup(1, 1, CacheRef<Image>(), UID());
+    // The form shows the copy it now edits: an apply of the old form would write the resource
+    // left over it.
+    refresh();
   }
   fillResources();
   get(u"nr", GO_WINDOW).hide();
@@ -442,43 +465,54 @@ void GUI_EditorResources::onDefault() {
   fillResources();
 }
 
-void GUI_EditorResources::onChangeImage() { imagePicker.pickImage(copy.icon, this); }
-
-void GUI_EditorResources::onName() {
-  langTexts.set(String(u"resources.") + copy.key, get<TextLine>(u"name", GO_TEXTLINE).text, false);
+void GUI_EditorResources::onChangeImage() {
+  apply();
+  imagePicker.pickImage(copy.icon, this);
 }
 
-void GUI_EditorResources::onURec() {
-  copy.uRec = Real(ParseFloat(get<TextLine>(u"uRec", GO_TEXTLINE).text()), 3);
-  commit();
-}
-
-void GUI_EditorResources::onPrice() {
-  copy.price = ParseFloat(get<TextLine>(u"price", GO_TEXTLINE).text());
-  commit();
-}
-
-void GUI_EditorResources::onLock() {
+void GUI_EditorResources::apply() {
+  if (!scenario.resources.find(copy.key)) return;
+  const String oldName = String(u"resources.") + copy.key;
+  if (renameWorkingCopy(scenario.resources, copy, get<TextLine>(u"key", GO_TEXTLINE).text)) {
+    if (const LangEntry *t = langTexts.map.find(oldName)) {
+      const String text = t->text;
+      langTexts.map.removeKey(oldName);
+      langTexts.set(String(u"resources.") + copy.key, text, false);
+    }
+    fillResources();
+  }
+  const String &name = get<TextLine>(u"name", GO_TEXTLINE).text;
+  if (formChanged(resourceDisplayName(copy.key), name)) langTexts.set(String(u"resources.") + copy.key, name, false);
+  const String &uRec = get<TextLine>(u"uRec", GO_TEXTLINE).text;
+  if (formChanged(copy.uRec, uRec)) copy.uRec = Real(ParseFloat(uRec()), 3);
+  const String &fresh = get<TextLine>(u"fresh", GO_TEXTLINE).text;
+  if (formChanged(FormatInt(copy.fresh), fresh)) copy.fresh = ParseInt(fresh());
+  const String &price = get<TextLine>(u"price", GO_TEXTLINE).text;
+  if (formChanged(Real(copy.price, 1), price)) copy.price = ParseFloat(price());
   copy.lock = get<CheckBox>(u"lock", GO_CHECKBOX).on ? 1 : 0;
-  commit();
-}
-
-void GUI_EditorResources::onGroups() {
-  const String &text = get<TextBox>(u"groups", GO_TEXTBOX).text;
-  copy.groups.clear();
-  String part;
-  for (Int i = 0; i <= text.length(); ++i) {
-    if (i == text.length() || text[i] == u',') {
-      copy.groups.add(part.trim());
-      part.clear();
-    } else {
-      part.pushChar(text[i]);
+  const String &groups = get<TextBox>(u"groups", GO_TEXTBOX).text;
+  if (formChanged(Joined(copy.groups), groups)) {
+    copy.groups.clear();
+    String part;
+    for (Int i = 0; i <= groups.length(); ++i) {
+      if (i == groups.length() || groups[i] == u',') {
+        copy.groups.add(part.trim());
+        part.clear();
+      } else {
+        part.pushChar(groups[i]);
+      }
     }
   }
   commit();
 }
 
+void GUI_EditorResources::onField() {
+  apply();
+  refresh();
+}
+
 void GUI_EditorResources::onSmooth() {
+  apply();
   if (copy.chart.count() != PriceChartPoints) return;
   Flt next[PriceChartPoints];
   for (Int i = 0; i < PriceChartPoints; ++i)
@@ -490,6 +524,7 @@ void GUI_EditorResources::onSmooth() {
 }
 
 void GUI_EditorResources::onLevel() {
+  apply();
   Flt sum = 0;
   for (Flt v : copy.chart) sum += v;
   const Flt shift = 1 - sum * 0.01f;
@@ -498,6 +533,7 @@ void GUI_EditorResources::onLevel() {
 }
 
 void GUI_EditorResources::onClear() {
+  apply();
   for (Flt &v : copy.chart) v = 1.0f;
   drawChart();
 }
@@ -517,14 +553,13 @@ void GUI_EditorObjects::create() {
            TextColumn(offsetof(ListElm, text2), 0.05f, u"Lvl")},
           true);
   get(u"objectTraits", GO_REGION).add(traitList);
-  for (const Char *name : {u"key", u"name", u"price", u"nameT", u"valueT"}) get(name, GO_TEXTLINE);
+  for (const Char *name : {u"nameT", u"valueT"}) get(name, GO_TEXTLINE);
   get(u"icon", GO_IMAGE);
-  get<CheckBox>(u"locked", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorObjects>(w).onLocked(); }, this);
-  get<TextBox>(u"groups", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorObjects>(w).onGroups(); }, this);
-  get<TextLine>(u"style", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorObjects>(w).onStyle(); }, this);
-  get<TextLine>(u"sTime", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorObjects>(w).onSTime(); }, this);
-  for (const Char *name : {u"scriptCreate", u"scriptUpdate", u"scriptRemove"})
-    get<TextBox>(name, GO_TEXTBOX).func([](void *w) { Self<GUI_EditorObjects>(w).onScripts(); }, this);
+  for (const Char *name : {u"key", u"name", u"price", u"style", u"sTime"})
+    get<TextLine>(name, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorObjects>(w).apply(); }, this);
+  get<CheckBox>(u"locked", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorObjects>(w).apply(); }, this);
+  for (const Char *name : {u"groups", u"scriptCreate", u"scriptUpdate", u"scriptRemove"})
+    get<TextBox>(name, GO_TEXTBOX).func([](void *w) { Self<GUI_EditorObjects>(w).apply(); }, this);
   get<Button>(u"addT", GO_BUTTON).func([](void *w) { Self<GUI_EditorObjects>(w).onAddTrait(); }, this);
   get<Button>(u"confirmT", GO_BUTTON).func([](void *w) { Self<GUI_EditorObjects>(w).onConfirmTrait(); }, this);
   get<Button>(u"cancelT", GO_BUTTON).func([](void *w) { Self<GUI_EditorObjects>(w).get(u"editTrait", GO_WINDOW).hide(); }, this);
@@ -543,9 +578,37 @@ void GUI_EditorObjects::open() {
   fillTraits();
 }
 
-void GUI_EditorObjects::apply() {
+void GUI_EditorObjects::commit() {
   for (Int i = scenario.furniture.count() - 1; i >= 0; --i)
     if (Equal(scenario.furniture[i].key, copy.key)) scenario.furniture[i] = copy;
+}
+
+void GUI_EditorObjects::apply() {
+  Bool stored = false;
+  for (const ObjectBase &o : scenario.furniture) stored |= Equal(o.key, copy.key);
+  if (!stored || !copy.key.is()) return;
+  // A new key renames every definition of the copy's key, unless another object holds it.
+  const String &typed = get<TextLine>(u"key", GO_TEXTLINE).text;
+  Bool taken = false;
+  for (const ObjectBase &o : scenario.furniture) taken |= Equal(o.key, typed);
+  if (typed.is() && !Equal(typed, copy.key) && !taken) {
+    for (ObjectBase &o : scenario.furniture)
+      if (Equal(o.key, copy.key)) o.key = typed;
+    copy.key = typed;
+    fillObjects();
+  }
+  copy.name = get<TextLine>(u"name", GO_TEXTLINE).text;
+  const String &price = get<TextLine>(u"price", GO_TEXTLINE).text;
+  if (formChanged(FormatInt(copy.price), price)) copy.price = ParseInt(price());
+  copy.locked = get<CheckBox>(u"locked", GO_CHECKBOX).on ? 1 : 0;
+  copy.groups = get<TextBox>(u"groups", GO_TEXTBOX).text;
+  copy.style = get<TextLine>(u"style", GO_TEXTLINE).text;
+  const String &sTime = get<TextLine>(u"sTime", GO_TEXTLINE).text;
+  if (formChanged(String() + copy.sTime, sTime)) copy.sTime = ParseFloat(sTime());
+  copy.scriptCreate = get<TextBox>(u"scriptCreate", GO_TEXTBOX).text;
+  copy.scriptUpdate = get<TextBox>(u"scriptUpdate", GO_TEXTBOX).text;
+  copy.scriptRemove = get<TextBox>(u"scriptRemove", GO_TEXTBOX).text;
+  commit();
 }
 
 void GUI_EditorObjects::fillObjects() {
@@ -582,42 +645,16 @@ void GUI_EditorObjects::refresh() {
 }
 
 void GUI_EditorObjects::onSelect() {
+  apply();
   if (const ListElm *row = Selected(objectList))
     for (Int i = scenario.furniture.count() - 1; i >= 0; --i)
       if (Equal(scenario.furniture[i].key, row->key)) copy = scenario.furniture[i];
   refresh();
 }
 
-void GUI_EditorObjects::onLocked() {
-  copy.locked = get<CheckBox>(u"locked", GO_CHECKBOX).on ? 1 : 0;
-  apply();
-}
-
-void GUI_EditorObjects::onGroups() {
-  copy.groups = get<TextBox>(u"groups", GO_TEXTBOX).text;
-  apply();
-}
-
-void GUI_EditorObjects::onStyle() {
-  copy.style = get<TextLine>(u"style", GO_TEXTLINE).text;
-  apply();
-}
-
-void GUI_EditorObjects::onSTime() {
-  copy.sTime = ParseFloat(get<TextLine>(u"sTime", GO_TEXTLINE).text());
-  apply();
-}
-
-void GUI_EditorObjects::onScripts() {
-  copy.scriptCreate = get<TextBox>(u"scriptCreate", GO_TEXTBOX).text;
-  copy.scriptUpdate = get<TextBox>(u"scriptUpdate", GO_TEXTBOX).text;
-  copy.scriptRemove = get<TextBox>(u"scriptRemove", GO_TEXTBOX).text;
-  apply();
-}
-
 void GUI_EditorObjects::onAddTrait() {
-  get(u"editTrait", GO_WINDOW).show();
   apply();
+  openEditorDialog(get(u"editTrait", GO_WINDOW));
 }
 
 void GUI_EditorObjects::onConfirmTrait() {
@@ -631,7 +668,7 @@ void GUI_EditorObjects::onConfirmTrait() {
   }
   fillTraits();
   get(u"editTrait", GO_WINDOW).hide();
-  apply();
+  commit();
 }
 
 void GUI_EditorObjects::onLockAll(Bool locked) {

@@ -34,16 +34,14 @@ class GUI_EditorRecipes : public GuiEditor {
   void fillIngredients();
   // The catalogue's recipe of the copy's key becomes the copy; nothing without one.
   void commit();
+  // Every control of the form that the designer changed into the copy (a new key renames the
+  // recipe, its description going along; the effect's code goes into its script, the
+  // description into the language texts), then the copy written back.
+  void apply();
   void onSelect();
-  void onEquip();
-  void onTime();
-  void onPrice();
+  // A control of the form changed: the form applied and shown again.
+  void onField();
   void onRarity(Ko::Int index);  // "r1" .. "r5"
-  void onLock();
-  void onIllegal();
-  void onLiked();
-  void onEffect();
-  void onDesc();
   void onSetPrice();
   void onPriceAll();
   void onOpenChooser();
@@ -79,16 +77,17 @@ class GUI_EditorResources : public GuiEditor {
   // the mouse.
   void update();
   void commit();
+  // Every control of the form that the designer changed into the copy (a new key renames the
+  // resource, its display name going along; the name is the language text of the key), then the
+  // copy written back.
+  void apply();
   void onSelect();
   void onAdd();
   void onRemove();
   void onDefault();
   void onChangeImage();
-  void onName();
-  void onURec();
-  void onPrice();
-  void onLock();
-  void onGroups();
+  // A control of the form changed: the form applied.
+  void onField();
   void onSmooth();
   void onLevel();
   void onClear();
@@ -105,15 +104,13 @@ class GUI_EditorObjects : public GuiEditor {
   void open();
   void refresh() override;
   // Every definition of the copy's key becomes the copy.
+  void commit();
+  // Every control of the form into the copy (a new key renames the object's definitions), then
+  // the copy written back.
   void apply();
   void fillObjects();
   void fillTraits();
   void onSelect();
-  void onLocked();
-  void onGroups();
-  void onStyle();
-  void onSTime();
-  void onScripts();
   void onAddTrait();
   void onConfirmTrait();
   void onLockAll(Ko::Bool locked);

@@ -43,10 +43,10 @@ void GUI_EditorCalendar::create() {
   monthList.create().setColumns(monthColumns, 2, false);
   get(u"lm", GO_REGION).add(monthList);
   get<Button>(u"ds", GO_BUTTON).func([](void *w) { Self(w).onDefaultSeasons(); }, this);
-  get<Button>(u"addS", GO_BUTTON).func([](void *w) { Self(w).get(u"as", GO_WINDOW).show(); }, this);
+  get<Button>(u"addS", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"as", GO_WINDOW)); }, this);
   get<Button>(u"scf", GO_BUTTON).func([](void *w) { Self(w).onConfirmSeason(); }, this);
   get<Button>(u"dm", GO_BUTTON).func([](void *w) { Self(w).onDefaultMonths(); }, this);
-  get<Button>(u"addM", GO_BUTTON).func([](void *w) { Self(w).get(u"am", GO_WINDOW).show(); }, this);
+  get<Button>(u"addM", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"am", GO_WINDOW)); }, this);
   get<Button>(u"mcf", GO_BUTTON).func([](void *w) { Self(w).onConfirmMonth(); }, this);
   for (const Char *field : {u"seasonKey", u"seasonName", u"monthKey", u"monthName", u"monthDays"}) get(field, GO_TEXTLINE);
   if (GUI.desktop) GUI.desktop->addObjs(*this);

@@ -95,7 +95,7 @@ void GUI_EditorChallange::create() {
 
   for (const FlagField &f : FlagFields)
     get<CheckBox>(f.element, GO_CHECKBOX).func([](void *w) { Self(w).onStore(); }, this);
-  get<Button>(u"newC", GO_BUTTON).func([](void *w) { Self(w).get(u"newC", GO_WINDOW).show(); }, this);
+  get<Button>(u"newC", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"newC", GO_WINDOW)); }, this);
   get(u"nck", GO_TEXTLINE);
   get(u"ncn", GO_TEXTLINE);
   get<Button>(u"addC", GO_BUTTON).func([](void *w) { Self(w).onAddChallenge(); }, this);
@@ -108,7 +108,7 @@ void GUI_EditorChallange::create() {
     if (f.kind == GO_TEXTBOX) get<TextBox>(f.element, GO_TEXTBOX).func([](void *w) { Self(w).onStore(); }, this);
     else get<TextLine>(f.element, GO_TEXTLINE).func([](void *w) { Self(w).onStore(); }, this);
   }
-  get(u"key", GO_TEXTLINE);
+  get<TextLine>(u"key", GO_TEXTLINE).func([](void *w) { Self(w).onStore(); }, this);
   get<Button>(u"export", GO_BUTTON).func([](void *) { Challenge::exportTexts(); }, this);
   get<Button>(u"lang", GO_BUTTON).func([](void *w) {
     Challenge::translateAll();
@@ -201,14 +201,31 @@ void GUI_EditorChallange::fillUnlocks() {
 }
 
 void GUI_EditorChallange::onSelect() {
+  onStore();
   selectWorkingCopy(challengeList.visToData(challengeList.cursor), Challenges(), workingCopy);
   refresh();
 }
 
 void GUI_EditorChallange::onStore() {
+  if (!Challenges().find(workingCopy.key)) return;
+  // A new key renames the challenge; its parents follow it.
+  const String old = workingCopy.key;
+  if (renameWorkingCopy(Challenges(), workingCopy, get<TextLine>(u"key", GO_TEXTLINE).text)) {
+    // The texts under the old key go.
+    Challenge gone;
+    gone.key = old;
+    Challenge::publishTexts(gone);
+    ContentMap<Challenge> &all = Challenges();
+    for (Int i = 0; i < all.count(); ++i)
+      for (String &sub : all[i].subChallenges)
+        if (Equal(sub, old)) sub = workingCopy.key;
+    fillChallenges();
+  }
   for (const FlagField &f : FlagFields) workingCopy.*f.field = get<CheckBox>(f.element, GO_CHECKBOX).on ? 1 : 0;
   for (const TextField &f : TextFields) workingCopy.*f.field = TextOf(*this, f.element, f.kind);
   commit();
+  // The texts the game reads are the language texts of the key.
+  Challenge::publishTexts(workingCopy);
 }
 
 void GUI_EditorChallange::onAddChallenge() {

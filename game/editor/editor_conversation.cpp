@@ -180,7 +180,7 @@ void GUI_EditorConversation::create() {
       {u"chngInfo", [](void *w) { if (DialogueLine *l = Self(w).line()) imagePicker.pickName(l->infoIconKey, &Self(w)); }},
       {u"move", [](void *w) { guiEditorScriptsText.jumpToScript(Self(w).get<TextLine>(u"script", GO_TEXTLINE).text); }},
       {u"nc", [](void *w) {
-         Self(w).get(u"nc", GO_WINDOW).show();
+         openEditorDialog(Self(w).get(u"nc", GO_WINDOW));
          Self(w).fillLists();
        }},
       {u"create_con", [](void *w) { Self(w).onCreateConversation(); }},
@@ -192,12 +192,12 @@ void GUI_EditorConversation::create() {
       {u"lang", [](void *w) { Self(w).importLanguage(); }},
       {u"auto", [](void *w) { Self(w).autoScriptKey(); }},
       {u"newSCRIPT", [](void *w) {
-         Self(w).get(u"ns", GO_WINDOW).show();
+         openEditorDialog(Self(w).get(u"ns", GO_WINDOW));
          Self(w).refresh();
        }},
       {u"ns_create", [](void *w) { Self(w).onCreateScript(); }},
       {u"change", [](void *w) { Self(w).renameLine(); }},
-      {u"addTip", [](void *w) { Self(w).get(u"tipHelper", GO_WINDOW).show(); }},
+      {u"addTip", [](void *w) { openEditorDialog(Self(w).get(u"tipHelper", GO_WINDOW)); }},
       {u"cancelTH", [](void *w) { Self(w).get(u"tipHelper", GO_WINDOW).hide(); }},
       {u"removeEmpty", [](void *w) { Self(w).removeEmptyLines(); }},
       {u"ss0", [](void *) {}},

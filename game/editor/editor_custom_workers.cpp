@@ -17,6 +17,7 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/editor/image_get.h"
+#include "game/editor/image_picker.h"
 
 using namespace Ko;
 
@@ -68,21 +69,13 @@ void GUI_EditorCustomWorkers::create() {
   professionList.func([](void *w) { Self(w).onSelectProfession(); }, this);
   catalogueList.func([](void *w) { Self(w).onSelectCatalogueTrait(); }, this);
 
-  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self(w).onFlag(u"lock"); }, this);
-  get<CheckBox>(u"eternal", GO_CHECKBOX).func([](void *w) { Self(w).onFlag(u"eternal"); }, this);
-  get<CheckBox>(u"events", GO_CHECKBOX).func([](void *w) { Self(w).onFlag(u"events"); }, this);
-  get<CheckBox>(u"level", GO_CHECKBOX).func([](void *w) { Self(w).onFlag(u"level"); }, this);
-  get<CheckBox>(u"salary", GO_CHECKBOX).func([](void *w) { Self(w).onFlag(u"salary"); }, this);
-  get<TextLine>(u"name", GO_TEXTLINE).func([](void *w) { Self(w).onName(); }, this);
-  get(u"key", GO_TEXTLINE);
+  for (const FlagField &f : FlagFields)
+    get<CheckBox>(f.element, GO_CHECKBOX).func([](void *w) { Self(w).onField(); }, this);
+  for (const Char *name : {u"name", u"key", u"prof", u"level", u"salary", u"model", u"portrait"})
+    get<TextLine>(name, GO_TEXTLINE).func([](void *w) { Self(w).onField(); }, this);
   get(u"prof", GO_TEXTLINE).disabled(true);
-  get<TextLine>(u"level", GO_TEXTLINE).func([](void *w) { Self(w).onNumber(u"level"); }, this);
-  get<TextLine>(u"salary", GO_TEXTLINE).func([](void *w) { Self(w).onNumber(u"salary"); }, this);
-  get<TextLine>(u"model", GO_TEXTLINE).func([](void *w) { Self(w).onModel(); }, this);
   get(u"portrait", GO_IMAGE);
-  get<TextLine>(u"portrait", GO_TEXTLINE).func([](void *w) { Self(w).onPortraitKey(); }, this);
-  // The image picker is not part of this editor yet: the button only commits.
-  get<Button>(u"changeIcon", GO_BUTTON).func([](void *w) { Self(w).commit(); }, this);
+  get<Button>(u"changeIcon", GO_BUTTON).func([](void *w) { Self(w).onChangePortrait(); }, this);
   get<Button>(u"new", GO_BUTTON).func([](void *w) { Self(w).onNew(); }, this);
   get<Button>(u"randN", GO_BUTTON).func([](void *w) { Self(w).onRandomName(); }, this);
   get(u"nw_key", GO_TEXTLINE);
@@ -113,7 +106,56 @@ void GUI_EditorCustomWorkers::commit() {
   if (WannabeWorker *stored = scenario.customWorkers.find(workingCopy.key)) *stored = workingCopy;
 }
 
+namespace {
+// The key of the icon dictionary's entry that shows the image; empty for none.
+String IconKeyOf(const CacheRef<Image> &image) {
+  if (!image.is()) return String();
+  const UID id = image.id();
+  for (Int i = 0; i < scenario.icons.count(); ++i)
+    if (scenario.icons[i].imageId == id) return scenario.icons.key(i);
+  return String();
+}
+}  // namespace
+
+void GUI_EditorCustomWorkers::apply() {
+  if (!scenario.customWorkers.find(workingCopy.key)) return;
+  WannabeWorker &c = workingCopy;
+  if (renameWorkingCopy(scenario.customWorkers, c, get<TextLine>(u"key", GO_TEXTLINE).text)) rebuildWorkerList();
+  for (const FlagField &f : FlagFields) c.*f.field = get<CheckBox>(f.element, GO_CHECKBOX).on != 0;
+  c.name = get<TextLine>(u"name", GO_TEXTLINE).text;
+  c.professionKey = get<TextLine>(u"prof", GO_TEXTLINE).text;
+  // Truncated toward zero, as the cast does.
+  const String &level = get<TextLine>(u"level", GO_TEXTLINE).text, &salary = get<TextLine>(u"salary", GO_TEXTLINE).text;
+  if (formChanged(String(c.level), level)) c.level = Int(ParseFloat(level()));
+  if (formChanged(String(c.salary), salary)) c.salary = Int(ParseFloat(salary()));
+  const String &model = get<TextLine>(u"model", GO_TEXTLINE).text;
+  if (formChanged(c.model.valid() ? c.model.toUidText() : String(), model)) {
+    UID id;
+    if (!id.fromUidText(model())) id.zero();
+    c.model = id;
+  }
+  // The portrait by the key of its icon.
+  const String &portrait = get<TextLine>(u"portrait", GO_TEXTLINE).text;
+  if (formChanged(IconKeyOf(c.portrait), portrait)) {
+    if (const ImageGet *icon = scenario.icons.find(portrait)) c.portrait = icon->image();
+    else if (!portrait.is()) c.portrait.clear();
+  }
+  commit();
+}
+
+void GUI_EditorCustomWorkers::onField() {
+  apply();
+  refresh();
+}
+
+void GUI_EditorCustomWorkers::onChangePortrait() {
+  apply();
+  imagePicker.pickImage(workingCopy.portrait, this);
+}
+
 void GUI_EditorCustomWorkers::refresh() {
+  // The copy reaches its record first: the picker's pick lands in the copy.
+  commit();
   const WannabeWorker &c = workingCopy;
   get<CheckBox>(u"lock", GO_CHECKBOX).set(c.locked, QUIET);
   get<CheckBox>(u"eternal", GO_CHECKBOX).set(c.eternal, QUIET);
@@ -128,6 +170,7 @@ void GUI_EditorCustomWorkers::refresh() {
   get<CheckBox>(u"events", GO_CHECKBOX).set(c.hasEvents, QUIET);
   get<TextLine>(u"model", GO_TEXTLINE).set(c.model.valid() ? c.model.toUidText() : String(), QUIET);
   get<GuiImage>(u"portrait", GO_IMAGE).image = c.portrait;
+  get<TextLine>(u"portrait", GO_TEXTLINE).set(IconKeyOf(c.portrait), QUIET);
   rebuildTraitList();
 }
 
@@ -150,7 +193,7 @@ void GUI_EditorCustomWorkers::rebuildTraitList() {
 }
 
 void GUI_EditorCustomWorkers::onSelectWorker() {
-  commit();
+  apply();
   if (const ListElm *row = workerList.visToData(workerList.cursor))
     if (const WannabeWorker *stored = scenario.customWorkers.find(row->key)) workingCopy = *stored;
   refresh();
@@ -170,40 +213,8 @@ void GUI_EditorCustomWorkers::onSelectCatalogueTrait() {
     get<TextLine>(u"nt", GO_TEXTLINE).set(row->key, QUIET);
 }
 
-void GUI_EditorCustomWorkers::onFlag(const Char *element) {
-  for (const FlagField &f : FlagFields)
-    if (Compare(f.element, element, true) == 0) workingCopy.*f.field = get<CheckBox>(element, GO_CHECKBOX).on;
-  commit();
-}
-
-void GUI_EditorCustomWorkers::onName() {
-  workingCopy.name = get<TextLine>(u"name", GO_TEXTLINE).text;
-  commit();
-}
-
-void GUI_EditorCustomWorkers::onNumber(const Char *element) {
-  // Truncated toward zero, as the cast does.
-  const Int value = Int(ParseFloat(get<TextLine>(element, GO_TEXTLINE).text()));
-  (Compare(element, u"level", true) == 0 ? workingCopy.level : workingCopy.salary) = value;
-  commit();
-}
-
-void GUI_EditorCustomWorkers::onModel() {
-  UID id;
-  if (!id.fromUidText(get<TextLine>(u"model", GO_TEXTLINE).text())) id.zero();
-  workingCopy.model = id;
-  commit();
-}
-
-void GUI_EditorCustomWorkers::onPortraitKey() {
-  if (const ImageGet *icon = scenario.icons.find(get<TextLine>(u"portrait", GO_TEXTLINE).text))
-    workingCopy.portrait = icon->image();
-  refresh();
-  commit();
-}
-
 void GUI_EditorCustomWorkers::onNew() {
-  get(u"nw", GO_WINDOW).show();
+  openEditorDialog(get(u"nw", GO_WINDOW));
   String name;
   pickRandomName(NameDatabase, name, String(u"chr"), String(u"firstName"));
   get<TextLine>(u"nw_name", GO_TEXTLINE).set(name, QUIET);
@@ -234,7 +245,7 @@ void GUI_EditorCustomWorkers::onCreate() {
 }
 
 void GUI_EditorCustomWorkers::onShowTraits() {
-  get(u"at", GO_WINDOW).show();
+  openEditorDialog(get(u"at", GO_WINDOW));
   catalogueList.clearData(1);
   catalogueRows.clear();
   for (Int i = WorkerTraitCatalogue.count() - 1; i >= 0; --i) {
@@ -272,7 +283,7 @@ void GUI_EditorCustomWorkers::onRemoveTrait() {
 }
 
 void GUI_EditorCustomWorkers::onShowProfessions() {
-  get(u"prof", GO_WINDOW).show();
+  openEditorDialog(get(u"prof", GO_WINDOW));
   professionList.clearData(1);
   professionRows.clear();
   const ContentMap<Profession> &all = scenario.professions;

@@ -26,11 +26,13 @@ class GUI_EditorCustomWorkers : public GuiEditor {
   void onSelectWorker();
   void onSelectProfession();
   void onSelectCatalogueTrait();
-  void onFlag(const Ko::Char *element);
-  void onName();
-  void onNumber(const Ko::Char *element);
-  void onModel();
-  void onPortraitKey();
+  // Every control of the form into the copy (a new key renames the worker, the portrait line
+  // takes an icon's key), then the copy written back.
+  void apply();
+  // A control of the form changed: the form applied and shown again.
+  void onField();
+  // The image picker opened on the copy's portrait.
+  void onChangePortrait();
   void onNew();
   void onRandomName();
   void onCreate();

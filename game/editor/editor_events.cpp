@@ -41,6 +41,7 @@ const TextField TextFields[] = {
     {u"cmdIcon", GO_TEXTLINE, &EventDef::cmdIcon},    {u"swIcon", GO_TEXTLINE, &EventDef::swIcon},
     {u"condition", GO_TEXTBOX, &EventDef::condition}, {u"extraEfect", GO_TEXTBOX, &EventDef::extraEfect},
     {u"ignore", GO_TEXTBOX, &EventDef::ignore},       {u"swDesc", GO_TEXTBOX, &EventDef::swDesc},
+    {u"swName", GO_TEXTLINE, &EventDef::swName},
 };
 struct FlagField {
   const Char *element;
@@ -110,25 +111,22 @@ void GUI_EditorEvents::create() {
   CloseHides(*this, u"newEvent");
   CloseHides(*this, u"nc");
   for (const TextField &f : TextFields) {
-    const Char *element = f.element;
-    if (f.kind == GO_TEXTBOX)
-      get<TextBox>(element, GO_TEXTBOX).func([](void *w) { Self(w).onText(nullptr); }, this);
-    else
-      get<TextLine>(element, GO_TEXTLINE).func([](void *w) { Self(w).onText(nullptr); }, this);
+    if (f.kind == GO_TEXTBOX) get<TextBox>(f.element, GO_TEXTBOX).func([](void *w) { Self(w).onField(); }, this);
+    else get<TextLine>(f.element, GO_TEXTLINE).func([](void *w) { Self(w).onField(); }, this);
   }
-  for (const Char *number : {u"minFame", u"ignoreWait", u"rest"})
-    get<TextLine>(number, GO_TEXTLINE).func([](void *w) { Self(w).onNumber(nullptr); }, this);
+  for (const Char *line : {u"minFame", u"ignoreWait", u"rest", u"key"})
+    get<TextLine>(line, GO_TEXTLINE).func([](void *w) { Self(w).onField(); }, this);
   for (const FlagField &f : FlagFields)
-    get<CheckBox>(f.element, GO_CHECKBOX).func([](void *w) { Self(w).onFlag(nullptr); }, this);
-  for (const Char *shown : {u"key", u"swName", u"nsk", u"nsn", u"nc_key", u"nc_name"}) get(shown, GO_TEXTLINE);
-  get(u"text", GO_TEXTBOX);
+    get<CheckBox>(f.element, GO_CHECKBOX).func([](void *w) { Self(w).onField(); }, this);
+  for (const Char *shown : {u"nsk", u"nsn", u"nc_key", u"nc_name"}) get(shown, GO_TEXTLINE);
+  get<TextBox>(u"text", GO_TEXTBOX).func([](void *w) { Self(w).onField(); }, this);
   get(u"cmdIcon", GO_IMAGE);
   get(u"swIcon", GO_IMAGE);
-  get(u"rare", GO_SLIDER);
+  get<Slider>(u"rare", GO_SLIDER).func([](void *w) { Self(w).onField(); }, this);
   ComboBox &target = get<ComboBox>(u"target", GO_COMBOBOX);
   target.menu.setData(TargetNames, 8);
   target.set(1, QUIET);
-  target.func([](void *w) { Self(w).onTarget(); }, this);
+  target.func([](void *w) { Self(w).onField(); }, this);
   static const GuiCallback rares[] = {[](void *w) { Self(w).setRare(RareSteps[0]); },
                                       [](void *w) { Self(w).setRare(RareSteps[1]); },
                                       [](void *w) { Self(w).setRare(RareSteps[2]); },
@@ -140,7 +138,7 @@ void GUI_EditorEvents::create() {
     const Char *name;
     GuiCallback call;
   } buttons[] = {
-      {u"new", [](void *w) { Self(w).get(u"newEvent", GO_WINDOW).show(); }},
+      {u"new", [](void *w) { openEditorDialog(Self(w).get(u"newEvent", GO_WINDOW)); }},
       {u"Create", [](void *w) { Self(w).onCreate(); }},
       {u"new_con", [](void *w) { Self(w).onNewConversation(); }},
       {u"nc_create", [](void *w) { Self(w).onCreateConversation(); }},
@@ -183,11 +181,13 @@ void GUI_EditorEvents::refresh() {
   get<TextLine>(u"ignoreWait", GO_TEXTLINE).set(String(e.ignoreWait), QUIET);
   SetIcon(*this, u"cmdIcon", e.cmdIcon);
   SetIcon(*this, u"swIcon", e.swIcon);
-  get<TextLine>(u"swName", GO_TEXTLINE).set(e.swName, QUIET);
-  String first;
-  if (const Conversation *talk = scenario.conversations.find(e.c_key))
-    if (const DialogueLine *line = talk->lines.find(talk->startLineKey)) first = line->text;
-  get<TextBox>(u"text", GO_TEXTBOX).set(first, QUIET);
+  const DialogueLine *first = firstLine();
+  get<TextBox>(u"text", GO_TEXTBOX).set(first ? first->text : String(), QUIET);
+}
+
+DialogueLine *GUI_EditorEvents::firstLine() const {
+  Conversation *talk = scenario.conversations.find(workingCopy.c_key);
+  return talk ? talk->lines.find(talk->startLineKey) : nullptr;
 }
 
 void GUI_EditorEvents::rebuildList() {
@@ -204,37 +204,48 @@ void GUI_EditorEvents::rebuildList() {
 }
 
 void GUI_EditorEvents::onSelect() {
-  commit();
+  apply();
   selectWorkingCopy(list.visToData(list.cursor), scenario.events, workingCopy);
   refresh();
 }
 
-void GUI_EditorEvents::onText(const Char *) {
-  // Every text field follows its control: only the one edited differs from the copy.
-  for (const TextField &f : TextFields) workingCopy.*f.field = FieldText(*this, f);
-  refresh();
+void GUI_EditorEvents::apply() {
+  if (!scenario.events.find(workingCopy.key)) return;
+  EventDef &e = workingCopy;
+  if (renameWorkingCopy(scenario.events, e, get<TextLine>(u"key", GO_TEXTLINE).text)) rebuildList();
+  // "text" shows the line of the conversation the form showed: not of one chosen now.
+  const Bool sameConversation = Equal(e.c_key, get<TextLine>(u"c_key", GO_TEXTLINE).text);
+  for (const TextField &f : TextFields) e.*f.field = FieldText(*this, f);
+  for (const FlagField &f : FlagFields) e.*f.field = get<CheckBox>(f.element, GO_CHECKBOX).on ? 1 : 0;
+  const String &minFame = get<TextLine>(u"minFame", GO_TEXTLINE).text;
+  if (formChanged(String(e.minFame), minFame)) e.minFame = ParseFloat(minFame());
+  const String &ignoreWait = get<TextLine>(u"ignoreWait", GO_TEXTLINE).text;
+  if (formChanged(String(e.ignoreWait), ignoreWait)) e.ignoreWait = ParseFloat(ignoreWait());
+  const String &restText = get<TextLine>(u"rest", GO_TEXTLINE).text;
+  if (formChanged(Decimals(e.rest, 1), restText)) {
+    Dbl rest = ParseDbl(restText());
+    // Truncated toward zero; what no int holds stays 0.
+    e.rest = std::isfinite(rest) && std::fabs(rest) < 2147483647.0 ? Int(rest) : 0;
+  }
+  const Int target = get<ComboBox>(u"target", GO_COMBOBOX).selected;
+  if (target >= 0) e.target = target;
+  // The slider shows a hundredth of the weight: only a moved one changes it.
+  const Flt rare = get<Slider>(u"rare", GO_SLIDER).value;
+  if (std::fabs(rare - e.weight * 0.01f) > 1e-5f) e.weight = rare * 100;
+  // "text" is the first line of the event's conversation.
+  const String &text = get<TextBox>(u"text", GO_TEXTBOX).text;
+  if (DialogueLine *first = sameConversation ? firstLine() : nullptr)
+    if (formChanged(first->text, text)) first->text = text;
+  commit();
 }
 
-void GUI_EditorEvents::onNumber(const Char *) {
-  workingCopy.minFame = ParseFloat(get<TextLine>(u"minFame", GO_TEXTLINE).text());
-  workingCopy.ignoreWait = ParseFloat(get<TextLine>(u"ignoreWait", GO_TEXTLINE).text());
-  Dbl rest = ParseDbl(get<TextLine>(u"rest", GO_TEXTLINE).text());
-  // Truncated toward zero; what no int holds stays 0.
-  workingCopy.rest = std::isfinite(rest) && std::fabs(rest) < 2147483647.0 ? Int(rest) : 0;
-  refresh();
-}
-
-void GUI_EditorEvents::onFlag(const Char *) {
-  for (const FlagField &f : FlagFields) workingCopy.*f.field = get<CheckBox>(f.element, GO_CHECKBOX).on ? 1 : 0;
-  refresh();
-}
-
-void GUI_EditorEvents::onTarget() {
-  workingCopy.target = get<ComboBox>(u"target", GO_COMBOBOX).selected;
+void GUI_EditorEvents::onField() {
+  apply();
   refresh();
 }
 
 void GUI_EditorEvents::setRare(Flt rare) {
+  apply();
   workingCopy.weight = rare;
   refresh();
 }
@@ -251,7 +262,7 @@ void GUI_EditorEvents::onCreate() {
 }
 
 void GUI_EditorEvents::onNewConversation() {
-  get(u"nc", GO_WINDOW).show();
+  openEditorDialog(get(u"nc", GO_WINDOW));
   get<TextLine>(u"nc_name", GO_TEXTLINE).set(String(u"Event ") + workingCopy.name, QUIET);
   get<TextLine>(u"nc_key", GO_TEXTLINE).set(String(u"event.") + workingCopy.key, QUIET);
 }
@@ -304,7 +315,9 @@ void GUI_EditorEvents::onLoad() {
 }
 
 void GUI_EditorEvents::onSave(Bool all) {
+  apply();
   guiEditorEventsSave.show();
+  openEditorDialog(guiEditorEventsSave.get(u"", GO_WINDOW));
   guiEditorEventsSave.open(all);
 }
 
@@ -445,7 +458,7 @@ Bool loadEventFile(const String &path) {
   }
   Bool ok = readEventFile(f, eventFileContents);
   if (!ok) LogWarning(String(u"Loading failed at data: the event file is damaged, nothing is imported: ") + path);
-  if (ok) guiEditorEventsLoad.get(u"", GO_WINDOW).show();
+  if (ok) openEditorDialog(guiEditorEventsLoad.get(u"", GO_WINDOW));
   guiEditorEventsLoad.rebuildList();
   return ok;
 }

@@ -27,11 +27,14 @@ class GUI_EditorEvents : public GuiEditor {
   void commit();
 
   void onSelect();
-  void onText(const Ko::Char *element);
-  void onNumber(const Ko::Char *element);
-  void onFlag(const Ko::Char *element);
-  void onTarget();
+  // Every control of the form into the copy (a new key renames the event, "text" goes into the
+  // first line of its conversation), then the copy written back.
+  void apply();
+  // A control of the form changed: the form applied and shown again.
+  void onField();
   void setRare(Ko::Flt rare);
+  // The first line of the copy's conversation; null without one.
+  DialogueLine *firstLine() const;
   void onCreate();
   void onNewConversation();
   void onCreateConversation();

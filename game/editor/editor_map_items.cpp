@@ -60,6 +60,28 @@ void IconNameColumns(List<ListElm> &list) {
 }
 
 Flt SliderValue(GuiObjs &w, const Char *name) { return w.get<Slider>(name, GO_SLIDER).value; }
+
+// The location's flags by their boxes; "hidden" shows the shown flag turned over.
+struct LocationFlag {
+  const Char *name;
+  Byte Location::*field;
+  Bool inverted;
+};
+const LocationFlag LocationFlags[] = {
+    {u"hidden", &Location::visible, true},          {u"locked", &Location::locked, false},
+    {u"tr", &Location::tradeRoadOpen, false},       {u"shop", &Location::shop, false},
+    {u"town", &Location::town, false},              {u"randomRecipeSet", &Location::randomRecipe, false},
+    {u"randomObjectSet", &Location::randomFurniture, false},
+};
+
+// The key of the icon dictionary's entry that shows the image; empty for none.
+String IconKeyOf(const CacheRef<Image> &image) {
+  if (!image.is()) return String();
+  const UID id = image.id();
+  for (Int i = 0; i < scenario.icons.count(); ++i)
+    if (scenario.icons[i].imageId == id) return scenario.icons.key(i);
+  return String();
+}
 // Shown without a callback: opening a record never rewrites it, so a value outside the slider's
 // span (a zone dragged wider than 2, a road loaded denser than 100) stays as it is.
 void ShowSlider(GuiObjs &w, const Char *name, Flt s) { w.get<Slider>(name, GO_SLIDER).set(s, QUIET); }
@@ -87,44 +109,16 @@ void GUI_EditorMapLocation::create() {
   get(u"radd", GO_REGION).add(chooserList);
   chooserList.func([](void *w) { Self<GUI_EditorMapLocation>(w).onChooserRow(); }, this);
 
-  auto line = [this](const Char *name, GuiCallback call) { get<TextLine>(name, GO_TEXTLINE).func(call, this); };
   auto button = [this](const Char *name, GuiCallback call) { get<Button>(name, GO_BUTTON).func(call, this); };
-  line(u"id", [](void *w) { Self<GUI_EditorMapLocation>(w).onId(); });
-  line(u"name", [](void *w) { Self<GUI_EditorMapLocation>(w).onName(); });
-  line(u"nation", [](void *w) {
-    GUI_EditorMapLocation &s = Self<GUI_EditorMapLocation>(w);
-    if (LiveLocation(s)) s.location->nation = s.get<TextLine>(u"nation", GO_TEXTLINE).text;
-  });
-  line(u"fur", [](void *w) { Self<GUI_EditorMapLocation>(w).onFurniture(); });
-  line(u"iconL", [](void *w) { Self<GUI_EditorMapLocation>(w).onIcon(); });
-  get(u"rec", GO_TEXTLINE);
+  for (const Char *name : {u"id", u"name", u"nation", u"iconL", u"rec"})
+    get<TextLine>(name, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorMapLocation>(w).apply(); }, this);
+  get<TextLine>(u"fur", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorMapLocation>(w).onField(); }, this);
   get(u"radd", GO_TEXTLINE);
-  get<TextBox>(u"desc", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorMapLocation>(w).onDesc(); }, this);
+  get<TextBox>(u"desc", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorMapLocation>(w).apply(); }, this);
   get(u"icon", GO_IMAGE);
   get(u"rec", GO_IMAGE);
-
-  // Each box writes its flag; "hidden" is the shown flag turned over.
-  struct Flag {
-    const Char *name;
-    GuiCallback call;
-  };
-  static const Flag Flags[] = {
-      {u"hidden", [](void *w) { auto &s = Self<GUI_EditorMapLocation>(w);
-         if (LiveLocation(s)) s.location->visible = !s.get<CheckBox>(u"hidden", GO_CHECKBOX).on; }},
-      {u"locked", [](void *w) { auto &s = Self<GUI_EditorMapLocation>(w);
-         if (LiveLocation(s)) s.location->locked = s.get<CheckBox>(u"locked", GO_CHECKBOX).on; }},
-      {u"tr", [](void *w) { auto &s = Self<GUI_EditorMapLocation>(w);
-         if (LiveLocation(s)) s.location->tradeRoadOpen = s.get<CheckBox>(u"tr", GO_CHECKBOX).on; }},
-      {u"shop", [](void *w) { auto &s = Self<GUI_EditorMapLocation>(w);
-         if (LiveLocation(s)) s.location->shop = s.get<CheckBox>(u"shop", GO_CHECKBOX).on; }},
-      {u"town", [](void *w) { auto &s = Self<GUI_EditorMapLocation>(w);
-         if (LiveLocation(s)) s.location->town = s.get<CheckBox>(u"town", GO_CHECKBOX).on; }},
-      {u"randomRecipeSet", [](void *w) { auto &s = Self<GUI_EditorMapLocation>(w);
-         if (LiveLocation(s)) s.location->randomRecipe = s.get<CheckBox>(u"randomRecipeSet", GO_CHECKBOX).on; }},
-      {u"randomObjectSet", [](void *w) { auto &s = Self<GUI_EditorMapLocation>(w);
-         if (LiveLocation(s)) s.location->randomFurniture = s.get<CheckBox>(u"randomObjectSet", GO_CHECKBOX).on; }},
-  };
-  for (const Flag &f : Flags) get<CheckBox>(f.name, GO_CHECKBOX).func(f.call, this);
+  for (const LocationFlag &f : LocationFlags)
+    get<CheckBox>(f.name, GO_CHECKBOX).func([](void *w) { Self<GUI_EditorMapLocation>(w).apply(); }, this);
 
   button(u"random_name", [](void *w) { Self<GUI_EditorMapLocation>(w).onRandomName(); });
   button(u"yorevale", [](void *w) { Self<GUI_EditorMapLocation>(w).onNation(u"Yorevale"); });
@@ -170,19 +164,16 @@ void GUI_EditorMapLocation::refillInfluence() {
 void GUI_EditorMapLocation::refresh() {
   if (!LiveLocation(*this)) return;
   Location &l = *location;
-  get<TextLine>(u"id", GO_TEXTLINE).set(l.key);
-  get<TextLine>(u"name", GO_TEXTLINE).set(langTexts.get(String(u"location.") + l.key, false), QUIET);
+  get<TextLine>(u"id", GO_TEXTLINE).set(l.key, QUIET);
+  shownNameText = shownName();
+  shownDescText = shownDesc();
+  get<TextLine>(u"name", GO_TEXTLINE).set(shownNameText, QUIET);
   get<GuiImage>(u"icon", GO_IMAGE).image = l.icon;
-  get<TextBox>(u"desc", GO_TEXTBOX).set(langTexts.get(String(u"location.") + l.key + u"Desc", false), QUIET);
-
-  get<CheckBox>(u"hidden", GO_CHECKBOX).set(!l.visible, QUIET);
-  get<CheckBox>(u"locked", GO_CHECKBOX).set(l.locked, QUIET);
-  // Left stale, the box would show the previous location's flag.
-  get<CheckBox>(u"tr", GO_CHECKBOX).set(l.tradeRoadOpen, QUIET);
-  get<CheckBox>(u"shop", GO_CHECKBOX).set(l.shop, QUIET);
-  get<CheckBox>(u"town", GO_CHECKBOX).set(l.town, QUIET);
-  get<CheckBox>(u"randomRecipeSet", GO_CHECKBOX).set(l.randomRecipe, QUIET);
-  get<CheckBox>(u"randomObjectSet", GO_CHECKBOX).set(l.randomFurniture, QUIET);
+  get<TextLine>(u"iconL", GO_TEXTLINE).set(IconKeyOf(l.icon), QUIET);
+  get<TextBox>(u"desc", GO_TEXTBOX).set(shownDescText, QUIET);
+  // Every box from the location: left stale, one would show the previous location's flag.
+  for (const LocationFlag &f : LocationFlags)
+    get<CheckBox>(f.name, GO_CHECKBOX).set((l.*f.field != 0) != f.inverted, QUIET);
 
   get<TextLine>(u"rec", GO_TEXTLINE).set(l.recipe, QUIET);
   get<TextLine>(u"fur", GO_TEXTLINE).set(l.furniture, QUIET);
@@ -209,43 +200,59 @@ void GUI_EditorMapLocation::refresh() {
   refillInfluence();
 }
 
-void GUI_EditorMapLocation::onId() {
-  if (LiveLocation(*this)) location->key = get<TextLine>(u"id", GO_TEXTLINE).text;
+// The designer's own texts when written, else the language texts of the key.
+String GUI_EditorMapLocation::shownName() const {
+  return location->nameText.is() ? location->nameText : langTexts.get(String(u"location.") + location->key, false);
+}
+String GUI_EditorMapLocation::shownDesc() const {
+  return location->descText.is() ? location->descText
+                                  : langTexts.get(String(u"location.") + location->key + u"Desc", false);
 }
 
-void GUI_EditorMapLocation::onName() {
+void GUI_EditorMapLocation::apply() {
   if (!LiveLocation(*this)) return;
-  location->nameText = get<TextLine>(u"name", GO_TEXTLINE).text;
-  location->updateName();
+  Location &l = *location;
+  // Only a line the designer changed since the refresh writes his own text.
+  const String &name = get<TextLine>(u"name", GO_TEXTLINE).text, &desc = get<TextBox>(u"desc", GO_TEXTBOX).text;
+  l.key = get<TextLine>(u"id", GO_TEXTLINE).text;
+  if (formChanged(shownNameText, name)) {
+    l.nameText = name;
+    l.updateName();
+    shownNameText = name;
+  }
+  if (formChanged(shownDescText, desc)) {
+    l.descText = desc;
+    shownDescText = desc;
+  }
+  for (const LocationFlag &f : LocationFlags)
+    l.*f.field = ((get<CheckBox>(f.name, GO_CHECKBOX).on != 0) != f.inverted) ? 1 : 0;
+  l.nation = get<TextLine>(u"nation", GO_TEXTLINE).text;
+  l.furniture = get<TextLine>(u"fur", GO_TEXTLINE).text;
+  l.recipe = get<TextLine>(u"rec", GO_TEXTLINE).text;
+  const String &icon = get<TextLine>(u"iconL", GO_TEXTLINE).text;
+  if (formChanged(IconKeyOf(l.icon), icon))
+    if (const ImageGet *entry = scenario.icons.find(icon)) {
+      l.icon = entry->image();
+      get<GuiImage>(u"icon", GO_IMAGE).image = l.icon;
+    }
+}
+
+void GUI_EditorMapLocation::onField() {
+  apply();
+  refresh();
 }
 
 void GUI_EditorMapLocation::onRandomName() {
+  apply();
   if (!LiveLocation(*this) || !location->shop) return;
   pickRandomName(NameDatabase, location->nameText, String(u"town"));
   get<TextLine>(u"name", GO_TEXTLINE).set(location->nameText, QUIET);
 }
 
-void GUI_EditorMapLocation::onDesc() {
-  if (LiveLocation(*this)) location->descText = get<TextBox>(u"desc", GO_TEXTBOX).text;
-}
-
-void GUI_EditorMapLocation::onIcon() {
-  if (!LiveLocation(*this)) return;
-  const ImageGet *entry = scenario.icons.find(get<TextLine>(u"iconL", GO_TEXTLINE).text);
-  if (!entry) return;
-  location->icon = entry->image();
-  get<GuiImage>(u"icon", GO_IMAGE).image = location->icon;
-}
-
 void GUI_EditorMapLocation::onNation(const Char *nation) {
   if (!LiveLocation(*this)) return;
+  apply();
   location->nation = nation;
-  refresh();
-}
-
-void GUI_EditorMapLocation::onFurniture() {
-  if (!LiveLocation(*this)) return;
-  location->furniture = get<TextLine>(u"fur", GO_TEXTLINE).text;
   refresh();
 }
 
@@ -260,7 +267,7 @@ void GUI_EditorMapLocation::fillChooser() {
 }
 
 void GUI_EditorMapLocation::onChoose() {
-  get(u"radd", GO_WINDOW).show();
+  openEditorDialog(get(u"radd", GO_WINDOW));
   fillChooser();
 }
 
@@ -354,7 +361,7 @@ void GUI_EditorMapMarker::create() {
   get<Slider>(u"show", GO_SLIDER).func([](void *w) { Self<GUI_EditorMapMarker>(w).onShow(); }, this, true);
   get<Slider>(u"show2", GO_SLIDER).func([](void *w) { Self<GUI_EditorMapMarker>(w).onShow2(); }, this, true);
   get<Button>(u"changeImg", GO_BUTTON).func([](void *w) { Self<GUI_EditorMapMarker>(w).onChangeImage(); }, this);
-  get(u"image", GO_TEXTLINE);
+  get<TextLine>(u"image", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorMapMarker>(w).onImageId(); }, this);
   get(u"image", GO_IMAGE);
   makePicker();
   hide();
@@ -405,6 +412,13 @@ void GUI_EditorMapMarker::onShow2() {
   }
 }
 
+void GUI_EditorMapMarker::onImageId() {
+  if (!Live(*this)) return;
+  UID id;
+  if (!id.fromUidText(get<TextLine>(u"image", GO_TEXTLINE).text())) id.zero();
+  item->imageId = id;
+}
+
 void GUI_EditorMapMarker::onChangeImage() {
   if (Live(*this)) imagePicker.pickName(item->name, this);
 }
@@ -425,7 +439,7 @@ void GUI_EditorMapMarker::onPicked() {
 void GUI_EditorMapPath::create() {
   item = nullptr;
   Load(*this, AssetIds::Gui::EditorMapPath);
-  get(u"key", GO_TEXTLINE);
+  get<TextLine>(u"key", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorMapPath>(w).onKey(); }, this);
   get<Slider>(u"density", GO_SLIDER).func([](void *w) { Self<GUI_EditorMapPath>(w).onDensity(); }, this, true);
   get<Slider>(u"size", GO_SLIDER).func([](void *w) { Self<GUI_EditorMapPath>(w).onWidth(); }, this, true);
   get<Button>(u"color", GO_BUTTON).func([](void *w) { Self<GUI_EditorMapPath>(w).onColorButton(); }, this);
@@ -446,6 +460,18 @@ void GUI_EditorMapPath::refresh() {
   showColor(road.color);
   get<CheckBox>(u"hidden", GO_CHECKBOX).set(road.hidden, QUIET);
   get<CheckBox>(u"water", GO_CHECKBOX).set(road.water, QUIET);
+}
+
+void GUI_EditorMapPath::onKey() {
+  if (!Live(*this)) return;
+  // The road is renamed when no other one holds the key.
+  const String typed = get<TextLine>(u"key", GO_TEXTLINE).text;
+  Map<String, MapPath> &paths = WorldMap().paths;
+  const String old = paths.dataKey(item);
+  if (!typed.is() || Equal(typed, old, false) || paths.find(typed)) return;
+  if (!paths.swapKeys(old, typed)) return;
+  item = paths.find(typed);
+  item->name = typed;
 }
 
 void GUI_EditorMapPath::onDensity() {

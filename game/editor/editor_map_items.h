@@ -33,6 +33,9 @@ class GUI_EditorMapLocation : public GuiEditor {
   Ko::List<MarketEntry> resourceList;
   Ko::Memc<ListElm> chooserRows, linkRows, influenceRows;
   Ko::List<ListElm> chooserList, linkList, influenceList;
+  // The name and description the last refresh showed: a typed key changes what the language
+  // texts give, but not what the form holds, until the next refresh.
+  Ko::String shownNameText, shownDescText;
 
   void create();
   // With a location: the main window shown, the rewards listed, every control filled; null
@@ -44,13 +47,16 @@ class GUI_EditorMapLocation : public GuiEditor {
   // "Random" with its picture, then every recipe of the catalogue in its order.
   void fillChooser();
 
-  void onId();
-  void onName();
+  // Every control of the form into the location; the name and description lines write the
+  // designer's own texts, "iconL" takes an icon's key.
+  void apply();
+  // A control whose change shows in the rest of the form: the form applied and shown again.
+  void onField();
+  // The designer's texts, or the language texts of the key while there are none.
+  Ko::String shownName() const;
+  Ko::String shownDesc() const;
   void onRandomName();
-  void onDesc();
-  void onIcon();
   void onNation(const Ko::Char *nation);
-  void onFurniture();
   void onChoose();
   void onChooserRow();
   void onSetRecipe();
@@ -91,6 +97,8 @@ class GUI_EditorMapMarker : public MapColorWindow {
   // "show" and "show2" keep show2 <= show by moving the other one along.
   void onShow();
   void onShow2();
+  // The typed id text becomes the marker's image id.
+  void onImageId();
   void onChangeImage();
   void onColorButton();
   void onPicked() override;
@@ -105,6 +113,8 @@ class GUI_EditorMapPath : public MapColorWindow {
 
   void create();
   void refresh() override;
+  // A typed key renames the road when it is free.
+  void onKey();
   void onDensity();
   void onWidth();
   void onHidden();

@@ -57,20 +57,18 @@ void GUI_EditorQuests::create() {
   CloseHides(*this, u"addRew");
   CloseHides(*this, u"nr");
 
-  get(u"key", GO_TEXTLINE);
-  get<TextLine>(u"name", GO_TEXTLINE).func([](void *w) { Self(w).onName(); }, this);
-  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self(w).onLock(); }, this);
-  get<TextBox>(u"scriptArrival", GO_TEXTBOX).func([](void *w) { Self(w).onScript(u"scriptArrival"); }, this);
-  get<TextBox>(u"scriptFinishS", GO_TEXTBOX).func([](void *w) { Self(w).onScript(u"scriptFinishS"); }, this);
-  get<TextBox>(u"scriptFinishF", GO_TEXTBOX).func([](void *w) { Self(w).onScript(u"scriptFinishF"); }, this);
-  for (const Char *shown : {u"location", u"popular", u"rest", u"repeat"}) get(shown, GO_TEXTLINE);
+  for (const Char *line : {u"key", u"name", u"location", u"popular", u"rest", u"repeat"})
+    get<TextLine>(line, GO_TEXTLINE).func([](void *w) { Self(w).onField(); }, this);
+  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self(w).onField(); }, this);
+  for (const ScriptField &f : ScriptFields)
+    get<TextBox>(f.element, GO_TEXTBOX).func([](void *w) { Self(w).onField(); }, this);
   get<TextLine>(u"max", GO_TEXTLINE).func([](void *w) { Self(w).rebuildList(); }, this);
-  get<Button>(u"new", GO_BUTTON).func([](void *w) { Self(w).get(u"nr", GO_WINDOW).show(); }, this);
+  get<Button>(u"new", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"nr", GO_WINDOW)); }, this);
   get(u"nr", GO_TEXTLINE);
   get<Button>(u"addQ", GO_BUTTON).func([](void *w) { Self(w).onAddQuest(); }, this);
   get<Button>(u"remove", GO_BUTTON).func([](void *w) { Self(w).onRemove(); }, this);
   get<Button>(u"default", GO_BUTTON).func([](void *w) { Self(w).onDefault(); }, this);
-  get<Button>(u"addRew", GO_BUTTON).func([](void *w) { Self(w).get(u"addRew", GO_WINDOW).show(); }, this);
+  get<Button>(u"addRew", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"addRew", GO_WINDOW)); }, this);
   for (const Char *field : {u"rewName", u"rewScript", u"rewChance", u"rewIcon"}) get(field, GO_TEXTLINE);
   get<Button>(u"ConfirmR", GO_BUTTON).func([](void *w) { Self(w).onConfirmReward(); }, this);
   get(u"removeR", GO_BUTTON);
@@ -120,6 +118,7 @@ void GUI_EditorQuests::rebuildRewards() {
 }
 
 void GUI_EditorQuests::onSelect() {
+  apply();
   if (const ListElm *row = questList.visToData(questList.cursor)) {
     const String key = row->key;
     QuestBase &stored = *scenario.quests.getOrCreate(key);
@@ -129,20 +128,25 @@ void GUI_EditorQuests::onSelect() {
   refresh();
 }
 
-void GUI_EditorQuests::onName() {
-  workingCopy.name = get<TextLine>(u"name", GO_TEXTLINE).text;
+void GUI_EditorQuests::apply() {
+  if (!scenario.quests.find(workingCopy.key)) return;
+  QuestBase &q = workingCopy;
+  if (renameWorkingCopy(scenario.quests, q, get<TextLine>(u"key", GO_TEXTLINE).text)) rebuildList();
+  q.name = get<TextLine>(u"name", GO_TEXTLINE).text;
+  q.lock = get<CheckBox>(u"lock", GO_CHECKBOX).on ? 1 : 0;
+  q.location = get<TextLine>(u"location", GO_TEXTLINE).text;
+  for (const ScriptField &f : ScriptFields) q.*f.field = get<TextBox>(f.element, GO_TEXTBOX).text;
+  const String &popular = get<TextLine>(u"popular", GO_TEXTLINE).text, &rest = get<TextLine>(u"rest", GO_TEXTLINE).text,
+               &repeat = get<TextLine>(u"repeat", GO_TEXTLINE).text;
+  if (formChanged(String(q.popular), popular)) q.popular = ParseFloat(popular());
+  if (formChanged(String(q.rest), rest)) q.rest = ParseFloat(rest());
+  if (formChanged(String(q.repeat), repeat)) q.repeat = ParseInt(repeat());
   commit();
 }
 
-void GUI_EditorQuests::onLock() {
-  workingCopy.lock = get<CheckBox>(u"lock", GO_CHECKBOX).on ? 1 : 0;
-  commit();
-}
-
-void GUI_EditorQuests::onScript(const Char *element) {
-  for (const ScriptField &f : ScriptFields)
-    if (Compare(f.element, element, true) == 0) workingCopy.*f.field = get<TextBox>(element, GO_TEXTBOX).text;
-  commit();
+void GUI_EditorQuests::onField() {
+  apply();
+  refresh();
 }
 
 void GUI_EditorQuests::onAddQuest() {

@@ -27,9 +27,11 @@ class GUI_EditorQuests : public GuiEditor {
   void commit();
 
   void onSelect();
-  void onName();
-  void onLock();
-  void onScript(const Ko::Char *element);
+  // Every control of the form into the copy (a new key renames the quest), then the copy
+  // written back.
+  void apply();
+  // A control of the form changed: the form applied and shown again.
+  void onField();
   void onAddQuest();
   void onRemove();
   void onDefault();

@@ -16,6 +16,7 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/content/special_guests.h"
+#include "game/editor/image_picker.h"
 
 using namespace Ko;
 
@@ -99,22 +100,19 @@ void GUI_EditorResidents::create() {
 
   // Every callback runs as the control changes, so the copy never lags behind what is shown.
   get<Button>(u"setSg", GO_BUTTON).func([](void *w) { Self(w).openGroupChooser(); }, this, true);
-  get(u"key", GO_TEXTLINE);
-  get(u"group", GO_TEXTLINE);
-  get<TextLine>(u"name", GO_TEXTLINE).func([](void *w) { Self(w).onText(u"name"); }, this, true);
-  get<TextBox>(u"desc", GO_TEXTBOX).func([](void *w) { Self(w).onText(u"desc"); }, this, true);
-  get<TextLine>(u"special", GO_TEXTLINE).func([](void *w) { Self(w).onText(u"special"); }, this, true);
-  get<TextLine>(u"welcome", GO_TEXTLINE).func([](void *w) { Self(w).onText(u"welcome"); }, this, true);
-  get<TextLine>(u"goodbay", GO_TEXTLINE).func([](void *w) { Self(w).onText(u"goodbay"); }, this, true);
-  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self(w).onCheck(u"lock"); }, this, true);
-  get<CheckBox>(u"tenant", GO_CHECKBOX).func([](void *w) { Self(w).onCheck(u"tenant"); }, this, true);
-  get<CheckBox>(u"gender", GO_CHECKBOX).func([](void *w) { Self(w).onCheck(u"gender"); }, this, true);
+  for (const Char *line : {u"key", u"group", u"custom"})
+    get<TextLine>(line, GO_TEXTLINE).func([](void *w) { Self(w).onField(); }, this, true);
+  for (const TextField &f : TextFields) {
+    if (f.kind == GO_TEXTBOX) get<TextBox>(f.element, GO_TEXTBOX).func([](void *w) { Self(w).onField(); }, this, true);
+    else get<TextLine>(f.element, GO_TEXTLINE).func([](void *w) { Self(w).onField(); }, this, true);
+  }
+  for (const CheckField &f : CheckFields)
+    get<CheckBox>(f.element, GO_CHECKBOX).func([](void *w) { Self(w).onField(); }, this, true);
   for (const Char *element : NumberElements)
-    get<TextLine>(element, GO_TEXTLINE).func([](void *w) { Self(w).onText(u"#"); }, this, true);
-  get<TextBox>(u"barks", GO_TEXTBOX).func([](void *w) { Self(w).onBarks(); }, this, true);
+    get<TextLine>(element, GO_TEXTLINE).func([](void *w) { Self(w).onField(); }, this, true);
+  get<TextBox>(u"barks", GO_TEXTBOX).func([](void *w) { Self(w).onField(); }, this, true);
   get(u"portrait", GO_IMAGE);
-  get(u"portrait", GO_BUTTON);
-  get<TextLine>(u"custom", GO_TEXTLINE).func([](void *w) { Self(w).onCustom(); }, this, true);
+  get<Button>(u"portrait", GO_BUTTON).func([](void *w) { Self(w).onChangePortrait(); }, this, true);
   get<Button>(u"new", GO_BUTTON).func([](void *w) { Self(w).onNew(); }, this, true);
   get(u"nw", GO_WINDOW);
   get(u"nKey", GO_TEXTLINE);
@@ -122,7 +120,7 @@ void GUI_EditorResidents::create() {
   get<Button>(u"create", GO_BUTTON).func([](void *w) { Self(w).onCreate(); }, this, true);
   get<Button>(u"remove", GO_BUTTON).func([](void *w) { Self(w).onRemove(); }, this, true);
   get<Button>(u"default", GO_BUTTON).func([](void *w) { Self(w).onDefault(); }, this, true);
-  get<Button>(u"AddRR", GO_BUTTON).func([](void *w) { Self(w).get(u"rr", GO_WINDOW).show(); }, this, true);
+  get<Button>(u"AddRR", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"rr", GO_WINDOW)); }, this, true);
   get(u"rr", GO_WINDOW);
   get<Button>(u"confirmRR", GO_BUTTON).func([](void *) {}, this, true);
   fillResidents();
@@ -162,6 +160,7 @@ void GUI_EditorResidents::fillResidents() {
 }
 
 void GUI_EditorResidents::onSelectResident() {
+  apply();
   const Resident *row = residentList.visToData(residentList.cursor);
   if (row)
     if (const Resident *stored = scenario.residents.find(row->key)) workingCopy = *stored;
@@ -169,7 +168,7 @@ void GUI_EditorResidents::onSelectResident() {
 }
 
 void GUI_EditorResidents::openGroupChooser() {
-  get(u"sg", GO_WINDOW).show();
+  openEditorDialog(get(u"sg", GO_WINDOW));
   groupList.clearData(1);
   groupRows.clear();
   groupRows.New().set(String(u"None"), CacheRef<Image>(), String());
@@ -188,7 +187,7 @@ void GUI_EditorResidents::onSelectGroup() {
 }
 
 void GUI_EditorResidents::onNew() {
-  get(u"nw", GO_WINDOW).show();
+  openEditorDialog(get(u"nw", GO_WINDOW));
   String name;
   pickRandomName(NameDatabase, name, String(u"chr"), String(u"firstName"), String(), String());
   get<TextLine>(u"nName", GO_TEXTLINE).set(name, QUIET);
@@ -222,33 +221,36 @@ void GUI_EditorResidents::onDefault() {
   fillResidents();
 }
 
-void GUI_EditorResidents::onText(const Char *element) {
-  if (element[0] == u'#') {
-    for (Int i = 0; i < 10; ++i)
-      NumberField(workingCopy, i) = ParseFloat(get<TextLine>(NumberElements[i], GO_TEXTLINE).text());
-  } else {
-    for (const TextField &f : TextFields)
-      if (Compare(f.element, element, true) == 0) workingCopy.*f.field = GetText(*this, f.element, f.kind);
+void GUI_EditorResidents::apply() {
+  if (!scenario.residents.find(workingCopy.key)) return;
+  Resident &r = workingCopy;
+  if (renameWorkingCopy(scenario.residents, r, get<TextLine>(u"key", GO_TEXTLINE).text)) fillResidents();
+  r.socialGroup = get<TextLine>(u"group", GO_TEXTLINE).text;
+  for (const TextField &f : TextFields) r.*f.field = GetText(*this, f.element, f.kind);
+  for (const CheckField &f : CheckFields) r.*f.field = get<CheckBox>(f.element, GO_CHECKBOX).on ? 1 : 0;
+  for (Int i = 0; i < 10; ++i) {
+    const String &number = get<TextLine>(NumberElements[i], GO_TEXTLINE).text;
+    if (formChanged(String(NumberField(r, i)), number)) NumberField(r, i) = ParseFloat(number());
+  }
+  const String &barks = get<TextBox>(u"barks", GO_TEXTBOX).text;
+  if (formChanged(JoinBarks(r.barks), barks)) splitBarks(r.barks, barks);
+  const String &custom = get<TextLine>(u"custom", GO_TEXTLINE).text;
+  if (formChanged(r.customModel.valid() ? r.customModel.toUidText() : String(), custom)) {
+    UID id;
+    if (!id.fromUidText(custom())) id.zero();
+    r.customModel = id;
   }
   writeBack();
 }
 
-void GUI_EditorResidents::onCheck(const Char *element) {
-  for (const CheckField &f : CheckFields)
-    if (Compare(f.element, element, true) == 0) workingCopy.*f.field = get<CheckBox>(f.element, GO_CHECKBOX).on ? 1 : 0;
-  writeBack();
+void GUI_EditorResidents::onField() {
+  apply();
+  refresh();
 }
 
-void GUI_EditorResidents::onBarks() {
-  splitBarks(workingCopy.barks, get<TextBox>(u"barks", GO_TEXTBOX).text);
-  writeBack();
-}
-
-void GUI_EditorResidents::onCustom() {
-  UID id;
-  if (!id.fromUidText(get<TextLine>(u"custom", GO_TEXTLINE).text())) id.zero();
-  workingCopy.customModel = id;
-  writeBack();
+void GUI_EditorResidents::onChangePortrait() {
+  apply();
+  imagePicker.pickImage(workingCopy.portrait, this);
 }
 
 void GUI_EditorResidents::release() {

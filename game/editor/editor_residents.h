@@ -32,10 +32,13 @@ class GUI_EditorResidents : public GuiEditor {
   void onCreate();
   void onRemove();
   void onDefault();
-  void onText(const Ko::Char *element);  // a text line or box whose text the copy takes
-  void onCheck(const Ko::Char *element);
-  void onBarks();
-  void onCustom();
+  // Every control of the form into the copy (a new key renames the resident), then the copy
+  // written back.
+  void apply();
+  // A control of the form changed: the form applied and shown again.
+  void onField();
+  // The image picker opened on the copy's portrait.
+  void onChangePortrait();
   void release();
 };
 extern GUI_EditorResidents guiEditorResidents;

@@ -177,7 +177,7 @@ void GUI_EditorScenario::fillStartingResources() {
 }
 
 void GUI_EditorScenario::openChooser(Bool recipes) {
-  get(recipes ? u"src" : u"sr", GO_WINDOW).show();
+  openEditorDialog(get(recipes ? u"src" : u"sr", GO_WINDOW));
   get<TextLine>(recipes ? u"r2" : u"r", GO_TEXTLINE).clearText(QUIET);
   Memc<ListElm> &rows = recipes ? recipeRows : resourceRows;
   rows.clear();
@@ -208,7 +208,7 @@ void GUI_EditorScenario::remove(Bool recipes) {
 
 void GUI_EditorScenario::onNew() {
   Window &ns = get<Window>(u"ns", GO_WINDOW);
-  ns.show();
+  openEditorDialog(ns);
   ns.title = u"New Scenario";
   pending = 1;
 }

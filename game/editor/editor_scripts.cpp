@@ -57,21 +57,21 @@ void GUI_EditorScriptsText::create() {
 
   get(u"s", GO_WINDOW);
   Window &dialog = get<Window>(u"newScript", GO_WINDOW);
-  dialog.buttons[2].func([](void *w) { Self(w).hide(); }, this);
+  dialog.buttons[2].func([](void *w) { Self(w).get(u"newScript", GO_WINDOW).hide(); }, this);
   dialog.buttons[2].show();
   get(u"search", GO_WINDOW);
-  get<Button>(u"new", GO_BUTTON).func([](void *w) { Self(w).get(u"newScript", GO_WINDOW).show(); }, this);
+  get<Button>(u"new", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"newScript", GO_WINDOW)); }, this);
   get(u"nsk", GO_TEXTLINE);
   get(u"nsn", GO_TEXTLINE);
   get<Button>(u"nsCreate", GO_BUTTON).func([](void *w) { Self(w).onCreate(); }, this);
-  get(u"key", GO_TEXTLINE);
-  get<TextLine>(u"name", GO_TEXTLINE).func([](void *w) { Self(w).onName(); }, this);
-  get<TextBox>(u"code", GO_TEXTBOX).setWordWrap(false).func([](void *w) { Self(w).onCode(); }, this);
+  for (const Char *line : {u"key", u"name"})
+    get<TextLine>(line, GO_TEXTLINE).func([](void *w) { Self(w).onField(); }, this);
+  get<TextBox>(u"code", GO_TEXTBOX).setWordWrap(false).func([](void *w) { Self(w).onField(); }, this);
   get(u"error", GO_TEXTBOX);
-  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self(w).onLock(); }, this);
+  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self(w).onField(); }, this);
   get<Button>(u"remove", GO_BUTTON).func([](void *w) { Self(w).onRemove(); }, this);
   get<TextLine>(u"search", GO_TEXTLINE).func([](void *w) { Self(w).onFilter(); }, this);
-  get<Button>(u"SearchInC", GO_BUTTON).func([](void *w) { Self(w).get(u"search", GO_WINDOW).show(); }, this);
+  get<Button>(u"SearchInC", GO_BUTTON).func([](void *w) { openEditorDialog(Self(w).get(u"search", GO_WINDOW)); }, this);
   get<Button>(u"closeSiC", GO_BUTTON).func([](void *w) { Self(w).get(u"search", GO_WINDOW).hide(); }, this);
   get(u"searchC", GO_TEXTLINE);
   get<Button>(u"searchC", GO_BUTTON).func([](void *w) { Self(w).onSearchCode(); }, this);
@@ -118,20 +118,22 @@ void GUI_EditorScriptsText::checkCode() {
 }
 
 void GUI_EditorScriptsText::jumpToScript(const String &key) {
-  commit();
+  apply();
   open();
+  // In front of the window that jumped here.
+  openEditorDialog(get(u"s", GO_WINDOW));
   take(key);
   refresh();
 }
 
 void GUI_EditorScriptsText::onSelect() {
-  commit();
+  apply();
   if (const ListElm *row = scriptList.visToData(scriptList.cursor)) take(row->key);
   refresh();
 }
 
 void GUI_EditorScriptsText::onHit() {
-  commit();
+  apply();
   const SearchResult *hit = hitList.visToData(hitList.cursor);
   if (!hit) return;
   const Int position = hit->position;
@@ -142,18 +144,25 @@ void GUI_EditorScriptsText::onHit() {
   code.activate();
 }
 
-void GUI_EditorScriptsText::onName() { workingCopy.name = get<TextLine>(u"name", GO_TEXTLINE).text; }
-
-void GUI_EditorScriptsText::onCode() {
+void GUI_EditorScriptsText::apply() {
+  if (!scenario.scripts.find(workingCopy.key)) return;
+  if (renameWorkingCopy(scenario.scripts, workingCopy, get<TextLine>(u"key", GO_TEXTLINE).text)) rebuildList();
+  workingCopy.name = get<TextLine>(u"name", GO_TEXTLINE).text;
+  workingCopy.locked = get<CheckBox>(u"lock", GO_CHECKBOX).on != 0;
   const String8 code(get<TextBox>(u"code", GO_TEXTBOX).text);
   // The chunk no longer matches the code: the entry compiles its new code at its next run.
-  if (!(code == workingCopy.source)) workingCopy.compiled = false;
-  workingCopy.source = code;
+  if (!(code == workingCopy.source)) {
+    workingCopy.compiled = false;
+    workingCopy.source = code;
+  }
   commit();
-  checkCode();
 }
 
-void GUI_EditorScriptsText::onLock() { workingCopy.locked = get<CheckBox>(u"lock", GO_CHECKBOX).on != 0; }
+void GUI_EditorScriptsText::onField() {
+  apply();
+  refresh();
+  checkCode();
+}
 
 void GUI_EditorScriptsText::onFilter() {
   nameFilter = get<TextLine>(u"search", GO_TEXTLINE).text;

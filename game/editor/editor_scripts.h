@@ -42,9 +42,11 @@ class GUI_EditorScriptsText : public GuiEditor {
 
   void onSelect();
   void onHit();
-  void onName();
-  void onCode();
-  void onLock();
+  // Every control of the form into the copy (a new key renames the script), then the copy
+  // written back.
+  void apply();
+  // A control of the form changed: the form applied, shown again and its code checked.
+  void onField();
   void onFilter();
   void onCreate();
   void onRemove();

@@ -69,7 +69,7 @@ void GUI_EditorTranslation::create() {
   get(u"text_value", GO_TEXTBOX);
   get<TextBox>(u"value", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorTranslation>(w).onValue(); }, this);
   get<TextLine>(u"search", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorTranslation>(w).onSearch(); }, this);
-  get<Button>(u"add", GO_BUTTON).func([](void *w) { Self<GUI_EditorTranslation>(w).get(u"addtext", GO_WINDOW).show(); }, this);
+  get<Button>(u"add", GO_BUTTON).func([](void *w) { openEditorDialog(Self<GUI_EditorTranslation>(w).get(u"addtext", GO_WINDOW)); }, this);
   get<Button>(u"create_At", GO_BUTTON).func([](void *w) { Self<GUI_EditorTranslation>(w).onCreate(); }, this);
   get<Button>(u"saveToFile", GO_BUTTON).func([](void *w) { Self<GUI_EditorTranslation>(w).onSave(); }, this);
   get<Button>(u"loadFromFile", GO_BUTTON).func([](void *w) { Self<GUI_EditorTranslation>(w).onLoad(true); }, this);

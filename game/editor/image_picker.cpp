@@ -62,7 +62,7 @@ void ImagePicker::create() {
 }
 
 void ImagePicker::show() {
-  objs.get(u"s", GO_WINDOW).show();
+  openEditorDialog(objs.get(u"s", GO_WINDOW));
   rebuildList();
 }
 

@@ -42,6 +42,13 @@ void IconColumns(List<ListElm> &list, Flt nameWidth) {
 
 
 template <Int I> void Preset(void *w) { Self<GUI_EditorSocialGroups>(w).onPreset(I); }
+
+// Whether the element lies in the array.
+template <typename T> Bool Holds(const Memc<T> &array, const T *element) {
+  for (const T &e : array)
+    if (&e == element) return true;
+  return false;
+}
 }  // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -69,17 +76,14 @@ void GUI_EditorSocialGroups::create() {
                      TextColumn(offsetof(ListElm, text2), 0.1f, u"Value")});
   get(u"likes", GO_REGION).add(likeList);
   likeList.func([](void *w) { Self<GUI_EditorSocialGroups>(w).onLike(); }, this);
-  get(u"key", GO_TEXTLINE);
-  get(u"name", GO_TEXTLINE);
   get(u"icon", GO_IMAGE);
-  get(u"popularity", GO_SLIDER);
   get(u"needV", GO_TEXT);
-  get(u"needV", GO_TEXTLINE);
   get(u"like", GO_TEXT);
-  get(u"like", GO_TEXTLINE);
   get(u"ff", GO_TEXTLINE);
-  get<TextLine>(u"favor", GO_TEXTLINE).func([](void *w) { Self<GUI_EditorSocialGroups>(w).onFavor(); }, this);
-  get<CheckBox>(u"locked", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorSocialGroups>(w).onLocked(); }, this);
+  for (const Char *line : {u"key", u"name", u"favor", u"needV", u"like"})
+    get<TextLine>(line, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorSocialGroups>(w).onField(); }, this);
+  get<Slider>(u"popularity", GO_SLIDER).func([](void *w) { Self<GUI_EditorSocialGroups>(w).onField(); }, this);
+  get<CheckBox>(u"locked", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorSocialGroups>(w).onField(); }, this);
   static const Char *const Presets[] = {u"p1", u"p2", u"p3", u"p4", u"p5"};
   static const GuiCallback PresetCalls[] = {Preset<0>, Preset<1>, Preset<2>, Preset<3>, Preset<4>};
   for (Int i = 0; i < 5; ++i) get<Button>(Presets[i], GO_BUTTON).func(PresetCalls[i], this);
@@ -140,58 +144,96 @@ void GUI_EditorSocialGroups::rebuildLikes() {
 }
 
 void GUI_EditorSocialGroups::refresh() {
+  commit();
   get<TextLine>(u"key", GO_TEXTLINE).set(copy.key, QUIET);
   get<TextLine>(u"name", GO_TEXTLINE).set(copy.title, QUIET);
   get<GuiImage>(u"icon", GO_IMAGE).image = copy.icon;
   // With callbacks: a changed favour text or flag is stored again from the GUI's queue.
-  get<TextLine>(u"favor", GO_TEXTLINE).set(String(copy.favor));
+  get<TextLine>(u"favor", GO_TEXTLINE).set(Real(copy.favor, 3));
   get<Slider>(u"popularity", GO_SLIDER).set(copy.popularity * 0.01f, QUIET);
   get<CheckBox>(u"locked", GO_CHECKBOX).set(copy.locked != 0);
   rebuildNeeds();
   rebuildLikes();
+  showSelectedValues();
 }
 
 void GUI_EditorSocialGroups::onSelect() {
+  apply();
   const ListElm *row = Selected(groupList);
   if (row)
     if (const SocialGroup *g = scenario.socialGroups.find(row->key)) copy = *g;
+  selectedNeed.clear();
+  selectedLike.clear();
   refresh();
 }
 
-void GUI_EditorSocialGroups::onFavor() {
+namespace {
+WeightedName *NeedOf(SocialGroup &g, const String &key) {
+  for (WeightedName &n : g.needs)
+    if (key.is() && Equal(n.name, key)) return &n;
+  return nullptr;
+}
+}  // namespace
+
+void GUI_EditorSocialGroups::apply() {
+  if (!scenario.socialGroups.find(copy.key)) return;
+  if (renameWorkingCopy(scenario.socialGroups, copy, get<TextLine>(u"key", GO_TEXTLINE).text)) rebuildGroups();
+  copy.title = get<TextLine>(u"name", GO_TEXTLINE).text;
+  // The favour as its line shows it, three decimals.
   copy.favor = ParseFloat(get<TextLine>(u"favor", GO_TEXTLINE).text());
+  // The slider shows a hundredth of the popularity: only a moved one changes it.
+  const Flt popularity = get<Slider>(u"popularity", GO_SLIDER).value;
+  if (std::fabs(popularity - copy.popularity * 0.01f) > 1e-5f) copy.popularity = popularity * 100;
+  copy.locked = get<CheckBox>(u"locked", GO_CHECKBOX).on ? 1 : 0;
+  // The weight of the need and the value of the like chosen in their lists.
+  if (WeightedName *need = NeedOf(copy, selectedNeed)) {
+    const String &weight = get<TextLine>(u"needV", GO_TEXTLINE).text;
+    if (formChanged(String(Int(need->weight)), weight)) need->weight = ParseFloat(weight());
+  }
+  if (LikeBase *like = selectedLike.is() ? copy.likes.find(selectedLike) : nullptr) {
+    const String &value = get<TextLine>(u"like", GO_TEXTLINE).text;
+    if (formChanged(Real(like->value, 0), value)) like->value = ParseFloat(value());
+  }
   commit();
+}
+
+void GUI_EditorSocialGroups::onField() {
+  apply();
   refresh();
 }
 
 void GUI_EditorSocialGroups::onPreset(Int index) {
   static const Flt Values[5] = {5, 15, 30, 60, 100};
   if (index < 0 || index >= 5) return;
+  apply();
   copy.popularity = Values[index];
   commit();
   refresh();
 }
 
-void GUI_EditorSocialGroups::onLocked() {
-  copy.locked = get<CheckBox>(u"locked", GO_CHECKBOX).on ? 1 : 0;
-  commit();
-  refresh();
-}
-
 void GUI_EditorSocialGroups::onNeed() {
+  apply();
   if (const ListElm *row = Selected(needList)) {
+    selectedNeed = row->key;
     get<Text>(u"needV", GO_TEXT).set(String(u"Need: ") + row->text);
-    get<TextLine>(u"needV", GO_TEXTLINE).set(String(row->number), QUIET);
   }
-  commit();
+  showSelectedValues();
 }
 
 void GUI_EditorSocialGroups::onLike() {
+  apply();
   if (const ListElm *row = Selected(likeList)) {
+    selectedLike = row->key;
     get<Text>(u"like", GO_TEXT).set(row->text);
-    get<TextLine>(u"like", GO_TEXTLINE).set(row->text2, QUIET);
   }
-  commit();
+  showSelectedValues();
+}
+
+void GUI_EditorSocialGroups::showSelectedValues() {
+  const WeightedName *need = NeedOf(copy, selectedNeed);
+  get<TextLine>(u"needV", GO_TEXTLINE).set(need ? String(Int(need->weight)) : String(), QUIET);
+  const LikeBase *like = selectedLike.is() ? copy.likes.find(selectedLike) : nullptr;
+  get<TextLine>(u"like", GO_TEXTLINE).set(like ? Real(like->value, 0) : String(), QUIET);
 }
 
 void GUI_EditorSocialGroups::onDefault() {
@@ -200,7 +242,7 @@ void GUI_EditorSocialGroups::onDefault() {
 }
 
 void GUI_EditorSocialGroups::onAddFF() {
-  get(u"ff", GO_WINDOW).show();
+  openEditorDialog(get(u"ff", GO_WINDOW));
   chooserRows.clear();
   chooserRows.New().set(u"Random", CacheRef<Image>(AssetIds::Image::random), u"random");
   for (Int i = 0; i < scenario.recipes.count(); ++i) {
@@ -222,12 +264,20 @@ void GUI_EditorProfession::create() {
   Columns(list, {TextColumn(offsetof(ListElm, text), 0.4f, u"Name")});
   get(u"cw", GO_REGION).add(list);
   list.func([](void *w) { Self<GUI_EditorProfession>(w).onSelect(); }, this);
-  get(u"name", GO_TEXTLINE);
-  get(u"key", GO_TEXTLINE);
-  get(u"salary", GO_TEXTLINE);
-  get(u"lock", GO_CHECKBOX);
+  for (const Char *line : {u"name", u"key", u"salary"})
+    get<TextLine>(line, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorProfession>(w).onField(); }, this);
+  get<CheckBox>(u"lock", GO_CHECKBOX).func([](void *w) { Self<GUI_EditorProfession>(w).onField(); }, this);
   get<Button>(u"default", GO_BUTTON).func([](void *w) { Self<GUI_EditorProfession>(w).onDefault(); }, this);
-  // Filled once: after "default" the rows keep the keys and names taken here.
+  rebuildList();
+  hide();
+}
+
+void GUI_EditorProfession::open() {
+  get(u"", GO_WINDOW).show();
+  rebuildList();
+}
+
+void GUI_EditorProfession::rebuildList() {
   rows.clear();
   for (Int i = scenario.professions.count() - 1; i >= 0; --i) {
     ListElm &row = rows.New();
@@ -235,10 +285,36 @@ void GUI_EditorProfession::create() {
     row.text = scenario.professions[i].title;
   }
   list.setData(rows);
-  hide();
 }
 
-void GUI_EditorProfession::open() { get(u"", GO_WINDOW).show(); }
+// The title is the language text of "profession." and the key: a new name goes there, and a new
+// key takes the text along.
+void GUI_EditorProfession::apply() {
+  if (!scenario.professions.find(working.key)) return;
+  const String oldTitle = String(u"profession.") + working.key;
+  if (renameWorkingCopy(scenario.professions, working, get<TextLine>(u"key", GO_TEXTLINE).text)) {
+    if (const LangEntry *t = langTexts.map.find(oldTitle)) {
+      const String text = t->text;
+      langTexts.map.removeKey(oldTitle);
+      langTexts.set(String(u"profession.") + working.key, text, false);
+    }
+    rebuildList();
+  }
+  const String &name = get<TextLine>(u"name", GO_TEXTLINE).text;
+  if (formChanged(working.title, name)) {
+    langTexts.set(String(u"profession.") + working.key, name, false);
+    working.localizeTitle();
+  }
+  const String &salary = get<TextLine>(u"salary", GO_TEXTLINE).text;
+  if (formChanged(String(working.wage), salary)) working.wage = ParseInt(salary());
+  working.locked = get<CheckBox>(u"lock", GO_CHECKBOX).on != 0;
+  if (Profession *stored = scenario.professions.find(working.key)) *stored = working;
+}
+
+void GUI_EditorProfession::onField() {
+  apply();
+  refresh();
+}
 
 void GUI_EditorProfession::refresh() {
   get<TextLine>(u"name", GO_TEXTLINE).set(working.title, QUIET);
@@ -248,6 +324,7 @@ void GUI_EditorProfession::refresh() {
 }
 
 void GUI_EditorProfession::onSelect() {
+  apply();
   if (const ListElm *row = Selected(list))
     if (const Profession *p = scenario.professions.find(row->key)) working = *p;
   refresh();
@@ -267,12 +344,12 @@ void GUI_EditorTalks::create() {
                           TextColumn(offsetof(ChatVariation, textKey), 0.45f, u"key")});
   get(u"variations", GO_REGION).add(variationList);
   variationList.func([](void *w) { Self<GUI_EditorTalks>(w).onVariation(); }, this);
-  get(u"key", GO_TEXTLINE);
-  get(u"topic", GO_TEXTLINE);
-  get(u"value", GO_TEXTBOX);
+  for (const Char *line : {u"key", u"topic"})
+    get<TextLine>(line, GO_TEXTLINE).func([](void *w) { Self<GUI_EditorTalks>(w).onField(); }, this);
+  get<TextBox>(u"value", GO_TEXTBOX).func([](void *w) { Self<GUI_EditorTalks>(w).onField(); }, this);
   get(u"text_key", GO_TEXTLINE);
   get(u"addV", GO_WINDOW);
-  get<Button>(u"add", GO_BUTTON).func([](void *w) { Self<GUI_EditorTalks>(w).get(u"addtext", GO_WINDOW).show(); }, this);
+  get<Button>(u"add", GO_BUTTON).func([](void *w) { openEditorDialog(Self<GUI_EditorTalks>(w).get(u"addtext", GO_WINDOW)); }, this);
   get<Button>(u"create_At", GO_BUTTON).func([](void *w) { Self<GUI_EditorTalks>(w).onCreate(); }, this);
   get<Button>(u"addV", GO_BUTTON).func([](void *) {}, this);
   Window &root = get<Window>(u"", GO_WINDOW);
@@ -283,8 +360,13 @@ void GUI_EditorTalks::create() {
     self.get(u"", GO_WINDOW).hide();
   }, this);
   root.buttons[2].show();
-  // Chats the run added before are dropped here.
-  buildChatCatalogue(scenario.talks);
+  // The built-in chats the scenario lacks: the chats it carries stay as they are.
+  {
+    TalkMap builtIn;
+    buildChatCatalogue(builtIn);
+    for (Int i = 0; i < builtIn.count(); ++i)
+      if (!scenario.talks.find(builtIn.key(i))) *scenario.talks.getOrCreate(builtIn.key(i)) = builtIn[i];
+  }
   current = nullptr;
   currentVariation = nullptr;
   rebuildList();
@@ -309,26 +391,60 @@ void GUI_EditorTalks::rebuildList() {
 
 void GUI_EditorTalks::refresh() {
   if (!current) return;
-  get<TextLine>(u"key", GO_TEXTLINE).set(current->name, QUIET);
+  get<TextLine>(u"key", GO_TEXTLINE).set(scenario.talks.dataKey(current), QUIET);
   get<TextLine>(u"topic", GO_TEXTLINE).set(current->topic, QUIET);
-  currentVariation = nullptr;
   variationList.setData(current->variations);
+  showVariation();
+}
+
+void GUI_EditorTalks::showVariation() {
+  if (current && currentVariation && !Holds(current->variations, currentVariation)) currentVariation = nullptr;
+  get<TextBox>(u"value", GO_TEXTBOX)
+      .set(currentVariation ? langTexts.get(String(u"chats.") + currentVariation->textKey, true) : String(), QUIET);
+}
+
+// The chat's key and topic, and the text of the variation chosen (a language text).
+void GUI_EditorTalks::apply() {
+  if (!current || !scenario.talks.owns(current)) {
+    current = nullptr;
+    return;
+  }
+  const String old = scenario.talks.dataKey(current);
+  const String &typed = get<TextLine>(u"key", GO_TEXTLINE).text;
+  if (typed.is() && !Equal(typed, old) && !scenario.talks.find(typed) && scenario.talks.swapKeys(old, typed)) {
+    current = scenario.talks.find(typed);
+    current->name = typed;
+    rebuildList();
+  }
+  current->topic = get<TextLine>(u"topic", GO_TEXTLINE).text;
+  if (currentVariation && Holds(current->variations, currentVariation)) {
+    const String key = String(u"chats.") + currentVariation->textKey;
+    const String &text = get<TextBox>(u"value", GO_TEXTBOX).text;
+    if (formChanged(langTexts.get(key, true), text)) langTexts.set(key, text, false);
+  }
+}
+
+void GUI_EditorTalks::onField() {
+  apply();
+  refresh();
 }
 
 void GUI_EditorTalks::onSelect() {
+  apply();
   const ListElm *row = Selected(list);
   if (!row) return;
   const String key = row->key;
   current = scenario.talks.find(key);
+  currentVariation = nullptr;
   refresh();
   get<TextLine>(u"key", GO_TEXTLINE).set(key, QUIET);
 }
 
 void GUI_EditorTalks::onVariation() {
   if (!current) return;
+  apply();
   currentVariation = const_cast<ChatVariation *>(variationList.visToData(variationList.cursor));
-  if (currentVariation)
-    get<TextBox>(u"value", GO_TEXTBOX).set(langTexts.get(String(u"chats.") + currentVariation->textKey, true), QUIET);
+  showVariation();
 }
 
 void GUI_EditorTalks::onCreate() {

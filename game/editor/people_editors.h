@@ -23,12 +23,17 @@ class GUI_EditorSocialGroups : public GuiEditor {
   // The catalogue's entry of the copy's key becomes the copy; nothing without one.
   void commit();
   void rebuildGroups();
+  // Every control of the form into the copy (a new key renames the group; "needV" and "like"
+  // are the weight and the value of the need and the like chosen in their lists), then the copy
+  // written back.
+  void apply();
   void onSelect();
-  void onFavor();
+  // A control of the form changed: the form applied and shown again.
+  void onField();
   void onPreset(Ko::Int index);  // "p1" .. "p5"
-  void onLocked();
   void onNeed();
   void onLike();
+  Ko::String selectedNeed, selectedLike;  // keys; empty: none chosen
   void onDefault();
   void onAddFF();
   void onChooser();
@@ -36,6 +41,7 @@ class GUI_EditorSocialGroups : public GuiEditor {
  private:
   void rebuildNeeds();
   void rebuildLikes();
+  void showSelectedValues();
 };
 extern GUI_EditorSocialGroups guiEditorSocialGroups;
 
@@ -47,7 +53,12 @@ class GUI_EditorProfession : public GuiEditor {
 
   void create();
   void open();
+  void rebuildList();
   void refresh() override;
+  // Every control of the form into the working record (a new key renames the profession; the
+  // name is the language text of its key), then written back.
+  void apply();
+  void onField();
   void onSelect();
   void onDefault();
 };
@@ -65,9 +76,15 @@ class GUI_EditorTalks : public GuiEditor {
   void open();
   void refresh() override;
   void rebuildList();
+  // The key (renaming the chat), the topic and the chosen variation's text into the chat.
+  void apply();
+  void onField();
   void onSelect();
   void onVariation();
   void onCreate();
+
+ private:
+  void showVariation();
 };
 extern GUI_EditorTalks guiEditorTalks;
 

@@ -215,6 +215,7 @@ void Mode_PersuassionMinigame::start(WannabeWorker &candidate) {
 
 void Mode_PersuassionMinigame::enter() {
   const PersuasionHooks &h = persuasionHooks;
+  modeId = 7;
   EnterPersuasion();
   Run(h.openWheel);
   freezeCharacters();
@@ -238,6 +239,7 @@ void Mode_PersuassionMinigame::drawGui() {
 }
 
 void Mode_PersuassionMinigameCards::enter() {
+  modeId = 8;
   EnterPersuasion();
   Fade(u"GUI_PersuasionCards", true);
   freezeCharacters();
@@ -266,6 +268,7 @@ void endPersuasion(Int outcome, Int term, Int change) {
 }
 
 void Mode_DicesMiniGame::enter() {
+  modeId = 9;
   savedCamera = gameCameraView;
   freezeCharacters();
   hideGameWindows();

@@ -118,8 +118,8 @@ void Mode_Cutscene::enter() {
   lineTime = 0;
   subtitle.free();
   if (currentCutscene) {
-    soundBank.play(currentCutscene->narration, 0);
-    soundBank.play(currentCutscene->music, 0);
+    soundBank.play(currentCutscene->narration, -1);
+    soundBank.play(currentCutscene->music, -1);
     currentCutscene->duration = currentCutscene->narrationLength() + 2.0f;
   }
   gameOptions.viewFov.apply(1.134464f);

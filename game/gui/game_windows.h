@@ -619,7 +619,9 @@ class GUI_WorkerOffer : public Ko::GuiObjs {
   void refresh();
   void drawEffect();
   void close();
+  // The card game, or the wheel, for the applicant not yet persuaded.
   void persuade();
+  void spinWheel();
   void discover();
   void hire();
   // The stored applicant while the job market still holds it; forgotten otherwise.
@@ -1995,6 +1997,8 @@ class GUI_WorkerHire : public Ko::GuiObjs {
   void onFilter(Ko::Int index);
   void reveal();
   void hire();
+  // The offer window opened on the selected applicant.
+  void talk();
   void back();
   WannabeWorker *selected();
   void release();

@@ -198,6 +198,7 @@ void GUI_WorkerHire::create() {
   BindFilters(*this, [](void *i) { guiWorkerHire.onFilter(Int(reinterpret_cast<intptr_t>(i))); });
   for (Int i = 1; i <= 5; ++i) get<Button>(Named(u"w", i)(), GO_BUTTON).set(true, QUIET);
   get<Button>(u"hire", GO_BUTTON).func([](void *) { guiWorkerHire.hire(); });
+  get<Button>(u"offer", GO_BUTTON).func([](void *) { guiWorkerHire.talk(); });
   for (const Char *name : {u"title", u"traitT", u"utT", u"title2T", u"name", u"desc", u"level", u"pay"})
     get(name, GO_TEXT);
   get(u"icon", GO_IMAGE);
@@ -283,6 +284,13 @@ void GUI_WorkerHire::hire() {
   // no worker stays.
   if (!hireApplicant(selected())) return;
   showSelected();
+}
+
+void GUI_WorkerHire::talk() {
+  WannabeWorker *a = selected();
+  if (!a || !gameWindow(GameWindowId::GUI_WorkerOffer).created) return;
+  GUI.playClickSound();
+  guiWorkerOffer.open(false, a);
 }
 
 void GUI_WorkerHire::back() {

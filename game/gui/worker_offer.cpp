@@ -54,10 +54,12 @@ void GUI_WorkerOffer::create() {
   arrowUp = CacheRef<Image>(AssetIds::Image::workerOffer_arrowUp);
   arrowDown = CacheRef<Image>(AssetIds::Image::workerOffer_arrowDown);
   get(u"btn_persuade", GO_BUTTON).setTooltip(String(u"Attempt to persuade for a better deal"));
+  get(u"btn_wheel", GO_BUTTON).setTooltip(String(u"Spin the wheel to persuade for a better deal"));
   get(u"btn_discover", GO_BUTTON).setTooltip(String(u"Reveal the hidden traits of this employee (cost: 5 gossips)"));
   get(u"btn_hire", GO_BUTTON).setTooltip(String(u"Hire this person"));
   get<Button>(u"close", GO_BUTTON).func([](void *) { guiWorkerOffer.close(); });
   get<Button>(u"btn_persuade", GO_BUTTON).func([](void *) { guiWorkerOffer.persuade(); });
+  get<Button>(u"btn_wheel", GO_BUTTON).func([](void *) { guiWorkerOffer.spinWheel(); });
   get<Button>(u"btn_discover", GO_BUTTON).func([](void *) { guiWorkerOffer.discover(); });
   get<Button>(u"btn_hire", GO_BUTTON).func([](void *) { guiWorkerOffer.hire(); });
   for (const Char *name : {u"name", u"profession", u"description", u"salary", u"motivation", u"loyality", u"level"})
@@ -128,8 +130,9 @@ void GUI_WorkerOffer::refresh() {
   namespace I = AssetIds::Image;
   get<Button>(u"btn_discover", GO_BUTTON).image =
       CacheRef<Image>(ShownHidden(*a, hidden) ? I::workerOffer_discover_active : I::workerOffer_discover_spent);
-  get<Button>(u"btn_persuade", GO_BUTTON).image =
-      CacheRef<Image>(a->persuaded ? I::workerOffer_persuade_spent : I::workerOffer_persuade_active);
+  for (const Char *name : {u"btn_persuade", u"btn_wheel"})
+    get<Button>(name, GO_BUTTON).image =
+        CacheRef<Image>(a->persuaded ? I::workerOffer_persuade_spent : I::workerOffer_persuade_active);
   counter->set(String() + tavernState.gossipPolitical + u"/5");
 }
 
@@ -147,6 +150,14 @@ void GUI_WorkerOffer::persuade() {
   modeCards.applicant = a->id;
   if (persuasionHooks.startCards) persuasionHooks.startCards(*a);
   setMode(8);
+}
+
+void GUI_WorkerOffer::spinWheel() {
+  WannabeWorker *a = applicant();
+  if (!a || a->persuaded || tween.isRunning()) return;
+  ClickSound();
+  modeWheel.start(*a);
+  setMode(7);
 }
 
 void GUI_WorkerOffer::discover() {

@@ -160,6 +160,9 @@ Memc<CentextMenuElem> GameObject::menu() {
     Add(m, u"basic.setPrice"_tk, 55, menu_setPrice);
     Add(m, u"basic.letGamble"_tk, 56, menu_letGamble);
   }
+  // The innkeeper's own games at the board and the game table.
+  if (inGroup(u"darts")) Add(m, u"Play Darts", 92, menu_playDarts);
+  if (inGroup(u"gameTables")) Add(m, u"Play Dice", 93, menu_playDice);
   if (inGroup(u"guardPosts")) {
     Add(m, u"basic.patrol"_tk, 73, menu_patrol);
     Add(m, u"basic.removePost"_tk, 74, menu_removePost);
@@ -307,7 +310,10 @@ void GameObject::onMenuChoice(CentextMenuElem choice) {
       modeDarts.board.set(this);
       setMode(6);
       break;
-    case 93: modeDice.table.set(this); break;
+    case 93:
+      modeDice.table.set(this);
+      setMode(9);
+      break;
     case 94:
       switchedOn = 0;
       var(String(u"stage")).set(Int(1));

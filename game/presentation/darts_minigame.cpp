@@ -339,7 +339,8 @@ void DartsState_GameRival::enter() {
 }
 
 void DartsState_GameRival::update() {
-  if (thinkCountdown > 0) thinkCountdown -= gameClock.frameTime;
+  // Real seconds: a paused game's clock would keep the rival thinking for good.
+  if (thinkCountdown > 0) thinkCountdown -= Flt(Time.step());
   DartsState_Game::update();
 }
 

@@ -1,10 +1,10 @@
 #include "game/presentation/knife_game_object.h"
 
 #include "content/asset_ids.h"
+#include "engine/core/timer.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/text_style.h"
 #include "engine/math/random.h"
-#include "game/frame/game_clock.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/game_hooks.h"
 
@@ -79,8 +79,14 @@ void KnifeGameObject::startScoreText() {
 }
 
 Bool KnifeGameObject::update() {
+  // The real clock: the world stands paused around the game, so the game time would hold the
+  // dart in the air for good.
+  fly(Flt(Time.step()));
+  return GameObject::update();
+}
+
+void KnifeGameObject::fly(Flt dt) {
   if (flying) {
-    const Flt dt = gameClock.frameTime;
     if (progress >= 1) {
       if (hit) pos(target);
       else if (!vanished) bounce();
@@ -108,7 +114,6 @@ Bool KnifeGameObject::update() {
     }
   }
   if (scoreTextActive) scoreTextActive = scoreText.update();
-  return GameObject::update();
 }
 
 void KnifeGameObject::drawScoreText() {

@@ -34,8 +34,10 @@ class KnifeGameObject : public GameObject {
   void create(const Ko::Object &object) override;
   // From the hand (held before the active camera) towards the target.
   void launch(const Ko::Vec &target, const Ko::Vec &normal, Ko::Flt flightLimit, Ko::Int points, Ko::Bool hit);
-  // The flight on the game clock, the score text, then the object's own frame.
+  // The flight on the real clock, the score text, then the object's own frame.
   Ko::Bool update() override;
+  // The flight and the score text by that many seconds.
+  void fly(Ko::Flt seconds);
   virtual void drawScoreText();
 
   Ko::Bool landed() const { return !flying; }

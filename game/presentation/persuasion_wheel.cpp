@@ -27,8 +27,8 @@ GUI_PersuasionWheel *WheelWindow() {
 void SpinButton(const Char *text, Bool on) {
   if (GUI_PersuasionWheel *w = WheelWindow()) w->setSpinButton(String(text), on);
 }
-// Seconds of the game clock: the wheel stands while the game's time does.
-Dbl Now() { return Time.gameTime(); }
+// Real seconds: the world stands paused around the wheel, and a paused game's time would hold it.
+Dbl Now() { return Time.now(); }
 // Whether the state's own check has moved the game on, so its frame ends there.
 Bool Switched(const PersuasionMinigameState *state) { return persuasionWheel.current() != state; }
 
@@ -164,7 +164,7 @@ void PersuasionMinigameState_End::enter() {
 void PersuasionMinigameState_End::update() {
   PersuasionMinigameState::update();
   if (Switched(this)) return;
-  elapsed += Flt(Time.gameStep());
+  elapsed += Flt(Time.step());
   const Image *shown = (persuasionResult.kind == PersuasionResult::Failure ? failureImage : successImage).get();
   if (!shown) return;
   RippleFx ripple;

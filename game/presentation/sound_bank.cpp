@@ -56,10 +56,11 @@ void SoundBank::tick() {
   Flt step = Flt(Time.step());
   for (Int i = 0; i < count(); ++i) {
     Flt &c = (*this)[i].cooldown;
-    if (c <= 0) continue;
+    if (c < 0) continue;
     c -= step;
-    // A request needs it below 0: left at exactly 0 it would hold the name for good.
-    if (c == 0) c = -1;
+    // A request needs it below 0: a cooldown left at exactly 0 (one asked for as 0, or run
+    // down to it) would hold the name for good.
+    if (c <= 0) c = -1;
   }
 }
 

@@ -17,7 +17,7 @@ template <typename T> void Get(File &f, T &v) { f.get(&v, sizeof(T)); }
 }  // namespace
 
 Bool EventDef::save(File &f) const {
-  Put(f, Int(8));
+  Put(f, Int(9));
   f.putStr(key);
   f.putStr(name);
   Put(f, weight);
@@ -38,6 +38,8 @@ Bool EventDef::save(File &f) const {
   f.putStr(swDesc);
   f.putStr(swIcon);
   f.putStr(cmdIcon);
+  // The condition the designer wrote: without it a saved event would always be met.
+  f.putStr(condition);
   f.putStr(EventDefModuleName);
   return f.ok;
 }
@@ -45,7 +47,7 @@ Bool EventDef::save(File &f) const {
 Bool EventDef::load(File &f) {
   Int version = -1;
   Get(f, version);
-  if (version >= 0 && version <= 8) {
+  if (version >= 0 && version <= 9) {
     f.getStr(key);
     f.getStr(name);
     Get(f, weight);
@@ -80,6 +82,7 @@ Bool EventDef::load(File &f) {
       f.getStr(swIcon);
       f.getStr(cmdIcon);
     }
+    if (version >= 9) f.getStr(condition);
   }
   String tag = f.getStr();
   if (!f.ok || !Equal(tag, EventDefModuleName)) {

@@ -23,7 +23,7 @@ enum EVENT_TARGET : Ko::Int {
 
 struct EventDef {
   Ko::String name;
-  Ko::String condition;  // Lua expression; empty: always met. Not stored
+  Ko::String condition;  // Lua expression; empty: always met
   Ko::String key;
   Ko::String c_key;  // the conversation that plays the event
   Ko::String extraEfect;  // run when the event is attached to a character
@@ -42,9 +42,9 @@ struct EventDef {
   Ko::String swName, swDesc, swIcon;  // the world map's send-worker window
   Ko::String cmdIcon;
 
-  // Version 8 with the end tag "event"; the condition is not stored.
+  // Version 9 with the end tag "event".
   Ko::Bool save(Ko::File &f) const;
-  // Versions 0 to 8; fields a version lacks keep what they held. False, logged, for a wrong end
+  // Versions 0 to 9; fields a version lacks keep what they held. False, logged, for a wrong end
   // tag or a record cut short.
   Ko::Bool load(Ko::File &f);
   // An editor row: the name, the key and the padlock while locked; false for no definition.

@@ -83,7 +83,7 @@ Flt BaseResources::updatePrice(Flt roll) {
 }
 
 Bool BaseResources::save(File &f) const {
-  Put(f, Int(4));
+  Put(f, Int(5));
   f.putStr(key);
   PutImageId(f, icon);
   f.put(&objectId, 16);
@@ -96,6 +96,8 @@ Bool BaseResources::save(File &f) const {
   f.putStr(uRec);
   Put(f, Int(chart.count()));
   for (Int i = 0; i < chart.count(); ++i) Put(f, chart[i]);
+  // The editor's lock, which keeps the resource out of random choices.
+  Put(f, lock);
   f.putStr(Tag);
   return f.ok;
 }
@@ -103,7 +105,7 @@ Bool BaseResources::save(File &f) const {
 Bool BaseResources::load(File &f) {
   Int version = -1;
   Get(f, version);
-  if (version >= 0 && version <= 4) {
+  if (version >= 0 && version <= 5) {
     f.getStr(key);
     if (version <= 1) f.getStr();
     GetImageId(f, icon);
@@ -127,8 +129,9 @@ Bool BaseResources::load(File &f) {
       Get(f, currentPrice);
       Get(f, watched);
     }
-    if (version == 4) f.getStr(uRec);
+    if (version >= 4) f.getStr(uRec);
     GetChart(f, chart);
+    if (version >= 5) Get(f, lock);
   }
   return ReadEndTag(f, Tag);
 }

@@ -25,9 +25,9 @@ struct BaseResources {
   Ko::Flt updatePrice();
   Ko::Flt updatePrice(Ko::Flt roll);
 
-  // Version 4 and the end tag "baseResources"; false when the file failed.
+  // Version 5 and the end tag "baseResources"; false when the file failed.
   Ko::Bool save(Ko::File &f) const;
-  // Versions 0 to 4; a wrong end tag is logged and gives false, the fields read so far stay.
+  // Versions 0 to 5; a wrong end tag is logged and gives false, the fields read so far stay.
   Ko::Bool load(Ko::File &f);
 
   // A row of a resource list: the display name, the icon and the key. False, the row untouched,

@@ -55,9 +55,9 @@ struct Recipe {
   // equipment group has an object: what recipe lists warn about.
   Ko::Bool cookableNow() const;
 
-  // Version 11 and the end tag "recipe".
+  // Version 12 and the end tag "recipe".
   Ko::Bool save(Ko::File &f) const;
-  // Versions 1 to 11; fields a version lacks keep their values.
+  // Versions 1 to 12; fields a version lacks keep their values.
   Ko::Bool load(Ko::File &f);
 
   Ko::String customName;  // shown instead of the language text when not empty

@@ -11,7 +11,7 @@ using namespace Ko;
 namespace {
 const Char RecipeTag[] = u"recipe";
 const Char ExtraTag[] = u"recipeExtraData";
-constexpr Int RecipeVersion = 11;
+constexpr Int RecipeVersion = 12;
 
 using AIRecord::Get;
 using AIRecord::GetTexts;
@@ -90,6 +90,9 @@ Bool Recipe::save(File &f) const {
   f.putStr(cookAnimation);
   extra.save(f);
   Put(f, onMenu);
+  // The player's and the designer's own name, and the illegal flag.
+  f.putStr(customName);
+  Put(f, illegal);
   f.putStr(RecipeTag);
   return f.ok;
 }
@@ -145,6 +148,10 @@ Bool Recipe::load(File &f) {
       extra.load(f);
     }
     if (version >= 11) Get(f, onMenu);
+    if (version >= 12) {
+      f.getStr(customName);
+      Get(f, illegal);
+    }
   }
   return ReadEndTag(f, RecipeTag);
 }

@@ -71,6 +71,8 @@ struct Challenge {
   static void translateAll();
   // The reverse: every non-empty text of the live table stored under those keys.
   static void publishTexts();
+  // The challenge's own texts into the language texts, an empty one taken out.
+  static void publishTexts(const Challenge &challenge);
   // The live table's texts as text data, one node per non-empty text named key + "@Name",
   // "@Desc" or "@Reward", saved in UTF-8.
   static Ko::Bool exportTexts(const Ko::String &file = Ko::String(u"chalanges.txt"));

@@ -191,6 +191,18 @@ void Challenge::publishTexts() {
   }
 }
 
+void Challenge::publishTexts(const Challenge &c) {
+  const struct {
+    const Char *part;
+    const String &text;
+  } texts[] = {{u"@Name", c.title}, {u"@Desc", c.description}, {u"@Reward", c.rewardText}};
+  for (const auto &t : texts) {
+    const String key = TextKey(c.key, t.part);
+    if (t.text.is()) langTexts.set(key, t.text, false);
+    else langTexts.map.removeKey(key);
+  }
+}
+
 Bool Challenge::exportTexts(const String &file) {
   TextData data;
   const Map<String, Challenge> &table = scenario.challenges;

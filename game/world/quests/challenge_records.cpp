@@ -1,4 +1,4 @@
-// The stored forms of a challenge (versions 1 to 11), of a challenge table and of the check
+// The stored forms of a challenge (versions 1 to 12), of a challenge table and of the check
 // progress.
 #include <cmath>
 
@@ -16,7 +16,7 @@ using MapIo::Fail;
 namespace {
 const Char8 ChallengeTag[] = "Challenge";
 const Char8 ProgressTag[] = "ChallengeProgress";
-constexpr Int ChallengeVersion = 11;
+constexpr Int ChallengeVersion = 12;
 // The least a stored string takes: its length alone.
 constexpr ULong StringMinBytes = 1;
 // The least a key with a record that reads takes: the key, the version and the end tag.
@@ -42,6 +42,7 @@ enum Field : Int {
   F_REPEAT_SCRIPT,
   F_UNLOCKS,
   F_SUB_CHALLENGES,
+  F_AUTO_FOCUS,
 };
 
 constexpr UInt Bits(Int from, Int to) {
@@ -65,6 +66,7 @@ constexpr UInt VersionFields[ChallengeVersion + 1] = {
     Bits(F_TITLE, F_SHOW_REWARD) | Bits(F_OPTIONAL, F_UNLOCK_SCRIPT) | Bits(F_UNLOCKS, F_SUB_CHALLENGES),
     Bits(F_TITLE, F_UNLOCK_SCRIPT) | Bits(F_UNLOCKS, F_SUB_CHALLENGES),
     Bits(F_TITLE, F_SUB_CHALLENGES),
+    Bits(F_TITLE, F_AUTO_FOCUS),
 };
 // Records from this version on take their texts from the language texts.
 constexpr Int TranslatedFrom = 7;
@@ -104,6 +106,7 @@ Bool Challenge::save(File &f) const {
   f.putStr(repeatScript);
   PutList(f, unlocks);
   PutList(f, subChallenges);
+  Put(f, autoFocus);
   f.putStr(ChallengeTag);
   return f.ok;
 }
@@ -141,6 +144,7 @@ Bool Challenge::load(File &f) {
   // A list count that cannot be right leaves the stream at an unknown place.
   if (has(F_UNLOCKS) && f.ok && !GetList(f, unlocks)) return Fail(ChallengeTag);
   if (has(F_SUB_CHALLENGES) && f.ok && !GetList(f, subChallenges)) return Fail(ChallengeTag);
+  byte(F_AUTO_FOCUS, autoFocus);
   if (!f.ok) return Fail(ChallengeTag);
   const String tag = f.getStr();
   if (!known || !f.ok || !Equal(tag, ChallengeTag)) return Fail(ChallengeTag);

@@ -203,7 +203,7 @@ TEST(ResidentRecord, EveryVersionReadsWhatItStored) {
   }
 }
 
-TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
+TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksInTheirOrder) {
   File old;
   old.writeMem();
   WriteOld(old, 22, Huge::none, true);
@@ -217,21 +217,15 @@ TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
   EXPECT_EQ(r.stats.owner, nullptr);
   EXPECT_EQ(r.hostess.services.count(), 5);
   EXPECT_FLOAT_EQ(r.hostess.score, 2);
+  // Stored last first, read back first first.
   ASSERT_EQ(r.barks.count(), 2);
-  EXPECT_EQ(r.barks[0], String(u"y"));
-  EXPECT_EQ(r.barks[1], String(u"x"));
-  // Each save reverses the barks again, so a second cycle gives the stored bytes back.
+  EXPECT_EQ(r.barks[0], String(u"x"));
+  EXPECT_EQ(r.barks[1], String(u"y"));
+  // A save stores them last first again: the bytes come back as they were.
   File a;
   a.writeMem();
   ASSERT_TRUE(r.save(a));
-  a.pos(0);
-  Resident again;
-  again.key = u"ana";
-  ASSERT_TRUE(again.load(a));
-  File twice;
-  twice.writeMem();
-  ASSERT_TRUE(again.save(twice));
-  EXPECT_EQ(Ko::Test::RewoundBytes(twice), Ko::Test::RewoundBytes(old));
+  EXPECT_EQ(Ko::Test::RewoundBytes(a), Ko::Test::RewoundBytes(old));
 
   Resident b;
   b.barks.add(String(u"a"));
@@ -244,8 +238,8 @@ TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
   Resident back;
   ASSERT_TRUE(back.load(c));
   ASSERT_EQ(back.barks.count(), 3);
-  EXPECT_EQ(back.barks[0], String(u"c"));
-  EXPECT_EQ(back.barks[2], String(u"a"));
+  EXPECT_EQ(back.barks[0], String(u"a"));
+  EXPECT_EQ(back.barks[2], String(u"c"));
 }
 
 TEST(ResidentRecord, TheStatsCarryTheResidentsOwnKey) {

@@ -165,10 +165,10 @@ TEST_F(RecipesEditor, RarityPresetsPricesAndTheDescriptionText) {
   EXPECT_EQ(scenario.recipes.find(String(u"beer"))->price, 42);
 
   typeBox(w, u"desc", u"Fresh from the oven");
-  w.onDesc();
+  w.onField();
   EXPECT_EQ(Text8(langTexts.get(String(u"recipe.breadDesc"), false)), "Fresh from the oven");
   typeBox(w, u"desc", u"");
-  w.onDesc();
+  w.onField();
   EXPECT_FALSE(langTexts.has(String(u"recipe.breadDesc")));
 }
 
@@ -181,9 +181,9 @@ TEST_F(RecipesEditor, ASelectionKeepsTheEditsOfTheRecipeLeft) {
   w.create();
   pick(u"bread");
   tick(w, u"lock", true);
-  w.onLock();
+  w.apply();
   tick(w, u"illegal", true);
-  w.onIllegal();
+  w.apply();
   type(w, u"ai", u"flour");
   w.onAddIngredient();
   pick(u"beer");
@@ -337,11 +337,11 @@ TEST_F(ResourcesEditor, FieldEditsReachTheResourceAndANewKeyLoadsAFreshCopy) {
   w.create();
   choose(w.list, String(u"flour"), [this] { w.onSelect(); });
   type(w, u"price", u"7.5");
-  w.onPrice();
+  w.onField();
   typeBox(w, u"groups", u"food ,, grain ");
-  w.onGroups();
+  w.onField();
   type(w, u"uRec", u"3");
-  w.onURec();
+  w.onField();
   const BaseResources &stored = *scenario.resources.find(String(u"flour"));
   EXPECT_EQ(stored.price, 7.5f);
   EXPECT_EQ(texts(stored.groups), (std::vector<std::string>{"food", "", "grain"}));
@@ -351,8 +351,8 @@ TEST_F(ResourcesEditor, FieldEditsReachTheResourceAndANewKeyLoadsAFreshCopy) {
   w.onAdd();
   EXPECT_EQ(w.copy.price, 1.0f);
   EXPECT_EQ(w.copy.fresh, 1);
-  EXPECT_EQ(scenario.resources.find(String(u"flour"))->price, 7.5f);  // until the next write-back
-  w.refresh();
+  // The form shows the fresh copy at once, so that its next apply keeps it.
+  EXPECT_EQ(line(w, u"price"), "1.0");
   EXPECT_EQ(scenario.resources.find(String(u"flour"))->price, 1.0f);
   type(w, u"nr", u"");
   w.onAdd();
@@ -422,7 +422,7 @@ TEST_F(ObjectsEditor, UpdateKeepsTheEditorsLockWhereDefaultGivesTheTables) {
   w.create();
   pick(key());
   tick(w, u"locked", !table);
-  w.onLocked();
+  w.apply();
   ASSERT_EQ(scenario.furniture[0].locked, !table);
   call(w, u"update");
   EXPECT_EQ(scenario.furniture[0].locked, !table);
@@ -439,7 +439,7 @@ TEST_F(ObjectsEditor, AnEditAfterLockAllPutsBackTheCopysLock) {
   EXPECT_EQ(scenario.furniture[0].locked, 1);
   EXPECT_EQ(scenario.furniture[1].locked, 1);
   typeBox(w, u"groups", u"seats");
-  w.onGroups();
+  w.apply();
   EXPECT_EQ(scenario.furniture[0].locked, 0);
   EXPECT_EQ(Text8(scenario.furniture[0].groups), "seats");
   EXPECT_EQ(scenario.furniture[1].locked, 1);

@@ -214,7 +214,7 @@ TEST_F(ChallengeEditing, ATypedScriptNameSurvivesTheJumpToAChallengeScript) {
   other.name = u"Other";
   scripts.jumpToScript(String(u"other"));
   scripts.get<TextLine>(u"name", GO_TEXTLINE).set(String(u"Typed"), QUIET);
-  scripts.onName();
+  scripts.onField();
 
   w.onJump(0);
   EXPECT_EQ(Text8(scenario.scripts.find(String(u"other"))->name), "Typed");

@@ -89,7 +89,7 @@ TEST_F(CustomWorkersEditor, NumbersAreTruncatedTowardZero) {
   } cases[] = {{u"level", u"3.9", 3}, {u"level", u"-2.5", -2}, {u"salary", u"120.99", 120}, {u"salary", u"x", 0}};
   for (const auto &c : cases) {
     line(c.element).set(String(c.text), QUIET);
-    w.onNumber(c.element);
+    w.onField();
     const WannabeWorker &b = stored(u"bob");
     EXPECT_EQ(Equal(String(c.element), u"level") ? b.level : b.salary, c.want) << Text8(String(c.text));
   }
@@ -134,7 +134,7 @@ TEST_F(CustomWorkersEditor, EditsAfterRemovingTheCopiedWorkerChangeNoEntry) {
   w.onRemove();
   EXPECT_FALSE(scenario.customWorkers.contains(String(u"bob")));
   line(u"name").set(String(u"Ghost"), QUIET);
-  w.onName();
+  w.onField();
   EXPECT_FALSE(scenario.customWorkers.contains(String(u"bob")));
   EXPECT_EQ(Text8(stored(u"ann").name), "ann");
   EXPECT_EQ(scenario.customWorkers.count(), 1);
@@ -142,10 +142,10 @@ TEST_F(CustomWorkersEditor, EditsAfterRemovingTheCopiedWorkerChangeNoEntry) {
 
 TEST_F(CustomWorkersEditor, AModelTextOfNoIdFormStoresTheZeroId) {
   line(u"model").set(String(u"UID(5, 6, 7, 8)"), QUIET);
-  w.onModel();
+  w.onField();
   EXPECT_TRUE(stored(u"bob").model == UID(5, 6, 7, 8));
   line(u"model").set(String(u"my model"), QUIET);
-  w.onModel();
+  w.onField();
   EXPECT_FALSE(stored(u"bob").model.valid());
   w.refresh();
   EXPECT_EQ(Text8(line(u"model").text), "");

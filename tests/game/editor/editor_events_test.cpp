@@ -149,14 +149,14 @@ TEST_F(EventsEditor, RarityAndRestAreStoredAndShownBack) {
   EXPECT_EQ(scenario.events.find(String(u"e"))->weight, 30);
   EXPECT_FLOAT_EQ(w.get<Slider>(u"rare", GO_SLIDER).value, 0.3f);
   line(u"rest").set(String(u"7.9"), QUIET);
-  w.onNumber(nullptr);
+  w.onField();
   EXPECT_EQ(scenario.events.find(String(u"e"))->rest, 7);
   EXPECT_EQ(Text8(line(u"rest").text), "7.0");
   line(u"rest").set(String(u"-2.5"), QUIET);
-  w.onNumber(nullptr);
+  w.onField();
   EXPECT_EQ(scenario.events.find(String(u"e"))->rest, -2);
   w.get<ComboBox>(u"target", GO_COMBOBOX).set(6, QUIET);
-  w.onTarget();
+  w.onField();
   EXPECT_EQ(scenario.events.find(String(u"e"))->target, EVENT_TARGET_LOCATION);
 }
 
@@ -165,11 +165,11 @@ TEST_F(EventsEditor, TheFirstLineOfTheConversationShowsAndAnUnknownOneStaysInThe
   create(u"e", u"E");
   select(u"e");
   line(u"c_key").set(String(u"talk"), QUIET);
-  w.onText(nullptr);
+  w.onField();
   EXPECT_EQ(Text8(w.get<TextBox>(u"text", GO_TEXTBOX).text), "Hello");
   setMode(18);
   line(u"c_key").set(String(u"nothing"), QUIET);
-  w.onText(nullptr);
+  w.onField();
   w.onMoveTo();
   EXPECT_EQ(currentMode, modeOfId(18));
   EXPECT_EQ(Text8(w.get<TextBox>(u"text", GO_TEXTBOX).text), "");
@@ -183,7 +183,7 @@ TEST_F(EventsEditor, RemoveLeavesAnEmptyCopyThatWritesNothing) {
   EXPECT_FALSE(scenario.events.contains(String(u"a")));
   EXPECT_EQ(Text8(w.workingCopy.key), "");
   line(u"name").set(String(u"Changed"), QUIET);
-  w.onText(nullptr);
+  w.onField();
   EXPECT_EQ(Text8(scenario.events.find(String(u"b"))->name), "B");
   w.onDefault();
   w.onDefault();
@@ -264,8 +264,8 @@ TEST_F(EventsEditor, SavedFilesReadBackWholeAndEachLoadListsItsOwnEntries) {
   guiEditorEventsLoad.importMarked();
   EXPECT_EQ(Saved(scenario), before);
   const EventDef &back = *scenario.events.find(String(u"e1"));
-  // The condition is no part of the stored event.
-  EXPECT_EQ(Text8(back.condition), "");
+  // The condition travels with the event.
+  EXPECT_EQ(Text8(back.condition), "Gold() > 5");
   EXPECT_EQ(back.weight, 60);
   EXPECT_EQ(back.rest, 9);
   EXPECT_EQ(Text8(scenario.conversations.find(String(u"c1"))->name), "N c1");

@@ -58,7 +58,7 @@ TEST_F(QuestsEditor, AnEmptyKeyMakesAndThenSelectsTheEmptyKeyQuest) {
   ASSERT_EQ(scenario.quests.count(), 1);
   EXPECT_TRUE(scenario.quests.contains(String()));
   line(u"name").set(String(u"Nameless"), QUIET);
-  w.onName();
+  w.onField();
   add(u"");
   EXPECT_EQ(scenario.quests.count(), 1);
   EXPECT_EQ(Text8(w.workingCopy.name), "Nameless");
@@ -90,7 +90,7 @@ TEST_F(QuestsEditor, EditsGoToTheSelectedQuestAndRemovedOnesStayGone) {
   w.onSelect();
   ASSERT_EQ(Text8(w.workingCopy.key), "a");
   w.get<TextBox>(u"scriptArrival", GO_TEXTBOX).set(String(u"Arrive()"), QUIET);
-  w.onScript(u"scriptArrival");
+  w.onField();
   EXPECT_EQ(Text8(scenario.quests.find(String(u"a"))->scriptArrival), "Arrive()");
   EXPECT_EQ(Text8(scenario.quests.find(String(u"b"))->scriptArrival), "");
 
@@ -98,7 +98,7 @@ TEST_F(QuestsEditor, EditsGoToTheSelectedQuestAndRemovedOnesStayGone) {
   EXPECT_FALSE(scenario.quests.contains(String(u"a")));
   EXPECT_EQ(w.questRows.count(), 1);
   line(u"name").set(String(u"Ghost"), QUIET);
-  w.onName();
+  w.onField();
   EXPECT_EQ(scenario.quests.count(), 1);
   EXPECT_EQ(Text8(scenario.quests.find(String(u"b"))->name), "S");
 }

@@ -72,7 +72,7 @@ class ScriptsEditing : public MenuTest::MenuWindows {
   }
   void type(const Char *code) {
     box(u"code").set(String(code), QUIET);
-    w.onCode();
+    w.onField();
   }
   Int ranValue(const Char *key) {
     scriptRunner.run(*scenario.scripts.find(String(key)));
@@ -152,7 +152,7 @@ TEST_F(ScriptsEditing, EditedScriptsRunTheirNewCode) {
   type(u"editedValue = 2");
   EXPECT_EQ(ranValue(u"a"), 2);
   w.get<CheckBox>(u"lock", GO_CHECKBOX).set(false, QUIET);
-  w.onLock();
+  w.onField();
   select(u"b");  // commits the copy, chunk and all
   EXPECT_EQ(ranValue(u"a"), 2);
 
@@ -171,7 +171,7 @@ TEST_F(ScriptsEditing, ATypedNameSurvivesAJumpFromAnotherWindow) {
   create(u"b", u"B");
   select(u"a");
   line(u"name").set(String(u"Typed"), QUIET);
-  w.onName();
+  w.onField();
   w.jumpToScript(String(u"b"));
   EXPECT_EQ(Text8(scenario.scripts.find(String(u"a"))->name), "Typed");
   EXPECT_EQ(Text8(w.workingCopy.key), "b");

@@ -151,3 +151,28 @@ TEST_F(ImagePicking, AnIdThePackagesLackIsMarkedAndGivesNoImage) {
   EXPECT_EQ(preview.image.id(), scenario.icons.find(String(u"icon.star0"))->imageId);
 }
 }  // namespace
+
+namespace {
+// Opened, previewed and closed again and again, by "set" and by the close button in turn: the
+// chosen image and the preview stay the one loaded image, drawn after every close.
+TEST_F(ImagePicking, OpenedAndClosedAHundredTimesKeepsTheChosenImageAlive) {
+  CacheRef<Image> image;
+  const Image *first = nullptr;
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    p.pickImage(image, &caller);
+    select(u"icon.star2");
+    p.onPreview();
+    if (round % 2) press(p.objs.get<Window>(u"s", GO_WINDOW).buttons[2]);
+    else press(p.objs.get<Button>(u"set", GO_BUTTON));
+    ASSERT_FALSE(shown());
+    frame();
+    ASSERT_TRUE(image.is());
+    if (!first) first = image.get();
+    EXPECT_EQ(image.get(), first);
+    EXPECT_GT(image->w(), 0);
+    EXPECT_EQ(p.objs.get<GuiImage>(u"img", GO_IMAGE).image.get(), first);
+  }
+  EXPECT_EQ(caller.refreshes, 50);
+}
+}  // namespace

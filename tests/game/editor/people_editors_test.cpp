@@ -213,9 +213,10 @@ TEST_F(PeopleEditors, ProfessionsShowTheSelectionUntilTheNextOne) {
 
 TEST_F(PeopleEditors, TalksListVariantsAndAddChats) {
   GUI_EditorTalks &w = guiEditorTalks;
-  scenario.talks.getOrCreate(u"dropped")->name = u"dropped";
+  scenario.talks.getOrCreate(u"kept")->name = u"kept";
   w.create();
-  EXPECT_EQ(scenario.talks.find(u"dropped"), nullptr);
+  // The scenario's own chats stay beside the built-in ones.
+  EXPECT_NE(scenario.talks.find(u"kept"), nullptr);
   choose(w.list, String(u"takeOrder"), [&] { w.onSelect(); });
   ASSERT_NE(w.current, nullptr);
   EXPECT_EQ(line(w, u"key"), "takeOrder");

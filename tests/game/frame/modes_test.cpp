@@ -126,9 +126,10 @@ TEST_F(Modes, NoModeBeforeTheFirstSwitchAndAnUnknownIdKeepsItSo) {
   EXPECT_EQ(modeEditorMap.id(), 2);
   setMode(14);
   EXPECT_EQ(currentModeId(), 2);
-  setMode(7);  // the wheel stores no id
+  // The minigames' modes read as their own ids while they run.
+  setMode(7);
   EXPECT_EQ(currentMode, &modeWheel);
-  EXPECT_EQ(currentModeId(), 0);
+  EXPECT_EQ(currentModeId(), 7);
 }
 
 TEST_F(Modes, CtrlOneTogglesTheWallsAndCtrlTwoTheGuiAndCursor) {

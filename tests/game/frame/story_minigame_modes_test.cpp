@@ -17,6 +17,7 @@
 #include "game/gui/conversation.h"
 #include "engine/platform/os/system_linux.h"
 #include "game/presentation/cutscenes.h"
+#include "game/presentation/sound_bank.h"
 #include "play_fixture.h"
 
 namespace {
@@ -71,6 +72,26 @@ TEST_F(CutsceneQueue, UnknownKeysArePassedOver) {
   setMode(22);
   EXPECT_EQ(PlayAll(), String(u"one two "));
   EXPECT_EQ(currentMode, &modePlay);
+}
+
+// A cutscene's sounds stay free to play: the same scene queued twice asks for them again.
+TEST_F(CutsceneQueue, ItsNarrationAndMusicKeepTheirNamesFreeForTheNextScene) {
+  Cutscene &one = *cutscenes.find(String(u"one"));
+  one.narration = u"test.narration";
+  one.music = u"test.music";
+  soundBank.mapGetOrAdd(one.narration);
+  soundBank.mapGetOrAdd(one.music);
+  currentCutscene = &one;
+  modeCutscene.queue.add(String(u"one"));
+  setMode(22);
+  EXPECT_EQ(PlayAll(), String(u"one one "));
+  for (const String &name : {one.narration, one.music}) {
+    const SoundBankEntry *e = soundBank.find(name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_LT(e->cooldown, 0) << String8(name)();
+  }
+  soundBank.removeKey(one.narration);
+  soundBank.removeKey(one.music);
 }
 
 TEST_F(CutsceneQueue, LeavingRestoresTheView) {
@@ -352,7 +373,7 @@ class Persuasion : public CutsceneQueue {
 TEST_F(Persuasion, TheWheelOpensOverTheOfferDrawsItsBandAndGivesTheOfferBack) {
   setMode(7);
   ASSERT_EQ(currentMode, &modeWheel);
-  EXPECT_EQ(currentModeId(), 0);  // the wheel stores no id
+  EXPECT_EQ(currentModeId(), 7);
   EXPECT_EQ(modeWheel.current, &ready);
   modeWheel.update();
   EXPECT_EQ(modeWheel.power, -2);

@@ -12,6 +12,7 @@
 #include "game/frame/modes.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/presentation/persuasion_cards.h"
+#include "game/presentation/persuasion_wheel.h"
 #include "staff_fixture.h"
 #include "tests/game/characters/body_assets.h"
 #include "tests/game/presentation/persuasion_skills.h"
@@ -123,22 +124,37 @@ TEST_F(OfferWindows, SixOfEightTraitsShowAndOnlyAShownHiddenOneCanBeBought) {
   EXPECT_TRUE(a.traits[7].hidden);
 }
 
+// Either game, the cards or the wheel, spends the one persuasion.
 TEST_F(OfferWindows, APersuasionIsSpentOnceAndItsEndReopensTheOffer) {
-  WannabeWorker &a = applicant(u"guard1", u"Stern");
-  guiWorkerOffer.open(false, &a);
-  EXPECT_EQ(buttonImage(u"btn_persuade"), AssetIds::Image::workerOffer_persuade_active);
-  call(guiWorkerOffer, u"btn_persuade");
-  EXPECT_EQ(currentMode, &modeCards);
-  EXPECT_EQ(modeCards.applicant, a.id);
+  struct Case {
+    const Char *button;
+    Mode *mode;
+  } cases[] = {{u"btn_persuade", &modeCards}, {u"btn_wheel", &modeWheel}};
+  installPersuasionWheelHooks();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(Text8(c.button));
+    setMode(1);
+    WannabeWorker &a = applicant(u"guard1", u"Stern", {false});
+    guiWorkerOffer.open(false, &a);
+    EXPECT_EQ(buttonImage(c.button), AssetIds::Image::workerOffer_persuade_active);
+    call(guiWorkerOffer, c.button);
+    EXPECT_EQ(currentMode, c.mode);
+    if (c.mode == &modeCards) EXPECT_EQ(modeCards.applicant, a.id);
+    else EXPECT_EQ(persuasionWheel.candidate, &a);
 
-  // A lost game: back to play with the offer open again and the persuasion spent.
-  endPersuasion(Mode_PersuassionMinigameCards::Failed, 0, 0);
-  EXPECT_EQ(currentModeId(), 1);
-  EXPECT_TRUE(offerOpen());
-  EXPECT_TRUE(a.persuaded);
-  EXPECT_EQ(buttonImage(u"btn_persuade"), AssetIds::Image::workerOffer_persuade_spent);
-  call(guiWorkerOffer, u"btn_persuade");
-  EXPECT_EQ(currentMode, &modePlay);
+    // A lost game: back to play with the offer open again and the persuasion spent.
+    endPersuasion(Mode_PersuassionMinigameCards::Failed, 0, 0);
+    EXPECT_EQ(currentModeId(), 1);
+    EXPECT_TRUE(offerOpen());
+    EXPECT_TRUE(a.persuaded);
+    for (const Char *button : {u"btn_persuade", u"btn_wheel"}) {
+      EXPECT_EQ(buttonImage(button), AssetIds::Image::workerOffer_persuade_spent);
+      call(guiWorkerOffer, button);
+      EXPECT_EQ(currentMode, &modePlay);
+    }
+  }
+  modeWheel.current = nullptr;
+  persuasionWheel.candidate = nullptr;
 }
 
 TEST_F(OfferWindows, AWonPersuasionMarksTheChangedTermAlone) {
@@ -272,6 +288,22 @@ TEST_F(OfferHiring, HiringFromTheOfferTakesTheApplicantOffTheMarketAndCloses) {
   EXPECT_EQ(Workers.count(), 1);
 }
 
+TEST_F(OfferHiring, TheHiringWindowsTalkOpensTheOfferOnTheSelectedApplicant) {
+  create({GameWindowId::GUI_WorkerHire});
+  waiter(u"First");
+  WannabeWorker &b = waiter(u"Second");
+  guiWorkerHire.open();
+  call(guiWorkerHire, u"offer");  // nothing selected: nothing opens
+  EXPECT_FALSE(offerOpen());
+  for (Int i = 0; i < guiWorkerHire.list.visCount; ++i)
+    if (guiWorkerHire.list.visToData(i) == &b) guiWorkerHire.list.cursor = i;
+  ASSERT_EQ(guiWorkerHire.selected(), &b);
+  call(guiWorkerHire, u"offer");
+  EXPECT_TRUE(offerOpen());
+  EXPECT_EQ(guiWorkerOffer.applicant(), &b);
+  EXPECT_EQ(text(guiWorkerOffer, u"name"), "Second");
+}
+
 TEST_F(OfferHiring, HiringTheLastListedOfferLeavesNone) {
   for (const char16_t *name : {u"First", u"Second"}) waiter(name);
   guiHireOffers.choose(u"waiter1");
@@ -335,7 +367,7 @@ TEST_F(OfferPersuasionGame, PersuadeRunsTheCardsModeAndItsEndMarksTheResultOnThe
       guiWorkerOffer.get<GuiImage>((String(u"arrow") + i)(), GO_IMAGE).image = guiWorkerOffer.arrowDown;
     call(guiWorkerOffer, u"btn_persuade");
     ASSERT_EQ(currentMode, &modeCards);
-    EXPECT_EQ(currentModeId(), 0);
+    EXPECT_EQ(currentModeId(), 8);
     EXPECT_EQ(persuasionCards.candidate, &a);
     play(c.wins);
     EXPECT_EQ(currentModeId(), 1);

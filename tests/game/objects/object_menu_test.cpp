@@ -63,6 +63,10 @@ TEST_F(Menu, MainEntriesFollowGroupsAndState) {
   };
   EXPECT_EQ(Actions(board.menu()), (std::vector<Int>{3, 45, 87}));
 
+  // The innkeeper's own games.
+  EXPECT_EQ(Actions(setUp(u"darts").menu()), (std::vector<Int>{3, 92}));
+  EXPECT_EQ(Actions(setUp(u"gameTables").menu()), (std::vector<Int>{3, 93}));
+
   GameObject &dugout = setUp(u"dugouts");
   const Int stock = Count(Actions(dugout.menu()), 67);
   EXPECT_EQ(Count(Actions(dugout.menu()), 94), 0);
@@ -189,6 +193,9 @@ TEST_F(Menu, RemovalWindowsAndGamesReachTheirOwners) {
   GameObject &dice = setUp(u"gamblingEquips");
   Choose(dice, 93);
   EXPECT_EQ(modeDice.table.get(), &dice);
+  EXPECT_EQ(currentMode, &modeDice);
+  currentMode->leave();
+  currentMode = nullptr;
   modeDice.table.clear();
   // The stakes, the dishes and the patrol are offered but do nothing here.
   for (Int action : {55, 56, 73, 78}) Choose(dice, action, 1);

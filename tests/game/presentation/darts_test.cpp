@@ -26,12 +26,18 @@ namespace {
 using namespace Ko;
 
 // A world with physics and the camera at the origin looking down -z: the dart's hand lies at
-// (0.1, -0.1, 0.5) in the world.
+// (0.1, -0.1, 0.5) in the world; a clock the test moves, the game's own stopped.
 class DartWorld : public ::testing::Test {
  protected:
+  inline static ULong ticks = 0;
   void SetUp() override {
     Physics.create(u"Bin", 1, false);
     gameClock = GameClock();
+    gameClock.speed = 0;
+    ticks = 0;
+    Time.setClock(TimeClock{[] { return ticks; }, 1000000});
+    Time.create();
+    Time.setSpeed(0);
     ActiveCam.matrix = MatrixM(1.0f, VecD());
   }
   void TearDown() override {
@@ -39,6 +45,14 @@ class DartWorld : public ::testing::Test {
     walls.clear();
     Physics.del();
     gameClock = GameClock();
+    Time.setSpeed(1);
+    Time.setClock(SystemClock());
+    Time.create();
+  }
+  // Real seconds on the test's clock.
+  static void advance(Flt seconds) {
+    ticks += ULong(std::llround(Dbl(seconds) * 1000000));
+    Time.update();
   }
   KnifeGameObject &dart() {
     auto &d = *darts.emplace_back(std::make_unique<KnifeGameObject>());
@@ -46,10 +60,9 @@ class DartWorld : public ::testing::Test {
     d.create(empty);
     return d;
   }
-  // One game-time frame of the dart, then one physics frame.
+  // One frame of the dart's flight, then one physics frame.
   static void frame(KnifeGameObject &d, Flt step) {
-    gameClock.frameTime = step;
-    d.update();
+    d.fly(step);
     if (step > 0) {
       Physics.startSimulation(step);
       Physics.stopSimulation();
@@ -88,7 +101,7 @@ TEST_F(DartWorld, ABoardHitOneUnitAwayLandsAfterASeventhOfASecondExactlyOnThePoi
   EXPECT_TRUE(d.flying);
   EXPECT_NEAR(Dist(d.pos(), hand + Vec(0, 0, -0.75f)), 0, 1e-4f);
   frame(d, step);
-  frame(d, 0);  // arrival needs no more game time
+  frame(d, 0);  // arrival needs no more time
   EXPECT_FALSE(d.flying);
   EXPECT_EQ(d.pos(), target);
   EXPECT_TRUE(d.scoreTextActive);
@@ -147,12 +160,10 @@ TEST_F(DartWorld, AMissThatTouchesAWallDropsFromItsLastFreePositionWithARedZero)
 // two units before it; a clock the test moves.
 class DartsGame : public DartWorld {
  protected:
-  inline static ULong ticks = 0;
   void SetUp() override {
     DartWorld::SetUp();
-    ticks = 0;
-    Time.setClock(TimeClock{[] { return ticks; }, 1000000});
-    Time.create();
+    // The engine's step settles on the frames of 0.1 s.
+    for (Int i = 0; i < 60; ++i) advance(0.1f);
     ActiveCam.matrix = MatrixM(1.0f, VecD(0, 0, 2));
     modeDarts.aimFrame = Matrix(1.0f);
     DartsMinigame &g = dartsGame;
@@ -172,15 +183,12 @@ class DartsGame : public DartWorld {
     for (auto &noise : modeDarts.swayNoise) noise.reset();
     Mouse.buttons[0] = 0;
     Keyboard.state[27] = 0;
-    Time.setClock(SystemClock());
-    Time.create();
     DartWorld::TearDown();
   }
-  // One frame of 0.1 s on both clocks; the left button or Esc pushed in it when asked.
+  // One frame of 0.1 real seconds, the game paused; the left button or Esc pushed in it when
+  // asked.
   static void frame(Bool click = false, Bool esc = false) {
-    ticks += 100000;
-    Time.update();
-    gameClock.frameTime = 0.1f;
+    advance(0.1f);
     Mouse.buttons[0] = click ? 2 : 0;
     Keyboard.state[27] = esc ? 2 : 0;
     if (DartsState *s = dartsGame.current) s->update();
@@ -332,16 +340,10 @@ TEST_F(DartsGame, SoloNeverPassesToTheRivalAndAFourthTriggerThrowsNothing) {
   EXPECT_EQ(g.roundSummary.text.text, expected);
 }
 
-TEST_F(DartsGame, TheRivalThrowsHalfAGameSecondAfterItMayAndNotWhilePaused) {
+// The game stands paused around the board: the rival's thought runs in real seconds.
+TEST_F(DartsGame, TheRivalThrowsHalfARealSecondAfterItMayThoughTheGameIsPaused) {
   DartsMinigame &g = dartsGame;
   startWith(2);
-  for (Int i = 0; i < 20; ++i) {
-    ticks += 100000;
-    Time.update();
-    gameClock.frameTime = 0;  // paused
-    g.rival.update();
-  }
-  EXPECT_EQ(g.rivalThrown, 0);
   for (Int i = 0; i < 4; ++i) frame();
   EXPECT_EQ(g.rivalThrown, 0);
   frame();

@@ -1,5 +1,5 @@
 // The spin wheel without its window: the sector under the marker and its tick, the turn's
-// deceleration and return on the game clock, scores and result icons, and a whole game.
+// deceleration and return on the real clock while the game stands paused, scores and result icons, and a whole game.
 #include "game/presentation/persuasion_wheel.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class WheelGame : public ::testing::Test {
     results.clear();
     Time.setClock(TimeClock{[] { return ticks; }, 1000000});
     Time.create();
-    Time.setSpeed(1);
+    Time.setSpeed(0);  // the world stands paused around the wheel
     for (Int i = 0; i < 60; ++i) frame(false);
     savedMode_ = currentMode;
     saved_ = persuasionHooks;
@@ -52,6 +52,7 @@ class WheelGame : public ::testing::Test {
     modeWheel.tickSound = savedTick_;
     persuasionHooks = saved_;
     innkeeperSkills.skills.clear();
+    Time.setSpeed(1);
     Time.setClock(SystemClock());
     Time.create();
   }

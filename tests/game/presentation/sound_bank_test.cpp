@@ -201,6 +201,21 @@ TEST_F(SoundBankTest, ACooldownCountedDownToExactlyZeroHasRunOut) {
   EXPECT_EQ(e.cooldown, 60);
 }
 
+// A request with a cooldown of 0 holds the name for no longer than the next frame.
+TEST_F(SoundBankTest, ARequestWithACooldownOfZeroLeavesTheNameFreeAfterAFrame) {
+  setUpBank({u"VedadeL33"});
+  SoundBankEntry &e = entry(u"VedadeL33");
+  soundBank.play(u"VedadeL33", 0);
+  ASSERT_TRUE(e.sound.playing());
+  playOut(e.sound);
+  const SoundRecord *first = e.sound.record();
+  frames(1);
+  EXPECT_LT(e.cooldown, 0);
+  soundBank.play(u"VedadeL33", 0);
+  EXPECT_TRUE(e.sound.playing());
+  EXPECT_NE(e.sound.record(), first);
+}
+
 TEST_F(SoundBankTest, ARequestWhileTheSoundStillPlaysStartsNothing) {
   setUpBank({u"VedadeL10"});
   SoundBankEntry &e = entry(u"VedadeL10");

@@ -367,7 +367,7 @@ TEST(EventDefinitions, RecordsRoundTripAndOlderVersionsKeepTheirDefaults) {
   EventDef def;
   def.key = u"k";
   def.name = u"Name";
-  def.condition = u"never stored";
+  def.condition = u"Fame() > 3";
   def.c_key = u"talk";
   def.extraEfect = u"e()";
   def.ignore = u"i()";
@@ -392,8 +392,7 @@ TEST(EventDefinitions, RecordsRoundTripAndOlderVersionsKeepTheirDefaults) {
   f.pos(0);
   EventDef back;
   ASSERT_TRUE(back.load(f));
-  EXPECT_FALSE(back.condition.is());
-  for (auto field : {&EventDef::key, &EventDef::name, &EventDef::c_key, &EventDef::extraEfect, &EventDef::ignore,
+  for (auto field : {&EventDef::key, &EventDef::condition, &EventDef::name, &EventDef::c_key, &EventDef::extraEfect, &EventDef::ignore,
                      &EventDef::extra, &EventDef::specific, &EventDef::swName, &EventDef::swDesc, &EventDef::swIcon,
                      &EventDef::cmdIcon})
     EXPECT_EQ(back.*field, def.*field);

@@ -105,6 +105,7 @@ TEST_F(Goods, AResourceRoundTripKeepsGroupsRecipeAndChartInOrder) {
   r.uRec = u"lager";
   r.currentPrice = 13.25f;
   r.watched = 1;
+  r.lock = 1;
   for (Int i = 0; i < r.chart.count(); ++i) r.chart[i] = Flt(i);
   const Bytes bytes = Written([&](File &f) { EXPECT_TRUE(r.save(f)); });
   BaseResources back;
@@ -119,6 +120,7 @@ TEST_F(Goods, AResourceRoundTripKeepsGroupsRecipeAndChartInOrder) {
   EXPECT_EQ(back.fresh, 130);
   ASSERT_EQ(back.chart.count(), PriceChartPoints);
   EXPECT_FLOAT_EQ(back.chart[37], 37);
+  EXPECT_EQ(back.lock, 1);
 }
 
 // Packs ----------------------------------------------------------------------------------------

@@ -141,6 +141,8 @@ TEST_F(RecipesAndMenu, ARecipeRoundTripKeepsEveryFieldAndTheIngredientOrder) {
   r.extra.vessel = 2;
   r.extra.cookSlotModel = UID(1, 1, 1, 1);
   r.onMenu = 1;
+  r.customName = u"Grandma's Pie";
+  r.illegal = 1;
   const Bytes bytes = Written([&](File &f) { EXPECT_TRUE(r.save(f)); });
   Recipe back;
   File in(bytes.data(), Int(bytes.size()));
@@ -163,6 +165,8 @@ TEST_F(RecipesAndMenu, ARecipeRoundTripKeepsEveryFieldAndTheIngredientOrder) {
   EXPECT_EQ(back.extra.cookSlotModel, UID(1, 1, 1, 1));
   EXPECT_EQ(back.extra.eatModel, AssetIds::Object::recipe_eatModel);
   EXPECT_EQ(back.onMenu, 1);
+  EXPECT_EQ(Text(back.customName), "Grandma's Pie");
+  EXPECT_EQ(back.illegal, 1);
 }
 
 TEST_F(RecipesAndMenu, AVersion3RecipeLeavesTheLaterFieldsAlone) {

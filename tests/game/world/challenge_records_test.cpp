@@ -32,7 +32,7 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
 // The fields each stored version holds, numbered as they are stored: 2 title, 3 description,
 // 4 reward script, 5 condition, 6 locked, 7 showReward, 8 showNotification, 9 optional, 10 isSub,
 // 11 reward text, 12 reward icon, 13 claimed, 14 completed, 15 completion script, 16 unlock
-// script, 17 repeat script, 18 unlocks, 19 sub-challenges.
+// script, 17 repeat script, 18 unlocks, 19 sub-challenges, 20 auto focus.
 const std::vector<std::vector<int>> VersionFields = {
     {},
     {2, 4, 5, 6, 18},
@@ -46,6 +46,7 @@ const std::vector<std::vector<int>> VersionFields = {
     Join({Range(2, 7), Range(9, 16), {18, 19}}),
     Join({Range(2, 16), {18, 19}}),
     Range(2, 19),
+    Range(2, 20),
 };
 
 const Ko::UID OldIcon(9, 9, 9, 9), NewIcon(0x11223344u, 2, 3, 0x55667788u);
@@ -74,7 +75,8 @@ std::vector<std::string> Fields(const Challenge &c) {
           Text(c.unlockScript),
           Text(c.repeatScript),
           list(c.unlocks),
-          list(c.subChallenges)};
+          list(c.subChallenges),
+          std::to_string(c.autoFocus)};
 }
 
 Challenge Old() {
@@ -95,13 +97,14 @@ Challenge Old() {
   c.repeatScript = u"old repeat";
   c.unlocks.New() = u"old";
   c.subChallenges.New() = u"old sub";
+  c.autoFocus = 1;
   return c;
 }
 
 // The new value of every field, as Fields shows it.
 const std::vector<std::string> NewFields = {
     "new title", "new desc", "AddGold(1)", "Fame() > 2", "0", "0", "0", "1", "1", "new text",
-    Text(NewIcon.toHex()), "1", "1", "done", "unlock", "repeat", "u1;u2;", "s1;"};
+    Text(NewIcon.toHex()), "1", "1", "done", "unlock", "repeat", "u1;u2;", "s1;", "0"};
 
 // A record of the version with the new value of every field it holds, as bytes are stored.
 void WriteRecord(Stream &s, int version, const char *tag = "Challenge") {
@@ -124,6 +127,7 @@ void WriteRecord(Stream &s, int version, const char *tag = "Challenge") {
     if (has.count(f)) s.str(scripts[f - 15]);
   if (has.count(18)) s.i32(2).str("u1").str("u2");
   if (has.count(19)) s.i32(1).str("s1");
+  if (has.count(20)) s.u8(0);
   s.str(tag);
 }
 
@@ -132,7 +136,7 @@ TEST_F(Challenges, EveryVersionReadsItsFieldsAndKeepsTheRest) {
   langTexts.set(u"challanges.k@Desc", u"lang desc", false);
   langTexts.set(u"challanges.k@Reward", u"lang text", false);
   const std::vector<std::string> old = Fields(Old());
-  for (int version = 1; version <= 11; ++version) {
+  for (int version = 1; version <= 12; ++version) {
     Stream s;
     WriteRecord(s, version);
     Challenge c = Old();
@@ -155,7 +159,7 @@ TEST_F(Challenges, EveryVersionReadsItsFieldsAndKeepsTheRest) {
   langTexts.set(u"challanges.k@Desc", u"new desc", false);
   langTexts.set(u"challanges.k@Reward", u"new text", false);
   Stream stored;
-  WriteRecord(stored, 11);
+  WriteRecord(stored, 12);
   Challenge c = Old();
   ASSERT_TRUE(c.load(stored.rewind()));
   Stream written;
@@ -167,7 +171,7 @@ TEST_F(Challenges, EveryVersionReadsItsFieldsAndKeepsTheRest) {
 }
 
 TEST_F(Challenges, UnknownVersionReadsNoFieldAndFails) {
-  for (int version : {12, 0, -1}) {
+  for (int version : {13, 0, -1}) {
     Stream s;
     s.i32(version).str("a title").str("Challenge");
     Challenge c = Old();
@@ -176,7 +180,7 @@ TEST_F(Challenges, UnknownVersionReadsNoFieldAndFails) {
   }
   // Even followed by a proper end tag.
   Stream s;
-  s.i32(12).str("Challenge");
+  s.i32(13).str("Challenge");
   EXPECT_FALSE(Old().load(s.rewind()));
   EXPECT_EQ(log.count(Failed), 4);
 }
@@ -250,7 +254,7 @@ TEST_F(Challenges, DamagedTablesFailWithoutReadingOn) {
   s.i32(3).str("a");
   WriteRecord(s, 2);
   s.str("b");
-  WriteRecord(s, 12);
+  WriteRecord(s, 13);
   s.str("c");
   WriteRecord(s, 2);
   Ko::Map<Ko::String, Challenge> table;
