@@ -121,11 +121,14 @@ Bool Profession::load(File &f) {
       if (!GetCount(f, count, sizeof(UID))) return false;
       read.accessories.clear();
       for (Int i = 0; i < count; ++i) Get(f, read.accessories.New());
+      // Stored from the last to the first: back in their order, so a save of a load is the same.
+      read.accessories.reverse();
       if (!LoadOutfits(f, read.outfits)) return false;
       if (version >= 4) {
         if (!GetCount(f, count, LeastText)) return false;
         read.barks.clear();
         for (Int i = 0; i < count && f.ok; ++i) f.getStr(read.barks.New());
+        read.barks.reverse();
       }
       if (read.tier <= 0) read.tier = 1;
       read.localizeTitle();

@@ -47,6 +47,8 @@ Bool LoadBarks(File &f, Memc<String> &barks) {
   if (!CountOk(f, count, LeastText)) return false;
   barks.clear();
   for (Int i = 0; i < count; ++i) f.getStr(barks.New());
+  // Stored from the last to the first: back in their order, so a save of a load is the same.
+  barks.reverse();
   return f.ok;
 }
 

@@ -203,7 +203,7 @@ TEST(ResidentRecord, EveryVersionReadsWhatItStored) {
   }
 }
 
-TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
+TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksInTheirOrder) {
   File old;
   old.writeMem();
   WriteOld(old, 22, Huge::none, true);
@@ -218,9 +218,10 @@ TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
   EXPECT_EQ(r.hostess.services.count(), 5);
   EXPECT_FLOAT_EQ(r.hostess.score, 2);
   ASSERT_EQ(r.barks.count(), 2);
-  EXPECT_EQ(r.barks[0], String(u"y"));
-  EXPECT_EQ(r.barks[1], String(u"x"));
-  // Each save reverses the barks again, so a second cycle gives the stored bytes back.
+  // Stored last first, read back into their order.
+  EXPECT_EQ(r.barks[0], String(u"x"));
+  EXPECT_EQ(r.barks[1], String(u"y"));
+  // The save of a load gives the stored bytes back.
   File a;
   a.writeMem();
   ASSERT_TRUE(r.save(a));
@@ -244,8 +245,8 @@ TEST(ResidentRecord, RoundTripsByteForByteWithTheBarksReversed) {
   Resident back;
   ASSERT_TRUE(back.load(c));
   ASSERT_EQ(back.barks.count(), 3);
-  EXPECT_EQ(back.barks[0], String(u"c"));
-  EXPECT_EQ(back.barks[2], String(u"a"));
+  EXPECT_EQ(back.barks[0], String(u"a"));
+  EXPECT_EQ(back.barks[2], String(u"c"));
 }
 
 TEST(ResidentRecord, TheStatsCarryTheResidentsOwnKey) {
