@@ -20,6 +20,8 @@
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/content/scenario.h"
+#include "game/world/local_map.h"
+#include "game/world/location.h"
 
 using namespace Ko;
 
@@ -110,6 +112,13 @@ bool BuildPlayedGame(std::string &why) {
     why = "the job market gave " + std::to_string(hired) + " workers";
     return false;
   }
+  // A place of the world map discovered and dealt with; the sandbox's map may have none.
+  Memx<Location> &places = scenario.localMap.locations;
+  if (!places.count()) places.New().key = u"savesVillage";
+  Location &place = places[places.count() - 1];
+  place.locked = 0;
+  place.influence += 12.5f;
+  place.discount = 7;
   return true;
 }
 
@@ -156,6 +165,15 @@ std::vector<std::string> Checks() {
   for (Int i = 0; i < Guests.count(); ++i)
     c.push_back("guest " + U8(Guests[i].name()) + " at " + At(Guests[i].pos()) + " state " +
                 U8(Guests[i].ai.state.currentKey));
+  const LocalMap &map = scenario.localMap;
+  c.push_back("map " + U8(map.name) + " places " + std::to_string(map.locations.count()));
+  for (Int i = 0; i < map.locations.count(); ++i) {
+    const Location &l = map.locations[i];
+    char line2[200];
+    std::snprintf(line2, sizeof line2, "place %s locked %d visible %d influence %.3f discount %d",
+                  U8(l.key).c_str(), int(l.locked), int(l.visible), double(l.influence), int(l.discount));
+    c.push_back(line2);
+  }
   c.push_back("applicants " + std::to_string(jobApplicants.count()));
   c.push_back("challenge " + U8(tavernState.currentChallengeKey));
   c.push_back("quests " + std::to_string(tavernState.adventurerQuests.count()));
