@@ -54,6 +54,14 @@ template <typename T> void Again(T &record) {
   Ko::Fuzz::CheckThat(second == first, Target, "the second record has the first one's bytes");
 }
 
+// A part made from the object as placing makes it, written behind its reader's choice byte.
+template <typename T> Ko::Fuzz::Seed Part(const Ko::Object &o, Ko::Byte choice) {
+  T made;
+  made.create(o);
+  made.level = 1;
+  return Ko::Fuzz::Prefixed(choice, Written(made));
+}
+
 // A record that reads goes round again.
 template <typename T> void Read(Ko::File &f, Ko::Bool old) {
   T part;
@@ -83,6 +91,25 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::Images.setLoadUser([](Ko::Image &, const Ko::String &, void *) { return true; }, nullptr);
   Ko::Materials.setLoadUser([](Ko::Material &, const Ko::String &, void *) { return true; }, nullptr);
   buildPaintingCatalogue();
+  // Each part made from an object asset as placing makes it, then written, behind the choice
+  // byte of its reader; and a painting.
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    using Ko::Fuzz::Prefixed;
+    Ko::Object *asset = Ko::Objects.acquire(Ko::UID(1, 2, 3, 4), nullptr, true);
+    Ko::Object o;
+    if (asset) o.setBase(asset);
+    o.matrix.pos = Ko::Vec(2, 0, 3);
+    o.variation = 9;
+    PaintingInfo painting;
+    painting.name = u"harbour";
+    painting.iconId = Ko::UID(5, 6, 7, 8);
+    painting.objectId = Ko::UID(1, 2, 3, 4);
+    painting.value = 40;
+    Ko::Fuzz::Seeds seeds{Part<Static>(o, 0), Part<Ceiling>(o, 2), Part<Pilar>(o, 3), Part<FloorTile>(o, 4),
+                          Part<Wall>(o, 6), Prefixed(8, Written(painting))};
+    if (asset) Ko::Objects.releaseRef(asset);
+    return seeds;
+  });
   return 0;
 }
 

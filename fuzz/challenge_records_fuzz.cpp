@@ -88,6 +88,32 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   langTexts.set(u"challanges.a@Name", u"Alpha", false);
   langTexts.set(u"challanges.A@Desc", u"Zwei W\u00f6rter", false);
   langTexts.set(u"challanges.k@Reward", u"500 gold", false);
+  // A table and a lone record as the game writes them (the lone one as the fields between its
+  // version and its end tag, behind the choice of version 11), and check progress.
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    using Ko::Fuzz::Prefixed;
+    Table table;
+    Challenge &a = *table.getOrCreate(Ko::String(u"a"));
+    a.key = u"a";
+    a.condition = u"RoomsNumber(\"kitchenRoom\") > 0";
+    a.rewardScript = u"AddGold(500)";
+    a.subChallenges.add(Ko::String(u"k"));
+    a.unlocks.add(Ko::String(u"k"));
+    a.locked = 0;
+    Challenge &k = *table.getOrCreate(Ko::String(u"k"));
+    k.key = u"k";
+    k.isSub = 1;
+    k.optional = 1;
+    k.rewardIcon = Ko::UID(1, 2, 3, 4);
+    const std::vector<Ko::Byte> lone = Saved(k);
+    ChallengeProgress progress;
+    progress.checkList.add(Ko::String(u"a"));
+    progress.checkList.add(Ko::String(u"k"));
+    progress.timer = 0.5f;
+    Ko::Fuzz::Seeds seeds{Prefixed(0, Saved(table)), Prefixed(2, Saved(progress))};
+    if (lone.size() > 14) seeds.push_back(Prefixed(1 + 4 * 11, std::vector<Ko::Byte>(lone.begin() + 4, lone.end() - 10)));
+    return seeds;
+  });
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/world/object.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_seeds.h"
 #include "game/characters/character_state.h"
 #include "game/characters/chr_base.h"
 #include "game/frame/flt32.h"
@@ -67,6 +68,30 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Skeletons.setLoadUser([](Skeleton &, const String &, void *) { return false; }, nullptr);
   MeshAssetServices.meshes = &Meshes;
   MeshAssetServices.skeletons = &Skeletons;
+  // A body, a state holder and named floats as the game writes them, behind their choice byte.
+  Fuzz::WriteSeedsWhenAsked([] {
+    using Fuzz::Record;
+    Fuzz::Seeds seeds;
+    {
+      FuzzBody body;
+      seeds.push_back(Record([&](File &f) { body.save(f); }, {0}));
+    }
+    CharacterState state;
+    state.currentKey = u"idle";
+    state.previousKey = u"walk";
+    state.timeInState = 2.5f;
+    state.timeLimit = 10;
+    state.runningTime = 31;
+    seeds.push_back(Record([&](File &f) { state.save(f); }, {1}));
+    for (const Bool flag : {true, false}) {
+      Flt32 speed;
+      speed.name = u"walkSpeed";
+      speed.value = 1.25f;
+      speed.flag = flag;
+      seeds.push_back(Record([&](File &f) { speed.save(f); }, {2}));
+    }
+    return seeds;
+  });
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/io/file.h"
 #include "fuzz_check.h"
+#include "fuzz_seeds.h"
 #include "game/frame/game_clock.h"
 
 namespace {
@@ -22,6 +23,20 @@ bool Same(const GameClock &a, const GameClock &b) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    auto clock = [](Ko::Dbl total, Ko::Flt hour, Ko::Int day) {
+      return Ko::Fuzz::Record([&](Ko::File &f) {
+        GameClock c;
+        c.totalHours = total;
+        c.hourOfDay = hour;
+        c.day = day;
+        c.save(f);
+      });
+    };
+    const Ko::Flt old_total = 55.25f;
+    return Ko::Fuzz::Seeds{clock(0, 7, 1), clock(79.5, 7.5, 4), clock(1e6, 23.99f, 41667),
+                           Ko::Fuzz::Record([&](Ko::File &f) { f.put(&old_total, 4); })};
+  });
   return 0;
 }
 

@@ -57,6 +57,25 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // Every icon id names an image.
   Ko::Images.setLoadUser([](Ko::Image &, const Ko::String &, void *) { return true; }, nullptr);
   buildObjectTraitCatalogue();
+  // An entry, a trait and a trait map as the catalogue writes them, behind their choice byte.
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    using Ko::Fuzz::Prefixed;
+    ObjectTrait comfy, fancy;
+    comfy.name = u"comfy";
+    comfy.setLevel(2);
+    fancy.name = u"fancy";
+    fancy.setLevel(-1);
+    ObjectBase entry;
+    entry.key = u"table";
+    entry.style = u"rustic";
+    entry.groups = u"tables,furniture";
+    entry.objectId = Ko::UID(1, 2, 3, 4);
+    *entry.objectTraits.getOrCreate(Ko::String(u"comfy")) = comfy;
+    Ko::Map<Ko::String, ObjectTrait> traits;
+    *traits.getOrCreate(Ko::String(u"comfy")) = comfy;
+    *traits.getOrCreate(Ko::String(u"fancy")) = fancy;
+    return Ko::Fuzz::Seeds{Prefixed(0, Written(entry)), Prefixed(1, Written(comfy)), Prefixed(2, WrittenMap(traits))};
+  });
   return 0;
 }
 

@@ -13,30 +13,15 @@
 #include "game/script/script_runner.h"
 
 namespace {
-// Scripts of the input may loop or grow without end; the harness bounds each run's steps and
-// the state's memory so that such inputs end in a Lua error instead of a hang.
+// Scripts of the input may loop or grow without end; the state's own ceiling bounds their memory
+// and the harness's hook their steps, so that such inputs end in a Lua error instead of a hang.
 constexpr long kStepLimit = 200000;
-constexpr size_t kMemoryLimit = 64u << 20;
 
 long steps = 0;
-long long used = 0;
 
 void CountSteps(lua_State *L, lua_Debug *) {
   steps += 1000;
   if (steps > kStepLimit) luaL_error(L, "step limit");
-}
-
-void *BoundedAlloc(void *, void *ptr, size_t old_size, size_t new_size) {
-  if (!ptr) old_size = 0;
-  if (new_size == 0) {
-    std::free(ptr);
-    used -= (long long)old_size;
-    return nullptr;
-  }
-  if (new_size > old_size && used + (long long)(new_size - old_size) > (long long)kMemoryLimit) return nullptr;
-  void *grown = std::realloc(ptr, new_size);
-  if (grown) used += (long long)new_size - (long long)old_size;
-  return grown;
 }
 
 void RunBounded(Script &script) {
@@ -64,10 +49,8 @@ void ResetGlobals() {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
+  // The state's own ceiling bounds a script's memory; the hook bounds its steps between runs.
   lua_State *L = scriptRunner.state();
-  // The blocks made so far came from Lua's own realloc-based allocator, which this one matches.
-  lua_setallocf(L, BoundedAlloc, nullptr);
-  used = (long long)lua_gc(L, LUA_GCCOUNT, 0) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
   lua_sethook(L, CountSteps, LUA_MASKCOUNT, 1000);
   // Records of small scripts as the editor stores them: a loop with locals, a call of the game's
   // functions, and two records after each other.

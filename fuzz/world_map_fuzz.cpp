@@ -11,6 +11,7 @@
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
 #include "fuzz_check.h"
+#include "fuzz_seeds.h"
 #include "game/frame/route_length.h"
 #include "game/world/local_map.h"
 
@@ -75,6 +76,45 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
       },
       nullptr);
   Ko::TextStyles.setLoadUser([](Ko::TextStyle &, const Ko::String &, void *) { return true; }, nullptr);
+  // A map of two places and the road between them, each of its records alone, a marker, a zone,
+  // goods and a trader as the game writes them, behind their choice byte.
+  Ko::Fuzz::WriteSeedsWhenAsked([] {
+    using Ko::Fuzz::Prefixed;
+    LocalMap map;
+    Location &inn = map.locations.New();
+    inn.key = u"inn";
+    inn.mapPos = Ko::Vec2(0.25f, 0.5f);
+    Location &town = map.locations.New();
+    town.key = u"town";
+    town.mapPos = Ko::Vec2(1.5f, 2);
+    town.shop = 1;
+    MapPath &road = *map.paths.mapGetOrAdd(Ko::String(u"north road"));
+    for (const Ko::Vec2 &p : {Ko::Vec2(0.25f, 0.5f), Ko::Vec2(1, 1.25f), Ko::Vec2(1.5f, 2)}) road.points.add(p);
+    road.resample();
+    map.relink();
+    Marker marker;
+    marker.place(Ko::Vec2(1, 1), Ko::String(u"camp"));
+    Zone zone;
+    Ko::Memc<Merchandise> goods;
+    goods.New().name = u"fish";
+    Ko::Memc<Merchant> traders;
+    Merchant &trader = traders.New();
+    trader.spareValue = 250;
+    Merchant::Entry &entry = trader.entries.New();
+    entry.text = u"salt";
+    entry.value = 12;
+    auto records = [](const auto &list) {
+      Ko::File f;
+      f.writeMem();
+      SaveRecords(f, list);
+      return Ko::Fuzz::Written(f);
+    };
+    Ko::Fuzz::Seeds seeds{Prefixed(0, Saved(map)),    Prefixed(1, Saved(inn)),     Prefixed(1, Saved(town)),
+                          Prefixed(2, Saved(road)),   Prefixed(4, Saved(marker)),  Prefixed(5, Saved(zone)),
+                          Prefixed(6, records(goods)), Prefixed(7, records(traders))};
+    map.del();
+    return seeds;
+  });
   return 0;
 }
 

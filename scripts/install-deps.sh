@@ -18,7 +18,7 @@ packages=(
   libogg-dev libvorbis-dev libopus-dev libopusfile-dev libflac-dev
   libtheora-dev libvpx-dev libwebm-dev libmpg123-dev libmp3lame-dev
   libpng-dev libjpeg62-turbo-dev libwebp-dev libtiff-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-noto-color-emoji fonts-materialdesignicons-webfont
   libmbedtls-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsquish-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libfaudio-dev libbullet-dev

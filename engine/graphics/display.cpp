@@ -1,5 +1,7 @@
 #include "engine/graphics/display.h"
 
+#include "engine/core/timer.h"
+
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
 #include "engine/app/mouse.h"
@@ -7,6 +9,7 @@
 #include "engine/core/exit.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
+#include "engine/core/timer.h"
 #include "engine/graphics/image_type.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
@@ -306,7 +309,6 @@ void Display::after(Bool reset) {
   Label(u"Display.after");
   if (swapChainDesc.windowed && !MainApp.maximized()) MainApp.windowSize = size;
   if (gamma != 0) applyGamma();
-  if (DisplayServicesHooks.after) DisplayServicesHooks.after(reset);
   // The screen units follow the new size; the GUI and the game hear of it after a reset.
   aspectUpdate(true, !reset);
 }
@@ -345,7 +347,7 @@ ResetResult Display::reset() {
       after(true);
       if (h.rendererHoldsPersistent && h.rendererHoldsPersistent() && h.rendererClearPersistent)
         h.rendererClearPersistent();
-      if (h.skipFrames) h.skipFrames(2);
+      Time.skipFrames(2);
     }
   }
   resetting = false;
@@ -381,7 +383,6 @@ void Display::del() {
   setPalette(1, nullptr);
   if (h.gammaReset) h.gammaReset();
   if (h.vrDel) h.vrDel();
-  if (h.rendererSharedDel) h.rendererSharedDel();
   // In the reverse order of creation: the renderer holds slots of the main shaders' registries,
   // which go with them.
   if (h.rendererDel) h.rendererDel();

@@ -37,7 +37,6 @@ struct DisplayHooks {
   void (*rendererTargetsRelease)() = nullptr;
   void (*rendererCreate)() = nullptr;
   void (*rendererDel)() = nullptr;
-  void (*rendererSharedDel)() = nullptr;
   // The renderer's two multisample switches: read them, and turn on the ones that are off.
   Bool (*rendererMultisampleSwitches)() = nullptr;
   void (*rendererMultisampleSwitchesOn)() = nullptr;
@@ -50,14 +49,12 @@ struct DisplayHooks {
   void (*vrCreate)() = nullptr;
   void (*vrDel)() = nullptr;
   Bool (*vrActive)() = nullptr;
-  void (*after)(Bool reset) = nullptr;  // the step after creation or reset
   void (*guiCreate)() = nullptr;
   void (*guiDelDevice)() = nullptr;
   void (*gammaReset)() = nullptr;         // gamma option to 0, restoring the saved ramp
   void (*imageCacheClear)() = nullptr;    // empties the "Image" cache
   void (*backBufferDrop)() = nullptr;     // drops `backBuffer` without releasing its view
   void (*placeWindow)() = nullptr;
-  void (*skipFrames)(Int frames) = nullptr;
   // The screen fade's pictures live in the render-target pool: the back buffer copied into a
   // fresh target, the active State drawn into one, and a picture given back (null hooks: no
   // picture, so no fade shows).
@@ -71,10 +68,10 @@ struct DisplayHooks {
   void (*guiScreenChanged)(Flt oldHalfWidth) = nullptr;
 };
 KO_HOOKS(DisplayHooks, createSamplerStates, mainShadersCreate, mainShadersDel, initMatrixBuffers,
-         rendererTargetsCreate, rendererTargetsRelease, rendererCreate, rendererDel, rendererSharedDel,
+         rendererTargetsCreate, rendererTargetsRelease, rendererCreate, rendererDel,
          rendererMultisampleSwitches, rendererMultisampleSwitchesOn, rendererHoldsPersistent, rendererClearPersistent,
-         viewApplyFull, batcherCreate, batcherDel, paletteLoad, vrCreate, vrDel, vrActive, after, guiCreate,
-         guiDelDevice, gammaReset, imageCacheClear, backBufferDrop, placeWindow, skipFrames, fadeCapture, fadeRender,
+         viewApplyFull, batcherCreate, batcherDel, paletteLoad, vrCreate, vrDel, vrActive, guiCreate,
+         guiDelDevice, gammaReset, imageCacheClear, backBufferDrop, placeWindow, fadeCapture, fadeRender,
          fadeDrop, paletteCopy, guiScreenChanged)
 extern DisplayHooks DisplayServicesHooks;
 

@@ -320,7 +320,6 @@ void DisplayState::topology(UInt value) {
 void DisplayState::applyLinearColors() {
   const DisplayStateHooks &h = DisplayStateServices;
   if (h.colorTable) h.colorTable(linearColorsOn);
-  if (h.mainShaderColors) h.mainShaderColors(linearColorsOn);
   if (blendFactorColor) {
     // The float form follows the new table.
     UInt color = blendFactorColor;

@@ -41,13 +41,12 @@ struct DisplayStateHooks {
   // World point and normal to view space with the active camera.
   void (*toViewSpace)(const VecD &point, const Vec &normal, Vec &viewPoint, Vec &viewNormal) = nullptr;
   void (*setClipPlaneParam)(const Vec4 &plane) = nullptr;  // the "ClipPlane" shader parameter
-  // Switches the 8-bit colour table, and the main shaders' matching technique pair.
+  // Switches the 8-bit colour table (the font technique follows `linearColorsOn` as it draws).
   void (*colorTable)(Bool linear) = nullptr;
-  void (*mainShaderColors)(Bool linear) = nullptr;
   void (*resetShaderCaches)() = nullptr;
 };
 KO_HOOKS(DisplayStateHooks, sampler, mirror, renderStage, depthGreater, wireframe, screenToPixels, pixelsToScreen,
-         toViewSpace, setClipPlaneParam, colorTable, mainShaderColors, resetShaderCaches)
+         toViewSpace, setClipPlaneParam, colorTable, resetShaderCaches)
 extern DisplayStateHooks DisplayStateServices;
 
 // Table sizes and indexes.

@@ -155,6 +155,9 @@ void Shader::bind() {
 void Shader::commit() {
   GpuDevice *d = Dev();
   if (!d) return;
+  // Images set since the technique began (a material bound after it) reach the device too.
+  BindImages(*this, Platform::GPU_STAGE_VERTEX);
+  BindImages(*this, Platform::GPU_STAGE_PIXEL);
   for (Int i = uploads.count() - 1; i >= 0; --i) {
     ShaderBuffer *b = uploads[i];
     if (!b->changed) continue;

@@ -251,12 +251,16 @@ void VtxInd::reset() {
 void VtxInd::color(const Color &c) { MainShaders.Color[0]->set(c); }
 void VtxInd::color1(const Color &c) { MainShaders.Color[1]->set(c); }
 
+// The image slots belong to the shader sets a frame binds under the display lock, so they are
+// set under it too (a thread that draws holds it already; the lock is recursive).
 void VtxInd::image(Image *img) {
+  SyncLocker lock(Display::lock());
   imageValue = img;
   if (MainShaders.Img) MainShaders.Img->image = img;
 }
 
 void VtxInd::imageFlush(Image *img, ShaderImage *slot) {
+  SyncLocker lock(Display::lock());
   if (img == imageValue) return;
   flush();
   imageValue = img;

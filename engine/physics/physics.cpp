@@ -388,7 +388,8 @@ void Physics::startSimulation(Flt frame_seconds) {
 }
 
 void Physics::step() {
-  if (pendingSteps <= 0) return;
+  // Another thread may start or finish a frame meanwhile; the count is read again under the lock.
+  if (pendingSteps.load(std::memory_order_relaxed) <= 0) return;
   lock.enterWrite();
   if (pendingSteps > 0 && Physx.scene && Physx.scene->checkResults(false)) {
     Physx.scene->fetchResults(true);

@@ -2,6 +2,8 @@
 // The one physics object: the kit's scene and everything the wrapper owns of the kit, the
 // collision-group tables and the pair filter, the fixed-step simulation that advances between
 // the frame's object updates, contact reports and the physics lock.
+#include <atomic>
+
 #include "engine/core/shared.h"
 #include "engine/core/string.h"
 #include "engine/core/sync.h"
@@ -175,7 +177,9 @@ class Physics {
   Bool updated = false;     // the last completed frame ran at least one step
   Bool stepping = false;    // the running frame has started a step
   Int frequency = 0;        // steps per second in force
-  Int pendingSteps = 0;     // steps of the running frame not started yet
+  // Steps of the running frame not started yet. Written under the lock; atomic so that a step
+  // with nothing to start can tell without taking it.
+  std::atomic<Int> pendingSteps{0};
   UInt collisionMask[32] = {};  // bit h of entry g: groups g and h collide
   Flt skin = 0;             // contact margin of actors and controllers
   Flt updatedTime = 0;      // simulated seconds of the last completed frame

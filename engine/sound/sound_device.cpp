@@ -154,6 +154,7 @@ void SoundVoice::set3D(const SoundRecord &record, Bool matrix, Bool doppler) {
 void ListenerClass::orient(const Vec &dir, const Vec &up) {
   Vec t = up - dir * Dot(up, dir);
   if (t.normalize() <= 1.f / 32768) t = PerpN(dir);
+  std::lock_guard<std::mutex> lock(lock_);
   if (dir != front_ || t != top_) {
     front_ = dir;
     top_ = t;
@@ -162,6 +163,7 @@ void ListenerClass::orient(const Vec &dir, const Vec &up) {
 }
 
 void ListenerClass::pos(const Vec &p) {
+  std::lock_guard<std::mutex> lock(lock_);
   if (p != pos_) {
     pos_ = p;
     changes_.fetch_or(LISTENER_CHANGE_POS);
@@ -169,17 +171,37 @@ void ListenerClass::pos(const Vec &p) {
 }
 
 void ListenerClass::vel(const Vec &v) {
+  std::lock_guard<std::mutex> lock(lock_);
   if (v != vel_) {
     vel_ = v;
     changes_.fetch_or(LISTENER_CHANGE_VEL);
   }
 }
 
+Vec ListenerClass::front() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return front_;
+}
+Vec ListenerClass::top() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return top_;
+}
+Vec ListenerClass::pos() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return pos_;
+}
+Vec ListenerClass::vel() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return vel_;
+}
+
 UInt ListenerClass::commit() {
   if (!changes_.load()) return 0;
-  UInt bits = changes_.fetch_and(~UInt(7)) & 7;
   Platform::Audio3DListener &l = SoundDeviceListener;
   auto copy = [](Flt (&dst)[3], const Vec &v) { dst[0] = v.x, dst[1] = v.y, dst[2] = v.z; };
+  // Under the lock a setter's vector and its bit are taken together.
+  std::lock_guard<std::mutex> lock(lock_);
+  UInt bits = changes_.fetch_and(~UInt(7)) & 7;
   if (bits & LISTENER_CHANGE_POS) copy(l.pos, pos_);
   if (bits & LISTENER_CHANGE_VEL) copy(l.vel, vel_);
   if (bits & LISTENER_CHANGE_ORIENT) {

@@ -2,6 +2,7 @@
 // The output device: one engine with its mastering voice, the voices of the voiced sound
 // records, and the listener of positioned sound.
 #include <atomic>
+#include <mutex>
 
 #include "engine/core/memc.h"
 #include "engine/core/types.h"
@@ -66,7 +67,8 @@ enum LISTENER_CHANGE : UInt {
   LISTENER_CHANGE_ORIENT = 0x4,
 };
 
-// Written by the game from its camera, read by the sound thread.
+// Written by the game from its camera, read by the sound thread. The vectors are written and
+// read whole under the listener's own lock, held only while they are copied.
 class ListenerClass {
  public:
   void orient(const Vec &dir, const Vec &up);
@@ -75,13 +77,14 @@ class ListenerClass {
   // Copies what changed into the device listener; returns the change bits taken.
   UInt commit();
 
-  const Vec &front() const { return front_; }
-  const Vec &top() const { return top_; }
-  const Vec &pos() const { return pos_; }
-  const Vec &vel() const { return vel_; }
+  Vec front() const;
+  Vec top() const;
+  Vec pos() const;
+  Vec vel() const;
   UInt changes() const { return changes_.load(); }
 
  private:
+  mutable std::mutex lock_;
   Vec front_{0, 0, 1}, top_{0, 1, 0}, pos_, vel_;
   std::atomic<UInt> changes_{0};
 };

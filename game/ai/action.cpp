@@ -3,9 +3,11 @@
 #include "engine/core/log.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/requirements.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
 #include "game/frame/game_clock.h"
+#include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -126,8 +128,7 @@ Bool Action::followPath() {
         ++attempts;
         if (!prototype->noStuckPass && actionHooks.passThrough) actionHooks.passThrough(*chr);
         if (attempts > 10) {
-          if (requirement && actionHooks.removeRequirement)
-            actionHooks.removeRequirement(*chr, requirement, requirementId);
+          removeRequirement(*chr, requirement, requirementId);
           requirement = nullptr;
           requirementId.zero();
           fail(String(u"Forever Stuck"));
@@ -171,16 +172,16 @@ void Action::fail(const String &) {
 
 Bool Action::interrupt() { return prototype && prototype->interrupt(*this); }
 
-void Action::setRequirement(Requirement *entry) {
+void Action::setRequirement(Need *entry) {
   requirement = entry;
-  requirementId = entry && actionHooks.requirementId ? actionHooks.requirementId(*entry) : UID();
+  requirementId = entry ? entry->id : UID();
 }
 
 namespace {
 // A reference that does not resolve takes the selectable of its id, when there is one.
 void RelinkSelectable(TulRef<TulObject> &ref) {
-  if (ref.valid() || !ref.storedId().valid() || !characterHooks.findSelectable) return;
-  TulObject *candidate = characterHooks.findSelectable(ref.storedId());
+  if (ref.valid() || !ref.storedId().valid()) return;
+  TulObject *candidate = findTulObjectById(ref.storedId());
   if (candidate && candidate->id() == ref.storedId()) ref.relink(candidate);
 }
 }  // namespace
@@ -194,10 +195,7 @@ void Action::linkReferences(Character &owner_chr) {
   if (!task.valid() && task.id.valid()) task.ptr = taskManager.find(task.id);
   RelinkSelectable(target);
   extra.linkReferences();
-  if (requirementId.valid() && actionHooks.findRequirement) {
-    Requirement *entry = actionHooks.findRequirement(owner_chr, requirementId);
-    if (entry) requirement = entry;
-  }
+  if (Need *entry = findRequirement(owner_chr, requirementId)) requirement = entry;
 }
 
 namespace {

@@ -14,12 +14,12 @@
 class ActionBase;
 class FightingModule;
 class Sickness;
-struct Requirement;
+struct Need;
 
 class Action {
  public:
   TaskRef task;
-  Requirement *requirement = nullptr;  // an entry of the owner's requirement list
+  Need *requirement = nullptr;  // an entry of the owner's requirement list (its tenant needs)
   Ko::UID requirementId;
   TulRef<TulObject> target;
   Ko::Byte walkToTarget = 0;
@@ -63,8 +63,8 @@ class Action {
   Action &setup(const ActionBase &proto, Character &owner_chr, Ko::Bool use_target_point = false);
   void setTarget(TulObject *object) { target.set(object); }
   void setTask(Task *t) { task.set(t); }
-  // The entry with its id as the requirement list gives it; null: none.
-  void setRequirement(Requirement *entry);
+  // The entry with its id; null: none.
+  void setRequirement(Need *entry);
   Ko::Bool hasTask() const { return task.valid(); }
   Character *ownerChr() const { return owner.get(); }
   // "action." and the kind's key through the language texts; empty without a kind.

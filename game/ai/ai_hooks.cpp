@@ -1,4 +1,5 @@
 // The AI core's answers to the hooks of the parts below it.
+#include "engine/math/random.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/delayed_actions.h"
 #include "game/ai/task_manager.h"
@@ -22,6 +23,8 @@ void RelinkAIsOf(const ObjList &list) {
 
 void installAIHooks() {
   installWorkHooks();
+  // The skill rolls draw from the game's generator; a test scripts its draws in its place.
+  Fill(actionHooks.drawPercent, [] { return Random.randomFloat(0, 100); });
   InitSteps &s = initSteps;
   if (!s.buildTaskRegistry) s.buildTaskRegistry = buildTaskRegistry;
   TavernHooks &t = tavernHooks;

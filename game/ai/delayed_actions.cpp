@@ -8,6 +8,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/character_state.h"
 #include "game/frame/game_clock.h"
+#include "game/frame/game_helpers.h"
 #include "game/frame/game_hooks.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
@@ -22,8 +23,8 @@ constexpr Int LeastEntry = 4 + 32 + LeastText + 8 + 1 + LeastText;
 
 void DelayedAction::linkReferences() {
   if (!relinkCharacter(character, gameStateHooks.workers)) relinkCharacter(character, gameStateHooks.guests);
-  if (!target.valid() && target.storedId().valid() && characterHooks.findSelectable) {
-    TulObject *found = characterHooks.findSelectable(target.storedId());
+  if (!target.valid() && target.storedId().valid()) {
+    TulObject *found = findTulObjectById(target.storedId());
     if (found && found->id() == target.storedId()) target.relink(found);
   }
 }

@@ -9,7 +9,9 @@
 #include "game/ai/work_hooks.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/list_elm.h"
+#include "game/gui/notification_messages.h"
 #include "game/objects/object_traits.h"
 #include "game/script/game_links.h"
 
@@ -32,26 +34,26 @@ struct NeedRow {
 
 namespace Icon = AssetIds::Image;
 const NeedRow NeedRows[NeedKindCount] = {
-    {u"Drink", u"gui.NeedsDrink", u"guestTakeOrder", 0, false, Icon::need_Drink},
-    {u"Eat", u"gui.NeedsEat", u"guestTakeOrder", 3.5f, false, Icon::need_Eat},
-    {u"Sleep", u"gui.NeedsSleep", u"guestFindCounter", 12, false, Icon::need_Sleep},
-    {u"SleepTenant", u"gui.NeedsSleepTenant", u"guestSleep", 112, false, Icon::need_Sleep},
-    {u"Toilet", u"gui.NeedsToilet", u"guestToilet", 10, false, Icon::need_Toilet},
-    {u"Smoke", u"gui.NeedsSmoke", u"guestSmoke", 14, false, Icon::need_Smoke},
-    {u"Arson", u"gui.NeedsArson", u"Arson", 35, true, Icon::need_Arson},
-    {u"Fight", u"gui.NeedsFight", u"guestFussUp", 17, false, Icon::need_Fight},
-    {u"Gamble", u"gui.NeedsGamble", u"guestFindGamble", 22, false, Icon::need_Gamble},
-    {u"Bath", u"gui.NeedsBath", u"guestFindCounter", 36, false, Icon::need_Bath},
-    {u"Drunk", u"gui.NeedsDrunk", u"guestTakeOrder", 46, false, Icon::need_Drunk},
-    {u"Dance", u"gui.NeedsDance", u"guestDance", 65, false, Icon::need_Dance},
-    {u"Fun", u"gui.NeedsFun", u"guestGame", 46, false, Icon::need_Gamble},
-    {u"Love", u"gui.NeedsLove", u"guestGetMassage", 64, false, Icon::need_Love},
-    {u"Steal", u"gui.NeedsSteal", u"Steal", 25, false, Icon::need_Steal},
-    {u"Talk", u"gui.NeedsTalk", u"guestTalkWithSb", 46, false, Icon::need_Talk},
-    {u"TalkTenant", u"gui.NeedsTalkTenant", u"tenantChatWithGuests", 146, false, Icon::need_Talk},
-    {u"Mirror", u"gui.NeedsMirror", u"guestMirror", 65, true, Icon::need_Mirror},
-    {u"Performance", u"gui.NeedsPerformance", u"performance", 45, true, Icon::need_Performance},
-    {u"Train", u"gui.NeedsTrain", u"train", 34, true, Icon::need_Fight},
+    {u"Drink", u"gui.NeedsDrink"_tk, u"guestTakeOrder", 0, false, Icon::need_Drink},
+    {u"Eat", u"gui.NeedsEat"_tk, u"guestTakeOrder", 3.5f, false, Icon::need_Eat},
+    {u"Sleep", u"gui.NeedsSleep"_tk, u"guestFindCounter", 12, false, Icon::need_Sleep},
+    {u"SleepTenant", u"gui.NeedsSleepTenant"_tk, u"guestSleep", 112, false, Icon::need_Sleep},
+    {u"Toilet", u"gui.NeedsToilet"_tk, u"guestToilet", 10, false, Icon::need_Toilet},
+    {u"Smoke", u"gui.NeedsSmoke"_tk, u"guestSmoke", 14, false, Icon::need_Smoke},
+    {u"Arson", u"gui.NeedsArson"_tk, u"Arson", 35, true, Icon::need_Arson},
+    {u"Fight", u"gui.NeedsFight"_tk, u"guestFussUp", 17, false, Icon::need_Fight},
+    {u"Gamble", u"gui.NeedsGamble"_tk, u"guestFindGamble", 22, false, Icon::need_Gamble},
+    {u"Bath", u"gui.NeedsBath"_tk, u"guestFindCounter", 36, false, Icon::need_Bath},
+    {u"Drunk", u"gui.NeedsDrunk"_tk, u"guestTakeOrder", 46, false, Icon::need_Drunk},
+    {u"Dance", u"gui.NeedsDance"_tk, u"guestDance", 65, false, Icon::need_Dance},
+    {u"Fun", u"gui.NeedsFun"_tk, u"guestGame", 46, false, Icon::need_Gamble},
+    {u"Love", u"gui.NeedsLove"_tk, u"guestGetMassage", 64, false, Icon::need_Love},
+    {u"Steal", u"gui.NeedsSteal"_tk, u"Steal", 25, false, Icon::need_Steal},
+    {u"Talk", u"gui.NeedsTalk"_tk, u"guestTalkWithSb", 46, false, Icon::need_Talk},
+    {u"TalkTenant", u"gui.NeedsTalkTenant"_tk, u"tenantChatWithGuests", 146, false, Icon::need_Talk},
+    {u"Mirror", u"gui.NeedsMirror"_tk, u"guestMirror", 65, true, Icon::need_Mirror},
+    {u"Performance", u"gui.NeedsPerformance"_tk, u"performance", 45, true, Icon::need_Performance},
+    {u"Train", u"gui.NeedsTrain"_tk, u"train", 34, true, Icon::need_Fight},
 };
 
 Bool EndTag(File &f, const Char *tag) {
@@ -92,8 +94,8 @@ void unlockNeeds(Flt fame) {
     NeedBase &entry = needCatalogue[i];
     if (!entry.notUnlocked || !(entry.threshold < fame)) continue;
     entry.notUnlocked = 0;
-    if (entry.threshold > 0 && workHooks.notify)
-      workHooks.notify(langTexts.getWithName(entry.text, String(u"notes.newNeed")), entry.icon, 0, 0, nullptr);
+    if (entry.threshold > 0)
+      postToNotificationPanel(langTexts.getWithName(entry.text, String(u"notes.newNeed"_tk)), entry.icon, 0, 0, nullptr);
   }
 }
 

@@ -87,10 +87,11 @@ struct Need {
   Ko::Byte cooling = 0;
   Ko::Flt coolingStart = 0;  // game hours
   Ko::Flt coolingLength = 12.0f;
-  // Run-time marks of the actions that serve it: the guest has called for service, and an
-  // action's finish met the need.
+  // Run-time marks of the actions that serve it: the guest has called for service, an action's
+  // finish met the need, and how often its action would not start (the guest drops it after two).
   Ko::Byte ordered = 0;
   Ko::Byte satisfied = 0;
+  Ko::Int failures = 0;
 };
 
 // -1, 0 or 1 by ascending weight.

@@ -11,6 +11,7 @@
 #include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
@@ -131,7 +132,7 @@ Flt Requirements::satisfaction() const {
 Bool Requirements::complain(Guest &guest) {
   const Flt now = Flt(gameClock.totalHours);
   if (lastComplaint != 0 && lastComplaint + complaintCooldown >= now) return false;
-  addNotification(langTexts.getWithName(guest.name(), String(u"opinion.tenantUnhappy")), 32, guest.icon, {}, &guest);
+  addNotification(langTexts.getWithName(guest.name(), String(u"opinion.tenantUnhappy"_tk)), 32, guest.icon, {}, &guest);
   lastComplaint = now;
   if (Script *script = scenario.scripts.find(String(u"basic.tennantBad"))) {
     scriptList.currentCharacter.set(&guest);
@@ -141,7 +142,7 @@ Bool Requirements::complain(Guest &guest) {
 }
 
 void Requirements::notifyLeft(Guest &guest) {
-  addNotification(langTexts.getWithName(guest.name(), String(u"basic.tenantLeft")), 32, guest.icon);
+  addNotification(langTexts.getWithName(guest.name(), String(u"basic.tenantLeft"_tk)), 32, guest.icon);
 }
 
 Bool Requirements::save(File &f) const {
@@ -202,6 +203,26 @@ Bool Requirements::loadNeeds(File &f) {
   return false;
 }
 
+Need *findRequirement(Character &owner, const UID &id) {
+  Guest *guest = asGuest(&owner);
+  if (!guest || !id.valid()) return nullptr;
+  Memc<Need> &list = guest->requirements.needs;
+  for (Int i = list.count() - 1; i >= 0; --i)
+    if (list[i].id == id) return &list[i];
+  return nullptr;
+}
+
+void removeRequirement(Character &owner, const Need *entry, const UID &id) {
+  Guest *guest = asGuest(&owner);
+  if (!guest || !entry) return;
+  Memc<Need> &list = guest->requirements.needs;
+  for (Int i = list.count() - 1; i >= 0; --i)
+    if (&list[i] == entry && list[i].id == id) {
+      list.remove(i, true);
+      return;
+    }
+}
+
 void installRequirementHooks() {
   GuestHooks &h = guestHooks;
   Fill(h.setupRequirements, [](Guest &g) {
@@ -230,11 +251,11 @@ Bool Requirement::isMetBy(const Room &room) const {
       for (Int i = 0; i < GameObjects.count(); ++i)
         if (GameObjects[i].room == room.id && Equal(GameObjects[i].key, name)) return true;
       return false;
-    case 2: return guestHooks.roomQuality && guestHooks.roomQuality(room) >= value;
-    case 3: return Equal(guestHooks.roomStyle ? guestHooks.roomStyle(room, 35) : String(u"Plain"), name);
+    case 2: return room.computeQuality() >= value;
+    case 3: return Equal(room.styleName(35), name);
     case 4:
       return evaluateCondition(name);
-    case 5: return value <= 100 - (guestHooks.roomDirt ? guestHooks.roomDirt(room) : 0);
+    case 5: return value <= 100 - room.dirt;
     default: return false;
   }
 }

@@ -57,6 +57,11 @@ struct Requirements {
   Ko::Flt complaintCooldown = 12;
 };
 
+// A character's requirement list is its tenant needs (a guest's): the entry of the id, the last
+// first, null for none; the entry leaves while it still carries the id (a stale one stays).
+Need *findRequirement(Character &owner, const Ko::UID &id);
+void removeRequirement(Character &owner, const Need *entry, const Ko::UID &id);
+
 // The guests' requirement hooks: a guest's own requirements set up for its resident (bards also
 // perform), run while it rents, their satisfaction, levels, checks, complaints and the notice
 // of a tenant who left.

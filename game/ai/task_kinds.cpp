@@ -7,9 +7,12 @@
 #include "game/ai/task_manager.h"
 #include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
+#include "game/gui/notification_messages.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
@@ -63,7 +66,7 @@ Bool RoomCleaned(const GameObject &object) {
   return !room || room->cleaningPriority != 0;
 }
 Int Guests() { return workHooks.guestCount ? workHooks.guestCount() : 0; }
-Bool GuestDefending() { return workHooks.anyGuestDefending && workHooks.anyGuestDefending(); }
+Bool GuestDefending() { return Guest::anyDefending(); }
 Bool IsVip(const Character &guest) { return workHooks.isVip && workHooks.isVip(guest); }
 Int RentedRoom(const Character &guest) { return workHooks.rentedRoom ? workHooks.rentedRoom(guest) : -1; }
 Bool CarriesCleaningTool(const Worker &worker) {
@@ -279,11 +282,9 @@ void ResourcesCheck(Task &task, Worker &worker) {
   if (object->vars.find(String(u"takeMe")) || !(workHooks.resourceKnown && workHooks.resourceKnown(resource))) return;
   object->var(String(u"takeMe")).set(24.0f);
   if (Equal(resource, String(u"water"), true)) return;
-  if (workHooks.notify) {
-    const String what = langTexts.get(String(u"resources.") + resource, false);
-    const CacheRef<Image> icon = workHooks.resourceIcon ? workHooks.resourceIcon(resource) : CacheRef<Image>();
-    workHooks.notify(langTexts.getWithName(what, String(u"suggestions.cannotStore")), icon, 0, 21, object);
-  }
+  const String what = langTexts.get(String(u"resources.") + resource, false);
+  const CacheRef<Image> icon = workHooks.resourceIcon ? workHooks.resourceIcon(resource) : CacheRef<Image>();
+  postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0, 21, object);
   if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL20A", 30);
 }
 
@@ -468,7 +469,8 @@ Flt PickupBodyScore(Worker &w, Task &t) {
   if (!body) return 0;
   const Flt s = 0.1f * Waited(t) + 100 + w.idleBonus;
   if (body->roomId() == -1) return 0;
-  if (RentedRoom(*body) != -1 || (workHooks.forcedToStay && workHooks.forcedToStay(*body))) return 0;
+  const Guest *guest = asGuest(body);
+  if (RentedRoom(*body) != -1 || (guest && guest->tenancyLocked)) return 0;
   return s;
 }
 Flt SweepScore(Worker &w, Task &t) { return 1 + Base(w, t); }

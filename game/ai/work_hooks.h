@@ -1,6 +1,6 @@
 #pragma once
-// What the needs, orders, task kinds and device actions ask of the goods, the guests, the player's
-// feedback and the stains. Each owner fills its hooks; an empty hook is the absent case its
+// What the needs, orders, task kinds and device actions ask of the goods, the guests, the hands
+// and the stains. Each owner fills its hooks; an empty hook is the absent case its
 // comment names.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
@@ -33,35 +33,21 @@ struct WorkHooks {
   // The recipe of the key joins the known ones (nothing).
   void (*learnRecipe)(const Ko::String &recipe) = nullptr;
 
-  // Guests. How many are present (0), whether one defends in a fight (false), the VIP mark
-  // (false), the rented room (-1), the force-stay mark (false), how many stand in the room (0).
+  // Guests. How many are present (0), the VIP mark (false), the rented room (-1), how many
+  // stand in the room (0).
   Ko::Int (*guestCount)() = nullptr;
-  Ko::Bool (*anyGuestDefending)() = nullptr;
   Ko::Bool (*isVip)(const Character &guest) = nullptr;
   Ko::Int (*rentedRoom)(const Character &guest) = nullptr;
-  Ko::Bool (*forcedToStay)(const Character &guest) = nullptr;
   Ko::Int (*guestsInside)(const Room &room) = nullptr;
-
-  // Feedback. A notification of the text with its icon, two numbers and a target (nothing).
-  void (*notify)(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int a, Ko::Int b,
-                 TulObject *target) = nullptr;
-  // A sound once at the position (silence).
-  void (*playSound)(const Ko::UID &sound, const Ko::Vec &at, Ko::Flt speed) = nullptr;
-  // The device's critical-success sparkle for the seconds (nothing).
-  void (*criticalEffect)(GameObject &device, Ko::Flt seconds) = nullptr;
 
   // The object's mesh shown in the hand (1 or 2); a zero id empties it (nothing).
   void (*holdInHand)(Character &who, const Ko::UID &object, Ko::Int hand) = nullptr;
 
   // A cleaned stain stops showing and triggering (it stays as it is).
   void (*cleanStain)(TulObject &stain) = nullptr;
-
-  // How many prepared dishes wait to be served (0).
-  Ko::Int (*waitingDishCount)() = nullptr;
 };
 KO_HOOKS(WorkHooks, resourceInStorages, bestStorageFor, putItem, setResource, findReadyDish, resourceKnown,
-         resourceIcon, learnRecipe, guestCount, anyGuestDefending, isVip, rentedRoom, forcedToStay, guestsInside,
-         notify, playSound, criticalEffect, holdInHand, cleanStain, waitingDishCount)
+         resourceIcon, learnRecipe, guestCount, isVip, rentedRoom, guestsInside, holdInHand, cleanStain)
 inline WorkHooks workHooks;
 
 // Fills the frame's and the tavern state's hooks the needs and orders answer: the catalogue's

@@ -7,15 +7,21 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/inventory.h"
 #include "game/characters/resident.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
+#include "game/frame/game_helpers.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/notifications.h"
+#include "game/frame/mode.h"
 #include "game/frame/settings.h"
+#include "game/frame/world_overlays.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
 #include "game/script/script_records.h"
+#include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 
@@ -63,7 +69,9 @@ void Character::playVoice() {
 }
 
 void Character::onRoomChanged(Int) {
-  if (!objectHooks.addRoomDirt || !objectHooks.addRoomDirt(room, 0.5f)) return;
+  Room *entered = Rooms.find(room);
+  if (!entered) return;
+  entered->addDirt(0.5f);
   if (objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.guestEnteredRoom)
     characterHooks.guestEnteredRoom(*this, room);
 }
@@ -99,7 +107,7 @@ void Character::addStatus(const CharacterStatus &status) {
   if (const Sickness *sickness = dynamic_cast<const Sickness *>(&status)) {
     for (Int i = 0; i < sicknesses.count(); ++i)
       if (Equal(sicknesses[i].key, sickness->key)) return;
-    if (characterHooks.notify) characterHooks.notify(name() + u" is affected by " + sickness->text, 15);
+    addNotification(name() + u" is affected by " + sickness->text, 15);
     Sickness &copy = sicknesses.New();
     copy = *sickness;
     copy.start(*this, false);
@@ -282,11 +290,11 @@ void Character::takeItem(Item &item, Memx<Item> &source, Int amount, Bool countT
   copy.value = taken;
   if (taken >= 5 && carryIt) {
     carried.set(&copy);
-    if (characterHooks.carry) characterHooks.carry(*this, copy);
+    giveCarriedMesh(copy);
   }
   if (item.kind == ITEM_RESOURCE && countTaken && characterHooks.countResourceTaken)
     characterHooks.countResourceTaken(item.key, taken);
-  if (tavernHooks.showBubble) tavernHooks.showBubble(Images.idOf(item.icon.get()), pos() + Vec(0, 1.5f, 0));
+  bubbles.New().setEmote(item.icon, pos() + Vec(0, 1.5f, 0), {});
   item.value -= taken;
   if (item.value <= 0) source.remove(at, true);
   if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();
@@ -345,8 +353,7 @@ void Character::linkReferences() {
         break;
       }
   }
-  if (!ai.target.valid() && ai.target.storedId().valid() && characterHooks.findSelectable)
-    ai.target.relink(characterHooks.findSelectable(ai.target.storedId()));
+  if (!ai.target.valid() && ai.target.storedId().valid()) ai.target.relink(findTulObjectById(ai.target.storedId()));
   if (objectHooks.findEvent)
     for (Int i = 0; i < events.count(); ++i) events[i].event = objectHooks.findEvent(events[i].id);
 }
@@ -372,8 +379,7 @@ Bool Character::runCustomCommand(const CentextMenuElem &choice) {
     return true;
   }
   if (choice.action == 86) {
-    if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()) && workerHooks.setMode)
-      workerHooks.setMode(10);
+    if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText())) setMode(10);
     return true;
   }
   return false;

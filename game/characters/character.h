@@ -170,6 +170,13 @@ class Character : public ChrBase {
   // Takes an amount of the item out of the source list into the inventory (negative or too
   // much: the whole stack).
   void takeItem(Item &item, Ko::Memx<Item> &source, Ko::Int amount, Ko::Bool countTaken, Ko::Bool carryIt);
+  // Hand 1 (the right) or 2 (the left): a zero id empties it; else it shows the mesh (a mesh
+  // asset, or an object asset's mesh) with only part bit & 31 drawn, and shown again when
+  // bit >= 0; bit -1 keeps the hand's shown flag and draws the whole mesh. Other hands: nothing.
+  void holdInHand(const Ko::UID &mesh, Ko::Int hand, Ko::Int bit);
+  // The mesh shown as the food slot's item at the point (zero: at the skeleton's "FoodSlot"); a
+  // zero id empties it.
+  void placeFoodMesh(const Ko::UID &mesh, const Ko::Vec &point);
   // Sits on the seat, or, after loading, sits on it again.
   void attachToSlot(SlotSeat &seat);
   void relinkSlot(SlotSeat &seat);
@@ -218,6 +225,12 @@ class Character : public ChrBase {
   ItemRef carried;
   ObjRef<Character> carriedPerson;
   Item rightHand, leftHand, foodSlot;
+  // The part mask each hand's mesh is drawn with, while it was given a visibility bit.
+  struct HandMask {
+    Ko::UInt parts = ~0u;
+    Ko::Byte used = 0;
+  };
+  HandMask rightHandMask, leftHandMask;
   Ko::Int room = -1;  // -1 outside rooms
   ChatBubbles chat;
   Ko::Sound sound;
@@ -345,6 +358,13 @@ class Worker : public Character {
 
 // The worker list: every worker of the game, its elements keeping their addresses.
 extern Ko::Memx<Worker> Workers;
+// The worker of the list with the id; null for none (or the zero id).
+Worker *findWorkerById(const Ko::UID &id);
+// Every worker's and then every guest's queued actions aimed at the target are asked to break
+// off (a removed object takes nobody with it).
+void interruptActionsOn(const TulObject &target);
+// Every worker's current action is asked to break off, so that each plans again.
+void interruptWorkerActions();
 // The list as the world tick walks it, the new day's pay marks, its save row and its re-link
 // after a load, leaving filled ones.
 void installWorkerList();

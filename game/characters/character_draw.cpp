@@ -57,8 +57,13 @@ void Character::drawSolid() {
   }
   if (isCarrying())
     if (const Item *item = carried.get()) DrawItem(*item, skeleton, "Slot 0");
-  DrawItem(rightHand, skeleton, "RightHand");
-  DrawItem(leftHand, skeleton, "LeftHand");
+  const auto drawHand = [&](const Item &held, const HandMask &mask, const Char8 *slot) {
+    if (mask.used) SetDrawMask(mask.parts);
+    DrawItem(held, skeleton, slot);
+    SetDrawMask(~0u);
+  };
+  drawHand(rightHand, rightHandMask, "RightHand");
+  drawHand(leftHand, leftHandMask, "LeftHand");
   if (foodSlot.position == Vec()) DrawItem(foodSlot, skeleton, "FoodSlot");
   else DrawItem(foodSlot, skeleton, "FoodSlot", &foodSlot.position);
   SetVariation(0);

@@ -4,6 +4,7 @@
 #include "content/asset_ids.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/sleep_actions.h"
+#include "game/ai/work_hooks.h"
 #include "game/characters/animal.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
@@ -34,6 +35,8 @@ void installCharacterHooks() {
   Fill(a.leavePlaces, [](Character &c) { c.releaseTargets(true); });
   Fill(a.carriesPerson, [](Character &c) { return c.isCarryingPerson(); });
   Fill(a.isStuckForever, [](Character &c) { return c.portalsUnreachable(); });
+  // A worker's tool in hand 1 (or the hand emptied): the mesh shows whole.
+  Fill(workHooks.holdInHand, [](Character &c, const UID &object, Int hand) { c.holdInHand(object, hand, -1); });
   Fill(a.pushAction, [](Character &c) -> Action * { return &c.ai.pushAction(); });
   ObjectHooks &o = objectHooks;
   Fill(o.relinkSlot, [](Character &c, SlotSeat &seat) { c.relinkSlot(seat); });

@@ -19,20 +19,16 @@ struct ResourcesPack;
 
 struct CharacterHooks {
   // Statuses: the status effect object over the character made from the asset, moved to the
-  // point, removed (no effect object without them); the storage nearest the point holding the
-  // item a cure fetch takes (none).
+  // point, removed (no effect object without them).
   void (*showStatusEffect)(Character &owner, const Ko::UID &asset) = nullptr;
   void (*moveStatusEffect)(Character &owner, const Ko::Vec &at) = nullptr;
   void (*removeStatusEffect)(Character &owner) = nullptr;
-  TulObject *(*storageHoldingItem)(const Ko::String &item, const Ko::Vec &from) = nullptr;
   // Worker traits: whether the worker has the trait (none without them).
   Ko::Bool (*workerHasTrait)(const Worker &worker, const Ko::Char *trait) = nullptr;
   // Delayed actions: the Action given to the owner after the delay in seconds (nothing is
   // scheduled without them).
   void (*scheduleAction)(const ActionBase &action, Character &owner, Ko::Flt delay, Ko::Byte flag,
                          TulObject *target, const Ko::String &key) = nullptr;
-  // Notifications: the text posted as a notification of the kind (none without them).
-  void (*notify)(const Ko::String &text, Ko::Int kind) = nullptr;
   // The fighting module: the character's (none without fighting) and whether it defends.
   FightingModule *(*fightingModule)(Character &character) = nullptr;
   Ko::Bool (*isDefending)(const FightingModule &module) = nullptr;
@@ -51,19 +47,14 @@ struct CharacterHooks {
   void (*guestEnteredRoom)(Character &guest, Ko::Int room) = nullptr;
   Resident *(*residentOf)(const Character &guest) = nullptr;
   Ko::Bool (*drawnCovered)(const Character &guest) = nullptr;
-  // Inventories: the carried item gets the mesh its kind calls for (its own mesh without them).
-  void (*carry)(Character &character, Item &item) = nullptr;
   // Tavern statistics: a resource taken out of a storage (not counted without them).
   void (*countResourceTaken)(const Ko::String &resource, Ko::Int amount) = nullptr;
-  // The task manager and the search of selectable objects by id, for re-linking after a load
-  // (nothing is found without them).
+  // The task manager, for re-linking after a load (nothing is found without it).
   Task *(*findTask)(const Ko::UID &id) = nullptr;
-  TulObject *(*findSelectable)(const Ko::UID &id) = nullptr;
 };
-KO_HOOKS(CharacterHooks, showStatusEffect, moveStatusEffect, removeStatusEffect, storageHoldingItem, workerHasTrait,
-         scheduleAction, notify, fightingModule, isDefending, spawnResourcesPack, registerPreparedDish,
-         openPortalCount, openPortalPos, hidesWhenFleeing, guestEnteredRoom, residentOf, drawnCovered, carry,
-         countResourceTaken, findTask, findSelectable)
+KO_HOOKS(CharacterHooks, showStatusEffect, moveStatusEffect, removeStatusEffect, workerHasTrait, scheduleAction,
+         fightingModule, isDefending, spawnResourcesPack, registerPreparedDish, openPortalCount, openPortalPos,
+         hidesWhenFleeing, guestEnteredRoom, residentOf, drawnCovered, countResourceTaken, findTask)
 inline CharacterHooks characterHooks;
 
 // Fills the hooks the characters answer for the Parts below them: the actions' state switch,

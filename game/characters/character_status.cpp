@@ -16,6 +16,7 @@
 #include "game/characters/resident.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/part_assets.h"
+#include "game/tavern/storage.h"
 
 using namespace Ko;
 using namespace AIRecord;
@@ -325,9 +326,7 @@ Int Sickness::dosesWanted() const {
 
 Bool Sickness::takeCure() {
   if (cure > cureThreshold * 1.2f || cure > 0.9f || !owner) return false;
-  TulObject *storage =
-      characterHooks.storageHoldingItem ? characterHooks.storageHoldingItem(cureItem, owner->pos()) : nullptr;
-  if (!storage) return false;
+  if (!findStorageFor(owner->pos(), cureItem, 5, true, false)) return false;
   const ActionBase *kind = findActionClass("Action_TakeCureForSickness");
   if (!kind) return false;
   Action &action = owner->ai.pushAction();

@@ -171,7 +171,7 @@ void Guest::linkAfterLoad() {
     if (TulObject *portal = guestHooks.findPortal(entrance.storedId())) entrance.relink(portal);
   Resident *r = validResident();
   if (r && Equal(kind, u"lady", true)) {
-    if (!guestHooks.applyHostessLook || !guestHooks.applyHostessLook(*r)) bodyDrawMask = 2;
+    if (!r->hostess.applyClothesState()) bodyDrawMask = 2;
     r->hostess.relink();
   }
 }
@@ -187,40 +187,28 @@ void Guest::updateMood() {
 
 // Needs ---------------------------------------------------------------------------------------------
 
-namespace {
-Int NeedCount(const Character &character) { return guestHooks.needCount ? guestHooks.needCount(character) : 0; }
-
-Bool NeedAt(const Character &character, Int index, NeedInfo &need) {
-  need = NeedInfo();
-  return guestHooks.needAt && guestHooks.needAt(character, index, need);
-}
-}  // namespace
-
 Int Guest::findNeed(const String &key) const {
-  NeedInfo need;
-  for (Int i = NeedCount(*this) - 1; i >= 0; --i)
-    if (NeedAt(*this, i, need) && need.defined && Equal(need.name, key)) return i;
+  for (Int i = needs.count() - 1; i >= 0; --i)
+    if (needs[i].base && Equal(needs[i].base->key, key)) return i;
   return -1;
 }
 
 Int Guest::openNeedCount() const {
   Int open = 0;
-  NeedInfo need;
-  for (Int i = NeedCount(*this) - 1; i >= 0; --i)
-    if (NeedAt(*this, i, need) && !need.done) ++open;
+  for (Int i = needs.count() - 1; i >= 0; --i)
+    if (!needs[i].satisfied) ++open;
   return open;
 }
 
 void Guest::markNeedDone(const String &key) {
   if (rentedRoom >= 0) return;
-  NeedInfo need;
-  for (Int i = 0; i < NeedCount(*this); ++i) {
-    if (!NeedAt(*this, i, need)) continue;
-    if (!need.defined) {
+  for (Int i = 0; i < needs.count(); ++i) {
+    Need &need = needs[i];
+    if (!need.base) {
       LogWarning(String(u"Wololo"));
       continue;
     }
-    if (Equal(need.name, key) && guestHooks.markNeedDone) guestHooks.markNeedDone(*this, i);
+    if (Equal(need.base->key, key)) need.satisfied = 1;
   }
 }
 
@@ -267,5 +255,5 @@ Bool Guest::canReachChangingArea() const {
 void Guest::setRentedRoomTenant() {
   if (rentedRoom < 0) return;
   if (Room *room = Rooms.find(rentedRoom))
-    if (guestHooks.setRoomTenant) guestHooks.setRoomTenant(*room, this);
+    room->renter.set(this);
 }

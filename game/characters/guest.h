@@ -156,6 +156,7 @@ class Guest : public Character {
   Ko::Int rentedRoom = -1;
   Ko::Byte vip = 0;
   Ko::Byte tenancyLocked = 0;
+  Ko::Byte spotted = 0;  // a guard caught it at a crime; no guard runs for it again (not stored)
   Ko::Int menuMode = 0;
   Ko::Memc<Requirement> tenantEntries;
   Requirements requirements;  // the tenant needs while it rents a room
@@ -186,31 +187,11 @@ Guest *pickRandomTenant(const Ko::String &kind);
 // The last guest of the list whose valid resident has the name; null for none and the empty name.
 Guest *findGuestByResidentName(const Ko::String &name);
 
-// A need of a character's list, as the needs tell it.
-struct NeedInfo {
-  Ko::String name;
-  Ko::Byte defined = 0;  // it has a need definition
-  Ko::Int failures = 0;
-  Ko::Byte done = 0;
-  Ko::Flt weight = 0, weight2 = 0;
-};
-
 // What the guests ask of the Parts built after them; each is filled by its owner, and an empty
 // hook is the absent case its comment names.
 struct GuestHooks {
-  // Needs, by index into the character's list: how many, one entry, whether it can be served
-  // now, the Action kind that serves it (none), a changed failure count, done, removal, the
-  // Action linked to the entry before it is set up; and a need given (nothing without them).
-  Ko::Int (*needCount)(const Character &character) = nullptr;
-  Ko::Bool (*needAt)(const Character &character, Ko::Int index, NeedInfo &need) = nullptr;
-  Ko::Bool (*needAvailable)(Character &character, Ko::Int index) = nullptr;
-  const ActionBase *(*needAction)(Character &character, Ko::Int index) = nullptr;
-  void (*setNeedFailures)(Character &character, Ko::Int index, Ko::Int failures) = nullptr;
-  void (*markNeedDone)(Character &character, Ko::Int index) = nullptr;
-  void (*removeNeed)(Character &character, Ko::Int index) = nullptr;
+  // Needs: the Action linked to an entry of the character's list before it is set up.
   void (*linkNeed)(Action &action, Character &character, Ko::Int index) = nullptr;
-  // A need of the name appended to the list; its index, or -1 (none is added without it).
-  Ko::Int (*addNeed)(Character &character, const Ko::String &name) = nullptr;
   // The requirements: set-up, the tenant's frame, the satisfaction (-25..25; 0 without), the
   // level of a tenant need (null for none), whether the review interval has passed (and it
   // starts again), the unhappy warning (false: none posted) and the reset with the list cleared.
@@ -224,9 +205,8 @@ struct GuestHooks {
   // Social groups: a group equips a new guest, and a group's favour changes (nothing without).
   void (*equipGuest)(SocialGroup &group, Guest &guest, Ko::Bool secondKindGuest) = nullptr;
   void (*changeFavor)(const Ko::String &group, Ko::Flt amount) = nullptr;
-  // Residents: one of the barks; a lady's dress on her linked character (false: none linked).
+  // Residents: one of the barks (nothing without).
   void (*residentBark)(Resident &resident) = nullptr;
-  Ko::Bool (*applyHostessLook)(Resident &resident) = nullptr;
   // The fighting module (the character's through characterHooks): its frame, its preparation
   // for an owner, its settings and the opponent of its partner (nothing, false, null without).
   void (*fightStep)(FightingModule &module) = nullptr;
@@ -242,45 +222,26 @@ struct GuestHooks {
   void (*decideFight)(FightingModule &module) = nullptr;
   // Entrances: the one with the id (null without them).
   TulObject *(*findPortal)(const Ko::UID &id) = nullptr;
-  // Rooms: dirt with stains, quality of the objects, lit lights, style name for a threshold
-  // ("Plain" without), the tenant reference and the named objects (0, 0, 0, "Plain", nothing,
-  // none without them).
-  Ko::Flt (*roomDirt)(const Room &room) = nullptr;
-  Ko::Flt (*roomQuality)(const Room &room) = nullptr;
-  Ko::Int (*roomLitLights)(const Room &room) = nullptr;
-  Ko::String (*roomStyle)(const Room &room, Ko::Int threshold) = nullptr;
-  void (*setRoomTenant)(Room &room, Character *tenant) = nullptr;
+  // Rooms: the named objects (none without them).
   const Ko::Memc<GameObject *> *(*roomObjects)(const Room &room, const Ko::String &name) = nullptr;
-  // The tavern: the menu's availability refreshed, the placed objects of a group and whether a
-  // tavern fire burns (nothing, 0 and no without them).
+  // The tavern: the menu's availability refreshed and whether a tavern fire burns (nothing and no
+  // without them).
   void (*refreshMenu)() = nullptr;
-  Ko::Int (*objectGroupCount)(const Ko::Char *group) = nullptr;
   Ko::Bool (*fireBurning)() = nullptr;
-  // Workers: the profession key (empty without).
-  Ko::String (*professionOf)(const Worker &worker) = nullptr;
-  // Props of a meal: the served mesh at the food point, a mesh in hand 1 or 2 (a zero id empties
-  // it) and the recipe's eating animation for the sex (nothing, nothing, none without them).
-  void (*placeFoodMesh)(Character &character, const Ko::UID &mesh, const Ko::Vec &point) = nullptr;
-  void (*holdInHand)(Character &character, const Ko::UID &mesh, Ko::Int hand, Ko::Int bits) = nullptr;
+  // The recipe's eating animation for the sex (none without it).
   Ko::UID (*eatAnimation)(const Recipe &recipe, Ko::Bool male) = nullptr;
-  // Notifications (text, kind, two images, target), the guest-opinion list (which posts its
-  // own notification), the floating text and an animated strip over a point (none without them).
+  // Notifications (text, kind, two images, target) and the guest-opinion list (which posts its
+  // own notification) (none without them).
   void (*notify)(const Ko::String &text, Ko::Int kind, const Ko::Image *image, const Ko::Image *image2,
                  TulObject *target) = nullptr;
   void (*addOpinion)(const Ko::Image *portrait, const Ko::String &residentKey, const Ko::String &textKey) = nullptr;
-  void (*floatingText)(const Ko::String &text, const Ko::Vec &at) = nullptr;
-  void (*animatedBubble)(const Ko::UID &strip, Ko::Int frames, Ko::Flt speed, Ko::Bool pingPong,
-                         const Ko::Vec &at) = nullptr;
   // The loot of a new visit (none without it).
   void (*rollLoot)(Guest &guest) = nullptr;
 };
-KO_HOOKS(GuestHooks, needCount, needAt, needAvailable, needAction, setNeedFailures, markNeedDone, removeNeed,
-         linkNeed, addNeed, setupRequirements, updateRequirements, satisfaction, requirementLevel, tenancyReviewDue,
-         warnUnhappy, resetRequirements, equipGuest, changeFavor, residentBark, applyHostessLook, fightStep,
+KO_HOOKS(GuestHooks, linkNeed, setupRequirements, updateRequirements, satisfaction, requirementLevel,
+         tenancyReviewDue, warnUnhappy, resetRequirements, equipGuest, changeFavor, residentBark, fightStep,
          prepareFight, mayFight, isBrawler, partnerOpponent, startFight, stopFight, fightAsksDecision, decideFight,
-         findPortal, roomDirt, roomQuality, roomLitLights, roomStyle, setRoomTenant, roomObjects, refreshMenu,
-         objectGroupCount, fireBurning, professionOf, placeFoodMesh, holdInHand, eatAnimation, notify, addOpinion,
-         floatingText, animatedBubble, rollLoot)
+         findPortal, roomObjects, refreshMenu, fireBurning, eatAnimation, notify, addOpinion, rollLoot)
 inline GuestHooks guestHooks;
 
 // Fills the hooks the guests answer: the objects' guest test and search, the actions' order link

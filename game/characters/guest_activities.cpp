@@ -12,6 +12,7 @@
 #include "game/characters/social_group.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/weighted_choice.h"
+#include "game/frame/world_mouse.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 
@@ -37,10 +38,6 @@ void Raise(const Char *counter) {
   stat.value += 1;
 }
 
-void Floating(const String &text, const Vec &at) {
-  if (guestHooks.floatingText) guestHooks.floatingText(text, at);
-}
-
 Flt *RequirementOf(Character *c, const Char *name) {
   Guest *g = asGuest(c);
   return g && guestHooks.requirementLevel ? guestHooks.requirementLevel(*g, String(name)) : nullptr;
@@ -48,10 +45,10 @@ Flt *RequirementOf(Character *c, const Char *name) {
 
 // A need of the name on the guest's list, and its order taken by the Action the AI runs next.
 void OrderNeed(Character &c, const Char *need) {
-  if (!guestHooks.addNeed) return;
-  const Int index = guestHooks.addNeed(c, String(need));
+  c.needs.New() = Need(String(need), &c);
+  const Int index = c.needs.count() - 1;
   const ActionBase *take = findAction(String(u"guestTakeOrder"));
-  if (index < 0 || !take) return;
+  if (!take) return;
   Action &action = c.ai.pushAction();
   if (guestHooks.linkNeed) guestHooks.linkNeed(action, c, index);
   action.setup(*take, c, true);
@@ -234,14 +231,14 @@ Bool ChrStateGuestGambling::update(CharacterState &state) const {
       if (tavernState.spendGold(stake, 5)) {
         String text;
         text += stake;
-        Floating(text, g->pos());
+        floatTextAt(text, g->pos());
       }
     } else {
       const SocialGroup *group = g->socialGroup();
       tavernState.addGold(stake, 5, group ? group->key : String());
       String text(u"-");
       text += stake;
-      Floating(text, table->pos());
+      floatTextAt(text, table->pos());
     }
     state.timeInState = Random.randomFloat(0.5f, 0.75f);
   }

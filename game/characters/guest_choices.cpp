@@ -7,6 +7,9 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
+#include "game/frame/world_mouse.h"
+#include "game/frame/world_overlays.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
@@ -67,10 +70,8 @@ Order *Guest::chooseOrder(const String &needKey, Bool &failed) {
   if (guestHooks.refreshMenu) guestHooks.refreshMenu();
   String need = needKey;
   if (!need.is()) {
-    NeedInfo first;
-    if (guestHooks.needCount && guestHooks.needAt && guestHooks.needCount(*this) > 0 &&
-        guestHooks.needAt(*this, 0, first) && first.name.is())
-      need = first.name;
+    if (needs.count() > 0 && needs[0].key.is())
+      need = needs[0].key;
     else
       need = u"Eat";
   }
@@ -156,12 +157,12 @@ void Guest::pay(Order &served, const Worker *worker) {
   String text = String(u"+") + served.price;
   if (tip) text += String(u" + ") + tip;
   const Vec at = pos();
-  if (guestHooks.floatingText) guestHooks.floatingText(text, at);
-  if (guestHooks.animatedBubble) guestHooks.animatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, at + Vec(0, 1.5f, 0));
+  floatTextAt(text, at);
+  showAnimatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, at + Vec(0, 1.5f, 0));
 
   const Flt p = served.valueB;
-  if (p < 0.45f) mayGain(String(u"lowPrice"), String(u"likes.lowPrice"), false, (1.25f - p) * 2);
-  else if (p > 0.55f) mayGain(String(u"highPrice"), String(u"likes.highPrice"), true, (p + 0.25f) * 2);
+  if (p < 0.45f) mayGain(String(u"lowPrice"), String(u"likes.lowPrice"_tk), false, (1.25f - p) * 2);
+  else if (p > 0.55f) mayGain(String(u"highPrice"), String(u"likes.highPrice"_tk), true, (p + 0.25f) * 2);
 }
 
 // Rooms -----------------------------------------------------------------------------------------------
@@ -169,23 +170,23 @@ void Guest::pay(Order &served, const Worker *worker) {
 void Guest::judgeRoom(const Room &room) {
   const SocialGroup *group = socialGroup();
   if (!group) return;
-  const Flt dirt = guestHooks.roomDirt ? guestHooks.roomDirt(room) : 0;
+  const Flt dirt = room.dirtiness();
   if (dirt < RoomDraw() + 10) mayGain(String(u"cleaness"), false);
   if (dirt > RoomDraw() + 65 && mayGain(String(u"dirtness"), true))
     if (ChanceOf(group, String(u"dirtness")) * 0.5f < Random.randomFloat(100)) Voice(u"VedadeL12", 60);
 
-  const Flt quality = guestHooks.roomQuality ? guestHooks.roomQuality(room) : 0;
+  // What the furniture standing in the room is worth.
+  const Flt quality = room.furnitureValue();
   if (quality < RoomDraw() + 10) mayGain(String(u"poorRoom"), true);
   if (quality > RoomDraw() + 65) mayGain(String(u"richRoom"), false);
 
   if (Random(2u) != 0) {
-    const String style = guestHooks.roomStyle ? guestHooks.roomStyle(room, 35) : String(u"Plain");
+    const String style = room.styleName(35);
     const Resident *r = validResident();
     if (r && Equal(style, r->socialGroup)) mayGain(String(u"likeStyle"), false);
     else mayGain(String(u"dislikeStyle"), true);
   }
 
-  const Int lit = guestHooks.roomLitLights ? guestHooks.roomLitLights(room) : 0;
-  if (!lit && mayGain(String(u"darkRoom"), true))
+  if (!room.litLights() && mayGain(String(u"darkRoom"), true))
     if (ChanceOf(group, String(u"darkRoom")) < Random.randomFloat(100)) Voice(u"VedadeL13", 60);
 }

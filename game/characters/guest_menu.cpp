@@ -12,7 +12,9 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/mode.h"
 #include "game/frame/modes.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_records.h"
 
 using namespace Ko;
@@ -28,7 +30,7 @@ CentextMenuElem &Entry(Memc<CentextMenuElem> &list, Int action, const UID &icon,
   return Entry(list, action, icon, Text(key), Varible(param));
 }
 // The whole hours left of a lock, as the disabled entry's label shows them.
-String LockedLabel(Dbl until, Dbl now) { return langTexts.getWithName(String(Int(until - now)), String(u"basic.praiseLocked")); }
+String LockedLabel(Dbl until, Dbl now) { return langTexts.getWithName(String(Int(until - now)), String(u"basic.praiseLocked"_tk)); }
 
 // The guests of the kind, from the last of the list to the first.
 Memc<Guest *> GuestsOfKind(const Char *kind) {
@@ -98,24 +100,24 @@ Memc<CentextMenuElem> Guest::menu() {
   if (menuMode == 1) return ladyMenu();
   Memc<CentextMenuElem> list;
   const Dbl now = gameClock.totalHours;
-  Entry(list, 3, I::guest_about, u"basic.about");
+  Entry(list, 3, I::guest_about, u"basic.about"_tk);
   if (Resident *r = checkedResident()) {
-    if (r->watched) Entry(list, 59, I::guest_unwatch, u"basic.unwatch");
-    else Entry(list, 57, I::guest_watch, u"basic.watch");
+    if (r->watched) Entry(list, 59, I::guest_unwatch, u"basic.unwatch"_tk);
+    else Entry(list, 57, I::guest_watch, u"basic.watch"_tk);
     if (r->visiting) {
-      Entry(list, 60, I::guest_kickOut, u"basic.kickOut");
-      Entry(list, 63, I::guest_vip, u"basic.vip");
-      if (CrupierAtWork()) Entry(list, 66, I::guest_steal, u"basic.steal");
+      Entry(list, 60, I::guest_kickOut, u"basic.kickOut"_tk);
+      Entry(list, 63, I::guest_vip, u"basic.vip"_tk);
+      if (CrupierAtWork()) Entry(list, 66, I::guest_steal, u"basic.steal"_tk);
     }
-    if (r->tenant && rentedRoom < 0 && RentOpen(*r, now)) Entry(list, 65, I::guest_rent, u"basic.rent");
+    if (r->tenant && rentedRoom < 0 && RentOpen(*r, now)) Entry(list, 65, I::guest_rent, u"basic.rent"_tk);
     if (!Equal(kind, u"lady", true) && !Equal(kind, u"bard", true) && !secondKind &&
         !Equal(ai.state.currentKeyText(), u"escorted")) {
       const Memc<Guest *> ladies = GuestsOfKind(u"lady");
       for (Int i = 0; i < ladies.count(); ++i) {
         const Resident *lady = ladies[i]->validResident();
-        if (lady && guestMenuHooks.holdsClient && guestMenuHooks.holdsClient(*lady, *this)) break;
+        if (lady && lady->hostess.clientChr() == this) break;
         if (ladies[i]->rentedRoom >= 0) {
-          Entry(list, 41, I::guest_charm, u"basic.charm", 1);
+          Entry(list, 41, I::guest_charm, u"basic.charm"_tk, 1);
           break;
         }
       }
@@ -127,9 +129,9 @@ Memc<CentextMenuElem> Guest::menu() {
       if (guestMenuHooks.performanceLock && guestMenuHooks.performanceLock(*r, last, lock) && last + lock >= now)
         Entry(list, 0, I::guest_praiseLocked, LockedLabel(last + lock, now), Varible(Int(0)));
       else
-        Entry(list, 40, I::guest_performance, u"basic.performance");
+        Entry(list, 40, I::guest_performance, u"basic.performance"_tk);
     }
-    if (Equal(kind, u"adventurer", true)) Entry(list, 87, I::guest_quests, u"basic.quests");
+    if (Equal(kind, u"adventurer", true)) Entry(list, 87, I::guest_quests, u"basic.quests"_tk);
   }
   for (Int i = 0; i < commands.count(); ++i) list.New() = commands[i];
   return list;
@@ -144,11 +146,12 @@ Memc<CentextMenuElem> Guest::ladyMenu() {
     if (lady.rentedRoom < 0) continue;
     Resident *r = lady.checkedResident();
     if (!r) continue;
-    Dbl last = 0;
-    Flt lock = 0;
-    const Bool locked = guestMenuHooks.charmLock && guestMenuHooks.charmLock(*r, last, lock) && last + lock > now;
-    const Bool busy = locked || (guestMenuHooks.ladyBusy && guestMenuHooks.ladyBusy(*r));
-    UID image = guestMenuHooks.hostessImage ? guestMenuHooks.hostessImage(*r, busy) : UID();
+    const Dbl last = r->hostess.lastServiceTime;
+    const Flt lock = r->hostess.cooldownHours;
+    const Bool locked = last + lock > now;
+    const Bool busy = locked || r->hostess.busy;
+    // Her first icon stands for busy, the second for available.
+    const UID image = busy ? r->hostess.menuIconA : r->hostess.menuIconB;
     CentextMenuElem &entry = locked ? Entry(list, 0, image, LockedLabel(last + lock, now), Varible(Int(0)))
                                     : Entry(list, busy ? 43 : 42, image, lady.name(), Varible(lady.name()));
     if (!image.valid()) entry.icon = r->portrait;
@@ -166,8 +169,7 @@ void Guest::onMenuChoice(CentextMenuElem choice) {
       break;
     case 40:
       if (!Equal(kind, u"bard", true)) break;
-      if (Resident *r = validResident())
-        if (guestMenuHooks.performed) guestMenuHooks.performed(*r, now);
+      if (Resident *r = validResident()) r->lastPerformance = Flt(now);
       stopMove();
       StartAction(*this, u"performance");
       break;
@@ -190,8 +192,7 @@ void Guest::onMenuChoice(CentextMenuElem choice) {
       lady->ai.cancelAllActions(true);
       lady->ai.state.switchTo(String(u"escorting"), false);
       lady->ai.state.partner.set(this);
-      if (Resident *r = lady->validResident())
-        if (guestMenuHooks.charmed) guestMenuHooks.charmed(*r, now);
+      if (Resident *r = lady->validResident()) r->hostess.lastServiceTime = Flt(now);
       ai.state.switchTo(String(u"escorted"), false);
       setDefaultState(String(u"escorted"));
       ai.state.partner.set(lady);
@@ -220,7 +221,7 @@ void Guest::onMenuChoice(CentextMenuElem choice) {
       break;
     case 83:
       modePossesion.possessed.set(this);
-      if (workerHooks.setMode) workerHooks.setMode(20);
+      setMode(20);
       break;
     case 85:
     case 86:

@@ -158,7 +158,7 @@ Character *Guest::chooseFightPartner(const TulRef<Character> &target, const TulR
       Worker *w = dynamic_cast<Worker *>(list.at(i));
       if (!w || w == aim || !w->awake || InState(*w, {u"escorted", u"sleepingGuest", u"sleeping"})) continue;
       Flt weight = 10 - Distance(*w, *aim) + PartnerBonus(*w, w->fightingModule());
-      if (guestHooks.professionOf && Equal(guestHooks.professionOf(*w), u"guard", true)) weight += 1;
+      if (Equal(w->professionKey, u"guard", true)) weight += 1;
       workers.New() = Candidate{w, weight};
     }
   }

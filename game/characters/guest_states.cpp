@@ -13,6 +13,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/game_links.h"
 #include "game/tavern/tavern_state.h"
@@ -55,7 +56,7 @@ Bool StartAction(Character &character, const String &key, Bool argument, Int nee
 
 // A walk through the exhibits when there are any and the coin says so, else through the place.
 Bool Explore(Guest &guest) {
-  const Bool exhibits = guestHooks.objectGroupCount && guestHooks.objectGroupCount(u"Exhibits") > 0;
+  const Bool exhibits = ObjectGroups::count(String(u"Exhibits")) > 0;
   return StartAction(guest, String(exhibits && Random(2u) == 1 ? u"guestExplore" : u"guestExplorePlace"), true);
 }
 
@@ -84,18 +85,7 @@ void SetSlotIdle(ChrBase &body, const UID &animation) {
       body.skeleton.skeleton && animation.valid() ? body.skeleton.findSkelAnim(animation) : nullptr;
 }
 
-NeedInfo NeedOf(Character &character, Int index) {
-  NeedInfo need;
-  if (guestHooks.needAt) guestHooks.needAt(character, index, need);
-  return need;
-}
-Int NeedCount(Character &character) { return guestHooks.needCount ? guestHooks.needCount(character) : 0; }
-Bool NeedAvailable(Character &character, Int index) {
-  return guestHooks.needAvailable && guestHooks.needAvailable(character, index);
-}
-const ActionBase *NeedAction(Character &character, Int index) {
-  return guestHooks.needAction ? guestHooks.needAction(character, index) : nullptr;
-}
+const ActionBase *NeedAction(const Need &need) { return Need::actionPrototype(need.base); }
 
 // The order being eaten and its recipe, while the order holds and the recipe is known.
 const Recipe *ServedRecipe(Guest &guest, Order *&order) {
@@ -159,8 +149,10 @@ void EndMeal(CharacterState &state) {
   Log(state, u"State Finish: ");
   Guest *guest = GuestOf(state);
   if (!guest) return;
-  if (guestHooks.placeFoodMesh) guestHooks.placeFoodMesh(*guest, UID(), Vec());
-  if (guestHooks.holdInHand) guestHooks.holdInHand(*guest, UID(), 1, 0);
+  guest->placeFoodMesh(UID(), Vec());
+  // Both hands: a meal puts cutlery into the second one too, which would stay after it.
+  guest->holdInHand(UID(), 1, 0);
+  guest->holdInHand(UID(), 2, 0);
   Order *order = nullptr;
   const Recipe *recipe = ServedRecipe(*guest, order);
   if (!order) return;
@@ -238,30 +230,38 @@ Bool ChrStateGuestWonder::update(CharacterState &state) const {
     LeaveOrExplore(*guest);
     return true;
   }
-  for (Int i = NeedCount(*guest) - 1; i >= 0; --i) {
-    const NeedInfo need = NeedOf(*guest, i);
-    if (need.failures > 1) {
-      if (guestHooks.removeNeed) guestHooks.removeNeed(*guest, i);
-    } else if (!need.defined) {
-      guest->log(String(u"Couldn't find need :") + need.name);
-      if (guestHooks.removeNeed) guestHooks.removeNeed(*guest, i);
+  Memx<Need> &needs = guest->needs;
+  for (Int i = needs.count() - 1; i >= 0; --i) {
+    if (needs[i].failures > 1) {
+      needs.remove(i, true);
+    } else if (!needs[i].base) {
+      guest->log(String(u"Couldn't find need :") + needs[i].key);
+      needs.remove(i, true);
     }
   }
   const Bool fire = guestHooks.fireBurning && guestHooks.fireBurning();
   if (!fire && open && guest->openNeedCount() > 0) {
-    const NeedInfo need = NeedOf(*guest, 0);
-    const ActionBase *serves = NeedAction(*guest, 0);
-    if (NeedAvailable(*guest, 0) && need.defined && serves) {
+    // The first need not met yet: a met one stays on the list (the card leaves it out) and is
+    // not served again.
+    Int first = 0;
+    while (needs[first].satisfied) ++first;
+    Need &need = needs[first];
+    const ActionBase *serves = NeedAction(need);
+    if (need.isReady() && serves) {
       guest->arrive();
       Action &action = guest->ai.pushAction();
-      if (guestHooks.linkNeed) guestHooks.linkNeed(action, *guest, 0);
+      if (guestHooks.linkNeed) guestHooks.linkNeed(action, *guest, first);
       action.setup(*serves, *guest, true);
-      if (!action.start(true) && guestHooks.setNeedFailures) guestHooks.setNeedFailures(*guest, 0, need.failures + 1);
+      // The start may change the list: the need is found again by its id.
+      const UID id = need.id;
+      if (!action.start(true))
+        for (Int i = 0; i < needs.count(); ++i)
+          if (needs[i].id == id) ++needs[i].failures;
       return true;
     }
     Explore(*guest);
     Impatience(state).add(Int(1));
-    if (guestHooks.removeNeed) guestHooks.removeNeed(*guest, 0);
+    needs.remove(first, true);
     return true;
   }
   LeaveOrExplore(*guest);
@@ -286,25 +286,30 @@ Bool ChrStateGuestRent::update(CharacterState &state) const {
   }
   if (guest->openNeedCount() > 0) {
     struct Candidate {
-      Int index;
+      UID need;  // a failed start may change the list: the need is found again by its id
+      const ActionBase *serves;
       Flt weight;
       Bool fun;
     };
     Memc<Candidate> candidates;
-    for (Int i = 0; i < NeedCount(*guest); ++i) {
-      const NeedInfo need = NeedOf(*guest, i);
-      if (!NeedAvailable(*guest, i) || !NeedAction(*guest, i)) continue;
-      const Bool fun = Equal(need.name, u"Fun");
-      candidates.New() = Candidate{i, fun ? 10 * need.weight + need.weight2 : need.weight2, fun};
+    for (Int i = 0; i < guest->needs.count(); ++i) {
+      Need &need = guest->needs[i];
+      const ActionBase *serves = NeedAction(need);
+      if (need.satisfied || !need.isReady() || !serves) continue;
+      // "Fun" counts ten times its second factor on top of its weight.
+      const Bool fun = Equal(need.key, u"Fun");
+      candidates.New() = Candidate{need.id, serves, fun ? 10 * need.factor2 + need.weight : need.weight, fun};
     }
     candidates.sort([](const Candidate &a, const Candidate &b) { return a.weight < b.weight ? -1 : a.weight > b.weight ? 1 : 0; });
     for (Int i = 0; i < candidates.count(); ++i) {
       const Candidate &c = candidates[i];
       if (!c.fun) {
-        const ActionBase *serves = NeedAction(*guest, c.index);
+        Int index = guest->needs.count() - 1;
+        while (index >= 0 && guest->needs[index].id != c.need) --index;
+        if (index < 0) continue;
         Action &action = guest->ai.pushAction();
-        if (guestHooks.linkNeed) guestHooks.linkNeed(action, *guest, c.index);
-        action.setup(*serves, *guest, true);
+        if (guestHooks.linkNeed) guestHooks.linkNeed(action, *guest, index);
+        action.setup(*c.serves, *guest, true);
         if (action.start(true)) return true;
         continue;
       }
@@ -362,13 +367,11 @@ void ChrStateEating::start(CharacterState &state) const {
   const Recipe *recipe = guest ? ServedRecipe(*guest, order) : nullptr;
   if (recipe) {
     if (recipe->kind == 1) {
-      if (recipe->extra.eatModel.valid() && guestHooks.placeFoodMesh)
+      if (recipe->extra.eatModel.valid())
         if (const OrientP *point = guest->skeleton.findSlot("FoodSlot"))
-          guestHooks.placeFoodMesh(*guest, recipe->extra.eatModel, point->pos);
-      if (guestHooks.holdInHand) {
-        guestHooks.holdInHand(*guest, AssetIds::Mesh::guest_cutlery, 1, recipe->extra.eatBit1);
-        guestHooks.holdInHand(*guest, AssetIds::Mesh::guest_cutlery, 2, recipe->extra.eatBit2);
-      }
+          guest->placeFoodMesh(recipe->extra.eatModel, point->pos);
+      guest->holdInHand(AssetIds::Mesh::guest_cutlery, 1, recipe->extra.eatBit1);
+      guest->holdInHand(AssetIds::Mesh::guest_cutlery, 2, recipe->extra.eatBit2);
       SetSlotIdle(*guest, guestHooks.eatAnimation ? guestHooks.eatAnimation(*recipe, guest->male) : UID());
       static const UID sounds[3] = {Snd::guest_eat1, Snd::guest_eat2, Snd::guest_eat3};
       static const Flt volumes[3] = {0.35f, 0.5f, 0.6f};
@@ -376,7 +379,7 @@ void ChrStateEating::start(CharacterState &state) const {
       guest->sound.create(sounds[pick], guest->pos()).volume(volumes[pick]).play();
     } else {
       SetSlotIdle(*guest, Anim::guest_drinking);
-      if (guestHooks.holdInHand) guestHooks.holdInHand(*guest, AssetIds::Mesh::guest_mug, 1, -1);
+      guest->holdInHand(AssetIds::Mesh::guest_mug, 1, -1);
       static const UID sounds[4] = {Snd::guest_drink1, Snd::guest_drink2, Snd::guest_drink3, Snd::guest_drink4};
       static const Flt volumes[4] = {0.5f, 0.5f, 0.4f, 0.5f};
       const UInt pick = Random(4u);

@@ -9,6 +9,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/display_lookups.h"
 #include "game/script/script_records.h"
 #include "game/tavern/room.h"
@@ -66,7 +67,7 @@ void Guest::arrive() {
                              : Equal(special, u"adventurer", true) ? u"VedadeL18"
                                                                    : nullptr;
   if (specialVoice) {
-    Notify(langTexts.getWithName(name(), String(u"notes.Visit")), 12, icon.get(), nullptr, this);
+    Notify(langTexts.getWithName(name(), String(u"notes.Visit"_tk)), 12, icon.get(), nullptr, this);
     Voice(specialVoice);
   } else if (special.is()) {
     Voice(u"VedadeL19");
@@ -75,7 +76,7 @@ void Guest::arrive() {
   SocialGroup *group = socialGroup();
   if (group) {
     if (group->visits == 0 && group->title.is())
-      Notify(langTexts.getWithName(group->title, String(u"notes.newGuestType")), 11, group->icon.get(), nullptr, this);
+      Notify(langTexts.getWithName(group->title, String(u"notes.newGuestType"_tk)), 11, group->icon.get(), nullptr, this);
     ++group->visits;
   }
   chat.clear();
@@ -86,7 +87,7 @@ void Guest::arrive() {
   GroupSeries(statistics.visitsByGroup, r->socialGroup).add(1);
   if (r->watched) {
     CacheRef<Image> watch(AssetIds::Image::guest_watched);
-    Notify(langTexts.getWithName(r->name, String(u"notes.watchedGuestVisit")), 10, r->portrait.get(), watch.get(), this);
+    Notify(langTexts.getWithName(r->name, String(u"notes.watchedGuestVisit"_tk)), 10, r->portrait.get(), watch.get(), this);
   }
 }
 
@@ -97,7 +98,7 @@ void Guest::checkTenancyEnd() {
   if (!(x > Random.randomFloat(100)) || tenancyLocked || rentedRoom < 0) return;
   Room *room = Rooms.find(rentedRoom);
   if (!room) return;
-  if (guestHooks.setRoomTenant) guestHooks.setRoomTenant(*room, nullptr);
+  room->renter.clear();
   setDefaultState(String(u"wonderGuest"));
   ai.state.switchToDefault(false);
   rentedRoom = -1;
@@ -148,12 +149,12 @@ void Guest::endVisit() {
     }
     if (r->loyalty > 3) {
       if (!r->patron)
-        Notify(langTexts.getWithName(r->name, String(u"notes.newPatron")), 28, r->portrait.get(), nullptr, nullptr);
+        Notify(langTexts.getWithName(r->name, String(u"notes.newPatron"_tk)), 28, r->portrait.get(), nullptr, nullptr);
       r->patron = 1;
     } else if (r->loyalty < -2) {
       if (r->patron) {
         r->patron = 0;
-        Notify(langTexts.getWithName(r->name, String(u"notes.lostPatron")), 29, r->portrait.get(), nullptr, nullptr);
+        Notify(langTexts.getWithName(r->name, String(u"notes.lostPatron"_tk)), 29, r->portrait.get(), nullptr, nullptr);
       }
       r->returnUntil += 72;
     }

@@ -9,6 +9,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
@@ -58,7 +59,7 @@ void InnkeeperSkills::rise(const String &key, Int amount) {
   skill->points += amount;
   if (skill->level >= InnkeeperSkill::MaxLevel || skill->points < skill->threshold()) return;
   ++skill->level;
-  const String text = langTexts.getWithName(langTexts.get(String(u"gui.") + key, false), String(u"reward.skillRise"));
+  const String text = langTexts.getWithName(langTexts.get(String(u"gui.") + key, false), String(u"reward.skillRise"_tk));
   CacheRef<Image> image;
   if (const ImageGet *entry = scenario.icons.find(String(u"skill.") + key)) image = entry->image();
   addNotification(text, RiseNotification, image);

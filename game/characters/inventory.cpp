@@ -2,7 +2,10 @@
 
 #include "content/asset_ids.h"
 #include "engine/io/file.h"
+#include "engine/core/log.h"
+#include "engine/world/object.h"
 #include "game/ai/record_io.h"
+#include "game/frame/game_helpers.h"
 #include "game/script/game_links.h"
 
 using namespace Ko;
@@ -44,6 +47,66 @@ void Inventory::holdItem(Item *item, Bool skip) {
   heldItem.set(item);
   if (!item) return;
   if (item->kind == ITEM_RESOURCE && !item->contents.count()) item->contents.New();
+  giveCarriedMesh(*item);
+}
+
+Bool acquireModelMesh(const UID &id, LinkedRef &out) {
+  out.clear();
+  if (!id.valid()) return false;
+  if (_Cache *meshes = MeshAssetServices.meshes)
+    if (void *mesh = meshes->acquire(id, nullptr, true)) {
+      out.set(mesh);
+      meshes->releaseRef(mesh);
+      return true;
+    }
+  CacheRef<Object> object;
+  if (!acquireOptional(object, id)) {
+    LogWarning(String(u"No mesh or object ") + id.toText());
+    return false;
+  }
+  // An object without a mesh shows nothing.
+  out = object->mesh;
+  return out.is();
+}
+
+void giveCarriedMesh(Item &item) {
+  namespace O = AssetIds::Object;
+  switch (item.kind) {
+    case ITEM_RESOURCE:
+      if (item.contents.count()) item.model = item.contents[0].model;
+      break;
+    case ITEM_DISH: acquireModelMesh(O::item_carriedDish, item.model); break;
+    case ITEM_DRINK: acquireModelMesh(O::prop_tray, item.model); break;
+    default: break;
+  }
+}
+
+void Character::holdInHand(const UID &mesh, Int hand, Int bit) {
+  if (hand != 1 && hand != 2) return;
+  Item &held = hand == 1 ? rightHand : leftHand;
+  HandMask &mask = hand == 1 ? rightHandMask : leftHandMask;
+  if (!mesh.valid()) {
+    held.model.clear();
+    held.shown = 0;
+    mask = HandMask();
+    return;
+  }
+  acquireModelMesh(mesh, held.model);
+  // Without a bit the whole mesh shows: a mask of part 31 alone would hide nearly every mesh.
+  mask.parts = 1u << UInt(bit & 31);
+  mask.used = bit >= 0;
+  if (bit >= 0) held.shown = 1;
+}
+
+void Character::placeFoodMesh(const UID &mesh, const Vec &point) {
+  if (!mesh.valid()) {
+    foodSlot.model.clear();
+    foodSlot.position = Vec();
+    return;
+  }
+  acquireModelMesh(mesh, foodSlot.model);
+  foodSlot.shown = 1;
+  foodSlot.position = point;
 }
 
 void Inventory::releaseHeld() {

@@ -51,6 +51,13 @@ struct Inventory {
   Ko::Vec attachmentOffset;
 };
 
+// The mesh an item is carried with, by its kind: a resource its pack's model, a dish the built-in
+// dish object's and a drink the tray prop's; other kinds keep their own.
+void giveCarriedMesh(Item &item);
+// The mesh of the id into out: a mesh asset of that id, else the mesh of the object asset of that
+// id; false and out cleared when there is none (logged when neither asset exists).
+Ko::Bool acquireModelMesh(const Ko::UID &id, Ko::LinkedRef &out);
+
 // Prop keys to their display names and model objects.
 struct PropEntry {
   PropEntry &set(const Ko::UID &model_id, const Ko::String &display_name) {

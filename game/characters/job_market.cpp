@@ -15,6 +15,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"

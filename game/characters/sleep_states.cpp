@@ -12,6 +12,7 @@
 #include "game/characters/character_status.h"
 #include "game/characters/guest.h"
 #include "game/characters/social_group.h"
+#include "game/characters/status_catalogue.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/weighted_choice.h"
@@ -147,7 +148,8 @@ void Wake(CharacterState &state) {
   }
   if (guest) Raise(u"guestSleeps");
   if (c->drunkLevel > 0) {
-    if (worker && workerStateHooks.giveHangover) workerStateHooks.giveHangover(*worker);
+    if (worker)
+      if (const Sickness *hangover = sicknessCatalogue.find(String(u"Hangover"))) worker->addStatus(*hangover);
     c->setDrunkenness(0);
   }
   c->chooseWalkAnimation();
@@ -168,10 +170,7 @@ void Wake(CharacterState &state) {
   }
 }
 
-void EmptyNeeds(Character &c) {
-  if (guestHooks.needCount && guestHooks.removeNeed)
-    for (Int i = guestHooks.needCount(c) - 1; i >= 0; --i) guestHooks.removeNeed(c, i);
-}
+void EmptyNeeds(Character &c) { c.needs.clear(); }
 
 // Down and still: no walk, no needs, no Actions, none delayed, out of the walkers' way.
 void Collapse(CharacterState &state) {
@@ -199,7 +198,7 @@ void LeaveFire(CharacterState &state) {
   if (!c) return;
   if (asWorker(c)) c->setDefaultState(String(c->sicknesses.count() ? u"workingSick" : u"working"));
   else if (asGuest(c)) c->setDefaultState(String(u"wonderGuest"));
-  if (guestHooks.holdInHand) guestHooks.holdInHand(*c, UID(), 2, -1);
+  c->holdInHand(UID(), 2, -1);
   c->stop();
   c->ai.actions.clear();
   c->running = 0;

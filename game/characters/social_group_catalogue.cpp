@@ -94,33 +94,34 @@ struct OutfitList {
 struct OutfitRow {
   const Char *key;
   OutfitList male, female;
+  UID maleLook, femaleLook;  // the object assets whose meshes the group's men and women wear
 };
 const OutfitRow Outfits[] = {
     {u"Distressed", {{64, 32, 64, 32, 64, 32, 576, 32}, {3}, 0b10000001u, {}},
-     {{32, 32, 64, 64, 64, 32, 32, 64}, {4}, 0u, {}}},
+     {{32, 32, 64, 64, 64, 32, 32, 64}, {4}, 0u, {}}, AssetIds::Object::guest_outfit_Distressed_male, AssetIds::Object::guest_outfit_Distressed_female},
     {u"Townfolks", {{64, 32, 64, 64, 64, 64, 64, 64}, {5}, 0xFFu, {}},
-     {{64, 64, 4160, 64, 4160, 32, 32, 32}, {5}, 0b11000101u, {}}},
-    {u"Travelers", {{64, 64, 64, 64, 64, 96}, {4}, 0b100010u, {}}, {{64, 64, 64, 64}, {4}, 0b1u, {}}},
-    {u"Nobles", {{64, 64, 64, 64, 64, 64}, {6}, 0b1111u, {}}, {{32, 64, 4160, 64, 64}, {6}, 0b111u, {}}},
-    {u"Outlaws", {{224, 224, 64, 64, 64, 176}, {4}, 0b111u, {}}, {{64, 64, 64, 64}, {4}, 0b11u, {}}},
-    {u"Soldiers", {{0}, {1}, 0b1u, {}}, {{}, {}, 0u, {}}},
-    {u"SoldiersS", {{0}, {1}, 0b1u, {}}, {{}, {}, 0u, {}}},
-    {u"SoldiersY", {{0, 0, 0, 0}, {1, 0, 1, 1}, 0b101u, {10, 5, 10, 5}}, {{}, {}, 0u, {}}},
-    {u"SoldiersU", {{0, 0, 0, 0, 0}, {1}, 0b10011u, {10, 10, 5, 5, 2}}, {{}, {}, 0u, {}}},
-    {u"Aviary", {{64, 64, 64}, {4}, 0b11u, {}}, {{64}, {4}, 0b1u, {}}},
-    {u"Couriers", {{}, {}, 0u, {}}, {{64, 64, 64, 64, 64}, {5}, 0b11u, {}}},
-    {u"Knights", {{64, 64, 64, 64, 64, 64, 64, 64}, {8}, 0b10111110u, {}}, {{}, {}, 0u, {}}},
-    {u"Seers", {{}, {}, 0u, {}}, {{32, 32, 64, 64, 64, 64}, {7, 7, 6, 6, 6, 6}, 0b110010u, {}}},
-    {u"Gildebones", {{32, 32, 32, 32}, {4}, 0b1011u, {}}, {{}, {}, 0u, {}}},
+     {{64, 64, 4160, 64, 4160, 32, 32, 32}, {5}, 0b11000101u, {}}, AssetIds::Object::guest_outfit_Townfolks_male, AssetIds::Object::guest_outfit_Townfolks_female},
+    {u"Travelers", {{64, 64, 64, 64, 64, 96}, {4}, 0b100010u, {}}, {{64, 64, 64, 64}, {4}, 0b1u, {}}, AssetIds::Object::guest_outfit_Travelers_male, AssetIds::Object::guest_outfit_Travelers_female},
+    {u"Nobles", {{64, 64, 64, 64, 64, 64}, {6}, 0b1111u, {}}, {{32, 64, 4160, 64, 64}, {6}, 0b111u, {}}, AssetIds::Object::guest_outfit_Nobles_male, AssetIds::Object::guest_outfit_Nobles_female},
+    {u"Outlaws", {{224, 224, 64, 64, 64, 176}, {4}, 0b111u, {}}, {{64, 64, 64, 64}, {4}, 0b11u, {}}, AssetIds::Object::guest_outfit_Outlaws_male, AssetIds::Object::guest_outfit_Outlaws_female},
+    {u"Soldiers", {{0}, {1}, 0b1u, {}}, {{}, {}, 0u, {}}, AssetIds::Object::guest_outfit_Soldiers_male, AssetIds::Object::guest_outfit_Soldiers_female},
+    {u"SoldiersS", {{0}, {1}, 0b1u, {}}, {{}, {}, 0u, {}}, AssetIds::Object::guest_outfit_SoldiersS_male, AssetIds::Object::guest_outfit_SoldiersS_female},
+    {u"SoldiersY", {{0, 0, 0, 0}, {1, 0, 1, 1}, 0b101u, {10, 5, 10, 5}}, {{}, {}, 0u, {}}, AssetIds::Object::guest_outfit_SoldiersY_male, AssetIds::Object::guest_outfit_SoldiersY_female},
+    {u"SoldiersU", {{0, 0, 0, 0, 0}, {1}, 0b10011u, {10, 10, 5, 5, 2}}, {{}, {}, 0u, {}}, AssetIds::Object::guest_outfit_SoldiersU_male, AssetIds::Object::guest_outfit_SoldiersU_female},
+    {u"Aviary", {{64, 64, 64}, {4}, 0b11u, {}}, {{64}, {4}, 0b1u, {}}, AssetIds::Object::guest_outfit_Aviary_male, AssetIds::Object::guest_outfit_Aviary_female},
+    {u"Couriers", {{}, {}, 0u, {}}, {{64, 64, 64, 64, 64}, {5}, 0b11u, {}}, AssetIds::Object::guest_outfit_Couriers_male, AssetIds::Object::guest_outfit_Couriers_female},
+    {u"Knights", {{64, 64, 64, 64, 64, 64, 64, 64}, {8}, 0b10111110u, {}}, {{}, {}, 0u, {}}, AssetIds::Object::guest_outfit_Knights_male, AssetIds::Object::guest_outfit_Knights_female},
+    {u"Seers", {{}, {}, 0u, {}}, {{32, 32, 64, 64, 64, 64}, {7, 7, 6, 6, 6, 6}, 0b110010u, {}}, AssetIds::Object::guest_outfit_Seers_male, AssetIds::Object::guest_outfit_Seers_female},
+    {u"Gildebones", {{32, 32, 32, 32}, {4}, 0b1011u, {}}, {{}, {}, 0u, {}}, AssetIds::Object::guest_outfit_Gildebones_male, AssetIds::Object::guest_outfit_Gildebones_female},
 };
 
-// The outfit objects are content; until their ids come, the zero id.
-void FillOutfits(Memc<Outfit> &out, const OutfitList &list) {
+// Every outfit of a side wears the side's look, in as many variants as its layer gives.
+void FillOutfits(Memc<Outfit> &out, const OutfitList &list, const UID &look) {
   Int i = 0;
   for (Int parts : list.parts) {
     const Int variants = list.variants.size() == 1 ? *list.variants.begin() : list.variants.begin()[i];
     const Flt weight = list.weights.size() ? list.weights.begin()[i] : 10;
-    out.New().set(UID(), parts, variants, (list.ownHead >> i) & 1u, weight);
+    out.New().set(look, parts, variants, (list.ownHead >> i) & 1u, weight);
     ++i;
   }
 }
@@ -141,8 +142,8 @@ void createSocialGroups(ContentMap<SocialGroup> &groups) {
     g.budgetMax = r.budgetMax;
     g.tipFactor = r.tipFactor;
     g.maleShare = r.maleShare;
-    FillOutfits(g.maleOutfits, Outfits[row].male);
-    FillOutfits(g.femaleOutfits, Outfits[row].female);
+    FillOutfits(g.maleOutfits, Outfits[row].male, Outfits[row].maleLook);
+    FillOutfits(g.femaleOutfits, Outfits[row].female, Outfits[row].femaleLook);
     // The ordinary groups come first, then the four soldier groups that share one need column.
     const Int needColumn = row < 5 ? row : (row < 9 ? 5 : -1);
     if (needColumn >= 0)

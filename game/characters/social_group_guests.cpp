@@ -43,7 +43,7 @@ void SocialGroup::rollInitialNeeds(Guest &guest, Int count) {
     const Int pick = WeightedChoice::pickIndex(options);
     // No candidate gives the empty key, which the need reports.
     const String key = pick >= 0 ? candidates[pick].name : String();
-    if (guestHooks.addNeed) guestHooks.addNeed(guest, key);
+    guest.needs.New() = Need(key, &guest);
   }
 }
 

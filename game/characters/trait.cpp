@@ -7,6 +7,7 @@
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
@@ -89,13 +90,13 @@ template <Int N> void Build(Memc<TraitDefinition> &catalogue, const Row (&rows)[
 // Held traits ------------------------------------------------------------------------------------
 
 String Trait::displayName() {
-  if (hidden) return Text(String(u"worker.hidden"));
+  if (hidden) return Text(String(u"worker.hidden"_tk));
   name = Text(String(u"worker.") + key);
   return name;
 }
 
 String Trait::description() {
-  if (hidden) return Text(String(u"worker.hiddenDesc"));
+  if (hidden) return Text(String(u"worker.hiddenDesc"_tk));
   desc = Text(String(u"worker.") + key + u"Desc");
   return desc;
 }

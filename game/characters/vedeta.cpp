@@ -16,6 +16,7 @@
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/frame/game_helpers.h"
+#include "game/frame/world_overlays.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
 
@@ -397,8 +398,11 @@ void Vedeta::setUndressed(Bool undress, Bool withClient) {
   }
 }
 
-void Vedeta::applyClothesState() {
-  if (Character *l = ladyChr()) l->bodyDrawMask = undressed ? 8 : 2;
+Bool Vedeta::applyClothesState() {
+  Character *l = ladyChr();
+  if (!l) return false;
+  l->bodyDrawMask = undressed ? 8 : 2;
+  return true;
 }
 
 Bool Vedeta::escortStep(Flt &countdown, Flt elapsed, TulObject *target) {
@@ -470,8 +474,7 @@ void Vedeta::settle() {
   }
   // A client without a resident has no group to pay by: he pays nothing but keeps his mood.
   if (r) {
-    if (guestHooks.animatedBubble)
-      guestHooks.animatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, g->pos() + Vec(0, 1.5f, 0));
+    showAnimatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, g->pos() + Vec(0, 1.5f, 0));
     Flt v = score;
     remapClamped(v, 0, 6, -0.7f, 0.7f);
     Int m = 0;
@@ -485,8 +488,7 @@ void Vedeta::settle() {
 
 void Vedeta::relink() {
   for (TulRef<TulObject> *ref : {&client, &lady, &bed})
-    if (!ref->valid() && ref->storedId().valid() && characterHooks.findSelectable)
-      ref->relink(characterHooks.findSelectable(ref->storedId()));
+    if (!ref->valid() && ref->storedId().valid()) ref->relink(findTulObjectById(ref->storedId()));
   const String keep = current() ? current()->name : String();
   services.clear();
   buildDefaultServices();

@@ -61,7 +61,9 @@ struct Vedeta {
   void sendToChangingScreen(Character &who, Ko::Bool alone = false, Ko::Int side = -1);
   void stripAtScreen(Character &who, Ko::Int slot, Ko::Bool alone);
   void setUndressed(Ko::Bool undress, Ko::Bool withClient);
-  void applyClothesState();
+  // The lady's body dressed or undressed for the engagement; false when her character is not
+  // linked (nothing changes then).
+  Ko::Bool applyClothesState();
   // One frame of the lady's escort: false once it is over. countdown is the escort's limit in
   // game hours (0: not running), elapsed the time in the state, target its client.
   Ko::Bool escortStep(Ko::Flt &countdown, Ko::Flt elapsed, TulObject *target);

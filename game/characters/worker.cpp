@@ -8,9 +8,11 @@
 #include "engine/physics/physics.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
+#include "game/ai/actions/action_registry.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
 #include "game/characters/profession.h"
 #include "game/characters/wannabe_worker.h"
 #include "game/characters/worker_hooks.h"
@@ -18,11 +20,17 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/notifications.h"
+#include "game/frame/mode.h"
+#include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/weighted_choice.h"
+#include "game/frame/world_overlays.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
+#include "game/objects/tul_particles.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/game_links.h"
 #include "game/script/script_records.h"
@@ -37,15 +45,16 @@ namespace O = AssetIds::Object;
 const Char Tag[] = u"worker";
 constexpr Int MaxTraits = 6;
 
-void PlayVoice(const String &name, Flt cooldown) {
-  if (workerHooks.playVoice) workerHooks.playVoice(name, cooldown);
-  else soundBank.play(name, cooldown);
+void PlayVoice(const String &name, Flt cooldown) { soundBank.play(name, cooldown); }
+void Emote(const CacheRef<Image> &image, const Vec &at) { bubbles.New().setEmote(image, at, CacheRef<Image>()); }
+// The level-up effect rises where the worker stood; praise and scold go along with it.
+void RisingEffect(const Worker &w, const UID &effect) {
+  CacheRef<Object> asset(effect);
+  effectList.New().createAt(*asset, w.pos() + Vec(0, 1.2f, 0), 0.025f, 1, Vec(), Vec(), true);
 }
-void Emote(const CacheRef<Image> &image, const Vec &at) {
-  if (workerHooks.showEmote) workerHooks.showEmote(image, at);
-}
-void Effect(Worker &w, const UID &effect) {
-  if (workerHooks.showEffect) workerHooks.showEffect(w, effect);
+void AttachedEffect(Worker &w, const UID &effect) {
+  CacheRef<Object> asset(effect);
+  effectList.New().createFollowing(&w, *asset, 1, Vec(0, 1.2f, 0), 1);
 }
 void RefreshCard() {
   if (workerHooks.refreshCard) workerHooks.refreshCard();
@@ -154,8 +163,9 @@ void Worker::levelUp(Bool silent) {
     if (traits[i].hidden && Random(10u) == 0) traits[i].hidden = 0;
   if (silent) return;
   if (userSettings.voiceNotifications) PlayVoice(String(u"VedadeL11"), -1);
-  if (characterHooks.notify) characterHooks.notify(langTexts.getWithName(name(), String(u"notes.workerLevelUp")), 8);
-  Effect(*this, O::worker_levelUpEffect);
+  addNotification(langTexts.getWithName(name(), String(u"notes.workerLevelUp"_tk)), 8, CacheRef<Image>(I::worker_levelUp),
+                  portrait, this);
+  RisingEffect(*this, O::worker_levelUpEffect);
 }
 
 void Worker::paySalary() {
@@ -290,23 +300,24 @@ void Worker::lookForCriminals() {
   for (Int i = 0; i < guests.size(); ++i) {
     Character *guest = dynamic_cast<Character *>(guests.at(i));
     if (!guest || !guest->ai.actions.count() || !guest->ai.actions[0].crime) continue;
-    if (workerHooks.isSpotted && workerHooks.isSpotted(*guest)) continue;
+    Guest *known = asGuest(guest);
+    if (known && known->spotted) continue;
     Vec to = guest->pos() - from;
     if (to.length() > range) continue;
     to.y = 0;
+    const Flt away = to.length();
     to.normalize();
     if (Dot(facing, to) <= c) continue;
-    UInt group = 0;
-    if (workerHooks.rayGroup) {
-      group = workerHooks.rayGroup(from, to * 50);
-    } else {
-      PhysHit hit;
-      if (Physics.ray(from, to * 50, &hit)) group = hit.group;
-    }
-    if (group == 4 || group == 9) continue;
+    // A wall or a door between the two hides the guest. People do not: the guard's own body
+    // holds the ray's start, so it would be the first hit of every look, and the guest's body
+    // ends the look, so nothing beyond it counts.
+    constexpr UInt People = 1u << GROUP_CHARACTER | 1u << GROUP_CHARACTER_BUSY | 1u << GROUP_CHARACTER_STUCK |
+                            1u << GROUP_CONTROLLER;
+    PhysHit hit;
+    if (Physics.ray(from, to * away, &hit, ~People) && (hit.group == GROUP_WALL || hit.group == GROUP_DOOR)) continue;
     stop();
-    if (workerHooks.startAction) workerHooks.startAction(*this, u"CriminalCaught", guest);
-    if (workerHooks.markSpotted) workerHooks.markSpotted(*guest);
+    startAction(*this, String(u"CriminalCaught"), guest);
+    if (known) known->spotted = 1;
     return;
   }
 }
@@ -364,10 +375,10 @@ Bool Character::removeTrait(const String &key) {
 
 Memc<CentextMenuElem> Worker::talkMenu() {
   Memc<CentextMenuElem> list;
-  Entry(list, 62, I::worker_talk, Text(String(u"basic.cancel")), 1);
-  Entry(list, 62, I::worker_talk, Text(String(u"basic.econimic")), 2);
-  Entry(list, 62, I::worker_talk, Text(String(u"basic.opionions")), 5);
-  Entry(list, 62, I::worker_talk, Text(String(u"basic.lore")), 6);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.cancel"_tk)), 1);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.econimic"_tk)), 2);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.opionions"_tk)), 5);
+  Entry(list, 62, I::worker_talk, Text(String(u"basic.lore"_tk)), 6);
   if (scenario.variables.find(String(u"gossip_RB"))) Entry(list, 62, I::worker_talk, Text(String(u"Rockbery")), 9);
   return list;
 }
@@ -375,25 +386,24 @@ Memc<CentextMenuElem> Worker::talkMenu() {
 Memc<CentextMenuElem> Worker::menu() {
   if (talkMenuOpen) return talkMenu();
   Memc<CentextMenuElem> list;
-  Entry(list, 3, I::worker_about, Text(String(u"basic.about")));
+  Entry(list, 3, I::worker_about, Text(String(u"basic.about"_tk)));
   const Flt lock = tavernState.praiseCooldown;
   const Dbl now = gameClock.totalHours;
   if (now <= Dbl(lastPraiseTime) + lock) {
     const String left = String(Int(Dbl(lastPraiseTime) + lock - now));
-    Entry(list, 0, I::worker_praise, langTexts.getWithName(left, String(u"basic.praiseLocked")));
-    Entry(list, 0, I::worker_skold, langTexts.getWithName(left, String(u"basic.skoldLocked")));
+    Entry(list, 0, I::worker_praise, langTexts.getWithName(left, String(u"basic.praiseLocked"_tk)));
+    Entry(list, 0, I::worker_skold, langTexts.getWithName(left, String(u"basic.skoldLocked"_tk)));
   } else {
-    Entry(list, 32, I::worker_praise, Text(String(u"basic.praise")));
-    Entry(list, 33, I::worker_skold, Text(String(u"basic.skold")));
+    Entry(list, 32, I::worker_praise, Text(String(u"basic.praise"_tk)));
+    Entry(list, 33, I::worker_skold, Text(String(u"basic.skold"_tk)));
   }
-  if (!unpaid) Entry(list, 36, I::worker_bonus, Text(String(u"basic.bonus")));
-  if (onBreak) Entry(list, 35, I::worker_stopBreak, Text(String(u"basic.stopBreak")));
-  else Entry(list, 34, I::worker_startBreak, Text(String(u"basic.startBreak")));
-  if (Equal(professionKey, u"cook", true)) Entry(list, 39, I::worker_discover, Text(String(u"basic.discover")));
-  const Bool resting = workerHooks.restsInBed && workerHooks.restsInBed(*this);
-  if (resting) Entry(list, 38, I::worker_restInBed, Text(String(u"basic.stopRestingInBed")));
-  else if (workerHooks.needsBedRest && workerHooks.needsBedRest(*this))
-    Entry(list, 37, I::worker_restInBed, Text(String(u"basic.restInBed")));
+  if (!unpaid) Entry(list, 36, I::worker_bonus, Text(String(u"basic.bonus"_tk)));
+  if (onBreak) Entry(list, 35, I::worker_stopBreak, Text(String(u"basic.stopBreak"_tk)));
+  else Entry(list, 34, I::worker_startBreak, Text(String(u"basic.startBreak"_tk)));
+  if (Equal(professionKey, u"cook", true)) Entry(list, 39, I::worker_discover, Text(String(u"basic.discover"_tk)));
+  // A sickness past its first stage calls for bed rest; a marked one rests in bed already.
+  if (hasMarkedSickness()) Entry(list, 38, I::worker_restInBed, Text(String(u"basic.stopRestingInBed"_tk)));
+  else if (hasSymptoms()) Entry(list, 37, I::worker_restInBed, Text(String(u"basic.restInBed"_tk)));
   for (Int i = 0; i < commands.count(); ++i) list.New() = commands[i];
   return list;
 }
@@ -409,7 +419,7 @@ void Worker::onMenuChoice(CentextMenuElem choice) {
       loyalty += 0.5f;
       RefreshCard();
       lastPraiseTime = Flt(now);
-      Effect(*this, I::worker_praise);
+      AttachedEffect(*this, O::worker_praiseEffect);
       break;
     case 33: {
       moods.New().set(String(u"skold"), -5, 12, CacheRef<Image>(I::worker_skold));
@@ -418,7 +428,7 @@ void Worker::onMenuChoice(CentextMenuElem choice) {
       scoldCooldown = 32;
       RefreshCard();
       lastPraiseTime = Flt(now);
-      Effect(*this, I::worker_skold);
+      AttachedEffect(*this, O::worker_skoldEffect);
       ai.state.switchToDefault(false);
       if (Action *top = ai.topAction())
         if (top->interruptible) top->fail(String(u"Skolded"));
@@ -441,10 +451,10 @@ void Worker::onMenuChoice(CentextMenuElem choice) {
       break;
     case 37:
       ai.cancelAllActions(true);
-      if (workerHooks.startAction) workerHooks.startAction(*this, u"goSleep", nullptr);
+      startAction(*this, String(u"goSleep"));
       break;
     case 38:
-      if (workerHooks.stopRestingInBed) workerHooks.stopRestingInBed(*this);
+      resumeWork();
       break;
     case 39:
       ai.state.switchTo(String(u"discover"), false);
@@ -461,7 +471,8 @@ void Worker::onMenuChoice(CentextMenuElem choice) {
       break;
     }
     case 83:
-      if (workerHooks.setMode) workerHooks.setMode(20);
+      modePossesion.possessed.set(this);
+      setMode(20);
       break;
     case 85:
     case 86:

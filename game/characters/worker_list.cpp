@@ -1,5 +1,7 @@
 #include "engine/io/file.h"
+#include "game/ai/action.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/characters/worker_hooks.h"
 #include "game/frame/game_hooks.h"
@@ -8,6 +10,31 @@
 using namespace Ko;
 
 Memx<Worker> Workers;
+
+Worker *findWorkerById(const UID &id) {
+  if (!id.valid()) return nullptr;
+  for (Int i = Workers.count() - 1; i >= 0; --i)
+    if (Workers[i].id() == id) return &Workers[i];
+  return nullptr;
+}
+
+namespace {
+void InterruptAimedAt(Character &c, const TulObject &target) {
+  Memx<Action> &actions = c.ai.actions;
+  for (Int i = 0; i < actions.count(); ++i)
+    if (actions[i].target.get() == &target) actions[i].interrupt();
+}
+}  // namespace
+
+void interruptActionsOn(const TulObject &target) {
+  for (Int i = 0; i < Workers.count(); ++i) InterruptAimedAt(Workers[i], target);
+  for (Int i = 0; i < Guests.count(); ++i) InterruptAimedAt(Guests[i], target);
+}
+
+void interruptWorkerActions() {
+  for (Int i = 0; i < Workers.count(); ++i)
+    if (Action *current = Workers[i].ai.topAction()) current->interrupt();
+}
 
 void installWorkerList() {
   ObjList &list = gameStateHooks.workers;

@@ -1,6 +1,7 @@
 // The states of a hired worker: working and working while sick (the next task, a break or
 // something idle), the break itself, bed rest, walking out when fired, working out a recipe and
 // being held at a gambling game.
+#include "content/asset_ids.h"
 #include "engine/math/random.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
@@ -10,11 +11,19 @@
 #include "game/characters/character_states.h"
 #include "game/characters/character_status.h"
 #include "game/characters/worker_state_hooks.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/notifications.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
+#include "game/presentation/random_sounds.h"
+#include "game/tavern/recipe.h"
+#include "game/tavern/storage.h"
+#include "game/tavern/tavern_records.h"
+#include "game/tavern/tavern_state.h"
 
 using namespace Ko;
 
@@ -23,22 +32,31 @@ Worker *WorkerOf(const CharacterState &state) { return asWorker(state.owner()); 
 
 void Log(Character &character, const Char *what, const Char *key) { character.log(String(what) + key); }
 
-// A new Action of the kind (by registry key, else by saved name, else by class) on the worker,
-// set up and started.
-Bool StartAction(Character &character, const Char *key) {
-  const ActionBase *kind = findAction(String(key));
-  if (!kind) kind = findSavedAction(String(key));
-  if (!kind) kind = findActionClass(String8(key)());
-  if (!kind) return false;
-  Action &action = character.ai.pushAction();
-  action.setup(*kind, character);
-  return action.start(true);
-}
+Bool StartAction(Character &character, const Char *key) { return startAction(character, String(key)); }
 
 Bool Chance(UInt n) { return Random(n) == 0; }
 Bool FloorTiles() { return gameStateHooks.floorTiles.size() > 0; }
-void Murmur(Worker &worker) {
-  if (workerStateHooks.playWorkerMurmur) workerStateHooks.playWorkerMurmur(worker);
+void Murmur(Worker &worker) { RandomSounds::workerStart(worker.male, worker.pos()); }
+
+// A symptom is an effect of the sickness in force; it is due once its time has come, and done
+// when its action is over.
+Bool SymptomDue(Sickness &sickness, const Char *symptom) {
+  StatusEffect *effect = sickness.findActiveEffect(String(symptom));
+  return effect && effect->expiresNow();
+}
+
+// A recipe the tavern does not know yet whose every ingredient some store could take in: the
+// worker tells of it and the tavern learns it. False when there is none such.
+Bool DiscoverRecipe(Worker &worker) {
+  const String key = findRandomRecipe(true, String());
+  const Recipe *recipe = scenario.recipes.find(key);
+  if (!recipe) return false;
+  for (Int i = 0; i < recipe->ingredients.count(); ++i)
+    if (!findStorageToPut(recipe->ingredients[i], 0, worker.pos())) return false;
+  addNotification(langTexts.getWithName(recipe->displayName(), String(u"notes.recipeDiscovered")), 26,
+                  CacheRef<Image>(AssetIds::Image::note_recipeDiscovered), worker.icon);
+  tavernState.knownRecipes.learn(key);
+  return true;
 }
 
 // The drunkard's booze, the smoker's pipe or the gossiper's chat; drunkardOdds is 1 in that.
@@ -109,7 +127,7 @@ void symptomDone(Worker &worker) {
   state.value = Varible();
   for (Int i = 0; i < worker.sicknesses.count(); ++i)
     if (Equal(worker.sicknesses[i].key, key, true)) {
-      if (workerStateHooks.symptomDone) workerStateHooks.symptomDone(worker.sicknesses[i], symptom());
+      if (StatusEffect *effect = worker.sicknesses[i].findActiveEffect(symptom)) effect->restart();
       return;
     }
 }
@@ -155,12 +173,12 @@ Bool ChrStateWorkingSick::update(CharacterState &state) const {
   for (Int i = 0; i < worker->sicknesses.count(); ++i) {
     Sickness &sickness = worker->sicknesses[i];
     for (const Symptom &s : symptoms)
-      if (workerStateHooks.symptomDue && workerStateHooks.symptomDue(sickness, s.name)) {
+      if (SymptomDue(sickness, s.name)) {
         KeepSymptom(state, sickness, s.name);
         StartAction(*worker, s.action);
         return true;
       }
-    if (workerStateHooks.sicknessStep && workerStateHooks.sicknessStep(*worker, sickness)) return true;
+    if (sickness.takeCure()) return true;
   }
   if (taskManager.takeBest(*worker)) return true;
   const Bool idle = !worker->ai.actions.count();
@@ -245,8 +263,7 @@ Bool ChrStateFired::update(CharacterState &state) const {
 Bool ChrStateDiscover::update(CharacterState &state) const {
   Worker *worker = WorkerOf(state);
   if (!worker) return false;
-  if (state.timeInState > 4.0f && workerStateHooks.discoverRecipe && workerStateHooks.discoverRecipe(*worker))
-    return false;
+  if (state.timeInState > 4.0f && DiscoverRecipe(*worker)) return false;
   if (state.timeLimit < state.timeInState) return false;
   StartAction(*worker, u"Action_RecipeDiscover");
   return true;

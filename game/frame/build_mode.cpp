@@ -9,12 +9,15 @@
 #include "engine/gui/text_style.h"
 #include "engine/math/draw_shapes.h"
 #include "engine/sound/sound_record.h"
+#include "game/ai/virtual_target.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/modes.h"
 #include "game/frame/path_manager.h"
+#include "game/frame/text_keys.h"
+#include "game/frame/world_modes.h"
 #include "game/frame/world_mouse.h"
 #include "game/objects/building.h"
 #include "game/tavern/room.h"
@@ -70,8 +73,8 @@ void Run(void (*step)()) {
 Bool Pay(const Mode_build &mode, Int amount, Int category, const Vec *at = nullptr, Bool onPushOnly = true) {
   if (mode.freeBuild || tavernState.spendGold(amount, category)) return true;
   if (!onPushOnly || Mouse.bp(MOUSE_LEFT)) {
-    if (at) floatKeyAt(u"basic.notEnoughGold", *at);
-    else floatKeyAtMouse(u"basic.notEnoughGold");
+    if (at) floatKeyAt(u"basic.notEnoughGold"_tk, *at);
+    else floatKeyAtMouse(u"basic.notEnoughGold"_tk);
   }
   return false;
 }
@@ -286,7 +289,7 @@ void Mode_build::update() {
     case 5: {
       if (!Mouse.b(MOUSE_LEFT) || !mouseOverWorld() || !mouseRay(GroupMask(4), hit)) break;
       if (!freeBuild && tavernState.gold < RepaintCost) {
-        if (Mouse.bp(MOUSE_LEFT)) floatKeyAt(u"basic.notEnoughGold", hit.pos);
+        if (Mouse.bp(MOUSE_LEFT)) floatKeyAt(u"basic.notEnoughGold"_tk, hit.pos);
         break;
       }
       Wall *wall = dynamic_cast<Wall *>(hit.obj);
@@ -442,18 +445,18 @@ void Mode_build::drawBlend() {
 }
 
 void Mode_build::drawOutline() {
-  if (tool != 8 || !gameStateHooks.drawColouredOutline) return;
+  if (tool != 8) return;
   PhysHit hit;
   if (!mouseRay(AllGroupsBut({3, 6, 12}), hit)) return;
   GameObject *object = dynamic_cast<GameObject *>(hit.obj);
-  if (object && object->inGroup(u"stairs")) gameStateHooks.drawColouredOutline(*object, VecB4(255, 255, 255, 255));
+  if (object && object->inGroup(u"stairs")) object->drawColouredOutline(VecB4(255, 255, 255, 255));
 }
 
 void Mode_build::draw() {
   const ViewPreset &view = currentViewPreset();
-  if (view.roomOverlays) Run(gameStateHooks.drawRoomIcons);
-  if (view.workerIcons) Run(gameStateHooks.drawWorkerIcons);
-  Run(gameStateHooks.drawVirtualTargets);
+  if (view.roomOverlays) drawRoomIcons();
+  if (view.workerIcons) drawWorkerHeadIcons();
+  virtualTargets.draw();
 }
 
 void Mode_build::previewCell(const CellKey &cell) {

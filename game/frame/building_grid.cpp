@@ -6,6 +6,7 @@
 #include "engine/sound/sound_record.h"
 #include "game/frame/modes.h"
 #include "game/frame/path_manager.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_mouse.h"
 #include "game/objects/building.h"
 #include "game/objects/overlap.h"
@@ -114,7 +115,7 @@ void Mode_build::placeFloorTile(const Vec &pos) {
   if (!canPlaceFloor(cell)) return;
   const Int cost = tavernState.tileCost;
   if (!freeBuild && !tavernState.spendGold(cost, BuildingCosts)) {
-    if (Mouse.bp(MOUSE_LEFT)) floatKeyAtMouse(u"basic.notEnoughGold");
+    if (Mouse.bp(MOUSE_LEFT)) floatKeyAtMouse(u"basic.notEnoughGold"_tk);
     return;
   }
   placedThisFrame = true;
@@ -229,7 +230,7 @@ void Mode_build::repaintFloorRoom(const CellKey &start) {
     if (!first && (!tile || tile->room != room || tile->floorStyle == s)) continue;
     first = false;
     if (!RepaintAffordable(freeBuild)) {
-      floatKeyAtMouse(u"basic.notEnoughGold");
+      floatKeyAtMouse(u"basic.notEnoughGold"_tk);
       continue;
     }
     if (!tile || tile->floorStyle == s) continue;
@@ -261,7 +262,7 @@ void Mode_build::repaintWallRun(const CellKey &start, Int startSide, const Strin
     const Face face = pending.last();
     pending.removeLast();
     if (!RepaintAffordable(freeBuild)) {
-      floatKeyAt(u"basic.notEnoughGold", face.edge.pos());
+      floatKeyAt(u"basic.notEnoughGold"_tk, face.edge.pos());
       continue;
     }
     Wall *wall = Walls.find(face.edge);

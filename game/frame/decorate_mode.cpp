@@ -17,6 +17,7 @@
 #include "game/frame/modes.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_mouse.h"
 #include "game/objects/building.h"
 #include "game/objects/display_lookups.h"
@@ -329,7 +330,7 @@ void Mode_decorate::update() {
     // The place is found before anything is paid, so a ray that hits nothing costs nothing.
     if ((freeDecorate || canPlace(held, false)) && held.objectAsset.is() && mouseRay(PlacementGroups(held), hit)) {
       if (!freeDecorate && !tavernState.spendGold(price, FurnitureCosts)) {
-        floatKeyAtMouse(u"basic.notEnoughGold");
+        floatKeyAtMouse(u"basic.notEnoughGold"_tk);
       } else {
         Vec at = snapped(hit.pos);
         at.y = Max(Flt(2 * Storey()), hit.pos.y);
@@ -400,8 +401,7 @@ void Mode_decorate::drawBlend() {
 }
 
 void Mode_decorate::drawOutline() {
-  auto outline = gameStateHooks.drawColouredOutline;
-  if (!outline) return;
+  auto outline = [](GameObject &object, const VecB4 &colour) { object.drawColouredOutline(colour); };
   if (placing) {
     GameObject &held = templateObject();
     if (canPlace(held, false) || freeDecorate) {

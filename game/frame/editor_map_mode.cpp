@@ -420,12 +420,11 @@ void Mode_EditorMap::draw() {
     }
     if (kind == 1 && tool == 2 && locationTemplate.is())
       Call(h.drawKindPicture, locationTemplate, Mouse.position, 0.05f * zoom);
-    if (worldModeHooks.drawZone)
-      for (Int i = map.zones.count() - 1; i >= 0; --i) {
-        Zone &zone = map.zones[i];
-        Bool chosen = false;
-        if (zoneShown(zone, chosen)) worldModeHooks.drawZone(zone, chosen);
-      }
+    for (Int i = map.zones.count() - 1; i >= 0; --i) {
+      Zone &zone = map.zones[i];
+      Bool chosen = false;
+      if (zoneShown(zone, chosen)) zone.draw(offset, zoom, chosen);
+    }
   }
 
   const Color red(255, 0, 0, 255), green(0, 255, 0, 255);

@@ -8,12 +8,16 @@
 #include "engine/graphics/renderer/clouds.h"
 #include "engine/graphics/renderer/sky.h"
 #include "engine/io/file.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/season_music.h"
+#include "game/objects/game_object.h"
 #include "game/script/game_links.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
+#include "game/world/map/transport.h"
 
 using namespace Ko;
 
@@ -143,6 +147,44 @@ void resetDayServices() {
   Run(gameStateHooks.resetJobApplicants);
 }
 
+namespace {
+// A caravan names the character it takes along by pointer and id.
+Bool OnACaravan(const Character &c) {
+  for (Int i = 0; i < transports.count(); ++i) {
+    const Transport &t = transports[i];
+    for (const TulRef<Character> *who : {&t.worker, &t.traveller})
+      if (who->pointer() == &c && who->storedId() == c.id()) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void checkAwayMarks() {
+  for (Int i = Workers.count() - 1; i >= 0; --i)
+    if (Workers[i].hidden && !OnACaravan(Workers[i])) Workers[i].hidden = 0;
+  for (Int i = Guests.count() - 1; i >= 0; --i) {
+    Guest &g = Guests[i];
+    if (!g.hidden || OnACaravan(g)) continue;
+    // An adventurer is away on its quest while the tavern still has that quest.
+    const Resident *r = g.validResident();
+    if (!r || !r->reservedId1.valid() || !tavernState.findQuest(r->reservedId1)) g.hidden = 0;
+  }
+}
+
+void clearPresentMarks() {
+  for (Int i = scenario.residents.count() - 1; i >= 0; --i) {
+    Resident &r = scenario.residents[i];
+    if (!r.visiting) continue;
+    Bool here = false;
+    for (Int k = Guests.count() - 1; k >= 0 && !here; --k) here = Guests[k].validResident() == &r;
+    if (!here) r.visiting = 0;
+  }
+}
+
+void dropStaleUsers() {
+  for (Int i = GameObjects.count() - 1; i >= 0; --i) GameObjects[i].dropStaleUsers();
+}
+
 void newDay() {
   GameStateHooks &h = gameStateHooks;
   NewDay &r = newDayReport;
@@ -154,16 +196,16 @@ void newDay() {
   Run(h.driftPrices);
   runLocationDays();
   Run(h.openStatisticsDay);
-  Run(h.checkAwayMarks);
+  checkAwayMarks();
   Run(h.validateTaskAssignments);
   tavernState.newDay();
   Run(h.jobMarketNewDay);
   Run(h.markPayReviews);
   if (h.dropOldOrders) h.dropOldOrders(gameClock.totalHours - 48);
-  Run(h.dropStaleUsers);
+  dropStaleUsers();
   Run(h.workersFallSick);
   tavernState.updateNeeds();
-  Run(h.clearPresentMarks);
+  clearPresentMarks();
   if (scenario.newDayScript.is())
     if (Script *script = scenario.scripts.find(scenario.newDayScript)) script->run();
   scenario.playMusicTheme();

@@ -20,6 +20,8 @@ struct GameClock {
   Ko::Int speed = 1;         // 0 stopped, 1 running
   Ko::Flt rate = 0.04f;      // game hours per base-speed second
   Ko::Int period = 0;        // six-hour period of the day, 0 from midnight to 6:00
+  // The sun stands still: ceilings cast no shadow. Nothing in the game stops it yet.
+  Ko::Byte fixedSun = 0;
   // The frame's values, filled by update (and by frame alone while the clock stands).
   Ko::Dbl timeUnits = 0;     // totalHours over the rate: base-speed seconds
   Ko::Flt frameHours = 0;    // game hours of this frame
@@ -71,6 +73,12 @@ inline NewDay newDayReport;
 // assignments, loans, pay reviews, old orders, sickness, needs, the scenario's new-day script,
 // the season's music and the day's autosave.
 void newDay();
+// The new day's steps of the marks: a worker's away mark stays while a caravan takes it along, a
+// guest's also while the tavern has the quest its resident is on; a resident's visiting mark
+// stays while its guest is in the tavern; a game object's users stay while they still live.
+void checkAwayMarks();
+void clearPresentMarks();
+void dropStaleUsers();
 // Every world-map location's daily step; the game starters run it too.
 void runLocationDays();
 // The task manager emptied and the job applicants renewed, for a game start.

@@ -9,6 +9,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/text_style.h"
 #include "engine/physics/actor.h"
+#include "game/ai/action.h"
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
@@ -83,8 +84,7 @@ TulObject *findTulObjectById(const UID &id) {
   if (!id.valid()) return nullptr;
   if (Guest *guest = findGuestById(id)) return guest;
   if (GameObject *object = findGameObjectById(id)) return object;
-  if (objectHooks.findWorker)
-    if (Character *worker = objectHooks.findWorker(id)) return worker;
+  if (Worker *worker = findWorkerById(id)) return worker;
   for (Int i = GameObjects.count() - 1; i >= 0; --i)
     if (SlotSeat *seat = GameObjects[i].findSeatById(id)) return seat;
   Memx<Location> &places = scenario.localMap.locations;
@@ -200,3 +200,10 @@ void setCursor(Int kind) {
 
 Int preloadedImages() { return preloadImages.count(); }
 Int preloadedTextStyles() { return preloadStyles.count(); }
+
+void restartWorkerActions() {
+  for (Int i = Workers.count() - 1; i >= 0; --i) {
+    Memx<Action> &actions = Workers[i].ai.actions;
+    if (actions.count()) actions.last().interrupt();
+  }
+}

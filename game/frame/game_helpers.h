@@ -74,6 +74,9 @@ inline StoreyRows storeyRows;
 // The viewed storey applied to the pieces' physics groups and queries, and to the camera's
 // target height (two units a storey); returns that height.
 Ko::Flt applyVisibleFloor();
+// Entering play: every worker's top action is asked to break off when its aim went away (the
+// world may have changed under it while the game stood).
+void restartWorkerActions();
 
 // The mouse cursor: 0 the normal one, 1 the removal one; a cursor the archive lacks leaves the
 // mouse as it is.

@@ -355,6 +355,10 @@ void wireLandedInitSteps() {
   installEditorFrame();
 }
 
+namespace {
+Bool startUpWindowsPending = false;
+}  // namespace
+
 Bool Init() {
   wireLandedInitSteps();
   UserSettings &s = userSettings;
@@ -423,18 +427,26 @@ Bool Init() {
   Run(steps.createSocialGroups);
   Run(steps.preloadGuiAssets);
 
+  // The rest loads behind the first splash, which no input leaves before its first second.
+  startUpWindowsPending = true;
+  Run(steps.showFirstSplash);
+  Run(steps.startIntro);
+  steamInit();
+  return true;
+}
+
+void createStartUpWindows() {
+  if (!startUpWindowsPending) return;
+  startUpWindowsPending = false;
+  const InitSteps &steps = initSteps;
   Run(steps.createAllWindows);
-  applyLanguage(s.languageId);  // the language's texts, then every window's
+  applyLanguage(userSettings.languageId);  // the language's texts, then every window's
   Run(frameHooks.setTexts);
   Run(steps.createViewPresets);
   Run(steps.loadGuiRecordImages);
   Run(steps.fillNeighbourOffsets);
   Run(steps.buildObjectTraits);
   Run(steps.createSaveLoad);
-  Run(steps.showFirstSplash);
-  Run(steps.startIntro);
-  steamInit();
-  return true;
 }
 
 void Shut() {
@@ -456,6 +468,8 @@ void Shut() {
   notificationLog.clear();
   notificationLog.entries.freeAll();
   notificationLog.queue.freeAll();
+  notificationLog.popup.background.clear();
+  notificationLog.popup.frame.clear();
   notificationMessages.visibleRows.freeAll();
   notificationMessages.entries.freeAll();
   freeBuildingParts();

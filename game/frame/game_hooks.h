@@ -152,7 +152,6 @@ KO_HOOKS(ObjList, count, at, leaving, remove)
 // the order they call it; an empty entry is skipped.
 struct GameStateHooks {
   // The game state's init.
-  void (*loadPopupImages)() = nullptr;   // the notification popup's two images
   void (*resetPathManager)() = nullptr;
   void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
   // Its update.
@@ -160,7 +159,6 @@ struct GameStateHooks {
   void (*rebuildPathsInBackground)() = nullptr;
   void (*quickLoad)() = nullptr;
   void (*showTemplateWindow)() = nullptr;  // the developer window saving the layout as a template
-  void (*updateGamblingWindow)() = nullptr;
   void (*tickSoundBank)() = nullptr;       // the sound bank's cooldowns
   void (*updateGameWindows)() = nullptr;
   void (*checkDelayedPathRebuild)() = nullptr;
@@ -172,7 +170,6 @@ struct GameStateHooks {
   void (*drawCutsceneScreen)() = nullptr;
   void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
   void (*drawEmotes)() = nullptr;
-  void (*drawPopup)() = nullptr;           // the notification popup
   void (*drawGameWindows)() = nullptr;
   void (*drawClockPanel)() = nullptr;      // the side menu's clock, while its "bg" window shows
   void (*drawResourceBar)() = nullptr;
@@ -180,30 +177,23 @@ struct GameStateHooks {
   // The world's containers: drawn by the render stages, walked by the world tick and the freeze.
   ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
       particles;
-  Ko::Bool (*particlesEnabled)(Ko::Game::Obj &effect) = nullptr;  // empty: every effect is
   void (*drawObjectOutline)(Ko::Game::Obj &object) = nullptr;     // a game object's, not selected
-  void (*drawHighlight)(Ko::Game::Obj &character) = nullptr;      // a worker's or a guest's
-  void (*drawStainOverlays)() = nullptr;   // every room's stains, rooms first to last
   // Its shut.
   void (*stopPathRebuild)() = nullptr;     // waits for the rebuild thread's end
   void (*endGameLoad)() = nullptr;         // the loading image released, the thread waited for
   void (*shutBaseContent)() = nullptr;     // when the base content was merged
   void (*hideAllWindows)() = nullptr;
-  void (*clearPagedText)() = nullptr;
   // The clock's new quarter of the day and the new day.
   void (*recountWarehouse)() = nullptr;
   void (*fillNewDayReport)() = nullptr;    // the first report page, from the report's list
   void (*driftPrices)() = nullptr;
   void (*locationsNewDay)() = nullptr;     // every location's daily step, last to first
   void (*openStatisticsDay)() = nullptr;
-  void (*checkAwayMarks)() = nullptr;
   void (*validateTaskAssignments)() = nullptr;
   void (*jobMarketNewDay)() = nullptr;
   void (*markPayReviews)() = nullptr;
   void (*dropOldOrders)(Ko::Dbl before) = nullptr;  // finished ones made before that hour
-  void (*dropStaleUsers)() = nullptr;      // every game object's users no longer there
   void (*workersFallSick)() = nullptr;
-  void (*clearPresentMarks)() = nullptr;   // residents marked present whose guest left
   Ko::Bool (*saveGame)(const Ko::String &name) = nullptr;
   void (*clearTaskManager)() = nullptr;    // the day services of a game start
   void (*resetJobApplicants)() = nullptr;
@@ -214,10 +204,7 @@ struct GameStateHooks {
   void (*toggleOrders)() = nullptr;
   void (*storeyUp)() = nullptr;
   void (*storeyDown)() = nullptr;
-  void (*refreshShortcutList)() = nullptr;  // the options window's, after a rebinding
   // The modes' shared steps.
-  void (*restartWorkerActions)() = nullptr;
-  Ko::Actor *(*actorOf)(Ko::Game::Obj &character) = nullptr;  // a worker's, guest's or animal's
   void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
   void (*updateHudPointer)() = nullptr;    // a click inside the tutorial pointer opens its topic
   void (*updateFloatingTexts)() = nullptr;
@@ -234,12 +221,6 @@ struct GameStateHooks {
   void (*showWindow)(const Ko::Char *name) = nullptr;
   void (*refreshDecorateWindow)() = nullptr;
   void (*closeTaskPanel)() = nullptr;
-  // A game object's outline in a colour (red, green, blue, alpha); and the overlays the build
-  // mode draws as play does: the rooms' icons, the workers' head icons and the virtual targets.
-  void (*drawColouredOutline)(Ko::Game::Obj &object, const Ko::VecB4 &colour) = nullptr;
-  void (*drawRoomIcons)() = nullptr;
-  void (*drawWorkerIcons)() = nullptr;
-  void (*drawVirtualTargets)() = nullptr;
   // The roof: rebuilt when the build mode is left and the 3D map mode entered, drawn by their
   // main render stage (the build mode's while its roof tool is chosen).
   void (*rebuildRoof)() = nullptr;
@@ -257,7 +238,6 @@ struct GameStateHooks {
   void (*removeTransport)(Ko::Int index) = nullptr;
   void (*updateEvents)() = nullptr;
   // The world tick, always.
-  void (*updateRoomStains)() = nullptr;
   void (*updateMarketResearch)() = nullptr;
   void (*tickChallenges)() = nullptr;
   void (*updateLocalMap)() = nullptr;
@@ -271,22 +251,19 @@ struct GameStateHooks {
   // The game's Shut: the game objects go while physics still exists.
   void (*clearGameObjects)() = nullptr;
 };
-KO_HOOKS(GameStateHooks, loadPopupImages, resetPathManager, startGameLoad, isGameLoading, rebuildPathsInBackground,
-         quickLoad, showTemplateWindow, updateGamblingWindow, tickSoundBank, updateGameWindows,
-         checkDelayedPathRebuild, returnToPlay, showPlayPanels, showScriptWindow, drawLoading, drawCutsceneScreen,
-         drawFloatingTexts, drawEmotes, drawPopup, drawGameWindows, drawClockPanel, drawResourceBar, drawHudPointer,
-         doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals, particles,
-         particlesEnabled, drawObjectOutline, drawHighlight, drawStainOverlays, stopPathRebuild, endGameLoad,
-         shutBaseContent, hideAllWindows, clearPagedText, recountWarehouse, fillNewDayReport, driftPrices,
-         locationsNewDay, openStatisticsDay, checkAwayMarks, validateTaskAssignments, jobMarketNewDay, markPayReviews,
-         dropOldOrders, dropStaleUsers, workersFallSick, clearPresentMarks, saveGame, clearTaskManager,
-         resetJobApplicants, showCookbook, showWarehouse, toggleSideMenuMode, toggleOrders, storeyUp, storeyDown,
-         refreshShortcutList, restartWorkerActions, actorOf, hideWindow, updateHudPointer, updateFloatingTexts,
-         updateEmotes, updateNotifications, hudStop, hudPlay, applyGameSpeed, floatTextAtMouse, floatTextAt,
-         showWindow, refreshDecorateWindow, closeTaskPanel, drawColouredOutline, drawRoomIcons, drawWorkerIcons,
-         drawVirtualTargets, rebuildRoof, drawRoof, specialGuestTimer, verminSpawner, updatePortals,
-         updateScriptTimers, updateTaskManager, runDelayedActions, transportCount, transportTravel, transportUpdate,
-         removeTransport, updateEvents, updateRoomStains, updateMarketResearch, tickChallenges, updateLocalMap,
+KO_HOOKS(GameStateHooks, resetPathManager, startGameLoad, isGameLoading, rebuildPathsInBackground, quickLoad,
+         showTemplateWindow, tickSoundBank, updateGameWindows, checkDelayedPathRebuild, returnToPlay, showPlayPanels,
+         showScriptWindow, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawEmotes, drawGameWindows,
+         drawClockPanel, drawResourceBar, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings,
+         gameObjects, workers, guests, animals, particles, drawObjectOutline, stopPathRebuild, endGameLoad,
+         shutBaseContent, hideAllWindows, recountWarehouse, fillNewDayReport, driftPrices, locationsNewDay,
+         openStatisticsDay, validateTaskAssignments, jobMarketNewDay, markPayReviews, dropOldOrders, workersFallSick,
+         saveGame, clearTaskManager, resetJobApplicants, showCookbook, showWarehouse, toggleSideMenuMode,
+         toggleOrders, storeyUp, storeyDown, hideWindow, updateHudPointer, updateFloatingTexts, updateEmotes,
+         updateNotifications, hudStop, hudPlay, applyGameSpeed, floatTextAtMouse, floatTextAt, showWindow,
+         refreshDecorateWindow, closeTaskPanel, rebuildRoof, drawRoof, specialGuestTimer, verminSpawner,
+         updatePortals, updateScriptTimers, updateTaskManager, runDelayedActions, transportCount, transportTravel,
+         transportUpdate, removeTransport, updateEvents, updateMarketResearch, tickChallenges, updateLocalMap,
          updateBrawls, updateTavernFire, updateStuckCharacters, openGameMenu, updateOptionsWindow, closeOptionsWindow,
          clearGameObjects)
 extern GameStateHooks gameStateHooks;
@@ -300,6 +277,10 @@ void defineMusic();
 
 void InitPre();
 Ko::Bool Init();
+// The windows, their texts and what stands on them (Init's steps from the windows' creation to
+// the save and load window), made behind the first splash rather than before it: the first
+// splash's update runs them once; a later call does nothing.
+void createStartUpWindows();
 void Shut();
 void onDisplayChange();
 // The start state's draw: the screen cleared to black, then the world cleared.

@@ -1,4 +1,5 @@
 #include "game/frame/game_state.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_overlays.h"
 
 #include "engine/app/keyboard.h"
@@ -19,10 +20,13 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
+#include "game/frame/notifications.h"
 #include "game/frame/settings.h"
 #include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"
+#include "game/gui/game_gui.h"
 #include "game/script/script_records.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -43,14 +47,13 @@ void DrawEach(const ObjList &list, void (*draw)(Game::Obj &)) {
     if (Game::Obj *o = list.at(i)) draw(*o);
 }
 
-// The effects that are enabled and lie below the top of the viewed storey.
+// The effects that lie below the top of the viewed storey (nothing switches an effect off).
 void DrawParticles(void (*draw)(Game::Obj &)) {
   const GameStateHooks &h = gameStateHooks;
   Flt top = Flt(2 * tavernState.viewedStorey + 2);
   for (Int i = h.particles.size() - 1; i >= 0; --i) {
     Game::Obj *o = h.particles.at(i);
-    if (!o || (h.particlesEnabled && !h.particlesEnabled(*o))) continue;
-    if (o->pos().y < top) draw(*o);
+    if (o && o->pos().y < top) draw(*o);
   }
 }
 
@@ -59,7 +62,7 @@ void ShowPlayPanels() { Run(gameStateHooks.showPlayPanels); }
 void DrawPausedBanner() {
   TextStyle style;
   style.align = Vec2(0, 0);
-  String text = langTexts.get(String(u"basic.gamePaused"), false);
+  String text = langTexts.get(String(u"basic.gamePaused"_tk), false);
   style.drawText(0, 0.9f, text());
 }
 
@@ -76,7 +79,7 @@ State state(update, draw, init, shut);
 Bool init() {
   const GameStateHooks &h = gameStateHooks;
   Music.play(&screenEffects.gamePlaylist);
-  Run(h.loadPopupImages);
+  notificationLog.popup.loadImages();
   Run(h.resetPathManager);
   shortcuts.reset();
   pathRebuildPending = 1;
@@ -100,7 +103,7 @@ Bool update() {
   }
   if (Keyboard.bp(KeyF7)) Run(h.quickLoad);
   if (Keyboard.bp(KeyF9)) Run(h.showTemplateWindow);
-  Run(h.updateGamblingWindow);
+  if (gameWindow(GameWindowId::GUI_Gambling).created) guiGambling.update();
   if (currentMode) currentMode->update();
   TheWater.advance(Vec2(0.02f, 0.02f));
   Game::TheWorld.update(Flt(Cam.at.x), Flt(Cam.at.z));
@@ -190,7 +193,7 @@ void draw() {
     Run(h.drawEmotes);
     drawScreenTexts();
     if (currentMode) currentMode->draw();
-    Run(h.drawPopup);
+    notificationLog.popup.draw();
   }
   stepScreenEffects();
   drawScreenEffects();
@@ -237,10 +240,9 @@ void renderStage() {
       break;
     case 4:
       if (mode) mode->drawOutline();
-      if (h.drawHighlight) {
-        DrawEach(h.workers, h.drawHighlight);
-        DrawEach(h.guests, h.drawHighlight);
-      }
+      // A character's outline is its highlight.
+      DrawEach(h.workers, [](Game::Obj &o) { o.drawOutline(); });
+      DrawEach(h.guests, [](Game::Obj &o) { o.drawOutline(); });
       if (h.drawObjectOutline) DrawEach(h.gameObjects, h.drawObjectOutline);
       break;
     case 8:
@@ -251,7 +253,7 @@ void renderStage() {
       break;
     case 3:
       DrawEach(h.floorTiles, [](Game::Obj &o) { o.drawOverlay(); });
-      Run(h.drawStainOverlays);
+      drawRoomStainOverlays();
       break;
     default: break;
   }
@@ -265,7 +267,7 @@ void shut() {
   Run(h.endGameLoad);
   Run(h.shutBaseContent);
   Run(h.hideAllWindows);
-  Run(h.clearPagedText);
+  guiTipPages.reset();
   writeSettings(SettingsFileName);
   Music.play(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/video/video.h"
+#include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/settings.h"
 #include "game/frame/states.h"
@@ -88,7 +89,16 @@ void createFilm(Video &video, const UID &id, Bool loop) {
 }
 
 namespace {
-Flt FrameTime() { return Flt(Time.step()); }
+// The splashes count real time from their init: the smoothed step drops slow frames as spikes,
+// and the first raw step would hold the start-up's own time.
+Dbl realClock = 0;
+void StartRealClock() { realClock = Time.now(); }
+Flt FrameTime() {
+  const Dbl now = Time.now();
+  const Flt dt = Flt(now - realClock);
+  realClock = now;
+  return dt;
+}
 
 void ClearBlack() { D.clear(Color(0, 0, 0, 255)); }
 
@@ -108,11 +118,13 @@ void SetSplash(const UID &id) {
 Bool VideoEnded() { return introVideo().kind != VIDEO_NONE && !introVideo().update(introClock.t); }
 
 Bool Splash1Init() {
+  StartRealClock();
   introClock.start(1);
   return true;
 }
 Bool Splash2Init() {
   SetSplash(introMedia.splash2);
+  StartRealClock();
   introClock.start(2);
   return true;
 }
@@ -121,11 +133,13 @@ Bool Splash3Init() {
   SetSplash(Equal(language, u"polish")   ? introMedia.splash3Polish
             : Equal(language, u"german") ? introMedia.splash3German
                                          : introMedia.splash3);
+  StartRealClock();
   introClock.start(3);
   return true;
 }
 
 Bool Splash1Update() {
+  createStartUpWindows();
   if (introClock.step(1, FrameTime(), frameInput(), VideoEnded())) SplashState2.set(0.55f);
   return true;
 }
@@ -151,6 +165,7 @@ void IntroShut() {
 
 Bool IntroVideoInit() {
   createFilm(introVideo(), introMedia.introFilm, false);
+  StartRealClock();
   introClock.start(2);
   introClock.duration = 35;
   if (introMedia.startFilmSound) introMedia.startFilmSound(introMedia.introFilm);

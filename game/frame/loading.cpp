@@ -18,6 +18,8 @@
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
+#include "game/frame/text_keys.h"
+#include "game/gui/game_windows.h"
 
 using namespace Ko;
 
@@ -58,7 +60,8 @@ Bool GameLoadThread(Thread &) {
 
   if (loadingHooks.finishPlaceholders) loadingHooks.finishPlaceholders();
   if (loadHooks.rebuildOpenPortals) loadHooks.rebuildOpenPortals();
-  runOnMainThread(loadingHooks.setSpeedButtons);
+  // The loaded game starts running, its speed toggles set as the HUD's play sets them.
+  runOnMainThread(GUI_Hud::play);
   pathManager.areaPathsDirty = 1;
   on_loading_thread = false;
   return false;
@@ -92,9 +95,11 @@ void advanceLoadingTip() {
 }
 
 String loadingTipText() {
-  Int t = loading.tipIndex;
-  Int n = t >= 0 && t <= 7 ? t + 1 : 1;
-  return langTexts.get(String(u"gui.loadingTip") + n, false);
+  static const Char *const Tips[8] = {u"gui.loadingTip1"_tk, u"gui.loadingTip2"_tk, u"gui.loadingTip3"_tk,
+                                      u"gui.loadingTip4"_tk, u"gui.loadingTip5"_tk, u"gui.loadingTip6"_tk,
+                                      u"gui.loadingTip7"_tk, u"gui.loadingTip8"_tk};
+  const Int t = loading.tipIndex;
+  return langTexts.get(String(Tips[t >= 0 && t <= 7 ? t : 0]), false);
 }
 
 void Loading::setNextImage(Image *image) {
@@ -178,7 +183,7 @@ Bool Loading::draw() {
       Vec2 c(w - 0.31f, 0.35f - h);
       spinnerImage->drawPart(Rect(c.x - 0.1f, c.y - 0.1f, c.x + 0.1f, c.y + 0.1f), Rect(frame * u, 0, (frame + 1) * u, 1));
     }
-    String text = langTexts.get(String(u"gui.loadingTip"), false) + u"\n" + loadingTipText();
+    String text = langTexts.get(String(u"gui.loadingTip"_tk), false) + u"\n" + loadingTipText();
     tipStyle.drawWrapped(Rect(w * 0.5f - 1.025f, 0.22f - h, w * 0.5f + 0.325f, 0.42f - h), text(), 1);
   }
   if (!thread.active()) {

@@ -53,9 +53,8 @@ struct LoadingHooks {
   // The world's object containers for the placeholders (index 7) that the tavern objects own.
   void (*registerObjectTypes)(Ko::Game::World &world) = nullptr;
   void (*finishPlaceholders)() = nullptr;  // every placeholder becomes its real object, last to first
-  void (*setSpeedButtons)() = nullptr;  // the HUD's, to the clock (on the main thread)
 };
-KO_HOOKS(LoadingHooks, registerObjectTypes, finishPlaceholders, setSpeedButtons)
+KO_HOOKS(LoadingHooks, registerObjectTypes, finishPlaceholders)
 inline LoadingHooks loadingHooks;
 
 // Prepares the screen and starts the thread (the current mode is left first).

@@ -117,8 +117,9 @@ void Mode_map::draw() {
       map.background->draw(Rect((panX - w / 2) * zoom, (panY - hh / 2) * zoom, (panX + w / 2) * zoom, (panY + hh / 2) * zoom));
     }
   }
-  if (showZones && h.drawZone) {
-    for (Int i = map.zones.count() - 1; i >= 0; --i) h.drawZone(map.zones[i], false);
+  const Vec2 offset(panX, panY);
+  if (showZones) {
+    for (Int i = map.zones.count() - 1; i >= 0; --i) map.zones[i].draw(offset, zoom, false);
     Int nearest = -1;
     Flt best = 0;
     for (Int i = map.zones.count() - 1; i >= 0; --i) {
@@ -133,8 +134,8 @@ void Mode_map::draw() {
       for (Int i = map.zones.count() - 1; i >= 0; --i) {
         Zone &z = map.zones[i];
         if (z.resource != key) continue;
-        h.drawZone(z, true);
-        if (h.drawZoneIcon) h.drawZoneIcon(z, 1.65f);
+        z.draw(offset, zoom, true);
+        z.drawIcon(1.65f, zoom);
       }
     }
   }
@@ -144,7 +145,8 @@ void Mode_map::draw() {
     for (Int i = map.locations.count() - 1; i >= 0; --i) h.drawLocation(map.locations[i], showRecipes, showObjects);
   if (h.drawLocationLabel)
     for (Int i = map.locations.count() - 1; i >= 0; --i) h.drawLocationLabel(map.locations[i]);
-  if (h.drawMarkers) h.drawMarkers();
+  if (device)
+    for (Int i = map.markers.count() - 1; i >= 0; --i) map.markers[i].draw(offset, zoom);
   HideWindows({u"GUI_Transport"});
   if (h.drawCaravans) h.drawCaravans();
   if (h.drawLocationMenu) h.drawLocationMenu();

@@ -20,6 +20,7 @@
 #include "game/frame/settings.h"
 #include "game/frame/starters.h"
 #include "game/frame/states.h"
+#include "game/frame/text_keys.h"
 
 using namespace Ko;
 
@@ -59,6 +60,8 @@ void KeepPicture(const UID &id) {
 }
 
 Bool MenuInit() {
+  // Made behind the first splash; a start that skipped it makes them here.
+  createStartUpWindows();
   createFilm(introVideo(), menuScreens.background, true);
   KeepPicture(menuScreens.picture);
   Run(menuScreens.showMainMenu);
@@ -114,7 +117,7 @@ void StartCampaign(State &next, Flt fade) {
 }
 
 void DrawAnyKey() {
-  TextStyle().drawText(D.half.x - 0.45f, 0.06f - D.half.y, langTexts.get(String(u"gui.anyKeyAlert"), false)());
+  TextStyle().drawText(D.half.x - 0.45f, 0.06f - D.half.y, langTexts.get(String(u"gui.anyKeyAlert"_tk), false)());
 }
 
 Bool CampaignVideoInit() {

@@ -8,9 +8,11 @@
 #include "engine/physics/actor.h"
 #include "engine/sound/sound_device.h"
 #include "engine/world/game_obj.h"
+#include "game/characters/chr_base.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -43,17 +45,20 @@ void UpdateTransports() {
   }
 }
 
+// A character's or an animal's body: its controller's capsule.
+Actor *ActorOf(Game::Obj *o) {
+  ChrBase *body = dynamic_cast<ChrBase *>(o);
+  return body && body->controller.actor.is() ? &body->controller.actor : nullptr;
+}
+
 void SetCharacters(Bool frozen) {
   const GameStateHooks &h = gameStateHooks;
-  if (!h.actorOf) return;
   for (const ObjList *list : {&h.workers, &h.guests})
     for (Int i = list->size() - 1; i >= 0; --i)
-      if (Game::Obj *o = list->at(i))
-        if (Actor *actor = h.actorOf(*o)) actor->kinematic(frozen);
+      if (Actor *actor = ActorOf(list->at(i))) actor->kinematic(frozen);
   for (const ObjList *list : {&h.workers, &h.guests, &h.animals})
     for (Int i = list->size() - 1; i >= 0; --i)
-      if (Game::Obj *o = list->at(i))
-        if (Actor *actor = h.actorOf(*o)) actor->sleep(frozen);
+      if (Actor *actor = ActorOf(list->at(i))) actor->sleep(frozen);
 }
 
 const ViewPreset NoPreset;
@@ -160,7 +165,7 @@ void worldTick() {
   }
   tavernState.tick();
   UpdateList(h.particles, true);
-  Run(h.updateRoomStains);
+  updateRoomStains();
   Run(h.updateMarketResearch);
   Run(h.tickChallenges);
   Run(h.updateLocalMap);

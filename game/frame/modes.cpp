@@ -1,5 +1,6 @@
 #include "game/frame/modes.h"
 
+#include "game/frame/game_helpers.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/settings.h"
@@ -75,7 +76,7 @@ void setMode(Int id) {
   if (next && id >= 2 && id <= 4 && next->locked) next = nullptr;
   if (next) {
     currentMode = next;
-    if (id == 1) Run(gameStateHooks.restartWorkerActions);
+    if (id == 1) restartWorkerActions();
   }
   if (currentMode) currentMode->enter();
 }

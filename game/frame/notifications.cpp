@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "content/asset_ids.h"
+#include "engine/app/mouse.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
+#include "engine/sound/sound_record.h"
 #include "game/content/scenario.h"
+#include "game/frame/game_camera.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/mode.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -18,7 +24,9 @@ Vec Notification::position() const {
 
 void NotificationLog::clear() {
   queue.clear();
-  popup = NotificationPopup();
+  // The popup keeps its images: they are loaded once, when the game state starts.
+  popup.current = nullptr;
+  popup.shownTime = NotificationPopup::DisplayTime + 1;
   entries.clear();
 }
 
@@ -41,16 +49,87 @@ Notification &addNotification(const String &text, Int kind, CacheRef<Image> icon
   return addNotification(notificationLog, text, kind, icon, picture, target);
 }
 
+void NotificationPopup::loadImages() {
+  background = AssetIds::Image::NotificationPopup;
+  frame = AssetIds::Image::NotificationPopupFrame;
+}
+
+void NotificationPopup::show(Notification &entry) {
+  current = &entry;
+  shownTime = 0;
+  if (entry.sound.valid()) SoundPlay(entry.sound, 1.0f);
+}
+
+Flt NotificationPopup::width() const {
+  const Flt t = shownTime;
+  if (t <= 0) return 0;
+  if (t < 1) return t * 0.8f;
+  if (t > DisplayTime) return 0;
+  if (t > DisplayTime - 1) return (DisplayTime - t) * 0.8f;
+  return 0.8f;
+}
+
+void NotificationPopup::update() {
+  if (!current || shownTime <= 0.4f || shownTime >= DisplayTime - 0.4f || !Mouse.bp(MOUSE_LEFT)) return;
+  const Flt w = D.half.x, h = D.half.y;
+  const Vec2 &m = Mouse.position;
+  if (m.x < w - 0.8f || m.x > w - 0.1f || m.y < h - 0.35f || m.y > h - 0.05f) return;
+  open(*current);
+  Mouse.eat(MOUSE_LEFT);
+}
+
+void NotificationPopup::open(Notification &entry) {
+  switch (entry.kind) {
+    case 3:
+    case 9: gameCamera.moveTo(entry.position(), 0); break;
+    case 4: setMode(12); break;
+    case 7: GUI_SelectRecipe::showFromNotification(); break;
+    case 8:
+    case 10:
+    case 11:
+    case 26:
+      gameCamera.moveTo(entry.position(), 0);
+      if (TulObject *target = entry.target.get()) target->flash = 3.0f;
+      break;
+    case 31:
+      if (gameWindow(GameWindowId::GUI_NewDayPage1).created) guiNewDayPage1.open();
+      break;
+    default: break;
+  }
+}
+
+void NotificationPopup::draw() const {
+  if (!current || shownTime <= 0 || shownTime >= DisplayTime || !D.created()) return;
+  const Flt w = D.half.x, h = D.half.y, m = RightMargin;
+  const Flt width = this->width(), f = width / 0.8f;
+  const Rect box(w - m - width, h - 0.6f, w - m, h + 0.2f);
+  if (background.is()) background->drawPart(box, Rect(1 - f, 0, 1, 1));
+  D.clip(&box);
+  auto fitted = [](const Image *image, const Vec2 &centre, Flt half) {
+    if (!image || image->h() <= 0) return;
+    const Rect square(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
+    image->draw(Rect::fitAspect(square, Flt(image->w()) / Flt(image->h()), 0));
+  };
+  fitted(current->icon.get(), Vec2(w - 0.65f - m, h - 0.2f), 0.09f);
+  fitted(current->picture.get(), Vec2(w - 0.6f - m, h - 0.25f), 0.075f);
+  const Flt x = w - 0.3f - m;
+  drawTextWrapped(Rect(x - 0.25f, h - 0.29f, x + 0.25f, h - 0.11f), current->text(), 2);
+  D.clip(nullptr);
+  if (frame.is()) {
+    const Vec2 c(w - 0.78f * f - m, h - 0.2f);
+    frame->draw(Rect(c.x - 0.225f, c.y - 0.225f, c.x + 0.225f, c.y + 0.225f));
+  }
+}
+
 void pumpNotificationPopup() {
   NotificationLog &log = notificationLog;
   NotificationPopup &popup = log.popup;
   popup.shownTime += Flt(Time.step());
-  if (notificationHooks.updatePopup) notificationHooks.updatePopup();
+  popup.update();
   if (!popup.expired() || !log.queue.count()) return;
-  popup.current = log.queue[0];
-  popup.shownTime = 0;
+  Notification *next = log.queue[0];
   log.queue.remove(0, true);
-  if (popup.current->sound.valid() && notificationHooks.playSound) notificationHooks.playSound(popup.current->sound);
+  popup.show(*next);
 }
 
 namespace {

@@ -33,13 +33,29 @@ struct Notification {
   Ko::Vec stored;
 };
 
-// The popup: the entry it shows and for how long it has shown it.
+// The popup in the top-right corner: the entry it shows and for how long it has shown it. Its
+// box slides in over the first second and out over the last; a click on it leads to what the
+// entry is about.
 struct NotificationPopup {
   static constexpr Ko::Flt DisplayTime = 7;
+  static constexpr Ko::Flt RightMargin = 0.2f;
   Notification *current = nullptr;
   Ko::Flt shownTime = DisplayTime + 1;  // expired at the start
+  Ko::CacheRef<Ko::Image> background, frame;
 
   Ko::Bool expired() const { return shownTime > DisplayTime; }
+  // Its two images, from the game state's start.
+  void loadImages();
+  // The entry from now on, its sound played once.
+  void show(Notification &entry);
+  // Clicks on the shown box, from the notification pump: the push is used up.
+  void update();
+  // The box's width as it slides in and out: 0.8 at most.
+  Ko::Flt width() const;
+  void draw() const;
+  // What a click on an entry of that kind does: the camera to the entry, the office, the recipe
+  // chooser, the report's first page, the target outlined.
+  static void open(Notification &entry);
 };
 
 struct NotificationLog {
@@ -94,13 +110,10 @@ struct NotificationHooks {
   // The HUD's notification panel.
   void (*panelAdd)(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int count, Ko::Int kind,
                    TulObject *target) = nullptr;
-  // The popup's own frame (a click on it) and the sound of a newly shown entry.
-  void (*updatePopup)() = nullptr;
-  void (*playSound)(const Ko::UID &sound) = nullptr;
   // Whether the guest is bound to a resident of its own, and that resident's portrait and name.
   Ko::Bool (*guestResident)(Character &guest, Ko::CacheRef<Ko::Image> &portrait, Ko::String &name) = nullptr;
   // The warehouse window's count of the resource; empty: nothing counted.
   Ko::Int (*warehouseAmount)(const Ko::String &resource) = nullptr;
 };
-KO_HOOKS(NotificationHooks, panelAdd, updatePopup, playSound, guestResident, warehouseAmount)
+KO_HOOKS(NotificationHooks, panelAdd, guestResident, warehouseAmount)
 inline NotificationHooks notificationHooks;

@@ -5,8 +5,13 @@
 #include "engine/graphics/mesh.h"
 #include "engine/world/area_data.h"
 #include "engine/world/world.h"
+#include "game/ai/action.h"
+#include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
+#include "game/objects/door.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
+#include "game/objects/wall.h"
 
 using namespace Ko;
 
@@ -18,13 +23,35 @@ void Log(const String &text) { WriteLog(text); }
 
 String CellText(const VecI2 &cell) { return String() + cell.x + u":" + cell.y; }
 
-void AddFurniture(MeshBase &out) {
+void AddPart(MeshBase &out, const LinkedRef &mesh, const Matrix &matrix) {
+  if (const Mesh *m = MeshOf(mesh)) addPlacedMesh(out, *m, matrix);
+}
+
+// The building's pieces that characters walk on or around: every wall, the floor tiles that are
+// not opened for stairs, the furniture that blocks, and the locked doors.
+void AddPieces(MeshBase &out) {
+  for (Int i = Walls.count() - 1; i >= 0; --i) AddPart(out, Walls[i].mesh, Walls[i].scaled);
+  for (Int i = FloorTiles.count() - 1; i >= 0; --i)
+    if (!FloorTiles[i].hidden) AddPart(out, FloorTiles[i].mesh, FloorTiles[i].scaled);
   for (Int i = GameObjects.count() - 1; i >= 0; --i) {
     GameObject &o = GameObjects[i];
-    if (!o.obstacle || !o.mesh.is()) continue;
-    if (pathHooks.furnitureExcluded && pathHooks.furnitureExcluded(o)) continue;
-    addPlacedMesh(out, *static_cast<const Mesh *>(o.mesh.get()), o.matrix());
+    if (o.obstacle && o.mesh.is()) addPlacedMesh(out, *static_cast<const Mesh *>(o.mesh.get()), o.matrix());
   }
+  for (Int i = Doors.count() - 1; i >= 0; --i) {
+    Door &door = Doors[i];
+    if (!door.locked) continue;
+    Matrix at = door.matrix();
+    at.Matrix3::scale(door.scale);
+    AddPart(out, door.mesh, at);
+  }
+}
+
+// Every worker's, then every guest's current action looks for its path again.
+void MarkRepath() {
+  for (Int i = Workers.count() - 1; i >= 0; --i)
+    if (Workers[i].ai.actions.count()) Workers[i].ai.actions.last().repathPending = 1;
+  for (Int i = Guests.count() - 1; i >= 0; --i)
+    if (Guests[i].ai.actions.count()) Guests[i].ai.actions.last().repathPending = 1;
 }
 }  // namespace
 
@@ -103,10 +130,7 @@ void PathManager::collect(Job &job) {
   for (const VecI2 &cell : {VecI2(0, 0), VecI2(0, -1), VecI2(-1, 0), VecI2(-1, -1)}) *areasToRebuild.getOrCreate(cell) = 1;
   // The pieces are the same for every area; each area adds its neighbourhood of the world.
   MeshBase pieces;
-  if (pathHooks.walls) pathHooks.walls(pieces);
-  if (pathHooks.floorTiles) pathHooks.floorTiles(pieces);
-  AddFurniture(pieces);
-  if (pathHooks.doors) pathHooks.doors(pieces);
+  AddPieces(pieces);
   for (Int i = areasToRebuild.count() - 1; i >= 0; --i) {
     if (!areasToRebuild[i]) continue;
     Area &area = job.areas.New();
@@ -185,7 +209,7 @@ void PathManager::finish() {
     }
     if (all) {
       activeWorldIndex = Byte(target);
-      if (pathHooks.markRepath) pathHooks.markRepath();
+      MarkRepath();
     } else {
       // The searches keep the world they had; the areas that failed wait for the next request.
       areaPathsDirty = 1;

@@ -7,7 +7,6 @@
 // a change made while a rebuild runs starts another when it ends.
 #include <atomic>
 
-#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memc.h"
 #include "engine/core/thread.h"
@@ -21,20 +20,6 @@ namespace Ko {
 struct Matrix;
 struct Mesh;
 }  // namespace Ko
-
-// What the rebuild asks of the pieces' owners; an empty entry adds nothing.
-struct PathHooks {
-  // Each adds its pieces' meshes, placed by their matrices.
-  void (*walls)(Ko::MeshBase &out) = nullptr;
-  void (*floorTiles)(Ko::MeshBase &out) = nullptr;  // the tiles that take part in paths
-  void (*doors)(Ko::MeshBase &out) = nullptr;       // the doors that take part in paths
-  // Whether a path-blocking furniture object stays out of the paths all the same.
-  Ko::Bool (*furnitureExcluded)(const class GameObject &object) = nullptr;
-  // Every worker's, then every guest's current action looks for its path again.
-  void (*markRepath)() = nullptr;
-};
-KO_HOOKS(PathHooks, walls, floorTiles, doors, furnitureExcluded, markRepath)
-inline PathHooks pathHooks;
 
 // The mesh's faces (positions and faces only), placed by the matrix, added to the mesh base.
 void addPlacedMesh(Ko::MeshBase &out, const Ko::Mesh &mesh, const Ko::Matrix &matrix);

@@ -9,6 +9,7 @@
 #include "game/frame/modes.h"
 #include "game/frame/notifications.h"
 #include "game/frame/save_game.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_modes.h"
 
 using namespace Ko;
@@ -24,7 +25,7 @@ void HideWindows(std::initializer_list<const Char *> names) {
 // Saved first: the notice follows only a save that was written.
 void QuickSave() {
   if (saveGame(String())) {
-    addNotification(langTexts.get(String(u"basic.quickSave"), false), 1, CacheRef<Image>(AssetIds::Image::QuickSave));
+    addNotification(langTexts.get(String(u"basic.quickSave"_tk), false), 1, CacheRef<Image>(AssetIds::Image::QuickSave));
     return;
   }
   if (worldModeHooks.alert) worldModeHooks.alert(String(u"The game could not be saved"));

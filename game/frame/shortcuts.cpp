@@ -3,6 +3,7 @@
 #include "engine/app/keyboard.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -72,7 +73,8 @@ void Shortcuts::update() {
       s.key = key;
       s.modifiers = heldModifiers();
       waiting.clear();
-      Run(gameStateHooks.refreshShortcutList);
+      // The options window lists the new key.
+      if (gameWindow(GameWindowId::GUI_Options).created) guiOptions.fillShortcuts();
       return;
     }
     return;

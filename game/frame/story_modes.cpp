@@ -12,6 +12,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/story_hooks.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_modes.h"
 #include "game/frame/world_mouse.h"
 #include "game/characters/character.h"
@@ -201,7 +202,7 @@ void drawCutsceneScreen() {
     step->draw(Color(0, 0, 0, 255), Color(0, 0, 0, 0), Rect(c.x - 0.0375f, c.y - 0.0375f, c.x + 0.0375f, c.y + 0.0375f));
   }
   TextStyle style;
-  style.drawText(w - 0.55f, 0.06f - h, langTexts.get(String(u"gui.holdMouseAlert"), false)());
+  style.drawText(w - 0.55f, 0.06f - h, langTexts.get(String(u"gui.holdMouseAlert"_tk), false)());
   if (modeCutscene.subtitle.is()) {
     TextStyle centred;
     centred.align = Vec2(0, 0);

@@ -1,9 +1,12 @@
 #include "game/frame/test_drive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -37,7 +40,7 @@ namespace {
 using namespace Ko;
 using Clock = std::chrono::steady_clock;
 
-enum class Kind { WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Click, Script, Report };
+enum class Kind { WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, Script, Report };
 
 struct Step {
   Kind kind;
@@ -89,8 +92,10 @@ Byte KeyByName(const std::string &name) {
     const Char8 *n = Keyboard.keyName(Byte(k));
     if (!n) continue;
     std::string a(n), b(name);
-    std::transform(a.begin(), a.end(), a.begin(), ::tolower);
-    std::transform(b.begin(), b.end(), b.begin(), ::tolower);
+    // Bytes above 127 are negative chars, which tolower does not take.
+    auto lower = [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); };
+    std::transform(a.begin(), a.end(), a.begin(), lower);
+    std::transform(b.begin(), b.end(), b.begin(), lower);
     if (a == b) return Byte(k);
   }
   return 0;
@@ -126,11 +131,17 @@ bool PastLimit(const Step &s) {
   return std::chrono::duration<double>(Clock::now() - stepStart).count() > s.limit;
 }
 
+// A finite number written whole in the word (no NaN, no infinity).
 bool Number(const std::string &word, double &value) {
-  if (word.empty()) return false;
+  if (word.empty() || word.find('\0') != std::string::npos) return false;
   char *end = nullptr;
   value = std::strtod(word.c_str(), &end);
-  return end && *end == 0;
+  return end && *end == 0 && std::isfinite(value);
+}
+
+// A number that fits the step's integer fields.
+bool Whole(const std::string &word, double &value) {
+  return Number(word, value) && value >= -2147483647.0 && value <= 2147483647.0;
 }
 
 bool Parse(const std::string &line, Step &s, std::string &error) {
@@ -138,6 +149,10 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
   std::vector<std::string> w;
   for (std::string word; in >> word;) w.push_back(word);
   s.line = line;
+  if (w.empty()) {
+    error = "a step that does not read: \"" + line + "\"";
+    return false;
+  }
   auto limit = [&](size_t count) {
     if (w.size() != count) return false;
     return Number(w.back(), s.limit) && s.limit > 0;
@@ -151,7 +166,7 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
       s.name = w[2];
       return true;
     }
-    if (what == "mode" && limit(4) && Number(w[2], v)) {
+    if (what == "mode" && limit(4) && Whole(w[2], v)) {
       s.kind = Kind::WaitMode;
       s.number = Int(v);
       return true;
@@ -163,7 +178,7 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
       s.kindCode = Int(v);
       return true;
     }
-    if (what == "hour" && limit(5) && Number(w[2], v) && Number(w[3], s.value)) {
+    if (what == "hour" && limit(5) && Whole(w[2], v) && Number(w[3], s.value)) {
       s.kind = Kind::WaitHour;
       s.number = Int(v);
       return true;
@@ -171,13 +186,18 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
   } else if (op == "pause" && w.size() == 2 && Number(w[1], s.value) && s.value >= 0) {
     s.kind = Kind::Pause;
     return true;
-  } else if (op == "frames" && w.size() == 2 && Number(w[1], v) && v >= 1) {
+  } else if (op == "frames" && w.size() == 2 && Whole(w[1], v) && v >= 1) {
     s.kind = Kind::Frames;
     s.number = Int(v);
     return true;
   } else if (op == "key" && w.size() == 2 && KeyByName(w[1])) {
     s.kind = Kind::Key;
     s.number = KeyByName(w[1]);
+    return true;
+  } else if (op == "press" && limit(5) && KeyByName(w[1]) && w[2] == "until" && KnownState(w[3])) {
+    s.kind = Kind::Press;
+    s.number = KeyByName(w[1]);
+    s.name = w[3];
     return true;
   } else if (op == "click" && limit(5) && Number(w[3], v) && v >= 1 && v <= 19) {
     s.kind = Kind::Click;
@@ -238,6 +258,12 @@ bool Run(Step &s) {
         return false;
       }
       return true;
+    case Kind::Press:
+      // Pushed and released in every frame: each frame sees one push.
+      if (stateName() == s.name) return true;
+      if (!PostKeyMessage(Byte(s.number), true) || !PostKeyMessage(Byte(s.number), false))
+        Fail(s, "could not queue the key");
+      return false;
     case Kind::Click: {
       // The cursor moves through the window system first; the button follows once the frame
       // has seen the cursor over the element, and the release a frame after the push.
@@ -284,15 +310,23 @@ Bool load(const std::string &text, std::string &error) {
   reset();
   std::istringstream in(text);
   std::vector<Step> read;
+  size_t number = 0;
   for (std::string line; std::getline(in, line);) {
+    ++number;
     size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.pop_back();
-    size_t first = line.find_first_not_of(" \t");
+    // Blank is what the word splitter takes for blank: every space character, vertical tab
+    // and form feed too.
+    const char *blank = " \t\r\n\v\f";
+    while (!line.empty() && std::strchr(blank, line.back()) && line.back()) line.pop_back();
+    size_t first = line.find_first_not_of(blank);
     if (first == std::string::npos) continue;
     line.erase(0, first);
     Step s{};
-    if (!Parse(line, s, error)) return false;
+    if (!Parse(line, s, error)) {
+      error = "line " + std::to_string(number) + ": " + error;
+      return false;
+    }
     read.push_back(s);
   }
   steps = std::move(read);
@@ -329,7 +363,7 @@ void frame() {
     }
     Next();
     // A step that queued events lets them reach the game before the next one looks.
-    if (s.kind == Kind::Key || s.kind == Kind::Click) return;
+    if (s.kind == Kind::Key || s.kind == Kind::Press || s.kind == Kind::Click) return;
   }
 }
 

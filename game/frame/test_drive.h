@@ -13,6 +13,8 @@
 //   pause <seconds>                                nothing, for that long
 //   frames <count>                                 nothing, for that many frames
 //   key <KeyName>                                  the key pushed, then released a frame later
+//   press <KeyName> until <State> <limit>          the key pushed and released in every frame
+//                                                  until the named engine state runs
 //   click <Window> <element> <kind> <limit>        the element waited for, then clicked at the
 //                                                  centre of its screen rect
 //   script <line...>                               the rest of the line run as a script

@@ -9,6 +9,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/gui.h"
 #include "engine/world/game_obj.h"
+#include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
 #include "game/characters/resident.h"
 #include "game/frame/game_helpers.h"
@@ -18,6 +19,7 @@
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -122,15 +124,19 @@ void updateObjectReachability() {
   for (Int i = GameObjects.count() - 1; i >= 0; --i) GameObjects[i].updateReachable();
 }
 
+void drawWorkerHeadIcons() {
+  EachCharacter(gameStateHooks.workers, [](Character &c) { c.drawHeadIcon(); });
+}
+
 void drawWorldModeOverlays(Bool virtualTargets) {
   const GameStateHooks &g = gameStateHooks;
   const WorldModeHooks &h = worldModeHooks;
   EachCharacter(g.guests, [](Character &c) { c.drawScreenOverlay(); });
   EachCharacter(g.workers, [](Character &c) { c.drawScreenOverlay(); });
   const ViewPreset &preset = currentViewPreset();
-  if (preset.roomOverlays && h.drawRoomIcons) h.drawRoomIcons();
-  if (preset.workerIcons) EachCharacter(g.workers, [](Character &c) { c.drawHeadIcon(); });
-  if (h.drawStatusIcons) {
+  if (preset.roomOverlays) drawRoomIcons();
+  if (preset.workerIcons) drawWorkerHeadIcons();
+  {
     // The nearest last, so on top.
     Memc<GameObject *> order;
     for (Int i = 0; i < GameObjects.count(); ++i) order.add(&GameObjects[i]);
@@ -139,8 +145,8 @@ void drawWorldModeOverlays(Bool virtualTargets) {
       return Dist2(a->pos(), eye) > Dist2(b->pos(), eye);
     });
     Bool shift = ShiftHeld();
-    for (Int i = 0; i < order.count(); ++i) h.drawStatusIcons(*order[i], shift);
+    for (Int i = 0; i < order.count(); ++i) order[i]->drawStatusIcons(shift);
   }
-  if (virtualTargets && h.drawVirtualTargets) h.drawVirtualTargets();
+  if (virtualTargets) ::virtualTargets.draw();
   if (h.drawRing) h.drawRing();
 }

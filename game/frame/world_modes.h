@@ -59,6 +59,8 @@ void updateObjectReachability();
 // The overlays of guests and workers, room icons, workers' head icons, the objects' status icons
 // farthest first; play adds its virtual targets. Then the ring.
 void drawWorldModeOverlays(Ko::Bool virtualTargets);
+// Every worker's head icon, the last first.
+void drawWorkerHeadIcons();
 
 // Whether the character is a guest; workers never are.
 Ko::Bool isGuest(Character &character);
@@ -84,9 +86,6 @@ struct WorldModeHooks {
   // The HUD's task panel shown again when it was left open.
   void (*reopenTaskPanel)() = nullptr;
   // Draws.
-  void (*drawRoomIcons)() = nullptr;
-  void (*drawStatusIcons)(GameObject &object, Ko::Bool shift) = nullptr;
-  void (*drawVirtualTargets)() = nullptr;
   void (*drawWorkerOfferPreview)() = nullptr;  // while the job seeker's offer is shown
   // The alert box.
   void (*alert)(const Ko::String &text) = nullptr;
@@ -95,18 +94,14 @@ struct WorldModeHooks {
   void (*updateLocationMenu)() = nullptr;
   void (*openLocationMenu)(Location &location, Ko::Flt panX, Ko::Flt panY, Ko::Flt zoom) = nullptr;
   void (*drawLocationMenu)() = nullptr;
-  void (*drawZone)(Zone &zone, Ko::Bool highlighted) = nullptr;
-  void (*drawZoneIcon)(Zone &zone, Ko::Flt size) = nullptr;
   void (*drawLocation)(Location &location, Ko::Bool recipes, Ko::Bool objects) = nullptr;
   void (*drawLocationLabel)(Location &location) = nullptr;
-  void (*drawMarkers)() = nullptr;
   void (*drawCaravans)() = nullptr;
   void (*showWindow)(const Ko::Char *name) = nullptr;
 };
 KO_HOOKS(WorldModeHooks, isGuest, guestResident, workerKey, updateRing, openRing, drawRing, runEvent,
-         showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, reopenTaskPanel, drawRoomIcons,
-         drawStatusIcons, drawVirtualTargets, drawWorkerOfferPreview, alert, updateLocationMenu, openLocationMenu,
-         drawLocationMenu, drawZone, drawZoneIcon, drawLocation, drawLocationLabel, drawMarkers, drawCaravans,
+         showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, reopenTaskPanel, drawWorkerOfferPreview,
+         alert, updateLocationMenu, openLocationMenu, drawLocationMenu, drawLocation, drawLocationLabel, drawCaravans,
          showWindow)
 inline WorldModeHooks worldModeHooks;
 

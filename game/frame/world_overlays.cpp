@@ -146,6 +146,18 @@ void Bubble::draw() {
   else if (icon.is()) icon->draw(square);
 }
 
+void showAnimatedBubble(const UID &strip, Int frames, Flt speed, Bool pingPong, const Vec &at) {
+  AnimatedStrip run;
+  run.set(strip, frames, speed, false, pingPong);
+  bubbles.New().setAnimated(run, at, CacheRef<Image>());
+}
+
+void showEmote(const UID &icon, const Vec &at) {
+  CacheRef<Image> image;
+  if (icon.valid()) image = icon;
+  bubbles.New().setEmote(image, at, {});
+}
+
 void updateFloatingTexts() {
   for (Int i = floatingTexts.count() - 1; i >= 0; --i)
     if (!floatingTexts[i].update()) floatingTexts.remove(i, true);

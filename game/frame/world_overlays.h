@@ -80,6 +80,11 @@ struct Bubble {
 
 inline Ko::Memc<WorldFloatingText> floatingTexts;
 inline Ko::Memc<Bubble> bubbles;
+// A still bubble with the image of the id (none for a zero id) over the point, without a frame.
+void showEmote(const Ko::UID &icon, const Ko::Vec &at);
+
+// A bubble over the world point running the strip's frames, without a background.
+void showAnimatedBubble(const Ko::UID &strip, Ko::Int frames, Ko::Flt speed, Ko::Bool pingPong, const Ko::Vec &at);
 
 // The overlay tick's steps: each record aged, the expired ones removed.
 void updateFloatingTexts();

@@ -6,6 +6,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/world/location.h"
@@ -53,12 +54,12 @@ void GUI_Advert::open() {
 void GUI_Advert::setTexts() {
   static const struct {
     const Char *name, *key;
-  } texts[] = {{u"Title", u"gui.advTitle"},       {u"aff", u"gui.advAff"},   {u"eff", u"gui.advEff"},
-               {u"need", u"gui.advNeed"},         {u"townBonus", u"gui.advTownbonus"},
-               {u"time", u"gui.advTime"},         {u"costT", u"gui.advCost"}, {u"confirm", u"gui.advConfirm"}},
-    tips[] = {{u"affDesc", u"gui.advAffDesc"}, {u"needDesc", u"gui.advNeedDesc"}, {u"tbDesc", u"gui.advTBDesc"},
-              {u"effDesc", u"gui.advEffDesc"}, {u"timeDesc", u"gui.advTimeDesc"}, {u"start", u"gui.advStart"},
-              {u"prev", u"gui.advPerv"},       {u"next", u"gui.advNext"}};
+  } texts[] = {{u"Title", u"gui.advTitle"_tk},       {u"aff", u"gui.advAff"_tk},   {u"eff", u"gui.advEff"_tk},
+               {u"need", u"gui.advNeed"_tk},         {u"townBonus", u"gui.advTownbonus"_tk},
+               {u"time", u"gui.advTime"_tk},         {u"costT", u"gui.advCost"_tk}, {u"confirm", u"gui.advConfirm"_tk}},
+    tips[] = {{u"affDesc", u"gui.advAffDesc"_tk}, {u"needDesc", u"gui.advNeedDesc"_tk}, {u"tbDesc", u"gui.advTBDesc"_tk},
+              {u"effDesc", u"gui.advEffDesc"_tk}, {u"timeDesc", u"gui.advTimeDesc"_tk}, {u"start", u"gui.advStart"_tk},
+              {u"prev", u"gui.advPerv"_tk},       {u"next", u"gui.advNext"_tk}};
   for (const auto &t : texts) get<Text>(t.name, GO_TEXT).code(Lang(t.key));
   for (const auto &t : tips) get(t.name, GO_BUTTON).setTooltip(Lang(t.key));
 }

@@ -5,6 +5,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/states.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 
@@ -40,9 +41,9 @@ void GUI_Alert::setTexts() {
   // A message on show is the box's until it closes: a language refresh (the menu's, after a
   // failed load) sets only the default of a hidden box.
   if (!get(u"bg", GO_WINDOW).visible)
-    get<Text>(u"alert", GO_TEXT).code(langTexts.get(String(u"gui.AIGalert"), false));
-  get(u"yes", GO_BUTTON).setTooltip(langTexts.get(String(u"gui.AIGConfirm"), false));
-  get(u"cancel", GO_BUTTON).setTooltip(langTexts.get(String(u"gui.AIGCancel"), false));
+    get<Text>(u"alert", GO_TEXT).code(langTexts.get(String(u"gui.AIGalert"_tk), false));
+  get(u"yes", GO_BUTTON).setTooltip(langTexts.get(String(u"gui.AIGConfirm"_tk), false));
+  get(u"cancel", GO_BUTTON).setTooltip(langTexts.get(String(u"gui.AIGCancel"_tk), false));
 }
 
 void GUI_Alert::update() { followCloseWindow(*this, u"close", 0.73f); }

@@ -4,6 +4,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/bank.h"
@@ -76,9 +77,9 @@ void GUI_Bank::showPanel() {
 void GUI_Bank::setTexts() {
   static const struct {
     const Char *name, *key;
-  } texts[] = {{u"pbaT", u"gui.LBpbaT"}, {u"pb1T", u"gui.LBpb1T"},   {u"pb5T", u"gui.LBpb5T"},
-               {u"left", u"gui.LBleft"}, {u"ded", u"gui.LBded"},     {u"swaT", u"gui.LBswaT"},
-               {u"loan", u"gui.LBloan"}, {u"debt", u"gui.LBdebt"},   {u"returnT", u"gui.LBreturnT"}};
+  } texts[] = {{u"pbaT", u"gui.LBpbaT"_tk}, {u"pb1T", u"gui.LBpb1T"_tk},   {u"pb5T", u"gui.LBpb5T"_tk},
+               {u"left", u"gui.LBleft"_tk}, {u"ded", u"gui.LBded"_tk},     {u"swaT", u"gui.LBswaT"_tk},
+               {u"loan", u"gui.LBloan"_tk}, {u"debt", u"gui.LBdebt"_tk},   {u"returnT", u"gui.LBreturnT"_tk}};
   for (const auto &t : texts) get<Text>(t.name, GO_TEXT).code(Lang(t.key));
 }
 
@@ -102,8 +103,8 @@ void GUI_Bank::refresh() {
 void GUI_Bank::onLoanSlider(void *window) {
   GUI_Bank &w = Of(window);
   const Int amount = Bank::sumOf(w.get<Slider>(u"loan", GO_SLIDER).value);
-  w.get<Text>(u"loan", GO_TEXT).set(Lang(u"basic.loan") + u" " + amount);
-  w.get<Text>(u"debt", GO_TEXT).set(Lang(u"basic.debt") + u" " + DebtOf(amount));
+  w.get<Text>(u"loan", GO_TEXT).set(Lang(u"basic.loan"_tk) + u" " + amount);
+  w.get<Text>(u"debt", GO_TEXT).set(Lang(u"basic.debt"_tk) + u" " + DebtOf(amount));
 }
 
 void GUI_Bank::takeLoan(void *window) {

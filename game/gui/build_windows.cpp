@@ -14,6 +14,7 @@
 #include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/roof.h"
@@ -148,13 +149,13 @@ void GUI_BuildMode::create() {
 }
 
 void GUI_BuildMode::setTexts() {
-  get<Text>(u"title", GO_TEXT).code(Lang(u"gui.buildMode"));
-  get<Text>(u"costT", GO_TEXT).code(Lang(u"gui.BMcost"));
-  get<Text>(u"sellT", GO_TEXT).code(Lang(u"gui.BMsell"));
+  get<Text>(u"title", GO_TEXT).code(Lang(u"gui.buildMode"_tk));
+  get<Text>(u"costT", GO_TEXT).code(Lang(u"gui.BMcost"_tk));
+  get<Text>(u"sellT", GO_TEXT).code(Lang(u"gui.BMsell"_tk));
   static const struct {
     const Char *button, *key;
-  } tips[] = {{u"rooms", u"gui.rooms"}, {u"doors", u"gui.doors"}, {u"windows", u"gui.windows"}, {u"floor", u"gui.floor"},
-              {u"walls", u"gui.walls"}, {u"roof", u"gui.roof"},   {u"remove", u"gui.remove"}};
+  } tips[] = {{u"rooms", u"gui.rooms"_tk}, {u"doors", u"gui.doors"_tk}, {u"windows", u"gui.windows"_tk}, {u"floor", u"gui.floor"_tk},
+              {u"walls", u"gui.walls"_tk}, {u"roof", u"gui.roof"_tk},   {u"remove", u"gui.remove"_tk}};
   for (const auto &t : tips) get(t.button, GO_BUTTON).setTooltip(Lang(t.key));
 }
 

@@ -19,6 +19,7 @@
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/story_hooks.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/conversation.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
@@ -158,7 +159,7 @@ void ConversationWindow::refresh() {
     if (modeConversation.conversation != c) return;
     answerKeys.add(a->key);
     String text = a->localizedText();
-    if (TextContains(text(), u"#end")) text = Lang(u"basic.end");
+    if (TextContains(text(), u"#end")) text = Lang(u"basic.end"_tk);
     modeConversation.applyReplacements(text);
     Button &b = get<Button>(ButtonName(k), GO_BUTTON);
     b.setText(String(u"[") + (k + 1) + u"]   " + text);
@@ -173,7 +174,7 @@ void ConversationWindow::refresh() {
   // Nothing to answer: the one way on is the end, so the player is never stuck.
   if (!k) {
     endOffered = 1;
-    get<Button>(ButtonName(0), GO_BUTTON).setText(String(u"[1]   ") + Lang(u"basic.end"));
+    get<Button>(ButtonName(0), GO_BUTTON).setText(String(u"[1]   ") + Lang(u"basic.end"_tk));
     get<GuiImage>(IconName(0), GO_IMAGE).image = AssetIds::Image::conversation_end;
   }
 }
@@ -253,7 +254,7 @@ void GUI_Tip::create() {
   for (const Char *name : {u"s1", u"s2"}) get(name, GO_IMAGE).hide();
 }
 
-void GUI_Tip::setTexts() { get<Text>(u"title2", GO_TEXT).code(Lang(u"gui.InfoDTitle2")); }
+void GUI_Tip::setTexts() { get<Text>(u"title2", GO_TEXT).code(Lang(u"gui.InfoDTitle2"_tk)); }
 
 void installConversationHooks() {
   StoryHooks &st = storyHooks;

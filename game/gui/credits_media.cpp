@@ -12,6 +12,7 @@
 #include "game/frame/end_states.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 
@@ -131,8 +132,8 @@ void GUI_Media::create() {
   get(u"ssImage", GO_IMAGE);
 
   const ListColumn videoColumns[] = {
-      ListColumn(MEMBER_IMAGE_REF, offsetof(mediaItem, image), sizeof(CacheRef<Image>), 0.25f, Lang(u"listbasic.icon")),
-      ListColumn(MEMBER_STRING, offsetof(mediaItem, title), sizeof(String), -1, Lang(u"listbasic.altname")),
+      ListColumn(MEMBER_IMAGE_REF, offsetof(mediaItem, image), sizeof(CacheRef<Image>), 0.25f, Lang(u"listbasic.icon"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(mediaItem, title), sizeof(String), -1, Lang(u"listbasic.altname"_tk)),
   };
   videoList.create().setColumns(videoColumns, 2, true);
   videoList.elmHeight(0.2f);
@@ -193,11 +194,11 @@ void GUI_Media::fillGallery() {
 void GUI_Media::setTexts() {
   static const struct {
     const Char *text, *key;
-  } texts[] = {{u"titleT", u"gui.MediaTitle"},
-               {u"videoT", u"gui.MediaVideoT"},
-               {u"galleryT", u"gui.MediaGalleryT"},
-               {u"playVideoT", u"gui.MediaPlayVideoT"},
-               {u"showArtT", u"gui.MediaShowArtT"}};
+  } texts[] = {{u"titleT", u"gui.MediaTitle"_tk},
+               {u"videoT", u"gui.MediaVideoT"_tk},
+               {u"galleryT", u"gui.MediaGalleryT"_tk},
+               {u"playVideoT", u"gui.MediaPlayVideoT"_tk},
+               {u"showArtT", u"gui.MediaShowArtT"_tk}};
   for (const auto &t : texts) get<Text>(t.text, GO_TEXT).code(Lang(t.key));
 }
 

@@ -15,6 +15,7 @@
 #include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/display_lookups.h"
@@ -30,8 +31,8 @@ const struct {
   const Char *button;
   Int category;
   const Char *tooltip;
-} Categories[] = {{u"b1", 1, u"gui.roomCat1"}, {u"b2", 2, u"gui.roomCat2"}, {u"b3", 3, u"gui.roomCat3"},
-                  {u"b5", 4, u"gui.roomCat5"}, {u"b6", 5, u"gui.roomCat6"}, {u"ba", 6, u"gui.showAll"}};
+} Categories[] = {{u"b1", 1, u"gui.roomCat1"_tk}, {u"b2", 2, u"gui.roomCat2"_tk}, {u"b3", 3, u"gui.roomCat3"_tk},
+                  {u"b5", 4, u"gui.roomCat5"_tk}, {u"b6", 5, u"gui.roomCat6"_tk}, {u"ba", 6, u"gui.showAll"_tk}};
 // The groups with an action icon, in the order whose last match shows.
 const Char *const ActionGroups[] = {u"kitchentables", u"stoves", u"ovens", u"cauldrons", u"counters", u"grill"};
 
@@ -101,11 +102,11 @@ void GUI_Decorate::create() {
 }
 
 void GUI_Decorate::setTexts() {
-  get<Text>(u"title", GO_TEXT).code(Lang(u"gui.DecTitle"));
-  get<Text>(u"costT", GO_TEXT).code(Lang(u"gui.DecCostT"));
-  get<Text>(u"traitsT", GO_TEXT).code(Lang(u"gui.DecTraitsT"));
-  get<Text>(u"sellT", GO_TEXT).code(Lang(u"gui.DecSellT"));
-  get(u"remove", GO_BUTTON).setTooltip(Lang(u"gui.remove"));
+  get<Text>(u"title", GO_TEXT).code(Lang(u"gui.DecTitle"_tk));
+  get<Text>(u"costT", GO_TEXT).code(Lang(u"gui.DecCostT"_tk));
+  get<Text>(u"traitsT", GO_TEXT).code(Lang(u"gui.DecTraitsT"_tk));
+  get<Text>(u"sellT", GO_TEXT).code(Lang(u"gui.DecSellT"_tk));
+  get(u"remove", GO_BUTTON).setTooltip(Lang(u"gui.remove"_tk));
   for (const auto &c : Categories) get(c.button, GO_BUTTON).setTooltip(Lang(c.tooltip));
 }
 

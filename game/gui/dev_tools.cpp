@@ -31,11 +31,13 @@
 #include "game/frame/save_list.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/story_hooks.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_hooks.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/dev_switches.h"
 #include "game/objects/static_part.h"
+#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -188,7 +190,7 @@ void GUI_DevProps::create() {
   BindClose(*this, u"");
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   const ListColumn column(MEMBER_STRING, offsetof(Prop, name), sizeof(String), -2,
-                          langTexts.get(String(u"listbasic.altname"), false));
+                          langTexts.get(String(u"listbasic.altname"_tk), false));
   list.create().setColumns(&column, 1, false);
   list.elmHeight(0.1f);
   list.textSize(0.04f);
@@ -314,11 +316,11 @@ void GUI_DevVariables::onAnimation() {
 
 void GUI_DevVariables::onHandSelect() {
   Character *c = target.get();
-  if (!c || !guestHooks.holdInHand) return;
+  if (!c) return;
   const Row *first = hand1List.visToData(hand1List.cursor);
   const Row *second = hand2List.visToData(hand2List.cursor);
-  guestHooks.holdInHand(*c, first ? first->id : UID(), 1, -1);
-  guestHooks.holdInHand(*c, second ? second->id : UID(), 2, -1);
+  c->holdInHand(first ? first->id : UID(), 1, -1);
+  c->holdInHand(second ? second->id : UID(), 2, -1);
 }
 
 void GUI_DevVariables::onVariation() {
@@ -367,7 +369,7 @@ void GUI_DevOrders::create() {
 }
 
 void GUI_DevOrders::update() {
-  const Int waiting = workHooks.waitingDishCount ? workHooks.waitingDishCount() : 0;
+  const Int waiting = preparedDishes.entries.count();
   get<Text>(u"total", GO_TEXT).set(String(waiting));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/gui/gui.h"
 #include "game/characters/character.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/window_shape.h"
@@ -44,10 +45,10 @@ void GUI_FireWorker::create() {
 }
 
 void GUI_FireWorker::setTexts() {
-  get<Text>(u"loyalT", GO_TEXT).code(Lang(u"gui.FWloyalT"));
-  get<Text>(u"salaryT", GO_TEXT).code(Lang(u"gui.FWsalaryT"));
-  get<Text>(u"desc", GO_TEXT).code(Lang(u"gui.FWdesc"));
-  get(u"fire", GO_BUTTON).setTooltip(Lang(u"gui.FWconfirm"));
+  get<Text>(u"loyalT", GO_TEXT).code(Lang(u"gui.FWloyalT"_tk));
+  get<Text>(u"salaryT", GO_TEXT).code(Lang(u"gui.FWsalaryT"_tk));
+  get<Text>(u"desc", GO_TEXT).code(Lang(u"gui.FWdesc"_tk));
+  get(u"fire", GO_BUTTON).setTooltip(Lang(u"gui.FWconfirm"_tk));
 }
 
 void GUI_FireWorker::open(Worker *w) {

@@ -10,6 +10,7 @@
 #include "engine/gui/text_style.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/gui_element_images.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
@@ -141,10 +142,10 @@ Bool VoskCustomText::load(File &f, const Char *path) {
   openLabel = closeLabel = 0;
   key = text;
   if (StartsWith(key, u"#Open")) {
-    set(langTexts.get(String(u"gui.open"), false));
+    set(langTexts.get(String(u"gui.open"_tk), false));
     openLabel = 1;
   } else if (StartsWith(key, u"#Close")) {
-    set(langTexts.get(String(u"gui.close"), false));
+    set(langTexts.get(String(u"gui.close"_tk), false));
     closeLabel = 1;
   }
   return true;
@@ -153,7 +154,7 @@ Bool VoskCustomText::load(File &f, const Char *path) {
 void VoskCustomText::refresh() {
   if (!openLabel && !closeLabel) return;
   Bool open = tavernState.tavernOpen != 0;
-  set(langTexts.get(String(closeLabel ? u"gui.close" : u"gui.open"), false));
+  set(langTexts.get(String(closeLabel ? u"gui.close"_tk : u"gui.open"_tk), false));
   if (closeLabel)
     textStyle.set(open ? AssetIds::TextStyle::label_close_tavernOpen : AssetIds::TextStyle::label_close_tavernClosed);
   else

@@ -157,8 +157,8 @@ struct LayoutStep {
 const LayoutStep LayoutSteps[] = {
     {W::GUI_Hud, Own},
     {W::GUI_SideMenu, Own},
-    {W::GUI_Decorate, [](GameWindow &w) { dockRight(*w.window); }},
-    {W::GUI_BuildMode, [](GameWindow &w) { dockRight(*w.window); }},
+    {W::GUI_Decorate, [](GameWindow &w) { dockRightAboveSideMenu(*w.window); }},
+    {W::GUI_BuildMode, [](GameWindow &w) { dockRightAboveSideMenu(*w.window); }},
     {W::GUI_ServiceMenu, [](GameWindow &w) { dockRight(*w.window); }},
     {W::GUI_SleepRoom, [](GameWindow &w) { dockRight(*w.window); }},
     {W::GUI_Gambling, [](GameWindow &w) { PlaceAt(*w.window, {u"bg", GO_WINDOW, 1, -1.1f, -0.8f}); }},
@@ -780,6 +780,70 @@ void GameGui::free(GameWindowId id) {
 
 void dockRight(GuiObjs &window) {
   if (GuiObj *bg = window.find(u"bg", GO_WINDOW)) bg->moveLeftTopTo(Vec2(D.half.x - 1.1f, D.half.y - 0.4f));
+}
+
+namespace {
+// The height each tool window gave up at its last layout, so that the next one starts again
+// from the file's.
+struct Shortened {
+  const GuiObjs *window;
+  Flt taken;
+};
+// A few windows at most, and nothing on the heap: the shut-down counts every block still held.
+Shortened shortened[8];
+Int shortenedCount = 0;
+
+Flt &TakenOf(const GuiObjs &window) {
+  for (Int i = 0; i < shortenedCount; ++i)
+    if (shortened[i].window == &window) return shortened[i].taken;
+  static Flt spare = 0;
+  if (shortenedCount == Int(sizeof(shortened) / sizeof(shortened[0]))) return spare = 0;
+  Shortened &s = shortened[shortenedCount++];
+  s.window = &window;
+  s.taken = 0;
+  return s.taken;
+}
+
+// The region's bottom moves up by d (down for a negative d), the window's with it, and so do
+// the window's controls under the region.
+void TakeHeight(GuiObj &bg, GuiObj &region, Flt d) {
+  const Flt under = region.rect_.min.y + 1e-4f;
+  if (GuiObjChildren *children = bg.children())
+    for (Int i = 0; i < children->count(); ++i) {
+      GuiObj *c = (*children)[i];
+      if (c != &region && c->rect_.max.y <= under) c->move(Vec2(0, d));
+    }
+  region.rect(Rect(region.rect_.min.x, region.rect_.min.y + d, region.rect_.max.x, region.rect_.max.y));
+  bg.rect(Rect(bg.rect_.min.x, bg.rect_.min.y + d, bg.rect_.max.x, bg.rect_.max.y));
+}
+}  // namespace
+
+Flt sideMenuTop() {
+  GameWindow &side = gameWindow(W::GUI_SideMenu);
+  if (side.created)
+    if (GuiObj *bar = side.window->find(u"", GO_WINDOW)) return bar->rect_.max.y;
+  return -D.half.y + 0.18f;
+}
+
+void fitAbove(GuiObjs &window, Flt bottom, Flt minRegionHeight) {
+  GuiObj *bg = window.find(u"bg", GO_WINDOW);
+  GuiObj *region = window.find(u"", GO_REGION);
+  if (!bg || !region || region->parent() != bg) return;
+  Flt &taken = TakenOf(window);
+  if (taken) TakeHeight(*bg, *region, -taken);
+  taken = 0;
+  const Flt over = bottom - bg->screenRect().min.y;
+  const Flt room = region->rect_.h() - minRegionHeight;
+  if (over > 0 && room > 0) {
+    taken = Min(over, room);
+    TakeHeight(*bg, *region, taken);
+  }
+}
+
+void dockRightAboveSideMenu(GuiObjs &window) {
+  dockRight(window);
+  // One row of tiles at the least.
+  fitAbove(window, sideMenuTop() + 0.02f, 0.12f);
 }
 
 void closeWindowCallback(void *window) {

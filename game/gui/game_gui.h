@@ -79,6 +79,14 @@ extern GameGui gameGui;
 
 // The window's "bg" window hangs 1.1 left of the screen's right edge and 0.4 below its top.
 void dockRight(Ko::GuiObjs &window);
+// The top of the side menu's button bar, where it is docked (or would be).
+Ko::Flt sideMenuTop();
+// Shortens the window's "bg" so its bottom stays above `bottom`: the unnamed region in it gives
+// up the height, down to `minRegionHeight`, and the controls under the region move up with it.
+// Every call starts again from the height the file gave.
+void fitAbove(Ko::GuiObjs &window, Ko::Flt bottom, Ko::Flt minRegionHeight);
+// The build and decorate windows: docked at the right and clear of the side menu's bar below.
+void dockRightAboveSideMenu(Ko::GuiObjs &window);
 // A button callback: hides the window passed as its user pointer.
 void closeWindowCallback(void *window);
 // Keeps the window's `frame` window's left-top corner at its "bg" window's left edge plus

@@ -638,14 +638,12 @@ struct Challenge;
 // What the HUD reads of parts it does not own; an empty hook is the absent case (no share, no
 // workers, no challenge).
 struct HudHooks {
-  // The group's share of the popularity of the open groups, in percent; false for no group.
-  Ko::Bool (*groupShare)(const Ko::String &key, Ko::Flt &share) = nullptr;
   Ko::Int (*workerCount)() = nullptr;
   Challenge *(*shownChallenge)() = nullptr;
   Challenge *(*findChallenge)(const Ko::String &key) = nullptr;
   void (*refreshJournalParts)() = nullptr;
 };
-KO_HOOKS(HudHooks, groupShare, workerCount, shownChallenge, findChallenge, refreshJournalParts)
+KO_HOOKS(HudHooks, workerCount, shownChallenge, findChallenge, refreshJournalParts)
 inline HudHooks hudHooks;
 
 // The play screen's HUD: speed, storey, walls and open toggles, the info bar, the five social
@@ -919,7 +917,10 @@ class GUI_SideMenu : public Ko::GuiObjs {
 
   void create();
   void setTexts();
+  // The bar docked at the bottom-right corner with its buttons, and the clock panel.
   void relayout();
+  void dockBar();
+  void placeClock();
   void show();
   void update();
   void resetToggles();

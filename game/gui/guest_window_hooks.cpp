@@ -1,12 +1,15 @@
 // What the frame, the modes, the challenges and the scripts reach of the side menu, the guest
 // windows, the report pages, the journal and the orders.
+#include "game/ai/actions/guest_visit_actions.h"
 #include "game/characters/guest.h"
+#include "game/characters/guest_menu.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/minigame_hooks.h"
 #include "game/frame/story_hooks.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
+#include "game/gui/interaction_ring.h"
 #include "game/script/script_hooks.h"
 #include "game/world/quests/challenge_hooks.h"
 
@@ -87,5 +90,30 @@ void installGuestWindowHooks() {
 
   Fill(persuasionHooks.sideMenuButtonsOff, [] {
     if (Created(W::GUI_SideMenu)) guiSideMenu.resetToggles();
+  });
+
+  // The guest's own menu entries.
+  GuestMenuHooks &menu = guestMenuHooks;
+  Fill(menu.openCard, [](Guest &guest) {
+    if (Created(W::GUI_Guest)) guiGuest.showFor(guest);
+  });
+  Fill(menu.openQuests, [](Guest &guest) {
+    if (!Created(W::GUI_QuestAdventurer)) return;
+    GUI_QuestAdventurer &w = guiQuestAdventurer;
+    w.setQuest(nullptr);
+    w.setAdventurerFromGuest(&guest);
+    w.refreshLists();
+    w.open();
+  });
+  // The ring opens again where it was, now with the guest's sub-menu.
+  Fill(menu.reopenMenu, [](Guest &guest) { interactionRing.open(&guest, interactionRing.centre); });
+  // A leaving guest shown on the card is let go of; the card fades out.
+  Fill(visitHooks.forgetShownGuest, [](Guest &guest) {
+    if (guiGuest.guest.pointer() != &guest) return;
+    guiGuest.guest = TulRef<Guest>();
+    guiGuest.open_ = 0;
+    guiGuest.moodList.clear();
+    guiGuest.impressionList.clear();
+    guiGuest.fadeOut();
   });
 }

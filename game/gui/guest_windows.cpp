@@ -17,6 +17,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/script/game_links.h"
@@ -122,11 +123,11 @@ void GUI_Guest::setTexts() {
   static const struct {
     const Char *element, *key;
   } texts[] = {
-      {u"moodT", u"gui.GuestMoodT"},         {u"groupT", u"gui.GuestGroupT"},     {u"traitsT", u"gui.GuestTraitsT"},
-      {u"from", u"gui.GuestFromT"},          {u"needsT", u"gui.GuestNeedsT"},     {u"opinionsT", u"gui.GuestOpinionsT"},
-      {u"tenantT", u"gui.GuestTenantT"},     {u"impresT", u"gui.GuestImpresT"},   {u"skillsT", u"gui.GuestSkillsT"},
-      {u"goldSpend", u"gui.GuestGoldSpend"}, {u"visitsT", u"gui.GuestVisitsT"},   {u"opinionT", u"gui.GuestOpinionT"},
-      {u"treatmentT", u"gui.GuestTreatmentT"}, {u"inventoryT", u"gui.GuestInventoryT"},
+      {u"moodT", u"gui.GuestMoodT"_tk},         {u"groupT", u"gui.GuestGroupT"_tk},     {u"traitsT", u"gui.GuestTraitsT"_tk},
+      {u"from", u"gui.GuestFromT"_tk},          {u"needsT", u"gui.GuestNeedsT"_tk},     {u"opinionsT", u"gui.GuestOpinionsT"_tk},
+      {u"tenantT", u"gui.GuestTenantT"_tk},     {u"impresT", u"gui.GuestImpresT"_tk},   {u"skillsT", u"gui.GuestSkillsT"_tk},
+      {u"goldSpend", u"gui.GuestGoldSpend"_tk}, {u"visitsT", u"gui.GuestVisitsT"_tk},   {u"opinionT", u"gui.GuestOpinionT"_tk},
+      {u"treatmentT", u"gui.GuestTreatmentT"_tk}, {u"inventoryT", u"gui.GuestInventoryT"_tk},
   };
   for (const auto &t : texts) get<Text>(t.element, GO_TEXT).code(Lang(t.key));
 }
@@ -332,11 +333,13 @@ void GUI_GuestList::create() {
 }
 
 void GUI_GuestList::setTexts() {
-  get<Text>(u"title", GO_TEXT).code(Lang(u"gui.GLtitle"));
-  get<Text>(u"traitsT", GO_TEXT).code(Lang(u"gui.GLtraitsT"));
-  for (Int i = 1; i <= 5; ++i) get(Named(u"w", i)(), GO_BUTTON).setTooltip(langTexts.get(Named(u"gui.GLperson", i), false));
-  get(u"details", GO_BUTTON).setTooltip(Lang(u"gui.GLdetails"));
-  get(u"locate", GO_BUTTON).setTooltip(Lang(u"gui.GLlocate"));
+  get<Text>(u"title", GO_TEXT).code(Lang(u"gui.GLtitle"_tk));
+  get<Text>(u"traitsT", GO_TEXT).code(Lang(u"gui.GLtraitsT"_tk));
+  static const Char *const Groups[5] = {u"gui.GLperson1"_tk, u"gui.GLperson2"_tk, u"gui.GLperson3"_tk,
+                                        u"gui.GLperson4"_tk, u"gui.GLperson5"_tk};
+  for (Int i = 1; i <= 5; ++i) get(Named(u"w", i)(), GO_BUTTON).setTooltip(langTexts.get(String(Groups[i - 1]), false));
+  get(u"details", GO_BUTTON).setTooltip(Lang(u"gui.GLdetails"_tk));
+  get(u"locate", GO_BUTTON).setTooltip(Lang(u"gui.GLlocate"_tk));
 }
 
 void GUI_GuestList::open() {

@@ -3,15 +3,21 @@
 #include <cstddef>
 
 #include "content/asset_ids.h"
+#include "engine/core/hook_list.h"
+#include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
+#include "game/characters/social_group.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/loading.h"
 #include "game/frame/mode.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
@@ -29,25 +35,25 @@ struct Element {
 };
 // Every element the HUD finds, so that a file without one ends the program at its create.
 const Element Elements[] = {
-    {u"play", GO_BUTTON, u"gui.InfoPlay"},     {u"stop", GO_BUTTON, u"gui.InfoStop"},
-    {u"speedUp", GO_BUTTON, u"gui.InfoSpeedUp"}, {u"up", GO_BUTTON, u"gui.InfoUp"},
-    {u"down", GO_BUTTON, u"gui.InfoDown"},      {u"wallsView", GO_BUTTON, nullptr},
-    {u"openClose", GO_BUTTON, u"gui.InfoOpenClose"}, {u"openTasks", GO_BUTTON, nullptr},
+    {u"play", GO_BUTTON, u"gui.InfoPlay"_tk},     {u"stop", GO_BUTTON, u"gui.InfoStop"_tk},
+    {u"speedUp", GO_BUTTON, u"gui.InfoSpeedUp"_tk}, {u"up", GO_BUTTON, u"gui.InfoUp"_tk},
+    {u"down", GO_BUTTON, u"gui.InfoDown"_tk},      {u"wallsView", GO_BUTTON, nullptr},
+    {u"openClose", GO_BUTTON, u"gui.InfoOpenClose"_tk}, {u"openTasks", GO_BUTTON, nullptr},
     {u"openTasks", GO_WINDOW, nullptr},         {u"closeTasks", GO_BUTTON, nullptr},
     {u"task", GO_WINDOW, nullptr},              {u"closeTask", GO_WINDOW, nullptr},
     {u"taskReg", GO_REGION, nullptr},           {u"titleTask", GO_TEXT, nullptr},
     {u"m", GO_WINDOW, nullptr},                 {u"m2", GO_WINDOW, nullptr},
-    {u"", GO_WINDOW, nullptr},                  {u"fame", GO_TEXT, u"gui.fame"},
-    {u"gold", GO_TEXT, u"gui.gold"},            {u"fameI", GO_IMAGE, u"gui.fame"},
-    {u"goldI", GO_IMAGE, u"gui.gold"},          {u"nbr", GO_TEXT, u"gui.InfoNbr"},
-    {u"nbri", GO_IMAGE, u"gui.InfoNbri"},       {u"g1", GO_TEXT, u"gui.InfoG1"},
-    {u"g2", GO_TEXT, u"gui.InfoG2"},            {u"g3", GO_TEXT, u"gui.InfoG3"},
-    {u"gi1", GO_IMAGE, u"gui.InfoGi1"},         {u"gi2", GO_IMAGE, u"gui.InfoGi2"},
-    {u"gi3", GO_IMAGE, u"gui.InfoGi3"},         {u"level", GO_TEXT, u"gui.InfoLevel"},
-    {u"hour", GO_TEXT, nullptr},                {u"sgi1", GO_IMAGE, u"gui.InfoSgi1"},
-    {u"sgi2", GO_IMAGE, u"gui.InfoSgi2"},       {u"sgi3", GO_IMAGE, u"gui.InfoSgi3"},
-    {u"sgi4", GO_IMAGE, u"gui.InfoSgi4"},       {u"sgi5", GO_IMAGE, u"gui.InfoSgi5"},
-    {u"#open", GO_TEXT, u"gui.open"},           {u"#close", GO_TEXT, u"gui.close"},
+    {u"", GO_WINDOW, nullptr},                  {u"fame", GO_TEXT, u"gui.fame"_tk},
+    {u"gold", GO_TEXT, u"gui.gold"_tk},            {u"fameI", GO_IMAGE, u"gui.fame"_tk},
+    {u"goldI", GO_IMAGE, u"gui.gold"_tk},          {u"nbr", GO_TEXT, u"gui.InfoNbr"_tk},
+    {u"nbri", GO_IMAGE, u"gui.InfoNbri"_tk},       {u"g1", GO_TEXT, u"gui.InfoG1"_tk},
+    {u"g2", GO_TEXT, u"gui.InfoG2"_tk},            {u"g3", GO_TEXT, u"gui.InfoG3"_tk},
+    {u"gi1", GO_IMAGE, u"gui.InfoGi1"_tk},         {u"gi2", GO_IMAGE, u"gui.InfoGi2"_tk},
+    {u"gi3", GO_IMAGE, u"gui.InfoGi3"_tk},         {u"level", GO_TEXT, u"gui.InfoLevel"_tk},
+    {u"hour", GO_TEXT, nullptr},                {u"sgi1", GO_IMAGE, u"gui.InfoSgi1"_tk},
+    {u"sgi2", GO_IMAGE, u"gui.InfoSgi2"_tk},       {u"sgi3", GO_IMAGE, u"gui.InfoSgi3"_tk},
+    {u"sgi4", GO_IMAGE, u"gui.InfoSgi4"_tk},       {u"sgi5", GO_IMAGE, u"gui.InfoSgi5"_tk},
+    {u"#open", GO_TEXT, u"gui.open"_tk},           {u"#close", GO_TEXT, u"gui.close"_tk},
 };
 // The bars in order, by their social group.
 const Char *const BarGroups[5] = {u"Distressed", u"Townfolks", u"Nobles", u"Outlaws", u"Travelers"};
@@ -66,6 +72,7 @@ void ShowSpeed(Bool stop, Bool play, Bool up) {
 }
 
 Text &TextOf(const Char *name) { return guiHud.get<Text>(name, GO_TEXT); }
+
 }  // namespace
 
 void infoTask::set(const String &title, const UID &icon, Bool isDone, Bool isOptional) {
@@ -121,7 +128,7 @@ void GUI_Hud::create() {
 void GUI_Hud::setTexts() {
   for (const Element &e : Elements)
     if (e.tooltip) get(e.name, e.kind).setTooltip(Lang(e.tooltip));
-  get<Button>(u"openTasks", GO_BUTTON).setText(Lang(u"gui.InfoTasks"));
+  get<Button>(u"openTasks", GO_BUTTON).setText(Lang(u"gui.InfoTasks"_tk));
 }
 
 void GUI_Hud::relayout() {
@@ -178,9 +185,11 @@ void GUI_Hud::update() {
   get(u"up", GO_BUTTON).disabled(single);
   get(u"down", GO_BUTTON).disabled(single);
 
+  updateFavorShares();
   for (Int i = 0; i < 5; ++i) {
-    Flt share = 0;
-    if (!hudHooks.groupShare || !hudHooks.groupShare(String(BarGroups[i]), share)) share = 0;
+    // The group's share of the open groups' popularity, in percent.
+    const SocialGroup *group = scenario.socialGroups.find(String(BarGroups[i]));
+    const Flt share = group ? group->favorShare : 0;
     shares[i] = share;
     GuiObj &frame = get(Numbered(u"sr", i + 1)(), GO_IMAGE);
     const Rect r = frame.rect_;

@@ -18,6 +18,7 @@
 #include "game/content/tutorial_topics.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/script/script_records.h"
@@ -111,12 +112,12 @@ void GUI_JournalQuests::create() {
 }
 
 void GUI_JournalQuests::setTexts() {
-  Caption(*this, u"questsT", u"gui.JQquestsT");
-  Caption(*this, u"descT", u"gui.JQdescT");
-  Caption(*this, u"objT", u"gui.JQobjT");
-  Caption(*this, u"rewT", u"gui.JQrewT");
-  Caption(*this, u"watchT", u"gui.JQwatchT");
-  Caption(*this, u"claimT", u"gui.JQclaimT");
+  Caption(*this, u"questsT", u"gui.JQquestsT"_tk);
+  Caption(*this, u"descT", u"gui.JQdescT"_tk);
+  Caption(*this, u"objT", u"gui.JQobjT"_tk);
+  Caption(*this, u"rewT", u"gui.JQrewT"_tk);
+  Caption(*this, u"watchT", u"gui.JQwatchT"_tk);
+  Caption(*this, u"claimT", u"gui.JQclaimT"_tk);
 }
 
 Challenge *GUI_JournalQuests::selected() const {
@@ -275,13 +276,13 @@ void GUI_JournalInnkeeper::create() {
 }
 
 void GUI_JournalInnkeeper::setTexts() {
-  Caption(*this, u"title", u"gui.JItitle");
-  Caption(*this, u"nameT", u"gui.JInameT");
-  Caption(*this, u"skillsT", u"gui.JIskillsT");
+  Caption(*this, u"title", u"gui.JItitle"_tk);
+  Caption(*this, u"nameT", u"gui.JInameT"_tk);
+  Caption(*this, u"skillsT", u"gui.JIskillsT"_tk);
   for (Int k = 1; k <= 5; ++k)
     get<Text>((String(u"st") + k)(), GO_TEXT).code(langTexts.get(String(u"gui.JIst") + k, false));
-  Caption(*this, u"statsT", u"gui.JIstatsT");
-  Caption(*this, u"noteT", u"gui.JInoteT");
+  Caption(*this, u"statsT", u"gui.JIstatsT"_tk);
+  Caption(*this, u"noteT", u"gui.JInoteT"_tk);
 }
 
 void GUI_JournalInnkeeper::fillSkills() {
@@ -333,12 +334,12 @@ void GUI_JournalTaverns::create() {
 
 void GUI_JournalTaverns::setTexts() {
   Caption(*this, u"titleT", u"map.tavern");
-  Caption(*this, u"nameT", u"gui.JTnameT");
-  Caption(*this, u"guestT", u"gui.JTguestT");
-  Caption(*this, u"upgradeT", u"gui.JTupgradeT");
-  Caption(*this, u"availT", u"gui.JTavailT");
-  Caption(*this, u"unlockT", u"gui.JTunlockT");
-  Caption(*this, u"fameN", u"gui.fame");
+  Caption(*this, u"nameT", u"gui.JTnameT"_tk);
+  Caption(*this, u"guestT", u"gui.JTguestT"_tk);
+  Caption(*this, u"upgradeT", u"gui.JTupgradeT"_tk);
+  Caption(*this, u"availT", u"gui.JTavailT"_tk);
+  Caption(*this, u"unlockT", u"gui.JTunlockT"_tk);
+  Caption(*this, u"fameN", u"gui.fame"_tk);
 }
 
 void GUI_JournalTaverns::open() {
@@ -450,7 +451,7 @@ void GUI_JournalGuide::create() {
   hide();
 }
 
-void GUI_JournalGuide::setTexts() { Caption(*this, u"titleT", u"gui.JTtitleT"); }
+void GUI_JournalGuide::setTexts() { Caption(*this, u"titleT", u"gui.JTtitleT"_tk); }
 
 void GUI_JournalGuide::open() {
   show();

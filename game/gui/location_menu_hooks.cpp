@@ -2,6 +2,7 @@
 #include "engine/gui/controls/text.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/loading.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_gui.h"
 #include "game/world/location.h"
 #include "game/world/quest_adventurer.h"
@@ -70,13 +71,13 @@ void installLocationMenuHooks() {
     SendFor(u"cook", u"learnRecipe");
     guiSendWorker.showRecipe(place.recipe);
     guiSendWorker.openFor(&place);
-    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerRecipe"), false));
+    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerRecipe"_tk), false));
   });
   Fill(h.sendForFurniture, [](Location &place) {
     if (!Created(W::GUI_SendWorker)) return;
     SendFor(u"laborer", u"learnFurniture");
     guiSendWorker.openFor(&place);
-    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerFurniture"), false));
+    guiSendWorker.get<Text>(u"desc", GO_TEXT).set(langTexts.get(String(u"basic.SendWorkerFurniture"_tk), false));
     guiSendWorker.showFurniture(place.furniture);
   });
   Fill(h.sendOnMission, [](Location &place, const String &eventKey) {

@@ -13,6 +13,7 @@
 #include "engine/gui/gui.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
@@ -79,8 +80,8 @@ void GUI_LocationAbout::create() {
 }
 
 void GUI_LocationAbout::setTexts() {
-  get(u"nation", GO_IMAGE).setTooltip(Lang(u"gui.LAnation"));
-  get<Text>(u"ii", GO_TEXT).code(Lang(u"gui.LAii"));
+  get(u"nation", GO_IMAGE).setTooltip(Lang(u"gui.LAnation"_tk));
+  get<Text>(u"ii", GO_TEXT).code(Lang(u"gui.LAii"_tk));
 }
 
 void GUI_LocationAbout::update() { followCloseWindow(*this, u"close", 0.92f); }
@@ -177,14 +178,14 @@ void GUI_LocationTrade::create() {
 }
 
 void GUI_LocationTrade::setTexts() {
-  get(u"menu", GO_BUTTON).setTooltip(Lang(u"gui.LTmenu"));
-  get(u"history", GO_BUTTON).setTooltip(Lang(u"gui.LThistory"));
-  get<Text>(u"stock", GO_TEXT).set(Lang(u"gui.LTstock"));
-  get<Text>(u"ap", GO_TEXT).set(Lang(u"gui.LTap"));
+  get(u"menu", GO_BUTTON).setTooltip(Lang(u"gui.LTmenu"_tk));
+  get(u"history", GO_BUTTON).setTooltip(Lang(u"gui.LThistory"_tk));
+  get<Text>(u"stock", GO_TEXT).set(Lang(u"gui.LTstock"_tk));
+  get<Text>(u"ap", GO_TEXT).set(Lang(u"gui.LTap"_tk));
   list.column(0).setText(String());
-  list.column(1).setText(Lang(u"listbasic.altname"));
-  list.column(2).setText(Lang(u"listbasic.price"));
-  list.column(3).setText(Lang(u"listbasic.inmenu"));
+  list.column(1).setText(Lang(u"listbasic.altname"_tk));
+  list.column(2).setText(Lang(u"listbasic.price"_tk));
+  list.column(3).setText(Lang(u"listbasic.inmenu"_tk));
 }
 
 void GUI_LocationTrade::layout() { get(u"bg", GO_WINDOW).moveLeftTopTo(Vec2(-1.01f, 0.62f)); }
@@ -223,9 +224,9 @@ Merchandise *GUI_LocationTrade::selected() {
 
 void GUI_LocationTrade::refreshDetails() {
   if (const Merchandise *row = selected()) {
-    get<Text>(u"stock", GO_TEXT).set(Lang(u"gui.LTstock") + u" " + String(guiWarehouse.amount(row->key)));
+    get<Text>(u"stock", GO_TEXT).set(Lang(u"gui.LTstock"_tk) + u" " + String(guiWarehouse.amount(row->key)));
     if (const BaseResources *resource = scenario.resources.find(row->key))
-      get<Text>(u"ap", GO_TEXT).set(Lang(u"gui.LTap") + u" " + FormatReal(Dbl(resource->price) * 12.5, -1));
+      get<Text>(u"ap", GO_TEXT).set(Lang(u"gui.LTap"_tk) + u" " + FormatReal(Dbl(resource->price) * 12.5, -1));
   }
   get<Button>(u"menu", GO_BUTTON)
       .image.set(menuFilter ? AssetIds::Image::mark_filterOn : AssetIds::Image::mark_filterOff);
@@ -283,9 +284,9 @@ void GUI_Recipes::create() {
     loadFile(AssetIds::Gui::Recipes);
   }
   const ListColumn columns[] = {
-      ListColumn(MEMBER_IMAGE_REF, offsetof(Recipe, icon), sizeof(CacheRef<Image>), 0.2f, Lang(u"listbasic.icon")),
+      ListColumn(MEMBER_IMAGE_REF, offsetof(Recipe, icon), sizeof(CacheRef<Image>), 0.2f, Lang(u"listbasic.icon"_tk)),
       ListColumn().create([](const void *r) { return static_cast<const Recipe *>(r)->displayName(); }, 0.45f,
-                          Lang(u"listbasic.altname")),
+                          Lang(u"listbasic.altname"_tk)),
   };
   list.create().setColumns(columns, 2, false);
   list.elmHeight(0.12f);

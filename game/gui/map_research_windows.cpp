@@ -12,6 +12,7 @@
 #include "engine/gui/gui.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
@@ -114,9 +115,9 @@ void GUI_MapLists::create() {
 }
 
 void GUI_MapLists::setTexts() {
-  get(u"res", GO_BUTTON).setTooltip(Lang(u"gui.MapRes"));
-  get(u"recipes", GO_BUTTON).setTooltip(Lang(u"gui.MapRecipes"));
-  get(u"objects", GO_BUTTON).setTooltip(Lang(u"gui.MapObjects"));
+  get(u"res", GO_BUTTON).setTooltip(Lang(u"gui.MapRes"_tk));
+  get(u"recipes", GO_BUTTON).setTooltip(Lang(u"gui.MapRecipes"_tk));
+  get(u"objects", GO_BUTTON).setTooltip(Lang(u"gui.MapObjects"_tk));
 }
 
 void GUI_MapLists::refresh() {

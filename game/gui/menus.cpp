@@ -10,6 +10,7 @@
 #include "game/frame/mode.h"
 #include "game/frame/settings.h"
 #include "game/frame/states.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 
@@ -62,7 +63,7 @@ void OpenSaveLoad(Int saveMode) {
   guiSaveLoad.saveMode = saveMode;
   guiSaveLoad.open();
 }
-void AskToLeave(Int action) { guiAlert.show(Lang(u"gui.quit"), action, true); }
+void AskToLeave(Int action) { guiAlert.show(Lang(u"gui.quit"_tk), action, true); }
 }  // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -83,7 +84,7 @@ void GUI_MainMenu::create() {
     // The first press only recommends starting with the campaign.
     if (userSettings.firstRun) {
       userSettings.firstRun = false;
-      guiAlert.show(Lang(u"basic.recom"), GUI_Alert::CLOSE_ONLY, true);
+      guiAlert.show(Lang(u"basic.recom"_tk), GUI_Alert::CLOSE_ONLY, true);
       return;
     }
     HidePages(OPTIONS | SCENARIOS | MEDIA | PANEL);
@@ -130,14 +131,14 @@ void GUI_MainMenu::create() {
 }
 
 void GUI_MainMenu::setTexts() {
-  SetButtonText(*this, u"Campaign", u"gui.MainMenuCampaign");
-  SetButtonText(*this, u"Sandbox", u"gui.MainMenuSand");
-  SetButtonText(*this, u"Scenarios", u"gui.MainMenuScnrs");
-  SetButtonText(*this, u"load", u"gui.MainMenuLoad");
-  SetButtonText(*this, u"options", u"gui.MainMenuOpt");
-  SetButtonText(*this, u"media", u"gui.MainMenuMedia");
-  SetButtonText(*this, u"credits", u"gui.MainMenuCrdt");
-  SetButtonText(*this, u"exit", u"gui.MainMenuExit");
+  SetButtonText(*this, u"Campaign", u"gui.MainMenuCampaign"_tk);
+  SetButtonText(*this, u"Sandbox", u"gui.MainMenuSand"_tk);
+  SetButtonText(*this, u"Scenarios", u"gui.MainMenuScnrs"_tk);
+  SetButtonText(*this, u"load", u"gui.MainMenuLoad"_tk);
+  SetButtonText(*this, u"options", u"gui.MainMenuOpt"_tk);
+  SetButtonText(*this, u"media", u"gui.MainMenuMedia"_tk);
+  SetButtonText(*this, u"credits", u"gui.MainMenuCrdt"_tk);
+  SetButtonText(*this, u"exit", u"gui.MainMenuExit"_tk);
 }
 
 void GUI_MainMenu::update() {
@@ -196,12 +197,12 @@ void GUI_GameMenu::create() {
 }
 
 void GUI_GameMenu::setTexts() {
-  SetButtonText(*this, u"return", u"gui.MainMenuReturn");
-  SetButtonText(*this, u"menu", u"gui.MainMenuBackToMenu");
-  SetButtonText(*this, u"saveGame", u"gui.MainMenuSave");
-  SetButtonText(*this, u"load", u"gui.MainMenuLoad");
-  SetButtonText(*this, u"options", u"gui.MainMenuOpt");
-  SetButtonText(*this, u"exit", u"gui.MainMenuExit");
+  SetButtonText(*this, u"return", u"gui.MainMenuReturn"_tk);
+  SetButtonText(*this, u"menu", u"gui.MainMenuBackToMenu"_tk);
+  SetButtonText(*this, u"saveGame", u"gui.MainMenuSave"_tk);
+  SetButtonText(*this, u"load", u"gui.MainMenuLoad"_tk);
+  SetButtonText(*this, u"options", u"gui.MainMenuOpt"_tk);
+  SetButtonText(*this, u"exit", u"gui.MainMenuExit"_tk);
 }
 
 void GUI_GameMenu::show() {
@@ -229,9 +230,9 @@ void GUI_EndGameMenu::create() {
 }
 
 void GUI_EndGameMenu::show() {
-  SetButtonText(*this, u"menu", u"gui.MainMenuBackToMenu");
-  SetButtonText(*this, u"load", u"gui.MainMenuLoad");
-  SetButtonText(*this, u"exit", u"gui.MainMenuExit");
+  SetButtonText(*this, u"menu", u"gui.MainMenuBackToMenu"_tk);
+  SetButtonText(*this, u"load", u"gui.MainMenuLoad"_tk);
+  SetButtonText(*this, u"exit", u"gui.MainMenuExit"_tk);
   gameGui.hideAll();
   GuiObjs::show();
   get(u"w", GO_WINDOW).hide();

@@ -16,6 +16,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
@@ -30,7 +31,7 @@ String Lang(const Char *key) { return langTexts.get(String(key), false); }
 String Named(const Char *prefix, Int n) { return String(prefix) + n; }
 
 const Char *const GroupImages[5] = {u"distress", u"townfolks", u"nobles", u"outlaws", u"travelers"};
-const Char *const GroupTips[5] = {u"gui.distressed", u"gui.townfolks", u"gui.nobles", u"gui.outlaws", u"gui.travelers"};
+const Char *const GroupTips[5] = {u"gui.distressed"_tk, u"gui.townfolks"_tk, u"gui.nobles"_tk, u"gui.outlaws"_tk, u"gui.travelers"_tk};
 
 GuiObjs *Page(Int k) {
   static GuiObjs *const pages[4] = {&guiNewDayPage1, &guiNewDayPage2, &guiNewDayPage3, &guiNewDayPage4};
@@ -85,7 +86,7 @@ void PlaceFrame(GuiObjs &page, const Char *root, const Char *closeFrame) {
 }
 
 void DayCaption(GuiObjs &page) {
-  page.get<Text>(u"day", GO_TEXT).set(Lang(u"gui.NDP1day") + u" " + gameClock.day);
+  page.get<Text>(u"day", GO_TEXT).set(Lang(u"gui.NDP1day"_tk) + u" " + gameClock.day);
 }
 
 // Sums added as floats, truncated at the end.
@@ -159,10 +160,10 @@ void GUI_NewDayPage1::setTexts() {
   static const struct {
     const Char *element, *key;
   } texts[] = {
-      {u"title", u"gui.NDP1title"},     {u"incomeT", u"gui.NDP1income"},     {u"outcomeT", u"gui.NDP1outcome"},
-      {u"totalT", u"gui.NDP1total"},    {u"guestT", u"gui.NDP1guest"},       {u"fameT", u"gui.NDP1fame"},
-      {u"favor", u"gui.NDP1favor"},     {u"visitors", u"gui.NDP1visitors"},  {u"profit", u"gui.NDP1profit"},
-      {u"satisfaction", u"gui.NDP1satisfaction"}, {u"popular", u"gui.NDP1popular"},
+      {u"title", u"gui.NDP1title"_tk},     {u"incomeT", u"gui.NDP1income"_tk},     {u"outcomeT", u"gui.NDP1outcome"_tk},
+      {u"totalT", u"gui.NDP1total"_tk},    {u"guestT", u"gui.NDP1guest"_tk},       {u"fameT", u"gui.NDP1fame"_tk},
+      {u"favor", u"gui.NDP1favor"_tk},     {u"visitors", u"gui.NDP1visitors"_tk},  {u"profit", u"gui.NDP1profit"_tk},
+      {u"satisfaction", u"gui.NDP1satisfaction"_tk}, {u"popular", u"gui.NDP1popular"_tk},
   };
   for (const auto &t : texts) get<Text>(t.element, GO_TEXT).set(Lang(t.key));
   for (Int n = 0; n < 5; ++n) get(GroupImages[n], GO_IMAGE).setTooltip(Lang(GroupTips[n]));
@@ -248,9 +249,9 @@ void GUI_NewDayPage2::setTexts() {
   static const struct {
     const Char *element, *key;
   } texts[] = {
-      {u"titleT", u"gui.NDP2titleT"},   {u"allT", u"gui.NDP2allT"},     {u"satisfiedT", u"gui.NDP2satisfiedT"},
-      {u"totalT", u"gui.NDP2totalT"},   {u"weekT", u"gui.NDP2weekT"},   {u"yesterdayT", u"gui.NDP2yesterdayT"},
-      {u"todayT", u"gui.NDP2todayT"},   {u"statsT", u"gui.NDP2statsT"}, {u"statsTitleT", u"gui.NDP2statsT"},
+      {u"titleT", u"gui.NDP2titleT"_tk},   {u"allT", u"gui.NDP2allT"_tk},     {u"satisfiedT", u"gui.NDP2satisfiedT"_tk},
+      {u"totalT", u"gui.NDP2totalT"_tk},   {u"weekT", u"gui.NDP2weekT"_tk},   {u"yesterdayT", u"gui.NDP2yesterdayT"_tk},
+      {u"todayT", u"gui.NDP2todayT"_tk},   {u"statsT", u"gui.NDP2statsT"_tk}, {u"statsTitleT", u"gui.NDP2statsT"_tk},
   };
   for (const auto &t : texts) get<Text>(t.element, GO_TEXT).code(Lang(t.key));
 }
@@ -285,7 +286,7 @@ void GUI_NewDayPage2::refresh() {
   DayCaption(*this);
   ShowPeriods(*this, statistics.guestsHappy, u"st", u"sw", u"sy", u"s");
   ShowPeriods(*this, statistics.guestVisits, u"at", u"aw", u"ay", u"a");
-  get<Text>(u"nextFame", GO_TEXT).set(Lang(u"gui.NDP2nextFame") + u" " + nextFame(tavernState.fame));
+  get<Text>(u"nextFame", GO_TEXT).set(Lang(u"gui.NDP2nextFame"_tk) + u" " + nextFame(tavernState.fame));
   list.setData(newDayReport.report);
   fillChart(statistics.guestVisits);
 }

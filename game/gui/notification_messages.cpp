@@ -5,9 +5,11 @@
 
 #include "content/asset_ids.h"
 #include "engine/app/mouse.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/region.h"
+#include "engine/sound/sound.h"
 #include "game/characters/guest.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_helpers.h"
@@ -290,23 +292,26 @@ Bool NotificationMessages::load(File &f) {
   return ok;
 }
 
+void postToNotificationPanel(const String &text, const CacheRef<Image> &icon, Int category, Int actionKind,
+                             TulObject *target) {
+  if (gameWindow(GameWindowId::GUI_Notifications).created)
+    guiNotifications.add(text, icon, category, actionKind, target);
+  else
+    notificationMessages.add(text, icon, category, actionKind, target);
+}
+
 void wireNotificationMessages() {
   if (!tavernHooks.saveNotifications)
     tavernHooks.saveNotifications = [](File &f) { notificationMessages.save(f); };
   if (!tavernHooks.loadNotifications)
     tavernHooks.loadNotifications = [](File &f) { return notificationMessages.load(f); };
-  static constexpr auto panelAdd = [](const String &text, const CacheRef<Image> &icon, Int category, Int kind,
-                                      TulObject *target) {
-    if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.add(text, icon, category, kind, target);
-    else notificationMessages.add(text, icon, category, kind, target);
-  };
-  if (!notificationHooks.panelAdd) notificationHooks.panelAdd = panelAdd;
+  if (!notificationHooks.panelAdd) notificationHooks.panelAdd = postToNotificationPanel;
   // The scripts' lines outside a conversation are the panel's rows of the first filter.
   if (!scriptHooks.mainMessage)
     scriptHooks.mainMessage = [](const String &text, Image *icon) {
       CacheRef<Image> held;
       held.set(icon);
-      panelAdd(text, held, 0, 0, nullptr);
+      postToNotificationPanel(text, held, 0, 0, nullptr);
     };
   // Every game start slides the panel in again from the screen's edge.
   if (!starterHooks.refreshNotifications)

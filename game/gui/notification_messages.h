@@ -74,5 +74,8 @@ class NotificationMessages : public Ko::GuiCustom {
 };
 extern NotificationMessages notificationMessages;
 
+// The panel's entry point: onto the panel once its window is made, else into the list alone.
+void postToNotificationPanel(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int category,
+                             Ko::Int actionKind, TulObject *target);
 // The tavern record's notification block and the panel's entry point, given to their hooks.
 void wireNotificationMessages();

@@ -5,6 +5,7 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/gui.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
@@ -50,8 +51,8 @@ void GUI_Notifications::create() {
 }
 
 void GUI_Notifications::setTexts() {
-  for (Int i = 0; i < 5; ++i)
-    get(Filters[i], GO_BUTTON).desc = langTexts.get(String(u"gui.NLf") + (i + 1), false);
+  static const Char *const Tips[5] = {u"gui.NLf1"_tk, u"gui.NLf2"_tk, u"gui.NLf3"_tk, u"gui.NLf4"_tk, u"gui.NLf5"_tk};
+  for (Int i = 0; i < 5; ++i) get(Filters[i], GO_BUTTON).desc = langTexts.get(String(Tips[i]), false);
 }
 
 void GUI_Notifications::show() {

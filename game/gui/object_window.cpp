@@ -15,6 +15,7 @@
 #include "game/ai/task_manager.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/display_lookups.h"
@@ -149,23 +150,23 @@ void GUI_Object::setTexts() {
   static const struct {
     const Char *element, *key;
   } texts[] = {
-      {u"possibleT", u"gui.ObjPossibleT"},     {u"queueT", u"gui.ObjQueueT"},
-      {u"prepT", u"gui.ObjPrepT"},             {u"reqT", u"gui.ObjReq"},
-      {u"optional", u"gui.ObjOptional"},       {u"platT", u"gui.ObjPlatT"},
-      {u"timeLeft", u"gui.ObjTimeLeft"},       {u"sqT", u"gui.ObjSqT"},
-      {u"waterT", u"gui.ObjWaterT"},           {u"condT", u"gui.ObjCondT"},
-      {u"duraT", u"gui.ObjDuraT"},             {u"pioriT", u"gui.ObjPioriT"},
-      {u"rentT", u"gui.ObjRentT"},             {u"objQuaT", u"gui.ObjObjQuaT"},
-      {u"roomQuaT", u"gui.ObjRoomQuaT"},       {u"setPriceT", u"gui.ObjRoomQuaT"},
-      {u"weekIncomeT", u"gui.ObjWeekIncomeT"}, {u"totalIncomeT", u"gui.ObjTotalIncomeT"},
-      {u"feeT", u"gui.ObjFeeT"},               {u"pressT", u"gui.ObjPressT"},
-      {u"setGambleT", u"gui.ObjSetGambleT"},   {u"incomeT", u"gui.ObjIncomeT"},
-      {u"forTakeT", u"gui.ObjforTakeT"},       {u"storage", u"gui.ObjStorage"},
-      {u"storageSetT", u"gui.ObjStorageSetT"}, {u"userT", u"gui.ObjuserT"},
+      {u"possibleT", u"gui.ObjPossibleT"_tk},     {u"queueT", u"gui.ObjQueueT"_tk},
+      {u"prepT", u"gui.ObjPrepT"_tk},             {u"reqT", u"gui.ObjReq"_tk},
+      {u"optional", u"gui.ObjOptional"_tk},       {u"platT", u"gui.ObjPlatT"_tk},
+      {u"timeLeft", u"gui.ObjTimeLeft"_tk},       {u"sqT", u"gui.ObjSqT"_tk},
+      {u"waterT", u"gui.ObjWaterT"_tk},           {u"condT", u"gui.ObjCondT"_tk},
+      {u"duraT", u"gui.ObjDuraT"_tk},             {u"pioriT", u"gui.ObjPioriT"_tk},
+      {u"rentT", u"gui.ObjRentT"_tk},             {u"objQuaT", u"gui.ObjObjQuaT"_tk},
+      {u"roomQuaT", u"gui.ObjRoomQuaT"_tk},       {u"setPriceT", u"gui.ObjRoomQuaT"_tk},
+      {u"weekIncomeT", u"gui.ObjWeekIncomeT"_tk}, {u"totalIncomeT", u"gui.ObjTotalIncomeT"_tk},
+      {u"feeT", u"gui.ObjFeeT"_tk},               {u"pressT", u"gui.ObjPressT"_tk},
+      {u"setGambleT", u"gui.ObjSetGambleT"_tk},   {u"incomeT", u"gui.ObjIncomeT"_tk},
+      {u"forTakeT", u"gui.ObjforTakeT"_tk},       {u"storage", u"gui.ObjStorage"_tk},
+      {u"storageSetT", u"gui.ObjStorageSetT"_tk}, {u"userT", u"gui.ObjuserT"_tk},
   };
   for (const auto &t : texts) get<Text>(t.element, GO_TEXT).code(Lang(t.key));
-  get(u"infoQueueD", GO_BUTTON).setTooltip(Lang(u"gui.ObjStorageSetT"));
-  get(u"infoPrepD", GO_BUTTON).setTooltip(Lang(u"gui.ObjInfoPrepD"));
+  get(u"infoQueueD", GO_BUTTON).setTooltip(Lang(u"gui.ObjStorageSetT"_tk));
+  get(u"infoPrepD", GO_BUTTON).setTooltip(Lang(u"gui.ObjInfoPrepD"_tk));
 }
 
 void GUI_Object::layout() {
@@ -272,7 +273,7 @@ void GUI_Object::refresh() {
     amount.set(String());
     label.set(String());
     if (const Storage *s = o.storages.find(STORAGE_SECOND_SUPPLY)) {
-      label.code(Lang(u"gui.ObjOptional"));
+      label.code(Lang(u"gui.ObjOptional"_tk));
       if (const BaseResources *r = scenario.resources.find(AcceptedKey(*s))) {
         alt.image = r->icon;
         alt.show();

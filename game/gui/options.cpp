@@ -14,6 +14,7 @@
 #include "game/frame/settings.h"
 #include "game/frame/shortcuts.h"
 #include "game/frame/states.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;
@@ -230,44 +231,44 @@ void GUI_Options::setTexts() {
   static const struct {
     const Char *name, *key;
   } labels[] = {
-      {u"l_lang", u"options.language"},
-      {u"l_talk", u"options.talkSize"},
-      {u"iconSizeT", u"gui.OptionsiconSizeT"},
-      {u"screenSpeedT", u"gui.OptionsscreenSpeedT"},
-      {u"snapT", u"gui.OptionssnapT"},
-      {u"censorshipT", u"gui.OptionscensorshipT"},
-      {u"resT", u"gui.OptionsresT"},
-      {u"windT", u"gui.OptionswindT"},
-      {u"setT", u"gui.OptionssetT"},
-      {u"shadT", u"gui.OptionsshadT"},
-      {u"aaT", u"gui.OptionsaaT"},
-      {u"texT", u"gui.OptionstexT"},
-      {u"lighT", u"gui.OptionslighT"},
-      {u"outlineT", u"gui.OptionsoutlineT"},
-      {u"viewT", u"gui.OptionsviewT"},
-      {u"generalT", u"gui.OptionsgeneralT"},
-      {u"sfxT", u"gui.OptionssfxT"},
-      {u"musicT", u"gui.OptionsmusicT"},
-      {u"ambientT", u"gui.OptionsambientT"},
-      {u"VoiceT", u"gui.VoiceT"},
-      {u"VedadeSkin", u"gui.vedadeSkin"},
+      {u"l_lang", u"options.language"_tk},
+      {u"l_talk", u"options.talkSize"_tk},
+      {u"iconSizeT", u"gui.OptionsiconSizeT"_tk},
+      {u"screenSpeedT", u"gui.OptionsscreenSpeedT"_tk},
+      {u"snapT", u"gui.OptionssnapT"_tk},
+      {u"censorshipT", u"gui.OptionscensorshipT"_tk},
+      {u"resT", u"gui.OptionsresT"_tk},
+      {u"windT", u"gui.OptionswindT"_tk},
+      {u"setT", u"gui.OptionssetT"_tk},
+      {u"shadT", u"gui.OptionsshadT"_tk},
+      {u"aaT", u"gui.OptionsaaT"_tk},
+      {u"texT", u"gui.OptionstexT"_tk},
+      {u"lighT", u"gui.OptionslighT"_tk},
+      {u"outlineT", u"gui.OptionsoutlineT"_tk},
+      {u"viewT", u"gui.OptionsviewT"_tk},
+      {u"generalT", u"gui.OptionsgeneralT"_tk},
+      {u"sfxT", u"gui.OptionssfxT"_tk},
+      {u"musicT", u"gui.OptionsmusicT"_tk},
+      {u"ambientT", u"gui.OptionsambientT"_tk},
+      {u"VoiceT", u"gui.VoiceT"_tk},
+      {u"VedadeSkin", u"gui.vedadeSkin"_tk},
   };
   for (const auto &l : labels) get<Text>(l.name, GO_TEXT).set(Lang(String(l.key)));
   static const struct {
     const Char *name, *key;
-  } buttons[] = {{u"save", u"options.save"}, {u"load", u"options.load"}, {u"menu", u"options.menu"}, {u"exit", u"options.exit"}};
+  } buttons[] = {{u"save", u"options.save"_tk}, {u"load", u"options.load"_tk}, {u"menu", u"options.menu"_tk}, {u"exit", u"options.exit"_tk}};
   for (const auto &b : buttons) get<Button>(b.name, GO_BUTTON).setText(Lang(String(b.key)));
 
   auto fill = [](Memc<String> &names, std::initializer_list<const Char *> keys, Bool translate) {
     names.clear();
     for (const Char *key : keys) names.add(translate ? Lang(String(key)) : String(key));
   };
-  fill(shadowNames, {u"options.none", u"options.low", u"options.medium", u"options.high", u"options.ultra"}, true);
-  fill(textureNames, {u"options.low", u"options.medium", u"options.high", u"options.ultra"}, true);
-  fill(antialiasNames, {u"options.none", u"options.low", u"options.medium", u"options.high", u"options.ultra"}, true);
-  fill(lightsNames, {u"options.low", u"options.medium", u"options.high", u"options.ultra", u"options.unlimited"}, true);
+  fill(shadowNames, {u"options.none"_tk, u"options.low"_tk, u"options.medium"_tk, u"options.high"_tk, u"options.ultra"_tk}, true);
+  fill(textureNames, {u"options.low"_tk, u"options.medium"_tk, u"options.high"_tk, u"options.ultra"_tk}, true);
+  fill(antialiasNames, {u"options.none"_tk, u"options.low"_tk, u"options.medium"_tk, u"options.high"_tk, u"options.ultra"_tk}, true);
+  fill(lightsNames, {u"options.low"_tk, u"options.medium"_tk, u"options.high"_tk, u"options.ultra"_tk, u"options.unlimited"_tk}, true);
   fill(languageNames, {u"English", u"Polish", u"German"}, false);
-  fill(presetNames, {u"options.low", u"options.medium", u"options.high", u"options.ultra"}, true);
+  fill(presetNames, {u"options.low"_tk, u"options.medium"_tk, u"options.high"_tk, u"options.ultra"_tk}, true);
   refresh();
 }
 

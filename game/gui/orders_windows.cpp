@@ -17,6 +17,7 @@
 #include "game/frame/game_camera.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/display_lookups.h"
@@ -169,7 +170,7 @@ void GUI_OrdersGroups::create() {
   const ListColumn columns[] = {
       ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), 0.08f, String(u" ")),
       ListColumn(MEMBER_STRING, offsetof(ListElm, text), sizeof(String), 0.22f,
-                 langTexts.get(String(u"listbasic.altname"), false)),
+                 langTexts.get(String(u"listbasic.altname"_tk), false)),
   };
   list.create().setColumns(columns, 2, false);
   get(u"", GO_REGION).add(list);

@@ -13,6 +13,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/script/game_links.h"
@@ -83,19 +84,19 @@ void GUI_Residents::create() {
   list.clear();
   Load(*this, AssetIds::Gui::Residents);
   const ListColumn columns[] = {
-      ListColumn(MEMBER_STRING, offsetof(Resident, name), sizeof(String), 0.45f, Lang(u"listbasic.altname")),
-      ListColumn(MEMBER_INT, offsetof(Resident, visits), sizeof(Int), 0.15f, Lang(u"listbasic.visits")),
-      ListColumn(MEMBER_STRING, offsetof(Resident, homePlace), sizeof(String), 0.25f, Lang(u"listbasic.homeplaceKey")),
-      ListColumn(MEMBER_STRING, offsetof(Resident, socialGroup), sizeof(String), 0.15f, Lang(u"listbasic.sgKey")),
-      ListColumn(MEMBER_IMAGE_REF, offsetof(Resident, portrait), sizeof(CacheRef<Image>), 0.2f, Lang(u"listbasic.icon")),
-      ListColumn(MEMBER_BOOL, offsetof(Resident, visiting), sizeof(Byte), 0.15f, Lang(u"listbasic.visiting")),
-      ListColumn(MEMBER_STRING, offsetof(Resident, special), sizeof(String), 0.15f, Lang(u"listbasic.special")),
+      ListColumn(MEMBER_STRING, offsetof(Resident, name), sizeof(String), 0.45f, Lang(u"listbasic.altname"_tk)),
+      ListColumn(MEMBER_INT, offsetof(Resident, visits), sizeof(Int), 0.15f, Lang(u"listbasic.visits"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(Resident, homePlace), sizeof(String), 0.25f, Lang(u"listbasic.homeplaceKey"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(Resident, socialGroup), sizeof(String), 0.15f, Lang(u"listbasic.sgKey"_tk)),
+      ListColumn(MEMBER_IMAGE_REF, offsetof(Resident, portrait), sizeof(CacheRef<Image>), 0.2f, Lang(u"listbasic.icon"_tk)),
+      ListColumn(MEMBER_BOOL, offsetof(Resident, visiting), sizeof(Byte), 0.15f, Lang(u"listbasic.visiting"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(Resident, special), sizeof(String), 0.15f, Lang(u"listbasic.special"_tk)),
   };
   residentList.create().setColumns(columns, Int(sizeof(columns) / sizeof(columns[0])), false);
   get(u"", GO_REGION).add(residentList);
   const ListColumn scenarioColumns[] = {
-      ListColumn(MEMBER_STRING, offsetof(ListElm, key), sizeof(String), 0.45f, Lang(u"listbasic.special")),
-      ListColumn(MEMBER_STRING, offsetof(ListElm, text), sizeof(String), 0.45f, Lang(u"listbasic.value")),
+      ListColumn(MEMBER_STRING, offsetof(ListElm, key), sizeof(String), 0.45f, Lang(u"listbasic.special"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(ListElm, text), sizeof(String), 0.45f, Lang(u"listbasic.value"_tk)),
   };
   list.create().setColumns(scenarioColumns, 2, false);
   get(u"scenario", GO_REGION).add(list);

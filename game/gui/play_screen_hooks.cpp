@@ -1,6 +1,7 @@
 // What the frame, the modes and the scripts reach of the play screen's windows.
 #include "content/asset_ids.h"
 #include "game/characters/character.h"
+#include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/world_modes.h"

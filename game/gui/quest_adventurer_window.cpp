@@ -1,3 +1,4 @@
+#include "game/frame/text_keys.h"
 #include "game/gui/game_windows.h"
 
 #include <cstddef>
@@ -51,8 +52,8 @@ GUI_QuestAdventurer &Self(void *w) { return *static_cast<GUI_QuestAdventurer *>(
 String Lang(const Char *key) { return langTexts.get(String(key), false); }
 String Numbered(const Char *prefix, Int n) { return String(prefix) + n; }
 
-const Char *const AttributeKeys[] = {u"quest.strength", u"quest.dexterity", u"quest.inteligence", u"quest.charisma",
-                                     u"quest.endurance"};
+const Char *const AttributeKeys[] = {u"quest.strength"_tk, u"quest.dexterity"_tk, u"quest.inteligence"_tk, u"quest.charisma"_tk,
+                                     u"quest.endurance"_tk};
 
 void ClearImage(GuiObjs &w, const String &name) {
   GuiImage &image = w.get<GuiImage>(name(), GO_IMAGE);
@@ -120,12 +121,12 @@ void GUI_QuestAdventurer::create() {
 
 void GUI_QuestAdventurer::setTexts() {
   static const Char *const captions[][2] = {
-      {u"TitleText", u"gui.QATitleText"}, {u"AdventurerText", u"gui.QAAdventurerText"},
-      {u"rewardT", u"gui.QArewardT"},     {u"threatsT", u"gui.QAthreatsT"},
-      {u"cosT", u"gui.QAcosT"},           {u"raportT", u"gui.QAraportT"},
-      {u"strT", u"quest.strength"},       {u"dexT", u"quest.dexterity"},
-      {u"intT", u"quest.inteligence"},    {u"chaT", u"quest.charisma"},
-      {u"endT", u"quest.endurance"},
+      {u"TitleText", u"gui.QATitleText"_tk}, {u"AdventurerText", u"gui.QAAdventurerText"_tk},
+      {u"rewardT", u"gui.QArewardT"_tk},     {u"threatsT", u"gui.QAthreatsT"_tk},
+      {u"cosT", u"gui.QAcosT"_tk},           {u"raportT", u"gui.QAraportT"_tk},
+      {u"strT", u"quest.strength"_tk},       {u"dexT", u"quest.dexterity"_tk},
+      {u"intT", u"quest.inteligence"_tk},    {u"chaT", u"quest.charisma"_tk},
+      {u"endT", u"quest.endurance"_tk},
   };
   for (const auto &c : captions)
     if (Text *t = find<Text>(c[0], GO_TEXT)) t->code(Lang(c[1]));
@@ -209,7 +210,7 @@ void GUI_QuestAdventurer::onQuestSelected() {
 }
 
 void GUI_QuestAdventurer::refreshDetails() {
-  SetText(*this, u"AdventurerText", Lang(u"adventurer.adventurer"));
+  SetText(*this, u"AdventurerText", Lang(u"adventurer.adventurer"_tk));
   get<Button>(u"discover", GO_BUTTON).func([](void *w) { Self(w).revealReward(); }, this);
   get<Button>(u"threats", GO_BUTTON).func([](void *w) { Self(w).revealThreat(); }, this);
   const Flt *stats = adventurer ? &adventurer->stats.stat1 : nullptr;
@@ -228,7 +229,7 @@ void GUI_QuestAdventurer::refreshDetails() {
       SetText(*this, Numbered(u"t", k), String());
       SetText(*this, Numbered(u"c", k), String());
     }
-    const String challenge = Lang(u"quest.challange") + u" : ";
+    const String challenge = Lang(u"quest.challange"_tk) + u" : ";
     for (Int k = 1; k <= ShownThreats && k <= quest->threats.count(); ++k) {
       const QuestThreat &threat = quest->threats[k - 1];
       const Flt p = QuestThreat::chance(threat, stats);
@@ -244,8 +245,8 @@ void GUI_QuestAdventurer::refreshDetails() {
       } else {
         image.image = hidden;
         image.desc = u"Unknow";
-        SetText(*this, Numbered(u"t", k), Lang(u"quest.unknow"));
-        SetText(*this, Numbered(u"c", k), challenge + Lang(u"quest.unknow"));
+        SetText(*this, Numbered(u"t", k), Lang(u"quest.unknow"_tk));
+        SetText(*this, Numbered(u"c", k), challenge + Lang(u"quest.unknow"_tk));
       }
     }
     SetText(*this, u"chanceS", percentText(totalChance(*quest, stats)));

@@ -9,6 +9,7 @@
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
@@ -68,7 +69,7 @@ void GUI_QuestList::create() {
   hide();
 }
 
-void GUI_QuestList::setTexts() { get<Text>(u"QuestForAdventurersTitle", GO_TEXT).code(Lang(u"gui.QuestsTitle")); }
+void GUI_QuestList::setTexts() { get<Text>(u"QuestForAdventurersTitle", GO_TEXT).code(Lang(u"gui.QuestsTitle"_tk)); }
 
 void GUI_QuestList::refresh() {
   fillQuestRows(rows);
@@ -122,7 +123,7 @@ void GUI_QuestLog::create() {
   get(u"closeWindow", GO_WINDOW);
 }
 
-void GUI_QuestLog::setTexts() { get<Text>(u"Title", GO_TEXT).code(Lang(u"gui.QuestsTitle")); }
+void GUI_QuestLog::setTexts() { get<Text>(u"Title", GO_TEXT).code(Lang(u"gui.QuestsTitle"_tk)); }
 
 void GUI_QuestLog::setQuest(QuestAdventurer *q) { questId = q ? q->id : UID(); }
 
@@ -185,7 +186,7 @@ void GUI_Gossips::refresh() {
   get<Text>(u"g1", GO_TEXT).set(String(tavernState.gossipPolitical));
   get<Text>(u"g2", GO_TEXT).set(String(tavernState.gossipEconomic));
   get<Text>(u"g3", GO_TEXT).set(String(tavernState.gossipAdventure));
-  get<Text>(u"QuestForAdventurersTitle", GO_TEXT).set(Lang(u"adventurer.questsForAdventurers"));
+  get<Text>(u"QuestForAdventurersTitle", GO_TEXT).set(Lang(u"adventurer.questsForAdventurers"_tk));
   fillQuestRows(rows);
 }
 

@@ -11,8 +11,10 @@
 #include "game/ai/action.h"
 #include "game/characters/guest.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
+#include "game/gui/interaction_ring.h"
 #include "game/objects/display_lookups.h"
 #include "game/tavern/room.h"
 #include "game/characters/guest_menu.h"
@@ -31,7 +33,7 @@ namespace {
 String Lang(const Char *key) { return langTexts.get(String(key), false); }
 String Named(const Char *prefix, Int n) { return String(prefix) + n; }
 
-const Char *const ColumnKeys[] = {u"listbasic.altname", u"listbasic.status", u"listbasic.icon"};
+const Char *const ColumnKeys[] = {u"listbasic.altname"_tk, u"listbasic.status"_tk, u"listbasic.icon"_tk};
 }  // namespace
 
 void GUI_RentRoom::create() {
@@ -63,9 +65,9 @@ void GUI_RentRoom::create() {
 }
 
 void GUI_RentRoom::setTexts() {
-  get<Text>(u"reqT", GO_TEXT).code(Lang(u"gui.RRreqT"));
-  get<Text>(u"selectT", GO_TEXT).code(Lang(u"gui.RRselectT"));
-  get<Text>(u"meetReqT", GO_TEXT).code(Lang(u"gui.RRmeetReqT"));
+  get<Text>(u"reqT", GO_TEXT).code(Lang(u"gui.RRreqT"_tk));
+  get<Text>(u"selectT", GO_TEXT).code(Lang(u"gui.RRselectT"_tk));
+  get<Text>(u"meetReqT", GO_TEXT).code(Lang(u"gui.RRmeetReqT"_tk));
   for (Int i = 0; i < 3; ++i) list.column(i).setText(Lang(ColumnKeys[i]));
 }
 
@@ -94,7 +96,7 @@ void GUI_RentRoom::fillRooms() {
     row.image = levelIconOfValue(room.computeQuality());
     row.key = statusKey(room);
     if (Character *tenant = room.renter.get()) row.text2 = tenant->name();
-    else row.text2 = Lang(Equal(row.key, u"empty") ? u"basic.empty" : u"basic.noRequirements");
+    else row.text2 = Lang(Equal(row.key, u"empty") ? u"basic.empty"_tk : u"basic.noRequirements"_tk);
   }
   list.setData(rows);
   list.cursor = cursor < list.visCount ? cursor : -1;
@@ -142,7 +144,7 @@ Bool GUI_RentRoom::testRoom(Room &room) {
   for (Int i = 1; i <= Requirements; ++i) get<GuiImage>(Named(u"c", i)(), GO_IMAGE).image.clear();
   Text &verdict = get<Text>(u"meetReqT", GO_TEXT);
   if (room.doorCount() == 0) {
-    verdict.code(Lang(u"gui.RRmeetReqT"));
+    verdict.code(Lang(u"gui.RRmeetReqT"_tk));
     return false;
   }
   Bool passed = true;
@@ -150,11 +152,11 @@ Bool GUI_RentRoom::testRoom(Room &room) {
     for (Int i = 0; i < g->tenantEntries.count() && i < Requirements; ++i) {
       if (g->tenantEntries[i].isMetBy(room)) continue;
       get<GuiImage>(Named(u"c", i + 1)(), GO_IMAGE).image = CacheRef<Image>(AssetIds::Image::rentRoom_cross);
-      verdict.code(Lang(u"gui.RRmeetReqT"));
+      verdict.code(Lang(u"gui.RRmeetReqT"_tk));
       passed = false;
     }
   if (room.renter.get()) {
-    verdict.code(Lang(u"gui.RRmeetReqTNO"));
+    verdict.code(Lang(u"gui.RRmeetReqTNO"_tk));
     return false;
   }
   if (passed) verdict.set(String());
@@ -195,6 +197,12 @@ void installObjectWindowHooks() {
   Fill(objects.openObjectWindow, [](TulObject &o) {
     if (GameObject *g = dynamic_cast<GameObject *>(&o))
       if (gameWindow(W::GUI_Object).created) guiObject.openOn(*g);
+  });
+  // A menu page or a floor tile's submenu shows at once: the ring opens again where it stood.
+  Fill(objects.openContextMenu, [](TulObject &o) { interactionRing.open(&o, interactionRing.centre); });
+  // The notice board's quests: the adventurer window with nothing chosen and its lists afresh.
+  Fill(objects.openQuestWindow, [] {
+    if (gameWindow(W::GUI_QuestAdventurer).created) guiQuestAdventurer.openFromNotification();
   });
   WorldModeHooks &modes = worldModeHooks;
   Fill(modes.showObjectWindow, [](GameObject &o) {

@@ -14,6 +14,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
@@ -45,7 +46,7 @@ String OneDecimal(Flt value) {
   return text;
 }
 
-void DayCaption(GuiObjs &page) { page.get<Text>(u"day", GO_TEXT).set(Lang(u"gui.NDP1day") + u" " + gameClock.day); }
+void DayCaption(GuiObjs &page) { page.get<Text>(u"day", GO_TEXT).set(Lang(u"gui.NDP1day"_tk) + u" " + gameClock.day); }
 
 Int DayTotal(const Map<Int, Statistic> &categories) {
   Int total = 0;
@@ -127,19 +128,19 @@ void GUI_NewDayPage3::create() {
   release();
   LoadPage(*this, AssetIds::Gui::NewDayPage3);
   BindTabs(*this, 3);
-  const String icon = Lang(u"listbasic.icon");
+  const String icon = Lang(u"listbasic.icon"_tk);
   const ListColumn resources[] = {
       Picture(offsetof(ListElm, image), 0.12f, icon),
-      Texts(offsetof(ListElm, text), 0.45f, Lang(u"listbasic.altname")),
-      Texts(offsetof(ListElm, text2), 0.15f, Lang(u"listbasic.cost")),
+      Texts(offsetof(ListElm, text), 0.45f, Lang(u"listbasic.altname"_tk)),
+      Texts(offsetof(ListElm, text2), 0.15f, Lang(u"listbasic.cost"_tk)),
   };
   resourceList.create().setColumns(resources, 3, true);
   get(u"res", GO_REGION).add(resourceList);
   const ListColumn recipes[] = {
       Picture(offsetof(StatsSumUp, icon), 0.07f, icon),
-      Texts(offsetof(StatsSumUp, name), 0.45f, Lang(u"listbasic.altname")),
-      Texts(offsetof(StatsSumUp, total), 0.14f, Lang(u"listbasic.total")),
-      Texts(offsetof(StatsSumUp, today), 0.12f, Lang(u"listbasic.today")),
+      Texts(offsetof(StatsSumUp, name), 0.45f, Lang(u"listbasic.altname"_tk)),
+      Texts(offsetof(StatsSumUp, total), 0.14f, Lang(u"listbasic.total"_tk)),
+      Texts(offsetof(StatsSumUp, today), 0.12f, Lang(u"listbasic.today"_tk)),
   };
   recipeList.create().setColumns(recipes, 4, true);
   get(u"rec", GO_REGION).add(recipeList);
@@ -156,9 +157,9 @@ void GUI_NewDayPage3::create() {
 }
 
 void GUI_NewDayPage3::setTexts() {
-  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.NDP3titleT"));
-  get<Text>(u"resourT", GO_TEXT).code(Lang(u"gui.NDP3resourT"));
-  get<Text>(u"recipeT", GO_TEXT).code(Lang(u"gui.NDP3recipeT"));
+  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.NDP3titleT"_tk));
+  get<Text>(u"resourT", GO_TEXT).code(Lang(u"gui.NDP3resourT"_tk));
+  get<Text>(u"recipeT", GO_TEXT).code(Lang(u"gui.NDP3recipeT"_tk));
   // The icon columns go without a header.
   resourceList.column(0).setText(String());
   recipeList.column(0).setText(String());
@@ -207,8 +208,8 @@ void GUI_NewDayPage4::create() {
   const ListColumn columns[] = {
       Picture(offsetof(StatsSumUp, icon), 0.05f, String()),
       Texts(offsetof(StatsSumUp, name), 0.45f, String()),
-      Texts(offsetof(StatsSumUp, week), 0.14f, Lang(u"listbasic.week")),
-      Texts(offsetof(StatsSumUp, today), 0.14f, Lang(u"listbasic.today")),
+      Texts(offsetof(StatsSumUp, week), 0.14f, Lang(u"listbasic.week"_tk)),
+      Texts(offsetof(StatsSumUp, today), 0.14f, Lang(u"listbasic.today"_tk)),
   };
   list.create().setColumns(columns, 4, true);
   get(u"io", GO_REGION).add(list);
@@ -230,9 +231,9 @@ void GUI_NewDayPage4::setTexts() {
   static const struct {
     const Char *element, *key;
   } texts[] = {
-      {u"titleT", u"gui.NDP4titleT"},   {u"profitT", u"gui.NDP4profitT"}, {u"incomeT", u"gui.NDP4incomeT"},
-      {u"outcomeT", u"gui.NDP4outcomeT"}, {u"statsT", u"gui.NDP4statsT"}, {u"valueT", u"listbasic.value"},
-      {u"dayT", u"basic.timeday"},
+      {u"titleT", u"gui.NDP4titleT"_tk},   {u"profitT", u"gui.NDP4profitT"_tk}, {u"incomeT", u"gui.NDP4incomeT"_tk},
+      {u"outcomeT", u"gui.NDP4outcomeT"_tk}, {u"statsT", u"gui.NDP4statsT"_tk}, {u"valueT", u"listbasic.value"_tk},
+      {u"dayT", u"basic.timeday"_tk},
   };
   for (const auto &t : texts) get<Text>(t.element, GO_TEXT).code(Lang(t.key));
 }
@@ -256,7 +257,7 @@ void GUI_NewDayPage4::hover(const Vec2 &pointer) {
 
 void GUI_NewDayPage4::refresh() {
   get<Text>(u"day", GO_TEXT).set(String() + gameClock.day);
-  get<Text>(u"dayTitle", GO_TEXT).set(Lang(u"gui.NDP1day") + u" " + gameClock.day);
+  get<Text>(u"dayTitle", GO_TEXT).set(Lang(u"gui.NDP1day"_tk) + u" " + gameClock.day);
   const Int income = DayTotal(statistics.income), outcome = DayTotal(statistics.costs);
   get<Text>(u"income", GO_TEXT).set(Number(income));
   get<Text>(u"outcome", GO_TEXT).set(Number(outcome));

@@ -14,6 +14,7 @@
 #include "engine/gui/gui.h"
 #include "game/characters/guest.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_modes.h"
 #include "game/frame/game_hooks.h"
 #include "game/gui/game_gui.h"
@@ -127,11 +128,11 @@ void GUI_Room::setTexts() {
     key += name + 1;
     get<Text>(name, GO_TEXT).code(langTexts.get(key, false));
   }
-  get<Text>(u"style", GO_TEXT).code(Lang(u"gui.RoomStyle"));
-  get<Text>(u"rentedT", GO_TEXT).code(Lang(u"gui.RoomRent"));
-  get<Text>(u"access", GO_TEXT).code(Lang(u"gui.RoomAccess"));
-  get<Button>(u"terminate", GO_BUTTON).setText(Lang(u"gui.RoomTerminate"));
-  get(u"tipProhibitD", GO_BUTTON).setTooltip(Lang(u"gui.RoomAccess"));
+  get<Text>(u"style", GO_TEXT).code(Lang(u"gui.RoomStyle"_tk));
+  get<Text>(u"rentedT", GO_TEXT).code(Lang(u"gui.RoomRent"_tk));
+  get<Text>(u"access", GO_TEXT).code(Lang(u"gui.RoomAccess"_tk));
+  get<Button>(u"terminate", GO_BUTTON).setText(Lang(u"gui.RoomTerminate"_tk));
+  get(u"tipProhibitD", GO_BUTTON).setTooltip(Lang(u"gui.RoomAccess"_tk));
 }
 
 void GUI_Room::open() {
@@ -165,12 +166,12 @@ void GUI_Room::refresh() {
   GuiImage &rentIcon = get<GuiImage>(u"rent", GO_IMAGE);
   Button &terminateButton = get<Button>(u"terminate", GO_BUTTON);
   if (Character *who = tenant()) {
-    rent.set(Lang(u"gui.RoomRent") + u" " + who->name());
+    rent.set(Lang(u"gui.RoomRent"_tk) + u" " + who->name());
     rentIcon.image = who->icon;
     rentIcon.show();
     terminateButton.show();
   } else {
-    rent.set(Lang(u"gui.RoomNotRented"));
+    rent.set(Lang(u"gui.RoomNotRented"_tk));
     rentIcon.hide();
     rentIcon.image.clear();
     terminateButton.hide();

@@ -12,6 +12,7 @@
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
 #include "game/frame/states.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 
@@ -59,20 +60,31 @@ void GUI_SandboxSetup::update() { followCloseWindow(*this, u"close", 1.56f); }
 
 void GUI_SandboxSetup::setTexts() {
   auto text = [&](const String &name, const String &value) { get<Text>(name(), GO_TEXT).code(value); };
-  for (Int n = 1; n <= 4; ++n) text(Numbered(u"descSand", n), Lang(Numbered(u"gui.SandDesc", n)));
-  for (Int n = 1; n <= 4; ++n) text(Numbered(u"d", n, u"ObjectStatus"), Lang(String(n == 1 ? u"gui.objectAll" : u"gui.objectBasic")));
+  static const Char *const Descs[4] = {u"gui.SandDesc1"_tk, u"gui.SandDesc2"_tk, u"gui.SandDesc3"_tk,
+                                       u"gui.SandDesc4"_tk};
+  for (Int n = 1; n <= 4; ++n) text(Numbered(u"descSand", n), Lang(Descs[n - 1]));
+  for (Int n = 1; n <= 4; ++n) text(Numbered(u"d", n, u"ObjectStatus"), Lang(String(n == 1 ? u"gui.objectAll"_tk : u"gui.objectBasic"_tk)));
   for (Int n = 1; n <= 4; ++n)
     text(Numbered(u"d", n, u"RecipeStatus"),
-         n == 2 ? String(u"+4") : Lang(String(n == 1 ? u"gui.objectAll" : u"gui.objectBasic")));
-  text(String(u"titleT"), Lang(String(u"gui.SandStitleT")));
-  for (Int n = 1; n <= 4; ++n) text(Numbered(u"diff", n, u"T"), Lang(Numbered(u"gui.SandSdiff", n, u"T")));
+         n == 2 ? String(u"+4") : Lang(String(n == 1 ? u"gui.objectAll"_tk : u"gui.objectBasic"_tk)));
+  text(String(u"titleT"), Lang(String(u"gui.SandStitleT"_tk)));
+  static const Char *const Diffs[4] = {u"gui.SandSdiff1T"_tk, u"gui.SandSdiff2T"_tk, u"gui.SandSdiff3T"_tk,
+                                       u"gui.SandSdiff4T"_tk};
+  for (Int n = 1; n <= 4; ++n) text(Numbered(u"diff", n, u"T"), Lang(Diffs[n - 1]));
+  // Each level's rows: the element "d<n><row>T" takes the key "gui.SandS" and the element's name.
   static const Char *const rows[] = {u"Fame", u"Guldens", u"Obj", u"Rec", u"Upgrade", u"Challenges", u"Extra"};
+  static const Char *const RowKeys[4][7] = {
+      {u"gui.SandSd1FameT"_tk, u"gui.SandSd1GuldensT"_tk, u"gui.SandSd1ObjT"_tk, u"gui.SandSd1RecT"_tk,
+       u"gui.SandSd1UpgradeT"_tk, u"gui.SandSd1ChallengesT"_tk, u"gui.SandSd1ExtraT"_tk},
+      {u"gui.SandSd2FameT"_tk, u"gui.SandSd2GuldensT"_tk, u"gui.SandSd2ObjT"_tk, u"gui.SandSd2RecT"_tk,
+       u"gui.SandSd2UpgradeT"_tk, u"gui.SandSd2ChallengesT"_tk, u"gui.SandSd2ExtraT"_tk},
+      {u"gui.SandSd3FameT"_tk, u"gui.SandSd3GuldensT"_tk, u"gui.SandSd3ObjT"_tk, u"gui.SandSd3RecT"_tk,
+       u"gui.SandSd3UpgradeT"_tk, u"gui.SandSd3ChallengesT"_tk, u"gui.SandSd3ExtraT"_tk},
+      {u"gui.SandSd4FameT"_tk, u"gui.SandSd4GuldensT"_tk, u"gui.SandSd4ObjT"_tk, u"gui.SandSd4RecT"_tk,
+       u"gui.SandSd4UpgradeT"_tk, u"gui.SandSd4ChallengesT"_tk, u"gui.SandSd4ExtraT"_tk}};
   for (Int n = 1; n <= 4; ++n)
-    for (const Char *row : rows) {
-      String element = Numbered(u"d", n) + row + u"T";
-      text(element, Lang(String(u"gui.SandS") + element));
-    }
-  for (Int n = 1; n <= 4; ++n) text(Numbered(u"choose", n, u"T"), Lang(String(u"gui.SandSchoose1T")));
+    for (Int r = 0; r < 7; ++r) text(Numbered(u"d", n) + rows[r] + u"T", Lang(RowKeys[n - 1][r]));
+  for (Int n = 1; n <= 4; ++n) text(Numbered(u"choose", n, u"T"), Lang(String(u"gui.SandSchoose1T"_tk)));
 }
 
 void GUI_SandboxSetup::start(Int level) {
@@ -95,7 +107,7 @@ void GUI_Scenarios::create() {
   }
   get<Button>(u"start", GO_BUTTON).func([](void *w) { static_cast<GUI_Scenarios *>(w)->start(); }, this);
   const ListColumn column(MEMBER_STRING, offsetof(ScenarioElement, title), sizeof(String), -1,
-                          Lang(String(u"listbasic.altname")));
+                          Lang(String(u"listbasic.altname"_tk)));
   list.create().setColumns(&column, 1, true);
   get(u"", GO_REGION).add(list);
   get<Button>(u"close", GO_BUTTON).func(closeWindowCallback, this);
@@ -117,8 +129,8 @@ void GUI_Scenarios::open() {
 void GUI_Scenarios::setTexts() {
   static const struct {
     const Char *text, *key;
-  } texts[] = {{u"titleT", u"gui.ScenarioTitleT"}, {u"fameT", u"gui.SandSd4FameT"}, {u"guldensT", u"gui.SandSd4GuldensT"},
-               {u"objT", u"gui.SandSd4ObjT"},      {u"recT", u"gui.ScenarioRecT"},  {u"confirmT", u"gui.FWconfirm"}};
+  } texts[] = {{u"titleT", u"gui.ScenarioTitleT"_tk}, {u"fameT", u"gui.SandSd4FameT"_tk}, {u"guldensT", u"gui.SandSd4GuldensT"_tk},
+               {u"objT", u"gui.SandSd4ObjT"_tk},      {u"recT", u"gui.ScenarioRecT"_tk},  {u"confirmT", u"gui.FWconfirm"_tk}};
   for (const auto &t : texts) get<Text>(t.text, GO_TEXT).code(Lang(String(t.key)));
 }
 

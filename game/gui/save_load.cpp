@@ -15,6 +15,7 @@
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;
@@ -49,8 +50,8 @@ void GUI_SaveLoad::create() {
   get(u"es", GO_TEXTLINE);
 
   const ListColumn columns[] = {
-      ListColumn(MEMBER_STRING, offsetof(SaveLoadElement, name), sizeof(String), 0.85f, Lang(u"listbasic.altname")),
-      ListColumn(MEMBER_DATE_TIME, offsetof(SaveLoadElement, time), sizeof(DateTime), 0.4f, Lang(u"listbasic.date")),
+      ListColumn(MEMBER_STRING, offsetof(SaveLoadElement, name), sizeof(String), 0.85f, Lang(u"listbasic.altname"_tk)),
+      ListColumn(MEMBER_DATE_TIME, offsetof(SaveLoadElement, time), sizeof(DateTime), 0.4f, Lang(u"listbasic.date"_tk)),
   };
   list.create().setColumns(columns, 2, true);
   list.elmHeight(0.22f);
@@ -67,24 +68,24 @@ void GUI_SaveLoad::refresh() {
   TextLine &esLine = get<TextLine>(u"es", GO_TEXTLINE);
   Button &esButton = get<Button>(u"es", GO_BUTTON);
   if (saveMode) {
-    sl.setText(Lang(u"gui.SLesButton"));
-    title.set(Lang(u"gui.MainMenuSave"));
+    sl.setText(Lang(u"gui.SLesButton"_tk));
+    title.set(Lang(u"gui.MainMenuSave"_tk));
     esText.show();
     esLine.show();
     esButton.show();
-    esText.code(Lang(u"gui.SLesText"));
-    esLine.set(Lang(u"gui.SLesTextline"), QUIET);
-    esButton.setText(Lang(u"gui.SLesButton"));
+    esText.code(Lang(u"gui.SLesText"_tk));
+    esLine.set(Lang(u"gui.SLesTextline"_tk), QUIET);
+    esButton.setText(Lang(u"gui.SLesButton"_tk));
   } else {
-    sl.setText(Lang(u"basic.loadGame"));
-    title.set(Lang(u"basic.loadGame"));
+    sl.setText(Lang(u"basic.loadGame"_tk));
+    title.set(Lang(u"basic.loadGame"_tk));
     esText.hide();
     esLine.hide();
     esButton.hide();
   }
   list.sortBy(1, 1);
   list.setData(saveList.saves);
-  get<Button>(u"remove", GO_BUTTON).setText(Lang(u"basic.remove"));
+  get<Button>(u"remove", GO_BUTTON).setText(Lang(u"basic.remove"_tk));
 }
 
 SaveLoadElement *GUI_SaveLoad::selected() {

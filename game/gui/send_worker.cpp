@@ -16,6 +16,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/window_shape.h"
@@ -86,9 +87,9 @@ void GUI_SendWorker::create() {
   for (const Char *name : {u"icon", u"i1", u"i2", u"i3", u"i4", u"i5", u"i6", u"sg"}) get(name, GO_IMAGE);
   ListColumn columns[] = {
       ListColumn(MEMBER_IMAGE_REF, offsetof(Worker, professionIcon), sizeof(CacheRef<Image>), 0.15f,
-                 Lang(u"listbasic.job")),
+                 Lang(u"listbasic.job"_tk)),
       ListColumn().create([](const void *w) { return static_cast<const Worker *>(w)->name(); }, 0.3f,
-                          Lang(u"listbasic.name")),
+                          Lang(u"listbasic.name"_tk)),
   };
   list.create().setColumns(columns, 2, false);
   get(u"", GO_REGION).add(list);
@@ -100,9 +101,9 @@ void GUI_SendWorker::create() {
 }
 
 void GUI_SendWorker::setTexts() {
-  get<Text>(u"desc", GO_TEXT).code(Lang(u"gui.SWdesc"));
-  list.column(0).setText(Lang(u"listbasic.job"));
-  list.column(1).setText(Lang(u"listbasic.name"));
+  get<Text>(u"desc", GO_TEXT).code(Lang(u"gui.SWdesc"_tk));
+  list.column(0).setText(Lang(u"listbasic.job"_tk));
+  list.column(1).setText(Lang(u"listbasic.name"_tk));
 }
 
 void GUI_SendWorker::update() {
@@ -175,11 +176,11 @@ void GUI_SendToPhysician::create() {
   get<Button>(u"exit", GO_BUTTON).func(closeWindowCallback, this);
   for (const Char *name : {u"desc", u"name", u"costT", u"timeT", u"confirmT"}) get(name, GO_TEXT);
   ListColumn columns[] = {
-      ListColumn(MEMBER_IMAGE_REF, offsetof(Worker, icon), sizeof(CacheRef<Image>), 0.15f, Lang(u"listbasic.icon")),
+      ListColumn(MEMBER_IMAGE_REF, offsetof(Worker, icon), sizeof(CacheRef<Image>), 0.15f, Lang(u"listbasic.icon"_tk)),
       ListColumn().create([](const void *w) { return static_cast<const Worker *>(w)->name(); }, 0.3f,
-                          Lang(u"listbasic.name")),
+                          Lang(u"listbasic.name"_tk)),
       ListColumn(MEMBER_IMAGE_REF, offsetof(Worker, professionIcon), sizeof(CacheRef<Image>), 0.15f,
-                 Lang(u"listbasic.job")),
+                 Lang(u"listbasic.job"_tk)),
   };
   list.create().setColumns(columns, 3, true);
   get(u"", GO_REGION).add(list);
@@ -193,8 +194,8 @@ void GUI_SendToPhysician::create() {
 void GUI_SendToPhysician::setTexts() {
   const struct {
     const Char *name, *key;
-  } texts[] = {{u"desc", u"gui.STPdesc"},   {u"name", u"gui.STPname"},         {u"costT", u"gui.STPcostT"},
-               {u"timeT", u"gui.STPtimeT"}, {u"confirmT", u"gui.STPconfirmT"}};
+  } texts[] = {{u"desc", u"gui.STPdesc"_tk},   {u"name", u"gui.STPname"_tk},         {u"costT", u"gui.STPcostT"_tk},
+               {u"timeT", u"gui.STPtimeT"_tk}, {u"confirmT", u"gui.STPconfirmT"_tk}};
   for (const auto &t : texts) get<Text>(t.name, GO_TEXT).code(Lang(t.key));
 }
 

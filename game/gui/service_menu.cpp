@@ -10,6 +10,7 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_line.h"
+#include "game/frame/text_keys.h"
 #include "game/world/map/market_research.h"
 #include "engine/gui/gui.h"
 #include "game/content/scenario.h"
@@ -53,7 +54,7 @@ void ShowIngredients(GuiObjs &w, const Recipe &recipe, const Char *separator) {
     const Int amount = warehouseAmount(key);
     GuiImage &icon = w.get<GuiImage>(Numbered(u"i", i + 1)(), GO_IMAGE);
     icon.image = resource->icon;
-    String tip = resourceDisplayName(key) + u" | " + Lang(u"gui.LTstock");
+    String tip = resourceDisplayName(key) + u" | " + Lang(u"gui.LTstock"_tk);
     tip += separator;
     tip += amount;
     icon.setTooltip(tip);
@@ -84,11 +85,11 @@ void GUI_ServiceMenu::create() {
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   const ListColumn columns[] = {
       ListColumn(MEMBER_IMAGE_REF, offsetof(MenuPosition, icon), sizeof(CacheRef<Image>), 0.14f,
-                 Lang(u"listbasic.icon")),
-      ListColumn(MEMBER_STRING, offsetof(MenuPosition, name), sizeof(String), 0.44f, Lang(u"listbasic.altname")),
-      ListColumn(MEMBER_INT, offsetof(MenuPosition, price), sizeof(Int), 0.1f, Lang(u"listbasic.price")),
+                 Lang(u"listbasic.icon"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(MenuPosition, name), sizeof(String), 0.44f, Lang(u"listbasic.altname"_tk)),
+      ListColumn(MEMBER_INT, offsetof(MenuPosition, price), sizeof(Int), 0.1f, Lang(u"listbasic.price"_tk)),
       ListColumn(MEMBER_IMAGE_REF, offsetof(MenuPosition, warningIcon), sizeof(CacheRef<Image>), 0.12f,
-                 Lang(u"listbasic.status")),
+                 Lang(u"listbasic.status"_tk)),
   };
   list.create().setColumns(columns, 4, false);
   list.elmHeight(0.075f);
@@ -115,16 +116,16 @@ void GUI_ServiceMenu::create() {
 }
 
 void GUI_ServiceMenu::setTexts() {
-  static const Char *const captions[][2] = {{u"titleT", u"gui.SMtitleT"}, {u"priceT", u"gui.SMpriceT"},
-                                            {u"reqT", u"gui.SMreqT"},     {u"ingreT", u"gui.SMingreT"},
-                                            {u"likeT", u"gui.SMlikeT"}};
+  static const Char *const captions[][2] = {{u"titleT", u"gui.SMtitleT"_tk}, {u"priceT", u"gui.SMpriceT"_tk},
+                                            {u"reqT", u"gui.SMreqT"_tk},     {u"ingreT", u"gui.SMingreT"_tk},
+                                            {u"likeT", u"gui.SMlikeT"_tk}};
   for (const auto &c : captions) get<Text>(c[0], GO_TEXT).code(Lang(c[1]));
-  get(u"add", GO_BUTTON).setTooltip(Lang(u"gui.SMadd"));
-  get(u"remove", GO_BUTTON).setTooltip(Lang(u"gui.SMremove"));
+  get(u"add", GO_BUTTON).setTooltip(Lang(u"gui.SMadd"_tk));
+  get(u"remove", GO_BUTTON).setTooltip(Lang(u"gui.SMremove"_tk));
   list.column(0).setText(String());
-  list.column(1).setText(Lang(u"listbasic.altname"));
-  list.column(2).setText(Lang(u"listbasic.price"));
-  list.column(3).setText(Lang(u"listbasic.status"));
+  list.column(1).setText(Lang(u"listbasic.altname"_tk));
+  list.column(2).setText(Lang(u"listbasic.price"_tk));
+  list.column(3).setText(Lang(u"listbasic.status"_tk));
 }
 
 MenuPosition *GUI_ServiceMenu::selected() {
@@ -234,9 +235,9 @@ void GUI_SelectRecipe::create() {
   }
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   const ListColumn columns[] = {
-      ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), 0.1f, Lang(u"listbasic.icon")),
-      ListColumn(MEMBER_STRING, offsetof(ListElm, text), sizeof(String), 0.5f, Lang(u"listbasic.altname")),
-      ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image2), sizeof(CacheRef<Image>), 0.1f, Lang(u"listbasic.menu")),
+      ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), 0.1f, Lang(u"listbasic.icon"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(ListElm, text), sizeof(String), 0.5f, Lang(u"listbasic.altname"_tk)),
+      ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image2), sizeof(CacheRef<Image>), 0.1f, Lang(u"listbasic.menu"_tk)),
       ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image3), sizeof(CacheRef<Image>), 0.1f, String()),
   };
   list.create().setColumns(columns, 4, false);
@@ -264,13 +265,13 @@ void GUI_SelectRecipe::create() {
 }
 
 void GUI_SelectRecipe::setTexts() {
-  static const Char *const captions[][2] = {{u"innmenu", u"gui.SelRinnmenu"}, {u"priceT", u"gui.SMpriceT"},
-                                            {u"reqT", u"gui.SMreqT"},         {u"ingredientT", u"gui.SMingreT"},
-                                            {u"likeT", u"gui.SMlikeT"}};
+  static const Char *const captions[][2] = {{u"innmenu", u"gui.SelRinnmenu"_tk}, {u"priceT", u"gui.SMpriceT"_tk},
+                                            {u"reqT", u"gui.SMreqT"_tk},         {u"ingredientT", u"gui.SMingreT"_tk},
+                                            {u"likeT", u"gui.SMlikeT"_tk}};
   for (const auto &c : captions) get<Text>(c[0], GO_TEXT).code(Lang(c[1]));
   list.column(0).setText(String());
-  list.column(1).setText(Lang(u"listbasic.altname"));
-  list.column(2).setText(Lang(u"listbasic.menu"));
+  list.column(1).setText(Lang(u"listbasic.altname"_tk));
+  list.column(2).setText(Lang(u"listbasic.menu"_tk));
   list.column(3).setText(String());
 }
 
@@ -321,7 +322,7 @@ void GUI_SelectRecipe::refreshDetails() {
   shownRecipe = FindRecipe(row->key);
   if (!shownRecipe) return;
   const Recipe &recipe = *shownRecipe;
-  get<Text>(u"priceT", GO_TEXT).set(Lang(u"gui.SelRprice") + u" " + Int(recipe.price));
+  get<Text>(u"priceT", GO_TEXT).set(Lang(u"gui.SelRprice"_tk) + u" " + Int(recipe.price));
   get<Text>(u"desc", GO_TEXT).set(Lang(String(u"recipe.") + recipe.key + u"Desc"));
   get<GuiImage>(u"sg", GO_IMAGE).image = GroupPicture(recipe.likedBy);
   ShowIngredients(*this, recipe, u" ");

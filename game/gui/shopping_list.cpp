@@ -12,6 +12,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_helpers.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
@@ -63,11 +64,11 @@ void GUI_ShoppingList::create() {
 void GUI_ShoppingList::setTexts() {
   static const struct {
     const Char *name, *key;
-  } texts[] = {{u"titleT", u"gui.ShLtitleT"},   {u"space", u"gui.ShLspace"},     {u"sumT", u"gui.ShLsumT"},
-               {u"discT", u"gui.ShLdiscT"},     {u"haggleT", u"gui.ShLhaggleT"}, {u"transT", u"gui.ShLtransT"},
-               {u"expressT", u"gui.ShLexpressT"}, {u"protT", u"gui.ShLprotT"},   {u"totalT", u"gui.ShLtotalT"}};
+  } texts[] = {{u"titleT", u"gui.ShLtitleT"_tk},   {u"space", u"gui.ShLspace"_tk},     {u"sumT", u"gui.ShLsumT"_tk},
+               {u"discT", u"gui.ShLdiscT"_tk},     {u"haggleT", u"gui.ShLhaggleT"_tk}, {u"transT", u"gui.ShLtransT"_tk},
+               {u"expressT", u"gui.ShLexpressT"_tk}, {u"protT", u"gui.ShLprotT"_tk},   {u"totalT", u"gui.ShLtotalT"_tk}};
   for (const auto &t : texts) get<Text>(t.name, GO_TEXT).code(Lang(t.key));
-  get<Button>(u"clear", GO_BUTTON).setText(Lang(u"gui.ShLclear"));
+  get<Button>(u"clear", GO_BUTTON).setText(Lang(u"gui.ShLclear"_tk));
 }
 
 void GUI_ShoppingList::setRows() {
@@ -102,7 +103,7 @@ void GUI_ShoppingList::recompute() {
   discount = Int(Flt(p * (transport + sum)) * 0.01f);
   if (discount >= transport + sum) discount = transport + sum - 1;
   get<Text>(u"space", GO_TEXT)
-      .set(Lang(u"gui.ShLspace") + u" " + String(entries.count()) + u"/" + String(tavernState.cargoLimit));
+      .set(Lang(u"gui.ShLspace"_tk) + u" " + String(entries.count()) + u"/" + String(tavernState.cargoLimit));
   get<Text>(u"dis", GO_TEXT).set(String(u"-") + String(p < 99 ? p : 99) + u"%  (" + String(discount) + u")");
   get<Text>(u"c3", GO_TEXT).set(String(total()));
   updateBuy();

@@ -17,6 +17,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
@@ -33,11 +34,11 @@ struct Tip {
   const Char *button, *key;
 };
 const Tip Tips[] = {
-    {u"play", u"gui.play"},         {u"build", u"gui.build"},       {u"decorate", u"gui.decore"},
-    {u"map", u"gui.map"},           {u"office", u"gui.journal"},    {u"options", u"gui.options"},
-    {u"cookbook", u"gui.cookbook"}, {u"gossip", u"gui.gossip"},     {u"storage", u"gui.storage"},
-    {u"services", u"gui.services"}, {u"stats", u"gui.stats"},       {u"wrks", u"gui.workers"},
-    {u"lock", u"gui.lock"},
+    {u"play", u"gui.play"_tk},         {u"build", u"gui.build"_tk},       {u"decorate", u"gui.decore"_tk},
+    {u"map", u"gui.map"},           {u"office", u"gui.journal"_tk},    {u"options", u"gui.options"_tk},
+    {u"cookbook", u"gui.cookbook"_tk}, {u"gossip", u"gui.gossip"_tk},     {u"storage", u"gui.storage"_tk},
+    {u"services", u"gui.services"_tk}, {u"stats", u"gui.stats"_tk},       {u"wrks", u"gui.workers"_tk},
+    {u"lock", u"gui.lock"_tk},
 };
 const Char *const Toggles[] = {u"build", u"decorate", u"play", u"map", u"cookbook", u"office",
                                u"gossip", u"storage", u"services", u"wrks", u"stats"};
@@ -78,11 +79,7 @@ void GUI_SideMenu::create() {
     GameControlClasses classes;
     loadFile(AssetIds::Gui::SideMenu);
   }
-  GuiObj &bar = get(u"", GO_WINDOW);
-  const Rect b = bar.rect_;
-  bar.moveLeftTopTo(Vec2(D.half.x - 0.02f - b.w(), -D.half.y + 0.02f + b.h()));
-  GuiObj &view = get(u"view", GO_WINDOW);
-  view.moveLeftTopTo(Vec2(bar.rect_.min.x - 0.01f - view.rect_.w(), bar.rect_.max.y));
+  dockBar();
   struct Bind {
     const Char *name;
     GuiCallback op;
@@ -118,7 +115,45 @@ void GUI_SideMenu::setTexts() {
   for (const Tip &t : Tips) get(t.button, GO_BUTTON).setTooltip(Lang(t.key));
 }
 
+// The bar's buttons and the star are objects of their own, laid out in the file inside the
+// unnamed window's rect: they keep their place in it when it goes to the bottom-right corner,
+// whatever the screen's shape. Their places are taken from the file once, as the desktop may
+// already have moved the window on a display change.
+const Char *const BarButtons[] = {u"play",     u"build",  u"decorate", u"map",      u"office", u"options",
+                                  u"cookbook", u"gossip", u"storage",  u"services", u"stats",  u"wrks"};
+const Char *const BarImages[] = {u"star", u"star2"};
+constexpr Int BarObjects = Int(sizeof(BarButtons) / sizeof(BarButtons[0]) + sizeof(BarImages) / sizeof(BarImages[0]));
+Vec2 barPlaces[BarObjects];  // left-top corners from the bar's left-top corner
+const GuiObjs *barPlacesOf = nullptr;
+
+GuiObj &BarObject(GuiObjs &menu, Int i) {
+  const Int buttons = Int(sizeof(BarButtons) / sizeof(BarButtons[0]));
+  return i < buttons ? menu.get(BarButtons[i], GO_BUTTON) : menu.get(BarImages[i - buttons], GO_IMAGE);
+}
+
+void GUI_SideMenu::dockBar() {
+  GuiObj &bar = get(u"", GO_WINDOW);
+  if (barPlacesOf != this) {
+    barPlacesOf = this;
+    for (Int i = 0; i < BarObjects; ++i) {
+      const Rect r = BarObject(*this, i).rect_;
+      barPlaces[i] = Vec2(r.min.x - bar.rect_.min.x, r.max.y - bar.rect_.max.y);
+    }
+  }
+  const Rect b = bar.rect_;
+  bar.moveLeftTopTo(Vec2(D.half.x - 0.02f - b.w(), -D.half.y + 0.02f + b.h()));
+  const Vec2 corner(bar.rect_.min.x, bar.rect_.max.y);
+  for (Int i = 0; i < BarObjects; ++i) BarObject(*this, i).moveLeftTopTo(corner + barPlaces[i]);
+  GuiObj &view = get(u"view", GO_WINDOW);
+  view.moveLeftTopTo(Vec2(bar.rect_.min.x - 0.01f - view.rect_.w(), bar.rect_.max.y));
+}
+
 void GUI_SideMenu::relayout() {
+  dockBar();
+  placeClock();
+}
+
+void GUI_SideMenu::placeClock() {
   const Flt x = D.half.x + slide, y = D.half.y;
   get(u"clock", GO_IMAGE).moveLeftTopTo(Vec2(x - 0.19f, y - 0.02f));
   get(u"bg", GO_WINDOW).moveLeftTopTo(Vec2(x - 0.15f, y - 0.22f));
@@ -145,7 +180,7 @@ void GUI_SideMenu::update() {
   const Flt step = Flt(Time.gameStep());
   slide = Min(Max(slide + (mouseAway ? step : -step), 0.0f), 0.2f);
   if (locked) slide = 0;
-  relayout();
+  placeClock();
 }
 
 void GUI_SideMenu::resetToggles() {
@@ -267,6 +302,7 @@ void GUI_SideMenu::onWindowButton(const Char *button) {
 }
 
 void GUI_SideMenu::release() {
+  barPlacesOf = nullptr;
   dial.clear();
   for (CacheRef<Image> &o : overlays) o.clear();
   marker.clear();

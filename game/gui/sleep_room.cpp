@@ -11,6 +11,7 @@
 #include "engine/gui/gui.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/display_lookups.h"
@@ -40,11 +41,11 @@ void GUI_SleepRoom::create() {
   }
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   const ListColumn columns[] = {
-      ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), 0.08f, Lang(u"listbasic.icon")),
-      ListColumn(MEMBER_STRING, offsetof(ListElm, text), sizeof(String), 0.44f, Lang(u"listbasic.altname")),
-      ListColumn(MEMBER_STRING, offsetof(ListElm, text2), sizeof(String), 0.1f, Lang(u"listbasic.cost")),
+      ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), 0.08f, Lang(u"listbasic.icon"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(ListElm, text), sizeof(String), 0.44f, Lang(u"listbasic.altname"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(ListElm, text2), sizeof(String), 0.1f, Lang(u"listbasic.cost"_tk)),
       ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image2), sizeof(CacheRef<Image>), 0.14f,
-                 Lang(u"listbasic.quality")),
+                 Lang(u"listbasic.quality"_tk)),
   };
   list.create().setColumns(columns, 4, false);
   get(u"beds", GO_REGION).add(list);
@@ -64,13 +65,13 @@ void GUI_SleepRoom::create() {
 }
 
 void GUI_SleepRoom::setTexts() {
-  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.SRtitleT"));
-  get<Text>(u"rQuaT", GO_TEXT).code(Lang(u"gui.SRrQuaT"));
-  get<Text>(u"feeT", GO_TEXT).code(Lang(u"gui.SRfeeT"));
+  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.SRtitleT"_tk));
+  get<Text>(u"rQuaT", GO_TEXT).code(Lang(u"gui.SRrQuaT"_tk));
+  get<Text>(u"feeT", GO_TEXT).code(Lang(u"gui.SRfeeT"_tk));
   list.column(0).setText(String());
-  list.column(1).setText(Lang(u"listbasic.altname"));
-  list.column(2).setText(Lang(u"listbasic.cost"));
-  list.column(3).setText(Lang(u"listbasic.quality"));
+  list.column(1).setText(Lang(u"listbasic.altname"_tk));
+  list.column(2).setText(Lang(u"listbasic.cost"_tk));
+  list.column(3).setText(Lang(u"listbasic.quality"_tk));
 }
 
 void GUI_SleepRoom::update() { followCloseWindow(*this, u"CloseWindow", 0.77f); }
@@ -169,8 +170,8 @@ void GUI_Gambling::create() {
   }
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   const ListColumn columns[] = {
-      ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), 0.14f, Lang(u"listbasic.icon")),
-      ListColumn(MEMBER_STRING, offsetof(ListElm, text), sizeof(String), 0.44f, Lang(u"listbasic.altname")),
+      ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), 0.14f, Lang(u"listbasic.icon"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(ListElm, text), sizeof(String), 0.44f, Lang(u"listbasic.altname"_tk)),
   };
   list.create().setColumns(columns, 2, false);
   get(u"beds", GO_REGION).add(list);
@@ -199,7 +200,7 @@ void GUI_Gambling::create() {
 
 void GUI_Gambling::setTexts() {
   static const Char *const captions[][2] = {
-      {u"titleT", u"gui.SGtitleT"}, {u"bidT", u"gui.SGbidT"}, {u"cheatT", u"gui.SGcheatT"}, {u"workT", u"gui.SGworkT"}};
+      {u"titleT", u"gui.SGtitleT"_tk}, {u"bidT", u"gui.SGbidT"_tk}, {u"cheatT", u"gui.SGcheatT"_tk}, {u"workT", u"gui.SGworkT"_tk}};
   for (const auto &c : captions) get<Text>(c[0], GO_TEXT).code(Lang(c[1]));
 }
 

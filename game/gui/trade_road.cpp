@@ -12,6 +12,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/route_length.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/rating_icon.h"
 #include "game/tavern/permits.h"
@@ -66,8 +67,8 @@ void GUI_TradeRoad::create() {
 }
 
 void GUI_TradeRoad::setTexts() {
-  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.TRtitleT"));
-  get<Text>(u"popResT", GO_TEXT).code(Lang(u"gui.TRpopResT"));
+  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.TRtitleT"_tk));
+  get<Text>(u"popResT", GO_TEXT).code(Lang(u"gui.TRpopResT"_tk));
 }
 
 void GUI_TradeRoad::update() { followCloseWindow(*this, u"close", 0.74f); }
@@ -128,10 +129,10 @@ void GUI_Transport::create() {
 }
 
 void GUI_Transport::setTexts() {
-  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.TransTitleT"));
-  get<Text>(u"statT", GO_TEXT).code(Lang(u"gui.TransStatT"));
-  get<Text>(u"status", GO_TEXT).code(Lang(u"gui.TransStatus"));
-  get<Text>(u"help", GO_TEXT).code(Lang(u"gui.TransHelp"));
+  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.TransTitleT"_tk));
+  get<Text>(u"statT", GO_TEXT).code(Lang(u"gui.TransStatT"_tk));
+  get<Text>(u"status", GO_TEXT).code(Lang(u"gui.TransStatus"_tk));
+  get<Text>(u"help", GO_TEXT).code(Lang(u"gui.TransHelp"_tk));
 }
 
 void GUI_Transport::open(Transport &caravan) {
@@ -162,10 +163,10 @@ void GUI_Concessions::create() {
   for (const Char *name : {u"fame1", u"fame2"}) get(name, GO_IMAGE);
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   ListColumn columns[] = {
-      ListColumn(MEMBER_IMAGE_REF, offsetof(Concession, icon), sizeof(CacheRef<Image>), 0.12f, Lang(u"listbasic.icon")),
-      ListColumn(MEMBER_STRING, offsetof(Concession, name), sizeof(String), 0.85f, Lang(u"listbasic.altname")),
-      ListColumn(MEMBER_REAL, offsetof(Concession, time), sizeof(Flt), 0.15f, Lang(u"listbasic.time")),
-      ListColumn(MEMBER_INT, offsetof(Concession, cost), sizeof(Int), 0.15f, Lang(u"listbasic.cost")),
+      ListColumn(MEMBER_IMAGE_REF, offsetof(Concession, icon), sizeof(CacheRef<Image>), 0.12f, Lang(u"listbasic.icon"_tk)),
+      ListColumn(MEMBER_STRING, offsetof(Concession, name), sizeof(String), 0.85f, Lang(u"listbasic.altname"_tk)),
+      ListColumn(MEMBER_REAL, offsetof(Concession, time), sizeof(Flt), 0.15f, Lang(u"listbasic.time"_tk)),
+      ListColumn(MEMBER_INT, offsetof(Concession, cost), sizeof(Int), 0.15f, Lang(u"listbasic.cost"_tk)),
   };
   list.create().setColumns(columns, 4, false);
   get(u"per", GO_REGION).add(list);
@@ -174,7 +175,7 @@ void GUI_Concessions::create() {
 }
 
 void GUI_Concessions::fill() {
-  get<Button>(u"open", GO_BUTTON).setText(Lang(tavernState.tavernOpen ? u"gui.open" : u"gui.close"));
+  get<Button>(u"open", GO_BUTTON).setText(Lang(tavernState.tavernOpen ? u"gui.open"_tk : u"gui.close"_tk));
   get<Text>(u"gold", GO_TEXT).set(String(u"Gold: ") + tavernState.gold);
   get<Text>(u"income", GO_TEXT).set(String(u"Income: ") + tavernState.totalIncome);
   get<Text>(u"fame", GO_TEXT).set(String(u"Fame: ") + String(tavernState.fame));

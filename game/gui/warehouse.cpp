@@ -19,6 +19,7 @@
 #include "game/frame/notifications.h"
 #include "game/frame/save_game.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/game_object.h"
@@ -164,9 +165,9 @@ void GUI_Warehouse::create() {
 void GUI_Warehouse::setTexts() {
   static const struct {
     const Char *name, *key;
-  } texts[] = {{u"title", u"gui.WareTitle"}, {u"showAllT", u"gui.WareShowAllT"}, {u"typeT", u"gui.WareTypeT"},
-               {u"usedT", u"gui.WareUsedT"}, {u"statT", u"gui.WareStatT"},       {u"proT", u"gui.WareProT"},
-               {u"mpT", u"gui.WareMpT"},     {u"subT", u"gui.WareSubT"},         {u"mp2T", u"gui.WareMp2T"}};
+  } texts[] = {{u"title", u"gui.WareTitle"_tk}, {u"showAllT", u"gui.WareShowAllT"_tk}, {u"typeT", u"gui.WareTypeT"_tk},
+               {u"usedT", u"gui.WareUsedT"_tk}, {u"statT", u"gui.WareStatT"_tk},       {u"proT", u"gui.WareProT"_tk},
+               {u"mpT", u"gui.WareMpT"_tk},     {u"subT", u"gui.WareSubT"_tk},         {u"mp2T", u"gui.WareMp2T"_tk}};
   for (const auto &t : texts) get<Text>(t.name, GO_TEXT).code(Lang(t.key));
 }
 

@@ -18,6 +18,7 @@
 #include "game/characters/profession.h"
 #include "game/characters/worker_hooks.h"
 #include "game/frame/minigame_hooks.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_modes.h"
 #include "game/frame/lang_texts.h"
 #include "game/gui/game_controls.h"
@@ -71,27 +72,27 @@ void GUI_Worker::create() {
 
   {
     ListColumn columns[] = {
-        ListColumn(MEMBER_STRING, offsetof(Mood, text), sizeof(String), 0.4f, Lang(u"listbasic.altname")),
-        ListColumn(MEMBER_STRING, offsetof(Mood, timeText), sizeof(String), 0.21f, Lang(u"listbasic.time")),
-        ListColumn(MEMBER_INT, offsetof(Mood, value), sizeof(Int), 0.15f, Lang(u"listbasic.bonus")),
+        ListColumn(MEMBER_STRING, offsetof(Mood, text), sizeof(String), 0.4f, Lang(u"listbasic.altname"_tk)),
+        ListColumn(MEMBER_STRING, offsetof(Mood, timeText), sizeof(String), 0.21f, Lang(u"listbasic.time"_tk)),
+        ListColumn(MEMBER_INT, offsetof(Mood, value), sizeof(Int), 0.15f, Lang(u"listbasic.bonus"_tk)),
     };
     moodList.create().setColumns(columns, 3, false);
     get(u"moods", GO_REGION).add(moodList);
   }
   {
     ListColumn columns[] = {
-        ListColumn(MEMBER_STRING, offsetof(Sickness, text), sizeof(String), 0.4f, Lang(u"listbasic.altname")),
-        ListColumn(MEMBER_STRING, offsetof(Sickness, percentText), sizeof(String), 0.2f, Lang(u"listbasic.power")),
-        ListColumn(MEMBER_STRING, offsetof(Sickness, secondText), sizeof(String), 0.15f, Lang(u"listbasic.cure")),
+        ListColumn(MEMBER_STRING, offsetof(Sickness, text), sizeof(String), 0.4f, Lang(u"listbasic.altname"_tk)),
+        ListColumn(MEMBER_STRING, offsetof(Sickness, percentText), sizeof(String), 0.2f, Lang(u"listbasic.power"_tk)),
+        ListColumn(MEMBER_STRING, offsetof(Sickness, secondText), sizeof(String), 0.15f, Lang(u"listbasic.cure"_tk)),
     };
     sicknessList.create().setColumns(columns, 3, false);
     get(u"sicknessRegion", GO_REGION).add(sicknessList);
   }
   {
     ListColumn columns[] = {
-        ListColumn(MEMBER_STRING, offsetof(PositiveStatus, text), sizeof(String), 0.4f, Lang(u"listbasic.altname")),
+        ListColumn(MEMBER_STRING, offsetof(PositiveStatus, text), sizeof(String), 0.4f, Lang(u"listbasic.altname"_tk)),
         ListColumn(MEMBER_STRING, offsetof(PositiveStatus, percentText), sizeof(String), 0.2f,
-                   Lang(u"listbasic.power")),
+                   Lang(u"listbasic.power"_tk)),
     };
     fortuneList.create().setColumns(columns, 2, false);
     get(u"fortunesRegion", GO_REGION).add(fortuneList);
@@ -190,13 +191,13 @@ void GUI_Worker::setTexts() {
                            u"duties", u"offT", u"lowT", u"medT", u"highT", u"shiftT", u"Sicknesses", u"effActiveText",
                            u"desc2"})
     get<Text>(name, GO_TEXT).code(Lang(String(u"gui.W") + name));
-  get<Text>(u"loyality", GO_TEXT).code(Lang(u"gui.Wloyality"));
-  get<Text>(u"traitsT", GO_TEXT).code(Lang(u"gui.WtraitT"));
+  get<Text>(u"loyality", GO_TEXT).code(Lang(u"gui.Wloyality"_tk));
+  get<Text>(u"traitsT", GO_TEXT).code(Lang(u"gui.WtraitT"_tk));
   for (const Char *name : {u"foqD", u"fosD", u"focD", u"illnessesBtn", u"fortunesBtn"})
     get(name, GO_BUTTON).setTooltip(Lang(String(u"gui.W") + name));
   if (worker) showTraitPictures(*this, u"t", 6, worker->traits);
-  const Char *moods[] = {u"listbasic.altname", u"listbasic.time", u"listbasic.bonus"};
-  const Char *sicknesses[] = {u"listbasic.altname", u"listbasic.power", u"listbasic.cure"};
+  const Char *moods[] = {u"listbasic.altname"_tk, u"listbasic.time"_tk, u"listbasic.bonus"_tk};
+  const Char *sicknesses[] = {u"listbasic.altname"_tk, u"listbasic.power"_tk, u"listbasic.cure"_tk};
   for (Int i = 0; i < 3; ++i) {
     moodList.column(i).setText(Lang(moods[i]));
     sicknessList.column(i).setText(Lang(sicknesses[i]));

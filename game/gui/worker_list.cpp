@@ -15,6 +15,7 @@
 #include "game/frame/game_camera.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/window_shape.h"
@@ -68,16 +69,16 @@ void GUI_WorkerList::create() {
   BindFrameClose(*this);
   ListColumn columns[] = {
       ListColumn(MEMBER_IMAGE_REF, offsetof(Worker, professionIcon), sizeof(CacheRef<Image>), 0.08f,
-                 Lang(u"listbasic.job")),
+                 Lang(u"listbasic.job"_tk)),
       ListColumn().create([](const void *w) { return static_cast<const Worker *>(w)->name(); }, 0.28f,
-                          Lang(u"listbasic.name")),
+                          Lang(u"listbasic.name"_tk)),
       ListColumn().create([](const void *w) { return String() + shownSalary(*static_cast<const Worker *>(w)); }, 0.13f,
-                          Lang(u"listbasic.salary")),
-      ListColumn(MEMBER_INT, offsetof(Worker, level), sizeof(Int), 0.11f, Lang(u"listbasic.level")),
+                          Lang(u"listbasic.salary"_tk)),
+      ListColumn(MEMBER_INT, offsetof(Worker, level), sizeof(Int), 0.11f, Lang(u"listbasic.level"_tk)),
       ListColumn(MEMBER_IMAGE_REF, offsetof(Worker, moodIcon), sizeof(CacheRef<Image>), 0.11f,
-                 Lang(u"listbasic.mood")),
+                 Lang(u"listbasic.mood"_tk)),
       ListColumn(MEMBER_IMAGE_REF, offsetof(Worker, actionIcon), sizeof(CacheRef<Image>), 0.10f,
-                 Lang(u"listbasic.action")),
+                 Lang(u"listbasic.action"_tk)),
   };
   for (Byte &f : filters) f = 1;
   list.create().setColumns(columns, 6, false);
@@ -100,15 +101,15 @@ void GUI_WorkerList::create() {
 }
 
 void GUI_WorkerList::setTexts() {
-  const Char *tips[] = {u"gui.laborer", u"gui.servant", u"gui.cook", u"gui.guard", u"gui.crupier"};
+  const Char *tips[] = {u"gui.laborer"_tk, u"gui.servant"_tk, u"gui.cook"_tk, u"gui.guard"_tk, u"gui.crupier"_tk};
   for (Int i = 0; i < 5; ++i) get(Named(u"w", i + 1)(), GO_BUTTON).setTooltip(Lang(tips[i]));
-  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.WLtitleT"));
-  get<Text>(u"traitsT", GO_TEXT).code(Lang(u"gui.WLtraitsT"));
-  get(u"hire", GO_BUTTON).setTooltip(Lang(u"gui.WLhire"));
-  get(u"details", GO_BUTTON).setTooltip(Lang(u"gui.WLdetails"));
-  get(u"locate", GO_BUTTON).setTooltip(Lang(u"gui.WLlocate"));
-  const Char *headers[] = {u"", u"listbasic.name", u"listbasic.salary", u"listbasic.level", u"listbasic.mood",
-                           u"listbasic.action"};
+  get<Text>(u"titleT", GO_TEXT).code(Lang(u"gui.WLtitleT"_tk));
+  get<Text>(u"traitsT", GO_TEXT).code(Lang(u"gui.WLtraitsT"_tk));
+  get(u"hire", GO_BUTTON).setTooltip(Lang(u"gui.WLhire"_tk));
+  get(u"details", GO_BUTTON).setTooltip(Lang(u"gui.WLdetails"_tk));
+  get(u"locate", GO_BUTTON).setTooltip(Lang(u"gui.WLlocate"_tk));
+  const Char *headers[] = {u"", u"listbasic.name"_tk, u"listbasic.salary"_tk, u"listbasic.level"_tk, u"listbasic.mood"_tk,
+                           u"listbasic.action"_tk};
   for (Int i = 0; i < 6; ++i) list.column(i).setText(i ? Lang(headers[i]) : String());
 }
 
@@ -179,10 +180,10 @@ void GUI_WorkerHire::create() {
   BindFrameClose(*this);
   ListColumn columns[] = {
       ListColumn(MEMBER_IMAGE_REF, offsetof(WannabeWorker, portrait), sizeof(CacheRef<Image>), 0.08f, String(u" ")),
-      ListColumn(MEMBER_STRING, offsetof(WannabeWorker, name), sizeof(String), 0.22f, Lang(u"listbasic.name")),
+      ListColumn(MEMBER_STRING, offsetof(WannabeWorker, name), sizeof(String), 0.22f, Lang(u"listbasic.name"_tk)),
       ListColumn(MEMBER_STRING, offsetof(WannabeWorker, professionTitle), sizeof(String), 0.25f,
-                 Lang(u"listbasic.job")),
-      ListColumn(MEMBER_INT, offsetof(WannabeWorker, salary), sizeof(Int), 0.12f, Lang(u"listbasic.salary")),
+                 Lang(u"listbasic.job"_tk)),
+      ListColumn(MEMBER_INT, offsetof(WannabeWorker, salary), sizeof(Int), 0.12f, Lang(u"listbasic.salary"_tk)),
   };
   // Every filter starts set, the croupiers' too, as the five toggles are drawn.
   for (Byte &f : filters) f = 1;
@@ -207,13 +208,13 @@ void GUI_WorkerHire::create() {
 }
 
 void GUI_WorkerHire::setTexts() {
-  get<Text>(u"title", GO_TEXT).code(Lang(u"gui.WHtitle"));
-  get<Text>(u"traitT", GO_TEXT).code(Lang(u"gui.WHtraitT"));
-  get<Text>(u"title2T", GO_TEXT).code(Lang(u"gui.WHtitle2T"));
-  get<Text>(u"utT", GO_TEXT).set(Lang(u"gui.WHutT"));
-  for (Int i = 1; i <= 5; ++i)
-    get(Named(u"w", i)(), GO_BUTTON).setTooltip(langTexts.get(Named(u"gui.WHw", i), false));
-  const Char *headers[] = {u"", u"listbasic.name", u"listbasic.job", u"listbasic.salary"};
+  get<Text>(u"title", GO_TEXT).code(Lang(u"gui.WHtitle"_tk));
+  get<Text>(u"traitT", GO_TEXT).code(Lang(u"gui.WHtraitT"_tk));
+  get<Text>(u"title2T", GO_TEXT).code(Lang(u"gui.WHtitle2T"_tk));
+  get<Text>(u"utT", GO_TEXT).set(Lang(u"gui.WHutT"_tk));
+  static const Char *const Tabs[5] = {u"gui.WHw1"_tk, u"gui.WHw2"_tk, u"gui.WHw3"_tk, u"gui.WHw4"_tk, u"gui.WHw5"_tk};
+  for (Int i = 1; i <= 5; ++i) get(Named(u"w", i)(), GO_BUTTON).setTooltip(langTexts.get(String(Tabs[i - 1]), false));
+  const Char *headers[] = {u"", u"listbasic.name"_tk, u"listbasic.job"_tk, u"listbasic.salary"_tk};
   for (Int i = 0; i < 4; ++i) list.column(i).setText(i ? Lang(headers[i]) : String());
 }
 

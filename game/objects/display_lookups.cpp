@@ -4,6 +4,7 @@
 
 #include "content/asset_ids.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/tavern/room.h"
@@ -103,21 +104,21 @@ CacheRef<Image> styleIcon(const String &style) {
 }
 
 String moodText(Flt mood) {
-  static const Char *const keys[5] = {u"mood.angry", u"mood.annoyed", u"mood.neutral", u"mood.pleased",
-                                      u"mood.happy"};
+  static const Char *const keys[5] = {u"mood.angry"_tk, u"mood.annoyed"_tk, u"mood.neutral"_tk, u"mood.pleased"_tk,
+                                      u"mood.happy"_tk};
   return langTexts.get(String(keys[MoodIndex(mood) - 1]), false);
 }
 
 String timeSpanText(Flt hours) {
   String text;
   if (hours > 24) {
-    text = langTexts.get(String(u"basic.timeday"), false);
+    text = langTexts.get(String(u"basic.timeday"_tk), false);
     text += RoundedCount(Dbl(hours) / 24);
   } else if (hours > 1) {
-    text = langTexts.get(String(u"basic.timehours"), false);
+    text = langTexts.get(String(u"basic.timehours"_tk), false);
     text += RoundedCount(hours);
   } else {
-    text = langTexts.get(String(u"basic.timeminutes"), false);
+    text = langTexts.get(String(u"basic.timeminutes"_tk), false);
     text += RoundedCount(Dbl(hours) * 60);
   }
   return text;

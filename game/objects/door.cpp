@@ -16,6 +16,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/path_manager.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_objects.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/part_assets.h"
@@ -189,10 +190,10 @@ Memc<CentextMenuElem> Door::menu() {
   Memc<CentextMenuElem> menu;
   if (locked)
     menu.New().set(ActionUnlock, CacheRef<Image>(AssetIds::Image::building_menuUnlock),
-                   langTexts.get(String(u"basic.unlock"), false), Varible(0));
+                   langTexts.get(String(u"basic.unlock"_tk), false), Varible(0));
   else
     menu.New().set(ActionLock, CacheRef<Image>(AssetIds::Image::building_menuLock),
-                   langTexts.get(String(u"basic.lock"), false), Varible(0));
+                   langTexts.get(String(u"basic.lock"_tk), false), Varible(0));
   return menu;
 }
 
@@ -214,7 +215,8 @@ void Door::updatePathObstacle() {
   } else if (!locked) {
     obstacle.del();
   }
-  if (doorHooks.resetWorkerPaths) doorHooks.resetWorkerPaths();
+  // Walking workers look for their ways again.
+  for (Int i = Workers.count() - 1; i >= 0; --i) Workers[i].moveState = MOVE_IDLE;
 }
 
 namespace {

@@ -104,10 +104,8 @@ struct DoorHooks {
   // Whether a worker stands closer than the distance to the point, searched from the last
   // worker to the first (none without workers).
   Ko::Bool (*workerNear)(const Ko::Vec &point, Ko::Flt distance) = nullptr;
-  // Every worker's path state back to 0, so that they look for new paths (nothing without).
-  void (*resetWorkerPaths)() = nullptr;
 };
-KO_HOOKS(DoorHooks, workerNear, resetWorkerPaths)
+KO_HOOKS(DoorHooks, workerNear)
 inline DoorHooks doorHooks;
 
 // The door map as the game state walks it and as the world-objects block stores it.

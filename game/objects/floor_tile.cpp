@@ -13,6 +13,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"
 
@@ -50,22 +51,22 @@ Room *FloorTile::findRoom() const { return room == -1 ? nullptr : Rooms.find(roo
 Memc<CentextMenuElem> FloorTile::menu() {
   Memc<CentextMenuElem> menu;
   if (submenu) {
-    AddEntry(menu, FLOOR_MENU_CANCEL, AssetIds::Image::building_menuCancel, u"basic.cancel", 1);
+    AddEntry(menu, FLOOR_MENU_CANCEL, AssetIds::Image::building_menuCancel, u"basic.cancel"_tk, 1);
     if (submenu == 1) {
-      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuLock, u"basic.lock", 0);
-      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuLowPriority, u"basic.lowPriority", 1);
-      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuMediumPriority, u"basic.mediumPriority", 2);
-      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuHighPriority, u"basic.highPriority", 3);
+      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuLock, u"basic.lock"_tk, 0);
+      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuLowPriority, u"basic.lowPriority"_tk, 1);
+      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuMediumPriority, u"basic.mediumPriority"_tk, 2);
+      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuHighPriority, u"basic.highPriority"_tk, 3);
       // The highest priority is 5; there is no 4.
-      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuVeryHighPriority, u"basic.veryHighPriority", 5);
+      AddEntry(menu, FLOOR_MENU_PRIORITY, AssetIds::Image::building_menuVeryHighPriority, u"basic.veryHighPriority"_tk, 5);
     }
     submenu = 0;
     return menu;
   }
   submenu = menuState = 0;
   if (!findRoom()) return menu;
-  AddEntry(menu, FLOOR_MENU_ABOUT, AssetIds::Image::building_menuAbout, u"basic.about", 0);
-  AddEntry(menu, FLOOR_MENU_SUBMENU, AssetIds::Image::building_menuCleanPriority, u"basic.cleanPriority", 1);
+  AddEntry(menu, FLOOR_MENU_ABOUT, AssetIds::Image::building_menuAbout, u"basic.about"_tk, 0);
+  AddEntry(menu, FLOOR_MENU_SUBMENU, AssetIds::Image::building_menuCleanPriority, u"basic.cleanPriority"_tk, 1);
   return menu;
 }
 

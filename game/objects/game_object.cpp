@@ -4,9 +4,12 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/physics/phys_body.h"
+#include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
+#include "game/tavern/item.h"
+#include "game/tavern/storage.h"
 
 using namespace Ko;
 
@@ -158,7 +161,12 @@ void GameObject::registerGroupRoles() {
   if (objectHooks.joinGroups) objectHooks.joinGroups(*this);
   if (inGroup(u"platforms") && objectHooks.stagePoint) objectHooks.stagePoint(actor.pos() + Vec(0, 0.11f, 0));
   if (inGroup(u"boards") && objectHooks.boardPlaced) objectHooks.boardPlaced();
-  if (inGroup(u"lights") && hasSupplyPart() && objectHooks.lightPlaced) objectHooks.lightPlaced(*this);
+  // A placed light comes with a first supply of what it burns.
+  if (inGroup(u"lights"))
+    if (Storage *supply = storages.find(STORAGE_SUPPLY); supply && supply->accepted.count()) {
+      Item item;
+      if (item.setResource(supply->accepted[0], 5, 2)) supply->putItem(item);
+    }
 }
 
 void GameObject::dropUnlinkedChairs() {
@@ -317,13 +325,34 @@ namespace {
 Character *FindCharacter(const UID &id) {
   if (!id.valid()) return nullptr;
   Character *c = objectHooks.findGuest ? objectHooks.findGuest(id) : nullptr;
-  if (!c && objectHooks.findWorker) c = objectHooks.findWorker(id);
+  if (!c) c = findWorkerById(id);
   return c;
 }
 }  // namespace
 
 void GameObject::validateUsers() {
   for (Int i = 0; i < users.count(); ++i) users[i].relink(FindCharacter(users[i].storedId()));
+}
+
+namespace {
+// The guest or worker carrying the id now; null for a zero id or nobody.
+Character *LiveCharacter(const UID &id) {
+  if (!id.valid()) return nullptr;
+  for (Int i = Guests.count() - 1; i >= 0; --i)
+    if (Guests[i].id() == id) return &Guests[i];
+  for (Int i = Workers.count() - 1; i >= 0; --i)
+    if (Workers[i].id() == id) return &Workers[i];
+  return nullptr;
+}
+}  // namespace
+
+void GameObject::dropStaleUsers() {
+  // Looked up by the stored id: the pointer of a character that is gone is never read.
+  for (Int i = users.count() - 1; i >= 0; --i) {
+    Character *c = LiveCharacter(users[i].storedId());
+    if (c) users[i].relink(c);
+    else users.remove(i, true);
+  }
 }
 
 void GameObject::relinkAfterLoad() {

@@ -149,6 +149,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   void registerTasks();
   // Users, seats and switching.
   void removeUser(const Character &character);
+  // The users whose character is gone, or is another one by now, dropped; the rest re-linked.
+  void dropStaleUsers();
   Ko::Int seatedUsers() const;
   void switchOff();
   void switchOn();
@@ -252,6 +254,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   // Production, condition and fire, the menu, drawing and the attached tasks.
   void produce();
   void startBrewEffect();
+  // A worker's critical success on it sparkles around its mesh for the seconds.
+  void showSuccessEffect(Ko::Flt seconds);
   // Wear, damage and repair; effects adds the damage puffs of a loss.
   void changeCondition(Ko::Flt delta, Ko::Bool effects);
   virtual void updateFire();
@@ -276,6 +280,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   void drawPreview();
   void drawOutline() override { drawOutline(false); }
   void drawOutline(Ko::Bool selected);
+  // The outline in that colour (red, green, blue, alpha), whatever the selection.
+  void drawColouredOutline(const Ko::VecB4 &colour);
   // The icons the object shows now, in their order, and their drawing.
   Ko::Memc<StatusIcon> statusIcons(Ko::Bool force) const;
   void drawStatusIcons(Ko::Bool force);

@@ -185,6 +185,17 @@ void GameObject::drawOutline(Bool selected) {
   if (isShattered() && drawn) DrawMeshOutline(*drawn, m, ColourOf(VecB4(255, 128, 0, 255)));
 }
 
+void GameObject::drawColouredOutline(const VecB4 &colour) {
+  if (!visible) return;
+  Mesh *drawn = DrawnMesh(*this);
+  if (!drawn || !actor.is()) return;
+  const Matrix m = Scaled(*this);
+  if (!ViewFrustum(drawn->extent, m)) return;
+  SetVariation(meshVariation);
+  DrawMeshOutline(*drawn, m, ColourOf(colour));
+  SetVariation(0);
+}
+
 Memc<StatusIcon> GameObject::statusIcons(Bool force) const {
   using namespace AssetIds::Image;
   Memc<StatusIcon> out;

@@ -194,7 +194,7 @@ void GameObject::cookingAccident() {
 
 void GameObject::breakObject() {
   pathRebuildPending = 1;
-  if (objectHooks.interruptCurrentWorkerActions) objectHooks.interruptCurrentWorkerActions();
+  interruptWorkerActions();
   if (inGroup(u"seats")) UnseatAll(*this);
   if (inGroup(u"tables"))
     for (Int i = 0; i < linkedChairs.count(); ++i)

@@ -202,7 +202,7 @@ void GameObject::registerTasks() {
       for (Int t = 0; t < 3 && row.tasks[t]; ++t) {
         Task *task = tavernHooks.postTask ? tavernHooks.postTask(row.tasks[t]) : nullptr;
         if (!task) continue;
-        if (row.kinds[t] > 0 && objectHooks.setTaskKind) objectHooks.setTaskKind(*task, row.kinds[t]);
+        if (row.kinds[t] > 0) task->kind = row.kinds[t];
         task->attachToObject(this);
       }
     }

@@ -33,9 +33,6 @@ struct ObjectHooks {
   Ko::Bool (*isGuest)(const Character &character) = nullptr;
   // The room at a point; -1 without rooms.
   Ko::Int (*roomAt)(const Ko::Vec &pos) = nullptr;
-  // The room of the id gets dirtier by the amount (kept within 0..100); false when there is no
-  // such room (or no rooms).
-  Ko::Bool (*addRoomDirt)(Ko::Int room_id, Ko::Flt amount) = nullptr;
   // The nearest usable placed object of the group, at any distance; null without the group
   // registry.
   GameObject *(*nearestUsable)(const Ko::Char *group, const Ko::Vec &from) = nullptr;
@@ -45,9 +42,8 @@ struct ObjectHooks {
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
   // The tavern's reference point, where reachability paths start (the origin without it).
   Ko::Vec (*tavernPoint)() = nullptr;
-  // A live guest or worker of the id (null without them).
+  // A live guest of the id (null without them).
   Character *(*findGuest)(const Ko::UID &id) = nullptr;
-  Character *(*findWorker)(const Ko::UID &id) = nullptr;
   // A running scripted event of the id (null without scripts).
   ScriptedEvent *(*findEvent)(const Ko::UID &id) = nullptr;
   // The character sits on the seat again after loading (nothing without characters).
@@ -56,11 +52,9 @@ struct ObjectHooks {
   Ko::Bool (*workerOnTask)(const GameObject &object) = nullptr;
   // The decorate mode's editing override (off without the HUD).
   Ko::Bool (*editingOverride)() = nullptr;
-  // Group roles: the stage point ("platforms"), the needs re-check ("boards") and the first
-  // supply item of a light ("lights").
+  // Group roles: the stage point ("platforms") and the needs re-check ("boards").
   void (*stagePoint)(const Ko::Vec &pos) = nullptr;
   void (*boardPlaced)() = nullptr;
-  void (*lightPlaced)(GameObject &object) = nullptr;
   // A particle effect from the object asset at the point and scale, added to the effect list
   // (nothing without it): a finished floor tile's.
   void (*addEffect)(const Ko::UID &object, const Ko::Vec &pos, Ko::Flt scale) = nullptr;
@@ -68,26 +62,8 @@ struct ObjectHooks {
   void (*openRoomWindow)(Room &room) = nullptr;
   // The object's interaction menu opens again, as its menu now builds it (nothing without it).
   void (*openContextMenu)(TulObject &object) = nullptr;
-  // The sun stands still, so ceilings cast no shadow (false without it).
-  Ko::Bool (*fixedSun)() = nullptr;
-  // A standing task takes another kind number than its prototype's (unchanged without it).
-  void (*setTaskKind)(Task &task, Ko::Int kind) = nullptr;
-  // A removed object's tasks: each marked finished, then the finished ones dropped by the task
-  // manager (nothing without it).
-  void (*finishTask)(Task &task) = nullptr;
-  void (*removeFinishedTasks)() = nullptr;
-  // Every worker's and then every guest's queued actions aimed at the object are interrupted;
-  // every worker's current action is interrupted, so that it plans again (nothing without
-  // characters).
-  void (*interruptActionsOn)(GameObject &object) = nullptr;
-  void (*interruptCurrentWorkerActions)() = nullptr;
-  // Whether the character is a guest whose resident performs; a guest without a resident sets
-  // noResident (false without guests).
-  Ko::Bool (*isPerformer)(const Character &character, Ko::Bool &noResident) = nullptr;
 
   // What the objects' work (update, production, fire, menu, breaking, stains) asks of others.
-  // A room's stain cleaning gets its priority flag (nothing without the rooms' cleaning).
-  void (*markTaskPriority)(Task &task) = nullptr;
   // The tavern fire starts unless it burns already; it ends once no object burns (nothing
   // without it).
   void (*startTavernFire)() = nullptr;
@@ -99,11 +75,6 @@ struct ObjectHooks {
   // A character seated on a breaking object leaves its state and queued actions and reacts to
   // the breaking (nothing without the actions).
   void (*reactToDestruction)(Character &character) = nullptr;
-  // A notification of the kind with the translated text, an icon and the object as its target
-  // (nothing without the notification list).
-  void (*notify)(const Ko::String &text, Ko::Int kind, const Ko::UID &icon, TulObject *target) = nullptr;
-  // Whether some worker has the profession (none has without workers).
-  Ko::Bool (*workerWithProfession)(const Ko::Char *profession) = nullptr;
   // The object window opens on the object; the adventurer-quest window opens afresh (nothing
   // without the windows).
   void (*openObjectWindow)(TulObject &object) = nullptr;
@@ -112,7 +83,7 @@ struct ObjectHooks {
   void (*openStainCard)(Stain &stain) = nullptr;
   // The script variable of the name; null without scripts or without the variable.
   const Varible *(*scriptVariable)(const Ko::String &name) = nullptr;
-  // The HUD shows every object's icons (off without the HUD).
+  // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
   Ko::Bool (*showAllIcons)() = nullptr;
   // Goods: the item becomes a resource pack; the storage takes goods onto a stack of the same
   // resource where it has room. Without them the item gets the kind, key and amount, and the
@@ -120,11 +91,9 @@ struct ObjectHooks {
   void (*setResource)(Item &item, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
   void (*putItem)(Storage &storage, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
 };
-KO_HOOKS(ObjectHooks, joinGroups, updateLook, roomKind, isGuest, roomAt, addRoomDirt, nearestUsable, minResalePercent,
-         findPath, tavernPoint, findGuest, findWorker, findEvent, relinkSlot, workerOnTask, editingOverride,
-         stagePoint, boardPlaced, lightPlaced, addEffect, openRoomWindow, openContextMenu, fixedSun, setTaskKind,
-         finishTask, removeFinishedTasks, interruptActionsOn, interruptCurrentWorkerActions, isPerformer,
-         markTaskPriority, startTavernFire, checkTavernFire, spawnStains, reactToDestruction, notify,
-         workerWithProfession, openObjectWindow, openQuestWindow, openStainCard, scriptVariable, showAllIcons,
+KO_HOOKS(ObjectHooks, joinGroups, updateLook, roomKind, isGuest, roomAt, nearestUsable, minResalePercent, findPath,
+         tavernPoint, findGuest, findEvent, relinkSlot, workerOnTask, editingOverride, stagePoint, boardPlaced,
+         addEffect, openRoomWindow, openContextMenu, startTavernFire, checkTavernFire, spawnStains,
+         reactToDestruction, openObjectWindow, openQuestWindow, openStainCard, scriptVariable, showAllIcons,
          setResource, putItem)
 inline ObjectHooks objectHooks;

@@ -1,5 +1,7 @@
 #include "content/asset_ids.h"
 #include "engine/graphics/mesh.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/game_links.h"
@@ -69,10 +71,11 @@ void GameObject::updateLook() {
   const Int variations = drawn ? drawn->variations.count() + 1 : 0;
   if (inGroup(u"podiums") && variations > 1 && users.count() > 0) {
     Bool performer = false;
-    if (const Character *user = users[0].get()) {
-      Bool noResident = false;
-      performer = objectHooks.isPerformer && objectHooks.isPerformer(*user, noResident);
-      if (noResident) LogWarning(String(u"NULL POINTER ERROR"));
+    // A guest's resident performs when its performer byte (the one bard practice reads) is set.
+    if (const Guest *guest = asGuest(users[0].get())) {
+      const Resident *resident = guest->validResident();
+      if (!resident) LogWarning(String(u"NULL POINTER ERROR"));
+      performer = resident && resident->bardAtSlot;
     }
     meshVariation = performer ? 1 : 0;
   }

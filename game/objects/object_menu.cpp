@@ -6,6 +6,7 @@
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
@@ -58,18 +59,18 @@ struct Choice {
   const Char *key, *label;
   Int param;
 };
-const Choice GardenCrops[] = {{u"turnip", u"resources.turnip", 1},   {u"potato", u"resources.potato", 2},
-                              {u"carrot", u"resources.carrot", 3},   {u"garlic", u"resources.garlic", 4},
-                              {u"onion", u"resources.onion", 5},     {u"cabbage", u"resources.cabbage", 6},
-                              {u"pumpkin", u"resources.pumpkin", 7}, {u"cereals", u"resources.cereals", 8}};
-const Choice TrellisCrops[] = {{u"grapes", u"resources.grapes", 1},
-                               {u"tomato", u"resources.tomato", 2},
-                               {u"beans", u"resources.beans", 3},
-                               {u"hop", u"resources.hop", 4}};
-const Choice Brews[] = {{u"lager", u"resources.lager", 1},
-                        {u"ale", u"resources.ale", 2},
-                        {u"cider", u"resources.cider", 3},
-                        {u"mead", u"resources.mead", 4}};
+const Choice GardenCrops[] = {{u"turnip", u"resources.turnip"_tk, 1},   {u"potato", u"resources.potato"_tk, 2},
+                              {u"carrot", u"resources.carrot"_tk, 3},   {u"garlic", u"resources.garlic"_tk, 4},
+                              {u"onion", u"resources.onion"_tk, 5},     {u"cabbage", u"resources.cabbage"_tk, 6},
+                              {u"pumpkin", u"resources.pumpkin"_tk, 7}, {u"cereals", u"resources.cereals"_tk, 8}};
+const Choice TrellisCrops[] = {{u"grapes", u"resources.grapes"_tk, 1},
+                               {u"tomato", u"resources.tomato"_tk, 2},
+                               {u"beans", u"resources.beans"_tk, 3},
+                               {u"hop", u"resources.hop"_tk, 4}};
+const Choice Brews[] = {{u"lager", u"resources.lager"_tk, 1},
+                        {u"ale", u"resources.ale"_tk, 2},
+                        {u"cider", u"resources.cider"_tk, 3},
+                        {u"mead", u"resources.mead"_tk, 4}};
 
 const Char *ChoiceKey(const Choice *choices, Int count, Int param) {
   for (Int i = 0; i < count; ++i)
@@ -79,7 +80,7 @@ const Char *ChoiceKey(const Choice *choices, Int count, Int param) {
 
 void Page(GameObject &object, Int page, Memc<CentextMenuElem> &menu) {
   using namespace AssetIds::Image;
-  Add(menu, u"basic.cancel", 62, menu_cancel, 1);
+  Add(menu, u"basic.cancel"_tk, 62, menu_cancel, 1);
   switch (page) {
     case 1:
       for (Int i = 0; i < tavernState.menuPositions.count(); ++i) {
@@ -88,8 +89,8 @@ void Page(GameObject &object, Int page, Memc<CentextMenuElem> &menu) {
       }
       break;
     case 3: {
-      static const Char *const levels[] = {u"basic.lock", u"basic.lowPriority", u"basic.mediumPriority",
-                                           u"basic.highPriority", u"basic.veryHighPriority"};
+      static const Char *const levels[] = {u"basic.lock"_tk, u"basic.lowPriority"_tk, u"basic.mediumPriority"_tk,
+                                           u"basic.highPriority"_tk, u"basic.veryHighPriority"_tk};
       for (Int i = 0; i < 5; ++i) Add(menu, levels[i], 69, PriorityIcon(i), Varible(i));
       break;
     }
@@ -130,64 +131,64 @@ Memc<CentextMenuElem> GameObject::menu() {
     return m;
   }
   auto storagePriority = [&] { return PriorityIcon(storages.getOrCreate(STORAGE_STOCK)->priority); };
-  Add(m, u"basic.about", 3, menu_about);
-  if (condition < 50 && !inGroup(u"cantBeFixed")) Add(m, u"basic.repair", 52, menu_repair);
-  if (varBool(u"OnFire")) Add(m, u"basic.extinguish", 53, menu_extinguish);
-  if (inGroup(u"storages")) Add(m, u"basic.priority", 67, storagePriority(), Varible(Int(3)));
+  Add(m, u"basic.about"_tk, 3, menu_about);
+  if (condition < 50 && !inGroup(u"cantBeFixed")) Add(m, u"basic.repair"_tk, 52, menu_repair);
+  if (varBool(u"OnFire")) Add(m, u"basic.extinguish"_tk, 53, menu_extinguish);
+  if (inGroup(u"storages")) Add(m, u"basic.priority"_tk, 67, storagePriority(), Varible(Int(3)));
   if (inGroup(u"barrels"))
     if (const Storage *stock = storages.find(STORAGE_STOCK)) {
       const Bool chosen = stock->templateIndex >= 0 && stock->templateIndex < stock->templates.count();
-      Add(m, u"basic.storage", 14, chosen ? stock->templates[stock->templateIndex].icon : Icon(menu_storage),
+      Add(m, u"basic.storage"_tk, 14, chosen ? stock->templates[stock->templateIndex].icon : Icon(menu_storage),
           Varible(Int(6)));
     }
-  if (inGroup(u"beds") || inGroup(u"tables") || inGroup(u"baths")) Add(m, u"basic.clean", 6, menu_clean);
-  if (inGroup(u"beds")) Add(m, u"basic.priority", 67, storagePriority(), Varible(Int(3)));
-  if (inGroup(u"Washtubs")) Add(m, u"basic.priority", 67, storagePriority(), Varible(Int(3)));
-  if (inGroup(u"resources")) Add(m, u"basic.priority", 70, menu_priority);
-  if (inGroup(u"fireplaces")) Add(m, u"basic.clean", 6, menu_clean);
+  if (inGroup(u"beds") || inGroup(u"tables") || inGroup(u"baths")) Add(m, u"basic.clean"_tk, 6, menu_clean);
+  if (inGroup(u"beds")) Add(m, u"basic.priority"_tk, 67, storagePriority(), Varible(Int(3)));
+  if (inGroup(u"Washtubs")) Add(m, u"basic.priority"_tk, 67, storagePriority(), Varible(Int(3)));
+  if (inGroup(u"resources")) Add(m, u"basic.priority"_tk, 70, menu_priority);
+  if (inGroup(u"fireplaces")) Add(m, u"basic.clean"_tk, 6, menu_clean);
   if (inGroup(u"boards")) {
     const Varible *sent = objectHooks.scriptVariable ? objectHooks.scriptVariable(String(u"zorevSend")) : nullptr;
-    if (sent && sent->asInt() == 1) Add(m, u"gui.secretNote", 45, menu_secretNote, 1);
-    Add(m, u"basic.quests", 87, menu_quests);
+    if (sent && sent->asInt() == 1) Add(m, u"gui.secretNote"_tk, 45, menu_secretNote, 1);
+    Add(m, u"basic.quests"_tk, 87, menu_quests);
   }
   if (inGroup(u"smokehouses")) Add(m, u"Craft Sausage", 50, Icon(menu_craft), Varible(String(u"sausage")));
   if (inGroup(u"querns")) Add(m, u"Craft Flour", 50, Icon(menu_craft), Varible(String(u"flour")));
   if (inGroup(u"breadovens")) Add(m, u"Craft Bread", 50, Icon(menu_craft), Varible(String(u"bread")));
   if (inGroup(u"candlemakers")) Add(m, u"Craft Candles", 50, Icon(menu_craft), Varible(String(u"candles")));
-  if (inGroup(u"removable")) Add(m, u"basic.remove", 20, menu_remove);
+  if (inGroup(u"removable")) Add(m, u"basic.remove"_tk, 20, menu_remove);
   if (inGroup(u"gamblingEquips")) {
-    Add(m, u"basic.setPrice", 55, menu_setPrice);
-    Add(m, u"basic.letGamble", 56, menu_letGamble);
+    Add(m, u"basic.setPrice"_tk, 55, menu_setPrice);
+    Add(m, u"basic.letGamble"_tk, 56, menu_letGamble);
   }
   if (inGroup(u"guardPosts")) {
-    Add(m, u"basic.patrol", 73, menu_patrol);
-    Add(m, u"basic.removePost", 74, menu_removePost);
+    Add(m, u"basic.patrol"_tk, 73, menu_patrol);
+    Add(m, u"basic.removePost"_tk, 74, menu_removePost);
   }
-  if (inGroup(u"tools")) Add(m, u"basic.lock", 10, menu_lock);
+  if (inGroup(u"tools")) Add(m, u"basic.lock"_tk, 10, menu_lock);
   if (inGroup(u"lights")) {
-    if (switchedOn) Add(m, u"basic.lightOFF", 9, menu_lightOff);
-    else Add(m, u"basic.lightON", 8, menu_lightOn);
+    if (switchedOn) Add(m, u"basic.lightOFF"_tk, 9, menu_lightOff);
+    else Add(m, u"basic.lightON"_tk, 8, menu_lightOn);
   }
   const Varible *planted = vars.find(String(u"planted"));
   const Bool growing = planted && planted->asInt() == 1;
   if (inGroup(u"gardens")) {
     if (growing) {
-      Add(m, u"basic.cancel", 25, menu_cancel);
+      Add(m, u"basic.cancel"_tk, 25, menu_cancel);
     } else {
-      Add(m, u"basic.plant", 23, menu_plant, 4);
-      Add(m, u"basic.fertilize", 28, menu_fertilize);
+      Add(m, u"basic.plant"_tk, 23, menu_plant, 4);
+      Add(m, u"basic.fertilize"_tk, 28, menu_fertilize);
     }
-    Add(m, u"basic.water", 27, menu_water);
+    Add(m, u"basic.water"_tk, 27, menu_water);
   }
   if (inGroup(u"trellis")) {
-    if (growing) Add(m, u"basic.cancel", 25, menu_cancel);
-    else Add(m, u"basic.plant", 23, menu_plant, 9);
-    Add(m, u"basic.water", 27, menu_water);
+    if (growing) Add(m, u"basic.cancel"_tk, 25, menu_cancel);
+    else Add(m, u"basic.plant"_tk, 23, menu_plant, 9);
+    Add(m, u"basic.water"_tk, 27, menu_water);
   }
-  if (inGroup(u"brewery") && buildState >= 1) Add(m, u"basic.chooseBrewery", 30, menu_chooseBrewery, 5);
+  if (inGroup(u"brewery") && buildState >= 1) Add(m, u"basic.chooseBrewery"_tk, 30, menu_chooseBrewery, 5);
   if (inGroup(u"signs")) {
-    if (tavernState.tavernOpen) Add(m, u"basic.closeTavern", 5, menu_closeTavern);
-    else Add(m, u"basic.openTavern", 4, menu_openTavern);
+    if (tavernState.tavernOpen) Add(m, u"basic.closeTavern"_tk, 5, menu_closeTavern);
+    else Add(m, u"basic.openTavern"_tk, 4, menu_openTavern);
   }
   if (inGroup(u"dugouts")) {
     const Int stage = var(String(u"stage")).asInt();
@@ -246,8 +247,9 @@ void GameObject::onMenuChoice(CentextMenuElem choice) {
       break;
     case 20:
       postOrHurry(u"removeObject");
-      if (!objectHooks.workerWithProfession || !objectHooks.workerWithProfession(u"laborer")) {
-        Notify(u"suggestions.rubble", 22, AssetIds::Image::suggestion_rubble, this);
+      // A labourer of any tier clears rubble: the group, not one profession's key.
+      if (!countWorkersInGroup(String(u"laborer"))) {
+        Notify(u"suggestions.rubble"_tk, 22, AssetIds::Image::suggestion_rubble, this);
         if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL22", -1);
       }
       break;

@@ -1,5 +1,7 @@
 #include "engine/math/random.h"
 #include "engine/math/shape.h"
+#include "game/ai/task.h"
+#include "game/ai/task_manager.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
 #include "game/objects/cell_key.h"
@@ -83,17 +85,17 @@ void GameObject::consumeSupply(Int n) {
 
 void GameObject::onRemoved() {
   ObjectGroups::removeObject(*this);
-  if (objectHooks.interruptActionsOn) objectHooks.interruptActionsOn(*this);
+  interruptActionsOn(*this);
   // The finished tasks leave the task manager, so the object keeps no pointer to them.
   for (Int i = 0; i < tasks.count(); ++i)
-    if (tasks[i] && objectHooks.finishTask) objectHooks.finishTask(*tasks[i]);
+    if (tasks[i]) tasks[i]->finished = 1;
   tasks.clear();
-  if (objectHooks.removeFinishedTasks) objectHooks.removeFinishedTasks();
+  taskManager.removeFinished();
   // Every chair lets go of the table too, not only the table's list.
   const Vec at = actor.pos();
   if (FloorTiles.find(CellKey(CellKey::cellCoordinate(at.x), floor * 2, CellKey::cellCoordinate(at.z))))
     unlinkChairs(nullptr);
-  if (objectHooks.interruptCurrentWorkerActions) objectHooks.interruptCurrentWorkerActions();
+  interruptWorkerActions();
 }
 
 void GameObject::freezeActor() { actor.collision(false).ray(false).kinematic(true).sleep(true); }

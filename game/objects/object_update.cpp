@@ -9,6 +9,8 @@
 #include "engine/math/random.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
@@ -58,7 +60,7 @@ void PutResource(Storage &storage, const String &key, Int amount, Int quality) {
 }
 
 void Notify(const Char *textKey, Int kind, const UID &icon, TulObject *target) {
-  if (objectHooks.notify) objectHooks.notify(langTexts.get(String(textKey), false), kind, icon, target);
+  addNotification(langTexts.get(String(textKey), false), kind, CacheRef<Image>(icon), {}, target);
 }
 
 namespace {
@@ -68,9 +70,9 @@ struct FuelSuggestion {
   UID icon;
 };
 const FuelSuggestion FuelSuggestions[] = {
-    {u"fuelCandles", u"suggestions.needCandles", AssetIds::Image::suggestion_candles},
-    {u"fuelFat", u"suggestions.needFat", AssetIds::Image::suggestion_fat},
-    {u"fuelWood", u"suggestions.needFirewoord", AssetIds::Image::suggestion_wood},
+    {u"fuelCandles", u"suggestions.needCandles"_tk, AssetIds::Image::suggestion_candles},
+    {u"fuelFat", u"suggestions.needFat"_tk, AssetIds::Image::suggestion_fat},
+    {u"fuelWood", u"suggestions.needFirewoord"_tk, AssetIds::Image::suggestion_wood},
 };
 
 void BurnFuel(GameObject &object) {
@@ -216,11 +218,20 @@ void GameObject::produce() {
   }
 }
 
-void GameObject::startBrewEffect() {
-  alertTimer = 5;
-  Matrix placed = matrix();
-  static_cast<Matrix3 &>(placed).scale(scale);
-  SlotParticle &slot = AddParticleSlot(*this, AssetIds::Object::effect_brewing, 5, 0);
+namespace {
+// A particle slot of the asset around the mesh for the seconds, placed as the object stands.
+void TimedSlotEffect(GameObject &object, const UID &asset, Flt seconds) {
+  object.alertTimer = seconds;
+  Matrix placed = object.matrix();
+  static_cast<Matrix3 &>(placed).scale(object.scale);
+  SlotParticle &slot = AddParticleSlot(object, asset, seconds, 0);
   slot.emitter.matrix = placed;
   slot.start();
+}
+}  // namespace
+
+void GameObject::startBrewEffect() { TimedSlotEffect(*this, AssetIds::Object::effect_brewing, 5); }
+
+void GameObject::showSuccessEffect(Flt seconds) {
+  TimedSlotEffect(*this, AssetIds::Object::effect_criticalSuccess, seconds);
 }

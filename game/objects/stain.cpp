@@ -11,6 +11,7 @@
 #include "game/characters/character.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/game_links.h"
 #include "game/tavern/room.h"
@@ -167,9 +168,9 @@ Bool Stain::load(File &f) {
 
 Memc<CentextMenuElem> Stain::menu() {
   Memc<CentextMenuElem> m;
-  m.New().set(3, CacheRef<Image>(AssetIds::Image::menu_about), langTexts.get(String(u"basic.about"), false),
+  m.New().set(3, CacheRef<Image>(AssetIds::Image::menu_about), langTexts.get(String(u"basic.about"_tk), false),
               Varible(Int(0)));
-  m.New().set(6, CacheRef<Image>(AssetIds::Image::menu_clean), langTexts.get(String(u"basic.cleanPriority"), false),
+  m.New().set(6, CacheRef<Image>(AssetIds::Image::menu_clean), langTexts.get(String(u"basic.cleanPriority"_tk), false),
               Varible(Int(1)));
   return m;
 }
@@ -182,7 +183,7 @@ void Stain::onMenuChoice(CentextMenuElem choice) {
   } else if (choice.action == 6) {
     for (Int i = 0; i < r->tasks.count(); ++i)
       if (Task *task = r->tasks[i].get())
-        if (task->prototype && Equal(task->prototype->key, u"cleanStains") && objectHooks.markTaskPriority) objectHooks.markTaskPriority(*task);
+        if (task->prototype && Equal(task->prototype->key, u"cleanStains")) task->urgent = 1;
   }
 }
 

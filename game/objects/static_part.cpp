@@ -194,7 +194,7 @@ UInt Ceiling::drawPrepare() {
 }
 
 void Ceiling::drawShadow() {
-  if (objectHooks.fixedSun && objectHooks.fixedSun()) return;
+  if (gameClock.fixedSun) return;
   Static::drawShadow();
 }
 

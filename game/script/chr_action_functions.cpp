@@ -12,6 +12,7 @@
 #include "game/characters/resident.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"
 #include "game/tavern/room.h"
 
@@ -41,7 +42,7 @@ Action *AddKeyedAction(lua_State *L, Bool &started) {
   started = false;
   Character *character = ScriptChr();
   const ActionBase *kind = character ? findAction(ScriptArgText(L, 1)) : nullptr;
-  if (!kind) return nullptr;
+  if (!kind || !ScriptAddsEntry()) return nullptr;
   const String target = ScriptArgText(L, 2);
   Action &action = character->ai.pushAction();
   action.setup(*kind, *character);
@@ -55,7 +56,8 @@ int Lua_ChrMoveTo(lua_State *L) {
   Character *character = ScriptChr();
   if (!character || ScriptArgCount(L) < 3) return 0;
   const ActionBase *kind = findActionClass(MoveTo);
-  if (!kind) return 0;
+  // Each move makes a target of its own.
+  if (!kind || !ScriptMayCreateObject("ChrMoveTo", virtualTargets.count(), ScriptEntryCost)) return 0;
   UID id;
   const String key = id.makeNew().toText();
   VirtualTarget &target = virtualTargets.get(key);
@@ -137,7 +139,7 @@ int Lua_ChrCheckAction(lua_State *L) {
 int Lua_ChrAddActionDelayed(lua_State *L) {
   Character *character = ScriptChr();
   const ActionBase *kind = character ? findAction(ScriptArgText(L, 2)) : nullptr;
-  if (kind) delayedActionController.add(*kind, *character, ScriptArgFloat(L, 1), true, nullptr, String());
+  if (kind && ScriptAddsEntry()) delayedActionController.add(*kind, *character, ScriptArgFloat(L, 1), true, nullptr, String());
   return ScriptReturnFlag(L, false);
 }
 
@@ -153,7 +155,7 @@ int Lua_ChrClearActions(lua_State *) {
 int Lua_ChrScriptAction(lua_State *L) {
   Character *character = ScriptChr();
   const ActionBase *kind = character ? findActionClass(PlayScript) : nullptr;
-  if (!kind) return 0;
+  if (!kind || !ScriptAddsEntry()) return 0;
   Action &action = character->ai.pushAction();
   action.setup(*kind, *character);
   if (ScriptArgCount(L) >= 1 && lua_type(L, 1) == LUA_TSTRING) action.extra.text = ScriptArgText(L, 1);
@@ -177,7 +179,7 @@ int Lua_PlayAnim(lua_State *L) {
   const CharacterStateBase *state = character->ai.state.current;
   if (state && state->priority >= 3) return 0;
   const ActionBase *kind = findActionClass(PlayAnimation);
-  if (!kind) return 0;
+  if (!kind || !ScriptAddsEntry()) return 0;
   Action &action = character->ai.pushAction();
   action.setup(*kind, *character);
   action.extra.id = animation->animationId;
@@ -191,6 +193,7 @@ int Lua_ChrPlayBark(lua_State *) {
 }
 
 int Lua_hookerMurder(lua_State *L) {
+  ScriptVisits(2 * Long(Guests.count()));
   Guest *killer = findGuestByResidentName(ScriptArgText(L, 1));
   Guest *victim = findGuestByResidentName(ScriptArgText(L, 2));
   if (!killer || !victim) return 0;
@@ -212,6 +215,7 @@ int Lua_Murder(lua_State *) {
 }
 
 int Lua_MurderAll(lua_State *) {
+  ScriptVisits(Guests.count());
   for (Int i = 0; i < Guests.count(); ++i) GiveKind(&Guests[i], Die);
   return 0;
 }

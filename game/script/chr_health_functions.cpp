@@ -10,6 +10,7 @@
 #include "game/frame/modes.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -18,6 +19,7 @@ namespace {
 // Every worker of the game state's list, last to first.
 template <typename F> void EachWorker(F f) {
   const ObjList &list = gameStateHooks.workers;
+  ScriptVisits(list.size());
   for (Int i = list.size() - 1; i >= 0; --i)
     if (Worker *worker = dynamic_cast<Worker *>(list.at(i))) f(*worker);
 }
@@ -38,7 +40,7 @@ void InfectWorkers(const String &key) {
 int Lua_ChrAddNeed(lua_State *L) {
   Character *character = ScriptChr();
   const String key = ScriptArgText(L, 1);
-  if (!character || !needCatalogue.find(key)) return 0;
+  if (!character || !needCatalogue.find(key) || !ScriptAddsEntry()) return 0;
   character->needs.New() = Need(key, asGuest(character));
   return 0;
 }
@@ -50,7 +52,7 @@ int Lua_ChrClearNeeds(lua_State *) {
 
 int Lua_ChrAddMood(lua_State *L) {
   Character *character = ScriptChr();
-  if (!character || ScriptArgCount(L) < 3) return 0;
+  if (!character || ScriptArgCount(L) < 3 || !ScriptAddsEntry()) return 0;
   character->moods.New().set(ScriptArgText(L, 1), ScriptArgInt(L, 2), ScriptArgFloat(L, 3), CacheRef<Image>());
   return 0;
 }
@@ -78,7 +80,7 @@ int Lua_ChrHaveTrait(lua_State *L) {
 int Lua_ChrAddItem(lua_State *L) {
   Character *character = ScriptChr();
   const PropEntry *item = character ? PropCatalogue.find(ScriptArgText(L, 1)) : nullptr;
-  if (item && guestHooks.holdInHand) guestHooks.holdInHand(*character, item->model, 1, -1);
+  if (item) character->holdInHand(item->model, 1, -1);
   return 0;
 }
 
@@ -126,6 +128,7 @@ int Lua_AddPositiveEffect(lua_State *L) {
     }
   };
   EachWorker(give);
+  ScriptVisits(Guests.count());
   for (Int i = Guests.count() - 1; i >= 0; --i) give(Guests[i]);
   return 0;
 }

@@ -7,8 +7,10 @@
 #include "game/content/scenario.h"
 #include "game/editor/image_get.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_records.h"
 #include "game/script/scripted_event.h"
 #include "game/world/location.h"
@@ -24,7 +26,7 @@ CacheRef<Image> IconOf(const String &key) {
 // An entry of the kind on the character's own commands; four arguments or nothing.
 void AddEntry(lua_State *L, Int action) {
   Character *character = ScriptChr();
-  if (!character || ScriptArgCount(L) < 4) return;
+  if (!character || ScriptArgCount(L) < 4 || !ScriptAddsEntry()) return;
   Varible payload;
   payload.set(ScriptArgText(L, 4));
   character->commands.New().setNamed(ScriptArgText(L, 1), action, IconOf(ScriptArgText(L, 2)), ScriptArgText(L, 3), payload);
@@ -46,12 +48,13 @@ void ClearSpotText(String Location::*field) {
 }  // namespace
 
 int Lua_ChrAddChat(lua_State *L) {
-  if (Character *character = ScriptChr()) character->chat.add(ScriptArgText(L, 1));
+  if (Character *character = ScriptChr(); character && ScriptAddsEntry()) character->chat.add(ScriptArgText(L, 1));
   return 0;
 }
 
 int Lua_ChrAddChatRandom(lua_State *L) {
-  if (Character *character = ScriptChr()) character->chat.randomPool.New() = ScriptArgText(L, 1);
+  if (Character *character = ScriptChr(); character && ScriptAddsEntry())
+    character->chat.randomPool.New() = ScriptArgText(L, 1);
   return 0;
 }
 
@@ -75,6 +78,7 @@ int Lua_ChrRemoveCmd(lua_State *L) {
   if (!character || ScriptArgCount(L) < 1) return 0;
   const String key = ScriptArgText(L, 1);
   Memc<CentextMenuElem> &commands = character->commands;
+  ScriptVisits(commands.count());
   for (Int i = commands.count() - 1; i >= 0; --i)
     if (Equal(commands[i].key, key)) commands.remove(i, true);
   return 0;
@@ -82,7 +86,7 @@ int Lua_ChrRemoveCmd(lua_State *L) {
 
 int Lua_ChrAddRequirement(lua_State *L) {
   Guest *guest = asGuest(ScriptChr());
-  if (!guest || ScriptArgCount(L) < 3) return 0;
+  if (!guest || ScriptArgCount(L) < 3 || !ScriptAddsEntry()) return 0;
   Requirement &r = guest->tenantEntries.New();
   r.kind = ScriptArgInt(L, 1);
   r.name = ScriptArgText(L, 2);
@@ -93,7 +97,7 @@ int Lua_ChrAddRequirement(lua_State *L) {
 }
 
 int Lua_ChrAddEvent(lua_State *L) {
-  if (Character *character = ScriptChr()) eventManager.addToCharacter(ScriptArgText(L, 1), character);
+  if (Character *character = ScriptChr(); character && ScriptAddsEntry()) eventManager.addToCharacter(ScriptArgText(L, 1), character);
   return 0;
 }
 
@@ -101,6 +105,7 @@ int Lua_ChrRemoveEvents(lua_State *) {
   Character *character = ScriptChr();
   if (!character) return 0;
   Memx<ScriptedEventRef> &refs = character->events;
+  ScriptVisits(refs.count());
   for (Int i = refs.count() - 1; i >= 0; --i)
     if (EventManager::live(refs[i])) refs[i].event->finished = 1;
   refs.clear();
@@ -111,16 +116,16 @@ int Lua_ChrRemoveEvents(lua_State *) {
 int Lua_SpotAddCmdTalk(lua_State *L) {
   Location *spot = Spot();
   const String conversation = ScriptArgText(L, 1);
-  if (!spot || !conversation.is()) return 0;
+  if (!spot || !conversation.is() || !ScriptAddsEntry()) return 0;
   Varible payload;
   payload.set(conversation);
-  spot->commands.New().set(86, CacheRef<Image>(AssetIds::Image::icon_talk), langTexts.get(String(u"basic.talk"), false), payload);
+  spot->commands.New().set(86, CacheRef<Image>(AssetIds::Image::icon_talk), langTexts.get(String(u"basic.talk"_tk), false), payload);
   return 0;
 }
 
 int Lua_SpotAddCommand(lua_State *L) {
   Location *spot = Spot();
-  if (spot && ScriptArgCount(L) >= 3) {
+  if (spot && ScriptArgCount(L) >= 3 && ScriptAddsEntry()) {
     Varible payload;
     payload.set(ScriptArgText(L, 3));
     spot->commands.New().set(85, CacheRef<Image>(), ScriptArgText(L, 2), payload);
@@ -129,7 +134,7 @@ int Lua_SpotAddCommand(lua_State *L) {
 }
 
 int Lua_SpotAddEvent(lua_State *L) {
-  if (Location *spot = Spot()) eventManager.addToObject(ScriptArgText(L, 1), spot);
+  if (Location *spot = Spot(); spot && ScriptAddsEntry()) eventManager.addToObject(ScriptArgText(L, 1), spot);
   return 0;
 }
 

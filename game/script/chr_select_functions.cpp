@@ -9,6 +9,7 @@
 #include "game/script/game_links.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
 #include "game/script/scripted_event.h"
@@ -51,6 +52,7 @@ void Select(ChrBase *character) {
 
 int Lua_SetGuest(lua_State *L) {
   const String key = ScriptArgText(L, 1);
+  ScriptVisits(Guests.count());
   for (Int i = Guests.count() - 1; i >= 0; --i) {
     const Resident *r = Guests[i].checkedResident();
     if (r && Equal(r->key, key)) {
@@ -65,6 +67,7 @@ int Lua_SetGuest(lua_State *L) {
 int Lua_SetWorker(lua_State *L) {
   const String name = ScriptArgText(L, 1);
   const ObjList &list = gameStateHooks.workers;
+  ScriptVisits(list.size());
   for (Int i = list.size() - 1; i >= 0; --i) {
     Worker *worker = dynamic_cast<Worker *>(list.at(i));
     if (worker && Equal(worker->name(), name)) {
@@ -85,17 +88,20 @@ int Lua_SetRelatedChr(lua_State *) {
 }
 
 int Lua_setRandomGuest(lua_State *L) {
+  ScriptVisits(Guests.count());
   if (Guest *guest = Guest::randomGuest(ScriptArgText(L, 1))) Select(guest);
   return 0;
 }
 
 int Lua_setRandomTenant(lua_State *L) {
+  ScriptVisits(Guests.count());
   Guest *tenant = pickRandomTenant(ScriptArgText(L, 1));
   if (tenant) Select(tenant);
   return ScriptReturnFlag(L, tenant != nullptr);
 }
 
 int Lua_getRandomWorker(lua_State *L) {
+  ScriptVisits(Workers.count());
   Worker *worker = findRandomWorker(ScriptArgText(L, 1));
   if (!worker) return ScriptReturnText(L, String());
   Select(worker);

@@ -7,10 +7,12 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/frame/path_manager.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/overlap.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/tavern/room.h"
 #include "game/tavern/room_types.h"
 #include "game/tavern/storage.h"
@@ -25,6 +27,7 @@ Memc<ObjectBase> &Definitions() { return scenario.furniture; }
 
 template <typename F> void EachDefinitionOf(const String &key, F f) {
   Memc<ObjectBase> &all = Definitions();
+  ScriptVisits(all.count());
   for (Int i = all.count() - 1; i >= 0; --i)
     if (Equal(all[i].key, key, true)) f(all[i]);
 }
@@ -33,6 +36,7 @@ template <typename F> void EachDefinitionOf(const String &key, F f) {
 template <typename F> int RandomLocked(lua_State *L, F pass) {
   Memc<ObjectBase *> found;
   Memc<ObjectBase> &all = Definitions();
+  ScriptVisits(all.count());
   for (Int i = 0; i < all.count(); ++i)
     if (all[i].locked && !all[i].hasGroup(String(u"plot")) && pass(all[i])) found.add(&all[i]);
   if (!found.count()) return ScriptReturnText(L, String());
@@ -44,6 +48,7 @@ Room *RoomArg(lua_State *L) { return ScriptArgCount(L) >= 1 ? Rooms.find(ScriptA
 // The crop's place in the unlocked list, -1 when absent.
 Int CropIndex(const String &key) {
   Memc<String> &crops = tavernState.unlockedCrops;
+  ScriptVisits(crops.count());
   for (Int i = 0; i < crops.count(); ++i)
     if (Equal(crops[i], key, true)) return i;
   return -1;
@@ -57,6 +62,7 @@ int Lua_FurnitureCreate(lua_State *L) {
   const Vec at(ScriptArgFloat(L, 2), ScriptArgFloat(L, 3), ScriptArgFloat(L, 4));
   EachDefinitionOf(ScriptArgText(L, 1), [&](ObjectBase &def) {
     // A missing asset skips the definition rather than ending the game.
+    if (!ScriptMayCreateObject("FurnitureCreate", GameObjects.count())) return;
     Ko::Object *asset = CacheOf<Ko::Object>().acquire(def.objectId, nullptr, true);
     if (!asset) return;
     Ko::Object o;
@@ -82,11 +88,13 @@ int Lua_FurnitureLock(lua_State *L) {
 
 int Lua_FurnitureLockAll(lua_State *L) {
   Byte locked = ScriptArgFlag(L, 1, true) ? 1 : 0;
+  ScriptVisits(Definitions().count());
   for (Int i = 0; i < Definitions().count(); ++i) Definitions()[i].locked = locked;
   return 0;
 }
 
 int Lua_UnlockAllFurniture(lua_State *) {
+  ScriptVisits(Definitions().count());
   for (Int i = 0; i < Definitions().count(); ++i) Definitions()[i].locked = 0;
   return 0;
 }
@@ -103,7 +111,7 @@ int Lua_FurnitureUnlock(lua_State *L) {
     def.locked = 0;
     if (!notify) return;
     String name = langTexts.get(String(u"Object.") + def.key, false);
-    addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock")), 14, def.icon,
+    addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock"_tk)), 14, def.icon,
                     CacheRef<Image>(AssetIds::Image::research_note));
   });
   return 0;
@@ -135,6 +143,7 @@ int Lua_getRoomDirt(lua_State *L) {
 }
 
 int Lua_CleanTavern(lua_State *L) {
+  ScriptVisits(Rooms.count());
   for (Int i = 0; i < Rooms.count(); ++i) {
     Rooms[i].dirt = 0;
     Rooms[i].applyDirt();
@@ -152,9 +161,12 @@ int Lua_getRoomStats(lua_State *L) {
 int Lua_hasRoomFurnitureType(lua_State *L) {
   Room *room = ScriptArgCount(L) >= 2 ? RoomArg(L) : nullptr;
   if (!room) return ScriptReturnNumber(L, 0);
-  ObjectGroup &group = ObjectGroups::group(ScriptArgText(L, 2));
-  for (Int i = 0; i < group.objects.count(); ++i)
-    if (GameObject *o = group.objects[i].get(); o && o->room == room->id) return ScriptReturnFlag(L, true);
+  // Looked up, not made: a name no object carries adds no group.
+  ObjectGroup *group = objectGroupMap.find(ScriptArgText(L, 2));
+  if (!group) return ScriptReturnFlag(L, false);
+  ScriptVisits(group->objects.count());
+  for (Int i = 0; i < group->objects.count(); ++i)
+    if (GameObject *o = group->objects[i].get(); o && o->room == room->id) return ScriptReturnFlag(L, true);
   return ScriptReturnFlag(L, false);
 }
 
@@ -176,11 +188,15 @@ int Lua_getRoomResourcesGroup(lua_State *L) {
   return ScriptReturnNumber(L, room ? room->resourceGroupAmount(ScriptArgText(L, 2)) : 0);
 }
 
-int Lua_RoomsNumber(lua_State *L) { return ScriptReturnNumber(L, roomsOfType(ScriptArgText(L, 1))); }
+int Lua_RoomsNumber(lua_State *L) {
+  ScriptVisits(Rooms.count());
+  return ScriptReturnNumber(L, roomsOfType(ScriptArgText(L, 1)));
+}
 
 int Lua_RoomTypeLock(lua_State *L) {
   if (ScriptArgCount(L) < 1) return ScriptReturnNumber(L, -1);
   String key = ScriptArgText(L, 1);
+  ScriptVisits(roomTypeCatalogue.count());
   for (Int i = 0; i < roomTypeCatalogue.count(); ++i) {
     RoomType &type = roomTypeCatalogue[i];
     if (!Equal(type.key, key, true)) continue;
@@ -191,6 +207,7 @@ int Lua_RoomTypeLock(lua_State *L) {
 }
 
 int Lua_RoomTypeLockAll(lua_State *) {
+  ScriptVisits(roomTypeCatalogue.count());
   for (Int i = 0; i < roomTypeCatalogue.count(); ++i) roomTypeCatalogue[i].locked = 1;
   return 0;
 }
@@ -232,6 +249,7 @@ int Lua_UpgradeBlock(lua_State *L) {
 }
 
 int Lua_UnlockAllUpgrades(lua_State *) {
+  ScriptVisits(scenario.upgrades.count());
   for (Int i = scenario.upgrades.count() - 1; i >= 0; --i) scenario.upgrades[i].applyNow();
   return 0;
 }
@@ -249,6 +267,7 @@ int Lua_RecalcPaths(lua_State *) {
 // Fire and lights
 
 int Lua_IgniteNear(lua_State *L) {
+  ScriptVisits(GameObjects.count());
   if (GameObject *o = findNearestObjectByPath(Vec(0, 0, 0), ScriptArgText(L, 1))) {
     o->switchedOn = 1;
     o->setOnFire();
@@ -259,6 +278,7 @@ int Lua_IgniteNear(lua_State *L) {
 int Lua_IgniteAllInRadius(lua_State *L) {
   Vec centre(0, 0, 0);
   if (ScriptArgCount(L) >= 4) centre = Vec(ScriptArgFloat(L, 2), ScriptArgFloat(L, 3), ScriptArgFloat(L, 4));
+  ScriptVisits(GameObjects.count());
   Memc<GameObject *> found = findObjectsInSphere(centre, ScriptArgFloat(L, 1, 10));
   for (Int i = found.count() - 1; i >= 0; --i) found[i]->setOnFire();
   return 0;
@@ -266,6 +286,7 @@ int Lua_IgniteAllInRadius(lua_State *L) {
 
 int Lua_LightsNumber(lua_State *L) {
   ObjectGroup &lights = ObjectGroups::group(String(u"lights"));
+  ScriptVisits(lights.objects.count());
   Int lit = 0;
   for (Int i = 0; i < lights.objects.count(); ++i)
     if (GameObject *o = lights.objects[i].get(); o && o->switchedOn) ++lit;
@@ -276,6 +297,7 @@ int Lua_removeRoomResources(lua_State *L) {
   Room *room = ScriptArgCount(L) >= 2 ? RoomArg(L) : nullptr;
   if (!room) return 0;
   const String key = ScriptArgText(L, 2);
+  ScriptVisits(GameObjects.count());
   for (Int i = GameObjects.count() - 1; i >= 0; --i) {
     GameObject &o = GameObjects[i];
     if (o.room != room->id) continue;

@@ -6,6 +6,7 @@
 #include "game/content/scenario.h"
 #include "game/gui/game_windows.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"
 #include "game/tavern/bank.h"
 #include "game/tavern/base_resources.h"
@@ -38,6 +39,7 @@ Recipe *RecipeOf(lua_State *L) {
 // Every market's offer rebuilt from the current catalogue.
 void RefreshMarkets() {
   Memx<Location> &places = scenario.localMap.locations;
+  ScriptVisits(places.count());
   for (Int i = 0; i < places.count(); ++i)
     if (places[i].shop) places[i].restock();
 }
@@ -158,6 +160,7 @@ int Lua_RecipeRandom(lua_State *L) {
 
 int Lua_UnlockAllRecipes(lua_State *) {
   KnownRecipes &book = tavernState.knownRecipes;
+  ScriptVisits(Long(scenario.recipes.count()) * (book.known.count() + 1));
   for (Int i = scenario.recipes.count() - 1; i >= 0; --i) {
     const String &key = scenario.recipes.key(i);
     if (!book.contains(key)) book.known.New() = key;
@@ -169,7 +172,7 @@ int Lua_AddToMenu(lua_State *L) {
   Recipe *r = RecipeOf(L);
   if (!r || !tavernState.knownRecipes.contains(r->key)) return 0;
   Int price = ScriptArgCount(L) >= 2 && lua_type(L, 2) == LUA_TNUMBER ? ScriptArgInt(L, 2) : -1;
-  if (r->kind != 1 && r->kind != 2 && r->kind != 4) return 0;
+  if ((r->kind != 1 && r->kind != 2 && r->kind != 4) || !ScriptAddsEntry()) return 0;
   MenuPosition &p = tavernState.menuPositions.New();
   if (r->kind == 1) p.makeFood(*r);
   else if (r->kind == 2) p.makeDrink(*r);
@@ -182,6 +185,7 @@ int Lua_InMenu(lua_State *L) {
   String key = ScriptArgText(L, 1);
   if (!key.is()) return ScriptReturnFlag(L, false);
   const Memx<MenuPosition> &menu = tavernState.menuPositions;
+  ScriptVisits(menu.count());
   for (Int i = 0; i < menu.count(); ++i)
     if (Equal(menu[i].key, key, true)) return ScriptReturnFlag(L, true);
   return ScriptReturnFlag(L, false);
@@ -193,6 +197,7 @@ namespace {
 // What every loan still owes; a save's sums beyond an int's range stop at its end.
 Int LoansOwed() {
   Long owed = 0;
+  ScriptVisits(bank.loans.count());
   for (Int i = 0; i < bank.loans.count(); ++i) owed += bank.loans[i].left;
   if (owed > 2147483647) return 2147483647;
   if (owed < -2147483647 - 1) return -2147483647 - 1;

@@ -11,8 +11,10 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_records.h"
@@ -24,6 +26,7 @@ namespace {
 // The first guest of the list bound to the resident of the key; a guest without a resident is
 // logged and passed over.
 Guest *GuestOfResident(const String &key) {
+  ScriptVisits(Guests.count());
   for (Int i = 0; i < Guests.count(); ++i)
     if (const Resident *r = Guests[i].checkedResident())
       if (Equal(r->key, key)) return &Guests[i];
@@ -33,6 +36,7 @@ Guest *GuestOfResident(const String &key) {
 Bool InGroup(const Resident &r, const String &group) { return !group.is() || Equal(r.socialGroup, group); }
 
 template <typename F> Int CountGuests(F counts) {
+  ScriptVisits(Guests.count());
   Int n = 0;
   for (Int i = 0; i < Guests.count(); ++i)
     if (const Resident *r = Guests[i].validResident())
@@ -62,7 +66,7 @@ void Panic(Guest &g) {
   g.ai.state.switchToDefault(false);
   g.chat.clear();
   g.chat.randomPool.clear();
-  g.chat.randomPool.New() = u"chats.fire";
+  g.chat.randomPool.New() = u"chats.fire"_tk;
 }
 
 // The fighting module of the character the open guest card shows; null without one.
@@ -88,6 +92,7 @@ int Lua_GuestRentedRoomId(lua_State *L) {
 int Lua_TenantCount(lua_State *L) {
   if (ScriptArgCount(L) < 1) return ScriptReturnInt(L, 0);
   const String group = ScriptArgText(L, 1);
+  ScriptVisits(Guests.count());
   Int n = 0;
   for (Int i = 0; i < Guests.count(); ++i)
     if (const Resident *r = Guests[i].checkedResident())
@@ -130,13 +135,16 @@ int Lua_GuestsPatience(lua_State *L) {
 }
 
 int Lua_GuestsPanick(lua_State *) {
+  ScriptVisits(Guests.count());
   for (Int i = Guests.count() - 1; i >= 0; --i) Panic(Guests[i]);
   return 0;
 }
 
 int Lua_ForceGuestsHide(lua_State *) {
+  ScriptVisits(Guests.count());
   for (Int i = 0; i < Guests.count(); ++i) FleeOrHide(Guests[i]);
   ObjList &workers = gameStateHooks.workers;
+  ScriptVisits(workers.size());
   for (Int i = 0; i < workers.size(); ++i)
     if (Worker *w = dynamic_cast<Worker *>(workers.at(i))) FleeOrHide(*w);
   return 0;
@@ -154,6 +162,7 @@ int Lua_TerminateTenant(lua_State *) {
 }
 
 int Lua_ChrCanRent(lua_State *L) {
+  ScriptVisits(Rooms.count());
   for (Int i = 0; i < Rooms.count(); ++i)
     if (Rooms[i].hasDoor() && Rooms[i].isRentable()) return ScriptReturnFlag(L, true);
   return ScriptReturnFlag(L, false);

@@ -9,6 +9,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/mode.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -38,6 +39,7 @@ int Lua_NeedLock(lua_State *L) {
 
 int Lua_NeedAllLock(lua_State *L) {
   Byte locked = ScriptArgFlag(L, 1, true) ? 1 : 0;
+  ScriptVisits(needCatalogue.count());
   for (Int i = 0; i < needCatalogue.count(); ++i) needCatalogue[i].locked = locked;
   return 0;
 }
@@ -77,8 +79,9 @@ int Lua_UnlockSpecial(lua_State *L) {
   String key = ScriptArgText(L, 1);
   Memc<String> &keys = tavernState.unlockedSpecialGuests;
   if (!key.is()) return 0;
+  ScriptVisits(keys.count());
   for (Int i = 0; i < keys.count(); ++i)
     if (Equal(keys[i], key, true)) return 0;
-  keys.add(key);
+  if (ScriptAddsEntry()) keys.add(key);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "game/content/scenario.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
 #include "game/world/location.h"
@@ -19,6 +20,7 @@ Challenge *ChallengeArg(lua_State *L) {
 
 Location *PlaceOfKey(const String &key) {
   Memx<Location> &places = scenario.localMap.locations;
+  ScriptVisits(places.count());
   for (Int i = places.count() - 1; i >= 0; --i)
     if (Equal(places[i].key, key, true)) return &places[i];
   return nullptr;
@@ -29,6 +31,7 @@ Location *PlaceOfKey(const String &key) {
 
 int Lua_GenerateQuest(lua_State *L) {
   UID id;
+  if (!ScriptMayCreateObject("GenerateQuest", tavernState.adventurerQuests.count())) return ScriptReturnText(L, id.toHex());
   if (ScriptArgCount(L) >= 3) {
     QuestAdventurer &quest = tavernState.adventurerQuests.New();
     QuestAdventurer::generate(quest, ScriptArgInt(L, 2), ScriptArgText(L, 1), ScriptArgText(L, 3));
@@ -45,7 +48,8 @@ int Lua_RecallQuest(lua_State *L) {
   if (base) {
     String place = ScriptArgText(L, 2);
     if (place.is()) base->location = place;
-    QuestAdventurer::fromBase(tavernState.adventurerQuests.New(), *base);
+    if (ScriptMayCreateObject("RecallQuest", tavernState.adventurerQuests.count()))
+      QuestAdventurer::fromBase(tavernState.adventurerQuests.New(), *base);
   }
   return ScriptReturnLast(L);
 }
@@ -53,6 +57,7 @@ int Lua_RecallQuest(lua_State *L) {
 int Lua_RemoveQuest(lua_State *L) {
   String key = ScriptArgText(L, 1);
   Memx<QuestAdventurer> &quests = tavernState.adventurerQuests;
+  ScriptVisits(quests.count());
   for (Int i = quests.count() - 1; i >= 0; --i)
     if (Equal(quests[i].baseKey, key, true)) quests.remove(i, true);
   return 0;
@@ -60,6 +65,7 @@ int Lua_RemoveQuest(lua_State *L) {
 
 int Lua_RemoveAllQuestsSafe(lua_State *) {
   Memx<QuestAdventurer> &quests = tavernState.adventurerQuests;
+  ScriptVisits(quests.count());
   for (Int i = quests.count() - 1; i >= 0; --i) {
     if (quests[i].assigned) continue;  // an adventurer is on it
     if (Location *place = PlaceOfKey(quests[i].location)) place->questId.zero();
@@ -108,6 +114,7 @@ int Lua_ChallangeFulfill(lua_State *L) {
 
 int Lua_AllChallFull(lua_State *) {
   ContentMap<Challenge> &all = scenario.challenges;
+  ScriptVisits(all.count());
   for (Int i = 0; i < all.count(); ++i)
     if (!all[i].locked && !all[i].completed) Challenge::complete(all[i]);
   return 0;

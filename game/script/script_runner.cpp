@@ -49,6 +49,7 @@ Ko::String8 StackText(lua_State *L, Int index) {
 constexpr Int kHookStep = 10000;
 Long budget_left = 0;
 Int run_depth = 0;
+ULong run_number = 0;
 
 void BudgetHook(lua_State *L, lua_Debug *) {
   budget_left -= kHookStep;
@@ -57,11 +58,27 @@ void BudgetHook(lua_State *L, lua_Debug *) {
   luaL_error(L, "script ran past %d instructions", int(ScriptInstructionBudget));
 }
 
+// A state left this full after a failed run's garbage is collected would fail every later
+// script; it is made afresh instead.
+constexpr Long kKeptMemory = ScriptMemoryCeiling / 2;
+
 // Sources load as text only: bytecode is never taken from a record's source.
 Int LoadSource(lua_State *L, const Script &script) {
   return luaL_loadbufferx(L, script.source(), size_t(script.source.length()), script.source(), "t");
 }
 }  // namespace
+
+Bool ScriptWork(Long instructions) {
+  if (run_depth == 0) return true;
+  if (budget_left <= 0) return false;
+  budget_left -= instructions > 0 ? instructions : 0;
+  if (budget_left > 0) return true;
+  // The hook stops the script at its next instruction; a game function never raises itself.
+  if (lua_State *L = scriptRunner.state()) lua_sethook(L, BudgetHook, LUA_MASKCOUNT, 1);
+  return false;
+}
+
+ULong ScriptRunNumber() { return run_number; }
 
 ScriptRunner::ScriptRunner() : state_(NewScriptState()) {}
 
@@ -138,20 +155,40 @@ Int ScriptRunner::call(const Script &script, Int top, Bool &gone) {
   ScriptRunGuard guard(script);
   // A script run from inside another shares the outer run's budget.
   if (run_depth++ == 0) {
+    ++run_number;
     budget_left = ScriptInstructionBudget;
     lua_sethook(state_, BudgetHook, LUA_MASKCOUNT, kHookStep);
+    ScriptStateCeiling(state_, true);
   }
   Int status = lua_pcall(state_, 0, 0, 0);
-  if (--run_depth == 0) lua_sethook(state_, nullptr, 0, 0);
+  if (--run_depth == 0) {
+    lua_sethook(state_, nullptr, 0, 0);
+    ScriptStateCeiling(state_, false);
+  }
   gone = !guard.alive();
   if (gone) lua_settop(state_, top);
   return status;
 }
 
-Bool ScriptRunner::failed(Script &script, Int top) {
-  script.error = StackText(state_, -1);
+Bool ScriptRunner::failed(Script &script, Int top, Int status) {
+  if (status == LUA_ERRMEM) {
+    script.error = "script ran past its memory ceiling of ";
+    script.error += Ko::String8(Ko::String(ScriptMemoryCeiling >> 20));
+    script.error += " MB";
+  } else {
+    script.error = StackText(state_, -1);
+  }
   Ko::WriteLogLine(Ko::String(u"Script failed: ") + script.key);
   lua_settop(state_, top);
+  if (status == LUA_ERRMEM && run_depth == 0) {
+    // What the script kept in globals stays; when that alone nears the ceiling, the state goes.
+    lua_gc(state_, LUA_GCCOLLECT, 0);
+    const Long kept = ScriptStateMemory(state_);
+    if (kept > kKeptMemory) {
+      Ko::WriteLogLine(Ko::String(u"Script state made afresh: its globals held ") + Ko::String(kept) + u" bytes");
+      close();
+    }
+  }
   return false;
 }
 
@@ -177,7 +214,7 @@ Bool ScriptRunner::runCompiled(Script &script) {
   }
   // Running the source now would repeat what the chunk did before it failed.
   script.compiled = false;
-  return failed(script, top);
+  return failed(script, top, status);
 }
 
 Bool ScriptRunner::runSource(Script &script) {
@@ -192,7 +229,7 @@ Bool ScriptRunner::runSource(Script &script) {
     script.error.clear();
     return true;
   }
-  return failed(script, top);
+  return failed(script, top, status);
 }
 
 Bool ScriptRunner::checkSyntax(Script &script) {

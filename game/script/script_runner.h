@@ -8,8 +8,16 @@ struct lua_State;
 class Script;
 
 // Instructions one run may take; past them the run stops with a Lua error, so a script that
-// never ends cannot hang the game.
+// never ends cannot hang the game. Game functions count their own work against it too (see
+// ScriptWork).
 constexpr Ko::Long ScriptInstructionBudget = 100000000;
+
+// Counts a game function's work, in instructions, against the running script's budget. False
+// once the budget is spent: the script then stops at its next instruction, and the function
+// should not do the work. Outside a run nothing is counted and the result is true.
+Ko::Bool ScriptWork(Ko::Long instructions);
+// Counts the outermost runs so far; a run's number holds until the next one starts.
+Ko::ULong ScriptRunNumber();
 
 class ScriptRunner {
  public:
@@ -61,7 +69,7 @@ class ScriptRunner {
   // lua_pcall of the loaded function; gone tells that the script destroyed its own record,
   // which then must not be touched (the stack is already back at top).
   Ko::Int call(const Script &script, Ko::Int top, Ko::Bool &gone);
-  Ko::Bool failed(Script &script, Ko::Int top);
+  Ko::Bool failed(Script &script, Ko::Int top, Ko::Int status);
   // The state, made again after a close.
   lua_State *open();
 

@@ -9,6 +9,7 @@
 #include "game/frame/modes.h"
 #include "game/script/game_links.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"
 #include "game/script/scripted_event.h"
 
@@ -126,7 +127,7 @@ namespace {
 int Schedule(lua_State *L, Int type) {
   if (ScriptArgCount(L) < 2 || lua_type(L, 1) != LUA_TNUMBER) return 0;
   Int kind = lua_type(L, 2);
-  if (kind != LUA_TSTRING && kind != LUA_TNUMBER) return 0;
+  if ((kind != LUA_TSTRING && kind != LUA_TNUMBER) || !ScriptAddsEntry()) return 0;
   ScriptTimer &timer = scriptTimers.New();
   timer.type = type;
   timer.delay = ScriptArgFloat(L, 1);

@@ -10,6 +10,7 @@
 #include "game/content/scenario.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_records.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
@@ -20,7 +21,7 @@ using namespace Ko;
 namespace {
 // The entrance of the name (the last of that name), else a random open one.
 Portal *EntranceNamed(const String &name) {
-  if (name.is())
+  if (name.is() && ScriptVisits(Portals.count()))
     for (Int i = Portals.count() - 1; i >= 0; --i)
       if (Equal(Portals[i].name_, name)) return &Portals[i];
   return randomSpawnPortal();
@@ -33,6 +34,7 @@ void Select(Guest *guest) {
 
 // The first present guest bound to the resident of the key.
 Guest *PresentGuestOf(const String &key) {
+  ScriptVisits(Guests.count());
   for (Int i = 0; i < Guests.count(); ++i) {
     Resident *r = Guests[i].validResident();
     if (r && Equal(r->key, key)) return &Guests[i];
@@ -40,7 +42,9 @@ Guest *PresentGuestOf(const String &key) {
   return nullptr;
 }
 
-void SpawnSpecialKind(const Char *kind) { spawnSpecialGuest(randomSpawnPortal(), String(kind)); }
+void SpawnSpecialKind(const Char8 *function, const Char *kind) {
+  if (ScriptMayCreateCharacter(function)) spawnSpecialGuest(randomSpawnPortal(), String(kind));
+}
 
 // The point of three arguments, else a random cell of a script spawn area, else the origin.
 Vec AnimalPoint(lua_State *L) {
@@ -52,12 +56,16 @@ Vec AnimalPoint(lua_State *L) {
   return Vec(0, 0, 0);
 }
 
-void SpawnAnimalOf(lua_State *L, const UID &asset, const AnimalBase &kind, Bool randomLook) {
-  spawnAnimal(asset, kind, AnimalPoint(L), randomLook);
+void SpawnAnimalOf(lua_State *L, const Char8 *function, const UID &asset, const AnimalBase &kind, Bool randomLook) {
+  if (ScriptMayCreateCharacter(function)) spawnAnimal(asset, kind, AnimalPoint(L), randomLook);
 }
 }  // namespace
 
 int Lua_SpawnGuest(lua_State *L) {
+  if (!ScriptMayCreateCharacter("SpawnGuest")) {
+    Select(nullptr);
+    return 0;
+  }
   Portal *entrance = EntranceNamed(ScriptArgText(L, 2));
   Select(spawnGuest(entrance, 1, ScriptArgText(L, 1), String()));
   return 0;
@@ -69,49 +77,54 @@ int Lua_SpawnResident(lua_State *L) {
     Select(present);
     return ScriptReturnFlag(L, false);
   }
+  // Refused, the spawn fails as one that found no resident free to come would.
+  if (!ScriptMayCreateCharacter("SpawnResident")) {
+    Select(nullptr);
+    return ScriptReturnFlag(L, true);
+  }
   Portal *entrance = EntranceNamed(ScriptArgText(L, 2));
   Select(spawnGuest(entrance, 1, String(), key));
   return ScriptReturnFlag(L, true);
 }
 
 int Lua_SpawnSpecial(lua_State *L) {
-  if (!tavernState.openPortals.count()) return 0;
+  if (!tavernState.openPortals.count() || !ScriptMayCreateCharacter("SpawnSpecial")) return 0;
   if (Guest *guest = spawnSpecialGuest(randomSpawnPortal(), ScriptArgText(L, 1))) Select(guest);
   return 0;
 }
 
 int Lua_SpawnBard(lua_State *) {
-  SpawnSpecialKind(u"bard");
+  SpawnSpecialKind("SpawnBard", u"bard");
   return 0;
 }
 
 int Lua_SpawnAdventurer(lua_State *) {
-  SpawnSpecialKind(u"adventurer");
+  SpawnSpecialKind("SpawnAdventurer", u"adventurer");
   return 0;
 }
 
 int Lua_SpawnVedeta(lua_State *) {
-  SpawnSpecialKind(u"lady");
+  SpawnSpecialKind("SpawnVedeta", u"lady");
   return 0;
 }
 
 int Lua_SpawnChicken(lua_State *L) {
-  SpawnAnimalOf(L, AssetIds::Object::animal_chicken, ChickenKind, true);
+  SpawnAnimalOf(L, "SpawnChicken", AssetIds::Object::animal_chicken, ChickenKind, true);
   return 0;
 }
 
 int Lua_SpawnGriffon(lua_State *L) {
-  SpawnAnimalOf(L, AssetIds::Object::animal_griffon, GriffonKind, true);
+  SpawnAnimalOf(L, "SpawnGriffon", AssetIds::Object::animal_griffon, GriffonKind, true);
   return 0;
 }
 
 int Lua_SpawnHorse(lua_State *L) {
-  SpawnAnimalOf(L, AssetIds::Object::animal_horse, HorseKind, true);
+  SpawnAnimalOf(L, "SpawnHorse", AssetIds::Object::animal_horse, HorseKind, true);
   return 0;
 }
 
 int Lua_SpawnRat(lua_State *L) {
-  spawnRat(AnimalPoint(L));
+  if (ScriptMayCreateCharacter("SpawnRat")) spawnRat(AnimalPoint(L));
   return 0;
 }
 
@@ -119,6 +132,7 @@ int Lua_SpecialGuestNumber(lua_State *L) {
   if (ScriptArgCount(L) < 1) return ScriptReturnInt(L, 0);
   const String kind = ScriptArgText(L, 1);
   const Bool onlyTenants = ScriptArgFlag(L, 2, true);
+  ScriptVisits(Guests.count());
   Int count = 0;
   for (Int i = 0; i < Guests.count(); ++i) {
     const Guest &g = Guests[i];

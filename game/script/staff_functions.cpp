@@ -14,9 +14,11 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/mode.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_records.h"
 
 using namespace Ko;
@@ -24,6 +26,7 @@ using namespace Ko;
 namespace {
 template <typename F> void EachWorker(F f) {
   ObjList &list = gameStateHooks.workers;
+  ScriptVisits(list.size());
   for (Int i = 0; i < list.size(); ++i)
     if (Worker *w = dynamic_cast<Worker *>(list.at(i))) f(*w);
 }
@@ -65,7 +68,7 @@ template <typename T> int Setting(lua_State *L, T &field) {
 
 int Lua_AddJobSeeker(lua_State *L) {
   const WannabeWorker *seeker = scenario.customWorkers.find(ScriptArgText(L, 1));
-  if (!seeker) return ScriptReturnFlag(L, false);
+  if (!seeker || !ScriptMayCreateObject("AddJobSeeker", jobApplicants.count())) return ScriptReturnFlag(L, false);
   WannabeWorker &added = jobApplicants.New();
   added = *seeker;
   added.id.makeNew();  // a seeker added twice is two applicants
@@ -79,6 +82,7 @@ int Lua_ClearSeekers(lua_State *) {
 }
 
 int Lua_CreateJobSeeker(lua_State *L) {
+  if (!ScriptMayCreateObject("CreateJobSeeker", jobApplicants.count())) return 0;
   jobApplicants.New().generate(ScriptArgText(L, 1), 1.0f);
   return 0;
 }
@@ -87,7 +91,7 @@ int Lua_CreateJobSeeker(lua_State *L) {
 // hired twice.
 int Lua_Hire(lua_State *L) {
   const WannabeWorker *seeker = scenario.customWorkers.find(ScriptArgText(L, 1));
-  if (!seeker || WorkerNamed(seeker->name)) return ScriptReturnFlag(L, false);
+  if (!seeker || WorkerNamed(seeker->name) || !ScriptMayCreateCharacter("Hire")) return ScriptReturnFlag(L, false);
   Worker *hired = seeker->hire();
   if (!hired) return ScriptReturnFlag(L, false);
   if (ScriptArgBoolean(L, 2)) scriptList.currentCharacter.set(hired);
@@ -96,7 +100,7 @@ int Lua_Hire(lua_State *L) {
 
 // Through the hire button's path, so the applicant leaves the pool and the window follows.
 int Lua_HireRandom(lua_State *L) {
-  if (!jobApplicants.count()) return ScriptReturnText(L, String());
+  if (!jobApplicants.count() || !ScriptMayCreateCharacter("HireRandom")) return ScriptReturnText(L, String());
   Worker *hired = hireApplicant(&jobApplicants[Int(Random(UInt(jobApplicants.count())))]);
   if (!hired) return ScriptReturnText(L, String());
   if (ScriptArgCount(L) >= 2 && lua_type(L, 2) == LUA_TBOOLEAN) scriptList.currentCharacter.set(hired);
@@ -105,6 +109,7 @@ int Lua_HireRandom(lua_State *L) {
 
 // The level argument is the applicant's level value; the third argument is read by nobody.
 int Lua_CreateWorker(lua_State *L) {
+  if (!ScriptMayCreateCharacter("CreateWorker")) return ScriptReturnText(L, String());
   WannabeWorker applicant;
   applicant.generate(ScriptArgText(L, 1), ScriptArgFloat(L, 2));
   Worker *hired = applicant.hire();
@@ -148,7 +153,10 @@ int Lua_WorkerInTavern(lua_State *L) {
   return ScriptReturnFlag(L, found);
 }
 
-int Lua_WorkersNumber(lua_State *L) { return ScriptReturnNumber(L, countWorkersWithProfession(ScriptArgText(L, 1))); }
+int Lua_WorkersNumber(lua_State *L) {
+  ScriptVisits(Workers.count());
+  return ScriptReturnNumber(L, countWorkersWithProfession(ScriptArgText(L, 1)));
+}
 
 int Lua_TestWorkers(lua_State *L) {
   return ScriptReturnFlag(L, innkeeperSkills.test(String(u"deception"), ScriptArgInt(L, 1, 10)));
@@ -176,10 +184,10 @@ int Lua_TestSkill(lua_State *L) {
   const String key = ScriptArgText(L, 1);
   const Bool passed = ScriptArgCount(L) >= 1 && innkeeperSkills.test(key, DifficultyArg(L));
   const CacheRef<Image> icon = scenario.icons.getOrCreate(String(u"skill.") + key)->image();
-  const String outcome = passed ? String(u"[col=003000]") + langTexts.get(String(u"gui.success"), false)
-                                : String(u"[col=300000]") + langTexts.get(String(u"gui.failure"), false);
+  const String outcome = passed ? String(u"[col=003000]") + langTexts.get(String(u"gui.success"_tk), false)
+                                : String(u"[col=300000]") + langTexts.get(String(u"gui.failure"_tk), false);
   Post(outcome + u"[/col]", icon.get());
-  const String rise = langTexts.getWithName(langTexts.get(String(u"gui.") + key, false), String(u"reward.skillRise"));
+  const String rise = langTexts.getWithName(langTexts.get(String(u"gui.") + key, false), String(u"reward.skillRise"_tk));
   Post(String(u"[col=003000]") + rise + u"[/col]", icon.get());
   return ScriptReturnFlag(L, passed);
 }

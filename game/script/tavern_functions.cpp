@@ -9,6 +9,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/notifications.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
 
@@ -212,6 +213,6 @@ int Lua_NotificationInject(lua_State *L) {
   text += magnitude;
   CacheRef<Image> image;
   if (const ImageGet *entry = scenario.icons.find(icon)) image = entry->image();
-  addNotification(text, 0, image);
+  if (ScriptAddsEntry()) addNotification(text, 0, image);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "game/content/scenario.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 
 using namespace Ko;
 
@@ -30,7 +31,8 @@ int ReturnNil(lua_State *L) {
 Varible *Named(lua_State *L) {
   String name = ScriptArgText(L, 1);
   if (!name.is()) return nullptr;
-  return scenario.variables.mapGetOrAdd(name);
+  if (Varible *v = scenario.variables.find(name)) return v;
+  return ScriptAddsEntry() ? scenario.variables.mapGetOrAdd(name) : nullptr;
 }
 
 // A number, or a text that reads as one.
@@ -58,7 +60,11 @@ int Lua_VarAdd(lua_State *L) {
   if (!v) return ReturnNil(L);
   if (ScriptArgCount(L) >= 2) {
     if (NumberArg(L, 2)) v->add(ScriptArgFloat(L, 2));
-    else if (lua_type(L, 2) == LUA_TSTRING) v->add(ScriptArgText(L, 2));
+    else if (lua_type(L, 2) == LUA_TSTRING) {
+      // A text that keeps growing costs by its length.
+      const String text = ScriptArgText(L, 2);
+      if (ScriptVisits(text.length())) v->add(text);
+    }
   }
   return ScriptReturnVariable(L, *v);
 }

@@ -12,6 +12,7 @@
 #include "game/frame/letter.h"
 #include "game/frame/modes.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_overlays.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
@@ -19,6 +20,7 @@
 #include "game/objects/display_lookups.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -57,7 +59,7 @@ void TipOutcome(lua_State *L, const Char *picture, const Char *chance, const Cha
 
 // Both lists take (key, text) pairs.
 int AddReplacement(lua_State *L, Memc<TextReplacement> &list) {
-  if (ScriptArgCount(L) < 2) return 0;
+  if (ScriptArgCount(L) < 2 || !ScriptAddsEntry()) return 0;
   TextReplacement &r = list.New();
   r.pattern = ScriptArgText(L, 1);
   r.replacement = ScriptArgText(L, 2);
@@ -147,7 +149,7 @@ int Lua_SetGuiArrow(lua_State *L) {
 // Notifications, letters and screen texts
 
 int Lua_Notification(lua_State *L) {
-  if (ScriptArgCount(L) < 1) return 0;
+  if (ScriptArgCount(L) < 1 || !ScriptAddsEntry()) return 0;
   CacheRef<Image> icon;
   if (ScriptArgCount(L) >= 2)
     if (const ImageGet *entry = scenario.icons.find(ScriptArgText(L, 2))) icon = entry->image();
@@ -156,8 +158,9 @@ int Lua_Notification(lua_State *L) {
 }
 
 int Lua_LetterNew(lua_State *L) {
+  if (!ScriptAddsEntry()) return 0;
   tavernState.letters.New() = ScriptArgText(L, 1);
-  const String note(u"basic.letter");
+  const String note(u"basic.letter"_tk);
   const String text = langTexts.get(note, false);
   addNotification(text.is() ? text : note, 18, CacheRef<Image>(AssetIds::Image::letter_notification));
   return 0;
@@ -170,20 +173,20 @@ int Lua_LetterRemove(lua_State *) {
 }
 
 int Lua_Title(lua_State *L) {
-  if (ScriptArgCount(L) < 1) return 0;
+  if (ScriptArgCount(L) < 1 || !ScriptAddsEntry()) return 0;
   floatingTexts.New().startTitle(ScriptArgText(L, 1), Vec2(0, D.half.y), 2);
   return 0;
 }
 
 int Lua_FlyText(lua_State *L) {
-  if (ScriptArgCount(L) < 1) return 0;
+  if (ScriptArgCount(L) < 1 || !ScriptAddsEntry()) return 0;
   Vec2 at = ScriptArgCount(L) >= 3 ? Vec2(ScriptArgFloat(L, 2), ScriptArgFloat(L, 3)) : Vec2(0, 0);
   floatingTexts.New().startOnScreen(ScriptArgText(L, 1), at, true);
   return 0;
 }
 
 int Lua_DrawText(lua_State *L) {
-  if (ScriptArgCount(L) < 1) return 0;
+  if (ScriptArgCount(L) < 1 || !ScriptAddsEntry()) return 0;
   Vec2 at = ScriptArgCount(L) >= 3 ? Vec2(ScriptArgFloat(L, 2), ScriptArgFloat(L, 3)) : Vec2(0, 0);
   screenTexts.New().set(ScriptArgText(L, 1), at, ScriptArgFloat(L, 4));
   return 0;

@@ -8,7 +8,9 @@
 #include "game/editor/image_get.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/script/script_functions.h"
+#include "game/script/script_limits.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
@@ -21,6 +23,7 @@ Memx<Location> &Places() { return scenario.localMap.locations; }
 // The earliest place of the key (scanned from the end, the last match kept).
 Location *Earliest(const String &key) {
   Location *found = nullptr;
+  ScriptVisits(Places().count());
   for (Int i = Places().count() - 1; i >= 0; --i)
     if (Equal(Places()[i].key, key, true)) found = &Places()[i];
   return found;
@@ -28,12 +31,14 @@ Location *Earliest(const String &key) {
 
 // The last place of the key in the list.
 Location *Last(const String &key) {
+  ScriptVisits(Places().count());
   for (Int i = Places().count() - 1; i >= 0; --i)
     if (Equal(Places()[i].key, key, true)) return &Places()[i];
   return nullptr;
 }
 
 template <typename F> Int EachPlace(const String &key, F f) {
+  ScriptVisits(Places().count());
   Int n = 0;
   for (Int i = Places().count() - 1; i >= 0; --i)
     if (Equal(Places()[i].key, key, true)) {
@@ -49,6 +54,7 @@ Location *KeyPlace(lua_State *L, Bool earliest) {
 }
 
 void RefreshMarkets() {
+  ScriptVisits(Places().count());
   for (Int i = 0; i < Places().count(); ++i)
     if (Places()[i].shop) Places()[i].restock();
 }
@@ -61,7 +67,7 @@ int Lua_LocationDiscover(lua_State *L) {
   if (!place) return 0;
   place->visible = 1;
   place->locked = 0;
-  addNotification(langTexts.get(String(u"basic.discoverLocation"), false), 19, place->icon,
+  addNotification(langTexts.get(String(u"basic.discoverLocation"_tk), false), 19, place->icon,
                   CacheRef<Image>(AssetIds::Image::world_roadMenuIcon));
   return 0;
 }
@@ -152,6 +158,8 @@ int Lua_UpdateMerchants(lua_State *) {
 
 int Lua_CreateMarker(lua_State *L) {
   String name = ScriptArgText(L, 1);
+  if (!virtualTargets.find(name) && !ScriptMayCreateObject("CreateMarker", virtualTargets.count(), ScriptEntryCost))
+    return 0;
   virtualTargets.get(name).name = name;
   return 0;
 }
@@ -195,12 +203,14 @@ int Lua_RemoveAllMarkers(lua_State *) {
 // Entrances
 
 int Lua_OpenPortals(lua_State *) {
+  ScriptVisits(Portals.count());
   for (Int i = 0; i < Portals.count(); ++i) Portals[i].open = Portals[i].defaultOpen;
   tavernState.rebuildOpenPortalList();
   return 0;
 }
 
 int Lua_ClosePortals(lua_State *) {
+  ScriptVisits(Portals.count());
   for (Int i = 0; i < Portals.count(); ++i) Portals[i].open = 0;
   tavernState.rebuildOpenPortalList();
   return 0;

@@ -12,6 +12,7 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
 #include "game/tavern/tavern_state.h"
@@ -190,7 +191,7 @@ Bool hireAdvert(Location &location, Int offer) {
   tavernState.adverts.New().hire(chosen, location);
   CacheRef<Image> icon;
   icon.set(AssetIds::Image::notes_advert);
-  addNotification(langTexts.get(String(u"notes.advertStart"), false), 13, icon);
+  addNotification(langTexts.get(String(u"notes.advertStart"_tk), false), 13, icon);
   return true;
 }
 

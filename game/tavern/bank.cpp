@@ -4,6 +4,7 @@
 #include "game/ai/record_io.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/part_assets.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/tavern_state.h"
@@ -23,7 +24,7 @@ constexpr Int LeastLoanBytes = 4 + 12 + 2;
 void Remind(Int days) {
   CacheRef<Image> icon;
   icon.set(AssetIds::Image::notes_loan);
-  addNotification(langTexts.getWithName(String(days), String(u"basic.loanRemainder")), 25, icon);
+  addNotification(langTexts.getWithName(String(days), String(u"basic.loanRemainder"_tk)), 25, icon);
 }
 }  // namespace
 

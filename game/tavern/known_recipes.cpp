@@ -5,6 +5,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/weighted_choice.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"
@@ -34,7 +35,7 @@ Bool KnownRecipes::learn(const String &key) {
   known.sort([](const String &a, const String &b) { return Compare(a, b); });
   if (contains(key)) return true;
   known.New() = key;
-  addNotification(langTexts.getWithName(recipe->displayName(), String(u"notes.recipeLearned")), 7, recipe->icon,
+  addNotification(langTexts.getWithName(recipe->displayName(), String(u"notes.recipeLearned"_tk)), 7, recipe->icon,
                   CacheRef<Image>(AssetIds::Image::note_recipeLearned));
   return false;
 }

@@ -3,6 +3,7 @@
 #include "content/asset_ids.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/gui/list_elm.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
@@ -85,7 +86,7 @@ String Recipe::missingText() const {
   };
   for (Int i = ingredients.count() - 1; i >= 0; --i) {
     if (!findResource(ingredients[i]) || warehouseAmount(ingredients[i]) >= 1) continue;
-    line(langTexts.get(String(u"menu.missingIngredient"), false) + u" " + resourceDisplayName(ingredients[i]));
+    line(langTexts.get(String(u"menu.missingIngredient"_tk), false) + u" " + resourceDisplayName(ingredients[i]));
   }
   if (equipment.is()) {
     ObjectGroup *group = objectGroupMap.find(equipment);
@@ -97,9 +98,9 @@ String Recipe::missingText() const {
           usable = o->canBeUsedBy(nullptr);
         }
     if (!any)
-      line(langTexts.getWithName(equipment, String(u"menu.missingEquipment")));
+      line(langTexts.getWithName(equipment, String(u"menu.missingEquipment"_tk)));
     else if (!usable)
-      line(langTexts.getWithName(equipment, String(u"menu.unusableEquipment")));
+      line(langTexts.getWithName(equipment, String(u"menu.unusableEquipment"_tk)));
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #include "game/tavern/room.h"
 
+#include "engine/graphics/render_services.h"
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/characters/guest.h"
@@ -274,6 +275,59 @@ Room *findSpawnArea(Int wanted) {
     if (r.doorCount() > 0) areas.add(&r);
   }
   return areas.count() ? areas[Int(Random(UInt(areas.count())))] : nullptr;
+}
+
+namespace {
+// A cleaned stain is out of every room but stays allocated: actions and windows hold references
+// to it by pointer and id, and its id, zeroed here, is what makes those references fail.
+std::vector<std::shared_ptr<Stain>> cleanedStains;
+}  // namespace
+
+void Room::updateStains() {
+  for (Int i = stains.count() - 1; i >= 0; --i) {
+    TulObject *object = stains[i].stain.get();
+    Stain *stain = nullptr;
+    for (const std::shared_ptr<Stain> &owned : ownedStains)
+      if (owned.get() == object) stain = owned.get();
+    if (!stain) continue;
+    stain->update();
+    if (!stain->cleaned) continue;
+    stains.remove(i, true);
+    for (size_t k = 0; k < ownedStains.size(); ++k)
+      if (ownedStains[k].get() == stain) {
+        stain->actor.del();
+        stain->setId(UID());
+        cleanedStains.push_back(ownedStains[k]);
+        ownedStains.erase(ownedStains.begin() + std::ptrdiff_t(k));
+        break;
+      }
+  }
+}
+
+void Room::drawIcon() const {
+  if (!icon.is() || icon->h() <= 0) return;
+  Vec2 at;
+  if (!PosToScreen(centre, at)) return;
+  const Rect square(at.x - 0.05f, at.y - 0.05f, at.x + 0.05f, at.y + 0.05f);
+  icon->draw(Rect::fitAspect(square, Flt(icon->w()) / Flt(icon->h()), 0));
+}
+
+void updateRoomStains() {
+  for (Int i = Rooms.count() - 1; i >= 0; --i) Rooms[i].updateStains();
+}
+
+void drawRoomStainOverlays() {
+  for (Int i = 0; i < Rooms.count(); ++i)
+    for (const std::shared_ptr<Stain> &stain : Rooms[i].ownedStains) stain->drawOverlay();
+}
+
+void drawRoomIcons() {
+  for (Int i = 0; i < Rooms.count(); ++i) Rooms[i].drawIcon();
+}
+
+void freeCleanedStains() {
+  cleanedStains.clear();
+  cleanedStains.shrink_to_fit();
 }
 
 Int countPeopleAbove(Int storey) {

@@ -73,6 +73,11 @@ class Room {
   // The centre again from the cells; the centre.
   Ko::Vec updateBounds();
   Ko::Int area() const { return cells.count(); }
+  // Every stain's update, the last first; a cleaned stain leaves the room.
+  void updateStains();
+  // The icon over the centre's screen point, fitted into 0.1 by 0.1; nothing without an icon or
+  // behind the camera.
+  void drawIcon() const;
   // 0..100 from the size and the furniture, a single bed raising a bedroom.
   Ko::Flt computeQuality() const;
   // Ten points per styled object, by style name, ascending.
@@ -136,6 +141,15 @@ Ko::Int roomsOfType(const Ko::String &key);
 Room *findSpawnArea(Ko::Int access);
 // Guests and workers inside the rooms above the storey, each room's count kept.
 Ko::Int countPeopleAbove(Ko::Int storey);
+// The world tick's step: every room's stains, the last room first.
+void updateRoomStains();
+// The overlay stage's stains, the first room first.
+void drawRoomStainOverlays();
+// Every room's icon over its centre.
+void drawRoomIcons();
+// The stains that left their rooms, kept until nothing can refer to them any more (a new game
+// or the end).
+void freeCleanedStains();
 // The rooms' answers to the objects: a room's access and its stains.
 void installRoomHooks();
 // The key of a room type (empty for an id without a type) and the floor look its tiles get.

@@ -3,6 +3,7 @@
 #include "content/asset_ids.h"
 #include "engine/io/file.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/object_traits.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
@@ -30,14 +31,14 @@ const struct {
   const Char *nameKey;
   UID icon;
 } ServiceRows[RoomServiceCount] = {
-    {u"food", u"gui.NeedsEat", Icon::need_Eat},
-    {u"drink", u"gui.NeedsDrink", Icon::need_Drink},
-    {u"sleep", u"gui.NeedsSleep", Icon::need_Sleep},
-    {u"performance", u"gui.NeedsPerformance", Icon::need_Performance},
-    {u"gamble", u"gui.NeedsGamble", Icon::need_Gamble},
-    {u"bath", u"gui.NeedsBath", Icon::need_Bath},
-    {u"smoking", u"gui.NeedsSmoke", Icon::need_Smoke},
-    {u"combat", u"gui.NeedsFight", Icon::need_Fight},
+    {u"food", u"gui.NeedsEat"_tk, Icon::need_Eat},
+    {u"drink", u"gui.NeedsDrink"_tk, Icon::need_Drink},
+    {u"sleep", u"gui.NeedsSleep"_tk, Icon::need_Sleep},
+    {u"performance", u"gui.NeedsPerformance"_tk, Icon::need_Performance},
+    {u"gamble", u"gui.NeedsGamble"_tk, Icon::need_Gamble},
+    {u"bath", u"gui.NeedsBath"_tk, Icon::need_Bath},
+    {u"smoking", u"gui.NeedsSmoke"_tk, Icon::need_Smoke},
+    {u"combat", u"gui.NeedsFight"_tk, Icon::need_Fight},
 };
 
 // Each type's icon and its build button's two pictures, in the rows' order.

@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "game/frame/text_keys.h"
 #include "game/script/game_links.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
@@ -138,7 +139,7 @@ void storeResource(const String &resource, Int amount) {
   });
   if (!stored) dropResourcePack(resource, amount, 2, Vec(0, 0, -5));
   if (const BaseResources *r = findResource(resource)) {
-    String text = langTexts.getWithName(resourceDisplayName(resource), String(u"notes.getRes"));
+    String text = langTexts.getWithName(resourceDisplayName(resource), String(u"notes.getRes"_tk));
     addNotification(text, 24, r->icon);
   }
 }

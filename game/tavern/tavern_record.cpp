@@ -239,7 +239,8 @@ Bool TavernState::save(File &f) const {
   f.put(&scenarioId, sizeof(scenarioId));
   Put(f, praiseCooldown);
   Put(f, minResalePercent);
-  if (tavernHooks.hideTutorialPointers) tavernHooks.hideTutorialPointers();
+  // The tutorial's marks are not written, and resetting them here would end a running lesson at
+  // every autosave: the pointers stay as they are.
   SaveSimpleStats(f, simpleStats);
   if (!SaveMenu(f, menuPositions)) return false;
   QuestAdventurer::saveList(f, adventurerQuests);

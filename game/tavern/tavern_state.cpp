@@ -5,11 +5,23 @@
 
 #include "content/asset_ids.h"
 #include "engine/math/random.h"
+#include "engine/world/object.h"
+#include "game/ai/task_manager.h"
+#include "game/ai/virtual_target.h"
+#include "game/characters/animal.h"
+#include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/settings.h"
+#include "game/frame/world_overlays.h"
+#include "game/objects/door.h"
+#include "game/objects/floor_tile.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
+#include "game/objects/tul_particles.h"
+#include "game/objects/wall.h"
 #include "game/tavern/room.h"
 #include "game/world/quests/quest_manager.h"
 
@@ -96,8 +108,34 @@ void TavernState::addGossipPoints(Int type, Int amount, Bool show_bubble, const 
     s.name = stat;
     s.value += Flt(amount);
   }
-  if (show_bubble && tavernHooks.showBubble) tavernHooks.showBubble(gossipPoolIcon(type), position);
+  if (show_bubble) showEmote(gossipPoolIcon(type), position);
 }
+
+namespace {
+// What a game leaves in the world: the tasks first (they refer to the objects), the groups, the
+// furniture, the building with its rooms and effects, the map's picture, the targets and the
+// people.
+void ClearWorld() {
+  taskManager.clear();
+  ObjectGroups::clear();
+  GameObjects.clear();
+  Walls.clear();
+  FloorTiles.clear();
+  Doors.clear();
+  Pillars.clear();
+  Rooms.clear();
+  freeCleanedStains();
+  Ceilings.clear();
+  SpecialItems.clear();
+  effectList.clear();
+  scenario.localMap.background.clear();
+  scenario.localMap.backgroundId.zero();
+  virtualTargets.clear();
+  Workers.clear();
+  Guests.clear();
+  Animals.clear();
+}
+}  // namespace
 
 void TavernState::resetState() {
   if (tavernHooks.resetScripts) tavernHooks.resetScripts();
@@ -111,7 +149,7 @@ void TavernState::resetState() {
   simpleStats.clear();
   scenarioName.clear();
   scenarioId.zero();
-  if (tavernHooks.resetWorld) tavernHooks.resetWorld();
+  ClearWorld();
   menuPositions.clear();
   tavernTasks.clear();
   adventurerQuests.clear();
@@ -241,19 +279,32 @@ Bool TavernState::menuUsesResource(const String &key) const {
 }
 
 void TavernState::placeRingObject(Int command, const Vec &position) {
-  if (command == 72 && tavernHooks.placeWorldObject)
-    tavernHooks.placeWorldObject(AssetIds::Object::ring_placedObject, position);
+  if (command != 72) return;
+  const CacheRef<Object> asset(AssetIds::Object::ring_placedObject);
+  Object o;
+  o.setBase(asset.get());
+  o.matrix.pos = position;
+  GameObject &object = GameObjects.New();
+  object.create(o);
+  object.setupFromTemplate(o);
+  object.registerTasks();
+  object.registerGroupRoles();
+  object.linkSeats();
+  object.updateRoomId();
 }
 
 void TavernState::tick() {
   if (tavernHooks.updateQuestManager) tavernHooks.updateQuestManager();
   for (Int i = scheduledRemovals.count() - 1; i >= 0; --i) {
-    ScheduledRemoval &r = scheduledRemovals[i];
-    if (r.object && r.object->id() == r.id && tavernHooks.removeWorldObject) {
-      TulObject *object = r.object;
-      scheduledRemovals.remove(i, true);
-      tavernHooks.removeWorldObject(*object);
-    }
+    const ScheduledRemoval &r = scheduledRemovals[i];
+    // Found among the world objects by address and id, so that an object already gone is never
+    // read.
+    GameObject *object = nullptr;
+    for (Int k = GameObjects.count() - 1; k >= 0 && !object; --k)
+      if (&GameObjects[k] == r.object && GameObjects[k].id() == r.id) object = &GameObjects[k];
+    if (!object) continue;
+    scheduledRemovals.remove(i, true);
+    GameObjects.removeElement(object);
   }
   if (tavernHooks.updateAdvert)
     for (Int i = adverts.count() - 1; i >= 0; --i)

@@ -182,19 +182,15 @@ struct TavernHooks {
   void (*playVoiceLine)(const Ko::Char *name, Ko::Flt cooldown) = nullptr;
   // The needs of the catalogue, from the last to the first, unlock above the effective fame.
   void (*unlockNeeds)(Ko::Flt effective_fame) = nullptr;
-  // An emote bubble with the icon (zero: none) over the position.
-  void (*showBubble)(const Ko::UID &icon, const Ko::Vec &position) = nullptr;
   // Whether the game mode is play (true without the modes).
   Ko::Bool (*inPlayMode)() = nullptr;
   // The foreign steps of the reset, in its order: scripts, notifications and job market; the
-  // scripted events; the object groups, world, characters, virtual targets and task manager;
-  // prepared dishes; loans and the notification queue; bar fights; the tavern fire; the
-  // challenges' progress; the mode locks; the need catalogue.
+  // scripted events; prepared dishes; loans and the notification queue; bar fights; the tavern
+  // fire; the challenges' progress; the mode locks; the need catalogue.
   void (*resetScripts)() = nullptr;
   void (*resetNotifications)() = nullptr;  // the log and the popup queue together
   void (*resetJobMarket)() = nullptr;
   void (*resetScriptedEvents)() = nullptr;
-  void (*resetWorld)() = nullptr;
   void (*clearPreparedDishes)() = nullptr;
   void (*clearLoans)() = nullptr;
   void (*resetFights)() = nullptr;
@@ -203,31 +199,25 @@ struct TavernHooks {
   void (*clearModeLocks)() = nullptr;
   // Posts a task of the prototype key through the task manager (null without it).
   Task *(*postTask)(const Ko::Char *prototype) = nullptr;
-  // The tick's steps: the quest manager, removing a world object, an advert's and a quest's
-  // update (false ends them; without a hook they stay).
+  // The tick's steps: the quest manager, an advert's and a quest's update (false ends them;
+  // without a hook they stay).
   void (*updateQuestManager)() = nullptr;
-  void (*removeWorldObject)(TulObject &object) = nullptr;
   Ko::Bool (*updateAdvert)(Advert &advert) = nullptr;
   Ko::Bool (*updateQuest)(QuestAdventurer &quest) = nullptr;
-  // Creates a world object from the object asset at the position and registers it as placed.
-  void (*placeWorldObject)(const Ko::UID &object, const Ko::Vec &position) = nullptr;
   // The loans' new day.
   void (*loansNewDay)() = nullptr;
   // The inn-menu window shows the room services again.
   void (*refreshInnMenu)() = nullptr;
-  // The record's steps of other owners: the HUD's tutorial pointers switched off while it is
-  // written; the notification list's record (written empty, and read and dropped, without
-  // them); version 23's viewed storey applied to the storeys above it.
-  void (*hideTutorialPointers)() = nullptr;
+  // The record's steps of other owners: the notification list's record (written empty, and
+  // read and dropped, without them); version 23's viewed storey applied to the storeys above it.
   void (*saveNotifications)(Ko::File &f) = nullptr;
   Ko::Bool (*loadNotifications)(Ko::File &f) = nullptr;
   void (*applyViewedStorey)() = nullptr;
 };
-KO_HOOKS(TavernHooks, playVoiceLine, unlockNeeds, showBubble, inPlayMode, resetScripts, resetNotifications,
-         resetJobMarket, resetScriptedEvents, resetWorld, clearPreparedDishes, clearLoans, resetFights, resetFire,
-         resetChallenges, clearModeLocks, postTask, updateQuestManager, removeWorldObject, updateAdvert, updateQuest,
-         placeWorldObject, loansNewDay, refreshInnMenu, hideTutorialPointers, saveNotifications, loadNotifications,
-         applyViewedStorey)
+KO_HOOKS(TavernHooks, playVoiceLine, unlockNeeds, inPlayMode, resetScripts, resetNotifications, resetJobMarket,
+         resetScriptedEvents, clearPreparedDishes, clearLoans, resetFights, resetFire, resetChallenges, clearModeLocks,
+         postTask, updateQuestManager, updateAdvert, updateQuest, loansNewDay, refreshInnMenu, saveNotifications,
+         loadNotifications, applyViewedStorey)
 inline TavernHooks tavernHooks;
 
 // The tavern state's answers to the object core: the resale floor, the stage point, the needs

@@ -34,12 +34,32 @@ vec3 ko_srgb(vec3 c) {
   return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
 }
 
+#ifdef KO_PS
+// The sample a per-sample program shades (reading it shades every sample); without sample
+// shading, the first.
+#define KO_MS_SAMPLES 4  // the display multisamples at 4 or not at all
+#ifdef KO_SAMPLE_SHADING
+#define KO_SAMPLE gl_SampleID
+#else
+#define KO_SAMPLE 0
+#endif
+#endif
+
 // A value in 0..1 that changes from pixel to pixel, for dithering.
 float ko_noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 #ifdef KO_PS
 // A linear colour moved by less than one step of its 8-bit sRGB storage, so gradients do not band.
 vec3 ko_dither(vec3 c) {
   return ko_linear(clamp(ko_srgb(c) + (ko_noise(gl_FragCoord.xy) - 0.5) / 255.0, 0.0, 1.0));
+}
+#endif
+
+#if defined(KO_BLOCK_Camera)
+// The screen motion of a view-space point moving at v (both in the velocity scale's units): the
+// change of its place on the view plane, plus the camera's turn, as the background moves.
+vec2 ko_screenVelocity(vec3 p, vec3 v) {
+  float z = max(p.z, 1e-4);
+  return (v.xy * z - p.xy * v.z) / (z * z) + vec2(CamAngVel.y, -CamAngVel.x);
 }
 #endif
 

@@ -2,11 +2,13 @@
 // horizon colour higher), brightened towards the sun and a little away from it, with stars where
 // the colours are not opaque (KO_STARS); or one or two skybox images (KO_BOXES). KO_CLOUDS lays
 // the cloud layers over it in the same pass. Alpha fades the sky in over geometry by its depth
-// ("SkyFracMulAdd"), for the fractional sky's alpha blending.
+// ("SkyFracMulAdd"), for the fractional sky's alpha blending; KO_MS reads a multisampled depth
+// at its first sample (1) or at the sample shaded (2).
 //@block Camera
 //@block Sky
 //@block LayeredClouds
 //@image Depth 2D 1
+//@image DepthMS 2DMS 1
 //@image Img 2D 3
 //@image Cub Cube 2
 //@image Cub1 Cube 2
@@ -65,6 +67,13 @@ void main() {
   l = cloudLayer(Col, 0, uv);
   c.rgb = mix(c.rgb, l.rgb, l.a * above);
 #endif
-  float z = viewDepth(texelFetch(Depth, ivec2(gl_FragCoord.xy), 0).r);
+#if KO_MS == 2
+  float d = texelFetch(DepthMS, ivec2(gl_FragCoord.xy), KO_SAMPLE).r;
+#elif KO_MS == 1
+  float d = texelFetch(DepthMS, ivec2(gl_FragCoord.xy), 0).r;
+#else
+  float d = texelFetch(Depth, ivec2(gl_FragCoord.xy), 0).r;
+#endif
+  float z = viewDepth(d);
   ko_Target0 = vec4(c.rgb, clamp(z * SkyFracMulAdd.x + SkyFracMulAdd.y, 0.0, 1.0));
 }

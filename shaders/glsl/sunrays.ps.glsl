@@ -1,10 +1,11 @@
 // Sun rays: light gathered along the way from the pixel to the sun's place on the screen
 // ("Sun"[0].xy), where the sky shows: far depth, or the mask's white (KO_MASK). KO_JITTER
 // offsets each pixel's samples to trade banding for noise; KO_DITHER adds a little noise to the
-// result. The colour is "Sun"[1].
+// result. The colour is "Sun"[1]. KO_MS reads a multisampled depth at its first sample.
 //@block Camera
 //@block Sun
 //@image Depth 2D 1
+//@image DepthMS 2DMS 1
 //@image Img 2D 2
 in vec2 ko_uv;
 layout(location = 0) out vec4 ko_Target0;
@@ -13,7 +14,12 @@ float sky(vec2 uv) {
 #if KO_MASK
   return texture(Img, uv).r;
 #else
+#if KO_MS
+  ivec2 size = textureSize(DepthMS);
+  return texelFetch(DepthMS, clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1), 0).r <= 0.0 ? 1.0 : 0.0;
+#else
   return texture(Depth, uv).r <= 0.0 ? 1.0 : 0.0;
+#endif
 #endif
 }
 

@@ -6,6 +6,13 @@
 // colour and its alpha as they are, no light). The surface: LAYOUT 1 a colour image, 2 also a
 // normal image that BUMP above 1 applies; MATERIALS up to four colour images mixed by the vertex
 // weights, sharpened by each image's alpha with MULTI; ALPHA_TEST drops texels below half alpha.
+// DETAIL lays the detail image ("Det", repeated "Material"[3].y times over the colour image) on
+// the colour, its mid grey leaving it and lighter or darker texels scaling it by up to
+// "Material"[3].z; MACRO multiplies by the macro image ("Mac") over 16 repeats of the colour
+// image, twice its value (mid grey keeps the colour); REFLECT adds the reflection image ("Rfl",
+// the surroundings by direction, longitude across and latitude down) along the mirrored view
+// ray, "Material"[3].w of it.
+//@block Camera
 //@block Material
 //@block MultiMaterial
 //@block Ambient
@@ -18,6 +25,9 @@
 //@image Col3 2D 3
 //@image Nrm 2D 3
 //@image Lum 2D 3
+//@image Det 2D 3
+//@image Mac 2D 3
+//@image Rfl 2D 2
 //@image ShdMap 2D 1
 #ifndef LAYOUT
 #define LAYOUT 0
@@ -34,6 +44,9 @@ in vec3 ko_tangent;
 in vec2 ko_uv;
 in vec4 ko_color;
 in vec4 ko_weights;
+#if KO_PASS == 1
+in vec3 ko_vel;
+#endif
 layout(location = 0) out vec4 ko_Target0;
 #if KO_PASS == 0 || KO_PASS == 1
 layout(location = 1) out vec4 ko_Target1;
@@ -70,6 +83,12 @@ vec4 Surface() {
 #endif
 #endif
   c *= ko_color;
+#if defined(DETAIL) && DETAIL && MATERIALS == 1
+  c.rgb *= 1.0 + (texture(Det, ko_uv * Material[3].y).rgb - 0.5) * (2.0 * Material[3].z);
+#endif
+#if defined(MACRO) && MACRO && MATERIALS == 1
+  c.rgb *= texture(Mac, ko_uv * (1.0 / 16.0)).rgb * 2.0;
+#endif
 #if defined(ALPHA_TEST) && ALPHA_TEST && LAYOUT > 0
   if (c.a < 0.5) discard;
 #endif
@@ -91,6 +110,18 @@ vec3 Normal() {
   return n;
 }
 
+// What the reflection image shows along the view ray mirrored about the normal n.
+vec3 Reflection(vec3 n) {
+#if defined(REFLECT) && REFLECT
+  vec3 r = reflect(normalize(ko_view), n);
+  vec3 w = normalize(vec4(r, 0.0) * CamMatrix);
+  vec2 uv = vec2(atan(w.z, w.x) * 0.15915494 + 0.5, acos(clamp(w.y, -1.0, 1.0)) * 0.31830989);
+  return texture(Rfl, uv).rgb * Material[3].w;
+#else
+  return vec3(0.0);
+#endif
+}
+
 void main() {
 #if KO_PASS == 6
   Surface();
@@ -107,12 +138,14 @@ void main() {
   ko_Target0 = vec4(c.rgb * own, 0.0);
 #elif KO_PASS == 7
   vec4 c = Surface();
-  ko_Target0 = vec4(c.rgb + Material[1].rgb + Highlight.rgb, c.a);
+  ko_Target0 = vec4(c.rgb + Material[1].rgb + Highlight.rgb + Reflection(Normal()), c.a);
 #elif KO_PASS == 1
   vec4 c = Surface();
-  ko_Target0 = vec4(c.rgb + Highlight.rgb, 0.0);
-  ko_Target1 = vec4(Normal(), 0.0);
-  ko_Target2 = vec4(0.0);
+  vec3 n = Normal();
+  // The reflection is a colour of the surface here, which the lights then scale.
+  ko_Target0 = vec4(c.rgb + Highlight.rgb + Reflection(n), 0.0);
+  ko_Target1 = vec4(n, 0.0);
+  ko_Target2 = vec4(ko_screenVelocity(ko_view, ko_vel), 0.0, 0.0);
 #else
   vec4 c = Surface();
   vec3 n = Normal();
@@ -136,7 +169,7 @@ void main() {
 #endif
   light += direct;
 #endif
-  ko_Target0 = vec4(c.rgb * light + (Material[1].rgb + Highlight.rgb) * first, c.a);
+  ko_Target0 = vec4(c.rgb * light + (Material[1].rgb + Highlight.rgb + Reflection(n)) * first, c.a);
 #if KO_PASS == 0
   ko_Target1 = vec4(light, 0.0);  // what the overlays lying on the surface take
 #endif

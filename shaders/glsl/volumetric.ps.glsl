@@ -1,11 +1,15 @@
 // Light scattered in the air between the camera and the first surface, into the volumetric
 // target (added): KO_KIND 0 a directional light ("LightDir") along the whole ray, 1 a point
 // light ("LightPoint", falling off as power / d^2 to nothing at its range), 2 a linear light ("LightLinear", reaching
-// zero at its range). The ray ends at "Depth" (the single-sample depth).
+// zero at its range). The ray ends at "Depth" (the single-sample depth). KO_SHADOW marches the
+// directional light's ray through its shadow map ("ShdMap", KO_CASCADES cascades), so what an
+// occluder shadows scatters nothing.
 //@block Camera
 //@block View
 //@block Light
+//@block Shadow
 //@image Depth 2D 1
+//@image ShdMap 2D 1
 in vec2 ko_uv;
 layout(location = 0) out vec4 ko_Target0;
 float Distance(float d, float range) {
@@ -21,7 +25,18 @@ void main() {
   vec3 to = persp ? vec3(dir * z, z) : vec3(dir, z);
   float len = length(to - from);
 #if KO_KIND == 0
-  vec3 light = LightDir[1].rgb * LightDir[1].a * (len / range);
+  float lit = 1.0;
+#if KO_SHADOW
+  const int kShadowSteps = 24;
+  lit = 0.0;
+  for (int i = 0; i < kShadowSteps; ++i) {
+    // Jittered along the ray, so the steps do not band.
+    float t = (float(i) + ko_noise(gl_FragCoord.xy + float(i))) / float(kShadowSteps);
+    lit += ko_shadowDir(mix(from, to, t), KO_CASCADES);
+  }
+  lit /= float(kShadowSteps);
+#endif
+  vec3 light = LightDir[1].rgb * LightDir[1].a * (len / range) * lit;
 #else
   const int kSteps = 32;
   float sum = 0.0;

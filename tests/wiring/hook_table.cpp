@@ -28,7 +28,6 @@
 #include "game/frame/loading.h"
 #include "game/frame/minigame_hooks.h"
 #include "game/frame/notifications.h"
-#include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
@@ -66,7 +65,6 @@ Members AllHooks() {
   Collect(gameStateHooks, m);
   Collect(guestHooks, m);
   Collect(guestMenuHooks, m);
-  Collect(guestServiceHooks, m);
   Collect(Ko::GuiExtensions, m);
   Collect(hudHooks, m);
   Collect(innMenuHooks, m);
@@ -81,7 +79,6 @@ Members AllHooks() {
   Collect(notificationHooks, m);
   Collect(objectHooks, m);
   Collect(objectWindowHooks, m);
-  Collect(pathHooks, m);
   Collect(persuasionHooks, m);
   Collect(portalHooks, m);
   Collect(questHooks, m);
@@ -123,7 +120,6 @@ std::vector<std::string> HookStructs() {
       "GameStateHooks",
       "GuestHooks",
       "GuestMenuHooks",
-      "GuestServiceHooks",
       "GuiHooks",
       "HudHooks",
       "InnMenuHooks",
@@ -138,7 +134,6 @@ std::vector<std::string> HookStructs() {
       "NotificationHooks",
       "ObjectHooks",
       "ObjectWindowHooks",
-      "PathHooks",
       "PersuasionHooks",
       "PortalHooks",
       "QuestHooks",

@@ -144,13 +144,31 @@ bool ReadAnimation(const std::string &payload, std::string &reason) {
 
 // Physical bodies -------------------------------------------------------------------------------
 bool WritePhysBody(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
-  // The goods' packs lie as their 0.4 box; every other body is the figure's capsule.
+  // A described size is a box standing on the origin; the goods' packs lie as their 0.4 box;
+  // every other body is the figure's capsule.
+  const Described d = b.descriptionOf(e);
+  std::vector<float> size;
+  if (const DescField *f = d.field("size")) {
+    if (!FieldFloats(*d.file, *d.line, *f, size, 3, error)) return false;
+    for (float s : size)
+      if (!(s > 0 && s <= 100)) {
+        error = b.where(e) + "size: a box side outside 0 to 100";
+        return false;
+      }
+  }
   const bool pack = e.key.rfind("pack.", 0) == 0;
-  std::string &made = b.made[pack ? "PhysBody pack" : "PhysBody figure"];
+  std::string &made = b.made[!size.empty() ? "PhysBody box " + std::to_string(size[0]) + " " + std::to_string(size[1]) +
+                                                 " " + std::to_string(size[2])
+                             : pack        ? "PhysBody pack"
+                                           : "PhysBody figure"];
   if (made.empty()) {
     PhysBody body;
-    if (pack) MakeBoxBody(body, Box(Vec(-0.2f, 0, -0.2f), Vec(0.2f, 0.4f, 0.2f)));
-    else MakeFigureBody(body);
+    if (!size.empty())
+      MakeBoxBody(body, Box(Vec(-size[0] / 2, 0, -size[2] / 2), Vec(size[0] / 2, size[1], size[2] / 2)));
+    else if (pack)
+      MakeBoxBody(body, Box(Vec(-0.2f, 0, -0.2f), Vec(0.2f, 0.4f, 0.2f)));
+    else
+      MakeFigureBody(body);
     File f;
     f.writeMem();
     if (!body.save(f, u"")) {
@@ -213,6 +231,18 @@ bool WriteScenario(Build &b, const ManifestEntry &e, std::string &payload, std::
   }
   payload = Bytes(f);
   return true;
+}
+
+std::vector<DictionaryIcon> IconDictionary() {
+  ScenarioHooks hooks;
+  SkeletonBodyAnswers answers;
+  std::unique_ptr<Scenario> s = std::make_unique<Scenario>();
+  s->reset();
+  s->setDefaults();
+  std::vector<DictionaryIcon> out;
+  for (Int i = 0; i < s->icons.count(); ++i)
+    if (s->icons[i].imageId.valid()) out.push_back({Utf8(s->icons.key(i)), s->icons[i].imageId});
+  return out;
 }
 
 bool ReadScenario(const std::string &payload, std::string &reason) {
@@ -481,12 +511,11 @@ bool WriteLookedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
 }
 
 // Furniture ---------------------------------------------------------------------------------------
-bool FurnitureValuesOf(Build &b, const ManifestEntry &e, const std::string &key, Int &price, std::string &groups,
-                       std::string &error) {
-  // The table is read once a build; its rows are kept as made text "price groups".
+bool FurnitureRowOf(Build &b, const ManifestEntry &e, const std::string &key, const FurnitureRowValues *&row,
+                    std::string &error) {
+  // The table is read once a build.
   const std::string file = b.path("tables/furniture.txt");
-  const std::string read_key = "Furniture table read";
-  if (!b.made.count(read_key)) {
+  if (!b.furnitureRead) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
       error = b.where(e) + "the furniture table " + file + " is missing";
@@ -498,23 +527,29 @@ bool FurnitureValuesOf(Build &b, const ManifestEntry &e, const std::string &key,
       error = b.where(e) + reason;
       return false;
     }
-    for (const auto &[row_key, values] : rows) {
+    for (const auto &[row_key, values] : rows)
       if (!b.find("Object", FurnitureObjectPrefix + row_key)) {
         error = b.where(e) + file + ": " + row_key + ": the manifest has no Object " + FurnitureObjectPrefix + row_key;
         return false;
       }
-      b.made["Furniture row " + row_key] = std::to_string(values.price) + " " + values.groupsText();
-    }
-    b.made[read_key] = "1";
+    b.furnitureRows = std::move(rows);
+    b.furnitureRead = true;
   }
-  auto row = b.made.find("Furniture row " + key);
-  if (row == b.made.end()) {
+  auto found = b.furnitureRows.find(key);
+  if (found == b.furnitureRows.end()) {
     error = b.where(e) + "the furniture table " + file + " has no row " + key;
     return false;
   }
-  const size_t blank = row->second.find(' ');
-  price = Int(std::stol(row->second.substr(0, blank)));
-  groups = row->second.substr(blank + 1);
+  row = &found->second;
+  return true;
+}
+
+bool FurnitureValuesOf(Build &b, const ManifestEntry &e, const std::string &key, Int &price, std::string &groups,
+                       std::string &error) {
+  const FurnitureRowValues *row = nullptr;
+  if (!FurnitureRowOf(b, e, key, row, error)) return false;
+  price = Int(row->price);
+  groups = row->groupsText();
   return true;
 }
 

@@ -38,6 +38,15 @@ bool ReadVideo(const std::string &payload, std::string &reason);
 bool WriteSong(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
 bool ReadSong(const std::string &payload, std::string &reason);
 
+// The icon dictionary of a new game: every key with the image id it names (keys without one
+// left out), in key order. The caches it reaches must answer (the reference caches of a build, or
+// the archives mounted).
+struct DictionaryIcon {
+  std::string key;
+  UID image;
+};
+std::vector<DictionaryIcon> IconDictionary();
+
 // A mesh whose description asks for `look=box` (with `size=x,y,z`, standing on the origin) or
 // `look=figure` (the figure, with the skeleton its `skeleton` field names); `handled` stays
 // false for the card look.
@@ -48,6 +57,10 @@ bool WriteLookedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
 // furniture Object of the manifest.
 bool FurnitureValuesOf(Build &b, const ManifestEntry &e, const std::string &key, Int &price, std::string &groups,
                        std::string &error);
+
+// The furniture table's row of the catalogue key, with the same faults.
+bool FurnitureRowOf(Build &b, const ManifestEntry &e, const std::string &key, const FurnitureRowValues *&row,
+                    std::string &error);
 
 // The Material a description field names by key; an invalid id when the field is not given.
 bool DescribedMaterial(Build &b, const ManifestEntry &e, const char *field, UID &id, std::string &error);

@@ -93,6 +93,19 @@ bool ReadContent(const std::string &contentDir, Build &b, std::string &error) {
   if (!ReadManifest(manifest, b.manifest, error)) return false;
   for (size_t i = 0; i < b.manifest.size(); ++i) b.byName[b.manifest[i].kind + "/" + b.manifest[i].key] = i;
 
+  if (fs::exists(b.path("engine_images.txt"), ec)) {
+    std::ifstream in(b.path("engine_images.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      if (line.find('/') == std::string::npos || line.find("..") != std::string::npos) {
+        error = b.path("engine_images.txt") + ": " + line + ": not a folder/file path";
+        return false;
+      }
+      b.madeImages.push_back(line);
+    }
+  }
   for (const std::string &file : FilesOf(b.path("assets"))) {
     DescFile d;
     if (!ReadDescriptionFile(file, file, d, error)) return false;
@@ -107,6 +120,16 @@ bool ReadContent(const std::string &contentDir, Build &b, std::string &error) {
     DescFile d;
     if (!ReadDescriptionFile(file, file, d, error)) return false;
     b.guiFiles[key] = d;
+  }
+  std::error_code exists;
+  if (fs::is_regular_file(b.path("tables/icons.txt"), exists) && !ReadIconTable(b.path("tables/icons.txt"), b.iconRows, error))
+    return false;
+  for (const auto &[key, row] : b.iconRows) {
+    const std::string family = key + ".normal";
+    if (!b.find("Image", key) && !b.find("Image", family)) {
+      error = b.path("tables/icons.txt") + ": " + key + ": the manifest has no Image " + key;
+      return false;
+    }
   }
   return IndexDescriptions(b, error);
 }
@@ -186,7 +209,18 @@ bool BuildContent(Build &b, Built &out, std::string &error) {
 
   // The engine's images, in folders by the first part of their names.
   std::vector<PakEntry> folders;
-  for (const NamedImage &image : EngineImages()) {
+  std::vector<NamedImage> images = EngineImages();
+  for (const std::string &path : b.madeImages) {
+    std::ifstream in(fs::path(b.madeImagesDir) / path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.madeImagesDir.empty() || !in.is_open() || bytes.empty()) {
+      error = path + ": not found in the made images' folder \"" + b.madeImagesDir + "\"";
+      return false;
+    }
+    images.push_back({path, std::move(bytes)});
+  }
+  std::sort(images.begin(), images.end(), [](const NamedImage &x, const NamedImage &y) { return x.path < y.path; });
+  for (const NamedImage &image : images) {
     const size_t slash = image.path.find('/');
     const std::u16string folder = Wide(image.path.substr(0, slash)), file = Wide(image.path.substr(slash + 1));
     if (folders.empty() || folders.back().name != folder) folders.push_back(PakEntry::Folder(folder, {}));

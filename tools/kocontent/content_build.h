@@ -9,11 +9,14 @@
 //   assets/*.txt     descriptions by kind and key: "Image Cursor look=cursor"
 //   gui/<key>.txt    the GUI object file of the manifest's Gui/<key>
 //   lang/english.txt the language texts
+//   tables/*.txt     the furniture's design values and looks, the icons' glyphs
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tools/kocontent/description.h"
+#include "tools/kocontent/glyph_icons.h"
+#include "tools/lib/furniture_rows.h"
 #include "tools/lib/manifest.h"
 #include "tools/lib/pak_writer.h"
 
@@ -37,6 +40,15 @@ struct Build {
   std::map<std::string, Described> described;  // "kind/key"
   std::map<std::string, DescFile> guiFiles;    // by the Gui key they are written for
   std::map<std::string, std::string> made;     // payloads made once, by what they were made from
+  // The engine images other build tools make ("engine_images.txt"), by path in the engine
+  // archive, and the folder they were written to (the tool's "--images" option).
+  std::vector<std::string> madeImages;
+  std::string madeImagesDir;
+  std::map<std::string, FurnitureRowValues> furnitureRows;  // the furniture table, once read
+  bool furnitureRead = false;
+  std::map<std::string, IconRow> iconRows;  // the icon table (tables/icons.txt), when there is one
+  std::map<std::string, Canvas> textures;   // surface textures drawn for pictures, by Image key
+  std::vector<Canvas> furnitureIcons;        // the furniture's pictures drawn so far, in order
 
   const ManifestEntry *find(const std::string &kind, const std::string &key) const;
   Described descriptionOf(const ManifestEntry &e) const;

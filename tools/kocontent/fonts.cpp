@@ -4,6 +4,7 @@
 
 #include "engine/gui/gui_skin.h"
 #include "tools/writers/dejavu_font.h"
+#include "tools/kocontent/skin_art.h"
 #include "tools/writers/gui_asset_writers.h"
 
 namespace Ko::Tool {
@@ -57,12 +58,98 @@ std::string BuildStyle(StyleLook look, const UID &font) {
   return AsString(StyleFile(s, 4));
 }
 
-std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle, const UID &listStyle) {
+namespace {
+// The skin record with its pieces named: panel images and panels by their ids, in the name form
+// where a section stores names and the compact form where it stores ids.
+AssetBytes SkinWithPanels(const GuiSkin &s, const UID &font, const UID &textStyle, const UID &listStyle,
+                          const SkinPanels &p) {
+  AssetBytes out;
+  PutMagic(out, "GSKN", 1);
+  auto name = [&](const UID &id) {
+    if (!id.valid()) return PutName(out, u"");
+    String t = id.toText();
+    PutName(out, std::u16string(t(), size_t(t.length())));
+  };
+  auto button = [&](const GuiSkin::Button &b, const UID (&images)[4]) {
+    PutVarint(out, 0);
+    for (const Color &c : {b.normalColor, b.pushedColor, b.disabledColor, b.pushedDisabledColor}) PutColor(out, c);
+    PutF(out, b.textSize), PutF(out, b.textMargin);
+    for (const UID &id : images) name(id);
+    name(UID());  // the text style
+  };
+  auto buttonImage = [&](const GuiSkin::ButtonImage &b, const UID (&images)[4]) {
+    PutVarint(out, 0);
+    button(b, images);
+    PutColor(out, b.imageColor);
+    name(UID());
+  };
+  const UID none[4];
+  // Buttons keep their colours white: the panel images carry the states.
+  GuiSkin::Button plain = s.button;
+  plain.normalColor = plain.pushedColor = plain.disabledColor = plain.pushedDisabledColor = Color(255, 255, 255, 255);
+  GuiSkin::ButtonImage plainImage;
+  static_cast<GuiSkin::Button &>(plainImage) = plain;
+  const UID scrollKnob[4] = {p.slideKnob, p.slideKnob, p.slideKnob, p.slideKnob};
+  const UID scrollArrow[4] = {p.slideArrow, p.slideArrow, p.slideArrow, p.slideArrow};
+  for (const Color &c : {s.baseColor, s.borderColor, s.mouseHighlightColor, s.keyboardHighlightColor}) PutColor(out, c);
+  PutId(out, font), PutId(out, textStyle);
+  button(plain, p.button);
+  PutVarint(out, 0), PutColor(out, s.checkbox.normalColor), PutColor(out, s.checkbox.disabledColor);
+  name(p.check[0]), name(p.check[1]), name(p.check[2]);
+  PutVarint(out, 0), buttonImage(plainImage, p.button);  // combo box
+  for (const GuiSkin::Desc *d : {&s.desc, &s.imm}) {
+    PutVarint(out, 0), PutColor(out, d->color), PutF(out, d->margin);
+    name(UID());  // text style, then the panel
+    name(d == &s.desc ? p.desc : UID());
+  }
+  PutVarint(out, 1);
+  for (const Color &c : {Color(255, 255, 255, 255), Color(255, 255, 255, 255), Color(255, 255, 255, 255)}) PutColor(out, c);
+  PutId(out, p.list[0]), PutId(out, p.list[1]), PutId(out, p.list[2]);
+  PutId(out, listStyle);
+  PutId(out, UID());  // the image
+  button(plain, p.button);
+  PutVarint(out, 1);
+  for (const Color &c : {s.menu.normalColor, s.menu.color1, s.menu.color2}) PutColor(out, c);
+  PutF(out, s.menu.size0), PutF(out, s.menu.size1);
+  PutId(out, UID()), PutId(out, UID()), PutId(out, UID());
+  PutVarint(out, 0), PutColor(out, s.menubar.color), PutColor(out, s.menubar.highlightColor);
+  PutF(out, s.menubar.barHeight), PutF(out, s.menubar.factor0), PutF(out, s.menubar.factor1);
+  name(p.button[0]), name(UID()), name(UID());
+  PutVarint(out, 0), PutByte(out, s.progress.mode), PutColor(out, s.progress.color0), PutColor(out, s.progress.color1);
+  PutF(out, s.progress.factor), name(p.progress[0]), name(p.progress[1]), name(UID());
+  PutVarint(out, 0), buttonImage(plainImage, p.button);  // property
+  PutVarint(out, 0), PutColor(out, s.region.color), name(UID()), buttonImage(plainImage, none);
+  PutVarint(out, 0), PutColor(out, s.slidebar.color), name(p.slideBack);
+  buttonImage(plainImage, scrollArrow), buttonImage(plainImage, scrollKnob), buttonImage(plainImage, scrollArrow);
+  PutVarint(out, 0), PutByte(out, s.slider.mode);
+  for (const Color &c : {s.slider.color0, s.slider.color1, s.slider.color2}) PutColor(out, c);
+  PutF(out, s.slider.value), name(p.slider[0]), name(p.slider[1]), name(p.slider[2]);
+  PutVarint(out, 0);
+  for (int k = 0; k < 10; ++k) button(plain, p.tab);
+  PutVarint(out, 0), name(UID());  // text
+  PutVarint(out, 3);
+  for (const Color &c : s.textline.colors) PutColor(out, c);
+  PutF(out, s.textline.factor);
+  PutId(out, p.textline[0]), PutId(out, p.textline[1]), PutId(out, UID()), PutId(out, UID());
+  buttonImage(plainImage, p.button);
+  PutVarint(out, 1), PutColor(out, s.window.normalColor), PutColor(out, s.window.activeColor);
+  PutF(out, s.window.textSize), PutF(out, s.window.textMargin);
+  PutF(out, s.window.buttonOffset.x), PutF(out, s.window.buttonOffset.y);
+  for (const UID &id : p.window) PutId(out, id);
+  PutId(out, UID()), PutId(out, UID());  // the title styles
+  for (int k = 0; k < 3; ++k) buttonImage(plainImage, p.button);
+  return out;
+}
+}  // namespace
+
+std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle, const UID &listStyle,
+                      const SkinPanels *panels) {
   GuiSkin skin;
   skin.baseColor = colours.base;
   skin.borderColor = colours.border;
   skin.mouseHighlightColor = colours.mouseHighlight;
   skin.keyboardHighlightColor = colours.keyboardHighlight;
+  if (panels) return AsString(SkinWithPanels(skin, font, textStyle, listStyle, *panels));
   return AsString(SkinFile(skin, font, textStyle, listStyle));
 }
 }  // namespace Ko::Tool

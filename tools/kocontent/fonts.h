@@ -29,8 +29,11 @@ struct SkinColours {
   Color mouseHighlight = Color(20, 20, 20, 0);
   Color keyboardHighlight = Color(86, 157, 229, 255);
 };
+struct SkinPanels;
 // A "GSKN" file of version 1: the colours, the font and text style, every section at the
-// toolkit's defaults and no panels.
+// toolkit's defaults, and the panels and panel images of `panels` where it names them (every
+// control flat without).
 // `listStyle`: the lists' cell text style; zero: the skin's own.
-std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle, const UID &listStyle = UID());
+std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle, const UID &listStyle = UID(),
+                      const SkinPanels *panels = nullptr);
 }  // namespace Ko::Tool

@@ -343,13 +343,25 @@ bool BuildGuiFile(const DescFile &d, const IdOf &ids, std::string &out, std::str
       }
     }
     Fields f{d, line, ids, error};
-    // The parent: the last container of that name described before.
+    // The parent: the one container of that name described before. A window and a region inside
+    // it often share a name (the unnamed ones above all): a child named after both would be laid
+    // out against whichever the rule picked, so such a line is refused, and a file describes the
+    // inner container after the siblings that name the outer one.
     Made *parent = nullptr;  // into `made`, which grows only after this line is done
     if (const DescField *p = line.field("parent")) {
       std::string name;
       if (!FieldText(d, line, *p, name, error)) return false;
+      Int named = 0;
       for (Made &m : made)
-        if (m.name == name && Container(m.kind->kind)) parent = &m;
+        if (m.name == name && Container(m.kind->kind)) {
+          parent = &m;
+          ++named;
+        }
+      if (named > 1) {
+        error = At(d, line) + "parent \"" + name + "\" names " + std::to_string(named) +
+                " containers described before: describe the inner one after the siblings that name the outer";
+        return false;
+      }
       if (!parent) {
         error = At(d, line) + "unknown parent " + name;
         for (auto m = made.rbegin(); m != made.rend(); ++m)

@@ -4,9 +4,10 @@
 //                 [disabled=1] [tooltip="..."] <the kind's own fields>
 // with the kinds Button, CheckBox, ComboBox, Menu, Custom, Desktop, Image, List, MenuBar,
 // Progress, Region, SlideBar, Slider, Tabs, Text, TextBox, TextLine, Viewport and Window. A
-// parent is a Window, Region, Desktop or Tabs described before the child (a Tabs' child names
-// its tab); images, text styles and skins are named by their manifest keys. Every object is
-// built as its control and stored through the control's own save, in a table of version 3.
+// parent is the one Window, Region, Desktop or Tabs of its name described before the child (a
+// Tabs' child names its tab); images, text styles and skins are named by their manifest keys.
+// Every object is built as its control and stored through the control's own save, in a table of
+// version 3.
 #include <functional>
 #include <string>
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/graphics/image.h"
+#include "engine/graphics/image_file.h"
 #include "engine/io/file.h"
 #include "tools/writers/dejavu_font.h"
 #include "tools/writers/gui_asset_writers.h"
@@ -63,9 +64,10 @@ Canvas DoubleArrow(int size, float dx, float dy) {
   });
 }
 
-// The glyphs of a text from DejaVu Sans laid over the canvas, centred on (cx, cy), in white
-// over a dark shadow one pixel right and down.
-bool DrawText(Canvas &canvas, const std::u16string &text, int height, int cx, int cy) {
+}  // namespace
+
+bool DrawText(Canvas &canvas, const std::u16string &text, int height, int cx, int cy, std::uint8_t r, std::uint8_t g,
+              std::uint8_t b) {
   FontFixture fx;
   Image atlas;
   if (!RasteriseDejaVu(text, height, fx, atlas)) return false;
@@ -92,7 +94,7 @@ bool DrawText(Canvas &canvas, const std::u16string &text, int height, int cx, in
           const int px = pen - fx.paddingLeft + x, py = top + glyph->top - fx.paddingTop + y;
           if (px < 0 || py < 0 || px >= canvas.w || py >= canvas.h) continue;
           if (pass == 0) canvas.blend(px, py, 0, 0, 0, int(p >> 8 & 0xFF) * 3 / 4);
-          else canvas.blend(px, py, 255, 255, 255, int(p & 0xFF));
+          else canvas.blend(px, py, r, g, b, int(p & 0xFF));
         }
     pen += glyph->advance;
   }
@@ -100,10 +102,23 @@ bool DrawText(Canvas &canvas, const std::u16string &text, int height, int cx, in
   return true;
 }
 
+bool WritePng(const Canvas &c, const std::string &path, std::string &reason) {
+  png_image png;
+  std::memset(&png, 0, sizeof(png));
+  png.version = PNG_IMAGE_VERSION;
+  png.width = png_uint_32(c.w), png.height = png_uint_32(c.h);
+  png.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&png, path.c_str(), 0, c.px.data(), 0, nullptr)) {
+    reason = path + ": cannot be written (" + png.message + ")";
+    return false;
+  }
+  return true;
+}
 
+namespace {
 // A canvas as a software image of its own size.
-bool ToImage(const Canvas &c, Image &image) {
-  if (!image.create(c.w, c.h, 1, R8G8B8A8, IMAGE_SOFT, 1) || !image.lock(LOCK_WRITE)) return false;
+bool ToImage(const Canvas &c, Image &image, bool srgb = false) {
+  if (!image.create(c.w, c.h, 1, srgb ? R8G8B8A8_SRGB : R8G8B8A8, IMAGE_SOFT, 1) || !image.lock(LOCK_WRITE)) return false;
   for (int y = 0; y < c.h; ++y) std::memcpy(image.data + size_t(y) * image.pitch, &c.px[size_t(y) * c.w * 4], size_t(c.w) * 4);
   image.unlock();
   return true;
@@ -220,10 +235,30 @@ bool Resample(Canvas &c, int w, int h) {
   return true;
 }
 
-std::string ImageFileOf(const Canvas &c) {
+std::string ImageFileOf(const Canvas &c, bool surface) {
   Image image;
-  if (!ToImage(c, image)) return std::string();
+  if (!ToImage(c, image, surface)) return std::string();
   return AsString(ImageFile(image, IMAGE_2D));
+}
+
+bool CanvasOfImageFile(const std::string &bytes, Canvas &out) {
+  // Read as a software image: the tool has no device.
+  ImageLoadHookFunc old = ImageLoadHook;
+  ImageLoadHook = [](ImageHeader &h, const String &) -> Int {
+    h.mode = ImageModeIsCube(h.mode) ? IMAGE_SOFT_CUBE : IMAGE_SOFT;
+    return 0;
+  };
+  File f(bytes.data(), Int(bytes.size()));
+  Image image;
+  bool ok = image.load(f) && image.is();
+  ImageLoadHook = old;
+  if (!ok) return false;
+  if (image.hwType != R8G8B8A8 && image.hwType != R8G8B8A8_SRGB) image.copy(image, -1, -1, -1, R8G8B8A8, -1, 1);
+  if (!image.lockRead()) return false;
+  out = Canvas(image.w(), image.h());
+  for (int y = 0; y < out.h; ++y) std::memcpy(out.at(0, y), image.data + size_t(y) * image.pitch, size_t(out.w) * 4);
+  image.unlock();
+  return true;
 }
 
 std::vector<NamedImage> EngineImages() {

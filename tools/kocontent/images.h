@@ -38,13 +38,25 @@ Canvas DrawCursor(int w, int h, int hotX, int hotY);
 // `frames` frames of w x h side by side: a dot in the id's colour going round.
 Canvas DrawStrip(const UID &id, int w, int h, int frames);
 
+// The text in DejaVu Sans `height` pixels high, centred on (cx, cy), in the colour over a dark
+// shadow one pixel right and down; false when the face cannot be read.
+bool DrawText(Canvas &canvas, const std::u16string &text, int height, int cx, int cy,
+              std::uint8_t r = 255, std::uint8_t g = 255, std::uint8_t b = 255);
+// The canvas as a PNG file; false with the reason when it cannot be written.
+bool WritePng(const Canvas &c, const std::string &path, std::string &reason);
+
 // A PNG file as RGBA; false with the reason for a file that cannot be read as one.
 bool ReadPng(const std::string &path, Canvas &out, std::string &reason);
 // The canvas scaled to w x h with the engine's filter.
 bool Resample(Canvas &c, int w, int h);
 
-// The "IMG" file of the canvas: R8G8B8A8, one level, stored for the device.
-std::string ImageFileOf(const Canvas &c);
+// The "IMG" file of the canvas: R8G8B8A8, one level, stored for the device. Drawn pictures and
+// surfaces are marked sRGB-encoded, so that the shaders read them linear and the screen shows
+// the colours as drawn; the placeholders keep the plain type.
+std::string ImageFileOf(const Canvas &c, bool surface = false);
+
+// The pixels of an "IMG" file as RGBA; false for a file the image reader refuses.
+bool CanvasOfImageFile(const std::string &bytes, Canvas &out);
 
 // The images the engine reads by name ("Gui/shadow.img" ...), in name order.
 struct NamedImage {

@@ -1,6 +1,7 @@
 // The kinds of entry the tool writes, each with its placeholder, the description fields that
 // change it and the engine reader it is read back with. A kind the game's start-up comes to need
 // gets its row here.
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -25,6 +26,13 @@
 #include "tools/kocontent/gui_files.h"
 #include "tools/kocontent/images.h"
 #include "tools/kocontent/language.h"
+#include "tools/kocontent/figures.h"
+#include "tools/kocontent/looks.h"
+#include "tools/kocontent/portraits.h"
+#include "tools/kocontent/sheets.h"
+#include "tools/kocontent/skin_art.h"
+#include "tools/lib/placeholder_furniture.h"
+#include "tools/kocontent/textures.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/lib/placeholder_furniture.h"
 #include "tools/lib/placeholder_mesh.h"
@@ -102,10 +110,150 @@ struct SoftImages {
 };
 
 // Images ----------------------------------------------------------------------------------------
+// The share of pixels two pictures of one size disagree on (a channel apart by more than 24).
+double PixelsApart(const Canvas &a, const Canvas &b) {
+  if (a.w != b.w || a.h != b.h) return 1;
+  size_t differ = 0;
+  for (size_t i = 0; i < a.px.size(); i += 4) {
+    bool apart = false;
+    for (size_t k = 0; k < 4; ++k) apart = apart || std::abs(int(a.px[i + k]) - int(b.px[i + k])) > 24;
+    differ += apart;
+  }
+  return double(differ) / double(a.px.size() / 4);
+}
+
+// The plate behind a furniture piece's picture: light, its hue spread over the pieces of the same
+// look, so that the variants of one kind of piece are told apart at a glance.
+void FurnitureIconGround(Build &b, const std::string &key, float extraTurn, float rgb[3]) {
+  int index = 0, count = 1;
+  unsigned offset = 0;
+  auto row = b.furnitureRows.find(key);
+  if (row != b.furnitureRows.end()) {
+    count = 0;
+    for (const auto &[other, values] : b.furnitureRows)
+      if (values.look == row->second.look) {
+        if (other == key) index = count;
+        ++count;
+      }
+    // Each look starts its hues elsewhere, so pieces of two looks seldom share a plate.
+    for (unsigned char ch : row->second.look) offset = offset * 31 + ch;
+  }
+  const float turn = float(index) / float(std::max(count, 1)) + float(offset % 360) / 360.0f + extraTurn;
+  const float h = (turn - std::floor(turn)) * 6, s = 0.5f, v = 0.92f;
+  const int i = int(h) % 6;
+  const float f = h - std::floor(h), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  const float c[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+  for (int k = 0; k < 3; ++k) rgb[k] = c[i][k];
+}
+
+// An icon of the icon table, a furniture piece's picture of its own look, or a state of a GUI
+// element image; `drawn` false for any other image.
+bool WriteDrawnIcon(Build &b, const ManifestEntry &e, std::string &payload, std::string &error, bool &drawn) {
+  drawn = false;
+  auto row = b.iconRows.find(e.key);
+  if (row != b.iconRows.end()) {
+    Canvas c;
+    std::string reason;
+    if (!DrawTableIcon(row->second, IconSize, c, reason)) {
+      error = b.path("tables/icons.txt") + ": " + e.key + ": " + reason;
+      return false;
+    }
+    payload = ImageFileOf(c, true);
+    drawn = true;
+    return !payload.empty();
+  }
+  PortraitSpec face;
+  if (e.key.rfind("figure.face", 0) == 0) {
+    // The faces the figure's head wears, one a skin variant.
+    face.variant = std::atoi(e.key.c_str() + 11);
+    face.seed = 1000u + unsigned(face.variant);
+    payload = ImageFileOf(DrawFace(face, 128), true);
+    drawn = true;
+    return !payload.empty();
+  }
+  if (PortraitSpecOf(e.key, face)) {
+    // A named character's place among the characters gives its grounds, so no two share one.
+    const std::string name = e.key.substr(e.key.find('.') + 1);
+    if (const ManifestEntry *chr = b.find("Image", "chr." + name)) {
+      int index = 0;
+      for (const ManifestEntry &m : b.manifest) {
+        if (&m == chr) break;
+        index += m.kind == "Image" && m.key.rfind("chr.", 0) == 0;
+      }
+      face.ground = index;
+    }
+    payload = ImageFileOf(DrawPortrait(face, 96, 96), true);
+    drawn = true;
+    return !payload.empty();
+  }
+  const std::string furniture = FurnitureIconPrefix;
+  if (e.key.compare(0, furniture.size(), furniture) == 0) {
+    const ManifestEntry *mesh = b.find("Mesh", FurnitureMeshPrefix + e.key.substr(furniture.size()));
+    if (!mesh) return true;
+    // The decorate window draws a tile at its picture's own size, so these are drawn larger.
+    constexpr int kTile = 128;
+    Canvas piece(kTile, kTile);
+    if (!PictureOfMesh(b, *mesh, piece, 5, b.textures, error)) return false;
+    // The plate's hue starts where the piece's look puts it and turns on until the picture is
+    // apart from every furniture picture drawn before it.
+    float ground[3];
+    Canvas c;
+    double best = -1;
+    for (int turn = 0; turn < 24; ++turn) {
+      Canvas tried(kTile, kTile);
+      FurnitureIconGround(b, e.key.substr(furniture.size()), float(turn) / 24, ground);
+      DrawBadge(tried, ground, false);
+      LayOver(tried, piece, 0, 0, false);
+      double nearest = 1;
+      for (const Canvas &other : b.furnitureIcons) nearest = std::min(nearest, PixelsApart(tried, other));
+      if (nearest > best) best = nearest, c = tried;
+      if (nearest >= 0.12) break;
+    }
+    b.furnitureIcons.push_back(c);
+    payload = ImageFileOf(c, true);
+    drawn = true;
+    return !payload.empty();
+  }
+  return WriteSkinImage(b, e, payload, error, drawn);
+}
+
+// A surface texture drawn from its pattern (`pattern=wood`), 128 pixels a side unless sized.
+bool WriteTexture(Build &b, const ManifestEntry &e, const Described &d, std::string &payload, std::string &error) {
+  std::string pattern;
+  if (!d.field("pattern")) {
+    error = b.where(e) + "a texture needs its pattern";
+    return false;
+  }
+  if (!FieldText(*d.file, *d.line, *d.field("pattern"), pattern, error)) return false;
+  int size = 128;
+  if (const DescField *f = d.field("size")) {
+    std::vector<long> v;
+    if (!FieldInts(*d.file, *d.line, *f, v, 1, 1, 8, 1024, error)) return false;
+    size = int(v[0]);
+  }
+  Canvas c;
+  if (!DrawTexture(pattern, size, c)) {
+    std::string all;
+    for (const std::string &n : TextureNames()) all += (all.empty() ? "" : ", ") + n;
+    error = b.where(e) + "pattern: \"" + pattern + "\" is none of " + all;
+    return false;
+  }
+  payload = ImageFileOf(c, true);
+  return !payload.empty();
+}
+
 bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   const Described d = b.descriptionOf(e);
+  bool drawn = false;
+  if (!d.line && !WriteDrawnIcon(b, e, payload, error, drawn)) return false;
+  if (drawn) return true;
   std::string look = d.field("frames") ? "strip" : "icon";
-  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip"}, look, error)) return false;
+  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip", "texture"}, look, error)) return false;
+  if (look == "texture") return WriteTexture(b, e, d, payload, error);
+  if (d.field("pattern")) {
+    error = b.where(e) + "a pattern is for the texture look";
+    return false;
+  }
   const ImageLook kind = look == "picture" ? ImageLook::Picture
                          : look == "cursor" ? ImageLook::Cursor
                          : look == "strip"  ? ImageLook::Strip
@@ -215,9 +363,22 @@ bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::st
     std::string groups;
     if (!FurnitureValuesOf(b, e, key, price, groups, error)) return false;
     MakeFurnitureObject(o, FromUtf8(key), icon->id, price, FromUtf8(groups));
+    // The piece's own look, where the manifest lists its mesh.
+    if (const ManifestEntry *look = b.find("Mesh", FurnitureMeshPrefix + key)) {
+      o.mesh.set(look->id, nullptr);
+      o.flags |= OBJ_OWN_MESH;
+    }
   }
   if (!GiveObjectBody(b, e, o, error)) return false;
   const Described d = b.descriptionOf(e);
+  if (const DescField *groups = d.field("groups")) {
+    // The groups the game finds the thing by, comma-separated as the catalogue's.
+    std::string text;
+    for (const std::string &g : groups->values) text += (text.empty() ? "" : ",") + g;
+    ObjParam p;
+    p.name = u"groups";
+    o.addParam(p.setText(FromUtf8(text)));
+  }
   if (d.field("mesh")) {
     UID mesh;
     if (!Named(b, e, d, "mesh", "Mesh", mesh, error)) return false;
@@ -256,6 +417,10 @@ bool ReadObject(const std::string &payload, std::string &reason) {
 // One placeholder card under every id until scenery is designed; the archive stores it once.
 bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   bool looked = false;
+  if (!WriteShapedMesh(b, e, payload, error, looked)) return false;
+  if (looked) return true;
+  if (!WriteFigureMesh(b, e, payload, error, looked)) return false;
+  if (looked) return true;
   if (!WriteLookedMesh(b, e, payload, error, looked)) return false;
   if (looked) return true;
   UID material;
@@ -353,7 +518,9 @@ bool WriteSkin(Build &b, const ManifestEntry &e, std::string &payload, std::stri
   UID font, style, list;
   if (!Named(b, e, d, "font", "Font", font, error) || !Named(b, e, d, "style", "TextStyle", style, error)) return false;
   if (d.field("list") && !Named(b, e, d, "list", "TextStyle", list, error)) return false;
-  payload = BuildSkin(SkinColours(), font, style, list);
+  // The skin's pieces where the manifest lists them; without, every control draws flat.
+  const SkinPanels panels = SkinPanelsOf(b);
+  payload = BuildSkin(SkinColours(), font, style, list, panels.button[0].valid() ? &panels : nullptr);
   return true;
 }
 
@@ -416,6 +583,11 @@ bool WriteMaterial(Build &b, const ManifestEntry &e, std::string &payload, std::
       }
       desc.params[i] = rgb[i];
     }
+  }
+  if (d.field("texture")) {
+    UID image;
+    if (!Named(b, e, d, "texture", "Image", image, error)) return false;
+    desc.images[0] = Utf8(image.toText());
   }
   File f;
   f.writeMem();
@@ -484,17 +656,19 @@ const std::vector<KindWriter> &KindWriters() {
       {"Font", {"source", "size"}, WriteFont, ReadFont},
       {"Gui", {}, WriteGui, ReadGui},
       {"GuiSkin", {"font", "style", "list"}, WriteSkin, ReadSkin},
-      {"Image", {"look", "source", "size", "frames", "hotSpot"}, WriteImage, ReadImage},
+      {"Image", {"look", "source", "size", "frames", "hotSpot", "pattern"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
-      {"Material", {"color"}, WriteMaterial, ReadMaterial},
-      {"Mesh", {"look", "size", "skeleton", "material"}, WriteMesh, ReadMesh},
-      {"Object", {"mesh", "body"}, WriteObject, ReadObject},
+      {"Material", {"color", "texture"}, WriteMaterial, ReadMaterial},
+      {"Mesh", {"look", "size", "skeleton", "material", "materials", "skins", "faces", "hair", "variants"}, WriteMesh, ReadMesh},
+      {"Object", {"mesh", "body", "groups"}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
       {"Environment", {}, WriteEnvironment, ReadEnvironment},
       {"Skeleton", {}, WriteSkeleton, ReadSkeleton},
       {"Animation", {}, WriteAnimation, ReadAnimation},
-      {"PhysBody", {}, WritePhysBody, ReadPhysBody},
+      {"PhysBody", {"size"}, WritePhysBody, ReadPhysBody},
+      {"PanelImage", {}, WritePanelImage, ReadPanelImage},
+      {"Panel", {}, WritePanel, ReadPanel},
       {"Scenario", {}, WriteScenario, ReadScenario},
       {"Song", {}, WriteSong, ReadSong},
       {"Video", {}, WriteVideo, ReadVideo},

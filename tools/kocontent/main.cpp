@@ -1,23 +1,29 @@
 // The content tool: writes the game archive and the engine's image archive from the content
 // folder, checks written archives, and finds asset ids written outside the manifest.
-//   kocontent <content folder> <game archive> <engine archive>
+//   kocontent <content folder> <game archive> <engine archive> [--images <folder>]
 //   kocontent --verify <content folder> <game archive> <engine archive>
+// "--images" names the folder of the engine images other tools made ("engine_images.txt").
 //   kocontent --lint <source folder>
+//   kocontent --sheet icons|furniture|skin <picture.png> [content folder]
+// The sheet is a labelled grid of every icon, furniture look or skin piece for a person to look
+// at; the content folder is the sources' own unless given.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/id_lint.h"
+#include "tools/kocontent/sheets.h"
 #include "tools/kocontent/verify.h"
 
 namespace {
 int Usage(const char *program) {
   std::fprintf(stderr,
-               "usage: %s <content folder> <game archive> <engine archive>\n"
+               "usage: %s <content folder> <game archive> <engine archive> [--images <folder>]\n"
                "       %s --verify <content folder> <game archive> <engine archive>\n"
-               "       %s --lint <source folder>\n",
-               program, program, program);
+               "       %s --lint <source folder>\n"
+               "       %s --sheet icons|furniture|skin <picture.png> [content folder]\n",
+               program, program, program, program);
   return 2;
 }
 
@@ -36,18 +42,30 @@ int Lint(const std::string &root) {
                  f.entry.c_str());
   return found.empty() ? 0 : 1;
 }
+
+
+int Sheet(const std::string &which, const std::string &png, const std::string &content) {
+  std::string error;
+  Ko::Tool::Build b;
+  if (!Ko::Tool::ReadContent(content, b, error) || !Ko::Tool::WriteSheet(b, which, png, error)) return Fail(error);
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc == 3 && std::strcmp(argv[1], "--lint") == 0) return Lint(argv[2]);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--sheet") == 0)
+    return Sheet(argv[2], argv[3], argc == 5 ? argv[4] : KO_CONTENT_DIR);
   const bool verify = argc == 5 && std::strcmp(argv[1], "--verify") == 0;
-  if (!verify && argc != 4) return Usage(argv[0]);
+  const bool images = argc == 6 && std::strcmp(argv[4], "--images") == 0;
+  if (!verify && argc != 4 && !images) return Usage(argv[0]);
   const int first = verify ? 2 : 1;
   const std::string content = argv[first], project = argv[first + 1], engine = argv[first + 2];
 
   Ko::Tool::Build b;
   std::string error;
   if (!Ko::Tool::ReadContent(content, b, error)) return Fail(error);
+  if (images) b.madeImagesDir = argv[5];
   if (verify) {
     std::vector<std::string> faults = Ko::Tool::VerifyArchives(b, project, engine);
     for (const std::string &f : faults) std::fprintf(stderr, "%s\n", f.c_str());

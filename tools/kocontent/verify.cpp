@@ -113,7 +113,10 @@ std::vector<std::string> VerifyArchives(const Build &b, const std::string &proje
     faults.push_back(fault);
   } else {
     const KindWriter *image = KindWriterOf("Image");
-    for (const NamedImage &named : EngineImages()) {
+    std::vector<std::string> paths = b.madeImages;
+    for (const NamedImage &named : EngineImages()) paths.push_back(named.path);
+    for (const std::string &path : paths) {
+      NamedImage named{path, {}};
       auto found = engine.entries.find(named.path);
       std::string content, reason;
       if (found == engine.entries.end()) faults.push_back(named.path + ": missing");

@@ -1,5 +1,7 @@
 #include "tools/lib/furniture_rows.h"
 
+#include <cstdlib>
+
 #include "engine/io/text_data.h"
 #include "tools/lib/utf8_text.h"
 
@@ -58,6 +60,36 @@ bool ReadFurnitureRows(const TextData &data, const std::string &file, std::map<s
             return false;
           }
           values.groups.push_back(group);
+        }
+      } else if (name == "look") {
+        values.look = Utf8(field.value);
+        if (values.look.empty()) {
+          error = where + ": a look without a name";
+          return false;
+        }
+      } else if (name == "size") {
+        for (const TextNode &item : field.nodes) {
+          const std::string text = Utf8(item.value);
+          char *end = nullptr;
+          const float v = std::strtof(text.c_str(), &end);
+          if (text.empty() || *end || !(v >= 0.01f && v <= 20)) {
+            error = where + ": the size \"" + text + "\" is no length of 0.01 to 20";
+            return false;
+          }
+          values.size.push_back(v);
+        }
+        if (values.size.size() != 3) {
+          error = where + ": a size of " + std::to_string(values.size.size()) + " lengths, not 3";
+          return false;
+        }
+      } else if (name == "materials") {
+        for (const TextNode &item : field.nodes) {
+          const std::string m = Utf8(item.value);
+          if (m.empty()) {
+            error = where + ": a material without a name";
+            return false;
+          }
+          values.materials.push_back(m);
         }
       } else {
         error = where + ": no field \"" + name + "\"";

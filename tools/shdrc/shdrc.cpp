@@ -64,10 +64,9 @@ std::string Literal(const std::string &text) {
 std::u16string Wide(const std::string &s) { return std::u16string(s.begin(), s.end()); }
 
 // A stage file's name list ("file <name>", then one technique per line) as a technique list.
-// Each family draws with the mesh and surface templates, its digits becoming defines; cone
-// lights and the stages without a program of their own keep the object placeholder. Effect
-// digits (wind) and tessellation draw as the plain surface, detail, macro and reflection add
-// nothing yet.
+// Each family draws with the mesh and surface templates, its digits becoming defines (the wind
+// effect, detail, macro and reflection images among them); cone lights keep the object
+// placeholder.
 std::string Digit(const std::string &name, size_t i) { return std::string(1, name[i]); }
 
 std::string Surface(const std::string &pass, const std::string &skin, const std::string &materials,
@@ -93,14 +92,15 @@ std::string StageProgram(const std::string &file, const std::string &n) {
     else if (n[16] != '0') light = "LIGHT=2 SHADOW=" + Digit(n, 17);
     else if (n[18] != '0') light = "LIGHT=3 SHADOW=" + Digit(n, 19);
     return Surface("0", Digit(n, 0), Digit(n, 1), Digit(n, 2), Digit(n, 3), Digit(n, 4), Digit(n, 8), Digit(n, 9),
-                   Digit(n, 10), light);
+                   Digit(n, 10), light + " DETAIL=" + Digit(n, 6) + " REFLECT=" + Digit(n, 7) + " FX=" + Digit(n, 11));
   }
   if (file == "Deferred" && all(13))
     return Surface("1", Digit(n, 0), Digit(n, 1), Digit(n, 2), Digit(n, 3), Digit(n, 4), Digit(n, 8), Digit(n, 9),
-                   Digit(n, 10), "");
+                   Digit(n, 10),
+                   "DETAIL=" + Digit(n, 5) + " MACRO=" + Digit(n, 6) + " REFLECT=" + Digit(n, 7) + " FX=" + Digit(n, 11));
   if (file == "Blend Light" && all(12))
     return Surface("2", Digit(n, 0), "1", Digit(n, 2), Digit(n, 3), Digit(n, 4), Digit(n, 1), "0", "0",
-                   "SHADOW=" + Digit(n, 10));
+                   "SHADOW=" + Digit(n, 10) + " REFLECT=" + Digit(n, 7) + " FX=" + Digit(n, 8));
   if (file == "Ambient" && all(3))
     return Surface("3", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0",
                    "LIGHT=" + Digit(n, 2));
@@ -111,12 +111,12 @@ std::string StageProgram(const std::string &file, const std::string &n) {
   if (file == "Early Z" && all(1)) return Surface("6", Digit(n, 0), "1", "0", "0", "0", "0", "0", "0", "");
   // Blended surfaces without lights: skin, colour, reflect, layout.
   if (file == "Blend" && all(4))
-    return Surface("7", Digit(n, 0), "1", Digit(n, 3), "0", "0", Digit(n, 1), "0", "0", "");
+    return Surface("7", Digit(n, 0), "1", Digit(n, 3), "0", "0", Digit(n, 1), "0", "0", "REFLECT=" + Digit(n, 2));
   if (file == "Position" && all(5))
-    return Surface("6", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0", "");
-  // Unskinned fur shells and tattoos.
-  if (file == "Fur" && n.size() == 7 && n[4] == '0') return "mesh_tex.vs fur.ps : KO_FUR=1";
-  if (file == "Tattoo" && n == "00") return "mesh_tex.vs tattoo.ps : KO_FUR=0";
+    return Surface("6", Digit(n, 0), "1", Digit(n, 1), "0", n[1] != '0' ? "1" : "0", "0", "0", "0", "FX=" + Digit(n, 3));
+  // Fur shells and tattoos, skinned or not.
+  if (file == "Fur" && n.size() == 7) return "mesh_tex.vs fur.ps : KO_FUR=1 SKIN=" + Digit(n, 4);
+  if (file == "Tattoo" && n.size() == 2 && n[1] == '0') return "mesh_tex.vs tattoo.ps : KO_FUR=0 SKIN=" + Digit(n, 0);
   return "ph3d.vs ph3d.ps";
 }
 

@@ -60,7 +60,7 @@ void WriteMatrix(const Matrix &m, Int slot) {
 
 void WriteVelocity(const Vec &vel, const Vec &angVel, Int slot) {
   if (!MainShaders.ObjVel) return;
-  MainShaders.ObjVel->setConditional((vel - ActiveView.camVel) * CamVelMatrix, angVel, slot);
+  MainShaders.ObjVel->setConditional((vel - ActiveView.camVel) * CamVelMatrix, angVel * CamVelMatrix, slot);
 }
 
 void Draw(const MeshRender &render, Int instances) {

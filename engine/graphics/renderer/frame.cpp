@@ -8,6 +8,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/draw_lists.h"
 #include "engine/graphics/renderer/lights.h"
+#include "engine/graphics/renderer/post.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/virtual_reality.h"
@@ -158,9 +159,16 @@ void RendererClass::prepareTargets() {
                       colour->samples > 1 || !combine);
   if (typeActive == 0) {
     normal.get(colour->w(), colour->h(), colour->samples, RT_RGBA_H);
-    set(colour.target(), normal.target(), nullptr, nullptr, depth.target(), true);
+    // Objects write their screen motion beside colour and normal for the motion blur.
+    if (D.motionMode == 2 && !D.viewActive.ortho() && depthIsReadable() && !drawsIntoOutput() &&
+        Display::device && Display::device->caps().maxColorTargets >= 3)
+      velocity.get(colour->w(), colour->h(), colour->samples, RT_RGBA_S);
+    else
+      velocity.clear();
+    set(colour.target(), normal.target(), velocity.target(), nullptr, depth.target(), true);
     if (colourNeedsClear) D.clearCol(0, Vec4(0, 0, 0, 0));
     D.clearCol(1, Vec4(0, 0, -1, 0));
+    if (velocity) D.clearCol(2, Vec4(0, 0, 0, 0));
     if (!depthCleared) D.clearDepth();
     clearFlags = 0;
   } else {
@@ -211,6 +219,23 @@ void RendererClass::solid() {
   if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(true);
   ResolveForwardLightBuffer();
   ClearSolidLists();
+}
+
+// What the objects left of the velocity target is the background: it moves by the camera's turn.
+void RendererClass::skyVelocity() {
+  if (!velocity) return;
+  MotionBlurFx.load();
+  Shader *t = MotionBlurFx.ClearSkyVel;
+  if (!t) return;
+  set(velocity.target(), nullptr, nullptr, nullptr, depth.target(), true, DEPTH_READ_ONLY);
+  D.alpha(0);
+  D.depthWrite(false);
+  D.depthFunc(7);
+  D.depthLock(true);  // the quad's batch would switch the test off
+  eachView([t] { t->draw(nullptr); });
+  D.depthUnlock();
+  D.depthWrite(true);
+  D.depthFunc(5);
 }
 
 void RendererClass::overlay() {
@@ -391,6 +416,7 @@ void RendererClass::operator()(void (*cb)()) {
     prepareTargets();
     solid();
     overlay();
+    skyVelocity();
     ended = debugShow == 1 || debugShow == 3 || (debugShow == 2 && typeActive == 0);
     if (ended && RendererFrame.debugDisplay) RendererFrame.debugDisplay(debugShow);
     if (!ended && RendererFrame.waterEarly) RendererFrame.waterEarly();

@@ -11,6 +11,7 @@
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/shadows.h"
+#include "engine/graphics/renderer/stages.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/virtual_reality.h"
 #include "engine/math/render_link.h"
@@ -485,6 +486,7 @@ Bool DrawLight(const Light &light) {
   D.depthWrite(true);
   D.depthFunc(Platform::GPU_GREATER);
   R.shadowFactor.clear();
+  GatherVolumetric(light, shadow);
   return true;
 }
 

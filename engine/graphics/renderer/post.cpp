@@ -421,15 +421,13 @@ void RendererClass::combineStep() {
     into = output;
   else
     into.get(colour->w(), colour->h(), 1, RenderTargetKindOf(output->type));
-  set(into.target(), nullptr, nullptr, nullptr, depth.target(), true, DEPTH_READ_ONLY);
+  // A single-sample target cannot be bound with the multisampled depth, whose stencil marks the
+  // edges: every pixel takes the average of its samples, which off the edges is their one value.
+  set(into.target(), nullptr, nullptr, nullptr, nullptr, true);
   D.alpha(sameSize ? 1 : 10);
   SetSlot(MainShaders.Depth, depth1.target());
   SetImgSize(*colour);
-  D.stencil(3, 1);
   Run(MainShaders.Combine[2], colour.target());
-  D.stencil(3, 0);
-  Run(MainShaders.Combine[0], colour.target());
-  D.stencil(0);
   D.alpha(0);
   colour = into;
   if (colour.target() != output.target()) {

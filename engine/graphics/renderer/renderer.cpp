@@ -544,6 +544,8 @@ void RendererInstall() {
     Renderer.earlyZTechnique = Renderer.positionTechnique = nullptr;
     Renderer.rtDel();
   };
+  h.rendererMultisampleSwitches = [] { return Renderer.multisampleSwitches[0] && Renderer.multisampleSwitches[1]; };
+  h.rendererMultisampleSwitchesOn = [] { Renderer.multisampleSwitches[0] = Renderer.multisampleSwitches[1] = true; };
   h.rendererHoldsPersistent = [] { return Renderer.persistent[0] && Renderer.persistent[1]; };
   h.rendererClearPersistent = [] { D.resetPersistent(1); };
 
@@ -595,6 +597,8 @@ void RendererInstall() {
   w.intersectingAreas = [](const Frustum &f, Memc<VecI2> &cells, Flt areaSize, Int ordered, const RectI &clip) {
     f.getIntersectingAreas(cells, areaSize, true, ordered != 0, true, &clip);
   };
+  // The world's wind: the sway phases of the materials' wind effects.
+  w.advanceAnimationPhases = [](Flt dt) { D.grassBend(dt); };
   DrawListsInstall();
 }
 }  // namespace Ko

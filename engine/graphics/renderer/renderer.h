@@ -200,6 +200,9 @@ class RendererClass : public RendererDisplayLink {
   Image *environmentMap = nullptr;  // lights the deferred apply's reflections when set
   VecI2 frameSize;          // of the frame's targets
   Byte frameSamples = 1;
+  // The two switches under which the display keeps a sample count above 1 on a device below
+  // feature class 6; the display turns both on once it finds the device cannot multisample.
+  Bool multisampleSwitches[2] = {false, false};
 
   // Renders a frame: calls the callback once per stage and view.
   void operator()(void (*callback)());
@@ -238,6 +241,7 @@ class RendererClass : public RendererDisplayLink {
   Bool reflectionPass();  // true when it ended the frame
   void solid();
   void overlay();
+  void skyVelocity();
   void blend();
   void behind();
   void outlineStage();

@@ -1,5 +1,6 @@
 #include "engine/graphics/renderer/shader_constants.h"
 
+#include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/math/mesh_link.h"
 #include "engine/math/shader_matrix.h"
@@ -10,15 +11,16 @@ MatrixM ObjMatrix(1.0f, VecD());
 namespace {
 constexpr Int kSkinBones = 255;
 
-// A world velocity relative to the camera, in view orientation.
-Vec ViewVel(const Vec &vel) { return (vel - ActiveView.camVel) * ActiveView.viewRotation; }
-Vec ViewAngVel(const Vec &angVel) { return angVel * ActiveView.viewRotation; }
+// A world velocity relative to the camera, and an angular one, in view orientation through the
+// velocity matrix, as the draw lists send theirs: the shaders read one scale.
+Vec ViewVel(const Vec &vel) { return (vel - ActiveView.camVel) * CamVelMatrix; }
+Vec ViewAngVel(const Vec &angVel) { return angVel * CamVelMatrix; }
 }  // namespace
 
 void SetMatrix(const Matrix &matrix) {
   ObjMatrix = MatrixM(matrix);
   SetMatrixKeepVel(matrix);
-  SetNoVel();
+  if (ShaderParam *p = ShaderServices.objVel) p->setConditional(ViewVel(Vec()), Vec(), 0);
 }
 
 void SetMatrix(const MatrixM &matrix) {

@@ -42,8 +42,13 @@ template <typename T> void Send(ShaderParam *p, const T &v) {
 }
 
 // The sky's dome and the fog read the depth of the frame through "Depth".
+// The depth for the passes' single-sample reads, and a multisampled one for their per-sample
+// variants.
 void BindDepthImage() {
-  if (MainShaders.Depth) MainShaders.Depth->image = Renderer.depth.target();
+  RendererClass &R = Renderer;
+  Bool multi = R.depth && R.depth->samples > 1;
+  if (MainShaders.Depth) MainShaders.Depth->image = multi && R.depth1 ? R.depth1.target() : R.depth.target();
+  if (MainShaders.DepthMS && multi) MainShaders.DepthMS->image = R.depth.target();
 }
 
 void DrawMesh(const MeshRender &mesh) {

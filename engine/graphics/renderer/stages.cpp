@@ -103,11 +103,14 @@ Shader *ApplyLights() {
   return used;
 }
 
-void GatherVolumetric(const Light &light) {
+void GatherVolumetric(const Light &light, Bool shadowed) {
   RendererClass &R = Renderer;
   if (!LightVolumetric(light)) return;
   VolumetricShaders.load();
-  Shader *t = light.kind == LIGHT_DIR     ? VolumetricShaders.VolDir[ShadowCascades(false) - 1][0]
+  // A directional light's shadow map is still in the atlas, with its cascades' matrices.
+  Int cascades = shadowed && light.kind == LIGHT_DIR ? Min(Max(Int(ShadowMatrices.count), 1), 6) : 0;
+  Shader *t = light.kind == LIGHT_DIR ? VolumetricShaders.VolDir[(cascades ? cascades : ShadowCascades(false)) - 1]
+                                                                [cascades ? 1 : 0]
               : light.kind == LIGHT_POINT ? VolumetricShaders.VolPoint
               : light.kind == LIGHT_LINEAR ? VolumetricShaders.VolLinear
                                            : nullptr;
@@ -123,8 +126,9 @@ void GatherVolumetric(const Light &light) {
   D.depth(false);
   SetImage(MainShaders.Depth, R.depth1.target());
   CurrentLight = light;
-  R.eachView([t] {
+  R.eachView([t, cascades] {
     SetLightShaderParams();
+    if (cascades) SetShadowMatrices();
     t->draw(nullptr);
   });
   D.depth(true);
@@ -133,8 +137,7 @@ void GatherVolumetric(const Light &light) {
 void AfterLights() {
   RendererClass &R = Renderer;
   OcclusionPass();
-  DrawLights();
-  for (Int i = Lights.count() - 1; i >= 0; --i) GatherVolumetric(Lights[i]);
+  DrawLights();  // gathering each light's volumetric light while its shadow map stands
   ApplyLights();
   // Opaque additions the deferred lights must not reach, onto the lit colour.
   // They are surfaces drawn in the solid stage again: equal depths pass, nothing is written.

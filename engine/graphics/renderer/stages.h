@@ -33,9 +33,10 @@ Int ApplyLightVariant(Bool glowAlpha, const Vec &ambient, Bool environment, Bool
 // Returns the technique that drew the single-sample or edge pixels.
 Shader *ApplyLights();
 // A light's scattering in the air added into `volumetric` (made at its reduced size and cleared
-// by the first light that has some).
+// by the first light that has some); a shadowed directional light marches through its shadow
+// map, which the light's pass has just drawn.
 struct Light;
-void GatherVolumetric(const Light &light);
+void GatherVolumetric(const Light &light, Bool shadowed);
 // Deferred after the solid stage: occlusion, lights and their volumetric light, the apply, then
 // the ambient stage.
 void AfterLights();

@@ -292,10 +292,75 @@ void Water::draw() const {
       if (!t) return;
       m.set();
       t->begin();
-      render.set();
-      if (Platform::GpuDevice *d = Display::device) d->drawIndexed(render.ib.indNum, 0, 0);
+      const MeshRender &mesh = drawnMesh(Vec(ActiveView.camPos));
+      mesh.set();
+      if (Platform::GpuDevice *d = Display::device) d->drawIndexed(mesh.ib.indNum, 0, 0);
     } break;
   }
+}
+
+// Tessellation -------------------------------------------------------------------------------------
+namespace {
+struct TessellationBuild {
+  const Vec eye;
+  const Flt share;  // an edge splits while longer than its distance times this
+  Memc<Vec> &out;
+  void add(const Vec &a, const Vec &b, const Vec &c, Int level) {
+    Flt ab = Dist(a, b), bc = Dist(b, c), ca = Dist(c, a);
+    // The longest edge, as (from, to, opposite).
+    const Vec *from = &a, *to = &b, *other = &c;
+    Flt longest = ab;
+    if (bc > longest) from = &b, to = &c, other = &a, longest = bc;
+    if (ca > longest) from = &c, to = &a, other = &b, longest = ca;
+    Vec middle = (*from + *to) * 0.5f;
+    if (level >= kWaterTessellationLevels || longest <= Dist(middle, eye) * share) {
+      out.add(a);
+      out.add(b);
+      out.add(c);
+      return;
+    }
+    // Both halves keep the winding of the whole.
+    add(*from, middle, *other, level + 1);
+    add(middle, *to, *other, level + 1);
+  }
+};
+}  // namespace
+
+void WaterTessellate(const MeshBase &base, const Vec &eye, Flt density, MeshBase &out) {
+  Memc<Vec> corners;
+  TessellationBuild b{eye, 8 / Max(density, 1e-3f), corners};
+  const Vec *pos = base.vtx.pos;
+  auto at = [&](Int i) { return i >= 0 && i < base.vtx.num && pos ? pos[i] : Vec(); };
+  for (Int t = 0; t < base.tri.num; ++t) {
+    const VecI &f = base.tri.ind[t];
+    b.add(at(f.x), at(f.y), at(f.z), 0);
+  }
+  for (Int q = 0; q < base.quad.num; ++q) {
+    const VecI4 &f = base.quad.ind[q];
+    b.add(at(f.x), at(f.y), at(f.z), 0);
+    b.add(at(f.x), at(f.z), at(f.w), 0);
+  }
+  const Int n = corners.count();
+  out.create(n, 0, n / 3, 0, VTX_POS | TRI_IND);
+  for (Int i = 0; i < n; ++i) out.vtx.pos[i] = corners[i];
+  for (Int t = 0; t < n / 3; ++t) out.tri.ind[t] = VecI(t * 3, t * 3 + 1, t * 3 + 2);
+}
+
+const MeshRender &Water::drawnMesh(const Vec &eye) const {
+  if (!TheWater.tessellate || base.vtx.num <= 0) return render;
+  const Flt density = D.tesselationDensity;
+  // Made again once the eye has moved by a tenth of its distance to the box, or by 0.5.
+  Vec nearest(Min(Max(eye.x, box.min.x), box.max.x), Min(Max(eye.y, box.min.y), box.max.y),
+              Min(Max(eye.z, box.min.z), box.max.z));
+  Flt step = Max(Dist(eye, nearest) * 0.1f, 0.5f);
+  if (tessellated.vtxs() <= 0 || density != tessellatedDensity || Dist(eye, tessellatedEye) > step) {
+    MeshBase fine;
+    WaterTessellate(base, eye, density, fine);
+    if (!tessellated.create(fine, ~0u, false, false)) return render;
+    tessellatedEye = eye;
+    tessellatedDensity = density;
+  }
+  return tessellated;
 }
 
 Bool Water::save(File &f, const Char *folder) const {
@@ -526,7 +591,8 @@ void WaterClass::end() {
 }
 
 void WaterClass::draw() {
-  tessellate = 0;  // the device has no tessellation
+  // The planes are tessellated on the processor, so any device can.
+  tessellate = D.tessellationOn ? 1 : 0;
   if (Renderer.typeActive == 0) depthReadable = Renderer.depthIsReadable();
   if (!W.ready()) return;
   Int saved = Renderer.stage;

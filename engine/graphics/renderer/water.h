@@ -50,6 +50,12 @@ template <> Cache<WaterMtrl> &CacheOf<WaterMtrl>();
 // The material whose parameters the shaders hold now; null forgets it.
 extern const WaterMtrl *WaterMtrlLast;
 
+// The plane's faces, as triangles, halved along their longest edges while such an edge is longer
+// than its distance from the eye times 8 / density (so near the eye the water is finer), at most
+// kWaterTessellationLevels times over; positions only. The faces cover what the plane's cover.
+constexpr Int kWaterTessellationLevels = 8;
+void WaterTessellate(const MeshBase &base, const Vec &eye, Flt density, MeshBase &out);
+
 // A water plane of a world area; the area hooks name it Water.
 struct Water {
   Flt depth = 0;  // the volume reaches this far below the box bottom
@@ -58,12 +64,19 @@ struct Water {
   MeshBase base;
   MeshRender render;
   CacheRef<WaterMtrl> material;  // null: the ocean's
+  // The tessellated mesh drawn while the display tessellates, made again when the eye has moved
+  // on or the density changed.
+  mutable MeshRender tessellated;
+  mutable Vec tessellatedEye;
+  mutable Flt tessellatedDensity = 0;
 
   Water() = default;
   Water(const Water &) = delete;
   Water &operator=(const Water &) = delete;
 
   const WaterMtrl &materialOrOcean() const;
+  // What pass 0 draws: the plane's mesh, or while tessellating its tessellation for the eye.
+  const MeshRender &drawnMesh(const Vec &eye) const;
   // For the water object's current pass: 0 draw, 1 ask for a reflection, 2 the under-water test.
   void draw() const;
   // The surface height over the point: false outside the box in x and z, above its top or below

@@ -358,6 +358,7 @@ class GlDevice : public GpuDevice {
   // Shaders: the pair a draw links, the linked pairs, and what the units and blocks hold.
   Bool debugOutput = false;
   Bool depth01 = false;  // clip control maps depth to 0..1
+  Bool sampleShading = false;
   GlShader *current[GPU_STAGE_NUM] = {};
   std::map<std::pair<GlShader *, GlShader *>, GlProgram *> programs;
   GlProgram *usedProgram = nullptr;
@@ -1265,6 +1266,9 @@ class GlDevice : public GpuDevice {
     std::string prelude = "#version 330 core\n";
     prelude += s->stage() == GPU_STAGE_VERTEX ? "#define KO_VS 1\n" : "#define KO_PS 1\n";
     if (depth01) prelude += "#define KO_DEPTH01 1\n";
+    // Per-sample programs read gl_SampleID, which shades every sample.
+    if (sampleShading && s->stage() == GPU_STAGE_PIXEL)
+      prelude += "#extension GL_ARB_sample_shading : enable\n#define KO_SAMPLE_SHADING 1\n";
     const GLchar *parts[2] = {prelude.c_str(), s->source.c_str()};
     const GLint lengths[2] = {GLint(prelude.size()), GLint(s->source.size())};
     s->name = glCreateShader(s->stage() == GPU_STAGE_VERTEX ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
@@ -1843,6 +1847,7 @@ GpuDevice *GpuCreateGL(NativeWindow *native, Bool software) {
   glEnable(GL_FRAMEBUFFER_SRGB);
   glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
   glEnable(GL_MULTISAMPLE);
+  d->sampleShading = epoxy_has_gl_extension("GL_ARB_sample_shading");
   glActiveTexture(kScratchUnit);
   if (ClipControlWanted && (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))) {
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);

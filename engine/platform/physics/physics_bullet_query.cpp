@@ -194,19 +194,33 @@ struct ExactHit {
   UInt face = KitNoFace;
 };
 
-// The nearer root of a x t^2 + 2 b t + c = 0 when it lies on [0, reach], for a start outside
-// (c > 0).
-Bool Entry(double a, double b, double c, double reach, double &t) {
-  const double disc = b * b - a * c;
-  if (a <= 0 || disc < 0) return false;
-  t = (-b - std::sqrt(disc)) / a;
+// The nearer root t of |o + t d|^2 = r^2 (o and d of n components) when it lies on [0, reach],
+// for a start outside. Neither step subtracts nearly equal numbers: the discriminant comes
+// from the line's nearest point to the centre rather than as b^2 - a c (which loses a grazing
+// ray's depth to rounding, more the farther the start), and the nearer root from the farther
+// one through their product (the difference -b - sqrt(disc) loses a start just outside).
+Bool Entry(const double *o, const double *d, int n, double r, double reach, double &t) {
+  double a = 0, b = 0, oo = 0;
+  for (int i = 0; i < n; ++i) a += d[i] * d[i], b += o[i] * d[i], oo += o[i] * o[i];
+  // Without a direction, or heading away from a start outside, the ray enters nothing ahead.
+  if (a <= 0 || b >= 0) return false;
+  double f2 = 0;
+  for (int i = 0; i < n; ++i) {
+    const double f = o[i] - d[i] * (b / a);
+    f2 += f * f;
+  }
+  const double depth = r * r - f2;  // (b^2 - a c) / a
+  if (depth < 0) return false;
+  const double far = -b + std::sqrt(a * depth);  // a x the farther root, of two positive terms
+  t = (oo - r * r) / far;
   return t >= 0 && t <= reach;
 }
 
 Bool SphereEntry(const btVector3 &centre, double r, const btVector3 &from, const btVector3 &dir, double reach,
                  double &t) {
-  const btVector3 o = from - centre;
-  return Entry(1, o.dot(dir), double(o.length2()) - r * r, reach, t);
+  const double o[3] = {double(from.x()) - centre.x(), double(from.y()) - centre.y(), double(from.z()) - centre.z()};
+  const double d[3] = {dir.x(), dir.y(), dir.z()};
+  return Entry(o, d, 3, r, reach, t);
 }
 
 Exact ExactRay(const KitShape &shape, const btTransform &pose, const btVector3 &from_world, const btVector3 &dir_world,
@@ -223,11 +237,20 @@ Exact ExactRay(const KitShape &shape, const btTransform &pose, const btVector3 &
   };
   switch (g.type) {
     case KIT_GEOMETRY_SPHERE: {
+      // In the world: a sphere does not turn, and the start's offset from the centre is exact
+      // in doubles where the shape's space in floats would round it.
       const double r = g.radius;
-      if (from.length2() <= r * r) return inside();
-      if (!SphereEntry(btVector3(0, 0, 0), r, from, dir, reach, t)) return Exact::Miss;
-      normal = from + dir * btScalar(t);
-      break;
+      const btVector3 &centre = pose.getOrigin();
+      const double o[3] = {double(from_world.x()) - centre.x(), double(from_world.y()) - centre.y(),
+                           double(from_world.z()) - centre.z()};
+      if (o[0] * o[0] + o[1] * o[1] + o[2] * o[2] <= r * r) return inside();
+      if (!SphereEntry(centre, r, from_world, dir_world, reach, t)) return Exact::Miss;
+      hit.t = btScalar(t);
+      hit.normal = btVector3(btScalar(o[0] + dir_world.x() * t), btScalar(o[1] + dir_world.y() * t),
+                             btScalar(o[2] + dir_world.z() * t));
+      if (hit.normal.length2() <= 0) return inside();
+      hit.normal.normalize();
+      return Exact::Hit;
     }
     case KIT_GEOMETRY_BOX: {
       const btVector3 h = Bt(g.halfExtents);
@@ -258,10 +281,8 @@ Exact ExactRay(const KitShape &shape, const btTransform &pose, const btVector3 &
       // The first of the side and the two caps the ray enters.
       Bool found = false;
       double side = 0;
-      const double a = double(dir.y()) * dir.y() + double(dir.z()) * dir.z();
-      if (Entry(a, double(from.y()) * dir.y() + double(from.z()) * dir.z(),
-                double(from.y()) * from.y() + double(from.z()) * from.z() - r * r, reach, side) &&
-          std::fabs(from.x() + dir.x() * side) <= half) {
+      const double o[2] = {from.y(), from.z()}, d[2] = {dir.y(), dir.z()};
+      if (Entry(o, d, 2, r, reach, side) && std::fabs(from.x() + dir.x() * side) <= half) {
         t = side, found = true;
         const btVector3 p = from + dir * btScalar(t);
         normal = btVector3(0, p.y(), p.z());

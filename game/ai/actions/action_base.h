@@ -82,7 +82,8 @@ class OwnSpotAction : public ActionBase {
 // What the slots ask of the characters (subsystem 8) and the AI core (subsystem 9). Each owner
 // fills its hooks; an empty hook is the absent case its comment names.
 struct ActionHooks {
-  // A random draw in [0, 100] for the skill roll (the global random generator without it).
+  // A random draw in [0, 100] for the skill rolls: the game's generator, which the start-up puts
+  // here, so that a test can script the draws (the generator itself without it).
   Ko::Flt (*drawPercent)() = nullptr;
   // The character drops what it carries, without throwing it (nothing without inventories).
   void (*dropCarried)(Character &character) = nullptr;
@@ -107,18 +108,11 @@ struct ActionHooks {
   // A stuck character is let through the others until it no longer overlaps them (it stays in its
   // group without them).
   void (*passThrough)(Character &character) = nullptr;
-  // The owner's requirement list, the guests': an entry's id, the entry of an id (null
-  // for none) and the removal of an entry still carrying its id. Without them no Action serves a
-  // requirement.
-  Ko::UID (*requirementId)(const Requirement &entry) = nullptr;
-  Requirement *(*findRequirement)(Character &owner, const Ko::UID &id) = nullptr;
-  void (*removeRequirement)(Character &owner, Requirement *entry, const Ko::UID &id) = nullptr;
   // Links a guest to its new order (nothing without guests).
   void (*setGuestOrder)(Character &guest, Order &order) = nullptr;
 };
 KO_HOOKS(ActionHooks, drawPercent, dropCarried, leavePlaces, isStuckForever, switchState, heldTool, putAwayHeld,
-         carriesPerson, holdsResource, pushAction, gainExperience, passThrough, requirementId, findRequirement,
-         removeRequirement, setGuestOrder)
+         carriesPerson, holdsResource, pushAction, gainExperience, passThrough, setGuestOrder)
 inline ActionHooks actionHooks;
 
 // The kind a Part has not built yet: settings only; its perform logs and fails.

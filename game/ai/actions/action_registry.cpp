@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "game/ai/action.h"
+#include "game/characters/character.h"
+
 #include "game/ai/actions/body_actions.h"
 #include "game/ai/actions/crime_actions.h"
 #include "game/ai/actions/device_actions.h"
@@ -200,4 +203,15 @@ const ActionBase *findAction(const String &key) {
 const ActionBase *findSavedAction(const String &name) {
   if (const ActionBase *const *own = savedNames.find(name)) return *own;
   return findAction(name);
+}
+
+Bool startAction(Character &owner, const String &key, TulObject *target) {
+  const ActionBase *kind = findAction(key);
+  if (!kind) kind = findSavedAction(key);
+  if (!kind) kind = findActionClass(String8(key)());
+  if (!kind) return false;
+  Action &action = owner.ai.pushAction();
+  action.setup(*kind, owner);
+  action.setTarget(target);
+  return action.start(true);
 }

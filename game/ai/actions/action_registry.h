@@ -51,5 +51,9 @@ const ActionBase *findAction(const Ko::String &key);
 // The prototype a saved Action names: the kind saved under that name, else (older saves) the
 // registry's; null for none.
 const ActionBase *findSavedAction(const Ko::String &name);
+// A new Action of the kind (by registry key, else by saved name, else by class name) on top of the
+// owner's list, aimed at the target and started; false when there is no such kind or it did not
+// start (the Action then stays in the list, as any other that failed to start).
+Ko::Bool startAction(Character &owner, const Ko::String &key, TulObject *target = nullptr);
 // The registry itself: key -> prototype.
 extern Ko::Map<Ko::String, const ActionBase *> actionRegistry;

@@ -3,6 +3,7 @@
 // a room, a bath, a pipe or a drink; and a shift behind the counter.
 #include "engine/core/log.h"
 #include "engine/math/random.h"
+#include "game/frame/text_keys.h"
 #include "game/tavern/base_resources.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
@@ -17,6 +18,7 @@
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
+#include "game/gui/notification_messages.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/item.h"
@@ -32,7 +34,7 @@ namespace {
 Vec PosOf(const TulObject &at) { return at.pos(); }
 
 void Notify(const String &text) {
-  if (workHooks.notify) workHooks.notify(text, CacheRef<Image>(), 0, 0, nullptr);
+  postToNotificationPanel(text, CacheRef<Image>(), 0, 0, nullptr);
 }
 
 void BlockBreak(Action &action, const ActionBase &kind, Int change) {
@@ -109,7 +111,7 @@ class Cook : public ActionBase {
         action.walkToTarget = 1;
       } else {
         playVisitVoice(u"VedadeL33", 45);
-        Notify(langTexts.get(String(u"suggestions.needToCook"), false));
+        Notify(langTexts.get(String(u"suggestions.needToCook"_tk), false));
       }
     }
     for (Int i = recipe->ingredients.count() - 1; i >= 0; --i) {
@@ -120,12 +122,12 @@ class Cook : public ActionBase {
       Memc<String> names;
       names.add(::findResource(key) ? resourceDisplayName(key) : key);
       names.add(recipe->displayName());
-      Notify(langTexts.getWithNames(names, String(u"suggestions.runOutOfX")));
+      Notify(langTexts.getWithNames(names, String(u"suggestions.runOutOfX"_tk)));
       return Refuse(action, (String(u"Resource not found: ") + action.extra.name)());
     }
     if (recipe->kind == 2 && !findResource(owner, String(u"mugs")) && !Fetch(owner, String(u"mugs"))) {
       playVisitVoice(u"VedadeL36", 45);
-      Notify(langTexts.get(String(u"suggestions.needMugs"), false));
+      Notify(langTexts.get(String(u"suggestions.needMugs"_tk), false));
       DropOrder(action);
       action.extra.order.clear();
       return Refuse(action, nullptr);

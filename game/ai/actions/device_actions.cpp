@@ -3,6 +3,7 @@
 // other kinds share.
 #include "content/asset_ids.h"
 #include "engine/math/random.h"
+#include "engine/sound/sound_record.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/device_actions.h"
@@ -53,7 +54,7 @@ void AnimationOn(Action &action, const UID &animation) { action.animation = anim
 void AnimationOff(Action &action) { action.animation.zero(); }
 
 void PlayAt(const UID &sound, const Character &owner, Flt speed) {
-  if (workHooks.playSound) workHooks.playSound(sound, static_cast<const TulObject &>(owner).pos(), speed);
+  SoundPlay(sound, static_cast<const TulObject &>(owner).pos(), 1, 1, SOUND_GROUP_FX, speed);
 }
 
 void TurnToTarget(Action &action, Character &owner) {
@@ -104,7 +105,7 @@ Flt Draw() { return actionHooks.drawPercent ? actionHooks.drawPercent() : Random
 // Device effect, then the critical-success mood.
 void DeviceSuccess(const ActionBase &kind, Action &action) {
   if (GameObject *device = DeviceOf(action))
-    if (workHooks.criticalEffect) workHooks.criticalEffect(*device, 5);
+    device->showSuccessEffect(5);
   kind.ActionBase::onCriticalSuccess(action);
 }
 

@@ -6,6 +6,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/device_actions.h"
+#include "game/ai/requirements.h"
 #include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/frame/game_clock.h"
@@ -125,8 +126,7 @@ class Destroy : public ActionBase {
   Bool finish(Action &action) const override {
     action.animation.zero();
     Character *owner = action.owner.get();
-    if (owner && action.requirement && actionHooks.removeRequirement)
-      actionHooks.removeRequirement(*owner, action.requirement, action.requirementId);
+    if (owner) removeRequirement(*owner, action.requirement, action.requirementId);
     return true;
   }
 };

@@ -4,6 +4,7 @@
 
 #include "content/asset_ids.h"
 #include "engine/core/log.h"
+#include "engine/sound/sound_record.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/work_hooks.h"
@@ -70,7 +71,7 @@ void reward(const ActionBase &kind, Character &owner) {
 }
 
 void playWorkSound(const UID &sound, const Character &owner) {
-  if (workHooks.playSound) workHooks.playSound(sound, static_cast<const TulObject &>(owner).pos(), 1);
+  SoundPlay(sound, static_cast<const TulObject &>(owner).pos());
 }
 
 Action *pushKind(Character &owner, const Char *key) {

@@ -12,8 +12,10 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
+#include "game/frame/world_overlays.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
+#include "game/objects/tul_particles.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -91,8 +93,7 @@ class Toilet : public ActionBase {
     if (tavernState.outhouseFeeUnlocked && guest && guest->validResident()) {
       tavernState.addGold(10, 7, guest->validResident()->socialGroup);
       SoundPlay(AssetIds::Sound::guestToiletFee, OwnerPos(owner), 30, 1.0f);
-      if (guestHooks.animatedBubble)
-        guestHooks.animatedBubble(AssetIds::Image::bubble_toiletFee, 12, 12, false, OwnerPos(owner) + Vec(0, 1.5f, 0));
+      showAnimatedBubble(AssetIds::Image::bubble_toiletFee, 12, 12, false, OwnerPos(owner) + Vec(0, 1.5f, 0));
     }
     return true;
   }
@@ -140,7 +141,9 @@ class Smoke : public ActionBase {
     owner.customAnimTime = 0;
     Play(owner, Anim::guest_smoke);
     owner.ai.state.switchTo(String(u"smokingGuest"), false);
-    if (guestServiceHooks.spawnSmoke) guestServiceHooks.spawnSmoke(owner);
+    // The smoke rises over the seated smoker, who owns it.
+    CacheRef<Object> smoke(AssetIds::Object::effect_guestSmoke);
+    if (smoke) effectList.New().createOwned(*smoke, OwnerPos(owner) + Vec(0, 1.2f, 0), &owner);
     return true;
   }
   Bool finish(Action &action) const override {

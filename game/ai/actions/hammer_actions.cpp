@@ -67,7 +67,7 @@ void HammerWork(const ActionBase &kind, Action &action, const UID &animation) {
 void ObjectSuccess(const ActionBase &kind, Action &action) {
   if (GameObject *object = objectOf(action)) {
     object->switchedOn = 1;
-    if (workHooks.criticalEffect) workHooks.criticalEffect(*object, 5);
+    object->showSuccessEffect(5);
   }
   kind.ActionBase::onCriticalSuccess(action);
 }

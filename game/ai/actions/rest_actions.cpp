@@ -7,6 +7,7 @@
 #include "engine/math/random.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/requirements.h"
 #include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
@@ -79,8 +80,7 @@ class BedRest : public ActionBase {
   Bool finish(Action &action) const override {
     Character *owner = action.owner.get();
     if (!owner) return true;
-    if (action.requirement && actionHooks.removeRequirement)
-      actionHooks.removeRequirement(*owner, action.requirement, action.requirementId);
+    removeRequirement(*owner, action.requirement, action.requirementId);
     owner->stopMove();
     // The rest lives on in the state; the list goes, this action with it.
     owner->ai.actions.clear();

@@ -8,6 +8,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
@@ -107,7 +108,7 @@ class FindPlace : public ActionBase {
     if (!seat) {
       owner.log(String(NoPlace));
       playVisitVoice(u"VedadeL24", 60);
-      if (guestHooks.notify) guestHooks.notify(langTexts.get(String(u"suggestions.moreSits"), false), 0, nullptr, nullptr, nullptr);
+      if (guestHooks.notify) guestHooks.notify(langTexts.get(String(u"suggestions.moreSits"_tk), false), 0, nullptr, nullptr, nullptr);
       giveUpAndLeave(owner);
       return false;
     }

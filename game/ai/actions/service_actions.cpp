@@ -18,6 +18,8 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
+#include "game/gui/notification_messages.h"
 #include "game/tavern/item.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/recipe.h"
@@ -125,7 +127,7 @@ Task *PostFor(const char *kind_class, Guest &guest, Order &order) {
 }
 
 void Notify(const Char *key) {
-  if (workHooks.notify) workHooks.notify(langTexts.get(String(key), false), CacheRef<Image>(), 0, 0, nullptr);
+  postToNotificationPanel(langTexts.get(String(key), false), CacheRef<Image>(), 0, 0, nullptr);
 }
 
 class GetOrder : public ActionBase {
@@ -267,7 +269,7 @@ class CompleteOrder : public ActionBase {
     if (findResource(owner, String(u"plates"))) return true;
     if (requireResource(action, String(u"plates"), 5, 1)) return true;
     playVisitVoice(u"VedadeL37", 45);
-    Notify(u"suggestions.needPlates");
+    Notify(u"suggestions.needPlates"_tk);
     order->status = 5;
     owner.log(String(u"Resource not found: ") + action.extra.name);
     ReleaseHeld(owner);

@@ -5,9 +5,11 @@
 #include "engine/math/random.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/requirements.h"
 #include "game/ai/task_manager.h"
 #include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
@@ -33,8 +35,7 @@ void Play(Character &owner, const UID &animation, Flt duration) {
 void AddUser(GameObject &bed, Character &owner) { bed.users.New().set(&owner); }
 
 void RemoveSpentRequirement(Action &action, Character &owner) {
-  if (action.requirement && actionHooks.removeRequirement)
-    actionHooks.removeRequirement(owner, action.requirement, action.requirementId);
+  removeRequirement(owner, action.requirement, action.requirementId);
 }
 
 class GoSleep : public ActionBase {
@@ -232,7 +233,9 @@ class Fired : public ActionBase {
       if (sleepActionHooks.shownOnWorkerCard && sleepActionHooks.shownOnWorkerCard(*worker) &&
           sleepActionHooks.hideWorkerCard)
         sleepActionHooks.hideWorkerCard();
-    if (sleepActionHooks.markForRemoval) sleepActionHooks.markForRemoval(*owner);
+    // Marked for removal as a script's ChrRemove marks it.
+    if (Guest *guest = asGuest(owner)) removeGuest(*guest);
+    else if (Worker *worker = asWorker(owner)) worker->removalPending = 1;
     return true;
   }
 };

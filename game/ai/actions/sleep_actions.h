@@ -15,10 +15,8 @@ struct SleepActionHooks {
   // Whether the worker card shows the worker, and its hiding (no card without them).
   bool (*shownOnWorkerCard)(const Worker &worker) = nullptr;
   void (*hideWorkerCard)() = nullptr;
-  // The character marked for removal, as a script removes it (it stays without it).
-  void (*markForRemoval)(Character &character) = nullptr;
 };
-KO_HOOKS(SleepActionHooks, spawnSleepEffect, shownOnWorkerCard, hideWorkerCard, markForRemoval)
+KO_HOOKS(SleepActionHooks, spawnSleepEffect, shownOnWorkerCard, hideWorkerCard)
 inline SleepActionHooks sleepActionHooks;
 
 // What the workers' and the guests' nights share: the bed the action aims at let go of (its users

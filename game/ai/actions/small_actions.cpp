@@ -176,7 +176,7 @@ class MakeBed : public ActionBase {
   void onCriticalSuccess(Action &action) const override {
     if (GameObject *bed = objectOf(action)) {
       bed->switchedOn = 1;
-      if (workHooks.criticalEffect) workHooks.criticalEffect(*bed, 5);
+      bed->showSuccessEffect(5);
     }
     ActionBase::onCriticalSuccess(action);
   }

@@ -2,6 +2,7 @@
 #include "game/content/tables/quest_tables.h"
 
 #include "content/asset_ids.h"
+#include "game/frame/text_keys.h"
 
 using namespace AssetIds;
 
@@ -79,26 +80,26 @@ const Ko::Int QuestPlaceTableCount = sizeof(QuestPlaceTable) / sizeof(QuestPlace
 
 const CampaignQuestRow CampaignQuestTable[] = {
     {"act1campA", "quest.act1camp", u" 2", nullptr, 2147483647,
-     {{"str_thug", 3}, {"str_bear", 3}, {"cha_dog", 2}, {nullptr, 0}}, u"q.act1camp.succ", nullptr},
+     {{"str_thug", 3}, {"str_bear", 3}, {"cha_dog", 2}, {nullptr, 0}}, u"q.act1camp.succ"_tk, nullptr},
     {"act1campB", "quest.act1camp", u" 1", nullptr, 1,
-     {{"cha_tired", 1}, {"str_thug", 2}, {"dex_tight", 8}, {nullptr, 0}}, u"q.act1camp.fail", u"q.act1camp.fail"},
+     {{"cha_tired", 1}, {"str_thug", 2}, {"dex_tight", 8}, {nullptr, 0}}, u"q.act1camp.fail"_tk, u"q.act1camp.fail"_tk},
     {"act1campC", "quest.act1camp", u" 3", nullptr, 1,
-     {{"dex_bush", 5}, {"int_guards", 7}, {"dex_traps", 8}, {nullptr, 0}}, u"q.act1camp.fail", u"q.act1camp.fail"},
+     {{"dex_bush", 5}, {"int_guards", 7}, {"dex_traps", 8}, {nullptr, 0}}, u"q.act1camp.fail"_tk, u"q.act1camp.fail"_tk},
     {"act1pictureA", "quest.act1picture", u" - ", "quest.westW", 2147483647,
-     {{"dex_guard", 2}, {"int_secret", 2}, {nullptr, 0}}, u"q.act1picture.succ", nullptr},
+     {{"dex_guard", 2}, {"int_secret", 2}, {nullptr, 0}}, u"q.act1picture.succ"_tk, nullptr},
     {"act1pictureB", "quest.act1picture", u" - ", "quest.northW", 1,
-     {{"str_windows", 5}, {"cha_dog", 6}, {nullptr, 0}}, u"q.act1picture.fail", u"q.act1picture.fail"},
+     {{"str_windows", 5}, {"cha_dog", 6}, {nullptr, 0}}, u"q.act1picture.fail"_tk, u"q.act1picture.fail"_tk},
     {"act1pictureC", "quest.act1picture", u" - ", "quest.eastW", 1,
-     {{"end_stairs", 2}, {"end_fall", 8}, {nullptr, 0}}, u"q.act1picture.fail", u"q.act1picture.fail"},
+     {{"end_stairs", 2}, {"end_fall", 8}, {nullptr, 0}}, u"q.act1picture.fail"_tk, u"q.act1picture.fail"_tk},
     {"act2camp", nullptr, u"", nullptr, 2147483647,
-     {{"cha_guards", 3}, {"str_thug", 3}, {"dex_guard", 3}, {nullptr, 0}}, u"q.act2camp.succ", nullptr},
+     {{"cha_guards", 3}, {"str_thug", 3}, {"dex_guard", 3}, {nullptr, 0}}, u"q.act2camp.succ"_tk, nullptr},
     {"act2castle", nullptr, u"", nullptr, 2147483647,
-     {{"cha_dog", 3}, {"str_thug", 3}, {"dex_tight", 3}, {nullptr, 0}}, u"q.act2castle.succ", nullptr},
+     {{"cha_dog", 3}, {"str_thug", 3}, {"dex_tight", 3}, {nullptr, 0}}, u"q.act2castle.succ"_tk, nullptr},
     {"act2guineA", "quest.act2guine", u" - ", "quest.southG", -1,
-     {{"int_guards", 2}, {"int_docs", 3}, {"cha_guards", 3}, {"cha_loyal", 3}}, u"q.act2guine.succ", nullptr},
+     {{"int_guards", 2}, {"int_docs", 3}, {"cha_guards", 3}, {"cha_loyal", 3}}, u"q.act2guine.succ"_tk, nullptr},
     {"act2guineB", "quest.act2guine", u" - ", "quest.westG", -1,
-     {{"int_locks", 2}, {"dex_tight", 3}, {"dex_guard", 3}, {"str_windows", 3}}, u"q.act2guine.succ", nullptr},
+     {{"int_locks", 2}, {"dex_tight", 3}, {"dex_guard", 3}, {"str_windows", 3}}, u"q.act2guine.succ"_tk, nullptr},
     {"act2guineC", "quest.act2guine", u" - ", "quest.eastG", -1,
-     {{"end_stairs", 2}, {"str_door", 3}, {"str_door", 3}, {"end_fall", 3}}, u"q.act2guine.succ", nullptr},
+     {{"end_stairs", 2}, {"str_door", 3}, {"str_door", 3}, {"end_fall", 3}}, u"q.act2guine.succ"_tk, nullptr},
 };
 const Ko::Int CampaignQuestTableCount = sizeof(CampaignQuestTable) / sizeof(CampaignQuestTable[0]);

@@ -11,6 +11,7 @@
 #include "game/content/tables/location_kind_table.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/starters.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/tavern_records.h"
@@ -95,10 +96,10 @@ void Location::buildCatalogue() {
     kind.extraMenu.clear();
     if (Equal(kind.key, u"bank", true))
       kind.extraMenu.New().set(ActionLoan, CacheRef<Image>(AssetIds::Image::locationKind_loanEntry),
-                               langTexts.get(String(u"basic.loan"), false), Varible(Int(0)));
+                               langTexts.get(String(u"basic.loan"_tk), false), Varible(Int(0)));
     else if (Equal(kind.key, u"advert", true))
       kind.extraMenu.New().set(ActionAdvert, CacheRef<Image>(AssetIds::Image::locationKind_advertEntry),
-                               langTexts.get(String(u"basic.addAdvert"), false), Varible(Int(0)));
+                               langTexts.get(String(u"basic.addAdvert"_tk), false), Varible(Int(0)));
   }
 }
 

@@ -6,6 +6,8 @@
 #include "game/editor/image_get.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/mode.h"
+#include "game/frame/text_keys.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
@@ -40,20 +42,20 @@ Memc<CentextMenuElem> Location::menu() {
   if (advertRunning && !AdvertNames(key)) advertRunning = 0;
 
   Memc<CentextMenuElem> m;
-  Add(m, LocationAbout, AssetIds::Image::locationMenu_about, u"basic.about");
+  Add(m, LocationAbout, AssetIds::Image::locationMenu_about, u"basic.about"_tk);
   if (merchandise.count() && shop && (!linkedLocations.count() || tradeRoadOpen))
-    Add(m, LocationTrade, AssetIds::Image::locationMenu_trade, u"basic.trade");
+    Add(m, LocationTrade, AssetIds::Image::locationMenu_trade, u"basic.trade"_tk);
   if (linkedLocations.count() && !tradeRoadOpen)
-    Add(m, LocationTradeRoad, AssetIds::Image::locationMenu_tradeRoad, u"basic.tradeRoad");
+    Add(m, LocationTradeRoad, AssetIds::Image::locationMenu_tradeRoad, u"basic.tradeRoad"_tk);
   if (recipe.is() && !recipeLocked)
-    Add(m, LocationLearnRecipe, AssetIds::Image::locationMenu_learnRecipe, u"basic.sendWorker");
+    Add(m, LocationLearnRecipe, AssetIds::Image::locationMenu_learnRecipe, u"basic.sendWorker"_tk);
   if (furniture.is() && !furnitureLocked)
-    Add(m, LocationLearnFurniture, AssetIds::Image::locationMenu_learnFurniture, u"basic.sendWorker");
+    Add(m, LocationLearnFurniture, AssetIds::Image::locationMenu_learnFurniture, u"basic.sendWorker"_tk);
   if ((Equal(kind, u"city", true) || Equal(kind, u"town", true)) && HasSickWorker())
-    Add(m, LocationPhysician, AssetIds::Image::locationMenu_physician, u"basic.sendWorkerPhysician");
+    Add(m, LocationPhysician, AssetIds::Image::locationMenu_physician, u"basic.sendWorkerPhysician"_tk);
   if (!advertRunning && criers.count() && town)
-    Add(m, LocationAdvert, AssetIds::Image::locationMenu_advert, u"basic.addAdvert");
-  if (questId.valid()) Add(m, LocationQuest, AssetIds::Image::locationMenu_quest, u"basic.quest");
+    Add(m, LocationAdvert, AssetIds::Image::locationMenu_advert, u"basic.addAdvert"_tk);
+  if (questId.valid()) Add(m, LocationQuest, AssetIds::Image::locationMenu_quest, u"basic.quest"_tk);
   // Events attached here send a worker on their errand; a reference whose event is gone, or whose
   // definition left the catalogue, offers nothing.
   for (Int i = events.count() - 1; i >= 0; --i) {
@@ -62,7 +64,7 @@ Memc<CentextMenuElem> Location::menu() {
     if (!def) continue;
     const ImageGet *picture = def->swIcon.is() ? scenario.icons.find(def->swIcon) : nullptr;
     m.New().set(LocationMission, picture ? picture->image() : CacheRef<Image>(),
-                langTexts.get(String(u"basic.sendWorker"), false), Varible(String(def->key)));
+                langTexts.get(String(u"basic.sendWorker"_tk), false), Varible(String(def->key)));
   }
   if (const LocationKind *k = locationKinds.find(kind))
     for (Int i = k->extraMenu.count() - 1; i >= 0; --i) m.New().copy(k->extraMenu[i]);
@@ -84,7 +86,7 @@ void Location::onMenuChoice(CentextMenuElem choice) {
       break;
     case LocationTradeRoad:
       if (tradeRoadLocked) {
-        if (h.alert) h.alert(langTexts.get(String(u"gui.tradeRoadBlocked"), false));
+        if (h.alert) h.alert(langTexts.get(String(u"gui.tradeRoadBlocked"_tk), false));
       } else if (h.openTradeRoad) {
         h.openTradeRoad(*this);
       }
@@ -105,9 +107,7 @@ void Location::onMenuChoice(CentextMenuElem choice) {
       if (h.sendOnMission) h.sendOnMission(*this, choice.param.toText());
       break;
     case LocationConversation:
-      if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()) &&
-          workerHooks.setMode)
-        workerHooks.setMode(10);
+      if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText())) setMode(10);
       break;
     case LocationQuest:
       if (QuestAdventurer *quest = tavernState.findQuest(questId)) {

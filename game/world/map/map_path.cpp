@@ -10,6 +10,7 @@
 #include "engine/math/geometry.h"
 #include "engine/math/rect.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/text_keys.h"
 #include "game/script/game_links.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/map_io.h"
@@ -100,7 +101,7 @@ Vec2 MapPath::screenPos() const {
 
 Memc<CentextMenuElem> MapPath::menu() {
   Memc<CentextMenuElem> entries;
-  entries.New().set(3, CacheRef<Image>(AssetIds::Image::world_roadMenuIcon), langTexts.get(u"basic.about", false),
+  entries.New().set(3, CacheRef<Image>(AssetIds::Image::world_roadMenuIcon), langTexts.get(u"basic.about"_tk, false),
                     Varible());
   return entries;
 }

@@ -6,6 +6,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
+#include "game/frame/text_keys.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
@@ -44,7 +45,7 @@ void MarketResearch::update(Flt hours) {
   MenuPosition &p = *target;
   const Recipe *recipe = scenario.recipes.find(p.key);
   const String dish = recipe ? recipe->displayName() : p.name;
-  const String text = TextReplace(langTexts.get(String(u"notes.marketReserch"), false)(), u"#name1", dish(), true);
+  const String text = TextReplace(langTexts.get(String(u"notes.marketReserch"_tk), false)(), u"#name1", dish(), true);
   addNotification(text, ResearchNote, p.icon, CacheRef<Image>(AssetIds::Image::research_note));
   compute(p);
   p.researchState = 2;

@@ -20,6 +20,7 @@
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/frame/route_length.h"
+#include "game/frame/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
@@ -249,7 +250,7 @@ void Transport::deliverCargo() {
     }
   }
   if (delivered)
-    addNotification(langTexts.get(u"notes.transport", false), 3, CacheRef<Image>(AssetIds::Image::transport_delivered))
+    addNotification(langTexts.get(u"notes.transport"_tk, false), 3, CacheRef<Image>(AssetIds::Image::transport_delivered))
         .setPosition(base);
 }
 
@@ -407,8 +408,8 @@ Bool Transport::load(File &f) {
 }
 
 void Transport::relink() {
-  if (!worker.valid() && worker.storedId().valid() && objectHooks.findWorker)
-    if (Character *c = objectHooks.findWorker(worker.storedId())) worker.set(c);
+  if (!worker.valid() && worker.storedId().valid())
+    if (Character *c = findWorkerById(worker.storedId())) worker.set(c);
   if (!destination.valid() && destination.storedId().valid()) {
     Memx<Location> &places = WorldMap().locations;
     for (Int i = places.count() - 1; i >= 0; --i)

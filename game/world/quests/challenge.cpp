@@ -1,5 +1,6 @@
 // The sandbox challenges at play: the timed check, completion, unlocking, the shown challenge
 // and the language texts.
+#include "game/frame/text_keys.h"
 #include "game/world/challenge.h"
 
 #include "content/asset_ids.h"
@@ -111,7 +112,7 @@ void Challenge::complete(Challenge &c) {
       if (Challenge *sub = Find(key); sub && !sub->completed) sub->locked = 1;
   }
   if (c.showNotification) {
-    addNotification(langTexts.get(String(u"basic.completed"), false) + u"\n" + c.title, CompletedNotification,
+    addNotification(langTexts.get(String(u"basic.completed"_tk), false) + u"\n" + c.title, CompletedNotification,
                     CacheRef<Image>(AssetIds::Image::challenge_completed));
     if (challengeHooks.playSound) challengeHooks.playSound(u"sfxQuest", -1);
   }

@@ -1,5 +1,6 @@
 // An adventurer quest from its start to its removal: the steps through its threats, the way home,
 // its report, and its stored records with the old quest records of early tavern states.
+#include "game/frame/text_keys.h"
 #include "game/world/quest_adventurer.h"
 
 #include <climits>
@@ -117,12 +118,12 @@ void QuestAdventurer::assign(Character *guest) {
     if (Flt *s = questHooks.adventurerStats(*guest)) stats = s;
   if (questHooks.setResidentQuest) questHooks.setResidentQuest(*guest, id);
   assigned = 1;
-  addJournalLine(langTexts.getWithName(adventurerName(), u"quest.report_prep"), nullptr);
+  addJournalLine(langTexts.getWithName(adventurerName(), u"quest.report_prep"_tk), nullptr);
 }
 
 void QuestAdventurer::arrive() {
   arrived = 1;
-  addJournalLine(langTexts.getWithName(adventurerName(), u"quest.report_arrive"), nullptr);
+  addJournalLine(langTexts.getWithName(adventurerName(), u"quest.report_arrive"_tk), nullptr);
 }
 
 void QuestAdventurer::end(Int outcome) {
@@ -138,12 +139,12 @@ void QuestAdventurer::resolveThreat() {
   if (currentThreat < threats.count()) {
     const QuestThreat &threat = threats[currentThreat];
     if (QuestThreat::roll(threat, stats)) {
-      addJournalLine(langTexts.getWithName(who, u"quest.report_win") + QuestThreat::text(threat), nullptr);
+      addJournalLine(langTexts.getWithName(who, u"quest.report_win"_tk) + QuestThreat::text(threat), nullptr);
     } else {
-      addJournalLine(langTexts.getWithName(who, u"quest.report_lose1") + QuestThreat::text(threat), nullptr);
-      if (Random(UInt(100)) < 50) addJournalLine(langTexts.getWithName(who, u"quest.report_injury"), nullptr);
+      addJournalLine(langTexts.getWithName(who, u"quest.report_lose1"_tk) + QuestThreat::text(threat), nullptr);
+      if (Random(UInt(100)) < 50) addJournalLine(langTexts.getWithName(who, u"quest.report_injury"_tk), nullptr);
       if (Long(Random(UInt(100))) < Long(currentThreat) * 15 + 50) {
-        addJournalLine(langTexts.getWithName(who, u"quest.report_giveUp"), nullptr);
+        addJournalLine(langTexts.getWithName(who, u"quest.report_giveUp"_tk), nullptr);
         if (attemptsLeft > INT_MIN) --attemptsLeft;
         if (attemptsLeft <= 0) end(0);
         returnHome();
@@ -156,7 +157,7 @@ void QuestAdventurer::resolveThreat() {
   end(1);
   if (baseKey.is())
     if (QuestBase *base = scenario.quests.find(baseKey)) ++base->completions;
-  addJournalLine(langTexts.getWithName(who, u"quest.report_victory"), nullptr);
+  addJournalLine(langTexts.getWithName(who, u"quest.report_victory"_tk), nullptr);
   returnHome();
 }
 
@@ -214,7 +215,7 @@ void QuestAdventurer::fromBase(QuestAdventurer &quest, QuestBase &base) {
   quest.scriptArrival = base.scriptArrival;
   quest.scriptFinishS = base.scriptFinishS;
   quest.scriptFinishF = base.scriptFinishF;
-  addNotification(langTexts.get(u"adventurer.noteNewQuest", false), 6);
+  addNotification(langTexts.get(u"adventurer.noteNewQuest"_tk, false), 6);
   if (questHooks.refreshQuestList) questHooks.refreshQuestList();
 }
 

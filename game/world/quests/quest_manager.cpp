@@ -18,6 +18,7 @@
 #include "game/frame/notifications.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
+#include "game/frame/text_keys.h"
 #include "game/frame/world_modes.h"
 #include "game/script/game_links.h"
 #include "game/tavern/tavern_state.h"
@@ -70,7 +71,7 @@ Location *randomQuestSite() {
 UID QuestManager::generate() {
   QuestAdventurer &quest = tavernState.adventurerQuests.New();
   Location *site = randomQuestSite();
-  if (site) addNotification(langTexts.get(u"adventurer.noteNewQuest", false), 5, CacheRef<Image>(AssetIds::Image::quest_newQuest));
+  if (site) addNotification(langTexts.get(u"adventurer.noteNewQuest"_tk, false), 5, CacheRef<Image>(AssetIds::Image::quest_newQuest));
   const Flt a = Random.randomFloat(0, 2.5f);
   const Flt b = Random.randomFloat(1, a + tavernState.fame);
   const Int level = Int(b < 1 ? 1 : b > 9 ? 9 : b);

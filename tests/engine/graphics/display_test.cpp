@@ -208,7 +208,6 @@ TEST(DisplayShutDown, ReleasesInOrderAndLeavesNoDriverObject) {
   h.guiDelDevice = [] { Steps.push_back("gui del"); };
   h.gammaReset = [] { Steps.push_back("gamma"); };
   h.vrDel = [] { Steps.push_back("vr del"); };
-  h.rendererSharedDel = [] { Steps.push_back("shared del"); };
   h.batcherDel = [] { Steps.push_back("batcher del"); };
   h.mainShadersDel = [] {
     // The display states were made before the main shaders and go after them.
@@ -236,7 +235,7 @@ TEST(DisplayShutDown, ReleasesInOrderAndLeavesNoDriverObject) {
   // In the reverse order of creation: the renderer holds slots of the main shaders' registries.
   std::vector<std::string> expected = {"samplers",     "main shaders", "targets",     "batcher",
                                        "renderer",     "gui",          "gui del",     "gamma",
-                                       "vr del",       "shared del",   "renderer del", "batcher del",
+                                       "vr del",       "renderer del", "batcher del",
                                        "main shaders del", "images"};
   // vrDel has a hook but no create: the list says what ran.
   EXPECT_EQ(Steps, expected);

@@ -311,3 +311,70 @@ TEST_F(Pictures, APaletteIsCopiedAsOneSrgbLevel) {
 }
 }  // namespace
 }  // namespace Ko
+
+namespace Ko {
+namespace {
+// A thin white sliver over black, drawn into a target of the sample count and read back
+// single-sample: resolved (the average of the samples) or as the first sample alone.
+std::vector<Byte> Sliver(Byte samples, Bool average) {
+  RenderTargetPtr drawn, single;
+  drawn.get(32, 32, samples, RT_RGBA);
+  EXPECT_EQ(drawn->samples, samples);
+  single.get(32, 32, 1, RT_RGBA);
+  Renderer.set(drawn.target(), nullptr, nullptr, nullptr, nullptr, false);
+  D.clearCol(Vec4(0, 0, 0, 1));
+  Vec2 h = D.half;
+  Batcher.color(Color(255, 255, 255, 255));
+  Batcher.addTri(Vec2(-h.x, -h.y * 0.9f), Vec2(h.x, h.y * 0.55f), Vec2(h.x, h.y * 0.75f));
+  Batcher.end();
+  if (samples > 1)
+    drawn->drawCopyMs(*single, false, average);
+  else
+    drawn->drawCopy(*single, false);
+  std::vector<Byte> red(32 * 32);
+  EXPECT_TRUE(single->lockRead());
+  for (Int y = 0; y < 32; ++y)
+    for (Int x = 0; x < 32; ++x) red[size_t(y * 32 + x)] = single->color(x, y).r;
+  single->unlock();
+  Renderer.set(RendererBackBuffer(), nullptr, nullptr, nullptr, nullptr, false);
+  return red;
+}
+Int Between(const std::vector<Byte> &v) {
+  Int n = 0;
+  for (Byte b : v) n += b > 8 && b < 247;
+  return n;
+}
+Int Lit(const std::vector<Byte> &v) {
+  Int n = 0;
+  for (Byte b : v) n += b >= 247;
+  return n;
+}
+
+TEST_F(GlTargets, AThinEdgeAtFourSamplesHasCoverageBetweenWhereOneSampleHasNone) {
+  std::vector<Byte> one = Sliver(1, false), four = Sliver(4, true), first = Sliver(4, false);
+  EXPECT_GT(Lit(one), 20);
+  EXPECT_EQ(Between(one), 0);
+  EXPECT_GT(Between(four), 20);  // along both long edges
+  // The first sample alone is a hard edge again, as covered as the single-sample sliver.
+  EXPECT_EQ(Between(first), 0);
+  EXPECT_GT(Lit(first), 20);
+  // The resolve keeps the sliver's area: the sum of coverage agrees with one sample's within 10%.
+  Long a = 0, b = 0;
+  for (size_t i = 0; i < one.size(); ++i) a += one[i], b += four[i];
+  EXPECT_NEAR(Flt(b), Flt(a), a * 0.1f);
+}
+
+TEST_F(GlTargets, AMultisampledCopyKeepsEachSample) {
+  RenderTargetPtr a, b, single;
+  a.get(8, 8, 4, RT_RGBA);
+  b.get(8, 8, 4, RT_RGBA);
+  single.get(8, 8, 1, RT_RGBA);
+  a->clearView(Vec4(0.25f, 0.5f, 0.75f, 1));
+  b->clearView(Vec4(0, 0, 0, 0));
+  a->drawCopyMs(*b, false, true);  // sample for sample
+  b->drawCopyMs(*single, false, true);
+  EXPECT_EQ(Texel(*single, 3, 5), Color(64, 128, 191, 255));
+  Renderer.set(RendererBackBuffer(), nullptr, nullptr, nullptr, nullptr, false);
+}
+}  // namespace
+}  // namespace Ko

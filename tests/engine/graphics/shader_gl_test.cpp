@@ -3,14 +3,17 @@
 // samplers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -71,26 +74,12 @@ struct PlaceholderFamily {
   Int names;
 };
 const PlaceholderFamily kPlaceholders[] = {
-    // Multisampled frames: the resolves and the per-sample variants.
-    {"Main", "DrawMs[1NM]", 3},
-    {"Main", "ResolveDepth|DetectMSCol|Combine2", 3},
-    {"Main", "Sky(01|[12][0-9])[0-9]{6}", 104},
-    {"Main", "SunRaysMask1|SunRays[0-9]{3}1", 9},
-    {"Main", "Fog[12]", 2},
-    // Text of 8-bit colours.
     // Cone lights.
     {"Main", "ShdCone[01]|DrawLightCone[0-9]{5}", 14},
     {"Volumetric Lights", "VolCone", 1},
     {"Forward", "[0-9]{20}1[0-9]{2}", 1436},
-    // SMAA, whose lookup images are not made.
-    {"Main", "SMAA(Edge[01]|Blend)?", 4},
-    // Motion blur of objects, which write no velocities.
-    {"Motion Blur", "Explosion|ClearSkyVel", 2},
     // Volumetric clouds, which nothing builds.
     {"Volumetric Clouds", "Clouds|CloudsMap|CloudsDraw[01]", 4},
-    // Skinned fur and tattoos.
-    {"Fur", "(Base|Soft)1[0-9]{2}", 8},
-    {"Tattoo", "10", 1},
 };
 
 // The placeholders seen in each file are exactly the families' names.
@@ -112,8 +101,9 @@ void ExpectPlaceholders(const std::map<std::string, std::vector<std::string>> &s
 }
 
 // The display on a hidden OpenGL window with the shader system; with or without clip control.
-class ShaderGl : public ::testing::TestWithParam<Bool> {
+template <typename Param> class ShaderGlOn : public ::testing::TestWithParam<Param> {
  protected:
+  virtual Bool clipControl() const = 0;
   void SetUp() override {
     ASSERT_TRUE(VideoInit());
     window = WindowCreate(u"shaders", 0, 0, 64, 32, WINDOW_HIDDEN);
@@ -123,7 +113,7 @@ class ShaderGl : public ::testing::TestWithParam<Bool> {
     D.asked = VecI2(64, 32);
     D.fullScreen = false;
     Display::useNullDevice = false;
-    GpuGLUseClipControl(GetParam());
+    GpuGLUseClipControl(clipControl());
     live = GpuGLLiveObjects();
     errors = GpuGLErrors();
     ShadersInstall();
@@ -159,6 +149,16 @@ class ShaderGl : public ::testing::TestWithParam<Bool> {
   NativeWindow *window = nullptr;
   Long live = 0, errors = 0;
 };
+class ShaderGl : public ShaderGlOn<Bool> {
+ protected:
+  Bool clipControl() const override { return GetParam(); }
+};
+// One stage file at a time, so that the files' thousands of shaders compile side by side.
+class StageShaderGl : public ShaderGlOn<std::tuple<Bool, Int>> {
+ protected:
+  Bool clipControl() const override { return std::get<0>(GetParam()); }
+  const char *file() const { return kStageFiles[std::get<1>(GetParam())]; }
+};
 
 TEST_P(ShaderGl, EveryTechniqueCompilesLinksAndKeepsToTheLimits) {
   EXPECT_EQ(GpuGLClipControl(Display::device), GetParam());
@@ -186,28 +186,27 @@ TEST_P(ShaderGl, EveryTechniqueCompilesLinksAndKeepsToTheLimits) {
 
 // Every vertex and pixel shader of the material stages compiles, and links with a partner it is
 // drawn with, under the limits; a name whose shaders were all seen is only bound.
-TEST_P(ShaderGl, EveryStageShaderCompilesAndLinksWithAPartner) {
+TEST_P(StageShaderGl, EveryStageShaderCompilesAndLinksWithAPartner) {
   std::set<GpuShader *> seen;
   std::map<std::string, std::vector<std::string>> placeholders;
   Int linked = 0;
-  for (const char *name : kStageFiles) {
-    ShaderFile *file = ShaderFiles.acquire(String(name));
-    ASSERT_NE(file, nullptr) << name;
-    placeholders[name];
-    for (Int i = 0; i < file->shaders.count(); ++i) {
-      Shader *s = file->get(file->shaders[i].name);
-      ASSERT_TRUE(s->validate(*file)) << s->name();
-      if (s->placeholder()) placeholders[name].push_back(s->name());
-      Bool fresh = seen.insert(s->shaders[GPU_STAGE_VERTEX]).second;
-      fresh = seen.insert(s->shaders[GPU_STAGE_PIXEL]).second || fresh;
-      if (!fresh) continue;
-      s->begin();
-      Display::device->draw(3, 0);
-      ++linked;
-      ASSERT_NO_FATAL_FAILURE(ExpectWithinLimits(*s));
-    }
+  const char *name = file();
+  ShaderFile *f = ShaderFiles.acquire(String(name));
+  ASSERT_NE(f, nullptr) << name;
+  placeholders[name];
+  for (Int i = 0; i < f->shaders.count(); ++i) {
+    Shader *s = f->get(f->shaders[i].name);
+    ASSERT_TRUE(s->validate(*f)) << s->name();
+    if (s->placeholder()) placeholders[name].push_back(s->name());
+    Bool fresh = seen.insert(s->shaders[GPU_STAGE_VERTEX]).second;
+    fresh = seen.insert(s->shaders[GPU_STAGE_PIXEL]).second || fresh;
+    if (!fresh) continue;
+    s->begin();
+    Display::device->draw(3, 0);
+    ++linked;
+    ASSERT_NO_FATAL_FAILURE(ExpectWithinLimits(*s));
   }
-  EXPECT_GT(linked, 20);
+  EXPECT_GT(linked, 0);
   ExpectPlaceholders(placeholders);
 }
 
@@ -337,7 +336,7 @@ TEST_P(ShaderGl, APlaceholderDrawnTwiceCountsTwiceAndLogsOnce) {
   String saved = LogFileName();
   SetLogFileName(String(tmp.path("log.txt").string().c_str()));
   Long before = Display::device->stats().placeholderDraws;
-  Shader *placeholder = MainShaders.main->find("Combine2");  // a per-sample pass
+  Shader *placeholder = MainShaders.main->find("ShdCone0");  // a cone light's pass
   ASSERT_TRUE(placeholder && placeholder->placeholder());
   for (Int i = 0; i < 2; ++i) {
     placeholder->begin();
@@ -348,11 +347,19 @@ TEST_P(ShaderGl, APlaceholderDrawnTwiceCountsTwiceAndLogsOnce) {
   std::ifstream in(tmp.path("log.txt"));
   std::string line;
   Int lines = 0;
-  while (std::getline(in, line)) lines += line.find("\"Combine2\" draws with a placeholder") != std::string::npos;
+  while (std::getline(in, line)) lines += line.find("\"ShdCone0\" draws with a placeholder") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClipControl, ShaderGl, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<Bool> &p) { return p.param ? "On" : "Off"; });
+INSTANTIATE_TEST_SUITE_P(ClipControl, StageShaderGl,
+                         ::testing::Combine(::testing::Values(true, false),
+                                            ::testing::Range(0, Int(std::size(kStageFiles)))),
+                         [](const ::testing::TestParamInfo<std::tuple<Bool, Int>> &p) {
+                           std::string n = kStageFiles[std::get<1>(p.param)];
+                           n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+                           return n + (std::get<0>(p.param) ? "On" : "Off");
+                         });
 }  // namespace
 }  // namespace Ko

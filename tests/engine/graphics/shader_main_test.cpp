@@ -37,8 +37,9 @@ TEST_F(MainShaderSet, MainAndEveryEffectSetLoad) {
                     m.getSky(2, 0, 1, 0, 1, 1, 1, 1), m.getSky(0, 1, 0, 2, 0, 1, 0, 1)})
     ASSERT_NE(s, nullptr);
   EXPECT_EQ(m.DrawLightCone[1][1][1][0], nullptr);  // t is 1 only for o = 0
-  ASSERT_NE(m.main->find("Combine2"), nullptr);
-  EXPECT_TRUE(m.main->find("Combine2")->placeholder());  // per sample
+  ASSERT_NE(m.main->find("ShdCone0"), nullptr);
+  EXPECT_TRUE(m.main->find("ShdCone0")->placeholder());  // cone lights
+  EXPECT_FALSE(m.main->find("Combine2")->placeholder());
   EXPECT_FALSE(m.Draw->placeholder());
   EXPECT_FALSE(m.DrawA->placeholder());
   // The names the display options ask for exist too.

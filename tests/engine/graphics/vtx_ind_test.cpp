@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "draw_fixtures.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/render_services.h"
+#include "engine/graphics/shader_main.h"
 #include "engine/math/render_link.h"
 #include "engine/math/solids.h"
 
@@ -141,6 +145,31 @@ TEST_F(Batching, TypesTakeTheirDefaultTechniqueUnlessOneWasNamed) {
   Batcher.end();
   EXPECT_EQ(null->calls("draw"), draws);
   EXPECT_EQ(Batcher.start, start);
+}
+
+// The main image slot changes only under the display lock: a thread that sets it while the
+// frame holds the lock waits, and its image is there once the frame lets go.
+TEST_F(Batching, TheImageSlotIsSetUnderTheDisplayLock) {
+  ASSERT_NE(MainShaders.Img, nullptr);
+  Image img;
+  ASSERT_TRUE(img.create(4, 4, 1, R8G8B8A8, IMAGE_2D, 1));
+  Batcher.image(nullptr);
+  std::atomic<Bool> started{false}, set{false};
+  Display::lock().enter();
+  std::thread other([&] {
+    started = true;
+    Batcher.image(&img);
+    set = true;
+  });
+  while (!started) std::this_thread::yield();
+  for (Int i = 0; i < 1000 && !set; ++i) std::this_thread::yield();
+  EXPECT_FALSE(set);
+  EXPECT_EQ(MainShaders.Img->image, nullptr);
+  Display::lock().leave();
+  other.join();
+  EXPECT_EQ(MainShaders.Img->image, &img);
+  EXPECT_EQ(Batcher.imageValue, &img);
+  Batcher.image(nullptr);
 }
 
 TEST_F(Batching, GlyphsAndTexturedQuadsScaleTheirUvsToAPaddedImage) {

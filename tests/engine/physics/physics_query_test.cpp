@@ -278,6 +278,45 @@ TEST_F(PhysicsQueryTest, RaysMeetBoxesBallsCapsulesAndHullsWhereTheyLie) {
   }
 }
 
+// Rays that graze a ball far from their start, head-on ones and ones that just miss, against
+// the root worked out in long doubles from the same float inputs: the hit keeps the precision of
+// the floats it is reported in, whatever the distance.
+TEST_F(PhysicsQueryTest, AFarBallIsMetWhereALongDoubleRootPutsIt) {
+  using Real = long double;
+  const KitVec from{0.75f, -0.5f, 1.25f};
+  const Vec along = Unit(Vec(1, 0.3f, -0.2f)), across = Unit(Cross(along, Vec(0, 1, 0)));
+  const KitVec dir{along.x, along.y, along.z};
+  const Flt r = 1;
+  for (const Flt distance : {24.0f, 2400.0f}) {
+    for (const Flt offset : {0.0f, 0.5f, 0.999f, 0.9995f, 1.0005f}) {
+      SCOPED_TRACE(testing::Message() << distance << " m, " << offset << " of the radius off the centre");
+      const Vec centre = Vec(from.x, from.y, from.z) + along * distance + across * (offset * r);
+      Actor ball;
+      ball.create(Ball(r, centre), 0);
+      // The exact root of |o + t d|^2 = r^2 for the floats as given.
+      const Real o[3] = {Real(from.x) - centre.x, Real(from.y) - centre.y, Real(from.z) - centre.z};
+      const Real d[3] = {dir.x, dir.y, dir.z};
+      Real a = 0, b = 0, c = -Real(r) * r;
+      for (Int i = 0; i < 3; ++i) a += d[i] * d[i], b += o[i] * d[i], c += o[i] * o[i];
+      const Real disc = b * b - a * c;
+      KitRaycastHit hit;
+      const Bool met = Physx.scene->raycast(from, dir, 2 * distance, hit);
+      ASSERT_EQ(met, disc >= 0) << Flt(disc);
+      if (!met) continue;
+      const Real t = (-b - std::sqrt(disc)) / a;
+      // A few units in the last place of the numbers reported.
+      const Flt tolerance = distance * 5e-7f;
+      EXPECT_NEAR(hit.distance, Flt(t), tolerance);
+      EXPECT_NEAR(hit.position.x, Flt(from.x + t * d[0]), tolerance);
+      EXPECT_NEAR(hit.position.y, Flt(from.y + t * d[1]), tolerance);
+      EXPECT_NEAR(hit.position.z, Flt(from.z + t * d[2]), tolerance);
+      const Vec normal(hit.normal.x, hit.normal.y, hit.normal.z);
+      EXPECT_NEAR(normal.length(), 1, 1e-5f);
+      EXPECT_LT(Dot(normal, along), 0);
+    }
+  }
+}
+
 TEST_F(PhysicsQueryTest, AZeroLengthRayHitsWhatHoldsItsStartWithFractionZero) {
   Actor box;
   StaticBox(box, Vec(), 0);

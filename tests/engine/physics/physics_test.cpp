@@ -177,6 +177,31 @@ TEST_F(PhysicsTest, StepStartsOnePendingStepAtATime) {
   EXPECT_NEAR(Physics.updatedTimePrev, kStep, 1e-7f);
 }
 
+// Frames planned and finished on one thread (the world's update, as while a game loads) while
+// the frame loop steps on another: every planned step runs exactly once.
+TEST_F(PhysicsTest, StepsFromAnotherThreadNeitherLoseNorRepeatAStep) {
+  constexpr Int kFrames = 300;
+  std::atomic<Bool> done{false};
+  const UInt before = Steps();
+  std::thread world([&] {
+    for (Int i = 0; i < kFrames; ++i) {
+      Physics.startSimulation(3 * kStep);
+      std::this_thread::yield();
+      Physics.stopSimulation();
+    }
+    done = true;
+  });
+  Int stepped = 0;
+  while (!done) {
+    Physics.step();
+    ++stepped;
+  }
+  world.join();
+  EXPECT_GT(stepped, 0);
+  EXPECT_EQ(Physics.pendingSteps, 0);
+  EXPECT_EQ(Steps() - before, UInt(3 * kFrames));
+}
+
 TEST_F(PhysicsTest, StepWithoutPendingStepsTakesNoLock) {
   std::atomic<Bool> holding{false}, release{false};
   std::thread holder([&] {

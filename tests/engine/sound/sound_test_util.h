@@ -18,8 +18,9 @@ inline ULong fake_ticks = 0;  // microseconds
 
 class SoundTest : public ::testing::Test {
  protected:
-  // Without a device when asked; a device whose details fail has no 3D handle.
-  void start(Bool device = true, Bool details = true) {
+  // Without a device when asked; a device whose details fail has no 3D handle. Threaded, the
+  // sound thread runs the passes itself.
+  void start(Bool device = true, Bool details = true, Bool threaded = false) {
     audio.voices.clear();
     audio.refuse_create = !device;
     audio.refuse_details = !details;
@@ -28,7 +29,7 @@ class SoundTest : public ::testing::Test {
     Time.setClock(TimeClock{[] { return fake_ticks; }, 1000000});
     Time.create();
     Time.setSpeed(1);
-    SoundPassesByCaller = true;
+    SoundPassesByCaller = !threaded;
     InitSound();
   }
   void TearDown() override {

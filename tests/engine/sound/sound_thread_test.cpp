@@ -1,6 +1,8 @@
 #include "engine/sound/sound_thread.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/sound/sound_device.h"
 #include "sound_test_util.h"
@@ -221,6 +223,39 @@ TEST_F(SoundThreadTest, PositionedVoicesWithAndWithoutA3DHandle) {
     s.close();
     TearDown();
   }
+}
+
+// The game moves the listener while the sound thread ranks and commits it: the device ends with
+// the last place and bearing set, and no setter waits on a pass.
+TEST_F(SoundThreadTest, TheListenerMovedWhileTheThreadCommitsItEndsWhereItWasLeft) {
+  start(true, true, true);
+  Sound s;
+  s.create(idWav(1, 1), Vec(0, 0, 5), 10, true).play();
+  for (Int i = 0; i < 2000; ++i) {
+    const Flt f = Flt(i);
+    Listener.pos(Vec(f, 2 * f, 3 * f));
+    Listener.vel(Vec(-f, 0, f));
+    Listener.orient(Vec(0, 0, 1), Vec(f, 1, 0));
+    if (i % 50 == 0) SoundThreadWake();
+  }
+  Listener.pos(Vec(7, 8, 9));
+  Listener.vel(Vec(0, 0, 0));
+  Listener.orient(Vec(1, 0, 0), Vec(0, 1, 0));
+  // Committed once a pass has taken every bit.
+  for (Int wait = 0; Listener.changes() && wait < 10000; ++wait) {
+    SoundThreadWake();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(Listener.changes(), 0u);
+  s.close();
+  SoundThreadStop();
+  const Platform::Audio3DListener &l = SoundDeviceListener;
+  EXPECT_EQ(Vec(l.pos[0], l.pos[1], l.pos[2]), Vec(7, 8, 9));
+  EXPECT_EQ(Vec(l.vel[0], l.vel[1], l.vel[2]), Vec(0, 0, 0));
+  EXPECT_EQ(Vec(l.front[0], l.front[1], l.front[2]), Vec(1, 0, 0));
+  EXPECT_EQ(Vec(l.top[0], l.top[1], l.top[2]), Vec(0, 1, 0));
+  Listener.pos(Vec());
+  Listener.orient(Vec(0, 0, 1), Vec(0, 1, 0));
 }
 
 TEST(SoundListener, OrientationAndChangeBits) {

@@ -111,32 +111,22 @@ TEST(ActionRegistry, BuildsTheSameMapTwice) {
   }
 }
 
+// A row whose kind never registered keeps its placeholder, which logs and fails.
 TEST(ActionRegistry, AnUnbuiltKindLogsAndFails) {
-  // Whichever row no kind has taken over yet, once every kind has registered.
-  buildActionRegistry();
-  const ActionBase *unbuilt = nullptr;
-  const char *name = nullptr;
-  for (const ActionRow &row : ActionTable) {
-    const ActionBase *proto = findActionClass(row.className);
-    if (dynamic_cast<const UnbuiltAction *>(proto)) {
-      unbuilt = proto;
-      name = row.className;
-      break;
-    }
-  }
-  if (!unbuilt) GTEST_SKIP() << "every kind is built";
+  UnbuiltAction unbuilt;
+  unbuilt.className = ActionTable[0].className;
   TestCharacter chr;
   chr.setId(Ko::UID().makeNew());
   Action action;
   action.owner.set(&chr);
-  action.prototype = unbuilt;
-  EXPECT_FALSE(unbuilt->perform(action));
+  action.prototype = &unbuilt;
+  EXPECT_FALSE(unbuilt.perform(action));
   ASSERT_EQ(chr.log.count(), 1);
-  EXPECT_TRUE(Ko::Equal(chr.log[0], Ko::String(u"Action not built: ") + Ko::String(Ko::String8(name)), true));
+  EXPECT_TRUE(Ko::Equal(chr.log[0], Ko::String(u"Action not built: ") + Ko::String(Ko::String8(ActionTable[0].className)), true));
+  EXPECT_TRUE(unbuilt.finish(action));
 }
 
-// A kind built later takes over its row with the row's settings (one of the rows still unbuilt,
-// which the registry's build leaves alone).
+// A kind registered over a row takes the row's settings at once, and the row serves it.
 class BuiltKind : public ActionBase {
  public:
   Ko::Bool perform(Action &) const override { return true; }
@@ -144,25 +134,19 @@ class BuiltKind : public ActionBase {
 };
 
 TEST(ActionRegistry, ABuiltKindTakesOverItsRow) {
-  // Whichever row with a registry key no kind has taken over yet.
   buildActionRegistry();
-  const ActionRow *row = nullptr;
-  for (const ActionRow &r : ActionTable)
-    if (r.registry1 && dynamic_cast<const UnbuiltAction *>(findActionClass(r.className))) {
-      row = &r;
-      break;
-    }
-  if (!row) GTEST_SKIP() << "every kind is built";
+  const ActionRow &row = ActionTable[1];
   static BuiltKind kind;
-  const ActionBase *before = findActionClass(row->className);
-  registerActionKind(row->className, kind);
+  const ActionBase *before = findActionClass(row.className);
+  registerActionKind(row.className, kind);
+  EXPECT_EQ(findActionClass(row.className), &kind);
+  EXPECT_EQ(&actionPrototype(1), &kind);
+  EXPECT_FLOAT_EQ(kind.duration, row.duration);
+  EXPECT_TRUE(Ko::Equal(kind.key, row.key, true));
+  EXPECT_EQ(kind.walksToTarget, row.walksToTarget);
+  // Back to the game's own kind for the other tests.
+  registerActionKind(row.className, const_cast<ActionBase &>(*before));
   buildActionRegistry();
-  EXPECT_EQ(findAction(Ko::String(row->registry1)), &kind);
-  EXPECT_FLOAT_EQ(kind.duration, row->duration);
-  EXPECT_TRUE(Ko::Equal(kind.key, row->key, true));
-  // Back to the placeholder for the other tests.
-  registerActionKind(row->className, const_cast<ActionBase &>(*before));
-  buildActionRegistry();
-  EXPECT_EQ(findAction(Ko::String(row->registry1)), before);
+  EXPECT_EQ(findActionClass(row.className), before);
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // arrival in the wrong room and a target that vanished, over a fixture path search.
 #include <memory>
 
+#include "game/characters/guest.h"
 #include "game/objects/floor_tile.h"
 #include "tests/game/ai/ai_fixture.h"
 
@@ -9,26 +10,21 @@ namespace AITest {
 namespace {
 std::vector<Vec> searched;  // what the path search answers; empty: no path
 
-// A stand-in for an entry of the guests' requirement lists, which the Action only refers to.
-int requirementStorage = 0;
-Requirement *const requirementEntry = reinterpret_cast<Requirement *>(&requirementStorage);
-const UID requirementUid(7u, 7u, 7u, 7u);
-int requirementsRemoved = 0;
 
 class Walk : public AIFixture {
  protected:
   void SetUp() override {
     AIFixture::SetUp();
     searched.clear();
-    requirementsRemoved = 0;
     objectHooks.findPath = [](const Vec &, const Vec &, Memc<Vec> &points) {
       for (const Vec &p : searched) points.add(p);
       return !searched.empty();
     };
-    actionHooks.requirementId = [](const Requirement &) { return requirementUid; };
-    actionHooks.removeRequirement = [](Character &, Requirement *entry, const UID &id) {
-      if (entry == requirementEntry && id == requirementUid) ++requirementsRemoved;
-    };
+    // A tenant's two needs: the Action serves the second.
+    Memc<Need> &needs = owner_.requirements.needs;
+    needs.clear();
+    needs.New().key = u"Fun";
+    needs.New().key = u"SleepTenant";
     owner_.room = 1;
     spot_.at = Vec(5, 0, 0);
     spot_.room = 1;
@@ -38,7 +34,7 @@ class Walk : public AIFixture {
     Action &action = owner_.ai.pushAction();
     action.setup(kind_, owner_);
     action.setTarget(&target);
-    action.setRequirement(requirementEntry);
+    action.setRequirement(&owner_.requirements.needs.last());
     EXPECT_TRUE(action.start(false));
     return action;
   }
@@ -49,7 +45,7 @@ class Walk : public AIFixture {
     }
   }
 
-  Guest owner_;
+  Person<::Guest> owner_;
   Spot spot_;
   Counting kind_;
 };
@@ -142,7 +138,8 @@ TEST_F(Walk, StuckForGoodDropsTheRequirementAndAFoundPathStillShortOfItAsksTheKi
   searched = {Vec(), spot_.at};
   startOn(spot_);
   frames(13, 0.06);
-  EXPECT_EQ(requirementsRemoved, 1);
+  ASSERT_EQ(owner_.requirements.needs.count(), 1);  // the served need went, the other stays
+  EXPECT_EQ(std::string(String8(owner_.requirements.needs[0].key)()), "Fun");
   EXPECT_EQ(kind_.fails, 1);
   EXPECT_EQ(kind_.interrupts, 0);
 

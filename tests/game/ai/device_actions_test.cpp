@@ -193,6 +193,20 @@ TEST_F(DeviceWork, CriticalRollsOfBuildingAndCleaning) {
   }
 }
 
+TEST_F(DeviceWork, ACriticalSuccessAtADeviceSparklesAroundItForFiveSeconds) {
+  GameObject &bench = Device(Vec(1, 0, 0));
+  const ActionBase &kind = *findActionClass("Action_Build");
+  Action action;
+  action.setup(kind, worker_);
+  action.setTarget(&bench);
+  deviceCriticalSuccess(kind, action);
+  ASSERT_EQ(bench.particleSlots.count(), 1);
+  EXPECT_FLOAT_EQ(bench.particleSlots[0].emitter.emitterLife, 5);
+  EXPECT_FLOAT_EQ(bench.alertTimer, 5);
+  ASSERT_EQ(worker_.moods.count(), 1);
+  EXPECT_EQ(Text(worker_.moods[0].key), "crticSucces");
+}
+
 TEST_F(DeviceWork, ToolsHalveTheWorkAndAFinishedBuildIsComplete) {
   GameObject &bench = Device(Vec(1, 0, 0));
   bench.buildState = 0.5f;

@@ -13,8 +13,10 @@
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/frame/game_clock.h"
+#include "game/frame/world_overlays.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
+#include "game/objects/tul_particles.h"
 #include "game/content/scenario.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
@@ -27,17 +29,12 @@ using Ko::Test::FixtureTavern;
 
 std::string Text(const String &s) { return std::string(String8(s)()); }
 
-Int bubbles = 0;
-
 class GuestServices : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = guestHooks;
     savedFee_ = tavernState.outhouseFeeUnlocked;
-    bubbles = 0;
-    guestHooks.animatedBubble = [](const UID &, Int frames, Flt speed, Bool, const Vec &) {
-      bubbles += frames == 12 && speed == 12;
-    };
+    bubbles.clear();
     gameClock.frameTime = FixtureTavern::FrameSeconds;
     buildTaskRegistry();
     SocialGroup &group = *scenario.socialGroups.getOrCreate(String(u"sailors"));
@@ -48,6 +45,8 @@ class GuestServices : public ::testing::Test {
   }
   void TearDown() override {
     guestHooks = saved_;
+    bubbles.clear();
+    effectList.clear();
     tavernState.outhouseFeeUnlocked = savedFee_;
     scenario.residents.removeKey(String(u"serviceGuest"));
     scenario.socialGroups.removeKey(String(u"sailors"));
@@ -100,7 +99,7 @@ TEST_F(GuestServices, AnOuthouseVisitDirtiesItAndPaysOnlyOnceTheFeeIsUnlocked) {
     Bind(g, c.stale);
     const Int gold = tavernState.gold;
     const Flt others = OthersIncome(), group = GroupIncome();
-    const Int shown = bubbles;
+    const Int shown = bubbles.count();
     Bool started = false;
     Action &a = Start(g, u"guestToilet", started);
     ASSERT_TRUE(started);
@@ -116,7 +115,12 @@ TEST_F(GuestServices, AnOuthouseVisitDirtiesItAndPaysOnlyOnceTheFeeIsUnlocked) {
     EXPECT_EQ(tavernState.gold - gold, c.paid);
     EXPECT_FLOAT_EQ(OthersIncome() - others, Flt(c.paid));
     EXPECT_FLOAT_EQ(GroupIncome() - group, Flt(c.paid));
-    EXPECT_EQ(bubbles - shown, c.paid ? 1 : 0);
+    ASSERT_EQ(bubbles.count() - shown, c.paid ? 1 : 0);
+    if (c.paid) {
+      const Bubble &fee = bubbles.last();
+      EXPECT_TRUE(fee.animated && fee.strip.frames == 12 && fee.strip.speed == 12 && !fee.strip.pingPong);
+      EXPECT_FLOAT_EQ(fee.worldPos.y, g.pos().y + 1.5f);
+    }
     ObjectGroups::clear();  // the next case's outhouse alone
   }
 }
@@ -179,7 +183,12 @@ TEST_F(GuestServices, ASeatedGuestSmokesInItsSmokingState) {
   a.setup(*findAction(String(u"guestSmoke")), g);
   ASSERT_TRUE(a.start(true));
   EXPECT_EQ(g.ai.actions.count(), 1);  // no seat search on top
+  const Int effects = effectList.count();
   EXPECT_TRUE(a.update());
+  // The smoke rises 1.2 over the smoker, who owns it.
+  ASSERT_EQ(effectList.count(), effects + 1);
+  EXPECT_EQ(effectList.last().owner.get(), &g);
+  EXPECT_FLOAT_EQ(effectList.last().pos().y, g.pos().y + 1.2f);
   EXPECT_FALSE(a.update());
   EXPECT_EQ(Text(g.ai.state.currentKey), "smokingGuest");
   ASSERT_EQ(g.chat.queue.count(), 1);

@@ -2,6 +2,7 @@
 // name again; what no longer exists stays unbound.
 #include <vector>
 
+#include "game/characters/guest.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 #include "tests/game/ai/ai_fixture.h"
@@ -9,7 +10,18 @@
 namespace AITest {
 namespace {
 std::vector<Game::Obj *> workersListed, guestsListed;
-std::vector<TulObject *> selectables;
+
+// A piece of furniture in the world's list, which the search of selectables by id looks through.
+GameObject &PlacedSpot() {
+  GameObject &spot = GameObjects.New();
+  spot.setId(UID().makeNew());
+  return spot;
+}
+::Guest &ListedGuest() {
+  ::Guest &guest = Guests.New();
+  guest.setId(UID().makeNew());
+  return guest;
+}
 
 // A list of the hook table over one of the vectors above.
 template <std::vector<Game::Obj *> *items> void List(ObjList &list) {
@@ -23,22 +35,18 @@ class Relink : public AIFixture {
     AIFixture::SetUp();
     workersListed = {&worker_};
     guestsListed = {&guest_};
-    selectables = {&spot_, &guest_};
     List<&workersListed>(gameStateHooks.workers);
     List<&guestsListed>(gameStateHooks.guests);
-    characterHooks.findSelectable = [](const UID &id) -> TulObject * {
-      for (TulObject *t : selectables)
-        if (t->id() == id) return t;
-      return nullptr;
-    };
   }
   void TearDown() override {
     GameObjects.clear();
+    Guests.clear();
     AIFixture::TearDown();
   }
   Hand worker_;
-  Guest guest_;
-  Spot spot_;
+  // In the lists of guests and furniture, where a saved game's ids are looked up.
+  ::Guest &guest_ = ListedGuest();
+  GameObject &spot_ = PlacedSpot();
 };
 
 TEST_F(Relink, AnActionFindsItsTaskTargetOrderAndOtherByTheirIds) {

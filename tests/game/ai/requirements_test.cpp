@@ -169,8 +169,6 @@ TEST_F(Tenants, ASecondComplaintWithinTwelveHoursIsRefused) {
 }
 
 TEST_F(Tenants, RoomConditionsByKind) {
-  static Flt dirt = 0;
-  guestHooks.roomDirt = [](const Room &) { return dirt; };
   Room room;
   struct Case {
     Int kind;
@@ -179,13 +177,16 @@ TEST_F(Tenants, RoomConditionsByKind) {
     Bool met;
   } cases[] = {{4, u"", 0, 0, true},         {4, u"1 < 2", 0, 0, true},    {4, u"os.exit()", 0, 0, false},
                {4, u"then then", 0, 0, false}, {5, u"", 100, 0, true},     {5, u"", 100, 1, false},
-               {5, u"", 60, 40, true},         {9, u"", 0, 0, false}};
+               {5, u"", 60, 40, true},         {9, u"", 0, 0, false},
+               // An empty room is of quality 0 and of no style.
+               {2, u"", 0, 0, true},           {2, u"", 1, 0, false},        {3, u"Plain", 0, 0, true},
+               {3, u"folk", 0, 0, false}};
   for (const Case &c : cases) {
     Requirement q;
     q.kind = c.kind;
     q.name = c.name;
     q.value = c.value;
-    dirt = c.dirt;
+    room.dirt = c.dirt;
     EXPECT_EQ(q.isMetBy(room), c.met) << c.kind << " " << Text(q.name);
   }
 }

@@ -20,6 +20,7 @@
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
+#include "game/gui/notification_messages.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 
@@ -30,7 +31,8 @@ using Ko::Test::FixtureTavern;
 std::string Text(const String &s) { return std::string(String8(s)()); }
 
 Flt drawn = 50;
-Int notices = 0;
+// The player's notices: the rows the notification list got.
+Int Notices() { return notificationMessages.entries.count(); }
 
 class Service : public ::testing::Test {
  protected:
@@ -42,9 +44,8 @@ class Service : public ::testing::Test {
       return true;
     };
     actionHooks.drawPercent = [] { return drawn; };
-    workHooks.notify = [](const String &, const CacheRef<Image> &, Int, Int, TulObject *) { ++notices; };
     drawn = 50;
-    notices = 0;
+    notificationMessages.removeAll();
     tavernState.menuPositions.clear();
     tavernState.tipsUnlocked = 0;
     waiter_ = &tavern_.worker(Vec(4, 0, 8));
@@ -58,6 +59,7 @@ class Service : public ::testing::Test {
   }
   void TearDown() override {
     workHooks = WorkHooks();
+    notificationMessages.removeAll();
     preparedDishes.clear();
     orderList.clear();
     scenario.recipes.clear();
@@ -267,7 +269,7 @@ TEST_F(Service, ServingFailures) {
       {"guest no longer waiting", "ale", 1, true, u"guestChatting", true, 0},
   };
   for (const Case &c : cases) {
-    notices = 0;
+    notificationMessages.removeAll();
     waiter_->inventory.clear();
     waiter_->carried.clear();
     waiter_->ai.actions.clear();
@@ -283,7 +285,7 @@ TEST_F(Service, ServingFailures) {
       a.prototype->fail(a);
     }
     EXPECT_EQ(order.status, 5) << c.name;
-    EXPECT_EQ(notices, c.notices) << c.name;
+    EXPECT_EQ(Notices(), c.notices) << c.name;
     EXPECT_EQ(waiter_->ai.breakBlockCount, 0) << c.name;
     EXPECT_EQ(Text(guest_->ai.state.currentKey), Text(String(c.state))) << c.name;
   }

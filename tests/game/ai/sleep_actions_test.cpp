@@ -116,24 +116,24 @@ TEST_F(Sleeping, ABedTakenByAnotherChoosesAgainAndEndsInTheSameFrame) {
 }
 
 TEST_F(Sleeping, ADismissedWorkerOnTheCardHidesItAndIsMarkedForRemoval) {
-  static Int hidden, marked;
+  static Int hidden;
   static Bool onCard;
-  hidden = marked = 0;
+  hidden = 0;
   sleepActionHooks.shownOnWorkerCard = [](const Worker &) { return bool(onCard); };
   sleepActionHooks.hideWorkerCard = [] { ++hidden; };
-  sleepActionHooks.markForRemoval = [](Character &) { ++marked; };
   for (Bool shown : {true, false}) {
     onCard = shown;
+    worker_.removalPending = 0;
     Bool started = false;
     Action &a = Start(worker_, "ActionGeust_Fired", started);
     ASSERT_TRUE(started);
     Int frames = 0;
     while (a.update() && frames < 5) ++frames;
     EXPECT_EQ(frames, 1);  // performed, then finished
+    EXPECT_EQ(worker_.removalPending, 1);  // the worker list lets it go
     worker_.ai.actions.clear();
   }
   EXPECT_EQ(hidden, 1);
-  EXPECT_EQ(marked, 2);
 }
 }  // namespace
 }  // namespace AITest

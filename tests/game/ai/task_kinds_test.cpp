@@ -3,6 +3,7 @@
 
 #include "game/characters/guest.h"
 #include "game/frame/settings.h"
+#include "game/gui/notification_messages.h"
 #include "tests/game/ai/work_fixture.h"
 
 namespace AITest {
@@ -184,14 +185,18 @@ TEST_F(TaskKinds, AWorkerWithoutDutiesGetsOnlySwitchingAndABurningFire) {
 }
 
 TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
-  static int notes = 0, voices = 0;
+  static int voices = 0;
   static std::string lastVoice;
   static Flt lastCooldown = 0;
-  notes = voices = 0;
-  workHooks.notify = [](const String &, const CacheRef<Image> &, Int a, Int b, TulObject *) {
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(b, 21);
-    ++notes;
+  voices = 0;
+  // The warnings on the notification panel's list: category 0, and a click goes to the object.
+  notificationMessages.removeAll();
+  auto notes = [] {
+    for (Int i = 0; i < notificationMessages.entries.count(); ++i) {
+      EXPECT_EQ(notificationMessages.entries[i].category, 0);
+      EXPECT_EQ(notificationMessages.entries[i].actionKind, 21);
+    }
+    return notificationMessages.entries.count();
   };
   workHooks.resourceKnown = [](const String &) { return true; };
   tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) {
@@ -212,13 +217,13 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
   carry.prototype->checkWorker(carry, worker_);
   EXPECT_TRUE(carry.blocked);
   EXPECT_EQ(out.items.count(), 1);
-  EXPECT_EQ(notes, 0);
+  EXPECT_EQ(notes(), 0);
 
   // No store takes bread: one warning however often workers look, and the object keeps a mark.
   for (int i = 0; i < 3; ++i) carry.prototype->checkWorker(carry, worker_);
   EXPECT_TRUE(carry.blocked);
   EXPECT_FLOAT_EQ(bakery.var(String(u"takeMe")).asFloat(), 24);
-  EXPECT_EQ(notes, 1);
+  EXPECT_EQ(notes(), 1);
   EXPECT_EQ(voices, 1);
   EXPECT_EQ(lastVoice, "VedadeL20A");
   EXPECT_FLOAT_EQ(lastCooldown, 30);
@@ -229,7 +234,7 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
   Task &water = Post("Task_Resources").attachToObject(&well);
   water.prototype->checkWorker(water, worker_);
   EXPECT_FLOAT_EQ(well.var(String(u"takeMe")).asFloat(), 24);
-  EXPECT_EQ(notes, 1);
+  EXPECT_EQ(notes(), 1);
 
   // With a store that takes bread the store becomes the destination.
   GameObject &pantry = Store(Vec(5, 0, 0), {});
@@ -239,6 +244,7 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
   EXPECT_EQ(carry.extra.other.get(), &pantry);
   EXPECT_EQ(Text(carry.extra.name), "bread");
   userSettings.voiceNotifications = voice;
+  notificationMessages.removeAll();
 }
 
 TEST_F(TaskKinds, FuelPicksTheFirstStoredFuelAndAGoneDeviceEndsTheTask) {

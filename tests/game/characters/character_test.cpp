@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_states.h"
 #include "game/frame/settings.h"
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"
+#include "game/frame/notifications.h"
+#include "game/tavern/room.h"
 #include "tests/game/characters/body_fixture.h"
 
 namespace ChrTest {
@@ -23,12 +26,13 @@ class People : public BodyTest {
     buildActionRegistry();
     traits.clear();
     scheduled.clear();
-    notes.clear();
+    notificationLog.clear();
     voices.clear();
     userSettings.voiceNotifications = true;
   }
   void TearDown() override {
     GameObjects.clear();
+    notificationLog.clear();
     userSettings = UserSettings();
     BodyTest::TearDown();
   }
@@ -39,7 +43,6 @@ class People : public BodyTest {
                                        const String &key) {
       scheduled.push_back({Text(action.key), &owner, delay, flag, target, Text(key)});
     };
-    characterHooks.notify = [](const String &text, Int kind) { notes.push_back({Text(text), kind}); };
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { voices.push_back({Text(name), Int(cooldown)}); };
   }
 
@@ -53,7 +56,14 @@ class People : public BodyTest {
   };
   static inline std::set<std::string> traits;
   static inline std::vector<Scheduled> scheduled;
-  static inline std::vector<std::pair<std::string, Int>> notes, voices;
+  static inline std::vector<std::pair<std::string, Int>> voices;
+  // The notifications posted, text and kind, oldest first.
+  static std::vector<std::pair<std::string, Int>> Notes() {
+    std::vector<std::pair<std::string, Int>> posted;
+    for (Int i = 0; i < notificationLog.entries.count(); ++i)
+      posted.push_back({Text(notificationLog.entries[i].text), notificationLog.entries[i].kind});
+    return posted;
+  }
 };
 
 // Drink -------------------------------------------------------------------------------------------
@@ -122,8 +132,8 @@ TEST_F(People, ASicknessIsAddedOnceWithOneNotificationAndPutsAWorkerOnSickWork) 
   worker.addStatus(Cold());
   ASSERT_EQ(worker.sicknesses.count(), 1);
   EXPECT_EQ(worker.sicknesses[0].owner, &worker);  // started on its new owner
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0], (std::pair<std::string, Int>{"Bob is affected by a cold", 15}));
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0], (std::pair<std::string, Int>{"Bob is affected by a cold", 15}));
   EXPECT_EQ(voices, (std::vector<std::pair<std::string, Int>>{{"VedadeL10", -1}}));
   EXPECT_EQ(Text(worker.defaultState), "workingSick");
   EXPECT_EQ(Text(worker.ai.state.currentKey), "workingSick");
@@ -301,6 +311,37 @@ TEST_F(People, OtherItemsDropAsAResourcesPackInFront) {
   }
 }
 
+TEST_F(People, AStackTakenInHandIsCarriedWithTheMeshItsKindCallsFor) {
+  // The tray prop's placeholder object is empty: it is given a mesh to carry drinks with.
+  CacheRef<Object> tray(AssetIds::Object::prop_tray);
+  tray->mesh.set(&mesh);
+  Character &chr = make<Character>(Matrix(Vec(2, 0, 0)));
+  Memx<Item> shelf;
+  Item &logs = shelf.New();
+  logs.kind = ITEM_RESOURCE;
+  logs.key = u"wood";
+  logs.value = 8;
+  logs.contents.New().model.set(&mesh);
+  Item &ale = shelf.New();
+  ale.kind = ITEM_DRINK;
+  ale.value = 5;
+  // Fewer than five are not carried.
+  chr.takeItem(logs, shelf, 3, false, true);
+  EXPECT_FALSE(chr.carried.get());
+  chr.takeItem(logs, shelf, -1, false, true);
+  ASSERT_TRUE(chr.carried.get());
+  EXPECT_EQ(chr.carried.get()->value, 5);
+  EXPECT_EQ(chr.carried.get()->model.get(), static_cast<void *>(&mesh));
+  chr.carried.clear();
+  chr.takeItem(shelf[0], shelf, 5, false, true);
+  ASSERT_TRUE(chr.carried.get());
+  EXPECT_EQ(chr.carried.get()->kind, ITEM_DRINK);
+  EXPECT_EQ(chr.carried.get()->model.get(), static_cast<void *>(&mesh));
+  chr.carried.clear();
+  chr.inventory.clear();
+  tray->mesh.clear();
+}
+
 TEST_F(People, AFleeingWorkerOrRoomGuestHidesAndOtherGuestsRun) {
   static Bool hides;
   hides = false;
@@ -402,28 +443,26 @@ TEST_F(People, MoodsAreRemovedChangedOrAdded) {
 }
 
 TEST_F(People, EnteringARoomDirtiesItAndAGuestCountsIt) {
-  static std::vector<std::pair<Int, Flt>> dirt;
   static std::vector<Int> counted;
-  static Bool rooms;
-  dirt.clear();
   counted.clear();
-  rooms = false;
-  objectHooks.addRoomDirt = [](Int room, Flt amount) {
-    dirt.push_back({room, amount});
-    return rooms;
-  };
   objectHooks.isGuest = [](const Character &c) { return dynamic_cast<const Worker *>(&c) == nullptr; };
   characterHooks.guestEnteredRoom = [](Character &, Int room) { counted.push_back(room); };
   Character guest;
   guest.room = 4;
   guest.onRoomChanged(-1);  // no such room
-  rooms = true;
+  for (Int id : {4, 5}) {
+    Room &r = *Rooms.getOrCreate(id);
+    r.id = id;
+    r.dirt = id == 4 ? 99.8f : 10;
+  }
   guest.onRoomChanged(-1);
   Worker worker;
   worker.room = 5;
   worker.onRoomChanged(4);
-  EXPECT_EQ(dirt, (std::vector<std::pair<Int, Flt>>{{4, 0.5f}, {4, 0.5f}, {5, 0.5f}}));
+  EXPECT_FLOAT_EQ(Rooms.find(4)->dirt, 100);  // kept within 0..100
+  EXPECT_FLOAT_EQ(Rooms.find(5)->dirt, 10.5f);
   EXPECT_EQ(counted, std::vector<Int>{4});
+  Rooms.clear();
 }
 
 TEST_F(People, TheFilledHooksSwitchStatesLeavePlacesAndTellWhoIsStuck) {

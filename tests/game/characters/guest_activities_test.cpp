@@ -7,6 +7,7 @@
 
 #include "engine/math/random.h"
 #include "game/ai/action.h"
+#include "game/ai/need.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task_manager.h"
@@ -14,7 +15,9 @@
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
 #include "game/frame/weighted_choice.h"
+#include "game/frame/world_overlays.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
@@ -25,7 +28,12 @@ using namespace Ko;
 
 std::string Text(const String &s) { return std::string(String8(s)()); }
 using TestGuest = TestPerson<Guest>;
-std::vector<std::string> texts;
+// The floating texts shown, oldest first.
+std::vector<std::string> Texts() {
+  std::vector<std::string> shown;
+  for (Int i = 0; i < floatingTexts.count(); ++i) shown.push_back(Text(floatingTexts[i].text));
+  return shown;
+}
 
 class Activities : public ::testing::Test {
  protected:
@@ -34,8 +42,9 @@ class Activities : public ::testing::Test {
     Random.seed(UID(3, 1, 4, 1));
     gameClock = GameClock();
     guestHooks = GuestHooks();
-    guestHooks.floatingText = [](const String &text, const Vec &) { texts.push_back(Text(text)); };
-    texts.clear();
+    savedState_ = gameStateHooks;
+    installOverlayHooks();
+    floatingTexts.clear();
     tavernState.gold = 0;
     g.ai.bindOwner(&g);
     g.setDefaultState(String(u"wonderGuest"));
@@ -43,10 +52,13 @@ class Activities : public ::testing::Test {
   }
   void TearDown() override {
     guestHooks = GuestHooks();
+    gameStateHooks = savedState_;
+    floatingTexts.clear();
     tavernState.gold = 0;
     gameClock = GameClock();
   }
   std::string Key(const Character &c) const { return Text(c.ai.state.currentKeyText()); }
+  GameStateHooks savedState_;
 
   Ko::Test::PlaceholderAssets assets_;
   GameObject table;
@@ -66,20 +78,20 @@ TEST_F(Activities, AWinningStakeTheTavernCannotPayMovesNoGoldAndShowsNothing) {
   Int won = 0, lost = 0;
   for (int bet = 0; bet < 200; ++bet) {
     const Int before = tavernState.gold;
-    const size_t shown = texts.size();
+    const size_t shown = Texts().size();
     g.ai.state.timeInState = 1.5f;
     g.ai.state.update();
     if (tavernState.gold > before) {
       ++lost;
-      ASSERT_EQ(texts.size(), shown + 1);
-      EXPECT_EQ(texts.back(), "-" + std::to_string(tavernState.gold - before));
+      ASSERT_EQ(Texts().size(), shown + 1);
+      EXPECT_EQ(Texts().back(), "-" + std::to_string(tavernState.gold - before));
       const Int stake = tavernState.gold - before;
       EXPECT_GE(stake, 15);
       EXPECT_LE(stake, 120);
     } else {
       ++won;
       EXPECT_EQ(tavernState.gold, before);
-      if (before == 0) EXPECT_EQ(texts.size(), shown);
+      if (before == 0) EXPECT_EQ(Texts().size(), shown);
     }
     tavernState.gold = 0;  // the tavern never has the gold to pay
     EXPECT_LE(g.ai.state.timeInState, 0.75f);
@@ -128,16 +140,30 @@ TEST_F(Activities, AWeddingChoiceOfFourStartsNothing) {
   Memc<WeightedOption> options;
   for (const auto &o : {std::pair{1, 10}, {2, 10}, {3, 20}, {4, 5}, {5, 5}}) options.New().set(o.first, Flt(o.second));
   ASSERT_EQ(WeightedChoice::pickIndex(options, 85.0f), 4);
+  buildNeedCatalogue();
   g.ai.state.switchTo(String(u"wedding"), false);
-  Int idle = 0;
+  Int idle = 0, orders = 0;
   for (int i = 0; i < 400; ++i) {
     g.ai.actions.clear();
+    g.needs.clear();
     EXPECT_TRUE(g.ai.state.update());
     idle += g.ai.actions.count() == 0;
+    if (!g.needs.count()) continue;
+    // Options 2 and 3: a drink or a meal is wanted, and its order waits on the list.
+    ++orders;
+    EXPECT_TRUE(g.needs[0].key == u"Drink" || g.needs[0].key == u"Eat");
+    ASSERT_EQ(g.ai.actions.count(), 1);
+    EXPECT_EQ(Text(g.ai.actions[0].prototype->key), "guestTakeOrder");
+    EXPECT_FALSE(g.ai.actions[0].performed);
   }
-  // Options 2 and 3 add nothing without a need list, so 4 is among about 70 % idle steps.
-  EXPECT_GT(idle, 200);
+  // Option 4 is a tenth of the weights, 2 and 3 three fifths.
+  EXPECT_GT(idle, 20);
+  EXPECT_LT(idle, 65);
+  EXPECT_GT(orders, 200);
+  EXPECT_LT(orders, 280);
   EXPECT_EQ(Key(g), "wedding");
+  g.needs.clear();
+  needCatalogue.clear();
 }
 }  // namespace
 

@@ -85,10 +85,10 @@ TEST_F(Choices, TheNeedDecidesTheCandidates) {
     EXPECT_EQ(seen, c.dishes);
   }
   // Without a key the first need decides, and with none the guest eats.
-  world.needs[&g] = {FakeNeed{"Drunk"}};
+  NeedOn(g, "Drunk");
   Bool failed = false;
   EXPECT_EQ(Text(g.chooseOrder(String(), failed)->dishKey), "ale");
-  world.needs[&g].clear();
+  g.needs.clear();
   EXPECT_EQ(g.chooseOrder(String(), failed)->category, 0);
   // A need the menu does not serve gives nothing and no failure; sleeping never orders here.
   for (const char *need : {"Toilet", "Sleep"}) {
@@ -148,7 +148,7 @@ TEST_F(Choices, TheServersLevelMoodAndTheGradeMakeTheTipChance) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     Guests.clear();
-    world.texts.clear();
+    floatingTexts.clear();
     statistics.clear();
     Guest &g = Visitor(&Person("anna"));
     g.gold = 20;
@@ -158,7 +158,7 @@ TEST_F(Choices, TheServersLevelMoodAndTheGradeMakeTheTipChance) {
     o.category = 1;
     SeedWhere([&](RandomGenerator &r) { return (Int(r(100u)) < 40) == c.first && (Int(r(100u)) < 40) == c.second; });
     g.pay(o, &waiter);
-    EXPECT_EQ(world.texts, std::vector<std::string>{c.text});
+    EXPECT_EQ(FloatingTexts(), std::vector<std::string>{c.text});
     EXPECT_EQ(Income(2), 50);
     EXPECT_EQ(Income(6), c.tip);
     // The price is paid even beyond the guest's gold.
@@ -203,7 +203,7 @@ TEST_F(Choices, TipsOffShowOnlyThePriceAndEveryKindBooksItsCategory) {
     EXPECT_EQ(Income(category), 7) << kind;
   }
   EXPECT_EQ(Income(6), 0);
-  EXPECT_EQ(world.texts, std::vector<std::string>(5, "+7"));
+  EXPECT_EQ(FloatingTexts(), std::vector<std::string>(5, "+7"));
 }
 
 TEST_F(Choices, OnlyAPriceFactorOutsideTheMiddleGivesAPriceOpinion) {
@@ -258,10 +258,24 @@ TEST_F(Choices, ARoomIsJudgedByItsDirtQualityStyleAndLight) {
     for (Int i = 0; i < guest.impressions.count(); ++i) keys.insert(Text(guest.impressions[i].key));
     return keys;
   };
+  room.id = 1;
+  // What stands in the room: its worth, its style and whether it is a lit light.
+  const auto furnish = [](Flt value, const char *style, Bool lit) {
+    GameObject &o = GameObjects.New();
+    o.room = 1;
+    o.value = value;
+    if (style) {
+      o.style = style;
+      o.styleNumber = 1;
+    }
+    if (lit) {
+      o.groups.add(String(u"lights"));
+      o.switchedOn = 1;
+    }
+  };
   // Clean, poor, unlit: whatever the draws.
-  world.roomDirt = 5;
-  world.roomQuality = 5;
-  world.litLights = 0;
+  room.dirt = 5;
+  furnish(5, nullptr, false);
   std::set<std::string> seen;
   for (int i = 0; i < 40; ++i) {
     Guests.clear();
@@ -274,11 +288,12 @@ TEST_F(Choices, ARoomIsJudgedByItsDirtQualityStyleAndLight) {
   }
   // A plain room tests about half the guests for disliking its style, never for liking it.
   EXPECT_TRUE(seen.count("dislikeStyle"));
-  // Filthy and rich, lit, in the group's own style.
-  world.roomDirt = 95;
-  world.roomQuality = 95;
-  world.litLights = 2;
-  world.roomStyle = "folk";
+  // Filthy (a stain counts too) and rich, lit, in the group's own style: four styled pieces pass
+  // the threshold of 35.
+  GameObjects.clear();
+  room.dirt = 80;
+  room.stains.New().amount = 15;
+  for (int i = 0; i < 4; ++i) furnish(23.75f, "folk", i < 2);
   seen.clear();
   for (int i = 0; i < 40; ++i) {
     Guests.clear();
@@ -301,8 +316,7 @@ TEST_F(Choices, ARoomIsJudgedByItsDirtQualityStyleAndLight) {
 TEST_F(Choices, EnteringARoomJudgesItTheFirstTimeOnly) {
   SocialGroup &g = Group("folk");
   Like(g, "darkRoom", -1, 0);
-  world.litLights = 0;
-  Rooms.getOrCreate(1);
+  Rooms.getOrCreate(1)->id = 1;
   Guest &guest = Visitor(&Person("anna", "folk"));
   ASSERT_TRUE(characterHooks.guestEnteredRoom);
   for (int i = 0; i < 3; ++i) characterHooks.guestEnteredRoom(guest, 1);

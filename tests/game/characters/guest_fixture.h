@@ -1,6 +1,6 @@
 #pragma once
 // Guests in the guest list with residents, groups, a menu and a clock of the test's choosing, and
-// stand-ins for the needs, requirements, rooms and notifications that record what they are asked.
+// stand-ins for the requirements and notifications that record what they are asked.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,6 +21,9 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/settings.h"
+#include "game/frame/world_overlays.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
@@ -41,17 +44,6 @@ class Spot : public TulObject {
   Vec at;
 };
 
-// One need of a stand-in list.
-struct FakeNeed {
-  std::string name;
-  bool defined = true;
-  int failures = 0;
-  bool done = false;
-  float weight = 0, weight2 = 0;
-  bool available = true;
-  const char *action = "doNothing";  // the kind that serves it; null for none
-};
-
 struct Note {
   std::string text;
   Int kind;
@@ -59,7 +51,6 @@ struct Note {
 
 // Everything the stand-ins were asked, and what they answer.
 struct World {
-  std::map<const Character *, std::vector<FakeNeed>> needs;
   std::map<const Guest *, float> satisfaction;
   std::map<const Guest *, std::map<std::string, float>> levels;
   bool reviewDue = true;
@@ -67,41 +58,12 @@ struct World {
   std::vector<std::string> calls;  // "requirements", "reset", "bark", "equip" ...
   std::vector<Note> notes;
   std::vector<std::pair<std::string, Int>> voices;
-  std::vector<std::string> opinions, texts;
-  Int exhibits = 0;
-  float roomDirt = 50, roomQuality = 50;
-  Int litLights = 1;
-  std::string roomStyle = "Plain";
-  std::map<const Room *, Character *> tenants;
+  std::vector<std::string> opinions;
 };
 inline World world;
 
 inline void InstallStandIns() {
   GuestHooks &h = guestHooks;
-  h.needCount = [](const Character &c) { return Int(world.needs[&c].size()); };
-  h.needAt = [](const Character &c, Int i, NeedInfo &n) {
-    const std::vector<FakeNeed> &list = world.needs[&c];
-    if (i < 0 || i >= Int(list.size())) return false;
-    const FakeNeed &f = list[size_t(i)];
-    n.name = f.name.c_str();
-    n.defined = f.defined;
-    n.failures = f.failures;
-    n.done = f.done;
-    n.weight = f.weight;
-    n.weight2 = f.weight2;
-    return true;
-  };
-  h.needAvailable = [](Character &c, Int i) { return world.needs[&c][size_t(i)].available; };
-  h.needAction = [](Character &c, Int i) -> const ActionBase * {
-    const char *key = world.needs[&c][size_t(i)].action;
-    return key ? findAction(String(key)) : nullptr;
-  };
-  h.setNeedFailures = [](Character &c, Int i, Int failures) { world.needs[&c][size_t(i)].failures = failures; };
-  h.markNeedDone = [](Character &c, Int i) { world.needs[&c][size_t(i)].done = true; };
-  h.removeNeed = [](Character &c, Int i) {
-    std::vector<FakeNeed> &list = world.needs[&c];
-    list.erase(list.begin() + i);
-  };
   h.updateRequirements = [](Guest &) { world.calls.push_back("requirements"); };
   h.satisfaction = [](Guest &g) { return world.satisfaction[&g]; };
   h.requirementLevel = [](Guest &g, const String &name) -> Flt * {
@@ -113,17 +75,10 @@ inline void InstallStandIns() {
   h.warnUnhappy = [](Guest &) { return world.warns; };
   h.resetRequirements = [](Guest &) { world.calls.push_back("reset"); };
   h.residentBark = [](Resident &) { world.calls.push_back("bark"); };
-  h.objectGroupCount = [](const Char *) { return world.exhibits; };
-  h.roomDirt = [](const Room &) { return Flt(world.roomDirt); };
-  h.roomQuality = [](const Room &) { return Flt(world.roomQuality); };
-  h.roomLitLights = [](const Room &) { return world.litLights; };
-  h.roomStyle = [](const Room &, Int) { return String(world.roomStyle.c_str()); };
-  h.setRoomTenant = [](Room &room, Character *tenant) { world.tenants[&room] = tenant; };
   h.notify = [](const String &text, Int kind, const Image *, const Image *, TulObject *) {
     world.notes.push_back({Text(text), kind});
   };
   h.addOpinion = [](const Image *, const String &, const String &key) { world.opinions.push_back(Text(key)); };
-  h.floatingText = [](const String &text, const Vec &) { world.texts.push_back(Text(text)); };
   tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) {
     world.voices.push_back({Text(name), Int(cooldown)});
   };
@@ -143,6 +98,7 @@ struct GuestTools {
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
     installGuestHooks();
+    installOverlayHooks();
     world = World();
     scenario.residents.clear();
     scenario.socialGroups.clear();
@@ -150,6 +106,11 @@ struct GuestTools {
     scenario.scripts.clear();
     scenario.localMap.clear();
     Rooms.clear();
+    GameObjects.clear();
+    ObjectGroups::clear();
+    needCatalogue.clear();
+    floatingTexts.clear();
+    bubbles.clear();
     tavernState.menuPositions.clear();
     tavernState.tavernOpen = 1;
     tavernState.guestPatience = 3.0f;
@@ -210,6 +171,33 @@ struct GuestTools {
     r.key = key;
     r.kind = kind;
     return r;
+  }
+  // A need of the character's list, of a catalogue entry the test makes: served by the kind of
+  // the action key (an empty key names no kind the needs find).
+  static Need &NeedOn(Character &c, const char *key, const char *action = "doNothing") {
+    NeedBase &base = *needCatalogue.getOrCreate(String(key));
+    base.key = key;
+    base.actionKey = action;
+    Need &need = c.needs.New();
+    need = Need(String(key), &c);
+    return need;
+  }
+  // A need whose key the catalogue does not know.
+  static Need &UnknownNeedOn(Character &c, const char *key) {
+    Need &need = c.needs.New();
+    need.key = key;
+    return need;
+  }
+  static std::vector<std::string> NeedKeys(const Character &c) {
+    std::vector<std::string> keys;
+    for (Int i = 0; i < c.needs.count(); ++i) keys.push_back(Text(c.needs[i].key));
+    return keys;
+  }
+  // The floating texts shown, oldest first.
+  static std::vector<std::string> FloatingTexts() {
+    std::vector<std::string> texts;
+    for (Int i = 0; i < floatingTexts.count(); ++i) texts.push_back(Text(floatingTexts[i].text));
+    return texts;
   }
   // The keys of the Actions on the character's stack, bottom first.
   static std::vector<std::string> Actions(const Character &c) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/guest_menu.h"
 #include "game/frame/lang_texts.h"
@@ -17,7 +18,6 @@ using namespace Ko;
 using namespace GuestTest;
 
 Worker *listedWorker = nullptr;
-Dbl performedAt = -1;
 
 class GuestMenu : public GuestFixture {
  protected:
@@ -27,7 +27,6 @@ class GuestMenu : public GuestFixture {
     gameStateHooks.workers.count = [] { return Int(listedWorker ? 1 : 0); };
     gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return i == 0 ? listedWorker : nullptr; };
     listedWorker = nullptr;
-    performedAt = -1;
     langTexts.set(String(u"basic.praiseLocked"), String(u"#name1"), false);
   }
   void TearDown() override {
@@ -119,12 +118,12 @@ TEST_F(GuestMenu, ABardsLockIncludesItsEndAndShowsTheWholeHoursLeft) {
 TEST_F(GuestMenu, PerformingNotesTheTimeOnlyForABard) {
   Resident &r = Person("bard");
   Guest &g = Visitor(&r);
-  guestMenuHooks.performed = [](Resident &, Dbl now) { performedAt = now; };
+  r.lastPerformance = -1;
   g.onMenuChoice(Choice(40));
-  EXPECT_EQ(performedAt, -1);
+  EXPECT_EQ(r.lastPerformance, -1);
   g.kind = u"bard";
   g.onMenuChoice(Choice(40));
-  EXPECT_EQ(performedAt, 100);
+  EXPECT_EQ(r.lastPerformance, 100);
 }
 
 TEST_F(GuestMenu, CommandsWatchToggleVipAndPostTasksAboutTheGuest) {
@@ -182,10 +181,10 @@ TEST_F(GuestMenu, ChoosingALadyWhoRentsNoRoomChangesNothing) {
 
 Memc<GameObject *> screens, ladyBeds;
 bool pathOpen;
-Dbl charmedAt;
 TEST_F(GuestMenu, ChoosingALadyWhoCanReachHerChangingAreaStartsTheEscort) {
   Guest &client = Visitor(&Person("client"));
-  Guest &lady = Visitor(&Person("lady"));
+  Resident &her = Person("lady");
+  Guest &lady = Visitor(&her);
   lady.kind = u"lady";
   lady.rentedRoom = 2;
   Rooms.getOrCreate(2)->id = 2;
@@ -201,8 +200,7 @@ TEST_F(GuestMenu, ChoosingALadyWhoCanReachHerChangingAreaStartsTheEscort) {
     return Equal(name, u"vedetaBeds") ? &ladyBeds : nullptr;
   };
   objectHooks.findPath = [](const Vec &, const Vec &, Memc<Vec> &) { return pathOpen; };
-  charmedAt = -1;
-  guestMenuHooks.charmed = [](Resident &, Dbl now) { charmedAt = now; };
+  her.hostess.lastServiceTime = -1;
   Clock(120, 0);
 
   // Without a path to her changing area nothing happens.
@@ -211,7 +209,7 @@ TEST_F(GuestMenu, ChoosingALadyWhoCanReachHerChangingAreaStartsTheEscort) {
   client.onMenuChoice(Choice(42, Varible(lady.name())));
   EXPECT_EQ(Text(client.ai.state.currentKeyText()), before);
   EXPECT_FALSE(lady.ai.state.partner.valid());
-  EXPECT_EQ(charmedAt, -1);
+  EXPECT_EQ(her.hostess.lastServiceTime, -1);
 
   pathOpen = true;
   client.ai.pushAction();
@@ -224,28 +222,29 @@ TEST_F(GuestMenu, ChoosingALadyWhoCanReachHerChangingAreaStartsTheEscort) {
   EXPECT_EQ(Text(client.ai.state.currentKeyText()), "escorted");
   EXPECT_EQ(Text(client.defaultState), "escorted");
   EXPECT_EQ(client.ai.state.partner.get(), &lady);
-  EXPECT_EQ(charmedAt, 120);
+  // Her charm is locked from now.
+  EXPECT_EQ(her.hostess.lastServiceTime, 120);
   EXPECT_EQ(lady.moveState, MOVE_IDLE);
 }
 
 TEST_F(GuestMenu, ALadysEntryIsDisabledWhileHerCharmLockRunsEvenWhenNotBusy) {
   Guest &client = Visitor(&Person("client"));
-  Guest &lady = Visitor(&Person("lady"));
+  Resident &her = Person("lady");
+  Guest &lady = Visitor(&her);
   lady.kind = u"lady";
   lady.rentedRoom = 2;
   // The charm entry appears for a client while some lady rents a room.
   EXPECT_EQ(Actions(client), (std::vector<Int>{3, 57, 41}));
-  guestMenuHooks.ladyBusy = [](const Resident &) { return false; };
-  guestMenuHooks.charmLock = [](const Resident &, Dbl &last, Flt &lock) {
-    last = 98;
-    lock = 4;
-    return true;
-  };
+  her.hostess.lastServiceTime = 98;
+  her.hostess.cooldownHours = 4;
+  her.hostess.menuIconA = AssetIds::Image::guest_charm;  // busy
+  her.hostess.menuIconB = AssetIds::Image::guest_rent;   // available
   client.menuMode = 1;
   Memc<CentextMenuElem> list = client.menu();
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list[0].action, 0);
   EXPECT_EQ(Text(list[0].label), "2");
+  EXPECT_EQ(list[0].icon.id(), AssetIds::Image::guest_charm);
   EXPECT_EQ(client.menuMode, 0);
   Clock(103, 0);
   client.menuMode = 1;
@@ -253,6 +252,28 @@ TEST_F(GuestMenu, ALadysEntryIsDisabledWhileHerCharmLockRunsEvenWhenNotBusy) {
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list[0].action, 42);
   EXPECT_EQ(list[0].param.toText(), lady.name());
+  EXPECT_EQ(list[0].icon.id(), AssetIds::Image::guest_rent);
+  // Busy with a service: offered as busy; without her images, her portrait shows.
+  her.hostess.busy = 1;
+  her.hostess.menuIconA.zero();
+  her.portrait = CacheRef<Image>(AssetIds::Image::guest_about);
+  client.menuMode = 1;
+  list = client.menu();
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list[0].action, 43);
+  EXPECT_EQ(list[0].icon.id(), AssetIds::Image::guest_about);
+}
+
+TEST_F(GuestMenu, TheCharmEntryIsLeftOutForTheClientALadyHoldsAlready) {
+  Guest &client = Visitor(&Person("client"));
+  Resident &her = Person("lady");
+  Guest &lady = Visitor(&her);
+  lady.kind = u"lady";
+  lady.rentedRoom = 2;
+  her.hostess.client.set(&client);
+  EXPECT_EQ(Actions(client), (std::vector<Int>{3, 57}));
+  her.hostess.client.clear();
+  EXPECT_EQ(Actions(client), (std::vector<Int>{3, 57, 41}));
 }
 
 TEST_F(GuestMenu, LootIsEmptyNearFourInSevenAndNeverHoldsMoreThanThree) {

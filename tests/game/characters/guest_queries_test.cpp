@@ -30,7 +30,6 @@ class Queries : public GuestFixture {
     guestHooks.mayFight = [](const FightingModule &m) { return Of(m).mayFight; };
     guestHooks.isBrawler = [](const FightingModule &m) { return Of(m).brawler; };
     guestHooks.partnerOpponent = [](const FightingModule &m) { return Of(m).partnerOpponent; };
-    guestHooks.professionOf = [](const Worker &w) { return String(w.name_); };
     gameStateHooks.workers.count = [] { return Int(workers.size()); };
     gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return workers[size_t(i)].get(); };
   }
@@ -47,12 +46,12 @@ class Queries : public GuestFixture {
     fighters[&g].brawler = brawler;
     return g;
   }
-  // A worker of the profession (the stand-in reads it from its name) at the point.
+  // A worker of the profession at the point.
   static Worker &Staff(const char *profession, const Vec &at) {
     workers.push_back(std::make_unique<Worker>());
     Worker &w = *workers.back();
     w.setId(UID().makeNew());
-    w.name_ = profession;
+    w.professionKey = profession;
     w.skeleton.root.matrix.pos = at;
     return w;
   }
@@ -67,7 +66,7 @@ TEST_F(Queries, AGuardCloseByIsPreferredToAFartherBrawler) {
   Worker &guard = Staff("guard", Vec(0, 0, 4));                 // 10 - 4 + 1
   EXPECT_EQ(Guest::chooseFightPartner(TulRef<Character>(&target), TulRef<Character>(), false), &guard);
   // A plain worker at 4 (weight 6) loses to the brawler.
-  guard.name_ = u"waiter";
+  guard.professionKey = u"waiter";
   EXPECT_EQ(Guest::chooseFightPartner(TulRef<Character>(&target), TulRef<Character>(), false), &brawler);
   // The excluded one and the target itself are never chosen; the brawler's partner bonus counts.
   EXPECT_EQ(Guest::chooseFightPartner(TulRef<Character>(&target), TulRef<Character>(&brawler), false), &guard);

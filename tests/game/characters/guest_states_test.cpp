@@ -2,6 +2,7 @@
 // do, eating and fleeing.
 #include <set>
 
+#include "content/asset_ids.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
@@ -111,7 +112,7 @@ TEST_F(VisitStates, AWonderingGuestGoesOrExploresOnceItWantsToGo) {
     Guests.clear();
     tavernState.tavernOpen = c.open;
     Guest &g = Visitor(&Person("anna"));
-    world.needs[&g] = {FakeNeed{"Eat"}};
+    NeedOn(g, "Eat");
     g.timeLeft = c.timeLeft;
     g.rentedRoom = c.rented;
     g.tenancyLocked = c.locked;
@@ -126,7 +127,12 @@ TEST_F(VisitStates, ExploringIsAWalkThroughThePlaceWithoutExhibits) {
   tavernState.tavernOpen = 0;
   std::set<std::string> seen[2];
   for (Int exhibits = 0; exhibits < 2; ++exhibits) {
-    world.exhibits = exhibits;
+    if (exhibits) {
+      GameObject &statue = GameObjects.New();
+      statue.setId(UID().makeNew());
+      statue.groups.add(String(u"Exhibits"));
+      ObjectGroups::add(statue);
+    }
     for (int i = 0; i < 40; ++i) {
       Guests.clear();
       Guest &g = Visitor(&Person("anna"));
@@ -144,17 +150,12 @@ TEST_F(VisitStates, WonderingServesTheFirstNeedAndDropsTheOnesThatCannotBe) {
   Resident &r = Person("anna");
   Guest &g = Visitor(&r);
   g.timeLeft = 5;
-  FakeNeed failing{"Drink"};
-  failing.failures = 2;
-  FakeNeed unknown{"Dance"};
-  unknown.defined = false;
-  FakeNeed eat{"Eat"};
-  eat.action = "guestTakeOrder";
-  world.needs[&g] = {failing, eat, unknown};
+  NeedOn(g, "Drink").failures = 2;
+  NeedOn(g, "Eat", "guestTakeOrder");
+  UnknownNeedOn(g, "Dance");
   g.ai.state.switchTo(String(u"wonderGuest"), false);
   g.ai.state.update();
-  ASSERT_EQ(world.needs[&g].size(), 1u);
-  EXPECT_EQ(world.needs[&g][0].name, "Eat");
+  EXPECT_EQ(NeedKeys(g), std::vector<std::string>{"Eat"});
   EXPECT_EQ(Logged(g, "Couldn't find need :Dance"), 1);
   EXPECT_EQ(Actions(g), std::vector<std::string>{"guestTakeOrder"});
   // Serving a need is the arrival.
@@ -165,15 +166,24 @@ TEST_F(VisitStates, WonderingServesTheFirstNeedAndDropsTheOnesThatCannotBe) {
   Guests.clear();
   Guest &h = Visitor(&Person("bert"));
   h.timeLeft = 5;
-  FakeNeed blocked{"Eat"};
-  blocked.available = false;
-  world.needs[&h] = {blocked, FakeNeed{"Drink"}};
+  NeedOn(h, "Eat").disabled = 1;
+  NeedOn(h, "Drink");
   h.ai.state.switchTo(String(u"wonderGuest"), false);
   h.ai.state.update();
   EXPECT_EQ(Actions(h), std::vector<std::string>{"guestExplorePlace"});
   EXPECT_EQ(Impatient(h), 1);
-  ASSERT_EQ(world.needs[&h].size(), 1u);
-  EXPECT_EQ(world.needs[&h][0].name, "Drink");
+  EXPECT_EQ(NeedKeys(h), std::vector<std::string>{"Drink"});
+
+  // A need already met stays on the list and is passed over.
+  Guests.clear();
+  Guest &k = Visitor(&Person("cleo"));
+  k.timeLeft = 5;
+  NeedOn(k, "Drink").satisfied = 1;
+  NeedOn(k, "Eat", "guestTakeOrder");
+  k.ai.state.switchTo(String(u"wonderGuest"), false);
+  k.ai.state.update();
+  EXPECT_EQ(Actions(k), std::vector<std::string>{"guestTakeOrder"});
+  EXPECT_EQ(NeedKeys(k), (std::vector<std::string>{"Drink", "Eat"}));
 }
 
 TEST_F(VisitStates, ASadLadyRentingAlwaysRestsAndOtherRentersPickTheirPastimes) {
@@ -208,16 +218,11 @@ TEST_F(VisitStates, ASadLadyRentingAlwaysRestsAndOtherRentersPickTheirPastimes) 
 TEST_F(VisitStates, ARenterServesItsNeediestNeedFirst) {
   Guest &g = Visitor(&Person("anna"));
   g.rentedRoom = 1;
-  FakeNeed toilet{"Toilet"};
-  toilet.weight2 = 30;
-  toilet.action = "sicknessToilet";
-  FakeNeed drink{"Drink"};
-  drink.weight2 = 5;
-  drink.action = "moveTo";  // a kind whose begin asks for nothing
-  FakeNeed fun{"Fun"};
-  fun.weight = 2;  // 10 x 2 + 1
-  fun.weight2 = 1;
-  world.needs[&g] = {toilet, fun, drink};
+  NeedOn(g, "Toilet", "sicknessToilet").weight = 30;
+  Need &fun = NeedOn(g, "Fun");
+  fun.factor2 = 2;  // 10 x 2 + 1
+  fun.weight = 1;
+  NeedOn(g, "Drink", "moveTo").weight = 5;  // a kind whose begin asks for nothing
   g.ai.state.switchTo(String(u"rent"), false);
   g.ai.state.update();
   EXPECT_EQ(Actions(g), std::vector<std::string>{"moveTo"});
@@ -274,6 +279,42 @@ TEST_F(VisitStates, EatingADrinkFillsTheTenantsDrinkBy40OverTwoHoursAndNoFurther
     EXPECT_NEAR(world.levels[&g]["Drink"], Min(start + 40, 40.0f), 0.5f);
     EXPECT_LE(top, 40.0f);
     EXPECT_EQ(world.levels[&g]["Eat"], 0);
+  }
+}
+
+TEST_F(VisitStates, AMealPutsCutleryInBothHandsADrinkAMugAndNeitherStaysAfterwards) {
+  Recipe &stew = RecipeOf("stew", 1);
+  stew.extra.eatBit1 = 0;
+  stew.extra.eatBit2 = 3;
+  RecipeOf("ale", 2);
+  LinkedRef cutlery{MeshAssetServices.meshes}, mug{MeshAssetServices.meshes};
+  cutlery.set(AssetIds::Mesh::guest_cutlery, nullptr);
+  mug.set(AssetIds::Mesh::guest_mug, nullptr);
+  for (const char *dish : {"stew", "ale"}) {
+    SCOPED_TRACE(dish);
+    Guests.clear();
+    orderList.clear();
+    Guest &g = Visitor(&Person("anna"));
+    Order &o = orderList.New();
+    o.id.makeNew();
+    o.dishKey = dish;
+    g.order.set(&o);
+    g.ai.state.switchTo(String(u"eatingGuest"), false);
+    if (std::string(dish) == "stew") {
+      EXPECT_EQ(g.rightHand.model.get(), cutlery.get());
+      EXPECT_EQ(g.leftHand.model.get(), cutlery.get());
+      // Each hand shows only the part the dish names.
+      EXPECT_TRUE(g.rightHandMask.used && g.rightHandMask.parts == 1u);
+      EXPECT_TRUE(g.leftHandMask.used && g.leftHandMask.parts == 8u);
+    } else {
+      EXPECT_EQ(g.rightHand.model.get(), mug.get());
+      EXPECT_FALSE(g.rightHandMask.used);
+      EXPECT_FALSE(g.leftHand.model.is());
+    }
+    g.ai.state.switchTo(String(u"wonderGuest"), false);
+    EXPECT_FALSE(g.rightHand.model.is());
+    EXPECT_FALSE(g.leftHand.model.is());
+    EXPECT_FALSE(g.foodSlot.model.is());
   }
 }
 

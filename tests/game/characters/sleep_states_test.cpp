@@ -12,6 +12,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
+#include "game/characters/status_catalogue.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
@@ -116,6 +117,24 @@ TEST_F(SleepStates, AWholeNightTakesAWorkersTirednessFromTwentyToNothing) {
   ASSERT_NE(dirt, nullptr);
   EXPECT_GE(dirt->asFloat(), 20);
   EXPECT_LE(dirt->asFloat(), 30);
+}
+
+TEST_F(SleepStates, AWorkerWhoSleptDrunkWakesWithTheCataloguesHangover) {
+  buildStatusCatalogues();
+  GameObject &bed = Bed(u"beds", 1);
+  w.drunkLevel = 1.5f;
+  GoToBed(w, bed, u"sleeping");
+  gameClock.frameHours = 0.05f;
+  for (int frames = 0; Key(w) == "sleeping" && frames < 1000; ++frames) {
+    w.ai.state.advanceTimers();
+    w.ai.state.update();
+  }
+  EXPECT_EQ(w.drunkLevel, 0);
+  ASSERT_EQ(w.sicknesses.count(), 1);
+  EXPECT_EQ(Text(w.sicknesses[0].key), "Hangover");
+  EXPECT_EQ(w.sicknesses[0].owner, &w);  // started on the worker
+  EXPECT_EQ(Text(w.defaultState), "workingSick");
+  freeStatusCatalogues();
 }
 
 TEST_F(SleepStates, ARoomlessGuestPaysTheNightOnlyWhileItsOrderHolds) {

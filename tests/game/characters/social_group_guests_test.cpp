@@ -9,17 +9,10 @@
 
 namespace GuestTest {
 namespace {
-std::vector<std::string> added;
-
 class GroupGuests : public GuestFixture {
  protected:
   void SetUp() override {
     GuestFixture::SetUp();
-    added.clear();
-    guestHooks.addNeed = [](Character &, const String &key) {
-      added.push_back(Text(key));
-      return Int(added.size()) - 1;
-    };
     buildNeedCatalogue();
     for (const Char *key : {u"Eat", u"Drink"}) needCatalogue.find(String(key))->notUnlocked = 0;
   }
@@ -33,22 +26,23 @@ TEST_F(GroupGuests, FirstNeedsComeFromTheActiveOnesOneToSixAtATime) {
   Guest &g = Visitor();
   std::set<size_t> counts;
   for (Int i = 0; i < 300; ++i) {
-    added.clear();
+    g.needs.clear();
     folk.rollInitialNeeds(g, 0);
-    counts.insert(added.size());
-    for (const std::string &k : added) EXPECT_TRUE(k == "Eat" || k == "Drink") << k;
+    counts.insert(size_t(g.needs.count()));
+    for (const std::string &k : NeedKeys(g)) EXPECT_TRUE(k == "Eat" || k == "Drink") << k;
   }
   EXPECT_EQ(*counts.begin(), 1u);
   EXPECT_EQ(*counts.rbegin(), 6u);
-  added.clear();
+  g.needs.clear();
   folk.rollInitialNeeds(g, 3);
-  EXPECT_EQ(added.size(), 3u);
+  EXPECT_EQ(g.needs.count(), 3);
 
   SocialGroup &idle = Group("idle");
   idle.needs.New().set(u"Gamble", 10);
-  added.clear();
+  g.needs.clear();
   idle.rollInitialNeeds(g, 2);
-  EXPECT_EQ(added, (std::vector<std::string>{"", ""}));  // no candidate: the empty key
+  EXPECT_EQ(NeedKeys(g), (std::vector<std::string>{"", ""}));  // no candidate: the empty key
+  EXPECT_FALSE(g.needs[0].base);
 }
 
 TEST_F(GroupGuests, ArrivalGivesGoldInTheBudgetAndNeedsUnlessAtTheBoard) {
@@ -63,10 +57,10 @@ TEST_F(GroupGuests, ArrivalGivesGoldInTheBudgetAndNeedsUnlessAtTheBoard) {
     gold.insert(g.gold);
   }
   EXPECT_EQ(gold, (std::set<Int>{5, 6, 7, 8, 9}));
-  EXPECT_FALSE(added.empty());
-  added.clear();
+  EXPECT_GT(g.needs.count(), 0);
+  g.needs.clear();
   for (Int i = 0; i < 50; ++i) folk.initGuest(g, true);
-  EXPECT_TRUE(added.empty());
+  EXPECT_EQ(g.needs.count(), 0);
 }
 
 TEST_F(GroupGuests, TheListRowAndTheFavorChange) {

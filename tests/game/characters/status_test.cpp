@@ -256,22 +256,14 @@ TEST_F(Statuses, ACureFetchAsksForEnoughDoses) {
     s.cureDose = c.dose;
     EXPECT_EQ(s.dosesWanted(), c.doses) << c.cure << " " << c.dose;
   }
-  // Far enough along, or nothing stores the item: no fetch.
-  static Int asked;
-  asked = 0;
-  characterHooks.storageHoldingItem = [](const String &, const Vec &) -> TulObject * {
-    ++asked;
-    return nullptr;
-  };
+  // Far enough along, or no storage holds the item: no fetch.
   Worker worker;
   worker.addStatus(sicknessOf(String(u"Cold")));
   Sickness &s = worker.sicknesses[0];
   s.cure = 0.61f;
   EXPECT_FALSE(s.takeCure());
-  EXPECT_EQ(asked, 0);
   s.cure = 0.2f;
   EXPECT_FALSE(s.takeCure());
-  EXPECT_EQ(asked, 1);
   EXPECT_EQ(worker.ai.actions.count(), 0);
 }
 

@@ -151,14 +151,6 @@ TEST_F(Engagement, HerRoomIsInUseFromTheEscortToTheEnd) {
 }
 
 TEST_F(Engagement, TheEndPaysByScoreAndGroupAndGivesTheClientItsMood) {
-  static std::vector<Vec> bubbles;
-  guestHooks.animatedBubble = [](const UID &strip, Int frames, Flt speed, Bool pingPong, const Vec &at) {
-    EXPECT_EQ(strip, AssetIds::Image::guest_coinStrip);
-    EXPECT_EQ(frames, 12);
-    EXPECT_FLOAT_EQ(speed, 12);
-    EXPECT_TRUE(pingPong);
-    bubbles.push_back(at);
-  };
   client->pos(Vec(1, 0, 2));
   struct Case {
     Flt score;
@@ -183,8 +175,13 @@ TEST_F(Engagement, TheEndPaysByScoreAndGroupAndGivesTheClientItsMood) {
     ASSERT_NE(mood->icon.get(), nullptr);
     EXPECT_EQ(mood->icon.get(), CacheRef<Image>(AssetIds::Image::vedeta_service).get());
     // The paid client shows the coin bubble over his head; a poor service pays nothing.
-    EXPECT_EQ(bubbles.size(), c.goldMax ? 1u : 0u);
-    if (!bubbles.empty()) EXPECT_EQ(bubbles[0], client->pos() + Vec(0, 1.5f, 0));
+    ASSERT_EQ(bubbles.count(), c.goldMax ? 1 : 0);
+    if (bubbles.count()) {
+      const Bubble &coin = bubbles[0];
+      EXPECT_EQ(coin.worldPos, client->pos() + Vec(0, 1.5f, 0));
+      EXPECT_EQ(coin.strip.image.id(), AssetIds::Image::guest_coinStrip);
+      EXPECT_TRUE(coin.animated && coin.strip.frames == 12 && coin.strip.speed == 12 && coin.strip.pingPong);
+    }
     EXPECT_GE(tavernState.gold, c.goldMin);
     EXPECT_LE(tavernState.gold, c.goldMax);
     EXPECT_EQ(hostess->engaged, 0);
@@ -214,27 +211,20 @@ TEST_F(Engagement, NobodySitsWithoutADresserAndFinishNeedsBothCharacters) {
 }
 
 TEST_F(Engagement, AfterALoadTheReferencesTheServiceAndTheDressComeBack) {
-  static TulObject *known[3];
-  known[0] = client;
-  known[1] = lady;
-  known[2] = &bed;
-  characterHooks.findSelectable = [](const UID &id) -> TulObject * {
-    for (TulObject *o : known)
-      if (o->id() == id) return o;
-    return nullptr;
-  };
+  // The bed of a loaded game stands in the furniture list, where its id is looked up.
+  GameObject &placedBed = GameObjects.New();
+  placedBed.setId(UID().makeNew());
   Vedeta v;
   v.client.setId(client->id());
   v.lady.setId(lady->id());
-  v.bed.setId(bed.id());
+  v.bed.setId(placedBed.id());
   v.buildDefaultServices();
   v.currentService = 4;  // "Lapdance"
   v.undressed = 1;
   v.relink();
-  characterHooks.findSelectable = nullptr;
   EXPECT_EQ(v.clientChr(), client);
   EXPECT_EQ(v.ladyChr(), lady);
-  EXPECT_EQ(v.bed.get(), static_cast<TulObject *>(&bed));
+  EXPECT_EQ(v.bed.get(), static_cast<TulObject *>(&placedBed));
   ASSERT_EQ(v.services.count(), 5);
   ASSERT_NE(v.current(), nullptr);
   EXPECT_EQ(Text(v.current()->name), "Lapdance");

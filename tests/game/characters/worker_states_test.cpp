@@ -18,7 +18,15 @@
 #include "game/characters/duty.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/frame/game_clock.h"
+#include "game/content/scenario.h"
 #include "game/frame/game_hooks.h"
+#include "game/frame/lang_texts.h"
+#include "game/frame/notifications.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
+#include "game/tavern/recipe.h"
+#include "game/tavern/storage.h"
+#include "game/tavern/tavern_state.h"
 #include "engine/io/file.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"
@@ -36,12 +44,6 @@ class ScoredTask : public TaskBase {
   Flt score(Worker &, Task &task) const override { return task.score = scores[&task]; }
 };
 
-struct SymptomCall {
-  const Sickness *sickness;
-  std::string symptom;
-};
-std::vector<SymptomCall> dueAsked, doneTold;
-std::vector<std::pair<const Sickness *, std::string>> dueNow;
 
 class WorkerStates : public ::testing::Test {
  protected:
@@ -53,9 +55,6 @@ class WorkerStates : public ::testing::Test {
     taskManager.clear();
     workerStateHooks = WorkerStateHooks();
     gameStateHooks = GameStateHooks();
-    dueAsked.clear();
-    doneTold.clear();
-    dueNow.clear();
     scores.clear();
     w.ai.bindOwner(&w);
     w.setDefaultState(String(u"working"));
@@ -98,15 +97,16 @@ class WorkerStates : public ::testing::Test {
     s.key = key;
     return s;
   }
-  static void DueSymptoms() {
-    workerStateHooks.symptomDue = [](Sickness &s, const Char *name) {
-      dueAsked.push_back({&s, Text(String(name))});
-      for (const auto &d : dueNow)
-        if (d.first == &s && d.second == Text(String(name))) return true;
-      return false;
-    };
-    workerStateHooks.symptomDone = [](Sickness &s, const Char *name) { doneTold.push_back({&s, Text(String(name))}); };
+  // A symptom in force: a due one has waited far past its time, one not due has just begun.
+  static StatusEffect &Symptom(Sickness &s, const Char *name, Bool due) {
+    StatusEffect &e = s.activeEffects.New();
+    e.key = name;
+    e.duration = due ? 1 : 1000;
+    e.appliedTime = StatusNow() - (due ? 1000 : 0);
+    return e;
   }
+  // Whether the symptom's time was taken again at the clock's current time.
+  static Bool Restarted(const StatusEffect &e) { return !e.expired && e.appliedTime == StatusNow(); }
 
   Ko::Test::PlaceholderAssets assets_;
   ScoredTask kind;
@@ -170,7 +170,11 @@ TEST_F(WorkerStates, ADismissedWorkerTurnsFiredAndMayStartAnActionInTheSameStep)
   Step();
   EXPECT_EQ(Text(w.defaultState), "fired");
   EXPECT_EQ(Text(w.ai.state.currentKeyText()), "fired");
-  EXPECT_EQ(w.ai.actions.count(), 1);  // the working step went on
+  // The working step went on to its idle choice (a walk that finds no tile to walk to stays
+  // behind the one that follows it).
+  ASSERT_GE(w.ai.actions.count(), 1);
+  const std::string idle = Actions().back();
+  EXPECT_TRUE(idle == "sweep" || idle == "randomMove" || idle == "doNothing") << idle;
 
   // Fired: every linked task goes back to the board and the worker walks out.
   Task &held = Post(1);
@@ -218,52 +222,55 @@ TEST_F(WorkerStates, TheBreakDrawsOnlyThePastimesTheTraitsAllow) {
 }
 
 TEST_F(WorkerStates, ADueSymptomOfTheFirstSicknessStartsItsActionAndTheSecondIsNotRead) {
-  DueSymptoms();
+  gameClock.timeUnits = 2000;
   Sickness &cold = AddSickness(u"cold");
-  AddSickness(u"flu");
-  dueNow.push_back({&cold, "Runny nose"});
+  StatusEffect &calm = Symptom(cold, u"Diarrhea", false);
+  StatusEffect &nose = Symptom(cold, u"Runny nose", true);
+  Sickness &flu = AddSickness(u"flu");
+  StatusEffect &fluToilet = Symptom(flu, u"Diarrhea", true);
   Enter(u"workingSick");
   Step();
   EXPECT_EQ(Actions(), std::vector<std::string>{"sneeze"});
-  for (const SymptomCall &c : dueAsked) EXPECT_EQ(c.sickness, &cold) << c.symptom;
-  ASSERT_EQ(dueAsked.size(), 2u);  // "Diarrhea", then the due "Runny nose"
+  EXPECT_TRUE(nose.expired);        // its time came
+  EXPECT_FALSE(calm.expired);       // asked first, not yet due
+  EXPECT_FALSE(fluToilet.expired);  // never asked
 
+  gameClock.timeUnits = 2100;
   symptomDone(w);
-  ASSERT_EQ(doneTold.size(), 1u);
-  EXPECT_EQ(doneTold[0].sickness, &cold);
-  EXPECT_EQ(doneTold[0].symptom, "Runny nose");
+  EXPECT_TRUE(Restarted(nose));
+  EXPECT_FALSE(Restarted(calm));
+  gameClock.timeUnits = 2200;
   symptomDone(w);  // told once only
-  EXPECT_EQ(doneTold.size(), 1u);
+  EXPECT_FALSE(Restarted(nose));
 }
 
 TEST_F(WorkerStates, TwoSickWorkersKeepTheirOwnSymptoms) {
-  DueSymptoms();
+  gameClock.timeUnits = 2000;
   TestWorker other;
   other.ai.bindOwner(&other);
   Sickness &mine = AddSickness(u"cold");
+  StatusEffect &myNose = Symptom(mine, u"Runny nose", true);
+  StatusEffect &myStomach = Symptom(mine, u"Bad stomach", false);
   Sickness &theirs = other.sicknesses.New();
   theirs.key = u"gut";
-  dueNow.push_back({&mine, "Runny nose"});
-  dueNow.push_back({&theirs, "Bad stomach"});
+  StatusEffect &theirStomach = Symptom(theirs, u"Bad stomach", true);
   Enter(u"workingSick");
   other.ai.state.switchTo(String(u"workingSick"), false);
   Step();
   other.ai.state.update();
+  gameClock.timeUnits = 2100;
   symptomDone(w);
   symptomDone(other);
-  ASSERT_EQ(doneTold.size(), 2u);
-  EXPECT_EQ(doneTold[0].sickness, &mine);
-  EXPECT_EQ(doneTold[0].symptom, "Runny nose");
-  EXPECT_EQ(doneTold[1].sickness, &theirs);
-  EXPECT_EQ(doneTold[1].symptom, "Bad stomach");
+  EXPECT_TRUE(Restarted(myNose));
+  EXPECT_FALSE(Restarted(myStomach));
+  EXPECT_TRUE(Restarted(theirStomach));
 
   // A sickness cured in between is not told about.
-  dueNow.clear();
-  dueNow.push_back({&mine, "Diarrhea"});
+  Symptom(mine, u"Diarrhea", true);
   Step();
   w.sicknesses.clear();
-  symptomDone(w);
-  EXPECT_EQ(doneTold.size(), 2u);
+  symptomDone(w);  // nothing left to tell: no crash, nothing kept
+  EXPECT_EQ(w.ai.state.value.type, VARIBLE_NONE);
 }
 
 TEST_F(WorkerStates, RestInBedWithoutABedEndsAtItsFirstUpdate) {
@@ -289,25 +296,55 @@ TEST_F(WorkerStates, GamblingHoldsUntilSomethingElseSwitchesTheWorker) {
 }
 
 TEST_F(WorkerStates, DiscoveryEndsOnceARecipeIsLearnedOrTheTimeIsUp) {
-  static int learned;
-  learned = 0;
-  workerStateHooks.discoverRecipe = [](Worker &) { return ++learned > 0; };
   Enter(u"discover");
   w.ai.state.timeInState = 2;
   Step();
   ASSERT_EQ(w.ai.actions.count(), 1);
   EXPECT_EQ(w.ai.actions[0].prototype, findActionClass("Action_RecipeDiscover"));
-  EXPECT_EQ(learned, 0);
+  // Past 4 hours with nothing to discover it keeps working it out, up to its 12 hours.
   w.ai.state.timeInState = 4.5f;
   Step();
-  EXPECT_EQ(learned, 1);
-  EXPECT_EQ(Text(w.ai.state.currentKeyText()), "working");
-
-  workerStateHooks.discoverRecipe = nullptr;
-  Enter(u"discover");
+  EXPECT_EQ(Text(w.ai.state.currentKeyText()), "discover");
   w.ai.state.timeInState = 12.5f;
   Step();
   EXPECT_EQ(Text(w.ai.state.currentKeyText()), "working");
+}
+
+TEST_F(WorkerStates, ADiscoveredRecipeNeedsAStoreForEveryIngredientAndIsLearnedAndTold) {
+  langTexts.set(String(u"notes.recipeDiscovered"), String(u"#name1 found"), false);
+  Recipe &stew = *scenario.recipes.getOrCreate(String(u"stew"));
+  stew.key = u"stew";
+  stew.customName = u"Stew";
+  stew.ingredients.add(String(u"carrots"));
+  stew.ingredients.add(String(u"meat"));
+  // One ready, reachable store that takes carrots only.
+  GameObject &store = GameObjects.New();
+  store.groups.add(String(u"storages"));
+  store.condition = 100;
+  store.reachable = 1;
+  Storage &stock = *store.storages.getOrCreate(STORAGE_STOCK);
+  stock.accepted.add(String(u"carrots"));
+  stock.maxStacks = 4;
+  ObjectGroups::add(store);
+  for (Bool meatStored : {false, true}) {
+    SCOPED_TRACE(meatStored);
+    if (meatStored) stock.accepted.add(String(u"meat"));
+    Enter(u"discover");
+    w.ai.state.timeInState = 4.5f;
+    Step();
+    EXPECT_EQ(tavernState.knownRecipes.contains(String(u"stew")), meatStored);
+    EXPECT_EQ(Text(w.ai.state.currentKeyText()), meatStored ? "working" : "discover");
+  }
+  Bool told = false;
+  for (Int i = 0; i < notificationLog.entries.count(); ++i)
+    if (notificationLog.entries[i].kind == 26) told = Text(notificationLog.entries[i].text) == "Stew found";
+  EXPECT_TRUE(told);
+  ObjectGroups::freeAll();
+  GameObjects.clear();
+  scenario.recipes.clear();
+  tavernState.knownRecipes.known.clear();
+  notificationLog.clear();
+  langTexts.map.clear();
 }
 }  // namespace
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "game/ai/action.h"
+#include "game/ai/actions/action_registry.h"
+#include "game/characters/guest.h"
 #include "game/characters/profession.h"
 #include "game/characters/trait.h"
 #include "game/characters/wannabe_worker.h"
@@ -13,8 +16,12 @@
 #include "game/content/scenario.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/settings.h"
+#include "game/frame/world_overlays.h"
+#include "game/objects/tul_particles.h"
+#include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
+#include "game/frame/notifications.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/test_character.h"
 
@@ -27,14 +34,11 @@ class Workers : public BodyTest {
   void SetUp() override {
     BodyTest::SetUp();
     workerHooks = WorkerHooks();
-    workerHooks.playVoice = [](const String &name, Flt) { voices.push_back(Text(name)); };
-    workerHooks.startAction = [](Character &owner, const Char *prototype, TulObject *target) {
-      started.push_back({&owner, Text(String(prototype)), target});
-    };
-    characterHooks.notify = [](const String &text, Int kind) { notes.push_back({Text(text), kind}); };
-    voices.clear();
-    started.clear();
-    notes.clear();
+    if (!actionRegistry.count()) buildActionRegistry();
+    soundBank.defineVoiceLines();
+    MarkVoices();
+    heard.clear();
+    notificationLog.clear();
     userSettings.voiceNotifications = true;
     createProfessions();
     buildWorkerTraitCatalogue();
@@ -43,6 +47,10 @@ class Workers : public BodyTest {
   }
   void TearDown() override {
     workerHooks = WorkerHooks();
+    notificationLog.clear();
+    for (Int i = 0; i < soundBank.count(); ++i) soundBank[i].cooldown = -1;
+    bubbles.clear();
+    effectList.clear();
     userSettings = UserSettings();
     tavernState.gold = 0;
     tavernState.simpleStats.clear();
@@ -70,14 +78,26 @@ class Workers : public BodyTest {
     return e;
   }
 
-  struct Started {
-    Character *owner;
-    std::string prototype;
-    TulObject *target;
-  };
-  static inline std::vector<std::string> voices;
-  static inline std::vector<Started> started;
-  static inline std::vector<std::pair<std::string, Int>> notes;
+  // The sound bank's lines the worker asked for, in order: every entry carries a cooldown no
+  // request sets, so an asked one shows by its new cooldown, and is marked again.
+  static constexpr Flt Unasked = -5;
+  static void MarkVoices() {
+    for (Int i = 0; i < soundBank.count(); ++i) soundBank[i].cooldown = Unasked;
+  }
+  static const std::vector<std::string> &voices() {
+    for (Int i = 0; i < soundBank.count(); ++i)
+      if (soundBank[i].cooldown != Unasked) heard.push_back(Text(soundBank[i].name));
+    MarkVoices();
+    return heard;
+  }
+  static inline std::vector<std::string> heard;
+  // The notifications posted, text and kind, oldest first.
+  static std::vector<std::pair<std::string, Int>> Notes() {
+    std::vector<std::pair<std::string, Int>> posted;
+    for (Int i = 0; i < notificationLog.entries.count(); ++i)
+      posted.push_back({Text(notificationLog.entries[i].text), notificationLog.entries[i].kind});
+    return posted;
+  }
   TestWorker w;
 };
 
@@ -120,28 +140,29 @@ TEST_F(Workers, ALevelUpTellsThePlayerAndSpeaksWithVoiceNotificationsOn) {
   w.addExperience(1001, false);
   EXPECT_EQ(w.level, 2);
   EXPECT_FLOAT_EQ(w.loyalty, 26.0f);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].first, "Hild is better now");
-  EXPECT_EQ(notes[0].second, 8);
-  EXPECT_EQ(voices, std::vector<std::string>{"VedadeL11"});
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0].first, "Hild is better now");
+  EXPECT_EQ(Notes()[0].second, 8);
+  // With the level-up icon and the worker as what the note leads to.
+  EXPECT_TRUE(notificationLog.entries[0].icon.is());
+  EXPECT_EQ(notificationLog.entries[0].target.get(), &w);
+  EXPECT_EQ(voices(), std::vector<std::string>{"VedadeL11"});
 
   userSettings.voiceNotifications = false;
   w.addExperience(2001, false);
   EXPECT_EQ(w.level, 3);
-  EXPECT_EQ(notes.size(), 2u);
-  EXPECT_EQ(voices.size(), 1u);
+  EXPECT_EQ(Notes().size(), 2u);
+  EXPECT_EQ(voices().size(), 1u);
   // A silent level-up says nothing.
   w.addExperience(3001, true);
-  EXPECT_EQ(notes.size(), 2u);
+  EXPECT_EQ(Notes().size(), 2u);
 }
 
 // Pay, tiredness and the mood sum -------------------------------------------------------------------
 
 TEST_F(Workers, PayGivesTheMoodOfItsLevelAndAnUnpaidSalaryHurts) {
-  Int emotes = 0;
-  static Int *seen;
-  seen = &emotes;
-  workerHooks.showEmote = [](const CacheRef<Image> &, const Vec &) { ++*seen; };
+  // Each pay shows one bubble of gold above the worker.
+  auto emotes = [] { return bubbles.count(); };
   const struct {
     Flt payLevel;
     const Char *mood;
@@ -151,11 +172,12 @@ TEST_F(Workers, PayGivesTheMoodOfItsLevelAndAnUnpaidSalaryHurts) {
     TestWorker t;
     t.salary = 30;
     t.payLevel = c.payLevel;
-    emotes = 0;
+    bubbles.clear();
     tavernState.gold = 100;
     t.paySalary();
     EXPECT_EQ(tavernState.gold, 70);
-    EXPECT_EQ(emotes, 1) << c.payLevel;
+    ASSERT_EQ(emotes(), 1) << c.payLevel;
+    EXPECT_EQ(bubbles[0].icon.id(), AssetIds::Image::worker_gold);
     if (c.mood) {
       ASSERT_EQ(t.moods.count(), 1) << c.payLevel;
       EXPECT_TRUE(t.moods[0].hasKey(String(c.mood)));
@@ -167,10 +189,10 @@ TEST_F(Workers, PayGivesTheMoodOfItsLevelAndAnUnpaidSalaryHurts) {
   }
   tavernState.gold = 10;
   w.salary = 30;
-  emotes = 0;
+  bubbles.clear();
   w.paySalary();
   EXPECT_EQ(tavernState.gold, 10);
-  EXPECT_EQ(emotes, 0);
+  EXPECT_EQ(emotes(), 0);
   EXPECT_EQ(moodValue(u"noSalary"), -100);
   EXPECT_FLOAT_EQ(w.findMood(String(u"noSalary"))->timeLeft, 48.0f);
   EXPECT_FLOAT_EQ(w.loyalty, 20.0f);
@@ -252,15 +274,15 @@ TEST_F(Workers, FocusWeightsShareWhatOneGivesUpAndSumToOne) {
 
 TEST_F(Workers, ASecondBarkWithinFiveSecondsSaysNothing) {
   EXPECT_EQ(w.barkNow(), 0.0f);
-  ASSERT_EQ(voices.size(), 1u);
-  EXPECT_EQ(voices[0].rfind("Drudge", 0), 0u);
+  ASSERT_EQ(voices().size(), 1u);
+  EXPECT_EQ(voices()[0].rfind("Drudge", 0), 0u);
   const Flt first = Flt(Time.appTime());
   tick();
   EXPECT_NEAR(w.barkNow(), first + 5, 1e-3);
-  EXPECT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices().size(), 1u);
   for (Int i = 0; i < 6 * 60; ++i) tick();
   EXPECT_EQ(w.barkNow(), 0.0f);
-  EXPECT_EQ(voices.size(), 2u);
+  EXPECT_EQ(voices().size(), 2u);
 }
 
 class LookOut : public Workers {
@@ -270,21 +292,26 @@ class LookOut : public Workers {
     guests.clear();
     gameStateHooks.guests.count = [] { return Int(guests.size()); };
     gameStateHooks.guests.at = [](Int i) -> Game::Obj * { return guests[size_t(i)]; };
-    workerHooks.rayGroup = [](const Vec &, const Vec &) { return hitGroup; };
-    hitGroup = 0;
     w.professionKey = u"guard1";
     w.standAt(Vec(0, 0, 0));  // facing +z
   }
-  TestCharacter &criminalAt(const Vec &at, Bool crime = true) {
-    auto &g = make<TestCharacter>();
+  template <typename T = TestCharacter> T &criminalAt(const Vec &at, Bool crime = true) {
+    auto &g = make<T>();
     g.standAt(at);
     g.ai.actions.New().crime = crime;
     guests.push_back(&g);
     return g;
   }
+  // The guard's catch: the action it started on top of its list, or null; the list is emptied.
+  const TulObject *caught() {
+    const Action *top = w.ai.topAction();
+    const TulObject *target = top && Text(top->key) == "CriminalCaught" ? top->target.get() : nullptr;
+    w.ai.actions.clear();
+    return target;
+  }
   static inline std::vector<Game::Obj *> guests;
-  static inline UInt hitGroup = 0;
 };
+using TestGuest = TestPerson<Guest>;
 
 TEST_F(LookOut, AHighLevelGuardSeesFartherAndWider) {
   const struct {
@@ -301,38 +328,45 @@ TEST_F(LookOut, AHighLevelGuardSeesFartherAndWider) {
   };
   for (const auto &c : cases) {
     guests.clear();
-    started.clear();
     w.level = c.level;
     TestCharacter &g = criminalAt(c.at);
     w.lookForCriminals();
-    EXPECT_EQ(!started.empty(), c.spotted) << c.level << " at " << c.at.x << "," << c.at.z;
-    if (!started.empty()) {
-      EXPECT_EQ(started[0].prototype, "CriminalCaught");
-      EXPECT_EQ(started[0].target, static_cast<TulObject *>(&g));
-      EXPECT_EQ(started[0].owner, &w);
-    }
+    EXPECT_EQ(caught(), c.spotted ? static_cast<TulObject *>(&g) : nullptr)
+        << c.level << " at " << c.at.x << "," << c.at.z;
   }
 }
 
-TEST_F(LookOut, WallsHideCriminalsAndHonestGuestsAreLeftAlone) {
+TEST_F(LookOut, WallsAndDoorsHideCriminalsAndHonestGuestsAreLeftAlone) {
+  // A slab across the look at the distance, by its collision group (0: none), with the criminal
+  // 3 ahead.
   const struct {
     UInt group;
+    Flt at;
     Bool spotted;
-  } cases[] = {{4, false}, {9, false}, {0, true}, {1, true}, {3, true}};
+  } cases[] = {{4, 1.5f, false}, {9, 1.5f, false}, {0, 0, true}, {2, 1.5f, true},
+               {3, 1.5f, true},  {4, 4.5f, true},  {1, 1.5f, true}};  // a wall behind it; a person between
   for (const auto &c : cases) {
     guests.clear();
-    started.clear();
-    hitGroup = c.group;
+    Actor slab;
+    if (c.group) slab.create(Box(Vec(-2, -1, c.at - 0.1f), Vec(2, 2, c.at + 0.1f)), 1, nullptr, true).group(c.group);
     criminalAt(Vec(0, 0, 3));
     w.lookForCriminals();
-    EXPECT_EQ(!started.empty(), c.spotted) << c.group;
+    EXPECT_EQ(caught() != nullptr, c.spotted) << c.group << " at " << c.at;
   }
   guests.clear();
-  started.clear();
-  hitGroup = 0;
   criminalAt(Vec(0, 0, 3), false);
   w.lookForCriminals();
-  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(caught(), nullptr);
+}
+
+TEST_F(LookOut, ACaughtGuestIsSpottedAndNoGuardRunsForItAgain) {
+  guests.clear();
+  TestGuest &thief = criminalAt<TestGuest>(Vec(0, 0, 3));
+  w.lookForCriminals();
+  EXPECT_EQ(caught(), static_cast<TulObject *>(&thief));
+  EXPECT_TRUE(thief.spotted);
+  w.lookForCriminals();
+  EXPECT_EQ(caught(), nullptr);
 }
 
 // Traits --------------------------------------------------------------------------------------------
@@ -535,6 +569,9 @@ TEST_F(Workers, PraiseAndScoldShareALockShownInHours) {
   w.onMenuChoice(choice(32));
   EXPECT_EQ(moodValue(u"praise"), 5);
   EXPECT_FLOAT_EQ(w.loyalty, 25.5f);
+  // The praise effect goes along with the worker.
+  ASSERT_EQ(effectList.count(), 1);
+  EXPECT_EQ(effectList[0].followed.get(), static_cast<TulObject *>(&w));
   Memc<CentextMenuElem> list = w.menu();
   ASSERT_GE(list.count(), 3);
   EXPECT_EQ(list[1].action, 0);
@@ -553,6 +590,27 @@ TEST_F(Workers, ScoldingCountsSureSuccessesAndHoldsOffTraitBreaks) {
   EXPECT_FLOAT_EQ(w.loyalty, 24.5f);
   EXPECT_FLOAT_EQ(w.scoldCooldown, 32.0f);
   EXPECT_FLOAT_EQ(w.lastPraiseTime, 50.0f);
+}
+
+TEST_F(Workers, ASickWorkerIsOfferedBedRestAndCanBeGotUpAgain) {
+  EXPECT_FALSE(hasEntry(37));
+  EXPECT_FALSE(hasEntry(38));
+  Sickness &cold = w.sicknesses.New();
+  cold.value = cold.low;  // not yet past its first stage
+  EXPECT_FALSE(hasEntry(37));
+  cold.value = 0.5f;
+  EXPECT_TRUE(hasEntry(37));
+  EXPECT_FALSE(hasEntry(38));
+  w.ai.pushAction();
+  w.onMenuChoice(choice(37));
+  ASSERT_EQ(w.ai.actions.count(), 1);  // what it did is dropped for the walk to bed
+  EXPECT_EQ(Text(w.ai.topAction()->key), "goSleep");
+  cold.medicated = 1;  // in bed
+  EXPECT_FALSE(hasEntry(37));
+  EXPECT_TRUE(hasEntry(38));
+  w.defaultState = u"working";
+  w.onMenuChoice(choice(38));
+  EXPECT_EQ(Text(w.defaultState), "workingSick");  // back to work, sick
 }
 
 TEST_F(Workers, EntriesDependOnPayProfessionAndScriptVariables) {

@@ -211,6 +211,9 @@ TEST_F(Boot, InitRunsItsStepsInOrder) {
   gameOptions.grassRange.value = 10;
 
   ASSERT_TRUE(Init());
+  // The windows and what stands on them come behind the first splash, once.
+  createStartUpWindows();
+  createStartUpWindows();
   const std::vector<std::string> expected = {
       "cursor", "defineCutscenes", "defineVoiceLines", "buildActionRegistry", "buildTaskRegistry",
       "createAlert", "buildNeedCatalogue", "initGuiElementAssets", "createProfessions", "createWorkerTraits",
@@ -218,9 +221,9 @@ TEST_F(Boot, InitRunsItsStepsInOrder) {
       "createSicknesses", "createPositiveStatuses", "buildCrops", "buildPermits", "buildLocationKinds",
       "buildNameDatabase", "buildRoadKinds", "buildProps", "buildAnimations", "buildQuestPlaces",
       "buildCampaignQuests", "buildQuestThreats", "buildQuestRewards", "fillDefaultCalendar", "buildDishCatalogue",
-      "createSocialGroups", "preloadGuiAssets", "createAllWindows", "setTexts", "setTexts", "createViewPresets",
-      "loadGuiRecordImages", "fillNeighbourOffsets", "buildObjectTraits", "createSaveLoad", "showFirstSplash",
-      "startIntro"};
+      "createSocialGroups", "preloadGuiAssets", "showFirstSplash", "startIntro", "createAllWindows", "setTexts",
+      "setTexts", "createViewPresets", "loadGuiRecordImages", "fillNeighbourOffsets", "buildObjectTraits",
+      "createSaveLoad"};
   EXPECT_EQ(order, expected);
   // The cursor comes before the folders and the display options, the cutscenes after them and
   // before the grass range; the first-run preset before the registries; physics before the alert;

@@ -12,7 +12,12 @@
 #include "engine/graphics/renderer/sky.h"
 #include "engine/io/file.h"
 #include "engine/sound/music.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/content/scenario.h"
+#include "game/objects/game_object.h"
+#include "game/tavern/tavern_state.h"
+#include "game/world/map/transport.h"
 #include "game/frame/season_music.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
@@ -233,5 +238,57 @@ TEST_F(Clock, TheRolloverToDay3CopiesTheReportRunsTheScriptAndAsksLastForTheSave
   EXPECT_TRUE(Equal(newDayReport.report[0].text, u"nobles"));
   EXPECT_EQ(newDayReport.today.count(), 0);
   EXPECT_EQ(Music.playlist, &seasonPlaylists[SEASON_AUTUMN]);
+}
+
+// The marks the new day reviews stay only while what they mark lasts.
+TEST_F(Clock, TheNewDayKeepsAMarkOnlyWhileItsReasonLasts) {
+  Worker &onTrip = Workers.New();
+  Worker &back = Workers.New();
+  for (Worker *w : {&onTrip, &back}) {
+    w->setId(UID().randomize());
+    w->hidden = 1;
+  }
+  transports.New().worker.set(&onTrip);
+
+  for (const Char *key : {u"ada", u"bob", u"cid"}) scenario.residents(String(key));
+  Resident &adventurer = *scenario.residents.find(String(u"ada"));
+  Resident &idle = *scenario.residents.find(String(u"bob"));
+  Resident &gone = *scenario.residents.find(String(u"cid"));
+  adventurer.key = u"ada", idle.key = u"bob", gone.key = u"cid";
+  QuestAdventurer &quest = tavernState.adventurerQuests.New();
+  quest.id.randomize();
+  adventurer.reservedId1 = quest.id;
+  Guest &away = Guests.New();
+  Guest &stayed = Guests.New();
+  away.bindResident(&adventurer);
+  stayed.bindResident(&idle);
+  away.hidden = stayed.hidden = 1;
+  for (Resident *r : {&adventurer, &idle, &gone}) r->visiting = 1;
+
+  GameObject &bench = GameObjects.New();
+  bench.users.New().set(&back);
+  bench.users.New().setId(UID().randomize());  // someone who left
+
+  checkAwayMarks();
+  clearPresentMarks();
+  dropStaleUsers();
+  EXPECT_EQ(onTrip.hidden, 1);   // a caravan still takes it along
+  EXPECT_EQ(back.hidden, 0);
+  EXPECT_EQ(away.hidden, 1);     // its quest is still the tavern's
+  EXPECT_EQ(stayed.hidden, 0);
+  EXPECT_EQ(adventurer.visiting, 1);
+  EXPECT_EQ(idle.visiting, 1);
+  EXPECT_EQ(gone.visiting, 0);   // its guest is no longer here
+  ASSERT_EQ(bench.users.count(), 1);
+  EXPECT_EQ(bench.users[0].get(), &back);
+
+  // The quest over, its adventurer's mark goes too.
+  tavernState.adventurerQuests.clear();
+  checkAwayMarks();
+  EXPECT_EQ(away.hidden, 0);
+  transports.clear();
+  GameObjects.clear();
+  Guests.clear();
+  Workers.clear();
 }
 }  // namespace

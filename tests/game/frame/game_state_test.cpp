@@ -69,28 +69,25 @@ class GameStateDraw : public PlayTest::PlayFixture {
 TEST_F(GameStateDraw, TheStagesCallTheModeAndWalkTheContainersLastToFirst) {
   FillContainers();
   currentMode = &recording;
-  gameStateHooks.drawHighlight = [](Game::Obj &o) { Call(static_cast<PlayTest::Piece &>(o).name + ".highlight"); };
   gameStateHooks.drawObjectOutline = [](Game::Obj &o) { Call(static_cast<PlayTest::Piece &>(o).name + ".outline"); };
-  gameStateHooks.drawStainOverlays = [] { Call("stains"); };
   EXPECT_EQ(Stage(14), (std::vector<std::string>{"t0.prepare", "o1.prepare", "o0.prepare", "w0.prepare", "mode.prepare"}));
   EXPECT_EQ(Stage(7), (std::vector<std::string>{"mode.blend", "o1.blend", "o0.blend", "t0.blend", "p3.blend", "p2.blend",
                                                 "p1.blend", "p0.blend"}));
-  EXPECT_EQ(Stage(4), (std::vector<std::string>{"mode.outline", "w0.highlight", "o1.outline", "o0.outline"}));
+  // A character's highlight is its outline.
+  EXPECT_EQ(Stage(4), (std::vector<std::string>{"mode.outline", "w0.outline", "o1.outline", "o0.outline"}));
   EXPECT_EQ(Stage(8), (std::vector<std::string>{"mode.shadow", "t0.shadow", "o1.shadow", "o0.shadow", "w0.shadow"}));
-  EXPECT_EQ(Stage(3), (std::vector<std::string>{"t0.overlay", "stains"}));
+  EXPECT_EQ(Stage(3), (std::vector<std::string>{"t0.overlay"}));
   EXPECT_EQ(Stage(12), (std::vector<std::string>{"o1.palette", "o0.palette", "p3.palette", "p2.palette", "p1.palette",
                                                  "p0.palette"}));
   EXPECT_TRUE(Stage(11).empty());
 }
 
-TEST_F(GameStateDraw, EffectsAtOrAboveTheViewedStoreysTopOrDisabledAreSkipped) {
+TEST_F(GameStateDraw, EffectsAtOrAboveTheViewedStoreysTopAreSkipped) {
   FillContainers();
   tavernState.viewedStorey = 1;  // its top lies at 4
   const Flt heights[] = {3.99f, 4.0f, 7.0f, 0};
   for (size_t i = 0; i < Effects::items.size(); ++i) Effects::items[i]->position = Vec(0, heights[i], 0);
   EXPECT_EQ(Stage(13), (std::vector<std::string>{"o1.palette1", "o0.palette1", "p3.palette1", "p0.palette1"}));
-  gameStateHooks.particlesEnabled = [](Game::Obj &o) { return Bool(static_cast<PlayTest::Piece &>(o).name != "p0"); };
-  EXPECT_EQ(Stage(13), (std::vector<std::string>{"o1.palette1", "o0.palette1", "p3.palette1"}));
 }
 
 TEST_F(GameStateDraw, ThePausedBannerShowsWhileStoppedAndWhileBuildingNeverWithTheGuiHidden) {
@@ -138,12 +135,11 @@ TEST_F(GameStateDraw, HiddenGuiDrawsNoOverlaysModeDrawsOrWindows) {
   currentMode = &recording;
   GameStateHooks &h = gameStateHooks;
   h.drawFloatingTexts = [] { Call("texts"); };
-  h.drawPopup = [] { Call("popup"); };
   h.drawGameWindows = [] { Call("windows"); };
   h.drawClockPanel = [] { Call("clock"); };
   h.drawHudPointer = [] { Call("pointer"); };
   GameState::draw();
-  EXPECT_EQ(calls, (std::vector<std::string>{"texts", "mode.draw", "popup", "windows", "clock", "mode.gui", "pointer"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"texts", "mode.draw", "windows", "clock", "mode.gui", "pointer"}));
   calls.clear();
   hideGui = 1;
   GameState::draw();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/app/keyboard.h"
+#include "engine/core/timer.h"
 #include "engine/video/video.h"
 #include "game/frame/game_state.h"
 
@@ -94,6 +99,30 @@ TEST(IntroStates, RestartLeadsBackIntoTheGame) {
   ASSERT_NE(RestartState.update, nullptr);
   RestartState.update();
   EXPECT_EQ(PendingState, &GameState::state);
+  PendingState = before;
+}
+
+// The splash counts the real time since its init: one long frame is a second of it all the
+// same (the smoothed step drops it as a spike), and time spent before the init is not.
+TEST(IntroStates, TheFirstSplashCountsRealTimeFromItsInit) {
+  State *before = PendingState;
+  if (!Time.now()) Time.create();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  ASSERT_TRUE(SplashState1.init());
+  Keyboard.push(KEY_SPACE, 0);
+  PendingState = nullptr;
+  ASSERT_TRUE(SplashState1.update());
+  EXPECT_EQ(PendingState, nullptr) << "the time before the splash counted";
+  Keyboard.release(KEY_SPACE);
+  Keyboard.clear();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  Time.update();  // one slow frame
+  Keyboard.push(KEY_SPACE, 0);
+  ASSERT_TRUE(SplashState1.update());
+  EXPECT_EQ(PendingState, &SplashState2);
+  Keyboard.release(KEY_SPACE);
+  Keyboard.clear();
+  SplashState1.shut();
   PendingState = before;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/io/pak_set.h"
 #include "engine/world/world.h"
 #include "frame_test_support.h"
+#include "game/frame/game_clock.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/frame/path_manager.h"
@@ -99,6 +100,7 @@ class LoadingDraw : public Ko::Test::NullDrawing {
 };
 
 TEST_F(LoadingDraw, TheScreenDrawsThroughTheLoadAndTheStartersStepsRunOnTheMainThreadAtItsEnd) {
+  gameClock.speed = 0;
   startGameLoad();
   // The thread takes the picture after the first one in the rotation.
   Int first = -1;
@@ -124,6 +126,7 @@ TEST_F(LoadingDraw, TheScreenDrawsThroughTheLoadAndTheStartersStepsRunOnTheMainT
   EXPECT_EQ(loading.image.id(), LoadingImage((first + 1) % 6));
   EXPECT_EQ(pathManager.areaPathsDirty, 1);
   EXPECT_TRUE(Game::TheWorld.is());
+  EXPECT_EQ(gameClock.speed, 1);  // the loaded game runs, as the HUD's play does
   pathManager.areaPathsDirty = 0;
 }
 }  // namespace

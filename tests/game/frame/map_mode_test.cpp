@@ -181,17 +181,14 @@ namespace {
 TEST_F(MapMode, TheZoneLayerHighlightsTheZonesOfTheNearestKeyAndLeavesTheRestAsUsual) {
   Mode_map map;
   WorldModeHooks &h = worldModeHooks;
-  h.drawZone = [](Zone &z, Bool lit) { Call((lit ? "lit " : "zone ") + std::string(z.resource == String(u"iron") ? "iron" : "clay")); };
-  h.drawZoneIcon = [](Zone &, Flt size) { Call("icon " + std::to_string(size).substr(0, 4)); };
   h.drawLocation = [](Location &, Bool, Bool) { Call("location"); };
-  h.drawMarkers = [] { Call("markers"); };
   h.drawCaravans = [] { Call("caravans"); };
   h.drawLocationMenu = [] { Call("menu"); };
   scenario.localMap.locations.New();
   map.showZones = 1;
   // No zones: the rest is drawn as usual.
   map.draw();
-  EXPECT_EQ(calls, (std::vector<std::string>{"location", "markers", "caravans", "menu"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"location", "caravans", "menu"}));
 
   LocalMap &world = scenario.localMap;
   for (const auto &[key, x] : {std::pair{u"iron", 0.01f}, std::pair{u"clay", 0.02f}, std::pair{u"iron", 0.5f}}) {
@@ -199,16 +196,23 @@ TEST_F(MapMode, TheZoneLayerHighlightsTheZonesOfTheNearestKeyAndLeavesTheRestAsU
     z.resource = key;
     z.position = Vec2(x, 0);
   }
+  // A zone drawn with its area (highlighted) sets the alpha of its discs.
+  auto lit = [&] {
+    std::vector<bool> out;
+    for (Int i = 0; i < world.zones.count(); ++i) out.push_back(world.zones[i].color.a == 11);
+    return out;
+  };
   Mouse.position = Vec2();
   calls.clear();
   map.draw();
-  EXPECT_EQ(calls, (std::vector<std::string>{"zone iron", "zone clay", "zone iron", "lit iron", "icon 1.65", "lit iron",
-                                             "icon 1.65", "location", "markers", "caravans", "menu"}));
+  EXPECT_EQ(lit(), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"location", "caravans", "menu"}));
+  EXPECT_NEAR(world.zones[2].screenPos.x, 0.5f * map.zoom, 1e-5f);
   // Farther than 0.05 from the nearest: no highlight.
+  for (Int i = 0; i < world.zones.count(); ++i) world.zones[i].color.a = 5;
   Mouse.position = Vec2(0.3f, 0.3f);
-  calls.clear();
   map.draw();
-  EXPECT_EQ(calls, (std::vector<std::string>{"zone iron", "zone clay", "zone iron", "location", "markers", "caravans", "menu"}));
+  EXPECT_EQ(lit(), (std::vector<bool>{false, false, false}));
   world.zones.clear();
 }
 }  // namespace

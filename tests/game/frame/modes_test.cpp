@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/actions/action_base.h"
+#include "game/characters/character.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/gui/conversation.h"
@@ -20,7 +22,6 @@ class Modes : public PlayTest::PlayFixture {
   void SetUp() override {
     PlayTest::PlayFixture::SetUp();
     GameStateHooks &h = gameStateHooks;
-    h.restartWorkerActions = [] { Call("restartWorkers"); };
     h.returnToPlay = [] { Call("returnToPlay"); };
     h.showPlayPanels = [] { Call("panels"); };
     h.hideWindow = [](const Char *) {};
@@ -92,7 +93,20 @@ TEST_F(Modes, ALockedOrUnknownModeEntersTheCurrentOneAgain) {
   gameStateHooks.hideWindow = [](const Char *name) {
     if (std::u16string(name) == u"GUI_Room") Call("enter");
   };
+  // A worker's top action is asked to break off; the one below it is left alone.
+  static struct : ActionBase {
+    Bool interrupt(Action &) const override {
+      Call("restartWorkers");
+      return false;
+    }
+    Bool perform(Action &) const override { return true; }
+    Bool finish(Action &) const override { return true; }
+  } kind;
+  Worker &worker = Workers.New();
+  worker.ai.actions.New().prototype = &kind;
+  worker.ai.actions.New().prototype = &kind;
   setMode(1);
+  Workers.clear();
   EXPECT_EQ(calls, (std::vector<std::string>{"leave", "restartWorkers", "enter"}));
   // Leaving decorate asks for the paths again.
   setMode(3);

@@ -10,7 +10,10 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
+#include "engine/graphics/display.h"
+#include "game/frame/game_camera.h"
 #include "game/frame/lang_texts.h"
+#include "game/frame/mode.h"
 #include "game/frame/world_modes.h"
 #include "game/tavern/tavern_state.h"
 #include "play_fixture.h"
@@ -72,16 +75,11 @@ TEST_F(Notifications, ATargetWhoseMemoryANewObjectTookGivesTheStoredPosition) {
 
 TEST_F(Notifications, EveryEntryWaitsItsTurnInThePopupForSevenSecondsAfterTheLast) {
   PlayTest::TestClock clock(10);
-  static std::vector<UID> played;
-  played.clear();
-  notificationHooks.playSound = [](const UID &id) { played.push_back(id); };
   Notification &a = addNotification(String(u"a"), 3);
   Notification &b = addNotification(String(u"b"), 3);
-  b.sound = UID().randomize();
   EXPECT_EQ(notificationLog.queue.count(), 2);
   pumpNotificationPopup();  // the popup starts expired
   EXPECT_EQ(notificationLog.popup.current, &a);
-  EXPECT_TRUE(played.empty());  // a has no sound
   int frames = 0;
   while (notificationLog.popup.current == &a && frames < 200) {
     clock.frames(1);
@@ -90,9 +88,10 @@ TEST_F(Notifications, EveryEntryWaitsItsTurnInThePopupForSevenSecondsAfterTheLas
   }
   EXPECT_EQ(notificationLog.popup.current, &b);
   EXPECT_NEAR(frames * 0.1, 7.0, 0.15);
-  EXPECT_EQ(played, std::vector<UID>{b.sound});
   EXPECT_EQ(notificationLog.queue.count(), 0);
-  // The game's reset empties the log and the queue together.
+  // The game's reset empties the log and the queue together; the popup keeps its images, which
+  // the game state loaded before the reset.
+  notificationLog.popup.loadImages();
   addNotification(String(u"c"), 3);
   installWorldModeHooks();
   ASSERT_TRUE(tavernHooks.resetNotifications);
@@ -100,6 +99,50 @@ TEST_F(Notifications, EveryEntryWaitsItsTurnInThePopupForSevenSecondsAfterTheLas
   EXPECT_EQ(notificationLog.entries.count(), 0);
   EXPECT_EQ(notificationLog.queue.count(), 0);
   EXPECT_EQ(notificationLog.popup.current, nullptr);
+  EXPECT_TRUE(notificationLog.popup.background.is() && notificationLog.popup.frame.is());
+  notificationLog.popup.background.clear();
+  notificationLog.popup.frame.clear();
+}
+
+// A click on the popup's box, while it is fully shown, leads to what the entry is about.
+TEST_F(Notifications, AClickOnThePopupMovesTheCameraOpensTheOfficeOrOutlinesTheTarget) {
+  Thing thing;
+  thing.setId(UID().randomize());
+  thing.at = Vec(4, 0, 6);
+  const Vec2 inside(D.half.x - 0.4f, D.half.y - 0.2f), outside(D.half.x - 0.05f, D.half.y - 0.2f);
+  const struct {
+    Int kind;
+    Flt shown;
+    Vec2 mouse;
+    Bool moved, flashed;
+    Int mode;
+  } cases[] = {
+      {3, 3, inside, true, false, 1},    {9, 3, inside, true, false, 1},  {8, 3, inside, true, true, 1},
+      {26, 3, inside, true, true, 1},    {4, 3, inside, false, false, 12}, {3, 0.3f, inside, false, false, 1},
+      {3, 6.7f, inside, false, false, 1}, {3, 3, outside, false, false, 1}, {5, 3, inside, false, false, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at " << c.shown);
+    setMode(1);
+    gameCamera = GameCamera();
+    thing.flash = 0;
+    Notification &n = addNotification(String(u"news"), c.kind, {}, {}, &thing);
+    NotificationPopup &popup = notificationLog.popup;
+    popup.current = &n;
+    popup.shownTime = c.shown;
+    Mouse.position = c.mouse;
+    Mouse.push(MOUSE_LEFT);
+    popup.update();
+    EXPECT_EQ(gameCamera.moving == 1 && gameCamera.goal == thing.at, c.moved);
+    EXPECT_EQ(thing.flash == 3.0f, c.flashed);
+    EXPECT_EQ(currentModeId(), c.mode);
+    // A click on the box while it is fully shown is nobody else's, whatever the kind.
+    const Bool taken = c.mouse == inside && c.shown > 0.4f && c.shown < 6.6f;
+    EXPECT_EQ(Mouse.bp(MOUSE_LEFT), !taken);
+    Mouse.release(MOUSE_LEFT);
+    Mouse.clear();
+  }
+  notificationLog.clear();
 }
 
 TEST_F(Notifications, OpinionMessagesLeaveOneAfterAnotherFadingInAndOut) {

@@ -14,6 +14,11 @@
 #include "engine/world/path_floor.h"
 #include "frame_test_support.h"
 #include "game/frame/game_helpers.h"
+#include "game/ai/action.h"
+#include "game/characters/character.h"
+#include "game/objects/door.h"
+#include "game/objects/floor_tile.h"
+#include "game/objects/wall.h"
 #include "game/objects/game_object.h"
 
 namespace {
@@ -35,22 +40,39 @@ Test::Floor &Floor() {
   return floor;
 }
 
-Int repaths = 0;
+// The floor is a floor tile whose mesh covers the four areas; other meshes are furniture boxes.
+Bool LoadMesh(Mesh &mesh, const String &name, void *) {
+  MeshBase base;
+  if (name == u"floor") base.create(Floor().base(), MeshComponent(VTX_POS | QUAD_IND));
+  else base.createBox(Box(Vec(-0.4f, 0, -0.4f), Vec(0.4f, 1, 0.4f)));
+  mesh.lod0.parts.New().base.create(base, MESH_ALL);
+  return true;
+}
 
 class PathManagerTest : public FrameTest::FrameFolder {
  protected:
   void SetUp() override {
     FrameFolder::SetUp();
+    MeshesInstall();  // the pieces reach their meshes through the cache link
+    Meshes.setLoadUser(LoadMesh, nullptr);
     pathManager.init();
-    pathHooks.floorTiles = [](MeshBase &out) { out.add(Floor().base(), MeshComponent(VTX_POS | QUAD_IND)); };
-    pathHooks.markRepath = [] { ++repaths; };
-    repaths = 0;
+    layFloor();
+    // A worker on its way, whose action the swap marks.
+    Workers.New().ai.actions.New();
   }
   void TearDown() override {
     pathManager.del();
-    pathHooks = PathHooks();
+    Workers.clear();
+    FloorTiles.clear();
+    GameObjects.clear();
+    Meshes.lock();
+    Meshes.freeAll();
+    Meshes.unlock();
+    Meshes.setLoadUser([](Mesh &mesh, const String &name, void *) { return mesh.load(name); }, nullptr);
     FrameFolder::TearDown();
   }
+  static void layFloor() { FloorTiles(CellKey(0, 0, 0))->mesh.set(String(u"floor"), nullptr); }
+  static Byte &repath() { return Workers[0].ai.actions.last().repathPending; }
   // Frames of the main thread until the rebuilds have ended and been put in place.
   void settle(void (*frame)() = nullptr) {
     for (Int i = 0; i < 20000 && pathManager.rebuilding(); ++i) {
@@ -77,7 +99,7 @@ TEST_F(PathManagerTest, WithNothingChangedTheThreadOnlySaysSo) {
   EXPECT_EQ(text.size(), total) << text;
   EXPECT_LT(text.find(lines[2]), text.find(lines[3]));
   EXPECT_EQ(pathManager.activeWorldIndex, 0);
-  EXPECT_EQ(repaths, 0);
+  EXPECT_EQ(repath(), 0);
 }
 
 TEST_F(PathManagerTest, ADirtyRebuildBuildsTheFourAreasAtTheOriginAndSwapsOnce) {
@@ -88,7 +110,7 @@ TEST_F(PathManagerTest, ADirtyRebuildBuildsTheFourAreasAtTheOriginAndSwapsOnce) 
   EXPECT_EQ(pathManager.areaPathsDirty, 0);
   settle();
   EXPECT_EQ(pathManager.activeWorldIndex, 1);
-  EXPECT_EQ(repaths, 1);
+  EXPECT_EQ(repath(), 1);
   EXPECT_EQ(pathManager.worlds[1].tiles(), 4);
   EXPECT_EQ(pathManager.worlds[0].tiles(), 0);
   std::string text = log();
@@ -104,16 +126,16 @@ TEST_F(PathManagerTest, ADirtyRebuildBuildsTheFourAreasAtTheOriginAndSwapsOnce) 
 }
 
 TEST_F(PathManagerTest, AnAreaThatFailsKeepsTheActiveWorldAndStaysToBeBuilt) {
-  pathHooks.floorTiles = nullptr;  // nothing to walk on
+  FloorTiles.clear();  // nothing to walk on
   pathManager.areaPathsDirty = 1;
   pathManager.rebuildInBackground();
   settle();
   EXPECT_EQ(pathManager.activeWorldIndex, 0);
   EXPECT_EQ(pathManager.areaPathsDirty, 1);
-  EXPECT_EQ(repaths, 0);
+  EXPECT_EQ(repath(), 0);
   EXPECT_EQ(Count(log(), "Unable to create paths."), 4);
   // With a floor the next request builds them.
-  pathHooks.floorTiles = [](MeshBase &out) { out.add(Floor().base(), MeshComponent(VTX_POS | QUAD_IND)); };
+  layFloor();
   pathManager.rebuildInBackground();
   settle();
   EXPECT_EQ(pathManager.activeWorldIndex, 1);
@@ -127,11 +149,41 @@ TEST_F(PathManagerTest, AChangeWhileARebuildRunsStartsAnotherWhenItEnds) {
   pathManager.areaPathsDirty = 1;
   pathManager.rebuildInBackground();
   settle();
-  EXPECT_EQ(repaths, 2);
+  EXPECT_EQ(repath(), 1);  // swapped twice, the active world back at 0
   EXPECT_EQ(pathManager.activeWorldIndex, 0);
   EXPECT_EQ(Count(log(), " calculated\n"), 8);
   EXPECT_EQ(Count(log(), "startRefershInBackground\n"), 2);
   EXPECT_EQ(pathManager.areaPathsDirty, 0);
+}
+
+// The building's own pieces go into the paths: every wall, and a door only while it is locked.
+TEST_F(PathManagerTest, AWallAndALockedDoorStandInTheWayAnOpenDoorDoesNot) {
+  const struct {
+    const char *piece;
+    bool blocks;
+  } cases[] = {{"wall", true}, {"locked door", true}, {"open door", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.piece);
+    const Matrix at(Vec(-6, 0, 3));
+    if (std::string(c.piece) == "wall") {
+      Wall &wall = *Walls(CellKey(-6, 0, 3));
+      wall.mesh.set(String(u"box"), nullptr);
+      wall.scaled = at;
+    } else {
+      Door &door = *Doors(1);
+      door.mesh.set(String(u"box"), nullptr);
+      door.closedMatrix = at;
+      door.locked = std::string(c.piece) == "locked door";
+    }
+    pathManager.areaPathsDirty = 1;
+    pathManager.rebuildInBackground();
+    settle();
+    Memc<Vec> points;
+    ASSERT_TRUE(pathManager.findPath(Vec(-6, 0, 0), Vec(-6, 0, 6), points));
+    EXPECT_EQ(pathLength(points) > 6.05f, c.blocks) << pathLength(points);
+    Walls.clear();
+    Doors.clear();
+  }
 }
 
 // Furniture with a box for its mesh and a kinematic actor, moved every frame of the rebuild.
@@ -140,29 +192,12 @@ class MovingFurniture : public PathManagerTest {
   void SetUp() override {
     PathManagerTest::SetUp();
     Physics.create(u"Bin", 1, false);
-    MeshesInstall();  // game objects reach their meshes through the cache link
-    Meshes.setLoadUser(
-        [](Mesh &mesh, const String &, void *) {
-          MeshBase box;
-          box.createBox(Box(Vec(-0.4f, 0, -0.4f), Vec(0.4f, 1, 0.4f)));
-          mesh.lod0.parts.New().base.create(box, MESH_ALL);
-          return Bool(true);
-        },
-        nullptr);
     for (Int i = 0; i < 8; ++i) {
       GameObject &o = GameObjects.New();
       o.actor.create(Box(Vec(-0.4f, 0, -0.4f), Vec(0.4f, 1, 0.4f)), 1, nullptr, true);
       o.mesh.set(String(u"box"), nullptr);
       o.pos(Vec(Flt(2 * i - 8), 0, 3));
     }
-  }
-  void TearDown() override {
-    GameObjects.clear();
-    Meshes.lock();
-    Meshes.freeAll();
-    Meshes.unlock();
-    Meshes.setLoadUser([](Mesh &mesh, const String &name, void *) { return mesh.load(name); }, nullptr);
-    PathManagerTest::TearDown();
   }
 };
 

@@ -102,6 +102,7 @@ class Piece final : public Ko::Game::Obj {
   void drawPalette() override { Call(name + ".palette"); }
   void drawPalette1() override { Call(name + ".palette1"); }
   void drawOverlay() override { Call(name + ".overlay"); }
+  void drawOutline() override { Call(name + ".outline"); }
 };
 
 // A container of pieces for one list of the hook table: pieces named by `prefix` and their

@@ -23,7 +23,6 @@ class ShortcutsTest : public PlayTest::PlayFixture {
     GameStateHooks &h = gameStateHooks;
     h.showCookbook = [] { Call("cookbook"); };
     h.toggleSideMenuMode = [](Int mode) { Call("mode " + std::to_string(mode)); };
-    h.refreshShortcutList = [] { Call("refresh"); };
     shortcuts.reset();
   }
   // One frame with these keys pushed (the modifiers among them held).
@@ -56,7 +55,7 @@ TEST_F(ShortcutsTest, RebindingWaitsForAKeyThatIsNoModifier) {
   EXPECT_EQ(Frame({KEY_LCTRL}), Calls{});
   EXPECT_EQ(Frame({KEY_LSHIFT, KEY_LWIN}), Calls{});
   EXPECT_TRUE(Equal(shortcuts.waiting, u"cookbook"));
-  EXPECT_EQ(Frame({KEY_LCTRL, 'K'}), Calls{"refresh"});
+  EXPECT_EQ(Frame({KEY_LCTRL, 'K'}), Calls{});  // the key is taken, not acted on
   EXPECT_FALSE(shortcuts.waiting.is());
   const Shortcut &s = *shortcuts.map.find(String(u"cookbook"));
   EXPECT_EQ(s.key, 'K');

@@ -37,7 +37,6 @@ class CutsceneQueue : public PlayTest::PlayFixture {
  protected:
   void SetUp() override {
     PlayTest::PlayFixture::SetUp();
-    gameStateHooks.restartWorkerActions = [] {};
     for (const Char *key : {u"one", u"two", u"three", u"four"}) cutscenes(String(key))->key = key;
   }
   void TearDown() override {

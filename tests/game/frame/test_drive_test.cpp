@@ -23,6 +23,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "wait hour 2 7.0 300\n"
                               "pause 1.1\nframes 3\nkey F10\nkey escape\n"
                               "click GUI_MainMenu Sandbox 1 10\n"
+                              "press Space until MenuState 30\n"
                               "script GameSpeed(4)\n"
                               "report game.txt\n",
                               error))
@@ -37,19 +38,58 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "wait hour 2 10",                     // the hour missing
       "click GUI_MainMenu Sandbox 1",       // a click waits, so it has a limit
       "key NoSuchKey",                      // a key without a name
+      "press Space until NoSuchState 10",   // a state the driver does not know
+      "press Space MenuState 10",           // no "until"
+      "press Space until MenuState",        // no limit
       "pause -1",                           // time does not run back
       "frames 0",
       "report",                             // no file
       "script",                             // no line
       "jump 3",                             // no such step
+      "frames 1e300",                       // past any count of frames
+      "wait mode 1e12 10",                  // no mode has that id
+      "pause nan",                          // not a time
+      "wait state MenuState inf",           // no limit at all
   };
   for (const char *line : bad) {
     error.clear();
     EXPECT_FALSE(TestDrive::load(std::string("pause 1\n") + line + "\n", error)) << line;
     EXPECT_NE(error.find(line), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
     EXPECT_TRUE(TestDrive::finished()) << line;  // nothing kept of the file
   }
   TestDrive::reset();
+}
+
+// Lines of any bytes: blank ones of any space characters are skipped, and the rest either read
+// or are refused with their line number.
+TEST(TestDriveSteps, AnyBytesReadOrGiveTheirLineNumber) {
+  struct Case {
+    std::string text;
+    bool reads;
+    const char *line;  // of the error
+  };
+  const Case cases[] = {
+      {"\v", true, nullptr},
+      {"\f\v \t\r\n\n\v\n", true, nullptr},
+      {"pause 1\n\vframes\v2\f\n", true, nullptr},
+      {std::string("pause 1\n\n\0", 11), false, "line 3: "},
+      {std::string("frames \0 2", 10), false, "line 1: "},
+      {"frames 2\n\x80\xff\xfe", false, "line 2: "},
+      {"key \xc3\x84", false, "line 1: "},
+      {"\x1b[2J\n", false, "line 1: "},
+      {"pause 1\r\npause 2\r\nwait\r\n", false, "line 3: "},
+  };
+  for (const Case &c : cases) {
+    std::string error;
+    SCOPED_TRACE(testing::Message() << "text of " << c.text.size() << " bytes: " << c.text);
+    EXPECT_EQ(TestDrive::load(c.text, error), c.reads) << error;
+    if (c.line) {
+      EXPECT_EQ(error.rfind(c.line, 0), 0u) << error;
+      EXPECT_TRUE(TestDrive::finished());
+    }
+    TestDrive::reset();
+  }
 }
 
 TEST(TestDriveSteps, AStepFileThatDoesNotOpenIsNamed) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/solids.h"
+#include "engine/physics/physics.h"
+#include "game/characters/character.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/mode.h"
 #include "play_fixture.h"
@@ -26,7 +29,6 @@ class WorldTick : public PlayTest::PlayFixture {
     tavernHooks.updateQuestManager = [] { Call("tavern.tick"); };
     h.specialGuestTimer = [] { Call("specialGuests"); };
     h.updateEvents = [] { Call("events"); };
-    h.updateRoomStains = [] { Call("stains"); };
     h.updateStuckCharacters = [] { Call("stuck"); };
   }
   void TearDown() override {
@@ -50,7 +52,6 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
   EXPECT_EQ(Count("tavern.tick"), 1);  // only the step that always runs
   EXPECT_EQ(Count("specialGuests"), 0);
   EXPECT_EQ(Count("events"), 0);
-  EXPECT_EQ(Count("stains"), 1);
   EXPECT_EQ(Count("stuck"), 1);
   EXPECT_EQ(gameClock.totalHours, 0);
 
@@ -149,24 +150,40 @@ TEST_F(WorldTick, ATransportUnderWayNeverReachesItsUpdate) {
   EXPECT_EQ(transports, (std::vector<int>{0, 2}));
 }
 
+// One body in one of the world's lists.
+template <int Tag> struct One {
+  static inline Game::Obj *body = nullptr;
+  static void fill(ObjList &list, Game::Obj &o) {
+    body = &o;
+    list.count = [] { return Int(1); };
+    list.at = [](Int i) -> Game::Obj * { return i == 0 ? body : nullptr; };
+  }
+};
+
 TEST_F(WorldTick, FreezingReachesEveryCharacterAndAStoppedClockThawsNone) {
+  Physics.create(u"Bin", 1, false);
+  ASSERT_TRUE(Physics.created());
+  Character worker, guest, animal;
+  for (Character *c : {&worker, &guest, &animal}) c->controller.actor.create(Capsule(0.16f, 1.3f, Vec(0, 1, 0), Vec(0, 1, 0)), 1, nullptr, false);
   GameStateHooks &h = gameStateHooks;
-  Workers::fill(h.workers, "w", 2);
-  Guests::fill(h.guests, "g", 1);
-  Animals::fill(h.animals, "a", 1);
-  h.actorOf = [](Game::Obj &o) -> Actor * {
-    Call(static_cast<PlayTest::Piece &>(o).name);
-    return nullptr;
-  };
+  One<1>::fill(h.workers, worker);
+  One<2>::fill(h.guests, guest);
+  One<3>::fill(h.animals, animal);
   freezeCharacters();
-  // Workers and guests made kinematic, then workers, guests and animals put to sleep.
-  EXPECT_EQ(calls, (std::vector<std::string>{"w1", "w0", "g0", "w1", "w0", "g0", "a0"}));
-  calls.clear();
+  // Workers and guests made kinematic; the animal, still dynamic, put to sleep.
+  EXPECT_TRUE(worker.controller.actor.kinematic());
+  EXPECT_TRUE(guest.controller.actor.kinematic());
+  EXPECT_FALSE(animal.controller.actor.kinematic());
+  EXPECT_TRUE(animal.controller.actor.sleep());
   gameClock.speed = 0;
   unfreezeCharacters();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(worker.controller.actor.kinematic());
+  EXPECT_TRUE(animal.controller.actor.sleep());
   gameClock.speed = 1;
   unfreezeCharacters();
-  EXPECT_EQ(calls.size(), 7u);
+  EXPECT_FALSE(worker.controller.actor.kinematic());
+  EXPECT_FALSE(guest.controller.actor.kinematic());
+  EXPECT_FALSE(animal.controller.actor.sleep());
+  h.workers = h.guests = h.animals = ObjList();
 }
 }  // namespace

@@ -232,17 +232,19 @@ class DevVariables : public MenuTest::MenuWindows {
     if (HasFatalFailure()) return;
     AnimationCatalogue.clear();
     createPropCatalogue();
-    savedHold_ = guestHooks.holdInHand;
-    Held.clear();
-    guestHooks.holdInHand = [](Character &, const UID &mesh, Int hand, Int bits) {
-      EXPECT_EQ(bits, -1);
-      Held.emplace_back(hand, mesh);
-    };
+    // The props' placeholder objects are empty: two get meshes, so that the hands tell them apart.
+    giveMesh(u"tray", AssetIds::Mesh::guest_mug, trayMesh_);
+    giveMesh(u"pan", AssetIds::Mesh::guest_cutlery, panMesh_);
     guest.setId(UID().makeNew());
     create({W::GUI_DevVariables});
   }
   void TearDown() override {
-    guestHooks.holdInHand = savedHold_;
+    guest.rightHand.model.clear();
+    guest.leftHand.model.clear();
+    for (CacheRef<Object> &o : dressed_) o->mesh.clear();
+    dressed_.clear();
+    trayMesh_.clear();
+    panMesh_.clear();
     guiDevVariables.target.clear();
     PropCatalogue.clear();
     MenuWindows::TearDown();
@@ -258,10 +260,16 @@ class DevVariables : public MenuTest::MenuWindows {
     guiDevVariables.get<TextLine>(u"var", GO_TEXTLINE).set(String(text));
     frame();
   }
-  static UID prop(const Char *key) { return PropCatalogue.find(String(key))->model; }
+  void giveMesh(const Char *prop, const UID &mesh, LinkedRef &shown) {
+    CacheRef<Object> &object = dressed_.emplace_back(PropCatalogue.find(String(prop))->model);
+    object->mesh.set(mesh, nullptr);
+    shown = object->mesh;
+  }
+  // The meshes in the guest's hands.
+  std::pair<void *, void *> hands() const { return {guest.rightHand.model.get(), guest.leftHand.model.get()}; }
 
-  static inline std::vector<std::pair<Int, UID>> Held;
-  void (*savedHold_)(Character &, const UID &, Int, Int) = nullptr;
+  std::vector<CacheRef<Object>> dressed_;
+  LinkedRef trayMesh_{MeshAssetServices.meshes}, panMesh_{MeshAssetServices.meshes};
   Guest guest;
 };
 
@@ -273,21 +281,20 @@ TEST_F(DevVariables, HandListsAndVariationActOnTheChosenCharacterWhileItIsThere)
   // The props table from its last entry to its first.
   EXPECT_EQ(Text8(guiDevVariables.props[0].name), Text8(PropCatalogue[PropCatalogue.count() - 1].name));
 
+  ASSERT_TRUE(trayMesh_.is() && panMesh_.is());
   pick(guiDevVariables.hand1List, "tray");
-  ASSERT_EQ(Held, (std::vector<std::pair<Int, UID>>{{1, prop(u"tray")}, {2, UID()}}));
-  Held.clear();
+  EXPECT_EQ(hands(), std::make_pair(trayMesh_.get(), static_cast<void *>(nullptr)));
   pick(guiDevVariables.hand2List, "pan");
-  EXPECT_EQ(Held, (std::vector<std::pair<Int, UID>>{{1, prop(u"tray")}, {2, prop(u"pan")}}));
+  EXPECT_EQ(hands(), std::make_pair(trayMesh_.get(), panMesh_.get()));
 
   typeVariation(u"2");
   EXPECT_EQ(guest.meshVariation, 2);
 
   // The character went: its id is no longer the one chosen.
   guest.setId(UID().makeNew());
-  Held.clear();
   pick(guiDevVariables.hand1List, "mug");
   typeVariation(u"5");
-  EXPECT_TRUE(Held.empty());
+  EXPECT_EQ(hands(), std::make_pair(trayMesh_.get(), panMesh_.get()));
   EXPECT_EQ(guest.meshVariation, 2);
 }
 

@@ -7,7 +7,11 @@
 
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
+#include "engine/math/solids.h"
+#include "engine/physics/actor.h"
+#include "engine/physics/physics.h"
 #include "engine/world/game_obj.h"
+#include "game/characters/character.h"
 #include "game/content/scenario.h"
 #include "game/world/challenge.h"
 #include "play_screen_fixture.h"
@@ -23,23 +27,22 @@ class Hud : public PlayScreenTest::PlayScreen {
     PlayScreen::SetUp();
     if (HasFatalFailure()) return;
     create({GameWindowId::GUI_Hud});
-    shares.clear();
-    hudHooks.groupShare = [](const String &key, Flt &share) {
-      auto it = shares.find(Text8(key));
-      if (it == shares.end()) return false;
-      share = it->second;
-      return true;
-    };
+    scenario.socialGroups.clear();
   }
   void TearDown() override {
+    scenario.socialGroups.clear();
     scenario.challenges.clear();
     tavernState.currentChallengeKey.clear();
     PlayScreen::TearDown();
   }
   static std::string hudText(const Char *name) { return text(guiHud, name); }
   static Bool on(const Char *name) { return guiHud.get<Button>(name, GO_BUTTON).on != 0; }
-
-  static inline std::map<std::string, Flt> shares;
+  static SocialGroup &Group(const Char *key, Flt favor) {
+    SocialGroup &g = *scenario.socialGroups.getOrCreate(String(key));
+    g.key = key;
+    g.favor = favor;
+    return g;
+  }
 };
 
 TEST_F(Hud, TheClockShowsTheHourAndTheMinutesDownToTheTen) {
@@ -76,7 +79,12 @@ TEST_F(Hud, TheInfoBarReadsTheTavernsNumbers) {
 }
 
 TEST_F(Hud, TheBarsFillFromTheSharesAndGlowByTheirGroup) {
-  shares = {{"Distressed", 25}, {"Townfolks", 60}, {"Nobles", 10}, {"Travelers", 10}};  // no Outlaws
+  // The shares of the groups' favor, a locked group left out: 25, 55, 10 and 10 percent.
+  Group(u"Distressed", 25);
+  Group(u"Townfolks", 55);
+  Group(u"Nobles", 10);
+  Group(u"Travelers", 10);
+  Group(u"Smugglers", 300).locked = 1;  // no Outlaws
   guiHud.update();
   auto height = [](const char16_t *name) { return guiHud.get(name, GO_IMAGE).rect_.h(); };
   auto alpha = [](const char16_t *name) { return Int(guiHud.get<GuiImage>(name, GO_IMAGE).color.a); };
@@ -107,18 +115,20 @@ TEST_F(Hud, OneStoreyDisablesTheStoreyButtonsAndTheEndsStayPut) {
   EXPECT_EQ(tavernState.viewedStorey, 0);
 }
 
-// A character of the world's lists; freezing and thawing both reach its actor.
-PlayTest::Piece someone;
-Int actorCalls = 0, soundCalls = 0;
+// A character of the world's lists; freezing and thawing both reach its body.
+Int soundCalls = 0;
 
 TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
+  Physics.create(u"Bin", 1, false);
+  ASSERT_TRUE(Physics.created());
+  Character someone;
+  someone.controller.actor.create(Capsule(0.16f, 1.3f, Vec(0, 1, 0), Vec(0, 1, 0)), 1, nullptr, false);
+  const Actor &body = someone.controller.actor;
+  static Character *who;
+  who = &someone;
   GameStateHooks &h = gameStateHooks;
   h.workers.count = [] { return Int(1); };
-  h.workers.at = [](Int) -> Game::Obj * { return &someone; };
-  h.actorOf = [](Game::Obj &) -> Actor * {
-    ++actorCalls;
-    return nullptr;
-  };
+  h.workers.at = [](Int) -> Game::Obj * { return who; };
   h.applyGameSpeed = [] { ++soundCalls; };
   const struct {
     const char *name;
@@ -133,25 +143,24 @@ TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PlayScreenTest::PlayScreen::inMode(modePlay, 1);
-    soundCalls = actorCalls = 0;
+    soundCalls = 0;
     c.op();
     EXPECT_EQ(on(u"stop"), c.stop);
     EXPECT_EQ(on(u"play"), c.play);
     EXPECT_EQ(on(u"speedUp"), c.up);
     EXPECT_EQ(gameClock.speed, c.running);
     EXPECT_EQ(Time.speed(), c.speed);
-    EXPECT_GT(actorCalls, 0);  // frozen, or thawed in play
+    EXPECT_EQ(body.kinematic(), c.running == 0);  // frozen, or thawed in play
     EXPECT_EQ(soundCalls, 1);
   }
   // Pausing freezes in any mode; running again thaws only in play, map and possession.
   PlayScreenTest::PlayScreen::inMode(modeDecorate, 3);
-  actorCalls = 0;
   GUI_Hud::pause();
-  EXPECT_GT(actorCalls, 0);
-  actorCalls = 0;
+  EXPECT_TRUE(body.kinematic());
   GUI_Hud::speedUp();
-  EXPECT_EQ(actorCalls, 0);
+  EXPECT_TRUE(body.kinematic());
   EXPECT_EQ(currentMode, &modeDecorate);
+  h.workers = ObjList();
 }
 
 TEST_F(Hud, PlayFromTheBuildModeReturnsToPlay) {

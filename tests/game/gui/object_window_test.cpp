@@ -15,10 +15,12 @@
 #include "game/characters/guest_menu.h"
 #include "game/frame/notifications.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/interaction_ring.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/script_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/crops.h"
+#include "game/world/quest_adventurer.h"
 #include "staff_fixture.h"
 #include "support/resource_item.h"
 
@@ -380,6 +382,57 @@ TEST_F(WindowHooks, AClickOrAMenuEntryOpensTheObjectWindowOnThatObject) {
     EXPECT_EQ(guiObject.object.get(), &o);
     EXPECT_EQ(text(guiObject, u"name"), "Barrel");
   }
+}
+
+// An object whose first entry asks for its second page, as a menu page or a floor tile's
+// submenu does.
+class Paged : public TulObject {
+ public:
+  Int page = 0;
+  Vec pos() const override { return Vec(); }
+  Int roomId() const override { return -1; }
+  Memc<CentextMenuElem> menu() override {
+    Memc<CentextMenuElem> m;
+    for (Int i = 0; i < (page ? 3 : 1); ++i)
+      m.New().set(page * 10 + i, CacheRef<Image>(), String(u"entry"), Varible(i));
+    return m;
+  }
+  void onMenuChoice(CentextMenuElem) override {
+    page = 1;
+    objectHooks.openContextMenu(*this);
+  }
+};
+
+TEST_F(WindowHooks, AMenuPageOpensTheRingAgainWhereItStoodWithThePagesEntries) {
+  Paged o;
+  o.setId(UID().makeNew());
+  interactionRing.open(&o, Vec2(0.2f, -0.1f));
+  ASSERT_EQ(interactionRing.entries.count(), 1);
+  // The ring closes as it hands the chosen entry over.
+  interactionRing.close();
+  CentextMenuElem chosen;
+  chosen.copy(interactionRing.entries[0]);
+  o.onMenuChoice(static_cast<CentextMenuElem &&>(chosen));
+  EXPECT_TRUE(interactionRing.isOpen);
+  EXPECT_EQ(interactionRing.target.get(), &o);
+  ASSERT_EQ(interactionRing.entries.count(), 3);
+  EXPECT_EQ(interactionRing.entries[2].action, 12);
+  EXPECT_FLOAT_EQ(interactionRing.centre.x, 0.2f);
+  EXPECT_FLOAT_EQ(interactionRing.centre.y, -0.1f);
+  interactionRing.close();
+  interactionRing.target.clear();
+  interactionRing.entries.clear();
+}
+
+TEST_F(WindowHooks, TheNoticeBoardsQuestsOpenTheAdventurerWindowWithNothingChosen) {
+  create({GameWindowId::GUI_QuestAdventurer});
+  QuestAdventurer chosen;
+  guiQuestAdventurer.quest = &chosen;
+  guiQuestAdventurer.hide();
+  objectHooks.openQuestWindow();
+  EXPECT_TRUE(visible(guiQuestAdventurer, u"bg"));
+  EXPECT_EQ(guiQuestAdventurer.quest, nullptr);
+  guiQuestAdventurer.hide();
 }
 
 TEST_F(WindowHooks, AGuestsMenuOrAScriptOpensTheRentWindowForThatGuest) {

@@ -2,6 +2,7 @@
 // archive, and written as a picture into the test output folder to be looked at.
 #include "gui_picture_fixture.h"
 
+#include "game/gui/gui_element_images.h"
 #include "game/tavern/room_types.h"
 #include "game/tavern/tavern_state.h"
 
@@ -13,12 +14,15 @@ class PlayScreenPicture : public Test::GuiPicture {
   void SetUp() override {
     openGui();
     if (HasFatalFailure()) return;
+    // The buttons take their pictures from the element table, as at start-up.
+    initGuiElementAssets();
     buildRoomTypeCatalogue();
     createWindows({GameWindowId::GUI_BuildMode, GameWindowId::GUI_Hud});
     layOut();
   }
   void TearDown() override {
     freeRoomCatalogues();
+    guiElementImages.map.clear();
     GuiPicture::TearDown();
   }
 };

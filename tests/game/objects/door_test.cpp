@@ -7,6 +7,7 @@
 #include "building_fixture.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
+#include "game/characters/character.h"
 #include "game/frame/path_manager.h"
 #include "game/objects/door.h"
 
@@ -109,15 +110,15 @@ TEST_F(Doors_, ALockedDoorStaysShutAndLockingAnOpenOneShutsItAndRebuildsThePaths
   tick(d, 5);
   ASSERT_EQ(d.swing, 2);
 
-  Int resets = 0;
-  static Int *counter;
-  counter = &resets;
-  doorHooks.resetWorkerPaths = [] { ++*counter; };
+  // A worker on its way looks for a new one.
+  Worker &walker = Workers.New();
+  walker.moveState = MOVE_FOLLOWING;
   ASSERT_EQ(d.menu()[0].action, 10);
   d.onMenuAction(10);
   EXPECT_EQ(d.locked, 1);
   EXPECT_EQ(frame.variation, 2);
-  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(walker.moveState, MOVE_IDLE);
+  Workers.clear();
   EXPECT_TRUE(pathManager.rebuilding());
   // The leaf's box stands in the searched world while locked.
   PathWorld &searched = pathManager.activeWorld();

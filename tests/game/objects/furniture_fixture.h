@@ -74,8 +74,6 @@ class Furniture : public ObjectTest::ObjectWorld {
     MeshAssetServices.meshes = &Meshes;
     tavernHooks = TavernHooks();
     posted.clear();
-    kinds.clear();
-    finished.clear();
   }
   void TearDown() override {
     GameObjects.clear();
@@ -113,8 +111,7 @@ class Furniture : public ObjectTest::ObjectWorld {
     return *meshes.back();
   }
 
-  // The task manager stand-in: every post is kept with its key, and the kinds and finishing the
-  // objects ask for are recorded.
+  // The task manager stand-in: every post is kept with its key.
   void recordTasks() {
     tavernHooks.postTask = [](const Char *key) {
       Task &t = tasks.New();
@@ -123,15 +120,12 @@ class Furniture : public ObjectTest::ObjectWorld {
       posted.push_back(Text(t.extra.text));
       return &t;
     };
-    objectHooks.setTaskKind = [](Task &t, Int kind) { kinds.emplace_back(Text(t.extra.text), kind); };
-    objectHooks.finishTask = [](Task &t) { finished.push_back(Text(t.extra.text)); };
   }
 
   Ko::Test::PlaceholderAssets assets;
   ScriptTest::LogCapture log;
   inline static Memx<Task> tasks{32};
-  inline static std::vector<std::string> posted, finished;
-  inline static std::vector<std::pair<std::string, Int>> kinds;
+  inline static std::vector<std::string> posted;
 
  private:
   _Cache *savedMeshes = nullptr;

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/graphics/animation.h"
 #include "engine/graphics/material.h"
 #include "engine/io/filesystem.h"
 #include "engine/graphics/mesh.h"
 #include "game/characters/character.h"
+#include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
+#include "game/tavern/base_resources.h"
+#include "game/tavern/storage.h"
 #include "object_fixture.h"
 #include "tools/writers/anim_writer.h"
 #include "tests/game/characters/test_character.h"
@@ -246,12 +250,24 @@ TEST_F(ObjectWorld, StorageQueriesAndRoomUse) {
   ASSERT_EQ(g.storageKeys(STORAGE_SUPPLY).count(), 1);
   EXPECT_EQ(g.storageKeys(STORAGE_STOCK).count(), 0);
 
-  // The lights role hands the object over once it has a supply part.
-  static GameObject *lit;
-  lit = nullptr;
-  objectHooks.lightPlaced = [](GameObject &o) { lit = &o; };
+  // A placed light gets five of the first resource its supply accepts; a resource the catalogue
+  // lacks gives nothing.
+  supply.items.clear();
+  supply.stackLimit = 20;
+  supply.accepted.add(String(u"wax"));
   g.registerGroupRoles();
-  EXPECT_EQ(lit, &g);
+  EXPECT_EQ(supply.items.count(), 0);
+  BaseResources &candles = *scenario.resources.getOrCreate(String(u"candles"));
+  candles.key = u"candles";
+  supply.accepted.clear();
+  supply.accepted.add(String(u"candles"));
+  g.registerGroupRoles();
+  ASSERT_EQ(supply.items.count(), 1);
+  EXPECT_EQ(std::string(String8(supply.items[0].key)()), "candles");
+  EXPECT_EQ(supply.items[0].value, 5);
+  ASSERT_EQ(supply.items[0].contents.count(), 1);
+  EXPECT_EQ(supply.items[0].contents[0].quality, 2);
+  scenario.resources.clear();
 
   TestCharacter guest, worker;
   objectHooks.isGuest = [](const Character &c) { return c.id() == UID(5, 0, 0, 0); };

@@ -67,13 +67,12 @@ TEST_F(Drawing, IconsOfTheOwnLevelAndOfEveryLevel) {
     g.visible = 0;
     EXPECT_TRUE(Icons(g, true).empty()) << c.name;
   }
-  // Ready and locked wait for the option to show all icons, or force.
+  // Ready and locked show only when forced: no screen offers to show every object's icons.
   tavernState.viewedStorey = 0;
   GameObject &box = setUp(u"decor");
   Put(box, STORAGE_OUTPUT, u"eggs");
   EXPECT_TRUE(Icons(box).empty());
-  objectHooks.showAllIcons = [] { return Bool(true); };
-  EXPECT_EQ(Icons(box), std::vector<const Image *>{ready});
+  EXPECT_EQ(Icons(box, true), std::vector<const Image *>{ready});
 }
 
 TEST_F(Drawing, TheProgressIconFollowsTheTimer) {

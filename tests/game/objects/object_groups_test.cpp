@@ -29,9 +29,12 @@ TEST_F(Groups, StandingTasksFollowTheTableOrder) {
   GameObject &g = place(u"ovens, tables", Vec());
   g.registerTasks();
   EXPECT_EQ(posted, (std::vector<std::string>{"clean", "resources", "addFuel", "clean"}));
-  EXPECT_EQ(kinds, (std::vector<std::pair<std::string, Int>>{{"resources", 7}}));
   ASSERT_EQ(g.tasks.count(), 4);
-  for (Int i = 0; i < g.tasks.count(); ++i) EXPECT_EQ(g.tasks[i]->object.get(), &g);
+  for (Int i = 0; i < g.tasks.count(); ++i) {
+    EXPECT_EQ(g.tasks[i]->object.get(), &g);
+    // Only the oven's resources task takes a kind of its own.
+    EXPECT_EQ(g.tasks[i]->kind, Text(g.tasks[i]->extra.text) == "resources" ? 7 : 0) << i;
+  }
 
   const struct {
     const char16_t *groups;

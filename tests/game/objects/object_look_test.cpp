@@ -3,6 +3,10 @@
 
 #include "content/asset_ids.h"
 #include "furniture_fixture.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "tests/game/characters/test_character.h"
 
 namespace FurnitureTest {
@@ -81,20 +85,29 @@ TEST_F(Look, VariationsAndShownGoods) {
   garden.updateLook();
   EXPECT_EQ(garden.meshVariation, 1);
 
-  // A podium shows its performer only while a guest who performs stands on it.
-  TestCharacter bard, stranger;
+  // A podium shows its performer only while a guest whose resident performs stands on it.
+  Resident performer, listener;
+  performer.key = u"bard";
+  performer.bardAtSlot = 1;
+  listener.key = u"listener";
+  Guest bard, audience, stranger;
   bard.setId(UID(7, 0, 0, 0));
+  audience.setId(UID(9, 0, 0, 0));
   stranger.setId(UID(8, 0, 0, 0));
-  objectHooks.isPerformer = [](const Character &c, Bool &noResident) {
-    noResident = c.id() == UID(8, 0, 0, 0);
-    return c.id() == UID(7, 0, 0, 0);
-  };
+  bard.resident = &performer;
+  bard.residentKey = performer.key;
+  audience.resident = &listener;
+  audience.residentKey = listener.key;
   PointMesh &stage = mesh({}, 1, {3});
   GameObject &podium = setUp(u"podiums", &stage);
   podium.users.New().set(&bard);
   podium.updateLook();
   EXPECT_EQ(podium.meshVariation, 1);
-  podium.users[0].set(&stranger);
+  podium.users[0].set(&audience);
+  podium.updateLook();
+  EXPECT_EQ(podium.meshVariation, 0);
+  EXPECT_EQ(log.count("WARRINING: NULL POINTER ERROR"), 0);
+  podium.users[0].set(&stranger);  // bound to no resident
   podium.updateLook();
   EXPECT_EQ(podium.meshVariation, 0);
   EXPECT_EQ(log.count("WARRINING: NULL POINTER ERROR"), 1);
@@ -294,22 +307,52 @@ TEST_F(Services, RemovingATableOverAFloorTileLeavesNoChairLinked) {
   EXPECT_EQ(right.table, nullptr);
 }
 
+// Records which of the actions it drives were asked to break off.
+class Aimed : public ActionBase {
+ public:
+  Ko::Bool interrupt(Action &action) const override {
+    asked.push_back(Text(action.key));
+    return false;
+  }
+  Ko::Bool perform(Action &) const override { return true; }
+  Ko::Bool finish(Action &) const override { return true; }
+  inline static std::vector<std::string> asked;
+};
+
 TEST_F(Services, RemovalLetsGoOfGroupsActionsAndTasks) {
   recordTasks();
-  static std::vector<std::string> calls;
-  calls.clear();
-  objectHooks.interruptActionsOn = [](GameObject &) { calls.push_back("actions on it"); };
-  objectHooks.removeFinishedTasks = [] { calls.push_back("drop finished " + std::to_string(finished.size())); };
-  objectHooks.interruptCurrentWorkerActions = [] { calls.push_back("workers plan again"); };
+  static Aimed kind;
+  Aimed::asked.clear();
   GameObject &bed = place(u"beds, baths", Vec());
+  GameObject &other = place(u"decor", Vec(5, 0, 0));
   ObjectGroups::add(bed);
   bed.registerTasks();
   ASSERT_EQ(bed.tasks.count(), 2);
+  // A worker sleeping there and busy elsewhere after it; a guest bathing there.
+  auto queue = [](Character &who, const char16_t *key, TulObject &at) {
+    Action &a = who.ai.actions.New();
+    a.prototype = &kind;
+    a.key = key;
+    a.target.set(&at);
+  };
+  Worker &worker = Workers.New();
+  queue(worker, u"worker at the bed", bed);
+  queue(worker, u"worker elsewhere", other);
+  Worker &idle = Workers.New();
+  Guest &guest = Guests.New();
+  queue(guest, u"guest at the bed", bed);
+  queue(guest, u"guest elsewhere", other);
+  (void)idle;
   bed.onRemoved();
   EXPECT_EQ(ObjectGroups::count(String(u"beds")), 0);
-  EXPECT_EQ(finished, (std::vector<std::string>{"makeBed", "clean"}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"actions on it", "drop finished 2", "workers plan again"}));
+  // The actions aimed at it, the workers' first; then every worker's current one plans again.
+  EXPECT_EQ(Aimed::asked,
+            (std::vector<std::string>{"worker at the bed", "guest at the bed", "worker elsewhere"}));
+  ASSERT_EQ(tasks.count(), 2);
+  EXPECT_TRUE(tasks[0].finished && tasks[1].finished);
   EXPECT_EQ(bed.tasks.count(), 0);
+  Workers.clear();
+  Guests.clear();
 }
 
 TEST_F(Services, TheActorFreezesAndIsThrown) {

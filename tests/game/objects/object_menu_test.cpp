@@ -1,3 +1,5 @@
+#include "game/characters/character.h"
+#include "game/frame/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/frame/settings.h"
 #include "object_work_fixture.h"
@@ -162,21 +164,24 @@ TEST_F(Menu, RemovalWindowsAndGamesReachTheirOwners) {
   tavernHooks.playVoiceLine = [](const Char *line, Flt) { calls.push_back(Text(String(line))); };
   objectHooks.openObjectWindow = [](TulObject &) { calls.push_back("window"); };
   objectHooks.openQuestWindow = [] { calls.push_back("quests"); };
-  static Bool laborer;
-  laborer = false;
-  objectHooks.workerWithProfession = [](const Char *p) { return laborer && Equal(p, u"laborer"); };
+  // The game state's worker list over the workers: a foreman is a labourer of the third tier.
+  gameStateHooks.workers.count = [] { return Workers.count(); };
+  gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return &Workers[i]; };
+  Workers.New().professionGroup = u"cook";
   userSettings.voiceNotifications = true;
 
   GameObject &junk = setUp(u"removable");
   Choose(junk, 20);
   EXPECT_EQ(TaskKeys(junk), std::vector<std::string>{"removeObject"});
-  EXPECT_EQ(notes, std::vector<std::string>{"Rubble/22"});
+  EXPECT_EQ(Notes(), std::vector<std::string>{"Rubble/22"});
   EXPECT_EQ(calls, std::vector<std::string>{"VedadeL22"});
-  laborer = true;
+  Worker &foreman = Workers.New();
+  foreman.professionKey = u"laborer3";
+  foreman.professionGroup = u"laborer";
   Choose(junk, 20);
   EXPECT_EQ(TaskKeys(junk).size(), 1u);
   EXPECT_EQ(junk.tasks[0]->urgent, 1);
-  EXPECT_EQ(notes.size(), 1u);
+  EXPECT_EQ(Notes().size(), 1u);
 
   Choose(junk, 3);
   Choose(junk, 87);
@@ -188,6 +193,8 @@ TEST_F(Menu, RemovalWindowsAndGamesReachTheirOwners) {
   // The stakes, the dishes and the patrol are offered but do nothing here.
   for (Int action : {55, 56, 73, 78}) Choose(dice, action, 1);
   EXPECT_TRUE(TaskKeys(dice).empty());
+  gameStateHooks.workers = ObjList();
+  Workers.clear();
 }
 
 }  // namespace

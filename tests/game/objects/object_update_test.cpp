@@ -158,20 +158,20 @@ TEST_F(Production, TheLastFuelUnitBurnsPostsTheSuggestionsAndStopsTheTimers) {
   lamp.fuelDays = 1;
   Frame(23.5f);
   lamp.update();
-  EXPECT_TRUE(notes.empty());
+  EXPECT_TRUE(Notes().empty());
   Frame(0.5f);
   lamp.update();
   EXPECT_EQ(lamp.storages.find(STORAGE_SUPPLY)->items.count(), 0);
   EXPECT_FLOAT_EQ(GetFloat(lamp, u"updateFuel"), 24);
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[0], "Candles!/23");
-  EXPECT_EQ(notes[1], "Firewood!/23");
+  ASSERT_EQ(Notes().size(), 2u);
+  EXPECT_EQ(Notes()[0], "Candles!/23");
+  EXPECT_EQ(Notes()[1], "Firewood!/23");
   const Flt production = GetFloat(lamp, u"update");
   Frame(30);
   lamp.update();
   EXPECT_EQ(GetFloat(lamp, u"update"), production);
   EXPECT_FLOAT_EQ(GetFloat(lamp, u"updateFuel"), 24);
-  EXPECT_EQ(notes.size(), 2u);
+  EXPECT_EQ(Notes().size(), 2u);
 
   // Without a supply part there is neither consumption nor a suggestion.
   GameObject &torch = setUp(u"lights");
@@ -179,7 +179,7 @@ TEST_F(Production, TheLastFuelUnitBurnsPostsTheSuggestionsAndStopsTheTimers) {
   Frame(25);
   torch.update();
   EXPECT_FLOAT_EQ(GetFloat(torch, u"updateFuel"), 12);
-  EXPECT_EQ(notes.size(), 2u);
+  EXPECT_EQ(Notes().size(), 2u);
 }
 
 TEST_F(Production, GuardsProgressAndAlertsAge) {

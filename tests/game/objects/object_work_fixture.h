@@ -1,12 +1,13 @@
 #pragma once
 // Furniture at work: the real task board, the world's effects, a seeded random source and a set
-// clock, with the stains the rooms are asked to spawn and the notifications recorded.
+// clock, with the stains the rooms are asked to spawn recorded.
 #include <string>
 #include <vector>
 
 #include "engine/graphics/material.h"
 #include "engine/math/random.h"
 #include "game/ai/task_manager.h"
+#include "game/frame/notifications.h"
 #include "game/objects/tul_particles.h"
 #include "game/tavern/crops.h"
 #include "furniture_fixture.h"
@@ -30,12 +31,9 @@ class Working : public Furniture {
       return kind ? &taskManager.post(**kind) : nullptr;
     };
     spawned.clear();
-    notes.clear();
+    notificationLog.clear();
     objectHooks.spawnStains = [](Room &room, Int kind, const Matrix &, Int maxCount, Int flag, Flt size, Flt) {
       spawned.push_back({room.id, kind, maxCount, flag, size});
-    };
-    objectHooks.notify = [](const String &text, Int kind, const UID &, TulObject *) {
-      notes.push_back(Text(text) + "/" + std::to_string(kind));
     };
     buildCropCatalogue();
     // The manifest's materials as default ones, as the images and Objects stand in.
@@ -50,6 +48,7 @@ class Working : public Furniture {
     // Tasks refer to their objects, so they go first.
     taskManager.clear();
     effectList.clear();
+    notificationLog.clear();
     GameObjects.clear();
     cropCatalogue.freeAll();
     tavernState.resetState();
@@ -91,7 +90,14 @@ class Working : public Furniture {
     gameClock.timeUnits = gameClock.totalHours / gameClock.rate;
   }
 
+  // The notifications posted since the set-up, as text/kind.
+  static std::vector<std::string> Notes() {
+    std::vector<std::string> notes;
+    for (Int i = 0; i < notificationLog.entries.count(); ++i)
+      notes.push_back(Text(notificationLog.entries[i].text) + "/" + std::to_string(notificationLog.entries[i].kind));
+    return notes;
+  }
+
   inline static std::vector<SpawnedStains> spawned;
-  inline static std::vector<std::string> notes;
 };
 }  // namespace FurnitureTest

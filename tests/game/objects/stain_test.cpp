@@ -121,9 +121,6 @@ TEST_F(Stains, ACharacterReactsToAShowingStainAtMostOnceInThreeTimeUnits) {
 }
 
 TEST_F(Stains, TheMenuHurriesTheRoomsCleaningOnlyWhileTheRoomExists) {
-  static Int hurried;
-  hurried = 0;
-  objectHooks.markTaskPriority = [](Task &) { ++hurried; };
   Stain s;
   s.create(2, Matrix(Vec()), 1);
   const Memc<CentextMenuElem> menu = s.menu();
@@ -131,15 +128,16 @@ TEST_F(Stains, TheMenuHurriesTheRoomsCleaningOnlyWhileTheRoomExists) {
   EXPECT_EQ(menu[0].action, 3);
   EXPECT_EQ(menu[1].action, 6);
   EXPECT_EQ(menu[1].param.asInt(), 1);
-  s.onMenuChoice(menu[1]);
-  EXPECT_EQ(hurried, 0);  // no room 4 yet
+  s.onMenuChoice(menu[1]);  // no room 4 yet: nothing happens
   Room &room = MakeRoom(4);
   Task &clean = taskManager.post(**taskRegistry.find(String(u"cleanStains")));
   Task &sweep = taskManager.post(**taskRegistry.find(String(u"sweep")));
   room.tasks.New().set(&clean);
   room.tasks.New().set(&sweep);
+  EXPECT_FALSE(clean.urgent);
   s.onMenuChoice(menu[1]);
-  EXPECT_EQ(hurried, 1);
+  EXPECT_TRUE(clean.urgent);
+  EXPECT_FALSE(sweep.urgent);  // only the room's stain cleaning
   Rooms.freeAll();
 }
 

@@ -134,8 +134,9 @@ TEST_F(Statics, CeilingsShowOnlyInDartsAndPossessionAndCastNoShadowUnderAFixedSu
   EXPECT_TRUE(takeSolids().empty());
   ceiling.drawShadow();
   EXPECT_EQ(takeShadows().size(), 1u);
-  objectHooks.fixedSun = [] { return Bool(true); };
+  gameClock.fixedSun = 1;
   ceiling.drawShadow();
+  gameClock.fixedSun = 0;
   EXPECT_TRUE(takeShadows().empty());
 }
 

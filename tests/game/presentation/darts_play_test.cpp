@@ -31,7 +31,6 @@ class DartsPlay : public PlayTest::PlayFixture {
     PlayTest::PlayFixture::SetUp();
     Physics.create(u"Bin", 1, false);
     hidden.clear();
-    gameStateHooks.restartWorkerActions = [] {};
     gameStateHooks.hideWindow = [](const Char *name) { hidden.push_back(Platform::ToUtf8(name)); };
     saved_ = dartsHooks;
     dartsHooks = DartsHooks();

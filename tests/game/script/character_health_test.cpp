@@ -118,24 +118,22 @@ TEST_F(ScriptHealth, NeedsAndMoodsNeedAKnownKeyAndThreeArguments) {
 }
 
 TEST_F(ScriptHealth, AnItemGoesIntoTheFirstHand) {
-  static UID held;
-  static Int hand = 0, bits = 0;
-  guestHooks.holdInHand = [](Character &, const UID &mesh, Int h, Int b) {
-    held = mesh;
-    hand = h;
-    bits = b;
-  };
   createPropCatalogue();
   ASSERT_GT(PropCatalogue.count(), 0);
   const String key = PropCatalogue.key(0);
+  // The prop's placeholder object is empty: it is given a mesh to show.
+  CacheRef<Object> prop(PropCatalogue[0].model);
+  prop->mesh.set(AssetIds::Mesh::guest_mug, nullptr);
   Select(cook);
   Run("ChrAddItem('no such prop')");
-  EXPECT_FALSE(held.valid());
+  EXPECT_FALSE(cook->rightHand.model.is());
   Run((std::string("ChrAddItem('") + Text(key) + "')").c_str());
-  EXPECT_EQ(held, PropCatalogue[0].model);
-  EXPECT_EQ(hand, 1);
-  EXPECT_EQ(bits, -1);
-  guestHooks.holdInHand = nullptr;
+  EXPECT_EQ(cook->rightHand.model.get(), prop->mesh.get());
+  EXPECT_FALSE(cook->leftHand.model.is());
+  // Given without a visibility bit, the whole mesh shows.
+  EXPECT_FALSE(cook->rightHandMask.used);
+  cook->rightHand.model.clear();
+  prop->mesh.clear();
 }
 
 TEST_F(ScriptHealth, InfectionsHealingAndThePhysician) {

@@ -11,6 +11,7 @@
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
+#include "game/objects/stain.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/frame/world_objects.h"
@@ -131,6 +132,27 @@ TEST_F(Rooms_, ALiveCleaningTaskStopsASecondOne) {
   r.spawnStains(1, Matrix(), 3, 0, 0.7f, 2);
   EXPECT_EQ(posted, 2);
   EXPECT_EQ(cleanTask.roomId, 2);
+}
+
+// A cleaned stain leaves its room at the world tick's step; a reference to it stops resolving.
+TEST_F(Rooms_, TheStainsStepDropsTheCleanedStainsOnly) {
+  Room &r = room(2, 1);
+  for (Int i = 0; i < 3; ++i) {
+    auto stain = std::make_shared<Stain>();
+    stain->setId(UID().randomize());
+    r.ownedStains.push_back(stain);
+    r.stains.New().stain.set(stain.get());
+  }
+  TulRef<TulObject> held(r.ownedStains[1].get());
+  r.ownedStains[1]->clean();
+  updateRoomStains();
+  ASSERT_EQ(r.stains.count(), 2);
+  EXPECT_EQ(r.ownedStains.size(), 2u);
+  for (Int i = 0; i < r.stains.count(); ++i) EXPECT_NE(r.stains[i].stain.get(), nullptr);
+  EXPECT_EQ(held.get(), nullptr);
+  updateRoomStains();
+  EXPECT_EQ(r.stains.count(), 2);
+  freeCleanedStains();
 }
 
 TEST_F(Rooms_, AClosedRoomWithADoorIsNeverASpawnArea) {

@@ -5,6 +5,14 @@
 #include <vector>
 
 #include "game/content/scenario.h"
+#include "game/frame/world_overlays.h"
+#include "game/ai/virtual_target.h"
+#include "game/characters/guest.h"
+#include "game/objects/floor_tile.h"
+#include "game/objects/game_object.h"
+#include "game/objects/wall.h"
+#include "game/tavern/room.h"
+#include "support/placeholder_assets.h"
 #include "game/frame/settings.h"
 #include "game/tavern/tavern_state.h"
 
@@ -126,16 +134,20 @@ TEST_F(TavernStateTest, GossipFillsItsPoolToTheLimitAndCountsAll) {
   t.gossipAdventure = 0;
   t.addGossipPoints(3, 7, false, Ko::Vec());
   EXPECT_EQ(t.gossipAdventure, 14);
-  // Another type changes no pool; a bubble then shows no icon.
-  static Ko::UID shown;
-  shown.makeNew();
-  tavernHooks.showBubble = [](const Ko::UID &icon, const Ko::Vec &) { shown = icon; };
-  t.addGossipPoints(4, 5, true, Ko::Vec());
-  EXPECT_FALSE(shown.valid());
+  // Another type changes no pool; its bubble then shows no icon.
+  Ko::Test::PlaceholderAssets assets;
+  bubbles.clear();
+  t.addGossipPoints(4, 5, true, Ko::Vec(1, 2, 3));
+  ASSERT_EQ(bubbles.count(), 1);
+  EXPECT_FALSE(bubbles[0].icon.is());
+  EXPECT_EQ(bubbles[0].worldPos, Ko::Vec(1, 2, 3));
   EXPECT_EQ(t.gossipPolitical, 10);
   t.addGossipPoints(2, 5, true, Ko::Vec());
-  EXPECT_TRUE(shown == gossipPoolIcon(2));
-  EXPECT_TRUE(shown.valid());
+  ASSERT_EQ(bubbles.count(), 2);
+  ASSERT_TRUE(bubbles[1].icon.is());
+  EXPECT_TRUE(Ko::Images.idOf(bubbles[1].icon.get()) == gossipPoolIcon(2));
+  EXPECT_TRUE(gossipPoolIcon(2).valid());
+  bubbles.clear();
 }
 
 TEST_F(TavernStateTest, ResetsLeaveNoOldGameBehind) {
@@ -148,7 +160,17 @@ TEST_F(TavernStateTest, ResetsLeaveNoOldGameBehind) {
   t.knownRecipes.known.New() = u"stew";
   t.randomAdventuresUnlocked = 1;
   t.gossipEconomic = 33;  // the pools carry over
+  // What a game built and who came: a new one starts without any of it.
+  FloorTiles(CellKey(0, 0, 0));
+  Walls(CellKey(1, 0, 0));
+  Rooms.getOrCreate(3);
+  GameObjects.New();
+  Workers.New();
+  Guests.New();
+  virtualTargets.get(Ko::String(u"bar"));
   t.resetProgress();
+  EXPECT_EQ(FloorTiles.count() + Walls.count() + Rooms.count() + GameObjects.count(), 0);
+  EXPECT_EQ(Workers.count() + Guests.count() + virtualTargets.count(), 0);
   EXPECT_EQ(t.gold, 0);
   EXPECT_FLOAT_EQ(t.fame, 0.1f);
   EXPECT_FLOAT_EQ(t.effectiveFame, 1.0f);
@@ -182,7 +204,6 @@ TEST_F(TavernStateTest, ResetsLeaveNoOldGameBehind) {
 
 namespace {
 struct Removed {
-  static inline int objects = 0;
   static inline int advert_updates = 0;
 };
 
@@ -193,29 +214,45 @@ class Thing : public TulObject {
 };
 
 TEST_F(TavernStateTest, TickRemovesLiveScheduledObjectsAndEndedAdverts) {
-  Removed::objects = Removed::advert_updates = 0;
-  tavernHooks.removeWorldObject = [](TulObject &) { ++Removed::objects; };
+  Removed::advert_updates = 0;
   tavernHooks.updateAdvert = [](Advert &a) {
     ++Removed::advert_updates;
     return a.guestsLeft > 0;
   };
-  Thing live, replaced;
+  GameObject &live = GameObjects.New();
+  GameObject &kept = GameObjects.New();
   live.setId(Ko::UID().makeNew());
-  replaced.setId(Ko::UID().makeNew());
+  kept.setId(Ko::UID().makeNew());
+  Thing elsewhere;  // no world object: never removed
+  elsewhere.setId(Ko::UID().makeNew());
   ScheduledRemoval &a = t.scheduledRemovals.New();
   a.object = &live, a.id = live.id();
   ScheduledRemoval &b = t.scheduledRemovals.New();
-  b.object = &replaced, b.id = replaced.id();
-  replaced.setId(Ko::UID().makeNew());  // another object at that address now
+  b.object = &kept, b.id = kept.id();
+  kept.setId(Ko::UID().makeNew());  // another object at that address now
+  ScheduledRemoval &c = t.scheduledRemovals.New();
+  c.object = &elsewhere, c.id = elsewhere.id();
   t.adverts.New().guestsLeft = 2;
   t.adverts.New().guestsLeft = 0;
   t.tick();
-  EXPECT_EQ(Removed::objects, 1);
-  ASSERT_EQ(t.scheduledRemovals.count(), 1);
-  EXPECT_EQ(t.scheduledRemovals[0].object, &replaced);
+  ASSERT_EQ(GameObjects.count(), 1);
+  EXPECT_EQ(&GameObjects[0], &kept);
+  ASSERT_EQ(t.scheduledRemovals.count(), 2);
+  EXPECT_EQ(t.scheduledRemovals[0].object, &kept);
   EXPECT_EQ(Removed::advert_updates, 2);
   ASSERT_EQ(t.adverts.count(), 1);
   EXPECT_EQ(t.adverts[0].guestsLeft, 2);
+  GameObjects.clear();
+}
+
+// The ring menu's command 72 places its object; any other command nothing.
+TEST_F(TavernStateTest, TheRingsPlacingCommandPutsItsObjectIntoTheWorld) {
+  Ko::Test::PlaceholderAssets assets;
+  t.placeRingObject(71, Ko::Vec(1, 0, 2));
+  EXPECT_EQ(GameObjects.count(), 0);
+  t.placeRingObject(72, Ko::Vec(1, 0, 2));
+  EXPECT_EQ(GameObjects.count(), 1);
+  GameObjects.clear();
 }
 
 TEST_F(TavernStateTest, MenuNeedsTheIngredientsOfItsKnownRecipes) {

@@ -46,7 +46,8 @@ TEST(ContentArchive, TwoBuildsInFreshFoldersGiveTheSameBytes) {
   Ko::Test::TempFolder a("ko_content_a_"), b("ko_content_b_");
   const std::string content = std::string(KO_SOURCE_DIR) + "/content";
   for (const Ko::Test::TempFolder *f : {&a, &b}) {
-    ToolRun r = RunTool({content, f->path("Project.pak").string(), f->path("engine.pak").string()});
+    ToolRun r = RunTool({content, f->path("Project.pak").string(), f->path("engine.pak").string(), "--images",
+                         KO_MADE_IMAGES});
     ASSERT_EQ(r.status, 0) << r.err;
   }
   for (const char *name : {"Project.pak", "engine.pak"}) {
@@ -201,6 +202,34 @@ TEST(ContentArchive, BadContentNamesFileAndReasonAndKeepsTheOldArchives) {
     EXPECT_TRUE(ReadBytes(folder.engine()) == engine);
     EXPECT_FALSE(fs::exists(folder.project().string() + ".@new"));
   }
+}
+
+TEST(ContentArchive, ImagesMadeByOtherToolsArePackedFromTheirFolder) {
+  ContentFolder folder;
+  WriteSmallContent(folder);
+  folder.write("engine_images.txt", "# made\nImg/SMAA Search.img\n");
+  // Without the folder, or with the image missing from it, the build names the image.
+  ToolRun none = folder.build();
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("Img/SMAA Search.img: not found"), std::string::npos) << none.err;
+  Ko::Test::TempFolder empty("ko_made_empty_");
+  ToolRun missing = RunTool({folder.content().string(), folder.project().string(), folder.engine().string(),
+                             "--images", empty.path("").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_FALSE(fs::exists(folder.engine()));
+  // From the build's own folder the image is packed and reads back as an image.
+  ToolRun r = RunTool({folder.content().string(), folder.project().string(), folder.engine().string(), "--images",
+                       KO_MADE_IMAGES});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ToolRun check = folder.verify();
+  EXPECT_EQ(check.status, 0) << check.err;
+  Mounted mounted(folder.engine().string());
+  ASSERT_TRUE(mounted.ok);
+  File f;
+  ASSERT_TRUE(f.read(String(u"Img/SMAA Search.img")));
+  char magic[3] = {};
+  f.get(magic, 3);
+  EXPECT_EQ(std::string(magic, 3), "IMG");
 }
 
 TEST(ContentArchive, TheCheckNamesAnEntryDamagedAfterWriting) {

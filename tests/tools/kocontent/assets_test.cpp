@@ -70,11 +70,12 @@ std::string BuiltPayload(const ContentFolder &c, const std::string &kind, const 
 TEST(ContentImages, ThePlaceholdersOfEachLook) {
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
+  // Two images no table draws yet keep the placeholder icon.
   Image cursor, splash, gold, star;
   ASSERT_TRUE(LoadSoft(Entry(AssetIds::Image::Cursor), cursor));
   ASSERT_TRUE(LoadSoft(Entry(AssetIds::Image::Splash1), splash));
-  ASSERT_TRUE(LoadSoft(Entry(AssetIds::Image::icon_gold), gold));
-  ASSERT_TRUE(LoadSoft(Entry(AssetIds::Image::icon_star0), star));
+  ASSERT_TRUE(LoadSoft(Entry(AssetIds::Image::tile_door0), gold));
+  ASSERT_TRUE(LoadSoft(Entry(AssetIds::Image::tile_door1), star));
   for (Image *i : {&cursor, &splash, &gold, &star}) EXPECT_EQ(i->type, R8G8B8A8);
 
   // The cursor: an arrow whose tip is the top-left pixel, the hot spot the game gives it.
@@ -221,7 +222,14 @@ TEST_F(ContentOnNullDevice, TheGuiCreatedAfterTheProjectSetUpHoldsTheDefaultSkin
   EXPECT_EQ(skin.progress.factor, defaults.progress.factor);
   EXPECT_EQ(skin.textline.colors[4], defaults.textline.colors[4]);
   EXPECT_EQ(skin.window.textSize, defaults.window.textSize);
-  EXPECT_FALSE(skin.button.normal.is());  // no panels
+  // The drawn pieces: buttons of panel images in their four states, windows of panels.
+  ASSERT_TRUE(skin.button.normal.is() && skin.button.pushed.is() && skin.button.disabled.is());
+  EXPECT_EQ(skin.button.normal.id(), AssetIds::PanelImage::skin_button_normal);
+  EXPECT_NE(skin.button.normal.get(), skin.button.pushed.get());
+  EXPECT_GT(skin.button.normal->image.w(), 0);
+  EXPECT_TRUE(skin.window.barNormal.is() && skin.window.barActive.is() && skin.window.noBarNormal.is());
+  EXPECT_TRUE(skin.progress.progress.is() && skin.slider.slider.is() && skin.textline.normal.is());
+  EXPECT_TRUE(skin.checkbox.on.is() && skin.slidebar.background.is() && skin.tabs.buttons[0].normal.is());
   // The lists draw the skin's own style; a window's list skin names its cells' style.
   EXPECT_FALSE(skin.list.textStyle.is());
   {

@@ -33,6 +33,7 @@
 #include "game/objects/object_base.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tools/kocontent/content_build.h"
+#include "tools/kocontent/null_device.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
 #include "tools/lib/utf8_text.h"
@@ -50,6 +51,8 @@ const AssetIds::Entry *ManifestEntryOf(const char *kind, const std::string &key)
 // The meshes and bodies Objects name are the engine's own while it lives.
 struct EngineLinks {
   _Cache *const meshes = MeshAssetServices.meshes;
+  Tool::NullDevice null;  // the meshes' buffers, where no display is
+  SoftImageLoads soft;
   EngineLinks() { MeshAssetServices.meshes = &Meshes; }
   ~EngineLinks() {
     Objects.freeAll();
@@ -167,13 +170,15 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
     const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
     ASSERT_NE(mesh.skeleton, nullptr);
     EXPECT_STREQ(mesh.skeleton->bones[0].name, "Root");
-    // Drawn in its own colour: a part without a material would draw nothing.
+    // Drawn in its skin: a part without a material would draw nothing.
+    ASSERT_GT(mesh.lod0.parts.count(), 3);
+    for (const MeshPart &p : mesh.lod0.parts) EXPECT_NE(p.defaultVariation.material.get(), nullptr);
     const Material *paint = mesh.lod0.parts[0].defaultVariation.material.get();
     ASSERT_NE(paint, nullptr);
-    EXPECT_EQ(Materials.idOf(paint), AssetIds::Material::character_figure);
-    EXPECT_NEAR(paint->params[0], GammaToLinear(0.72f), 1e-5f);  // the colour as described, gamma-encoded
-    EXPECT_NEAR(mesh.extent.ext.y * 2, 1.3f, 1e-5f);
-    EXPECT_NEAR(mesh.extent.pos.y, 0.65f, 1e-5f);  // standing on its feet
+    EXPECT_EQ(Materials.idOf(paint), AssetIds::Material::figure_skin0);
+    EXPECT_NEAR(paint->params[0], GammaToLinear(0.96f), 1e-5f);  // the colour as described, gamma-encoded
+    EXPECT_NEAR(mesh.extent.ext.y * 2, 1.3f, 0.03f);
+    EXPECT_NEAR(mesh.extent.pos.y - mesh.extent.ext.y, 0, 0.01f);  // standing on its feet
   }
 }
 
@@ -190,14 +195,14 @@ TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdOne
       ASSERT_TRUE(o.load(e.id.toText()));
       ASSERT_TRUE(o.mesh.is());
       const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
-      ASSERT_EQ(mesh.lod0.parts.count(), 1);
-      EXPECT_EQ(mesh.lod0.parts[0].render.tris, 12);  // six faces of a box
       EXPECT_NE(mesh.lod0.parts[0].defaultVariation.material.get(), nullptr);
       if (key[0] == 'L') {
         ++models;
-        EXPECT_NE(mesh.skeleton, nullptr);
+        EXPECT_NE(mesh.skeleton, nullptr);  // the figure
       } else {
         ++packs;
+        ASSERT_EQ(mesh.lod0.parts.count(), 1);
+        EXPECT_EQ(mesh.lod0.parts[0].render.tris, 12);  // six faces of a box
         EXPECT_NEAR(mesh.extent.ext.x * 2, 0.4f, 1e-5f);
       }
     } else if (kind == "Animation") {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/image.h"
+#include "engine/graphics/image_file.h"
+#include "engine/graphics/material.h"
 #include "engine/io/pak_set.h"
 #include "support/temp_folder.h"
 
@@ -73,5 +76,29 @@ class Mounted {
   Mounted(const Mounted &) = delete;
   Mounted &operator=(const Mounted &) = delete;
   bool ok = false;
+};
+// While it lives, images load as software images (the surfaces' textures of the meshes read
+// without a device); the materials and images loaded meanwhile go with it.
+class SoftImageLoads {
+ public:
+  SoftImageLoads() {
+    ImageFilesInstall();
+    ImageLoadHook = [](ImageHeader &h, const String &) -> Int {
+      h.mode = ImageModeIsCube(h.mode) ? IMAGE_SOFT_CUBE : IMAGE_SOFT;
+      return 0;
+    };
+  }
+  ~SoftImageLoads() {
+    Materials.freeAll();
+    Images.freeAll();
+    ImageLoadHook = old_;
+    ImageFileReader = reader_;
+  }
+  SoftImageLoads(const SoftImageLoads &) = delete;
+  SoftImageLoads &operator=(const SoftImageLoads &) = delete;
+
+ private:
+  ImageLoadHookFunc old_ = ImageLoadHook;
+  decltype(ImageFileReader) reader_ = ImageFileReader;
 };
 }  // namespace Ko::ContentTest

@@ -21,6 +21,11 @@ TEST(GuiDescriptionErrors, AnUnmakeableKindOrParentNamesFileAndLineAndKeepsTheAr
       // Only windows, regions, desktops and tabs hold objects.
       {"Window bg\nButton b parent=bg\nText t parent=b\n", "gui/Bar.txt:3", "unknown parent b (a Button holds no objects)"},
       {"Window bg\nText b parent=bg\nRegion b parent=bg\nText t parent=b\n", "", ""},
+      // A window and the region inside it named alike: a child naming both is refused, since it
+      // would be laid out against one of them by a rule the file does not show.
+      {"Window \"\"\nRegion \"\" parent=\"\"\nButton ok parent=\"\"\n", "gui/Bar.txt:3",
+       "parent \"\" names 2 containers described before"},
+      {"Window \"\"\nButton ok parent=\"\"\nRegion \"\" parent=\"\"\n", "", ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);

@@ -48,6 +48,7 @@ class GlScene : public GlRenderer {
   static constexpr Int Width = 320, Height = 180;
   // What the frame holds; the tests change it before a frame.
   Bool drawCube = true;
+  Vec cubeVel;  // the cube's motion, world units per second
   Bool sunOn = true, sunShadow = true;
   Bool pointOn[2] = {true, true};
   Flt pointShadow[2] = {0, 0};  // the shadow opacity each point light adds with
@@ -115,7 +116,7 @@ class GlScene : public GlRenderer {
   static void Draw() {
     GlScene &s = *Current;
     if (Renderer.stage == 14) {
-      if (s.drawCube) s.cube.draw(Matrix(1.0f));
+      if (s.drawCube) s.cube.draw(Matrix(1.0f), s.cubeVel, Vec());
       s.plane.draw(Matrix(1.0f));
       if (s.sunOn) s.sun.add(s.sunShadow);
       for (Int i = 0; i < 2; ++i)

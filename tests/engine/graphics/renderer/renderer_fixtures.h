@@ -19,6 +19,7 @@ inline void ResetRendererGlobals() {
   ViewFrustum = Frustum();
   CamFrustum = Frustum();
   ActiveView = ActiveViewState();
+  CamVelMatrix = Matrix3(0.04f);
   Renderer.mirrorStage = Renderer.velocityStage = Renderer.combine = false;
   Renderer.stage = 0;
   Renderer.firstPass = true;

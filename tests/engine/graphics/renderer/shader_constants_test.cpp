@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/math/mesh_link.h"
 #include "engine/math/render_link.h"
@@ -91,19 +92,20 @@ TEST_F(ObjectConstants, ASkeletonSetsTheRootAndAtMost255Bones) {
 TEST_F(ObjectConstants, BoneVelocitiesAreRelativeToTheCameraInViewSpace) {
   Renderer.velocityStage = true;
   ActiveView.camVel = Vec(1, 0, 0);
-  // The view turned a quarter about y: world x is view -z.
-  ActiveView.viewRotation = Matrix3().setRotateY(PiHalf);
+  // The view turned a quarter about y: world x is view -z; the velocity matrix scales as well.
+  CamVelMatrix = Matrix3().setRotateY(PiHalf);
+  for (Vec *axis : {&CamVelMatrix.x, &CamVelMatrix.y, &CamVelMatrix.z}) axis->setLength(0.04f);
   AnimatedSkeleton skel;
   skel.bones.setNum(1);
   skel.bones[0].vel = Vec(3, 0, 0);
   skel.bones[0].angVel = Vec(0, 2, 0);
   skel.root.vel = Vec(1, 0, 0);  // moving with the camera
   SetSkinMatrices(skel);
-  Vec rel = Vec(2, 0, 0) * ActiveView.viewRotation;
+  Vec rel = Vec(2, 0, 0) * CamVelMatrix;
   EXPECT_NEAR(vel.vec(0).length(), 0, 1e-6f);  // the root keeps its place in view
   EXPECT_NEAR(vel.vec(32).x, rel.x, 1e-6f);
   EXPECT_NEAR(vel.vec(32).z, rel.z, 1e-6f);
-  EXPECT_NEAR(vel.vec(48).y, 2, 1e-6f);  // angular velocity, 16 bytes on
+  EXPECT_NEAR(vel.vec(48).y, 2 * 0.04f, 1e-6f);  // angular velocity, 16 bytes on, in the same units
   EXPECT_TRUE(vel.untouched(64));
 }
 
@@ -123,11 +125,13 @@ TEST_F(ObjectConstants, FarFromTheOriginTheTranslationIsTakenInDouble) {
 
 TEST_F(ObjectConstants, AFloatMatrixBecomesTheObjectAndMovesOnlyWithTheCamera) {
   ActiveView.camVel = Vec(0, 0, 2);
+  CamVelMatrix = Matrix3(0.04f);
   SetMatrix(Matrix(1, 2, 3));
   EXPECT_EQ(count, 1);
   EXPECT_EQ(ObjMatrix.pos, VecD(1, 2, 3));
   EXPECT_EQ(view.matrix(0).x.w, 1);
-  EXPECT_EQ(vel.vec(0), Vec(0, 0, -2));
+  EXPECT_NEAR(vel.vec(0).z, -2 * 0.04f, 1e-7f);  // in the velocity matrix's units, as the lists send
+  EXPECT_EQ(vel.vec(0).x, 0);
   EXPECT_EQ(vel.vec(16), Vec());
   // The identity object: the view itself.
   ActiveView.viewMatrix = MatrixM(VecD(4, 5, 6));

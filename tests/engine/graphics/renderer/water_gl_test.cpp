@@ -146,6 +146,25 @@ TEST_P(EffectsGl, WaterTintsThePlaneItCoversAndReflectsTheCube) {
   EXPECT_GT(ScenePixels::Diff(reflection.at(image), empty.at(image)), 20);
 }
 
+TEST_P(EffectsGl, TessellatedWaterDrawsMoreTrianglesAndLooksTheSame) {
+  Water w;
+  HalfPlane(w);
+  effects.waters = {&w};
+  ScenePixels plain = shot("plain");
+  D.tessellationOn = true;
+  ScenePixels fine = shot("tessellated");
+  D.tessellationOn = false;
+  ASSERT_GT(w.tessellated.ib.indNum, w.render.ib.indNum * 8);
+  // Flat water split finer covers the same pixels with the same colour: no gaps at the splits.
+  Int apart = 0;
+  for (Int y = 0; y < Height; ++y)
+    for (Int x = 0; x < Width; ++x) apart += ScenePixels::Diff(plain.at(x, y), fine.at(x, y)) > 2;
+  EXPECT_LE(apart, 3);
+  // Off again, the plane's own mesh draws.
+  ScenePixels again = shot("again");
+  EXPECT_EQ(Changed(plain, again, pixelOf(VecD(3, 0, -2)), 8, 0), 0);
+}
+
 TEST_P(EffectsGl, UnderWaterTheFrameTakesTheMaterialsUnderWaterColour) {
   // Its own material file, red below the surface, apart from the other path's.
   std::filesystem::create_directories("Water");

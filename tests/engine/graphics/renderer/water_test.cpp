@@ -3,6 +3,7 @@
 // forms; which decal technique draws and what it sends; how many fur shells a density gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -269,6 +270,52 @@ TEST(Water, TheOceanMeshSpreadsItsOuterRing) {
   EXPECT_EQ(ylo, 0);
   EXPECT_EQ(yhi, 1);
   w.del();
+}
+
+// A 20 x 20 patch of four by four quads at height 0, the eye 2 above its near edge (z = 0).
+MeshBase Patch() {
+  MeshBase m(25, 0, 0, 16, VTX_POS | QUAD_IND);
+  for (Int z = 0; z <= 4; ++z)
+    for (Int x = 0; x <= 4; ++x) m.vtx.pos[z * 5 + x] = Vec(x * 5.0f - 10, 0, z * 5.0f);
+  for (Int z = 0; z < 4; ++z)
+    for (Int x = 0; x < 4; ++x) {
+      Int a = z * 5 + x;
+      m.quad.ind[z * 4 + x] = VecI4(a, a + 5, a + 6, a + 1);
+    }
+  return m;
+}
+Flt Area(const MeshBase &m, Int t) {
+  const VecI &f = m.tri.ind[t];
+  return Cross(m.vtx.pos[f.y] - m.vtx.pos[f.x], m.vtx.pos[f.z] - m.vtx.pos[f.x]).length() * 0.5f;
+}
+
+TEST(Water, TessellationIsFinerNearTheEyeAndCoversThePatchOnce) {
+  MeshBase fine;
+  const Vec eye(0, 2, 0);
+  WaterTessellate(Patch(), eye, 60, fine);
+  Int nearHalf = 0, farHalf = 0;
+  Flt covered = 0;
+  for (Int t = 0; t < fine.tri.num; ++t) {
+    const VecI &f = fine.tri.ind[t];
+    Flt z = (fine.vtx.pos[f.x].z + fine.vtx.pos[f.y].z + fine.vtx.pos[f.z].z) / 3;
+    (z < 10 ? nearHalf : farHalf)++;
+    covered += Area(fine, t);
+    // Each kept triangle's longest edge is short for its distance, or the levels ran out.
+    Flt edge = Max(Dist(fine.vtx.pos[f.x], fine.vtx.pos[f.y]),
+                   Max(Dist(fine.vtx.pos[f.y], fine.vtx.pos[f.z]), Dist(fine.vtx.pos[f.z], fine.vtx.pos[f.x])));
+    EXPECT_GE(edge, 5.0f * std::sqrt(2.0f) / 16 - 1e-3f);  // at most 8 halvings of a quad's diagonal
+  }
+  EXPECT_GT(nearHalf, farHalf * 3) << nearHalf << " near, " << farHalf << " far";
+  EXPECT_NEAR(covered, 400, 1e-2f);
+  // The winding stays: every normal points up, as the quads' do.
+  for (Int t = 0; t < fine.tri.num; ++t) {
+    const VecI &f = fine.tri.ind[t];
+    EXPECT_GT(Cross(fine.vtx.pos[f.y] - fine.vtx.pos[f.x], fine.vtx.pos[f.z] - fine.vtx.pos[f.x]).y, 0) << t;
+  }
+  // Seen from far away nothing is split: two triangles a quad.
+  MeshBase coarse;
+  WaterTessellate(Patch(), Vec(0, 5000, 0), 60, coarse);
+  EXPECT_EQ(coarse.tri.num, 32);
 }
 
 TEST(Water, HeightAtInterpolatesASlopedQuadInsideItsBox) {

@@ -7,6 +7,7 @@
 // of standard output. With `KO_TEST_ROUND_TRIP` set it first quick saves (a copy of that save
 // goes to "Save/first.bin"), changes the gold, the clock and the furniture, quick loads and quick
 // saves again. A run whose frames draw nothing ends after three times as many frames.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,7 +44,8 @@ using namespace Ko;
 
 int day_frames = 1800;
 int warm_up = 10;  // frames before the game starts, so the smoothed step has settled
-ULong ticks = 0;
+// Read by the sound thread through the engine clock too.
+std::atomic<ULong> ticks{0};
 int ticked = 0, drawn = 0, frames = 0;
 int saves = 0;
 char lastSave[64] = "";  // no block of the heap: the leak report counts those
@@ -56,6 +58,8 @@ Test::SaveRowsFixture *rows = nullptr;
 ULong Ticks() { return ticks; }
 
 // One object in the game's furniture list: the world tick updates it, the prepare stage draws it.
+// The loaded game starts at the HUD's speed of play; the program's own speed takes over at the
+// first tick, which ran at the HUD's and counts for nothing.
 class Probe final : public Game::Obj {
  public:
   void create(const Object &) override {}
@@ -64,11 +68,15 @@ class Probe final : public Game::Obj {
   void matrix(const Matrix &) override {}
   Matrix matrix() override { return Matrix(); }
   Bool update() override {
+    if (Time.speed() != 60) {
+      Time.setSpeed(60);
+      return true;
+    }
     ++ticked;
     return true;
   }
   UInt drawPrepare() override {
-    if (++drawn == day_frames && !round_trip) PostCloseMessage();
+    if (ticked > 0 && ++drawn == day_frames && !round_trip) PostCloseMessage();
     return 0;
   }
 } probe;

@@ -188,16 +188,16 @@ TEST_F(Transports, ALoadedCaravanWalksOnFromWhereItWas) {
 
 TEST_F(Transports, RelinkingBindsByIdAndLeavesUnknownOnesUnbound) {
   joinHomeAndCave(1);
-  static Guest worker;
+  Workers.clear();
+  Worker &worker = Workers.New();
   worker.setId(Ko::UID().makeNew());
-  objectHooks.findWorker = [](const Ko::UID &id) -> Character * { return id == worker.id() ? &worker : nullptr; };
   Transport trip;
   trip.kind = Transport::WORKER_TRIP;
   trip.worker.setId(worker.id());
   trip.destination.setId(place(u"cave1").id());
   trip.traveller.setId(hero.id());
   trip.relink();
-  EXPECT_EQ(trip.worker.get(), &worker);
+  EXPECT_EQ(trip.worker.get(), static_cast<Character *>(&worker));
   EXPECT_EQ(trip.destination.get(), &place(u"cave1"));
   EXPECT_EQ(trip.traveller.get(), &hero);
   EXPECT_GT(trip.route.count(), 0);
@@ -207,6 +207,7 @@ TEST_F(Transports, RelinkingBindsByIdAndLeavesUnknownOnesUnbound) {
   lost.relink();
   EXPECT_EQ(lost.destination.get(), nullptr);
   EXPECT_EQ(lost.worker.get(), nullptr);
+  Workers.clear();
 }
 
 TEST_F(Transports, AQuestTravellerWhoseQuestIsGoneReturnsThroughAnEntrance) {

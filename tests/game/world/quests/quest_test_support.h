@@ -57,7 +57,6 @@ class Quests : public World {
     Clear();
     questHooks = QuestHooks();
     objectHooks.findGuest = nullptr;
-    objectHooks.findWorker = nullptr;
     objectHooks.roomAt = nullptr;
     characterHooks.spawnResourcesPack = nullptr;
     characterHooks.openPortalCount = nullptr;

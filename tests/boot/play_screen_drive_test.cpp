@@ -1,0 +1,75 @@
+// The real executable in a folder of its own, driven by a step file as a player with a mouse: up
+// to the main menu, "Sandbox", the game, then a HUD button and a side menu button clicked through
+// the window system, each window they open waited for on screen, and the game left by its menu.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const char kSteps[] =
+    "press Space until MenuState 120\n"
+    "wait shown GUI_MainMenu Sandbox 1 60\n"
+    // A first start recommends the campaign once.
+    "click GUI_MainMenu Sandbox 1 30\n"
+    "click GUI_Alert yes 1 30\n"
+    "frames 10\n"
+    "click GUI_MainMenu Sandbox 1 30\n"
+    "click GUI_SandboxSetup bs3 1 30\n"
+    "wait state GameState 60\n"
+    "wait mode 1 300\n"
+    // The HUD's task button opens the task panel.
+    "click GUI_Hud openTasks 1 30\n"
+    "wait shown GUI_Hud task 19 30\n"
+    "report tasks.txt\n"
+    // The side menu's build button opens the build window, in build mode.
+    "click GUI_SideMenu build 1 30\n"
+    "wait shown GUI_BuildMode bg 19 30\n"
+    "wait mode 4 30\n"
+    "report build.txt\n"
+    // Its storage button goes back to play and opens the warehouse.
+    "click GUI_SideMenu storage 1 30\n"
+    "wait shown GUI_Warehouse res 19 30\n"
+    "wait mode 1 30\n"
+    "report storage.txt\n"
+    "key Escape\n"
+    "click GUI_GameMenu exit 1 30\n"
+    "wait shown GUI_Alert yes 1 30\n"
+    "click GUI_Alert yes 1 30\n"
+    "wait state ExitState 60\n";
+
+TEST(PlayScreenDrive, AHudButtonAndSideMenuButtonsOpenTheirWindowsInTheRealGame) {
+  Ko::Test::TempFolder folder("ko_screen_");
+  fs::create_directories(folder.path("Bin"));
+  for (const char *d : {"data", "config", "cache"}) fs::create_directories(folder.path(d));
+  fs::copy_file(KO_GAME_PROGRAM, folder.path("quellmarsh"));
+  fs::copy_file(KO_PROJECT_PAK, folder.path("Bin/Project.pak"));
+  std::ofstream(folder.path("steps.txt")) << kSteps;
+  const std::string dir = folder.str();
+  const std::string cmd = "cd '" + dir + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" +
+                          dir + "' XDG_DATA_HOME='" + dir + "/data' XDG_CONFIG_HOME='" + dir +
+                          "/config' XDG_CACHE_HOME='" + dir + "/cache' KO_TEST_DRIVE=steps.txt ./quellmarsh >out.txt 2>err.txt";
+  const int rc = std::system(cmd.c_str());
+  const int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  EXPECT_EQ(status, 0) << ReadFile(folder.path("err.txt"));
+  // Each report names the mode the game was in when the window stood on screen.
+  EXPECT_NE(ReadFile(folder.path("tasks.txt")).find("mode 1\n"), std::string::npos);
+  EXPECT_NE(ReadFile(folder.path("build.txt")).find("mode 4\n"), std::string::npos);
+  EXPECT_NE(ReadFile(folder.path("storage.txt")).find("mode 1\n"), std::string::npos);
+}
+}  // namespace

@@ -1,0 +1,55 @@
+// The language keys the game and the editor ask for, from the list their lookups enter them in,
+// against the English language file of the sources: each has a text there, in the group the
+// lookup reads.
+#include "game/frame/text_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/string.h"
+#include "game/frame/lang_texts.h"
+
+namespace {
+using namespace Ko;
+
+std::string Utf8(const Char *text) { return std::string(String8(String(text))()); }
+
+TEST(TextKeys, EveryKeyTheCodeAsksForIsEnteredOnce) {
+  std::set<std::string> seen;
+  Int count = 0;
+  for (const TextKeys::Key *k = TextKeys::first(); k; k = k->next) {
+    ++count;
+    EXPECT_TRUE(seen.insert(Utf8(k->text)).second) << Utf8(k->text) << " is entered twice";
+  }
+  // Keys from a window's table, the loading screen, the build mode, a list's column, the object
+  // traits and the quests: the list reaches over the game's parts.
+  for (const char *key : {"gui.InfoSpeedUp", "gui.loadingTip8", "basic.notEnoughGold", "listbasic.salary",
+                          "ObjectTrait.Fancy3", "quest.report_win"})
+    EXPECT_TRUE(seen.count(key)) << key;
+  EXPECT_GT(count, 550);
+}
+
+TEST(TextKeys, TheEnglishFileHasATextForEveryKeyAskedFor) {
+  LangTexts english;
+  ASSERT_TRUE(LangTexts::loadInto(english, String(KO_SOURCE_DIR "/content/lang/english.txt")));
+  std::string missing;
+  Int count = 0;
+  for (const TextKeys::Key *k = TextKeys::first(); k; k = k->next) {
+    const String key(k->text);
+    // Spaces alone would show as nothing.
+    String text = english.get(key, false);
+    for (Int i = 0; i < text.length(); ++i)
+      if (text[i] != u' ') {
+        text = String(u"x");
+        break;
+      }
+    if (!english.has(key) || !Equal(text, u"x")) {
+      missing += Utf8(k->text) + "\n";
+      ++count;
+    }
+  }
+  EXPECT_EQ(count, 0) << "keys without a text in content/lang/english.txt:\n" << missing;
+}
+}  // namespace

@@ -1,0 +1,234 @@
+#include "tools/kocontent/figures.h"
+
+#include <cmath>
+
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/skeleton.h"
+#include "engine/io/file.h"
+#include "tools/kocontent/boot_kinds.h"
+#include "tools/kocontent/null_device.h"
+#include "tools/lib/placeholder_figure.h"
+
+namespace Ko::Tool {
+namespace {
+constexpr float Pi = 3.14159265f;
+// The figure's measures, feet on the origin: its crown at 1.3, the path agent's height.
+constexpr float HeadY = 1.16f, HeadR = 0.115f, Shoulder = 1.02f, Hip = 0.6f, Knee = 0.32f;
+
+void Limb(Geometry &g, int s, const Vec &a, const Vec &b, float r) { g.rod(s, a, b, r, 8); }
+
+// Hands, feet, neck and the linen: what shows where no clothes cover.
+void Body(Geometry &g) {
+  // Slot 0 skin, 3 linen.
+  g.lathe(3, Vec(0, Hip - 0.04f, 0), {Vec2(0.13f, 0), Vec2(0.15f, 0.18f), Vec2(0.16f, 0.34f), Vec2(0.15f, Shoulder - Hip + 0.04f), Vec2(0.06f, Shoulder - Hip + 0.08f)}, 10);
+  for (float side : {-1.0f, 1.0f}) {
+    Limb(g, 3, Vec(side * 0.07f, Hip, 0), Vec(side * 0.08f, Knee, 0.01f), 0.06f);
+    Limb(g, 3, Vec(side * 0.08f, Knee, 0.01f), Vec(side * 0.08f, 0.07f, 0), 0.05f);
+    g.ball(0, Vec(side * 0.08f, 0.04f, 0.04f), Vec(0.05f, 0.04f, 0.09f), 3, 8);  // feet
+    Limb(g, 0, Vec(side * 0.18f, Shoulder - 0.02f, 0), Vec(side * 0.22f, 0.8f, 0.02f), 0.04f);
+    Limb(g, 0, Vec(side * 0.22f, 0.8f, 0.02f), Vec(side * 0.24f, 0.64f, 0.06f), 0.035f);
+    g.ball(0, Vec(side * 0.245f, 0.6f, 0.07f), Vec(0.035f, 0.045f, 0.035f), 3, 6);  // hands
+  }
+  Limb(g, 0, Vec(0, Shoulder, 0), Vec(0, HeadY - HeadR * 0.6f, 0.01f), 0.045f);  // neck
+}
+
+// The head in slot 1, its face mapped onto the front half: the texture's middle looks along +z.
+void Head(Geometry &g) {
+  const Vec centre(0, HeadY, 0.01f);
+  g.ball(1, centre, Vec(HeadR * 0.9f, HeadR, HeadR * 0.95f), 8, 14);
+  Geometry::Part &p = g.slot(1);
+  for (size_t i = 0; i < p.pos.size(); ++i) {
+    const Vec d = p.pos[i] - centre;
+    const float a = std::atan2(d.x, d.z);  // 0 straight ahead
+    const float u = std::fmin(std::fmax(0.5f + a / Pi * 0.62f, 0.0f), 1.0f);
+    const float v = 0.5f - d.y / HeadR * 0.48f;
+    p.uv[i] = Vec2(u, v);
+  }
+  // The nose stands out of the face.
+  g.ball(0, centre + Vec(0, -0.01f, HeadR * 0.95f), Vec(0.018f, 0.028f, 0.02f), 3, 6);
+}
+
+// Hair by age: young full hair (mask 2), old thin grey hair (4), grown hair with a beard (8).
+void Hair(Geometry &g) {
+  const Vec c(0, HeadY + 0.02f, -0.005f);
+  auto cap = [&](int slot, float lower) {
+    std::vector<Vec2> profile;
+    for (int i = 0; i <= 6; ++i) {
+      const float t = float(i) / 6, a = lower + (Pi / 2 - lower) * t;
+      profile.push_back(Vec2(std::cos(a) * HeadR * 1.08f, std::sin(a) * HeadR * 1.05f));
+    }
+    profile.push_back(Vec2(0, HeadR * 1.05f));
+    g.lathe(slot, c, profile, 14, false);
+  };
+  cap(2, -0.2f);
+  g.ball(2, c + Vec(0, -0.04f, -0.07f), Vec(HeadR * 0.95f, HeadR * 0.7f, HeadR * 0.5f), 4, 10);
+  g.slot(2).drawMask = 2;
+  cap(4, 0.6f);
+  g.slot(4).drawMask = 4;
+  cap(5, 0.1f);
+  g.ball(5, Vec(0, HeadY - HeadR * 0.7f, HeadR * 0.55f), Vec(HeadR * 0.6f, HeadR * 0.45f, HeadR * 0.4f), 4, 10);
+  g.slot(5).drawMask = 8;
+}
+
+// Clothes over the body, a little larger than it: slot 0 the main cloth, 1 the second, 2 shoes
+// and belt.
+void Clothes(Geometry &g, bool dress) {
+  g.lathe(0, Vec(0, Hip - 0.08f, 0), {Vec2(0.155f, 0), Vec2(0.17f, 0.2f), Vec2(0.18f, 0.36f), Vec2(0.17f, Shoulder - Hip + 0.06f), Vec2(0.075f, Shoulder - Hip + 0.12f)}, 12);
+  g.lathe(2, Vec(0, Hip - 0.02f, 0), {Vec2(0.165f, 0), Vec2(0.165f, 0.05f)}, 12);  // belt
+  for (float side : {-1.0f, 1.0f}) {
+    g.rod(0, Vec(side * 0.18f, Shoulder - 0.01f, 0), Vec(side * 0.22f, 0.8f, 0.02f), 0.052f, 8);
+    g.rod(0, Vec(side * 0.22f, 0.8f, 0.02f), Vec(side * 0.24f, 0.67f, 0.06f), 0.046f, 8);
+    g.ball(2, Vec(side * 0.08f, 0.05f, 0.045f), Vec(0.06f, 0.05f, 0.105f), 3, 8);  // shoes
+    if (!dress) {
+      g.rod(1, Vec(side * 0.07f, Hip + 0.02f, 0), Vec(side * 0.08f, Knee, 0.01f), 0.07f, 8);
+      g.rod(1, Vec(side * 0.08f, Knee, 0.01f), Vec(side * 0.08f, 0.1f, 0), 0.06f, 8);
+    }
+  }
+  if (dress)
+    g.lathe(1, Vec(0, 0.12f, 0), {Vec2(0.26f, 0), Vec2(0.2f, 0.25f), Vec2(0.17f, Hip - 0.12f), Vec2(0.16f, Hip - 0.02f)}, 14, false);
+  // A collar in the second colour.
+  g.lathe(1, Vec(0, Shoulder + 0.02f, 0), {Vec2(0.09f, 0), Vec2(0.07f, 0.05f)}, 10, false);
+}
+
+// Things worn over the clothes: an apron (slot 0, its strings slot 1) or a cap (slot 0, its band 1).
+void Apron(Geometry &g) {
+  g.quad(0, Vec(-0.15f, Hip + 0.12f, 0.19f), Vec(0.15f, Hip + 0.12f, 0.19f), Vec(0.17f, 0.2f, 0.2f), Vec(-0.17f, 0.2f, 0.2f));
+  g.quad(0, Vec(-0.15f, Hip + 0.12f, 0.185f), Vec(-0.17f, 0.2f, 0.195f), Vec(0.17f, 0.2f, 0.195f), Vec(0.15f, Hip + 0.12f, 0.185f));
+  g.lathe(1, Vec(0, Hip + 0.02f, 0), {Vec2(0.172f, 0), Vec2(0.172f, 0.03f)}, 12, false);
+  g.quad(0, Vec(-0.1f, Hip + 0.12f, 0.19f), Vec(0.1f, Hip + 0.12f, 0.19f), Vec(0.09f, Shoulder - 0.04f, 0.17f), Vec(-0.09f, Shoulder - 0.04f, 0.17f));
+}
+void Cap(Geometry &g) {
+  g.lathe(0, Vec(0, HeadY + 0.04f, -0.005f), {Vec2(HeadR * 1.12f, 0), Vec2(HeadR * 1.05f, 0.05f), Vec2(HeadR * 0.7f, 0.1f), Vec2(0, 0.11f)}, 14);
+  g.lathe(1, Vec(0, HeadY + 0.035f, -0.005f), {Vec2(HeadR * 1.14f, 0), Vec2(HeadR * 1.14f, 0.025f)}, 14, false);
+}
+
+// The materials a field lists by key, each found in the manifest.
+bool Materials(Build &b, const ManifestEntry &e, const char *field, std::vector<UID> &out, std::string &error) {
+  out.clear();
+  const Described d = b.descriptionOf(e);
+  const DescField *f = d.field(field);
+  if (!f) return true;
+  for (const std::string &key : f->values) {
+    const ManifestEntry *m = b.find("Material", key);
+    if (!m) {
+      error = b.where(e) + "the manifest has no Material/" + key;
+      return false;
+    }
+    out.push_back(m->id);
+  }
+  return true;
+}
+
+std::string Bytes(File &f) {
+  std::string out;
+  if (!f.pos(0)) return out;
+  out.resize(size_t(f.size()));
+  if (!out.empty()) f.get(out.data(), Long(out.size()));
+  return out;
+}
+}  // namespace
+
+bool FigureGeometry(const std::string &look, Geometry &g) {
+  g = Geometry();
+  if (look == "figure") {
+    Body(g);
+    Head(g);
+    Hair(g);
+  } else if (look == "outfit" || look == "dress") {
+    Clothes(g, look == "dress");
+  } else if (look == "apron") {
+    Apron(g);
+  } else if (look == "cap") {
+    Cap(g);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool WriteFigureMesh(Build &b, const ManifestEntry &e, std::string &payload, std::string &error, bool &handled) {
+  handled = false;
+  const Described d = b.descriptionOf(e);
+  std::string look;
+  if (!d.field("look") || !FieldText(*d.file, *d.line, *d.field("look"), look, error)) return error.empty();
+  Geometry g;
+  if (!FigureGeometry(look, g)) return true;
+  // The box figure of old stays for descriptions that name a single material.
+  if (look == "figure" && !d.field("skins")) return true;
+  handled = true;
+  UID skeleton;
+  if (!d.field("skeleton")) {
+    error = b.where(e) + "a character look needs its skeleton";
+    return false;
+  }
+  {
+    std::string key;
+    if (!FieldText(*d.file, *d.line, *d.field("skeleton"), key, error)) return false;
+    const ManifestEntry *s = b.find("Skeleton", key);
+    if (!s) {
+      error = b.where(e) + "the manifest has no Skeleton/" + key;
+      return false;
+    }
+    skeleton = s->id;
+  }
+  // Per slot the materials of its variations.
+  std::vector<std::vector<UID>> slots(g.parts.size());
+  if (look == "figure") {
+    std::vector<UID> skins, faces, hair;
+    if (!Materials(b, e, "skins", skins, error) || !Materials(b, e, "faces", faces, error) ||
+        !Materials(b, e, "hair", hair, error))
+      return false;
+    if (skins.empty() || faces.size() != skins.size() || hair.size() != skins.size() + 1) {
+      error = b.where(e) + "a figure takes as many faces as skins and one hair more (the old one's grey)";
+      return false;
+    }
+    slots[0] = skins, slots[1] = faces, slots[3] = skins;
+    slots[2] = std::vector<UID>(hair.begin(), hair.end() - 1);
+    slots[4] = std::vector<UID>(skins.size(), hair.back());
+    slots[5] = slots[2];
+  } else {
+    std::vector<UID> main, variants;
+    if (!Materials(b, e, "materials", main, error) || !Materials(b, e, "variants", variants, error)) return false;
+    const size_t want = look == "outfit" || look == "dress" ? 3 : 2;
+    if (main.size() != want) {
+      error = b.where(e) + "the look takes " + std::to_string(want) + " materials";
+      return false;
+    }
+    slots[0] = {main[0]};
+    slots[0].insert(slots[0].end(), variants.begin(), variants.end());
+    for (size_t s = 1; s < want && s < slots.size(); ++s) slots[s] = std::vector<UID>(slots[0].size(), main[s]);
+  }
+  NullDevice null;
+  SkeletonBodyAnswers answers;
+  Mesh mesh;
+  std::vector<UID> defaults;
+  for (const std::vector<UID> &s : slots) defaults.push_back(s.empty() ? UID() : s[0]);
+  GeometryToMesh(g, defaults, mesh);
+  // The parts are the non-empty slots in order; each gets its variations.
+  Int part = 0;
+  for (size_t s = 0; s < g.parts.size(); ++s) {
+    if (g.parts[s].tri.empty()) continue;
+    MeshPart &p = mesh.lod0.parts[part++];
+    if (slots[s].size() > 1) {
+      p.setVariations(Int(slots[s].size()));
+      for (size_t v = 0; v < slots[s].size(); ++v) p.variations[Int(v)].material.set(slots[s][v], nullptr);
+    }
+  }
+  Skeleton *s = Skeletons.acquire(skeleton, nullptr, false);
+  if (!s) {
+    error = b.where(e) + "the skeleton cannot be referred to";
+    return false;
+  }
+  mesh.setSkeleton(s, false);
+  File f;
+  f.writeMem();
+  f.put("MESH", 4);
+  if (!mesh.saveData(f)) {
+    error = b.where(e) + "the mesh could not be stored";
+    return false;
+  }
+  payload = Bytes(f);
+  mesh.del();
+  return true;
+}
+}  // namespace Ko::Tool
