@@ -16,7 +16,8 @@
 //   press <KeyName> until <State> <limit>          the key pushed and released in every frame
 //                                                  until the named engine state runs
 //   click <Window> <element> <kind> <limit>        the element waited for, then clicked at the
-//                                                  centre of its screen rect
+//                                                  centre of its screen rect; the element ""
+//                                                  is the window's unnamed one
 //   script <line...>                               the rest of the line run as a script
 //   report <file>                                  the game's state written to the file, with
 //                                                  the engine states run so far in order

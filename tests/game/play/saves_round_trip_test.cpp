@@ -57,7 +57,14 @@ class SavesRoundTrip : public ::testing::Test {
     saveList.loadRequested = 1;
     chosenStarter = &initializerLoad;
     LoadTransitState.set(1.0f);
-    return game.until([] { return !isGameLoading() && currentModeId() == 1 && CurrentState == &GameState::state; }, 3000) &&
+    // A load ends with the clock running: it is stopped as soon as the game runs again.
+    return game.until(
+               [] {
+                 const bool done = !isGameLoading() && currentModeId() == 1 && CurrentState == &GameState::state;
+                 if (done) gameClock.speed = 0;
+                 return done;
+               },
+               3000) &&
            game.steps("script GameSpeed(0)\nframes 3\n");
   }
 
@@ -97,7 +104,7 @@ void RoundTrip(SavesRoundTrip &t, const String &name, bool (SavesRoundTrip::*loa
   ASSERT_TRUE(saveGame(name));
   const std::string second = StateBytes(path);
   EXPECT_TRUE(first == second) << ByteDifference(first, second);
-  ASSERT_TRUE(t.game.frames(3));
+  ASSERT_TRUE(t.game.steps("script GameSpeed(0)\nframes 3\n"));
   after = Checks();
   EXPECT_EQ(before, after) << Differences(before, after);
 }
