@@ -9,6 +9,7 @@
 #include "engine/gui/panel_image.h"
 #include "engine/gui/text_style.h"
 #include "engine/math/mesh_link.h"
+#include "engine/world/object.h"
 #include "tools/lib/utf8_text.h"
 
 namespace Ko::Tool {
@@ -32,8 +33,8 @@ template <typename T> void Drop(Cache<T> &cache, typename Cache<T>::LoadUser own
 
 ReferenceCaches::ReferenceCaches(const std::vector<ManifestEntry> &manifest) {
   // The manifest's kind of each cache; panels and panel images have none.
-  const char *names[8] = {"Image", "Font", "TextStyle", "GuiSkin", "Panel", "PanelImage", "Mesh", "Material"};
-  for (int i = 0; i < 8; ++i) {
+  const char *names[9] = {"Image", "Font", "TextStyle", "GuiSkin", "Panel", "PanelImage", "Mesh", "Material", "Object"};
+  for (int i = 0; i < 9; ++i) {
     kinds_[i].owner = this;
     kinds_[i].name = names[i];
     for (const ManifestEntry &e : manifest)
@@ -51,10 +52,13 @@ ReferenceCaches::ReferenceCaches(const std::vector<ManifestEntry> &manifest) {
   MeshAssetServices.meshes = &Meshes;
   // Mesh parts name their material by id.
   Materials.setLoadUser(Answer<Material>, &kinds_[7]);
+  // An Object names its base Object by id.
+  Objects.setLoadUser(Answer<Object>, &kinds_[8]);
 }
 
 ReferenceCaches::~ReferenceCaches() {
-  // Holders first: skins hold panels and text styles, panels panel images, styles fonts.
+  // Holders first: Objects hold meshes, skins panels and text styles, panels panel images, styles fonts.
+  Drop(Objects, [](Object &o, const String &name, void *) { return o.load(name); });
   Drop(Meshes, [](Mesh &m, const String &name, void *) { return m.load(name); });
   MeshAssetServices.meshes = meshLink_;
   Drop(Materials, [](Material &m, const String &name, void *) { return m.load(name); });

@@ -1,6 +1,6 @@
 #pragma once
 // While it lives, the caches that GUI objects, skins, text styles and Objects reach through
-// references (images, fonts, text styles, skins, panels, panel images, meshes, materials) answer every name
+// references (images, fonts, text styles, skins, panels, panel images, meshes, materials, base Objects) answer every name
 // with an empty element and load nothing: the tool writes and reads those files without the assets at hand.
 // A name that is not the id of a manifest entry of the cache's kind is kept in `unknown`.
 #include <set>
@@ -28,7 +28,7 @@ class ReferenceCaches {
   };
 
  private:
-  Kind kinds_[8];
+  Kind kinds_[9];
   _Cache *meshLink_ = nullptr;  // what the Objects' mesh link was
 };
 }  // namespace Ko::Tool

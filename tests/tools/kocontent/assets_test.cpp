@@ -461,5 +461,31 @@ TEST(ContentDescriptions, LinesFieldsAndTheirFaults) {
     EXPECT_EQ(error, f.error);
   }
 }
+// A stored Object naming a base that no entry answers is read, and its base reported: the verify
+// run never goes to the real Object cache, whose failed load ends the program.
+TEST(ContentVerify, AnObjectsUnknownBaseIsReportedInsteadOfLoaded) {
+  Tool::Build b;
+  Tool::ReferenceCaches references(b.manifest);
+  std::string payload;
+  {
+    Object o;
+    o.base = UID(1, 2, 3, 4);
+    File f;
+    f.writeMem();
+    ASSERT_TRUE(f.put("OBJ", 4));
+    ASSERT_TRUE(o.save(f));
+    payload.resize(size_t(f.size()));
+    f.pos(0);
+    ASSERT_TRUE(f.get(payload.data(), Long(payload.size())));
+  }
+  references.unknown.clear();
+  const std::vector<Tool::KindWriter> &kinds = Tool::KindWriters();
+  auto object = std::find_if(kinds.begin(), kinds.end(), [](const Tool::KindWriter &k) { return std::string(k.kind) == "Object"; });
+  ASSERT_NE(object, kinds.end());
+  std::string reason;
+  EXPECT_TRUE(object->read(payload, reason)) << reason;
+  ASSERT_EQ(references.unknown.size(), 1u);
+  EXPECT_EQ(references.unknown[0].rfind("Object ", 0), 0u) << references.unknown[0];
+}
 }  // namespace
 }  // namespace Ko::ContentTest
