@@ -57,10 +57,14 @@ class SavesRoundTrip : public ::testing::Test {
     saveList.loadRequested = 1;
     chosenStarter = &initializerLoad;
     LoadTransitState.set(1.0f);
-    // A load ends with the clock running: it is stopped as soon as the game runs again.
+    // The game state runs before its init starts the thread: the load is done once the thread
+    // ran and ended. A load ends with the clock running: it is stopped as soon as the game runs.
+    bool started = false;
     return game.until(
-               [] {
-                 const bool done = !isGameLoading() && currentModeId() == 1 && CurrentState == &GameState::state;
+               [&started] {
+                 if (isGameLoading()) started = true;
+                 const bool done =
+                     started && !isGameLoading() && currentModeId() == 1 && CurrentState == &GameState::state;
                  if (done) gameClock.speed = 0;
                  return done;
                },
