@@ -1848,11 +1848,13 @@ class ListIcons : public Ko::List<ResourcesStats> {
 // The panel beside the upgrade tree: the free points and the tree's show-all switch.
 class GUI_Upgrades : public Ko::GuiObjs {
  public:
-  Upgrade *selected = nullptr;  // nothing selects one here; the close clears it
+  Upgrade *selected = nullptr;  // the node clicked in the tree; the close clears it
 
   void create();
   void open();
   void fill();
+  // Its icon, name and text shown; "yes" buys it while it can be bought.
+  void select(Upgrade &upgrade);
   void close();
   void onShowAll();
 };

@@ -406,9 +406,8 @@ void GUI_JournalTaverns::updateTree() {
   const Rect frame = get(u"rect", GO_CUSTOM).screenRect();
   const Vec2 &m = Mouse.position;
   if (m.x < frame.min.x || m.x > frame.max.x || m.y < frame.min.y || m.y > frame.max.y) return;
-  Upgrade *before = upgradeManager.selected;
+  // A node clicked comes back through the view's select hook.
   upgradeManager.update();
-  if (upgradeManager.selected && upgradeManager.selected != before) selectUpgrade(*upgradeManager.selected);
 }
 
 void GUI_JournalTaverns::drawTree() {

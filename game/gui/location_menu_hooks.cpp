@@ -22,13 +22,6 @@ using W = GameWindowId;
 namespace {
 Bool Created(W id) { return gameWindow(id).created; }
 
-// The window's own opening where it has one, else its controls shown.
-void Open(W id) {
-  GameWindow &w = gameWindow(id);
-  if (w.open) w.open(*w.window);
-  else w.window->show();
-}
-
 void SendFor(const Char *filter, const Char *errand) {
   guiSendWorker.filter = filter;
   guiSendWorker.errand = errand;
@@ -38,9 +31,7 @@ void SendFor(const Char *filter, const Char *errand) {
 void installLocationMenuHooks() {
   LocationMenuHooks &h = locationMenuHooks;
   Fill(h.showAbout, [](Location &place) {
-    if (!Created(W::GUI_LocationAbout)) return;
-    guiLocationAbout.location = &place;
-    Open(W::GUI_LocationAbout);
+    if (Created(W::GUI_LocationAbout)) guiLocationAbout.show(&place);
   });
   Fill(h.openAdvert, [](Location &place) {
     if (!Created(W::GUI_Advert)) return;
@@ -50,8 +41,10 @@ void installLocationMenuHooks() {
   Fill(h.openTrade, [](Location &place) {
     if (!Created(W::GUI_LocationTrade)) return;
     guiLocationTrade.location = &place;
-    Open(W::GUI_LocationTrade);
-    if (Created(W::GUI_ShoppingList)) guiShoppingList.show();
+    // Shows the shopping list beside it; the place's goods fill the list.
+    guiLocationTrade.open();
+    guiLocationTrade.fill();
+    guiLocationTrade.refreshDetails();
   });
   Fill(h.emptyShoppingList, [] {
     if (Created(W::GUI_ShoppingList)) guiShoppingList.clear();
@@ -146,5 +139,7 @@ void installLocationMenuHooks() {
     if (!Created(W::GUI_QuestAdventurer)) return;
     guiQuestAdventurer.setQuest(&quest);
     guiQuestAdventurer.open();
+    // Its details and the lists: the quest chosen, the adventurers present to pick from.
+    guiQuestAdventurer.refreshLists();
   });
 }

@@ -285,4 +285,10 @@ void installRoomWindowHooks() {
   Fill(upgradeWindowHooks.show, [](Bool) {
     if (gameWindow(W::GUI_Upgrades).created) guiUpgrades.open();
   });
+  // The node clicked in the tree: the journal's taverns page, which draws the tree, and the
+  // upgrades panel both show it and offer it to buy.
+  Fill(upgradeWindowHooks.select, [](Upgrade &upgrade) {
+    if (gameWindow(W::GUI_JournalTaverns).created) guiJournalTaverns.selectUpgrade(upgrade);
+    if (gameWindow(W::GUI_Upgrades).created) guiUpgrades.select(upgrade);
+  });
 }

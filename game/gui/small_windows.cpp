@@ -207,7 +207,6 @@ void GUI_Upgrades::create() {
   loadFile(AssetIds::Gui::Upgrades);
   BindFrameClose(*this, u"", [](void *w) { static_cast<GUI_Upgrades *>(w)->close(); });
   if (GUI.desktop) GUI.desktop->addObjs(*this);
-  // Buying needs a selected upgrade, which nothing gives this panel: "yes" stays disabled.
   get<Button>(u"yes", GO_BUTTON).func(
       [](void *w) {
         GUI_Upgrades &window = *static_cast<GUI_Upgrades *>(w);
@@ -228,9 +227,21 @@ void GUI_Upgrades::open() {
 }
 
 void GUI_Upgrades::fill() {
-  get<Text>(u"points", GO_TEXT).set(String() + (tavernState.upgradePointsEarned - tavernState.upgradePointsSpent));
-  get(u"yes", GO_BUTTON).disabled(true);
+  const Int points = tavernState.upgradePointsEarned - tavernState.upgradePointsSpent;
+  get<Text>(u"points", GO_TEXT).set(String() + points);
+  const Upgrade *u = selected;
+  if (u) {
+    get<GuiImage>(u"icon", GO_IMAGE).image = u->bought ? u->icon : u->icon2;
+    get<Text>(u"name", GO_TEXT).set(u->name);
+    get<Text>(u"text", GO_TEXT).set(u->desc);
+  }
+  get(u"yes", GO_BUTTON).disabled(!u || u->bought || u->locked || u->hidden || points <= 0);
   get<CheckBox>(u"showAll", GO_CHECKBOX).set(upgradeManager.showAll != 0, QUIET);
+}
+
+void GUI_Upgrades::select(Upgrade &upgrade) {
+  selected = &upgrade;
+  fill();
 }
 
 void GUI_Upgrades::close() {

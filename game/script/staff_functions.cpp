@@ -8,6 +8,7 @@
 #include "game/characters/character_state.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/job_market.h"
+#include "game/characters/profession.h"
 #include "game/content/scenario.h"
 #include "game/editor/image_get.h"
 #include "game/frame/game_hooks.h"
@@ -15,6 +16,7 @@
 #include "game/frame/modes.h"
 #include "game/frame/mode.h"
 #include "game/frame/text_keys.h"
+#include "game/script/game_links.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"
@@ -110,8 +112,14 @@ int Lua_HireRandom(lua_State *L) {
 // The level argument is the applicant's level value; the third argument is read by nobody.
 int Lua_CreateWorker(lua_State *L) {
   if (!ScriptMayCreateCharacter("CreateWorker")) return ScriptReturnText(L, String());
+  // A worker of a profession the catalogue lacks would have no duties and stand idle for good.
+  const String profession = ScriptArgText(L, 1);
+  if (profession.is() && !findProfession(profession)) {
+    LogWarning(String(u"CreateWorker: no profession ") + profession);
+    return ScriptReturnText(L, String());
+  }
   WannabeWorker applicant;
-  applicant.generate(ScriptArgText(L, 1), ScriptArgFloat(L, 2));
+  applicant.generate(profession, ScriptArgFloat(L, 2));
   Worker *hired = applicant.hire();
   if (!hired) return ScriptReturnText(L, String());
   hired->controller.actor.ccd(true);

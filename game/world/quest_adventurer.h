@@ -79,6 +79,15 @@ struct QuestAdventurer {
   void reset();
   void addJournalLine(const Ko::String &text, Ko::Image *icon);
   void relink();
+  // Once its adventurer is home, a won quest without a success script of its own (a generated
+  // one) gives what its rewards promised: gold by the level, a furniture piece, a recipe, or
+  // influence at the town nearest the quest's place; a thank-you note gives nothing more. A
+  // designed quest's success script is its reward, so it gives nothing here.
+  void payRewards();
+  // The gold of a money reward at the level (kept within 1..9); 0 for any other reward.
+  static Ko::Int rewardGold(const Ko::String &key, Ko::Int level);
+  // The influence the locals' gratitude adds.
+  static constexpr Ko::Flt RewardInfluence = 10;
 
   // From a definition: a new id, its place, attempts, rewards and threats (open difficulties
   // drawn), scripts; announced.

@@ -21,6 +21,7 @@
 #include "game/frame/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "tools/kocontent/null_device.h"
+#include "tools/kocontent/world_map.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
 #include "tools/lib/placeholder_furniture.h"
@@ -222,6 +223,15 @@ bool WriteScenario(Build &b, const ManifestEntry &e, std::string &payload, std::
   if (e.key != "Base") {
     s->setDefaults();
     s->name = FromUtf8(e.key);
+  }
+  if (e.key == "Sandbox") {
+    WorldMapRows rows;
+    std::string reason;
+    if (!ReadWorldMap(b.path("tables/world_map.txt"), rows, reason)) {
+      error = b.where(e) + reason;
+      return false;
+    }
+    BuildWorldMap(rows, s->localMap);
   }
   File f;
   f.writeMem();

@@ -28,12 +28,12 @@
 #include "tools/kocontent/language.h"
 #include "tools/kocontent/figures.h"
 #include "tools/kocontent/looks.h"
+#include "tools/kocontent/null_device.h"
 #include "tools/kocontent/portraits.h"
 #include "tools/kocontent/sheets.h"
 #include "tools/kocontent/skin_art.h"
-#include "tools/lib/placeholder_furniture.h"
 #include "tools/kocontent/textures.h"
-#include "tools/kocontent/null_device.h"
+#include "tools/kocontent/world_map.h"
 #include "tools/lib/placeholder_furniture.h"
 #include "tools/lib/placeholder_mesh.h"
 #include "tools/lib/placeholder_sound.h"
@@ -544,7 +544,12 @@ bool WriteLanguage(Build &b, const ManifestEntry &e, std::string &payload, std::
   if (made.empty()) {
     LangTexts texts;
     std::string reason;
-    if (!BuildLanguage(path, texts, reason)) {
+    WorldMapRows map;
+    if (!ReadWorldMap(b.path("tables/world_map.txt"), map, reason)) {
+      error = b.where(e) + reason;
+      return false;
+    }
+    if (!BuildLanguage(path, texts, reason, WorldMapTexts(map))) {
       error = b.where(e) + reason;
       return false;
     }

@@ -72,7 +72,8 @@ std::u16string KeyWords(const std::u16string &key) {
   return out;
 }
 
-bool BuildLanguage(const std::string &path, LangTexts &out, std::string &reason) {
+bool BuildLanguage(const std::string &path, LangTexts &out, std::string &reason,
+                   const std::vector<std::pair<std::u16string, std::u16string>> &defaults) {
   out.map.freeAll();
   if (!std::ifstream(path, std::ios::binary)) {
     reason = "the language file " + path + " cannot be read";
@@ -84,6 +85,12 @@ bool BuildLanguage(const std::string &path, LangTexts &out, std::string &reason)
     return false;
   }
   out.read(data, false);
+  for (const auto &[key, text] : defaults) {
+    String k, t;
+    k.appendRaw(key.data(), Int(key.size()));
+    t.appendRaw(text.data(), Int(text.size()));
+    if (!out.has(k)) out.set(k, t, false);
+  }
   for (const std::u16string &key : CatalogueKeys()) {
     String k;
     k.appendRaw(key.data(), Int(key.size()));

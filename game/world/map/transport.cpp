@@ -261,6 +261,7 @@ Bool Transport::arrive() {
       if (!c) return false;  // waits for its adventurer
       Place(*c);
       if (QuestAdventurer *quest = tavernState.findQuest(questId)) {
+        quest->payRewards();
         runQuestScript(quest->result == 1 ? quest->scriptFinishS : quest->scriptFinishF, nullptr, nullptr);
         quest->reset();
       }

@@ -173,6 +173,7 @@ void QuestAdventurer::returnHome() {
   if (c && questHooks.setAway) questHooks.setAway(*c, false);
   if (c && questHooks.setResidentQuest) questHooks.setResidentQuest(*c, UID());
   reset();
+  payRewards();
   if (!(result == 1 && runQuestScript(scriptFinishS, nullptr, nullptr))) runQuestScript(scriptFinishF, nullptr, nullptr);
 }
 

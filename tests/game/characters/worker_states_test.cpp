@@ -98,12 +98,19 @@ class WorkerStates : public ::testing::Test {
     return s;
   }
   // A symptom in force: a due one has waited far past its time, one not due has just begun.
-  static StatusEffect &Symptom(Sickness &s, const Char *name, Bool due) {
+  // The effects lie in a growing array, so a symptom is looked up again by Effect once every
+  // one is added rather than held by a reference that the next addition would leave dangling.
+  static void Symptom(Sickness &s, const Char *name, Bool due) {
     StatusEffect &e = s.activeEffects.New();
     e.key = name;
     e.duration = due ? 1 : 1000;
     e.appliedTime = StatusNow() - (due ? 1000 : 0);
-    return e;
+  }
+  static StatusEffect &Effect(Sickness &s, const Char *name) {
+    StatusEffect *e = s.findActiveEffect(String(name));
+    EXPECT_NE(e, nullptr) << Text(String(name));
+    static StatusEffect none;
+    return e ? *e : none;
   }
   // Whether the symptom's time was taken again at the clock's current time.
   static Bool Restarted(const StatusEffect &e) { return !e.expired && e.appliedTime == StatusNow(); }
@@ -224,10 +231,12 @@ TEST_F(WorkerStates, TheBreakDrawsOnlyThePastimesTheTraitsAllow) {
 TEST_F(WorkerStates, ADueSymptomOfTheFirstSicknessStartsItsActionAndTheSecondIsNotRead) {
   gameClock.timeUnits = 2000;
   Sickness &cold = AddSickness(u"cold");
-  StatusEffect &calm = Symptom(cold, u"Diarrhea", false);
-  StatusEffect &nose = Symptom(cold, u"Runny nose", true);
+  Symptom(cold, u"Diarrhea", false);
+  Symptom(cold, u"Runny nose", true);
   Sickness &flu = AddSickness(u"flu");
-  StatusEffect &fluToilet = Symptom(flu, u"Diarrhea", true);
+  Symptom(flu, u"Diarrhea", true);
+  StatusEffect &calm = Effect(cold, u"Diarrhea"), &nose = Effect(cold, u"Runny nose");
+  StatusEffect &fluToilet = Effect(flu, u"Diarrhea");
   Enter(u"workingSick");
   Step();
   EXPECT_EQ(Actions(), std::vector<std::string>{"sneeze"});
@@ -249,11 +258,13 @@ TEST_F(WorkerStates, TwoSickWorkersKeepTheirOwnSymptoms) {
   TestWorker other;
   other.ai.bindOwner(&other);
   Sickness &mine = AddSickness(u"cold");
-  StatusEffect &myNose = Symptom(mine, u"Runny nose", true);
-  StatusEffect &myStomach = Symptom(mine, u"Bad stomach", false);
+  Symptom(mine, u"Runny nose", true);
+  Symptom(mine, u"Bad stomach", false);
   Sickness &theirs = other.sicknesses.New();
   theirs.key = u"gut";
-  StatusEffect &theirStomach = Symptom(theirs, u"Bad stomach", true);
+  Symptom(theirs, u"Bad stomach", true);
+  StatusEffect &myNose = Effect(mine, u"Runny nose"), &myStomach = Effect(mine, u"Bad stomach");
+  StatusEffect &theirStomach = Effect(theirs, u"Bad stomach");
   Enter(u"workingSick");
   other.ai.state.switchTo(String(u"workingSick"), false);
   Step();

@@ -259,6 +259,14 @@ TEST_F(ScriptHiring, CreateWorkerMakesAndSelectsAWorkerOfTheProfession) {
   EXPECT_EQ(Results("CreateWorker('juggler')"), (Strings{"s:"}));
   EXPECT_EQ(Workers.count(), 4);
   EXPECT_EQ(Current(), cook);
+
+  // A key the catalogue lacks (a group's name, not a profession's) is refused with a warning:
+  // that worker would have no duties. The catalogue gains no empty entry by the attempt.
+  ScriptTest::LogCapture log;
+  EXPECT_EQ(Results("CreateWorker('cook')"), (Strings{"s:"}));
+  EXPECT_EQ(Workers.count(), 4);
+  EXPECT_EQ(findProfession(String(u"cook")), nullptr);
+  EXPECT_EQ(log.count("WARRINING: CreateWorker: no profession cook"), 1) << log.text();
 }
 
 TEST_F(ScriptStaff, WorkersByNameAndProfessionAndFiring) {

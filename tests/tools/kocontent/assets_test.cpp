@@ -30,6 +30,7 @@
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/fonts.h"
 #include "tools/kocontent/language.h"
+#include "tools/kocontent/world_map.h"
 #include "tools/kocontent/references.h"
 #include "tools/lib/utf8_text.h"
 
@@ -411,7 +412,11 @@ TEST(ContentLanguage, TheFileHoldsTheTextsAndTheCatalogueKeys) {
   // As many keys as were written.
   LangTexts built;
   std::string reason;
-  ASSERT_TRUE(Tool::BuildLanguage(std::string(KO_SOURCE_DIR) + "/content/lang/english.txt", built, reason)) << reason;
+  Tool::WorldMapRows map;
+  ASSERT_TRUE(Tool::ReadWorldMap(std::string(KO_SOURCE_DIR) + "/content/tables/world_map.txt", map, reason)) << reason;
+  ASSERT_TRUE(Tool::BuildLanguage(std::string(KO_SOURCE_DIR) + "/content/lang/english.txt", built, reason,
+                                  Tool::WorldMapTexts(map)))
+      << reason;
   EXPECT_GT(built.map.count(), Int(Tool::CatalogueKeys().size()));
   EXPECT_EQ(english.map.count(), built.map.count());
   EXPECT_EQ(polish.map.count(), built.map.count());

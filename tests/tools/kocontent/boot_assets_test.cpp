@@ -36,6 +36,7 @@
 #include "tools/kocontent/null_device.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
+#include "tools/kocontent/references.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/anim_writer.h"
 #include "tools/writers/skel_writer.h"
@@ -272,6 +273,7 @@ TEST(ContentBootScenario, TheSandboxHoldsTheDefaultsAndTheBaseIsEmpty) {
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   EngineLinks links;
+  Tool::ReferenceCaches references(GameManifest());
   const struct {
     UID id;
     const char *name;

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/material.h"
 #include "engine/io/pak_set.h"
 #include "support/temp_folder.h"
+#include "tools/lib/manifest.h"
 
 namespace Ko::ContentTest {
 namespace fs = std::filesystem;
@@ -77,6 +79,19 @@ class Mounted {
   Mounted &operator=(const Mounted &) = delete;
   bool ok = false;
 };
+// The game's manifest as the tool reads it, from the generated table of ids.
+inline std::vector<Tool::ManifestEntry> GameManifest() {
+  std::vector<Tool::ManifestEntry> out;
+  for (const AssetIds::Entry &e : AssetIds::Table) {
+    Tool::ManifestEntry m;
+    m.kind = e.kind;
+    m.key = e.key;
+    m.id = e.id;
+    m.derived = e.derived;
+    out.push_back(m);
+  }
+  return out;
+}
 // While it lives, images load as software images (the surfaces' textures of the meshes read
 // without a device); the materials and images loaded meanwhile go with it.
 class SoftImageLoads {

@@ -341,4 +341,66 @@ TEST_F(Quests, TheGameTakesAnAdventurersStatsAndQuestFromHisResident) {
   Guests.clear();
   scenario.residents.clear();
 }
+// A generated quest has no success script: once its adventurer is home after a victory it pays
+// what it promised, by the reward's key; a lost one or a designed quest with a success script
+// of its own pays nothing here.
+TEST_F(Quests, AWonGeneratedQuestPaysItsRewardsWhenItsAdventurerIsHome) {
+  const struct {
+    const Ko::Char *reward;
+    Int level;
+    Int result;  // 1 won, 0 lost
+    bool designed;
+    Int gold, recipes;
+    Flt influence;
+  } cases[] = {
+      {u"rew_money1", 3, 1, false, 300, 0, 0},  {u"rew_money2", 3, 1, false, 750, 0, 0},
+      {u"rew_money3", 12, 1, false, 4500, 0, 0}, {u"rew_infl", 1, 1, false, 0, 0, QuestAdventurer::RewardInfluence},
+      {u"rew_rec", 1, 1, false, 0, 1, 0},        {u"rew_thx", 5, 1, false, 0, 0, 0},
+      {u"rew_money1", 3, 0, false, 0, 0, 0},     {u"rew_money1", 3, 1, true, 0, 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(Text(String(c.reward)) + " level " + std::to_string(c.level) + (c.result ? " won" : " lost") +
+                 (c.designed ? " designed" : ""));
+    Clear();
+    QuestReward::buildTable();
+    joinHomeAndCave(1.0f);
+    Location &town = AddPlace(scenario.localMap, u"village", Ko::Vec2(1.2f, 0.3f));
+    town.town = 1;
+    AddPlace(scenario.localMap, u"farTown", Ko::Vec2(-3, 0)).town = 1;
+    scenario.localMap.relink();
+    Recipe &stew = *scenario.recipes.getOrCreate(String(u"stew"));
+    stew.key = u"stew";
+    stew.rarity = 1;
+    tavernState.knownRecipes.known.clear();
+    if (c.designed) countingScript(u"q.won", "wonRuns");
+
+    QuestAdventurer &q = tavernState.adventurerQuests.New();
+    q.id.makeNew();
+    q.level = c.level;
+    q.location = u"cave1";
+    if (c.designed) q.scriptFinishS = u"q.won";
+    q.rewards.add(*questRewardCatalogue.find(String(c.reward)));
+    q.assign(&hero);
+    q.arrived = 1;
+    // As the last step ends it.
+    q.finished = 1;
+    q.result = c.result;
+    q.finishHour = gameClock.totalHours;
+    q.returnHome();
+    const Int gold = tavernState.gold;
+    for (int ticks = 0; transports.count() && ticks < 100; ++ticks) {
+      EXPECT_EQ(tavernState.gold, gold) << "paid before he is home";
+      tick(1.0f);
+    }
+    ASSERT_EQ(transports.count(), 0);
+    EXPECT_EQ(tavernState.gold - gold, c.gold);
+    EXPECT_EQ(tavernState.knownRecipes.known.count(), c.recipes);
+    EXPECT_FLOAT_EQ(town.influence, c.influence);
+    EXPECT_FLOAT_EQ(scenario.localMap.findLocation(u"farTown")->influence, 0);
+    // Once: the quest is home and reset, nothing pays again.
+    for (int i = 0; i < 30; ++i) tick(1.0f);
+    EXPECT_EQ(tavernState.gold - gold, c.gold);
+  }
+  scenario.recipes.clear();
+}
 }  // namespace
