@@ -1,7 +1,5 @@
 #include "game/characters/profession.h"
 
-#include <utility>
-
 #include "content/asset_ids.h"
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
@@ -123,14 +121,14 @@ Bool Profession::load(File &f) {
       if (!GetCount(f, count, sizeof(UID))) return false;
       read.accessories.clear();
       for (Int i = 0; i < count; ++i) Get(f, read.accessories.New());
-      // Stored last first: read back into their own order.
-      for (Int i = 0, j = read.accessories.count() - 1; i < j; ++i, --j) std::swap(read.accessories[i], read.accessories[j]);
+      // Stored from the last to the first: back in their order, so a save of a load is the same.
+      read.accessories.reverse();
       if (!LoadOutfits(f, read.outfits)) return false;
       if (version >= 4) {
         if (!GetCount(f, count, LeastText)) return false;
         read.barks.clear();
         for (Int i = 0; i < count && f.ok; ++i) f.getStr(read.barks.New());
-        for (Int i = 0, j = read.barks.count() - 1; i < j; ++i, --j) std::swap(read.barks[i], read.barks[j]);
+        read.barks.reverse();
       }
       if (read.tier <= 0) read.tier = 1;
       read.localizeTitle();

@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "game/ai/record_io.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
@@ -49,8 +47,8 @@ Bool LoadBarks(File &f, Memc<String> &barks) {
   if (!CountOk(f, count, LeastText)) return false;
   barks.clear();
   for (Int i = 0; i < count; ++i) f.getStr(barks.New());
-  // Stored last first: read back into their own order, so a save and a load keep it.
-  for (Int i = 0, j = barks.count() - 1; i < j; ++i, --j) std::swap(barks[i], barks[j]);
+  // Stored from the last to the first: back in their order, so a save of a load is the same.
+  barks.reverse();
   return f.ok;
 }
 

@@ -120,11 +120,20 @@ void SetAppeal(Map<String, Flt32> &map, const Appeal &a) {
 void SetSongs(Resident &r, const GuestRow &row) {
   BardRepertoire &b = r.bardRepertoire;
   b.currentSong.clear();
+  // A song the bard knew already (a loaded save's) keeps its id, so the save of a load holds the
+  // same songs.
+  Memc<BardSong> known;
+  for (Int i = 0; i < b.songs.count(); ++i) known.add(b.songs[i]);
   b.songs.clear();
   for (const Song &s : row.songs) {
     BardSong &song = b.songs.New();
     if (s.title) song.set(s.key, s.title, 0.6f, String(), s.locked);
     else song.setFromStatus(s.key, 0.6f, String(), s.locked);
+    for (Int i = 0; i < known.count(); ++i)
+      if (Equal(known[i].key, song.key, true)) {
+        song.id = known[i].id;
+        break;
+      }
   }
   b.extraA = ManifestId("Sound", String(u"bard.") + row.key + u".music");
   b.extraB = ManifestId("Sound", String(u"bard.") + row.key + u".music2");

@@ -108,6 +108,32 @@ GameObject &Mode_decorate::templateObject() {
   return templateHolder[0];
 }
 
+GameObject &Mode_decorate::placeHeld(const Vec &at) {
+  GameObject &held = templateObject();
+  pathManager.areaPathsDirty = 1;
+  Matrix m = held.matrix();
+  static_cast<Matrix3 &>(m).scale(held.scale > 0 ? held.scale : 1);
+  m.pos = at;
+  Object o;
+  o.setBase(held.objectAsset.get());
+  o.alignment = 0;
+  o.matrix = m;
+  GameObject &object = GameObjects.New();
+  object.create(o);
+  object.meshVariation = held.meshVariation;
+  object.floor = Storey();
+  object.setupFromTemplate(o);
+  object.registerTasks();
+  object.registerGroupRoles();
+  object.purchasePrice = Flt(price);
+  object.purchaseDay = gameClock.day;
+  object.bought = 1;
+  object.name_ = held.name_;
+  object.linkSeats();
+  object.updateRoomId();
+  return object;
+}
+
 Bool Mode_decorate::snapping() { return userSettings.snapToGrid && !Keyboard.ctrl; }
 
 Vec Mode_decorate::snapped(const Vec &p) { return snapping() ? Vec(ToHalf(p.x), p.y, ToHalf(p.z)) : p; }
@@ -306,29 +332,9 @@ void Mode_decorate::update() {
       if (!freeDecorate && !tavernState.spendGold(price, FurnitureCosts)) {
         floatKeyAtMouse(u"basic.notEnoughGold"_tk);
       } else {
-        pathManager.areaPathsDirty = 1;
         Vec at = snapped(hit.pos);
         at.y = Max(Flt(2 * Storey()), hit.pos.y);
-        Matrix m = held.matrix();
-        static_cast<Matrix3 &>(m).scale(held.scale > 0 ? held.scale : 1);
-        m.pos = at;
-        Object o;
-        o.setBase(held.objectAsset.get());
-        o.alignment = 0;
-        o.matrix = m;
-        GameObject &object = GameObjects.New();
-        object.create(o);
-        object.meshVariation = held.meshVariation;
-        object.floor = Storey();
-        object.setupFromTemplate(o);
-        object.registerTasks();
-        object.registerGroupRoles();
-        object.purchasePrice = Flt(price);
-        object.purchaseDay = gameClock.day;
-        object.bought = 1;
-        object.name_ = held.name_;
-        object.linkSeats();
-        object.updateRoomId();
+        placeHeld(at);
         floatTextAt(costText(price), at);
         SoundPlay(AssetIds::Sound::building_place, at, 1, 0.45f);
         Challenge::evaluateAll();

@@ -106,6 +106,8 @@ class Mode_decorate : public Mode {
   // The catalogue object being placed, made on first use; the decorate window fills it.
   GameObject &templateObject();
   Ko::Memx<GameObject> templateHolder{1};
+  // A bought copy of the held catalogue object, standing at the point on the viewed storey.
+  GameObject &placeHeld(const Ko::Vec &at);
   // Whether the object may stand where it is: owned land, a floor under it above the ground,
   // indoors or outdoors as its kind asks, a wall behind a wall-mounted one, no other object (a
   // rug only no rug), its attached objects likewise, and, unless walls are ignored, no wall,

@@ -88,8 +88,12 @@ void SaveList::scanSaves() {
   for (Int i = first; i < files.count(); ++i) {
     File f;
     if (!f.read(files[i])) continue;
+    // A file whose header does not read is no save: it gets no row.
     SaveLoadElement &e = saves.New();
-    readSaveListEntry(f, e);
+    if (!readSaveListEntry(f, e)) {
+      saves.removeLast();
+      continue;
+    }
     e.path = files[i];
   }
 }

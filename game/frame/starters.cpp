@@ -528,6 +528,12 @@ void installSaveAndLoad() {
   Fill(g.endGameLoad, endGameLoad);
   Fill(g.shutBaseContent, shutBaseContent);
   Fill(g.saveGame, saveGame);
+  // The world map of a save is read over a copy: a record that does not read leaves the map.
+  SaveRecordRow &map = gameStateRows.localMap;
+  if (!map.filled()) {
+    map.save = [](File &f) { return scenario.localMap.save(f) && f.ok; };
+    map.load = loadMapFrom;
+  }
   Fill(objectHooks.findPath, [](const Vec &from, const Vec &to, Memc<Vec> &points) {
     return pathManager.findPath(from, to, points);
   });

@@ -131,5 +131,5 @@ void shutBaseContent();
 void shutStarters();
 
 // Fills the game state's hooks of saving, loading, the loading screen and the path manager, the
-// object core's path search and the world-object block's furniture, leaving filled ones.
+// object core's path search and the world map's save row, leaving filled ones.
 void installSaveAndLoad();

@@ -32,13 +32,15 @@
 #include "game/frame/menu_states.h"
 #include "game/frame/mode.h"
 #include "game/frame/states.h"
+#include "game/characters/character.h"
 #include "game/gui/game_gui.h"
 #include "game/ai/action.h"
 #include "game/ai/task.h"
 #include "game/characters/animal.h"
-#include "game/characters/character.h"
 #include "game/characters/guest.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
+#include "game/objects/wall.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_records.h"
@@ -135,7 +137,9 @@ bool InsideWindow(const Vec2 &p) { return p.x >= -D.half.x && p.x <= D.half.x &&
 GuiObj *ShownElement(const Step &s) {
   GuiObjs *window = WindowByName(s.name);
   if (!window) return nullptr;
-  String name(Platform::FromUtf8(s.element.c_str()).c_str());
+  // "" names the window's unnamed element (a frame, a list's region).
+  const std::string element = s.element == "\"\"" ? std::string() : s.element;
+  String name(Platform::FromUtf8(element.c_str()).c_str());
   GuiObj *o = window->find(name(), Byte(s.kindCode));
   return o && o->visibleOnScreen() && InsideWindow(o->screenRect().center()) ? o : nullptr;
 }
@@ -551,6 +555,15 @@ std::string report() {
   const auto &known = tavernState.knownRecipes.known;
   for (Int i = 0; i < known.count(); ++i) r << " " << Platform::ToUtf8(known[i]());
   r << "\n";
+  r << "floors " << FloorTiles.count() << "\n";
+  r << "walls " << Walls.count() << "\n";
+  r << "objects " << GameObjects.count() << "\n";
+  for (Int i = 0; i < Workers.count(); ++i) {
+    Vec p = Workers[i].pos();
+    char at[96];
+    std::snprintf(at, sizeof at, "%.3f %.3f %.3f", double(p.x), double(p.y), double(p.z));
+    r << "worker " << Platform::ToUtf8(Workers[i].name()()) << " at " << at << "\n";
+  }
   for (Int i = 0; i < GameObjects.count(); ++i) {
     GameObject &g = GameObjects[i];
     bool pack = false;

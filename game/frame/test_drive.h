@@ -17,7 +17,8 @@
 //   press <KeyName> until <State> <limit>          the key pushed and released in every frame
 //                                                  until the named engine state runs
 //   click <Window> <element> <kind> <limit>        the element waited for, then clicked at the
-//                                                  centre of its screen rect
+//                                                  centre of its screen rect; the element ""
+//                                                  is the window's unnamed one
 //   click row <Window> <list> <row> <limit>        the list shown with that visible row (from 0)
 //                                                  inside it, then clicked at the row's centre;
 //                                                  a window or region named instead stands for

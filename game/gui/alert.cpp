@@ -38,7 +38,10 @@ void GUI_Alert::show(String message, Int newAction, Bool showYes) {
 }
 
 void GUI_Alert::setTexts() {
-  get<Text>(u"alert", GO_TEXT).code(langTexts.get(String(u"gui.AIGalert"_tk), false));
+  // A message on show is the box's until it closes: a language refresh (the menu's, after a
+  // failed load) sets only the default of a hidden box.
+  if (!get(u"bg", GO_WINDOW).visible)
+    get<Text>(u"alert", GO_TEXT).code(langTexts.get(String(u"gui.AIGalert"_tk), false));
   get(u"yes", GO_BUTTON).setTooltip(langTexts.get(String(u"gui.AIGConfirm"_tk), false));
   get(u"cancel", GO_BUTTON).setTooltip(langTexts.get(String(u"gui.AIGCancel"_tk), false));
 }

@@ -120,6 +120,12 @@ void GUI_SaveLoad::onSaveLoad() {
     guiAlert.show(String(u"This save file is from old version and can't be loaded."), GUI_Alert::CLOSE_ONLY, false);
     return;
   }
+  // A number no build of the game wrote: the rest of the file cannot be read either.
+  if (row->version > SaveVersion) {
+    guiAlert.show(String(u"This save file is from an unknown version and can't be loaded."), GUI_Alert::CLOSE_ONLY,
+                  false);
+    return;
+  }
   // Only a save the game can read is asked for.
   saveList.loadRequested = 1;
   saveList.chosenSavePath = row->path;

@@ -21,7 +21,8 @@ Bool Failed() {
 // A count the bytes left can hold, each entry at least the size given.
 Bool CountFits(File &f, Long count, Long entry_size) { return f.ok && count >= 0 && count * entry_size <= f.left(); }
 
-// Doors and cells are written last first, so each load reverses them.
+// Doors and cells are written last first; the reader puts them back in their order, so the save
+// of a load holds the same bytes.
 template <typename T> void PutReversed(File &f, const Memc<T> &list) {
   Int n = list.count();
   f.put(&n, 4);
@@ -33,6 +34,7 @@ template <typename T> Bool GetList(File &f, Memc<T> &list) {
   f.get(&n, 4);
   if (!CountFits(f, n, sizeof(T))) return false;
   for (Int i = 0; i < n; ++i) f.get(&list.New(), sizeof(T));
+  list.reverse();
   return f.ok;
 }
 }  // namespace

@@ -137,8 +137,11 @@ Bool MapPath::load(File &f) {
   points.clear();
   Int n = 0;
   if (!MapIo::GetCount32(f, n, sizeof(Vec2))) return false;
+  // The writer stores the points from the last to the first: they are put back where they were,
+  // so a road keeps its direction through any number of saves.
   points.setNum(n);
-  if (n) f.get(points.data(), Long(n) * Long(sizeof(Vec2)));
+  for (Int i = n - 1; i >= 0; --i) f.get(&points[i], sizeof(Vec2));
+  if (!f.ok) points.clear();
   resample();
   return true;
 }

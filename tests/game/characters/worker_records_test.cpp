@@ -213,11 +213,10 @@ TEST_F(WorkerRecords, AProfessionRoundTripKeepsItsListsInOrderAndOldVersionsFill
   back.key = u"laborer1";
   ASSERT_TRUE(back.load(f));
   ASSERT_EQ(back.accessories.count(), 4);
-  // Stored last first and read back into their own order.
-  EXPECT_EQ(back.accessories[0], p.accessories[0]);
-  EXPECT_EQ(back.accessories[3], p.accessories[3]);
+  for (Int i = 0; i < 4; ++i) EXPECT_EQ(back.accessories[i], p.accessories[i]);
   ASSERT_EQ(back.barks.count(), 3);
-  EXPECT_EQ(Text(back.barks[0]), "Drudge1");
+  EXPECT_EQ(Text(back.barks[0]), Text(p.barks[0]));
+  EXPECT_EQ(Text(back.barks[2]), Text(p.barks[2]));
   EXPECT_EQ(back.outfits[0].parts, 304);
   EXPECT_EQ(back.icon.id(), p.icon.id());
   EXPECT_FLOAT_EQ(back.hireWeight, 1.0f);  // not stored

@@ -352,12 +352,10 @@ TEST_F(EditorMapFiles, SaveGoesThroughTheTemporaryFileAndLoadGivesTheSameMap) {
   ASSERT_EQ(map.paths.count(), 2);
   EXPECT_EQ(map.markers.count(), 1);
   EXPECT_EQ(map.zones.count(), 3);
-  // A stored road reads back with its points the other way round, so two rounds give the bytes.
+  // A stored road reads back in its direction, so the loaded map saves the same bytes.
   MapPath &r1 = *map.paths.find(String(u"r1"));
-  EXPECT_EQ(r1.points.first(), Vec2(1, 0));
-  EXPECT_EQ(r1.points.last(), Vec2(0, 0));
-  ASSERT_TRUE(saveMapFile(String(u"again.map")));
-  ASSERT_TRUE(loadMapFile(String(u"again.map")));
+  EXPECT_EQ(r1.points.first(), Vec2(0, 0));
+  EXPECT_EQ(r1.points.last(), Vec2(1, 0));
   ASSERT_TRUE(saveMapFile(String(u"again.map")));
   EXPECT_EQ(FileBytes("again.map"), saved);
 }

@@ -271,7 +271,7 @@ TEST_F(Rooms_, VersionZeroKeepsTheCreationValues) {
   ASSERT_EQ(r.services.count(), 1);
   EXPECT_EQ(r.services[0].name, serviceCatalogue.find(String(u"food"))->name);
   ASSERT_EQ(r.cells.count(), 2);
-  EXPECT_EQ(r.cells[1].z, 4);
+  EXPECT_EQ(r.cells[0].z, 4);  // stored last first
   EXPECT_NEAR(r.centre.z, 2.0f, 1e-5f);
 }
 

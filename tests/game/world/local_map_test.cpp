@@ -60,7 +60,7 @@ class Maps : public World {
   }
 };
 
-TEST_F(Maps, ASavedMapClearedAndLoadedIsTheSameWithItsRoadsReversed) {
+TEST_F(Maps, ASavedMapClearedAndLoadedIsTheSameWithItsRoadsInTheirDirection) {
   LocalMap map;
   fill(map);
   const Bytes bytes = Saved(map);
@@ -79,7 +79,7 @@ TEST_F(Maps, ASavedMapClearedAndLoadedIsTheSameWithItsRoadsReversed) {
   const MapPath &west = *map.paths.find(u"west");
   EXPECT_EQ(Text(west.name), "west");
   using P = std::vector<std::pair<float, float>>;
-  EXPECT_EQ(Points(west.points), (P{{0.99f, 0}, {0.5f, 0.1f}, {0.01f, 0}}));
+  EXPECT_EQ(Points(west.points), (P{{0.01f, 0}, {0.5f, 0.1f}, {0.99f, 0}}));
   EXPECT_GT(west.dots.count(), 0);
   ASSERT_EQ(map.markers.count(), 1);
   EXPECT_EQ(Text(map.markers[0].text), "Here");
@@ -91,9 +91,10 @@ TEST_F(Maps, ASavedMapClearedAndLoadedIsTheSameWithItsRoadsReversed) {
   EXPECT_TRUE(map.background.is());
   EXPECT_EQ(map.size, Vec2(8, 6));
   // Re-linked: the roads' links and the route graph over the loaded places.
-  EXPECT_EQ(Texts(map.paths.find(u"north")->endLinks), (Keys{"west", "north"}));  // its ends swapped
+  EXPECT_EQ(Texts(map.paths.find(u"north")->endLinks), (Keys{"north"}));
   EXPECT_EQ(NodeKeys(map), (Keys{"l.inn", "l.mill", "p_e.north", "p_e.west", "p_s.north", "p_s.west"}));
-  // A second round restores the points as they were.
+  // A second round gives the same points and the same bytes.
+  EXPECT_TRUE(Saved(map) == bytes);
   LocalMap again;
   ASSERT_TRUE(Load(again, Saved(map)));
   EXPECT_EQ(Points(again.paths.find(u"west")->points), (P{{0.01f, 0}, {0.5f, 0.1f}, {0.99f, 0}}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/draw_fixtures.h"
@@ -97,7 +98,9 @@ TEST_F(Roads, TheCurvePassesThroughEveryControlPoint) {
   EXPECT_NEAR(road.smoothed[14].y, half.y, 1e-5f);
 }
 
-TEST_F(Roads, ASavedRoadComesBackReversedAndTwiceInItsOrder) {
+// The record holds the points from the last to the first; a road read back keeps its direction,
+// so a loaded map saved again writes the same bytes.
+TEST_F(Roads, ASavedRoadComesBackInItsOrderAndSavesTheSameBytes) {
   MapPath road;
   Road(road, {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1)});
   road.water = 1;
@@ -105,21 +108,24 @@ TEST_F(Roads, ASavedRoadComesBackReversedAndTwiceInItsOrder) {
   road.density = 40;
   road.color = Ko::Color(1, 2, 3, 4);
   road.minZoom = 0.5f;
-  MapPath once, twice;
+  MapPath once;
   Stream a, b;
   road.save(a.f);
+  const auto first = Ko::Test::FileBytes(a.f);
+  // version, four floats, two flags, the colour, the count: then the last point first
+  Vec2 stored;
+  std::memcpy(&stored, first.data() + 4 + 16 + 2 + 4 + 4, sizeof stored);
+  EXPECT_EQ(stored, Vec2(1, 1));
   ASSERT_TRUE(once.load(a.rewind()));
   once.save(b.f);
-  ASSERT_TRUE(twice.load(b.rewind()));
-  using P = std::vector<std::pair<float, float>>;
-  EXPECT_EQ(Points(once.points), (P{{1, 1}, {1, 0}, {0, 0}}));
-  EXPECT_EQ(Points(twice.points), Points(road.points));
-  EXPECT_EQ(twice.water, 1);
-  EXPECT_EQ(twice.hidden, 1);
-  EXPECT_EQ(twice.density, 40);
-  EXPECT_EQ(twice.minZoom, 0.5f);
-  EXPECT_EQ(twice.color.b, 3);
-  EXPECT_EQ(twice.dots.count(), Int(40 * twice.length));  // resampled
+  EXPECT_EQ(Points(once.points), Points(road.points));
+  EXPECT_TRUE(Ko::Test::FileBytes(b.f) == first);
+  EXPECT_EQ(once.water, 1);
+  EXPECT_EQ(once.hidden, 1);
+  EXPECT_EQ(once.density, 40);
+  EXPECT_EQ(once.minZoom, 0.5f);
+  EXPECT_EQ(once.color.b, 3);
+  EXPECT_EQ(once.dots.count(), Int(40 * once.length));  // resampled
 }
 
 TEST_F(Roads, OlderVersionsLackTheirLaterFlagsAndUnknownOnesFail) {

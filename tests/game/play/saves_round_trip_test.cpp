@@ -1,0 +1,123 @@
+// A played sandbox game saved, loaded back through the game's own load paths and saved again:
+// the game comes back as it was, and its second save holds the same bytes after the header.
+#include <gtest/gtest.h>
+
+#include "engine/app/application.h"
+#include "engine/core/path.h"
+#include "engine/physics/physics.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/loading.h"
+#include "game/frame/mode.h"
+#include "game/frame/save_game.h"
+#include "game/frame/save_list.h"
+#include "game/frame/starters.h"
+#include "engine/app/state.h"
+#include "game/frame/end_states.h"
+#include "game/frame/game_state.h"
+#include "game/objects/building.h"
+#include "game/objects/game_object.h"
+#include "game/tavern/tavern_state.h"
+#include "game/play/saves_played_game.h"
+#include "support/play_session.h"
+
+using namespace Ko;
+using namespace SavesPlay;
+
+namespace {
+// A sandbox game in play mode with the room, its furniture and the workers, the clock stopped.
+class SavesRoundTrip : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.toMenu());
+    ASSERT_TRUE(game.startSandbox());
+    ASSERT_TRUE(game.steps("script GameSpeed(0)\nframes 5\n"));
+    std::string why;
+    ASSERT_TRUE(BuildPlayedGame(why)) << why;
+    // A few frames of play settle what the purchases started.
+    ASSERT_TRUE(game.frames(30));
+  }
+
+  // The game changed in every row's way: another day, gold, no building, no workers.
+  void Spoil() {
+    tavernState.gold += 999;
+    gameClock.day += 3;
+    for (Int i = FloorTiles.count() - 1; i >= 0; --i) FloorTiles.removeAt(i);
+    Walls.clear();
+    GameObjects.clear();
+  }
+
+  bool QuickLoad(const String &) {
+    // The bodies take their read places with the next step of the simulation.
+    return quickLoad() && game.frames(3);
+  }
+
+  bool LoadThroughThread(const String &path) {
+    saveList.chosenSavePath = path;
+    saveList.loadRequested = 1;
+    chosenStarter = &initializerLoad;
+    LoadTransitState.set(1.0f);
+    // The game state runs before its init starts the thread: the load is done once the thread
+    // ran and ended. A load ends with the clock running: it is stopped as soon as the game runs.
+    bool started = false;
+    return game.until(
+               [&started] {
+                 if (isGameLoading()) started = true;
+                 const bool done =
+                     started && !isGameLoading() && currentModeId() == 1 && CurrentState == &GameState::state;
+                 if (done) gameClock.speed = 0;
+                 return done;
+               },
+               3000) &&
+           game.steps("script GameSpeed(0)\nframes 3\n");
+  }
+
+  Play::Session game;
+};
+
+
+
+// Saved under the name, spoiled and loaded back: the played game's checks come back. The first
+// load makes what every load makes anew (the hostesses' default services, rebuilt by their
+// re-link), so the bytes are compared from the save of a loaded game on: that save, loaded into
+// a spoiled game and saved again before a frame runs (the frames of play move the bodies on),
+// holds the same bytes after its header.
+void RoundTrip(SavesRoundTrip &t, const String &name, bool (SavesRoundTrip::*load)(const String &)) {
+  const String path = saveFilePath(name);
+  std::vector<std::string> before = Checks();
+  ASSERT_TRUE(saveGame(name));
+  t.Spoil();
+  ASSERT_TRUE((t.*load)(path));
+  std::vector<std::string> after = Checks();
+  EXPECT_EQ(before, after) << Differences(before, after);
+
+  // No step of the simulation runs in the background from here to the second save.
+  Physics.stopSimulation();
+  ASSERT_TRUE(saveGame(name));
+  const std::string first = StateBytes(path);
+  ASSERT_FALSE(first.empty());
+  t.Spoil();
+  if (name.is()) {
+    // What the loading thread runs, here on the main thread: no frame passes.
+    saveList.chosenSavePath = path;
+    initializerLoad.run();
+    ASSERT_EQ(currentModeId(), 1);
+  } else {
+    ASSERT_TRUE(quickLoad());
+  }
+  ASSERT_TRUE(saveGame(name));
+  const std::string second = StateBytes(path);
+  EXPECT_TRUE(first == second) << ByteDifference(first, second);
+  ASSERT_TRUE(t.game.steps("script GameSpeed(0)\nframes 3\n"));
+  after = Checks();
+  EXPECT_EQ(before, after) << Differences(before, after);
+}
+
+TEST_F(SavesRoundTrip, QuickSaveAndQuickLoadGiveTheGameBack) {
+  RoundTrip(*this, String(), &SavesRoundTrip::QuickLoad);
+}
+
+TEST_F(SavesRoundTrip, TheLoadingThreadGivesTheGameBack) {
+  RoundTrip(*this, String(u"round trip"), &SavesRoundTrip::LoadThroughThread);
+}
+}  // namespace
