@@ -41,9 +41,9 @@ Bool Character::update() {
       pos(distance >= 3 * real ? at + to * real : followPoint);
     }
   } else {
-    // A body whose capsule is a trigger never simulates: only the gravity comes back for it.
-    if (actor.is() && !actor.trigger()) actor.collision(true);
-    actor.gravity(true);
+    // Collisions back on end the trigger state the body was made with: a capsule that only
+    // triggers has nothing to stand on and falls through the ground under its gravity.
+    actor.collision(true).gravity(true);
   }
 
   fade = Min(Max(fade + (fadingOut ? -real : real), 0.0f), 1.0f);

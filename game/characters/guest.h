@@ -228,8 +228,6 @@ struct GuestHooks {
   // without them).
   void (*refreshMenu)() = nullptr;
   Ko::Bool (*fireBurning)() = nullptr;
-  // The recipe's eating animation for the sex (none without it).
-  Ko::UID (*eatAnimation)(const Recipe &recipe, Ko::Bool male) = nullptr;
   // Notifications (text, kind, two images, target) and the guest-opinion list (which posts its
   // own notification) (none without them).
   void (*notify)(const Ko::String &text, Ko::Int kind, const Ko::Image *image, const Ko::Image *image2,
@@ -241,7 +239,7 @@ struct GuestHooks {
 KO_HOOKS(GuestHooks, linkNeed, setupRequirements, updateRequirements, satisfaction, requirementLevel,
          tenancyReviewDue, warnUnhappy, resetRequirements, equipGuest, changeFavor, residentBark, fightStep,
          prepareFight, mayFight, isBrawler, partnerOpponent, startFight, stopFight, fightAsksDecision, decideFight,
-         findPortal, roomObjects, refreshMenu, fireBurning, eatAnimation, notify, addOpinion, rollLoot)
+         findPortal, roomObjects, refreshMenu, fireBurning, notify, addOpinion, rollLoot)
 inline GuestHooks guestHooks;
 
 // Fills the hooks the guests answer: the objects' guest test and search, the actions' order link

@@ -123,10 +123,10 @@ Memc<CentextMenuElem> Guest::menu() {
       }
     }
     if (Equal(kind, u"bard", true)) {
-      Dbl last = 0;
-      Flt lock = 0;
+      const Dbl last = r->lastPerformance;
+      const Flt lock = r->performanceLock;
       // The lock includes its last hour: at its very end the entry is still disabled.
-      if (guestMenuHooks.performanceLock && guestMenuHooks.performanceLock(*r, last, lock) && last + lock >= now)
+      if (lock > 0 && last + lock >= now)
         Entry(list, 0, I::guest_praiseLocked, LockedLabel(last + lock, now), Varible(Int(0)));
       else
         Entry(list, 40, I::guest_performance, u"basic.performance"_tk);

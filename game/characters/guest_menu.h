@@ -1,7 +1,6 @@
 #pragma once
-// What the guest's interaction menu asks of the windows and the bard's performance lock, which
-// their owners fill; an empty hook is the absent case its comment names. The loot table a thief
-// draws from.
+// What the guest's interaction menu asks of the windows, which their owners fill; an empty hook
+// is the absent case its comment names. The loot table a thief draws from.
 #include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
@@ -17,10 +16,8 @@ struct GuestMenuHooks {
   void (*openRentWindow)(Guest &guest) = nullptr;
   void (*openQuests)(Guest &guest) = nullptr;
   void (*reopenMenu)(Guest &guest) = nullptr;
-  // The bard's last performance and its lock in game hours (false: never locked).
-  Ko::Bool (*performanceLock)(const Resident &bard, Ko::Dbl &last, Ko::Flt &lockHours) = nullptr;
 };
-KO_HOOKS(GuestMenuHooks, openCard, openRentWindow, openQuests, reopenMenu, performanceLock)
+KO_HOOKS(GuestMenuHooks, openCard, openRentWindow, openQuests, reopenMenu)
 inline GuestMenuHooks guestMenuHooks;
 
 // The item of the loot roll 1..11; the first row for a roll outside.

@@ -372,7 +372,8 @@ void ChrStateEating::start(CharacterState &state) const {
           guest->placeFoodMesh(recipe->extra.eatModel, point->pos);
       guest->holdInHand(AssetIds::Mesh::guest_cutlery, 1, recipe->extra.eatBit1);
       guest->holdInHand(AssetIds::Mesh::guest_cutlery, 2, recipe->extra.eatBit2);
-      SetSlotIdle(*guest, guestHooks.eatAnimation ? guestHooks.eatAnimation(*recipe, guest->male) : UID());
+      // The tavern's vessel for the recipe is what the eater holds: its pose by the body's sex.
+      SetSlotIdle(*guest, tavernState.knownRecipes.vessel(recipe->extra.vessel, guest->male));
       static const UID sounds[3] = {Snd::guest_eat1, Snd::guest_eat2, Snd::guest_eat3};
       static const Flt volumes[3] = {0.35f, 0.5f, 0.6f};
       const UInt pick = Random(3u);

@@ -46,12 +46,13 @@ struct Resident {
   FavoriteFood stats;
   BardRepertoire bardRepertoire;
   // A bard's performance (its song music is the repertoire's extraA): its own pose (a zero id:
-  // the tavern's default), the music playing and the game hours of its last performance. None
+  // the tavern's default), the music playing, the game hours of its last performance and the lock after it. None
   // of it is stored.
   Ko::UID bardAnimation;
   Ko::Byte bardAtSlot = 0;  // practises on the slot's own point rather than half a step ahead
   Ko::Sound music;
   Ko::Flt lastPerformance = 0;
+  Ko::Flt performanceLock = 0;  // game hours after a performance before the next; 0: none
   Vedeta hostess;  // a lady's service state
   Ko::UID customModel;  // replaces the group's models when not zero
   Ko::UID reservedId1, reservedId2;  // the first: the quest an adventurer is on (zero at home)

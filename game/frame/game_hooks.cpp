@@ -59,6 +59,7 @@
 #include "game/frame/starters.h"
 #include "game/frame/steam.h"
 #include "game/frame/story_hooks.h"
+#include "game/frame/world_overlays.h"
 #include "game/frame/notifications.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/notification_messages.h"
@@ -473,6 +474,8 @@ void Shut() {
   notificationMessages.visibleRows.freeAll();
   notificationMessages.entries.freeAll();
   freeBuildingParts();
+  // The rooms the floor tiles made, with their stains and their memory.
+  Rooms.freeAll();
   ObjectGroups::freeAll();
   freeObjectTraitCatalogue();
   freeWorkerCatalogues();
@@ -526,6 +529,7 @@ void Shut() {
   shutModes();
   shortcuts.del();
   screenTexts.freeAll();
+  freeOverlays();
   newDayReport.today.freeAll();
   newDayReport.report.freeAll();
   gameCamera.follow.clear();

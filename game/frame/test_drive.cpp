@@ -17,6 +17,9 @@
 #include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/gui/controls/list.h"
+#include "engine/physics/physics.h"
 #include "engine/gui/gui_obj.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/platform/os/system_linux.h"
@@ -30,9 +33,15 @@
 #include "game/frame/mode.h"
 #include "game/frame/states.h"
 #include "game/gui/game_gui.h"
+#include "game/ai/action.h"
+#include "game/ai/task.h"
+#include "game/characters/animal.h"
+#include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/objects/game_object.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 
 namespace TestDrive {
@@ -40,7 +49,12 @@ namespace {
 using namespace Ko;
 using Clock = std::chrono::steady_clock;
 
-enum class Kind { WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, Script, Report };
+enum class Kind {
+  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, Mouse, Script, Report
+};
+
+// Where a mouse step points: at pixels of the window, or at the ground under a world point.
+enum class Aim { Pixel, World };
 
 struct Step {
   Kind kind;
@@ -48,7 +62,14 @@ struct Step {
   std::string name, element, text;
   Int number = 0, kindCode = 0;
   double value = 0, limit = 0;
+  Aim aim = Aim::Pixel;
+  bool drag = false;
+  double from[2] = {}, to[2] = {};  // the mouse step's points: pixels, or world x and z
+  Vec2 press, release;               // the same in screen units, once the step starts
 };
+
+// Frames the cursor takes from the push to the release of a drag.
+constexpr Int DragFrames = 8;
 
 std::vector<Step> steps;
 size_t current = 0;
@@ -107,13 +128,70 @@ GuiObjs *WindowByName(const std::string &name) {
   return nullptr;
 }
 
-// The element when its window was made and it is on the screen now.
+// Whether a screen point lies in the window's picture (not past one of its edges).
+bool InsideWindow(const Vec2 &p) { return p.x >= -D.half.x && p.x <= D.half.x && p.y >= -D.half.y && p.y <= D.half.y; }
+
+// The element when its window was made and it is on the screen now, its centre in the window.
 GuiObj *ShownElement(const Step &s) {
   GuiObjs *window = WindowByName(s.name);
   if (!window) return nullptr;
   String name(Platform::FromUtf8(s.element.c_str()).c_str());
   GuiObj *o = window->find(name(), Byte(s.kindCode));
-  return o && o->visibleOnScreen() ? o : nullptr;
+  return o && o->visibleOnScreen() && InsideWindow(o->screenRect().center()) ? o : nullptr;
+}
+
+GuiObj *FirstList(GuiObj &in) {
+  for (Int i = 0; i < in.childCount(); ++i) {
+    GuiObj *c = in.child(i);
+    if (!c) continue;
+    if (c->kind == GO_LIST) return c;
+    if (GuiObj *found = FirstList(*c)) return found;
+  }
+  return nullptr;
+}
+
+// The screen point of the list's row when the list shows it; false while it does not.
+bool RowPoint(const Step &s, Vec2 &point) {
+  GuiObjs *window = WindowByName(s.name);
+  if (!window) return false;
+  String name(Platform::FromUtf8(s.element.c_str()).c_str());
+  GuiObj *o = window->find(name(), GO_LIST);
+  if (!o)
+    // A list that the window's code makes has no name: the first one inside the named element.
+    for (Byte kind : {GO_WINDOW, GO_REGION})
+      if (GuiObj *holder = window->find(name(), kind))
+        if ((o = FirstList(*holder))) break;
+  if (!o || !o->visibleOnScreen()) return false;
+  _List &list = *static_cast<_List *>(o);
+  if (s.number >= list.visCount) return false;
+  point = list.elementScreenRect(s.number).center();
+  return InsideWindow(point) && list.screenRect().includes(point);
+}
+
+// The height of the ground at the world point: where a ray from high above first meets the
+// static world, 0 where nothing is there.
+bool GroundHit(Flt x, Flt z, Flt &y) {
+  constexpr Flt Top = 1000;
+  PhysHit hit;
+  y = 0;
+  if (!Physics.created() || !Physics.ray(Vec(x, Top, z), Vec(0, -2 * Top, 0), &hit, 1u << 31)) return false;
+  y = hit.pos.y;
+  return true;
+}
+Flt GroundHeight(Flt x, Flt z) {
+  Flt y;
+  GroundHit(x, z, y);
+  return y;
+}
+
+// The screen point of a mouse step's pair of numbers; false for a world point behind the camera.
+bool Aimed(const Step &s, const double *at, Vec2 &point) {
+  if (s.aim == Aim::Pixel) {
+    point = D.pixelToScreen(Vec2(Flt(at[0]), Flt(at[1])));
+    return true;
+  }
+  const Flt x = Flt(at[0]), z = Flt(at[1]);
+  return PosToScreen(Vec(x, GroundHeight(x, z), z), point);
 }
 
 bool GameRuns() { return CurrentState == &GameState::state && !isGameLoading(); }
@@ -205,6 +283,21 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.element = w[2];
     s.kindCode = Int(v);
     return true;
+  } else if (op == "click" && w.size() == 6 && w[1] == "row" && Whole(w[4], v) && v >= 0 && Number(w[5], s.limit) &&
+             s.limit > 0) {
+    s.kind = Kind::ClickRow;
+    s.name = w[2];
+    s.element = w[3];
+    s.number = Int(v);
+    return true;
+  } else if ((op == "click" || op == "drag") && w.size() >= 2 && (w[1] == "at" || w[1] == "world")) {
+    s.kind = Kind::Mouse;
+    s.drag = op == "drag";
+    s.aim = w[1] == "at" ? Aim::Pixel : Aim::World;
+    const size_t numbers = s.drag ? 4 : 2;
+    if (w.size() == 2 + numbers && Number(w[2], s.from[0]) && Number(w[3], s.from[1]) &&
+        (!s.drag || (Number(w[4], s.to[0]) && Number(w[5], s.to[1]))))
+      return true;
   } else if (op == "script" && w.size() >= 2) {
     s.kind = Kind::Script;
     s.text = line.substr(line.find("script") + 6);
@@ -227,6 +320,34 @@ void Next() {
 void NextPhase() {
   ++phase;
   phaseFrames = 0;
+}
+
+// The cursor moved to the press point, the button pushed once the frame has seen it there, the
+// cursor carried to the release point a little each frame while held (a drag), then released.
+bool MouseSteps(Step &s) {
+  switch (phase) {
+    case 0:
+      Mouse.setPosition(s.press);
+      NextPhase();
+      return false;
+    case 1:
+      if (phaseFrames < 2) return false;
+      if (!PostMouseButtonMessage(0, true)) Fail(s, "could not queue the button");
+      NextPhase();
+      return false;
+    case 2:
+      if (s.drag && phaseFrames <= DragFrames) {
+        const Flt t = Flt(phaseFrames) / DragFrames;
+        Mouse.setPosition(s.press + (s.release - s.press) * t);
+        return false;
+      }
+      if (phaseFrames < 2) return false;
+      PostMouseButtonMessage(0, false);
+      NextPhase();
+      return false;
+    default:
+      return phaseFrames >= 2;
+  }
 }
 
 // One frame of the current step; true when it is done.
@@ -287,6 +408,22 @@ bool Run(Step &s) {
         return false;
       }
       return phaseFrames >= 2;
+    }
+    case Kind::ClickRow: {
+      if (phase == 0) {
+        Vec2 point;
+        if (!RowPoint(s, point)) return false;
+        s.press = s.release = point;
+      }
+      return MouseSteps(s);
+    }
+    case Kind::Mouse: {
+      if (phase == 0) {
+        if (!Aimed(s, s.from, s.press) || !(s.drag ? Aimed(s, s.to, s.release) : (s.release = s.press, true)))
+          Fail(s, "points behind the camera");
+        if (!InsideWindow(s.press) || !InsideWindow(s.release)) Fail(s, "points outside the window");
+      }
+      return MouseSteps(s);
     }
     case Kind::Script: {
       Script script;
@@ -363,7 +500,9 @@ void frame() {
     }
     Next();
     // A step that queued events lets them reach the game before the next one looks.
-    if (s.kind == Kind::Key || s.kind == Kind::Press || s.kind == Kind::Click) return;
+    if (s.kind == Kind::Key || s.kind == Kind::Press || s.kind == Kind::Click || s.kind == Kind::ClickRow ||
+        s.kind == Kind::Mouse)
+      return;
   }
 }
 
@@ -397,6 +536,13 @@ std::string report() {
   r << "\n";
   r << "screen " << D.size.x << " " << D.size.y << "\n";
   r << "mode " << currentModeId() << "\n";
+  {
+    char at[160];
+    const VecD &a = ActiveCam.at, &e = ActiveCam.matrix.pos;
+    std::snprintf(at, sizeof at, "%.3f %.3f %.3f from %.3f %.3f %.3f", double(a.x), double(a.y), double(a.z),
+                  double(e.x), double(e.y), double(e.z));
+    r << "camera " << at << "\n";
+  }
   r << "loading " << (isGameLoading() ? 1 : 0) << "\n";
   r << "hour " << hour << "\n";
   r << "day " << gameClock.day << "\n";
@@ -416,6 +562,40 @@ std::string report() {
     std::snprintf(at, sizeof at, "%.3f %.3f %.3f", double(p.x), double(p.y), double(p.z));
     r << "pack " << Platform::ToUtf8(g.key()) << " " << at << "\n";
   }
+  auto where = [&](const char *kind, const Vec &p) {
+    Flt ground;
+    const bool hit = GroundHit(p.x, p.z, ground);
+    char at[128];
+    std::snprintf(at, sizeof at, "%.3f %.3f %.3f ground %s", double(p.x), double(p.y), double(p.z),
+                  hit ? std::to_string(ground).c_str() : "none");
+    r << "character " << kind << " " << at << "\n";
+  };
+  for (Int i = 0; i < Workers.count(); ++i) where("worker", Workers[i].pos());
+  for (Int i = 0; i < Guests.count(); ++i) where("guest", Guests[i].pos());
+  for (Int i = 0; i < Animals.count(); ++i) where("animal", Animals[i].pos());
+  // The evening's numbers: who is in, what they do, what was ordered and what came in.
+  r << "guests " << Guests.count() << "\n";
+  r << "workers " << Workers.count() << "\n";
+  r << "visits " << statistics.guestVisits.sumOfLast(-1) << "\n";
+  r << "income " << tavernState.totalIncome << "\n";
+  Int byStatus[6] = {};
+  for (Int i = 0; i < orderList.count(); ++i) {
+    const Int s = orderList[i].status;
+    ++byStatus[s >= 0 && s < 6 ? s : 0];
+  }
+  r << "orders";
+  for (Int s = 1; s < 6; ++s) r << " " << byStatus[s];
+  r << "\n";
+  auto doing = [&](const char *kind, Character &c) {
+    Action *top = c.ai.topAction();
+    const Vec p = static_cast<TulObject &>(c).pos();
+    char at[96];
+    std::snprintf(at, sizeof at, "%.2f %.2f %.2f", double(p.x), double(p.y), double(p.z));
+    r << "doing " << kind << " " << at << " state=" << Platform::ToUtf8(c.ai.state.currentKeyText()())
+      << " action=" << (top ? Platform::ToUtf8(top->key()) : std::string("-")) << "\n";
+  };
+  for (Int i = 0; i < Guests.count(); ++i) doing("guest", Guests[i]);
+  for (Int i = 0; i < Workers.count(); ++i) doing("worker", Workers[i]);
   return r.str();
 }
 }  // namespace TestDrive

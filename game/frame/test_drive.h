@@ -8,7 +8,8 @@
 // The steps ('#' starts a comment; a limit is in seconds of real time):
 //   wait state <State> <limit>                     the named engine state runs
 //   wait mode <id> <limit>                         a game state runs, loaded, in that mode
-//   wait shown <Window> <element> <kind> <limit>   the element of that window is on screen
+//   wait shown <Window> <element> <kind> <limit>   the element of that window is on screen, its
+//                                                  centre inside the window
 //   wait hour <day> <hour> <limit>                 the game clock reached the hour of the day
 //   pause <seconds>                                nothing, for that long
 //   frames <count>                                 nothing, for that many frames
@@ -17,9 +18,20 @@
 //                                                  until the named engine state runs
 //   click <Window> <element> <kind> <limit>        the element waited for, then clicked at the
 //                                                  centre of its screen rect
+//   click row <Window> <list> <row> <limit>        the list shown with that visible row (from 0)
+//                                                  inside it, then clicked at the row's centre;
+//                                                  a window or region named instead stands for
+//                                                  the first list inside it
+//   click at <x> <y>                               a click at that pixel of the window
+//   drag at <x0> <y0> <x1> <y1>                    the button pushed at the first pixel, the
+//                                                  cursor carried to the second, released there
+//   click world <x> <z>                            a click where the ground under the world point
+//                                                  (x, z) shows on the screen
+//   drag world <x0> <z0> <x1> <z1>                 a drag between two such ground points
 //   script <line...>                               the rest of the line run as a script
 //   report <file>                                  the game's state written to the file, with
-//                                                  the engine states run so far in order
+//                                                  the engine states run so far in order and
+//                                                  where each character stands
 #include <string>
 
 #include "engine/core/types.h"

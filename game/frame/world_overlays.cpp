@@ -168,6 +168,11 @@ void updateBubbles() {
     if (!bubbles[i].update()) bubbles.remove(i, true);
 }
 
+void freeOverlays() {
+  floatingTexts.freeAll();
+  bubbles.freeAll();
+}
+
 void drawFloatingTexts() {
   for (Int i = 0; i < floatingTexts.count(); ++i) floatingTexts[i].draw();
 }

@@ -94,5 +94,7 @@ void drawBubbles();
 // The scripts' timed texts, aged by the game step (so they wait while the game stands) and
 // drawn; each goes once its time ran out.
 void drawScreenTexts();
+// The texts and bubbles still rising, with their memory and their images, for the shut-down.
+void freeOverlays();
 // Fills the frame's overlay hooks with the lists above.
 void installOverlayHooks();

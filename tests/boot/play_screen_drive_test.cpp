@@ -1,6 +1,7 @@
 // The real executable in a folder of its own, driven by a step file as a player with a mouse: up
 // to the main menu, "Sandbox", the game, then a HUD button and a side menu button clicked through
-// the window system, each window they open waited for on screen, and the game left by its menu.
+// the window system, each window they open waited for on screen, and the game left by its menu;
+// then floors built by clicks on the world.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -52,6 +53,75 @@ const char kSteps[] =
     "wait shown GUI_Alert yes 1 30\n"
     "click GUI_Alert yes 1 30\n"
     "wait state ExitState 60\n";
+
+// The game run in the folder on the steps; its exit status.
+int RunGame(const Ko::Test::TempFolder &folder, const char *steps) {
+  fs::create_directories(folder.path("Bin"));
+  for (const char *d : {"data", "config", "cache"}) fs::create_directories(folder.path(d));
+  fs::copy_file(KO_GAME_PROGRAM, folder.path("quellmarsh"));
+  fs::copy_file(KO_PROJECT_PAK, folder.path("Bin/Project.pak"));
+  std::ofstream(folder.path("steps.txt")) << steps;
+  const std::string dir = folder.str();
+  const std::string cmd = "cd '" + dir + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" +
+                          dir + "' XDG_DATA_HOME='" + dir + "/data' XDG_CONFIG_HOME='" + dir +
+                          "/config' XDG_CACHE_HOME='" + dir + "/cache' KO_TEST_DRIVE=steps.txt ./quellmarsh >out.txt 2>err.txt";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// A "name value" line of a report.
+std::string Value(const std::string &report, const std::string &name) {
+  const size_t at = report.find("\n" + name + " ");
+  if (at == std::string::npos) return std::string();
+  const size_t from = at + name.size() + 2;
+  return report.substr(from, report.find('\n', from) - from);
+}
+
+// Floors laid by a click and a drag on the plot's ground, a room's worth of play, and the game
+// left by its menu: the program ends with 0, and the log has no missing look or ground.
+const char kBuildSteps[] =
+    "press Space until MenuState 120\n"
+    "wait shown GUI_MainMenu Sandbox 1 60\n"
+    "click GUI_MainMenu Sandbox 1 30\n"
+    "click GUI_Alert yes 1 30\n"
+    "frames 10\n"
+    "click GUI_MainMenu Sandbox 1 30\n"
+    "click GUI_SandboxSetup bs3 1 30\n"
+    "wait state GameState 60\n"
+    "wait mode 1 300\n"
+    "frames 10\n"
+    "report before.txt\n"
+    "click GUI_SideMenu build 1 30\n"
+    "wait mode 4 30\n"
+    "click GUI_BuildMode rooms 1 30\n"
+    "frames 5\n"
+    "click world 0 4\n"
+    "drag world 2 4 6 8\n"
+    "frames 10\n"
+    "report built.txt\n"
+    "click GUI_SideMenu build 1 30\n"
+    "wait mode 1 30\n"
+    "script GameSpeed(4)\n"
+    "pause 10\n"
+    "key Escape\n"
+    "click GUI_GameMenu exit 1 30\n"
+    "wait shown GUI_Alert yes 1 30\n"
+    "click GUI_Alert yes 1 30\n"
+    "wait state ExitState 60\n";
+
+TEST(PlayScreenDrive, FloorsBuiltByWorldClicksAndTheGameLeftByItsMenuEndWithZero) {
+  Ko::Test::TempFolder folder("ko_build_");
+  const int status = RunGame(folder, kBuildSteps);
+  EXPECT_EQ(status, 0) << ReadFile(folder.path("err.txt"));
+  // The tiles were paid for: the clicks reached the ground of the plot.
+  const double before = std::atof(Value(ReadFile(folder.path("before.txt")), "gold").c_str());
+  const double built = std::atof(Value(ReadFile(folder.path("built.txt")), "gold").c_str());
+  EXPECT_GT(before, 0);
+  EXPECT_LT(built, before);
+  const std::string log = ReadFile(folder.path("log.txt"));
+  EXPECT_EQ(log.find("No look mesh"), std::string::npos);
+  EXPECT_EQ(log.find("no data in area"), std::string::npos);
+}
 
 TEST(PlayScreenDrive, AHudButtonAndSideMenuButtonsOpenTheirWindowsInTheRealGame) {
   Ko::Test::TempFolder folder("ko_screen_");

@@ -307,7 +307,17 @@ bool ReadScenario(const std::string &payload, std::string &reason) {
 // The world -------------------------------------------------------------------------------------
 namespace {
 constexpr Flt WorldAreaSize = 32;
-const VecI2 WorldAreas[4] = {VecI2(0, 0), VecI2(0, -1), VecI2(-1, 0), VecI2(-1, -1)};
+// The ground reaches well past the plot: the path rebuild reads the neighbours of the four
+// central areas, and characters walk in from the plot's edges.
+constexpr Int WorldReach = 4;
+constexpr Flt GroundDepth = 1;  // a thick slab, so that nothing falling fast passes through it
+
+std::vector<VecI2> WorldAreas() {
+  std::vector<VecI2> cells;
+  for (Int z = -WorldReach; z < WorldReach; ++z)
+    for (Int x = -WorldReach; x < WorldReach; ++x) cells.emplace_back(x, z);
+  return cells;
+}
 
 std::string CellPath(const VecI2 &cell) { return "Area/" + Utf8(Game::World::CellName(cell)); }
 }  // namespace
@@ -329,9 +339,9 @@ bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files
   }
   NullDevice null;
   bool ok = true;
-  for (const VecI2 &cell : WorldAreas) {
+  for (const VecI2 &cell : WorldAreas()) {
     // The cell's square of ground, its top at height 0.
-    const Vec lo(Flt(cell.x) * WorldAreaSize, -0.1f, Flt(cell.y) * WorldAreaSize);
+    const Vec lo(Flt(cell.x) * WorldAreaSize, -GroundDepth, Flt(cell.y) * WorldAreaSize);
     const Box box(lo, Vec(lo.x + WorldAreaSize, 0, lo.z + WorldAreaSize));
     std::string mesh_bytes;
     {
@@ -393,7 +403,7 @@ bool ReadWorld(const std::vector<FolderFile> &files, std::string &reason) {
       return false;
     }
   }
-  for (const VecI2 &cell : WorldAreas) {
+  for (const VecI2 &cell : WorldAreas()) {
     const FolderFile *area = nullptr;
     for (const FolderFile &file : files)
       if (file.path == CellPath(cell)) area = &file;

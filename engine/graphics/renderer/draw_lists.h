@@ -14,6 +14,8 @@ void ApplyShaderParamChanges(const ShaderParamChanges *changes);
 void UndoShaderParamChanges();
 // The list applied now.
 const ShaderParamChanges *AppliedShaderParamChanges();
+// The undo list's memory too, for the renderer's shut-down.
+void FreeShaderParamChanges();
 }  // namespace Ko
 
 namespace Ko {

@@ -51,4 +51,9 @@ void ApplyShaderParamChanges(const ShaderParamChanges *changes) {
 }
 
 const ShaderParamChanges *AppliedShaderParamChanges() { return Applied; }
+
+void FreeShaderParamChanges() {
+  UndoShaderParamChanges();
+  Undo.freeAll();
+}
 }  // namespace Ko

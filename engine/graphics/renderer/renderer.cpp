@@ -534,6 +534,7 @@ void RendererInstall() {
   };
   h.rendererDel = [] {
     FreeDrawLists();
+    FreeShaderParamChanges();
     // The meshes are gone by now; their materials hold images and the lists' buckets.
     Material::freeAll();
     PostRelease();

@@ -96,11 +96,8 @@ TEST_F(GuestMenu, ABardsLockIncludesItsEndAndShowsTheWholeHoursLeft) {
   Resident &r = Person("bard");
   Guest &g = Visitor(&r);
   g.kind = u"bard";
-  guestMenuHooks.performanceLock = [](const Resident &, Dbl &last, Flt &lock) {
-    last = 99;
-    lock = 3;
-    return true;
-  };
+  r.lastPerformance = 99;
+  r.performanceLock = 3;
   struct Case {
     Dbl now;
     Int action;

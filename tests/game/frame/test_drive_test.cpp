@@ -23,6 +23,9 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "wait hour 2 7.0 300\n"
                               "pause 1.1\nframes 3\nkey F10\nkey escape\n"
                               "click GUI_MainMenu Sandbox 1 10\n"
+                              "click row GUI_Warehouse res 0 10\n"
+                              "click at 512 384\ndrag at 10 20 30 40\n"
+                              "click world 0 4\ndrag world -2.5 4 6 8\n"
                               "press Space until MenuState 30\n"
                               "script GameSpeed(4)\n"
                               "report game.txt\n",
@@ -50,6 +53,12 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "wait mode 1e12 10",                  // no mode has that id
       "pause nan",                          // not a time
       "wait state MenuState inf",           // no limit at all
+      "click row GUI_Warehouse res 0",      // a row click waits, so it has a limit
+      "click row GUI_Warehouse res -1 10",  // rows count from 0
+      "click at 512",                       // a pixel has two numbers
+      "drag at 1 2 3",                      // a drag has two points
+      "click world 0",                      // a ground point is x and z
+      "drag world 0 4 nan 8",               // not a place
   };
   for (const char *line : bad) {
     error.clear();

@@ -307,7 +307,9 @@ TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdOne
 // The ground meshes make their render buffers on the null device.
 class ContentBootWorld : public ContentBootFigure {};
 
-TEST_F(ContentBootWorld, TheWorldHasItsSettingsAndFourGroundAreasAroundTheOrigin) {
+// The ground reaches four areas out from the origin on every side: past the neighbours of the
+// four central areas that the path rebuild reads, and past the plot's edges.
+TEST_F(ContentBootWorld, TheWorldHasItsSettingsAndGroundAreasFourOutFromTheOrigin) {
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   // As the world opens it: the folder named by the id, its files below it.
@@ -323,7 +325,10 @@ TEST_F(ContentBootWorld, TheWorldHasItsSettingsAndFourGroundAreasAroundTheOrigin
   ASSERT_TRUE(settings.load(f, folder));
   EXPECT_EQ(settings.areaSize, 32);
   EXPECT_FALSE(settings.environment.is());
-  for (const VecI2 &cell : {VecI2(0, 0), VecI2(0, -1), VecI2(-1, 0), VecI2(-1, -1)}) {
+  std::vector<VecI2> cells;
+  for (Int z = -4; z < 4; ++z)
+    for (Int x = -4; x < 4; ++x) cells.emplace_back(x, z);
+  for (const VecI2 &cell : cells) {
     SCOPED_TRACE(Tool::Utf8(Game::World::CellName(cell)));
     File a;
     ASSERT_TRUE(a.read(folder + u"Area/" + Game::World::CellName(cell)));
@@ -348,8 +353,10 @@ TEST_F(ContentBootWorld, TheWorldHasItsSettingsAndFourGroundAreasAroundTheOrigin
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(Materials.idOf(ground), AssetIds::Material::world_ground);
   }
-  File none;
-  EXPECT_FALSE(none.read(folder + u"Area/1, 1"));
+  for (const Char *outside : {u"Area/4, 0", u"Area/0, 4", u"Area/-5, -1"}) {
+    File none;
+    EXPECT_FALSE(none.read(folder + outside)) << Tool::Utf8(outside);
+  }
 }
 
 TEST(ContentBootScenario, TheSandboxHoldsTheDefaultsAndTheBaseIsEmpty) {
