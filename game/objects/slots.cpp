@@ -85,11 +85,15 @@ void SlotSeat::linkToTable() {
   if (table->inGroup(u"gameTables")) seatKind = SEAT_AT_GAME_TABLE;
   Int spots = table->tableSpots.count();
   if (!spots) return;
+  // Both from where the chair and the table stand now: a chair just placed has not been asked
+  // for its position yet, and a moved table's places moved with it.
+  const Vec at = pos();
+  for (Int i = 0; i < spots; ++i) table->tableSpots[i].setOwner(table);
   // From the last spot to the first, a spot only when strictly nearer: ties keep the later one.
   Int best = spots - 1;
   Flt bestDist = 999;
   for (Int i = spots - 1; i >= 0; --i) {
-    Flt d = Dist(table->tableSpots[i].worldPos, worldPos);
+    Flt d = Dist(table->tableSpots[i].worldPos, at);
     if (d < bestDist) {
       bestDist = d;
       best = i;

@@ -25,6 +25,7 @@
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
 #include "tools/lib/placeholder_furniture.h"
+#include "tools/lib/furniture_points.h"
 #include "tools/lib/placeholder_tone.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/anim_writer.h"
@@ -95,7 +96,32 @@ SkeletonBodyAnswers::~SkeletonBodyAnswers() {
 }
 
 // Skeletons -------------------------------------------------------------------------------------
-bool WriteSkeleton(Build &b, const ManifestEntry &, std::string &payload, std::string &) {
+bool WriteSkeleton(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
+  // A furniture piece's skeleton carries the points its groups are used at; every other one is
+  // the figure's.
+  const std::string key = FurnitureKeyOf(e.key);
+  if (!key.empty()) {
+    const FurnitureRowValues *row = nullptr;
+    if (!FurnitureRowOf(b, e, key, row, error)) return false;
+    if (row->size.size() != 3) {
+      error = b.where(e) + "the furniture table's row " + key + " gives no size";
+      return false;
+    }
+    const auto slots = FurniturePointRecords(row->groups, row->look, row->size[0], row->size[1], row->size[2]);
+    std::string made_as = "Skeleton furniture " + std::to_string(row->size[1]);
+    for (const SkelSlot &s : slots)
+      made_as += std::string(" ") + s.name + " " + std::to_string(s.pos.x) + "," + std::to_string(s.pos.y) + "," +
+                 std::to_string(s.pos.z) + "," + std::to_string(s.dir.x) + "," + std::to_string(s.dir.z);
+    std::string &made = b.made[made_as];
+    if (made.empty()) {
+      File f;
+      f.writeMem();
+      SkelWriter::Write(f, 7, FurnitureBones(row->size[1]), slots);
+      made = Bytes(f);
+    }
+    payload = made;
+    return true;
+  }
   std::string &made = b.made["Skeleton figure"];
   if (made.empty()) {
     File f;
@@ -156,6 +182,17 @@ bool WritePhysBody(Build &b, const ManifestEntry &e, std::string &payload, std::
         error = b.where(e) + "size: a box side outside 0 to 100";
         return false;
       }
+  }
+  // A furniture piece's body is the box its mesh fills.
+  const std::string furniture = FurnitureKeyOf(e.key);
+  if (!furniture.empty() && size.empty()) {
+    const FurnitureRowValues *row = nullptr;
+    if (!FurnitureRowOf(b, e, furniture, row, error)) return false;
+    if (row->size.size() != 3) {
+      error = b.where(e) + "the furniture table's row " + furniture + " gives no size";
+      return false;
+    }
+    size = row->size;
   }
   const bool pack = e.key.rfind("pack.", 0) == 0;
   std::string &made = b.made[!size.empty() ? "PhysBody box " + std::to_string(size[0]) + " " + std::to_string(size[1]) +

@@ -368,6 +368,11 @@ bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::st
       o.mesh.set(look->id, nullptr);
       o.flags |= OBJ_OWN_MESH;
     }
+    // Its box, so that it stands where it is placed.
+    if (const ManifestEntry *body = b.find("PhysBody", FurnitureObjectPrefix + key)) {
+      o.physBody.set(body->id, nullptr);
+      o.flags |= OBJ_OWN_PHYS_BODY;
+    }
   }
   if (!GiveObjectBody(b, e, o, error)) return false;
   const Described d = b.descriptionOf(e);

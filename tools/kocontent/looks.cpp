@@ -1,6 +1,7 @@
 #include "tools/kocontent/looks.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/graphics/mesh.h"
 #include "engine/io/file.h"
@@ -103,6 +104,14 @@ bool WriteShapedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
   NullDevice null;
   Mesh mesh;
   GeometryToMesh(g, ids, mesh);
+  // A furniture piece's points come with it in its skeleton.
+  SkeletonBodyAnswers answers;
+  if (const ManifestEntry *points = b.find("Skeleton", e.key)) {
+    Skeleton *s = e.key.compare(0, std::strlen(FurnitureMeshPrefix), FurnitureMeshPrefix) == 0
+                      ? Skeletons.acquire(points->id, nullptr, false)
+                      : nullptr;
+    if (s) mesh.setSkeleton(s, false);
+  }
   File f;
   f.writeMem();
   f.put("MESH", 4);

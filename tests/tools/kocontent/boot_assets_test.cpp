@@ -129,6 +129,89 @@ class ContentBootFigure : public Ko::Test::NullDrawing {
   }
 };
 
+// Every piece stands in the box of its mesh and carries the points its groups are used at: a chair
+// its seat on the seat, a table the places for plates on its top, a device the spot in front of
+// it where a worker stands, a counter the worker behind and the guest before it.
+TEST_F(ContentBootFigure, EveryPieceHasItsBoxBodyAndThePointsItsGroupsNeed) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  EngineLinks links;
+  const std::set<std::string> devices = {"stoves", "counters", "kitchentables", "barrels", "storages", "larders",
+                                         "dishwashers", "washtubs", "fireplaces", "beds", "baths", "querns",
+                                         "gardens", "waters", "beehives", "smokehouses", "woodholders"};
+  Int chairs = 0, tables = 0, used = 0, counters = 0;
+  for (Int i = 0; i < FurnitureTableCount; ++i) {
+    SCOPED_TRACE(FurnitureTable[i].key);
+    Object o;
+    ASSERT_TRUE(o.load(FurnitureTable[i].object.toText()));
+    ObjectBase entry;
+    entry.groups = o.getParam(u"groups").asText();
+    ASSERT_TRUE(o.mesh.is());
+    const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
+    const Box shape = static_cast<Box>(mesh.extent);
+    ASSERT_TRUE(o.physBody.is());
+    const PhysBody &body = *static_cast<const PhysBody *>(o.physBody.get());
+    ASSERT_EQ(body.parts.count(), 1);
+    ASSERT_EQ(body.parts[0].shape.kind, SHAPE_BOX);
+    EXPECT_LT(Dist(body.box.min, shape.min), 0.05f);
+    EXPECT_LT(Dist(body.box.max, shape.max), 0.05f);
+    EXPECT_NEAR(body.box.min.y, 0, 1e-4f);  // standing on the floor
+    ASSERT_NE(mesh.skeleton, nullptr);
+    const Skeleton &points = *mesh.skeleton;
+    auto inside = [&](const Vec &p) {
+      return p.x > body.box.min.x && p.x < body.box.max.x && p.z > body.box.min.z && p.z < body.box.max.z;
+    };
+    if (entry.hasGroup(u"seats") || entry.hasGroup(u"chairs")) {
+      ++chairs;
+      ASSERT_NE(points.findSlotOrNull("Seat0"), nullptr);
+      for (const Char8 *name : {"Seat0", "Seat1", "Seat2", "Seat3"})
+        if (const SkelSlot *seat = points.findSlotOrNull(name)) {
+          EXPECT_TRUE(inside(seat->pos)) << name;
+          EXPECT_GT(seat->pos.y, 0.2f) << name;
+          EXPECT_LE(seat->pos.y, body.box.max.y * 0.5f + 0.3f) << name;  // on the seat, not the back
+          EXPECT_GT(seat->dir.z, 0.99f) << name;                          // facing the front
+        }
+      EXPECT_EQ(points.findSlotOrNull("Action0"), nullptr);
+    } else if (entry.hasGroup(u"tables")) {
+      ++tables;
+      Int places = 0;
+      for (const Char8 *name : {"Table 0", "Table 1", "Table 2", "Table 3"})
+        if (const SkelSlot *place = points.findSlotOrNull(name)) {
+          ++places;
+          EXPECT_TRUE(inside(place->pos)) << name;
+          EXPECT_NEAR(place->pos.y, body.box.max.y, 0.05f) << name;  // on the top
+        }
+      EXPECT_EQ(places, 4);
+      // Apart from each other, so that each chair finds its own.
+      for (Int a = 0; a < points.slots.count(); ++a)
+        for (Int b = a + 1; b < points.slots.count(); ++b)
+          EXPECT_GT(Dist(points.slots[a].pos, points.slots[b].pos), 0.3f) << a << " " << b;
+    } else {
+      bool device = false;
+      for (const std::string &g : devices) device |= entry.hasGroup(Tool::FromUtf8(g)) != 0;
+      if (!device) continue;
+      ++used;
+      const SkelSlot *work = points.findSlotOrNull("Action0"), *guest = points.findSlotOrNull("guest");
+      ASSERT_NE(work, nullptr);
+      ASSERT_NE(guest, nullptr);
+      for (const SkelSlot *p : {work, guest}) {
+        EXPECT_FALSE(inside(p->pos));  // beside it, not in it
+        EXPECT_NEAR(p->pos.y, 0, 1e-4f);
+        EXPECT_LT(Abs(p->pos.z), body.box.max.z + 0.6f);
+        EXPECT_GT(Dot(p->dir, -p->pos), 0);  // facing the piece
+      }
+      if (entry.hasGroup(u"counters")) {
+        ++counters;
+        EXPECT_LT(work->pos.z * guest->pos.z, 0);  // on opposite sides
+      }
+    }
+  }
+  EXPECT_GT(chairs, 10);
+  EXPECT_GT(tables, 10);
+  EXPECT_GT(used, 40);
+  EXPECT_GT(counters, 4);
+}
+
 class Figure : public ChrBase {
  public:
   Ko::Vec pos() const override { return skeleton.root.matrix.pos; }

@@ -1,0 +1,81 @@
+// Furniture placed in a sandbox game on the real start-up, by the game's own placing function:
+// each piece stands where it was put, a chair before a table is linked to it, and the seat search
+// finds the chair's seat at the table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/string.h"
+#include "game/ai/actions/guest_visit_actions.h"
+#include "game/objects/game_object.h"
+#include "game/objects/overlap.h"
+#include "game/objects/slots.h"
+#include "support/play_session.h"
+
+namespace {
+using namespace Ko;
+
+GameObject *Placed(const Char *name) {
+  for (Int i = 0; i < GameObjects.count(); ++i)
+    if (Equal(GameObjects[i].name(), String(name))) return &GameObjects[i];
+  return nullptr;
+}
+
+// Every room will do: where the room is is not what this looks at.
+Bool AnyRoom(Int, Int) { return true; }
+
+TEST(FurniturePlaced, AChairAndATableStandWherePlacedAndTheSeatSearchFindsTheSeat) {
+  Play::Session game;
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.toMenu());
+  ASSERT_TRUE(game.startSandbox());
+  // The table is 0.9 deep and the chair 0.5: the chair stands at its far side, facing it. As a
+  // player does, the chair comes after the table stands.
+  std::string error;
+  ASSERT_TRUE(game.steps("script FurnitureCreate('table', 6, 0, -6)\nframes 2\nscript FurnitureCreate('nChair1', 6, 0, -6.8)\n"
+                         "script FurnitureCreate('stove1', 10, 0, -6)\nframes 2\n",
+                         &error))
+      << error;
+  GameObject *table = Placed(u"table"), *chair = Placed(u"nChair1"), *stove = Placed(u"stove1");
+  ASSERT_TRUE(table && chair && stove);
+
+  struct Where {
+    GameObject *object;
+    Vec at;
+  } placed[] = {{table, Vec(6, 0, -6)}, {chair, Vec(6, 0, -6.8f)}, {stove, Vec(10, 0, -6)}};
+  for (const Where &w : placed) {
+    SCOPED_TRACE(std::string(String8(w.object->name())()));
+    EXPECT_LT(Dist(w.object->pos(), w.at), 0.01f);
+    EXPECT_LT(Dist(w.object->matrix().pos, w.at), 0.01f);
+  }
+
+  // The table is found where it stands; it has its four places on its top, and the chair's seat
+  // on its seat is linked to the table's nearest place.
+  EXPECT_EQ(findObjectInSphere(Vec(6, 0.4f, -6), nullptr, String(u"tables"), 0.1f), table);
+  EXPECT_EQ(findObjectInSphere(Vec(6, 0.0f, -6.4f), nullptr, String(u"tables"), 0.1f), table);
+  ASSERT_EQ(table->tableSpots.count(), 4);
+  ASSERT_EQ(chair->seats.count(), 1);
+  // Linked as the decorate mode links a chair put down before a standing table.
+  EXPECT_EQ(chair->linkSeats(), table);
+  EXPECT_EQ(chair->table, table);
+  SlotSeat &seat = chair->seats[0];
+  EXPECT_EQ(seat.seatKind, SEAT_AT_TABLE);
+  const Vec on = seat.pos();
+  EXPECT_NEAR(on.x, 6, 0.01f);
+  EXPECT_NEAR(on.z, -6.8f, 0.01f);
+  EXPECT_NEAR(on.y, 0.48f, 0.01f);
+  ASSERT_NE(seat.tableSpot, nullptr);
+  EXPECT_LT(seat.tableSpot->worldPos.z, -6);  // the place on the chair's side
+
+  const Memc<SlotSeat *> free = freeSeats(SEAT_AT_TABLE, u"tables", AnyRoom, 0);
+  Bool found = false;
+  for (Int i = 0; i < free.count(); ++i) found |= free[i] == &seat;
+  EXPECT_TRUE(found);
+
+  // The stove's worker stands in front of it, on the floor.
+  ASSERT_EQ(stove->actionPoints.count(), 1);
+  const Vec work = static_cast<const GameObject &>(*stove).pos();
+  EXPECT_GT(work.z, -6 + 0.45f);
+  EXPECT_NEAR(work.x, 10, 0.01f);
+}
+}  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+// The named points a furniture piece's skeleton carries, by its groups and shape: a seat on each
+// sitting place ("Seat0".., facing the front, +z), the places for plates along a table's edges
+// ("Table 0".., on its top), and for a device the spot where a worker stands ("Action0") and
+// where a guest comes to it ("guest"). A counter is served from behind and reached from the
+// front. Pieces that are only looked at carry none. The content tool writes them; the tests read
+// them back.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/skeleton.h"
+#include "engine/math/scalar.h"
+
+namespace Ko::Tool {
+inline constexpr const Char8 *FurnitureBone = "Root";
+// How far in front of a piece a character stands, and how far inside a table's edge a plate lies.
+inline constexpr Flt FurnitureStandOff = 0.4f, FurniturePlateInset = 0.15f;
+
+inline bool FurnitureInGroup(const std::vector<std::string> &groups, const char *name) {
+  for (const std::string &g : groups)
+    if (g.size() == std::strlen(name) &&
+        std::equal(g.begin(), g.end(), name, [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      return true;
+  return false;
+}
+
+inline std::vector<SkelBone> FurnitureBones(Flt height) {
+  SkelBone root;
+  std::strncpy(root.name, FurnitureBone, SkelNameSize - 1);
+  static_cast<OrientP &>(root) = OrientP(Orient(Vec(0, 1, 0), Vec(0, 0, 1)), Vec(0, 0, 0));
+  root.length = height;
+  return {root};
+}
+
+// The height a shape of the given height is sat on.
+inline Flt FurnitureSeatHeight(const std::string &look, Flt h) { return look == "chair" ? h * 0.48f : h; }
+
+inline std::vector<SkelSlot> FurniturePointRecords(const std::vector<std::string> &groups, const std::string &look,
+                                                   Flt w, Flt h, Flt d) {
+  std::vector<SkelSlot> slots;
+  auto add = [&](const char *name, const Vec &at, const Vec &dir) {
+    SkelSlot s;
+    std::strncpy(s.name, name, SkelNameSize - 1);
+    static_cast<OrientP &>(s) = OrientP(Orient(dir, Vec(0, 1, 0)), at);
+    s.bone = s.bone2 = 0;
+    slots.push_back(s);
+  };
+  const Vec front(0, 0, 1);
+  if (FurnitureInGroup(groups, "seats") || FurnitureInGroup(groups, "chairs")) {
+    // A bench seats one a person's width, up to four.
+    const int places = std::clamp(int(w / 0.6f), 1, 4);
+    const Flt y = FurnitureSeatHeight(look, h);
+    char name[] = "Seat0";
+    for (int i = 0; i < places; ++i) {
+      name[4] = char('0' + i);
+      add(name, Vec(w * ((i + 0.5f) / places - 0.5f), y, 0), front);
+    }
+    return slots;
+  }
+  if (FurnitureInGroup(groups, "tables")) {
+    char name[] = "Table 0";
+    if (look == "roundTable") {
+      const Flt r = std::min(w, d) / 2 - FurniturePlateInset;
+      for (int i = 0; i < 4; ++i) {
+        name[6] = char('0' + i);
+        const Flt a = Pi / 2 * i;
+        add(name, Vec(r * std::sin(a), h, r * std::cos(a)), Vec(std::sin(a), 0, std::cos(a)));
+      }
+    } else {
+      // Two places along each long side, facing out.
+      const Flt z = d / 2 - FurniturePlateInset;
+      int i = 0;
+      for (Flt side : {1.0f, -1.0f})
+        for (Flt x : {-w / 4, w / 4}) {
+          name[6] = char('0' + i++);
+          add(name, Vec(x, h, side * z), Vec(0, 0, side));
+        }
+    }
+    return slots;
+  }
+  // Things only looked at, walked on or hung up need nobody to stand at them.
+  static const char *const plain[] = {"decoration", "rugs", "signs", "trellis", "platforms"};
+  bool used = false;
+  for (const std::string &g : groups)
+    if (std::none_of(std::begin(plain), std::end(plain), [&](const char *p) { return FurnitureInGroup({g}, p); }))
+      used = true;
+  if (!used) return slots;
+  const Flt out = d / 2 + FurnitureStandOff;
+  if (FurnitureInGroup(groups, "counters")) {
+    add("Action0", Vec(0, 0, -out), front);
+    add("guest", Vec(0, 0, out), -front);
+  } else {
+    add("Action0", Vec(0, 0, out), -front);
+    add("guest", Vec(0, 0, out), -front);
+  }
+  return slots;
+}
+}  // namespace Ko::Tool
