@@ -83,10 +83,18 @@ void Vp9Loop(benchmark::State &state) {
       [&] {
         Ko::Video video;
         if (!video.create(name)) return false;
-        // Each update shows the frame after its time: the last one is shown by the update before it.
-        int updates = 0;
-        for (int i = 0; i < kFrames && video.update(Ko::Flt(i) / kFps); ++i) ++updates;
-        return updates == kFrames - 1 && video.Y.is();
+        // Each update at the middle of a frame's time shows that frame: its time decoded. The
+        // file's times are whole milliseconds, so an update at a frame's very start could find
+        // the frame before it still showing.
+        int shown = 0;
+        Ko::Flt last_end = -1;
+        for (int i = 0; i < kFrames; ++i) {
+          if (!video.update((Ko::Flt(i) + 0.5f) / kFps)) return false;
+          if (video.nextTime > last_end) ++shown;
+          last_end = video.nextTime;
+        }
+        // Past the last frame's end the video has finished.
+        return shown == kFrames && video.Y.is() && !video.update(Ko::Flt(kFrames + 1) / kFps);
       },
       [&] { return LibraryLoop(packets); }, "the player showed the wrong frames", "libvpx gave the wrong frames");
 }
