@@ -1,14 +1,13 @@
 // Bloom of a 1280 x 720 frame on the OpenGL device: through the renderer's bloom, and the same
 // downsample, blurs and add drawn through the device interface directly (targets, viewports and
-// one quad per pass from a buffer of its own). Each run ends waiting for the device. After the
-// table the renderer's time over the direct one is printed (target: within 1.2). Run with
-// SDL_VIDEODRIVER=offscreen where there is no display; on a busy machine compare the medians of
-// --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
-// --benchmark_report_aggregates_only=true.
+// one quad per pass from a buffer of its own). Each run ends waiting for the device. Both sides
+// run in turns in every iteration; the table's time is the renderer's, the counters the direct
+// side's and the ratios (target: within 1.2). Run with SDL_VIDEODRIVER=offscreen where there is
+// no display.
 #include <benchmark/benchmark.h>
 
 #include "support/gl_display.h"
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 #include "engine/graphics/display.h"
 #include "engine/graphics/render_target.h"
@@ -58,15 +57,6 @@ Scene &Ready() {
   return scene;
 }
 
-void KoBloom(benchmark::State &state) {
-  Scene &s = Ready();
-  if (!s.ok) return state.SkipWithError("no OpenGL display");
-  for (auto _ : state) {
-    Renderer.bloom(s.source, s.destination);
-    D.flush();
-  }
-}
-
 // One pass: the target and its viewport, the technique reading `image`, the quad.
 void Pass(Platform::GpuDevice *dev, Scene &s, RenderTarget &target, Shader *technique, Image *image) {
   ShaderImageUnbind(target.view);
@@ -81,7 +71,7 @@ void Pass(Platform::GpuDevice *dev, Scene &s, RenderTarget &target, Shader *tech
   dev->draw(4, 0);
 }
 
-void DirectBloom(benchmark::State &state) {
+void Bloom(benchmark::State &state) {
   Scene &s = Ready();
   if (!s.ok) return state.SkipWithError("no OpenGL display");
   Platform::GpuDevice *dev = Display::device;
@@ -89,30 +79,39 @@ void DirectBloom(benchmark::State &state) {
   a.get(kW / 2, kH / 2, 1, RT_RGB);
   b.get(kW / 2, kH / 2, 1, RT_RGB);
   Shader *ds = MainShaders.BloomDS[1][0][0][0][1], *apply = MainShaders.Bloom[1][1];
-  D.alpha(0);
-  for (auto _ : state) {
-    // Read and written through the other views, as the renderer's bloom does.
-    s.source.swapSRGBShader();
-    s.destination.swapSRGB();
-    MainShaders.BloomParams->set(Vec4(D.bloomOriginal, D.bloomScale, -D.bloomScale * D.bloomCut, 0));
-    MainShaders.ImgSize->set(Vec4(1.0f / kW, 1.0f / kH, Flt(kW), Flt(kH)));
-    Pass(dev, s, *a, ds, &s.source);
-    Pass(dev, s, *b, MainShaders.BlurX6, a.target());
-    Pass(dev, s, *a, MainShaders.BlurY6, b.target());
-    MainShaders.Img1->image = a.target();
-    Pass(dev, s, s.destination, apply, &s.source);
-    s.source.swapSRGBShader();
-    s.destination.swapSRGB();
-    D.flush();
-  }
-  // The renderer's record of what is bound is stale now.
-  Renderer.forget(&s.destination);
-  Renderer.forget(a.target());
-  Renderer.forget(b.target());
+  // The direct side binds behind the renderer's back, so its record of what is bound goes stale.
+  auto forget = [&] {
+    Renderer.forget(&s.destination);
+    Renderer.forget(a.target());
+    Renderer.forget(b.target());
+  };
+  KoBench::Alternate(
+      state, "direct_ms",
+      [&] {
+        forget();
+        Renderer.bloom(s.source, s.destination);
+        D.flush();
+      },
+      [&] {
+        D.alpha(0);
+        // Read and written through the other views, as the renderer's bloom does.
+        s.source.swapSRGBShader();
+        s.destination.swapSRGB();
+        MainShaders.BloomParams->set(Vec4(D.bloomOriginal, D.bloomScale, -D.bloomScale * D.bloomCut, 0));
+        MainShaders.ImgSize->set(Vec4(1.0f / kW, 1.0f / kH, Flt(kW), Flt(kH)));
+        Pass(dev, s, *a, ds, &s.source);
+        Pass(dev, s, *b, MainShaders.BlurX6, a.target());
+        Pass(dev, s, *a, MainShaders.BlurY6, b.target());
+        MainShaders.Img1->image = a.target();
+        Pass(dev, s, s.destination, apply, &s.source);
+        s.source.swapSRGBShader();
+        s.destination.swapSRGB();
+        D.flush();
+      });
+  forget();
 }
 
-BENCHMARK(KoBloom)->Unit(benchmark::kMillisecond);
-BENCHMARK(DirectBloom)->Unit(benchmark::kMillisecond);
+BENCHMARK(Bloom)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Direct", "direct"); }
+BENCHMARK_MAIN();

@@ -1,7 +1,6 @@
-// Writing and reading back 256 MB through Ko::File against fwrite/fread of the same bytes.
+// Writing and reading back 256 MB through Ko::File against fwrite/fread of the same bytes, the
+// two in turns in every iteration; the counters hold stdio's time and the ratios.
 #include <benchmark/benchmark.h>
-
-#include "support/ratio_reporter.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/io/file.h"
+#include "support/alternate.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -43,68 +43,63 @@ Fixture &Data() {
   return fixture;
 }
 
-void KoWrite(benchmark::State &state) {
+bool KoWriteAll(Fixture &d, Ko::File &f, Ko::Long chunk) {
+  if (!f.write(d.name())) return false;
+  for (Ko::Long done = 0; done < kTotal; done += chunk) f.put(d.source.data() + done % Ko::Long(kSource), chunk);
+  return f.close() && f.ok;
+}
+
+bool StdioWriteAll(Fixture &d, size_t chunk) {
+  FILE *f = std::fopen(d.path.c_str(), "wb");
+  if (!f) return false;
+  for (Ko::Long done = 0; done < kTotal; done += Ko::Long(chunk))
+    std::fwrite(d.source.data() + size_t(done) % kSource, 1, chunk, f);
+  return std::fclose(f) == 0;
+}
+
+void Write(benchmark::State &state) {
   Fixture &d = Data();
   Ko::Long chunk = state.range(0);
   Ko::File f;
-  for (auto _ : state) {
-    if (!f.write(d.name())) state.SkipWithError("open failed");
-    for (Ko::Long done = 0; done < kTotal; done += chunk) f.put(d.source.data() + done % Ko::Long(kSource), chunk);
-    if (!f.close() || !f.ok) state.SkipWithError("write failed");
-  }
+  KoBench::Alternate(
+      state, "stdio_ms", [&] { return KoWriteAll(d, f, chunk); }, [&] { return StdioWriteAll(d, size_t(chunk)); },
+      "write failed", "write failed");
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
 
-void StdioWrite(benchmark::State &state) {
-  Fixture &d = Data();
-  size_t chunk = size_t(state.range(0));
-  for (auto _ : state) {
-    FILE *f = std::fopen(d.path.c_str(), "wb");
-    if (!f) state.SkipWithError("open failed");
-    for (Ko::Long done = 0; done < kTotal; done += Ko::Long(chunk))
-      std::fwrite(d.source.data() + size_t(done) % kSource, 1, chunk, f);
-    if (std::fclose(f) != 0) state.SkipWithError("write failed");
-  }
-  state.SetBytesProcessed(state.iterations() * kTotal);
-}
-
-void KoRead(benchmark::State &state) {
+void Read(benchmark::State &state) {
   Fixture &d = Data();
   Ko::Long chunk = state.range(0);
   Ko::File f;
-  for (auto _ : state) {
-    if (!f.readStd(d.name())) state.SkipWithError("open failed");
-    for (Ko::Long done = 0; done < kTotal; done += chunk) f.getFast(d.sink.data() + done % Ko::Long(kSource), chunk);
-    benchmark::DoNotOptimize(d.sink.data());
-    if (!f.ok) state.SkipWithError("read failed");
-    f.close();
-  }
+  if (!fs::exists(d.path) && !StdioWriteAll(d, kSource)) return state.SkipWithError("write failed");
+  KoBench::Alternate(
+      state, "stdio_ms",
+      [&] {
+        if (!f.readStd(d.name())) return false;
+        for (Ko::Long done = 0; done < kTotal; done += chunk) f.getFast(d.sink.data() + done % Ko::Long(kSource), chunk);
+        benchmark::DoNotOptimize(d.sink.data());
+        bool ok = f.ok;
+        f.close();
+        return ok;
+      },
+      [&] {
+        FILE *f = std::fopen(d.path.c_str(), "rb");
+        if (!f) return false;
+        size_t got = 0;
+        for (Ko::Long done = 0; done < kTotal; done += Ko::Long(chunk))
+          got += std::fread(d.sink.data() + size_t(done) % kSource, 1, chunk, f);
+        benchmark::DoNotOptimize(d.sink.data());
+        std::fclose(f);
+        return Ko::Long(got) == kTotal;
+      },
+      "read failed", "read failed");
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
 
-void StdioRead(benchmark::State &state) {
-  Fixture &d = Data();
-  size_t chunk = size_t(state.range(0));
-  for (auto _ : state) {
-    FILE *f = std::fopen(d.path.c_str(), "rb");
-    if (!f) state.SkipWithError("open failed");
-    size_t got = 0;
-    for (Ko::Long done = 0; done < kTotal; done += Ko::Long(chunk))
-      got += std::fread(d.sink.data() + size_t(done) % kSource, 1, chunk, f);
-    benchmark::DoNotOptimize(d.sink.data());
-    std::fclose(f);
-    if (Ko::Long(got) != kTotal) state.SkipWithError("read failed");
-  }
-  state.SetBytesProcessed(state.iterations() * kTotal);
-}
-
-// Each write leaves the 256 MB file that the reads of the same chunk size then use.
-#define KO_FILE_BENCH(fn) BENCHMARK(fn)->Arg(64)->Arg(4096)->Arg(1 << 20)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()
-KO_FILE_BENCH(KoWrite);
-KO_FILE_BENCH(StdioWrite);
-KO_FILE_BENCH(KoRead);
-KO_FILE_BENCH(StdioRead);
-
+#define KO_FILE_BENCH(fn) \
+  BENCHMARK(fn)->Arg(64)->Arg(4096)->Arg(1 << 20)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime()
+KO_FILE_BENCH(Write);
+KO_FILE_BENCH(Read);
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Stdio", "Stdio"); }
+BENCHMARK_MAIN();

@@ -1,9 +1,9 @@
 // Mip chains and resizes through Image::copy, and the material technique selection.
 //
-// KoMipChain regenerates the 10 levels below a 1024x1024 R8G8B8A8 level with the linear filter
-// (each level from the one before) against DirectMipChain, a 2x2 integer average written here;
-// after the table their ratio is printed (target: within 3, the entry point converting through
-// its working images). ShrinkToLevel takes an exact level of a full chain (no resampling) and
+// MipChain regenerates the 10 levels below a 1024x1024 R8G8B8A8 level with the linear filter
+// (each level from the one before) against a 2x2 integer average written here, the two in turns
+// in every iteration: the counters hold the direct loop's time and the ratios (target: within 3,
+// the entry point converting through its working images). ShrinkToLevel takes an exact level of a full chain (no resampling) and
 // ShrinkKeepEdges resamples the same size: the shortcut should be an order of magnitude faster.
 // Select runs the descriptor of one part with two materials.
 #include <benchmark/benchmark.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
@@ -33,32 +33,29 @@ Image &Chain() {
   return image;
 }
 
-void KoMipChain(benchmark::State &state) {
+void MipChain(benchmark::State &state) {
   Image &image = Chain();
-  for (auto _ : state) {
-    image.updateMipMaps(FILTER_LINEAR);
-    benchmark::DoNotOptimize(image.memory[image.memUsage() - 1]);
-  }
-  state.SetBytesProcessed(Long(state.iterations()) * image.memUsage());
-}
-
-void DirectMipChain(benchmark::State &state) {
-  Image &image = Chain();
-  for (auto _ : state) {
-    for (Int m = 1; m < image.mips; ++m) {
-      const Byte *src = image.softData(m - 1);
-      Byte *dst = image.softData(m);
-      Int sw = kSide >> (m - 1), w = sw >> 1;
-      for (Int y = 0; y < w; ++y) {
-        const Byte *r0 = src + Long(2 * y) * sw * 4, *r1 = r0 + sw * 4;
-        Byte *out = dst + Long(y) * w * 4;
-        for (Int x = 0; x < w * 4; x += 4)
-          for (Int k = 0; k < 4; ++k)
-            out[x + k] = Byte((r0[2 * x + k] + r0[2 * x + 4 + k] + r1[2 * x + k] + r1[2 * x + 4 + k] + 2) >> 2);
-      }
-    }
-    benchmark::DoNotOptimize(image.memory[image.memUsage() - 1]);
-  }
+  KoBench::Alternate(
+      state, "direct_ms",
+      [&] {
+        image.updateMipMaps(FILTER_LINEAR);
+        benchmark::DoNotOptimize(image.memory[image.memUsage() - 1]);
+      },
+      [&] {
+        for (Int m = 1; m < image.mips; ++m) {
+          const Byte *src = image.softData(m - 1);
+          Byte *dst = image.softData(m);
+          Int sw = kSide >> (m - 1), w = sw >> 1;
+          for (Int y = 0; y < w; ++y) {
+            const Byte *r0 = src + Long(2 * y) * sw * 4, *r1 = r0 + sw * 4;
+            Byte *out = dst + Long(y) * w * 4;
+            for (Int x = 0; x < w * 4; x += 4)
+              for (Int k = 0; k < 4; ++k)
+                out[x + k] = Byte((r0[2 * x + k] + r0[2 * x + 4 + k] + r1[2 * x + k] + r1[2 * x + 4 + k] + 2) >> 2);
+          }
+        }
+        benchmark::DoNotOptimize(image.memory[image.memUsage() - 1]);
+      });
   state.SetBytesProcessed(Long(state.iterations()) * image.memUsage());
 }
 
@@ -94,11 +91,10 @@ void Select(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(KoMipChain)->Unit(benchmark::kMillisecond);
-BENCHMARK(DirectMipChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(MipChain)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(ShrinkToLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShrinkKeepEdges)->Unit(benchmark::kMillisecond);
 BENCHMARK(Select);
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Direct", "direct loop"); }
+BENCHMARK_MAIN();

@@ -1,12 +1,12 @@
 // Halving a 2048x2048 R8G8B8A8 image with FILTER_LINEAR through the copy core against a direct
-// integer 2x2 average written here; after the table the core's time over the direct loop's is
-// printed (target: within 2). Enlarging with the default filter and shrinking through an area
+// integer 2x2 average written here, the two in turns in every iteration: the table's time is the
+// core's, the counters the direct loop's and the ratios (target: within 2). Enlarging with the default filter and shrinking through an area
 // kernel are timed for reference.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
@@ -31,30 +31,27 @@ Images &Ready() {
   return images;
 }
 
-void KoHalveLinear(benchmark::State &state) {
-  Images &im = Ready();
-  for (auto _ : state) {
-    im.source.copyCore(im.half, FILTER_LINEAR, 0);
-    benchmark::DoNotOptimize(im.half.memory[0]);
-  }
-  state.SetBytesProcessed(Long(state.iterations()) * im.source.memUsage());
-}
-
-void DirectHalveLinear(benchmark::State &state) {
+void HalveLinear(benchmark::State &state) {
   Images &im = Ready();
   const Byte *src = im.source.memory;
   Byte *dst = im.half.memory;
   const Int srcPitch = kSide * 4, half = kSide / 2;
-  for (auto _ : state) {
-    for (Int y = 0; y < half; ++y) {
-      const Byte *r0 = src + Long(2 * y) * srcPitch, *r1 = r0 + srcPitch;
-      Byte *out = dst + Long(y) * half * 4;
-      for (Int x = 0; x < half * 4; x += 4)
-        for (Int k = 0; k < 4; ++k)
-          out[x + k] = Byte((r0[2 * x + k] + r0[2 * x + 4 + k] + r1[2 * x + k] + r1[2 * x + 4 + k] + 2) >> 2);
-    }
-    benchmark::DoNotOptimize(dst[0]);
-  }
+  KoBench::Alternate(
+      state, "direct_ms",
+      [&] {
+        im.source.copyCore(im.half, FILTER_LINEAR, 0);
+        benchmark::DoNotOptimize(im.half.memory[0]);
+      },
+      [&] {
+        for (Int y = 0; y < half; ++y) {
+          const Byte *r0 = src + Long(2 * y) * srcPitch, *r1 = r0 + srcPitch;
+          Byte *out = dst + Long(y) * half * 4;
+          for (Int x = 0; x < half * 4; x += 4)
+            for (Int k = 0; k < 4; ++k)
+              out[x + k] = Byte((r0[2 * x + k] + r0[2 * x + 4 + k] + r1[2 * x + k] + r1[2 * x + 4 + k] + 2) >> 2);
+        }
+        benchmark::DoNotOptimize(dst[0]);
+      });
   state.SetBytesProcessed(Long(state.iterations()) * im.source.memUsage());
 }
 
@@ -79,10 +76,9 @@ void ShrinkThirdMitchell(benchmark::State &state) {
   state.SetItemsProcessed(Long(state.iterations()) * (kSide / 6) * (kSide / 6));
 }
 
-BENCHMARK(KoHalveLinear)->Unit(benchmark::kMillisecond);
-BENCHMARK(DirectHalveLinear)->Unit(benchmark::kMillisecond);
+BENCHMARK(HalveLinear)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(EnlargeDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShrinkThirdMitchell)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Direct", "direct loop"); }
+BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // Encoding 1024x1024 R8G8B8A8 into BC1 through Image::copy (KoEncodeBC1) against the squish
 // library's block encoder looped over the same blocks on one thread (SquishEncodeBC1, DXT1 with
-// its range fit; its whole-image call runs on every core, so it is no baseline). After the table
-// the ratio (target: within 2) and the PSNR of both results are printed.
+// its range fit; its whole-image call runs on every core, so it is no baseline), the two in turns
+// in every iteration: the counters hold squish's time and the ratios (target: within 2). After
+// the table the PSNR of both results is printed.
 #include <benchmark/benchmark.h>
 #include <squish.h>
 
@@ -9,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
@@ -49,23 +50,20 @@ void SquishBlocks(const Image &source, std::vector<Byte> &out) {
     }
 }
 
-void KoEncodeBC1(benchmark::State &state) {
+void EncodeBC1(benchmark::State &state) {
   Image &source = Source();
   Image blocks;
-  for (auto _ : state) {
-    source.copy(blocks, -1, -1, -1, BC1, IMAGE_SOFT, 1);
-    benchmark::DoNotOptimize(blocks.memory[0]);
-  }
-  state.SetItemsProcessed(state.iterations() * (kSide / 4) * (kSide / 4));
-}
-
-void SquishEncodeBC1(benchmark::State &state) {
-  Image &source = Source();
-  std::vector<Byte> blocks;
-  for (auto _ : state) {
-    SquishBlocks(source, blocks);
-    benchmark::DoNotOptimize(blocks[0]);
-  }
+  std::vector<Byte> squish_blocks;
+  KoBench::Alternate(
+      state, "squish_ms",
+      [&] {
+        source.copy(blocks, -1, -1, -1, BC1, IMAGE_SOFT, 1);
+        benchmark::DoNotOptimize(blocks.memory[0]);
+      },
+      [&] {
+        SquishBlocks(source, squish_blocks);
+        benchmark::DoNotOptimize(squish_blocks[0]);
+      });
   state.SetItemsProcessed(state.iterations() * (kSide / 4) * (kSide / 4));
 }
 
@@ -85,17 +83,19 @@ Dbl Psnr(const Image &source, const Byte *blocks) {
   return 10 * std::log10(255.0 * 255.0 / (sum / (Dbl(kSide) * kSide * 3)));
 }
 
-BENCHMARK(KoEncodeBC1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SquishEncodeBC1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeBC1)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
 int main(int argc, char **argv) {
-  int result = KoBench::RunWithRatios(argc, argv, "Squish", "squish, one thread");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
   Image &source = Source();
   Image ko;
   source.copy(ko, -1, -1, -1, BC1, IMAGE_SOFT, 1);
   std::vector<Byte> squishBlocks;
   SquishBlocks(source, squishBlocks);
   std::printf("PSNR BC1: engine %.2f dB, squish %.2f dB\n", Psnr(source, ko.memory), Psnr(source, squishBlocks.data()));
-  return result;
+  return 0;
 }

@@ -1,12 +1,12 @@
-// Loading image files. KoLoadImage reads a 4096 x 4096 R8G8B8A8 "IMG" of 13 levels in software
-// mode from a memory File into a fresh image; PlainLoadImage reads the same pixel bytes with one
-// read into a freshly allocated buffer. The loader's layout check and one read of every level
-// should keep it within 1.2 of the plain read (the ratio is printed after the table).
+// Loading image files: a 4096 x 4096 R8G8B8A8 "IMG" of 13 levels read in software mode from a
+// memory File into a fresh image, against the same pixel bytes read with one read into a freshly
+// allocated buffer, the two in turns in every iteration. The loader's layout check and one read
+// of every level should keep it within 1.2 of the plain read (the counter "ratio").
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 #include "engine/core/memory.h"
 #include "engine/graphics/image.h"
@@ -33,33 +33,31 @@ const std::vector<Byte> &FileBytes() {
   return bytes;
 }
 
-void KoLoadImage(benchmark::State &state) {
-  const std::vector<Byte> &bytes = FileBytes();
-  for (auto _ : state) {
-    File f(bytes.data(), Int(bytes.size()));
-    Image image;
-    if (!image.load(f) || image.mips != 13) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(image.memory[image.memUsage() - 1]);
-  }
-  state.SetBytesProcessed(Long(state.iterations()) * Long(bytes.size()));
-}
-
-void PlainLoadImage(benchmark::State &state) {
+void LoadImage(benchmark::State &state) {
   const std::vector<Byte> &bytes = FileBytes();
   const Long pixels = Long(bytes.size()) - 20;
-  for (auto _ : state) {
-    File f(bytes.data(), Int(bytes.size()));
-    f.pos(20);
-    Byte *buffer = static_cast<Byte *>(Alloc(pixels));
-    f.getFast(buffer, pixels);
-    benchmark::DoNotOptimize(buffer[pixels - 1]);
-    FreeRaw(buffer);
-  }
+  KoBench::Alternate(
+      state, "plain_ms",
+      [&] {
+        File f(bytes.data(), Int(bytes.size()));
+        Image image;
+        if (!image.load(f) || image.mips != 13) return false;
+        benchmark::DoNotOptimize(image.memory[image.memUsage() - 1]);
+        return true;
+      },
+      [&] {
+        File f(bytes.data(), Int(bytes.size()));
+        f.pos(20);
+        Byte *buffer = static_cast<Byte *>(Alloc(pixels));
+        f.getFast(buffer, pixels);
+        benchmark::DoNotOptimize(buffer[pixels - 1]);
+        FreeRaw(buffer);
+      },
+      "load failed");
   state.SetBytesProcessed(Long(state.iterations()) * Long(bytes.size()));
 }
 
-BENCHMARK(KoLoadImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainLoadImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadImage)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Plain", "plain read"); }
+BENCHMARK_MAIN();

@@ -1,12 +1,12 @@
 // 100,000 small textured quads on the OpenGL device: through the batcher's addQuadTex, and the
 // same vertices mapped and drawn through the device interface directly (the buffer filled front
 // to back, the quad indexes, one indexed draw per full buffer). Each run ends waiting for the
-// device. After the table the batcher's time over the direct one is printed (target: within
-// 1.3). Run with SDL_VIDEODRIVER=offscreen where there is no display.
+// device. Both sides run in turns in every iteration; the table's time is the batcher's, the
+// counters the direct side's and the ratios (target: within 1.3). Run with SDL_VIDEODRIVER=offscreen where there is no display.
 #include <benchmark/benchmark.h>
 
 #include "support/gl_display.h"
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
@@ -43,54 +43,51 @@ Rect QuadRect(Int q) {
   return Rect(x, y - D.unitsPerPixel.y, x + D.unitsPerPixel.x, y);
 }
 
-void KoQuads(benchmark::State &state) {
+void Quads(benchmark::State &state) {
   Screen &s = Ready();
   if (!s.ok) return state.SkipWithError("no OpenGL display");
   const Rect uv(0, 0, 1, 1);
-  for (auto _ : state) {
-    Batcher.image(&s.img);
-    for (Int q = 0; q < kQuads; ++q) Batcher.addQuadTex(QuadRect(q), uv);
-    Batcher.end();
-    D.flush();
-  }
-  state.SetItemsProcessed(state.iterations() * kQuads);
-}
-
-void DirectQuads(benchmark::State &state) {
-  Screen &s = Ready();
-  if (!s.ok) return state.SkipWithError("no OpenGL display");
   Platform::GpuDevice *dev = Display::device;
   Platform::GpuBuffer *vb = Batcher.vb.buffer, *ib = Batcher.quadIndBuf.buffer;
   constexpr Int per = VtxInd::BUFFER_BYTES / Int(sizeof(Vtx2DTex)) / 4;  // quads a buffer holds
   Shader *tech = MainShaders.Draw2DTexC;
-  MainShaders.Img->image = &s.img;
-  for (auto _ : state) {
-    for (Int q = 0; q < kQuads; q += per) {
-      Int n = kQuads - q < per ? kQuads - q : per;
-      Platform::GpuMapped m;
-      if (!dev->mapBuffer(vb, Platform::GPU_MAP_WRITE_DISCARD, m)) return state.SkipWithError("map");
-      Vtx2DTex *v = static_cast<Vtx2DTex *>(m.data);
-      for (Int i = 0; i < n; ++i, v += 4) {
-        Rect r = QuadRect(q + i);
-        v[0] = {Vec2(r.min.x, r.max.y), Vec2(0, 0)};
-        v[1] = {Vec2(r.max.x, r.max.y), Vec2(1, 0)};
-        v[2] = {Vec2(r.max.x, r.min.y), Vec2(1, 1)};
-        v[3] = {Vec2(r.min.x, r.min.y), Vec2(0, 1)};
-      }
-      dev->unmapBuffer(vb, 0, n * 4 * Int(sizeof(Vtx2DTex)));
-      tech->begin();
-      dev->setVertexBuffer(0, vb, sizeof(Vtx2DTex), 0);
-      dev->setIndexBuffer(ib, Platform::GPU_INDEX_16, 0);
-      D.inputLayout(Batcher.formats[VtxIndTypeLayout(VI_2D_TEX)]);
-      dev->drawIndexed(n * 6, 0, 0);
-    }
-    D.flush();
-  }
+  KoBench::Alternate(
+      state, "direct_ms",
+      [&] {
+        Batcher.image(&s.img);
+        for (Int q = 0; q < kQuads; ++q) Batcher.addQuadTex(QuadRect(q), uv);
+        Batcher.end();
+        D.flush();
+      },
+      [&] {
+        MainShaders.Img->image = &s.img;
+        for (Int q = 0; q < kQuads; q += per) {
+          Int n = kQuads - q < per ? kQuads - q : per;
+          Platform::GpuMapped m;
+          if (!dev->mapBuffer(vb, Platform::GPU_MAP_WRITE_DISCARD, m)) return false;
+          Vtx2DTex *v = static_cast<Vtx2DTex *>(m.data);
+          for (Int i = 0; i < n; ++i, v += 4) {
+            Rect r = QuadRect(q + i);
+            v[0] = {Vec2(r.min.x, r.max.y), Vec2(0, 0)};
+            v[1] = {Vec2(r.max.x, r.max.y), Vec2(1, 0)};
+            v[2] = {Vec2(r.max.x, r.min.y), Vec2(1, 1)};
+            v[3] = {Vec2(r.min.x, r.min.y), Vec2(0, 1)};
+          }
+          dev->unmapBuffer(vb, 0, n * 4 * Int(sizeof(Vtx2DTex)));
+          tech->begin();
+          dev->setVertexBuffer(0, vb, sizeof(Vtx2DTex), 0);
+          dev->setIndexBuffer(ib, Platform::GPU_INDEX_16, 0);
+          D.inputLayout(Batcher.formats[VtxIndTypeLayout(VI_2D_TEX)]);
+          dev->drawIndexed(n * 6, 0, 0);
+        }
+        D.flush();
+        return true;
+      },
+      "", "map");
   state.SetItemsProcessed(state.iterations() * kQuads);
 }
 
-BENCHMARK(KoQuads)->Unit(benchmark::kMillisecond);
-BENCHMARK(DirectQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(Quads)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Direct", "direct"); }
+BENCHMARK_MAIN();

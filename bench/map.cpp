@@ -1,19 +1,17 @@
 // Ko::Map against std::map: building a map of 1M keys given in random order, and finding all of
-// them again in another random order. After the table the engine's time over the standard
-// map's is printed per operation (target for finds: at most 1).
+// them again in another random order. Both sides run in turns in every iteration; the table's
+// time is the engine's, the counters the standard map's and the ratios (target for finds: at
+// most 1).
 #include <benchmark/benchmark.h>
 
-#include "support/ratio_reporter.h"
-
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <numeric>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "engine/core/map.h"
+#include "support/alternate.h"
 
 namespace {
 constexpr int kCount = 1000000;
@@ -33,55 +31,46 @@ const Keys &TestKeys() {
   return keys;
 }
 
-void KoInsert(benchmark::State &state) {
+void Insert(benchmark::State &state) {
   const Keys &keys = TestKeys();
-  for (auto _ : state) {
-    Ko::Map<Ko::Int, Ko::Int> map;
-    for (Ko::Int k : keys.insert) *map(k) = k;
-    benchmark::DoNotOptimize(map.count());
-  }
+  KoBench::Alternate(
+      state, "std_ms",
+      [&] {
+        Ko::Map<Ko::Int, Ko::Int> map;
+        for (Ko::Int k : keys.insert) *map(k) = k;
+        benchmark::DoNotOptimize(map.count());
+      },
+      [&] {
+        std::map<Ko::Int, Ko::Int> map;
+        for (Ko::Int k : keys.insert) map[k] = k;
+        benchmark::DoNotOptimize(map.size());
+      });
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-void StdInsert(benchmark::State &state) {
-  const Keys &keys = TestKeys();
-  for (auto _ : state) {
-    std::map<Ko::Int, Ko::Int> map;
-    for (Ko::Int k : keys.insert) map[k] = k;
-    benchmark::DoNotOptimize(map.size());
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
-}
-
-void KoFind(benchmark::State &state) {
+void Find(benchmark::State &state) {
   const Keys &keys = TestKeys();
   Ko::Map<Ko::Int, Ko::Int> map;
   for (Ko::Int k : keys.insert) *map(k) = k;
-  for (auto _ : state) {
-    Ko::Long sum = 0;
-    for (Ko::Int k : keys.find) sum += *map.find(k);
-    benchmark::DoNotOptimize(sum);
-  }
+  std::map<Ko::Int, Ko::Int> std_map;
+  for (Ko::Int k : keys.insert) std_map[k] = k;
+  KoBench::Alternate(
+      state, "std_ms",
+      [&] {
+        Ko::Long sum = 0;
+        for (Ko::Int k : keys.find) sum += *map.find(k);
+        benchmark::DoNotOptimize(sum);
+      },
+      [&] {
+        Ko::Long sum = 0;
+        for (Ko::Int k : keys.find) sum += std_map.find(k)->second;
+        benchmark::DoNotOptimize(sum);
+      });
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-void StdFind(benchmark::State &state) {
-  const Keys &keys = TestKeys();
-  std::map<Ko::Int, Ko::Int> map;
-  for (Ko::Int k : keys.insert) map[k] = k;
-  for (auto _ : state) {
-    Ko::Long sum = 0;
-    for (Ko::Int k : keys.find) sum += map.find(k)->second;
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
-}
-
-BENCHMARK(KoInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(StdInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(KoFind)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(StdFind)->Unit(benchmark::kMillisecond)->UseRealTime();
-
+BENCHMARK(Insert)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(Find)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Std", "std::map"); }
+BENCHMARK_MAIN();

@@ -3,7 +3,8 @@
 //   same arrays (target: at most 1.2 times the loop's time);
 // - the coinciding-point search SetVtxDup at tolerance 0 against a std::unordered_map of exact
 //   positions, on 1M points of which each position comes 4 times (target: at most 3 times).
-// The table after the run prints each "Ko" case's time over its "Plain" counterpart.
+// Both sides run in turns in every iteration; the table's time is the engine's, the counters give
+// the plain side's time and the ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 
 #include "engine/core/memc.h"
 #include "engine/graphics/mesh_data.h"
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 namespace {
 using namespace Ko;
@@ -39,39 +40,36 @@ MeshBase &Grid() {
   return m;
 }
 
-void KoNormals(benchmark::State &state) {
-  MeshBase &m = Grid();
-  for (auto _ : state) {
-    m.setNormals();
-    benchmark::DoNotOptimize(m.vtx.nrm);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * m.tri.num);
-}
-
-// The same arithmetic written straight over the arrays.
-void PlainNormals(benchmark::State &state) {
+// The engine's setNormals against the same arithmetic written straight over the arrays.
+void Normals(benchmark::State &state) {
   MeshBase &m = Grid();
   const Vec *p = m.vtx.pos;
   const VecI *tri = m.tri.ind;
   Vec *n = m.vtx.nrm;
   const Int vtxs = m.vtx.num, tris = m.tri.num;
-  for (auto _ : state) {
-    std::fill(n, n + vtxs, Vec());
-    for (Int i = tris - 1; i >= 0; --i) {
-      const VecI &t = tri[i];
-      Vec f = Cross(p[t.y] - p[t.x], p[t.z] - p[t.x]);
-      n[t.x] += f;
-      n[t.y] += f;
-      n[t.z] += f;
-    }
-    for (Int i = 0; i < vtxs; ++i) {
-      Flt l2 = n[i].length2();
-      if (l2 > 0) n[i] *= 1 / std::sqrt(l2);
-    }
-    benchmark::DoNotOptimize(n);
-    benchmark::ClobberMemory();
-  }
+  KoBench::Alternate(
+      state, "plain_ms",
+      [&] {
+        m.setNormals();
+        benchmark::DoNotOptimize(m.vtx.nrm);
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        std::fill(n, n + vtxs, Vec());
+        for (Int i = tris - 1; i >= 0; --i) {
+          const VecI &t = tri[i];
+          Vec f = Cross(p[t.y] - p[t.x], p[t.z] - p[t.x]);
+          n[t.x] += f;
+          n[t.y] += f;
+          n[t.z] += f;
+        }
+        for (Int i = 0; i < vtxs; ++i) {
+          Flt l2 = n[i].length2();
+          if (l2 > 0) n[i] *= 1 / std::sqrt(l2);
+        }
+        benchmark::DoNotOptimize(n);
+        benchmark::ClobberMemory();
+      });
   state.SetItemsProcessed(state.iterations() * tris);
 }
 
@@ -93,22 +91,6 @@ const std::vector<Vec> &Points() {
   return pts;
 }
 
-void KoVtxDup(benchmark::State &state) {
-  const std::vector<Vec> &pts = Points();
-  Memc<VtxDup> dups;
-  dups.setNum(kPoints);
-  for (Int i = 0; i < kPoints; ++i) dups[i].pos = pts[size_t(i)];
-  Box box(pts[0], pts[0]);
-  for (const Vec &p : pts) box |= Box(p, p);
-  Int distinct = 0;
-  for (auto _ : state) {
-    distinct = SetVtxDup(dups, box, 0);
-    benchmark::DoNotOptimize(distinct);
-  }
-  state.counters["distinct"] = distinct;
-  state.SetItemsProcessed(state.iterations() * kPoints);
-}
-
 struct PosKey {
   UInt x, y, z;
   bool operator==(const PosKey &o) const { return x == o.x && y == o.y && z == o.z; }
@@ -119,31 +101,41 @@ struct PosHash {
   }
 };
 
-void PlainVtxDup(benchmark::State &state) {
+void CoincidingPoints(benchmark::State &state) {
   const std::vector<Vec> &pts = Points();
+  Memc<VtxDup> dups;
+  dups.setNum(kPoints);
+  for (Int i = 0; i < kPoints; ++i) dups[i].pos = pts[size_t(i)];
+  Box box(pts[0], pts[0]);
+  for (const Vec &p : pts) box |= Box(p, p);
   std::vector<Int> dup(static_cast<size_t>(kPoints));
-  Int distinct = 0;
-  for (auto _ : state) {
-    std::unordered_map<PosKey, Int, PosHash> first;
-    first.reserve(size_t(kPoints));
-    distinct = 0;
-    for (Int i = 0; i < kPoints; ++i) {
-      PosKey k;
-      std::memcpy(&k, &pts[size_t(i)], sizeof(k));
-      auto [it, added] = first.try_emplace(k, i);
-      distinct += added;
-      dup[size_t(i)] = it->second;
-    }
-    benchmark::DoNotOptimize(dup.data());
-  }
+  Int distinct = 0, plain_distinct = 0;
+  KoBench::Alternate(
+      state, "plain_ms",
+      [&] {
+        distinct = SetVtxDup(dups, box, 0);
+        benchmark::DoNotOptimize(distinct);
+      },
+      [&] {
+        std::unordered_map<PosKey, Int, PosHash> first;
+        first.reserve(size_t(kPoints));
+        plain_distinct = 0;
+        for (Int i = 0; i < kPoints; ++i) {
+          PosKey k;
+          std::memcpy(&k, &pts[size_t(i)], sizeof(k));
+          auto [it, added] = first.try_emplace(k, i);
+          plain_distinct += added;
+          dup[size_t(i)] = it->second;
+        }
+        benchmark::DoNotOptimize(dup.data());
+      });
+  if (distinct != plain_distinct) state.SkipWithError("the two searches find different counts");
   state.counters["distinct"] = distinct;
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 }  // namespace
 
-BENCHMARK(KoNormals)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainNormals)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(KoVtxDup)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainVtxDup)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Normals)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(CoincidingPoints)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Plain", "plain"); }
+BENCHMARK_MAIN();

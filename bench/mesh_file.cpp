@@ -1,13 +1,13 @@
-// Reading stored software meshes. KoLoadMeshData reads an "MSHB" body of 1M vertices (positions,
-// normals, texture coordinates) and 2M triangles from a memory File into a fresh mesh base,
-// which checks every count and index; PlainLoadMeshData reads the same bytes with one read into
-// a freshly allocated buffer. The reader should stay within 1.5 of the plain read (the ratio is
-// printed after the table).
+// Reading stored software meshes: an "MSHB" body of 1M vertices (positions, normals, texture
+// coordinates) and 2M triangles read from a memory File into a fresh mesh base, which checks
+// every count and index, against the same bytes read with one read into a freshly allocated
+// buffer, the two in turns in every iteration. The reader should stay within 1.5 of the plain
+// read (the counter "ratio").
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 #include "engine/core/memory.h"
 #include "engine/graphics/mesh.h"
@@ -41,32 +41,30 @@ const std::vector<Byte> &FileBytes() {
   return bytes;
 }
 
-void KoLoadMeshData(benchmark::State &state) {
-  const std::vector<Byte> &bytes = FileBytes();
-  for (auto _ : state) {
-    File f(bytes.data(), Int(bytes.size()));
-    MeshBase m;
-    if (!m.loadData(f) || m.tri.num != kTris) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(m.tri.ind[kTris - 1]);
-  }
-  state.SetBytesProcessed(Long(state.iterations()) * Long(bytes.size()));
-}
-
-void PlainLoadMeshData(benchmark::State &state) {
+void LoadMeshData(benchmark::State &state) {
   const std::vector<Byte> &bytes = FileBytes();
   const Long n = Long(bytes.size());
-  for (auto _ : state) {
-    File f(bytes.data(), Int(bytes.size()));
-    Byte *buffer = static_cast<Byte *>(Alloc(n));
-    f.getFast(buffer, n);
-    benchmark::DoNotOptimize(buffer[n - 1]);
-    FreeRaw(buffer);
-  }
+  KoBench::Alternate(
+      state, "plain_ms",
+      [&] {
+        File f(bytes.data(), Int(bytes.size()));
+        MeshBase m;
+        if (!m.loadData(f) || m.tri.num != kTris) return false;
+        benchmark::DoNotOptimize(m.tri.ind[kTris - 1]);
+        return true;
+      },
+      [&] {
+        File f(bytes.data(), Int(bytes.size()));
+        Byte *buffer = static_cast<Byte *>(Alloc(n));
+        f.getFast(buffer, n);
+        benchmark::DoNotOptimize(buffer[n - 1]);
+        FreeRaw(buffer);
+      },
+      "load failed");
   state.SetBytesProcessed(Long(state.iterations()) * Long(bytes.size()));
 }
 
-BENCHMARK(KoLoadMeshData)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainLoadMeshData)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadMeshData)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Plain", "plain read"); }
+BENCHMARK_MAIN();

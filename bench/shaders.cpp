@@ -1,17 +1,16 @@
 // Binding techniques on the null device: a technique bound again against the same binding with
 // the caches reset before each one (every slot reaches the device), a changed parameter with
 // its upload, finding an element parameter by name, and switching object-matrix variants.
-// After the table the cached bind's time over the uncached one is printed (target: well
-// below 1).
+// The cached and uncached binds run in turns, a batch of each per iteration; the counters hold
+// the uncached time and the ratios (target: well below 1).
 #include <benchmark/benchmark.h>
-
-#include "support/ratio_reporter.h"
 
 #include "engine/app/application.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/io/pak_set.h"
+#include "support/alternate.h"
 
 namespace {
 using namespace Ko;
@@ -28,20 +27,25 @@ struct Shaders {
 };
 void Ready() { static Shaders shaders; }
 
-void KoBegin(benchmark::State &state) {
-  Ready();
-  Shader *s = MainShaders.Draw;
-  s->begin();
-  for (auto _ : state) s->begin();
-}
+// Binds per side and iteration: enough that the clock's reading is small beside them.
+constexpr Int kBinds = 1000;
 
-void UncachedBegin(benchmark::State &state) {
+void Begin(benchmark::State &state) {
   Ready();
   Shader *s = MainShaders.Draw;
-  for (auto _ : state) {
-    ResetShaderCaches();
-    s->begin();
-  }
+  KoBench::Alternate(
+      state, "uncached_ms",
+      [&] {
+        s->begin();
+        for (Int i = 0; i < kBinds; ++i) s->begin();
+      },
+      [&] {
+        for (Int i = 0; i < kBinds; ++i) {
+          ResetShaderCaches();
+          s->begin();
+        }
+      });
+  state.SetItemsProcessed(state.iterations() * kBinds);
 }
 
 void ChangedParameter(benchmark::State &state) {
@@ -67,11 +71,10 @@ void MatrixVariants(benchmark::State &state) {
   for (auto _ : state) SetMatrixCount((n++ & 1) ? 40 : 200);
 }
 
-BENCHMARK(KoBegin);
-BENCHMARK(UncachedBegin);
+BENCHMARK(Begin)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ChangedParameter);
 BENCHMARK(FindElementParam);
 BENCHMARK(MatrixVariants);
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Uncached", "uncached"); }
+BENCHMARK_MAIN();

@@ -3,14 +3,13 @@
 // same cubes drawn depth-only into a cell-sized depth texture through the device interface
 // (target, viewport, the position technique and instanced draws of 256 matrices); each depth
 // target is cleared once, as the atlas is once for all of a light's maps. Each run ends waiting
-// for the device. After the table the renderer's time over the direct one is
-// printed (target: within 1.3). Run with SDL_VIDEODRIVER=offscreen where there is no display;
-// on a busy machine compare the medians of --benchmark_repetitions=7
-// --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
+// for the device. Both sides run in turns in every iteration; the table's time is the
+// renderer's, the counters the direct side's and the ratios (target: within 1.3). Run with
+// SDL_VIDEODRIVER=offscreen where there is no display.
 #include <benchmark/benchmark.h>
 
 #include "support/gl_display.h"
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 
 #include "engine/graphics/display.h"
 #include "engine/graphics/material.h"
@@ -85,25 +84,10 @@ Scene &Ready() {
   return scene;
 }
 
-void KoShadowCascade(benchmark::State &state) {
+void ShadowCascade(benchmark::State &state) {
   Scene &s = Ready();
   if (!s.ok) return state.SkipWithError("no OpenGL display with a shadow atlas");
   RendererClass &R = Renderer;
-  R.setStage(8);
-  D.alpha(0);
-  R.set(nullptr, nullptr, nullptr, nullptr, R.shadowMap, false);
-  // The atlas is cleared once for all of a light's maps, so not per cascade here.
-  D.clearDepth();
-  for (auto _ : state) {
-    ShadowMapRender(ShadowCascadeCell(0), s.view);
-    D.flush();
-  }
-  state.SetItemsProcessed(state.iterations() * kCubes);
-}
-
-void DirectShadowCascade(benchmark::State &state) {
-  Scene &s = Ready();
-  if (!s.ok) return state.SkipWithError("no OpenGL display with a shadow atlas");
   Platform::GpuDevice *dev = Display::device;
   MeshPart &part = s.cube.lod0.parts[0];
   Shader *technique = Renderer.positionTechnique;
@@ -118,33 +102,50 @@ void DirectShadowCascade(benchmark::State &state) {
   std::vector<GpuMatrix> matrices(kCubes);
   for (Int i = 0; i < kCubes; ++i) matrices[size_t(i)].set(Placement(i), inverse);
   const Int side = s.depth.w();
+  // Each depth target is cleared once, as the atlas is once for all of a light's maps.
   dev->setRenderTargets(0, nullptr, s.depth.dsv);
   dev->clearDepthStencil(s.depth.dsv, Platform::GPU_CLEAR_DEPTH, 0, 0);
-  for (auto _ : state) {
-    dev->setRenderTargets(0, nullptr, s.depth.dsv);
-    dev->setViewport(Platform::GpuViewport{0, 0, Flt(side), Flt(side), 0, 1});
-    D.depth(true);
-    D.depthBias(1);
-    map.setProjMatrix();
-    technique->begin();
-    part.render.set();
-    for (Int first = 0; first < kCubes; first += kBatch) {
-      Int n = Min(kBatch, kCubes - first);
-      for (Int i = 0; i < n; ++i) MainShaders.ViewMatrix->set(matrices[size_t(first + i)], i);
-      technique->commit();
-      dev->drawIndexedInstanced(part.render.ib.indNum, n, 0, 0);
-    }
-    D.depthBias(0);
-    D.flush();
-  }
+  R.forget(&s.depth);
+  R.setStage(8);
+  D.alpha(0);
+  R.set(nullptr, nullptr, nullptr, nullptr, R.shadowMap, false);
+  D.clearDepth();
+  KoBench::Alternate(
+      state, "direct_ms",
+      [&] {
+        // The direct side binds behind the renderer's back, so its record of the binding is
+        // renewed first.
+        R.forget(&s.depth);
+        R.forget(R.shadowMap);
+        R.setStage(8);
+        D.alpha(0);
+        R.set(nullptr, nullptr, nullptr, nullptr, R.shadowMap, false);
+        ShadowMapRender(ShadowCascadeCell(0), s.view);
+        D.flush();
+      },
+      [&] {
+        dev->setRenderTargets(0, nullptr, s.depth.dsv);
+        dev->setViewport(Platform::GpuViewport{0, 0, Flt(side), Flt(side), 0, 1});
+        D.depth(true);
+        D.depthBias(1);
+        map.setProjMatrix();
+        technique->begin();
+        part.render.set();
+        for (Int first = 0; first < kCubes; first += kBatch) {
+          Int n = Min(kBatch, kCubes - first);
+          for (Int i = 0; i < n; ++i) MainShaders.ViewMatrix->set(matrices[size_t(first + i)], i);
+          technique->commit();
+          dev->drawIndexedInstanced(part.render.ib.indNum, n, 0, 0);
+        }
+        D.depthBias(0);
+        D.flush();
+      });
   state.SetItemsProcessed(state.iterations() * kCubes);
-  // The renderer's record of what is bound is stale now.
-  Renderer.forget(&s.depth);
-  Renderer.forget(Renderer.shadowMap);
+  R.forget(&s.depth);
+  R.forget(R.shadowMap);
 }
 
-BENCHMARK(KoShadowCascade)->Unit(benchmark::kMillisecond);
-BENCHMARK(DirectShadowCascade)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShadowCascade)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Direct", "direct"); }
+BENCHMARK_MAIN();

@@ -1,9 +1,7 @@
 // Decoding 60 s of stereo, Ogg Vorbis, FLAC and MP3 at 44.1 kHz and SND Opus at 48 kHz, through
 // SoundStream::read in the sound thread's half-buffer reads (4586 frames) against each library's
-// own decoding loop over the same bytes in memory. After the table, the ratio of the two times:
-// the stream layer's overhead.
-//   bench_sound_decode --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-//                      --benchmark_report_aggregates_only=true
+// own decoding loop over the same bytes in memory, the two in turns in every iteration. The
+// counters hold the library's time and the ratios: the stream layer's overhead.
 #include <benchmark/benchmark.h>
 
 #include <FLAC/stream_decoder.h>
@@ -15,7 +13,7 @@
 #include <random>
 
 #include "engine/sound/sound_stream.h"
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 #include "support/sound_encode.h"
 
 namespace {
@@ -67,23 +65,21 @@ const SndOpus &Snd() {
   return s;
 }
 
-void Engine(benchmark::State &state, const Bytes &file, Ko::Long expected = Ko::Long(kRate) * kSeconds * 4) {
-  std::vector<uint8_t> buf(kHalf);
-  for (auto _ : state) {
-    Ko::File f;
-    f.readMem(file.data(), Ko::Int(file.size()));
-    Ko::SoundStream s;
-    if (!s.open(f)) state.SkipWithError("open");
-    Ko::Long total = 0;
-    while (total < s.info().size) {
-      Ko::Long left = s.info().size - total;
-      Ko::Int got = s.read(buf.data(), Ko::Int(left < kHalf ? left : kHalf));
-      if (got <= 0) break;
-      total += got;
-    }
-    benchmark::DoNotOptimize(buf.data());
-    if (total != expected) state.SkipWithError("short");
+// One whole decode through the stream layer; false when it opens or ends wrongly.
+bool Engine(std::vector<uint8_t> &buf, const Bytes &file, Ko::Long expected) {
+  Ko::File f;
+  f.readMem(file.data(), Ko::Int(file.size()));
+  Ko::SoundStream s;
+  if (!s.open(f)) return false;
+  Ko::Long total = 0;
+  while (total < s.info().size) {
+    Ko::Long left = s.info().size - total;
+    Ko::Int got = s.read(buf.data(), Ko::Int(left < kHalf ? left : kHalf));
+    if (got <= 0) break;
+    total += got;
   }
+  benchmark::DoNotOptimize(buf.data());
+  return total == expected;
 }
 
 // The library's own loop over memory.
@@ -92,7 +88,7 @@ struct Mem {
   size_t pos = 0;
 };
 
-void LibVorbisLoop(benchmark::State &state) {
+void DecodeVorbis(benchmark::State &state) {
   const Bytes &file = Vorbis();
   ov_callbacks cb{[](void *p, size_t size, size_t n, void *d) {
                     Mem &m = *static_cast<Mem *>(d);
@@ -110,7 +106,7 @@ void LibVorbisLoop(benchmark::State &state) {
                   },
                   [](void *) { return 0; }, [](void *d) { return long(static_cast<Mem *>(d)->pos); }};
   std::vector<char> buf(kHalf);
-  for (auto _ : state) {
+  auto library = [&] {
     Mem m{&file};
     OggVorbis_File vf;
     ov_open_callbacks(&m, &vf, nullptr, 0, cb);
@@ -119,18 +115,21 @@ void LibVorbisLoop(benchmark::State &state) {
     while ((got = ov_read(&vf, buf.data(), kHalf, 0, 2, 1, &bs)) > 0) total += got;
     ov_clear(&vf);
     benchmark::DoNotOptimize(buf.data());
-    if (total != long(kRate) * kSeconds * 4) state.SkipWithError("short");
-  }
+    return total == long(kRate) * kSeconds * 4;
+  };
+  std::vector<uint8_t> engine_buf(kHalf);
+  KoBench::Alternate(
+      state, "library_ms", [&] { return Engine(engine_buf, Vorbis(), Ko::Long(kRate) * kSeconds * 4); }, library, "short", "short");
 }
 
-void LibFlacLoop(benchmark::State &state) {
+void DecodeFlac(benchmark::State &state) {
   const Bytes &file = Flac();
   struct Ctx {
     Mem m;
     std::vector<uint8_t> out;
     long total = 0;
   };
-  for (auto _ : state) {
+  auto library = [&] {
     Ctx c{{&file}, std::vector<uint8_t>(65536 * 4)};
     FLAC__StreamDecoder *d = FLAC__stream_decoder_new();
     FLAC__stream_decoder_set_md5_checking(d, false);
@@ -159,14 +158,17 @@ void LibFlacLoop(benchmark::State &state) {
     FLAC__stream_decoder_process_until_end_of_stream(d);
     FLAC__stream_decoder_delete(d);
     benchmark::DoNotOptimize(c.out.data());
-    if (c.total != long(kRate) * kSeconds * 4) state.SkipWithError("short");
-  }
+    return c.total == long(kRate) * kSeconds * 4;
+  };
+  std::vector<uint8_t> engine_buf(kHalf);
+  KoBench::Alternate(
+      state, "library_ms", [&] { return Engine(engine_buf, Flac(), Ko::Long(kRate) * kSeconds * 4); }, library, "short", "short");
 }
 
-void LibMp3Loop(benchmark::State &state) {
+void DecodeMp3(benchmark::State &state) {
   const Bytes &file = Mp3();
   mpg123_init();
-  for (auto _ : state) {
+  auto library = [&] {
     mpg123_handle *m = mpg123_new(nullptr, nullptr);
     mpg123_param(m, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(m);
@@ -185,14 +187,20 @@ void LibMp3Loop(benchmark::State &state) {
       total += long(bytes);
     }
     mpg123_delete(m);
-    if (total < long(kRate) * kSeconds * 4) state.SkipWithError("short");
-  }
+    return total >= long(kRate) * kSeconds * 4;
+  };
+  // The decoder's delay is not part of the stream: 529 sample frames fewer per whole decode.
+  std::vector<size_t> frames = Ko::Test::Mp3FrameStarts(file);
+  const Ko::Long mp3_expected = (Ko::Long(frames.size()) * 1152 - 529) * 4;
+  std::vector<uint8_t> engine_buf(kHalf);
+  KoBench::Alternate(
+      state, "library_ms", [&] { return Engine(engine_buf, Mp3(), mp3_expected); }, library, "short", "short");
 }
 
-void LibSndOpusLoop(benchmark::State &state) {
+void DecodeSndOpus(benchmark::State &state) {
   const SndOpus &snd = Snd();
   std::vector<opus_int16> pcm(kHalf / 2);
-  for (auto _ : state) {
+  auto library = [&] {
     int err = 0;
     OpusDecoder *d = opus_decoder_create(48000, 2, &err);
     long total = 0;
@@ -202,27 +210,18 @@ void LibSndOpusLoop(benchmark::State &state) {
       total += n * 4;
     }
     opus_decoder_destroy(d);
-    if (total < 48000l * kSeconds * 4) state.SkipWithError("short");
-  }
+    return total >= 48000l * kSeconds * 4;
+  };
+  std::vector<uint8_t> engine_buf(kHalf);
+  KoBench::Alternate(
+      state, "library_ms", [&] { return Engine(engine_buf, Snd().file, 48000ll * kSeconds * 4); }, library, "short", "short");
 }
 
-void KoVorbisLoop(benchmark::State &state) { Engine(state, Vorbis()); }
-void KoMp3Loop(benchmark::State &state) {
-  // The decoder's delay is not part of the stream: 529 sample frames fewer per whole decode.
-  std::vector<size_t> frames = Ko::Test::Mp3FrameStarts(Mp3());
-  Engine(state, Mp3(), (Ko::Long(frames.size()) * 1152 - 529) * 4);
-}
-void KoSndOpusLoop(benchmark::State &state) { Engine(state, Snd().file, 48000ll * kSeconds * 4); }
-void KoFlacLoop(benchmark::State &state) { Engine(state, Flac()); }
 }  // namespace
 
-BENCHMARK(LibVorbisLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(KoVorbisLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibFlacLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibMp3Loop)->Unit(benchmark::kMillisecond);
-BENCHMARK(KoMp3Loop)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibSndOpusLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(KoSndOpusLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(KoFlacLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeVorbis)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(DecodeFlac)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(DecodeMp3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(DecodeSndOpus)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Lib", "the library's own loop"); }
+BENCHMARK_MAIN();

@@ -1,13 +1,13 @@
-// The pool's range processing of many cheap elements against a plain loop on one thread.
+// The pool's range processing of many cheap elements against a plain loop on one thread, the two
+// in turns in every iteration: the table's time is the pool's, the counters hold the plain
+// loop's time and the ratios (below 1 is a gain).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "engine/core/cpu.h"
 #include "engine/core/thread.h"
+#include "support/alternate.h"
 
 namespace {
 constexpr Ko::Int Items = 10000000;
@@ -35,26 +35,25 @@ Ko::ThreadPool &Pool(Ko::Int threads = 0) {
   return pool;
 }
 
-void PlainLoop(benchmark::State &state) {
-  std::vector<Ko::UInt> &out = Output();
-  for (auto _ : state) {
-    for (Ko::Int i = 0; i < Items; ++i) out[size_t(i)] = Mix(Ko::UInt(i));
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * Items);
+void PlainLoop(std::vector<Ko::UInt> &out) {
+  for (Ko::Int i = 0; i < Items; ++i) out[size_t(i)] = Mix(Ko::UInt(i));
+  benchmark::DoNotOptimize(out.data());
+  benchmark::ClobberMemory();
 }
 
 void PoolRange(benchmark::State &state) {
   std::vector<Ko::UInt> &out = Output();
   Ko::ThreadPool &pool = Pool(Ko::Int(state.range(0)));
-  for (auto _ : state) {
-    pool.processRange(
-        Items, [](Ko::Int i, void *user, Ko::Int) { static_cast<Ko::UInt *>(user)[i] = Mix(Ko::UInt(i)); },
-        out.data());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
+  KoBench::Alternate(
+      state, "plain_ms",
+      [&] {
+        pool.processRange(
+            Items, [](Ko::Int i, void *user, Ko::Int) { static_cast<Ko::UInt *>(user)[i] = Mix(Ko::UInt(i)); },
+            out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+      },
+      [&] { PlainLoop(out); });
   state.SetItemsProcessed(state.iterations() * Items);
   state.counters["threads"] = pool.threads();
 }
@@ -66,58 +65,34 @@ constexpr Ko::Int Block = 10000;
 void PoolRangeBlocks(benchmark::State &state) {
   std::vector<Ko::UInt> &out = Output();
   Ko::ThreadPool &pool = Pool(Ko::Int(state.range(0)));
-  for (auto _ : state) {
-    pool.processRange(
-        (Items + Block - 1) / Block,
-        [](Ko::Int block, void *user, Ko::Int) {
-          Ko::UInt *o = static_cast<Ko::UInt *>(user);
-          Ko::Int end = (block + 1) * Block < Items ? (block + 1) * Block : Items;
-          for (Ko::Int i = block * Block; i < end; ++i) o[i] = Mix(Ko::UInt(i));
-        },
-        out.data());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
+  KoBench::Alternate(
+      state, "plain_ms",
+      [&] {
+        pool.processRange(
+            (Items + Block - 1) / Block,
+            [](Ko::Int block, void *user, Ko::Int) {
+              Ko::UInt *o = static_cast<Ko::UInt *>(user);
+              Ko::Int end = (block + 1) * Block < Items ? (block + 1) * Block : Items;
+              for (Ko::Int i = block * Block; i < end; ++i) o[i] = Mix(Ko::UInt(i));
+            },
+            out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+      },
+      [&] { PlainLoop(out); });
   state.SetItemsProcessed(state.iterations() * Items);
   state.counters["threads"] = pool.threads();
 }
 
-BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Pools of 8 threads and of one thread per usable processor (0).
-BENCHMARK(PoolRange)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PoolRangeBlocks)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps the best wall time per iteration of every benchmark (over its repetitions) for main.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        double t = run.real_accumulated_time / double(run.iterations);
-        std::string name = run.run_name.function_name;
-        if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-        auto it = seconds.find(name);
-        if (it == seconds.end() || t < it->second) seconds[name] = t;
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
+BENCHMARK(PoolRange)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(PoolRangeBlocks)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto plain = reporter.seconds.find("PlainLoop");
-  for (const char *name : {"PoolRange", "PoolRangeBlocks"})
-    for (int threads : {8, 0}) {
-      auto pool = reporter.seconds.find(std::string(name) + "/" + std::to_string(threads));
-      if (plain == reporter.seconds.end() || pool == reporter.seconds.end() || pool->second <= 0) continue;
-      std::printf("%s with %d threads: %.2fx the speed of the plain loop\n", name,
-                  threads ? threads : int(Ko::CPU.cores()), plain->second / pool->second);
-    }
+  benchmark::RunSpecifiedBenchmarks();
   Pool().stop();
   benchmark::Shutdown();
   return 0;

@@ -1,8 +1,7 @@
 // 300 VP9 frames of 640x360 at 30 fps through Video::update, one frame per update with its planes
 // uploaded to the null device, against libvpx's own loop decoding the same frames from memory.
-// After the table, the ratio of the two times: the player's overhead.
-//   bench_video_decode --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-//                      --benchmark_report_aggregates_only=true
+// The two run in turns in every iteration; the counters hold libvpx's time and the ratios: the
+// player's overhead.
 #include <benchmark/benchmark.h>
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
@@ -14,7 +13,7 @@
 #include "engine/graphics/display.h"
 #include "engine/platform/gpu/gpu_null.h"
 #include "engine/video/video.h"
-#include "support/ratio_reporter.h"
+#include "support/alternate.h"
 #include "support/temp_folder.h"
 #include "support/video_encode.h"
 
@@ -54,44 +53,53 @@ const std::string &ClipFile() {
   return path;
 }
 
-void LibVp9Loop(benchmark::State &state) {
-  const auto &packets = Packets();
-  for (auto _ : state) {
-    vpx_codec_ctx_t ctx;
-    vpx_codec_dec_cfg_t cfg{};
-    cfg.threads = 2;
-    vpx_codec_dec_init(&ctx, vpx_codec_vp9_dx(), &cfg, 0);
-    int frames = 0;
-    for (const kt::VideoPacket &p : packets) {
-      vpx_codec_decode(&ctx, p.data.data(), unsigned(p.data.size()), nullptr, 0);
-      vpx_codec_iter_t iter = nullptr;
-      while (vpx_image_t *img = vpx_codec_get_frame(&ctx, &iter)) {
-        benchmark::DoNotOptimize(img->planes[0]);
-        ++frames;
-      }
+// libvpx decoding every packet; true when it gave every frame.
+bool LibraryLoop(const std::vector<kt::VideoPacket> &packets) {
+  vpx_codec_ctx_t ctx;
+  vpx_codec_dec_cfg_t cfg{};
+  cfg.threads = 2;
+  vpx_codec_dec_init(&ctx, vpx_codec_vp9_dx(), &cfg, 0);
+  int frames = 0;
+  for (const kt::VideoPacket &p : packets) {
+    vpx_codec_decode(&ctx, p.data.data(), unsigned(p.data.size()), nullptr, 0);
+    vpx_codec_iter_t iter = nullptr;
+    while (vpx_image_t *img = vpx_codec_get_frame(&ctx, &iter)) {
+      benchmark::DoNotOptimize(img->planes[0]);
+      ++frames;
     }
-    vpx_codec_destroy(&ctx);
-    if (frames != kFrames) state.SkipWithError("frames");
   }
+  vpx_codec_destroy(&ctx);
+  return frames == kFrames;
 }
 
-void KoVp9Loop(benchmark::State &state) {
+void Vp9Loop(benchmark::State &state) {
   static Ko::Platform::GpuNullDevice device;
   Ko::Display::device = &device;
   Ko::ImageTypesSetSupport(&device);
   Ko::String name(ClipFile().c_str());
-  for (auto _ : state) {
-    Ko::Video video;
-    if (!video.create(name)) state.SkipWithError("create");
-    // Each update shows the frame after its time: the last one is shown by the update before it.
-    int updates = 0;
-    for (int i = 0; i < kFrames && video.update(Ko::Flt(i) / kFps); ++i) ++updates;
-    if (updates != kFrames - 1 || !video.Y.is()) state.SkipWithError("frames");
-  }
+  const auto &packets = Packets();
+  KoBench::Alternate(
+      state, "library_ms",
+      [&] {
+        Ko::Video video;
+        if (!video.create(name)) return false;
+        // Each update at the middle of a frame's time shows that frame: its time decoded. The
+        // file's times are whole milliseconds, so an update at a frame's very start could find
+        // the frame before it still showing.
+        int shown = 0;
+        Ko::Flt last_end = -1;
+        for (int i = 0; i < kFrames; ++i) {
+          if (!video.update((Ko::Flt(i) + 0.5f) / kFps)) return false;
+          if (video.nextTime > last_end) ++shown;
+          last_end = video.nextTime;
+        }
+        // Past the last frame's end the video has finished.
+        return shown == kFrames && video.Y.is() && !video.update(Ko::Flt(kFrames + 1) / kFps);
+      },
+      [&] { return LibraryLoop(packets); }, "the player showed the wrong frames", "libvpx gave the wrong frames");
 }
 }  // namespace
 
-BENCHMARK(LibVp9Loop)->Unit(benchmark::kMillisecond);
-BENCHMARK(KoVp9Loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(Vp9Loop)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-int main(int argc, char **argv) { return KoBench::RunWithRatios(argc, argv, "Lib", "the library's own loop"); }
+BENCHMARK_MAIN();

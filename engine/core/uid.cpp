@@ -1,5 +1,7 @@
 #include "engine/core/uid.h"
 
+#include <cstring>
+
 #include "engine/math/text_vec.h"
 
 #include "engine/core/calc.h"
@@ -48,10 +50,39 @@ const Char *SkipSeparator(const Char *t) {
 }
 
 Bool IsSeparator(Char c) { return c == '/' || c == '\\'; }
+
+// A bijection of 64-bit values that spreads every input bit over the whole output.
+ULong Mix64(ULong x) {
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// The ids of one thread: 192 bits from the kernel, drawn at the thread's first id, and a count.
+// Asking the kernel for every id costs a system call each. Ids mixed from the count and the
+// kernel's key differ in at least 122 bits' worth within a thread (the mixing is a bijection of
+// the count), and meet another thread's or another run's no more often than kernel-random ids.
+struct IdStream {
+  ULong key[2], count;
+  IdStream() {
+    Byte seed[16], start[16];
+    Platform::NewUUID(seed);
+    Platform::NewUUID(start);
+    std::memcpy(key, seed, sizeof(key));
+    std::memcpy(&count, start, sizeof(count));
+  }
+};
+thread_local IdStream Ids;
 }  // namespace
 
 UID &UID::randomize() {
-  Platform::NewUUID(b);
+  IdStream &ids = Ids;
+  // Both halves are bijections of the count; the high one also depends on the second key.
+  l[0] = Mix64(ids.count++ + ids.key[0]);
+  l[1] = Mix64(l[0] ^ ids.key[1]);
+  // Shaped as a version-4 UUID, as the kernel's ids are.
+  b[6] = Byte((b[6] & 0x0F) | 0x40);
+  b[8] = Byte((b[8] & 0x3F) | 0x80);
   return *this;
 }
 

@@ -29,7 +29,8 @@ struct UID {
   // The all-zero id refers to nothing.
   Bool valid() const { return (l[0] | l[1]) != 0; }
 
-  // 16 bytes from the system's UUID generator.
+  // 16 random bytes shaped like a version-4 UUID, from this thread's generator (seeded once
+  // from the kernel).
   UID &randomize();
   // A fresh id that is never the zero id.
   UID &makeNew();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace Ko {
 namespace {
@@ -220,6 +223,44 @@ TEST(UID, NewIdsAreValidAndDiffer) {
   // The generator shapes its bytes as a version-4 UUID.
   EXPECT_EQ(a.b[6] >> 4, 4);
   EXPECT_EQ(a.b[8] >> 6, 2);
+}
+
+// Every thread draws its own generator's key from the kernel: ids made at once on several
+// threads, many from each, never repeat and are never the zero id.
+TEST(UID, IdsFromSeveralThreadsNeverRepeat) {
+  constexpr int kThreads = 8, kEach = 50000;
+  std::vector<std::vector<UID>> made(kThreads, std::vector<UID>(kEach));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&made, t] {
+      for (UID &id : made[size_t(t)]) id.makeNew();
+    });
+  for (std::thread &t : threads) t.join();
+  // And the main thread's, whose generator is older than the others.
+  std::vector<UID> all(kEach);
+  for (UID &id : all) id.makeNew();
+  for (const std::vector<UID> &ids : made) all.insert(all.end(), ids.begin(), ids.end());
+  auto less = [](const UID &a, const UID &b) { return Compare(a, b) < 0; };
+  std::sort(all.begin(), all.end(), less);
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+  EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const UID &id) { return id.valid(); }));
+}
+
+// Ids are not a visible count: the bytes of consecutive ids change about half their bits.
+TEST(UID, ConsecutiveIdsShareNoPattern) {
+  UID previous;
+  previous.makeNew();
+  int changed = 0;
+  constexpr int kIds = 1000;
+  for (int i = 0; i < kIds; ++i) {
+    UID id;
+    id.makeNew();
+    changed += __builtin_popcountll(id.l[0] ^ previous.l[0]) + __builtin_popcountll(id.l[1] ^ previous.l[1]);
+    previous = id;
+  }
+  // 122 free bits: about 61 change per id.
+  EXPECT_GT(changed, kIds * 55);
+  EXPECT_LT(changed, kIds * 67);
 }
 
 TEST(UID, OrderPutsTheLastWordFirst) {
