@@ -94,7 +94,7 @@ int Lua_CursorVisable(lua_State *L) {
 int Lua_MouseClicked(lua_State *L) {
   if (ScriptArgCount(L) < 1 || lua_type(L, 1) != LUA_TNUMBER) return ScriptReturnInt(L, 0);
   Dbl b = ScriptArgNumber(L, 1);
-  if (!(b >= 0 && b < MOUSE_BUTTONS)) return ScriptReturnInt(L, 0);
+  if (!(b >= 0 && b < Dbl(MOUSE_BUTTONS))) return ScriptReturnInt(L, 0);
   Byte bits = Mouse.buttons[Int(b)];
   Int code = (bits & 4) ? 1 : (bits & 8) ? 2 : (bits & 2) ? 3 : (bits & 1) ? 4 : 0;
   return ScriptReturnInt(L, code);

@@ -180,7 +180,7 @@ bool BuildContent(Build &b, Built &out, std::string &error) {
     for (const ManifestEntry &e : b.manifest) {
       const KindWriter *kind = KindWriterOf(e.kind);
       if (!kind) continue;
-      BuiltEntry built{&e, std::string()};
+      BuiltEntry built{&e, std::string(), {}};
       if (kind->writeFolder) {
         built.folder = true;
         if (!kind->writeFolder(b, e, built.files, error)) return false;

@@ -233,14 +233,6 @@ void DrawPanelPiece(const std::string &key, Canvas &c) {
   }
 }
 
-std::string Bytes(File &f) {
-  std::string out;
-  if (!f.pos(0)) return out;
-  out.resize(size_t(f.size()));
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  return out;
-}
-
 UID IdOf(const Build &b, const char *kind, const std::string &key) {
   const ManifestEntry *e = b.find(kind, SkinPrefix + key);
   return e ? e->id : UID();

@@ -845,7 +845,9 @@ KitTransform KitRigidActor::getGlobalPose() const {
 
 void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
   KitLock lock(KitMutex());
-  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setGlobalPose(pose, autowake));
+  // An actor still joining is outside the step's world: its pose is set at once, so reads until
+  // it joins (a piece placed during a step asking where it stands) see it.
+  KIT_WAIT_FOR_STEP(scene_ != nullptr, setGlobalPose(pose, autowake));
   if (!Finite(pose)) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setGlobalPose: invalid pose");
     return;

@@ -147,6 +147,12 @@ TEST_F(KitStepTest, ActorsAddedAndShapesCreatedDuringTheStepJoinBeforeTheNext) {
   EXPECT_EQ(scene->getNbActors(), 1);
   EXPECT_EQ(late->getScene(), nullptr);
   EXPECT_FALSE(scene->addActor(*late));  // already joining
+  // Outside the step's world until it joins: a write to it reads back at once and it joins there.
+  KitTransform moved;
+  moved.p = {7, 1, -2};
+  late->setGlobalPose(moved);
+  EXPECT_NEAR(late->getGlobalPose().p.x, 7, 1e-5f);
+  EXPECT_NEAR(late->getGlobalPose().p.z, -2, 1e-5f);
   KitShape *extra = first->createShape(KitGeometry::Box(1, 1, 1), *material, kShapeFlags);
   ASSERT_NE(extra, nullptr);
   EXPECT_EQ(first->getNbShapes(), 1);
@@ -154,6 +160,8 @@ TEST_F(KitStepTest, ActorsAddedAndShapesCreatedDuringTheStepJoinBeforeTheNext) {
   scene->fetchResults(false);
   EXPECT_EQ(scene->getNbActors(), 2);
   EXPECT_EQ(late->getScene(), scene);
+  EXPECT_NEAR(late->getGlobalPose().p.x, 7, 1e-5f);
+  EXPECT_NEAR(late->getWorldBounds(1).max.x, 7.5f, 1e-4f);
   EXPECT_EQ(first->getNbShapes(), 2);
   EXPECT_EQ(extra->getActor(), first);
 }
