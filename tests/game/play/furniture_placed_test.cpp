@@ -55,7 +55,8 @@ TEST(FurniturePlaced, AChairAndATableStandWherePlacedAndTheSeatSearchFindsTheSea
   EXPECT_EQ(findObjectInSphere(Vec(6, 0.0f, -6.4f), nullptr, String(u"tables"), 0.1f), table);
   ASSERT_EQ(table->tableSpots.count(), 4);
   ASSERT_EQ(chair->seats.count(), 1);
-  // Linked as the decorate mode links a chair put down before a standing table.
+  // Linked when it was put down before the standing table, and again when asked.
+  EXPECT_EQ(chair->table, table);
   EXPECT_EQ(chair->linkSeats(), table);
   EXPECT_EQ(chair->table, table);
   SlotSeat &seat = chair->seats[0];
