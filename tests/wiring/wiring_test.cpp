@@ -3,6 +3,7 @@
 // against pending.txt and empty.txt beside this file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -55,6 +56,8 @@ TEST(Wiring, EveryHookIsFilledByTheStartUpOrListedWithItsReason) {
     lists.empty = Wiring::ReadList(ReadSource("tests/wiring/empty.txt"), "empty.txt");
     lists.titles = kTitles;
     std::vector<std::string> faults = Wiring::Check(points, lists, Conflicts());
+    // The figure the move from hooks to direct calls is measured by.
+    std::printf("hook members: %zu\n", points.back().members.size());
     std::string all;
     for (const std::string &f : faults) all += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
