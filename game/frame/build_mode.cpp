@@ -343,23 +343,9 @@ void Mode_build::update() {
         // The place is found before anything is paid, so a ray that hits nothing costs nothing.
         if (!mouseRay(PlacementGroups(held), hit)) break;
         if (!Pay(*this, StairsCost, FurnitureCosts, nullptr, false)) break;
-        Matrix at = held.matrix();
-        static_cast<Matrix3 &>(at).scale(held.scale > 0 ? held.scale : 1);
-        at.pos = StairsPoint(hit.pos);
-        Object o;
-        o.setBase(held.objectAsset.get());
-        o.alignment = 0;
-        o.matrix = at;
-        GameObject &stairs = GameObjects.New();
-        stairs.create(o);
-        stairs.meshVariation = held.meshVariation;
-        stairs.floor = Storey();
-        stairs.setupFromTemplate(o);
-        stairs.registerTasks();
-        stairs.registerGroupRoles();
+        GameObject &stairs = Mode_decorate::newFromTemplate(held, StairsPoint(hit.pos));
         stairs.purchasePrice = StairsCost;
         stairs.bought = 0;
-        stairs.name_ = held.name_;
         stairs.actor.group(2);
         OpenAbove(stairs, true);
         stairs.linkSeats();

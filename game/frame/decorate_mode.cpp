@@ -108,9 +108,7 @@ GameObject &Mode_decorate::templateObject() {
   return templateHolder[0];
 }
 
-GameObject &Mode_decorate::placeHeld(const Vec &at) {
-  GameObject &held = templateObject();
-  pathManager.areaPathsDirty = 1;
+GameObject &Mode_decorate::newFromTemplate(GameObject &held, const Vec &at) {
   Matrix m = held.matrix();
   static_cast<Matrix3 &>(m).scale(held.scale > 0 ? held.scale : 1);
   m.pos = at;
@@ -125,10 +123,16 @@ GameObject &Mode_decorate::placeHeld(const Vec &at) {
   object.setupFromTemplate(o);
   object.registerTasks();
   object.registerGroupRoles();
+  object.name_ = held.name_;
+  return object;
+}
+
+GameObject &Mode_decorate::placeHeld(const Vec &at) {
+  pathManager.areaPathsDirty = 1;
+  GameObject &object = newFromTemplate(templateObject(), at);
   object.purchasePrice = Flt(price);
   object.purchaseDay = gameClock.day;
   object.bought = 1;
-  object.name_ = held.name_;
   object.linkSeats();
   object.updateRoomId();
   return object;

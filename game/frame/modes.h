@@ -108,6 +108,9 @@ class Mode_decorate : public Mode {
   Ko::Memx<GameObject> templateHolder{1};
   // A bought copy of the held catalogue object, standing at the point on the viewed storey.
   GameObject &placeHeld(const Ko::Vec &at);
+  // A new game object made from a held template, standing at the point on the viewed storey,
+  // with its tasks and roles; what it cost and its links are the caller's.
+  static GameObject &newFromTemplate(GameObject &held, const Ko::Vec &at);
   // Whether the object may stand where it is: owned land, a floor under it above the ground,
   // indoors or outdoors as its kind asks, a wall behind a wall-mounted one, no other object (a
   // rug only no rug), its attached objects likewise, and, unless walls are ignored, no wall,

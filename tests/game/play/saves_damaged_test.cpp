@@ -88,10 +88,7 @@ Ends RecordEnds() {
 class SavesDamaged : public ::testing::Test {
  public:
   void SetUp() override {
-    ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.toMenu());
-    ASSERT_TRUE(game.startSandbox());
-    ASSERT_TRUE(game.steps("script GameSpeed(0)\nframes 5\n"));
+    ASSERT_TRUE(StartStoppedSandbox(game));
     std::string why;
     ASSERT_TRUE(BuildPlayedGame(why)) << why;
     ASSERT_TRUE(game.frames(30));

@@ -22,6 +22,7 @@
 #include "game/content/scenario.h"
 #include "game/world/local_map.h"
 #include "game/world/location.h"
+#include "support/play_session.h"
 
 using namespace Ko;
 
@@ -55,6 +56,10 @@ bool BuyAt(const ObjectBase &entry, const Vec &at) {
   return GameObjects.count() == before + 1;
 }
 }  // namespace
+
+bool StartStoppedSandbox(Play::Session &game) {
+  return game.started() && game.toMenu() && game.startSandbox() && game.steps("script GameSpeed(0)\nframes 5\n");
+}
 
 bool BuildPlayedGame(std::string &why) {
   tavernState.addGold(100000, 0);

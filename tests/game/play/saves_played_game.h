@@ -10,8 +10,14 @@
 namespace Ko {
 class File;
 }
+namespace Play {
+class Session;
+}
 
 namespace SavesPlay {
+// From the real start-up through the menu into a sandbox game in play mode, the clock stopped.
+bool StartStoppedSandbox(Play::Session &game);
+
 // In play mode of a running sandbox game: a room of floor tiles (its walls, ceilings and pillars
 // follow), two pieces of furniture in it and two hired workers; false, with the reason, when a
 // step does not take.

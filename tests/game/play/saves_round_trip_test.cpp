@@ -28,10 +28,7 @@ namespace {
 class SavesRoundTrip : public ::testing::Test {
  public:
   void SetUp() override {
-    ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.toMenu());
-    ASSERT_TRUE(game.startSandbox());
-    ASSERT_TRUE(game.steps("script GameSpeed(0)\nframes 5\n"));
+    ASSERT_TRUE(StartStoppedSandbox(game));
     std::string why;
     ASSERT_TRUE(BuildPlayedGame(why)) << why;
     // A few frames of play settle what the purchases started.

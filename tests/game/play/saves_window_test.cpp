@@ -26,10 +26,7 @@ std::string U8(const String &s) { return Platform::ToUtf8(s()); }
 class SavesWindow : public ::testing::Test {
  public:
   void SetUp() override {
-    ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.toMenu());
-    ASSERT_TRUE(game.startSandbox());
-    ASSERT_TRUE(game.steps("script GameSpeed(0)\nframes 5\n"));
+    ASSERT_TRUE(StartStoppedSandbox(game));
   }
 
   // The in-game menu's save window, opened as the player opens it.
