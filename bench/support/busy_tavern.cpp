@@ -12,6 +12,7 @@
 #include "engine/platform/os/system_linux.h"
 #include "engine/world/object.h"
 #include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
 #include "game/ai/ai.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
