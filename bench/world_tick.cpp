@@ -1,107 +1,126 @@
-// The world tick over a full tavern of stand-ins with empty updates (200 guests, 30 workers, 500
-// objects, 2,000 building pieces: 1,000 floor tiles, 800 walls, 200 doors) against a plain loop
-// making the same calls: the clock's update, the tavern state's two ticks, and each container
-// walked from its last element to its first through its list of the hook table, every element
-// updated and the workers' and guests' remove flags asked. Every iteration runs both sides, taking turns
-// at going first; the table's time is the tick's, "ratio" its mean over the loop's, "ratio_best"
-// of the best times (target: at most 1.3).
+// The game's frame on a busy tavern built on the real start-up (see support/busy_tavern.h): about
+// 500 pieces of furniture in rooms, 30 workers of every profession, 200 guests on their visits and
+// goods in the stores.
+//
+// WorldTick: 2,000 frames of the main loop with the clock at normal speed, paced to 60 Hz and
+// drawing nothing (as when minimised); each frame's time is the game state's update as the
+// engine measures it (the mode's world tick with the AI, objects, characters and tavern state,
+// the world's physics step and objects, the windows), its share of a 60 Hz frame reported as
+// mean, p99 and maximum (target: a mean under 0.1). The guests are topped up to 200 between
+// frames.
+//
+// Memory: the resident memory at game hours 1 and 6 of its own run on the scene, the clock at its
+// fastest and the frames unpaced, and the growth between them in percent.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
-#include "engine/world/game_obj.h"
+#include "engine/core/timer.h"
 #include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/mode.h"
-#include "game/tavern/tavern_state.h"
-#include "support/alternate.h"
+#include "support/busy_tavern.h"
+#include "support/play_folder.h"
+#include "support/play_session.h"
 
 namespace {
-using KoBench::Alternate;
+constexpr double Frame60 = 1.0 / 60;
 
-long updates = 0;
-
-class StandIn final : public Ko::Game::Obj {
- public:
-  void create(const Ko::Object &) override {}
-  void pos(const Ko::Vec &) override {}
-  Ko::Vec pos() override { return Ko::Vec(); }
-  void matrix(const Ko::Matrix &) override {}
-  Ko::Matrix matrix() override { return Ko::Matrix(); }
-  Ko::Bool update() override {
-    ++updates;
-    return true;
-  }
-  Ko::UInt drawPrepare() override { return 0; }
-};
-
-// One container of stand-ins, reachable through a list of the hook table.
-template <int Tag> struct StandIns {
-  static inline std::vector<StandIn> items;
-  static inline std::vector<Ko::Game::Obj *> objects;  // as a container hands them out
-  static void fill(ObjList &list, int n) {
-    items = std::vector<StandIn>(size_t(n));
-    objects.clear();
-    for (StandIn &s : items) objects.push_back(&s);
-    benchmark::DoNotOptimize(objects.data());
-    list.count = [] { return Ko::Int(objects.size()); };
-    list.at = [](Ko::Int i) { return size_t(i) < objects.size() ? objects[size_t(i)] : nullptr; };
-  }
-  static void flagged(ObjList &list) {
-    list.leaving = [](Ko::Int) { return Ko::Bool(false); };
-    list.remove = [](Ko::Int) {};
-  }
-  static void updateAll(const ObjList &list) {
-    for (Ko::Int i = list.count() - 1; i >= 0; --i) {
-      bool keep = list.at(i)->update();
-      if (list.leaving) keep = !list.leaving(i);
-      benchmark::DoNotOptimize(keep);
-    }
-  }
-};
-using Doors = StandIns<0>;
-using Tiles = StandIns<1>;
-using Walls = StandIns<2>;
-using Objects = StandIns<3>;
-using Workers = StandIns<4>;
-using Guests = StandIns<5>;
+bool Scene(benchmark::State &state, BusyTavern::Scene &scene) {
+  std::string why;
+  if (BusyTavern::Build(scene, why)) return true;
+  state.SkipWithError(why.c_str());
+  return false;
+}
 
 void WorldTick(benchmark::State &state) {
-  GameStateHooks &h = gameStateHooks;
-  Doors::fill(h.doors, 200);
-  Tiles::fill(h.floorTiles, 1000);
-  Walls::fill(h.walls, 800);
-  Objects::fill(h.gameObjects, 500);
-  Workers::fill(h.workers, 30);
-  Workers::flagged(h.workers);
-  Guests::fill(h.guests, 200);
-  Guests::flagged(h.guests);
-  gameClock.speed = 1;
-  long tick_updates = 0, loop_updates = 0;
-  Alternate(
-      state, "loop_ms",
-      [&] {
-        long before = updates;
-        worldTick();
-        tick_updates = updates - before;
-      },
-      [&] {
-        long before = updates;
-        gameClock.update();
-        tavernState.tick();
-        Doors::updateAll(h.doors);
-        Tiles::updateAll(h.floorTiles);
-        Walls::updateAll(h.walls);
-        Objects::updateAll(h.gameObjects);
-        Workers::updateAll(h.workers);
-        Guests::updateAll(h.guests);
-        tavernState.tick();
-        loop_updates = updates - before;
-      });
-  if (tick_updates != loop_updates || tick_updates != 2730) state.SkipWithError("the two sides made different calls");
-  gameStateHooks = GameStateHooks();
+  BusyTavern::Scene scene;
+  if (!Scene(state, scene)) return;
+  std::vector<double> shares;
+  shares.reserve(size_t(state.max_iterations));
+  double steps = 0;
+  for (auto _ : state) {
+    BusyTavern::TopUpGuests(200);
+    if (!BusyTavern::Frame(true)) {
+      state.SkipWithError("the game quit");
+      break;
+    }
+    const double seconds = double(Ko::Time.updateDuration());
+    state.SetIterationTime(seconds);
+    shares.push_back(seconds / Frame60);
+    steps += Ko::Time.step();
+  }
+  if (shares.empty()) return;
+  std::vector<double> sorted = shares;
+  std::sort(sorted.begin(), sorted.end());
+  double sum = 0;
+  for (double s : shares) sum += s;
+  const double mean = sum / double(shares.size());
+  const double p99 = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.99))];
+  const double max = sorted.back();
+  state.counters["share_mean"] = mean;
+  state.counters["share_p99"] = p99;
+  state.counters["share_max"] = max;
+  state.counters["step_ms"] = steps / double(shares.size()) * 1e3;
+  const BusyTavern::Scene after = BusyTavern::Count();
+  std::printf("scene: %s\n", scene.text().c_str());
+  std::printf("after %zu frames: %s\n", shares.size(), after.text().c_str());
+  std::printf("frame share over %zu frames: mean %.4f, p99 %.4f, max %.4f (mean step %.2f ms)\n", shares.size(), mean,
+              p99, max, steps / double(shares.size()) * 1e3);
 }
-BENCHMARK(WorldTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorldTick)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void Memory(benchmark::State &state) {
+  BusyTavern::Scene scene;
+  if (!Scene(state, scene)) return;
+  std::string why;
+  Play::Session &game = *BusyTavern::Game(why);
+  long at1 = 0, at6 = 0;
+  for (auto _ : state) {
+    if (!game.steps("script GameSpeed(4)\nframes 1\n", &why)) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    const double start = gameClock.totalHours;
+    auto runTo = [&](double hours) {
+      while (gameClock.totalHours < start + hours) {
+        BusyTavern::TopUpGuests(200);
+        if (!BusyTavern::Frame(false)) return false;
+      }
+      return true;
+    };
+    if (!runTo(1)) break;
+    at1 = BusyTavern::ResidentBytes();
+    if (!runTo(6)) break;
+    at6 = BusyTavern::ResidentBytes();
+  }
+  if (!at1 || !at6) {
+    state.SkipWithError("the resident memory was not read");
+    return;
+  }
+  const double growth = 100.0 * double(at6 - at1) / double(at1);
+  state.counters["rss_hour1_mb"] = double(at1) / (1 << 20);
+  state.counters["rss_hour6_mb"] = double(at6) / (1 << 20);
+  state.counters["growth_pct"] = growth;
+  std::printf("resident memory: game hour 1 %.1f MB, game hour 6 %.1f MB, growth %.2f%%\n", double(at1) / (1 << 20),
+              double(at6) / (1 << 20), growth);
+  std::printf("at game hour 6: %s\n", BusyTavern::Count().text().c_str());
+}
+BENCHMARK(Memory)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  // The game runs headless unless told otherwise, from a folder of its own beside the archive.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("KO_NO_MSGBOX", "1", 0);
+  if (!std::getenv("KO_PLAY_FOLDER")) return Play::RunInOwnFolder(argc, argv, KO_PROJECT_PAK, KO_BENCH_OUTPUT, "world_tick");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  BusyTavern::End();
+  return 0;
+}

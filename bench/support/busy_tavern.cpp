@@ -1,0 +1,345 @@
+#include "support/busy_tavern.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "engine/app/application.h"
+#include "engine/core/cache.h"
+#include "engine/platform/os/system_linux.h"
+#include "engine/world/object.h"
+#include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
+#include "game/ai/ai.h"
+#include "game/characters/character.h"
+#include "game/characters/guest.h"
+#include "game/characters/job_market.h"
+#include "game/characters/portal.h"
+#include "game/characters/profession.h"
+#include "game/characters/wannabe_worker.h"
+#include "game/content/scenario.h"
+#include "game/frame/game_camera.h"
+#include "game/frame/game_clock.h"
+#include "game/frame/mode.h"
+#include "game/frame/modes.h"
+#include "game/objects/building.h"
+#include "game/objects/game_object.h"
+#include "game/tavern/room.h"
+#include "game/tavern/room_types.h"
+#include "game/tavern/storage.h"
+#include "game/tavern/tavern_state.h"
+#include "support/play_session.h"
+
+using namespace Ko;
+
+namespace BusyTavern {
+namespace {
+constexpr int RoomCellsX = 5, RoomCellsZ = 4;  // cells of 2 x 2 units
+constexpr int FurnitureWanted = 500, WorkersWanted = 30, GuestsWanted = 200;
+constexpr Int FurnitureCosts = 3;  // the statistics' category of the decorate mode's purchases
+
+std::string U8(const String &s) { return Platform::ToUtf8(s()); }
+
+const ObjectBase *Entry(const Char *key) {
+  for (Int i = 0; i < scenario.furniture.count(); ++i)
+    if (Equal(scenario.furniture[i].key, String(key)) && scenario.furniture[i].objectId.valid())
+      return &scenario.furniture[i];
+  return nullptr;
+}
+
+// As the decorate window takes a catalogue entry and a click puts it down: held, checked where it
+// would stand, paid, placed.
+bool BuyAt(const ObjectBase &entry, const Vec &at) {
+  Mode_decorate &mode = modeDecorate;
+  CacheRef<Object> object(entry.objectId);
+  if (!object) return false;
+  mode.price = entry.price;
+  GameObject &held = mode.templateObject();
+  held.clearSlotLists();
+  held.create(*object);
+  held.objectAsset = object;
+  held.actor.collision(false).group(3);
+  held.setupFromTemplate(*object);
+  held.setKey(entry.key);
+  held.pos(at);
+  bool bought = false;
+  if (Mode_decorate::canPlace(held, false) && tavernState.spendGold(mode.price, FurnitureCosts)) {
+    mode.placeHeld(at);
+    bought = true;
+  }
+  held.pos(Vec(0, -100, 0));
+  return bought;
+}
+
+bool Steps(const std::string &text, std::string &why) {
+  std::string error;
+  if (Game(why)->steps(text, &error)) return true;
+  why = "steps \"" + text + "\": " + error;
+  return false;
+}
+
+// A room of the type on the block of cells from (x0, z0), with a door in one of its outer walls,
+// painted and clicked as the build mode's room and door tools take them.
+bool BuildRoom(Int x0, Int z0, Int type, Int id, std::string &why) {
+  Mode_build &build = modeBuild;
+  setMode(4);
+  build.tool = 1;
+  build.freeBuild = false;
+  build.roomId = id;
+  build.style = type;
+  build.stroke = false;
+  for (Int dz = 0; dz < RoomCellsZ; ++dz)
+    for (Int dx = 0; dx < RoomCellsX; ++dx) build.placeFloorTile(Vec(Flt(x0 + 2 * dx), 0, Flt(z0 + 2 * dz)));
+  build.stroke = false;
+  const Int doors = Doors.count();
+  // The middle of each outer wall in turn, until one takes the door.
+  const Int midX = x0 + 2 * (RoomCellsX / 2), midZ = z0 + 2 * (RoomCellsZ / 2);
+  const Vec sides[] = {Vec(Flt(midX), 0, Flt(z0 - 1)), Vec(Flt(midX), 0, Flt(z0 + 2 * RoomCellsZ - 1)),
+                       Vec(Flt(x0 - 1), 0, Flt(midZ)), Vec(Flt(x0 + 2 * RoomCellsX - 1), 0, Flt(midZ))};
+  build.tool = 2;
+  build.style = 1;
+  for (const Vec &at : sides) {
+    gameCamera.jumpTo(at);
+    char line[160];
+    std::snprintf(line, sizeof line, "frames 3\nclick world %.1f %.1f\nframes 2\n", double(at.x), double(at.z));
+    if (!Steps(line, why)) return false;
+    if (Doors.count() > doors) break;
+  }
+  build.tool = 1;
+  setMode(1);
+  return true;
+}
+
+// The land's free blocks of a room's size, a cell of walkway between them.
+bool FreeBlock(Int x0, Int z0) {
+  Mode_build &build = modeBuild;
+  build.stroke = false;
+  for (Int dz = -1; dz <= RoomCellsZ; ++dz)
+    for (Int dx = -1; dx <= RoomCellsX; ++dx)
+      if (!build.canPlaceFloor(CellKey(x0 + 2 * dx, 0, z0 + 2 * dz))) return false;
+  return true;
+}
+
+// The furniture of a room: stores, a counter and a stove first, then tables with a chair each and
+// whatever else the catalogue sells, on a grid of the cells' middles and half cells.
+int Furnish(Int x0, Int z0, int room, int wanted) {
+  static const Char *const firsts[] = {u"chest", u"barrel", u"counterBar1", u"stove1"};
+  Memc<const ObjectBase *> others;
+  for (Int i = 0; i < scenario.furniture.count(); ++i) {
+    const ObjectBase &e = scenario.furniture[i];
+    if (e.locked || !e.objectId.valid() || e.hasGroup(String(u"plot"))) continue;
+    others.add(&e);
+  }
+  const ObjectBase *table = Entry(u"table"), *chair = Entry(u"nChair1");
+  setMode(3);
+  int bought = 0, next = 0;
+  static int other = 0;
+  for (Int dz = 0; dz < RoomCellsZ && bought < wanted; ++dz)
+    for (Int dx = 0; dx < RoomCellsX && bought < wanted; ++dx) {
+      const Vec at(Flt(x0 + 2 * dx), 0, Flt(z0 + 2 * dz) + 0.3f);
+      // The door's cell and the one inside it stay free to walk through.
+      if (dx == RoomCellsX / 2 && (dz == 0 || dz == RoomCellsZ - 1)) continue;
+      if (next < 4) {
+        if (const ObjectBase *e = Entry(firsts[(next + room) % 4]); e && BuyAt(*e, at)) ++bought;
+        ++next;
+        continue;
+      }
+      if ((dx + dz + room) % 2 == 0 && table && chair) {
+        if (BuyAt(*table, at)) {
+          ++bought;
+          if (BuyAt(*chair, at + Vec(0, 0, -0.8f))) ++bought;
+        }
+        continue;
+      }
+      for (int tries = 0; tries < 8 && others.count(); ++tries) {
+        const ObjectBase &e = *others[other++ % others.count()];
+        if (BuyAt(e, at)) {
+          ++bought;
+          break;
+        }
+      }
+    }
+  setMode(1);
+  return bought;
+}
+
+int StoredUnits() {
+  int units = 0;
+  for (Int i = 0; i < GameObjects.count(); ++i) {
+    GameObject &o = GameObjects[i];
+    if (!o.inGroup(u"storages")) continue;
+    for (Int s = 0; s < o.storages.count(); ++s) units += int(o.storages[s].totalCount());
+  }
+  return units;
+}
+}  // namespace
+
+std::string Scene::text() const {
+  std::string t = "rooms " + std::to_string(rooms) + ", floor tiles " + std::to_string(floorTiles) + ", walls " +
+                  std::to_string(walls) + ", doors " + std::to_string(doors) + ", furniture " +
+                  std::to_string(furniture) + ", objects " + std::to_string(objects) + ", workers " +
+                  std::to_string(workers) + " of " + std::to_string(professions) + " professions, guests " +
+                  std::to_string(guests) + ", goods in stores " + std::to_string(goods) + "; guest states:";
+  for (const auto &[key, n] : guestStates) t += " " + key + " " + std::to_string(n);
+  t += "; guest actions:";
+  for (const auto &[key, n] : guestActions) t += " " + key + " " + std::to_string(n);
+  t += "; worker states:";
+  for (const auto &[key, n] : workerStates) t += " " + key + " " + std::to_string(n);
+  return t;
+}
+
+namespace {
+Play::Session *game = nullptr;
+}  // namespace
+
+Play::Session *Game(std::string &why) {
+  static std::string failed;
+  if (!game && failed.empty()) {
+    game = new Play::Session;
+    if (!game->started()) failed = "the start-up failed";
+    else if (!game->toMenu()) failed = "the main menu was not reached";
+    else if (!game->startSandbox()) failed = "the sandbox did not start";
+  }
+  if (!failed.empty()) {
+    why = failed;
+    return nullptr;
+  }
+  return game;
+}
+
+void End() {
+  delete game;
+  game = nullptr;
+}
+
+void TopUpGuests(int count) {
+  for (int tries = 0; Guests.count() < count && tries < 2 * count; ++tries)
+    spawnGuest(randomSpawnPortal(), 1, String(), String());
+}
+
+Scene Count() {
+  Scene s;
+  s.rooms = int(Rooms.count());
+  s.floorTiles = int(FloorTiles.count());
+  s.walls = int(Walls.count());
+  s.doors = int(Doors.count());
+  s.objects = int(GameObjects.count());
+  for (Int i = 0; i < GameObjects.count(); ++i) s.furniture += GameObjects[i].bought ? 1 : 0;
+  s.workers = int(Workers.count());
+  std::map<std::string, int> professions;
+  for (Int i = 0; i < Workers.count(); ++i) {
+    ++professions[U8(Workers[i].professionKey)];
+    ++s.workerStates[U8(Workers[i].ai.state.currentKey)];
+  }
+  s.professions = int(professions.size());
+  s.guests = int(Guests.count());
+  for (Int i = 0; i < Guests.count(); ++i) {
+    const AI &ai = Guests[i].ai;
+    ++s.guestStates[U8(ai.state.currentKey)];
+    const Action *top = ai.actions.count() ? &ai.actions[ai.actions.count() - 1] : nullptr;
+    ++s.guestActions[top && top->prototype ? U8(top->prototype->key) : std::string("-")];
+  }
+  s.goods = StoredUnits();
+  s.gameHour = double(gameClock.totalHours);
+  return s;
+}
+
+bool Build(Scene &scene, std::string &why) {
+  static bool built = false;
+  static Scene made;
+  static std::string failed;
+  if (built) {
+    scene = made;
+    why = failed;
+    return failed.empty();
+  }
+  built = true;
+  auto fail = [&](const std::string &reason) {
+    failed = reason;
+    why = reason;
+    return false;
+  };
+  Play::Session *session = Game(why);
+  if (!session) return fail(why);
+  tavernState.addGold(10000000, 0);
+  tavernState.tavernOpen = 1;
+  // The sandbox owns a plot of 10 x 8 cells; the land inside the bounds is opened as a script
+  // of the content opens it.
+  if (!Steps("script LandAvalible(true, 0, 0, 32, 32)\nframes 1\n", why)) return fail(why);
+
+  // Rooms of every type that can be built, in turn, on the free blocks of the land, each
+  // furnished as it stands.
+  Memc<Int> types;
+  for (Int i = 0; i < roomTypeCatalogue.count(); ++i)
+    if (!roomTypeCatalogue[i].locked && roomTypeCatalogue[i].id > 0) types.add(roomTypeCatalogue[i].id);
+  if (!types.count()) return fail("no room type can be built");
+  Int nextId = 1;
+  for (Int i = 0; i < Rooms.count(); ++i) nextId = Max(nextId, Rooms.key(i) + 1);
+  const TavernState &t = tavernState;
+  int furniture = 0, room = 0;
+  for (Int z = (Int(t.minZ) + 4) & ~1; z < Int(t.maxZ) - 2 * RoomCellsZ && furniture < FurnitureWanted; z += 2)
+    for (Int x = (Int(t.minX) + 4) & ~1; x < Int(t.maxX) - 2 * RoomCellsX && furniture < FurnitureWanted; x += 2) {
+      if (!FreeBlock(x, z)) continue;
+      if (!BuildRoom(x, z, types[room % types.count()], nextId++, why)) return fail(why);
+      if (!session->frames(2)) return fail("the game quit");
+      furniture += Furnish(x, z, room, FurnitureWanted - furniture);
+      if (!session->frames(2)) return fail("the game quit");
+      ++room;
+    }
+  if (!room) return fail("no free block of land for a room");
+
+  // Workers of every profession the job market offers, in turn, hired with the hire button's
+  // function.
+  Memc<String> professions;
+  for (Int i = 0; i < scenario.professions.count(); ++i)
+    if (!scenario.professions[i].locked) professions.add(scenario.professions.key(i));
+  if (!professions.count()) return fail("no profession to hire");
+  for (int i = 0; Workers.count() < WorkersWanted && i < 3 * WorkersWanted; ++i) {
+    WannabeWorker &applicant = jobApplicants.New();
+    applicant.generate(professions[i % professions.count()], 1);
+    if (!hireApplicant(&applicant)) jobApplicants.removeElement(&applicant);
+  }
+
+  // Goods of every resource into the stores, as many as they take.
+  for (int round = 0; round < 4; ++round)
+    for (Int i = 0; i < scenario.resources.count(); ++i) {
+      const String &key = scenario.resources.key(i);
+      if (findStorageToPut(key, 5, Vec(0, 0, 0))) storeResource(key, 5);
+    }
+
+  // The guests come through the entrances with the clock running; the house fills and they go
+  // through their visits for half a game hour at double speed, topped up as some leave.
+  if (!Steps("script GameSpeed(2)\nframes 1\n", why)) return fail(why);
+  const Dbl until = gameClock.totalHours + 0.5;
+  for (int frame = 0; gameClock.totalHours < until && frame < 20000; ++frame) {
+    TopUpGuests(GuestsWanted);
+    if (!Frame(false)) return fail("the game quit");
+  }
+  TopUpGuests(GuestsWanted);
+  if (!Steps("script GameSpeed(1)\nframes 2\n", why)) return fail(why);
+  made = Count();
+  scene = made;
+  return true;
+}
+
+bool Frame(bool paced) {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point last = Clock::now();
+  MainApp.minimizedFlag = true;
+  const bool on = game && game->frame();
+  MainApp.minimizedFlag = false;
+  if (paced) std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+  last = Clock::now();
+  return on;
+}
+
+long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+}  // namespace BusyTavern

@@ -1,0 +1,46 @@
+#pragma once
+// A busy tavern on the real start-up, for the benchmarks that time the game itself: the sandbox
+// reached as a player reaches it, then rooms built with the build mode's tile painting,
+// furniture bought through the decorate mode, workers of every profession hired from the job
+// market, guests brought in through the entrances and goods put into the stores, all by the
+// game's own functions. One game a process (see Play::Session).
+#include <map>
+#include <string>
+
+namespace Play {
+class Session;
+}
+
+namespace BusyTavern {
+struct Scene {
+  int rooms = 0, floorTiles = 0, walls = 0, doors = 0;
+  int furniture = 0;  // bought pieces standing in the rooms
+  int objects = 0;    // every game object, goods lying about included
+  int workers = 0, professions = 0;
+  int guests = 0;
+  std::map<std::string, int> guestStates, workerStates;  // by the AI's state key
+  std::map<std::string, int> guestActions;  // by the key of the action on top, "-" for none
+  int goods = 0;  // units in the stores
+  double gameHour = 0;  // the clock's total hours when the scene stood
+  std::string text() const;
+};
+
+// The running game; null when the start-up or the way to the sandbox failed (`why` tells).
+Play::Session *Game(std::string &why);
+// The game shut down as the executable ends it; nothing when it never ran.
+void End();
+// The scene, built on the first call in the running game; false, with the reason, when a step
+// did not take.
+bool Build(Scene &scene, std::string &why);
+// Guests brought in through the entrances until `count` are in (as far as the spawn allows).
+void TopUpGuests(int count);
+// One turn of the main loop that draws nothing, as when the window is minimised: the frame's
+// update alone. Paced, the turn then waits out the rest of a 60 Hz frame, as a synchronised
+// display would make it. False once the program quits.
+bool Frame(bool paced);
+// The counts of what stands now.
+Scene Count();
+
+// The resident memory of the process in bytes, from /proc/self/statm; 0 when unreadable.
+long ResidentBytes();
+}  // namespace BusyTavern
