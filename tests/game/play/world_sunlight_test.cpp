@@ -88,9 +88,9 @@ TEST(WorldSunlight, AtNoonTheSunLightsTheGroundAndATableWellAboveTheAmbient) {
   EXPECT_TRUE(Sun.on);
   EXPECT_TRUE(Sky.on);
 
-  // Noon, the clock stopped there; a table where the camera looks.
+  // Noon (the running clock sets the sun's light from the hour every frame, and moves on only
+  // a few seconds of the day in this test); a table where the camera looks.
   gameClock.hourOfDay = 12;
-  gameClock.speed = 0;
   const Vec table(Flt(Cam.at.x), 0, Flt(Cam.at.z));
   std::string error;
   ASSERT_TRUE(game.steps("script FurnitureCreate('table', " + std::to_string(table.x) + ", 0, " + std::to_string(table.z) +
