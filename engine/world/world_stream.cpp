@@ -57,7 +57,11 @@ Bool World::Settings::load(File &f, const String &folder) {
     if (version == 1) f.getStr32(env);
     if (f.ok) {
       setAreaSize(size).setHeightmapRes(heightmap).setPathRes(path);
-      environment.set(env, folder());
+      // A missing or damaged environment leaves the world to the renderer's defaults.
+      _Cache *cache = AreaGraphicsServices.environments;
+      environment.adopt(cache && env.length() ? cache->acquire(env(), folder(), true) : nullptr);
+      if (cache && env.length() && !environment.is())
+        WriteLogLine(String(u"The world's environment \"") + env + u"\" could not be read; the default look is used");
       return true;
     }
   }

@@ -5,6 +5,7 @@
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/image_icon.h"
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/environment.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/sound/sound_install.h"
@@ -20,6 +21,8 @@ void InstallEngineParts() {
   // Meshes and materials come from their files; physics and the world reach them through links.
   Ko::MeshesInstall();
   Ko::AreaMeshGroupsInstall();
+  // The world's "Settings" name its environment in that cache.
+  Ko::AreaEnvironmentsInstall();
   Ko::MeshPiecesInstall();
   Ko::GuiInstall();
   Ko::GuiRegisterClasses();

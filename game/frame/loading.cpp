@@ -8,6 +8,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/environment.h"
 #include "engine/math/random.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
@@ -32,6 +33,9 @@ thread_local Bool on_loading_thread = false;
 
 // The lights of the loaded areas.
 Game::ObjMap<Game::ObjLightPoint> lightPoints;
+
+// The loading scene's look: the defaults, also what a world without an environment shows.
+Environment loadingEnvironment;
 
 const UID &LoadingImageId(Int i) {
   static const UID ids[LoadingImages] = {AssetIds::Image::loading_image0, AssetIds::Image::loading_image1,
@@ -69,6 +73,13 @@ Bool GameLoadThread(Thread &) {
 }  // namespace
 
 Bool onLoadingThread() { return on_loading_thread; }
+
+void applyWorldEnvironment() {
+  if (!D.created()) return;
+  const auto *own = static_cast<const Environment *>(Game::TheWorld.settings.environment.get());
+  SyncLocker locker(D.lock());
+  (own ? *own : loadingEnvironment).set();
+}
 
 void runOnMainThread(void (*step)()) {
   if (!step) return;
@@ -150,6 +161,10 @@ void startGameLoad() {
     CacheRef<Object> model(loadingModels[Random(0, loadingModels.count() - 1)]);
     l.mesh.set(model->mesh.get());
   }
+  if (D.created()) {
+    SyncLocker locker(D.lock());
+    loadingEnvironment.set();
+  }
   Cam.setSpherical(VecD(-0.75, 0.75, 0), Pi, 0, 0, 1.5f);
 
   l.spinnerImage.set(AssetIds::Image::loading_spinner);
@@ -190,6 +205,8 @@ Bool Loading::draw() {
     thread.kill();
     mainCalls.update();
     if (D.created()) D.fade(0.5f, false);
+    // The loaded world's sky and sun; the day clock moves the sun from here on.
+    applyWorldEnvironment();
   }
   return true;
 }

@@ -67,6 +67,9 @@ void endGameLoad();
 void shutLoading();
 // The next picture of the rotation, acquired (a missing one is fatal).
 Ko::Image *nextLoadingImage();
+// The loaded world's environment applied to the renderer, or the defaults when its "Settings"
+// name none (or one that did not load); main thread, with a display.
+void applyWorldEnvironment();
 Ko::String loadingTipText();
 // 8 or more gives 0, else one more.
 void advanceLoadingTip();

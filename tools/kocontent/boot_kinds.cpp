@@ -326,15 +326,27 @@ bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files
   files.clear();
   UID ground;
   if (!DescribedMaterial(b, e, "ground", ground, error)) return false;
+  // The environment the game applies when the world is loaded, named by its id text; the cache
+  // finds it at the archive's root.
+  String environment;
+  {
+    const Described d = b.descriptionOf(e);
+    if (d.field("environment")) {
+      UID id;
+      if (!NamedId(b, e, d, "environment", "Environment", id, error)) return false;
+      environment = id.toText();
+    }
+  }
   {
     File f;
     f.writeMem();
-    f.putUInt(0);
+    f.putUInt(1);
     const Flt size = WorldAreaSize;
     const Int heightmap = 65, path = 32;
     f.put(&size, 4);
     f.put(&heightmap, 4);
     f.put(&path, 4);
+    f.putStr32(environment);
     files.push_back({"Settings", Bytes(f)});
   }
   NullDevice null;

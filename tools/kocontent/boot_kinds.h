@@ -23,7 +23,8 @@ bool ReadPhysBody(const std::string &payload, std::string &reason);
 // The scenario data: "Base" empty, every other key the built-in defaults under its own name.
 bool WriteScenario(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
 bool ReadScenario(const std::string &payload, std::string &reason);
-// The world: its "Settings" (version 0: areas 32 wide, no environment) and the four areas
+// The world: its "Settings" (version 1: areas 32 wide, the Environment its `environment` field
+// names, else none) and the four areas
 // around the origin, each a ground quad at height 0 (of the Material its `ground` field names)
 // and a flat box body under it.
 bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files, std::string &error);

@@ -1,6 +1,6 @@
 #pragma once
-// The Environment kind: every entry holds the engine's default environment until outdoor looks
-// are designed.
+// The Environment kind: every entry holds the engine's default environment, with the sun's image
+// its description names (`sun=<Image key>`).
 #include <string>
 
 #include "tools/kocontent/content_build.h"

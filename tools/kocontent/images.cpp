@@ -142,6 +142,7 @@ void LookSize(ImageLook look, int &w, int &h) {
   switch (look) {
     case ImageLook::Picture: w = 256, h = 144; break;
     case ImageLook::Cursor: w = h = 32; break;
+    case ImageLook::Sun: w = h = 64; break;
     default: w = h = 16; break;
   }
 }
@@ -194,6 +195,24 @@ Canvas DrawStrip(const UID &id, int w, int h, int frames) {
         if (cover) c.set(f * w + x, y, rgb[0], rgb[1], rgb[2], std::uint8_t(cover));
       }
   }
+  return c;
+}
+
+Canvas DrawSun(int w, int h) {
+  Canvas c(w, h);
+  const float cx = w / 2.0f, cy = h / 2.0f, radius = std::min(w, h) / 2.0f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // 0 at the centre, 1 at the border of the largest circle the image holds.
+      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / radius;
+      const float disc = std::clamp((0.5f - d) / 0.08f + 0.5f, 0.0f, 1.0f);
+      const float glow = d < 1 ? (1 - d) * (1 - d) * 0.45f : 0;
+      const float a = std::max(disc, glow);
+      if (a <= 0) continue;
+      // White in the disc, a warmer yellow in the glow around it.
+      const float warm = 1 - disc;
+      c.set(x, y, 255, std::uint8_t(250 - 20 * warm), std::uint8_t(235 - 75 * warm), std::uint8_t(a * 255 + 0.5f));
+    }
   return c;
 }
 

@@ -22,10 +22,10 @@ struct Canvas {
   void blend(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, int coverage);
 };
 
-enum class ImageLook { Icon, Picture, Cursor, Strip };
+enum class ImageLook { Icon, Picture, Cursor, Strip, Sun };
 
 // The defaults of each look: icons 16 x 16, pictures 256 x 144, the cursor 32 x 32, strips of
-// 12 frames of 16 x 16.
+// 12 frames of 16 x 16, the sun 64 x 64.
 void LookSize(ImageLook look, int &w, int &h);
 constexpr int StripFrames = 12;
 
@@ -37,6 +37,9 @@ Canvas DrawPicture(int w, int h);
 Canvas DrawCursor(int w, int h, int hotX, int hotY);
 // `frames` frames of w x h side by side: a dot in the id's colour going round.
 Canvas DrawStrip(const UID &id, int w, int h, int frames);
+// The sun in the sky: a warm white disc whose edge fades out, in a glow that fades to nothing
+// before the image's border, so the billboard shows no square.
+Canvas DrawSun(int w, int h);
 
 // The text in DejaVu Sans `height` pixels high, centred on (cx, cy), in the colour over a dark
 // shadow one pixel right and down; false when the face cannot be read.

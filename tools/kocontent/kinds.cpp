@@ -248,7 +248,7 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
   if (!d.line && !WriteDrawnIcon(b, e, payload, error, drawn)) return false;
   if (drawn) return true;
   std::string look = d.field("frames") ? "strip" : "icon";
-  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip", "texture"}, look, error)) return false;
+  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip", "texture", "sun"}, look, error)) return false;
   if (look == "texture") return WriteTexture(b, e, d, payload, error);
   if (d.field("pattern")) {
     error = b.where(e) + "a pattern is for the texture look";
@@ -257,6 +257,7 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
   const ImageLook kind = look == "picture" ? ImageLook::Picture
                          : look == "cursor" ? ImageLook::Cursor
                          : look == "strip"  ? ImageLook::Strip
+                         : look == "sun"    ? ImageLook::Sun
                                             : ImageLook::Icon;
   int w = 0, h = 0;
   LookSize(kind, w, h);
@@ -329,6 +330,8 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
     }
     case ImageLook::Cursor: payload = ImageFileOf(DrawCursor(w, h, hotX, hotY)); break;
     case ImageLook::Strip: payload = ImageFileOf(DrawStrip(e.id, w, h, frames)); break;
+    // Drawn as it should look: read linear by the shaders, shown as drawn.
+    case ImageLook::Sun: payload = ImageFileOf(DrawSun(w, h), true); break;
     default: payload = ImageFileOf(DrawIcon(e.id, w, h)); break;
   }
   if (payload.empty()) error = b.where(e) + "the image could not be made";
@@ -673,7 +676,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"Object", {"mesh", "body", "groups"}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
-      {"Environment", {}, WriteEnvironment, ReadEnvironment},
+      {"Environment", {"sun"}, WriteEnvironment, ReadEnvironment},
       {"Skeleton", {}, WriteSkeleton, ReadSkeleton},
       {"Animation", {}, WriteAnimation, ReadAnimation},
       {"PhysBody", {"size"}, WritePhysBody, ReadPhysBody},
@@ -682,7 +685,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"Scenario", {}, WriteScenario, ReadScenario},
       {"Song", {}, WriteSong, ReadSong},
       {"Video", {}, WriteVideo, ReadVideo},
-      {"World", {"ground"}, WriteWorldFile, ReadWorldFile, WriteWorld, ReadWorld},
+      {"World", {"ground", "environment"}, WriteWorldFile, ReadWorldFile, WriteWorld, ReadWorld},
   };
   return kinds;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Writes "ENV" files in the one version the engine reads: the header, then the ambient, bloom,
-// clouds, fog, sky and sun blocks, each with its own version. Images are written as empty names
-// (no image); an environment's image references are not stored.
+// clouds, fog, sky and sun blocks, each with its own version. The sun's image is written by the
+// name given (an image's id text); the other images, and the sun's without a name, as empty
+// names (no image): an environment's own image references are not stored.
 #include "engine/graphics/renderer/environment.h"
 #include "engine/io/file.h"
 
@@ -15,7 +16,7 @@ inline void PutNoImage(File &f) {
   f.put(&none, 4);
 }
 
-inline void Write(File &f, const Environment &e) {
+inline void Write(File &f, const Environment &e, const String &sunImage = String()) {
   f.put("ENV", 4);  // the terminator is the fourth magic byte
   f.putUInt(0);
   f.putUInt(1);  // ambient
@@ -67,7 +68,10 @@ inline void Write(File &f, const Environment &e) {
   PutRaw(f, e.sun.lightColor);
   PutRaw(f, e.sun.raysColor);
   PutRaw(f, e.sun.imageColor);
-  PutNoImage(f);
+  if (sunImage.is())
+    f.putStr32(sunImage);
+  else
+    PutNoImage(f);
 }
 
 // The engine's default environment.

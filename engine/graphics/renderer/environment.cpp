@@ -9,10 +9,12 @@
 #include "engine/graphics/renderer/clouds.h"
 #include "engine/graphics/renderer/sky.h"
 #include "engine/io/file.h"
+#include "engine/math/area_link.h"
 
 namespace Ko {
 Cache<Environment> Environments("Environment", 64, [](Environment &e, const String &name) { return e.load(name); });
 template <> Cache<Environment> &CacheOf<Environment>() { return Environments; }
+void AreaEnvironmentsInstall() { AreaGraphicsServices.environments = &Environments; }
 
 namespace {
 const Byte kMagic[4] = {'E', 'N', 'V', 0};

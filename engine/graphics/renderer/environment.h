@@ -90,4 +90,6 @@ struct Environment {
 
 extern Cache<Environment> Environments;
 template <> Cache<Environment> &CacheOf<Environment>();
+// The streamed world reaches this cache for the environment its "Settings" name.
+void AreaEnvironmentsInstall();
 }  // namespace Ko

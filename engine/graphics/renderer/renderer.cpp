@@ -18,6 +18,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/draw_lists.h"
 #include "engine/graphics/renderer/effects_2d.h"
+#include "engine/graphics/renderer/environment.h"
 #include "engine/graphics/renderer/stages.h"
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/graphics/renderer/post.h"
@@ -534,10 +535,14 @@ void RendererInstall() {
   };
   h.rendererDel = [] {
     FreeDrawLists();
+    // The frame's lights keep their list's memory from one frame to the next.
+    Lights.freeAll();
     FreeShaderParamChanges();
     // The meshes are gone by now; their materials hold images and the lists' buckets.
     Material::freeAll();
     PostRelease();
+    // Environments hold images as the sun does; both go before the images.
+    Environments.freeAll();
     SkyResourcesDel();
     TheWater.del();
     Fur.del();

@@ -463,5 +463,29 @@ TEST(WorldSettings, ReadAndWritten) {
     EXPECT_FALSE(r.environment.is());
   }
 }
+
+TEST(WorldSettings, AnEnvironmentThatDoesNotLoadIsLoggedAndTheWorldOpensWithout) {
+  AreaGraphicsServices.environments = &TestEnvironments();
+  struct Unlink {
+    ~Unlink() { AreaGraphicsServices.environments = nullptr; }
+  } unlink;
+  TempFolder temp;
+  const String folder(temp.str().c_str());
+  // Version 1, area size 16, heightmap 33, path 20, then the name "Gone" (the test cache loads
+  // only names holding "Env").
+  std::vector<Byte> bytes = {1, 0, 0, 0x80, 0x41, 33, 0, 0, 0, 20, 0, 0, 0, 4, 0, 0, 0, 'G', 'o', 'n', 'e'};
+  SetLogFileName(String(temp.path("log.txt").string().c_str()));
+  World::Settings s;
+  File in(bytes.data(), Int(bytes.size()));
+  const Bool ok = s.load(in, folder);
+  SetLogFileName(u"log.txt");
+  EXPECT_TRUE(ok);
+  EXPECT_FLOAT_EQ(s.areaSize, 16);
+  EXPECT_EQ(s.heightmapRes, 33);
+  EXPECT_FALSE(s.environment.is());
+  std::ifstream log(temp.path("log.txt"));
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("The world's environment \"Gone\" could not be read"), std::string::npos) << text;
+}
 }  // namespace
 }  // namespace Ko::Game

@@ -13,10 +13,13 @@
 #include "content/asset_ids.h"
 #include "content_fixtures.h"
 #include "engine/graphics/animation.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/renderer/environment.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/skeleton.h"
 #include "engine/io/file.h"
+#include "engine/math/area_link.h"
 #include "engine/math/mesh_link.h"
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
@@ -319,12 +322,38 @@ TEST_F(ContentBootWorld, TheWorldHasItsSettingsAndGroundAreasFourOutFromTheOrigi
   ASSERT_TRUE(f.read(folder + u"Settings"));
   UInt version = 99;
   f.getUInt(version);
-  EXPECT_EQ(version, 0u);
+  EXPECT_EQ(version, 1u);
   f.pos(0);
-  Game::World::Settings settings;
-  ASSERT_TRUE(settings.load(f, folder));
-  EXPECT_EQ(settings.areaSize, 32);
-  EXPECT_FALSE(settings.environment.is());
+  {
+    // The environment it names is the game's, found from the world's folder; its sun has the
+    // drawn disc, without which the sun neither shows nor lights.
+    SoftImageLoads soft;
+    AreaGraphicsServices.environments = &Environments;
+    Game::World::Settings settings;
+    ASSERT_TRUE(settings.load(f, folder));
+    EXPECT_EQ(settings.areaSize, 32);
+    const auto *env = static_cast<const Environment *>(settings.environment.get());
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(settings.environment.id(), AssetIds::Environment::game_world);
+    EXPECT_TRUE(env->sun.on);
+    ASSERT_TRUE(env->sun.image);
+    EXPECT_EQ(env->sun.image.id(), AssetIds::Image::world_sun);
+    Image &sun = *env->sun.image;
+    ASSERT_TRUE(sun.lockRead());
+    EXPECT_EQ(sun.size, VecI(64, 64, 1));
+    const Color middle = sun.color(32, 32);
+    EXPECT_EQ(middle.a, 255);
+    EXPECT_GT(middle.r + middle.g + middle.b, 3 * 230);
+    // Round and soft: the glow fades before the border, the corners are clear.
+    EXPECT_LT(sun.color(32, 2).a, 40);
+    EXPECT_GT(sun.color(32, 20).a, sun.color(32, 10).a);
+    for (const VecI2 &corner : {VecI2(0, 0), VecI2(63, 0), VecI2(0, 63), VecI2(63, 63)})
+      EXPECT_EQ(sun.color(corner.x, corner.y).a, 0);
+    sun.unlock();
+    settings.environment.clear();
+    AreaGraphicsServices.environments = nullptr;
+    Environments.freeAll();
+  }
   std::vector<VecI2> cells;
   for (Int z = -4; z < 4; ++z)
     for (Int x = -4; x < 4; ++x) cells.emplace_back(x, z);
