@@ -129,6 +129,8 @@ GameObject &Mode_decorate::placeHeld(const Vec &at) {
   object.purchaseDay = gameClock.day;
   object.bought = 1;
   object.name_ = held.name_;
+  // The shop's entry goes along: its traits, style and the key the catalogue knows it by.
+  object.setKey(held.key);
   object.linkSeats();
   object.updateRoomId();
   return object;
