@@ -133,6 +133,8 @@ GameObject &Mode_decorate::placeHeld(const Vec &at) {
   object.purchasePrice = Flt(price);
   object.purchaseDay = gameClock.day;
   object.bought = 1;
+  // The shop's entry goes along: its traits, style and the key the catalogue knows it by.
+  object.setKey(templateObject().key);
   object.linkSeats();
   object.updateRoomId();
   return object;

@@ -82,6 +82,7 @@
 #include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
+#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/prepared_dishes.h"
@@ -454,6 +455,8 @@ void Shut() {
   steamShutdown();
   // Tasks refer to the objects they are bound to: they go first, filled hooks or not.
   taskManager.clear();
+  // The dishes waiting for their guests, with the list's memory.
+  preparedDishes.entries.freeAll();
   // Game objects hold actors, which go with physics after this.
   Run(gameStateHooks.clearGameObjects);
   // The stuck list refers to characters by id; it goes before them, with its memory.

@@ -15,6 +15,7 @@
 #include "engine/app/mouse.h"
 #include "engine/app/state.h"
 #include "engine/app/window.h"
+#include "engine/core/timer.h"
 #include "engine/core/log.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/renderer/camera.h"
@@ -32,17 +33,20 @@
 #include "game/frame/menu_states.h"
 #include "game/frame/mode.h"
 #include "game/frame/states.h"
+#include "game/frame/world_mouse.h"
 #include "game/characters/character.h"
 #include "game/gui/game_gui.h"
 #include "game/ai/action.h"
 #include "game/ai/task.h"
 #include "game/characters/animal.h"
 #include "game/characters/guest.h"
+#include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 
@@ -52,7 +56,8 @@ using namespace Ko;
 using Clock = std::chrono::steady_clock;
 
 enum class Kind {
-  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, Mouse, Script, Report
+  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, DragElement, Mouse, Script,
+  Report
 };
 
 // Where a mouse step points: at pixels of the window, or at the ground under a world point.
@@ -158,7 +163,8 @@ GuiObj *FirstList(GuiObj &in) {
 bool RowPoint(const Step &s, Vec2 &point) {
   GuiObjs *window = WindowByName(s.name);
   if (!window) return false;
-  String name(Platform::FromUtf8(s.element.c_str()).c_str());
+  const std::string element = s.element == "\"\"" ? std::string() : s.element;
+  String name(Platform::FromUtf8(element.c_str()).c_str());
   GuiObj *o = window->find(name(), GO_LIST);
   if (!o)
     // A list that the window's code makes has no name: the first one inside the named element.
@@ -294,6 +300,13 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.element = w[3];
     s.number = Int(v);
     return true;
+  } else if (op == "drag" && limit(7) && w[1] != "at" && w[1] != "world" && Number(w[3], v) && v >= 1 && v <= 19 &&
+             Number(w[4], s.to[0]) && Number(w[5], s.to[1])) {
+    s.kind = Kind::DragElement;
+    s.name = w[1];
+    s.element = w[2];
+    s.kindCode = Int(v);
+    return true;
   } else if ((op == "click" || op == "drag") && w.size() >= 2 && (w[1] == "at" || w[1] == "world")) {
     s.kind = Kind::Mouse;
     s.drag = op == "drag";
@@ -421,6 +434,17 @@ bool Run(Step &s) {
       }
       return MouseSteps(s);
     }
+    case Kind::DragElement: {
+      // From the element's centre, carried by the pixels given (y down, as pixels run).
+      if (phase == 0) {
+        GuiObj *o = ShownElement(s);
+        if (!o) return false;
+        s.press = o->screenRect().center();
+        s.release = s.press + D.pixelToScreen(Vec2(Flt(s.to[0]), Flt(s.to[1]))) - D.pixelToScreen(Vec2(0, 0));
+        s.drag = true;
+      }
+      return MouseSteps(s);
+    }
     case Kind::Mouse: {
       if (phase == 0) {
         if (!Aimed(s, s.from, s.press) || !(s.drag ? Aimed(s, s.to, s.release) : (s.release = s.press, true)))
@@ -505,7 +529,7 @@ void frame() {
     Next();
     // A step that queued events lets them reach the game before the next one looks.
     if (s.kind == Kind::Key || s.kind == Kind::Press || s.kind == Kind::Click || s.kind == Kind::ClickRow ||
-        s.kind == Kind::Mouse)
+        s.kind == Kind::DragElement || s.kind == Kind::Mouse)
       return;
   }
 }
@@ -548,6 +572,15 @@ std::string report() {
     r << "camera " << at << "\n";
   }
   r << "loading " << (isGameLoading() ? 1 : 0) << "\n";
+  {
+    PhysHit hit;
+    const bool on = mouseRay(~0u, hit);
+    char at[160];
+    std::snprintf(at, sizeof at, "cursor %.3f %.3f over %d hit %.3f %.3f %.3f", double(Mouse.position.x),
+                  double(Mouse.position.y), mouseOverWorld() ? 1 : 0, on ? double(hit.pos.x) : 0.0,
+                  on ? double(hit.pos.y) : 0.0, on ? double(hit.pos.z) : 0.0);
+    r << at << "\n";
+  }
   r << "hour " << hour << "\n";
   r << "day " << gameClock.day << "\n";
   r << "gold " << tavernState.gold << "\n";
@@ -558,6 +591,53 @@ std::string report() {
   r << "floors " << FloorTiles.count() << "\n";
   r << "walls " << Walls.count() << "\n";
   r << "objects " << GameObjects.count() << "\n";
+  {
+    const TavernState &t = tavernState;
+    char land[128];
+    std::snprintf(land, sizeof land, "land %.1f %.1f %.1f %.1f", double(t.minX), double(t.maxX), double(t.minZ),
+                  double(t.maxZ));
+    r << land;
+    Int cells = 0;
+    for (Int i = 0; i < 32; ++i)
+      for (Int k = 0; k < 32; ++k) cells += t.landCell(i, k) ? 1 : 0;
+    Int x0 = 99, x1 = -99, z0 = 99, z1 = -99;
+    for (Int i = 0; i < 32; ++i)
+      for (Int k = 0; k < 32; ++k)
+        if (t.landCell(i, k)) {
+          x0 = Min(x0, i), x1 = Max(x1, i), z0 = Min(z0, k), z1 = Max(z1, k);
+        }
+    r << " cells " << cells;
+    if (cells)
+      r << " from " << Int(t.minX) + 2 * x0 << " " << Int(t.minZ) + 2 * z0 << " to " << Int(t.minX) + 2 * x1 << " "
+        << Int(t.minZ) + 2 * z1;
+    r << "\n";
+  }
+  for (Int i = 0; i < FloorTiles.count(); ++i) {
+    const CellKey &k = FloorTiles.key(i);
+    r << "tile " << k.x << " " << k.y << " " << k.z << " room " << FloorTiles[i].room << "\n";
+  }
+  r << "doors " << Doors.count() << "\n";
+  for (Int i = 0; i < Rooms.count(); ++i) {
+    const Room &room = Rooms[i];
+    r << "room " << room.id << " type " << room.typeId << " cells " << room.cells.count() << " doors "
+      << room.doorCount() << " access " << room.access << "\n";
+  }
+  r << "open " << (tavernState.tavernOpen ? 1 : 0) << "\n";
+  r << "speed " << gameClock.speed << " " << Time.speed() << "\n";
+  for (Int i = 0; i < GameObjects.count(); ++i) {
+    GameObject &g = GameObjects[i];
+    if (g.inGroup(u"resources")) continue;
+    const Vec p = g.pos();
+    char at[96];
+    std::snprintf(at, sizeof at, "%.3f %.3f %.3f", double(p.x), double(p.y), double(p.z));
+    const FloorTile *under = FloorTiles.find(CellKey::fromPosition(g.actor.pos()));
+    r << "object " << Platform::ToUtf8(g.key()) << " " << at << " room " << g.roomId() << " floor "
+      << (under ? under->room : -1) << " table " << (g.table ? 1 : 0) << "\n";
+  }
+  for (Int i = 0; i < tavernState.menuPositions.count(); ++i) {
+    const MenuPosition &m = tavernState.menuPositions[i];
+    r << "menu " << Platform::ToUtf8(m.key()) << " " << m.price << "\n";
+  }
   for (Int i = 0; i < Workers.count(); ++i) {
     Vec p = Workers[i].pos();
     char at[96];
@@ -599,13 +679,70 @@ std::string report() {
   r << "orders";
   for (Int s = 1; s < 6; ++s) r << " " << byStatus[s];
   r << "\n";
+  // Who came and who got what they ordered: a guest counts as served once one of its orders
+  // was completed (the guest may have gone since; its id stays on the order).
+  r << "entered " << statistics.guestVisits.sumOfLast(-1) << "\n";
+  {
+    std::vector<UID> served;
+    for (Int i = 0; i < orderList.count(); ++i) {
+      const Order &o = orderList[i];
+      const UID &guest = o.guest.storedId();
+      if (o.status != 4 || !guest.valid()) continue;
+      if (std::find(served.begin(), served.end(), guest) == served.end()) served.push_back(guest);
+    }
+    r << "served " << served.size() << "\n";
+  }
+  // The book: each day's income over its categories, and the sum of every day's.
+  {
+    Int days = 0;
+    for (Int i = 0; i < statistics.income.count(); ++i) days = Max(days, statistics.income[i].values.count());
+    double all = 0;
+    for (Int d = 0; d < days; ++d) {
+      double sum = 0;
+      for (Int i = 0; i < statistics.income.count(); ++i) {
+        const Memc<Flt> &v = statistics.income[i].values;
+        if (d < v.count()) sum += v[d];
+      }
+      char line[64];
+      std::snprintf(line, sizeof line, "book day %d %.0f\n", int(d + 1), sum);
+      r << line;
+      all += sum;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "book %.0f\n", all);
+    r << line;
+  }
+  // The characters and how far the lowest stands above the ground under it (negative: below).
+  {
+    Int count = 0;
+    double lowest = 0;
+    bool any = false;
+    auto height = [&](const Vec &p) {
+      ++count;
+      Flt ground;
+      if (!GroundHit(p.x, p.z, ground)) return;
+      const double above = double(p.y) - double(ground);
+      if (!any || above < lowest) lowest = above;
+      any = true;
+    };
+    for (Int i = 0; i < Workers.count(); ++i) height(Workers[i].pos());
+    for (Int i = 0; i < Guests.count(); ++i) height(Guests[i].pos());
+    for (Int i = 0; i < Animals.count(); ++i) height(Animals[i].pos());
+    char line[64];
+    std::snprintf(line, sizeof line, "lowest %.3f\n", any ? lowest : 0.0);
+    r << "characters " << count << "\n" << line;
+  }
   auto doing = [&](const char *kind, Character &c) {
     Action *top = c.ai.topAction();
     const Vec p = static_cast<TulObject &>(c).pos();
     char at[96];
     std::snprintf(at, sizeof at, "%.2f %.2f %.2f", double(p.x), double(p.y), double(p.z));
     r << "doing " << kind << " " << at << " state=" << Platform::ToUtf8(c.ai.state.currentKeyText()())
-      << " action=" << (top ? Platform::ToUtf8(top->key()) : std::string("-")) << "\n";
+      << " action=" << (top ? Platform::ToUtf8(top->key()) : std::string("-"));
+    for (Int i = 0; i < c.needs.count(); ++i)
+      r << " need=" << Platform::ToUtf8(c.needs[i].key()) << "/" << c.needs[i].failures << "/"
+        << Int(c.needs[i].satisfied);
+    r << "\n";
   };
   for (Int i = 0; i < Guests.count(); ++i) doing("guest", Guests[i]);
   for (Int i = 0; i < Workers.count(); ++i) doing("worker", Workers[i]);

@@ -23,6 +23,10 @@
 //                                                  inside it, then clicked at the row's centre;
 //                                                  a window or region named instead stands for
 //                                                  the first list inside it
+//   drag <Window> <element> <kind> <dx> <dy> <limit>
+//                                                  the element waited for, the button pushed at
+//                                                  its centre, carried by (dx, dy) pixels and
+//                                                  released there
 //   click at <x> <y>                               a click at that pixel of the window
 //   drag at <x0> <y0> <x1> <y1>                    the button pushed at the first pixel, the
 //                                                  cursor carried to the second, released there
@@ -31,8 +35,10 @@
 //   drag world <x0> <z0> <x1> <z1>                 a drag between two such ground points
 //   script <line...>                               the rest of the line run as a script
 //   report <file>                                  the game's state written to the file, with
-//                                                  the engine states run so far in order and
-//                                                  where each character stands
+//                                                  the engine states run so far in order, where
+//                                                  each character stands, the guests that came
+//                                                  and were served, the book of income by day
+//                                                  and the lowest character above the ground
 #include <string>
 
 #include "engine/core/types.h"

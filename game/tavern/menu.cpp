@@ -15,6 +15,8 @@ Int PriceOf(Flt price) { return price > -2147483520.0f && price < 2147483520.0f 
 
 void FromRecipe(MenuPosition &p, Recipe &recipe, Int kind) {
   p.kind = kind;
+  // The built-in recipes come without a price: they get the one their ingredients and time give.
+  if (recipe.price < 0) recipe.price = Flt(recipe.computePrice());
   p.price = PriceOf(recipe.price);
   p.key = recipe.key;
   p.icon = recipe.icon;

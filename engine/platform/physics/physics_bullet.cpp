@@ -838,16 +838,24 @@ KitTransform KitRigidActor::getGlobalPose() const {
   KitLock lock(KitMutex());
   // Static actors keep their mass frame at the origin: the body's pose is the actor's.
   const Bool plain = cmass_.q.w == 1 && cmass_.p.x == 0 && cmass_.p.y == 0 && cmass_.p.z == 0;
-  if (scene_ && scene_->stepping_) return plain ? seen_pose_ : Kit(Bt(seen_pose_) * Bt(cmass_).inverse());
+  if ((scene_ && scene_->stepping_) || pose_waits_)
+    return plain ? seen_pose_ : Kit(Bt(seen_pose_) * Bt(cmass_).inverse());
   const btTransform &body = KitRegistry::Body(*this)->getWorldTransform();
   return Kit(plain ? body : body * Bt(cmass_).inverse());
 }
 
 void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
   KitLock lock(KitMutex());
-  // An actor still joining is outside the step's world: its pose is set at once, so reads until
-  // it joins (a piece placed during a step asking where it stands) see it.
-  KIT_WAIT_FOR_STEP(scene_ != nullptr, setGlobalPose(pose, autowake));
+  // The write waits for the step, in order with the others; reads until it applies show it.
+  if (KitRegistry::MustWait(KitRegistry::Seen(*this))) {
+    if (Finite(pose)) {
+      seen_pose_ = Kit(Bt(pose) * Bt(cmass_));
+      pose_waits_ = true;
+    }
+    KitRegistry::Queue([=, this] { setGlobalPose(pose, autowake); });
+    return;
+  }
+  pose_waits_ = false;
   if (!Finite(pose)) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "setGlobalPose: invalid pose");
     return;

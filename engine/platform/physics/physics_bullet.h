@@ -467,6 +467,7 @@ class KitRigidActor {
   // What reads return while its scene steps: the body's pose, velocities and sleep when the
   // step began.
   KitTransform seen_pose_;
+  Bool pose_waits_ = false;  // a pose written during the step, in seen_pose_ until it applies
   KitVec seen_linear_, seen_angular_;
   Bool seen_sleeping_ = false;
 };

@@ -140,6 +140,32 @@ TEST_F(KitStepTest, WritesDuringTheStepApplyAfterItAndReadsShowTheFetchedStep) {
   EXPECT_GT(scene->getStepSeconds(), 0);
 }
 
+TEST_F(KitStepTest, APoseWrittenDuringTheStepIsReadBackAndAppliesInOrderAfterIt) {
+  KitRigidDynamic *ball = Ball({0, 0, 0});
+  ASSERT_TRUE(scene->simulate(kStep));
+  KitTransform moved;
+  moved.p = {4, 0, 0};
+  ball->setGlobalPose(moved);
+  // The game places a piece and asks where it stands in the same frame: the write, not the
+  // pose the step started from.
+  EXPECT_NEAR(ball->getGlobalPose().p.x, 4, 1e-5f);
+  // An actor added during the step, placed twice before it joins: the later pose wins.
+  KitRigidDynamic *late = Ball({0, 0, 0});
+  KitTransform first, second;
+  first.p = {1, 0, 0};
+  second.p = {-6, 0, 5};
+  late->setGlobalPose(first);
+  late->setGlobalPose(second);
+  EXPECT_NEAR(late->getGlobalPose().p.x, -6, 1e-5f);
+  EXPECT_NEAR(late->getGlobalPose().p.z, 5, 1e-5f);
+  dispatcher.run();
+  ASSERT_TRUE(scene->fetchResults(false));
+  EXPECT_NEAR(ball->getGlobalPose().p.x, 4, 1e-4f);
+  EXPECT_NEAR(late->getGlobalPose().p.x, -6, 1e-4f);
+  EXPECT_NEAR(late->getGlobalPose().p.z, 5, 1e-4f);
+  EXPECT_EQ(late->getScene(), scene);
+}
+
 TEST_F(KitStepTest, ActorsAddedAndShapesCreatedDuringTheStepJoinBeforeTheNext) {
   KitRigidDynamic *first = Ball({0, 0, 0});
   ASSERT_TRUE(scene->simulate(kStep));

@@ -9,6 +9,8 @@
 #include "game/frame/intro_states.h"
 #include "game/frame/menu_states.h"
 #include "game/frame/states.h"
+#include "game/ai/task.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 
 namespace {
@@ -88,6 +90,10 @@ TEST(TestDriveSteps, AnyBytesReadOrGiveTheirLineNumber) {
       {"key \xc3\x84", false, "line 1: "},
       {"\x1b[2J\n", false, "line 1: "},
       {"pause 1\r\npause 2\r\nwait\r\n", false, "line 3: "},
+      {"drag GUI_ServiceMenu chngPrice 13 20 0 30\n", true, nullptr},
+      {"pause 1\ndrag GUI_ServiceMenu chngPrice 13 20 30\n", false, "line 2: "},
+      {"drag GUI_ServiceMenu chngPrice 13 20 0 -1\n", false, "line 1: "},
+      {"drag GUI_ServiceMenu chngPrice 99 20 0 30\n", false, "line 1: "},
   };
   for (const Case &c : cases) {
     std::string error;
@@ -135,5 +141,33 @@ TEST(TestDriveSteps, TheReportHoldsTheStateAndTheGamesNumbers) {
   Ko::CurrentState = current;
   gameClock = clock;
   tavernState.gold = gold;
+}
+// The day's lines: who came, who got an order completed (each guest once), the book day by day
+// and its sum over the income categories.
+TEST(TestDriveSteps, TheReportBooksTheDayAndCountsServedGuestsOnce) {
+  statistics.clear();
+  orderList.clear();
+  for (Ko::Flt v : {3.0f, 2.0f}) statistics.guestVisits.values.add(v);
+  Statistic &food = *statistics.income.getOrCreate(1), &drinks = *statistics.income.getOrCreate(2);
+  food.values.add(40);
+  food.values.add(5);
+  drinks.values.add(12);
+  Ko::UID anna, bert;
+  anna.makeNew();
+  bert.makeNew();
+  const struct {
+    const Ko::UID *guest;
+    Ko::Int status;
+  } orders[] = {{&anna, 4}, {&anna, 4}, {&bert, 3}, {&bert, 5}};
+  for (const auto &o : orders) {
+    Order &order = orderList.New();
+    order.guest.setId(*o.guest);
+    order.status = o.status;
+  }
+  const std::string r = TestDrive::report();
+  for (const char *line : {"\nentered 5\n", "\nserved 1\n", "\nbook day 1 52\n", "\nbook day 2 5\n", "\nbook 57\n"})
+    EXPECT_NE(r.find(line), std::string::npos) << line << " in\n" << r;
+  orderList.clear();
+  statistics.clear();
 }
 }  // namespace

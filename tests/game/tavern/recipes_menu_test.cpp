@@ -316,6 +316,27 @@ TEST_F(RecipesAndMenu, APositionFromARecipeTakesItsPriceAndMarksIt) {
   langTexts.map.clear();
 }
 
+TEST_F(RecipesAndMenu, ARecipeWithoutAPriceGoesOnTheMenuAtItsSuggestedPrice) {
+  // The built-in catalogue leaves the price at -1; the menu must not sell at it.
+  scenario.resources.find(String(u"flour"))->currentPrice = 5.0f;
+  Recipe &bread = Dish(u"bread", {u"flour"});
+  bread.time = -1.0f;
+  ASSERT_LT(bread.price, 0);
+  MenuPosition &food = Position(bread);
+  EXPECT_EQ(food.price, 30);
+  EXPECT_FLOAT_EQ(bread.price, 30.0f);
+  Recipe &ale = Dish(u"ale", {u"flour"});
+  ale.time = -1.0f;
+  ale.kind = 2;
+  MenuPosition drink;
+  drink.makeDrink(ale);
+  EXPECT_EQ(drink.price, 30);
+  // A recipe priced at 0 keeps it: only a missing price is filled in.
+  Recipe &gift = Dish(u"gift", {u"flour"});
+  gift.price = 0;
+  EXPECT_EQ(Position(gift).price, 0);
+}
+
 TEST_F(RecipesAndMenu, AVersion1PositionKeepsItsPriceStateAndFactor) {
   const Bytes bytes = Written([](File &f) {
     Int version = 1, price = 17, kind = 1, room = -1;

@@ -1,0 +1,112 @@
+// A sandbox day played in the real executable by its step file, as a player plays it with mouse
+// and keys: a room built, furnished and staffed, the menu priced, the tavern open to midnight,
+// the game saved and left by its menu; then the save loaded by a second run, which must report
+// what the first one saved.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The game run in the folder on the step file; its exit status.
+int RunGame(const Ko::Test::TempFolder &folder, const char *steps) {
+  fs::create_directories(folder.path("Bin"));
+  for (const char *d : {"data", "config", "cache"}) fs::create_directories(folder.path(d));
+  fs::copy_file(KO_GAME_PROGRAM, folder.path("quellmarsh"), fs::copy_options::overwrite_existing);
+  fs::copy_file(KO_PROJECT_PAK, folder.path("Bin/Project.pak"), fs::copy_options::overwrite_existing);
+  fs::copy_file(steps, folder.path("steps.txt"), fs::copy_options::overwrite_existing);
+  const std::string dir = folder.str();
+  const std::string cmd = "cd '" + dir + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" +
+                          dir + "' XDG_DATA_HOME='" + dir + "/data' XDG_CONFIG_HOME='" + dir +
+                          "/config' XDG_CACHE_HOME='" + dir + "/cache' KO_TEST_DRIVE=steps.txt ./quellmarsh >out.txt 2>err.txt";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// The "name value" lines of a report.
+std::map<std::string, std::string> Values(const std::string &report) {
+  std::map<std::string, std::string> v;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);) {
+    const size_t space = line.find(' ');
+    if (space != std::string::npos && !v.count(line.substr(0, space))) v[line.substr(0, space)] = line.substr(space + 1);
+  }
+  return v;
+}
+
+double Number(const std::map<std::string, std::string> &v, const char *name) {
+  auto it = v.find(name);
+  return it == v.end() ? -1e9 : std::atof(it->second.c_str());
+}
+
+void ExpectCleanLog(const fs::path &log) {
+  const std::string text = ReadFile(log);
+  EXPECT_FALSE(text.empty());
+  for (const char *bad : {"NULL POINTER ERROR", "Action not built", "No look mesh", "no data in area"})
+    EXPECT_EQ(text.find(bad), std::string::npos) << "the log has \"" << bad << "\"";
+}
+
+// Guests that must come by midnight. The chance guests of an open tavern come when their
+// countdown runs out: it runs at 0.2, 0.4 and 0.8 of the game's time in the day's second, third
+// and last quarter, and is set anew to at most 2 x G / fame seconds, G the guests present. From
+// 8 o'clock to midnight that is 4 h x 25 s x 0.2 + 6 h x 25 s x (0.4 + 0.8) = 200 seconds of
+// countdown; with A arrivals G stays at most A, so A x 2A >= 200 and at least 10 come.
+constexpr double kLeastEntered = 10;
+
+TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
+  Ko::Test::TempFolder played("ko_day_");
+  const int status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps");
+  ASSERT_EQ(status, 0) << ReadFile(played.path("err.txt"));
+  const auto day = Values(ReadFile(played.path("day.txt")));
+  const auto saved = Values(ReadFile(played.path("saved.txt")));
+  ASSERT_FALSE(day.empty());
+  ASSERT_FALSE(saved.empty());
+  SCOPED_TRACE(ReadFile(played.path("day.txt")));
+
+  // Midnight was passed: day 2 runs.
+  EXPECT_EQ(Number(day, "day"), 2);
+  EXPECT_GE(Number(day, "entered"), kLeastEntered);
+  EXPECT_GE(Number(day, "entered"), Number(day, "served"));
+  // Whatever came in stands in the book, to the piece.
+  EXPECT_EQ(Number(day, "income"), Number(day, "book"));
+  // Every character stands on the ground or above it.
+  EXPECT_GT(Number(day, "characters"), 0);
+  EXPECT_GE(Number(day, "lowest"), -0.05);
+  ExpectCleanLog(played.path("log.txt"));
+
+  // The save alone, without the day's autosave, in a second folder, loaded from the main menu.
+  Ko::Test::TempFolder loaded("ko_load_");
+  fs::create_directories(loaded.path("Save"));
+  int saves = 0;
+  for (const auto &entry : fs::directory_iterator(played.path("Save"))) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".sav" || name.rfind("Autosave", 0) == 0) continue;
+    fs::copy_file(entry.path(), loaded.path("Save") / name);
+    ++saves;
+  }
+  ASSERT_EQ(saves, 1);
+  const int again = RunGame(loaded, KO_STEPS_DIR "/sandbox_day_load.steps");
+  ASSERT_EQ(again, 0) << ReadFile(loaded.path("err.txt"));
+  const auto back = Values(ReadFile(loaded.path("loaded.txt")));
+  for (const char *name : {"day", "entered", "served", "income", "book", "gold"})
+    EXPECT_EQ(back.count(name) ? back.at(name) : "<none>", saved.at(name)) << name;
+  EXPECT_EQ(Number(back, "lowest") >= -0.05, true);
+  ExpectCleanLog(loaded.path("log.txt"));
+}
+}  // namespace
