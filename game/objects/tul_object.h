@@ -127,7 +127,11 @@ template <typename T> class TulRef {
     ptr_ = nullptr;
     id_.zero();
   }
-  Ko::Bool valid() const { return ptr_ && static_cast<const TulObject *>(ptr_)->id() == id_; }
+  // The object may have left its container, whose memory keeps its place with the id cleared:
+  // only that id is read there, so the type check of a member call on a live object is left out.
+  __attribute__((no_sanitize("vptr"))) Ko::Bool valid() const {
+    return ptr_ && static_cast<const TulObject *>(ptr_)->id() == id_;
+  }
   T *get() const { return valid() ? ptr_ : nullptr; }
   // The stored pointer and id, checked or not.
   T *pointer() const { return ptr_; }
