@@ -78,6 +78,9 @@ class TulObject {
   virtual ~TulObject() { id_.zero(); }
 
   Ko::UID id() const { return id_; }
+  // The id in an object's memory, also where its container keeps the place of one that left it
+  // (the id cleared there); read without the type check that a live object's member passes.
+  __attribute__((no_sanitize("vptr"))) static Ko::UID IdIn(const TulObject *object) { return object->id_; }
   void setId(const Ko::UID &id) { id_ = id; }
 
   virtual Ko::String name() const { return name_; }
@@ -127,10 +130,9 @@ template <typename T> class TulRef {
     ptr_ = nullptr;
     id_.zero();
   }
-  // The object may have left its container, whose memory keeps its place with the id cleared:
-  // only that id is read there, so the type check of a member call on a live object is left out.
+  // The object may have left its container since: its id is read where it stood.
   __attribute__((no_sanitize("vptr"))) Ko::Bool valid() const {
-    return ptr_ && static_cast<const TulObject *>(ptr_)->id() == id_;
+    return ptr_ && TulObject::IdIn(static_cast<const TulObject *>(ptr_)) == id_;
   }
   T *get() const { return valid() ? ptr_ : nullptr; }
   // The stored pointer and id, checked or not.
