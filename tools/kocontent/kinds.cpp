@@ -162,7 +162,7 @@ bool WriteDrawnIcon(Build &b, const ManifestEntry &e, std::string &payload, std:
     drawn = true;
     return !payload.empty();
   }
-  PortraitSpec face;
+  PortraitLook face;
   if (e.key.rfind("figure.face", 0) == 0) {
     // The faces the figure's head wears, one a skin variant.
     face.variant = std::atoi(e.key.c_str() + 11);
@@ -171,7 +171,7 @@ bool WriteDrawnIcon(Build &b, const ManifestEntry &e, std::string &payload, std:
     drawn = true;
     return !payload.empty();
   }
-  if (PortraitSpecOf(e.key, face)) {
+  if (PortraitLookOf(e.key, face)) {
     // A named character's place among the characters gives its grounds, so no two share one.
     const std::string name = e.key.substr(e.key.find('.') + 1);
     if (const ManifestEntry *chr = b.find("Image", "chr." + name)) {

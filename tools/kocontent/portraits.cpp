@@ -57,7 +57,7 @@ const Rgb Clothes[] = {{0.55f, 0.16f, 0.14f}, {0.2f, 0.3f, 0.55f}, {0.25f, 0.45f
                        {0.4f, 0.2f, 0.45f},   {0.6f, 0.5f, 0.3f},  {0.3f, 0.3f, 0.32f},  {0.7f, 0.6f, 0.45f}};
 
 // The head and its parts in a frame where the face's centre is (cx, cy) and its half height r.
-void Head(Canvas &c, const PortraitSpec &s, float cx, float cy, float r, bool shoulders) {
+void Head(Canvas &c, const PortraitLook &s, float cx, float cy, float r, bool shoulders) {
   Rng rng{s.seed ? s.seed : 1};
   for (int k = 0; k < 3; ++k) rng.next();
   const int pickedSkin = rng.pick(2);
@@ -141,8 +141,8 @@ void Head(Canvas &c, const PortraitSpec &s, float cx, float cy, float r, bool sh
 }
 }  // namespace
 
-bool PortraitSpecOf(const std::string &key, PortraitSpec &out) {
-  out = PortraitSpec();
+bool PortraitLookOf(const std::string &key, PortraitLook &out) {
+  out = PortraitLook();
   out.seed = HashText(key);
   std::string rest;
   if (key.rfind("portrait.", 0) == 0) rest = key.substr(9);
@@ -170,11 +170,11 @@ bool PortraitSpecOf(const std::string &key, PortraitSpec &out) {
   return true;
 }
 
-Canvas DrawPortrait(const PortraitSpec &spec, int w, int h) {
+Canvas DrawPortrait(const PortraitLook &look, int w, int h) {
   Canvas c(w, h);
-  Rng rng{spec.seed ^ 0x5bd1e995u};
+  Rng rng{look.seed ^ 0x5bd1e995u};
   // A ground of one of 18 hues, lighter in the middle.
-  const float hue = float(spec.ground >= 0 ? spec.ground * 7 % 18 : rng.pick(18)) / 18;
+  const float hue = float(look.ground >= 0 ? look.ground * 7 % 18 : rng.pick(18)) / 18;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.4f;
@@ -184,14 +184,14 @@ Canvas DrawPortrait(const PortraitSpec &spec, int w, int h) {
       c.set(x, y, std::uint8_t(255 * std::clamp(r * k, 0.0f, 1.0f)), std::uint8_t(255 * std::clamp(g * k, 0.0f, 1.0f)),
             std::uint8_t(255 * std::clamp(b * k, 0.0f, 1.0f)), 255);
     }
-  if (!spec.medallion) {
-    Head(c, spec, 0.5f, 0.45f, 0.27f, true);
+  if (!look.medallion) {
+    Head(c, look, 0.5f, 0.45f, 0.27f, true);
     return c;
   }
   // The face close up inside a ring of brass, silver, copper or iron; outside it stays clear.
-  Head(c, spec, 0.5f, 0.55f, 0.36f, true);
+  Head(c, look, 0.5f, 0.55f, 0.36f, true);
   const float rings[4][3] = {{220, 170, 70}, {200, 205, 215}, {200, 110, 70}, {95, 95, 105}};
-  const float *ring = rings[spec.ground >= 0 ? spec.ground % 4 : rng.pick(4)];
+  const float *ring = rings[look.ground >= 0 ? look.ground % 4 : rng.pick(4)];
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float d = std::hypot((x + 0.5f) / w - 0.5f, (y + 0.5f) / h - 0.5f);
@@ -210,9 +210,9 @@ void PortraitSkin(int i, float rgb[3]) {
   rgb[0] = s.r, rgb[1] = s.g, rgb[2] = s.b;
 }
 
-Canvas DrawFace(const PortraitSpec &spec, int size) {
+Canvas DrawFace(const PortraitLook &look, int size) {
   Canvas c(size, size);
-  PortraitSpec s = spec;
+  PortraitLook s = look;
   // The skin fills the square, so the head's sides and back take its colour.
   if (s.skin < 0) s.skin = s.variant % 6;
   const Rgb skin = Skins[s.skin];

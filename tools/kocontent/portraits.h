@@ -10,7 +10,7 @@
 #include "tools/kocontent/images.h"
 
 namespace Ko::Tool {
-struct PortraitSpec {
+struct PortraitLook {
   bool male = true;
   int age = 2;      // 1 young, 2 grown, 3 old
   int variant = 1;  // the looks' family: skin and hair colours
@@ -20,12 +20,12 @@ struct PortraitSpec {
   int ground = -1;         // the ground's hue, of 18, and the ring's metal; -1: drawn from the seed
 };
 
-// The spec of a portrait image key; false for a key that is none.
-bool PortraitSpecOf(const std::string &key, PortraitSpec &out);
+// The look of a portrait image key; false for a key that is none.
+bool PortraitLookOf(const std::string &key, PortraitLook &out);
 // The portrait, w x h, head and shoulders on a ground of its own.
-Canvas DrawPortrait(const PortraitSpec &spec, int w, int h);
+Canvas DrawPortrait(const PortraitLook &look, int w, int h);
 // The palette's skin colour i (of six), gamma-encoded.
 void PortraitSkin(int i, float rgb[3]);
 // The face alone, filling the canvas, for the texture of a head.
-Canvas DrawFace(const PortraitSpec &spec, int size);
+Canvas DrawFace(const PortraitLook &look, int size);
 }  // namespace Ko::Tool

@@ -195,7 +195,7 @@ bool SurfaceOfMaterial(Build &b, const std::string &materialKey, std::map<std::s
       const Described td = image ? b.descriptionOf(*image) : Described();
       std::string pattern;
       Canvas c;
-      PortraitSpec face;
+      PortraitLook face;
       if (key.rfind("figure.face", 0) == 0) {
         face.variant = std::atoi(key.c_str() + 11);
         face.seed = 1000u + unsigned(face.variant);
