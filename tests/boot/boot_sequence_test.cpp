@@ -145,10 +145,12 @@ ArchiveAssets CheckArchive() {
 // guards: the intro plays its 35 seconds when the archive has no clip.
 std::string Steps(bool game) {
   std::string s =
+      // Each splash is skipped by the key; pushed until the next one runs, since on a loaded
+      // machine a splash can also end on its own clock before a single push lands.
       "wait state SplashState1 60\n"
-      "pause 1.1\nkey Space\nwait state SplashState2 30\n"
-      "pause 1.1\nkey Space\nwait state SplashState3 30\n"
-      "pause 1.1\nkey Space\nwait state IntroVideoState 30\n"
+      "press Space until SplashState2 30\n"
+      "press Space until SplashState3 30\n"
+      "press Space until IntroVideoState 30\n"
       "wait state MenuState 180\n"
       "wait shown GUI_MainMenu Sandbox 1 30\n"
       "report menu.txt\n"

@@ -69,11 +69,10 @@ bool Session::steps(const std::string &text, std::string *error) {
 
 bool Session::toMenu() {
   return steps(
+      // A splash can end on its own clock on a loaded machine, so the key is pushed until the
+      // menu runs rather than once per splash.
       "wait state SplashState1 60\n"
-      "pause 1.1\nkey Space\nwait state SplashState2 30\n"
-      "pause 1.1\nkey Space\nwait state SplashState3 30\n"
-      "pause 1.1\nkey Space\n"
-      "wait state MenuState 180\n"
+      "press Space until MenuState 180\n"
       "wait shown GUI_MainMenu Sandbox 1 60\n"
       // The menu fades in before its buttons take clicks.
       "pause 2\n");
