@@ -910,14 +910,19 @@ void Ceiling(G &g, float, float, float) {
   Box(g, 0, -Cell / 2, Storey - 0.04f, -Cell / 2, Cell / 2, Storey - 0.02f, Cell / 2);
   Box(g, 0, -Cell / 2, Storey - 0.14f, -0.08f, Cell / 2, Storey - 0.04f, 0.08f);  // a beam
 }
-// The wall's core: its top, its foot and its two ends; the painted sides make its faces.
-void WallBody(G &g, float, float, float) {
-  Box(g, 0, -Cell / 2, Storey - 0.04f, -WallHalf, Cell / 2, Storey, WallHalf);
-  for (float sx : {-1.0f, 1.0f}) Box(g, 0, sx * Cell / 2, 0, -WallHalf, sx * (Cell / 2 - 0.02f), Storey - 0.04f, WallHalf);
+// The wall's core, solid but for one opening, just inside the painted sides that make its faces:
+// the characters' paths are built from it, so it must stand wherever the wall does.
+void WallCore(G &g, const G::Hole &o) {
+  const float z = WallHalf - 0.01f;
+  for (float sx : {-1.0f, 1.0f}) Box(g, 0, sx * Cell / 2, 0, -z, sx * o.x1, Storey, z);
+  if (o.y0 > 0) Box(g, 0, o.x0, 0, -z, o.x1, o.y0, z);
+  Box(g, 0, o.x0, o.y1, -z, o.x1, Storey, z);
 }
-void DoorFrame(G &g, float w, float h, float d) {
-  WallBody(g, w, h, d);
+// A plain wall keeps the window's opening, which its painted sides cover until a window is put in.
+void WallBody(G &g, float, float, float) { WallCore(g, WindowHole); }
+void DoorFrame(G &g, float, float, float) {
   const G::Hole &o = DoorHole;
+  WallCore(g, o);
   // Jambs and the lintel, standing out a little from both faces, and the reveal inside.
   for (float sx : {-1.0f, 1.0f}) Box(g, 1, sx * o.x1, 0, -WallHalf - 0.02f, sx * (o.x1 + 0.1f), o.y1 + 0.1f, WallHalf + 0.02f);
   Box(g, 1, -o.x1 - 0.1f, o.y1, -WallHalf - 0.02f, o.x1 + 0.1f, o.y1 + 0.12f, WallHalf + 0.02f);
