@@ -184,7 +184,9 @@ GuiObj &GuiObj::clear() {
   }
   user = nullptr;
   visible = disabled_ = layer = kind = 0;
-  desc.clear();
+  // Freed, not only emptied: a control that is a member of a global window keeps its text's
+  // block past the shut-down's count otherwise.
+  desc.free();
   rect_ = Rect();
   return *this;
 }

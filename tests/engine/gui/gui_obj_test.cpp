@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "engine/io/file.h"
 #include "tools/writers/gobj_writer.h"
 #include "gui_fixtures.h"
@@ -167,6 +168,19 @@ TEST_F(GuiTree, DestroyedObjectsLeaveNoManagerPointerBehind) {
   EXPECT_EQ(GUI.litObject, &w);
   EXPECT_EQ(GUI.tooltipObject, nullptr);
   EXPECT_EQ(w.childCount(), 0);
+}
+
+// A control that lives as long as the program (a member of a global window) is cleared at the
+// shut-down, which then counts the blocks still held: its tooltip's text must go with it.
+TEST_F(GuiTree, ClearingAControlFreesItsTooltipsText) {
+  Button b;
+  b.create(Rect(0, 0, 0.1f, 0.1f));
+  const Int before = MemBlocks();
+  b.setTooltip(String(u"a tooltip long enough to need a block of its own"));
+  ASSERT_GT(MemBlocks(), before);
+  b.clear();
+  EXPECT_EQ(MemBlocks(), before);
+  EXPECT_FALSE(b.desc.is());
 }
 
 TEST_F(GuiTree, GeometryEdgeCases) {
