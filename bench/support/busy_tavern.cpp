@@ -8,9 +8,7 @@
 #include <thread>
 
 #include "engine/app/application.h"
-#include "engine/core/cache.h"
 #include "engine/platform/os/system_linux.h"
-#include "engine/world/object.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/ai.h"
@@ -31,6 +29,7 @@
 #include "game/tavern/room_types.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
+#include "support/held_furniture.h"
 #include "support/play_session.h"
 
 using namespace Ko;
@@ -53,24 +52,14 @@ const ObjectBase *Entry(const Char *key) {
 // As the decorate window takes a catalogue entry and a click puts it down: held, checked where it
 // would stand, paid, placed.
 bool BuyAt(const ObjectBase &entry, const Vec &at) {
-  Mode_decorate &mode = modeDecorate;
-  CacheRef<Object> object(entry.objectId);
-  if (!object) return false;
-  mode.price = entry.price;
-  GameObject &held = mode.templateObject();
-  held.clearSlotLists();
-  held.create(*object);
-  held.objectAsset = object;
-  held.actor.collision(false).group(3);
-  held.setupFromTemplate(*object);
-  held.setKey(entry.key);
-  held.pos(at);
+  GameObject *held = Play::Hold(entry, at);
+  if (!held) return false;
   bool bought = false;
-  if (Mode_decorate::canPlace(held, false) && tavernState.spendGold(mode.price, FurnitureCosts)) {
-    mode.placeHeld(at);
+  if (Mode_decorate::canPlace(*held, false) && tavernState.spendGold(modeDecorate.price, FurnitureCosts)) {
+    modeDecorate.placeHeld(at);
     bought = true;
   }
-  held.pos(Vec(0, -100, 0));
+  Play::PutAway();
   return bought;
 }
 

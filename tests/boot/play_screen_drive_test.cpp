@@ -3,7 +3,6 @@
 // the window system, each window they open waited for on screen, and the game left by its menu;
 // then floors built by clicks on the world.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/driven_game.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -56,17 +56,8 @@ const char kSteps[] =
 
 // The game run in the folder on the steps; its exit status.
 int RunGame(const Ko::Test::TempFolder &folder, const char *steps) {
-  fs::create_directories(folder.path("Bin"));
-  for (const char *d : {"data", "config", "cache"}) fs::create_directories(folder.path(d));
-  fs::copy_file(KO_GAME_PROGRAM, folder.path("quellmarsh"));
-  fs::copy_file(KO_PROJECT_PAK, folder.path("Bin/Project.pak"));
   std::ofstream(folder.path("steps.txt")) << steps;
-  const std::string dir = folder.str();
-  const std::string cmd = "cd '" + dir + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" +
-                          dir + "' XDG_DATA_HOME='" + dir + "/data' XDG_CONFIG_HOME='" + dir +
-                          "/config' XDG_CACHE_HOME='" + dir + "/cache' KO_TEST_DRIVE=steps.txt ./quellmarsh >out.txt 2>err.txt";
-  const int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK);
 }
 
 // A "name value" line of a report.
@@ -125,17 +116,7 @@ TEST(PlayScreenDrive, FloorsBuiltByWorldClicksAndTheGameLeftByItsMenuEndWithZero
 
 TEST(PlayScreenDrive, AHudButtonAndSideMenuButtonsOpenTheirWindowsInTheRealGame) {
   Ko::Test::TempFolder folder("ko_screen_");
-  fs::create_directories(folder.path("Bin"));
-  for (const char *d : {"data", "config", "cache"}) fs::create_directories(folder.path(d));
-  fs::copy_file(KO_GAME_PROGRAM, folder.path("quellmarsh"));
-  fs::copy_file(KO_PROJECT_PAK, folder.path("Bin/Project.pak"));
-  std::ofstream(folder.path("steps.txt")) << kSteps;
-  const std::string dir = folder.str();
-  const std::string cmd = "cd '" + dir + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" +
-                          dir + "' XDG_DATA_HOME='" + dir + "/data' XDG_CONFIG_HOME='" + dir +
-                          "/config' XDG_CACHE_HOME='" + dir + "/cache' KO_TEST_DRIVE=steps.txt ./quellmarsh >out.txt 2>err.txt";
-  const int rc = std::system(cmd.c_str());
-  const int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  const int status = RunGame(folder, kSteps);
   EXPECT_EQ(status, 0) << ReadFile(folder.path("err.txt"));
   // Each report names the mode the game was in when the window stood on screen.
   EXPECT_NE(ReadFile(folder.path("tasks.txt")).find("mode 1\n"), std::string::npos);

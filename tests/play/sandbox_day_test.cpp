@@ -3,7 +3,6 @@
 // the game saved and left by its menu; then the save loaded by a second run, which must report
 // what the first one saved.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/driven_game.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -26,17 +26,8 @@ std::string ReadFile(const fs::path &path) {
 
 // The game run in the folder on the step file; its exit status.
 int RunGame(const Ko::Test::TempFolder &folder, const char *steps) {
-  fs::create_directories(folder.path("Bin"));
-  for (const char *d : {"data", "config", "cache"}) fs::create_directories(folder.path(d));
-  fs::copy_file(KO_GAME_PROGRAM, folder.path("quellmarsh"), fs::copy_options::overwrite_existing);
-  fs::copy_file(KO_PROJECT_PAK, folder.path("Bin/Project.pak"), fs::copy_options::overwrite_existing);
   fs::copy_file(steps, folder.path("steps.txt"), fs::copy_options::overwrite_existing);
-  const std::string dir = folder.str();
-  const std::string cmd = "cd '" + dir + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" +
-                          dir + "' XDG_DATA_HOME='" + dir + "/data' XDG_CONFIG_HOME='" + dir +
-                          "/config' XDG_CACHE_HOME='" + dir + "/cache' KO_TEST_DRIVE=steps.txt ./quellmarsh >out.txt 2>err.txt";
-  const int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK);
 }
 
 // The "name value" lines of a report.

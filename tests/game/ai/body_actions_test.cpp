@@ -115,7 +115,9 @@ TEST_F(Bodies, ALaidDownBodyPassesOutAndAGuestLeavesOrGoesBackToItsRoom) {
     EXPECT_EQ(Text(body->defaultState), row.defaultState);
     EXPECT_FALSE(carrier_.carriedPerson.valid());
     EXPECT_FALSE(body->ai.state.partner.valid());
-    if (Guest *g = asGuest(body)) EXPECT_EQ(g->tenantEntries.count(), 0);
+    if (Guest *g = asGuest(body)) {
+      EXPECT_EQ(g->tenantEntries.count(), 0);
+    }
     carrier_.ai.actions.clear();
     Guests.clear();
   }

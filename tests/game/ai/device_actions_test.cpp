@@ -189,7 +189,9 @@ TEST_F(DeviceWork, CriticalRollsOfBuildingAndCleaning) {
     EXPECT_EQ(worker_.sureSuccesses, 0);
     const char *mood = c.expected > 0 ? "crticSucces" : c.expected < 0 ? "crticFail" : nullptr;
     EXPECT_EQ(worker_.moods.count(), mood ? 1 : 0);
-    if (mood && worker_.moods.count()) EXPECT_EQ(Text(worker_.moods[0].key), mood);
+    if (mood && worker_.moods.count()) {
+      EXPECT_EQ(Text(worker_.moods[0].key), mood);
+    }
   }
 }
 

@@ -86,7 +86,9 @@ TEST_F(Fighting, ABlowCostsEnduranceAndKnocksDownOnlyWhereTheStateAllowsIt) {
     m.receiveHit(row.damage, 1, nullptr);
     EXPECT_EQ(Text(m.current->key), row.expect) << row.start;
     EXPECT_FLOAT_EQ(m.endurance, row.left) << row.start;
-    if (row.start == IGNORE) EXPECT_EQ(m.current, &m.ignore);
+    if (row.start == IGNORE) {
+      EXPECT_EQ(m.current, &m.ignore);
+    }
     Guests.clear();
     taskManager.clear();
   }
@@ -124,7 +126,9 @@ TEST_F(Fighting, WillAgainstFearDecidesWhoStaysFleesOrLeaves) {
     m.decide();
     EXPECT_EQ(State(*who), row.state) << row.will << " " << row.fear << " " << row.worker;
     EXPECT_EQ(m.isFighting(), row.fighting) << row.will << " " << row.fear;
-    if (!strcmp(row.state, "fleeingGuest")) EXPECT_EQ(m.current, &m.fleeing);
+    if (!strcmp(row.state, "fleeingGuest")) {
+      EXPECT_EQ(m.current, &m.fleeing);
+    }
     Guests.clear();
   }
 }

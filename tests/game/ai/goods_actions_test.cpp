@@ -304,7 +304,9 @@ TEST_F(Hauling, ACarrierGoesStraightToTheDestinationOthersFetchFirst) {
     Begin("Action_MoveFromStorageToStorage", &task, &started);
     ASSERT_TRUE(started);
     ASSERT_EQ(worker_->ai.actions.count(), carrying ? 1 : 2);
-    if (!carrying) EXPECT_EQ(worker_->ai.actions[1].prototype, findAction(String(u"takeRes")));
+    if (!carrying) {
+      EXPECT_EQ(worker_->ai.actions[1].prototype, findAction(String(u"takeRes")));
+    }
   }
 }
 

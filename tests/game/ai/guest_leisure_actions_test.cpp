@@ -195,7 +195,9 @@ TEST_F(GuestLeisure, ABookGoesBackOnTheShelfOnlyWhileTheGuestHoldsIt) {
     ASSERT_TRUE(started);
     ASSERT_EQ(store.items.count(), holds ? 1 : 0);
     EXPECT_EQ(g.inventory.count(), holds ? 0 : 1);
-    if (holds) EXPECT_EQ(std::string(String8(store.items[0].key)()), "herbal");
+    if (holds) {
+      EXPECT_EQ(std::string(String8(store.items[0].key)()), "herbal");
+    }
     ObjectGroups::clear();
   }
 }

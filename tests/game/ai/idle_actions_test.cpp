@@ -213,7 +213,9 @@ TEST_F(IdleTavern, APlayedScriptRunsOnceAfterTheClipOnItsOwner) {
     EXPECT_FALSE(a.animation.valid());
     const bool known = name[0] != u'n';
     EXPECT_EQ(Seen(), known ? std::vector<ChrBase *>{&guest_} : std::vector<ChrBase *>{});
-    if (known) EXPECT_EQ(ScriptCharacter(), &guest_);
+    if (known) {
+      EXPECT_EQ(ScriptCharacter(), &guest_);
+    }
     guest_.ai.actions.clear();
   }
 }

@@ -98,7 +98,9 @@ TEST_F(Resting, AChatListenerTalksAfterAPauseAndGoesBackToItsUsualState) {
     }
     EXPECT_GE(firstTalk, 2.0f);
     EXPECT_LE(firstTalk, 4.2f);
-    if (!c.fails) EXPECT_NEAR(t, 30, 0.3f);
+    if (!c.fails) {
+      EXPECT_NEAR(t, 30, 0.3f);
+    }
     EXPECT_EQ(std::string(String8(who.ai.state.currentKey)()), c.state) << c.guest << c.sick << c.fails;
   }
 }

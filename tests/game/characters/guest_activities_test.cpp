@@ -91,7 +91,9 @@ TEST_F(Activities, AWinningStakeTheTavernCannotPayMovesNoGoldAndShowsNothing) {
     } else {
       ++won;
       EXPECT_EQ(tavernState.gold, before);
-      if (before == 0) EXPECT_EQ(Texts().size(), shown);
+      if (before == 0) {
+        EXPECT_EQ(Texts().size(), shown);
+      }
     }
     tavernState.gold = 0;  // the tavern never has the gold to pay
     EXPECT_LE(g.ai.state.timeInState, 0.75f);

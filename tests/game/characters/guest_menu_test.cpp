@@ -108,7 +108,9 @@ TEST_F(GuestMenu, ABardsLockIncludesItsEndAndShowsTheWholeHoursLeft) {
     Memc<CentextMenuElem> list = g.menu();
     ASSERT_EQ(list.count(), 3) << c.now;
     EXPECT_EQ(list[2].action, c.action) << c.now;
-    if (c.label) EXPECT_EQ(Text(list[2].label), c.label) << c.now;
+    if (c.label) {
+      EXPECT_EQ(Text(list[2].label), c.label) << c.now;
+    }
   }
 }
 

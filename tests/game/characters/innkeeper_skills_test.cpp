@@ -221,7 +221,9 @@ TEST_F(Skills, DamagedListsFailAndLeaveTheSkillsAsTheyWere) {
     c.write(f);
     f.pos(0);
     EXPECT_EQ(skills.load(f), c.ok);
-    if (!c.ok) EXPECT_GE(log.count("WARRINING: Loading failed at data: Innkeeper"), 1);
+    if (!c.ok) {
+      EXPECT_GE(log.count("WARRINING: Loading failed at data: Innkeeper"), 1);
+    }
     ASSERT_EQ(skills.skills.count(), 5);
     EXPECT_EQ(Skill(u"wisdom").level, 6);
   }

@@ -166,9 +166,10 @@ TEST_F(CustomWorkersEditor, RandomTraitsAtFullQualityDrawAtMostFourCompatibleOne
     EXPECT_EQ(w.traitRows.count(), traits.count());
     for (Int i = 0; i < traits.count(); ++i)
       for (const TraitDefinition &def : WorkerTraitCatalogue)
-        if (Equal(def.key, traits.key(i)))
+        if (Equal(def.key, traits.key(i))) {
           for (const String &excluded : def.excludes)
             EXPECT_FALSE(traits.contains(excluded)) << Text8(def.key) << " with " << Text8(excluded);
+        }
   }
 }
 }  // namespace

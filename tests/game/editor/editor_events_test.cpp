@@ -138,7 +138,9 @@ TEST_F(EventsEditor, CreateReusesAKeyInAnyCaseAndOnlyRenames) {
   create(u"", u"Nameless");
   ASSERT_EQ(scenario.events.count(), 2);
   for (Int i = 0; i < 2; ++i)
-    if (scenario.events.key(i) != u"visit") EXPECT_EQ(scenario.events.key(i).length(), 24);
+    if (scenario.events.key(i) != u"visit") {
+      EXPECT_EQ(scenario.events.key(i).length(), 24);
+    }
 }
 
 TEST_F(EventsEditor, RarityAndRestAreStoredAndShownBack) {

@@ -165,7 +165,9 @@ TEST_F(Notifications, OpinionMessagesLeaveOneAfterAnotherFadingInAndOut) {
     ageOpinionMessages();
     if (opinionMessages.count() < before) left.push_back(t);
     // Only the first ages.
-    if (opinionMessages.count() > 1) EXPECT_EQ(opinionMessages[1].shownTime, 0);
+    if (opinionMessages.count() > 1) {
+      EXPECT_EQ(opinionMessages[1].shownTime, 0);
+    }
   }
   ASSERT_EQ(left.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(left[size_t(i)], 7.0 * (i + 1), 0.11) << i;

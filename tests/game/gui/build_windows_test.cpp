@@ -166,7 +166,9 @@ TEST_F(BuildWindows, TheTabBarShowsOneToolWindowAndChoosesItsTool) {
                        static_cast<GuiObjs *>(&guiBuildSurfaces), static_cast<GuiObjs *>(&guiBuildRoof)})
       EXPECT_EQ(Bool(w->get(u"", GO_WINDOW).visible), w == c.shown);
     for (const Char *other : {u"rooms", u"doors", u"paint", u"roof"})
-      if (String(other) != String(c.button)) EXPECT_FALSE(on(guiBuildTabs, other));
+      if (String(other) != String(c.button)) {
+        EXPECT_FALSE(on(guiBuildTabs, other));
+      }
     // Only a change to the rooms tool starts a new room.
     EXPECT_EQ(modeBuild.roomId, c.tool == 1 ? room + 1 : room);
   }

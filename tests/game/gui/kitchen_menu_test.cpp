@@ -308,7 +308,9 @@ TEST_F(InnMenuWindow, TheResearchButtonFollowsThePositionsStateAndAnyRunningRese
     // The callback itself heeds the state, whatever the button shows.
     mr().call(false);
     frame();
-    if (c.opened) EXPECT_EQ(*c.opened, &stew);
+    if (c.opened) {
+      EXPECT_EQ(*c.opened, &stew);
+    }
     EXPECT_EQ(researchOpened != nullptr, c.opened == &researchOpened);
     EXPECT_EQ(popularityOpened != nullptr, c.opened == &popularityOpened);
   }
@@ -395,7 +397,9 @@ TEST_F(InnMenuWindow, TheNamingPromptNamesAKnownRecipeAndClosesEitherWay) {
     guiRecipeName.get<TextLine>(u"name", GO_TEXTLINE).set(String(u"Grandmother's pie"));
     call(guiRecipeName, u"yes");
     EXPECT_FALSE(visible(guiRecipeName, u""));
-    if (Equal(String(key), u"nothing")) EXPECT_FALSE(pie.customName.is());
+    if (Equal(String(key), u"nothing")) {
+      EXPECT_FALSE(pie.customName.is());
+    }
   }
   EXPECT_EQ(Text8(pie.customName), "Grandmother's pie");
   EXPECT_EQ(scenario.recipes.count(), 1);

@@ -144,7 +144,9 @@ TEST_F(ObjectWindow, DurabilityScalesTheMaskFromItsWidthAtCreate) {
     guiObject.openOn(o);
     const GuiObj &mask = guiObject.get(u"durabilityBarMask", GO_WINDOW);
     EXPECT_EQ(mask.visible != 0, condition > 0);
-    if (condition > 0) EXPECT_NEAR(mask.rect_.w(), full * condition / 100, 1e-5f);
+    if (condition > 0) {
+      EXPECT_NEAR(mask.rect_.w(), full * condition / 100, 1e-5f);
+    }
   }
 }
 

@@ -648,9 +648,13 @@ TEST(TutorialRecord, VersionsZeroToTwoLoadALaterOneReadsOnlyItsTagAndAWrongTagFa
     File &f = c.record->rewind();
     EXPECT_EQ(t.load(f), c.ok);
     EXPECT_EQ(log.count("WARRINING: Loading failed at data: Tutorial"), c.ok ? 0 : 1);
-    if (c.ok) EXPECT_EQ(f.left(), 0);
+    if (c.ok) {
+      EXPECT_EQ(f.left(), 0);
+    }
     EXPECT_EQ(t.blocking, c.read ? 1 : 0);
-    if (c.read) EXPECT_FLOAT_EQ(t.rect.max.y, 0.25f);
+    if (c.read) {
+      EXPECT_FLOAT_EQ(t.rect.max.y, 0.25f);
+    }
   }
   TutorialPointer t;
   ASSERT_TRUE(t.load(v2.rewind()));

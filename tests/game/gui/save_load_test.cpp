@@ -108,7 +108,9 @@ TEST_F(SaveWindow, ATypedNameStaysInsideTheSaveFolderAndTheHeaderKeepsIt) {
     std::vector<fs::path> saves = Saves();
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].parent_path(), fs::path("Save"));
-    if (c.randomName) EXPECT_EQ(saves[0].stem().string().size(), 24u);
+    if (c.randomName) {
+      EXPECT_EQ(saves[0].stem().string().size(), 24u);
+    }
     EXPECT_EQ(SaveTest::Parse(ReadAll(saves[0])).name, Text8(c.typed));
   }
   EXPECT_FALSE(fs::exists("x.sav"));

@@ -216,7 +216,9 @@ TEST_F(WorkerCard, TheDutyRowsFollowTheWorkersDutiesUpToEight) {
       EXPECT_EQ(guiWorker.get((String(u"h") + row)(), GO_BUTTON).visible != 0, expected) << row;
       EXPECT_EQ(guiWorker.get((String(u"d") + row)(), GO_TEXT).visible != 0, expected) << row;
       // Without shifts the first row's boxes stay hidden.
-      if (row > 1) EXPECT_EQ(guiWorker.get((String(u"bn") + row)(), GO_CHECKBOX).visible != 0, expected) << row;
+      if (row > 1) {
+        EXPECT_EQ(guiWorker.get((String(u"bn") + row)(), GO_CHECKBOX).visible != 0, expected) << row;
+      }
     }
   }
 }

@@ -216,7 +216,9 @@ TEST_F(Doors_, BothVersionsLoadTheSameDoorWithOrWithoutABody) {
       EXPECT_FLOAT_EQ(back.width, d.width);
       EXPECT_EQ(back.actor.is(), d.actor.is()) << name;
       EXPECT_EQ(back.physBody.is(), d.physBody.is());
-      if (d.actor.is()) EXPECT_NEAR(Dist(back.actor.pos(), d.actor.pos()), 0, 1e-4f);
+      if (d.actor.is()) {
+        EXPECT_NEAR(Dist(back.actor.pos(), d.actor.pos()), 0, 1e-4f);
+      }
       Doors.removeKey(2);
     }
     Doors.removeKey(1);

@@ -247,7 +247,9 @@ TEST_F(ObjectRecords, ADamagedRecordFailsAndTheRecordsBeforeItStay) {
     const size_t logged = log.text().size();
     EXPECT_FALSE(Load(g, *bytes));
     // A seat list that does not read is emptied.
-    if (bytes == &huge || bytes == &unknownSeat) EXPECT_EQ(g.seats.count(), 0);
+    if (bytes == &huge || bytes == &unknownSeat) {
+      EXPECT_EQ(g.seats.count(), 0);
+    }
     EXPECT_GT(log.text().size(), logged);
   }
   EXPECT_EQ(probe.seats.count(), 1);

@@ -110,7 +110,9 @@ class SavesDamaged : public ::testing::Test {
     EXPECT_FALSE(quickLoad());
     std::string log = LogText().substr(logged);
     EXPECT_NE(log.find("Loading failed at data: "), std::string::npos) << log.substr(0, 2000);
-    if (!record.empty()) EXPECT_NE(log.find("Loading failed at data: " + record), std::string::npos) << log.substr(0, 2000);
+    if (!record.empty()) {
+      EXPECT_NE(log.find("Loading failed at data: " + record), std::string::npos) << log.substr(0, 2000);
+    }
     EXPECT_TRUE(guiAlert.get(u"bg", GO_WINDOW).visible);
     EXPECT_EQ(U8(guiAlert.get<Text>(u"alert", GO_TEXT).text), "The quick save could not be loaded");
     ASSERT_TRUE(game.frames(3));

@@ -4,10 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/cache.h"
 #include "engine/io/file.h"
 #include "engine/platform/os/system_linux.h"
-#include "engine/world/object.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/job_market.h"
@@ -22,6 +20,7 @@
 #include "game/content/scenario.h"
 #include "game/world/local_map.h"
 #include "game/world/location.h"
+#include "support/held_furniture.h"
 #include "support/play_session.h"
 
 using namespace Ko;
@@ -38,21 +37,10 @@ std::string At(const Vec &p) {
 
 // A catalogue entry that stands on the floor, bought as the decorate window buys it.
 bool BuyAt(const ObjectBase &entry, const Vec &at) {
-  Mode_decorate &mode = modeDecorate;
-  CacheRef<Object> object(entry.objectId);
-  if (!object) return false;
-  mode.price = entry.price;
-  GameObject &held = mode.templateObject();
-  held.clearSlotLists();
-  held.create(*object);
-  held.objectAsset = object;
-  held.actor.collision(false).group(3);
-  held.setupFromTemplate(*object);
-  held.setKey(entry.key);
-  held.pos(at);
+  if (!Play::Hold(entry, at)) return false;
   Int before = GameObjects.count();
-  mode.placeHeld(at);
-  held.pos(Vec(0, -100, 0));
+  modeDecorate.placeHeld(at);
+  Play::PutAway();
   return GameObjects.count() == before + 1;
 }
 }  // namespace

@@ -113,7 +113,9 @@ TEST_F(Scoreboard, AClickInTheRoundSummaryGivesTheRoundToTheHigherScoreAndOpensT
       EXPECT_TRUE(g.player.firstOfPair);
       EXPECT_FALSE(g.rival.firstOfPair);
     }
-    if (r < 4) EXPECT_EQ(g.current, &g.player);
+    if (r < 4) {
+      EXPECT_EQ(g.current, &g.player);
+    }
   }
   ASSERT_EQ(g.current, &g.summary);
   EXPECT_EQ(g.summary.text.text, u"Your total: 42\nRival total: 24");

@@ -127,9 +127,15 @@ TEST_P(SurfacesGl, DetailAndReflectionImagesShowAsTheirMaterialsSay) {
     ScenePixels with = shot(c.name);
     box.lod0.parts[0].defaultVariation.material.set(&plain);
     Int a = ScenePixels::Sum(without.at(at)), b = ScenePixels::Sum(with.at(at));
-    if (c.slot == MATERIAL_DET) EXPECT_GT(spread(with), 120);  // the checker shows in the face
-    if (c.slot == MATERIAL_MAC) EXPECT_NEAR(b, a, 3);
-    if (c.slot == MATERIAL_RFL) EXPECT_GT(b, a + 30);         // the white surroundings add
+    if (c.slot == MATERIAL_DET) {
+      EXPECT_GT(spread(with), 120);  // the checker shows in the face
+    }
+    if (c.slot == MATERIAL_MAC) {
+      EXPECT_NEAR(b, a, 3);
+    }
+    if (c.slot == MATERIAL_RFL) {
+      EXPECT_GT(b, a + 30);  // the white surroundings add
+    }
     detailed.setImage(c.slot, nullptr);
   }
 }

@@ -145,7 +145,9 @@ TEST_F(Economy, AnEditorBuiltRewardListIsOneSetInLevelOrder) {
     EXPECT_EQ(r.level, i + 1);
     EXPECT_EQ(r.given, 0);
     EXPECT_TRUE(r.icon.is());
-    if (r.kind == 7) EXPECT_EQ(Text(r.text), "Trade road");
+    if (r.kind == 7) {
+      EXPECT_EQ(Text(r.text), "Trade road");
+    }
   }
 }
 
@@ -164,7 +166,9 @@ TEST_F(Economy, ZonesAddTheirClosenessToTheMarket) {
     place.rebuildMarket();
     const MarketEntry *e = place.market.find(String(u"wheat"));
     EXPECT_EQ(e ? e->count : 0, c.count) << c.distance;
-    if (e) EXPECT_FLOAT_EQ(e->total, c.total) << c.distance;
+    if (e) {
+      EXPECT_FLOAT_EQ(e->total, c.total) << c.distance;
+    }
   }
   map().zones.clear();
   zone(u"fish", Vec2(1, 0), 2.0f);

@@ -141,8 +141,12 @@ TEST_F(Quests, TheRollSucceedsAsOftenAsTheChanceShown) {
     const int n = 36000;
     for (int i = 0; i < n; ++i) wins += QuestThreat::roll(t, s);
     EXPECT_NEAR(100.0 * wins / n, c.shown, 0.8);
-    if (c.shown == 0) EXPECT_EQ(wins, 0);
-    if (c.shown == 100) EXPECT_EQ(wins, n);
+    if (c.shown == 0) {
+      EXPECT_EQ(wins, 0);
+    }
+    if (c.shown == 100) {
+      EXPECT_EQ(wins, n);
+    }
   }
   // Without stats, or for a stat outside 1..5, the stat is 0.
   QuestThreat t;
