@@ -237,7 +237,9 @@ void World::update(Flt x, Flt z) {
     newObjects.clear();
   }
   Physics.stopSimulation();
-  Physics.startSimulation(Flt(Time.step()));
+  // The simulation follows the game's speed: at double speed the characters walk twice as far
+  // a frame, as the clock and the actions' timers run twice as fast; paused, nothing moves.
+  Physics.startSimulation(Flt(Time.gameStep()));
   if (WorldDrawServices.advanceAnimationPhases) WorldDrawServices.advanceAnimationPhases(Flt(Time.step()));
   updateObjAreas();
   updateObjs();

@@ -2,6 +2,8 @@
 // moves, the modes and area lists, the coverage limit, and the "Settings" file.
 #include <gtest/gtest.h>
 
+#include "engine/core/timer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "engine/io/filesystem.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
+#include "engine/core/timer.h"
 #include "engine/physics/physics.h"
 #include "tests/engine/world/path_floor.h"
 #include "tests/engine/world/world_fixture.h"
@@ -106,6 +109,32 @@ TEST_F(WorldStreamTest, AnUpdateWithoutAWorldDoesNothing) {
   TheWorld.update(0, 0);
   EXPECT_EQ(TheWorld.stamp, Byte(stamp + 1));
   EXPECT_TRUE(Physics.simulating);
+  TheWorld.clear();
+  Physics.del();
+}
+
+// The world hands the physics the game's step: paused, nothing is simulated; at double speed the
+// frame simulates twice the real step, as the clock and the characters' timers run.
+TEST_F(WorldStreamTest, ThePhysicsFrameIsTheGamesStep) {
+  Physics.create(u"Bin", 1, false);
+  Physics.precision(60);
+  WorldFolder world;
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  const Flt speed = Flt(Time.speed());
+  Time.create();
+  for (const Flt s : {0.0f, 2.0f}) {
+    Time.setSpeed(s);
+    Physics.stopSimulation();
+    Physics.accumulator = 0;
+    for (Int frame = 0; frame < 3; ++frame) {
+      TimeClass::wait(20);
+      Time.update();
+    }
+    ASSERT_GT(Time.step(), 0);
+    TheWorld.update(0, 0);
+    EXPECT_NEAR(Physics.accumulator + Physics.frameTime, s * Flt(Time.step()), 1e-5f) << "speed " << s;
+  }
+  Time.setSpeed(speed);
   TheWorld.clear();
   Physics.del();
 }
