@@ -476,6 +476,8 @@ void Shut() {
   notificationLog.popup.frame.clear();
   notificationMessages.visibleRows.freeAll();
   notificationMessages.entries.freeAll();
+  // A guest's opinion shown when it left: the list keeps its memory after the last one aged out.
+  opinionMessages.freeAll();
   freeBuildingParts();
   // The rooms the floor tiles made, with their stains and their memory.
   Rooms.freeAll();
