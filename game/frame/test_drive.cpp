@@ -38,6 +38,7 @@
 #include "game/gui/game_gui.h"
 #include "game/ai/action.h"
 #include "game/ai/task.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/animal.h"
 #include "game/characters/guest.h"
 #include "game/objects/door.h"
@@ -636,7 +637,7 @@ std::string report() {
   }
   for (Int i = 0; i < tavernState.menuPositions.count(); ++i) {
     const MenuPosition &m = tavernState.menuPositions[i];
-    r << "menu " << Platform::ToUtf8(m.key()) << " " << m.price << "\n";
+    r << "menu " << Platform::ToUtf8(m.key()) << " " << m.price << " available " << Int(m.available) << "\n";
   }
   for (Int i = 0; i < Workers.count(); ++i) {
     Vec p = Workers[i].pos();
@@ -739,13 +740,37 @@ std::string report() {
     std::snprintf(at, sizeof at, "%.2f %.2f %.2f", double(p.x), double(p.y), double(p.z));
     r << "doing " << kind << " " << at << " state=" << Platform::ToUtf8(c.ai.state.currentKeyText()())
       << " action=" << (top ? Platform::ToUtf8(top->key()) : std::string("-"));
+    if (TulObject *t = top ? top->target.get() : nullptr) {
+      const Vec q = t->pos();
+      char to[96];
+      std::snprintf(to, sizeof to, " target %.2f %.2f %.2f", double(q.x), double(q.y), double(q.z));
+      r << to;
+    }
     for (Int i = 0; i < c.needs.count(); ++i)
       r << " need=" << Platform::ToUtf8(c.needs[i].key()) << "/" << c.needs[i].failures << "/"
         << Int(c.needs[i].satisfied);
+    // The newest lines of its own log say why it does what it does.
+    for (Int i = Max(0, c.log.count() - 3); i < c.log.count(); ++i) r << " | " << Platform::ToUtf8(c.log[i]());
     r << "\n";
   };
   for (Int i = 0; i < Guests.count(); ++i) doing("guest", Guests[i]);
   for (Int i = 0; i < Workers.count(); ++i) doing("worker", Workers[i]);
+  // Who may take what: each worker's duties now, and the board's tasks with their takers.
+  for (Int i = 0; i < Workers.count(); ++i) {
+    Worker &w = Workers[i];
+    r << "duties " << Platform::ToUtf8(w.name()()) << " " << Platform::ToUtf8(w.key());
+    for (Int d = 0; d < w.duties.count(); ++d)
+      if (w.hasDuty(w.duties[d].dutyCode)) r << " " << w.duties[d].dutyCode;
+    r << "\n";
+  }
+  for (Int i = 0; i < taskManager.tasks.count(); ++i) {
+    Task &t = taskManager.tasks[i];
+    if (!t.prototype || t.finished) continue;
+    Character *by = t.assignedWorker.get(), *about = t.character.get();
+    r << "task " << Platform::ToUtf8(t.prototype->key()) << " kind " << t.kind << " blocked " << Int(t.blocked)
+      << " by " << (by ? Platform::ToUtf8(by->name()()) : std::string("-")) << " for "
+      << (about ? Platform::ToUtf8(about->name()()) : std::string("-")) << "\n";
+  }
   return r.str();
 }
 }  // namespace TestDrive
