@@ -4,6 +4,7 @@
 #include "content/asset_ids.h"
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
+#include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/material.h"
@@ -21,6 +22,7 @@
 #include "game/frame/world_mouse.h"
 #include "game/objects/building.h"
 #include "game/objects/display_lookups.h"
+#include "game/objects/object_base.h"
 #include "game/objects/overlap.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
@@ -106,6 +108,23 @@ Matrix TurnedAbout(Matrix m, const Vec &centre, Flt angle) {
 GameObject &Mode_decorate::templateObject() {
   if (!templateHolder.count()) templateHolder.New();
   return templateHolder[0];
+}
+
+GameObject *Mode_decorate::hold(const ObjectBase &entry) {
+  CacheRef<Object> object(entry.objectId);
+  if (!object) {
+    WriteLogLine(String(u"The furniture \"") + entry.key + u"\" has no object to hold");
+    return nullptr;
+  }
+  price = entry.price;
+  GameObject &held = templateObject();
+  held.clearSlotLists();
+  held.create(*object);
+  held.objectAsset = object;
+  held.actor.collision(false).group(3);
+  held.setupFromTemplate(*object);
+  held.setKey(entry.key);
+  return &held;
 }
 
 GameObject &Mode_decorate::newFromTemplate(GameObject &held, const Vec &at) {

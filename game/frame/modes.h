@@ -32,6 +32,7 @@ struct RouteNode;
 struct Zone;
 class SpecialItem;
 struct Conversation;
+struct ObjectBase;
 
 // What lies under the mouse, as scripts read it: the thing's key and its kind ("object",
 // "wall", "floor", "worker", "guest", "terrain" or "outside").
@@ -106,6 +107,9 @@ class Mode_decorate : public Mode {
   // The catalogue object being placed, made on first use; the decorate window fills it.
   GameObject &templateObject();
   Ko::Memx<GameObject> templateHolder{1};
+  // The catalogue entry taken in hand: its object made the held template, its price the one to
+  // pay; null, and nothing held, when the entry's object does not load.
+  GameObject *hold(const ObjectBase &entry);
   // A bought copy of the held catalogue object, standing at the point on the viewed storey.
   GameObject &placeHeld(const Ko::Vec &at);
   // A new game object made from a held template, standing at the point on the viewed storey,

@@ -178,20 +178,11 @@ void GUI_Decorate::update() {
     name.set(Lang(String(u"object.") + entry->key));
     price.set(String(entry->price));
     desc.set(Lang(String(u"object.") + entry->key + u"Desc"));
-    if (Mouse.bp(MOUSE_LEFT) && GUI.litObject == &shopList) {
+    if (Mouse.bp(MOUSE_LEFT) && GUI.litObject == &shopList && mode.hold(*entry)) {
       mode.placing = true;
       mode.sellMode = false;
       setCursor(0);
       ShowRemove(*this, false);
-      CacheRef<Object> object(entry->objectId);
-      mode.price = entry->price;
-      GameObject &preview = mode.templateObject();
-      preview.clearSlotLists();
-      preview.create(*object);
-      preview.objectAsset = object;
-      preview.actor.collision(false).group(3);
-      preview.setupFromTemplate(*object);
-      preview.setKey(entry->key);
       GuiImage &style = get<GuiImage>(u"style", GO_IMAGE);
       style.image = styleIcon(entry->style);
       style.setTooltip(String());
