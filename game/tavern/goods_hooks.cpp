@@ -61,7 +61,12 @@ void installGoodsHooks() {
     storage.putItem(item);
   });
   CharacterHooks &c = characterHooks;
-  Fill(c.spawnResourcesPack, [](const ResourcesPack &pack, const Vec &at) { pack.spawnObject(at); });
+  // The callers below name the resource, its amount and quality; its object, icon and groups come
+  // from the catalogue, so the pack lies where it was put and is carried away like any other.
+  Fill(c.spawnResourcesPack, [](const ResourcesPack &pack, const Vec &at) {
+    ResourcesPack full;
+    if (full.set(pack.key, Flt(pack.extra), pack.amount, pack.quality)) full.spawnObject(at);
+  });
   Fill(c.countResourceTaken, [](const String &key, Int amount) {
     Statistic &s = *statistics.resourceUse.getOrCreate(key);
     s.key = key;

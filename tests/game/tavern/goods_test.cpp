@@ -223,6 +223,42 @@ TEST_F(Goods, ADroppedPackLiesInPartOneAndTeachesItsRecipe) {
   EXPECT_EQ(learned, std::vector<std::string>{"mulledWine"});
 }
 
+// What a carrier drops and what a caravan delivers name only the resource, its amount and quality.
+TEST_F(Goods, ABarePackIsSpawnedWithTheCataloguesDescription) {
+  const WorkHooks work = workHooks;
+  const CharacterHooks characters = characterHooks;
+  const GuestHooks guests = guestHooks;
+  const GameStateHooks state = gameStateHooks;
+  const StarterHooks starters = starterHooks;
+  const SaveRecordRow row = gameStateRows.statistics;
+  installGoodsHooks();
+  ResourcesPack bare;
+  bare.key = u"wine";
+  bare.amount = 7;
+  bare.quality = 1;
+  characterHooks.spawnResourcesPack(bare, Vec(3, 0, -1));
+  bare.key = u"unobtainium";
+  characterHooks.spawnResourcesPack(bare, Vec(4, 0, -1));
+  workHooks = work;
+  characterHooks = characters;
+  guestHooks = guests;
+  gameStateHooks = state;
+  starterHooks = starters;
+  gameStateRows.statistics = row;
+
+  ASSERT_EQ(GameObjects.count(), 1) << "an unknown resource spawns nothing";
+  Storage *part = GameObjects[0].storages.find(STORAGE_OUTPUT);
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->items.count(), 1);
+  const Item &item = part->items[0];
+  EXPECT_EQ(item.value, 7);
+  ASSERT_EQ(item.contents.count(), 1);
+  const Memc<String> &groups = scenario.resources.find(String(u"wine"))->groups;
+  ASSERT_EQ(item.contents[0].groups.count(), groups.count());
+  ASSERT_GT(groups.count(), 0);
+  for (Int i = 0; i < groups.count(); ++i) EXPECT_EQ(Text(item.contents[0].groups[i]), Text(groups[i]));
+}
+
 // Items ----------------------------------------------------------------------------------------
 
 TEST_F(Goods, ADrinkRecipeMakesADrinkItemMatchedInAnyCase) {
