@@ -749,8 +749,17 @@ std::string report() {
     for (Int i = 0; i < c.needs.count(); ++i)
       r << " need=" << Platform::ToUtf8(c.needs[i].key()) << "/" << c.needs[i].failures << "/"
         << Int(c.needs[i].satisfied);
-    // The newest lines of its own log say why it does what it does.
-    for (Int i = Max(0, c.log.count() - 3); i < c.log.count(); ++i) r << " | " << Platform::ToUtf8(c.log[i]());
+    // The newest lines of its own log say why it does what it does; the starts and ends of its
+    // actions and states say nothing the action shown does not.
+    std::vector<std::string> said;
+    for (Int i = c.log.count() - 1; i >= 0 && said.size() < 4; --i) {
+      const std::string line = Platform::ToUtf8(c.log[i]());
+      if (line.rfind("Start action", 0) == 0 || line.rfind("Finish action", 0) == 0 ||
+          line.rfind("State Start", 0) == 0 || line.rfind("State Finish", 0) == 0)
+        continue;
+      said.push_back(line);
+    }
+    for (auto it = said.rbegin(); it != said.rend(); ++it) r << " | " << *it;
     r << "\n";
   };
   for (Int i = 0; i < Guests.count(); ++i) doing("guest", Guests[i]);
