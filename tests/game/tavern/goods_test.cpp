@@ -14,6 +14,28 @@
 using namespace GoodsTest;
 
 namespace {
+// The goods' hooks as the start-up fills them, for one test: what they replace comes back after.
+class RealGoodsHooks {
+ public:
+  RealGoodsHooks() { installGoodsHooks(); }
+  ~RealGoodsHooks() {
+    workHooks = work_;
+    characterHooks = characters_;
+    guestHooks = guests_;
+    gameStateHooks = state_;
+    starterHooks = starters_;
+    gameStateRows.statistics = row_;
+  }
+
+ private:
+  const WorkHooks work_ = workHooks;
+  const CharacterHooks characters_ = characterHooks;
+  const GuestHooks guests_ = guestHooks;
+  const GameStateHooks state_ = gameStateHooks;
+  const StarterHooks starters_ = starterHooks;
+  const SaveRecordRow row_ = gameStateRows.statistics;
+};
+
 // Prices ---------------------------------------------------------------------------------------
 
 TEST_F(Goods, ThePriceMovesByTheRollWithinHalfAndTwiceTheBase) {
@@ -225,13 +247,7 @@ TEST_F(Goods, ADroppedPackLiesInPartOneAndTeachesItsRecipe) {
 
 // What a carrier drops and what a caravan delivers name only the resource, its amount and quality.
 TEST_F(Goods, ABarePackIsSpawnedWithTheCataloguesDescription) {
-  const WorkHooks work = workHooks;
-  const CharacterHooks characters = characterHooks;
-  const GuestHooks guests = guestHooks;
-  const GameStateHooks state = gameStateHooks;
-  const StarterHooks starters = starterHooks;
-  const SaveRecordRow row = gameStateRows.statistics;
-  installGoodsHooks();
+  const RealGoodsHooks installed;
   ResourcesPack bare;
   bare.key = u"wine";
   bare.amount = 7;
@@ -239,12 +255,6 @@ TEST_F(Goods, ABarePackIsSpawnedWithTheCataloguesDescription) {
   characterHooks.spawnResourcesPack(bare, Vec(3, 0, -1));
   bare.key = u"unobtainium";
   characterHooks.spawnResourcesPack(bare, Vec(4, 0, -1));
-  workHooks = work;
-  characterHooks = characters;
-  guestHooks = guests;
-  gameStateHooks = state;
-  starterHooks = starters;
-  gameStateRows.statistics = row;
 
   ASSERT_EQ(GameObjects.count(), 1) << "an unknown resource spawns nothing";
   Storage *part = GameObjects[0].storages.find(STORAGE_OUTPUT);
@@ -623,13 +633,7 @@ TEST_F(Goods, RoomsSumAndEmptyTheirMainStores) {
 }
 
 TEST_F(Goods, TheWorkHooksStackGoodsInTheStoresOwnLimits) {
-  const WorkHooks work = workHooks;
-  const CharacterHooks characters = characterHooks;
-  const GuestHooks guests = guestHooks;
-  const GameStateHooks state = gameStateHooks;
-  const StarterHooks starters = starterHooks;
-  const SaveRecordRow row = gameStateRows.statistics;
-  installGoodsHooks();
+  const RealGoodsHooks installed;
   GameObject &o = Store(Vec(), 2, {u"flour"}, 2, 10);
   Storage &s = o.storagePart(STORAGE_STOCK);
   Item six;
@@ -644,11 +648,5 @@ TEST_F(Goods, TheWorkHooksStackGoodsInTheStoresOwnLimits) {
   EXPECT_EQ(s.items[1].value, 10);
   EXPECT_TRUE(workHooks.resourceInStorages(String(u"flour"), 5));
   EXPECT_EQ(workHooks.bestStorageFor(String(u"wine"), 1, Vec()), nullptr);
-  workHooks = work;
-  characterHooks = characters;
-  guestHooks = guests;
-  gameStateHooks = state;
-  starterHooks = starters;
-  gameStateRows.statistics = row;
 }
 }  // namespace
