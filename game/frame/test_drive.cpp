@@ -705,7 +705,7 @@ std::string report() {
         if (d < v.count()) sum += v[d];
       }
       char line[64];
-      std::snprintf(line, sizeof line, "book day %d %.0f\n", int(d + 1), sum);
+      std::snprintf(line, sizeof line, "daybook %d %.0f\n", int(d + 1), sum);
       r << line;
       all += sum;
     }

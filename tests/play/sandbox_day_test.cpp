@@ -95,7 +95,8 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   const int again = RunGame(loaded, KO_STEPS_DIR "/sandbox_day_load.steps");
   ASSERT_EQ(again, 0) << ReadFile(loaded.path("err.txt"));
   const auto back = Values(ReadFile(loaded.path("loaded.txt")));
-  for (const char *name : {"day", "entered", "served", "income", "book", "gold"})
+  // The running income is the run's own sum and starts at 0 with each start; the book is saved.
+  for (const char *name : {"day", "entered", "served", "book", "daybook", "gold"})
     EXPECT_EQ(back.count(name) ? back.at(name) : "<none>", saved.at(name)) << name;
   EXPECT_EQ(Number(back, "lowest") >= -0.05, true);
   ExpectCleanLog(loaded.path("log.txt"));

@@ -165,7 +165,7 @@ TEST(TestDriveSteps, TheReportBooksTheDayAndCountsServedGuestsOnce) {
     order.status = o.status;
   }
   const std::string r = TestDrive::report();
-  for (const char *line : {"\nentered 5\n", "\nserved 1\n", "\nbook day 1 52\n", "\nbook day 2 5\n", "\nbook 57\n"})
+  for (const char *line : {"\nentered 5\n", "\nserved 1\n", "\ndaybook 1 52\n", "\ndaybook 2 5\n", "\nbook 57\n"})
     EXPECT_NE(r.find(line), std::string::npos) << line << " in\n" << r;
   orderList.clear();
   statistics.clear();
