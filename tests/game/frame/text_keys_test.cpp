@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/string.h"
+#include "game/ai/actions/action_registry.h"
 #include "game/frame/lang_texts.h"
 
 namespace {
@@ -51,5 +52,18 @@ TEST(TextKeys, TheEnglishFileHasATextForEveryKeyAskedFor) {
     }
   }
   EXPECT_EQ(count, 0) << "keys without a text in content/lang/english.txt:\n" << missing;
+}
+
+// The worker card's tooltip and the characters' logs name a running action by its key's text.
+TEST(TextKeys, EveryActionWithAKeyHasItsName) {
+  LangTexts english;
+  ASSERT_TRUE(LangTexts::loadInto(english, String(KO_SOURCE_DIR "/content/lang/english.txt")));
+  std::string missing;
+  for (const ActionRow &row : ActionTable) {
+    if (!row.key || !row.key[0]) continue;
+    const String key = String(u"action.") + row.key;
+    if (!english.get(key, false).is()) missing += Utf8(key()) + "\n";
+  }
+  EXPECT_EQ(missing, "") << "actions without a name in content/lang/english.txt:\n" << missing;
 }
 }  // namespace
