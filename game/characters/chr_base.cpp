@@ -154,6 +154,7 @@ Flt ChrBase::moveSpeed() {
 void ChrBase::stopMove() {
   moveState = MOVE_IDLE;
   path.clear();
+  waypointLeft = -1;
   strafeDir = verticalDir = forwardDir = turnDir = pitchDir = 0;
   steerMark = 0;
   moveInput = Vec();
@@ -223,6 +224,7 @@ void ChrBase::steerAndPose() {
 
 void ChrBase::steerFrom(const Vec &at) {
   const Flt frame = gameClock.frameTime;
+  waypointLeft = -1;
   if (moveState == MOVE_FOLLOWING) {
     runningOnPath = runOnPath;
     steerMark = 0;
@@ -239,7 +241,9 @@ void ChrBase::steerFrom(const Vec &at) {
         }
       }
       const Vec next = path.last();
-      if (Sqr(next.x - at.x) + Sqr(next.z - at.z) > Sqr(controller.radius)) {
+      const Flt left2 = Sqr(next.x - at.x) + Sqr(next.z - at.z);
+      if (left2 > Sqr(controller.radius)) {
+        waypointLeft = std::sqrt(left2);
         strafeDir = 0;
         forwardDir = turnTowards(next - at) ? 1 : 0;
         verticalDir = 0;
@@ -270,7 +274,17 @@ Vec ChrBase::movementVelocity() {
   // Walking backwards is slower the more the body runs.
   const Flt m = 1 - 0.25f * blend.runWeight;
   move.clipLength(f < 0 ? m + (1 - m) * (f + 1) : 1.0f);
-  return move * moveSpeed();
+  Vec velocity = move * moveSpeed();
+  const Flt frame = gameClock.frameTime;
+  if (waypointLeft >= 0 && frame > 0) {
+    const Flt across = std::sqrt(Sqr(velocity.x) + Sqr(velocity.z)) * frame;
+    if (across > waypointLeft) {
+      const Flt k = waypointLeft / across;
+      velocity.x *= k;
+      velocity.z *= k;
+    }
+  }
+  return velocity;
 }
 
 Bool ChrBase::update() {

@@ -195,6 +195,9 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
   Ko::Int thirdVariation = 0;
   Ko::Int bodyVariant = 1;
   Ko::Vec moveInput;  // strafe, vertical, forward
+  // How far the waypoint steered to this frame lies; below 0 when none. A frame's step never
+  // carries the body past it, which at a long game step would leave it swinging to and fro.
+  Ko::Flt waypointLeft = -1;
   Ko::Flt yawRate = 0, pitchRate = 0;
   Ko::Vec turnTarget;
   Ko::Flt facingTolerance = 0.1f;

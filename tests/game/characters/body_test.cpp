@@ -242,6 +242,33 @@ TEST_F(BodySteering, APathIsFollowedToItsEndAndAnUnreachablePointStopsTheBody) {
   EXPECT_EQ(b.moveState, MOVE_IDLE);
 }
 
+// A long game step (a fast clock on a slow machine) would carry the body past a near waypoint and
+// back again, frame after frame: the step ends on the waypoint instead.
+TEST_F(BodySteering, AFramesStepEndsOnTheWaypointItWouldPass) {
+  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
+    points.add(from);
+    points.add(Vec(0, 0, 0.5f));
+    points.add(to);
+    return true;
+  };
+  struct Case {
+    Flt frame, speed;
+  } cases[] = {{kFrame, 1.4f}, {0.25f, 1.4f}, {0.4f, 0.5f / 0.4f}, {1.0f, 0.5f}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.frame);
+    runClock();
+    Body &b = make();
+    ASSERT_TRUE(b.moveTo(Vec(0, 0, 4)));
+    gameClock.frameTime = c.frame;
+    b.moveInput.z = 1;
+    b.steer();
+    ASSERT_EQ(b.path.count(), 2);
+    EXPECT_EQ(b.forwardDir, 1);
+    EXPECT_NEAR(b.movementVelocity().length(), c.speed, 1e-4f);
+  }
+  objectHooks.findPath = nullptr;
+}
+
 TEST_F(BodySteering, TurningOnTheSpotStopsOnceTheBodyFacesItsTarget) {
   Body &b = make();
   b.turnTo(Vec(4, 0, 0), 2);
