@@ -219,6 +219,13 @@ void KitJoint::setConstraintFlag(KIT_CONSTRAINT_FLAG flag, Bool on) {
 void KitJoint::release() {
   KitLock lock(KitMutex());
   KitRegistry::WaitForSteps();
+  // Writes queued for this joint while a step ran go first: they apply now that the steps are
+  // done, or, while reports are still being delivered, the deletion waits behind them.
+  KitRegistry::ApplyBeforeQuery();
+  if (g_registry && !g_registry->deferred.empty()) {
+    KitRegistry::Queue([this] { KitRegistry::DeleteJoint(this); });
+    return;
+  }
   KitRegistry::DeleteJoint(this);
 }
 

@@ -368,5 +368,29 @@ TEST_F(JointTest, TheKitReportsABrokenJointAfterTheStep) {
   joint->release();
   scene->release();
 }
+
+// A joint written while a step runs and released before the step's results are fetched (a load
+// thread replacing a door while the game steps): the queued write applies to the joint while it
+// still exists, and the joint is gone once the step is fetched.
+TEST_F(JointTest, AJointWrittenDuringAStepAndReleasedBeforeItsFetchIsGoneAfterIt) {
+  KitSceneDesc desc(Physx.physics->getTolerancesScale());
+  desc.filterShader = KeepAll;
+  desc.cpuDispatcher = &CpuDispatcher;
+  KitScene *scene = Physx.physics->createScene(desc);
+  ASSERT_NE(scene, nullptr);
+  KitRigidDynamic *box = Physx.physics->createRigidDynamic(KitTransform());
+  box->createShape(KitGeometry::Box(0.5f, 0.5f, 0.5f), *Physics.defaultMaterial.kit(), KIT_SHAPE_SIMULATION);
+  scene->addActor(*box);
+  const UInt before = Physx.physics->getNbJoints();
+  KitFixedJoint *joint = KitFixedJointCreate(*Physx.physics, box, KitFrame(), nullptr, KitFrame());
+  ASSERT_NE(joint, nullptr);
+  ASSERT_TRUE(scene->simulate(kStep));
+  joint->setBreakForce(5, 7);
+  joint->release();
+  ASSERT_TRUE(scene->fetchResults(true));
+  EXPECT_EQ(Physx.physics->getNbJoints(), before);
+  box->release();
+  scene->release();
+}
 }  // namespace
 }  // namespace Ko
