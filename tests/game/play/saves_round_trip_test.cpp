@@ -54,19 +54,25 @@ class SavesRoundTrip : public ::testing::Test {
     saveList.loadRequested = 1;
     chosenStarter = &initializerLoad;
     LoadTransitState.set(1.0f);
-    // The game state runs before its init starts the thread: the load is done once the thread
-    // ran and ended. A load ends with the clock running: it is stopped as soon as the game runs.
-    bool started = false;
-    return game.until(
-               [&started] {
-                 if (isGameLoading()) started = true;
-                 const bool done =
-                     started && !isGameLoading() && currentModeId() == 1 && CurrentState == &GameState::state;
-                 if (done) gameClock.speed = 0;
-                 return done;
-               },
-               3000) &&
-           game.steps("script GameSpeed(0)\nframes 3\n");
+    // The transit state hands over to the game state, whose init starts the thread: once the
+    // transit ran, the game state runs again and no thread is left, the load ran and ended. A
+    // small save can load within the frame that started it, so the thread may never be seen.
+    // A load ends with the clock running: it is stopped as soon as the game runs.
+    bool transit = false;
+    int frames = 0;
+    const bool done = game.until(
+        [&] {
+          ++frames;
+          if (CurrentState == &LoadTransitState) transit = true;
+          const bool ended = transit && CurrentState == &GameState::state && !isGameLoading() && currentModeId() == 1;
+          if (ended) gameClock.speed = 0;
+          return ended;
+        },
+        3000);
+    if (!done)
+      ADD_FAILURE() << "after " << frames << " frames: transit seen " << transit << ", loading " << isGameLoading()
+                    << ", mode " << currentModeId() << ", game state " << (CurrentState == &GameState::state);
+    return done && game.steps("script GameSpeed(0)\nframes 3\n");
   }
 
   Play::Session game;
