@@ -192,6 +192,18 @@ void Geometry::panel(int s, float x0, float y0, float x1, float y1, float z, boo
     }
 }
 
+void Geometry::add(const Geometry &other) {
+  for (size_t s = 0; s < other.parts.size(); ++s) {
+    Part &to = slot(int(s));
+    const Part &from = other.parts[s];
+    const Int base = Int(to.pos.size());
+    to.pos.insert(to.pos.end(), from.pos.begin(), from.pos.end());
+    to.nrm.insert(to.nrm.end(), from.nrm.begin(), from.nrm.end());
+    to.uv.insert(to.uv.end(), from.uv.begin(), from.uv.end());
+    for (VecI t : from.tri) to.tri.push_back(VecI(t.x + base, t.y + base, t.z + base));
+  }
+}
+
 void Geometry::scaleMove(const Vec &scale, const Vec &move) {
   for (Part &p : parts) {
     for (Vec &v : p.pos) v = v * scale + move;

@@ -46,6 +46,8 @@ struct Geometry {
   };
   void panel(int s, float x0, float y0, float x1, float y1, float z, bool facePlusZ, const std::vector<Hole> &holes);
 
+  // Another geometry's slots appended to the same slots of this one.
+  void add(const Geometry &other);
   // Every point scaled about the origin, then moved (normals follow the scale).
   void scaleMove(const Vec &scale, const Vec &move);
   bool empty() const;

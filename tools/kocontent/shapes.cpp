@@ -195,15 +195,8 @@ void BoxSet(G &g, float w, float h, float d) {
   G side;
   Crate(side, w * 0.4f, h * 0.4f, d * 0.6f);
   side.scaleMove(Vec(1, 1, 1), Vec(w * 0.3f, 0, d * 0.1f));
-  for (G *o : {&top, &side})
-    for (size_t s = 0; s < o->parts.size(); ++s) {
-      G::Part &to = g.slot(int(s)), &from = o->parts[s];
-      const Int base = Int(to.pos.size());
-      to.pos.insert(to.pos.end(), from.pos.begin(), from.pos.end());
-      to.nrm.insert(to.nrm.end(), from.nrm.begin(), from.nrm.end());
-      to.uv.insert(to.uv.end(), from.uv.begin(), from.uv.end());
-      for (VecI t : from.tri) to.tri.push_back(VecI(t.x + base, t.y + base, t.z + base));
-    }
+  g.add(top);
+  g.add(side);
 }
 void Sacks(G &g, float w, float h, float d) {
   g.ball(0, Vec(-w * 0.22f, h * 0.3f, 0), Vec(w * 0.28f, h * 0.3f, d * 0.45f));
@@ -239,14 +232,7 @@ void LyingBarrel(G &g, float w, float h, float d) {
     for (Vec &n : p.nrm) n = Vec(n.x, n.z, n.y);
     for (VecI &t : p.tri) std::swap(t.y, t.z);
   }
-  for (size_t s = 0; s < b.parts.size(); ++s) {
-    G::Part &to = g.slot(int(s)), &from = b.parts[s];
-    const Int base = Int(to.pos.size());
-    to.pos.insert(to.pos.end(), from.pos.begin(), from.pos.end());
-    to.nrm.insert(to.nrm.end(), from.nrm.begin(), from.nrm.end());
-    to.uv.insert(to.uv.end(), from.uv.begin(), from.uv.end());
-    for (VecI t : from.tri) to.tri.push_back(VecI(t.x + base, t.y + base, t.z + base));
-  }
+  g.add(b);
   for (float sz : {-0.3f, 0.3f}) Box(g, 2, -w / 2, 0, sz * d - 0.05f, w / 2, h * 0.2f, sz * d + 0.05f);
   Box(g, 1, -0.02f, h * 0.35f, d / 2 - 0.02f, 0.02f, h * 0.45f, d / 2);
 }
@@ -283,15 +269,9 @@ void PotsSet(G &g, float w, float h, float d) {
   a.scaleMove(Vec(1, 1, 1), Vec(-w * 0.25f, 0, 0));
   b.scaleMove(Vec(1, 1, 1), Vec(w * 0.25f, 0, -d * 0.2f));
   c.scaleMove(Vec(1, 1, 1), Vec(w * 0.2f, 0, d * 0.3f));
-  for (G *o : {&a, &b, &c})
-    for (size_t s = 0; s < o->parts.size(); ++s) {
-      G::Part &to = g.slot(int(s)), &from = o->parts[s];
-      const Int base = Int(to.pos.size());
-      to.pos.insert(to.pos.end(), from.pos.begin(), from.pos.end());
-      to.nrm.insert(to.nrm.end(), from.nrm.begin(), from.nrm.end());
-      to.uv.insert(to.uv.end(), from.uv.begin(), from.uv.end());
-      for (VecI t : from.tri) to.tri.push_back(VecI(t.x + base, t.y + base, t.z + base));
-    }
+  g.add(a);
+  g.add(b);
+  g.add(c);
 }
 void Basket(G &g, float w, float h, float d) {
   const float r = std::min(w, d) / 2;
@@ -436,14 +416,7 @@ void Lamppost(G &g, float w, float h, float d) {
   G l;
   Lantern(l, w * 0.25f, h * 0.2f, d * 0.25f);
   l.scaleMove(Vec(1, 1, 1), Vec(w * 0.38f, h * 0.62f, 0));
-  for (size_t s = 0; s < l.parts.size(); ++s) {
-    G::Part &to = g.slot(int(s)), &from = l.parts[s];
-    const Int base = Int(to.pos.size());
-    to.pos.insert(to.pos.end(), from.pos.begin(), from.pos.end());
-    to.nrm.insert(to.nrm.end(), from.nrm.begin(), from.nrm.end());
-    to.uv.insert(to.uv.end(), from.uv.begin(), from.uv.end());
-    for (VecI t : from.tri) to.tri.push_back(VecI(t.x + base, t.y + base, t.z + base));
-  }
+  g.add(l);
 }
 void Chandelier(G &g, float w, float h, float d) {
   // A ring of candles hanging on chains from the top of its height.
@@ -622,14 +595,7 @@ void Cart(G &g, float w, float h, float d) {
       for (Vec &n : p.nrm) n = Vec(n.y, n.x, n.z);
       for (VecI &t : p.tri) std::swap(t.y, t.z);
     }
-    for (size_t s = 0; s < wheel.parts.size(); ++s) {
-      G::Part &to = g.slot(int(s)), &from = wheel.parts[s];
-      const Int base = Int(to.pos.size());
-      to.pos.insert(to.pos.end(), from.pos.begin(), from.pos.end());
-      to.nrm.insert(to.nrm.end(), from.nrm.begin(), from.nrm.end());
-      to.uv.insert(to.uv.end(), from.uv.begin(), from.uv.end());
-      for (VecI t : from.tri) to.tri.push_back(VecI(t.x + base, t.y + base, t.z + base));
-    }
+    g.add(wheel);
   }
   for (float sx : {-0.3f, 0.3f}) g.beam(0, Vec(sx * w, h * 0.42f, -d * 0.35f), Vec(sx * w * 0.5f, h * 0.3f, -d / 2), 0.05f, 0.05f);
   g.ball(2, Vec(0, h * 0.72f, d * 0.1f), Vec(w * 0.35f, h * 0.12f, d * 0.35f), 3, 8);
@@ -684,14 +650,7 @@ void Coop(G &g, float w, float h, float d) {
   G hut;
   Hut(hut, w, h * 0.7f, d);
   hut.scaleMove(Vec(1, 1, 1), Vec(0, h * 0.3f, 0));
-  for (size_t s = 0; s < hut.parts.size(); ++s) {
-    G::Part &to = g.slot(int(s)), &from = hut.parts[s];
-    const Int base = Int(to.pos.size());
-    to.pos.insert(to.pos.end(), from.pos.begin(), from.pos.end());
-    to.nrm.insert(to.nrm.end(), from.nrm.begin(), from.nrm.end());
-    to.uv.insert(to.uv.end(), from.uv.begin(), from.uv.end());
-    for (VecI t : from.tri) to.tri.push_back(VecI(t.x + base, t.y + base, t.z + base));
-  }
+  g.add(hut);
   g.beam(0, Vec(0, 0, d / 2 + 0.3f), Vec(0, h * 0.3f, d / 2 - 0.02f), 0.2f, 0.03f);
 }
 void Beehive(G &g, float w, float h, float d) {
@@ -771,14 +730,7 @@ void Target(G &g, float w, float h, float d) {
     for (Vec &n : p.nrm) n = Vec(n.x, n.z, n.y);
     for (VecI &t : p.tri) std::swap(t.y, t.z);
   }
-  for (size_t s = 0; s < disc.parts.size(); ++s) {
-    G::Part &to = g.slot(int(s)), &from = disc.parts[s];
-    const Int base = Int(to.pos.size());
-    to.pos.insert(to.pos.end(), from.pos.begin(), from.pos.end());
-    to.nrm.insert(to.nrm.end(), from.nrm.begin(), from.nrm.end());
-    to.uv.insert(to.uv.end(), from.uv.begin(), from.uv.end());
-    for (VecI t : from.tri) to.tri.push_back(VecI(t.x + base, t.y + base, t.z + base));
-  }
+  g.add(disc);
 }
 void Platform(G &g, float w, float h, float d) {
   Box(g, 0, -w / 2, 0, -d / 2, w / 2, h, d / 2);
