@@ -36,14 +36,6 @@ namespace Ko::Tool {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Bytes(File &f) {
-  std::string out;
-  if (!f.pos(0)) return out;
-  out.resize(size_t(f.size()));
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  return out;
-}
-
 // The id of the entry of that kind a description field names by key.
 bool NamedId(const Build &b, const ManifestEntry &e, const Described &d, const char *field, const char *kind,
              UID &id, std::string &error) {
@@ -117,7 +109,7 @@ bool WriteSkeleton(Build &b, const ManifestEntry &e, std::string &payload, std::
       File f;
       f.writeMem();
       SkelWriter::Write(f, 7, FurnitureBones(row->size[1]), slots);
-      made = Bytes(f);
+      made = FileBytes(f);
     }
     payload = made;
     return true;
@@ -127,7 +119,7 @@ bool WriteSkeleton(Build &b, const ManifestEntry &e, std::string &payload, std::
     File f;
     f.writeMem();
     SkelWriter::Write(f, 7, FigureBones(), FigureSlotRecords());
-    made = Bytes(f);
+    made = FileBytes(f);
   }
   payload = made;
   return true;
@@ -153,7 +145,7 @@ bool WriteAnimation(Build &b, const ManifestEntry &, std::string &payload, std::
     File f;
     f.writeMem();
     AnimWriter::Write(f, 10, a);
-    made = Bytes(f);
+    made = FileBytes(f);
   }
   payload = made;
   return true;
@@ -213,7 +205,7 @@ bool WritePhysBody(Build &b, const ManifestEntry &e, std::string &payload, std::
       error = b.where(e) + "the body could not be stored";
       return false;
     }
-    made = Bytes(f);
+    made = FileBytes(f);
   }
   payload = made;
   return true;
@@ -276,7 +268,7 @@ bool WriteScenario(Build &b, const ManifestEntry &e, std::string &payload, std::
     error = b.where(e) + "the scenario could not be stored";
     return false;
   }
-  payload = Bytes(f);
+  payload = FileBytes(f);
   return true;
 }
 
@@ -347,7 +339,7 @@ bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files
     f.put(&heightmap, 4);
     f.put(&path, 4);
     f.putStr32(environment);
-    files.push_back({"Settings", Bytes(f)});
+    files.push_back({"Settings", FileBytes(f)});
   }
   NullDevice null;
   bool ok = true;
@@ -365,7 +357,7 @@ bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files
       group.extent = mesh->extent;
       File m;
       m.writeMem();
-      if (group.save(m)) mesh_bytes = Bytes(m);
+      if (group.save(m)) mesh_bytes = FileBytes(m);
     }
     Game::Area::Data data(Game::TheWorld);
     Game::Area::Data::KeptChunk &kept = data.kept.New();
@@ -384,7 +376,7 @@ bool WriteWorld(Build &b, const ManifestEntry &e, std::vector<FolderFile> &files
       ok = false;
       break;
     }
-    files.push_back({CellPath(cell), Bytes(f)});
+    files.push_back({CellPath(cell), FileBytes(f)});
   }
   return ok;
 }
@@ -569,7 +561,7 @@ bool WriteLookedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
       File f;
       f.writeMem();
       f.put("MESH", 4);
-      if (mesh.saveData(f)) made = Bytes(f);
+      if (mesh.saveData(f)) made = FileBytes(f);
       else error = b.where(e) + "the mesh could not be stored";
     }
     mesh.del();

@@ -254,6 +254,14 @@ bool WriteFileReplacing(const std::string &path, const std::string &bytes, std::
   }
   return true;
 }
+std::string FileBytes(File &f) {
+  std::string out;
+  if (!f.pos(0)) return out;
+  out.resize(size_t(f.size()));
+  if (!out.empty()) f.get(out.data(), Long(out.size()));
+  return out;
+}
+
 bool NothingFollows(const File &f, const char *what, std::string &reason) {
   if (f.pos() == f.size()) return true;
   reason = std::string("bytes follow the ") + what;

@@ -103,6 +103,8 @@ PakWriteOptions ArchiveOptions();
 // Writes next to the path and renames over it, so the old file stays until the new one is
 // whole; false with the reason.
 bool WriteFileReplacing(const std::string &path, const std::string &bytes, std::string &error);
+// Everything a file holds, from its start (a memory file a writer filled, say).
+std::string FileBytes(File &f);
 // A reader's last check: nothing may follow what it read of the payload; else the reason names the
 // thing read.
 bool NothingFollows(const File &f, const char *what, std::string &reason);

@@ -118,14 +118,6 @@ bool Materials(Build &b, const ManifestEntry &e, const char *field, std::vector<
   }
   return true;
 }
-
-std::string Bytes(File &f) {
-  std::string out;
-  if (!f.pos(0)) return out;
-  out.resize(size_t(f.size()));
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  return out;
-}
 }  // namespace
 
 bool FigureGeometry(const std::string &look, Geometry &g) {
@@ -227,7 +219,7 @@ bool WriteFigureMesh(Build &b, const ManifestEntry &e, std::string &payload, std
     error = b.where(e) + "the mesh could not be stored";
     return false;
   }
-  payload = Bytes(f);
+  payload = FileBytes(f);
   mesh.del();
   return true;
 }

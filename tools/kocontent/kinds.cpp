@@ -89,14 +89,6 @@ bool Source(const Build &b, const ManifestEntry &e, const Described &d, std::str
   return true;
 }
 
-std::string Bytes(File &f) {
-  std::string out;
-  if (!f.pos(0)) return out;
-  out.resize(size_t(f.size()));
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  return out;
-}
-
 // Device images are read as software ones: the tool has no device.
 struct SoftImages {
   ImageLoadHookFunc old = ImageLoadHook;
@@ -405,7 +397,7 @@ bool WriteObject(Build &b, const ManifestEntry &e, std::string &payload, std::st
     error = b.where(e) + "the Object could not be stored";
     return false;
   }
-  payload = Bytes(f);
+  payload = FileBytes(f);
   return true;
 }
 
@@ -446,7 +438,7 @@ bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::stri
       error = b.where(e) + "the mesh could not be stored";
       return false;
     }
-    made = Bytes(f);
+    made = FileBytes(f);
   }
   payload = made;
   return true;
@@ -605,7 +597,7 @@ bool WriteMaterial(Build &b, const ManifestEntry &e, std::string &payload, std::
   File f;
   f.writeMem();
   MtrlWriter::Write(f, 9, desc);
-  payload = Bytes(f);
+  payload = FileBytes(f);
   return true;
 }
 

@@ -12,14 +12,6 @@
 
 namespace Ko::Tool {
 namespace {
-std::string Bytes(File &f) {
-  std::string out;
-  if (!f.pos(0)) return out;
-  out.resize(size_t(f.size()));
-  if (!out.empty()) f.get(out.data(), Long(out.size()));
-  return out;
-}
-
 bool IsShape(const std::string &look) {
   const std::vector<std::string> names = LookNames();
   return std::binary_search(names.begin(), names.end(), look);
@@ -119,7 +111,7 @@ bool WriteShapedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
     error = b.where(e) + "the mesh could not be stored";
     return false;
   }
-  payload = Bytes(f);
+  payload = FileBytes(f);
   mesh.del();
   return true;
 }
