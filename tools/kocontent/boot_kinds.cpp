@@ -87,7 +87,20 @@ SkeletonBodyAnswers::~SkeletonBodyAnswers() {
   Skeletons.setLoadUser([](Skeleton &s, const String &name, void *) { return s.load(name); }, nullptr);
 }
 
+bool StoreMesh(const Build &b, const ManifestEntry &e, const Mesh &mesh, std::string &bytes, std::string &error) {
+  File f;
+  f.writeMem();
+  f.put("MESH", 4);
+  if (!mesh.saveData(f)) {
+    error = b.where(e) + "the mesh could not be stored";
+    return false;
+  }
+  bytes = FileBytes(f);
+  return true;
+}
+
 // Skeletons -------------------------------------------------------------------------------------
+
 bool WriteSkeleton(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   // A furniture piece's skeleton carries the points its groups are used at; every other one is
   // the figure's.
@@ -558,11 +571,7 @@ bool WriteLookedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
       error = b.where(e) + "the skeleton cannot be referred to";
     } else {
       if (s) mesh.setSkeleton(s, false);
-      File f;
-      f.writeMem();
-      f.put("MESH", 4);
-      if (mesh.saveData(f)) made = FileBytes(f);
-      else error = b.where(e) + "the mesh could not be stored";
+      StoreMesh(b, e, mesh, made, error);
     }
     mesh.del();
     if (made.empty()) return false;

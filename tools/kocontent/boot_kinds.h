@@ -14,6 +14,8 @@ class Mesh;
 }
 
 namespace Ko::Tool {
+// The mesh as a Mesh entry's payload stores it; false with the reason when it cannot be stored.
+bool StoreMesh(const Build &b, const ManifestEntry &e, const Mesh &mesh, std::string &bytes, std::string &error);
 bool WriteSkeleton(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
 bool ReadSkeleton(const std::string &payload, std::string &reason);
 bool WriteAnimation(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);

@@ -431,14 +431,7 @@ bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::stri
     Mesh mesh;
     MakePlaceholderCard(mesh);
     GiveMaterial(mesh, material);
-    File f;
-    f.writeMem();
-    f.put("MESH", 4);
-    if (!mesh.saveData(f)) {
-      error = b.where(e) + "the mesh could not be stored";
-      return false;
-    }
-    made = FileBytes(f);
+    if (!StoreMesh(b, e, mesh, made, error)) return false;
   }
   payload = made;
   return true;

@@ -104,14 +104,7 @@ bool WriteShapedMesh(Build &b, const ManifestEntry &e, std::string &payload, std
                       : nullptr;
     if (s) mesh.setSkeleton(s, false);
   }
-  File f;
-  f.writeMem();
-  f.put("MESH", 4);
-  if (!mesh.saveData(f)) {
-    error = b.where(e) + "the mesh could not be stored";
-    return false;
-  }
-  payload = FileBytes(f);
+  if (!StoreMesh(b, e, mesh, payload, error)) return false;
   mesh.del();
   return true;
 }
