@@ -35,6 +35,8 @@
 #include "game/frame/states.h"
 #include "game/frame/world_mouse.h"
 #include "game/characters/character.h"
+#include "game/editor/editor_frame.h"
+#include "game/editor/editor_windows.h"
 #include "game/gui/game_gui.h"
 #include "game/ai/action.h"
 #include "game/ai/task.h"
@@ -133,6 +135,10 @@ Byte KeyByName(const std::string &name) {
 GuiObjs *WindowByName(const std::string &name) {
   for (GameWindow &w : gameWindows)
     if (w.window && w.created && Platform::ToUtf8(w.name) == name) return w.window;
+  // The editor's windows by their class names, and its mode bar.
+  if (name == "EditorModeBar") return &editorModeBar;
+  for (Int i = 0; i < EditorWindowCount; ++i)
+    if (editorWindows[i].window && Platform::ToUtf8(editorWindows[i].name) == name) return editorWindows[i].window;
   return nullptr;
 }
 
@@ -283,6 +289,13 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.kind = Kind::Key;
     s.number = KeyByName(w[1]);
     return true;
+  } else if (op == "key" && w.size() == 2 && w[1].find('+') != std::string::npos &&
+             KeyByName(w[1].substr(0, w[1].find('+'))) && KeyByName(w[1].substr(w[1].find('+') + 1))) {
+    // A chord: the first key held while the second is pushed.
+    s.kind = Kind::Key;
+    s.kindCode = KeyByName(w[1].substr(0, w[1].find('+')));
+    s.number = KeyByName(w[1].substr(w[1].find('+') + 1));
+    return true;
   } else if (op == "press" && limit(5) && KeyByName(w[1]) && w[2] == "until" && KnownState(w[3])) {
     s.kind = Kind::Press;
     s.number = KeyByName(w[1]);
@@ -384,19 +397,32 @@ bool Run(Step &s) {
       return std::chrono::duration<double>(Clock::now() - stepStart).count() >= s.value;
     case Kind::Frames:
       return phaseFrames >= s.number;
-    case Kind::Key:
-      // Pushed in one frame, released in the next, so the game sees one push.
-      if (phase == 0) {
+    case Kind::Key: {
+      // Pushed in one frame, released in the next, so the game sees one push; a chord's held
+      // key goes down a frame before and up a frame after.
+      const Int held = s.kindCode ? 1 : 0;
+      if (held && phase == 0) {
+        if (!PostKeyMessage(Byte(s.kindCode), true)) Fail(s, "could not queue the key");
+        NextPhase();
+        return false;
+      }
+      if (phase == held) {
         if (!PostKeyMessage(Byte(s.number), true)) Fail(s, "could not queue the key");
         NextPhase();
         return false;
       }
-      if (phase == 1) {
+      if (phase == held + 1) {
         PostKeyMessage(Byte(s.number), false);
         NextPhase();
         return false;
       }
+      if (held && phase == 3) {
+        PostKeyMessage(Byte(s.kindCode), false);
+        NextPhase();
+        return false;
+      }
       return true;
+    }
     case Kind::Press:
       // Pushed and released in every frame: each frame sees one push.
       if (stateName() == s.name) return true;

@@ -14,6 +14,8 @@
 //   pause <seconds>                                nothing, for that long
 //   frames <count>                                 nothing, for that many frames
 //   key <KeyName>                                  the key pushed, then released a frame later
+//   key <KeyName>+<KeyName>                        the second key pushed while the first is
+//                                                  held (LeftControl+F2)
 //   press <KeyName> until <State> <limit>          the key pushed and released in every frame
 //                                                  until the named engine state runs
 //   click <Window> <element> <kind> <limit>        the element waited for, then clicked at the
