@@ -23,7 +23,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "wait mode 1 60\n"
                               "wait shown GUI_Alert bg 19 10\n"
                               "wait hour 2 7.0 300\n"
-                              "pause 1.1\nframes 3\nkey F10\nkey escape\n"
+                              "pause 1.1\nframes 3\nkey F10\nkey escape\nkey LeftControl+F2\nkey NumPad+\n"
                               "click GUI_MainMenu Sandbox 1 10\n"
                               "click row GUI_Warehouse res 0 10\n"
                               "click at 512 384\ndrag at 10 20 30 40\n"
@@ -43,6 +43,8 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "wait hour 2 10",                     // the hour missing
       "click GUI_MainMenu Sandbox 1",       // a click waits, so it has a limit
       "key NoSuchKey",                      // a key without a name
+      "key LeftControl+NoSuchKey",          // a chord of a key without a name
+      "key LeftControl+",                   // a chord of one key
       "press Space until NoSuchState 10",   // a state the driver does not know
       "press Space MenuState 10",           // no "until"
       "press Space until MenuState",        // no limit
