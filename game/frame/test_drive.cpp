@@ -132,14 +132,23 @@ Byte KeyByName(const std::string &name) {
   return 0;
 }
 
+// A chord, "Held+Key": the first key held while the second is pushed; false unless both have
+// names.
+bool Chord(const std::string &text, Step &s) {
+  const size_t plus = text.find('+');
+  if (plus == std::string::npos) return false;
+  s.kindCode = KeyByName(text.substr(0, plus));
+  s.number = KeyByName(text.substr(plus + 1));
+  return s.kindCode && s.number;
+}
+
 GuiObjs *WindowByName(const std::string &name) {
   for (GameWindow &w : gameWindows)
     if (w.window && w.created && Platform::ToUtf8(w.name) == name) return w.window;
   // The editor's windows by their class names, and its mode bar.
   if (name == "EditorModeBar") return &editorModeBar;
-  for (Int i = 0; i < EditorWindowCount; ++i)
-    if (editorWindows[i].window && Platform::ToUtf8(editorWindows[i].name) == name) return editorWindows[i].window;
-  return nullptr;
+  const EditorWindow *editor = findEditorWindow(String(Platform::FromUtf8(name.c_str()).c_str())());
+  return editor ? editor->window : nullptr;
 }
 
 // Whether a screen point lies in the window's picture (not past one of its edges).
@@ -289,12 +298,8 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.kind = Kind::Key;
     s.number = KeyByName(w[1]);
     return true;
-  } else if (op == "key" && w.size() == 2 && w[1].find('+') != std::string::npos &&
-             KeyByName(w[1].substr(0, w[1].find('+'))) && KeyByName(w[1].substr(w[1].find('+') + 1))) {
-    // A chord: the first key held while the second is pushed.
+  } else if (op == "key" && w.size() == 2 && Chord(w[1], s)) {
     s.kind = Kind::Key;
-    s.kindCode = KeyByName(w[1].substr(0, w[1].find('+')));
-    s.number = KeyByName(w[1].substr(w[1].find('+') + 1));
     return true;
   } else if (op == "press" && limit(5) && KeyByName(w[1]) && w[2] == "until" && KnownState(w[3])) {
     s.kind = Kind::Press;
@@ -416,7 +421,7 @@ bool Run(Step &s) {
         NextPhase();
         return false;
       }
-      if (held && phase == 3) {
+      if (held && phase == held + 2) {
         PostKeyMessage(Byte(s.kindCode), false);
         NextPhase();
         return false;
