@@ -219,4 +219,11 @@ Bool PostMouseButtonMessage(Int button, Bool down) {
   e.code = button;
   return Platform::PushEvent(e);
 }
+
+Bool PostMouseWheelMessage(Flt notches) {
+  Platform::Event e;
+  e.type = Platform::EVENT_MOUSE_WHEEL;
+  e.fy = notches;
+  return Platform::PushEvent(e);
+}
 }  // namespace Ko

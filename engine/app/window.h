@@ -75,6 +75,8 @@ Bool PostCloseMessage();
 Bool PostKeyMessage(Byte key, Bool down);
 // Queues a push or a release of the mouse button (0 left, 1 right, 2 middle) where the cursor is.
 Bool PostMouseButtonMessage(Int button, Bool down);
+// Queues a turn of the mouse wheel by that many notches (positive: away from the user).
+Bool PostMouseWheelMessage(Flt notches);
 // Queues the main window's gain or loss of the keyboard focus, as the desktop sends it.
 Bool PostFocusMessage(Bool gained);
 

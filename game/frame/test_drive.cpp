@@ -59,8 +59,8 @@ using namespace Ko;
 using Clock = std::chrono::steady_clock;
 
 enum class Kind {
-  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, DragElement, Mouse, Script,
-  Report
+  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, DragElement, Mouse, Wheel,
+  Script, Report
 };
 
 // Where a mouse step points: at pixels of the window, or at the ground under a world point.
@@ -334,6 +334,9 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     if (w.size() == 2 + numbers && Number(w[2], s.from[0]) && Number(w[3], s.from[1]) &&
         (!s.drag || (Number(w[4], s.to[0]) && Number(w[5], s.to[1]))))
       return true;
+  } else if (op == "wheel" && w.size() == 2 && Number(w[1], s.value) && s.value != 0) {
+    s.kind = Kind::Wheel;
+    return true;
   } else if (op == "script" && w.size() >= 2) {
     s.kind = Kind::Script;
     s.text = line.substr(line.find("script") + 6);
@@ -485,6 +488,14 @@ bool Run(Step &s) {
       }
       return MouseSteps(s);
     }
+    case Kind::Wheel:
+      // Queued in one frame, so the next one reads the whole turn.
+      if (phase == 0) {
+        if (!PostMouseWheelMessage(Flt(s.value))) Fail(s, "could not queue the wheel");
+        NextPhase();
+        return false;
+      }
+      return phaseFrames >= 2;
     case Kind::Script: {
       Script script;
       script.name = u"test drive";

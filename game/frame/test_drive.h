@@ -35,6 +35,8 @@
 //   click world <x> <z>                            a click where the ground under the world point
 //                                                  (x, z) shows on the screen
 //   drag world <x0> <z0> <x1> <z1>                 a drag between two such ground points
+//   wheel <notches>                                the mouse wheel turned by that many notches
+//                                                  where the cursor is (positive: away)
 //   script <line...>                               the rest of the line run as a script
 //   report <file>                                  the game's state written to the file, with
 //                                                  the engine states run so far in order, where

@@ -208,6 +208,14 @@ Bool PushEvent(const Event &e) {
       s.button.y = e.y;
       if (!s.button.button) return false;
       break;
+    case EVENT_MOUSE_WHEEL:
+      s.type = SDL_MOUSEWHEEL;
+      s.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      s.wheel.preciseX = e.fx;
+      s.wheel.preciseY = e.fy;
+      s.wheel.x = Int(e.fx);
+      s.wheel.y = Int(e.fy);
+      break;
     default: return false;
   }
   return SDL_PushEvent(&s) == 1;

@@ -27,7 +27,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "click GUI_MainMenu Sandbox 1 10\n"
                               "click row GUI_Warehouse res 0 10\n"
                               "click at 512 384\ndrag at 10 20 30 40\n"
-                              "click world 0 4\ndrag world -2.5 4 6 8\n"
+                              "click world 0 4\ndrag world -2.5 4 6 8\nwheel -2\n"
                               "press Space until MenuState 30\n"
                               "script GameSpeed(4)\n"
                               "report game.txt\n",
@@ -63,6 +63,9 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "drag at 1 2 3",                      // a drag has two points
       "click world 0",                      // a ground point is x and z
       "drag world 0 4 nan 8",               // not a place
+      "wheel 0",                            // no turn
+      "wheel",                              // no notches
+      "wheel 2 3",                          // one number only
   };
   for (const char *line : bad) {
     error.clear();
