@@ -8,8 +8,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/ai/task.h"
 #include "game/characters/character.h"
@@ -57,9 +58,9 @@ TEST(GuestEvening, TwoOpenDaysBringGuestsAndBookEverySaleAtItsMenuPrice) {
       << error;
   ASSERT_TRUE(tavernState.tavernOpen);
   // The menu's prices as the player set them; nothing changes them while the days run.
-  std::map<std::string, Int> prices;
+  std::vector<std::pair<String, Int>> prices;
   for (Int m = 0; m < tavernState.menuPositions.count(); ++m)
-    prices[Text(tavernState.menuPositions[m].key)] = tavernState.menuPositions[m].price;
+    prices.emplace_back(tavernState.menuPositions[m].key, tavernState.menuPositions[m].price);
   ASSERT_EQ(prices.size(), 2u);
   std::printf("hired:");
   for (Int i = 0; i < Workers.count(); ++i) std::printf(" %s", Text(Workers[i].professionKey).c_str());
@@ -70,6 +71,7 @@ TEST(GuestEvening, TwoOpenDaysBringGuestsAndBookEverySaleAtItsMenuPrice) {
       [&] {
         if (gameClock.totalHours >= nextLine) {
           nextLine = gameClock.totalHours + 4;
+          // Packs carry the group in their own list; the group catalogue does not hold them.
           Int lying = 0, status[6] = {};
           for (Int i = 0; i < orderList.count(); ++i) ++status[Max(0, Min(5, orderList[i].status))];
           for (Int i = 0; i < GameObjects.count(); ++i)
@@ -102,7 +104,7 @@ TEST(GuestEvening, TwoOpenDaysBringGuestsAndBookEverySaleAtItsMenuPrice) {
   // still locked in a new sandbox).
   ASSERT_FALSE(tavernState.tipsUnlocked);
   Int paid = 0;
-  for (const auto &[key, price] : prices) paid += Max(0, statistics.recipeTotal(String(key.c_str()), -1)) * price;
+  for (const auto &[key, price] : prices) paid += Max(0, statistics.recipeTotal(key, -1)) * price;
   EXPECT_EQ(tavernState.totalIncome, paid);
   double book = 0;
   for (Int i = 0; i < statistics.income.count(); ++i)
