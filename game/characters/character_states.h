@@ -106,6 +106,7 @@ class ChrStateGuestPlaying : public CharacterStateBase {
 class ChrStateGuestSmoking : public CharacterStateBase {
  public:
   ChrStateGuestSmoking();
+  Ko::Bool update(CharacterState &state) const override;
   void finish(CharacterState &state) const override;
   void ended(CharacterState &state) const override;
 };
@@ -220,6 +221,7 @@ class ChrStateGuestPerformance : public CharacterStateBase {
  public:
   ChrStateGuestPerformance();
   void start(CharacterState &state) const override;
+  Ko::Bool update(CharacterState &state) const override;
   void finish(CharacterState &state) const override;
   void ended(CharacterState &state) const override;
 };
@@ -239,6 +241,7 @@ class ChrStateGuestChatting : public CharacterStateBase {
 class ChrStateGuestLove : public CharacterStateBase {
  public:
   ChrStateGuestLove();
+  Ko::Bool update(CharacterState &state) const override;
   // The bed they used gets dirtier.
   void ended(CharacterState &state) const override;
 };

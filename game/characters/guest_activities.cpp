@@ -151,7 +151,16 @@ void ChrStateEscorted::ended(CharacterState &state) const { finish(state); }
 void ChrStateGuestChatting::start(CharacterState &state) const {
   if (Character *c = state.owner()) c->stopMove();
 }
-Bool ChrStateGuestChatting::update(CharacterState &state) const { return state.timeInState <= state.timeLimit; }
+namespace {
+// Smoking, love and a performance last their hours as a chat does; without the limit a smoking
+// worker would sit in a guest's seat for good.
+Bool WithinLimit(const CharacterState &state) { return state.timeInState <= state.timeLimit; }
+}  // namespace
+
+Bool ChrStateGuestChatting::update(CharacterState &state) const { return WithinLimit(state); }
+Bool ChrStateGuestSmoking::update(CharacterState &state) const { return WithinLimit(state); }
+Bool ChrStateGuestLove::update(CharacterState &state) const { return WithinLimit(state); }
+Bool ChrStateGuestPerformance::update(CharacterState &state) const { return WithinLimit(state); }
 
 void ChrStateGuestSmoking::finish(CharacterState &state) const {
   CharacterStateBase::finish(state);

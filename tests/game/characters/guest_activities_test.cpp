@@ -72,6 +72,33 @@ TEST_F(Activities, AChatLastsNoLongerThanItsFirstUpdate) {
   EXPECT_EQ(Key(g), "wonderGuest");
 }
 
+// Timed like a chat, in game hours; a smoking worker goes back to work at the end.
+TEST_F(Activities, SmokingLoveAndAPerformanceEndAtTheirHours) {
+  TestWorker w;
+  w.ai.bindOwner(&w);
+  w.setDefaultState(String(u"working"));
+  const struct {
+    const char16_t *key;
+    Flt hours;
+    Character *who;
+    const char *back;
+  } cases[] = {{u"smokingGuest", 4, &g, "wonderGuest"},
+               {u"love", 8, &g, "wonderGuest"},
+               {u"performance", 8, &g, "wonderGuest"},
+               {u"smokingGuest", 4, &w, "working"}};
+  for (const auto &c : cases) {
+    const std::string key = Text(String(c.key));
+    c.who->ai.state.switchTo(String(c.key), false);
+    ASSERT_EQ(Key(*c.who), key);
+    c.who->ai.state.timeInState = c.hours - 0.01f;
+    EXPECT_TRUE(c.who->ai.state.update()) << key;
+    EXPECT_EQ(Key(*c.who), key);
+    c.who->ai.state.timeInState = c.hours + 0.01f;
+    EXPECT_FALSE(c.who->ai.state.update()) << key;
+    EXPECT_EQ(Key(*c.who), c.back) << key;
+  }
+}
+
 TEST_F(Activities, AWinningStakeTheTavernCannotPayMovesNoGoldAndShowsNothing) {
   g.ai.state.switchTo(String(u"gambleGuest"), false);
   g.usedObject.set(&table);  // the game's Action seats the guest at the table
