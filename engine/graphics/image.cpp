@@ -52,8 +52,10 @@ Image::~Image() {
   // Shader slots may still name this image; the registry's own lock guards the walk.
   if (ShaderImages.count()) {
     ShaderImages.lock();
-    for (Int i = 0; i < ShaderImages.count(); ++i)
-      if (ShaderImages[i].image == this) ShaderImages[i].image = nullptr;
+    for (Int i = 0; i < ShaderImages.count(); ++i) {
+      Image *self = this;
+      ShaderImages[i].image.compare_exchange_strong(self, nullptr);
+    }
     ShaderImages.unlock();
   }
 }
@@ -213,11 +215,13 @@ Image &Image::mustCreate(Int w, Int h, Int d, ImageType type, ImageMode mode, In
 }
 
 Bool Image::lock(LockMode lm, Int mip, Int face) {
-  if (mip < 0 || mip >= mips || face < 0 || face >= 6) return false;
   if (mode == IMAGE_SOFT || mode == IMAGE_SOFT_CUBE) {
+    // The lock state shares its words with the fields read here, so all of it is read under
+    // the lock: another thread may be locking the same image.
+    OptionalLocker locker(SoftImageLock);
+    if (mip < 0 || mip >= mips || face < 0 || face >= 6) return false;
     if (mode == IMAGE_SOFT && mips == 1) return true;
     Bool useFace = mode == IMAGE_SOFT_CUBE;
-    OptionalLocker locker(SoftImageLock);
     if (lockCount == 0) {
       lockCount = 1;
       lockMip = Byte(mip);
@@ -229,19 +233,21 @@ Bool Image::lock(LockMode lm, Int mip, Int face) {
     ++lockCount;
     return true;
   }
+  if (mip < 0 || mip >= mips || face < 0 || face >= 6) return false;
   return lockDevice(lm, mip, face);
 }
 
 Image &Image::unlock() {
-  if (lockCount <= 0) return *this;
   if (soft()) {
     OptionalLocker locker(SoftImageLock);
+    if (lockCount <= 0) return *this;
     if (--lockCount == 0 && (lockMip != 0 || lockFace != 0)) {
       lockMip = lockFace = 0;
       setLockedLevel();
     }
     return *this;
   }
+  if (lockCount <= 0) return *this;
   unlockDevice();
   return *this;
 }
