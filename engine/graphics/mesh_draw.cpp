@@ -351,8 +351,10 @@ void DrawIndexed(MeshPart &P) {
 }
 }  // namespace
 
+// Lets go of the skeleton too, so a second clear never writes into one that is gone.
 void MeshDrawBlend::clear() {
   if (kind == MDB_SKINNED && skeleton) skeleton->blendIndex = -1;
+  skeleton = nullptr;
 }
 
 Vec MotionAngular(const Vec &w, const Matrix &m) {
