@@ -6,6 +6,8 @@
 // A file's elements are shader recipes: a template of the program's own and the defines and
 // slots it is expanded with. Stage shaders are made from them on the first look-up of a
 // technique that uses them, and compiled by the device at their first draw.
+#include <atomic>
+
 #include "engine/core/cache.h"
 #include "engine/core/map.h"
 #include "engine/core/memc.h"
@@ -49,7 +51,8 @@ struct ShaderBuffer {
 
 // A named texture slot: drawing code assigns the image before binding a technique.
 struct ShaderImage {
-  Image *image = nullptr;
+  // Set by the thread that draws, cleared by whichever thread frees the image.
+  std::atomic<Image *> image{nullptr};
   Platform::GpuState **sampler = nullptr;  // "ShdMap" and "ShdMap1" only
 };
 

@@ -45,7 +45,10 @@ struct Caches {
 
 GpuDevice *Dev() { return Display::device; }
 
-GpuView *ValueOf(const Shader::ImageLink &l) { return l.image && l.image->image ? l.image->image->view : nullptr; }
+GpuView *ValueOf(const Shader::ImageLink &l) {
+  Image *image = l.image ? l.image->image.load() : nullptr;
+  return image ? image->view : nullptr;
+}
 GpuBuffer *ValueOf(const Shader::BufferLink &l) { return l.buffer->buffer; }
 
 void Issue(GpuDevice *d, GPU_STAGE stage, Int low, Int count, GpuView *const *values) {
