@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     std::fprintf(stderr, "content verify: %s\n", error.c_str());
     std::_Exit(1);
   }
+  b.madeImagesDir = KO_MADE_IMAGES;
   static Tool::ReferenceCaches references(b.manifest);
   // Each kind's entries as the tool builds them from the content folder, the smaller ones and a
   // few of each kind, so that a run starts from real payloads.
