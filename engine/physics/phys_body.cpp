@@ -261,7 +261,17 @@ Bool PhysBody::load(File &f, const String &path) {
     Get(f, density);
     f.get(&box, sizeof(Box));
     String name = f.getStr();
-    if (f.ok && name.is()) material.set(name, path);
+    if (f.ok && name.is()) {
+      // A file naming a material that does not load is a damaged file, not the end of the program.
+      PhysMtrl *found = PhysMtrls.acquire(name, path, true);
+      if (!found) {
+        WriteLogLine(String(u"Can't load physical body: its material \"") + name + u"\" does not load");
+        del();
+        return false;
+      }
+      material.set(found);
+      PhysMtrls.releaseRef(found);
+    }
     f.getUInt(count);
   } else if (f.ok && version == 0) {
     Byte skipped;

@@ -275,6 +275,25 @@ TEST_F(PhysBodyTest, MaterialNamesAreRelativeToTheBodysFolder) {
   PhysMtrls.setLoadUser([](PhysMtrl &m, const String &name, void *) { return m.load(name); }, nullptr);
 }
 
+// A damaged or foreign file may name a material that is nowhere: the body fails, the program goes on.
+TEST_F(PhysBodyTest, AMaterialThatDoesNotLoadFailsTheBody) {
+  PhysMtrls.setLoadUser([](PhysMtrl &, const String &, void *) { return false; }, nullptr);
+  File f;
+  f.writeMem();
+  const Flt density = 2;
+  const Box box;
+  f.put("PHYS", 4);
+  f.putUInt(1);
+  f.put(&density, 4);
+  f.put(&box, sizeof(box));
+  f.putStr(u"=").putUInt(0);
+  PhysBody body;
+  EXPECT_FALSE(Load(body, FileBytes(f), u"Bodies/"));
+  EXPECT_EQ(body.material.get(), nullptr);
+  EXPECT_EQ(body.parts.count(), 0);
+  PhysMtrls.setLoadUser([](PhysMtrl &m, const String &name, void *) { return m.load(name); }, nullptr);
+}
+
 TEST_F(PhysBodyTest, BodiesLoadedBesideTheMainThreadLeaveThePoolEmpty) {
   const std::vector<Byte> cooked = CookedCube();
   Bytes part;
