@@ -251,11 +251,8 @@ TEST_F(PhysBodyTest, DamagedRecordsFailWithoutTrustingTheirCounts) {
   EXPECT_EQ(body.parts[0].mesh->kitSize, Int(cooked.size()));
 }
 
-TEST_F(PhysBodyTest, MaterialNamesAreRelativeToTheBodysFolder) {
-  PhysMtrls.setLoadUser([](PhysMtrl &m, const String &, void *) {
-    m.reset();
-    return true;
-  }, nullptr);
+// A body file of density 2 and no parts that names the material.
+std::vector<Byte> BodyNaming(const Char *material) {
   File f;
   f.writeMem();
   const Flt density = 2;
@@ -264,8 +261,16 @@ TEST_F(PhysBodyTest, MaterialNamesAreRelativeToTheBodysFolder) {
   f.putUInt(1);
   f.put(&density, 4);
   f.put(&box, sizeof(box));
-  f.putStr(u"wood").putUInt(0);
-  std::vector<Byte> file = FileBytes(f);
+  f.putStr(material).putUInt(0);
+  return FileBytes(f);
+}
+
+TEST_F(PhysBodyTest, MaterialNamesAreRelativeToTheBodysFolder) {
+  PhysMtrls.setLoadUser([](PhysMtrl &m, const String &, void *) {
+    m.reset();
+    return true;
+  }, nullptr);
+  const std::vector<Byte> file = BodyNaming(u"wood");
   PhysBody body;
   ASSERT_TRUE(Load(body, file, u"Bodies/"));
   ASSERT_NE(body.material.get(), nullptr);
@@ -278,17 +283,8 @@ TEST_F(PhysBodyTest, MaterialNamesAreRelativeToTheBodysFolder) {
 // A damaged or foreign file may name a material that is nowhere: the body fails, the program goes on.
 TEST_F(PhysBodyTest, AMaterialThatDoesNotLoadFailsTheBody) {
   PhysMtrls.setLoadUser([](PhysMtrl &, const String &, void *) { return false; }, nullptr);
-  File f;
-  f.writeMem();
-  const Flt density = 2;
-  const Box box;
-  f.put("PHYS", 4);
-  f.putUInt(1);
-  f.put(&density, 4);
-  f.put(&box, sizeof(box));
-  f.putStr(u"=").putUInt(0);
   PhysBody body;
-  EXPECT_FALSE(Load(body, FileBytes(f), u"Bodies/"));
+  EXPECT_FALSE(Load(body, BodyNaming(u"="), u"Bodies/"));
   EXPECT_EQ(body.material.get(), nullptr);
   EXPECT_EQ(body.parts.count(), 0);
   PhysMtrls.setLoadUser([](PhysMtrl &m, const String &name, void *) { return m.load(name); }, nullptr);
