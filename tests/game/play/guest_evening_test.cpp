@@ -1,9 +1,9 @@
 // Guests in a tavern a player built, on the real start-up: the first part of the played day's
 // step file builds, furnishes and staffs the room and prices the menu through the windows; the
 // tavern then stays open for two game days at the fastest speed. Guests must come as the arrival
-// rules promise, and every sale must be paid at its menu price into the day's book. Every four
-// game hours a line tells how the evening goes (who came, the orders by state, the goods still
-// lying outside, what the menu offers), and the end tells what was served.
+// rules promise, drinks must be served, and every sale must be paid at its menu price into the
+// day's book. Every four game hours a line tells how the evening goes (who came, the orders by
+// state, the goods still lying outside, what the menu offers), and the end tells what was served.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -76,9 +76,9 @@ TEST(GuestEvening, TwoOpenDaysBringGuestsAndBookEverySaleAtItsMenuPrice) {
           for (Int i = 0; i < orderList.count(); ++i) ++status[Max(0, Min(5, orderList[i].status))];
           for (Int i = 0; i < GameObjects.count(); ++i)
             for (Int k = 0; k < GameObjects[i].groups.count(); ++k) lying += GameObjects[i].groups[k] == u"resources";
-          std::printf("day %d %05.2f: entered %d, income %d, orders %d %d %d %d %d, packs lying %d, menu", int(gameClock.day),
+          std::printf("day %d %05.2f: entered %d, income %d, orders %d %d %d %d %d %d, packs lying %d, menu", int(gameClock.day),
                       double(gameClock.hourOfDay), int(statistics.guestVisits.sumOfLast(-1)), int(tavernState.totalIncome),
-                      int(status[1]), int(status[2]), int(status[3]), int(status[4]), int(status[5]), int(lying));
+                      int(status[0]), int(status[1]), int(status[2]), int(status[3]), int(status[4]), int(status[5]), int(lying));
           for (Int m = 0; m < tavernState.menuPositions.count(); ++m)
             std::printf(" %s %d", Text(tavernState.menuPositions[m].key).c_str(), int(tavernState.menuPositions[m].available));
           std::printf("\n");
@@ -99,6 +99,8 @@ TEST(GuestEvening, TwoOpenDaysBringGuestsAndBookEverySaleAtItsMenuPrice) {
   std::printf("entered %d, meals %d, drinks %d, income %d\n", int(entered), int(meals), int(drinks),
               int(tavernState.totalIncome));
   EXPECT_GE(entered, kLeastEntered);
+  // The lager is carried in by the first afternoon, and the waiter takes orders from then on.
+  EXPECT_GT(drinks, 0);
 
   // Every sale paid its menu price into the day's book, and nothing else came in (tips are
   // still locked in a new sandbox).
