@@ -66,7 +66,7 @@ void TimeClass::update() {
   else step_ = Dbl(smoother_.update(Flt(raw)));
 
   ++frame_;
-  app_time_ += step_;
+  std::atomic_ref<Dbl>(app_time_).store(app_time_ + step_, std::memory_order_relaxed);
   ++fps_frames_;
   state_time_ += step_;
   game_step_ = step_ * speed_;

@@ -1,6 +1,8 @@
 #pragma once
 // The frame timer: smoothed frame step, game step, accumulated times, frames per second, and a
 // precise clock of the seconds since start.
+#include <atomic>
+
 #include "engine/core/types.h"
 #include "engine/math/smooth.h"
 
@@ -46,7 +48,9 @@ class TimeClass {
   Dbl step() const { return step_; }            // frame step in seconds, smoothed
   Dbl gameStep() const { return game_step_; }   // step * speed
   Dbl rawStep() const { return raw_[0]; }       // measured step of the last update
-  Dbl appTime() const { return app_time_; }     // sum of all steps
+  // Sum of all steps. The caches stamp their releases with it on any thread, so it is read and
+  // written whole.
+  Dbl appTime() const { return std::atomic_ref<Dbl>(const_cast<Dbl &>(app_time_)).load(std::memory_order_relaxed); }
   Dbl stateTime() const { return state_time_; } // sum of steps since the State began
   Dbl gameTime() const { return game_time_; }   // sum of all game steps
   Dbl speed() const { return speed_; }
@@ -78,7 +82,7 @@ class TimeClass {
   Dbl step_ = 0;
   Dbl game_step_ = 0;
   Dbl last_time_ = 0;
-  Dbl app_time_ = 0;
+  alignas(8) Dbl app_time_ = 0;
   Dbl state_time_ = 0;
   Dbl game_time_ = 0;
   Dbl speed_ = 1;
