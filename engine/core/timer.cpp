@@ -46,30 +46,35 @@ void TimeClass::setSpeed(Flt speed) {
 void TimeClass::update() {
   Dbl time = now();
   Dbl raw = time - last_time_;
+  // The loading thread asks for skipped frames while this runs, so the count only changes whole.
+  std::atomic_ref<Byte> skip(skip_);
 
   // A single long frame (a load, a window drag) would jerk everything that moves by the step.
-  if (!skip_ && raw > 3 * raw_[0]) {
+  if (!skip.load() && raw > 3 * raw_[0]) {
     Bool spike = true;
     if (DisplaySyncOn && DisplaySyncOn()) {
       Dbl r0 = raw_[0], r1 = raw_[1], r2 = raw_[2];
       Dbl jitter = (r1 > r2 ? r1 - r2 : r2 - r1) + (r0 > r1 ? r0 - r1 : r1 - r0) + (r0 > r2 ? r0 - r2 : r2 - r0);
       spike = raw > 5 * jitter;
     }
-    if (spike) skip_ = 1;
+    Byte none = 0;
+    if (spike) skip.compare_exchange_strong(none, 1);
   }
   raw_[2] = raw_[1];
   raw_[1] = raw_[0];
   raw_[0] = raw;
   last_time_ = time;
 
-  if (skip_) --skip_;
-  else step_ = Dbl(smoother_.update(Flt(raw)));
+  Byte pending = skip.load();
+  while (pending && !skip.compare_exchange_weak(pending, Byte(pending - 1))) {
+  }
+  if (!pending) std::atomic_ref<Dbl>(step_).store(Dbl(smoother_.update(Flt(raw))), std::memory_order_relaxed);
 
   ++frame_;
   std::atomic_ref<Dbl>(app_time_).store(app_time_ + step_, std::memory_order_relaxed);
   ++fps_frames_;
   state_time_ += step_;
-  game_step_ = step_ * speed_;
+  std::atomic_ref<Dbl>(game_step_).store(step_ * speed_, std::memory_order_relaxed);
   game_time_ += game_step_;
 
   // Every update counts against measured time, skipped or not.

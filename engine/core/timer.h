@@ -36,7 +36,10 @@ class TimeClass {
   UInt elapsedMs() const;
   // The next n updates (at least) reuse the previous step.
   void skipFrames(Byte n) {
-    if (n > skip_) skip_ = n;
+    std::atomic_ref<Byte> skip(skip_);
+    Byte pending = skip.load();
+    while (n > pending && !skip.compare_exchange_weak(pending, n)) {
+    }
   }
   // A new speed tells the sound layer; an equal one does nothing.
   void setSpeed(Flt speed);
@@ -45,18 +48,19 @@ class TimeClass {
   // Sleeps that long when positive.
   static void wait(Int milliseconds);
 
-  Dbl step() const { return step_; }            // frame step in seconds, smoothed
-  Dbl gameStep() const { return game_step_; }   // step * speed
+  // The loading thread steps the world and its animations too, so these are read whole.
+  Dbl step() const { return Whole(step_); }          // frame step in seconds, smoothed
+  Dbl gameStep() const { return Whole(game_step_); }  // step * speed
   Dbl rawStep() const { return raw_[0]; }       // measured step of the last update
   // Sum of all steps. The caches stamp their releases with it on any thread, so it is read and
   // written whole.
-  Dbl appTime() const { return std::atomic_ref<Dbl>(const_cast<Dbl &>(app_time_)).load(std::memory_order_relaxed); }
+  Dbl appTime() const { return Whole(app_time_); }
   Dbl stateTime() const { return state_time_; } // sum of steps since the State began
   Dbl gameTime() const { return game_time_; }   // sum of all game steps
   Dbl speed() const { return speed_; }
   Flt fps() const { return fps_; }
   UInt frame() const { return frame_; }         // updates since create
-  Byte framesToSkip() const { return skip_; }
+  Byte framesToSkip() const { return std::atomic_ref<Byte>(const_cast<Byte &>(skip_)).load(); }
   Bool counter() const { return counter_; }      // true on a ticks clock, false on a millisecond one
 
   void setStateTime(Dbl time) { state_time_ = time; }
@@ -66,6 +70,7 @@ class TimeClass {
   void setDrawDuration(Flt seconds) { draw_duration_ = seconds; }
 
  private:
+  static Dbl Whole(const Dbl &v) { return std::atomic_ref<Dbl>(const_cast<Dbl &>(v)).load(std::memory_order_relaxed); }
   ULong ticks() const { return clock_.ticks ? clock_.ticks() : 0; }
   UInt ms() const;
 
@@ -79,8 +84,8 @@ class TimeClass {
   Flt fps_window_ = 0;
   Flt update_duration_ = 0, draw_duration_ = 0;
   Dbl raw_[3] = {};  // measured steps, newest first
-  Dbl step_ = 0;
-  Dbl game_step_ = 0;
+  alignas(8) Dbl step_ = 0;
+  alignas(8) Dbl game_step_ = 0;
   Dbl last_time_ = 0;
   alignas(8) Dbl app_time_ = 0;
   Dbl state_time_ = 0;

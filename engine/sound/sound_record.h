@@ -64,7 +64,7 @@ struct SoundRecord {
   Long heardPos();
   Flt heardTime();
 
-  Byte playing = 0;
+  std::atomic<Byte> playing{0};  // set by the game's sounds while the sound thread reads it
   Byte voiceStarted = 0;
   Byte loop = 0;
   Byte is3D = 0;
