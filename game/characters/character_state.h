@@ -88,6 +88,8 @@ class CharacterState {
 
   // The character of the owning AI; null without one.
   Character *owner() const;
+  // The current state has not outlived its time limit yet (a limit of -1 is outlived at once).
+  Ko::Bool withinLimit() const { return timeInState <= timeLimit; }
 
   Ko::String currentKey;
   const CharacterStateBase *current = nullptr;

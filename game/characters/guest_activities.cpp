@@ -151,16 +151,12 @@ void ChrStateEscorted::ended(CharacterState &state) const { finish(state); }
 void ChrStateGuestChatting::start(CharacterState &state) const {
   if (Character *c = state.owner()) c->stopMove();
 }
-namespace {
 // Smoking, love and a performance last their hours as a chat does; without the limit a smoking
 // worker would sit in a guest's seat for good.
-Bool WithinLimit(const CharacterState &state) { return state.timeInState <= state.timeLimit; }
-}  // namespace
-
-Bool ChrStateGuestChatting::update(CharacterState &state) const { return WithinLimit(state); }
-Bool ChrStateGuestSmoking::update(CharacterState &state) const { return WithinLimit(state); }
-Bool ChrStateGuestLove::update(CharacterState &state) const { return WithinLimit(state); }
-Bool ChrStateGuestPerformance::update(CharacterState &state) const { return WithinLimit(state); }
+Bool ChrStateGuestChatting::update(CharacterState &state) const { return state.withinLimit(); }
+Bool ChrStateGuestSmoking::update(CharacterState &state) const { return state.withinLimit(); }
+Bool ChrStateGuestLove::update(CharacterState &state) const { return state.withinLimit(); }
+Bool ChrStateGuestPerformance::update(CharacterState &state) const { return state.withinLimit(); }
 
 void ChrStateGuestSmoking::finish(CharacterState &state) const {
   CharacterStateBase::finish(state);
@@ -186,7 +182,7 @@ Bool ChrStateGuestPlaying::update(CharacterState &state) const {
   Guest *g = asGuest(state.owner());
   if (g && g->rentedRoom >= 0)
     if (Flt *fun = RequirementOf(g, u"Fun")) *fun = Min(Max(*fun + gameClock.frameHours * 40 / duration, 0.0f), 40.0f);
-  return state.timeInState <= state.timeLimit;
+  return state.withinLimit();
 }
 
 void ChrStateGuestPlaying::ended(CharacterState &state) const {

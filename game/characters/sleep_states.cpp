@@ -228,7 +228,7 @@ Bool ChrStateSleep::update(CharacterState &state) const {
   KeepOnBed(*c, state);
   if (Worker *w = asWorker(c))
     if (state.timeLimit > 0) w->tiredness = Min(Max(w->tiredness - gameClock.frameHours * 20 / state.timeLimit, 0.0f), 20.0f);
-  if (state.timeInState <= state.timeLimit) return true;
+  if (state.withinLimit()) return true;
   Wake(state);
   return false;
 }
@@ -251,7 +251,7 @@ Bool ChrStateGuestSleeping::update(CharacterState &state) const {
   if (g->rentedRoom >= 0 && guestHooks.requirementLevel && state.timeLimit > 0)
     if (Flt *level = guestHooks.requirementLevel(*g, String(u"SleepTenant")))
       *level = Min(Max(*level + gameClock.frameHours * 40 / state.timeLimit, 0.0f), 40.0f);
-  return state.timeInState <= state.timeLimit;
+  return state.withinLimit();
 }
 
 void ChrStateGuestSleeping::finish(CharacterState &state) const {

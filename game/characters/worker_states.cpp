@@ -236,7 +236,7 @@ Bool ChrStateEmployeeRestInBed::update(CharacterState &state) const {
   // Without a bed the worker lies where it is and is up again at once.
   if (!worker->usedObject.get()) return false;
   KeepOnBed(*worker);
-  return state.timeInState <= state.timeLimit;
+  return state.withinLimit();
 }
 
 void ChrStateEmployeeRestInBed::finish(CharacterState &state) const { GetUp(state); }
@@ -272,7 +272,7 @@ Bool ChrStateDiscover::update(CharacterState &state) const {
 Bool ChrStateGambling::update(CharacterState &state) const {
   state.timeLimit = Max(state.runningTime + 1.0f, duration);
   if (state.timeInState > 1.0f) state.timeInState = Random.randomFloat(0.5f, 1.0f);
-  return state.timeInState <= state.timeLimit;
+  return state.withinLimit();
 }
 
 void ChrStateGambling::ended(CharacterState &state) const {
