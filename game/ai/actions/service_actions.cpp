@@ -267,7 +267,7 @@ class CompleteOrder : public ActionBase {
     }
     if (order->category != 0) return true;
     if (findResource(owner, String(u"plates"))) return true;
-    if (requireResource(action, String(u"plates"), 5, 1)) return true;
+    if (requireResource(action, String(u"plates"), 1, 5)) return true;
     playVisitVoice(u"VedadeL37", 45);
     Notify(u"suggestions.needPlates"_tk);
     order->status = 5;

@@ -23,10 +23,12 @@
 #include "game/gui/notification_messages.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/resource_item.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
+using Ko::Test::ResourceItem;
 
 std::string Text(const String &s) { return std::string(String8(s)()); }
 
@@ -288,6 +290,39 @@ TEST_F(Service, ServingFailures) {
     EXPECT_EQ(Notices(), c.notices) << c.name;
     EXPECT_EQ(waiter_->ai.breakBlockCount, 0) << c.name;
     EXPECT_EQ(Text(guest_->ai.state.currentKey), Text(String(c.state))) << c.name;
+  }
+}
+
+TEST_F(Service, AWaiterServingFoodFetchesOnePlateFromAShelfBelowTheStorageLimit) {
+  Dish("stew", 0, 1, 1);
+  // Shelves as the furniture catalogue makes them: priorities up to 4 still give plates, a
+  // store of priority 5 and more keeps them.
+  for (const Int priority : {0, 2, 4, 5}) {
+    GameObject &shelf = tavern_.object(Vec(8, 0, 8), {u"storages"});
+    Storage &part = shelf.storagePart(STORAGE_STOCK);
+    part.maxStacks = 4;
+    part.stackLimit = 20;
+    part.priority = priority;
+    part.items.New() = ResourceItem(u"plates", 10);
+    waiter_->inventory.clear();
+    waiter_->carried.clear();
+    waiter_->ai.actions.clear();
+    waiter_->ai.breakBlockCount = 0;
+    Order &order = Taken("stew", 0);
+    Holding("stew", "");
+    Bool started = false;
+    Run("complateOrder", &Post("Task_Complete_Order", &order), &started);
+    EXPECT_EQ(started, priority < 5) << priority;
+    if (started) {
+      const Action &fetch = waiter_->ai.actions.last();
+      ASSERT_EQ(fetch.prototype, findAction(String(u"takeRes"))) << priority;
+      EXPECT_EQ(fetch.target.get(), &shelf) << priority;
+      EXPECT_EQ(fetch.extra.index, 1) << priority;  // one plate, not five
+      EXPECT_NE(order.status, 5) << priority;
+    } else {
+      EXPECT_EQ(order.status, 5) << priority;
+    }
+    shelf.condition = 0;  // out of the next round's search
   }
 }
 
