@@ -2,8 +2,12 @@
 // step file builds, furnishes and staffs the room and prices the menu through the windows; the
 // tavern then stays open for two game days at the fastest speed. Guests must come as the arrival
 // rules promise, drinks must be served, and every sale must be paid at its menu price into the
-// day's book. Every four game hours a line tells how the evening goes (who came, the orders by
-// state, the goods still lying outside, what the menu offers), and the end tells what was served.
+// day's book. The staff keep the tavern going meanwhile: the goods lying at the road are all
+// stored by the second day, the stove's meals use up their stored ingredients, a stain made on
+// the second afternoon is wiped soon after a laborer is back at work, and every worker is paid
+// his wage. Every four game hours a line tells how the evening goes (who came, the orders by
+// state, the goods still lying outside, what the menu offers, the stock of the meal's
+// ingredients), and the end tells what was served.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,8 +18,12 @@
 
 #include "game/ai/task.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
+#include "game/tavern/item.h"
+#include "game/tavern/room.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "support/play_session.h"
@@ -24,6 +32,61 @@ namespace {
 using namespace Ko;
 
 std::string Text(const String &s) { return std::string(String8(s)()); }
+
+// Over every item in the world: the stores and packs, and what people carry.
+template <class Count> Int EveryItem(Count count) {
+  Int n = 0;
+  for (Int i = 0; i < GameObjects.count(); ++i)
+    for (Int p = 0; p < GameObjects[i].storages.count(); ++p)
+      for (Int s = 0; s < GameObjects[i].storages[p].items.count(); ++s) n += count(GameObjects[i].storages[p].items[s]);
+  auto carried = [&](Character &c) {
+    for (Int s = 0; s < c.inventory.count(); ++s) n += count(c.inventory[s]);
+  };
+  for (Int i = 0; i < Workers.count(); ++i) carried(Workers[i]);
+  for (Int i = 0; i < Guests.count(); ++i) carried(Guests[i]);
+  return n;
+}
+
+// Units of the resource; only cooking uses the meal's ingredients up.
+Int Units(const Char *key) {
+  const String k(key);
+  return EveryItem([&](Item &item) { return item.isResource(k) ? item.value : 0; });
+}
+
+// Garlic breads made and not yet eaten.
+Int MealsWaiting() {
+  const String k(u"garlicBread");
+  return EveryItem([&](Item &item) { return item.isDishOf(k) ? 1 : 0; });
+}
+
+Int PacksLying() {
+  // Packs carry the group in their own list; the group catalogue does not hold them.
+  Int lying = 0;
+  for (Int i = 0; i < GameObjects.count(); ++i)
+    for (Int k = 0; k < GameObjects[i].groups.count(); ++k) lying += GameObjects[i].groups[k] == u"resources";
+  return lying;
+}
+
+// The room the player built: the one with a door.
+Room *Tavern() {
+  for (Int i = 0; i < Rooms.count(); ++i)
+    if (Rooms[i].id >= 0 && Rooms[i].hasDoor()) return &Rooms[i];
+  return nullptr;
+}
+
+// A laborer at work: the cleaning duty without the waiting one, and not on a break.
+Bool CleanerAtWork() {
+  for (Int i = 0; i < Workers.count(); ++i)
+    if (Workers[i].hasDuty(1) && !Workers[i].hasDuty(7) && Equal(Workers[i].ai.state.currentKey, u"working")) return true;
+  return false;
+}
+
+Int Wages() {
+  Int paid = 0;
+  if (const Statistic *wages = statistics.costs.find(2))
+    for (Int d = 0; d < wages->values.count(); ++d) paid += Int(wages->values[d]);
+  return paid;
+}
 
 // The played day's steps up to the tavern's opening: the tavern as a player sets it up.
 std::string SetUpSteps() {
@@ -44,7 +107,7 @@ std::string SetUpSteps() {
 // 1.2 on the second); with A arrivals G stays at most A, so A x 2A >= 410 and at least 15 come.
 constexpr Int kLeastEntered = 15;
 
-TEST(GuestEvening, TwoOpenDaysBringGuestsAndBookEverySaleAtItsMenuPrice) {
+TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) {
   Play::Session game;
   ASSERT_TRUE(game.started());
   const std::string setUp = SetUpSteps();
@@ -66,22 +129,52 @@ TEST(GuestEvening, TwoOpenDaysBringGuestsAndBookEverySaleAtItsMenuPrice) {
   for (Int i = 0; i < Workers.count(); ++i) std::printf(" %s", Text(Workers[i].professionKey).c_str());
   std::printf("\n");
 
+  const Int wagesBefore = Wages();
+  Int salaries = 0;
+  for (Int i = 0; i < Workers.count(); ++i) salaries += Workers[i].salary;
+  // Taken at the second day's start: the packs then lying, the meals sold, the ingredients.
+  Bool secondDay = false;
+  Int lyingThen = -1, mealsThen = 0, breadThen = 0, garlicThen = 0, waitingThen = 0;
+  // The stain of the second afternoon, when it was made and the game hours it lay.
+  Bool stained = false;
+  Dbl stainedAt = 0, stainHour = 0, cleanedAfter = -1;
+  auto mealsSoldYet = [&] {
+    Int sold = 0;
+    for (Int m = 0; m < tavernState.menuPositions.count(); ++m)
+      if (tavernState.menuPositions[m].kind == 0) sold += Max(0, statistics.recipeTotal(tavernState.menuPositions[m].key, -1));
+    return sold;
+  };
+
   double nextLine = 0;
   const bool ran = game.until(
       [&] {
+        if (!secondDay && gameClock.day >= 2) {
+          secondDay = true;
+          lyingThen = PacksLying();
+          mealsThen = mealsSoldYet();
+          breadThen = Units(u"bread");
+          garlicThen = Units(u"garlic");
+          waitingThen = MealsWaiting();
+        }
+        // From the second noon, once a laborer is back from his break.
+        if (!stained && gameClock.day >= 2 && gameClock.hourOfDay >= 12 && CleanerAtWork()) {
+          stained = true;
+          if (Room *room = Tavern()) room->spawnStains(2, Matrix(Vec(-4.5f, 0, 7.8f)), 1, 0, 0.6f, 1);
+          stainedAt = gameClock.totalHours;
+          stainHour = gameClock.hourOfDay;
+        }
+        if (stained && cleanedAfter < 0 && Tavern() && !Tavern()->stains.count()) cleanedAfter = gameClock.totalHours - stainedAt;
         if (gameClock.totalHours >= nextLine) {
           nextLine = gameClock.totalHours + 4;
-          // Packs carry the group in their own list; the group catalogue does not hold them.
-          Int lying = 0, status[6] = {};
+          Int status[6] = {};
           for (Int i = 0; i < orderList.count(); ++i) ++status[Max(0, Min(5, orderList[i].status))];
-          for (Int i = 0; i < GameObjects.count(); ++i)
-            for (Int k = 0; k < GameObjects[i].groups.count(); ++k) lying += GameObjects[i].groups[k] == u"resources";
+          const Int lying = PacksLying();
           std::printf("day %d %05.2f: entered %d, income %d, orders %d %d %d %d %d %d, packs lying %d, menu", int(gameClock.day),
                       double(gameClock.hourOfDay), int(statistics.guestVisits.sumOfLast(-1)), int(tavernState.totalIncome),
                       int(status[0]), int(status[1]), int(status[2]), int(status[3]), int(status[4]), int(status[5]), int(lying));
           for (Int m = 0; m < tavernState.menuPositions.count(); ++m)
             std::printf(" %s %d", Text(tavernState.menuPositions[m].key).c_str(), int(tavernState.menuPositions[m].available));
-          std::printf("\n");
+          std::printf(", bread %d garlic %d\n", int(Units(u"bread")), int(Units(u"garlic")));
           std::fflush(stdout);
         }
         return gameClock.day >= 3;
@@ -112,5 +205,24 @@ TEST(GuestEvening, TwoOpenDaysBringGuestsAndBookEverySaleAtItsMenuPrice) {
   for (Int i = 0; i < statistics.income.count(); ++i)
     for (Int d = 0; d < statistics.income[i].values.count(); ++d) book += statistics.income[i].values[d];
   EXPECT_EQ(book, double(paid));
+
+  // The staff. Every pack lay stored by the second day.
+  ASSERT_TRUE(secondDay && stained);
+  EXPECT_EQ(lyingThen, 0);
+  // A garlic bread takes one bread and one garlic: what the second day used up is what its
+  // cooks made, and with the breads already waiting at its start that covers the meals it sold.
+  const Int breadUsed = breadThen - Units(u"bread"), garlicUsed = garlicThen - Units(u"garlic");
+  const Int mealsSold = mealsSoldYet() - mealsThen;
+  std::printf("second day: meals sold %d, bread used %d, garlic used %d; stain at %.2f cleaned after %.2f h; wages %d of %d\n",
+              int(mealsSold), int(breadUsed), int(garlicUsed), double(stainHour), double(cleanedAfter), int(Wages() - wagesBefore), int(salaries));
+  EXPECT_EQ(breadUsed, garlicUsed);
+  EXPECT_GE(breadUsed + waitingThen, mealsSold);
+  // The laborer ends the carry he is on, walks to the stain and wipes it (about 0.7 game hours).
+  EXPECT_GE(cleanedAfter, 0) << "the stain of the second afternoon was never cleaned";
+  EXPECT_LE(cleanedAfter, 1.5);
+  // Wages fall due with each new day and are paid at the hour of hiring: once in the two days.
+  EXPECT_EQ(Wages() - wagesBefore, salaries);
+  for (Int i = 0; i < Workers.count(); ++i)
+    for (Int m = 0; m < Workers[i].moods.count(); ++m) EXPECT_NE(Text(Workers[i].moods[m].key), "noSalary");
 }
 }  // namespace
