@@ -101,6 +101,12 @@ String Order::statusText(const Order &order) {
   }
 }
 
+void Order::close(Int finalStatus) {
+  status = finalStatus;
+  closed = 1;
+  endTime = Flt(gameClock.totalHours);
+}
+
 Bool Order::save(File &f) const {
   Put(f, Int(7));
   PutId(f, id);

@@ -65,6 +65,8 @@ struct Order {
   void setQuality(Ko::Int value);
   // "Taken" to "Failed" for 1 to 5; empty otherwise.
   static Ko::String statusText(const Order &order);
+  // Done with the status (4 completed, 5 failed) at this game hour: the list drops it 48 hours on.
+  void close(Ko::Int finalStatus);
 
   // Version 7; saveTagged adds the end tag "Order". A load reads versions 1 to 7 (the menu
   // position inside 1 to 3 is read and dropped) and checks the tag; references keep the ids only.

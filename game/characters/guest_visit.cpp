@@ -160,6 +160,10 @@ void Guest::endVisit() {
     }
     if (guestHooks.changeFavor) guestHooks.changeFavor(r->socialGroup, Min(Max(mood * 0.1f, -1.0f), 1.0f));
   }
+  // An order still open when its guest goes (a cook who failed, a dish never brought) would keep
+  // its status for ever and never leave the list.
+  for (Int i = 0; i < orderList.count(); ++i)
+    if (!orderList[i].closed && orderList[i].guest.get() == this) orderList[i].close(5);
   UID fresh;
   setId(fresh.makeNew());
   if (r && r->visiting) {

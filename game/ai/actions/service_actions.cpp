@@ -67,12 +67,6 @@ void ToState(Character &who, const Char *state) {
 
 void ToDefaultState(Character &who) { ToState(who, who.defaultState.is() ? who.defaultState() : u""); }
 
-void CloseOrder(Order &order, Int status) {
-  order.status = status;
-  order.closed = 1;
-  order.endTime = Flt(gameClock.totalHours);
-}
-
 void ReleaseHeld(Character &owner) {
   if (actionHooks.putAwayHeld) actionHooks.putAwayHeld(owner);
   else owner.carried.clear();
@@ -212,7 +206,7 @@ class GetOrder : public ActionBase {
     Character &owner = *action.owner.get();
     poseOff(action);
     if (Guest *guest = asGuest(dynamic_cast<Character *>(action.target.get()))) {
-      if (Order *order = guest->order.get()) CloseOrder(*order, 5);
+      if (Order *order = guest->order.get()) order->close(5);
       ToDefaultState(*guest);
     } else {
       WriteLogLine(String(u"Unexpected Behavior : Action get order at fail() function : invalid target"));
@@ -291,7 +285,7 @@ class CompleteOrder : public ActionBase {
       if (order) order->status = 5;
       return false;
     }
-    if (order) CloseOrder(*order, 4);
+    if (order) order->close(4);
     if (Item *dish = owner.carried.get()) {
       Guest *guest = asGuest(target);
       if (guest && dish->dirtyKind.is()) {

@@ -256,5 +256,35 @@ TEST_F(Visit, OnlyATenantScoringBelowMinusTwelveAndAHalfGivesUpItsRoom) {
   for (int i = 0; i < 200; ++i) g.checkTenancyEnd();
   EXPECT_EQ(g.rentedRoom, 4);
 }
+TEST_F(Visit, AGuestLeavingFailsItsOpenOrdersSoTheListDropsThem) {
+  Clock(30, 0.01f);
+  Guest &g = Visitor(&Person("anna"));
+  Guest &other = Visitor(&Person("bert"));
+  auto orderOf = [](Guest &who, Int status, Byte closed) -> Order & {
+    Order &o = orderList.New();
+    o.guest.set(&who);
+    o.status = status;
+    o.closed = closed;
+    o.endTime = closed ? 10 : 0;
+    return o;
+  };
+  Order &cooking = orderOf(g, 2, 0), &ready = orderOf(g, 3, 0), &failed = orderOf(g, 5, 0);
+  Order &eaten = orderOf(g, 4, 1), &theirs = orderOf(other, 2, 0);
+  g.order.set(&ready);
+  g.endVisit();
+  for (Order *o : {&cooking, &ready, &failed}) {
+    EXPECT_EQ(o->status, 5);
+    EXPECT_EQ(o->closed, 1);
+    EXPECT_FLOAT_EQ(o->endTime, 30);
+  }
+  EXPECT_EQ(eaten.status, 4);
+  EXPECT_FLOAT_EQ(eaten.endTime, 10);
+  EXPECT_EQ(theirs.status, 2);
+  EXPECT_EQ(theirs.closed, 0);
+  // Two days on, only the other guest's order is still listed.
+  dropOldOrders(30 + 49);
+  ASSERT_EQ(orderList.count(), 1);
+  EXPECT_EQ(&orderList[0], &theirs);
+}
 }  // namespace
 }  // namespace GuestTest
