@@ -6,6 +6,8 @@
 #include "game/characters/guest.h"
 #include "game/characters/stuck_characters.h"
 #include "game/frame/game_clock.h"
+#include "game/frame/game_hooks.h"
+#include "game/frame/world_mouse.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/overlap.h"
@@ -22,7 +24,11 @@ Flt MoodOf(const Character &character) {
 }
 
 // No furniture close by and nothing of the probed group in the way.
-Bool SideIsFree(const Vec &at) { return !findObjectsInSphere(at, 0.15f).count() && !findCutAtPoint(at, 0.225f, 1); }
+// Walls are no game objects: without their group a step aside in a doorway went into the door's
+// jamb, where the walker pressed against the wall until its path was found again.
+Bool SideIsFree(const Vec &at) {
+  return !findObjectsInSphere(at, 0.15f).count() && !findCutAtPoint(at, 0.225f, 1u | GroupMask(GROUP_WALL));
+}
 }  // namespace
 
 Bool Character::update() {

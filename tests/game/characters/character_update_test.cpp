@@ -5,6 +5,7 @@
 #include "game/objects/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/slots.h"
+#include "game/objects/wall.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/guest_fixture.h"
 
@@ -192,6 +193,39 @@ TEST_F(Frames, WalkersSidestepEachOtherAtMostOnceInTheirTime) {
   d.sidestep();
   EXPECT_EQ(d.path.count(), 0);
   e.slot = nullptr;
+}
+
+TEST_F(Frames, AStepAsideNeverGoesIntoAWall) {
+  // Two meet in a doorway: a wall on the walker's right sends it left, walls on both sides hand
+  // it to the stuck controller, and a wall farther off than the step leaves the right free.
+  Guest &a = make<Guest>(Facing(Vec(0, 0, 0), Vec(0, 0, 1)));
+  make<Guest>(Facing(Vec(0, 0, 0.45f), Vec(0, 0, -1)));
+  const Vec side = a.matrix().x, ahead = a.matrix().z;
+  auto wallAt = [](Wall &wall, const Vec &centre) {
+    wall.actor.create(Box(centre - Vec(0.1f, 0, 0.1f), centre + Vec(0.1f, 2.5f, 0.1f)), 1, nullptr, true).obj(&wall);
+    wall.actor.group(GROUP_WALL);
+  };
+  auto step = [&]() -> Int {
+    a.sidestepTimer = -0.01f;
+    a.lastAvoided = nullptr;
+    a.path.clear();
+    a.sidestep();
+    return a.path.count();
+  };
+  {
+    Wall far;
+    wallAt(far, a.pos() + side * 0.9f + ahead * 0.25f);
+    ASSERT_EQ(step(), 1);
+    EXPECT_GT(Dot(a.path[0] - a.pos(), side), 0.1f);
+  }
+  Wall right, left;
+  wallAt(right, a.pos() + (side + ahead) * 0.25f);
+  ASSERT_EQ(step(), 1);
+  EXPECT_LT(Dot(a.path[0] - a.pos(), side), -0.1f);
+  EXPECT_FALSE(stuckCharacters.contains(a));
+  wallAt(left, a.pos() + (ahead - side) * 0.25f);
+  EXPECT_EQ(step(), 0);
+  EXPECT_TRUE(stuckCharacters.contains(a));
 }
 
 TEST_F(Frames, ABlockedCharacterIsStuckUntilNobodyStandsClose) {
