@@ -119,35 +119,21 @@ Bool Action::followPath() {
     chr->moveTo(point);
     repathPending = 0;
   }
+  Bool standsAtEnd = false;
   if (chr->moveState == MOVE_FOLLOWING) {
-    if (Dbl(checkTime + 0.05f) < gameClock.totalHours) {
-      const Vec now = static_cast<const TulObject *>(chr)->pos();
-      if (Dist(now, checkPos) < 0.2f) {
-        chr->moveTo(point);
-        chr->log(String(u"Stuck, path recalucted. Action: ") + displayName());
-        ++attempts;
-        if (!prototype->noStuckPass && actionHooks.passThrough) actionHooks.passThrough(*chr);
-        if (attempts > 10) {
-          removeRequirement(*chr, requirement, requirementId);
-          requirement = nullptr;
-          requirementId.zero();
-          fail(String(u"Forever Stuck"));
-          return false;
-        }
-        if (actionHooks.isStuckForever && actionHooks.isStuckForever(*chr) && actionHooks.switchState)
-          actionHooks.switchState(*chr, u"stuckForever");
-      }
-      checkTime = Flt(gameClock.totalHours);
-      checkPos = now;
+    if (!checkStuck(*chr, point)) return false;
+  } else if (chr->moveTo(point) && chr->path.count()) {
+    if (Dist(chr->path[0], point) > reach) {
+      // The path ends short of the walk point: the target cannot be reached from here.
+      GameObject *object = dynamic_cast<GameObject *>(at);
+      if (object && object->reachable) WriteLogLine(chr->name() + u"couldn't find way to object: " + object->name());
+      if (dynamic_cast<FloorTile *>(at)) return false;
+      prototype->interrupt(*this);
+      fail(String(u"Cant find path to object"));
+      return false;
     }
-  } else if (chr->moveTo(point) && chr->path.count() && Dist(chr->path[0], point) > reach) {
-    // The path ends short of the walk point: the target cannot be reached from here.
-    GameObject *object = dynamic_cast<GameObject *>(at);
-    if (object && object->reachable) WriteLogLine(chr->name() + u"couldn't find way to object: " + object->name());
-    if (dynamic_cast<FloorTile *>(at)) return false;
-    prototype->interrupt(*this);
-    fail(String(u"Cant find path to object"));
-    return false;
+    const Vec end = chr->path[0], now = static_cast<const TulObject *>(chr)->pos();
+    standsAtEnd = Sqr(end.x - now.x) + Sqr(end.z - now.z) < Sqr(0.2f);
   }
   if (Dist(static_cast<const TulObject *>(chr)->pos(), point) < reach) {
     if (chr->roomId() == at->roomId()) {
@@ -157,7 +143,34 @@ Bool Action::followPath() {
     if (chr->path.count() <= 1) fail(String(u"Action failed, wrong room"));
     else chr->log(String(u"Error room id:") + chr->roomId() + u" id2 " + at->roomId());
   }
+  // A body stops within its radius of the path's end, which can leave it just outside the reach:
+  // a walk that ends where it stands then comes again at every frame, and is watched as a walking
+  // one is.
+  if (standsAtEnd && !finished) checkStuck(*chr, point);
   return false;
+}
+
+Bool Action::checkStuck(Character &chr, const Vec &point) {
+  if (!(Dbl(checkTime + 0.05f) < gameClock.totalHours)) return true;
+  const Vec now = static_cast<const TulObject &>(chr).pos();
+  if (Dist(now, checkPos) < 0.2f) {
+    chr.moveTo(point);
+    chr.log(String(u"Stuck, path recalucted. Action: ") + displayName());
+    ++attempts;
+    if (!prototype->noStuckPass && actionHooks.passThrough) actionHooks.passThrough(chr);
+    if (attempts > 10) {
+      removeRequirement(chr, requirement, requirementId);
+      requirement = nullptr;
+      requirementId.zero();
+      fail(String(u"Forever Stuck"));
+      return false;
+    }
+    if (actionHooks.isStuckForever && actionHooks.isStuckForever(chr) && actionHooks.switchState)
+      actionHooks.switchState(chr, u"stuckForever");
+  }
+  checkTime = Flt(gameClock.totalHours);
+  checkPos = now;
+  return true;
 }
 
 void Action::fail(const String &) {

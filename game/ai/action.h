@@ -92,4 +92,7 @@ class Action {
  private:
   // The walk point of the valid target.
   Ko::Vec walkPoint(const TulObject &at) const;
+  // Every 0.05 game hours: an owner that moved less than 0.2 is walked again, and failed past ten
+  // such tries; false once the Action failed.
+  Ko::Bool checkStuck(Character &chr, const Ko::Vec &point);
 };

@@ -134,6 +134,24 @@ TEST_F(Walk, OutcomesOfTheWay) {
   }
 }
 
+TEST_F(Walk, ABodyThatStopsJustShortOfItsWalksEndIsStuckAsAWalkingOne) {
+  // The path ends within reach of the target (1.0), but the body halts 0.1 short of its end at
+  // every frame, as one stopping within its radius of the end does: ten re-walks, then the
+  // Action fails.
+  owner_.at = Vec(3.95f, 0, 0);
+  searched = {owner_.at, Vec(4.05f, 0, 0)};
+  Action &action = startOn(spot_);
+  for (int frame = 0; frame < 13 && !action.finished; ++frame) {
+    owner_.stopMove();
+    Advance(0.06);
+    owner_.ai.update();
+  }
+  EXPECT_EQ(Logged(owner_, "Stuck, path recalucted. Action: "), 11);
+  EXPECT_EQ(kind_.fails, 1);
+  EXPECT_EQ(kind_.performs, 0);
+  EXPECT_EQ(Logged(owner_, "Cant find path"), 0);
+}
+
 TEST_F(Walk, StuckForGoodDropsTheRequirementAndAFoundPathStillShortOfItAsksTheKind) {
   searched = {Vec(), spot_.at};
   startOn(spot_);
