@@ -190,6 +190,24 @@ TEST_F(AnimalKinds, TheWorldTickRemovesACaughtRaiderAndMovesAKindlessAnimalAsABo
   EXPECT_EQ(plain.moveState, MOVE_FOLLOWING);
 }
 
+TEST_F(AnimalKinds, AnAnimalFallenBelowTheGroundIsPutBackAboveIt) {
+  CacheRef<Ko::Object> horseAsset(AssetIds::Object::animal_horse);
+  ChrAssets::MakeObject(*horseAsset.get(), &mesh, Matrix(Vec()));
+  struct Case {
+    Flt y, after;
+  } cases[] = {{-10.5f, 1.0f}, {-9.5f, -9.5f}, {-5000, 1.0f}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.y);
+    Animal &horse = spawnAnimal(AssetIds::Object::animal_horse, HorseKind, Vec(3, c.y, -4), false);
+    horse.wanderTimer = 100;
+    horse.update();
+    // The body's own step may move it a little further; the rule is what put it back.
+    EXPECT_NEAR(horse.pos().y, c.after, 0.1f);
+    EXPECT_FLOAT_EQ(horse.pos().x, 3);
+    EXPECT_FLOAT_EQ(horse.pos().z, -4);
+  }
+}
+
 TEST_F(AnimalKinds, ASpawnedHorseStandsAtWholeCoordinatesWithinFifteenOfTheCentre) {
   CacheRef<Ko::Object> horseAsset(AssetIds::Object::animal_horse);
   ChrAssets::MakeObject(*horseAsset.get(), &mesh, Matrix(Vec()));
