@@ -1,8 +1,8 @@
 // Guests in a tavern a player built, on the real start-up: the first part of the played day's
 // step file builds, furnishes and staffs the room and prices the menu through the windows; the
 // tavern then stays open for two game days at the fastest speed. Guests must come as the arrival
-// rules promise, drinks must be served, and every sale must be paid at its menu price into the
-// day's book. The staff keep the tavern going meanwhile: the goods lying at the road are all
+// rules promise, drinks must be served, every sale must be paid at its menu price into the
+// day's book, and no order is left open by a guest who has gone. The staff keep the tavern going meanwhile: the goods lying at the road are all
 // stored by the second day, the stove's meals use up their stored ingredients, a stain made on
 // the second afternoon is wiped soon after a laborer is back at work, and every worker is paid
 // his wage. Every four game hours a line tells how the evening goes (who came, the orders by
@@ -221,6 +221,11 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
   EXPECT_GE(cleanedAfter, 0) << "the stain of the second afternoon was never cleaned";
   EXPECT_LE(cleanedAfter, 1.5);
   // Wages fall due with each new day and are paid at the hour of hiring: once in the two days.
+  // An order still open belongs to a guest still here: one who went closed his own.
+  Int strays = 0;
+  for (Int i = 0; i < orderList.count(); ++i) strays += !orderList[i].closed && !orderList[i].guest.get();
+  EXPECT_EQ(strays, 0) << "open orders of guests who have gone";
+
   EXPECT_EQ(Wages() - wagesBefore, salaries);
   for (Int i = 0; i < Workers.count(); ++i)
     for (Int m = 0; m < Workers[i].moods.count(); ++m) EXPECT_NE(Text(Workers[i].moods[m].key), "noSalary");
