@@ -82,10 +82,7 @@ void Animal::create(const Object &object) {
 
 Bool Animal::update() {
   if (kind && !kind->update(*this)) return false;
-  // One that fell through the ground would fall for ever: it is put back above it, as a
-  // character is.
-  const Vec at = pos();
-  if (at.y < -10) pos(Vec(at.x, 1.0f, at.z));
+  catchFall();
   return ChrBase::update();
 }
 

@@ -77,9 +77,8 @@ Bool Character::update() {
   }
 
   // Each bound reads the position afresh.
+  catchFall();
   Vec at = pos();
-  if (at.y < -10) pos(Vec(at.x, 1.0f, at.z));
-  at = pos();
   if (at.x > 32) pos(Vec(31, at.y, at.z));
   else if (at.x < -32) pos(Vec(-31, at.y, at.z));
   at = pos();

@@ -84,6 +84,11 @@ void ChrBase::pos(const Vec &p) {
 
 Vec ChrBase::pos() { return skeleton.root.matrix.pos; }
 
+void ChrBase::catchFall() {
+  const Vec at = pos();
+  if (at.y < -10) pos(Vec(at.x, 1.0f, at.z));
+}
+
 void ChrBase::matrix(const Matrix &m) { pos(m.pos); }
 
 Matrix ChrBase::matrix() { return skeleton.root.matrix; }
