@@ -190,6 +190,7 @@ void _Cache::dropDelayed(void *elm) {
       delayed_.remove(i);
       break;
     }
+  countWaiting();
 }
 
 void _Cache::schedule(void *elm) {
@@ -204,6 +205,7 @@ void _Cache::schedule(void *elm) {
   }
   d.flags |= CACHE_DELAYED;
   delayed_.add(Delayed{t, elm});
+  countWaiting();
 }
 
 void _Cache::removeNow(void *elm) {
@@ -380,23 +382,27 @@ Int _Cache::flags(const void *elm) {
 
 void _Cache::lockRemoval() { removal_lock_.fetch_add(1); }
 
+Bool _Cache::due() const {
+  return waiting_.load(std::memory_order_relaxed) > 0 && removal_lock_.load() == 0 &&
+         Now() >= next_check_.load(std::memory_order_relaxed);
+}
+
 void _Cache::unlockRemoval() {
-  if (removal_lock_.fetch_sub(1) == 1 && delayed_.count() && removal_lock_.load() == 0 && Now() >= next_check_)
-    update(false);
+  if (removal_lock_.fetch_sub(1) == 1 && due()) update(false);
 }
 
 void _Cache::updateIfDue() {
-  if (delayed_.count() && removal_lock_.load() == 0 && Now() >= next_check_) update(false);
+  if (due()) update(false);
 }
 
 void _Cache::update(Bool all) {
-  if (!delayed_.count()) return;
+  if (waiting_.load(std::memory_order_relaxed) <= 0) return;
   Int released = ReleaseDisplay();
   {
     SyncLocker update_lock(CacheUpdateLock());
     SyncLocker l(lock_);
     Dbl now = Now();
-    next_check_ = now + Dbl(delay_) * 0.125;
+    next_check_.store(now + Dbl(delay_) * 0.125, std::memory_order_relaxed);
     for (Int i = delayed_.count() - 1; i >= 0; --i) {
       if (i >= delayed_.count()) continue;  // a destructor below removed others
       Delayed r = delayed_[i];
@@ -404,6 +410,7 @@ void _Cache::update(Bool all) {
       CacheDesc &d = desc(r.elm);
       if (d.flags & CACHE_LOADING) continue;  // still loading: its turn comes later
       delayed_.remove(i);
+      countWaiting();
       d.flags &= ~CACHE_DELAYED;
       if (d.refs > 0 || (d.flags & CACHE_PERMANENT)) continue;
       unlist(r.elm);
@@ -448,6 +455,7 @@ void _Cache::freeAll() {
   count_.store(0, std::memory_order_relaxed);  // releases from the destructors below do nothing
   store_.freeAll();
   delayed_.freeAll();
+  countWaiting();
   Free(table_);
   table_capacity_ = 0;
 }

@@ -111,6 +111,8 @@ class _Cache {
   void dropDelayed(void *elm);
   void schedule(void *elm);
   void removeNow(void *elm);
+  void countWaiting() { waiting_.store(delayed_.count(), std::memory_order_relaxed); }
+  Bool due() const;
   Bool load(void *elm);
   void enter(Int &released);
   void leave(Int released);
@@ -122,7 +124,9 @@ class _Cache {
   UInt desc_offset_ = 0;
   std::atomic<Int> removal_lock_{0};
   Flt delay_ = 0;
-  Dbl next_check_ = 0;
+  // Read without the lock by the frame's check: the loading thread schedules removals meanwhile.
+  std::atomic<Dbl> next_check_{0};
+  std::atomic<Int> waiting_{0};  // delayed_.count(), kept in step under the lock
   const Char8 *kind_;
   void **table_ = nullptr;
   Int table_capacity_ = 0;
