@@ -39,7 +39,7 @@ UInt TimeClass::elapsedMs() const { return ms() - start_ms_; }
 
 void TimeClass::setSpeed(Flt speed) {
   if (Dbl(speed) == speed_) return;
-  speed_ = speed;
+  std::atomic_ref<Dbl>(speed_).store(speed, std::memory_order_relaxed);
   if (SoundSpeedChanged) SoundSpeedChanged();
 }
 

@@ -57,7 +57,8 @@ class TimeClass {
   Dbl appTime() const { return Whole(app_time_); }
   Dbl stateTime() const { return state_time_; } // sum of steps since the State began
   Dbl gameTime() const { return game_time_; }   // sum of all game steps
-  Dbl speed() const { return speed_; }
+  // Set by the game thread, read by the sound thread for its voices' pitch.
+  Dbl speed() const { return Whole(speed_); }
   Flt fps() const { return fps_; }
   UInt frame() const { return frame_; }         // updates since create
   Byte framesToSkip() const { return std::atomic_ref<Byte>(const_cast<Byte &>(skip_)).load(); }
@@ -90,7 +91,7 @@ class TimeClass {
   alignas(8) Dbl app_time_ = 0;
   Dbl state_time_ = 0;
   Dbl game_time_ = 0;
-  Dbl speed_ = 1;
+  alignas(8) Dbl speed_ = 1;
   Dbl seconds_per_tick_ = 0;
   SmoothValue smoother_;
   TimeClock clock_;

@@ -100,8 +100,8 @@ Sound &Sound::operator=(const Sound &other) {
   SoundRecord &r = SoundList.New();
   record_ = &r;
   r.setup(src->name, src->is3D, src->group);
-  r.fade = src->fade;
-  r.fadeSpeed = src->fadeSpeed;
+  r.fade = src->fade.load();
+  r.fadeSpeed = src->fadeSpeed.load();
   r.fadeCurve = src->fadeCurve;
   r.loop = src->loop;
   SetTime(r, src->time.load());
@@ -182,7 +182,9 @@ Sound &Sound::fadeCurve(Byte curve) {
   return *this;
 }
 
+// The fades take the list's lock: the sound thread steps a fade under it.
 Sound &Sound::fadeIn(Flt seconds) {
+  SyncLocker lock(SoundLock);
   if (SoundRecord *r = record()) {
     if (seconds > 0.01f) {
       r->fadeSpeed = 1 / seconds;
@@ -196,12 +198,14 @@ Sound &Sound::fadeIn(Flt seconds) {
 }
 
 Sound &Sound::fadeInFromSilence(Flt seconds) {
+  SyncLocker lock(SoundLock);
   // A fade too short to hear starts at full volume, as fadeIn does.
   if (SoundRecord *r = record(); r && seconds > 0.01f) r->fade = 0;
   return fadeIn(seconds);
 }
 
 Sound &Sound::fadeOut(Flt seconds) {
+  SyncLocker lock(SoundLock);
   if (SoundRecord *r = record()) {
     if (seconds > 0.01f) {
       r->fadeSpeed = -1 / seconds;

@@ -81,8 +81,9 @@ struct SoundRecord {
   Flt effectiveSpeed = 1;
   Flt range = 1;
   std::atomic<Flt> time{0};
-  Flt fade = 1;
-  Flt fadeSpeed = 0;
+  // Set by the game's fades while the sound thread steps and applies them.
+  std::atomic<Flt> fade{1};
+  std::atomic<Flt> fadeSpeed{0};
   Flt priority = -1;
   Vec pos, vel;
   String name;

@@ -85,12 +85,12 @@ void SoundPass() {
     SyncLocker lock(SoundLock);
     for (Int i = SoundList.count() - 1; i >= 0; --i) {
       SoundRecord &r = SoundList[i];
-      if (r.fadeSpeed != 0) {
-        r.fade += dt * r.fadeSpeed;
-        if (r.fade > 1) {
-          r.fade = 1;
-          r.fadeSpeed = 0;
-        } else if (!(r.fade >= 0)) {
+      if (Flt speed = r.fadeSpeed.load(); speed != 0) {
+        Flt fade = r.fade.load() + dt * speed;
+        r.fade.store(fade > 1 ? 1 : fade);
+        if (fade > 1) {
+          r.fadeSpeed.store(0);
+        } else if (!(fade >= 0)) {
           r.end();
         }
         r.changed(SOUND_CHANGE_VOLUME);
@@ -185,8 +185,8 @@ void SoundRecord::updateVoice() {
 
   if (flags & SOUND_CHANGE_VOLUME) {
     Flt v = SoundVolume.group(group) * volume * SoundVolume.global();
-    if (fadeCurve == 0) v *= fade;
-    else if (fadeCurve == 1) v *= std::sqrt(fade);
+    if (fadeCurve == 0) v *= fade.load();
+    else if (fadeCurve == 1) v *= std::sqrt(fade.load());
     voice.volume(v);
   }
 

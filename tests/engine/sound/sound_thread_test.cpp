@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/timer.h"
 #include "engine/sound/sound_device.h"
 #include "sound_test_util.h"
 
@@ -256,6 +257,32 @@ TEST_F(SoundThreadTest, TheListenerMovedWhileTheThreadCommitsItEndsWhereItWasLef
   EXPECT_EQ(Vec(l.top[0], l.top[1], l.top[2]), Vec(0, 1, 0));
   Listener.pos(Vec());
   Listener.orient(Vec(0, 0, 1), Vec(0, 1, 0));
+}
+
+// The game fades a sound and changes the game speed while the sound thread steps the fade and
+// reads the speed for the voice's pitch: the last fade set is the one that holds.
+TEST_F(SoundThreadTest, FadesAndTheGameSpeedSetWhileTheThreadPlaysEndWithTheLastSet) {
+  start(true, true, true);
+  Sound s;
+  s.create(idWav(1, 1), Vec(0, 0, 5), 10, true).play();
+  for (Int i = 0; i < 2000; ++i) {
+    s.fadeOut(0.5f);
+    s.fadeIn(0.25f);
+    Time.setSpeed(i % 2 ? 1.0f : 2.0f);
+    if (i % 50 == 0) SoundThreadWake();
+  }
+  s.fadeIn(0);
+  Time.setSpeed(1);
+  for (Int pass = 0; pass < 3; ++pass) {
+    SoundThreadWake();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  ASSERT_NE(s.record(), nullptr);
+  EXPECT_EQ(s.record()->fade.load(), 1.0f);
+  EXPECT_EQ(s.record()->fadeSpeed.load(), 0.0f);
+  EXPECT_TRUE(s.playing());
+  s.close();
+  SoundThreadStop();
 }
 
 TEST(SoundListener, OrientationAndChangeBits) {
