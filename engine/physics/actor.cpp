@@ -723,6 +723,7 @@ static_assert(sizeof(StateRecord) == 80);
 
 Bool Finite(Flt v) { return std::isfinite(v); }
 Bool Finite(const Vec &v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+Bool Finite(const Matrix &m) { return Finite(m.x) && Finite(m.y) && Finite(m.z) && Finite(m.pos); }
 }  // namespace
 
 Bool Actor::save(File &f) const {
@@ -755,14 +756,19 @@ Bool Actor::load(File &f) {
   if (!f.ok || version != 0) return false;
   StateRecord r;
   if (!f.get(&r, sizeof(r))) return false;
-  const Matrix &m = r.matrix;
-  if (!Finite(r.vel) || !Finite(r.angVel) || !Finite(m.x) || !Finite(m.y) || !Finite(m.z) || !Finite(m.pos))
+  if (!Finite(r.vel) || !Finite(r.angVel) || !Finite(r.matrix)) return false;
+  // A pose the physics cannot hold (a position near the float range, moved by the body's centre
+  // of mass) would come back infinite and write a record that no longer reads.
+  const Matrix before = matrix();
+  matrix(r.matrix);
+  if (!Finite(matrix())) {
+    matrix(before);
     return false;
+  }
   kinematic(r.flags & STATE_KINEMATIC);
   group(r.group);
   dominance(r.dominance);
   user(reinterpret_cast<void *>(std::uintptr_t(r.user)));
-  matrix(r.matrix);
   if (!kinematic()) {
     vel(r.vel);
     angVel(r.angVel);

@@ -323,6 +323,24 @@ TEST_F(ActorTest, TheStateRecord) {
     EXPECT_EQ(d.group(), 0);
   }
 }
+TEST_F(ActorTest, ARecordWhosePoseTheBodyCannotHoldIsRefusedAndLeavesThePose) {
+  // A capsule far below its anchor: a position near the float range, moved by the body's centre,
+  // would come back infinite, and the record written after it would not read.
+  const Vec origin;
+  Actor a;
+  a.create(Capsule(0.3f, 1.8f, Vec(0, -1.0e38f, 0), Vec(0, 1, 0)), 1, &origin);
+  std::vector<Byte> saved = Saved(a);
+  const Flt low = -3.0e38f;  // with the capsule's -1e38, past the float range
+  std::memcpy(&saved[1 + 32 + 4 * 10], &low, 4);  // the position's y
+  Actor b;
+  b.create(Capsule(0.3f, 1.8f, Vec(0, -1.0e38f, 0), Vec(0, 1, 0)), 1, &origin);
+  b.pos(Vec(0, -1.0e38f, 0));
+  const Vec was = b.pos();
+  ASSERT_TRUE(std::isfinite(was.y));
+  File f(saved.data(), Int(saved.size()));
+  EXPECT_FALSE(b.load(f));
+  EXPECT_EQ(b.pos(), was);
+}
 TEST_F(ActorTest, ARecordWithADamagedMatrixLeavesAPoseOfNumbers) {
   // Finite, but far from a rotation: its quaternion's squares overflow a float.
   Actor a;
