@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/graphics/mesh.h"
 #include "engine/io/file.h"
-#include "engine/physics/physics.h"
-#include "engine/world/object.h"
+#include "fuzz/fuzz_body.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_seeds.h"
 #include "game/characters/character_state.h"
@@ -61,19 +59,14 @@ template <typename T> void RoundTrip(File &f) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
-  Physics.create(u"Bin", 1, false);
-  // Nothing a record names is on disk: every cache refuses.
-  Objects.setLoadUser([](Object &, const String &, void *) { return false; }, nullptr);
-  Meshes.setLoadUser([](Mesh &, const String &, void *) { return false; }, nullptr);
-  Skeletons.setLoadUser([](Skeleton &, const String &, void *) { return false; }, nullptr);
-  MeshAssetServices.meshes = &Meshes;
-  MeshAssetServices.skeletons = &Skeletons;
+  Fuzz::BodiesWithoutFiles();
   // A body, a state holder and named floats as the game writes them, behind their choice byte.
   Fuzz::WriteSeedsWhenAsked([] {
     using Fuzz::Record;
     Fuzz::Seeds seeds;
     {
       FuzzBody body;
+      body.controller.create(0.3f, 1.8f, Vec(2, 0.9f, -3));  // a body without its capsule does not read
       seeds.push_back(Record([&](File &f) { body.save(f); }, {0}));
     }
     CharacterState state;

@@ -1,14 +1,19 @@
 // Save files from arbitrary bytes, over stand-ins for the rows' owners: the first byte chooses a
 // game-state block, a save's header, a world-objects block, a tavern template, the header of one
-// of the three lists or a tavern's letter. Whatever reads is written and read again and must give the same bytes; no
-// read makes a list longer than the input could hold.
+// of the three lists or a tavern's letter; the seeds hold one of each, made by the game's own
+// writers. Whatever reads is written and read again and must give the same bytes; no read makes
+// a list longer than the input could hold.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "engine/core/datetime.h"
 #include "engine/core/log.h"
+#include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "fuzz_check.h"
+#include "fuzz_seeds.h"
+#include "game/characters/resident.h"
 #include "game/frame/save_game.h"
 #include "game/frame/letter.h"
 #include "game/frame/save_list.h"
@@ -42,11 +47,106 @@ void CheckSettles(Bool (*save)(File &), Bool (*load)(File &)) {
 }
 
 Test::SaveRowsFixture *rows = nullptr;
+
+// Saves store no residents, so only older files have them: a resident's record here is its
+// description.
+Bool LoadResident(Resident &r, File &f) { return f.getStr(r.desc).ok; }
+
+void PutInt(File &f, Int v) { f.put(&v, 4); }
+
+void PutPicture(File &f) {
+  Image picture;
+  if (picture.create(4, 4, 1, R8G8B8A8, IMAGE_SOFT, 1)) picture.save(f);
+}
+
+// The header a save starts with: version, name, local time and the picture.
+void PutHeader(File &f) {
+  PutInt(f, SaveVersion);
+  f.putStr(u"Evening");
+  DateTime when;
+  when.year = 2026;
+  when.month = 12;
+  when.day = 30;
+  when.hour = 21;
+  when.save(f);
+  PutPicture(f);
+}
+
+// A game-state block as an older file holds it: two residents after the world objects.
+Fuzz::Seed StateWithResidents() {
+  Fuzz::Seed state = Fuzz::Record([](File &f) { saveGameState(f); });
+  Fuzz::Seed head = Fuzz::Record([](File &f) {
+    gameStateRows.scenario.save(f);
+    gameStateRows.tavern.save(f);
+    saveWorldObjects(f);
+  });
+  Fuzz::Seed residents = Fuzz::Record([](File &f) {
+    PutInt(f, 2);
+    f.putStr(u"Miller");
+    f.putStr(u"grinds the village's corn");
+    f.putStr(u"Smith");
+    f.putStr(u"shoes the horses");
+  });
+  Fuzz::Seed out(state.begin(), state.begin() + Long(head.size()));
+  out.insert(out.end(), residents.begin(), residents.end());
+  out.insert(out.end(), state.begin() + Long(head.size()) + 4, state.end());
+  return out;
+}
+
+Fuzz::Seeds Seeds() {
+  rows->fill(1);
+  Fuzz::Seeds out;
+  out.push_back(Fuzz::Record([](File &f) { saveGameState(f); }, {0}));
+  out.push_back(Fuzz::Prefixed(0, StateWithResidents()));
+  out.push_back(Fuzz::Record(
+      [](File &f) {
+        PutHeader(f);
+        saveGameState(f);
+      },
+      {1}));
+  out.push_back(Fuzz::Record([](File &f) { saveWorldObjects(f); }, {2}));
+  out.push_back(Fuzz::Record(
+      [](File &f) {
+        f.putStr(u"Corner inn");
+        f.putStr(u"Innkeeper");
+        f.putStr(u"Two rooms and a cellar");
+        saveWorldObjects(f);
+      },
+      {3}));
+  out.push_back(Fuzz::Record([](File &f) { PutHeader(f); }, {4}));
+  out.push_back(Fuzz::Record(
+      [](File &f) {
+        PutInt(f, 3);
+        PutInt(f, 1);
+        f.putStr(u"marsh");
+        f.putStr(u"The marsh road");
+        f.putStr(u"An inn where the road meets the river");
+        PutPicture(f);
+      },
+      {5}));
+  out.push_back(Fuzz::Record(
+      [](File &f) {
+        f.putStr(u"Corner inn");
+        f.putStr(u"Innkeeper");
+        f.putStr(u"Two rooms and a cellar");
+      },
+      {6}));
+  out.push_back(Fuzz::Record(
+      [](File &f) {
+        Letter letter(u"letterFromTheMill");
+        letter.flag1 = 1;
+        letter.save(f);
+      },
+      {7}));
+  return out;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   SetLogFileName(String());
   rows = new Test::SaveRowsFixture;
+  gameStateRows.residents.load = LoadResident;
+  Fuzz::WriteSeedsWhenAsked(Seeds);
   return 0;
 }
 

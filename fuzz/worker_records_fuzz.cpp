@@ -1,7 +1,7 @@
 // A worker's stored records from arbitrary bytes: the first byte picks the record (the worker
-// part, a profession, the profession list, an outfit, a trait, a duty or an inventory), the rest
-// is read, written and read again; what the record writes after reading must read back to the
-// same bytes.
+// part, a profession, the profession list, an outfit, a trait, a duty, an inventory or the whole
+// worker as a save's list holds it), the rest is read, written and read again; what the record
+// writes after reading must read back to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
+#include "fuzz_body.h"
 #include "fuzz_seeds.h"
 #include "record_round_trip.h"
 #include "game/characters/character.h"
@@ -35,6 +36,7 @@ struct ProfessionList {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   Ko::SetLogFileName(Ko::String());
   Ko::Fuzz::IconsAsSmallImages();
+  Ko::Fuzz::BodiesWithoutFiles();  // a whole worker has a body
   createProfessions();
   buildWorkerTraitCatalogue();
   Ko::Fuzz::WriteSeedsWhenAsked([] {
@@ -47,6 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     w.level = 12;
     w.addTrait(Ko::String(u"smart"));
     fillGuardDuties(w.duties);
+    w.controller.create(0.3f, 1.8f, Ko::Vec(2, 0.9f, -3));
     Profession &p = professionOf(Ko::String(u"laborer1"));
     Inventory inv;
     DutyEntry d;
@@ -59,6 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         Prefixed(4, Record([&](Ko::File &f) { w.traits[0].save(f); })),
         Prefixed(5, Record([&](Ko::File &f) { d.save(f); })),
         Prefixed(6, Record([&](Ko::File &f) { inv.save(f); })),
+        Prefixed(7, Record([&](Ko::File &f) { w.save(f); })),
     };
     return seeds;
   });
@@ -68,7 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!size || size > 16384) return 0;
   Ko::File f(data + 1, Ko::Int(size - 1));
-  switch (data[0] % 7) {
+  switch (data[0] % 8) {
     case 0:
       RoundTrip(f, Fresh<Worker>, [](Worker &w, Ko::File &in) { return w.loadWorkerPart(in); },
                 [](Worker &w, Ko::File &out) { return w.saveWorkerPart(out); });
@@ -96,9 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       RoundTrip(f, Fresh<DutyEntry>, [](DutyEntry &d, Ko::File &in) { return d.load(in); },
                 [](DutyEntry &d, Ko::File &out) { return d.save(out); });
       break;
-    default:
+    case 6:
       RoundTrip(f, Fresh<Inventory>, [](Inventory &i, Ko::File &in) { return i.load(in); },
                 [](Inventory &i, Ko::File &out) { return i.save(out); });
+      break;
+    default:
+      RoundTrip(f, Fresh<Worker>, [](Worker &w, Ko::File &in) { return w.load(in); },
+                [](Worker &w, Ko::File &out) { return w.save(out); });
+      if (scenario.professions.count() > 64) createProfessions();
       break;
   }
   return 0;
