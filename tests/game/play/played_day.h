@@ -1,0 +1,23 @@
+#pragma once
+// The step files of the played day (tests/play): the tavern as the player sets it up, read from
+// the day's own file up to its opening, and the steps of other files whole.
+#include <fstream>
+#include <string>
+
+namespace PlayedDay {
+// The file's lines up to the first that starts with `stop` (all of them when it is null); empty
+// when the file does not open or the stop never comes.
+inline std::string Steps(const char *file, const char *stop = nullptr) {
+  std::ifstream in(std::string(KO_SOURCE_DIR "/tests/play/") + file);
+  if (!in) return std::string();
+  std::string steps;
+  for (std::string line; std::getline(in, line);) {
+    if (stop && line.rfind(stop, 0) == 0) return steps;
+    steps += line + "\n";
+  }
+  return stop ? std::string() : steps;
+}
+
+// The played day's steps up to the tavern's opening.
+inline std::string SetUp() { return Steps("sandbox_day.steps", "click GUI_Hud openClose"); }
+}  // namespace PlayedDay
