@@ -2,25 +2,29 @@
 // step file builds, furnishes and staffs the room and prices the menu through the windows; the
 // tavern then stays open for two game days at the fastest speed. Guests must come as the arrival
 // rules promise, drinks must be served, every sale must be paid at its menu price into the
-// day's book, and no order is left open by a guest who has gone. The staff keep the tavern going meanwhile: the goods lying at the road are all
-// stored by the second day, the stove's meals use up their stored ingredients, a stain made on
-// the second afternoon is wiped soon after a laborer is back at work, and every worker is paid
-// his wage. Every four game hours a line tells how the evening goes (who came, the orders by
-// state, the goods still lying outside, what the menu offers, the stock of the meal's
+// day's book, and no order is left open by a guest who has gone. The staff keep the tavern going
+// meanwhile: the goods lying at the road are all stored by the second day, the stove's meals use
+// up their stored ingredients, a stain made on the second afternoon is wiped soon after a laborer
+// is back at work, no worker on duty stands idle for an hour while a task of his waits, and every
+// worker is paid his wage. Every four game hours a line tells how the evening goes (who came, the
+// orders by state, the goods still lying outside, what the menu offers, the stock of the meal's
 // ingredients), and the end tells what was served.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
 #include "game/ai/task.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
+#include "game/play/played_day.h"
 #include "game/tavern/item.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
@@ -74,6 +78,26 @@ Room *Tavern() {
   return nullptr;
 }
 
+// A worker with nothing to do: no Action, or only the walk about or the standing still that an
+// idle worker's state starts until it looks at the board again. Sweeping, a chat and a trait's
+// break are things to do.
+Bool Idle(Worker &w) {
+  if (!w.ai.actions.count()) return true;
+  const Action &top = w.ai.actions.last();
+  return !top.task.get() && top.prototype && (Equal(top.prototype->key, u"randomMove") || Equal(top.prototype->key, u"doNothing"));
+}
+
+// A task of the board the worker would take if he looked now: the check and the score his own
+// look runs.
+Bool TaskWaitsFor(Worker &w) {
+  taskManager.collectReady(w);
+  for (Int i = 0; i < TaskManager::readyTasks.count(); ++i) {
+    Task &task = *TaskManager::readyTasks[i];
+    if (task.prototype->action && task.scoreFor(w) > 0) return true;
+  }
+  return false;
+}
+
 // A laborer at work: the cleaning duty without the waiting one, and not on a break.
 Bool CleanerAtWork() {
   for (Int i = 0; i < Workers.count(); ++i)
@@ -88,17 +112,6 @@ Int Wages() {
   return paid;
 }
 
-// The played day's steps up to the tavern's opening: the tavern as a player sets it up.
-std::string SetUpSteps() {
-  std::ifstream in(KO_SOURCE_DIR "/tests/play/sandbox_day.steps");
-  std::string steps;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("click GUI_Hud openClose", 0) == 0) return steps;
-    steps += line + "\n";
-  }
-  return std::string();
-}
-
 // Guests that must come in two open days. The chance guests of an open tavern come when their
 // countdown runs out: it runs at 0.2, 0.4 and 0.8 of the game's time in the day's second, third
 // and last quarter, and is set anew to at most 2 x G / fame seconds, G the guests present. From
@@ -110,7 +123,7 @@ constexpr Int kLeastEntered = 15;
 TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) {
   Play::Session game;
   ASSERT_TRUE(game.started());
-  const std::string setUp = SetUpSteps();
+  const std::string setUp = PlayedDay::SetUp();
   ASSERT_FALSE(setUp.empty()) << "the played day's step file has no opening";
   std::string error;
   ASSERT_TRUE(game.steps(setUp, &error)) << error;
@@ -145,9 +158,26 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
     return sold;
   };
 
+  // The longest stretch each worker stood idle on duty while a task of his waited, looked at
+  // every tenth of a game hour.
+  const size_t staff = size_t(Workers.count());
+  std::vector<Dbl> idleSince(staff, -1), longestIdle(staff);
+  Dbl nextLook = 0;
   double nextLine = 0;
   const bool ran = game.until(
       [&] {
+        if (gameClock.totalHours >= nextLook) {
+          nextLook = gameClock.totalHours + 0.1;
+          for (size_t k = 0; k < staff && Int(k) < Workers.count(); ++k) {
+            Worker &w = Workers[Int(k)];
+            if (Equal(w.ai.state.currentKey, u"working") && Idle(w) && TaskWaitsFor(w)) {
+              if (idleSince[k] < 0) idleSince[k] = gameClock.totalHours;
+              longestIdle[k] = Max(longestIdle[k], gameClock.totalHours - idleSince[k]);
+            } else {
+              idleSince[k] = -1;
+            }
+          }
+        }
         if (!secondDay && gameClock.day >= 2) {
           secondDay = true;
           lyingThen = PacksLying();
@@ -225,6 +255,14 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
   Int strays = 0;
   for (Int i = 0; i < orderList.count(); ++i) strays += !orderList[i].closed && !orderList[i].guest.get();
   EXPECT_EQ(strays, 0) << "open orders of guests who have gone";
+
+  // An idle worker looks at the board again whenever his walk about or his standing ends.
+  std::printf("longest idle on duty while a task of his waited (game hours):");
+  for (size_t k = 0; k < staff; ++k) {
+    std::printf(" %.2f", double(longestIdle[k]));
+    EXPECT_LE(longestIdle[k], 1.0) << "worker " << k << " stood idle while a task of his waited";
+  }
+  std::printf("\n");
 
   EXPECT_EQ(Wages() - wagesBefore, salaries);
   for (Int i = 0; i < Workers.count(); ++i)
