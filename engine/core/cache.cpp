@@ -190,7 +190,6 @@ void _Cache::dropDelayed(void *elm) {
       delayed_.remove(i);
       break;
     }
-  countWaiting();
 }
 
 void _Cache::schedule(void *elm) {
@@ -205,7 +204,6 @@ void _Cache::schedule(void *elm) {
   }
   d.flags |= CACHE_DELAYED;
   delayed_.add(Delayed{t, elm});
-  countWaiting();
 }
 
 void _Cache::removeNow(void *elm) {
@@ -383,7 +381,7 @@ Int _Cache::flags(const void *elm) {
 void _Cache::lockRemoval() { removal_lock_.fetch_add(1); }
 
 Bool _Cache::due() const {
-  return waiting_.load(std::memory_order_relaxed) > 0 && removal_lock_.load() == 0 &&
+  return delayed_.waiting() > 0 && removal_lock_.load() == 0 &&
          Now() >= next_check_.load(std::memory_order_relaxed);
 }
 
@@ -396,7 +394,7 @@ void _Cache::updateIfDue() {
 }
 
 void _Cache::update(Bool all) {
-  if (waiting_.load(std::memory_order_relaxed) <= 0) return;
+  if (delayed_.waiting() <= 0) return;
   Int released = ReleaseDisplay();
   {
     SyncLocker update_lock(CacheUpdateLock());
@@ -410,8 +408,7 @@ void _Cache::update(Bool all) {
       CacheDesc &d = desc(r.elm);
       if (d.flags & CACHE_LOADING) continue;  // still loading: its turn comes later
       delayed_.remove(i);
-      countWaiting();
-      d.flags &= ~CACHE_DELAYED;
+          d.flags &= ~CACHE_DELAYED;
       if (d.refs > 0 || (d.flags & CACHE_PERMANENT)) continue;
       unlist(r.elm);
       store_.removeElement(r.elm);
@@ -455,7 +452,6 @@ void _Cache::freeAll() {
   count_.store(0, std::memory_order_relaxed);  // releases from the destructors below do nothing
   store_.freeAll();
   delayed_.freeAll();
-  countWaiting();
   Free(table_);
   table_capacity_ = 0;
 }

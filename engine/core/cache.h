@@ -96,6 +96,33 @@ class _Cache {
     Flt time;
     void *elm;
   };
+  // The removals waiting for their time, changed under the lock. The frame's check reads how
+  // many there are without it, while the loading thread schedules more.
+  class DelayedList {
+   public:
+    Int count() const { return list_.count(); }
+    Int waiting() const { return waiting_.load(std::memory_order_relaxed); }
+    Delayed &operator[](Int i) { return list_[i]; }
+    auto begin() { return list_.begin(); }
+    auto end() { return list_.end(); }
+    void add(const Delayed &d) {
+      list_.add(d);
+      counted();
+    }
+    void remove(Int i) {
+      list_.remove(i);
+      counted();
+    }
+    void freeAll() {
+      list_.freeAll();
+      counted();
+    }
+
+   private:
+    void counted() { waiting_.store(list_.count(), std::memory_order_relaxed); }
+    Memc<Delayed> list_;
+    std::atomic<Int> waiting_{0};
+  };
   class Locker;
   friend class Locker;
   friend struct CacheRegistry;
@@ -111,7 +138,6 @@ class _Cache {
   void dropDelayed(void *elm);
   void schedule(void *elm);
   void removeNow(void *elm);
-  void countWaiting() { waiting_.store(delayed_.count(), std::memory_order_relaxed); }
   Bool due() const;
   Bool load(void *elm);
   void enter(Int &released);
@@ -126,12 +152,11 @@ class _Cache {
   Flt delay_ = 0;
   // Read without the lock by the frame's check: the loading thread schedules removals meanwhile.
   std::atomic<Dbl> next_check_{0};
-  std::atomic<Int> waiting_{0};  // delayed_.count(), kept in step under the lock
   const Char8 *kind_;
   void **table_ = nullptr;
   Int table_capacity_ = 0;
   _Memx store_;
-  Memc<Delayed> delayed_;
+  DelayedList delayed_;
   SyncLock lock_;
   void *user_ = nullptr;
   RawFunc load_ = nullptr, load_user_ = nullptr, can_remove_ = nullptr;
