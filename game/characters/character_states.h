@@ -254,6 +254,11 @@ class ChrStateGuestTenant : public CharacterStateBase {
 // dead"), each task lets go of it and is finished, and its list is emptied.
 void cancelAimedTasks(Character &character);
 
+class Action;
+// The walk about or the standing still that a working state starts when it finds nothing to
+// do; the worker looks at the board again when it ends.
+Ko::Bool isIdleFiller(const Action &action);
+
 // Every prototype, in the order they are built.
 inline constexpr Ko::Int CharacterStatePrototypeCount = 31;
 extern const CharacterStateBase *const CharacterStatePrototypes[CharacterStatePrototypeCount];

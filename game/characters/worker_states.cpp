@@ -34,6 +34,9 @@ void Log(Character &character, const Char *what, const Char *key) { character.lo
 
 Bool StartAction(Character &character, const Char *key) { return startAction(character, String(key)); }
 
+// The idle fillers of the working states.
+const Char RandomMove[] = u"randomMove", DoNothing[] = u"doNothing";
+
 Bool Chance(UInt n) { return Random(n) == 0; }
 Bool FloorTiles() { return gameStateHooks.floorTiles.size() > 0; }
 void Murmur(Worker &worker) { RandomSounds::workerStart(worker.male, worker.pos()); }
@@ -132,6 +135,10 @@ void symptomDone(Worker &worker) {
     }
 }
 
+Bool isIdleFiller(const Action &action) {
+  return !action.task.get() && action.prototype && (Equal(action.prototype->key, RandomMove) || Equal(action.prototype->key, DoNothing));
+}
+
 Bool ChrStateWorking::update(CharacterState &state) const {
   Worker *worker = WorkerOf(state);
   if (!worker) return false;
@@ -155,7 +162,7 @@ Bool ChrStateWorking::update(CharacterState &state) const {
   Murmur(*worker);
   const Bool idle = !worker->ai.actions.count();
   if (!(idle && Random(3u) != 0 && FloorTiles() && worker->hasDuty(1) && StartAction(*worker, u"sweep")))
-    if (!(Random(3u) != 0 && FloorTiles() && StartAction(*worker, u"randomMove"))) StartAction(*worker, u"doNothing");
+    if (!(Random(3u) != 0 && FloorTiles() && StartAction(*worker, RandomMove))) StartAction(*worker, DoNothing);
   worker->idleBonus += 10;
   return true;
 }
@@ -185,7 +192,7 @@ Bool ChrStateWorkingSick::update(CharacterState &state) const {
   const Bool floor = FloorTiles();
   if (!(idle && Random(3u) != 0 && floor && worker->hasDuty(1) && StartAction(*worker, u"sweep")))
     if (!(Random(3u) != 0 && floor && worker->hasDuty(9) && StartAction(*worker, u"gossip")))
-      if (!(Random(3u) != 0 && floor && StartAction(*worker, u"randomMove"))) StartAction(*worker, u"doNothing");
+      if (!(Random(3u) != 0 && floor && StartAction(*worker, RandomMove))) StartAction(*worker, DoNothing);
   worker->idleBonus += 10;
   return true;
 }
@@ -206,12 +213,12 @@ Bool ChrStateBreak::update(CharacterState &state) const {
   if (!worker->hasTrait(String(u"dull"))) options.New().set(6, worker->hasTrait(String(u"smart")) ? 30.0f : 15.0f);
   switch (WeightedChoice::pickIndex(options)) {
     case 1:
-      if (!StartAction(*worker, u"goSleep")) StartAction(*worker, u"randomMove");
+      if (!StartAction(*worker, u"goSleep")) StartAction(*worker, RandomMove);
       break;
     case 4: StartAction(*worker, u"tenantChatWithGuests"); break;
     case 7: StartAction(*worker, u"guestGame"); break;
     case 6: StartAction(*worker, u"tenantRead"); break;
-    default: StartAction(*worker, u"randomMove"); break;
+    default: StartAction(*worker, RandomMove); break;
   }
   return true;
 }

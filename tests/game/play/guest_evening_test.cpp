@@ -21,6 +21,7 @@
 #include "game/ai/task.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
+#include "game/characters/character_states.h"
 #include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
@@ -78,14 +79,9 @@ Room *Tavern() {
   return nullptr;
 }
 
-// A worker with nothing to do: no Action, or only the walk about or the standing still that an
-// idle worker's state starts until it looks at the board again. Sweeping, a chat and a trait's
-// break are things to do.
-Bool Idle(Worker &w) {
-  if (!w.ai.actions.count()) return true;
-  const Action &top = w.ai.actions.last();
-  return !top.task.get() && top.prototype && (Equal(top.prototype->key, u"randomMove") || Equal(top.prototype->key, u"doNothing"));
-}
+// A worker with nothing to do: no Action, or only an idle filler of the working state. Sweeping,
+// a chat and a trait's break are things to do.
+Bool Idle(Worker &w) { return !w.ai.actions.count() || isIdleFiller(w.ai.actions.last()); }
 
 // A task of the board the worker would take if he looked now: the check and the score his own
 // look runs.
