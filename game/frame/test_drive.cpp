@@ -38,6 +38,7 @@
 #include "game/editor/editor_frame.h"
 #include "game/editor/editor_windows.h"
 #include "game/gui/game_gui.h"
+#include "game/gui/notification_messages.h"
 #include "game/ai/action.h"
 #include "game/ai/task.h"
 #include "game/ai/task_manager.h"
@@ -735,6 +736,15 @@ std::string report() {
     }
     r << "served " << served.size() << "\n";
   }
+  // Who left today and what each held against the tavern, as the new-day report lists them; how
+  // many left satisfied; the panel's last notes.
+  for (Int i = 0; i < newDayReport.today.count(); ++i) {
+    const GuestSummary &s = newDayReport.today[i];
+    r << "left " << s.number << " " << (s.text2.is() ? Platform::ToUtf8(s.text2()) : std::string("-")) << "\n";
+  }
+  r << "satisfied " << statistics.guestsHappy.sumOfLast(-1) << "\n";
+  for (Int i = Max(0, notificationMessages.entries.count() - 10); i < notificationMessages.entries.count(); ++i)
+    r << "note " << Platform::ToUtf8(notificationMessages.entries[i].text()) << "\n";
   // The book: each day's income over its categories, and the sum of every day's.
   {
     Int days = 0;

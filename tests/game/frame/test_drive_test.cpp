@@ -9,6 +9,7 @@
 #include "game/frame/intro_states.h"
 #include "game/frame/menu_states.h"
 #include "game/frame/states.h"
+#include "game/gui/notification_messages.h"
 #include "game/ai/task.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
@@ -173,6 +174,31 @@ TEST(TestDriveSteps, TheReportBooksTheDayAndCountsServedGuestsOnce) {
   for (const char *line : {"\nentered 5\n", "\nserved 1\n", "\ndaybook 1 52\n", "\ndaybook 2 5\n", "\nbook 57\n"})
     EXPECT_NE(r.find(line), std::string::npos) << line << " in\n" << r;
   orderList.clear();
+  statistics.clear();
+}
+// Who left and with what opinion, as the new-day report lists them; the satisfied; the last
+// ten of the panel's notes.
+TEST(TestDriveSteps, TheReportNamesWhatTheLeaversHeldAgainstTheTavernAndTheLastNotes) {
+  statistics.clear();
+  newDayReport.today.clear();
+  notificationMessages.entries.clear();
+  const struct {
+    Ko::Int mood;
+    const Ko::Char *opinion;
+  } left[] = {{-5, u"longWaiting"}, {0, u""}, {12, u"cleaness"}};
+  for (const auto &l : left) {
+    GuestSummary &s = newDayReport.today.New();
+    s.number = l.mood;
+    s.text2 = l.opinion;
+  }
+  statistics.guestsHappy.values.add(1);
+  for (Ko::Int i = 0; i < 12; ++i) notificationMessages.entries.New().text = Ko::String(u"note") + i;
+  const std::string r = TestDrive::report();
+  for (const char *line : {"\nleft -5 longWaiting\nleft 0 -\nleft 12 cleaness\n", "\nsatisfied 1\n", "\nnote note2\n", "\nnote note11\n"})
+    EXPECT_NE(r.find(line), std::string::npos) << line << " in\n" << r;
+  EXPECT_EQ(r.find("\nnote note1\n"), std::string::npos) << r;
+  notificationMessages.entries.clear();
+  newDayReport.today.clear();
   statistics.clear();
 }
 }  // namespace
