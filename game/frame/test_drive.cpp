@@ -35,6 +35,7 @@
 #include "game/frame/states.h"
 #include "game/frame/world_mouse.h"
 #include "game/characters/character.h"
+#include "game/content/scenario.h"
 #include "game/editor/editor_frame.h"
 #include "game/editor/editor_windows.h"
 #include "game/gui/game_gui.h"
@@ -53,6 +54,7 @@
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
+#include "game/world/challenge.h"
 
 namespace TestDrive {
 namespace {
@@ -631,6 +633,10 @@ std::string report() {
   r << "recipes";
   const auto &known = tavernState.knownRecipes.known;
   for (Int i = 0; i < known.count(); ++i) r << " " << Platform::ToUtf8(known[i]());
+  r << "\n";
+  r << "completed";
+  for (Int i = 0; i < scenario.challenges.count(); ++i)
+    if (scenario.challenges[i].completed) r << " " << Platform::ToUtf8(scenario.challenges.key(i)());
   r << "\n";
   r << "floors " << FloorTiles.count() << "\n";
   r << "walls " << Walls.count() << "\n";
