@@ -96,6 +96,13 @@ TEST(ChallengeEvents, EachQuantityMovesWithItsEventAndCompletesItsChallenges) {
          return true;
        },
        1, 13},
+      {"WorkersNumber(\"laborer1\")", {u"sandbox_extraHand"}, [] { return Flt(countWorkersWithProfession(String(u"laborer1"))); },
+       [](Play::Session &g) { return g.steps("script CreateWorker('laborer1', 1)\nframes 1\n"); }, 1, 2},
+      {"WorkersNumber(\"waiter1\")", {}, [] { return Flt(countWorkersWithProfession(String(u"waiter1"))); },
+       [](Play::Session &g) { return g.steps("script CreateWorker('waiter1', 1)\nframes 1\n"); }, 1, 1},
+      // With the labourers and the waiter above, a cook makes the team.
+      {"WorkersNumber(\"cook1\")", {u"sandbox_dreamTeam"}, [] { return Flt(countWorkersWithProfession(String(u"cook1"))); },
+       [](Play::Session &g) { return g.steps("script CreateWorker('cook1', 1)\nframes 1\n"); }, 1, 1},
       {"getSimpleStats(\"workersFire\")", {u"sandbox_fireStaff"}, [] { return Stat(u"workersFire"); },
        [](Play::Session &g) {
          std::string e;
@@ -123,8 +130,6 @@ TEST(ChallengeEvents, EachQuantityMovesWithItsEventAndCompletesItsChallenges) {
          return false;
        },
        1, 25},
-      {"WorkersNumber(\"laborer1\")", {u"sandbox_extraHand"}, [] { return Flt(countWorkersWithProfession(String(u"laborer1"))); },
-       [](Play::Session &g) { return g.steps("script CreateWorker('laborer1', 1)\nframes 1\n"); }, 1, 2},
       FurnitureRow("FurnitureNumber(\"Counters\")", u"counters", u"counterBar1", {u"sandbox_counterBar"}),
       FurnitureRow("FurnitureNumber(\"Exhibits\")", u"Exhibits", u"target1", {u"sandbox_decorative"}, 10),
       FurnitureRow("FurnitureNumber(\"outhouse\")", u"outhouse", u"outhouse1", {u"sandbox_outhouse"}),
