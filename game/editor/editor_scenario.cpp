@@ -14,6 +14,7 @@
 #include "engine/io/filesystem.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_frame.h"
+#include "game/editor/editor_windows.h"
 #include "game/gui/game_gui.h"
 #include "game/script/game_links.h"
 #include "game/tavern/base_resources.h"
@@ -231,6 +232,7 @@ Bool GUI_EditorScenario::loadScenarioFile(const String &path) {
   if (ok) {
     scenario.variables.clear();
     scenario.filePath = path;
+    forgetEditorRecords();
   }
   guiEditorScenario.refresh();
   return ok;

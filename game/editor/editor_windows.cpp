@@ -110,3 +110,21 @@ void updateEditorWindows() {
   for (Int i = 0; i < EditorWindowCount; ++i)
     if (editorWindows[i].window && editorWindows[i].update) editorWindows[i].update();
 }
+
+void forgetEditorRecords() {
+  guiEditorRecipes.copy = Recipe();
+  guiEditorResources.copy = BaseResources();
+  guiEditorObjects.copy = ObjectBase();
+  guiEditorChallange.workingCopy = Challenge();
+  guiEditorCustomWorkers.workingCopy = WannabeWorker();
+  guiEditorEvents.workingCopy = EventDef();
+  guiEditorQuests.workingCopy = QuestBase();
+  guiEditorResidents.workingCopy = Resident();
+  guiEditorScriptsText.workingCopy = Script();
+  guiEditorSocialGroups.copy = SocialGroup();
+  guiEditorProfession.working = Profession();
+  guiEditorGossips.working = LoreEntry();
+  // These point into the old scenario's talks.
+  guiEditorTalks.current = nullptr;
+  guiEditorTalks.currentVariation = nullptr;
+}

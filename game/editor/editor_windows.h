@@ -28,3 +28,6 @@ void hideEditorWindow(const EditorWindow *row);
 void refreshEditorWindow(const EditorWindow *row);
 // Every row's per-frame update, in the table's order.
 void updateEditorWindows();
+// Every window's working copy dropped: a copy left from the scenario before a load would be
+// written over the loaded record of its key at the window's next apply.
+void forgetEditorRecords();

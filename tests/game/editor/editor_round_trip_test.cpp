@@ -131,6 +131,30 @@ TEST_F(EditorRoundTrip, Recipes) {
   EXPECT_EQ(Text8(scenario.recipes.find(String(u"rye"))->ingredients[0]), "flour");
 }
 
+// The editor's load over a window still holding a record of the same key: the window's next
+// select shows the file's record, not the form that was left from before.
+TEST_F(EditorRoundTrip, ALoadShowsTheFilesRecordOverTheFormLeftFromBefore) {
+  GUI_EditorRecipes &w = guiEditorRecipes;
+  createRecord(scenario.recipes, String(u"bread"));
+  make(w, [&] { w.create(); });
+  auto open = [&] {
+    w.open();
+    choose(w.recipeList, String(u"bread"), [&] { w.onSelect(); });
+  };
+  open();
+  const Fields saved = {{u"equip", GO_TEXTLINE, "Ovens"}, {u"lock", GO_CHECKBOX, "1"}};
+  EditorForm::SetAll(w, saved);
+  frame();
+  ASSERT_TRUE(GUI_EditorScenario::saveScenarioFile(String(u"round.scenario")));
+  EditorForm::SetAll(w, {{u"equip", GO_TEXTLINE, "Stoves"}, {u"lock", GO_CHECKBOX, "0"}});
+  frame();
+  ASSERT_EQ(Text8(scenario.recipes.find(String(u"bread"))->equipment), "Stoves");
+  ASSERT_TRUE(GUI_EditorScenario::loadScenarioFile(String(u"round.scenario")));
+  open();
+  EditorForm::ExpectAll(w, saved);
+  EXPECT_EQ(Text8(scenario.recipes.find(String(u"bread"))->equipment), "Ovens");
+}
+
 TEST_F(EditorRoundTrip, Resources) {
   GUI_EditorResources &w = guiEditorResources;
   createRecord(scenario.resources, String(u"flour")).setup(10, 0, CacheRef<Image>(), UID());
