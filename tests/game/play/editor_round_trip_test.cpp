@@ -1,0 +1,247 @@
+// Every editor window's controls through the scenario file in the real game: the editor entered
+// from the main menu, each window opened from the data hub on its first record, every control set
+// as the designer sets it and applied by the game's own frames, the scenario saved through the
+// scenario window's save and its file dialog, cleared by its new scenario, loaded through its load,
+// and each window opened again on the record, every control read back equal.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../editor/editor_form.h"
+#include "editor_play.h"
+#include "engine/gui/controls/button.h"
+#include "engine/gui/controls/list.h"
+#include "engine/gui/controls/text_line.h"
+#include "engine/gui/controls/window_io.h"
+#include "game/content/scenario.h"
+#include "game/editor/economy_editors.h"
+#include "game/editor/editor_challenges.h"
+#include "game/editor/editor_custom_workers.h"
+#include "game/editor/editor_frame.h"
+#include "game/editor/editor_quests.h"
+#include "game/editor/editor_residents.h"
+#include "game/editor/editor_scenario.h"
+#include "game/editor/editor_scripts.h"
+#include "game/editor/people_editors.h"
+#include "sidemenu_play.h"
+#include "support/play_session.h"
+
+namespace {
+using namespace Ko;
+using EditorForm::Fields;
+using EditorForm::Text8;
+using SideMenuPlay::Press;
+
+// A step of a window's own way to a record: its button pressed, or its name line typed into.
+struct MakeStep {
+  const Char *control;
+  const char *typed = nullptr;  // null: a button
+};
+
+// A window of the data hub: its category, the steps that give it a record and that record's key
+// (empty: the list's first row), the key the form renames it to, its controls and the way its list
+// chooses a row (a key, or the first row for an empty one); false when the list lacks it.
+struct WindowRow {
+  const Char *category;
+  GuiObjs *window;
+  std::vector<MakeStep> make;
+  std::string made, key;
+  Fields fields;
+  std::function<bool(const std::string &key)> choose;
+};
+
+// The list's row of the key (the first row for none) chosen, then the list's callback.
+template <typename Row> bool Choose(List<Row> &list, const std::string &key, const std::function<void()> &select) {
+  for (Int v = 0; v < list.visCount; ++v)
+    if (key.empty() || Text8(list.visToData(v)->key) == key) {
+      list.cursor = v;
+      select();
+      return true;
+    }
+  return false;
+}
+
+// The scenario window's button, then the file dialog's name line and its OK.
+::testing::AssertionResult ThroughFileDialog(Play::Session &game, const Char *button, const Char *name) {
+  if (auto r = Press(game, guiEditorScenario, button); !r) return r;
+  WindowIO &dialog = editorFileDialog(ScenarioFileDialog);
+  if (!dialog.visible) return ::testing::AssertionFailure() << "no file dialog for " << Text8(String(button));
+  dialog.textline.set(String(name));
+  dialog.buttonOk.push();
+  if (!game.frames(3)) return ::testing::AssertionFailure() << "the game quit";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(EditorRoundTrip, EveryWindowsControlsComeBackFromTheSavedScenarioInTheRealGame) {
+  Play::Session game;
+  ASSERT_TRUE(game.started() && game.toMenu());
+  ASSERT_TRUE(EditorPlay::ToDataHub(game));
+
+  const std::vector<WindowRow> windows = {
+      {u"Recipes", &guiEditorRecipes,
+       {{u"new_R"}, {u"nKey", "rtNew"}, {u"add_R"}}, "rtNew", "rtRecipe",
+       {{u"key", GO_TEXTLINE, "rtRecipe"},
+        {u"name", GO_TEXTLINE, "Rye Loaf"},
+        {u"equip", GO_TEXTLINE, "Ovens"},
+        {u"time", GO_TEXTLINE, "2.500"},
+        {u"price", GO_TEXTLINE, "42.000"},
+        {u"rare", GO_SLIDER, "0.300"},
+        {u"lock", GO_CHECKBOX, "1"},
+        {u"illegal", GO_CHECKBOX, "1"},
+        {u"sgLiked", GO_TEXTLINE, "Nobles"},
+        {u"effect", GO_TEXTLINE, "fx.rye"},
+        {u"effect", GO_TEXTBOX, "AddGold(5)"},
+        {u"desc", GO_TEXTBOX, "A dark bread."}},
+       [](const std::string &k) { return Choose(guiEditorRecipes.recipeList, k, [] { guiEditorRecipes.onSelect(); }); }},
+      {u"Resources", &guiEditorResources,
+       {{u"new"}, {u"nr", "rtNew"}, {u"addR"}}, "rtNew", "rtResource",
+       {{u"key", GO_TEXTLINE, "rtResource"},
+        {u"name", GO_TEXTLINE, "Fine Meal"},
+        {u"uRec", GO_TEXTLINE, "4.000"},
+        {u"fresh", GO_TEXTLINE, "3"},
+        {u"price", GO_TEXTLINE, "12.5"},
+        {u"lock", GO_CHECKBOX, "1"},
+        {u"groups", GO_TEXTBOX, "dry , grain"}},
+       [](const std::string &k) { return Choose(guiEditorResources.list, k, [] { guiEditorResources.onSelect(); }); }},
+      {u"Shop Objects", &guiEditorObjects,
+       {{u"default"}}, "", "rtObject",
+       {{u"key", GO_TEXTLINE, "rtObject"},
+        {u"name", GO_TEXTLINE, "Long Bench"},
+        {u"price", GO_TEXTLINE, "75"},
+        {u"locked", GO_CHECKBOX, "1"},
+        {u"style", GO_TEXTLINE, "rustic"},
+        {u"sTime", GO_TEXTLINE, "1.500"},
+        {u"groups", GO_TEXTBOX, "seats"},
+        {u"scriptCreate", GO_TEXTBOX, "AddGold(1)"},
+        {u"scriptUpdate", GO_TEXTBOX, "x = 1"},
+        {u"scriptRemove", GO_TEXTBOX, "AddGold(-1)"}},
+       [](const std::string &k) { return Choose(guiEditorObjects.objectList, k, [] { guiEditorObjects.onSelect(); }); }},
+      {u"Challanges", &guiEditorChallange,
+       {{u"newC"}, {u"nck", "rtNew"}, {u"addC"}}, "rtNew", "rtChallenge",
+       {{u"key", GO_TEXTLINE, "rtChallenge"},
+        {u"name", GO_TEXTLINE, "Grand opening"},
+        {u"desc", GO_TEXTBOX, "Open a kitchen."},
+        {u"condition", GO_TEXTBOX, "RoomsNumber(\"kitchenRoom\") > 0"},
+        {u"rewardScript", GO_TEXTBOX, "AddGold(500)"},
+        {u"rewardText", GO_TEXTBOX, "500 gold"},
+        {u"fullS", GO_TEXTLINE, "chall.rt.full"},
+        {u"unlockS", GO_TEXTLINE, "chall.rt"},
+        {u"repeatS", GO_TEXTLINE, "chall.rt.repeat"},
+        {u"lock", GO_CHECKBOX, "1"},
+        {u"showR", GO_CHECKBOX, "0"},
+        {u"showN", GO_CHECKBOX, "0"},
+        {u"optional", GO_CHECKBOX, "1"},
+        {u"autoFocus", GO_CHECKBOX, "0"}},
+       [](const std::string &k) { return Choose(guiEditorChallange.challengeList, k, [] { guiEditorChallange.onSelect(); }); }},
+      {u"Quests", &guiEditorQuests,
+       {{u"new"}, {u"nr", "rtNew"}, {u"addQ"}}, "rtNew", "rtQuest",
+       {{u"key", GO_TEXTLINE, "rtQuest"},
+        {u"name", GO_TEXTLINE, "The lost cart"},
+        {u"lock", GO_CHECKBOX, "1"},
+        {u"scriptArrival", GO_TEXTBOX, "AddGold(1)"},
+        {u"scriptFinishS", GO_TEXTBOX, "AddGold(2)"},
+        {u"scriptFinishF", GO_TEXTBOX, "AddGold(3)"},
+        {u"location", GO_TEXTLINE, "mill"},
+        {u"popular", GO_TEXTLINE, "50.000"},
+        {u"rest", GO_TEXTLINE, "60.000"},
+        {u"repeat", GO_TEXTLINE, "2"}},
+       [](const std::string &k) { return Choose(guiEditorQuests.questList, k, [] { guiEditorQuests.onSelect(); }); }},
+      {u"Custom Residents", &guiEditorResidents,
+       {{u"new"}, {u"nKey", "rtNew"}, {u"create"}}, "rtNew", "rtResident",
+       {{u"key", GO_TEXTLINE, "rtResident"},  {u"group", GO_TEXTLINE, "nobles"},
+        {u"name", GO_TEXTLINE, "Baron Ulm"},  {u"desc", GO_TEXTBOX, "Rich and rude."},
+        {u"special", GO_TEXTLINE, "baron"},   {u"welcome", GO_TEXTLINE, "hello"},
+        {u"goodbay", GO_TEXTLINE, "bye"},     {u"lock", GO_CHECKBOX, "1"},
+        {u"tenant", GO_CHECKBOX, "1"},        {u"gender", GO_CHECKBOX, "1"},
+        {u"stat1", GO_TEXTLINE, "1.500"},     {u"stat2", GO_TEXTLINE, "2.500"},
+        {u"stat3", GO_TEXTLINE, "3.500"},     {u"stat4", GO_TEXTLINE, "4.500"},
+        {u"stat5", GO_TEXTLINE, "5.500"},     {u"g1", GO_TEXTLINE, "6.500"},
+        {u"g2", GO_TEXTLINE, "7.500"},        {u"g3", GO_TEXTLINE, "8.500"},
+        {u"g4", GO_TEXTLINE, "9.500"},        {u"g5", GO_TEXTLINE, "10.500"},
+        {u"barks", GO_TEXTBOX, "Baron1 , Baron2"}},
+       [](const std::string &k) { return Choose(guiEditorResidents.residentList, k, [] { guiEditorResidents.onSelectResident(); }); }},
+      {u"Custom Workers", &guiEditorCustomWorkers,
+       {{u"new"}, {u"nw_key", "rtNew"}, {u"nw_create"}}, "rtNew", "rtWorker",
+       {{u"key", GO_TEXTLINE, "rtWorker"},
+        {u"name", GO_TEXTLINE, "Ada"},
+        {u"prof", GO_TEXTLINE, "cook"},
+        {u"level", GO_TEXTLINE, "3"},
+        {u"salary", GO_TEXTLINE, "40"},
+        {u"lock", GO_CHECKBOX, "1"},
+        {u"eternal", GO_CHECKBOX, "1"},
+        {u"events", GO_CHECKBOX, "1"},
+        {u"level", GO_CHECKBOX, "1"},
+        {u"salary", GO_CHECKBOX, "1"}},
+       [](const std::string &k) { return Choose(guiEditorCustomWorkers.workerList, k, [] { guiEditorCustomWorkers.onSelectWorker(); }); }},
+      {u"Scripts", &guiEditorScriptsText,
+       {{u"new"}, {u"nsk", "rtNew"}, {u"nsCreate"}}, "rtNew", "rtScript",
+       {{u"key", GO_TEXTLINE, "rtScript"},
+        {u"name", GO_TEXTLINE, "Pay the rent"},
+        {u"lock", GO_CHECKBOX, "1"},
+        {u"code", GO_TEXTBOX, "AddGold(-10)"}},
+       [](const std::string &k) { return Choose(guiEditorScriptsText.scriptList, k, [] { guiEditorScriptsText.onSelect(); }); }},
+      {u"Professions", &guiEditorProfession,
+       {{u"default"}}, "", "rtProfession",
+       {{u"key", GO_TEXTLINE, "rtProfession"},
+        {u"name", GO_TEXTLINE, "Chef"},
+        {u"salary", GO_TEXTLINE, "75"},
+        {u"lock", GO_CHECKBOX, "1"}},
+       [](const std::string &k) { return Choose(guiEditorProfession.list, k, [] { guiEditorProfession.onSelect(); }); }},
+  };
+  // The scenario window's own controls, on the scenario mode's screen.
+  const Fields settings = {
+      {u"name", GO_TEXTLINE, "Marsh Inn"},          {u"desc", GO_TEXTBOX, "A tavern by the fen."},
+      {u"gold", GO_TEXTLINE, "1234"},               {u"ver", GO_TEXTLINE, "7"},
+      {u"newDayScript", GO_TEXTLINE, "rtNewDay"},   {u"loadGameScript", GO_TEXTLINE, "rtLoaded"},
+  };
+
+  for (const WindowRow &w : windows) {
+    SCOPED_TRACE(Text8(String(w.category)) + " set");
+    ASSERT_TRUE(EditorPlay::ChooseCategory(game, EditorPlay::CategoryRow(w.category)));
+    ASSERT_TRUE(EditorPlay::Shown(*w.window));
+    for (const MakeStep &step : w.make) {
+      if (!step.typed) ASSERT_TRUE(Press(game, *w.window, step.control));
+      else w.window->get<TextLine>(step.control, GO_TEXTLINE).set(String(step.typed));
+    }
+    ASSERT_TRUE(w.choose(w.made)) << "no record " << w.made << " to edit";
+    ASSERT_TRUE(game.frames(2));
+    EditorForm::SetAll(*w.window, w.fields);
+    ASSERT_TRUE(game.frames(3));
+    EditorForm::ExpectAll(*w.window, w.fields);
+  }
+  ASSERT_TRUE(game.steps("click EditorModeBar options 1 30\nframes 5\n"));
+  ASSERT_EQ(currentMode, static_cast<Mode *>(&modeEditorScenario));
+  EditorForm::SetAll(guiEditorScenario, settings);
+  ASSERT_TRUE(game.frames(3));
+  ASSERT_TRUE(ThroughFileDialog(game, u"save", u"roundTrip"));
+  ASSERT_TRUE(scenario.filePath.is());
+  const std::string saved = Text8(scenario.filePath);
+
+  // A new scenario first, so that what comes back is the file's and not what was left behind.
+  ASSERT_TRUE(Press(game, guiEditorScenario, u"new"));
+  ASSERT_TRUE(Press(game, guiEditorScenario, u"confirm"));
+  ASSERT_FALSE(scenario.filePath.is());
+  EXPECT_NE(Text8(scenario.name), "Marsh Inn");
+  // A load names the file whole, as its row in the dialog's list does.
+  ASSERT_TRUE(ThroughFileDialog(game, u"load", u"roundTrip.scenario"));
+  EXPECT_EQ(Text8(scenario.filePath), saved);
+  {
+    SCOPED_TRACE("scenario settings loaded");
+    EditorForm::ExpectAll(guiEditorScenario, settings);
+  }
+
+  ASSERT_TRUE(game.steps("click EditorModeBar data 1 30\nframes 5\n"));
+  for (const WindowRow &w : windows) {
+    SCOPED_TRACE(Text8(String(w.category)) + " loaded");
+    ASSERT_TRUE(EditorPlay::ChooseCategory(game, EditorPlay::CategoryRow(w.category)));
+    if (!w.choose(w.key)) {
+      ADD_FAILURE() << "no record " << w.key << " in the loaded scenario";
+      continue;
+    }
+    ASSERT_TRUE(game.frames(2));
+    EditorForm::ExpectAll(*w.window, w.fields);
+  }
+}
+}  // namespace
