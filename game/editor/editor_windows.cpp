@@ -124,7 +124,8 @@ void forgetEditorRecords() {
   guiEditorSocialGroups.copy = SocialGroup();
   guiEditorProfession.working = Profession();
   guiEditorGossips.working = LoreEntry();
-  // These point into the old scenario's talks.
+  // These point into the old scenario's tables.
   guiEditorTalks.current = nullptr;
   guiEditorTalks.currentVariation = nullptr;
+  guiEditorUpgrades.selected = nullptr;
 }

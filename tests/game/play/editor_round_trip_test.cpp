@@ -19,6 +19,7 @@
 #include "game/editor/economy_editors.h"
 #include "game/editor/editor_challenges.h"
 #include "game/editor/editor_custom_workers.h"
+#include "game/editor/editor_events.h"
 #include "game/editor/editor_frame.h"
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
@@ -61,6 +62,16 @@ template <typename Row> bool Choose(List<Row> &list, const std::string &key, con
       return true;
     }
   return false;
+}
+
+// The controls set one a frame, as the designer changes one after another, each callback run by
+// the frame after its change.
+::testing::AssertionResult SetOneAFrame(Play::Session &game, GuiObjs &window, const Fields &fields) {
+  for (const EditorForm::Field &f : fields) {
+    EditorForm::Set(window, f);
+    if (!game.frames(1)) return ::testing::AssertionFailure() << "the game quit";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // The scenario window's button, then the file dialog's name line and its OK.
@@ -189,6 +200,64 @@ TEST(EditorRoundTrip, EveryWindowsControlsComeBackFromTheSavedScenarioInTheRealG
         {u"salary", GO_TEXTLINE, "75"},
         {u"lock", GO_CHECKBOX, "1"}},
        [](const std::string &k) { return Choose(guiEditorProfession.list, k, [] { guiEditorProfession.onSelect(); }); }},
+      {u"Events", &guiEditorEvents,
+       {{u"new"}, {u"nsk", "rtNew"}, {u"Create"}}, "rtNew", "rtEvent",
+       {{u"key", GO_TEXTLINE, "rtEvent"},
+        {u"name", GO_TEXTLINE, "A visitor"},
+        {u"c_key", GO_TEXTLINE, "talk1"},
+        {u"condition", GO_TEXTBOX, "GetGold() > 10"},
+        {u"extraEfect", GO_TEXTBOX, "AddGold(1)"},
+        {u"ignore", GO_TEXTBOX, "AddGold(-1)"},
+        {u"canBeignored", GO_CHECKBOX, "1"},
+        {u"ignoreWait", GO_TEXTLINE, "6.500"},
+        {u"minFame", GO_TEXTLINE, "20.000"},
+        {u"rest", GO_TEXTLINE, "3.0"},
+        {u"target", GO_COMBOBOX, "4"},
+        {u"extra", GO_TEXTLINE, "nobles"},
+        {u"specific", GO_TEXTLINE, "note"},
+        {u"showP", GO_CHECKBOX, "1"},
+        {u"lock", GO_CHECKBOX, "1"},
+        {u"force", GO_CHECKBOX, "1"},
+        {u"rare", GO_SLIDER, "0.600"},
+        {u"swName", GO_TEXTLINE, "Send a worker"},
+        {u"swDesc", GO_TEXTBOX, "Someone must go."},
+        {u"swIcon", GO_TEXTLINE, "icon.send"},
+        {u"cmdIcon", GO_TEXTLINE, "icon.cmd"}},
+       [](const std::string &k) { return Choose(guiEditorEvents.list, k, [] { guiEditorEvents.onSelect(); }); }},
+      // A group's need and like are edited once chosen in their lists.
+      {u"Social Groups", &guiEditorSocialGroups,
+       {{u"default"}}, "", "rtGroup",
+       {{u"key", GO_TEXTLINE, "rtGroup"}, {u"name", GO_TEXTLINE, "Townsfolk"},
+        {u"favor", GO_TEXTLINE, "12.500"},  {u"popularity", GO_SLIDER, "0.250"},
+        {u"locked", GO_CHECKBOX, "1"},      {u"needV", GO_TEXTLINE, "5"},
+        {u"like", GO_TEXTLINE, "7"}},
+       [](const std::string &k) {
+         GUI_EditorSocialGroups &w = guiEditorSocialGroups;
+         if (!Choose(w.groupList, k, [] { guiEditorSocialGroups.onSelect(); })) return false;
+         w.needList.cursor = 0;
+         w.onNeed();
+         w.likeList.cursor = 0;
+         w.onLike();
+         return true;
+       }},
+      {u"Talks", &guiEditorTalks,
+       {{u"add"}, {u"text_key", "rtNew"}, {u"create_At"}}, "rtNew", "rtTalk",
+       {{u"key", GO_TEXTLINE, "rtTalk"}, {u"topic", GO_TEXTLINE, "service"}},
+       [](const std::string &k) { return Choose(guiEditorTalks.list, k, [] { guiEditorTalks.onSelect(); }); }},
+      // An upgrade is chosen by a click on its cell of the tree; its key is not edited, and its
+      // blocked flag belongs to the running game, which no file keeps.
+      {u"Upgrades", &guiEditorUpgrades,
+       {{u"default_R"}}, "", "",
+       {{u"name", GO_TEXTLINE, "Better beds"},
+        {u"desc", GO_TEXTBOX, "Guests sleep well."},
+        {u"effect", GO_TEXTBOX, "AddGold(3)"},
+        {u"locked", GO_CHECKBOX, "1"},
+        {u"hidden", GO_CHECKBOX, "1"}},
+       [](const std::string &) {
+         if (!scenario.upgrades.count()) return false;
+         guiEditorUpgrades.selectAt(scenario.upgrades[0].cell);
+         return guiEditorUpgrades.selected == &scenario.upgrades[0];
+       }},
   };
   // The scenario window's own controls, on the scenario mode's screen.
   const Fields settings = {
@@ -207,13 +276,13 @@ TEST(EditorRoundTrip, EveryWindowsControlsComeBackFromTheSavedScenarioInTheRealG
     }
     ASSERT_TRUE(w.choose(w.made)) << "no record " << w.made << " to edit";
     ASSERT_TRUE(game.frames(2));
-    EditorForm::SetAll(*w.window, w.fields);
+    ASSERT_TRUE(SetOneAFrame(game, *w.window, w.fields));
     ASSERT_TRUE(game.frames(3));
     EditorForm::ExpectAll(*w.window, w.fields);
   }
   ASSERT_TRUE(game.steps("click EditorModeBar options 1 30\nframes 5\n"));
   ASSERT_EQ(currentMode, static_cast<Mode *>(&modeEditorScenario));
-  EditorForm::SetAll(guiEditorScenario, settings);
+  ASSERT_TRUE(SetOneAFrame(game, guiEditorScenario, settings));
   ASSERT_TRUE(game.frames(3));
   ASSERT_TRUE(ThroughFileDialog(game, u"save", u"roundTrip"));
   ASSERT_TRUE(scenario.filePath.is());
