@@ -1,8 +1,8 @@
 // Every editor window's controls through the scenario file in the real game: the editor entered
-// from the main menu, each window opened from the data hub on its first record, every control set
-// as the designer sets it and applied by the game's own frames, the scenario saved through the
-// scenario window's save and its file dialog, cleared by its new scenario, loaded through its load,
-// and each window opened again on the record, every control read back equal.
+// from the main menu, each window opened from the data hub on a record its own new or defaults
+// button made, every control set as the designer sets it, one a frame, the scenario saved through
+// the scenario window's save and its file dialog, cleared by its new scenario, loaded through its
+// load, and each window opened again on the record, every control read back equal.
 #include <gtest/gtest.h>
 
 #include <functional>
