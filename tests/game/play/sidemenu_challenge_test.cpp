@@ -1,10 +1,17 @@
-// A sandbox challenge in a played game, counted from what the player does: a trade road bought
+// Sandbox challenges in a played game, counted from what the player does: a trade road bought
 // through the map screen's windows completes "One small step for the innkeeper..." at the next
-// check, raises the office button's star, and its reward is claimed in the journal once.
+// check, raises the office button's star, and its reward is claimed in the journal once; and a
+// sales challenge completes once the played day's tavern has sold its count of lagers, and its
+// fame is claimed once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "game/content/scenario.h"
+#include "game/frame/game_clock.h"
+#include "game/play/played_day.h"
 #include "game/play/sidemenu_play.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
 #include "game/world/local_map.h"
@@ -13,6 +20,23 @@
 using namespace Ko;
 using namespace SideMenuPlay;
 using W = GameWindowId;
+
+namespace {
+// The journal's row of the challenge clicked, then its reward claimed.
+::testing::AssertionResult Claim(Play::Session &game, const char *key) {
+  if (!Press(game, guiSideMenu, u"office") || !Shown(GameWindowId::GUI_JournalQuests))
+    return ::testing::AssertionFailure() << "the journal did not open";
+  Int row = -1;
+  for (Int v = 0; v < guiJournalQuests.list.visCount; ++v)
+    if (const ListElm *r = guiJournalQuests.list.visToData(v); r && Utf8(r->key) == key) row = v;
+  Vec2 at;
+  if (row < 0 || !RowPoint(guiJournalQuests.list, row, at)) return ::testing::AssertionFailure() << key << " is not listed";
+  if (!ClickAt(game, at) || Utf8(guiJournalQuests.selectedKey) != key)
+    return ::testing::AssertionFailure() << key << " was not selected";
+  if (guiJournalQuests.get(u"claim", GO_BUTTON).isDisabled()) return ::testing::AssertionFailure() << "nothing to claim";
+  return Press(game, guiJournalQuests, u"claim");
+}
+}  // namespace
 
 TEST(SideMenuChallenge, ABoughtTradeRoadCompletesItsChallengeWhoseRewardIsClaimedOnce) {
   Play::Session game;
@@ -50,21 +74,59 @@ TEST(SideMenuChallenge, ABoughtTradeRoadCompletesItsChallengeWhoseRewardIsClaime
   ASSERT_TRUE(game.steps("script GameSpeed(0)\nframes 2\n", &err)) << err;
 
   // Claimed from the journal: its row, then "claim"; a second claim gives nothing.
-  ASSERT_TRUE(Press(game, guiSideMenu, u"office"));
+  ASSERT_TRUE(Claim(game, "sandbox_tradeRoad"));
   EXPECT_FALSE(guiSideMenu.star);
-  ASSERT_TRUE(Shown(W::GUI_JournalQuests));
-  Int row = -1;
-  for (Int v = 0; v < guiJournalQuests.list.visCount; ++v)
-    if (const ListElm *r = guiJournalQuests.list.visToData(v); r && Utf8(r->key) == "sandbox_tradeRoad") row = v;
-  ASSERT_GE(row, 0) << "the completed challenge is not listed";
-  Vec2 at;
-  ASSERT_TRUE(RowPoint(guiJournalQuests.list, row, at));
-  ASSERT_TRUE(ClickAt(game, at));
-  ASSERT_EQ(Utf8(guiJournalQuests.selectedKey), "sandbox_tradeRoad");
-  EXPECT_FALSE(guiJournalQuests.get(u"claim", GO_BUTTON).isDisabled());
-  ASSERT_TRUE(Press(game, guiJournalQuests, u"claim"));
   EXPECT_TRUE(road->claimed);
   EXPECT_EQ(tavernState.gold, 1500);
   ASSERT_TRUE(Press(game, guiJournalQuests, u"claim"));
   EXPECT_EQ(tavernState.gold, 1500);
+}
+
+TEST(SideMenuChallenge, ASalesChallengeCompletesAfterItsNthLagerSoldAndIsClaimedOnce) {
+  Play::Session game;
+  ASSERT_TRUE(game.started());
+  const std::string setUp = PlayedDay::SetUp();
+  ASSERT_FALSE(setUp.empty()) << "the played day's step file has no opening";
+  std::string err;
+  ASSERT_TRUE(game.steps(setUp, &err)) << err;
+  Challenge *beer = scenario.challenges.find(String(u"sandbox_beerBarrel"));
+  ASSERT_NE(beer, nullptr);
+  ASSERT_FALSE(beer->completed);
+  // "Pour the beer!" asks for 20 lagers, more than the sandbox's ten in store; its condition is
+  // its sub's. The count set to five, as the editor's challenge window writes a condition, so
+  // that one played day reaches it.
+  constexpr Int N = 5;
+  Challenge *count = scenario.challenges.find(String(u"sandbox_beerBarrel_Q"));
+  ASSERT_TRUE(count && beer->subChallenges.count() == 1 && Equal(beer->subChallenges[0], String(u"sandbox_beerBarrel_Q")));
+  count->condition = String(u"RecipeSells(\"lager\") > 4");
+  ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\nframes 2\n", &err)) << err;
+  const String lager(u"lager");
+  auto sold = [&] { return Max(0, statistics.recipeTotal(lager, -1)); };
+
+  // The first guest unlocks it; it completes at the first check after the Nth sale.
+  Int soldAtUnlock = -1, soldAtCompletion = -1;
+  const bool completed = game.until(
+      [&] {
+        if (soldAtUnlock < 0 && !beer->locked) soldAtUnlock = sold();
+        if (beer->completed) soldAtCompletion = sold();
+        return beer->completed || gameClock.day >= 3;
+      },
+      400000);
+  std::printf("lagers sold when unlocked %d, when completed %d, on day %d at %.2f\n", int(soldAtUnlock), int(soldAtCompletion),
+              int(gameClock.day), double(gameClock.hourOfDay));
+  ASSERT_TRUE(completed && beer->completed) << "the challenge never completed; lagers sold " << sold();
+  EXPECT_GE(soldAtUnlock, 0);
+  EXPECT_LT(soldAtUnlock, N);
+  // Two guests may pay within the one game second between two checks.
+  EXPECT_GE(soldAtCompletion, N) << "completed before the last sale";
+  EXPECT_LE(soldAtCompletion, N + 1) << "completed long after the last sale";
+
+  // Claimed from the journal with the game stopped: a tenth of fame, once.
+  ASSERT_TRUE(game.steps("script GameSpeed(0)\nframes 2\n", &err)) << err;
+  const Flt fame = tavernState.fame;
+  ASSERT_TRUE(Claim(game, "sandbox_beerBarrel"));
+  EXPECT_TRUE(beer->claimed);
+  EXPECT_NEAR(tavernState.fame, fame + 0.1f, 1e-4f);
+  ASSERT_TRUE(Press(game, guiJournalQuests, u"claim"));
+  EXPECT_NEAR(tavernState.fame, fame + 0.1f, 1e-4f);
 }
