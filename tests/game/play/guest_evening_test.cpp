@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +109,47 @@ Int Wages() {
   return paid;
 }
 
+// How long each character has stood on one spot (within half a metre) outside a seat or a bed,
+// looked at every tenth of a game hour; the longest such stretch and who stood it.
+class StillWatch {
+ public:
+  void look(Character &c, const char *who) {
+    const UID id = static_cast<TulObject &>(c).id();
+    Spot &spot = spots_[{id.l[0], id.l[1]}];
+    const Vec at = static_cast<TulObject &>(c).pos();
+    const Dbl now = gameClock.totalHours;
+    if (c.occupiesSlotOf(String()) || spot.since < 0 || Dist(at, spot.at) > 0.5f) {
+      spot = {at, c.occupiesSlotOf(String()) ? -1 : now};
+      return;
+    }
+    if (now - spot.since > longest) {
+      longest = now - spot.since;
+      char where[160];
+      std::snprintf(where, sizeof where, " at (%.2f, %.2f) from %.2f h", double(at.x), double(at.z), double(spot.since));
+      what = std::string(who) + where + ", state " + Text(c.ai.state.currentKey);
+      if (c.ai.actions.count()) {
+        const Action &a = c.ai.actions.last();
+        char state[160];
+        const TulObject *target = a.target.get();
+        std::snprintf(state, sizeof state, ", arrived %d, performed %d, attempts %d, target %s (%.2f, %.2f)", int(a.arrived),
+                      int(a.performed), int(a.attempts), target ? "set" : "none", target ? double(target->pos().x) : 0.0,
+                      target ? double(target->pos().z) : 0.0);
+        what += ", action " + (a.prototype ? Text(a.prototype->key) : std::string("?")) + state;
+      }
+      what += ", move " + std::to_string(int(c.moveState)) + ", path " + std::to_string(int(c.path.count()));
+    }
+  }
+  Dbl longest = 0;
+  std::string what;
+
+ private:
+  struct Spot {
+    Vec at;
+    Dbl since = -1;
+  };
+  std::map<std::pair<ULong, ULong>, Spot> spots_;
+};
+
 // Guests that must come in two open days. The chance guests of an open tavern come when their
 // countdown runs out: it runs at 0.2, 0.4 and 0.8 of the game's time in the day's second, third
 // and last quarter, and is set anew to at most 2 x G / fame seconds, G the guests present. From
@@ -159,11 +201,14 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
   const size_t staff = size_t(Workers.count());
   std::vector<Dbl> idleSince(staff, -1), longestIdle(staff);
   Dbl nextLook = 0;
+  StillWatch still;
   double nextLine = 0;
   const bool ran = game.until(
       [&] {
         if (gameClock.totalHours >= nextLook) {
           nextLook = gameClock.totalHours + 0.1;
+          for (Int i = 0; i < Workers.count(); ++i) still.look(Workers[i], "a worker");
+          for (Int i = 0; i < Guests.count(); ++i) still.look(Guests[i], "a guest");
           for (size_t k = 0; k < staff && Int(k) < Workers.count(); ++k) {
             Worker &w = Workers[Int(k)];
             if (Equal(w.ai.state.currentKey, u"working") && Idle(w) && TaskWaitsFor(w)) {
@@ -218,8 +263,12 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
   std::printf("entered %d, meals %d, drinks %d, income %d\n", int(entered), int(meals), int(drinks),
               int(tavernState.totalIncome));
   EXPECT_GE(entered, kLeastEntered);
-  // The lager is carried in by the first afternoon, and the waiter takes orders from then on.
+  // The lager is carried in by the first afternoon, and the waiter takes orders from then on;
+  // the garlic bread is cooked from the stored ingredients.
   EXPECT_GT(drinks, 0);
+  EXPECT_GT(meals, 0);
+  // Who stood longest on one spot outside a seat or a bed.
+  std::printf("longest standing on one spot: %.2f game hours, %s\n", double(still.longest), still.what.c_str());
 
   // Every sale paid its menu price into the day's book, and nothing else came in (tips are
   // still locked in a new sandbox).
