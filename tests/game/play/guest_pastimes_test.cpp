@@ -1,0 +1,156 @@
+// What guests do beyond eating and drinking, on the real start-up: the played day's tavern, built,
+// furnished and staffed through the windows, with the pastime's room or furniture added as the
+// player adds it, and the tavern then open at the fastest speed. A guest is given the need that
+// leads to the pastime, as a scenario's script gives it; the choice, the walk, the use and the
+// payment are the game's own, and each step of the chain is watched in the game's state.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/ai/action.h"
+#include "game/ai/task.h"
+#include "game/characters/character.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
+#include "game/frame/game_clock.h"
+#include "game/gui/game_windows.h"
+#include "game/objects/game_object.h"
+#include "game/play/played_day.h"
+#include "game/tavern/room.h"
+#include "game/tavern/tavern_records.h"
+#include "game/tavern/tavern_state.h"
+#include "support/play_session.h"
+
+namespace {
+using namespace Ko;
+
+std::string Text(const String &s) { return std::string(String8(s)()); }
+
+// Every day's income of the category so far.
+Int IncomeOf(Int category) {
+  const Statistic *series = statistics.income.find(category);
+  if (!series) return 0;
+  Flt sum = 0;
+  for (Int d = 0; d < series->values.count(); ++d) sum += series->values[d];
+  return Int(sum);
+}
+
+Room *RoomOfType(const Char *key) {
+  for (Int i = 0; i < Rooms.count(); ++i)
+    if (Equal(Rooms[i].typeKey, key)) return &Rooms[i];
+  return nullptr;
+}
+
+Bool OnAction(const Character &c, const Char *key) {
+  for (Int i = 0; i < c.ai.actions.count(); ++i)
+    if (Equal(c.ai.actions[i].key, key)) return true;
+  return false;
+}
+
+// A guest just come, before it has chosen what to do first.
+Guest *NewGuest() {
+  for (Int i = 0; i < Guests.count(); ++i)
+    if (!Guests[i].ai.actions.count() && Guests[i].checkedResident() && Equal(Guests[i].ai.state.currentKey, u"wonderGuest"))
+      return &Guests[i];
+  return nullptr;
+}
+
+// A guest in the tavern who wants to sleep goes to the counter and asks for a room; the innkeeper
+// serving the counter sends it to the bed of the bedroom the player built, priced at the fee the
+// player set in the rooms' window; it lies down there and, waking, pays the night into the rent
+// income.
+TEST(GuestPastimes, AGuestWhoWantsToSleepAsksAtTheCounterSleepsInTheBedroomAndPaysItsFee) {
+  Play::Session game;
+  ASSERT_TRUE(game.started());
+  const std::string setUp = PlayedDay::SetUp(), bedroom = PlayedDay::Steps("bedroom.steps");
+  ASSERT_FALSE(setUp.empty() || bedroom.empty()) << "a step file is missing";
+  std::string error;
+  // The bed unlocked as its upgrade unlocks it: a new sandbox has no points to buy it with.
+  ASSERT_TRUE(game.steps(setUp + "script FurnitureUnlock('bed')\n" + bedroom, &error)) << error;
+  Room *room = RoomOfType(u"sleepRoom");
+  ASSERT_TRUE(room) << "no bedroom was built";
+  const Int roomId = room->id;
+  GameObject *bed = nullptr;
+  for (Int i = 0; i < GameObjects.count(); ++i)
+    if (GameObjects[i].inGroup(u"beds") && GameObjects[i].roomId() == roomId) bed = &GameObjects[i];
+  ASSERT_TRUE(bed) << "the bed does not stand in the bedroom";
+  ASSERT_TRUE(room->hasDoor()) << "the bedroom has no door";
+
+  // The fee as the player sets it: the services' window, the bedroom's row, its slider dragged.
+  Int row = -1;
+  for (Int i = 0; i < Rooms.count(); ++i)
+    if (Rooms[i].id == roomId) row = i;
+  const Int defaultFee = room->fee;
+  ASSERT_TRUE(game.steps("click GUI_SideMenu services 1 30\nclick row GUI_SleepRoom beds " + std::to_string(row) +
+                             " 30\nwait shown GUI_SleepRoom fee 13 30\ndrag GUI_SleepRoom fee 13 40 0 30\nclick GUI_SideMenu services 1 30\n",
+                         &error))
+      << error;
+  room = Rooms.find(roomId);
+  ASSERT_TRUE(room);
+  const Int fee = room->fee;
+  EXPECT_NE(fee, defaultFee) << "the slider did not change the fee";
+  ASSERT_GT(fee, 0);
+
+  // Open, at the fastest speed; the first guest who comes is sleepy and wants nothing else.
+  ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\n", &error)) << error;
+  Guest *first = nullptr;
+  ASSERT_TRUE(game.until([&] { return (first = NewGuest()) != nullptr; }, 60000)) << "no guest came in";
+  TulRef<Guest> guest;
+  guest.set(first);
+  // A resident's key may hold '#', which starts a comment in a step line: Lua's escape stands in.
+  std::string key;
+  for (char c : Text(first->checkedResident()->key)) key += c == '#' ? std::string("\\35") : std::string(1, c);
+  ASSERT_TRUE(game.steps("script SetGuest('" + key + "') ChrClearNeeds() ChrAddNeed('Sleep')\n", &error)) << error;
+  ASSERT_EQ(first->needs.count(), 1);
+
+  const Int rentBefore = IncomeOf(3);
+  std::string trace, last;
+  Bool atCounter = false, served = false, toBed = false, inBed = false;
+  Int price = -1;
+  Dbl asleep = 0;
+  const Dbl start = gameClock.totalHours;
+  const bool woke = game.until(
+      [&] {
+        Guest *g = guest.get();
+        if (!g) return true;
+        atCounter |= OnAction(*g, u"guestFindCounter");
+        // Each change of the guest's top action or state, and how far it stands from the bed.
+        const Action *top = g->ai.actions.count() ? &g->ai.actions[g->ai.actions.count() - 1] : nullptr;
+        const std::string step = (top ? Text(top->key) : std::string("-")) + "/" + Text(g->ai.state.currentKey) +
+                                 (top && top->arrived ? " arrived" : "");
+        if (step != last) {
+          char at[32];
+          std::snprintf(at, sizeof at, " %.1f; ", double(Dist(g->pos(), bed->pos())));
+          trace += step + at;
+          last = step;
+        }
+        for (Int i = 0; i < Workers.count(); ++i) served |= OnAction(Workers[i], u"counter");
+        if (OnAction(*g, u"guestSleep")) {
+          toBed = true;
+          if (const Order *order = g->order.get(); order && Equal(order->name, u"Sleep")) price = order->price;
+        }
+        const Bool sleeping = Equal(g->ai.state.currentKey, u"sleepingGuest");
+        if (sleeping && g->ai.state.object.get() == bed) {
+          inBed = true;
+          asleep += gameClock.frameHours;
+        }
+        return (inBed && !sleeping) || gameClock.totalHours - start > 30;
+      },
+      300000);
+  ASSERT_TRUE(woke) << "the game quit";
+  const Int paid = IncomeOf(3) - rentBefore;
+  std::printf("fee %d (was %d); at the counter %d, served %d, to bed %d at %d, slept %.1f game hours in the bedroom; rent paid %d after %.1f game hours\n",
+              int(fee), int(defaultFee), int(atCounter), int(served), int(toBed), int(price), double(asleep), int(paid),
+              double(gameClock.totalHours - start));
+  std::printf("trace: %s\n", trace.substr(0, 4000).c_str());
+  EXPECT_TRUE(atCounter) << "the guest never went to the counter";
+  EXPECT_TRUE(served) << "nobody served the counter";
+  ASSERT_TRUE(toBed) << "the guest was never sent to bed";
+  EXPECT_EQ(price, fee) << "the night was not priced at the bedroom's fee";
+  ASSERT_TRUE(inBed) << "the guest never slept in the bedroom's bed";
+  EXPECT_GT(asleep, 1);
+  EXPECT_EQ(paid, fee) << "the night was not paid into the rent income";
+  EXPECT_EQ(bed->users.count(), 0) << "the bed was not freed";
+}
+}  // namespace
