@@ -15,8 +15,10 @@
 #include "game/characters/resident.h"
 #include "game/frame/game_clock.h"
 #include "game/gui/game_windows.h"
+#include "game/gui/interaction_ring.h"
 #include "game/objects/game_object.h"
 #include "game/play/played_day.h"
+#include "game/play/sidemenu_play.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
@@ -54,6 +56,15 @@ Guest *NewGuest() {
     if (!Guests[i].ai.actions.count() && Guests[i].checkedResident() && Equal(Guests[i].ai.state.currentKey, u"wonderGuest"))
       return &Guests[i];
   return nullptr;
+}
+
+// Selects the guest as the current script character; a resident's key may hold '#', which
+// starts a comment in a step line, so Lua's escape stands in for it (three digits, so that
+// a digit after it stays a digit).
+std::string SelectGuest(const Guest &g) {
+  std::string key;
+  for (char c : Text(g.checkedResident()->key)) key += c == '#' ? std::string("\\035") : std::string(1, c);
+  return "script SetGuest('" + key + "')";
 }
 
 // A guest in the tavern who wants to sleep goes to the counter and asks for a room; the innkeeper
@@ -98,10 +109,7 @@ TEST(GuestPastimes, AGuestWhoWantsToSleepAsksAtTheCounterSleepsInTheBedroomAndPa
   ASSERT_TRUE(game.until([&] { return (first = NewGuest()) != nullptr; }, 60000)) << "no guest came in";
   TulRef<Guest> guest;
   guest.set(first);
-  // A resident's key may hold '#', which starts a comment in a step line: Lua's escape stands in.
-  std::string key;
-  for (char c : Text(first->checkedResident()->key)) key += c == '#' ? std::string("\\35") : std::string(1, c);
-  ASSERT_TRUE(game.steps("script SetGuest('" + key + "') ChrClearNeeds() ChrAddNeed('Sleep')\n", &error)) << error;
+  ASSERT_TRUE(game.steps(SelectGuest(*first) + " ChrClearNeeds() ChrAddNeed('Sleep')\n", &error)) << error;
   ASSERT_EQ(first->needs.count(), 1);
 
   const Int rentBefore = IncomeOf(3);
@@ -152,5 +160,90 @@ TEST(GuestPastimes, AGuestWhoWantsToSleepAsksAtTheCounterSleepsInTheBedroomAndPa
   EXPECT_GT(asleep, 1);
   EXPECT_EQ(paid, fee) << "the night was not paid into the rent income";
   EXPECT_EQ(bed->users.count(), 0) << "the bed was not freed";
+}
+
+// A guest who asks for a room is offered one from its menu's ring: the rent window lists the
+// private room the player built, the player picks it and rents it. The guest is then the room's
+// tenant, lives by the renter's state, and sleeps in the room's own bed; its nights are covered
+// by the tenancy, so no night is booked as rent.
+TEST(GuestPastimes, AGuestRentsThePrivateRoomFromTheRentWindowAndSleepsInItsBed) {
+  Play::Session game;
+  ASSERT_TRUE(game.started());
+  std::string room = PlayedDay::Steps("bedroom.steps");
+  const std::string setUp = PlayedDay::SetUp(), bedroomType = "click row GUI_BuildMode \"\" 5 30";
+  const size_t type = room.find(bedroomType);
+  ASSERT_FALSE(setUp.empty() || type == std::string::npos) << "a step file is missing or changed";
+  // The same room as a private one: the type after the bedroom in the build window's list.
+  room.replace(type, bedroomType.size(), "click row GUI_BuildMode \"\" 6 30");
+  std::string error;
+  ASSERT_TRUE(game.steps(setUp + "script FurnitureUnlock('bed')\n" + room, &error)) << error;
+  Room *privateRoom = RoomOfType(u"privateRoom");
+  ASSERT_TRUE(privateRoom) << "no private room was built";
+  const Int roomId = privateRoom->id;
+  GameObject *bed = nullptr;
+  for (Int i = 0; i < GameObjects.count(); ++i)
+    if (GameObjects[i].inGroup(u"beds") && GameObjects[i].roomId() == roomId) bed = &GameObjects[i];
+  ASSERT_TRUE(bed) << "the bed does not stand in the private room";
+
+  // Open; the first guest who comes would stay as a tenant, as a scenario's script makes it.
+  ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\n", &error)) << error;
+  Guest *first = nullptr;
+  ASSERT_TRUE(game.until([&] { return (first = NewGuest()) != nullptr; }, 60000)) << "no guest came in";
+  TulRef<Guest> guest;
+  guest.set(first);
+  ASSERT_TRUE(game.steps(SelectGuest(*first) + " ChrTenant(1)\n", &error)) << error;
+
+  // Its ring's "rent" entry (65) opens the rent window on it; the room's row, then "rent".
+  interactionRing.open(first, Vec2(0, 0));
+  Int entry = -1;
+  for (Int i = 0; i < interactionRing.entries.count(); ++i)
+    if (interactionRing.entries[i].action == 65) entry = i;
+  ASSERT_GE(entry, 0) << "the tenant's ring offers no room";
+  ASSERT_TRUE(SideMenuPlay::ClickAt(game, interactionRing.entryPos(entry)));
+  ASSERT_TRUE(game.steps("wait shown GUI_RentRoom rent 1 30\nclick row GUI_RentRoom m 0 30\nclick GUI_RentRoom rent 1 30\nframes 2\n", &error)) << error;
+  first = guest.get();
+  ASSERT_TRUE(first) << "the guest left while the room was rented";
+  privateRoom = Rooms.find(roomId);
+  EXPECT_EQ(first->rentedRoom, roomId) << "the guest rents no room";
+  EXPECT_EQ(privateRoom->renter.get(), first) << "the room has no renter";
+  EXPECT_TRUE(Equal(first->ai.state.currentKey, u"rent")) << Text(first->ai.state.currentKey);
+
+  // Sleepy as a tenant is: its own need of the tenant's sleep.
+  ASSERT_TRUE(game.steps(SelectGuest(*first) + " ChrAddNeed('SleepTenant')\n", &error)) << error;
+  const Int rentBefore = IncomeOf(3);
+  Bool toBed = false, inBed = false;
+  Dbl asleep = 0;
+  std::string trace, last;
+  const Dbl start = gameClock.totalHours;
+  const bool woke = game.until(
+      [&] {
+        Guest *g = guest.get();
+        if (!g) return true;
+        const Action *top = g->ai.actions.count() ? &g->ai.actions[g->ai.actions.count() - 1] : nullptr;
+        const std::string step = (top ? Text(top->key) : std::string("-")) + "/" + Text(g->ai.state.currentKey);
+        if (step != last && trace.size() < 3000) trace += step + "; ";
+        last = step;
+        toBed |= top && Equal(top->key, u"guestSleep") && top->target.get() == bed;
+        const Bool sleeping = Equal(g->ai.state.currentKey, u"sleepingGuest");
+        if (sleeping && g->ai.state.object.get() == bed) {
+          inBed = true;
+          asleep += gameClock.frameHours;
+        }
+        // The tenant's own pastimes come first: it may go to bed only on the next evening.
+        return (inBed && !sleeping) || gameClock.totalHours - start > 50;
+      },
+      600000);
+  ASSERT_TRUE(woke) << "the game quit";
+  Guest *g = guest.get();
+  std::printf("tenant of room %d: to its bed %d, slept %.1f game hours there, rent booked %d, after %.1f game hours, now %s\n", int(roomId),
+              int(toBed), double(asleep), int(IncomeOf(3) - rentBefore), double(gameClock.totalHours - start),
+              g ? Text(g->ai.state.currentKey).c_str() : "gone");
+  std::printf("trace: %s\n", trace.c_str());
+  ASSERT_TRUE(g) << "the tenant left";
+  EXPECT_TRUE(toBed) << "the tenant was never sent to its room's bed";
+  EXPECT_TRUE(inBed) << "the tenant never slept in its room's bed";
+  EXPECT_EQ(IncomeOf(3), rentBefore) << "a tenant's night was booked as rent";
+  EXPECT_EQ(g->rentedRoom, roomId);
+  EXPECT_TRUE(Equal(g->ai.state.currentKey, u"rent")) << "the tenant is not back in the renter's state";
 }
 }  // namespace
