@@ -233,7 +233,8 @@ Memc<GameObject *> Room::objectsNamed(const String &object_name) const {
   return found;
 }
 
-Bool Room::isRentable() const { return cells.count() >= 4 && hasObjectOfGroup(String(u"bed")); }
+// Beds are catalogued in the group "beds"; there is no group "bed".
+Bool Room::isRentable() const { return cells.count() >= 4 && hasObjectOfGroup(String(u"beds")); }
 
 Int Room::litLights() const {
   Int n = 0;

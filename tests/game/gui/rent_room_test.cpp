@@ -40,7 +40,7 @@ class RentRoom : public MenuTest::MenuWindows {
     Room &r = tavern_->room(-1, x0, 0, x0 + 2, 2);
     r.typeKey = u"privateRoom";
     r.name = String(u"Room ") + r.id;
-    if (bed) tavern_->object(Vec(Flt(x0), 0, 0), {u"bed"});
+    if (bed) tavern_->object(Vec(Flt(x0), 0, 0), {u"beds"});
     if (door) tavern_->door(CellKey(x0, 0, 0), CellKey(x0, 0, -2));
     return r;
   }

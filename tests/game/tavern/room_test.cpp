@@ -79,6 +79,16 @@ TEST_F(Rooms_, QualityFollowsSizeFurnitureAndASingleBed) {
   EXPECT_EQ(hall.computeQuality(), 100.0f);
 }
 
+TEST_F(Rooms_, ARoomIsRentableFromFourCellsWithABed) {
+  Room &small = room(5, 3), &big = room(6, 4), &bare = room(7, 4);
+  object(5, 10, "beds");
+  object(6, 10, "beds");
+  object(7, 10, "tables");
+  EXPECT_FALSE(small.isRentable());
+  EXPECT_TRUE(big.isRentable());
+  EXPECT_FALSE(bare.isRentable());
+}
+
 TEST_F(Rooms_, AStyleLeadsFromFourObjects) {
   Room &r = room(2, 4);
   for (int i = 0; i < 3; ++i) object(2, 0, nullptr, "Rustic");
