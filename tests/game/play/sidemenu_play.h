@@ -13,8 +13,10 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/platform/os/system_linux.h"
+#include "game/frame/game_camera.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_gui.h"
+#include "game/gui/interaction_ring.h"
 #include "game/world/location.h"
 #include "game/world/map/map_screen.h"
 #include "support/play_session.h"
@@ -92,6 +94,27 @@ inline ::testing::AssertionResult ChooseAction(Play::Session &game, Ko::Int acti
   for (Ko::Int i = 0; i < mapActionRing.actions.count(); ++i)
     if (mapActionRing.actions[i].action == action) return ClickAt(game, mapActionRing.iconPoint(i));
   return ::testing::AssertionFailure() << "the ring has no action " << action;
+}
+
+// The camera brought over the object, then a click on the ground under it, where it shows on the
+// screen: the click of a player who picks a worker or a piece of furniture, which opens its ring.
+inline ::testing::AssertionResult OpenRing(Play::Session &game, TulObject &object) {
+  const Ko::Vec at = static_cast<const TulObject &>(object).pos();
+  gameCamera.jumpTo(at);
+  std::string error;
+  if (!game.frames(2) || !game.steps("click world " + std::to_string(at.x) + " " + std::to_string(at.z) + "\n", &error))
+    return ::testing::AssertionFailure() << error;
+  if (!interactionRing.isOpen || interactionRing.target.get() != &object)
+    return ::testing::AssertionFailure() << "the click opened no ring on the object";
+  return ::testing::AssertionSuccess();
+}
+
+// The open interaction ring's entry of the action clicked; fails when the ring lacks it.
+inline ::testing::AssertionResult ChooseEntry(Play::Session &game, Ko::Int action) {
+  if (!interactionRing.isOpen) return ::testing::AssertionFailure() << "no ring is open";
+  for (Ko::Int i = 0; i < interactionRing.entries.count(); ++i)
+    if (interactionRing.entries[i].action == action) return ClickAt(game, interactionRing.entryPos(i));
+  return ::testing::AssertionFailure() << "the ring has no entry " << action;
 }
 
 // The real start-up, the splashes passed and the sandbox started from the main menu.
