@@ -43,9 +43,7 @@ Bool SleepsInStaffBed(Worker &w) {
 // The worker's ring opened where a click on him opens it, and its entry of the action clicked.
 ::testing::AssertionResult Choose(Play::Session &game, Worker &w, Int action) {
   interactionRing.open(&w, Vec2(0, 0));
-  for (Int i = 0; i < interactionRing.entries.count(); ++i)
-    if (interactionRing.entries[i].action == action) return SideMenuPlay::ClickAt(game, interactionRing.entryPos(i));
-  return ::testing::AssertionFailure() << "the worker's ring has no entry " << action;
+  return SideMenuPlay::ChooseEntry(game, action);
 }
 
 TEST(StaffSleep, WorkersOnABreakSleepInTheStaffRoomsBedsOneToABedAndGoBackToWork) {
