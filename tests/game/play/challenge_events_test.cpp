@@ -19,22 +19,18 @@
 #include "game/objects/object_groups.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
+#include "game/play/staff_play.h"
 #include "support/play_session.h"
 
 namespace {
 using namespace Ko;
+using StaffPlay::Hired;
 
 std::string Text(const String &s) { return std::string(String8(s)()); }
 
 Flt Stat(const Char *key) {
   const SimpleStat *s = tavernState.simpleStats.find(String(key));
   return s ? s->value : 0;
-}
-
-Worker *Hired(const Char *profession) {
-  for (Int i = 0; i < Workers.count(); ++i)
-    if (Equal(Workers[i].professionKey, String(profession)) && !Workers[i].fired) return &Workers[i];
-  return nullptr;
 }
 
 const ObjectBase *Furniture(const Char *key) {

@@ -17,30 +17,18 @@
 #include "game/objects/game_object.h"
 #include "game/play/sidemenu_play.h"
 #include "game/tavern/tavern_state.h"
+#include "game/play/staff_play.h"
 #include "support/play_session.h"
 
 namespace {
 using namespace Ko;
-
-Worker *Hired(const Char *profession) {
-  for (Int i = 0; i < Workers.count(); ++i)
-    if (Equal(Workers[i].professionKey, String(profession))) return &Workers[i];
-  return nullptr;
-}
+using StaffPlay::Hired;
+using StaffPlay::OnTask;
 
 GameObject *Placed(const Char *group) {
   for (Int i = GameObjects.count() - 1; i >= 0; --i)
     if (GameObjects[i].inGroup(group)) return &GameObjects[i];
   return nullptr;
-}
-
-// The worker runs an Action for a task of the key.
-Bool OnTask(const Worker &w, const Char *key) {
-  for (Int i = 0; i < w.ai.actions.count(); ++i) {
-    const Task *t = w.ai.actions[i].task.get();
-    if (t && t->prototype && Equal(t->prototype->key, String(key))) return true;
-  }
-  return false;
 }
 
 const Mood *MoodOf(const Worker &w, const Char *key) {

@@ -11,27 +11,15 @@
 #include "game/characters/character.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
+#include "game/play/staff_play.h"
 #include "support/play_session.h"
 
 namespace {
 using namespace Ko;
+using StaffPlay::Hired;
+using StaffPlay::OnTask;
 
 std::string Text(const String &s) { return std::string(String8(s)()); }
-
-Worker *Hired(const Char *profession) {
-  for (Int i = 0; i < Workers.count(); ++i)
-    if (Equal(Workers[i].professionKey, String(profession))) return &Workers[i];
-  return nullptr;
-}
-
-// Whether the worker runs an Action for a task of the key.
-Bool OnTask(const Worker &w, const Char *key) {
-  for (Int i = 0; i < w.ai.actions.count(); ++i) {
-    const Task *t = w.ai.actions[i].task.get();
-    if (t && t->prototype && Equal(t->prototype->key, String(key))) return true;
-  }
-  return false;
-}
 
 TEST(StaffShift, HiredWorkersTakeTheBoardsTasksOfTheirDutiesOnly) {
   Play::Session game;
