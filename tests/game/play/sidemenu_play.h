@@ -13,6 +13,8 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/platform/os/system_linux.h"
+#include "engine/graphics/renderer/camera.h"
+#include "game/characters/character.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_gui.h"
@@ -96,14 +98,19 @@ inline ::testing::AssertionResult ChooseAction(Play::Session &game, Ko::Int acti
   return ::testing::AssertionFailure() << "the ring has no action " << action;
 }
 
-// The camera brought over the object, then a click on the ground under it, where it shows on the
-// screen: the click of a player who picks a worker or a piece of furniture, which opens its ring.
+// The camera brought over the object, then a click where it shows on the screen: on a
+// character's body (goods lying or carried at his feet would take a click on the ground), on the
+// ground under a piece of furniture. The click of a player who picks it, which opens its ring.
 inline ::testing::AssertionResult OpenRing(Play::Session &game, TulObject &object) {
   const Ko::Vec at = static_cast<const TulObject &>(object).pos();
   gameCamera.jumpTo(at);
+  if (!game.frames(2)) return ::testing::AssertionFailure() << "the game quit";
   std::string error;
-  if (!game.frames(2) || !game.steps("click world " + std::to_string(at.x) + " " + std::to_string(at.z) + "\n", &error))
+  if (auto *character = dynamic_cast<Character *>(&object)) {
+    if (auto r = ClickAt(game, Ko::PosToScreen(character->controller.actor.pos())); !r) return r;
+  } else if (!game.steps("click world " + std::to_string(at.x) + " " + std::to_string(at.z) + "\n", &error)) {
     return ::testing::AssertionFailure() << error;
+  }
   if (!interactionRing.isOpen || interactionRing.target.get() != &object)
     return ::testing::AssertionFailure() << "the click opened no ring on the object";
   return ::testing::AssertionSuccess();
