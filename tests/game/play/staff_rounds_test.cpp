@@ -74,7 +74,9 @@ TEST(StaffRounds, EveryCommandOfAWorkersRingTakesEffect) {
   };
   Flt loyalty = 0;
   Int gold = 0, sure = 0, moods = 0;
+  Dbl ordered = 0;
   const auto keep = [&] {
+    ordered = gameClock.totalHours;
     loyalty = w->loyalty;
     gold = tavernState.gold;
     sure = w->sureSuccesses;
@@ -92,7 +94,9 @@ TEST(StaffRounds, EveryCommandOfAWorkersRingTakesEffect) {
          ASSERT_TRUE(m);
          EXPECT_EQ(m->value, 5);
          EXPECT_FLOAT_EQ(w->loyalty, loyalty + 0.5f);
-         EXPECT_NEAR(w->lastPraiseTime, gameClock.totalHours, 0.1);
+         // Praised at the click: after the command was taken up, not later than now.
+         EXPECT_GE(w->lastPraiseTime, Flt(ordered) - 1e-3f);
+         EXPECT_LE(w->lastPraiseTime, Flt(gameClock.totalHours) + 1e-3f);
        }},
       // Right after the praise both praise and scold are locked and do nothing.
       {"locked", 0, keep,

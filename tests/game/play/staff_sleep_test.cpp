@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/action.h"
+#include "game/ai/actions/action_base.h"
 #include "game/characters/character.h"
 #include "game/frame/game_clock.h"
 #include "game/gui/interaction_ring.h"
@@ -104,7 +106,12 @@ TEST(StaffSleep, WorkersOnABreakSleepInTheStaffRoomsBedsOneToABedAndGoBackToWork
   EXPECT_LE(mostOnABed, 1) << "two workers on one bed";
   for (Int i = 0; i < staff; ++i) {
     EXPECT_FALSE(Workers[i].onBreak) << "worker " << i << " is still on the break";
-    EXPECT_TRUE(Equal(Workers[i].ai.state.currentKey, u"working")) << "worker " << i << " is not back at work";
+    EXPECT_TRUE(Equal(Workers[i].ai.state.currentKey, u"working"))
+        << "worker " << i << " is not back at work: state " << String8(Workers[i].ai.state.currentKey)() << ", action "
+        << (Workers[i].ai.actions.count() && Workers[i].ai.actions.last().prototype
+                ? String8(Workers[i].ai.actions.last().prototype->key)()
+                : "none")
+        << " at " << static_cast<const TulObject &>(Workers[i]).pos().x << ", " << static_cast<const TulObject &>(Workers[i]).pos().z;
   }
 }
 }  // namespace
