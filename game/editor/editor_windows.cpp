@@ -129,3 +129,8 @@ void forgetEditorRecords() {
   guiEditorTalks.currentVariation = nullptr;
   guiEditorUpgrades.selected = nullptr;
 }
+
+void releaseEditorImages() {
+  // The window still points at the emptied image, which draws nothing.
+  guiEditorResources.chartTexture.del();
+}

@@ -43,6 +43,7 @@
 #include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
 #include "game/editor/editor_frame.h"
+#include "game/editor/editor_windows.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_clock.h"
 #include "game/frame/game_helpers.h"
@@ -490,6 +491,7 @@ void Shut() {
   // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();
   // The windows let go of their controls and the images these hold.
+  releaseEditorImages();
   gameGui.release();
   guiElementImages.map.freeAll();
   // What Init and InitPre filled goes back to its start, with its memory: the leak report

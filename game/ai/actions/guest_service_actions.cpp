@@ -147,7 +147,18 @@ class Smoke : public ActionBase {
     return true;
   }
   Bool finish(Action &action) const override {
-    if (asGuest(action.owner.get())) Satisfy(action);
+    Character *owner = action.owner.get();
+    if (asGuest(owner)) {
+      Satisfy(action);
+    } else if (owner && Equal(owner->ai.state.currentKey, u"smokingGuest")) {
+      // A worker's pipe is a pause in its own state, which nothing else would end: up from the
+      // seat and back to it.
+      owner->releaseTargets(true);
+      CharacterState &state = owner->ai.state;
+      const String back = state.previousKey.is() && !Equal(state.previousKey, u"smokingGuest") ? state.previousKey
+                                                                                                 : String(u"working");
+      state.switchTo(back, false);
+    }
     return true;
   }
 };

@@ -197,6 +197,26 @@ TEST_F(GuestServices, ASeatedGuestSmokesInItsSmokingState) {
   g.slot = nullptr;
 }
 
+TEST_F(GuestServices, ASmokingWorkerGoesBackToItsStateOnceThePipeIsOut) {
+  GameObject &table = tavern.table(Vec(4, 0, 4));
+  SlotSeat &seat = tavern.chair(table, Vec(4, 0, 5));
+  for (const char16_t *from : {u"working", u"break"}) {
+    SCOPED_TRACE(Text(String(from)));
+    Worker &w = tavern.worker(Vec(4, 0, 5));
+    w.ai.state.switchTo(String(from), false);
+    w.slot = &seat;
+    Action &a = w.ai.pushAction();
+    a.setup(*findAction(String(u"guestSmoke")), w);
+    ASSERT_TRUE(a.start(true));
+    EXPECT_TRUE(a.update());
+    EXPECT_EQ(Text(w.ai.state.currentKey), "smokingGuest");
+    tavern.runUntilIdle(w, 20);
+    EXPECT_EQ(Text(w.ai.state.currentKey), Text(String(from)));
+    EXPECT_FALSE(w.slot);
+    w.slot = nullptr;
+  }
+}
+
 TEST_F(GuestServices, AGuestWhoFindsNoSeatDoesNotSmoke) {
   Guest &g = tavern.guest(Vec(10, 0, 10));
   Bool started = false;
