@@ -37,6 +37,7 @@ Vec2 Mode_EditorStory::mouseToGraph() const {
 }
 
 void Mode_EditorStory::enter() {
+  modeId = 17;
   editorEnter();
   Call(editorHooks.storeEdit);
   editorState.conversation = scenario.conversations.find(editorState.conversationKey);
@@ -158,6 +159,7 @@ void Mode_EditorStory::draw() {
 // The world, the scenario, the data editors and the entry mode.
 
 void Mode_EditorWorld::enter() {
+  modeId = 15;
   editorEnter();
   Call(gameStateHooks.showWindow, u"GUI_EditorWorld");
   Camera().setFromAt(VecD(0, 0, 0), Vec(0, 0, 1), Vec(0, 1, 0)).set();
@@ -170,6 +172,7 @@ void Mode_EditorWorld::drawBlend() { drawEditorBrush(); }
 void Mode_EditorWorld::draw() { Call(editorHooks.drawPortalLabels); }
 
 void Mode_EditorScenario::enter() {
+  modeId = 16;
   editorEnter();
   Call(editorHooks.openScenarioWindow);
   Music.stop();
@@ -180,6 +183,7 @@ void Mode_EditorScenario::leave() { Call(editorHooks.closeScenarioWindow); }
 void Mode_EditorScenario::drawBlend() { drawEditorBrush(); }
 
 void Mode_EditorData::enter() {
+  modeId = 18;
   // The copy may lack the conversation the editor had selected.
   if (editorEnter()) editorState.conversation = nullptr;
   Call(editorHooks.openDataWindow);

@@ -399,9 +399,11 @@ TEST_F(DataHub, TheFirstEntryShowsTheHubAloneAndEachChoiceOneWindowAtMost) {
 
 TEST_F(DataHub, LeavingHidesEverythingAndReenteringReopensTheSelectedCategory) {
   setMode(18);
+  EXPECT_EQ(currentModeId(), 18);
   pick("Calendar");
   EXPECT_EQ(shown(), std::vector<std::string>{"GUI_EditorCalendar"});
   setMode(16);
+  EXPECT_EQ(currentModeId(), 16);
   EXPECT_FALSE(visible(hub, u""));
   EXPECT_EQ(shown(), std::vector<std::string>{});
   setMode(18);
