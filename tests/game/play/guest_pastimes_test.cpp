@@ -206,7 +206,17 @@ TEST(GuestPastimes, AGuestRentsThePrivateRoomFromTheRentWindowAndSleepsInItsBed)
   privateRoom = Rooms.find(roomId);
   EXPECT_EQ(first->rentedRoom, roomId) << "the guest rents no room";
   EXPECT_EQ(privateRoom->renter.get(), first) << "the room has no renter";
-  EXPECT_TRUE(Equal(first->ai.state.currentKey, u"rent")) << Text(first->ai.state.currentKey);
+  // A tenant waiting on an order he gave is in the waiting state for that while: the renter's
+  // state is his again within the hour.
+  const Dbl rented = gameClock.totalHours;
+  const auto renting = [&] {
+    const Guest *g = guest.get();
+    return g && Equal(g->ai.state.currentKey, u"rent");
+  };
+  EXPECT_TRUE(game.until([&] { return renting() || !guest.get() || gameClock.totalHours > rented + 1; }, 20000) && renting())
+      << (guest.get() ? Text(guest.get()->ai.state.currentKey) : std::string("the guest left"));
+  first = guest.get();
+  ASSERT_TRUE(first) << "the guest left while the room was rented";
 
   // Sleepy as a tenant is: its own need of the tenant's sleep.
   ASSERT_TRUE(game.steps(SelectGuest(*first) + " ChrAddNeed('SleepTenant')\n", &error)) << error;
