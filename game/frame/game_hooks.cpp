@@ -101,6 +101,8 @@
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/job_market.h"
 #include "game/content/special_guests.h"
+#include "game/gui/interaction_ring.h"
+#include "game/world/map/map_screen.h"
 
 using namespace Ko;
 
@@ -492,6 +494,9 @@ void Shut() {
   Game::TheWorld.del();
   // The windows let go of their controls and the images these hold.
   releaseEditorImages();
+  // The rings hold the menu they last showed and their images.
+  InteractionRing::release();
+  MapActionRing::release();
   gameGui.release();
   guiElementImages.map.freeAll();
   // What Init and InitPre filled goes back to its start, with its memory: the leak report

@@ -32,6 +32,7 @@
 #include "game/frame/loading.h"
 #include "game/frame/menu_states.h"
 #include "game/frame/mode.h"
+#include "game/frame/modes.h"
 #include "game/frame/states.h"
 #include "game/frame/world_mouse.h"
 #include "game/characters/character.h"
@@ -39,6 +40,7 @@
 #include "game/editor/editor_frame.h"
 #include "game/editor/editor_windows.h"
 #include "game/gui/game_gui.h"
+#include "game/gui/interaction_ring.h"
 #include "game/gui/notification_messages.h"
 #include "game/ai/action.h"
 #include "game/ai/task.h"
@@ -55,6 +57,8 @@
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
+#include "game/world/map/map_screen.h"
+#include "game/world/map/transport.h"
 
 namespace TestDrive {
 namespace {
@@ -62,12 +66,13 @@ using namespace Ko;
 using Clock = std::chrono::steady_clock;
 
 enum class Kind {
-  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, DragElement, Mouse, Wheel,
-  Script, Report
+  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, ClickRing, DragElement, Mouse,
+  Wheel, Script, Report
 };
 
-// Where a mouse step points: at pixels of the window, or at the ground under a world point.
-enum class Aim { Pixel, World };
+// Where a mouse step points: at pixels of the window, at the ground under a world point, or at a
+// point of the world map.
+enum class Aim { Pixel, World, Map };
 
 struct Step {
   Kind kind;
@@ -77,7 +82,8 @@ struct Step {
   double value = 0, limit = 0;
   Aim aim = Aim::Pixel;
   bool drag = false;
-  double from[2] = {}, to[2] = {};  // the mouse step's points: pixels, or world x and z
+  Int button = 0;  // of a mouse step: 0 left, 1 right
+  double from[2] = {}, to[2] = {};  // the mouse step's points: pixels, world x and z, or map x and y
   Vec2 press, release;               // the same in screen units, once the step starts
 };
 
@@ -197,6 +203,19 @@ bool RowPoint(const Step &s, Vec2 &point) {
   return InsideWindow(point) && list.screenRect().includes(point);
 }
 
+// The screen point of the open ring's entry: the map's on the world map, else the world's; false
+// while no ring with that many entries is open there.
+bool RingPoint(Int entry, Vec2 &point) {
+  if (currentModeId() == 2) {
+    if (!mapActionRing.open || entry >= mapActionRing.actions.count()) return false;
+    point = mapActionRing.iconPoint(entry);
+  } else {
+    if (!interactionRing.isOpen || entry >= interactionRing.entries.count()) return false;
+    point = interactionRing.entryPos(entry);
+  }
+  return InsideWindow(point);
+}
+
 // The height of the ground at the world point: where a ray from high above first meets the
 // static world, 0 where nothing is there.
 bool GroundHit(Flt x, Flt z, Flt &y) {
@@ -217,6 +236,10 @@ Flt GroundHeight(Flt x, Flt z) {
 bool Aimed(const Step &s, const double *at, Vec2 &point) {
   if (s.aim == Aim::Pixel) {
     point = D.pixelToScreen(Vec2(Flt(at[0]), Flt(at[1])));
+    return true;
+  }
+  if (s.aim == Aim::Map) {
+    point = modeMap.mapToScreen(Vec2(Flt(at[0]), Flt(at[1])));
     return true;
   }
   const Flt x = Flt(at[0]), z = Flt(at[1]);
@@ -322,17 +345,24 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.element = w[3];
     s.number = Int(v);
     return true;
-  } else if (op == "drag" && limit(7) && w[1] != "at" && w[1] != "world" && Number(w[3], v) && v >= 1 && v <= 19 &&
+  } else if (op == "drag" && limit(7) && w[1] != "at" && w[1] != "world" && w[1] != "map" && Number(w[3], v) && v >= 1 && v <= 19 &&
              Number(w[4], s.to[0]) && Number(w[5], s.to[1])) {
     s.kind = Kind::DragElement;
     s.name = w[1];
     s.element = w[2];
     s.kindCode = Int(v);
     return true;
-  } else if ((op == "click" || op == "drag") && w.size() >= 2 && (w[1] == "at" || w[1] == "world")) {
+  } else if (op == "click" && w.size() == 4 && w[1] == "ring" && Whole(w[2], v) && v >= 0 && Number(w[3], s.limit) &&
+             s.limit > 0) {
+    s.kind = Kind::ClickRing;
+    s.number = Int(v);
+    return true;
+  } else if ((op == "click" || op == "rclick" || op == "drag") && w.size() >= 2 &&
+             (w[1] == "at" || w[1] == "world" || w[1] == "map")) {
     s.kind = Kind::Mouse;
     s.drag = op == "drag";
-    s.aim = w[1] == "at" ? Aim::Pixel : Aim::World;
+    s.button = op == "rclick" ? 1 : 0;
+    s.aim = w[1] == "at" ? Aim::Pixel : w[1] == "world" ? Aim::World : Aim::Map;
     const size_t numbers = s.drag ? 4 : 2;
     if (w.size() == 2 + numbers && Number(w[2], s.from[0]) && Number(w[3], s.from[1]) &&
         (!s.drag || (Number(w[4], s.to[0]) && Number(w[5], s.to[1]))))
@@ -374,7 +404,7 @@ bool MouseSteps(Step &s) {
       return false;
     case 1:
       if (phaseFrames < 2) return false;
-      if (!PostMouseButtonMessage(0, true)) Fail(s, "could not queue the button");
+      if (!PostMouseButtonMessage(s.button, true)) Fail(s, "could not queue the button");
       NextPhase();
       return false;
     case 2:
@@ -384,7 +414,7 @@ bool MouseSteps(Step &s) {
         return false;
       }
       if (phaseFrames < 2) return false;
-      PostMouseButtonMessage(0, false);
+      PostMouseButtonMessage(s.button, false);
       NextPhase();
       return false;
     default:
@@ -468,6 +498,14 @@ bool Run(Step &s) {
       if (phase == 0) {
         Vec2 point;
         if (!RowPoint(s, point)) return false;
+        s.press = s.release = point;
+      }
+      return MouseSteps(s);
+    }
+    case Kind::ClickRing: {
+      if (phase == 0) {
+        Vec2 point;
+        if (!RingPoint(s.number, point)) return false;
         s.press = s.release = point;
       }
       return MouseSteps(s);
@@ -575,7 +613,7 @@ void frame() {
     Next();
     // A step that queued events lets them reach the game before the next one looks.
     if (s.kind == Kind::Key || s.kind == Kind::Press || s.kind == Kind::Click || s.kind == Kind::ClickRow ||
-        s.kind == Kind::DragElement || s.kind == Kind::Mouse)
+        s.kind == Kind::ClickRing || s.kind == Kind::DragElement || s.kind == Kind::Mouse)
       return;
   }
 }
@@ -630,6 +668,16 @@ std::string report() {
   r << "hour " << hour << "\n";
   r << "day " << gameClock.day << "\n";
   r << "gold " << tavernState.gold << "\n";
+  {
+    // Orders on their way home: the caravans and the packs they carry.
+    Int caravans = 0, carried = 0;
+    for (Int i = 0; i < transports.count(); ++i)
+      if (transports[i].kind == Transport::CARGO) ++caravans, carried += transports[i].cargo.count();
+    r << "caravans " << caravans << " " << carried << "\n";
+    for (Int i = 0; i < transports.count(); ++i)
+      if (transports[i].kind == Transport::CARGO)
+        for (const Merchandise &m : transports[i].cargo) r << "cargo " << Platform::ToUtf8(m.key()) << "\n";
+  }
   r << "recipes";
   const auto &known = tavernState.knownRecipes.known;
   for (Int i = 0; i < known.count(); ++i) r << " " << Platform::ToUtf8(known[i]());
@@ -673,6 +721,7 @@ std::string report() {
       << room.doorCount() << " access " << room.access << "\n";
   }
   r << "open " << (tavernState.tavernOpen ? 1 : 0) << "\n";
+  r << "ring " << Int(interactionRing.isOpen) << " " << interactionRing.entries.count() << "\n";
   r << "speed " << gameClock.speed << " " << Time.speed() << "\n";
   for (Int i = 0; i < GameObjects.count(); ++i) {
     GameObject &g = GameObjects[i];

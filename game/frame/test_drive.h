@@ -25,6 +25,9 @@
 //                                                  inside it, then clicked at the row's centre;
 //                                                  a window or region named instead stands for
 //                                                  the first list inside it
+//   click ring <entry> <limit>                     the interaction ring (the map's on the world
+//                                                  map) open with that entry (from 0, in the
+//                                                  ring's order), then clicked on its icon
 //   drag <Window> <element> <kind> <dx> <dy> <limit>
 //                                                  the element waited for, the button pushed at
 //                                                  its centre, carried by (dx, dy) pixels and
@@ -35,6 +38,9 @@
 //   click world <x> <z>                            a click where the ground under the world point
 //                                                  (x, z) shows on the screen
 //   drag world <x0> <z0> <x1> <z1>                 a drag between two such ground points
+//   click map <x> <y>                              a click where the point (x, y) of the world
+//                                                  map shows in the map screen
+//   rclick at|world|map <x> <y>                    a click of the right button at such a point
 //   wheel <notches>                                the mouse wheel turned by that many notches
 //                                                  where the cursor is (positive: away)
 //   script <line...>                               the rest of the line run as a script

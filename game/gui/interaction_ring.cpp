@@ -27,6 +27,17 @@ void InteractionRing::loadImages() {
   acquireOptional(r.characterMarker, AssetIds::Image::ring_characterMarker);
 }
 
+void InteractionRing::release() {
+  InteractionRing &r = interactionRing;
+  r.isOpen = 0;
+  r.target.clear();
+  r.entries.freeAll();
+  r.slotImage.clear();
+  r.slotLitImage.clear();
+  r.objectMarker.clear();
+  r.characterMarker.clear();
+}
+
 void InteractionRing::open(TulObject *object, const Vec2 &at) {
   target.set(object);
   entries.clear();

@@ -23,6 +23,8 @@ class InteractionRing {
 
   // The four images, from the start-up.
   static void loadImages();
+  // Its images and its last menu let go, with their memory, before the engine frees its caches.
+  static void release();
   // A copy of the object's menu around the point; an object without entries opens nothing.
   void open(TulObject *object, const Ko::Vec2 &at);
   void close() { isOpen = 0; }

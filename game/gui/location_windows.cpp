@@ -272,6 +272,8 @@ void GUI_LocationTrade::close() {
 void GUI_LocationTrade::release() {
   list.clear();
   shownRows.freeAll();
+  selectedKey.free();
+  location = nullptr;
 }
 
 // ------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // what the first one saved.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,20 +60,49 @@ void ExpectCleanLog(const fs::path &log) {
 // 8 o'clock to midnight that is 4 h x 25 s x 0.2 + 6 h x 25 s x (0.4 + 0.8) = 200 seconds of
 // countdown; with A arrivals G stays at most A, so A x 2A >= 200 and at least 10 come.
 constexpr double kLeastEntered = 10;
+// Guests that must get what they ordered. Every drink leaves in a clean mug, and with no
+// dishwasher the day has only the starting pack's ten. A seated guest orders again while he
+// stays, so the ten drinks go to fewer guests than that (seven in the days played here); the
+// test holds a third of them.
+constexpr double kLeastServed = 3;
 
 TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   Ko::Test::TempFolder played("ko_day_");
   const int status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps");
   ASSERT_EQ(status, 0) << ReadFile(played.path("err.txt"));
+  const auto menu = Values(ReadFile(played.path("menu.txt")));
+  const std::string shoppedText = ReadFile(played.path("shopped.txt"));
+  const auto shopped = Values(shoppedText);
   const auto day = Values(ReadFile(played.path("day.txt")));
   const auto saved = Values(ReadFile(played.path("saved.txt")));
   ASSERT_FALSE(day.empty());
   ASSERT_FALSE(saved.empty());
   SCOPED_TRACE(ReadFile(played.path("day.txt")));
 
+  // A click on a table opened its ring, the right button closed it (the game's shut-down must let
+  // go of what the ring held).
+  const auto ring = Values(ReadFile(played.path("ring.txt")));
+  const auto closed = Values(ReadFile(played.path("ringClosed.txt")));
+  EXPECT_EQ(ring.count("ring") ? ring.at("ring").substr(0, 2) : "<none>", "1 ");
+  EXPECT_EQ(closed.count("ring") ? closed.at("ring").substr(0, 2) : "<none>", "0 ");
+  // The merchant's goods were paid and set out for home: two packs of lager on one caravan, which
+  // had arrived by midnight.
+  EXPECT_LT(Number(shopped, "gold"), Number(menu, "gold"));
+  EXPECT_EQ(shopped.count("caravans") ? shopped.at("caravans") : "<none>", "1 2");
+  size_t lager = 0;
+  for (size_t at = shoppedText.find("cargo lager\n"); at != std::string::npos; at = shoppedText.find("cargo lager\n", at + 1))
+    ++lager;
+  EXPECT_EQ(lager, 2u) << shoppedText;
+  EXPECT_EQ(day.count("caravans") ? day.at("caravans") : "<none>", "0 0");
+
+  auto field = [&](const char *name) { return day.count(name) ? day.at(name) : std::string("-"); };
+  std::printf("entered %s, served %s, income %s, book %s, characters %s, lowest %s\n", field("entered").c_str(),
+              field("served").c_str(), field("income").c_str(), field("book").c_str(), field("characters").c_str(),
+              field("lowest").c_str());
   // Midnight was passed: day 2 runs.
   EXPECT_EQ(Number(day, "day"), 2);
   EXPECT_GE(Number(day, "entered"), kLeastEntered);
+  EXPECT_GE(Number(day, "served"), kLeastServed);
   EXPECT_GE(Number(day, "entered"), Number(day, "served"));
   // Whatever came in stands in the book, to the piece.
   EXPECT_EQ(Number(day, "income"), Number(day, "book"));

@@ -31,6 +31,18 @@ void MapActionRing::loadImages() {
   acquireOptional(r.plateImage, AssetIds::Image::mapRing_plate);
 }
 
+void MapActionRing::release() {
+  MapActionRing &r = mapActionRing;
+  r.open = 0;
+  r.target.clear();
+  r.actions.freeAll();
+  r.marketIcons.freeAll();
+  r.entryImage.clear();
+  r.hoveredEntryImage.clear();
+  r.shopPlateImage.clear();
+  r.plateImage.clear();
+}
+
 void MapActionRing::openOn(TulObject &object, const Vec2 &pan, Flt zoom) {
   target.set(&object);
   actions = object.menu();

@@ -42,6 +42,8 @@ class MapActionRing {
 
   // The four images, at the start-up.
   static void loadImages();
+  // Its images and its last menu let go, with their memory, before the engine frees its caches.
+  static void release();
   // The object's menu around the mouse; an empty menu leaves the ring as it was.
   void openOn(TulObject &object, const Ko::Vec2 &pan, Ko::Flt zoom);
   // Follows the pan and zoom; draws only while open.

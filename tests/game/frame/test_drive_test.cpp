@@ -29,6 +29,8 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "click row GUI_Warehouse res 0 10\n"
                               "click at 512 384\ndrag at 10 20 30 40\n"
                               "click world 0 4\ndrag world -2.5 4 6 8\nwheel -2\n"
+                              "click map 0.55 0.3\ndrag map 0.1 0.2 0.3 0.4\nclick ring 2 10\n"
+                              "rclick world 0 4\nrclick at 5 5\nrclick map 0 0\n"
                               "press Space until MenuState 30\n"
                               "script GameSpeed(4)\n"
                               "report game.txt\n",
@@ -64,6 +66,12 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "drag at 1 2 3",                      // a drag has two points
       "click world 0",                      // a ground point is x and z
       "drag world 0 4 nan 8",               // not a place
+      "click map 0.5",                      // a map point is x and y
+      "click ring 1",                       // a ring click waits, so it has a limit
+      "click ring -1 10",                   // entries count from 0
+      "click ring first 10",                // not a number
+      "rclick world 0",                     // a ground point is x and z
+      "rclick GUI_MainMenu Sandbox 1 10",   // the right button clicks points only
       "wheel 0",                            // no turn
       "wheel",                              // no notches
       "wheel 2 3",                          // one number only
