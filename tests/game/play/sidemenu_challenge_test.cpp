@@ -93,12 +93,13 @@ TEST(SideMenuChallenge, ASalesChallengeCompletesAfterItsNthLagerSoldAndIsClaimed
   ASSERT_NE(beer, nullptr);
   ASSERT_FALSE(beer->completed);
   // "Pour the beer!" asks for 20 lagers, more than the sandbox's ten in store; its condition is
-  // its sub's. The count set to five, as the editor's challenge window writes a condition, so
-  // that one played day reaches it.
-  constexpr Int N = 5;
+  // its sub's. The count set to three, as the editor's challenge window writes a condition, so
+  // that the played days reach it: the drinks go out in the ten starting mugs, which nobody
+  // washes here, and a slow run had sold only three lagers by the second midnight.
+  constexpr Int N = 3;
   Challenge *count = scenario.challenges.find(String(u"sandbox_beerBarrel_Q"));
   ASSERT_TRUE(count && beer->subChallenges.count() == 1 && Equal(beer->subChallenges[0], String(u"sandbox_beerBarrel_Q")));
-  count->condition = String(u"RecipeSells(\"lager\") > 4");
+  count->condition = String(u"RecipeSells(\"lager\") > 2");
   ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\nframes 2\n", &err)) << err;
   const String lager(u"lager");
   auto sold = [&] { return Max(0, statistics.recipeTotal(lager, -1)); };
@@ -109,9 +110,9 @@ TEST(SideMenuChallenge, ASalesChallengeCompletesAfterItsNthLagerSoldAndIsClaimed
       [&] {
         if (soldAtUnlock < 0 && !beer->locked) soldAtUnlock = sold();
         if (beer->completed) soldAtCompletion = sold();
-        return beer->completed || gameClock.day >= 3;
+        return beer->completed || gameClock.day >= 4;
       },
-      400000);
+      600000);
   std::printf("lagers sold when unlocked %d, when completed %d, on day %d at %.2f\n", int(soldAtUnlock), int(soldAtCompletion),
               int(gameClock.day), double(gameClock.hourOfDay));
   ASSERT_TRUE(completed && beer->completed) << "the challenge never completed; lagers sold " << sold();
