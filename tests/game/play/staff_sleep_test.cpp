@@ -36,6 +36,11 @@ Memc<GameObject *> StaffBeds() {
   return beds;
 }
 
+// Back in the working state: a worker who caught a sickness works in its sick form.
+Bool AtWork(const Worker &w) {
+  return Equal(w.ai.state.currentKey, u"working") || Equal(w.ai.state.currentKey, u"workingSick");
+}
+
 // The bed a sleeping worker lies on, when it stands in the staff room.
 Bool SleepsInStaffBed(Worker &w) {
   const GameObject *bed = w.ai.state.object.get();
@@ -83,7 +88,7 @@ TEST(StaffSleep, WorkersOnABreakSleepInTheStaffRoomsBedsOneToABedAndGoBackToWork
             (SleepsInStaffBed(w) ? inBed : elsewhere)[size_t(i)] += gameClock.frameHours;
             ++asleep;
           }
-          back += !w.onBreak && Equal(w.ai.state.currentKey, u"working");
+          back += !w.onBreak && AtWork(w);
         }
         mostAsleep = Max(mostAsleep, asleep);
         for (const GameObject *bed : beds) mostOnABed = Max(mostOnABed, bed->users.count());
@@ -106,7 +111,7 @@ TEST(StaffSleep, WorkersOnABreakSleepInTheStaffRoomsBedsOneToABedAndGoBackToWork
   EXPECT_LE(mostOnABed, 1) << "two workers on one bed";
   for (Int i = 0; i < staff; ++i) {
     EXPECT_FALSE(Workers[i].onBreak) << "worker " << i << " is still on the break";
-    EXPECT_TRUE(Equal(Workers[i].ai.state.currentKey, u"working"))
+    EXPECT_TRUE(AtWork(Workers[i]))
         << "worker " << i << " is not back at work: state " << String8(Workers[i].ai.state.currentKey)() << ", action "
         << (Workers[i].ai.actions.count() && Workers[i].ai.actions.last().prototype
                 ? String8(Workers[i].ai.actions.last().prototype->key)()
