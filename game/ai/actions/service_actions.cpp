@@ -161,8 +161,15 @@ class GetOrder : public ActionBase {
       if (guest->rentedRoom < 0) {
         const Int at = guest->findNeed(key);
         if (at >= 0) guest->needs.remove(at, true);
-      } else if (Need *requirement = guest->requirements.find(key)) {
-        requirement->weight -= Random.randomFloat(0.2f, 0.4f);
+      } else {
+        if (Need *requirement = guest->requirements.find(key)) requirement->weight -= Random.randomFloat(0.2f, 0.4f);
+        // A tenant keeps its need, so it would ask for the same again at once, forever while the
+        // menu lacks it: the need rests for its cooling time and the tenant turns to the others.
+        const Int at = guest->findNeed(key);
+        if (at >= 0) {
+          guest->needs[at].cooling = 1;
+          guest->needs[at].coolingStart = Flt(gameClock.totalHours);
+        }
       }
     }
     ToDefaultState(*guest);

@@ -207,7 +207,9 @@ TEST_F(Service, AReadyUnreservedDishGetsNoCookingTask) {
 
 TEST_F(Service, AKeyTheMenuCannotServeDropsTheNeedOrLowersTheTenantsRequirement) {
   tavernState.menuPositions.clear();
+  buildNeedCatalogue();
   guest_->needs.New() = Need(String(u"Drink"), guest_);
+  ASSERT_GE(guest_->findNeed(String(u"Drink")), 0);
   ASSERT_FALSE(TakeOrder());
   EXPECT_LT(guest_->findNeed(String(u"Drink")), 0);
   EXPECT_EQ(Text(guest_->ai.state.currentKey), "wonderGuest");
@@ -219,9 +221,18 @@ TEST_F(Service, AKeyTheMenuCannotServeDropsTheNeedOrLowersTheTenantsRequirement)
   Need &wish = tenant.requirements.needs.New();
   wish.key = u"Drink";
   wish.weight = 20;
+  tenant.needs.New() = Need(String(u"Drink"), &tenant);
+  gameClock.totalHours = 30;
   ASSERT_FALSE(TakeOrder());
   EXPECT_GE(wish.weight, 19.6f - 1e-4f);
   EXPECT_LE(wish.weight, 19.8f + 1e-4f);
+  // The tenant keeps its need but does not ask for it again until its cooling time is over.
+  const Int drink = tenant.findNeed(String(u"Drink"));
+  ASSERT_GE(drink, 0);
+  EXPECT_FALSE(tenant.needs[drink].isReady());
+  gameClock.totalHours = 30 + tenant.needs[drink].coolingLength + 0.1;
+  EXPECT_TRUE(tenant.needs[drink].isReady());
+  needCatalogue.clear();
   // The tenant was sent to its room state before the kind's fail took it back to its default.
   EXPECT_EQ(Text(tenant.ai.state.previousKey), "rent");
 }
