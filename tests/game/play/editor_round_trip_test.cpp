@@ -17,6 +17,7 @@
 #include "engine/gui/controls/window_io.h"
 #include "game/content/scenario.h"
 #include "game/editor/economy_editors.h"
+#include "game/editor/editor_calendar.h"
 #include "game/editor/editor_challenges.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_events.h"
@@ -83,6 +84,19 @@ template <typename Row> bool Choose(List<Row> &list, const std::string &key, con
   dialog.buttonOk.push();
   if (!game.frames(3)) return ::testing::AssertionFailure() << "the game quit";
   return ::testing::AssertionSuccess();
+}
+
+// Whether the calendar window's lists show a season and a month of these names, the month with
+// that many days.
+bool CalendarShows(const std::string &season, const std::string &month, Int days) {
+  bool s = false, m = false;
+  for (Int v = 0; v < guiEditorCalendar.seasonList.visCount; ++v)
+    s |= Text8(guiEditorCalendar.seasonList.visToData(v)->name) == season;
+  for (Int v = 0; v < guiEditorCalendar.monthList.visCount; ++v) {
+    const Month &row = *guiEditorCalendar.monthList.visToData(v);
+    m |= Text8(row.name) == month && row.days == days;
+  }
+  return s && m;
 }
 
 TEST(EditorRoundTrip, EveryWindowsControlsComeBackFromTheSavedScenarioInTheRealGame) {
@@ -280,6 +294,26 @@ TEST(EditorRoundTrip, EveryWindowsControlsComeBackFromTheSavedScenarioInTheRealG
     ASSERT_TRUE(game.frames(3));
     EditorForm::ExpectAll(*w.window, w.fields);
   }
+  // The calendar keeps no form: a season and a month are added through its two input windows.
+  {
+    SCOPED_TRACE("Calendar set");
+    GUI_EditorCalendar &c = guiEditorCalendar;
+    ASSERT_TRUE(EditorPlay::ChooseCategory(game, EditorPlay::CategoryRow(u"Calendar")));
+    ASSERT_TRUE(EditorPlay::Shown(c));
+    ASSERT_FALSE(CalendarShows("Mud time", "Thaw", 45));
+    ASSERT_TRUE(Press(game, c, u"addS"));
+    ASSERT_TRUE(c.get(u"as", GO_WINDOW).visible);
+    c.get<TextLine>(u"seasonKey", GO_TEXTLINE).set(String(u"rtSeason"));
+    c.get<TextLine>(u"seasonName", GO_TEXTLINE).set(String(u"Mud time"));
+    ASSERT_TRUE(Press(game, c, u"scf"));
+    ASSERT_TRUE(Press(game, c, u"addM"));
+    ASSERT_TRUE(c.get(u"am", GO_WINDOW).visible);
+    c.get<TextLine>(u"monthKey", GO_TEXTLINE).set(String(u"rtMonth"));
+    c.get<TextLine>(u"monthName", GO_TEXTLINE).set(String(u"Thaw"));
+    c.get<TextLine>(u"monthDays", GO_TEXTLINE).set(String(u"45"));
+    ASSERT_TRUE(Press(game, c, u"mcf"));
+    EXPECT_TRUE(CalendarShows("Mud time", "Thaw", 45));
+  }
   ASSERT_TRUE(game.steps("click EditorModeBar options 1 30\nframes 5\n"));
   ASSERT_EQ(currentMode, static_cast<Mode *>(&modeEditorScenario));
   ASSERT_TRUE(SetOneAFrame(game, guiEditorScenario, settings));
@@ -292,6 +326,13 @@ TEST(EditorRoundTrip, EveryWindowsControlsComeBackFromTheSavedScenarioInTheRealG
   ASSERT_TRUE(Press(game, guiEditorScenario, u"new"));
   ASSERT_TRUE(Press(game, guiEditorScenario, u"confirm"));
   ASSERT_FALSE(scenario.filePath.is());
+  {
+    SCOPED_TRACE("Calendar new");
+    ASSERT_TRUE(game.steps("click EditorModeBar data 1 30\nframes 5\n"));
+    ASSERT_TRUE(EditorPlay::ChooseCategory(game, EditorPlay::CategoryRow(u"Calendar")));
+    EXPECT_FALSE(CalendarShows("Mud time", "Thaw", 45));
+    ASSERT_TRUE(game.steps("click EditorModeBar options 1 30\nframes 5\n"));
+  }
   EXPECT_NE(Text8(scenario.name), "Marsh Inn");
   // A load names the file whole, as its row in the dialog's list does.
   ASSERT_TRUE(ThroughFileDialog(game, u"load", u"roundTrip.scenario"));
@@ -312,5 +353,7 @@ TEST(EditorRoundTrip, EveryWindowsControlsComeBackFromTheSavedScenarioInTheRealG
     ASSERT_TRUE(game.frames(2));
     EditorForm::ExpectAll(*w.window, w.fields);
   }
+  ASSERT_TRUE(EditorPlay::ChooseCategory(game, EditorPlay::CategoryRow(u"Calendar")));
+  EXPECT_TRUE(CalendarShows("Mud time", "Thaw", 45)) << "the calendar came back without the added season and month";
 }
 }  // namespace
