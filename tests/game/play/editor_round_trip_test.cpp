@@ -27,6 +27,7 @@
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_scripts.h"
 #include "game/editor/people_editors.h"
+#include "game/frame/lang_texts.h"
 #include "sidemenu_play.h"
 #include "support/play_session.h"
 
@@ -355,5 +356,43 @@ TEST(EditorRoundTrip, EveryWindowsControlsComeBackFromTheSavedScenarioInTheRealG
   }
   ASSERT_TRUE(EditorPlay::ChooseCategory(game, EditorPlay::CategoryRow(u"Calendar")));
   EXPECT_TRUE(CalendarShows("Mud time", "Thaw", 45)) << "the calendar came back without the added season and month";
+}
+
+TEST(EditorRoundTrip, AnEditedTextComesBackFromTheLanguageFileTheTextsWindowSaved) {
+  Play::Session game;
+  ASSERT_TRUE(game.started() && game.toMenu());
+  ASSERT_TRUE(EditorPlay::ToDataHub(game));
+  GUI_EditorTranslation &w = guiEditorTranslation;
+  ASSERT_TRUE(EditorPlay::ChooseCategory(game, EditorPlay::CategoryRow(u"Textes")));
+  ASSERT_TRUE(EditorPlay::Shown(w));
+  ASSERT_GT(w.list.visCount, 0) << "the texts window lists no text";
+  const String key = w.list.visToData(0)->key;
+  // The list's row chosen, as its click chooses it; the row of the key after the list is rebuilt.
+  const auto chooseKey = [&] {
+    return Choose(w.list, Text8(key), [&] { w.refresh(); });
+  };
+  const auto typeValue = [&](const char *text) {
+    EditorForm::Set(w, {u"value", GO_TEXTBOX, text});
+    return game.frames(2);
+  };
+  const auto held = [&] {
+    const LangEntry *e = langTexts.map.find(key);
+    return e ? Text8(e->text) : std::string("<no text>");
+  };
+
+  ASSERT_TRUE(chooseKey());
+  ASSERT_TRUE(typeValue("A round-trip text."));
+  EXPECT_EQ(held(), "A round-trip text.");
+  w.get<TextLine>(u"nameTxt", GO_TEXTLINE).set(String(u"rtTexts"));
+  ASSERT_TRUE(Press(game, w, u"saveToFile"));
+  ASSERT_TRUE(typeValue("Changed after the save."));
+  ASSERT_EQ(held(), "Changed after the save.");
+
+  ASSERT_TRUE(Press(game, w, u"loadFromFile"));
+  EXPECT_EQ(held(), "A round-trip text.");
+  ASSERT_TRUE(chooseKey()) << "the loaded texts lack " << Text8(key);
+  ASSERT_TRUE(game.frames(2));
+  EXPECT_EQ(EditorForm::Read(w, {u"value", GO_TEXTBOX, ""}), "A round-trip text.");
+  EXPECT_EQ(Text8(w.get<TextLine>(u"key", GO_TEXTLINE).text), Text8(key));
 }
 }  // namespace
