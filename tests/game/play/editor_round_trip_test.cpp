@@ -19,6 +19,7 @@
 #include "game/editor/economy_editors.h"
 #include "game/editor/editor_calendar.h"
 #include "game/editor/editor_challenges.h"
+#include "game/editor/editor_conversation.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_events.h"
 #include "game/editor/editor_frame.h"
@@ -394,5 +395,56 @@ TEST(EditorRoundTrip, AnEditedTextComesBackFromTheLanguageFileTheTextsWindowSave
   ASSERT_TRUE(game.frames(2));
   EXPECT_EQ(EditorForm::Read(w, {u"value", GO_TEXTBOX, ""}), "A round-trip text.");
   EXPECT_EQ(Text8(w.get<TextLine>(u"key", GO_TEXTLINE).text), Text8(key));
+}
+
+TEST(EditorRoundTrip, AConversationsLineComesBackFromTheSavedScenarioInTheStoryMode) {
+  Play::Session game;
+  ASSERT_TRUE(game.started() && game.toMenu());
+  ASSERT_TRUE(EditorPlay::ToDataHub(game));
+  const auto toStory = [&] { return game.steps("click EditorModeBar story 1 30\nframes 5\n") && currentMode == &modeEditorStory; };
+  ASSERT_TRUE(toStory());
+  GUI_EditorConversation &w = guiEditorConversation;
+  ASSERT_TRUE(EditorPlay::Shown(w));
+  ASSERT_TRUE(Press(game, w, u"nc"));
+  ASSERT_TRUE(w.get(u"nc", GO_WINDOW).visible);
+  w.get<TextLine>(u"c_key", GO_TEXTLINE).set(String(u"rtTalk"));
+  w.get<TextLine>(u"c_name", GO_TEXTLINE).set(String(u"At the door"));
+  ASSERT_TRUE(Press(game, w, u"create_con"));
+  const auto chooseTalk = [&] { return Choose(w.conversationList, "rtTalk", [&] { w.onConversationSelect(); }); };
+  ASSERT_TRUE(chooseTalk()) << "the new conversation is not listed";
+  // The line list's last row, "...", makes a line.
+  ASSERT_GT(w.lineList.visCount, 0);
+  w.lineList.cursor = w.lineList.visCount - 1;
+  ASSERT_EQ(w.lineList.visToData(w.lineList.cursor)->number, 1);
+  w.onLineSelect();
+  ASSERT_TRUE(w.line()) << "no line was made";
+  const std::string line = Text8(w.line()->key);
+  ASSERT_TRUE(game.frames(2));
+
+  const Fields fields = {
+      {u"nameC", GO_TEXTLINE, "At the gate"},        {u"tb", GO_TEXTBOX, "Welcome, stranger."},
+      {u"con", GO_TEXTBOX, "GetGold() > 5"},         {u"script", GO_TEXTLINE, "rtGreet"},
+      {u"comment", GO_TEXTLINE, "the first words"},  {u"displayed", GO_TEXTLINE, "Innkeeper"},
+      {u"tipScript", GO_TEXTBOX, "AddGold(1)"},      {u"imgKey", GO_TEXTLINE, "icon.door"},
+      {u"infoIcon", GO_TEXTLINE, "icon.info"},       {u"answer", GO_CHECKBOX, "1"},
+      {u"tries", GO_TEXTLINE, "3"},
+  };
+  ASSERT_TRUE(SetOneAFrame(game, w, fields));
+  ASSERT_TRUE(game.frames(3));
+  EditorForm::ExpectAll(w, fields);
+
+  ASSERT_TRUE(game.steps("click EditorModeBar options 1 30\nframes 5\n"));
+  ASSERT_TRUE(ThroughFileDialog(game, u"save", u"talkTrip"));
+  ASSERT_TRUE(Press(game, guiEditorScenario, u"new"));
+  ASSERT_TRUE(Press(game, guiEditorScenario, u"confirm"));
+  ASSERT_FALSE(scenario.conversations.find(String(u"rtTalk")));
+  ASSERT_TRUE(ThroughFileDialog(game, u"load", u"talkTrip.scenario"));
+  ASSERT_TRUE(scenario.conversations.find(String(u"rtTalk"))) << "the loaded scenario lacks the conversation";
+
+  ASSERT_TRUE(toStory());
+  ASSERT_TRUE(chooseTalk());
+  ASSERT_TRUE(Choose(w.lineList, line, [&] { w.onLineSelect(); })) << "the loaded conversation lacks " << line;
+  ASSERT_TRUE(game.frames(2));
+  EditorForm::ExpectAll(w, fields);
 }
 }  // namespace
