@@ -292,8 +292,17 @@ class CompleteOrder : public ActionBase {
       if (order) order->status = 5;
       return false;
     }
+    // The held item may be the plate fetched after the dish: the dish served is the order's own,
+    // else one dish would stay in the hand and be sold again and again.
+    Item *dish = owner.carried.get();
+    if (order && (!dish || !dish->isDishOf(order->dishKey))) dish = HeldDish(owner, order->dishKey);
+    if (order && !dish) {
+      order->status = 5;
+      owner.log(String(u"Food not found: ") + order->dishKey);
+      return false;
+    }
     if (order) order->close(4);
-    if (Item *dish = owner.carried.get()) {
+    if (dish) {
       Guest *guest = asGuest(target);
       if (guest && dish->dirtyKind.is()) {
         Item &left = guest->inventory.New();
@@ -301,7 +310,6 @@ class CompleteOrder : public ActionBase {
         else left.setResource(dish->dirtyKind, 1, 2);
       }
       removeFromInventory(owner, *dish);
-      owner.carried.clear();
     }
     return true;
   }
@@ -347,11 +355,12 @@ class CompleteOrder : public ActionBase {
   }
   Int rollCritical(Action &action) const override { return ServiceRoll(*this, action, true); }
 
-  static Bool HoldsDish(Character &owner, const String &dish) {
+  static Item *HeldDish(Character &owner, const String &dish) {
     for (Int i = owner.inventory.count() - 1; i >= 0; --i)
-      if (owner.inventory[i].isDishOf(dish)) return true;
-    return false;
+      if (owner.inventory[i].isDishOf(dish)) return &owner.inventory[i];
+    return nullptr;
   }
+  static Bool HoldsDish(Character &owner, const String &dish) { return HeldDish(owner, dish) != nullptr; }
 };
 
 GetOrder getOrder;

@@ -266,6 +266,41 @@ TEST_F(Service, ServingADrinkClosesTheOrderAndTheGuestPaysAndDrinks) {
   EXPECT_EQ(waiter_->ai.breakBlockCount, 0);
 }
 
+// A waiter who fetched the plate after the dish holds the plate: the order's own dish is served
+// and sold once, and an order whose dish is gone by then is not sold at all.
+TEST_F(Service, TheOrdersDishIsServedAndSoldOnceWhateverTheWaiterHolds) {
+  Dish("stew", 0, 1, 1);
+  for (const char16_t *key : {u"plates", u"dirtyPlates"}) scenario.resources.getOrCreate(String(key))->key = key;
+  Order &order = Taken("stew", 0);
+  Holding("stew", "dirtyPlates");
+  Item &plate = waiter_->inventory.New();
+  ASSERT_TRUE(plate.setResource(String(u"plates"), 1, 2));
+  waiter_->carried.set(&plate);
+  const Int gold = tavernState.gold;
+  ASSERT_TRUE(Serve(order));
+  EXPECT_EQ(order.status, 4);
+  EXPECT_EQ(tavernState.gold, gold + 5);
+  ASSERT_EQ(guest_->inventory.count(), 1);
+  EXPECT_TRUE(guest_->inventory[0].isResource(String(u"dirtyPlates")));
+  for (Int i = 0; i < waiter_->inventory.count(); ++i)
+    EXPECT_FALSE(waiter_->inventory[i].isDishOf(String(u"stew"))) << "the served dish stayed with the waiter";
+
+  // The next order's dish, in hand at the start, is gone before it reaches the guest.
+  actionHooks.switchState(*guest_, u"WaitingGuest");
+  Order &next = Taken("stew", 0);
+  Item &dish = Holding("stew", "dirtyPlates");
+  Bool started = false;
+  Action &a = Run("complateOrder", &Post("Task_Complete_Order", &next), &started);
+  ASSERT_TRUE(started);
+  waiter_->carried.clear();
+  waiter_->inventory.removeElement(&dish, true);
+  EXPECT_FALSE(a.prototype->perform(a));
+  a.prototype->fail(a);
+  EXPECT_EQ(next.status, 5);
+  EXPECT_EQ(tavernState.gold, gold + 5);
+  EXPECT_EQ(statistics.recipeSales.find(String(u"stew"))->today(), 1);
+}
+
 TEST_F(Service, ServingFailures) {
   Dish("stew", 0, 1, 1);
   struct Case {
