@@ -119,10 +119,12 @@ Bool Action::followPath() {
     chr->moveTo(point);
     repathPending = 0;
   }
-  Bool standsAtEnd = false;
+  Bool standsAtEnd = false, noWay = false;
   if (chr->moveState == MOVE_FOLLOWING) {
     if (!checkStuck(*chr, point)) return false;
-  } else if (chr->moveTo(point) && chr->path.count()) {
+  } else if (!chr->moveTo(point) || !chr->path.count()) {
+    noWay = true;
+  } else {
     if (Dist(chr->path[0], point) > reach) {
       // The path ends short of the walk point: the target cannot be reached from here.
       GameObject *object = dynamic_cast<GameObject *>(at);
@@ -145,8 +147,9 @@ Bool Action::followPath() {
   }
   // A body stops within its radius of the path's end, which can leave it just outside the reach:
   // a walk that ends where it stands then comes again at every frame, and is watched as a walking
-  // one is.
-  if (standsAtEnd && !finished) checkStuck(*chr, point);
+  // one is. So is a walk that finds no way at all from where the body stands, which would
+  // otherwise hold it there for good.
+  if ((standsAtEnd || noWay) && !finished) checkStuck(*chr, point);
   return false;
 }
 

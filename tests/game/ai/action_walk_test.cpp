@@ -91,6 +91,10 @@ TEST_F(Walk, OutcomesOfTheWay) {
       {"eleven stuck", {o, t}, o, 1, false, false, 0.06, {}, 12, 1, false, "Stuck, path recalucted. Action: ", 11},
       // An owner that gets 0.2 or further between two checks is not stuck.
       {"moving", {o, t}, o, 1, false, false, 0.06, Vec(0.25f, 0, 0), 12, 0, true, "Stuck", 0},
+      // No way found at all from where the owner stands: stuck as well, not held there for good
+      // (counted from the first frame, where a walking owner starts its walk).
+      {"no path, ten stuck", {}, o, 1, false, false, 0.06, {}, 10, 0, true, "Stuck, path recalucted. Action: ", 10},
+      {"no path, eleven stuck", {}, o, 1, false, false, 0.06, {}, 11, 1, false, "Stuck, path recalucted. Action: ", 11},
       {"path ends short", {o, short_of}, o, 1, false, false, 0.0, {}, 1, 1, false, "Start action", 1},
       {"short of a floor tile", {o, short_of}, o, 1, true, false, 0.0, {}, 5, 0, true, "Start action", 1},
       {"other room, two points left", {near, t}, near, 2, false, false, 0.0, {}, 3, 0, true, "Error room id:1 id2 2",
