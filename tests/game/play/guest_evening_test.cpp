@@ -86,13 +86,24 @@ Bool Idle(Worker &w) { return !w.ai.actions.count() || isIdleFiller(w.ai.actions
 
 // A task of the board the worker would take if he looked now: the check and the score his own
 // look runs.
-Bool TaskWaitsFor(Worker &w) {
+// The one he would take is named in `which`, with its score and his Action.
+Bool TaskWaitsFor(Worker &w, std::string *which = nullptr) {
   taskManager.collectReady(w);
+  const Task *best = nullptr;
+  Flt top = 0;
   for (Int i = 0; i < TaskManager::readyTasks.count(); ++i) {
     Task &task = *TaskManager::readyTasks[i];
-    if (task.prototype->action && task.scoreFor(w) > 0) return true;
+    if (!task.prototype->action) continue;
+    const Flt score = task.scoreFor(w);
+    if (score > top) best = &task, top = score;
   }
-  return false;
+  if (best && which) {
+    char text[200];
+    std::snprintf(text, sizeof text, "task %s score %.1f posted %.2f h, action %s", Text(best->prototype->key).c_str(), double(top),
+                  double(best->postedTime), w.ai.actions.count() ? Text(w.ai.actions.last().key).c_str() : "none");
+    *which = text;
+  }
+  return best != nullptr;
 }
 
 // A laborer at work: the cleaning duty without the waiting one, and not on a break.
@@ -200,6 +211,7 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
   // every tenth of a game hour.
   const size_t staff = size_t(Workers.count());
   std::vector<Dbl> idleSince(staff, -1), longestIdle(staff);
+  std::vector<std::string> idleWhat(staff);
   Dbl nextLook = 0;
   StillWatch still;
   double nextLine = 0;
@@ -211,8 +223,10 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
           for (Int i = 0; i < Guests.count(); ++i) still.look(Guests[i], "a guest");
           for (size_t k = 0; k < staff && Int(k) < Workers.count(); ++k) {
             Worker &w = Workers[Int(k)];
-            if (Equal(w.ai.state.currentKey, u"working") && Idle(w) && TaskWaitsFor(w)) {
+            std::string which;
+            if (Equal(w.ai.state.currentKey, u"working") && Idle(w) && TaskWaitsFor(w, &which)) {
               if (idleSince[k] < 0) idleSince[k] = gameClock.totalHours;
+              if (gameClock.totalHours - idleSince[k] >= longestIdle[k]) idleWhat[k] = which;
               longestIdle[k] = Max(longestIdle[k], gameClock.totalHours - idleSince[k]);
             } else {
               idleSince[k] = -1;
@@ -307,7 +321,7 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
   std::printf("longest idle on duty while a task of his waited (game hours):");
   for (size_t k = 0; k < staff; ++k) {
     std::printf(" %.2f", double(longestIdle[k]));
-    EXPECT_LE(longestIdle[k], 1.0) << "worker " << k << " stood idle while a task of his waited";
+    EXPECT_LE(longestIdle[k], 1.0) << "worker " << k << " stood idle while a task of his waited: " << idleWhat[k];
   }
   std::printf("\n");
 
