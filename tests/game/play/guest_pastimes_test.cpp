@@ -29,14 +29,16 @@ using namespace Ko;
 
 std::string Text(const String &s) { return std::string(String8(s)()); }
 
-// Every day's income of the category so far.
-Int IncomeOf(Int category) {
-  const Statistic *series = statistics.income.find(category);
+// Every day's sum of the category so far, in the book of income or of costs.
+Int SumOf(const Map<Int, Statistic> &book, Int category) {
+  const Statistic *series = book.find(category);
   if (!series) return 0;
   Flt sum = 0;
   for (Int d = 0; d < series->values.count(); ++d) sum += series->values[d];
   return Int(sum);
 }
+Int IncomeOf(Int category) { return SumOf(statistics.income, category); }
+Int CostOf(Int category) { return SumOf(statistics.costs, category); }
 
 Room *RoomOfType(const Char *key) {
   for (Int i = 0; i < Rooms.count(); ++i)
@@ -49,6 +51,17 @@ Bool OnAction(const Character &c, const Char *key) {
     if (Equal(c.ai.actions[i].key, key)) return true;
   return false;
 }
+
+// A character's steps as "top Action/state", written once at each change, up to 3000 characters.
+struct StepTrace {
+  std::string text, last;
+  void look(const Character &c) {
+    const Action *top = c.ai.actions.count() ? &c.ai.actions[c.ai.actions.count() - 1] : nullptr;
+    const std::string step = (top ? Text(top->key) : std::string("-")) + "/" + Text(c.ai.state.currentKey);
+    if (step != last && text.size() < 3000) text += step + "; ";
+    last = step;
+  }
+};
 
 // A guest just come, before it has chosen what to do first.
 Guest *NewGuest() {
@@ -223,16 +236,14 @@ TEST(GuestPastimes, AGuestRentsThePrivateRoomFromTheRentWindowAndSleepsInItsBed)
   const Int rentBefore = IncomeOf(3);
   Bool toBed = false, inBed = false;
   Dbl asleep = 0;
-  std::string trace, last;
+  StepTrace trace;
   const Dbl start = gameClock.totalHours;
   const bool woke = game.until(
       [&] {
         Guest *g = guest.get();
         if (!g) return true;
+        trace.look(*g);
         const Action *top = g->ai.actions.count() ? &g->ai.actions[g->ai.actions.count() - 1] : nullptr;
-        const std::string step = (top ? Text(top->key) : std::string("-")) + "/" + Text(g->ai.state.currentKey);
-        if (step != last && trace.size() < 3000) trace += step + "; ";
-        last = step;
         toBed |= top && Equal(top->key, u"guestSleep") && top->target.get() == bed;
         const Bool sleeping = Equal(g->ai.state.currentKey, u"sleepingGuest");
         if (sleeping && g->ai.state.object.get() == bed) {
@@ -248,12 +259,96 @@ TEST(GuestPastimes, AGuestRentsThePrivateRoomFromTheRentWindowAndSleepsInItsBed)
   std::printf("tenant of room %d: to its bed %d, slept %.1f game hours there, rent booked %d, after %.1f game hours, now %s\n", int(roomId),
               int(toBed), double(asleep), int(IncomeOf(3) - rentBefore), double(gameClock.totalHours - start),
               g ? Text(g->ai.state.currentKey).c_str() : "gone");
-  std::printf("trace: %s\n", trace.c_str());
+  std::printf("trace: %s\n", trace.text.c_str());
   ASSERT_TRUE(g) << "the tenant left";
   EXPECT_TRUE(toBed) << "the tenant was never sent to its room's bed";
   EXPECT_TRUE(inBed) << "the tenant never slept in its room's bed";
   EXPECT_EQ(IncomeOf(3), rentBefore) << "a tenant's night was booked as rent";
   EXPECT_EQ(g->rentedRoom, roomId);
   EXPECT_TRUE(Equal(g->ai.state.currentKey, u"rent")) << "the tenant is not back in the renter's state";
+}
+// The object of the group standing at the point; a script's furniture carries no shop key.
+GameObject *Placed(const Char *group, Flt x, Flt z) {
+  for (Int i = 0; i < GameObjects.count(); ++i)
+    if (GameObjects[i].inGroup(group) && Dist(Vec2(GameObjects[i].pos().x, GameObjects[i].pos().z), Vec2(x, z)) < 0.2f) return &GameObjects[i];
+  return nullptr;
+}
+
+Worker *HiredAs(const Char *profession) {
+  for (Int i = 0; i < Workers.count(); ++i)
+    if (Equal(Workers[i].professionKey, profession)) return &Workers[i];
+  return nullptr;
+}
+
+// A guest who wants to gamble sits down at the game table the player put in the tavern, the
+// croupier hired takes the table's task and stands at it, and the rounds are won and lost into
+// the book under gambling until the guest has played enough.
+TEST(GuestPastimes, AGamblerSitsAtTheGameTableAndTheCroupierRunsTheGame) {
+  Play::Session game;
+  ASSERT_TRUE(game.started());
+  const std::string setUp = PlayedDay::SetUp();
+  ASSERT_FALSE(setUp.empty()) << "the played day's step file has no opening";
+  std::string error;
+  // By the west wall, with a chair on its near side facing it.
+  ASSERT_TRUE(game.steps(setUp + "script FurnitureCreate('gameTable', -8.2, 0, 4.3)\nscript FurnitureCreate('nChair1', -8.2, 0, 3.5)\n"
+                                 "script CreateWorker('croupier1', 1)\nframes 5\n",
+                         &error))
+      << error;
+  GameObject *table = Placed(u"gameTables", -8.2f, 4.3f), *chair = Placed(u"seats", -8.2f, 3.5f);
+  ASSERT_TRUE(table && chair);
+  ASSERT_GT(chair->seats.count(), 0);
+  EXPECT_EQ(chair->seats[0].seatKind, SEAT_AT_GAME_TABLE) << "the chair is not a seat at the game table";
+  EXPECT_EQ(chair->roomId(), table->roomId());
+  Worker *croupier = HiredAs(u"croupier1");
+  ASSERT_TRUE(croupier);
+  ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\n", &error)) << error;
+  // A guest given the wish may still see to its other needs first and go: the next one who
+  // comes is given it too. Another guest may take the table's one chair first: any guest
+  // gambling at it will do.
+  StepTrace guestSteps, croupierSteps;
+  TulRef<Guest> gambler;
+  const Dbl start = gameClock.totalHours;
+  Bool ran = false;
+  Int given = 0;
+  while (!(gambler.get() && ran) && gameClock.totalHours - start < 24) {
+    Guest *next = nullptr;
+    ASSERT_TRUE(game.until([&] { return (next = NewGuest()) != nullptr; }, 60000)) << "no guest came in";
+    TulRef<Guest> guest;
+    guest.set(next);
+    ASSERT_TRUE(game.steps(SelectGuest(*next) + " ChrAddNeed('Gamble')\n", &error)) << error;
+    ++given;
+    guestSteps.text += "| ";
+    const Dbl givenAt = gameClock.totalHours;
+    game.until(
+        [&] {
+          if (Guest *g = guest.get()) guestSteps.look(*g);
+          croupierSteps.look(*croupier);
+          for (Int i = 0; i < Guests.count() && !gambler.get(); ++i)
+            if (Equal(Guests[i].ai.state.currentKey, u"gambleGuest") && Guests[i].usedObject.get() == table) gambler.set(&Guests[i]);
+          ran |= Equal(croupier->ai.state.currentKey, u"gamble") && croupier->usedObject.get() == table;
+          if (gambler.get()) return ran || gameClock.totalHours - givenAt > 6;
+          return !guest.get() || gameClock.totalHours - givenAt > 6;
+        },
+        300000);
+  }
+  std::printf("guests: %s\ncroupier: %s\nboth at the table after %.2f game hours and %d guests given the wish\n", guestSteps.text.c_str(),
+              croupierSteps.text.c_str(), double(gameClock.totalHours - start), int(given));
+  EXPECT_TRUE(gambler.get()) << "no guest sat down to gamble at the game table";
+  EXPECT_TRUE(ran) << "the croupier never stood at the game table";
+  ASSERT_TRUE(gambler.get() && ran);
+
+  const Int won = IncomeOf(5), lost = CostOf(5);
+  const Dbl seated = gameClock.totalHours;
+  game.until(
+      [&] {
+        const Guest *g = gambler.get();
+        return !g || !Equal(g->ai.state.currentKey, u"gambleGuest") || gameClock.totalHours - seated > 15;
+      },
+      300000);
+  std::printf("gambled %.2f game hours: the tavern won %d and lost %d\n", double(gameClock.totalHours - seated), int(IncomeOf(5) - won),
+              int(CostOf(5) - lost));
+  EXPECT_GT(IncomeOf(5) - won + CostOf(5) - lost, 0) << "no stake was won or lost";
+  // A guest plays for 4 to 14 game hours.
+  EXPECT_LE(gameClock.totalHours - seated, 14.5) << "the guest never got up from the game";
 }
 }  // namespace
