@@ -27,6 +27,7 @@ Action &Action::setup(const ActionBase &proto, Character &owner_chr, Bool use_ta
   useTargetPoint = use_target_point;
   startPos = static_cast<Ko::Game::Obj &>(owner_chr).pos();
   timeLimitStart = 0;
+  checkWay = -1;
   return *this;
 }
 
@@ -107,6 +108,9 @@ Bool Action::followPath() {
     arrived = 1;
     return true;
   }
+  // An Action on top held this walk, and the body comes back to it from elsewhere.
+  if (gameClock.totalHours - walkedAt > 0.1) checkWay = -1;
+  walkedAt = gameClock.totalHours;
   TulObject *at = target.get();
   if (!at) {
     if (prototype->interrupt(*this)) return false;
@@ -116,8 +120,10 @@ Bool Action::followPath() {
   }
   const Vec point = walkPoint(*at);
   if (repathPending) {
+    // The world changed: the new way may be longer than the nearest the body has come.
     chr->moveTo(point);
     repathPending = 0;
+    checkWay = -1;
   }
   Bool standsAtEnd = false, noWay = false;
   if (chr->moveState == MOVE_FOLLOWING) {
@@ -134,34 +140,54 @@ Bool Action::followPath() {
       fail(String(u"Cant find path to object"));
       return false;
     }
+    // A body halts within its radius of the path's end.
     const Vec end = chr->path[0], now = static_cast<const TulObject *>(chr)->pos();
-    standsAtEnd = Sqr(end.x - now.x) + Sqr(end.z - now.z) < Sqr(0.2f);
+    standsAtEnd = Sqr(end.x - now.x) + Sqr(end.z - now.z) < Sqr(Max(0.2f, chr->controller.radius + 0.05f));
   }
-  if (Dist(static_cast<const TulObject *>(chr)->pos(), point) < reach) {
+  // Standing at the end of a way that ends within reach is as near as the body can come: a
+  // table's middle lies farther inside its top than the reach, for one.
+  if (Dist(static_cast<const TulObject *>(chr)->pos(), point) < reach || standsAtEnd) {
     if (chr->roomId() == at->roomId()) {
       arrived = 1;
       return true;
     }
-    if (chr->path.count() <= 1) fail(String(u"Action failed, wrong room"));
+    if (chr->path.count() <= 1 || standsAtEnd) fail(String(u"Action failed, wrong room"));
     else chr->log(String(u"Error room id:") + chr->roomId() + u" id2 " + at->roomId());
   }
-  // A body stops within its radius of the path's end, which can leave it just outside the reach:
-  // a walk that ends where it stands then comes again at every frame, and is watched as a walking
-  // one is. So is a walk that finds no way at all from where the body stands, which would
-  // otherwise hold it there for good.
-  if ((standsAtEnd || noWay) && !finished) checkStuck(*chr, point);
+  // A walk that finds no way at all from where the body stands is watched as a walking one is;
+  // it would otherwise hold the body there for good.
+  if (noWay && !finished) checkStuck(*chr, point);
   return false;
 }
+
+namespace {
+// The shortest way left to the walk's end through any waypoint still ahead (the next one is the
+// last), or the straight way to the point without a path.
+Flt WayLeft(const Character &chr, const Vec &from, const Vec &point) {
+  const Memc<Vec> &path = chr.path;
+  if (!path.count()) return Dist(from, point);
+  Flt best = Dist(from, path[0]), tail = 0;
+  for (Int i = 1; i < path.count(); ++i) {
+    tail += Dist(path[i], path[i - 1]);
+    best = Min(best, Dist(from, path[i]) + tail);
+  }
+  return best;
+}
+}  // namespace
 
 Bool Action::checkStuck(Character &chr, const Vec &point) {
   if (!(Dbl(checkTime + 0.05f) < gameClock.totalHours)) return true;
   const Vec now = static_cast<const TulObject &>(chr).pos();
-  if (Dist(now, checkPos) < 0.2f) {
+  // A body that moves without coming nearer than it has been is stuck as well: two that sidestep
+  // each other in a doorway, or one pushed to and fro against another.
+  const Bool nearer = checkWay < 0 || WayLeft(chr, now, point) < checkWay - 0.2f;
+  if (Dist(now, checkPos) < 0.2f || !nearer) {
     chr.moveTo(point);
     chr.log(String(u"Stuck, path recalucted. Action: ") + displayName());
     ++attempts;
     if (!prototype->noStuckPass && actionHooks.passThrough) actionHooks.passThrough(chr);
-    if (attempts > 10) {
+    // An idle stroll is not worth ten tries: given up, it lets its walker turn to his work.
+    if (attempts > 10 || interruptible) {
       removeRequirement(chr, requirement, requirementId);
       requirement = nullptr;
       requirementId.zero();
@@ -173,6 +199,8 @@ Bool Action::checkStuck(Character &chr, const Vec &point) {
   }
   checkTime = Flt(gameClock.totalHours);
   checkPos = now;
+  const Flt way = WayLeft(chr, now, point);
+  checkWay = checkWay < 0 ? way : Min(checkWay, way);
   return true;
 }
 

@@ -45,6 +45,10 @@ class Action {
   Ko::Int attempts = 0;
   Ko::Vec checkPos;
   Ko::Flt checkTime = 0;
+  // Not saved: the nearest the walk has come to its end (-1 before the first stuck check), and
+  // when it last walked.
+  Ko::Flt checkWay = -1;
+  Ko::Dbl walkedAt = -1;
   Ko::UID animation;
   Ko::Flt timeLimitStart = 0;
   Ko::Flt timeLimit = 0;

@@ -138,22 +138,65 @@ TEST_F(Walk, OutcomesOfTheWay) {
   }
 }
 
-TEST_F(Walk, ABodyThatStopsJustShortOfItsWalksEndIsStuckAsAWalkingOne) {
-  // The path ends within reach of the target (1.0), but the body halts 0.1 short of its end at
-  // every frame, as one stopping within its radius of the end does: ten re-walks, then the
-  // Action fails.
-  owner_.at = Vec(3.95f, 0, 0);
-  searched = {owner_.at, Vec(4.05f, 0, 0)};
-  Action &action = startOn(spot_);
-  for (int frame = 0; frame < 13 && !action.finished; ++frame) {
-    owner_.stopMove();
-    Advance(0.06);
-    owner_.ai.update();
+TEST_F(Walk, ABodyPushedToAndFroWithoutComingNearerIsStuck) {
+  // 0.3 back and forth at every check, as two bodies sidestepping each other in a doorway: it
+  // moves more than 0.2 each time but comes no nearer, so ten re-walks and then the Action fails.
+  // One that comes 0.3 nearer each time is walking.
+  for (const bool onward : {false, true}) {
+    SCOPED_TRACE(onward ? "onward" : "to and fro");
+    Counting kind;
+    Person<::Guest> owner;
+    owner.room = 1;
+    searched = {Vec(), spot_.at};
+    Action &action = owner.ai.pushAction();
+    action.setup(kind, owner);
+    action.setTarget(&spot_);
+    ASSERT_TRUE(action.start(false));
+    for (int frame = 0; frame < 13; ++frame) {
+      Advance(0.06);
+      owner.at = onward ? Vec(1 + 0.3f * Flt(frame), 0, 0) : Vec(frame % 2 ? 1.3f : 1.0f, 0, 0);
+      owner.ai.update();
+    }
+    EXPECT_EQ(kind.fails, onward ? 0 : 1);
+    EXPECT_EQ(Logged(owner, "Stuck, path recalucted. Action: "), onward ? 0 : 11);
   }
-  EXPECT_EQ(Logged(owner_, "Stuck, path recalucted. Action: "), 11);
+}
+
+TEST_F(Walk, AnIdleStrollThatGetsStuckIsGivenUpAtItsFirstStuckCheck) {
+  searched = {Vec(), spot_.at};
+  Action &action = startOn(spot_);
+  action.interruptible = 1;
+  frames(3, 0.06);
+  EXPECT_EQ(Logged(owner_, "Stuck, path recalucted. Action: "), 1);
   EXPECT_EQ(kind_.fails, 1);
-  EXPECT_EQ(kind_.performs, 0);
-  EXPECT_EQ(Logged(owner_, "Cant find path"), 0);
+}
+
+TEST_F(Walk, ABodyThatHaltsAtTheEndOfAWayWithinReachHasArrivedInItsRoomOnly) {
+  // The path ends within reach of the target (1.0), but the body halts 0.1 short of its end, as
+  // one stopping within its radius of the end does, and 1.05 from the target: as near as it can
+  // come. In the target's room it has arrived; in another it fails at once.
+  for (const Int room : {1, 2}) {
+    SCOPED_TRACE(room);
+    Counting kind;
+    Person<::Guest> owner;
+    owner.room = 1;
+    owner.at = Vec(3.95f, 0, 0);
+    searched = {owner.at, Vec(4.05f, 0, 0)};
+    spot_.room = room;
+    Action &action = owner.ai.pushAction();
+    action.setup(kind, owner);
+    action.setTarget(&spot_);
+    ASSERT_TRUE(action.start(false));
+    for (int frame = 0; frame < 13 && !action.finished && !action.performed; ++frame) {
+      owner.stopMove();
+      Advance(0.06);
+      owner.ai.update();
+    }
+    EXPECT_EQ(kind.performs, room == 1 ? 1 : 0);
+    EXPECT_EQ(kind.fails, room == 1 ? 0 : 1);
+    EXPECT_EQ(Logged(owner, "Stuck"), 0);
+    EXPECT_EQ(Logged(owner, "Cant find path"), 0);
+  }
 }
 
 TEST_F(Walk, StuckForGoodDropsTheRequirementAndAFoundPathStillShortOfItAsksTheKind) {
