@@ -10,6 +10,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/character_states.h"
 #include "game/characters/character_status.h"
+#include "game/characters/guest.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_clock.h"
@@ -88,6 +89,13 @@ Flt BreakThreshold(const Worker &worker) {
 void KeepSymptom(CharacterState &state, const Sickness &sickness, const Char *symptom) {
   state.value.set(sickness.key);
   state.value.name = symptom;
+}
+
+// Some guest sits playing at the game table.
+Bool GuestGamblesAt(const GameObject &table) {
+  for (Int i = 0; i < Guests.count(); ++i)
+    if (Equal(Guests[i].ai.state.currentKey, u"gambleGuest") && Guests[i].usedObject.get() == &table) return true;
+  return false;
 }
 
 GameObject *NearestBed(Character &character) {
@@ -279,6 +287,10 @@ Bool ChrStateDiscover::update(CharacterState &state) const {
 Bool ChrStateGambling::update(CharacterState &state) const {
   state.timeLimit = Max(state.runningTime + 1.0f, duration);
   if (state.timeInState > 1.0f) state.timeInState = Random.randomFloat(0.5f, 1.0f);
+  // The croupier keeps the table while a guest plays at it and goes back to work after the
+  // last one has got up; held for good otherwise, whatever the board has for him.
+  if (GameObject *table = state.object.get())
+    if (!GuestGamblesAt(*table)) return false;
   return state.withinLimit();
 }
 
@@ -287,5 +299,6 @@ void ChrStateGambling::ended(CharacterState &state) const {
   if (Character *c = state.owner()) {
     if (GameObject *used = c->usedObject.get()) used->updateLook();
   }
+  state.object.clear();
   state.switchTo(String(u"working"), false);
 }

@@ -87,6 +87,8 @@ class GamblingStand : public ActionBase {
     if (!table) return true;
     // The switch lets go of any used object, so the table is taken after it.
     SwitchState(*owner, u"gamble");
+    // The state knows its table after the stand has let go of it.
+    owner->ai.state.object.set(table);
     table->users.New().set(owner);
     owner->usedObject.set(table);
     owner->turnTo(PosOf(*table), 5);

@@ -16,6 +16,7 @@
 #include "game/characters/character_states.h"
 #include "game/characters/character_status.h"
 #include "game/characters/duty.h"
+#include "game/characters/guest.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/frame/game_clock.h"
 #include "game/content/scenario.h"
@@ -304,6 +305,23 @@ TEST_F(WorkerStates, GamblingHoldsUntilSomethingElseSwitchesTheWorker) {
   }
   EXPECT_FLOAT_EQ(w.ai.state.timeLimit, 31.0f);
   EXPECT_EQ(Text(w.ai.state.currentKeyText()), "gamble");
+}
+
+TEST_F(WorkerStates, ACroupierKeepsHisTableWhileAGuestPlaysThereAndThenGoesBackToWork) {
+  GameObject table, other;
+  Guest &player = Guests.New();
+  player.ai.bindOwner(&player);
+  player.ai.state.switchTo(String(u"gambleGuest"), false);
+  player.usedObject.set(&table);
+  Enter(u"gamble");
+  w.ai.state.object.set(&table);
+  EXPECT_TRUE(w.ai.state.update());
+  // One who plays at another table holds nobody here.
+  player.usedObject.set(&other);
+  EXPECT_FALSE(w.ai.state.update());
+  EXPECT_EQ(Text(w.ai.state.currentKeyText()), "working");
+  EXPECT_FALSE(w.ai.state.object.valid());
+  Guests.clear();
 }
 
 TEST_F(WorkerStates, DiscoveryEndsOnceARecipeIsLearnedOrTheTimeIsUp) {

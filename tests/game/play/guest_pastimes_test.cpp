@@ -60,7 +60,18 @@ struct StepTrace {
     const std::string step = (top ? Text(top->key) : std::string("-")) + "/" + Text(c.ai.state.currentKey);
     if (step != last && text.size() < 3000) text += step + "; ";
     last = step;
+    // The character's own debug lines since the last look, kept for a failure's message after
+    // it has gone.
+    Int from = 0;
+    for (Int i = c.log.count() - 1; i >= 0; --i)
+      if (Text(c.log[i]) == lastLog) {
+        from = i + 1;
+        break;
+      }
+    for (Int i = from; i < c.log.count() && log.size() < 8000; ++i) log += Text(c.log[i]) + "\n";
+    if (c.log.count()) lastLog = Text(c.log.last());
   }
+  std::string log, lastLog;
 };
 
 // A guest just come, before it has chosen what to do first.
@@ -302,9 +313,9 @@ TEST(GuestPastimes, AGamblerSitsAtTheGameTableAndTheCroupierRunsTheGame) {
   Worker *croupier = HiredAs(u"croupier1");
   ASSERT_TRUE(croupier);
   ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\n", &error)) << error;
-  // A guest given the wish may still see to its other needs first and go: the next one who
-  // comes is given it too. Another guest may take the table's one chair first: any guest
-  // gambling at it will do.
+  // The wish is a guest's only need, as a scenario's script makes it; one who still cannot play
+  // goes, and the next one who comes is given it. Another guest may take the table's one chair
+  // first: any guest gambling at it will do.
   StepTrace guestSteps, croupierSteps;
   TulRef<Guest> gambler;
   const Dbl start = gameClock.totalHours;
@@ -315,7 +326,7 @@ TEST(GuestPastimes, AGamblerSitsAtTheGameTableAndTheCroupierRunsTheGame) {
     ASSERT_TRUE(game.until([&] { return (next = NewGuest()) != nullptr; }, 60000)) << "no guest came in";
     TulRef<Guest> guest;
     guest.set(next);
-    ASSERT_TRUE(game.steps(SelectGuest(*next) + " ChrAddNeed('Gamble')\n", &error)) << error;
+    ASSERT_TRUE(game.steps(SelectGuest(*next) + " ChrClearNeeds() ChrAddNeed('Gamble')\n", &error)) << error;
     ++given;
     guestSteps.text += "| ";
     const Dbl givenAt = gameClock.totalHours;
@@ -333,8 +344,8 @@ TEST(GuestPastimes, AGamblerSitsAtTheGameTableAndTheCroupierRunsTheGame) {
   }
   std::printf("guests: %s\ncroupier: %s\nboth at the table after %.2f game hours and %d guests given the wish\n", guestSteps.text.c_str(),
               croupierSteps.text.c_str(), double(gameClock.totalHours - start), int(given));
-  EXPECT_TRUE(gambler.get()) << "no guest sat down to gamble at the game table";
-  EXPECT_TRUE(ran) << "the croupier never stood at the game table";
+  EXPECT_TRUE(gambler.get()) << "no guest sat down to gamble at the game table; the guests' lines:\n" << guestSteps.log;
+  EXPECT_TRUE(ran) << "the croupier never stood at the game table; his lines:\n" << croupierSteps.log;
   ASSERT_TRUE(gambler.get() && ran);
 
   const Int won = IncomeOf(5), lost = CostOf(5);
@@ -350,5 +361,14 @@ TEST(GuestPastimes, AGamblerSitsAtTheGameTableAndTheCroupierRunsTheGame) {
   EXPECT_GT(IncomeOf(5) - won + CostOf(5) - lost, 0) << "no stake was won or lost";
   // A guest plays for 4 to 14 game hours.
   EXPECT_LE(gameClock.totalHours - seated, 14.5) << "the guest never got up from the game";
+  // With nobody left playing at the table the croupier goes back to work.
+  const auto playing = [&] {
+    for (Int i = 0; i < Guests.count(); ++i)
+      if (Equal(Guests[i].ai.state.currentKey, u"gambleGuest") && Guests[i].usedObject.get() == table) return true;
+    return false;
+  };
+  const Dbl up = gameClock.totalHours;
+  game.until([&] { return !Equal(croupier->ai.state.currentKey, u"gamble") || playing() || gameClock.totalHours - up > 1; }, 60000);
+  if (!playing()) EXPECT_FALSE(Equal(croupier->ai.state.currentKey, u"gamble")) << "the croupier stays at the empty game table";
 }
 }  // namespace
