@@ -1,6 +1,7 @@
 #include "game/ai/action.h"
 
 #include "engine/core/log.h"
+#include "engine/core/timer.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/requirements.h"
@@ -109,8 +110,9 @@ Bool Action::followPath() {
     return true;
   }
   // An Action on top held this walk, and the body comes back to it from elsewhere.
-  if (gameClock.totalHours - walkedAt > 0.1) checkWay = -1;
-  walkedAt = gameClock.totalHours;
+  const Long frame = Long(Time.frame());
+  if (walkedFrame < 0 || frame - walkedFrame > 1) checkWay = -1;
+  walkedFrame = frame;
   TulObject *at = target.get();
   if (!at) {
     if (prototype->interrupt(*this)) return false;

@@ -147,7 +147,9 @@ class StillWatch {
                       target ? double(target->pos().z) : 0.0);
         what += ", action " + (a.prototype ? Text(a.prototype->key) : std::string("?")) + state;
       }
-      what += ", move " + std::to_string(int(c.moveState)) + ", path " + std::to_string(int(c.path.count()));
+      what += ", move " + std::to_string(int(c.moveState)) + ", path " + std::to_string(int(c.path.count())) +
+              ", attention " + std::to_string(int(c.attention.valid())) + "; the last lines:";
+      for (Int l = Max(0, c.log.count() - 8); l < c.log.count(); ++l) what += "\n  " + Text(c.log[l]);
     }
   }
   Dbl longest = 0;
@@ -226,7 +228,11 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
             std::string which;
             if (Equal(w.ai.state.currentKey, u"working") && Idle(w) && TaskWaitsFor(w, &which)) {
               if (idleSince[k] < 0) idleSince[k] = gameClock.totalHours;
-              if (gameClock.totalHours - idleSince[k] >= longestIdle[k]) idleWhat[k] = which;
+              if (gameClock.totalHours - idleSince[k] >= longestIdle[k]) {
+                // With his last lines: what he started and ended meanwhile.
+                idleWhat[k] = which + "; his last lines:";
+                for (Int l = Max(0, w.log.count() - 10); l < w.log.count(); ++l) idleWhat[k] += "\n  " + Text(w.log[l]);
+              }
               longestIdle[k] = Max(longestIdle[k], gameClock.totalHours - idleSince[k]);
             } else {
               idleSince[k] = -1;
