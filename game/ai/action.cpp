@@ -149,6 +149,9 @@ Bool Action::followPath() {
   // Standing at the end of a way that ends within reach is as near as the body can come: a
   // table's middle lies farther inside its top than the reach, for one.
   if (Dist(static_cast<const TulObject *>(chr)->pos(), point) < reach || standsAtEnd) {
+    // The body's room is kept while it walks: one that stopped on the far side of a door in its
+    // last step is in the room it stands in now.
+    if (chr->roomId() != at->roomId()) chr->updateRoom();
     if (chr->roomId() == at->roomId()) {
       arrived = 1;
       return true;

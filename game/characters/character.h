@@ -118,6 +118,9 @@ class Character : public ChrBase {
   // Steps aside from the first person in the way, at most once in 0.55 scaled seconds; with
   // both sides blocked the character counts as stuck.
   virtual void sidestep();
+  // The room of the floor tile under the body (-1 off the floor); a change is told to
+  // onRoomChanged. Kept while the body walks or is carried.
+  void updateRoom();
   // The room the character stands in changed: the room gets dirtier, a guest counts it.
   virtual void onRoomChanged(Ko::Int previousRoom);
   virtual void onCountdownEnd() { countdown = 1; }

@@ -31,6 +31,16 @@ Bool SideIsFree(const Vec &at) {
 }
 }  // namespace
 
+void Character::updateRoom() {
+  const Int previous = room;
+  if (const FloorTile *tile = FloorTiles.find(CellKey::fromPosition(pos()))) {
+    room = tile->roomId();
+    if (room != previous) onRoomChanged(previous);
+  } else {
+    room = -1;
+  }
+}
+
 Bool Character::update() {
   if (updateSuspended) return true;
   const Flt real = Flt(Time.step());
@@ -57,15 +67,7 @@ Bool Character::update() {
   countdown -= gameClock.frameHours;
   if (countdown < 0) onCountdownEnd();
 
-  if (moveState == MOVE_FOLLOWING || Equal(ai.state.currentKeyText(), u"carried", true)) {
-    const Int previous = room;
-    if (const FloorTile *tile = FloorTiles.find(CellKey::fromPosition(pos()))) {
-      room = tile->roomId();
-      if (room != previous) onRoomChanged(previous);
-    } else {
-      room = -1;
-    }
-  }
+  if (moveState == MOVE_FOLLOWING || Equal(ai.state.currentKeyText(), u"carried", true)) updateRoom();
 
   idleSoundTimer -= scaled;
   if (idleSoundTimer < 0) {

@@ -97,7 +97,7 @@ TEST_F(Walk, OutcomesOfTheWay) {
       {"no path, eleven stuck", {}, o, 1, false, false, 0.06, {}, 11, 1, false, "Stuck, path recalucted. Action: ", 11},
       {"path ends short", {o, short_of}, o, 1, false, false, 0.0, {}, 1, 1, false, "Start action", 1},
       {"short of a floor tile", {o, short_of}, o, 1, true, false, 0.0, {}, 5, 0, true, "Start action", 1},
-      {"other room, two points left", {near, t}, near, 2, false, false, 0.0, {}, 3, 0, true, "Error room id:1 id2 2",
+      {"other room, two points left", {near, t}, near, 2, false, false, 0.0, {}, 3, 0, true, "Error room id:-1 id2 2",
        3},
       {"other room, one point left", {t}, near, 2, false, false, 0.0, {}, 1, 1, false, "Error room id", 0},
       {"target vanished", {o, t}, o, 1, false, true, 0.0, {}, 1, 1, false, "Action failed:", 1},
