@@ -1,7 +1,6 @@
 #include "game/ai/action.h"
 
 #include "engine/core/log.h"
-#include "engine/core/timer.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/requirements.h"
@@ -28,7 +27,6 @@ Action &Action::setup(const ActionBase &proto, Character &owner_chr, Bool use_ta
   useTargetPoint = use_target_point;
   startPos = static_cast<Ko::Game::Obj &>(owner_chr).pos();
   timeLimitStart = 0;
-  checkWay = -1;
   return *this;
 }
 
@@ -109,10 +107,6 @@ Bool Action::followPath() {
     arrived = 1;
     return true;
   }
-  // An Action on top held this walk, and the body comes back to it from elsewhere.
-  const Long frame = Long(Time.frame());
-  if (walkedFrame < 0 || frame - walkedFrame > 1) checkWay = -1;
-  walkedFrame = frame;
   TulObject *at = target.get();
   if (!at) {
     if (prototype->interrupt(*this)) return false;
@@ -122,10 +116,8 @@ Bool Action::followPath() {
   }
   const Vec point = walkPoint(*at);
   if (repathPending) {
-    // The world changed: the new way may be longer than the nearest the body has come.
     chr->moveTo(point);
     repathPending = 0;
-    checkWay = -1;
   }
   Bool standsAtEnd = false, noWay = false;
   if (chr->moveState == MOVE_FOLLOWING) {
@@ -156,37 +148,20 @@ Bool Action::followPath() {
       arrived = 1;
       return true;
     }
-    if (chr->path.count() <= 1 || standsAtEnd) fail(String(u"Action failed, wrong room"));
+    if (chr->path.count() <= 1) fail(String(u"Action failed, wrong room"));
     else chr->log(String(u"Error room id:") + chr->roomId() + u" id2 " + at->roomId());
   }
-  // A walk that finds no way at all from where the body stands is watched as a walking one is;
-  // it would otherwise hold the body there for good.
-  if (noWay && !finished) checkStuck(*chr, point);
+  // A walk that finds no way at all from where the body stands, or one that ends where it
+  // stands in another room than the target's, is watched as a walking one is; it would
+  // otherwise hold the body there for good.
+  if ((noWay || standsAtEnd) && !finished) checkStuck(*chr, point);
   return false;
 }
-
-namespace {
-// The shortest way left to the walk's end through any waypoint still ahead (the next one is the
-// last), or the straight way to the point without a path.
-Flt WayLeft(const Character &chr, const Vec &from, const Vec &point) {
-  const Memc<Vec> &path = chr.path;
-  if (!path.count()) return Dist(from, point);
-  Flt best = Dist(from, path[0]), tail = 0;
-  for (Int i = 1; i < path.count(); ++i) {
-    tail += Dist(path[i], path[i - 1]);
-    best = Min(best, Dist(from, path[i]) + tail);
-  }
-  return best;
-}
-}  // namespace
 
 Bool Action::checkStuck(Character &chr, const Vec &point) {
   if (!(Dbl(checkTime + 0.05f) < gameClock.totalHours)) return true;
   const Vec now = static_cast<const TulObject &>(chr).pos();
-  // A body that moves without coming nearer than it has been is stuck as well: two that sidestep
-  // each other in a doorway, or one pushed to and fro against another.
-  const Bool nearer = checkWay < 0 || WayLeft(chr, now, point) < checkWay - 0.2f;
-  if (Dist(now, checkPos) < 0.2f || !nearer) {
+  if (Dist(now, checkPos) < 0.2f) {
     chr.moveTo(point);
     chr.log(String(u"Stuck, path recalucted. Action: ") + displayName());
     ++attempts;
@@ -204,8 +179,6 @@ Bool Action::checkStuck(Character &chr, const Vec &point) {
   }
   checkTime = Flt(gameClock.totalHours);
   checkPos = now;
-  const Flt way = WayLeft(chr, now, point);
-  checkWay = checkWay < 0 ? way : Min(checkWay, way);
   return true;
 }
 

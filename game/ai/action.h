@@ -45,10 +45,6 @@ class Action {
   Ko::Int attempts = 0;
   Ko::Vec checkPos;
   Ko::Flt checkTime = 0;
-  // Not saved: the nearest the walk has come to its end (-1 before the first stuck check), and
-  // the frame it last walked in.
-  Ko::Flt checkWay = -1;
-  Ko::Long walkedFrame = -1;
   Ko::UID animation;
   Ko::Flt timeLimitStart = 0;
   Ko::Flt timeLimit = 0;

@@ -138,30 +138,6 @@ TEST_F(Walk, OutcomesOfTheWay) {
   }
 }
 
-TEST_F(Walk, ABodyPushedToAndFroWithoutComingNearerIsStuck) {
-  // 0.3 back and forth at every check, as two bodies sidestepping each other in a doorway: it
-  // moves more than 0.2 each time but comes no nearer, so ten re-walks and then the Action fails.
-  // One that comes 0.3 nearer each time is walking.
-  for (const bool onward : {false, true}) {
-    SCOPED_TRACE(onward ? "onward" : "to and fro");
-    Counting kind;
-    Person<::Guest> owner;
-    owner.room = 1;
-    searched = {Vec(), spot_.at};
-    Action &action = owner.ai.pushAction();
-    action.setup(kind, owner);
-    action.setTarget(&spot_);
-    ASSERT_TRUE(action.start(false));
-    for (int frame = 0; frame < 13; ++frame) {
-      Advance(0.06);
-      owner.at = onward ? Vec(1 + 0.3f * Flt(frame), 0, 0) : Vec(frame % 2 ? 1.3f : 1.0f, 0, 0);
-      owner.ai.update();
-    }
-    EXPECT_EQ(kind.fails, onward ? 0 : 1);
-    EXPECT_EQ(Logged(owner, "Stuck, path recalucted. Action: "), onward ? 0 : 11);
-  }
-}
-
 TEST_F(Walk, AnIdleStrollThatGetsStuckIsGivenUpAtItsFirstStuckCheck) {
   searched = {Vec(), spot_.at};
   Action &action = startOn(spot_);
@@ -174,7 +150,8 @@ TEST_F(Walk, AnIdleStrollThatGetsStuckIsGivenUpAtItsFirstStuckCheck) {
 TEST_F(Walk, ABodyThatHaltsAtTheEndOfAWayWithinReachHasArrivedInItsRoomOnly) {
   // The path ends within reach of the target (1.0), but the body halts 0.1 short of its end, as
   // one stopping within its radius of the end does, and 1.05 from the target: as near as it can
-  // come. In the target's room it has arrived; in another it fails at once.
+  // come. In the target's room it has arrived; in another it is watched as a stuck one, and
+  // fails after ten re-walks.
   for (const Int room : {1, 2}) {
     SCOPED_TRACE(room);
     Counting kind;
@@ -194,7 +171,7 @@ TEST_F(Walk, ABodyThatHaltsAtTheEndOfAWayWithinReachHasArrivedInItsRoomOnly) {
     }
     EXPECT_EQ(kind.performs, room == 1 ? 1 : 0);
     EXPECT_EQ(kind.fails, room == 1 ? 0 : 1);
-    EXPECT_EQ(Logged(owner, "Stuck"), 0);
+    EXPECT_EQ(Logged(owner, "Stuck"), room == 1 ? 0 : 11);
     EXPECT_EQ(Logged(owner, "Cant find path"), 0);
   }
 }
