@@ -74,7 +74,9 @@ void TimeClass::update() {
   std::atomic_ref<Dbl>(app_time_).store(app_time_ + step_, std::memory_order_relaxed);
   ++fps_frames_;
   state_time_ += step_;
-  std::atomic_ref<Dbl>(game_step_).store(step_ * speed_, std::memory_order_relaxed);
+  Dbl game_step = step_ * speed_;
+  if (max_game_step_ > 0 && game_step > max_game_step_) game_step = max_game_step_;
+  std::atomic_ref<Dbl>(game_step_).store(game_step, std::memory_order_relaxed);
   game_time_ += game_step_;
 
   // Every update counts against measured time, skipped or not.

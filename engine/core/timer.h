@@ -43,6 +43,9 @@ class TimeClass {
   }
   // A new speed tells the sound layer; an equal one does nothing.
   void setSpeed(Flt speed);
+  // The longest game step of one frame, 0 for none. A slow frame at a high speed would move
+  // everything that far at once; past this the game runs behind the clock instead.
+  void setMaxGameStep(Dbl seconds) { max_game_step_ = seconds > 0 ? seconds : 0; }
   // Advances one frame.
   void update();
   // Sleeps that long when positive.
@@ -50,7 +53,7 @@ class TimeClass {
 
   // The loading thread steps the world and its animations too, so these are read whole.
   Dbl step() const { return Whole(step_); }          // frame step in seconds, smoothed
-  Dbl gameStep() const { return Whole(game_step_); }  // step * speed
+  Dbl gameStep() const { return Whole(game_step_); }  // step * speed, at most the max game step
   Dbl rawStep() const { return raw_[0]; }       // measured step of the last update
   // Sum of all steps. The caches stamp their releases with it on any thread, so it is read and
   // written whole.
@@ -92,6 +95,7 @@ class TimeClass {
   Dbl state_time_ = 0;
   Dbl game_time_ = 0;
   alignas(8) Dbl speed_ = 1;
+  Dbl max_game_step_ = 0;
   Dbl seconds_per_tick_ = 0;
   SmoothValue smoother_;
   TimeClock clock_;

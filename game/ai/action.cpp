@@ -54,7 +54,7 @@ Bool Action::start(Bool notify) {
     return false;
   }
   if (Character *chr = owner.get()) chr->log(String(u"Start action: ") + displayName());
-  checkTime = Flt(gameClock.totalHours);
+  checkTime = walkStart = Flt(gameClock.totalHours);
   if (notify) prototype->onStarted(*this);
   return true;
 }
@@ -114,6 +114,12 @@ Bool Action::followPath() {
     fail(String(u"Target vanished - action:") + prototype->description(*this));
     return false;
   }
+  // A body pushed to and fro by others moves enough never to read as stuck: an idle stroll not
+  // there within half an hour is given up, so that its walker turns to his work.
+  if (interruptible && Dbl(walkStart) + 0.5 < gameClock.totalHours) {
+    fail(String(u"Stroll took too long"));
+    return false;
+  }
   const Vec point = walkPoint(*at);
   if (repathPending) {
     chr->moveTo(point);
@@ -143,7 +149,11 @@ Bool Action::followPath() {
   if (Dist(static_cast<const TulObject *>(chr)->pos(), point) < reach || standsAtEnd) {
     // The body's room is kept while it walks: one that stopped on the far side of a door in its
     // last step is in the room it stands in now.
-    if (chr->roomId() != at->roomId()) chr->updateRoom();
+    if (chr->roomId() != at->roomId()) {
+      chr->updateRoom();
+      // A body keeps its room from its last walk; one that stands was maybe pushed since.
+      if (Character *other = dynamic_cast<Character *>(at)) other->updateRoom();
+    }
     if (chr->roomId() == at->roomId()) {
       arrived = 1;
       return true;
@@ -182,8 +192,10 @@ Bool Action::checkStuck(Character &chr, const Vec &point) {
   return true;
 }
 
-void Action::fail(const String &) {
+void Action::fail(const String &reason) {
   Character *chr = owner.get();
+  // Why, in the character's own lines: the kind's failure line names only the action.
+  if (chr && reason.is()) chr->log(String(u"Failing: ") + reason);
   if (chr && actionHooks.isStuckForever && actionHooks.isStuckForever(*chr) && actionHooks.switchState)
     actionHooks.switchState(*chr, u"stuckForever");
   if (chr && actionHooks.dropCarried) actionHooks.dropCarried(*chr);
@@ -315,6 +327,7 @@ Bool Action::load(File &f) {
     GetVec(f, checkPos);
     if (version >= 4) GetVec(f, startPos);
     Get(f, checkTime);
+    walkStart = Flt(gameClock.totalHours);
     f.getStr(key);
     if (version >= 5) {
       Get(f, timeLimit);

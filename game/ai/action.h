@@ -45,6 +45,7 @@ class Action {
   Ko::Int attempts = 0;
   Ko::Vec checkPos;
   Ko::Flt checkTime = 0;
+  Ko::Flt walkStart = 0;  // game hour the walk began; not saved, a loaded walk starts anew
   Ko::UID animation;
   Ko::Flt timeLimitStart = 0;
   Ko::Flt timeLimit = 0;

@@ -17,6 +17,7 @@
 #include "game/frame/mode.h"
 #include "game/frame/settings.h"
 #include "game/frame/world_overlays.h"
+#include "game/objects/door.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
@@ -156,6 +157,31 @@ void Character::resumeWork() {
 
 // Carrying, fleeing, stains ---------------------------------------------------------------------------
 
+namespace {
+// How far from a doorway's middle, across it, a dropped pack must lie.
+constexpr Flt DoorwayClearance = 1.0f;
+
+// A pack dropped in a doorway would bar the way in and out for everybody, its carrier's
+// successors included: it goes down a step back from the door, on the side the carrier stands.
+Vec OffDoorways(const Vec &at, const Vec &carrier) {
+  for (Int i = 0; i < Doors.count(); ++i) {
+    const Door &door = Doors[i];
+    if (door.width <= 0) continue;
+    Vec along = door.closedMatrix.x, across = door.closedMatrix.z;
+    along.y = across.y = 0;
+    if (along.normalize() <= 0 || across.normalize() <= 0) continue;
+    const Vec middle = door.hinge - along * (door.width * 0.5f);
+    const Vec d = at - middle;
+    const Flt side = Dot(d, along), out = Dot(d, across);
+    if (Abs(out) >= DoorwayClearance || Abs(side) >= door.width * 0.5f + 0.3f) continue;
+    const Flt toward = Dot(carrier - middle, across) < 0 ? -1.0f : 1.0f;
+    return Vec(middle.x + along.x * side + across.x * DoorwayClearance * toward, at.y,
+               middle.z + along.z * side + across.z * DoorwayClearance * toward);
+  }
+  return at;
+}
+}  // namespace
+
 void Character::dropCarried() {
   Item *item = carried.get();
   carried.clear();
@@ -183,7 +209,7 @@ void Character::dropCarried() {
     pack.amount = amount;
     Vec forward = matrix().z;
     forward.normalize();
-    if (characterHooks.spawnResourcesPack) characterHooks.spawnResourcesPack(pack, pos() + forward * 0.5f);
+    if (characterHooks.spawnResourcesPack) characterHooks.spawnResourcesPack(pack, OffDoorways(pos() + forward * 0.5f, pos()));
   }
   item->model.clear();
   for (Int i = 0; i < inventory.count(); ++i) {

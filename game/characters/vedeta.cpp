@@ -419,12 +419,17 @@ Bool Vedeta::escortStep(Flt &countdown, Flt elapsed, TulObject *target) {
     return true;
   }
   if (!client.valid()) client.set(target);
+  // A step whose actions all ended without a word (her walk to the bed failed, say) is over:
+  // she would wait on it for good.
+  if (busy)
+    if (Character *l = ladyChr(); l && !l->ai.actions.count()) serviceStep(0);
   if (busy || Flt(gameClock.timeUnits) - lastStepTime <= stepDelay) return true;
+  // The hours run from her first call, so that a client who never gets to the bed ends it too.
+  if (countdown == 0) countdown = 4;
   if (!seated) {
     beckon();
     return true;
   }
-  if (countdown == 0) countdown = 4;
   if (!ready) return true;
   VedetaAction *service = current();
   if (!service) service = pickService();

@@ -31,13 +31,14 @@ const EditorCategory EditorCategories[EditorCategoryCount] = {
     {u"Talks", 17, u"GUI_EditorTalks"},
     {u"Upgrades", 18, u"GUI_EditorUpgrades"},
     {u"Quests", 19, u"GUI_EditorQuests"},
+    {u"Gossips", 20, u"GUI_EditorGossips"},
 };
 
 const Char *const EditorCategoryWindows[EditorCategoryWindowCount] = {
     u"GUI_EditorResources",   u"GUI_EditorRecipes",       u"GUI_EditorCalendar",    u"GUI_EditorScriptsText",
     u"GUI_EditorSocialGroups", u"GUI_EditorResidents",    u"GUI_EditorObjects",     u"GUI_EditorCustomWorkers",
     u"GUI_EditorTranslation", u"GUI_EditorEvents",        u"GUI_EditorProfession",  u"GUI_EditorChallange",
-    u"GUI_EditorTalks",       u"GUI_EditorUpgrades",      u"GUI_EditorQuests",
+    u"GUI_EditorTalks",       u"GUI_EditorUpgrades",      u"GUI_EditorQuests",      u"GUI_EditorGossips",
 };
 
 void GUI_EditorData::create() {

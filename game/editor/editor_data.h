@@ -11,10 +11,10 @@ struct EditorCategory {
   Ko::Int id;
   const Ko::Char *window;  // the editor window's class name; null: none
 };
-inline constexpr Ko::Int EditorCategoryCount = 19;
+inline constexpr Ko::Int EditorCategoryCount = 20;
 extern const EditorCategory EditorCategories[EditorCategoryCount];
 // The category windows in the order the hub hides them.
-inline constexpr Ko::Int EditorCategoryWindowCount = 15;
+inline constexpr Ko::Int EditorCategoryWindowCount = 16;
 extern const Ko::Char *const EditorCategoryWindows[EditorCategoryWindowCount];
 
 class GUI_EditorData : public GuiEditor {

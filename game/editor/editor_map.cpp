@@ -112,6 +112,15 @@ void GUI_EditorMap::create() {
   hide();
 }
 
+void GUI_EditorMap::open() {
+  show();
+  // Lines left empty in a new editor would clear a loaded map's background at the next
+  // "bgUpdate".
+  const LocalMap &map = WorldMap();
+  get<TextLine>(u"bgUpdate", GO_TEXTLINE).set(map.backgroundId.valid() ? map.backgroundId.toText() : String(), QUIET);
+  get<TextLine>(u"bgSize", GO_TEXTLINE).set(Real(map.size.y, 3), QUIET);
+}
+
 void GUI_EditorMap::fillLists() {
   kindRows.clear();
   for (Int i = locationKinds.count() - 1; i >= 0; --i) {

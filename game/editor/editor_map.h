@@ -1,8 +1,8 @@
 #pragma once
 // The world-map editor's tool window: it chooses what the map editor mode's mouse does (layer,
 // tool, the location kind and the resource to place), switches the mode's overlays and preview,
-// and holds the map-wide commands, the background and the map files. It shows no record; the
-// property windows of the picked items are opened by the mode.
+// and holds the map-wide commands, the background and the map files. Of the map it shows only the
+// background; the property windows of the picked items are opened by the mode.
 #include "engine/core/cache.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
@@ -21,6 +21,8 @@ class GUI_EditorMap : public GuiEditor {
 
   // Loaded, bound, the first tab chosen, both lists filled, on the desktop and hidden.
   void create();
+  // Shown, the background lines filled from the map.
+  void open();
   // The location kinds and the scenario's resources, each from its last entry to its first.
   void fillLists();
 

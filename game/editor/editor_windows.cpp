@@ -22,7 +22,7 @@
 using namespace Ko;
 
 EditorWindow editorWindows[] = {
-    {u"GUI_EditorMap", &guiEditorMap, [] { guiEditorMap.create(); }, [] { guiEditorMap.show(); }},
+    {u"GUI_EditorMap", &guiEditorMap, [] { guiEditorMap.create(); }, [] { guiEditorMap.open(); }},
     {u"GUI_EditorConversation", &guiEditorConversation, [] { guiEditorConversation.create(); },
      [] { guiEditorConversation.open(); }, nullptr, [] { guiEditorConversation.refresh(); }},
     {u"GUI_EditorWorld", &guiEditorWorld, [] { guiEditorWorld.create(); }, [] { guiEditorWorld.open(); }},
@@ -51,8 +51,8 @@ EditorWindow editorWindows[] = {
      [] { guiEditorSocialGroups.open(); }, nullptr, [] { guiEditorSocialGroups.refresh(); }},
     {u"GUI_EditorResidents", &guiEditorResidents, [] { guiEditorResidents.create(); },
      [] { guiEditorResidents.open(); }, nullptr, [] { guiEditorResidents.refresh(); }},
-    {u"GUI_EditorGossips", &guiEditorGossips, [] { guiEditorGossips.create(); }, nullptr, nullptr,
-     [] { guiEditorGossips.refresh(); }},
+    {u"GUI_EditorGossips", &guiEditorGossips, [] { guiEditorGossips.create(); }, [] { guiEditorGossips.open(); },
+     nullptr, [] { guiEditorGossips.refresh(); }},
     {u"GUI_EditorCustomWorkers", &guiEditorCustomWorkers, [] { guiEditorCustomWorkers.create(); },
      [] { guiEditorCustomWorkers.open(); }, nullptr, [] { guiEditorCustomWorkers.refresh(); }},
     {u"GUI_EditorTranslation", &guiEditorTranslation, [] { guiEditorTranslation.create(); },

@@ -505,6 +505,11 @@ void GUI_EditorGossips::create() {
   hide();
 }
 
+void GUI_EditorGossips::open() {
+  get(u"", GO_WINDOW).show();
+  fillRows();
+}
+
 void GUI_EditorGossips::refresh() {
   if (LoreEntry *stored = scenario.lore.find(working.key)) *stored = working;
   get<TextLine>(u"key", GO_TEXTLINE).set(working.key, QUIET);
@@ -523,6 +528,10 @@ void GUI_EditorGossips::onSelect() {
 
 void GUI_EditorGossips::onDefault() {
   scenario.addDefaultLore();
+  fillRows();
+}
+
+void GUI_EditorGossips::fillRows() {
   rows.clear();
   for (Int i = scenario.lore.count() - 1; i >= 0; --i) LoreEntry::toListElm(rows.New(), &scenario.lore[i]);
   list.setData(rows);

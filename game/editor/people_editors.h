@@ -108,9 +108,13 @@ class GUI_EditorGossips : public GuiEditor {
   Ko::List<ListElm> list;
 
   void create();
+  // Shown, with the scenario's entries listed.
+  void open();
   // The working entry written back over the entry of its key, then shown.
   void refresh() override;
   void onSelect();
   void onDefault();
+  // One row per entry, from the last to the first.
+  void fillRows();
 };
 extern GUI_EditorGossips guiEditorGossips;

@@ -17,6 +17,7 @@
 #include "engine/app/services.h"
 #include "engine/core/path.h"
 #include "engine/core/text.h"
+#include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/gui.h"
@@ -180,6 +181,10 @@ void InitPre() {
   MainApp.flags |= MinimizeBox | MaximizeBox | ResizableFrame | AltEnterFullScreen | RunInBackground | LeakReport |
                    BreakOnFatalError | CallStackOnFatalError;
   DisplayServices.mode(1920, 1080, true);
+  // A walker turns at a corner of its way in one frame and walks on in the next: at the fastest
+  // speed on a slow machine each stuck check spans a frame or two that only turned, so the game
+  // falls behind the clock there instead.
+  Time.setMaxGameStep(0.4);
 }
 
 void setGameCursor() {

@@ -137,6 +137,10 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   GameObject *findOverlappingInGroup(const Ko::String &group);
   // The box of the physical body, scaled, under the actor's pose; false without a body.
   Ko::Bool ownBox(Ko::OBox &box) const;
+  // Half the narrow side of the body's footprint: how far inside it its middle lies from the
+  // nearest edge (0 without a body). A walk aimed at a piece's middle, as a croupier's at his
+  // table, adds it to its reach, since a body halts a radius off the edge.
+  Ko::Flt halfDepth() const;
 
   // From the template: the slots of the mesh skeleton's points, then the variables, storage
   // parts, working sound and flags of the groups, then the look.

@@ -92,6 +92,14 @@ Game::Obj *GameObject::findOverlap(UInt mask) {
   return cuts.found ? cuts.hitObj : nullptr;
 }
 
+Flt GameObject::halfDepth() const {
+  OBox box;
+  if (!ownBox(box)) return 0;
+  // The box is scaled already and the actor's pose is a rotation.
+  const Vec size = box.box.size();
+  return Min(size.x, size.z) / 2;
+}
+
 GameObject *GameObject::findOverlappingInGroup(const String &group) {
   OBox box;
   if (!ownBox(box)) return nullptr;

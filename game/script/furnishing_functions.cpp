@@ -4,6 +4,7 @@
 #include "engine/math/random.h"
 #include "engine/world/object.h"
 #include "game/content/scenario.h"
+#include "game/frame/game_state.h"
 #include "game/frame/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/frame/path_manager.h"
@@ -60,6 +61,7 @@ Int CropIndex(const String &key) {
 int Lua_FurnitureCreate(lua_State *L) {
   if (ScriptArgCount(L) < 4) return 0;
   const Vec at(ScriptArgFloat(L, 2), ScriptArgFloat(L, 3), ScriptArgFloat(L, 4));
+  Bool created = false;
   EachDefinitionOf(ScriptArgText(L, 1), [&](ObjectBase &def) {
     // A missing asset skips the definition rather than ending the game.
     if (!ScriptMayCreateObject("FurnitureCreate", GameObjects.count())) return;
@@ -75,8 +77,15 @@ int Lua_FurnitureCreate(lua_State *L) {
     object.registerGroupRoles();
     object.linkSeats();
     object.updateRoomId();
+    created = true;
     CacheOf<Ko::Object>().releaseRef(asset);
   });
+  // A new piece changes where one can walk: the next frame rebuilds the ways, or walkers would
+  // be sent straight through it until something else did.
+  if (created) {
+    pathManager.areaPathsDirty = 1;
+    pathRebuildPending = 1;
+  }
   return 0;
 }
 
@@ -260,6 +269,9 @@ int Lua_WallVisable(lua_State *L) {
 }
 
 int Lua_RecalcPaths(lua_State *) {
+  // The rebuild gathers the world's pieces only when they are marked changed; a script asks
+  // for the ways anew whatever it changed.
+  pathManager.areaPathsDirty = 1;
   pathManager.rebuildInBackground();
   return 0;
 }

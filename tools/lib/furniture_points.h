@@ -1,10 +1,10 @@
 #pragma once
 // The named points a furniture piece's skeleton carries, by its groups and shape: a seat on each
-// sitting place ("Seat0".., facing the front, +z), the places for plates along a table's edges
-// ("Table 0".., on its top), and for a device the spot where a worker stands ("Action0") and
-// where a guest comes to it ("guest"). A counter is served from behind and reached from the
-// front. Pieces that are only looked at carry none. The content tool writes them; the tests read
-// them back.
+// sitting place ("Seat0".., facing the front, +z; a hostess's bed has four along its foot), the
+// places for plates along a table's edges ("Table 0".., on its top), and for a device the spot
+// where a worker stands ("Action0") and where a guest comes to it ("guest"). A counter is served
+// from behind and reached from the front. Pieces that are only looked at carry none. The content
+// tool writes them; the tests read them back.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -50,17 +50,22 @@ inline std::vector<SkelSlot> FurniturePointRecords(const std::vector<std::string
     slots.push_back(s);
   };
   const Vec front(0, 0, 1);
-  if (FurnitureInGroup(groups, "seats") || FurnitureInGroup(groups, "chairs")) {
-    // A bench seats one a person's width, up to four.
-    const int places = std::clamp(int(w / 0.6f), 1, 4);
-    const Flt y = FurnitureSeatHeight(look, h);
+  // Places side by side across the piece's width, facing the front.
+  auto seats = [&](int places, Flt y, Flt z) {
     char name[] = "Seat0";
     for (int i = 0; i < places; ++i) {
       name[4] = char('0' + i);
-      add(name, Vec(w * ((i + 0.5f) / places - 0.5f), y, 0), front);
+      add(name, Vec(w * ((i + 0.5f) / places - 0.5f), y, z), front);
     }
+  };
+  if (FurnitureInGroup(groups, "seats") || FurnitureInGroup(groups, "chairs")) {
+    // A bench seats one a person's width, up to four.
+    seats(std::clamp(int(w / 0.6f), 1, 4), FurnitureSeatHeight(look, h), 0);
     return slots;
   }
+  // A hostess's bed: four places along its foot, where she and her guest sit side by side; it
+  // stays a bed besides.
+  if (FurnitureInGroup(groups, "vedetaBeds")) seats(4, std::min(h, 0.5f), d / 2 - 0.3f);
   if (FurnitureInGroup(groups, "tables")) {
     char name[] = "Table 0";
     if (look == "roundTable") {

@@ -61,8 +61,10 @@ Bool Fetch(Character &owner, const String &resource) {
   return fetch->start(true);
 }
 
+// A drink poured ahead may be served from the counter before its own cook gets to it; an order
+// already closed keeps its end.
 void DropOrder(Action &action) {
-  if (Order *order = action.extra.order.get()) {
+  if (Order *order = action.extra.order.get(); order && !order->closed) {
     order->status = 5;
     order->cook.clear();
   }
@@ -132,7 +134,9 @@ class Cook : public ActionBase {
       action.extra.order.clear();
       return Refuse(action, nullptr);
     }
-    if (Order *order = action.extra.order.get()) {
+    // An order that failed meanwhile has lost its serving task: set back to "Preparing" it would
+    // keep its guest waiting for good. The drink is still made, and stands ready for the next.
+    if (Order *order = action.extra.order.get(); order && !order->closed && order->status != 5) {
       order->status = 2;
       order->cook.set(&owner);
     }

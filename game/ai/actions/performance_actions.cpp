@@ -56,11 +56,22 @@ class EndPerformance : public ActionBase {
   }
   Bool finish(Action &action) const override {
     FreeStage(action);
+    BackToOwnDay(action);
     return true;
   }
   void fail(Action &action) const override {
     ActionBase::fail(action);
     FreeStage(action);
+    BackToOwnDay(action);
+  }
+
+ private:
+  // The bow over, the bard goes back to its default state now, not when the performer's state
+  // runs out hours later.
+  static void BackToOwnDay(Action &action) {
+    Character *owner = action.owner.get();
+    if (owner && Equal(owner->ai.state.currentKey, u"performance") && owner->defaultState.is())
+      SwitchState(*owner, owner->defaultState());
   }
 };
 
@@ -74,6 +85,8 @@ class GamblingStand : public ActionBase {
     if (!task) return true;
     if (GameObject *table = task->object.get()) {
       action.setTarget(table);
+      // The walk aims at the table's middle, inside its top.
+      action.reach += table->halfDepth();
       return true;
     }
     action.fail(String(u"Gambling Stand - Missing Target"));

@@ -34,6 +34,20 @@ void Play(Character &owner, const UID &animation, Flt duration) {
 
 void AddUser(GameObject &bed, Character &owner) { bed.users.New().set(&owner); }
 
+// The owner's entries go, and those of characters gone since.
+void LetGo(GameObject &bed, const Character *owner) {
+  for (Int i = bed.users.count() - 1; i >= 0; --i) {
+    const Character *user = bed.users[i].get();
+    if (!user || user == owner) bed.users.remove(i, true);
+  }
+}
+
+Bool HeldByAnother(const GameObject &bed, const Character &owner) {
+  for (Int i = 0; i < bed.users.count(); ++i)
+    if (bed.users[i].get() == &owner) return false;
+  return bed.users.count() > 0;
+}
+
 void RemoveSpentRequirement(Action &action, Character &owner) {
   removeRequirement(owner, action.requirement, action.requirementId);
 }
@@ -109,6 +123,12 @@ class GoSleep : public ActionBase {
     // Sleep in a bed treats every sickness.
     for (Int i = 0; i < owner.sicknesses.count(); ++i) owner.sicknesses[i].medicated = 1;
     action.animation.zero();
+    // A bed another took meanwhile is his: the walker does not lie down beside him.
+    if (GameObject *bed = dynamic_cast<GameObject *>(action.target.get()); bed && HeldByAnother(*bed, owner)) {
+      owner.log(String(u"Bed taken: ") + bed->name());
+      if (owner.usedObject.get() == bed) owner.usedObject.clear();
+      return true;
+    }
     owner.ai.state.switchTo(String(u"sleeping"), false);
     owner.ai.state.value.set(action.extra.index);
     if (GameObject *bed = dynamic_cast<GameObject *>(action.target.get())) {
@@ -172,7 +192,7 @@ class GetOutOfBed : public ActionBase {
         bed->playAnimation(side ? 15.16f : 9.6f, 3 / pace, false);
       }
       bed->animSpeed = pace;
-      bed->users.clear();
+      LetGo(*bed, &owner);
     }
     action.waitTimer = 3 / pace;
     return true;
@@ -246,8 +266,9 @@ DoNothing doNothing;
 Fired fired;
 }  // namespace
 
+// The owner lets go of his own hold only: another may lie in the bed already.
 void freeSleepBed(Action &action) {
-  if (GameObject *bed = dynamic_cast<GameObject *>(action.target.get())) bed->users.clear();
+  if (GameObject *bed = dynamic_cast<GameObject *>(action.target.get())) LetGo(*bed, action.owner.get());
 }
 
 bool interruptWalkToBed(Action &action) {

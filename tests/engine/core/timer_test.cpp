@@ -143,6 +143,27 @@ TEST_F(TimerTest, SpeedScalesGameTimeAndTellsTheSoundLayerOfChanges) {
   EXPECT_EQ(SpeedNotes, 2);
 }
 
+TEST_F(TimerTest, AMaxGameStepHoldsBackASlowFrameAtSpeedOnly) {
+  start(60);
+  timer.setMaxGameStep(0.5);
+  timer.setSpeed(4);
+  // Steady frames of a fifth of a second: 0.8 game seconds each, held at 0.5.
+  for (Int i = 0; i < 20; ++i) frame(12);
+  EXPECT_NEAR(timer.step(), 0.2, 1e-3);
+  EXPECT_DOUBLE_EQ(timer.gameStep(), 0.5);
+  Dbl game = timer.gameTime();
+  frame(12);
+  EXPECT_DOUBLE_EQ(timer.gameTime() - game, 0.5);
+  // At a speed whose step stays under the limit nothing changes.
+  timer.setSpeed(2);
+  frame(12);
+  EXPECT_DOUBLE_EQ(timer.gameStep(), 2 * timer.step());
+  timer.setMaxGameStep(0);
+  timer.setSpeed(4);
+  frame(12);
+  EXPECT_DOUBLE_EQ(timer.gameStep(), 4 * timer.step());
+}
+
 TEST_F(TimerTest, StateTimeRestartsWhileApplicationTimeGoesOn) {
   start(60);
   for (Int i = 0; i < 5; ++i) frame(1);

@@ -147,6 +147,37 @@ TEST_F(Walk, AnIdleStrollThatGetsStuckIsGivenUpAtItsFirstStuckCheck) {
   EXPECT_EQ(kind_.fails, 1);
 }
 
+TEST_F(Walk, AnIdleStrollPushedToAndFroIsGivenUpAfterHalfAnHourAndAWalkToWorkIsNot) {
+  // The body is carried 0.3 one way and back every check: never stuck, never nearer.
+  for (const Byte idle : {Byte(1), Byte(0)}) {
+    SCOPED_TRACE(int(idle));
+    Counting kind;
+    Person<::Guest> owner;
+    owner.room = 1;
+    searched = {Vec(), spot_.at};
+    Action &action = owner.ai.pushAction();
+    action.setup(kind, owner);
+    action.setTarget(&spot_);
+    ASSERT_TRUE(action.start(false));
+    action.interruptible = idle;
+    Int frame = 0;
+    for (; frame < 20 && !action.finished; ++frame) {
+      owner.at = Vec(frame % 2 ? 0.3f : 0.0f, 0, 0);
+      Advance(0.06);
+      owner.ai.update();
+    }
+    EXPECT_EQ(Logged(owner, "Stuck"), 0);
+    if (idle) {
+      EXPECT_EQ(kind.fails, 1);
+      EXPECT_EQ(Logged(owner, "Failing: Stroll took too long"), 1);
+      EXPECT_EQ(frame, 9);  // 9 frames of 0.06: past half an hour
+    } else {
+      EXPECT_EQ(kind.fails, 0);
+      EXPECT_FALSE(action.finished);
+    }
+  }
+}
+
 TEST_F(Walk, ABodyThatHaltsAtTheEndOfAWayWithinReachHasArrivedInItsRoomOnly) {
   // The path ends within reach of the target (1.0), but the body halts 0.1 short of its end, as
   // one stopping within its radius of the end does, and 1.05 from the target: as near as it can
@@ -174,6 +205,29 @@ TEST_F(Walk, ABodyThatHaltsAtTheEndOfAWayWithinReachHasArrivedInItsRoomOnly) {
     EXPECT_EQ(Logged(owner, "Stuck"), room == 1 ? 0 : 11);
     EXPECT_EQ(Logged(owner, "Cant find path"), 0);
   }
+}
+
+TEST_F(Walk, AStandingTargetsRoomIsTheFloorItStandsOnNotTheOneItLastWalkedIn) {
+  // The client stands where he was led, his room still the one of his last walk: the walker
+  // that reaches him in the room he stands in has arrived.
+  const Vec t(5, 0, 0), near(4.5f, 0, 0);
+  for (const Vec &cell : {t, near}) FloorTiles(CellKey::fromPosition(cell))->room = 1;
+  Counting kind;
+  Guest owner, client;
+  owner.room = 1;
+  owner.at = near;
+  client.at = t;
+  client.room = 2;
+  searched = {t};
+  Action &action = owner.ai.pushAction();
+  action.setup(kind, owner);
+  action.setTarget(&client);
+  ASSERT_TRUE(action.start(false));
+  owner.ai.update();
+  FloorTiles.clear();
+  EXPECT_EQ(kind.performs, 1);
+  EXPECT_EQ(kind.fails, 0);
+  EXPECT_EQ(client.room, 1);
 }
 
 TEST_F(Walk, StuckForGoodDropsTheRequirementAndAFoundPathStillShortOfItAsksTheKind) {

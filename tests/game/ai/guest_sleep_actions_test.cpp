@@ -138,16 +138,19 @@ TEST_F(GuestSleeping, ASlowGuestLiesDownOnItsSideThenSleepsCuringItsSicknesses) 
   EXPECT_TRUE(need.satisfied);
 }
 
-TEST_F(GuestSleeping, AFailedNightEmptiesTheBedOfEveryUser) {
+// The failed walker lets go of his own hold; one who lies in the bed already keeps his.
+TEST_F(GuestSleeping, AFailedNightLetsGoOfTheWalkersHoldOnly) {
   GameObject &bed = Bed(Vec(20, 0, 20), {u"beds"});
   Guest &g = tavern.guest(Vec(10, 0, 10));
   Bool started = false;
   Action &a = Start(g, started);
   ASSERT_TRUE(started);
   Guest &other = tavern.guest(Vec(10, 0, 10));
+  bed.users.New().set(&g);
   bed.users.New().set(&other);
   a.fail(String(u"test"));
-  EXPECT_EQ(bed.users.count(), 0);
+  ASSERT_EQ(bed.users.count(), 1);
+  EXPECT_EQ(bed.users[0].get(), &other);
   EXPECT_FALSE(g.usedObject.get());
 }
 }  // namespace

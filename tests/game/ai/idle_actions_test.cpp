@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
@@ -13,7 +12,7 @@
 #include "game/objects/floor_tile.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
-#include "support/file_bytes.h"
+#include "support/box_body_object.h"
 #include "support/fixture_tavern.h"
 #include "support/temp_folder.h"
 #include "tests/game/ai/work_fixture.h"
@@ -71,27 +70,7 @@ class IdleTavern : public WorkFixture {
   }
   // A chair-sized box standing on the point.
   GameObject &Chair(const Vec &at) {
-    PhysBody body;
-    body.parts.setNum(1);
-    body.parts[0].type = PHYS_SHAPE;
-    body.parts[0].density = 1;
-    body.parts[0].shape = Shape(Box(Vec(-0.4f, 0, -0.4f), Vec(0.4f, 0.9f, 0.4f)));
-    body.setBox();
-    File f;
-    f.writeMem();
-    body.save(f, String());
-    std::vector<Byte> bytes = Ko::Test::FileBytes(f);
-    std::ofstream(folder_.path("chair.phys"), std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), Long(bytes.size()));
-    Object o;
-    o.alignment = 0;
-    o.matrix = Matrix(at);
-    const String name = folder_.name("chair.phys");
-    o.physBody.set(name, nullptr);
-    o.flags |= OBJ_OWN_PHYS_BODY;
-    GameObject &g = GameObjects.New();
-    g.create(o);
-    return g;
+    return Ko::Test::PlaceBoxBodyObject(folder_, "chair.phys", Box(Vec(-0.4f, 0, -0.4f), Vec(0.4f, 0.9f, 0.4f)), Matrix(at));
   }
   Action &Start(Character &who, const char16_t *key, Bool &started) {
     return Ko::Test::StartAction(who, key, started);

@@ -14,8 +14,10 @@
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
+#include "support/box_body_object.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/temp_folder.h"
 #include "tests/game/script/script_test_support.h"
 
 namespace {
@@ -69,6 +71,7 @@ TEST_F(Entertainment, APerformerBowsBackToItsRoomOrItsWanderingAndFreesTheWholeS
     stage.users.New().set(&bard);
     stage.users.New().set(&listener);
 
+    bard.ai.state.switchTo(String(u"performance"), false);
     Bool begun = false;
     Action &bow = Begin(bard, "Action_EndPerformance", begun);
     ASSERT_TRUE(begun);
@@ -93,6 +96,8 @@ TEST_F(Entertainment, APerformerBowsBackToItsRoomOrItsWanderingAndFreesTheWholeS
     EXPECT_EQ(lute.users.count(), 0);
     EXPECT_FALSE(bard.usedObject.valid());
     EXPECT_FALSE(bow.animation.valid());
+    // The bow over, the bard is back in its own day at once.
+    EXPECT_EQ(Text(bard.ai.state.currentKey), room == -1 ? "wonderGuest" : "rent");
   }
 }
 
@@ -123,6 +128,23 @@ TEST_F(Entertainment, AGamblingStandTakesItsTaskTableAndLeavesItAsOftenAsItIsLis
   EXPECT_FALSE(dealer.usedObject.valid());
   EXPECT_EQ(dealer.experience, 0);
   EXPECT_FLOAT_EQ(dealer.tiredness, 0);
+}
+
+// The walk aims at the table's middle. A body stops a radius off the top, which from the narrow
+// side lies farther than 0.75 from the middle: the reach counts from that side's edge.
+TEST_F(Entertainment, AGamblingStandsReachCountsFromTheEdgeOfTheTablesNarrowSide) {
+  Ko::Test::TempFolder folder("ko_gambling_");
+  Worker &dealer = tavern.worker(Vec(4, 0, 4));
+  // A card table's top, 1.2 by 0.8, turned a quarter about the up axis.
+  Matrix at(Vec(6, 0, 4));
+  static_cast<Matrix3 &>(at).rotateY(1.5707964f);
+  GameObject &table = Ko::Test::PlaceBoxBodyObject(folder, "table.phys", Box(Vec(-0.6f, 0, -0.4f), Vec(0.6f, 0.8f, 0.4f)), at);
+  ASSERT_TRUE(table.actor.is());
+  Task &task = taskManager.post(*findTaskClass("Task_Gambling")).attachToObject(&table);
+  Bool begun = false;
+  Action &shift = Begin(dealer, "Action_GamblingStand", begun, &task);
+  ASSERT_TRUE(begun);
+  EXPECT_NEAR(shift.reach, 0.75f + 0.4f, 1e-4f);
 }
 
 TEST_F(Entertainment, AGamblingStandWithoutATableObjectWaitsButJoinsNothing) {

@@ -487,6 +487,41 @@ TEST_F(Cooking, AnIngredientNoStoreHoldsFailsTheOrderAndItsTaskWaitsAnHour) {
   EXPECT_EQ(waiter_->ai.breakBlockCount, 0);
 }
 
+// The drink was served from one poured ahead (or the guest left) before the cook got to it: the
+// order keeps its end whether the cooking starts or fails.
+TEST_F(Cooking, AnOrderEndedBeforeItsCookStartsKeepsItsEnd) {
+  for (const Int end : {4, 5}) {
+    for (const Bool missing : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "closed " << end << (missing ? ", an ingredient missing" : ""));
+      waiter_->ai.actions.clear();
+      waiter_->ai.breakBlockCount = 0;
+      waiter_->inventory.clear();
+      HoldAll(2);
+      if (missing) ale_->ingredients.add(String(u"honey"));
+      order_->close(end);
+      Bool started = false;
+      Run("cook", &CookTask(), &started);
+      EXPECT_EQ(started, !missing);
+      EXPECT_EQ(order_->status, end);
+      EXPECT_TRUE(order_->closed);
+      if (missing) ale_->ingredients.removeLast();
+    }
+  }
+  // Failed for want of a mug, its serving task gone, but not yet closed: still failed after.
+  waiter_->ai.actions.clear();
+  waiter_->ai.breakBlockCount = 0;
+  waiter_->inventory.clear();
+  HoldAll(2);
+  order_->closed = 0;
+  order_->status = 5;
+  order_->cook.clear();
+  Bool started = false;
+  Run("cook", &CookTask(), &started);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(order_->status, 5);
+  EXPECT_FALSE(order_->cook.get());
+}
+
 TEST_F(Cooking, ASureSuccessInTheHandsIsGreatAndTakesAMug) {
   HoldAll(2);
   waiter_->sureSuccesses = 1;

@@ -115,6 +115,33 @@ TEST_F(Sleeping, ABedTakenByAnotherChoosesAgainAndEndsInTheSameFrame) {
   EXPECT_EQ(Text(worker_.ai.state.currentKey), "sleeping");
 }
 
+// A bed of one: whoever holds it keeps it, whatever the other walker's action does.
+TEST_F(Sleeping, AnotherSleepersHoldOnTheBedOutlastsAWalkerThatLostIt) {
+  GameObject &bed = Bed(ROOM_STAFF);
+  Hand other;
+  other.name_ = u"Other";
+  worker_.name_ = u"Me";
+  for (const char *end : {"finish", "fail", "get out"}) {
+    SCOPED_TRACE(end);
+    worker_.ai.actions.clear();
+    worker_.ai.state.switchTo(String(u"working"), false);
+    bed.users.clear();
+    Bool started = false;
+    Action &a = Start(worker_, std::string(end) == "get out" ? "Action_GetOutOfBed" : "Action_GoSleep", started);
+    if (std::string(end) == "get out") a.setTarget(&bed);
+    ASSERT_TRUE(started);
+    // The bed went to the other while the walker was on his way (or getting up).
+    bed.users.clear();
+    bed.users.New().set(&other);
+    if (std::string(end) == "finish") a.prototype->finish(a);
+    else if (std::string(end) == "fail") a.prototype->fail(a);
+    else a.prototype->perform(a);
+    ASSERT_EQ(bed.users.count(), 1);
+    EXPECT_EQ(bed.users[0].get(), &other);
+    EXPECT_NE(Text(worker_.ai.state.currentKey), "sleeping");
+  }
+}
+
 TEST_F(Sleeping, ADismissedWorkerOnTheCardHidesItAndIsMarkedForRemoval) {
   static Int hidden;
   static Bool onCard;

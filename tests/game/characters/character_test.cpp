@@ -9,6 +9,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_states.h"
 #include "game/frame/settings.h"
+#include "game/objects/door.h"
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"
 #include "game/frame/notifications.h"
@@ -274,6 +275,18 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   buffet->storages.clear();
 }
 
+// The inventory's stack of the key taken in hand, holding the resource.
+Item &CarryStack(Character &chr, const Char *key, const Char *resource, Int amount, Mesh &mesh) {
+  Item &carried = chr.inventory.New();
+  carried.kind = ITEM_RESOURCE;
+  carried.key = key;
+  carried.value = amount;
+  carried.contents.New().key = resource;
+  carried.model.set(&mesh);
+  chr.carried.set(&carried);
+  return carried;
+}
+
 TEST_F(People, OtherItemsDropAsAResourcesPackInFront) {
   static std::vector<std::pair<ResourcesPack, Vec>> packs;
   packs.clear();
@@ -292,13 +305,7 @@ TEST_F(People, OtherItemsDropAsAResourcesPackInFront) {
       stack->key = u"logs";
       stack->value = c.inInventory;
     }
-    Item &carried = chr.inventory.New();
-    carried.kind = ITEM_RESOURCE;
-    carried.key = u"logs";
-    carried.value = 7;
-    carried.contents.New().key = u"wood";
-    carried.model.set(&mesh);
-    chr.carried.set(&carried);
+    CarryStack(chr, u"logs", u"wood", 7, mesh);
     chr.dropCarried();
     ASSERT_EQ(packs.size(), 1u);
     EXPECT_EQ(Text(packs[0].first.key), "wood");
@@ -309,6 +316,32 @@ TEST_F(People, OtherItemsDropAsAResourcesPackInFront) {
     if (c.left < 0) EXPECT_EQ(chr.inventory.count(), c.inInventory ? 1 : 0);
     else EXPECT_EQ(chr.inventory[0].value, c.left);
   }
+}
+
+// A door one metre wide in the wall z = 1, its middle at x = 0.5. A pack that would land in
+// the doorway goes down a metre back from it on the carrier's side; elsewhere it lands in front.
+TEST_F(People, APackDroppedInADoorwayLandsClearOfItOnTheCarriersSide) {
+  static std::vector<Vec> spots;
+  characterHooks.spawnResourcesPack = [](const ResourcesPack &, const Vec &at) { spots.push_back(at); };
+  Door &door = *Doors.getOrCreate(1);
+  door.closedMatrix = Matrix(Vec(1, 0, 1));
+  door.hinge = Vec(1, 0, 1);
+  door.width = 1;
+  struct Case {
+    Vec carrier;  // facing +z, the pack half a metre ahead
+    Vec landed;
+  };
+  for (const Case &c : {Case{Vec(0.5f, 0, 0.3f), Vec(0.5f, 0, 0)}, Case{Vec(0.3f, 0, 1.2f), Vec(0.3f, 0, 2)},
+                        Case{Vec(0.5f, 0, 2.0f), Vec(0.5f, 0, 2.5f)}, Case{Vec(4, 0, 0.3f), Vec(4, 0, 0.8f)}}) {
+    SCOPED_TRACE(testing::Message() << c.carrier.x << " " << c.carrier.z);
+    spots.clear();
+    Character &chr = make<Character>(Matrix(c.carrier));
+    CarryStack(chr, u"mugs", u"mugs", 10, mesh);
+    chr.dropCarried();
+    ASSERT_EQ(spots.size(), 1u);
+    EXPECT_LT(Dist(spots[0], c.landed), 1e-4f);
+  }
+  Doors.clear();
 }
 
 TEST_F(People, AStackTakenInHandIsCarriedWithTheMeshItsKindCallsFor) {

@@ -74,11 +74,21 @@ TEST_F(Engagement, TheEscortBeckonsThenSeatsThePairThenPerformsAndEndsAfterFourH
   EXPECT_EQ(hostess->busy, 1);
   EXPECT_EQ(Top(*lady), "vedetaBeckon");
   EXPECT_EQ(lady->ai.actions.last().target.get(), static_cast<TulObject *>(client));
+  // The four hours run from her call.
+  EXPECT_FLOAT_EQ(lady->ai.state.timeLimit, 4);
+  // Her actions gone without a word (a walk that failed): the step is over, and she pauses
+  // before she calls again.
   lady->ai.actions.clear();
   EXPECT_TRUE(lady->ai.state.update());
+  EXPECT_EQ(hostess->busy, 0);
   EXPECT_EQ(lady->ai.actions.count(), 0);
+  hostess->lastStepTime -= 10;
+  EXPECT_TRUE(lady->ai.state.update());
+  EXPECT_EQ(Top(*lady), "vedetaBeckon");
+  lady->ai.actions.clear();
+  hostess->lastStepTime -= 10;
 
-  // Seated, but not ready: the four hours start and nothing is performed yet.
+  // Seated, but not ready: nothing is performed yet.
   hostess->busy = 0;
   hostess->seated = 1;
   EXPECT_TRUE(lady->ai.state.update());

@@ -363,7 +363,7 @@ class DataHub : public EditorFrame {
   GUI_EditorData &hub = guiEditorData;
 };
 
-TEST_F(DataHub, ListsTheNineteenCategoriesInOrderWithTheirIds) {
+TEST_F(DataHub, ListsTheTwentyCategoriesInOrderWithTheirIds) {
   const struct {
     const char *name;
     Int id;
@@ -371,9 +371,9 @@ TEST_F(DataHub, ListsTheNineteenCategoriesInOrderWithTheirIds) {
                   {"Build", 10},           {"Calendar", 4}, {"Scripts", 5},        {"Social Groups", 6},
                   {"Custom Residents", 7}, {"Custom Workers", 8}, {"Names", 11},   {"Textes", 12},
                   {"Events", 13},          {"Needs", 14},   {"Professions", 15},   {"Challanges", 16},
-                  {"Talks", 17},           {"Upgrades", 18}, {"Quests", 19}};
-  ASSERT_EQ(hub.list.visCount, 19);
-  for (Int v = 0; v < 19; ++v) {
+                  {"Talks", 17},           {"Upgrades", 18}, {"Quests", 19},       {"Gossips", 20}};
+  ASSERT_EQ(hub.list.visCount, 20);
+  for (Int v = 0; v < 20; ++v) {
     EXPECT_EQ(Text8(hub.list.visToData(v)->text), expected[v].name);
     EXPECT_EQ(hub.list.visToData(v)->number, expected[v].id);
   }
@@ -409,6 +409,23 @@ TEST_F(DataHub, LeavingHidesEverythingAndReenteringReopensTheSelectedCategory) {
   setMode(18);
   EXPECT_TRUE(visible(hub, u""));
   EXPECT_EQ(shown(), std::vector<std::string>{"GUI_EditorCalendar"});
+}
+
+// The gossips are reached from the hub's row as the designer reaches them, listing the lore the
+// scenario holds before any "default"; another row hides them again.
+TEST_F(DataHub, TheGossipsRowOpensTheGossipsEditorOnTheScenariosLore) {
+  scenario.lore.clear();
+  for (const Char *key : {u"lore001", u"lore002"}) scenario.lore.getOrCreate(String(key))->key = key;
+  setMode(18);
+  pick("Gossips");
+  EXPECT_EQ(shown(), std::vector<std::string>{"GUI_EditorGossips"});
+  GUI_EditorGossips &w = guiEditorGossips;
+  ASSERT_EQ(w.list.visCount, 2);
+  EXPECT_EQ(Text8(w.list.visToData(0)->key), "lore002");
+  EXPECT_EQ(Text8(w.list.visToData(1)->key), "lore001");
+  pick("Quests");
+  EXPECT_EQ(shown(), std::vector<std::string>{"GUI_EditorQuests"});
+  scenario.lore.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

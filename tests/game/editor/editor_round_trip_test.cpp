@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "../gui/menu_fixture.h"
 #include "editor_form.h"
 #include "engine/gui/controls/list.h"
 #include "content/asset_ids.h"
+#include "engine/graphics/color.h"
+#include "engine/gui/controls/button.h"
+#include "engine/gui/controls/color_picker.h"
 #include "game/ai/need.h"
 #include "game/content/catalogues.h"
 #include "game/content/scenario.h"
@@ -17,9 +22,12 @@
 #include "game/editor/editor_challenges.h"
 #include "game/editor/editor_custom_workers.h"
 #include "game/editor/editor_events.h"
+#include "game/editor/editor_map.h"
+#include "game/editor/editor_map_items.h"
 #include "game/editor/editor_quests.h"
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scripts.h"
+#include "game/editor/image_picker.h"
 #include "game/editor/people_editors.h"
 #include "game/editor/editor_scenario.h"
 #include "game/frame/lang_texts.h"
@@ -68,12 +76,14 @@ class EditorRoundTrip : public MenuTest::MenuWindows {
 
   // Set, applied by the GUI's update, saved and loaded into a fresh editor, opened again.
   // `forget` drops what the window keeps between opens, `create` makes it again and `open` shows
-  // it on the record the fields were set on.
+  // it on the record the fields were set on; `press` runs the window's own apply where its lines
+  // have none.
   void roundTrip(GuiObjs &w, const Fields &fields, const std::function<void()> &forget,
                  const std::function<void()> &create, const std::function<void()> &openFirst,
-                 const std::function<void()> &openAgain) {
+                 const std::function<void()> &openAgain, const std::function<void()> &press = nullptr) {
     openFirst();
     EditorForm::SetAll(w, fields);
+    if (press) press();
     frame();
     frame();
     // What the form shows after its apply is what was set.
@@ -457,5 +467,162 @@ TEST_F(EditorRoundTrip, TalksWithTheChosenVariationsText) {
   roundTrip(
       w, fields, [&] { w.current = nullptr; }, [&] { w.create(); }, [&] { open(u"takeOrder"); },
       [&] { open(u"takeAnOrder"); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The world map's windows: the tool window's background and the property windows of a location,
+// a marker, a road and a zone, each on its record of the scenario's map.
+
+class MapRoundTrip : public EditorRoundTrip {
+ protected:
+  void SetUp() override {
+    EditorRoundTrip::SetUp();
+    if (HasFatalFailure()) return;
+    InitSRGB();  // the colour picker's conversions
+  }
+  void TearDown() override {
+    guiEditorMapLocation.location = nullptr;
+    guiEditorMapMarker.item = nullptr;
+    guiEditorMapPath.item = nullptr;
+    guiEditorMapZone.item = nullptr;
+    guiEditorMapMarker.release();
+    guiEditorMapPath.release();
+    imagePicker.caller = nullptr;
+    imagePicker.nameTarget = nullptr;
+    EditorRoundTrip::TearDown();
+  }
+  // The colour chosen in the window's picker as the designer chooses it.
+  void pickColor(MapColorWindow &w, const Color &c) {
+    w.get<Button>(u"color", GO_BUTTON).call(false);
+    frame();
+    ASSERT_TRUE(w.picker && w.picker->visible);
+    w.picker->setColor(SRGBToLinear(c));
+    frame();
+  }
+  static Location *place(const Char *key) {
+    Memx<Location> &places = scenario.localMap.locations;
+    for (Int i = 0; i < places.count(); ++i)
+      if (Equal(places[i].key, key, true)) return &places[i];
+    ADD_FAILURE() << "no place " << Text8(String(key));
+    return nullptr;
+  }
+};
+
+TEST_F(MapRoundTrip, TheMapWindowsBackground) {
+  GUI_EditorMap &w = guiEditorMap;
+  make(w, [&] { w.create(); });
+  const Fields fields = {
+      {u"bgUpdate", GO_TEXTLINE, Text8(AssetIds::Image::MapBackground.toText())},
+      {u"bgSize", GO_TEXTLINE, "2.500"},
+  };
+  roundTrip(
+      w, fields, [] {}, [&] { w.create(); }, [&] { w.open(); }, [&] { w.open(); },
+      [&] { w.get<Button>(u"bgUpdate", GO_BUTTON).call(false); });
+  EXPECT_TRUE(scenario.localMap.background.is());
+  EXPECT_FLOAT_EQ(scenario.localMap.size.y, 2.5f);
+}
+
+TEST_F(MapRoundTrip, Location) {
+  GUI_EditorMapLocation &w = guiEditorMapLocation;
+  scenario.localMap.locations.New().key = u"mill";
+  const std::string icon = BuiltInIcon();
+  make(w, [&] { w.create(); });
+  const Fields fields = {
+      {u"id", GO_TEXTLINE, "oldMill"},       {u"name", GO_TEXTLINE, "The Old Mill"},
+      {u"desc", GO_TEXTBOX, "Flour and dust."}, {u"nation", GO_TEXTLINE, "Sambria"},
+      {u"iconL", GO_TEXTLINE, icon},         {u"rec", GO_TEXTLINE, "bread"},
+      {u"fur", GO_TEXTLINE, "bench"},        {u"hidden", GO_CHECKBOX, "1"},
+      {u"locked", GO_CHECKBOX, "1"},         {u"tr", GO_CHECKBOX, "1"},
+      {u"shop", GO_CHECKBOX, "1"},           {u"town", GO_CHECKBOX, "1"},
+      {u"randomRecipeSet", GO_CHECKBOX, "1"}, {u"randomObjectSet", GO_CHECKBOX, "1"},
+  };
+  // The rewards "gen" draws are listed again from the file.
+  std::vector<std::string> rewards;
+  auto listed = [&] {
+    std::vector<std::string> out;
+    for (Int v = 0; v < w.influenceList.visCount; ++v) out.push_back(Text8(w.influenceList.visToData(v)->text));
+    return out;
+  };
+  roundTrip(
+      w, fields, [&] { w.location = nullptr; }, [&] { w.create(); }, [&] { w.open(place(u"mill")); },
+      [&] { w.open(place(u"oldMill")); },
+      [&] {
+        w.get<Button>(u"gen", GO_BUTTON).call(false);
+        frame();
+        rewards = listed();
+      });
+  EXPECT_FALSE(rewards.empty());
+  EXPECT_EQ(listed(), rewards);
+}
+
+TEST_F(MapRoundTrip, MarkerWithItsColourAndPicture) {
+  GUI_EditorMapMarker &w = guiEditorMapMarker;
+  scenario.localMap.markers.New();
+  const std::string icon = BuiltInIcon();
+  make(w, [&] { w.create(); });
+  make(imagePicker.objs, [] { imagePicker.create(); });
+  const Color colour(10, 200, 30, 128);
+  const Fields fields = {
+      {u"text", GO_TEXTLINE, "Old well"},
+      {u"size", GO_SLIDER, "0.500"},
+      {u"show", GO_SLIDER, "0.800"},
+      {u"show2", GO_SLIDER, "0.300"},
+      {u"image", GO_TEXTLINE, Text8(AssetIds::Image::MapBackground.toUidText())},
+  };
+  auto open = [&] { openMapObjectEditor(w, &scenario.localMap.markers[0]); };
+  roundTrip(
+      w, fields, [&] { w.item = nullptr; }, [&] { w.create(); }, open, open, [&] {
+        pickColor(w, colour);
+        w.get<Button>(u"changeImg", GO_BUTTON).call(false);
+        frame();
+        // The picker's row of the icon chosen, then its "set".
+        Int row = -1;
+        for (Int v = 0; v < imagePicker.list.visCount; ++v)
+          if (Text8(imagePicker.list.visToData(v)->name) == icon) row = v;
+        ASSERT_GE(row, 0) << icon;
+        imagePicker.list.cursor = row;
+        imagePicker.onSet();
+      });
+  EXPECT_EQ(w.get<Button>(u"color", GO_BUTTON).color, colour);
+  ASSERT_TRUE(w.get<GuiImage>(u"image", GO_IMAGE).image.is());
+  EXPECT_EQ(w.get<GuiImage>(u"image", GO_IMAGE).image.id(), scenario.icons.find(String(icon.c_str()))->imageId);
+}
+
+TEST_F(MapRoundTrip, RoadWithItsColour) {
+  GUI_EditorMapPath &w = guiEditorMapPath;
+  MapPath &road = *scenario.localMap.paths(String(u"r1"));
+  road.name = u"r1";
+  road.points.add(Vec2(0, 0));
+  road.points.add(Vec2(1, 0));
+  road.resample();
+  make(w, [&] { w.create(); });
+  const Color colour(200, 20, 40, 255);
+  const Fields fields = {
+      {u"key", GO_TEXTLINE, "northRoad"},
+      {u"density", GO_SLIDER, "0.250"},
+      {u"size", GO_SLIDER, "0.600"},
+      {u"hidden", GO_CHECKBOX, "1"},
+      {u"water", GO_CHECKBOX, "1"},
+  };
+  auto open = [&](const Char *key) {
+    MapPath *found = scenario.localMap.paths.find(String(key));
+    ASSERT_NE(found, nullptr) << Text8(String(key));
+    openMapObjectEditor(w, found);
+  };
+  roundTrip(
+      w, fields, [&] { w.item = nullptr; }, [&] { w.create(); }, [&] { open(u"r1"); }, [&] { open(u"northRoad"); },
+      [&] { pickColor(w, colour); });
+  EXPECT_EQ(w.get<Button>(u"color", GO_BUTTON).color, colour);
+  EXPECT_EQ(scenario.localMap.paths.find(String(u"r1")), nullptr);
+}
+
+TEST_F(MapRoundTrip, Zone) {
+  GUI_EditorMapZone &w = guiEditorMapZone;
+  scenario.localMap.zones.New().radius = 0.5f;
+  make(w, [&] { w.create(); });
+  const Fields fields = {{u"size", GO_SLIDER, "0.700"}};
+  auto open = [&] { openMapObjectEditor(w, &scenario.localMap.zones[0]); };
+  roundTrip(w, fields, [&] { w.item = nullptr; }, [&] { w.create(); }, open, open);
+  EXPECT_FLOAT_EQ(scenario.localMap.zones[0].radius, 1.4f);
 }
 }  // namespace

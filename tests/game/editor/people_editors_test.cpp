@@ -60,7 +60,7 @@ class PeopleEditors : public MenuTest::MenuWindows {
 };
 
 // Every window of the table finds each element it binds in the archive's files and starts hidden;
-// the map residents and gossips windows have no open.
+// the map residents window has no open.
 TEST_F(PeopleEditors, EveryWindowIsMadeFromTheArchiveAndHidden) {
   createEditorWindows();
   for (Int i = 0; i < EditorWindowCount; ++i) {
@@ -70,7 +70,7 @@ TEST_F(PeopleEditors, EveryWindowIsMadeFromTheArchiveAndHidden) {
     EXPECT_FALSE(visible(*editorWindows[i].window, u""));
     // The menu is shown by a right click with its entries, the event-file windows by the events
     // editor and by a loaded file, the map's item windows by the map editor mode with their record.
-    const bool unopened = name == "GUI_EditorMapResidents" || name == "GUI_EditorGossips" || name == "ImagePicker" ||
+    const bool unopened = name == "GUI_EditorMapResidents" || name == "ImagePicker" ||
                           name == "EditorContextMenu" || name == "GUI_EditorEventsLoad" ||
                           name == "GUI_EditorEventsSave" || name == "GUI_EditorMapLocation" ||
                           name == "GUI_EditorMapMarker" || name == "GUI_EditorMapPath" || name == "GUI_EditorMapZone";

@@ -11,6 +11,7 @@
 // ingredients), and the end tells what was served.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -202,6 +203,9 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
   // The stain of the second afternoon, when it was made and the game hours it lay.
   Bool stained = false;
   Dbl stainedAt = 0, stainHour = 0, cleanedAfter = -1;
+  // Only the stain made here counts: a drunk guest may soil the floor meanwhile.
+  std::vector<const TulObject *> ourStains;
+  std::string cleanersThen;
   auto mealsSoldYet = [&] {
     Int sold = 0;
     for (Int m = 0; m < tavernState.menuPositions.count(); ++m)
@@ -223,6 +227,25 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
           nextLook = gameClock.totalHours + 0.1;
           for (Int i = 0; i < Workers.count(); ++i) still.look(Workers[i], "a worker");
           for (Int i = 0; i < Guests.count(); ++i) still.look(Guests[i], "a guest");
+          // The cleaners and the task, every look while the stain lies (up to three hours).
+          if (stained && cleanedAfter < 0 && Tavern() && gameClock.totalHours - stainedAt < 3) {
+            char line[300];
+            std::snprintf(line, sizeof line, "\n %.2f:", gameClock.totalHours);
+            cleanersThen += line;
+            for (const TaskRef &ref : Tavern()->tasks)
+              if (const Task *t = ref.get(); t && t->prototype && Equal(t->prototype->key, u"cleanStains")) {
+                std::snprintf(line, sizeof line, " task fin %d blk %d posted %.2f delay %.2f assigned %d;", int(t->finished), int(t->blocked),
+                              double(t->postedTime), double(t->delay), int(t->assignedWorker.valid()));
+                cleanersThen += line;
+              }
+            for (Int i = 0; i < Workers.count(); ++i)
+              if (Workers[i].hasDuty(1) && !Workers[i].hasDuty(7)) {
+                std::string which;
+                TaskWaitsFor(Workers[i], &which);
+                cleanersThen += " [" + Text(Workers[i].ai.state.currentKey) + " " +
+                                (Workers[i].ai.actions.count() ? Text(Workers[i].ai.actions.last().key) : std::string("-")) + " / " + which + "]";
+              }
+          }
           for (size_t k = 0; k < staff && Int(k) < Workers.count(); ++k) {
             Worker &w = Workers[Int(k)];
             std::string which;
@@ -250,11 +273,30 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
         // From the second noon, once a laborer is back from his break.
         if (!stained && gameClock.day >= 2 && gameClock.hourOfDay >= 12 && CleanerAtWork()) {
           stained = true;
-          if (Room *room = Tavern()) room->spawnStains(2, Matrix(Vec(-4.5f, 0, 7.8f)), 1, 0, 0.6f, 1);
+          if (Room *room = Tavern()) {
+            const Int before = room->stains.count();
+            room->spawnStains(2, Matrix(Vec(-4.5f, 0, 7.8f)), 1, 0, 0.6f, 1);
+            for (Int i = before; i < room->stains.count(); ++i) ourStains.push_back(room->stains[i].stain.get());
+          }
           stainedAt = gameClock.totalHours;
           stainHour = gameClock.hourOfDay;
         }
-        if (stained && cleanedAfter < 0 && Tavern() && !Tavern()->stains.count()) cleanedAfter = gameClock.totalHours - stainedAt;
+        if (stained && cleanedAfter < 0 && Tavern()) {
+          Bool left = false;
+          const Room &room = *Tavern();
+          for (Int i = 0; i < room.stains.count(); ++i)
+            left |= std::find(ourStains.begin(), ourStains.end(), room.stains[i].stain.get()) != ourStains.end();
+          if (!left) {
+            cleanedAfter = gameClock.totalHours - stainedAt;
+            // What the cleaners did meanwhile, should it have taken long.
+            for (Int i = 0; i < Workers.count(); ++i)
+              if (Workers[i].hasDuty(1)) {
+                cleanersThen += "\n a cleaner, his last lines:";
+                for (Int l = Max(0, Workers[i].log.count() - 30); l < Workers[i].log.count(); ++l)
+                  cleanersThen += "\n  " + Text(Workers[i].log[l]);
+              }
+          }
+        }
         if (gameClock.totalHours >= nextLine) {
           nextLine = gameClock.totalHours + 4;
           Int status[6] = {};
@@ -311,12 +353,14 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
   std::printf("second day: meals sold %d, bread used %d, garlic used %d; stain at %.2f cleaned after %.2f h; wages %d of %d\n",
               int(mealsSold), int(breadUsed), int(garlicUsed), double(stainHour), double(cleanedAfter), int(Wages() - wagesBefore), int(salaries));
   // At either count one ingredient may be on its way into a dish, taken while the other is not
-  // yet: so the two may part by one, and the count of breads made by one.
+  // yet: so the two may part by one, and the count of breads made by one. The dish on the stove
+  // at the second day's start was made of the first day's ingredients and was not waiting yet.
   EXPECT_NEAR(breadUsed, garlicUsed, 1);
-  EXPECT_GE(Max(breadUsed, garlicUsed) + waitingThen, mealsSold);
-  // The laborer ends the carry he is on, walks to the stain and wipes it (about 0.7 game hours).
-  EXPECT_GE(cleanedAfter, 0) << "the stain of the second afternoon was never cleaned";
-  EXPECT_LE(cleanedAfter, 1.5);
+  EXPECT_GE(Max(breadUsed, garlicUsed) + waitingThen + 1, mealsSold);
+  // The laborer ends the carry or the sweep he is on, walks to the stain and wipes it (about
+  // 0.7 game hours; a sweep of a far room before it takes as long again).
+  EXPECT_GE(cleanedAfter, 0) << "the stain of the second afternoon was never cleaned" << cleanersThen;
+  EXPECT_LE(cleanedAfter, 2.0) << cleanersThen;
   // Wages fall due with each new day and are paid at the hour of hiring: once in the two days.
   // An order still open belongs to a guest still here: one who went closed his own.
   Int strays = 0;

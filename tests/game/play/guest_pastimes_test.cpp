@@ -52,13 +52,14 @@ Bool OnAction(const Character &c, const Char *key) {
   return false;
 }
 
-// A character's steps as "top Action/state", written once at each change, up to 3000 characters.
+// A character's steps as "top Action/state", written once at each change; the last 3000 characters.
 struct StepTrace {
   std::string text, last;
   void look(const Character &c) {
     const Action *top = c.ai.actions.count() ? &c.ai.actions[c.ai.actions.count() - 1] : nullptr;
     const std::string step = (top ? Text(top->key) : std::string("-")) + "/" + Text(c.ai.state.currentKey);
-    if (step != last && text.size() < 3000) text += step + "; ";
+    if (step != last) text += step + "; ";
+    if (text.size() > 3000) text.erase(0, text.size() - 3000);
     last = step;
     // The character's own debug lines since the last look, kept for a failure's message after
     // it has gone.
@@ -129,11 +130,20 @@ TEST(GuestPastimes, AGuestWhoWantsToSleepAsksAtTheCounterSleepsInTheBedroomAndPa
 
   // Open, at the fastest speed; the first guest who comes is sleepy and wants nothing else.
   ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\n", &error)) << error;
-  Guest *first = nullptr;
-  ASSERT_TRUE(game.until([&] { return (first = NewGuest()) != nullptr; }, 60000)) << "no guest came in";
+  // The script's line runs a frame or more after the guest is picked: one who gave up his first
+  // wish and turned to leave meanwhile is not a sleepy guest, and the next one is given the wish.
   TulRef<Guest> guest;
-  guest.set(first);
-  ASSERT_TRUE(game.steps(SelectGuest(*first) + " ChrClearNeeds() ChrAddNeed('Sleep')\n", &error)) << error;
+  Int given = 0;
+  while (!guest.get() && given < 5) {
+    Guest *next = nullptr;
+    ASSERT_TRUE(game.until([&] { return (next = NewGuest()) != nullptr; }, 60000)) << "no guest came in";
+    guest.set(next);
+    ASSERT_TRUE(game.steps(SelectGuest(*next) + " ChrClearNeeds() ChrAddNeed('Sleep')\n", &error)) << error;
+    ++given;
+    if (guest.get() && Equal(guest.get()->ai.state.currentKey, u"leavingGuest")) guest.clear();
+  }
+  Guest *first = guest.get();
+  ASSERT_TRUE(first) << "every guest given the wish to sleep was leaving already";
   ASSERT_EQ(first->needs.count(), 1);
 
   const Int rentBefore = IncomeOf(3);
@@ -172,9 +182,9 @@ TEST(GuestPastimes, AGuestWhoWantsToSleepAsksAtTheCounterSleepsInTheBedroomAndPa
       300000);
   ASSERT_TRUE(woke) << "the game quit";
   const Int paid = IncomeOf(3) - rentBefore;
-  std::printf("fee %d (was %d); at the counter %d, served %d, to bed %d at %d, slept %.1f game hours in the bedroom; rent paid %d after %.1f game hours\n",
-              int(fee), int(defaultFee), int(atCounter), int(served), int(toBed), int(price), double(asleep), int(paid),
-              double(gameClock.totalHours - start));
+  std::printf("fee %d (was %d); %d guests given the wish; at the counter %d, served %d, to bed %d at %d, slept %.1f game hours in the bedroom; rent paid %d after %.1f game hours\n",
+              int(fee), int(defaultFee), int(given), int(atCounter), int(served), int(toBed), int(price), double(asleep),
+              int(paid), double(gameClock.totalHours - start));
   std::printf("trace: %s\n", trace.substr(0, 4000).c_str());
   EXPECT_TRUE(atCounter) << "the guest never went to the counter";
   EXPECT_TRUE(served) << "nobody served the counter";
@@ -190,54 +200,95 @@ TEST(GuestPastimes, AGuestWhoWantsToSleepAsksAtTheCounterSleepsInTheBedroomAndPa
 // private room the player built, the player picks it and rents it. The guest is then the room's
 // tenant, lives by the renter's state, and sleeps in the room's own bed; its nights are covered
 // by the tenancy, so no night is booked as rent.
+// The played day's tavern with the bedroom of its step file built as a private room instead:
+// the type after the bedroom in the build window's list. The room's id, or -1.
+// A wider room takes two more cells on the east side.
+Int BuildPrivateRoom(Play::Session &game, const std::string &more = std::string(), Bool wider = false) {
+  std::string room = PlayedDay::Steps("bedroom.steps");
+  const std::string lastCell = "click world -6 12\n";
+  if (wider && room.find(lastCell) != std::string::npos)
+    room.replace(room.find(lastCell), lastCell.size(), lastCell + "click world -4 10\nclick world -4 12\n");
+  const std::string setUp = PlayedDay::SetUp(), bedroomType = "click row GUI_BuildMode \"\" 5 30";
+  const size_t type = room.find(bedroomType);
+  EXPECT_FALSE(setUp.empty() || type == std::string::npos) << "a step file is missing or changed";
+  if (setUp.empty() || type == std::string::npos) return -1;
+  room.replace(type, bedroomType.size(), "click row GUI_BuildMode \"\" 6 30");
+  std::string error;
+  EXPECT_TRUE(game.steps(setUp + "script FurnitureUnlock('bed')\n" + room + more, &error)) << error;
+  const Room *privateRoom = RoomOfType(u"privateRoom");
+  EXPECT_TRUE(privateRoom) << "no private room was built";
+  return privateRoom ? privateRoom->id : -1;
+}
+
+// The guest's ring opened and its entry of the action clicked, as the player does.
+void ClickRingEntry(Play::Session &game, Guest &guest, Int action, const char *what) {
+  interactionRing.open(&guest, Vec2(0, 0));
+  Int entry = -1;
+  for (Int i = 0; i < interactionRing.entries.count(); ++i)
+    if (interactionRing.entries[i].action == action) entry = i;
+  ASSERT_GE(entry, 0) << "the guest's ring offers no " << what;
+  ASSERT_TRUE(SideMenuPlay::ClickAt(game, interactionRing.entryPos(entry)));
+}
+
+// The player rents the private room to the tenant: its ring's "rent" entry (65) opens the rent
+// window on it; the room's row, then "rent".
+void RentPrivateRoom(Play::Session &game, Guest &tenant) {
+  ClickRingEntry(game, tenant, 65, "room");
+  if (::testing::Test::HasFatalFailure()) return;
+  std::string error;
+  ASSERT_TRUE(game.steps("wait shown GUI_RentRoom rent 1 30\nclick row GUI_RentRoom m 0 30\nclick GUI_RentRoom rent 1 30\nframes 2\n", &error))
+      << error;
+}
+
+// The tavern opened at the fastest speed until that many guests are in, then the special
+// resident asked for by script, as a scenario does, and the private room rented to it.
+void SpecialTenant(Play::Session &game, Int guests, const char *resident, const Char *special, TulRef<Guest> &tenant) {
+  std::string error;
+  ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\n", &error)) << error;
+  ASSERT_TRUE(game.until([&] { return Guests.count() >= guests; }, 120000)) << "no guests came in";
+  ASSERT_TRUE(game.steps(std::string("script SpawnResident('") + resident + "')\nframes 2\n", &error)) << error;
+  for (Int i = 0; i < Guests.count(); ++i)
+    if (const Resident *r = Guests[i].checkedResident(); r && Equal(r->special, special)) tenant.set(&Guests[i]);
+  ASSERT_TRUE(tenant.get()) << "no " << Text(String(special)) << " came";
+  RentPrivateRoom(game, *tenant.get());
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(tenant.get()) << "the " << Text(String(special)) << " left while the room was rented";
+}
+
 TEST(GuestPastimes, AGuestRentsThePrivateRoomFromTheRentWindowAndSleepsInItsBed) {
   Play::Session game;
   ASSERT_TRUE(game.started());
-  std::string room = PlayedDay::Steps("bedroom.steps");
-  const std::string setUp = PlayedDay::SetUp(), bedroomType = "click row GUI_BuildMode \"\" 5 30";
-  const size_t type = room.find(bedroomType);
-  ASSERT_FALSE(setUp.empty() || type == std::string::npos) << "a step file is missing or changed";
-  // The same room as a private one: the type after the bedroom in the build window's list.
-  room.replace(type, bedroomType.size(), "click row GUI_BuildMode \"\" 6 30");
-  std::string error;
-  ASSERT_TRUE(game.steps(setUp + "script FurnitureUnlock('bed')\n" + room, &error)) << error;
-  Room *privateRoom = RoomOfType(u"privateRoom");
-  ASSERT_TRUE(privateRoom) << "no private room was built";
-  const Int roomId = privateRoom->id;
+  const Int roomId = BuildPrivateRoom(game);
+  ASSERT_GE(roomId, 0);
+  Room *privateRoom = Rooms.find(roomId);
   GameObject *bed = nullptr;
   for (Int i = 0; i < GameObjects.count(); ++i)
     if (GameObjects[i].inGroup(u"beds") && GameObjects[i].roomId() == roomId) bed = &GameObjects[i];
   ASSERT_TRUE(bed) << "the bed does not stand in the private room";
 
   // Open; the first guest who comes would stay as a tenant, as a scenario's script makes it.
+  std::string error;
   ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\n", &error)) << error;
   Guest *first = nullptr;
   ASSERT_TRUE(game.until([&] { return (first = NewGuest()) != nullptr; }, 60000)) << "no guest came in";
   TulRef<Guest> guest;
   guest.set(first);
   ASSERT_TRUE(game.steps(SelectGuest(*first) + " ChrTenant(1)\n", &error)) << error;
-
-  // Its ring's "rent" entry (65) opens the rent window on it; the room's row, then "rent".
-  interactionRing.open(first, Vec2(0, 0));
-  Int entry = -1;
-  for (Int i = 0; i < interactionRing.entries.count(); ++i)
-    if (interactionRing.entries[i].action == 65) entry = i;
-  ASSERT_GE(entry, 0) << "the tenant's ring offers no room";
-  ASSERT_TRUE(SideMenuPlay::ClickAt(game, interactionRing.entryPos(entry)));
-  ASSERT_TRUE(game.steps("wait shown GUI_RentRoom rent 1 30\nclick row GUI_RentRoom m 0 30\nclick GUI_RentRoom rent 1 30\nframes 2\n", &error)) << error;
+  RentPrivateRoom(game, *first);
+  if (HasFatalFailure()) return;
   first = guest.get();
   ASSERT_TRUE(first) << "the guest left while the room was rented";
   privateRoom = Rooms.find(roomId);
   EXPECT_EQ(first->rentedRoom, roomId) << "the guest rents no room";
   EXPECT_EQ(privateRoom->renter.get(), first) << "the room has no renter";
-  // A tenant waiting on an order he gave is in the waiting state for that while: the renter's
-  // state is his again within the hour.
+  // A tenant who gave an order waits for it four hours at most and eats it two: the renter's state
+  // is his again after it.
   const Dbl rented = gameClock.totalHours;
   const auto renting = [&] {
     const Guest *g = guest.get();
     return g && Equal(g->ai.state.currentKey, u"rent");
   };
-  EXPECT_TRUE(game.until([&] { return renting() || !guest.get() || gameClock.totalHours > rented + 1; }, 20000) && renting())
+  EXPECT_TRUE(game.until([&] { return renting() || !guest.get() || gameClock.totalHours > rented + 6.5; }, 90000) && renting())
       << (guest.get() ? Text(guest.get()->ai.state.currentKey) : std::string("the guest left"));
   first = guest.get();
   ASSERT_TRUE(first) << "the guest left while the room was rented";
@@ -345,7 +396,9 @@ TEST(GuestPastimes, AGamblerSitsAtTheGameTableAndTheCroupierRunsTheGame) {
   std::printf("guests: %s\ncroupier: %s\nboth at the table after %.2f game hours and %d guests given the wish\n", guestSteps.text.c_str(),
               croupierSteps.text.c_str(), double(gameClock.totalHours - start), int(given));
   EXPECT_TRUE(gambler.get()) << "no guest sat down to gamble at the game table; the guests' lines:\n" << guestSteps.log;
-  EXPECT_TRUE(ran) << "the croupier never stood at the game table; his lines:\n" << croupierSteps.log;
+  EXPECT_TRUE(ran) << "the croupier never stood at the game table; his lines:\n"
+                   << croupierSteps.log << "\nthe guests' lines:\n"
+                   << guestSteps.log;
   ASSERT_TRUE(gambler.get() && ran);
 
   const Int won = IncomeOf(5), lost = CostOf(5);
@@ -369,6 +422,147 @@ TEST(GuestPastimes, AGamblerSitsAtTheGameTableAndTheCroupierRunsTheGame) {
   };
   const Dbl up = gameClock.totalHours;
   game.until([&] { return !Equal(croupier->ai.state.currentKey, u"gamble") || playing() || gameClock.totalHours - up > 1; }, 60000);
-  if (!playing()) EXPECT_FALSE(Equal(croupier->ai.state.currentKey, u"gamble")) << "the croupier stays at the empty game table";
+  if (!playing()) {
+    EXPECT_FALSE(Equal(croupier->ai.state.currentKey, u"gamble")) << "the croupier stays at the empty game table";
+  }
+}
+}  // namespace
+
+namespace {
+// A bard comes and rents the private room the player built, as a bard lives in the tavern.
+// Asked to play from its ring, it walks to the podium the player put in the tavern, plays and
+// sings there; the guests in the room cheer and tip into the book, and the set over it gets
+// down and the podium is free again.
+TEST(GuestPastimes, ABardTenantPlaysOnThePodiumWhileTheRoomCheersAndTips) {
+  Play::Session game;
+  ASSERT_TRUE(game.started());
+  // The podium between the tables and the counter, with room on its front (the north side, where
+  // the bard steps up) before the wall; the bard's room holds what a bard asks of it: a bed, a
+  // desk and a potty. A script that puts furniture makes the ways anew, as a scenario's does.
+  ASSERT_GE(BuildPrivateRoom(game, "script FurnitureCreate('podium', -4.5, 0, 7.3)\nscript FurnitureCreate('desk', -5.9, 0, 10.4)\n"
+                                   "script FurnitureCreate('nightPotty', -5.5, 0, 12.5)\nscript RecalcPaths()\nframes 30\n"),
+            0);
+  GameObject *podium = Placed(u"podiums", -4.5f, 7.3f);
+  ASSERT_TRUE(podium);
+  // Guests first, so that someone listens; a bard who asks no more of a room than every bard
+  // does (some want a clean one, or a piece of their own).
+  TulRef<Guest> bard;
+  SpecialTenant(game, 3, "HubuGross", u"bard", bard);
+  if (HasFatalFailure()) return;
+  std::string error;
+  EXPECT_GE(bard.get()->rentedRoom, 0) << "the bard rents no room";
+  // The player asks it to play: its ring's "performance" entry (40). A bard that could not get
+  // to the podium (a walk given up in a crowd) is asked again, as a player would.
+  StepTrace steps;
+  const Int tipsBefore = IncomeOf(7);
+  const Dbl start = gameClock.totalHours;
+  Bool played = false;
+  Dbl playedAt = 0;
+  Int cheering = 0, asked = 0;
+  const auto performing = [&](const Guest &b) { return OnAction(b, u"performance") || Equal(b.ai.state.currentKey, u"performance"); };
+  while (!played && bard.get() && gameClock.totalHours - start < 24) {
+    ClickRingEntry(game, *bard.get(), 40, "performance");
+    if (HasFatalFailure()) return;
+    ++asked;
+    {
+      const Vec p = bard.get()->pos();
+      std::printf("ask %d at %.2f game hours: the bard at (%.2f, %.2f) in room %d\n", int(asked), double(gameClock.totalHours - start), double(p.x),
+                  double(p.z), int(bard.get()->roomId()));
+    }
+    const Dbl askedAt = gameClock.totalHours;
+    game.until(
+        [&] {
+          Guest *b = bard.get();
+          if (!b) return true;
+          steps.look(*b);
+          if (!played && Equal(b->ai.state.currentKey, u"performance") && b->usedObject.get() == podium) {
+            played = true;
+            playedAt = gameClock.totalHours;
+          }
+          // A set lasts 60 to 120 seconds of the clock's step, 2.4 to 4.8 game hours.
+          if (played && gameClock.totalHours - playedAt > 5.5) return true;
+          if (played)
+            for (Int i = 0; i < Guests.count(); ++i)
+              if (&Guests[i] != b && OnAction(Guests[i], u"cheers")) ++cheering;
+          if (played) return !Equal(b->ai.state.currentKey, u"performance");
+          // Given up, or still not there after two hours: asked again.
+          return (!performing(*b) && gameClock.totalHours - askedAt > 0.1) || gameClock.totalHours - askedAt > 2;
+        },
+        300000);
+  }
+  std::printf("bard: %s\nplayed %d after %.2f game hours and %d asks, for %.2f; cheers seen %d, tips %d\n", steps.text.c_str(), int(played),
+              played ? double(playedAt - start) : 0.0, int(asked), played ? double(gameClock.totalHours - playedAt) : 0.0, int(cheering),
+              int(IncomeOf(7) - tipsBefore));
+  // Why an ask came to nothing, from the bard's own lines.
+  for (size_t at = steps.log.find("Failing"); at != std::string::npos; at = steps.log.find("Failing", at + 1))
+    std::printf("  %s\n", steps.log.substr(at, steps.log.find('\n', at) - at).c_str());
+  ASSERT_TRUE(bard.get()) << "the bard left; its lines:\n" << steps.log;
+  EXPECT_TRUE(played) << "the bard never played on the podium; its lines:\n" << steps.log;
+  EXPECT_GT(IncomeOf(7) - tipsBefore, 0) << "nobody tipped the bard";
+  EXPECT_FALSE(Equal(bard.get()->ai.state.currentKey, u"performance")) << "the bard never stopped playing";
+  EXPECT_EQ(podium->users.count(), 0) << "the podium is still taken after the song";
+}
+
+// A hostess comes and rents the private room the player furnished for her; an ordinary guest
+// who wants love asks her, she escorts him into her room and serves him there, and he pays for
+// the service into the book.
+TEST(GuestPastimes, AGuestAsksTheHostessWhoServesHimInHerRoomAndHePays) {
+  Play::Session game;
+  ASSERT_TRUE(game.started());
+  // Her bed in the room's eastern part, its head to the south wall and room for two at its foot;
+  // a dresser by the south wall west of the way in, and a changing screen free in the west.
+  const Int roomId = BuildPrivateRoom(game,
+                                      "script FurnitureCreate('bedVedeta1', -4, 0, 10.3)\nscript FurnitureCreate('dresser1', -8.2, 0, 9.4)\n"
+                                      "script FurnitureCreate('changingScreen', -8.2, 0, 11.2)\nframes 30\n",
+                                      true);
+  ASSERT_GE(roomId, 0);
+  for (const Char *group : {u"vedetaBeds", u"dressers", u"changingScreens"}) {
+    Bool inRoom = false;
+    for (Int i = 0; i < GameObjects.count(); ++i) inRoom |= GameObjects[i].inGroup(group) && GameObjects[i].roomId() == roomId;
+    EXPECT_TRUE(inRoom) << Text(String(group)) << " does not stand in the private room";
+  }
+  // A hostess who asks of her room what every hostess does.
+  TulRef<Guest> lady;
+  SpecialTenant(game, 2, "Kii", u"lady", lady);
+  if (HasFatalFailure()) return;
+  std::string error;
+  ASSERT_EQ(lady.get()->rentedRoom, roomId) << "the hostess rents no room";
+
+  const Int paidBefore = IncomeOf(9);
+  StepTrace ladySteps, clientSteps;
+  TulRef<Guest> client;
+  Bool escorted = false, settled = false;
+  const Dbl start = gameClock.totalHours;
+  Int given = 0;
+  while (!settled && lady.get() && gameClock.totalHours - start < 24) {
+    Guest *next = nullptr;
+    ASSERT_TRUE(game.until([&] { return (next = NewGuest()) != nullptr; }, 60000)) << "no guest came in";
+    client.set(next);
+    ASSERT_TRUE(game.steps(SelectGuest(*next) + " ChrClearNeeds() ChrAddNeed('Love')\n", &error)) << error;
+    ++given;
+    const Dbl givenAt = gameClock.totalHours;
+    game.until(
+        [&] {
+          Guest *l = lady.get(), *c = client.get();
+          if (!l) return true;
+          ladySteps.look(*l);
+          if (c) clientSteps.look(*c);
+          escorted |= c && Equal(c->ai.state.currentKey, u"escorted") && c->ai.state.partner.get() == l;
+          settled = c && (c->findMood(String(u"vedetaService")) || c->findMood(String(u"vedetaServicePoor")));
+          return settled || !c || (!escorted && gameClock.totalHours - givenAt > 6) || gameClock.totalHours - givenAt > 12;
+        },
+        300000);
+  }
+  std::printf("hostess: %s\nclient: %s\nescorted %d, settled %d, paid %d after %.2f game hours and %d guests given the wish\n", ladySteps.text.c_str(),
+              clientSteps.text.c_str(), int(escorted), int(settled), int(IncomeOf(9) - paidBefore), double(gameClock.totalHours - start), int(given));
+  ASSERT_TRUE(lady.get()) << "the hostess left; her lines:\n" << ladySteps.log;
+  EXPECT_TRUE(escorted) << "no guest was escorted by the hostess; the last one's lines:\n" << clientSteps.log;
+  ASSERT_TRUE(settled) << "no service was settled; her lines:\n" << ladySteps.log;
+  // A service that scored above 2 is paid into the book; a poorer one leaves its client in a
+  // bad mood and pays nothing.
+  Guest *c = client.get();
+  ASSERT_TRUE(c);
+  if (c->findMood(String(u"vedetaService"))) EXPECT_GT(IncomeOf(9), paidBefore) << "a good service was not paid for";
+  else EXPECT_EQ(IncomeOf(9), paidBefore) << "a poor service was paid for";
 }
 }  // namespace

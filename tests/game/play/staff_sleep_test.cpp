@@ -47,6 +47,12 @@ Bool SleepsInStaffBed(Worker &w) {
   return bed && bed->inGroup(u"beds") && InStaffRoom(*bed);
 }
 
+Bool HoldsBed(const GameObject &bed, const Worker &w) {
+  for (Int i = 0; i < bed.users.count(); ++i)
+    if (bed.users[i].get() == &w) return true;
+  return false;
+}
+
 // The worker's ring opened where a click on him opens it, and its entry of the action clicked.
 ::testing::AssertionResult Choose(Play::Session &game, Worker &w, Int action) {
   interactionRing.open(&w, Vec2(0, 0));
@@ -77,7 +83,7 @@ TEST(StaffSleep, WorkersOnABreakSleepInTheStaffRoomsBedsOneToABedAndGoBackToWork
 
   const size_t n = static_cast<size_t>(staff);
   std::vector<Dbl> inBed(n), elsewhere(n);
-  Int mostAsleep = 0, mostOnABed = 0;
+  Int mostAsleep = 0, mostOnABed = 0, sharing = 0;
   const Dbl start = gameClock.totalHours;
   const bool over = game.until(
       [&] {
@@ -86,7 +92,11 @@ TEST(StaffSleep, WorkersOnABreakSleepInTheStaffRoomsBedsOneToABedAndGoBackToWork
           Worker &w = Workers[i];
           if (Equal(w.ai.state.currentKey, u"sleeping")) {
             (SleepsInStaffBed(w) ? inBed : elsewhere)[size_t(i)] += gameClock.frameHours;
-            ++asleep;
+            // A sleeper who has let go of his bed is getting up; one whose bed holds another
+            // lies on it with him.
+            const GameObject *bed = w.ai.state.object.get();
+            if (bed && HoldsBed(*bed, w)) ++asleep;
+            else if (bed && bed->users.count()) ++sharing;
           }
           back += !w.onBreak && AtWork(w);
         }
@@ -109,6 +119,7 @@ TEST(StaffSleep, WorkersOnABreakSleepInTheStaffRoomsBedsOneToABedAndGoBackToWork
   EXPECT_GT(slept, 0) << "nobody lay down in the staff room's beds";
   EXPECT_LE(mostAsleep, beds.count());
   EXPECT_LE(mostOnABed, 1) << "two workers on one bed";
+  EXPECT_EQ(sharing, 0) << "a worker slept on a bed another held";
   for (Int i = 0; i < staff; ++i) {
     EXPECT_FALSE(Workers[i].onBreak) << "worker " << i << " is still on the break";
     EXPECT_TRUE(AtWork(Workers[i]))

@@ -9,6 +9,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/portal.h"
 #include "game/content/scenario.h"
+#include "game/frame/game_state.h"
 #include "game/frame/notifications.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -101,12 +102,19 @@ TEST_F(ScriptFurnishing, FurnitureOfOneKeyChangesTogetherAndAMissingObjectIsSkip
   Definition(u"bench", AssetIds::Object::furniture_table);
   Definition(u"ghost", UID(1, 2, 3, 4));  // no such Object: skipped, not fatal
   const Int before = GameObjects.count();
+  pathRebuildPending = 0;
   Results("FurnitureCreate('bench', 1, 0)");  // three arguments build nothing
   EXPECT_EQ(GameObjects.count(), before);
   Results("FurnitureCreate('ghost', 1, 0, 2, 9)");
   EXPECT_EQ(GameObjects.count(), before);
   Results("FurnitureCreate('ghost', 1, 0, 2)");
   EXPECT_EQ(GameObjects.count(), before);
+  EXPECT_EQ(pathRebuildPending, 0) << "nothing built, and yet the ways are to be rebuilt";
+  // Both benches stand, and the next frame takes them into the ways.
+  Results("FurnitureCreate('bench', 1, 0, 2)");
+  EXPECT_EQ(GameObjects.count(), before + 2);
+  EXPECT_EQ(pathRebuildPending, 1);
+  pathRebuildPending = 0;
   EXPECT_EQ(Results("FurnitureLockCheck('nothing')"), Strings{"b:true"});
   Results("FurnitureUnlock('bench', false)");
   EXPECT_EQ(notificationLog.entries.count(), 0);

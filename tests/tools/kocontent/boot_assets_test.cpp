@@ -113,7 +113,9 @@ TEST(ContentBootFurniture, EveryRecipesEquipmentAndTheAisMainGroupsHaveFurniture
   };
   std::set<std::string> needed = {"tables", "seats", "beds", "counters", "storages", "barrels", "larders",
                                   "dishwashers", "fireplaces", "lights", "boards", "rugs", "gardens", "waters",
-                                  "brewery", "outhouse", "baths"};
+                                  "brewery", "outhouse", "baths",
+                                  // What the special guests ask of the rooms they rent.
+                                  "potty", "desks", "vedetaBeds", "dressers", "changingScreens", "Chests"};
   for (Int i = 0; i < DishFullRowCount; ++i) needed.insert(DishFullRows[i].equipment);
   for (Int i = 0; i < DishAuthoredRowCount; ++i) needed.insert(DishAuthoredRows[i].equipment);
   for (const std::string &group : needed) EXPECT_TRUE(furnished(group)) << group;
@@ -190,6 +192,14 @@ TEST_F(ContentBootFigure, EveryPieceHasItsBoxBodyAndThePointsItsGroupsNeed) {
         for (Int b = a + 1; b < points.slots.count(); ++b)
           EXPECT_GT(Dist(points.slots[a].pos, points.slots[b].pos), 0.3f) << a << " " << b;
     } else {
+      // A hostess's bed seats her and her guest on its edge: four places, the last lain on.
+      if (entry.hasGroup(u"vedetaBeds"))
+        for (const Char8 *name : {"Seat0", "Seat1", "Seat2", "Seat3"}) {
+          const SkelSlot *seat = points.findSlotOrNull(name);
+          ASSERT_NE(seat, nullptr) << name;
+          EXPECT_TRUE(inside(seat->pos)) << name;
+          EXPECT_GT(seat->pos.y, 0.2f) << name;
+        }
       bool device = false;
       for (const std::string &g : devices) device |= entry.hasGroup(Tool::FromUtf8(g)) != 0;
       if (!device) continue;

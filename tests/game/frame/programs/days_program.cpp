@@ -125,6 +125,8 @@ Bool TestInit() {
   h.gameObjects.count = [] { return Int(1); };
   h.gameObjects.at = [](Int i) -> Game::Obj * { return i == 0 ? &probe : nullptr; };
   Time.setSpeed(60);
+  // A whole game second a frame, past the game's own limit of a frame's step.
+  Time.setMaxGameStep(0);
   MainApp.calls.add(Tick);
   return true;
 }
