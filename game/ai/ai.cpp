@@ -84,15 +84,6 @@ void AIEvents_LookForCriminals::run(AI &ai) const {
   if (enabled && ai.owner && asWorker(ai.owner) && aiHooks.lookForCriminals) aiHooks.lookForCriminals(*ai.owner);
 }
 
-namespace {
-// What a break has a worker do besides sleeping: it ends with the break, or a chat begun in its
-// last minutes, with its walk to a guest, would keep him from his work for as long again.
-Bool BreakPastime(const Action &action) {
-  return !action.finished && !action.task.get() &&
-         (Equal(action.key, u"tenantChatWithGuests") || Equal(action.key, u"guestGame") || Equal(action.key, u"tenantRead"));
-}
-}  // namespace
-
 void AIEvents_Tiredness::run(AI &ai) const {
   Worker *worker = asWorker(ai.owner);
   if (!worker) return;
@@ -103,8 +94,6 @@ void AIEvents_Tiredness::run(AI &ai) const {
       worker->onBreak = 0;
       worker->chat.add(String(u"breakStop"));
       ai.state.switchToDefault(false);
-      for (Int i = ai.actions.count() - 1; i >= 0; --i)
-        if (BreakPastime(ai.actions[i])) ai.actions[i].fail(String(u"Break over"));
     }
   } else {
     worker->tiredness += 0.35f * gameClock.frameHours;

@@ -21,6 +21,7 @@ class ChrStateBreak : public CharacterStateBase {
   void start(CharacterState &state) const override;
   // A pastime drawn by the worker's traits.
   Ko::Bool update(CharacterState &state) const override;
+  void finish(CharacterState &state) const override;
 };
 class ChrStateDiscover : public CharacterStateBase {
  public:
@@ -258,6 +259,9 @@ class Action;
 // The walk about or the standing still that a working state starts when it finds nothing to
 // do; the worker looks at the board again when it ends.
 Ko::Bool isIdleFiller(const Action &action);
+// The chat, game or book a break draws for the worker, none of them for a task; they end with
+// the break.
+Ko::Bool isBreakPastime(const Action &action);
 
 // Every prototype, in the order they are built.
 inline constexpr Ko::Int CharacterStatePrototypeCount = 31;

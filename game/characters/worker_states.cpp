@@ -37,6 +37,7 @@ Bool StartAction(Character &character, const Char *key) { return startAction(cha
 
 // The idle fillers of the working states.
 const Char RandomMove[] = u"randomMove", DoNothing[] = u"doNothing";
+const Char ChatPastime[] = u"tenantChatWithGuests", GamePastime[] = u"guestGame", ReadPastime[] = u"tenantRead";
 
 Bool Chance(UInt n) { return Random(n) == 0; }
 Bool FloorTiles() { return gameStateHooks.floorTiles.size() > 0; }
@@ -147,6 +148,12 @@ Bool isIdleFiller(const Action &action) {
   return !action.task.get() && action.prototype && (Equal(action.prototype->key, RandomMove) || Equal(action.prototype->key, DoNothing));
 }
 
+Bool isBreakPastime(const Action &action) {
+  return !action.task.get() && action.prototype &&
+         (Equal(action.prototype->key, ChatPastime) || Equal(action.prototype->key, GamePastime) ||
+          Equal(action.prototype->key, ReadPastime));
+}
+
 Bool ChrStateWorking::update(CharacterState &state) const {
   Worker *worker = WorkerOf(state);
   if (!worker) return false;
@@ -210,6 +217,19 @@ void ChrStateBreak::start(CharacterState &state) const {
   if (Character *c = state.owner()) c->releaseTargets(true);
 }
 
+// However the break ends (rested, or the player's order), its chat, game or book ends with it:
+// a chat begun in its last minutes, with its walk to a guest, would keep him from work as long
+// again, since a working state looks at the board only between Actions.
+void ChrStateBreak::finish(CharacterState &state) const {
+  CharacterStateBase::finish(state);
+  Character *owner = state.owner();
+  if (!owner) return;
+  for (Int i = owner->ai.actions.count() - 1; i >= 0; --i) {
+    Action &action = owner->ai.actions[i];
+    if (!action.finished && isBreakPastime(action)) action.fail(String(u"Break over"));
+  }
+}
+
 Bool ChrStateBreak::update(CharacterState &state) const {
   Worker *worker = WorkerOf(state);
   if (!worker) return false;
@@ -223,9 +243,9 @@ Bool ChrStateBreak::update(CharacterState &state) const {
     case 1:
       if (!StartAction(*worker, u"goSleep")) StartAction(*worker, RandomMove);
       break;
-    case 4: StartAction(*worker, u"tenantChatWithGuests"); break;
-    case 7: StartAction(*worker, u"guestGame"); break;
-    case 6: StartAction(*worker, u"tenantRead"); break;
+    case 4: StartAction(*worker, ChatPastime); break;
+    case 7: StartAction(*worker, GamePastime); break;
+    case 6: StartAction(*worker, ReadPastime); break;
     default: StartAction(*worker, RandomMove); break;
   }
   return true;

@@ -146,30 +146,39 @@ TEST_F(AIFrame, ABreakEndsWhenTheTirednessIsGoneUnlessTheWorkerSleeps) {
   }
 }
 
-// The chat, the game or the book a break began ends with it; what else the worker is at goes on.
+// The chat, the game or the book a break began ends with it, whether the worker is rested or
+// the player calls the break off; what else the worker is at goes on.
 TEST_F(AIFrame, TheBreaksPastimeEndsWithTheBreak) {
   const struct {
     const char16_t *key;
     Flt tiredness;
+    bool ordered;  // the player's "stop the break" instead of the rest
     bool fails;
   } cases[] = {
-      {u"tenantChatWithGuests", 0.1f, true}, {u"guestGame", 0.1f, true}, {u"tenantRead", 0.1f, true},
-      {u"tenantChatWithGuests", 1.0f, false},  // the break goes on
-      {u"takeRes", 0.1f, false},
+      {u"tenantChatWithGuests", 0.1f, false, true}, {u"guestGame", 0.1f, false, true}, {u"tenantRead", 0.1f, false, true},
+      {u"tenantChatWithGuests", 1.0f, true, true},
+      {u"tenantChatWithGuests", 1.0f, false, false},  // the break goes on
+      {u"takeRes", 0.1f, false, false},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(Text(String(c.key)) + " from " + std::to_string(c.tiredness));
+    SCOPED_TRACE(Text(String(c.key)) + " from " + std::to_string(c.tiredness) + (c.ordered ? " ordered" : ""));
     Hand worker;
     worker.defaultState = u"working";
     worker.ai.state.switchTo(String(u"break"), false);
     worker.onBreak = 1;
     worker.tiredness = c.tiredness;
     Counting kind;
-    kind.savedName = c.key;
+    kind.key = kind.savedName = c.key;
     Action &action = worker.ai.pushAction();
     action.setup(kind, worker);
     Clock(10.0, 0.1f);
-    AIEvents_Tiredness().run(worker.ai);
+    if (c.ordered) {
+      CentextMenuElem stop;
+      stop.action = 35;
+      worker.onMenuChoice(stop);
+    } else {
+      AIEvents_Tiredness().run(worker.ai);
+    }
     EXPECT_EQ(kind.fails, c.fails ? 1 : 0);
     EXPECT_EQ(worker.ai.actions[0].finished, c.fails ? 1 : 0);
   }

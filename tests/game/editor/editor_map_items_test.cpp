@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../gui/menu_fixture.h"
+#include "map_item_windows.h"
 #include "content/asset_ids.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text.h"
@@ -41,13 +42,8 @@ class MapItemWindows : public MenuTest::MenuWindows {
     guiEditorMapPath.clipboardValid = false;
   }
   void TearDown() override {
-    guiEditorMapLocation.location = nullptr;
-    guiEditorMapMarker.item = nullptr;
-    guiEditorMapPath.item = nullptr;
-    guiEditorMapZone.item = nullptr;
+    ReleaseMapItemWindows();
     guiEditorMapPath.clipboardValid = false;
-    guiEditorMapMarker.release();
-    guiEditorMapPath.release();
     ClearMap();
     scenario.recipes.clear();
     scenario.resources.clear();

@@ -10,6 +10,7 @@
 
 #include "../gui/menu_fixture.h"
 #include "editor_form.h"
+#include "map_item_windows.h"
 #include "engine/gui/controls/list.h"
 #include "content/asset_ids.h"
 #include "engine/graphics/color.h"
@@ -481,12 +482,7 @@ class MapRoundTrip : public EditorRoundTrip {
     InitSRGB();  // the colour picker's conversions
   }
   void TearDown() override {
-    guiEditorMapLocation.location = nullptr;
-    guiEditorMapMarker.item = nullptr;
-    guiEditorMapPath.item = nullptr;
-    guiEditorMapZone.item = nullptr;
-    guiEditorMapMarker.release();
-    guiEditorMapPath.release();
+    ReleaseMapItemWindows();
     imagePicker.caller = nullptr;
     imagePicker.nameTarget = nullptr;
     EditorRoundTrip::TearDown();
