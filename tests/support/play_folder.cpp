@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -17,6 +20,21 @@ extern char **environ;
 
 namespace Play {
 namespace fs = std::filesystem;
+
+namespace {
+// The last lines of a failed run's log, on the test's output: a CI log keeps that, not the file.
+void PrintLogTail(const fs::path &log, std::size_t lines) {
+  std::ifstream in(log);
+  if (!in) return;
+  std::deque<std::string> tail;
+  for (std::string line; std::getline(in, line);) {
+    tail.push_back(line);
+    if (tail.size() > lines) tail.pop_front();
+  }
+  std::fprintf(stderr, "play: the log's last %zu lines:\n", tail.size());
+  for (const std::string &line : tail) std::fprintf(stderr, "  %s\n", line.c_str());
+}
+}  // namespace
 
 int RunInOwnFolder(int argc, char **argv, const char *archive, const std::string &logFolder,
                    const std::string &logName) {
@@ -69,6 +87,7 @@ int RunInOwnFolder(int argc, char **argv, const char *archive, const std::string
     fs::create_directories(out, ec);
     fs::copy_file(folder.path("log.txt"), out / (name + ".log"), fs::copy_options::overwrite_existing, ec);
     std::fprintf(stderr, "play: the run ended with %d; its log: %s\n", code, (out / (name + ".log")).c_str());
+    PrintLogTail(folder.path("log.txt"), 40);
   }
   return code;
 }

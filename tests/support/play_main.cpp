@@ -4,7 +4,10 @@
 // copy there (its home and data folders in it too), then removes the folder. A failed run's log
 // is kept under the build's test output, named after its test. The game starts once per
 // process, so a filter that matches several tests runs each in a folder of its own.
+#include <execinfo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +63,26 @@ std::vector<std::string> Selected(int argc, char **argv) {
   pclose(list);
   return names;
 }
+
+// A game that crashes in a test says where, on the test's output, before it dies of the signal:
+// a crash seen once on a loaded machine is seldom seen again. The sanitizers print their own.
+void PrintStackAndDie(int signal) {
+  static const char head[] = "play: the game crashed; its stack:\n";
+  if (write(STDERR_FILENO, head, sizeof head - 1) < 0) {
+  }
+  void *frames[64];
+  backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void ReportCrashes() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  void *frames[1];
+  backtrace(frames, 1);  // loads the unwinder now, not inside the handler
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(s, PrintStackAndDie);
+#endif
+}
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -80,6 +103,7 @@ int main(int argc, char **argv) {
     }
     return code;
   }
+  ReportCrashes();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -98,7 +98,9 @@ TEST_P(VisitFailures, TheGuestLeavesUnsatisfiedAndTheReportsNameWhy) {
     LikeBase &like = group->likes[i];
     like.indifference = way.opinion && Equal(group->likes.key(i), String(way.opinion)) ? 0.0f : 100.0f;
   }
-  if (way.opinion) ASSERT_TRUE(group->likes.find(String(way.opinion))) << "the distressed have no like " << Text(way.opinion);
+  if (way.opinion) {
+    ASSERT_TRUE(group->likes.find(String(way.opinion))) << "the distressed have no like " << Text(way.opinion);
+  }
 
   // The doors' own arrivals held back, so the seats stay free for the row's guest.
   for (Int i = 0; i < Portals.count(); ++i) Portals[i].guestCountdown = Portals[i].noticeBoardCountdown = Portals[i].patronCountdown = 1e9f;
