@@ -22,6 +22,7 @@
 #include "game/objects/object_hooks.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"
+#include "support/utf8_text.h"
 
 namespace AITest {
 using namespace Ko;
@@ -91,7 +92,7 @@ class Scored : public TaskBase {
   Flt value_;
 };
 
-inline std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class AIFixture : public ::testing::Test {
  protected:

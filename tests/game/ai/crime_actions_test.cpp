@@ -11,6 +11,7 @@
 #include "game/frame/game_clock.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
@@ -32,7 +33,7 @@ class Busy : public ActionBase {
   mutable int cancels = 0, fails = 0;
 };
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 const ActionBase *Kind(const char *class_name) { return findActionClass(class_name); }
 const ActionBase *Top(Character &who) { return who.ai.actions.count() ? who.ai.actions.last().prototype : nullptr; }
 

@@ -12,12 +12,13 @@
 #include "game/objects/object_groups.h"
 #include "game/tavern/room.h"
 #include "support/fixture_tavern.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 // The rented room's objects by name, as the tavern's room lists give them.
 Memc<GameObject *> roomBeds, roomLadyBeds;

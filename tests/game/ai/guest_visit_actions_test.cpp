@@ -20,12 +20,13 @@
 #include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 struct Voice {
   std::string line;

@@ -21,13 +21,14 @@
 #include "game/tavern/room.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 
 std::map<std::string, Memc<GameObject *>> roomObjects;
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class Hostesses : public ::testing::Test {
  protected:

@@ -19,12 +19,13 @@
 #include "support/placeholder_assets.h"
 #include "support/temp_folder.h"
 #include "tests/game/script/script_test_support.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 Flt scriptedDraw = 0;
 

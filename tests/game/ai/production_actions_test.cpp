@@ -14,13 +14,14 @@
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 #include "support/resource_item.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 using Ko::Test::ResourceItem;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class DeviceProduction : public ::testing::Test {
  protected:

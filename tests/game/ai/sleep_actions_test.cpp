@@ -7,10 +7,11 @@
 #include "game/frame/game_clock.h"
 #include "game/objects/object_groups.h"
 #include "tests/game/ai/work_fixture.h"
+#include "support/utf8_text.h"
 
 namespace AITest {
 namespace {
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class Sleeping : public WorkFixture {
  protected:

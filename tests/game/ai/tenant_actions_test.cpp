@@ -23,6 +23,7 @@
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/body_assets.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
@@ -33,7 +34,7 @@ std::map<std::string, Memc<GameObject *>> roomObjects;
 // What was last put in each character's hand 1.
 std::map<const Character *, UID> hands;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class TenantPastimes : public ::testing::Test {
  protected:

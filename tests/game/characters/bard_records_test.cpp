@@ -11,12 +11,13 @@
 #include "game/characters/bard_repertoire.h"
 #include "game/frame/lang_texts.h"
 #include "tests/game/script/script_test_support.h"
+#include "support/utf8_text.h"
 
 using namespace Ko;
 using AIRecord::Put;
 
 namespace {
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class BardRecords : public ::testing::Test {
  protected:

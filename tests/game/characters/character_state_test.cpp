@@ -15,6 +15,7 @@
 #include "game/objects/game_object.h"
 #include "tests/game/script/script_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
@@ -43,7 +44,7 @@ class CountingState : public CharacterStateBase {
   Bool stays = true;
 };
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class States : public ::testing::Test {
  protected:

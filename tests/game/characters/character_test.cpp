@@ -15,10 +15,11 @@
 #include "game/frame/notifications.h"
 #include "game/tavern/room.h"
 #include "tests/game/characters/body_fixture.h"
+#include "support/utf8_text.h"
 
 namespace ChrTest {
 namespace {
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class People : public BodyTest {
  protected:

@@ -10,11 +10,12 @@
 #include "game/frame/game_clock.h"
 #include "game/frame/game_hooks.h"
 #include "game/frame/lang_texts.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class Bubbles : public ::testing::Test {
  protected:

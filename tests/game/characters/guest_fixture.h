@@ -29,11 +29,12 @@
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"
+#include "support/utf8_text.h"
 
 namespace GuestTest {
 using namespace Ko;
 
-inline std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 // Something selectable that stands somewhere.
 class Spot : public TulObject {

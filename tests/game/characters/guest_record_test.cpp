@@ -12,12 +12,13 @@
 #include "support/file_bytes.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/script/script_test_support.h"
+#include "support/utf8_text.h"
 
 namespace ChrTest {
 namespace {
 using AIRecord::Put;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class Portal : public TulObject {
  public:

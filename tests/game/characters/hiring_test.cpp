@@ -15,10 +15,11 @@
 #include "game/frame/save_game.h"
 #include "game/gui/list_elm.h"
 #include "tests/game/characters/body_fixture.h"
+#include "support/utf8_text.h"
 
 namespace ChrTest {
 namespace {
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class Hiring : public BodyTest {
  protected:

@@ -13,12 +13,13 @@
 #include "support/file_bytes.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"
+#include "support/utf8_text.h"
 
 using namespace Ko;
 using AIRecord::Put;
 
 namespace {
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class Skills : public ::testing::Test {
  protected:

@@ -17,11 +17,12 @@
 #include "game/frame/starters.h"
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 std::vector<Byte> Bytes(File &f) {
   std::vector<Byte> out(size_t(f.size()));

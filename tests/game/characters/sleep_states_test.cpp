@@ -21,11 +21,12 @@
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/test_character.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 using TestGuest = TestPerson<Guest>;
 
 class SleepStates : public ::testing::Test {

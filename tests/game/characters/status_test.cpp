@@ -16,10 +16,11 @@
 #include "tests/game/characters/test_character.h"
 #include "tests/game/script/script_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "support/utf8_text.h"
 
 namespace ChrTest {
 namespace {
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class Statuses : public BodyTest {
  protected:

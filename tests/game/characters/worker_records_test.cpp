@@ -13,12 +13,13 @@
 #include "game/frame/lang_texts.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/test_character.h"
+#include "support/utf8_text.h"
 
 namespace ChrTest {
 namespace {
 using AIRecord::Put;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class WorkerRecords : public BodyTest {
  protected:

@@ -32,11 +32,12 @@
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"
 #include "tests/game/characters/test_character.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 // A task kind whose score is set by the test.
 std::map<const Task *, Flt> scores;

@@ -24,10 +24,11 @@
 #include "game/frame/notifications.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/test_character.h"
+#include "support/utf8_text.h"
 
 namespace ChrTest {
 namespace {
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class Workers : public BodyTest {
  protected:

@@ -9,11 +9,12 @@
 #include "engine/io/pak_set.h"
 #include "support/placeholder_assets.h"
 #include "tests/engine/graphics/draw_fixtures.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class Topics : public ::testing::Test {
  protected:

@@ -26,6 +26,7 @@
 
 namespace ToolModeTest {
 using namespace Ko;
+using Ko::Test::Text;
 
 // A floating text and where it rose: from the mouse, or at a world point.
 struct Floated {

@@ -31,9 +31,11 @@
 #include "support/file_bytes.h"
 #include "support/placeholder_assets.h"
 #include "support/temp_folder.h"
+#include "support/utf8_text.h"
 
 namespace BuildingTest {
 using namespace Ko;
+using Ko::Test::Text;
 
 // A mesh whose parts (one per draw mask) queue solid, shadow and blended draws, with variations
 // of the ids given.
@@ -197,8 +199,6 @@ class BuildingWorld : public Ko::Test::NullRenderer {
   // The solid or shadow draws queued since the last call, then the lists emptied.
   static std::vector<Queued> takeSolids() { return take(false); }
   static std::vector<Queued> takeShadows() { return take(true); }
-
-  static std::string Text(const String &s) { return std::string(String8(s)()); }
 
   Ko::Test::TempFolder folder{"ko_building_"};
   String body;

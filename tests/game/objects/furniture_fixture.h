@@ -24,11 +24,12 @@
 #include "game/tavern/tavern_state.h"
 #include "object_fixture.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace FurnitureTest {
 using namespace Ko;
 
-inline std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 inline std::vector<std::string> Texts(const Memc<String> &list) {
   std::vector<std::string> out;

@@ -21,12 +21,13 @@
 #include "game/world/challenge.h"
 #include "game/play/staff_play.h"
 #include "support/play_session.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using StaffPlay::Hired;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 Flt Stat(const Char *key) {
   const SimpleStat *s = tavernState.simpleStats.find(String(key));

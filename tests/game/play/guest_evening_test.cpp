@@ -34,11 +34,12 @@
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "support/play_session.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 // Over every item in the world: the stores and packs, and what people carry.
 template <class Count> Int EveryItem(Count count) {

@@ -23,11 +23,12 @@
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "support/play_session.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 // Every day's sum of the category so far, in the book of income or of costs.
 Int SumOf(const Map<Int, Statistic> &book, Int category) {

@@ -13,13 +13,14 @@
 #include "game/objects/game_object.h"
 #include "game/play/staff_play.h"
 #include "support/play_session.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using StaffPlay::Hired;
 using StaffPlay::OnTask;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 TEST(StaffShift, HiredWorkersTakeTheBoardsTasksOfTheirDutiesOnly) {
   Play::Session game;

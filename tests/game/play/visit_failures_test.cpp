@@ -23,11 +23,12 @@
 #include "game/play/played_day.h"
 #include "game/script/script_records.h"
 #include "support/play_session.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 // The panel's rows that read as the text key does.
 Int PanelRows(const String &textKey) {

@@ -9,12 +9,13 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/character_state.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace CharacterScriptTest;
 using ScriptTest::Results;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class ScriptActions : public Fixture {
  protected:

@@ -12,12 +12,13 @@
 #include "game/characters/trait.h"
 #include "game/frame/modes.h"
 #include "game/tavern/tavern_records.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace CharacterScriptTest;
 using ScriptTest::Results;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 class ScriptHealth : public Fixture {
  protected:

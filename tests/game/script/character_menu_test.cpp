@@ -6,10 +6,12 @@
 #include "game/frame/mode.h"
 #include "game/world/location.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace CharacterScriptTest;
 using ScriptTest::Results;
+using Ko::Test::Text;
 
 class ScriptMenus : public Fixture {
  protected:
@@ -18,7 +20,6 @@ class ScriptMenus : public Fixture {
     scenario.icons.clear();
     Fixture::TearDown();
   }
-  static std::string Text(const String &s) { return std::string(String8(s)()); }
   static void Run(const char *source) {
     Script s;
     s.key = u"menus";

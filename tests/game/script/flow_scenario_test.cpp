@@ -18,11 +18,12 @@
 #include "game/frame/intro_states.h"
 #include "game/frame/starters.h"
 #include "game/frame/world_objects.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 // The record's scenario data as it would be saved.
 std::string Saved(const Scenario &s) {

@@ -21,9 +21,11 @@
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace GoodsTest {
 using namespace Ko;
+using Ko::Test::Text;
 using Bytes = std::vector<Byte>;
 
 // What a writer put into a memory file.
@@ -72,12 +74,6 @@ class Goods : public ::testing::Test {
     objectHooks = savedObjects_;
     notificationHooks = savedNotes_;
     Stock().clear();
-  }
-
-  static std::string Text(const String &s) {
-    std::string out;
-    for (Int i = 0; i < s.length(); ++i) out += char(s[i]);
-    return out;
   }
   static BaseResources &Resource(const Char *key, Flt price, std::initializer_list<const Char *> groups) {
     BaseResources &r = *scenario.resources.getOrCreate(String(key));

@@ -21,12 +21,13 @@
 #include "support/file_bytes.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"
+#include "support/utf8_text.h"
 
 using namespace Ko;
 using AIRecord::Put;
 
 namespace {
-std::string Text(const String &s) { return String8(s)(); }
+using Ko::Test::Text;
 
 class LoansAdverts : public ::testing::Test {
  protected:

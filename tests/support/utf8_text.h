@@ -1,0 +1,9 @@
+#pragma once
+// An engine string as UTF-8, for the tests' messages and comparisons.
+#include <string>
+
+#include "engine/core/string.h"
+
+namespace Ko::Test {
+inline std::string Text(const String &s) { return std::string(String8(s)()); }
+}  // namespace Ko::Test
