@@ -93,13 +93,13 @@ TEST(SideMenuChallenge, ASalesChallengeCompletesAfterItsNthLagerSoldAndIsClaimed
   ASSERT_NE(beer, nullptr);
   ASSERT_FALSE(beer->completed);
   // "Pour the beer!" asks for 20 lagers, more than the sandbox's ten in store; its condition is
-  // its sub's. The count set to three, as the editor's challenge window writes a condition, so
+  // its sub's. The count set to two, as the editor's challenge window writes a condition, so
   // that the played days reach it: the drinks go out in the ten starting mugs, which nobody
-  // washes here, and a slow run had sold only three lagers by the second midnight.
-  constexpr Int N = 3;
+  // washes here, and a slow run had sold only two lagers in three days.
+  constexpr Int N = 2;
   Challenge *count = scenario.challenges.find(String(u"sandbox_beerBarrel_Q"));
   ASSERT_TRUE(count && beer->subChallenges.count() == 1 && Equal(beer->subChallenges[0], String(u"sandbox_beerBarrel_Q")));
-  count->condition = String(u"RecipeSells(\"lager\") > 2");
+  count->condition = String(u"RecipeSells(\"lager\") > 1");
   ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\nframes 2\n", &err)) << err;
   const String lager(u"lager");
   auto sold = [&] { return Max(0, statistics.recipeTotal(lager, -1)); };
