@@ -27,6 +27,7 @@
 #include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
+#include "game/objects/stain.h"
 #include "game/play/played_day.h"
 #include "game/tavern/item.h"
 #include "game/tavern/room.h"
@@ -282,6 +283,14 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
         if (!stained && gameClock.day >= 2 && gameClock.hourOfDay >= 12 && CleanerAtWork()) {
           stained = true;
           if (Room *room = Tavern()) {
+            // The room's cleaning wipes its stains one by one in their order, a new one last: the
+            // guests' stains lying already are wiped here as a wipe does, so the time measured is
+            // that of this one stain, not of the queue before it.
+            for (Int i = 0; i < room->stains.count(); ++i)
+              if (Stain *lying = dynamic_cast<Stain *>(room->stains[i].stain.get()); lying && room->stains[i].amount > 0) {
+                room->stains[i].amount = -1;
+                lying->clean();
+              }
             const Int before = room->stains.count();
             room->spawnStains(2, Matrix(Vec(-4.5f, 0, 7.8f)), 1, 0, 0.6f, 1);
             for (Int i = before; i < room->stains.count(); ++i) ourStains.push_back(room->stains[i].stain.get());
