@@ -494,12 +494,15 @@ RoomStain *EntryOf(Room &room, const TulObject *stain) {
   return nullptr;
 }
 
-// Marks the stain clean in its room and lets it stop showing.
-void CleanStain(TulObject &stain) {
+}  // namespace
+
+void cleanStain(TulObject &stain) {
   if (Room *room = Rooms.find(stain.roomId()))
     if (RoomStain *entry = EntryOf(*room, &stain)) entry->amount = -1.0f;
   if (workHooks.cleanStain) workHooks.cleanStain(stain);
 }
+
+namespace {
 
 void Mop(const ActionBase &, Action &action, Character &owner, Bool progress) {
   owner.controller.actor.group(10);
@@ -542,7 +545,7 @@ class CleanStains : public ActionBase {
     if (owner) Reward(*this, *owner);
     TulObject *stain = action.target.get();
     if (!stain) return true;
-    CleanStain(*stain);
+    cleanStain(*stain);
     if (owner) owner->controller.actor.group(1);
     if (Task *task = action.task.get()) {
       task->release();
@@ -567,7 +570,7 @@ class CleanSingleStain : public ActionBase {
     Character *owner = action.owner.get();
     if (owner) Reward(*this, *owner);
     const Int room = objectHooks.roomAt ? objectHooks.roomAt(stain->pos()) : stain->roomId();
-    if (room >= 0) CleanStain(*stain);
+    if (room >= 0) cleanStain(*stain);
     if (owner) owner->controller.actor.group(1);
     if (Task *task = action.task.get()) {
       task->release();

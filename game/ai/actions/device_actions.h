@@ -8,6 +8,7 @@ class Action;
 class ActionBase;
 class GameObject;
 class Item;
+class TulObject;
 
 // -1 critical failure, 0, 1 critical success, with the kind's result called; only workers roll.
 // Building: failure below (10 - level) - mood / 10, success below level + mood / 10 + 10 (twice
@@ -31,3 +32,6 @@ void putProduct(Ko::Memx<Item> &list, const Ko::String &resource, Ko::Int amount
 
 // The fuel, care, production, brewing, tool and stain kinds take over their rows.
 void registerDeviceActionKinds();
+
+// Marks the stain clean in its room, as a wipe ends, and lets it stop showing.
+void cleanStain(TulObject &stain);

@@ -20,6 +20,7 @@
 
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
+#include "game/ai/actions/device_actions.h"
 #include "game/ai/task.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
@@ -27,7 +28,6 @@
 #include "game/characters/guest.h"
 #include "game/frame/game_clock.h"
 #include "game/objects/game_object.h"
-#include "game/objects/stain.h"
 #include "game/play/played_day.h"
 #include "game/tavern/item.h"
 #include "game/tavern/room.h"
@@ -287,10 +287,7 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
             // guests' stains lying already are wiped here as a wipe does, so the time measured is
             // that of this one stain, not of the queue before it.
             for (Int i = 0; i < room->stains.count(); ++i)
-              if (Stain *lying = dynamic_cast<Stain *>(room->stains[i].stain.get()); lying && room->stains[i].amount > 0) {
-                room->stains[i].amount = -1;
-                lying->clean();
-              }
+              if (TulObject *lying = room->stains[i].stain.get(); lying && room->stains[i].amount > 0) cleanStain(*lying);
             const Int before = room->stains.count();
             room->spawnStains(2, Matrix(Vec(-4.5f, 0, 7.8f)), 1, 0, 0.6f, 1);
             for (Int i = before; i < room->stains.count(); ++i) ourStains.push_back(room->stains[i].stain.get());
