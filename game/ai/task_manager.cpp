@@ -63,7 +63,7 @@ void TaskManager::collectReady(Worker &worker) {
   }
 }
 
-Task *TaskManager::takeBest(Worker &worker) {
+Task *TaskManager::bestFor(Worker &worker) {
   collectReady(worker);
   if (!readyTasks.count()) return nullptr;
   for (Int i = readyTasks.count() - 1; i >= 0; --i) readyTasks[i]->scoreFor(worker);
@@ -72,7 +72,12 @@ Task *TaskManager::takeBest(Worker &worker) {
   Task *best = nullptr;
   for (Int i = readyTasks.count() - 1; i >= 0 && !best; --i)
     if (readyTasks[i]->prototype->action) best = readyTasks[i];
-  if (!best || best->score <= 0) return nullptr;
+  return best && best->score > 0 ? best : nullptr;
+}
+
+Task *TaskManager::takeBest(Worker &worker) {
+  Task *best = bestFor(worker);
+  if (!best) return nullptr;
   worker.idleBonus = 30;
   best->assignedWorker.set(&worker);
   Action &action = worker.ai.pushAction();

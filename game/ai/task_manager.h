@@ -21,6 +21,8 @@ class TaskManager {
   // and an Action of the kind's action starts on the worker with the task. A best score of 0 or
   // less, or no ready task, takes nothing (null); a kind without an action is never taken.
   Task *takeBest(Worker &worker);
+  // The task takeBest would take for the worker now, left untaken; null when it would take none.
+  Task *bestFor(Worker &worker);
   // Every task of the kind about that character: no worker, blocked and finished.
   void finishTasksOf(const TaskBase &kind_prototype, const ObjRef<Character> &about);
   void markDirty() { dirty = 1; }

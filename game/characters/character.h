@@ -347,6 +347,7 @@ class Worker : public Character {
   Ko::Flt loyalty = 25;
   Ko::Flt tiredness = 0;  // 0 to 25
   Ko::Flt scoldCooldown = 0;  // game hours of suppressed trait breaks
+  Ko::Flt fillerLookHours = 0;  // game hours to a filler's next look at the board; not saved
   Ko::Dbl lastBark = -1e9;  // engine seconds
   // The talk the player asked for: the conversation code picks it up.
   Ko::Byte talkRequest = 0;

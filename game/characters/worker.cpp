@@ -12,6 +12,7 @@
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/character_states.h"
 #include "game/characters/guest.h"
 #include "game/characters/profession.h"
 #include "game/characters/wannabe_worker.h"
@@ -93,6 +94,7 @@ Bool Worker::update() {
     return true;
   }
   updateMoods();
+  endFillerForTask(*this);
   ai.update();
   if (FightingModule *module = fightingModule()) module->update();
   return true;

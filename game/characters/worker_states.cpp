@@ -154,6 +154,23 @@ Bool isBreakPastime(const Action &action) {
           Equal(action.prototype->key, ReadPastime));
 }
 
+void endFillerForTask(Worker &worker) {
+  worker.fillerLookHours -= gameClock.frameHours;
+  if (worker.fillerLookHours > 0 || worker.ai.actions.count() != 1) return;
+  const CharacterStateBase *state = worker.ai.state.current;
+  if (!dynamic_cast<const ChrStateWorking *>(state) && !dynamic_cast<const ChrStateWorkingSick *>(state)) return;
+  Action &action = worker.ai.actions[0];
+  const Bool sweep = !action.task.get() && action.prototype && Equal(action.prototype->key, u"sweep");
+  if (action.finished || !(sweep || isIdleFiller(action))) return;
+  worker.fillerLookHours = 0.05f;
+  if (!taskManager.bestFor(worker)) return;
+  worker.log(String(u"A task came up: ") + action.displayName());
+  // Begun, it ends as it would have (the broom put away, the swept dirt counted); on its walk
+  // there is nothing to put away.
+  if (action.performed) action.waitTimer = 0;
+  else action.fail(String(u"A task came up"));
+}
+
 Bool ChrStateWorking::update(CharacterState &state) const {
   Worker *worker = WorkerOf(state);
   if (!worker) return false;

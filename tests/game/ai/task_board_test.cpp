@@ -1,5 +1,6 @@
 // Posted tasks and the board: readiness, preferred workers, taking the best task, the daily
 // check, the sweep of finished tasks, the kinds and their registry.
+#include "game/characters/character_states.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 #include "tests/game/ai/ai_fixture.h"
@@ -89,6 +90,68 @@ TEST_F(Board, TheBestTaskIsTakenOnlyAboveZeroAndOnlyWithAnAction) {
   EXPECT_EQ(TaskManager::readyTasks.count(), 3);
   // Taken, it is no longer ready for anyone.
   EXPECT_EQ(taskManager.takeBest(worker), nullptr);
+}
+
+// A sweep begun for want of work ends when a task he would take comes up: on its walk it fails,
+// begun it ends as it would have; a sweep of a task, or a worker on his break, goes on. The
+// board is looked at a few times an hour, not every frame.
+TEST_F(Board, AFillerSweepGivesWayToATaskThatComesUp) {
+  const struct {
+    const char *name;
+    const char16_t *state;
+    bool performed, ownTask, taskWaiting;
+    bool fails, endsNow;
+  } cases[] = {
+      {"walking there", u"working", false, false, true, true, false},
+      {"sweeping", u"working", true, false, true, false, true},
+      {"sweeping, sick", u"workingSick", true, false, true, false, true},
+      {"nothing waiting", u"working", true, false, false, false, false},
+      {"a sweep of a task", u"working", true, true, true, false, false},
+      {"on his break", u"break", true, false, true, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    taskManager.clear();
+    Scored waiting(5, &kind_);
+    Counting sweep;
+    sweep.key = sweep.savedName = u"sweep";
+    Hand worker;
+    worker.defaultState = u"working";
+    worker.ai.state.switchTo(String(c.state), false);
+    Clock(10.0, 0.01f);
+    Action &action = worker.ai.pushAction();
+    action.setup(sweep, worker);
+    action.performed = c.performed;
+    action.waitTimer = 100;
+    if (c.ownTask) action.setTask(&taskManager.post(waiting));
+    if (c.taskWaiting) taskManager.post(waiting);
+    endFillerForTask(worker);
+    EXPECT_EQ(sweep.fails, c.fails ? 1 : 0);
+    EXPECT_EQ(action.finished, c.fails ? 1 : 0);
+    EXPECT_EQ(action.waitTimer <= 0, c.endsNow);
+  }
+  // A task that comes up just after a look waits for the next one.
+  taskManager.clear();
+  Counting sweep;
+  sweep.key = sweep.savedName = u"sweep";
+  Hand worker;
+  worker.defaultState = u"working";
+  worker.ai.state.switchTo(String(u"working"), false);
+  Clock(10.0, 0.01f);
+  Action &action = worker.ai.pushAction();
+  action.setup(sweep, worker);
+  action.performed = 1;
+  action.waitTimer = 100;
+  endFillerForTask(worker);
+  Scored waiting(5, &kind_);
+  taskManager.post(waiting);
+  int frames = 0;
+  while (action.waitTimer > 0 && frames < 100) {
+    Advance(0.01);
+    endFillerForTask(worker);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 5);
 }
 
 TEST_F(Board, TasksWithoutAKindGoAtTheNextCollection) {
