@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/core/string.h"
+#include "engine/platform/os/system_linux.h"
 
 namespace Ko::Test {
-inline std::string Text(const String &s) { return std::string(String8(s)()); }
+inline std::string Text(const String &s) { return Platform::ToUtf8(s()); }
 }  // namespace Ko::Test

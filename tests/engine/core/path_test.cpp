@@ -17,13 +17,14 @@
 #include "engine/core/text.h"
 #include "engine/platform/os/files_posix.h"
 #include "engine/platform/os/shell_posix.h"
+#include "support/utf8_text.h"
 
 namespace Ko {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
-std::string Utf8(const Char *s) { return s ? Platform::ToUtf8(s) : std::string("<null>"); }
+using Ko::Test::Text;
+std::string Text(const Char *s) { return s ? Platform::ToUtf8(s) : std::string("<null>"); }
 String Str(const std::string &s) { return String(Platform::FromUtf8(s.c_str()).c_str()); }
 
 // Sets or unsets environment variables for one test and puts them back afterwards.
@@ -75,12 +76,12 @@ TEST(PathTest, FolderPartByMode) {
   };
   for (const Case &c : cases) {
     PathBuffer buffer;
-    EXPECT_EQ(Utf8(PathFolder(c.path, c.mode, buffer)), c.folder) << Utf8(c.path) << " mode " << c.mode;
+    EXPECT_EQ(Text(PathFolder(c.path, c.mode, buffer)), c.folder) << Text(c.path) << " mode " << c.mode;
   }
-  EXPECT_EQ(Utf8(PathFolder(String(u"x/y/z"))), "x/y");
-  EXPECT_EQ(Utf8(PathFolder(String(u"x/y/z/"))), "x/y/");
+  EXPECT_EQ(Text(PathFolder(String(u"x/y/z"))), "x/y");
+  EXPECT_EQ(Text(PathFolder(String(u"x/y/z/"))), "x/y/");
   PathBuffer buffer;
-  EXPECT_EQ(Utf8(PathFolder(nullptr, -1, buffer)), "");
+  EXPECT_EQ(Text(PathFolder(nullptr, -1, buffer)), "");
 }
 
 TEST(PathTest, FolderPartOfAnOverlongPathStaysInTheBuffer) {
@@ -108,14 +109,14 @@ TEST(PathTest, LastComponent) {
   for (const Case &c : cases) {
     PathBuffer buffer;
     const Char *r = PathFileName(c.path, c.keep, buffer);
-    EXPECT_EQ(Utf8(r), c.name) << Utf8(c.path);
+    EXPECT_EQ(Text(r), c.name) << Text(c.path);
     Bool into = r >= c.path && r <= c.path + Length(c.path);
-    EXPECT_EQ(into, c.points_into) << Utf8(c.path);
+    EXPECT_EQ(into, c.points_into) << Text(c.path);
   }
   PathBuffer buffer;
   EXPECT_EQ(PathFileName(nullptr, false, buffer), nullptr);
   EXPECT_EQ(PathFileName(u"", true, buffer), nullptr);
-  EXPECT_EQ(Utf8(PathFileName(String(u"dir/sub/"))), "sub");
+  EXPECT_EQ(Text(PathFileName(String(u"dir/sub/"))), "sub");
 }
 
 TEST(PathTest, Extension) {
@@ -129,35 +130,35 @@ TEST(PathTest, Extension) {
   for (const Case &c : cases) {
     PathBuffer buffer;
     const Char *r = PathExtension(c.path, buffer);
-    if (!c.ext) EXPECT_EQ(r, nullptr) << Utf8(c.path);
-    else EXPECT_EQ(Utf8(r), c.ext) << Utf8(c.path);
+    if (!c.ext) EXPECT_EQ(r, nullptr) << Text(c.path);
+    else EXPECT_EQ(Text(r), c.ext) << Text(c.path);
   }
-  EXPECT_EQ(Utf8(PathExtension(String(u"save/game.sav"))), "sav");
+  EXPECT_EQ(Text(PathExtension(String(u"save/game.sav"))), "sav");
   EXPECT_FALSE(PathExtension(String(u"a.b/c")).is());
 }
 
 TEST(PathTest, DriveRootsAbsoluteAndUrls) {
   for (const Char *root : {u"C:", u"c:/", u"z:\\", u"\\", u"/", u"/Volumes/Disk/", u"/volumes/Disk", u"\\VOLUMES\\d"})
-    EXPECT_TRUE(PathIsDriveRoot(root)) << Utf8(root);
+    EXPECT_TRUE(PathIsDriveRoot(root)) << Text(root);
   for (const Char *other : {u"/Volumes/Disk/x", u"/Volumes/", u"/Volumes", u"/Volumes/Disk//", u"C:x", u"C:\\x",
                             u"//", u"", u"abc"})
-    EXPECT_FALSE(PathIsDriveRoot(other)) << Utf8(other);
+    EXPECT_FALSE(PathIsDriveRoot(other)) << Text(other);
   EXPECT_FALSE(PathIsDriveRoot(nullptr));
 
-  for (const Char *abs : {u"C:x", u"/x", u"\\x", u"z:"}) EXPECT_TRUE(PathIsAbsolute(abs)) << Utf8(abs);
-  for (const Char *rel : {u"x", u"1:x", u"", u"./x"}) EXPECT_FALSE(PathIsAbsolute(rel)) << Utf8(rel);
+  for (const Char *abs : {u"C:x", u"/x", u"\\x", u"z:"}) EXPECT_TRUE(PathIsAbsolute(abs)) << Text(abs);
+  for (const Char *rel : {u"x", u"1:x", u"", u"./x"}) EXPECT_FALSE(PathIsAbsolute(rel)) << Text(rel);
   EXPECT_FALSE(PathIsAbsolute(nullptr));
 
-  for (const Char *url : {u"http://x", u"a-b9://", u"://x", u"steam://run"}) EXPECT_TRUE(PathIsUrl(url)) << Utf8(url);
+  for (const Char *url : {u"http://x", u"a-b9://", u"://x", u"steam://run"}) EXPECT_TRUE(PathIsUrl(url)) << Text(url);
   for (const Char *not_url : {u"c:/x", u"a.b://x", u"http:/x", u"http:x", u"", u" http://x"})
-    EXPECT_FALSE(PathIsUrl(not_url)) << Utf8(not_url);
+    EXPECT_FALSE(PathIsUrl(not_url)) << Text(not_url);
 }
 
 TEST(PathTest, FirstComponent) {
-  EXPECT_EQ(Utf8(PathFirstComponent(String(u"a/b/c"))), "a");
-  EXPECT_EQ(Utf8(PathFirstComponent(String(u"ab\\c"))), "ab");
-  EXPECT_EQ(Utf8(PathFirstComponent(String(u"/a"))), "");
-  EXPECT_EQ(Utf8(PathFirstComponent(String(u"abc"))), "abc");
+  EXPECT_EQ(Text(PathFirstComponent(String(u"a/b/c"))), "a");
+  EXPECT_EQ(Text(PathFirstComponent(String(u"ab\\c"))), "ab");
+  EXPECT_EQ(Text(PathFirstComponent(String(u"/a"))), "");
+  EXPECT_EQ(Text(PathFirstComponent(String(u"abc"))), "abc");
   String longName;
   for (Int i = 0; i < 1100; ++i) longName += u'q';
   EXPECT_EQ(PathFirstComponent(longName).length(), 1023);
@@ -174,7 +175,7 @@ TEST(PathTest, NormalizeRemovesParentComponents) {
       // A ".." never cancels a ".." before it: that would address another file.
       {u"../../x", "../../x"}, {u"a/../../../b", "../../b"}, {u"../a/../../b", "../../b"},
   };
-  for (const Case &c : cases) EXPECT_EQ(Utf8(NormalizePath(String(c.path))), c.normal) << Utf8(c.path);
+  for (const Case &c : cases) EXPECT_EQ(Text(NormalizePath(String(c.path))), c.normal) << Text(c.path);
 }
 
 TEST(PathTest, CleanFileNameKeepsTheNameInItsFolder) {
@@ -196,12 +197,12 @@ TEST(PathTest, CleanFileNameKeepsTheNameInItsFolder) {
   };
   for (const Case &c : cases) {
     String clean = CleanFileName(String(c.typed));
-    EXPECT_EQ(Utf8(clean), c.clean) << Utf8(c.typed);
+    EXPECT_EQ(Text(clean), c.clean) << Text(c.typed);
     for (Int i = 0; i < clean.length(); ++i) {
       EXPECT_FALSE(IsPathSeparator(clean[i]));
       EXPECT_GE(clean[i], u' ');
     }
-    EXPECT_FALSE(TextContains(clean, u"..")) << Utf8(c.typed);
+    EXPECT_FALSE(TextContains(clean, u"..")) << Text(c.typed);
   }
 }
 
@@ -225,8 +226,8 @@ TEST(PathTest, ParametersSplitAsACommandLineWithNothingExpanded) {
   for (const Case &c : cases) {
     Memc<String> args = SplitParameters(String(c.text));
     std::vector<std::string> got;
-    for (const String &a : args) got.push_back(Utf8(a));
-    EXPECT_EQ(got, c.args) << Utf8(c.text);
+    for (const String &a : args) got.push_back(Text(a));
+    EXPECT_EQ(got, c.args) << Text(c.text);
   }
 }
 
@@ -372,30 +373,30 @@ TEST(PathTest, SystemFoldersFollowTheXdgVariables) {
   env.set("HOME", home.str());
   for (const char *v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR", "XDG_DATA_DIRS"})
     env.unset(v);
-  EXPECT_EQ(Utf8(SystemPath(1)), home.str() + "/Desktop");
-  EXPECT_EQ(Utf8(SystemPath(9)), home.str() + "/Documents");
-  EXPECT_EQ(Utf8(SystemPath(10)), home.str() + "/Documents/My Games");
-  EXPECT_EQ(Utf8(SystemPath(11)), home.str() + "/.local/share");
-  EXPECT_EQ(Utf8(SystemPath(12)), home.str() + "/.local/share");
-  EXPECT_EQ(Utf8(SystemPath(6)), home.str() + "/.config/autostart");
-  EXPECT_EQ(Utf8(SystemPath(5)), home.str() + "/.local/share/applications");
-  EXPECT_EQ(Utf8(SystemPath(13)), "/usr/local/share");
+  EXPECT_EQ(Text(SystemPath(1)), home.str() + "/Desktop");
+  EXPECT_EQ(Text(SystemPath(9)), home.str() + "/Documents");
+  EXPECT_EQ(Text(SystemPath(10)), home.str() + "/Documents/My Games");
+  EXPECT_EQ(Text(SystemPath(11)), home.str() + "/.local/share");
+  EXPECT_EQ(Text(SystemPath(12)), home.str() + "/.local/share");
+  EXPECT_EQ(Text(SystemPath(6)), home.str() + "/.config/autostart");
+  EXPECT_EQ(Text(SystemPath(5)), home.str() + "/.local/share/applications");
+  EXPECT_EQ(Text(SystemPath(13)), "/usr/local/share");
   for (Int code : {0, 7, 8, 14, -1}) EXPECT_FALSE(SystemPath(code).is()) << code;
 
   // The user-directory file, then the variable itself, which wins.
   fs::create_directories(home.root() / ".config");
   std::ofstream(home.root() / ".config" / "user-dirs.dirs")
       << "# written by the desktop\nXDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\nXDG_DESKTOP_DIR=\"relative/ignored\"\n";
-  EXPECT_EQ(Utf8(SystemPath(9)), home.str() + "/My Docs");
-  EXPECT_EQ(Utf8(SystemPath(1)), home.str() + "/Desktop");
+  EXPECT_EQ(Text(SystemPath(9)), home.str() + "/My Docs");
+  EXPECT_EQ(Text(SystemPath(1)), home.str() + "/Desktop");
   env.set("XDG_DOCUMENTS_DIR", home.str() + "/Elsewhere/");
-  EXPECT_EQ(Utf8(SystemPath(10)), home.str() + "/Elsewhere/My Games");
+  EXPECT_EQ(Text(SystemPath(10)), home.str() + "/Elsewhere/My Games");
   env.set("XDG_DATA_HOME", "not/absolute");
-  EXPECT_EQ(Utf8(SystemPath(11)), home.str() + "/.local/share");
+  EXPECT_EQ(Text(SystemPath(11)), home.str() + "/.local/share");
   env.set("XDG_DATA_HOME", home.str() + "/data");
-  EXPECT_EQ(Utf8(SystemPath(11)), home.str() + "/data");
+  EXPECT_EQ(Text(SystemPath(11)), home.str() + "/data");
   env.set("XDG_DATA_DIRS", "/opt/share:/usr/share");
-  EXPECT_EQ(Utf8(SystemPath(13)), "/opt/share");
+  EXPECT_EQ(Text(SystemPath(13)), "/opt/share");
   EXPECT_EQ(OSVersion(), 1);
 }
 
@@ -406,9 +407,9 @@ TEST(PathTest, KnownFoldersAreCreated) {
   env.set("XDG_DATA_HOME", home.str() + "/deep/data");
   env.unset("XDG_CONFIG_HOME");
   env.unset("XDG_DOCUMENTS_DIR");
-  EXPECT_EQ(Utf8(KnownFolderPath(KNOWN_FOLDER_DATA)), home.str() + "/deep/data");
+  EXPECT_EQ(Text(KnownFolderPath(KNOWN_FOLDER_DATA)), home.str() + "/deep/data");
   EXPECT_TRUE(fs::is_directory(home.root() / "deep" / "data"));
-  EXPECT_EQ(Utf8(KnownFolderPath(KNOWN_FOLDER_DOCUMENTS)), home.str() + "/Documents");
+  EXPECT_EQ(Text(KnownFolderPath(KNOWN_FOLDER_DOCUMENTS)), home.str() + "/Documents");
   EXPECT_TRUE(fs::is_directory(home.root() / "Documents"));
   EXPECT_FALSE(KnownFolderPath(KNOWN_FOLDER_ONE_DRIVE).is());
   EXPECT_FALSE(KnownFolderPath(KNOWN_FOLDER_SAVED_GAMES).is());

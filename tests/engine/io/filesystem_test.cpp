@@ -16,12 +16,13 @@
 #include "engine/core/path.h"
 #include "engine/io/file.h"
 #include "engine/platform/os/files_posix.h"
+#include "support/utf8_text.h"
 
 namespace Ko {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
+using Ko::Test::Text;
 String Str(const std::string &s) { return String(Platform::FromUtf8(s.c_str()).c_str()); }
 String Str(const fs::path &p) { return Str(p.string()); }
 
@@ -86,31 +87,31 @@ TEST_F(FileSystemTest, CreateDirsMakesEveryMissingParent) {
 }
 
 TEST_F(FileSystemTest, UniqueNameCountsUpFromZero) {
-  EXPECT_EQ(Utf8(FUniqueName(String(u"shot"), String(u"bmp"))), "shot0.bmp");
+  EXPECT_EQ(Text(FUniqueName(String(u"shot"), String(u"bmp"))), "shot0.bmp");
   WriteAll(dir_ / "shot0.bmp", "x");
   WriteAll(dir_ / "shot1.bmp", "x");
-  EXPECT_EQ(Utf8(FUniqueName(String(u"shot"), String(u"bmp"))), "shot2.bmp");
-  EXPECT_EQ(Utf8(FUniqueName(String(u"temp "), String())), "temp 0");
+  EXPECT_EQ(Text(FUniqueName(String(u"shot"), String(u"bmp"))), "shot2.bmp");
+  EXPECT_EQ(Text(FUniqueName(String(u"temp "), String())), "temp 0");
   fs::create_directories(dir_ / "Screenshot");
   WriteAll(dir_ / "Screenshot/shot0.bmp", "x");
-  EXPECT_EQ(Utf8(FUniqueName(String(u"Screenshot\\shot"), String(u"bmp"))), "Screenshot\\shot1.bmp");
+  EXPECT_EQ(Text(FUniqueName(String(u"Screenshot\\shot"), String(u"bmp"))), "Screenshot\\shot1.bmp");
 }
 
 TEST_F(FileSystemTest, FullPaths) {
   std::string cwd = dir_.string();
-  EXPECT_EQ(Utf8(MakeFullPath(String(u"a.sav"))), cwd + "/a.sav");
-  EXPECT_EQ(Utf8(MakeFullPath(String(u"/abs/a.sav"))), "/abs/a.sav");
-  EXPECT_EQ(Utf8(MakeFullPath(String(u"a.sav"), 2)), "a.sav");
-  EXPECT_EQ(Utf8(MakeFullPath(String(), 0, true)), "");
-  EXPECT_EQ(Utf8(MakeFullPath(String(), 0, false)), cwd + "/");
+  EXPECT_EQ(Text(MakeFullPath(String(u"a.sav"))), cwd + "/a.sav");
+  EXPECT_EQ(Text(MakeFullPath(String(u"/abs/a.sav"))), "/abs/a.sav");
+  EXPECT_EQ(Text(MakeFullPath(String(u"a.sav"), 2)), "a.sav");
+  EXPECT_EQ(Text(MakeFullPath(String(), 0, true)), "");
+  EXPECT_EQ(Text(MakeFullPath(String(), 0, false)), cwd + "/");
   DataPath = u"/data";
-  EXPECT_EQ(Utf8(MakeFullPath(String(u"x/y"), 1)), "/data/x/y");
+  EXPECT_EQ(Text(MakeFullPath(String(u"x/y"), 1)), "/data/x/y");
   DataPath = u"/data/";
-  EXPECT_EQ(Utf8(MakeFullPath(String(u"x"), 1)), "/data/x");
-  EXPECT_EQ(Utf8(CurrentFolder()), cwd);
+  EXPECT_EQ(Text(MakeFullPath(String(u"x"), 1)), "/data/x");
+  EXPECT_EQ(Text(CurrentFolder()), cwd);
   fs::create_directories(dir_ / "sub");
   EXPECT_TRUE(SetCurrentFolder(String(u"sub")));
-  EXPECT_EQ(Utf8(CurrentFolder()), cwd + "/sub");
+  EXPECT_EQ(Text(CurrentFolder()), cwd + "/sub");
   EXPECT_FALSE(SetCurrentFolder(String(u"missing")));
 }
 
@@ -138,7 +139,7 @@ TEST_F(FileSystemTest, ListingWithAFilterTakesTheExtensionInAnyCase) {
   fs::create_directories(dir_ / "saves");
   std::set<std::string> found;
   for (FileFind ff(Str(dir_), String(u"sav")); ff();) {
-    found.insert(Utf8(ff.name));
+    found.insert(Text(ff.name));
     EXPECT_EQ(ff.kind, FILE_INFO_FILE);
     EXPECT_EQ(ff.size, 4);
   }
@@ -157,9 +158,9 @@ TEST_F(FileSystemTest, ListingGivesKindsSizesAndAttributes) {
 
   std::set<std::string> found;
   FileFind ff(Str(dir_.string() + "\\"));
-  EXPECT_EQ(Utf8(ff.folder), dir_.string() + "\\");
+  EXPECT_EQ(Text(ff.folder), dir_.string() + "\\");
   while (ff()) {
-    std::string n = Utf8(ff.name);
+    std::string n = Text(ff.name);
     found.insert(n);
     if (n == "file.bin") {
       EXPECT_EQ(ff.kind, FILE_INFO_FILE);
@@ -194,13 +195,13 @@ TEST_F(FileSystemTest, DrivesAreTheOneRoot) {
   drives.New().name = u"stale";
   ListDrives(drives);
   ASSERT_EQ(drives.count(), 1);
-  EXPECT_EQ(Utf8(drives[0].name), "/");
+  EXPECT_EQ(Text(drives[0].name), "/");
   EXPECT_EQ(drives[0].kind, DRIVE_KIND_FIXED);
 
   FileFind ff;
   ff.findDrives();
   ASSERT_TRUE(ff());
-  EXPECT_EQ(Utf8(ff.name), "/");
+  EXPECT_EQ(Text(ff.name), "/");
   EXPECT_EQ(ff.kind, FILE_INFO_DRIVE);
   EXPECT_EQ(ff.driveKind(), DRIVE_KIND_FIXED);
   EXPECT_FALSE(ff());
@@ -263,7 +264,7 @@ TEST_F(FileSystemTest, ImpossibleDatesAreRefused) {
     DateTime t;
     t.year = c.year, t.month = Byte(c.month), t.day = Byte(c.day);
     t.hour = Byte(c.hour), t.minute = Byte(c.minute), t.second = Byte(c.second);
-    EXPECT_FALSE(FTimeUTC(at("f.txt"), t)) << Utf8(t.toText(true));
+    EXPECT_FALSE(FTimeUTC(at("f.txt"), t)) << Text(t.toText(true));
   }
   FileInfo info;
   ASSERT_TRUE(info.get(at("f.txt")));
@@ -273,7 +274,7 @@ TEST_F(FileSystemTest, ImpossibleDatesAreRefused) {
     DateTime t;
     t.year = ok.year, t.month = Byte(ok.month), t.day = Byte(ok.day);
     t.hour = Byte(ok.hour), t.minute = Byte(ok.minute), t.second = Byte(ok.second);
-    EXPECT_TRUE(FTimeUTC(at("f.txt"), t)) << Utf8(t.toText(true));
+    EXPECT_TRUE(FTimeUTC(at("f.txt"), t)) << Text(t.toText(true));
     ASSERT_TRUE(info.get(at("f.txt")));
     EXPECT_EQ(info.modified, t);
   }

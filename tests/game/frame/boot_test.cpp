@@ -31,6 +31,7 @@
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 using FrameTest::ReadFile;
 using FrameTest::WriteFile;
 
-std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
+using Ko::Test::Text;
 
 // The start-up names the game's default skin; later tests make their own displays without it.
 class Boot : public FrameTest::FrameFolder {
@@ -77,7 +78,7 @@ TEST_F(Boot, InitPreSetsUpTheProjectAndMountsTheGameArchive) {
   InitPre();
   EXPECT_EQ(MainApp.flags, 0xc04dcu);
   MainApp.flags = old_flags;
-  EXPECT_EQ(Utf8(MainApp.name()), "Quellmarsh Inn");
+  EXPECT_EQ(Text(MainApp.name()), "Quellmarsh Inn");
   EXPECT_EQ(ProjectID, AssetIds::Project::Game);
   EXPECT_EQ(DisplayServices.resolution, VecI2(1920, 1080));
   EXPECT_TRUE(DisplayServices.fullScreenWanted);
@@ -113,7 +114,7 @@ TEST_F(Boot, TheScreensAroundAGameTakeTheArchivesPicturesAndOnlyFilmsItHolds) {
                         menuScreens.campaignPicturePolish, menuScreens.campaignPictureGerman, menuScreens.subtitleStyle,
                         endScreens.endPicture, modeCutscene.overlayId, holdProgressPicture(0), holdProgressPicture(1)}) {
     EXPECT_TRUE(id.valid());
-    EXPECT_NE(Paks.find(id), nullptr) << Utf8(id.toText());
+    EXPECT_NE(Paks.find(id), nullptr) << Text(id.toText());
   }
   EXPECT_EQ(introMedia.splash3German, AssetIds::Image::Splash3German);
   // A film the archive lacks stays empty, so its screen plays nothing instead of ending the game.
@@ -136,7 +137,7 @@ TEST_F(Boot, TheManifestsIdsAreTheDerivedOnesAndDistinct) {
   for (const AssetIds::Entry &e : AssetIds::Table) {
     SCOPED_TRACE(std::string(e.kind) + "/" + e.key);
     EXPECT_TRUE(e.id.valid());
-    EXPECT_TRUE(seen.insert(Utf8(e.id.toText())).second);
+    EXPECT_TRUE(seen.insert(Text(e.id.toText())).second);
     if (!e.derived) continue;
     std::string name = std::string(e.kind) + "/" + e.key;
     EXPECT_EQ(e.id, MD5Digest(name.data(), Int(name.size())));
@@ -370,7 +371,7 @@ TEST_F(Boot, TheCursorIsTheManifestsImageWithItsHotSpotAtTheTopLeft) {
   EXPECT_EQ(Mouse.cursor->hotSpot, VecI2(0, 0));
   // Without images counting for the mouse, the start-up keeps its reference.
   EXPECT_EQ(Images.references(Mouse.cursor->image), 1);
-  EXPECT_EQ(assets.asked, std::vector<std::string>{Utf8(AssetIds::Image::Cursor.toText())});
+  EXPECT_EQ(assets.asked, std::vector<std::string>{Text(AssetIds::Image::Cursor.toText())});
   Mouse.setCursor(nullptr, VecI2(0, 0));
 }
 

@@ -19,13 +19,14 @@
 #include "game/frame/starters.h"
 #include "game/frame/world_modes.h"
 #include "play_fixture.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
 
-std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
+using Ko::Test::Text;
 
 class EditorModes : public PlayTest::PlayFixture {
  protected:
@@ -245,7 +246,7 @@ TEST_F(EditorModes, ZonesAreDrawnOutByAHoldAndRemovalsKeepTheSelectionOnItsItem)
   ASSERT_EQ(map.zones.count(), 1);
   EXPECT_EQ(map.zones[0].position, Vec2(0.2f, 0.1f));
   EXPECT_NEAR(map.zones[0].radius, 0.5f, 1e-6f);
-  EXPECT_EQ(Utf8(map.zones[0].resource), "iron");
+  EXPECT_EQ(Text(map.zones[0].resource), "iron");
   EXPECT_EQ(m.selectedZone, 0);
   // With a zone selected a push makes no other.
   Click(m, Vec2(-0.5f, 0));
@@ -275,12 +276,12 @@ TEST_F(EditorModes, TheLinkToolTogglesTheKeyAndHighlightsTheNamedPlacesUntilTheN
   Location &mine = AddLocation("mine", Vec2(-0.5f, 0));
   Location &other = AddLocation("Farm", Vec2(0, 0.5f));  // only the exact key counts
   editorHooks.openLocation = [] { return open; };
-  editorHooks.refreshLocation = [](Location *l) { Call(l ? Utf8(l->key) : "none"); };
+  editorHooks.refreshLocation = [](Location *l) { Call(l ? Text(l->key) : "none"); };
   m.tool = 6;
 
   Click(m, farm.mapPos);
   ASSERT_EQ(open->linkedLocations.count(), 1);
-  EXPECT_EQ(Utf8(open->linkedLocations[0]), "farm");
+  EXPECT_EQ(Text(open->linkedLocations[0]), "farm");
   EXPECT_EQ(farm.linkHighlight, 20.0f);
   EXPECT_EQ(mine.linkHighlight, 0.0f);
   EXPECT_EQ(other.linkHighlight, 0.0f);
@@ -294,7 +295,7 @@ TEST_F(EditorModes, TheLinkToolTogglesTheKeyAndHighlightsTheNamedPlacesUntilTheN
 
   Click(m, farm.mapPos);
   ASSERT_EQ(open->linkedLocations.count(), 1);
-  EXPECT_EQ(Utf8(open->linkedLocations[0]), "mine");
+  EXPECT_EQ(Text(open->linkedLocations[0]), "mine");
   EXPECT_EQ(farm.linkHighlight, 0.0f);
   EXPECT_EQ(mine.linkHighlight, 20.0f);
 
@@ -318,9 +319,9 @@ TEST_F(EditorModes, NExportsThePlacesSourceTextsByKey) {
   ASSERT_TRUE(data.load(String(u"map.txt")));
   ASSERT_EQ(data.nodes.count(), 1);  // the keyless place is left out, the two mills share a node
   const TextNode &mill = data.nodes[0];
-  EXPECT_EQ(Utf8(mill.name), "mill");
+  EXPECT_EQ(Text(mill.name), "mill");
   std::vector<std::string> values;
-  for (const TextNode &v : mill.nodes) values.push_back(Utf8(v.name) + "=" + Utf8(v.value));
+  for (const TextNode &v : mill.nodes) values.push_back(Text(v.name) + "=" + Text(v.value));
   // From the last place to the first.
   EXPECT_EQ(values, (std::vector<std::string>{"name=Old mill", "desc=ruined", "name=Mill", "desc=grinds"}));
 }
@@ -393,7 +394,7 @@ TEST_F(StoryGraph, ALoopBackToAnEarlierLinePlacesEveryNodeOnce) {
   }
   EXPECT_EQ(*story.levelCounts.find(1), 2);
   EXPECT_EQ(*story.levelCounts.find(2), 1);
-  EXPECT_EQ(Utf8(node("a").text), "a text");
+  EXPECT_EQ(Text(node("a").text), "a text");
 }
 
 TEST_F(StoryGraph, ALinkToAMissingKeyAddsAnEmptyReachableLine) {
@@ -402,7 +403,7 @@ TEST_F(StoryGraph, ALinkToAMissingKeyAddsAnEmptyReachableLine) {
   story.refreshFromStory();
   DialogueLine *added = c.lines.find(String(u"gone"));
   ASSERT_NE(added, nullptr);
-  EXPECT_EQ(Utf8(added->key), "gone");
+  EXPECT_EQ(Text(added->key), "gone");
   EXPECT_FALSE(added->text.is());
   EXPECT_EQ(added->reachable, 1);
   EXPECT_EQ(c.lines.find(String(u"old"))->reachable, 0);
@@ -436,7 +437,7 @@ TEST_F(StoryGraph, ARightPushSelectsTheEarliestNodeInReachAndALeftDragMovesOne) 
   // b moved beside a, so that both lie within reach of the mouse.
   story.nodes.find(String(u"b"))->custom = 1;
   story.nodes.find(String(u"b"))->customPos = Vec2(0.02f, 0);
-  editorHooks.selectLine = [](const String &key) { Call("select " + Utf8(key)); };
+  editorHooks.selectLine = [](const String &key) { Call("select " + Text(key)); };
   editorHooks.storeEdit = [] { Call("store"); };
   Frame(story, Vec2(0.01f, 0.01f), Push, MOUSE_RIGHT);
   Frame(story, Vec2(0.01f, 0.01f), Release, MOUSE_RIGHT);
@@ -445,7 +446,7 @@ TEST_F(StoryGraph, ARightPushSelectsTheEarliestNodeInReachAndALeftDragMovesOne) 
   // The left push takes the first node from the last within reach; it follows until released.
   Frame(story, Vec2(0.03f, 0), Push);
   ASSERT_NE(story.dragged, nullptr);
-  EXPECT_EQ(Utf8(story.dragged->key), "b");
+  EXPECT_EQ(Text(story.dragged->key), "b");
   story.zoom = 2;
   story.panX = 0.1f;
   Frame(story, Vec2(0.4f, 0.2f), Hold);
@@ -480,7 +481,7 @@ class Autosave : public EditorModes {
   std::string autosaved() {
     File f;
     if (!f.read(String(path("P_a").c_str()))) return "<none>";
-    return Utf8(f.getStr());
+    return Text(f.getStr());
   }
 };
 
@@ -517,7 +518,7 @@ TEST_F(Autosave, APendingCopyReplacesTheScenarioBeforeTheAutosave) {
   editorState.snapshot().filePath = scenario.filePath;
   editorState.snapshotPending = true;
   modeEditorData.enter();
-  EXPECT_EQ(Utf8(scenario.name), "copy");
+  EXPECT_EQ(Text(scenario.name), "copy");
   EXPECT_FALSE(editorState.snapshotPending);
   EXPECT_EQ(editorState.conversation, nullptr);  // the data editor drops it
   EXPECT_EQ(autosaved(), "copy");
@@ -535,7 +536,7 @@ TEST_F(Autosave, TheEditorStartChoosesTheEditorAndLeavesForTheGame) {
   EXPECT_EQ(inEditor, 1);
   EXPECT_EQ(chosenStarter, &initializerEditor);
   const char *extensions[] = {"map", "dat", "event", "dialog", "scenario|scenario_b|scenario_a", ""};
-  for (Int i = 0; i < EditorFileDialogCount; ++i) EXPECT_EQ(Utf8(editorState.fileDialogs[i].extension), extensions[i]);
+  for (Int i = 0; i < EditorFileDialogCount; ++i) EXPECT_EQ(Text(editorState.fileDialogs[i].extension), extensions[i]);
   ASSERT_TRUE(EditorStartState.update());
   EXPECT_EQ(PendingState, &GameState::state);
   scenario.name = String(u"at shut");

@@ -8,13 +8,14 @@
 #include "engine/io/text_data.h"
 #include "engine/platform/os/system_linux.h"
 #include "frame_test_support.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using FrameTest::ReadFile;
 using FrameTest::WriteFile;
 
-std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
+using Ko::Test::Text;
 
 class LangTextsTest : public FrameTest::FrameFolder {
  protected:
@@ -22,25 +23,25 @@ class LangTextsTest : public FrameTest::FrameFolder {
 };
 
 TEST_F(LangTextsTest, LookupsMarkMissingKeysAndIgnoreLetterCase) {
-  EXPECT_EQ(Utf8(texts.get(u"gui.x", true)), "ms@gui.x");
-  EXPECT_EQ(Utf8(texts.get(u"gui.x", false)), "");
+  EXPECT_EQ(Text(texts.get(u"gui.x", true)), "ms@gui.x");
+  EXPECT_EQ(Text(texts.get(u"gui.x", false)), "");
   EXPECT_FALSE(texts.has(u"gui.x"));
   texts.set(u"Gui.Title", u"Welcome", false);
-  EXPECT_EQ(Utf8(texts.get(u"gui.title", true)), "Welcome");
+  EXPECT_EQ(Text(texts.get(u"gui.title", true)), "Welcome");
   texts.set(u"GUI.TITLE", u"Again", false);
   EXPECT_EQ(texts.map.count(), 1);
-  EXPECT_EQ(Utf8(texts.get(u"gui.Title", false)), "Again");
-  EXPECT_EQ(Utf8(texts.getWithName(u"Ann", u"gui.none")), "");  // never the marker
+  EXPECT_EQ(Text(texts.get(u"gui.Title", false)), "Again");
+  EXPECT_EQ(Text(texts.getWithName(u"Ann", u"gui.none")), "");  // never the marker
 }
 
 TEST_F(LangTextsTest, NamesReplaceTheirMarkersTextually) {
   texts.set(u"a.one", u"#name1 met #NAME1.", false);
   texts.set(u"a.many", u"#name1, #name2 and #name10", false);
-  EXPECT_EQ(Utf8(texts.getWithName(u"Ann", u"a.one")), "Ann met Ann.");
+  EXPECT_EQ(Text(texts.getWithName(u"Ann", u"a.one")), "Ann met Ann.");
   Memc<String> names;
   for (const Char *n : {u"Ann", u"Bo"}) names.add(n);
   // The first name also takes the start of the tenth name's marker.
-  EXPECT_EQ(Utf8(texts.getWithNames(names, u"a.many")), "Ann, Bo and Ann0");
+  EXPECT_EQ(Text(texts.getWithNames(names, u"a.many")), "Ann, Bo and Ann0");
 }
 
 TEST_F(LangTextsTest, SavedKeysGroupByTheirFirstPartAndReadBack) {
@@ -53,32 +54,32 @@ TEST_F(LangTextsTest, SavedKeysGroupByTheirFirstPartAndReadBack) {
   TextData data;
   ASSERT_TRUE(data.load(folder.name("english.lang")));
   ASSERT_EQ(data.nodes.count(), 2);
-  EXPECT_EQ(Utf8(data.nodes[0].name), "a");
+  EXPECT_EQ(Text(data.nodes[0].name), "a");
   ASSERT_EQ(data.nodes[0].nodes.count(), 2);
-  EXPECT_EQ(Utf8(data.nodes[0].nodes[0].name), "b.c");
-  EXPECT_EQ(Utf8(data.nodes[0].nodes[0].value), "deep");
+  EXPECT_EQ(Text(data.nodes[0].nodes[0].name), "b.c");
+  EXPECT_EQ(Text(data.nodes[0].nodes[0].value), "deep");
 
   LangTexts back;
   ASSERT_TRUE(LangTexts::loadInto(back, folder.name("english.lang")));
   EXPECT_EQ(back.map.count(), 3);
-  EXPECT_EQ(Utf8(back.get(u"a.b.c", true)), "deep");
-  EXPECT_EQ(Utf8(back.get(u"basic.gamePaused", true)), "Game paused, ça va");
+  EXPECT_EQ(Text(back.get(u"a.b.c", true)), "deep");
+  EXPECT_EQ(Text(back.get(u"basic.gamePaused", true)), "Game paused, ça va");
 }
 
 TEST_F(LangTextsTest, LoadingReplacesOrOnlyAddsAndAFailedLoadChangesNothing) {
   WriteFile(path("more.lang"), "gui={x=new y=added}");
   texts.set(u"gui.x", u"old", false);
   ASSERT_TRUE(texts.loadMissing(folder.name("more.lang")));
-  EXPECT_EQ(Utf8(texts.get(u"gui.x", true)), "old");
-  EXPECT_EQ(Utf8(texts.get(u"gui.y", true)), "added");
+  EXPECT_EQ(Text(texts.get(u"gui.x", true)), "old");
+  EXPECT_EQ(Text(texts.get(u"gui.y", true)), "added");
   ASSERT_TRUE(LangTexts::loadInto(texts, folder.name("more.lang")));
-  EXPECT_EQ(Utf8(texts.get(u"gui.x", true)), "new");
+  EXPECT_EQ(Text(texts.get(u"gui.x", true)), "new");
 
   WriteFile(path("broken.lang"), "gui={x=broken z=");
   EXPECT_FALSE(LangTexts::loadInto(texts, folder.name("broken.lang")));
   EXPECT_FALSE(texts.loadMissing(folder.name("absent.lang")));
   EXPECT_FALSE(texts.load(UID(1, 2, 3, 4)));
-  EXPECT_EQ(Utf8(texts.get(u"gui.x", true)), "new");
+  EXPECT_EQ(Text(texts.get(u"gui.x", true)), "new");
   EXPECT_EQ(texts.map.count(), 2);
 }
 
@@ -90,7 +91,7 @@ TEST_F(LangTextsTest, SixBackedUpEditsKeepTheLastFive) {
     SCOPED_TRACE(names[i]);
     LangTexts backup;
     ASSERT_TRUE(LangTexts::loadInto(backup, folder.name(names[i])));
-    EXPECT_EQ(Utf8(backup.get(u"gui.x", true)), "edit " + std::to_string(6 - i));
+    EXPECT_EQ(Text(backup.get(u"gui.x", true)), "edit " + std::to_string(6 - i));
   }
   int files = 0;
   for (const auto &e : std::filesystem::directory_iterator(folder.root()))
@@ -115,8 +116,8 @@ TEST_F(LangTextsTest, SpreadsheetsCarryKeysAndTextsBothWays) {
   LangTexts back;
   LangTexts::importSpreadsheet(back, folder.name("out.xml"));
   EXPECT_EQ(back.map.count(), 2);
-  EXPECT_EQ(Utf8(back.get(u"gui.bye", true)), "Farewell");
-  EXPECT_EQ(Utf8(back.get(u"gui.hello", true)), "Good day");  // words joined by single spaces
+  EXPECT_EQ(Text(back.get(u"gui.bye", true)), "Farewell");
+  EXPECT_EQ(Text(back.get(u"gui.hello", true)), "Good day");  // words joined by single spaces
 
   // Rows with one cell, an empty text or no key change nothing; keys are trimmed.
   WriteFile(path("in.xml"),
@@ -129,9 +130,9 @@ TEST_F(LangTextsTest, SpreadsheetsCarryKeysAndTextsBothWays) {
             "</Table></ss:Worksheet></Workbook>");
   LangTexts::importSpreadsheet(back, folder.name("in.xml"));
   EXPECT_EQ(back.map.count(), 3);
-  EXPECT_EQ(Utf8(back.get(u"gui.bye", true)), "Adieu");
-  EXPECT_EQ(Utf8(back.get(u"gui.new", true)), "Fresh text");
-  EXPECT_EQ(Utf8(back.get(u"gui.hello", true)), "Good day");
+  EXPECT_EQ(Text(back.get(u"gui.bye", true)), "Adieu");
+  EXPECT_EQ(Text(back.get(u"gui.new", true)), "Fresh text");
+  EXPECT_EQ(Text(back.get(u"gui.hello", true)), "Good day");
 
   WriteFile(path("no_table.xml"), "<Workbook><ss:Worksheet/></Workbook>");
   LangTexts::importSpreadsheet(back, folder.name("no_table.xml"));

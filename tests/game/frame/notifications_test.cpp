@@ -17,17 +17,14 @@
 #include "game/frame/world_modes.h"
 #include "game/tavern/tavern_state.h"
 #include "play_fixture.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
 
-std::string Utf8(const String &s) {
-  std::string out;
-  for (Int i = 0; i < s.length(); ++i) out += char(s[i]);
-  return out;
-}
+using Ko::Test::Text;
 
 class Thing : public TulObject {
  public:
@@ -42,7 +39,7 @@ class Notifications : public PlayTest::PlayFixture {
     PlayTest::PlayFixture::SetUp();
     notificationHooks = NotificationHooks();
     notificationHooks.panelAdd = [](const String &text, const CacheRef<Image> &, Int count, Int kind, TulObject *) {
-      Call("panel " + Utf8(text) + " " + std::to_string(count) + " " + std::to_string(kind));
+      Call("panel " + Text(text) + " " + std::to_string(count) + " " + std::to_string(kind));
     };
   }
   void TearDown() override {
@@ -155,7 +152,7 @@ TEST_F(Notifications, OpinionMessagesLeaveOneAfterAnotherFadingInAndOut) {
   Character guest;
   for (int i = 0; i < 3; ++i) setOpinionMessage(opinionMessages.New(), guest, String(u"opinion.cosy"));
   EXPECT_EQ(calls, std::vector<std::string>(3, "panel Cosy place 2 27"));
-  EXPECT_EQ(Utf8(opinionMessages[0].residentName), "Ada Reed");
+  EXPECT_EQ(Text(opinionMessages[0].residentName), "Ada Reed");
   std::vector<double> left;
   double t = 0;
   for (int frame = 0; frame < 500 && opinionMessages.count(); ++frame) {
@@ -191,12 +188,12 @@ TEST_F(Notifications, TheResourceBarListsTheMarkedResourcesLastFirstWithTheWareh
   drawResourceBar();
   ASSERT_EQ(resourceBar.count(), 2);
   // The map keeps its keys in order: ale, salt, wood; the last marked comes first.
-  EXPECT_EQ(Utf8(resourceBar[0].amount), "0");
-  EXPECT_EQ(Utf8(resourceBar[1].amount), "12");
+  EXPECT_EQ(Text(resourceBar[0].amount), "0");
+  EXPECT_EQ(Text(resourceBar[1].amount), "12");
   EXPECT_EQ(resourceBar[1].count, 1);
   notificationHooks.warehouseAmount = nullptr;  // no warehouse at all
   drawResourceBar();
-  EXPECT_EQ(Utf8(resourceBar[1].amount), "0");
+  EXPECT_EQ(Text(resourceBar[1].amount), "0");
 }
 }  // namespace
 
@@ -210,8 +207,8 @@ TEST_F(Notifications, TheGuestsNoticesAndOpinionsReachTheLogAndTheMessageList) {
   ASSERT_EQ(notificationLog.entries.count(), 1);
   EXPECT_EQ(notificationLog.entries[0].kind, 28);
   ASSERT_EQ(opinionMessages.count(), 1);
-  EXPECT_EQ(Utf8(opinionMessages[0].key), "opinion.dirty");
-  EXPECT_EQ(Utf8(opinionMessages[0].residentName), "ada");
+  EXPECT_EQ(Text(opinionMessages[0].key), "opinion.dirty");
+  EXPECT_EQ(Text(opinionMessages[0].residentName), "ada");
   EXPECT_EQ(calls, (std::vector<std::string>{"panel A patron 1 28", "panel Dirty floors 2 27"}));
   guestHooks = GuestHooks();
 }

@@ -10,12 +10,13 @@
 #include "engine/io/file.h"
 #include "game/frame/save_game.h"
 #include "save_support.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 namespace fs = std::filesystem;
 
-std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
+using Ko::Test::Text;
 
 class SaveLists : public SaveTest::SaveFolder {
  protected:
@@ -77,7 +78,7 @@ TEST_F(SaveLists, ATemplateKeepsTheLayoutOnlyAndListsItsHeader) {
   std::set<std::string> listed;
   for (Int i = 0; i < saveList.taverns.count(); ++i) {
     const tavernElement &t = saveList.taverns[i];
-    listed.insert(Utf8(t.name) + "|" + Utf8(t.author) + "|" + Utf8(t.description));
+    listed.insert(Text(t.name) + "|" + Text(t.author) + "|" + Text(t.description));
   }
   EXPECT_EQ(listed, (std::set<std::string>{"Corner Inn|Ada|Two rooms", "../Escaped|Bo|"}));
 }
@@ -92,12 +93,12 @@ TEST_F(SaveLists, ScenariosOfSubfoldersAreListedAndOtherFilesAreNot) {
   std::set<std::string> titles;
   for (Int i = 0; i < saveList.scenarios.count(); ++i) {
     const ScenarioElement &e = saveList.scenarios[i];
-    titles.insert(Utf8(e.title));
+    titles.insert(Text(e.title));
     EXPECT_EQ(e.value1, 3);
     EXPECT_EQ(e.value2, 16);
-    EXPECT_EQ(Utf8(e.description), "A description");
+    EXPECT_EQ(Text(e.description), "A description");
     // Only the top file carries a picture.
-    EXPECT_EQ(e.picture.size.x, Utf8(e.title) == "Top" ? 8 : 0) << Utf8(e.title);
+    EXPECT_EQ(e.picture.size.x, Text(e.title) == "Top" ? 8 : 0) << Text(e.title);
   }
   EXPECT_EQ(titles, (std::set<std::string>{"Top", "Inner"}));
 }

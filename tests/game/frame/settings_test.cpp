@@ -12,13 +12,14 @@
 #include "engine/platform/os/system_linux.h"
 #include "frame_test_support.h"
 #include "tools/lib/pak_writer.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using FrameTest::ReadFile;
 using FrameTest::WriteFile;
 
-std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
+using Ko::Test::Text;
 
 // Every value of a written settings file as "key" or "group/key" = value, in file order.
 std::vector<std::pair<std::string, std::string>> Values(const String &file) {
@@ -26,8 +27,8 @@ std::vector<std::pair<std::string, std::string>> Values(const String &file) {
   EXPECT_TRUE(data.load(file));
   std::vector<std::pair<std::string, std::string>> out;
   for (const TextNode &n : data.nodes) {
-    if (n.nodes.count() == 0) out.emplace_back(Utf8(n.name), Utf8(n.value));
-    for (const TextNode &c : n.nodes) out.emplace_back(Utf8(n.name) + "/" + Utf8(c.name), Utf8(c.value));
+    if (n.nodes.count() == 0) out.emplace_back(Text(n.name), Text(n.value));
+    for (const TextNode &c : n.nodes) out.emplace_back(Text(n.name) + "/" + Text(c.name), Text(c.value));
   }
   return out;
 }

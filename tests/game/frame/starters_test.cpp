@@ -24,11 +24,12 @@
 #include "game/world/quests/challenge_progress.h"
 #include "save_support.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 
-std::string Utf8(const String &s) { return Platform::ToUtf8(s()); }
+using Ko::Test::Text;
 
 struct Spawned {
   std::string key;
@@ -45,7 +46,7 @@ class Starters : public SaveTest::SaveFolder {
       EXPECT_EQ(value, 0);
       EXPECT_EQ(amount, 10);
       EXPECT_EQ(quality, 2);
-      spawned.push_back(Spawned{Utf8(key), point});
+      spawned.push_back(Spawned{Text(key), point});
     };
   }
   void TearDown() override {
@@ -94,7 +95,7 @@ TEST_F(Starters, TheSandboxLaysItsGoodsOnTheSpiralAroundTheDeliveryPointAndPasse
       EXPECT_NEAR(Dist(spawned[i].point, want), 0, 1e-5f) << room << " " << i;
     }
   }
-  EXPECT_EQ(Utf8(scenario.loadGameScript), "00.functions");
+  EXPECT_EQ(Text(scenario.loadGameScript), "00.functions");
   EXPECT_EQ(tavernState.knownRecipes.known.count(), 6);
   EXPECT_EQ(tavernState.gold, 50000);
   EXPECT_EQ(tavernState.tavernOpen, 0);
@@ -144,8 +145,8 @@ TEST_F(Starters, ALoadedSandboxGetsItsScriptBaseContentAndDresserAKampaniaOnlyTh
     initializerLoad.run();
     std::string n = name;
     Bool sandbox = n == "SANDBOX", base = n != "Tale";
-    EXPECT_EQ(Utf8(scenario.name), n);
-    EXPECT_EQ(Utf8(scenario.loadGameScript), sandbox ? "00.functions" : "") << n;
+    EXPECT_EQ(Text(scenario.name), n);
+    EXPECT_EQ(Text(scenario.loadGameScript), sandbox ? "00.functions" : "") << n;
     EXPECT_EQ(scenario.scripts.find(String(u"00.functions")) != nullptr, base) << n;
     EXPECT_EQ(scenario.residents.find(String(u"Bard")) != nullptr, base) << n;
     EXPECT_EQ(baseContentMerged, base) << n;
@@ -195,7 +196,7 @@ TEST_F(Starters, TheNextActBindsEveryGuestAgainByItsResidentsKey) {
   gone.residentKey = u"bert";
   rebindGuestResidents();
   EXPECT_EQ(kept.resident, &ada);
-  EXPECT_EQ(Utf8(kept.name()), "Ada Reed");
+  EXPECT_EQ(Text(kept.name()), "Ada Reed");
   EXPECT_EQ(gone.resident, nullptr);
   EXPECT_EQ(none.resident, nullptr);
   Guests.clear();
@@ -222,7 +223,7 @@ TEST_F(Starters, TheMapFileGivesBackTheWorldMap) {
   f.close();
   scenario.localMap.clear();
   ASSERT_TRUE(loadMapFile(String(u"TempMap.map")));
-  EXPECT_EQ(Utf8(scenario.localMap.name), "Marsh");
+  EXPECT_EQ(Text(scenario.localMap.name), "Marsh");
   EXPECT_FALSE(loadMapFile(String(u"NoMap.map")));
 }
 

@@ -31,6 +31,7 @@
 #include "game/objects/object_hooks.h"
 #include "game/objects/wall.h"
 #include "play_fixture.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
@@ -49,11 +50,7 @@ class TestWorker : public Worker {
   void bark() override { Call("worker.bark"); }
 };
 
-std::string Utf8(const String &s) {
-  std::string out;
-  for (Int i = 0; i < s.length(); ++i) out += char(s[i]);
-  return out;
-}
+using Ko::Test::Text;
 
 class WorldPick : public PlayTest::PlayFixture {
  protected:
@@ -72,8 +69,8 @@ class WorldPick : public PlayTest::PlayFixture {
     h.isGuest = [](Character &c) { return Bool(dynamic_cast<TestGuest *>(&c)); };
     h.guestResident = [](Character &c) { return static_cast<TestGuest &>(c).resident; };
     h.workerKey = [](Worker &) { return String(u"worker-7"); };
-    h.openRing = [](TulObject &o, const Vec2 &) { Call("ring " + Utf8(o.name())); };
-    h.runEvent = [](TulObject &o) { Call("event " + Utf8(o.name())); };
+    h.openRing = [](TulObject &o, const Vec2 &) { Call("ring " + Text(o.name())); };
+    h.runEvent = [](TulObject &o) { Call("event " + Text(o.name())); };
     h.showObjectWindow = [](GameObject &) { Call("objectWindow"); };
     h.openRoomWindow = [](Int room) { Call("room " + std::to_string(room)); };
     h.showWorkerCard = [](Worker &) { Call("workerCard"); };
@@ -148,7 +145,7 @@ TEST_F(WorldPick, HoverNamesWhatTheRayFindsAndKeepsItsValuesOverTheSky) {
   for (Int g : {3, 6, 12}) Place(&object, g, Vec(60 + g, 0.5f, 0));
   Terrain();
 
-  const std::string wallKey = Utf8(Vec(10, 0, 0).asText()), tileKey = Utf8(Vec(20, 0, 0).asText());
+  const std::string wallKey = Text(Vec(10, 0, 0).asText()), tileKey = Text(Vec(20, 0, 0).asText());
   const struct {
     Flt x, z;
     std::string type, key;
@@ -171,8 +168,8 @@ TEST_F(WorldPick, HoverNamesWhatTheRayFindsAndKeepsItsValuesOverTheSky) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
     LookDownAt(c.x, c.z);
     modePlay.pickUnderMouse();
-    EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverType), c.type);
-    EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverKey), c.key);
+    EXPECT_EQ(Text(modePlay.mouseOver.mouseOverType), c.type);
+    EXPECT_EQ(Text(modePlay.mouseOver.mouseOverKey), c.key);
   }
   EXPECT_NE(FrameTest::ReadFile(path("log.txt")).find("WARRINING: NULL POINTER ERROR"), std::string::npos);
 
@@ -183,8 +180,8 @@ TEST_F(WorldPick, HoverNamesWhatTheRayFindsAndKeepsItsValuesOverTheSky) {
   EXPECT_NEAR(hitPoint.y, 1.0f, 1e-4f);
   LookUp();
   modePlay.pickUnderMouse();
-  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverType), "guest");
-  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverKey), "Ada Reed");
+  EXPECT_EQ(Text(modePlay.mouseOver.mouseOverType), "guest");
+  EXPECT_EQ(Text(modePlay.mouseOver.mouseOverKey), "Ada Reed");
   EXPECT_EQ(modePlay.mouseWorldPos, hitPoint);
 }
 
@@ -195,14 +192,14 @@ TEST_F(WorldPick, TheRayRunsThroughTheMouseAndNoFartherThanTheViewRange) {
   Cam.set();
   Mouse.position = Vec2(0.3f, 0);
   modePossesion.update();
-  EXPECT_EQ(Utf8(modePossesion.mouseOver.mouseOverType), "");
+  EXPECT_EQ(Text(modePossesion.mouseOver.mouseOverType), "");
   Mouse.position = Vec2(5.0f / 9.0f, 0);
   modePossesion.update();
-  EXPECT_EQ(Utf8(modePossesion.mouseOver.mouseOverType), "worker");
+  EXPECT_EQ(Text(modePossesion.mouseOver.mouseOverType), "worker");
   modePossesion.mouseOver = MouseOver();
   D.viewActive.range = 5;
   modePossesion.update();
-  EXPECT_EQ(Utf8(modePossesion.mouseOver.mouseOverType), "");
+  EXPECT_EQ(Text(modePossesion.mouseOver.mouseOverType), "");
 }
 
 TEST_F(WorldPick, TheGamesWorkersAndGuestsAreNamedByTheirKeysAndResidentsOnceTheHooksAreInstalled) {
@@ -214,8 +211,8 @@ TEST_F(WorldPick, TheGamesWorkersAndGuestsAreNamedByTheirKeysAndResidentsOnceThe
   Place(&worker, GROUP_CHARACTER, Vec(20, 0.5f, 0));
   LookDownAt(20, 0);
   modePlay.pickUnderMouse();
-  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverType), "worker");
-  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverKey), "w-ada");
+  EXPECT_EQ(Text(modePlay.mouseOver.mouseOverType), "worker");
+  EXPECT_EQ(Text(modePlay.mouseOver.mouseOverKey), "w-ada");
   Resident bound, other;
   bound.key = u"ada";
   bound.name = u"Ada Reed";
@@ -227,11 +224,11 @@ TEST_F(WorldPick, TheGamesWorkersAndGuestsAreNamedByTheirKeysAndResidentsOnceThe
   Place(&stale, GROUP_CHARACTER, Vec(10, 0.5f, 0));
   LookDownAt(0, 0);
   modePlay.pickUnderMouse();
-  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverType), "guest");
-  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverKey), "Ada Reed");
+  EXPECT_EQ(Text(modePlay.mouseOver.mouseOverType), "guest");
+  EXPECT_EQ(Text(modePlay.mouseOver.mouseOverKey), "Ada Reed");
   LookDownAt(10, 0);
   modePlay.pickUnderMouse();
-  EXPECT_EQ(Utf8(modePlay.mouseOver.mouseOverKey), "Ada Reed");
+  EXPECT_EQ(Text(modePlay.mouseOver.mouseOverKey), "Ada Reed");
   actors.clear();
   guestHooks = GuestHooks();
 }
@@ -245,7 +242,7 @@ TEST_F(WorldPick, PossessionKeepsTheTerrainsKeyAndTheChooserSetsOnlyTheKindOfPar
   Place(&tile, GROUP_STOREY_VISIBLE, Vec(20, 0.5f, 0));
   Place(&worker, GROUP_CHARACTER, Vec(30, 0.5f, 0));
   Terrain();
-  const std::string wallKey = Utf8(Vec(10, 0, 0).asText());
+  const std::string wallKey = Text(Vec(10, 0, 0).asText());
   const struct {
     Mode *mode;
     MouseOver *record;
@@ -270,8 +267,8 @@ TEST_F(WorldPick, PossessionKeepsTheTerrainsKeyAndTheChooserSetsOnlyTheKindOfPar
     } else {
       c.mode->update();
     }
-    EXPECT_EQ(Utf8(c.record->mouseOverType), c.type);
-    EXPECT_EQ(Utf8(c.record->mouseOverKey), c.key);
+    EXPECT_EQ(Text(c.record->mouseOverType), c.type);
+    EXPECT_EQ(Text(c.record->mouseOverKey), c.key);
   }
 }
 
@@ -398,7 +395,7 @@ TEST_F(WorldPick, StagingALeftReleaseDropsTheHeldCharacterAndPicksOrDropsAPropOn
 }
 
 TEST_F(WorldPick, StagingARightReleaseOnAWorkerOrGuestOpensThePoseWindowAfterAnyHold) {
-  storyHooks.openPose = [](ChrBase &c) { Call("pose " + Utf8(static_cast<Character &>(c).name())); };
+  storyHooks.openPose = [](ChrBase &c) { Call("pose " + Text(static_cast<Character &>(c).name())); };
   Place(&worker, GROUP_CHARACTER, Vec(20, 0.5f, 0));
   Place(&guest, GROUP_CHARACTER, Vec(30, 0.5f, 0));
   Terrain();
@@ -484,7 +481,7 @@ TEST_F(WorldPick, F5SavesFirstAndPostsTheNoticeOnlyForAWrittenSave) {
   GUI.litObject = &window;  // a window open
   static std::vector<std::string> alerts;
   alerts.clear();
-  worldModeHooks.alert = [](const String &text) { alerts.push_back(Utf8(text)); };
+  worldModeHooks.alert = [](const String &text) { alerts.push_back(Text(text)); };
 
   PlayTest::Push({116});
   modePlay.update();
@@ -492,7 +489,7 @@ TEST_F(WorldPick, F5SavesFirstAndPostsTheNoticeOnlyForAWrittenSave) {
   PlayTest::ReleaseAll();
   EXPECT_TRUE(std::filesystem::exists(path("Save/quicksave.sav")));
   ASSERT_EQ(notificationLog.entries.count(), 1);
-  EXPECT_EQ(Utf8(notificationLog.entries[0].text), "Game saved");
+  EXPECT_EQ(Text(notificationLog.entries[0].text), "Game saved");
   EXPECT_EQ(notificationLog.entries[0].kind, 1);
   EXPECT_TRUE(notificationLog.entries[0].icon.is());
   EXPECT_TRUE(alerts.empty());

@@ -23,6 +23,7 @@
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "support/play_session.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
@@ -39,7 +40,7 @@ const Screen kScreens[] = {
 };
 constexpr Flt kSlack = 0.002f;  // rounding of the files' two decimals
 
-std::string Utf8(const String &s) { return std::string(String8(s)()); }
+using Ko::Test::Text;
 
 std::string ScreenName(const Screen &s) {
   std::ostringstream o;
@@ -88,7 +89,7 @@ std::vector<Named> AllWindowSets() {
   for (Int i = 0; i < GameWindowCount; ++i) {
     GameWindow &w = gameWindows[i];
     if (!w.created && w.create) gameGui.create(GameWindowId(i));
-    if (w.created) all.push_back({Utf8(w.name), w.window});
+    if (w.created) all.push_back({Text(w.name), w.window});
   }
   if (!editorModeBar.entries.count()) {
     editorModeBar.create();
@@ -97,7 +98,7 @@ std::vector<Named> AllWindowSets() {
   all.push_back({"EditorModeBar", &editorModeBar});
   for (Int i = 0; i < EditorWindowCount; ++i)
     if (editorWindows[i].create && editorWindows[i].window->entries.count())
-      all.push_back({Utf8(String(editorWindows[i].name)), editorWindows[i].window});
+      all.push_back({Text(String(editorWindows[i].name)), editorWindows[i].window});
   return all;
 }
 
@@ -109,7 +110,7 @@ const char *KindName(Byte kind) {
 }
 
 std::string EntryName(const GuiObjs &objs, const GuiObjs::Entry &e) {
-  return std::string(KindName(e.kind)) + " \"" + Utf8(String(objs.names.data() + e.nameOffset)) + "\"";
+  return std::string(KindName(e.kind)) + " \"" + Text(String(objs.names.data() + e.nameOffset)) + "\"";
 }
 
 // Every object of the sets by its address, to name what covers a control.
@@ -125,9 +126,9 @@ std::string NameOfObject(const GuiObj *o) {
 
 std::string NameOfSet(const GuiObjs &objs) {
   for (const GameWindow &w : gameWindows)
-    if (w.window == &objs) return Utf8(w.name);
+    if (w.window == &objs) return Text(w.name);
   for (Int i = 0; i < EditorWindowCount; ++i)
-    if (editorWindows[i].window == &objs) return Utf8(String(editorWindows[i].name));
+    if (editorWindows[i].window == &objs) return Text(String(editorWindows[i].name));
   return "?";
 }
 
@@ -277,7 +278,7 @@ TEST(ScreenLayout, ThePlayScreensWindowsLieOnTheScreenApartAndTakeClicks) {
     ASSERT_TRUE(game.steps(std::string("click GUI_SideMenu ") + m.button + " 1 30\nframes 3\n", &error)) << error;
     const std::vector<Named> shown = {{"GUI_Hud", &guiHud},
                                       {"GUI_SideMenu", &guiSideMenu},
-                                      {Utf8(gameWindow(m.window).name), gameWindow(m.window).window}};
+                                      {Text(gameWindow(m.window).name), gameWindow(m.window).window}};
     for (const GameWindow &w : gameWindows)
       if (w.created) Entries(*w.window);
     ScreenAs as;
