@@ -1,10 +1,7 @@
 #pragma once
-// An engine string as UTF-8, for the tests' messages and comparisons.
-#include <string>
-
-#include "engine/core/string.h"
-#include "engine/platform/os/system_linux.h"
+// An engine string as UTF-8 under the short name most tests use.
+#include "support/utf8.h"
 
 namespace Ko::Test {
-inline std::string Text(const String &s) { return Platform::ToUtf8(s()); }
+inline std::string Text(const String &s) { return Utf8(s); }
 }  // namespace Ko::Test

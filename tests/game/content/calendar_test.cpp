@@ -7,11 +7,12 @@
 #include "game/content/scenario.h"
 #include "game/editor/calendar_defaults.h"
 #include "../script/script_test_support.h"
+#include "support/utf8_text.h"
 
 namespace {
 using ContentTest::Stream;
 
-std::string Text(const Ko::String &s) { return std::string(Ko::String8(s)()); }
+using Ko::Test::Text;
 
 // A calendar with the default seasons and months, as the game starts with.
 Calendar DefaultCalendar() {

@@ -10,9 +10,10 @@
 #include "game/content/catalogues.h"
 #include "game/content/scenario.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace CatalogueTest {
-inline std::string Text(const Ko::String &s) { return std::string(Ko::String8(s)()); }
+using Ko::Test::Text;
 
 inline std::vector<std::string> List(const Ko::Memc<Ko::String> &list) {
   std::vector<std::string> out;

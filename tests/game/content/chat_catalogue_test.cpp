@@ -7,11 +7,12 @@
 #include "engine/math/random.h"
 #include "game/content/chat_catalogue.h"
 #include "../script/script_test_support.h"
+#include "support/utf8_text.h"
 
 namespace {
 using ContentTest::Stream;
 
-std::string Text(const Ko::String &s) { return std::string(Ko::String8(s)()); }
+using Ko::Test::Text;
 
 std::vector<std::string> Variants(const SingleTalk &talk) {
   std::vector<std::string> keys;

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "game/content/name_database.h"
+#include "support/utf8_text.h"
 
 namespace {
-std::string Text(const Ko::String &s) { return std::string(Ko::String8(s)()); }
+using Ko::Test::Text;
 
 const Ko::Memc<NameEntry> &Database() {
   static Ko::Memc<NameEntry> db = [] {

@@ -9,9 +9,10 @@
 #include "game/frame/season_music.h"
 #include "game/script/script_runner.h"
 #include "../script/script_test_support.h"
+#include "support/utf8_text.h"
 
 namespace {
-std::string Text(const Ko::String &s) { return std::string(Ko::String8(s)()); }
+using Ko::Test::Text;
 
 std::vector<std::string> List(const Ko::Memc<Ko::String> &list) {
   std::vector<std::string> out;

@@ -15,6 +15,7 @@
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
 #include "engine/gui/gui_objs.h"
+#include "support/utf8.h"
 
 namespace EditorForm {
 // A control by name and kind with the value the test sets: a text, "0" or "1" for a check box,
@@ -26,7 +27,7 @@ struct Field {
 };
 using Fields = std::vector<Field>;
 
-inline std::string Text8(const Ko::String &s) { return std::string(Ko::String8(s)()); }
+inline std::string Text8(const Ko::String &s) { return Ko::Test::Utf8(s); }
 inline std::string Name8(const Field &f) { return Text8(Ko::String(f.name)) + "/" + std::to_string(f.kind); }
 
 inline void Set(Ko::GuiObjs &w, const Field &f) {

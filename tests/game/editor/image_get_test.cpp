@@ -6,11 +6,12 @@
 #include "../content/content_test_support.h"
 #include "../script/script_test_support.h"
 #include "game/editor/image_get.h"
+#include "support/utf8_text.h"
 
 namespace {
 using ContentTest::Stream;
 
-std::string Text(const Ko::String &s) { return std::string(Ko::String8(s)()); }
+using Ko::Test::Text;
 
 TEST(ImageGet, NewSetAndStoredRecord) {
   ImageGet icon;

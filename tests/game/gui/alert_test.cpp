@@ -21,11 +21,12 @@
 #include "support/placeholder_assets.h"
 #include "support/temp_folder.h"
 #include "tests/engine/gui/gui_fixtures.h"
+#include "support/utf8.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text8(const String &s) { return std::string(String8(s)()); }
+const auto &Text8 = Ko::Test::Utf8;
 
 Flt FadeAsked = -1;
 

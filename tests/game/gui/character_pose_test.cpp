@@ -16,6 +16,7 @@
 #include "game/gui/game_gui.h"
 #include "gui_test_support.h"
 #include "tests/game/characters/body_fixture.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
@@ -23,7 +24,7 @@ using ChrTest::Body;
 
 const UID kSwing(11, 0, 0, 77), kUnbound(99, 0, 0, 77);
 
-std::string Text8(const String &s) { return std::string(String8(s)()); }
+std::string Text8(const Ko::String &s) { return Ko::Test::Text(s); }
 
 class PoseWindow : public ChrTest::BodyTest {
  protected:

@@ -14,12 +14,13 @@
 #include "game/script/script_runner.h"
 #include "support/file_bytes.h"
 #include "tests/game/script/script_test_support.h"
+#include "support/utf8_text.h"
 
 namespace {
 using namespace Ko;
 using Bytes = std::vector<Byte>;
 
-std::string Text8(const String &s) { return std::string(String8(s)()); }
+std::string Text8(const Ko::String &s) { return Ko::Test::Text(s); }
 
 // A hand-written record, as older builds of the game wrote them.
 class Writer {

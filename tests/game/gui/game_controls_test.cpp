@@ -22,11 +22,12 @@
 #include "support/placeholder_assets.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tests/engine/gui/gui_fixtures.h"
+#include "support/utf8.h"
 
 namespace {
 using namespace Ko;
 
-std::string Text8(const String &s) { return std::string(String8(s)()); }
+std::string Text8(const Ko::String &s) { return Ko::Test::Utf8(s); }
 
 // A control's stored record read back into another class's object, as a window's file load does.
 template <typename From, typename To> Bool Reload(const From &from, To &to) {

@@ -21,9 +21,10 @@
 #include "game/world/quests/challenge_hooks.h"
 #include "game/world/quests/challenge_progress.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace ChallengeTest {
-inline std::string Text(const Ko::String &s) { return std::string(Ko::String8(s)()); }
+using Ko::Test::Text;
 
 // What the stubs answer and what they saw. A value is looked up by the function's name, or by
 // name + ":" + its first argument when it has one; anything unset answers 0.

@@ -16,11 +16,12 @@
 #include "game/world/local_map.h"
 #include "game/world/map/map_hooks.h"
 #include "support/placeholder_assets.h"
+#include "support/utf8_text.h"
 
 namespace WorldTest {
 using ContentTest::Stream;
 
-inline std::string Text(const Ko::String &s) { return std::string(Ko::String8(s)()); }
+using Ko::Test::Text;
 
 inline std::vector<std::string> Texts(const Ko::Memc<Ko::String> &list) {
   std::vector<std::string> out;
