@@ -229,6 +229,17 @@ Fuzz::Seed AreaBytes(Bool real) {
     w.box = Box(Vec(0, -2, 0), Vec(8, 0, 8));
     reinterpret_cast<Decal *>(d.decals.last())->color = Vec4(1, 0.5f, 0.25f, 1);
   }
+  // A mesh overlay of one level: through the real link its render is a box's.
+  MeshOverlay &overlay = d.overlays.New();
+  overlay.box = Box(Vec(1, 0, 1), Vec(3, 0.1f, 3));
+  MeshOverlay::Level &level = overlay.levels.New();
+  level.distance = 10;
+  level.render = g.newMeshRender();
+  if (real) {
+    MeshBase base;
+    base.createBox(Box(Vec(1, 0, 1), Vec(3, 0.1f, 3)));
+    level.render->create(base, ~0u, false, false);
+  }
   Test::Floor floor;
   floor.rect(1, 14, 31, 18);
   d.pathMesh = new PathMesh;
