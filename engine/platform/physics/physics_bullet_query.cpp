@@ -341,6 +341,110 @@ Exact ExactRay(const KitShape &shape, const btTransform &pose, const btVector3 &
   return Exact::Hit;
 }
 
+// A sphere's or a capsule's sweep against a box, worked out exactly where the capsule lies along
+// one of the box's axes (the characters' upright capsules over floor tiles and along walls): the
+// path of the cast's centre against the box grown by the capsule's half axis along that axis
+// and rounded by its radius. Bullet's convex cast gets there by conservative advancement with
+// its penetration solver, a fifth of a busy frame. As there, a start within a millimetre
+// of the box hits at once when it moves towards it and misses when it moves away; the contact
+// point lies on the box, the normal points out of it.
+constexpr double kSweepTouch = 0.001;  // Bullet's convex cast stops this near
+
+Exact ExactSweep(const KitGeometry &cast, const btTransform &from, const btVector3 &dir_world, btScalar distance,
+                 btScalar limit, const KitShape &shape, const btTransform &pose, ExactHit &hit, btVector3 &point) {
+  const KitGeometry &g = shape.getGeometry();
+  if (g.type != KIT_GEOMETRY_BOX || !(distance > 0)) return Exact::None;
+  if (cast.type != KIT_GEOMETRY_SPHERE && cast.type != KIT_GEOMETRY_CAPSULE) return Exact::None;
+  const btMatrix3x3 to_box = pose.getBasis().transpose();
+  const btVector3 start = pose.invXform(from.getOrigin()), way = to_box * dir_world;
+  const double r = cast.radius, box[3] = {g.halfExtents.x, g.halfExtents.y, g.halfExtents.z};
+  double grown[3] = {box[0], box[1], box[2]}, half = 0;
+  int along = -1;
+  if (cast.type == KIT_GEOMETRY_CAPSULE && cast.halfHeight > 0) {
+    const btVector3 axis = to_box * from.getBasis().getColumn(0);
+    for (int i = 0; i < 3; ++i)
+      if (std::fabs(axis[i]) >= 1 - 1e-6) along = i;
+    if (along < 0) return Exact::None;
+    half = cast.halfHeight;
+    grown[along] += half;
+  }
+  const double o[3] = {start.x(), start.y(), start.z()}, v[3] = {way.x(), way.y(), way.z()};
+  // The way out of the grown box from p: from its nearest point, or from inside through its
+  // nearest face.
+  auto outward = [&](const double *p, double *n) {
+    double n2 = 0;
+    for (int i = 0; i < 3; ++i) {
+      n[i] = p[i] - std::clamp(p[i], -grown[i], grown[i]);
+      n2 += n[i] * n[i];
+    }
+    if (n2 > 0) return std::sqrt(n2);
+    int face = 0;
+    for (int i = 1; i < 3; ++i)
+      if (grown[i] - std::fabs(p[i]) < grown[face] - std::fabs(p[face])) face = i;
+    n[0] = n[1] = n[2] = 0;
+    n[face] = p[face] < 0 ? -1 : 1;
+    return std::fabs(p[face]) - grown[face];
+  };
+  // The contact on the box itself with the centre at p.
+  auto finish = [&](const double *p, const double *n, double t) {
+    double q[3];
+    for (int i = 0; i < 3; ++i) q[i] = std::clamp(p[i], -box[i], box[i]);
+    if (along >= 0) {
+      // The middle of the part of the capsule's axis beside the box, or else its nearest end.
+      const double lo = std::max(p[along] - half, -box[along]), hi = std::min(p[along] + half, box[along]);
+      if (lo <= hi) q[along] = (lo + hi) / 2;
+    }
+    hit.t = btScalar(t);
+    hit.normal = (pose.getBasis() * btVector3(btScalar(n[0]), btScalar(n[1]), btScalar(n[2]))).normalized();
+    point = pose * btVector3(btScalar(q[0]), btScalar(q[1]), btScalar(q[2]));
+    return Exact::Hit;
+  };
+  double n[3];
+  if (outward(o, n) - r <= kSweepTouch) {
+    const double towards = n[0] * v[0] + n[1] * v[1] + n[2] * v[2];
+    return towards < 0 ? finish(o, n, 0) : Exact::Miss;
+  }
+  // The first entry into the union the rounded box is: three boxes each grown by the radius
+  // across one pair of faces, twelve edge cylinders and eight corner balls.
+  const double reach = double(distance) * std::min<btScalar>(limit, 1);
+  double best = 1e30;
+  for (int i = 0; i < 3; ++i) {
+    double enter = -1e30, leave = 1e30;
+    Bool missed = false;
+    for (int j = 0; j < 3 && !missed; ++j) {
+      const double e = grown[j] + (j == i ? r : 0);
+      if (v[j] == 0) {
+        missed = std::fabs(o[j]) > e;
+        continue;
+      }
+      double t1 = (-e - o[j]) / v[j], t2 = (e - o[j]) / v[j];
+      if (t1 > t2) std::swap(t1, t2);
+      enter = std::max(enter, t1);
+      leave = std::min(leave, t2);
+    }
+    if (!missed && enter <= leave && enter >= 0) best = std::min(best, enter);
+  }
+  for (int a = 0; a < 3; ++a) {
+    const int b = (a + 1) % 3, c = (a + 2) % 3;
+    for (const double sb : {-1.0, 1.0})
+      for (const double sc : {-1.0, 1.0}) {
+        const double oo[2] = {o[b] - sb * grown[b], o[c] - sc * grown[c]}, vv[2] = {v[b], v[c]};
+        double t = 0;
+        if (Entry(oo, vv, 2, r, reach, t) && std::fabs(o[a] + v[a] * t) <= grown[a]) best = std::min(best, t);
+      }
+  }
+  for (int k = 0; k < 8; ++k) {
+    const double oo[3] = {o[0] - ((k & 1) ? grown[0] : -grown[0]), o[1] - ((k & 2) ? grown[1] : -grown[1]),
+                          o[2] - ((k & 4) ? grown[2] : -grown[2])};
+    double t = 0;
+    if (Entry(oo, v, 3, r, reach, t)) best = std::min(best, t);
+  }
+  if (!(best < reach)) return Exact::Miss;
+  const double p[3] = {o[0] + v[0] * best, o[1] + v[1] * best, o[2] + v[2] * best};
+  outward(p, n);
+  return finish(p, n, best);
+}
+
 // Bullet's ray hits on one shape: the nearest, or every one with several wanted.
 struct RayHits : btCollisionWorld::RayResultCallback {
   struct Found {
@@ -732,6 +836,23 @@ Bool KitScene::sweep(const KitGeometry &geometry, const KitTransform &pose, cons
       btScalar limit = distance > 0 ? btScalar(results.limit() / distance) : 1;
       // Every hit up to the end of the motion; the limit only drops what lies beyond a block.
       SweepHits found(multiple, std::min<btScalar>(limit, 1), shape_pose);
+      ExactHit exact;
+      btVector3 point;
+      switch (ExactSweep(geometry, from, dir, distance, limit, shape, shape_pose, exact, point)) {
+        case Exact::Miss: return true;
+        case Exact::Hit: {
+          KitSweepHit hit;
+          hit.actor = const_cast<KitRigidActor *>(&actor);
+          hit.shape = const_cast<KitShape *>(&shape);
+          hit.flags = Kept(flags);
+          hit.distance = exact.t;
+          hit.position = Kit(point);
+          hit.normal = Kit(exact.normal);
+          FinishHit(hit, shape, shape_pose, -1, nullptr);
+          return results.add(hit, type);
+        }
+        case Exact::None: break;
+      }
       const btCollisionShape *bt = KitRegistry::Shape(shape);
       if (bt->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) {
         MeshSweep swept(*cast.get(), from, to, shape_pose, *static_cast<const btScaledBvhTriangleMeshShape *>(bt), found);

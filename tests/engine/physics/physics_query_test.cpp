@@ -475,6 +475,117 @@ TEST_F(PhysicsQueryTest, ANearestHitSweepStopsAtTheFirstShapeOnItsPath) {
   }
 }
 
+// Where a ball or capsule swept from `from` along the unit `dir` first touches a box (centre,
+// half extents, `back` taking the world into its axes), found by long-double bisection on the
+// distance between the capsule's axis and the box: -1 when it never does within `length`.
+long double FirstTouch(const Vec &centre, const Vec &half, const Matrix3 &back, Flt radius, Flt axis_half,
+                       const Vec &axis, const Vec &from, const Vec &dir, Flt length) {
+  auto local = [&](long double x, long double y, long double z, long double out[3]) {
+    x -= centre.x, y -= centre.y, z -= centre.z;
+    out[0] = x * back.x.x + y * back.y.x + z * back.z.x;
+    out[1] = x * back.x.y + y * back.y.y + z * back.z.y;
+    out[2] = x * back.x.z + y * back.y.z + z * back.z.z;
+  };
+  auto gap = [&](long double t) {
+    long double best = 1e30L;
+    // The axis sampled densely; the box's distance is exact for each point.
+    for (int k = 0; k <= 400; ++k) {
+      const long double u = axis_half * (2.0L * k / 400 - 1);
+      long double p[3];
+      local(from.x + dir.x * t + axis.x * u, from.y + dir.y * t + axis.y * u, from.z + dir.z * t + axis.z * u, p);
+      const long double h[3] = {half.x, half.y, half.z};
+      long double d2 = 0;
+      for (int i = 0; i < 3; ++i) {
+        const long double out = std::fabs(p[i]) - h[i];
+        if (out > 0) d2 += out * out;
+      }
+      best = std::min(best, std::sqrt(d2));
+    }
+    return best - radius;
+  };
+  long double hit = -1;
+  for (int k = 0; k <= 2000 && hit < 0; ++k)
+    if (gap(length * k / 2000.0L) <= 0) hit = length * k / 2000.0L;
+  if (hit <= 0) return hit;
+  long double lo = hit - length / 2000.0L, hi = hit;
+  for (int i = 0; i < 60; ++i) (gap((lo + hi) / 2) <= 0 ? hi : lo) = (lo + hi) / 2;
+  return hi;
+}
+
+// Balls and upright capsules swept onto boxes, straight and turned, onto faces, edges and
+// corners, against the long-double reference; a start touching a box hits at once when moving
+// into it and not at all when moving away; a capsule lying across a turned box still meets it.
+TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesTouchWhereTheyFirstMeet) {
+  struct Case {
+    const char *name;
+    Vec centre, half;
+    Flt turn;
+    Flt radius, height;  // a height of 0 sweeps a ball
+    Vec from, move;
+    Vec axis = Vec(0, 1, 0);
+    Flt tolerance = 2e-3f;
+  };
+  const Case cases[] = {
+      {"a ball onto a face", Vec(0, 0, 0), Vec(1, 0.5f, 1), 0, 0.5f, 0, Vec(0.3f, 3, 0.2f), Vec(0, -4, 0)},
+      {"a ball onto an edge", Vec(0, 0, 0), Vec(1, 0.5f, 1), 0, 0.5f, 0, Vec(1.3f, 3, 0), Vec(0, -4, 0)},
+      {"a ball onto a corner", Vec(0, 0, 0), Vec(1, 0.5f, 1), 0, 0.5f, 0, Vec(1.25f, 2, 1.3f), Vec(-0.3f, -3, -0.2f)},
+      {"a ball slanting onto a turned box", Vec(2, 0, 1), Vec(1, 0.5f, 2), 0.5f, 0.3f, 0, Vec(-2, 2, 1), Vec(5, -2, 0.5f)},
+      {"a capsule onto a floor tile", Vec(0, -0.05f, 0), Vec(1, 0.05f, 1), 0, 0.3f, 1.8f, Vec(0.4f, 1.2f, -0.3f),
+       Vec(0, -1, 0)},
+      {"a capsule walking into a wall", Vec(3, 1.5f, 0), Vec(0.1f, 1.5f, 2), 0, 0.3f, 1.8f, Vec(0, 0.9f, 0.5f),
+       Vec(4, 0, 0)},
+      {"a capsule onto a turned tile's corner", Vec(0, -0.05f, 0), Vec(1, 0.05f, 1), 0.7f, 0.3f, 1.8f,
+       Vec(1.45f, 1.5f, 0.2f), Vec(-0.2f, -1.5f, 0)},
+      {"a capsule onto a wall's top edge", Vec(3, 1, 0), Vec(0.1f, 1, 2), 0, 0.3f, 1.8f, Vec(3.35f, 4, 0), Vec(0, -2, 0)},
+      {"a ball starting on a face and pressing into it", Vec(0, 0, 0), Vec(1, 0.5f, 1), 0, 0.5f, 0,
+       Vec(0.2f, 1.0005f, 0), Vec(0, -1, 0)},
+      {"a capsule lying across a turned box", Vec(0, 0, 0), Vec(1, 0.5f, 1), 0.5f, 0.3f, 1.8f, Vec(0.2f, 3, 0.1f),
+       Vec(0, -4, 0), Vec(1, 0, 0), 2e-2f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Matrix3 turn, back;
+    turn.setRotateY(c.turn);
+    back.setRotateY(-c.turn);
+    Actor box;
+    box.create(Box(-c.half, c.half), 0);
+    box.matrix(Matrix(turn, c.centre));
+    Hits hits;
+    const Flt length = c.move.length();
+    const Vec dir = Unit(c.move);
+    if (c.height > 0) {
+      Physics.sweep(Capsule(c.radius, c.height, c.from, c.axis), c.move, hits);
+    } else {
+      Physics.sweep(Ball(c.radius, c.from), c.move, hits);
+    }
+    const long double want = FirstTouch(c.centre, c.half, back, c.radius,
+                                        c.height > 0 ? c.height / 2 - c.radius : 0, c.axis, c.from, dir, length);
+    ASSERT_GE(want, 0);
+    ASSERT_EQ(hits.hits.size(), 1u);
+    const PhysHit &h = hits.hits[0];
+    EXPECT_NEAR(h.dist, Flt(want), c.tolerance);
+    EXPECT_NEAR(h.frac, h.dist / length, 1e-5f);
+    // The contact lies on the box's surface, and the normal leaves it towards the cast.
+    EXPECT_LT(Dot(h.normal, dir), 0);
+    EXPECT_NEAR(h.normal.length(), 1, 1e-4f);
+    Vec local = h.pos - c.centre;
+    local *= back;
+    const Flt outside = Max(Max(Abs(local.x) - c.half.x, Abs(local.y) - c.half.y), Abs(local.z) - c.half.z);
+    EXPECT_NEAR(outside, 0, 1e-4f);
+    box.del();
+  }
+  // Touching a face and moving along it or away from it meets nothing.
+  Actor box;
+  box.create(Box(Vec(-1, -0.5f, -1), Vec(1, 0.5f, 1)), 0);
+  for (const Vec &move : {Vec(1, 0, 0), Vec(0, 1, 0), Vec(0.5f, 0.5f, 0)}) {
+    Hits ball, capsule;
+    Physics.sweep(Ball(0.5f, Vec(0.2f, 1.0005f, 0)), move, ball);
+    Physics.sweep(Capsule(0.3f, 1.8f, Vec(0.2f, 1.4002f, 0), Vec(0, 1, 0)), move, capsule);
+    EXPECT_TRUE(ball.hits.empty());
+    EXPECT_TRUE(capsule.hits.empty());
+  }
+}
+
 TEST_F(PhysicsQueryTest, AnActorCutsOthersButNeverItself) {
   Actor tube, box, apart;
   tube.create(Shape(Tube(1, 2, Vec(), Vec(0, 1, 0))), 0);  // its own boxes overlap each other
