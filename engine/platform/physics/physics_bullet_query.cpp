@@ -223,9 +223,8 @@ Bool SphereEntry(const btVector3 &centre, double r, const btVector3 &from, const
   return Entry(o, d, 3, r, reach, t);
 }
 
-Exact ExactRay(const KitShape &shape, const btTransform &pose, const btVector3 &from_world, const btVector3 &dir_world,
+Exact ExactRay(const KitGeometry &g, const btTransform &pose, const btVector3 &from_world, const btVector3 &dir_world,
                btScalar reach, ExactHit &hit) {
-  const KitGeometry &g = shape.getGeometry();
   const btMatrix3x3 &basis = pose.getBasis();
   const btVector3 from = pose.invXform(from_world), dir = basis.transpose() * dir_world;
   double t = 0;
@@ -350,11 +349,16 @@ Exact ExactRay(const KitShape &shape, const btTransform &pose, const btVector3 &
 // point lies on the box, the normal points out of it.
 constexpr double kSweepTouch = 0.001;  // Bullet's convex cast stops this near
 
+Exact CapsuleSweep(const KitGeometry &cast, const btTransform &from, const btVector3 &dir_world, btScalar reach,
+                   const KitGeometry &g, const btTransform &pose, ExactHit &hit, btVector3 &point);
+
 Exact ExactSweep(const KitGeometry &cast, const btTransform &from, const btVector3 &dir_world, btScalar distance,
                  btScalar limit, const KitShape &shape, const btTransform &pose, ExactHit &hit, btVector3 &point) {
   const KitGeometry &g = shape.getGeometry();
-  if (g.type != KIT_GEOMETRY_BOX || !(distance > 0)) return Exact::None;
-  if (cast.type != KIT_GEOMETRY_SPHERE && cast.type != KIT_GEOMETRY_CAPSULE) return Exact::None;
+  if (!(distance > 0) || (cast.type != KIT_GEOMETRY_SPHERE && cast.type != KIT_GEOMETRY_CAPSULE)) return Exact::None;
+  if (g.type == KIT_GEOMETRY_CAPSULE)
+    return CapsuleSweep(cast, from, dir_world, distance * std::min<btScalar>(limit, 1), g, pose, hit, point);
+  if (g.type != KIT_GEOMETRY_BOX) return Exact::None;
   const btMatrix3x3 to_box = pose.getBasis().transpose();
   const btVector3 start = pose.invXform(from.getOrigin()), way = to_box * dir_world;
   const double r = cast.radius, box[3] = {g.halfExtents.x, g.halfExtents.y, g.halfExtents.z};
@@ -443,6 +447,44 @@ Exact ExactSweep(const KitGeometry &cast, const btTransform &from, const btVecto
   const double p[3] = {o[0] + v[0] * best, o[1] + v[1] * best, o[2] + v[2] * best};
   outward(p, n);
   return finish(p, n, best);
+}
+
+// A ball or a capsule swept against a capsule lying the same way (characters passing each
+// other): the path of the cast's centre against the one capsule whose axis is both half axes
+// long and whose radius is both radii, which the ray's own exact entry answers.
+Exact CapsuleSweep(const KitGeometry &cast, const btTransform &from, const btVector3 &dir_world, btScalar reach,
+                   const KitGeometry &g, const btTransform &pose, ExactHit &hit, btVector3 &point) {
+  const btVector3 start = pose.invXform(from.getOrigin());
+  double half = 0;
+  if (cast.type == KIT_GEOMETRY_CAPSULE) {
+    const btVector3 axis = pose.getBasis().transpose() * from.getBasis().getColumn(0);
+    if (std::fabs(axis.x()) < 1 - 1e-6) return Exact::None;
+    half = cast.halfHeight;
+  }
+  const KitGeometry both = KitGeometry::Capsule(g.radius + cast.radius, g.halfHeight + btScalar(half));
+  // The start's gap, along the way out from the grown axis.
+  const btVector3 out = start - btVector3(std::clamp<btScalar>(start.x(), -both.halfHeight, both.halfHeight), 0, 0);
+  if (out.length2() <= 0) return Exact::None;  // on the axis itself: no side to leave by
+  const btVector3 way = pose.getBasis() * out.normalized();
+  if (double(out.length()) - both.radius <= kSweepTouch) {
+    if (way.dot(dir_world) >= 0) return Exact::Miss;
+    hit.t = 0;
+    hit.normal = way;
+  } else {
+    switch (ExactRay(both, pose, from.getOrigin(), dir_world, reach, hit)) {
+      case Exact::Hit: break;
+      case Exact::Miss: return Exact::Miss;
+      case Exact::None: return Exact::None;
+    }
+    if (!(hit.t < reach)) return Exact::Miss;
+  }
+  // On the capsule itself: beside the middle of the part of the cast's axis beside its own, or
+  // else its nearest end, a radius out along the normal.
+  const btScalar at = pose.invXform(from.getOrigin() + dir_world * hit.t).x();
+  const double lo = std::max(double(at) - half, -double(g.halfHeight)), hi = std::min(double(at) + half, double(g.halfHeight));
+  const double x = lo <= hi ? (lo + hi) / 2 : std::clamp<double>(at, -g.halfHeight, g.halfHeight);
+  point = pose * btVector3(btScalar(x), 0, 0) + hit.normal * g.radius;
+  return Exact::Hit;
 }
 
 // Bullet's ray hits on one shape: the nearest, or every one with several wanted.
@@ -759,7 +801,7 @@ Bool KitScene::raycast(const KitVec &origin, const KitVec &unitDir, Flt distance
       // Hits beyond the nearest block so far cannot count: the ray ends there.
       const btScalar reach = std::min<btScalar>(results.limit(), distance);
       ExactHit exact;
-      switch (ExactRay(shape, pose, from, dir, reach, exact)) {
+      switch (ExactRay(shape.getGeometry(), pose, from, dir, reach, exact)) {
         case Exact::Miss: return true;
         case Exact::Hit: {
           KitRaycastHit hit;

@@ -476,10 +476,11 @@ TEST_F(PhysicsQueryTest, ANearestHitSweepStopsAtTheFirstShapeOnItsPath) {
 }
 
 // Where a ball or capsule swept from `from` along the unit `dir` first touches a box (centre,
-// half extents, `back` taking the world into its axes), found by long-double bisection on the
-// distance between the capsule's axis and the box: -1 when it never does within `length`.
-long double FirstTouch(const Vec &centre, const Vec &half, const Matrix3 &back, Flt radius, Flt axis_half,
-                       const Vec &axis, const Vec &from, const Vec &dir, Flt length) {
+// half extents, `back` taking the world into its axes), or with a `rounded` radius the upright
+// capsule of that radius filling the box's height, found by long-double bisection on the
+// distance between the cast's axis and the target: -1 when it never does within `length`.
+long double FirstTouch(const Vec &centre, const Vec &half, const Matrix3 &back, Flt rounded, Flt radius,
+                       Flt axis_half, const Vec &axis, const Vec &from, const Vec &dir, Flt length) {
   auto local = [&](long double x, long double y, long double z, long double out[3]) {
     x -= centre.x, y -= centre.y, z -= centre.z;
     out[0] = x * back.x.x + y * back.y.x + z * back.z.x;
@@ -493,13 +494,13 @@ long double FirstTouch(const Vec &centre, const Vec &half, const Matrix3 &back, 
       const long double u = axis_half * (2.0L * k / 400 - 1);
       long double p[3];
       local(from.x + dir.x * t + axis.x * u, from.y + dir.y * t + axis.y * u, from.z + dir.z * t + axis.z * u, p);
-      const long double h[3] = {half.x, half.y, half.z};
+      const long double h[3] = {rounded > 0 ? 0 : half.x, half.y - rounded, rounded > 0 ? 0 : half.z};
       long double d2 = 0;
       for (int i = 0; i < 3; ++i) {
         const long double out = std::fabs(p[i]) - h[i];
         if (out > 0) d2 += out * out;
       }
-      best = std::min(best, std::sqrt(d2));
+      best = std::min(best, std::sqrt(d2) - rounded);
     }
     return best - radius;
   };
@@ -513,9 +514,10 @@ long double FirstTouch(const Vec &centre, const Vec &half, const Matrix3 &back, 
 }
 
 // Balls and upright capsules swept onto boxes, straight and turned, onto faces, edges and
-// corners, against the long-double reference; a start touching a box hits at once when moving
-// into it and not at all when moving away; a capsule lying across a turned box still meets it.
-TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesTouchWhereTheyFirstMeet) {
+// corners, and onto other upright capsules, against the long-double reference; a start
+// touching a box hits at once when moving into it and not at all when moving away; capsules
+// lying across a turned box or an upright capsule still meet them.
+TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesAndCapsulesTouchWhereTheyFirstMeet) {
   struct Case {
     const char *name;
     Vec centre, half;
@@ -524,6 +526,7 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesTouchWhereTheyFirstMeet) 
     Vec from, move;
     Vec axis = Vec(0, 1, 0);
     Flt tolerance = 2e-3f;
+    Flt rounded = 0;  // the target is an upright capsule of this radius
   };
   const Case cases[] = {
       {"a ball onto a face", Vec(0, 0, 0), Vec(1, 0.5f, 1), 0, 0.5f, 0, Vec(0.3f, 3, 0.2f), Vec(0, -4, 0)},
@@ -541,6 +544,14 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesTouchWhereTheyFirstMeet) 
        Vec(0.2f, 1.0005f, 0), Vec(0, -1, 0)},
       {"a capsule lying across a turned box", Vec(0, 0, 0), Vec(1, 0.5f, 1), 0.5f, 0.3f, 1.8f, Vec(0.2f, 3, 0.1f),
        Vec(0, -4, 0), Vec(1, 0, 0), 2e-2f},
+      {"a capsule walking into another", Vec(2, 0.9f, 0.2f), Vec(0.3f, 0.9f, 0.3f), 0, 0.3f, 1.8f, Vec(0, 0.9f, 0),
+       Vec(3, 0, 0), Vec(0, 1, 0), 2e-3f, 0.3f},
+      {"a taller capsule glancing off another", Vec(2, 0.9f, 0.5f), Vec(0.25f, 0.9f, 0.25f), 0, 0.3f, 2.2f,
+       Vec(0, 1.3f, 0), Vec(3, 0.2f, 0.3f), Vec(0, 1, 0), 2e-3f, 0.25f},
+      {"a ball dropping onto a capsule's cap", Vec(0, 0.9f, 0), Vec(0.3f, 0.9f, 0.3f), 0, 0.2f, 0, Vec(0.1f, 3, 0.05f),
+       Vec(0, -3, 0), Vec(0, 1, 0), 2e-3f, 0.3f},
+      {"a capsule lying across an upright one", Vec(0, 0.9f, 0), Vec(0.3f, 0.9f, 0.3f), 0, 0.2f, 1, Vec(-1, 1, 0.1f),
+       Vec(2, 0, 0), Vec(0, 0, 1), 2e-2f, 0.3f},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -548,8 +559,12 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesTouchWhereTheyFirstMeet) 
     turn.setRotateY(c.turn);
     back.setRotateY(-c.turn);
     Actor box;
-    box.create(Box(-c.half, c.half), 0);
-    box.matrix(Matrix(turn, c.centre));
+    if (c.rounded > 0) {
+      box.create(Capsule(c.rounded, 2 * c.half.y, c.centre, Vec(0, 1, 0)), 0);
+    } else {
+      box.create(Box(-c.half, c.half), 0);
+      box.matrix(Matrix(turn, c.centre));
+    }
     Hits hits;
     const Flt length = c.move.length();
     const Vec dir = Unit(c.move);
@@ -558,7 +573,7 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesTouchWhereTheyFirstMeet) 
     } else {
       Physics.sweep(Ball(c.radius, c.from), c.move, hits);
     }
-    const long double want = FirstTouch(c.centre, c.half, back, c.radius,
+    const long double want = FirstTouch(c.centre, c.half, back, c.rounded, c.radius,
                                         c.height > 0 ? c.height / 2 - c.radius : 0, c.axis, c.from, dir, length);
     ASSERT_GE(want, 0);
     ASSERT_EQ(hits.hits.size(), 1u);
@@ -570,19 +585,25 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesTouchWhereTheyFirstMeet) 
     EXPECT_NEAR(h.normal.length(), 1, 1e-4f);
     Vec local = h.pos - c.centre;
     local *= back;
-    const Flt outside = Max(Max(Abs(local.x) - c.half.x, Abs(local.y) - c.half.y), Abs(local.z) - c.half.z);
+    const Flt outside =
+        c.rounded > 0
+            ? Vec(local.x, Max(Abs(local.y) - (c.half.y - c.rounded), 0.0f), local.z).length() - c.rounded
+            : Max(Max(Abs(local.x) - c.half.x, Abs(local.y) - c.half.y), Abs(local.z) - c.half.z);
     EXPECT_NEAR(outside, 0, 1e-4f);
     box.del();
   }
-  // Touching a face and moving along it or away from it meets nothing.
-  Actor box;
+  // Touching a face, or another capsule's side, and moving along it or away from it meets nothing.
+  Actor box, other;
   box.create(Box(Vec(-1, -0.5f, -1), Vec(1, 0.5f, 1)), 0);
+  other.create(Capsule(0.3f, 1.8f, Vec(4, 0.9f, 0), Vec(0, 1, 0)), 0);
   for (const Vec &move : {Vec(1, 0, 0), Vec(0, 1, 0), Vec(0.5f, 0.5f, 0)}) {
-    Hits ball, capsule;
+    Hits ball, capsule, beside;
     Physics.sweep(Ball(0.5f, Vec(0.2f, 1.0005f, 0)), move, ball);
     Physics.sweep(Capsule(0.3f, 1.8f, Vec(0.2f, 1.4002f, 0), Vec(0, 1, 0)), move, capsule);
+    Physics.sweep(Capsule(0.3f, 1.8f, Vec(4, 0.9f, 0.6005f), Vec(0, 1, 0)), Vec(move.z, move.y, move.x), beside);
     EXPECT_TRUE(ball.hits.empty());
     EXPECT_TRUE(capsule.hits.empty());
+    EXPECT_TRUE(beside.hits.empty());
   }
 }
 
