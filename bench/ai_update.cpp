@@ -17,7 +17,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
 #include "game/characters/character_state.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/object_hooks.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/timer.h"
 #include "engine/physics/physics.h"
 #include "game/characters/chr_base.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/object_hooks.h"
 #include "support/alternate.h"
 #include "tests/game/characters/body_assets.h"

@@ -18,7 +18,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/stuck_characters.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/object_hooks.h"

@@ -10,7 +10,7 @@
 #include "engine/graphics/image.h"
 #include "engine/math/random.h"
 #include "frame_share.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"

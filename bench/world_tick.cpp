@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/timer.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "support/busy_tavern.h"
 #include "support/play_folder.h"
 #include "support/play_session.h"

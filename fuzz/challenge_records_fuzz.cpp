@@ -12,7 +12,7 @@
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_progress.h"
 

@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_seeds.h"
 #include "game/characters/character_state.h"
 #include "game/characters/chr_base.h"
-#include "game/frame/flt32.h"
+#include "game/base/flt32.h"
 #include "tests/support/file_bytes.h"
 
 #define Check(condition) Ko::Fuzz::CheckAt((condition), "character_records", __LINE__)

@@ -10,7 +10,7 @@
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 
 namespace {
 void Check(bool condition, int line) { Ko::Fuzz::CheckAt(condition, "game_clock", line); }

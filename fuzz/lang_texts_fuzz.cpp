@@ -8,7 +8,7 @@
 #include "engine/io/text_data.h"
 #include "engine/io/xml_data.h"
 #include "fuzz/fuzz_seeds.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 
 namespace {
 bool SameText(const Ko::String &a, const Ko::String &b) {

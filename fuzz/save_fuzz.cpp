@@ -15,7 +15,7 @@
 #include "fuzz_seeds.h"
 #include "game/characters/resident.h"
 #include "game/frame/save_game.h"
-#include "game/frame/letter.h"
+#include "game/base/letter.h"
 #include "game/frame/save_list.h"
 #include "game/frame/world_objects.h"
 #include "tests/support/save_rows_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "engine/io/text_data.h"
 #include "fuzz/fuzz_seeds.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 
 // The file the game writes with its defaults and with every quality changed.
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

@@ -6,7 +6,7 @@
 #include "engine/app/application.h"
 #include "engine/app/services.h"
 #include "engine/app/window.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/start_up.h"
 #include "game/frame/test_drive.h"
 

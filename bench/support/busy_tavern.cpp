@@ -20,7 +20,7 @@
 #include "game/characters/wannabe_worker.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/objects/building.h"

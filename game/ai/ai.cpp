@@ -5,7 +5,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
 

@@ -7,9 +7,9 @@
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/character_state.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/game_helpers.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
 

@@ -7,7 +7,7 @@
 #include "engine/gui/text_style.h"
 #include "engine/math/rect.h"
 #include "game/ai/record_io.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"

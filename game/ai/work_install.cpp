@@ -6,7 +6,7 @@
 #include "game/ai/task.h"
 #include "game/ai/work_hooks.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/objects/stain.h"
 #include "game/tavern/room.h"

@@ -2,7 +2,7 @@
 
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/script/game_links.h"
 
 using namespace Ko;

@@ -6,7 +6,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "game/content/bard_song.h"
-#include "game/frame/flt32.h"
+#include "game/base/flt32.h"
 
 namespace Ko {
 class File;

@@ -9,7 +9,7 @@
 #include "engine/gui/text_style.h"
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
 

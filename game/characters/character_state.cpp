@@ -3,8 +3,8 @@
 #include "engine/io/file.h"
 #include "game/ai/ai.h"
 #include "game/characters/character.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/script/game_links.h"
 

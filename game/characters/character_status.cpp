@@ -14,7 +14,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/part_assets.h"
 #include "game/tavern/storage.h"
 

@@ -6,10 +6,10 @@
 #include "engine/math/random.h"
 #include "game/characters/character.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 
 using namespace Ko;
 

@@ -11,7 +11,7 @@
 #include "engine/math/render_link.h"
 #include "engine/math/scalar.h"
 #include "game/characters/chr_base.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 
 using namespace Ko;
 

@@ -11,8 +11,8 @@
 #include "engine/io/file.h"
 #include "engine/math/scalar.h"
 #include "engine/physics/phys_body.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/game_links.h"
 

@@ -12,7 +12,7 @@
 #include "engine/physics/controller.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/object.h"
-#include "game/frame/flt32.h"
+#include "game/base/flt32.h"
 #include "game/objects/tul_object.h"
 
 namespace Ko {

@@ -4,7 +4,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/stuck_characters.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"
 

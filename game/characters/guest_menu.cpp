@@ -9,12 +9,12 @@
 #include "game/characters/resident.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/script/script_records.h"
 
 using namespace Ko;

@@ -7,8 +7,8 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/script/game_links.h"
 #include "game/tavern/tavern_state.h"
 

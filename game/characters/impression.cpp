@@ -1,7 +1,7 @@
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"
 

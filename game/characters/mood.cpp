@@ -2,8 +2,8 @@
 
 #include "content/asset_ids.h"
 #include "engine/io/file.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_clock.h"
+#include "game/base/lang_texts.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/object_traits.h"
 

@@ -6,7 +6,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/game_links.h"
 

@@ -14,7 +14,7 @@
 #include "game/characters/social_group.h"
 #include "game/characters/status_catalogue.h"
 #include "game/characters/worker_state_hooks.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"

@@ -5,7 +5,7 @@
 #include "game/ai/requirements.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/frame/save_game.h"

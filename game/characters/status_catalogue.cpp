@@ -4,7 +4,7 @@
 
 #include "engine/math/random.h"
 #include "game/characters/character.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/tavern/tavern_state.h"
 

@@ -3,8 +3,8 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/characters/character.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/objects/overlap.h"
 
 using namespace Ko;

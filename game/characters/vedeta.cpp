@@ -11,7 +11,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"

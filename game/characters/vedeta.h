@@ -6,7 +6,7 @@
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
-#include "game/frame/flt32.h"
+#include "game/base/flt32.h"
 #include "game/objects/tul_object.h"
 
 namespace Ko {

@@ -8,8 +8,8 @@
 #include "game/characters/job_market.h"
 #include "game/characters/portal.h"
 #include "game/characters/profession.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_clock.h"
+#include "game/base/lang_texts.h"
 #include "game/gui/list_elm.h"
 #include "game/script/game_links.h"
 

@@ -8,7 +8,7 @@
 #include "game/characters/inventory.h"
 #include "game/characters/profession.h"
 #include "game/characters/trait.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 
 using namespace Ko;
 

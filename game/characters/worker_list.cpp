@@ -4,7 +4,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/characters/worker_hooks.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 
 using namespace Ko;

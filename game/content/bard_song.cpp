@@ -5,7 +5,7 @@
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
 #include "game/characters/status_catalogue.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/script/game_links.h"
 
 using namespace Ko;

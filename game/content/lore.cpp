@@ -4,7 +4,7 @@
 #include "game/content/scenario.h"
 #include "game/content/tables/lore_table.h"
 #include "game/ai/record_io.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/gui/list_elm.h"
 #include "game/objects/part_assets.h"
 

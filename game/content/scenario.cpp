@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "game/editor/calendar_defaults.h"
-#include "game/frame/season_music.h"
+#include "game/base/season_music.h"
 
 using namespace Ko;
 

@@ -1,7 +1,7 @@
 #include "game/content/tutorial_topics.h"
 
 #include "content/asset_ids.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 
 using namespace Ko;
 

@@ -4,7 +4,7 @@
 #include "engine/core/text.h"
 #include "engine/io/xml_data.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 
 using namespace Ko;
 

@@ -10,7 +10,7 @@
 #include "engine/math/vec.h"
 #include "engine/math/vec_int.h"
 #include "game/editor/gui_editor.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/gui/list_elm.h"
 #include "game/objects/object_base.h"
 #include "game/tavern/base_resources.h"

@@ -19,7 +19,7 @@
 #include "game/editor/editor_support.h"
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_gui.h"

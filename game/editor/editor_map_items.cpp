@@ -20,7 +20,7 @@
 #include "game/editor/editor_windows.h"
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 
 using namespace Ko;

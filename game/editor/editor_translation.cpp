@@ -16,7 +16,7 @@
 #include "engine/io/filesystem.h"
 #include "engine/io/xml_data.h"
 #include "game/editor/economy_editors.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 
 using namespace Ko;
 

@@ -16,7 +16,7 @@
 #include "game/content/keyed_entries.h"
 #include "game/content/scenario.h"
 #include "game/editor/economy_editors.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/tavern/upgrade_catalogue.h"
 #include "game/tavern/upgrade_manager.h"
 

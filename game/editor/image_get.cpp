@@ -2,7 +2,7 @@
 
 #include "engine/core/path.h"
 #include "engine/io/file.h"
-#include "game/frame/data_path.h"
+#include "game/base/data_path.h"
 #include "game/script/game_links.h"
 
 using namespace Ko;

@@ -17,7 +17,7 @@
 #include "game/ai/need.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_lists.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

@@ -6,7 +6,7 @@
 #include "engine/sound/sound_record.h"
 #include "game/frame/modes.h"
 #include "game/frame/path_manager.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/frame/world_mouse.h"
 #include "game/objects/building.h"
 #include "game/objects/overlap.h"

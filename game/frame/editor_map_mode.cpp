@@ -13,7 +13,7 @@
 #include "engine/math/solids.h"
 #include "game/content/scenario.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/world/local_map.h"

@@ -12,7 +12,7 @@
 #include "engine/sound/music.h"
 #include "game/content/scenario.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/modes.h"
 

@@ -4,7 +4,7 @@
 #include "engine/graphics/display.h"
 #include "engine/sound/music.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/starters.h"
 

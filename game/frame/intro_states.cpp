@@ -7,9 +7,9 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/video/video.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/frame/states.h"
 
 using namespace Ko;

@@ -13,13 +13,13 @@
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_hooks.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/gui/game_windows.h"
 
 using namespace Ko;

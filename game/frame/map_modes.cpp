@@ -10,7 +10,7 @@
 #include "engine/gui/gui.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_helpers.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/tavern/tavern_state.h"

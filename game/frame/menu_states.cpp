@@ -14,13 +14,13 @@
 #include "engine/video/video.h"
 #include "game/content/scenario.h"
 #include "game/frame/end_states.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
-#include "game/frame/lang_texts.h"
-#include "game/frame/settings.h"
+#include "game/base/lang_texts.h"
+#include "game/base/settings.h"
 #include "game/frame/starters.h"
 #include "game/frame/states.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 
 using namespace Ko;
 

@@ -6,8 +6,8 @@
 #include "engine/math/random.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_helpers.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/minigame_hooks.h"
+#include "game/base/game_hooks.h"
+#include "game/base/minigame_hooks.h"
 #include "game/frame/modes.h"
 #include "game/tavern/tavern_state.h"
 

@@ -10,8 +10,8 @@
 #include "engine/world/game_obj.h"
 #include "game/characters/chr_base.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 

@@ -1,9 +1,9 @@
 #include "game/frame/modes.h"
 
 #include "game/frame/game_helpers.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 
 using namespace Ko;
 

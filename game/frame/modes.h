@@ -18,7 +18,7 @@
 #include "engine/math/noise.h"
 #include "engine/math/vec.h"
 #include "engine/world/object.h"
-#include "game/frame/minigame_hooks.h"
+#include "game/base/minigame_hooks.h"
 #include "game/frame/mode.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/game_object.h"

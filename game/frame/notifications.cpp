@@ -9,7 +9,7 @@
 #include "engine/sound/sound_record.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/gui/game_gui.h"
 

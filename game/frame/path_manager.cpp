@@ -7,7 +7,7 @@
 #include "engine/world/world.h"
 #include "game/ai/action.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

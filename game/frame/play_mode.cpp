@@ -3,13 +3,13 @@
 #include "content/asset_ids.h"
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/notifications.h"
 #include "game/frame/save_game.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
 
 using namespace Ko;

@@ -2,7 +2,7 @@
 // chooser, which only looks, and the god view, which only runs the world.
 #include "engine/graphics/renderer/camera.h"
 #include "game/characters/character.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
 

@@ -1,8 +1,8 @@
 #include "game/frame/shortcuts.h"
 
 #include "engine/app/keyboard.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_hooks.h"
+#include "game/base/lang_texts.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

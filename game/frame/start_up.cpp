@@ -1,7 +1,7 @@
 #include "game/frame/start_up.h"
 
 #include "game/frame/engine_parts.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 
 void InstallStartUp() {
   InstallGameHooks();

@@ -26,7 +26,7 @@
 #include "engine/platform/os/system_linux.h"
 #include "game/frame/editor_start_state.h"
 #include "game/frame/end_states.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/game_state.h"
 #include "game/frame/intro_states.h"
 #include "game/frame/loading.h"

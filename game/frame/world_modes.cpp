@@ -13,7 +13,7 @@
 #include "game/characters/character.h"
 #include "game/characters/resident.h"
 #include "game/frame/game_helpers.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/objects/floor_tile.h"

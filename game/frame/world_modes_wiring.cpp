@@ -1,6 +1,6 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/notifications.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"

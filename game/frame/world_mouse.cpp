@@ -5,8 +5,8 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/gui.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_hooks.h"
+#include "game/base/lang_texts.h"
 
 using namespace Ko;
 

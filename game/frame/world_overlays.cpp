@@ -6,9 +6,9 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/math/random.h"
 #include "game/frame/game_helpers.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 
 using namespace Ko;
 

@@ -2,10 +2,10 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_clock.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/states.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 

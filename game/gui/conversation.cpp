@@ -2,7 +2,7 @@
 
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/gui/list_elm.h"
 #include "game/script/game_links.h"
 #include "game/script/script_records.h"

@@ -10,9 +10,9 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
 #include "game/frame/end_states.h"
-#include "game/frame/lang_texts.h"
-#include "game/frame/settings.h"
-#include "game/frame/text_keys.h"
+#include "game/base/lang_texts.h"
+#include "game/base/settings.h"
+#include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 

@@ -12,7 +12,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/game_object.h"
 

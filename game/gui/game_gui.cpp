@@ -3,7 +3,7 @@
 #include "engine/core/chars.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/window.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/mode.h"
 
 using namespace Ko;

@@ -3,7 +3,7 @@
 #include "game/gui/game_windows.h"
 
 #include "game/characters/wannabe_worker.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 
 #define GAME_WINDOW_OBJECT(Class, object) Class object;
 GAME_WINDOW_LIST(GAME_WINDOW_OBJECT)

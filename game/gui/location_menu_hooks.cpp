@@ -1,8 +1,8 @@
 // The windows a place's menu on the world map opens.
 #include "engine/gui/controls/text.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/loading.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/gui/game_gui.h"
 #include "game/world/location.h"
 #include "game/world/quest_adventurer.h"

@@ -10,11 +10,11 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
-#include "game/frame/lang_texts.h"
-#include "game/frame/settings.h"
+#include "game/base/lang_texts.h"
+#include "game/base/settings.h"
 #include "game/frame/shortcuts.h"
 #include "game/frame/states.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

@@ -3,7 +3,7 @@
 #include "game/characters/character.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/world_modes.h"
 #include "game/frame/world_overlays.h"
 #include "game/gui/game_gui.h"

@@ -1,4 +1,4 @@
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/gui/game_windows.h"
 
 #include <cstddef>
@@ -15,7 +15,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/profession.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_controls.h"

@@ -8,11 +8,11 @@
 #include "engine/gui/gui.h"
 #include "game/frame/game_state.h"
 #include "game/frame/intro_states.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
 #include "game/frame/states.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 

@@ -11,11 +11,11 @@
 #include "engine/gui/gui.h"
 #include "engine/io/filesystem.h"
 #include "game/frame/end_states.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

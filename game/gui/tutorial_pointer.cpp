@@ -9,7 +9,7 @@
 #include "engine/graphics/display.h"
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_windows.h"
 #include "game/script/script_records.h"

@@ -1,7 +1,7 @@
 #include "game/objects/building.h"
 
 #include "engine/io/file.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/world_objects.h"
 
 using namespace Ko;

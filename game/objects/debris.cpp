@@ -8,7 +8,7 @@
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/io/file.h"
 #include "engine/math/random.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
 #include "game/tavern/tavern_state.h"

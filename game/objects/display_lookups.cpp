@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "content/asset_ids.h"
-#include "game/frame/lang_texts.h"
-#include "game/frame/text_keys.h"
+#include "game/base/lang_texts.h"
+#include "game/base/text_keys.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/tavern/room.h"

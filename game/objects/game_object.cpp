@@ -5,7 +5,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/physics/phys_body.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/tavern/item.h"

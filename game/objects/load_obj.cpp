@@ -2,7 +2,7 @@
 
 #include "content/asset_ids.h"
 #include "engine/world/obj_param.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/loading.h"
 #include "game/frame/starters.h"
 #include "game/objects/game_object.h"

@@ -3,8 +3,8 @@
 // and the breaking with its spills, its seated guests and its debris.
 #include "content/asset_ids.h"
 #include "engine/math/random.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/objects/debris.h"
 #include "game/objects/game_object.h"

@@ -2,11 +2,11 @@
 // crops, brews, access levels, storage kinds and stakes; and what each choice does, mostly by
 // posting or hurrying the workers' tasks.
 #include "content/asset_ids.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
-#include "game/frame/settings.h"
-#include "game/frame/text_keys.h"
+#include "game/base/settings.h"
+#include "game/base/text_keys.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"

@@ -5,7 +5,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/io/file.h"
 #include "engine/physics/phys_body.h"
-#include "game/frame/data_path.h"
+#include "game/base/data_path.h"
 #include "game/frame/world_objects.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

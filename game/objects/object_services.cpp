@@ -3,7 +3,7 @@
 #include "game/ai/task.h"
 #include "game/ai/task_manager.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

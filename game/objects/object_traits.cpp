@@ -2,8 +2,8 @@
 
 #include "content/asset_ids.h"
 #include "engine/io/file.h"
-#include "game/frame/lang_texts.h"
-#include "game/frame/text_keys.h"
+#include "game/base/lang_texts.h"
+#include "game/base/text_keys.h"
 #include "game/objects/object_base.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/mesh.h"
 #include "engine/world/game_obj.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/stain.h"

@@ -4,7 +4,7 @@
 
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
-#include "game/frame/data_path.h"
+#include "game/base/data_path.h"
 #include "game/script/game_links.h"
 
 using namespace Ko;

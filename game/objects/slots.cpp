@@ -4,7 +4,7 @@
 #include "engine/graphics/renderer/particles.h"
 #include "engine/io/file.h"
 #include "game/characters/character.h"
-#include "game/frame/data_path.h"
+#include "game/base/data_path.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/game_links.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer/particles.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

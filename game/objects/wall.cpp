@@ -8,7 +8,7 @@
 #include "engine/graphics/renderer/draw_lists.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/io/file.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/mode.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/part_assets.h"

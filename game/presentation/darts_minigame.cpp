@@ -13,10 +13,10 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/world/object.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/game_helpers.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/minigame_hooks.h"
+#include "game/base/game_hooks.h"
+#include "game/base/minigame_hooks.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 

@@ -10,7 +10,7 @@
 #include "engine/physics/physics.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/game_helpers.h"
-#include "game/frame/minigame_hooks.h"
+#include "game/base/minigame_hooks.h"
 #include "game/frame/mode.h"
 #include "game/objects/game_object.h"
 

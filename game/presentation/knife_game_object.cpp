@@ -6,7 +6,7 @@
 #include "engine/gui/text_style.h"
 #include "engine/math/random.h"
 #include "game/frame/game_helpers.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 
 using namespace Ko;
 

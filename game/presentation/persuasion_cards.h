@@ -1,7 +1,7 @@
 #pragma once
 // The persuasion card game: the innkeeper lays cards of the five skills against each of the
 // candidate's traits in turn and bets; more than half of the traits won persuades.
-#include "game/frame/minigame_hooks.h"
+#include "game/base/minigame_hooks.h"
 #include "game/gui/gui_effects.h"
 #include "game/presentation/persuasion.h"
 

@@ -5,7 +5,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "engine/math/vec.h"
-#include "game/frame/minigame_hooks.h"
+#include "game/base/minigame_hooks.h"
 #include "game/presentation/persuasion.h"
 
 struct WannabeWorker;

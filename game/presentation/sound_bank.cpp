@@ -3,7 +3,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/timer.h"
 #include "engine/sound/sound_device.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/presentation/sound_ids.h"
 
 using namespace Ko;

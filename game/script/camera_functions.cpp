@@ -8,7 +8,7 @@
 #include "game/characters/character.h"
 #include "game/characters/weather.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/modes.h"
 #include "game/objects/game_object.h"

@@ -6,7 +6,7 @@
 #include "game/ai/need.h"
 #include "game/characters/inventory.h"
 #include "game/characters/status_catalogue.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"

@@ -5,7 +5,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/characters/resident.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/script/game_links.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"

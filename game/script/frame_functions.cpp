@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/timer.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/mode.h"
 #include "game/frame/steam.h"
 #include "game/script/script_functions.h"

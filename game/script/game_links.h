@@ -3,9 +3,7 @@
 // scripts use it; the modules that own these types extend them.
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
+#include "game/base/game_log.h"
 #include "game/characters/character.h"
 #include "game/objects/tul_object.h"
 #include "game/world/location.h"
-
-// One warning line of the game log: "WARRINING: " and the text.
-void LogWarning(const Ko::String &text);

@@ -4,7 +4,7 @@
 
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/script/game_links.h"

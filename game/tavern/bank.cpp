@@ -2,9 +2,9 @@
 
 #include "content/asset_ids.h"
 #include "game/ai/record_io.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/objects/part_assets.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/tavern_state.h"

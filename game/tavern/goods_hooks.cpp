@@ -2,7 +2,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 #include "game/objects/game_object.h"

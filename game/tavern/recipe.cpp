@@ -1,9 +1,9 @@
 #include "game/tavern/recipe.h"
 
 #include "content/asset_ids.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/gui/list_elm.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

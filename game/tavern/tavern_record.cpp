@@ -12,7 +12,7 @@
 #include "game/content/lore.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/save_game.h"
 #include "game/objects/part_assets.h"
 #include "game/script/game_links.h"

@@ -12,7 +12,7 @@
 #include "engine/math/vec.h"
 #include "game/ai/task.h"
 #include "game/content/calendar.h"
-#include "game/frame/letter.h"
+#include "game/base/letter.h"
 #include "game/objects/tul_object.h"
 #include "game/tavern/tavern_records.h"
 #include "game/world/quest_adventurer.h"

@@ -6,7 +6,7 @@
 #include "content/asset_ids.h"
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/objects/object_traits.h"
 #include "game/script/game_links.h"
 #include "game/script/script_records.h"

@@ -4,7 +4,7 @@
 #include "engine/core/text.h"
 #include "engine/io/file.h"
 #include "engine/math/random.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/game_links.h"
 #include "game/world/map/map_hooks.h"

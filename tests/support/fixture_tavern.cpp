@@ -7,7 +7,7 @@
 #include "game/ai/task_manager.h"
 #include "game/ai/virtual_target.h"
 #include "game/characters/portal.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

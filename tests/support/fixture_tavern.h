@@ -13,7 +13,7 @@
 #include "engine/world/path_mesh.h"
 #include "engine/world/path_world.h"
 #include "game/ai/actions/action_base.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/cell_key.h"

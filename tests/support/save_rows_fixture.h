@@ -9,7 +9,7 @@
 #include "engine/io/file.h"
 #include "engine/math/vec_int.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/save_game.h"
 #include "game/frame/world_objects.h"
 #include "game/script/game_links.h"

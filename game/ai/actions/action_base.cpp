@@ -4,7 +4,7 @@
 #include "engine/math/random.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/virtual_target.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/object_hooks.h"
 
 using namespace Ko;

@@ -15,7 +15,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"

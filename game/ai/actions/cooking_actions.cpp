@@ -3,7 +3,7 @@
 // a room, a bath, a pipe or a drink; and a shift behind the counter.
 #include "engine/core/log.h"
 #include "engine/math/random.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/tavern/base_resources.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
@@ -17,7 +17,7 @@
 #include "game/ai/work_hooks.h"
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/gui/notification_messages.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

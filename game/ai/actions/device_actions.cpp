@@ -9,7 +9,7 @@
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/ai/work_hooks.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/characters/character.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

@@ -9,7 +9,7 @@
 #include "game/ai/requirements.h"
 #include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"

@@ -9,7 +9,7 @@
 #include "game/ai/need.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

@@ -18,7 +18,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/characters/vedeta.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"
 #include "game/script/game_links.h"

@@ -13,7 +13,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

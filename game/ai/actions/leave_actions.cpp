@@ -11,7 +11,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"

@@ -12,8 +12,8 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 
 using namespace Ko;

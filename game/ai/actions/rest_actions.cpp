@@ -11,7 +11,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

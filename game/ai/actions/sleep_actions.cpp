@@ -11,7 +11,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/room.h"

@@ -18,7 +18,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/weighted_choice.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/display_lookups.h"

@@ -14,7 +14,7 @@
 #include "game/ai/need.h"
 #include "game/characters/character.h"
 #include "game/characters/worker_state_hooks.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"

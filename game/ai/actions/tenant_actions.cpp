@@ -17,7 +17,7 @@
 #include "game/characters/character_state.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/slots.h"

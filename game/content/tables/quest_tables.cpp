@@ -2,7 +2,7 @@
 #include "game/content/tables/quest_tables.h"
 
 #include "content/asset_ids.h"
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 
 using namespace AssetIds;
 

@@ -1,13 +1,13 @@
 // The sandbox challenges at play: the timed check, completion, unlocking, the shown challenge
 // and the language texts.
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/world/challenge.h"
 
 #include "content/asset_ids.h"
 #include "engine/core/timer.h"
 #include "engine/io/text_data.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"

@@ -1,6 +1,6 @@
 // An adventurer quest from its start to its removal: the steps through its threats, the way home,
 // its report, and its stored records with the old quest records of early tavern states.
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 #include "game/world/quest_adventurer.h"
 
 #include <climits>
@@ -12,8 +12,8 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_clock.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/game_links.h"

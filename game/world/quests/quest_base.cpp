@@ -2,7 +2,7 @@
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
 #include "game/content/tables/quest_tables.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/script/game_links.h"
 #include "game/world/map/map_io.h"
 #include "game/world/quest_base.h"

@@ -5,7 +5,7 @@
 #include "content/asset_ids.h"
 #include "engine/math/vec.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/objects/object_base.h"
 #include "game/objects/object_groups.h"

@@ -6,7 +6,7 @@
 #include "engine/core/memb.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/storage.h"

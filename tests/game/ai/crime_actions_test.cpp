@@ -8,7 +8,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/portal.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 #include "support/utf8_text.h"

@@ -10,7 +10,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

@@ -11,7 +11,7 @@
 #include "game/ai/actions/furniture_actions.h"
 #include "game/ai/task.h"
 #include "game/ai/work_hooks.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/storage.h"
 #include "support/fixture_tavern.h"

@@ -9,7 +9,7 @@
 #include "game/ai/task.h"
 #include "game/ai/task_manager.h"
 #include "game/ai/virtual_target.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
 #include "game/tavern/room.h"

@@ -12,7 +12,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/world_overlays.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

@@ -15,7 +15,7 @@
 #include "game/characters/resident.h"
 #include "game/characters/vedeta.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/stain.h"
 #include "game/tavern/room.h"

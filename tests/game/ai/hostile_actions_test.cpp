@@ -11,7 +11,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"

@@ -13,7 +13,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/jump_actions.h"
 #include "game/ai/virtual_target.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"

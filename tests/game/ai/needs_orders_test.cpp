@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/gui/list_elm.h"
 #include "game/tavern/tavern_records.h"
 #include "tests/game/ai/work_fixture.h"

@@ -6,7 +6,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task.h"
 #include "game/ai/task_manager.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 

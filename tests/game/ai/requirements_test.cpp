@@ -5,7 +5,7 @@
 #include "support/file_bytes.h"
 #include "game/ai/record_io.h"
 #include "game/ai/requirements.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/room.h"

@@ -5,7 +5,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/virtual_target.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/object_groups.h"
 #include "tests/game/ai/work_fixture.h"
 

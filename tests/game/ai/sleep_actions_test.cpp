@@ -4,7 +4,7 @@
 
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/sleep_actions.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/object_groups.h"
 #include "tests/game/ai/work_fixture.h"
 #include "support/utf8_text.h"

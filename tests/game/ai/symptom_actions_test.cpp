@@ -13,7 +13,7 @@
 #include "game/ai/actions/symptom_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/mood.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"

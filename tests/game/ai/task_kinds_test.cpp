@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/characters/guest.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/gui/notification_messages.h"
 #include "tests/game/ai/work_fixture.h"
 

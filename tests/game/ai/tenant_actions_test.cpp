@@ -14,7 +14,7 @@
 #include "game/ai/work_hooks.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/item.h"

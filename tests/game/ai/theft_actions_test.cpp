@@ -9,7 +9,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task_manager.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"

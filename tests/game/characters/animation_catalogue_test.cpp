@@ -4,7 +4,7 @@
 
 #include "content/asset_ids.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 
 using namespace Ko;
 

@@ -9,7 +9,7 @@
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
 #include "game/characters/bard_repertoire.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "tests/game/script/script_test_support.h"
 #include "support/utf8_text.h"
 

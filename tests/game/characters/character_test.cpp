@@ -8,7 +8,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_states.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"

@@ -7,7 +7,7 @@
 #include "content/asset_ids.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/guest_menu.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/objects/game_object.h"
 #include "game/script/script_records.h"
 #include "tests/game/characters/guest_fixture.h"

@@ -1,7 +1,7 @@
 // A visit's bookkeeping: the new visit, the arrival counted once, the tenancy review and what the
 // resident keeps of the visit at its end.
 #include "game/objects/display_lookups.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/world/location.h"
 #include "tests/game/characters/guest_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
 #include "game/characters/innkeeper_skills.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "support/file_bytes.h"
 #include "support/placeholder_assets.h"

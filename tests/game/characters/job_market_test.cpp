@@ -12,7 +12,7 @@
 #include "game/characters/profession.h"
 #include "game/characters/trait.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 #include "game/tavern/tavern_state.h"

@@ -14,7 +14,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/status_catalogue.h"
 #include "game/characters/worker_state_hooks.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"

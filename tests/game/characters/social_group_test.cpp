@@ -10,7 +10,7 @@
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/world/location.h"
 
 using namespace Ko;

@@ -10,7 +10,7 @@
 #include "game/characters/profession.h"
 #include "game/characters/trait.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/test_character.h"
 #include "support/utf8_text.h"

@@ -8,7 +8,7 @@
 #include "game/characters/portal.h"
 #include "game/characters/status_catalogue.h"
 #include "game/content/special_guests.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {

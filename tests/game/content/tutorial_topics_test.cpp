@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/asset_ids.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "engine/io/pak_set.h"
 #include "support/placeholder_assets.h"
 #include "tests/engine/graphics/draw_fixtures.h"

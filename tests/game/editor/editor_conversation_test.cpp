@@ -18,7 +18,7 @@
 #include "game/editor/editor_conversation.h"
 #include "game/editor/editor_support.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "tests/game/gui/menu_fixture.h"

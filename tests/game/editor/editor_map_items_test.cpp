@@ -18,7 +18,7 @@
 #include "game/content/scenario.h"
 #include "game/editor/editor_map_items.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 
 namespace {

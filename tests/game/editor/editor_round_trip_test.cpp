@@ -31,7 +31,7 @@
 #include "game/editor/image_picker.h"
 #include "game/editor/people_editors.h"
 #include "game/editor/editor_scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/script/script_records.h"
 
 namespace {

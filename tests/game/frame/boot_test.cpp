@@ -1,4 +1,4 @@
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 
 #include <gtest/gtest.h>
 

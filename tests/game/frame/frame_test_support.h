@@ -21,9 +21,9 @@
 #include "engine/sound/sound_record.h"
 #include "game/characters/steam_stats.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/lang_texts.h"
-#include "game/frame/settings.h"
+#include "game/base/game_hooks.h"
+#include "game/base/lang_texts.h"
+#include "game/base/settings.h"
 #include "game/frame/steam.h"
 #include "support/temp_folder.h"
 

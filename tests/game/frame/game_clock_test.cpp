@@ -1,4 +1,5 @@
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
+#include "game/frame/new_day.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/transport.h"
-#include "game/frame/season_music.h"
+#include "game/base/season_music.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "engine/platform/os/system_linux.h"

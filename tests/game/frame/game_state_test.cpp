@@ -12,8 +12,9 @@
 #include "engine/graphics/renderer/renderer_fixtures.h"
 #include "engine/sound/music.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/season_music.h"
+#include "game/base/game_hooks.h"
+#include "game/base/season_music.h"
+#include "game/frame/new_day.h"
 #include "play_fixture.h"
 #include "support/placeholder_assets.h"
 

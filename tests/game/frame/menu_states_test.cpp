@@ -9,10 +9,10 @@
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
-#include "game/frame/lang_texts.h"
-#include "game/frame/settings.h"
+#include "game/base/lang_texts.h"
+#include "game/base/settings.h"
 #include "game/frame/starters.h"
 #include "game/frame/states.h"
 

@@ -12,7 +12,7 @@
 #include "game/content/scenario.h"
 #include "engine/graphics/display.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/mode.h"
 #include "game/frame/world_modes.h"
 #include "game/tavern/tavern_state.h"

@@ -15,7 +15,7 @@
 #include "engine/world/game_obj.h"
 #include "frame_test_support.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/game_state.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"

@@ -21,6 +21,7 @@
 #include "game/script/scripted_event.h"
 #include "game/world/location.h"
 #include "game/frame/game_state.h"
+#include "game/frame/new_day.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"
 #include "game/frame/world_objects.h"

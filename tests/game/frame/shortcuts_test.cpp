@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/game_hooks.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_hooks.h"
+#include "game/base/lang_texts.h"
 #include "engine/platform/os/system_linux.h"
 #include "play_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/app/state.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/intro_states.h"
 #include "game/frame/menu_states.h"
 #include "game/frame/states.h"

@@ -7,7 +7,7 @@
 #include "engine/math/solids.h"
 #include "engine/physics/physics.h"
 #include "game/characters/character.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/mode.h"
 #include "play_fixture.h"
 

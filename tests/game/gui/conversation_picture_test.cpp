@@ -4,7 +4,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
-#include "game/frame/story_hooks.h"
+#include "game/base/story_hooks.h"
 #include "game/gui/conversation.h"
 #include "game/gui/gui_element_images.h"
 #include "gui_picture_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/gui/conversation.h"
 #include "game/gui/list_elm.h"
 #include "game/script/script_runner.h"

@@ -16,7 +16,7 @@
 #include "game/frame/game_state.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
-#include "game/frame/story_hooks.h"
+#include "game/base/story_hooks.h"
 #include "game/gui/conversation.h"
 #include "game/script/script_hooks.h"
 #include "game/script/script_runner.h"

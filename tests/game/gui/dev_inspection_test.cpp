@@ -11,7 +11,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/script/script_hooks.h"
 #include "game/script/script_runner.h"
 #include "menu_fixture.h"

@@ -22,7 +22,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
 #include "game/frame/mode.h"
-#include "game/frame/story_hooks.h"
+#include "game/base/story_hooks.h"
 #include "game/objects/dev_switches.h"
 #include "game/objects/static_part.h"
 #include "game/tavern/tavern_state.h"

@@ -14,7 +14,7 @@
 #include "engine/io/file.h"
 #include "engine/io/pak_set.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/play_fixture.h"
 #include "game/gui/gui_element_images.h"
 #include "game/script/script_runner.h"

@@ -7,7 +7,7 @@
 #include "content/asset_ids.h"
 #include "engine/core/memc.h"
 #include "game/content/scenario.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/gui/conversation.h"
 #include "support/placeholder_assets.h"
 

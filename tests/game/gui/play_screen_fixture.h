@@ -7,8 +7,8 @@
 #include <initializer_list>
 
 #include "engine/core/timer.h"
-#include "game/frame/game_clock.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"

@@ -12,7 +12,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/starters.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/notification_messages.h"

@@ -5,7 +5,7 @@
 
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/tavern/tavern_state.h"
 
 namespace {

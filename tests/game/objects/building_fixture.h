@@ -22,7 +22,7 @@
 #include "engine/io/pak_set.h"
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/modes.h"
 #include "game/objects/building.h"
 #include "game/objects/object_hooks.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "building_fixture.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 
 namespace BuildingTest {

@@ -4,7 +4,7 @@
 
 #include "building_fixture.h"
 #include "engine/io/file.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/objects/floor_tile.h"
 
 namespace BuildingTest {

@@ -16,7 +16,7 @@
 #include "engine/graphics/skeleton.h"
 #include "game/ai/task.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_traits.h"

@@ -9,7 +9,7 @@
 
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "support/file_bytes.h"

@@ -1,7 +1,7 @@
 #include "game/characters/character.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "object_work_fixture.h"
 
 namespace FurnitureTest {

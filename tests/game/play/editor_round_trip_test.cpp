@@ -28,7 +28,7 @@
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_scripts.h"
 #include "game/editor/people_editors.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "sidemenu_play.h"
 #include "support/play_session.h"
 

@@ -26,7 +26,7 @@
 #include "game/characters/character.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/play/played_day.h"
 #include "game/tavern/item.h"

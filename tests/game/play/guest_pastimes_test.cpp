@@ -13,7 +13,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/gui/game_windows.h"
 #include "game/gui/interaction_ring.h"
 #include "game/objects/game_object.h"

@@ -9,7 +9,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/job_market.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/save_game.h"

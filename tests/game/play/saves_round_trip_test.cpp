@@ -5,7 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/core/path.h"
 #include "engine/physics/physics.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/loading.h"
 #include "game/frame/mode.h"
 #include "game/frame/save_game.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/play/played_day.h"
 #include "game/play/sidemenu_play.h"
 #include "game/tavern/tavern_records.h"

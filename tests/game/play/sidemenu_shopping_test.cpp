@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/mode.h"
 #include "game/frame/route_length.h"
 #include "game/objects/game_object.h"

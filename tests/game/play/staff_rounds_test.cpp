@@ -11,7 +11,7 @@
 #include "game/ai/action.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/gui/game_windows.h"
 #include "game/gui/interaction_ring.h"
 #include "game/objects/game_object.h"

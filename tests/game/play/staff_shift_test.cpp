@@ -9,7 +9,7 @@
 #include "game/ai/action.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/play/staff_play.h"
 #include "support/play_session.h"

@@ -12,7 +12,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/characters/character.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/gui/interaction_ring.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"

@@ -16,7 +16,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/physics/physics.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"

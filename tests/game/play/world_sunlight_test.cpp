@@ -14,7 +14,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/sky.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "support/play_session.h"
 
 namespace {

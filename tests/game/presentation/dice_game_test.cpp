@@ -13,7 +13,7 @@
 #include "engine/core/timer.h"
 #include "engine/physics/physics.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/minigame_hooks.h"
+#include "game/base/minigame_hooks.h"
 #include "game/frame/mode.h"
 #include "game/frame/modes.h"
 #include "game/objects/game_object.h"

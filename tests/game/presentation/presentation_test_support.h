@@ -9,7 +9,7 @@
 #include "engine/io/pak_set.h"
 #include "engine/sound/sound_record.h"
 #include "engine/sound/sound_test_util.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/presentation/sound_bank.h"
 #include "tools/lib/pak_writer.h"
 

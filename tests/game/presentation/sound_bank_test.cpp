@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/sound/sound_stream.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "presentation_test_support.h"

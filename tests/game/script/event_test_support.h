@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/content/scenario.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/modes.h"
 #include "game/frame/play_fixture.h"
 #include "game/script/script_hooks.h"

@@ -8,7 +8,7 @@
 #include "content/asset_ids.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/gui/notification_messages.h"
 #include "game/script/script_hooks.h"

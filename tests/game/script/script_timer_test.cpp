@@ -7,7 +7,7 @@
 
 #include "engine/io/file.h"
 #include "event_test_support.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/mode.h"
 #include "support/file_bytes.h"
 

@@ -13,7 +13,7 @@
 #include "game/characters/social_group.h"
 #include "game/characters/trait.h"
 #include "game/content/name_database.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/tavern/tavern_records.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/body_assets.h"

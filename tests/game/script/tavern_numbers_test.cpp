@@ -7,7 +7,7 @@
 #include "engine/core/timer.h"
 #include "engine/math/random.h"
 #include "event_test_support.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/notifications.h"
 #include "game/tavern/tavern_records.h"
 

@@ -11,7 +11,7 @@
 #include "../script/script_test_support.h"
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

@@ -4,7 +4,7 @@
 #include "game/ai/work_hooks.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 #include "game/tavern/recipe.h"

@@ -10,7 +10,7 @@
 #include "game/ai/actions/furniture_actions.h"
 #include "game/ai/fighting_module.h"
 #include "game/characters/character_hooks.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_fire.h"

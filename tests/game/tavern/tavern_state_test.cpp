@@ -13,7 +13,7 @@
 #include "game/objects/wall.h"
 #include "game/tavern/room.h"
 #include "support/placeholder_assets.h"
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 #include "game/tavern/tavern_state.h"
 
 namespace {

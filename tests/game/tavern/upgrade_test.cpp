@@ -14,7 +14,7 @@
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_helpers.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/upgrade.h"

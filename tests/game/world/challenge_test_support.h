@@ -12,7 +12,7 @@
 
 #include "../script/script_test_support.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"

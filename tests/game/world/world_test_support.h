@@ -11,7 +11,7 @@
 #include "content/asset_ids.h"
 #include "engine/gui/text_style.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/objects/object_hooks.h"
 #include "game/world/local_map.h"
 #include "game/world/map/map_hooks.h"

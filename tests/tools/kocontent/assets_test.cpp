@@ -25,7 +25,7 @@
 #include "engine/math/mesh_link.h"
 #include "engine/world/object.h"
 #include "engine/io/file.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/fonts.h"

@@ -14,7 +14,7 @@
 #include "engine/io/text_data.h"
 #include "engine/world/object.h"
 #include "game/content/scenario.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 #include "game/world/local_map.h"
 #include "tools/kocontent/world_map.h"
 #include "tools/kocontent/references.h"

@@ -8,7 +8,7 @@
 
 #include "../world_test_support.h"
 #include "game/characters/character.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/location_menu.h"

@@ -11,7 +11,7 @@
 #include "engine/math/random.h"
 #include "game/characters/guest.h"
 #include "game/characters/character_hooks.h"
-#include "game/frame/game_clock.h"
+#include "game/base/game_clock.h"
 #include "game/frame/notifications.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"

@@ -1,4 +1,4 @@
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 
 namespace TextKeys {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 #include "engine/core/log.h"
 

@@ -1,7 +1,7 @@
 // The language keys the game and the editor ask for, from the list their lookups enter them in,
 // against the English language file of the sources: each has a text there, in the group the
 // lookup reads.
-#include "game/frame/text_keys.h"
+#include "game/base/text_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/core/string.h"
 #include "game/ai/actions/action_registry.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 
 namespace {
 using namespace Ko;

@@ -1,4 +1,4 @@
-#include "game/frame/letter.h"
+#include "game/base/letter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/io/file.h"
-#include "game/frame/flt32.h"
+#include "game/base/flt32.h"
 #include "tests/game/script/script_test_support.h"
 #include "tests/support/file_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/io/text_data.h"
 #include "engine/platform/os/system_linux.h"
-#include "frame_test_support.h"
+#include "../frame/frame_test_support.h"
 #include "support/utf8_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/frame/data_path.h"
+#include "game/base/data_path.h"
 
 #include "engine/core/path.h"
 

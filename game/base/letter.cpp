@@ -1,4 +1,4 @@
-#include "game/frame/letter.h"
+#include "game/base/letter.h"
 
 #include "engine/io/file.h"
 

@@ -1,7 +1,7 @@
-#include "game/frame/flt32.h"
+#include "game/base/flt32.h"
 
 #include "engine/io/file.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

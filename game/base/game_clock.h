@@ -7,7 +7,6 @@
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/graphics/image.h"
-#include "engine/sound/music.h"
 
 namespace Ko {
 class File;
@@ -36,7 +35,8 @@ struct GameClock {
   // The frame's values from the engine's game step, without advancing.
   void frame();
   // Advances by the frame: rolls days over past hour 24 (each with its new day), tells the
-  // warehouse a new quarter of the day, and sets the day-night light.
+  // warehouse a new quarter of the day, and sets the day-night light. Defined beside the new
+  // day's bookkeeping (game/frame/new_day.cpp), which each rollover runs.
   void update();
   // The sun, the ambient grey, the sky's colours and the clouds of the hour.
   void applyLight() const;
@@ -68,23 +68,3 @@ struct NewDay {
   Ko::Memc<GuestSummary> today, report;
 };
 inline NewDay newDayReport;
-
-// The day's bookkeeping after a rollover: the report, prices, locations, statistics, marks and
-// assignments, loans, pay reviews, old orders, sickness, needs, the scenario's new-day script,
-// the season's music and the day's autosave.
-void newDay();
-// The new day's steps of the marks: a worker's away mark stays while a caravan takes it along, a
-// guest's also while the tavern has the quest its resident is on; a resident's visiting mark
-// stays while its guest is in the tavern; a game object's users stay while they still live.
-void checkAwayMarks();
-void clearPresentMarks();
-void dropStaleUsers();
-// Every world-map location's daily step; the game starters run it too.
-void runLocationDays();
-// The task manager emptied and the job applicants renewed, for a game start.
-void resetDayServices();
-
-// The season playlists the scenario's music theme chooses from.
-extern Ko::Playlist seasonPlaylists[4];
-// Fills the season music hook with the music manager's play.
-void installSeasonMusic();

@@ -1,4 +1,4 @@
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "content/asset_ids.h"
 #include "engine/io/text_data.h"
 #include "engine/platform/os/system_linux.h"
-#include "frame_test_support.h"
+#include "../frame/frame_test_support.h"
 #include "tools/lib/pak_writer.h"
 #include "support/utf8_text.h"
 

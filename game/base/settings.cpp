@@ -1,4 +1,4 @@
-#include "game/frame/settings.h"
+#include "game/base/settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "engine/io/filesystem.h"
 #include "engine/io/text_data.h"
 #include "engine/sound/sound_record.h"
-#include "game/frame/game_hooks.h"
-#include "game/frame/lang_texts.h"
+#include "game/base/game_hooks.h"
+#include "game/base/lang_texts.h"
 
 using namespace Ko;
 

@@ -1,4 +1,4 @@
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 
 #include "engine/core/text.h"
 #include "engine/io/filesystem.h"
