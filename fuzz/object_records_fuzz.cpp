@@ -13,7 +13,7 @@
 #include "fuzz_seeds.h"
 #include "game/objects/object_records.h"
 #include "game/objects/slots.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 namespace {
 const char Target[] = "object_records";

@@ -21,7 +21,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
 #include "game/base/game_clock.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/objects/building.h"
 #include "game/objects/game_object.h"

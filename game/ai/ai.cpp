@@ -7,7 +7,7 @@
 #include "game/characters/character.h"
 #include "game/base/game_clock.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -9,7 +9,7 @@
 #include "engine/core/string.h"
 #include "game/characters/character_state.h"
 #include "game/objects/tul_object.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 class AI;
 class Action;

@@ -37,8 +37,6 @@ void installAIHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.updateTaskManager, [] { taskManager.update(); });
   Fill(g.runDelayedActions, [] { delayedActionController.run(); });
-  Fill(g.validateTaskAssignments, [] { taskManager.validateAssignments(); });
-  Fill(g.clearTaskManager, [] { taskManager.clear(); });
   // The board's row of a save. A quick load runs no reset first, so the row itself empties the
   // board: tasks posted since the save do not outlive it.
   SaveRecordRow &row = gameStateRows.tasks;

@@ -17,7 +17,7 @@
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/notifications.h"
 #include "game/objects/part_assets.h"

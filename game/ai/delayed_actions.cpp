@@ -8,10 +8,10 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/character_state.h"
 #include "game/base/game_clock.h"
-#include "game/frame/game_helpers.h"
+#include "game/frame/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

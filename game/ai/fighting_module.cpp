@@ -26,7 +26,7 @@
 #include "game/objects/object_hooks.h"
 #include "game/objects/part_assets.h"
 #include "game/presentation/random_sounds.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;

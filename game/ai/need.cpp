@@ -13,7 +13,7 @@
 #include "game/gui/list_elm.h"
 #include "game/gui/notification_messages.h"
 #include "game/objects/object_traits.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -8,7 +8,7 @@
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;

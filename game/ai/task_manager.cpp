@@ -13,7 +13,7 @@
 #include "game/characters/character.h"
 #include "game/objects/game_object.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -10,7 +10,7 @@
 #include "game/base/settings.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -40,7 +40,6 @@ void installWorkHooks() {
     if (Stain *stain = dynamic_cast<Stain *>(&t)) stain->clean();
   });
   GameStateHooks &g = gameStateHooks;
-  Fill(g.dropOldOrders, dropOldOrders);
   SaveListRow &row = gameStateRows.orders;
   if (!row.filled()) {
     row.count = [] { return orderList.count(); };

@@ -183,20 +183,8 @@ struct GameStateHooks {
   void (*endGameLoad)() = nullptr;         // the loading image released, the thread waited for
   void (*shutBaseContent)() = nullptr;     // when the base content was merged
   void (*hideAllWindows)() = nullptr;
-  // The clock's new quarter of the day and the new day.
+  // The clock's new quarter of the day.
   void (*recountWarehouse)() = nullptr;
-  void (*fillNewDayReport)() = nullptr;    // the first report page, from the report's list
-  void (*driftPrices)() = nullptr;
-  void (*locationsNewDay)() = nullptr;     // every location's daily step, last to first
-  void (*openStatisticsDay)() = nullptr;
-  void (*validateTaskAssignments)() = nullptr;
-  void (*jobMarketNewDay)() = nullptr;
-  void (*markPayReviews)() = nullptr;
-  void (*dropOldOrders)(Ko::Dbl before) = nullptr;  // finished ones made before that hour
-  void (*workersFallSick)() = nullptr;
-  Ko::Bool (*saveGame)(const Ko::String &name) = nullptr;
-  void (*clearTaskManager)() = nullptr;    // the day services of a game start
-  void (*resetJobApplicants)() = nullptr;
   // The shortcuts' actions.
   void (*showCookbook)() = nullptr;
   void (*showWarehouse)() = nullptr;
@@ -256,15 +244,13 @@ KO_HOOKS(GameStateHooks, resetPathManager, startGameLoad, isGameLoading, rebuild
          showScriptWindow, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawEmotes, drawGameWindows,
          drawClockPanel, drawResourceBar, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings,
          gameObjects, workers, guests, animals, particles, drawObjectOutline, stopPathRebuild, endGameLoad,
-         shutBaseContent, hideAllWindows, recountWarehouse, fillNewDayReport, driftPrices, locationsNewDay,
-         openStatisticsDay, validateTaskAssignments, jobMarketNewDay, markPayReviews, dropOldOrders, workersFallSick,
-         saveGame, clearTaskManager, resetJobApplicants, showCookbook, showWarehouse, toggleSideMenuMode,
+         shutBaseContent, hideAllWindows, recountWarehouse, showCookbook, showWarehouse, toggleSideMenuMode,
          toggleOrders, storeyUp, storeyDown, hideWindow, updateHudPointer, updateFloatingTexts, updateEmotes,
          updateNotifications, hudStop, hudPlay, applyGameSpeed, floatTextAtMouse, floatTextAt, showWindow,
-         refreshDecorateWindow, closeTaskPanel, rebuildRoof, drawRoof, specialGuestTimer, verminSpawner,
-         updatePortals, updateScriptTimers, updateTaskManager, runDelayedActions, transportCount, transportTravel,
-         transportUpdate, removeTransport, updateEvents, updateMarketResearch, tickChallenges, updateLocalMap,
-         updateBrawls, updateTavernFire, updateStuckCharacters, openGameMenu, updateOptionsWindow, closeOptionsWindow,
+         refreshDecorateWindow, closeTaskPanel, rebuildRoof, drawRoof, specialGuestTimer, verminSpawner, updatePortals,
+         updateScriptTimers, updateTaskManager, runDelayedActions, transportCount, transportTravel, transportUpdate,
+         removeTransport, updateEvents, updateMarketResearch, tickChallenges, updateLocalMap, updateBrawls,
+         updateTavernFire, updateStuckCharacters, openGameMenu, updateOptionsWindow, closeOptionsWindow,
          clearGameObjects)
 extern GameStateHooks gameStateHooks;
 

@@ -9,7 +9,7 @@
 #include "engine/graphics/image.h"
 #include "engine/world/game_obj.h"
 #include "game/characters/chr_base.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 class Animal;
 class GameObject;

@@ -23,7 +23,7 @@
 #include "game/characters/trait.h"
 #include "game/objects/tul_object.h"
 #include "game/objects/tul_particles.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 #include "game/tavern/item.h"
 
 class FightingModule;
@@ -364,6 +364,8 @@ class Worker : public Character {
 extern Ko::Memx<Worker> Workers;
 // The worker of the list with the id; null for none (or the zero id).
 Worker *findWorkerById(const Ko::UID &id);
+// The new day: every worker's salary falls due, paid at its pay hour.
+void markSalariesDue();
 // Every worker's and then every guest's queued actions aimed at the target are asked to break
 // off (a removed object takes nobody with it).
 void interruptActionsOn(const TulObject &target);

@@ -1,7 +1,7 @@
 // The character record that follows the body's in a saved guest or worker: version 14 written,
 // versions 1 to 14 read, each field from the version that added it. Counts are checked against
 // the bytes left before a list grows; a list that fails is emptied and the record goes on.
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"

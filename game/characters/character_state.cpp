@@ -6,7 +6,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

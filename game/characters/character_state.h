@@ -9,7 +9,7 @@
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
 #include "game/objects/tul_object.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 namespace Ko {
 class File;

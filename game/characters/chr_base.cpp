@@ -14,7 +14,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

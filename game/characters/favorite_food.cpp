@@ -4,7 +4,7 @@
 #include "game/ai/record_io.h"
 #include "game/characters/resident.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -13,7 +13,7 @@
 #include "game/frame/game_camera.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;

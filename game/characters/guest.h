@@ -13,7 +13,7 @@
 #include "game/ai/requirements.h"
 #include "game/ai/task.h"
 #include "game/characters/character.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 
 class ActionBase;
 class Animal;

@@ -12,7 +12,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/base/text_keys.h"
 #include "game/script/script_records.h"

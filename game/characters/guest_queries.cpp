@@ -9,7 +9,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

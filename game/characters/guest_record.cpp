@@ -2,7 +2,7 @@
 // read. The entrance and the resident are looked up at once, the order waits for its id to be
 // re-linked. Versions 6 to 8 hold a stand-in (a version and the tag) where 9 holds the
 // requirements' own record.
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
 #include "game/characters/guest.h"

@@ -15,7 +15,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

@@ -3,7 +3,6 @@
 #include "game/characters/character.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
 
 using namespace Ko;
 using namespace AIRecord;

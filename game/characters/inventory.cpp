@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/world/object.h"
 #include "game/ai/record_io.h"
-#include "game/frame/game_helpers.h"
-#include "game/script/game_links.h"
+#include "game/base/game_helpers.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

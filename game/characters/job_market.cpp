@@ -16,7 +16,7 @@
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 #include "game/base/text_keys.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
 #include "game/tavern/tavern_state.h"
@@ -236,10 +236,6 @@ void installJobMarketHooks() {
     row.save = [](File &f) { return jobMarket.save(f); };
     row.load = [](File &f) { return jobMarket.load(f); };
   }
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.jobMarketNewDay, [] { jobMarket.refreshDaily(); });
-  // A campaign, sandbox or scenario begins with the starting pool.
-  Fill(g.resetJobApplicants, [] { jobMarket.fillInitial(); });
   Fill(tavernHooks.resetJobMarket, [] {
     jobApplicants.clear();
     jobMarket = JobMarket();

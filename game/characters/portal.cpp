@@ -19,11 +19,11 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/load_obj.h"
 #include "game/objects/part_assets.h"
 #include "game/objects/static_part.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
 

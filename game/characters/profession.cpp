@@ -7,7 +7,7 @@
 #include "game/base/lang_texts.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -8,7 +8,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/presentation/sound_bank.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

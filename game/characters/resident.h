@@ -13,7 +13,7 @@
 #include "game/characters/favorite_food.h"
 #include "game/characters/trait.h"
 #include "game/characters/vedeta.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 namespace Ko {
 class File;

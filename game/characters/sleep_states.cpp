@@ -15,7 +15,7 @@
 #include "game/characters/status_catalogue.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/base/game_clock.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"

@@ -9,8 +9,8 @@
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "game/characters/outfit.h"
-#include "game/frame/weighted_choice.h"
-#include "game/objects/varible.h"
+#include "game/base/weighted_choice.h"
+#include "game/base/varible.h"
 
 class Guest;
 class Location;

@@ -4,7 +4,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/gui/list_elm.h"
 #include "game/tavern/tavern_state.h"
 

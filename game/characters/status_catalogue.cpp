@@ -214,5 +214,4 @@ void installStatusCatalogues() {
   if (!s.createNegativeStatuses) s.createNegativeStatuses = createStatusEffects;
   if (!s.createSicknesses) s.createSicknesses = createSicknesses;
   if (!s.createPositiveStatuses) s.createPositiveStatuses = createPositiveStatuses;
-  Fill(gameStateHooks.workersFallSick, workersFallSick);
 }

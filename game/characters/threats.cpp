@@ -18,7 +18,6 @@
 #include "game/objects/object_groups.h"
 #include "game/objects/overlap.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 

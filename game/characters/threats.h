@@ -4,7 +4,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/types.h"
 #include "engine/math/vec.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 
 namespace Ko {
 class File;

@@ -8,7 +8,7 @@
 #include "game/ai/record_io.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/part_assets.h"
 

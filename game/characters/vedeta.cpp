@@ -15,10 +15,11 @@
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
+#include "game/frame/game_lookups.h"
 #include "game/frame/world_overlays.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -11,7 +11,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/gui/list_elm.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

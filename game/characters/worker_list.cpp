@@ -18,6 +18,10 @@ Worker *findWorkerById(const UID &id) {
   return nullptr;
 }
 
+void markSalariesDue() {
+  for (Int i = 0; i < Workers.count(); ++i) Workers[i].salaryDue = 1;
+}
+
 namespace {
 void InterruptAimedAt(Character &c, const TulObject &target) {
   Memx<Action> &actions = c.ai.actions;
@@ -50,10 +54,6 @@ void installWorkerList() {
       if (workerHooks.removed) workerHooks.removed(gone);
     };
   }
-  // The new day: every worker's salary falls due, paid at its pay hour.
-  Fill(gameStateHooks.markPayReviews, [] {
-    for (Int i = 0; i < Workers.count(); ++i) Workers[i].salaryDue = 1;
-  });
   SaveListRow &row = gameStateRows.workers;
   if (!row.filled()) {
     row.count = [] { return Workers.count(); };

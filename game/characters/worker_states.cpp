@@ -17,7 +17,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/presentation/random_sounds.h"

@@ -6,7 +6,7 @@
 #include "game/ai/record_io.h"
 #include "game/characters/status_catalogue.h"
 #include "game/base/lang_texts.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -4,7 +4,7 @@
 // one that is not ends the program.
 #include "engine/core/map.h"
 #include "engine/core/string.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 class Scenario;
 

@@ -3,7 +3,7 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/content/keyed_entries.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

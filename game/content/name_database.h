@@ -4,7 +4,7 @@
 #include "engine/core/map.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 
 struct NameEntry {
   // Both return the entry, so calls chain.

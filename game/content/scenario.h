@@ -15,7 +15,7 @@
 #include "game/editor/image_get.h"
 #include "game/gui/conversation.h"
 #include "game/objects/object_base.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 #include "game/script/event_def.h"
 #include "game/script/script_records.h"
 #include "game/tavern/base_resources.h"

@@ -11,7 +11,7 @@
 #include "game/frame/starters.h"
 #include "game/frame/world_objects.h"
 #include "game/gui/tutorial_pointer.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -15,7 +15,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

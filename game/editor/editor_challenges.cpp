@@ -14,7 +14,7 @@
 #include "game/editor/editor_scripts.h"
 #include "game/editor/editor_support.h"
 #include "game/editor/image_picker.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 
 using namespace Ko;
 

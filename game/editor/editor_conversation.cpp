@@ -20,7 +20,7 @@
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
 #include "game/base/settings.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"

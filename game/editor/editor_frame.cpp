@@ -16,7 +16,7 @@
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
 #include "game/frame/loading.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/starters.h"
 #include "game/gui/game_gui.h"
 

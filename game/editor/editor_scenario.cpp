@@ -16,7 +16,7 @@
 #include "game/editor/editor_frame.h"
 #include "game/editor/editor_windows.h"
 #include "game/gui/game_gui.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 

@@ -20,10 +20,10 @@
 #include "game/characters/portal.h"
 #include "game/editor/editor_frame.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_objects.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

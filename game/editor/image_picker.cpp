@@ -12,7 +12,7 @@
 #include "engine/gui/gui.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_frame.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -12,7 +12,7 @@
 #include "engine/gui/text_style.h"
 #include "engine/sound/sound_record.h"
 #include "game/base/game_clock.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/modes.h"

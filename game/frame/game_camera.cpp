@@ -8,7 +8,7 @@
 #include "engine/graphics/display.h"
 #include "engine/gui/gui.h"
 #include "game/frame/game_state.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

@@ -48,7 +48,8 @@
 #include "game/frame/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/frame/new_day.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
+#include "game/frame/game_lookups.h"
 #include "game/frame/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/loading.h"
@@ -88,7 +89,6 @@
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
-#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/tavern_fire.h"
 #include "game/tavern/upgrade_catalogue.h"
@@ -104,7 +104,6 @@
 #include "game/characters/job_market.h"
 #include "game/content/special_guests.h"
 #include "game/gui/interaction_ring.h"
-#include "game/world/map/map_screen.h"
 
 using namespace Ko;
 
@@ -352,7 +351,6 @@ void wireLandedInitSteps() {
   installMapScreenHooks();
   Fill(gameStateHooks.updateMarketResearch, [] { marketResearch.update(gameClock.frameHours); });
   if (!s.buildLocationKinds && ImageFileReader) s.buildLocationKinds = Location::buildCatalogue;
-  Fill(gameStateHooks.locationsNewDay, [] { scenario.localMap.newDay(); });
   installObjectWindowHooks();
   installConversationHooks();
   installRoomWindowHooks();

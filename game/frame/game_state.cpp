@@ -19,7 +19,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/notifications.h"
 #include "game/base/settings.h"
 #include "game/frame/shortcuts.h"

@@ -15,7 +15,7 @@
 #include "game/frame/game_camera.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"

@@ -5,7 +5,7 @@
 #include "engine/core/timer.h"
 #include "engine/math/random.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/game_helpers.h"
+#include "game/frame/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
 #include "game/frame/modes.h"

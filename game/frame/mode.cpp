@@ -1,4 +1,4 @@
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 
 #include <cmath>
 

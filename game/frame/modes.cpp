@@ -1,6 +1,6 @@
 #include "game/frame/modes.h"
 
-#include "game/frame/game_helpers.h"
+#include "game/frame/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/base/settings.h"

@@ -19,7 +19,7 @@
 #include "engine/math/vec.h"
 #include "engine/world/object.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/game_object.h"
 #include "game/objects/tul_object.h"

@@ -4,11 +4,19 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/season_music.h"
+#include "game/ai/task.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
+#include "game/characters/job_market.h"
 #include "game/characters/resident.h"
+#include "game/characters/status_catalogue.h"
 #include "game/content/scenario.h"
+#include "game/frame/save_game.h"
+#include "game/gui/game_gui.h"
+#include "game/gui/game_windows.h"
 #include "game/objects/game_object.h"
 #include "game/script/script_records.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/transport.h"
 
@@ -44,11 +52,15 @@ void GameClock::update() {
   Clouds.layered.update(frameTime);
 }
 
-void runLocationDays() { Run(gameStateHooks.locationsNewDay); }
+void driftPrices() {
+  for (Int i = 0; i < scenario.resources.count(); ++i) scenario.resources[i].updatePrice();
+}
+
+void runLocationDays() { scenario.localMap.newDay(); }
 
 void resetDayServices() {
-  Run(gameStateHooks.clearTaskManager);
-  Run(gameStateHooks.resetJobApplicants);
+  taskManager.clear();
+  jobMarket.fillInitial();
 }
 
 namespace {
@@ -96,24 +108,24 @@ void newDay() {
   r.report.setNum(r.today.count());
   for (Int i = 0; i < r.today.count(); ++i) r.report[i] = r.today[i];
   r.today.clear();
-  Run(h.fillNewDayReport);
-  Run(h.driftPrices);
+  if (gameWindow(GameWindowId::GUI_NewDayPage2).created) guiNewDayPage2.list.setData(r.report);
+  driftPrices();
   runLocationDays();
-  Run(h.openStatisticsDay);
+  statistics.newDay();
   checkAwayMarks();
-  Run(h.validateTaskAssignments);
+  taskManager.validateAssignments();
   tavernState.newDay();
-  Run(h.jobMarketNewDay);
-  Run(h.markPayReviews);
-  if (h.dropOldOrders) h.dropOldOrders(gameClock.totalHours - 48);
+  jobMarket.refreshDaily();
+  markSalariesDue();
+  dropOldOrders(gameClock.totalHours - 48);
   dropStaleUsers();
-  Run(h.workersFallSick);
+  workersFallSick();
   tavernState.updateNeeds();
   clearPresentMarks();
   if (scenario.newDayScript.is())
     if (Script *script = scenario.scripts.find(scenario.newDayScript)) script->run();
   scenario.playMusicTheme();
-  if (h.saveGame) h.saveGame(String(u"Autosave day ") + gameClock.day);
+  saveGame(String(u"Autosave day ") + gameClock.day);
 }
 
 void installSeasonMusic() {

@@ -12,6 +12,8 @@ void newDay();
 void checkAwayMarks();
 void clearPresentMarks();
 void dropStaleUsers();
+// Each resource's price drifts a day's step; the game starters run it too.
+void driftPrices();
 // Every world-map location's daily step; the game starters run it too.
 void runLocationDays();
 // The task manager emptied and the job applicants renewed, for a game start.

@@ -10,7 +10,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

@@ -6,7 +6,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/save_game.h"
 #include "game/frame/world_objects.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -17,12 +17,12 @@
 #include "game/frame/editor_state.h"
 #include "game/base/game_clock.h"
 #include "game/frame/new_day.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/loading.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/save_game.h"
@@ -412,7 +412,7 @@ void Initializer_Sandbox::run() {
   Run(starterHooks.setupStatistics);
   Run(starterHooks.randomizeLocations);
   Run(starterHooks.refreshLocations);
-  for (Int i = 0; i < 7; ++i) Run(gameStateHooks.driftPrices);
+  for (Int i = 0; i < 7; ++i) driftPrices();
   Run(starterHooks.defineCampaignQuests);
   Run(starterHooks.resetLocationOffers);
   scriptList.rebuild();
@@ -528,7 +528,6 @@ void installSaveAndLoad() {
   Fill(g.stopPathRebuild, [] { pathManager.stop(); });
   Fill(g.endGameLoad, endGameLoad);
   Fill(g.shutBaseContent, shutBaseContent);
-  Fill(g.saveGame, saveGame);
   // The world map of a save is read over a copy: a record that does not read leaves the map.
   SaveRecordRow &map = gameStateRows.localMap;
   if (!map.filled()) {

@@ -31,7 +31,7 @@
 #include "game/frame/intro_states.h"
 #include "game/frame/loading.h"
 #include "game/frame/menu_states.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/states.h"
 #include "game/frame/world_mouse.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/memc.h"
 #include "engine/io/file.h"
-#include "game/frame/game_helpers.h"
-#include "game/script/game_links.h"
+#include "game/frame/game_lookups.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

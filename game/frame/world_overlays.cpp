@@ -5,7 +5,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/math/random.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/base/settings.h"

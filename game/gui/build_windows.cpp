@@ -11,7 +11,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
 #include "engine/world/object.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/base/text_keys.h"

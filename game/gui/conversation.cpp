@@ -4,7 +4,7 @@
 #include "game/content/scenario.h"
 #include "game/base/settings.h"
 #include "game/gui/list_elm.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 

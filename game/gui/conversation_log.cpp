@@ -5,7 +5,7 @@
 #include "content/asset_ids.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/region.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/frame/modes.h"
 #include "game/gui/conversation.h"
 

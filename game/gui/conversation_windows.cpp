@@ -16,7 +16,7 @@
 #include "game/editor/image_get.h"
 #include "game/frame/game_state.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/base/story_hooks.h"
 #include "game/base/text_keys.h"

@@ -12,7 +12,7 @@
 #include "engine/gui/text_style.h"
 #include "engine/world/object.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/base/text_keys.h"

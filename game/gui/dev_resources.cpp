@@ -7,7 +7,7 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/gui.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/object_group_tip.h"

@@ -4,7 +4,7 @@
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/window.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 
 using namespace Ko;
 using W = GameWindowId;

@@ -46,9 +46,6 @@ void installGuestWindowHooks() {
     if (RootShows(guiOrders, u"bg")) guiOrders.hide();
     else guiOrders.open();
   });
-  Fill(g.fillNewDayReport, [] {
-    if (Created(W::GUI_NewDayPage2)) guiNewDayPage2.list.setData(newDayReport.report);
-  });
 
   ChallengeHooks &c = challengeHooks;
   Fill(c.raiseRewardMark, [] { guiSideMenu.star = 1; });

@@ -20,7 +20,7 @@
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/gui/window_shape.h"
 #include "game/objects/display_lookups.h"
 #include "game/world/local_map.h"

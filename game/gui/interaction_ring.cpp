@@ -6,7 +6,7 @@
 #include "engine/app/mouse.h"
 #include "engine/gui/text_style.h"
 #include "game/characters/character.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/objects/floor_tile.h"
 
 using namespace Ko;

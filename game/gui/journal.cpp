@@ -17,7 +17,7 @@
 #include "game/content/scenario.h"
 #include "game/content/tutorial_topics.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"

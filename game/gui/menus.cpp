@@ -7,7 +7,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/base/settings.h"
 #include "game/frame/states.h"
 #include "game/base/text_keys.h"

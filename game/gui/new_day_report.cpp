@@ -15,7 +15,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"

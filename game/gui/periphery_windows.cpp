@@ -16,7 +16,7 @@
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -16,7 +16,7 @@
 #include "game/characters/profession.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"

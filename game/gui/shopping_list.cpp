@@ -10,7 +10,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/text_style.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"

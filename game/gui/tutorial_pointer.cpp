@@ -13,7 +13,7 @@
 #include "game/gui/game_controls.h"
 #include "game/gui/game_windows.h"
 #include "game/script/script_records.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -14,7 +14,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/text_style.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/notifications.h"
 #include "game/frame/save_game.h"

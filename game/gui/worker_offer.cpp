@@ -9,7 +9,7 @@
 #include "game/characters/profession.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/base/minigame_hooks.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_gui.h"

@@ -15,7 +15,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_work.h"
 #include "game/objects/tul_particles.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -22,7 +22,7 @@
 #include "game/objects/part_assets.h"
 #include "game/objects/static_part.h"
 #include "game/objects/wall.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 

@@ -11,7 +11,7 @@
 #include "engine/math/random.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/base/text_keys.h"
 #include "game/objects/object_hooks.h"

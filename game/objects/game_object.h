@@ -18,7 +18,7 @@
 #include "game/objects/object_records.h"
 #include "game/objects/slots.h"
 #include "game/objects/tul_object.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 #include "game/tavern/storage.h"
 
 class Task;

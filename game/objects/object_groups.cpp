@@ -2,7 +2,7 @@
 
 #include "engine/math/random.h"
 #include "game/content/scenario.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"

@@ -4,7 +4,7 @@
 #include "game/characters/resident.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -3,7 +3,7 @@
 // posting or hurrying the workers' tasks.
 #include "content/asset_ids.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"

@@ -1,7 +1,7 @@
 #include "game/objects/object_records.h"
 
 #include "engine/io/file.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

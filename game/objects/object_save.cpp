@@ -12,7 +12,7 @@
 #include "game/objects/object_hooks.h"
 #include "game/objects/part_assets.h"
 #include "game/objects/static_part.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -5,7 +5,7 @@
 #include "engine/world/game_obj.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -6,7 +6,7 @@
 #include "game/base/text_keys.h"
 #include "game/objects/object_base.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/mesh.h"
 #include "engine/world/game_obj.h"
+#include "game/ai/task_manager.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
@@ -76,7 +77,7 @@ void installObjectWorkHooks() {
 
 void clearObjectWork() {
   // Tasks refer to the objects they are bound to: they go first.
-  if (gameStateHooks.clearTaskManager) gameStateHooks.clearTaskManager();
+  taskManager.clear();
   effectList.clear();
   GameObjects.clear();
   Stain::forgetContacts();

@@ -5,7 +5,7 @@
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "game/base/data_path.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

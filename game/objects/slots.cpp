@@ -7,7 +7,7 @@
 #include "game/base/data_path.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

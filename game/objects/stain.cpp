@@ -13,7 +13,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;

@@ -10,10 +10,10 @@
 #include "engine/physics/phys_body.h"
 #include "game/base/data_path.h"
 #include "game/base/game_clock.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/objects/part_assets.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

@@ -11,7 +11,7 @@
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
 #include "engine/math/vec.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 namespace Ko::Game {
 class Obj;

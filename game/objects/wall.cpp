@@ -9,10 +9,10 @@
 #include "engine/graphics/shader_main.h"
 #include "engine/io/file.h"
 #include "game/base/game_clock.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

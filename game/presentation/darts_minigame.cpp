@@ -14,10 +14,10 @@
 #include "engine/physics/physics.h"
 #include "engine/world/object.h"
 #include "game/base/game_clock.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 
 using namespace Ko;

@@ -9,9 +9,9 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/objects/game_object.h"
 
 using namespace Ko;

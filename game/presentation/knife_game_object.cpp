@@ -5,7 +5,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/text_style.h"
 #include "engine/math/random.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 
 using namespace Ko;

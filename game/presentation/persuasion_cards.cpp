@@ -3,7 +3,7 @@
 #include "engine/core/timer.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/wannabe_worker.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"

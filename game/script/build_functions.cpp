@@ -1,7 +1,7 @@
 // Script functions of the building: the tile cost and the room the build mode paints.
 #include <lua.hpp>
 
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/script/script_functions.h"
 #include "game/tavern/tavern_state.h"

@@ -5,7 +5,7 @@
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
 

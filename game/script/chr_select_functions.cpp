@@ -6,7 +6,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/characters/resident.h"
 #include "game/base/game_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/script/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"

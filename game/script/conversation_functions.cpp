@@ -3,7 +3,7 @@
 
 #include "game/content/scenario.h"
 #include "game/editor/image_get.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"

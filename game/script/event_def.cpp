@@ -5,7 +5,7 @@
 #include "content/asset_ids.h"
 #include "engine/io/file.h"
 #include "game/gui/list_elm.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

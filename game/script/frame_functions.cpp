@@ -6,7 +6,7 @@
 #include "engine/core/timer.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/steam.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"

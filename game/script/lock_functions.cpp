@@ -7,7 +7,7 @@
 #include "game/characters/social_group.h"
 #include "game/characters/threats.h"
 #include "game/content/scenario.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/tavern/tavern_state.h"

@@ -4,7 +4,10 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
+#include "game/characters/character.h"
+#include "game/objects/tul_object.h"
+#include "game/world/location.h"
 
 namespace Ko {
 class File;

@@ -14,7 +14,6 @@
 #include "game/frame/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
 #include "game/world/map/map_hooks.h"

@@ -1,7 +1,6 @@
 #include "game/tavern/base_resources.h"
 
 #include "engine/core/log.h"
-#include "game/script/game_links.h"
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/content/scenario.h"

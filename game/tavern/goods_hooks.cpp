@@ -73,11 +73,6 @@ void installGoodsHooks() {
     s.add(Flt(amount));
   });
   Fill(guestHooks.refreshMenu, [] { tavernState.refreshMenu(); });
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.driftPrices, [] {
-    for (Int i = 0; i < scenario.resources.count(); ++i) scenario.resources[i].updatePrice();
-  });
-  Fill(g.openStatisticsDay, [] { statistics.newDay(); });
   StarterHooks &st = starterHooks;
   Fill(st.resetStatistics, [] {
     statistics.clear();

@@ -2,7 +2,6 @@
 
 #include "content/asset_ids.h"
 #include "engine/core/log.h"
-#include "game/script/game_links.h"
 #include "engine/io/file.h"
 #include "game/characters/character_hooks.h"
 #include "game/objects/part_assets.h"

@@ -6,7 +6,7 @@
 #include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/base/text_keys.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"

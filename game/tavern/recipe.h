@@ -8,7 +8,7 @@
 #include "engine/core/uid.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 // Models, animations and eating settings of a recipe, kept as a record of their own.
 struct RecipeExtra {

@@ -1,5 +1,4 @@
 #include "engine/core/log.h"
-#include "game/script/game_links.h"
 #include "engine/io/file.h"
 #include "game/objects/part_assets.h"
 #include "game/tavern/base_resources.h"

@@ -1,7 +1,7 @@
 #include "game/tavern/resources_pack.h"
 
 #include "engine/core/log.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "engine/io/file.h"
 #include "game/ai/work_hooks.h"
 #include "game/objects/game_object.h"

@@ -3,7 +3,7 @@
 #include "engine/io/file.h"
 #include "game/objects/part_assets.h"
 #include "game/objects/stain.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 

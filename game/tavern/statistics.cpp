@@ -1,5 +1,5 @@
 #include "engine/core/log.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
 #include "game/objects/part_assets.h"

@@ -1,7 +1,6 @@
 #include "game/tavern/storage.h"
 
 #include "engine/core/log.h"
-#include "game/script/game_links.h"
 #include "engine/io/file.h"
 #include "game/characters/character.h"
 #include "game/objects/part_assets.h"

@@ -1,6 +1,5 @@
 #include "engine/core/log.h"
 #include "game/base/text_keys.h"
-#include "game/script/game_links.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/objects/game_object.h"

@@ -14,7 +14,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/base/game_clock.h"
-#include "game/frame/game_helpers.h"
+#include "game/frame/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"

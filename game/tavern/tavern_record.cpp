@@ -15,7 +15,7 @@
 #include "game/base/game_clock.h"
 #include "game/frame/save_game.h"
 #include "game/objects/part_assets.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/script/script_timer.h"
 #include "game/script/scripted_event.h"
 #include "game/ai/virtual_target.h"

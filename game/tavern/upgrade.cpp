@@ -8,7 +8,7 @@
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/object_traits.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
 

@@ -1,7 +1,7 @@
 #include "game/tavern/upgrade_catalogue.h"
 
 #include "game/content/scenario.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/upgrade.h"
 #include "game/tavern/upgrade_table.h"

@@ -2,7 +2,7 @@
 
 #include "engine/io/file.h"
 #include "engine/io/text_data.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/map_io.h"
 #include "game/world/map/transport.h"

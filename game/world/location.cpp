@@ -6,7 +6,7 @@
 #include "engine/math/random.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/map_io.h"
 

@@ -25,7 +25,7 @@
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "engine/io/pak_set.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/frame/save_game.h"
 #include "support/temp_folder.h"
 

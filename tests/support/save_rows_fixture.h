@@ -12,7 +12,7 @@
 #include "game/base/game_clock.h"
 #include "game/frame/save_game.h"
 #include "game/frame/world_objects.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 
 namespace Ko::Test {

@@ -18,7 +18,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/catalogues.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_hooks.h"
+#include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/kocontent/world_map.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/frame/lang_texts.h"
+#include "game/base/lang_texts.h"
 
 namespace Ko::Tool {
 // The keys made from the built-in catalogues, in table order.

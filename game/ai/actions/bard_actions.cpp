@@ -17,7 +17,7 @@
 #include "game/characters/status_catalogue.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

@@ -8,7 +8,7 @@
 #include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/frame/notifications.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"

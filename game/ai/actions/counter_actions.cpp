@@ -10,7 +10,7 @@
 #include "game/ai/need.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 

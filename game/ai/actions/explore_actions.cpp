@@ -11,7 +11,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

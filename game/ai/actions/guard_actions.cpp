@@ -12,7 +12,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/floor_tile.h"

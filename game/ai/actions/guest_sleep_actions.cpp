@@ -10,7 +10,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/base/game_clock.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/room.h"

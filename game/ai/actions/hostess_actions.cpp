@@ -21,7 +21,7 @@
 #include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;

@@ -14,7 +14,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/base_resources.h"

@@ -12,11 +12,11 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
 #include "game/content/scenario.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/overlap.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/script/script_records.h"
 #include "game/tavern/room.h"
 

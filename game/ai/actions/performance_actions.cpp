@@ -10,9 +10,8 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
-#include "game/script/game_links.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

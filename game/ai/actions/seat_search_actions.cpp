@@ -9,7 +9,7 @@
 #include "game/characters/guest.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/room.h"

@@ -19,7 +19,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/base/game_clock.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"

@@ -8,7 +8,7 @@
 #include "engine/core/timer.h"
 #include "engine/gui/text_style.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/world/local_map.h"
 #include "game/world/location.h"
 #include "game/world/map/map_screen.h"

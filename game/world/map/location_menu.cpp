@@ -6,7 +6,7 @@
 #include "game/editor/image_get.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/base/text_keys.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/tavern_state.h"

@@ -6,7 +6,7 @@
 #include "content/asset_ids.h"
 #include "engine/app/mouse.h"
 #include "engine/gui/text_style.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/world/location.h"

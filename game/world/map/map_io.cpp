@@ -2,7 +2,7 @@
 
 #include "engine/core/cache.h"
 #include "engine/graphics/image.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

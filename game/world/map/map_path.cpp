@@ -11,7 +11,7 @@
 #include "engine/math/rect.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/map_io.h"
 

@@ -7,7 +7,7 @@
 #include "engine/io/file.h"
 #include "engine/math/rect.h"
 #include "engine/math/random.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/world/map/map_io.h"
 
 using namespace Ko;

@@ -3,7 +3,7 @@
 #include "content/asset_ids.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
 

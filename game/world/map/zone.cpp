@@ -4,7 +4,7 @@
 #include "engine/math/rect.h"
 #include "engine/math/solids.h"
 #include "game/content/scenario.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/world/map/map_io.h"
 
 using namespace Ko;

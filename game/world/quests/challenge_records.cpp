@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/io/file.h"
-#include "game/script/game_links.h"
 #include "game/world/challenge.h"
 #include "game/world/map/map_io.h"
 #include "game/world/quests/challenge_progress.h"

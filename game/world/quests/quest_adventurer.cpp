@@ -16,7 +16,6 @@
 #include "game/base/lang_texts.h"
 #include "game/frame/notifications.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_io.h"
 #include "game/world/map/transport.h"

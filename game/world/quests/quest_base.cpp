@@ -3,7 +3,7 @@
 #include "game/content/scenario.h"
 #include "game/content/tables/quest_tables.h"
 #include "game/base/lang_texts.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/world/map/map_io.h"
 #include "game/world/quest_base.h"
 

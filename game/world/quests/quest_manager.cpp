@@ -20,7 +20,7 @@
 #include "game/frame/starters.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_io.h"
 #include "game/world/map/transport.h"

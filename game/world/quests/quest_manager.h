@@ -5,7 +5,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 
 namespace Ko {
 class File;

@@ -5,7 +5,6 @@
 #include "engine/math/random.h"
 #include "game/content/tables/quest_tables.h"
 #include "game/base/lang_texts.h"
-#include "game/script/game_links.h"
 #include "game/world/map/map_io.h"
 #include "game/world/quest_base.h"
 

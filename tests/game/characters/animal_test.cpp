@@ -10,7 +10,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/animal.h"
 #include "game/characters/guest.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/objects/game_object.h"
 #include "tests/game/characters/body_fixture.h"
 

@@ -268,8 +268,7 @@ TEST_F(Hiring, TheWorkerListIsWalkedSavedAndReadBack) {
   EXPECT_TRUE(list.leaving(0));
   EXPECT_FALSE(list.leaving(1));
   Workers[0].removalPending = 0;
-  ASSERT_NE(gameStateHooks.markPayReviews, nullptr);
-  gameStateHooks.markPayReviews();
+  markSalariesDue();
   EXPECT_EQ(Workers[0].salaryDue, 1);
   EXPECT_EQ(Workers[1].salaryDue, 1);
 

@@ -240,12 +240,12 @@ TEST_F(Market, TheGameReachesThePoolThroughItsRowNewDayResetAndStart) {
   ASSERT_TRUE(gameStateRows.jobMarket.filled());
 
   // A game start: the starting pool.
-  gameStateHooks.resetJobApplicants();
+  jobMarket.fillInitial();
   EXPECT_EQ(jobApplicants.count(), 10);
   EXPECT_EQ(CountOf(u"waiter1"), 3);
   // The new day: the pool renewed for the fame, the hire window told.
   tavernState.fame = 16;
-  gameStateHooks.jobMarketNewDay();
+  jobMarket.refreshDaily();
   EXPECT_EQ(jobMarket.poolSize, 32);
   EXPECT_EQ(jobApplicants.count(), 11);
   EXPECT_EQ(refreshed, 1);
@@ -272,9 +272,9 @@ TEST_F(Market, TheGameReachesThePoolThroughItsRowNewDayResetAndStart) {
   }
 
   // Filled entries are left as they are; freeing empties the pool.
-  gameStateHooks.jobMarketNewDay = [] { refreshed = -5; };
+  tavernHooks.resetJobMarket = [] { refreshed = -5; };
   installJobMarketHooks();
-  gameStateHooks.jobMarketNewDay();
+  tavernHooks.resetJobMarket();
   EXPECT_EQ(refreshed, -5);
   freeJobMarket();
   EXPECT_EQ(jobApplicants.count(), 0);

@@ -12,7 +12,7 @@
 #include "game/editor/editor_challenges.h"
 #include "game/editor/editor_scripts.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "tests/game/gui/menu_fixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/editor/editor_support.h"
 #include "game/frame/editor_state.h"
 #include "game/base/settings.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "tests/game/gui/menu_fixture.h"
 

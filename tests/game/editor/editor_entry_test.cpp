@@ -17,7 +17,7 @@
 #include "game/frame/editor_state.h"
 #include "game/frame/game_state.h"
 #include "game/frame/menu_states.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/states.h"
 #include "game/frame/starters.h"

@@ -14,7 +14,7 @@
 #include "engine/io/filesystem.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_events.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/script/script_runner.h"
 #include "tests/game/gui/menu_fixture.h"
 

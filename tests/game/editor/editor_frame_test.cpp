@@ -29,7 +29,7 @@
 #include "game/frame/editor_start_state.h"
 #include "game/frame/editor_state.h"
 #include "game/frame/game_state.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 

@@ -17,7 +17,7 @@
 #include "game/editor/editor_windows.h"
 #include "game/editor/editor_world.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_objects.h"
 #include "game/tavern/tavern_state.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
+#include "game/frame/save_game.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/transport.h"
 #include "game/base/season_music.h"
@@ -27,8 +30,6 @@
 
 namespace {
 using namespace Ko;
-using PlayTest::Call;
-using PlayTest::calls;
 
 class Clock : public PlayTest::PlayFixture {
  protected:
@@ -41,23 +42,8 @@ class Clock : public PlayTest::PlayFixture {
     Music.play(nullptr);
     PlayTest::PlayFixture::TearDown();
   }
-  // Every step of the new day that an owner fills, recorded; the save records its name.
-  static void RecordNewDay() {
-    GameStateHooks &h = gameStateHooks;
-    h.driftPrices = [] { Call("prices"); };
-    h.locationsNewDay = [] { Call("locations"); };
-    h.openStatisticsDay = [] { Call("statistics"); };
-    h.workersFallSick = [] { Call("sickness"); };
-    h.saveGame = [](const String &name) {
-      Call("save " + Platform::ToUtf8(name()));
-      return Bool(true);
-    };
-  }
-  static int Count(const std::string &what) {
-    int n = 0;
-    for (const std::string &c : calls) n += c == what;
-    return n;
-  }
+  // The days the statistics opened: one each new day.
+  static Int StatisticsDays() { return statistics.goldBalance.values.count(); }
   // A second a frame, so that a frame passes exactly `rate` game hours.
   PlayTest::TestClock time{1};
 };
@@ -73,16 +59,14 @@ TEST_F(Clock, FramesRollDaysOverPastHour24OncePerDay) {
       {23.5f, 0.5f, 0, 24},   // exactly 24 stays
       {24, 0.25f, 1, 0.25f},  // until the next step passes it
   };
-  RecordNewDay();
   for (const auto &c : cases) {
     SCOPED_TRACE(c.hour);
-    calls.clear();
     gameClock = GameClock();
     gameClock.hourOfDay = c.hour;
     gameClock.rate = c.hours;
-    Int day = gameClock.day;
+    Int day = gameClock.day, opened = StatisticsDays();
     gameClock.update();
-    EXPECT_EQ(Count("prices"), c.newDays);
+    EXPECT_EQ(StatisticsDays() - opened, c.newDays);
     EXPECT_EQ(gameClock.day, day + c.newDays);
     EXPECT_FLOAT_EQ(gameClock.hourOfDay, c.endHour);
     EXPECT_DOUBLE_EQ(gameClock.totalHours, c.hours);
@@ -213,8 +197,8 @@ TEST_F(Clock, ARecordItCannotTakeFailsWithTheWarning) {
   EXPECT_EQ(gameClock.day, 1);
 }
 
-TEST_F(Clock, TheRolloverToDay3CopiesTheReportRunsTheScriptAndAsksLastForTheSave) {
-  RecordNewDay();
+TEST_F(Clock, TheRolloverToDay3CopiesTheReportRunsTheScriptAndAutosaves) {
+  createGameFolders();
   installSeasonMusic();
   scenario.musicTheme = u"Autumn";
   Script *script = scenario.addScript(u"dayScript");
@@ -229,10 +213,7 @@ TEST_F(Clock, TheRolloverToDay3CopiesTheReportRunsTheScriptAndAsksLastForTheSave
   gameClock.update();
 
   EXPECT_EQ(gameClock.day, 3);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back(), "save Autosave day 3");
-  EXPECT_EQ(Count("save Autosave day 3"), 1);
-  EXPECT_EQ(Count("locations"), 1);
+  EXPECT_TRUE(std::filesystem::exists(path("Save/Autosave day 3.sav")));
   EXPECT_EQ(scriptRunner.getGlobalInt("daysRun"), 1);
   ASSERT_EQ(newDayReport.report.count(), 1);
   EXPECT_EQ(newDayReport.report[0].number, 4);

@@ -16,7 +16,7 @@
 #include "frame_test_support.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/path_manager.h"
 #include "game/frame/starters.h"
 #include "support/placeholder_assets.h"

@@ -13,7 +13,7 @@
 #include "engine/graphics/display.h"
 #include "game/frame/game_camera.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/world_modes.h"
 #include "game/tavern/tavern_state.h"
 #include "play_fixture.h"

@@ -13,7 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/world/path_floor.h"
 #include "frame_test_support.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/ai/action.h"
 #include "game/characters/character.h"
 #include "game/objects/door.h"

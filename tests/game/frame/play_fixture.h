@@ -17,7 +17,7 @@
 #include "game/frame/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/frame/game_state.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/shortcuts.h"
 #include "game/content/scenario.h"

@@ -13,7 +13,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "support/save_rows_fixture.h"

@@ -17,7 +17,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/path_manager.h"
 #include "game/base/settings.h"
 #include "game/objects/game_object.h"

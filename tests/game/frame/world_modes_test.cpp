@@ -20,7 +20,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/notifications.h"

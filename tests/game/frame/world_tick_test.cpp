@@ -8,7 +8,7 @@
 #include "engine/physics/physics.h"
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "play_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // from the game's archive, and written as a picture into the test output folder to be looked at.
 #include "engine/graphics/display.h"
 #include "game/content/scenario.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/base/story_hooks.h"
 #include "game/gui/conversation.h"

@@ -14,7 +14,7 @@
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_state.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/base/story_hooks.h"
 #include "game/gui/conversation.h"

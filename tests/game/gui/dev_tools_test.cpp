@@ -21,7 +21,7 @@
 #include "game/characters/inventory.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/base/story_hooks.h"
 #include "game/objects/dev_switches.h"
 #include "game/objects/static_part.h"

@@ -8,7 +8,7 @@
 
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/window.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/timer.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/script/script_hooks.h"

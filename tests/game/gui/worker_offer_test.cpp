@@ -8,7 +8,7 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "engine/physics/physics.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/presentation/persuasion_cards.h"

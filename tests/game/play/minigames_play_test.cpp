@@ -17,7 +17,7 @@
 #include "engine/math/random.h"
 #include "game/characters/job_market.h"
 #include "game/characters/wannabe_worker.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"

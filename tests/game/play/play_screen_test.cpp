@@ -9,7 +9,7 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/window.h"
 #include "game/base/game_clock.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/gui/game_windows.h"
 #include "support/play_session.h"
 

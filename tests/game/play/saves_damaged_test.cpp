@@ -16,7 +16,7 @@
 #include "game/frame/loading.h"
 #include "game/frame/starters.h"
 #include "game/frame/states.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
 #include "game/frame/world_objects.h"

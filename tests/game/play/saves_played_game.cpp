@@ -10,7 +10,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/job_market.h"
 #include "game/base/game_clock.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/save_game.h"
 #include "game/objects/building.h"

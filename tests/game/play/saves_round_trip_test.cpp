@@ -7,7 +7,7 @@
 #include "engine/physics/physics.h"
 #include "game/base/game_clock.h"
 #include "game/frame/loading.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"

@@ -5,7 +5,7 @@
 
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/play/sidemenu_play.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"

@@ -5,7 +5,7 @@
 
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/route_length.h"
 #include "game/objects/game_object.h"
 #include "game/play/sidemenu_play.h"

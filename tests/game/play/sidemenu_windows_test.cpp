@@ -7,7 +7,7 @@
 #include "game/characters/innkeeper_skills.h"
 #include "game/content/scenario.h"
 #include "game/content/tutorial_topics.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/objects/game_object.h"
 #include "game/play/sidemenu_play.h"

@@ -17,7 +17,7 @@
 #include "engine/physics/physics.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/objects/floor_tile.h"

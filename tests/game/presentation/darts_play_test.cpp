@@ -14,7 +14,7 @@
 #include "game/frame/game_camera.h"
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/tavern/tavern_state.h"
 #include "game/presentation/darts_minigame.h"

@@ -17,7 +17,7 @@
 #include "engine/core/timer.h"
 #include "engine/math/random.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/knife_game_object.h"

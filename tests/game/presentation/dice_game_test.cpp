@@ -14,7 +14,7 @@
 #include "engine/physics/physics.h"
 #include "game/frame/game_camera.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/objects/game_object.h"
 #include "tests/game/frame/play_fixture.h"

@@ -10,7 +10,7 @@
 #include "engine/core/timer.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/wannabe_worker.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "persuasion_skills.h"
 

@@ -11,7 +11,7 @@
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/wannabe_worker.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/modes.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/notifications.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_overlays.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "character_functions_support.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/world/location.h"
 #include "support/placeholder_assets.h"
 #include "support/utf8_text.h"

@@ -4,7 +4,7 @@
 
 #include "game/ai/need.h"
 #include "game/characters/threats.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/gui/game_windows.h"
 #include "game/script/script_hooks.h"
 #include "game/tavern/recipe.h"

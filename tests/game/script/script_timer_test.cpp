@@ -8,7 +8,7 @@
 #include "engine/io/file.h"
 #include "event_test_support.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "support/file_bytes.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "content/asset_ids.h"
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 #include "game/base/lang_texts.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"

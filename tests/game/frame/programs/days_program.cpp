@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/app/application.h"
 #include "engine/app/input_devices.h"
@@ -33,7 +35,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
-#include "game/frame/mode.h"
+#include "game/base/mode.h"
 #include "game/frame/save_game.h"
 #include "game/world/mesh_pieces.h"
 #include "content/asset_ids.h"
@@ -47,7 +49,7 @@ int warm_up = 10;  // frames before the game starts, so the smoothed step has se
 // Read by the sound thread through the engine clock too.
 std::atomic<ULong> ticks{0};
 int ticked = 0, drawn = 0, frames = 0;
-int saves = 0;
+int saves = 0;  // the autosaves in the save folder at the end
 char lastSave[64] = "";  // no block of the heap: the leak report counts those
 bool loaded = false;
 bool round_trip = false;
@@ -117,11 +119,6 @@ Bool TestInit() {
   loaded = Game::World::Settings().save(AssetIds::World::Tavern.toText());
   rows = new Test::SaveRowsFixture;
   GameStateHooks &h = gameStateHooks;
-  h.saveGame = [](const String &name) {
-    ++saves;
-    std::snprintf(lastSave, sizeof lastSave, "%s", Platform::ToUtf8(name()).c_str());
-    return saveGame(name);
-  };
   h.gameObjects.count = [] { return Int(1); };
   h.gameObjects.at = [](Int i) -> Game::Obj * { return i == 0 ? &probe : nullptr; };
   Time.setSpeed(60);
@@ -131,8 +128,28 @@ Bool TestInit() {
   return true;
 }
 
+// The day's autosaves the game wrote: how many, and the name of the latest day's.
+void CountAutosaves() {
+  const std::string prefix = "Autosave day ", suffix = ".sav";
+  int latest = -1;
+  std::error_code e;
+  for (const auto &entry : std::filesystem::directory_iterator(Platform::ToUtf8(saveFolder()()), e)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    ++saves;
+    const int day = std::atoi(name.c_str() + prefix.size());
+    if (day > latest) {
+      latest = day;
+      std::snprintf(lastSave, sizeof lastSave, "%s", name.substr(0, name.size() - suffix.size()).c_str());
+    }
+  }
+}
+
 void TestShut() {
   loaded = loaded && Game::TheWorld.is();
+  CountAutosaves();
   std::printf("loaded=%d ticked=%d drawn=%d day=%d hour=%.3f total=%.3f saves=%d trips=%d gold=%d last=%s\n",
               loaded ? 1 : 0, ticked, drawn, gameClock.day, gameClock.hourOfDay, gameClock.totalHours, saves, trips,
               loadedGold, lastSave);

@@ -1,4 +1,4 @@
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 
 #include "engine/math/random.h"
 

@@ -3,7 +3,9 @@
 // the options screen, minigames, conversations, editors ...). A mode switch leaves the old mode
 // and enters the new one. Beside the base: the operations the modes share (hiding the game
 // windows, freezing the characters, the on-screen presentation, the view presets) and the world
-// tick that advances the tavern's simulation by one frame.
+// tick that advances the tavern's simulation by one frame. Any part of the game may switch the
+// mode or stop the game; the modes themselves, and these operations, are the orchestration's
+// (game/frame/mode.cpp and the modes' files).
 #include "engine/core/memb.h"
 #include "engine/core/types.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 // A choice by number.
 struct WeightedOption {

@@ -6,7 +6,7 @@
 
 #include "engine/io/file.h"
 #include "engine/math/vec.h"
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 #include "game/script/script_test_support.h"
 #include "support/file_bytes.h"
 

@@ -1,10 +1,10 @@
-#include "game/objects/varible.h"
+#include "game/base/varible.h"
 
 #include "engine/core/number_text.h"
 #include "engine/io/file.h"
 #include "engine/math/vec.h"
 #include "engine/core/uid.h"
-#include "game/script/game_links.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/frame/weighted_choice.h"
+#include "game/base/weighted_choice.h"
 
 namespace {
 Ko::Memc<WeightedOption> Options(std::initializer_list<std::pair<int, float>> items) {

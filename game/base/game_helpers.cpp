@@ -1,22 +1,12 @@
-#include "game/frame/game_helpers.h"
+#include "game/base/game_helpers.h"
 
 #include <cmath>
 
 #include "content/asset_ids.h"
 #include "engine/app/mouse.h"
-#include "engine/core/cache.h"
 #include "engine/graphics/image.h"
-#include "engine/graphics/renderer/camera.h"
 #include "engine/gui/text_style.h"
-#include "engine/physics/actor.h"
-#include "game/ai/action.h"
-#include "game/characters/guest.h"
-#include "game/content/scenario.h"
-#include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
-#include "game/script/game_links.h"
-#include "game/script/script_runner.h"
-#include "game/tavern/tavern_state.h"
+#include "game/base/game_log.h"
 
 using namespace Ko;
 
@@ -28,11 +18,6 @@ VecI2 spiralPoint(Int index) {
   if (i >= e - 4 * k) return VecI2(-k, e - 3 * k - i);
   if (i >= e - 6 * k) return VecI2(e - 5 * k - i, k);
   return VecI2(k, i - e + 7 * k);
-}
-
-Bool evaluateCondition(const String &condition) {
-  if (!condition.is()) return true;
-  return scriptRunner.testCondition(String8(condition));
 }
 
 void remapClamped(Flt &value, Flt a0, Flt a1, Flt c0, Flt c1) {
@@ -68,77 +53,7 @@ Flt pathLength(const Memc<Vec> &points) {
   return length;
 }
 
-Bool canReachPath(const Vec &from, const Vec &to) {
-  Memc<Vec> points;
-  return objectHooks.findPath && objectHooks.findPath(from, to, points);
-}
-
-GameObject *findGameObjectById(const UID &id) {
-  if (!id.valid()) return nullptr;
-  for (Int i = GameObjects.count() - 1; i >= 0; --i)
-    if (GameObjects[i].id() == id) return &GameObjects[i];
-  return nullptr;
-}
-
-TulObject *findTulObjectById(const UID &id) {
-  if (!id.valid()) return nullptr;
-  if (Guest *guest = findGuestById(id)) return guest;
-  if (GameObject *object = findGameObjectById(id)) return object;
-  if (Worker *worker = findWorkerById(id)) return worker;
-  for (Int i = GameObjects.count() - 1; i >= 0; --i)
-    if (SlotSeat *seat = GameObjects[i].findSeatById(id)) return seat;
-  Memx<Location> &places = scenario.localMap.locations;
-  for (Int i = places.count() - 1; i >= 0; --i)
-    if (places[i].id() == id) return &places[i];
-  return nullptr;
-}
-
-Memc<GameObject *> findObjectsWithVariable(const String &name, Int mode, Bool flag) {
-  Memc<GameObject *> found;
-  if (mode != 0 && mode != 1 && mode != 4) return found;
-  for (Int i = 0; i < GameObjects.count(); ++i) {
-    GameObject &o = GameObjects[i];
-    const Varible *v = o.vars.find(name);
-    if (!v) continue;
-    if (mode == 4 || (mode == 0) == (v->asBool() == flag)) found.add(&o);
-  }
-  return found;
-}
-
 void logNullPointer() { LogWarning(String(u"NULL POINTER ERROR")); }
-
-namespace {
-void ApplyToList(const StoreyList &list, void (*apply)(StoreyPiece &)) {
-  if (!list.count || !list.at) return;
-  for (Int i = list.count() - 1; i >= 0; --i) {
-    StoreyPiece piece;
-    if (list.at(i, piece) && piece.actor && piece.actor->is()) apply(piece);
-  }
-}
-Int viewed = 0;
-}  // namespace
-
-Flt applyVisibleFloor() {
-  const StoreyRows &rows = storeyRows;
-  viewed = tavernState.viewedStorey;
-  ApplyToList(rows.floorTiles, [](StoreyPiece &p) {
-    Actor &a = *p.actor;
-    a.group(p.storey > viewed ? 6 : 5);
-    Bool gone = p.removed != 0;
-    a.collision(!gone).ray(!gone).kinematic(gone).sleep(gone);
-  });
-  ApplyToList(rows.ceilings, [](StoreyPiece &p) { p.actor->group(6).collision(false).ray(false).kinematic(true).sleep(true); });
-  auto rayByStorey = [](StoreyPiece &p) { p.actor->ray(p.storey <= viewed); };
-  ApplyToList(rows.doors, rayByStorey);
-  ApplyToList(rows.walls, rayByStorey);
-  for (Int i = GameObjects.count() - 1; i >= 0; --i) {
-    GameObject &o = GameObjects[i];
-    if (o.actor.is()) o.actor.group(o.floor > viewed ? 12 : 2);
-  }
-  Flt height = Flt(2 * viewed);
-  Cam.at.y = height;
-  return height;
-}
 
 namespace {
 // The fixed assets of the windows, kept by one reference each.
@@ -200,10 +115,3 @@ void setCursor(Int kind) {
 
 Int preloadedImages() { return preloadImages.count(); }
 Int preloadedTextStyles() { return preloadStyles.count(); }
-
-void restartWorkerActions() {
-  for (Int i = Workers.count() - 1; i >= 0; --i) {
-    Memx<Action> &actions = Workers[i].ai.actions;
-    if (actions.count()) actions.last().interrupt();
-  }
-}
