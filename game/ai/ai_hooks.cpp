@@ -35,8 +35,6 @@ void installAIHooks() {
   ObjectHooks &o = objectHooks;
   Fill(o.workerOnTask, [](const GameObject &object) { return taskManager.workerOnTask(object); });
   GameStateHooks &g = gameStateHooks;
-  Fill(g.updateTaskManager, [] { taskManager.update(); });
-  Fill(g.runDelayedActions, [] { delayedActionController.run(); });
   // The board's row of a save. A quick load runs no reset first, so the row itself empties the
   // board: tasks posted since the save do not outlive it.
   SaveRecordRow &row = gameStateRows.tasks;

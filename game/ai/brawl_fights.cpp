@@ -261,6 +261,5 @@ Bool BrawlFightController::load(File &f) {
 }
 
 void installBrawlHooks() {
-  Fill(gameStateHooks.updateBrawls, [] { brawlController.update(); });
   Fill(tavernHooks.resetFights, [] { brawlController.reset(); });
 }

@@ -152,16 +152,12 @@ KO_HOOKS(ObjList, count, at, leaving, remove)
 // the order they call it; an empty entry is skipped.
 struct GameStateHooks {
   // The game state's init.
-  void (*resetPathManager)() = nullptr;
   void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
   // Its update.
   Ko::Bool (*isGameLoading)() = nullptr;  // a load runs (the test sleeps 41 ms then)
   void (*rebuildPathsInBackground)() = nullptr;
-  void (*quickLoad)() = nullptr;
   void (*showTemplateWindow)() = nullptr;  // the developer window saving the layout as a template
-  void (*tickSoundBank)() = nullptr;       // the sound bank's cooldowns
   void (*updateGameWindows)() = nullptr;
-  void (*checkDelayedPathRebuild)() = nullptr;
   void (*returnToPlay)() = nullptr;        // the side menu's return to play
   void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
   void (*showScriptWindow)() = nullptr;    // the developer script window, its list refreshed
@@ -169,19 +165,14 @@ struct GameStateHooks {
   Ko::Bool (*drawLoading)() = nullptr;     // true when the loading screen drew itself
   void (*drawCutsceneScreen)() = nullptr;
   void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
-  void (*drawEmotes)() = nullptr;
   void (*drawGameWindows)() = nullptr;
   void (*drawClockPanel)() = nullptr;      // the side menu's clock, while its "bg" window shows
-  void (*drawResourceBar)() = nullptr;
   void (*drawHudPointer)() = nullptr;      // the tutorial's highlight of a HUD element
   // The world's containers: drawn by the render stages, walked by the world tick and the freeze.
   ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
       particles;
   void (*drawObjectOutline)(Ko::Game::Obj &object) = nullptr;     // a game object's, not selected
   // Its shut.
-  void (*stopPathRebuild)() = nullptr;     // waits for the rebuild thread's end
-  void (*endGameLoad)() = nullptr;         // the loading image released, the thread waited for
-  void (*shutBaseContent)() = nullptr;     // when the base content was merged
   void (*hideAllWindows)() = nullptr;
   // The clock's new quarter of the day.
   void (*recountWarehouse)() = nullptr;
@@ -195,9 +186,6 @@ struct GameStateHooks {
   // The modes' shared steps.
   void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
   void (*updateHudPointer)() = nullptr;    // a click inside the tutorial pointer opens its topic
-  void (*updateFloatingTexts)() = nullptr;
-  void (*updateEmotes)() = nullptr;
-  void (*updateNotifications)() = nullptr;
   void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
   void (*hudPlay)() = nullptr;
   void (*applyGameSpeed)() = nullptr;      // the sound bank follows the game speed
@@ -216,21 +204,12 @@ struct GameStateHooks {
   // The world tick, while the clock runs.
   void (*specialGuestTimer)() = nullptr;
   void (*verminSpawner)() = nullptr;
-  void (*updatePortals)() = nullptr;
-  void (*updateScriptTimers)() = nullptr;
-  void (*updateTaskManager)() = nullptr;
-  void (*runDelayedActions)() = nullptr;
   Ko::Int (*transportCount)() = nullptr;
   Ko::Bool (*transportTravel)(Ko::Int index) = nullptr;  // true while the caravan is under way
   Ko::Bool (*transportUpdate)(Ko::Int index) = nullptr;  // true when it is done
   void (*removeTransport)(Ko::Int index) = nullptr;
   void (*updateEvents)() = nullptr;
   // The world tick, always.
-  void (*updateMarketResearch)() = nullptr;
-  void (*tickChallenges)() = nullptr;
-  void (*updateLocalMap)() = nullptr;
-  void (*updateBrawls)() = nullptr;
-  void (*updateTavernFire)() = nullptr;
   void (*updateStuckCharacters)() = nullptr;
   // The options mode.
   void (*openGameMenu)() = nullptr;
@@ -239,19 +218,15 @@ struct GameStateHooks {
   // The game's Shut: the game objects go while physics still exists.
   void (*clearGameObjects)() = nullptr;
 };
-KO_HOOKS(GameStateHooks, resetPathManager, startGameLoad, isGameLoading, rebuildPathsInBackground, quickLoad,
-         showTemplateWindow, tickSoundBank, updateGameWindows, checkDelayedPathRebuild, returnToPlay, showPlayPanels,
-         showScriptWindow, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawEmotes, drawGameWindows,
-         drawClockPanel, drawResourceBar, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings,
-         gameObjects, workers, guests, animals, particles, drawObjectOutline, stopPathRebuild, endGameLoad,
-         shutBaseContent, hideAllWindows, recountWarehouse, showCookbook, showWarehouse, toggleSideMenuMode,
-         toggleOrders, storeyUp, storeyDown, hideWindow, updateHudPointer, updateFloatingTexts, updateEmotes,
-         updateNotifications, hudStop, hudPlay, applyGameSpeed, floatTextAtMouse, floatTextAt, showWindow,
-         refreshDecorateWindow, closeTaskPanel, rebuildRoof, drawRoof, specialGuestTimer, verminSpawner, updatePortals,
-         updateScriptTimers, updateTaskManager, runDelayedActions, transportCount, transportTravel, transportUpdate,
-         removeTransport, updateEvents, updateMarketResearch, tickChallenges, updateLocalMap, updateBrawls,
-         updateTavernFire, updateStuckCharacters, openGameMenu, updateOptionsWindow, closeOptionsWindow,
-         clearGameObjects)
+KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showTemplateWindow, updateGameWindows,
+         returnToPlay, showPlayPanels, showScriptWindow, drawLoading, drawCutsceneScreen, drawFloatingTexts,
+         drawGameWindows, drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings,
+         gameObjects, workers, guests, animals, particles, drawObjectOutline, hideAllWindows, recountWarehouse,
+         showCookbook, showWarehouse, toggleSideMenuMode, toggleOrders, storeyUp, storeyDown, hideWindow,
+         updateHudPointer, hudStop, hudPlay, applyGameSpeed, floatTextAtMouse, floatTextAt, showWindow,
+         refreshDecorateWindow, closeTaskPanel, rebuildRoof, drawRoof, specialGuestTimer, verminSpawner, transportCount,
+         transportTravel, transportUpdate, removeTransport, updateEvents, updateStuckCharacters, openGameMenu,
+         updateOptionsWindow, closeOptionsWindow, clearGameObjects)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

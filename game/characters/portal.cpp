@@ -32,6 +32,10 @@ using namespace AIRecord;
 
 Memx<Portal> Portals;
 
+void updatePortals() {
+  for (Int i = 0; i < Portals.count(); ++i) Portals[i].update();
+}
+
 namespace {
 const Char Tag[] = u"portal";
 const Vec LeftEntrance(-24.613f, 0, -3.686f), RightEntrance(27.029f, 0, -3.867f);
@@ -306,10 +310,6 @@ void installPortalHooks() {
   });
   Fill(editorHooks.drawPortalLabels, [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawLabel();
-  });
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.updatePortals, [] {
-    for (Int i = 0; i < Portals.count(); ++i) Portals[i].update();
   });
   SaveListRow &row = gameStateRows.portals;
   if (!row.count) {

@@ -48,6 +48,8 @@ class Portal : public TulObject {
 
 // Every entrance; the open ones are the tavern state's list.
 extern Ko::Memx<Portal> Portals;
+// Every portal's frame.
+void updatePortals();
 // A uniformly drawn open entrance; null when none is open.
 Portal *randomSpawnPortal();
 // Both lists emptied with their memory, at shut-down.

@@ -265,9 +265,7 @@ void wireLandedInitSteps() {
   Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.drawCutsceneScreen, drawCutsceneScreen);
-  Fill(g.tickSoundBank, [] { soundBank.tick(); });
   Fill(g.applyGameSpeed, [] { soundBank.applyGameSpeed(); });
-  Fill(g.tickChallenges, [] { Challenge::tick(); });
   installChallengeHooks();
   installQuestHooks();
   Fill(challengeHooks.playSound, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
@@ -349,7 +347,6 @@ void wireLandedInitSteps() {
   installLocationHooks();
   installLocationMenuHooks();
   installMapScreenHooks();
-  Fill(gameStateHooks.updateMarketResearch, [] { marketResearch.update(gameClock.frameHours); });
   if (!s.buildLocationKinds && ImageFileReader) s.buildLocationKinds = Location::buildCatalogue;
   installObjectWindowHooks();
   installConversationHooks();

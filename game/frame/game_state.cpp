@@ -28,6 +28,11 @@
 #include "game/script/script_records.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
+#include "game/frame/loading.h"
+#include "game/frame/path_manager.h"
+#include "game/frame/save_game.h"
+#include "game/frame/starters.h"
+#include "game/presentation/sound_bank.h"
 
 using namespace Ko;
 
@@ -40,7 +45,7 @@ void Run(void (*step)()) {
 }
 
 // A game is loading; once it has, its scenario's season music plays.
-Bool loading = false;
+Bool loadPending = false;
 
 void DrawEach(const ObjList &list, void (*draw)(Game::Obj &)) {
   for (Int i = list.size() - 1; i >= 0; --i)
@@ -80,10 +85,10 @@ Bool init() {
   const GameStateHooks &h = gameStateHooks;
   Music.play(&screenEffects.gamePlaylist);
   notificationLog.popup.loadImages();
-  Run(h.resetPathManager);
+  pathManager.init();
   shortcuts.reset();
   pathRebuildPending = 1;
-  loading = true;
+  loadPending = true;
   Run(h.startGameLoad);
   if (h.hideWindow) h.hideWindow(u"GUI_SaveLoad");
   return true;
@@ -92,8 +97,8 @@ Bool init() {
 Bool update() {
   const GameStateHooks &h = gameStateHooks;
   if (h.isGameLoading && h.isGameLoading()) return true;
-  if (loading) {
-    loading = false;
+  if (loadPending) {
+    loadPending = false;
     scenario.playMusicTheme();
   }
   scriptList.runAll();
@@ -101,17 +106,17 @@ Bool update() {
     Run(h.rebuildPathsInBackground);
     pathRebuildPending = 0;
   }
-  if (Keyboard.bp(KeyF7)) Run(h.quickLoad);
+  if (Keyboard.bp(KeyF7)) quickLoad();
   if (Keyboard.bp(KeyF9)) Run(h.showTemplateWindow);
   if (gameWindow(GameWindowId::GUI_Gambling).created) guiGambling.update();
   if (currentMode) currentMode->update();
   TheWater.advance(Vec2(0.02f, 0.02f));
   Game::TheWorld.update(Flt(Cam.at.x), Flt(Cam.at.z));
-  Run(h.tickSoundBank);
+  soundBank.tick();
   GUI.update();
   Run(h.updateGameWindows);
   shortcuts.update();
-  Run(h.checkDelayedPathRebuild);
+  pathManager.update();
   steamRunCallbacks();
 
   if (Keyboard.bp(KeyEscape) && currentModeId() != 10 && !inEditor) {
@@ -190,7 +195,7 @@ void draw() {
   if (Keyboard.bp(KeyF12)) Renderer.screenshot(u"Screenshot/", u"png", false);
   if (!hideGui) {
     Run(h.drawFloatingTexts);
-    Run(h.drawEmotes);
+    drawBubbles();
     drawScreenTexts();
     if (currentMode) currentMode->draw();
     notificationLog.popup.draw();
@@ -201,7 +206,7 @@ void draw() {
     GUI.draw();
     Run(h.drawGameWindows);
     if (id != 5) Run(h.drawClockPanel);
-    Run(h.drawResourceBar);
+    drawResourceBar();
     if (currentMode) currentMode->drawGui();
     if (pausedBannerShown()) DrawPausedBanner();
     Run(h.drawHudPointer);
@@ -261,11 +266,11 @@ void renderStage() {
 
 void shut() {
   const GameStateHooks &h = gameStateHooks;
-  Run(h.stopPathRebuild);
+  pathManager.stop();
   if (currentMode) currentMode->leave();
   scriptList.clear();
-  Run(h.endGameLoad);
-  Run(h.shutBaseContent);
+  endGameLoad();
+  shutBaseContent();
   Run(h.hideAllWindows);
   guiTipPages.reset();
   writeSettings(SettingsFileName);

@@ -14,6 +14,17 @@
 #include "game/base/game_hooks.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
+#include "game/ai/brawl_fights.h"
+#include "game/ai/delayed_actions.h"
+#include "game/ai/task_manager.h"
+#include "game/characters/portal.h"
+#include "game/frame/notifications.h"
+#include "game/frame/world_overlays.h"
+#include "game/script/script_timer.h"
+#include "game/tavern/tavern_fire.h"
+#include "game/world/challenge.h"
+#include "game/world/map/market_research.h"
+#include "game/world/map/transport.h"
 
 using namespace Ko;
 
@@ -112,9 +123,10 @@ void updatePresentation() {
   Flt a = Cam.yaw + 1.5707964f;
   Listener.pos(Vec(Cam.matrix.pos));
   Listener.orient(Vec(std::cos(a), 0, std::sin(a)), Vec(0, 1, 0));
-  Run(h.updateFloatingTexts);
-  Run(h.updateEmotes);
-  Run(h.updateNotifications);
+  updateFloatingTexts();
+  updateBubbles();
+  pumpNotificationPopup();
+  ageOpinionMessages();
 }
 
 Int roundToInt(Flt x) { return x >= 0 ? Int(x + 0.5f) : Int(x - 0.5f); }
@@ -146,14 +158,14 @@ void worldTick() {
     Run(h.specialGuestTimer);
     tavernState.tick();
     Run(h.verminSpawner);
-    Run(h.updatePortals);
+    updatePortals();
     UpdateList(h.doors, false);
     UpdateList(h.floorTiles, true);
     UpdateList(h.walls, true);
     UpdateList(h.gameObjects, false);
-    Run(h.updateScriptTimers);
-    Run(h.updateTaskManager);
-    Run(h.runDelayedActions);
+    updateScriptTimers();
+    taskManager.update();
+    delayedActionController.run();
     UpdateList(h.workers, true);
     UpdateList(h.guests, true);
     UpdateList(h.animals, true);
@@ -166,10 +178,10 @@ void worldTick() {
   tavernState.tick();
   UpdateList(h.particles, true);
   updateRoomStains();
-  Run(h.updateMarketResearch);
-  Run(h.tickChallenges);
-  Run(h.updateLocalMap);
-  Run(h.updateBrawls);
-  Run(h.updateTavernFire);
+  marketResearch.update(gameClock.frameHours);
+  Challenge::tick();
+  spawnRandomCaravans();
+  brawlController.update();
+  tavernFire.update();
   Run(h.updateStuckCharacters);
 }

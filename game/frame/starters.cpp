@@ -518,16 +518,10 @@ void shutStarters() {
 
 void installSaveAndLoad() {
   GameStateHooks &g = gameStateHooks;
-  Fill(g.resetPathManager, [] { pathManager.init(); });
   Fill(g.startGameLoad, startGameLoad);
   Fill(g.isGameLoading, isGameLoading);
   Fill(g.rebuildPathsInBackground, [] { pathManager.rebuildInBackground(); });
-  Fill(g.quickLoad, [] { quickLoad(); });
   Fill(g.drawLoading, [] { return loading.draw(); });
-  Fill(g.checkDelayedPathRebuild, [] { pathManager.update(); });
-  Fill(g.stopPathRebuild, [] { pathManager.stop(); });
-  Fill(g.endGameLoad, endGameLoad);
-  Fill(g.shutBaseContent, shutBaseContent);
   // The world map of a save is read over a copy: a record that does not read leaves the map.
   SaveRecordRow &map = gameStateRows.localMap;
   if (!map.filled()) {

@@ -12,11 +12,6 @@ using namespace Ko;
 
 void installWorldModeHooks() {
   GameStateHooks &g = gameStateHooks;
-  Fill(g.updateNotifications, [] {
-    pumpNotificationPopup();
-    ageOpinionMessages();
-  });
-  Fill(g.drawResourceBar, drawResourceBar);
   wireNotificationMessages();
   wireTutorialPointer();
   Fill(tavernHooks.resetNotifications, [] {

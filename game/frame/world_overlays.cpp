@@ -193,10 +193,7 @@ void drawScreenTexts() {
 
 void installOverlayHooks() {
   GameStateHooks &g = gameStateHooks;
-  Fill(g.updateFloatingTexts, updateFloatingTexts);
-  Fill(g.updateEmotes, updateBubbles);
   Fill(g.drawFloatingTexts, drawFloatingTexts);
-  Fill(g.drawEmotes, drawBubbles);
   Fill(g.floatTextAt, [](const String &text, const Vec &pos) { floatingTexts.New().startAtWorldPos(text, pos, true); });
   Fill(g.floatTextAtMouse, [](const String &text) { floatingTexts.New().startOnScreen(text, Mouse.position, true); });
 }

@@ -363,7 +363,6 @@ Bool EventManager::load(File &f) {
 void installScriptEventHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.updateEvents, [] { eventManager.update(); });
-  Fill(g.updateScriptTimers, updateScriptTimers);
   TavernHooks &t = tavernHooks;
   Fill(t.resetScripts, [] {
     scenario.variables.clear();
