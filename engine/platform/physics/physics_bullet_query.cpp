@@ -610,6 +610,80 @@ Bool ConvexOverlap(const btConvexShape &a, const btTransform &ta, const btConvex
   return out.m_hasResult && out.m_distance <= 0;
 }
 
+// A ball's or a capsule's core, the segment centre - half to centre + half that its surface lies
+// a radius around (a ball's half is zero), in doubles about some point.
+struct RoundCore {
+  double centre[3], half[3], radius;
+};
+
+// The core of a ball or a capsule about `about`; false for every other shape, including scaled
+// wrappers. Bullet's radius and half height already hold any local scaling of the shape.
+Bool Core(const btConvexShape &shape, const btTransform &pose, const btVector3 &about, RoundCore &core) {
+  const btVector3 &origin = pose.getOrigin();
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      core.radius = static_cast<const btSphereShape &>(shape).getRadius();
+      for (int i = 0; i < 3; ++i) core.half[i] = 0;
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto &capsule = static_cast<const btCapsuleShape &>(shape);
+      const btVector3 axis = pose.getBasis().getColumn(capsule.getUpAxis());
+      const double half = capsule.getHalfHeight();
+      core.radius = capsule.getRadius();
+      for (int i = 0; i < 3; ++i) core.half[i] = axis[i] * half;
+      break;
+    }
+    default: return false;
+  }
+  // The offset is exact in doubles, however far from the world's origin the pair stands.
+  for (int i = 0; i < 3; ++i) core.centre[i] = double(origin[i]) - about[i];
+  return true;
+}
+
+double Dot(const double *a, const double *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The squared distance between the segments c1 + s h1 and c2 + t h2 for s and t on [-1, 1]:
+// the lines' nearest pair with s clamped to its segment, t taken for that s, and where t has to
+// be clamped, s taken again for the clamped t. A segment without length is its centre.
+double SegmentDistance2(const double *c1, const double *h1, const double *c2, const double *h2) {
+  const double w[3] = {c1[0] - c2[0], c1[1] - c2[1], c1[2] - c2[2]};
+  const double a = Dot(h1, h1), e = Dot(h2, h2), b = Dot(h1, h2), c = Dot(h1, w), f = Dot(h2, w);
+  double s = 0, t = 0;
+  if (a > 0 && e > 0) {
+    // Within a microradian of parallel the solve would divide rounding by rounding; the distance
+    // then hardly changes along the lines, and the first segment's middle serves.
+    const double denom = a * e - b * b;
+    if (denom > 1e-12 * a * e) s = std::clamp((b * f - c * e) / denom, -1.0, 1.0);
+    t = (b * s + f) / e;
+    if (t < -1 || t > 1) {
+      t = std::clamp(t, -1.0, 1.0);
+      s = std::clamp((b * t - c) / a, -1.0, 1.0);
+    }
+  } else if (e > 0) {
+    t = std::clamp(f / e, -1.0, 1.0);
+  } else if (a > 0) {
+    s = std::clamp(-c / a, -1.0, 1.0);
+  }
+  double d2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double gap = w[i] + h1[i] * s - h2[i] * t;
+    d2 += gap * gap;
+  }
+  return d2;
+}
+
+// Balls and capsules against balls and capsules (the characters' overlaps of each other): they
+// touch where their cores lie no farther apart than both radii, which Bullet's GJK, and its
+// penetration solver for a pair that overlaps, work out at far greater cost and only to a
+// tolerance. None for any other pair.
+Exact RoundOverlap(const btConvexShape &query, const btTransform &query_pose, const btConvexShape &shape,
+                   const btTransform &pose) {
+  RoundCore a, b;
+  if (!Core(query, query_pose, pose.getOrigin(), a) || !Core(shape, pose, pose.getOrigin(), b)) return Exact::None;
+  const double reach = a.radius + b.radius;
+  return SegmentDistance2(a.centre, a.half, b.centre, b.half) <= reach * reach ? Exact::Hit : Exact::Miss;
+}
+
 // The first triangle of a mesh in the box that the convex shape overlaps.
 struct OverlapTriangles : btTriangleCallback {
   OverlapTriangles(const btConvexShape &query, const btTransform &pose) : query(query), pose(pose) {}
@@ -651,7 +725,13 @@ Bool ShapeOverlap(const btConvexShape &query, const btTransform &query_pose, con
     }
     default: {
       if (!bt->isConvex()) return false;
-      if (!ConvexOverlap(query, query_pose, *static_cast<const btConvexShape *>(bt), pose)) return false;
+      const auto &convex = *static_cast<const btConvexShape *>(bt);
+      switch (RoundOverlap(query, query_pose, convex, pose)) {
+        case Exact::Hit: return true;
+        case Exact::Miss: return false;
+        case Exact::None: break;
+      }
+      if (!ConvexOverlap(query, query_pose, convex, pose)) return false;
       if (shape.getGeometryType() == KIT_GEOMETRY_CONVEXMESH) {
         // The polygon facing the query.
         btVector3 towards = (query_pose.getOrigin() - pose.getOrigin());

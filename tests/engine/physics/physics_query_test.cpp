@@ -607,6 +607,124 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesAndCapsulesTouchWhereThey
   }
 }
 
+// A ball (height 0) or a capsule as the game makes them; a capsule's height holds both caps.
+struct Round {
+  Flt radius, height;
+  Vec pos, up = Vec(0, 1, 0);
+};
+
+// The distance between two rounds' cores in long doubles, from the nearest point of the second's
+// core to each point of the first's, searched for by thirds (the distance is convex along it).
+long double CoreGap(const Round &a, const Round &b) {
+  auto unit = [](const Vec &v, long double out[3]) {
+    const long double n = std::sqrt((long double)v.x * v.x + (long double)v.y * v.y + (long double)v.z * v.z);
+    out[0] = v.x / n, out[1] = v.y / n, out[2] = v.z / n;
+  };
+  long double ua[3], ub[3];
+  unit(a.up, ua);
+  unit(b.up, ub);
+  const long double ha = a.height > 0 ? a.height / 2.0L - a.radius : 0;
+  const long double hb = b.height > 0 ? b.height / 2.0L - b.radius : 0;
+  auto from_a = [&](long double s) {
+    const long double p[3] = {a.pos.x + ua[0] * s - b.pos.x, a.pos.y + ua[1] * s - b.pos.y,
+                              a.pos.z + ua[2] * s - b.pos.z};
+    const long double t = std::clamp(p[0] * ub[0] + p[1] * ub[1] + p[2] * ub[2], -hb, hb);
+    long double d2 = 0;
+    for (int i = 0; i < 3; ++i) d2 += (p[i] - ub[i] * t) * (p[i] - ub[i] * t);
+    return std::sqrt(d2);
+  };
+  long double lo = -ha, hi = ha;
+  for (int i = 0; i < 200; ++i) {
+    const long double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+    if (from_a(m1) < from_a(m2)) hi = m2;
+    else lo = m1;
+  }
+  return from_a((lo + hi) / 2);
+}
+
+// Whether the query finds the target through the game's overlaps: a ball by the scene's ball
+// query, a capsule as an actor cutting others.
+Bool Found(const Round &query, const Round &target) {
+  Actor other;
+  if (target.height > 0) other.create(Capsule(target.radius, target.height, target.pos, target.up), 0);
+  else other.create(Ball(target.radius, target.pos), 0);
+  if (query.height <= 0) {
+    Cuts cuts;
+    Physics.cuts(Ball(query.radius, query.pos), cuts);
+    return !cuts.actors.empty();
+  }
+  Actor self;
+  self.create(Capsule(query.radius, query.height, query.pos, query.up), 0);
+  return self.cuts(~0u);
+}
+
+// Balls and capsules, upright, lying and tilted, against balls and capsules: each target is
+// moved off along `away` to where the long-double cores lie both radii apart, then found a
+// millimetre nearer and not a millimetre farther. Ends of segments, parallel and crossing axes,
+// and capsules without length are where a wrong clamp or a wrong radius shows.
+TEST_F(PhysicsQueryTest, BallsAndCapsulesOverlapWhereTheirCoresLieWithinBothRadii) {
+  struct Case {
+    const char *name;
+    Round query, target;
+    Vec away;
+  };
+  const Vec tilted = Unit(Vec(1, 1, 0)), leaning = Unit(Vec(0.3f, 1, 0.5f)), slanting = Unit(Vec(1, 0.2f, -0.4f));
+  const Case cases[] = {
+      {"balls", {0.4f, 0, Vec(0, 1, 0)}, {0.25f, 0, Vec(0.3f, 1, 0.1f)}, Unit(Vec(1, 0, 0.3f))},
+      {"a ball beside a capsule", {0.5f, 0, Vec(0, 0.9f, 0)}, {0.3f, 1.8f, Vec(0.5f, 0.9f, 0)}, Vec(1, 0, 0)},
+      {"a ball over a capsule's top", {0.2f, 0, Vec(0.1f, 1.9f, 0)}, {0.3f, 1.8f, Vec(0, 0.9f, 0)}, Vec(0, -1, 0)},
+      {"a ball off a capsule's cap aslant", {0.2f, 0, Vec(0.3f, 1.7f, 0.2f)}, {0.3f, 1.8f, Vec(0, 0.9f, 0)},
+       Unit(Vec(-1, -1, -0.5f))},
+      {"a ball past a tilted capsule's end", {0.15f, 0, Vec(0.55f, 1.6f, 0.05f)}, {0.25f, 1.5f, Vec(0, 1, 0), tilted},
+       Unit(Vec(-1, -1.2f, -0.2f))},
+      {"a capsule under a ball", {0.3f, 1.8f, Vec(0, 0.9f, 0)}, {0.35f, 0, Vec(0, 2, 0.1f)}, Vec(0, 1, 0)},
+      {"upright capsules side by side", {0.3f, 1.8f, Vec(0, 0.9f, 0)}, {0.25f, 1.6f, Vec(0.4f, 1, 0.1f)},
+       Unit(Vec(1, 0, 0.25f))},
+      // The query leans: an actor of one shape keeps no turn this small in its body.
+      {"long capsules a hair from parallel", {0.15f, 8, Vec(0.5f, 1.3f, 0), Unit(Vec(1, 3e-4f, 0))},
+       {0.2f, 8, Vec(0, 1, 0), Vec(1, 0, 0)}, Vec(0, -1, 0)},
+      {"upright capsules stacked", {0.3f, 1.8f, Vec(0, 0.9f, 0)}, {0.2f, 1.2f, Vec(0.05f, 2, 0), Vec(0, -1, 0)},
+       Vec(0, 1, 0)},
+      {"lying capsules end to end", {0.3f, 2, Vec(0, 1, 0), Vec(1, 0, 0)}, {0.2f, 1.2f, Vec(1.5f, 1, 0), Vec(1, 0, 0)},
+       Vec(1, 0, 0)},
+      {"lying capsules end to end, off line", {0.3f, 2, Vec(0, 1, 0), Vec(0, 0, 1)},
+       {0.2f, 1.2f, Vec(0.3f, 1.1f, 1.2f), Vec(0, 0, -1)}, Vec(0, 0, 1)},
+      {"lying capsules crossing", {0.2f, 2, Vec(0, 1, 0), Vec(1, 0, 0)},
+       {0.15f, 1.5f, Vec(0.3f, 1.2f, 0.2f), Vec(0, 0, 1)}, Vec(0, 1, 0)},
+      {"a tilted capsule by an upright one", {0.25f, 1.5f, Vec(0, 1, 0), tilted}, {0.3f, 1.8f, Vec(0.6f, 0.9f, 0.3f)},
+       Unit(Vec(1, 0, 0.5f))},
+      {"tilted capsules, one's end by the other's side", {0.2f, 1.4f, Vec(0, 1, 0), leaning},
+       {0.3f, 2, Vec(0.9f, 1.5f, 0.4f), slanting}, Unit(Vec(0.4f, 1, 0.3f))},
+      {"a capsule without length by an upright one", {0.3f, 0.6f, Vec(0.2f, 1, 0), leaning},
+       {0.25f, 1.8f, Vec(0.5f, 0.9f, 0)}, Vec(1, 0, 0)},
+      {"a ball by a capsule without length", {0.4f, 0, Vec(0, 1, 0)}, {0.2f, 0.4f, Vec(0.3f, 1.1f, 0), slanting},
+       Unit(Vec(1, 0.5f, 0))},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const long double both = (long double)c.query.radius + c.target.radius;
+    auto moved = [&](long double k) {
+      Round r = c.target;
+      r.pos += c.away * Flt(k);
+      return r;
+    };
+    ASSERT_LT(CoreGap(c.query, c.target), both);
+    // The distance is convex along the move, so it crosses both radii once on the way out.
+    long double lo = 0, hi = 8;
+    ASSERT_GT(CoreGap(c.query, moved(hi)), both);
+    for (int i = 0; i < 80; ++i) (CoreGap(c.query, moved((lo + hi) / 2)) <= both ? lo : hi) = (lo + hi) / 2;
+    for (const long double off : {-1e-3L, 1e-3L}) {
+      const Round target = moved(lo + off);
+      const long double gap = CoreGap(c.query, target) - both;
+      ASSERT_GT(std::fabs(gap), 3e-4L) << "off " << Flt(off);
+      EXPECT_EQ(Found(c.query, target), gap < 0) << "off " << Flt(off) << ", gap " << Flt(gap);
+    }
+  }
+  // Balls exactly touching overlap.
+  EXPECT_TRUE(Found({0.5f, 0, Vec(0, 0, 0)}, {0.25f, 0, Vec(0.75f, 0, 0)}));
+  EXPECT_FALSE(Found({0.5f, 0, Vec(0, 0, 0)}, {0.25f, 0, Vec(0.7501f, 0, 0)}));
+}
+
 TEST_F(PhysicsQueryTest, AnActorCutsOthersButNeverItself) {
   Actor tube, box, apart;
   tube.create(Shape(Tube(1, 2, Vec(), Vec(0, 1, 0))), 0);  // its own boxes overlap each other
