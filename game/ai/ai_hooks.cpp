@@ -34,7 +34,6 @@ void installAIHooks() {
   });
   ObjectHooks &o = objectHooks;
   Fill(o.workerOnTask, [](const GameObject &object) { return taskManager.workerOnTask(object); });
-  GameStateHooks &g = gameStateHooks;
   // The board's row of a save. A quick load runs no reset first, so the row itself empties the
   // board: tasks posted since the save do not outlive it.
   SaveRecordRow &row = gameStateRows.tasks;

@@ -39,7 +39,6 @@ void installWorkHooks() {
   Fill(w.cleanStain, [](TulObject &t) {
     if (Stain *stain = dynamic_cast<Stain *>(&t)) stain->clean();
   });
-  GameStateHooks &g = gameStateHooks;
   SaveListRow &row = gameStateRows.orders;
   if (!row.filled()) {
     row.count = [] { return orderList.count(); };

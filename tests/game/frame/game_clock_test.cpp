@@ -18,7 +18,6 @@
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
-#include "game/frame/save_game.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/transport.h"
