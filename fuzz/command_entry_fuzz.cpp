@@ -7,7 +7,7 @@
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 namespace {
 void Check(bool condition, int line) { Ko::Fuzz::CheckAt(condition, "command_entry", line); }

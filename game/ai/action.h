@@ -9,7 +9,7 @@
 #include "engine/sound/sound.h"
 #include "game/ai/task.h"
 #include "game/characters/character.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class ActionBase;
 class FightingModule;

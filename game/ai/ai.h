@@ -8,7 +8,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "game/characters/character_state.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/base/varible.h"
 
 class AI;

@@ -10,7 +10,7 @@
 #include "game/base/game_clock.h"
 #include "game/frame/game_lookups.h"
 #include "game/base/game_hooks.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

@@ -4,7 +4,7 @@
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
 #include "engine/io/file.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class ActionBase;
 class Character;

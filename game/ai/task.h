@@ -8,7 +8,7 @@
 #include "engine/core/uid.h"
 #include "engine/io/file.h"
 #include "engine/math/vec.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class ActionBase;
 class Character;

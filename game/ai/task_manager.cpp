@@ -12,7 +12,7 @@
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
 #include "game/objects/game_object.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

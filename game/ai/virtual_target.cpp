@@ -9,7 +9,7 @@
 #include "game/ai/record_io.h"
 #include "game/base/settings.h"
 #include "game/objects/object_hooks.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

@@ -10,7 +10,7 @@
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
 #include "engine/math/vec.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class VirtualTarget : public TulObject {
  public:

@@ -13,7 +13,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_lookups.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/mode.h"
 #include "game/base/settings.h"
 #include "game/frame/world_overlays.h"

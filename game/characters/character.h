@@ -21,7 +21,7 @@
 #include "game/characters/duty.h"
 #include "game/characters/mood.h"
 #include "game/characters/trait.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/objects/tul_particles.h"
 #include "game/base/varible.h"
 #include "game/tavern/item.h"

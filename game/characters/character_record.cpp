@@ -6,7 +6,7 @@
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
 #include "game/objects/object_traits.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 
 using namespace Ko;
 using AIRecord::Get;

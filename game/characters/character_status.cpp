@@ -15,7 +15,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/base/game_clock.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/storage.h"
 
 using namespace Ko;

@@ -13,7 +13,7 @@
 #include "engine/world/game_obj.h"
 #include "engine/world/object.h"
 #include "game/base/flt32.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 namespace Ko {
 struct SkelAnim;

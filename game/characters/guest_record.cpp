@@ -9,7 +9,7 @@
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/frame/save_game.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 
 using namespace Ko;
 using AIRecord::Get;

@@ -2,7 +2,7 @@
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
 #include "game/base/lang_texts.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -18,7 +18,7 @@
 #include "game/base/text_keys.h"
 #include "game/base/weighted_choice.h"
 #include "game/objects/object_traits.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

@@ -2,7 +2,7 @@
 
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

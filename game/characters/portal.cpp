@@ -21,7 +21,7 @@
 #include "game/frame/starters.h"
 #include "game/base/weighted_choice.h"
 #include "game/objects/load_obj.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/objects/static_part.h"
 #include "game/base/game_log.h"
 #include "game/script/script_records.h"

@@ -7,7 +7,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/math/vec.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 namespace Ko {
 class File;

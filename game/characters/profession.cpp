@@ -6,7 +6,7 @@
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/object_traits.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

@@ -8,7 +8,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/object_traits.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 #include "game/world/location.h"
 

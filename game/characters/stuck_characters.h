@@ -4,7 +4,7 @@
 // stands close by. Not saved; an entry whose character is gone drops out at the next update.
 #include "engine/core/map.h"
 #include "engine/core/uid.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class Character;
 

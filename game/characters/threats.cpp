@@ -17,7 +17,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/overlap.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 

@@ -10,7 +10,7 @@
 #include "game/base/text_keys.h"
 #include "game/base/weighted_choice.h"
 #include "game/objects/object_traits.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 
 using namespace Ko;
 using namespace AIRecord;

@@ -18,7 +18,7 @@
 #include "game/base/game_helpers.h"
 #include "game/frame/game_lookups.h"
 #include "game/frame/world_overlays.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

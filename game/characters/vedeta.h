@@ -7,7 +7,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "game/base/flt32.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 namespace Ko {
 class File;

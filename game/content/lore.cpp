@@ -6,7 +6,7 @@
 #include "game/ai/record_io.h"
 #include "game/base/lang_texts.h"
 #include "game/gui/list_elm.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 
 using namespace Ko;
 

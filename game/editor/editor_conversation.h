@@ -8,7 +8,7 @@
 #include "game/editor/gui_editor.h"
 #include "game/gui/conversation.h"
 #include "game/gui/list_elm.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 // The menu's action codes.
 enum CONVERSATION_ACTION : Ko::Int {

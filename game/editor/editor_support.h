@@ -9,7 +9,7 @@
 #include "engine/gui/controls/list.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/math/vec.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class EditorContextMenu {
  public:

@@ -3,7 +3,7 @@
 // a distance, turned once a frame from keys, the mouse, script commands and the locate buttons
 // into the engine's camera.
 #include "engine/graphics/renderer/camera.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 // The game's stored camera, and the bookmark End stores and Home recalls.
 inline Ko::Camera gameCameraView, savedCameraView;

@@ -64,7 +64,7 @@
 #include "game/frame/steam.h"
 #include "game/base/story_hooks.h"
 #include "game/frame/world_overlays.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/notification_messages.h"
 #include "game/world/map/map_screen.h"

@@ -20,7 +20,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/settings.h"
 #include "game/frame/shortcuts.h"
 #include "game/frame/steam.h"

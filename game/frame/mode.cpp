@@ -18,7 +18,7 @@
 #include "game/ai/delayed_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/portal.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/world_overlays.h"
 #include "game/script/script_timer.h"
 #include "game/tavern/tavern_fire.h"

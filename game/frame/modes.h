@@ -22,7 +22,7 @@
 #include "game/base/mode.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/game_object.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class ChrBase;
 class Character;

@@ -7,7 +7,7 @@
 #include "game/frame/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/save_game.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"

@@ -11,7 +11,7 @@
 #include "engine/core/types.h"
 #include "engine/math/vec.h"
 #include "engine/physics/physics.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class Character;
 class GameObject;

@@ -1,7 +1,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/notification_messages.h"

@@ -33,7 +33,7 @@
 #include "game/gui/gui_effects.h"
 #include "game/gui/list_elm.h"
 #include "game/objects/object_base.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 namespace Ko {
 struct State;

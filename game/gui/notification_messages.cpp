@@ -16,7 +16,7 @@
 #include "game/frame/game_lookups.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/starters.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"

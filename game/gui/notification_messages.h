@@ -11,7 +11,7 @@
 #include "engine/gui/controls/window.h"
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 struct NotificationMessage {
   Ko::Flt iconSize = 0.1f;

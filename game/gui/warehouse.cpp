@@ -16,7 +16,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/save_game.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"

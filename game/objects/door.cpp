@@ -19,7 +19,7 @@
 #include "game/base/text_keys.h"
 #include "game/frame/world_objects.h"
 #include "game/objects/floor_tile.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/objects/static_part.h"
 #include "game/objects/wall.h"
 #include "game/base/game_log.h"

@@ -13,7 +13,7 @@
 #include "engine/world/object.h"
 #include "engine/world/path_world.h"
 #include "game/objects/cell_key.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class Door final : public Ko::Game::Obj, public TulObject {
  public:

@@ -11,7 +11,7 @@
 #include "engine/graphics/renderer/decals.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/static_part.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class Room;
 

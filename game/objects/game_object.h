@@ -17,7 +17,7 @@
 #include "game/objects/object_base.h"
 #include "game/objects/object_records.h"
 #include "game/objects/slots.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/base/varible.h"
 #include "game/tavern/storage.h"
 

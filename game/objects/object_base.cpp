@@ -4,7 +4,7 @@
 #include "engine/io/file.h"
 #include "engine/world/object.h"
 #include "game/objects/object_traits.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 
 using namespace Ko;
 

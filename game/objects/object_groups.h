@@ -6,7 +6,7 @@
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
 #include "engine/math/vec.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class Character;
 class GameObject;

@@ -10,7 +10,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/objects/static_part.h"
 #include "game/base/game_log.h"
 

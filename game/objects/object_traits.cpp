@@ -5,7 +5,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
 #include "game/objects/object_base.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;
@@ -91,19 +91,6 @@ void buildObjectTraitCatalogue() {
 
 void freeObjectTraitCatalogue() { objectTraitCatalogue.freeAll(); }
 
-void SetStoredImage(CacheRef<Image> &icon, const UID &id) {
-  if (!id.valid()) {
-    icon.clear();
-    return;
-  }
-  if (Image *image = Images.acquire(id)) {
-    icon.set(image);
-    Images.releaseRef(image);
-  } else {
-    icon.clear();
-    LogWarning(String(u"Icon not found: ") + id.toText());
-  }
-}
 
 ObjectTrait &ObjectTrait::setLevel(Int new_level) {
   level = new_level < TraitLevelMin ? TraitLevelMin : new_level > TraitLevelMax ? TraitLevelMax : new_level;

@@ -8,6 +8,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
+#include "game/base/part_assets.h"
 
 // The levels a trait has, -3 to 3; index level + 3 into the icons and texts.
 constexpr Ko::Int TraitLevelMin = -3, TraitLevelMax = 3, TraitLevels = 7;
@@ -27,6 +28,3 @@ void buildObjectTraitCatalogue();
 // The entries gone with their memory.
 void freeObjectTraitCatalogue();
 
-// The image of an id read from a record; none for the zero id, and none (logged) for one that
-// cannot be loaded.
-void SetStoredImage(Ko::CacheRef<Ko::Image> &icon, const Ko::UID &id);

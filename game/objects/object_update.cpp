@@ -9,7 +9,7 @@
 #include "engine/math/random.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"

@@ -6,7 +6,7 @@
 #include "engine/math/mesh_link.h"
 #include "engine/math/render_link.h"
 #include "engine/world/object.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 namespace Ko {
 class File;

@@ -6,7 +6,7 @@
 #include "engine/math/matrix.h"
 #include "engine/physics/actor.h"
 #include "engine/world/game_obj.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 namespace Ko {
 class File;

@@ -9,7 +9,7 @@
 #include "engine/math/vec.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/object.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class TulParticles : public Ko::Game::ObjParticles {
  public:

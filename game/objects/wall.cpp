@@ -11,7 +11,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/mode.h"
 #include "game/objects/floor_tile.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 

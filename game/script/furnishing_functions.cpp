@@ -6,7 +6,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/game_state.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/path_manager.h"
 #include "game/base/text_keys.h"
 #include "game/objects/game_object.h"

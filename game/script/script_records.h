@@ -6,7 +6,7 @@
 #include "engine/core/types.h"
 #include "game/base/game_log.h"
 #include "game/characters/character.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/world/location.h"
 
 namespace Ko {

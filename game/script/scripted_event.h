@@ -6,7 +6,7 @@
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/script/event_def.h"
 
 namespace Ko {

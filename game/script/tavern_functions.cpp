@@ -7,7 +7,7 @@
 #include "engine/math/random.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"

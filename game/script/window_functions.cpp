@@ -11,7 +11,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/letter.h"
 #include "game/frame/modes.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_overlays.h"
 #include "game/gui/game_gui.h"

@@ -7,7 +7,7 @@
 #include "game/content/scenario.h"
 #include "game/editor/image_get.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"

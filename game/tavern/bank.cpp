@@ -3,9 +3,9 @@
 #include "content/asset_ids.h"
 #include "game/ai/record_io.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/text_keys.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/tavern_state.h"
 

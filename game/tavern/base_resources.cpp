@@ -6,9 +6,9 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/gui/list_elm.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/tavern_records.h"
 #include "game/ai/record_io.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a dish or drink item knows of its making: the recipe, the quality and who claimed it.
 #include "engine/core/string.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class Character;
 class GameObject;

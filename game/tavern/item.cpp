@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/io/file.h"
 #include "game/characters/character_hooks.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 

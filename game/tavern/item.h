@@ -9,7 +9,7 @@
 #include "engine/math/mesh_link.h"
 #include "engine/math/vec.h"
 #include "engine/world/object.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/tavern/dish_info.h"
 #include "game/tavern/resources_pack.h"
 

@@ -4,7 +4,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/base/weighted_choice.h"
 #include "game/tavern/recipe.h"

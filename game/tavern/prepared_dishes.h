@@ -5,7 +5,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class Character;
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "content/asset_ids.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/gui/list_elm.h"
 #include "game/objects/game_object.h"

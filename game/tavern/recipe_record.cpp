@@ -1,6 +1,6 @@
 #include "engine/core/log.h"
 #include "engine/io/file.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/ai/record_io.h"

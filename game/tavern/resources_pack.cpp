@@ -5,7 +5,7 @@
 #include "engine/io/file.h"
 #include "game/ai/work_hooks.h"
 #include "game/objects/game_object.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/item.h"
 #include "game/tavern/room.h"

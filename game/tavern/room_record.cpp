@@ -1,7 +1,7 @@
 // The "Room" record: versions 0 to 10, written as 10.
 #include "engine/graphics/image.h"
 #include "engine/io/file.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/objects/stain.h"
 #include "game/base/game_log.h"
 #include "game/tavern/room.h"

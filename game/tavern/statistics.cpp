@@ -2,7 +2,7 @@
 #include "game/base/game_log.h"
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"

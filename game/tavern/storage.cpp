@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/io/file.h"
 #include "game/characters/character.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/base_resources.h"
 #include "game/ai/record_io.h"
 

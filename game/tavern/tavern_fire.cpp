@@ -18,7 +18,7 @@
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 

@@ -14,7 +14,7 @@
 #include "game/frame/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/frame/save_game.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 #include "game/script/script_timer.h"
 #include "game/script/scripted_event.h"

@@ -13,7 +13,7 @@
 #include "game/ai/task.h"
 #include "game/content/calendar.h"
 #include "game/base/letter.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/tavern/tavern_records.h"
 #include "game/world/quest_adventurer.h"
 

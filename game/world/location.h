@@ -10,7 +10,7 @@
 #include "engine/graphics/image.h"
 #include "engine/gui/text_style.h"
 #include "engine/math/vec.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/tavern/tavern_records.h"
 #include "game/world/map/merchant.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/world/quest_base.h"
 
 class Character;

@@ -27,7 +27,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/loading.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
 #include "game/frame/starters.h"

@@ -7,7 +7,7 @@
 #include "game/ai/actions/goods_actions.h"
 #include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/weighted_choice.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

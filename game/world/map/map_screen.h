@@ -7,7 +7,7 @@
 #include "engine/core/types.h"
 #include "engine/graphics/image.h"
 #include "engine/math/vec.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/world/location.h"
 
 // A place's label alpha at the zoom: full inside [minZoom, maxZoom], fading outside it faster at

@@ -5,7 +5,7 @@
 #include "engine/math/random.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"

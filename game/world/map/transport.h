@@ -8,7 +8,7 @@
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
 #include "engine/math/vec.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/world/map/merchant.h"
 
 class Character;

@@ -8,7 +8,7 @@
 #include "engine/io/text_data.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"

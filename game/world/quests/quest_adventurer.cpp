@@ -14,7 +14,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_io.h"

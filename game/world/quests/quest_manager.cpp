@@ -15,7 +15,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 #include "game/base/text_keys.h"

@@ -6,7 +6,7 @@
 #include "engine/math/vec.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/objects/object_base.h"
 #include "game/objects/object_groups.h"
 #include "game/script/script_records.h"

@@ -6,7 +6,7 @@
 #include "game/ai/brawl_fights.h"
 #include "game/ai/fighting_module.h"
 #include "game/ai/record_io.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "support/file_bytes.h"
 #include "tests/game/characters/guest_fixture.h"
 #include "tests/game/characters/test_character.h"

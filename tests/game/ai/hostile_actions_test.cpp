@@ -12,7 +12,7 @@
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/base_resources.h"

@@ -6,7 +6,7 @@
 #include "game/ai/record_io.h"
 #include "game/ai/requirements.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/room.h"
 #include "tests/game/characters/guest_fixture.h"

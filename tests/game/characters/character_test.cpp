@@ -12,7 +12,7 @@
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/tavern/room.h"
 #include "tests/game/characters/body_fixture.h"
 #include "support/utf8_text.h"

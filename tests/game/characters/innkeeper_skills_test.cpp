@@ -9,7 +9,7 @@
 #include "game/ai/record_io.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "support/file_bytes.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"

@@ -21,7 +21,7 @@
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/test_character.h"
 #include "support/utf8_text.h"

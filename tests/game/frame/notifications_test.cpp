@@ -1,5 +1,5 @@
 // The notification log with its popup queue, the opinion messages and the resource bar.
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 
 #include <gtest/gtest.h>
 

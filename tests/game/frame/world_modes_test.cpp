@@ -23,7 +23,7 @@
 #include "game/base/game_helpers.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/base/story_hooks.h"
 #include "game/objects/static_part.h"
 #include "game/objects/floor_tile.h"

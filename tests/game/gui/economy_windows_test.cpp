@@ -9,7 +9,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/window.h"
 #include "game/content/scenario.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/tavern/bank.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"

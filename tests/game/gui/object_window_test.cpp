@@ -13,7 +13,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
 #include "game/characters/guest_menu.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/interaction_ring.h"
 #include "game/objects/object_hooks.h"

@@ -11,7 +11,7 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text_line.h"
 #include "game/content/scenario.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/world_objects.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

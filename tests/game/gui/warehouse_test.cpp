@@ -9,7 +9,7 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/menu.h"
 #include "game/content/scenario.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/storage.h"

@@ -7,7 +7,7 @@
 #include "engine/graphics/material.h"
 #include "engine/math/random.h"
 #include "game/ai/task_manager.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/objects/tul_particles.h"
 #include "game/tavern/crops.h"
 #include "furniture_fixture.h"

@@ -14,7 +14,7 @@
 #include "game/characters/character.h"
 #include "game/content/scenario.h"
 #include "game/frame/modes.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/tavern_state.h"

@@ -20,7 +20,7 @@
 #include "game/frame/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_overlays.h"
 #include "game/presentation/cutscenes.h"

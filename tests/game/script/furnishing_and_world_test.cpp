@@ -10,7 +10,7 @@
 #include "game/characters/portal.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_state.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

@@ -8,7 +8,7 @@
 #include "engine/math/random.h"
 #include "event_test_support.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/tavern/tavern_records.h"
 
 namespace {

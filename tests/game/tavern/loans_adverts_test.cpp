@@ -13,7 +13,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/bank.h"
 #include "game/tavern/tavern_state.h"

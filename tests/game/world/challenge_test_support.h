@@ -13,7 +13,7 @@
 #include "../script/script_test_support.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"

@@ -9,7 +9,7 @@
 #include "engine/graphics/draw_fixtures.h"
 #include "engine/io/pak_set.h"
 #include "engine/math/solids.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "../world_test_support.h"

@@ -12,7 +12,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/character_hooks.h"
 #include "game/base/game_clock.h"
-#include "game/frame/notifications.h"
+#include "game/base/notifications.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/transport.h"

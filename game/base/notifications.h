@@ -1,8 +1,10 @@
 #pragma once
 // What the player should notice: the notification log with its popup queue, the guests'
 // opinion messages that leave one at a time, and the resource bar along the bottom of the
-// screen. The panel, the popup's look and the warehouse's counts belong to the windows; they are
-// reached through the hooks at the end.
+// screen. Any part of the game posts to them; the popup's frame, drawing and clicks and the
+// resource bar's drawing are the orchestration's (game/frame/notification_popup.cpp). The panel,
+// the popup's look and the warehouse's counts belong to the windows; they are reached through
+// the hooks at the end.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memb.h"
@@ -13,7 +15,7 @@
 #include "engine/graphics/image.h"
 #include "engine/gui/text_style.h"
 #include "engine/math/vec.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 class Character;
 
@@ -89,6 +91,9 @@ inline Ko::Memc<OpinionMessage> opinionMessages;
 // Fills the message from the guest (its resident's portrait when the resident is its own) and
 // posts the key's text to the panel.
 void setOpinionMessage(OpinionMessage &message, Character &guest, const Ko::String &key);
+// The message's text posted to the panel (with the target), its resident's name and key, its
+// time from the start.
+void fillOpinionMessage(OpinionMessage &message, const Ko::String &resident, const Ko::String &key, TulObject *target);
 // A new message at the end of the list from what a leaving guest hands over: its resident's
 // portrait (null for none) and key, and the opinion's text key.
 void postOpinionMessage(const Ko::Image *portrait, const Ko::String &resident, const Ko::String &key);

@@ -1,9 +1,10 @@
 #pragma once
 // What the building parts' records share: the object asset written by id (or by its name when it
 // has none), the assets a record names looked up without ending the program, the sanity of a
-// stored placement and the end tag's check.
+// stored placement, the end tag's check and the images a record names by id or by name.
 #include "engine/core/cache.h"
 #include "engine/core/string.h"
+#include "engine/core/uid.h"
 #include "engine/math/matrix.h"
 #include "engine/world/object.h"
 
@@ -28,6 +29,9 @@ Ko::Bool ReadEndTag(Ko::File &f, const Ko::Char *tag);
 namespace Ko {
 class Image;
 }
+// The image of an id read from a record; none for the zero id, and none (logged) for one that
+// cannot be loaded.
+void SetStoredImage(Ko::CacheRef<Ko::Image> &icon, const Ko::UID &id);
 // The image a record stores by its cache name: an empty name leaves none, one the package set
 // lacks is logged and leaves none.
 void IconByName(Ko::CacheRef<Ko::Image> &icon, const Ko::String &name);

@@ -1,8 +1,7 @@
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 
 #include "engine/io/file.h"
-#include "game/objects/object_traits.h"
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 
 using namespace Ko;
 

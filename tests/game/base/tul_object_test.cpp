@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/objects/game_object.h"
-#include "game/objects/tul_object.h"
+#include "game/base/tul_object.h"
 #include "game/world/location.h"
-#include "object_fixture.h"
+#include "../objects/object_fixture.h"
 
 namespace ObjectTest {
 namespace {

@@ -1,53 +1,18 @@
-#include "game/frame/notifications.h"
-
-#include <algorithm>
+// The popup's frame, drawing and clicks, and the resource bar: what the log shows on screen.
+#include "game/base/notifications.h"
 
 #include "content/asset_ids.h"
 #include "engine/app/mouse.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/sound/sound_record.h"
+#include "game/base/mode.h"
+#include "game/characters/character.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
-#include "game/base/lang_texts.h"
-#include "game/base/mode.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;
-
-NotificationLog notificationLog;
-
-Vec Notification::position() const {
-  if (TulObject *object = target.get()) return object->pos();
-  return stored;
-}
-
-void NotificationLog::clear() {
-  queue.clear();
-  // The popup keeps its images: they are loaded once, when the game state starts.
-  popup.current = nullptr;
-  popup.shownTime = NotificationPopup::DisplayTime + 1;
-  entries.clear();
-}
-
-Notification &addNotification(NotificationLog &log, const String &text, Int kind, CacheRef<Image> icon,
-                              CacheRef<Image> picture, TulObject *target) {
-  Notification &n = log.entries.New();
-  n.icon = icon;
-  n.picture = picture;
-  n.text = text;
-  n.kind = kind;
-  n.target.set(target);
-  if (notificationHooks.panelAdd) notificationHooks.panelAdd(text, n.icon, 1, kind, target);
-  // Every entry gets its turn in the popup.
-  log.queue.add(&n);
-  return n;
-}
-
-Notification &addNotification(const String &text, Int kind, CacheRef<Image> icon, CacheRef<Image> picture,
-                              TulObject *target) {
-  return addNotification(notificationLog, text, kind, icon, picture, target);
-}
 
 void NotificationPopup::loadImages() {
   background = AssetIds::Image::NotificationPopup;
@@ -132,40 +97,12 @@ void pumpNotificationPopup() {
   popup.show(*next);
 }
 
-namespace {
-void FillOpinion(OpinionMessage &message, const String &resident, const String &key, TulObject *target) {
-  String text = langTexts.get(key, false);
-  if (notificationHooks.panelAdd) notificationHooks.panelAdd(text, message.portrait, 2, 27, target);
-  message.shownTime = 0;
-  message.residentName = resident;
-  message.key = key;
-}
-}  // namespace
-
 void setOpinionMessage(OpinionMessage &message, Character &guest, const String &key) {
   CacheRef<Image> portrait;
   String name;
   if (notificationHooks.guestResident && notificationHooks.guestResident(guest, portrait, name))
     message.portrait = portrait;
-  FillOpinion(message, name, key, &guest);
-}
-
-void postOpinionMessage(const Image *portrait, const String &resident, const String &key) {
-  OpinionMessage &m = opinionMessages.New();
-  if (portrait) m.portrait.set(const_cast<Image *>(portrait));
-  FillOpinion(m, resident, key, nullptr);
-}
-
-void ageOpinionMessages() {
-  if (!opinionMessages.count()) return;
-  OpinionMessage &m = opinionMessages[0];
-  m.shownTime += Flt(Time.step());
-  Flt t = m.shownTime;
-  if (t >= 7) {
-    opinionMessages.remove(0, true);
-    return;
-  }
-  m.alpha = std::min(std::clamp((7 - t) / 0.6f, 0.0f, 1.0f), std::clamp(t / 0.6f, 0.0f, 1.0f));
+  fillOpinionMessage(message, name, key, &guest);
 }
 
 void drawResourceBar() {

@@ -1,4 +1,4 @@
-#include "game/objects/part_assets.h"
+#include "game/base/part_assets.h"
 
 #include <cmath>
 
@@ -117,4 +117,18 @@ String IconName(const CacheRef<Image> &icon) {
   if (!icon.get()) return String();
   const Char *name = Images.nameOf(icon.get());
   return name ? String(name) : String();
+}
+
+void SetStoredImage(CacheRef<Image> &icon, const UID &id) {
+  if (!id.valid()) {
+    icon.clear();
+    return;
+  }
+  if (Image *image = Images.acquire(id)) {
+    icon.set(image);
+    Images.releaseRef(image);
+  } else {
+    icon.clear();
+    LogWarning(String(u"Icon not found: ") + id.toText());
+  }
 }
