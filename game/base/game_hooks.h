@@ -202,15 +202,11 @@ struct GameStateHooks {
   void (*rebuildRoof)() = nullptr;
   void (*drawRoof)() = nullptr;
   // The world tick, while the clock runs.
-  void (*specialGuestTimer)() = nullptr;
-  void (*verminSpawner)() = nullptr;
   Ko::Int (*transportCount)() = nullptr;
   Ko::Bool (*transportTravel)(Ko::Int index) = nullptr;  // true while the caravan is under way
   Ko::Bool (*transportUpdate)(Ko::Int index) = nullptr;  // true when it is done
   void (*removeTransport)(Ko::Int index) = nullptr;
-  void (*updateEvents)() = nullptr;
   // The world tick, always.
-  void (*updateStuckCharacters)() = nullptr;
   // The options mode.
   void (*openGameMenu)() = nullptr;
   void (*updateOptionsWindow)() = nullptr;
@@ -224,9 +220,8 @@ KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground,
          gameObjects, workers, guests, animals, particles, drawObjectOutline, hideAllWindows, recountWarehouse,
          showCookbook, showWarehouse, toggleSideMenuMode, toggleOrders, storeyUp, storeyDown, hideWindow,
          updateHudPointer, hudStop, hudPlay, applyGameSpeed, floatTextAtMouse, floatTextAt, showWindow,
-         refreshDecorateWindow, closeTaskPanel, rebuildRoof, drawRoof, specialGuestTimer, verminSpawner, transportCount,
-         transportTravel, transportUpdate, removeTransport, updateEvents, updateStuckCharacters, openGameMenu,
-         updateOptionsWindow, closeOptionsWindow, clearGameObjects)
+         refreshDecorateWindow, closeTaskPanel, rebuildRoof, drawRoof, transportCount, transportTravel, transportUpdate,
+         removeTransport, openGameMenu, updateOptionsWindow, closeOptionsWindow, clearGameObjects)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

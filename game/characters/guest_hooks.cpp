@@ -57,5 +57,4 @@ void installGuestHooks() {
       if (i >= 0 && i < Guests.count()) Guests.remove(i, true);
     });
   }
-  Fill(g.updateStuckCharacters, [] { stuckCharacters.update(); });
 }

@@ -162,7 +162,6 @@ Bool updateRat(Animal &rat) {
 
 void installThreatHooks() {
   GameStateHooks &g = gameStateHooks;
-  Fill(g.verminSpawner, [] { threats.update(); });
   Fill(animalHooks.ratSetup, RatSetup);
   Fill(animalHooks.ratUpdate, updateRat);
   // A game start gives fresh skills and a first rat check as far off as any later one.

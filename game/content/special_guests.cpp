@@ -251,6 +251,5 @@ void SpecialGuestTimer::update() {
 
 void installSpecialGuestHooks() {
   specialGuestTimer.restart();
-  Fill(gameStateHooks.specialGuestTimer, [] { specialGuestTimer.update(); });
   Fill(loadHooks.setupSpecialResidents, SetUpSpecialResidents);
 }

@@ -25,6 +25,10 @@
 #include "game/world/challenge.h"
 #include "game/world/map/market_research.h"
 #include "game/world/map/transport.h"
+#include "game/characters/stuck_characters.h"
+#include "game/characters/threats.h"
+#include "game/content/special_guests.h"
+#include "game/script/scripted_event.h"
 
 using namespace Ko;
 
@@ -155,9 +159,9 @@ void worldTick() {
   }
   if (gameClock.speed) {
     gameClock.update();
-    Run(h.specialGuestTimer);
+    specialGuestTimer.update();
     tavernState.tick();
-    Run(h.verminSpawner);
+    threats.update();
     updatePortals();
     UpdateList(h.doors, false);
     UpdateList(h.floorTiles, true);
@@ -170,7 +174,7 @@ void worldTick() {
     UpdateList(h.guests, true);
     UpdateList(h.animals, true);
     UpdateTransports();
-    Run(h.updateEvents);
+    eventManager.update();
   } else {
     // The timers that run while the game stands read a frame without game time.
     gameClock.frame();
@@ -183,5 +187,5 @@ void worldTick() {
   spawnRandomCaravans();
   brawlController.update();
   tavernFire.update();
-  Run(h.updateStuckCharacters);
+  stuckCharacters.update();
 }

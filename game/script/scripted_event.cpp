@@ -362,7 +362,6 @@ Bool EventManager::load(File &f) {
 
 void installScriptEventHooks() {
   GameStateHooks &g = gameStateHooks;
-  Fill(g.updateEvents, [] { eventManager.update(); });
   TavernHooks &t = tavernHooks;
   Fill(t.resetScripts, [] {
     scenario.variables.clear();

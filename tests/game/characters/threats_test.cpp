@@ -128,7 +128,7 @@ TEST_F(Vermin, AtRatLevelTwoACheckComesEveryTwentyFiveToTwentyNineHours) {
   Int checks = 0;
   Flt last = threats.ratCountdown;
   for (Int i = 0; i < 4000; ++i) {  // 1000 hours
-    gameStateHooks.verminSpawner();
+    threats.update();
     if (threats.ratCountdown > last) {
       ++checks;
       EXPECT_GE(threats.ratCountdown, 25 - 0.25f);

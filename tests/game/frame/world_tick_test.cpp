@@ -10,6 +10,9 @@
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "play_fixture.h"
+#include "game/characters/stuck_characters.h"
+#include "game/content/special_guests.h"
+#include "game/script/scripted_event.h"
 
 namespace {
 using namespace Ko;
@@ -25,17 +28,25 @@ class WorldTick : public PlayTest::PlayFixture {
  protected:
   void SetUp() override {
     PlayTest::PlayFixture::SetUp();
-    GameStateHooks &h = gameStateHooks;
     tavernHooks.updateQuestManager = [] { Call("tavern.tick"); };
-    h.specialGuestTimer = [] { Call("specialGuests"); };
-    h.updateEvents = [] { Call("events"); };
-    h.updateStuckCharacters = [] { Call("stuck"); };
+    Arm();
   }
   void TearDown() override {
     for (void (*clear)() : {Workers::clear, Guests::clear, Tiles::clear, Doors::clear, Animals::clear}) clear();
     PlayTest::PlayFixture::TearDown();
   }
   static int Count(const std::string &what) { return int(std::count(calls.begin(), calls.end(), what)); }
+  // The steps with countdowns of their own, each due: one that runs starts its countdown again,
+  // and the stuck list lets go of an entry whose character is gone.
+  static void Arm() {
+    specialGuestTimer.arrivalIn = -1;
+    eventManager.nextPickIn = -1;
+    stuckCharacters.clear();
+    stuckCharacters.entries.getOrCreate(UID(1, 2, 3, 4));
+  }
+  static bool SpecialGuestsRan() { return specialGuestTimer.arrivalIn >= 0; }
+  static bool EventsRan() { return eventManager.nextPickIn >= 0; }
+  static bool StuckRan() { return stuckCharacters.entries.count() == 0; }
   static void Tick(std::initializer_list<Byte> keys) {
     PlayTest::Push(keys);
     worldTick();
@@ -50,24 +61,26 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
   EXPECT_EQ(gameClock.speed, 0);
   EXPECT_EQ(Time.speed(), 0);
   EXPECT_EQ(Count("tavern.tick"), 1);  // only the step that always runs
-  EXPECT_EQ(Count("specialGuests"), 0);
-  EXPECT_EQ(Count("events"), 0);
-  EXPECT_EQ(Count("stuck"), 1);
+  EXPECT_FALSE(SpecialGuestsRan());
+  EXPECT_FALSE(EventsRan());
+  EXPECT_TRUE(StuckRan());
   EXPECT_EQ(gameClock.totalHours, 0);
 
   calls.clear();
+  Arm();
   Tick({});  // stopped: only the steps with timers of their own
   EXPECT_EQ(Count("tavern.tick"), 1);
-  EXPECT_EQ(Count("specialGuests"), 0);
+  EXPECT_FALSE(SpecialGuestsRan());
   EXPECT_EQ(gameClock.frameHours, 0);
 
   calls.clear();
+  Arm();
   Tick({KEY_SPACE});
   EXPECT_EQ(gameClock.speed, 1);
   EXPECT_EQ(Time.speed(), 1);
   EXPECT_EQ(Count("tavern.tick"), 2);  // before and after the simulation
-  EXPECT_EQ(Count("specialGuests"), 1);
-  EXPECT_EQ(Count("events"), 1);
+  EXPECT_TRUE(SpecialGuestsRan());
+  EXPECT_TRUE(EventsRan());
   time.frames(1);  // game time flows again from the next frame
   Tick({});
   EXPECT_GT(gameClock.totalHours, 0);
@@ -77,9 +90,10 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
     stopGame();
   };
   calls.clear();
+  Arm();
   Tick({KEY_SPACE});
   EXPECT_EQ(Count("hud.stop"), 1);
-  EXPECT_EQ(Count("specialGuests"), 0);
+  EXPECT_FALSE(SpecialGuestsRan());
 }
 
 TEST_F(WorldTick, AFlaggedWorkerAndGuestUpdateOnceMoreThenGo) {
