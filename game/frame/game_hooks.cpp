@@ -273,7 +273,6 @@ void wireLandedInitSteps() {
   if (!s.showFirstSplash) s.showFirstSplash = showFirstSplash;
   if (!s.startIntro) s.startIntro = startIntro;
   installIntroMedia();
-  installDartsHooks();
   installPersuasionCardsHooks();
   installPersuasionWheelHooks();
   installDiceHooks();

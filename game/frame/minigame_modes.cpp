@@ -9,6 +9,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
 #include "game/frame/modes.h"
+#include "game/presentation/darts_minigame.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -39,8 +40,8 @@ void Mode_minigameDarts::placeEye(const Matrix &boardMatrix) {
 }
 
 void Mode_minigameDarts::enter() {
-  const DartsHooks &h = dartsHooks;
-  Run(h.setAim, 0.0f, swayLimit);
+  DartsMinigame &g = dartsGame;
+  g.setAim(0.0f, swayLimit);
   for (auto &noise : swayNoise) noise.reset();
   ResetScores(playerScores, scoreSlots);
   ResetScores(rivalScores, scoreSlots);
@@ -55,37 +56,37 @@ void Mode_minigameDarts::enter() {
     b->visible = 0;
     at = b->matrix();
   }
-  Run(h.createGameBoard, at);
+  g.createBoard(at);
   freezeCharacters();
-  Run(h.start);
-  Run(h.resetSway);
+  g.begin();
+  g.resetSway();
   placeEye(at);
 }
 
 void Mode_minigameDarts::leave() {
-  const DartsHooks &h = dartsHooks;
+  DartsMinigame &g = dartsGame;
   for (auto &noise : swayNoise) noise.reset();
-  Run(h.leave);
+  g.leave();
   hideGameWindows();
   Run(gameStateHooks.showPlayPanels);
   unfreezeCharacters();
-  Run(h.removeGameBoard);
+  g.removeBoard();
   if (GameObject *b = board.get()) {
     b->actor.collision(true).ray(true).kinematic(false).sleep(false);
     b->actor.kinematic(true);
     b->visible = 1;
   }
-  Run(h.clearThrownDarts);
+  g.clearDarts();
   tavernState.viewedStorey = savedStorey;
   applyVisibleFloor();
   gameCameraView = savedCamera;
-  Run(h.hideWindow);
+  g.hideWindow();
 }
 
 void Mode_minigameDarts::update() {
   updateCamera();
-  Run(dartsHooks.update);
-  Run(dartsHooks.updateAim);
+  dartsGame.update();
+  dartsGame.updateAim();
   Keyboard.eat(27);
 }
 
@@ -93,35 +94,34 @@ void Mode_minigameDarts::updateCamera() {
   Camera &camera = gameCameraView;
   camera.setFromAt(VecD(eyePoint), aimDir);
   if (swayNoise[0] && swayNoise[1] && swayNoise[2]) {
-    Dbl t = Time.appTime() * (dartsHooks.swaySpeed ? dartsHooks.swaySpeed() : 1.0f);
+    Dbl t = Time.appTime() * dartsGame.swaySpeed();
     for (Int i = 0; i < 3; i++) swayAngles[i] = swayNoise[i]->noise(t);
   }
-  Flt amplitude = dartsHooks.aimAmplitude ? dartsHooks.aimAmplitude() : 0;
+  Flt amplitude = dartsGame.aimAmplitude();
   Flt a[3] = {swayAngles[0] * amplitude, swayAngles[1] * amplitude, swayAngles[2] * amplitude * 0.5f};
   Vec x = camera.matrix.x, y = camera.matrix.y, z = camera.matrix.z;
   camera.matrix.rotate(x, a[0]).rotate(y, a[1]).rotate(z, a[2]);
   camera.set();
 }
 
-void Mode_minigameDarts::drawPrepare() { Run(dartsHooks.drawPrepare); }
-void Mode_minigameDarts::drawBlend() { Run(dartsHooks.drawBlend); }
-void Mode_minigameDarts::drawOutline() { Run(dartsHooks.drawOutline); }
-void Mode_minigameDarts::draw() { Run(dartsHooks.draw); }
-void Mode_minigameDarts::drawGui() { Run(dartsHooks.drawGui); }
-void Mode_minigameDarts::drawShadow() { Run(dartsHooks.drawShadow); }
+void Mode_minigameDarts::drawPrepare() { dartsGame.drawPrepare(); }
+void Mode_minigameDarts::drawBlend() { dartsGame.drawBlend(); }
+void Mode_minigameDarts::drawOutline() { dartsGame.drawOutline(); }
+void Mode_minigameDarts::draw() { dartsGame.draw(); }
+void Mode_minigameDarts::drawGui() { dartsGame.drawGui(); }
+void Mode_minigameDarts::drawShadow() { dartsGame.drawShadow(); }
 
 void Mode_minigameDarts::newGame() {
-  Run(dartsHooks.clearThrownDarts);
+  dartsGame.clearDarts();
   ResetScores(playerScores, scoreSlots);
   ResetScores(rivalScores, scoreSlots);
   turn = 0;
-  Run(dartsHooks.resetSway);
+  dartsGame.resetSway();
   for (auto &noise : swayNoise) noise = std::make_unique<SimplexNoise>(Random.next());
 }
 
 void Mode_minigameDarts::setSway(Bool on) {
-  Flt sway = on && dartsHooks.swayValue ? dartsHooks.swayValue() : 0;
-  Run(dartsHooks.setAim, sway, swayLimit);
+  dartsGame.setAim(on ? dartsGame.swayAmplitude() : 0, swayLimit);
 }
 
 Int Mode_minigameDarts::playerTotal() const { return Total(playerScores); }

@@ -400,12 +400,10 @@ void DartsState_Summary::update() {
   }
 }
 
-// The darts mode's hooks ------------------------------------------------------------------------
-namespace {
-void CreateGameBoard(const Matrix &at) {
-  DartsMinigame &g = dartsGame;
-  g.boardCopy = std::make_unique<GameObject>();
-  GameObject &b = *g.boardCopy;
+// What the darts mode drives -------------------------------------------------------------------
+void DartsMinigame::createBoard(const Matrix &at) {
+  boardCopy = std::make_unique<GameObject>();
+  GameObject &b = *boardCopy;
   GameObject *world = modeDarts.board.get();
   CacheRef<Object> asset;
   if (world && world->objectAsset.is()) b.create(*world->objectAsset.get());
@@ -421,58 +419,45 @@ void CreateGameBoard(const Matrix &at) {
   b.matrix(at);
 }
 
-void DrawBoardAndDarts(Bool shadow) {
-  DartsMinigame &g = dartsGame;
-  if (g.boardCopy) shadow ? g.boardCopy->drawShadow() : void(g.boardCopy->drawPrepare());
-  for (auto &d : g.darts) shadow ? d->drawShadow() : void(d->drawPrepare());
+void DartsMinigame::drawBoardAndDarts(Bool shadow) {
+  if (boardCopy) shadow ? boardCopy->drawShadow() : void(boardCopy->drawPrepare());
+  for (auto &d : darts) shadow ? d->drawShadow() : void(d->drawPrepare());
 }
 
-DartsState *Current() { return dartsGame.current; }
-}  // namespace
+void DartsMinigame::setAim(Flt amplitude, Flt limit) { sway.start(Min(amplitude, limit), TransitionTime); }
+void DartsMinigame::updateAim() { sway.update(Flt(Time.step())); }
 
-void installDartsHooks() {
-  DartsHooks &h = dartsHooks;
-  if (h.start) return;
-  Fill(h.setAim, [](Flt amplitude, Flt limit) { dartsGame.sway.start(Min(amplitude, limit), DartsMinigame::TransitionTime); });
-  Fill(h.updateAim, [] { dartsGame.sway.update(Flt(Time.step())); });
-  Fill(h.aimAmplitude, [] { return dartsGame.sway.value(); });
-  Fill(h.swayValue, [] { return dartsGame.params.cameraSwayAmplitude; });
-  Fill(h.swaySpeed, [] { return dartsGame.params.cameraSwayFrequency; });
-  Fill(h.resetSway, [] { dartsGame.sway = DartsTween(); });
-  Fill(h.createGameBoard, CreateGameBoard);
-  Fill(h.removeGameBoard, [] { dartsGame.boardCopy.reset(); });
-  Fill(h.clearThrownDarts, [] { dartsGame.darts.clear(); });
-  Fill(h.start, [] { dartsGame.setState(0); });
-  Fill(h.update, [] {
-    if (DartsState *s = Current()) s->update();
-  });
-  Fill(h.leave, [] {
-    DartsMinigame &g = dartsGame;
-    if (g.current) g.current->leave();
-    g.current = nullptr;
-  });
-  Fill(h.drawPrepare, [] {
-    DrawBoardAndDarts(false);
-    if (DartsState *s = Current()) s->renderStage14();
-  });
-  Fill(h.drawBlend, [] {
-    if (DartsState *s = Current()) s->renderStage7();
-  });
-  Fill(h.drawOutline, [] {
-    if (DartsState *s = Current()) s->renderStage4();
-  });
-  Fill(h.draw, [] {
-    for (auto &d : dartsGame.darts) d->drawScoreText();
-    if (DartsState *s = Current()) s->draw();
-  });
-  Fill(h.drawGui, [] {
-    if (DartsState *s = Current()) s->drawGui();
-  });
-  Fill(h.drawShadow, [] {
-    DrawBoardAndDarts(true);
-    if (DartsState *s = Current()) s->renderStage8();
-  });
-  Fill(h.hideWindow, [] {
-    if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(u"GUI_Darts");
-  });
+void DartsMinigame::update() {
+  if (current) current->update();
+}
+
+void DartsMinigame::leave() {
+  if (current) current->leave();
+  current = nullptr;
+}
+
+void DartsMinigame::drawPrepare() {
+  drawBoardAndDarts(false);
+  if (current) current->renderStage14();
+}
+void DartsMinigame::drawBlend() {
+  if (current) current->renderStage7();
+}
+void DartsMinigame::drawOutline() {
+  if (current) current->renderStage4();
+}
+void DartsMinigame::draw() {
+  for (auto &d : darts) d->drawScoreText();
+  if (current) current->draw();
+}
+void DartsMinigame::drawGui() {
+  if (current) current->drawGui();
+}
+void DartsMinigame::drawShadow() {
+  drawBoardAndDarts(true);
+  if (current) current->renderStage8();
+}
+
+void DartsMinigame::hideWindow() {
+  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(u"GUI_Darts");
 }

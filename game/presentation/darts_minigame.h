@@ -168,8 +168,34 @@ class DartsMinigame {
   void cameraSway(Ko::Bool on);
   // Points of a hit that far from the centre.
   static Ko::Int points(Ko::Flt distance);
+
+  // What the darts mode drives. The aim: its amplitude within a limit, its frame and its
+  // amplitude now; the sway's amplitude and speed; the sway back to rest.
+  void setAim(Ko::Flt amplitude, Ko::Flt limit);
+  void updateAim();
+  Ko::Flt aimAmplitude() const { return sway.value(); }
+  Ko::Flt swayAmplitude() const { return params.cameraSwayAmplitude; }
+  Ko::Flt swaySpeed() const { return params.cameraSwayFrequency; }
+  void resetSway() { sway = DartsTween(); }
+  // The board the game is played on, made at the world board's matrix (collision group 11),
+  // with the dart asset kept; and taken out of the world. The thrown darts emptied.
+  void createBoard(const Ko::Matrix &at);
+  void removeBoard() { boardCopy.reset(); }
+  void clearDarts() { darts.clear(); }
+  // The game in its first state; the current state's slots. The board and the thrown darts
+  // draw themselves in drawPrepare, draw and drawShadow before the state does.
+  void begin() { setState(0); }
+  void update();
+  void leave();
+  void drawPrepare();
+  void drawBlend();
+  void drawOutline();
+  void draw();
+  void drawGui();
+  void drawShadow();
+  void hideWindow();  // GUI_Darts
+
+ private:
+  void drawBoardAndDarts(Ko::Bool shadow);
 };
 extern DartsMinigame dartsGame;
-
-// The darts mode's hooks filled with this game.
-void installDartsHooks();

@@ -54,7 +54,6 @@ Members AllHooks() {
   Collect(animalHooks, m);
   Collect(challengeHooks, m);
   Collect(characterHooks, m);
-  Collect(dartsHooks, m);
   Collect(diceHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
   Collect(Ko::DisplayStateServices, m);
@@ -109,7 +108,6 @@ std::vector<std::string> HookStructs() {
       "AnimalHooks",
       "ChallengeHooks",
       "CharacterHooks",
-      "DartsHooks",
       "DiceHooks",
       "DisplayHooks",
       "DisplayStateHooks",

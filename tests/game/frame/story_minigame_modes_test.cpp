@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,8 @@
 #include "game/gui/conversation.h"
 #include "engine/platform/os/system_linux.h"
 #include "game/presentation/cutscenes.h"
+#include "game/presentation/darts_minigame.h"
+#include "game/presentation/knife_game_object.h"
 #include "game/presentation/sound_bank.h"
 #include "play_fixture.h"
 
@@ -236,10 +239,9 @@ TEST_F(CutsceneQueue, ANarrationWithoutPicturesReturnsToPlayAtItsFirstUpdate) {
 }
 
 TEST_F(CutsceneQueue, EscInDartsNeverReachesTheGameState) {
-  // Only the mode is under test: the darts game itself (and the physics it needs) stays out,
-  // even when an earlier test in this process wired the real game's hooks.
-  const DartsHooks saved = dartsHooks;
-  dartsHooks = DartsHooks();
+  // The darts game stands its own board in the world.
+  Physics.create(u"Bin", 1, false);
+  ASSERT_TRUE(Physics.created());
   gameStateHooks.hideWindow = [](const Char *) {};
   setMode(6);
   Keyboard.push(27, -1);
@@ -249,10 +251,9 @@ TEST_F(CutsceneQueue, EscInDartsNeverReachesTheGameState) {
   EXPECT_EQ(currentMode, &modeDarts);
   EXPECT_EQ(currentModeId(), 6);
   setMode(1);
-  dartsHooks = saved;
 }
 
-// A dartboard in the world and what the darts game is asked to do, in order.
+// A dartboard in the world, and the darts game's own board, state and darts.
 class DartsBoard : public CutsceneQueue {
  protected:
   void SetUp() override {
@@ -260,21 +261,16 @@ class DartsBoard : public CutsceneQueue {
     Physics.create(u"Bin", 1, false);
     ASSERT_TRUE(Physics.created());
     PlayTest::calls.clear();
-    gameStateHooks.hideWindow = [](const Char *) {};
-    DartsHooks &h = dartsHooks;
-    h.createGameBoard = [](const Matrix &at) { PlayTest::Call("game board at " + std::to_string(Int(at.pos.x))); };
-    h.removeGameBoard = [] { PlayTest::Call("game board removed"); };
-    h.start = [] { PlayTest::Call("first state"); };
-    h.leave = [] { PlayTest::Call("state left"); };
-    h.clearThrownDarts = [] { PlayTest::Call("darts cleared"); };
-    h.hideWindow = [] { PlayTest::Call("darts window hidden"); };
+    gameStateHooks.hideWindow = [](const Char *name) { PlayTest::Call("hidden " + Platform::ToUtf8(name)); };
     GameObject &b = GameObjects.New();
     b.actor.create(Box(Vec(-0.5f), Vec(0.5f)), 1);
     b.actor.pos(Vec(4, 1.5f, 0));
     modeDarts.board.set(&b);
   }
   void TearDown() override {
-    dartsHooks = DartsHooks();
+    dartsGame.darts.clear();
+    dartsGame.boardCopy.reset();
+    dartsGame.current = nullptr;
     modeDarts.board.clear();
     GameObjects.clear();
     tavernState.viewedStorey = 0;
@@ -291,6 +287,10 @@ TEST_F(DartsBoard, PlayingHidesTheWorldsBoardAndLeavingRestoresStoreyCameraAndBo
 
   setMode(6);
   ASSERT_EQ(currentModeId(), 6);
+  // The game's own board stands where the world's does, and the game runs.
+  ASSERT_NE(dartsGame.boardCopy, nullptr);
+  EXPECT_NEAR(dartsGame.boardCopy->matrix().pos.x, 4, 1e-5f);
+  EXPECT_NE(dartsGame.current, nullptr);
   EXPECT_FALSE(b.visible);
   EXPECT_FALSE(b.actor.collision());
   EXPECT_FALSE(b.actor.ray());
@@ -304,9 +304,13 @@ TEST_F(DartsBoard, PlayingHidesTheWorldsBoardAndLeavingRestoresStoreyCameraAndBo
   modeDarts.update();  // the game's camera sways before the board
   EXPECT_NE(gameCameraView.matrix.pos.x, before.pos.x);
 
+  dartsGame.darts.push_back(std::make_unique<KnifeGameObject>());  // a thrown dart
+  PlayTest::calls.clear();
   setMode(1);
-  EXPECT_EQ(PlayTest::calls, (std::vector<std::string>{"game board at 4", "first state", "state left", "game board removed",
-                                                       "darts cleared", "darts window hidden"}));
+  EXPECT_EQ(dartsGame.boardCopy, nullptr);
+  EXPECT_EQ(dartsGame.current, nullptr);
+  EXPECT_TRUE(dartsGame.darts.empty());
+  EXPECT_NE(std::find(PlayTest::calls.begin(), PlayTest::calls.end(), "hidden GUI_Darts"), PlayTest::calls.end());
   EXPECT_TRUE(b.visible);
   EXPECT_TRUE(b.actor.collision());
   EXPECT_TRUE(b.actor.ray());

@@ -32,12 +32,8 @@ class DartsPlay : public PlayTest::PlayFixture {
     Physics.create(u"Bin", 1, false);
     hidden.clear();
     gameStateHooks.hideWindow = [](const Char *name) { hidden.push_back(Platform::ToUtf8(name)); };
-    saved_ = dartsHooks;
-    dartsHooks = DartsHooks();
-    installDartsHooks();
   }
   void TearDown() override {
-    dartsHooks = saved_;
     dartsGame.darts.clear();
     dartsGame.boardCopy.reset();
     dartsGame.current = nullptr;
@@ -46,7 +42,6 @@ class DartsPlay : public PlayTest::PlayFixture {
     tavernState.viewedStorey = 0;
     PlayTest::PlayFixture::TearDown();
   }
-  DartsHooks saved_;
 };
 
 // A side that throws along a fixed ray.
