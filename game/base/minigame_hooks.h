@@ -51,16 +51,3 @@ KO_HOOKS(PersuasionHooks, fadeWindow, openWheel, closeWheel, closeCards, showWor
          loadWheelPictures, wheelReady, meterValue, drawBandPicture, reopenOffer, showPersuasionResult, startCards,
          startWheel)
 inline PersuasionHooks persuasionHooks;
-
-struct DiceHooks {
-  // The camera at the table in its approach state; the camera state's frame, then the dice's;
-  // the dice drawn.
-  void (*approach)(GameObject &table) = nullptr;
-  void (*updateCamera)() = nullptr;
-  void (*updateDice)() = nullptr;
-  void (*drawDice)() = nullptr;
-  // The game's bodies and die asset let go.
-  void (*leave)() = nullptr;
-};
-KO_HOOKS(DiceHooks, approach, updateCamera, updateDice, drawDice, leave)
-inline DiceHooks diceHooks;

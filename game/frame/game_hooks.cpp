@@ -275,7 +275,6 @@ void wireLandedInitSteps() {
   installIntroMedia();
   installPersuasionCardsHooks();
   installPersuasionWheelHooks();
-  installDiceHooks();
   TavernHooks &t = tavernHooks;
   Fill(t.inPlayMode, [] { return currentModeId() == 1; });
   Fill(t.clearModeLocks, clearModeLocks);

@@ -10,6 +10,7 @@
 #include "game/base/minigame_hooks.h"
 #include "game/frame/modes.h"
 #include "game/presentation/darts_minigame.h"
+#include "game/presentation/dice_game.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -275,12 +276,12 @@ void Mode_DicesMiniGame::enter() {
   Fade(u"GUI_Tip", false);
   Fade(u"GUI_SideMenu", false);
   if (GameObject *t = table.get())
-    if (diceHooks.approach) diceHooks.approach(*t);
+    diceCamera.start(*t);
 }
 
 void Mode_DicesMiniGame::update() {
-  Run(diceHooks.updateCamera);
-  Run(diceHooks.updateDice);
+  diceCamera.update();
+  diceGame.update();
   if (Keyboard.bp(27)) {
     Keyboard.eat(27);
     setMode(1);
@@ -293,7 +294,7 @@ void Mode_DicesMiniGame::leave() {
   Show(u"GUI_SideMenu");
   Run(gameStateHooks.showPlayPanels);
   gameCameraView = savedCamera;
-  Run(diceHooks.leave);
+  leaveDiceGame();
 }
 
-void Mode_DicesMiniGame::drawPrepare() { Run(diceHooks.drawDice); }
+void Mode_DicesMiniGame::drawPrepare() { diceGame.drawDice(); }

@@ -255,14 +255,7 @@ void DiceGame::release() {
   stepTime = 0;
 }
 
-void installDiceHooks() {
-  DiceHooks &h = diceHooks;
-  Fill(h.approach, [](GameObject &table) { diceCamera.start(table); });
-  Fill(h.updateCamera, [] { diceCamera.update(); });
-  Fill(h.updateDice, [] { diceGame.update(); });
-  Fill(h.drawDice, [] { diceGame.drawDice(); });
-  Fill(h.leave, [] {
-    diceGame.release();
-    diceCamera.current = nullptr;
-  });
+void leaveDiceGame() {
+  diceGame.release();
+  diceCamera.current = nullptr;
 }

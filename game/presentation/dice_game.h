@@ -117,5 +117,5 @@ struct DiceGame {
 extern DiceCameraStates diceCamera;
 extern DiceGame diceGame;
 
-// The dice mode's hooks filled with these.
-void installDiceHooks();
+// The dice mode left: the game's bodies and die asset let go, the camera state none.
+void leaveDiceGame();

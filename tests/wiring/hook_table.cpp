@@ -54,7 +54,6 @@ Members AllHooks() {
   Collect(animalHooks, m);
   Collect(challengeHooks, m);
   Collect(characterHooks, m);
-  Collect(diceHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
   Collect(Ko::DisplayStateServices, m);
   Collect(doorHooks, m);
@@ -108,7 +107,6 @@ std::vector<std::string> HookStructs() {
       "AnimalHooks",
       "ChallengeHooks",
       "CharacterHooks",
-      "DiceHooks",
       "DisplayHooks",
       "DisplayStateHooks",
       "DoorHooks",

@@ -33,9 +33,6 @@ class DiceTable : public PlayTest::PlayFixture {
     Time.setSpeed(1);
     for (Int i = 0; i < 60; ++i) frame(false);
     Physics.create(u"Bin", 1, false);
-    saved_ = diceHooks;
-    diceHooks = DiceHooks();
-    installDiceHooks();
     table_.actor.create(Box(Vec(-0.5f), Vec(0.5f)), 1, nullptr, true).obj(&table_);
     table_.actor.pos(at_);
     gameCameraView.setFromAt(VecD(10, 5, 3), Vec(0, 0, -1));
@@ -45,7 +42,6 @@ class DiceTable : public PlayTest::PlayFixture {
     if (currentMode == &modeDice) setMode(1);
     modeDice.table.clear();
     diceGame.release();
-    diceHooks = saved_;
     table_.actor.del();
     Physics.del();
     Time.setSpeed(1);
@@ -71,7 +67,6 @@ class DiceTable : public PlayTest::PlayFixture {
   GameObject table_;
 
  private:
-  DiceHooks saved_;
 };
 
 TEST_F(DiceTable, TheCameraFliesToTheTableOnTheRealClockAndTheBallsComeAtTheEnd) {
