@@ -1,5 +1,8 @@
 #include "game/frame/path_manager.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/exit.h"
 #include "engine/core/log.h"
 #include "engine/graphics/mesh.h"
@@ -124,6 +127,10 @@ void PathManager::rebuildInBackground() {
     }
   }
   Log(u"In Backgroung Thread \n");
+}
+
+void PathManager::waitForRebuild() const {
+  while (job_ && !job_->done.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void PathManager::collect(Job &job) {

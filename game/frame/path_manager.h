@@ -58,6 +58,8 @@ class PathManager {
   // Starts a rebuild unless one runs; a thread the system refuses is fatal.
   void rebuildInBackground();
   Ko::Bool rebuilding() const { return thread_.created(); }
+  // Blocks until a running rebuild has built its areas; the next update puts them in place.
+  void waitForRebuild() const;
   // Waits for a running rebuild to end and drops what it built.
   void stop();
 

@@ -33,6 +33,7 @@
 #include "game/frame/menu_states.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
+#include "game/frame/path_manager.h"
 #include "game/frame/states.h"
 #include "game/frame/world_mouse.h"
 #include "game/characters/character.h"
@@ -595,6 +596,9 @@ Bool loadFile(const char *path, std::string &error) {
 
 void frame() {
   ++framesSeen;
+  // Frames played faster than a loaded machine rebuilds the paths would walk the characters
+  // on the old ones into what was just placed: the steps would play differently by the load.
+  pathManager.waitForRebuild();
   std::string state = stateName();
   if (history.empty() || history.back() != state) history.push_back(state);
   if (!started) {
