@@ -157,7 +157,6 @@ struct GameStateHooks {
   Ko::Bool (*isGameLoading)() = nullptr;  // a load runs (the test sleeps 41 ms then)
   void (*rebuildPathsInBackground)() = nullptr;
   void (*showTemplateWindow)() = nullptr;  // the developer window saving the layout as a template
-  void (*updateGameWindows)() = nullptr;
   void (*returnToPlay)() = nullptr;        // the side menu's return to play
   void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
   void (*showScriptWindow)() = nullptr;    // the developer script window, its list refreshed
@@ -172,31 +171,19 @@ struct GameStateHooks {
   ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
       particles;
   void (*drawObjectOutline)(Ko::Game::Obj &object) = nullptr;     // a game object's, not selected
-  // Its shut.
-  void (*hideAllWindows)() = nullptr;
   // The clock's new quarter of the day.
   void (*recountWarehouse)() = nullptr;
   // The shortcuts' actions.
   void (*showCookbook)() = nullptr;
-  void (*showWarehouse)() = nullptr;
   void (*toggleSideMenuMode)(Ko::Int mode) = nullptr;  // the side menu's button of mode 2, 3 or 4
   void (*toggleOrders)() = nullptr;
-  void (*storeyUp)() = nullptr;
-  void (*storeyDown)() = nullptr;
   // The modes' shared steps.
   void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
-  void (*updateHudPointer)() = nullptr;    // a click inside the tutorial pointer opens its topic
   void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
   void (*hudPlay)() = nullptr;
   void (*applyGameSpeed)() = nullptr;      // the sound bank follows the game speed
-  // The build and decorate modes: a floating text rising from the mouse or from a world point,
-  // a game window shown by its class name, the decorate window filled again and the HUD's task
-  // panel closed.
-  void (*floatTextAtMouse)(const Ko::String &text) = nullptr;
-  void (*floatTextAt)(const Ko::String &text, const Ko::Vec &pos) = nullptr;
+  // The build and decorate modes: a game window shown by its class name.
   void (*showWindow)(const Ko::Char *name) = nullptr;
-  void (*refreshDecorateWindow)() = nullptr;
-  void (*closeTaskPanel)() = nullptr;
   // The roof: rebuilt when the build mode is left and the 3D map mode entered, drawn by their
   // main render stage (the build mode's while its roof tool is chosen).
   void (*rebuildRoof)() = nullptr;
@@ -206,22 +193,17 @@ struct GameStateHooks {
   Ko::Bool (*transportTravel)(Ko::Int index) = nullptr;  // true while the caravan is under way
   Ko::Bool (*transportUpdate)(Ko::Int index) = nullptr;  // true when it is done
   void (*removeTransport)(Ko::Int index) = nullptr;
-  // The world tick, always.
   // The options mode.
   void (*openGameMenu)() = nullptr;
-  void (*updateOptionsWindow)() = nullptr;
   void (*closeOptionsWindow)() = nullptr;  // hides it and writes the settings
-  // The game's Shut: the game objects go while physics still exists.
-  void (*clearGameObjects)() = nullptr;
 };
-KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showTemplateWindow, updateGameWindows,
-         returnToPlay, showPlayPanels, showScriptWindow, drawLoading, drawCutsceneScreen, drawFloatingTexts,
-         drawGameWindows, drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings,
-         gameObjects, workers, guests, animals, particles, drawObjectOutline, hideAllWindows, recountWarehouse,
-         showCookbook, showWarehouse, toggleSideMenuMode, toggleOrders, storeyUp, storeyDown, hideWindow,
-         updateHudPointer, hudStop, hudPlay, applyGameSpeed, floatTextAtMouse, floatTextAt, showWindow,
-         refreshDecorateWindow, closeTaskPanel, rebuildRoof, drawRoof, transportCount, transportTravel, transportUpdate,
-         removeTransport, openGameMenu, updateOptionsWindow, closeOptionsWindow, clearGameObjects)
+KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showTemplateWindow, returnToPlay,
+         showPlayPanels, showScriptWindow, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawGameWindows,
+         drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
+         workers, guests, animals, particles, drawObjectOutline, recountWarehouse, showCookbook, toggleSideMenuMode,
+         toggleOrders, hideWindow, hudStop, hudPlay, applyGameSpeed, showWindow,
+         rebuildRoof, drawRoof, transportCount, transportTravel, transportUpdate, removeTransport, openGameMenu,
+         closeOptionsWindow)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

@@ -22,6 +22,7 @@
 #include "game/objects/building.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -179,7 +180,7 @@ void Mode_build::enter() {
 void Mode_build::leave() {
   pathRebuildPending = 1;
   Run(gameStateHooks.rebuildRoof);
-  Run(gameStateHooks.closeTaskPanel);
+  GUI_Hud::closeTasksForMode();
   for (const Char *name : {u"GUI_BuildMode", u"GUI_BuildTabs", u"GUI_BuildLand", u"GUI_BuildRoof", u"GUI_BuildDoors",
                            u"GUI_BuildSurfaces"})
     HideWindow(name);

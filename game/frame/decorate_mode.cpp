@@ -26,6 +26,7 @@
 #include "game/objects/overlap.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -235,7 +236,7 @@ void Mode_decorate::enter() {
   modeId = 3;
   hideGameWindows();
   if (gameStateHooks.showWindow) gameStateHooks.showWindow(u"GUI_Decorate");
-  if (gameStateHooks.refreshDecorateWindow) gameStateHooks.refreshDecorateWindow();
+  if (gameWindow(GameWindowId::GUI_Decorate).created) guiDecorate.refresh();
   freezeCharacters();
 }
 

@@ -7,6 +7,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/frame/starters.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -16,7 +17,7 @@ const Char *const DialogExtensions[EditorFileDialogCount] = {u"map", u"dat", u"e
 
 Bool EditorStartInit() {
   Music.play(&screenEffects.gamePlaylist);
-  if (gameStateHooks.hideAllWindows) gameStateHooks.hideAllWindows();
+  gameGui.hideAll();
   inEditor = 1;
   chosenStarter = &initializerEditor;
   for (Int i = 0; i < EditorFileDialogCount; ++i) editorState.fileDialogs[i].extension = DialogExtensions[i];

@@ -304,16 +304,13 @@ void wireLandedInitSteps() {
     if (!s.createAllWindows) s.createAllWindows = [] { gameGui.createAll(); };
     Fill(f.setTexts, [] { gameGui.setTexts(); });
     Fill(f.relayoutWindows, [] { gameGui.relayout(); });
-    Fill(g.updateGameWindows, [] { gameGui.update(); });
     Fill(g.drawGameWindows, [] { gameGui.draw(); });
-    Fill(g.hideAllWindows, [] { gameGui.hideAll(); });
     Fill(g.hideWindow, [](const Char *name) { gameGui.hideWindow(name); });
     if (!s.createSaveLoad) s.createSaveLoad = [] {
       gameGui.create(GameWindowId::GUI_SaveLoad);
       guiSaveLoad.hide();
     };
     Fill(g.openGameMenu, [] { guiGameMenu.show(); });
-    Fill(g.updateOptionsWindow, [] { guiOptions.showPendingShortcut(); });
     Fill(g.closeOptionsWindow, [] { guiOptions.hide(); });
     MenuScreens &m = menuScreens;
     if (!m.showMainMenu) m.showMainMenu = GUI_MainMenu::openFromMenuState;
@@ -460,7 +457,7 @@ void Shut() {
   // The dishes waiting for their guests, with the list's memory.
   preparedDishes.entries.freeAll();
   // Game objects hold actors, which go with physics after this.
-  Run(gameStateHooks.clearGameObjects);
+  clearObjectWork();
   // The stuck list refers to characters by id; it goes before them, with its memory.
   stuckCharacters.entries.freeAll();
   // Animals hold controllers too.

@@ -114,7 +114,7 @@ Bool update() {
   Game::TheWorld.update(Flt(Cam.at.x), Flt(Cam.at.z));
   soundBank.tick();
   GUI.update();
-  Run(h.updateGameWindows);
+  gameGui.update();
   shortcuts.update();
   pathManager.update();
   steamRunCallbacks();
@@ -271,7 +271,7 @@ void shut() {
   scriptList.clear();
   endGameLoad();
   shutBaseContent();
-  Run(h.hideAllWindows);
+  gameGui.hideAll();
   guiTipPages.reset();
   writeSettings(SettingsFileName);
   Music.play(nullptr);

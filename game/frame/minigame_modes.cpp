@@ -12,6 +12,7 @@
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/dice_game.h"
 #include "game/tavern/tavern_state.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -47,7 +48,7 @@ void Mode_minigameDarts::enter() {
   ResetScores(playerScores, scoreSlots);
   ResetScores(rivalScores, scoreSlots);
   modeId = 6;
-  Run(gameStateHooks.hideAllWindows);
+  gameGui.hideAll();
   savedStorey = tavernState.viewedStorey;
   savedCamera = gameCameraView;
   // The world's board is neither drawn nor hit while the game's own stands in its place.

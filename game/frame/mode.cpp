@@ -29,6 +29,7 @@
 #include "game/characters/threats.h"
 #include "game/content/special_guests.h"
 #include "game/script/scripted_event.h"
+#include "game/gui/tutorial_pointer.h"
 
 using namespace Ko;
 
@@ -123,7 +124,7 @@ void unfreezeCharacters() {
 
 void updatePresentation() {
   const GameStateHooks &h = gameStateHooks;
-  Run(h.updateHudPointer);
+  Tutorial.update();
   Flt a = Cam.yaw + 1.5707964f;
   Listener.pos(Vec(Cam.matrix.pos));
   Listener.orient(Vec(std::cos(a), 0, std::sin(a)), Vec(0, 1, 0));

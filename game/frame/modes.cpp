@@ -4,6 +4,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
 #include "game/base/settings.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -99,7 +100,9 @@ void Mode_options::enter() {
   HideWindow(u"GUI_Tip");
 }
 
-void Mode_options::update() { Run(gameStateHooks.updateOptionsWindow); }
+void Mode_options::update() {
+  if (gameWindow(GameWindowId::GUI_Options).created) guiOptions.showPendingShortcut();
+}
 
 void Mode_options::leave() {
   // Every way out of the menu keeps what the options hold.

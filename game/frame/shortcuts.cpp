@@ -45,14 +45,14 @@ void Shortcuts::reset() {
     void (*action)();
   } defaults[] = {
       {u"cookbook", 'C', SHORTCUT_CTRL, [] { Run(gameStateHooks.showCookbook); }},
-      {u"resources", 'R', SHORTCUT_CTRL, [] { Run(gameStateHooks.showWarehouse); }},
+      {u"resources", 'R', SHORTCUT_CTRL, GUI_Warehouse::openFresh},
       {u"map", 'M', SHORTCUT_CTRL, [] { ToggleMode(2); }},
       {u"build", 'B', SHORTCUT_CTRL, [] { ToggleMode(4); }},
       {u"play", 'P', SHORTCUT_CTRL, [] { Run(gameStateHooks.returnToPlay); }},
       {u"decorate", 'D', SHORTCUT_CTRL, [] { ToggleMode(3); }},
       {u"orders", 'O', SHORTCUT_ALT, [] { Run(gameStateHooks.toggleOrders); }},
-      {u"levelUp", 33, 0, [] { Run(gameStateHooks.storeyUp); }},
-      {u"levelDown", 34, 0, [] { Run(gameStateHooks.storeyDown); }},
+      {u"levelUp", 33, 0, GUI_Hud::storeyUp},
+      {u"levelDown", 34, 0, GUI_Hud::storeyDown},
   };
   map.clear();
   for (const auto &d : defaults) {

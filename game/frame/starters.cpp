@@ -331,7 +331,7 @@ void Initializer_Campain::run() {
 
 void Initializer_Editor::run() {
   resetGameSession();
-  runOnMainThread(gameStateHooks.hideAllWindows);
+  runOnMainThread([] { gameGui.hideAll(); });
   Run(starterHooks.refreshEditors);
   runOnMainThread([] { setMode(16); });
   Run(starterHooks.resetStatistics);

@@ -26,6 +26,7 @@
 #include "game/objects/hold_progress.h"
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/sound_bank.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -49,7 +50,7 @@ void Mode_conversation::applyReplacements(String &text) const {
 
 void Mode_conversation::enter() {
   const GameStateHooks &h = gameStateHooks;
-  if (h.hideAllWindows) h.hideAllWindows();
+  gameGui.hideAll();
   // Nothing to talk about: straight back to play.
   if (!conversation) {
     setMode(1);

@@ -7,6 +7,7 @@
 #include "engine/gui/gui.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
+#include "game/frame/world_overlays.h"
 
 using namespace Ko;
 
@@ -33,11 +34,11 @@ Bool mouseRay(UInt groups, PhysHit &hit, const Vec &shift) {
 Bool rightClick(Flt within) { return Mouse.br(MOUSE_RIGHT) && Time.appTime() - Mouse.lastPushTime < within; }
 
 void floatTextAtMouse(const String &text) {
-  if (gameStateHooks.floatTextAtMouse) gameStateHooks.floatTextAtMouse(text);
+  floatingTexts.New().startOnScreen(text, Mouse.position, true);
 }
 
 void floatTextAt(const String &text, const Vec &pos) {
-  if (gameStateHooks.floatTextAt) gameStateHooks.floatTextAt(text, pos);
+  floatingTexts.New().startAtWorldPos(text, pos, true);
 }
 
 void floatKeyAtMouse(const Char *key) { floatTextAtMouse(langTexts.get(String(key), false)); }

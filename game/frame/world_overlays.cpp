@@ -194,6 +194,4 @@ void drawScreenTexts() {
 void installOverlayHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.drawFloatingTexts, drawFloatingTexts);
-  Fill(g.floatTextAt, [](const String &text, const Vec &pos) { floatingTexts.New().startAtWorldPos(text, pos, true); });
-  Fill(g.floatTextAtMouse, [](const String &text) { floatingTexts.New().startOnScreen(text, Mouse.position, true); });
 }

@@ -678,6 +678,8 @@ class GUI_Hud : public Ko::GuiObjs {
   static void toggleOpen();
   static void openTasks();
   static void closeTasks();
+  // Closed for a tool mode's time; the player's choice to keep it open is remembered.
+  static void closeTasksForMode();
   // "14 : 10": the hour, then the minutes down to the ten.
   static Ko::String clockText(Ko::Int hour, Ko::Int minute);
 };
@@ -1885,6 +1887,8 @@ class GUI_Warehouse : public Ko::GuiObjs {
     recount();
     redraw();
   }
+  // Opened and counted afresh, once the window exists.
+  static void openFresh();
   void recount();
   void redraw();
   // The amount stored of the resource, every quality summed; 0 for a key no row has.

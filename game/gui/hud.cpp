@@ -251,6 +251,12 @@ void GUI_Hud::closeTasks() {
   guiHud.refreshTasks();
 }
 
+void GUI_Hud::closeTasksForMode() {
+  if (!gameWindow(GameWindowId::GUI_Hud).created) return;
+  guiHud.tasksOpen = 0;
+  guiHud.refreshTasks();
+}
+
 void GUI_Hud::storeyUp() {
   if (tavernState.viewedStorey >= tavernState.maxStorey) return;
   ++tavernState.viewedStorey;

@@ -24,8 +24,6 @@ void installPlayScreenHooks() {
   Fill(g.hudPlay, GUI_Hud::play);
   Fill(scriptHooks.hudSpeedUp, GUI_Hud::speedUp);
   Fill(scriptHooks.hudSpeedUpMax, GUI_Hud::speedMax);
-  Fill(g.storeyUp, GUI_Hud::storeyUp);
-  Fill(g.storeyDown, GUI_Hud::storeyDown);
   // The build and decorate modes open their windows by name; other windows only show.
   Fill(g.showWindow, [](const Char *name) {
     const String n(name);
@@ -37,15 +35,6 @@ void installPlayScreenHooks() {
       for (GameWindow &w : gameWindows)
         if (w.created && Equal(String(w.name), n, true)) w.window->show();
     }
-  });
-  Fill(g.refreshDecorateWindow, [] {
-    if (Created(GameWindowId::GUI_Decorate)) guiDecorate.refresh();
-  });
-  // Closed for the mode's time; the player's choice to keep it open is remembered.
-  Fill(g.closeTaskPanel, [] {
-    if (!Created(GameWindowId::GUI_Hud)) return;
-    guiHud.tasksOpen = 0;
-    guiHud.refreshTasks();
   });
   Fill(worldModeHooks.reopenTaskPanel, [] {
     if (!Created(GameWindowId::GUI_Hud) || !guiHud.tasksRemembered) return;

@@ -186,6 +186,5 @@ void TutorialPointer::draw() const {
 
 void wireTutorialPointer() {
   GameStateHooks &g = gameStateHooks;
-  if (!g.updateHudPointer) g.updateHudPointer = [] { Tutorial.update(); };
   if (!g.drawHudPointer) g.drawHudPointer = [] { Tutorial.draw(); };
 }

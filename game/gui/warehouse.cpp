@@ -348,18 +348,18 @@ void GUI_Warehouse::release() {
   chartSeries = nullptr;
 }
 
+void GUI_Warehouse::openFresh() {
+  if (!gameWindow(GameWindowId::GUI_Warehouse).created) return;
+  guiWarehouse.open();
+  guiWarehouse.refresh();
+}
+
 void installWarehouseHooks() {
   Fill(notificationHooks.warehouseAmount, [](const String &key) { return guiWarehouse.amount(key); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.recountWarehouse, [] { guiWarehouse.recount(); });
-  Fill(g.showWarehouse, [] {
-    guiWarehouse.open();
-    guiWarehouse.refresh();
-  });
   Fill(sideMenuHooks.refreshWarehouse, g.recountWarehouse);
-  Fill(sideMenuHooks.openWarehouse, [] {
-    if (gameWindow(GameWindowId::GUI_Warehouse).created) gameStateHooks.showWarehouse();
-  });
+  Fill(sideMenuHooks.openWarehouse, GUI_Warehouse::openFresh);
   Fill(loadHooks.recountWarehouse, [] {
     guiWarehouse.recount();
     if (gameWindow(GameWindowId::GUI_Warehouse).created) guiWarehouse.redraw();

@@ -19,6 +19,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/frame/path_manager.h"
+#include "game/frame/world_overlays.h"
 #include "game/base/settings.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_records.h"
@@ -34,7 +35,17 @@ struct Floated {
   Bool atMouse;
   Vec at;
 };
-inline std::vector<Floated> floated;
+// The game's own list of floating texts, read as such.
+struct FloatedTexts {
+  size_t size() const { return size_t(floatingTexts.count()); }
+  bool empty() const { return size() == 0; }
+  Floated operator[](size_t i) const {
+    const WorldFloatingText &f = floatingTexts[Int(i)];
+    return {Text(f.text), !f.atWorld, f.atWorld ? f.worldPos : Vec()};
+  }
+  void clear() { floatingTexts.clear(); }
+};
+inline FloatedTexts floated;
 
 class ToolWorld : public BuildingTest::BuildingWorld {
  protected:
@@ -43,8 +54,6 @@ class ToolWorld : public BuildingTest::BuildingWorld {
     asset(AssetIds::Object::building_wall, &wallMesh.mesh, true);
     asset(AssetIds::Object::building_doorFrame, &wallMesh.mesh, true);
     gameStateHooks = GameStateHooks();
-    gameStateHooks.floatTextAt = [](const String &t, const Vec &p) { floated.push_back({Text(t), false, p}); };
-    gameStateHooks.floatTextAtMouse = [](const String &t) { floated.push_back({Text(t), true, Vec()}); };
     floated.clear();
     tavernState.minX = tavernState.minZ = -32;
     tavernState.maxX = tavernState.maxZ = 32;
@@ -159,7 +168,7 @@ class ToolWorld : public BuildingTest::BuildingWorld {
   }
   static std::vector<std::string> Texts() {
     std::vector<std::string> out;
-    for (const Floated &f : floated) out.push_back(f.text);
+    for (size_t i = 0; i < floated.size(); ++i) out.push_back(floated[i].text);
     return out;
   }
 
