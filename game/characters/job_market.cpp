@@ -240,9 +240,10 @@ void installJobMarketHooks() {
     jobApplicants.clear();
     jobMarket = JobMarket();
   });
-  Fill(starterHooks.raiseJobMarketLevel, [] {
-    if (!(jobMarket.levelSpread >= 1)) jobMarket.levelSpread = 1;
-  });
+}
+
+void raiseJobMarketLevel() {
+  if (!(jobMarket.levelSpread >= 1)) jobMarket.levelSpread = 1;
 }
 
 void freeJobMarket() {

@@ -50,3 +50,5 @@ Worker *hireApplicant(WannabeWorker *applicant);
 void installJobMarketHooks();
 // The pool emptied and its memory given back, before the image cache goes.
 void freeJobMarket();
+// The spread of the applicants' levels raised to at least 1.
+void raiseJobMarketLevel();

@@ -304,7 +304,6 @@ void installPortalHooks() {
   // A map's entrance placeholder becomes an entrance as the world loads.
   Fill(loadObjHooks.addPortal, [](const Vec &at, Byte side, const String &name) { Portals.New().set(at, side != 0, name); });
   Fill(p.runWelcome, RunWelcome);
-  Fill(starterHooks.resetEntranceSides, addSceneEntrances);
   Fill(editorHooks.drawPortals, [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawMarker();
   });

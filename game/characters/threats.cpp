@@ -164,10 +164,10 @@ void installThreatHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(animalHooks.ratSetup, RatSetup);
   Fill(animalHooks.ratUpdate, updateRat);
-  // A game start gives fresh skills and a first rat check as far off as any later one.
-  Fill(starterHooks.resetInnkeeperSkills, [] {
-    innkeeperSkills.create();
-    threats.armCountdown();
-  });
+  threats.armCountdown();
+}
+
+void resetInnkeeperSkills() {
+  innkeeperSkills.create();
   threats.armCountdown();
 }

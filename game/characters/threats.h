@@ -57,3 +57,5 @@ Ko::Memc<WeightedOption> ratChoices(const Animal &rat);
 
 // The world tick's spawner, the rat's behaviour and the game start's skills and countdown.
 void installThreatHooks();
+// A game start gives fresh skills and a first rat check as far off as any later one.
+void resetInnkeeperSkills();

@@ -98,10 +98,6 @@ void installEditorFrame() {
   Fill(e.hideContextMenu, [] { editorContextMenu.hide(); });
   Fill(e.drawBrush, [](const Vec &at) { drawGroundMarker(groundMarker, at); });
   Fill(e.freeWorld, [] { editorWorld.del(); });
-  StarterHooks &s = starterHooks;
-  // The windows load their files on the main thread, before the starter's mode step.
-  Fill(s.refreshEditors, [] { runOnMainThread(createEditorFrame); });
-  Fill(s.showEditor, showEditorFrame);
   if (!gameGui.hideEditorMainWindow) gameGui.hideEditorMainWindow = [] { editorModeBar.hide(); };
   EditorFileDialog &scenarioFiles = editorState.fileDialogs[ScenarioFileDialog];
   if (!scenarioFiles.onLoad) scenarioFiles.onLoad = [](const String &path) { GUI_EditorScenario::loadScenarioFile(path); };

@@ -286,8 +286,6 @@ void wireLandedInitSteps() {
   if (ImageFileReader) {
     if (!s.buildDishCatalogue) s.buildDishCatalogue = [] { buildDishCatalogue(scenario); };
     installCatalogueBuilders();
-    Fill(starterHooks.buildUpgrades, buildUpgradeCatalogue);
-    Fill(starterHooks.unlockAllUpgrades, unlockAllUpgrades);
   }
   installSaveAndLoad();
   installScenarioData();
@@ -335,7 +333,6 @@ void wireLandedInitSteps() {
   }
   if (!menuScreens.editorStart) menuScreens.editorStart = &EditorStartState;
   installPlayScreenHooks();
-  Fill(starterHooks.showTemplateList, GUI_TavernList::showFromSandboxStart);
   installDevWindowHooks();
   installStaffWindowHooks();
   installWarehouseHooks();

@@ -39,6 +39,15 @@
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_progress.h"
+#include "game/characters/job_market.h"
+#include "game/characters/portal.h"
+#include "game/characters/threats.h"
+#include "game/editor/editor_frame.h"
+#include "game/gui/notification_messages.h"
+#include "game/script/script_timer.h"
+#include "game/tavern/tavern_records.h"
+#include "game/tavern/upgrade_catalogue.h"
+#include "game/world/quest_base.h"
 
 using namespace Ko;
 
@@ -145,8 +154,8 @@ void resetGameSession() {
   runOnMainThread(ShowPanels);
   Run(initSteps.buildRoomTypeCatalogue);
   gameCamera.jumpTo(Vec(0, 0, 0));
-  Run(starterHooks.resetInnkeeperSkills);
-  Run(starterHooks.resetEntranceSides);
+  resetInnkeeperSkills();
+  addSceneEntrances();
   runOnMainThread(ClearSelection);
 }
 
@@ -273,11 +282,11 @@ void applySandboxDifficulty(Int difficulty) {
     for (Int k = 0; k < t.knownRecipes.known.count() && !known; ++k) known = Equal(t.knownRecipes.known[k], key);
     if (!known) t.knownRecipes.known.New() = key;
   }
-  Run(starterHooks.unlockAllUpgrades);
+  if (ImageFileReader) unlockAllUpgrades();
   challengeProgress.reset();
   saveList.clearTavernsAndFiles();
   saveList.scanTaverns();
-  if (saveList.taverns.count()) runOnMainThread(starterHooks.showTemplateList);
+  if (saveList.taverns.count()) runOnMainThread(GUI_TavernList::showFromSandboxStart);
 }
 
 void applyInnkeeperLook(Bool loadedGame) {
@@ -311,7 +320,8 @@ void Initializer_Campain::run() {
   relinkFurnitureRooms();
   RegisterStandingTasks();
   tavernState.updateNeeds();
-  Run(starterHooks.resetStatistics);
+  statistics.clear();
+  statistics.reset();
   BuildChats();
   Run(initSteps.createSocialGroups);
   Run(loadHooks.setupSpecialResidents);
@@ -320,11 +330,11 @@ void Initializer_Campain::run() {
   SetKnownRecipes(scenario.startingRec);
   runOnMainThread(PlayMode);
   Run(initSteps.createProfessions);
-  Run(starterHooks.refreshLocations);
+  scenario.localMap.newDay();
   tavernState.gold = scenario.gold;
   scriptList.rebuild();
   ClearChallengesShown();
-  Run(starterHooks.defineCampaignQuests);
+  createCampaignQuests();
   applyInnkeeperLook(false);
   RunStartScript();
 }
@@ -332,10 +342,11 @@ void Initializer_Campain::run() {
 void Initializer_Editor::run() {
   resetGameSession();
   runOnMainThread([] { gameGui.hideAll(); });
-  Run(starterHooks.refreshEditors);
+  runOnMainThread(createEditorFrame);
   runOnMainThread([] { setMode(16); });
-  Run(starterHooks.resetStatistics);
-  runOnMainThread(starterHooks.showEditor);
+  statistics.clear();
+  statistics.reset();
+  runOnMainThread(showEditorFrame);
   runOnMainThread([] { Music.play(nullptr); });
 }
 
@@ -354,7 +365,7 @@ void Initializer_Load::run() {
     scenario.loadGameScript = u"00.functions";
     baseContentMerged = false;
     mergeBaseContent();
-    Run(starterHooks.raiseJobMarketLevel);
+    raiseJobMarketLevel();
     for (ObjectBase &o : scenario.furniture)
       if (Equal(o.key, u"dresser1")) o.locked = 0;
   }
@@ -365,14 +376,14 @@ void Initializer_Load::run() {
   Run(initSteps.createProfessions);
   Run(loadHooks.rebuildOpenPortals);
   RunStartScript();
-  Run(starterHooks.defineCampaignQuests);
+  createCampaignQuests();
   BuildChats();
   // A copy: showing it writes the key again.
   Challenge::show(String(tavernState.currentChallengeKey));
   runOnMainThread(RefreshTaskList);
   applyInnkeeperLook(true);
   runOnMainThread(SetTexts);
-  runOnMainThread(starterHooks.refreshNotifications);
+  runOnMainThread(refreshNotificationPanel);
   relinkFurnitureRooms();
 }
 
@@ -401,7 +412,7 @@ void Initializer_Sandbox::run() {
   for (const Char *recipe : {u"oatmeal", u"breadSoup", u"friedEggs", u"tableWine", u"garlicBread", u"lager"})
     recipes.New() = recipe;
   SetKnownRecipes(recipes);
-  Run(starterHooks.buildUpgrades);
+  if (ImageFileReader) buildUpgradeCatalogue();
   runOnMainThread(PlayMode);
   SetDeliveryPoint();
   ListActiveChallenges();
@@ -409,12 +420,11 @@ void Initializer_Sandbox::run() {
   tavernState.setLandRect(1, 11, 16, 10, 8);
   applySandboxDifficulty(sandboxDifficulty);
   tavernState.tavernOpen = 0;
-  Run(starterHooks.setupStatistics);
-  Run(starterHooks.randomizeLocations);
-  Run(starterHooks.refreshLocations);
+  statistics.reset();
+  scenario.localMap.randomizeLocations();
+  scenario.localMap.newDay();
   for (Int i = 0; i < 7; ++i) driftPrices();
-  Run(starterHooks.defineCampaignQuests);
-  Run(starterHooks.resetLocationOffers);
+  createCampaignQuests();
   scriptList.rebuild();
   ClearChallengesShown();
   Challenge::translateAll();
@@ -433,7 +443,8 @@ void Initializer_Scenario::run() {
   mergeBaseContent();
   RegisterStandingTasks();
   tavernState.updateNeeds();
-  Run(starterHooks.resetStatistics);
+  statistics.clear();
+  statistics.reset();
   BuildChats();
   Run(initSteps.createSocialGroups);
   SetDeliveryPoint();
@@ -441,11 +452,11 @@ void Initializer_Scenario::run() {
   Run(initSteps.createProfessions);
   SetKnownRecipes(scenario.startingRec);
   runOnMainThread(PlayMode);
-  Run(starterHooks.refreshLocations);
+  scenario.localMap.newDay();
   tavernState.gold = scenario.gold;
   scriptList.rebuild();
   ClearChallengesShown();
-  Run(starterHooks.defineCampaignQuests);
+  createCampaignQuests();
   RunStartScript();
 }
 
@@ -481,7 +492,7 @@ void Initializer_ScenarioNext::run() {
   tavernState.updateNeeds();
   if (merged) {
     RegisterStandingTasks();
-    Run(starterHooks.setupStatistics);
+    statistics.reset();
     BuildChats();
     Run(initSteps.createSocialGroups);
     SetDeliveryPoint();
@@ -489,8 +500,8 @@ void Initializer_ScenarioNext::run() {
     SetKnownRecipes(scenario.startingRec);
   }
   runOnMainThread(PlayMode);
-  Run(starterHooks.defineCampaignQuests);
-  Run(starterHooks.refreshLocations);
+  createCampaignQuests();
+  scenario.localMap.newDay();
   scriptList.rebuild();
   ClearChallengesShown();
   RunStartScript();
@@ -504,7 +515,7 @@ void shutBaseContent() {
   if (!baseContentMerged) return;
   tavernState.resetState();
   scenario.reset();
-  Run(starterHooks.clearScriptTimers);
+  scriptTimers.clear();
 }
 
 void shutStarters() {

@@ -69,34 +69,13 @@ inline Ko::Int sandboxDifficulty = 2;
 inline Ko::String chosenScenarioPath;
 inline Ko::UID nextActScenarioId;
 
-// What the starters ask of the game's other parts, in the order they first ask; an empty entry
-// is skipped. The window, HUD and mode steps run on the main thread.
+// What a game start asks of the tavern's goods; an empty entry is skipped.
 struct StarterHooks {
-  void (*resetInnkeeperSkills)() = nullptr;
-  void (*resetEntranceSides)() = nullptr;
-  void (*resetStatistics)() = nullptr;        // emptied, then its categories set up
-  void (*setupStatistics)() = nullptr;
-  void (*refreshLocations)() = nullptr;       // every world-map location's daily refresh
-  void (*randomizeLocations)() = nullptr;     // every location's random errands (sandbox)
-  void (*defineCampaignQuests)() = nullptr;
   // The goods spawned as a world object at the point.
   void (*spawnResources)(const Ko::String &key, Ko::Int value, Ko::Int amount, Ko::Int quality,
                          const Ko::Vec &point) = nullptr;
-  void (*raiseJobMarketLevel)() = nullptr;    // to at least 1
-  void (*buildUpgrades)() = nullptr;
-  void (*unlockAllUpgrades)() = nullptr;      // their scripts run, then the catalogue is emptied
-  void (*resetLocationOffers)() = nullptr;
-  void (*refreshEditors)() = nullptr;         // every editor window from the content
-  void (*clearScriptTimers)() = nullptr;      // the delayed script actions
-  // On the main thread.
-  void (*showEditor)() = nullptr;             // the editor's main window, scenario and talks
-  void (*refreshNotifications)() = nullptr;
-  void (*showTemplateList)() = nullptr;       // the templates to start from, when one is listed
 };
-KO_HOOKS(StarterHooks, resetInnkeeperSkills, resetEntranceSides, resetStatistics, setupStatistics, refreshLocations,
-         randomizeLocations, defineCampaignQuests, spawnResources, raiseJobMarketLevel, buildUpgrades,
-         unlockAllUpgrades, resetLocationOffers, refreshEditors, clearScriptTimers, showEditor, refreshNotifications,
-         showTemplateList)
+KO_HOOKS(StarterHooks, spawnResources)
 inline StarterHooks starterHooks;
 
 // The reset every starter begins with: clock, panels, room types, camera, innkeeper skills,

@@ -301,6 +301,11 @@ void postToNotificationPanel(const String &text, const CacheRef<Image> &icon, In
     notificationMessages.add(text, icon, category, actionKind, target);
 }
 
+void refreshNotificationPanel() {
+  notificationMessages.refresh();
+  if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.slideOffset = -1.0f;
+}
+
 void wireNotificationMessages() {
   if (!tavernHooks.saveNotifications)
     tavernHooks.saveNotifications = [](File &f) { notificationMessages.save(f); };
@@ -313,12 +318,6 @@ void wireNotificationMessages() {
       CacheRef<Image> held;
       held.set(icon);
       postToNotificationPanel(text, held, 0, 0, nullptr);
-    };
-  // Every game start slides the panel in again from the screen's edge.
-  if (!starterHooks.refreshNotifications)
-    starterHooks.refreshNotifications = [] {
-      notificationMessages.refresh();
-      if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.slideOffset = -1.0f;
     };
   if (!gameGui.updateNotificationMessages) gameGui.updateNotificationMessages = [] { notificationMessages.update(); };
   if (!gameGui.notificationPanelOpen)

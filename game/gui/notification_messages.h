@@ -79,3 +79,5 @@ void postToNotificationPanel(const Ko::String &text, const Ko::CacheRef<Ko::Imag
                              Ko::Int actionKind, TulObject *target);
 // The tavern record's notification block and the panel's entry point, given to their hooks.
 void wireNotificationMessages();
+// Every game start slides the panel in again from the screen's edge.
+void refreshNotificationPanel();

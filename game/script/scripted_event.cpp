@@ -371,7 +371,6 @@ void installScriptEventHooks() {
     eventManager.reset();
     scriptTimers.clear();
   });
-  Fill(starterHooks.clearScriptTimers, [] { scriptTimers.clear(); });
   ObjectHooks &o = objectHooks;
   Fill(o.findEvent, [](const UID &id) -> ScriptedEvent * {
     if (!id.valid()) return nullptr;

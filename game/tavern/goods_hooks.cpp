@@ -73,13 +73,7 @@ void installGoodsHooks() {
     s.add(Flt(amount));
   });
   Fill(guestHooks.refreshMenu, [] { tavernState.refreshMenu(); });
-  StarterHooks &st = starterHooks;
-  Fill(st.resetStatistics, [] {
-    statistics.clear();
-    statistics.reset();
-  });
-  Fill(st.setupStatistics, [] { statistics.reset(); });
-  Fill(st.spawnResources, [](const String &key, Int, Int amount, Int quality, const Vec &at) {
+  Fill(starterHooks.spawnResources, [](const String &key, Int, Int amount, Int quality, const Vec &at) {
     dropResourcePack(key, amount, quality, at);
   });
   SaveRecordRow &row = gameStateRows.statistics;

@@ -231,7 +231,4 @@ Int compareMarketEntries(const MarketEntry &a, const MarketEntry &b) {
 void installLocationHooks() {
   MapHooks &m = mapHooks;
   Fill(m.addApplicant, [](Flt quality) { jobApplicants.New().generate(String(), quality); });
-  StarterHooks &st = starterHooks;
-  Fill(st.refreshLocations, [] { scenario.localMap.newDay(); });
-  Fill(st.randomizeLocations, [] { scenario.localMap.randomizeLocations(); });
 }

@@ -144,7 +144,6 @@ void installQuestHooks() {
   // The reward catalogue's images come from the archive.
   if (!s.buildQuestRewards && ImageFileReader) s.buildQuestRewards = QuestReward::buildTable;
   if (!s.buildCampaignQuests) s.buildCampaignQuests = createCampaignQuests;
-  Fill(starterHooks.defineCampaignQuests, createCampaignQuests);
   TavernHooks &t = tavernHooks;
   Fill(t.updateQuestManager, [] { questManager.update(); });
   Fill(t.updateQuest, [](QuestAdventurer &quest) { return quest.update(); });

@@ -267,7 +267,7 @@ TEST_F(Market, TheGameReachesThePoolThroughItsRowNewDayResetAndStart) {
   // A loaded sandbox raises the level spread to at least 1.
   for (const Flt spread : {0.25f, 2.5f}) {
     jobMarket.levelSpread = spread;
-    starterHooks.raiseJobMarketLevel();
+    raiseJobMarketLevel();
     EXPECT_FLOAT_EQ(jobMarket.levelSpread, spread < 1 ? 1 : spread);
   }
 

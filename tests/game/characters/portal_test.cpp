@@ -75,17 +75,15 @@ TEST_F(Entrances, AMapsEntrancePlaceholderBecomesAnOpenEntranceAsItLoads) {
 }
 
 TEST_F(Entrances, TheSceneOpensTwoNamedEntrancesOnceAndTheEditorAddsTwoEachTime) {
-  starterHooks = StarterHooks();
   installPortalHooks();
-  ASSERT_NE(starterHooks.resetEntranceSides, nullptr);
-  starterHooks.resetEntranceSides();
+  addSceneEntrances();
   ASSERT_EQ(Portals.count(), 2);
   EXPECT_EQ(Text(Portals[0].name()), "Left");
   EXPECT_EQ(Portals[0].position, Vec(-24.613f, 0, -3.686f));
   EXPECT_EQ(Text(Portals[1].name()), "Right");
   EXPECT_EQ(Portals[1].position, Vec(27.029f, 0, -3.867f));
   EXPECT_EQ(tavernState.openPortals.count(), 2);
-  starterHooks.resetEntranceSides();  // the list has entrances: nothing more
+  addSceneEntrances();  // the list has entrances: nothing more
   EXPECT_EQ(Portals.count(), 2);
 
   addEditorEntrances();
@@ -95,7 +93,6 @@ TEST_F(Entrances, TheSceneOpensTwoNamedEntrancesOnceAndTheEditorAddsTwoEachTime)
   EXPECT_EQ(Portals[4].position, Portals[0].position);
   EXPECT_EQ(Portals[5].position, Portals[1].position);
   EXPECT_EQ(tavernState.openPortals.count(), 6);
-  starterHooks = StarterHooks();
 }
 
 TEST_F(Entrances, TheDayFactorFollowsTheSixHourPeriod) {

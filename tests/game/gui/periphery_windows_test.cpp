@@ -93,11 +93,10 @@ TEST_F(TavernList, YesHidesTheWindowWithOrWithoutATemplateThatReads) {
 
 TEST_F(TavernList, TheSandboxStartShowsTheListOnlyWhenATemplateIsThere) {
   wireLandedInitSteps();
-  ASSERT_NE(starterHooks.showTemplateList, nullptr);
-  starterHooks.showTemplateList();
+  GUI_TavernList::showFromSandboxStart();
   EXPECT_FALSE(open());
   WriteTemplate("Inn.tavern", u"Inn", u"Ada", u"");
-  starterHooks.showTemplateList();
+  GUI_TavernList::showFromSandboxStart();
   EXPECT_TRUE(open());
   EXPECT_EQ(guiTavernList.list.visCount, 1);
 }

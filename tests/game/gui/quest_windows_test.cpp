@@ -296,13 +296,8 @@ TEST_F(QuestPanels, ThePanelSlidesInWhenOpenedAndRestsOutWhenCollapsed) {
   for (Int i = 0; i < 10; ++i) guiNotifications.slide(0.1f);
   EXPECT_FLOAT_EQ(guiNotifications.slideOffset, -0.8f);
   // A game start puts it back at the edge to slide in again.
-  const StarterHooks starters = starterHooks;
-  starterHooks.refreshNotifications = nullptr;
-  wireNotificationMessages();
-  ASSERT_TRUE(starterHooks.refreshNotifications);
-  starterHooks.refreshNotifications();
+  refreshNotificationPanel();
   EXPECT_FLOAT_EQ(guiNotifications.slideOffset, -1.0f);
-  starterHooks = starters;
 }
 
 TEST_F(QuestPanels, NewsBehindACollapsedPanelPulsesUntilItOpens) {

@@ -214,25 +214,20 @@ TEST_F(Economy, ANewDayReplacesTheFirstOfferAndGivesATownARandomFurniture) {
 }
 
 TEST_F(Economy, AGameStartRefreshesEveryPlaceAndASandboxStartDrawsTheirErrands) {
-  StarterHooks saved = starterHooks;
-  starterHooks = StarterHooks();
-  installLocationHooks();
-  ASSERT_TRUE(starterHooks.refreshLocations && starterHooks.randomizeLocations);
   ObjectBase &locked = scenario.furniture.New();
   locked.key = u"lockedBench";
   locked.locked = 1;
   Location &road = map().locations.New();
   road.randomFurniture = 1;  // not a town: only the start's draw gives it one
   Location &plain = map().locations.New();
-  starterHooks.refreshLocations();
+  scenario.localMap.newDay();
   EXPECT_FALSE(road.furniture.is());
   EXPECT_EQ(road.merchants.count(), 1);
   EXPECT_EQ(plain.merchants.count(), 1);
-  starterHooks.randomizeLocations();
+  scenario.localMap.randomizeLocations();
   EXPECT_EQ(Text(road.furniture), "lockedBench");
   EXPECT_FALSE(plain.furniture.is());
   scenario.furniture.clear();
-  starterHooks = saved;
 }
 
 TEST_F(Economy, ATradeRoadUnhidesItsRoadsAndPeoplesHiddenPlacesFromATown) {
