@@ -21,6 +21,11 @@ void RelinkAIsOf(const ObjList &list) {
 }
 }  // namespace
 
+void relinkCharacterAIs() {
+  RelinkAIsOf(gameStateHooks.workers);
+  RelinkAIsOf(gameStateHooks.guests);
+}
+
 void installAIHooks() {
   installWorkHooks();
   // The skill rolls draw from the game's generator; a test scripts its draws in its place.
@@ -44,13 +49,6 @@ void installAIHooks() {
       return taskManager.load(f);
     };
   }
-  LoadHooks &l = loadHooks;
-  Fill(l.relinkActions, [] {
-    RelinkAIsOf(gameStateHooks.workers);
-    RelinkAIsOf(gameStateHooks.guests);
-  });
-  Fill(l.relinkTasks, [] { taskManager.linkReferences(); });
-  Fill(l.relinkDelayedActions, [] { delayedActionController.linkReferences(); });
   CharacterHooks &c = characterHooks;
   Fill(c.findTask, [](const UID &id) { return taskManager.find(id); });
   Fill(c.scheduleAction, [](const ActionBase &action, Character &owner, Flt delay, Byte stopFirst, TulObject *target,

@@ -374,6 +374,8 @@ void interruptWorkerActions();
 // The list as the world tick walks it, the new day's pay marks, its save row and its re-link
 // after a load, leaving filled ones.
 void installWorkerList();
+// After a load: every worker's tasks, object in use and items found again, its outfit worn again.
+void relinkWorkersAfterLoad();
 
 // The workers of the game state's list: a random one of the profession, letter case ignored (any
 // for an empty key; null for none), the count of a profession or group (all for an empty key), those of a group.

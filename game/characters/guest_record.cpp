@@ -143,7 +143,4 @@ void installGuestRecords() {
     // The body's fixed fields and blend alone take more.
     row.leastBytes = 200;
   }
-  Fill(loadHooks.relinkGuests, [] {
-    for (Int i = 0; i < Guests.count(); ++i) Guests[i].linkAfterLoad();
-  });
 }

@@ -322,8 +322,6 @@ void installPortalHooks() {
     row.load = [](Int i, File &f) { return Portals[i].load(f); };
     row.leastBytes = 4 + 1;  // a version and an empty tag
   }
-  LoadHooks &l = loadHooks;
-  Fill(l.rebuildOpenPortals, [] { tavernState.rebuildOpenPortalList(); });
   Fill(guestHooks.findPortal, [](const UID &id) -> TulObject * {
     for (Int i = 0; i < Portals.count(); ++i)
       if (Portals[i].id() == id) return &Portals[i];

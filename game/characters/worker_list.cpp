@@ -67,7 +67,10 @@ void installWorkerList() {
     // The body's fixed fields and blend alone take more.
     row.leastBytes = 200;
   }
-  Fill(loadHooks.relinkWorkers, [] {
+}
+
+void relinkWorkersAfterLoad() {
+  {
     for (Int i = 0; i < Workers.count(); ++i) {
       Worker &w = Workers[i];
       w.linkReferences();
@@ -81,5 +84,5 @@ void installWorkerList() {
         w.thirdVariation = w.accessoryVariant;
       }
     }
-  });
+  }
 }

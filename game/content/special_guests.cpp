@@ -197,12 +197,12 @@ Bool Present(const Resident &r) {
   return false;
 }
 
-// Where a start builds the special guests, a loaded save only refreshes the bards' songs.
+}  // namespace
+
 void SetUpSpecialResidents() {
   if (&currentStarter() == &initializerLoad) refreshBardSongs();
   else buildSpecialGuests();
 }
-}  // namespace
 
 void buildSpecialGuests() {
   for (const GuestRow &row : Rows) Build(row);
@@ -251,5 +251,4 @@ void SpecialGuestTimer::update() {
 
 void installSpecialGuestHooks() {
   specialGuestTimer.restart();
-  Fill(loadHooks.setupSpecialResidents, SetUpSpecialResidents);
 }

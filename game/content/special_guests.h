@@ -29,3 +29,5 @@ extern SpecialGuestTimer specialGuestTimer;
 // The world tick's timer and the starters' and the loader's special-resident step, where empty;
 // the timer's first countdown starts here.
 void installSpecialGuestHooks();
+// Where a start builds the special guests, a loaded save only refreshes the bards' songs.
+void SetUpSpecialResidents();

@@ -248,7 +248,6 @@ void wireLandedInitSteps() {
   installDishHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
   if (!s.buildRoomServices) s.buildRoomServices = buildServiceCatalogue;
-  Fill(loadHooks.clearObjectGroups, ObjectGroups::clear);
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
   installAIHooks();
   installObjectWorkHooks();

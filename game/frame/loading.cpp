@@ -21,6 +21,7 @@
 #include "game/frame/starters.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_windows.h"
+#include "game/tavern/tavern_state.h"
 
 using namespace Ko;
 
@@ -63,7 +64,7 @@ Bool GameLoadThread(Thread &) {
   starter.run();
 
   if (loadingHooks.finishPlaceholders) loadingHooks.finishPlaceholders();
-  if (loadHooks.rebuildOpenPortals) loadHooks.rebuildOpenPortals();
+  tavernState.rebuildOpenPortalList();
   // The loaded game starts running, its speed toggles set as the HUD's play sets them.
   runOnMainThread(GUI_Hud::play);
   pathManager.areaPathsDirty = 1;

@@ -28,6 +28,12 @@
 #include "game/base/game_log.h"
 #include "game/script/script_records.h"
 #include "game/world/location.h"
+#include "game/ai/delayed_actions.h"
+#include "game/ai/task_manager.h"
+#include "game/content/special_guests.h"
+#include "game/objects/object_groups.h"
+#include "game/tavern/tavern_state.h"
+#include "game/world/map/transport.h"
 
 using namespace Ko;
 
@@ -117,28 +123,26 @@ void EachFurniture(void (*step)(GameObject &)) {
 }
 
 void Relink() {
-  const LoadHooks &h = loadHooks;
   EachFurniture([](GameObject &o) { o.relinkAfterLoad(); });
   relinkFurnitureRooms();
   scriptList.rebuild();
-  Run(h.recountWarehouse);
+  GUI_Warehouse::recountAfterLoad();
   applyVisibleFloor();
-  Run(h.relinkActions);
-  Run(h.relinkGuests);
-  Run(h.relinkWorkers);
-  Run(h.relinkTransports);
+  relinkCharacterAIs();
+  for (Int i = 0; i < Guests.count(); ++i) Guests[i].linkAfterLoad();
+  relinkWorkersAfterLoad();
+  relinkTransports();
   Memx<Location> &places = scenario.localMap.locations;
   for (Int i = places.count() - 1; i >= 0; --i) places[i].relinkEvents();
-  Run(h.relinkObjectLinks);
-  Run(h.setupSpecialResidents);
+  SetUpSpecialResidents();
   for (Int i = scenario.residents.count() - 1; i >= 0; --i) scenario.residents[i].hostess.relink();
   for (Int i = Guests.count() - 1; i >= 0; --i) Guests[i].ai.state.relink();
   for (Int i = Workers.count() - 1; i >= 0; --i) Workers[i].ai.state.relink();
   EachFurniture([](GameObject &o) { o.linkReferences(); });
-  Run(h.relinkTasks);
+  taskManager.linkReferences();
   pathManager.resetActiveWorld();
-  Run(h.relinkDelayedActions);
-  Run(h.relinkQuests);
+  delayedActionController.linkReferences();
+  for (Int i = tavernState.adventurerQuests.count() - 1; i >= 0; --i) tavernState.adventurerQuests[i].relink();
 }
 }  // namespace
 
@@ -220,18 +224,16 @@ Bool readSaveHeader(File &f, SaveHeader &header, Image *picture) {
 
 Bool loadGameState(File &f) {
   const GameStateRows &r = gameStateRows;
-  const LoadHooks &h = loadHooks;
   pathManager.resetActiveWorld();
-  Run(h.clearObjectLinks);
   if (!LoadRecord(f, r.scenario)) return Failed(u"scenario");
-  Run(h.clearObjectGroups);
+  ObjectGroups::clear();
   if (!LoadRecord(f, r.tavern)) return Failed(u"tavern");
   if (!loadWorldObjects(f)) return false;
   if (!LoadResidents(f)) return false;
   if (!LoadRecord(f, r.localMap)) return Failed(u"LocalMap");
   if (!LoadRecord(f, r.jobMarket)) return Failed(u"jobMarket");
   if (!LoadList(f, r.portals, u"portal")) return false;
-  Run(h.rebuildOpenPortals);
+  tavernState.rebuildOpenPortalList();
   pathRebuildPending = 1;
   if (!LoadRecord(f, r.statistics)) return Failed(u"statistic");
   if (!LoadList(f, r.workers, u"workers") || !LoadList(f, r.orders, u"Order") || !LoadList(f, r.guests, u"guests"))

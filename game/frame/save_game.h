@@ -42,31 +42,6 @@ struct GameStateRows {
 };
 inline GameStateRows gameStateRows;
 
-// What a load asks of the modules around the rows, in the load's order; an empty entry is
-// skipped. The furniture's slots, rooms and references, the script list, the viewed storey, the
-// places' events, the hostesses, the characters' states and the active path world are steps the
-// load takes itself between them.
-struct LoadHooks {
-  void (*clearObjectLinks)() = nullptr;
-  void (*clearObjectGroups)() = nullptr;
-  void (*rebuildOpenPortals)() = nullptr;
-  // The re-link passes after the rows.
-  void (*recountWarehouse)() = nullptr;
-  void (*relinkActions)() = nullptr;        // every worker's, then guest's AI
-  void (*relinkGuests)() = nullptr;         // order, entrance, items
-  void (*relinkWorkers)() = nullptr;        // tasks, object in use, items
-  void (*relinkTransports)() = nullptr;
-  void (*relinkObjectLinks)() = nullptr;
-  void (*setupSpecialResidents)() = nullptr;
-  void (*relinkTasks)() = nullptr;
-  void (*relinkDelayedActions)() = nullptr;
-  void (*relinkQuests)() = nullptr;
-};
-KO_HOOKS(LoadHooks, clearObjectLinks, clearObjectGroups, rebuildOpenPortals, recountWarehouse, relinkActions,
-         relinkGuests, relinkWorkers, relinkTransports, relinkObjectLinks, setupSpecialResidents, relinkTasks,
-         relinkDelayedActions, relinkQuests)
-inline LoadHooks loadHooks;
-
 // Every furniture object, from the last to the first, looks up the room under it again.
 void relinkFurnitureRooms();
 // A save, scenario or template the game could not take: logged, then shown in the alert box.

@@ -48,6 +48,7 @@
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/upgrade_catalogue.h"
 #include "game/world/quest_base.h"
+#include "game/content/special_guests.h"
 
 using namespace Ko;
 
@@ -324,7 +325,7 @@ void Initializer_Campain::run() {
   statistics.reset();
   BuildChats();
   Run(initSteps.createSocialGroups);
-  Run(loadHooks.setupSpecialResidents);
+  SetUpSpecialResidents();
   SetDeliveryPoint();
   placeStartingResources();
   SetKnownRecipes(scenario.startingRec);
@@ -374,7 +375,7 @@ void Initializer_Load::run() {
     mergeBaseContent();
   }
   Run(initSteps.createProfessions);
-  Run(loadHooks.rebuildOpenPortals);
+  tavernState.rebuildOpenPortalList();
   RunStartScript();
   createCampaignQuests();
   BuildChats();
@@ -403,7 +404,7 @@ void Initializer_Sandbox::run() {
   BuildChats();
   Run(initSteps.createSocialGroups);
   Run(initSteps.createProfessions);
-  Run(loadHooks.setupSpecialResidents);
+  SetUpSpecialResidents();
   scenario.startingRes.clear();
   for (const Char *good : {u"lager", u"mugs", u"plates", u"bread", u"garlic", u"firewood"})
     scenario.startingRes.New() = good;

@@ -1889,6 +1889,8 @@ class GUI_Warehouse : public Ko::GuiObjs {
   }
   // Opened and counted afresh, once the window exists.
   static void openFresh();
+  // The count taken again, and drawn where the window exists.
+  static void recountAfterLoad();
   void recount();
   void redraw();
   // The amount stored of the resource, every quality summed; 0 for a key no row has.

@@ -354,14 +354,15 @@ void GUI_Warehouse::openFresh() {
   guiWarehouse.refresh();
 }
 
+void GUI_Warehouse::recountAfterLoad() {
+  guiWarehouse.recount();
+  if (gameWindow(GameWindowId::GUI_Warehouse).created) guiWarehouse.redraw();
+}
+
 void installWarehouseHooks() {
   Fill(notificationHooks.warehouseAmount, [](const String &key) { return guiWarehouse.amount(key); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.recountWarehouse, [] { guiWarehouse.recount(); });
   Fill(sideMenuHooks.refreshWarehouse, g.recountWarehouse);
   Fill(sideMenuHooks.openWarehouse, GUI_Warehouse::openFresh);
-  Fill(loadHooks.recountWarehouse, [] {
-    guiWarehouse.recount();
-    if (gameWindow(GameWindowId::GUI_Warehouse).created) guiWarehouse.redraw();
-  });
 }

@@ -67,7 +67,6 @@ Members AllHooks() {
   Collect(hudHooks, m);
   Collect(innMenuHooks, m);
   Collect(jobMarketHooks, m);
-  Collect(loadHooks, m);
   Collect(loadObjHooks, m);
   Collect(loadingHooks, m);
   Collect(locationDrawHooks, m);
@@ -120,7 +119,6 @@ std::vector<std::string> HookStructs() {
       "HudHooks",
       "InnMenuHooks",
       "JobMarketHooks",
-      "LoadHooks",
       "LoadObjHooks",
       "LoadingHooks",
       "LocationDrawHooks",

@@ -155,8 +155,4 @@ void installQuestHooks() {
   Fill(worldModeHooks.drawCaravans, [] {
     for (Int i = 0; i < transports.count(); ++i) transports[i].draw(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom);
   });
-  Fill(loadHooks.relinkTransports, relinkTransports);
-  Fill(loadHooks.relinkQuests, [] {
-    for (Int i = tavernState.adventurerQuests.count() - 1; i >= 0; --i) tavernState.adventurerQuests[i].relink();
-  });
 }

@@ -103,7 +103,6 @@ class AIFixture : public ::testing::Test {
     savedCharacter_ = characterHooks;
     savedGameState_ = gameStateHooks;
     savedRows_ = gameStateRows;
-    savedLoad_ = loadHooks;
     ResetHooks();
     buildActionRegistry();
     buildTaskRegistry();
@@ -120,7 +119,6 @@ class AIFixture : public ::testing::Test {
     characterHooks = savedCharacter_;
     gameStateHooks = savedGameState_;
     gameStateRows = savedRows_;
-    loadHooks = savedLoad_;
     gameClock = GameClock();
   }
   static void ResetHooks() {
@@ -130,7 +128,6 @@ class AIFixture : public ::testing::Test {
     characterHooks = CharacterHooks();
     gameStateHooks = GameStateHooks();
     gameStateRows = GameStateRows();
-    loadHooks = LoadHooks();
   }
   // The clock at that hour, each frame that many game hours long (and 25 times as many seconds).
   static void Clock(Dbl hours, Flt frameHours) {
@@ -159,6 +156,5 @@ class AIFixture : public ::testing::Test {
   CharacterHooks savedCharacter_;
   GameStateHooks savedGameState_;
   GameStateRows savedRows_;
-  LoadHooks savedLoad_;
 };
 }  // namespace AITest

@@ -121,7 +121,6 @@ TEST_F(Relink, ASavedGameBringsBackItsBoardAndTheLoadPassesBindWhatRefersToIt) {
   const InitSteps steps = initSteps;
   installAIHooks();
   ASSERT_TRUE(gameStateRows.tasks.filled());
-  ASSERT_TRUE(loadHooks.relinkActions && loadHooks.relinkTasks && loadHooks.relinkDelayedActions);
   Task &taken = taskManager.post(**taskRegistry.find(String(u"sweep")));
   taken.assignedWorker.set(&worker_);
   worker_.ai.pushAction().setTask(&taken);
@@ -148,9 +147,9 @@ TEST_F(Relink, ASavedGameBringsBackItsBoardAndTheLoadPassesBindWhatRefersToIt) {
   guest_.ai.actions[0].target.setId(spot_.id());
   EXPECT_FALSE(back->assignedWorker.valid());
   EXPECT_FALSE(delayedActionController.entries[0].character.valid());
-  loadHooks.relinkActions();
-  loadHooks.relinkTasks();
-  loadHooks.relinkDelayedActions();
+  relinkCharacterAIs();
+  taskManager.linkReferences();
+  delayedActionController.linkReferences();
   EXPECT_EQ(worker_.ai.actions[0].task.get(), back);
   EXPECT_EQ(guest_.ai.actions[0].target.get(), &spot_);
   EXPECT_EQ(back->assignedWorker.get(), &worker_);

@@ -333,7 +333,6 @@ TEST_F(GuestRecord, TheGuestRowMakesTheListAnewAndReadsEveryGuest) {
   EXPECT_EQ(Guests[0].gold, 40);
   Guests.clear();
   gameStateRows.guests = SaveListRow();
-  loadHooks.relinkGuests = nullptr;
 }
 }  // namespace
 }  // namespace ChrTest

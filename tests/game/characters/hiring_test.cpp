@@ -237,9 +237,7 @@ TEST_F(Hiring, ListRowsAndTheDescription) {
 }
 TEST_F(Hiring, TheWorkerListIsWalkedSavedAndReadBack) {
   const GameStateRows rows = gameStateRows;
-  const LoadHooks load = loadHooks;
   gameStateRows = GameStateRows();
-  loadHooks = LoadHooks();
   installWorkerList();
   // Laborers in the waiters' model, every accessory of theirs carrying a mesh.
   Profession &laborer = professionOf(String(u"laborer1"));
@@ -284,8 +282,7 @@ TEST_F(Hiring, TheWorkerListIsWalkedSavedAndReadBack) {
   EXPECT_EQ(Text(Workers[0].name()), "Ilse");
   EXPECT_EQ(Workers[1].level, 7);
   EXPECT_FALSE(Workers[1].thirdMesh.is());
-  ASSERT_NE(loadHooks.relinkWorkers, nullptr);
-  loadHooks.relinkWorkers();
+  relinkWorkersAfterLoad();
   // The accessory is worn again in its variant.
   EXPECT_EQ(Workers[1].thirdMesh.get(), &tool);
   EXPECT_EQ(Workers[1].thirdVariation, 2);
@@ -296,7 +293,6 @@ TEST_F(Hiring, TheWorkerListIsWalkedSavedAndReadBack) {
   Workers.clear();
   tools.clear();
   gameStateRows = rows;
-  loadHooks = load;
 }
 }  // namespace
 }  // namespace ChrTest

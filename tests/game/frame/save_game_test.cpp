@@ -26,6 +26,7 @@
 #include "game/frame/starters.h"
 #include "game/frame/world_objects.h"
 #include "save_support.h"
+#include "support/placeholder_assets.h"
 
 namespace {
 using namespace Ko;
@@ -179,7 +180,11 @@ TEST_F(SaveLayout, VersionZeroReadsOnlyTheStaticPiecesInTheirOlderForm) {
   EXPECT_FALSE(loadWorldObjects(g));
 }
 
-class SaveLoad : public SaveTest::SaveFolder {};
+// A load sets up the special guests, whose pictures the archive would give.
+class SaveLoad : public SaveTest::SaveFolder {
+ protected:
+  Ko::Test::PlaceholderAssets assets_;
+};
 
 TEST_F(SaveLoad, AQuickLoadGivesBackTheSavedGameInItsOrder) {
   rows.fill(0);
@@ -292,6 +297,7 @@ TEST_F(SaveLoad, ResidentsOfAnOlderFileMergeIntoTheDatabaseByName) {
 
 class CutSaves : public SaveTest::SaveFolder {
  protected:
+  Ko::Test::PlaceholderAssets assets_;
   // 200 positions over n bytes: 0, 1, evenly between, and the last.
   static std::vector<Long> Positions(Long n) {
     std::vector<Long> at{0, 1};

@@ -59,7 +59,6 @@ class SaveFolder : public FrameTest::FrameFolder {
   void SetUp() override {
     FrameFolder::SetUp();
     // Tests that wire the whole game leave its load steps behind; a save test runs only its own.
-    loadHooks = LoadHooks();
     createGameFolders();
     tavernState.gold = 0;
     gameClock = GameClock();
@@ -70,7 +69,6 @@ class SaveFolder : public FrameTest::FrameFolder {
     if (currentMode) currentMode->leave();
     currentMode = nullptr;
     gameStateHooks = GameStateHooks();
-    loadHooks = LoadHooks();
     objectHooks.findPath = nullptr;
     tavernState.gold = 0;
     gameClock = GameClock();
