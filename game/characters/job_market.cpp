@@ -236,13 +236,14 @@ void installJobMarketHooks() {
     row.save = [](File &f) { return jobMarket.save(f); };
     row.load = [](File &f) { return jobMarket.load(f); };
   }
-  Fill(tavernHooks.resetJobMarket, [] {
-    jobApplicants.clear();
-    jobMarket = JobMarket();
-  });
   Fill(starterHooks.raiseJobMarketLevel, [] {
     if (!(jobMarket.levelSpread >= 1)) jobMarket.levelSpread = 1;
   });
+}
+
+void resetJobMarket() {
+  jobApplicants.clear();
+  jobMarket = JobMarket();
 }
 
 void freeJobMarket() {

@@ -254,7 +254,6 @@ void wireLandedInitSteps() {
   installObjectWorkHooks();
   installSocialGroupHooks();
   installFightingHooks();
-  installBrawlHooks();
   installTavernFireHooks();
   installSymptomActionHooks();
   installStatusCatalogues();
@@ -276,7 +275,6 @@ void wireLandedInitSteps() {
   installPersuasionCardsHooks();
   installPersuasionWheelHooks();
   TavernHooks &t = tavernHooks;
-  Fill(t.inPlayMode, [] { return currentModeId() == 1; });
   Fill(t.clearModeLocks, clearModeLocks);
   Fill(t.applyViewedStorey, [] { applyVisibleFloor(); });
   // Free decorating lets every object be moved and sold.
