@@ -214,8 +214,7 @@ void TavernState::resetProgress() {
   guestArrivalRate = 1.0f;
   createLandGrid();
   tavernTasks.clear();
-  if (tavernHooks.postTask)
-    if (Task *patrol = tavernHooks.postTask(u"Patrol")) tavernTasks.New().set(patrol);
+  if (Task *patrol = postTaskOfKey(u"Patrol")) tavernTasks.New().set(patrol);
 }
 
 QuestAdventurer *TavernState::findQuest(const UID &id) {

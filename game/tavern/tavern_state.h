@@ -188,8 +188,6 @@ struct TavernHooks {
   void (*resetNotifications)() = nullptr;
   void (*resetChallenges)() = nullptr;
   void (*clearModeLocks)() = nullptr;
-  // Posts a task of the prototype key through the task manager (null without it).
-  Task *(*postTask)(const Ko::Char *prototype) = nullptr;
   // The tick's steps: the quest manager and a quest's update (false ends it; without a hook it
   // stays).
   void (*updateQuestManager)() = nullptr;
@@ -202,7 +200,7 @@ struct TavernHooks {
   Ko::Bool (*loadNotifications)(Ko::File &f) = nullptr;
   void (*applyViewedStorey)() = nullptr;
 };
-KO_HOOKS(TavernHooks, playVoiceLine, resetNotifications, resetChallenges, clearModeLocks, postTask,
+KO_HOOKS(TavernHooks, playVoiceLine, resetNotifications, resetChallenges, clearModeLocks,
          updateQuestManager, updateQuest, refreshInnMenu, saveNotifications, loadNotifications, applyViewedStorey)
 inline TavernHooks tavernHooks;
 
