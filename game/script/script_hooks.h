@@ -1,6 +1,8 @@
 #pragma once
 // What the script functions and the scripted events call of modules built apart from them. Each
 // hook is filled by its owner; an empty hook is the absent case, as the comment on each says.
+// The owners lie above the script folder: the windows, the HUD and the developer log
+// (game/gui), the challenges (game/world), the characters and the storages of the simulation.
 #include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
