@@ -32,11 +32,6 @@ void installAIHooks() {
   Fill(actionHooks.drawPercent, [] { return Random.randomFloat(0, 100); });
   InitSteps &s = initSteps;
   if (!s.buildTaskRegistry) s.buildTaskRegistry = buildTaskRegistry;
-  TavernHooks &t = tavernHooks;
-  Fill(t.postTask, [](const Char *key) -> Task * {
-    const TaskBase *const *kind = taskRegistry.find(String(key));
-    return kind ? &taskManager.post(**kind) : nullptr;
-  });
   ObjectHooks &o = objectHooks;
   Fill(o.workerOnTask, [](const GameObject &object) { return taskManager.workerOnTask(object); });
   // The board's row of a save. A quick load runs no reset first, so the row itself empties the

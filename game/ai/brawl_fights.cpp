@@ -259,7 +259,3 @@ Bool BrawlFightController::load(File &f) {
   }
   return ReadEndTag(f, name());
 }
-
-void installBrawlHooks() {
-  Fill(tavernHooks.resetFights, [] { brawlController.reset(); });
-}

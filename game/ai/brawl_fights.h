@@ -100,5 +100,3 @@ class BrawlFightController {
 };
 inline BrawlFightController brawlController;
 
-// The world tick's brawl step and the new game's reset.
-void installBrawlHooks();

@@ -42,6 +42,11 @@ Task &TaskManager::post(const TaskBase &kind_prototype) {
 
 Task *TaskManager::find(const UID &id) { return tasks.find(id); }
 
+Task *postTaskOfKey(const Char *key) {
+  const TaskBase *const *kind = taskRegistry.find(String(key));
+  return kind ? &taskManager.post(**kind) : nullptr;
+}
+
 void TaskManager::removeAt(Int index) {
   Task &task = tasks[index];
   if (GameObject *o = task.object.get())

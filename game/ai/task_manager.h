@@ -65,6 +65,8 @@ extern Ko::Map<Ko::String, const TaskBase *> taskRegistry;
 // Fills it with every kind's key (and "gambling" beside the gambling kind's own "gamling"),
 // each kind's action taken from the action kinds as they are now.
 void buildTaskRegistry();
+// A task of the registered kind of that key, posted on the board; null for a key no kind has.
+Task *postTaskOfKey(const Ko::Char *key);
 
 // At shut-down: the board, the registry and the kinds' keys, the delayed actions, the virtual
 // targets, the orders and the need catalogue let go of their memory; nothing reads them afterwards.

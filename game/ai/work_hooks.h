@@ -50,6 +50,6 @@ KO_HOOKS(WorkHooks, resourceInStorages, bestStorageFor, putItem, setResource, fi
          resourceIcon, learnRecipe, guestCount, isVip, rentedRoom, guestsInside, holdInHand, cleanStain)
 inline WorkHooks workHooks;
 
-// Fills the frame's and the tavern state's hooks the needs and orders answer: the catalogue's
-// build, the unlocking by fame, the new day's order clean-up and the order list's save row.
+// Fills the frame's hooks the needs and orders answer: the catalogue's build, the new day's
+// order clean-up and the order list's save row.
 void installWorkHooks();

@@ -18,7 +18,6 @@ void installWorkHooks() {
   InitSteps &s = initSteps;
   // The catalogue takes its icons from the archive.
   if (!s.buildNeedCatalogue && ImageFileReader) s.buildNeedCatalogue = buildNeedCatalogue;
-  Fill(tavernHooks.unlockNeeds, unlockNeeds);
   // The guests the kinds count and weigh.
   WorkHooks &w = workHooks;
   Fill(w.guestCount, [] { return Guests.count(); });

@@ -43,7 +43,7 @@ class Mode {
 // The mode that gets the frame; null before the first switch.
 inline Mode *currentMode = nullptr;
 // Its id; 0 while no mode is current.
-Ko::Int currentModeId();
+inline Ko::Int currentModeId() { return currentMode ? currentMode->id() : 0; }
 
 // The mode of a switch's id; null for an id no mode has (13, 21, anything outside 1 to 22).
 Mode *modeOfId(Ko::Int id);

@@ -236,14 +236,15 @@ void installJobMarketHooks() {
     row.save = [](File &f) { return jobMarket.save(f); };
     row.load = [](File &f) { return jobMarket.load(f); };
   }
-  Fill(tavernHooks.resetJobMarket, [] {
-    jobApplicants.clear();
-    jobMarket = JobMarket();
-  });
 }
 
 void raiseJobMarketLevel() {
   if (!(jobMarket.levelSpread >= 1)) jobMarket.levelSpread = 1;
+}
+
+void resetJobMarket() {
+  jobApplicants.clear();
+  jobMarket = JobMarket();
 }
 
 void freeJobMarket() {

@@ -45,9 +45,11 @@ inline JobMarketHooks jobMarketHooks;
 // kept, for no applicant or one that yields no worker.
 Worker *hireApplicant(WannabeWorker *applicant);
 
-// The job market's save row, its new day and its reset with the tavern state, the fresh pool of
-// a game start and the raised level of a loaded sandbox, leaving filled ones.
+// The job market's save row, the fresh pool of a game start and the raised level of a loaded
+// sandbox, leaving filled ones.
 void installJobMarketHooks();
+// The tavern reset's step: no applicants, and the settings of a new game.
+void resetJobMarket();
 // The pool emptied and its memory given back, before the image cache goes.
 void freeJobMarket();
 // The spread of the applicants' levels raised to at least 1.

@@ -253,7 +253,6 @@ void wireLandedInitSteps() {
   installObjectWorkHooks();
   installSocialGroupHooks();
   installFightingHooks();
-  installBrawlHooks();
   installTavernFireHooks();
   installSymptomActionHooks();
   installStatusCatalogues();
@@ -275,7 +274,6 @@ void wireLandedInitSteps() {
   installPersuasionCardsHooks();
   installPersuasionWheelHooks();
   TavernHooks &t = tavernHooks;
-  Fill(t.inPlayMode, [] { return currentModeId() == 1; });
   Fill(t.clearModeLocks, clearModeLocks);
   Fill(t.applyViewedStorey, [] { applyVisibleFloor(); });
   // Free decorating lets every object be moved and sold.

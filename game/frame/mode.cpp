@@ -82,8 +82,6 @@ const ViewPreset NoPreset;
 
 void Mode::updateCamera() { gameCamera.update(); }
 
-Int currentModeId() { return currentMode ? currentMode->id() : 0; }
-
 const ViewPreset &currentViewPreset() {
   if (viewPresetIndex < 0 || viewPresetIndex >= viewPresets.count()) return NoPreset;
   return viewPresets[viewPresetIndex];

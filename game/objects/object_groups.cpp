@@ -1,13 +1,13 @@
 #include "game/objects/object_groups.h"
 
 #include "engine/math/random.h"
+#include "game/ai/task_manager.h"
 #include "game/content/scenario.h"
 #include "game/base/weighted_choice.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"
-#include "game/tavern/tavern_state.h"
 
 using namespace Ko;
 
@@ -156,13 +156,13 @@ String randomLockedObjectKeyInGroup(const String &group) {
 
 namespace {
 // One group's tasks, by prototype key; a kind above 0 replaces the prototype's.
-struct TaskRow {
+struct GroupTaskRow {
   const Char *groups[5];
   const Char *tasks[3];
   Int kinds[3];
 };
 
-const TaskRow TaskRows[] = {
+const GroupTaskRow TaskRows[] = {
     {{u"beds"}, {u"makeBed"}, {}},
     {{u"baths"}, {u"clean"}, {}},
     {{u"tables"}, {u"clean", u"resources"}, {0, 7}},
@@ -196,11 +196,11 @@ Bool InTaskGroup(const GameObject &object, const Char *group) {
 }  // namespace
 
 void GameObject::registerTasks() {
-  for (const TaskRow &row : TaskRows) {
+  for (const GroupTaskRow &row : TaskRows) {
     for (const Char *group : row.groups) {
       if (!group || !InTaskGroup(*this, group)) continue;
       for (Int t = 0; t < 3 && row.tasks[t]; ++t) {
-        Task *task = tavernHooks.postTask ? tavernHooks.postTask(row.tasks[t]) : nullptr;
+        Task *task = postTaskOfKey(row.tasks[t]);
         if (!task) continue;
         if (row.kinds[t] > 0) task->kind = row.kinds[t];
         task->attachToObject(this);

@@ -1,9 +1,9 @@
 // The tasks an object asks the workers for: posted on the task board and bound to the object,
 // found again by their kind, and marked urgent.
 #include "game/ai/task.h"
+#include "game/ai/task_manager.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
-#include "game/tavern/tavern_state.h"
 
 using namespace Ko;
 
@@ -14,7 +14,7 @@ Bool OfPrototype(const Task &task, const Char *prototype) {
 }  // namespace
 
 Task *GameObject::postTask(const Char *prototype) {
-  Task *task = tavernHooks.postTask ? tavernHooks.postTask(prototype) : nullptr;
+  Task *task = postTaskOfKey(prototype);
   if (!task) return nullptr;
   task->attachToObject(this);
   return task;

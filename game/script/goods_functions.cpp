@@ -8,7 +8,6 @@
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"
-#include "game/tavern/bank.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/resources_pack.h"
@@ -193,23 +192,9 @@ int Lua_InMenu(lua_State *L) {
 
 int Lua_InMenuElems(lua_State *L) { return ScriptReturnInt(L, tavernState.menuPositions.count()); }
 
-namespace {
-// What every loan still owes; a save's sums beyond an int's range stop at its end.
-Int LoansOwed() {
-  Long owed = 0;
-  ScriptVisits(bank.loans.count());
-  for (Int i = 0; i < bank.loans.count(); ++i) owed += bank.loans[i].left;
-  if (owed > 2147483647) return 2147483647;
-  if (owed < -2147483647 - 1) return -2147483647 - 1;
-  return Int(owed);
-}
-}  // namespace
-
-// The storages answer the scripts' injections and withdrawals; the challenge table its unlocks;
-// the bank what the loans still owe.
+// The storages answer the scripts' injections and withdrawals; the challenge table its unlocks.
 void installTavernScriptHooks() {
   Fill(scriptHooks.injectResources, storeResource);
   Fill(scriptHooks.takeResources, takeFromStorages);
   Fill(scriptHooks.unlockChallenge, Challenge::unlock);
-  Fill(scriptHooks.loansOwed, LoansOwed);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the script functions and the scripted events call of modules built apart from them. Each
 // hook is filled by its owner; an empty hook is the absent case, as the comment on each says.
+// The owners lie above the script folder: the windows, the HUD and the developer log
+// (game/gui), the challenges (game/world), the characters and the storages of the simulation.
 #include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
@@ -20,8 +22,6 @@ struct ScriptHooks {
   // A random present guest, or worker, matching the filter text; null without them.
   TulObject *(*pickGuest)(const Ko::String &filter) = nullptr;
   TulObject *(*pickWorker)(const Ko::String &filter) = nullptr;
-  // The sum still owed over every loan (0 without loans).
-  Ko::Int (*loansOwed)() = nullptr;
   // Resource units into the storages, and out of them with what could not be taken returned
   // (nothing moves without the storages).
   void (*injectResources)(const Ko::String &key, Ko::Int amount) = nullptr;
@@ -43,10 +43,9 @@ struct ScriptHooks {
   // The rent-room window opens for the guest (nothing without the window).
   void (*openRentRoom)(Guest &guest) = nullptr;
 };
-KO_HOOKS(ScriptHooks, devLog, unlockChallenge, pickGuest, pickWorker, loansOwed, injectResources, takeResources,
+KO_HOOKS(ScriptHooks, devLog, unlockChallenge, pickGuest, pickWorker, injectResources, takeResources,
          hudSpeedUp, hudSpeedUpMax, guestCardCharacter, closeCardOf, conversationMessage, mainMessage,
          conversationName, openRentRoom)
 inline ScriptHooks scriptHooks;
-// The storages answer ResourcesInject and ResourcesTake; the challenges unlockChallenge; the bank
-// loansOwed.
+// The storages answer ResourcesInject and ResourcesTake; the challenges unlockChallenge.
 void installTavernScriptHooks();

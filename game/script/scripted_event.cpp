@@ -357,20 +357,21 @@ Bool EventManager::load(File &f) {
   return true;
 }
 
+void resetScripts() {
+  scenario.variables.clear();
+  scriptList.clear();
+}
+
+void resetScriptedEvents() {
+  eventManager.reset();
+  scriptTimers.clear();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Wiring
 
 void installScriptEventHooks() {
   GameStateHooks &g = gameStateHooks;
-  TavernHooks &t = tavernHooks;
-  Fill(t.resetScripts, [] {
-    scenario.variables.clear();
-    scriptList.clear();
-  });
-  Fill(t.resetScriptedEvents, [] {
-    eventManager.reset();
-    scriptTimers.clear();
-  });
   ObjectHooks &o = objectHooks;
   Fill(o.findEvent, [](const UID &id) -> ScriptedEvent * {
     if (!id.valid()) return nullptr;

@@ -88,6 +88,11 @@ extern EventManager eventManager;
 extern const Ko::Char8 ScriptedEventModuleName[];
 extern const Ko::Char8 EventManagerModuleName[];
 
-// Fills the hooks through which the world tick, the play mode, the tavern reset and the object
-// core reach the events, the timers and the script variables; filled ones stay.
+// The tavern reset's steps: the scenario's variables and the script list emptied; the events'
+// manager and the script timers.
+void resetScripts();
+void resetScriptedEvents();
+
+// Fills the hooks through which the world tick, the play mode and the object core reach the
+// events, the timers and the script variables; filled ones stay.
 void installScriptEventHooks();

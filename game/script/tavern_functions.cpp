@@ -11,6 +11,7 @@
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"
+#include "game/tavern/bank.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -146,7 +147,19 @@ int Lua_getIncome(lua_State *L) {
   return ScriptReturnNumber(L, Dbl(total + today));
 }
 
-int Lua_getLoan(lua_State *L) { return ScriptReturnNumber(L, scriptHooks.loansOwed ? scriptHooks.loansOwed() : 0); }
+namespace {
+// What every loan still owes; a save's sums beyond an int's range stop at its end.
+Int LoansOwed() {
+  Long owed = 0;
+  ScriptVisits(bank.loans.count());
+  for (Int i = 0; i < bank.loans.count(); ++i) owed += bank.loans[i].left;
+  if (owed > 2147483647) return 2147483647;
+  if (owed < -2147483647 - 1) return -2147483647 - 1;
+  return Int(owed);
+}
+}  // namespace
+
+int Lua_getLoan(lua_State *L) { return ScriptReturnNumber(L, LoansOwed()); }
 
 int Lua_getSimpleStats(lua_State *L) {
   const SimpleStat *stat = ScriptArgCount(L) >= 1 ? tavernState.simpleStats.find(ScriptArgText(L, 1)) : nullptr;

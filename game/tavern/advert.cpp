@@ -196,5 +196,4 @@ Bool hireAdvert(Location &location, Int offer) {
 
 void installAdvertHooks() {
   Fill(mapHooks.fillCrierOffer, [](TownCrier &offer) { offer.generate(); });
-  Fill(tavernHooks.updateAdvert, [](Advert &advert) { return advert.update(); });
 }

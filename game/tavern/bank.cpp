@@ -120,9 +120,3 @@ Bool Bank::load(File &f) {
   }
   return ReadEndTag(f, BankTag) && f.ok;
 }
-
-void installBankHooks() {
-  TavernHooks &t = tavernHooks;
-  Fill(t.loansNewDay, [] { bank.newDay(); });
-  Fill(t.clearLoans, [] { bank.loans.clear(); });
-}

@@ -48,6 +48,3 @@ class Bank {
   Ko::Memx<Loan> loans{16};
 };
 extern Bank bank;
-
-// The tavern state's loan steps (the new day and the reset).
-void installBankHooks();

@@ -140,7 +140,6 @@ Bool containsText(const Memc<String> &list, const String &text) {
 void installDishHooks() {
   Fill(characterHooks.registerPreparedDish, [](Item &dish) { preparedDishes.add(dish); });
   Fill(workHooks.findReadyDish, [](const String &dish) { return preparedDishes.find(dish); });
-  Fill(tavernHooks.clearPreparedDishes, [] { preparedDishes.clear(); });
   Fill(workHooks.learnRecipe, [](const String &key) { tavernState.knownRecipes.learn(key); });
   Fill(questHooks.learnRecipe, [](const String &key) { tavernState.knownRecipes.learn(key); });
 }

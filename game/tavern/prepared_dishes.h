@@ -41,6 +41,6 @@ inline PreparedDishes preparedDishes;
 // Whether the list holds the text, letter case ignored.
 Ko::Bool containsText(const Ko::Memc<Ko::String> &list, const Ko::String &text);
 
-// The characters' dish drops, the loaded waiting items, the orders' ready-dish search and the
-// tavern reset use the list; dropped packs, devices and caravans teach the known recipes.
+// The characters' dish drops, the loaded waiting items and the orders' ready-dish search use
+// the list; dropped packs, devices and caravans teach the known recipes.
 void installDishHooks();

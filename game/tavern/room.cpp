@@ -3,6 +3,7 @@
 #include "engine/graphics/render_services.h"
 #include "engine/io/file.h"
 #include "engine/math/random.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
 #include "game/frame/world_objects.h"
 #include "game/objects/door.h"
@@ -100,7 +101,7 @@ Wall *Room::randomWall(Vec &direction, Int kind, const Vec &start) const {
 }
 
 void Room::postPatrolTask() {
-  Task *task = tavernHooks.postTask ? tavernHooks.postTask(u"patrolAuto") : nullptr;
+  Task *task = postTaskOfKey(u"patrolAuto");
   if (!task) return;
   task->roomId = id;
   tasks.New().set(task);
@@ -196,8 +197,8 @@ void Room::spawnStains(Int kind, const Matrix &transform, Int max_count, Int spr
     ownedStains.push_back(stain);
     stains.New().stain.set(stain.get());
   }
-  if (live || !tavernHooks.postTask) return;
-  if (Task *task = tavernHooks.postTask(u"cleanStains")) {
+  if (live) return;
+  if (Task *task = postTaskOfKey(u"cleanStains")) {
     task->roomId = id;
     tasks.New().set(task);
   }

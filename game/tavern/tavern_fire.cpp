@@ -200,7 +200,6 @@ Bool TavernFireController::load(File &f) {
 void installTavernFireHooks() {
   Fill(objectHooks.startTavernFire, [] { tavernFire.start(); });
   Fill(objectHooks.checkTavernFire, [] { tavernFire.checkEnd(); });
-  Fill(tavernHooks.resetFire, [] { tavernFire.reset(); });
   FurnitureActionHooks &a = furnitureActionHooks;
   Fill(a.removeFirefighter, [](Worker &w) { tavernFire.removeFirefighter(w); });
   Fill(a.firefighterOutOfWater, [](Worker &w) { tavernFire.firefighterOutOfWater(w); });

@@ -434,7 +434,6 @@ Bool TavernState::loadVersion(File &f, Int v) {
 }
 
 void installTavernRecordHooks() {
-  installBankHooks();
   installAdvertHooks();
   SaveRecordRow &row = gameStateRows.tavern;
   if (!row.save) row.save = [](File &f) { return tavernState.save(f); };

@@ -6,13 +6,17 @@
 #include "content/asset_ids.h"
 #include "engine/math/random.h"
 #include "engine/world/object.h"
+#include "game/ai/brawl_fights.h"
+#include "game/ai/need.h"
 #include "game/ai/task_manager.h"
 #include "game/ai/virtual_target.h"
 #include "game/characters/animal.h"
 #include "game/characters/guest.h"
+#include "game/characters/job_market.h"
 #include "game/characters/portal.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
+#include "game/base/mode.h"
 #include "game/base/settings.h"
 #include "game/frame/world_overlays.h"
 #include "game/objects/door.h"
@@ -22,7 +26,11 @@
 #include "game/objects/object_hooks.h"
 #include "game/objects/tul_particles.h"
 #include "game/objects/wall.h"
+#include "game/script/scripted_event.h"
+#include "game/tavern/bank.h"
+#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/room.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/world/quests/quest_manager.h"
 
 using namespace Ko;
@@ -88,7 +96,7 @@ void TavernState::addFame(Flt amount, Bool silent) {
 void TavernState::updateNeeds() {
   effectiveFame = fame;
   if (effectiveFame * 10 > Flt(upgradePointsEarned)) upgradePointsEarned = Int(std::trunc(effectiveFame * 10));
-  if (tavernHooks.unlockNeeds) tavernHooks.unlockNeeds(effectiveFame);
+  unlockNeeds(effectiveFame);
 }
 
 void TavernState::addGossipPoints(Int type, Int amount, Bool show_bubble, const Vec &position) {
@@ -138,11 +146,11 @@ void ClearWorld() {
 }  // namespace
 
 void TavernState::resetState() {
-  if (tavernHooks.resetScripts) tavernHooks.resetScripts();
+  resetScripts();
   if (tavernHooks.resetNotifications) tavernHooks.resetNotifications();
-  if (tavernHooks.resetJobMarket) tavernHooks.resetJobMarket();
+  resetJobMarket();
   stagePosition = Vec(2, 0, -6);
-  if (tavernHooks.resetScriptedEvents) tavernHooks.resetScriptedEvents();
+  resetScriptedEvents();
   effectiveFame = 0.1f;
   gold = 0;
   fame = 0.1f;
@@ -179,20 +187,20 @@ void TavernState::resetState() {
   unlockedCrops.clear();
   unlockedSpecialGuests.clear();
   reservedFlag2 = reservedFlag3 = 0;
-  if (tavernHooks.clearPreparedDishes) tavernHooks.clearPreparedDishes();
+  preparedDishes.clear();
   upgradePointsEarned = upgradePointsSpent = 0;
   extraGossipChance = 0;
   bonusFoodMargin = 0;
   guestPatience = 3.0f;
-  if (tavernHooks.clearLoans) tavernHooks.clearLoans();
+  bank.loans.clear();
   reservedFactor1 = reservedFactor2 = reservedFactor3 = 1.0f;
   sicknessFactor = brawlFactor = fireFactor = 1.0f;
   patronThreshold = 10.0f;
   praiseCooldown = 8.0f;
   minResalePercent = 25;
   specialGuestIntervalFactor = 1.0f;
-  if (tavernHooks.resetFights) tavernHooks.resetFights();
-  if (tavernHooks.resetFire) tavernHooks.resetFire();
+  brawlController.reset();
+  tavernFire.reset();
   if (tavernHooks.resetChallenges) tavernHooks.resetChallenges();
   currentChallengeKey.clear();
   currentChallenge = nullptr;
@@ -206,8 +214,7 @@ void TavernState::resetProgress() {
   guestArrivalRate = 1.0f;
   createLandGrid();
   tavernTasks.clear();
-  if (tavernHooks.postTask)
-    if (Task *patrol = tavernHooks.postTask(u"Patrol")) tavernTasks.New().set(patrol);
+  if (Task *patrol = postTaskOfKey(u"Patrol")) tavernTasks.New().set(patrol);
 }
 
 QuestAdventurer *TavernState::findQuest(const UID &id) {
@@ -217,8 +224,7 @@ QuestAdventurer *TavernState::findQuest(const UID &id) {
 }
 
 Bool TavernState::wallsShown() const {
-  Bool play = tavernHooks.inPlayMode ? tavernHooks.inPlayMode() : true;
-  return !play || wallsVisible;
+  return currentModeId() != 1 || wallsVisible;
 }
 
 Bool TavernState::isInsideBounds(Flt x, Flt z) const { return minX <= x && x < maxX && minZ <= z && z < maxZ; }
@@ -306,16 +312,15 @@ void TavernState::tick() {
     scheduledRemovals.remove(i, true);
     GameObjects.removeElement(object);
   }
-  if (tavernHooks.updateAdvert)
-    for (Int i = adverts.count() - 1; i >= 0; --i)
-      if (!tavernHooks.updateAdvert(adverts[i])) adverts.removeElement(&adverts[i], true);
+  for (Int i = adverts.count() - 1; i >= 0; --i)
+    if (!adverts[i].update()) adverts.removeElement(&adverts[i], true);
   if (tavernHooks.updateQuest)
     for (Int i = adventurerQuests.count() - 1; i >= 0; --i)
       if (!tavernHooks.updateQuest(adventurerQuests[i])) adventurerQuests.removeElement(&adventurerQuests[i], true);
 }
 
 void TavernState::newDay() {
-  if (tavernHooks.loansNewDay) tavernHooks.loansNewDay();
+  bank.newDay();
 }
 
 void installTavernObjectHooks() {

@@ -175,37 +175,23 @@ extern TavernState tavernState;
 // The fixed icons of the gossip pools, by type 1 to 3; zero for other types.
 Ko::UID gossipPoolIcon(Ko::Int type);
 
-// What the tavern state asks of other subsystems. Each owner fills its hooks; an empty hook is the
-// absent case (the step does nothing).
+// What the tavern state asks of the parts above the simulation, each filled by its owner at
+// start-up: the sound bank (game/presentation), the notification popups and the inn menu
+// (game/gui), the challenges and the quests (game/world), the modes and the viewed storey
+// (game/frame). They lie above the tavern, so the tavern cannot call them; an empty hook is the
+// absent part (the step does nothing).
 struct TavernHooks {
   // The voice line through the sound bank.
   void (*playVoiceLine)(const Ko::Char *name, Ko::Flt cooldown) = nullptr;
-  // The needs of the catalogue, from the last to the first, unlock above the effective fame.
-  void (*unlockNeeds)(Ko::Flt effective_fame) = nullptr;
-  // Whether the game mode is play (true without the modes).
-  Ko::Bool (*inPlayMode)() = nullptr;
-  // The foreign steps of the reset, in its order: scripts, notifications and job market; the
-  // scripted events; prepared dishes; loans and the notification queue; bar fights; the tavern
-  // fire; the challenges' progress; the mode locks; the need catalogue.
-  void (*resetScripts)() = nullptr;
-  void (*resetNotifications)() = nullptr;  // the log and the popup queue together
-  void (*resetJobMarket)() = nullptr;
-  void (*resetScriptedEvents)() = nullptr;
-  void (*clearPreparedDishes)() = nullptr;
-  void (*clearLoans)() = nullptr;
-  void (*resetFights)() = nullptr;
-  void (*resetFire)() = nullptr;
+  // The reset's steps of those parts, in its order: the notification log and the popup queue
+  // together; the challenges' progress; the mode locks.
+  void (*resetNotifications)() = nullptr;
   void (*resetChallenges)() = nullptr;
   void (*clearModeLocks)() = nullptr;
-  // Posts a task of the prototype key through the task manager (null without it).
-  Task *(*postTask)(const Ko::Char *prototype) = nullptr;
-  // The tick's steps: the quest manager, an advert's and a quest's update (false ends them;
-  // without a hook they stay).
+  // The tick's steps: the quest manager and a quest's update (false ends it; without a hook it
+  // stays).
   void (*updateQuestManager)() = nullptr;
-  Ko::Bool (*updateAdvert)(Advert &advert) = nullptr;
   Ko::Bool (*updateQuest)(QuestAdventurer &quest) = nullptr;
-  // The loans' new day.
-  void (*loansNewDay)() = nullptr;
   // The inn-menu window shows the room services again.
   void (*refreshInnMenu)() = nullptr;
   // The record's steps of other owners: the notification list's record (written empty, and
@@ -214,10 +200,8 @@ struct TavernHooks {
   Ko::Bool (*loadNotifications)(Ko::File &f) = nullptr;
   void (*applyViewedStorey)() = nullptr;
 };
-KO_HOOKS(TavernHooks, playVoiceLine, unlockNeeds, inPlayMode, resetScripts, resetNotifications, resetJobMarket,
-         resetScriptedEvents, clearPreparedDishes, clearLoans, resetFights, resetFire, resetChallenges, clearModeLocks,
-         postTask, updateQuestManager, updateAdvert, updateQuest, loansNewDay, refreshInnMenu, saveNotifications,
-         loadNotifications, applyViewedStorey)
+KO_HOOKS(TavernHooks, playVoiceLine, resetNotifications, resetChallenges, clearModeLocks,
+         updateQuestManager, updateQuest, refreshInnMenu, saveNotifications, loadNotifications, applyViewedStorey)
 inline TavernHooks tavernHooks;
 
 // The tavern state's answers to the object core: the resale floor, the stage point, the needs

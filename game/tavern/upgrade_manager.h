@@ -11,7 +11,8 @@
 
 struct Upgrade;
 
-// What the view asks of the upgrades window; an empty hook is a window not there.
+// What the view asks of the upgrades window; an empty hook is a window not there. The windows
+// (game/gui's room windows fill these) lie above the tavern, so the view cannot call them.
 struct UpgradeWindowHooks {
   // Shows the window with its "showAll" check box set so.
   void (*show)(Ko::Bool showAll) = nullptr;

@@ -32,15 +32,10 @@ using Ko::Test::FixtureTavern;
 class Symptoms : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedTavern_ = tavernHooks;
     gameClock.rate = 0.01;
     gameClock.totalHours = 0.1;
     gameClock.timeUnits = 10;
     if (!taskRegistry.count()) buildTaskRegistry();
-    tavernHooks.postTask = [](const Char *key) -> Task * {
-      const TaskBase *const *kind = taskRegistry.find(String(key));
-      return kind ? &taskManager.post(**kind) : nullptr;
-    };
     // The stains' looks: the manifest's materials as default ones.
     Materials.setLoadUser(
         [](Material &m, const String &name, void *) {
@@ -50,7 +45,6 @@ class Symptoms : public ::testing::Test {
         nullptr);
   }
   void TearDown() override {
-    tavernHooks = savedTavern_;
     effectList.clear();
     Materials.lock();
     Materials.freeAll();
@@ -70,7 +64,6 @@ class Symptoms : public ::testing::Test {
   }
 
   Ko::Test::PlaceholderAssets assets_;
-  TavernHooks savedTavern_;
   FixtureTavern tavern;
 };
 

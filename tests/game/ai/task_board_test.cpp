@@ -272,10 +272,6 @@ TEST_F(Board, EveryKindIsRegisteredWithItsNumberAndAction) {
 }
 
 TEST_F(Board, ABuiltKindTakesOverItsRowAndTheTavernPostsByKey) {
-  const TavernHooks tavern = tavernHooks;
-  const InitSteps steps = initSteps;
-  tavernHooks = TavernHooks();
-  installAIHooks();
   Scored built(3, nullptr);
   TaskBase *before = findTaskClass("Task_Sweep");
   registerTaskKind("Task_Sweep", built);
@@ -283,16 +279,13 @@ TEST_F(Board, ABuiltKindTakesOverItsRowAndTheTavernPostsByKey) {
   EXPECT_EQ(Text(built.key), "sweep");
   EXPECT_EQ(built.kind, 1);
   EXPECT_EQ(built.action, findActionClass("Action_Sweep"));
-  ASSERT_NE(tavernHooks.postTask, nullptr);
-  Task *posted = tavernHooks.postTask(u"sweep");
+  Task *posted = postTaskOfKey(u"sweep");
   ASSERT_NE(posted, nullptr);
   EXPECT_EQ(posted->prototype, &built);
   EXPECT_EQ(posted->kind, 1);
-  EXPECT_EQ(tavernHooks.postTask(u"noSuchTask"), nullptr);
+  EXPECT_EQ(postTaskOfKey(u"noSuchTask"), nullptr);
   registerTaskKind("Task_Sweep", *before);
   buildTaskRegistry();
-  tavernHooks = tavern;
-  initSteps = steps;
 }
 }  // namespace
 }  // namespace AITest

@@ -227,12 +227,8 @@ TEST_F(Market, DamagedRecordsFailAndEmptyThePool) {
 TEST_F(Market, TheGameReachesThePoolThroughItsRowNewDayResetAndStart) {
   const GameStateRows rows = gameStateRows;
   const GameStateHooks hooks = gameStateHooks;
-  const TavernHooks tavern = tavernHooks;
-  const StarterHooks starter = starterHooks;
   gameStateRows = GameStateRows();
   gameStateHooks = GameStateHooks();
-  tavernHooks = TavernHooks();
-  starterHooks = StarterHooks();
   static Int refreshed = 0;
   refreshed = 0;
   jobMarketHooks.refreshHireWindow = [] { ++refreshed; };
@@ -255,7 +251,7 @@ TEST_F(Market, TheGameReachesThePoolThroughItsRowNewDayResetAndStart) {
   ASSERT_TRUE(gameStateRows.jobMarket.save(m));
   // The tavern reset: an empty pool with the settings of a new game.
   jobMarket.levelSpread = 0.5f;
-  tavernHooks.resetJobMarket();
+  resetJobMarket();
   EXPECT_EQ(jobApplicants.count(), 0);
   EXPECT_EQ(jobMarket.poolSize, 12);
   EXPECT_FLOAT_EQ(jobMarket.levelSpread, 1);
@@ -271,18 +267,12 @@ TEST_F(Market, TheGameReachesThePoolThroughItsRowNewDayResetAndStart) {
     EXPECT_FLOAT_EQ(jobMarket.levelSpread, spread < 1 ? 1 : spread);
   }
 
-  // Filled entries are left as they are; freeing empties the pool.
-  tavernHooks.resetJobMarket = [] { refreshed = -5; };
-  installJobMarketHooks();
-  tavernHooks.resetJobMarket();
-  EXPECT_EQ(refreshed, -5);
+  // Freeing empties the pool.
   freeJobMarket();
   EXPECT_EQ(jobApplicants.count(), 0);
 
   jobMarketHooks = JobMarketHooks();
   gameStateRows = rows;
   gameStateHooks = hooks;
-  tavernHooks = tavern;
-  starterHooks = starter;
 }
 }  // namespace

@@ -140,7 +140,6 @@ TEST_F(Modes, CtrlOneTogglesTheWallsAndCtrlTwoTheGuiAndCursor) {
   EXPECT_EQ(tavernState.wallsVisible, 1);
   Frame({KEY_RCTRL, '1'});
   EXPECT_EQ(tavernState.wallsVisible, 0);
-  tavernHooks.inPlayMode = [] { return currentModeId() == 1; };
   EXPECT_FALSE(tavernState.wallsShown());
   setMode(4);
   EXPECT_TRUE(tavernState.wallsShown());

@@ -94,7 +94,6 @@ class BuildingWorld : public Ko::Test::NullRenderer {
     gameClock = GameClock();
     objectHooks = ObjectHooks();
     tavernHooks = TavernHooks();
-    tavernHooks.inPlayMode = [] { return currentModeId() == 1; };
     tavernState.viewedStorey = 0;
     tavernState.wallsVisible = 0;
     modeBuild.roomId = 0;

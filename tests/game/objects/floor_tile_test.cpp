@@ -4,6 +4,7 @@
 
 #include "building_fixture.h"
 #include "engine/io/file.h"
+#include "game/ai/task_manager.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/floor_tile.h"
 
@@ -233,22 +234,23 @@ TEST_F(Tiles, ARandomReachablePointSearchesAllTilesOnceARoundAndGivesZeroWhenNon
 }
 
 TEST_F(Tiles, APatrolPostedForARoomIsBoundToIt) {
-  static Task task;
-  static std::string key;
-  tavernHooks.postTask = [](const Char *prototype) {
-    key = Text(prototype);
-    return &task;
-  };
-  task.uid = UID(1, 2, 3, 4);
+  buildTaskRegistry();
   Room &r = room(9, {});
   r.postPatrolTask();
-  EXPECT_EQ(key, "patrolAuto");
   ASSERT_EQ(r.tasks.count(), 1);
-  EXPECT_EQ(r.tasks[0].get(), &task);
-  EXPECT_EQ(task.roomId, 9);
-  tavernHooks.postTask = nullptr;
+  Task *task = r.tasks[0].get();
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(Text(task->prototype->key), "patrolAuto");
+  EXPECT_EQ(task->roomId, 9);
+  EXPECT_EQ(taskManager.find(task->uid), task);
+  // Without the patrol's kind on the board nothing is posted.
+  taskRegistry.clear();
   r.postPatrolTask();
   EXPECT_EQ(r.tasks.count(), 1);
+  EXPECT_EQ(taskManager.tasks.count(), 1);
+  buildTaskRegistry();
+  r.tasks.clear();
+  taskManager.clear();
 }
 }  // namespace
 }  // namespace BuildingTest

@@ -15,6 +15,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/skeleton.h"
 #include "game/ai/task.h"
+#include "game/ai/task_manager.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/floor_tile.h"
@@ -74,11 +75,11 @@ class Furniture : public ObjectTest::ObjectWorld {
     savedMeshes = MeshAssetServices.meshes;
     MeshAssetServices.meshes = &Meshes;
     tavernHooks = TavernHooks();
-    posted.clear();
   }
   void TearDown() override {
+    // Tasks refer to their objects, so they go first.
+    taskManager.clear();
     GameObjects.clear();
-    tasks.clear();
     ObjectGroups::freeAll();
     freeObjectTraitCatalogue();
     scenario.furniture.clear();
@@ -112,21 +113,20 @@ class Furniture : public ObjectTest::ObjectWorld {
     return *meshes.back();
   }
 
-  // The task manager stand-in: every post is kept with its key.
-  void recordTasks() {
-    tavernHooks.postTask = [](const Char *key) {
-      Task &t = tasks.New();
-      t.extra.text = key;
-      t.uid.makeNew();
-      posted.push_back(Text(t.extra.text));
-      return &t;
-    };
+  // The objects post their tasks on the real board, from the registry of the game's kinds.
+  static void useTaskBoard() {
+    if (!taskRegistry.count()) buildTaskRegistry();
+  }
+  // The kinds' keys of the tasks the object holds, in its order.
+  static std::vector<std::string> taskKeys(const GameObject &object) {
+    std::vector<std::string> keys;
+    for (Int i = 0; i < object.tasks.count(); ++i)
+      keys.push_back(object.tasks[i] && object.tasks[i]->prototype ? Text(object.tasks[i]->prototype->key) : "");
+    return keys;
   }
 
   Ko::Test::PlaceholderAssets assets;
   ScriptTest::LogCapture log;
-  inline static Memx<Task> tasks{32};
-  inline static std::vector<std::string> posted;
 
  private:
   _Cache *savedMeshes = nullptr;

@@ -25,15 +25,18 @@ class Groups : public Furniture {
 };
 
 TEST_F(Groups, StandingTasksFollowTheTableOrder) {
-  recordTasks();
+  useTaskBoard();
   GameObject &g = place(u"ovens, tables", Vec());
   g.registerTasks();
-  EXPECT_EQ(posted, (std::vector<std::string>{"clean", "resources", "addFuel", "clean"}));
+  EXPECT_EQ(taskKeys(g), (std::vector<std::string>{"clean", "resources", "addFuel", "clean"}));
   ASSERT_EQ(g.tasks.count(), 4);
+  EXPECT_EQ(taskManager.tasks.count(), 4);
   for (Int i = 0; i < g.tasks.count(); ++i) {
     EXPECT_EQ(g.tasks[i]->object.get(), &g);
-    // Only the oven's resources task takes a kind of its own.
-    EXPECT_EQ(g.tasks[i]->kind, Text(g.tasks[i]->extra.text) == "resources" ? 7 : 0) << i;
+    EXPECT_EQ(taskManager.find(g.tasks[i]->uid), g.tasks[i]) << i;
+    // The oven's resources task takes the table's kind 7; the others keep their kind's own.
+    if (Text(g.tasks[i]->prototype->key) == "resources") EXPECT_EQ(g.tasks[i]->kind, 7) << i;
+    else EXPECT_EQ(g.tasks[i]->kind, g.tasks[i]->prototype->kind) << i;
   }
 
   const struct {
@@ -49,9 +52,9 @@ TEST_F(Groups, StandingTasksFollowTheTableOrder) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(Text(String(c.groups)));
-    posted.clear();
-    place(c.groups, Vec()).registerTasks();
-    EXPECT_EQ(posted, c.tasks);
+    GameObject &o = place(c.groups, Vec());
+    o.registerTasks();
+    EXPECT_EQ(taskKeys(o), c.tasks);
   }
 }
 

@@ -320,7 +320,7 @@ class Aimed : public ActionBase {
 };
 
 TEST_F(Services, RemovalLetsGoOfGroupsActionsAndTasks) {
-  recordTasks();
+  useTaskBoard();
   static Aimed kind;
   Aimed::asked.clear();
   GameObject &bed = place(u"beds, baths", Vec());
@@ -328,6 +328,7 @@ TEST_F(Services, RemovalLetsGoOfGroupsActionsAndTasks) {
   ObjectGroups::add(bed);
   bed.registerTasks();
   ASSERT_EQ(bed.tasks.count(), 2);
+  ASSERT_EQ(taskManager.tasks.count(), 2);
   // A worker sleeping there and busy elsewhere after it; a guest bathing there.
   auto queue = [](Character &who, const char16_t *key, TulObject &at) {
     Action &a = who.ai.actions.New();
@@ -348,8 +349,8 @@ TEST_F(Services, RemovalLetsGoOfGroupsActionsAndTasks) {
   // The actions aimed at it, the workers' first; then every worker's current one plans again.
   EXPECT_EQ(Aimed::asked,
             (std::vector<std::string>{"worker at the bed", "guest at the bed", "worker elsewhere"}));
-  ASSERT_EQ(tasks.count(), 2);
-  EXPECT_TRUE(tasks[0].finished && tasks[1].finished);
+  // Its tasks finished and left the board.
+  EXPECT_EQ(taskManager.tasks.count(), 0);
   EXPECT_EQ(bed.tasks.count(), 0);
   Workers.clear();
   Guests.clear();

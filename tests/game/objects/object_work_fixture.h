@@ -26,10 +26,6 @@ class Working : public Furniture {
     Random.seed(UID(11, 22, 33, 44));
     tavernState.resetState();
     if (!taskRegistry.count()) buildTaskRegistry();
-    tavernHooks.postTask = [](const Char *key) -> Task * {
-      const TaskBase *const *kind = taskRegistry.find(String(key));
-      return kind ? &taskManager.post(**kind) : nullptr;
-    };
     spawned.clear();
     notificationLog.clear();
     objectHooks.spawnStains = [](Room &room, Int kind, const Matrix &, Int maxCount, Int flag, Flt size, Flt) {

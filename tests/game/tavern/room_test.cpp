@@ -8,6 +8,7 @@
 #include "../script/script_test_support.h"
 #include "engine/io/file.h"
 #include "game/ai/task.h"
+#include "game/ai/task_manager.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -36,7 +37,7 @@ class Rooms_ : public ::testing::Test {
     FloorTiles.clear();
     Doors.clear();
     tavernState.roomServices.clear();
-    tavernHooks.postTask = nullptr;
+    taskManager.clear();
   }
   Room &room(Int id, Int cells) {
     Room &r = *Rooms(id);
@@ -118,30 +119,27 @@ TEST_F(Rooms_, DirtStaysInRangeAndShowsOverTheTileThreshold) {
   EXPECT_EQ(tile.dirt, 1.0f);
 }
 
-TaskBase cleanKind;
-Task cleanTask;
-int posted = 0;
-
 TEST_F(Rooms_, ALiveCleaningTaskStopsASecondOne) {
-  cleanKind.key = u"cleanStains";
-  posted = 0;
-  tavernHooks.postTask = [](const Char *key) -> Task * {
-    EXPECT_EQ(String(key), String(u"cleanStains"));
-    ++posted;
-    cleanTask.uid.makeNew();
-    cleanTask.prototype = &cleanKind;
-    cleanTask.finished = 0;
-    return &cleanTask;
-  };
+  if (!taskRegistry.count()) buildTaskRegistry();
   Room &r = room(2, 1);
   r.spawnStains(1, Matrix(), 3, 0, 0.7f, 2);
   r.spawnStains(1, Matrix(), 3, 0, 0.7f, 2);
-  EXPECT_EQ(posted, 1);
-  EXPECT_EQ(r.tasks.count(), 1);
-  cleanTask.finished = 1;
+  ASSERT_EQ(taskManager.tasks.count(), 1);
+  ASSERT_EQ(r.tasks.count(), 1);
+  Task *first = r.tasks[0].get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(String(first->prototype->key), String(u"cleanStains"));
+  EXPECT_EQ(first->roomId, 2);
+  // Once it is done, the next stains bring a new one.
+  first->finished = 1;
   r.spawnStains(1, Matrix(), 3, 0, 0.7f, 2);
-  EXPECT_EQ(posted, 2);
-  EXPECT_EQ(cleanTask.roomId, 2);
+  ASSERT_EQ(taskManager.tasks.count(), 2);
+  for (Int i = 0; i < taskManager.tasks.count(); ++i) {
+    const Task &t = taskManager.tasks[i];
+    EXPECT_EQ(String(t.prototype->key), String(u"cleanStains"));
+    EXPECT_EQ(t.roomId, 2);
+    EXPECT_EQ(t.finished, &t == first ? 1 : 0);
+  }
 }
 
 // A cleaned stain leaves its room at the world tick's step; a reference to it stops resolving.

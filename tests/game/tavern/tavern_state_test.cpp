@@ -7,7 +7,11 @@
 #include "game/content/scenario.h"
 #include "game/frame/world_overlays.h"
 #include "game/ai/virtual_target.h"
+#include "game/base/game_clock.h"
 #include "game/characters/guest.h"
+#include "game/characters/portal.h"
+#include "game/characters/resident.h"
+#include "game/world/location.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
@@ -203,9 +207,6 @@ TEST_F(TavernStateTest, ResetsLeaveNoOldGameBehind) {
 }  // namespace
 
 namespace {
-struct Removed {
-  static inline int advert_updates = 0;
-};
 
 class Thing : public TulObject {
  public:
@@ -214,11 +215,24 @@ class Thing : public TulObject {
 };
 
 TEST_F(TavernStateTest, TickRemovesLiveScheduledObjectsAndEndedAdverts) {
-  Removed::advert_updates = 0;
-  tavernHooks.updateAdvert = [](Advert &a) {
-    ++Removed::advert_updates;
-    return a.guestsLeft > 0;
+  // The adverts' guests are free farmers of the mill; the guest maker only notes who came.
+  static std::vector<std::string> came;
+  came.clear();
+  const PortalHooks portals = portalHooks;
+  portalHooks.makeGuest = [](const GuestLook &, Resident &r) -> Guest * {
+    came.push_back(Ko::String8(r.key)());
+    return nullptr;
   };
+  Location &mill = scenario.localMap.locations.New();
+  mill.key = u"mill";
+  for (const char16_t *key : {u"r1", u"r2", u"r3", u"r4", u"r5"}) {
+    Resident &r = *scenario.residents.getOrCreate(Ko::String(key));
+    r.key = key;
+    r.socialGroup = u"farmers";
+    mill.residents.add(Ko::String(key));
+  }
+  const Ko::Flt frameHours = gameClock.frameHours;
+  gameClock.frameHours = 0.5f;
   GameObject &live = GameObjects.New();
   GameObject &kept = GameObjects.New();
   live.setId(Ko::UID().makeNew());
@@ -232,17 +246,31 @@ TEST_F(TavernStateTest, TickRemovesLiveScheduledObjectsAndEndedAdverts) {
   kept.setId(Ko::UID().makeNew());  // another object at that address now
   ScheduledRemoval &c = t.scheduledRemovals.New();
   c.object = &elsewhere, c.id = elsewhere.id();
-  t.adverts.New().guestsLeft = 2;
-  t.adverts.New().guestsLeft = 0;
+  // One advert still waits for its next guest; the other brings its last one and ends.
+  for (Ko::Int left : {2, 1}) {
+    Advert &advert = t.adverts.New();
+    advert.locationKey = u"mill";
+    advert.crier.targetGroups.add(Ko::String(u"farmers"));
+    advert.guestsLeft = left;
+    advert.timer = left == 2 ? 3.0f : 0.25f;
+  }
+  mill.advertRunning = 1;
   t.tick();
+  gameClock.frameHours = frameHours;
+  portalHooks = portals;
   ASSERT_EQ(GameObjects.count(), 1);
   EXPECT_EQ(&GameObjects[0], &kept);
   ASSERT_EQ(t.scheduledRemovals.count(), 2);
   EXPECT_EQ(t.scheduledRemovals[0].object, &kept);
-  EXPECT_EQ(Removed::advert_updates, 2);
+  ASSERT_EQ(came.size(), 1u);
+  EXPECT_EQ(came[0].substr(0, 1), "r");
+  EXPECT_EQ(mill.advertRunning, 0);
   ASSERT_EQ(t.adverts.count(), 1);
   EXPECT_EQ(t.adverts[0].guestsLeft, 2);
+  EXPECT_FLOAT_EQ(t.adverts[0].timer, 2.5f);
   GameObjects.clear();
+  scenario.localMap.locations.removeElement(&mill, true);
+  scenario.residents.clear();
 }
 
 // The ring menu's command 72 places its object; any other command nothing.

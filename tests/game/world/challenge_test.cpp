@@ -7,6 +7,8 @@
 #include "content/asset_ids.h"
 #include "engine/core/timer.h"
 #include "engine/io/pak_set.h"
+#include "game/ai/brawl_fights.h"
+#include "game/tavern/tavern_fire.h"
 
 namespace {
 using namespace ChallengeTest;
@@ -280,19 +282,30 @@ TEST_F(Challenges, FailedConditionKeepsItsChallengeOpen) {
 }
 
 TEST_F(Challenges, TavernResetEmptiesTheProgressAfterTheFightsAndTheFire) {
+  // What the fights and the fire still hold when the challenges' own reset runs.
   static std::vector<std::string> order;
+  static void (*resetProgress)() = nullptr;
   order.clear();
   const TavernHooks saved = tavernHooks;
-  tavernHooks.resetFights = [] { order.push_back("fights " + std::to_string(challengeProgress.checkList.count())); };
-  tavernHooks.resetFire = [] { order.push_back("fire " + std::to_string(challengeProgress.checkList.count())); };
   tavernHooks.resetChallenges = nullptr;
   installChallengeHooks();
+  resetProgress = tavernHooks.resetChallenges;
+  ASSERT_NE(resetProgress, nullptr);
+  tavernHooks.resetChallenges = [] {
+    order.push_back("fights " + std::to_string(brawlController.fightActive + brawlController.fightDay));
+    order.push_back("fire " + std::to_string(tavernFire.active + tavernFire.noWater));
+    resetProgress();
+  };
+  brawlController.fightActive = 1;
+  brawlController.fightDay = 4;
+  tavernFire.active = 1;
+  tavernFire.noWater = 1;
   Add("open");
   challengeProgress.rebuild();
   challengeProgress.timer = 0.25f;
   tavernState.resetState();
   tavernHooks = saved;
-  EXPECT_EQ(order, (std::vector<std::string>{"fights 1", "fire 1"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"fights 0", "fire 0"}));
   EXPECT_EQ(challengeProgress.checkList.count(), 0);
   EXPECT_FLOAT_EQ(challengeProgress.timer, 1.0f);
 }
