@@ -130,6 +130,13 @@ GameObject *ResourcesPack::spawnObject(const Vec &position) const {
   return &g;
 }
 
+Bool spawnResourcesPack(const ResourcesPack &pack, const Vec &at) {
+  ResourcesPack full;
+  if (!full.set(pack.key, Flt(pack.extra), pack.amount, pack.quality)) return false;
+  full.spawnObject(at);
+  return true;
+}
+
 Bool dropResourcePack(const String &key, Int amount, Int quality, const Vec &position) {
   ResourcesPack pack;
   if (!pack.set(key, 0, amount, quality)) return false;

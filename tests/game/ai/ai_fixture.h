@@ -100,7 +100,6 @@ class AIFixture : public ::testing::Test {
     savedAction_ = actionHooks;
     savedAI_ = aiHooks;
     savedObject_ = objectHooks;
-    savedCharacter_ = characterHooks;
     savedGameState_ = gameStateHooks;
     savedRows_ = gameStateRows;
     savedLoad_ = loadHooks;
@@ -117,7 +116,6 @@ class AIFixture : public ::testing::Test {
     actionHooks = savedAction_;
     aiHooks = savedAI_;
     objectHooks = savedObject_;
-    characterHooks = savedCharacter_;
     gameStateHooks = savedGameState_;
     gameStateRows = savedRows_;
     loadHooks = savedLoad_;
@@ -127,7 +125,6 @@ class AIFixture : public ::testing::Test {
     actionHooks = ActionHooks();
     aiHooks = AIHooks();
     objectHooks = ObjectHooks();
-    characterHooks = CharacterHooks();
     gameStateHooks = GameStateHooks();
     gameStateRows = GameStateRows();
     loadHooks = LoadHooks();
@@ -156,7 +153,6 @@ class AIFixture : public ::testing::Test {
   ActionHooks savedAction_;
   AIHooks savedAI_;
   ObjectHooks savedObject_;
-  CharacterHooks savedCharacter_;
   GameStateHooks savedGameState_;
   GameStateRows savedRows_;
   LoadHooks savedLoad_;
