@@ -122,6 +122,8 @@ class Guest : public Character {
 
   // The guests as a whole -------------------------------------------------------------------------
   static Ko::Int count();
+  // How many guests stand in the room of the id.
+  static Ko::Int countInRoom(Ko::Int room);
   static Ko::Bool anyDefending();
   static Ko::Int patronCount();
   static Resident *randomFreePatron();

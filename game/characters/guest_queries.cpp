@@ -53,6 +53,13 @@ const Candidate *Best(Memc<Candidate> &list) {
 
 Int Guest::count() { return Guests.count(); }
 
+Int Guest::countInRoom(Int room) {
+  Int inside = 0;
+  for (Int i = 0; i < Guests.count(); ++i)
+    if (Guests[i].room == room) ++inside;
+  return inside;
+}
+
 Bool Guest::anyDefending() {
   for (Int i = 0; i < Guests.count(); ++i) {
     Guest &guest = Guests[i];

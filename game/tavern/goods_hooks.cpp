@@ -47,11 +47,6 @@ void installGoodsHooks() {
       if (Item *stack = s->putItem(item)) return stack;
     return &(list.New() = item);
   });
-  Fill(w.resourceKnown, [](const String &key) { return findResource(key) != nullptr; });
-  Fill(w.resourceIcon, [](const String &key) {
-    const BaseResources *r = findResource(key);
-    return r ? r->icon : CacheRef<Image>();
-  });
   ObjectHooks &o = objectHooks;
   Fill(o.setResource, MakeResource);
   Fill(o.putItem, [](Storage &storage, const String &key, Int amount, Int quality) {

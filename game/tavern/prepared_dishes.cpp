@@ -1,7 +1,6 @@
 #include "game/tavern/prepared_dishes.h"
 
 #include "engine/math/random.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
@@ -137,8 +136,6 @@ Bool containsText(const Memc<String> &list, const String &text) {
 }
 
 void installDishHooks() {
-  Fill(workHooks.findReadyDish, [](const String &dish) { return preparedDishes.find(dish); });
   Fill(tavernHooks.clearPreparedDishes, [] { preparedDishes.clear(); });
-  Fill(workHooks.learnRecipe, [](const String &key) { tavernState.knownRecipes.learn(key); });
   Fill(questHooks.learnRecipe, [](const String &key) { tavernState.knownRecipes.learn(key); });
 }

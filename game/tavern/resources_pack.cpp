@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "game/base/game_log.h"
 #include "engine/io/file.h"
-#include "game/ai/work_hooks.h"
+#include "game/tavern/tavern_state.h"
 #include "game/objects/game_object.h"
 #include "game/base/part_assets.h"
 #include "game/tavern/base_resources.h"
@@ -142,6 +142,6 @@ Bool dropResourcePack(const String &key, Int amount, Int quality, const Vec &pos
   if (!pack.set(key, 0, amount, quality)) return false;
   pack.spawnObject(position);
   const BaseResources *r = findResource(key);
-  if (r && r->uRec.is() && workHooks.learnRecipe) workHooks.learnRecipe(r->uRec);
+  if (r && r->uRec.is()) tavernState.knownRecipes.learn(r->uRec);
   return true;
 }

@@ -223,12 +223,9 @@ TEST_F(Goods, APackModelNamedOutsideTheDataIsRefusedAndLeftOut) {
 
 TEST_F(Goods, ADroppedPackLiesInPartOneAndTeachesItsRecipe) {
   scenario.resources.find(String(u"wine"))->uRec = u"mulledWine";
-  static std::vector<std::string> learned;
-  learned.clear();
-  WorkHooks saved = workHooks;
-  workHooks.learnRecipe = [](const String &key) { learned.push_back(Text(key)); };
+  scenario.recipes.getOrCreate(String(u"mulledWine"))->key = u"mulledWine";
+  tavernState.knownRecipes.reset();
   EXPECT_TRUE(dropResourcePack(String(u"wine"), 6, 1, Vec(1, 0, 2)));
-  workHooks = saved;
   ASSERT_EQ(GameObjects.count(), 1);
   GameObject &g = GameObjects[0];
   EXPECT_TRUE(g.inGroup(u"resources"));
@@ -242,7 +239,9 @@ TEST_F(Goods, ADroppedPackLiesInPartOneAndTeachesItsRecipe) {
   EXPECT_EQ(part->items[0].value, 6);
   EXPECT_TRUE(part->items[0].isResource(String(u"wine")));
   EXPECT_EQ(part->items[0].holder.get(), &g);
-  EXPECT_EQ(learned, std::vector<std::string>{"mulledWine"});
+  ASSERT_EQ(tavernState.knownRecipes.known.count(), 1);
+  EXPECT_EQ(Text(tavernState.knownRecipes.known[0]), "mulledWine");
+  tavernState.knownRecipes.reset();
 }
 
 // What a carrier drops and what a caravan delivers name only the resource, its amount and quality.
