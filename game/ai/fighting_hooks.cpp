@@ -3,7 +3,6 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/characters/worker_hooks.h"
 
 void installFightingHooks() {
   GuestHooks &g = guestHooks;
@@ -20,5 +19,4 @@ void installFightingHooks() {
   // The fighting state's frame: the attack step while the fighter can act.
   Ko::Fill(g.fightAsksDecision, [](const FightingModule &m) { return m.currentActive(); });
   Ko::Fill(g.decideFight, [](FightingModule &m) { m.attackTick(); });
-  Ko::Fill(workerHooks.initFighting, [](Worker &w) { w.fightingData.initWorker(w); });
 }

@@ -26,9 +26,6 @@ void installCharacterHooks() {
   Fill(a.pushAction, [](Character &c) -> Action * { return &c.ai.pushAction(); });
   ObjectHooks &o = objectHooks;
   Fill(o.relinkSlot, [](Character &c, SlotSeat &seat) { c.relinkSlot(seat); });
-  Fill(sleepActionHooks.spawnSleepEffect, [](Character &sleeper, GameObject &bed) {
-    spawnOwnedEffect(AssetIds::Object::effect_sleep, sleeper.pos() + Vec(0, 1.2f, 0), bed);
-  });
   installGuestHooks();
   installAnimalHooks();
 }
