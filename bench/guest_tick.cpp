@@ -128,7 +128,6 @@ void GuestTick(benchmark::State &state) {
     workers.clear();
     FloorTiles.clear();
     objectHooks = ObjectHooks();
-    characterHooks = CharacterHooks();
     actionHooks = ActionHooks();
     gameClock = GameClock();
   }

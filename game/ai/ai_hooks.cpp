@@ -5,7 +5,6 @@
 #include "game/ai/task_manager.h"
 #include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/objects/object_hooks.h"
@@ -44,10 +43,4 @@ void installAIHooks() {
       return taskManager.load(f);
     };
   }
-  CharacterHooks &c = characterHooks;
-  Fill(c.findTask, [](const UID &id) { return taskManager.find(id); });
-  Fill(c.scheduleAction, [](const ActionBase &action, Character &owner, Flt delay, Byte stopFirst, TulObject *target,
-                        const String &text) {
-    delayedActionController.add(action, owner, delay, stopFirst, target, text);
-  });
 }

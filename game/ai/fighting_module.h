@@ -210,6 +210,8 @@ class FightingModule {
   // The opponent's owner while the opponent is valid and its state can act.
   Character *activeOpponent() const;
   Ko::Bool currentActive() const { return current && current->active; }
+  // Whether it defends against a valid opponent.
+  Ko::Bool isDefending() const { return opponent.valid() && current == &defending; }
 
   void initGuest(Character &guest, Ko::Bool resetAnimation);
   void initWorker(Character &worker);
@@ -295,7 +297,6 @@ class FightingModule {
 // The game clock time the states and the module stamp (time units, as float).
 Ko::Flt fightNow();
 
-// Fills the character and guest hooks of the fight: the module of a character (a worker's own, a
-// guest's resident's), the defending test, the guests' frame, preparation, state questions and
+// Fills the guest hooks of the fight: the guests' frame, preparation, state questions and
 // the fighting state's start, per-frame attack and stop.
 void installFightingHooks();

@@ -14,6 +14,8 @@
 #include "game/base/text_keys.h"
 #include "game/gui/notification_messages.h"
 #include "game/objects/game_object.h"
+#include "game/tavern/base_resources.h"
+#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
@@ -65,10 +67,16 @@ Bool RoomCleaned(const GameObject &object) {
   const Room *room = RoomOf(object.room);
   return !room || room->cleaningPriority != 0;
 }
-Int Guests() { return workHooks.guestCount ? workHooks.guestCount() : 0; }
+Int Guests() { return Guest::count(); }
 Bool GuestDefending() { return Guest::anyDefending(); }
-Bool IsVip(const Character &guest) { return workHooks.isVip && workHooks.isVip(guest); }
-Int RentedRoom(const Character &guest) { return workHooks.rentedRoom ? workHooks.rentedRoom(guest) : -1; }
+Bool IsVip(const Character &character) {
+  const Guest *guest = asGuest(&character);
+  return guest && guest->vip != 0;
+}
+Int RentedRoom(const Character &character) {
+  const Guest *guest = asGuest(&character);
+  return guest ? guest->rentedRoom : -1;
+}
 Bool CarriesCleaningTool(const Worker &worker) {
   const Item *item = worker.carried.get();
   return item && item->kind == ITEM_TOOL && Equal(item->key, String(u"cleaning"), true);
@@ -177,7 +185,7 @@ void CompleteOrderCheck(Task &task, Worker &worker) {
   if (order && order->status == 5) {
     task.finished = 1;
   } else if (HasDuty(worker, task) && order &&
-             ((workHooks.findReadyDish && workHooks.findReadyDish(order->dishKey)) || order->cooked)) {
+             (preparedDishes.find(order->dishKey) || order->cooked)) {
     task.blocked = 0;
   }
   if (order && HoldsDish(worker, order->dishKey)) task.blocked = 0;
@@ -279,11 +287,12 @@ void ResourcesCheck(Task &task, Worker &worker) {
     task.blocked = 0;
     return;
   }
-  if (object->vars.find(String(u"takeMe")) || !(workHooks.resourceKnown && workHooks.resourceKnown(resource))) return;
+  if (object->vars.find(String(u"takeMe")) || !findResource(resource)) return;
   object->var(String(u"takeMe")).set(24.0f);
   if (Equal(resource, String(u"water"), true)) return;
   const String what = langTexts.get(String(u"resources.") + resource, false);
-  const CacheRef<Image> icon = workHooks.resourceIcon ? workHooks.resourceIcon(resource) : CacheRef<Image>();
+  const BaseResources *known = findResource(resource);
+  const CacheRef<Image> icon = known ? known->icon : CacheRef<Image>();
   postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0, 21, object);
   if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL20A", 30);
 }
@@ -459,7 +468,7 @@ Flt PatrolAutoScore(Worker &w, Task &t) {
     if (room->access != 0 || room->renter.valid()) return 0;
     s += 20.0f * Flt(room->patrolPriority);
     s -= std::pow(Dist(WorkerPos(w), room->updateBounds()), 1.5f);
-    const Int inside = workHooks.guestsInside ? workHooks.guestsInside(*room) : 0;
+    const Int inside = Guest::countInRoom(room->id);
     if (inside > 0) s += 2.0f * Flt(inside);
   }
   return s + w.idleBonus;

@@ -1,7 +1,9 @@
 #pragma once
-// What the needs, orders, task kinds and device actions ask of the goods, the guests, the hands
-// and the stains. Each owner fills its hooks; an empty hook is the absent case its
-// comment names.
+// What the task kinds and device actions ask of the goods, the hands and the stains. The goods'
+// install (game/tavern), the characters' (game/characters) and the work install (game/ai) fill
+// them; all lie in the simulation library with their callers, so these are no inversions: they
+// stay only while the work tests script the store rules, the hand meshes and the mopping through
+// them. An empty hook is the absent case its comment names.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memb.h"
@@ -25,20 +27,6 @@ struct WorkHooks {
   Item *(*putItem)(const Item &item, Ko::Memx<Item> &list) = nullptr;
   // The item becomes a resource item of the key with its image (key, amount and quality alone).
   void (*setResource)(Item &item, const Ko::String &resource, Ko::Int amount, Ko::Int quality) = nullptr;
-  // The serving object where an unreserved ready dish of the key lies (none).
-  GameObject *(*findReadyDish)(const Ko::String &dish) = nullptr;
-  // Whether the resource catalogue has the key, and its icon (false and none).
-  Ko::Bool (*resourceKnown)(const Ko::String &resource) = nullptr;
-  Ko::CacheRef<Ko::Image> (*resourceIcon)(const Ko::String &resource) = nullptr;
-  // The recipe of the key joins the known ones (nothing).
-  void (*learnRecipe)(const Ko::String &recipe) = nullptr;
-
-  // Guests. How many are present (0), the VIP mark (false), the rented room (-1), how many
-  // stand in the room (0).
-  Ko::Int (*guestCount)() = nullptr;
-  Ko::Bool (*isVip)(const Character &guest) = nullptr;
-  Ko::Int (*rentedRoom)(const Character &guest) = nullptr;
-  Ko::Int (*guestsInside)(const Room &room) = nullptr;
 
   // The object's mesh shown in the hand (1 or 2); a zero id empties it (nothing).
   void (*holdInHand)(Character &who, const Ko::UID &object, Ko::Int hand) = nullptr;
@@ -46,8 +34,7 @@ struct WorkHooks {
   // A cleaned stain stops showing and triggering (it stays as it is).
   void (*cleanStain)(TulObject &stain) = nullptr;
 };
-KO_HOOKS(WorkHooks, resourceInStorages, bestStorageFor, putItem, setResource, findReadyDish, resourceKnown,
-         resourceIcon, learnRecipe, guestCount, isVip, rentedRoom, guestsInside, holdInHand, cleanStain)
+KO_HOOKS(WorkHooks, resourceInStorages, bestStorageFor, putItem, setResource, holdInHand, cleanStain)
 inline WorkHooks workHooks;
 
 // Fills the frame's hooks the needs and orders answer: the catalogue's build, the new day's

@@ -18,23 +18,7 @@ void installWorkHooks() {
   InitSteps &s = initSteps;
   // The catalogue takes its icons from the archive.
   if (!s.buildNeedCatalogue && ImageFileReader) s.buildNeedCatalogue = buildNeedCatalogue;
-  // The guests the kinds count and weigh.
   WorkHooks &w = workHooks;
-  Fill(w.guestCount, [] { return Guests.count(); });
-  Fill(w.isVip, [](const Character &c) {
-    const Guest *guest = asGuest(&c);
-    return guest && guest->vip != 0;
-  });
-  Fill(w.rentedRoom, [](const Character &c) {
-    const Guest *guest = asGuest(&c);
-    return guest ? guest->rentedRoom : -1;
-  });
-  Fill(w.guestsInside, [](const Room &room) {
-    Int n = 0;
-    for (Int i = 0; i < Guests.count(); ++i)
-      if (Guests[i].room == room.id) ++n;
-    return n;
-  });
   Fill(w.cleanStain, [](TulObject &t) {
     if (Stain *stain = dynamic_cast<Stain *>(&t)) stain->clean();
   });

@@ -6,8 +6,13 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/delayed_actions.h"
+#include "game/ai/fighting_module.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
 #include "game/characters/inventory.h"
+#include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
@@ -22,8 +27,11 @@
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
 #include "game/script/script_records.h"
+#include "game/tavern/prepared_dishes.h"
+#include "game/tavern/resources_pack.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -73,8 +81,7 @@ void Character::onRoomChanged(Int) {
   Room *entered = Rooms.find(room);
   if (!entered) return;
   entered->addDirt(0.5f);
-  if (objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.guestEnteredRoom)
-    characterHooks.guestEnteredRoom(*this, room);
+  if (Guest *guest = asGuest(this)) guest->enteredRoom(room);
 }
 
 void Character::setDefaultState(const String &key) {
@@ -89,9 +96,7 @@ void Character::setDrunkenness(Flt level) {
   const Flt pass_out = level >= 3 ? 0.06f * Sqr(level - 2) : 0.0f;
   Flt vomit = level >= 2 ? 0.03f * Sqr(level - 1) : 0.0f;
   if (const Worker *worker = asWorker(this)) {
-    auto has = [worker](const Char *trait) {
-      return characterHooks.workerHasTrait && characterHooks.workerHasTrait(*worker, trait);
-    };
+    auto has = [worker](const Char *trait) { return worker->hasTrait(String(trait)); };
     if (has(u"drunkard") || has(u"tough")) vomit *= 0.5f;
     if (has(u"sickly")) vomit *= 2;
   }
@@ -101,7 +106,7 @@ void Character::setDrunkenness(Flt level) {
   if (!key) return;
   const ActionBase *action = findAction(String(key));
   const Flt delay = Flt(Random(3, 6));
-  if (action && characterHooks.scheduleAction) characterHooks.scheduleAction(*action, *this, delay, 1, nullptr, String());
+  if (action) delayedActionController.add(*action, *this, delay, 1, nullptr, String());
 }
 
 void Character::addStatus(const CharacterStatus &status) {
@@ -195,7 +200,7 @@ void Character::dropCarried() {
       Item &put = output->items.New();
       put = *item;
       put.holder.set(buffet);
-      if (characterHooks.registerPreparedDish) characterHooks.registerPreparedDish(put);
+      preparedDishes.add(put);
     }
     item->model.clear();
     return;
@@ -209,7 +214,7 @@ void Character::dropCarried() {
     pack.amount = amount;
     Vec forward = matrix().z;
     forward.normalize();
-    if (characterHooks.spawnResourcesPack) characterHooks.spawnResourcesPack(pack, OffDoorways(pos() + forward * 0.5f, pos()));
+    spawnResourcesPack(pack, OffDoorways(pos() + forward * 0.5f, pos()));
   }
   item->model.clear();
   for (Int i = 0; i < inventory.count(); ++i) {
@@ -223,7 +228,8 @@ void Character::dropCarried() {
 void Character::flee() {
   path.clear();
   dropCarried();
-  const Bool hide = asWorker(this) || (characterHooks.hidesWhenFleeing && characterHooks.hidesWhenFleeing(*this));
+  const Guest *guest = asGuest(this);
+  const Bool hide = asWorker(this) || (guest && guest->hidesWhenFleeing());
   const ActionBase *proto = findAction(String(hide ? u"guestFleeHide" : u"guestFlee"));
   if (!proto) return;
   Action &action = ai.pushAction();
@@ -231,13 +237,20 @@ void Character::flee() {
   action.start(true);
 }
 
+// A worker fights with its own module, a guest with its resident's.
 FightingModule *Character::fightingModule() {
-  return characterHooks.fightingModule ? characterHooks.fightingModule(*this) : nullptr;
+  FightingModule *module = nullptr;
+  if (Worker *worker = asWorker(this))
+    module = &worker->fightingData;
+  else if (Guest *guest = asGuest(this))
+    if (Resident *resident = guest->validResident()) module = &resident->fightingModule;
+  if (module) module->owner.set(this);
+  return module;
 }
 
 void Character::onSteppedOnStain(TulObject &stain) {
   FightingModule *module = fightingModule();
-  if (!module || (characterHooks.isDefending && characterHooks.isDefending(*module))) return;
+  if (!module || module->isDefending()) return;
   if (moveState != MOVE_FOLLOWING || Random(3u) != 0) return;
   stopMove();
   const ActionBase *proto = findAction(String(u"steppedOnStain"));
@@ -250,8 +263,8 @@ void Character::onSteppedOnStain(TulObject &stain) {
 
 void Character::chooseUnderwear() {
   UID asset = male ? AssetIds::Object::character_underwearMale : AssetIds::Object::character_underwearFemale;
-  if (!male && objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.residentOf) {
-    const Resident *resident = characterHooks.residentOf(*this);
+  if (const Guest *guest = male ? nullptr : asGuest(this)) {
+    const Resident *resident = guest->validResident();
     if (resident && Equal(resident->special, u"lady")) asset = AssetIds::Object::character_underwearLady;
   }
   CacheRef<Object> object(asset);
@@ -318,8 +331,7 @@ void Character::takeItem(Item &item, Memx<Item> &source, Int amount, Bool countT
     carried.set(&copy);
     giveCarriedMesh(copy);
   }
-  if (item.kind == ITEM_RESOURCE && countTaken && characterHooks.countResourceTaken)
-    characterHooks.countResourceTaken(item.key, taken);
+  if (item.kind == ITEM_RESOURCE && countTaken) statistics.countResourceTaken(item.key, taken);
   bubbles.New().setEmote(item.icon, pos() + Vec(0, 1.5f, 0), {});
   item.value -= taken;
   if (item.value <= 0) source.remove(at, true);
@@ -370,7 +382,7 @@ void Character::leaveUsedObject(Bool evenStale) {
 void Character::linkReferences() {
   for (Int i = 0; i < tasks.count(); ++i) {
     TaskRef &task = tasks[i];
-    if (!task.valid() && task.id.valid() && characterHooks.findTask) task.ptr = characterHooks.findTask(task.id);
+    if (!task.valid() && task.id.valid()) task.ptr = taskManager.find(task.id);
   }
   if (!usedObject.valid() && usedObject.storedId().valid()) {
     for (Int i = 0; i < GameObjects.count(); ++i)
@@ -386,10 +398,9 @@ void Character::linkReferences() {
 
 Bool Character::portalsUnreachable() {
   Bool answer = false;
-  const Int portals = characterHooks.openPortalCount && characterHooks.openPortalPos ? characterHooks.openPortalCount() : 0;
   if (!objectHooks.findPath) return false;
-  for (Int i = 0; i < portals; ++i) {
-    const Vec portal = characterHooks.openPortalPos(i);
+  for (Int i = 0; i < tavernState.openPortals.count(); ++i) {
+    const Vec portal = tavernState.openPortals[i]->position;
     Memc<Vec> points;
     if (objectHooks.findPath(pos(), portal, points) && points.count()) answer = Dist(points.last(), portal) > 1.0f;
   }

@@ -50,11 +50,7 @@ void Character::drawSolid() {
   SetDrawMask(~0u);
   if (!undressed) DrawSkinned(clothesMesh, clothesVariation, skeleton, false);
   DrawSkinned(thirdMesh, thirdVariation, skeleton, false);
-  if (userSettings.censorship) {
-    const Bool covered = objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.drawnCovered &&
-                         characterHooks.drawnCovered(*this);
-    if (covered || undressed) DrawSkinned(underwearMesh, 0, skeleton, false);
-  }
+  if (userSettings.censorship && undressed) DrawSkinned(underwearMesh, 0, skeleton, false);
   if (isCarrying())
     if (const Item *item = carried.get()) DrawItem(*item, skeleton, "Slot 0");
   const auto drawHand = [&](const Item &held, const HandMask &mask, const Char8 *slot) {

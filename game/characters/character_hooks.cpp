@@ -14,20 +14,6 @@
 
 using namespace Ko;
 
-namespace {
-// An effect of the asset at the point, owned by the object; null when the asset is missing.
-TulParticles *EffectAt(const UID &asset, const Vec &at, TulObject &owner) {
-  CacheRef<Object> object(asset);
-  if (!object) return nullptr;
-  return &effectList.New().createOwned(*object, at, &owner);
-}
-
-void RemoveStatusEffect(Character &who) {
-  if (TulParticles *effect = who.statusEffect.get()) effectList.removeElement(effect, true);
-  who.statusEffect.clear();
-}
-}  // namespace
-
 void installCharacterHooks() {
   ActionHooks &a = actionHooks;
   Fill(a.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
@@ -40,18 +26,6 @@ void installCharacterHooks() {
   Fill(a.pushAction, [](Character &c) -> Action * { return &c.ai.pushAction(); });
   ObjectHooks &o = objectHooks;
   Fill(o.relinkSlot, [](Character &c, SlotSeat &seat) { c.relinkSlot(seat); });
-  CharacterHooks &c = characterHooks;
-  Fill(c.showStatusEffect, [](Character &who, const UID &asset) {
-    RemoveStatusEffect(who);
-    who.statusEffect.set(EffectAt(asset, who.pos() + Vec(0, 1.5f, 0), who));
-  });
-  Fill(c.moveStatusEffect, [](Character &who, const Vec &at) {
-    if (TulParticles *effect = who.statusEffect.get()) effect->pos(at);
-  });
-  Fill(c.removeStatusEffect, RemoveStatusEffect);
-  Fill(sleepActionHooks.spawnSleepEffect, [](Character &sleeper, GameObject &bed) {
-    EffectAt(AssetIds::Object::effect_sleep, sleeper.pos() + Vec(0, 1.2f, 0), bed);
-  });
   installGuestHooks();
   installAnimalHooks();
 }

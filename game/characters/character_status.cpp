@@ -11,11 +11,11 @@
 #include "game/ai/need.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/base/game_clock.h"
 #include "game/base/part_assets.h"
+#include "game/objects/tul_particles.h"
 #include "game/tavern/storage.h"
 
 using namespace Ko;
@@ -222,8 +222,23 @@ Bool StatusEffect::load(File &f) {
 
 // Statuses -------------------------------------------------------------------------------------------
 
+TulParticles *spawnOwnedEffect(const UID &asset, const Vec &at, TulObject &owner) {
+  CacheRef<Object> object(asset);
+  if (!object) return nullptr;
+  return &effectList.New().createOwned(*object, at, &owner);
+}
+
+namespace {
+void RemoveStatusEffect(Character &who) {
+  if (TulParticles *effect = who.statusEffect.get()) effectList.removeElement(effect, true);
+  who.statusEffect.clear();
+}
+}  // namespace
+
 void CharacterStatus::showEffect(const UID &asset) {
-  if (owner && characterHooks.showStatusEffect) characterHooks.showStatusEffect(*owner, asset);
+  if (!owner) return;
+  RemoveStatusEffect(*owner);
+  owner->statusEffect.set(spawnOwnedEffect(asset, owner->pos() + Vec(0, 1.5f, 0), *owner));
 }
 
 void CharacterStatus::updateValue() {
@@ -237,14 +252,13 @@ void CharacterStatus::start(Character &character, Bool keepRemaining) {
   startTime = StatusNow();
   if (!keepRemaining) remaining = duration;
   if (!effectId.valid()) effectId = AssetIds::Object::status_effect;
-  if (characterHooks.removeStatusEffect) characterHooks.removeStatusEffect(character);
+  RemoveStatusEffect(character);
   // Sicknesses show the effect object; positive statuses alone do not.
   if (character.sicknesses.count() >= character.positiveStatuses.count()) showEffect(effectId);
 }
 
 void CharacterStatus::end() {
-  if (owner && (owner->sicknesses.count() || owner->positiveStatuses.count()) && characterHooks.removeStatusEffect)
-    characterHooks.removeStatusEffect(*owner);
+  if (owner && (owner->sicknesses.count() || owner->positiveStatuses.count())) RemoveStatusEffect(*owner);
   ended = 1;
 }
 
@@ -275,7 +289,8 @@ void CharacterStatus::wearOff() {
 }
 
 Bool CharacterStatus::step() {
-  if (owner && characterHooks.moveStatusEffect) characterHooks.moveStatusEffect(*owner, owner->pos() + Vec(0, 1.5f, 0));
+  if (owner)
+    if (TulParticles *effect = owner->statusEffect.get()) effect->pos(owner->pos() + Vec(0, 1.5f, 0));
   const Flt now = StatusNow();
   if (now <= lastUpdate + interval) return false;
   lastUpdate = now;

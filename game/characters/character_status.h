@@ -6,11 +6,17 @@
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
+#include "engine/math/vec.h"
 
 namespace Ko {
 class File;
 }
 class Character;
+class TulObject;
+class TulParticles;
+
+// An effect object of the asset at the point, owned by the object; null when the asset is missing.
+TulParticles *spawnOwnedEffect(const Ko::UID &asset, const Ko::Vec &at, TulObject &owner);
 
 // One effect of a status on its owner. Kinds: 0 speed, 1 none, 2 mood, 3 loyalty, 4 none, 5 a
 // guest's need, 6 a nation's favour, 7 a social group's favour, 8 hurt.

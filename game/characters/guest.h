@@ -99,6 +99,10 @@ class Guest : public Character {
   void pay(Order &served, const Worker *worker);
   // The opinions of a room just entered.
   void judgeRoom(const Room &room);
+  // A room entered: counted for the visit, and judged the first time when the guest is in a group.
+  void enteredRoom(Ko::Int roomId);
+  // A fleeing guest hides when it rents a room or its tenancy is locked.
+  Ko::Bool hidesWhenFleeing() const { return rentedRoom >= 0 || tenancyLocked; }
   // The impression of the key the group defines, when a draw in [0, 100] is above its chance
   // times the factor; whether it was gained.
   Ko::Bool mayGain(const Ko::String &key, Ko::Bool negative, Ko::Flt factor = 1);
@@ -118,6 +122,8 @@ class Guest : public Character {
 
   // The guests as a whole -------------------------------------------------------------------------
   static Ko::Int count();
+  // How many guests stand in the room of the id.
+  static Ko::Int countInRoom(Ko::Int room);
   static Ko::Bool anyDefending();
   static Ko::Int patronCount();
   static Resident *randomFreePatron();
@@ -207,7 +213,7 @@ struct GuestHooks {
   void (*changeFavor)(const Ko::String &group, Ko::Flt amount) = nullptr;
   // Residents: one of the barks (nothing without).
   void (*residentBark)(Resident &resident) = nullptr;
-  // The fighting module (the character's through characterHooks): its frame, its preparation
+  // The fighting module (a guest's is its resident's): its frame, its preparation
   // for an owner, its settings and the opponent of its partner (nothing, false, null without).
   void (*fightStep)(FightingModule &module) = nullptr;
   void (*prepareFight)(FightingModule &module, Character &owner, Ko::Bool reset) = nullptr;

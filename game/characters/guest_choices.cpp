@@ -167,6 +167,16 @@ void Guest::pay(Order &served, const Worker *worker) {
 
 // Rooms -----------------------------------------------------------------------------------------------
 
+void Guest::enteredRoom(Int roomId) {
+  if (Int *count = roomVisits.find(roomId)) {
+    ++*count;
+    return;
+  }
+  *roomVisits.getOrCreate(roomId) = 1;
+  if (!socialGroup()) return;
+  if (const Room *room = Rooms.find(roomId)) judgeRoom(*room);
+}
+
 void Guest::judgeRoom(const Room &room) {
   const SocialGroup *group = socialGroup();
   if (!group) return;

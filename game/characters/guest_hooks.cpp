@@ -1,7 +1,6 @@
 // The guests' answers to the hooks of the parts below them.
 #include "game/ai/ai.h"
 #include "game/ai/actions/action_base.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/stuck_characters.h"
 #include "game/base/game_hooks.h"
@@ -9,20 +8,6 @@
 #include "game/tavern/room.h"
 
 using namespace Ko;
-
-namespace {
-void GuestEnteredRoom(Character &character, Int roomId) {
-  Guest *guest = asGuest(&character);
-  if (!guest) return;
-  if (Int *count = guest->roomVisits.find(roomId)) {
-    ++*count;
-    return;
-  }
-  *guest->roomVisits.getOrCreate(roomId) = 1;
-  if (!guest->socialGroup()) return;
-  if (const Room *room = Rooms.find(roomId)) guest->judgeRoom(*room);
-}
-}  // namespace
 
 void installGuestHooks() {
   ObjectHooks &o = objectHooks;
@@ -34,16 +19,6 @@ void installGuestHooks() {
     if (Guest *guest = asGuest(&c)) guest->order.set(&order);
   });
   Fill(a.passThrough, [](Character &c) { stuckCharacters.add(c); });
-  CharacterHooks &c = characterHooks;
-  Fill(c.hidesWhenFleeing, [](const Character &chr) {
-    const Guest *guest = asGuest(&chr);
-    return guest && (guest->rentedRoom >= 0 || guest->tenancyLocked);
-  });
-  Fill(c.guestEnteredRoom, GuestEnteredRoom);
-  Fill(c.residentOf, [](const Character &chr) -> Resident * {
-    const Guest *guest = asGuest(&chr);
-    return guest ? guest->validResident() : nullptr;
-  });
   AIHooks &ai = aiHooks;
   Fill(ai.spendGuestTime, [](Character &chr, Flt hours) {
     if (Guest *guest = asGuest(&chr)) guest->timeLeft -= hours;

@@ -3,7 +3,7 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
-#include "game/characters/character_hooks.h"
+#include "game/ai/fighting_module.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
@@ -53,12 +53,19 @@ const Candidate *Best(Memc<Candidate> &list) {
 
 Int Guest::count() { return Guests.count(); }
 
+Int Guest::countInRoom(Int room) {
+  Int inside = 0;
+  for (Int i = 0; i < Guests.count(); ++i)
+    if (Guests[i].room == room) ++inside;
+  return inside;
+}
+
 Bool Guest::anyDefending() {
   for (Int i = 0; i < Guests.count(); ++i) {
     Guest &guest = Guests[i];
     if (!guest.validResident()) continue;
     const FightingModule *module = guest.fightingModule();
-    if (module && characterHooks.isDefending && characterHooks.isDefending(*module)) return true;
+    if (module && module->isDefending()) return true;
   }
   return false;
 }

@@ -32,7 +32,8 @@ struct JobMarket {
 inline JobMarket jobMarket;
 inline Ko::Memx<WannabeWorker> jobApplicants;
 
-// What the job market asks of the hire window built after it (no window without them).
+// What the job market asks of the hire window, which lies in game/gui above the characters; the
+// staff windows' install fills it (no window without them).
 struct JobMarketHooks {
   void (*refreshHireWindow)() = nullptr;   // its list from the pool again
   void (*clearHireSelection)() = nullptr;  // no row selected

@@ -8,7 +8,6 @@
 #include "engine/math/random.h"
 #include "engine/world/object.h"
 #include "game/ai/record_io.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
@@ -328,7 +327,4 @@ void installPortalHooks() {
     return nullptr;
   });
   Fill(guestHooks.residentBark, [](Resident &r) { r.playRandomBark(); });
-  CharacterHooks &c = characterHooks;
-  Fill(c.openPortalCount, [] { return tavernState.openPortals.count(); });
-  Fill(c.openPortalPos, [](Int i) { return tavernState.openPortals[i]->position; });
 }

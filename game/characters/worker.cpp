@@ -137,7 +137,7 @@ void Worker::setupFromApplicant(const WannabeWorker &a) {
   fillGroupDuties(professionGroup, duties);
   applySpeedModifiers();
   moods.New().set(String(u"newJob"), 10, 72, CacheRef<Image>(I::worker_gold));
-  if (workerHooks.initFighting) workerHooks.initFighting(*this);
+  fightingData.initWorker(*this);
 }
 
 // Experience and pay -------------------------------------------------------------------------------
@@ -610,8 +610,8 @@ Bool Worker::loadWorkerPart(File &f) {
       }
       if (v >= 6) {
         if (!fightingData.load(f, this)) return false;
-      } else if (workerHooks.initFighting) {
-        workerHooks.initFighting(*this);
+      } else {
+        fightingData.initWorker(*this);
       }
       if (v >= 5) Get(f, sicknessChance);
     }

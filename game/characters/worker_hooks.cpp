@@ -4,7 +4,6 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/ai.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/inventory.h"
 #include "game/characters/profession.h"
 #include "game/characters/trait.h"
@@ -37,7 +36,6 @@ void installWorkerHooks() {
   Fill(aiHooks.lookForCriminals, [](Character &c) {
     if (Worker *w = asWorker(&c)) w->lookForCriminals();
   });
-  Fill(characterHooks.workerHasTrait, [](const Worker &w, const Char *trait) { return w.hasTrait(String(trait)); });
   // The catalogues take their icons from the archive.
   if (!ImageFileReader) return;
   InitSteps &s = initSteps;

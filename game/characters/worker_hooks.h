@@ -1,6 +1,7 @@
 #pragma once
-// What the workers ask of the windows, the conversations and the fighting built after them.
-// An empty hook is the absent case its comment names.
+// What the workers ask of the worker windows and the conversation mode: both live in game/gui,
+// above the characters, and the staff windows' and conversation windows' installs fill them. An
+// empty hook is the absent case its comment names.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/string.h"
@@ -21,10 +22,8 @@ struct WorkerHooks {
   void (*removed)(const Worker *gone) = nullptr;
   // A conversation of the key made current; false when there is none.
   Ko::Bool (*startConversation)(const Ko::String &key) = nullptr;
-  // The fighting module prepared for a worker, and its record (a stand-in record without them).
-  void (*initFighting)(Worker &worker) = nullptr;
 };
-KO_HOOKS(WorkerHooks, openCard, refreshCard, removed, startConversation, initFighting)
+KO_HOOKS(WorkerHooks, openCard, refreshCard, removed, startConversation)
 inline WorkerHooks workerHooks;
 
 // The character operations the workers answer for: experience of the actions, the items in

@@ -17,7 +17,6 @@
 #include "engine/gui/controls/window.h"
 #include "engine/gui/gui.h"
 #include "engine/math/matrix.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
@@ -154,8 +153,8 @@ void GUI_DevCheats::onUnlockRecipe() {
     for (Int k = 0; k < known.count() && !isKnown; ++k) isKnown = Equal(known[k], key);
     if (!isKnown) unknown.add(key);
   }
-  if (!unknown.count() || !workHooks.learnRecipe) return;
-  workHooks.learnRecipe(unknown[Int(Random(UInt(unknown.count())))]);
+  if (!unknown.count()) return;
+  tavernState.knownRecipes.learn(unknown[Int(Random(UInt(unknown.count())))]);
 }
 
 void GUI_DevCheats::onRemove() { unrestrictedRemoval = !unrestrictedRemoval; }

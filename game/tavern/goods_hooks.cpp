@@ -1,5 +1,4 @@
 #include "game/ai/work_hooks.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
@@ -48,29 +47,12 @@ void installGoodsHooks() {
       if (Item *stack = s->putItem(item)) return stack;
     return &(list.New() = item);
   });
-  Fill(w.resourceKnown, [](const String &key) { return findResource(key) != nullptr; });
-  Fill(w.resourceIcon, [](const String &key) {
-    const BaseResources *r = findResource(key);
-    return r ? r->icon : CacheRef<Image>();
-  });
   ObjectHooks &o = objectHooks;
   Fill(o.setResource, MakeResource);
   Fill(o.putItem, [](Storage &storage, const String &key, Int amount, Int quality) {
     Item item;
     MakeResource(item, key, amount, quality);
     storage.putItem(item);
-  });
-  CharacterHooks &c = characterHooks;
-  // The callers below name the resource, its amount and quality; its object, icon and groups come
-  // from the catalogue, so the pack lies where it was put and is carried away like any other.
-  Fill(c.spawnResourcesPack, [](const ResourcesPack &pack, const Vec &at) {
-    ResourcesPack full;
-    if (full.set(pack.key, Flt(pack.extra), pack.amount, pack.quality)) full.spawnObject(at);
-  });
-  Fill(c.countResourceTaken, [](const String &key, Int amount) {
-    Statistic &s = *statistics.resourceUse.getOrCreate(key);
-    s.key = key;
-    s.add(Flt(amount));
   });
   Fill(guestHooks.refreshMenu, [] { tavernState.refreshMenu(); });
   Fill(starterHooks.spawnResources, [](const String &key, Int, Int amount, Int quality, const Vec &at) {

@@ -3,9 +3,9 @@
 #include "content/asset_ids.h"
 #include "engine/core/log.h"
 #include "engine/io/file.h"
-#include "game/characters/character_hooks.h"
 #include "game/base/part_assets.h"
 #include "game/tavern/base_resources.h"
+#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/recipe.h"
 
 using namespace Ko;
@@ -120,7 +120,7 @@ Bool Item::load(File &f) {
     }
   }
   if (!ReadEndTag(f, u"")) return false;
-  if (waiting == 1 && characterHooks.registerPreparedDish) characterHooks.registerPreparedDish(*this);
+  if (waiting == 1) preparedDishes.add(*this);
   return true;
 }
 

@@ -1,9 +1,7 @@
 #include "game/tavern/prepared_dishes.h"
 
 #include "engine/math/random.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/item.h"
@@ -138,8 +136,5 @@ Bool containsText(const Memc<String> &list, const String &text) {
 }
 
 void installDishHooks() {
-  Fill(characterHooks.registerPreparedDish, [](Item &dish) { preparedDishes.add(dish); });
-  Fill(workHooks.findReadyDish, [](const String &dish) { return preparedDishes.find(dish); });
-  Fill(workHooks.learnRecipe, [](const String &key) { tavernState.knownRecipes.learn(key); });
   Fill(questHooks.learnRecipe, [](const String &key) { tavernState.knownRecipes.learn(key); });
 }

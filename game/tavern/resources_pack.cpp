@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "game/base/game_log.h"
 #include "engine/io/file.h"
-#include "game/ai/work_hooks.h"
+#include "game/tavern/tavern_state.h"
 #include "game/objects/game_object.h"
 #include "game/base/part_assets.h"
 #include "game/tavern/base_resources.h"
@@ -130,11 +130,18 @@ GameObject *ResourcesPack::spawnObject(const Vec &position) const {
   return &g;
 }
 
+Bool spawnResourcesPack(const ResourcesPack &pack, const Vec &at) {
+  ResourcesPack full;
+  if (!full.set(pack.key, Flt(pack.extra), pack.amount, pack.quality)) return false;
+  full.spawnObject(at);
+  return true;
+}
+
 Bool dropResourcePack(const String &key, Int amount, Int quality, const Vec &position) {
   ResourcesPack pack;
   if (!pack.set(key, 0, amount, quality)) return false;
   pack.spawnObject(position);
   const BaseResources *r = findResource(key);
-  if (r && r->uRec.is() && workHooks.learnRecipe) workHooks.learnRecipe(r->uRec);
+  if (r && r->uRec.is()) tavernState.knownRecipes.learn(r->uRec);
   return true;
 }

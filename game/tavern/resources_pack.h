@@ -45,6 +45,10 @@ struct ResourcesPack {
   Ko::Flt fresh = 0;
 };
 
+// A pack that names only its resource, amount, quality and extra, spawned at the point with the
+// catalogue's description of the resource; false (nothing spawned) when the catalogue lacks it.
+Ko::Bool spawnResourcesPack(const ResourcesPack &pack, const Ko::Vec &at);
+
 // A pack of the resource dropped at the position, teaching the resource's recipe when it has
 // one; false when the catalogue lacks the key.
 Ko::Bool dropResourcePack(const Ko::String &key, Ko::Int amount, Ko::Int quality, const Ko::Vec &position);

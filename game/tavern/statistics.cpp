@@ -182,6 +182,12 @@ Int Statistics::recipeTotal(const String &recipe, Int n) const {
   return Truncate(Newest(*s, n < 0 ? ULong(s->values.count()) : ULong(n)));
 }
 
+void Statistics::countResourceTaken(const String &resource, Int amount) {
+  Statistic &s = *resourceUse.getOrCreate(resource);
+  s.key = resource;
+  s.add(Flt(amount));
+}
+
 Int Statistics::resourceUseTotal(const String &resource, Int n) const {
   const Statistic *s = resourceUse.find(resource);
   if (n == 0 || !s) return -1;

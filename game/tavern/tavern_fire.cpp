@@ -10,7 +10,6 @@
 #include "game/ai/fighting_module.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/base/game_clock.h"
@@ -43,7 +42,7 @@ Bool InFireState(const Character &c) { return Equal(c.ai.state.currentKey, FireS
 
 Bool Defending(Character &c) {
   FightingModule *m = c.fightingModule();
-  return m && characterHooks.isDefending && characterHooks.isDefending(*m);
+  return m && m->isDefending();
 }
 
 void StopFighting(Character &c) {

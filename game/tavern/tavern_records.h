@@ -196,6 +196,8 @@ struct Statistics {
   // -1 for n 0 or a key without a series; a negative n counts all days.
   Ko::Int recipeTotal(const Ko::String &recipe, Ko::Int n) const;
   Ko::Int resourceUseTotal(const Ko::String &resource, Ko::Int n) const;
+  // The amount of the resource taken out of a storage today.
+  void countResourceTaken(const Ko::String &resource, Ko::Int amount);
   // The mean of the newest n - 1 stored prices and today's price.
   Ko::Flt averagePrice(const Ko::String &resource, Ko::Int n) const;
   // Version 4 and the end tag "statistic".

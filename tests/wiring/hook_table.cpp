@@ -15,7 +15,6 @@
 #include "game/ai/ai.h"
 #include "game/ai/work_hooks.h"
 #include "game/characters/animal.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/guest_menu.h"
 #include "game/characters/inventory.h"
@@ -53,7 +52,6 @@ Members AllHooks() {
   Collect(actionHooks, m);
   Collect(animalHooks, m);
   Collect(challengeHooks, m);
-  Collect(characterHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
   Collect(Ko::DisplayStateServices, m);
   Collect(doorHooks, m);
@@ -105,7 +103,6 @@ std::vector<std::string> HookStructs() {
       "ActionHooks",
       "AnimalHooks",
       "ChallengeHooks",
-      "CharacterHooks",
       "DisplayHooks",
       "DisplayStateHooks",
       "DoorHooks",

@@ -14,6 +14,8 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
+#include "game/tavern/base_resources.h"
+#include "game/tavern/tavern_state.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 
@@ -382,8 +384,7 @@ class BreweryStart : public ActionBase {
         device->var(String(u"brewing")).set(Int(1));
         if (objectHooks.updateLook) objectHooks.updateLook(*device);
         PutProduct(out->items, recipe, 20, *device, true);
-        if (workHooks.resourceKnown && workHooks.resourceKnown(recipe) && workHooks.learnRecipe)
-          workHooks.learnRecipe(recipe);
+        if (findResource(recipe)) tavernState.knownRecipes.learn(recipe);
         RemoveFromInventory(*owner, *ingredient);
       }
     }

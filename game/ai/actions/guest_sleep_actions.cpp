@@ -124,7 +124,7 @@ class GuestSleep : public ActionBase {
         AddUser(*bed, owner);
         owner.usedObject.set(bed);
       }
-      if (sleepActionHooks.spawnSleepEffect) sleepActionHooks.spawnSleepEffect(owner, *bed);
+      spawnSleepEffect(owner, *bed);
     }
     owner.stopMove();
     if (Need *need = servedNeed(action)) need->satisfied = 1;

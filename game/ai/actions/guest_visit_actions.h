@@ -14,7 +14,8 @@ class Portal;
 class SlotSeat;
 struct Need;
 
-// What the visit kinds ask of the windows; an empty hook is the absent case.
+// What the visit kinds ask of the guest window, which lies in game/gui above the actions; the
+// guest window's install fills it. An empty hook is the absent case.
 struct VisitHooks {
   // The guest information window forgets the guest when it shows it (nothing without it).
   void (*forgetShownGuest)(Guest &guest) = nullptr;

@@ -1,6 +1,7 @@
 #include "game/ai/actions/sleep_actions.h"
 
 #include "content/asset_ids.h"
+#include "game/characters/character_status.h"
 #include "engine/graphics/animation.h"
 #include "engine/math/random.h"
 #include "game/ai/actions/action_base.h"
@@ -138,7 +139,7 @@ class GoSleep : public ActionBase {
         AddUser(*bed, owner);
         owner.usedObject.set(bed);
       }
-      if (sleepActionHooks.spawnSleepEffect) sleepActionHooks.spawnSleepEffect(owner, *bed);
+      spawnSleepEffect(owner, *bed);
       owner.stopMove();
       RemoveSpentRequirement(action, owner);
       bed->updateLook();
@@ -267,6 +268,10 @@ Fired fired;
 }  // namespace
 
 // The owner lets go of his own hold only: another may lie in the bed already.
+void spawnSleepEffect(Character &sleeper, GameObject &bed) {
+  spawnOwnedEffect(AssetIds::Object::effect_sleep, sleeper.pos() + Vec(0, 1.2f, 0), bed);
+}
+
 void freeSleepBed(Action &action) {
   if (GameObject *bed = dynamic_cast<GameObject *>(action.target.get())) LetGo(*bed, action.owner.get());
 }

@@ -7,21 +7,21 @@ class Character;
 class GameObject;
 class Worker;
 
-// What the sleep and dismissal kinds ask of the effects, the worker card and the removal of
-// characters built elsewhere; an empty hook is the absent case its comment names.
+// What the sleep kinds ask of the worker card (game/gui, above the actions): filled by the staff
+// windows' install; an empty hook is the absent case its comment names.
 struct SleepActionHooks {
-  // The sleeping effect 1.2 above the sleeper, tied to the bed (none without it).
-  void (*spawnSleepEffect)(Character &sleeper, GameObject &bed) = nullptr;
   // Whether the worker card shows the worker, and its hiding (no card without them).
   bool (*shownOnWorkerCard)(const Worker &worker) = nullptr;
   void (*hideWorkerCard)() = nullptr;
 };
-KO_HOOKS(SleepActionHooks, spawnSleepEffect, shownOnWorkerCard, hideWorkerCard)
+KO_HOOKS(SleepActionHooks, shownOnWorkerCard, hideWorkerCard)
 inline SleepActionHooks sleepActionHooks;
 
 // What the workers' and the guests' nights share: the bed the action aims at let go of (its users
 // emptied), and a walk to a bed that went or caught fire, which frees it and fails the night.
 void freeSleepBed(Action &action);
+// The sleeping effect 1.2 above the sleeper, tied to the bed.
+void spawnSleepEffect(Character &sleeper, GameObject &bed);
 bool interruptWalkToBed(Action &action);
 
 // The four kinds take over their rows.

@@ -13,7 +13,7 @@
 #include "engine/math/random.h"
 #include "game/characters/animal.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
+#include "game/characters/portal.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_helpers.h"
@@ -88,10 +88,8 @@ void DeliverChicken(const Vec &at) {
 void Place(Character &c) {
   if (questHooks.setAway) questHooks.setAway(c, false);
   if (questHooks.setResidentQuest) questHooks.setResidentQuest(c, UID());
-  if (characterHooks.openPortalCount && characterHooks.openPortalPos) {
-    const Int n = characterHooks.openPortalCount();
-    if (n > 0) c.pos(characterHooks.openPortalPos(Int(Random(UInt(n)))));
-  }
+  const Int n = tavernState.openPortals.count();
+  if (n > 0) c.pos(tavernState.openPortals[Int(Random(UInt(n)))]->position);
 }
 }  // namespace
 
@@ -240,7 +238,7 @@ void Transport::deliverCargo() {
       pack.key = entry.key;
       pack.amount = 10;
       pack.quality = 2;
-      if (characterHooks.spawnResourcesPack) characterHooks.spawnResourcesPack(pack, spot);
+      spawnResourcesPack(pack, spot);
       delivered = true;
     } else if (entry.type == Merchandise::CHICKEN) {
       DeliverChicken(base);

@@ -100,7 +100,6 @@ class AIFixture : public ::testing::Test {
     savedAction_ = actionHooks;
     savedAI_ = aiHooks;
     savedObject_ = objectHooks;
-    savedCharacter_ = characterHooks;
     savedGameState_ = gameStateHooks;
     savedRows_ = gameStateRows;
     ResetHooks();
@@ -116,7 +115,6 @@ class AIFixture : public ::testing::Test {
     actionHooks = savedAction_;
     aiHooks = savedAI_;
     objectHooks = savedObject_;
-    characterHooks = savedCharacter_;
     gameStateHooks = savedGameState_;
     gameStateRows = savedRows_;
     gameClock = GameClock();
@@ -125,7 +123,6 @@ class AIFixture : public ::testing::Test {
     actionHooks = ActionHooks();
     aiHooks = AIHooks();
     objectHooks = ObjectHooks();
-    characterHooks = CharacterHooks();
     gameStateHooks = GameStateHooks();
     gameStateRows = GameStateRows();
   }
@@ -153,7 +150,6 @@ class AIFixture : public ::testing::Test {
   ActionHooks savedAction_;
   AIHooks savedAI_;
   ObjectHooks savedObject_;
-  CharacterHooks savedCharacter_;
   GameStateHooks savedGameState_;
   GameStateRows savedRows_;
 };

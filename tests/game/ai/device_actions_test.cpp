@@ -2,6 +2,8 @@
 #include <string>
 
 #include "game/ai/actions/device_actions.h"
+#include "game/content/scenario.h"
+#include "game/tavern/base_resources.h"
 #include "tests/game/ai/work_fixture.h"
 
 namespace AITest {
@@ -98,9 +100,12 @@ TEST_F(DeviceWork, TheOvenBakesThreeBreadPerFlourAndUsesTheFlourUp) {
 }
 
 TEST_F(DeviceWork, TheBreweryFetchesItsIngredientAndBrewsOncePerFetch) {
-  static std::string learned;
-  workHooks.resourceKnown = [](const String &) { return true; };
-  workHooks.learnRecipe = [](const String &key) { learned = Text(key); };
+  // Ale is a resource of the catalogue and a recipe not known yet.
+  BaseResources &ale = *scenario.resources.getOrCreate(String(u"ale"));
+  ale.key = u"ale";
+  ale.setup(1, 10, CacheRef<Image>(), UID());
+  scenario.recipes.getOrCreate(String(u"ale"))->key = u"ale";
+  tavernState.knownRecipes.reset();
   Store(Vec(5, 0, 0), {u"hop"});
   GameObject &brewery = Device(Vec(1, 0, 0));
   brewery.var(String(u"recipe")).set(String(u"ale"));
@@ -123,10 +128,13 @@ TEST_F(DeviceWork, TheBreweryFetchesItsIngredientAndBrewsOncePerFetch) {
   EXPECT_EQ(out.items[0].value, 20);
   EXPECT_EQ(Holding(worker_, u"hop"), 0);
   EXPECT_EQ(brewery.var(String(u"brewing")).asInt(), 1);
-  EXPECT_EQ(learned, "ale");
+  EXPECT_TRUE(tavernState.knownRecipes.contains(String(u"ale")));
   // A second finish without a new fetch brews nothing more.
   action.prototype->finish(action);
   EXPECT_EQ(out.items[0].value, 20);
+  tavernState.knownRecipes.reset();
+  scenario.recipes.clear();
+  scenario.resources.clear();
 }
 
 TEST_F(DeviceWork, CareAddsTwentyAsTheVariableAllows) {

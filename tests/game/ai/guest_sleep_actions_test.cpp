@@ -11,7 +11,9 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/room.h"
+#include "game/objects/tul_particles.h"
 #include "support/fixture_tavern.h"
+#include "support/placeholder_assets.h"
 #include "support/utf8_text.h"
 
 namespace {
@@ -33,6 +35,7 @@ class GuestSleeping : public ::testing::Test {
     guestHooks = saved_;
     gameClock.timeUnits = 0;
     gameClock.frameTime = 0;
+    effectList.clear();
   }
   GameObject &Bed(const Vec &at, std::initializer_list<const char16_t *> groups) {
     GameObject &bed = tavern.object(at, groups);
@@ -47,6 +50,8 @@ class GuestSleeping : public ::testing::Test {
     started = a.start(true);
     return a;
   }
+  // The sleeping effect over a sleeper is an object asset.
+  Ko::Test::PlaceholderAssets assets_;
   FixtureTavern tavern;
   GuestHooks saved_ = guestHooks;
 };

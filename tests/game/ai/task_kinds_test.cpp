@@ -4,6 +4,8 @@
 #include "game/characters/guest.h"
 #include "game/base/settings.h"
 #include "game/gui/notification_messages.h"
+#include "game/content/scenario.h"
+#include "game/tavern/base_resources.h"
 #include "tests/game/ai/work_fixture.h"
 
 namespace AITest {
@@ -90,13 +92,8 @@ TEST_F(TaskKinds, RoomsWithAHolderOrAnAccessKindAndUnreachableStoresScoreNothing
 }
 
 TEST_F(TaskKinds, ServingCountsVipsAndTenantsAndAFailedOrderEndsItsTask) {
-  static Bool vip = false;
-  static Int rented = -1;
-  vip = false, rented = -1;
-  workHooks.isVip = [](const Character &) { return vip; };
-  workHooks.rentedRoom = [](const Character &) { return rented; };
-  Guest guest;
-  guest.at = Vec(3, 0, 0);
+  ::Guest guest;  // the game's guest: its VIP mark and rented room count
+  guest.skeleton.root.matrix.pos = Vec(3, 0, 0);
   Order &order = orderList.New();
   order.dishKey = u"ale";
   Task &serve = Post("Task_Complete_Order");
@@ -105,11 +102,11 @@ TEST_F(TaskKinds, ServingCountsVipsAndTenantsAndAFailedOrderEndsItsTask) {
   serve.postedTime = Flt(gameClock.totalHours);
   const Flt plain = ScoreOf(serve, worker_);
   EXPECT_FLOAT_EQ(plain, 95 - 3);
-  vip = true;
+  guest.vip = 1;
   EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), plain + 50);
-  rented = 1;
+  guest.rentedRoom = 1;
   EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), plain + 70);
-  rented = 0;  // room 0 is no rented room here
+  guest.rentedRoom = 0;  // room 0 is no rented room here
   EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), plain + 50);
 
   order.status = 5;
@@ -123,9 +120,7 @@ TEST_F(TaskKinds, ServingCountsVipsAndTenantsAndAFailedOrderEndsItsTask) {
 }
 
 TEST_F(TaskKinds, ABodyInNoRoomOrAGuestRentingOneIsNotPickedUp) {
-  static Int rented = -1;
-  workHooks.rentedRoom = [](const Character &) { return rented; };
-  Guest body;
+  ::Guest body;
   Task &pickup = Post("Task_PickupBody");
   pickup.character.set(&body);
   pickup.postedTime = Flt(gameClock.totalHours);
@@ -133,9 +128,9 @@ TEST_F(TaskKinds, ABodyInNoRoomOrAGuestRentingOneIsNotPickedUp) {
   EXPECT_EQ(ScoreOf(pickup, worker_), 0);
   body.room = 4;
   EXPECT_FLOAT_EQ(ScoreOf(pickup, worker_), 100);
-  rented = 2;
+  body.rentedRoom = 2;
   EXPECT_EQ(ScoreOf(pickup, worker_), 0);
-  rented = -1;
+  body.rentedRoom = -1;
   pickup.character.clear();
   EXPECT_EQ(ScoreOf(pickup, worker_), 0);
 }
@@ -198,7 +193,12 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
     }
     return notificationMessages.entries.count();
   };
-  workHooks.resourceKnown = [](const String &) { return true; };
+  // The catalogue knows bread and water.
+  for (const Char *key : {u"bread", u"water"}) {
+    BaseResources &r = *scenario.resources.getOrCreate(String(key));
+    r.key = key;
+    r.setup(1, 10, CacheRef<Image>(), UID());
+  }
   tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) {
     ++voices;
     lastVoice = Text(String(name));
@@ -245,6 +245,7 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
   EXPECT_EQ(Text(carry.extra.name), "bread");
   userSettings.voiceNotifications = voice;
   notificationMessages.removeAll();
+  scenario.resources.clear();
 }
 
 TEST_F(TaskKinds, FuelPicksTheFirstStoredFuelAndAGoneDeviceEndsTheTask) {

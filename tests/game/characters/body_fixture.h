@@ -51,7 +51,6 @@ class BodyTest : public ::testing::Test {
     ChrAssets::MakeMesh(mesh, skeleton);
     runClock();
     objectHooks = ObjectHooks();
-    characterHooks = CharacterHooks();
     actionHooks = ActionHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
@@ -61,7 +60,6 @@ class BodyTest : public ::testing::Test {
     Physics.del();
     gameClock = GameClock();
     objectHooks = ObjectHooks();
-    characterHooks = CharacterHooks();
     actionHooks = ActionHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();

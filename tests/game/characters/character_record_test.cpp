@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/ai/record_io.h"
+#include "game/ai/task_manager.h"
 #include "game/objects/game_object.h"
 #include "support/file_bytes.h"
 #include "tests/game/characters/body_fixture.h"
@@ -248,14 +249,15 @@ TEST_F(CharacterRecord, VersionFourteenWritesBackTheSameBytesAndLinksItsReferenc
   expected.putStr(u"Character");
   EXPECT_EQ(written, Ko::Test::FileBytes(expected));
 
-  static Task task;
+  taskManager.clear();
+  Task &task = *taskManager.tasks.getOrCreate(taskId);
   task.uid = taskId;
-  characterHooks.findTask = [](const UID &id) { return id == task.uid ? &task : nullptr; };
   GameObject &used = GameObjects.New();
   used.setId(objectId);
   c.linkReferences();
   EXPECT_EQ(c.tasks[0].get(), &task);
   EXPECT_EQ(c.usedObject.get(), &used);
+  taskManager.clear();
 }
 
 TEST_F(CharacterRecord, ACarriedIdMatchingNoItemLeavesNothingCarried) {

@@ -6,14 +6,22 @@
 
 #include "content/asset_ids.h"
 #include "game/ai/action.h"
+#include "game/ai/delayed_actions.h"
+#include "game/ai/fighting_module.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_states.h"
+#include "game/characters/guest.h"
 #include "game/base/settings.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
 #include "game/objects/slots.h"
 #include "game/base/notifications.h"
+#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/room.h"
+#include "game/tavern/storage.h"
+#include "game/tavern/base_resources.h"
+#include "game/content/scenario.h"
+#include "game/characters/portal.h"
 #include "tests/game/characters/body_fixture.h"
 #include "support/utf8_text.h"
 
@@ -26,38 +34,23 @@ class People : public BodyTest {
   void SetUp() override {
     BodyTest::SetUp();
     buildActionRegistry();
-    traits.clear();
-    scheduled.clear();
+    delayedActionController.clear();
     notificationLog.clear();
     voices.clear();
     userSettings.voiceNotifications = true;
   }
   void TearDown() override {
     GameObjects.clear();
+    delayedActionController.clear();
     notificationLog.clear();
     userSettings = UserSettings();
     BodyTest::TearDown();
   }
   // The hooks of the Parts the characters call, recording what they were asked.
   void record() {
-    characterHooks.workerHasTrait = [](const Worker &, const Char *trait) { return traits.count(Text(trait)) > 0; };
-    characterHooks.scheduleAction = [](const ActionBase &action, Character &owner, Flt delay, Byte flag, TulObject *target,
-                                       const String &key) {
-      scheduled.push_back({Text(action.key), &owner, delay, flag, target, Text(key)});
-    };
     tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { voices.push_back({Text(name), Int(cooldown)}); };
   }
 
-  struct Scheduled {
-    std::string key;
-    Character *owner;
-    Flt delay;
-    Byte flag;
-    TulObject *target;
-    std::string name;
-  };
-  static inline std::set<std::string> traits;
-  static inline std::vector<Scheduled> scheduled;
   static inline std::vector<std::pair<std::string, Int>> voices;
   // The notifications posted, text and kind, oldest first.
   static std::vector<std::pair<std::string, Int>> Notes() {
@@ -94,21 +87,25 @@ TEST_F(People, DrinkSchedulesPassingOutOrVomitingByLevelAndTraits) {
   Character guest;
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.level << (c.worker ? " worker" : " guest") << " " << c.traits.size());
-    traits = c.traits;
-    scheduled.clear();
+    delayedActionController.clear();
     Character &who = c.worker ? worker : guest;
+    who.traits.clear();
+    for (const std::string &key : c.traits) who.traits.New().key = String(key.c_str());
     const Int runs = 40000;
     for (Int i = 0; i < runs; ++i) who.setDrunkenness(c.level);
     EXPECT_EQ(who.drunkLevel, c.level);
     Int pass_out = 0, vomit = 0;
-    for (const Scheduled &s : scheduled) {
-      pass_out += s.key == "passOut";
-      vomit += s.key == "Vomit";
-      EXPECT_EQ(s.owner, &who);
+    const Memx<DelayedAction> &scheduled = delayedActionController.entries;
+    for (Int i = 0; i < scheduled.count(); ++i) {
+      const DelayedAction &s = scheduled[i];
+      ASSERT_NE(s.prototype, nullptr);
+      pass_out += Text(s.prototype->key) == "passOut";
+      vomit += Text(s.prototype->key) == "Vomit";
+      EXPECT_EQ(s.character.get(), &who);
       EXPECT_TRUE(s.delay == 3 || s.delay == 4 || s.delay == 5 || s.delay == 6) << s.delay;
-      EXPECT_EQ(s.flag, 1);
-      EXPECT_EQ(s.target, nullptr);
-      EXPECT_EQ(s.name, "");
+      EXPECT_EQ(s.stopFirst, 1);
+      EXPECT_FALSE(s.target.valid());
+      EXPECT_EQ(Text(s.text), "");
     }
     EXPECT_NEAR(Flt(pass_out) / runs, c.passOut, 0.004f);
     EXPECT_NEAR(Flt(vomit) / runs, c.vomit, 0.004f);
@@ -231,10 +228,9 @@ TEST_F(People, ACarriedToolDoesNotSlowTheCharacter) {
 
 TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   static GameObject *buffet;
-  static Int listed;
   buffet = nullptr;
-  listed = 0;
-  characterHooks.registerPreparedDish = [](Item &) { ++listed; };
+  preparedDishes.clear();
+  auto listed = [] { return preparedDishes.entries.count(); };
   auto carrying = [this](Character &chr) -> Item & {
     Item &dish = chr.inventory.New();
     dish.kind = ITEM_DISH;
@@ -250,12 +246,12 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   lost.dropCarried();
   EXPECT_FALSE(lost.carried.valid());
   EXPECT_FALSE(gone.model.is());
-  EXPECT_EQ(listed, 0);
+  EXPECT_EQ(listed(), 0);
   objectHooks.nearestUsable = [](const Char *group, const Vec &) { return Equal(String(group), u"Buffet") ? buffet : nullptr; };
   Character none;
   carrying(none);
   none.dropCarried();
-  EXPECT_EQ(listed, 0);
+  EXPECT_EQ(listed(), 0);
 
   // With one it goes on the buffet's output, which takes a knock and goes off.
   buffet = &GameObjects.New();
@@ -272,7 +268,11 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   ASSERT_EQ(output->items.count(), 1);
   EXPECT_EQ(Text(output->items[0].key), "stew");
   EXPECT_EQ(output->items[0].holder.get(), buffet);
-  EXPECT_EQ(listed, 1);
+  // The dish on the buffet is listed as prepared, with the buffet as its holder.
+  ASSERT_EQ(listed(), 1);
+  EXPECT_EQ(preparedDishes.entries[0].holder.get(), buffet);
+  EXPECT_EQ(preparedDishes.entries[0].itemId, output->items[0].id);
+  preparedDishes.clear();
   buffet->storages.clear();
 }
 
@@ -288,17 +288,42 @@ Item &CarryStack(Character &chr, const Char *key, const Char *resource, Int amou
   return carried;
 }
 
+// The resources packs spawned since the objects were emptied: the resource, amount, quality and
+// where each lies.
+struct Spawned {
+  std::string key;
+  Int amount, quality;
+  Vec at;
+};
+std::vector<Spawned> SpawnedPacks() {
+  std::vector<Spawned> packs;
+  for (Int i = 0; i < GameObjects.count(); ++i) {
+    const GameObject &o = GameObjects[i];  // its point, as placed
+    if (!o.inGroup(String(u"resources"))) continue;
+    const Storage *part = o.storages.find(STORAGE_OUTPUT);
+    if (!part || !part->items.count() || !part->items[0].contents.count()) continue;
+    const Item &item = part->items[0];
+    packs.push_back({Text(item.contents[0].key), item.value, item.contents[0].quality, o.pos()});
+  }
+  return packs;
+}
+
+// The catalogue's entry of the resource, enough for a pack of it to be spawned.
+void KnownResource(const Char *key) {
+  BaseResources &r = *scenario.resources.getOrCreate(String(key));
+  r.key = key;
+  r.setup(1, 10, CacheRef<Image>(), UID());
+}
+
 TEST_F(People, OtherItemsDropAsAResourcesPackInFront) {
-  static std::vector<std::pair<ResourcesPack, Vec>> packs;
-  packs.clear();
-  characterHooks.spawnResourcesPack = [](const ResourcesPack &pack, const Vec &at) { packs.push_back({pack, at}); };
+  KnownResource(u"wood");
   struct Case {
     Int inInventory;  // the inventory's stack of the key; 0: the carried item is the stack
     Int left;         // what stays of it; -1: it goes
   };
   for (const Case &c : {Case{0, -1}, Case{10, 3}, Case{7, -1}}) {
     SCOPED_TRACE(c.inInventory);
-    packs.clear();
+    GameObjects.clear();
     Character &chr = make<Character>(Matrix(Vec(2, 0, 0)));
     Item *stack = nullptr;
     if (c.inInventory) {
@@ -308,22 +333,23 @@ TEST_F(People, OtherItemsDropAsAResourcesPackInFront) {
     }
     CarryStack(chr, u"logs", u"wood", 7, mesh);
     chr.dropCarried();
+    const std::vector<Spawned> packs = SpawnedPacks();
     ASSERT_EQ(packs.size(), 1u);
-    EXPECT_EQ(Text(packs[0].first.key), "wood");
-    EXPECT_EQ(packs[0].first.amount, 7);
-    EXPECT_EQ(packs[0].first.quality, 2);
-    EXPECT_LT(Dist(packs[0].second, Vec(2, 0, 0.5f)), 1e-4f);
+    EXPECT_EQ(packs[0].key, "wood");
+    EXPECT_EQ(packs[0].amount, 7);
+    EXPECT_EQ(packs[0].quality, 2);
+    EXPECT_LT(Dist(packs[0].at, Vec(2, 0, 0.5f)), 1e-4f);
     // The first stack of the key loses the amount.
     if (c.left < 0) EXPECT_EQ(chr.inventory.count(), c.inInventory ? 1 : 0);
     else EXPECT_EQ(chr.inventory[0].value, c.left);
   }
+  scenario.resources.clear();
 }
 
 // A door one metre wide in the wall z = 1, its middle at x = 0.5. A pack that would land in
 // the doorway goes down a metre back from it on the carrier's side; elsewhere it lands in front.
 TEST_F(People, APackDroppedInADoorwayLandsClearOfItOnTheCarriersSide) {
-  static std::vector<Vec> spots;
-  characterHooks.spawnResourcesPack = [](const ResourcesPack &, const Vec &at) { spots.push_back(at); };
+  KnownResource(u"mugs");
   Door &door = *Doors.getOrCreate(1);
   door.closedMatrix = Matrix(Vec(1, 0, 1));
   door.hinge = Vec(1, 0, 1);
@@ -335,14 +361,16 @@ TEST_F(People, APackDroppedInADoorwayLandsClearOfItOnTheCarriersSide) {
   for (const Case &c : {Case{Vec(0.5f, 0, 0.3f), Vec(0.5f, 0, 0)}, Case{Vec(0.3f, 0, 1.2f), Vec(0.3f, 0, 2)},
                         Case{Vec(0.5f, 0, 2.0f), Vec(0.5f, 0, 2.5f)}, Case{Vec(4, 0, 0.3f), Vec(4, 0, 0.8f)}}) {
     SCOPED_TRACE(testing::Message() << c.carrier.x << " " << c.carrier.z);
-    spots.clear();
+    GameObjects.clear();
     Character &chr = make<Character>(Matrix(c.carrier));
     CarryStack(chr, u"mugs", u"mugs", 10, mesh);
     chr.dropCarried();
+    const std::vector<Spawned> spots = SpawnedPacks();
     ASSERT_EQ(spots.size(), 1u);
-    EXPECT_LT(Dist(spots[0], c.landed), 1e-4f);
+    EXPECT_LT(Dist(spots[0].at, c.landed), 1e-4f);
   }
   Doors.clear();
+  scenario.resources.clear();
 }
 
 TEST_F(People, AStackTakenInHandIsCarriedWithTheMeshItsKindCallsFor) {
@@ -377,17 +405,25 @@ TEST_F(People, AStackTakenInHandIsCarriedWithTheMeshItsKindCallsFor) {
 }
 
 TEST_F(People, AFleeingWorkerOrRoomGuestHidesAndOtherGuestsRun) {
-  static Bool hides;
-  hides = false;
-  characterHooks.hidesWhenFleeing = [](const Character &) { return hides; };
   struct Case {
-    Bool worker, guestHides;
+    const char *who;  // "worker", "guest" or "character"
+    Int rentedRoom;
+    Byte tenancyLocked;
     const char *action;
   };
-  for (const Case &c : {Case{true, false, "guestFleeHide"}, Case{false, false, "guestFlee"}, Case{false, true, "guestFleeHide"}}) {
-    SCOPED_TRACE(c.action);
-    hides = c.guestHides;
-    Character &chr = c.worker ? make<Worker>() : make<Character>();
+  for (const Case &c : {Case{"worker", -1, 0, "guestFleeHide"}, Case{"guest", -1, 0, "guestFlee"},
+                        Case{"guest", 3, 0, "guestFleeHide"}, Case{"guest", -1, 1, "guestFleeHide"},
+                        Case{"character", 3, 1, "guestFlee"}}) {
+    SCOPED_TRACE(testing::Message() << c.who << " " << c.rentedRoom << " " << Int(c.tenancyLocked));
+    Character *made = nullptr;
+    if (std::string(c.who) == "worker") made = &make<Worker>();
+    else if (std::string(c.who) == "guest") {
+      Guest &guest = make<Guest>();
+      guest.rentedRoom = c.rentedRoom;
+      guest.tenancyLocked = c.tenancyLocked;
+      made = &guest;
+    } else made = &make<Character>();
+    Character &chr = *made;
     chr.path.add(Vec(1, 0, 1));
     chr.flee();
     EXPECT_EQ(chr.path.count(), 0);
@@ -398,12 +434,8 @@ TEST_F(People, AFleeingWorkerOrRoomGuestHidesAndOtherGuestsRun) {
 }
 
 TEST_F(People, AStainTripsOnlyAWalkingCharacterThatDoesNotDefend) {
-  static Bool defending;
-  static Int module;
-  defending = false;
-  characterHooks.fightingModule = [](Character &) { return reinterpret_cast<FightingModule *>(&module); };
-  characterHooks.isDefending = [](const FightingModule &) { return defending; };
-  Character &chr = make<Character>();
+  // A worker fights with its own module; a plain character has none.
+  Worker &chr = make<Worker>();
   Character stain;  // anything selectable will do
   Random.seed(UID(1, 1, 1, 1));
   Int slips = 0;
@@ -421,12 +453,22 @@ TEST_F(People, AStainTripsOnlyAWalkingCharacterThatDoesNotDefend) {
   chr.stopMove();
   for (Int i = 0; i < 30; ++i) chr.onSteppedOnStain(stain);
   chr.moveState = MOVE_FOLLOWING;
-  defending = true;
-  for (Int i = 0; i < 30; ++i) chr.onSteppedOnStain(stain);
-  characterHooks.fightingModule = nullptr;
-  defending = false;
+  FightingModule opponent;
+  opponent.id = UID().makeNew();
+  chr.fightingData.opponent.set(&opponent);
+  chr.fightingData.current = &chr.fightingData.defending;
+  ASSERT_EQ(chr.fightingModule(), &chr.fightingData);
   for (Int i = 0; i < 30; ++i) chr.onSteppedOnStain(stain);
   EXPECT_EQ(chr.ai.actions.count(), 0);
+  Character &plain = make<Character>();
+  ASSERT_EQ(plain.fightingModule(), nullptr);
+  for (Int i = 0; i < 30; ++i) {
+    plain.moveState = MOVE_FOLLOWING;
+    plain.onSteppedOnStain(stain);
+  }
+  EXPECT_EQ(plain.ai.actions.count(), 0);
+  chr.fightingData.current = &chr.fightingData.none;
+  chr.fightingData.opponent.clear();
 }
 
 // Seats, moods, rooms, hooks ------------------------------------------------------------------------
@@ -477,11 +519,7 @@ TEST_F(People, MoodsAreRemovedChangedOrAdded) {
 }
 
 TEST_F(People, EnteringARoomDirtiesItAndAGuestCountsIt) {
-  static std::vector<Int> counted;
-  counted.clear();
-  objectHooks.isGuest = [](const Character &c) { return dynamic_cast<const Worker *>(&c) == nullptr; };
-  characterHooks.guestEnteredRoom = [](Character &, Int room) { counted.push_back(room); };
-  Character guest;
+  Guest guest;
   guest.room = 4;
   guest.onRoomChanged(-1);  // no such room
   for (Int id : {4, 5}) {
@@ -495,7 +533,10 @@ TEST_F(People, EnteringARoomDirtiesItAndAGuestCountsIt) {
   worker.onRoomChanged(4);
   EXPECT_FLOAT_EQ(Rooms.find(4)->dirt, 100);  // kept within 0..100
   EXPECT_FLOAT_EQ(Rooms.find(5)->dirt, 10.5f);
-  EXPECT_EQ(counted, std::vector<Int>{4});
+  // Only the guest's entry into a room that exists is counted for its visit.
+  EXPECT_EQ(guest.roomVisits.count(), 1);
+  ASSERT_NE(guest.roomVisits.find(4), nullptr);
+  EXPECT_EQ(*guest.roomVisits.find(4), 1);
   Rooms.clear();
 }
 
@@ -515,10 +556,7 @@ TEST_F(People, TheFilledHooksSwitchStatesLeavePlacesAndTellWhoIsStuck) {
   EXPECT_EQ(pushed, &chr.ai.actions.last());
 
   // Stuck for good: the path to the last entrance a path was found to ends short of it.
-  static std::vector<Vec> portals;
   static Vec reached;
-  characterHooks.openPortalCount = [] { return Int(portals.size()); };
-  characterHooks.openPortalPos = [](Int i) { return portals[size_t(i)]; };
   objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
     if (to.x > 50) return false;  // far entrances cannot be walked to
     points.add(from);
@@ -540,11 +578,18 @@ TEST_F(People, TheFilledHooksSwitchStatesLeavePlacesAndTellWhoIsStuck) {
       {{Vec(90, 0, 0)}, false},
   };
   for (const Case &c : cases) {
-    portals = c.portals;
+    tavernState.openPortals.clear();
+    Portals.clear();
+    for (const Vec &at : c.portals) {
+      Portal &portal = Portals.New();
+      portal.position = at;
+      portal.open = 1;
+    }
+    for (Int i = 0; i < Portals.count(); ++i) tavernState.openPortals.add(&Portals[i]);
     EXPECT_EQ(actionHooks.isStuckForever(chr), c.stuck) << c.portals.size();
   }
-  characterHooks.openPortalCount = nullptr;
-  characterHooks.openPortalPos = nullptr;
+  tavernState.openPortals.clear();
+  Portals.clear();
 }
 }  // namespace
 }  // namespace ChrTest

@@ -11,7 +11,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task_manager.h"
-#include "game/characters/character_hooks.h"
+#include "game/characters/resident.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
 #include "game/base/game_clock.h"
@@ -198,16 +198,17 @@ TEST_F(Activities, AWeddingChoiceOfFourStartsNothing) {
 }  // namespace
 
 namespace {
-// The module is the fighting subsystem's; the state only hands it on.
-alignas(8) unsigned char moduleBytes[8];
-FightingModule *const module = reinterpret_cast<FightingModule *>(moduleBytes);
-bool hasModule, asks;
+// The module is the guest's resident's; the state only hands it on.
+FightingModule *module;
+bool asks;
 int started, stopped, decided;
 
 TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeaving) {
-  hasModule = asks = false;
+  asks = false;
   started = stopped = decided = 0;
-  characterHooks.fightingModule = [](Character &) { return hasModule ? module : nullptr; };
+  static Resident fighter;
+  fighter.key = u"fighter";
+  module = &fighter.fightingModule;
   guestHooks.startFight = [](FightingModule &m) { started += &m == module; };
   guestHooks.stopFight = [](FightingModule &m) { stopped += &m == module; };
   guestHooks.fightAsksDecision = [](const FightingModule &) { return asks; };
@@ -221,7 +222,8 @@ TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeavi
   g.ai.state.switchTo(String(u"wonderGuest"), false);
   EXPECT_EQ(started + stopped + decided, 0);
 
-  hasModule = true;
+  g.bindResident(&fighter);
+  ASSERT_EQ(g.fightingModule(), module);
   g.ai.state.switchTo(String(u"fightingGuest"), false);
   EXPECT_EQ(started, 1);
   g.running = 0;
@@ -245,7 +247,7 @@ TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeavi
 
   g.ai.state.switchTo(String(u"wonderGuest"), false);
   EXPECT_EQ(stopped, 1);
-  characterHooks = CharacterHooks();
+  g.resident = nullptr;
 }
 }  // namespace
 

@@ -318,8 +318,8 @@ TEST_F(Choices, EnteringARoomJudgesItTheFirstTimeOnly) {
   Like(g, "darkRoom", -1, 0);
   Rooms.getOrCreate(1)->id = 1;
   Guest &guest = Visitor(&Person("anna", "folk"));
-  ASSERT_TRUE(characterHooks.guestEnteredRoom);
-  for (int i = 0; i < 3; ++i) characterHooks.guestEnteredRoom(guest, 1);
+  guest.room = 1;
+  for (int i = 0; i < 3; ++i) guest.onRoomChanged(-1);
   EXPECT_EQ(guest.impressions.count(), 1);
   EXPECT_EQ(*guest.roomVisits.find(1), 3);
 }

@@ -92,7 +92,6 @@ struct GuestTools {
     orderList.clear();
     stuckCharacters.clear();
     guestHooks = GuestHooks();
-    characterHooks = CharacterHooks();
     objectHooks = ObjectHooks();
     actionHooks = ActionHooks();
     aiHooks = AIHooks();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/io/file.h"
+#include "game/ai/fighting_module.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
@@ -23,10 +24,6 @@ class Queries : public GuestFixture {
     GuestFixture::SetUp();
     fighters.clear();
     workers.clear();
-    characterHooks.fightingModule = [](Character &c) -> FightingModule * {
-      auto found = fighters.find(&c);
-      return found == fighters.end() ? nullptr : reinterpret_cast<FightingModule *>(&found->second);
-    };
     guestHooks.mayFight = [](const FightingModule &m) { return Of(m).mayFight; };
     guestHooks.isBrawler = [](const FightingModule &m) { return Of(m).brawler; };
     guestHooks.partnerOpponent = [](const FightingModule &m) { return Of(m).partnerOpponent; };
@@ -38,7 +35,12 @@ class Queries : public GuestFixture {
     fighters.clear();
     GuestFixture::TearDown();
   }
-  static const Fighter &Of(const FightingModule &m) { return *reinterpret_cast<const Fighter *>(&m); }
+  // What the module's owner is set to answer; a guest the test set nothing for may not fight.
+  static const Fighter &Of(const FightingModule &m) {
+    static const Fighter none{false};
+    auto found = fighters.find(m.ownerChr());
+    return found == fighters.end() ? none : found->second;
+  }
 
   static Guest &Fighting(const char *key, const Vec &at, bool brawler = false) {
     Guest &g = Visitor(&Person(key));
@@ -100,7 +102,7 @@ TEST_F(Queries, GuestsOutOfTheFightAreSkipped) {
       {"second kind", [](Guest &g) { g.secondKind = 1; }},
       {"knocked down", [](Guest &g) { g.awake = 0; }},
       {"peaceful", [](Guest &g) { fighters[&g].mayFight = false; }},
-      {"no module", [](Guest &g) { fighters.erase(&g); }},
+      {"no module", [](Guest &g) { g.resident = nullptr; }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,9 +29,6 @@ TEST_F(GuestFixture, AResidentWhoseKeyChangedSinceBindingIsNoLongerTheGuests) {
   EXPECT_EQ(g.socialGroup(), nullptr);
   g.bark();
   EXPECT_EQ(world.calls.size(), 1u);
-  // A stale resident is no resident to the other parts either.
-  ASSERT_TRUE(characterHooks.residentOf);
-  EXPECT_EQ(characterHooks.residentOf(g), nullptr);
 }
 
 TEST_F(GuestFixture, TwoBarksWithinFiveSecondsRunOne) {

@@ -12,6 +12,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
+#include "game/characters/portal.h"
 #include "game/characters/status_catalogue.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/base/game_clock.h"
@@ -38,7 +39,6 @@ class SleepStates : public ::testing::Test {
     gameClock = GameClock();
     gameClock.totalHours = 20;
     workerStateHooks = WorkerStateHooks();
-    characterHooks = CharacterHooks();
     objectHooks = ObjectHooks();
     tavernState.gold = 0;
     tavernState.simpleStats.clear();
@@ -51,7 +51,6 @@ class SleepStates : public ::testing::Test {
     GameObjects.clear();
     orderList.clear();
     workerStateHooks = WorkerStateHooks();
-    characterHooks = CharacterHooks();
     objectHooks = ObjectHooks();
     gameClock = GameClock();
     tavernState.gold = 0;
@@ -203,11 +202,9 @@ TEST_F(SleepStates, APassedOutCharacterStartsGettingUpOnceAfterTwoHours) {
   }
 }
 
-Int portals;
 TEST_F(SleepStates, AStuckCharacterJumpsDownFromBetweenLevelsAndLeavesWhenNoExitIsOpen) {
-  portals = 0;
-  characterHooks.openPortalCount = [] { return portals; };
-  characterHooks.openPortalPos = [](Int) { return Vec(50, 0, 0); };
+  tavernState.openPortals.clear();
+  Portals.clear();
   objectHooks.findPath = [](const Vec &from, const Vec &, Memc<Vec> &points) {
     points.add(from);
     return true;
@@ -217,7 +214,10 @@ TEST_F(SleepStates, AStuckCharacterJumpsDownFromBetweenLevelsAndLeavesWhenNoExit
   EXPECT_FALSE(w.ai.state.update());
   EXPECT_EQ(Key(w), "working");
 
-  portals = 1;
+  Portal &exit = Portals.New();
+  exit.position = Vec(50, 0, 0);
+  exit.open = 1;
+  tavernState.openPortals.add(&exit);
   struct Case {
     Flt height;
     bool jumps;
@@ -232,6 +232,8 @@ TEST_F(SleepStates, AStuckCharacterJumpsDownFromBetweenLevelsAndLeavesWhenNoExit
     ASSERT_EQ(w.ai.actions.count(), c.jumps ? 2 : 1);
     EXPECT_EQ(Text(w.ai.actions[0].prototype->key) == "jumpingDown", c.jumps);
   }
+  tavernState.openPortals.clear();
+  Portals.clear();
 }
 
 TEST_F(SleepStates, TheFireAlarmFreesTheSeat) {

@@ -199,7 +199,6 @@ TEST_F(Statuses, DebugSicknessFallsOnlyThroughItsCure) {
 }
 
 TEST_F(Statuses, AStatusShowsOneEffectOverTheHeadThatFollowsItsOwnerAndGoesWithIt) {
-  const SleepActionHooks savedSleep = sleepActionHooks;
   installCharacterHooks();
   effectList.clear();
   Worker worker;
@@ -227,12 +226,11 @@ TEST_F(Statuses, AStatusShowsOneEffectOverTheHeadThatFollowsItsOwnerAndGoesWithI
   // The sleeping effect stands over the sleeper, tied to the bed.
   GameObject bed;
   bed.setId(UID().makeNew());
-  sleepActionHooks.spawnSleepEffect(worker, bed);
+  spawnSleepEffect(worker, bed);
   ASSERT_EQ(effectList.count(), 1);
   EXPECT_EQ(effectList[0].owner.get(), static_cast<TulObject *>(&bed));
   EXPECT_LT(Dist(effectList[0].pos(), worker.pos() + Vec(0, 1.2f, 0)), 1e-4f);
   effectList.clear();
-  sleepActionHooks = savedSleep;
 }
 
 TEST_F(Statuses, TheDailyChanceMultipliesItsFactors) {

@@ -75,7 +75,6 @@ class DevCheats : public MenuTest::MenuWindows {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
     saved_ = {tavernState.gold, tavernState.fame};
-    savedLearn_ = workHooks.learnRecipe;
     unrestrictedRemoval = false;
     objectLightRange = 4.0f;
     create({W::GUI_DevResources, W::GUI_DevCheats, W::GUI_DevProps});
@@ -88,7 +87,6 @@ class DevCheats : public MenuTest::MenuWindows {
     tavernState.knownRecipes.reset();
     tavernState.gold = saved_.first;
     tavernState.fame = saved_.second;
-    workHooks.learnRecipe = savedLearn_;
     unrestrictedRemoval = false;
     MenuWindows::TearDown();
   }
@@ -99,7 +97,6 @@ class DevCheats : public MenuTest::MenuWindows {
   std::string t() { return text(guiDevCheats, u"t"); }
 
   std::pair<Int, Flt> saved_;
-  void (*savedLearn_)(const String &) = nullptr;
 };
 
 TEST_F(DevCheats, TheSliderEditsFameOrLightOnlyAfterItsButton) {
@@ -137,17 +134,14 @@ TEST_F(DevCheats, GoldRemovalRecipesAndTheCameraBookmark) {
   EXPECT_FALSE(unrestrictedRemoval);
 
   // Only a recipe not yet known is learned; with all of them known nothing is.
-  static std::vector<std::string> learned;
-  learned.clear();
-  workHooks.learnRecipe = [](const String &key) {
-    learned.push_back(Text8(key));
-    tavernState.knownRecipes.known.New() = key;
-  };
   for (const Char *key : {u"stew", u"ale"}) scenario.recipes.getOrCreate(String(key))->key = key;
   tavernState.knownRecipes.known.New() = u"stew";
   call(guiDevCheats, u"unlockRecipe");
   call(guiDevCheats, u"unlockRecipe");
-  EXPECT_EQ(learned, (std::vector<std::string>{"ale"}));
+  std::vector<std::string> known;
+  for (Int i = 0; i < tavernState.knownRecipes.known.count(); ++i) known.push_back(Text8(tavernState.knownRecipes.known[i]));
+  std::sort(known.begin(), known.end());
+  EXPECT_EQ(known, (std::vector<std::string>{"ale", "stew"}));
 
   Cam.at = VecD(1, 2, 3);
   Cam.yaw = 0.5f;

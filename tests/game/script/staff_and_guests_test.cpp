@@ -9,7 +9,7 @@
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/job_market.h"
 #include "game/characters/profession.h"
-#include "game/characters/character_hooks.h"
+#include "game/ai/fighting_module.h"
 #include "game/characters/social_group.h"
 #include "game/characters/trait.h"
 #include "game/content/name_database.h"
@@ -350,19 +350,17 @@ TEST_F(ScriptStaff, PanicEmptiesTheGuestsAndBrawlStatsGoToTheCardsCharacter) {
 
   EXPECT_EQ(Results("SetBrawlStat('speed', 3)"), (Strings{}));  // no card open
   static Character *shown;
-  static FightingModule m;
-  m = FightingModule();
   shown = second;
   scriptHooks.guestCardCharacter = [] { return shown; };
-  const CharacterHooks saved = characterHooks;
-  characterHooks.fightingModule = [](Character &c) { return &c == shown ? &m : nullptr; };
+  // The card's guest fights with its resident's module.
+  ASSERT_NE(second->fightingModule(), nullptr);
+  FightingModule &m = *second->fightingModule();
   EXPECT_EQ(Results("SetBrawlStat('speed', 3)"), (Strings{"i:3"}));
   EXPECT_FLOAT_EQ(m.speed, 3);
   Run("SetBrawlStat('Endurance', 12) SetBrawlStat('colour', 2)");
   EXPECT_FLOAT_EQ(m.endurance, 12);
   EXPECT_FLOAT_EQ(m.enduranceMax, 12);
   Run("SetGuestFightable(false)");
-  characterHooks = saved;
   Run("SetBrawlsActive(false)");
   EXPECT_EQ(brawlController.active, 0);
   Run("SetBrawlsActive(true)");

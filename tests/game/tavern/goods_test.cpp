@@ -7,7 +7,9 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
+#include "game/tavern/prepared_dishes.h"
 #include "game/tavern/recipe.h"
+#include "game/tavern/resources_pack.h"
 #include "game/tavern/room.h"
 #include "tests/game/tavern/goods_fixture.h"
 
@@ -20,7 +22,6 @@ class RealGoodsHooks {
   RealGoodsHooks() { installGoodsHooks(); }
   ~RealGoodsHooks() {
     workHooks = work_;
-    characterHooks = characters_;
     guestHooks = guests_;
     gameStateHooks = state_;
     starterHooks = starters_;
@@ -29,7 +30,6 @@ class RealGoodsHooks {
 
  private:
   const WorkHooks work_ = workHooks;
-  const CharacterHooks characters_ = characterHooks;
   const GuestHooks guests_ = guestHooks;
   const GameStateHooks state_ = gameStateHooks;
   const StarterHooks starters_ = starterHooks;
@@ -223,12 +223,9 @@ TEST_F(Goods, APackModelNamedOutsideTheDataIsRefusedAndLeftOut) {
 
 TEST_F(Goods, ADroppedPackLiesInPartOneAndTeachesItsRecipe) {
   scenario.resources.find(String(u"wine"))->uRec = u"mulledWine";
-  static std::vector<std::string> learned;
-  learned.clear();
-  WorkHooks saved = workHooks;
-  workHooks.learnRecipe = [](const String &key) { learned.push_back(Text(key)); };
+  scenario.recipes.getOrCreate(String(u"mulledWine"))->key = u"mulledWine";
+  tavernState.knownRecipes.reset();
   EXPECT_TRUE(dropResourcePack(String(u"wine"), 6, 1, Vec(1, 0, 2)));
-  workHooks = saved;
   ASSERT_EQ(GameObjects.count(), 1);
   GameObject &g = GameObjects[0];
   EXPECT_TRUE(g.inGroup(u"resources"));
@@ -242,7 +239,9 @@ TEST_F(Goods, ADroppedPackLiesInPartOneAndTeachesItsRecipe) {
   EXPECT_EQ(part->items[0].value, 6);
   EXPECT_TRUE(part->items[0].isResource(String(u"wine")));
   EXPECT_EQ(part->items[0].holder.get(), &g);
-  EXPECT_EQ(learned, std::vector<std::string>{"mulledWine"});
+  ASSERT_EQ(tavernState.knownRecipes.known.count(), 1);
+  EXPECT_EQ(Text(tavernState.knownRecipes.known[0]), "mulledWine");
+  tavernState.knownRecipes.reset();
 }
 
 // What a carrier drops and what a caravan delivers name only the resource, its amount and quality.
@@ -252,9 +251,9 @@ TEST_F(Goods, ABarePackIsSpawnedWithTheCataloguesDescription) {
   bare.key = u"wine";
   bare.amount = 7;
   bare.quality = 1;
-  characterHooks.spawnResourcesPack(bare, Vec(3, 0, -1));
+  EXPECT_TRUE(spawnResourcesPack(bare, Vec(3, 0, -1)));
   bare.key = u"unobtainium";
-  characterHooks.spawnResourcesPack(bare, Vec(4, 0, -1));
+  EXPECT_FALSE(spawnResourcesPack(bare, Vec(4, 0, -1)));
 
   ASSERT_EQ(GameObjects.count(), 1) << "an unknown resource spawns nothing";
   Storage *part = GameObjects[0].storages.find(STORAGE_OUTPUT);
@@ -351,24 +350,21 @@ TEST_F(Goods, SavedToolsAndWaitingDishesKeepWhatTheyAre) {
     EXPECT_TRUE(hammer.save(f));
     EXPECT_TRUE(dish.save(f));
   });
-  static Int registered;
-  registered = 0;
-  CharacterHooks saved = characterHooks;
-  characterHooks.registerPreparedDish = [](Item &item) {
-    if (item.isDishOf(String(u"stew"))) ++registered;
-  };
+  preparedDishes.clear();
   File in(bytes.data(), Int(bytes.size()));
   Item tool, food;
   ASSERT_TRUE(tool.load(in));
   ASSERT_TRUE(food.load(in));
-  characterHooks = saved;
   EXPECT_TRUE(tool.isTool(String(u"Hammer")));
   EXPECT_EQ(tool.icon.get(), CacheRef<Image>(AssetIds::Image::item_tool).get());
   EXPECT_TRUE(food.isDishOf(String(u"stew")));
   EXPECT_EQ(food.dish.quality, 3);
   EXPECT_EQ(food.waiting, 1);
   EXPECT_EQ(food.id, dish.id);
-  EXPECT_EQ(registered, 1);
+  // Only the waiting dish read is listed as prepared, by its id.
+  ASSERT_EQ(preparedDishes.entries.count(), 1);
+  EXPECT_EQ(preparedDishes.entries[0].itemId, dish.id);
+  preparedDishes.clear();
 }
 
 // Storages -------------------------------------------------------------------------------------

@@ -31,7 +31,6 @@ Item Pack(const char16_t *key, Int quality) {
 class Dishes : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedCharacter_ = characterHooks;
     Recipe &stew = *scenario.recipes.getOrCreate(String(u"stew"));
     stew.key = u"stew";
     stew.kind = 1;
@@ -50,7 +49,6 @@ class Dishes : public ::testing::Test {
   void TearDown() override {
     scenario.recipes.clear();
     preparedDishes.clear();
-    characterHooks = savedCharacter_;
   }
   GameObject &Stove(Flt cookValue) {
     GameObject &stove = tavern_.object(Vec(5, 0, 5), {u"stoves"});
@@ -67,7 +65,6 @@ class Dishes : public ::testing::Test {
 
   FixtureTavern tavern_;
   Worker *cook_ = nullptr;
-  CharacterHooks savedCharacter_;
 };
 
 TEST_F(Dishes, TheScoreGivesTheQualityAndAnExcellentDishPleasesTheCook) {

@@ -1,6 +1,7 @@
 // The fire emergency: the first burning object sends every worker to the fire state and the
 // guests away, water running out makes firefighters flee until a search finds some, the end sends
 // everybody back, and the record refuses a wrong tag before it touches anybody.
+#include <deque>
 #include <gtest/gtest.h>
 
 #include "../script/script_test_support.h"
@@ -9,7 +10,7 @@
 #include "game/characters/worker_state_hooks.h"
 #include "game/ai/actions/furniture_actions.h"
 #include "game/ai/fighting_module.h"
-#include "game/characters/character_hooks.h"
+#include "game/characters/resident.h"
 #include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/storage.h"
@@ -24,24 +25,27 @@ using Ko::Test::FixtureTavern;
 
 String StateOf(const Character &c) { return c.ai.state.currentKey; }
 
-// Guests the test marks as defending in a brawl, through a module of their own.
+// Guests the test marks as defending in a brawl: each gets a resident of its own whose module
+// defends against a live opponent.
 struct Defenders {
-  static Memc<Character *> marked;
-  static FightingModule module;
-  CharacterHooks saved = characterHooks;
-  Defenders() {
-    marked.clear();
-    characterHooks.fightingModule = [](Character &c) -> FightingModule * {
-      for (Int i = 0; i < marked.count(); ++i)
-        if (marked[i] == &c) return &module;
-      return nullptr;
-    };
-    characterHooks.isDefending = [](const FightingModule &m) { return &m == &module; };
+  std::deque<Resident> residents;
+  FightingModule opponent;
+  Defenders() { opponent.id = UID().makeNew(); }
+  ~Defenders() {
+    for (Int i = 0; i < Guests.count(); ++i)
+      for (const Resident &r : residents)
+        if (Guests[i].resident == &r) Guests[i].resident = nullptr;
   }
-  ~Defenders() { characterHooks = saved; }
+  void mark(Guest &guest) {
+    Resident &r = residents.emplace_back();
+    r.key = String(u"defender") + String(Int(residents.size()));
+    guest.bindResident(&r);
+    FightingModule *module = guest.fightingModule();
+    ASSERT_NE(module, nullptr);
+    module->opponent.set(&opponent);
+    module->current = &module->defending;
+  }
 };
-Memc<Character *> Defenders::marked;
-FightingModule Defenders::module;
 
 class TavernFire : public ::testing::Test {
  protected:
@@ -87,7 +91,7 @@ TEST_F(TavernFire, TheFirstFireSendsWorkersToItAndGuestsAwayASecondChangesNothin
   Guest &hiding = tavern.guest(Vec(8, 0, 6));
   Guest &defender = tavern.guest(Vec(10, 0, 6));
   hiding.hidden = 1;
-  defenders.marked.add(&defender);
+  defenders.mark(defender);
   Busy(tavern, w);
   Burning(tavern, Vec(12, 0, 12));
   tavernFire.start();
@@ -191,7 +195,7 @@ TEST_F(TavernFire, TheLastFireOutSendsEverybodyBackButDefenders) {
   GameObject &a = Burning(tavern, Vec(12, 0, 12));
   GameObject &b = Burning(tavern, Vec(14, 0, 12));
   tavernFire.start();
-  defenders.marked.add(&defender);
+  defenders.mark(defender);
   defender.ai.state.currentKey = u"fightingGuest";
   Busy(tavern, plain);
   ASSERT_GE(plain.ai.actions.count(), 1);

@@ -10,6 +10,9 @@
 #include "engine/physics/physics.h"
 #include "game/content/scenario.h"
 #include "game/characters/animal.h"
+#include "game/characters/portal.h"
+#include "game/tavern/base_resources.h"
+#include "game/tavern/storage.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "support/file_bytes.h"
@@ -66,11 +69,11 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
   GameObject &stool = GameObjects.New();
   stool.actor.create(Ko::Ball(0.1f, Vec(10, 0.25f, 19.5f)), 1, nullptr, true).obj(&stool);
   objectHooks.roomAt = [](const Vec &p) { return Dist(p, Vec(10, 0, 20)) < 0.01f ? 1 : -1; };
-  characterHooks.spawnResourcesPack = [](const ResourcesPack &pack, const Vec &at) {
-    EXPECT_EQ(pack.amount, 10);
-    EXPECT_EQ(pack.quality, 2);
-    packs.push_back(at);
-  };
+  for (const Ko::Char *key : {u"wood", u"hops"}) {
+    BaseResources &r = *scenario.resources.getOrCreate(String(key));
+    r.key = key;
+    r.setup(1, 10, Ko::CacheRef<Ko::Image>(), Ko::UID());
+  }
   static std::vector<std::string> learnt;
   learnt.clear();
   questHooks.learnRecipe = [](const String &key) { learnt.push_back(Text(key)); };
@@ -85,6 +88,17 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
   EXPECT_EQ(Text(t.cargo[0].key), "hops");  // taken from the last
   for (int i = 0; i < 1000 && transports.count(); ++i) tick(0.5f);
   EXPECT_EQ(transports.count(), 0);
+  for (Ko::Int i = 0; i < GameObjects.count(); ++i) {
+    const GameObject &o = GameObjects[i];  // its point, as placed
+    if (!o.inGroup(String(u"resources"))) continue;
+    const Storage *part = o.storages.find(STORAGE_OUTPUT);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->items.count(), 1);
+    EXPECT_EQ(part->items[0].value, 10);
+    ASSERT_EQ(part->items[0].contents.count(), 1);
+    EXPECT_EQ(part->items[0].contents[0].quality, 2);
+    packs.push_back(o.pos());
+  }
   ASSERT_EQ(packs.size(), 2u);
   EXPECT_LT(Dist(packs[0], Vec(10.5f, 0, 20)), 1e-4f);
   EXPECT_LT(Dist(packs[1], Vec(10.5f, 0, 20.5f)), 1e-4f);
@@ -99,6 +113,7 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
   EXPECT_EQ(transports.count(), 0);
   EXPECT_EQ(notificationLog.entries.count(), 1);
   GameObjects.clear();
+  scenario.resources.clear();
   Ko::Physics.del();
   tavernState.stagePosition = delivery;
 }
@@ -212,8 +227,10 @@ TEST_F(Transports, RelinkingBindsByIdAndLeavesUnknownOnesUnbound) {
 
 TEST_F(Transports, AQuestTravellerWhoseQuestIsGoneReturnsThroughAnEntrance) {
   joinHomeAndCave(1);
-  characterHooks.openPortalCount = [] { return 1; };
-  characterHooks.openPortalPos = [](Int) { return Vec(4, 0, 5); };
+  Portal &entrance = Portals.New();
+  entrance.position = Vec(4, 0, 5);
+  entrance.open = 1;
+  tavernState.openPortals.add(&entrance);
   QuestAdventurer &q = tavernState.adventurerQuests.New();
   QuestAdventurer::generate(q, 1, u"cave1", String());
   q.assign(&hero);

@@ -10,7 +10,7 @@
 #include "../world_test_support.h"
 #include "engine/math/random.h"
 #include "game/characters/guest.h"
-#include "game/characters/character_hooks.h"
+#include "game/characters/portal.h"
 #include "game/base/game_clock.h"
 #include "game/base/notifications.h"
 #include "game/script/script_records.h"
@@ -58,9 +58,8 @@ class Quests : public World {
     questHooks = QuestHooks();
     objectHooks.findGuest = nullptr;
     objectHooks.roomAt = nullptr;
-    characterHooks.spawnResourcesPack = nullptr;
-    characterHooks.openPortalCount = nullptr;
-    characterHooks.openPortalPos = nullptr;
+    tavernState.openPortals.clear();
+    Portals.clear();
     self = nullptr;
   }
   static void Clear() {
