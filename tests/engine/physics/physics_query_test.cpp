@@ -680,7 +680,6 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesOverlapWhereTheirCoresLieWithinBothRadi
       {"a capsule under a ball", {0.3f, 1.8f, Vec(0, 0.9f, 0)}, {0.35f, 0, Vec(0, 2, 0.1f)}, Vec(0, 1, 0)},
       {"upright capsules side by side", {0.3f, 1.8f, Vec(0, 0.9f, 0)}, {0.25f, 1.6f, Vec(0.4f, 1, 0.1f)},
        Unit(Vec(1, 0, 0.25f))},
-      // The query leans: an actor of one shape keeps no turn this small in its body.
       {"long capsules a hair from parallel", {0.15f, 8, Vec(0.5f, 1.3f, 0), Unit(Vec(1, 3e-4f, 0))},
        {0.2f, 8, Vec(0, 1, 0), Vec(1, 0, 0)}, Vec(0, -1, 0)},
       {"upright capsules stacked", {0.3f, 1.8f, Vec(0, 0.9f, 0)}, {0.2f, 1.2f, Vec(0.05f, 2, 0), Vec(0, -1, 0)},
@@ -723,6 +722,19 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesOverlapWhereTheirCoresLieWithinBothRadi
   // Balls exactly touching overlap.
   EXPECT_TRUE(Found({0.5f, 0, Vec(0, 0, 0)}, {0.25f, 0, Vec(0.75f, 0, 0)}));
   EXPECT_FALSE(Found({0.5f, 0, Vec(0, 0, 0)}, {0.25f, 0, Vec(0.7501f, 0, 0)}));
+}
+
+// An actor of one shape turned by a milliradian keeps the turn: the end of a lying 8 m capsule
+// stands 3.8 mm higher, and a ray down onto it meets it there.
+TEST_F(PhysicsQueryTest, AShapeTurnedByAMilliradianKeepsItsTurn) {
+  const Vec up = Unit(Vec(1, 1e-3f, 0));
+  Actor capsule;
+  capsule.create(Capsule(0.2f, 8, Vec(0, 1, 0), up), 0);
+  for (const Flt end : {-3.8f, 3.8f}) {
+    PhysHit hit;
+    ASSERT_TRUE(Physics.ray(Vec(end, 3, 0), Vec(0, -3, 0), &hit));
+    EXPECT_NEAR(hit.pos.y, 1 + end * up.y / up.x + 0.2f, 1e-5f);
+  }
 }
 
 TEST_F(PhysicsQueryTest, AnActorCutsOthersButNeverItself) {
