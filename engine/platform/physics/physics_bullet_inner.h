@@ -33,10 +33,16 @@ inline Bool Finite(const KitTransform &t) {
   double n = double(t.q.x) * t.q.x + double(t.q.y) * t.q.y + double(t.q.z) * t.q.z + double(t.q.w) * t.q.w;
   return n > 0.5 && n < 2;
 }
+// Within a micrometre and a microradian of none. The basis rather than the quaternion's w, which
+// as cos(angle / 2) stays within a millionth of 1 for turns of up to 3 milliradians.
 inline Bool IsIdentity(const btTransform &t) {
   const btScalar eps = 1e-6f;
-  btQuaternion q = t.getRotation();
-  return t.getOrigin().length2() <= eps * eps && std::fabs(std::fabs(q.w()) - 1) <= eps;
+  if (t.getOrigin().length2() > eps * eps) return false;
+  const btMatrix3x3 &b = t.getBasis();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (std::fabs(b[i][j] - (i == j ? 1 : 0)) > eps) return false;
+  return true;
 }
 
 // The Bullet shape of a sphere, capsule, box or convex mesh geometry, the caller's to delete;

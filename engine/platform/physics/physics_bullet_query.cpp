@@ -449,37 +449,118 @@ Exact ExactSweep(const KitGeometry &cast, const btTransform &from, const btVecto
   return finish(p, n, best);
 }
 
-// A ball or a capsule swept against a capsule lying the same way (characters passing each
-// other): the path of the cast's centre against the one capsule whose axis is both half axes
-// long and whose radius is both radii, which the ray's own exact entry answers.
+double Dot(const double *a, const double *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The nearest points of the segments c1 + s h1 and c2 + t h2 for s and t on [-1, 1]: the lines'
+// nearest pair with s clamped to its segment, t taken for that s, and where t has to be clamped,
+// s taken again for the clamped t. A segment without length is its centre. `gap` runs from the
+// second's point to the first's.
+struct SegmentPair {
+  double s = 0, t = 0, gap[3];
+  double length2() const { return Dot(gap, gap); }
+};
+
+SegmentPair Nearest(const double *c1, const double *h1, const double *c2, const double *h2) {
+  const double w[3] = {c1[0] - c2[0], c1[1] - c2[1], c1[2] - c2[2]};
+  const double a = Dot(h1, h1), e = Dot(h2, h2), b = Dot(h1, h2), c = Dot(h1, w), f = Dot(h2, w);
+  SegmentPair p;
+  double &s = p.s, &t = p.t;
+  if (a > 0 && e > 0) {
+    // Within a microradian of parallel the solve would divide rounding by rounding; the distance
+    // then hardly changes along the lines, and the first segment's middle serves.
+    const double denom = a * e - b * b;
+    if (denom > 1e-12 * a * e) s = std::clamp((b * f - c * e) / denom, -1.0, 1.0);
+    t = (b * s + f) / e;
+    if (t < -1 || t > 1) {
+      t = std::clamp(t, -1.0, 1.0);
+      s = std::clamp((b * t - c) / a, -1.0, 1.0);
+    }
+  } else if (e > 0) {
+    t = std::clamp(f / e, -1.0, 1.0);
+  } else if (a > 0) {
+    s = std::clamp(-c / a, -1.0, 1.0);
+  }
+  for (int i = 0; i < 3; ++i) p.gap[i] = w[i] + h1[i] * s - h2[i] * t;
+  return p;
+}
+
+double SegmentDistance2(const double *c1, const double *h1, const double *c2, const double *h2) {
+  return Nearest(c1, h1, c2, h2).length2();
+}
+
+// A ball or a capsule swept against a capsule: the first t at which the cores lie both radii
+// apart. Lying the same way (characters passing each other) it is the path of the cast's centre
+// against the one capsule whose axis is both half axes long and whose radius is both radii,
+// which the ray's own exact entry answers. Lying any other way, the cores' distance along the
+// path is convex (a point moving straight against the convex set of their differences), so a
+// Newton step from a t short of the touch never passes it, and the distance's slope tells when
+// the cores no longer close. A start with the cores crossing has no side to leave by: it hits at
+// once, facing back along the motion, as a ray's start inside does.
 Exact CapsuleSweep(const KitGeometry &cast, const btTransform &from, const btVector3 &dir_world, btScalar reach,
                    const KitGeometry &g, const btTransform &pose, ExactHit &hit, btVector3 &point) {
-  const btVector3 start = pose.invXform(from.getOrigin());
-  double half = 0;
-  if (cast.type == KIT_GEOMETRY_CAPSULE) {
-    const btVector3 axis = pose.getBasis().transpose() * from.getBasis().getColumn(0);
-    if (std::fabs(axis.x()) < 1 - 1e-6) return Exact::None;
-    half = cast.halfHeight;
+  const btVector3 &centre = pose.getOrigin(), &axis = pose.getBasis().getColumn(0);
+  const double both = double(g.radius) + cast.radius, half = cast.type == KIT_GEOMETRY_CAPSULE ? cast.halfHeight : 0;
+  // The cores in doubles about the target's centre, where the offset is exact.
+  double c1[3], h1[3] = {0, 0, 0}, h2[3];
+  const double c2[3] = {0, 0, 0}, v[3] = {dir_world.x(), dir_world.y(), dir_world.z()};
+  for (int i = 0; i < 3; ++i) {
+    c1[i] = double(from.getOrigin()[i]) - centre[i];
+    h2[i] = double(axis[i]) * g.halfHeight;
   }
-  const KitGeometry both = KitGeometry::Capsule(g.radius + cast.radius, g.halfHeight + btScalar(half));
-  // The start's gap, along the way out from the grown axis.
-  const btVector3 out = start - btVector3(std::clamp<btScalar>(start.x(), -both.halfHeight, both.halfHeight), 0, 0);
-  if (out.length2() <= 0) return Exact::None;  // on the axis itself: no side to leave by
-  const btVector3 way = pose.getBasis() * out.normalized();
-  if (double(out.length()) - both.radius <= kSweepTouch) {
+  // The same way: the cast's axis ends stray less than a hundredth of a millimetre off parallel.
+  Bool parallel = true;
+  if (cast.type == KIT_GEOMETRY_CAPSULE && cast.halfHeight > 0) {
+    const btVector3 &own = from.getBasis().getColumn(0), local = pose.getBasis().transpose() * own;
+    for (int i = 0; i < 3; ++i) h1[i] = double(own[i]) * half;
+    parallel = std::hypot(double(local.y()), double(local.z())) * half <= 1e-5;
+  }
+  // On the capsule itself: a radius out along the normal from the target core's point `at`.
+  auto finish = [&](double at) {
+    point = centre + btVector3(btScalar(h2[0] * at), btScalar(h2[1] * at), btScalar(h2[2] * at)) + hit.normal * g.radius;
+    return Exact::Hit;
+  };
+  SegmentPair pair = Nearest(c1, h1, c2, h2);
+  double gap = std::sqrt(pair.length2());
+  // Within a micrometre the gap's way is the floats' rounding.
+  if (gap <= 1e-6) {
+    hit.t = 0;
+    hit.normal = -dir_world;
+    if (!parallel) return finish(pair.t);
+  } else if (gap - both <= kSweepTouch) {
+    const btVector3 way = btVector3(btScalar(pair.gap[0]), btScalar(pair.gap[1]), btScalar(pair.gap[2])) / btScalar(gap);
     if (way.dot(dir_world) >= 0) return Exact::Miss;
     hit.t = 0;
     hit.normal = way;
-  } else {
-    switch (ExactRay(both, pose, from.getOrigin(), dir_world, reach, hit)) {
+    if (!parallel) return finish(pair.t);
+  } else if (parallel) {
+    const KitGeometry grown = KitGeometry::Capsule(btScalar(both), g.halfHeight + btScalar(half));
+    switch (ExactRay(grown, pose, from.getOrigin(), dir_world, reach, hit)) {
       case Exact::Hit: break;
       case Exact::Miss: return Exact::Miss;
       case Exact::None: return Exact::None;
     }
     if (!(hit.t < reach)) return Exact::Miss;
+  } else {
+    // Within a ten-thousandth of a millimetre of touching, the distance's own rounding aside.
+    constexpr double kClose = 1e-7;
+    constexpr Int kSteps = 64;
+    double t = 0;
+    for (Int step = 0; step < kSteps && gap - both > kClose; ++step) {
+      const double slope = Dot(pair.gap, v) / gap;
+      if (!(slope < 0)) return Exact::Miss;
+      t += (gap - both) / -slope;
+      if (!(t < reach)) return Exact::Miss;
+      const double c[3] = {c1[0] + v[0] * t, c1[1] + v[1] * t, c1[2] + v[2] * t};
+      pair = Nearest(c, h1, c2, h2);
+      gap = std::sqrt(pair.length2());
+      if (gap <= 0) return Exact::None;  // cores without radii meeting
+    }
+    if (gap - both > kClose) return Exact::None;  // a graze too slow to close on
+    hit.t = btScalar(t);
+    hit.normal = btVector3(btScalar(pair.gap[0]), btScalar(pair.gap[1]), btScalar(pair.gap[2])) / btScalar(gap);
+    return finish(pair.t);
   }
-  // On the capsule itself: beside the middle of the part of the cast's axis beside its own, or
-  // else its nearest end, a radius out along the normal.
+  // Beside the middle of the part of the cast's axis beside the target's, or else its nearest end.
   const btScalar at = pose.invXform(from.getOrigin() + dir_world * hit.t).x();
   const double lo = std::max(double(at) - half, -double(g.halfHeight)), hi = std::min(double(at) + half, double(g.halfHeight));
   const double x = lo <= hi ? (lo + hi) / 2 : std::clamp<double>(at, -g.halfHeight, g.halfHeight);
@@ -638,38 +719,6 @@ Bool Core(const btConvexShape &shape, const btTransform &pose, const btVector3 &
   // The offset is exact in doubles, however far from the world's origin the pair stands.
   for (int i = 0; i < 3; ++i) core.centre[i] = double(origin[i]) - about[i];
   return true;
-}
-
-double Dot(const double *a, const double *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-// The squared distance between the segments c1 + s h1 and c2 + t h2 for s and t on [-1, 1]:
-// the lines' nearest pair with s clamped to its segment, t taken for that s, and where t has to
-// be clamped, s taken again for the clamped t. A segment without length is its centre.
-double SegmentDistance2(const double *c1, const double *h1, const double *c2, const double *h2) {
-  const double w[3] = {c1[0] - c2[0], c1[1] - c2[1], c1[2] - c2[2]};
-  const double a = Dot(h1, h1), e = Dot(h2, h2), b = Dot(h1, h2), c = Dot(h1, w), f = Dot(h2, w);
-  double s = 0, t = 0;
-  if (a > 0 && e > 0) {
-    // Within a microradian of parallel the solve would divide rounding by rounding; the distance
-    // then hardly changes along the lines, and the first segment's middle serves.
-    const double denom = a * e - b * b;
-    if (denom > 1e-12 * a * e) s = std::clamp((b * f - c * e) / denom, -1.0, 1.0);
-    t = (b * s + f) / e;
-    if (t < -1 || t > 1) {
-      t = std::clamp(t, -1.0, 1.0);
-      s = std::clamp((b * t - c) / a, -1.0, 1.0);
-    }
-  } else if (e > 0) {
-    t = std::clamp(f / e, -1.0, 1.0);
-  } else if (a > 0) {
-    s = std::clamp(-c / a, -1.0, 1.0);
-  }
-  double d2 = 0;
-  for (int i = 0; i < 3; ++i) {
-    const double gap = w[i] + h1[i] * s - h2[i] * t;
-    d2 += gap * gap;
-  }
-  return d2;
 }
 
 // Balls and capsules against balls and capsules (the characters' overlaps of each other): they

@@ -551,7 +551,7 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesSweptOntoBoxesAndCapsulesTouchWhereThey
       {"a ball dropping onto a capsule's cap", Vec(0, 0.9f, 0), Vec(0.3f, 0.9f, 0.3f), 0, 0.2f, 0, Vec(0.1f, 3, 0.05f),
        Vec(0, -3, 0), Vec(0, 1, 0), 2e-3f, 0.3f},
       {"a capsule lying across an upright one", Vec(0, 0.9f, 0), Vec(0.3f, 0.9f, 0.3f), 0, 0.2f, 1, Vec(-1, 1, 0.1f),
-       Vec(2, 0, 0), Vec(0, 0, 1), 2e-2f, 0.3f},
+       Vec(2, 0, 0), Vec(0, 0, 1), 2e-3f, 0.3f},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -613,9 +613,11 @@ struct Round {
   Vec pos, up = Vec(0, 1, 0);
 };
 
-// The distance between two rounds' cores in long doubles, from the nearest point of the second's
-// core to each point of the first's, searched for by thirds (the distance is convex along it).
-long double CoreGap(const Round &a, const Round &b) {
+// The distance between two rounds' cores in long doubles, the first shifted by `shift` when
+// given, from the nearest point of the second's core to each point of the first's, searched for
+// by thirds (the distance is convex along it); the nearest points in `pa` and `pb` when asked.
+long double CoreGap(const Round &a, const Round &b, const long double *shift = nullptr, long double *pa = nullptr,
+                    long double *pb = nullptr) {
   auto unit = [](const Vec &v, long double out[3]) {
     const long double n = std::sqrt((long double)v.x * v.x + (long double)v.y * v.y + (long double)v.z * v.z);
     out[0] = v.x / n, out[1] = v.y / n, out[2] = v.z / n;
@@ -625,12 +627,18 @@ long double CoreGap(const Round &a, const Round &b) {
   unit(b.up, ub);
   const long double ha = a.height > 0 ? a.height / 2.0L - a.radius : 0;
   const long double hb = b.height > 0 ? b.height / 2.0L - b.radius : 0;
-  auto from_a = [&](long double s) {
-    const long double p[3] = {a.pos.x + ua[0] * s - b.pos.x, a.pos.y + ua[1] * s - b.pos.y,
-                              a.pos.z + ua[2] * s - b.pos.z};
+  const long double move[3] = {shift ? shift[0] : 0, shift ? shift[1] : 0, shift ? shift[2] : 0};
+  const long double at_b[3] = {b.pos.x, b.pos.y, b.pos.z};
+  auto from_a = [&](long double s, long double *on_a = nullptr, long double *on_b = nullptr) {
+    const long double p[3] = {a.pos.x + move[0] + ua[0] * s - b.pos.x, a.pos.y + move[1] + ua[1] * s - b.pos.y,
+                              a.pos.z + move[2] + ua[2] * s - b.pos.z};
     const long double t = std::clamp(p[0] * ub[0] + p[1] * ub[1] + p[2] * ub[2], -hb, hb);
     long double d2 = 0;
-    for (int i = 0; i < 3; ++i) d2 += (p[i] - ub[i] * t) * (p[i] - ub[i] * t);
+    for (int i = 0; i < 3; ++i) {
+      d2 += (p[i] - ub[i] * t) * (p[i] - ub[i] * t);
+      if (on_a) on_a[i] = p[i] + at_b[i];
+      if (on_b) on_b[i] = ub[i] * t + at_b[i];
+    }
     return std::sqrt(d2);
   };
   long double lo = -ha, hi = ha;
@@ -639,7 +647,7 @@ long double CoreGap(const Round &a, const Round &b) {
     if (from_a(m1) < from_a(m2)) hi = m2;
     else lo = m1;
   }
-  return from_a((lo + hi) / 2);
+  return from_a((lo + hi) / 2, pa, pb);
 }
 
 // Whether the query finds the target through the game's overlaps: a ball by the scene's ball
@@ -680,7 +688,6 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesOverlapWhereTheirCoresLieWithinBothRadi
       {"a capsule under a ball", {0.3f, 1.8f, Vec(0, 0.9f, 0)}, {0.35f, 0, Vec(0, 2, 0.1f)}, Vec(0, 1, 0)},
       {"upright capsules side by side", {0.3f, 1.8f, Vec(0, 0.9f, 0)}, {0.25f, 1.6f, Vec(0.4f, 1, 0.1f)},
        Unit(Vec(1, 0, 0.25f))},
-      // The query leans: an actor of one shape keeps no turn this small in its body.
       {"long capsules a hair from parallel", {0.15f, 8, Vec(0.5f, 1.3f, 0), Unit(Vec(1, 3e-4f, 0))},
        {0.2f, 8, Vec(0, 1, 0), Vec(1, 0, 0)}, Vec(0, -1, 0)},
       {"upright capsules stacked", {0.3f, 1.8f, Vec(0, 0.9f, 0)}, {0.2f, 1.2f, Vec(0.05f, 2, 0), Vec(0, -1, 0)},
@@ -723,6 +730,150 @@ TEST_F(PhysicsQueryTest, BallsAndCapsulesOverlapWhereTheirCoresLieWithinBothRadi
   // Balls exactly touching overlap.
   EXPECT_TRUE(Found({0.5f, 0, Vec(0, 0, 0)}, {0.25f, 0, Vec(0.75f, 0, 0)}));
   EXPECT_FALSE(Found({0.5f, 0, Vec(0, 0, 0)}, {0.25f, 0, Vec(0.7501f, 0, 0)}));
+}
+
+// Where a round swept from its place along the unit `dir` first comes within both radii of the
+// target, in long doubles: the cores' distance is convex along the path, so its least is found
+// by thirds and the touch before it by halving. The normal runs from the target's nearest core
+// point to the cast's, the point lies a radius out along it. A `t` of -1 when it never touches
+// within `length`.
+struct Touch {
+  long double t = -1;
+  Vec normal, point;
+};
+
+Touch FirstTouch(const Round &cast, const Vec &dir, Flt length, const Round &target) {
+  const long double both = (long double)cast.radius + target.radius;
+  auto gap = [&](long double t, long double *pa = nullptr, long double *pb = nullptr) {
+    const long double shift[3] = {dir.x * t, dir.y * t, dir.z * t};
+    return CoreGap(cast, target, shift, pa, pb) - both;
+  };
+  long double lo = 0, hi = length;
+  for (int i = 0; i < 200; ++i) {
+    const long double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+    if (gap(m1) < gap(m2)) hi = m2;
+    else lo = m1;
+  }
+  Touch touch;
+  long double in = (lo + hi) / 2, out = 0;
+  if (gap(in) > 0) return touch;
+  for (int i = 0; i < 100; ++i) (gap((out + in) / 2) <= 0 ? in : out) = (out + in) / 2;
+  long double pa[3], pb[3];
+  gap(in, pa, pb);
+  const long double n[3] = {pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2]};
+  const long double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  touch.t = in;
+  touch.normal = Vec(Flt(n[0] / l), Flt(n[1] / l), Flt(n[2] / l));
+  touch.point = Vec(Flt(pb[0] + n[0] / l * target.radius), Flt(pb[1] + n[1] / l * target.radius),
+                    Flt(pb[2] + n[2] / l * target.radius));
+  return touch;
+}
+
+// The hits of a round swept against a static round made for it.
+std::vector<PhysHit> SweptOnto(const Round &cast, const Vec &move, const Round &target) {
+  Actor other;
+  if (target.height > 0) other.create(Capsule(target.radius, target.height, target.pos, target.up), 0);
+  else other.create(Ball(target.radius, target.pos), 0);
+  Hits hits;
+  if (cast.height > 0) Physics.sweep(Capsule(cast.radius, cast.height, cast.pos, cast.up), move, hits);
+  else Physics.sweep(Ball(cast.radius, cast.pos), move, hits);
+  return hits.hits;
+}
+
+// Capsules swept against capsules lying every other way: crossing, skew, perpendicular, a hair
+// from parallel and a hair from the other way round, grazing and passing just clear, against the
+// long-double reference for the distance, the normal and the contact point. A start within a
+// millimetre hits at once moving towards and not at all moving away or along; a start with the
+// cores crossing hits at once, facing back along the motion.
+TEST_F(PhysicsQueryTest, CapsulesSweptOntoCapsulesOfAnyTurnTouchWhereTheirCoresFirstLieBothRadiiApart) {
+  struct Case {
+    const char *name;
+    Round cast, target;
+    Vec move;
+    Bool hit;
+  };
+  const Vec along_z(0, 0, 1), along_x(1, 0, 0), leaning = Unit(Vec(0.3f, 1, 0.5f)),
+            slanting = Unit(Vec(1, 0.2f, -0.4f));
+  const Round lying{0.2f, 2, Vec(0, 1, 0), along_z};
+  // The cast's lower core end passes the target's end this far from both radii.
+  auto by_the_end = [](Flt clear) {
+    const Flt dy = std::sqrt(Sqr(0.55f + clear) - Sqr(0.3f));
+    return Round{0.3f, 1.8f, Vec(-1, 0.5f + dy + 0.6f, 1.05f)};
+  };
+  const Round end_target{0.25f, 2, Vec(0, 0.5f, 0), along_z};
+  const Case cases[] = {
+      {"a lying capsule dropped across another", {0.15f, 1.6f, Vec(0.1f, 2, 0.2f), along_x}, lying, Vec(0, -2, 0), true},
+      {"a leaning capsule swept past a slanting one", {0.2f, 1.4f, Vec(-1.5f, 1.2f, 0.1f), leaning},
+       {0.3f, 2, Vec(0.2f, 1, 0.3f), slanting}, Vec(3, 0.1f, 0), true},
+      {"an upright capsule walking into a lying one", {0.3f, 1.8f, Vec(-2, 0.9f, 0)},
+       {0.25f, 2, Vec(0, 0.5f, 0.1f), along_z}, Vec(4, 0, 0), true},
+      {"an upright capsule dropped on a lying one", {0.3f, 1.8f, Vec(0.1f, 3, 0.2f)},
+       {0.25f, 2, Vec(0, 0.5f, 0), along_x}, Vec(0, -3, 0), true},
+      {"long lying capsules a milliradian from parallel", {0.15f, 8, Vec(0.2f, 1.6f, 0), Unit(Vec(1, 1e-3f, 0))},
+       {0.2f, 8, Vec(0, 1, 0), along_x}, Vec(0, -1, 0), true},
+      {"long lying capsules two milliradians from the other way round",
+       {0.15f, 8, Vec(0.3f, 1, 1), Unit(Vec(-1, 0, 2e-3f))}, {0.2f, 8, Vec(0, 1, 0), along_x}, Vec(0, 0, -2), true},
+      {"an upright capsule grazing a lying one's end", by_the_end(-2e-3f), end_target, Vec(2, 0, 0), true},
+      {"an upright capsule passing a lying one's end just clear", by_the_end(2e-3f), end_target, Vec(2, 0, 0), false},
+      {"an upright capsule stopping short of a lying one", {0.3f, 1.8f, Vec(-2, 0.9f, 0)},
+       {0.25f, 2, Vec(0, 0.5f, 0.1f), along_z}, Vec(1.4f, 0, 0), false},
+      {"a lying capsule rising off another", {0.15f, 1.6f, Vec(0.1f, 1.5f, 0.2f), along_x}, lying, Vec(0, 2, 0), false},
+      {"a ball onto a slanting capsule", {0.2f, 0, Vec(0.3f, 2.5f, 0.1f)}, {0.3f, 2, Vec(0, 1, 0), slanting},
+       Vec(0, -3, 0), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Flt length = c.move.length();
+    const Vec dir = Unit(c.move);
+    const Touch want = FirstTouch(c.cast, dir, length, c.target);
+    ASSERT_EQ(want.t >= 0, c.hit);
+    ASSERT_NE(want.t, 0);
+    const std::vector<PhysHit> hits = SweptOnto(c.cast, c.move, c.target);
+    ASSERT_EQ(hits.size(), c.hit ? 1u : 0u);
+    if (!c.hit) continue;
+    const PhysHit &h = hits[0];
+    EXPECT_NEAR(h.dist, Flt(want.t), 2e-5f);
+    EXPECT_NEAR(h.frac, h.dist / length, 1e-6f);
+    ExpectNear(h.normal, want.normal, 1e-4f);
+    ExpectNear(h.pos, want.point, 1e-4f);
+  }
+
+  // Starts within a millimetre: an upright capsule's lower end half a millimetre off a lying
+  // one's side, aslant (where the boxes overlap, so that every move reaches the exact test).
+  const Flt off = 0.3505f / std::sqrt(2.0f);
+  const Round beside{0.15f, 1.6f, Vec(off, 1 + off + 0.65f, 0.2f)};
+  std::vector<PhysHit> hits = SweptOnto(beside, Vec(-1, -1, 0.3f), lying);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].dist, 0);
+  ExpectNear(hits[0].normal, Unit(Vec(1, 1, 0)));
+  ExpectNear(hits[0].pos, Vec(0.2f / std::sqrt(2.0f), 1 + 0.2f / std::sqrt(2.0f), 0.2f));
+  for (const Vec &move : {Vec(1, 1, 0), Vec(0.05f, 0, 1), Vec(-1, 1.05f, 0), Vec(0.3f, 1, -0.2f)}) {
+    SCOPED_TRACE(testing::Message() << "moving " << move.x << ", " << move.y << ", " << move.z);
+    EXPECT_TRUE(SweptOnto(beside, move, lying).empty());
+  }
+  // Cores crossing at the start, lying across and standing in one another.
+  for (const Round &inside : {Round{0.15f, 1.6f, Vec(0, 1, 0.3f), along_x}, Round{0.15f, 1.6f, Vec(0, 1, 0.3f), leaning},
+                              Round{0.15f, 2, Vec(0, 1, 0.2f), along_z}}) {
+    for (const Vec &move : {Vec(0, 1, 0), Vec(0, -0.5f, 0.5f)}) {
+      hits = SweptOnto(inside, move, lying);
+      ASSERT_EQ(hits.size(), 1u);
+      EXPECT_EQ(hits[0].dist, 0);
+      ExpectNear(hits[0].normal, -Unit(move));
+    }
+  }
+}
+
+// An actor of one shape turned by a milliradian keeps the turn: the end of a lying 8 m capsule
+// stands 3.8 mm higher, and a ray down onto it meets it there.
+TEST_F(PhysicsQueryTest, AShapeTurnedByAMilliradianKeepsItsTurn) {
+  const Vec up = Unit(Vec(1, 1e-3f, 0));
+  Actor capsule;
+  capsule.create(Capsule(0.2f, 8, Vec(0, 1, 0), up), 0);
+  for (const Flt end : {-3.8f, 3.8f}) {
+    PhysHit hit;
+    ASSERT_TRUE(Physics.ray(Vec(end, 3, 0), Vec(0, -3, 0), &hit));
+    EXPECT_NEAR(hit.pos.y, 1 + end * up.y / up.x + 0.2f, 1e-5f);
+  }
 }
 
 TEST_F(PhysicsQueryTest, AnActorCutsOthersButNeverItself) {
