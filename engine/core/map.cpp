@@ -22,18 +22,52 @@ _Map::_Map(UInt key_offset, UInt flags_offset, UInt elm_size, UInt align, Int bl
       create_typed_(create_typed),
       copy_key_typed_(copy_key_typed) {}
 
+void _Map::freeTable() {
+  if (table_) FreeRaw(table_ - table_front_);
+  table_ = nullptr;
+  table_capacity_ = table_front_ = 0;
+}
+
 void _Map::reserveTable(Int n) {
   if (n <= table_capacity_) return;
   Int capacity = table_capacity_ + table_capacity_ / 2;
   if (capacity < n) capacity = n;
   if (capacity < 16) capacity = 16;
-  Realloc(table_, Long(capacity) * Long(sizeof(void *)), Long(count_) * Long(sizeof(void *)));
+  void **fresh = static_cast<void **>(Alloc(Long(capacity) * Long(sizeof(void *))));
+  if (count_) std::memcpy(fresh, table_, size_t(count_) * sizeof(void *));
+  freeTable();
+  table_ = fresh;
   table_capacity_ = capacity;
 }
 
+void _Map::growTable(Bool front) {
+  Int total = table_front_ + table_capacity_;
+  Int size = total + total / 2;
+  if (size < count_ + 1) size = count_ + 1;
+  if (size < 16) size = 16;
+  // The side that ran out takes all the new room; the other keeps what it had.
+  Int back = table_capacity_ - count_;
+  Int before = front ? size - count_ - back : table_front_;
+  void **fresh = static_cast<void **>(Alloc(Long(size) * Long(sizeof(void *))));
+  if (count_) std::memcpy(fresh + before, table_, size_t(count_) * sizeof(void *));
+  freeTable();
+  table_ = fresh + before;
+  table_front_ = before;
+  table_capacity_ = size - before;
+}
+
 void _Map::insertEntry(Int index, void *elm) {
-  reserveTable(count_ + 1);
-  std::memmove(table_ + index + 1, table_ + index, size_t(count_ - index) * sizeof(void *));
+  // The shorter side of the table moves.
+  if (index < count_ - index) {
+    if (!table_front_) growTable(true);
+    std::memmove(table_ - 1, table_, size_t(index) * sizeof(void *));
+    --table_;
+    --table_front_;
+    ++table_capacity_;
+  } else {
+    if (count_ >= table_capacity_) growTable(false);
+    std::memmove(table_ + index + 1, table_ + index, size_t(count_ - index) * sizeof(void *));
+  }
   table_[index] = elm;
   ++count_;
 }
@@ -41,6 +75,20 @@ void _Map::insertEntry(Int index, void *elm) {
 void _Map::removeEntry(Int index) {
   --count_;
   std::memmove(table_ + index, table_ + index + 1, size_t(count_ - index) * sizeof(void *));
+}
+
+void *_Map::searchToInsert(const void *key, Int &index) const {
+  if (count_ > 1) {
+    if (compare_(key, keyOfElm(table_[count_ - 1]), compare_typed_) > 0) {
+      index = count_;
+      return nullptr;
+    }
+    if (compare_(key, keyOfElm(table_[0]), compare_typed_) < 0) {
+      index = 0;
+      return nullptr;
+    }
+  }
+  return search(key, index);
 }
 
 void *_Map::search(const void *key, Int &index) const {
@@ -74,12 +122,11 @@ void *_Map::findIndex(const void *key, Int &index) const {
 
 void *_Map::getOrCreate(const void *key) {
   Int index;
-  if (void *e = search(key, index)) return (flagsOfElm(e) & MAP_ELM_CREATING) ? nullptr : e;
+  if (void *e = searchToInsert(key, index)) return (flagsOfElm(e) & MAP_ELM_CREATING) ? nullptr : e;
   if (mode_ == MAP_FIND) return nullptr;
 
   void *e = store_.New();
   flagsOfElm(e) = 0;
-  reserveTable(store_.count());
   if (mode_ == MAP_ADD_UNCREATED) {
     flagsOfElm(e) = MAP_ELM_UNCREATED;
     copy_key_(keyOfElm(e), key, copy_key_typed_);
@@ -163,8 +210,7 @@ Bool _Map::swapKeys(const void *a, const void *b) {
 
 void _Map::copyFrom(const _Map &src) {
   store_.freeAll();
-  Free(table_);
-  table_capacity_ = 0;
+  freeTable();
   count_ = 0;
   mode_ = src.mode_;
   store_.setNum(src.store_.count());
@@ -190,8 +236,7 @@ void _Map::clear() {
 
 void _Map::freeAll() {
   store_.freeAll();
-  Free(table_);
-  table_capacity_ = 0;
+  freeTable();
   count_ = 0;
 }
 

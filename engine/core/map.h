@@ -82,8 +82,12 @@ class _Map {
   Int count_ = 0;
   Int key_offset_, flags_offset_;
   Int data_size_;  // equal to the key offset; kept for the typed front
+  // Entries in key order; table_front_ free slots lie before them in the allocation and
+  // table_capacity_ counts the slots from table_ on, so keys read in either order insert at an
+  // end without moving the others.
   void **table_ = nullptr;
   Int table_capacity_ = 0;
+  Int table_front_ = 0;
   _Memx store_;
   void *user_;
   CompareCall compare_;
@@ -94,6 +98,11 @@ class _Map {
  private:
   void insertEntry(Int index, void *elm);
   void removeEntry(Int index);
+  // search for an insertion: a key past either end is placed without the bisection.
+  void *searchToInsert(const void *key, Int &index) const;
+  // A larger table with the new room before the entries (front) or after them.
+  void growTable(Bool front);
+  void freeTable();
   // Entry index of an element, by its key and then by a scan; -1 when it is not in the table.
   Int entryOf(void *elm) const;
   void reserveTable(Int n);

@@ -438,7 +438,7 @@ Long File::putRaw(const void *src, Long n) {
   return pos_ - start;
 }
 
-Bool File::put(const void *src, Long n) {
+Bool File::putSlow(const void *src, Long n) {
   if (putRaw(src, n) >= n) return true;
   ok = false;
   return false;

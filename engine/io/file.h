@@ -1,6 +1,7 @@
 #pragma once
 // The engine's one byte stream: a disk file, one memory block or a growable chain of memory
 // blocks, with a sticky ok flag, an optional cipher over every byte and sub-ranges.
+#include <cstring>
 #include <new>
 
 #include "engine/core/memb.h"
@@ -88,7 +89,22 @@ class File {
   // Writing. putRaw returns the bytes accepted (a null src writes zeros); put clears ok when
   // fewer were accepted.
   Long putRaw(const void *src, Long n);
-  Bool put(const void *src, Long n);
+  Bool put(const void *src, Long n) {
+    // The many small writes of a save: appended to the last block while it has room.
+    if (kind_ == FILE_KIND_BLOCKS && !cipher_ && src && n > 0) {
+      _Memb &b = blocks();
+      const Long at = offset_ + pos_;
+      const Long elms = Long(b.blockElms());
+      if (at == b.count() && (at & (elms - 1)) + n <= elms && at + n <= Long(b.blockCount()) * elms) {
+        b.grow(Int(n));
+        std::memcpy(b[Int(at)], src, size_t(n));
+        pos_ += n;
+        if (pos_ > size_) size_ = pos_;
+        return true;
+      }
+    }
+    return putSlow(src, n);
+  }
 
   // Position and size, relative to `offset`.
   Long pos() const { return pos_; }
@@ -148,6 +164,11 @@ class File {
   // Into a buffer of size characters, cut to size - 1 and terminated; the rest is skipped.
   File &getStr(Char8 *buffer, Int size);
   File &getStr(Char *buffer, Int size);
+  // Reads a string and tells whether it equals text, as Equal (String, text, case_sensitive)
+  // would; a short one is compared on the stack, without a string of its own.
+  Bool getStrEqual(const Char *text, Bool case_sensitive = false);
+  Bool getStrEqual(const Char8 *text, Bool case_sensitive = false);
+  Bool getStrEqual(const String &text, Bool case_sensitive = false);
   // The older form, the sign of the count read the other way.
   String getStrPrevious();
   File &getStrPrevious(String &s);
@@ -186,6 +207,7 @@ class File {
  private:
   _Memb &blocks() { return *std::launder(reinterpret_cast<_Memb *>(blocks_)); }
   Int cipherAt(Long p) const { return Int(UInt(cipher_offset_) + UInt(ULong(p))); }
+  Bool putSlow(const void *src, Long n);
   Bool openDisk(Int fd, Byte kind, Cipher *cipher);
   Bool seekHandle(Long p);
   Bool writeBuffer();
@@ -206,12 +228,17 @@ class File {
   void readChars(Char8 *buffer, Int size, Long count, Bool wide);
   void readChars(Char *buffer, Int size, Long count, Bool wide);
   void putChars(const Char *text, Int length, Bool wide);
+  // putStr of a text that fits one staging step: its check and its narrowing in one pass. False,
+  // nothing written, for a longer one.
+  Bool putShortStr(const Char *text, Int length);
   void putChars(const Char8 *text, Int length, Bool wide);
   // A signed count of the current (previous = false) or older form: units and width.
   Bool readCount(Long &count, Bool &wide, Bool previous);
   Bool readCount32(Long &count, Bool &wide);
   template <typename T> File &getStrInto(T &s, Bool previous);
   template <typename C> File &getStrBuffer(C *buffer, Int size, Bool previous);
+  // length, when not negative: the stored count must be that too (Equal of two strings).
+  template <typename C> Bool getStrEqualTo(const C *text, Bool case_sensitive, Int length);
 
   Byte kind_ = FILE_KIND_NONE;
   Bool writable_ = false;

@@ -1,6 +1,11 @@
 // Variable-length integers and the string forms of File.
 #include <bit>
 #include <cstring>
+#include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/chars.h"
 #include "engine/core/text.h"
@@ -12,6 +17,30 @@ namespace {
 constexpr Int kChunk = 8192;
 
 Long MinLong(Long a, Long b) { return a < b ? a : b; }
+
+// Each unit's low byte into bytes, telling whether every unit was ASCII (the bytes are then the
+// text's narrow form). One pass, so a writer need not look at the text twice.
+Bool NarrowAscii(const Char *text, Int n, Char8 *bytes) {
+  Int i = 0;
+  UInt seen = 0;
+#if defined(__SSE2__)
+  __m128i wide = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 8));
+    wide = _mm_or_si128(wide, _mm_or_si128(a, b));
+    // Saturating, so a unit above 255 does not pass for ASCII; such texts are written wide anyway.
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + i), _mm_packus_epi16(a, b));
+  }
+  wide = _mm_and_si128(wide, _mm_set1_epi16(Short(0xFF80)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF) seen = 0x80;
+#endif
+  for (; i < n; ++i) {
+    seen |= text[i];
+    bytes[i] = Char8(text[i]);
+  }
+  return !(seen & 0xFF80);
+}
 }  // namespace
 
 // Integers. Writers build the bytes locally and write them at once; readers take one byte at a
@@ -237,6 +266,30 @@ File &File::getStr(String8 &s) { return getStrInto(s, false); }
 File &File::getStr(Char8 *buffer, Int size) { return getStrBuffer(buffer, size, false); }
 File &File::getStr(Char *buffer, Int size) { return getStrBuffer(buffer, size, false); }
 
+template <typename C> Bool File::getStrEqualTo(const C *text, Bool case_sensitive, Int length) {
+  Char units[128];
+  units[0] = 0;
+  Long count = 0;
+  Bool wide;
+  if (readCount(count, wide, false) && countFits(count, wide ? 2 : 1)) {
+    if (count >= Long(std::size(units))) {
+      String s;
+      readChars(s, count, wide);
+      if (!ok) s.clear();
+      return (length < 0 || s.length() == length) && Compare(s(), text, case_sensitive) == 0;
+    }
+    readChars(units, Int(std::size(units)), count, wide);
+  }
+  if (!ok) units[0] = count = 0;
+  return (length < 0 || count == length) && Compare(units, text, case_sensitive) == 0;
+}
+
+Bool File::getStrEqual(const Char *text, Bool case_sensitive) { return getStrEqualTo(text, case_sensitive, -1); }
+Bool File::getStrEqual(const Char8 *text, Bool case_sensitive) { return getStrEqualTo(text, case_sensitive, -1); }
+Bool File::getStrEqual(const String &text, Bool case_sensitive) {
+  return getStrEqualTo(text(), case_sensitive, case_sensitive ? text.length() : -1);
+}
+
 String File::getStrPrevious() {
   String s;
   getStrPrevious(s);
@@ -347,7 +400,21 @@ void File::putChars(const Char8 *text, Int length, Bool wide) {
   }
 }
 
+Bool File::putShortStr(const Char *text, Int length) {
+  if (length > kChunk) return false;
+  Char8 bytes[kChunk];
+  if (NarrowAscii(text, length, bytes)) {
+    putSInt(length);
+    if (length) put(bytes, length);
+  } else {
+    putSInt(-length);
+    put(text, Long(length) * 2);
+  }
+  return true;
+}
+
 File &File::putStr(const String &s) {
+  if (putShortStr(s.data(), s.length())) return *this;
   Bool wide = s.hasNonAscii();
   putSInt(wide ? -s.length() : s.length());
   if (s.length()) putChars(s.data(), s.length(), wide);
@@ -363,6 +430,7 @@ File &File::putStr(const String8 &s) {
 
 File &File::putStr(const Char *text) {
   Int length = Length(text);
+  if (putShortStr(text, length)) return *this;
   Bool wide = HasNonAscii(text);
   putSInt(wide ? -length : length);
   if (length) putChars(text, length, wide);

@@ -248,7 +248,7 @@ template <typename T> void Put(File &f, const T &v) { f.put(&v, sizeof(T)); }
 template <typename T> void Get(File &f, T &v) { f.get(&v, sizeof(T)); }
 
 Bool EndTag(File &f, const Char *tag) {
-  if (f.ok && Equal(f.getStr(), tag)) return true;
+  if (f.ok && f.getStrEqual(tag)) return true;
   LogWarning(String(u"Loading failed at data: ") + tag);
   return false;
 }

@@ -57,7 +57,7 @@ const NeedRow NeedRows[NeedKindCount] = {
 };
 
 Bool EndTag(File &f, const Char *tag) {
-  if (f.ok && Equal(f.getStr(), tag)) return true;
+  if (f.ok && f.getStrEqual(tag)) return true;
   LogWarning(String(u"Loading failed at data: ") + tag);
   return false;
 }

@@ -18,7 +18,7 @@ const Char OrderTag[] = u"Order";
 const Char MenuPositionTag[] = u"MenuPosition";
 
 Bool EndTag(File &f, const Char *tag) {
-  if (f.ok && Equal(f.getStr(), tag)) return true;
+  if (f.ok && f.getStrEqual(tag)) return true;
   LogWarning(String(u"Loading failed at data: ") + tag);
   return false;
 }

@@ -32,7 +32,7 @@ Bool Flt32::load(File &f) {
       flag = b != 0;
     }
   }
-  if (f.ok && Equal(f.getStr(), Flt32Tag)) return true;
+  if (f.ok && f.getStrEqual(Flt32Tag)) return true;
   LogWarning(String(u"Loading failed at data: ") + Flt32Tag);
   return false;
 }

@@ -85,7 +85,7 @@ Bool GameClock::load(File &f) {
   totalHours = total;
   hourOfDay = hour;
   day = d;
-  if (!Equal(f.getStr(), ClockTag) || !f.ok) {
+  if (!f.getStrEqual(ClockTag) || !f.ok) {
     LogFailed();
     return false;
   }

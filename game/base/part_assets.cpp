@@ -93,7 +93,7 @@ Bool PlacementUsable(const Vec &scale, const Matrix &matrix) {
 }
 
 Bool ReadEndTag(File &f, const Char *tag) {
-  if (f.ok && Equal(f.getStr(), tag) && f.ok) return true;
+  if (f.ok && f.getStrEqual(tag) && f.ok) return true;
   LogWarning(String(u"Loading failed at data: ") + tag);
   return false;
 }

@@ -207,7 +207,7 @@ Bool Varible::load(File &f) {
     type = t;
     if (!f.ok) reset();
   }
-  if (!Equal(f.getStr(), VaribleTag)) {
+  if (!f.getStrEqual(VaribleTag)) {
     LogWarning(String(u"Loading failed at data: ") + VaribleTag);
     return false;
   }

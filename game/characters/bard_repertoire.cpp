@@ -75,7 +75,7 @@ Bool BardRepertoire::load(File &f) {
       Get(f, into.extraB);
     }
   }
-  if (f.ok && Equal(f.getStr(), tag)) return true;
+  if (f.ok && f.getStrEqual(tag)) return true;
   Failed(tag());
   return false;
 }

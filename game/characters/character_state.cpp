@@ -165,7 +165,7 @@ Bool CharacterState::load(File &f) {
     if (version >= 3 && f.ok) value.load(f);
   }
   current = CharacterStateRegistry::find(owner(), currentKey);
-  if (f.ok && Equal(f.getStr(), StateTag)) return true;
+  if (f.ok && f.getStrEqual(StateTag)) return true;
   LogWarning(String(u"Loading failed at data: ") + StateTag);
   return false;
 }

@@ -61,7 +61,7 @@ Bool BardSong::load(File &f) {
     Get(f, locked);
     Get(f, counter);
   }
-  if (f.ok && Equal(f.getStr(), tag)) return true;
+  if (f.ok && f.getStrEqual(tag)) return true;
   LogWarning(String(u"Loading failed at data: ") + u"BardSong");
   return false;
 }

@@ -107,7 +107,7 @@ Bool Calendar::load(File &f) {
   Bool fits = true;
   if (version == 0) fits = LoadList(f, seasons, SeasonMinBytes) && LoadList(f, months, MonthMinBytes);
   // A list that cannot be in the bytes left leaves nothing to read a tag from.
-  if (!fits || !Equal(f.getStr(), CalendarModuleName)) {
+  if (!fits || !f.getStrEqual(CalendarModuleName)) {
     LogWarning(String(u"Loading failed at data: ") + CalendarModuleName);
     return false;
   }

@@ -94,7 +94,7 @@ Bool SingleTalk::loadVariations(File &f) {
       f.getStr(v.extraText1);
       f.getStr(v.extraText2);
     }
-    if (!Equal(f.getStr(), ChatModuleName)) {
+    if (!f.getStrEqual(ChatModuleName)) {
       // Data that ran out is no record of its own to name.
       if (f.ok) LoadFailed(ChatModuleName);
       variations.clear();
@@ -127,7 +127,7 @@ Bool SingleTalk::load(File &f) {
     extraFlag2 = GetByte(f);
     f.get(&extraFloat, 4);
   }
-  if (!Equal(f.getStr(), SingleTalkModuleName)) {
+  if (!f.getStrEqual(SingleTalkModuleName)) {
     LoadFailed(SingleTalkModuleName);
     return false;
   }

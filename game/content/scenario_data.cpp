@@ -162,7 +162,7 @@ Bool Scenario::load(File &f, Bool readWorld) {
   if (!f.ok) return Failed();
   if (version < 1 || version > ScenarioDataVersion) {
     // No reader: only the end tag right after the version decides.
-    if (Equal(f.getStr(), ScenarioTag) && f.ok) return true;
+    if (f.getStrEqual(ScenarioTag) && f.ok) return true;
     return Failed();
   }
   // Read aside: a block that does not read leaves the record as it was.
@@ -170,7 +170,7 @@ Bool Scenario::load(File &f, Bool readWorld) {
   *copy = *this;
   Bool stopped = false;
   if (!ReadBody(*copy, f, version, readWorld, stopped)) return Failed();
-  if (!stopped && !Equal(f.getStr(), ScenarioTag)) return Failed();
+  if (!stopped && !f.getStrEqual(ScenarioTag)) return Failed();
   if (!f.ok) return Failed();
   *this = *copy;
   return true;

@@ -61,7 +61,7 @@ Bool ImageGet::load(File &f) {
     extraFlag = flag != 0;
     f.getStr(tags);
   }
-  if (!Equal(f.getStr(), ImageGetModuleName)) {
+  if (!f.getStrEqual(ImageGetModuleName)) {
     LogWarning(String(u"Loading failed at data: ") + ImageGetModuleName);
     return false;
   }

@@ -12,6 +12,7 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
+#include "engine/math/scalar.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
@@ -257,18 +258,25 @@ Bool loadSaveFile(const String &path) {
 }
 
 Bool quickLoad() {
-  File f;
-  if (!f.read(saveFilePath(String()))) return false;
+  File disk;
+  if (!disk.read(saveFilePath(String()))) return false;
   // No mode may keep a pointer into what the load replaces.
   if (currentModeId() != 1) setMode(1);
+  // The whole file in one read, so that the records' many small values come from memory; a file
+  // that cannot be read is refused before anything is replaced.
+  Mema<Byte> bytes;
+  Bool read = disk.getRest(bytes);
+  disk.del();
+  File f(bytes.data(), bytes.count());
   SaveHeader header;
-  if (!readSaveHeader(f, header)) {
+  if (!read || !readSaveHeader(f, header)) {
     alertLoadFailure(String(u"The quick save could not be loaded"));
     return false;
   }
-  // The game as it stands, to go back to when the file does not read.
+  // The game as it stands, to go back to when the file does not read: about as large as the
+  // file, so in one block (up to 16 MB).
   File before;
-  before.writeMem(65536);
+  before.writeMem(UInt(Min(Max(bytes.count(), 1 << 16), 1 << 24)));
   Bool kept = saveGameState(before);
   Bool ok = loadGameState(f);
   if (!ok) {

@@ -27,7 +27,7 @@ Bool Failed() {
   return false;
 }
 
-Bool TagRead(File &f) { return f.ok && Equal(f.getStr(), TutorialTag); }
+Bool TagRead(File &f) { return f.ok && f.getStrEqual(TutorialTag); }
 
 // The fewest bytes one stored arrow takes: its version and the end tag's length byte.
 constexpr Long LeastArrowBytes = 5;

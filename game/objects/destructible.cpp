@@ -440,7 +440,7 @@ Bool DestructibleObj::load(File &f, GameObject &of) {
     }
   }
   if (f.ok && prepared && mode != DESTRUCT_SHATTERED) prepare(of);
-  if (!f.ok || !Equal(f.getStr(), DestructibleTag)) {
+  if (!f.ok || !f.getStrEqual(DestructibleTag)) {
     LogWarning(String(u"Loading failed at data: ") + DestructibleTag);
     return false;
   }

@@ -36,7 +36,7 @@ Bool BurningObject::load(File &f) {
       lossChance = v[5];
     }
   }
-  if (!f.ok || !Equal(f.getStr(), BurningTag)) {
+  if (!f.ok || !f.getStrEqual(BurningTag)) {
     LogWarning(String(u"Loading failed at data: ") + BurningTag);
     return false;
   }
@@ -58,7 +58,7 @@ Bool ProductionInfo::load(File &f) {
   *this = ProductionInfo();
   Int version = 0;
   f.get(&version, 4);
-  if (!f.ok || !Equal(f.getStr(), ProductionTag)) {
+  if (!f.ok || !f.getStrEqual(ProductionTag)) {
     LogWarning(String(u"Loading failed at data: ") + ProductionTag);
     return false;
   }

@@ -159,7 +159,7 @@ Bool Stain::load(File &f) {
       makeTrigger();
     }
   }
-  if (!read || !f.ok || !Equal(f.getStr(), StainTag)) {
+  if (!read || !f.ok || !f.getStrEqual(StainTag)) {
     LogWarning(String(u"Loading failed at data: ") + StainTag);
     return false;
   }

@@ -154,6 +154,6 @@ Bool Room::load(File &f) {
       if (version >= 9) serviceBusy = 0;
     }
   }
-  if (!f.ok || !Equal(f.getStr(), RoomTag)) return Failed();
+  if (!f.ok || !f.getStrEqual(RoomTag)) return Failed();
   return true;
 }

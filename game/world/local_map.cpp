@@ -194,7 +194,7 @@ Bool LocalMap::read(File &f) {
   }
   if (v >= 2) relink();
   if (!f.ok) return Fail(MapTag);
-  if (!Equal(f.getStr(), MapTag)) return Fail(MapTag);
+  if (!f.getStrEqual(MapTag)) return Fail(MapTag);
   return true;
 }
 

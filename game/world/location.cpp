@@ -79,7 +79,7 @@ Bool LoadRewards(File &f, Memc<InfluenceReward> &rewards) {
       r.flag = Get<Byte>(f);
       r.kind = Get<Int>(f);
     }
-    if (!Equal(f.getStr(), RewardTag)) {
+    if (!f.getStrEqual(RewardTag)) {
       LogWarning(String(u"Loading failed at data: ") + RewardTag);
       rewards.clear();
       return true;
@@ -345,6 +345,6 @@ Bool Location::load(File &f) {
     if (!f.ok) events.clear();
   }
   markImage.set(AssetIds::Image::world_markRing);
-  if (!Equal(f.getStr(), LocationTag)) return Fail(LocationTag);
+  if (!f.getStrEqual(LocationTag)) return Fail(LocationTag);
   return true;
 }

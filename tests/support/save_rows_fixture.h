@@ -42,7 +42,7 @@ struct RowRecord {
     if (version != 1) return false;
     f.get(&value, 4);
     f.getStr(text);
-    if (!f.ok || !Equal(f.getStr(), tag, true)) {
+    if (!f.ok || !f.getStrEqual(tag, true)) {
       LogWarning(String(u"Loading failed at data: ") + tag);
       return false;
     }
@@ -84,7 +84,7 @@ class SaveRowsFixture {
     };
     g.scenario.load = [](File &f) {
       String name = f.getStr();
-      if (!f.ok || !Equal(f.getStr(), u"scenario", true)) return Bool(false);
+      if (!f.ok || !f.getStrEqual(u"scenario", true)) return Bool(false);
       scenario.name = name;
       return Bool(true);
     };
@@ -97,7 +97,7 @@ class SaveRowsFixture {
     g.tavern.load = [](File &f) {
       Int gold = 0;
       f.get(&gold, 4);
-      if (!f.ok || !gameClock.load(f) || !Equal(f.getStr(), u"tavern", true)) return Bool(false);
+      if (!f.ok || !gameClock.load(f) || !f.getStrEqual(u"tavern", true)) return Bool(false);
       tavernState.gold = gold;
       return Bool(true);
     };

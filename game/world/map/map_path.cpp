@@ -312,7 +312,7 @@ Bool PathWeb::load(File &f) {
       if (!f.ok) texts.clear();
     }
   }
-  if (!fits || !Equal(f.getStr(), PathWebTag)) {
+  if (!fits || !f.getStrEqual(PathWebTag)) {
     LogWarning(String(u"Loading failed at data: ") + PathWebTag);
     return false;
   }

@@ -65,7 +65,7 @@ Bool Marker::load(File &f) {
     }
   }
   SetStyleAndSymbol(*this);
-  if (!f.ok || !Equal(f.getStr(), MarkerTag)) {
+  if (!f.ok || !f.getStrEqual(MarkerTag)) {
     LogWarning(String(u"Loading failed at data: ") + MarkerTag);
     return false;
   }

@@ -81,7 +81,7 @@ Bool Merchant::load(File &f) {
     Flt factor = MapIo::Get<Flt>(f);
     if (f.ok) priceFactor = factor;
   }
-  if (!f.ok || !Equal(f.getStr(), MerchantTag)) {
+  if (!f.ok || !f.getStrEqual(MerchantTag)) {
     LogWarning(String(u"Loading failed at data: ") + MerchantTag);
     return false;
   }

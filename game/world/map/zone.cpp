@@ -35,7 +35,7 @@ Bool Zone::load(File &f) {
     if (r && r->icon) icon = r->icon;
     else icon.clear();
   }
-  if (!f.ok || !Equal(f.getStr(), ZoneTag)) {
+  if (!f.ok || !f.getStrEqual(ZoneTag)) {
     LogWarning(String(u"Loading failed at data: ") + ZoneTag);
     return false;
   }

@@ -42,6 +42,12 @@ std::vector<Int> Keys(const Map<Int, Tracked> &map) {
   return keys;
 }
 
+std::vector<Int> Keys2(const Map<Int, Int> &map) {
+  std::vector<Int> keys;
+  for (Int i = 0; i < map.count(); ++i) keys.push_back(map.key(i));
+  return keys;
+}
+
 TEST(MapTest, KeepsKeyOrderAndStableAddresses) {
   Map<Int, Int> map;
   std::vector<Int> keys(500);
@@ -74,6 +80,54 @@ TEST(MapTest, KeepsKeyOrderAndStableAddresses) {
   map(-1000);
   EXPECT_EQ(map.key(0), -1000);
   EXPECT_EQ(map.key(map.count() - 1), 1000);
+}
+
+// Keys that come sorted either way, or to both ends in turn, go in at the ends of the table;
+// whatever order they came in, the table holds each once, in key order, and so does a copy.
+TEST(MapTest, KeysArrivingAtEitherEndKeepTheOrder) {
+  std::vector<Int> up(700), down(700), ends;
+  std::iota(up.begin(), up.end(), 0);
+  std::reverse_copy(up.begin(), up.end(), down.begin());
+  for (Int i = 0; i < 350; ++i) {
+    ends.push_back(i);
+    ends.push_back(-1 - i);
+  }
+  std::vector<Int> middle_out;  // each key next to the middle of what is there
+  for (Int i = 0; i < 200; ++i) middle_out.push_back(i % 2 ? 1000 - i : i);
+  for (const std::vector<Int> *keys : {&up, &down, &ends, &middle_out}) {
+    Map<Int, Int> map;
+    // Twice: the second fill reuses the table the first one grew.
+    for (Int round = 0; round < 2; ++round) {
+      map.clear();
+      for (Int k : *keys) *map(k) = k * 2;
+      std::vector<Int> sorted = *keys;
+      std::sort(sorted.begin(), sorted.end());
+      Map<Int, Int> copy;
+      copy = map;
+      for (const Map<Int, Int> *m : {&map, &copy}) {
+        ASSERT_EQ(m->count(), Int(sorted.size()));
+        for (Int i = 0; i < m->count(); ++i) {
+          ASSERT_EQ(m->key(i), sorted[size_t(i)]) << i;
+          ASSERT_EQ((*m)[i], sorted[size_t(i)] * 2) << i;
+        }
+      }
+      // Removals from the front and the back, then new keys before and after all.
+      map.removeKey(sorted.front());
+      map.removeKey(sorted.back());
+      *map(-5000) = 1;
+      *map(5000) = 2;
+      EXPECT_EQ(map.count(), Int(sorted.size()));
+      EXPECT_EQ(map.key(0), -5000);
+      EXPECT_EQ(map.key(1), sorted[1]);
+      EXPECT_EQ(map.key(map.count() - 1), 5000);
+      EXPECT_EQ(map.key(map.count() - 2), sorted[sorted.size() - 2]);
+      for (size_t i = 1; i + 1 < sorted.size(); ++i) ASSERT_EQ(*map.find(sorted[i]), sorted[i] * 2);
+    }
+    map.freeAll();
+    *map(3) = 3;
+    *map(1) = 1;
+    EXPECT_EQ(Keys2(map), (std::vector<Int>{1, 3}));
+  }
 }
 
 TEST(MapTest, FindIndexGivesTheInsertionPlace) {
