@@ -186,6 +186,19 @@ void AnimatedSkeleton::updateBone(Int i) {
   const SkelBone &rest = skeleton->bones[i];
   const Int p = rest.parent;
   const Matrix &parent = p < bones.count() ? bones[p].matrix : root.matrix;
+  auto extra = [&] {
+    if (!b.extraTransform) return;
+    Vec w = rest.pos * b.matrix;
+    b.matrix.pos -= w;
+    b.matrix.mul(b.extra);
+    b.matrix.pos += w;
+  };
+  // A disabled bone takes the parent's matrix: the rest frames below are not needed.
+  if (b.disabled) {
+    b.matrix = parent;
+    extra();
+    return;
+  }
   const Bool hasPR = p < skeleton->bones.count();
   const Matrix3 pr = hasPR ? Matrix3(static_cast<const Orient &>(skeleton->bones[p])) : Matrix3(1);
   const Orient restOrient = rest;
@@ -214,9 +227,7 @@ void AnimatedSkeleton::updateBone(Int i) {
     r.scale(dir, ScaleFactor(b.scale.z));
   };
 
-  if (b.disabled) {
-    b.matrix = parent;
-  } else if (b.rot != Vec() || b.roll != 0) {
+  if (b.rot != Vec() || b.roll != 0) {
     Vec axis = hasPR ? b.rot * pr : b.rot;
     Matrix3 r = ExtraRotation(axis, b.roll, rest.dir), t;
     if (toBlended(t)) r.mul(t);
@@ -235,12 +246,7 @@ void AnimatedSkeleton::updateBone(Int i) {
     b.matrix = parent;
     if (NonZero(b.pos)) b.matrix.pos += (hasPR ? b.pos * pr : b.pos) * static_cast<const Matrix3 &>(parent);
   }
-  if (b.extraTransform) {
-    Vec w = rest.pos * b.matrix;
-    b.matrix.pos -= w;
-    b.matrix.mul(b.extra);
-    b.matrix.pos += w;
-  }
+  extra();
 }
 
 void AnimatedSkeleton::updateSlot(Int i) {

@@ -429,7 +429,7 @@ Actor &Actor::create(const PhysBody &phys, Flt density, const Vec &scale, Bool k
 
 // Pose and motion ---------------------------------------------------------------------------------------
 
-Vec Actor::pos() const { return kit() ? FromKit(actor->getGlobalPose().p) : Vec(); }
+Vec Actor::pos() const { return kit() ? FromKit(actor->getGlobalPosition()) : Vec(); }
 Actor &Actor::pos(const Vec &p) {
   if (KitRigidActor *a = kit()) {
     KitTransform pose = a->getGlobalPose();

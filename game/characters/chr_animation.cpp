@@ -266,25 +266,21 @@ void ChrBase::blendAnimations() {
 
 // The pose ----------------------------------------------------------------------------------------
 
-namespace {
-struct Bend {
-  Flt s, f1, g1, h1;
-};
-
-Bend BendOf(const ChrBase &body) {
-  const ChrBlend &b = body.blend;
+ChrBase::Bend ChrBase::currentBend() const {
+  const ChrBlend &b = blend;
   Flt s = 1;
-  const Skeleton *skel = body.skeleton.skeleton;
-  if (skel && body.animSet.pelvis >= 0 && body.animSet.pelvis < skel->bones.count())
-    s = Flt(Sign(skel->bones[body.animSet.pelvis].dir.y));
+  const Skeleton *skel = skeleton.skeleton;
+  if (skel && animSet.pelvis >= 0 && animSet.pelvis < skel->bones.count())
+    s = Flt(Sign(skel->bones[animSet.pelvis].dir.y));
   Bend r;
   r.s = s;
-  r.f1 = (1 - b.flyWeight * b.glideWeight) * s * body.pitch;
+  r.f1 = (1 - b.flyWeight * b.glideWeight) * s * pitch;
   r.g1 = r.f1 / (b.flyWeight + 4);
   r.h1 = b.diagonalTwist * -Pi / 16;
   return r;
 }
 
+namespace {
 Vec UnitOr(Vec v, const Vec &fallback) {
   return v.normalize() > 0 ? v : fallback;
 }
@@ -299,9 +295,8 @@ void Turn(AnimSkelBone &bone, const Vec &axis, Flt angle, Bool aboutZ, Flt secon
 }
 }  // namespace
 
-void ChrBase::bendBones(Bool headToo) {
+void ChrBase::bendBones(Bool headToo, const Bend &bend) {
   if (!skeleton.skeleton) return;
-  const Bend bend = BendOf(*this);
   // Upright and without a twist nothing bends.
   if (bend.g1 == 0 && bend.h1 == 0 && !headToo) return;
   const Int bones = skeleton.bones.count();
@@ -324,9 +319,8 @@ void ChrBase::bendBones(Bool headToo) {
   }
 }
 
-Matrix ChrBase::poseRoot(const Vec &capsulePos, const Vec &footOffset) const {
+Matrix ChrBase::poseRoot(const Vec &capsulePos, const Vec &footOffset, const Bend &bend) const {
   const ChrBlend &b = blend;
-  const Bend bend = BendOf(*this);
   Matrix3 o(1);
   o.rotateY(b.glideYaw * b.flyWeight + b.diagonalTwist * Pi / 4);
   o.rotateZ((b.flightRoll - b.glideRoll) * b.flyWeight + (1 - b.strafeWeight) * b.turnLean);
@@ -362,8 +356,10 @@ void ChrBase::updatePoseAt(const Vec &capsulePos) {
     foot.y = 0;
   }
   blendAnimations();
-  bendBones(false);
-  const Matrix root = poseRoot(capsulePos, foot);
+  // Neither the blend nor the bending changes what the bend is made from.
+  const Bend bent = currentBend();
+  bendBones(false, bent);
+  const Matrix root = poseRoot(capsulePos, foot, bent);
 
   // Legs dangle while flying, away from the way the body moves.
   if (b.flyWeight > 1.0f / 128 && controller.actor.is()) {
@@ -392,6 +388,7 @@ void ChrBase::updatePoseAt(const Vec &capsulePos) {
 }
 
 void ChrBase::applyPose() {
-  bendBones(true);
-  updateSkeleton(poseRoot(controller.actor.pos(), Vec()));
+  const Bend bent = currentBend();
+  bendBones(true, bent);
+  updateSkeleton(poseRoot(controller.actor.pos(), Vec(), bent));
 }

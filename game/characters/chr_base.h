@@ -213,11 +213,17 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
  protected:
   // Whether the skeleton's bounding ball lies in the view.
   Ko::Bool visible() const;
+  // The pitch's bend as the frame's pose uses it: the pelvis's sign, the body's and the spine's
+  // share of the pitch, and the diagonal twist.
+  struct Bend {
+    Ko::Flt s, f1, g1, h1;
+  };
+  Bend currentBend() const;
   // The root matrix of the pose from its angles, about the capsule's position, with the
   // foot-planting offset.
-  Ko::Matrix poseRoot(const Ko::Vec &capsulePos, const Ko::Vec &footOffset) const;
+  Ko::Matrix poseRoot(const Ko::Vec &capsulePos, const Ko::Vec &footOffset, const Bend &bend) const;
   // The pelvis and spine bent for the pitch and the diagonal twist.
-  void bendBones(Ko::Bool headToo);
+  void bendBones(Ko::Bool headToo, const Bend &bend);
 
  private:
   // The path to moveTarget searched again, next waypoint last; false when none.

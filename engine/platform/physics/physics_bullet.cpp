@@ -844,6 +844,15 @@ KitTransform KitRigidActor::getGlobalPose() const {
   return Kit(plain ? body : body * Bt(cmass_).inverse());
 }
 
+KitVec KitRigidActor::getGlobalPosition() const {
+  KitLock lock(KitMutex());
+  const Bool plain = cmass_.q.w == 1 && cmass_.p.x == 0 && cmass_.p.y == 0 && cmass_.p.z == 0;
+  if ((scene_ && scene_->stepping_) || pose_waits_)
+    return plain ? seen_pose_.p : Kit(Bt(seen_pose_)(Bt(cmass_back_)));
+  const btTransform &body = KitRegistry::Body(*this)->getWorldTransform();
+  return Kit(plain ? body.getOrigin() : body(Bt(cmass_back_)));
+}
+
 void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
   KitLock lock(KitMutex());
   // The write waits for the step, in order with the others; reads until it applies show it.
@@ -1065,6 +1074,7 @@ void KitRigidDynamic::setCMassLocalPose(const KitTransform &pose) {
   btTransform actor = body->getWorldTransform() * Bt(cmass_).inverse();
   btTransform interpolated = body->getInterpolationWorldTransform() * Bt(cmass_).inverse();
   cmass_ = pose;
+  cmass_back_ = Kit(Bt(cmass_).inverse().getOrigin());
   body->setWorldTransform(actor * Bt(cmass_));
   body->setInterpolationWorldTransform(interpolated * Bt(cmass_));
   rebuild();

@@ -420,6 +420,8 @@ class KitRigidActor {
   Int getShapes(KitShape **buffer, Int size, Int start = 0) const;
 
   KitTransform getGlobalPose() const;
+  // getGlobalPose().p without turning the rotation into a quaternion.
+  KitVec getGlobalPosition() const;
   void setGlobalPose(const KitTransform &pose, Bool autowake = true);
   KitBounds getWorldBounds(Flt inflation = 1.01f) const;
   void setActorFlag(KIT_ACTOR_FLAG flag, Bool on);
@@ -459,6 +461,8 @@ class KitRigidActor {
   KitShape **shapes_ = nullptr;
   Int shapes_count_ = 0, shapes_capacity_ = 0;
   KitTransform cmass_;  // the body's mass frame in the actor's space
+  // The actor's origin in the mass frame, for the position reads that take no rotation.
+  KitVec cmass_back_;
   void *body_ = nullptr;       // btRigidBody
   void *compound_ = nullptr;   // btCompoundShape when the shapes need one
   Int touches_ = 0;            // entries of the scene's contact list that name this actor

@@ -166,6 +166,48 @@ TEST_F(KitStepTest, APoseWrittenDuringTheStepIsReadBackAndAppliesInOrderAfterIt)
   EXPECT_EQ(late->getScene(), scene);
 }
 
+// The position read alone follows the mass frame as the whole pose does, to the bit: before
+// a step, while one runs, with a pose written during it, after it, and once the frame changes.
+TEST_F(KitStepTest, ThePositionAloneIsThePosesWhateverTheMassFrame) {
+  KitRigidDynamic *ball = Ball({1, 2, 3});
+  KitTransform frame;
+  frame.q = {0.2f, -0.4f, 0.1f, 0.8888194f};  // a turn about a slanted axis
+  frame.p = {0.3f, -0.7f, 0.25f};
+  ball->setCMassLocalPose(frame);
+  KitTransform turned;
+  turned.q = {0, 0.6f, 0, 0.8f};
+  turned.p = {-2, 1.5f, 4};
+  ball->setGlobalPose(turned);
+  ball->setLinearVelocity({6, 0, -3});
+  ball->setAngularVelocity({0, 2, 1});
+  auto same = [&](const char *when) {
+    SCOPED_TRACE(when);
+    const KitVec p = ball->getGlobalPosition(), q = ball->getGlobalPose().p;
+    EXPECT_EQ(p.x, q.x);
+    EXPECT_EQ(p.y, q.y);
+    EXPECT_EQ(p.z, q.z);
+  };
+  same("at rest");
+  EXPECT_NEAR(ball->getGlobalPosition().x, -2, 1e-5f);
+  ASSERT_TRUE(scene->simulate(kStep));
+  same("during the step");
+  KitTransform moved = turned;
+  moved.p = {5, -1, 0.5f};
+  ball->setGlobalPose(moved);
+  same("written during the step");
+  dispatcher.run();
+  ASSERT_TRUE(scene->fetchResults(false));
+  same("after the step");
+  Step();
+  same("after another");
+  frame.p = {-0.6f, 0.1f, 0.9f};
+  ball->setCMassLocalPose(frame);
+  same("in a new mass frame");
+  KitTransform plain;
+  ball->setCMassLocalPose(plain);
+  same("in the actor's own frame");
+}
+
 TEST_F(KitStepTest, ActorsAddedAndShapesCreatedDuringTheStepJoinBeforeTheNext) {
   KitRigidDynamic *first = Ball({0, 0, 0});
   ASSERT_TRUE(scene->simulate(kStep));

@@ -1,5 +1,7 @@
 // The body's animation: custom plays, the walk choice by injury and drink, footsteps, the
 // overlay and the bend of the pose.
+#include <vector>
+
 #include "engine/math/animated_skeleton.h"
 #include "tests/game/characters/body_fixture.h"
 
@@ -179,6 +181,175 @@ TEST_F(Pose, ASkeletonWithoutAPelvisBendsAsOneWhosePelvisPointsUp) {
   const Matrix up = spine(mesh, 0.3f), missing = spine(bare_mesh, 0.3f), straight = spine(bare_mesh, 0);
   EXPECT_LT(Dist(up.y, missing.y) + Dist(up.z, missing.z), 1e-4f);
   EXPECT_GT(Dist(missing.y, straight.y) + Dist(missing.z, straight.z), 0.05f);
+}
+
+// Bodies in each part of the blend, posed for 40 frames: a walker at the camera, a sneaking
+// runner whose crouch plants its foot, a pitched body walking slantwise (bent, head included
+// at the end), a fighter turning on the spot and a gliding flyer, at distances that disable
+// nothing, the head's children, or the toes too. Their root and bone matrices are the ones
+// this scene was recorded with.
+TEST_F(Pose, AFixedSceneOfBodiesPosesAsRecorded) {
+  // The idle's time and the real step come from the engine's clock, and the distances from the
+  // camera: all three as a fresh start leaves them, whatever ran before. Both are given back
+  // after, for the caches stamp their releases with the clock.
+  struct Restore {
+    TimeClass time = Time;
+    VecD camera = ActiveView.camPos;
+    ~Restore() {
+      Time = time;
+      ActiveView.camPos = camera;
+    }
+  } restore;
+  Time = TimeClass();
+  Time.setClock(TimeClock{Ticks, 60});
+  Time.create();
+  for (Int i = 0; i < 10; ++i) tick();
+  ActiveView.camPos = VecD();
+  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
+    points.add(from);
+    points.add((from + to) * 0.5f);
+    points.add(to);
+    return true;
+  };
+  Body &walker = make(Matrix(Vec(0, 0, 0)));
+  Body &sneaker = make(Matrix(Vec(20, 0, 5)));
+  Body &slant = make(Matrix(Vec(10, 0, 0)));
+  Body &fighter = make(Matrix(Vec(-20, 0, 6)));
+  Body &flyer = make(Matrix(Vec(3, 0, 9)));
+  Body *all[] = {&walker, &sneaker, &slant, &fighter, &flyer};
+  Flt offset = 0.1f;
+  for (Body *b : all) {
+    b->blend.idleOffset = offset;
+    offset += 0.2f;
+    b->controller.onGround = true;
+  }
+  walker.moveTo(Vec(4, 0, 30));
+  sneaker.running = 1;
+  sneaker.sneaking = 1;
+  sneaker.moveTo(Vec(-5, 0, 40));
+  slant.pitch = 0.3f;
+  fighter.playAnimation(AssetIds::Animation::character_spare, -1, false);
+  fighter.busy = 1;
+  fighter.turnTo(Vec(-30, 0, -4), 1);
+  flyer.controller.flying = true;
+  flyer.running = 1;
+  flyer.moveInput = Vec(0.5f, 0.2f, 1);
+  for (Int frame = 0; frame < 40; ++frame) {
+    tick();
+    walker.steerAndPose();
+    sneaker.steerAndPose();
+    fighter.steerAndPose();
+    slant.forwardDir = 1;
+    slant.strafeDir = -1;
+    slant.yawRate = 0.4f;
+    slant.updatePose();
+    flyer.forwardDir = 1;
+    flyer.turnDir = 1;
+    flyer.steerAndPose();
+  }
+  slant.applyPose();
+
+  std::vector<Flt> posed;
+  auto add = [&](const Matrix &m) {
+    for (const Vec &v : {m.x, m.y, m.z, m.pos})
+      for (Flt f : {v.x, v.y, v.z}) posed.push_back(f);
+  };
+  for (Body *b : all) {
+    ASSERT_EQ(b->skeleton.bones.count(), 7);
+    add(b->skeleton.root.matrix);
+    for (const AnimSkelBone &bone : b->skeleton.bones) add(bone.matrix);
+  }
+  // Each matrix as x, y, z and pos.
+  const Flt recorded[] = {
+      // the walker: root, then bones 0 to 6
+      0.991227865f, -2.52562204e-05f, -0.132163897f, 2.50346693e-05f, 1, -3.33796061e-06f,
+      0.132163897f, 0, 0.991227865f, -2.25312015e-05f, 0, 3.00416445e-06f,
+      0.991227865f, -2.52562204e-05f, -0.132163897f, 2.50346693e-05f, 1, -3.33796061e-06f,
+      0.132163897f, 0, 0.991227865f, -2.25312015e-05f, 0, 3.00416445e-06f,
+      -0.991228104f, 2.52562259e-05f, 0.132163927f, 0.118769191f, 0.438835323f, 0.89068377f,
+      -0.0579756945f, 0.898567617f, -0.434988827f, -0.142515525f, 0.67339766f, -1.06882167f,
+      0.991227865f, -2.52562204e-05f, -0.132163897f, 2.50346693e-05f, 1, -3.33796061e-06f,
+      0.132163897f, 0, 0.991227865f, -2.25312015e-05f, 0, 3.00416445e-06f,
+      0.991227865f, -2.52562204e-05f, -0.132163897f, 2.50346693e-05f, 1, -3.33796061e-06f,
+      0.132163897f, 0, 0.991227865f, -2.25312015e-05f, 0, 3.00416445e-06f,
+      -0.991228104f, 2.52562259e-05f, 0.132163927f, 0.118769191f, 0.438835323f, 0.89068377f,
+      -0.0579756945f, 0.898567617f, -0.434988827f, -0.142515525f, 0.67339766f, -1.06882167f,
+      0.991227865f, -2.52562204e-05f, -0.132163897f, 2.50346693e-05f, 1, -3.33796061e-06f,
+      0.132163897f, 0, 0.991227865f, -2.37829354e-05f, -0.0500000007f, 3.17106242e-06f,
+      0.991227865f, -2.52562204e-05f, -0.132163897f, 2.50346693e-05f, 1, -3.33796061e-06f,
+      0.132163897f, 0, 0.991227865f, -2.25312015e-05f, 0, 3.00416445e-06f,
+      // the sneaker: root, then bones 0 to 6
+      0.81373322f, 0.00087981642f, 0.581237972f, -0.000715936127f, 0.999999642f, -0.000511382881f,
+      -0.581238151f, 0, 0.813733518f, 20.0006447f, 2.98023224e-07f, 5.00046015f,
+      0.81373322f, 0.00087981642f, 0.581237972f, -0.000715936127f, 0.999999642f, -0.000511382881f,
+      -0.581238151f, 0, 0.813733518f, 20.0006447f, 2.98023224e-07f, 5.00046015f,
+      -0.813733399f, -0.000879816653f, -0.581238091f, -0.50501132f, 0.496138722f, 0.706264913f,
+      0.287753254f, 0.868242979f, -0.404168844f, 20.6057987f, 0.604633391f, 4.15232849f,
+      0.81373322f, 0.00087981642f, 0.581237972f, -0.000715936127f, 0.999999642f, -0.000511382881f,
+      -0.581238151f, 0, 0.813733518f, 20.0006447f, 2.98023224e-07f, 5.00046015f,
+      0.81373322f, 0.00087981642f, 0.581237972f, -0.000715936127f, 0.999999642f, -0.000511382881f,
+      -0.581238151f, 0, 0.813733518f, 20.0006447f, 2.98023224e-07f, 5.00046015f,
+      -0.813733399f, -0.000879816653f, -0.581238091f, -0.50501132f, 0.496138722f, 0.706264913f,
+      0.287753254f, 0.868242979f, -0.404168844f, 20.6057987f, 0.604633391f, 4.15232849f,
+      0.81373322f, 0.00087981642f, 0.581237972f, -0.000715936127f, 0.999999642f, -0.000511382881f,
+      -0.581238151f, 0, 0.813733518f, 20.0006447f, 2.98023224e-07f, 5.00046015f,
+      0.81373322f, 0.00087981642f, 0.581237972f, -0.000715936127f, 0.999999642f, -0.000511382881f,
+      -0.581238151f, 0, 0.813733518f, 20.0006447f, 2.98023224e-07f, 5.00046015f,
+      // the slant: root, then bones 0 to 6
+      0.707037508f, 0.00989572983f, 0.707106769f, -0.0139946761f, 0.99990207f, 0,
+      -0.707037508f, -0.00989572983f, 0.707106769f, 10.0125952f, 8.81552696e-05f, 0,
+      0.707037508f, 0.00989572983f, 0.707106769f, -0.0139946761f, 0.99990207f, 0,
+      -0.707037508f, -0.00989572983f, 0.707106769f, 10.0125952f, 8.81552696e-05f, 0,
+      -0.923689008f, 0.00169149134f, -0.383139491f, -0.315879166f, 0.562579632f, 0.764018714f,
+      0.216838762f, 0.826741517f, -0.519114316f, 10.3748569f, 0.524875104f, -0.916822433f,
+      0.707037508f, 0.00989572983f, 0.707106769f, -0.0139946761f, 0.99990207f, 0,
+      -0.707037508f, -0.00989572983f, 0.707106769f, 10.0125952f, 8.81552696e-05f, 0,
+      0.707037508f, 0.00989572983f, 0.707106769f, -0.0139946761f, 0.99990207f, 0,
+      -0.707037508f, -0.00989572983f, 0.707106769f, 10.0125952f, 8.81552696e-05f, 0,
+      -0.923689008f, 0.00169149134f, -0.383139491f, -0.315879166f, 0.562579632f, 0.764018714f,
+      0.216838762f, 0.826741517f, -0.519114316f, 10.3748569f, 0.524875104f, -0.916822433f,
+      0.707037508f, 0.00989572983f, 0.707106769f, -0.0139946761f, 0.99990207f, 0,
+      -0.707037508f, -0.00989572983f, 0.707106769f, 10.0132952f, -0.0499069504f, 0,
+      0.707037508f, 0.00989572983f, 0.707106769f, -0.0139946761f, 0.99990207f, 0,
+      -0.707037508f, -0.00989572983f, 0.707106769f, 10.0125952f, 8.81552696e-05f, 0,
+      // the fighter: root, then bones 0 to 6
+      -0.69542259f, 0, 0.718600988f, -0, 1, 0,
+      -0.718600988f, 0, -0.69542259f, -20, 0, 6,
+      -0.69542259f, 0, 0.718600988f, -0, 1, 0,
+      -0.718600988f, 0, -0.69542259f, -20, 0, 6,
+      0.69542259f, 0, -0.718600988f, -0.652460515f, 0.419058144f, -0.631415486f,
+      0.3011356f, 0.907959402f, 0.291422486f, -19.2170467f, 0.697130263f, 6.75769854f,
+      -0.69542259f, 0, 0.718600988f, -0, 1, 0,
+      -0.718600988f, 0, -0.69542259f, -20, 0, 6,
+      -0.69542259f, 0, 0.718600988f, -0, 1, 0,
+      -0.718600988f, 0, -0.69542259f, -20, 0, 6,
+      0.69542259f, 0, -0.718600988f, -0.652460515f, 0.419058144f, -0.631415486f,
+      0.3011356f, 0.907959402f, 0.291422486f, -19.2170467f, 0.697130263f, 6.75769854f,
+      -0.69542259f, 0, 0.718600988f, -0, 1, 0,
+      -0.718600988f, 0, -0.69542259f, -20, 0, 6,
+      -0.69542259f, 0, 0.718600988f, -0, 1, 0,
+      -0.718600988f, 0, -0.69542259f, -20, 0, 6,
+      // the flyer: root, then bones 0 to 6
+      0.84349364f, -0.186412677f, -0.503754735f, 0.35239324f, 0.899853945f, 0.257064164f,
+      0.405385673f, -0.394351721f, 0.824711561f, 2.68284607f, 0.0901314616f, 8.76864243f,
+      0.84349364f, -0.186412677f, -0.503754735f, 0.35239324f, 0.899853945f, 0.257064164f,
+      0.405385673f, -0.394351721f, 0.824711561f, 2.68284607f, 0.0901314616f, 8.76864243f,
+      -0.84349364f, 0.186412677f, 0.503754735f, 0.480813205f, -0.156048819f, 0.862825334f,
+      0.239451915f, 0.969999611f, 0.0419965535f, 2.52874207f, 1.35721493f, 8.04172897f,
+      0.84349364f, -0.186412677f, -0.503754735f, 0.35239324f, 0.899853945f, 0.257064164f,
+      0.405385673f, -0.394351721f, 0.824711561f, 2.68284607f, 0.0901314616f, 8.76864243f,
+      0.84349364f, -0.186412677f, -0.503754735f, 0.35239324f, 0.899853945f, 0.257064164f,
+      0.405385673f, -0.394351721f, 0.824711561f, 2.68284607f, 0.0901314616f, 8.76864243f,
+      -0.84349364f, 0.186412677f, 0.503754735f, 0.480813205f, -0.156048819f, 0.862825334f,
+      0.239451915f, 0.969999611f, 0.0419965535f, 2.52874207f, 1.35721493f, 8.04172897f,
+      0.84349364f, -0.186412677f, -0.503754735f, 0.35239324f, 0.899853945f, 0.257064164f,
+      0.405385673f, -0.394351721f, 0.824711561f, 2.66522646f, 0.0451387651f, 8.7557888f,
+      0.84349364f, -0.186412677f, -0.503754735f, 0.35239324f, 0.899853945f, 0.257064164f,
+      0.405385673f, -0.394351721f, 0.824711561f, 2.68284607f, 0.0901314616f, 8.76864243f,
+  };
+  ASSERT_EQ(posed.size(), std::size(recorded));
+  for (size_t i = 0; i < posed.size(); ++i)
+    EXPECT_NEAR(posed[i], recorded[i], 1e-5f) << "body " << i / 96 << " matrix " << i % 96 / 12 << " value " << i % 12;
 }
 }  // namespace
 }  // namespace ChrTest
