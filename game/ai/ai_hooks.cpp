@@ -32,8 +32,6 @@ void installAIHooks() {
     const TaskBase *const *kind = taskRegistry.find(String(key));
     return kind ? &taskManager.post(**kind) : nullptr;
   });
-  ObjectHooks &o = objectHooks;
-  Fill(o.workerOnTask, [](const GameObject &object) { return taskManager.workerOnTask(object); });
   // The board's row of a save. A quick load runs no reset first, so the row itself empties the
   // board: tasks posted since the save do not outlive it.
   SaveRecordRow &row = gameStateRows.tasks;

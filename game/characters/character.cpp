@@ -7,6 +7,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/guest.h"
 #include "game/characters/inventory.h"
 #include "game/characters/resident.h"
 #include "game/characters/worker_hooks.h"
@@ -19,6 +20,7 @@
 #include "game/frame/world_overlays.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
 #include "game/script/script_records.h"
@@ -73,7 +75,7 @@ void Character::onRoomChanged(Int) {
   Room *entered = Rooms.find(room);
   if (!entered) return;
   entered->addDirt(0.5f);
-  if (objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.guestEnteredRoom)
+  if (asGuest(this) && characterHooks.guestEnteredRoom)
     characterHooks.guestEnteredRoom(*this, room);
 }
 
@@ -187,7 +189,7 @@ void Character::dropCarried() {
   carried.clear();
   if (!item || !item->model.is()) return;
   if (item->kind == ITEM_DISH || item->kind == ITEM_DRINK) {
-    GameObject *buffet = objectHooks.nearestUsable ? objectHooks.nearestUsable(u"Buffet", pos()) : nullptr;
+    GameObject *buffet = findNearestUsableObject(pos(), String(u"Buffet"), true, nullptr, true, true, -1);
     if (buffet) {
       buffet->condition -= Random.unitFloat();
       buffet->switchedOn = 0;
@@ -250,7 +252,7 @@ void Character::onSteppedOnStain(TulObject &stain) {
 
 void Character::chooseUnderwear() {
   UID asset = male ? AssetIds::Object::character_underwearMale : AssetIds::Object::character_underwearFemale;
-  if (!male && objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.residentOf) {
+  if (!male && asGuest(this) && characterHooks.residentOf) {
     const Resident *resident = characterHooks.residentOf(*this);
     if (resident && Equal(resident->special, u"lady")) asset = AssetIds::Object::character_underwearLady;
   }
@@ -302,7 +304,7 @@ void Character::storeItem(Item &item, Storage &storage, GameObject *object) {
     storage.items.New() = item;
     const Int i = IndexIn(inventory, item);
     if (i >= 0) inventory.remove(i, true);
-    if (objectHooks.updateLook) objectHooks.updateLook(*object);
+    object->updateLook();
   }
   if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();
 }

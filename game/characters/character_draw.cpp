@@ -10,7 +10,7 @@
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
 #include "game/base/settings.h"
-#include "game/objects/object_hooks.h"
+#include "game/characters/guest.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -51,8 +51,7 @@ void Character::drawSolid() {
   if (!undressed) DrawSkinned(clothesMesh, clothesVariation, skeleton, false);
   DrawSkinned(thirdMesh, thirdVariation, skeleton, false);
   if (userSettings.censorship) {
-    const Bool covered = objectHooks.isGuest && objectHooks.isGuest(*this) && characterHooks.drawnCovered &&
-                         characterHooks.drawnCovered(*this);
+    const Bool covered = asGuest(this) && characterHooks.drawnCovered && characterHooks.drawnCovered(*this);
     if (covered || undressed) DrawSkinned(underwearMesh, 0, skeleton, false);
   }
   if (isCarrying())

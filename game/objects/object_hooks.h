@@ -23,38 +23,16 @@ class Varible;
 struct Storage;
 
 struct ObjectHooks {
-  // The group registry takes a placed object in (nothing without it).
-  void (*joinGroups)(GameObject &object) = nullptr;
-  // The look update (nothing without it).
-  void (*updateLook)(GameObject &object) = nullptr;
-  // The kind of a room; false when there is no such room (or no rooms).
-  Ko::Bool (*roomKind)(Ko::Int room_id, Ko::Int &kind) = nullptr;
-  // Whether the character is a guest (none are without guests).
-  Ko::Bool (*isGuest)(const Character &character) = nullptr;
   // The room at a point; -1 without rooms.
   Ko::Int (*roomAt)(const Ko::Vec &pos) = nullptr;
-  // The nearest usable placed object of the group, at any distance; null without the group
-  // registry.
-  GameObject *(*nearestUsable)(const Ko::Char *group, const Ko::Vec &from) = nullptr;
-  // The tavern's lowest resale percentage (25 without the tavern state).
-  Ko::Int (*minResalePercent)() = nullptr;
   // A walking path between two points, its points from start to end; false without path worlds.
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
-  // The tavern's reference point, where reachability paths start (the origin without it).
-  Ko::Vec (*tavernPoint)() = nullptr;
   // A live guest of the id (null without them).
   Character *(*findGuest)(const Ko::UID &id) = nullptr;
   // A running scripted event of the id (null without scripts).
   ScriptedEvent *(*findEvent)(const Ko::UID &id) = nullptr;
-  // The character sits on the seat again after loading (nothing without characters).
-  void (*relinkSlot)(Character &character, SlotSeat &seat) = nullptr;
-  // Whether a worker still holds one of the object's attached tasks (false without tasks).
-  Ko::Bool (*workerOnTask)(const GameObject &object) = nullptr;
   // The decorate mode's editing override (off without the HUD).
   Ko::Bool (*editingOverride)() = nullptr;
-  // Group roles: the stage point ("platforms") and the needs re-check ("boards").
-  void (*stagePoint)(const Ko::Vec &pos) = nullptr;
-  void (*boardPlaced)() = nullptr;
   // A particle effect from the object asset at the point and scale, added to the effect list
   // (nothing without it): a finished floor tile's.
   void (*addEffect)(const Ko::UID &object, const Ko::Vec &pos, Ko::Flt scale) = nullptr;
@@ -85,15 +63,8 @@ struct ObjectHooks {
   const Varible *(*scriptVariable)(const Ko::String &name) = nullptr;
   // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
   Ko::Bool (*showAllIcons)() = nullptr;
-  // Goods: the item becomes a resource pack; the storage takes goods onto a stack of the same
-  // resource where it has room. Without them the item gets the kind, key and amount, and the
-  // storage adds to a stack of the key or appends one.
-  void (*setResource)(Item &item, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
-  void (*putItem)(Storage &storage, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
 };
-KO_HOOKS(ObjectHooks, joinGroups, updateLook, roomKind, isGuest, roomAt, nearestUsable, minResalePercent, findPath,
-         tavernPoint, findGuest, findEvent, relinkSlot, workerOnTask, editingOverride, stagePoint, boardPlaced,
-         addEffect, openRoomWindow, openContextMenu, startTavernFire, checkTavernFire, spawnStains,
-         reactToDestruction, openObjectWindow, openQuestWindow, openStainCard, scriptVariable, showAllIcons,
-         setResource, putItem)
+KO_HOOKS(ObjectHooks, roomAt, findPath, findGuest, findEvent, editingOverride, addEffect, openRoomWindow,
+         openContextMenu, startTavernFire, checkTavernFire, spawnStains, reactToDestruction, openObjectWindow,
+         openQuestWindow, openStainCard, scriptVariable, showAllIcons)
 inline ObjectHooks objectHooks;

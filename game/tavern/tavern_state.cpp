@@ -19,7 +19,6 @@
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
 #include "game/objects/tul_particles.h"
 #include "game/objects/wall.h"
 #include "game/tavern/room.h"
@@ -316,14 +315,6 @@ void TavernState::tick() {
 
 void TavernState::newDay() {
   if (tavernHooks.loansNewDay) tavernHooks.loansNewDay();
-}
-
-void installTavernObjectHooks() {
-  ObjectHooks &h = objectHooks;
-  Fill(h.minResalePercent, [] { return tavernState.minResalePercent; });
-  Fill(h.stagePoint, [](const Vec &pos) { tavernState.stagePosition = pos; });  // already raised to the stage top
-  Fill(h.boardPlaced, [] { tavernState.updateNeeds(); });
-  Fill(h.tavernPoint, [] { return tavernState.origin; });
 }
 
 void TavernState::rebuildOpenPortalList() {

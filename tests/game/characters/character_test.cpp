@@ -8,13 +8,16 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character_states.h"
+#include "game/characters/guest.h"
 #include "game/base/settings.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/slots.h"
 #include "game/base/notifications.h"
 #include "game/tavern/room.h"
 #include "tests/game/characters/body_fixture.h"
+#include "support/fixture_tavern.h"
 #include "support/utf8_text.h"
 
 namespace ChrTest {
@@ -251,7 +254,7 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   EXPECT_FALSE(lost.carried.valid());
   EXPECT_FALSE(gone.model.is());
   EXPECT_EQ(listed, 0);
-  objectHooks.nearestUsable = [](const Char *group, const Vec &) { return Equal(String(group), u"Buffet") ? buffet : nullptr; };
+  objectHooks.findPath = Ko::Test::StraightPath;
   Character none;
   carrying(none);
   none.dropCarried();
@@ -261,6 +264,8 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   buffet = &GameObjects.New();
   buffet->setId(UID(3, 3, 3, 3));
   buffet->switchedOn = 1;
+  buffet->groups.add(String(u"Buffet"));
+  ObjectGroups::add(*buffet);
   Character waiter;
   carrying(waiter);
   waiter.dropCarried();
@@ -274,6 +279,7 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   EXPECT_EQ(output->items[0].holder.get(), buffet);
   EXPECT_EQ(listed, 1);
   buffet->storages.clear();
+  ObjectGroups::removeObject(*buffet);
 }
 
 // The inventory's stack of the key taken in hand, holding the resource.
@@ -479,9 +485,8 @@ TEST_F(People, MoodsAreRemovedChangedOrAdded) {
 TEST_F(People, EnteringARoomDirtiesItAndAGuestCountsIt) {
   static std::vector<Int> counted;
   counted.clear();
-  objectHooks.isGuest = [](const Character &c) { return dynamic_cast<const Worker *>(&c) == nullptr; };
   characterHooks.guestEnteredRoom = [](Character &, Int room) { counted.push_back(room); };
-  Character guest;
+  Guest guest;
   guest.room = 4;
   guest.onRoomChanged(-1);  // no such room
   for (Int id : {4, 5}) {
