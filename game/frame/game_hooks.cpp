@@ -255,7 +255,6 @@ void wireLandedInitSteps() {
   installFightingHooks();
   installBrawlHooks();
   installTavernFireHooks();
-  installSymptomActionHooks();
   installStatusCatalogues();
   installThreatHooks();
   installTavernRecordHooks();

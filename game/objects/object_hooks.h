@@ -33,26 +33,16 @@ struct ObjectHooks {
   ScriptedEvent *(*findEvent)(const Ko::UID &id) = nullptr;
   // The decorate mode's editing override (off without the HUD).
   Ko::Bool (*editingOverride)() = nullptr;
-  // A particle effect from the object asset at the point and scale, added to the effect list
-  // (nothing without it): a finished floor tile's.
-  void (*addEffect)(const Ko::UID &object, const Ko::Vec &pos, Ko::Flt scale) = nullptr;
   // The room window opens on the room, which becomes its selected one (nothing without it).
   void (*openRoomWindow)(Room &room) = nullptr;
   // The object's interaction menu opens again, as its menu now builds it (nothing without it).
   void (*openContextMenu)(TulObject &object) = nullptr;
 
   // What the objects' work (update, production, fire, menu, breaking, stains) asks of others.
-  // The tavern fire starts unless it burns already; it ends once no object burns (nothing
-  // without it).
-  void (*startTavernFire)() = nullptr;
-  void (*checkTavernFire)() = nullptr;
   // The room spawns minCount to maxCount stains around the transform and its cleaning task
   // (nothing without the rooms' stains).
   void (*spawnStains)(Room &room, Ko::Int kind, const Ko::Matrix &transform, Ko::Int maxCount, Ko::Int flag,
                       Ko::Flt size, Ko::Flt minCount) = nullptr;
-  // A character seated on a breaking object leaves its state and queued actions and reacts to
-  // the breaking (nothing without the actions).
-  void (*reactToDestruction)(Character &character) = nullptr;
   // The object window opens on the object; the adventurer-quest window opens afresh (nothing
   // without the windows).
   void (*openObjectWindow)(TulObject &object) = nullptr;
@@ -64,7 +54,6 @@ struct ObjectHooks {
   // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
   Ko::Bool (*showAllIcons)() = nullptr;
 };
-KO_HOOKS(ObjectHooks, roomAt, findPath, findGuest, findEvent, editingOverride, addEffect, openRoomWindow,
-         openContextMenu, startTavernFire, checkTavernFire, spawnStains, reactToDestruction, openObjectWindow,
-         openQuestWindow, openStainCard, scriptVariable, showAllIcons)
+KO_HOOKS(ObjectHooks, roomAt, findPath, findGuest, findEvent, editingOverride, openRoomWindow, openContextMenu,
+         spawnStains, openObjectWindow, openQuestWindow, openStainCard, scriptVariable, showAllIcons)
 inline ObjectHooks objectHooks;

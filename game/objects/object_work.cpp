@@ -67,10 +67,6 @@ void installObjectWorkHooks() {
     if (auto *object = dynamic_cast<GameObject *>(&o)) object->drawOutline(false);
   });
   Fill(g.clearGameObjects, clearObjectWork);
-  Fill(objectHooks.addEffect, [](const UID &asset, const Vec &at, Flt scale) {
-    CacheRef<Object> object(asset);
-    effectList.New().createAt(*object, at, scale, 6, Vec(), Vec(), false);
-  });
   Fill(frameHooks.stainStepIn, Stain::onCharacterContact);
   if (!initSteps.buildCrops) initSteps.buildCrops = buildCropCatalogue;
 }

@@ -17,7 +17,6 @@
 #include "game/frame/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
 #include "game/base/part_assets.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
@@ -198,8 +197,6 @@ Bool TavernFireController::load(File &f) {
 }
 
 void installTavernFireHooks() {
-  Fill(objectHooks.startTavernFire, [] { tavernFire.start(); });
-  Fill(objectHooks.checkTavernFire, [] { tavernFire.checkEnd(); });
   Fill(tavernHooks.resetFire, [] { tavernFire.reset(); });
   FurnitureActionHooks &a = furnitureActionHooks;
   Fill(a.removeFirefighter, [](Worker &w) { tavernFire.removeFirefighter(w); });

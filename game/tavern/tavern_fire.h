@@ -45,6 +45,6 @@ class TavernFireController {
 };
 inline TavernFireController tavernFire;
 
-// The objects', the world tick's, the fire state's, the extinguishing action's and the tavern
-// reset's calls into the controller.
+// The world tick's, the fire state's, the extinguishing action's and the tavern reset's calls
+// into the controller.
 void installTavernFireHooks();
