@@ -1,6 +1,10 @@
 #pragma once
-// What the tavern objects ask of Parts built after them. Each hook is filled by the issue that
-// builds its owner; an empty hook is the absent case, as the comment on each says.
+// What the tavern objects ask of folders above the simulation: the windows and the interaction
+// ring of game/gui, the decorate mode's override of game/frame and the path search of the
+// frame's path manager. The gui and the frame fill them at start-up; an empty hook is the
+// absent case, as the comment on each says. The room, guest, event and stain members below are
+// filled by the simulation itself and become calls once their tests build real rooms, guests
+// and events.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
@@ -11,36 +15,29 @@
 #include "engine/math/vec.h"
 
 class Character;
-class GameObject;
-class Item;
 class Room;
 class ScriptedEvent;
-class SlotSeat;
 class Stain;
-class Task;
 class TulObject;
-class Varible;
-struct Storage;
 
 struct ObjectHooks {
-  // The room at a point; -1 without rooms.
+  // The room at a point; -1 without rooms (game/objects' own lookup; tests still stand in).
   Ko::Int (*roomAt)(const Ko::Vec &pos) = nullptr;
   // A walking path between two points, its points from start to end; false without path worlds.
+  // The frame's path manager answers it.
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
-  // A live guest of the id (null without them).
+  // A live guest of the id (null without them); the guest list answers it.
   Character *(*findGuest)(const Ko::UID &id) = nullptr;
-  // A running scripted event of the id (null without scripts).
+  // A running scripted event of the id (null without scripts); the script events answer it.
   ScriptedEvent *(*findEvent)(const Ko::UID &id) = nullptr;
-  // The decorate mode's editing override (off without the HUD).
+  // The decorate mode's editing override (off without the HUD), set by the frame's mode.
   Ko::Bool (*editingOverride)() = nullptr;
   // The room window opens on the room, which becomes its selected one (nothing without it).
   void (*openRoomWindow)(Room &room) = nullptr;
   // The object's interaction menu opens again, as its menu now builds it (nothing without it).
   void (*openContextMenu)(TulObject &object) = nullptr;
-
-  // What the objects' work (update, production, fire, menu, breaking, stains) asks of others.
   // The room spawns minCount to maxCount stains around the transform and its cleaning task
-  // (nothing without the rooms' stains).
+  // (nothing without the rooms' stains); the rooms answer it.
   void (*spawnStains)(Room &room, Ko::Int kind, const Ko::Matrix &transform, Ko::Int maxCount, Ko::Int flag,
                       Ko::Flt size, Ko::Flt minCount) = nullptr;
   // The object window opens on the object; the adventurer-quest window opens afresh (nothing
@@ -49,11 +46,9 @@ struct ObjectHooks {
   void (*openQuestWindow)() = nullptr;
   // A stain's card opens on the stain (nothing without the windows).
   void (*openStainCard)(Stain &stain) = nullptr;
-  // The script variable of the name; null without scripts or without the variable.
-  const Varible *(*scriptVariable)(const Ko::String &name) = nullptr;
   // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
   Ko::Bool (*showAllIcons)() = nullptr;
 };
 KO_HOOKS(ObjectHooks, roomAt, findPath, findGuest, findEvent, editingOverride, openRoomWindow, openContextMenu,
-         spawnStains, openObjectWindow, openQuestWindow, openStainCard, scriptVariable, showAllIcons)
+         spawnStains, openObjectWindow, openQuestWindow, openStainCard, showAllIcons)
 inline ObjectHooks objectHooks;

@@ -56,7 +56,6 @@ Members AllHooks() {
   Collect(characterHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
   Collect(Ko::DisplayStateServices, m);
-  Collect(doorHooks, m);
   Collect(editorHooks, m);
   Collect(frameHooks, m);
   Collect(furnitureActionHooks, m);
@@ -68,7 +67,6 @@ Members AllHooks() {
   Collect(innMenuHooks, m);
   Collect(jobMarketHooks, m);
   Collect(loadHooks, m);
-  Collect(loadObjHooks, m);
   Collect(loadingHooks, m);
   Collect(locationDrawHooks, m);
   Collect(locationMenuHooks, m);
@@ -109,7 +107,6 @@ std::vector<std::string> HookStructs() {
       "CharacterHooks",
       "DisplayHooks",
       "DisplayStateHooks",
-      "DoorHooks",
       "EditorHooks",
       "FrameHooks",
       "FurnitureActionHooks",
@@ -121,7 +118,6 @@ std::vector<std::string> HookStructs() {
       "InnMenuHooks",
       "JobMarketHooks",
       "LoadHooks",
-      "LoadObjHooks",
       "LoadingHooks",
       "LocationDrawHooks",
       "LocationMenuHooks",
