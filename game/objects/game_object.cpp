@@ -328,7 +328,7 @@ void GameObject::clearSlotLists() {
 namespace {
 Character *FindCharacter(const UID &id) {
   if (!id.valid()) return nullptr;
-  Character *c = objectHooks.findGuest ? objectHooks.findGuest(id) : nullptr;
+  Character *c = findGuestById(id);
   if (!c) c = findWorkerById(id);
   return c;
 }

@@ -2,9 +2,8 @@
 // What the tavern objects ask of folders above the simulation: the windows and the interaction
 // ring of game/gui, the decorate mode's override of game/frame and the path search of the
 // frame's path manager. The gui and the frame fill them at start-up; an empty hook is the
-// absent case, as the comment on each says. The room, guest, event and stain members below are
-// filled by the simulation itself and become calls once their tests build real rooms, guests
-// and events.
+// absent case, as the comment on each says. The room, event and stain members below are filled
+// by the simulation itself and become calls once their tests build real rooms and events.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
@@ -26,8 +25,6 @@ struct ObjectHooks {
   // A walking path between two points, its points from start to end; false without path worlds.
   // The frame's path manager answers it.
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
-  // A live guest of the id (null without them); the guest list answers it.
-  Character *(*findGuest)(const Ko::UID &id) = nullptr;
   // A running scripted event of the id (null without scripts); the script events answer it.
   ScriptedEvent *(*findEvent)(const Ko::UID &id) = nullptr;
   // The decorate mode's editing override (off without the HUD), set by the frame's mode.
@@ -49,6 +46,6 @@ struct ObjectHooks {
   // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
   Ko::Bool (*showAllIcons)() = nullptr;
 };
-KO_HOOKS(ObjectHooks, roomAt, findPath, findGuest, findEvent, editingOverride, openRoomWindow, openContextMenu,
+KO_HOOKS(ObjectHooks, roomAt, findPath, findEvent, editingOverride, openRoomWindow, openContextMenu,
          spawnStains, openObjectWindow, openQuestWindow, openStainCard, showAllIcons)
 inline ObjectHooks objectHooks;
