@@ -31,8 +31,6 @@ void installAIHooks() {
   Fill(actionHooks.drawPercent, [] { return Random.randomFloat(0, 100); });
   InitSteps &s = initSteps;
   if (!s.buildTaskRegistry) s.buildTaskRegistry = buildTaskRegistry;
-  ObjectHooks &o = objectHooks;
-  Fill(o.workerOnTask, [](const GameObject &object) { return taskManager.workerOnTask(object); });
   // The board's row of a save. A quick load runs no reset first, so the row itself empties the
   // board: tasks posted since the save do not outlive it.
   SaveRecordRow &row = gameStateRows.tasks;

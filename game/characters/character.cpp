@@ -24,6 +24,7 @@
 #include "game/frame/world_overlays.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
 #include "game/script/script_records.h"
@@ -192,7 +193,7 @@ void Character::dropCarried() {
   carried.clear();
   if (!item || !item->model.is()) return;
   if (item->kind == ITEM_DISH || item->kind == ITEM_DRINK) {
-    GameObject *buffet = objectHooks.nearestUsable ? objectHooks.nearestUsable(u"Buffet", pos()) : nullptr;
+    GameObject *buffet = findNearestUsableObject(pos(), String(u"Buffet"), true, nullptr, true, true, -1);
     if (buffet) {
       buffet->condition -= Random.unitFloat();
       buffet->switchedOn = 0;
@@ -315,7 +316,7 @@ void Character::storeItem(Item &item, Storage &storage, GameObject *object) {
     storage.items.New() = item;
     const Int i = IndexIn(inventory, item);
     if (i >= 0) inventory.remove(i, true);
-    if (objectHooks.updateLook) objectHooks.updateLook(*object);
+    object->updateLook();
   }
   if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();
 }

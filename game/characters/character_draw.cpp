@@ -10,7 +10,7 @@
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
 #include "game/base/settings.h"
-#include "game/objects/object_hooks.h"
+#include "game/characters/guest.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

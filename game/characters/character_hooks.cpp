@@ -24,8 +24,6 @@ void installCharacterHooks() {
   // A worker's tool in hand 1 (or the hand emptied): the mesh shows whole.
   Fill(workHooks.holdInHand, [](Character &c, const UID &object, Int hand) { c.holdInHand(object, hand, -1); });
   Fill(a.pushAction, [](Character &c) -> Action * { return &c.ai.pushAction(); });
-  ObjectHooks &o = objectHooks;
-  Fill(o.relinkSlot, [](Character &c, SlotSeat &seat) { c.relinkSlot(seat); });
   installGuestHooks();
   installAnimalHooks();
 }

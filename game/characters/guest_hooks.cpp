@@ -4,16 +4,12 @@
 #include "game/characters/guest.h"
 #include "game/characters/stuck_characters.h"
 #include "game/base/game_hooks.h"
-#include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;
 
 void installGuestHooks() {
-  ObjectHooks &o = objectHooks;
   Fill(guestHooks.rollLoot, [](Guest &g) { g.rollLoot(); });
-  Fill(o.isGuest, [](const Character &c) { return asGuest(&c) != nullptr; });
-  Fill(o.findGuest, [](const UID &id) -> Character * { return findGuestById(id); });
   ActionHooks &a = actionHooks;
   Fill(a.setGuestOrder, [](Character &c, Order &order) {
     if (Guest *guest = asGuest(&c)) guest->order.set(&order);

@@ -14,7 +14,6 @@
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
 #include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 
@@ -172,7 +171,7 @@ void EndMeal(CharacterState &state) {
     guest->inventory.remove(held, true);
     PutResource(*output, dishware);
   }
-  if (objectHooks.updateLook) objectHooks.updateLook(*table);
+  table->updateLook();
 }
 }  // namespace
 

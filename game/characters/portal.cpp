@@ -300,8 +300,6 @@ Bool RunWelcome(Guest &guest, const String &key) {
 void installPortalHooks() {
   PortalHooks &p = portalHooks;
   Fill(p.makeGuest, MakeGuest);
-  // A map's entrance placeholder becomes an entrance as the world loads.
-  Fill(loadObjHooks.addPortal, [](const Vec &at, Byte side, const String &name) { Portals.New().set(at, side != 0, name); });
   Fill(p.runWelcome, RunWelcome);
   Fill(editorHooks.drawPortals, [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawMarker();

@@ -231,7 +231,6 @@ void wireLandedInitSteps() {
   if (!s.buildRoadKinds) s.buildRoadKinds = MapPath::buildKinds;
   if (!s.defineCutscenes) s.defineCutscenes = Cutscene::defineAll;
   if (!s.defineVoiceLines) s.defineVoiceLines = [] { soundBank.defineVoiceLines(); };
-  installTavernObjectHooks();
   installBuildingHooks();
   installDoorHooks();
   installFurnitureRecords();
@@ -254,7 +253,6 @@ void wireLandedInitSteps() {
   installSocialGroupHooks();
   installFightingHooks();
   installTavernFireHooks();
-  installSymptomActionHooks();
   installStatusCatalogues();
   installThreatHooks();
   installTavernRecordHooks();

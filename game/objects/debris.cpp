@@ -9,8 +9,8 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/base/game_clock.h"
-#include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -148,7 +148,7 @@ void DestroyedObjectPiece::updateFire() {
   if (age() >= burnTime) {
     var(String(u"OnFire")).set(false);
     if (part && part->owner) part->owner->var(String(u"onFire")).set(false);
-    if (objectHooks.checkTavernFire) objectHooks.checkTavernFire();
+    tavernFire.checkEnd();
   } else {
     GameObject *target = NearestFlammable(actor.pos(), burning.spreadRadius);
     if (target && Random.unitFloat() < tavernState.fireFactor * burning.spreadChance * burning.interval)

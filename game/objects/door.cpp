@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/asset_ids.h"
+#include "engine/core/hook_list.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_draw.h"
 #include "engine/graphics/renderer/frustum.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/phys_body.h"
 #include "engine/sound/sound_record.h"
 #include "game/characters/guest.h"
+#include "game/characters/character.h"
 #include "game/base/data_path.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
@@ -123,8 +125,7 @@ Bool Door::update() {
   if (locked && obstacle.world && obstacle.world != &pathManager.activeWorld()) updatePathObstacle();
   Bool near = false;
   if (!locked) {
-    const DoorHooks &h = doorHooks;
-    near = h.workerNear && h.workerNear(hinge, NearHinge);
+    for (Int i = Workers.count() - 1; !near && i >= 0; --i) near = Dist(Workers[i].pos(), hinge) < NearHinge;
     for (Int i = Guests.count() - 1; !near && i >= 0; --i) near = Dist(Guests[i].pos(), hinge) < NearHinge;
     if (near) open();
   }
@@ -334,14 +335,6 @@ Bool Door::load(File &f) {
 
 void installDoorHooks() {
   GameStateHooks &h = gameStateHooks;
-  // The workers as the game state walks them, from the last to the first.
-  Fill(doorHooks.workerNear, [](const Vec &point, Flt distance) {
-    const ObjList &workers = gameStateHooks.workers;
-    for (Int i = workers.size() - 1; i >= 0; --i)
-      if (Game::Obj *w = workers.at(i))
-        if (Dist(w->pos(), point) < distance) return true;
-    return false;
-  });
   if (!h.doors.count) {
     Fill(h.doors.count, [] { return Doors.count(); });
     Fill(h.doors.at, [](Int i) -> Game::Obj * { return i >= 0 && i < Doors.count() ? &Doors[i] : nullptr; });

@@ -2,7 +2,6 @@
 // A door leaf standing in a door-frame wall: a world object the player can select, keyed in the
 // door map by its id. It knows the rooms on its two sides, which tells rooms whether they have
 // doors and whether a door leads outside.
-#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/math/matrix.h"
 #include "engine/math/solids.h"
@@ -98,15 +97,6 @@ inline Ko::Int lastDoorId = 0;
 Ko::Int nextDoorId();
 // The door of the id taken out of the door map and out of every room's door list.
 void removeDoor(Ko::Int id);
-
-// What doors ask of others; an empty hook is the absent case.
-struct DoorHooks {
-  // Whether a worker stands closer than the distance to the point, searched from the last
-  // worker to the first (none without workers).
-  Ko::Bool (*workerNear)(const Ko::Vec &point, Ko::Flt distance) = nullptr;
-};
-KO_HOOKS(DoorHooks, workerNear)
-inline DoorHooks doorHooks;
 
 // The door map as the game state walks it and as the world-objects block stores it.
 void installDoorHooks();

@@ -15,6 +15,7 @@
 #include "game/frame/modes.h"
 #include "game/base/text_keys.h"
 #include "game/objects/object_hooks.h"
+#include "game/objects/tul_particles.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;
@@ -111,7 +112,7 @@ Bool FloorTile::update() {
     buildTimer -= gameClock.frameHours;
   } else if (!effectDone) {
     effectDone = 1;
-    if (objectHooks.addEffect) objectHooks.addEffect(AssetIds::Object::building_floorFinishEffect, placement.pos, 1);
+    addEffectAt(AssetIds::Object::building_floorFinishEffect, placement.pos, 1);
     refreshDecoration();
   }
   return true;

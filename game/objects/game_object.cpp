@@ -4,12 +4,16 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/physics/phys_body.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
 #include "game/base/game_clock.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/tavern/item.h"
+#include "game/tavern/room.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/tavern_state.h"
 
 using namespace Ko;
 
@@ -158,9 +162,9 @@ Bool GameObject::inGroup(const Char *group) const {
 }
 
 void GameObject::registerGroupRoles() {
-  if (objectHooks.joinGroups) objectHooks.joinGroups(*this);
-  if (inGroup(u"platforms") && objectHooks.stagePoint) objectHooks.stagePoint(actor.pos() + Vec(0, 0.11f, 0));
-  if (inGroup(u"boards") && objectHooks.boardPlaced) objectHooks.boardPlaced();
+  ObjectGroups::add(*this);
+  if (inGroup(u"platforms")) tavernState.stagePosition = actor.pos() + Vec(0, 0.11f, 0);
+  if (inGroup(u"boards")) tavernState.updateNeeds();
   // A placed light comes with a first supply of what it burns.
   if (inGroup(u"lights"))
     if (Storage *supply = storages.find(STORAGE_SUPPLY); supply && supply->accepted.count()) {
@@ -217,7 +221,7 @@ Bool GameObject::canBeMoved(Int &reason) const {
     reason = MOVE_ON_FIRE;
     return false;
   }
-  if (objectHooks.workerOnTask && objectHooks.workerOnTask(*this)) {
+  if (taskManager.workerOnTask(*this)) {
     reason = MOVE_WORKER_ON_TASK;
     return false;
   }
@@ -246,7 +250,7 @@ Bool GameObject::canBeMovedNow() const {
 
 Flt GameObject::resaleValue() const {
   if (condition <= 0) return 0;
-  Int least = objectHooks.minResalePercent ? objectHooks.minResalePercent() : 25;
+  Int least = tavernState.minResalePercent;
   Long percent = Long(100) - Long(5) * (Long(gameClock.day) - purchaseDay);
   if (percent < least) percent = least;
   return Flt(percent) * purchasePrice / 100;
@@ -268,10 +272,10 @@ Int GameObject::supplyAmount() const {
 }
 
 Bool GameObject::canUseInRoom(const Character &character) const {
-  Int kind = 0;
-  if (!objectHooks.roomKind || !objectHooks.roomKind(room, kind)) return true;
-  if (kind == 3 || kind == 4) return false;
-  if (kind == 2) return !(objectHooks.isGuest && objectHooks.isGuest(character));
+  const Room *in = room < 0 ? nullptr : Rooms.find(room);
+  if (!in) return true;
+  if (in->access == ROOM_OWNER || in->access == ROOM_CLOSED) return false;
+  if (in->access == ROOM_STAFF) return !asGuest(&character);
   return true;
 }
 
@@ -309,7 +313,7 @@ SlotSeat *GameObject::findSeatNear(const Vec &point) {
 
 void GameObject::updateReachable() {
   if (reachable || !objectHooks.findPath) return;
-  Vec from = objectHooks.tavernPoint ? objectHooks.tavernPoint() : Vec();
+  Vec from = tavernState.origin;
   Vec to = targetPos();
   Memc<Vec> path;
   if (objectHooks.findPath(from, to, path) && path.count() && Dist(path.last(), to) < 1) reachable = 1;
@@ -324,7 +328,7 @@ void GameObject::clearSlotLists() {
 namespace {
 Character *FindCharacter(const UID &id) {
   if (!id.valid()) return nullptr;
-  Character *c = objectHooks.findGuest ? objectHooks.findGuest(id) : nullptr;
+  Character *c = findGuestById(id);
   if (!c) c = findWorkerById(id);
   return c;
 }

@@ -1,8 +1,10 @@
 #include "game/objects/load_obj.h"
 
 #include "content/asset_ids.h"
+#include "engine/core/hook_list.h"
 #include "engine/world/obj_param.h"
 #include "game/base/game_hooks.h"
+#include "game/characters/portal.h"
 #include "game/frame/loading.h"
 #include "game/frame/starters.h"
 #include "game/objects/game_object.h"
@@ -18,7 +20,7 @@ void LoadObj::create(const Object &object) {
   hasSource = 0;
   source.del();
   if (type == LOAD_OBJ_ENTRANCE) {
-    if (loadObjHooks.addPortal) loadObjHooks.addPortal(matrix_.pos, 1, String());
+    Portals.New().set(matrix_.pos, true, String());
   } else if (type >= LOAD_OBJ_RIVER && type <= LOAD_OBJ_FURNITURE) {
     // The world may drop its area's objects before the conversion: the placeholder keeps its own.
     source = object;

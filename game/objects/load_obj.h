@@ -2,7 +2,6 @@
 // A placeholder the map places where the tavern must own the real thing: a guest entrance made at
 // once, or a river, removable rubble or map furniture that the loading thread turns into a game
 // object once the world is loaded. It draws nothing and leaves the world after its conversion.
-#include "engine/core/hook_list.h"
 #include "engine/math/matrix.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/object.h"
@@ -44,13 +43,6 @@ class LoadObj : public Ko::Game::Obj {
 
 // The placeholders of the loaded world.
 inline Ko::Game::ObjMap<LoadObj> LoadObjs;
-
-// Entrances: a new one at the point, of the side and name (nothing without them).
-struct LoadObjHooks {
-  void (*addPortal)(const Ko::Vec &at, Ko::Byte side, const Ko::String &name) = nullptr;
-};
-KO_HOOKS(LoadObjHooks, addPortal)
-inline LoadObjHooks loadObjHooks;
 
 // Fills the loading thread's steps: the placeholders' world type and their conversion.
 void installLoadObjHooks();

@@ -2,6 +2,7 @@
 // ticks that damage, spread and burn goods, setting alight and putting out, cooking accidents,
 // and the breaking with its spills, its seated guests and its debris.
 #include "content/asset_ids.h"
+#include "game/ai/actions/symptom_actions.h"
 #include "engine/math/random.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
@@ -13,6 +14,7 @@
 #include "game/objects/object_work.h"
 #include "game/objects/tul_particles.h"
 #include "game/tavern/room.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -24,9 +26,7 @@ void RefreshLook(GameObject &object) {
 void RecountWarehouse() {
   if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();
 }
-void CheckTavernFire() {
-  if (objectHooks.checkTavernFire) objectHooks.checkTavernFire();
-}
+void CheckTavernFire() { tavernFire.checkEnd(); }
 
 void EmptyStorages(GameObject &object) {
   for (Int i = 0; i < object.storages.count(); ++i) object.storages[i].items.clear();
@@ -50,7 +50,7 @@ void UnseatAll(GameObject &object) {
     SlotSeat &seat = object.seats[i];
     Character *sitter = seat.user.get();
     if (!sitter) continue;
-    if (objectHooks.reactToDestruction) objectHooks.reactToDestruction(*sitter);
+    reactToBreaking(*sitter);
     for (Int u = object.users.count() - 1; u >= 0; --u)
       if (object.users[u].pointer() == sitter) object.users.remove(u, true);
     seat.user.clear();
@@ -159,7 +159,7 @@ void GameObject::setOnFire() {
   sound.play();
   AddParticleSlot(*this, AssetIds::Object::effect_flames, alertTimer, 0.1f);
   AddParticleSlot(*this, AssetIds::Object::effect_smoke, alertTimer, 0.1f);
-  if (objectHooks.startTavernFire) objectHooks.startTavernFire();
+  tavernFire.start();
   switchedOn = 1;
 }
 

@@ -211,13 +211,8 @@ void GameObject::registerTasks() {
 
 void installObjectHooks() {
   ObjectHooks &h = objectHooks;
-  Fill(h.joinGroups, ObjectGroups::add);
-  Fill(h.updateLook, [](GameObject &object) { object.updateLook(); });
   Fill(h.roomAt, [](const Vec &pos) {
     const Room *room = roomAt(pos);
     return room ? room->id : Int(-1);
-  });
-  Fill(h.nearestUsable, [](const Char *group, const Vec &from) {
-    return findNearestUsableObject(from, group, true, nullptr, true, true, -1);
   });
 }

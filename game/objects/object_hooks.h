@@ -1,6 +1,9 @@
 #pragma once
-// What the tavern objects ask of Parts built after them. Each hook is filled by the issue that
-// builds its owner; an empty hook is the absent case, as the comment on each says.
+// What the tavern objects ask of folders above the simulation: the windows and the interaction
+// ring of game/gui, the decorate mode's override of game/frame and the path search of the
+// frame's path manager. The gui and the frame fill them at start-up; an empty hook is the
+// absent case, as the comment on each says. The room, event and stain members below are filled
+// by the simulation itself and become calls once their tests build real rooms and events.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
@@ -11,89 +14,38 @@
 #include "engine/math/vec.h"
 
 class Character;
-class GameObject;
-class Item;
 class Room;
 class ScriptedEvent;
-class SlotSeat;
 class Stain;
-class Task;
 class TulObject;
-class Varible;
-struct Storage;
 
 struct ObjectHooks {
-  // The group registry takes a placed object in (nothing without it).
-  void (*joinGroups)(GameObject &object) = nullptr;
-  // The look update (nothing without it).
-  void (*updateLook)(GameObject &object) = nullptr;
-  // The kind of a room; false when there is no such room (or no rooms).
-  Ko::Bool (*roomKind)(Ko::Int room_id, Ko::Int &kind) = nullptr;
-  // Whether the character is a guest (none are without guests).
-  Ko::Bool (*isGuest)(const Character &character) = nullptr;
-  // The room at a point; -1 without rooms.
+  // The room at a point; -1 without rooms (game/objects' own lookup; tests still stand in).
   Ko::Int (*roomAt)(const Ko::Vec &pos) = nullptr;
-  // The nearest usable placed object of the group, at any distance; null without the group
-  // registry.
-  GameObject *(*nearestUsable)(const Ko::Char *group, const Ko::Vec &from) = nullptr;
-  // The tavern's lowest resale percentage (25 without the tavern state).
-  Ko::Int (*minResalePercent)() = nullptr;
   // A walking path between two points, its points from start to end; false without path worlds.
+  // The frame's path manager answers it.
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
-  // The tavern's reference point, where reachability paths start (the origin without it).
-  Ko::Vec (*tavernPoint)() = nullptr;
-  // A live guest of the id (null without them).
-  Character *(*findGuest)(const Ko::UID &id) = nullptr;
-  // A running scripted event of the id (null without scripts).
+  // A running scripted event of the id (null without scripts); the script events answer it.
   ScriptedEvent *(*findEvent)(const Ko::UID &id) = nullptr;
-  // The character sits on the seat again after loading (nothing without characters).
-  void (*relinkSlot)(Character &character, SlotSeat &seat) = nullptr;
-  // Whether a worker still holds one of the object's attached tasks (false without tasks).
-  Ko::Bool (*workerOnTask)(const GameObject &object) = nullptr;
-  // The decorate mode's editing override (off without the HUD).
+  // The decorate mode's editing override (off without the HUD), set by the frame's mode.
   Ko::Bool (*editingOverride)() = nullptr;
-  // Group roles: the stage point ("platforms") and the needs re-check ("boards").
-  void (*stagePoint)(const Ko::Vec &pos) = nullptr;
-  void (*boardPlaced)() = nullptr;
-  // A particle effect from the object asset at the point and scale, added to the effect list
-  // (nothing without it): a finished floor tile's.
-  void (*addEffect)(const Ko::UID &object, const Ko::Vec &pos, Ko::Flt scale) = nullptr;
   // The room window opens on the room, which becomes its selected one (nothing without it).
   void (*openRoomWindow)(Room &room) = nullptr;
   // The object's interaction menu opens again, as its menu now builds it (nothing without it).
   void (*openContextMenu)(TulObject &object) = nullptr;
-
-  // What the objects' work (update, production, fire, menu, breaking, stains) asks of others.
-  // The tavern fire starts unless it burns already; it ends once no object burns (nothing
-  // without it).
-  void (*startTavernFire)() = nullptr;
-  void (*checkTavernFire)() = nullptr;
   // The room spawns minCount to maxCount stains around the transform and its cleaning task
-  // (nothing without the rooms' stains).
+  // (nothing without the rooms' stains); the rooms answer it.
   void (*spawnStains)(Room &room, Ko::Int kind, const Ko::Matrix &transform, Ko::Int maxCount, Ko::Int flag,
                       Ko::Flt size, Ko::Flt minCount) = nullptr;
-  // A character seated on a breaking object leaves its state and queued actions and reacts to
-  // the breaking (nothing without the actions).
-  void (*reactToDestruction)(Character &character) = nullptr;
   // The object window opens on the object; the adventurer-quest window opens afresh (nothing
   // without the windows).
   void (*openObjectWindow)(TulObject &object) = nullptr;
   void (*openQuestWindow)() = nullptr;
   // A stain's card opens on the stain (nothing without the windows).
   void (*openStainCard)(Stain &stain) = nullptr;
-  // The script variable of the name; null without scripts or without the variable.
-  const Varible *(*scriptVariable)(const Ko::String &name) = nullptr;
   // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
   Ko::Bool (*showAllIcons)() = nullptr;
-  // Goods: the item becomes a resource pack; the storage takes goods onto a stack of the same
-  // resource where it has room. Without them the item gets the kind, key and amount, and the
-  // storage adds to a stack of the key or appends one.
-  void (*setResource)(Item &item, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
-  void (*putItem)(Storage &storage, const Ko::String &key, Ko::Int amount, Ko::Int quality) = nullptr;
 };
-KO_HOOKS(ObjectHooks, joinGroups, updateLook, roomKind, isGuest, roomAt, nearestUsable, minResalePercent, findPath,
-         tavernPoint, findGuest, findEvent, relinkSlot, workerOnTask, editingOverride, stagePoint, boardPlaced,
-         addEffect, openRoomWindow, openContextMenu, startTavernFire, checkTavernFire, spawnStains,
-         reactToDestruction, openObjectWindow, openQuestWindow, openStainCard, scriptVariable, showAllIcons,
-         setResource, putItem)
+KO_HOOKS(ObjectHooks, roomAt, findPath, findEvent, editingOverride, openRoomWindow, openContextMenu,
+         spawnStains, openObjectWindow, openQuestWindow, openStainCard, showAllIcons)
 inline ObjectHooks objectHooks;

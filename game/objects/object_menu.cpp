@@ -7,6 +7,7 @@
 #include "game/frame/modes.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
+#include "game/content/scenario.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
@@ -147,7 +148,7 @@ Memc<CentextMenuElem> GameObject::menu() {
   if (inGroup(u"resources")) Add(m, u"basic.priority"_tk, 70, menu_priority);
   if (inGroup(u"fireplaces")) Add(m, u"basic.clean"_tk, 6, menu_clean);
   if (inGroup(u"boards")) {
-    const Varible *sent = objectHooks.scriptVariable ? objectHooks.scriptVariable(String(u"zorevSend")) : nullptr;
+    const Varible *sent = scenario.variables.find(String(u"zorevSend"));
     if (sent && sent->asInt() == 1) Add(m, u"gui.secretNote"_tk, 45, menu_secretNote, 1);
     Add(m, u"basic.quests"_tk, 87, menu_quests);
   }

@@ -9,7 +9,7 @@
 #include "game/frame/world_objects.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
+#include "game/tavern/tavern_state.h"
 #include "game/base/part_assets.h"
 #include "game/objects/static_part.h"
 #include "game/base/game_log.h"
@@ -351,8 +351,7 @@ Bool GameObject::readFields(File &f, Int r) {
 void GameObject::afterRead(Int r, Flt storedAnimEnd) {
   for (Int i = 0; i < seats.count(); ++i) seats[i].owner = this;
   for (Int i = 0; i < tableSpots.count(); ++i) tableSpots[i].setOwner(this);
-  if (r >= 7 && inGroup(u"platforms") && objectHooks.stagePoint)
-    objectHooks.stagePoint(actor.pos() + Vec(0, StageRaise, 0));
+  if (r >= 7 && inGroup(u"platforms")) tavernState.stagePosition = actor.pos() + Vec(0, StageRaise, 0);
   if (r >= 8 && inGroup(u"removable")) fixedInPlace = 1;
   if (switchedOn) sound.play();
   if (r <= 9) registerTasks();

@@ -12,9 +12,10 @@
 #include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
 #include "game/tavern/crops.h"
+#include "game/tavern/item.h"
+#include "game/tavern/storage.h"
 
 using namespace Ko;
 
@@ -30,33 +31,13 @@ void SetFloat(GameObject &object, const Char *name, Flt value) { object.var(Stri
 Flt GetFloat(GameObject &object, const Char *name) { return object.var(String(name)).asFloat(); }
 
 void AddResource(Storage &storage, const String &key, Int amount, Int quality) {
-  Item &item = storage.items.New();
-  if (objectHooks.setResource) {
-    objectHooks.setResource(item, key, amount, quality);
-    return;
-  }
-  item.kind = ITEM_RESOURCE;
-  item.key = key;
-  item.value = amount;
-  ResourcesPack &pack = item.contents.New();
-  pack.key = key;
-  pack.amount = amount;
-  pack.quality = quality;
+  storage.items.New().makeResource(key, amount, quality);
 }
 
 void PutResource(Storage &storage, const String &key, Int amount, Int quality) {
-  if (objectHooks.putItem) {
-    objectHooks.putItem(storage, key, amount, quality);
-    return;
-  }
-  for (Int i = 0; i < storage.items.count(); ++i) {
-    Item &item = storage.items[i];
-    if (item.kind == ITEM_RESOURCE && Equal(item.key, key)) {
-      item.value += amount;
-      return;
-    }
-  }
-  AddResource(storage, key, amount, quality);
+  Item item;
+  item.makeResource(key, amount, quality);
+  storage.putItem(item);
 }
 
 void Notify(const Char *textKey, Int kind, const UID &icon, TulObject *target) {

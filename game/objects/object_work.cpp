@@ -66,10 +66,6 @@ void installObjectWorkHooks() {
     // The list may hold other world objects where the game objects are not the game's own.
     if (auto *object = dynamic_cast<GameObject *>(&o)) object->drawOutline(false);
   });
-  Fill(objectHooks.addEffect, [](const UID &asset, const Vec &at, Flt scale) {
-    CacheRef<Object> object(asset);
-    effectList.New().createAt(*object, at, scale, 6, Vec(), Vec(), false);
-  });
   Fill(frameHooks.stainStepIn, Stain::onCharacterContact);
   if (!initSteps.buildCrops) initSteps.buildCrops = buildCropCatalogue;
 }

@@ -6,7 +6,6 @@
 #include "game/characters/character.h"
 #include "game/base/data_path.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;
@@ -105,7 +104,7 @@ void SlotSeat::linkToTable() {
 void SlotSeat::relinkUser(Character *character) {
   if (character && character->id() == user.storedId()) {
     user.relink(character);
-    if (objectHooks.relinkSlot) objectHooks.relinkSlot(*character, *this);
+    character->relinkSlot(*this);
   } else {
     user.relink(nullptr);
     taken = 0;

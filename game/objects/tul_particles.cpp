@@ -101,6 +101,11 @@ TulParticles &addEffect(const UID &asset) {
   return effect;
 }
 
+TulParticles &addEffectAt(const UID &asset, const Vec &at, Flt scale) {
+  CacheRef<Object> object(asset);
+  return effectList.New().createAt(*object, at, scale, 6, Vec(), Vec(), false);
+}
+
 void removeEffectOf(const TulRef<TulObject> &object) {
   if (!object.valid()) return;
   const UID id = object.storedId();

@@ -67,5 +67,7 @@ inline Ko::Memx<TulParticles> effectList{32};
 // A new effect in the list, made from the object asset of the id; a missing asset ends the
 // program, as the code names it.
 TulParticles &addEffect(const Ko::UID &asset);
+// The same at the point, its matrix scaled, living six game hours.
+TulParticles &addEffectAt(const Ko::UID &asset, const Ko::Vec &at, Ko::Flt scale);
 // The last effect owned by the object, removed; nothing for a reference that no longer resolves.
 void removeEffectOf(const TulRef<TulObject> &object);

@@ -379,7 +379,6 @@ void installScriptEventHooks() {
       if (scriptedEvents[i].id == id) return &scriptedEvents[i];
     return nullptr;
   });
-  Fill(o.scriptVariable, [](const String &name) -> const Varible * { return scenario.variables.find(name); });
   Fill(worldModeHooks.runEvent, [](TulObject &object) { EventManager::runFirst(object); });
   // A worker on the map whose trip has no script of its own plays the place's first event.
   Fill(questHooks.startPlaceEvent, [](Location &place) { EventManager::runFirst(place); });

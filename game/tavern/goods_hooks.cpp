@@ -5,7 +5,6 @@
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
@@ -13,19 +12,6 @@
 using namespace Ko;
 
 namespace {
-// A resource item of the key; one the catalogue lacks keeps the key, amount and quality alone.
-void MakeResource(Item &item, const String &key, Int amount, Int quality) {
-  if (item.setResource(key, amount, quality)) return;
-  item.kind = ITEM_RESOURCE;
-  item.key = key;
-  item.value = amount;
-  item.contents.clear();
-  ResourcesPack &pack = item.contents.New();
-  pack.key = key;
-  pack.amount = amount;
-  pack.quality = quality;
-}
-
 // The storage whose stacks are the list; null for a list of no storage.
 Storage *StorageOf(const Memx<Item> &list) {
   for (Int i = GameObjects.count() - 1; i >= 0; --i) {
@@ -41,18 +27,13 @@ void installGoodsHooks() {
   WorkHooks &w = workHooks;
   Fill(w.resourceInStorages, isInLowerPriorityStorage);
   Fill(w.bestStorageFor, findStorageToPut);
-  Fill(w.setResource, MakeResource);
+  Fill(w.setResource, [](Item &item, const String &key, Int amount, Int quality) {
+    item.makeResource(key, amount, quality);
+  });
   Fill(w.putItem, [](const Item &item, Memx<Item> &list) -> Item * {
     if (Storage *s = StorageOf(list))
       if (Item *stack = s->putItem(item)) return stack;
     return &(list.New() = item);
-  });
-  ObjectHooks &o = objectHooks;
-  Fill(o.setResource, MakeResource);
-  Fill(o.putItem, [](Storage &storage, const String &key, Int amount, Int quality) {
-    Item item;
-    MakeResource(item, key, amount, quality);
-    storage.putItem(item);
   });
   Fill(guestHooks.refreshMenu, [] { tavernState.refreshMenu(); });
   Fill(starterHooks.spawnResources, [](const String &key, Int, Int amount, Int quality, const Vec &at) {

@@ -159,6 +159,18 @@ Bool Item::setResource(const String &resource, Int amount, Int quality) {
   return true;
 }
 
+void Item::makeResource(const String &resource, Int amount, Int quality) {
+  if (setResource(resource, amount, quality)) return;
+  kind = ITEM_RESOURCE;
+  key = resource;
+  value = amount;
+  contents.clear();
+  ResourcesPack &pack = contents.New();
+  pack.key = resource;
+  pack.amount = amount;
+  pack.quality = quality;
+}
+
 void Item::makeTool(const String &tool) {
   kind = ITEM_TOOL;
   key = tool;

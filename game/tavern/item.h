@@ -47,6 +47,8 @@ class Item {
   void setResourcePack(const ResourcesPack &pack, Ko::Int amount);
   // False, and the item unchanged, when the catalogue lacks the resource.
   Ko::Bool setResource(const Ko::String &resource, Ko::Int amount, Ko::Int quality);
+  // As setResource; a resource the catalogue lacks keeps the key, amount and quality alone.
+  void makeResource(const Ko::String &resource, Ko::Int amount, Ko::Int quality);
   void makeTool(const Ko::String &tool);
 
   Ko::Bool isDish() const { return kind == ITEM_DISH || kind == ITEM_DRINK; }

@@ -345,11 +345,6 @@ Int countPeopleAbove(Int storey) {
 
 void installRoomHooks() {
   ObjectHooks &h = objectHooks;
-  Fill(h.roomKind, [](Int room_id, Int &kind) {
-    const Room *room = room_id < 0 ? nullptr : Rooms.find(room_id);
-    if (room) kind = room->access;
-    return room != nullptr;
-  });
   Fill(h.spawnStains, [](Room &room, Int kind, const Matrix &transform, Int max_count, Int flag, Flt size, Flt min_count) {
     room.spawnStains(kind, transform, max_count, flag, size, min_count);
   });

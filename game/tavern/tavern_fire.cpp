@@ -16,7 +16,6 @@
 #include "game/frame/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
 #include "game/base/part_assets.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
@@ -197,8 +196,6 @@ Bool TavernFireController::load(File &f) {
 }
 
 void installTavernFireHooks() {
-  Fill(objectHooks.startTavernFire, [] { tavernFire.start(); });
-  Fill(objectHooks.checkTavernFire, [] { tavernFire.checkEnd(); });
   FurnitureActionHooks &a = furnitureActionHooks;
   Fill(a.removeFirefighter, [](Worker &w) { tavernFire.removeFirefighter(w); });
   Fill(a.firefighterOutOfWater, [](Worker &w) { tavernFire.firefighterOutOfWater(w); });

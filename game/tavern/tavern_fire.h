@@ -45,6 +45,5 @@ class TavernFireController {
 };
 inline TavernFireController tavernFire;
 
-// The objects', the world tick's, the fire state's and the extinguishing action's calls into
-// the controller.
+// The world tick's, the fire state's and the extinguishing action's calls into the controller.
 void installTavernFireHooks();

@@ -23,7 +23,6 @@
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
 #include "game/objects/tul_particles.h"
 #include "game/objects/wall.h"
 #include "game/script/scripted_event.h"
@@ -321,14 +320,6 @@ void TavernState::tick() {
 
 void TavernState::newDay() {
   bank.newDay();
-}
-
-void installTavernObjectHooks() {
-  ObjectHooks &h = objectHooks;
-  Fill(h.minResalePercent, [] { return tavernState.minResalePercent; });
-  Fill(h.stagePoint, [](const Vec &pos) { tavernState.stagePosition = pos; });  // already raised to the stage top
-  Fill(h.boardPlaced, [] { tavernState.updateNeeds(); });
-  Fill(h.tavernPoint, [] { return tavernState.origin; });
 }
 
 void TavernState::rebuildOpenPortalList() {

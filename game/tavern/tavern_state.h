@@ -204,8 +204,5 @@ KO_HOOKS(TavernHooks, playVoiceLine, resetNotifications, resetChallenges, clearM
          updateQuestManager, updateQuest, refreshInnMenu, saveNotifications, loadNotifications, applyViewedStorey)
 inline TavernHooks tavernHooks;
 
-// The tavern state's answers to the object core: the resale floor, the stage point, the needs
-// re-check of boards and the reference point.
-void installTavernObjectHooks();
 // The save game's tavern row, the loans' and the adverts' steps.
 void installTavernRecordHooks();

@@ -54,7 +54,6 @@ Members AllHooks() {
   Collect(challengeHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
   Collect(Ko::DisplayStateServices, m);
-  Collect(doorHooks, m);
   Collect(editorHooks, m);
   Collect(frameHooks, m);
   Collect(furnitureActionHooks, m);
@@ -65,7 +64,6 @@ Members AllHooks() {
   Collect(hudHooks, m);
   Collect(innMenuHooks, m);
   Collect(jobMarketHooks, m);
-  Collect(loadObjHooks, m);
   Collect(loadingHooks, m);
   Collect(locationDrawHooks, m);
   Collect(locationMenuHooks, m);
@@ -105,7 +103,6 @@ std::vector<std::string> HookStructs() {
       "ChallengeHooks",
       "DisplayHooks",
       "DisplayStateHooks",
-      "DoorHooks",
       "EditorHooks",
       "FrameHooks",
       "FurnitureActionHooks",
@@ -116,7 +113,6 @@ std::vector<std::string> HookStructs() {
       "HudHooks",
       "InnMenuHooks",
       "JobMarketHooks",
-      "LoadObjHooks",
       "LoadingHooks",
       "LocationDrawHooks",
       "LocationMenuHooks",

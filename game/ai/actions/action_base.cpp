@@ -5,7 +5,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/virtual_target.h"
 #include "game/base/game_clock.h"
-#include "game/objects/object_hooks.h"
+#include "game/characters/guest.h"
 
 using namespace Ko;
 
@@ -72,7 +72,7 @@ Order *ActionBase::createOrder(Action &action) const {
   order.name = u"Test";
   order.time = Flt(gameClock.totalHours);
   Character *owner = action.owner.get();
-  if (owner && objectHooks.isGuest && objectHooks.isGuest(*owner)) {
+  if (asGuest(owner)) {
     order.guest.set(owner);
     if (actionHooks.setGuestOrder) actionHooks.setGuestOrder(*owner, order);
   }

@@ -11,7 +11,6 @@
 #include "game/base/weighted_choice.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
@@ -34,10 +33,6 @@ void addSimpleStat(const Ko::Char *key, Flt amount) {
 }
 
 namespace {
-void RefreshLook(GameObject &object) {
-  if (objectHooks.updateLook) objectHooks.updateLook(object);
-}
-
 // A fresh resource item of the key in the object's output part, the object as its source.
 void PutResource(GameObject &object, const Char *key, Int amount) {
   Item made;
@@ -195,7 +190,7 @@ class ThrowOut : public ActionBase {
     if (GameObject *trap = objectOf(action)) {
       if (tavernState.ratMeatUnlocked) PutResource(*trap, u"honey", 1);
       trap->var(String(u"catch")).set(0.0f);
-      RefreshLook(*trap);
+      trap->updateLook();
     }
     addSimpleStat(u"ratsKilled", 1);
     releaseTask(action, true);

@@ -382,7 +382,7 @@ class BreweryStart : public ActionBase {
         device->var(String(u"update")).set(Int(8));
         device->var(String(u"updateMax")).set(Int(8));
         device->var(String(u"brewing")).set(Int(1));
-        if (objectHooks.updateLook) objectHooks.updateLook(*device);
+        device->updateLook();
         PutProduct(out->items, recipe, 20, *device, true);
         if (findResource(recipe)) tavernState.knownRecipes.learn(recipe);
         RemoveFromInventory(*owner, *ingredient);
@@ -465,7 +465,7 @@ class ToolAction : public ActionBase {
         device->buildState = 2.0f;
       else
         device->var(String(u"dirtness")).set(0.0f);
-      if (objectHooks.updateLook) objectHooks.updateLook(*device);
+      device->updateLook();
     }
     ReleaseTask(action, false);
     rollCritical(action);

@@ -12,7 +12,6 @@
 #include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
 #include "game/objects/tul_particles.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
@@ -49,10 +48,6 @@ void Reward(const ActionBase &kind, Character &owner) {
 
 void ReleaseTask(Action &action) {
   if (Task *task = action.task.get()) task->release();
-}
-
-void RefreshLook(GameObject &object) {
-  if (objectHooks.updateLook) objectHooks.updateLook(object);
 }
 
 void LeaveFire(Character &owner) {
@@ -182,7 +177,7 @@ class GetWater : public ActionBase {
         owner->takeItem(*found, store->items, action.extra.index, true, false);
         break;
       }
-      RefreshLook(*from);
+      from->updateLook();
       tavernState.refreshMenu();
     }
     if (!Holding(*owner, u"water")) return false;
@@ -325,7 +320,7 @@ class Fertilize : public ActionBase {
     if (GameObject *garden = ObjectOf(action)) {
       const Flt fed = garden->var(String(u"fertilize")).asFloat() + 50;
       garden->var(String(u"fertilize")).set(fed > 100 ? 100.0f : fed);
-      RefreshLook(*garden);
+      garden->updateLook();
     }
     ReleaseTask(action);
     Reward(*this, *owner);
@@ -355,7 +350,7 @@ class Craft : public ActionBase {
       bench->var(String(u"update")).set(Int(8));
       bench->var(String(u"updateMax")).set(Int(8));
       bench->var(String(u"craft")).set(Int(1));
-      RefreshLook(*bench);
+      bench->updateLook();
       // A bench without an output store has nowhere to put them.
       if (Storage *out = bench->storages.find(STORAGE_OUTPUT)) putProduct(out->items, String(u"sausage"), 10, *bench);
     }

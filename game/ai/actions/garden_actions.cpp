@@ -5,7 +5,6 @@
 #include "game/ai/actions/goods_actions.h"
 #include "game/characters/character.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
 #include "game/tavern/crops.h"
 
 using namespace Ko;
@@ -33,10 +32,6 @@ void GardenWork(const ActionBase &kind, Action &action, const UID &animation, Bo
   setWait(kind, action, owner, seconds, true);
   if (sound) playWorkSound(AssetIds::Sound::work_labour, owner);
   poseOn(action, animation);
-}
-
-void RefreshLook(GameObject &object) {
-  if (objectHooks.updateLook) objectHooks.updateLook(object);
 }
 
 class PlantCrop : public ActionBase {
@@ -73,7 +68,7 @@ class PlantCrop : public ActionBase {
         label.icon = CacheRef<Image>(AssetIds::Image::label_planted);
         label.length = label.remaining = 48;
       }
-      RefreshLook(*bed);
+      bed->updateLook();
     }
     releaseTask(action, true);
     addExperience(*action.owner.get(), experience);
@@ -99,7 +94,7 @@ class WaterPlant : public ActionBase {
       Varible &water = bed->var(String(u"water"));
       const Flt now = water.asFloat() + 50;
       water.set(now > 100 ? 100.0f : now);
-      RefreshLook(*bed);
+      bed->updateLook();
     }
     releaseTask(action, false);
     addExperience(*action.owner.get(), experience);

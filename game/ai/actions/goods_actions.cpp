@@ -13,7 +13,6 @@
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/item.h"
 #include "game/tavern/prepared_dishes.h"
@@ -99,10 +98,6 @@ using namespace GoodsWork;
 namespace {
 Vec OwnerPos(const Character &owner) { return static_cast<const TulObject &>(owner).pos(); }
 
-void RefreshLook(GameObject &object) {
-  if (objectHooks.updateLook) objectHooks.updateLook(object);
-}
-
 Bool OnFire(GameObject &object) { return object.varBool(u"onFire"); }
 
 String LookingFor(const Action &action) {
@@ -155,7 +150,7 @@ class TakeResources : public ActionBase {
       if (Storage *part = store->storages.find(STORAGE_STOCK)) {
         if (Item *item = LastResource(*part, action.extra.name))
           owner.takeItem(*item, part->items, action.extra.index, true, true);
-        RefreshLook(*store);
+        store->updateLook();
         tavernState.refreshMenu();
       }
     releaseTask(action, false);
@@ -191,7 +186,7 @@ class TakeCureForSickness : public ActionBase {
           }
           if (Sickness *sickness = StillSick(owner, action)) sickness->addDoses(units);
         }
-        RefreshLook(*store);
+        store->updateLook();
         tavernState.refreshMenu();
       }
     releaseTask(action, false);
@@ -260,7 +255,7 @@ class TakeResources2 : public ActionBase {
       owner.takeItem(part->items.last(), part->items, action.extra.index, garden_, true);
     }
     if (source) {
-      RefreshLook(*source);
+      source->updateLook();
       const Bool hadPart = part != nullptr;
       // An emptied pile of goods is gone with its Task.
       if (part && part->isEmpty() && source->inGroup(u"resources")) {

@@ -11,7 +11,6 @@
 #include "game/frame/path_manager.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
 #include "game/tavern/resources_pack.h"
 
 using namespace Ko;
@@ -19,10 +18,6 @@ using namespace GoodsWork;
 namespace Anim = AssetIds::Animation;
 
 namespace {
-void RefreshLook(GameObject &object) {
-  if (objectHooks.updateLook) objectHooks.updateLook(object);
-}
-
 String Named(const Char *what, const Action &action) {
   TulObject *at = action.target.get();
   return String(what) + (at ? at->name() : String());
@@ -94,7 +89,7 @@ class Repair : public ActionBase {
     poseOff(action);
     if (GameObject *object = objectOf(action)) {
       object->changeCondition(1000, true);
-      RefreshLook(*object);
+      object->updateLook();
     }
     releaseTask(action, false);
     rollCritical(action);
@@ -154,7 +149,7 @@ class Upgrade : public ActionBase {
     poseOff(action);
     if (GameObject *object = objectOf(action)) {
       object->var(String(u"dirtness")).set(0.0f);
-      RefreshLook(*object);
+      object->updateLook();
     }
     releaseTask(action, false);
     rollCritical(action);

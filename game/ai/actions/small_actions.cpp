@@ -24,7 +24,6 @@
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
 #include "game/objects/wall.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_fire.h"
@@ -42,10 +41,6 @@ Flt Draw() { return actionHooks.drawPercent ? actionHooks.drawPercent() : Random
 
 void TurnToTarget(Action &action, Character &owner) {
   if (TulObject *at = action.target.get()) owner.turnTo(at->pos(), 5);
-}
-
-void RefreshLook(GameObject &object) {
-  if (objectHooks.updateLook) objectHooks.updateLook(object);
 }
 
 // Released and done, and the board looks at its tasks again.
@@ -164,7 +159,7 @@ class MakeBed : public ActionBase {
     poseOff(action);
     if (GameObject *bed = objectOf(action)) {
       bed->var(String(u"dirtness")).set(0.0f);
-      RefreshLook(*bed);
+      bed->updateLook();
     }
     releaseTask(action, false);
     rollCritical(action);

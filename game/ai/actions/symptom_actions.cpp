@@ -17,7 +17,6 @@
 #include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
 #include "game/objects/tul_particles.h"
 #include "game/tavern/room.h"
 
@@ -249,8 +248,9 @@ Vomit vomitKind;
 ReactToDestruction reactToDestructionKind;
 SingleReaction singleReactionKind;
 SteppedOnStain steppedOnStainKind;
+}  // namespace
 
-void ReactToBreaking(Character &character) {
+void reactToBreaking(Character &character) {
   character.ai.cancelAllActions(true);
   character.stopMove();
   const ActionBase *kind = findAction(String(u"reactToDestruction"));
@@ -259,7 +259,6 @@ void ReactToBreaking(Character &character) {
   reaction.setup(*kind, character);
   reaction.start(true);
 }
-}  // namespace
 
 void registerSymptomActionKinds() {
   registerActionKind("Action_SicknessToiletBreak", sicknessToiletKind);
@@ -268,8 +267,4 @@ void registerSymptomActionKinds() {
   registerActionKind("Action_ReactToDestruction", reactToDestructionKind);
   registerActionKind("Action_SingleReaction", singleReactionKind);
   registerActionKind("Action_SteppedOnStain", steppedOnStainKind);
-}
-
-void installSymptomActionHooks() {
-  Fill(objectHooks.reactToDestruction, ReactToBreaking);
 }

@@ -15,7 +15,6 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_records.h"
@@ -45,10 +44,6 @@ Int StealOutcome(const Worker &worker) {
 
 void TurnToTarget(Action &action, Character &owner) {
   if (TulObject *at = action.target.get()) owner.turnTo(at->pos(), 5);
-}
-
-void RefreshLook(GameObject &object) {
-  if (objectHooks.updateLook) objectHooks.updateLook(object);
 }
 
 void Tire(const ActionBase &kind, Character &owner) {
@@ -116,7 +111,7 @@ class Steal : public ActionBase {
             owner->takeItem(part->items[i], part->items, action.extra.index, false, false);
             break;
           }
-        RefreshLook(*store);
+        store->updateLook();
         tavernState.refreshMenu();
       }
     owner->running = 1;

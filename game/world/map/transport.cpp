@@ -23,6 +23,7 @@
 #include "game/base/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
+#include "game/characters/guest.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/base/game_log.h"
@@ -417,8 +418,8 @@ void Transport::relink() {
         break;
       }
   }
-  if (!traveller.valid() && traveller.storedId().valid() && objectHooks.findGuest)
-    if (Character *c = objectHooks.findGuest(traveller.storedId())) traveller.set(c);
+  if (!traveller.valid() && traveller.storedId().valid())
+    if (Character *c = findGuestById(traveller.storedId())) traveller.set(c);
   // The route is not stored: it is found again from where the transport stands, so that a loaded
   // one does not arrive at once. The waypoints of the road it walks stay.
   Vec2 goal = to;

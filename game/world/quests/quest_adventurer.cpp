@@ -184,8 +184,8 @@ void QuestAdventurer::reset() {
 }
 
 void QuestAdventurer::relink() {
-  if (!adventurer.valid() && adventurer.storedId().valid() && objectHooks.findGuest)
-    if (Character *c = objectHooks.findGuest(adventurer.storedId())) adventurer.set(c);
+  if (!adventurer.valid() && adventurer.storedId().valid())
+    if (Character *c = findGuestById(adventurer.storedId())) adventurer.set(c);
   if (!adventurer.valid() && questHooks.guestOnQuest)
     if (Character *c = questHooks.guestOnQuest(id)) adventurer.set(c);
   // No match leaves the quest unbound rather than tied to an unrelated guest.

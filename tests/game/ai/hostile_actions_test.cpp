@@ -20,6 +20,7 @@
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_records.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
@@ -27,8 +28,6 @@
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
-
-Int lightings = 0;
 
 // The units of the resource in every main store, as the warehouse counts them.
 Int StoredUnits(const String &resource) {
@@ -53,11 +52,11 @@ class Hostile : public ::testing::Test {
       points.add(from);
       return true;
     };
-    objectHooks.startTavernFire = [] { ++lightings; };
     notificationHooks.warehouseAmount = StoredUnits;
-    lightings = 0;
+    tavernFire.reset();
   }
   void TearDown() override {
+    tavernFire.reset();
     Random = savedRandom_;
     notificationHooks = savedNotes_;
     for (const char *key : {"bully", "near", "far", "idle"}) scenario.residents.removeKey(String(key));
@@ -162,9 +161,10 @@ TEST_F(Hostile, TheArsonistLightsTheNearestObjectNotBurningYetAndFlees) {
   ASSERT_TRUE(arson.prototype->perform(arson));
   EXPECT_FLOAT_EQ(arson.waitTimer, 2.0f);
   EXPECT_FLOAT_EQ(arson.fullDuration, 1.5f);
+  EXPECT_EQ(tavernFire.active, 0);
   arson.prototype->finish(arson);
   EXPECT_TRUE(bench.var(String(u"onFire")).asBool());
-  EXPECT_EQ(lightings, 1);
+  EXPECT_EQ(tavernFire.active, 1);  // the tavern fire started
   EXPECT_EQ(arsonist.ai.actions.count(), 0);
   EXPECT_EQ(String(arsonist.ai.state.currentKey), String(u"fleeingGuest"));
   EXPECT_TRUE(arsonist.running);
@@ -176,9 +176,9 @@ TEST_F(Hostile, TheArsonistLightsTheNearestObjectNotBurningYetAndFlees) {
   ASSERT_TRUE(started);
   ASSERT_EQ(again.target.get(), static_cast<TulObject *>(&shelf));
   shelf.setOnFire();
-  const Int before = lightings;
+  const Int slots = shelf.particleSlots.count();  // its flames and smoke
   again.prototype->finish(again);
-  EXPECT_EQ(lightings, before);
+  EXPECT_EQ(shelf.particleSlots.count(), slots);
 }
 
 TEST_F(Hostile, ARobberTakesTheWholeSmallStackAndTheMenuFollowsAtOnce) {

@@ -142,7 +142,6 @@ TEST_F(Symptoms, ASneezeTakesThePoseOfTheSneezersSexAndLetsGoOfItsObject) {
 }
 
 TEST_F(Symptoms, ABreakingSeatLeavesItsSitterOnlyTheShortStartle) {
-  installSymptomActionHooks();
   GameObject &table = tavern.table(Vec(10, 0, 10));
   SlotSeat &seat = tavern.chair(table, Vec(10, 0, 11));
   Guest &g = tavern.guest(Vec(10, 0, 11));

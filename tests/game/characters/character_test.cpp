@@ -14,6 +14,7 @@
 #include "game/base/settings.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/objects/slots.h"
 #include "game/base/notifications.h"
 #include "game/tavern/prepared_dishes.h"
@@ -23,6 +24,7 @@
 #include "game/content/scenario.h"
 #include "game/characters/portal.h"
 #include "tests/game/characters/body_fixture.h"
+#include "support/fixture_tavern.h"
 #include "support/utf8_text.h"
 
 namespace ChrTest {
@@ -247,7 +249,7 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   EXPECT_FALSE(lost.carried.valid());
   EXPECT_FALSE(gone.model.is());
   EXPECT_EQ(listed(), 0);
-  objectHooks.nearestUsable = [](const Char *group, const Vec &) { return Equal(String(group), u"Buffet") ? buffet : nullptr; };
+  objectHooks.findPath = Ko::Test::StraightPath;
   Character none;
   carrying(none);
   none.dropCarried();
@@ -257,6 +259,8 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   buffet = &GameObjects.New();
   buffet->setId(UID(3, 3, 3, 3));
   buffet->switchedOn = 1;
+  buffet->groups.add(String(u"Buffet"));
+  ObjectGroups::add(*buffet);
   Character waiter;
   carrying(waiter);
   waiter.dropCarried();
@@ -274,6 +278,7 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   EXPECT_EQ(preparedDishes.entries[0].itemId, output->items[0].id);
   preparedDishes.clear();
   buffet->storages.clear();
+  ObjectGroups::removeObject(*buffet);
 }
 
 // The inventory's stack of the key taken in hand, holding the resource.

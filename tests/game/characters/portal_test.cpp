@@ -58,7 +58,6 @@ class Entrances : public GuestFixture {
 };
 
 TEST_F(Entrances, AMapsEntrancePlaceholderBecomesAnOpenEntranceAsItLoads) {
-  loadObjHooks = LoadObjHooks();
   installPortalHooks();
   Object o;
   o.matrix = Matrix(Vec(2, 0, 9));
@@ -71,7 +70,6 @@ TEST_F(Entrances, AMapsEntrancePlaceholderBecomesAnOpenEntranceAsItLoads) {
   ASSERT_EQ(Portals.count(), 1);
   EXPECT_EQ(Portals[0].position, Vec(2, 0, 9));
   EXPECT_EQ(Portals[0].open, 1);
-  loadObjHooks = LoadObjHooks();
 }
 
 TEST_F(Entrances, TheSceneOpensTwoNamedEntrancesOnceAndTheEditorAddsTwoEachTime) {

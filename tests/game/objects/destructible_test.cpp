@@ -4,6 +4,7 @@
 #include "engine/physics/destruct_mesh.h"
 #include "game/objects/debris.h"
 #include "game/objects/object_groups.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/world/mesh_pieces.h"
 #include "object_work_fixture.h"
 #include "support/file_bytes.h"
@@ -118,15 +119,14 @@ TEST_F(Destruction, BreakingAgainOnlyPutsTheFireOutAndARepairStandsItUp) {
 }
 
 TEST_F(Destruction, ABurningObjectOutsideTheGroupDoesNotShatter) {
-  static Int checks;
-  checks = 0;
-  objectHooks.checkTavernFire = [] { ++checks; };
   GameObject &g = breakable(u"flammable");
   g.var(String(u"onFire")).set(true);
+  tavernFire.active = 1;
   Break(g);
   EXPECT_FALSE(g.isShattered());
   EXPECT_FALSE(g.varBool(u"onFire"));
-  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(tavernFire.active, 0);  // the tavern fire ends with it
+  tavernFire.reset();
 }
 
 TEST_F(Destruction, ALampLightsAtMostThreePiecesAtItsFlames) {

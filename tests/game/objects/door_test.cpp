@@ -24,13 +24,11 @@ class Doors_ : public BuildingWorld {
     body = u"box.phys";
     asset("door", &leaf.mesh, true);
     asset("bare door", &leaf.mesh, false);
-    doorHooks = DoorHooks();
-    worker = Vec(100, 0, 0);
-    doorHooks.workerNear = [](const Vec &point, Flt distance) { return Dist(worker, point) < distance; };
+    WorkerAt(Vec(100, 0, 0));
   }
   void TearDown() override {
     pathManager.stop();
-    doorHooks = DoorHooks();
+    Workers.clear();
     DataPath.clear();
     BuildingWorld::TearDown();
   }
@@ -59,7 +57,11 @@ class Doors_ : public BuildingWorld {
   }
 
   TestMesh leaf;
-  static inline Vec worker;
+  // The first of the tavern's workers (made when there is none) stands at the point.
+  static void WorkerAt(const Vec &at) {
+    if (!Workers.count()) Workers.New();
+    Workers[0].pos(at);
+  }
 };
 
 TEST_F(Doors_, AWorkerCloserThanOneToTheHingeOpensTheDoor) {
@@ -68,7 +70,7 @@ TEST_F(Doors_, AWorkerCloserThanOneToTheHingeOpensTheDoor) {
   EXPECT_NEAR(d.width, 1.0f, 1e-5f);
   EXPECT_NEAR(Dist(d.hinge, Vec(1, 0, 0)), 0, 1e-5f);
   for (auto [distance, opens] : {std::pair{1.0f, false}, std::pair{0.99f, true}}) {
-    worker = d.hinge + Vec(0, 0, distance);
+    WorkerAt(d.hinge + Vec(0, 0, distance));
     tick(d);
     EXPECT_EQ(d.openRequest != 0, opens) << distance;
     EXPECT_EQ(d.swing, opens ? 2 : 0) << distance;
@@ -77,7 +79,7 @@ TEST_F(Doors_, AWorkerCloserThanOneToTheHingeOpensTheDoor) {
 
 TEST_F(Doors_, TheLeafSwingsOpenToRestAtAQuarterTurnAndShutsWithNobodyNear) {
   Door &d = make(1);
-  worker = d.hinge + Vec(0, 0, 0.5f);
+  WorkerAt(d.hinge + Vec(0, 0, 0.5f));
   Int frames = 0;
   while (d.swing != 1 && frames < 120) tick(d), ++frames;
   ASSERT_EQ(d.swing, 1);
@@ -87,7 +89,7 @@ TEST_F(Doors_, TheLeafSwingsOpenToRestAtAQuarterTurnAndShutsWithNobodyNear) {
   EXPECT_NEAR(std::fabs(angle(d)), Pi / 2, 1e-3f);
   EXPECT_NEAR(Dist(d.actor.pos(), d.hinge), d.width, 1e-3f);
 
-  worker = Vec(100, 0, 0);
+  WorkerAt(Vec(100, 0, 0));
   tick(d);
   EXPECT_EQ(d.openRequest, 0);
   EXPECT_EQ(d.swing, 2);
@@ -106,7 +108,7 @@ TEST_F(Doors_, ALockedDoorStaysShutAndLockingAnOpenOneShutsItAndRebuildsThePaths
   Door &d = make(1);
   Wall &frame = *Walls(CellKey(1, 0, 0));
   d.cell = CellKey(1, 0, 0);
-  worker = d.hinge;
+  WorkerAt(d.hinge);
   tick(d, 5);
   ASSERT_EQ(d.swing, 2);
 
@@ -196,7 +198,7 @@ TEST_F(Doors_, BothVersionsLoadTheSameDoorWithOrWithoutABody) {
     d.orientation = 1;
     d.cell = CellKey(3, 0, 5);
     d.lastAngle = 0.25f;
-    worker = d.hinge;
+    WorkerAt(d.hinge);
     tick(d, 3);
     File f;
     f.writeMem();

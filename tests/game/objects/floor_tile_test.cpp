@@ -7,11 +7,10 @@
 #include "game/ai/task_manager.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/floor_tile.h"
+#include "game/objects/tul_particles.h"
 
 namespace BuildingTest {
 namespace {
-std::vector<UID> effects;
-std::vector<Vec> effectPoints;
 int menusOpened = 0;
 std::vector<Room *> roomWindows;
 
@@ -23,15 +22,9 @@ class Tiles : public BuildingWorld {
     for (const UID &id : {AssetIds::Object::building_floorConstruction1, AssetIds::Object::building_floorConstruction2,
                           AssetIds::Object::building_floorConstruction3})
       asset(id, &construction.mesh);
-    effects.clear();
-    effectPoints.clear();
+    effectList.clear();
     menusOpened = 0;
     roomWindows.clear();
-    objectHooks.addEffect = [](const UID &id, const Vec &at, Flt scale) {
-      EXPECT_EQ(scale, 1.0f);
-      effects.push_back(id);
-      effectPoints.push_back(at);
-    };
     objectHooks.openContextMenu = [](TulObject &) { ++menusOpened; };
     objectHooks.openRoomWindow = [](Room &r) { roomWindows.push_back(&r); };
     for (const char *key : {"basic.about", "basic.cleanPriority", "basic.cancel", "basic.lock", "basic.lowPriority",
@@ -39,6 +32,7 @@ class Tiles : public BuildingWorld {
       langTexts.set(String(key), String(key) + u"!", false);
   }
   void TearDown() override {
+    effectList.clear();
     langTexts.map.clear();
     BuildingWorld::TearDown();
   }
@@ -111,6 +105,11 @@ TEST_F(Tiles, TheMenuSetsTheRoomsCleaningPriorityAndIsEmptyOutsideRooms) {
 }
 
 TEST_F(Tiles, ANewTileShowsItsConstructionInPlayForAGameHourThenItsFinishEffectOnce) {
+  // The finish effect's asset, told apart by its image speed.
+  ObjParam speed;
+  speed.setFloat(7);
+  speed.name = u"Image Speed";
+  object(AssetIds::Object::building_floorFinishEffect).addParam(speed);
   FloorTile &t = tile(CellKey(2, 0, 0), -1, false);
   EXPECT_EQ(t.actor.group(), 5);
   enterMode(4);
@@ -127,12 +126,15 @@ TEST_F(Tiles, ANewTileShowsItsConstructionInPlayForAGameHourThenItsFinishEffectO
     EXPECT_TRUE(Drawn(drawn, construction)) << quarter;
     EXPECT_FALSE(Drawn(drawn, look)) << quarter;
     t.update();
-    EXPECT_TRUE(effects.empty());
+    EXPECT_EQ(effectList.count(), 0);
   }
   for (int frame = 0; frame < 5; ++frame) t.update();
-  ASSERT_EQ(effects.size(), 1u);
-  EXPECT_TRUE(effects[0] == AssetIds::Object::building_floorFinishEffect);
-  EXPECT_EQ(effectPoints[0], Vec(2, 0, 0));
+  ASSERT_EQ(effectList.count(), 1);
+  TulParticles &finish = effectList[0];
+  EXPECT_EQ(finish.particles.imageSpeed, 7.0f);
+  EXPECT_EQ(finish.pos(), Vec(2, 0, 0));
+  EXPECT_FLOAT_EQ(finish.particles.matrix.x.length(), 1.0f);
+  EXPECT_EQ(finish.life, 6.0f);
   EXPECT_TRUE(t.decal.material());
   t.drawPrepare();
   EXPECT_TRUE(Drawn(takeSolids(), look));
@@ -162,7 +164,7 @@ TEST_F(Tiles, ALoadedTileKeepsItsRoomAndHiddenStateAndNeverPlaysTheEffect) {
   EXPECT_LE(back.dirtThreshold, 0.4f);
   gameClock.frameHours = 1;
   for (int frame = 0; frame < 4; ++frame) back.update();
-  EXPECT_TRUE(effects.empty());
+  EXPECT_EQ(effectList.count(), 0);
   back.drawShadow();  // hidden: no shadow
   EXPECT_TRUE(takeShadows().empty());
 

@@ -7,12 +7,16 @@
 #include "engine/graphics/material.h"
 #include "engine/io/filesystem.h"
 #include "engine/graphics/mesh.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/base_resources.h"
+#include "game/tavern/room.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/tavern_state.h"
 #include "object_fixture.h"
 #include "tools/writers/anim_writer.h"
 #include "tests/game/characters/test_character.h"
@@ -170,10 +174,11 @@ TEST_F(ObjectWorld, ResaleValueFallsWithTheDaysToTheTavernsFloor) {
     g.condition = c.condition;
     EXPECT_FLOAT_EQ(g.resaleValue(), c.value) << "day " << c.day << " condition " << c.condition;
   }
-  objectHooks.minResalePercent = [] { return Int(40); };
+  tavernState.minResalePercent = 40;
   gameClock.day = 30;
   g.condition = 100;
   EXPECT_FLOAT_EQ(g.resaleValue(), 80);
+  tavernState.minResalePercent = 25;
 }
 
 TEST_F(ObjectWorld, CanBeMovedGivesTheFirstReasonThatHolds) {
@@ -213,12 +218,21 @@ TEST_F(ObjectWorld, CanBeMovedGivesTheFirstReasonThatHolds) {
   EXPECT_EQ(reason, MOVE_ON_FIRE);
   EXPECT_FALSE(burning.canBeMovedNow());
 
-  objectHooks.workerOnTask = [](const GameObject &) { return true; };
+  // A worker holds a task attached to it; one that has gone does not.
+  if (!taskRegistry.count()) buildTaskRegistry();
+  Task &repair = taskManager.post(**taskRegistry.find(String(u"repair")));
+  repair.attachToObject(&free);
+  EXPECT_TRUE(free.canBeMoved(reason));
+  repair.assignedWorker.set(&user);
   EXPECT_FALSE(free.canBeMoved(reason));
   EXPECT_EQ(reason, MOVE_WORKER_ON_TASK);
+  user.setId(UID(8, 8, 8, 8));
+  EXPECT_TRUE(free.canBeMoved(reason));
+  user.setId(UID(2, 2, 2, 2));
   objectHooks.editingOverride = [] { return true; };
   EXPECT_TRUE(locked.canBeMoved(reason));
   EXPECT_EQ(reason, MOVE_EDITING);
+  taskManager.clear();
 }
 
 TEST_F(ObjectWorld, ATableCannotMoveWhileALinkedChairIsTaken) {
@@ -269,20 +283,23 @@ TEST_F(ObjectWorld, StorageQueriesAndRoomUse) {
   EXPECT_EQ(supply.items[0].contents[0].quality, 2);
   scenario.resources.clear();
 
-  TestCharacter guest, worker;
-  objectHooks.isGuest = [](const Character &c) { return c.id() == UID(5, 0, 0, 0); };
-  guest.setId(UID(5, 0, 0, 0));
+  Guest guest;
+  TestCharacter worker;
   worker.setId(UID(6, 0, 0, 0));
-  EXPECT_TRUE(g.canUseInRoom(guest));  // no rooms
-  objectHooks.roomKind = [](Int room, Int &kind) {
-    kind = room;
-    return room >= 0;
-  };
+  g.room = 2;
+  EXPECT_TRUE(g.canUseInRoom(guest));  // no such room
+  // Rooms whose access is their id.
+  for (Int kind : {0, 1, 2, 3, 4}) {
+    Room &r = *Rooms(kind);
+    r.id = kind;
+    r.access = kind;
+  }
   for (Int kind : {0, 1, 2, 3, 4}) {
     g.room = kind;
     EXPECT_EQ(g.canUseInRoom(guest), kind < 2) << kind;
     EXPECT_EQ(g.canUseInRoom(worker), kind < 3) << kind;
   }
+  Rooms.freeAll();
 }
 }  // namespace
 }  // namespace ObjectTest

@@ -2,6 +2,7 @@
 // and what a river starts with.
 #include <gtest/gtest.h>
 
+#include "game/characters/portal.h"
 #include "game/frame/loading.h"
 #include "game/frame/starters.h"
 #include "game/objects/game_object.h"
@@ -17,7 +18,7 @@ class Placeholders : public ObjectWorld {
  protected:
   void TearDown() override {
     LoadObjs.map.clear();
-    loadObjHooks = LoadObjHooks();
+    Portals.clear();
     loadingHooks = LoadingHooks();
     placeholderFurnitureEnabled = true;
     ObjectWorld::TearDown();
@@ -53,17 +54,12 @@ TEST_F(Placeholders, KindsThatDoNotConvertStayAndDrawNothing) {
 }
 
 TEST_F(Placeholders, AnEntranceIsMadeAtOnceAtThePlaceholder) {
-  static Vec at;
-  static Int sides;
-  sides = 0;
-  loadObjHooks.addPortal = [](const Vec &p, Byte side, const String &name) {
-    at = p;
-    sides += side;
-    EXPECT_FALSE(name.is());
-  };
+  Portals.clear();
   LoadObj &l = placeholder(1, Vec(2, 0, 9));
-  EXPECT_EQ(sides, 1);
-  EXPECT_EQ(at, Vec(2, 0, 9));
+  ASSERT_EQ(Portals.count(), 1);
+  EXPECT_EQ(Portals[0].position, Vec(2, 0, 9));
+  EXPECT_EQ(Portals[0].open, 1);
+  EXPECT_FALSE(Portals[0].name().is());
   EXPECT_EQ(l.convert(), nullptr);
 }
 

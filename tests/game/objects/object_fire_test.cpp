@@ -1,4 +1,6 @@
+#include "game/ai/actions/action_registry.h"
 #include "game/objects/object_groups.h"
+#include "game/tavern/tavern_fire.h"
 #include "object_work_fixture.h"
 #include "tests/game/characters/test_character.h"
 
@@ -7,6 +9,14 @@ namespace {
 
 class Fire : public Working {
  protected:
+  void SetUp() override {
+    Working::SetUp();
+    tavernFire.reset();
+  }
+  void TearDown() override {
+    tavernFire.reset();
+    Working::TearDown();
+  }
   // A burning object and a flammable neighbour within reach, both in the group registry.
   GameObject &burning(const char16_t *groups = u"flammable") {
     GameObject &g = setUp(groups, nullptr, {}, Vec(0, 0, 0));
@@ -114,16 +124,13 @@ TEST_F(Fire, WearPostsOneRepairTaskThenHurriesItButNeverForTheUnfixable) {
 }
 
 TEST_F(Fire, BreakingEmptiesTheStoragesAndPutsOutANonDestructibleFire) {
-  Int checks = 0;
-  static Int *counter;
-  counter = &checks;
-  objectHooks.checkTavernFire = [] { ++*counter; };
   GameObject &g = burning(u"flammable, storageBoxes");
+  tavernFire.active = 1;
   Put(g, STORAGE_STOCK, u"eggs", 4);
   g.changeCondition(-2 * g.maxCondition, false);
   EXPECT_EQ(g.condition, 0.0f);
   EXPECT_FALSE(g.varBool(u"onFire"));
-  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(tavernFire.active, 0);  // the tavern fire ends with its last burning object
   EXPECT_EQ(g.storages.find(STORAGE_STOCK)->items.count(), 0);
 }
 
@@ -188,31 +195,30 @@ TEST_F(Fire, ABarrelSpillsItsLargestLiquid) {
 }
 
 TEST_F(Fire, PuttingOutStopsTheParticlesAndChecksTheTavernFire) {
-  Int checks = 0;
-  static Int *counter;
-  counter = &checks;
-  objectHooks.checkTavernFire = [] { ++*counter; };
   GameObject &g = neighbour();
+  GameObject &other = neighbour(Vec(-1, 0, 0));
   g.setOnFire();
+  other.setOnFire();
   ASSERT_EQ(g.particleSlots.count(), 2);
+  EXPECT_EQ(tavernFire.active, 1);
   const Int effects = effectList.count();
   g.extinguish();
   EXPECT_FALSE(g.varBool(u"onFire"));
   EXPECT_EQ(g.particleSlots.count(), 0);
   EXPECT_EQ(effectList.count(), effects + 1);  // the smoke puff
-  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(tavernFire.active, 1);  // the other one still burns
+  other.extinguish();
+  EXPECT_EQ(tavernFire.active, 0);
 }
 
 TEST_F(Fire, SettingAlightStartsTheTavernFireAndBreakingUnseatsItsSitters) {
-  static Int fires;
-  static std::vector<Character *> reacted;
-  fires = 0;
-  reacted.clear();
-  objectHooks.startTavernFire = [] { ++fires; };
-  objectHooks.reactToDestruction = [](Character &c) { reacted.push_back(&c); };
+  buildActionRegistry();
+  const ActionBase *startle = findAction(String(u"reactToDestruction"));
+  ASSERT_NE(startle, nullptr);
   GameObject &table = setUp(u"tables, flammable");
+  EXPECT_EQ(tavernFire.active, 0);
   table.setOnFire();
-  EXPECT_EQ(fires, 1);
+  EXPECT_EQ(tavernFire.active, 1);
 
   TestCharacter sitter, neighbour;
   sitter.setId(UID(3, 0, 0, 0));
@@ -226,14 +232,15 @@ TEST_F(Fire, SettingAlightStartsTheTavernFireAndBreakingUnseatsItsSitters) {
   table.linkedChairs.New() = &linked;
   linked.table = &table;
   own.changeCondition(-own.maxCondition, false);
-  ASSERT_EQ(reacted.size(), 1u);
-  EXPECT_EQ(reacted[0], &sitter);
+  ASSERT_EQ(sitter.ai.actions.count(), 1);
+  EXPECT_EQ(sitter.ai.actions[0].prototype, startle);
+  EXPECT_EQ(neighbour.ai.actions.count(), 0);
   EXPECT_EQ(own.users.count(), 0);
   EXPECT_FALSE(own.seats[0].user.get());
   // A breaking table sends the sitters of its chairs off too.
   table.changeCondition(-table.maxCondition, false);
-  ASSERT_EQ(reacted.size(), 2u);
-  EXPECT_EQ(reacted[1], &neighbour);
+  ASSERT_EQ(neighbour.ai.actions.count(), 1);
+  EXPECT_EQ(neighbour.ai.actions[0].prototype, startle);
   EXPECT_EQ(linked.users.count(), 0);
 }
 

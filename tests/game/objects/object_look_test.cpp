@@ -7,6 +7,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
+#include "game/tavern/room.h"
 #include "tests/game/characters/test_character.h"
 
 namespace FurnitureTest {
@@ -162,10 +163,9 @@ TEST_F(Look, VariationsAndShownGoods) {
 }
 
 TEST_F(Look, UseNeedsConditionRoomSupplyAndAPath) {
-  TestCharacter guest, worker;
-  guest.setId(UID(5, 0, 0, 0));
+  Guest guest;
+  TestCharacter worker;
   worker.setId(UID(6, 0, 0, 0));
-  objectHooks.isGuest = [](const Character &c) { return c.id() == UID(5, 0, 0, 0); };
 
   GameObject &g = place(u"decor", Vec());
   EXPECT_TRUE(g.canBeUsedBy(nullptr));
@@ -191,22 +191,22 @@ TEST_F(Look, UseNeedsConditionRoomSupplyAndAPath) {
 
   // The room's access: 2 keeps guests out, 3 and 4 everyone; without a character it is not
   // asked.
-  static Int access;
-  objectHooks.roomKind = [](Int, Int &kind) {
-    kind = access;
-    return true;
-  };
+  const Int outside = g.room;
+  g.room = 7;
+  Room &room = *Rooms(7);
+  room.id = 7;
   const struct {
     Int access;
     Bool guest, worker;
   } rooms[] = {{1, true, true}, {2, false, true}, {3, false, false}, {4, false, false}};
   for (const auto &r : rooms) {
-    access = r.access;
+    room.access = r.access;
     EXPECT_EQ(g.canBeUsedBy(&guest), r.guest) << r.access;
     EXPECT_EQ(g.canBeUsedBy(&worker), r.worker) << r.access;
     EXPECT_TRUE(g.canBeUsedBy(nullptr)) << r.access;
   }
-  objectHooks.roomKind = nullptr;
+  Rooms.freeAll();
+  g.room = outside;
 
   // Unknown reachability asks for a path from the tavern to the object, and keeps the answer.
   static Vec pathEnd;

@@ -2,6 +2,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/base/settings.h"
+#include "game/content/scenario.h"
 #include "object_work_fixture.h"
 
 namespace FurnitureTest {
@@ -56,12 +57,12 @@ TEST_F(Menu, MainEntriesFollowGroupsAndState) {
   // The secret note waits for the script's word.
   GameObject &board = setUp(u"boards");
   EXPECT_EQ(Actions(board.menu()), (std::vector<Int>{3, 87}));
-  static Varible sent;
+  Varible &sent = *scenario.variables.getOrCreate(String(u"zorevSend"));
+  sent.set(Int(0));
+  EXPECT_EQ(Actions(board.menu()), (std::vector<Int>{3, 87}));
   sent.set(Int(1));
-  objectHooks.scriptVariable = [](const String &name) -> const Varible * {
-    return Equal(name, u"zorevSend") ? &sent : nullptr;
-  };
   EXPECT_EQ(Actions(board.menu()), (std::vector<Int>{3, 45, 87}));
+  scenario.variables.clear();
 
   // The innkeeper's own games.
   EXPECT_EQ(Actions(setUp(u"darts").menu()), (std::vector<Int>{3, 92}));

@@ -23,7 +23,6 @@ class ObjectRecords : public Furniture {
     writeBody(std::string(String8(bodyId.toText())()), 0.5f);
     bigBody = bodyId.toText();
     tavernState.stagePosition = Vec();
-    installTavernObjectHooks();
   }
   void TearDown() override {
     DataPath.clear();

@@ -8,6 +8,7 @@
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 #include "game/tavern/prepared_dishes.h"
+#include "game/objects/object_work.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/resources_pack.h"
 #include "game/tavern/room.h"
@@ -640,7 +641,7 @@ TEST_F(Goods, TheWorkHooksStackGoodsInTheStoresOwnLimits) {
   ASSERT_EQ(s.items.count(), 2);
   EXPECT_EQ(s.items[0].value, 6);
   EXPECT_EQ(s.items[1].value, 6);
-  objectHooks.putItem(s, String(u"flour"), 4, 2);
+  PutResource(s, String(u"flour"), 4, 2);
   EXPECT_EQ(s.items[1].value, 10);
   EXPECT_TRUE(workHooks.resourceInStorages(String(u"flour"), 5));
   EXPECT_EQ(workHooks.bestStorageFor(String(u"wine"), 1, Vec()), nullptr);

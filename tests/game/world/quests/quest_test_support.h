@@ -46,7 +46,6 @@ class Quests : public World {
     questHooks.adventurerStats = [](Character &) { return self->statsBound ? self->stats : nullptr; };
     questHooks.setAway = [](Character &, Ko::Bool away) { self->awayCalls.push_back(away); };
     questHooks.setResidentQuest = [](Character &, const Ko::UID &q) { self->residentQuest = q; };
-    objectHooks.findGuest = [](const Ko::UID &id) -> Character * { return id == self->hero.id() ? &self->hero : nullptr; };
     gameClock.totalHours = 100;
     gameClock.frameHours = 0;
     tavernState.questsRatio = 1;
@@ -55,8 +54,8 @@ class Quests : public World {
   }
   ~Quests() override {
     Clear();
+    Guests.clear();
     questHooks = QuestHooks();
-    objectHooks.findGuest = nullptr;
     objectHooks.roomAt = nullptr;
     tavernState.openPortals.clear();
     Portals.clear();
@@ -105,7 +104,8 @@ class Quests : public World {
     updateTransports();
   }
 
-  Guest hero;
+  // A guest of the guest list, as the quests and transports find their adventurer by its id.
+  Guest &hero = Guests.New();
   Ko::Flt stats[5];
   Ko::Bool statsBound = true;
   std::vector<bool> awayCalls;
