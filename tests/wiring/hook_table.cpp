@@ -14,7 +14,6 @@
 #include "game/ai/actions/sleep_actions.h"
 #include "game/ai/ai.h"
 #include "game/ai/work_hooks.h"
-#include "game/characters/animal.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/guest_menu.h"
@@ -51,7 +50,6 @@ Members AllHooks() {
   Members m;
   Collect(aiHooks, m);
   Collect(actionHooks, m);
-  Collect(animalHooks, m);
   Collect(challengeHooks, m);
   Collect(characterHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
@@ -104,7 +102,6 @@ std::vector<std::string> HookStructs() {
   return {
       "AIHooks",
       "ActionHooks",
-      "AnimalHooks",
       "ChallengeHooks",
       "CharacterHooks",
       "DisplayHooks",
