@@ -1,5 +1,4 @@
-// What the characters ask of the fight: whose module a character fights with, and the guests'
-// fighting state driving it.
+// What the characters ask of the fight: whose module a character fights with.
 #include "game/ai/fighting_module.h"
 #include "game/characters/character.h"
 #include "game/characters/character_hooks.h"
@@ -23,19 +22,5 @@ void installFightingHooks() {
   CharacterHooks &c = characterHooks;
   Ko::Fill(c.fightingModule, ModuleOf);
   Ko::Fill(c.isDefending, [](const FightingModule &m) { return m.opponent.valid() && m.current == &m.defending; });
-  GuestHooks &g = guestHooks;
-  Ko::Fill(g.fightStep, [](FightingModule &m) { m.update(); });
-  Ko::Fill(g.prepareFight, [](FightingModule &m, Character &owner, Ko::Bool reset) { m.initGuest(owner, reset); });
-  Ko::Fill(g.mayFight, [](const FightingModule &m) { return m.currentActive(); });
-  Ko::Fill(g.isBrawler, [](const FightingModule &m) { return m.current && m.current->canAttack != 0; });
-  Ko::Fill(g.partnerOpponent, [](const FightingModule &m) -> Character * {
-    const FightingModule *partner = m.opponent.get();
-    return partner ? partner->opponentModule() ? partner->opponentModule()->ownerChr() : nullptr : nullptr;
-  });
-  Ko::Fill(g.startFight, [](FightingModule &m) { m.startFight(); });
-  Ko::Fill(g.stopFight, [](FightingModule &m) { m.stopFight(); });
-  // The fighting state's frame: the attack step while the fighter can act.
-  Ko::Fill(g.fightAsksDecision, [](const FightingModule &m) { return m.currentActive(); });
-  Ko::Fill(g.decideFight, [](FightingModule &m) { m.attackTick(); });
   Ko::Fill(workerHooks.initFighting, [](Worker &w) { w.fightingData.initWorker(w); });
 }

@@ -295,7 +295,6 @@ class FightingModule {
 // The game clock time the states and the module stamp (time units, as float).
 Ko::Flt fightNow();
 
-// Fills the character and guest hooks of the fight: the module of a character (a worker's own, a
-// guest's resident's), the defending test, the guests' frame, preparation, state questions and
-// the fighting state's start, per-frame attack and stop.
+// Fills the character hooks of the fight: the module of a character (a worker's own, a guest's
+// resident's), the defending test and the worker's preparation.
 void installFightingHooks();

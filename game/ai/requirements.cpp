@@ -244,10 +244,7 @@ void installRequirementHooks() {
 
 Bool Requirement::isMetBy(const Room &room) const {
   switch (kind) {
-    case 0: {
-      const Memc<GameObject *> *objects = guestHooks.roomObjects ? guestHooks.roomObjects(room, name) : nullptr;
-      return objects && objects->count() > 0;
-    }
+    case 0: return room.furnitureOfGroup(name).count() > 0;
     case 1:
       for (Int i = 0; i < GameObjects.count(); ++i)
         if (GameObjects[i].room == room.id && Equal(GameObjects[i].key, name)) return true;

@@ -26,7 +26,6 @@ void GuestEnteredRoom(Character &character, Int roomId) {
 
 void installGuestHooks() {
   ObjectHooks &o = objectHooks;
-  Fill(guestHooks.rollLoot, [](Guest &g) { g.rollLoot(); });
   Fill(o.isGuest, [](const Character &c) { return asGuest(&c) != nullptr; });
   Fill(o.findGuest, [](const UID &id) -> Character * { return findGuestById(id); });
   ActionHooks &a = actionHooks;

@@ -5,6 +5,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/actions/guest_visit_actions.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
@@ -16,6 +17,7 @@
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
 #include "game/base/game_log.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -49,7 +51,7 @@ Bool StartAction(Character &character, const String &key, Bool argument, Int nee
   const ActionBase *kind = FindKind(key);
   if (!kind) return false;
   Action &action = character.ai.pushAction();
-  if (need >= 0 && guestHooks.linkNeed) guestHooks.linkNeed(action, character, need);
+  if (need >= 0) linkNeed(action, character, need);
   action.setup(*kind, character, argument);
   return action.start(true);
 }
@@ -239,7 +241,7 @@ Bool ChrStateGuestWonder::update(CharacterState &state) const {
       needs.remove(i, true);
     }
   }
-  const Bool fire = guestHooks.fireBurning && guestHooks.fireBurning();
+  const Bool fire = tavernFire.active != 0;
   if (!fire && open && guest->openNeedCount() > 0) {
     // The first need not met yet: a met one stays on the list (the card leaves it out) and is
     // not served again.
@@ -250,7 +252,7 @@ Bool ChrStateGuestWonder::update(CharacterState &state) const {
     if (need.isReady() && serves) {
       guest->arrive();
       Action &action = guest->ai.pushAction();
-      if (guestHooks.linkNeed) guestHooks.linkNeed(action, *guest, first);
+      linkNeed(action, *guest, first);
       action.setup(*serves, *guest, true);
       // The start may change the list: the need is found again by its id.
       const UID id = need.id;
@@ -308,7 +310,7 @@ Bool ChrStateGuestRent::update(CharacterState &state) const {
         while (index >= 0 && guest->needs[index].id != c.need) --index;
         if (index < 0) continue;
         Action &action = guest->ai.pushAction();
-        if (guestHooks.linkNeed) guestHooks.linkNeed(action, *guest, index);
+        linkNeed(action, *guest, index);
         action.setup(*c.serves, *guest, true);
         if (action.start(true)) return true;
         continue;

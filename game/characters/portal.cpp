@@ -298,6 +298,12 @@ Bool RunWelcome(Guest &guest, const String &key) {
 }
 }  // namespace
 
+Portal *findPortal(const UID &id) {
+  for (Int i = 0; i < Portals.count(); ++i)
+    if (Portals[i].id() == id) return &Portals[i];
+  return nullptr;
+}
+
 void installPortalHooks() {
   PortalHooks &p = portalHooks;
   Fill(p.makeGuest, MakeGuest);
@@ -325,12 +331,6 @@ void installPortalHooks() {
   }
   LoadHooks &l = loadHooks;
   Fill(l.rebuildOpenPortals, [] { tavernState.rebuildOpenPortalList(); });
-  Fill(guestHooks.findPortal, [](const UID &id) -> TulObject * {
-    for (Int i = 0; i < Portals.count(); ++i)
-      if (Portals[i].id() == id) return &Portals[i];
-    return nullptr;
-  });
-  Fill(guestHooks.residentBark, [](Resident &r) { r.playRandomBark(); });
   CharacterHooks &c = characterHooks;
   Fill(c.openPortalCount, [] { return tavernState.openPortals.count(); });
   Fill(c.openPortalPos, [](Int i) { return tavernState.openPortals[i]->position; });

@@ -84,6 +84,8 @@ void wearObjectMesh(Ko::LinkedRef &slot, const Ko::UID &object);
 // and variant and the head's; nothing more for a custom model.
 void dressGuest(Guest &guest, const GuestLook &look);
 
+// The entrance of the list with the id; null for none.
+Portal *findPortal(const Ko::UID &id);
 // Kind 1 an ordinary guest, 2 a notice-board visitor, 3 a returning patron; an empty group or
 // resident key means any. Null, and no guest, when no resident or group can come.
 Guest *spawnGuest(Portal *entrance, Ko::Int kind, const Ko::String &group, const Ko::String &residentKey);

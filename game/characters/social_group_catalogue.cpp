@@ -174,8 +174,6 @@ void installSocialGroupHooks() {
     return r;
   };
   Fill(mapHooks.readResidents, readResidentList);
-  Fill(guestHooks.equipGuest, [](SocialGroup &group, Guest &guest, Bool noticeBoard) { group.initGuest(guest, noticeBoard); });
-  Fill(guestHooks.changeFavor, changeFavor);
   installPortalHooks();
   installRequirementHooks();
 }

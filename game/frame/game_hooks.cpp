@@ -243,7 +243,6 @@ void wireLandedInitSteps() {
   installJobMarketHooks();
   installObjectHooks();
   installRoomHooks();
-  installVisitActionHooks();
   installGoodsHooks();
   installDishHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;

@@ -72,7 +72,6 @@ void installGoodsHooks() {
     s.key = key;
     s.add(Flt(amount));
   });
-  Fill(guestHooks.refreshMenu, [] { tavernState.refreshMenu(); });
   StarterHooks &st = starterHooks;
   Fill(st.resetStatistics, [] {
     statistics.clear();

@@ -7,6 +7,7 @@
 
 #include "engine/math/random.h"
 #include "game/ai/action.h"
+#include "game/ai/fighting_module.h"
 #include "game/ai/need.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
@@ -198,20 +199,18 @@ TEST_F(Activities, AWeddingChoiceOfFourStartsNothing) {
 }  // namespace
 
 namespace {
-// The module is the fighting subsystem's; the state only hands it on.
-alignas(8) unsigned char moduleBytes[8];
-FightingModule *const module = reinterpret_cast<FightingModule *>(moduleBytes);
-bool hasModule, asks;
-int started, stopped, decided;
+// The module the guest fights with (none while null).
+FightingModule *fighter;
 
-TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeaving) {
-  hasModule = asks = false;
-  started = stopped = decided = 0;
-  characterHooks.fightingModule = [](Character &) { return hasModule ? module : nullptr; };
-  guestHooks.startFight = [](FightingModule &m) { started += &m == module; };
-  guestHooks.stopFight = [](FightingModule &m) { stopped += &m == module; };
-  guestHooks.fightAsksDecision = [](const FightingModule &) { return asks; };
-  guestHooks.decideFight = [](FightingModule &) { ++decided; };
+TEST_F(Activities, AFighterStartsItsModuleAttacksWhenItCanActAndStopsItOnLeaving) {
+  FightingModule module, foe;
+  TestGuest opponent;
+  opponent.setId(UID().makeNew());
+  fighter = nullptr;
+  characterHooks.fightingModule = [](Character &c) -> FightingModule * {
+    if (fighter) fighter->owner.set(&c);
+    return fighter;
+  };
 
   // Without a module the fight is over at the first update.
   g.ai.state.switchTo(String(u"fightingGuest"), false);
@@ -219,18 +218,28 @@ TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeavi
   EXPECT_EQ(Text(g.defaultState), "fightingGuest");
   EXPECT_FALSE(g.ai.state.current->update(g.ai.state));
   g.ai.state.switchTo(String(u"wonderGuest"), false);
-  EXPECT_EQ(started + stopped + decided, 0);
+  EXPECT_EQ(module.current, &module.none);
+  EXPECT_FALSE(module.owner.valid());
 
-  hasModule = true;
+  fighter = &module;
   g.ai.state.switchTo(String(u"fightingGuest"), false);
-  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(module.isFighting());
+  EXPECT_EQ(module.current, &module.defending);
+  // An opponent in reach, and time enough since the last blow; while the module's state cannot
+  // act nothing is thrown.
+  foe.owner.set(&opponent);
+  module.opponent.set(&foe);
+  gameClock.timeUnits = 10;
+  module.defending.active = 0;
   g.running = 0;
   EXPECT_TRUE(g.ai.state.update());
   EXPECT_EQ(g.running, 1);
-  EXPECT_EQ(decided, 0);
-  asks = true;
+  EXPECT_EQ(g.ai.actions.count(), 0);
+  module.defending.active = 1;
   EXPECT_TRUE(g.ai.state.update());
-  EXPECT_EQ(decided, 1);
+  ASSERT_GE(g.ai.actions.count(), 1);
+  EXPECT_EQ(Text(g.ai.actions[0].prototype->key), "attack");
+  g.ai.actions.clear();
 
   // A fighter still carrying someone drops the body first.
   TestGuest carried;
@@ -244,7 +253,10 @@ TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeavi
   g.ai.actions.clear();
 
   g.ai.state.switchTo(String(u"wonderGuest"), false);
-  EXPECT_EQ(stopped, 1);
+  EXPECT_FALSE(module.isFighting());
+  EXPECT_EQ(module.opponent.get(), nullptr);
+  EXPECT_EQ(module.current, &module.none);
+  fighter = nullptr;
   characterHooks = CharacterHooks();
 }
 }  // namespace

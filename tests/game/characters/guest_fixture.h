@@ -1,6 +1,6 @@
 #pragma once
 // Guests in the guest list with residents, groups, a menu and a clock of the test's choosing, and
-// stand-ins for the requirements and notifications that record what they are asked.
+// stand-ins for the requirements and the voice lines that record what they are asked.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,12 +14,14 @@
 #include "game/ai/ai.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
+#include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/characters/stuck_characters.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
+#include "game/base/notifications.h"
 #include "game/base/settings.h"
 #include "game/frame/world_overlays.h"
 #include "game/objects/game_object.h"
@@ -56,10 +58,8 @@ struct World {
   std::map<const Guest *, std::map<std::string, float>> levels;
   bool reviewDue = true;
   bool warns = false;
-  std::vector<std::string> calls;  // "requirements", "reset", "bark", "equip" ...
-  std::vector<Note> notes;
+  std::vector<std::string> calls;  // "requirements", "reset" ...
   std::vector<std::pair<std::string, Int>> voices;
-  std::vector<std::string> opinions;
 };
 inline World world;
 
@@ -75,11 +75,6 @@ inline void InstallStandIns() {
   h.tenancyReviewDue = [](Guest &) { return world.reviewDue; };
   h.warnUnhappy = [](Guest &) { return world.warns; };
   h.resetRequirements = [](Guest &) { world.calls.push_back("reset"); };
-  h.residentBark = [](Resident &) { world.calls.push_back("bark"); };
-  h.notify = [](const String &text, Int kind, const Image *, const Image *, TulObject *) {
-    world.notes.push_back({Text(text), kind});
-  };
-  h.addOpinion = [](const Image *, const String &, const String &key) { world.opinions.push_back(Text(key)); };
   tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) {
     world.voices.push_back({Text(name), Int(cooldown)});
   };
@@ -89,6 +84,7 @@ inline void InstallStandIns() {
 struct GuestTools {
   static void Reset() {
     Guests.clear();
+    Portals.clear();
     orderList.clear();
     stuckCharacters.clear();
     guestHooks = GuestHooks();
@@ -112,6 +108,8 @@ struct GuestTools {
     needCatalogue.clear();
     floatingTexts.clear();
     bubbles.clear();
+    notificationLog.clear();
+    opinionMessages.clear();
     tavernState.menuPositions.clear();
     tavernState.tavernOpen = 1;
     tavernState.guestPatience = 3.0f;
@@ -192,6 +190,18 @@ struct GuestTools {
   static std::vector<std::string> NeedKeys(const Character &c) {
     std::vector<std::string> keys;
     for (Int i = 0; i < c.needs.count(); ++i) keys.push_back(Text(c.needs[i].key));
+    return keys;
+  }
+  // The notification log's entries and the opinion messages' keys, oldest first.
+  static std::vector<Note> Notes() {
+    std::vector<Note> notes;
+    for (Int i = 0; i < notificationLog.entries.count(); ++i)
+      notes.push_back({Text(notificationLog.entries[i].text), notificationLog.entries[i].kind});
+    return notes;
+  }
+  static std::vector<std::string> Opinions() {
+    std::vector<std::string> keys;
+    for (Int i = 0; i < opinionMessages.count(); ++i) keys.push_back(Text(opinionMessages[i].key));
     return keys;
   }
   // The floating texts shown, oldest first.

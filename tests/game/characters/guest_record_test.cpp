@@ -1,11 +1,11 @@
 // The guest part after the character record: a round trip, what each older version leaves or
 // rebuilds, the entrance and resident looked up at once, a stale resident, and damaged entries.
-#include <list>
 #include <string>
 #include <vector>
 
 #include "game/ai/record_io.h"
 #include "game/characters/guest.h"
+#include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/frame/save_game.h"
@@ -20,24 +20,15 @@ using AIRecord::Put;
 
 using Ko::Test::Text;
 
-class Portal : public TulObject {
- public:
-  Portal() { setId(UID().makeNew()); }
-  Vec pos() const override { return Vec(); }
-  Int roomId() const override { return -1; }
-};
-
 class GuestRecord : public BodyTest {
  protected:
   void SetUp() override {
     BodyTest::SetUp();
     guestHooks = GuestHooks();
-    portal = &portals.emplace_back();
-    guestHooks.findPortal = [](const UID &id) -> TulObject * {
-      for (Portal &p : portals)
-        if (p.id() == id) return &p;
-      return nullptr;
-    };
+    // The entrance the records name, in the list the game looks it up in.
+    Portals.clear();
+    portal = &Portals.New();
+    portal->setId(UID().makeNew());
     setups = 0;
     guestHooks.setupRequirements = [](Guest &) { ++setups; };
     Resident &r = *scenario.residents.getOrCreate(String(u"mira"));
@@ -46,7 +37,7 @@ class GuestRecord : public BodyTest {
   void TearDown() override {
     guestHooks = GuestHooks();
     scenario.residents.clear();
-    portals.clear();
+    Portals.clear();
     BodyTest::TearDown();
   }
 
@@ -149,7 +140,6 @@ class GuestRecord : public BodyTest {
     return Ko::Test::FileBytes(f);
   }
 
-  static inline std::list<Portal> portals;
   static inline Int setups = 0;
   Portal *portal = nullptr;
 };

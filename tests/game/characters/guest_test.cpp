@@ -1,11 +1,29 @@
 // A guest bound to its resident: what a stale binding answers, barks, the frame of a hidden guest
 // and of a tenant, references after the visit, binding and re-linking.
 #include "engine/core/timer.h"
+#include "game/characters/portal.h"
+#include "game/presentation/sound_bank.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
 namespace {
+
+// The resident's one bark in the sound bank, its cooldown held above 0: a request sets it to -1
+// (no sound starts while it runs), which is how a bark shows.
+SoundBankEntry &BarkOf(Resident &r) {
+  SoundBankEntry &e = *soundBank.getOrCreate(String(u"guestTestBark"));
+  e.name = u"guestTestBark";
+  e.cooldown = 99;
+  r.barks.clear();
+  r.barks.add(String(u"guestTestBark"));
+  return e;
+}
+bool Barked(SoundBankEntry &e) {
+  const bool requested = e.cooldown < 0;
+  e.cooldown = 99;
+  return requested;
+}
 
 TEST_F(GuestFixture, AResidentWhoseKeyChangedSinceBindingIsNoLongerTheGuests) {
   Group("nobles");
@@ -13,13 +31,14 @@ TEST_F(GuestFixture, AResidentWhoseKeyChangedSinceBindingIsNoLongerTheGuests) {
   r.nation = u"north";
   r.special = u"bard";
   Guest &g = Visitor(&r);
+  SoundBankEntry &bark = BarkOf(r);
   g.barkTimer = Flt(Time.appTime()) - 10;
 
   EXPECT_EQ(Text(g.nation()), "north");
   EXPECT_EQ(Text(g.specialKey()), "bard");
   EXPECT_NE(g.socialGroup(), nullptr);
   g.bark();
-  EXPECT_EQ(world.calls, std::vector<std::string>{"bark"});
+  EXPECT_TRUE(Barked(bark));
 
   r.key = u"someoneElse";
   g.barkTimer = Flt(Time.appTime()) - 10;
@@ -28,7 +47,8 @@ TEST_F(GuestFixture, AResidentWhoseKeyChangedSinceBindingIsNoLongerTheGuests) {
   EXPECT_TRUE(g.specialKey() == String());
   EXPECT_EQ(g.socialGroup(), nullptr);
   g.bark();
-  EXPECT_EQ(world.calls.size(), 1u);
+  EXPECT_FALSE(Barked(bark));
+  soundBank.removeKey(String(u"guestTestBark"));
   // A stale resident is no resident to the other parts either.
   ASSERT_TRUE(characterHooks.residentOf);
   EXPECT_EQ(characterHooks.residentOf(g), nullptr);
@@ -37,14 +57,17 @@ TEST_F(GuestFixture, AResidentWhoseKeyChangedSinceBindingIsNoLongerTheGuests) {
 TEST_F(GuestFixture, TwoBarksWithinFiveSecondsRunOne) {
   Resident &r = Person("anna");
   Guest &g = Visitor(&r);
+  SoundBankEntry &bark = BarkOf(r);
   g.barkTimer = Flt(Time.appTime()) - 6;
   g.bark();
+  EXPECT_TRUE(Barked(bark));
   g.bark();
-  EXPECT_EQ(world.calls.size(), 1u);
+  EXPECT_FALSE(Barked(bark));
   // Just past five seconds the next one runs.
   g.barkTimer = Flt(Time.appTime()) - 5.01f;
   g.bark();
-  EXPECT_EQ(world.calls.size(), 2u);
+  EXPECT_TRUE(Barked(bark));
+  soundBank.removeKey(String(u"guestTestBark"));
 }
 
 TEST_F(GuestFixture, ANullResidentIsLoggedWhereAStepMustReachIt) {
@@ -107,11 +130,10 @@ TEST_F(GuestFixture, ReLinkingFindsTheOrderAndTheEntranceByIdAndDressesALady) {
   o.id.makeNew();
   g.order.ptr = nullptr;
   g.order.id = o.id;
-  Spot portal;
+  Portals.New().setId(UID().makeNew());
+  Portal &portal = Portals.New();
+  portal.setId(UID().makeNew());
   g.entrance.setId(portal.id());
-  static Spot *portals = nullptr;
-  portals = &portal;
-  guestHooks.findPortal = [](const UID &id) -> TulObject * { return id == portals->id() ? portals : nullptr; };
   g.linkAfterLoad();
   EXPECT_EQ(g.order.get(), &o);
   EXPECT_EQ(g.entrance.get(), &portal);
