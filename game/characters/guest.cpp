@@ -76,7 +76,7 @@ void Guest::create(const Object &object) {
   setDefaultState(String(u"wonderGuest"));
   ai.state.switchToDefault(false);
   ai.addEvent(guestTimeEvent);
-  if (guestHooks.setupRequirements) guestHooks.setupRequirements(*this);
+  setupRequirements();
 }
 
 Bool Guest::update() {
@@ -84,7 +84,7 @@ Bool Guest::update() {
   if (validResident())
     if (FightingModule *module = fightingModule()) module->update();
   if (Character::update()) {
-    if (rentedRoom >= 0 && guestHooks.updateRequirements) guestHooks.updateRequirements(*this);
+    if (rentedRoom >= 0) requirements.update(needs, hidden, false);
     ai.update();
   }
   return true;

@@ -111,6 +111,8 @@ class Guest : public Character {
   void arrive();
   // A dissatisfied tenant may give the room up.
   void checkTenancyEnd();
+  // The tenant needs built once for the resident (a bard's include "Performance").
+  void setupRequirements();
   // The resident takes what the visit changed; the guest gets a fresh id.
   void endVisit();
   // The impression the guest leaves with, published; empty for a mood of 0 to 10.
@@ -186,24 +188,6 @@ void rebindGuestResidents();
 Guest *pickRandomTenant(const Ko::String &kind);
 // The last guest of the list whose valid resident has the name; null for none and the empty name.
 Guest *findGuestByResidentName(const Ko::String &name);
-
-// What the guests ask of the Parts built after them; each is filled by its owner, and an empty
-// hook is the absent case its comment names.
-struct GuestHooks {
-  // The requirements: set-up, the tenant's frame, the satisfaction (-25..25; 0 without), the
-  // level of a tenant need (null for none), whether the review interval has passed (and it
-  // starts again), the unhappy warning (false: none posted) and the reset with the list cleared.
-  void (*setupRequirements)(Guest &guest) = nullptr;
-  void (*updateRequirements)(Guest &guest) = nullptr;
-  Ko::Flt (*satisfaction)(Guest &guest) = nullptr;
-  Ko::Flt *(*requirementLevel)(Guest &guest, const Ko::String &name) = nullptr;
-  Ko::Bool (*tenancyReviewDue)(Guest &guest) = nullptr;
-  Ko::Bool (*warnUnhappy)(Guest &guest) = nullptr;
-  void (*resetRequirements)(Guest &guest) = nullptr;
-};
-KO_HOOKS(GuestHooks, setupRequirements, updateRequirements, satisfaction, requirementLevel, tenancyReviewDue,
-         warnUnhappy, resetRequirements)
-inline GuestHooks guestHooks;
 
 // Fills the hooks the guests answer: the objects' guest test and search, the actions' order link
 // and stuck hand-over, the characters' guest questions, the AI's guest time and the world tick's

@@ -42,7 +42,8 @@ void Raise(const Char *counter) {
 
 Flt *RequirementOf(Character *c, const Char *name) {
   Guest *g = asGuest(c);
-  return g && guestHooks.requirementLevel ? guestHooks.requirementLevel(*g, String(name)) : nullptr;
+  Need *level = g ? g->requirements.find(String(name)) : nullptr;
+  return level ? &level->weight : nullptr;
 }
 
 // A need of the name on the guest's list, and its order taken by the Action the AI runs next.

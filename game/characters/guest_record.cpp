@@ -120,8 +120,8 @@ Bool Guest::load(File &f) {
     if (version >= 6) {
       if (version >= FirstRequirementsRecord ? !requirements.load(f) : !GetStandIn(f, TenantTag)) return false;
       setRentedRoomTenant();
-    } else if (f.ok && guestHooks.setupRequirements) {
-      guestHooks.setupRequirements(*this);
+    } else if (f.ok) {
+      setupRequirements();
     }
     if (version >= 7) Get(f, tenancyLocked);
     // A failed entry empties the list; the guest still reads when its end tag follows.

@@ -280,8 +280,8 @@ void ChrStateGuestRent::start(CharacterState &state) const {
 Bool ChrStateGuestRent::update(CharacterState &state) const {
   Guest *guest = GuestOf(state);
   if (!guest) return true;
-  const Flt satisfaction = guestHooks.satisfaction ? guestHooks.satisfaction(*guest) : 0;
-  if (satisfaction < -10 && guestHooks.tenancyReviewDue && guestHooks.tenancyReviewDue(*guest)) {
+  const Flt satisfaction = guest->requirements.satisfaction();
+  if (satisfaction < -10 && guest->requirements.tenantCheckDue()) {
     guest->checkTenancyEnd();
     // A tenant who gave the room up wonders from now on.
     if (state.current != this) return true;
@@ -399,9 +399,9 @@ Bool ChrStateEating::update(CharacterState &state) const {
   guest->controller.actor.group(GROUP_CHARACTER_BUSY);
   Order *order = nullptr;
   const Recipe *recipe = ServedRecipe(*guest, order);
-  if (recipe && guestHooks.requirementLevel && duration > 0) {
-    if (Flt *level = guestHooks.requirementLevel(*guest, String(recipe->kind == 1 ? u"Eat" : u"Drink")))
-      *level = Min(Max(*level + gameClock.frameHours * 40 / duration, 0.0f), 40.0f);
+  if (recipe && duration > 0) {
+    if (Need *level = guest->requirements.find(String(recipe->kind == 1 ? u"Eat" : u"Drink")))
+      level->weight = Min(Max(level->weight + gameClock.frameHours * 40 / duration, 0.0f), 40.0f);
   }
   return true;
 }

@@ -94,10 +94,15 @@ void Guest::arrive() {
   }
 }
 
+void Guest::setupRequirements() {
+  const Resident *r = validResident();
+  requirements.setup(needs, r && Equal(r->special, u"bard"));
+}
+
 void Guest::checkTenancyEnd() {
-  const Flt score = guestHooks.satisfaction ? guestHooks.satisfaction(*this) : 0;
+  const Flt score = requirements.satisfaction();
   const Flt x = -25 - 2 * score;
-  if (x > 0 && guestHooks.warnUnhappy && guestHooks.warnUnhappy(*this)) return;
+  if (x > 0 && requirements.complain(*this)) return;
   if (!(x > Random.randomFloat(100)) || tenancyLocked || rentedRoom < 0) return;
   Room *room = Rooms.find(rentedRoom);
   if (!room) return;
@@ -105,7 +110,8 @@ void Guest::checkTenancyEnd() {
   setDefaultState(String(u"wonderGuest"));
   ai.state.switchToDefault(false);
   rentedRoom = -1;
-  if (guestHooks.resetRequirements) guestHooks.resetRequirements(*this);
+  // The tenant needs stay for a later stay; the player hears of the move.
+  requirements.notifyLeft(*this);
 }
 
 String Guest::opinionText() {

@@ -175,5 +175,4 @@ void installSocialGroupHooks() {
   };
   Fill(mapHooks.readResidents, readResidentList);
   installPortalHooks();
-  installRequirementHooks();
 }

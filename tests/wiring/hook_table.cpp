@@ -59,7 +59,6 @@ Members AllHooks() {
   Collect(frameHooks, m);
   Collect(furnitureActionHooks, m);
   Collect(gameStateHooks, m);
-  Collect(guestHooks, m);
   Collect(guestMenuHooks, m);
   Collect(Ko::GuiExtensions, m);
   Collect(hudHooks, m);
@@ -111,7 +110,6 @@ std::vector<std::string> HookStructs() {
       "FrameHooks",
       "FurnitureActionHooks",
       "GameStateHooks",
-      "GuestHooks",
       "GuestMenuHooks",
       "GuiHooks",
       "HudHooks",

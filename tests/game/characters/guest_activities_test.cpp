@@ -43,7 +43,6 @@ class Activities : public ::testing::Test {
     buildActionRegistry();
     Random.seed(UID(3, 1, 4, 1));
     gameClock = GameClock();
-    guestHooks = GuestHooks();
     savedState_ = gameStateHooks;
     installOverlayHooks();
     floatingTexts.clear();
@@ -53,7 +52,6 @@ class Activities : public ::testing::Test {
     table.setId(UID().makeNew());
   }
   void TearDown() override {
-    guestHooks = GuestHooks();
     gameStateHooks = savedState_;
     floatingTexts.clear();
     tavernState.gold = 0;

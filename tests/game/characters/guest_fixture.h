@@ -1,6 +1,6 @@
 #pragma once
 // Guests in the guest list with residents, groups, a menu and a clock of the test's choosing, and
-// stand-ins for the requirements and the voice lines that record what they are asked.
+// a stand-in for the voice lines that records what it is asked.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -54,27 +54,12 @@ struct Note {
 
 // Everything the stand-ins were asked, and what they answer.
 struct World {
-  std::map<const Guest *, float> satisfaction;
-  std::map<const Guest *, std::map<std::string, float>> levels;
-  bool reviewDue = true;
-  bool warns = false;
-  std::vector<std::string> calls;  // "requirements", "reset" ...
+  std::vector<std::string> calls;  // what the tests' own stand-ins note
   std::vector<std::pair<std::string, Int>> voices;
 };
 inline World world;
 
 inline void InstallStandIns() {
-  GuestHooks &h = guestHooks;
-  h.updateRequirements = [](Guest &) { world.calls.push_back("requirements"); };
-  h.satisfaction = [](Guest &g) { return world.satisfaction[&g]; };
-  h.requirementLevel = [](Guest &g, const String &name) -> Flt * {
-    std::map<std::string, float> &levels = world.levels[&g];
-    auto found = levels.find(Text(name));
-    return found == levels.end() ? nullptr : &found->second;
-  };
-  h.tenancyReviewDue = [](Guest &) { return world.reviewDue; };
-  h.warnUnhappy = [](Guest &) { return world.warns; };
-  h.resetRequirements = [](Guest &) { world.calls.push_back("reset"); };
   tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) {
     world.voices.push_back({Text(name), Int(cooldown)});
   };
@@ -87,7 +72,6 @@ struct GuestTools {
     Portals.clear();
     orderList.clear();
     stuckCharacters.clear();
-    guestHooks = GuestHooks();
     characterHooks = CharacterHooks();
     objectHooks = ObjectHooks();
     actionHooks = ActionHooks();

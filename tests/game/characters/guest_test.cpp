@@ -157,12 +157,24 @@ class GuestFrames : public ChrTest::BodyTest, public GuestTools {
   }
 };
 
-// An AI event that notes when the AI ran.
+// An AI event that notes when the AI ran, with the level of its guest's first tenant need then.
 class NoteAI : public AIEventsBase {
  public:
   NoteAI() : AIEventsBase(u"note") {}
-  void run(AI &) const override { world.calls.push_back("ai"); }
+  void run(AI &ai) const override {
+    Guest *g = asGuest(ai.owner);
+    const bool level = g && g->requirements.needs.count();
+    world.calls.push_back(level ? "ai " + std::to_string(int(g->requirements.needs[0].weight)) : "ai");
+  }
 };
+// One tenant need at 20, sinking 4 a game hour.
+void OneTenantNeed(Guest &g) {
+  g.requirements.needs.clear();
+  Need &n = g.requirements.needs.New();
+  n.key = u"Fun";
+  n.weight = 20;
+  n.factor1 = 4;
+}
 const NoteAI noteAI;
 
 TEST_F(GuestFrames, ATenantsRequirementsRunBeforeItsAIAndANonTenantsNever) {
@@ -171,12 +183,16 @@ TEST_F(GuestFrames, ATenantsRequirementsRunBeforeItsAIAndANonTenantsNever) {
   tenant.rentedRoom = 0;
   tenant.ai.addEvent(noteAI);
   visitor.ai.addEvent(noteAI);
+  OneTenantNeed(tenant);
+  OneTenantNeed(visitor);
+  gameClock.frameHours = 0.25f;
 
+  // The tenant's level has sunk by the time its AI runs; the visitor's never does.
   EXPECT_TRUE(tenant.update());
-  EXPECT_EQ(world.calls, (std::vector<std::string>{"requirements", "ai"}));
+  EXPECT_EQ(world.calls, std::vector<std::string>{"ai 19"});
   world.calls.clear();
   EXPECT_TRUE(visitor.update());
-  EXPECT_EQ(world.calls, std::vector<std::string>{"ai"});
+  EXPECT_EQ(world.calls, std::vector<std::string>{"ai 20"});
 }
 
 TEST_F(GuestFrames, AHiddenGuestNeitherUpdatesNorShowsItsIcon) {
@@ -213,14 +229,11 @@ TEST_F(GuestFrames, AnOpenRentRequestShowsItsIconOnlyWhileTheGuestRentsNothing) 
 }
 
 TEST_F(GuestFrames, CreationStartsTheVisitWonderingWithItsTimeEvent) {
-  static int setups = 0;
-  setups = 0;
-  guestHooks.setupRequirements = [](Guest &) { ++setups; };
   Guest &g = make<Guest>();
   EXPECT_EQ(Text(g.defaultState), "wonderGuest");
   EXPECT_EQ(Text(g.ai.state.currentKeyText()), "wonderGuest");
   EXPECT_EQ(g.ai.owner, &g);
-  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(g.requirements.isSetUp, 1);
   // The guest-time event takes each frame's game hours off the time left.
   g.timeLeft = 3;
   gameClock.frameHours = 0.25f;

@@ -224,32 +224,35 @@ TEST_F(Visit, OnlyATenantScoringBelowMinusTwelveAndAHalfGivesUpItsRoom) {
     double share;  // of the checks that end the tenancy
   };
   const Case cases[] = {{-10, false, 0}, {-12.5f, false, 0}, {-20, false, 0.15}, {-20, true, 0}, {-25, false, 0.25}};
+  // One tenant need at the level that scores so (0..40 onto -25..25); a warning posted this hour
+  // cools down, so the next is refused, or none was ever posted and one goes out.
+  auto tenant = [](Guest &g, Flt score, bool warns) {
+    g.requirements.needs.New().weight = (score + 25) * 0.8f;
+    g.requirements.lastComplaint = warns ? 0.0f : Flt(gameClock.totalHours);
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.score);
-    world.warns = c.warns;
     int left = 0;
     const int checks = 4000;
     for (int i = 0; i < checks; ++i) {
       Guests.clear();
       Guest &g = Visitor(&Person("anna"));
       g.rentedRoom = 4;
-      world.satisfaction[&g] = c.score;
+      tenant(g, c.score, c.warns);
       g.setDefaultState(String(u"rent"));
       g.checkTenancyEnd();
       if (g.rentedRoom < 0) {
         ++left;
         EXPECT_EQ(Text(g.defaultState), "wonderGuest");
       }
-      world.satisfaction.clear();
     }
     EXPECT_NEAR(left / double(checks), c.share, 0.02);
   }
   // A locked tenancy never ends by itself.
-  world.warns = false;
   Guest &g = Visitor(&Person("bert"));
   g.rentedRoom = 4;
   g.tenancyLocked = 1;
-  world.satisfaction[&g] = -25;
+  tenant(g, -25, false);
   for (int i = 0; i < 200; ++i) g.checkTenancyEnd();
   EXPECT_EQ(g.rentedRoom, 4);
 }

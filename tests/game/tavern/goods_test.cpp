@@ -21,7 +21,6 @@ class RealGoodsHooks {
   ~RealGoodsHooks() {
     workHooks = work_;
     characterHooks = characters_;
-    guestHooks = guests_;
     gameStateHooks = state_;
     starterHooks = starters_;
     gameStateRows.statistics = row_;
@@ -30,7 +29,6 @@ class RealGoodsHooks {
  private:
   const WorkHooks work_ = workHooks;
   const CharacterHooks characters_ = characterHooks;
-  const GuestHooks guests_ = guestHooks;
   const GameStateHooks state_ = gameStateHooks;
   const StarterHooks starters_ = starterHooks;
   const SaveRecordRow row_ = gameStateRows.statistics;
