@@ -66,6 +66,15 @@ Resident *ChanceResident(SocialGroup &group) {
   return member ? member : NewResident(group);
 }
 
+// The script of the key run with the guest as the script character; false when there is none.
+Bool RunWelcome(Guest &guest, const String &key) {
+  Script *script = scenario.scripts.find(key);
+  if (!script) return false;
+  scriptList.currentCharacter.set(&guest);
+  script->run();
+  return true;
+}
+
 Guest *Bring(Portal *entrance, Resident &resident, const SocialGroup *group, Int kind) {
   if (!portalHooks.makeGuest) return nullptr;
   Guest *g = portalHooks.makeGuest(chooseGuestLook(resident, group), resident);
@@ -232,7 +241,7 @@ Guest *spawnGuestFromResident(Portal *entrance, const String &residentKey) {
   // Dressed from its own gender's outfits, not always the men's; the bare body without them.
   Guest *g = portalHooks.makeGuest(chooseGuestLook(*resident, social), *resident);
   if (!g) return nullptr;
-  if (resident->welcome.is() && portalHooks.runWelcome) portalHooks.runWelcome(*g, resident->welcome);
+  if (resident->welcome.is()) RunWelcome(*g, resident->welcome);
   if (resident->customModel.valid() && resident->portrait.get() != g->icon.get()) g->icon = resident->portrait;
   g->beginVisit(false);
   g->arrive();
@@ -288,14 +297,6 @@ Guest *MakeGuest(const GuestLook &look, Resident &resident) {
   dressGuest(g, look);
   return &g;
 }
-
-Bool RunWelcome(Guest &guest, const String &key) {
-  Script *script = scenario.scripts.find(key);
-  if (!script) return false;
-  scriptList.currentCharacter.set(&guest);
-  script->run();
-  return true;
-}
 }  // namespace
 
 Portal *findPortal(const UID &id) {
@@ -309,7 +310,6 @@ void installPortalHooks() {
   Fill(p.makeGuest, MakeGuest);
   // A map's entrance placeholder becomes an entrance as the world loads.
   Fill(loadObjHooks.addPortal, [](const Vec &at, Byte side, const String &name) { Portals.New().set(at, side != 0, name); });
-  Fill(p.runWelcome, RunWelcome);
   Fill(starterHooks.resetEntranceSides, addSceneEntrances);
   Fill(editorHooks.drawPortals, [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawMarker();
