@@ -297,6 +297,3 @@ class FightingModule {
 // The game clock time the states and the module stamp (time units, as float).
 Ko::Flt fightNow();
 
-// Fills the guest hooks of the fight: the guests' frame, preparation, state questions and
-// the fighting state's start, per-frame attack and stop.
-void installFightingHooks();

@@ -224,30 +224,9 @@ void removeRequirement(Character &owner, const Need *entry, const UID &id) {
     }
 }
 
-void installRequirementHooks() {
-  GuestHooks &h = guestHooks;
-  Fill(h.setupRequirements, [](Guest &g) {
-    const Resident *r = g.validResident();
-    g.requirements.setup(g.needs, r && Equal(r->special, u"bard"));
-  });
-  Fill(h.updateRequirements, [](Guest &g) { g.requirements.update(g.needs, g.hidden, false); });
-  Fill(h.satisfaction, [](Guest &g) { return g.requirements.satisfaction(); });
-  Fill(h.requirementLevel, [](Guest &g, const String &key) -> Flt * {
-    Need *n = g.requirements.find(key);
-    return n ? &n->weight : nullptr;
-  });
-  Fill(h.tenancyReviewDue, [](Guest &g) { return g.requirements.tenantCheckDue(); });
-  Fill(h.warnUnhappy, [](Guest &g) { return g.requirements.complain(g); });
-  // A tenant who gives the room up keeps the tenant needs for a later stay; the player hears of it.
-  Fill(h.resetRequirements, [](Guest &g) { g.requirements.notifyLeft(g); });
-}
-
 Bool Requirement::isMetBy(const Room &room) const {
   switch (kind) {
-    case 0: {
-      const Memc<GameObject *> *objects = guestHooks.roomObjects ? guestHooks.roomObjects(room, name) : nullptr;
-      return objects && objects->count() > 0;
-    }
+    case 0: return room.furnitureOfGroup(name).count() > 0;
     case 1:
       for (Int i = 0; i < GameObjects.count(); ++i)
         if (GameObjects[i].room == room.id && Equal(GameObjects[i].key, name)) return true;

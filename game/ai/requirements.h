@@ -61,8 +61,3 @@ struct Requirements {
 // first, null for none; the entry leaves while it still carries the id (a stale one stays).
 Need *findRequirement(Character &owner, const Ko::UID &id);
 void removeRequirement(Character &owner, const Need *entry, const Ko::UID &id);
-
-// The guests' requirement hooks: a guest's own requirements set up for its resident (bards also
-// perform), run while it rents, their satisfaction, levels, checks, complaints and the notice
-// of a tenant who left.
-void installRequirementHooks();

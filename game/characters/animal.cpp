@@ -4,6 +4,7 @@
 #include "engine/math/random.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
+#include "game/characters/threats.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/cell_key.h"
@@ -162,10 +163,9 @@ Bool Bees::update(Animal &a) const {
   return true;
 }
 
-void Rat::setup(Animal &a) const {
-  if (animalHooks.ratSetup) animalHooks.ratSetup(a);
-}
-Bool Rat::update(Animal &a) const { return animalHooks.ratUpdate ? animalHooks.ratUpdate(a) : true; }
+// What the rats do comes with the vermin.
+void Rat::setup(Animal &a) const { setupRat(a); }
+Bool Rat::update(Animal &a) const { return updateRat(a); }
 
 const AnimalBase *findAnimalKind(const String &name) {
   for (const AnimalBase *kind : {static_cast<const AnimalBase *>(&GriffonKind), static_cast<const AnimalBase *>(&HorseKind),

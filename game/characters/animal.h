@@ -2,7 +2,6 @@
 // Bodies without a mind of their own: chickens about their coop, a horse, bees about their hive,
 // a griffon, rats. Each animal points to the one behaviour object of its kind; the world tick
 // updates the animal list and removes an animal once its kind's update answers false.
-#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
@@ -72,7 +71,7 @@ class Animal : public ChrBase {
 
 class Cat : public Animal {};
 
-// The kinds' prototypes. The rat's behaviour is the vermin's, through the hooks below.
+// The kinds' prototypes. The rat's behaviour is the vermin's (threats).
 class Bees : public AnimalBase {
  public:
   void setup(Animal &animal) const override;
@@ -108,14 +107,6 @@ extern const Horse HorseKind;
 extern const Rat RatKind;
 // The kind of the name ("griffon", "horse", "rat"); null for none.
 const AnimalBase *findAnimalKind(const Ko::String &name);
-
-// What the rats do comes with the vermin; without these hooks a rat only stands.
-struct AnimalHooks {
-  void (*ratSetup)(Animal &rat) = nullptr;
-  Ko::Bool (*ratUpdate)(Animal &rat) = nullptr;
-};
-KO_HOOKS(AnimalHooks, ratSetup, ratUpdate)
-inline AnimalHooks animalHooks;
 
 // The world tick's animals; they keep their addresses. The cats' list stays empty.
 extern Ko::Memx<Animal> Animals;

@@ -7,6 +7,8 @@
 #include "engine/graphics/render_services.h"
 #include "engine/math/random.h"
 #include "game/ai/ai.h"
+#include "game/ai/fighting_module.h"
+#include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
@@ -74,16 +76,15 @@ void Guest::create(const Object &object) {
   setDefaultState(String(u"wonderGuest"));
   ai.state.switchToDefault(false);
   ai.addEvent(guestTimeEvent);
-  if (guestHooks.setupRequirements) guestHooks.setupRequirements(*this);
+  setupRequirements();
 }
 
 Bool Guest::update() {
   if (hidden) return true;
   if (validResident())
-    if (FightingModule *module = fightingModule())
-      if (guestHooks.fightStep) guestHooks.fightStep(*module);
+    if (FightingModule *module = fightingModule()) module->update();
   if (Character::update()) {
-    if (rentedRoom >= 0 && guestHooks.updateRequirements) guestHooks.updateRequirements(*this);
+    if (rentedRoom >= 0) requirements.update(needs, hidden, false);
     ai.update();
   }
   return true;
@@ -103,8 +104,7 @@ void Guest::bark() {
   const Flt now = Flt(Time.appTime());
   if (now - barkTimer <= 5) return;
   barkTimer = now;
-  if (Resident *r = validResident())
-    if (guestHooks.residentBark) guestHooks.residentBark(*r);
+  if (Resident *r = validResident()) r->playRandomBark();
 }
 
 UID Guest::overlayIcon() const {
@@ -167,8 +167,8 @@ void Guest::bindResident(Resident *bound) {
 void Guest::linkAfterLoad() {
   linkReferences();
   order.relink();
-  if (!entrance.valid() && entrance.storedId().valid() && guestHooks.findPortal)
-    if (TulObject *portal = guestHooks.findPortal(entrance.storedId())) entrance.relink(portal);
+  if (!entrance.valid() && entrance.storedId().valid())
+    if (TulObject *portal = findPortal(entrance.storedId())) entrance.relink(portal);
   Resident *r = validResident();
   if (r && Equal(kind, u"lady", true)) {
     if (!r->hostess.applyClothesState()) bodyDrawMask = 2;
@@ -216,9 +216,9 @@ void Guest::markNeedDone(const String &key) {
 
 namespace {
 const Memc<GameObject *> *NamedObjects(Int roomId, const String &name) {
-  if (roomId < 0 || !guestHooks.roomObjects) return nullptr;
+  if (roomId < 0) return nullptr;
   const Room *room = Rooms.find(roomId);
-  return room ? guestHooks.roomObjects(*room, name) : nullptr;
+  return room ? &room->furnitureOfGroup(name) : nullptr;
 }
 
 GameObject *FirstWithSeat(const Memc<GameObject *> &objects, Bool needSeat) {

@@ -115,6 +115,8 @@ class Guest : public Character {
   void arrive();
   // A dissatisfied tenant may give the room up.
   void checkTenancyEnd();
+  // The tenant needs built once for the resident (a bard's include "Performance").
+  void setupRequirements();
   // The resident takes what the visit changed; the guest gets a fresh id.
   void endVisit();
   // The impression the guest leaves with, published; empty for a mood of 0 to 10.
@@ -192,61 +194,6 @@ void rebindGuestResidents();
 Guest *pickRandomTenant(const Ko::String &kind);
 // The last guest of the list whose valid resident has the name; null for none and the empty name.
 Guest *findGuestByResidentName(const Ko::String &name);
-
-// What the guests ask of the Parts built after them; each is filled by its owner, and an empty
-// hook is the absent case its comment names.
-struct GuestHooks {
-  // Needs: the Action linked to an entry of the character's list before it is set up.
-  void (*linkNeed)(Action &action, Character &character, Ko::Int index) = nullptr;
-  // The requirements: set-up, the tenant's frame, the satisfaction (-25..25; 0 without), the
-  // level of a tenant need (null for none), whether the review interval has passed (and it
-  // starts again), the unhappy warning (false: none posted) and the reset with the list cleared.
-  void (*setupRequirements)(Guest &guest) = nullptr;
-  void (*updateRequirements)(Guest &guest) = nullptr;
-  Ko::Flt (*satisfaction)(Guest &guest) = nullptr;
-  Ko::Flt *(*requirementLevel)(Guest &guest, const Ko::String &name) = nullptr;
-  Ko::Bool (*tenancyReviewDue)(Guest &guest) = nullptr;
-  Ko::Bool (*warnUnhappy)(Guest &guest) = nullptr;
-  void (*resetRequirements)(Guest &guest) = nullptr;
-  // Social groups: a group equips a new guest, and a group's favour changes (nothing without).
-  void (*equipGuest)(SocialGroup &group, Guest &guest, Ko::Bool secondKindGuest) = nullptr;
-  void (*changeFavor)(const Ko::String &group, Ko::Flt amount) = nullptr;
-  // Residents: one of the barks (nothing without).
-  void (*residentBark)(Resident &resident) = nullptr;
-  // The fighting module (a guest's is its resident's): its frame, its preparation
-  // for an owner, its settings and the opponent of its partner (nothing, false, null without).
-  void (*fightStep)(FightingModule &module) = nullptr;
-  void (*prepareFight)(FightingModule &module, Character &owner, Ko::Bool reset) = nullptr;
-  Ko::Bool (*mayFight)(const FightingModule &module) = nullptr;
-  Ko::Bool (*isBrawler)(const FightingModule &module) = nullptr;
-  Character *(*partnerOpponent)(const FightingModule &module) = nullptr;
-  // Its fight started and stopped, whether its current fighting state asks for a decision and
-  // that decision (no fight runs without them).
-  void (*startFight)(FightingModule &module) = nullptr;
-  void (*stopFight)(FightingModule &module) = nullptr;
-  Ko::Bool (*fightAsksDecision)(const FightingModule &module) = nullptr;
-  void (*decideFight)(FightingModule &module) = nullptr;
-  // Entrances: the one with the id (null without them).
-  TulObject *(*findPortal)(const Ko::UID &id) = nullptr;
-  // Rooms: the named objects (none without them).
-  const Ko::Memc<GameObject *> *(*roomObjects)(const Room &room, const Ko::String &name) = nullptr;
-  // The tavern: the menu's availability refreshed and whether a tavern fire burns (nothing and no
-  // without them).
-  void (*refreshMenu)() = nullptr;
-  Ko::Bool (*fireBurning)() = nullptr;
-  // Notifications (text, kind, two images, target) and the guest-opinion list (which posts its
-  // own notification) (none without them).
-  void (*notify)(const Ko::String &text, Ko::Int kind, const Ko::Image *image, const Ko::Image *image2,
-                 TulObject *target) = nullptr;
-  void (*addOpinion)(const Ko::Image *portrait, const Ko::String &residentKey, const Ko::String &textKey) = nullptr;
-  // The loot of a new visit (none without it).
-  void (*rollLoot)(Guest &guest) = nullptr;
-};
-KO_HOOKS(GuestHooks, linkNeed, setupRequirements, updateRequirements, satisfaction, requirementLevel,
-         tenancyReviewDue, warnUnhappy, resetRequirements, equipGuest, changeFavor, residentBark, fightStep,
-         prepareFight, mayFight, isBrawler, partnerOpponent, startFight, stopFight, fightAsksDecision, decideFight,
-         findPortal, roomObjects, refreshMenu, fireBurning, notify, addOpinion, rollLoot)
-inline GuestHooks guestHooks;
 
 // Fills the hooks the guests answer: the objects' guest test and search, the actions' order link
 // and stuck hand-over, the characters' guest questions, the AI's guest time and the world tick's

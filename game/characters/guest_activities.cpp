@@ -5,6 +5,8 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/actions/guest_visit_actions.h"
+#include "game/ai/fighting_module.h"
 #include "game/ai/delayed_actions.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
@@ -40,7 +42,8 @@ void Raise(const Char *counter) {
 
 Flt *RequirementOf(Character *c, const Char *name) {
   Guest *g = asGuest(c);
-  return g && guestHooks.requirementLevel ? guestHooks.requirementLevel(*g, String(name)) : nullptr;
+  Need *level = g ? g->requirements.find(String(name)) : nullptr;
+  return level ? &level->weight : nullptr;
 }
 
 // A need of the name on the guest's list, and its order taken by the Action the AI runs next.
@@ -50,7 +53,7 @@ void OrderNeed(Character &c, const Char *need) {
   const ActionBase *take = findAction(String(u"guestTakeOrder"));
   if (!take) return;
   Action &action = c.ai.pushAction();
-  if (guestHooks.linkNeed) guestHooks.linkNeed(action, c, index);
+  linkNeed(action, c, index);
   action.setup(*take, c, true);
 }
 
@@ -77,8 +80,7 @@ void SetSlotIdle(Character &c, const UID &animation) {
 void StandDown(CharacterState &state) {
   Character *c = state.owner();
   if (!c) return;
-  if (FightingModule *module = c->fightingModule())
-    if (guestHooks.stopFight) guestHooks.stopFight(*module);
+  if (FightingModule *module = c->fightingModule()) module->stopFight();
   c->controller.actor.group(1);
   SetIdle(*c, AssetIds::Animation::character_idle);
   Log(state, u"State Finish: ");
@@ -266,8 +268,7 @@ void ChrStateGuestFighting::start(CharacterState &state) const {
   c->running = 1;
   c->setDefaultState(String(u"fightingGuest"));
   // Asking for the module points its owner at this character.
-  if (FightingModule *module = c->fightingModule())
-    if (guestHooks.startFight) guestHooks.startFight(*module);
+  if (FightingModule *module = c->fightingModule()) module->startFight();
 }
 
 Bool ChrStateGuestFighting::update(CharacterState &state) const {
@@ -277,8 +278,8 @@ Bool ChrStateGuestFighting::update(CharacterState &state) const {
   c->running = 1;
   FightingModule *module = c->fightingModule();
   if (!module) return false;
-  if (guestHooks.fightAsksDecision && guestHooks.fightAsksDecision(*module) && guestHooks.decideFight)
-    guestHooks.decideFight(*module);
+  // The attack step while the fighter can act.
+  if (module->currentActive()) module->attackTick();
   return true;
 }
 

@@ -67,7 +67,7 @@ Bool Guest::mayGain(const String &lookup, const String &key, Bool negative, Flt 
 // Ordering ------------------------------------------------------------------------------------------
 
 Order *Guest::chooseOrder(const String &needKey, Bool &failed) {
-  if (guestHooks.refreshMenu) guestHooks.refreshMenu();
+  tavernState.refreshMenu();
   String need = needKey;
   if (!need.is()) {
     if (needs.count() > 0 && needs[0].key.is())

@@ -9,7 +9,6 @@
 using namespace Ko;
 
 void installGuestHooks() {
-  Fill(guestHooks.rollLoot, [](Guest &g) { g.rollLoot(); });
   ActionHooks &a = actionHooks;
   Fill(a.setGuestOrder, [](Character &c, Order &order) {
     if (Guest *guest = asGuest(&c)) guest->order.set(&order);

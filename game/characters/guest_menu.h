@@ -9,6 +9,8 @@ class Guest;
 struct LootItem;
 struct Resident;
 
+// Filled by game/gui (guest_window_hooks.cpp, rent_room.cpp): each opens a window or the
+// interaction ring, which lie above the characters, so the menu cannot call them.
 struct GuestMenuHooks {
   // Windows: the guest card, the rent-room window, the adventurer quests, and the interaction
   // popup opened again on the guest (none without them).

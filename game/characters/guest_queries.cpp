@@ -2,6 +2,7 @@
 // tavern's need multipliers and the reader of tenant entries.
 #include "engine/io/file.h"
 #include "engine/math/random.h"
+#include "game/ai/fighting_module.h"
 #include "game/ai/record_io.h"
 #include "game/ai/fighting_module.h"
 #include "game/characters/guest.h"
@@ -36,7 +37,9 @@ Flt Distance(const Character &a, const Character &b) {
 
 // +3 when the character's partner fights it.
 Flt PartnerBonus(Character &character, const FightingModule *module) {
-  return module && guestHooks.partnerOpponent && guestHooks.partnerOpponent(*module) == &character ? 3.0f : 0.0f;
+  const FightingModule *partner = module ? module->opponent.get() : nullptr;
+  const FightingModule *partnerAim = partner ? partner->opponentModule() : nullptr;
+  return partnerAim && partnerAim->ownerChr() == &character ? 3.0f : 0.0f;
 }
 
 struct Candidate {
@@ -149,8 +152,8 @@ Character *Guest::chooseFightPartner(const TulRef<Character> &target, const TulR
     if (InState(g, {u"escorted", u"sleepingGuest", u"sleeping", u"fleeingGuest"})) continue;
     if (g.secondKind || !g.awake || &g == left || &g == aim) continue;
     const FightingModule *module = g.validResident() ? g.fightingModule() : nullptr;
-    if (!module || !guestHooks.mayFight || !guestHooks.mayFight(*module)) continue;
-    const Bool brawler = guestHooks.isBrawler && guestHooks.isBrawler(*module);
+    if (!module || !module->currentActive()) continue;
+    const Bool brawler = module->current && module->current->canAttack != 0;
     if (aimIsWorker && !brawler) continue;
     Flt weight = 10 - Distance(g, *aim) + PartnerBonus(g, module);
     if (brawler) weight += 1;

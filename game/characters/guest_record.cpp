@@ -6,6 +6,7 @@
 #include "engine/io/file.h"
 #include "game/ai/record_io.h"
 #include "game/characters/guest.h"
+#include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/frame/save_game.h"
@@ -81,7 +82,7 @@ Bool Guest::load(File &f) {
   Get(f, version);
   if (f.ok && version >= 1 && version <= Version) {
     const UID entrance_id = GetId(f);
-    TulObject *portal = f.ok && entrance_id.valid() && guestHooks.findPortal ? guestHooks.findPortal(entrance_id) : nullptr;
+    TulObject *portal = f.ok && entrance_id.valid() ? findPortal(entrance_id) : nullptr;
     if (portal)
       entrance.set(portal);
     else
@@ -108,7 +109,7 @@ Bool Guest::load(File &f) {
     order.id = GetId(f);
     if (version == 4) {
       FightingModule *module = validResident() ? fightingModule() : nullptr;
-      if (module && guestHooks.prepareFight) guestHooks.prepareFight(*module, *this, false);
+      if (module) module->initGuest(*this, false);
     } else if (version >= 5) {
       // Without a resident the record is read and dropped.
       FightingModule dropped;
@@ -119,8 +120,8 @@ Bool Guest::load(File &f) {
     if (version >= 6) {
       if (version >= FirstRequirementsRecord ? !requirements.load(f) : !GetStandIn(f, TenantTag)) return false;
       setRentedRoomTenant();
-    } else if (f.ok && guestHooks.setupRequirements) {
-      guestHooks.setupRequirements(*this);
+    } else if (f.ok) {
+      setupRequirements();
     }
     if (version >= 7) Get(f, tenancyLocked);
     // A failed entry empties the list; the guest still reads when its end tag follows.

@@ -5,6 +5,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/actions/guest_visit_actions.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
@@ -15,6 +16,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/base/game_log.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -48,7 +50,7 @@ Bool StartAction(Character &character, const String &key, Bool argument, Int nee
   const ActionBase *kind = FindKind(key);
   if (!kind) return false;
   Action &action = character.ai.pushAction();
-  if (need >= 0 && guestHooks.linkNeed) guestHooks.linkNeed(action, character, need);
+  if (need >= 0) linkNeed(action, character, need);
   action.setup(*kind, character, argument);
   return action.start(true);
 }
@@ -238,7 +240,7 @@ Bool ChrStateGuestWonder::update(CharacterState &state) const {
       needs.remove(i, true);
     }
   }
-  const Bool fire = guestHooks.fireBurning && guestHooks.fireBurning();
+  const Bool fire = tavernFire.active != 0;
   if (!fire && open && guest->openNeedCount() > 0) {
     // The first need not met yet: a met one stays on the list (the card leaves it out) and is
     // not served again.
@@ -249,7 +251,7 @@ Bool ChrStateGuestWonder::update(CharacterState &state) const {
     if (need.isReady() && serves) {
       guest->arrive();
       Action &action = guest->ai.pushAction();
-      if (guestHooks.linkNeed) guestHooks.linkNeed(action, *guest, first);
+      linkNeed(action, *guest, first);
       action.setup(*serves, *guest, true);
       // The start may change the list: the need is found again by its id.
       const UID id = need.id;
@@ -277,8 +279,8 @@ void ChrStateGuestRent::start(CharacterState &state) const {
 Bool ChrStateGuestRent::update(CharacterState &state) const {
   Guest *guest = GuestOf(state);
   if (!guest) return true;
-  const Flt satisfaction = guestHooks.satisfaction ? guestHooks.satisfaction(*guest) : 0;
-  if (satisfaction < -10 && guestHooks.tenancyReviewDue && guestHooks.tenancyReviewDue(*guest)) {
+  const Flt satisfaction = guest->requirements.satisfaction();
+  if (satisfaction < -10 && guest->requirements.tenantCheckDue()) {
     guest->checkTenancyEnd();
     // A tenant who gave the room up wonders from now on.
     if (state.current != this) return true;
@@ -307,7 +309,7 @@ Bool ChrStateGuestRent::update(CharacterState &state) const {
         while (index >= 0 && guest->needs[index].id != c.need) --index;
         if (index < 0) continue;
         Action &action = guest->ai.pushAction();
-        if (guestHooks.linkNeed) guestHooks.linkNeed(action, *guest, index);
+        linkNeed(action, *guest, index);
         action.setup(*c.serves, *guest, true);
         if (action.start(true)) return true;
         continue;
@@ -396,9 +398,9 @@ Bool ChrStateEating::update(CharacterState &state) const {
   guest->controller.actor.group(GROUP_CHARACTER_BUSY);
   Order *order = nullptr;
   const Recipe *recipe = ServedRecipe(*guest, order);
-  if (recipe && guestHooks.requirementLevel && duration > 0) {
-    if (Flt *level = guestHooks.requirementLevel(*guest, String(recipe->kind == 1 ? u"Eat" : u"Drink")))
-      *level = Min(Max(*level + gameClock.frameHours * 40 / duration, 0.0f), 40.0f);
+  if (recipe && duration > 0) {
+    if (Need *level = guest->requirements.find(String(recipe->kind == 1 ? u"Eat" : u"Drink")))
+      level->weight = Min(Max(level->weight + gameClock.frameHours * 40 / duration, 0.0f), 40.0f);
   }
   return true;
 }

@@ -2,12 +2,14 @@
 #include "engine/math/random.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
+#include "game/ai/fighting_module.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
+#include "game/base/notifications.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
 #include "game/objects/display_lookups.h"
@@ -25,7 +27,10 @@ void Voice(const Char *line) {
 }
 
 void Notify(const String &text, Int kind, const Image *image, const Image *image2, TulObject *target) {
-  if (guestHooks.notify) guestHooks.notify(text, kind, image, image2, target);
+  CacheRef<Image> icon, picture;
+  if (image) icon.set(const_cast<Image *>(image));
+  if (image2) picture.set(const_cast<Image *>(image2));
+  addNotification(text, kind, icon, picture, target);
 }
 
 Statistic &GroupSeries(Map<String, Statistic> &series, const String &group) {
@@ -43,8 +48,7 @@ void AddInfluence(const Resident &resident, Flt amount) {
 void Guest::beginVisit(Bool secondKindGuest) {
   Resident *r = checkedResident();
   if (r) {
-    if (FightingModule *module = fightingModule())
-      if (guestHooks.prepareFight) guestHooks.prepareFight(*module, *this, true);
+    if (FightingModule *module = fightingModule()) module->initGuest(*this, true);
     variables = r->variables;
   }
   secondKind = secondKindGuest ? 1 : 0;
@@ -52,9 +56,8 @@ void Guest::beginVisit(Bool secondKindGuest) {
   mood = 0;
   if (r && Equal(r->special, u"bard", true)) bodyDrawMask = 10;
   else if (r && Equal(r->special, u"lady", true)) bodyDrawMask = 2;
-  if (guestHooks.rollLoot) guestHooks.rollLoot(*this);
-  if (SocialGroup *group = socialGroup())
-    if (guestHooks.equipGuest) guestHooks.equipGuest(*group, *this, secondKindGuest);
+  rollLoot();
+  if (SocialGroup *group = socialGroup()) group->initGuest(*this, secondKindGuest);
 }
 
 void Guest::arrive() {
@@ -91,10 +94,15 @@ void Guest::arrive() {
   }
 }
 
+void Guest::setupRequirements() {
+  const Resident *r = validResident();
+  requirements.setup(needs, r && Equal(r->special, u"bard"));
+}
+
 void Guest::checkTenancyEnd() {
-  const Flt score = guestHooks.satisfaction ? guestHooks.satisfaction(*this) : 0;
+  const Flt score = requirements.satisfaction();
   const Flt x = -25 - 2 * score;
-  if (x > 0 && guestHooks.warnUnhappy && guestHooks.warnUnhappy(*this)) return;
+  if (x > 0 && requirements.complain(*this)) return;
   if (!(x > Random.randomFloat(100)) || tenancyLocked || rentedRoom < 0) return;
   Room *room = Rooms.find(rentedRoom);
   if (!room) return;
@@ -102,7 +110,8 @@ void Guest::checkTenancyEnd() {
   setDefaultState(String(u"wonderGuest"));
   ai.state.switchToDefault(false);
   rentedRoom = -1;
-  if (guestHooks.resetRequirements) guestHooks.resetRequirements(*this);
+  // The tenant needs stay for a later stay; the player hears of the move.
+  requirements.notifyLeft(*this);
 }
 
 String Guest::opinionText() {
@@ -116,8 +125,7 @@ String Guest::opinionText() {
   if (pick < 0) return String();
   const String key = impressions[pick].key;
   const Resident *r = validResident();
-  if (guestHooks.addOpinion)
-    guestHooks.addOpinion(r ? r->portrait.get() : nullptr, r ? r->key : residentKey, String(u"opinion.") + key);
+  postOpinionMessage(r ? r->portrait.get() : nullptr, r ? r->key : residentKey, String(u"opinion.") + key);
   return key;
 }
 
@@ -158,7 +166,7 @@ void Guest::endVisit() {
       }
       r->returnUntil += 72;
     }
-    if (guestHooks.changeFavor) guestHooks.changeFavor(r->socialGroup, Min(Max(mood * 0.1f, -1.0f), 1.0f));
+    changeFavor(r->socialGroup, Min(Max(mood * 0.1f, -1.0f), 1.0f));
   }
   // An order still open when its guest goes (a cook who failed, a dish never brought) would keep
   // its status for ever and never leave the list.

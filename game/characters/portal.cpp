@@ -65,6 +65,15 @@ Resident *ChanceResident(SocialGroup &group) {
   return member ? member : NewResident(group);
 }
 
+// The script of the key run with the guest as the script character; false when there is none.
+Bool RunWelcome(Guest &guest, const String &key) {
+  Script *script = scenario.scripts.find(key);
+  if (!script) return false;
+  scriptList.currentCharacter.set(&guest);
+  script->run();
+  return true;
+}
+
 Guest *Bring(Portal *entrance, Resident &resident, const SocialGroup *group, Int kind) {
   if (!portalHooks.makeGuest) return nullptr;
   Guest *g = portalHooks.makeGuest(chooseGuestLook(resident, group), resident);
@@ -231,7 +240,7 @@ Guest *spawnGuestFromResident(Portal *entrance, const String &residentKey) {
   // Dressed from its own gender's outfits, not always the men's; the bare body without them.
   Guest *g = portalHooks.makeGuest(chooseGuestLook(*resident, social), *resident);
   if (!g) return nullptr;
-  if (resident->welcome.is() && portalHooks.runWelcome) portalHooks.runWelcome(*g, resident->welcome);
+  if (resident->welcome.is()) RunWelcome(*g, resident->welcome);
   if (resident->customModel.valid() && resident->portrait.get() != g->icon.get()) g->icon = resident->portrait;
   g->beginVisit(false);
   g->arrive();
@@ -287,20 +296,17 @@ Guest *MakeGuest(const GuestLook &look, Resident &resident) {
   dressGuest(g, look);
   return &g;
 }
-
-Bool RunWelcome(Guest &guest, const String &key) {
-  Script *script = scenario.scripts.find(key);
-  if (!script) return false;
-  scriptList.currentCharacter.set(&guest);
-  script->run();
-  return true;
-}
 }  // namespace
+
+Portal *findPortal(const UID &id) {
+  for (Int i = 0; i < Portals.count(); ++i)
+    if (Portals[i].id() == id) return &Portals[i];
+  return nullptr;
+}
 
 void installPortalHooks() {
   PortalHooks &p = portalHooks;
   Fill(p.makeGuest, MakeGuest);
-  Fill(p.runWelcome, RunWelcome);
   Fill(editorHooks.drawPortals, [] {
     for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawMarker();
   });
@@ -319,10 +325,4 @@ void installPortalHooks() {
     row.load = [](Int i, File &f) { return Portals[i].load(f); };
     row.leastBytes = 4 + 1;  // a version and an empty tag
   }
-  Fill(guestHooks.findPortal, [](const UID &id) -> TulObject * {
-    for (Int i = 0; i < Portals.count(); ++i)
-      if (Portals[i].id() == id) return &Portals[i];
-    return nullptr;
-  });
-  Fill(guestHooks.residentBark, [](Resident &r) { r.playRandomBark(); });
 }

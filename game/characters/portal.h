@@ -84,6 +84,8 @@ void wearObjectMesh(Ko::LinkedRef &slot, const Ko::UID &object);
 // and variant and the head's; nothing more for a custom model.
 void dressGuest(Guest &guest, const GuestLook &look);
 
+// The entrance of the list with the id; null for none.
+Portal *findPortal(const Ko::UID &id);
 // Kind 1 an ordinary guest, 2 a notice-board visitor, 3 a returning patron; an empty group or
 // resident key means any. Null, and no guest, when no resident or group can come.
 Guest *spawnGuest(Portal *entrance, Ko::Int kind, const Ko::String &group, const Ko::String &residentKey);
@@ -93,15 +95,15 @@ Guest *spawnGuestFromResident(Portal *entrance, const Ko::String &residentKey);
 // when there is none or no entrance.
 Guest *spawnSpecialGuest(Portal *entrance, const Ko::String &special);
 
-// What a spawn asks of the guests' side; filled by installPortalHooks, replaced by tests.
+// The guest maker a spawn uses, filled by installPortalHooks with this folder's model-based maker.
+// No inversion: it stays while the spawn tests (entrances, special guests, script spawns,
+// adverts) put in guests made without a model from the archives.
 struct PortalHooks {
   // A new guest of the list bound to the resident, then made in the look's model (so that its
   // requirements are set up for that resident) and dressed as it says; null when it cannot be made.
   Guest *(*makeGuest)(const GuestLook &look, Resident &resident) = nullptr;
-  // The script of the key run with the guest as the script character; false when there is none.
-  Ko::Bool (*runWelcome)(Guest &guest, const Ko::String &script) = nullptr;
 };
-KO_HOOKS(PortalHooks, makeGuest, runWelcome)
+KO_HOOKS(PortalHooks, makeGuest)
 inline PortalHooks portalHooks;
 
 // The entrances' tick, save row, open list, look-up for guests and the guest maker.

@@ -248,9 +248,9 @@ Bool ChrStateGuestSleeping::update(CharacterState &state) const {
   Guest *g = asGuest(state.owner());
   if (!g) return false;
   KeepOnBed(*g, state);
-  if (g->rentedRoom >= 0 && guestHooks.requirementLevel && state.timeLimit > 0)
-    if (Flt *level = guestHooks.requirementLevel(*g, String(u"SleepTenant")))
-      *level = Min(Max(*level + gameClock.frameHours * 40 / state.timeLimit, 0.0f), 40.0f);
+  if (g->rentedRoom >= 0 && state.timeLimit > 0)
+    if (Need *level = g->requirements.find(String(u"SleepTenant")))
+      level->weight = Min(Max(level->weight + gameClock.frameHours * 40 / state.timeLimit, 0.0f), 40.0f);
   return state.withinLimit();
 }
 

@@ -174,8 +174,5 @@ void installSocialGroupHooks() {
     return r;
   };
   Fill(mapHooks.readResidents, readResidentList);
-  Fill(guestHooks.equipGuest, [](SocialGroup &group, Guest &guest, Bool noticeBoard) { group.initGuest(guest, noticeBoard); });
-  Fill(guestHooks.changeFavor, changeFavor);
   installPortalHooks();
-  installRequirementHooks();
 }

@@ -37,14 +37,6 @@ Vec Offset(Flt range) {
   return Vec(Random.randomFloat(-range, range), y, z);
 }
 
-void RatSetup(Animal &a) {
-  if (!a.skeleton.skeleton) return;
-  // A rat model without its moves stands rather than ending the game.
-  a.animSet.walk = a.skeleton.findSkelAnim(AssetIds::Animation::animal_ratWalk);
-  a.animSet.run = a.skeleton.findSkelAnim(AssetIds::Animation::animal_ratRun);
-  a.animSet.idle = a.skeleton.findSkelAnim(AssetIds::Animation::animal_ratIdle);
-}
-
 void Wander(Animal &a) {
   if (Random(2u) != 0) {
     if (Random(5u) == 0)
@@ -56,6 +48,14 @@ void Wander(Animal &a) {
   a.wanderTimer = Random.randomFloat(3, 10);
 }
 }  // namespace
+
+void setupRat(Animal &a) {
+  if (!a.skeleton.skeleton) return;
+  // A rat model without its moves stands rather than ending the game.
+  a.animSet.walk = a.skeleton.findSkelAnim(AssetIds::Animation::animal_ratWalk);
+  a.animSet.run = a.skeleton.findSkelAnim(AssetIds::Animation::animal_ratRun);
+  a.animSet.idle = a.skeleton.findSkelAnim(AssetIds::Animation::animal_ratIdle);
+}
 
 Int ratLevel() { return tavernState.verminLevel > 1 ? tavernState.verminLevel : 1; }
 
@@ -161,9 +161,6 @@ Bool updateRat(Animal &rat) {
 }
 
 void installThreatHooks() {
-  GameStateHooks &g = gameStateHooks;
-  Fill(animalHooks.ratSetup, RatSetup);
-  Fill(animalHooks.ratUpdate, updateRat);
   threats.armCountdown();
 }
 

@@ -46,6 +46,8 @@ Ko::Int ratLevel();
 // A rat at the point, of a random look (most often the first).
 Animal &spawnRat(const Ko::Vec &at);
 
+// The rat's moves from its model; one without them stands.
+void setupRat(Animal &rat);
 // The rat's frame: caught at its trap (false), or scaring and deciding where to go next.
 Ko::Bool updateRat(Animal &rat);
 // The rat scares the character: a mood "rat", and only for a new one a chat and a guest's
@@ -55,7 +57,7 @@ void scareCharacter(Character &who);
 // so), valued by its place in the group; then wandering, valued by the number of traps.
 Ko::Memc<WeightedOption> ratChoices(const Animal &rat);
 
-// The world tick's spawner, the rat's behaviour and the game start's skills and countdown.
+// The world tick's spawner and the game start's skills and countdown.
 void installThreatHooks();
 // A game start gives fresh skills and a first rat check as far off as any later one.
 void resetInnkeeperSkills();

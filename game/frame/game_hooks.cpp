@@ -242,7 +242,6 @@ void wireLandedInitSteps() {
   installJobMarketHooks();
   installObjectHooks();
   installRoomHooks();
-  installVisitActionHooks();
   installGoodsHooks();
   installDishHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
@@ -251,7 +250,6 @@ void wireLandedInitSteps() {
   installAIHooks();
   installObjectWorkHooks();
   installSocialGroupHooks();
-  installFightingHooks();
   installTavernFireHooks();
   installStatusCatalogues();
   installThreatHooks();

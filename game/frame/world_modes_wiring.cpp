@@ -27,14 +27,6 @@ void installWorldModeHooks() {
     name = r->name;
     return true;
   });
-  GuestHooks &guests = guestHooks;
-  Fill(guests.notify, [](const String &text, Int kind, const Image *image, const Image *image2, TulObject *target) {
-    CacheRef<Image> icon, picture;
-    if (image) icon.set(const_cast<Image *>(image));
-    if (image2) picture.set(const_cast<Image *>(image2));
-    addNotification(text, kind, icon, picture, target);
-  });
-  Fill(guests.addOpinion, postOpinionMessage);
   WorldModeHooks &h = worldModeHooks;
   Fill(h.workerKey, [](Worker &w) { return w.key; });
   Fill(h.isGuest, [](Character &c) { return asGuest(&c) != nullptr; });

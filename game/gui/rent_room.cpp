@@ -176,7 +176,7 @@ void GUI_RentRoom::rent() {
   }
   g->setDefaultState(String(u"rent"));
   g->ai.state.switchToDefault(false);
-  if (guestHooks.setupRequirements) guestHooks.setupRequirements(*g);
+  g->setupRequirements();
   room->renter.set(g);
   hide();
 }

@@ -35,7 +35,6 @@ void installGoodsHooks() {
       if (Item *stack = s->putItem(item)) return stack;
     return &(list.New() = item);
   });
-  Fill(guestHooks.refreshMenu, [] { tavernState.refreshMenu(); });
   Fill(starterHooks.spawnResources, [](const String &key, Int, Int amount, Int quality, const Vec &at) {
     dropResourcePack(key, amount, quality, at);
   });

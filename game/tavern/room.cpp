@@ -226,6 +226,14 @@ Memc<GameObject *> Room::objectsOfGroup(const String &group) const {
   return found;
 }
 
+const Memc<GameObject *> &Room::furnitureOfGroup(const String &group) const {
+  static Memc<GameObject *> found;
+  found.clear();
+  for (Int i = 0; i < GameObjects.count(); ++i)
+    if (GameObjects[i].room == id && GameObjects[i].inGroup(group)) found.add(&GameObjects[i]);
+  return found;
+}
+
 Memc<GameObject *> Room::objectsNamed(const String &object_name) const {
   Memc<GameObject *> found;
   ForObjectsIn(id, [&](GameObject &o) {
@@ -368,13 +376,4 @@ void installRoomHooks() {
   if (!worldObjectRows.roomsAfterLoad) worldObjectRows.roomsAfterLoad = [] {
     for (Int i = Rooms.count() - 1; i >= 0; --i) Rooms[i].applyDirt();
   };
-  // A tenant's furniture: what of the group stands in the room now, in placing order, in one
-  // list refilled at each ask (only the main thread asks).
-  Fill(guestHooks.roomObjects, [](const Room &room, const String &name) -> const Memc<GameObject *> * {
-    static Memc<GameObject *> found;
-    found.clear();
-    for (Int i = 0; i < GameObjects.count(); ++i)
-      if (GameObjects[i].room == room.id && GameObjects[i].inGroup(name)) found.add(&GameObjects[i]);
-    return &found;
-  });
 }

@@ -99,6 +99,9 @@ class Room {
   Ko::Bool hasObjectOfGroup(const Ko::String &group) const;
   Ko::Memc<GameObject *> objectsOfGroup(const Ko::String &group) const;
   Ko::Memc<GameObject *> objectsNamed(const Ko::String &object_name) const;
+  // A tenant's furniture: what of the group stands in the room now, in placing order, in one
+  // list refilled at each ask (only the main thread asks).
+  const Ko::Memc<GameObject *> &furnitureOfGroup(const Ko::String &group) const;
   // Four cells and a bed.
   Ko::Bool isRentable() const;
   Ko::Int litLights() const;

@@ -14,7 +14,6 @@
 #include "game/ai/actions/sleep_actions.h"
 #include "game/ai/ai.h"
 #include "game/ai/work_hooks.h"
-#include "game/characters/animal.h"
 #include "game/characters/guest.h"
 #include "game/characters/guest_menu.h"
 #include "game/characters/inventory.h"
@@ -50,7 +49,6 @@ Members AllHooks() {
   Members m;
   Collect(aiHooks, m);
   Collect(actionHooks, m);
-  Collect(animalHooks, m);
   Collect(challengeHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
   Collect(Ko::DisplayStateServices, m);
@@ -58,7 +56,6 @@ Members AllHooks() {
   Collect(frameHooks, m);
   Collect(furnitureActionHooks, m);
   Collect(gameStateHooks, m);
-  Collect(guestHooks, m);
   Collect(guestMenuHooks, m);
   Collect(Ko::GuiExtensions, m);
   Collect(hudHooks, m);
@@ -99,7 +96,6 @@ std::vector<std::string> HookStructs() {
   return {
       "AIHooks",
       "ActionHooks",
-      "AnimalHooks",
       "ChallengeHooks",
       "DisplayHooks",
       "DisplayStateHooks",
@@ -107,7 +103,6 @@ std::vector<std::string> HookStructs() {
       "FrameHooks",
       "FurnitureActionHooks",
       "GameStateHooks",
-      "GuestHooks",
       "GuestMenuHooks",
       "GuiHooks",
       "HudHooks",

@@ -30,6 +30,8 @@ void giveUpAndLeave(Character &character);
 // The need entry the Action serves: the owner's need of the id its extra data carries; null for
 // none.
 Need *servedNeed(Action &action);
+// The Action serves the character's need at the index (out of range: none).
+void linkNeed(Action &action, Character &character, Ko::Int index);
 // The free seats of the kind at tables of the group whose object stands in a room the filter
 // takes, each object and its seats from the last to the first. Broken or burning seats and
 // tables, and seats without a table, are left out.
@@ -39,9 +41,6 @@ Ko::Memc<SlotSeat *> freeSeats(Ko::Int seatKind, const Ko::Char *tableGroup, Ko:
 Ko::Int drawOpenRoom();
 // The voice line when voice notifications are on.
 void playVisitVoice(const Ko::Char *line, Ko::Flt cooldown);
-
-// The guests' need link (the Action's extra data carries the need's id) and the fire question.
-void installVisitActionHooks();
 
 // Each family takes over its rows.
 void registerLeaveActionKinds();

@@ -209,8 +209,8 @@ class FussUp : public ActionBase {
     if (FightingModule *module = owner->fightingModule()) {
       if (asWorker(owner))
         module->initWorker(*owner);
-      else if (guestHooks.prepareFight)
-        guestHooks.prepareFight(*module, *owner, false);
+      else
+        module->initGuest(*owner, false);
     }
     owner->setDefaultState(String(u"fightingGuest"));
     SwitchState(*owner, u"fightingGuest");

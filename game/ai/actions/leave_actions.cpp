@@ -13,7 +13,6 @@
 #include "game/characters/portal.h"
 #include "game/base/settings.h"
 #include "game/tavern/room.h"
-#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -52,12 +51,8 @@ void playVisitVoice(const Char *line, Flt cooldown) {
   if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(line, cooldown);
 }
 
-void installVisitActionHooks() {
-  GuestHooks &g = guestHooks;
-  Fill(g.linkNeed, [](Action &action, Character &character, Int index) {
-    if (index >= 0 && index < character.needs.count()) action.extra.id = character.needs[index].id;
-  });
-  Fill(g.fireBurning, [] { return Bool(tavernFire.active); });
+void linkNeed(Action &action, Character &character, Int index) {
+  if (index >= 0 && index < character.needs.count()) action.extra.id = character.needs[index].id;
 }
 
 namespace {

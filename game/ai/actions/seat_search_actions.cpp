@@ -8,6 +8,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
 #include "game/base/lang_texts.h"
+#include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
@@ -108,7 +109,7 @@ class FindPlace : public ActionBase {
     if (!seat) {
       owner.log(String(NoPlace));
       playVisitVoice(u"VedadeL24", 60);
-      if (guestHooks.notify) guestHooks.notify(langTexts.get(String(u"suggestions.moreSits"_tk), false), 0, nullptr, nullptr, nullptr);
+      addNotification(langTexts.get(String(u"suggestions.moreSits"_tk), false), 0);
       giveUpAndLeave(owner);
       return false;
     }

@@ -17,7 +17,6 @@ class Bodies : public GuestFixture {
   void SetUp() override {
     GuestFixture::SetUp();
     buildTaskRegistry();
-    installFightingHooks();
     stains_.clear();
     objectHooks.spawnStains = [](Room &, Int kind, const Matrix &, Int most, Int, Flt size, Flt least) {
       stains_.push_back({kind, most, Int(least), size});

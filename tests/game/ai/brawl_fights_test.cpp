@@ -27,7 +27,6 @@ class Brawls : public GuestFixture {
  protected:
   void SetUp() override {
     GuestFixture::SetUp();
-    installFightingHooks();
     brawlController = BrawlFightController();
     notificationLog.clear();
     tavernState.brawlFactor = 1.0f;

@@ -22,7 +22,6 @@ class Fighting : public GuestFixture {
     GuestFixture::SetUp();
     savedWorker_ = workerHooks;
     workerHooks = WorkerHooks();
-    installFightingHooks();
   }
   void TearDown() override {
     taskManager.clear();

@@ -26,28 +26,20 @@ namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 
-Memc<GameObject *> roomMirrors;
-Int equipped = 0;
 
 class GuestLeisure : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = guestHooks;
-    equipped = 0;
-    guestHooks.equipGuest = [](SocialGroup &, Guest &, Bool second) { equipped += second ? 100 : 1; };
-    guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
-      return Equal(name, u"mirrors") ? &roomMirrors : nullptr;
-    };
     gameClock.frameTime = FixtureTavern::FrameSeconds;
     SocialGroup &group = *scenario.socialGroups.getOrCreate(String(u"anglers"));
     group.key = u"anglers";
+    group.budgetMin = group.budgetMax = 7;
     Resident &r = *scenario.residents.getOrCreate(String(u"leisureGuest"));
     r.key = u"leisureGuest";
     r.socialGroup = u"anglers";
     r.stats.stat2 = r.stats.stat4 = 4;
   }
   void TearDown() override {
-    guestHooks = saved_;
     scenario.residents.removeKey(String(u"leisureGuest"));
     scenario.socialGroups.removeKey(String(u"anglers"));
     gameClock.frameTime = 0;
@@ -88,7 +80,6 @@ class GuestLeisure : public ::testing::Test {
   FixtureTavern tavern;
 
  private:
-  GuestHooks saved_;
 };
 
 TEST_F(GuestLeisure, DartsPaysFiveToTenPutsOffATenantsBoredomAndRaisesTheSecondStat) {
@@ -129,8 +120,6 @@ TEST_F(GuestLeisure, DartsPaysFiveToTenPutsOffATenantsBoredomAndRaisesTheSecondS
 TEST_F(GuestLeisure, TheMirrorKeepsTheGuestAFewSecondsAndRaisesTheFourthStat) {
   Room &room = tavern.room(-1, 2, 2, 4, 4);
   GameObject &mirror = Usable(Vec(2, 0, 2), u"mirrors");
-  roomMirrors.clear();
-  roomMirrors.add(&mirror);
   Guest &g = Bound(Vec(4, 0, 4));
   g.rentedRoom = room.id;
   Action &a = g.ai.pushAction();
@@ -157,11 +146,15 @@ TEST_F(GuestLeisure, TheNoticeBoardEmptiesThePlansAndStartsTheVisitAnew) {
   Guest &g = Bound(Vec(10, 0, 10));
   g.ai.pushAction().setup(*findAction(String(u"guestChest")), g);  // an older plan below
   g.timeLeft = 0;
+  g.gold = 0;
+  const Int needsBefore = g.needs.count();
   Bool started = false;
   Play(g, u"noteBoard", started);
   ASSERT_TRUE(started);
   EXPECT_EQ(g.ai.actions.count(), 0);
-  EXPECT_EQ(equipped, 1);  // a new plan, not a second-kind visit
+  // The group equips it anew: its budget, and needs drawn as for a first-kind visit.
+  EXPECT_EQ(g.gold, 7);
+  EXPECT_GT(g.needs.count(), needsBefore);
   EXPECT_GE(g.timeLeft, 4.0f);
 }
 

@@ -33,7 +33,6 @@ using Ko::Test::Text;
 class GuestServices : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = guestHooks;
     savedFee_ = tavernState.outhouseFeeUnlocked;
     bubbles.clear();
     gameClock.frameTime = FixtureTavern::FrameSeconds;
@@ -45,7 +44,6 @@ class GuestServices : public ::testing::Test {
     r.socialGroup = u"sailors";
   }
   void TearDown() override {
-    guestHooks = saved_;
     bubbles.clear();
     effectList.clear();
     tavernState.outhouseFeeUnlocked = savedFee_;
@@ -81,7 +79,6 @@ class GuestServices : public ::testing::Test {
   FixtureTavern tavern;
 
  private:
-  GuestHooks saved_;
   Byte savedFee_ = 0;
 };
 

@@ -22,9 +22,6 @@ using Ko::Test::FixtureTavern;
 
 using Ko::Test::Text;
 
-// The rented room's objects by name, as the tavern's room lists give them.
-Memc<GameObject *> roomBeds, roomLadyBeds;
-
 class GuestSleeping : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,7 +29,6 @@ class GuestSleeping : public ::testing::Test {
     gameClock.frameTime = FixtureTavern::FrameSeconds;
   }
   void TearDown() override {
-    guestHooks = saved_;
     gameClock.timeUnits = 0;
     gameClock.frameTime = 0;
     effectList.clear();
@@ -53,7 +49,6 @@ class GuestSleeping : public ::testing::Test {
   // The sleeping effect over a sleeper is an object asset.
   Ko::Test::PlaceholderAssets assets_;
   FixtureTavern tavern;
-  GuestHooks saved_ = guestHooks;
 };
 
 TEST_F(GuestSleeping, TheNightCostsTheRoomsFeeOrThirtyOutsideEveryRoom) {
@@ -83,14 +78,9 @@ TEST_F(GuestSleeping, TheNightCostsTheRoomsFeeOrThirtyOutsideEveryRoom) {
 
 TEST_F(GuestSleeping, ATenantSleepsInItsRoomPreferringTheLadysBed) {
   Room &room = tavern.room(-1, 2, 2, 6, 2);
-  roomBeds.clear();
-  roomLadyBeds.clear();
-  roomBeds.add(&Bed(Vec(2, 0, 2), {u"Beds"}));
+  // Both beds stand in the room; a third outside it.
+  Bed(Vec(2, 0, 2), {u"Beds"});
   GameObject &lady = Bed(Vec(6, 0, 2), {u"vedetaBeds"});
-  roomLadyBeds.add(&lady);
-  guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
-    return Equal(name, u"Beds") ? &roomBeds : Equal(name, u"vedetaBeds") ? &roomLadyBeds : nullptr;
-  };
   Bed(Vec(20, 0, 20), {u"beds"});
   Guest &tenant = tavern.guest(Vec(4, 0, 2));
   tenant.rentedRoom = room.id;

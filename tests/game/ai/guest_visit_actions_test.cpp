@@ -14,6 +14,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/portal.h"
 #include "game/base/lang_texts.h"
+#include "game/base/notifications.h"
 #include "game/base/settings.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
@@ -33,7 +34,6 @@ struct Voice {
   Flt cooldown;
 };
 std::vector<Voice> voices;
-std::vector<std::string> notices;
 std::vector<Guest *> forgotten;
 
 Int Logged(const Character &who, const char *line) {
@@ -57,24 +57,22 @@ class GuestVisit : public ::testing::Test {
  protected:
   void SetUp() override {
     savedTavern_ = tavernHooks;
-    savedGuest_ = guestHooks;
     savedVisit_ = visitHooks;
     savedVoice_ = userSettings.voiceNotifications;
     voices.clear();
-    notices.clear();
+    notificationLog.clear();
     forgotten.clear();
     tavernHooks.playVoiceLine = [](const Char *line, Flt cooldown) { voices.push_back({Text(String(line)), cooldown}); };
-    guestHooks.notify = [](const String &text, Int, const Image *, const Image *, TulObject *) { notices.push_back(Text(text)); };
     visitHooks.forgetShownGuest = [](Guest &g) { forgotten.push_back(&g); };
     tavernFire = TavernFireController();
     buildTaskRegistry();
   }
   void TearDown() override {
     tavernHooks = savedTavern_;
-    guestHooks = savedGuest_;
     visitHooks = savedVisit_;
     userSettings.voiceNotifications = savedVoice_;
     tavernFire = TavernFireController();
+    notificationLog.clear();
   }
 
   // A hall of 3 x 3 cells (x and z in [1, 7)) with a door to the outside on its east side.
@@ -103,7 +101,6 @@ class GuestVisit : public ::testing::Test {
 
  private:
   TavernHooks savedTavern_;
-  GuestHooks savedGuest_;
   VisitHooks savedVisit_;
   Bool savedVoice_ = true;
 };
@@ -262,7 +259,7 @@ TEST_F(GuestVisit, WithoutAFreeDiningSeatTheSearchTellsThePlayerAndAGuestWithout
   } cases[] = {{"voice on", true, -1, true}, {"voice off", false, -1, true}, {"tenant", true, 7, false}};
   for (const Case &c : cases) {
     voices.clear();
-    notices.clear();
+    notificationLog.clear();
     userSettings.voiceNotifications = c.voice;
     Guest &g = tavern.guest(Vec(10, 0, 4));
     g.rentedRoom = c.rentedRoom;
@@ -270,8 +267,8 @@ TEST_F(GuestVisit, WithoutAFreeDiningSeatTheSearchTellsThePlayerAndAGuestWithout
     Start(g, "guestFindPlace", nullptr, &started);
     EXPECT_FALSE(started) << c.name;
     EXPECT_EQ(Logged(g, "No place in tavern"), 1) << c.name;
-    ASSERT_EQ(notices.size(), 1u) << c.name;
-    EXPECT_EQ(notices[0], "More seats!") << c.name;
+    ASSERT_EQ(notificationLog.entries.count(), 1) << c.name;
+    EXPECT_EQ(Text(notificationLog.entries[0].text), "More seats!") << c.name;
     if (c.voice) {
       ASSERT_EQ(voices.size(), 1u) << c.name;
       EXPECT_EQ(voices[0].line, "VedadeL24") << c.name;
@@ -299,7 +296,7 @@ TEST_F(GuestVisit, NoSeatIsSearchedWhileTheTavernBurns) {
     EXPECT_EQ(Logged(g, "Can't look for place when there is a fire"), 1) << key;
     EXPECT_EQ(g.ai.actions.count(), 1) << key;
   }
-  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(notificationLog.entries.count(), 0);
 }
 
 TEST_F(GuestVisit, TalkTakesARentedRoomsSeatAndLeavesTheAIAPause) {

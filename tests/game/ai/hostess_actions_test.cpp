@@ -27,18 +27,11 @@ namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 
-std::map<std::string, Memc<GameObject *>> roomObjects;
 using Ko::Test::Text;
 
 class Hostesses : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedGuest_ = guestHooks;
-    roomObjects.clear();
-    guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
-      auto it = roomObjects.find(Text(name));
-      return it == roomObjects.end() ? nullptr : &it->second;
-    };
     Ko::Test::StartActionClock();
     delayedActionController.clear();
     // The stains' looks: the manifest's materials as default ones.
@@ -50,9 +43,7 @@ class Hostesses : public ::testing::Test {
         nullptr);
   }
   void TearDown() override {
-    guestHooks = savedGuest_;
     for (const char16_t *key : {u"lady1", u"lady2", u"client"}) scenario.residents.removeKey(String(key));
-    roomObjects.clear();
     delayedActionController.clear();
     Materials.lock();
     Materials.freeAll();
@@ -77,7 +68,7 @@ class Hostesses : public ::testing::Test {
     return g;
   }
   static Vedeta &Record(Guest &lady) { return lady.resident->hostess; }
-  // A lady's bed of the room with two seats, the second facing the other way.
+  // A lady's bed with two seats, the second facing the other way.
   GameObject &Bed(const Vec &at) {
     GameObject &bed = tavern.object(at, {u"vedetaBeds"});
     for (Int i = 0; i < 2; ++i) {
@@ -87,7 +78,6 @@ class Hostesses : public ::testing::Test {
       s.position = at + Vec(0.6f * Flt(i), 0, 0);
       s.pos();
     }
-    roomObjects["vedetaBeds"].add(&bed);
     return bed;
   }
   // The action of the key pushed and begun on the character, aimed and filled as a step does.
@@ -112,7 +102,6 @@ class Hostesses : public ::testing::Test {
   Room &room_ = tavern.room(-1, 2, 2, 10, 10);
 
  private:
-  GuestHooks savedGuest_;
 };
 
 TEST_F(Hostesses, AGuestTakesTheFirstFreeHostessAndIsEscortedByDefault) {
@@ -165,8 +154,8 @@ TEST_F(Hostesses, TheBeckoningSendsTheClientToTheSecondSeatOfHerBed) {
   EXPECT_EQ(sit->extra.number, 1);
   EXPECT_EQ(sit->extra.other.get(), &lady);
 
-  // Without a bed with seats the beckoning is tried again and then given up.
-  roomObjects.clear();
+  // Without a bed in her room the beckoning is tried again and then given up.
+  bed.room = -1;
   lady.ai.actions.clear();
   Action &again = Give(lady, u"vedetaBeckon", &client, 0, nullptr, started);
   ASSERT_TRUE(started);
@@ -320,7 +309,7 @@ TEST_F(Hostesses, BothLieDownAndAnArmedHostessKillsHerClient) {
       EXPECT_EQ(Text(lady.ai.state.currentKey), "rent");
     }
     Guests.clear();
-    roomObjects.clear();
+    bed.room = -1;  // out of the next case's room
   }
 }
 
@@ -406,7 +395,6 @@ TEST_F(Hostesses, HerServiceStepsBeginTheirActionsAtOnce) {
   screen.actor.create(Ball(0.3f, Vec()), 1, nullptr, true);
   screen.actor.pos(Vec(6, 0, 6));
   screen.actionPoints[0].position = Vec();
-  roomObjects["changingScreens"].add(&screen);
   Guest &lady = Person(Vec(4, 0, 4), u"lady1", true);
   Guest &client = Person(Vec(6, 0, 4), u"client", false);
   Vedeta &record = Record(lady);

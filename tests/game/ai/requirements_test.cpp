@@ -102,38 +102,37 @@ TEST_F(Tenants, LevelsSinkAndSteerTheOwnNeeds) {
   EXPECT_EQ(bare[0].disabled, 0);
 }
 
-TEST_F(Tenants, AGuestsOwnRequirementsStandBehindItsHooks) {
-  guestHooks = GuestHooks();
-  installRequirementHooks();
+TEST_F(Tenants, AGuestsOwnRequirementsAreBuiltLookedUpSunkReviewedAndReset) {
   Resident &bard = Person("bard");
   bard.special = u"bard";
   Guest &g = Visitor(&bard);
   g.needs.New() = Need(String(u"Sleep"), nullptr);
-  guestHooks.setupRequirements(g);
+  g.setupRequirements();
   EXPECT_EQ(Keys(g.requirements.needs),
             (std::vector<std::string>{"Performance", "SleepTenant", "Eat", "Drink", "Fun", "Toilet", "TalkTenant"}));
   EXPECT_EQ(g.needs.count(), 0);  // the own "Sleep" became the tenant's
-  Flt *eat = guestHooks.requirementLevel(g, u"eat");
-  ASSERT_NE(eat, nullptr);
-  EXPECT_EQ(eat, &g.requirements.find(u"Eat")->weight);
-  EXPECT_EQ(guestHooks.requirementLevel(g, u"Sleep"), nullptr);
+  Need *eatNeed = g.requirements.find(u"eat");
+  ASSERT_NE(eatNeed, nullptr);
+  Flt *eat = &eatNeed->weight;
+  EXPECT_EQ(eatNeed, g.requirements.find(u"Eat"));
+  EXPECT_EQ(g.requirements.find(u"Sleep"), nullptr);
 
   // A tenant's frame sinks the levels.
   *eat = 20;
   Clock(100.0, 1.0f);
-  guestHooks.updateRequirements(g);
+  g.requirements.update(g.needs, g.hidden, false);
   EXPECT_NEAR(g.requirements.find(u"Eat")->weight, 20 - 0.6f, 1e-4);  // sorted by level since
 
   // The review comes once in 10 time units.
-  EXPECT_TRUE(guestHooks.tenancyReviewDue(g));
-  EXPECT_FALSE(guestHooks.tenancyReviewDue(g));
+  EXPECT_TRUE(g.requirements.tenantCheckDue());
+  EXPECT_FALSE(g.requirements.tenantCheckDue());
   gameClock.timeUnits += 10;
-  EXPECT_TRUE(guestHooks.tenancyReviewDue(g));
+  EXPECT_TRUE(g.requirements.tenantCheckDue());
 
   // With every level at 0 the tenant is warned first, then (while the warning cools down) gives
   // the room up; the player hears of both, and the tenant needs stay for a later stay.
   for (Int i = 0; i < g.requirements.needs.count(); ++i) g.requirements.needs[i].weight = 0;
-  EXPECT_FLOAT_EQ(guestHooks.satisfaction(g), -25);
+  EXPECT_FLOAT_EQ(g.requirements.satisfaction(), -25);
   Rooms.getOrCreate(4)->id = 4;
   g.rentedRoom = 4;
   g.checkTenancyEnd();

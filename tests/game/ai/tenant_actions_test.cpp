@@ -30,7 +30,6 @@ using namespace Ko;
 using Ko::Test::FixtureTavern;
 
 // The objects of the tenant's room by group name.
-std::map<std::string, Memc<GameObject *>> roomObjects;
 // What was last put in each character's hand 1.
 std::map<const Character *, UID> hands;
 
@@ -39,14 +38,8 @@ using Ko::Test::Text;
 class TenantPastimes : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedGuest_ = guestHooks;
     savedHand_ = workHooks.holdInHand;
-    roomObjects.clear();
     hands.clear();
-    guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
-      auto it = roomObjects.find(Text(name));
-      return it == roomObjects.end() ? nullptr : &it->second;
-    };
     workHooks.holdInHand = [](Character &who, const UID &mesh, Int hand) {
       if (hand == 1) hands[&who] = mesh;
     };
@@ -57,10 +50,8 @@ class TenantPastimes : public ::testing::Test {
     ChrAssets::MakeSkeleton(skeleton_);
   }
   void TearDown() override {
-    guestHooks = savedGuest_;
     workHooks.holdInHand = savedHand_;
     scenario.residents.removeKey(String(u"lodger"));
-    roomObjects.clear();
     gameClock.frameTime = 0;
   }
 
@@ -79,7 +70,7 @@ class TenantPastimes : public ::testing::Test {
   }
   static Flt Level(Guest &g, const char16_t *key) { return g.requirements.find(String(key))->weight; }
 
-  // An object of the room's group; with seats, each a free seat at the object facing +z.
+  // An object of the group standing where it is put (in the room inside it); with seats, each a free seat at the object facing +z.
   GameObject &Furniture(const Vec &at, const char16_t *group, Int seats = 0) {
     GameObject &o = tavern.object(at, {group});
     for (Int i = 0; i < seats; ++i) {
@@ -90,7 +81,6 @@ class TenantPastimes : public ::testing::Test {
       s.direction = Vec(0, 0, 1);
       s.pos();
     }
-    roomObjects[Text(String(group))].add(&o);
     return o;
   }
   GameObject &Shelf(const Vec &at, Int books, Bool withPart = true) {
@@ -126,16 +116,16 @@ class TenantPastimes : public ::testing::Test {
   Room &room_ = tavern.room(-1, 2, 2, 10, 10);
 
  private:
-  GuestHooks savedGuest_;
   void (*savedHand_)(Character &, const UID &, Int) = nullptr;
 };
 
 TEST_F(TenantPastimes, EachPastimeLastsItsOwnSpan) {
   Furniture(Vec(4, 0, 4), u"beds", 2);
   Furniture(Vec(6, 0, 4), u"dressers");
+  // The armchair stands first in the room: the desk's chair, of the same group, has no seat.
+  Furniture(Vec(4, 0, 8), u"seats", 1);
   GameObject &desk = Furniture(Vec(8, 0, 4), u"Desks");
   LinkTo(desk, Vec(8, 0, 5), u"Seats");
-  Furniture(Vec(4, 0, 8), u"seats", 1);
   Shelf(Vec(8, 0, 8), 3);
   struct Case {
     const char16_t *key;
@@ -322,6 +312,7 @@ TEST_F(TenantPastimes, ATenantWithoutARentedRoomGetsMoodsButNoDelays) {
   Room &zero = *Rooms(0);
   zero.id = 0;
   Furniture(Vec(6, 0, 4), u"dressers");
+  Furniture(Vec(30, 0, 30), u"dressers").room = 0;
   for (const Int rented : {0, room_.id}) {
     SCOPED_TRACE(rented);
     Guest &g = Tenant(Vec(5, 0, 5), rented);
@@ -434,9 +425,6 @@ TEST_F(TenantPastimes, DollingUpTakesTheDresserPerfumeLeavesItFree) {
 }
 
 TEST_F(TenantPastimes, TheGameFindsATenantsFurnitureInTheRentedRoom) {
-  guestHooks.roomObjects = nullptr;
-  installRoomHooks();
-  ASSERT_TRUE(guestHooks.roomObjects);
   Guest &g = Tenant(Vec(5, 0, 5), room_.id);
   Bool started = true;
   Ko::Test::StartAction(g, u"tenantDollUp", started);

@@ -7,6 +7,7 @@
 
 #include "engine/math/random.h"
 #include "game/ai/action.h"
+#include "game/ai/fighting_module.h"
 #include "game/ai/need.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
@@ -42,7 +43,6 @@ class Activities : public ::testing::Test {
     buildActionRegistry();
     Random.seed(UID(3, 1, 4, 1));
     gameClock = GameClock();
-    guestHooks = GuestHooks();
     savedState_ = gameStateHooks;
     installOverlayHooks();
     floatingTexts.clear();
@@ -52,7 +52,6 @@ class Activities : public ::testing::Test {
     table.setId(UID().makeNew());
   }
   void TearDown() override {
-    guestHooks = GuestHooks();
     gameStateHooks = savedState_;
     floatingTexts.clear();
     tavernState.gold = 0;
@@ -199,20 +198,13 @@ TEST_F(Activities, AWeddingChoiceOfFourStartsNothing) {
 
 namespace {
 // The module is the guest's resident's; the state only hands it on.
-FightingModule *module;
-bool asks;
-int started, stopped, decided;
-
-TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeaving) {
-  asks = false;
-  started = stopped = decided = 0;
+TEST_F(Activities, AFighterStartsItsModuleAttacksWhenItCanActAndStopsItOnLeaving) {
   static Resident fighter;
   fighter.key = u"fighter";
-  module = &fighter.fightingModule;
-  guestHooks.startFight = [](FightingModule &m) { started += &m == module; };
-  guestHooks.stopFight = [](FightingModule &m) { stopped += &m == module; };
-  guestHooks.fightAsksDecision = [](const FightingModule &) { return asks; };
-  guestHooks.decideFight = [](FightingModule &) { ++decided; };
+  FightingModule &module = fighter.fightingModule;
+  FightingModule foe;
+  TestGuest opponent;
+  opponent.setId(UID().makeNew());
 
   // Without a module the fight is over at the first update.
   g.ai.state.switchTo(String(u"fightingGuest"), false);
@@ -220,19 +212,29 @@ TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeavi
   EXPECT_EQ(Text(g.defaultState), "fightingGuest");
   EXPECT_FALSE(g.ai.state.current->update(g.ai.state));
   g.ai.state.switchTo(String(u"wonderGuest"), false);
-  EXPECT_EQ(started + stopped + decided, 0);
+  EXPECT_EQ(module.current, &module.none);
+  EXPECT_FALSE(module.owner.valid());
 
   g.bindResident(&fighter);
-  ASSERT_EQ(g.fightingModule(), module);
+  ASSERT_EQ(g.fightingModule(), &module);
   g.ai.state.switchTo(String(u"fightingGuest"), false);
-  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(module.isFighting());
+  EXPECT_EQ(module.current, &module.defending);
+  // An opponent in reach, and time enough since the last blow; while the module's state cannot
+  // act nothing is thrown.
+  foe.owner.set(&opponent);
+  module.opponent.set(&foe);
+  gameClock.timeUnits = 10;
+  module.defending.active = 0;
   g.running = 0;
   EXPECT_TRUE(g.ai.state.update());
   EXPECT_EQ(g.running, 1);
-  EXPECT_EQ(decided, 0);
-  asks = true;
+  EXPECT_EQ(g.ai.actions.count(), 0);
+  module.defending.active = 1;
   EXPECT_TRUE(g.ai.state.update());
-  EXPECT_EQ(decided, 1);
+  ASSERT_GE(g.ai.actions.count(), 1);
+  EXPECT_EQ(Text(g.ai.actions[0].prototype->key), "attack");
+  g.ai.actions.clear();
 
   // A fighter still carrying someone drops the body first.
   TestGuest carried;
@@ -246,7 +248,9 @@ TEST_F(Activities, AFighterStartsItsModuleLetsItDecideWhenAskedAndStopsItOnLeavi
   g.ai.actions.clear();
 
   g.ai.state.switchTo(String(u"wonderGuest"), false);
-  EXPECT_EQ(stopped, 1);
+  EXPECT_FALSE(module.isFighting());
+  EXPECT_EQ(module.opponent.get(), nullptr);
+  EXPECT_EQ(module.current, &module.none);
   g.resident = nullptr;
 }
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(Choices, TheNeedDecidesTheCandidates) {
     std::set<std::string> dishes;
   };
   const Case cases[] = {
-      {"Eat", {"bread", "cake", "noRecipe"}},
+      {"Eat", {"bread", "cake"}},  // the menu is refreshed first: a dish without its recipe is off
       {"Eat_Sweet", {"cake"}},
       {"Drink", {"milk", "ale"}},
       {"Drunk", {"ale"}},

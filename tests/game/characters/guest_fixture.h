@@ -1,6 +1,6 @@
 #pragma once
 // Guests in the guest list with residents, groups, a menu and a clock of the test's choosing, and
-// stand-ins for the requirements and notifications that record what they are asked.
+// a stand-in for the voice lines that records what it is asked.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,12 +14,14 @@
 #include "game/ai/ai.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
+#include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/characters/stuck_characters.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
+#include "game/base/notifications.h"
 #include "game/base/settings.h"
 #include "game/frame/world_overlays.h"
 #include "game/objects/game_object.h"
@@ -52,34 +54,12 @@ struct Note {
 
 // Everything the stand-ins were asked, and what they answer.
 struct World {
-  std::map<const Guest *, float> satisfaction;
-  std::map<const Guest *, std::map<std::string, float>> levels;
-  bool reviewDue = true;
-  bool warns = false;
-  std::vector<std::string> calls;  // "requirements", "reset", "bark", "equip" ...
-  std::vector<Note> notes;
+  std::vector<std::string> calls;  // what the tests' own stand-ins note
   std::vector<std::pair<std::string, Int>> voices;
-  std::vector<std::string> opinions;
 };
 inline World world;
 
 inline void InstallStandIns() {
-  GuestHooks &h = guestHooks;
-  h.updateRequirements = [](Guest &) { world.calls.push_back("requirements"); };
-  h.satisfaction = [](Guest &g) { return world.satisfaction[&g]; };
-  h.requirementLevel = [](Guest &g, const String &name) -> Flt * {
-    std::map<std::string, float> &levels = world.levels[&g];
-    auto found = levels.find(Text(name));
-    return found == levels.end() ? nullptr : &found->second;
-  };
-  h.tenancyReviewDue = [](Guest &) { return world.reviewDue; };
-  h.warnUnhappy = [](Guest &) { return world.warns; };
-  h.resetRequirements = [](Guest &) { world.calls.push_back("reset"); };
-  h.residentBark = [](Resident &) { world.calls.push_back("bark"); };
-  h.notify = [](const String &text, Int kind, const Image *, const Image *, TulObject *) {
-    world.notes.push_back({Text(text), kind});
-  };
-  h.addOpinion = [](const Image *, const String &, const String &key) { world.opinions.push_back(Text(key)); };
   tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) {
     world.voices.push_back({Text(name), Int(cooldown)});
   };
@@ -89,9 +69,9 @@ inline void InstallStandIns() {
 struct GuestTools {
   static void Reset() {
     Guests.clear();
+    Portals.clear();
     orderList.clear();
     stuckCharacters.clear();
-    guestHooks = GuestHooks();
     objectHooks = ObjectHooks();
     actionHooks = ActionHooks();
     aiHooks = AIHooks();
@@ -111,6 +91,8 @@ struct GuestTools {
     needCatalogue.clear();
     floatingTexts.clear();
     bubbles.clear();
+    notificationLog.clear();
+    opinionMessages.clear();
     tavernState.menuPositions.clear();
     tavernState.tavernOpen = 1;
     tavernState.guestPatience = 3.0f;
@@ -191,6 +173,18 @@ struct GuestTools {
   static std::vector<std::string> NeedKeys(const Character &c) {
     std::vector<std::string> keys;
     for (Int i = 0; i < c.needs.count(); ++i) keys.push_back(Text(c.needs[i].key));
+    return keys;
+  }
+  // The notification log's entries and the opinion messages' keys, oldest first.
+  static std::vector<Note> Notes() {
+    std::vector<Note> notes;
+    for (Int i = 0; i < notificationLog.entries.count(); ++i)
+      notes.push_back({Text(notificationLog.entries[i].text), notificationLog.entries[i].kind});
+    return notes;
+  }
+  static std::vector<std::string> Opinions() {
+    std::vector<std::string> keys;
+    for (Int i = 0; i < opinionMessages.count(); ++i) keys.push_back(Text(opinionMessages[i].key));
     return keys;
   }
   // The floating texts shown, oldest first.

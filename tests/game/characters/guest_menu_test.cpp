@@ -178,7 +178,6 @@ TEST_F(GuestMenu, ChoosingALadyWhoRentsNoRoomChangesNothing) {
   EXPECT_EQ(client.menuMode, 0);
 }
 
-Memc<GameObject *> screens, ladyBeds;
 bool pathOpen;
 TEST_F(GuestMenu, ChoosingALadyWhoCanReachHerChangingAreaStartsTheEscort) {
   Guest &client = Visitor(&Person("client"));
@@ -187,17 +186,13 @@ TEST_F(GuestMenu, ChoosingALadyWhoCanReachHerChangingAreaStartsTheEscort) {
   lady.kind = u"lady";
   lady.rentedRoom = 2;
   Rooms.getOrCreate(2)->id = 2;
-  GameObject screen, bed;
-  screen.setId(UID().makeNew());
-  bed.setId(UID().makeNew());
-  screens.clear();
-  screens.add(&screen);
-  ladyBeds.clear();
-  ladyBeds.add(&bed);
-  guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
-    if (Equal(name, u"changingScreens")) return &screens;
-    return Equal(name, u"vedetaBeds") ? &ladyBeds : nullptr;
-  };
+  // Her room holds a changing screen and a bed.
+  for (const char16_t *group : {u"changingScreens", u"vedetaBeds"}) {
+    GameObject &o = GameObjects.New();
+    o.setId(UID().makeNew());
+    o.groups.add(String(group));
+    o.room = 2;
+  }
   objectHooks.findPath = [](const Vec &, const Vec &, Memc<Vec> &) { return pathOpen; };
   her.hostess.lastServiceTime = -1;
   Clock(120, 0);

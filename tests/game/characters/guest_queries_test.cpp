@@ -7,46 +7,40 @@
 
 #include "engine/io/file.h"
 #include "game/ai/fighting_module.h"
+#include "game/characters/worker_hooks.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
 namespace {
 
-// What a fighting module of the stand-in answers.
-struct Fighter {
-  bool mayFight = true, brawler = false;
-  Character *partnerOpponent = nullptr;
-};
-
 class Queries : public GuestFixture {
  protected:
   void SetUp() override {
     GuestFixture::SetUp();
-    fighters.clear();
     workers.clear();
-    guestHooks.mayFight = [](const FightingModule &m) { return Of(m).mayFight; };
-    guestHooks.isBrawler = [](const FightingModule &m) { return Of(m).brawler; };
-    guestHooks.partnerOpponent = [](const FightingModule &m) { return Of(m).partnerOpponent; };
+    savedWorker_ = workerHooks;
     gameStateHooks.workers.count = [] { return Int(workers.size()); };
     gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return workers[size_t(i)].get(); };
   }
   void TearDown() override {
     workers.clear();
-    fighters.clear();
+    workerHooks = savedWorker_;
     GuestFixture::TearDown();
   }
-  // What the module's owner is set to answer; a guest the test set nothing for may not fight.
-  static const Fighter &Of(const FightingModule &m) {
-    static const Fighter none{false};
-    auto found = fighters.find(m.ownerChr());
-    return found == fighters.end() ? none : found->second;
-  }
 
+  // A guest of its own resident, whose module stands ready (a brawler's defending, which may
+  // attack) or at rest.
   static Guest &Fighting(const char *key, const Vec &at, bool brawler = false) {
     Guest &g = Visitor(&Person(key));
     g.skeleton.root.matrix.pos = at;
-    fighters[&g].brawler = brawler;
+    Stance(g, brawler);
     return g;
+  }
+  static void Stance(Guest &g, bool brawler) {
+    FightingModule &m = *g.fightingModule();
+    m.current = brawler ? static_cast<FightingState *>(&m.defending) : &m.none;
+    m.current->active = 1;
+    m.current->canAttack = brawler ? 1 : 0;
   }
   // A worker of the profession at the point.
   static Worker &Staff(const char *profession, const Vec &at) {
@@ -58,8 +52,8 @@ class Queries : public GuestFixture {
     return w;
   }
 
-  static inline std::map<const Character *, Fighter> fighters;
   static inline std::vector<std::unique_ptr<Worker>> workers;
+  WorkerHooks savedWorker_;
 };
 
 TEST_F(Queries, AGuardCloseByIsPreferredToAFartherBrawler) {
@@ -72,8 +66,11 @@ TEST_F(Queries, AGuardCloseByIsPreferredToAFartherBrawler) {
   EXPECT_EQ(Guest::chooseFightPartner(TulRef<Character>(&target), TulRef<Character>(), false), &brawler);
   // The excluded one and the target itself are never chosen; the brawler's partner bonus counts.
   EXPECT_EQ(Guest::chooseFightPartner(TulRef<Character>(&target), TulRef<Character>(&brawler), false), &guard);
-  fighters[&brawler].brawler = false;
-  fighters[&brawler].partnerOpponent = &brawler;  // 10 - 4.5 + 3
+  // The brawler's opponent fights the brawler back.
+  Stance(brawler, false);
+  FightingModule partner;
+  brawler.fightingModule()->opponent.set(&partner);
+  partner.opponent.set(brawler.fightingModule());  // 10 - 4.5 + 3
   EXPECT_EQ(Guest::chooseFightPartner(TulRef<Character>(&target), TulRef<Character>(), false), &brawler);
   // Only brawlers wanted: a plain guest weighs nothing, and the best guest at 0 gives none.
   EXPECT_EQ(Guest::chooseFightPartner(TulRef<Character>(&target), TulRef<Character>(), true), nullptr);
@@ -101,16 +98,19 @@ TEST_F(Queries, GuestsOutOfTheFightAreSkipped) {
       {"fleeing", [](Guest &g) { g.ai.state.switchTo(String(u"fleeingGuest"), false); }},
       {"second kind", [](Guest &g) { g.secondKind = 1; }},
       {"knocked down", [](Guest &g) { g.awake = 0; }},
-      {"peaceful", [](Guest &g) { fighters[&g].mayFight = false; }},
-      {"no module", [](Guest &g) { g.resident = nullptr; }},
+      {"down", [](Guest &g) {
+         FightingModule &m = *g.fightingModule();
+         m.current = &m.down;
+         m.down.active = 0;
+       }},
+      {"stale resident", [](Guest &g) { g.resident->key = u"renamed"; }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Guest &g = Fighting("other", Vec(1, 0, 0));
+    Guest &g = Fighting(c.name, Vec(1, 0, 0));
     EXPECT_EQ(Guest::chooseFightPartner(TulRef<Character>(&target), TulRef<Character>(), false), &g);
     c.set(g);
     EXPECT_EQ(Guest::chooseFightPartner(TulRef<Character>(&target), TulRef<Character>(), false), nullptr);
-    fighters.erase(&g);
     g.secondKind = 1;  // out of the way of the next case
   }
   // A partner farther than 10 weighs nothing.

@@ -1,11 +1,11 @@
 // The guest part after the character record: a round trip, what each older version leaves or
 // rebuilds, the entrance and resident looked up at once, a stale resident, and damaged entries.
-#include <list>
 #include <string>
 #include <vector>
 
 #include "game/ai/record_io.h"
 #include "game/characters/guest.h"
+#include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/frame/save_game.h"
@@ -20,33 +20,20 @@ using AIRecord::Put;
 
 using Ko::Test::Text;
 
-class Portal : public TulObject {
- public:
-  Portal() { setId(UID().makeNew()); }
-  Vec pos() const override { return Vec(); }
-  Int roomId() const override { return -1; }
-};
-
 class GuestRecord : public BodyTest {
  protected:
   void SetUp() override {
     BodyTest::SetUp();
-    guestHooks = GuestHooks();
-    portal = &portals.emplace_back();
-    guestHooks.findPortal = [](const UID &id) -> TulObject * {
-      for (Portal &p : portals)
-        if (p.id() == id) return &p;
-      return nullptr;
-    };
-    setups = 0;
-    guestHooks.setupRequirements = [](Guest &) { ++setups; };
+    // The entrance the records name, in the list the game looks it up in.
+    Portals.clear();
+    portal = &Portals.New();
+    portal->setId(UID().makeNew());
     Resident &r = *scenario.residents.getOrCreate(String(u"mira"));
     r.key = u"mira";
   }
   void TearDown() override {
-    guestHooks = GuestHooks();
     scenario.residents.clear();
-    portals.clear();
+    Portals.clear();
     BodyTest::TearDown();
   }
 
@@ -69,6 +56,7 @@ class GuestRecord : public BodyTest {
     g.fromAdvert = 1;
     g.tenancyLocked = 1;
     g.requirements.tenantValue3 = -4;
+    g.requirements.needs.clear();  // the set-up's table of a new guest, for one entry
     g.requirements.needs.New().key = u"Toilet";
     g.requirements.needs[0].weight = 33;
     g.requirements.isSetUp = 1;
@@ -149,8 +137,6 @@ class GuestRecord : public BodyTest {
     return Ko::Test::FileBytes(f);
   }
 
-  static inline std::list<Portal> portals;
-  static inline Int setups = 0;
   Portal *portal = nullptr;
 };
 
@@ -166,7 +152,6 @@ TEST_F(GuestRecord, ARoundTripKeepsTheVisitAndFindsTheEntranceAtOnce) {
   const std::vector<Byte> bytes = saved(g);
   Guest back;
   Long end = 0;
-  setups = 0;
   ASSERT_TRUE(Load(back, bytes, &end));
   EXPECT_EQ(end, Long(bytes.size()));
   EXPECT_EQ(back.entrance.get(), portal);
@@ -188,7 +173,7 @@ TEST_F(GuestRecord, ARoundTripKeepsTheVisitAndFindsTheEntranceAtOnce) {
   ASSERT_EQ(back.tenantEntries.count(), 2);
   EXPECT_EQ(Text(back.tenantEntries[1].name), "beds");
   EXPECT_EQ(back.tenantEntries[1].kind, 2);
-  EXPECT_EQ(setups, 0);
+  // The stored levels, not fresh ones of a new set-up.
   EXPECT_FLOAT_EQ(back.requirements.tenantValue3, -4);
   ASSERT_EQ(back.requirements.needs.count(), 1);
   EXPECT_EQ(Text(back.requirements.needs[0].key), "Toilet");
@@ -215,7 +200,6 @@ TEST_F(GuestRecord, OlderVersionsLeaveWhatTheyLackAndRebuildTheRequirements) {
   for (const Case &k : cases) {
     const std::vector<Byte> bytes = fixture(k.version, portal->id());
     Guest g;
-    setups = 0;
     Long end = 0;
     ASSERT_TRUE(Load(g, bytes, &end)) << k.version;
     EXPECT_EQ(end, Long(bytes.size())) << k.version;
@@ -231,10 +215,16 @@ TEST_F(GuestRecord, OlderVersionsLeaveWhatTheyLackAndRebuildTheRequirements) {
     EXPECT_EQ(g.fromAdvert, k.advert) << k.version;
     EXPECT_EQ(g.tenancyLocked, k.locked) << k.version;
     EXPECT_EQ(g.tenantEntries.count(), k.entries) << k.version;
-    EXPECT_EQ(setups, k.setups) << k.version;
-    // Only the requirements' own record brings tenant needs; the stand-in leaves the defaults.
-    EXPECT_EQ(g.requirements.needs.count(), k.version >= 9 ? 1 : 0) << k.version;
-    EXPECT_EQ(g.requirements.isSetUp, k.version >= 9 ? 1 : 0) << k.version;
+    // Only the requirements' own record brings the stored tenant needs; the oldest versions set
+    // them up afresh for the resident, versions 6 to 8 leave the defaults.
+    if (k.version >= 9) {
+      EXPECT_EQ(g.requirements.needs.count(), 1) << k.version;
+    } else if (k.setups) {
+      EXPECT_EQ(g.requirements.needs.count(), 6) << k.version;  // the table for a non-bard
+    } else {
+      EXPECT_EQ(g.requirements.needs.count(), 0) << k.version;
+    }
+    EXPECT_EQ(g.requirements.isSetUp, k.version >= 9 || k.setups ? 1 : 0) << k.version;
     EXPECT_FLOAT_EQ(g.requirements.tenantValue2, k.version >= 9 ? 1.5f : 0) << k.version;
   }
 }

@@ -232,15 +232,19 @@ TEST_F(VisitStates, ADissatisfiedTenantReviewsItsTenancyOnlyWhenTheReviewIsDue) 
   Rooms.getOrCreate(4)->id = 4;
   Guest &g = Visitor(&Person("anna"));
   g.rentedRoom = 4;
-  world.satisfaction[&g] = -25;  // gives the room up in a quarter of its reviews
-  world.reviewDue = false;
+  // One tenant need at 0: a satisfaction of -25, which gives the room up in a quarter of its
+  // reviews; no warning is due (one was posted this hour), and no review for a long while.
+  g.requirements.needs.New().weight = 0;
+  g.requirements.lastComplaint = Flt(gameClock.totalHours);
+  g.requirements.lastTenantCheck = Flt(gameClock.timeUnits);
+  g.requirements.tenantCheckInterval = 1e6f;
   g.ai.state.switchTo(String(u"rent"), false);
   for (int i = 0; i < 100; ++i) {
     g.ai.actions.clear();
     g.ai.state.update();
   }
   EXPECT_EQ(g.rentedRoom, 4);
-  world.reviewDue = true;
+  g.requirements.tenantCheckInterval = 0;  // a review at every frame
   int reviews = 0;
   while (g.rentedRoom == 4 && reviews < 200) {
     g.ai.actions.clear();
@@ -250,7 +254,10 @@ TEST_F(VisitStates, ADissatisfiedTenantReviewsItsTenancyOnlyWhenTheReviewIsDue) 
   EXPECT_EQ(g.rentedRoom, -1);
   EXPECT_EQ(Text(g.ai.state.currentKeyText()), "wonderGuest");
   EXPECT_EQ(Text(g.defaultState), "wonderGuest");
-  EXPECT_EQ(world.calls, std::vector<std::string>{"reset"});
+  // Only the notice of the move reached the player; the tenant need stays.
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0].kind, 32);
+  EXPECT_EQ(g.requirements.needs.count(), 1);
 }
 
 TEST_F(VisitStates, EatingADrinkFillsTheTenantsDrinkBy40OverTwoHoursAndNoFurther) {
@@ -265,20 +272,25 @@ TEST_F(VisitStates, EatingADrinkFillsTheTenantsDrinkBy40OverTwoHoursAndNoFurther
     o.dishKey = u"ale";
     o.category = 1;
     g.order.set(&o);
-    world.levels[&g] = {{"Drink", start}, {"Eat", 0}};
+    for (const auto &[key, level] : {std::pair<const char16_t *, float>{u"Drink", start}, {u"Eat", 0}}) {
+      Need &tenant = g.requirements.needs.New();
+      tenant.key = key;
+      tenant.weight = level;
+    }
+    auto level = [&g](const char16_t *key) { return g.requirements.find(String(key))->weight; };
     g.ai.state.switchTo(String(u"eatingGuest"), false);
     Clock(100, 0.01f);
     Flt top = 0;
     int frames = 0;
     while (Text(g.ai.state.currentKeyText()) == "eatingGuest" && frames < 1000) {
       Frames(g, 1);
-      top = Max(top, world.levels[&g]["Drink"]);
+      top = Max(top, level(u"Drink"));
       ++frames;
     }
     EXPECT_NEAR(frames, 201, 2);
-    EXPECT_NEAR(world.levels[&g]["Drink"], Min(start + 40, 40.0f), 0.5f);
+    EXPECT_NEAR(level(u"Drink"), Min(start + 40, 40.0f), 0.5f);
     EXPECT_LE(top, 40.0f);
-    EXPECT_EQ(world.levels[&g]["Eat"], 0);
+    EXPECT_EQ(level(u"Eat"), 0);
   }
 }
 

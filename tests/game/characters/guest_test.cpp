@@ -1,11 +1,29 @@
 // A guest bound to its resident: what a stale binding answers, barks, the frame of a hidden guest
 // and of a tenant, references after the visit, binding and re-linking.
 #include "engine/core/timer.h"
+#include "game/characters/portal.h"
+#include "game/presentation/sound_bank.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
 namespace {
+
+// The resident's one bark in the sound bank, its cooldown held above 0: a request sets it to -1
+// (no sound starts while it runs), which is how a bark shows.
+SoundBankEntry &BarkOf(Resident &r) {
+  SoundBankEntry &e = *soundBank.getOrCreate(String(u"guestTestBark"));
+  e.name = u"guestTestBark";
+  e.cooldown = 99;
+  r.barks.clear();
+  r.barks.add(String(u"guestTestBark"));
+  return e;
+}
+bool Barked(SoundBankEntry &e) {
+  const bool requested = e.cooldown < 0;
+  e.cooldown = 99;
+  return requested;
+}
 
 TEST_F(GuestFixture, AResidentWhoseKeyChangedSinceBindingIsNoLongerTheGuests) {
   Group("nobles");
@@ -13,13 +31,14 @@ TEST_F(GuestFixture, AResidentWhoseKeyChangedSinceBindingIsNoLongerTheGuests) {
   r.nation = u"north";
   r.special = u"bard";
   Guest &g = Visitor(&r);
+  SoundBankEntry &bark = BarkOf(r);
   g.barkTimer = Flt(Time.appTime()) - 10;
 
   EXPECT_EQ(Text(g.nation()), "north");
   EXPECT_EQ(Text(g.specialKey()), "bard");
   EXPECT_NE(g.socialGroup(), nullptr);
   g.bark();
-  EXPECT_EQ(world.calls, std::vector<std::string>{"bark"});
+  EXPECT_TRUE(Barked(bark));
 
   r.key = u"someoneElse";
   g.barkTimer = Flt(Time.appTime()) - 10;
@@ -28,20 +47,24 @@ TEST_F(GuestFixture, AResidentWhoseKeyChangedSinceBindingIsNoLongerTheGuests) {
   EXPECT_TRUE(g.specialKey() == String());
   EXPECT_EQ(g.socialGroup(), nullptr);
   g.bark();
-  EXPECT_EQ(world.calls.size(), 1u);
+  EXPECT_FALSE(Barked(bark));
+  soundBank.removeKey(String(u"guestTestBark"));
 }
 
 TEST_F(GuestFixture, TwoBarksWithinFiveSecondsRunOne) {
   Resident &r = Person("anna");
   Guest &g = Visitor(&r);
+  SoundBankEntry &bark = BarkOf(r);
   g.barkTimer = Flt(Time.appTime()) - 6;
   g.bark();
+  EXPECT_TRUE(Barked(bark));
   g.bark();
-  EXPECT_EQ(world.calls.size(), 1u);
+  EXPECT_FALSE(Barked(bark));
   // Just past five seconds the next one runs.
   g.barkTimer = Flt(Time.appTime()) - 5.01f;
   g.bark();
-  EXPECT_EQ(world.calls.size(), 2u);
+  EXPECT_TRUE(Barked(bark));
+  soundBank.removeKey(String(u"guestTestBark"));
 }
 
 TEST_F(GuestFixture, ANullResidentIsLoggedWhereAStepMustReachIt) {
@@ -104,11 +127,10 @@ TEST_F(GuestFixture, ReLinkingFindsTheOrderAndTheEntranceByIdAndDressesALady) {
   o.id.makeNew();
   g.order.ptr = nullptr;
   g.order.id = o.id;
-  Spot portal;
+  Portals.New().setId(UID().makeNew());
+  Portal &portal = Portals.New();
+  portal.setId(UID().makeNew());
   g.entrance.setId(portal.id());
-  static Spot *portals = nullptr;
-  portals = &portal;
-  guestHooks.findPortal = [](const UID &id) -> TulObject * { return id == portals->id() ? portals : nullptr; };
   g.linkAfterLoad();
   EXPECT_EQ(g.order.get(), &o);
   EXPECT_EQ(g.entrance.get(), &portal);
@@ -132,12 +154,24 @@ class GuestFrames : public ChrTest::BodyTest, public GuestTools {
   }
 };
 
-// An AI event that notes when the AI ran.
+// An AI event that notes when the AI ran, with the level of its guest's first tenant need then.
 class NoteAI : public AIEventsBase {
  public:
   NoteAI() : AIEventsBase(u"note") {}
-  void run(AI &) const override { world.calls.push_back("ai"); }
+  void run(AI &ai) const override {
+    Guest *g = asGuest(ai.owner);
+    const bool level = g && g->requirements.needs.count();
+    world.calls.push_back(level ? "ai " + std::to_string(int(g->requirements.needs[0].weight)) : "ai");
+  }
 };
+// One tenant need at 20, sinking 4 a game hour.
+void OneTenantNeed(Guest &g) {
+  g.requirements.needs.clear();
+  Need &n = g.requirements.needs.New();
+  n.key = u"Fun";
+  n.weight = 20;
+  n.factor1 = 4;
+}
 const NoteAI noteAI;
 
 TEST_F(GuestFrames, ATenantsRequirementsRunBeforeItsAIAndANonTenantsNever) {
@@ -146,12 +180,16 @@ TEST_F(GuestFrames, ATenantsRequirementsRunBeforeItsAIAndANonTenantsNever) {
   tenant.rentedRoom = 0;
   tenant.ai.addEvent(noteAI);
   visitor.ai.addEvent(noteAI);
+  OneTenantNeed(tenant);
+  OneTenantNeed(visitor);
+  gameClock.frameHours = 0.25f;
 
+  // The tenant's level has sunk by the time its AI runs; the visitor's never does.
   EXPECT_TRUE(tenant.update());
-  EXPECT_EQ(world.calls, (std::vector<std::string>{"requirements", "ai"}));
+  EXPECT_EQ(world.calls, std::vector<std::string>{"ai 19"});
   world.calls.clear();
   EXPECT_TRUE(visitor.update());
-  EXPECT_EQ(world.calls, std::vector<std::string>{"ai"});
+  EXPECT_EQ(world.calls, std::vector<std::string>{"ai 20"});
 }
 
 TEST_F(GuestFrames, AHiddenGuestNeitherUpdatesNorShowsItsIcon) {
@@ -188,14 +226,11 @@ TEST_F(GuestFrames, AnOpenRentRequestShowsItsIconOnlyWhileTheGuestRentsNothing) 
 }
 
 TEST_F(GuestFrames, CreationStartsTheVisitWonderingWithItsTimeEvent) {
-  static int setups = 0;
-  setups = 0;
-  guestHooks.setupRequirements = [](Guest &) { ++setups; };
   Guest &g = make<Guest>();
   EXPECT_EQ(Text(g.defaultState), "wonderGuest");
   EXPECT_EQ(Text(g.ai.state.currentKeyText()), "wonderGuest");
   EXPECT_EQ(g.ai.owner, &g);
-  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(g.requirements.isSetUp, 1);
   // The guest-time event takes each frame's game hours off the time left.
   g.timeLeft = 3;
   gameClock.frameHours = 0.25f;

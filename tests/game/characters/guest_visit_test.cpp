@@ -12,7 +12,7 @@ class Visit : public GuestFixture {
  protected:
   int NotesOf(Int kind) const {
     int n = 0;
-    for (const Note &note : world.notes)
+    for (const Note &note : Notes())
       if (note.kind == kind) ++n;
     return n;
   }
@@ -99,7 +99,7 @@ TEST_F(Visit, FourSatisfiedVisitsMakeAPatronNotedOnce) {
     EXPECT_EQ(r.patron, visit >= 4 ? 1 : 0) << visit;
   }
   EXPECT_EQ(NotesOf(28), 1);
-  EXPECT_EQ(world.notes[0].text, "anna Name comes back");
+  EXPECT_EQ(Notes()[0].text, "anna Name comes back");
   EXPECT_EQ(statistics.guestsHappy.today(), 5);
   // One unsatisfied visit takes all the loyalty; then each takes one more, and the patron goes.
   VisitWith(r, 10);
@@ -137,7 +137,7 @@ TEST_F(Visit, OnlyAClearMoodPublishesAnOpinion) {
   const Case cases[] = {{5, 0, nullptr}, {12, -1, "good"}, {-4, 1, "bad"}, {0, 0, nullptr}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.first);
-    world.opinions.clear();
+    opinionMessages.clear();
     Guests.clear();
     Guest &g = Visitor(&Person("anna"));
     g.addImpression(String(c.first > 0 ? u"good" : u"bad"), c.first, c.first < 0);
@@ -145,10 +145,10 @@ TEST_F(Visit, OnlyAClearMoodPublishesAnOpinion) {
     const String o = g.opinionText();
     if (!c.opinion) {
       EXPECT_TRUE(o == String());
-      EXPECT_TRUE(world.opinions.empty());
+      EXPECT_TRUE(Opinions().empty());
     } else {
       EXPECT_EQ(Text(o), c.opinion);
-      EXPECT_EQ(world.opinions, std::vector<std::string>{std::string("opinion.") + c.opinion});
+      EXPECT_EQ(Opinions(), std::vector<std::string>{std::string("opinion.") + c.opinion});
     }
   }
 }
@@ -189,20 +189,17 @@ TEST_F(Visit, ANullResidentEndsTheVisitWithoutReadingIt) {
 }
 
 TEST_F(Visit, ANewVisitStartsFromTheResident) {
-  static int equipped = 0;
-  equipped = 0;
-  guestHooks.equipGuest = [](SocialGroup &, Guest &g, Bool second) {
-    ++equipped;
-    g.gold = second ? 1 : 2;
-  };
-  Group("folk");
+  SocialGroup &folk = Group("folk");
+  folk.budgetMin = folk.budgetMax = 3;
   Resident &r = Person("anna", "folk");
   r.special = u"bard";
   r.variables.getOrCreate(String(u"met"))->set(Int(3));
   Guest &g = Visitor(&r);
   g.mood = 9;
   for (int i = 0; i < 50; ++i) {
+    g.gold = 0;
     g.beginVisit(true);
+    EXPECT_EQ(g.gold, 3);  // the group's budget
     EXPECT_GE(g.timeLeft, 4);
     EXPECT_LE(g.timeLeft, 12);
   }
@@ -210,8 +207,8 @@ TEST_F(Visit, ANewVisitStartsFromTheResident) {
   EXPECT_EQ(g.secondKind, 1);
   EXPECT_EQ(g.bodyDrawMask, 10);
   EXPECT_EQ(g.variables.find(String(u"met"))->asInt(), 3);
-  EXPECT_EQ(equipped, 50);
-  EXPECT_EQ(g.gold, 1);
+  // A second-kind visit draws no needs.
+  EXPECT_EQ(g.needs.count(), 0);
   // The visit's end gives the variables back.
   g.variables.getOrCreate(String(u"met"))->set(Int(4));
   g.endVisit();
@@ -227,32 +224,35 @@ TEST_F(Visit, OnlyATenantScoringBelowMinusTwelveAndAHalfGivesUpItsRoom) {
     double share;  // of the checks that end the tenancy
   };
   const Case cases[] = {{-10, false, 0}, {-12.5f, false, 0}, {-20, false, 0.15}, {-20, true, 0}, {-25, false, 0.25}};
+  // One tenant need at the level that scores so (0..40 onto -25..25); a warning posted this hour
+  // cools down, so the next is refused, or none was ever posted and one goes out.
+  auto tenant = [](Guest &g, Flt score, bool warns) {
+    g.requirements.needs.New().weight = (score + 25) * 0.8f;
+    g.requirements.lastComplaint = warns ? 0.0f : Flt(gameClock.totalHours);
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.score);
-    world.warns = c.warns;
     int left = 0;
     const int checks = 4000;
     for (int i = 0; i < checks; ++i) {
       Guests.clear();
       Guest &g = Visitor(&Person("anna"));
       g.rentedRoom = 4;
-      world.satisfaction[&g] = c.score;
+      tenant(g, c.score, c.warns);
       g.setDefaultState(String(u"rent"));
       g.checkTenancyEnd();
       if (g.rentedRoom < 0) {
         ++left;
         EXPECT_EQ(Text(g.defaultState), "wonderGuest");
       }
-      world.satisfaction.clear();
     }
     EXPECT_NEAR(left / double(checks), c.share, 0.02);
   }
   // A locked tenancy never ends by itself.
-  world.warns = false;
   Guest &g = Visitor(&Person("bert"));
   g.rentedRoom = 4;
   g.tenancyLocked = 1;
-  world.satisfaction[&g] = -25;
+  tenant(g, -25, false);
   for (int i = 0; i < 200; ++i) g.checkTenancyEnd();
   EXPECT_EQ(g.rentedRoom, 4);
 }

@@ -6,6 +6,8 @@
 #include "game/characters/portal.h"
 #include "game/frame/starters.h"
 #include "game/objects/load_obj.h"
+#include "game/script/script_records.h"
+#include "game/script/script_runner.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
@@ -267,18 +269,17 @@ TEST_F(Entrances, AGivenResidentComesDressedForHerGenderAndIsWelcomed) {
   Resident &eva = Person("eva", "folk");
   eva.isMale = 0;
   eva.welcome = u"hello";
-  static std::vector<std::string> welcomed;
-  welcomed.clear();
-  portalHooks.runWelcome = [](Guest &g, const String &key) {
-    welcomed.push_back(Text(g.residentKey) + ":" + Text(key));
-    return true;
-  };
+  Script &hello = *scenario.scripts.getOrCreate(String(u"hello"));
+  hello.key = u"hello";
+  hello.source = "welcomed = (welcomed or 0) + 1";
   Portal &p = Entrance(true);
   Guest *g = spawnGuestFromResident(&p, u"eva");
   ASSERT_NE(g, nullptr);
   ASSERT_EQ(looks.size(), 1u);
   EXPECT_EQ(looks[0].outfitMesh, UID(4, 0, 0, 0));
-  EXPECT_EQ(welcomed, (std::vector<std::string>{"eva:hello"}));
+  // Her welcome ran once, with her as the script character.
+  EXPECT_EQ(scriptRunner.getGlobalInt("welcomed"), 1);
+  EXPECT_EQ(scriptList.currentCharacter.get(), static_cast<Character *>(g));
   EXPECT_EQ(g->entrance.get(), static_cast<TulObject *>(&p));
   EXPECT_EQ(eva.visiting, 1);
   EXPECT_EQ(spawnGuestFromResident(&p, u"nobody"), nullptr);

@@ -382,7 +382,6 @@ TEST_F(SleepStates, ACarriedBodyFollowsItsCarrierAndKeepsItsLastPoseWhenTheCarri
   g.controller.actor.del();
 }
 
-Memc<GameObject *> roomBeds;
 TEST_F(SleepStates, AGuestLoadedAsleepLiesOnItsBedAgainOrOnItsRoomsBed) {
   const CharacterStateBase *asleep = CharacterStateRegistry::lookup(String(u"sleepingGuest"));
   ASSERT_NE(asleep, nullptr);
@@ -402,11 +401,7 @@ TEST_F(SleepStates, AGuestLoadedAsleepLiesOnItsBedAgainOrOnItsRoomsBed) {
   // The bed gone: a tenant takes its room's bed, anyone else stays without one.
   Rooms.getOrCreate(3)->id = 3;
   GameObject &roomBed = Bed(u"vedetaBeds", 1);
-  roomBeds.clear();
-  roomBeds.add(&roomBed);
-  guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
-    return Equal(name, u"vedetaBeds") ? &roomBeds : nullptr;
-  };
+  roomBed.room = 3;
   for (const Int room : {-1, 3}) {
     SCOPED_TRACE(room);
     g.rentedRoom = room;
@@ -417,7 +412,6 @@ TEST_F(SleepStates, AGuestLoadedAsleepLiesOnItsBedAgainOrOnItsRoomsBed) {
     EXPECT_EQ(g.usedObject.get(), room < 0 ? nullptr : &roomBed);
     EXPECT_EQ(roomBed.users.count(), room < 0 ? 0 : 1);
   }
-  guestHooks = GuestHooks();
   Rooms.clear();
   g.controller.actor.del();
 }

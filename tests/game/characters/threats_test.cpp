@@ -44,10 +44,8 @@ Bool RatObject(Object &object, const String &name, void *) {
 class Vermin : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAnimal_ = animalHooks;
     savedState_ = gameStateHooks;
     savedStarter_ = starterHooks;
-    animalHooks = AnimalHooks();
     Objects.setLoadUser(RatObject, nullptr);
     installThreatHooks();
     buildTaskRegistry();
@@ -61,7 +59,6 @@ class Vermin : public ::testing::Test {
     threats = Threats();
     tavernState.verminLevel = 2;
     gameClock = GameClock();
-    animalHooks = savedAnimal_;
     gameStateHooks = savedState_;
     starterHooks = savedStarter_;
   }
@@ -84,7 +81,6 @@ class Vermin : public ::testing::Test {
   Ko::Test::FixtureTavern tavern;
 
  private:
-  AnimalHooks savedAnimal_;
   GameStateHooks savedState_;
   StarterHooks savedStarter_;
 };

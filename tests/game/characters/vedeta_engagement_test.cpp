@@ -8,28 +8,17 @@
 using namespace GuestTest;
 
 namespace {
-Memc<GameObject *> screens, ladyBeds, dressers;
 
 class Engagement : public GuestFixture {
  protected:
   void SetUp() override {
     GuestFixture::SetUp();
     Rooms.getOrCreate(2)->id = 2;
-    screen.setId(UID().makeNew());
-    bed.setId(UID().makeNew());
-    dresser.setId(UID().makeNew());
-    bed.seats.New();
-    screens.clear();
-    ladyBeds.clear();
-    dressers.clear();
-    screens.add(&screen);
-    ladyBeds.add(&bed);
-    dressers.add(&dresser);
-    guestHooks.roomObjects = [](const Room &, const String &name) -> const Memc<GameObject *> * {
-      if (Equal(name, u"changingScreens")) return &screens;
-      if (Equal(name, u"dressers")) return dressers.count() ? &dressers : nullptr;
-      return Equal(name, u"vedetaBeds") ? &ladyBeds : nullptr;
-    };
+    // The lady's room holds a changing screen, a bed with a seat and a dresser.
+    screen = &Placed(u"changingScreens");
+    bed = &Placed(u"vedetaBeds");
+    dresser = &Placed(u"dressers");
+    bed->seats.New();
     Group("Nobles").budgetMin = 100;
     scenario.socialGroups.find(String(u"Nobles"))->budgetMax = 201;
     client = &Visitor(&Person("client", "Nobles"));
@@ -52,7 +41,16 @@ class Engagement : public GuestFixture {
   }
   static std::string Top(Character &c) { return c.ai.actions.count() ? Text(c.ai.actions.last().key) : "none"; }
 
-  GameObject screen, bed, dresser;
+  // An object of the group standing in room 2.
+  static GameObject &Placed(const char16_t *group) {
+    GameObject &o = GameObjects.New();
+    o.setId(UID().makeNew());
+    o.groups.add(String(group));
+    o.room = 2;
+    return o;
+  }
+
+  GameObject *screen = nullptr, *bed = nullptr, *dresser = nullptr;
   Guest *client = nullptr, *lady = nullptr;
   Vedeta *hostess = nullptr;
 };
@@ -63,9 +61,9 @@ TEST_F(Engagement, TheEscortBeckonsThenSeatsThePairThenPerformsAndEndsAfterFourH
   EXPECT_EQ(hostess->engaged, 1);
   EXPECT_EQ(hostess->score, 0);
   EXPECT_EQ(hostess->services.count(), 5);
-  EXPECT_EQ(hostess->bed.get(), static_cast<TulObject *>(&bed));
-  EXPECT_EQ(bed.canSell, 0);
-  EXPECT_EQ(bed.fixedInPlace, 1);
+  EXPECT_EQ(hostess->bed.get(), static_cast<TulObject *>(bed));
+  EXPECT_EQ(bed->canSell, 0);
+  EXPECT_EQ(bed->fixedInPlace, 1);
   EXPECT_EQ(Text(lady->defaultState), "rent");
 
   // The client is out of her room: she calls him in and waits while busy.
@@ -197,14 +195,14 @@ TEST_F(Engagement, TheEndPaysByScoreAndGroupAndGivesTheClientItsMood) {
     EXPECT_EQ(hostess->engaged, 0);
     EXPECT_EQ(hostess->undressed, 0);
     EXPECT_FALSE(hostess->client.valid());
-    EXPECT_EQ(bed.canSell, 1);
-    EXPECT_EQ(bed.fixedInPlace, 0);
+    EXPECT_EQ(bed->canSell, 1);
+    EXPECT_EQ(bed->fixedInPlace, 0);
     EXPECT_EQ(lady->bodyDrawMask, 2);
   }
 }
 
 TEST_F(Engagement, NobodySitsWithoutADresserAndFinishNeedsBothCharacters) {
-  dressers.clear();
+  dresser->room = -1;  // taken out of the room
   hostess->lady.set(lady);
   hostess->client.set(client);
   hostess->sitOnBed(*lady, 3);

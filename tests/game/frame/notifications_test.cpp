@@ -201,15 +201,13 @@ namespace {
 TEST_F(Notifications, TheGuestsNoticesAndOpinionsReachTheLogAndTheMessageList) {
   installWorldModeHooks();
   langTexts.map(String(u"opinion.dirty"))->text = String(u"Dirty floors");
-  ASSERT_TRUE(guestHooks.notify && guestHooks.addOpinion);
-  guestHooks.notify(String(u"A patron"), 28, nullptr, nullptr, nullptr);
-  guestHooks.addOpinion(nullptr, String(u"ada"), String(u"opinion.dirty"));
+  addNotification(String(u"A patron"), 28);
+  postOpinionMessage(nullptr, String(u"ada"), String(u"opinion.dirty"));
   ASSERT_EQ(notificationLog.entries.count(), 1);
   EXPECT_EQ(notificationLog.entries[0].kind, 28);
   ASSERT_EQ(opinionMessages.count(), 1);
   EXPECT_EQ(Text(opinionMessages[0].key), "opinion.dirty");
   EXPECT_EQ(Text(opinionMessages[0].residentName), "ada");
   EXPECT_EQ(calls, (std::vector<std::string>{"panel A patron 1 28", "panel Dirty floors 2 27"}));
-  guestHooks = GuestHooks();
 }
 }  // namespace

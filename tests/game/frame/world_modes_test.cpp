@@ -230,7 +230,6 @@ TEST_F(WorldPick, TheGamesWorkersAndGuestsAreNamedByTheirKeysAndResidentsOnceThe
   modePlay.pickUnderMouse();
   EXPECT_EQ(Text(modePlay.mouseOver.mouseOverKey), "Ada Reed");
   actors.clear();
-  guestHooks = GuestHooks();
 }
 
 TEST_F(WorldPick, PossessionKeepsTheTerrainsKeyAndTheChooserSetsOnlyTheKindOfParts) {

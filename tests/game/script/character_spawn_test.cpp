@@ -17,7 +17,6 @@ class ScriptSpawns : public Fixture {
   void SetUp() override {
     Fixture::SetUp();
     saved = portalHooks;
-    savedGuest = guestHooks;
     portalHooks = PortalHooks();
     portalHooks.makeGuest = [](const GuestLook &, Resident &resident) {
       ::Guest &g = Guests.New();
@@ -30,7 +29,6 @@ class ScriptSpawns : public Fixture {
   }
   void TearDown() override {
     portalHooks = saved;
-    guestHooks = savedGuest;
     scenario.socialGroups.clear();
     Animals.clear();
     Fixture::TearDown();
@@ -44,7 +42,6 @@ class ScriptSpawns : public Fixture {
   static Character *Current() { return dynamic_cast<Character *>(scriptList.currentCharacter.get()); }
 
   PortalHooks saved;
-  GuestHooks savedGuest;
   Ko::Test::PlaceholderAssets assets;
 };
 

@@ -23,7 +23,6 @@ class RealGoodsHooks {
   RealGoodsHooks() { installGoodsHooks(); }
   ~RealGoodsHooks() {
     workHooks = work_;
-    guestHooks = guests_;
     gameStateHooks = state_;
     starterHooks = starters_;
     gameStateRows.statistics = row_;
@@ -31,7 +30,6 @@ class RealGoodsHooks {
 
  private:
   const WorkHooks work_ = workHooks;
-  const GuestHooks guests_ = guestHooks;
   const GameStateHooks state_ = gameStateHooks;
   const StarterHooks starters_ = starterHooks;
   const SaveRecordRow row_ = gameStateRows.statistics;
