@@ -265,7 +265,6 @@ void renderStage() {
 }
 
 void shut() {
-  const GameStateHooks &h = gameStateHooks;
   pathManager.stop();
   if (currentMode) currentMode->leave();
   scriptList.clear();

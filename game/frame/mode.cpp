@@ -121,7 +121,6 @@ void unfreezeCharacters() {
 }
 
 void updatePresentation() {
-  const GameStateHooks &h = gameStateHooks;
   Tutorial.update();
   Flt a = Cam.yaw + 1.5707964f;
   Listener.pos(Vec(Cam.matrix.pos));

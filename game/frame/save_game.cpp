@@ -39,10 +39,6 @@
 using namespace Ko;
 
 namespace {
-void Run(void (*step)()) {
-  if (step) step();
-}
-
 void PutInt(File &f, Int v) { f.put(&v, 4); }
 Int GetInt(File &f) {
   Int v = 0;

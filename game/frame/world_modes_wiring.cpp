@@ -11,7 +11,6 @@
 using namespace Ko;
 
 void installWorldModeHooks() {
-  GameStateHooks &g = gameStateHooks;
   wireNotificationMessages();
   wireTutorialPointer();
   Fill(tavernHooks.resetNotifications, [] {

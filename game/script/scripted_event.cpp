@@ -371,7 +371,6 @@ void resetScriptedEvents() {
 // Wiring
 
 void installScriptEventHooks() {
-  GameStateHooks &g = gameStateHooks;
   ObjectHooks &o = objectHooks;
   Fill(o.findEvent, [](const UID &id) -> ScriptedEvent * {
     if (!id.valid()) return nullptr;
