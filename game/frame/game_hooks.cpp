@@ -95,7 +95,7 @@
 #include "game/world/map/map_path.h"
 #include "game/world/map/market_research.h"
 #include "game/script/script_runner.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/script/scripted_event.h"
 #include "game/characters/status_catalogue.h"
 #include "game/characters/threats.h"

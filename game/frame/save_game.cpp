@@ -122,7 +122,7 @@ void EachFurniture(void (*step)(GameObject &)) {
 void Relink() {
   EachFurniture([](GameObject &o) { o.relinkAfterLoad(); });
   relinkFurnitureRooms();
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   GUI_Warehouse::recountAfterLoad();
   applyVisibleFloor();
   relinkCharacterAIs();

@@ -333,7 +333,7 @@ void Initializer_Campain::run() {
   Run(initSteps.createProfessions);
   scenario.localMap.newDay();
   tavernState.gold = scenario.gold;
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   ClearChallengesShown();
   createCampaignQuests();
   applyInnkeeperLook(false);
@@ -426,7 +426,7 @@ void Initializer_Sandbox::run() {
   scenario.localMap.newDay();
   for (Int i = 0; i < 7; ++i) driftPrices();
   createCampaignQuests();
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   ClearChallengesShown();
   Challenge::translateAll();
   RunStartScript();
@@ -455,7 +455,7 @@ void Initializer_Scenario::run() {
   runOnMainThread(PlayMode);
   scenario.localMap.newDay();
   tavernState.gold = scenario.gold;
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   ClearChallengesShown();
   createCampaignQuests();
   RunStartScript();
@@ -503,7 +503,7 @@ void Initializer_ScenarioNext::run() {
   runOnMainThread(PlayMode);
   createCampaignQuests();
   scenario.localMap.newDay();
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   ClearChallengesShown();
   RunStartScript();
   gameCamera.jumpTo(tavernState.origin);

@@ -19,6 +19,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/gui/text_style.h"
+#include "game/characters/character.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/frame/save_list.h"

@@ -37,3 +37,13 @@ Bool ListElm::setFromDialogueLine(const DialogueLine *line, Bool showText, Bool 
 Int compareListElmByNumber(const ListElm &a, const ListElm &b) {
   return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
 }
+
+// Kept with the rows, so that the record's own folder needs nothing of the GUI.
+Bool EventDef::fillListRow(ListElm &row, const EventDef *def) {
+  if (!def) return false;
+  row.text = def->name;
+  row.key = def->key;
+  if (def->lock) row.image.set(AssetIds::Image::editor_padlock);
+  else row.image.clear();
+  return true;
+}

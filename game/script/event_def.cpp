@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "content/asset_ids.h"
 #include "engine/io/file.h"
-#include "game/gui/list_elm.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;
@@ -89,14 +87,5 @@ Bool EventDef::load(File &f) {
     LogWarning(String(u"Loading failed at data: ") + EventDefModuleName);
     return false;
   }
-  return true;
-}
-
-Bool EventDef::fillListRow(ListElm &row, const EventDef *def) {
-  if (!def) return false;
-  row.text = def->name;
-  row.key = def->key;
-  if (def->lock) row.image.set(AssetIds::Image::editor_padlock);
-  else row.image.clear();
   return true;
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/io/file.h"
-#include "game/content/scenario.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_runner.h"
 
@@ -144,8 +143,7 @@ void ScriptList::runAll() {
   }
 }
 
-void ScriptList::rebuild() {
-  Ko::Map<Ko::String, Script> &catalogue = scenario.scripts;
+void ScriptList::rebuild(Ko::Map<Ko::String, Script> &catalogue) {
   keys.clear();
   for (Int i = catalogue.count() - 1; i >= 0; --i)
     if (!catalogue[i].locked) keys.New() = catalogue.key(i);
@@ -174,8 +172,6 @@ void ScriptList::forget(const Script *script) {
     if (scripts[i] == script) scripts.remove(i, true);
 }
 
-ChrBase *ScriptCharacter() { return scriptList.currentCharacter.get(); }
-Location *ScriptSpot() { return scriptList.currentSpot.get(); }
 
 // ---------------------------------------------------------------------------------------------
 // Script functions of the script context

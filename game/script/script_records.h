@@ -1,17 +1,18 @@
 #pragma once
 // Script records, the per-frame script list and the script context (which script runs, on
 // which character and at which map place).
+#include "engine/core/map.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "game/base/game_log.h"
-#include "game/characters/character.h"
 #include "game/base/tul_object.h"
-#include "game/world/location.h"
 
 namespace Ko {
 class File;
 }
+class ChrBase;
+class Location;
 
 // One Lua script. The catalogue holds named ones; quests, conversations, events and timers
 // embed their own.
@@ -86,8 +87,8 @@ class ScriptList {
 
   // Runs the unlocked scripts from the last to the first and drops the locked ones.
   void runAll();
-  // The unlocked catalogue scripts in ascending key order.
-  void rebuild();
+  // The unlocked scripts of the catalogue (the scenario's) in ascending key order.
+  void rebuild(Ko::Map<Ko::String, Script> &catalogue);
   // Empties both lists and the context.
   void clear();
   // The same, and the lists' memory given back.

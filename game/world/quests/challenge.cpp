@@ -35,7 +35,7 @@ void RunCatalogueScript(const String &name) {
 void SetRepeatScript(const String &name, Bool locked) {
   if (Script *script = CatalogueScript(name)) {
     script->locked = locked;
-    scriptList.rebuild();
+    scriptList.rebuild(scenario.scripts);
   }
 }
 

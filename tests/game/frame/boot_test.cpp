@@ -406,7 +406,7 @@ TEST_F(Boot, ShutGivesBackWhatTheStartUpFilled) {
   Script *script = scenario.addScript(u"everyFrame");
   script->source = "left = 7";
   script->locked = false;
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   scriptList.runAll();
   ASSERT_EQ(scriptRunner.getGlobalInt("left"), 7);
   langTexts.set(u"gui.title", u"Quellmarsh Inn", false);

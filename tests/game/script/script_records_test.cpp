@@ -274,7 +274,7 @@ TEST_F(ScriptCatalogue, RebuildListsUnlockedScriptsAndThePassRunsThemDescending)
   add("a", "order = (order or '') .. 'a'", false);
   add("c", "order = (order or '') .. 'c'", true);
   EXPECT_TRUE(scenario.scripts.find(u"B")->key == u"b");
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b"}));
   scriptList.runAll();
   EXPECT_TRUE(scriptRunner.getGlobalText("order") == u"ba");
@@ -286,7 +286,7 @@ TEST_F(ScriptCatalogue, LockRunsInOneFrameAndIsDroppedByTheNextPass) {
   add("again", "againRuns = (againRuns or 0) + 1 Lock(false)", false);
   add("idle", "", false);
   ScriptTest::SetNil("againRuns");
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   ASSERT_EQ(listed(), (std::vector<std::string>{"again", "idle", "once"}));
 
   scriptList.runAll();
@@ -303,7 +303,7 @@ TEST_F(ScriptCatalogue, LockRunsInOneFrameAndIsDroppedByTheNextPass) {
 
 TEST_F(ScriptCatalogue, LockScriptAndUnlockScriptSetTheFlagAndRebuildTheList) {
   add("a", "", false);
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   add("b", "", false);  // not listed until something rebuilds
   Script run;
   run.key = u"locks";
@@ -326,7 +326,7 @@ TEST_F(ScriptCatalogue, LockScriptAndUnlockScriptSetTheFlagAndRebuildTheList) {
 
 TEST_F(ScriptCatalogue, LockScriptWithAnUnknownKeyLeavesTheListAsItWas) {
   add("a", "", false);
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   add("b", "", false);
   Script run;
   run.key = u"locks";
@@ -338,7 +338,7 @@ TEST_F(ScriptCatalogue, LockScriptWithAnUnknownKeyLeavesTheListAsItWas) {
 TEST_F(ScriptCatalogue, ScriptOfOnlyLockIsGoneAfterTheNextPass) {
   add("only", "Lock()", false);
   add("stays", "", false);
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   ASSERT_EQ(listed(), (std::vector<std::string>{"only", "stays"}));
   scriptList.runAll();
   EXPECT_TRUE(scenario.scripts.find(u"only")->locked);
@@ -349,7 +349,7 @@ TEST_F(ScriptCatalogue, ScriptOfOnlyLockIsGoneAfterTheNextPass) {
 TEST_F(ScriptCatalogue, DestroyedRecordsLeaveTheListAndTheContext) {
   add("a", "x = 1", false);
   add("b", "x = 2", false);
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   scriptList.runAll();
   EXPECT_EQ(scriptList.currentScript, scenario.scripts.find(u"a"));
   scenario.scripts.removeKey(u"a");
@@ -363,7 +363,7 @@ TEST_F(ScriptCatalogue, ScriptThatEmptiesTheCatalogueDuringThePass) {
   // A stand-in for functions that rebuild the list or reload content while the pass runs.
   lua_register(ScriptTest::L(), "TestClearCatalogue", [](lua_State *) -> int {
     scenario.scripts.freeAll();
-    scriptList.rebuild();
+    scriptList.rebuild(scenario.scripts);
     return 0;
   });
   ScriptTest::LogCapture log;
@@ -371,7 +371,7 @@ TEST_F(ScriptCatalogue, ScriptThatEmptiesTheCatalogueDuringThePass) {
   for (const char *key : {"a", "b", "c", "d"}) add(key, "clearedRuns = (clearedRuns or 0) + 1", false);
   // Destroys its own record, then fails: the failure has no record left to go to.
   add("e", "TestClearCatalogue() missingAfterClear()", false);
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   scriptList.runAll();
   EXPECT_TRUE(listed().empty());
   EXPECT_EQ(ScriptTest::TypeOf("clearedRuns"), LUA_TNIL);
@@ -385,7 +385,7 @@ TEST_F(ScriptCatalogue, ClearEmptiesListAndContext) {
   Location place;
   place.setId(Ko::UID(5, 6, 7, 8));
   add("a", "x = 1", false);
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   scriptList.runAll();
   scriptList.currentCharacter.set(&guest);
   scriptList.currentSpot.set(&place);

@@ -23,7 +23,7 @@
 #include "game/world/challenge.h"
 #include "game/world/location.h"
 #include "game/world/quest_adventurer.h"
-#include "script_test_support.h"
+#include "game/script/script_test_support.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 

@@ -12,7 +12,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/text_keys.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"

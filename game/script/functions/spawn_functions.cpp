@@ -8,7 +8,7 @@
 #include "game/characters/resident.h"
 #include "game/characters/threats.h"
 #include "game/content/scenario.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/script/script_records.h"

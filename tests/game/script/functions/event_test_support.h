@@ -13,7 +13,7 @@
 #include "game/script/script_timer.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/tavern_state.h"
-#include "script_test_support.h"
+#include "game/script/script_test_support.h"
 
 namespace EventTest {
 // Something the player can click, with an id of its own.

@@ -10,7 +10,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/resident.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"

@@ -7,7 +7,7 @@
 #include "game/characters/resident.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_log.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/script/script_hooks.h"

@@ -13,7 +13,7 @@
 #include "game/script/script_functions.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
-#include "script_test_support.h"
+#include "game/script/script_test_support.h"
 
 namespace {
 using ScriptTest::L;

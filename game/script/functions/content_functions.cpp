@@ -28,14 +28,14 @@ int Lua_LockScript(lua_State *L) {
   Script *script = scenario.scripts.find(ScriptArgText(L, 1));
   if (!script) return ScriptReturnNumber(L, -1);
   script->locked = ScriptArgFlag(L, 2, true);
-  scriptList.rebuild();
+  scriptList.rebuild(scenario.scripts);
   return ScriptReturnNumber(L, script->locked ? 1 : 0);
 }
 
 int Lua_UnlockScript(lua_State *L) {
   if (Script *script = scenario.scripts.find(ScriptArgText(L, 1))) {
     script->locked = false;
-    scriptList.rebuild();
+    scriptList.rebuild(scenario.scripts);
   }
   return 0;
 }

@@ -13,7 +13,7 @@
 #include "game/frame/modes.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 
 using namespace Ko;

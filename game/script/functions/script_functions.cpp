@@ -7,7 +7,9 @@
 
 #include "engine/core/log.h"
 #include "engine/math/random.h"
+#include "game/characters/chr_base.h"
 #include "game/script/script_records.h"
+#include "game/world/location.h"
 
 using namespace Ko;
 
@@ -612,3 +614,6 @@ void registerScriptApi(lua_State *L) {
     lua_setglobal(L, ScriptFunctions[i].name);
   }
 }
+
+ChrBase *ScriptCharacter() { return scriptList.currentCharacter.get(); }
+Location *ScriptSpot() { return scriptList.currentSpot.get(); }

@@ -8,7 +8,7 @@
 #include "game/editor/image_get.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/script/script_records.h"

@@ -7,7 +7,7 @@
 
 #include "event_test_support.h"
 #include "game/characters/resident.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/tavern/room.h"
 #include "support/fixture_tavern.h"
 

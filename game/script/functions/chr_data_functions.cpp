@@ -6,7 +6,7 @@
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/base/varible.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 
 using namespace Ko;

@@ -17,7 +17,7 @@
 #include "game/base/mode.h"
 #include "game/base/text_keys.h"
 #include "game/base/game_log.h"
-#include "game/script/script_character.h"
+#include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"
 #include "game/script/script_limits.h"
