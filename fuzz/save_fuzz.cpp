@@ -16,8 +16,8 @@
 #include "game/characters/resident.h"
 #include "game/frame/save_game.h"
 #include "game/base/letter.h"
-#include "game/frame/save_list.h"
-#include "game/frame/world_objects.h"
+#include "game/base/save_list.h"
+#include "game/base/world_objects.h"
 #include "tests/support/save_rows_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_seeds.h"
 #include "game/editor/editor_world.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "tests/support/save_rows_fixture.h"
 
 namespace {

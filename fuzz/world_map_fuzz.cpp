@@ -12,7 +12,7 @@
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
-#include "game/frame/route_length.h"
+#include "game/base/route_length.h"
 #include "game/world/local_map.h"
 
 namespace {

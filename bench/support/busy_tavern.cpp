@@ -19,7 +19,7 @@
 #include "game/characters/profession.h"
 #include "game/characters/wannabe_worker.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"

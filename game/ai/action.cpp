@@ -7,7 +7,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
 #include "game/base/game_clock.h"
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

@@ -6,7 +6,7 @@
 #include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_rows.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
 

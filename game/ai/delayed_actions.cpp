@@ -8,7 +8,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/character_state.h"
 #include "game/base/game_clock.h"
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/base/part_assets.h"
 #include "game/base/game_log.h"

@@ -9,7 +9,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_helpers.h"
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
 #include "game/base/text_keys.h"

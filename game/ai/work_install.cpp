@@ -7,7 +7,7 @@
 #include "game/ai/work_hooks.h"
 #include "game/characters/guest.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_rows.h"
 #include "game/objects/stain.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"

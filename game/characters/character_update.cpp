@@ -7,7 +7,7 @@
 #include "game/characters/stuck_characters.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/world_mouse.h"
+#include "game/base/world_mouse.h"
 #include "game/objects/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/overlap.h"

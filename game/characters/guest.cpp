@@ -12,7 +12,7 @@
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/base/game_log.h"

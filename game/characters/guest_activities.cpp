@@ -14,7 +14,7 @@
 #include "game/characters/social_group.h"
 #include "game/base/game_clock.h"
 #include "game/base/weighted_choice.h"
-#include "game/frame/world_mouse.h"
+#include "game/base/world_mouse.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 

@@ -8,8 +8,8 @@
 #include "game/content/scenario.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
-#include "game/frame/world_mouse.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_mouse.h"
+#include "game/base/world_overlays.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 

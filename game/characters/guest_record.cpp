@@ -9,7 +9,7 @@
 #include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_rows.h"
 #include "game/base/part_assets.h"
 
 using namespace Ko;

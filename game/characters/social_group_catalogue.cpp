@@ -8,7 +8,7 @@
 #include "game/base/game_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_rows.h"
 #include "game/world/map/map_hooks.h"
 
 using namespace Ko;

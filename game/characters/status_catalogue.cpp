@@ -5,7 +5,6 @@
 #include "engine/math/random.h"
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

@@ -16,8 +16,8 @@
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/base/game_helpers.h"
-#include "game/frame/game_lookups.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/game_lookups.h"
+#include "game/base/world_overlays.h"
 #include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 

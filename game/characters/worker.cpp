@@ -27,7 +27,7 @@
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
 #include "game/base/weighted_choice.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/object_traits.h"
 #include "game/base/part_assets.h"

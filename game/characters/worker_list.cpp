@@ -5,7 +5,7 @@
 #include "game/characters/portal.h"
 #include "game/characters/worker_hooks.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_rows.h"
 
 using namespace Ko;
 

@@ -13,8 +13,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
-#include "game/frame/starters.h"
+#include "game/base/game_session.h"
 #include "game/base/weighted_choice.h"
 #include "game/tavern/tavern_state.h"
 

@@ -15,9 +15,8 @@
 #include "game/editor/editor_world.h"
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/loading.h"
+#include "game/base/loading.h"
 #include "game/base/mode.h"
-#include "game/frame/starters.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

@@ -22,7 +22,7 @@
 #include "game/frame/editor_state.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

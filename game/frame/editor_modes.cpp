@@ -13,7 +13,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/frame/modes.h"
 
 using namespace Ko;

@@ -5,7 +5,7 @@
 #include "engine/sound/music.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/frame/starters.h"
 #include "game/gui/game_gui.h"
 

@@ -1,13 +1,13 @@
-#include "game/frame/end_states.h"
+#include "game/base/end_states.h"
 
 #include "engine/app/mouse.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/gui.h"
 #include "engine/video/video.h"
-#include "game/frame/game_state.h"
-#include "game/frame/intro_states.h"
-#include "game/frame/states.h"
+#include "game/base/game_state.h"
+#include "game/base/intro_states.h"
+#include "game/base/states.h"
 
 using namespace Ko;
 

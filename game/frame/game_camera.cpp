@@ -1,4 +1,4 @@
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/gui.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/mode.h"
 #include "game/tavern/tavern_state.h"
 

@@ -1,4 +1,4 @@
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 
 #include "engine/graphics/renderer/camera.h"
 #include "engine/physics/actor.h"

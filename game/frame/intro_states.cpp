@@ -1,4 +1,4 @@
-#include "game/frame/intro_states.h"
+#include "game/base/intro_states.h"
 
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
@@ -8,9 +8,9 @@
 #include "engine/graphics/display.h"
 #include "engine/video/video.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/settings.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 
 using namespace Ko;
 

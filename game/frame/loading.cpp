@@ -1,4 +1,4 @@
-#include "game/frame/loading.h"
+#include "game/base/loading.h"
 
 #include <chrono>
 #include <thread>
@@ -12,11 +12,11 @@
 #include "engine/math/random.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
-#include "game/frame/path_manager.h"
+#include "game/base/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 #include "game/base/text_keys.h"

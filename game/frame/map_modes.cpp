@@ -9,7 +9,7 @@
 #include "engine/graphics/display.h"
 #include "engine/gui/gui.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"

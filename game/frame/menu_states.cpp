@@ -13,13 +13,13 @@
 #include "engine/sound/music.h"
 #include "engine/video/video.h"
 #include "game/content/scenario.h"
-#include "game/frame/end_states.h"
+#include "game/base/end_states.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
 #include "game/frame/starters.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 #include "game/base/text_keys.h"
 
 using namespace Ko;

@@ -7,7 +7,7 @@
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
-#include "game/frame/intro_states.h"
+#include "game/base/intro_states.h"
 
 struct MenuScreens {
   Ko::UID background;  // the film looping behind the menu

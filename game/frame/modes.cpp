@@ -1,8 +1,8 @@
 #include "game/frame/modes.h"
 
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/settings.h"
 #include "game/gui/game_gui.h"
 

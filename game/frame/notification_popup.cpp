@@ -9,7 +9,7 @@
 #include "game/base/mode.h"
 #include "game/characters/character.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

@@ -1,4 +1,4 @@
-#include "game/frame/path_manager.h"
+#include "game/base/path_manager.h"
 
 #include <chrono>
 #include <thread>

@@ -4,7 +4,7 @@
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/base/notifications.h"

@@ -1,4 +1,4 @@
-#include "game/frame/route_length.h"
+#include "game/base/route_length.h"
 
 #include "game/world/map/route_graph.h"
 

@@ -7,40 +7,17 @@
 #include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
-#include "game/frame/save_rows.h"
+#include "game/base/save_rows.h"
 
 namespace Ko {
 class File;
 class Image;
 }  // namespace Ko
-struct Resident;
 
 // The version every save writes; loads take the versions above 648 up to it.
 constexpr Ko::Int SaveVersion = 2002;
 constexpr Ko::Int OldestSaveVersion = 649;
 constexpr Ko::Int SavePictureWidth = 256, SavePictureHeight = 192;
-
-// The residents of a save: an int32 count, then a name and a record each. Every save stores
-// none; the entries of older files are merged into the residents by name.
-struct ResidentsRow {
-  Ko::Bool (*load)(Resident &entry, Ko::File &f) = nullptr;
-  // The database's resident of the name, made when missing; empty: read entries are dropped.
-  Resident *(*entry)(const Ko::String &name) = nullptr;
-};
-
-// The game-state block, in file order; the world objects follow the tavern.
-struct GameStateRows {
-  SaveRecordRow scenario;    // the running scenario's content ("scenario")
-  SaveRecordRow tavern;      // the tavern state with the clock's "Time" ("tavern")
-  ResidentsRow residents;
-  SaveRecordRow localMap;    // "LocalMap"
-  SaveRecordRow jobMarket;   // "jobMarket"
-  SaveListRow portals;       // the guest entrances, "portal" each
-  SaveRecordRow statistics;  // "statistic"
-  SaveListRow workers, orders, guests;
-  SaveRecordRow tasks;       // "taskManager"
-};
-inline GameStateRows gameStateRows;
 
 // Every furniture object, from the last to the first, looks up the room under it again.
 void relinkFurnitureRooms();

@@ -1,11 +1,11 @@
-#include "game/frame/save_list.h"
+#include "game/base/save_list.h"
 
 #include "engine/core/path.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
 #include "game/content/scenario.h"
 #include "game/frame/save_game.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

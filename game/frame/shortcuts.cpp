@@ -1,4 +1,4 @@
-#include "game/frame/shortcuts.h"
+#include "game/base/shortcuts.h"
 
 #include "engine/app/keyboard.h"
 #include "game/base/game_hooks.h"

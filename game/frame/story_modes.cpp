@@ -14,7 +14,7 @@
 #include "game/base/story_hooks.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
-#include "game/frame/world_mouse.h"
+#include "game/base/world_mouse.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/static_part.h"

@@ -1,4 +1,4 @@
-#include "game/frame/world_mouse.h"
+#include "game/base/world_mouse.h"
 
 #include "engine/app/mouse.h"
 #include "engine/core/timer.h"
@@ -7,7 +7,7 @@
 #include "engine/gui/gui.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 
 using namespace Ko;
 

@@ -1,8 +1,8 @@
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 
 #include "engine/core/memc.h"
 #include "engine/io/file.h"
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

@@ -1,4 +1,4 @@
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 
 #include "content/asset_ids.h"
 #include "engine/app/mouse.h"
@@ -7,7 +7,7 @@
 #include "engine/math/random.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/settings.h"
 
 using namespace Ko;

@@ -4,7 +4,7 @@
 #include "engine/gui/gui.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"

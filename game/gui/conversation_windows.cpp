@@ -14,7 +14,7 @@
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
 #include "game/editor/image_get.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"

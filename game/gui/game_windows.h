@@ -22,7 +22,7 @@
 #include "game/characters/character.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
-#include "game/frame/save_list.h"
+#include "game/base/save_list.h"
 #include "game/script/script_records.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"

@@ -1,7 +1,7 @@
 // The windows a place's menu on the world map opens.
 #include "engine/gui/controls/text.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/loading.h"
+#include "game/base/loading.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_gui.h"
 #include "game/world/location.h"

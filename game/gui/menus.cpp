@@ -9,7 +9,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/base/settings.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"

@@ -12,8 +12,8 @@
 #include "engine/gui/gui.h"
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
-#include "game/frame/shortcuts.h"
-#include "game/frame/states.h"
+#include "game/base/shortcuts.h"
+#include "game/base/states.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_gui.h"
 

@@ -14,7 +14,7 @@
 #include "game/characters/character.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"

@@ -5,7 +5,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/world_modes.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 #include "game/script/script_hooks.h"

@@ -12,7 +12,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/window.h"
 #include "engine/gui/gui.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"

@@ -9,7 +9,7 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"

@@ -11,7 +11,7 @@
 #include "game/ai/actions/goods_actions.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/route_length.h"
+#include "game/base/route_length.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/rating_icon.h"

@@ -17,7 +17,6 @@
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/notifications.h"
-#include "game/frame/save_game.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"

@@ -12,7 +12,7 @@
 #include "engine/gui/gui.h"
 #include "game/characters/character.h"
 #include "game/characters/job_market.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"

@@ -2,7 +2,7 @@
 
 #include "engine/io/file.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 
 using namespace Ko;
 

@@ -10,7 +10,7 @@
 #include "engine/graphics/renderer/frustum.h"
 #include "engine/io/file.h"
 #include "engine/physics/phys_body.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/objects/debris.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_work.h"

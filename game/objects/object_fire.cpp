@@ -6,7 +6,7 @@
 #include "engine/math/random.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/objects/debris.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

@@ -6,7 +6,7 @@
 #include "engine/io/file.h"
 #include "engine/physics/phys_body.h"
 #include "game/base/data_path.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/tavern_state.h"

@@ -8,7 +8,7 @@
 #include "engine/gui/gui.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_helpers.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"

@@ -4,7 +4,7 @@
 // flight limit, then floats the points it scored above the landing point.
 #include "engine/math/matrix.h"
 #include "engine/math/vec.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 #include "game/objects/game_object.h"
 
 class KnifeGameObject : public GameObject {

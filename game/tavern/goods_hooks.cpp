@@ -2,7 +2,7 @@
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_rows.h"
 #include "game/frame/starters.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/base_resources.h"

@@ -5,7 +5,7 @@
 #include "engine/math/random.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

@@ -13,7 +13,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/worker_state_hooks.h"
 #include "game/base/game_clock.h"
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/base/part_assets.h"

@@ -18,7 +18,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "game/base/settings.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

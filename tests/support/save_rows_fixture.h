@@ -11,7 +11,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/frame/save_game.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 

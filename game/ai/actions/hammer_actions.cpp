@@ -8,7 +8,7 @@
 #include "game/ai/actions/goods_actions.h"
 #include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
-#include "game/frame/path_manager.h"
+#include "game/base/path_manager.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/resources_pack.h"

@@ -14,7 +14,7 @@
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/world_mouse.h"
+#include "game/base/world_mouse.h"
 #include "game/objects/overlap.h"
 #include "game/tavern/room.h"
 

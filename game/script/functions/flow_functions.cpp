@@ -13,10 +13,10 @@
 #include "game/base/data_path.h"
 
 #include "engine/graphics/renderer/camera.h"
-#include "game/frame/end_states.h"
-#include "game/frame/game_camera.h"
+#include "game/base/end_states.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/intro_states.h"
+#include "game/base/intro_states.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/starters.h"

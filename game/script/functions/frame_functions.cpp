@@ -7,7 +7,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
-#include "game/frame/steam.h"
+#include "game/base/steam.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"
 

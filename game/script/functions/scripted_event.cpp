@@ -5,7 +5,7 @@
 #include "game/characters/character.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"

@@ -10,7 +10,6 @@
 #include "game/content/scenario.h"
 #include "game/content/tables/location_kind_table.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/starters.h"
 #include "game/base/text_keys.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/base_resources.h"

@@ -19,7 +19,7 @@
 #include "game/base/game_helpers.h"
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
-#include "game/frame/route_length.h"
+#include "game/base/route_length.h"
 #include "game/base/text_keys.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

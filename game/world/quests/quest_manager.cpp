@@ -16,8 +16,6 @@
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/base/notifications.h"
-#include "game/frame/save_game.h"
-#include "game/frame/starters.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
 #include "game/base/game_log.h"

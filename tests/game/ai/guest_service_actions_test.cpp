@@ -13,7 +13,7 @@
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/base/game_clock.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/tul_particles.h"

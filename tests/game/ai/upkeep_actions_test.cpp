@@ -9,7 +9,7 @@
 #include "game/ai/actions/goods_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/content/scenario.h"
-#include "game/frame/path_manager.h"
+#include "game/base/path_manager.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

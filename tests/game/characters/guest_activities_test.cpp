@@ -18,7 +18,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/weighted_choice.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"

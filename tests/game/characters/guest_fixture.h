@@ -23,7 +23,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/notifications.h"
 #include "game/base/settings.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"

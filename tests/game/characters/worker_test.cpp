@@ -16,7 +16,7 @@
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 #include "game/objects/tul_particles.h"
 #include "game/presentation/sound_bank.h"
 #include "game/script/script_records.h"

@@ -8,7 +8,7 @@
 
 #include "engine/io/file.h"
 #include "game/content/calendar.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "game/world/local_map.h"
 #include "content_test_support.h"
 

@@ -15,11 +15,11 @@
 #include "game/editor/editor_windows.h"
 #include "game/frame/editor_start_state.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/frame/menu_states.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 #include "game/frame/starters.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "game/editor/people_editors.h"
 #include "game/frame/editor_start_state.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/mode.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"

@@ -16,7 +16,7 @@
 #include "game/editor/editor_map.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/frame/starters.h"

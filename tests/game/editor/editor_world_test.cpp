@@ -19,7 +19,7 @@
 #include "game/frame/editor_state.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "game/tavern/tavern_state.h"
 #include "support/save_rows_fixture.h"
 #include "tests/game/gui/menu_fixture.h"

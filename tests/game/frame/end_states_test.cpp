@@ -1,4 +1,4 @@
-#include "game/frame/end_states.h"
+#include "game/base/end_states.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/app/mouse.h"
-#include "game/frame/game_state.h"
-#include "game/frame/intro_states.h"
-#include "game/frame/states.h"
+#include "game/base/game_state.h"
+#include "game/base/intro_states.h"
+#include "game/base/states.h"
 
 namespace {
 using namespace Ko;

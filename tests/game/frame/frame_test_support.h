@@ -19,12 +19,12 @@
 #include "engine/io/pak_set.h"
 #include "engine/physics/physics.h"
 #include "engine/sound/sound_record.h"
-#include "game/characters/steam_stats.h"
+#include "game/base/steam_stats.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
-#include "game/frame/steam.h"
+#include "game/base/steam.h"
 #include "support/temp_folder.h"
 
 namespace FrameTest {

@@ -1,4 +1,4 @@
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 
 #include <gtest/gtest.h>
 

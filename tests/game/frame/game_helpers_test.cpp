@@ -1,7 +1,7 @@
 // The shared helpers: the square spiral, the condition wrapper, the clamped remap, the viewed
 // storey over the pieces' actors, and the start-up's preloaded window assets.
 #include "game/base/game_helpers.h"
-#include "game/frame/game_lookups.h"
+#include "game/base/game_lookups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/frame/intro_states.h"
+#include "game/base/intro_states.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/app/keyboard.h"
 #include "engine/core/timer.h"
 #include "engine/video/video.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 
 namespace {
 using namespace Ko;

@@ -1,6 +1,6 @@
 // The loading screen: the rotation of its pictures, its tips, and a load drawn through from its
 // start to its release on the null device, with the starter's main-thread steps kept for the end.
-#include "game/frame/loading.h"
+#include "game/base/loading.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
-#include "game/frame/path_manager.h"
+#include "game/base/path_manager.h"
 #include "game/frame/starters.h"
 #include "support/placeholder_assets.h"
 #include "support/temp_folder.h"

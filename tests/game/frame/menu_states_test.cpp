@@ -10,11 +10,11 @@
 #include "engine/app/mouse.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
 #include "game/frame/starters.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 
 namespace {
 using namespace Ko;

@@ -8,7 +8,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/gui/conversation.h"
 #include "play_fixture.h"
 

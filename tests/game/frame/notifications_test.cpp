@@ -11,7 +11,7 @@
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "engine/graphics/display.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/frame/world_modes.h"

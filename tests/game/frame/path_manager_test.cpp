@@ -1,6 +1,6 @@
 // The background path rebuild: what it logs with nothing to do, the four areas at the origin and
 // the one swap, an area that fails, a change made while it runs, and furniture moving meanwhile.
-#include "game/frame/path_manager.h"
+#include "game/base/path_manager.h"
 
 #include <gtest/gtest.h>
 

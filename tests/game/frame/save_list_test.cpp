@@ -1,5 +1,5 @@
 // The lists of saves, scenarios and tavern templates found on disk, and the template itself.
-#include "game/frame/save_list.h"
+#include "game/base/save_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/frame/shortcuts.h"
+#include "game/base/shortcuts.h"
 
 #include <gtest/gtest.h>
 

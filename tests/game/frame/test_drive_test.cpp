@@ -6,9 +6,9 @@
 
 #include "engine/app/state.h"
 #include "game/base/game_clock.h"
-#include "game/frame/intro_states.h"
+#include "game/base/intro_states.h"
 #include "game/frame/menu_states.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 #include "game/gui/notification_messages.h"
 #include "game/ai/task.h"
 #include "game/tavern/tavern_records.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer/camera.h"
-#include "game/frame/game_state.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/game_state.h"
+#include "game/base/world_overlays.h"
 #include "support/placeholder_assets.h"
 
 namespace {

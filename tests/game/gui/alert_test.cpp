@@ -14,7 +14,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/save_game.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "gui_test_support.h"

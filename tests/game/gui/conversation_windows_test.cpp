@@ -13,7 +13,7 @@
 #include "engine/gui/controls/window.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/base/story_hooks.h"

@@ -20,7 +20,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/inventory.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/mode.h"
 #include "game/base/story_hooks.h"
 #include "game/objects/dev_switches.h"

@@ -12,7 +12,7 @@
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/base/story_hooks.h"
 #include "game/gui/game_gui.h"

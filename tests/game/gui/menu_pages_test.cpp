@@ -8,9 +8,9 @@
 #include "engine/gui/controls/text.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
-#include "game/frame/end_states.h"
-#include "game/frame/game_state.h"
-#include "game/frame/intro_states.h"
+#include "game/base/end_states.h"
+#include "game/base/game_state.h"
+#include "game/base/intro_states.h"
 #include "menu_fixture.h"
 
 namespace {

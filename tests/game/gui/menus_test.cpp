@@ -13,7 +13,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/platform/os/shell_posix.h"
 #include "game/base/mode.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 #include "game/gui/game_controls.h"
 #include "menu_fixture.h"
 

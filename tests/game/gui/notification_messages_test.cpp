@@ -7,7 +7,7 @@
 
 #include "engine/app/mouse.h"
 #include "engine/io/file.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/frame/modes.h"
 #include "support/fixture_tavern.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/progress.h"
-#include "game/frame/states.h"
+#include "game/base/states.h"
 #include "menu_fixture.h"
 
 namespace {

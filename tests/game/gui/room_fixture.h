@@ -12,7 +12,7 @@
 #include "engine/gui/controls/text_line.h"
 #include "game/content/scenario.h"
 #include "game/base/notifications.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"

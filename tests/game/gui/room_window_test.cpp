@@ -11,7 +11,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/window.h"
 #include "game/characters/guest.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "room_fixture.h"
 
 namespace {

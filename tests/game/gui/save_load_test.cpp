@@ -9,7 +9,7 @@
 #include "engine/gui/controls/text_line.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
-#include "game/frame/end_states.h"
+#include "game/base/end_states.h"
 #include "game/frame/save_game.h"
 #include "menu_fixture.h"
 #include "tests/game/frame/save_support.h"

@@ -10,7 +10,7 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/window.h"
-#include "game/frame/intro_states.h"
+#include "game/base/intro_states.h"
 #include "game/frame/starters.h"
 #include "game/frame/world_modes.h"
 #include "game/objects/object_hooks.h"

@@ -4,7 +4,7 @@
 
 #include "building_fixture.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 
 namespace BuildingTest {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
 #include "game/characters/character.h"
-#include "game/frame/path_manager.h"
+#include "game/base/path_manager.h"
 #include "game/objects/door.h"
 
 namespace BuildingTest {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/portal.h"
-#include "game/frame/loading.h"
+#include "game/base/loading.h"
 #include "game/frame/starters.h"
 #include "game/objects/game_object.h"
 #include "game/objects/load_obj.h"

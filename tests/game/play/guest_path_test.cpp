@@ -6,7 +6,7 @@
 
 #include "engine/core/memc.h"
 #include "engine/math/vec.h"
-#include "game/frame/path_manager.h"
+#include "game/base/path_manager.h"
 #include "game/objects/door.h"
 #include "support/play_session.h"
 

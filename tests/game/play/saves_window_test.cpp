@@ -9,7 +9,7 @@
 #include "engine/io/file.h"
 #include "engine/platform/os/system_linux.h"
 #include "game/frame/save_game.h"
-#include "game/frame/save_list.h"
+#include "game/base/save_list.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/play/saves_played_game.h"

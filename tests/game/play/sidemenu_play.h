@@ -15,7 +15,7 @@
 #include "engine/platform/os/system_linux.h"
 #include "engine/graphics/renderer/camera.h"
 #include "game/characters/character.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/frame/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"

@@ -6,7 +6,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/mode.h"
-#include "game/frame/route_length.h"
+#include "game/base/route_length.h"
 #include "game/objects/game_object.h"
 #include "game/play/sidemenu_play.h"
 #include "game/tavern/tavern_state.h"

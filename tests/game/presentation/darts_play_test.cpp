@@ -11,7 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/world/object.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"

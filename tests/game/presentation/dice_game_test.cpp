@@ -12,7 +12,7 @@
 #include "engine/math/random.h"
 #include "engine/core/timer.h"
 #include "engine/physics/physics.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"

@@ -15,7 +15,7 @@
 #include "game/objects/stain.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "game/objects/object_hooks.h"
 #include "support/placeholder_assets.h"
 

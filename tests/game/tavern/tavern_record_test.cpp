@@ -16,7 +16,7 @@
 #include "game/characters/threats.h"
 #include "game/content/keyed_entries.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_camera.h"
+#include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/frame/save_game.h"
 #include "game/script/script_timer.h"

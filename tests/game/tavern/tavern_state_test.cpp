@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/content/scenario.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/world_overlays.h"
 #include "game/ai/virtual_target.h"
 #include "game/base/game_clock.h"
 #include "game/characters/guest.h"

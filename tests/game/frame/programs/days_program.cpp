@@ -34,7 +34,7 @@
 #include "game/frame/engine_parts.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/mode.h"
 #include "game/frame/save_game.h"
 #include "game/world/mesh_pieces.h"

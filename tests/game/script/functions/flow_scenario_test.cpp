@@ -15,9 +15,9 @@
 #include "engine/io/filesystem.h"
 #include "event_test_support.h"
 #include "game/content/scenario.h"
-#include "game/frame/intro_states.h"
+#include "game/base/intro_states.h"
 #include "game/frame/starters.h"
-#include "game/frame/world_objects.h"
+#include "game/base/world_objects.h"
 #include "support/utf8_text.h"
 
 namespace {

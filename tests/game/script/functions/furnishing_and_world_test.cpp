@@ -9,7 +9,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/portal.h"
 #include "game/content/scenario.h"
-#include "game/frame/game_state.h"
+#include "game/base/game_state.h"
 #include "game/base/notifications.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

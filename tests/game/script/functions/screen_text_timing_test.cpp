@@ -4,8 +4,8 @@
 
 #include "engine/core/timer.h"
 #include "event_test_support.h"
-#include "game/frame/game_state.h"
-#include "game/frame/world_overlays.h"
+#include "game/base/game_state.h"
+#include "game/base/world_overlays.h"
 
 namespace {
 using namespace Ko;

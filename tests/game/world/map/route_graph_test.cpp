@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/route_length.h"
+#include "game/base/route_length.h"
 #include "../world_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/frame/steam.h"
+#include "game/base/steam.h"
 
 #include "engine/platform/store/store_local.h"
 

@@ -4,12 +4,14 @@
 // checks against the bytes left; each owner fills its row with the operations on its own
 // elements. An unfilled record row writes and reads nothing; an unfilled list or map is stored
 // empty, and a stored one that is not empty fails to load.
+#include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/math/vec_int.h"
 
 namespace Ko {
 class File;
 }
+struct Resident;
 
 // One record; both operations report whether it went through.
 struct SaveRecordRow {
@@ -64,3 +66,25 @@ struct SaveIdMapRow {
   Ko::Bool filled() const { return count && keyAt && save && clear && load && nextId && setNextId; }
   Ko::Int size() const { return filled() ? count() : 0; }
 };
+
+// The residents of a save: an int32 count, then a name and a record each. Every save stores
+// none; the entries of older files are merged into the residents by name.
+struct ResidentsRow {
+  Ko::Bool (*load)(Resident &entry, Ko::File &f) = nullptr;
+  // The database's resident of the name, made when missing; empty: read entries are dropped.
+  Resident *(*entry)(const Ko::String &name) = nullptr;
+};
+
+// The game-state block, in file order; the world objects follow the tavern.
+struct GameStateRows {
+  SaveRecordRow scenario;    // the running scenario's content ("scenario")
+  SaveRecordRow tavern;      // the tavern state with the clock's "Time" ("tavern")
+  ResidentsRow residents;
+  SaveRecordRow localMap;    // "LocalMap"
+  SaveRecordRow jobMarket;   // "jobMarket"
+  SaveListRow portals;       // the guest entrances, "portal" each
+  SaveRecordRow statistics;  // "statistic"
+  SaveListRow workers, orders, guests;
+  SaveRecordRow tasks;       // "taskManager"
+};
+inline GameStateRows gameStateRows;

@@ -2,7 +2,7 @@
 // The world-objects block of saves, tavern templates, scenarios and world files: the building
 // pieces by cell, the doors and rooms by id with their counters, and the furniture.
 #include "engine/core/types.h"
-#include "game/frame/save_rows.h"
+#include "game/base/save_rows.h"
 
 namespace Ko {
 class File;

@@ -1,7 +1,7 @@
-#include "game/characters/steam_stats.h"
+#include "game/base/steam_stats.h"
 
 #include "engine/platform/store/store_local.h"
-#include "game/frame/steam.h"
+#include "game/base/steam.h"
 
 SteamStats steamStats;
 

@@ -1,4 +1,4 @@
-#include "game/frame/steam.h"
+#include "game/base/steam.h"
 
 #include <lua.hpp>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/platform/store/store_local.h"
-#include "frame_test_support.h"
+#include "game/frame/frame_test_support.h"
 #include "game/script/script_runner.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // plays on and nothing is reported.
 #include "engine/core/string.h"
 #include "engine/core/types.h"
-#include "game/characters/steam_stats.h"
+#include "game/base/steam_stats.h"
 
 namespace Ko::Platform {
 class StoreUserInterface;
