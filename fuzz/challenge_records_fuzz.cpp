@@ -13,8 +13,8 @@
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
 #include "game/base/lang_texts.h"
-#include "game/world/challenge.h"
-#include "game/world/quests/challenge_progress.h"
+#include "game/base/challenge.h"
+#include "game/base/challenge_progress.h"
 
 namespace {
 const char Target[] = "challenge_records";

@@ -10,7 +10,7 @@
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
 #include "game/content/scenario.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 
 namespace {
 const char Target[] = "conversation";

@@ -8,8 +8,8 @@
 #include "engine/io/file.h"
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
-#include "game/gui/notification_messages.h"
-#include "game/gui/tutorial_pointer.h"
+#include "game/base/notification_messages.h"
+#include "game/base/tutorial_pointer.h"
 
 namespace {
 void Check(bool condition, int line) { Ko::Fuzz::CheckAt(condition, "notifications", line); }

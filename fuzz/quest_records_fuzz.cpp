@@ -11,8 +11,8 @@
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
 #include "game/world/map/transport.h"
-#include "game/world/quest_adventurer.h"
-#include "game/world/quests/quest_manager.h"
+#include "game/base/quest_adventurer.h"
+#include "game/base/quest_manager.h"
 
 namespace {
 const char Target[] = "quest_records";

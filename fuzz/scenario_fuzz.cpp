@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_seeds.h"
 #include "game/content/scenario.h"
 #include "game/content/scenario_blocks.h"
-#include "game/gui/tutorial_pointer.h"
+#include "game/base/tutorial_pointer.h"
 
 namespace {
 // A block's seed behind the byte that asks for the world objects.

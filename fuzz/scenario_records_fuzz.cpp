@@ -8,7 +8,7 @@
 #include "game/content/calendar.h"
 #include "game/content/chat_catalogue.h"
 #include "fuzz/fuzz_seeds.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 
 namespace {
 template <typename T, typename Load, typename Save> void RoundTrip(T &record, Load load, Save save) {

@@ -25,7 +25,7 @@
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
 #include "game/base/part_assets.h"
-#include "game/presentation/random_sounds.h"
+#include "game/base/random_sounds.h"
 #include "game/base/game_log.h"
 #include "game/tavern/room.h"
 

@@ -10,8 +10,8 @@
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/gui/list_elm.h"
-#include "game/gui/notification_messages.h"
+#include "game/content/list_elm.h"
+#include "game/base/notification_messages.h"
 #include "game/objects/object_traits.h"
 #include "game/base/game_log.h"
 

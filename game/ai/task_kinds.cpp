@@ -12,7 +12,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/prepared_dishes.h"

@@ -11,7 +11,7 @@
 #include "game/objects/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/overlap.h"
-#include "game/presentation/random_sounds.h"
+#include "game/base/random_sounds.h"
 
 using namespace Ko;
 

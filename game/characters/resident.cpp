@@ -7,7 +7,7 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

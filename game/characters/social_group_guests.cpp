@@ -5,7 +5,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/base/weighted_choice.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;

@@ -10,7 +10,7 @@
 #include "game/characters/profession.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

@@ -32,7 +32,7 @@
 #include "game/objects/object_traits.h"
 #include "game/base/part_assets.h"
 #include "game/objects/tul_particles.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
 

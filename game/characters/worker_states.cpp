@@ -20,7 +20,7 @@
 #include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/presentation/random_sounds.h"
+#include "game/base/random_sounds.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_records.h"

@@ -5,7 +5,7 @@
 #include "game/content/tables/lore_table.h"
 #include "game/ai/record_io.h"
 #include "game/base/lang_texts.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/base/part_assets.h"
 
 using namespace Ko;

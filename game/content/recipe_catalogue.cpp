@@ -3,7 +3,7 @@
 #include "game/content/catalogues.h"
 #include "game/content/scenario.h"
 #include "game/content/tables/recipe_table.h"
-#include "game/editor/recipe_entry.h"
+#include "game/tavern/recipe_entry.h"
 #include "game/tavern/known_recipe_models.h"
 
 using namespace Ko;

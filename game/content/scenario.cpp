@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "game/editor/calendar_defaults.h"
+#include "game/content/calendar_defaults.h"
 #include "game/base/season_music.h"
 
 using namespace Ko;

@@ -12,8 +12,8 @@
 #include "game/content/calendar.h"
 #include "game/content/chat_catalogue.h"
 #include "game/content/lore.h"
-#include "game/editor/image_get.h"
-#include "game/gui/conversation.h"
+#include "game/base/image_get.h"
+#include "game/content/conversation.h"
 #include "game/objects/object_base.h"
 #include "game/base/varible.h"
 #include "game/script/event_def.h"
@@ -21,9 +21,9 @@
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/upgrade.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/world/local_map.h"
-#include "game/world/quest_base.h"
+#include "game/base/quest_base.h"
 
 // A whim entry of the whims editor, keyed by its first text.
 struct Whim {

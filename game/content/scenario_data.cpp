@@ -10,7 +10,7 @@
 #include "game/base/save_list.h"
 #include "game/base/game_session.h"
 #include "game/base/world_objects.h"
-#include "game/gui/tutorial_pointer.h"
+#include "game/base/tutorial_pointer.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;

@@ -11,7 +11,7 @@
 #include "engine/math/vec_int.h"
 #include "game/editor/gui_editor.h"
 #include "game/base/lang_texts.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/objects/object_base.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"

@@ -10,7 +10,7 @@
 #include "engine/gui/controls/window.h"
 #include "engine/gui/gui.h"
 #include "game/content/scenario.h"
-#include "game/editor/calendar_defaults.h"
+#include "game/content/calendar_defaults.h"
 
 using namespace Ko;
 

@@ -6,8 +6,8 @@
 #include "engine/core/memc.h"
 #include "engine/gui/controls/list.h"
 #include "game/editor/gui_editor.h"
-#include "game/gui/list_elm.h"
-#include "game/world/challenge.h"
+#include "game/content/list_elm.h"
+#include "game/base/challenge.h"
 
 class GUI_EditorChallange : public GuiEditor {
  public:

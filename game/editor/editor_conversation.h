@@ -6,8 +6,8 @@
 #include "engine/core/memc.h"
 #include "engine/gui/controls/list.h"
 #include "game/editor/gui_editor.h"
-#include "game/gui/conversation.h"
-#include "game/gui/list_elm.h"
+#include "game/content/conversation.h"
+#include "game/content/list_elm.h"
 #include "game/base/tul_object.h"
 
 // The menu's action codes.

@@ -16,7 +16,7 @@
 #include "game/characters/trait.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 #include "game/editor/image_picker.h"
 
 using namespace Ko;

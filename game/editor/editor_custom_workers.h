@@ -6,7 +6,7 @@
 #include "engine/gui/controls/list.h"
 #include "game/editor/gui_editor.h"
 #include "game/characters/wannabe_worker.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 class GUI_EditorCustomWorkers : public GuiEditor {
  public:

@@ -4,7 +4,7 @@
 #include "engine/core/memc.h"
 #include "engine/gui/controls/list.h"
 #include "game/editor/gui_editor.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 struct EditorCategory {
   const Ko::Char *name;

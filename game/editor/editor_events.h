@@ -6,7 +6,7 @@
 #include "engine/gui/controls/list.h"
 #include "game/editor/event_file.h"
 #include "game/editor/gui_editor.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 // The index of the event files' dialog among the editor's dialogs.
 inline constexpr Ko::Int EventFileDialog = 2;

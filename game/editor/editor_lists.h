@@ -9,7 +9,7 @@
 #include "engine/gui/controls/list.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_objs.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 namespace EditorLists {
 inline void Load(Ko::GuiObjs &w, const Ko::UID &file) {

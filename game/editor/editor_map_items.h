@@ -8,7 +8,7 @@
 #include "engine/gui/controls/color_picker.h"
 #include "engine/gui/controls/list.h"
 #include "game/editor/gui_editor.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/world/location.h"
 #include "game/world/map/map_path.h"
 #include "game/world/map/marker.h"

@@ -5,8 +5,8 @@
 #include "engine/core/memc.h"
 #include "engine/gui/controls/list.h"
 #include "game/editor/gui_editor.h"
-#include "game/gui/list_elm.h"
-#include "game/world/quest_base.h"
+#include "game/content/list_elm.h"
+#include "game/base/quest_base.h"
 
 class GUI_EditorQuests : public GuiEditor {
  public:

@@ -7,7 +7,7 @@
 #include "engine/core/string.h"
 #include "engine/gui/controls/list.h"
 #include "game/editor/gui_editor.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 class GUI_EditorScenario : public GuiEditor {
  public:

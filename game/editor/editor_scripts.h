@@ -6,7 +6,7 @@
 #include "engine/core/string.h"
 #include "engine/gui/controls/list.h"
 #include "game/editor/gui_editor.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/script/script_records.h"
 
 // A hit of the code search: the script and the character index where the text begins.

@@ -12,7 +12,7 @@
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "engine/gui/gui_objs.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 // A dialog (or another window an editor window opens) shown in front of every other window and
 // given the keyboard: a window's dialogs come before its main window in its file, so a plain show

@@ -10,7 +10,7 @@
 #include "engine/gui/controls/list.h"
 #include "engine/gui/gui_objs.h"
 #include "game/editor/gui_editor.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 
 // The button callback that hides every top-level object of the GuiObjs given as its user data.
 void hideWindowCallback(void *objs);

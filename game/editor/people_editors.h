@@ -9,7 +9,7 @@
 #include "game/content/chat_catalogue.h"
 #include "game/content/lore.h"
 #include "game/editor/gui_editor.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 class GUI_EditorSocialGroups : public GuiEditor {
  public:

@@ -25,7 +25,7 @@
 #include "game/objects/object_base.h"
 #include "game/objects/overlap.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

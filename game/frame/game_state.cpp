@@ -32,7 +32,7 @@
 #include "game/base/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 

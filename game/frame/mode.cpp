@@ -22,14 +22,14 @@
 #include "game/base/world_overlays.h"
 #include "game/script/script_timer.h"
 #include "game/tavern/tavern_fire.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/world/map/market_research.h"
 #include "game/world/map/transport.h"
 #include "game/characters/stuck_characters.h"
 #include "game/characters/threats.h"
 #include "game/content/special_guests.h"
 #include "game/script/scripted_event.h"
-#include "game/gui/tutorial_pointer.h"
+#include "game/base/tutorial_pointer.h"
 
 using namespace Ko;
 

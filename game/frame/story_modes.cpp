@@ -19,13 +19,13 @@
 #include "game/characters/guest.h"
 #include "game/objects/static_part.h"
 #include "engine/app/keyboard.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 #include "game/base/settings.h"
 #include "game/objects/hold_progress.h"
 #include "game/presentation/cutscenes.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

@@ -42,7 +42,7 @@
 #include "game/editor/editor_windows.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 #include "game/ai/action.h"
 #include "game/ai/task.h"
 #include "game/ai/task_manager.h"
@@ -57,7 +57,7 @@
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/world/map/map_screen.h"
 #include "game/world/map/transport.h"
 

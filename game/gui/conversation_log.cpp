@@ -7,7 +7,7 @@
 #include "engine/gui/controls/region.h"
 #include "game/base/game_helpers.h"
 #include "game/frame/modes.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 
 using namespace Ko;
 

@@ -32,7 +32,7 @@
 #include "game/gui/chart_image.h"
 #include "game/gui/conversation_log.h"
 #include "game/gui/gui_effects.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/objects/object_base.h"
 #include "game/base/tul_object.h"
 

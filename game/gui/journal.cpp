@@ -25,7 +25,7 @@
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/upgrade.h"
 #include "game/tavern/upgrade_manager.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

@@ -5,7 +5,7 @@
 #include "game/base/text_keys.h"
 #include "game/gui/game_gui.h"
 #include "game/world/location.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 #include "game/world/map/location_menu.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/transport.h"
@@ -13,7 +13,7 @@
 #include "game/world/map/map_screen.h"
 #include "game/gui/interaction_ring.h"
 #include "game/content/scenario.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 #include "game/script/event_def.h"
 
 using namespace Ko;

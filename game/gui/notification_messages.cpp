@@ -1,4 +1,4 @@
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 
 #include <cmath>
 #include <cstring>
@@ -23,7 +23,7 @@
 #include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 
 using namespace Ko;
 

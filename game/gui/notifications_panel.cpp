@@ -9,7 +9,7 @@
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 
 using namespace Ko;
 

@@ -10,7 +10,7 @@
 #include "game/gui/interaction_ring.h"
 #include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 
 using namespace Ko;
 

@@ -22,7 +22,7 @@
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 
 using namespace Ko;
 

@@ -1,4 +1,4 @@
-#include "game/gui/tutorial_pointer.h"
+#include "game/base/tutorial_pointer.h"
 
 #include <algorithm>
 #include <cmath>

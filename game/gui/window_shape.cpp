@@ -5,7 +5,7 @@
 #include "engine/gui/gui.h"
 #include "game/characters/character.h"
 #include "game/gui/game_windows.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 using namespace Ko;
 

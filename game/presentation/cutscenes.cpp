@@ -6,7 +6,7 @@
 #include "engine/math/matrix.h"
 #include "engine/world/object.h"
 #include "game/presentation/cutscene_scenes.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 

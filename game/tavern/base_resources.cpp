@@ -7,7 +7,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/base/part_assets.h"
 #include "game/tavern/tavern_records.h"
 #include "game/ai/record_io.h"

@@ -4,7 +4,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
 #include "game/base/text_keys.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/base_resources.h"

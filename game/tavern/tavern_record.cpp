@@ -22,11 +22,11 @@
 #include "game/tavern/bank.h"
 #include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/world/map/transport.h"
-#include "game/world/quest_adventurer.h"
-#include "game/world/quests/challenge_progress.h"
-#include "game/world/quests/quest_manager.h"
+#include "game/base/quest_adventurer.h"
+#include "game/base/challenge_progress.h"
+#include "game/base/quest_manager.h"
 
 using namespace Ko;
 using AIRecord::CountFits;

@@ -30,7 +30,7 @@
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_fire.h"
-#include "game/world/quests/quest_manager.h"
+#include "game/base/quest_manager.h"
 
 using namespace Ko;
 

@@ -15,7 +15,7 @@
 #include "game/base/letter.h"
 #include "game/base/tul_object.h"
 #include "game/tavern/tavern_records.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 
 struct Challenge;
 struct GameStart;

@@ -18,7 +18,7 @@
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/item.h"

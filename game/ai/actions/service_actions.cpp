@@ -19,7 +19,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 #include "game/tavern/item.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/recipe.h"

@@ -5,7 +5,7 @@
 
 #include "content/asset_ids.h"
 #include "game/content/scenario.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
 #include "game/script/functions/script_character.h"

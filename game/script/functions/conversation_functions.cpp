@@ -2,7 +2,7 @@
 #include <lua.hpp>
 
 #include "game/content/scenario.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/script/script_functions.h"

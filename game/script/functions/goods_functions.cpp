@@ -14,7 +14,7 @@
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/world/location.h"
 
 using namespace Ko;

@@ -5,11 +5,11 @@
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/world/location.h"
-#include "game/world/quest_adventurer.h"
-#include "game/world/quest_base.h"
-#include "game/world/quests/quest_manager.h"
+#include "game/base/quest_adventurer.h"
+#include "game/base/quest_base.h"
+#include "game/base/quest_manager.h"
 
 using namespace Ko;
 

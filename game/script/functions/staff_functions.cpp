@@ -10,7 +10,7 @@
 #include "game/characters/job_market.h"
 #include "game/characters/profession.h"
 #include "game/content/scenario.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"

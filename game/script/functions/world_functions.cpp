@@ -5,7 +5,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/portal.h"
 #include "game/content/scenario.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
 #include "game/base/text_keys.h"

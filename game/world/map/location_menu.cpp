@@ -3,7 +3,7 @@
 #include "game/characters/character.h"
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
@@ -12,7 +12,7 @@
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
 #include "game/world/map/location_menu.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 
 using namespace Ko;
 

@@ -31,7 +31,7 @@
 #include "game/tavern/resources_pack.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_io.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 #include "game/world/quests/quest_hooks.h"
 
 using namespace Ko;

@@ -1,7 +1,7 @@
 // The sandbox challenges at play: the timed check, completion, unlocking, the shown challenge
 // and the language texts.
 #include "game/base/text_keys.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 
 #include "content/asset_ids.h"
 #include "engine/core/timer.h"
@@ -13,7 +13,7 @@
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/quests/challenge_hooks.h"
-#include "game/world/quests/challenge_progress.h"
+#include "game/base/challenge_progress.h"
 
 using namespace Ko;
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/io/file.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/world/map/map_io.h"
-#include "game/world/quests/challenge_progress.h"
+#include "game/base/challenge_progress.h"
 
 using namespace Ko;
 using MapIo::Get;

@@ -1,7 +1,7 @@
 // An adventurer quest from its start to its removal: the steps through its threats, the way home,
 // its report, and its stored records with the old quest records of early tavern states.
 #include "game/base/text_keys.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 
 #include <climits>
 #include <cmath>
@@ -20,7 +20,7 @@
 #include "game/world/map/map_io.h"
 #include "game/world/map/transport.h"
 #include "game/world/quests/quest_hooks.h"
-#include "game/world/quests/quest_manager.h"
+#include "game/base/quest_manager.h"
 
 using namespace Ko;
 using MapIo::Get;

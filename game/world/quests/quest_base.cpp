@@ -5,7 +5,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/game_log.h"
 #include "game/world/map/map_io.h"
-#include "game/world/quest_base.h"
+#include "game/base/quest_base.h"
 
 using namespace Ko;
 using MapIo::Get;

@@ -1,6 +1,6 @@
 // Generated quests: the quest places, the free quest sites, the manager's countdown, and the
 // wiring of quests and transports into the game's ticks, start-ups and loads.
-#include "game/world/quests/quest_manager.h"
+#include "game/base/quest_manager.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_io.h"
 #include "game/world/map/transport.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 #include "game/world/quests/quest_hooks.h"
 
 using namespace Ko;

@@ -13,7 +13,7 @@
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/local_map.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 
 using namespace Ko;
 

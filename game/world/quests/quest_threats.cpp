@@ -6,7 +6,7 @@
 #include "game/content/tables/quest_tables.h"
 #include "game/base/lang_texts.h"
 #include "game/world/map/map_io.h"
-#include "game/world/quest_base.h"
+#include "game/base/quest_base.h"
 
 using namespace Ko;
 using MapIo::Get;

@@ -1,7 +1,7 @@
 // The live challenge table built from the built-in sandbox rows.
 #include "game/content/scenario.h"
 #include "game/content/tables/challenge_table.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 
 using namespace Ko;
 

@@ -5,7 +5,7 @@
 
 #include "support/file_bytes.h"
 #include "game/base/lang_texts.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/tavern/tavern_records.h"
 #include "tests/game/ai/work_fixture.h"
 

@@ -20,7 +20,7 @@
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 #include "support/resource_item.h"

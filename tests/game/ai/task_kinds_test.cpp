@@ -3,7 +3,7 @@
 
 #include "game/characters/guest.h"
 #include "game/base/settings.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 #include "game/content/scenario.h"
 #include "game/tavern/base_resources.h"
 #include "tests/game/ai/work_fixture.h"

@@ -2,7 +2,7 @@
 // and of a tenant, references after the visit, binding and re-linking.
 #include "engine/core/timer.h"
 #include "game/characters/portal.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/guest_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/save_game.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "tests/game/characters/body_fixture.h"
 #include "support/utf8_text.h"
 

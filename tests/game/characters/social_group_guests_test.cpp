@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/ai/need.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {

@@ -18,7 +18,7 @@
 #include "game/base/settings.h"
 #include "game/base/world_overlays.h"
 #include "game/objects/tul_particles.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/base/notifications.h"

@@ -5,7 +5,7 @@
 #include "content_test_support.h"
 #include "game/content/calendar.h"
 #include "game/content/scenario.h"
-#include "game/editor/calendar_defaults.h"
+#include "game/content/calendar_defaults.h"
 #include "../script/script_test_support.h"
 #include "support/utf8_text.h"
 

@@ -4,7 +4,7 @@
 
 #include "content/asset_ids.h"
 #include "game/content/scenario.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "catalogue_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/base/save_list.h"
 #include "game/frame/starters.h"
 #include "game/base/world_objects.h"
-#include "game/gui/tutorial_pointer.h"
+#include "game/base/tutorial_pointer.h"
 #include "../script/script_test_support.h"
 #include "support/temp_folder.h"
 #include "catalogue_fixture.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/memory.h"
 #include "game/content/scenario.h"
-#include "game/editor/calendar_defaults.h"
+#include "game/content/calendar_defaults.h"
 #include "game/base/season_music.h"
 #include "game/script/script_runner.h"
 #include "../script/script_test_support.h"

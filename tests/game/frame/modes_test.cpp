@@ -9,7 +9,7 @@
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 #include "play_fixture.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "game/gui/interaction_ring.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/script_runner.h"
-#include "game/world/quests/challenge_progress.h"
+#include "game/base/challenge_progress.h"
 #include "save_support.h"
 #include "support/placeholder_assets.h"
 #include "support/utf8_text.h"

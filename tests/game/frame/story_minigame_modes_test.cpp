@@ -15,12 +15,12 @@
 #include "game/base/minigame_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "game/base/story_hooks.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 #include "engine/platform/os/system_linux.h"
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/knife_game_object.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "play_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/base/intro_states.h"
 #include "game/frame/menu_states.h"
 #include "game/base/states.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 #include "game/ai/task.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"

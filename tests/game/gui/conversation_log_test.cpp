@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/gui/controls/region.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 #include "game/gui/conversation_log.h"
 #include "tests/engine/gui/cell_font.h"
 #include "tests/engine/gui/gui_fixtures.h"

@@ -5,7 +5,7 @@
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/base/story_hooks.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 #include "game/gui/gui_element_images.h"
 #include "gui_picture_fixture.h"
 

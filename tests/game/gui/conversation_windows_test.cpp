@@ -17,7 +17,7 @@
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/base/story_hooks.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 #include "game/script/script_hooks.h"
 #include "game/script/script_runner.h"
 #include "menu_fixture.h"

@@ -13,7 +13,7 @@
 #include "engine/world/game_obj.h"
 #include "game/characters/character.h"
 #include "game/content/scenario.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "play_screen_fixture.h"
 #include "tests/game/frame/play_fixture.h"
 

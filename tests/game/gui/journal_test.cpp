@@ -11,7 +11,7 @@
 #include "engine/gui/controls/text.h"
 #include "game/tavern/upgrade.h"
 #include "game/tavern/upgrade_manager.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "guest_windows_fixture.h"
 #include "tests/game/script/script_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "game/script/script_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/crops.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 #include "staff_fixture.h"
 #include "support/resource_item.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/game_windows.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 
 using namespace Ko;
 

@@ -8,7 +8,7 @@
 #include "content/asset_ids.h"
 #include "engine/gui/controls/text.h"
 #include "game/content/scenario.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/script/script_runner.h"

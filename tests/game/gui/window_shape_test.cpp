@@ -9,7 +9,7 @@
 
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/window.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "staff_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/play/staff_play.h"
 #include "support/play_session.h"
 #include "support/utf8_text.h"

@@ -12,8 +12,8 @@
 #include "game/world/local_map.h"
 #include "game/world/map/location_menu.h"
 #include "game/world/map/transport.h"
-#include "game/world/quest_adventurer.h"
-#include "game/world/quest_base.h"
+#include "game/base/quest_adventurer.h"
+#include "game/base/quest_base.h"
 
 using namespace Ko;
 using namespace SideMenuPlay;

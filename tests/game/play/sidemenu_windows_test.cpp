@@ -13,7 +13,7 @@
 #include "game/play/sidemenu_play.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/world/local_map.h"
 
 using namespace Ko;

@@ -19,7 +19,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 #include "game/play/played_day.h"
 #include "game/script/script_records.h"
 #include "support/play_session.h"

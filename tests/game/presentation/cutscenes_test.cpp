@@ -21,7 +21,7 @@
 #include "engine/math/area_link.h"
 #include "engine/world/object.h"
 #include "game/presentation/cutscene_scenes.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "presentation_test_support.h"
 #include "support/placeholder_assets.h"
 #include "tools/lib/placeholder_mesh.h"

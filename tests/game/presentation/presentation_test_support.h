@@ -10,7 +10,7 @@
 #include "engine/sound/sound_record.h"
 #include "engine/sound/sound_test_util.h"
 #include "game/base/settings.h"
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "tools/lib/pak_writer.h"
 
 namespace PresentationTest {

@@ -10,7 +10,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
-#include "game/gui/notification_messages.h"
+#include "game/base/notification_messages.h"
 #include "game/script/script_hooks.h"
 #include "game/tavern/bank.h"
 #include "script_test_support.h"

@@ -22,8 +22,8 @@
 #include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/transport.h"
-#include "game/world/quests/challenge_progress.h"
-#include "game/world/quests/quest_manager.h"
+#include "game/base/challenge_progress.h"
+#include "game/base/quest_manager.h"
 #include "support/file_bytes.h"
 
 namespace TavernTest {

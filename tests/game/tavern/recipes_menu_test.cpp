@@ -1,7 +1,7 @@
 // Recipes and the menu: the suggested price and time band, what cooking lacks, the recipe
 // records of every version, and the menu's positions with their availability.
 #include "content/asset_ids.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/room.h"
 #include "tests/game/tavern/goods_fixture.h"

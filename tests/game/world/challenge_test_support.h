@@ -17,9 +17,9 @@
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/challenge.h"
+#include "game/base/challenge.h"
 #include "game/world/quests/challenge_hooks.h"
-#include "game/world/quests/challenge_progress.h"
+#include "game/base/challenge_progress.h"
 #include "support/placeholder_assets.h"
 #include "support/utf8_text.h"
 

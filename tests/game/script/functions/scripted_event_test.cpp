@@ -8,7 +8,7 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "event_test_support.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/world/location.h"
 #include "game/world/quests/quest_hooks.h"
 #include "support/file_bytes.h"

@@ -12,7 +12,7 @@
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/location_menu.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 #include "content/asset_ids.h"
 #include "game/content/scenario.h"
 #include "game/script/scripted_event.h"

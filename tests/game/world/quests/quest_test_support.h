@@ -16,9 +16,9 @@
 #include "game/script/script_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/transport.h"
-#include "game/world/quest_adventurer.h"
+#include "game/base/quest_adventurer.h"
 #include "game/world/quests/quest_hooks.h"
-#include "game/world/quests/quest_manager.h"
+#include "game/base/quest_manager.h"
 
 namespace QuestTest {
 using namespace WorldTest;

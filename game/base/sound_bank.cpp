@@ -1,10 +1,10 @@
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 
 #include "engine/core/memc.h"
 #include "engine/core/timer.h"
 #include "engine/sound/sound_device.h"
 #include "game/base/settings.h"
-#include "game/presentation/sound_ids.h"
+#include "game/base/sound_ids.h"
 
 using namespace Ko;
 

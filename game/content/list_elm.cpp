@@ -1,8 +1,8 @@
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 #include "content/asset_ids.h"
 #include "game/content/scenario.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 
 using namespace Ko;
 

@@ -5,7 +5,7 @@
 
 #include "../content/content_test_support.h"
 #include "../script/script_test_support.h"
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 #include "support/utf8_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/presentation/sound_bank.h"
+#include "game/base/sound_bank.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "game/base/game_hooks.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
-#include "presentation_test_support.h"
+#include "game/presentation/presentation_test_support.h"
 
 namespace {
 using namespace Ko;

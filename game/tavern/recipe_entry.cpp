@@ -1,4 +1,4 @@
-#include "game/editor/recipe_entry.h"
+#include "game/tavern/recipe_entry.h"
 
 using namespace Ko;
 

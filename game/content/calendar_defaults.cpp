@@ -1,4 +1,4 @@
-#include "game/editor/calendar_defaults.h"
+#include "game/content/calendar_defaults.h"
 
 #include "game/content/calendar.h"
 #include "game/content/scenario.h"

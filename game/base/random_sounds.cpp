@@ -1,8 +1,8 @@
-#include "game/presentation/random_sounds.h"
+#include "game/base/random_sounds.h"
 
 #include "engine/math/random.h"
 #include "engine/sound/sound_record.h"
-#include "game/presentation/sound_ids.h"
+#include "game/base/sound_ids.h"
 
 using namespace Ko;
 

@@ -1,9 +1,9 @@
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 
 #include "engine/io/file.h"
 #include "game/content/scenario.h"
 #include "game/base/settings.h"
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 #include "game/base/game_log.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"

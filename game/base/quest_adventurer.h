@@ -8,7 +8,7 @@
 #include "engine/core/uid.h"
 #include "engine/graphics/image.h"
 #include "game/base/tul_object.h"
-#include "game/world/quest_base.h"
+#include "game/base/quest_base.h"
 
 class Character;
 struct QuestBase;

@@ -1,4 +1,4 @@
-#include "game/presentation/sound_ids.h"
+#include "game/base/sound_ids.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/editor/image_get.h"
+#include "game/base/image_get.h"
 
 #include "engine/core/path.h"
 #include "engine/io/file.h"

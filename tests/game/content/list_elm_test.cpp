@@ -1,4 +1,4 @@
-#include "game/gui/list_elm.h"
+#include "game/content/list_elm.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/core/memc.h"
 #include "game/content/scenario.h"
 #include "game/base/settings.h"
-#include "game/gui/conversation.h"
+#include "game/content/conversation.h"
 #include "support/placeholder_assets.h"
 
 namespace {

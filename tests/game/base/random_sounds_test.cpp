@@ -1,11 +1,11 @@
-#include "game/presentation/random_sounds.h"
+#include "game/base/random_sounds.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/math/random.h"
-#include "presentation_test_support.h"
+#include "game/presentation/presentation_test_support.h"
 
 namespace {
 using namespace Ko;
