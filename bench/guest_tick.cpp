@@ -19,7 +19,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/stuck_characters.h"
 #include "game/base/game_clock.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/object_hooks.h"
 #include "tests/game/characters/body_assets.h"

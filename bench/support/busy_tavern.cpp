@@ -22,7 +22,7 @@
 #include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/objects/building.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"

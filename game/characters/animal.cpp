@@ -7,7 +7,7 @@
 #include "game/characters/threats.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 

@@ -8,7 +8,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/world_mouse.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/overlap.h"
 #include "game/base/random_sounds.h"

@@ -23,7 +23,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
 #include "game/base/weighted_choice.h"

@@ -21,7 +21,7 @@
 #include "game/frame/editor_state.h"
 #include "game/base/settings.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 

@@ -19,7 +19,7 @@
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/starters.h"
 #include "game/tavern/base_resources.h"
 #include "game/world/local_map.h"

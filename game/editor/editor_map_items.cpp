@@ -21,7 +21,7 @@
 #include "game/editor/image_picker.h"
 #include "game/frame/editor_state.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 
 using namespace Ko;
 using namespace EditorLists;

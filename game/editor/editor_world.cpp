@@ -21,7 +21,7 @@
 #include "game/editor/editor_frame.h"
 #include "game/frame/editor_state.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/world_objects.h"
 #include "game/base/game_log.h"
 

@@ -14,7 +14,8 @@
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
+#include "game/objects/game_object.h"
 #include "game/base/path_manager.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
@@ -163,10 +164,17 @@ void TurnHeld(GameObject &held, Flt angle) {
 }
 }  // namespace
 
+namespace {
+// Kept out of the mode's record, so that its header needs no complete object.
+Memx<GameObject> heldStairsHolder{1};
+}  // namespace
+
 GameObject &Mode_build::heldStairs() {
   if (!heldStairsHolder.count()) heldStairsHolder.New();
   return heldStairsHolder[0];
 }
+
+void Mode_build::releaseHeldStairs() { heldStairsHolder.freeAll(); }
 
 void Mode_build::enter() {
   modeId = 4;

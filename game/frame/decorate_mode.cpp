@@ -15,7 +15,8 @@
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
+#include "game/objects/game_object.h"
 #include "game/base/path_manager.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
@@ -106,10 +107,17 @@ Matrix TurnedAbout(Matrix m, const Vec &centre, Flt angle) {
 
 }  // namespace
 
+namespace {
+// Kept out of the mode's record, so that its header needs no complete object.
+Memx<GameObject> templateHolder{1};
+}  // namespace
+
 GameObject &Mode_decorate::templateObject() {
   if (!templateHolder.count()) templateHolder.New();
   return templateHolder[0];
 }
+
+void Mode_decorate::releaseTemplate() { templateHolder.freeAll(); }
 
 GameObject *Mode_decorate::hold(const ObjectBase &entry) {
   CacheRef<Object> object(entry.objectId);

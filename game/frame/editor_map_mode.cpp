@@ -14,7 +14,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/world/local_map.h"
 

@@ -14,7 +14,7 @@
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 
 using namespace Ko;
 

@@ -53,7 +53,7 @@
 #include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/loading.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/objects/object_hooks.h"
 #include "game/base/path_manager.h"
 #include "game/frame/save_game.h"

@@ -8,7 +8,7 @@
 #include "game/base/end_states.h"
 #include "game/base/intro_states.h"
 #include "game/frame/menu_states.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;

@@ -8,7 +8,7 @@
 #include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/dice_game.h"
 #include "game/tavern/tavern_state.h"

@@ -1,4 +1,4 @@
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 
 #include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
@@ -129,8 +129,8 @@ void shutModes() {
   modeDecorate.marker.reset();
   modeDecorate.arrowObject.clear();
   // The templates hold actors, so they go while physics still exists.
-  modeDecorate.templateHolder.freeAll();
-  modeBuild.heldStairsHolder.freeAll();
+  modeDecorate.releaseTemplate();
+  modeBuild.releaseHeldStairs();
   modeBuild.holdingStairs = false;
   modeDarts.playerScores.freeAll();
   modeDarts.rivalScores.freeAll();

@@ -6,7 +6,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/frame/save_game.h"
 #include "game/base/text_keys.h"

@@ -3,7 +3,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/world_modes.h"
 
 using namespace Ko;

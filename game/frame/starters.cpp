@@ -23,7 +23,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/loading.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/path_manager.h"
 #include "game/frame/save_game.h"
 #include "game/base/save_list.h"

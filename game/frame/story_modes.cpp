@@ -21,7 +21,7 @@
 #include "engine/app/keyboard.h"
 #include "game/content/conversation.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/settings.h"
 #include "game/objects/hold_progress.h"
 #include "game/presentation/cutscenes.h"

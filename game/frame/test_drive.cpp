@@ -32,7 +32,7 @@
 #include "game/base/loading.h"
 #include "game/frame/menu_states.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/path_manager.h"
 #include "game/base/states.h"
 #include "game/base/world_mouse.h"

@@ -15,7 +15,7 @@
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"

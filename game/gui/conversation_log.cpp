@@ -6,7 +6,7 @@
 #include "engine/graphics/display.h"
 #include "engine/gui/controls/region.h"
 #include "game/base/game_helpers.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/content/conversation.h"
 
 using namespace Ko;

@@ -17,7 +17,7 @@
 #include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/story_hooks.h"
 #include "game/base/text_keys.h"
 #include "game/content/conversation.h"

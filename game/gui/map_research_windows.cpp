@@ -11,7 +11,7 @@
 #include "engine/gui/controls/window.h"
 #include "engine/gui/gui.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"

@@ -15,7 +15,7 @@
 #include "game/base/game_helpers.h"
 #include "game/base/game_lookups.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"

@@ -17,7 +17,7 @@
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"

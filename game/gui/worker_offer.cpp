@@ -11,7 +11,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
 

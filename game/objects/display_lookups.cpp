@@ -5,7 +5,7 @@
 #include "content/asset_ids.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/tavern/room.h"
 

@@ -11,7 +11,7 @@
 #include "engine/world/game_obj.h"
 #include "engine/world/object.h"
 #include "engine/world/path_world.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/base/tul_object.h"
 
 class Door final : public Ko::Game::Obj, public TulObject {

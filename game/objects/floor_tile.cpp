@@ -12,7 +12,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/text_keys.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/tul_particles.h"

@@ -9,7 +9,7 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer/decals.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/static_part.h"
 #include "game/base/tul_object.h"
 

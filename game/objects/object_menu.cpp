@@ -4,7 +4,7 @@
 #include "content/asset_ids.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
 #include "game/content/scenario.h"

@@ -4,7 +4,7 @@
 #include "game/ai/task_manager.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

@@ -7,7 +7,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/math/matrix.h"
 #include "engine/math/mesh_base.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 
 // Triangles of a roof block: four sides of two, the bottom, and the top pyramid of four.
 constexpr Ko::Int RoofTriangles = 14;

@@ -11,7 +11,7 @@
 #include "engine/physics/actor.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/object.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 
 namespace Ko {
 class File;

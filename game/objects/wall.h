@@ -6,7 +6,7 @@
 #include "engine/core/map.h"
 #include "engine/core/memc.h"
 #include "engine/graphics/renderer/renderer.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/object_base.h"
 #include "game/objects/static_part.h"
 

@@ -18,7 +18,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 
 using namespace Ko;
 

@@ -2,7 +2,7 @@
 #include "content/asset_ids.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_windows.h"
 #include "game/presentation/darts_minigame.h"

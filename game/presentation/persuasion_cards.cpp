@@ -4,7 +4,7 @@
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/wannabe_worker.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 

@@ -10,7 +10,7 @@
 #include "game/characters/wannabe_worker.h"
 #include "game/base/game_helpers.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 

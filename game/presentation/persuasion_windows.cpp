@@ -3,7 +3,7 @@
 #include "engine/app/mouse.h"
 #include "engine/gui/gui.h"
 #include "game/characters/wannabe_worker.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"

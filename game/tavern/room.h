@@ -11,7 +11,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/vec.h"
 #include "game/ai/task.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/tavern/room_types.h"
 
 namespace Ko {

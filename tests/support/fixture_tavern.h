@@ -16,7 +16,7 @@
 #include "game/base/game_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
 

@@ -1,6 +1,6 @@
 #include "support/held_furniture.h"
 
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_base.h"
 

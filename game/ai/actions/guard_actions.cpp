@@ -13,7 +13,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/base/weighted_choice.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

@@ -20,7 +20,7 @@
 #include "game/characters/resident.h"
 #include "game/base/game_clock.h"
 #include "game/base/weighted_choice.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

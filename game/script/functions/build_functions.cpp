@@ -2,7 +2,7 @@
 #include <lua.hpp>
 
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/script/script_functions.h"
 #include "game/tavern/tavern_state.h"
 

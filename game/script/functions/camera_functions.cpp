@@ -10,7 +10,7 @@
 #include "game/base/game_camera.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/script/functions/script_character.h"

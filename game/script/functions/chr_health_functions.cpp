@@ -7,7 +7,7 @@
 #include "game/characters/inventory.h"
 #include "game/characters/status_catalogue.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"

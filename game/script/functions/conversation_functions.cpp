@@ -4,7 +4,7 @@
 #include "game/content/scenario.h"
 #include "game/base/image_get.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_hooks.h"
 

@@ -18,7 +18,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/intro_states.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/starters.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"

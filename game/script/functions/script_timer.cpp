@@ -6,7 +6,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/game_log.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"

@@ -8,7 +8,7 @@
 #include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/starters.h"
 #include "game/base/weighted_choice.h"
 #include "game/frame/world_modes.h"

@@ -13,7 +13,7 @@
 #include "game/base/image_get.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/mode.h"
 #include "game/base/text_keys.h"
 #include "game/base/game_log.h"

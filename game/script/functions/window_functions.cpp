@@ -10,7 +10,7 @@
 #include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/letter.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/base/world_overlays.h"

@@ -7,7 +7,7 @@
 #include "engine/app/mouse.h"
 #include "engine/gui/text_style.h"
 #include "game/base/game_helpers.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/world/location.h"
 #include "game/world/map/map_screen.h"

@@ -14,7 +14,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"

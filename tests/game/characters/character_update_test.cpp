@@ -2,7 +2,7 @@
 // what stands while the game is paused, stepping aside, and the stuck characters' controller.
 #include <vector>
 
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/slots.h"
 #include "game/objects/wall.h"

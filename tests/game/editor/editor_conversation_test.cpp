@@ -20,7 +20,7 @@
 #include "game/frame/editor_state.h"
 #include "game/base/settings.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "tests/game/gui/menu_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/base/game_state.h"
 #include "game/frame/menu_states.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/states.h"
 #include "game/frame/starters.h"
 

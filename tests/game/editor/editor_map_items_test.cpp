@@ -19,7 +19,7 @@
 #include "game/editor/editor_map_items.h"
 #include "game/frame/editor_state.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 
 namespace {
 using namespace Ko;

@@ -18,7 +18,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/starters.h"
 #include "game/world/local_map.h"
 #include "game/world/map/map_screen.h"

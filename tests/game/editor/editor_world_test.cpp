@@ -18,7 +18,7 @@
 #include "game/editor/editor_world.h"
 #include "game/frame/editor_state.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/world_objects.h"
 #include "game/tavern/tavern_state.h"
 #include "support/save_rows_fixture.h"

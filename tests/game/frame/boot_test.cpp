@@ -20,7 +20,7 @@
 #include "game/base/end_states.h"
 #include "game/base/intro_states.h"
 #include "game/frame/menu_states.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/objects/hold_progress.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"

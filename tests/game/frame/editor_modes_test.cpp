@@ -14,7 +14,7 @@
 #include "game/content/scenario.h"
 #include "game/frame/editor_start_state.h"
 #include "game/frame/editor_state.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
 #include "game/frame/world_modes.h"

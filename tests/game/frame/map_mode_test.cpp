@@ -10,7 +10,7 @@
 #include "engine/graphics/display.h"
 #include "engine/gui/gui.h"
 #include "game/content/scenario.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/world_modes.h"
 #include "play_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 
 #include <gtest/gtest.h>
 

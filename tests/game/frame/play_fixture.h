@@ -18,7 +18,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_state.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/shortcuts.h"
 #include "game/content/scenario.h"
 #include "game/tavern/tavern_state.h"

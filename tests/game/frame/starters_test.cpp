@@ -14,7 +14,7 @@
 #include "game/characters/resident.h"
 #include "game/content/catalogues.h"
 #include "game/base/game_clock.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/states.h"
 #include "game/base/save_list.h"
 #include "game/base/settings.h"

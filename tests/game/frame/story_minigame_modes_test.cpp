@@ -8,7 +8,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/settings.h"
 #include "engine/physics/physics.h"
 #include "game/base/game_camera.h"

@@ -89,8 +89,8 @@ class ToolWorld : public BuildingTest::BuildingWorld {
     if (currentMode == &modeDecorate) modeDecorate.cancelMove();
     modeDecorate.moving = nullptr;
     modeDecorate.hovered.clear();
-    modeDecorate.templateHolder.freeAll();
-    modeBuild.heldStairsHolder.freeAll();
+    modeDecorate.releaseTemplate();
+    modeBuild.releaseHeldStairs();
     GameObjects.clear();
     ground.del();
     viewPresets.clear();

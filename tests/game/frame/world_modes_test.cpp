@@ -22,7 +22,7 @@
 #include "game/characters/resident.h"
 #include "game/base/game_helpers.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/base/story_hooks.h"
 #include "game/objects/static_part.h"

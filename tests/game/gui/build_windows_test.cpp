@@ -6,6 +6,7 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text.h"
+#include "game/objects/game_object.h"
 #include "game/objects/roof.h"
 #include "game/tavern/room.h"
 #include "game/tavern/room_types.h"
@@ -35,7 +36,7 @@ class BuildWindows : public PlayScreenTest::PlayScreen {
             W::GUI_BuildSurfaces});
   }
   void TearDown() override {
-    modeBuild.heldStairsHolder.freeAll();
+    modeBuild.releaseHeldStairs();
     modeBuild.holdingStairs = modeBuild.removeMode = false;
     roof.height = roof_[0];
     roof.slope = roof_[1];

@@ -3,7 +3,7 @@
 #include "engine/graphics/display.h"
 #include "game/content/scenario.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/story_hooks.h"
 #include "game/content/conversation.h"
 #include "game/gui/gui_element_images.h"

@@ -15,7 +15,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_state.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/story_hooks.h"
 #include "game/content/conversation.h"
 #include "game/script/script_hooks.h"

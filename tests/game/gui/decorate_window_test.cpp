@@ -6,6 +6,7 @@
 #include "engine/gui/controls/text_line.h"
 #include "game/content/scenario.h"
 #include "game/objects/display_lookups.h"
+#include "game/objects/game_object.h"
 #include "game/objects/object_traits.h"
 #include "play_screen_fixture.h"
 
@@ -33,7 +34,7 @@ class DecorateWindow : public PlayScreenTest::PlayScreen {
     guiDecorate.open();
   }
   void TearDown() override {
-    modeDecorate.templateHolder.freeAll();
+    modeDecorate.releaseTemplate();
     modeDecorate.sellMode = modeDecorate.placing = false;
     scenario.furniture.clear();
     freeObjectTraitCatalogue();

@@ -4,7 +4,7 @@
 #include "gui_picture_fixture.h"
 
 #include "game/content/scenario.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/world/local_map.h"
 #include "game/world/location.h"

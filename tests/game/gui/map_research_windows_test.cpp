@@ -10,7 +10,7 @@
 #include "engine/gui/controls/list.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/window.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/market_research.h"
 #include "menu_fixture.h"

@@ -8,7 +8,7 @@
 #include "engine/app/mouse.h"
 #include "engine/io/file.h"
 #include "game/base/game_camera.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "support/fixture_tavern.h"
 
 using namespace Ko;

@@ -9,7 +9,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/physics/physics.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/presentation/persuasion_cards.h"
 #include "game/presentation/persuasion_wheel.h"

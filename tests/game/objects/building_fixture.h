@@ -23,7 +23,7 @@
 #include "engine/physics/phys_body.h"
 #include "engine/physics/physics.h"
 #include "game/base/game_clock.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/objects/building.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"

@@ -1,6 +1,6 @@
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/settings.h"
 #include "game/content/scenario.h"
 #include "object_work_fixture.h"

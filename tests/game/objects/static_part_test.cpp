@@ -4,7 +4,7 @@
 
 #include "building_fixture.h"
 #include "engine/io/file.h"
-#include "game/objects/cell_key.h"
+#include "game/base/cell_key.h"
 #include "game/objects/static_part.h"
 
 namespace BuildingTest {

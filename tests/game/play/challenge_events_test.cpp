@@ -13,7 +13,7 @@
 #include "engine/core/text.h"
 #include "game/characters/character.h"
 #include "game/content/scenario.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"

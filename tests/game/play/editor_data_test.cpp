@@ -11,7 +11,7 @@
 #include "engine/platform/os/system_linux.h"
 #include "game/editor/editor_data.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "support/play_session.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/editor/editor_data.h"
 #include "game/editor/editor_windows.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "support/play_session.h"
 
 namespace EditorPlay {

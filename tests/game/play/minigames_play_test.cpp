@@ -18,7 +18,7 @@
 #include "game/characters/job_market.h"
 #include "game/characters/wannabe_worker.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"

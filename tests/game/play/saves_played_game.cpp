@@ -11,7 +11,7 @@
 #include "game/characters/job_market.h"
 #include "game/base/game_clock.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/save_game.h"
 #include "game/objects/building.h"
 #include "game/objects/game_object.h"

@@ -16,7 +16,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "game/characters/character.h"
 #include "game/base/game_camera.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 #include "game/world/location.h"

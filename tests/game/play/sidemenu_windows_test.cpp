@@ -8,7 +8,7 @@
 #include "game/content/scenario.h"
 #include "game/content/tutorial_topics.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/objects/game_object.h"
 #include "game/play/sidemenu_play.h"
 #include "game/tavern/room.h"

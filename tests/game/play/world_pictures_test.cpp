@@ -18,7 +18,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"

@@ -18,7 +18,7 @@
 #include "engine/math/random.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/knife_game_object.h"
 

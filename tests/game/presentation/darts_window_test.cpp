@@ -7,7 +7,7 @@
 #include "engine/app/mouse.h"
 #include "engine/gui/controls/text.h"
 #include "engine/io/pak_set.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/presentation/darts_minigame.h"

@@ -15,7 +15,7 @@
 #include "game/base/game_camera.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/objects/game_object.h"
 #include "tests/game/frame/play_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/wannabe_worker.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "persuasion_skills.h"
 
 namespace {

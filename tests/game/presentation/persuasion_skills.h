@@ -4,7 +4,7 @@
 
 #include "engine/core/string.h"
 #include "game/characters/innkeeper_skills.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/presentation/persuasion.h"
 #include "game/presentation/persuasion_cards.h"
 

@@ -12,7 +12,7 @@
 #include "game/characters/wannabe_worker.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 
 namespace {
 using namespace Ko;

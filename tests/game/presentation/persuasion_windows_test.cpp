@@ -6,7 +6,7 @@
 #include "engine/io/pak_set.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/wannabe_worker.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/presentation/persuasion_cards.h"

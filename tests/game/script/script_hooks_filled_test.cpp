@@ -9,7 +9,7 @@
 #include "game/characters/innkeeper_skills.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/notification_messages.h"
 #include "game/script/script_hooks.h"
 #include "game/tavern/bank.h"

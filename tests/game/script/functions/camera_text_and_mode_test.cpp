@@ -21,7 +21,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/base/notifications.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/base/world_overlays.h"
 #include "game/presentation/cutscenes.h"
 #include "game/tavern/tavern_state.h"

@@ -10,7 +10,7 @@
 #include "game/characters/inventory.h"
 #include "game/characters/status_catalogue.h"
 #include "game/characters/trait.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/tavern/tavern_records.h"
 #include "support/utf8_text.h"
 

@@ -7,7 +7,7 @@
 
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/frame/modes.h"
+#include "game/base/modes.h"
 #include "game/frame/play_fixture.h"
 #include "game/script/script_hooks.h"
 #include "game/script/script_timer.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Every mode class with its one global object. The mode ids (the argument of setMode) are the
-// numbers in the comments; Mode_choose, Mode_Editor, Mode_god and Mode_map3d have no id, so no
+// Every mode class with its one global object; their operations are the orchestration's, in
+// game/frame. The mode ids (the argument of setMode) are the numbers in the comments; Mode_choose, Mode_Editor, Mode_god and Mode_map3d have no id, so no
 // switch reaches them. Each class holds what its own operations keep between frames; the
 // enter and update here do what every mode shares (ids, freezing, windows, presentation, view
 // presets, the world tick and the camera).
@@ -20,8 +20,8 @@
 #include "engine/world/object.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"
-#include "game/objects/cell_key.h"
-#include "game/objects/game_object.h"
+#include "game/base/cell_key.h"
+class GameObject;
 #include "game/base/tul_object.h"
 
 class ChrBase;
@@ -106,7 +106,8 @@ class Mode_decorate : public Mode {
 
   // The catalogue object being placed, made on first use; the decorate window fills it.
   GameObject &templateObject();
-  Ko::Memx<GameObject> templateHolder{1};
+  // The template gone with its actor (physics must still exist).
+  void releaseTemplate();
   // The catalogue entry taken in hand: its object made the held template, its price the one to
   // pay; null, and nothing held, when the entry's object does not load.
   GameObject *hold(const ObjectBase &entry);
@@ -160,7 +161,8 @@ class Mode_build : public Mode {
 
   // The stairs chosen in the stairs window, following the mouse; made on first use.
   GameObject &heldStairs();
-  Ko::Memx<GameObject> heldStairsHolder{1};
+  // The held stairs gone with their actor (physics must still exist).
+  void releaseHeldStairs();
 
   // The building grid. Positions are world points, taken to the cell of the viewed storey.
   // A tile of the current room, with its ceiling, the walls towards other cells and the
