@@ -1,9 +1,9 @@
 #pragma once
 // Every mode class with its one global object; their operations are the orchestration's, in
-// game/frame. The mode ids (the argument of setMode) are the numbers in the comments; Mode_choose, Mode_Editor, Mode_god and Mode_map3d have no id, so no
-// switch reaches them. Each class holds what its own operations keep between frames; the
-// enter and update here do what every mode shares (ids, freezing, windows, presentation, view
-// presets, the world tick and the camera).
+// game/frame. The mode ids (the argument of setMode) are the numbers in the comments;
+// Mode_choose, Mode_Editor, Mode_god and Mode_map3d have no id, so no switch reaches them. Each
+// class holds what its own operations keep between frames; the enter and update do what every
+// mode shares (ids, freezing, windows, presentation, view presets, the world tick and the camera).
 #include <memory>
 
 #include "engine/core/cache.h"
