@@ -10,6 +10,7 @@
 #include "engine/math/geometry.h"
 #include "engine/math/solids.h"
 #include "engine/sound/music.h"
+#include "game/characters/portal.h"
 #include "game/content/scenario.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
@@ -167,9 +168,9 @@ void Mode_EditorWorld::enter() {
 }
 
 void Mode_EditorWorld::leave() { Call(gameStateHooks.hideWindow, u"GUI_EditorWorld"); }
-void Mode_EditorWorld::drawPrepare() { Call(editorHooks.drawPortals); }
+void Mode_EditorWorld::drawPrepare() { drawPortalMarkers(); }
 void Mode_EditorWorld::drawBlend() { drawEditorBrush(); }
-void Mode_EditorWorld::draw() { Call(editorHooks.drawPortalLabels); }
+void Mode_EditorWorld::draw() { drawPortalLabels(); }
 
 void Mode_EditorScenario::enter() {
   modeId = 16;

@@ -88,19 +88,15 @@ struct EditorHooks {
   void (*updateTree)() = nullptr;
   Ko::Bool (*overContextMenu)() = nullptr;
   void (*hideContextMenu)() = nullptr;
-  // The world editor: its brush at a terrain point, every portal, and their labels ("Portal: "
-  // and the name).
+  // The world editor's brush at a terrain point.
   void (*drawBrush)(const Ko::Vec &point) = nullptr;
-  void (*drawPortals)() = nullptr;
-  void (*drawPortalLabels)() = nullptr;
   // The editor world's own path meshes and terrain let go, at the shut-down.
   void (*freeWorld)() = nullptr;
 };
 KO_HOOKS(EditorHooks, showCategoryBar, refreshMarker, refreshPath, refreshLocation, refreshZone, openLocation,
          cloudsChecked, fillLocation, drawLocation, drawMarker, drawKindPicture, drawPreview, openScenarioWindow,
          closeScenarioWindow, openDataWindow, closeDataWindows, updateDataWindows, storeEdit, selectLine,
-         rebuildLists, refreshConversation, updateTree, overContextMenu, hideContextMenu, drawBrush, drawPortals,
-         drawPortalLabels, freeWorld)
+         rebuildLists, refreshConversation, updateTree, overContextMenu, hideContextMenu, drawBrush, freeWorld)
 inline EditorHooks editorHooks;
 
 // The scenario editor's automatic copy: a pending copy first replaces the scenario, then the
