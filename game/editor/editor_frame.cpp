@@ -97,7 +97,6 @@ void installEditorFrame() {
   Fill(e.overContextMenu, [] { return editorContextMenu.overList(); });
   Fill(e.hideContextMenu, [] { editorContextMenu.hide(); });
   Fill(e.drawBrush, [](const Vec &at) { drawGroundMarker(groundMarker, at); });
-  Fill(e.freeWorld, [] { editorWorld.del(); });
   if (!gameGui.hideEditorMainWindow) gameGui.hideEditorMainWindow = [] { editorModeBar.hide(); };
   EditorFileDialog &scenarioFiles = editorState.fileDialogs[ScenarioFileDialog];
   if (!scenarioFiles.onLoad) scenarioFiles.onLoad = [](const String &path) { GUI_EditorScenario::loadScenarioFile(path); };

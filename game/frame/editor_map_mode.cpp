@@ -12,6 +12,7 @@
 #include "engine/math/random.h"
 #include "engine/math/solids.h"
 #include "game/content/scenario.h"
+#include "game/editor/editor_map.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
@@ -297,7 +298,7 @@ void Mode_EditorMap::update() {
         Location &added = map.locations.New();
         added.kind = locationTemplate;
         added.mapPos = point;
-        Call(editorHooks.fillLocation, added, locationTemplate, point);
+        fillLocationFromKind(added, locationTemplate, point);
       } else if (kind == 2) {
         AddMarker(map, point);
       } else if (kind == 3) {
@@ -392,7 +393,6 @@ void Mode_EditorMap::update() {
 
 void Mode_EditorMap::draw() {
   LocalMap &map = WorldMap();
-  const EditorHooks &h = editorHooks;
   const Vec2 offset(panX, panY);
   if (!D.created()) return;
   D.clearCol(Vec4(0, 0, 0, 1));
@@ -403,23 +403,18 @@ void Mode_EditorMap::draw() {
   Call(worldModeHooks.drawLocationMenu);
 
   if (preview) {
-    Call(h.drawPreview);
+    drawEditorMapPreview();
   } else {
-    if (h.drawLocation)
-      for (Int i = map.locations.count() - 1; i >= 0; --i) {
-        Location &l = map.locations[i];
-        h.drawLocation(l, showA, showB, &l == hoveredLocation, &l == selectedLocation);
-      }
-    if (h.drawMarker)
-      for (Int i = map.markers.count() - 1; i >= 0; --i)
-        h.drawMarker(map.markers[i], mapToScreen(map.markers[i].position), i == hoveredMarker || i == selectedMarker);
+    for (Int i = map.locations.count() - 1; i >= 0; --i) drawEditorLocation(map.locations[i], showA, showB);
+    for (Int i = map.markers.count() - 1; i >= 0; --i)
+      drawEditorMarker(map.markers[i], i == hoveredMarker || i == selectedMarker);
     for (Int i = map.paths.count() - 1; i >= 0; --i) {
       MapPath &road = map.paths[i];
       Bool open = &road == openRoad;
       road.drawEditor(offset, zoom, &road == hoveredRoad, open, open ? pointIndex : -1, open ? hoverPoint : -1);
     }
     if (kind == 1 && tool == 2 && locationTemplate.is())
-      Call(h.drawKindPicture, locationTemplate, Mouse.position, 0.05f * zoom);
+      drawLocationKindPicture(locationTemplate, Mouse.position, 0.05f * zoom);
     for (Int i = map.zones.count() - 1; i >= 0; --i) {
       Zone &zone = map.zones[i];
       Bool chosen = false;

@@ -12,6 +12,7 @@
 #include "engine/sound/music.h"
 #include "game/characters/portal.h"
 #include "game/content/scenario.h"
+#include "game/editor/editor_world.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/game_state.h"
@@ -217,5 +218,5 @@ void shutEditorModes() {
   modeEditorStory.levelCounts.freeAll();
   modeEditorStory.dragged = nullptr;
   editorState.del();
-  Call(editorHooks.freeWorld);
+  editorWorld.del();
 }

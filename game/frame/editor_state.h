@@ -58,20 +58,13 @@ struct EditorHooks {
   // The category bar ("local", "story", "options", "data").
   void (*showCategoryBar)(Ko::Bool show) = nullptr;
   // The map window: the item editors refreshed with an item (null: none), the location open in
-  // the location editor, its "clouds" box, a new location filled from the kind chosen in the
-  // list, and the draws of the editor's views.
+  // the location editor and its "clouds" box.
   void (*refreshMarker)(Marker *marker) = nullptr;
   void (*refreshPath)(MapPath *road) = nullptr;
   void (*refreshLocation)(Location *location) = nullptr;
   void (*refreshZone)(Zone *zone) = nullptr;
   Location *(*openLocation)() = nullptr;
   Ko::Bool (*cloudsChecked)() = nullptr;
-  void (*fillLocation)(Location &location, const Ko::String &kind, const Ko::Vec2 &point) = nullptr;
-  void (*drawLocation)(Location &location, Ko::Byte showA, Ko::Byte showB, Ko::Bool hovered,
-                       Ko::Bool selected) = nullptr;
-  void (*drawMarker)(Marker &marker, const Ko::Vec2 &screen, Ko::Bool highlighted) = nullptr;
-  void (*drawKindPicture)(const Ko::String &kind, const Ko::Vec2 &centre, Ko::Flt halfSize) = nullptr;
-  void (*drawPreview)() = nullptr;  // roads, locations and markers as the game map draws them
   // The scenario and data windows.
   void (*openScenarioWindow)() = nullptr;
   void (*closeScenarioWindow)() = nullptr;
@@ -90,13 +83,11 @@ struct EditorHooks {
   void (*hideContextMenu)() = nullptr;
   // The world editor's brush at a terrain point.
   void (*drawBrush)(const Ko::Vec &point) = nullptr;
-  // The editor world's own path meshes and terrain let go, at the shut-down.
-  void (*freeWorld)() = nullptr;
 };
 KO_HOOKS(EditorHooks, showCategoryBar, refreshMarker, refreshPath, refreshLocation, refreshZone, openLocation,
-         cloudsChecked, fillLocation, drawLocation, drawMarker, drawKindPicture, drawPreview, openScenarioWindow,
-         closeScenarioWindow, openDataWindow, closeDataWindows, updateDataWindows, storeEdit, selectLine,
-         rebuildLists, refreshConversation, updateTree, overContextMenu, hideContextMenu, drawBrush, freeWorld)
+         cloudsChecked, openScenarioWindow, closeScenarioWindow, openDataWindow, closeDataWindows, updateDataWindows,
+         storeEdit, selectLine, rebuildLists, refreshConversation, updateTree, overContextMenu, hideContextMenu,
+         drawBrush)
 inline EditorHooks editorHooks;
 
 // The scenario editor's automatic copy: a pending copy first replaces the scenario, then the
