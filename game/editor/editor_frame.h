@@ -31,6 +31,15 @@ Ko::WindowIO &editorFileDialog(Ko::Int index);
 // The index of the scenario files' dialog.
 inline constexpr Ko::Int ScenarioFileDialog = 4;
 
+// The editor modes' reach into the windows: the mode bar shown or hidden, the scenario window
+// opened and closed, the data hub opened on its current category and closed with every data
+// window. A window the editor's start has not made yet is left alone.
+void showEditorModeBar(Ko::Bool show);
+void openScenarioEditor();
+void closeScenarioEditor();
+void openDataEditor();
+void closeDataEditors();
+
 // Fills the editor modes', the starter's and the game GUI's hooks to the editor windows, leaving
 // filled ones as they are.
 void installEditorFrame();

@@ -55,8 +55,6 @@ struct EditorState {
 extern EditorState editorState;
 
 struct EditorHooks {
-  // The category bar ("local", "story", "options", "data").
-  void (*showCategoryBar)(Ko::Bool show) = nullptr;
   // The map window: the item editors refreshed with an item (null: none), the location open in
   // the location editor and its "clouds" box.
   void (*refreshMarker)(Marker *marker) = nullptr;
@@ -65,28 +63,10 @@ struct EditorHooks {
   void (*refreshZone)(Zone *zone) = nullptr;
   Location *(*openLocation)() = nullptr;
   Ko::Bool (*cloudsChecked)() = nullptr;
-  // The scenario and data windows.
-  void (*openScenarioWindow)() = nullptr;
-  void (*closeScenarioWindow)() = nullptr;
-  void (*openDataWindow)() = nullptr;    // on its current category
-  void (*closeDataWindows)() = nullptr;  // with every data sub-window
-  void (*updateDataWindows)() = nullptr; // resources, the events list's click, upgrades
-  // The conversation editor: its edit stored, its line selected (a key without a line adds the
-  // line), its lists rebuilt, its fields refreshed, its tree's frame; whether the mouse is over
-  // the right-click menu, and that menu hidden.
-  void (*storeEdit)() = nullptr;
-  void (*selectLine)(const Ko::String &key) = nullptr;
-  void (*rebuildLists)() = nullptr;
-  void (*refreshConversation)() = nullptr;
-  void (*updateTree)() = nullptr;
-  Ko::Bool (*overContextMenu)() = nullptr;
-  void (*hideContextMenu)() = nullptr;
   // The world editor's brush at a terrain point.
   void (*drawBrush)(const Ko::Vec &point) = nullptr;
 };
-KO_HOOKS(EditorHooks, showCategoryBar, refreshMarker, refreshPath, refreshLocation, refreshZone, openLocation,
-         cloudsChecked, openScenarioWindow, closeScenarioWindow, openDataWindow, closeDataWindows, updateDataWindows,
-         storeEdit, selectLine, rebuildLists, refreshConversation, updateTree, overContextMenu, hideContextMenu,
+KO_HOOKS(EditorHooks, refreshMarker, refreshPath, refreshLocation, refreshZone, openLocation, cloudsChecked,
          drawBrush)
 inline EditorHooks editorHooks;
 

@@ -437,11 +437,11 @@ TEST_F(StoryGraph, ARightPushSelectsTheEarliestNodeInReachAndALeftDragMovesOne) 
   // b moved beside a, so that both lie within reach of the mouse.
   story.nodes.find(String(u"b"))->custom = 1;
   story.nodes.find(String(u"b"))->customPos = Vec2(0.02f, 0);
-  editorHooks.selectLine = [](const String &key) { Call("select " + Text(key)); };
-  editorHooks.storeEdit = [] { Call("store"); };
   Frame(story, Vec2(0.01f, 0.01f), Push, MOUSE_RIGHT);
   Frame(story, Vec2(0.01f, 0.01f), Release, MOUSE_RIGHT);
-  EXPECT_EQ(calls, (std::vector<std::string>{"store", "select b", "store", "select a"}));
+  // Both lie in reach: b is selected, then a, which stays.
+  EXPECT_EQ(Text(editorState.lineKey), "a");
+  EXPECT_EQ(scenario.conversations.find(String(u"talk"))->lines.count(), 2);
 
   // The left push takes the first node from the last within reach; it follows until released.
   Frame(story, Vec2(0.03f, 0), Push);
