@@ -115,7 +115,6 @@ void installEditorFrame() {
   if (!imageFiles.onLoad) imageFiles.onLoad = ImagePicker::addImageFile;
   installEventFileDialog();
   installConversationEditor();
-  installMapItemEditors();
   installEditorMap();
   installWorldFileDialog();
 }

@@ -543,17 +543,29 @@ void GUI_EditorMapZone::onRadius() {
 
 // ------------------------------------------------------------------------------------------
 
-void installMapItemEditors() {
-  EditorHooks &e = editorHooks;
-  Fill(e.refreshMarker, [](Marker *m) { openMapObjectEditor(guiEditorMapMarker, m); });
-  Fill(e.refreshPath, [](MapPath *road) { openMapObjectEditor(guiEditorMapPath, road); });
-  Fill(e.refreshZone, [](Zone *z) { openMapObjectEditor(guiEditorMapZone, z); });
-  Fill(e.refreshLocation, [](Location *l) { guiEditorMapLocation.open(l); });
-  Fill(e.openLocation, [] { return LiveLocation(guiEditorMapLocation) ? guiEditorMapLocation.location : nullptr; });
-  Fill(e.cloudsChecked, [] {
-    // The box lives in the map window; before that window is made there is none to read.
-    const EditorWindow *map = findEditorWindow(u"GUI_EditorMap");
-    const CheckBox *clouds = map && map->window ? map->window->find<CheckBox>(u"clouds", GO_CHECKBOX) : nullptr;
-    return clouds && clouds->on != 0;
-  });
+void showMarkerEditor(Marker *marker) {
+  if (guiEditorMapMarker.made()) openMapObjectEditor(guiEditorMapMarker, marker);
+}
+
+void showPathEditor(MapPath *road) {
+  if (guiEditorMapPath.made()) openMapObjectEditor(guiEditorMapPath, road);
+}
+
+void showZoneEditor(Zone *zone) {
+  if (guiEditorMapZone.made()) openMapObjectEditor(guiEditorMapZone, zone);
+}
+
+void showLocationEditor(Location *place) {
+  if (guiEditorMapLocation.made()) guiEditorMapLocation.open(place);
+}
+
+Location *openLocationInEditor() {
+  return LiveLocation(guiEditorMapLocation) ? guiEditorMapLocation.location : nullptr;
+}
+
+Bool cloudsChecked() {
+  // The box lives in the map window; before that window is made there is none to read.
+  const EditorWindow *map = findEditorWindow(u"GUI_EditorMap");
+  const CheckBox *clouds = map && map->window ? map->window->find<CheckBox>(u"clouds", GO_CHECKBOX) : nullptr;
+  return clouds && clouds->on != 0;
 }

@@ -13,6 +13,7 @@
 #include "engine/math/solids.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_map.h"
+#include "game/editor/editor_map_items.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
@@ -196,7 +197,7 @@ void StartRoad(Mode_EditorMap &m, LocalMap &map, const Vec2 &point) {
 void AddMarker(LocalMap &map, const Vec2 &point) {
   Marker &marker = map.markers.New();
   marker.place(point, String());
-  if (editorHooks.cloudsChecked && editorHooks.cloudsChecked()) {
+  if (cloudsChecked()) {
     const UID &id = editorState.cloudPictures[Random(5u)];
     if (id.valid()) {
       marker.imageId = id;
@@ -368,7 +369,7 @@ void Mode_EditorMap::update() {
 
     case 6:  // link
       if (kind != 1 || !release || !hoveredLocation) break;
-      if (Location *open = editorHooks.openLocation ? editorHooks.openLocation() : nullptr) {
+      if (Location *open = openLocationInEditor()) {
         Memc<String> &links = open->linkedLocations;
         Int at = -1;
         for (Int i = 0; i < links.count() && at < 0; ++i)
@@ -376,7 +377,7 @@ void Mode_EditorMap::update() {
         if (at >= 0) links.remove(at, true);
         else links.add(hoveredLocation->key);
         HighlightLinks(map, *open);
-        Call(editorHooks.refreshLocation, open);
+        showLocationEditor(open);
       }
       break;
 
@@ -384,10 +385,10 @@ void Mode_EditorMap::update() {
   }
 
   if (released) {
-    Call(editorHooks.refreshMarker, kind == 2 && selectedMarker >= 0 ? &map.markers[selectedMarker] : nullptr);
-    if (kind == 4) Call(editorHooks.refreshPath, openRoad);
-    if (kind == 1) Call(editorHooks.refreshLocation, selectedLocation);
-    if (kind == 5) Call(editorHooks.refreshZone, selectedZone >= 0 ? &map.zones[selectedZone] : nullptr);
+    showMarkerEditor(kind == 2 && selectedMarker >= 0 ? &map.markers[selectedMarker] : nullptr);
+    if (kind == 4) showPathEditor(openRoad);
+    if (kind == 1) showLocationEditor(selectedLocation);
+    if (kind == 5) showZoneEditor(selectedZone >= 0 ? &map.zones[selectedZone] : nullptr);
   }
 }
 

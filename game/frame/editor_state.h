@@ -55,19 +55,10 @@ struct EditorState {
 extern EditorState editorState;
 
 struct EditorHooks {
-  // The map window: the item editors refreshed with an item (null: none), the location open in
-  // the location editor and its "clouds" box.
-  void (*refreshMarker)(Marker *marker) = nullptr;
-  void (*refreshPath)(MapPath *road) = nullptr;
-  void (*refreshLocation)(Location *location) = nullptr;
-  void (*refreshZone)(Zone *zone) = nullptr;
-  Location *(*openLocation)() = nullptr;
-  Ko::Bool (*cloudsChecked)() = nullptr;
   // The world editor's brush at a terrain point.
   void (*drawBrush)(const Ko::Vec &point) = nullptr;
 };
-KO_HOOKS(EditorHooks, refreshMarker, refreshPath, refreshLocation, refreshZone, openLocation, cloudsChecked,
-         drawBrush)
+KO_HOOKS(EditorHooks, drawBrush)
 inline EditorHooks editorHooks;
 
 // The scenario editor's automatic copy: a pending copy first replaces the scenario, then the

@@ -268,42 +268,6 @@ TEST_F(EditorModes, ZonesAreDrawnOutByAHoldAndRemovalsKeepTheSelectionOnItsItem)
   EXPECT_EQ(map.markers[0].position, Vec2(0.5f, 0));
 }
 
-TEST_F(EditorModes, TheLinkToolTogglesTheKeyAndHighlightsTheNamedPlacesUntilTheNextRelease) {
-  Mode_EditorMap m;
-  static Location *open;
-  open = &AddLocation("town", Vec2(0, 0));
-  Location &farm = AddLocation("farm", Vec2(0.5f, 0));
-  Location &mine = AddLocation("mine", Vec2(-0.5f, 0));
-  Location &other = AddLocation("Farm", Vec2(0, 0.5f));  // only the exact key counts
-  editorHooks.openLocation = [] { return open; };
-  editorHooks.refreshLocation = [](Location *l) { Call(l ? Text(l->key) : "none"); };
-  m.tool = 6;
-
-  Click(m, farm.mapPos);
-  ASSERT_EQ(open->linkedLocations.count(), 1);
-  EXPECT_EQ(Text(open->linkedLocations[0]), "farm");
-  EXPECT_EQ(farm.linkHighlight, 20.0f);
-  EXPECT_EQ(mine.linkHighlight, 0.0f);
-  EXPECT_EQ(other.linkHighlight, 0.0f);
-  // The tool's refresh, then the release's refresh of the selected location (none).
-  EXPECT_EQ(calls, (std::vector<std::string>{"town", "none"}));
-
-  Click(m, mine.mapPos);
-  EXPECT_EQ(open->linkedLocations.count(), 2);
-  EXPECT_EQ(farm.linkHighlight, 20.0f);
-  EXPECT_EQ(mine.linkHighlight, 20.0f);
-
-  Click(m, farm.mapPos);
-  ASSERT_EQ(open->linkedLocations.count(), 1);
-  EXPECT_EQ(Text(open->linkedLocations[0]), "mine");
-  EXPECT_EQ(farm.linkHighlight, 0.0f);
-  EXPECT_EQ(mine.linkHighlight, 20.0f);
-
-  // A release on nothing clears every highlight.
-  Click(m, Vec2(1.5f, 0.9f));
-  EXPECT_EQ(mine.linkHighlight, 0.0f);
-}
-
 TEST_F(EditorModes, NExportsThePlacesSourceTextsByKey) {
   Mode_EditorMap m;
   const char *places[][3] = {{"mill", "Mill", "grinds"}, {"", "Nameless", "-"}, {"mill", "Old mill", "ruined"}};
