@@ -105,8 +105,6 @@ void closeDataEditors() {
 }
 
 void installEditorFrame() {
-  EditorHooks &e = editorHooks;
-  Fill(e.drawBrush, [](const Vec &at) { drawGroundMarker(groundMarker, at); });
   if (!gameGui.hideEditorMainWindow) gameGui.hideEditorMainWindow = [] { editorModeBar.hide(); };
   EditorFileDialog &scenarioFiles = editorState.fileDialogs[ScenarioFileDialog];
   if (!scenarioFiles.onLoad) scenarioFiles.onLoad = [](const String &path) { GUI_EditorScenario::loadScenarioFile(path); };

@@ -2,10 +2,9 @@
 // What the content editor's modes share: the copy of the scenario a data editor hands back, the
 // dirty flag, the selections the modes read when they are entered, the world editor's brush and
 // the six file dialogs. The editor's windows belong to the editor frame, the data hub and the
-// editors after them; the modes reach them through EditorHooks, where an empty hook does nothing.
+// editors after them; the modes call them, and each leaves its window alone until it is made.
 #include <memory>
 
-#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
@@ -53,13 +52,6 @@ struct EditorState {
   std::unique_ptr<Scenario> snapshot_;
 };
 extern EditorState editorState;
-
-struct EditorHooks {
-  // The world editor's brush at a terrain point.
-  void (*drawBrush)(const Ko::Vec &point) = nullptr;
-};
-KO_HOOKS(EditorHooks, drawBrush)
-inline EditorHooks editorHooks;
 
 // The scenario editor's automatic copy: a pending copy first replaces the scenario, then the
 // scenario's content goes through its save row into "<file path>_a", through "@new": false, and

@@ -33,7 +33,6 @@ class MapItemWindows : public MenuTest::MenuWindows {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
     InitSRGB();  // the colour picker's conversions
-    hooks_ = editorHooks;
     tool_ = modeEditorMap.tool;
     names_ = NameDatabase;
     ClearMap();
@@ -52,7 +51,6 @@ class MapItemWindows : public MenuTest::MenuWindows {
     scenario.icons.clear();
     NameDatabase = names_;
     modeEditorMap.tool = tool_;
-    editorHooks = hooks_;
     MenuWindows::TearDown();
   }
   static void ClearMap() {
@@ -105,7 +103,6 @@ class MapItemWindows : public MenuTest::MenuWindows {
   GUI_EditorMapZone &zone = guiEditorMapZone;
 
  private:
-  EditorHooks hooks_;
   Int tool_ = 0;
   Memc<NameEntry> names_;
 };

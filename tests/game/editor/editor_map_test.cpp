@@ -450,12 +450,10 @@ TEST_F(EditorMapFiles, AWholeLoadForgetsTheEditorsItemsAndEmptiesItsWindows) {
 }
 
 TEST_F(EditorMapWindow, TheHooksShowTheWindowAndDrawTheMapsItems) {
-  const EditorHooks hooks = editorHooks;
   const LocationDrawHooks drawHooks = locationDrawHooks;
   void (*show)(const Char *) = gameStateHooks.showWindow;
   void (*hide)(const Char *) = gameStateHooks.hideWindow;
   const EditorFileDialog dialog = editorState.fileDialogs[MapFileDialog];
-  editorHooks = EditorHooks();
   locationDrawHooks = LocationDrawHooks();
   editorState.fileDialogs[MapFileDialog] = EditorFileDialog();
   installEditorMap();
@@ -481,7 +479,6 @@ TEST_F(EditorMapWindow, TheHooksShowTheWindowAndDrawTheMapsItems) {
   EXPECT_FALSE(locationDrawHooks.selectedInEditor(place));
   const bool filesBound = editorState.fileDialogs[MapFileDialog].onLoad && editorState.fileDialogs[MapFileDialog].onSave;
 
-  editorHooks = hooks;
   locationDrawHooks = drawHooks;
   editorState.fileDialogs[MapFileDialog] = dialog;
   gameStateHooks.showWindow = show;

@@ -35,7 +35,6 @@ class EditorModes : public PlayTest::PlayFixture {
     oldHalf_ = D.half;
     D.half = Vec2(16.0f / 9, 1);
     GUI.litObject = GUI.wheelObject = nullptr;
-    editorHooks = EditorHooks();
     worldModeHooks = WorldModeHooks();
     gameStateHooks.showWindow = gameStateHooks.hideWindow = [](const Char *) {};
   }
@@ -52,7 +51,6 @@ class EditorModes : public PlayTest::PlayFixture {
     gameStateRows = GameStateRows();
     FailNextFileOp(FILE_FAULT_NONE);
     shutEditorModes();
-    editorHooks = EditorHooks();
     GUI.litObject = GUI.wheelObject = nullptr;
     D.half = oldHalf_;
     PlayTest::PlayFixture::TearDown();
