@@ -19,7 +19,6 @@
 #include "game/editor/editor_lists.h"
 #include "game/editor/editor_windows.h"
 #include "game/editor/image_picker.h"
-#include "game/frame/editor_state.h"
 #include "game/base/lang_texts.h"
 #include "game/frame/modes.h"
 

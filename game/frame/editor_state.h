@@ -8,14 +8,9 @@
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
-#include "engine/math/vec.h"
 
-class Location;
-class MapPath;
 class Scenario;
 struct Conversation;
-struct Marker;
-struct Zone;
 
 // A file dialog of the editor: what its files end with ("a|b" lists several, empty takes any),
 // and what the editor does with the file chosen to load or to save.

@@ -14,7 +14,6 @@
 #include "game/content/chat_catalogue.h"
 #include "game/content/scenario.h"
 #include "game/frame/game_camera.h"
-#include "game/frame/editor_state.h"
 #include "game/base/game_clock.h"
 #include "game/frame/new_day.h"
 #include "game/base/game_helpers.h"
