@@ -291,7 +291,9 @@ void drawEditorLocation(Location &place, Byte showA, Byte showB) {
   place.drawInEditor(EditorPan(), modeEditorMap.zoom, showA != 0, showB != 0);
 }
 
-void drawEditorMarker(Marker &marker, Bool highlighted) { marker.drawEditor(EditorPan(), modeEditorMap.zoom, highlighted); }
+void drawEditorMarker(Marker &marker, Bool highlighted) {
+  marker.drawEditor(EditorPan(), modeEditorMap.zoom, highlighted);
+}
 
 void drawLocationKindPicture(const String &kind, const Vec2 &centre, Flt half) {
   const LocationKind *k = locationKinds.find(kind);
