@@ -13,7 +13,6 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/content/special_guests.h"
-#include "game/frame/editor_state.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_rows.h"
@@ -303,15 +302,17 @@ Portal *findPortal(const UID &id) {
   return nullptr;
 }
 
+void drawPortalMarkers() {
+  for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawMarker();
+}
+
+void drawPortalLabels() {
+  for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawLabel();
+}
+
 void installPortalHooks() {
   PortalHooks &p = portalHooks;
   Fill(p.makeGuest, MakeGuest);
-  Fill(editorHooks.drawPortals, [] {
-    for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawMarker();
-  });
-  Fill(editorHooks.drawPortalLabels, [] {
-    for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawLabel();
-  });
   SaveListRow &row = gameStateRows.portals;
   if (!row.count) {
     row.count = [] { return Portals.count(); };

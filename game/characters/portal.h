@@ -86,6 +86,9 @@ void dressGuest(Guest &guest, const GuestLook &look);
 
 // The entrance of the list with the id; null for none.
 Portal *findPortal(const Ko::UID &id);
+// Every entrance's marker and its label ("Portal: " and the name), as the world editor shows them.
+void drawPortalMarkers();
+void drawPortalLabels();
 // Kind 1 an ordinary guest, 2 a notice-board visitor, 3 a returning patron; an empty group or
 // resident key means any. Null, and no guest, when no resident or group can come.
 Guest *spawnGuest(Portal *entrance, Ko::Int kind, const Ko::String &group, const Ko::String &residentKey);

@@ -706,26 +706,32 @@ void GUI_EditorConversation::release() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The modes' hooks.
+// What the modes ask of the editor.
+
+void selectConversationLine(const String &key) {
+  GUI_EditorConversation &w = guiEditorConversation;
+  Conversation *c = w.conversation();
+  if (!c) return;
+  if (w.made()) w.open();
+  w.selectLine(&createRecord(c->lines, key));
+}
+
+void rebuildConversationEditor() {
+  GUI_EditorConversation &w = guiEditorConversation;
+  // The mode picked its conversation through the editor state; the line goes with it.
+  Conversation *c = w.conversation();
+  editorCurrentConversation = c;
+  editorCurrentLine = c && editorState.lineKey.is() ? c->lines.find(editorState.lineKey) : nullptr;
+  if (!w.made()) return;
+  w.open();
+  w.fillLists();
+}
+
+void refreshConversationEditor() {
+  if (guiEditorConversation.made()) guiEditorConversation.fillForm();
+}
 
 void installConversationEditor() {
-  EditorHooks &e = editorHooks;
-  Fill(e.selectLine, [](const String &key) {
-    Conversation *c = guiEditorConversation.conversation();
-    if (!c) return;
-    guiEditorConversation.open();
-    guiEditorConversation.selectLine(&createRecord(c->lines, key));
-  });
-  Fill(e.rebuildLists, [] {
-    // The mode picked its conversation through the editor state; the line goes with it.
-    guiEditorConversation.open();
-    Conversation *c = guiEditorConversation.conversation();
-    editorCurrentConversation = c;
-    editorCurrentLine = c && editorState.lineKey.is() ? c->lines.find(editorState.lineKey) : nullptr;
-    guiEditorConversation.fillLists();
-  });
-  Fill(e.refreshConversation, [] { guiEditorConversation.fillForm(); });
-  Fill(e.updateTree, [] { guiEditorConversation.mouseCheck(); });
   if (!editorContextMenu.runAction)
     editorContextMenu.runAction = [](Int action, void *target) { guiEditorConversation.menuAction(action, target); };
 }

@@ -87,5 +87,12 @@ extern GUI_EditorConversation guiEditorConversation;
 // label "Dialogue<n>".
 DialogueLine &newConversationLine(Conversation &conversation);
 
-// The conversation editor's hooks in the editor modes filled where empty.
+// The story mode's and the events editor's reach into the window: the line of the key selected in
+// the conversation of the editor state (a key without a line adds the line), the lists rebuilt
+// for that conversation and its selected line, and the form refreshed. The selection changes
+// without the window; the window is shown and filled once the editor's start has made it.
+void selectConversationLine(const Ko::String &key);
+void rebuildConversationEditor();
+void refreshConversationEditor();
+// The context menu's actions bound to the window, where unbound.
 void installConversationEditor();

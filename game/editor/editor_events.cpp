@@ -17,6 +17,7 @@
 #include "engine/gui/gui.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
+#include "game/editor/editor_conversation.h"
 #include "game/editor/editor_frame.h"
 #include "game/frame/editor_state.h"
 #include "game/base/mode.h"
@@ -287,10 +288,10 @@ void GUI_EditorEvents::onMoveTo() {
     editorState.conversationKey = talk ? scenario.conversations.dataKey(talk) : String();
     editorState.lineKey.free();
     if (talk && talk->lines.contains(talk->startLineKey)) editorState.lineKey = talk->startLineKey;
-    if (editorHooks.selectLine && editorState.lineKey.is()) editorHooks.selectLine(editorState.lineKey);
+    if (editorState.lineKey.is()) selectConversationLine(editorState.lineKey);
   }
-  if (editorHooks.rebuildLists) editorHooks.rebuildLists();
-  if (editorHooks.refreshConversation) editorHooks.refreshConversation();
+  rebuildConversationEditor();
+  refreshConversationEditor();
 }
 
 void GUI_EditorEvents::onRemove() {

@@ -82,21 +82,28 @@ void showEditorFileDialog(Int index, Bool save) {
   else dialog.load();
 }
 
+void showEditorModeBar(Bool show) {
+  if (show) editorModeBar.show();
+  else editorModeBar.hide();
+}
+
+void openScenarioEditor() {
+  if (guiEditorScenario.made()) guiEditorScenario.open();
+}
+
+void closeScenarioEditor() {
+  if (guiEditorScenario.made()) guiEditorScenario.close();
+}
+
+void openDataEditor() {
+  if (guiEditorData.made()) guiEditorData.open();
+}
+
+void closeDataEditors() {
+  if (guiEditorData.made()) guiEditorData.close();
+}
+
 void installEditorFrame() {
-  EditorHooks &e = editorHooks;
-  Fill(e.showCategoryBar, [](Bool show) {
-    if (show) editorModeBar.show();
-    else editorModeBar.hide();
-  });
-  Fill(e.openScenarioWindow, [] { guiEditorScenario.open(); });
-  Fill(e.closeScenarioWindow, [] { guiEditorScenario.close(); });
-  Fill(e.openDataWindow, [] { guiEditorData.open(); });
-  Fill(e.closeDataWindows, [] { guiEditorData.close(); });
-  Fill(e.updateDataWindows, updateEditorWindows);
-  Fill(e.overContextMenu, [] { return editorContextMenu.overList(); });
-  Fill(e.hideContextMenu, [] { editorContextMenu.hide(); });
-  Fill(e.drawBrush, [](const Vec &at) { drawGroundMarker(groundMarker, at); });
-  Fill(e.freeWorld, [] { editorWorld.del(); });
   if (!gameGui.hideEditorMainWindow) gameGui.hideEditorMainWindow = [] { editorModeBar.hide(); };
   EditorFileDialog &scenarioFiles = editorState.fileDialogs[ScenarioFileDialog];
   if (!scenarioFiles.onLoad) scenarioFiles.onLoad = [](const String &path) { GUI_EditorScenario::loadScenarioFile(path); };
@@ -105,7 +112,6 @@ void installEditorFrame() {
   if (!imageFiles.onLoad) imageFiles.onLoad = ImagePicker::addImageFile;
   installEventFileDialog();
   installConversationEditor();
-  installMapItemEditors();
   installEditorMap();
   installWorldFileDialog();
 }

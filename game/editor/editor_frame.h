@@ -1,7 +1,7 @@
 #pragma once
 // The editor's frame: the mode bar that switches between the five editor modes, the editor's
 // start (the bar and every editor window created, then shown on the scenario screen), the file
-// dialogs, and the hooks through which the modes and the starter reach the windows.
+// dialogs, and what the modes and the starter ask of the windows.
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/gui/gui_objs.h"
@@ -31,6 +31,15 @@ Ko::WindowIO &editorFileDialog(Ko::Int index);
 // The index of the scenario files' dialog.
 inline constexpr Ko::Int ScenarioFileDialog = 4;
 
-// Fills the editor modes', the starter's and the game GUI's hooks to the editor windows, leaving
-// filled ones as they are.
+// The editor modes' reach into the windows: the mode bar shown or hidden, the scenario window
+// opened and closed, the data hub opened on its current category and closed with every data
+// window. A window the editor's start has not made yet is left alone.
+void showEditorModeBar(Ko::Bool show);
+void openScenarioEditor();
+void closeScenarioEditor();
+void openDataEditor();
+void closeDataEditors();
+
+// Fills the game GUI's and the game state's hooks to the editor windows, the file dialogs' funcs
+// and the context menu's actions, leaving filled ones as they are.
 void installEditorFrame();

@@ -277,31 +277,35 @@ void installEditorMap() {
     g.hideWindow = HideByName;
   }
 
-  EditorHooks &e = editorHooks;
-  Fill(e.fillLocation, [](Location &place, const String &kind, const Vec2 &point) {
-    if (const LocationKind *k = locationKinds.find(kind)) place.setFromCatalogue(*k, point);
-  });
-  Fill(e.drawLocation, [](Location &place, Byte showA, Byte showB, Bool, Bool) {
-    place.drawInEditor(EditorPan(), modeEditorMap.zoom, showA != 0, showB != 0);
-  });
   // The hovered place is lit as the selected one is.
   Fill(locationDrawHooks.selectedInEditor, [](const Location &place) {
     return &place == modeEditorMap.selectedLocation || &place == modeEditorMap.hoveredLocation;
   });
-  Fill(e.drawMarker, [](Marker &marker, const Vec2 &, Bool highlighted) {
-    marker.drawEditor(EditorPan(), modeEditorMap.zoom, highlighted);
-  });
-  Fill(e.drawKindPicture, [](const String &kind, const Vec2 &centre, Flt half) {
-    const LocationKind *k = locationKinds.find(kind);
-    if (k && k->icon.is()) k->icon->draw(Rect(centre.x - half, centre.y - half, centre.x + half, centre.y + half));
-  });
-  Fill(e.drawPreview, [] {
-    LocalMap &map = WorldMap();
-    const Mode_EditorMap &m = modeEditorMap;
-    if (D.created())
-      for (Int i = map.paths.count() - 1; i >= 0; --i) map.paths[i].draw(EditorPan(), m.zoom);
-    for (Int i = map.locations.count() - 1; i >= 0; --i)
-      map.locations[i].drawOnMap(EditorPan(), m.zoom, m.showA != 0, m.showB != 0);
-    for (Int i = map.markers.count() - 1; i >= 0; --i) map.markers[i].draw(EditorPan(), m.zoom);
-  });
+}
+
+void fillLocationFromKind(Location &place, const String &kind, const Vec2 &point) {
+  if (const LocationKind *k = locationKinds.find(kind)) place.setFromCatalogue(*k, point);
+}
+
+void drawEditorLocation(Location &place, Byte showA, Byte showB) {
+  place.drawInEditor(EditorPan(), modeEditorMap.zoom, showA != 0, showB != 0);
+}
+
+void drawEditorMarker(Marker &marker, Bool highlighted) {
+  marker.drawEditor(EditorPan(), modeEditorMap.zoom, highlighted);
+}
+
+void drawLocationKindPicture(const String &kind, const Vec2 &centre, Flt half) {
+  const LocationKind *k = locationKinds.find(kind);
+  if (k && k->icon.is()) k->icon->draw(Rect(centre.x - half, centre.y - half, centre.x + half, centre.y + half));
+}
+
+void drawEditorMapPreview() {
+  LocalMap &map = WorldMap();
+  const Mode_EditorMap &m = modeEditorMap;
+  if (D.created())
+    for (Int i = map.paths.count() - 1; i >= 0; --i) map.paths[i].draw(EditorPan(), m.zoom);
+  for (Int i = map.locations.count() - 1; i >= 0; --i)
+    map.locations[i].drawOnMap(EditorPan(), m.zoom, m.showA != 0, m.showB != 0);
+  for (Int i = map.markers.count() - 1; i >= 0; --i) map.markers[i].draw(EditorPan(), m.zoom);
 }

@@ -8,7 +8,11 @@
 #include "engine/core/string.h"
 #include "engine/gui/controls/list.h"
 #include "engine/gui/text_style.h"
+#include "engine/math/vec.h"
 #include "game/editor/gui_editor.h"
+
+class Location;
+struct Marker;
 
 // The index of the editor's map file dialog.
 inline constexpr Ko::Int MapFileDialog = 0;
@@ -64,6 +68,15 @@ extern GUI_EditorMap guiEditorMap;
 // kept and logged, when the write fails.
 Ko::Bool saveMapFile(const Ko::String &path);
 
-// The map dialog's funcs, the map editor mode's draws and a new place's fill from its kind, and
-// the mode's show and hide of this window; filled hooks stay.
+// The map dialog's funcs, the lit places of the map editor mode, and the mode's show and hide of
+// this window; filled hooks stay.
 void installEditorMap();
+
+// A new place of the map editor filled from the location kind of that key (none: left as it is).
+void fillLocationFromKind(Location &place, const Ko::String &kind, const Ko::Vec2 &point);
+// The map editor mode's draws at its pan and zoom: a place with the two overlays, a marker, the
+// kind's icon under the mouse, and the preview (roads, places and markers as the game map draws them).
+void drawEditorLocation(Location &place, Ko::Byte showA, Ko::Byte showB);
+void drawEditorMarker(Marker &marker, Ko::Bool highlighted);
+void drawLocationKindPicture(const Ko::String &kind, const Ko::Vec2 &centre, Ko::Flt half);
+void drawEditorMapPreview();

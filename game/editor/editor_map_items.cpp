@@ -19,7 +19,6 @@
 #include "game/editor/editor_lists.h"
 #include "game/editor/editor_windows.h"
 #include "game/editor/image_picker.h"
-#include "game/frame/editor_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/modes.h"
 
@@ -543,17 +542,29 @@ void GUI_EditorMapZone::onRadius() {
 
 // ------------------------------------------------------------------------------------------
 
-void installMapItemEditors() {
-  EditorHooks &e = editorHooks;
-  Fill(e.refreshMarker, [](Marker *m) { openMapObjectEditor(guiEditorMapMarker, m); });
-  Fill(e.refreshPath, [](MapPath *road) { openMapObjectEditor(guiEditorMapPath, road); });
-  Fill(e.refreshZone, [](Zone *z) { openMapObjectEditor(guiEditorMapZone, z); });
-  Fill(e.refreshLocation, [](Location *l) { guiEditorMapLocation.open(l); });
-  Fill(e.openLocation, [] { return LiveLocation(guiEditorMapLocation) ? guiEditorMapLocation.location : nullptr; });
-  Fill(e.cloudsChecked, [] {
-    // The box lives in the map window; before that window is made there is none to read.
-    const EditorWindow *map = findEditorWindow(u"GUI_EditorMap");
-    const CheckBox *clouds = map && map->window ? map->window->find<CheckBox>(u"clouds", GO_CHECKBOX) : nullptr;
-    return clouds && clouds->on != 0;
-  });
+void showMarkerEditor(Marker *marker) {
+  if (guiEditorMapMarker.made()) openMapObjectEditor(guiEditorMapMarker, marker);
+}
+
+void showPathEditor(MapPath *road) {
+  if (guiEditorMapPath.made()) openMapObjectEditor(guiEditorMapPath, road);
+}
+
+void showZoneEditor(Zone *zone) {
+  if (guiEditorMapZone.made()) openMapObjectEditor(guiEditorMapZone, zone);
+}
+
+void showLocationEditor(Location *place) {
+  if (guiEditorMapLocation.made()) guiEditorMapLocation.open(place);
+}
+
+Location *openLocationInEditor() {
+  return LiveLocation(guiEditorMapLocation) ? guiEditorMapLocation.location : nullptr;
+}
+
+Bool cloudsChecked() {
+  // The box lives in the map window; before that window is made there is none to read.
+  const EditorWindow *map = findEditorWindow(u"GUI_EditorMap");
+  const CheckBox *clouds = map && map->window ? map->window->find<CheckBox>(u"clouds", GO_CHECKBOX) : nullptr;
+  return clouds && clouds->on != 0;
 }

@@ -138,6 +138,12 @@ class GUI_EditorMapZone : public GuiEditor {
 };
 extern GUI_EditorMapZone guiEditorMapZone;
 
-// The map editor mode's hooks into these windows and the map window's "clouds" box; filled ones
-// stay.
-void installMapItemEditors();
+// The map editor mode's reach into these windows: each opened on its record (null closes it),
+// once the editor's start has made it; the place the location window is open on (null: none);
+// and whether the map window's "clouds" box is set (false before that window is made).
+void showMarkerEditor(Marker *marker);
+void showPathEditor(MapPath *road);
+void showZoneEditor(Zone *zone);
+void showLocationEditor(Location *place);
+Location *openLocationInEditor();
+Ko::Bool cloudsChecked();

@@ -26,6 +26,9 @@ class GuiEditor : public Ko::GuiObjs {
  public:
   virtual ~GuiEditor() = default;
   virtual void refresh() {}
+  // Its file is loaded: the editor's start made it. A mode run without that start (the modes'
+  // own tests) leaves the window alone.
+  Ko::Bool made() const { return entries.count() > 0; }
 };
 
 // The copy written over the stored record of its key; false, nothing written, when the catalogue

@@ -12,6 +12,8 @@
 #include "engine/math/random.h"
 #include "engine/math/solids.h"
 #include "game/content/scenario.h"
+#include "game/editor/editor_map.h"
+#include "game/editor/editor_map_items.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/base/modes.h"
@@ -195,7 +197,7 @@ void StartRoad(Mode_EditorMap &m, LocalMap &map, const Vec2 &point) {
 void AddMarker(LocalMap &map, const Vec2 &point) {
   Marker &marker = map.markers.New();
   marker.place(point, String());
-  if (editorHooks.cloudsChecked && editorHooks.cloudsChecked()) {
+  if (cloudsChecked()) {
     const UID &id = editorState.cloudPictures[Random(5u)];
     if (id.valid()) {
       marker.imageId = id;
@@ -297,7 +299,7 @@ void Mode_EditorMap::update() {
         Location &added = map.locations.New();
         added.kind = locationTemplate;
         added.mapPos = point;
-        Call(editorHooks.fillLocation, added, locationTemplate, point);
+        fillLocationFromKind(added, locationTemplate, point);
       } else if (kind == 2) {
         AddMarker(map, point);
       } else if (kind == 3) {
@@ -367,7 +369,7 @@ void Mode_EditorMap::update() {
 
     case 6:  // link
       if (kind != 1 || !release || !hoveredLocation) break;
-      if (Location *open = editorHooks.openLocation ? editorHooks.openLocation() : nullptr) {
+      if (Location *open = openLocationInEditor()) {
         Memc<String> &links = open->linkedLocations;
         Int at = -1;
         for (Int i = 0; i < links.count() && at < 0; ++i)
@@ -375,7 +377,7 @@ void Mode_EditorMap::update() {
         if (at >= 0) links.remove(at, true);
         else links.add(hoveredLocation->key);
         HighlightLinks(map, *open);
-        Call(editorHooks.refreshLocation, open);
+        showLocationEditor(open);
       }
       break;
 
@@ -383,16 +385,15 @@ void Mode_EditorMap::update() {
   }
 
   if (released) {
-    Call(editorHooks.refreshMarker, kind == 2 && selectedMarker >= 0 ? &map.markers[selectedMarker] : nullptr);
-    if (kind == 4) Call(editorHooks.refreshPath, openRoad);
-    if (kind == 1) Call(editorHooks.refreshLocation, selectedLocation);
-    if (kind == 5) Call(editorHooks.refreshZone, selectedZone >= 0 ? &map.zones[selectedZone] : nullptr);
+    showMarkerEditor(kind == 2 && selectedMarker >= 0 ? &map.markers[selectedMarker] : nullptr);
+    if (kind == 4) showPathEditor(openRoad);
+    if (kind == 1) showLocationEditor(selectedLocation);
+    if (kind == 5) showZoneEditor(selectedZone >= 0 ? &map.zones[selectedZone] : nullptr);
   }
 }
 
 void Mode_EditorMap::draw() {
   LocalMap &map = WorldMap();
-  const EditorHooks &h = editorHooks;
   const Vec2 offset(panX, panY);
   if (!D.created()) return;
   D.clearCol(Vec4(0, 0, 0, 1));
@@ -403,23 +404,18 @@ void Mode_EditorMap::draw() {
   Call(worldModeHooks.drawLocationMenu);
 
   if (preview) {
-    Call(h.drawPreview);
+    drawEditorMapPreview();
   } else {
-    if (h.drawLocation)
-      for (Int i = map.locations.count() - 1; i >= 0; --i) {
-        Location &l = map.locations[i];
-        h.drawLocation(l, showA, showB, &l == hoveredLocation, &l == selectedLocation);
-      }
-    if (h.drawMarker)
-      for (Int i = map.markers.count() - 1; i >= 0; --i)
-        h.drawMarker(map.markers[i], mapToScreen(map.markers[i].position), i == hoveredMarker || i == selectedMarker);
+    for (Int i = map.locations.count() - 1; i >= 0; --i) drawEditorLocation(map.locations[i], showA, showB);
+    for (Int i = map.markers.count() - 1; i >= 0; --i)
+      drawEditorMarker(map.markers[i], i == hoveredMarker || i == selectedMarker);
     for (Int i = map.paths.count() - 1; i >= 0; --i) {
       MapPath &road = map.paths[i];
       Bool open = &road == openRoad;
       road.drawEditor(offset, zoom, &road == hoveredRoad, open, open ? pointIndex : -1, open ? hoverPoint : -1);
     }
     if (kind == 1 && tool == 2 && locationTemplate.is())
-      Call(h.drawKindPicture, locationTemplate, Mouse.position, 0.05f * zoom);
+      drawLocationKindPicture(locationTemplate, Mouse.position, 0.05f * zoom);
     for (Int i = map.zones.count() - 1; i >= 0; --i) {
       Zone &zone = map.zones[i];
       Bool chosen = false;

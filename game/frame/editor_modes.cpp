@@ -10,7 +10,13 @@
 #include "engine/math/geometry.h"
 #include "engine/math/solids.h"
 #include "engine/sound/music.h"
+#include "game/characters/portal.h"
 #include "game/content/scenario.h"
+#include "game/editor/editor_conversation.h"
+#include "game/editor/editor_frame.h"
+#include "game/editor/editor_support.h"
+#include "game/editor/editor_windows.h"
+#include "game/editor/editor_world.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
@@ -39,12 +45,11 @@ Vec2 Mode_EditorStory::mouseToGraph() const {
 void Mode_EditorStory::enter() {
   modeId = 17;
   editorEnter();
-  Call(editorHooks.storeEdit);
   editorState.conversation = scenario.conversations.find(editorState.conversationKey);
   editorState.lineKey.free();
-  Call(editorHooks.rebuildLists);
-  Call(editorHooks.refreshConversation);
-  Call(editorHooks.showCategoryBar, true);
+  rebuildConversationEditor();
+  refreshConversationEditor();
+  showEditorModeBar(true);
 }
 
 void Mode_EditorStory::leave() {
@@ -116,19 +121,17 @@ void Mode_EditorStory::update() {
     panX = std::clamp(panX, -maxX, maxX);
     panY = std::clamp(panY, -maxY, maxY);
   }
-  Call(editorHooks.updateTree);
-  if ((Mouse.b(MOUSE_LEFT) || Mouse.b(MOUSE_RIGHT) || Mouse.b(MOUSE_MIDDLE)) &&
-      !(editorHooks.overContextMenu && editorHooks.overContextMenu()))
-    Call(editorHooks.hideContextMenu);
+  guiEditorConversation.mouseCheck();
+  if ((Mouse.b(MOUSE_LEFT) || Mouse.b(MOUSE_RIGHT) || Mouse.b(MOUSE_MIDDLE)) && !editorContextMenu.overList())
+    editorContextMenu.hide();
 
   if (Mouse.bp(MOUSE_RIGHT) && !dragged)
     for (Int i = nodes.count() - 1; i >= 0; --i) {
       if (Dist(toScreen(nodes[i].at()), Mouse.position) >= NodeReach) continue;
       // Copied: selecting may add a line, which does not touch the graph, but the key outlives it.
       String key = nodes[i].key;
-      Call(editorHooks.storeEdit);
-      Call(editorHooks.selectLine, key);
-      Call(editorHooks.refreshConversation);
+      selectConversationLine(key);
+      refreshConversationEditor();
     }
   if (Mouse.bp(MOUSE_LEFT) && !dragged)
     for (Int i = nodes.count() - 1; i >= 0 && !dragged; --i)
@@ -167,45 +170,45 @@ void Mode_EditorWorld::enter() {
 }
 
 void Mode_EditorWorld::leave() { Call(gameStateHooks.hideWindow, u"GUI_EditorWorld"); }
-void Mode_EditorWorld::drawPrepare() { Call(editorHooks.drawPortals); }
+void Mode_EditorWorld::drawPrepare() { drawPortalMarkers(); }
 void Mode_EditorWorld::drawBlend() { drawEditorBrush(); }
-void Mode_EditorWorld::draw() { Call(editorHooks.drawPortalLabels); }
+void Mode_EditorWorld::draw() { drawPortalLabels(); }
 
 void Mode_EditorScenario::enter() {
   modeId = 16;
   editorEnter();
-  Call(editorHooks.openScenarioWindow);
+  openScenarioEditor();
   Music.stop();
   unfreezeCharacters();
 }
 
-void Mode_EditorScenario::leave() { Call(editorHooks.closeScenarioWindow); }
+void Mode_EditorScenario::leave() { closeScenarioEditor(); }
 void Mode_EditorScenario::drawBlend() { drawEditorBrush(); }
 
 void Mode_EditorData::enter() {
   modeId = 18;
   // The copy may lack the conversation the editor had selected.
   if (editorEnter()) editorState.conversation = nullptr;
-  Call(editorHooks.openDataWindow);
+  openDataEditor();
 }
 
-void Mode_EditorData::leave() { Call(editorHooks.closeDataWindows); }
+void Mode_EditorData::leave() { closeDataEditors(); }
 
 void Mode_EditorData::update() {
   updateCamera();
-  Call(editorHooks.updateDataWindows);
+  updateEditorWindows();
 }
 
 void Mode_EditorData::drawBlend() { drawEditorBrush(); }
 
 void Mode_Editor::enter() {
   editorAutosave();
-  Call(editorHooks.showCategoryBar, true);
+  showEditorModeBar(true);
   inEditor = 1;
   unfreezeCharacters();
 }
 
-void Mode_Editor::leave() { Call(editorHooks.showCategoryBar, false); }
+void Mode_Editor::leave() { showEditorModeBar(false); }
 
 void shutEditorModes() {
   modeEditorMap.clearItems();
@@ -216,5 +219,5 @@ void shutEditorModes() {
   modeEditorStory.levelCounts.freeAll();
   modeEditorStory.dragged = nullptr;
   editorState.del();
-  Call(editorHooks.freeWorld);
+  editorWorld.del();
 }

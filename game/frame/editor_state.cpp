@@ -6,6 +6,7 @@
 #include "engine/graphics/renderer/shader_constants.h"
 #include "engine/math/matrix.h"
 #include "game/content/scenario.h"
+#include "game/editor/editor_support.h"
 #include "game/frame/save_game.h"
 #include "game/frame/world_modes.h"
 
@@ -62,7 +63,7 @@ Bool editorEnter() {
 
 void drawEditorBrush() {
   SetMatrix(Matrix(1.0f));
-  if (!editorHooks.drawBrush || !guiFreeUnderMouse()) return;
+  if (!guiFreeUnderMouse()) return;
   PhysHit hit;
-  if (pickRay(1u << 31, hit)) editorHooks.drawBrush(hit.pos);
+  if (pickRay(1u << 31, hit)) drawGroundMarker(groundMarker, hit.pos);
 }

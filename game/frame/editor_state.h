@@ -2,21 +2,15 @@
 // What the content editor's modes share: the copy of the scenario a data editor hands back, the
 // dirty flag, the selections the modes read when they are entered, the world editor's brush and
 // the six file dialogs. The editor's windows belong to the editor frame, the data hub and the
-// editors after them; the modes reach them through EditorHooks, where an empty hook does nothing.
+// editors after them; the modes call them, and each leaves its window alone until it is made.
 #include <memory>
 
-#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
-#include "engine/math/vec.h"
 
-class Location;
-class MapPath;
 class Scenario;
 struct Conversation;
-struct Marker;
-struct Zone;
 
 // A file dialog of the editor: what its files end with ("a|b" lists several, empty takes any),
 // and what the editor does with the file chosen to load or to save.
@@ -53,55 +47,6 @@ struct EditorState {
   std::unique_ptr<Scenario> snapshot_;
 };
 extern EditorState editorState;
-
-struct EditorHooks {
-  // The category bar ("local", "story", "options", "data").
-  void (*showCategoryBar)(Ko::Bool show) = nullptr;
-  // The map window: the item editors refreshed with an item (null: none), the location open in
-  // the location editor, its "clouds" box, a new location filled from the kind chosen in the
-  // list, and the draws of the editor's views.
-  void (*refreshMarker)(Marker *marker) = nullptr;
-  void (*refreshPath)(MapPath *road) = nullptr;
-  void (*refreshLocation)(Location *location) = nullptr;
-  void (*refreshZone)(Zone *zone) = nullptr;
-  Location *(*openLocation)() = nullptr;
-  Ko::Bool (*cloudsChecked)() = nullptr;
-  void (*fillLocation)(Location &location, const Ko::String &kind, const Ko::Vec2 &point) = nullptr;
-  void (*drawLocation)(Location &location, Ko::Byte showA, Ko::Byte showB, Ko::Bool hovered,
-                       Ko::Bool selected) = nullptr;
-  void (*drawMarker)(Marker &marker, const Ko::Vec2 &screen, Ko::Bool highlighted) = nullptr;
-  void (*drawKindPicture)(const Ko::String &kind, const Ko::Vec2 &centre, Ko::Flt halfSize) = nullptr;
-  void (*drawPreview)() = nullptr;  // roads, locations and markers as the game map draws them
-  // The scenario and data windows.
-  void (*openScenarioWindow)() = nullptr;
-  void (*closeScenarioWindow)() = nullptr;
-  void (*openDataWindow)() = nullptr;    // on its current category
-  void (*closeDataWindows)() = nullptr;  // with every data sub-window
-  void (*updateDataWindows)() = nullptr; // resources, the events list's click, upgrades
-  // The conversation editor: its edit stored, its line selected (a key without a line adds the
-  // line), its lists rebuilt, its fields refreshed, its tree's frame; whether the mouse is over
-  // the right-click menu, and that menu hidden.
-  void (*storeEdit)() = nullptr;
-  void (*selectLine)(const Ko::String &key) = nullptr;
-  void (*rebuildLists)() = nullptr;
-  void (*refreshConversation)() = nullptr;
-  void (*updateTree)() = nullptr;
-  Ko::Bool (*overContextMenu)() = nullptr;
-  void (*hideContextMenu)() = nullptr;
-  // The world editor: its brush at a terrain point, every portal, and their labels ("Portal: "
-  // and the name).
-  void (*drawBrush)(const Ko::Vec &point) = nullptr;
-  void (*drawPortals)() = nullptr;
-  void (*drawPortalLabels)() = nullptr;
-  // The editor world's own path meshes and terrain let go, at the shut-down.
-  void (*freeWorld)() = nullptr;
-};
-KO_HOOKS(EditorHooks, showCategoryBar, refreshMarker, refreshPath, refreshLocation, refreshZone, openLocation,
-         cloudsChecked, fillLocation, drawLocation, drawMarker, drawKindPicture, drawPreview, openScenarioWindow,
-         closeScenarioWindow, openDataWindow, closeDataWindows, updateDataWindows, storeEdit, selectLine,
-         rebuildLists, refreshConversation, updateTree, overContextMenu, hideContextMenu, drawBrush, drawPortals,
-         drawPortalLabels, freeWorld)
-inline EditorHooks editorHooks;
 
 // The scenario editor's automatic copy: a pending copy first replaces the scenario, then the
 // scenario's content goes through its save row into "<file path>_a", through "@new": false, and

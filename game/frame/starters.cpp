@@ -14,7 +14,6 @@
 #include "game/content/chat_catalogue.h"
 #include "game/content/scenario.h"
 #include "game/base/game_camera.h"
-#include "game/frame/editor_state.h"
 #include "game/base/game_clock.h"
 #include "game/frame/new_day.h"
 #include "game/base/game_helpers.h"
@@ -43,6 +42,7 @@
 #include "game/characters/portal.h"
 #include "game/characters/threats.h"
 #include "game/editor/editor_frame.h"
+#include "game/editor/editor_map_items.h"
 #include "game/base/notification_messages.h"
 #include "game/script/script_timer.h"
 #include "game/tavern/tavern_records.h"
@@ -210,11 +210,10 @@ void forgetMapEditorItems() {
   m.linkRoutes.clear();
   // The property windows exist only in the editor; the next act's starter runs off the main thread.
   if (!inEditor) return;
-  const EditorHooks &e = editorHooks;
-  if (e.refreshMarker) e.refreshMarker(nullptr);
-  if (e.refreshPath) e.refreshPath(nullptr);
-  if (e.refreshLocation) e.refreshLocation(nullptr);
-  if (e.refreshZone) e.refreshZone(nullptr);
+  showMarkerEditor(nullptr);
+  showPathEditor(nullptr);
+  showLocationEditor(nullptr);
+  showZoneEditor(nullptr);
 }
 
 Bool loadMapFrom(File &f) {

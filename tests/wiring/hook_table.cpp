@@ -21,7 +21,6 @@
 #include "game/characters/portal.h"
 #include "game/characters/worker_hooks.h"
 #include "game/characters/worker_state_hooks.h"
-#include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/base/loading.h"
 #include "game/base/minigame_hooks.h"
@@ -52,7 +51,6 @@ Members AllHooks() {
   Collect(challengeHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
   Collect(Ko::DisplayStateServices, m);
-  Collect(editorHooks, m);
   Collect(frameHooks, m);
   Collect(furnitureActionHooks, m);
   Collect(gameStateHooks, m);
@@ -99,7 +97,6 @@ std::vector<std::string> HookStructs() {
       "ChallengeHooks",
       "DisplayHooks",
       "DisplayStateHooks",
-      "EditorHooks",
       "FrameHooks",
       "FurnitureActionHooks",
       "GameStateHooks",

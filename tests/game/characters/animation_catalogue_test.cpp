@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "content/asset_ids.h"
-#include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
 
 using namespace Ko;
@@ -73,8 +72,6 @@ TEST_F(AnimationCatalogueTest, ARepeatedKeyTakesItsLaterId) {
 
 TEST(AnimationCatalogueInit, TheStartUpStepBuildsIt) {
   InitSteps saved = initSteps;
-  // The wiring also fills the editor's hooks, which reach windows later tests do not make.
-  const EditorHooks editor = editorHooks;
   initSteps.buildAnimations = nullptr;
   wireLandedInitSteps();
   ASSERT_NE(initSteps.buildAnimations, nullptr);
@@ -83,5 +80,4 @@ TEST(AnimationCatalogueInit, TheStartUpStepBuildsIt) {
   freeAnimationCatalogue();
   EXPECT_EQ(AnimationCatalogue.count(), 0);
   initSteps = saved;
-  editorHooks = editor;
 }

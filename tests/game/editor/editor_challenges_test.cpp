@@ -11,7 +11,6 @@
 #include "game/content/scenario.h"
 #include "game/editor/editor_challenges.h"
 #include "game/editor/editor_scripts.h"
-#include "game/frame/editor_state.h"
 #include "game/base/mode.h"
 #include "tests/game/gui/menu_fixture.h"
 
@@ -31,9 +30,6 @@ class ChallengeEditing : public MenuTest::MenuWindows {
     scenario.challenges.clear();
     scenario.scripts.clear();
     mode_ = currentMode;
-    // The jump enters the data mode, whose hooks reach windows these tests do not make.
-    hooks_ = editorHooks;
-    editorHooks = EditorHooks();
     w.workingCopy = Challenge();
     w.create();
     w.open();
@@ -46,7 +42,6 @@ class ChallengeEditing : public MenuTest::MenuWindows {
     guiEditorScriptsText.del();
     guiEditorScriptsText.workingCopy = Script();
     currentMode = mode_;
-    editorHooks = hooks_;
     scenario.challenges = challenges_;
     scenario.scripts = scripts_;
     MenuWindows::TearDown();
@@ -82,7 +77,6 @@ class ChallengeEditing : public MenuTest::MenuWindows {
   ContentMap<Challenge> challenges_;
   ContentMap<Script> scripts_;
   Mode *mode_ = nullptr;
-  EditorHooks hooks_;
 };
 
 TEST_F(ChallengeEditing, AddMakesAnIdKeyForAnEmptyKeyAndOnlyRenamesAnExistingOne) {

@@ -50,13 +50,11 @@ class ConversationEditor : public MenuTest::MenuWindows {
     w.create();
     w.open();
     editorContextMenu.create();
-    hooks_ = editorHooks;
     runAction_ = editorContextMenu.runAction;
     editorContextMenu.runAction = nullptr;
     installConversationEditor();
   }
   void TearDown() override {
-    editorHooks = hooks_;
     editorContextMenu.runAction = runAction_;
     editorContextMenu.release();
     editorContextMenu.objs.del();
@@ -74,7 +72,6 @@ class ConversationEditor : public MenuTest::MenuWindows {
     Clear();
     MenuWindows::TearDown();
   }
-  EditorHooks hooks_;
   void (*runAction_)(Int, void *) = nullptr;
   static void Clear() {
     scenario.conversations.clear();

@@ -31,13 +31,11 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
     menu_ = menuScreens;
-    editorHooks_ = editorHooks;
     starterHooks_ = starterHooks;
     hideEditor_ = gameGui.hideEditorMainWindow;
     current_ = CurrentState;
     starter_ = chosenStarter;
     for (Int i = 0; i < EditorWindowCount; ++i) table_.push_back(editorWindows[i]);
-    editorHooks = EditorHooks();
     starterHooks = StarterHooks();
     gameGui.hideEditorMainWindow = nullptr;
     // The game's wiring of the menu's key and of the editor's frame.
@@ -54,7 +52,6 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
       editorWindows[i] = table_[size_t(i)];
     }
     editorModeBar.del();
-    editorHooks = editorHooks_;
     starterHooks = starterHooks_;
     gameGui.hideEditorMainWindow = hideEditor_;
     menuScreens = menu_;
@@ -78,7 +75,6 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
 
  private:
   MenuScreens menu_;
-  EditorHooks editorHooks_;
   StarterHooks starterHooks_;
   void (*hideEditor_)() = nullptr;
   State *current_ = nullptr;

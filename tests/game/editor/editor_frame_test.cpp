@@ -70,12 +70,10 @@ class EditorFrame : public MenuTest::MenuWindows {
   void SetUp() override {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
-    editorHooks_ = editorHooks;
     starterHooks_ = starterHooks;
     rows_ = gameStateRows;
     hideEditor_ = gameGui.hideEditorMainWindow;
     for (Int i = 0; i < EditorWindowCount; ++i) table_.push_back(editorWindows[i]);
-    editorHooks = EditorHooks();
     starterHooks = StarterHooks();
     gameStateRows.scenario = SaveRecordRow();
     gameGui.hideEditorMainWindow = nullptr;
@@ -90,7 +88,6 @@ class EditorFrame : public MenuTest::MenuWindows {
     currentMode = nullptr;
     FailNextFileOp(FILE_FAULT_NONE);
     for (Int i = 0; i < EditorWindowCount; ++i) editorWindows[i] = table_[size_t(i)];
-    editorHooks = editorHooks_;
     starterHooks = starterHooks_;
     gameStateRows = rows_;
     gameGui.hideEditorMainWindow = hideEditor_;
@@ -139,7 +136,6 @@ class EditorFrame : public MenuTest::MenuWindows {
   GUI_EditorScenario &w = guiEditorScenario;
 
  private:
-  EditorHooks editorHooks_;
   StarterHooks starterHooks_;
   GameStateRows rows_;
   void (*hideEditor_)() = nullptr;

@@ -9,11 +9,13 @@
 #include "../gui/menu_fixture.h"
 #include "map_item_windows.h"
 #include "content/asset_ids.h"
+#include "engine/app/mouse.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
 #include "engine/gui/controls/window.h"
+#include "engine/gui/gui.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_map_items.h"
@@ -31,7 +33,6 @@ class MapItemWindows : public MenuTest::MenuWindows {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
     InitSRGB();  // the colour picker's conversions
-    hooks_ = editorHooks;
     tool_ = modeEditorMap.tool;
     names_ = NameDatabase;
     ClearMap();
@@ -50,7 +51,6 @@ class MapItemWindows : public MenuTest::MenuWindows {
     scenario.icons.clear();
     NameDatabase = names_;
     modeEditorMap.tool = tool_;
-    editorHooks = hooks_;
     MenuWindows::TearDown();
   }
   static void ClearMap() {
@@ -103,7 +103,6 @@ class MapItemWindows : public MenuTest::MenuWindows {
   GUI_EditorMapZone &zone = guiEditorMapZone;
 
  private:
-  EditorHooks hooks_;
   Int tool_ = 0;
   Memc<NameEntry> names_;
 };
@@ -128,28 +127,27 @@ TEST_F(MapItemWindows, AreMadeFromTheArchiveHiddenAndOpenOnTheirRecord) {
     EXPECT_EQ(Text8(w->picker->title), "Color Picker - \"Picker\"");
   }
 
-  installMapItemEditors();
-  editorHooks.refreshLocation(&l);
-  editorHooks.refreshMarker(&m);
-  editorHooks.refreshPath(&road);
-  editorHooks.refreshZone(&z);
+  showLocationEditor(&l);
+  showMarkerEditor(&m);
+  showPathEditor(&road);
+  showZoneEditor(&z);
   EXPECT_TRUE(visible(loc, u""));
   EXPECT_FALSE(visible(loc, u"radd"));
   EXPECT_TRUE(visible(marker, u""));
   EXPECT_TRUE(visible(path, u""));
   EXPECT_TRUE(visible(zone, u""));
-  EXPECT_EQ(editorHooks.openLocation(), &l);
+  EXPECT_EQ(openLocationInEditor(), &l);
   EXPECT_EQ(line(path, u"key"), "r");
 
-  editorHooks.refreshLocation(nullptr);
-  editorHooks.refreshMarker(nullptr);
-  editorHooks.refreshPath(nullptr);
-  editorHooks.refreshZone(nullptr);
+  showLocationEditor(nullptr);
+  showMarkerEditor(nullptr);
+  showPathEditor(nullptr);
+  showZoneEditor(nullptr);
   EXPECT_FALSE(visible(loc, u""));
   EXPECT_FALSE(visible(marker, u""));
   EXPECT_FALSE(visible(path, u""));
   EXPECT_FALSE(visible(zone, u""));
-  EXPECT_EQ(editorHooks.openLocation(), nullptr);
+  EXPECT_EQ(openLocationInEditor(), nullptr);
   EXPECT_EQ(marker.item, nullptr);
   EXPECT_EQ(path.item, nullptr);
   EXPECT_EQ(zone.item, nullptr);
@@ -499,5 +497,60 @@ TEST_F(MapItemWindows, ARemovedRecordIsForgottenBeforeAnyWrite) {
   scenario.localMap.locations.clear();
   press(loc, u"autoL");
   EXPECT_EQ(loc.location, nullptr);
+}
+
+// ------------------------------------------------------------------------------------------
+// The map editor mode's link tool on the place the location window is open on.
+
+TEST_F(MapItemWindows, TheLinkToolTogglesTheOpenPlacesLinksAndItsWindowShowsThem) {
+  Mode_EditorMap m;
+  Location &town = AddLocation(u"town", Vec2(0, 0));
+  Location &farm = AddLocation(u"farm", Vec2(0.5f, 0));
+  Location &mine = AddLocation(u"mine", Vec2(-0.5f, 0));
+  Location &other = AddLocation(u"Farm", Vec2(0, 0.5f));  // only the exact key counts
+  auto click = [&m](const Vec2 &at) {
+    Mouse.position = at;
+    Mouse.push(MOUSE_LEFT);
+    m.update();
+    Mouse.clear();
+    Mouse.release(MOUSE_LEFT);
+    m.update();
+    Mouse.clear();
+  };
+  GUI.litObject = nullptr;
+  m.kind = 1;
+  m.tool = 1;
+  click(town.mapPos);
+  ASSERT_EQ(m.selectedLocation, &town);
+  ASSERT_EQ(openLocationInEditor(), &town);
+  EXPECT_TRUE(visible(loc, u""));
+
+  m.tool = 6;
+  click(farm.mapPos);
+  ASSERT_EQ(town.linkedLocations.count(), 1);
+  EXPECT_EQ(Text8(town.linkedLocations[0]), "farm");
+  EXPECT_EQ(farm.linkHighlight, 20.0f);
+  EXPECT_EQ(mine.linkHighlight, 0.0f);
+  EXPECT_EQ(other.linkHighlight, 0.0f);
+  // The window stays on the town and lists the new link.
+  EXPECT_EQ(openLocationInEditor(), &town);
+  EXPECT_EQ(keys(loc.linkRows), (std::vector<std::string>{"farm"}));
+
+  click(mine.mapPos);
+  EXPECT_EQ(town.linkedLocations.count(), 2);
+  EXPECT_EQ(farm.linkHighlight, 20.0f);
+  EXPECT_EQ(mine.linkHighlight, 20.0f);
+  EXPECT_EQ(keys(loc.linkRows), (std::vector<std::string>{"mine", "farm"}));
+
+  click(farm.mapPos);
+  ASSERT_EQ(town.linkedLocations.count(), 1);
+  EXPECT_EQ(Text8(town.linkedLocations[0]), "mine");
+  EXPECT_EQ(farm.linkHighlight, 0.0f);
+  EXPECT_EQ(mine.linkHighlight, 20.0f);
+  EXPECT_EQ(keys(loc.linkRows), (std::vector<std::string>{"mine"}));
+
+  // A release on nothing clears every highlight.
+  click(Vec2(1.5f, 0.9f));
+  EXPECT_EQ(mine.linkHighlight, 0.0f);
 }
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "../gui/menu_fixture.h"
 #include "../script/script_test_support.h"
+#include "map_item_windows.h"
+#include "engine/graphics/color.h"
 #include "engine/gui/controls/text_line.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
@@ -407,26 +409,38 @@ TEST_F(EditorMapFiles, AMapFileCutAtEveryByteLeavesTheMapAsItWas) {
 TEST_F(EditorMapFiles, AWholeLoadForgetsTheEditorsItemsAndEmptiesItsWindows) {
   LocalMap &map = scenario.localMap;
   FillSample(map);
+  map.zones.New().position = Vec2(0.25f, 0.25f);
   ASSERT_TRUE(saveMapFile(String(u"full.map")));
   Location *first = &map.locations[0];
   m.selectedLocation = first;
   m.openRoad = &map.paths[0];
   m.kind = 4;
+  // The item windows open on the map's records.
+  InitSRGB();  // the colour pickers' conversions
+  GuiEditor *windows[] = {&guiEditorMapLocation, &guiEditorMapMarker, &guiEditorMapPath, &guiEditorMapZone};
+  guiEditorMapLocation.create();
+  guiEditorMapMarker.create();
+  guiEditorMapPath.create();
+  guiEditorMapZone.create();
+  showLocationEditor(first);
+  showMarkerEditor(&map.markers[0]);
+  showPathEditor(&map.paths[0]);
+  showZoneEditor(&map.zones[0]);
+  for (GuiEditor *w : windows) ASSERT_TRUE(visible(*w, u""));
   const Byte wasInEditor = inEditor;
-  const EditorHooks hooks = editorHooks;
-  static int emptied;
-  emptied = 0;
-  editorHooks.refreshMarker = [](Marker *x) { emptied += x == nullptr; };
-  editorHooks.refreshPath = [](MapPath *x) { emptied += x == nullptr; };
-  editorHooks.refreshLocation = [](Location *x) { emptied += x == nullptr; };
-  editorHooks.refreshZone = [](Zone *x) { emptied += x == nullptr; };
   inEditor = 1;
   map.locations[0].key = u"renamed";
   const Bool loaded = loadMapFile(String(u"full.map"));
   inEditor = wasInEditor;
-  editorHooks = hooks;
+  const bool closed = !visible(guiEditorMapLocation, u"") && !visible(guiEditorMapMarker, u"") &&
+                      !visible(guiEditorMapPath, u"") && !visible(guiEditorMapZone, u"");
+  const bool forgotten = !guiEditorMapLocation.location && !guiEditorMapMarker.item && !guiEditorMapPath.item &&
+                         !guiEditorMapZone.item;
+  ReleaseMapItemWindows();
+  for (GuiEditor *w : windows) w->del();
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(emptied, 4);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(forgotten);
   EXPECT_EQ(m.selectedLocation, nullptr);
   EXPECT_EQ(m.openRoad, nullptr);
   EXPECT_EQ(m.kind, 3);
@@ -436,12 +450,10 @@ TEST_F(EditorMapFiles, AWholeLoadForgetsTheEditorsItemsAndEmptiesItsWindows) {
 }
 
 TEST_F(EditorMapWindow, TheHooksShowTheWindowAndDrawTheMapsItems) {
-  const EditorHooks hooks = editorHooks;
   const LocationDrawHooks drawHooks = locationDrawHooks;
   void (*show)(const Char *) = gameStateHooks.showWindow;
   void (*hide)(const Char *) = gameStateHooks.hideWindow;
   const EditorFileDialog dialog = editorState.fileDialogs[MapFileDialog];
-  editorHooks = EditorHooks();
   locationDrawHooks = LocationDrawHooks();
   editorState.fileDialogs[MapFileDialog] = EditorFileDialog();
   installEditorMap();
@@ -456,8 +468,7 @@ TEST_F(EditorMapWindow, TheHooksShowTheWindowAndDrawTheMapsItems) {
   kind.town = 1;
   kind.iconScale = 1.5f;
   Location &place = scenario.localMap.locations.New();
-  ASSERT_NE(editorHooks.fillLocation, nullptr);
-  editorHooks.fillLocation(place, String(u"aaKind"), Vec2(0.25f, 0.5f));
+  fillLocationFromKind(place, String(u"aaKind"), Vec2(0.25f, 0.5f));
   EXPECT_EQ(place.town, 1);
   EXPECT_FLOAT_EQ(place.iconScale, 1.5f);
   EXPECT_EQ(place.mapPos, Vec2(0.25f, 0.5f));
@@ -466,18 +477,14 @@ TEST_F(EditorMapWindow, TheHooksShowTheWindowAndDrawTheMapsItems) {
   EXPECT_TRUE(locationDrawHooks.selectedInEditor(place));
   m.hoveredLocation = nullptr;
   EXPECT_FALSE(locationDrawHooks.selectedInEditor(place));
-  const bool drawsAll = editorHooks.drawLocation && editorHooks.drawMarker && editorHooks.drawKindPicture &&
-                        editorHooks.drawPreview;
   const bool filesBound = editorState.fileDialogs[MapFileDialog].onLoad && editorState.fileDialogs[MapFileDialog].onSave;
 
-  editorHooks = hooks;
   locationDrawHooks = drawHooks;
   editorState.fileDialogs[MapFileDialog] = dialog;
   gameStateHooks.showWindow = show;
   gameStateHooks.hideWindow = hide;
   EXPECT_TRUE(shown);
   EXPECT_TRUE(hidden);
-  EXPECT_TRUE(drawsAll);
   EXPECT_TRUE(filesBound);
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/io/pak_set.h"
 #include "engine/physics/physics.h"
 #include "engine/world/area_data.h"
+#include "game/editor/editor_support.h"
 #include "game/editor/editor_world.h"
 #include "game/frame/editor_state.h"
 #include "tests/game/gui/gui_test_support.h"
@@ -22,11 +23,6 @@
 namespace {
 using namespace Ko;
 
-struct BrushCalls {
-  Int count = 0;
-  Vec at;
-};
-BrushCalls Brush;
 
 class EditorWorldOnGl : public Test::GlRenderer {
  protected:
@@ -39,11 +35,8 @@ class EditorWorldOnGl : public Test::GlRenderer {
     Physics.create(u"Bin", 1, false);
     worldMode_ = Game::TheWorld.mode;
     worldRange_ = Game::TheWorld.viewRange;
-    hooks_ = editorHooks;
-    Brush = BrushCalls();
   }
   void TearDown() override {
-    editorHooks = hooks_;
     GUI.litObject = nullptr;
     Mouse.position = Vec2();
     // The areas' meshes and actors go before the device and the physics do.
@@ -62,7 +55,6 @@ class EditorWorldOnGl : public Test::GlRenderer {
   std::unique_ptr<GuiTest::CurrentFolder> folder_;
   Int worldMode_ = 0;
   Flt worldRange_ = 100;
-  EditorHooks hooks_;
 };
 
 TEST_F(EditorWorldOnGl, CreateGivesSixtyFourAreasEachWithItsTerrainPartAndPathMesh) {
@@ -130,30 +122,32 @@ TEST_F(EditorWorldOnGl, CreateGivesSixtyFourAreasEachWithItsTerrainPartAndPathMe
 // mouse or the ray misses.
 TEST_F(EditorWorldOnGl, TheBrushIsDrawnWhereTheMouseRayMeetsTheTerrainNotOverAWindow) {
   editorWorld.create();
-  editorHooks.drawBrush = [](const Vec &at) {
-    ++Brush.count;
-    Brush.at = at;
-  };
+  // The marker's decal is placed at the point before it is drawn; this one means no brush.
+  const Vec none(-100, -100, -100);
+  const Vec &at = groundMarker.decal.matrix.pos;
+  groundMarker.decal.matrix.pos = none;
   Camera cam;
   cam.setFromAt(VecD(3, 30, 5), Vec(0, -30, 1));
   cam.set();
   Mouse.position = D.viewCenter;
   drawEditorBrush();
-  ASSERT_EQ(Brush.count, 1);
-  EXPECT_NEAR(Brush.at.y, 0, 1e-3f);
-  EXPECT_NEAR(Brush.at.x, 3, 0.05f);
-  EXPECT_NEAR(Brush.at.z, 6, 0.05f);
+  ASSERT_NE(at, none);
+  EXPECT_NEAR(at.y, 0, 1e-3f);
+  EXPECT_NEAR(at.x, 3, 0.05f);
+  EXPECT_NEAR(at.z, 6, 0.05f);
 
   Button over;
   GUI.litObject = &over;
+  groundMarker.decal.matrix.pos = none;
   drawEditorBrush();
-  EXPECT_EQ(Brush.count, 1);
+  EXPECT_EQ(at, none);
   GUI.litObject = nullptr;
 
   // Past the terrain's edge the ray meets nothing.
   cam.setFromAt(VecD(100, 30, 100), Vec(0, -30, 1));
   cam.set();
+  groundMarker.decal.matrix.pos = none;
   drawEditorBrush();
-  EXPECT_EQ(Brush.count, 1);
+  EXPECT_EQ(at, none);
 }
 }  // namespace

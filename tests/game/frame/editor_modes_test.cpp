@@ -35,7 +35,6 @@ class EditorModes : public PlayTest::PlayFixture {
     oldHalf_ = D.half;
     D.half = Vec2(16.0f / 9, 1);
     GUI.litObject = GUI.wheelObject = nullptr;
-    editorHooks = EditorHooks();
     worldModeHooks = WorldModeHooks();
     gameStateHooks.showWindow = gameStateHooks.hideWindow = [](const Char *) {};
   }
@@ -52,7 +51,6 @@ class EditorModes : public PlayTest::PlayFixture {
     gameStateRows = GameStateRows();
     FailNextFileOp(FILE_FAULT_NONE);
     shutEditorModes();
-    editorHooks = EditorHooks();
     GUI.litObject = GUI.wheelObject = nullptr;
     D.half = oldHalf_;
     PlayTest::PlayFixture::TearDown();
@@ -268,42 +266,6 @@ TEST_F(EditorModes, ZonesAreDrawnOutByAHoldAndRemovalsKeepTheSelectionOnItsItem)
   EXPECT_EQ(map.markers[0].position, Vec2(0.5f, 0));
 }
 
-TEST_F(EditorModes, TheLinkToolTogglesTheKeyAndHighlightsTheNamedPlacesUntilTheNextRelease) {
-  Mode_EditorMap m;
-  static Location *open;
-  open = &AddLocation("town", Vec2(0, 0));
-  Location &farm = AddLocation("farm", Vec2(0.5f, 0));
-  Location &mine = AddLocation("mine", Vec2(-0.5f, 0));
-  Location &other = AddLocation("Farm", Vec2(0, 0.5f));  // only the exact key counts
-  editorHooks.openLocation = [] { return open; };
-  editorHooks.refreshLocation = [](Location *l) { Call(l ? Text(l->key) : "none"); };
-  m.tool = 6;
-
-  Click(m, farm.mapPos);
-  ASSERT_EQ(open->linkedLocations.count(), 1);
-  EXPECT_EQ(Text(open->linkedLocations[0]), "farm");
-  EXPECT_EQ(farm.linkHighlight, 20.0f);
-  EXPECT_EQ(mine.linkHighlight, 0.0f);
-  EXPECT_EQ(other.linkHighlight, 0.0f);
-  // The tool's refresh, then the release's refresh of the selected location (none).
-  EXPECT_EQ(calls, (std::vector<std::string>{"town", "none"}));
-
-  Click(m, mine.mapPos);
-  EXPECT_EQ(open->linkedLocations.count(), 2);
-  EXPECT_EQ(farm.linkHighlight, 20.0f);
-  EXPECT_EQ(mine.linkHighlight, 20.0f);
-
-  Click(m, farm.mapPos);
-  ASSERT_EQ(open->linkedLocations.count(), 1);
-  EXPECT_EQ(Text(open->linkedLocations[0]), "mine");
-  EXPECT_EQ(farm.linkHighlight, 0.0f);
-  EXPECT_EQ(mine.linkHighlight, 20.0f);
-
-  // A release on nothing clears every highlight.
-  Click(m, Vec2(1.5f, 0.9f));
-  EXPECT_EQ(mine.linkHighlight, 0.0f);
-}
-
 TEST_F(EditorModes, NExportsThePlacesSourceTextsByKey) {
   Mode_EditorMap m;
   const char *places[][3] = {{"mill", "Mill", "grinds"}, {"", "Nameless", "-"}, {"mill", "Old mill", "ruined"}};
@@ -437,11 +399,11 @@ TEST_F(StoryGraph, ARightPushSelectsTheEarliestNodeInReachAndALeftDragMovesOne) 
   // b moved beside a, so that both lie within reach of the mouse.
   story.nodes.find(String(u"b"))->custom = 1;
   story.nodes.find(String(u"b"))->customPos = Vec2(0.02f, 0);
-  editorHooks.selectLine = [](const String &key) { Call("select " + Text(key)); };
-  editorHooks.storeEdit = [] { Call("store"); };
   Frame(story, Vec2(0.01f, 0.01f), Push, MOUSE_RIGHT);
   Frame(story, Vec2(0.01f, 0.01f), Release, MOUSE_RIGHT);
-  EXPECT_EQ(calls, (std::vector<std::string>{"store", "select b", "store", "select a"}));
+  // Both lie in reach: b is selected, then a, which stays.
+  EXPECT_EQ(Text(editorState.lineKey), "a");
+  EXPECT_EQ(scenario.conversations.find(String(u"talk"))->lines.count(), 2);
 
   // The left push takes the first node from the last within reach; it follows until released.
   Frame(story, Vec2(0.03f, 0), Push);
