@@ -18,7 +18,7 @@
 #include "game/editor/editor_scripts.h"
 #include "game/editor/editor_support.h"
 #include "game/editor/image_picker.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/settings.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"

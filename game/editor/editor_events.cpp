@@ -19,7 +19,7 @@
 #include "engine/io/filesystem.h"
 #include "game/editor/editor_conversation.h"
 #include "game/editor/editor_frame.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/mode.h"
 
 using namespace Ko;

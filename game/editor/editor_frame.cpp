@@ -14,7 +14,7 @@
 #include "game/editor/editor_windows.h"
 #include "game/editor/editor_world.h"
 #include "game/editor/image_picker.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/loading.h"
 #include "game/base/mode.h"
 #include "game/gui/game_gui.h"

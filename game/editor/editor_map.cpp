@@ -15,7 +15,7 @@
 #include "game/editor/editor_frame.h"
 #include "game/editor/editor_lists.h"
 #include "game/editor/editor_windows.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"

@@ -19,7 +19,7 @@
 #include "engine/world/area_data.h"
 #include "game/characters/portal.h"
 #include "game/editor/editor_frame.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/base/world_objects.h"

@@ -14,7 +14,7 @@
 #include "game/content/scenario.h"
 #include "game/editor/editor_map.h"
 #include "game/editor/editor_map_items.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/base/modes.h"
 #include "game/frame/world_modes.h"

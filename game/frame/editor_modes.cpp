@@ -17,7 +17,7 @@
 #include "game/editor/editor_support.h"
 #include "game/editor/editor_windows.h"
 #include "game/editor/editor_world.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/base/modes.h"

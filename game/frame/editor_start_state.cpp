@@ -3,7 +3,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/sound/music.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/frame/starters.h"

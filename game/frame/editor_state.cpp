@@ -1,4 +1,4 @@
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 
 #include "engine/core/log.h"
 #include "engine/io/file.h"

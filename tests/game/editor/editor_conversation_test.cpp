@@ -17,7 +17,7 @@
 #include "game/editor/dialogue_sheet.h"
 #include "game/editor/editor_conversation.h"
 #include "game/editor/editor_support.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/settings.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"

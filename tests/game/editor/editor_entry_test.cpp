@@ -14,7 +14,7 @@
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_windows.h"
 #include "game/frame/editor_start_state.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/game_state.h"
 #include "game/frame/menu_states.h"
 #include "game/base/mode.h"

@@ -27,7 +27,7 @@
 #include "game/editor/editor_windows.h"
 #include "game/editor/people_editors.h"
 #include "game/frame/editor_start_state.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/game_state.h"
 #include "game/base/mode.h"
 #include "game/frame/save_game.h"

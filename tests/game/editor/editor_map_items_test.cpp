@@ -19,7 +19,7 @@
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_map_items.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/modes.h"
 

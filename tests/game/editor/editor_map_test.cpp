@@ -16,7 +16,7 @@
 #include "engine/io/filesystem.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_map.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/base/lang_texts.h"

@@ -17,7 +17,7 @@
 #include "engine/world/area_data.h"
 #include "game/editor/editor_support.h"
 #include "game/editor/editor_world.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "tests/game/gui/gui_test_support.h"
 
 namespace {

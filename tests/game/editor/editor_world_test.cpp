@@ -16,7 +16,7 @@
 #include "game/editor/editor_map.h"
 #include "game/editor/editor_windows.h"
 #include "game/editor/editor_world.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/base/world_objects.h"

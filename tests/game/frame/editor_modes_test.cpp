@@ -13,7 +13,7 @@
 #include "engine/platform/os/system_linux.h"
 #include "game/content/scenario.h"
 #include "game/frame/editor_start_state.h"
-#include "game/frame/editor_state.h"
+#include "game/editor/editor_state.h"
 #include "game/base/modes.h"
 #include "game/frame/save_game.h"
 #include "game/frame/starters.h"
