@@ -17,6 +17,14 @@ void buildDishCatalogue(Scenario &scenario);
 // Replaces the furniture with the 312 built-in entries in catalogue order; pointers to the old
 // entries go stale.
 void buildFurnitureCatalogue(Scenario &scenario);
+// The running scenario's furniture definitions' lock flags by key, kept over a rebuild.
+struct KeptLocks {
+  Ko::Map<Ko::String, Ko::Byte> flags;
+  void keep();
+  void giveBack();
+};
+// The furniture catalogue built again, every definition that existed keeping its lock flag.
+void rebuildKeepingLocks();
 // Clears the icon dictionary and fills it from the resources, recipes and furniture, then the
 // fixed keys, and last "null" without an image.
 void buildIcons(Scenario &scenario);

@@ -21,3 +21,20 @@ ObjectBase *Scenario::findFurniture(String key) {
     if (Equal(furniture[i].key, key)) return &furniture[i];
   return nullptr;
 }
+
+void KeptLocks::keep() {
+  flags.clear();
+  for (const ObjectBase &o : scenario.furniture) *flags.getOrCreate(o.key) = o.locked;
+}
+
+void KeptLocks::giveBack() {
+  for (ObjectBase &o : scenario.furniture)
+    if (const Byte *flag = flags.find(o.key)) o.locked = *flag ? 1 : 0;
+}
+
+void rebuildKeepingLocks() {
+  KeptLocks locks;
+  locks.keep();
+  buildFurnitureCatalogue(scenario);
+  locks.giveBack();
+}

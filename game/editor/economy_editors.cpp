@@ -21,7 +21,6 @@
 #include "game/editor/editor_lists.h"
 #include "game/editor/image_picker.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/starters.h"
 #include "game/objects/object_traits.h"
 #include "game/script/script_records.h"
 

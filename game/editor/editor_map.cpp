@@ -14,13 +14,14 @@
 #include "game/content/scenario.h"
 #include "game/editor/editor_frame.h"
 #include "game/editor/editor_lists.h"
+#include "game/editor/editor_map_items.h"
 #include "game/editor/editor_windows.h"
 #include "game/editor/editor_state.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
+#include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
 #include "game/base/modes.h"
-#include "game/frame/starters.h"
 #include "game/tavern/base_resources.h"
 #include "game/world/local_map.h"
 #include "game/world/map/map_screen.h"
@@ -308,4 +309,37 @@ void drawEditorMapPreview() {
   for (Int i = map.locations.count() - 1; i >= 0; --i)
     map.locations[i].drawOnMap(EditorPan(), m.zoom, m.showA != 0, m.showB != 0);
   for (Int i = map.markers.count() - 1; i >= 0; --i) map.markers[i].draw(EditorPan(), m.zoom);
+}
+
+void forgetMapEditorItems() {
+  Mode_EditorMap &m = modeEditorMap;
+  m.clearItems();
+  if (m.kind == 4) m.kind = 3;
+  m.route.clear();
+  m.linkRoutes.clear();
+  // The property windows exist only in the editor; the next act's starter runs off the main thread.
+  if (!inEditor) return;
+  showMarkerEditor(nullptr);
+  showPathEditor(nullptr);
+  showLocationEditor(nullptr);
+  showZoneEditor(nullptr);
+}
+
+Bool loadMapFrom(File &f) {
+  // Read over a copy, as a load over the map itself reads (fields an old version lacks keep the
+  // map's values), so that a damaged file leaves the map whole.
+  auto read = std::make_unique<LocalMap>();
+  *read = scenario.localMap;
+  if (!read->load(f) || !f.ok) return false;
+  scenario.localMap = *read;
+  forgetMapEditorItems();
+  return true;
+}
+
+Bool loadMapFile(const String &path) {
+  File f;
+  if (!f.read(path)) return false;
+  if (loadMapFrom(f)) return true;
+  LogWarning(String(u"The map file was not read, the map is as it was: ") + path);
+  return false;
 }

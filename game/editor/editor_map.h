@@ -11,6 +11,9 @@
 #include "engine/math/vec.h"
 #include "game/editor/gui_editor.h"
 
+namespace Ko {
+class File;
+}
 class Location;
 struct Marker;
 
@@ -67,6 +70,14 @@ extern GUI_EditorMap guiEditorMap;
 // The world map relinked and written, through "<path>@new", over the file; false, the old file
 // kept and logged, when the write fails.
 Ko::Bool saveMapFile(const Ko::String &path);
+// The world map read from the file; false when it does not open or read. Only a whole read
+// replaces the map (its places keep their addresses), which is then relinked; the map editor's
+// items and property windows are emptied. A failed read leaves the map as it was, logged.
+Ko::Bool loadMapFile(const Ko::String &path);
+Ko::Bool loadMapFrom(Ko::File &f);
+// The map editor's hovered and selected items and routes forgotten and its property windows
+// emptied: the map they pointed into was replaced.
+void forgetMapEditorItems();
 
 // The map dialog's funcs, the lit places of the map editor mode, and the mode's show and hide of
 // this window; filled hooks stay.

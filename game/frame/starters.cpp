@@ -42,6 +42,7 @@
 #include "game/characters/portal.h"
 #include "game/characters/threats.h"
 #include "game/editor/editor_frame.h"
+#include "game/editor/editor_map.h"
 #include "game/editor/editor_map_items.h"
 #include "game/base/notification_messages.h"
 #include "game/script/script_timer.h"
@@ -133,19 +134,6 @@ void ReturnToMenu() {
   MenuState.set(1.0f);
 }
 
-// Furniture definitions' lock flags by key.
-struct KeptLocks {
-  ContentMap<Byte> flags;
-
-  void keep() {
-    flags.clear();
-    for (const ObjectBase &o : scenario.furniture) *flags.getOrCreate(o.key) = o.locked;
-  }
-  void giveBack() {
-    for (ObjectBase &o : scenario.furniture)
-      if (const Byte *flag = flags.find(o.key)) o.locked = *flag ? 1 : 0;
-  }
-};
 }  // namespace
 
 Initializer &currentStarter() { return chosenStarter ? *chosenStarter : initializerSandbox; }
@@ -193,46 +181,6 @@ void placeStartingResources() {
     }
     if (starterHooks.spawnResources) starterHooks.spawnResources(scenario.startingRes[g], 0, 10, 2, point);
   }
-}
-
-void rebuildKeepingLocks() {
-  KeptLocks locks;
-  locks.keep();
-  buildFurnitureCatalogue(scenario);
-  locks.giveBack();
-}
-
-void forgetMapEditorItems() {
-  Mode_EditorMap &m = modeEditorMap;
-  m.clearItems();
-  if (m.kind == 4) m.kind = 3;
-  m.route.clear();
-  m.linkRoutes.clear();
-  // The property windows exist only in the editor; the next act's starter runs off the main thread.
-  if (!inEditor) return;
-  showMarkerEditor(nullptr);
-  showPathEditor(nullptr);
-  showLocationEditor(nullptr);
-  showZoneEditor(nullptr);
-}
-
-Bool loadMapFrom(File &f) {
-  // Read over a copy, as a load over the map itself reads (fields an old version lacks keep the
-  // map's values), so that a damaged file leaves the map whole.
-  auto read = std::make_unique<LocalMap>();
-  *read = scenario.localMap;
-  if (!read->load(f) || !f.ok) return false;
-  scenario.localMap = *read;
-  forgetMapEditorItems();
-  return true;
-}
-
-Bool loadMapFile(const String &path) {
-  File f;
-  if (!f.read(path)) return false;
-  if (loadMapFrom(f)) return true;
-  LogWarning(String(u"The map file was not read, the map is as it was: ") + path);
-  return false;
 }
 
 void applySandboxDifficulty(Int difficulty) {

@@ -32,16 +32,6 @@ void mergeBaseContent();
 // The scenario's starting goods from the last to the first on the square spiral around the
 // delivery point, half a unit apart, on points with no furniture within 0.15 and in no room.
 void placeStartingResources();
-// The furniture catalogue built again, every definition that existed keeping its lock flag.
-void rebuildKeepingLocks();
-// The world map read from the file; false when it does not open or read. Only a whole read
-// replaces the map (its places keep their addresses), which is then relinked; the map editor's
-// items and property windows are emptied. A failed read leaves the map as it was, logged.
-Ko::Bool loadMapFile(const Ko::String &path);
-Ko::Bool loadMapFrom(Ko::File &f);
-// The map editor's hovered and selected items and routes forgotten and its property windows
-// emptied: the map they pointed into was replaced.
-void forgetMapEditorItems();
 // The sandbox difficulty's values into the tavern state.
 void applySandboxDifficulty(Ko::Int difficulty);
 // The innkeeper's look, standard or alternative, for the icons and the job seeker (or, for a

@@ -13,6 +13,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/content/catalogues.h"
+#include "game/editor/editor_map.h"
 #include "game/base/game_clock.h"
 #include "game/base/modes.h"
 #include "game/base/states.h"
