@@ -13,6 +13,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/interaction_ring.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/local_map.h"
 
@@ -169,7 +170,7 @@ void Mode_map3d::leave() {
 }
 
 void Mode_map3d::update() {
-  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  interactionRing.update();
   cycleViewPreset();
   updateCamera();
   if (guiFreeUnderMouse()) {
@@ -179,7 +180,7 @@ void Mode_map3d::update() {
       PhysHit hit;
       if (pickRay(HoverGroups, hit))
         if (TulObject *object = hit.obj ? dynamic_cast<TulObject *>(hit.obj) : nullptr) {
-          if (worldModeHooks.openRing) worldModeHooks.openRing(*object, Mouse.position);
+          interactionRing.open(object, Mouse.position);
           Mouse.eat();
         }
     }
@@ -192,5 +193,5 @@ void Mode_map3d::drawPrepare() {
 }
 
 void Mode_map3d::draw() {
-  if (worldModeHooks.drawRing) worldModeHooks.drawRing();
+  interactionRing.draw();
 }

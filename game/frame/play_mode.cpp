@@ -11,6 +11,7 @@
 #include "game/frame/save_game.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/interaction_ring.h"
 
 using namespace Ko;
 
@@ -50,7 +51,7 @@ void Mode_play::leave() {
 void Mode_play::update() {
   if (Keyboard.bp(KeyF5)) QuickSave();
   updatePresentation();
-  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  interactionRing.update();
   cycleViewPreset();
   pickUnderMouse();
   worldTick();

@@ -16,9 +16,11 @@
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
+#include "game/gui/interaction_ring.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
+#include "game/script/scripted_event.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
@@ -92,12 +94,11 @@ Bool leftClickPick(Bool bark, ObjRef<Character> *picked) {
   Character *person = OwnerAs<Character>(hit);
   if (person && !asWorker(person) && !isGuest(*person)) person = nullptr;
   if (person && picked) picked->set(person);
-  const WorldModeHooks &h = worldModeHooks;
   if (object->hasEvent) {
     if (bark && person) person->bark();
-    if (h.runEvent) h.runEvent(*object);
+    EventManager::runFirst(*object);
   } else {
-    if (h.openRing) h.openRing(*object, Mouse.position);
+    interactionRing.open(object, Mouse.position);
     if (bark && person) person->bark();
   }
   Mouse.eat();
@@ -130,7 +131,6 @@ void drawWorkerHeadIcons() {
 
 void drawWorldModeOverlays(Bool virtualTargets) {
   const GameStateHooks &g = gameStateHooks;
-  const WorldModeHooks &h = worldModeHooks;
   EachCharacter(g.guests, [](Character &c) { c.drawScreenOverlay(); });
   EachCharacter(g.workers, [](Character &c) { c.drawScreenOverlay(); });
   const ViewPreset &preset = currentViewPreset();
@@ -148,5 +148,5 @@ void drawWorldModeOverlays(Bool virtualTargets) {
     for (Int i = 0; i < order.count(); ++i) order[i]->drawStatusIcons(shift);
   }
   if (virtualTargets) ::virtualTargets.draw();
-  if (h.drawRing) h.drawRing();
+  interactionRing.draw();
 }

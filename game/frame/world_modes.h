@@ -71,13 +71,6 @@ struct WorldModeHooks {
   Ko::Bool (*isGuest)(Character &character) = nullptr;
   Resident *(*guestResident)(Character &guest) = nullptr;
   Ko::String (*workerKey)(Worker &worker) = nullptr;
-  // The interaction ring: its frame (a push or release on an entry runs it), opening it at the
-  // mouse with the object's entries, and its draw.
-  void (*updateRing)() = nullptr;
-  void (*openRing)(TulObject &object, const Ko::Vec2 &mouse) = nullptr;
-  void (*drawRing)() = nullptr;
-  // The first scripted event attached to the object starts.
-  void (*runEvent)(TulObject &object) = nullptr;
   // The detail windows; each hides the other three.
   void (*showObjectWindow)(GameObject &object) = nullptr;
   void (*openRoomWindow)(Ko::Int room) = nullptr;
@@ -99,7 +92,7 @@ struct WorldModeHooks {
   void (*drawCaravans)() = nullptr;
   void (*showWindow)(const Ko::Char *name) = nullptr;
 };
-KO_HOOKS(WorldModeHooks, isGuest, guestResident, workerKey, updateRing, openRing, drawRing, runEvent,
+KO_HOOKS(WorldModeHooks, isGuest, guestResident, workerKey,
          showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, reopenTaskPanel, drawWorkerOfferPreview,
          alert, updateLocationMenu, openLocationMenu, drawLocationMenu, drawLocation, drawLocationLabel, drawCaravans,
          showWindow)

@@ -59,10 +59,6 @@ void installPlayScreenHooks() {
 
   installOverlayHooks();
 
-  WorldModeHooks &w = worldModeHooks;
-  Fill(w.updateRing, [] { interactionRing.update(); });
-  Fill(w.openRing, [](TulObject &object, const Vec2 &mouse) { interactionRing.open(&object, mouse); });
-  Fill(w.drawRing, [] { interactionRing.draw(); });
   if (!initSteps.loadGuiRecordImages)
     initSteps.loadGuiRecordImages = [] {
       InteractionRing::loadImages();

@@ -30,6 +30,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/wall.h"
+#include "game/gui/interaction_ring.h"
 #include "play_fixture.h"
 #include "support/utf8_text.h"
 
@@ -42,12 +43,13 @@ using PlayTest::calls;
 class TestGuest : public Character {
  public:
   Resident *resident = nullptr;
-  void bark() override { Call("guest.bark"); }
+  // Whether its event had run yet tells the order of the bark and the event.
+  void bark() override { Call(hasEvent ? "guest.bark" : "guest.bark after its event"); }
   Ko::Bool update() override { return true; }
 };
 class TestWorker : public Worker {
  public:
-  void bark() override { Call("worker.bark"); }
+  void bark() override { Call(interactionRing.target.pointer() == this ? "worker.bark" : "worker.bark before the ring"); }
 };
 
 using Ko::Test::Text;
@@ -69,8 +71,6 @@ class WorldPick : public PlayTest::PlayFixture {
     h.isGuest = [](Character &c) { return Bool(dynamic_cast<TestGuest *>(&c)); };
     h.guestResident = [](Character &c) { return static_cast<TestGuest &>(c).resident; };
     h.workerKey = [](Worker &) { return String(u"worker-7"); };
-    h.openRing = [](TulObject &o, const Vec2 &) { Call("ring " + Text(o.name())); };
-    h.runEvent = [](TulObject &o) { Call("event " + Text(o.name())); };
     h.showObjectWindow = [](GameObject &) { Call("objectWindow"); };
     h.openRoomWindow = [](Int room) { Call("room " + std::to_string(room)); };
     h.showWorkerCard = [](Worker &) { Call("workerCard"); };
@@ -86,6 +86,8 @@ class WorldPick : public PlayTest::PlayFixture {
     GameObjects.clear();
     objectHooks = ObjectHooks();
     worldModeHooks = WorldModeHooks();
+    interactionRing.close();
+    interactionRing.target.clear();
     notificationLog.clear();
     modePlay.mouseOver = MouseOver();
     modePossesion.mouseOver = MouseOver();
@@ -277,7 +279,7 @@ TEST_F(WorldPick, ALeftPushOpensTheRingAndBarksOrStartsTheEventButNotOverAWindow
   keg.events.New();  // a reference without the mark: the ring all the same
   GameObject &altar = GameObjects.New();
   altar.name_ = u"Altar";
-  altar.events.New();
+  altar.events.New();  // an event that is gone: starting it drops the reference and the mark
   altar.hasEvent = 1;
   Place(&worker, GROUP_CHARACTER, Vec(0, 0.5f, 0));
   Place(&keg, GROUP_FURNITURE, Vec(10, 0.5f, 0));
@@ -288,46 +290,53 @@ TEST_F(WorldPick, ALeftPushOpensTheRingAndBarksOrStartsTheEventButNotOverAWindow
   const struct {
     Flt x;
     GuiObj *underMouse;
+    TulObject *ringOn;
     std::vector<std::string> calls;
     bool eaten;
   } cases[] = {
-      {0, nullptr, {"ring worker", "worker.bark"}, true},
-      {0, &window, {}, false},
-      {10, nullptr, {"ring Keg"}, true},
-      {20, nullptr, {"event Altar"}, true},
-      {30, nullptr, {}, false},  // the terrain is no selectable object
+      {0, nullptr, &worker, {"worker.bark"}, true},
+      {0, &window, nullptr, {}, false},
+      {10, nullptr, &keg, {}, true},
+      {20, nullptr, nullptr, {}, true},
+      {30, nullptr, nullptr, {}, false},  // the terrain is no selectable object
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.x);
     LookDownAt(c.x, 0);
     GUI.litObject = c.underMouse;
     calls.clear();
+    interactionRing.target.clear();
     Mouse.push(MOUSE_LEFT);
     modePlay.pickUnderMouse();
+    EXPECT_EQ(interactionRing.target.pointer(), c.ringOn);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(!Mouse.bp(MOUSE_LEFT), c.eaten);
     Mouse.release(MOUSE_LEFT);
     Mouse.clear();
   }
+  EXPECT_EQ(keg.events.count(), 1);
+  EXPECT_EQ(altar.events.count(), 0);
+  EXPECT_EQ(altar.hasEvent, 0);
   // A guest with an event barks before its event; possession makes nobody bark.
-  guest.events.New();
-  guest.hasEvent = 1;
   actors.clear();
   Place(&guest, GROUP_CHARACTER, Vec(0, 0.5f, 0));
   LookDownAt(0, 0);
   GUI.litObject = nullptr;
-  calls.clear();
-  Mouse.push(MOUSE_LEFT);
-  modePlay.pickUnderMouse();
-  EXPECT_EQ(calls, (std::vector<std::string>{"guest.bark", "event guest"}));
-  Mouse.release(MOUSE_LEFT);
-  Mouse.clear();
-  calls.clear();
-  Mouse.push(MOUSE_LEFT);
-  EXPECT_TRUE(leftClickPick(false));
-  EXPECT_EQ(calls, (std::vector<std::string>{"event guest"}));
-  Mouse.release(MOUSE_LEFT);
-  Mouse.clear();
+  for (Bool bark : {true, false}) {
+    SCOPED_TRACE(bark);
+    guest.events.New();
+    guest.hasEvent = 1;
+    calls.clear();
+    interactionRing.target.clear();
+    Mouse.push(MOUSE_LEFT);
+    if (bark) modePlay.pickUnderMouse();
+    else EXPECT_TRUE(leftClickPick(false));
+    EXPECT_EQ(calls, bark ? std::vector<std::string>{"guest.bark"} : std::vector<std::string>{});
+    EXPECT_EQ(guest.hasEvent, 0);
+    EXPECT_EQ(interactionRing.target.pointer(), nullptr);
+    Mouse.release(MOUSE_LEFT);
+    Mouse.clear();
+  }
 }
 
 TEST_F(WorldPick, ARightReleaseSoonAfterItsPushOpensTheWindowOfWhatItHits) {
