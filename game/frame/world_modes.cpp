@@ -11,6 +11,7 @@
 #include "engine/world/game_obj.h"
 #include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
@@ -39,7 +40,7 @@ template <typename F> void EachCharacter(const ObjList &list, F step) {
 }  // namespace
 
 Bool isGuest(Character &character) {
-  return !asWorker(&character) && worldModeHooks.isGuest && worldModeHooks.isGuest(character);
+  return asGuest(&character) != nullptr;
 }
 
 Bool guiFreeUnderMouse() {
@@ -72,11 +73,12 @@ void hoverPick(MouseOver &record, HoverRule rule, Vec *worldPos) {
   }
   if (Worker *w = OwnerAs<Worker>(hit)) {
     record.mouseOverType = u"worker";
-    record.mouseOverKey = worldModeHooks.workerKey ? worldModeHooks.workerKey(*w) : String();
+    record.mouseOverKey = w->key;
   }
   if (Character *c = OwnerAs<Character>(hit); c && isGuest(*c)) {
     record.mouseOverType = u"guest";
-    Resident *r = checkPointer(worldModeHooks.guestResident ? worldModeHooks.guestResident(*c) : nullptr);
+    // A guest whose resident is gone or stale counts as one without.
+    Resident *r = checkPointer(asGuest(c)->validResident());
     if (r) record.mouseOverKey = r->name;
   }
   if (hit.group == GROUP_STATIC) {

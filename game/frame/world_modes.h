@@ -66,11 +66,6 @@ void drawWorkerHeadIcons();
 Ko::Bool isGuest(Character &character);
 
 struct WorldModeHooks {
-  // The guests are the guest module's: whether a character is one and its resident (null when
-  // it has none); and the worker's key text.
-  Ko::Bool (*isGuest)(Character &character) = nullptr;
-  Resident *(*guestResident)(Character &guest) = nullptr;
-  Ko::String (*workerKey)(Worker &worker) = nullptr;
   // The detail windows; each hides the other three.
   void (*showObjectWindow)(GameObject &object) = nullptr;
   void (*openRoomWindow)(Ko::Int room) = nullptr;
@@ -92,8 +87,7 @@ struct WorldModeHooks {
   void (*drawCaravans)() = nullptr;
   void (*showWindow)(const Ko::Char *name) = nullptr;
 };
-KO_HOOKS(WorldModeHooks, isGuest, guestResident, workerKey,
-         showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, reopenTaskPanel, drawWorkerOfferPreview,
+KO_HOOKS(WorldModeHooks, showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, reopenTaskPanel, drawWorkerOfferPreview,
          alert, updateLocationMenu, openLocationMenu, drawLocationMenu, drawLocation, drawLocationLabel, drawCaravans,
          showWindow)
 inline WorldModeHooks worldModeHooks;

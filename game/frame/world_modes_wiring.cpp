@@ -27,10 +27,6 @@ void installWorldModeHooks() {
     return true;
   });
   WorldModeHooks &h = worldModeHooks;
-  Fill(h.workerKey, [](Worker &w) { return w.key; });
-  Fill(h.isGuest, [](Character &c) { return asGuest(&c) != nullptr; });
-  // A guest whose resident is gone or stale counts as one without.
-  Fill(h.guestResident, [](Character &c) { return asGuest(&c) ? asGuest(&c)->validResident() : nullptr; });
   Fill(h.alert, [](const String &text) {
     if (gameWindow(GameWindowId::GUI_Alert).created) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
   });

@@ -39,10 +39,10 @@ using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
 
-// The guests of these tests; the guest module's own class answers the same hooks.
-class TestGuest : public Character {
+// The guests of these tests: the game's guests that record their barks and are left alone by
+// the world tick.
+class TestGuest : public Guest {
  public:
-  Resident *resident = nullptr;
   // Whether its event had run yet tells the order of the bark and the event.
   void bark() override { Call(hasEvent ? "guest.bark" : "guest.bark after its event"); }
   Ko::Bool update() override { return true; }
@@ -68,18 +68,17 @@ class WorldPick : public PlayTest::PlayFixture {
     GUI.litObject = GUI.wheelObject = nullptr;
     WorldModeHooks &h = worldModeHooks;
     h = WorldModeHooks();
-    h.isGuest = [](Character &c) { return Bool(dynamic_cast<TestGuest *>(&c)); };
-    h.guestResident = [](Character &c) { return static_cast<TestGuest &>(c).resident; };
-    h.workerKey = [](Worker &) { return String(u"worker-7"); };
     h.showObjectWindow = [](GameObject &) { Call("objectWindow"); };
     h.openRoomWindow = [](Int room) { Call("room " + std::to_string(room)); };
     h.showWorkerCard = [](Worker &) { Call("workerCard"); };
     h.showGuestCard = [](Character &) { Call("guestCard"); };
     gameStateHooks.hideWindow = [](const Char *) {};
     resident.name = u"Ada Reed";
-    guest.resident = &resident;
+    resident.key = u"ada";
+    guest.bindResident(&resident);
     guest.name_ = u"guest";
     worker.name_ = u"worker";
+    worker.key = u"worker-7";
   }
   void TearDown() override {
     actors.clear();
@@ -204,11 +203,7 @@ TEST_F(WorldPick, TheRayRunsThroughTheMouseAndNoFartherThanTheViewRange) {
   EXPECT_EQ(Text(modePossesion.mouseOver.mouseOverType), "");
 }
 
-TEST_F(WorldPick, TheGamesWorkersAndGuestsAreNamedByTheirKeysAndResidentsOnceTheHooksAreInstalled) {
-  worldModeHooks.isGuest = nullptr;
-  worldModeHooks.guestResident = nullptr;
-  worldModeHooks.workerKey = nullptr;
-  installWorldModeHooks();
+TEST_F(WorldPick, WorkersAreNamedByTheirKeysAndGuestsByTheResidentTheyWereBoundTo) {
   worker.key = u"w-ada";
   Place(&worker, GROUP_CHARACTER, Vec(20, 0.5f, 0));
   LookDownAt(20, 0);
