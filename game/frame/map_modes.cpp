@@ -13,6 +13,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/local_map.h"
@@ -41,7 +42,7 @@ void Mode_map::enter() {
   unfreezeCharacters();
   modeId = 2;
   hideGameWindows();
-  if (worldModeHooks.showWindow) worldModeHooks.showWindow(u"GUI_MapLists");
+  showCreatedWindow(u"GUI_MapLists");
   LocalMap &map = WorldMap();
   if (!map.background) map.background.set(AssetIds::Image::MapBackground);
   map.setSize(4.0f, true);

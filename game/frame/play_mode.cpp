@@ -11,6 +11,7 @@
 #include "game/frame/save_game.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 
 using namespace Ko;
@@ -38,7 +39,7 @@ void Mode_play::enter() {
   inEditor = 0;
   modeId = 1;
   hideGameWindows();
-  if (worldModeHooks.reopenTaskPanel) worldModeHooks.reopenTaskPanel();
+  reopenHudTaskPanel();
   updateObjectReachability();
 }
 
@@ -67,5 +68,5 @@ void Mode_play::pickUnderMouse() {
 void Mode_play::draw() { drawWorldModeOverlays(true); }
 
 void Mode_play::drawGui() {
-  if (worldModeHooks.drawWorkerOfferPreview) worldModeHooks.drawWorkerOfferPreview();
+  drawWorkerOfferPreview();
 }

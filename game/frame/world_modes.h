@@ -71,10 +71,6 @@ struct WorldModeHooks {
   void (*openRoomWindow)(Ko::Int room) = nullptr;
   void (*showWorkerCard)(Worker &worker) = nullptr;
   void (*showGuestCard)(Character &guest) = nullptr;
-  // The HUD's task panel shown again when it was left open.
-  void (*reopenTaskPanel)() = nullptr;
-  // Draws.
-  void (*drawWorkerOfferPreview)() = nullptr;  // while the job seeker's offer is shown
   // The alert box.
   void (*alert)(const Ko::String &text) = nullptr;
   // The world map: its location menu (frame, opening at the pan and zoom, draw), the pieces'
@@ -85,11 +81,9 @@ struct WorldModeHooks {
   void (*drawLocation)(Location &location, Ko::Bool recipes, Ko::Bool objects) = nullptr;
   void (*drawLocationLabel)(Location &location) = nullptr;
   void (*drawCaravans)() = nullptr;
-  void (*showWindow)(const Ko::Char *name) = nullptr;
 };
-KO_HOOKS(WorldModeHooks, showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, reopenTaskPanel, drawWorkerOfferPreview,
-         alert, updateLocationMenu, openLocationMenu, drawLocationMenu, drawLocation, drawLocationLabel, drawCaravans,
-         showWindow)
+KO_HOOKS(WorldModeHooks, showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard,
+         alert, updateLocationMenu, openLocationMenu, drawLocationMenu, drawLocation, drawLocationLabel, drawCaravans)
 inline WorldModeHooks worldModeHooks;
 
 // Fills the hooks whose owners are there, and the frame's notification steps.

@@ -30,8 +30,4 @@ void installWorldModeHooks() {
   Fill(h.alert, [](const String &text) {
     if (gameWindow(GameWindowId::GUI_Alert).created) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
   });
-  Fill(h.showWindow, [](const Char *name) {
-    for (GameWindow &w : gameWindows)
-      if (w.created && String(w.name) == String(name)) w.window->show();
-  });
 }

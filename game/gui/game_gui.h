@@ -93,6 +93,15 @@ void closeWindowCallback(void *window);
 // `offset`, level with its top.
 void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offset);
 
+// What the world modes show and draw of the play screen; each does nothing while its window is
+// not created.
+// The HUD's task panel again when the player left it open.
+void reopenHudTaskPanel();
+// The job seeker's offer flying in, while the offer is shown.
+void drawWorkerOfferPreview();
+// Every created window of that class name shown.
+void showCreatedWindow(const Ko::Char *name);
+
 // Fills the hooks through which the frame, the modes and the scripts reach the play screen's
 // windows (the HUD, the build and decorate windows, the overlays and the interaction ring),
 // leaving filled ones as they are.

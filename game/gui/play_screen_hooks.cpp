@@ -18,6 +18,17 @@ namespace {
 Bool Created(GameWindowId id) { return gameWindow(id).created != 0; }
 }  // namespace
 
+void reopenHudTaskPanel() {
+  if (!Created(GameWindowId::GUI_Hud) || !guiHud.tasksRemembered) return;
+  guiHud.tasksOpen = 1;
+  guiHud.refreshTasks();
+}
+
+void showCreatedWindow(const Char *name) {
+  for (GameWindow &w : gameWindows)
+    if (w.created && String(w.name) == String(name)) w.window->show();
+}
+
 void installPlayScreenHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.hudStop, GUI_Hud::pause);
@@ -35,11 +46,6 @@ void installPlayScreenHooks() {
       for (GameWindow &w : gameWindows)
         if (w.created && Equal(String(w.name), n, true)) w.window->show();
     }
-  });
-  Fill(worldModeHooks.reopenTaskPanel, [] {
-    if (!Created(GameWindowId::GUI_Hud) || !guiHud.tasksRemembered) return;
-    guiHud.tasksOpen = 1;
-    guiHud.refreshTasks();
   });
   Fill(g.showPlayPanels, [] {
     for (GameWindowId id : {GameWindowId::GUI_SideMenu, GameWindowId::GUI_Hud, GameWindowId::GUI_Notifications})

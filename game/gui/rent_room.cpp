@@ -191,6 +191,11 @@ void GUI_RentRoom::release() {
 // The hooks of the four windows ------------------------------------------------------------------
 
 
+void drawWorkerOfferPreview() {
+  GuiObj *root = guiWorkerOffer.find(u"", GO_WINDOW);
+  if (root && root->visible) guiWorkerOffer.drawEffect();
+}
+
 void installObjectWindowHooks() {
   using W = GameWindowId;
   ObjectHooks &objects = objectHooks;
@@ -207,10 +212,6 @@ void installObjectWindowHooks() {
   WorldModeHooks &modes = worldModeHooks;
   Fill(modes.showObjectWindow, [](GameObject &o) {
     if (gameWindow(W::GUI_Object).created) guiObject.openOn(o);
-  });
-  Fill(modes.drawWorkerOfferPreview, [] {
-    GuiObj *root = guiWorkerOffer.find(u"", GO_WINDOW);
-    if (root && root->visible) guiWorkerOffer.drawEffect();
   });
   auto openRent = [](Guest &g) {
     if (!gameWindow(W::GUI_RentRoom).created) return;
