@@ -73,17 +73,8 @@ struct WorldModeHooks {
   void (*showGuestCard)(Character &guest) = nullptr;
   // The alert box.
   void (*alert)(const Ko::String &text) = nullptr;
-  // The world map: its location menu (frame, opening at the pan and zoom, draw), the pieces'
-  // draws and the map window's list.
-  void (*updateLocationMenu)() = nullptr;
-  void (*openLocationMenu)(Location &location, Ko::Flt panX, Ko::Flt panY, Ko::Flt zoom) = nullptr;
-  void (*drawLocationMenu)() = nullptr;
-  void (*drawLocation)(Location &location, Ko::Bool recipes, Ko::Bool objects) = nullptr;
-  void (*drawLocationLabel)(Location &location) = nullptr;
-  void (*drawCaravans)() = nullptr;
 };
-KO_HOOKS(WorldModeHooks, showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard,
-         alert, updateLocationMenu, openLocationMenu, drawLocationMenu, drawLocation, drawLocationLabel, drawCaravans)
+KO_HOOKS(WorldModeHooks, showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, alert)
 inline WorldModeHooks worldModeHooks;
 
 // Fills the hooks whose owners are there, and the frame's notification steps.
