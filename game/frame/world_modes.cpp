@@ -17,6 +17,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
+#include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -111,15 +112,14 @@ void rightClickPick() {
   if (!Mouse.br(MOUSE_RIGHT) || Time.appTime() - Mouse.lastPushTime >= RightClickTime || !guiFreeUnderMouse()) return;
   PhysHit hit;
   if (!pickRay(RightClickGroups, hit)) return;
-  const WorldModeHooks &h = worldModeHooks;
   if (GameObject *o = OwnerAs<GameObject>(hit)) {
-    if (h.showObjectWindow) h.showObjectWindow(*o);
+    showObjectWindowFor(*o);
   } else if (FloorTile *t = OwnerAs<FloorTile>(hit)) {
-    if (h.openRoomWindow) h.openRoomWindow(t->room);
+    openRoomWindowOf(t->room);
   } else if (Worker *w = OwnerAs<Worker>(hit)) {
-    if (h.showWorkerCard) h.showWorkerCard(*w);
+    showWorkerCardFor(*w);
   } else if (Character *c = OwnerAs<Character>(hit); c && isGuest(*c)) {
-    if (h.showGuestCard) h.showGuestCard(*c);
+    showGuestCardFor(*c);
   }
 }
 

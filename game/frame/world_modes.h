@@ -66,15 +66,10 @@ void drawWorkerHeadIcons();
 Ko::Bool isGuest(Character &character);
 
 struct WorldModeHooks {
-  // The detail windows; each hides the other three.
-  void (*showObjectWindow)(GameObject &object) = nullptr;
-  void (*openRoomWindow)(Ko::Int room) = nullptr;
-  void (*showWorkerCard)(Worker &worker) = nullptr;
-  void (*showGuestCard)(Character &guest) = nullptr;
   // The alert box.
   void (*alert)(const Ko::String &text) = nullptr;
 };
-KO_HOOKS(WorldModeHooks, showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, alert)
+KO_HOOKS(WorldModeHooks, alert)
 inline WorldModeHooks worldModeHooks;
 
 // Fills the hooks whose owners are there, and the frame's notification steps.

@@ -101,6 +101,13 @@ void reopenHudTaskPanel();
 void drawWorkerOfferPreview();
 // Every created window of that class name shown.
 void showCreatedWindow(const Ko::Char *name);
+// The detail windows a right click opens; each hides the other three.
+void showObjectWindowFor(GameObject &object);
+// Nothing for an id no room has.
+void openRoomWindowOf(Ko::Int room);
+void showWorkerCardFor(Worker &worker);
+// Nothing for a character that is no guest.
+void showGuestCardFor(Character &character);
 
 // Fills the hooks through which the frame, the modes and the scripts reach the play screen's
 // windows (the HUD, the build and decorate windows, the overlays and the interaction ring),

@@ -27,6 +27,11 @@ Bool RootShows(GuiObjs &window, const Char *root) {
 }
 }  // namespace
 
+void showGuestCardFor(Character &character) {
+  Guest *guest = asGuest(&character);
+  if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
+}
+
 void installGuestWindowHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.returnToPlay, [] {
@@ -63,11 +68,6 @@ void installGuestWindowHooks() {
   Fill(s.updateJournalTaverns, journalOfficeUpdate);
   Fill(s.drawJournalPages, journalOfficeDraw);
 
-  WorldModeHooks &m = worldModeHooks;
-  Fill(m.showGuestCard, [](Character &character) {
-    Guest *guest = asGuest(&character);
-    if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
-  });
   ScriptHooks &sc = scriptHooks;
   Fill(sc.guestCardCharacter, []() -> Character * { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; });
   // A card showing a character that leaves play lets go of it and fades out; closed, it is no

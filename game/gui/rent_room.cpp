@@ -191,6 +191,10 @@ void GUI_RentRoom::release() {
 // The hooks of the four windows ------------------------------------------------------------------
 
 
+void showObjectWindowFor(GameObject &object) {
+  if (gameWindow(GameWindowId::GUI_Object).created) guiObject.openOn(object);
+}
+
 void drawWorkerOfferPreview() {
   GuiObj *root = guiWorkerOffer.find(u"", GO_WINDOW);
   if (root && root->visible) guiWorkerOffer.drawEffect();
@@ -208,10 +212,6 @@ void installObjectWindowHooks() {
   // The notice board's quests: the adventurer window with nothing chosen and its lists afresh.
   Fill(objects.openQuestWindow, [] {
     if (gameWindow(W::GUI_QuestAdventurer).created) guiQuestAdventurer.openFromNotification();
-  });
-  WorldModeHooks &modes = worldModeHooks;
-  Fill(modes.showObjectWindow, [](GameObject &o) {
-    if (gameWindow(W::GUI_Object).created) guiObject.openOn(o);
   });
   auto openRent = [](Guest &g) {
     if (!gameWindow(W::GUI_RentRoom).created) return;

@@ -264,10 +264,11 @@ void GUI_Room::release() {
   types.freeAll();
 }
 
+void openRoomWindowOf(Int id) {
+  if (Room *r = Rooms.find(id)) GUI_Room::openOn(*r);
+}
+
 void installRoomWindowHooks() {
-  Fill(worldModeHooks.openRoomWindow, [](Int id) {
-    if (Room *r = Rooms.find(id)) GUI_Room::openOn(*r);
-  });
   Fill(objectHooks.openRoomWindow, GUI_Room::openOn);
   Fill(objectHooks.openStainCard, [](Stain &stain) {
     if (gameWindow(W::GUI_Stains).created) guiStains.open(stain);

@@ -538,14 +538,13 @@ void forgetWorkerInWindows(const Worker *gone) {
   }
 }
 
+void showWorkerCardFor(Worker &worker) {
+  if (gameWindow(W::GUI_Worker).created) guiWorker.showFor(worker);
+}
+
 void installStaffWindowHooks() {
-  auto show = [](Worker &w) {
-    if (gameWindow(W::GUI_Worker).created) guiWorker.showFor(w);
-  };
-  WorldModeHooks &modes = worldModeHooks;
-  Fill(modes.showWorkerCard, show);
   WorkerHooks &workers = workerHooks;
-  Fill(workers.openCard, show);
+  Fill(workers.openCard, showWorkerCardFor);
   Fill(workers.refreshCard, [] { guiWorker.refresh(); });
   SleepActionHooks &sleep = sleepActionHooks;
   Fill(sleep.shownOnWorkerCard, [](const Worker &w) { return guiWorker.worker == &w; });

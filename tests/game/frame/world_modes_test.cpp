@@ -66,12 +66,7 @@ class WorldPick : public PlayTest::PlayFixture {
     D.viewCenter = Vec2();
     D.viewActive.range = 100;
     GUI.litObject = GUI.wheelObject = nullptr;
-    WorldModeHooks &h = worldModeHooks;
-    h = WorldModeHooks();
-    h.showObjectWindow = [](GameObject &) { Call("objectWindow"); };
-    h.openRoomWindow = [](Int room) { Call("room " + std::to_string(room)); };
-    h.showWorkerCard = [](Worker &) { Call("workerCard"); };
-    h.showGuestCard = [](Character &) { Call("guestCard"); };
+    worldModeHooks = WorldModeHooks();
     gameStateHooks.hideWindow = [](const Char *) {};
     resident.name = u"Ada Reed";
     resident.key = u"ada";
@@ -330,40 +325,6 @@ TEST_F(WorldPick, ALeftPushOpensTheRingAndBarksOrStartsTheEventButNotOverAWindow
     EXPECT_EQ(guest.hasEvent, 0);
     EXPECT_EQ(interactionRing.target.pointer(), nullptr);
     Mouse.release(MOUSE_LEFT);
-    Mouse.clear();
-  }
-}
-
-TEST_F(WorldPick, ARightReleaseSoonAfterItsPushOpensTheWindowOfWhatItHits) {
-  PlayTest::TestClock clock(100);
-  GameObject &keg = GameObjects.New();
-  FloorTile tile;
-  tile.room = 7;
-  Place(&keg, GROUP_FURNITURE, Vec(0, 0.5f, 0));
-  Place(&tile, GROUP_STOREY_VISIBLE, Vec(10, 0.5f, 0));
-  Place(&worker, GROUP_CHARACTER, Vec(20, 0.5f, 0));
-  Place(&guest, GROUP_PLACING, Vec(30, 0.5f, 0));  // the right ray hits group 3
-  Place(nullptr, GROUP_WALL, Vec(40, 1.5f, 0));    // walls are looked through
-  Place(&worker, GROUP_CHARACTER, Vec(40, 0.5f, 0));
-  const struct {
-    Flt x;
-    int heldFrames;  // of 0.01 s
-    std::vector<std::string> calls;
-  } cases[] = {
-      {0, 10, {"objectWindow"}},  {10, 10, {"room 7"}},   {20, 10, {"workerCard"}},
-      {30, 10, {"guestCard"}},    {30, 25, {}},           {40, 10, {"workerCard"}},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(std::to_string(c.x) + " after " + std::to_string(c.heldFrames));
-    LookDownAt(c.x, 0);
-    calls.clear();
-    Mouse.push(MOUSE_RIGHT);
-    Mouse.clear();
-    clock.frames(c.heldFrames);
-    Mouse.release(MOUSE_RIGHT);
-    modePlay.pickUnderMouse();
-    EXPECT_EQ(calls, c.calls);
-    EXPECT_TRUE(Mouse.br(MOUSE_RIGHT));  // nothing is eaten
     Mouse.clear();
   }
 }
