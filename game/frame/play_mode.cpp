@@ -30,7 +30,7 @@ void QuickSave() {
     addNotification(langTexts.get(String(u"basic.quickSave"_tk), false), 1, CacheRef<Image>(AssetIds::Image::QuickSave));
     return;
   }
-  if (worldModeHooks.alert) worldModeHooks.alert(String(u"The game could not be saved"));
+  showAlertBox(String(u"The game could not be saved"));
 }
 }  // namespace
 

@@ -2,11 +2,9 @@
 // What the modes that look at the running tavern share: the pick under the mouse (a physics ray
 // from the camera through the mouse, as long as the view range), the record of what lies there,
 // the clicks that open the interaction ring and the detail windows, and the draw of the
-// characters' overlays and the objects' icons. The ring, the windows, the icons, the guests and
-// the map's pieces belong to the parts above; they are reached through the hooks at the end.
+// characters' overlays and the objects' icons.
 #include <initializer_list>
 
-#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/math/vec.h"
@@ -14,13 +12,8 @@
 #include "game/base/tul_object.h"
 
 class Character;
-class GameObject;
-class Location;
 class TulObject;
-class Worker;
 struct MouseOver;
-struct Resident;
-struct Zone;
 
 // The collision groups that the rays leave out, as masks of the groups they test.
 constexpr Ko::UInt PickGroups(std::initializer_list<Ko::Int> left_out) {
@@ -65,12 +58,5 @@ void drawWorkerHeadIcons();
 // Whether the character is a guest; workers never are.
 Ko::Bool isGuest(Character &character);
 
-struct WorldModeHooks {
-  // The alert box.
-  void (*alert)(const Ko::String &text) = nullptr;
-};
-KO_HOOKS(WorldModeHooks, alert)
-inline WorldModeHooks worldModeHooks;
-
-// Fills the hooks whose owners are there, and the frame's notification steps.
+// Fills the notification hooks and the frame's notification steps.
 void installWorldModeHooks();

@@ -26,8 +26,4 @@ void installWorldModeHooks() {
     name = r->name;
     return true;
   });
-  WorldModeHooks &h = worldModeHooks;
-  Fill(h.alert, [](const String &text) {
-    if (gameWindow(GameWindowId::GUI_Alert).created) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
-  });
 }

@@ -101,6 +101,8 @@ void reopenHudTaskPanel();
 void drawWorkerOfferPreview();
 // Every created window of that class name shown.
 void showCreatedWindow(const Ko::Char *name);
+// The alert box with only its close button.
+void showAlertBox(const Ko::String &text);
 // The detail windows a right click opens; each hides the other three.
 void showObjectWindowFor(GameObject &object);
 // Nothing for an id no room has.

@@ -24,6 +24,10 @@ void reopenHudTaskPanel() {
   guiHud.refreshTasks();
 }
 
+void showAlertBox(const String &text) {
+  if (Created(GameWindowId::GUI_Alert)) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
+}
+
 void showCreatedWindow(const Char *name) {
   for (GameWindow &w : gameWindows)
     if (w.created && String(w.name) == String(name)) w.window->show();

@@ -88,7 +88,6 @@ Members AllHooks() {
   Collect(workHooks, m);
   Collect(workerHooks, m);
   Collect(workerStateHooks, m);
-  Collect(worldModeHooks, m);
   return m;
 }
 
@@ -135,7 +134,6 @@ std::vector<std::string> HookStructs() {
       "WorkHooks",
       "WorkerHooks",
       "WorkerStateHooks",
-      "WorldModeHooks",
   };
 }
 }  // namespace Wiring

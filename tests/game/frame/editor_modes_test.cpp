@@ -36,7 +36,6 @@ class EditorModes : public PlayTest::PlayFixture {
     D.half = Vec2(16.0f / 9, 1);
     GUI.litObject = GUI.wheelObject = nullptr;
     editorHooks = EditorHooks();
-    worldModeHooks = WorldModeHooks();
     gameStateHooks.showWindow = gameStateHooks.hideWindow = [](const Char *) {};
   }
   void TearDown() override {

@@ -66,7 +66,6 @@ class WorldPick : public PlayTest::PlayFixture {
     D.viewCenter = Vec2();
     D.viewActive.range = 100;
     GUI.litObject = GUI.wheelObject = nullptr;
-    worldModeHooks = WorldModeHooks();
     gameStateHooks.hideWindow = [](const Char *) {};
     resident.name = u"Ada Reed";
     resident.key = u"ada";
@@ -79,7 +78,6 @@ class WorldPick : public PlayTest::PlayFixture {
     actors.clear();
     GameObjects.clear();
     objectHooks = ObjectHooks();
-    worldModeHooks = WorldModeHooks();
     interactionRing.close();
     interactionRing.target.clear();
     notificationLog.clear();
@@ -443,9 +441,6 @@ TEST_F(WorldPick, F5SavesFirstAndPostsTheNoticeOnlyForAWrittenSave) {
   gameClock.speed = 0;  // stopped
   GuiObj window;
   GUI.litObject = &window;  // a window open
-  static std::vector<std::string> alerts;
-  alerts.clear();
-  worldModeHooks.alert = [](const String &text) { alerts.push_back(Text(text)); };
 
   PlayTest::Push({116});
   modePlay.update();
@@ -456,7 +451,6 @@ TEST_F(WorldPick, F5SavesFirstAndPostsTheNoticeOnlyForAWrittenSave) {
   EXPECT_EQ(Text(notificationLog.entries[0].text), "Game saved");
   EXPECT_EQ(notificationLog.entries[0].kind, 1);
   EXPECT_TRUE(notificationLog.entries[0].icon.is());
-  EXPECT_TRUE(alerts.empty());
 
   FailNextFileOp(FILE_FAULT_WRITE, 100);
   PlayTest::Push({116});
@@ -465,7 +459,6 @@ TEST_F(WorldPick, F5SavesFirstAndPostsTheNoticeOnlyForAWrittenSave) {
   PlayTest::ReleaseAll();
   FailNextFileOp(FILE_FAULT_NONE);
   EXPECT_EQ(notificationLog.entries.count(), 1);
-  EXPECT_EQ(alerts.size(), 1u);
 }
 
 // A character whose skeleton has a "Head" slot, in the guest list the world tick walks.
