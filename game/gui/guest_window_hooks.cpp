@@ -7,7 +7,6 @@
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/story_hooks.h"
-#include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 #include "game/script/script_hooks.h"

@@ -4,7 +4,6 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/world_modes.h"
 #include "game/frame/world_overlays.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"

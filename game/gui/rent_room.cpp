@@ -19,7 +19,6 @@
 #include "game/tavern/room.h"
 #include "game/characters/guest_menu.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/world_modes.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/script_hooks.h"

@@ -15,7 +15,6 @@
 #include "game/characters/guest.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/frame/world_modes.h"
 #include "game/base/game_hooks.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/display_lookups.h"

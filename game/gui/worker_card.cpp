@@ -19,7 +19,6 @@
 #include "game/characters/worker_hooks.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/text_keys.h"
-#include "game/frame/world_modes.h"
 #include "game/base/lang_texts.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
