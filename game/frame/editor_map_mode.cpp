@@ -19,6 +19,7 @@
 #include "game/base/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/world/local_map.h"
+#include "game/world/map/map_screen.h"
 
 using namespace Ko;
 
@@ -242,7 +243,7 @@ void Mode_EditorMap::update() {
       map.findRoute(route, mouseToMap(), selectedLocation->mapPos);
     }
   }
-  Call(worldModeHooks.updateLocationMenu);
+  mapActionRing.click();
 
   if (Mouse.wheel.y != 0 && WheelFree()) zoom *= ZoomStep(Mouse.wheel.y * 0.1f);
   zoom = std::clamp(zoom, 0.5f, 8.5f);
@@ -401,7 +402,8 @@ void Mode_EditorMap::draw() {
     Flt w = map.size.x, hh = map.size.y;
     map.background->draw(Rect((panX - w / 2) * zoom, (panY - hh / 2) * zoom, (panX + w / 2) * zoom, (panY + hh / 2) * zoom));
   }
-  Call(worldModeHooks.drawLocationMenu);
+  // The editor draws the ring unpanned and unzoomed; its pan and zoom are its own.
+  mapActionRing.draw(Vec2(0, 0), 1.0f);
 
   if (preview) {
     drawEditorMapPreview();

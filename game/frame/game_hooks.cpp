@@ -331,7 +331,6 @@ void wireLandedInitSteps() {
   installWarehouseHooks();
   installLocationHooks();
   installLocationMenuHooks();
-  installMapScreenHooks();
   if (!s.buildLocationKinds && ImageFileReader) s.buildLocationKinds = Location::buildCatalogue;
   installObjectWindowHooks();
   installConversationHooks();

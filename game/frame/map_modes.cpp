@@ -14,8 +14,12 @@
 #include "game/base/modes.h"
 #include "game/objects/game_object.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/game_gui.h"
+#include "game/gui/interaction_ring.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/local_map.h"
+#include "game/world/map/map_screen.h"
+#include "game/world/map/transport.h"
 
 using namespace Ko;
 
@@ -41,7 +45,7 @@ void Mode_map::enter() {
   unfreezeCharacters();
   modeId = 2;
   hideGameWindows();
-  if (worldModeHooks.showWindow) worldModeHooks.showWindow(u"GUI_MapLists");
+  showCreatedWindow(u"GUI_MapLists");
   LocalMap &map = WorldMap();
   if (!map.background) map.background.set(AssetIds::Image::MapBackground);
   map.setSize(4.0f, true);
@@ -53,9 +57,8 @@ void Mode_map::leave() {
 }
 
 void Mode_map::update() {
-  const WorldModeHooks &h = worldModeHooks;
   updatePresentation();
-  if (h.updateLocationMenu) h.updateLocationMenu();
+  mapActionRing.click();
   worldTick();
 
   Flt wheel = Mouse.wheel.y;
@@ -79,7 +82,7 @@ void Mode_map::update() {
       HideWindows({u"GUI_Market", u"GUI_LocationAbout", u"GUI_LocationTrade", u"GUI_ShoppingList", u"GUI_TradeRoad",
                    u"GUI_SendWorker"});
       l.unmark();
-      if (h.openLocationMenu) h.openLocationMenu(l, panX, panY, zoom);
+      mapActionRing.openOn(l, Vec2(panX, panY), zoom);
       Mouse.eat();
     }
   }
@@ -108,7 +111,6 @@ void Mode_map::update() {
 }
 
 void Mode_map::draw() {
-  const WorldModeHooks &h = worldModeHooks;
   LocalMap &map = WorldMap();
   Bool device = D.created();
   if (device) {
@@ -142,15 +144,13 @@ void Mode_map::draw() {
   }
   if (device)
     for (Int i = map.paths.count() - 1; i >= 0; --i) map.paths[i].draw(Vec2(panX, panY), zoom);
-  if (h.drawLocation)
-    for (Int i = map.locations.count() - 1; i >= 0; --i) h.drawLocation(map.locations[i], showRecipes, showObjects);
-  if (h.drawLocationLabel)
-    for (Int i = map.locations.count() - 1; i >= 0; --i) h.drawLocationLabel(map.locations[i]);
+  for (Int i = map.locations.count() - 1; i >= 0; --i) map.locations[i].drawOnMap(offset, zoom, showRecipes, showObjects);
+  for (Int i = map.locations.count() - 1; i >= 0; --i) map.locations[i].drawHoverName(offset, zoom);
   if (device)
     for (Int i = map.markers.count() - 1; i >= 0; --i) map.markers[i].draw(offset, zoom);
   HideWindows({u"GUI_Transport"});
-  if (h.drawCaravans) h.drawCaravans();
-  if (h.drawLocationMenu) h.drawLocationMenu();
+  for (Int i = 0; i < transports.count(); ++i) transports[i].draw(offset, zoom);
+  mapActionRing.draw(offset, zoom);
 }
 
 void Mode_map3d::enter() {
@@ -170,7 +170,7 @@ void Mode_map3d::leave() {
 }
 
 void Mode_map3d::update() {
-  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  interactionRing.update();
   cycleViewPreset();
   updateCamera();
   if (guiFreeUnderMouse()) {
@@ -180,7 +180,7 @@ void Mode_map3d::update() {
       PhysHit hit;
       if (pickRay(HoverGroups, hit))
         if (TulObject *object = hit.obj ? dynamic_cast<TulObject *>(hit.obj) : nullptr) {
-          if (worldModeHooks.openRing) worldModeHooks.openRing(*object, Mouse.position);
+          interactionRing.open(object, Mouse.position);
           Mouse.eat();
         }
     }
@@ -193,5 +193,5 @@ void Mode_map3d::drawPrepare() {
 }
 
 void Mode_map3d::draw() {
-  if (worldModeHooks.drawRing) worldModeHooks.drawRing();
+  interactionRing.draw();
 }

@@ -11,6 +11,8 @@
 #include "game/frame/save_game.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/game_gui.h"
+#include "game/gui/interaction_ring.h"
 
 using namespace Ko;
 
@@ -28,7 +30,7 @@ void QuickSave() {
     addNotification(langTexts.get(String(u"basic.quickSave"_tk), false), 1, CacheRef<Image>(AssetIds::Image::QuickSave));
     return;
   }
-  if (worldModeHooks.alert) worldModeHooks.alert(String(u"The game could not be saved"));
+  showAlertBox(String(u"The game could not be saved"));
 }
 }  // namespace
 
@@ -37,7 +39,7 @@ void Mode_play::enter() {
   inEditor = 0;
   modeId = 1;
   hideGameWindows();
-  if (worldModeHooks.reopenTaskPanel) worldModeHooks.reopenTaskPanel();
+  reopenHudTaskPanel();
   updateObjectReachability();
 }
 
@@ -50,7 +52,7 @@ void Mode_play::leave() {
 void Mode_play::update() {
   if (Keyboard.bp(KeyF5)) QuickSave();
   updatePresentation();
-  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  interactionRing.update();
   cycleViewPreset();
   pickUnderMouse();
   worldTick();
@@ -66,5 +68,5 @@ void Mode_play::pickUnderMouse() {
 void Mode_play::draw() { drawWorldModeOverlays(true); }
 
 void Mode_play::drawGui() {
-  if (worldModeHooks.drawWorkerOfferPreview) worldModeHooks.drawWorkerOfferPreview();
+  drawWorkerOfferPreview();
 }

@@ -5,6 +5,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/modes.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/interaction_ring.h"
 
 using namespace Ko;
 
@@ -47,7 +48,7 @@ void Mode_possesion::update() {
     return;
   }
   updatePresentation();
-  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  interactionRing.update();
   cycleViewPreset();
   headCamera();
   hoverPick(mouseOver, HoverRule::Possession, nullptr);
@@ -76,7 +77,7 @@ void Mode_choose::enter() {
 }
 
 void Mode_choose::update() {
-  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  interactionRing.update();
   cycleViewPreset();
   updateCamera();
   hoverPick(mouseOver, HoverRule::Choose, nullptr);

@@ -14,6 +14,7 @@
 #include "game/base/story_hooks.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/interaction_ring.h"
 #include "game/base/world_mouse.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
@@ -83,7 +84,7 @@ void Mode_conversation::leave() {
 // The simulation stands still while the talk goes on.
 void Mode_conversation::update() {
   if (storyHooks.updateConversation) storyHooks.updateConversation(eventConversation != 0);
-  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  interactionRing.update();
   cycleViewPreset();
   updateCamera();
 }
@@ -220,7 +221,7 @@ void Mode_office::enter() {
 
 void Mode_office::update() {
   updatePresentation();
-  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  interactionRing.update();
   if (storyHooks.updateJournalTaverns) storyHooks.updateJournalTaverns();
 }
 
@@ -282,7 +283,7 @@ void Mode_SetScene::scenePick() {
 
 void Mode_SetScene::update() {
   updatePresentation();
-  if (worldModeHooks.updateRing) worldModeHooks.updateRing();
+  interactionRing.update();
   cycleViewPreset();
   updateCamera();
   scenePick();

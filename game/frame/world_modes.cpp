@@ -11,14 +11,18 @@
 #include "engine/world/game_obj.h"
 #include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
+#include "game/gui/game_gui.h"
+#include "game/gui/interaction_ring.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
+#include "game/script/scripted_event.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
@@ -37,7 +41,7 @@ template <typename F> void EachCharacter(const ObjList &list, F step) {
 }  // namespace
 
 Bool isGuest(Character &character) {
-  return !asWorker(&character) && worldModeHooks.isGuest && worldModeHooks.isGuest(character);
+  return asGuest(&character) != nullptr;
 }
 
 Bool guiFreeUnderMouse() {
@@ -70,11 +74,12 @@ void hoverPick(MouseOver &record, HoverRule rule, Vec *worldPos) {
   }
   if (Worker *w = OwnerAs<Worker>(hit)) {
     record.mouseOverType = u"worker";
-    record.mouseOverKey = worldModeHooks.workerKey ? worldModeHooks.workerKey(*w) : String();
+    record.mouseOverKey = w->key;
   }
   if (Character *c = OwnerAs<Character>(hit); c && isGuest(*c)) {
     record.mouseOverType = u"guest";
-    Resident *r = checkPointer(worldModeHooks.guestResident ? worldModeHooks.guestResident(*c) : nullptr);
+    // A guest whose resident is gone or stale counts as one without.
+    Resident *r = checkPointer(asGuest(c)->validResident());
     if (r) record.mouseOverKey = r->name;
   }
   if (hit.group == GROUP_STATIC) {
@@ -92,12 +97,11 @@ Bool leftClickPick(Bool bark, ObjRef<Character> *picked) {
   Character *person = OwnerAs<Character>(hit);
   if (person && !asWorker(person) && !isGuest(*person)) person = nullptr;
   if (person && picked) picked->set(person);
-  const WorldModeHooks &h = worldModeHooks;
   if (object->hasEvent) {
     if (bark && person) person->bark();
-    if (h.runEvent) h.runEvent(*object);
+    EventManager::runFirst(*object);
   } else {
-    if (h.openRing) h.openRing(*object, Mouse.position);
+    interactionRing.open(object, Mouse.position);
     if (bark && person) person->bark();
   }
   Mouse.eat();
@@ -108,15 +112,14 @@ void rightClickPick() {
   if (!Mouse.br(MOUSE_RIGHT) || Time.appTime() - Mouse.lastPushTime >= RightClickTime || !guiFreeUnderMouse()) return;
   PhysHit hit;
   if (!pickRay(RightClickGroups, hit)) return;
-  const WorldModeHooks &h = worldModeHooks;
   if (GameObject *o = OwnerAs<GameObject>(hit)) {
-    if (h.showObjectWindow) h.showObjectWindow(*o);
+    showObjectWindowFor(*o);
   } else if (FloorTile *t = OwnerAs<FloorTile>(hit)) {
-    if (h.openRoomWindow) h.openRoomWindow(t->room);
+    openRoomWindowOf(t->room);
   } else if (Worker *w = OwnerAs<Worker>(hit)) {
-    if (h.showWorkerCard) h.showWorkerCard(*w);
+    showWorkerCardFor(*w);
   } else if (Character *c = OwnerAs<Character>(hit); c && isGuest(*c)) {
-    if (h.showGuestCard) h.showGuestCard(*c);
+    showGuestCardFor(*c);
   }
 }
 
@@ -130,7 +133,6 @@ void drawWorkerHeadIcons() {
 
 void drawWorldModeOverlays(Bool virtualTargets) {
   const GameStateHooks &g = gameStateHooks;
-  const WorldModeHooks &h = worldModeHooks;
   EachCharacter(g.guests, [](Character &c) { c.drawScreenOverlay(); });
   EachCharacter(g.workers, [](Character &c) { c.drawScreenOverlay(); });
   const ViewPreset &preset = currentViewPreset();
@@ -148,5 +150,5 @@ void drawWorldModeOverlays(Bool virtualTargets) {
     for (Int i = 0; i < order.count(); ++i) order[i]->drawStatusIcons(shift);
   }
   if (virtualTargets) ::virtualTargets.draw();
-  if (h.drawRing) h.drawRing();
+  interactionRing.draw();
 }

@@ -2,11 +2,9 @@
 // What the modes that look at the running tavern share: the pick under the mouse (a physics ray
 // from the camera through the mouse, as long as the view range), the record of what lies there,
 // the clicks that open the interaction ring and the detail windows, and the draw of the
-// characters' overlays and the objects' icons. The ring, the windows, the icons, the guests and
-// the map's pieces belong to the parts above; they are reached through the hooks at the end.
+// characters' overlays and the objects' icons.
 #include <initializer_list>
 
-#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/math/vec.h"
@@ -14,13 +12,8 @@
 #include "game/base/tul_object.h"
 
 class Character;
-class GameObject;
-class Location;
 class TulObject;
-class Worker;
 struct MouseOver;
-struct Resident;
-struct Zone;
 
 // The collision groups that the rays leave out, as masks of the groups they test.
 constexpr Ko::UInt PickGroups(std::initializer_list<Ko::Int> left_out) {
@@ -65,45 +58,5 @@ void drawWorkerHeadIcons();
 // Whether the character is a guest; workers never are.
 Ko::Bool isGuest(Character &character);
 
-struct WorldModeHooks {
-  // The guests are the guest module's: whether a character is one and its resident (null when
-  // it has none); and the worker's key text.
-  Ko::Bool (*isGuest)(Character &character) = nullptr;
-  Resident *(*guestResident)(Character &guest) = nullptr;
-  Ko::String (*workerKey)(Worker &worker) = nullptr;
-  // The interaction ring: its frame (a push or release on an entry runs it), opening it at the
-  // mouse with the object's entries, and its draw.
-  void (*updateRing)() = nullptr;
-  void (*openRing)(TulObject &object, const Ko::Vec2 &mouse) = nullptr;
-  void (*drawRing)() = nullptr;
-  // The first scripted event attached to the object starts.
-  void (*runEvent)(TulObject &object) = nullptr;
-  // The detail windows; each hides the other three.
-  void (*showObjectWindow)(GameObject &object) = nullptr;
-  void (*openRoomWindow)(Ko::Int room) = nullptr;
-  void (*showWorkerCard)(Worker &worker) = nullptr;
-  void (*showGuestCard)(Character &guest) = nullptr;
-  // The HUD's task panel shown again when it was left open.
-  void (*reopenTaskPanel)() = nullptr;
-  // Draws.
-  void (*drawWorkerOfferPreview)() = nullptr;  // while the job seeker's offer is shown
-  // The alert box.
-  void (*alert)(const Ko::String &text) = nullptr;
-  // The world map: its location menu (frame, opening at the pan and zoom, draw), the pieces'
-  // draws and the map window's list.
-  void (*updateLocationMenu)() = nullptr;
-  void (*openLocationMenu)(Location &location, Ko::Flt panX, Ko::Flt panY, Ko::Flt zoom) = nullptr;
-  void (*drawLocationMenu)() = nullptr;
-  void (*drawLocation)(Location &location, Ko::Bool recipes, Ko::Bool objects) = nullptr;
-  void (*drawLocationLabel)(Location &location) = nullptr;
-  void (*drawCaravans)() = nullptr;
-  void (*showWindow)(const Ko::Char *name) = nullptr;
-};
-KO_HOOKS(WorldModeHooks, isGuest, guestResident, workerKey, updateRing, openRing, drawRing, runEvent,
-         showObjectWindow, openRoomWindow, showWorkerCard, showGuestCard, reopenTaskPanel, drawWorkerOfferPreview,
-         alert, updateLocationMenu, openLocationMenu, drawLocationMenu, drawLocation, drawLocationLabel, drawCaravans,
-         showWindow)
-inline WorldModeHooks worldModeHooks;
-
-// Fills the hooks whose owners are there, and the frame's notification steps.
+// Fills the notification hooks and the frame's notification steps.
 void installWorldModeHooks();

@@ -26,16 +26,4 @@ void installWorldModeHooks() {
     name = r->name;
     return true;
   });
-  WorldModeHooks &h = worldModeHooks;
-  Fill(h.workerKey, [](Worker &w) { return w.key; });
-  Fill(h.isGuest, [](Character &c) { return asGuest(&c) != nullptr; });
-  // A guest whose resident is gone or stale counts as one without.
-  Fill(h.guestResident, [](Character &c) { return asGuest(&c) ? asGuest(&c)->validResident() : nullptr; });
-  Fill(h.alert, [](const String &text) {
-    if (gameWindow(GameWindowId::GUI_Alert).created) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
-  });
-  Fill(h.showWindow, [](const Char *name) {
-    for (GameWindow &w : gameWindows)
-      if (w.created && String(w.name) == String(name)) w.window->show();
-  });
 }

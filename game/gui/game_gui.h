@@ -93,6 +93,24 @@ void closeWindowCallback(void *window);
 // `offset`, level with its top.
 void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offset);
 
+// What the world modes show and draw of the play screen; each does nothing while its window is
+// not created.
+// The HUD's task panel again when the player left it open.
+void reopenHudTaskPanel();
+// The job seeker's offer flying in, while the offer is shown.
+void drawWorkerOfferPreview();
+// Every created window of that class name shown.
+void showCreatedWindow(const Ko::Char *name);
+// The alert box with only its close button.
+void showAlertBox(const Ko::String &text);
+// The detail windows a right click opens; each hides the other three.
+void showObjectWindowFor(GameObject &object);
+// Nothing for an id no room has.
+void openRoomWindowOf(Ko::Int room);
+void showWorkerCardFor(Worker &worker);
+// Nothing for a character that is no guest.
+void showGuestCardFor(Character &character);
+
 // Fills the hooks through which the frame, the modes and the scripts reach the play screen's
 // windows (the HUD, the build and decorate windows, the overlays and the interaction ring),
 // leaving filled ones as they are.

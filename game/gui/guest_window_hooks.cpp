@@ -7,7 +7,6 @@
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/story_hooks.h"
-#include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 #include "game/script/script_hooks.h"
@@ -26,6 +25,11 @@ Bool RootShows(GuiObjs &window, const Char *root) {
   return o && o->visible;
 }
 }  // namespace
+
+void showGuestCardFor(Character &character) {
+  Guest *guest = asGuest(&character);
+  if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
+}
 
 void installGuestWindowHooks() {
   GameStateHooks &g = gameStateHooks;
@@ -63,11 +67,6 @@ void installGuestWindowHooks() {
   Fill(s.updateJournalTaverns, journalOfficeUpdate);
   Fill(s.drawJournalPages, journalOfficeDraw);
 
-  WorldModeHooks &m = worldModeHooks;
-  Fill(m.showGuestCard, [](Character &character) {
-    Guest *guest = asGuest(&character);
-    if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
-  });
   ScriptHooks &sc = scriptHooks;
   Fill(sc.guestCardCharacter, []() -> Character * { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; });
   // A card showing a character that leaves play lets go of it and fades out; closed, it is no

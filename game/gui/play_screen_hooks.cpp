@@ -4,7 +4,6 @@
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/world_modes.h"
 #include "game/base/world_overlays.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
@@ -17,6 +16,21 @@ using namespace Ko;
 namespace {
 Bool Created(GameWindowId id) { return gameWindow(id).created != 0; }
 }  // namespace
+
+void reopenHudTaskPanel() {
+  if (!Created(GameWindowId::GUI_Hud) || !guiHud.tasksRemembered) return;
+  guiHud.tasksOpen = 1;
+  guiHud.refreshTasks();
+}
+
+void showAlertBox(const String &text) {
+  if (Created(GameWindowId::GUI_Alert)) guiAlert.show(text, GUI_Alert::CLOSE_ONLY, false);
+}
+
+void showCreatedWindow(const Char *name) {
+  for (GameWindow &w : gameWindows)
+    if (w.created && String(w.name) == String(name)) w.window->show();
+}
 
 void installPlayScreenHooks() {
   GameStateHooks &g = gameStateHooks;
@@ -36,11 +50,6 @@ void installPlayScreenHooks() {
         if (w.created && Equal(String(w.name), n, true)) w.window->show();
     }
   });
-  Fill(worldModeHooks.reopenTaskPanel, [] {
-    if (!Created(GameWindowId::GUI_Hud) || !guiHud.tasksRemembered) return;
-    guiHud.tasksOpen = 1;
-    guiHud.refreshTasks();
-  });
   Fill(g.showPlayPanels, [] {
     for (GameWindowId id : {GameWindowId::GUI_SideMenu, GameWindowId::GUI_Hud, GameWindowId::GUI_Notifications})
       if (!Created(id)) continue;
@@ -59,10 +68,6 @@ void installPlayScreenHooks() {
 
   installOverlayHooks();
 
-  WorldModeHooks &w = worldModeHooks;
-  Fill(w.updateRing, [] { interactionRing.update(); });
-  Fill(w.openRing, [](TulObject &object, const Vec2 &mouse) { interactionRing.open(&object, mouse); });
-  Fill(w.drawRing, [] { interactionRing.draw(); });
   if (!initSteps.loadGuiRecordImages)
     initSteps.loadGuiRecordImages = [] {
       InteractionRing::loadImages();

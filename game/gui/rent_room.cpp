@@ -19,7 +19,6 @@
 #include "game/tavern/room.h"
 #include "game/characters/guest_menu.h"
 #include "game/base/minigame_hooks.h"
-#include "game/frame/world_modes.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/script_hooks.h"
@@ -191,6 +190,15 @@ void GUI_RentRoom::release() {
 // The hooks of the four windows ------------------------------------------------------------------
 
 
+void showObjectWindowFor(GameObject &object) {
+  if (gameWindow(GameWindowId::GUI_Object).created) guiObject.openOn(object);
+}
+
+void drawWorkerOfferPreview() {
+  GuiObj *root = guiWorkerOffer.find(u"", GO_WINDOW);
+  if (root && root->visible) guiWorkerOffer.drawEffect();
+}
+
 void installObjectWindowHooks() {
   using W = GameWindowId;
   ObjectHooks &objects = objectHooks;
@@ -203,14 +211,6 @@ void installObjectWindowHooks() {
   // The notice board's quests: the adventurer window with nothing chosen and its lists afresh.
   Fill(objects.openQuestWindow, [] {
     if (gameWindow(W::GUI_QuestAdventurer).created) guiQuestAdventurer.openFromNotification();
-  });
-  WorldModeHooks &modes = worldModeHooks;
-  Fill(modes.showObjectWindow, [](GameObject &o) {
-    if (gameWindow(W::GUI_Object).created) guiObject.openOn(o);
-  });
-  Fill(modes.drawWorkerOfferPreview, [] {
-    GuiObj *root = guiWorkerOffer.find(u"", GO_WINDOW);
-    if (root && root->visible) guiWorkerOffer.drawEffect();
   });
   auto openRent = [](Guest &g) {
     if (!gameWindow(W::GUI_RentRoom).created) return;

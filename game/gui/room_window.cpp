@@ -15,7 +15,6 @@
 #include "game/characters/guest.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/frame/world_modes.h"
 #include "game/base/game_hooks.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/display_lookups.h"
@@ -264,10 +263,11 @@ void GUI_Room::release() {
   types.freeAll();
 }
 
+void openRoomWindowOf(Int id) {
+  if (Room *r = Rooms.find(id)) GUI_Room::openOn(*r);
+}
+
 void installRoomWindowHooks() {
-  Fill(worldModeHooks.openRoomWindow, [](Int id) {
-    if (Room *r = Rooms.find(id)) GUI_Room::openOn(*r);
-  });
   Fill(objectHooks.openRoomWindow, GUI_Room::openOn);
   Fill(objectHooks.openStainCard, [](Stain &stain) {
     if (gameWindow(W::GUI_Stains).created) guiStains.open(stain);

@@ -19,7 +19,6 @@
 #include "game/characters/worker_hooks.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/text_keys.h"
-#include "game/frame/world_modes.h"
 #include "game/base/lang_texts.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
@@ -538,14 +537,13 @@ void forgetWorkerInWindows(const Worker *gone) {
   }
 }
 
+void showWorkerCardFor(Worker &worker) {
+  if (gameWindow(W::GUI_Worker).created) guiWorker.showFor(worker);
+}
+
 void installStaffWindowHooks() {
-  auto show = [](Worker &w) {
-    if (gameWindow(W::GUI_Worker).created) guiWorker.showFor(w);
-  };
-  WorldModeHooks &modes = worldModeHooks;
-  Fill(modes.showWorkerCard, show);
   WorkerHooks &workers = workerHooks;
-  Fill(workers.openCard, show);
+  Fill(workers.openCard, showWorkerCardFor);
   Fill(workers.refreshCard, [] { guiWorker.refresh(); });
   SleepActionHooks &sleep = sleepActionHooks;
   Fill(sleep.shownOnWorkerCard, [](const Worker &w) { return guiWorker.worker == &w; });

@@ -86,7 +86,6 @@ Members AllHooks() {
   Collect(workHooks, m);
   Collect(workerHooks, m);
   Collect(workerStateHooks, m);
-  Collect(worldModeHooks, m);
   return m;
 }
 
@@ -132,7 +131,6 @@ std::vector<std::string> HookStructs() {
       "WorkHooks",
       "WorkerHooks",
       "WorkerStateHooks",
-      "WorldModeHooks",
   };
 }
 }  // namespace Wiring

@@ -11,7 +11,6 @@
 #include "game/base/modes.h"
 #include "game/frame/starters.h"
 #include "game/base/weighted_choice.h"
-#include "game/frame/world_modes.h"
 #include "game/objects/object_hooks.h"
 #include "game/base/game_log.h"
 #include "game/script/script_hooks.h"
@@ -378,7 +377,6 @@ void installScriptEventHooks() {
       if (scriptedEvents[i].id == id) return &scriptedEvents[i];
     return nullptr;
   });
-  Fill(worldModeHooks.runEvent, [](TulObject &object) { EventManager::runFirst(object); });
   // A worker on the map whose trip has no script of its own plays the place's first event.
   Fill(questHooks.startPlaceEvent, [](Location &place) { EventManager::runFirst(place); });
   // The start-up's first pick lies 24 to 36 game hours ahead.

@@ -7,8 +7,6 @@
 #include "engine/app/mouse.h"
 #include "engine/gui/text_style.h"
 #include "game/base/game_helpers.h"
-#include "game/base/modes.h"
-#include "game/frame/world_modes.h"
 #include "game/world/location.h"
 #include "game/world/map/map_screen.h"
 
@@ -138,21 +136,4 @@ void MapActionRing::click() {
     t->onMenuChoice(choice);
   }
   Mouse.eat(MOUSE_LEFT);
-}
-
-void installMapScreenHooks() {
-  WorldModeHooks &w = worldModeHooks;
-  Fill(w.updateLocationMenu, [] { mapActionRing.click(); });
-  Fill(w.openLocationMenu, [](Location &place, Flt panX, Flt panY, Flt zoom) {
-    mapActionRing.openOn(place, Vec2(panX, panY), zoom);
-  });
-  // The map editor draws the ring unpanned and unzoomed; its pan and zoom are its own.
-  Fill(w.drawLocationMenu, [] {
-    if (currentMode == &modeEditorMap) mapActionRing.draw(Vec2(0, 0), 1.0f);
-    else mapActionRing.draw(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom);
-  });
-  Fill(w.drawLocation, [](Location &place, Bool recipes, Bool objects) {
-    place.drawOnMap(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom, recipes, objects);
-  });
-  Fill(w.drawLocationLabel, [](Location &place) { place.drawHoverName(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom); });
 }

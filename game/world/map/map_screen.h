@@ -69,5 +69,3 @@ class MapActionRing {
 };
 extern MapActionRing mapActionRing;
 
-// Fills the map screen's hooks for the ring and the places' draws, leaving filled ones.
-void installMapScreenHooks();

@@ -14,10 +14,8 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/base/text_keys.h"
-#include "game/frame/world_modes.h"
 #include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_io.h"
@@ -150,7 +148,4 @@ void installQuestHooks() {
   Fill(g.transportTravel, [](Int i) { return transports[i].advance(); });
   Fill(g.transportUpdate, [](Int i) { return transports[i].arrive(); });
   Fill(g.removeTransport, [](Int i) { transports.removeElement(&transports[i], true); });
-  Fill(worldModeHooks.drawCaravans, [] {
-    for (Int i = 0; i < transports.count(); ++i) transports[i].draw(Vec2(modeMap.panX, modeMap.panY), modeMap.zoom);
-  });
 }

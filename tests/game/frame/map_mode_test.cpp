@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "game/content/scenario.h"
 #include "game/base/modes.h"
 #include "game/frame/world_modes.h"
+#include "game/world/map/map_screen.h"
+#include "game/world/map/transport.h"
 #include "play_fixture.h"
 
 namespace {
@@ -27,14 +30,16 @@ class MapMode : public PlayTest::PlayFixture {
     D.half = Vec2(16.0f / 9, 1);
     GUI.litObject = GUI.wheelObject = nullptr;
     gameStateHooks.hideWindow = [](const Char *) {};
-    worldModeHooks = WorldModeHooks();
-    worldModeHooks.openLocationMenu = [](Location &l, Flt, Flt, Flt) {
-      Call("menu " + std::to_string(scenario.localMap.locations.validIndex(&l)));
-    };
+    mapActionRing.open = 0;
+    mapActionRing.target.clear();
   }
   void TearDown() override {
+    mapActionRing.open = 0;
+    mapActionRing.target.clear();
+    mapActionRing.actions.clear();
+    mapActionRing.marketIcons.clear();
+    transports.clear();
     scenario.localMap.locations.clear();
-    worldModeHooks = WorldModeHooks();
     GUI.litObject = GUI.wheelObject = nullptr;
     D.half = oldHalf_;
     PlayTest::PlayFixture::TearDown();
@@ -146,7 +151,8 @@ TEST_F(MapMode, AReleaseOpensTheMenuOfTheEarliestLocationInReach) {
   Mouse.clear();
   Mouse.release(MOUSE_LEFT);
   map.update();
-  EXPECT_EQ(calls, (std::vector<std::string>{"menu 1", "menu 0"}));
+  // Both in reach are taken from the last; the earliest keeps the menu.
+  EXPECT_EQ(mapActionRing.target.pointer(), &world.locations[0]);
   EXPECT_EQ(world.locations[0].marked, 0);
   EXPECT_EQ(world.locations[1].marked, 0);
   EXPECT_EQ(world.locations[2].marked, 1);
@@ -154,13 +160,14 @@ TEST_F(MapMode, AReleaseOpensTheMenuOfTheEarliestLocationInReach) {
   Mouse.clear();
 
   // Farther than the reach from every place: nothing opens.
-  calls.clear();
+  mapActionRing.open = 0;
+  mapActionRing.target.clear();
   Mouse.position = Vec2(-0.5f, 0.5f);
   Mouse.push(MOUSE_LEFT);
   Mouse.clear();
   Mouse.release(MOUSE_LEFT);
   map.update();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(mapActionRing.target.pointer(), nullptr);
   Mouse.clear();
 }
 
@@ -180,15 +187,25 @@ TEST_F(MapMode, EnteringTwiceLoadsTheBackgroundOnceAndSizesTheMapFromIt) {
 namespace {
 TEST_F(MapMode, TheZoneLayerHighlightsTheZonesOfTheNearestKeyAndLeavesTheRestAsUsual) {
   Mode_map map;
-  WorldModeHooks &h = worldModeHooks;
-  h.drawLocation = [](Location &, Bool, Bool) { Call("location"); };
-  h.drawCaravans = [] { Call("caravans"); };
-  h.drawLocationMenu = [] { Call("menu"); };
-  scenario.localMap.locations.New();
+  // The place, the caravan and the ring each leave a mark of their draw at the map's pan and zoom.
+  Location &place = scenario.localMap.locations.New();
+  place.visible = 1;
+  place.mapPos = Vec2(0.1f, 0);
+  Transport &caravan = transports.New();
+  caravan.alwaysVisible = 1;
+  caravan.position = Vec2(1, 1);  // away from the mouse
+  mapActionRing.baseZoom = 1;
+  auto restDrawn = [&] {
+    place.screenPoint = Vec2(-9, -9);
+    caravan.alpha = 0;
+    mapActionRing.zoomRatio = 0;
+    map.draw();
+    return std::vector<bool>{std::fabs(place.screenPoint.x - 0.1f * map.zoom) < 1e-5f, caravan.alpha == 1,
+                             mapActionRing.zoomRatio == map.zoom};
+  };
   map.showZones = 1;
   // No zones: the rest is drawn as usual.
-  map.draw();
-  EXPECT_EQ(calls, (std::vector<std::string>{"location", "caravans", "menu"}));
+  EXPECT_EQ(restDrawn(), (std::vector<bool>{true, true, true}));
 
   LocalMap &world = scenario.localMap;
   for (const auto &[key, x] : {std::pair{u"iron", 0.01f}, std::pair{u"clay", 0.02f}, std::pair{u"iron", 0.5f}}) {
@@ -203,10 +220,8 @@ TEST_F(MapMode, TheZoneLayerHighlightsTheZonesOfTheNearestKeyAndLeavesTheRestAsU
     return out;
   };
   Mouse.position = Vec2();
-  calls.clear();
-  map.draw();
+  EXPECT_EQ(restDrawn(), (std::vector<bool>{true, true, true}));
   EXPECT_EQ(lit(), (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"location", "caravans", "menu"}));
   EXPECT_NEAR(world.zones[2].screenPos.x, 0.5f * map.zoom, 1e-5f);
   // Farther than 0.05 from the nearest: no highlight.
   for (Int i = 0; i < world.zones.count(); ++i) world.zones[i].color.a = 5;

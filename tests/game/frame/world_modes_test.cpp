@@ -30,6 +30,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/wall.h"
+#include "game/gui/interaction_ring.h"
 #include "play_fixture.h"
 #include "support/utf8_text.h"
 
@@ -38,16 +39,17 @@ using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
 
-// The guests of these tests; the guest module's own class answers the same hooks.
-class TestGuest : public Character {
+// The guests of these tests: the game's guests that record their barks and are left alone by
+// the world tick.
+class TestGuest : public Guest {
  public:
-  Resident *resident = nullptr;
-  void bark() override { Call("guest.bark"); }
+  // Whether its event had run yet tells the order of the bark and the event.
+  void bark() override { Call(hasEvent ? "guest.bark" : "guest.bark after its event"); }
   Ko::Bool update() override { return true; }
 };
 class TestWorker : public Worker {
  public:
-  void bark() override { Call("worker.bark"); }
+  void bark() override { Call(interactionRing.target.pointer() == this ? "worker.bark" : "worker.bark before the ring"); }
 };
 
 using Ko::Test::Text;
@@ -64,28 +66,20 @@ class WorldPick : public PlayTest::PlayFixture {
     D.viewCenter = Vec2();
     D.viewActive.range = 100;
     GUI.litObject = GUI.wheelObject = nullptr;
-    WorldModeHooks &h = worldModeHooks;
-    h = WorldModeHooks();
-    h.isGuest = [](Character &c) { return Bool(dynamic_cast<TestGuest *>(&c)); };
-    h.guestResident = [](Character &c) { return static_cast<TestGuest &>(c).resident; };
-    h.workerKey = [](Worker &) { return String(u"worker-7"); };
-    h.openRing = [](TulObject &o, const Vec2 &) { Call("ring " + Text(o.name())); };
-    h.runEvent = [](TulObject &o) { Call("event " + Text(o.name())); };
-    h.showObjectWindow = [](GameObject &) { Call("objectWindow"); };
-    h.openRoomWindow = [](Int room) { Call("room " + std::to_string(room)); };
-    h.showWorkerCard = [](Worker &) { Call("workerCard"); };
-    h.showGuestCard = [](Character &) { Call("guestCard"); };
     gameStateHooks.hideWindow = [](const Char *) {};
     resident.name = u"Ada Reed";
-    guest.resident = &resident;
+    resident.key = u"ada";
+    guest.bindResident(&resident);
     guest.name_ = u"guest";
     worker.name_ = u"worker";
+    worker.key = u"worker-7";
   }
   void TearDown() override {
     actors.clear();
     GameObjects.clear();
     objectHooks = ObjectHooks();
-    worldModeHooks = WorldModeHooks();
+    interactionRing.close();
+    interactionRing.target.clear();
     notificationLog.clear();
     modePlay.mouseOver = MouseOver();
     modePossesion.mouseOver = MouseOver();
@@ -202,11 +196,7 @@ TEST_F(WorldPick, TheRayRunsThroughTheMouseAndNoFartherThanTheViewRange) {
   EXPECT_EQ(Text(modePossesion.mouseOver.mouseOverType), "");
 }
 
-TEST_F(WorldPick, TheGamesWorkersAndGuestsAreNamedByTheirKeysAndResidentsOnceTheHooksAreInstalled) {
-  worldModeHooks.isGuest = nullptr;
-  worldModeHooks.guestResident = nullptr;
-  worldModeHooks.workerKey = nullptr;
-  installWorldModeHooks();
+TEST_F(WorldPick, WorkersAreNamedByTheirKeysAndGuestsByTheResidentTheyWereBoundTo) {
   worker.key = u"w-ada";
   Place(&worker, GROUP_CHARACTER, Vec(20, 0.5f, 0));
   LookDownAt(20, 0);
@@ -277,7 +267,7 @@ TEST_F(WorldPick, ALeftPushOpensTheRingAndBarksOrStartsTheEventButNotOverAWindow
   keg.events.New();  // a reference without the mark: the ring all the same
   GameObject &altar = GameObjects.New();
   altar.name_ = u"Altar";
-  altar.events.New();
+  altar.events.New();  // an event that is gone: starting it drops the reference and the mark
   altar.hasEvent = 1;
   Place(&worker, GROUP_CHARACTER, Vec(0, 0.5f, 0));
   Place(&keg, GROUP_FURNITURE, Vec(10, 0.5f, 0));
@@ -288,78 +278,51 @@ TEST_F(WorldPick, ALeftPushOpensTheRingAndBarksOrStartsTheEventButNotOverAWindow
   const struct {
     Flt x;
     GuiObj *underMouse;
+    TulObject *ringOn;
     std::vector<std::string> calls;
     bool eaten;
   } cases[] = {
-      {0, nullptr, {"ring worker", "worker.bark"}, true},
-      {0, &window, {}, false},
-      {10, nullptr, {"ring Keg"}, true},
-      {20, nullptr, {"event Altar"}, true},
-      {30, nullptr, {}, false},  // the terrain is no selectable object
+      {0, nullptr, &worker, {"worker.bark"}, true},
+      {0, &window, nullptr, {}, false},
+      {10, nullptr, &keg, {}, true},
+      {20, nullptr, nullptr, {}, true},
+      {30, nullptr, nullptr, {}, false},  // the terrain is no selectable object
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.x);
     LookDownAt(c.x, 0);
     GUI.litObject = c.underMouse;
     calls.clear();
+    interactionRing.target.clear();
     Mouse.push(MOUSE_LEFT);
     modePlay.pickUnderMouse();
+    EXPECT_EQ(interactionRing.target.pointer(), c.ringOn);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(!Mouse.bp(MOUSE_LEFT), c.eaten);
     Mouse.release(MOUSE_LEFT);
     Mouse.clear();
   }
+  EXPECT_EQ(keg.events.count(), 1);
+  EXPECT_EQ(altar.events.count(), 0);
+  EXPECT_EQ(altar.hasEvent, 0);
   // A guest with an event barks before its event; possession makes nobody bark.
-  guest.events.New();
-  guest.hasEvent = 1;
   actors.clear();
   Place(&guest, GROUP_CHARACTER, Vec(0, 0.5f, 0));
   LookDownAt(0, 0);
   GUI.litObject = nullptr;
-  calls.clear();
-  Mouse.push(MOUSE_LEFT);
-  modePlay.pickUnderMouse();
-  EXPECT_EQ(calls, (std::vector<std::string>{"guest.bark", "event guest"}));
-  Mouse.release(MOUSE_LEFT);
-  Mouse.clear();
-  calls.clear();
-  Mouse.push(MOUSE_LEFT);
-  EXPECT_TRUE(leftClickPick(false));
-  EXPECT_EQ(calls, (std::vector<std::string>{"event guest"}));
-  Mouse.release(MOUSE_LEFT);
-  Mouse.clear();
-}
-
-TEST_F(WorldPick, ARightReleaseSoonAfterItsPushOpensTheWindowOfWhatItHits) {
-  PlayTest::TestClock clock(100);
-  GameObject &keg = GameObjects.New();
-  FloorTile tile;
-  tile.room = 7;
-  Place(&keg, GROUP_FURNITURE, Vec(0, 0.5f, 0));
-  Place(&tile, GROUP_STOREY_VISIBLE, Vec(10, 0.5f, 0));
-  Place(&worker, GROUP_CHARACTER, Vec(20, 0.5f, 0));
-  Place(&guest, GROUP_PLACING, Vec(30, 0.5f, 0));  // the right ray hits group 3
-  Place(nullptr, GROUP_WALL, Vec(40, 1.5f, 0));    // walls are looked through
-  Place(&worker, GROUP_CHARACTER, Vec(40, 0.5f, 0));
-  const struct {
-    Flt x;
-    int heldFrames;  // of 0.01 s
-    std::vector<std::string> calls;
-  } cases[] = {
-      {0, 10, {"objectWindow"}},  {10, 10, {"room 7"}},   {20, 10, {"workerCard"}},
-      {30, 10, {"guestCard"}},    {30, 25, {}},           {40, 10, {"workerCard"}},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(std::to_string(c.x) + " after " + std::to_string(c.heldFrames));
-    LookDownAt(c.x, 0);
+  for (Bool bark : {true, false}) {
+    SCOPED_TRACE(bark);
+    guest.events.New();
+    guest.hasEvent = 1;
     calls.clear();
-    Mouse.push(MOUSE_RIGHT);
-    Mouse.clear();
-    clock.frames(c.heldFrames);
-    Mouse.release(MOUSE_RIGHT);
-    modePlay.pickUnderMouse();
-    EXPECT_EQ(calls, c.calls);
-    EXPECT_TRUE(Mouse.br(MOUSE_RIGHT));  // nothing is eaten
+    interactionRing.target.clear();
+    Mouse.push(MOUSE_LEFT);
+    if (bark) modePlay.pickUnderMouse();
+    else EXPECT_TRUE(leftClickPick(false));
+    EXPECT_EQ(calls, bark ? std::vector<std::string>{"guest.bark"} : std::vector<std::string>{});
+    EXPECT_EQ(guest.hasEvent, 0);
+    EXPECT_EQ(interactionRing.target.pointer(), nullptr);
+    Mouse.release(MOUSE_LEFT);
     Mouse.clear();
   }
 }
@@ -478,9 +441,6 @@ TEST_F(WorldPick, F5SavesFirstAndPostsTheNoticeOnlyForAWrittenSave) {
   gameClock.speed = 0;  // stopped
   GuiObj window;
   GUI.litObject = &window;  // a window open
-  static std::vector<std::string> alerts;
-  alerts.clear();
-  worldModeHooks.alert = [](const String &text) { alerts.push_back(Text(text)); };
 
   PlayTest::Push({116});
   modePlay.update();
@@ -491,7 +451,6 @@ TEST_F(WorldPick, F5SavesFirstAndPostsTheNoticeOnlyForAWrittenSave) {
   EXPECT_EQ(Text(notificationLog.entries[0].text), "Game saved");
   EXPECT_EQ(notificationLog.entries[0].kind, 1);
   EXPECT_TRUE(notificationLog.entries[0].icon.is());
-  EXPECT_TRUE(alerts.empty());
 
   FailNextFileOp(FILE_FAULT_WRITE, 100);
   PlayTest::Push({116});
@@ -500,7 +459,6 @@ TEST_F(WorldPick, F5SavesFirstAndPostsTheNoticeOnlyForAWrittenSave) {
   PlayTest::ReleaseAll();
   FailNextFileOp(FILE_FAULT_NONE);
   EXPECT_EQ(notificationLog.entries.count(), 1);
-  EXPECT_EQ(alerts.size(), 1u);
 }
 
 // A character whose skeleton has a "Head" slot, in the guest list the world tick walks.

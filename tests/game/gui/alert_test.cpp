@@ -10,9 +10,14 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/window.h"
+#include "engine/app/keyboard.h"
+#include "engine/io/filesystem.h"
 #include "engine/io/pak_set.h"
 #include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
+#include "game/base/notifications.h"
 #include "game/base/lang_texts.h"
+#include "game/base/modes.h"
 #include "game/frame/save_game.h"
 #include "game/base/states.h"
 #include "game/gui/game_controls.h"
@@ -142,6 +147,32 @@ TEST_F(Boxes, ASaveThatDoesNotLoadIsToldInTheBoxWhichOnlyCloses) {
   press(guiAlert.get(u"close", GO_BUTTON));
   EXPECT_FALSE(bg().visible);
   EXPECT_EQ(PendingState, pending_);
+}
+
+// F5 in play: a save that cannot be written is told in the box, which only closes; a written
+// one is not.
+TEST_F(Boxes, AQuickSaveThatIsNotWrittenIsToldInTheBox) {
+  GuiTest::CurrentFolder folder;
+  createGameFolders();
+  gameClock.speed = 0;
+  for (Bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    guiAlert.hide();
+    if (fails) FailNextFileOp(FILE_FAULT_WRITE, 100);
+    Keyboard.push(116, -1);
+    Keyboard.update();
+    modePlay.update();
+    FailNextFileOp(FILE_FAULT_NONE);
+    Keyboard.releaseAll(false);
+    Keyboard.clear();
+    Keyboard.update();
+    Keyboard.clear();
+    EXPECT_EQ(bg().visible, fails);
+  }
+  EXPECT_FALSE(yes().visible);
+  EXPECT_EQ(Text8(guiAlert.get<Text>(u"alert", GO_TEXT).text), "The game could not be saved");
+  EXPECT_EQ(guiAlert.action, GUI_Alert::CLOSE_ONLY);
+  notificationLog.clear();
 }
 
 TEST_F(Boxes, TheTextsComeFromTheLanguage) {

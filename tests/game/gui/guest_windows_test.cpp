@@ -104,7 +104,7 @@ TEST_F(GuestCard, AStaleResidentIsLoggedAndItsFieldsStayEmpty) {
 
 TEST_F(GuestCard, TheCardClosesOnceItsGuestHasLeft) {
   Guest &g = visitor(person(u"ada"));
-  worldModeHooks.showGuestCard(g);
+  showGuestCardFor(g);
   EXPECT_EQ(scriptHooks.guestCardCharacter(), &g);
   g.setId(UID().makeNew());  // the visit ended
   gameGui.update();

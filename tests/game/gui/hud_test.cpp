@@ -209,7 +209,7 @@ TEST_F(Hud, TheTaskPanelListsTheUnlockedObjectivesOfTheShownChallenge) {
   guiHud.hide();
   EXPECT_FALSE(visible(guiHud, u"task"));
   EXPECT_EQ(guiHud.tasksRemembered, 1);
-  worldModeHooks.reopenTaskPanel();
+  reopenHudTaskPanel();
   EXPECT_TRUE(visible(guiHud, u"task"));
 }
 }  // namespace

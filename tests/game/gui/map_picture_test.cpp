@@ -19,9 +19,6 @@ class MapPicture : public Test::GuiPicture {
   void SetUp() override {
     openGui();
     if (HasFatalFailure()) return;
-    hooks_ = worldModeHooks;
-    worldModeHooks = WorldModeHooks();
-    installMapScreenHooks();
     pan_ = Vec2(modeMap.panX, modeMap.panY);
     zoom_ = modeMap.zoom;
     modeMap.panX = modeMap.panY = 0;
@@ -39,7 +36,6 @@ class MapPicture : public Test::GuiPicture {
     road_->resample();
   }
   void TearDown() override {
-    worldModeHooks = hooks_;
     modeMap.panX = pan_.x;
     modeMap.panY = pan_.y;
     modeMap.zoom = zoom_;
@@ -65,7 +61,6 @@ class MapPicture : public Test::GuiPicture {
   MapPath *road_ = nullptr;
 
  private:
-  WorldModeHooks hooks_;
   Vec2 pan_;
   Flt zoom_ = 1;
 };

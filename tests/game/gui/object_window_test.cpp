@@ -345,11 +345,9 @@ class WindowHooks : public ObjectWindow {
   void SetUp() override {
     ObjectWindow::SetUp();
     objects_ = objectHooks;
-    modes_ = worldModeHooks;
     menus_ = guestMenuHooks;
     scripts_ = scriptHooks;
     objectHooks.openObjectWindow = nullptr;
-    worldModeHooks.showObjectWindow = nullptr;
     guestMenuHooks.openRentWindow = nullptr;
     scriptHooks.openRentRoom = nullptr;
     installObjectWindowHooks();
@@ -359,7 +357,6 @@ class WindowHooks : public ObjectWindow {
     guiRentRoom.release();
     Guests.clear();
     objectHooks = objects_;
-    worldModeHooks = modes_;
     guestMenuHooks = menus_;
     scriptHooks = scripts_;
     ObjectWindow::TearDown();
@@ -367,7 +364,6 @@ class WindowHooks : public ObjectWindow {
 
  private:
   ObjectHooks objects_;
-  WorldModeHooks modes_;
   GuestMenuHooks menus_;
   ScriptHooks scripts_;
 };
@@ -378,7 +374,7 @@ TEST_F(WindowHooks, AClickOrAMenuEntryOpensTheObjectWindowOnThatObject) {
     guiObject.hide();
     GameObject &o = object({});
     o.name_ = u"Barrel";
-    if (route == 0) worldModeHooks.showObjectWindow(o);
+    if (route == 0) showObjectWindowFor(o);
     else objectHooks.openObjectWindow(o);
     EXPECT_TRUE(shown(u"bg", GO_WINDOW));
     EXPECT_EQ(guiObject.object.get(), &o);

@@ -24,7 +24,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     if (HasFatalFailure()) return;
     game_ = gameStateHooks;
     script_ = scriptHooks;
-    world_ = worldModeHooks;
     hud_ = hudHooks;
     steps_ = initSteps;
     clock_ = gameClock;
@@ -39,7 +38,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     walls_ = tavernState.wallsVisible;
     gameStateHooks = GameStateHooks();
     scriptHooks = ScriptHooks();
-    worldModeHooks = WorldModeHooks();
     hudHooks = HudHooks();
     installPlayScreenHooks();
   }
@@ -48,7 +46,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     Ko::Time.setSpeed(1);
     gameStateHooks = game_;
     scriptHooks = script_;
-    worldModeHooks = world_;
     hudHooks = hud_;
     initSteps = steps_;
     gameClock = clock_;
@@ -72,7 +69,6 @@ class PlayScreen : public MenuTest::MenuWindows {
  private:
   GameStateHooks game_;
   ScriptHooks script_;
-  WorldModeHooks world_;
   HudHooks hud_;
   InitSteps steps_;
   GameClock clock_;

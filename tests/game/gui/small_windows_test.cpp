@@ -108,7 +108,6 @@ class StainCard : public RoomWindows {
     RoomWindows::SetUp();
     card_ = objectHooks.openStainCard;
     objectRoom_ = objectHooks.openRoomWindow;
-    modeRoom_ = worldModeHooks.openRoomWindow;
     upgrades_ = upgradeWindowHooks.show;
     objectHooks.openStainCard = nullptr;
     installRoomWindowHooks();
@@ -117,7 +116,6 @@ class StainCard : public RoomWindows {
   void TearDown() override {
     objectHooks.openStainCard = card_;
     objectHooks.openRoomWindow = objectRoom_;
-    worldModeHooks.openRoomWindow = modeRoom_;
     upgradeWindowHooks.show = upgrades_;
     RoomWindows::TearDown();
   }
@@ -125,7 +123,6 @@ class StainCard : public RoomWindows {
  private:
   void (*card_)(Stain &) = nullptr;
   void (*objectRoom_)(Room &) = nullptr;
-  void (*modeRoom_)(Int) = nullptr;
   void (*upgrades_)(Bool) = nullptr;
 };
 

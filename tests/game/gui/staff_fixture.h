@@ -33,7 +33,6 @@ class StaffWindows : public MenuTest::MenuWindows {
     };
     // The hooks installStaffWindowHooks fills come back as they were.
     workerHooks_ = workerHooks;
-    modeHooks_ = worldModeHooks;
     sleepHooks_ = sleepActionHooks;
     persuasionHooks_ = persuasionHooks;
     marketHooks_ = jobMarketHooks;
@@ -55,7 +54,6 @@ class StaffWindows : public MenuTest::MenuWindows {
     scenario.professions.clear();
     gameStateHooks.workers = savedWorkers_;
     workerHooks = workerHooks_;
-    worldModeHooks = modeHooks_;
     sleepActionHooks = sleepHooks_;
     persuasionHooks = persuasionHooks_;
     jobMarketHooks = marketHooks_;
@@ -89,7 +87,6 @@ class StaffWindows : public MenuTest::MenuWindows {
  private:
   ObjList savedWorkers_;
   WorkerHooks workerHooks_;
-  WorldModeHooks modeHooks_;
   SleepActionHooks sleepHooks_;
   PersuasionHooks persuasionHooks_;
   JobMarketHooks marketHooks_;

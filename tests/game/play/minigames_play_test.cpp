@@ -100,8 +100,7 @@ class PlayedGame {
     } else {
       Mouse.setPosition(Vec2(0, 0));
       game.frame();
-      if (!worldModeHooks.openRing) return false;
-      worldModeHooks.openRing(object, Mouse.position);
+      interactionRing.open(&object, Mouse.position);
       game.frame();
     }
     if (!interactionRing.isOpen) return false;
