@@ -103,6 +103,14 @@ class File {
         return true;
       }
     }
+    // And to a disk write's buffer, which the slow path writes out when it fills.
+    if (kind_ == FILE_KIND_DISK_WRITE && !cipher_ && src && n > 0 && Long(buf_len_) + n < Long(buf_size_)) {
+      std::memcpy(buffer_ + buf_len_, src, size_t(n));
+      buf_len_ += Int(n);
+      pos_ += n;
+      if (pos_ > size_) size_ = pos_;
+      return true;
+    }
     return putSlow(src, n);
   }
 

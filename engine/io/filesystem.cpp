@@ -287,28 +287,15 @@ String CurrentFolder() { return FromNative(Platform::CurrentFolder()); }
 
 Bool SetCurrentFolder(const String &folder) { return folder.is() && Platform::SetCurrentFolder(folder()); }
 
-Bool CopyToSafe(File &data, const String &target, const DateTime *time, Cipher *cipher, const Char *suffix,
-                SyncLock *lock) {
-  if (!target.is()) return false;
-  Bool in_place = !suffix || !suffix[0];
-  String temp = in_place ? target : target + suffix;
-  OptionalLock guard;
-  if (in_place) guard.hold(lock);
+namespace {
+String SafeTemporary(const String &target, const Char *suffix) {
+  return !suffix || !suffix[0] ? target : target + suffix;
+}
 
-  File out;
-  if (Fault(FILE_FAULT_CREATE) || !out.write(temp, cipher)) return false;
-  Bool ok;
-  Long cut = -1;
-  {
-    SyncLocker locker(fault_lock);
-    cut = fault_bytes;
-  }
-  if (Fault(FILE_FAULT_WRITE)) {
-    data.copyTo(out, cut >= 0 ? (cut < data.left() ? cut : data.left()) : data.left() / 2);
-    ok = false;
-  } else {
-    ok = data.copyTo(out);
-  }
+// The end of a safe save whose bytes are in `out`: flushed, closed and synced, then moved over
+// the target; on any failure the temporary is deleted.
+Bool FinishSafe(File &out, const String &target, const String &temp, Bool ok, const DateTime *time, Bool in_place,
+                OptionalLock &guard, SyncLock *lock) {
   if (ok) ok = !Fault(FILE_FAULT_FLUSH) && out.flush();
   if (!out.close()) ok = false;
   if (ok) ok = Platform::SyncFile(temp());
@@ -334,6 +321,58 @@ Bool CopyToSafe(File &data, const String &target, const DateTime *time, Cipher *
     return false;
   }
   return true;
+}
+
+Long FaultBytes() {
+  SyncLocker locker(fault_lock);
+  return fault_bytes;
+}
+}  // namespace
+
+Bool CopyToSafe(File &data, const String &target, const DateTime *time, Cipher *cipher, const Char *suffix,
+                SyncLock *lock) {
+  if (!target.is()) return false;
+  Bool in_place = !suffix || !suffix[0];
+  String temp = SafeTemporary(target, suffix);
+  OptionalLock guard;
+  if (in_place) guard.hold(lock);
+
+  File out;
+  if (Fault(FILE_FAULT_CREATE) || !out.write(temp, cipher)) return false;
+  Bool ok;
+  Long cut = FaultBytes();
+  if (Fault(FILE_FAULT_WRITE)) {
+    data.copyTo(out, cut >= 0 ? (cut < data.left() ? cut : data.left()) : data.left() / 2);
+    ok = false;
+  } else {
+    ok = data.copyTo(out);
+  }
+  return FinishSafe(out, target, temp, ok, time, in_place, guard, lock);
+}
+
+Bool BeginSafeSave(File &out, const String &target, Cipher *cipher, const Char *suffix) {
+  out.del();
+  if (!target.is() || Fault(FILE_FAULT_CREATE)) return false;
+  return out.write(SafeTemporary(target, suffix), cipher);
+}
+
+Bool EndSafeSave(File &out, const String &target, Bool ok, const DateTime *time, const Char *suffix) {
+  if (!target.is()) return false;
+  Bool in_place = !suffix || !suffix[0];
+  String temp = SafeTemporary(target, suffix);
+  if (out.kind() != FILE_KIND_DISK_WRITE) {
+    // Nothing was opened, or it was closed already: there is no temporary of ours to finish.
+    out.del();
+    return false;
+  }
+  Long cut = FaultBytes();
+  if (Fault(FILE_FAULT_WRITE)) {
+    // The write stops there: the file holds no more than that.
+    out.setSize(cut >= 0 ? (cut < out.size() ? cut : out.size()) : out.size() / 2);
+    ok = false;
+  }
+  OptionalLock guard;
+  return FinishSafe(out, target, temp, ok && out.ok, time, in_place, guard, nullptr);
 }
 
 void FailNextFileOp(FILE_FAULT fault, Int times, Long bytes) {

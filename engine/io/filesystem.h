@@ -129,6 +129,14 @@ Bool SetCurrentFolder(const String &folder);
 Bool CopyToSafe(File &data, const String &target, const DateTime *time = nullptr, Cipher *cipher = nullptr,
                 const Char *suffix = u"@new", SyncLock *lock = nullptr);
 
+// The safe save written as it is made, with no copy in memory: BeginSafeSave opens
+// target + suffix for writing into out (false when it cannot be made); EndSafeSave then, with
+// ok and every write of out good, flushes, syncs and moves it over the target as CopyToSafe
+// does. On any failure the temporary is deleted and the target is as it was.
+Bool BeginSafeSave(File &out, const String &target, Cipher *cipher = nullptr, const Char *suffix = u"@new");
+Bool EndSafeSave(File &out, const String &target, Bool ok, const DateTime *time = nullptr,
+                 const Char *suffix = u"@new");
+
 // Test hook: makes the next file operation of the kind fail as the system would.
 enum FILE_FAULT : Byte {
   FILE_FAULT_NONE,

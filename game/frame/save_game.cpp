@@ -194,17 +194,19 @@ Bool saveGame(const String &name) {
 }
 
 Bool writeSaveFile(const String &path, const String &name) {
+  // Written straight into the "@new" file: a save as large as the game is never held in memory.
   File f;
-  f.writeMem(65536);
-  PutInt(f, SaveVersion);
-  f.putStr(name);
-  DateTime now;
-  now.getLocal().save(f);
-  Image picture;
-  makeSaveThumbnail(picture);
-  Bool ok = picture.save(f) && saveGameState(f) && f.ok;
-  f.pos(0);
-  if (ok) ok = CopyToSafe(f, path);
+  Bool ok = BeginSafeSave(f, path);
+  if (ok) {
+    PutInt(f, SaveVersion);
+    f.putStr(name);
+    DateTime now;
+    now.getLocal().save(f);
+    Image picture;
+    makeSaveThumbnail(picture);
+    ok = picture.save(f) && saveGameState(f) && f.ok;
+    ok = EndSafeSave(f, path, ok);
+  }
   if (!ok) LogWarning(String(u"The game could not be saved to ") + path);
   return ok;
 }

@@ -497,6 +497,62 @@ TEST_F(FileSystemTest, SafeSaveIntoAMissingFolderFails) {
   EXPECT_EQ(Names(dir_).size(), 0u);
 }
 
+// A streamed save: many small writes across the write buffer, a value patched behind the
+// position, and the old file untouched until the end.
+TEST_F(FileSystemTest, StreamedSafeSaveReplacesTheTargetOnlyAtItsEnd) {
+  WriteAll(dir_ / "game.sav", "old");
+  File out;
+  ASSERT_TRUE(BeginSafeSave(out, String(u"game.sav")));
+  std::string expected;
+  for (Int i = 0; i < 30000; ++i) {
+    char bytes[5] = {char(i), char(i >> 8), 'a', 'b', char(i % 7)};
+    Long n = 1 + i % 5;
+    ASSERT_TRUE(out.put(bytes, n));
+    expected.append(bytes, size_t(n));
+  }
+  ASSERT_TRUE(out.pos(3));
+  ASSERT_TRUE(out.put("XY", 2));
+  expected.replace(3, 2, "XY");
+  ASSERT_TRUE(out.pos(out.size()));
+  ASSERT_TRUE(out.put("end", 3));
+  expected += "end";
+  EXPECT_EQ(ReadAll(dir_ / "game.sav"), "old");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"game.sav", "game.sav@new"}));
+  ASSERT_TRUE(EndSafeSave(out, String(u"game.sav"), true));
+  EXPECT_EQ(ReadAll(dir_ / "game.sav"), expected);
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"game.sav"}));
+}
+
+TEST_F(FileSystemTest, FailedStreamedSaveLeavesTheOldFileAndNoTemporary) {
+  struct Case {
+    FILE_FAULT fault;
+    Bool writer_ok;  // what the writer reports
+    const Char *suffix;
+  } cases[] = {
+      {FILE_FAULT_CREATE, true, u"@new"}, {FILE_FAULT_WRITE, true, u"@new"}, {FILE_FAULT_FLUSH, true, u"@new"},
+      {FILE_FAULT_REPLACE, true, u"@new"}, {FILE_FAULT_NONE, false, u"@new"},
+  };
+  for (const Case &c : cases) {
+    WriteAll(dir_ / "game.sav", "old contents");
+    FailNextFileOp(c.fault, 1, 10);
+    File out;
+    if (BeginSafeSave(out, String(u"game.sav"), nullptr, c.suffix)) {
+      std::string big(300000, 'n');
+      out.put(big.data(), Long(big.size()));
+    }
+    EXPECT_FALSE(EndSafeSave(out, String(u"game.sav"), c.writer_ok, nullptr, c.suffix)) << int(c.fault);
+    EXPECT_EQ(ReadAll(dir_ / "game.sav"), "old contents") << int(c.fault);
+    EXPECT_EQ(Names(dir_), (std::set<std::string>{"game.sav"})) << int(c.fault);
+    FailNextFileOp(FILE_FAULT_NONE);
+  }
+  // Written in place, a failed save leaves nothing.
+  File out;
+  ASSERT_TRUE(BeginSafeSave(out, String(u"inplace.sav"), nullptr, u""));
+  out.put("x", 1);
+  EXPECT_FALSE(EndSafeSave(out, String(u"inplace.sav"), false, nullptr, u""));
+  EXPECT_FALSE(fs::exists(dir_ / "inplace.sav"));
+}
+
 // The bytes on disk are those the cipher made.
 class XorCipher : public Cipher {
  public:

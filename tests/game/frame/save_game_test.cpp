@@ -336,6 +336,20 @@ TEST_F(CutSaves, AWriteCutAnywhereLeavesTheOldSaveWholeAndLoadable) {
   EXPECT_EQ(rows.workers[0].value, 29);
 }
 
+// The save is written as it is made: a row that fails after much of the file is out still
+// leaves the old save as it was and no temporary behind.
+TEST_F(CutSaves, ARowThatFailsLateLeavesTheOldSaveAndNoTemporary) {
+  std::string a = saveA();
+  stateB();
+  for (Int i = 0; i < 4000; ++i) rows.furniture.New().text = u"enough text that the file is written out before the end";
+  gameStateRows.tasks.save = [](File &) { return false; };
+  EXPECT_FALSE(saveGame(String()));
+  EXPECT_EQ(save("quicksave.sav"), a);
+  EXPECT_EQ(SaveFiles(path("Save")), (std::set<std::string>{"quicksave.sav"}));
+  ASSERT_TRUE(quickLoad());
+  EXPECT_EQ(tavernState.gold, 300);
+}
+
 TEST_F(CutSaves, ACutOrOverlongFileFailsToLoadAndTheGameGoesOnAsBefore) {
   saveA();
   stateB();
