@@ -17,7 +17,7 @@
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "support/alternate.h"
 #include "tests/support/save_rows_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
 #include "game/characters/resident.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/letter.h"
 #include "game/base/save_list.h"
 #include "game/base/world_objects.h"

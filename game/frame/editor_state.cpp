@@ -7,7 +7,7 @@
 #include "engine/math/matrix.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_support.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/frame/world_modes.h"
 
 using namespace Ko;

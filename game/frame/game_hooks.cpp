@@ -56,7 +56,7 @@
 #include "game/base/modes.h"
 #include "game/objects/object_hooks.h"
 #include "game/base/path_manager.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/base/settings.h"
 #include "game/base/shortcuts.h"

@@ -30,7 +30,7 @@
 #include "game/tavern/tavern_state.h"
 #include "game/base/loading.h"
 #include "game/base/path_manager.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/frame/starters.h"
 #include "game/base/sound_bank.h"
 

@@ -17,7 +17,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/base/path_manager.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/frame/starters.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_windows.h"

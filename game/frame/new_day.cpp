@@ -11,7 +11,7 @@
 #include "game/characters/resident.h"
 #include "game/characters/status_catalogue.h"
 #include "game/content/scenario.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/objects/game_object.h"

@@ -8,7 +8,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/modes.h"
 #include "game/base/notifications.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/text_keys.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"

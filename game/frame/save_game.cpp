@@ -1,4 +1,4 @@
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 
 #include <algorithm>
 #include <iterator>

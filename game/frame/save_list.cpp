@@ -4,7 +4,7 @@
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
 #include "game/content/scenario.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/world_objects.h"
 #include "game/base/game_log.h"
 

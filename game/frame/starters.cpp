@@ -24,7 +24,7 @@
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/base/path_manager.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/base/settings.h"
 #include "game/base/states.h"

@@ -12,7 +12,7 @@
 #include "engine/io/filesystem.h"
 #include "game/base/end_states.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/base/game_session.h"
 #include "game/base/text_keys.h"

@@ -26,7 +26,7 @@
 #include "engine/io/file.h"
 #include "engine/io/pak_set.h"
 #include "game/base/game_helpers.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/math/vec_int.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/world_objects.h"
 #include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"

@@ -25,7 +25,7 @@
 #include "game/base/loading.h"
 #include "game/base/minigame_hooks.h"
 #include "game/base/notifications.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/frame/starters.h"
 #include "game/base/story_hooks.h"

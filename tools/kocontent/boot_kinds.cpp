@@ -19,7 +19,7 @@
 #include "game/content/catalogues.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/kocontent/world_map.h"
 #include "tools/lib/furniture_rows.h"

@@ -18,7 +18,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/objects/object_hooks.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"

@@ -8,7 +8,7 @@
 #include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "support/file_bytes.h"
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/script/script_test_support.h"

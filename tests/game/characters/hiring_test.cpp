@@ -12,7 +12,7 @@
 #include "game/characters/worker_hooks.h"
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/content/list_elm.h"
 #include "tests/game/characters/body_fixture.h"
 #include "support/utf8_text.h"

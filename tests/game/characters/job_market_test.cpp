@@ -13,7 +13,7 @@
 #include "game/characters/trait.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/frame/starters.h"
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"

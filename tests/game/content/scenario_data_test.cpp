@@ -8,7 +8,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/catalogues.h"
 #include "game/content/keyed_entries.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/frame/starters.h"
 #include "game/base/world_objects.h"

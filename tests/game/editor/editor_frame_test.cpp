@@ -30,7 +30,7 @@
 #include "game/editor/editor_state.h"
 #include "game/base/game_state.h"
 #include "game/base/mode.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/frame/starters.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/frame/editor_start_state.h"
 #include "game/editor/editor_state.h"
 #include "game/base/modes.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/frame/starters.h"
 #include "game/frame/world_modes.h"
 #include "play_fixture.h"

@@ -1,6 +1,6 @@
 // Save games: where they go, what they hold in which order, what a load takes and refuses, and
 // what the game keeps when a save or a load goes wrong.
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/io/file.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "save_support.h"
 #include "support/utf8_text.h"
 

@@ -18,7 +18,7 @@
 #include "game/base/notifications.h"
 #include "game/base/lang_texts.h"
 #include "game/base/modes.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/states.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"

@@ -10,7 +10,7 @@
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
 #include "game/base/end_states.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "menu_fixture.h"
 #include "tests/game/frame/save_support.h"
 

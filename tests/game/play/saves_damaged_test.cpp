@@ -17,7 +17,7 @@
 #include "game/frame/starters.h"
 #include "game/base/states.h"
 #include "game/base/mode.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/base/world_objects.h"
 #include "game/gui/game_gui.h"

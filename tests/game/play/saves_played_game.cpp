@@ -12,7 +12,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/objects/building.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"

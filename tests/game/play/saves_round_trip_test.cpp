@@ -8,7 +8,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/loading.h"
 #include "game/base/mode.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/frame/starters.h"
 #include "engine/app/state.h"

@@ -8,7 +8,7 @@
 #include "engine/gui/controls/text_line.h"
 #include "engine/io/file.h"
 #include "engine/platform/os/system_linux.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"

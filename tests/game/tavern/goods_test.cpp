@@ -5,7 +5,7 @@
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/frame/starters.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/objects/object_work.h"

@@ -18,7 +18,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/script/script_timer.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/bank.h"

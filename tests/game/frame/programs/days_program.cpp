@@ -36,7 +36,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/base/mode.h"
-#include "game/frame/save_game.h"
+#include "game/base/save_game.h"
 #include "game/world/mesh_pieces.h"
 #include "content/asset_ids.h"
 #include "support/save_rows_fixture.h"
