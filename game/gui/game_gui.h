@@ -110,9 +110,16 @@ void installWarehouseHooks();
 // menu, the rent-room window by a guest's menu and the scripts, the offer's flight drawn by the
 // play mode and the offer given back by the end of the persuasion game.
 void installObjectWindowHooks();
-// The same for the conversation windows: the conversation mode's start, frame and end, the
-// portrait's place, and the scripts' lines into the log and the speaker's name.
+// The same for the conversation windows: the workers' conversations, and the scripts' lines
+// into the log and the speaker's name.
 void installConversationHooks();
+// The conversation mode's windows: the dialogue window, or the event window when asked, faded
+// in and started on the mode's conversation, and its frame (each only once created); both faded
+// out; the left edge of the dialogue window's "bg", where the portrait hangs (0 without it).
+void startConversationWindow(Ko::Bool eventWindow);
+void updateConversationWindow(Ko::Bool eventWindow);
+void fadeOutConversationWindows();
+Ko::Flt dialogueWindowLeft();
 // The same for the room, storage and small tavern windows: the room window opened by a pick or a
 // floor tile's menu, the stain card by a stain's menu, the upgrades panel by the upgrade tree, the
 // storage list by the object window.
@@ -122,6 +129,11 @@ void installRoomWindowHooks();
 // star and page, the office mode's journal, the guest card opened by the play modes and read by
 // the scripts.
 void installGuestWindowHooks();
+// The office mode's journal: opened on its quests page (once created); its taverns page's frame;
+// the taverns and guide pages' own drawing, each while its main window shows.
+void openJournalQuests();
+void journalOfficeUpdate();
+void journalOfficeDraw();
 // The same for the price list: the tavern state's menu changes shown in it, and the openers of
 // the price list, the recipe book, the concessions, the gossip and the research windows.
 void installInnMenuHooks();

@@ -6,7 +6,6 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
-#include "game/base/story_hooks.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
@@ -15,9 +14,6 @@
 
 using namespace Ko;
 using W = GameWindowId;
-
-void journalOfficeUpdate();
-void journalOfficeDraw();
 
 namespace {
 Bool Created(W id) { return gameWindow(id).created != 0; }
@@ -55,13 +51,6 @@ void installGuestWindowHooks() {
   Fill(hudHooks.refreshJournalParts, [] {
     if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshParts();
   });
-
-  StoryHooks &s = storyHooks;
-  Fill(s.openJournalQuests, [] {
-    if (Created(W::GUI_JournalQuests)) guiJournalQuests.open();
-  });
-  Fill(s.updateJournalTaverns, journalOfficeUpdate);
-  Fill(s.drawJournalPages, journalOfficeDraw);
 
   WorldModeHooks &m = worldModeHooks;
   Fill(m.showGuestCard, [](Character &character) {

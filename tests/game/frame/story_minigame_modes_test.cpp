@@ -177,15 +177,9 @@ class ConversationWindows : public CutsceneQueue {
     PlayTest::calls.clear();
     gameStateHooks.hideWindow = [](const Char *name) { PlayTest::Call("hide " + Platform::ToUtf8(name)); };
     gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
-    storyHooks.startConversation = [](Bool event, Conversation &c) {
-      PlayTest::Call(std::string(event ? "event" : "dialogue") + " window starts " + Platform::ToUtf8(c.key()));
-    };
-    storyHooks.updateConversation = [](Bool event) { PlayTest::Call(event ? "event window" : "dialogue window"); };
-    storyHooks.fadeOutConversations = [] { PlayTest::Call("both fade out"); };
     talk.key = u"well";
   }
   void TearDown() override {
-    storyHooks = StoryHooks();
     modeConversation.conversation = nullptr;
     modeConversation.eventConversation = 0;
     CutsceneQueue::TearDown();
@@ -201,7 +195,8 @@ class ConversationWindows : public CutsceneQueue {
   Conversation talk;
 };
 
-TEST_F(ConversationWindows, TheEventWindowAloneRunsAnEventsConversationUntilLeft) {
+// Which conversation window runs the talk is tested with the real windows (Talk).
+TEST_F(ConversationWindows, ATalkHidesThePlayWindowsUntilLeftInEitherWindow) {
   for (Byte event : {0, 1}) {
     PlayTest::calls.clear();
     modeConversation.conversation = &talk;
@@ -211,13 +206,11 @@ TEST_F(ConversationWindows, TheEventWindowAloneRunsAnEventsConversationUntilLeft
     ASSERT_EQ(currentModeId(), 10);
     EXPECT_EQ(modeConversation.fade, 0);
     modeConversation.update();
-    std::string window = event ? "event window" : "dialogue window";
     EXPECT_EQ(Story(), (std::vector<std::string>{"hide GUI_Worker", "hide GUI_Guest", "hide GUI_SideMenu",
-                                                 "show GUI_Notifications", "show GUI_Hud",
-                                                 window + " starts well", window}));
+                                                 "show GUI_Notifications", "show GUI_Hud"}));
     PlayTest::calls.clear();
     setMode(1);
-    EXPECT_EQ(Story(), (std::vector<std::string>{"show GUI_SideMenu", "both fade out"}));
+    EXPECT_EQ(Story(), (std::vector<std::string>{"show GUI_SideMenu"}));
     EXPECT_EQ(modeConversation.conversation, nullptr);
     EXPECT_EQ(modeConversation.eventConversation, 0);
   }
