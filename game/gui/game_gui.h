@@ -108,8 +108,10 @@ void installStaffWindowHooks();
 void installWarehouseHooks();
 // The same for the object and offer windows: the object window opened by a click or an object's
 // menu, the rent-room window by a guest's menu and the scripts, the offer's flight drawn by the
-// play mode and the offer given back by the end of the persuasion game.
+// play mode.
 void installObjectWindowHooks();
+// Every created game window of that class name faded in or out.
+void fadeGameWindow(const Ko::Char *name, Ko::Bool in);
 // The same for the conversation windows: the workers' conversations, and the scripts' lines
 // into the log and the speaker's name.
 void installConversationHooks();

@@ -5,7 +5,6 @@
 #include "game/characters/guest_menu.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/base/minigame_hooks.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
@@ -72,10 +71,6 @@ void installGuestWindowHooks() {
       guiWorker.open_ = 0;
       guiWorker.fadeOut();
     }
-  });
-
-  Fill(persuasionHooks.sideMenuButtonsOff, [] {
-    if (Created(W::GUI_SideMenu)) guiSideMenu.resetToggles();
   });
 
   // The guest's own menu entries.

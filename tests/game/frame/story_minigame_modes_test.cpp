@@ -20,6 +20,7 @@
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/knife_game_object.h"
+#include "game/presentation/persuasion_wheel.h"
 #include "game/presentation/sound_bank.h"
 #include "play_fixture.h"
 
@@ -344,45 +345,23 @@ class Persuasion : public CutsceneQueue {
       if (n == "GUI_Tip") PlayTest::Call("hide " + n);
     };
     gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
-    PersuasionHooks &h = persuasionHooks;
-    h.fadeWindow = [](const Char *name, Bool in) { PlayTest::Call((in ? "fade in " : "fade out ") + Platform::ToUtf8(name)); };
-    h.openWheel = [] { PlayTest::Call("wheel opened"); };
-    h.closeWheel = [] { PlayTest::Call("wheel closed"); };
-    h.closeCards = [] { PlayTest::Call("cards closed"); };
-    h.showWorkerList = [] { PlayTest::Call("worker list"); };
-    h.sideMenuButtonsOff = [] { PlayTest::Call("buttons off"); };
-    h.wheelReady = []() -> MinigameState * { return &ready; };
-    h.meterValue = [] { return Int(-2); };
-    h.drawBandPicture = [](Int picture, const Rect &r) {
-      PlayTest::Call("band " + std::to_string(picture) + " at " + std::to_string(Int(std::lround(r.min.x * 100))));
-    };
   }
   void TearDown() override {
-    persuasionHooks = PersuasionHooks();
     modeWheel.current = nullptr;
     modeWheel.finished = 0;
     modeCards.current = nullptr;
     CutsceneQueue::TearDown();
   }
-  static inline RecordingState ready;
 };
 
-TEST_F(Persuasion, TheWheelOpensOverTheOfferDrawsItsBandAndGivesTheOfferBack) {
+// The wheel's own windows are tested with the real ones (OfferPersuasionGame).
+TEST_F(Persuasion, TheWheelHidesTheTipAndGivesItAndTheSideMenuBackWhenLeft) {
   setMode(7);
   ASSERT_EQ(currentMode, &modeWheel);
   EXPECT_EQ(currentModeId(), 7);
-  EXPECT_EQ(modeWheel.current, &ready);
-  modeWheel.update();
-  EXPECT_EQ(modeWheel.power, -2);
-  modeWheel.drawGui();
-  modeWheel.finished = 1;
-  modeWheel.drawGui();
+  EXPECT_EQ(modeWheel.current, &persuasionWheel.ready);
   setMode(1);
-  EXPECT_EQ(PlayTest::calls,
-            (std::vector<std::string>{"hide GUI_Tip", "fade out GUI_SideMenu", "fade out GUI_WorkerOffer", "wheel opened",
-                                      "state enter", "state draw", "band 1 at -41", "state draw", "show GUI_Tip",
-                                      "show GUI_SideMenu", "fade in GUI_WorkerOffer", "wheel closed", "worker list",
-                                      "buttons off"}));
+  EXPECT_EQ(PlayTest::calls, (std::vector<std::string>{"hide GUI_Tip", "show GUI_Tip", "show GUI_SideMenu"}));
 }
 
 TEST_F(Persuasion, CardsWithoutAStateIgnoreUpdateAndDrawing) {
