@@ -98,7 +98,7 @@ void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offse
 // leaving filled ones as they are.
 void installPlayScreenHooks();
 // The same for the developer windows: F9's template saver, the console's key, the scene mode's
-// character click and props, and the developer log's lines.
+// character click, and the developer log's lines.
 void installDevWindowHooks();
 // The same for the staff windows: the worker card opened and refreshed by the play modes and the
 // workers, and the windows letting go of a worker that leaves.
@@ -110,11 +110,27 @@ void installWarehouseHooks();
 // menu, the rent-room window by a guest's menu and the scripts, the offer's flight drawn by the
 // play mode.
 void installObjectWindowHooks();
-// Every created game window of that class name faded in or out.
-void fadeGameWindow(const Ko::Char *name, Ko::Bool in);
 // The same for the conversation windows: the workers' conversations, and the scripts' lines
 // into the log and the speaker's name.
 void installConversationHooks();
+// The same for the room, storage and small tavern windows: the room window opened by a pick or a
+// floor tile's menu, the stain card by a stain's menu, the upgrades panel by the upgrade tree, the
+// storage list by the object window.
+void installRoomWindowHooks();
+// The same for the side menu, the guest windows, the report pages, the journal and the orders:
+// the return to play and the clock, the mode shortcuts, the orders' shortcut, the challenges'
+// star and page, the guest card opened by the play modes and read by the scripts.
+void installGuestWindowHooks();
+// The same for the price list: the tavern state's menu changes shown in it, and the openers of
+// the price list, the recipe book, the concessions, the gossip and the research windows.
+void installInnMenuHooks();
+// The same for the world map's places: the windows their menu entries open, and the trade-road
+// window that a road's menu shows.
+void installLocationMenuHooks();
+
+// Every created game window of that class name faded in or out.
+void fadeGameWindow(const Ko::Char *name, Ko::Bool in);
+
 // The conversation mode's windows: the dialogue window, or the event window when asked, faded
 // in and started on the mode's conversation, and its frame (each only once created); both faded
 // out; the left edge of the dialogue window's "bg", where the portrait hangs (0 without it).
@@ -122,23 +138,9 @@ void startConversationWindow(Ko::Bool eventWindow);
 void updateConversationWindow(Ko::Bool eventWindow);
 void fadeOutConversationWindows();
 Ko::Flt dialogueWindowLeft();
-// The same for the room, storage and small tavern windows: the room window opened by a pick or a
-// floor tile's menu, the stain card by a stain's menu, the upgrades panel by the upgrade tree, the
-// storage list by the object window.
-void installRoomWindowHooks();
-// The same for the side menu, the guest windows, the report pages, the journal and the orders:
-// the return to play and the clock, the mode shortcuts, the orders' shortcut, the challenges'
-// star and page, the office mode's journal, the guest card opened by the play modes and read by
-// the scripts.
-void installGuestWindowHooks();
+
 // The office mode's journal: opened on its quests page (once created); its taverns page's frame;
 // the taverns and guide pages' own drawing, each while its main window shows.
 void openJournalQuests();
 void journalOfficeUpdate();
 void journalOfficeDraw();
-// The same for the price list: the tavern state's menu changes shown in it, and the openers of
-// the price list, the recipe book, the concessions, the gossip and the research windows.
-void installInnMenuHooks();
-// The same for the world map's places: the windows their menu entries open, and the trade-road
-// window that a road's menu shows.
-void installLocationMenuHooks();

@@ -190,14 +190,6 @@ void GUI_RentRoom::release() {
 // The hooks of the four windows ------------------------------------------------------------------
 
 
-void fadeGameWindow(const Char *name, Bool in) {
-  for (GameWindow &w : gameWindows)
-    if (w.created && Compare(w.name, name, true) == 0) {
-      if (in) w.window->fadeIn();
-      else w.window->fadeOut();
-    }
-}
-
 void installObjectWindowHooks() {
   using W = GameWindowId;
   ObjectHooks &objects = objectHooks;
