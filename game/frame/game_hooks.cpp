@@ -321,7 +321,6 @@ void wireLandedInitSteps() {
     if (!e.leaveMedia) e.leaveMedia = GUI_Media::returnFromFilm;
     if (!introMedia.resetSaveLoadPending) introMedia.resetSaveLoadPending = [] { saveList.loadRequested = 0; };
     StoryHooks &st = storyHooks;
-    Fill(st.poseCharacter, [] { return guiCharacterPose.character.get(); });
     Fill(st.openPose, GUI_CharacterPose::openOn);
   }
   if (!menuScreens.editorStart) menuScreens.editorStart = &EditorStartState;

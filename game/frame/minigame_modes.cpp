@@ -7,7 +7,8 @@
 #include "game/base/game_camera.h"
 #include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
-#include "game/base/minigame_hooks.h"
+#include "game/presentation/persuasion_cards.h"
+#include "game/presentation/persuasion_wheel.h"
 #include "game/base/modes.h"
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/dice_game.h"
@@ -173,9 +174,6 @@ String Mode_PersuassionMinigameCards::multiplierLabel(Flt value) {
 }
 
 namespace {
-void Fade(const Char *name, Bool in) {
-  if (persuasionHooks.fadeWindow) persuasionHooks.fadeWindow(name, in);
-}
 void Hide(const Char *name) {
   if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
 }
@@ -187,19 +185,23 @@ void Show(const Char *name) {
 void EnterPersuasion() {
   hideGameWindows();
   Hide(u"GUI_Tip");
-  Fade(u"GUI_SideMenu", false);
-  Fade(u"GUI_WorkerOffer", false);
+  fadeGameWindow(u"GUI_SideMenu", false);
+  fadeGameWindow(u"GUI_WorkerOffer", false);
 }
 
+// The game's own window closes after the offer fades in; the worker list is refreshed and shown,
+// the side menu's mode buttons set off without running their actions.
 void LeavePersuasion(void (*closeWindow)()) {
-  const PersuasionHooks &h = persuasionHooks;
   unfreezeCharacters();
   Show(u"GUI_Tip");
   Show(u"GUI_SideMenu");
-  Fade(u"GUI_WorkerOffer", true);
-  Run(closeWindow);
-  Run(h.showWorkerList);
-  Run(h.sideMenuButtonsOff);
+  fadeGameWindow(u"GUI_WorkerOffer", true);
+  closeWindow();
+  if (gameWindow(GameWindowId::GUI_WorkerList).created) {
+    guiWorkerList.refresh();
+    guiWorkerList.show();
+  }
+  if (gameWindow(GameWindowId::GUI_SideMenu).created) guiSideMenu.resetToggles();
 }
 }  // namespace
 
@@ -212,42 +214,41 @@ void Mode_PersuassionMinigame::start(WannabeWorker &candidate) {
   power = 0;
   finished = 0;
   current = nullptr;
-  if (persuasionHooks.startWheel) persuasionHooks.startWheel(candidate);
+  persuasionWheel.start(candidate);
 }
 
 void Mode_PersuassionMinigame::enter() {
-  const PersuasionHooks &h = persuasionHooks;
   modeId = 7;
   EnterPersuasion();
-  Run(h.openWheel);
+  openWheelWindow();
   freezeCharacters();
-  Run(h.loadWheelPictures);
-  current = h.wheelReady ? h.wheelReady() : nullptr;
-  if (current) current->enter();
+  persuasionWheel.loadPictures();
+  current = &persuasionWheel.ready;
+  current->enter();
 }
 
-void Mode_PersuassionMinigame::leave() { LeavePersuasion(persuasionHooks.closeWheel); }
+void Mode_PersuassionMinigame::leave() { LeavePersuasion(closeWheelWindow); }
 
 void Mode_PersuassionMinigame::update() {
-  if (persuasionHooks.meterValue) power = Flt(persuasionHooks.meterValue());
+  power = Flt(wheelMeterValue());
 }
 
 // The state's drawing also turns the wheel.
 void Mode_PersuassionMinigame::drawGui() {
   if (current) current->drawGui();
-  if (finished || !persuasionHooks.drawBandPicture) return;
+  if (finished) return;
   Vec2 c = wheelCentre;
-  persuasionHooks.drawBandPicture(bandPicture(power), Rect(c.x - 0.15f, c.y - 0.15f, c.x + 0.15f, c.y + 0.15f));
+  drawWheelBandPicture(bandPicture(power), Rect(c.x - 0.15f, c.y - 0.15f, c.x + 0.15f, c.y + 0.15f));
 }
 
 void Mode_PersuassionMinigameCards::enter() {
   modeId = 8;
   EnterPersuasion();
-  Fade(u"GUI_PersuasionCards", true);
+  fadeGameWindow(u"GUI_PersuasionCards", true);
   freezeCharacters();
 }
 
-void Mode_PersuassionMinigameCards::leave() { LeavePersuasion(persuasionHooks.closeCards); }
+void Mode_PersuassionMinigameCards::leave() { LeavePersuasion(closePersuasionCardsWindow); }
 
 void Mode_PersuassionMinigameCards::update() {
   if (current) current->update();
@@ -261,12 +262,10 @@ void Mode_PersuassionMinigameCards::forwardCard(Int index, Int flag) {
 
 void endPersuasion(Int outcome, Int term, Int change) {
   setMode(1);
-  const PersuasionHooks &h = persuasionHooks;
-  if (outcome == Mode_PersuassionMinigameCards::Failed) {
-    if (h.reopenOffer) h.reopenOffer(true);
-  } else if (h.showPersuasionResult) {
-    h.showPersuasionResult(term, change);
-  }
+  // The offer comes back with the persuasion spent, or marks the term that changed.
+  if (!gameWindow(GameWindowId::GUI_WorkerOffer).created) return;
+  if (outcome == Mode_PersuassionMinigameCards::Failed) guiWorkerOffer.open(true);
+  else guiWorkerOffer.showPersuasionResult(term, change);
 }
 
 void Mode_DicesMiniGame::enter() {
@@ -274,8 +273,8 @@ void Mode_DicesMiniGame::enter() {
   savedCamera = gameCameraView;
   freezeCharacters();
   hideGameWindows();
-  Fade(u"GUI_Tip", false);
-  Fade(u"GUI_SideMenu", false);
+  fadeGameWindow(u"GUI_Tip", false);
+  fadeGameWindow(u"GUI_SideMenu", false);
   if (GameObject *t = table.get())
     diceCamera.start(*t);
 }

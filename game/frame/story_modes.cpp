@@ -66,7 +66,7 @@ void Mode_conversation::enter() {
     for (const Char *name : {u"GUI_Notifications", u"GUI_Hud"}) h.showWindow(name);
   portrait.clear();
   if (conversation->key.is()) WriteLogLine(String(u"conversation start: ") + conversation->key);
-  if (storyHooks.startConversation) storyHooks.startConversation(eventConversation != 0, *conversation);
+  startConversationWindow(eventConversation != 0);
   freezeCharacters();
   modeId = 10;
   gameClock.update();
@@ -76,14 +76,14 @@ void Mode_conversation::enter() {
 void Mode_conversation::leave() {
   conversation = nullptr;
   if (gameStateHooks.showWindow) gameStateHooks.showWindow(u"GUI_SideMenu");
-  if (storyHooks.fadeOutConversations) storyHooks.fadeOutConversations();
+  fadeOutConversationWindows();
   eventConversation = 0;
   portrait.clear();
 }
 
 // The simulation stands still while the talk goes on.
 void Mode_conversation::update() {
-  if (storyHooks.updateConversation) storyHooks.updateConversation(eventConversation != 0);
+  updateConversationWindow(eventConversation != 0);
   interactionRing.update();
   cycleViewPreset();
   updateCamera();
@@ -101,9 +101,9 @@ Rect conversationPortraitRect(Flt left, Flt halfHeight) {
 void Mode_conversation::drawGui() {
   fade += Flt(Time.step());
   fade = fade < 0 ? 0 : fade > 1 ? 1 : fade;
-  if (!portrait || !storyHooks.dialogueLeft || !D.created()) return;
+  if (!portrait || !D.created()) return;
   portrait->draw(Color(255, 255, 255, Byte(fade * 255)), Color(0, 0, 0, 0),
-                 conversationPortraitRect(storyHooks.dialogueLeft(), D.half.y));
+                 conversationPortraitRect(dialogueWindowLeft(), D.half.y));
 }
 
 // Nothing fills a narration with pictures yet, so one that is entered ends at once.
@@ -216,17 +216,17 @@ void Mode_office::enter() {
   freezeCharacters();
   modeId = 12;
   hideGameWindows();
-  if (storyHooks.openJournalQuests) storyHooks.openJournalQuests();
+  openJournalQuests();
 }
 
 void Mode_office::update() {
   updatePresentation();
   interactionRing.update();
-  if (storyHooks.updateJournalTaverns) storyHooks.updateJournalTaverns();
+  journalOfficeUpdate();
 }
 
 void Mode_office::drawGui() {
-  if (storyHooks.drawJournalPages) storyHooks.drawJournalPages();
+  journalOfficeDraw();
 }
 
 // Scene staging ---------------------------------------------------------------------------
@@ -277,8 +277,8 @@ void Mode_SetScene::scenePick() {
     Character *c = HitAs<Character>(picking);
     if (c && (dynamic_cast<Worker *>(c) || isGuest(*c))) storyHooks.openPose(*c);
   }
-  if (Keyboard.bp(KeyDelete) && storyHooks.poseCharacter)
-    if (Character *c = dynamic_cast<Character *>(storyHooks.poseCharacter())) markForRemoval(*c);
+  if (Keyboard.bp(KeyDelete))
+    if (Character *c = dynamic_cast<Character *>(guiCharacterPose.character.get())) markForRemoval(*c);
 }
 
 void Mode_SetScene::update() {
@@ -294,7 +294,7 @@ void Mode_SetScene::update() {
     if (Keyboard.b(KeyRight)) heldCharacter->yaw += dt, turned = true;
     if (turned) heldCharacter->applyPose();
   }
-  if (storyHooks.updateSceneProps) storyHooks.updateSceneProps();
+  if (gameWindow(GameWindowId::GUI_DevProps).created) guiDevProps.updatePlacement();
 }
 
 void Mode_SetScene::draw() {

@@ -18,7 +18,6 @@
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
-#include "game/base/story_hooks.h"
 #include "game/base/text_keys.h"
 #include "game/content/conversation.h"
 #include "game/gui/game_controls.h"
@@ -256,28 +255,37 @@ void GUI_Tip::create() {
 
 void GUI_Tip::setTexts() { get<Text>(u"title2", GO_TEXT).code(Lang(u"gui.InfoDTitle2"_tk)); }
 
+namespace {
+ConversationWindow &ConversationWindowOf(Bool event) {
+  return event ? static_cast<ConversationWindow &>(windowConversationEvent) : windowConversation;
+}
+Bool ConversationWindowCreated(Bool event) {
+  return gameWindow(event ? GameWindowId::Window_ConversationEvent : GameWindowId::Window_Conversation).created;
+}
+}  // namespace
+
+void startConversationWindow(Bool eventWindow) {
+  if (!ConversationWindowCreated(eventWindow)) return;
+  ConversationWindow &w = ConversationWindowOf(eventWindow);
+  w.fadeIn();
+  w.start();
+}
+
+void updateConversationWindow(Bool eventWindow) {
+  if (ConversationWindowCreated(eventWindow)) ConversationWindowOf(eventWindow).update();
+}
+
+void fadeOutConversationWindows() {
+  windowConversation.fadeOut();
+  windowConversationEvent.fadeOut();
+}
+
+Flt dialogueWindowLeft() {
+  GuiObj *bg = windowConversation.find(u"bg", GO_WINDOW);
+  return bg ? bg->screenRect().min.x : 0.0f;
+}
+
 void installConversationHooks() {
-  StoryHooks &st = storyHooks;
-  Fill(st.startConversation, [](Bool event, Conversation &) {
-    ConversationWindow &w = event ? static_cast<ConversationWindow &>(windowConversationEvent) : windowConversation;
-    if (!gameWindow(event ? GameWindowId::Window_ConversationEvent : GameWindowId::Window_Conversation).created)
-      return;
-    w.fadeIn();
-    w.start();
-  });
-  Fill(st.updateConversation, [](Bool event) {
-    ConversationWindow &w = event ? static_cast<ConversationWindow &>(windowConversationEvent) : windowConversation;
-    if (gameWindow(event ? GameWindowId::Window_ConversationEvent : GameWindowId::Window_Conversation).created)
-      w.update();
-  });
-  Fill(st.fadeOutConversations, [] {
-    windowConversation.fadeOut();
-    windowConversationEvent.fadeOut();
-  });
-  Fill(st.dialogueLeft, [] {
-    GuiObj *bg = windowConversation.find(u"bg", GO_WINDOW);
-    return bg ? bg->screenRect().min.x : 0.0f;
-  });
   Fill(workerHooks.startConversation, [](const String &key) {
     Conversation *c = scenario.conversations.find(key);
     if (c) modeConversation.conversation = c;

@@ -402,8 +402,5 @@ void installDevWindowHooks() {
     PriorScenePick = st.openPose;
     st.openPose = ScenePick;
   }
-  Fill(st.updateSceneProps, [] {
-    if (gameWindow(GameWindowId::GUI_DevProps).created) guiDevProps.updatePlacement();
-  });
   Fill(scriptHooks.devLog, [](const String &text, Int kind) { guiDevLog.add(text, kind); });
 }

@@ -738,6 +738,14 @@ Bool GameGui::hideWindow(const Char *name) {
   return false;
 }
 
+void fadeGameWindow(const Char *name, Bool in) {
+  for (GameWindow &w : gameWindows)
+    if (w.created && Compare(w.name, name, true) == 0) {
+      if (in) w.window->fadeIn();
+      else w.window->fadeOut();
+    }
+}
+
 void GameGui::relayout() {
   if (!created) return;
   for (const LayoutStep &s : LayoutSteps) {

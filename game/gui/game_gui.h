@@ -116,7 +116,7 @@ void showGuestCardFor(Character &character);
 // leaving filled ones as they are.
 void installPlayScreenHooks();
 // The same for the developer windows: F9's template saver, the console's key, the scene mode's
-// character click and props, and the developer log's lines.
+// character click, and the developer log's lines.
 void installDevWindowHooks();
 // The same for the staff windows: the worker card opened and refreshed by the play modes and the
 // workers, and the windows letting go of a worker that leaves.
@@ -126,10 +126,10 @@ void installStaffWindowHooks();
 void installWarehouseHooks();
 // The same for the object and offer windows: the object window opened by a click or an object's
 // menu, the rent-room window by a guest's menu and the scripts, the offer's flight drawn by the
-// play mode and the offer given back by the end of the persuasion game.
+// play mode.
 void installObjectWindowHooks();
-// The same for the conversation windows: the conversation mode's start, frame and end, the
-// portrait's place, and the scripts' lines into the log and the speaker's name.
+// The same for the conversation windows: the workers' conversations, and the scripts' lines
+// into the log and the speaker's name.
 void installConversationHooks();
 // The same for the room, storage and small tavern windows: the room window opened by a pick or a
 // floor tile's menu, the stain card by a stain's menu, the upgrades panel by the upgrade tree, the
@@ -137,8 +137,7 @@ void installConversationHooks();
 void installRoomWindowHooks();
 // The same for the side menu, the guest windows, the report pages, the journal and the orders:
 // the return to play and the clock, the mode shortcuts, the orders' shortcut, the challenges'
-// star and page, the office mode's journal, the guest card opened by the play modes and read by
-// the scripts.
+// star and page, the guest card opened by the play modes and read by the scripts.
 void installGuestWindowHooks();
 // The same for the price list: the tavern state's menu changes shown in it, and the openers of
 // the price list, the recipe book, the concessions, the gossip and the research windows.
@@ -146,3 +145,20 @@ void installInnMenuHooks();
 // The same for the world map's places: the windows their menu entries open, and the trade-road
 // window that a road's menu shows.
 void installLocationMenuHooks();
+
+// Every created game window of that class name faded in or out.
+void fadeGameWindow(const Ko::Char *name, Ko::Bool in);
+
+// The conversation mode's windows: the dialogue window, or the event window when asked, faded
+// in and started on the mode's conversation, and its frame (each only once created); both faded
+// out; the left edge of the dialogue window's "bg", where the portrait hangs (0 without it).
+void startConversationWindow(Ko::Bool eventWindow);
+void updateConversationWindow(Ko::Bool eventWindow);
+void fadeOutConversationWindows();
+Ko::Flt dialogueWindowLeft();
+
+// The office mode's journal: opened on its quests page (once created); its taverns page's frame;
+// the taverns and guide pages' own drawing, each while its main window shows.
+void openJournalQuests();
+void journalOfficeUpdate();
+void journalOfficeDraw();

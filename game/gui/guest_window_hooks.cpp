@@ -5,8 +5,7 @@
 #include "game/characters/guest_menu.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/base/minigame_hooks.h"
-#include "game/base/story_hooks.h"
+#include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 #include "game/script/script_hooks.h"
@@ -14,9 +13,6 @@
 
 using namespace Ko;
 using W = GameWindowId;
-
-void journalOfficeUpdate();
-void journalOfficeDraw();
 
 namespace {
 Bool Created(W id) { return gameWindow(id).created != 0; }
@@ -60,13 +56,6 @@ void installGuestWindowHooks() {
     if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshParts();
   });
 
-  StoryHooks &s = storyHooks;
-  Fill(s.openJournalQuests, [] {
-    if (Created(W::GUI_JournalQuests)) guiJournalQuests.open();
-  });
-  Fill(s.updateJournalTaverns, journalOfficeUpdate);
-  Fill(s.drawJournalPages, journalOfficeDraw);
-
   ScriptHooks &sc = scriptHooks;
   Fill(sc.guestCardCharacter, []() -> Character * { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; });
   // A card showing a character that leaves play lets go of it and fades out; closed, it is no
@@ -82,10 +71,6 @@ void installGuestWindowHooks() {
       guiWorker.open_ = 0;
       guiWorker.fadeOut();
     }
-  });
-
-  Fill(persuasionHooks.sideMenuButtonsOff, [] {
-    if (Created(W::GUI_SideMenu)) guiSideMenu.resetToggles();
   });
 
   // The guest's own menu entries.

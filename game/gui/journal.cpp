@@ -493,6 +493,9 @@ void GUI_JournalGuide::release() {
 }
 
 // What the office mode runs of the pages while it is current.
+void openJournalQuests() {
+  if (gameWindow(W::GUI_JournalQuests).created) guiJournalQuests.open();
+}
 void journalOfficeUpdate() {
   if (PageVisible(guiJournalTaverns, W::GUI_JournalTaverns)) guiJournalTaverns.updateTree();
 }

@@ -18,7 +18,7 @@
 #include "game/objects/display_lookups.h"
 #include "game/tavern/room.h"
 #include "game/characters/guest_menu.h"
-#include "game/base/minigame_hooks.h"
+#include "game/frame/world_modes.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/script_hooks.h"
@@ -219,19 +219,4 @@ void installObjectWindowHooks() {
   };
   Fill(guestMenuHooks.openRentWindow, openRent);
   Fill(scriptHooks.openRentRoom, openRent);
-  PersuasionHooks &persuasion = persuasionHooks;
-  // The persuasion games fade the offer (and the side menu) out and back in by class name.
-  Fill(persuasion.fadeWindow, [](const Char *name, Bool in) {
-    for (GameWindow &w : gameWindows)
-      if (w.created && Compare(w.name, name, true) == 0) {
-        if (in) w.window->fadeIn();
-        else w.window->fadeOut();
-      }
-  });
-  Fill(persuasion.reopenOffer, [](Bool markUsed) {
-    if (gameWindow(W::GUI_WorkerOffer).created) guiWorkerOffer.open(markUsed);
-  });
-  Fill(persuasion.showPersuasionResult, [](Int term, Int change) {
-    if (gameWindow(W::GUI_WorkerOffer).created) guiWorkerOffer.showPersuasionResult(term, change);
-  });
 }

@@ -17,7 +17,6 @@
 #include "game/characters/job_market.h"
 #include "game/characters/profession.h"
 #include "game/characters/worker_hooks.h"
-#include "game/base/minigame_hooks.h"
 #include "game/base/text_keys.h"
 #include "game/base/lang_texts.h"
 #include "game/gui/game_controls.h"
@@ -557,10 +556,4 @@ void installStaffWindowHooks() {
     if (gameWindow(W::GUI_WorkerHire).created) guiWorkerHire.refresh();
   });
   Fill(market.clearHireSelection, [] { guiWorkerHire.list.cursor = -1; });
-  PersuasionHooks &persuasion = persuasionHooks;
-  Fill(persuasion.showWorkerList, [] {
-    if (!gameWindow(W::GUI_WorkerList).created) return;
-    guiWorkerList.refresh();
-    guiWorkerList.show();
-  });
 }

@@ -224,10 +224,11 @@ void PersuasionMinigameCardsState_End::drawGui() {
   if (shake.target) shake.update();
 }
 
+void closePersuasionCardsWindow() {
+  if (CardsWindow()) guiPersuasionCards.close();
+}
+
 void installPersuasionCardsHooks() {
   PersuasionHooks &h = persuasionHooks;
   Fill(h.startCards, [](WannabeWorker &who) { persuasionCards.start(who); });
-  Fill(h.closeCards, [] {
-    if (CardsWindow()) guiPersuasionCards.close();
-  });
 }

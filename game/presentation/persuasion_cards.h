@@ -95,5 +95,7 @@ struct PersuasionCardsGame {
   void forward(Ko::Int skill, Ko::Int delta);
 };
 extern PersuasionCardsGame persuasionCards;
-// The offer window's persuade starts a game; the cards mode's leave fades the window out.
+// The offer window's persuade starts a game.
 void installPersuasionCardsHooks();
+// The cards mode's leave: the window closed (once created).
+void closePersuasionCardsWindow();

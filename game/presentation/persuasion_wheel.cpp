@@ -256,22 +256,21 @@ void PersuasionWheelGame::finish() {
   endPersuasion(r.kind, r.outcomeIndex, r.change);
 }
 
+void openWheelWindow() {
+  if (GUI_PersuasionWheel *w = WheelWindow()) w->open();
+}
+void closeWheelWindow() {
+  if (GUI_PersuasionWheel *w = WheelWindow()) w->close();
+}
+
+// The score of the sector under the marker for the trait in play.
+Int wheelMeterValue() { return persuasionWheel.target.spinScore(modeWheel.sectorAt(), modeWheel.sectors); }
+
+void drawWheelBandPicture(Int picture, const Rect &square) {
+  if (picture < 0 || picture >= 5) return;
+  if (const Image *i = persuasionWheel.resultIcons[picture].get()) i->draw(square);
+}
+
 void installPersuasionWheelHooks() {
-  PersuasionHooks &h = persuasionHooks;
-  Fill(h.startWheel, [](WannabeWorker &who) { persuasionWheel.start(who); });
-  Fill(h.openWheel, [] {
-    if (GUI_PersuasionWheel *w = WheelWindow()) w->open();
-  });
-  Fill(h.closeWheel, [] {
-    if (GUI_PersuasionWheel *w = WheelWindow()) w->close();
-  });
-  Fill(h.loadWheelPictures, [] { persuasionWheel.loadPictures(); });
-  Fill(h.wheelReady, []() -> MinigameState * { return &persuasionWheel.ready; });
-  // The score of the sector under the marker for the trait in play.
-  Fill(h.meterValue, [] { return persuasionWheel.target.spinScore(modeWheel.sectorAt(), modeWheel.sectors); });
-  Fill(h.drawBandPicture, [](Int picture, const Rect &square) {
-    if (picture < 0 || picture >= 5) return;
-    if (const Image *i = persuasionWheel.resultIcons[picture].get()) i->draw(square);
-  });
   if (!modeWheel.tickSound) modeWheel.tickSound = Tick;
 }

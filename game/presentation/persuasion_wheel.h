@@ -110,5 +110,11 @@ struct PersuasionWheelGame {
 };
 extern PersuasionWheelGame persuasionWheel;
 
-// The wheel mode's hooks filled with this game; the tick is the interface click at the origin.
+// The wheel mode's tick: the interface click at the origin.
 void installPersuasionWheelHooks();
+// The wheel's window opened and closed (once created); the score of the sector under the marker
+// for the trait in play; the band picture over the hub in that square (none out of range).
+void openWheelWindow();
+void closeWheelWindow();
+Ko::Int wheelMeterValue();
+void drawWheelBandPicture(Ko::Int picture, const Ko::Rect &square);

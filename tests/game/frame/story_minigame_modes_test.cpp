@@ -20,6 +20,7 @@
 #include "game/presentation/cutscenes.h"
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/knife_game_object.h"
+#include "game/presentation/persuasion_wheel.h"
 #include "game/base/sound_bank.h"
 #include "play_fixture.h"
 
@@ -177,15 +178,9 @@ class ConversationWindows : public CutsceneQueue {
     PlayTest::calls.clear();
     gameStateHooks.hideWindow = [](const Char *name) { PlayTest::Call("hide " + Platform::ToUtf8(name)); };
     gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
-    storyHooks.startConversation = [](Bool event, Conversation &c) {
-      PlayTest::Call(std::string(event ? "event" : "dialogue") + " window starts " + Platform::ToUtf8(c.key()));
-    };
-    storyHooks.updateConversation = [](Bool event) { PlayTest::Call(event ? "event window" : "dialogue window"); };
-    storyHooks.fadeOutConversations = [] { PlayTest::Call("both fade out"); };
     talk.key = u"well";
   }
   void TearDown() override {
-    storyHooks = StoryHooks();
     modeConversation.conversation = nullptr;
     modeConversation.eventConversation = 0;
     CutsceneQueue::TearDown();
@@ -201,7 +196,8 @@ class ConversationWindows : public CutsceneQueue {
   Conversation talk;
 };
 
-TEST_F(ConversationWindows, TheEventWindowAloneRunsAnEventsConversationUntilLeft) {
+// Which conversation window runs the talk is tested with the real windows (Talk).
+TEST_F(ConversationWindows, ATalkHidesThePlayWindowsUntilLeftInEitherWindow) {
   for (Byte event : {0, 1}) {
     PlayTest::calls.clear();
     modeConversation.conversation = &talk;
@@ -211,13 +207,11 @@ TEST_F(ConversationWindows, TheEventWindowAloneRunsAnEventsConversationUntilLeft
     ASSERT_EQ(currentModeId(), 10);
     EXPECT_EQ(modeConversation.fade, 0);
     modeConversation.update();
-    std::string window = event ? "event window" : "dialogue window";
     EXPECT_EQ(Story(), (std::vector<std::string>{"hide GUI_Worker", "hide GUI_Guest", "hide GUI_SideMenu",
-                                                 "show GUI_Notifications", "show GUI_Hud",
-                                                 window + " starts well", window}));
+                                                 "show GUI_Notifications", "show GUI_Hud"}));
     PlayTest::calls.clear();
     setMode(1);
-    EXPECT_EQ(Story(), (std::vector<std::string>{"show GUI_SideMenu", "both fade out"}));
+    EXPECT_EQ(Story(), (std::vector<std::string>{"show GUI_SideMenu"}));
     EXPECT_EQ(modeConversation.conversation, nullptr);
     EXPECT_EQ(modeConversation.eventConversation, 0);
   }
@@ -351,45 +345,23 @@ class Persuasion : public CutsceneQueue {
       if (n == "GUI_Tip") PlayTest::Call("hide " + n);
     };
     gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
-    PersuasionHooks &h = persuasionHooks;
-    h.fadeWindow = [](const Char *name, Bool in) { PlayTest::Call((in ? "fade in " : "fade out ") + Platform::ToUtf8(name)); };
-    h.openWheel = [] { PlayTest::Call("wheel opened"); };
-    h.closeWheel = [] { PlayTest::Call("wheel closed"); };
-    h.closeCards = [] { PlayTest::Call("cards closed"); };
-    h.showWorkerList = [] { PlayTest::Call("worker list"); };
-    h.sideMenuButtonsOff = [] { PlayTest::Call("buttons off"); };
-    h.wheelReady = []() -> MinigameState * { return &ready; };
-    h.meterValue = [] { return Int(-2); };
-    h.drawBandPicture = [](Int picture, const Rect &r) {
-      PlayTest::Call("band " + std::to_string(picture) + " at " + std::to_string(Int(std::lround(r.min.x * 100))));
-    };
   }
   void TearDown() override {
-    persuasionHooks = PersuasionHooks();
     modeWheel.current = nullptr;
     modeWheel.finished = 0;
     modeCards.current = nullptr;
     CutsceneQueue::TearDown();
   }
-  static inline RecordingState ready;
 };
 
-TEST_F(Persuasion, TheWheelOpensOverTheOfferDrawsItsBandAndGivesTheOfferBack) {
+// The wheel's own windows are tested with the real ones (OfferPersuasionGame).
+TEST_F(Persuasion, TheWheelHidesTheTipAndGivesItAndTheSideMenuBackWhenLeft) {
   setMode(7);
   ASSERT_EQ(currentMode, &modeWheel);
   EXPECT_EQ(currentModeId(), 7);
-  EXPECT_EQ(modeWheel.current, &ready);
-  modeWheel.update();
-  EXPECT_EQ(modeWheel.power, -2);
-  modeWheel.drawGui();
-  modeWheel.finished = 1;
-  modeWheel.drawGui();
+  EXPECT_EQ(modeWheel.current, &persuasionWheel.ready);
   setMode(1);
-  EXPECT_EQ(PlayTest::calls,
-            (std::vector<std::string>{"hide GUI_Tip", "fade out GUI_SideMenu", "fade out GUI_WorkerOffer", "wheel opened",
-                                      "state enter", "state draw", "band 1 at -41", "state draw", "show GUI_Tip",
-                                      "show GUI_SideMenu", "fade in GUI_WorkerOffer", "wheel closed", "worker list",
-                                      "buttons off"}));
+  EXPECT_EQ(PlayTest::calls, (std::vector<std::string>{"hide GUI_Tip", "show GUI_Tip", "show GUI_SideMenu"}));
 }
 
 TEST_F(Persuasion, CardsWithoutAStateIgnoreUpdateAndDrawing) {

@@ -25,6 +25,7 @@
 #include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/base/story_hooks.h"
+#include "game/gui/game_windows.h"
 #include "game/objects/static_part.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -383,9 +384,6 @@ TEST_F(WorldPick, StagingARightReleaseOnAWorkerOrGuestOpensThePoseWindowAfterAny
 }
 
 TEST_F(WorldPick, StagingDeleteTakesThePoseWindowsGuestOrWorkerOutOfPlay) {
-  static ChrBase *posed = nullptr;
-  const StoryHooks saved = storyHooks;
-  storyHooks.poseCharacter = [] { return posed; };
   Guest visitor;
   const struct {
     ChrBase *posed;
@@ -393,7 +391,7 @@ TEST_F(WorldPick, StagingDeleteTakesThePoseWindowsGuestOrWorkerOutOfPlay) {
   } cases[] = {{nullptr, false, false}, {&visitor, true, false}, {&worker, false, true}};
   for (const auto &c : cases) {
     visitor.removalPending = worker.removalPending = 0;
-    posed = c.posed;
+    guiCharacterPose.character.set(c.posed);
     Keyboard.push(46, -1);  // Delete
     Keyboard.update();
     modeSetScene.scenePick();
@@ -403,11 +401,10 @@ TEST_F(WorldPick, StagingDeleteTakesThePoseWindowsGuestOrWorkerOutOfPlay) {
   }
   // Without the key nothing is marked.
   visitor.removalPending = 0;
-  posed = &visitor;
+  guiCharacterPose.character.set(&visitor);
   modeSetScene.scenePick();
   EXPECT_EQ(visitor.removalPending, 0);
-  posed = nullptr;
-  storyHooks = saved;
+  guiCharacterPose.character.clear();
 }
 
 TEST_F(WorldPick, EnteringPlayTwiceSearchesPathsOnlyForObjectsNotYetReachable) {

@@ -5,6 +5,7 @@
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/base/story_hooks.h"
+#include "game/gui/game_gui.h"
 #include "game/content/conversation.h"
 #include "game/gui/gui_element_images.h"
 #include "gui_picture_fixture.h"
@@ -77,13 +78,13 @@ TEST_F(ConversationPicture, TheWindowShowsTheLineItsAnswersAndThePortraitBesideI
 
   // The third answer's label is drawn where the button lies right of the portrait.
   const Rect third = windowConversation.get(u"a2", GO_BUTTON).screenRect();
-  const Flt right = conversationPortraitRect(storyHooks.dialogueLeft(), D.half.y).max.x;
+  const Flt right = conversationPortraitRect(dialogueWindowLeft(), D.half.y).max.x;
   Int changed = 0;
   for (Flt x = std::max(third.min.x, right) + 0.005f; x < third.max.x; x += 0.005f)
     for (Flt y = third.min.y + 0.005f; y < third.max.y; y += 0.005f)
       changed += brightness(at(before, Vec2(x, y))) != brightness(at(talk, Vec2(x, y)));
   EXPECT_GT(changed, 20);
-  const Rect portrait = conversationPortraitRect(storyHooks.dialogueLeft(), D.half.y);
+  const Rect portrait = conversationPortraitRect(dialogueWindowLeft(), D.half.y);
   const Vec2 face(portrait.center().x, std::max(portrait.center().y, -D.half.y + 0.1f));
   EXPECT_NE(brightness(at(before, face)), brightness(at(talk, face)));
   writePicture(talk, "conversation_window.png");

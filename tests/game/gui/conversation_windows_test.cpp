@@ -394,6 +394,34 @@ TEST_F(Talk, AConversationStartedAfterAnUnfinishedOneKeepsItsEntriesAbove) {
   EXPECT_EQ(logged(), (std::vector<std::string>{"Wait here.", said("Fine."), "Wait here.", "Back again?"}));
 }
 
+TEST_F(Talk, OnlyTheChosenWindowFadesInAndTakesTheKeysAndBothFadeOutWhenLeft) {
+  Conversation &c = conversation();
+  line(c, u"q", u"Well met.", {u"a"});
+  line(c, u"a", u"Likewise.", {u"q"});
+  auto showing = [](GuiObj *o) { return o && o->visible && o->fading() != GUI_FADE_OUT; };
+  for (Bool event : {false, true}) {
+    SCOPED_TRACE(event ? "event window" : "dialogue window");
+    ConversationWindow &chosen =
+        event ? static_cast<ConversationWindow &>(windowConversationEvent) : windowConversation;
+    ConversationWindow &other =
+        event ? windowConversation : static_cast<ConversationWindow &>(windowConversationEvent);
+    GuiObj *chosenRoot = chosen.find(u"bg", GO_WINDOW), *otherRoot = other.find(u"bg", GO_WINDOW);
+    ASSERT_TRUE(chosenRoot && otherRoot);
+    const Int otherLogged = other.log.entries.count();
+    start(c, event);
+    EXPECT_TRUE(showing(chosenRoot));
+    EXPECT_FALSE(showing(otherRoot));
+    const Int logged = chosen.log.entries.count();
+    EXPECT_GT(logged, 0);
+    digit(1);
+    EXPECT_GT(chosen.log.entries.count(), logged);
+    EXPECT_EQ(other.log.entries.count(), otherLogged);
+    setMode(1);
+    EXPECT_FALSE(showing(chosenRoot));
+    EXPECT_FALSE(showing(otherRoot));
+  }
+}
+
 TEST_F(Talk, TheEventWindowShowsTheLinesPictureInsideIt) {
   Conversation &c = conversation();
   line(c, u"q", u"A storm.", {u"a"}).imageKey = u"storm";

@@ -30,8 +30,6 @@ class OfferWindows : public StaffWindows {
     savedMode_ = currentMode;
     jobMarketHooks = JobMarketHooks();
     installStaffWindowHooks();
-    persuasionHooks.reopenOffer = nullptr;
-    persuasionHooks.showPersuasionResult = nullptr;
     installObjectWindowHooks();
     create({GameWindowId::GUI_WorkerOffer, GameWindowId::GUI_HireOffers});
   }
@@ -383,5 +381,66 @@ TEST_F(OfferPersuasionGame, PersuadeRunsTheCardsModeAndItsEndMarksTheResultOnThe
     EXPECT_EQ(currentMode, &modePlay);
     EXPECT_EQ(modeCards.current, nullptr);
   }
+}
+
+// Shown and not fading out.
+bool Showing(GuiObjs &window) {
+  GuiObj *root = window.find(u"", GO_WINDOW);
+  return root && root->visible && root->fading() != GUI_FADE_OUT;
+}
+
+TEST_F(OfferPersuasionGame, TheWheelOpensOverTheOfferAndItsLeaveGivesTheOfferTheListAndTheSideMenuBack) {
+  create({GameWindowId::GUI_SideMenu});
+  installPersuasionWheelHooks();
+  WannabeWorker &a = applicant(u"waiter1", u"Keen", {false});
+  guiWorkerOffer.open(false, &a);
+  call(guiWorkerOffer, u"btn_wheel");
+  ASSERT_EQ(currentMode, &modeWheel);
+  EXPECT_EQ(modeWheel.current, &persuasionWheel.ready);
+  EXPECT_TRUE(guiPersuasionWheel.bg->visibleOnScreen());
+  EXPECT_FALSE(Showing(guiWorkerOffer));
+  EXPECT_FALSE(Showing(guiSideMenu));
+  // The ready state offers the spin.
+  const Button &spin = guiPersuasionWheel.get<Button>(u"spin_btn", GO_BUTTON);
+  EXPECT_EQ(Text8(spin.text), "Spin");
+  EXPECT_TRUE(spin.visible);
+  guiSideMenu.get<Button>(u"wrks", GO_BUTTON).set(true, QUIET);
+  // A worker hired meanwhile is in the list given back.
+  worker();
+  ASSERT_EQ(guiWorkerList.rows.count(), 0);
+
+  setMode(1);
+  EXPECT_FALSE(guiPersuasionWheel.bg->visibleOnScreen());
+  EXPECT_TRUE(Showing(guiWorkerOffer));
+  EXPECT_EQ(guiWorkerList.rows.count(), 1);
+  EXPECT_EQ(guiSideMenu.get<Button>(u"wrks", GO_BUTTON).on, 0);
+  modeWheel.current = nullptr;
+  persuasionWheel.candidate = nullptr;
+}
+
+// Without a known trait the first spin ends the game as a failure; its end gives the offer back
+// with the persuasion spent.
+TEST_F(OfferPersuasionGame, AWheelWithNothingToSpinAgainstFailsAndReopensTheSpentOffer) {
+  installPersuasionWheelHooks();
+  WannabeWorker &a = applicant(u"waiter1", u"Keen", {true});
+  guiWorkerOffer.open(false, &a);
+  for (Int i = 0; i < 4; ++i)  // arrows left from an earlier result
+    guiWorkerOffer.get<GuiImage>((String(u"arrow") + i)(), GO_IMAGE).image = guiWorkerOffer.arrowDown;
+  call(guiWorkerOffer, u"btn_wheel");
+  ASSERT_EQ(currentMode, &modeWheel);
+  guiWorkerOffer.hide();
+  modeWheel.current->card(0, -1);
+  ASSERT_EQ(persuasionWheel.current(), &persuasionWheel.end);
+  EXPECT_EQ(persuasionResult.kind, PersuasionResult::Failure);
+  Ko::Test::FakeMs += 2100;
+  Time.update();
+  modeWheel.drawGui();
+  EXPECT_EQ(currentModeId(), 1);
+  EXPECT_TRUE(a.persuaded);
+  EXPECT_TRUE(offerOpen());
+  EXPECT_EQ(buttonImage(u"btn_wheel"), AssetIds::Image::workerOffer_persuade_spent);
+  for (Int i = 0; i < 4; ++i) EXPECT_FALSE(arrow(i).valid()) << "arrow" << i;
+  modeWheel.current = nullptr;
+  persuasionWheel.candidate = nullptr;
 }
 }  // namespace

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 #include "engine/core/timer.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/wannabe_worker.h"
-#include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 
@@ -21,21 +19,15 @@ class WheelGame : public ::testing::Test {
  protected:
   inline static ULong ticks = 0;
   inline static Int tickCount = 0;
-  inline static std::vector<Int> results;  // the term shown, -1 for a reopened offer
   void SetUp() override {
     ticks = 0;
     tickCount = 0;
-    results.clear();
     Time.setClock(TimeClock{[] { return ticks; }, 1000000});
     Time.create();
     Time.setSpeed(0);  // the world stands paused around the wheel
     for (Int i = 0; i < 60; ++i) frame(false);
     savedMode_ = currentMode;
-    saved_ = persuasionHooks;
     savedTick_ = modeWheel.tickSound;
-    persuasionHooks = PersuasionHooks();
-    persuasionHooks.reopenOffer = [](Bool) { results.push_back(-1); };
-    persuasionHooks.showPersuasionResult = [](Int term, Int) { results.push_back(term); };
     modeWheel.tickSound = [] { ++tickCount; };
     installPersuasionWheelHooks();
     innkeeperSkills.skills.clear();
@@ -50,7 +42,6 @@ class WheelGame : public ::testing::Test {
     modeWheel.current = nullptr;
     persuasionWheel.candidate = nullptr;
     modeWheel.tickSound = savedTick_;
-    persuasionHooks = saved_;
     innkeeperSkills.skills.clear();
     Time.setSpeed(1);
     Time.setClock(SystemClock());
@@ -92,7 +83,6 @@ class WheelGame : public ::testing::Test {
 
  private:
   Mode *savedMode_ = nullptr;
-  PersuasionHooks saved_;
   void (*savedTick_)() = nullptr;
 };
 
@@ -188,12 +178,11 @@ TEST_F(WheelGame, AWholeGameSkipsHiddenTraitsAndEndsBackInPlayAfterTwoSeconds) {
   EXPECT_NEAR(persuasionWheel.total, modeWheel.results[0] + modeWheel.results[1], 1e-5f);
   frames(1.9);
   EXPECT_EQ(state(), &persuasionWheel.end);
-  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(currentMode, &modeWheel);
+  EXPECT_FALSE(who_.persuaded);
   frames(0.2);
   EXPECT_EQ(currentModeId(), 1);
   EXPECT_TRUE(who_.persuaded);
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0], persuasionResult.kind == PersuasionResult::Failure ? -1 : persuasionResult.outcomeIndex);
 }
 
 TEST_F(WheelGame, AnAverageOfExactlyATenthFails) {
