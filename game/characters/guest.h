@@ -3,7 +3,6 @@
 // list holds every guest; the world tick updates them and the leaving and fleeing actions close
 // their visit. What the guest asks of the needs, requirements, fighting, rooms, entrances,
 // recipes' props and the notifications goes through the hooks at the end.
-#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
@@ -15,11 +14,9 @@
 #include "game/characters/character.h"
 #include "game/base/weighted_choice.h"
 
-class ActionBase;
 class Animal;
 class GameObject;
 class Room;
-struct Recipe;
 struct Resident;
 struct SocialGroup;
 
