@@ -15,7 +15,6 @@
 
 class Character;
 class Room;
-class ScriptedEvent;
 class Stain;
 class TulObject;
 
@@ -25,8 +24,6 @@ struct ObjectHooks {
   // A walking path between two points, its points from start to end; false without path worlds.
   // The frame's path manager answers it.
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
-  // A running scripted event of the id (null without scripts); the script events answer it.
-  ScriptedEvent *(*findEvent)(const Ko::UID &id) = nullptr;
   // The decorate mode's editing override (off without the HUD), set by the frame's mode.
   Ko::Bool (*editingOverride)() = nullptr;
   // The room window opens on the room, which becomes its selected one (nothing without it).
@@ -46,6 +43,6 @@ struct ObjectHooks {
   // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
   Ko::Bool (*showAllIcons)() = nullptr;
 };
-KO_HOOKS(ObjectHooks, roomAt, findPath, findEvent, editingOverride, openRoomWindow, openContextMenu,
+KO_HOOKS(ObjectHooks, roomAt, findPath, editingOverride, openRoomWindow, openContextMenu,
          spawnStains, openObjectWindow, openQuestWindow, openStainCard, showAllIcons)
 inline ObjectHooks objectHooks;

@@ -12,7 +12,6 @@
 #include "game/frame/starters.h"
 #include "game/base/weighted_choice.h"
 #include "game/frame/world_modes.h"
-#include "game/objects/object_hooks.h"
 #include "game/base/game_log.h"
 #include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
@@ -370,14 +369,14 @@ void resetScriptedEvents() {
 // ---------------------------------------------------------------------------------------------
 // Wiring
 
+ScriptedEvent *findScriptedEvent(const UID &id) {
+  if (!id.valid()) return nullptr;
+  for (Int i = scriptedEvents.count() - 1; i >= 0; --i)
+    if (scriptedEvents[i].id == id) return &scriptedEvents[i];
+  return nullptr;
+}
+
 void installScriptEventHooks() {
-  ObjectHooks &o = objectHooks;
-  Fill(o.findEvent, [](const UID &id) -> ScriptedEvent * {
-    if (!id.valid()) return nullptr;
-    for (Int i = scriptedEvents.count() - 1; i >= 0; --i)
-      if (scriptedEvents[i].id == id) return &scriptedEvents[i];
-    return nullptr;
-  });
   Fill(worldModeHooks.runEvent, [](TulObject &object) { EventManager::runFirst(object); });
   // A worker on the map whose trip has no script of its own plays the place's first event.
   Fill(questHooks.startPlaceEvent, [](Location &place) { EventManager::runFirst(place); });

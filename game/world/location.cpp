@@ -5,8 +5,8 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/base/lang_texts.h"
-#include "game/objects/object_hooks.h"
 #include "game/base/game_log.h"
+#include "game/script/scripted_event.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/map_io.h"
 
@@ -161,11 +161,10 @@ String Location::updateName() {
 }
 
 void Location::relinkEvents() {
-  if (!objectHooks.findEvent) return;
   for (Int i = events.count() - 1; i >= 0; --i) {
     ScriptedEventRef &ref = events[i];
     if (!ref.id.valid()) continue;
-    if (ScriptedEvent *live = objectHooks.findEvent(ref.id)) ref.event = live;
+    if (ScriptedEvent *live = findScriptedEvent(ref.id)) ref.event = live;
   }
 }
 
