@@ -36,6 +36,7 @@
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/script/script_records.h"
+#include "game/tavern/resources_pack.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
 #include "game/world/quests/challenge_progress.h"
@@ -191,7 +192,7 @@ void placeStartingResources() {
       Bool room = objectHooks.roomAt && objectHooks.roomAt(point) >= 0;
       if (!furniture && !room) break;
     }
-    if (starterHooks.spawnResources) starterHooks.spawnResources(scenario.startingRes[g], 0, 10, 2, point);
+    dropResourcePack(scenario.startingRes[g], 10, 2, point);
   }
 }
 

@@ -28,7 +28,6 @@
 #include "game/base/notifications.h"
 #include "game/frame/save_game.h"
 #include "game/frame/save_list.h"
-#include "game/frame/starters.h"
 #include "game/base/story_hooks.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_windows.h"
@@ -78,7 +77,6 @@ Members AllHooks() {
   Collect(scriptHooks, m);
   Collect(sideMenuHooks, m);
   Collect(sleepActionHooks, m);
-  Collect(starterHooks, m);
   Collect(storyHooks, m);
   Collect(tavernHooks, m);
   Collect(tavernSummaryHooks, m);
@@ -125,7 +123,6 @@ std::vector<std::string> HookStructs() {
       "ScriptHooks",
       "SideMenuHooks",
       "SleepActionHooks",
-      "StarterHooks",
       "StoryHooks",
       "TavernHooks",
       "TavernSummaryHooks",

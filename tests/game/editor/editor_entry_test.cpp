@@ -32,13 +32,11 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
     if (HasFatalFailure()) return;
     menu_ = menuScreens;
     editorHooks_ = editorHooks;
-    starterHooks_ = starterHooks;
     hideEditor_ = gameGui.hideEditorMainWindow;
     current_ = CurrentState;
     starter_ = chosenStarter;
     for (Int i = 0; i < EditorWindowCount; ++i) table_.push_back(editorWindows[i]);
     editorHooks = EditorHooks();
-    starterHooks = StarterHooks();
     gameGui.hideEditorMainWindow = nullptr;
     // The game's wiring of the menu's key and of the editor's frame.
     menuScreens = MenuScreens();
@@ -55,7 +53,6 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
     }
     editorModeBar.del();
     editorHooks = editorHooks_;
-    starterHooks = starterHooks_;
     gameGui.hideEditorMainWindow = hideEditor_;
     menuScreens = menu_;
     CurrentState = current_;
@@ -79,7 +76,6 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
  private:
   MenuScreens menu_;
   EditorHooks editorHooks_;
-  StarterHooks starterHooks_;
   void (*hideEditor_)() = nullptr;
   State *current_ = nullptr;
   Initializer *starter_ = nullptr;

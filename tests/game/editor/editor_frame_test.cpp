@@ -71,12 +71,10 @@ class EditorFrame : public MenuTest::MenuWindows {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
     editorHooks_ = editorHooks;
-    starterHooks_ = starterHooks;
     rows_ = gameStateRows;
     hideEditor_ = gameGui.hideEditorMainWindow;
     for (Int i = 0; i < EditorWindowCount; ++i) table_.push_back(editorWindows[i]);
     editorHooks = EditorHooks();
-    starterHooks = StarterHooks();
     gameStateRows.scenario = SaveRecordRow();
     gameGui.hideEditorMainWindow = nullptr;
     installEditorFrame();
@@ -91,7 +89,6 @@ class EditorFrame : public MenuTest::MenuWindows {
     FailNextFileOp(FILE_FAULT_NONE);
     for (Int i = 0; i < EditorWindowCount; ++i) editorWindows[i] = table_[size_t(i)];
     editorHooks = editorHooks_;
-    starterHooks = starterHooks_;
     gameStateRows = rows_;
     gameGui.hideEditorMainWindow = hideEditor_;
     editorState.del();
@@ -140,7 +137,6 @@ class EditorFrame : public MenuTest::MenuWindows {
 
  private:
   EditorHooks editorHooks_;
-  StarterHooks starterHooks_;
   GameStateRows rows_;
   void (*hideEditor_)() = nullptr;
   std::vector<EditorWindow> table_;
