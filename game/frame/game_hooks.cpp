@@ -329,7 +329,6 @@ void wireLandedInitSteps() {
   installDevWindowHooks();
   installStaffWindowHooks();
   installWarehouseHooks();
-  installLocationHooks();
   installLocationMenuHooks();
   installMapScreenHooks();
   if (!s.buildLocationKinds && ImageFileReader) s.buildLocationKinds = Location::buildCatalogue;
