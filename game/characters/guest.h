@@ -191,6 +191,15 @@ void rebindGuestResidents();
 Guest *pickRandomTenant(const Ko::String &kind);
 // The last guest of the list whose valid resident has the name; null for none and the empty name.
 Guest *findGuestByResidentName(const Ko::String &name);
+// The five adventurer stats (strength, dexterity, intelligence, charisma, endurance) of the
+// character's valid resident when it is a guest; null otherwise.
+Ko::Flt *residentStats(Character &who);
+// The quest the guest's valid resident is on: written on accepting, zeroed at home (nothing for
+// another character or a guest without a resident).
+void setResidentQuest(Character &who, const Ko::UID &quest);
+// The guest whose valid resident is on the quest, the last match from the end of the list; null
+// for none and the zero id.
+Guest *guestOnQuest(const Ko::UID &quest);
 
 // Fills the hooks the guests answer: the objects' guest test and search, the actions' order link
 // and stuck hand-over, the characters' guest questions, the AI's guest time and the world tick's

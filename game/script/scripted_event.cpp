@@ -19,7 +19,6 @@
 #include "game/script/script_timer.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
-#include "game/world/quests/quest_hooks.h"
 
 using namespace Ko;
 
@@ -378,8 +377,6 @@ ScriptedEvent *findScriptedEvent(const UID &id) {
 
 void installScriptEventHooks() {
   Fill(worldModeHooks.runEvent, [](TulObject &object) { EventManager::runFirst(object); });
-  // A worker on the map whose trip has no script of its own plays the place's first event.
-  Fill(questHooks.startPlaceEvent, [](Location &place) { EventManager::runFirst(place); });
   // The start-up's first pick lies 24 to 36 game hours ahead.
   eventManager.reset();
 }
