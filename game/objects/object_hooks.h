@@ -2,8 +2,8 @@
 // What the tavern objects ask of folders above the simulation: the windows and the interaction
 // ring of game/gui, the decorate mode's override of game/frame and the path search of the
 // frame's path manager. The gui and the frame fill them at start-up; an empty hook is the
-// absent case, as the comment on each says. The room, event and stain members below are filled
-// by the simulation itself and become calls once their tests build real rooms and events.
+// absent case, as the comment on each says. The room and stain members below are filled by the
+// simulation itself (no inversion): they stay only while their tests stand in for the rooms.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
