@@ -1,9 +1,9 @@
 #pragma once
-// What the task kinds and device actions ask of the goods, the hands and the stains. The goods'
-// install (game/tavern), the characters' (game/characters) and the work install (game/ai) fill
-// them; all lie in the simulation library with their callers, so these are no inversions: they
-// stay only while the work tests script the store rules, the hand meshes and the mopping through
-// them. An empty hook is the absent case its comment names.
+// What the task kinds and device actions ask of the goods and the hands. The goods' install
+// (game/tavern) and the characters' (game/characters) fill them; all lie in the simulation
+// library with their callers, so these are no inversions: they stay only while the work tests
+// script the store rules and the hand meshes through them. An empty hook is the absent case its
+// comment names.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memb.h"
@@ -16,7 +16,6 @@ class Character;
 class GameObject;
 class Item;
 class Room;
-class TulObject;
 
 struct WorkHooks {
   // Goods. Whether a store of priority below the limit holds the resource (false without goods).
@@ -30,11 +29,8 @@ struct WorkHooks {
 
   // The object's mesh shown in the hand (1 or 2); a zero id empties it (nothing).
   void (*holdInHand)(Character &who, const Ko::UID &object, Ko::Int hand) = nullptr;
-
-  // A cleaned stain stops showing and triggering (it stays as it is).
-  void (*cleanStain)(TulObject &stain) = nullptr;
 };
-KO_HOOKS(WorkHooks, resourceInStorages, bestStorageFor, putItem, setResource, holdInHand, cleanStain)
+KO_HOOKS(WorkHooks, resourceInStorages, bestStorageFor, putItem, setResource, holdInHand)
 inline WorkHooks workHooks;
 
 // Fills the frame's hooks the needs and orders answer: the catalogue's build, the new day's

@@ -7,8 +7,7 @@
 #include "game/ai/work_hooks.h"
 #include "game/characters/guest.h"
 #include "game/base/game_hooks.h"
-#include "game/base/save_rows.h"
-#include "game/objects/stain.h"
+#include "game/base/save_game.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 
@@ -18,10 +17,6 @@ void installWorkHooks() {
   InitSteps &s = initSteps;
   // The catalogue takes its icons from the archive.
   if (!s.buildNeedCatalogue && ImageFileReader) s.buildNeedCatalogue = buildNeedCatalogue;
-  WorkHooks &w = workHooks;
-  Fill(w.cleanStain, [](TulObject &t) {
-    if (Stain *stain = dynamic_cast<Stain *>(&t)) stain->clean();
-  });
   SaveListRow &row = gameStateRows.orders;
   if (!row.filled()) {
     row.count = [] { return orderList.count(); };

@@ -28,6 +28,7 @@
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
 #include "game/script/script_records.h"
+#include "game/script/scripted_event.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/resources_pack.h"
 #include "game/tavern/room.h"
@@ -393,8 +394,7 @@ void Character::linkReferences() {
       }
   }
   if (!ai.target.valid() && ai.target.storedId().valid()) ai.target.relink(findTulObjectById(ai.target.storedId()));
-  if (objectHooks.findEvent)
-    for (Int i = 0; i < events.count(); ++i) events[i].event = objectHooks.findEvent(events[i].id);
+  for (Int i = 0; i < events.count(); ++i) events[i].event = findScriptedEvent(events[i].id);
 }
 
 Bool Character::portalsUnreachable() {

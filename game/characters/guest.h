@@ -3,7 +3,6 @@
 // list holds every guest; the world tick updates them and the leaving and fleeing actions close
 // their visit. What the guest asks of the needs, requirements, fighting, rooms, entrances,
 // recipes' props and the notifications goes through the hooks at the end.
-#include "engine/core/hook_list.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
@@ -15,11 +14,9 @@
 #include "game/characters/character.h"
 #include "game/base/weighted_choice.h"
 
-class ActionBase;
 class Animal;
 class GameObject;
 class Room;
-struct Recipe;
 struct Resident;
 struct SocialGroup;
 
@@ -194,6 +191,15 @@ void rebindGuestResidents();
 Guest *pickRandomTenant(const Ko::String &kind);
 // The last guest of the list whose valid resident has the name; null for none and the empty name.
 Guest *findGuestByResidentName(const Ko::String &name);
+// The five adventurer stats (strength, dexterity, intelligence, charisma, endurance) of the
+// character's valid resident when it is a guest; null otherwise.
+Ko::Flt *residentStats(Character &who);
+// The quest the guest's valid resident is on: written on accepting, zeroed at home (nothing for
+// another character or a guest without a resident).
+void setResidentQuest(Character &who, const Ko::UID &quest);
+// The guest whose valid resident is on the quest, the last match from the end of the list; null
+// for none and the zero id.
+Guest *guestOnQuest(const Ko::UID &quest);
 
 // Fills the hooks the guests answer: the objects' guest test and search, the actions' order link
 // and stuck hand-over, the characters' guest questions, the AI's guest time and the world tick's

@@ -110,6 +110,29 @@ Guest *pickRandomTenant(const String &kind) {
   return tenants.count() ? tenants[Int(Random(UInt(tenants.count())))] : nullptr;
 }
 
+namespace {
+Resident *GuestResident(Character &who) {
+  Guest *guest = dynamic_cast<Guest *>(&who);
+  return guest ? guest->validResident() : nullptr;
+}
+}  // namespace
+
+Flt *residentStats(Character &who) {
+  Resident *r = GuestResident(who);
+  return r ? &r->stats.stat1 : nullptr;
+}
+
+void setResidentQuest(Character &who, const UID &quest) {
+  if (Resident *r = GuestResident(who)) r->reservedId1 = quest;
+}
+
+Guest *guestOnQuest(const UID &quest) {
+  if (!quest.valid()) return nullptr;
+  for (Int i = Guests.count() - 1; i >= 0; --i)
+    if (Resident *r = Guests[i].validResident(); r && r->reservedId1 == quest) return &Guests[i];
+  return nullptr;
+}
+
 Guest *findGuestByResidentName(const String &name) {
   if (!name.is()) return nullptr;
   for (Int i = Guests.count() - 1; i >= 0; --i) {

@@ -243,7 +243,6 @@ void wireLandedInitSteps() {
   installObjectHooks();
   installRoomHooks();
   installGoodsHooks();
-  installDishHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;
   if (!s.buildRoomServices) s.buildRoomServices = buildServiceCatalogue;
   if (!s.buildObjectTraits) s.buildObjectTraits = buildObjectTraitCatalogue;
@@ -254,7 +253,6 @@ void wireLandedInitSteps() {
   installStatusCatalogues();
   installThreatHooks();
   installTavernRecordHooks();
-  installTravelHooks();
   installTavernScriptHooks();
   Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
@@ -328,7 +326,6 @@ void wireLandedInitSteps() {
   installDevWindowHooks();
   installStaffWindowHooks();
   installWarehouseHooks();
-  installLocationHooks();
   installLocationMenuHooks();
   if (!s.buildLocationKinds && ImageFileReader) s.buildLocationKinds = Location::buildCatalogue;
   installObjectWindowHooks();

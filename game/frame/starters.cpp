@@ -35,6 +35,7 @@
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/script/script_records.h"
+#include "game/tavern/resources_pack.h"
 #include "game/tavern/tavern_state.h"
 #include "game/base/challenge.h"
 #include "game/base/challenge_progress.h"
@@ -179,7 +180,7 @@ void placeStartingResources() {
       Bool room = objectHooks.roomAt && objectHooks.roomAt(point) >= 0;
       if (!furniture && !room) break;
     }
-    if (starterHooks.spawnResources) starterHooks.spawnResources(scenario.startingRes[g], 0, 10, 2, point);
+    dropResourcePack(scenario.startingRes[g], 10, 2, point);
   }
 }
 

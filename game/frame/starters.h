@@ -3,7 +3,6 @@
 // begins in, run once on the loading thread after the world was created. Six kinds: a new
 // campaign, the content editor, a loaded save, a new sandbox game, a chosen scenario and the
 // campaign's next act. Their window, HUD and mode steps wait for the main thread.
-#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/uid.h"
@@ -13,15 +12,6 @@
 namespace Ko {
 class File;
 }
-
-// What a game start asks of the tavern's goods; an empty entry is skipped.
-struct StarterHooks {
-  // The goods spawned as a world object at the point.
-  void (*spawnResources)(const Ko::String &key, Ko::Int value, Ko::Int amount, Ko::Int quality,
-                         const Ko::Vec &point) = nullptr;
-};
-KO_HOOKS(StarterHooks, spawnResources)
-inline StarterHooks starterHooks;
 
 // The reset every starter begins with: clock, panels, room types, camera, innkeeper skills,
 // entrances, selection.

@@ -25,7 +25,6 @@
 #include "game/objects/display_lookups.h"
 #include "game/world/local_map.h"
 #include "game/world/location.h"
-#include "game/world/quests/quest_hooks.h"
 
 // The list columns read fields of the rows in place.
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -236,7 +235,7 @@ void GUI_Guest::refresh() {
     icon.image = needs[k - 1].icon;
   }
   // The five attributes as number pictures: strength, dexterity, intelligence, charisma, endurance.
-  const Flt *attributes = r && questHooks.adventurerStats ? questHooks.adventurerStats(*g) : nullptr;
+  const Flt *attributes = r ? residentStats(*g) : nullptr;
   for (Int k = 1; k <= 5; ++k) {
     GuiImage &at = get<GuiImage>(Named(u"at", k)(), GO_IMAGE);
     if (attributes) at.image = levelIcon(Int(attributes[k - 1]));

@@ -10,6 +10,7 @@
 #include "game/objects/object_groups.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
+#include "game/script/scripted_event.h"
 #include "game/tavern/item.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
@@ -361,7 +362,7 @@ void GameObject::dropStaleUsers() {
 
 void GameObject::relinkAfterLoad() {
   for (Int i = 0; i < events.count(); ++i)
-    events[i].event = objectHooks.findEvent && events[i].id.valid() ? objectHooks.findEvent(events[i].id) : nullptr;
+    events[i].event = findScriptedEvent(events[i].id);
   for (Int i = 0; i < seats.count(); ++i) {
     SlotSeat &seat = seats[i];
     seat.relinkUser(FindCharacter(seat.user.storedId()));

@@ -2,8 +2,8 @@
 // What the tavern objects ask of folders above the simulation: the windows and the interaction
 // ring of game/gui, the decorate mode's override of game/frame and the path search of the
 // frame's path manager. The gui and the frame fill them at start-up; an empty hook is the
-// absent case, as the comment on each says. The room, event and stain members below are filled
-// by the simulation itself and become calls once their tests build real rooms and events.
+// absent case, as the comment on each says. The room and stain members below are filled by the
+// simulation itself (no inversion): they stay only while their tests stand in for the rooms.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
@@ -15,7 +15,6 @@
 
 class Character;
 class Room;
-class ScriptedEvent;
 class Stain;
 class TulObject;
 
@@ -25,8 +24,6 @@ struct ObjectHooks {
   // A walking path between two points, its points from start to end; false without path worlds.
   // The frame's path manager answers it.
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
-  // A running scripted event of the id (null without scripts); the script events answer it.
-  ScriptedEvent *(*findEvent)(const Ko::UID &id) = nullptr;
   // The decorate mode's editing override (off without the HUD), set by the frame's mode.
   Ko::Bool (*editingOverride)() = nullptr;
   // The room window opens on the room, which becomes its selected one (nothing without it).
@@ -46,6 +43,6 @@ struct ObjectHooks {
   // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
   Ko::Bool (*showAllIcons)() = nullptr;
 };
-KO_HOOKS(ObjectHooks, roomAt, findPath, findEvent, editingOverride, openRoomWindow, openContextMenu,
+KO_HOOKS(ObjectHooks, roomAt, findPath, editingOverride, openRoomWindow, openContextMenu,
          spawnStains, openObjectWindow, openQuestWindow, openStainCard, showAllIcons)
 inline ObjectHooks objectHooks;

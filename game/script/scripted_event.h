@@ -53,6 +53,8 @@ class ScriptedEvent {
 
 // The live occurrences; their addresses stay while others come and go.
 extern Ko::Memx<ScriptedEvent> scriptedEvents;
+// The live occurrence of the id, the last one listed; null for none and the zero id.
+ScriptedEvent *findScriptedEvent(const Ko::UID &id);
 
 class EventManager {
  public:

@@ -2,8 +2,7 @@
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
-#include "game/base/save_rows.h"
-#include "game/frame/starters.h"
+#include "game/base/save_game.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/storage.h"
@@ -34,9 +33,6 @@ void installGoodsHooks() {
     if (Storage *s = StorageOf(list))
       if (Item *stack = s->putItem(item)) return stack;
     return &(list.New() = item);
-  });
-  Fill(starterHooks.spawnResources, [](const String &key, Int, Int amount, Int quality, const Vec &at) {
-    dropResourcePack(key, amount, quality, at);
   });
   SaveRecordRow &row = gameStateRows.statistics;
   if (!row.save) row.save = [](File &f) { return statistics.save(f); };

@@ -8,7 +8,6 @@
 #include "game/tavern/recipe.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
-#include "game/world/quests/quest_hooks.h"
 
 using namespace Ko;
 
@@ -133,8 +132,4 @@ Bool containsText(const Memc<String> &list, const String &text) {
   for (Int i = 0; i < list.count(); ++i)
     if (Equal(list[i], text)) return true;
   return false;
-}
-
-void installDishHooks() {
-  Fill(questHooks.learnRecipe, [](const String &key) { tavernState.knownRecipes.learn(key); });
 }

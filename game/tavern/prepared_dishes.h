@@ -41,6 +41,3 @@ inline PreparedDishes preparedDishes;
 // Whether the list holds the text, letter case ignored.
 Ko::Bool containsText(const Ko::Memc<Ko::String> &list, const Ko::String &text);
 
-// The characters' dish drops, the loaded waiting items and the orders' ready-dish search use
-// the list; dropped packs, devices and caravans teach the known recipes.
-void installDishHooks();

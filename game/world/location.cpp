@@ -5,8 +5,9 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/base/lang_texts.h"
-#include "game/objects/object_hooks.h"
 #include "game/base/game_log.h"
+#include "game/characters/job_market.h"
+#include "game/script/scripted_event.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/map_io.h"
 
@@ -161,11 +162,10 @@ String Location::updateName() {
 }
 
 void Location::relinkEvents() {
-  if (!objectHooks.findEvent) return;
   for (Int i = events.count() - 1; i >= 0; --i) {
     ScriptedEventRef &ref = events[i];
     if (!ref.id.valid()) continue;
-    if (ScriptedEvent *live = objectHooks.findEvent(ref.id)) ref.event = live;
+    if (ScriptedEvent *live = findScriptedEvent(ref.id)) ref.event = live;
   }
 }
 
@@ -187,7 +187,7 @@ void Location::addInfluence(Flt amount) {
       case 1: recipeLocked = 0; break;
       case 2:
         for (Int n = 0; n < 3; ++n)
-          if (mapHooks.addApplicant) mapHooks.addApplicant(Random.randomFloat(0.0f, 3.0f));
+          jobApplicants.New().generate(String(), Random.randomFloat(0.0f, 3.0f));
         break;
       case 3: furnitureLocked = 0; break;
       case 6: AddCrierOffers(criers, 5); break;

@@ -175,5 +175,3 @@ inline constexpr Ko::ULong LocationMinBytes = 43;
 
 // -1, 0 or 1 by the entries' totals.
 Ko::Int compareMarketEntries(const MarketEntry &a, const MarketEntry &b);
-// Fills the map's hooks into the job market; filled ones stay.
-void installLocationHooks();

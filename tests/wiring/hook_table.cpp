@@ -27,7 +27,6 @@
 #include "game/base/notifications.h"
 #include "game/base/save_game.h"
 #include "game/base/save_list.h"
-#include "game/frame/starters.h"
 #include "game/base/story_hooks.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/game_windows.h"
@@ -76,7 +75,6 @@ Members AllHooks() {
   Collect(scriptHooks, m);
   Collect(sideMenuHooks, m);
   Collect(sleepActionHooks, m);
-  Collect(starterHooks, m);
   Collect(storyHooks, m);
   Collect(tavernHooks, m);
   Collect(tavernSummaryHooks, m);
@@ -121,7 +119,6 @@ std::vector<std::string> HookStructs() {
       "ScriptHooks",
       "SideMenuHooks",
       "SleepActionHooks",
-      "StarterHooks",
       "StoryHooks",
       "TavernHooks",
       "TavernSummaryHooks",

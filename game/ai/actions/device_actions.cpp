@@ -9,6 +9,7 @@
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/ai/work_hooks.h"
+#include "game/objects/stain.h"
 #include "game/base/game_clock.h"
 #include "game/characters/character.h"
 #include "game/objects/game_object.h"
@@ -500,7 +501,7 @@ RoomStain *EntryOf(Room &room, const TulObject *stain) {
 void cleanStain(TulObject &stain) {
   if (Room *room = Rooms.find(stain.roomId()))
     if (RoomStain *entry = EntryOf(*room, &stain)) entry->amount = -1.0f;
-  if (workHooks.cleanStain) workHooks.cleanStain(stain);
+  if (Stain *cleaned = dynamic_cast<Stain *>(&stain)) cleaned->clean();
 }
 
 namespace {

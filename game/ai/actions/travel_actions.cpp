@@ -12,15 +12,12 @@
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
 #include "game/world/map/transport.h"
-#include "game/world/quests/quest_hooks.h"
 
 using namespace Ko;
 
 namespace {
-void SetAway(Character &who, Bool away) {
-  if (questHooks.setAway) questHooks.setAway(who, away);
-  else who.hidden = away;
-}
+// The away mark of travellers is the hidden flag: neither updated nor drawn.
+void SetAway(Character &who, Bool away) { who.hidden = away; }
 
 // Stopped, and the walking blend let go at once.
 void BringToRest(Character &who) {
@@ -115,10 +112,6 @@ void registerTravelActionKinds() {
     registerActionKind("Action_StartQuest", startQuest);
     registerActionKind("Action_Vanish", vanish);
   }
-}
-
-void installTravelHooks() {
-  Fill(questHooks.setAway, [](Character &who, Bool away) { who.hidden = away; });
 }
 
 Action &sendWorkerAction(Worker &worker, Location *place, const String &purpose) {

@@ -9,8 +9,6 @@ class Worker;
 
 // The three kinds take over their rows.
 void registerTravelActionKinds();
-// The away mark of travellers is the characters' hidden flag: neither updated nor drawn.
-void installTravelHooks();
 // The map window's send command: the trip goes to the bottom of the worker's actions, so it runs
 // after those already queued; the place and purpose are set once it started. The new Action.
 Action &sendWorkerAction(Worker &worker, Location *place, const Ko::String &purpose);

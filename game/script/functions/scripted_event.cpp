@@ -11,7 +11,7 @@
 #include "game/base/modes.h"
 #include "game/frame/starters.h"
 #include "game/base/weighted_choice.h"
-#include "game/objects/object_hooks.h"
+#include "game/frame/world_modes.h"
 #include "game/base/game_log.h"
 #include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
@@ -19,7 +19,6 @@
 #include "game/script/script_timer.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
-#include "game/world/quests/quest_hooks.h"
 
 using namespace Ko;
 
@@ -369,16 +368,14 @@ void resetScriptedEvents() {
 // ---------------------------------------------------------------------------------------------
 // Wiring
 
+ScriptedEvent *findScriptedEvent(const UID &id) {
+  if (!id.valid()) return nullptr;
+  for (Int i = scriptedEvents.count() - 1; i >= 0; --i)
+    if (scriptedEvents[i].id == id) return &scriptedEvents[i];
+  return nullptr;
+}
+
 void installScriptEventHooks() {
-  ObjectHooks &o = objectHooks;
-  Fill(o.findEvent, [](const UID &id) -> ScriptedEvent * {
-    if (!id.valid()) return nullptr;
-    for (Int i = scriptedEvents.count() - 1; i >= 0; --i)
-      if (scriptedEvents[i].id == id) return &scriptedEvents[i];
-    return nullptr;
-  });
-  // A worker on the map whose trip has no script of its own plays the place's first event.
-  Fill(questHooks.startPlaceEvent, [](Location &place) { EventManager::runFirst(place); });
   // The start-up's first pick lies 24 to 36 game hours ahead.
   eventManager.reset();
 }

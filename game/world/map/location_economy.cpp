@@ -5,7 +5,6 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/math/random.h"
-#include "game/characters/job_market.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/content/tables/location_kind_table.h"
@@ -225,9 +224,4 @@ Int compareMarketEntries(const MarketEntry &a, const MarketEntry &b) {
   if (a.total < b.total) return -1;
   if (a.total > b.total) return 1;
   return 0;
-}
-
-void installLocationHooks() {
-  MapHooks &m = mapHooks;
-  Fill(m.addApplicant, [](Flt quality) { jobApplicants.New().generate(String(), quality); });
 }

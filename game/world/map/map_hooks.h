@@ -16,10 +16,8 @@ struct MapHooks {
   // each), into the game's residents or into a list that is thrown away. Without it only an
   // empty list reads.
   Ko::Bool (*readResidents)(Ko::File &f, Ko::Bool intoGame) = nullptr;
-  // Adds a generated applicant of that quality to the job market (nothing without it).
-  void (*addApplicant)(Ko::Flt quality) = nullptr;
   // Shows the trade-road window as it was last filled (nothing without it).
   void (*showTradeRoadWindow)() = nullptr;
 };
-KO_HOOKS(MapHooks, fillCrierOffer, readResidents, addApplicant, showTradeRoadWindow)
+KO_HOOKS(MapHooks, fillCrierOffer, readResidents, showTradeRoadWindow)
 inline MapHooks mapHooks;

@@ -28,6 +28,7 @@
 #include "game/objects/overlap.h"
 #include "game/base/game_log.h"
 #include "game/script/script_records.h"
+#include "game/script/scripted_event.h"
 #include "game/tavern/resources_pack.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_io.h"
@@ -87,8 +88,8 @@ void DeliverChicken(const Vec &at) {
 }
 
 void Place(Character &c) {
-  if (questHooks.setAway) questHooks.setAway(c, false);
-  if (questHooks.setResidentQuest) questHooks.setResidentQuest(c, UID());
+  c.hidden = false;
+  setResidentQuest(c, UID());
   const Int n = tavernState.openPortals.count();
   if (n > 0) c.pos(tavernState.openPortals[Int(Random(UInt(n)))]->position);
 }
@@ -245,7 +246,7 @@ void Transport::deliverCargo() {
       DeliverChicken(base);
       delivered = true;
     } else if (entry.type == Merchandise::RECIPE) {
-      if (questHooks.learnRecipe) questHooks.learnRecipe(entry.key);
+      tavernState.knownRecipes.learn(entry.key);
     }
   }
   if (delivered)
@@ -285,7 +286,7 @@ Bool Transport::arrive() {
         if (!runQuestScript(scriptKey, place, who)) {
           scriptList.currentSpot.set(place);
           if (who) scriptList.currentCharacter.set(who);
-          if (questHooks.startPlaceEvent) questHooks.startPlaceEvent(*place);
+          EventManager::runFirst(*place);
         }
         WorldMap().findRoute(route, to, from);
         destination.clear();
@@ -294,7 +295,7 @@ Bool Transport::arrive() {
         return false;
       }
       if (Character *who = worker.get())
-        if (questHooks.setAway) questHooks.setAway(*who, false);
+        who->hidden = false;
       return true;
     }
     case CARGO:
@@ -434,7 +435,7 @@ Bool startQuestTrip(Character &adventurer, const UID &quest) {
   if (!q || !home) return false;
   Transport &t = transports.New();
   t.alwaysVisible = 1;
-  if (questHooks.setAway) questHooks.setAway(adventurer, true);
+  adventurer.hidden = true;
   t.startQuestTraveller(&adventurer, *home, *q);
   return true;
 }
@@ -444,7 +445,7 @@ Bool sendWorkerToMap(Character &worker, Location &place, const String &script) {
   if (!home) return false;
   Transport &t = transports.New();
   t.alwaysVisible = 1;
-  if (questHooks.setAway) questHooks.setAway(worker, true);
+  worker.hidden = true;
   t.startWorkerTrip(worker, *home, place, script);
   return true;
 }

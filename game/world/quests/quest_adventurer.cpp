@@ -113,9 +113,8 @@ Bool QuestAdventurer::update() {
 void QuestAdventurer::assign(Character *guest) {
   if (!guest) return;
   adventurer.set(guest);
-  if (questHooks.adventurerStats)
-    if (Flt *s = questHooks.adventurerStats(*guest)) stats = s;
-  if (questHooks.setResidentQuest) questHooks.setResidentQuest(*guest, id);
+  if (Flt *s = residentStats(*guest)) stats = s;
+  setResidentQuest(*guest, id);
   assigned = 1;
   addJournalLine(langTexts.getWithName(adventurerName(), u"quest.report_prep"_tk), nullptr);
 }
@@ -169,8 +168,10 @@ void QuestAdventurer::returnHome() {
   }
   // No place on the map: he is back at once.
   Character *c = adventurer.get();
-  if (c && questHooks.setAway) questHooks.setAway(*c, false);
-  if (c && questHooks.setResidentQuest) questHooks.setResidentQuest(*c, UID());
+  if (c) {
+    c->hidden = false;
+    setResidentQuest(*c, UID());
+  }
   reset();
   payRewards();
   if (!(result == 1 && runQuestScript(scriptFinishS, nullptr, nullptr))) runQuestScript(scriptFinishF, nullptr, nullptr);
@@ -186,12 +187,11 @@ void QuestAdventurer::reset() {
 void QuestAdventurer::relink() {
   if (!adventurer.valid() && adventurer.storedId().valid())
     if (Character *c = findGuestById(adventurer.storedId())) adventurer.set(c);
-  if (!adventurer.valid() && questHooks.guestOnQuest)
-    if (Character *c = questHooks.guestOnQuest(id)) adventurer.set(c);
+  if (!adventurer.valid())
+    if (Character *c = guestOnQuest(id)) adventurer.set(c);
   // No match leaves the quest unbound rather than tied to an unrelated guest.
   if (Character *c = adventurer.get())
-    if (questHooks.adventurerStats)
-      if (Flt *s = questHooks.adventurerStats(*c)) stats = s;
+    if (Flt *s = residentStats(*c)) stats = s;
 }
 
 void QuestAdventurer::fromBase(QuestAdventurer &quest, QuestBase &base) {

@@ -112,28 +112,7 @@ void freeQuestCatalogues() {
   questPlaceCatalogue.freeAll();
 }
 
-namespace {
-Resident *QuestResident(Character &who) {
-  Guest *guest = dynamic_cast<Guest *>(&who);
-  return guest ? guest->validResident() : nullptr;
-}
-}  // namespace
-
 void installQuestHooks() {
-  QuestHooks &q = questHooks;
-  Fill(q.adventurerStats, [](Character &guest) -> Flt * {
-    Resident *r = QuestResident(guest);
-    return r ? &r->stats.stat1 : nullptr;
-  });
-  Fill(q.setResidentQuest, [](Character &guest, const UID &quest) {
-    if (Resident *r = QuestResident(guest)) r->reservedId1 = quest;
-  });
-  Fill(q.guestOnQuest, [](const UID &quest) -> Character * {
-    if (!quest.valid()) return nullptr;
-    for (Int i = Guests.count() - 1; i >= 0; --i)
-      if (Resident *r = Guests[i].validResident(); r && r->reservedId1 == quest) return &Guests[i];
-    return nullptr;
-  });
   InitSteps &s = initSteps;
   if (!s.buildQuestPlaces) s.buildQuestPlaces = createQuestPlaces;
   if (!s.buildQuestThreats) s.buildQuestThreats = QuestThreat::buildTable;

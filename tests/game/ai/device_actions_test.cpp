@@ -3,6 +3,7 @@
 
 #include "game/ai/actions/device_actions.h"
 #include "game/content/scenario.h"
+#include "game/objects/stain.h"
 #include "game/tavern/base_resources.h"
 #include "tests/game/ai/work_fixture.h"
 
@@ -244,12 +245,9 @@ TEST_F(DeviceWork, ToolsHalveTheWorkAndAFinishedBuildIsComplete) {
 }
 
 TEST_F(DeviceWork, MoppingTakesWholeSecondsAndLeavesTheTaskForTheNextStain) {
-  static int cleaned = 0;
-  cleaned = 0;
-  workHooks.cleanStain = [](TulObject &) { ++cleaned; };
   Room &room = *Rooms.getOrCreate(2);
   room.id = 2;
-  Spot first, second;
+  Stain first, second;
   first.room = second.room = 2;
   room.stains.New().stain.set(&first);
   room.stains.New().stain.set(&second);
@@ -273,7 +271,8 @@ TEST_F(DeviceWork, MoppingTakesWholeSecondsAndLeavesTheTaskForTheNextStain) {
   ASSERT_TRUE(begun_);
   EXPECT_EQ(action.target.get(), &first);
   Run(action);
-  EXPECT_EQ(cleaned, 1);
+  EXPECT_EQ(first.cleaned, 1);
+  EXPECT_EQ(second.cleaned, 0);
   EXPECT_LE(room.stains[0].amount, 0);
   EXPECT_FLOAT_EQ(task.delay, 0.1f);
   EXPECT_FALSE(task.assignedWorker.valid());
@@ -281,6 +280,7 @@ TEST_F(DeviceWork, MoppingTakesWholeSecondsAndLeavesTheTaskForTheNextStain) {
   Action &next = Begin("Action_CleanStains", &task);
   EXPECT_EQ(next.target.get(), &second);
   Run(next);
+  EXPECT_EQ(second.cleaned, 1);
   // Every stain clean: the next one refuses although the list is not empty.
   Action &none = Begin("Action_CleanStains", &task);
   EXPECT_FALSE(begun_);

@@ -7,7 +7,6 @@
 
 #include "engine/io/file.h"
 #include "game/ai/fighting_module.h"
-#include "game/characters/worker_hooks.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
@@ -18,13 +17,11 @@ class Queries : public GuestFixture {
   void SetUp() override {
     GuestFixture::SetUp();
     workers.clear();
-    savedWorker_ = workerHooks;
     gameStateHooks.workers.count = [] { return Int(workers.size()); };
     gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return workers[size_t(i)].get(); };
   }
   void TearDown() override {
     workers.clear();
-    workerHooks = savedWorker_;
     GuestFixture::TearDown();
   }
 
@@ -53,7 +50,6 @@ class Queries : public GuestFixture {
   }
 
   static inline std::vector<std::unique_ptr<Worker>> workers;
-  WorkerHooks savedWorker_;
 };
 
 TEST_F(Queries, AGuardCloseByIsPreferredToAFartherBrawler) {

@@ -45,7 +45,6 @@ class Vermin : public ::testing::Test {
  protected:
   void SetUp() override {
     savedState_ = gameStateHooks;
-    savedStarter_ = starterHooks;
     Objects.setLoadUser(RatObject, nullptr);
     installThreatHooks();
     buildTaskRegistry();
@@ -60,7 +59,6 @@ class Vermin : public ::testing::Test {
     tavernState.verminLevel = 2;
     gameClock = GameClock();
     gameStateHooks = savedState_;
-    starterHooks = savedStarter_;
   }
   // A hall with a door to the outside: the one spawn area.
   Room &Hall() {
@@ -82,7 +80,6 @@ class Vermin : public ::testing::Test {
 
  private:
   GameStateHooks savedState_;
-  StarterHooks savedStarter_;
 };
 
 TEST_F(Vermin, TheLockStopsTheTimersSpawnsButNotAScriptsAndRatsComeOnlyWhereAnAreaIs) {

@@ -31,12 +31,10 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
     menu_ = menuScreens;
-    starterHooks_ = starterHooks;
     hideEditor_ = gameGui.hideEditorMainWindow;
     current_ = CurrentState;
     starter_ = chosenStarter;
     for (Int i = 0; i < EditorWindowCount; ++i) table_.push_back(editorWindows[i]);
-    starterHooks = StarterHooks();
     gameGui.hideEditorMainWindow = nullptr;
     // The game's wiring of the menu's key and of the editor's frame.
     menuScreens = MenuScreens();
@@ -52,7 +50,6 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
       editorWindows[i] = table_[size_t(i)];
     }
     editorModeBar.del();
-    starterHooks = starterHooks_;
     gameGui.hideEditorMainWindow = hideEditor_;
     menuScreens = menu_;
     CurrentState = current_;
@@ -75,7 +72,6 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
 
  private:
   MenuScreens menu_;
-  StarterHooks starterHooks_;
   void (*hideEditor_)() = nullptr;
   State *current_ = nullptr;
   Initializer *starter_ = nullptr;

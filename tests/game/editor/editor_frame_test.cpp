@@ -70,11 +70,9 @@ class EditorFrame : public MenuTest::MenuWindows {
   void SetUp() override {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
-    starterHooks_ = starterHooks;
     rows_ = gameStateRows;
     hideEditor_ = gameGui.hideEditorMainWindow;
     for (Int i = 0; i < EditorWindowCount; ++i) table_.push_back(editorWindows[i]);
-    starterHooks = StarterHooks();
     gameStateRows.scenario = SaveRecordRow();
     gameGui.hideEditorMainWindow = nullptr;
     installEditorFrame();
@@ -88,7 +86,6 @@ class EditorFrame : public MenuTest::MenuWindows {
     currentMode = nullptr;
     FailNextFileOp(FILE_FAULT_NONE);
     for (Int i = 0; i < EditorWindowCount; ++i) editorWindows[i] = table_[size_t(i)];
-    starterHooks = starterHooks_;
     gameStateRows = rows_;
     gameGui.hideEditorMainWindow = hideEditor_;
     editorState.del();
@@ -136,7 +133,6 @@ class EditorFrame : public MenuTest::MenuWindows {
   GUI_EditorScenario &w = guiEditorScenario;
 
  private:
-  StarterHooks starterHooks_;
   GameStateRows rows_;
   void (*hideEditor_)() = nullptr;
   std::vector<EditorWindow> table_;

@@ -217,15 +217,15 @@ TEST_F(SaveLoad, AQuickLoadGivesBackTheSavedGameInItsOrder) {
 
 TEST_F(SaveLoad, TheLoadBindsFurnitureRoomsPlaceEventsHostessesAndCharacterStatesAgain) {
   rows.fill(0);
+  // A running event the save holds; the load reads it back in a new place.
+  scriptedEvents.clear();
+  scriptedEvents.New().id = UID(1, 2, 3, 4);
   ASSERT_TRUE(saveGame(String()));
   // A table on a tile of room 7, a place's event known by its id, a lady's services and a
   // guest's state object by its id, none of them bound yet.
   FloorTiles.getOrCreate(CellKey(0, 0, 0))->room = 7;
   GameObject &table = GameObjects.New();
   table.setId(UID().makeNew());
-  static ScriptedEvent live;
-  const ObjectHooks objects = objectHooks;
-  objectHooks.findEvent = [](const UID &id) { return id == UID(1, 2, 3, 4) ? &live : nullptr; };
   Location &place = scenario.localMap.locations.New();
   place.events.New().id = UID(1, 2, 3, 4);
   Resident &lady = *scenario.residents.getOrCreate(String(u"lady"));
@@ -234,14 +234,15 @@ TEST_F(SaveLoad, TheLoadBindsFurnitureRoomsPlaceEventsHostessesAndCharacterState
 
   ASSERT_TRUE(quickLoad());
   EXPECT_EQ(table.room, 7);
-  EXPECT_EQ(place.events[0].event, &live);
+  ASSERT_EQ(scriptedEvents.count(), 1);
+  EXPECT_EQ(place.events[0].event, &scriptedEvents[0]);
   EXPECT_EQ(lady.hostess.services.count(), 5);
   EXPECT_EQ(guest.ai.state.object.get(), &table);
 
   Guests.clear();
   scenario.residents.clear();
   scenario.localMap.locations.clear();
-  objectHooks = objects;
+  scriptedEvents.clear();
   GameObjects.clear();
   FloorTiles.clear();
 }

@@ -20,8 +20,12 @@
 #include "game/base/save_list.h"
 #include "game/base/settings.h"
 #include "game/gui/interaction_ring.h"
+#include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/script/script_runner.h"
+#include "game/tavern/base_resources.h"
+#include "game/tavern/item.h"
+#include "game/tavern/storage.h"
 #include "game/base/challenge_progress.h"
 #include "save_support.h"
 #include "support/placeholder_assets.h"
@@ -32,26 +36,12 @@ using namespace Ko;
 
 using Ko::Test::Text;
 
-struct Spawned {
-  std::string key;
-  Vec point;
-};
-std::vector<Spawned> spawned;
-
 class Starters : public SaveTest::SaveFolder {
  protected:
   void SetUp() override {
     SaveFolder::SetUp();
-    spawned.clear();
-    starterHooks.spawnResources = [](const String &key, Int value, Int amount, Int quality, const Vec &point) {
-      EXPECT_EQ(value, 0);
-      EXPECT_EQ(amount, 10);
-      EXPECT_EQ(quality, 2);
-      spawned.push_back(Spawned{Text(key), point});
-    };
   }
   void TearDown() override {
-    starterHooks = StarterHooks();
     scenarioFileHooks = ScenarioFileHooks();
     objectHooks.roomAt = nullptr;
     baseContentMerged = false;
@@ -83,17 +73,32 @@ TEST_F(Starters, TheSandboxLaysItsGoodsOnTheSpiralAroundTheDeliveryPointAndPasse
   const Vec expected[] = {{2, 0, -6.5f},   {2, 0, -6},      {2.5f, 0, -6}, {2.5f, 0, -5.5f},
                           {2, 0, -5.5f}, {1.5f, 0, -5.5f}, {1.5f, 0, -6}};
   const char *goods[] = {"firewood", "garlic", "bread", "plates", "mugs", "lager"};
+  // The catalogue's goods, as the sandbox's scenario file lists them.
+  for (const char *good : goods) {
+    BaseResources &r = *scenario.resources.getOrCreate(String(good));
+    r.key = String(good);
+    r.setup(1, 10, CacheRef<Image>(), UID());
+  }
   for (Bool room : {false, true}) {
-    spawned.clear();
     objectHooks.roomAt = nullptr;
     if (room) objectHooks.roomAt = [](const Vec &p) { return Dist(p, Vec(2, 0, -6.5f)) < 0.01f ? Int(4) : Int(-1); };
     initializerSandbox.run();
-    ASSERT_EQ(spawned.size(), 6u) << room;
+    // The goods lie as resource objects in the order they were laid, ten of ordinary quality each.
+    std::vector<GameObject *> laid;
+    for (Int i = 0; i < GameObjects.count(); ++i)
+      if (GameObjects[i].inGroup(u"resources")) laid.push_back(&GameObjects[i]);
+    ASSERT_EQ(laid.size(), 6u) << room;
     for (Int i = 0; i < 6; ++i) {
-      EXPECT_EQ(spawned[i].key, goods[i]) << room;
+      GameObject &pack = *laid[size_t(i)];
+      EXPECT_EQ(Text(pack.key), goods[i]) << room;
       // A room over the first point moves every good one point on.
       const Vec &want = expected[room ? i + 1 : i];
-      EXPECT_NEAR(Dist(spawned[i].point, want), 0, 1e-5f) << room << " " << i;
+      EXPECT_NEAR(Dist(static_cast<const GameObject &>(pack).pos(), want), 0, 1e-5f) << room << " " << i;
+      const Memx<Item> &items = pack.storagePart(STORAGE_OUTPUT).items;
+      ASSERT_EQ(items.count(), 1) << i;
+      EXPECT_EQ(items[0].value, 10) << i;
+      ASSERT_EQ(items[0].contents.count(), 1) << i;
+      EXPECT_EQ(items[0].contents[0].quality, 2) << i;
     }
   }
   EXPECT_EQ(Text(scenario.loadGameScript), "00.functions");

@@ -24,14 +24,12 @@ class RealGoodsHooks {
   ~RealGoodsHooks() {
     workHooks = work_;
     gameStateHooks = state_;
-    starterHooks = starters_;
     gameStateRows.statistics = row_;
   }
 
  private:
   const WorkHooks work_ = workHooks;
   const GameStateHooks state_ = gameStateHooks;
-  const StarterHooks starters_ = starterHooks;
   const SaveRecordRow row_ = gameStateRows.statistics;
 };
 

@@ -99,7 +99,6 @@ TEST_F(KnownRecipeList, VesselsComeFromTheModelTable) {
 }
 
 TEST_F(KnownRecipeList, ADroppedPackTeachesItsRecipeOnce) {
-  installDishHooks();
   scenario.resources.find(String(u"wine"))->uRec = u"raquore";
   EXPECT_TRUE(dropResourcePack(String(u"wine"), 6, 1, Vec(1, 0, 2)));
   EXPECT_TRUE(dropResourcePack(String(u"wine"), 6, 1, Vec(3, 0, 2)));

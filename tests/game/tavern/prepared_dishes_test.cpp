@@ -153,7 +153,6 @@ TEST_F(Dishes, TheNewestFreeDishIsFoundAndAClaimHoldsOnlyWhileTheClaimerLives) {
 }
 
 TEST_F(Dishes, AWaitingDishReadFromASaveIsListedAgain) {
-  installDishHooks();
   Item dish;
   dish.setDish(*scenario.recipes.find(String(u"stew")));
   dish.waiting = 1;

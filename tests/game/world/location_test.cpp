@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/script/scripted_event.h"
 #include "support/file_bytes.h"
 #include "world_test_support.h"
 
@@ -342,18 +343,19 @@ TEST_F(Locations, InfluenceGrantsEachRewardItReachesOnce) {
 }
 
 TEST_F(Locations, RelinkingBindsStoredEventsToRunningOnes) {
-  static Ko::Byte running[2];
-  objectHooks.findEvent = [](const UID &id) {
-    return id == UID(1, 0, 0, 0) ? reinterpret_cast<ScriptedEvent *>(&running[0]) : nullptr;
-  };
+  scriptedEvents.clear();
+  ScriptedEvent &running = scriptedEvents.New();
+  running.id = UID(1, 0, 0, 0);
+  ScriptedEvent kept;
   Location place;
   place.events.New().id = UID(1, 0, 0, 0);
   place.events.New().id = UID(2, 0, 0, 0);
-  place.events.last().event = reinterpret_cast<ScriptedEvent *>(&running[1]);
+  place.events.last().event = &kept;
   place.events.New();  // no id
   place.relinkEvents();
-  EXPECT_EQ(place.events[0].event, reinterpret_cast<ScriptedEvent *>(&running[0]));
-  EXPECT_EQ(place.events[1].event, reinterpret_cast<ScriptedEvent *>(&running[1]));  // none found: kept
+  EXPECT_EQ(place.events[0].event, &running);
+  EXPECT_EQ(place.events[1].event, &kept);  // none found: kept
   EXPECT_EQ(place.events[2].event, nullptr);
+  scriptedEvents.clear();
 }
 }  // namespace

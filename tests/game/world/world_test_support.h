@@ -65,7 +65,6 @@ class World : public ::testing::Test {
   }
   ~World() override {
     mapHooks = MapHooks();
-    objectHooks.findEvent = nullptr;
     langTexts.map.clear();
     Ko::TextStyles.lock();
     Ko::TextStyles.freeAll();

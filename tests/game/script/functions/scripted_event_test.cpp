@@ -152,21 +152,20 @@ TEST_F(Events, AClickPlaysTheConversationInTheWindowTheDefinitionAsks) {
 
 TEST_F(Events, AWorkerReachingAPlaceWithoutAScriptPlaysThePlacesFirstEvent) {
   installScriptEventHooks();
-  ASSERT_NE(questHooks.startPlaceEvent, nullptr);
   Location place;
   Conversation &talk = Conv(u"talk");
   Def(u"a");
   eventManager.addToObject(u"a", &place);
   Step(0.1f);
   ASSERT_EQ(place.hasEvent, 1);
-  questHooks.startPlaceEvent(place);
+  EventManager::runFirst(place);
   EXPECT_EQ(modeConversation.conversation, &talk);
   EXPECT_EQ(currentModeId(), 10);
   EXPECT_EQ(place.events.count(), 0);
   // A place without events starts nothing.
   setMode(1);
   modeConversation.conversation = nullptr;
-  questHooks.startPlaceEvent(place);
+  EventManager::runFirst(place);
   EXPECT_EQ(currentModeId(), 1);
   questHooks = QuestHooks();
 }

@@ -8,6 +8,7 @@
 #include "../world_test_support.h"
 #include "engine/io/text_data.h"
 #include "game/characters/job_market.h"
+#include "game/characters/profession.h"
 #include "game/frame/starters.h"
 #include "game/objects/object_base.h"
 #include "support/temp_folder.h"
@@ -31,6 +32,7 @@ class Economy : public World {
     scenario.residents.clear();
     locationKinds.clear();
     jobApplicants.clear();
+    scenario.professions.clear();
   }
   static LocalMap &map() { return scenario.localMap; }
   static Zone &zone(const Ko::Char *resource, const Vec2 &at, Ko::Flt radius) {
@@ -94,10 +96,13 @@ TEST_F(Economy, TheMapTextsShareANodePerKeyAndLeaveOutKeylessPlaces) {
 }
 
 TEST_F(Economy, RewardsAreGrantedHighestFirstAndOnlyByAnAdd) {
+  // One profession of tier 1: an applicant's level is 1 plus the root of a roll up to its
+  // quality, so a quality within 0 to 3 gives level 1 or 2.
+  Profession &cook = *scenario.professions.getOrCreate(String(u"cook"));
+  cook.key = u"cook";
+  cook.tier = 1;
+  jobApplicants.clear();
   Location place;
-  static std::vector<Ko::Flt> applicants;
-  applicants.clear();
-  mapHooks.addApplicant = [](Ko::Flt quality) { applicants.push_back(quality); };
   const Int kinds[] = {7, 8, 2, 6, 1};
   for (Int level = 1; level <= 5; ++level)
     place.influenceRewards.New().set(kinds[level - 1], level, Ko::CacheRef<Ko::Image>(), String(u"r"));
@@ -112,8 +117,12 @@ TEST_F(Economy, RewardsAreGrantedHighestFirstAndOnlyByAnAdd) {
   EXPECT_EQ(given, (Keys{"1", "1", "1", "0", "0"}));
   EXPECT_EQ(place.discount, 10);
   EXPECT_EQ(place.tradeRoadLocked, 0);
-  ASSERT_EQ(applicants.size(), 3u);
-  for (Ko::Flt q : applicants) EXPECT_TRUE(q >= 0 && q <= 3) << q;
+  ASSERT_EQ(jobApplicants.count(), 3);
+  for (Int i = 0; i < jobApplicants.count(); ++i) {
+    const WannabeWorker &w = jobApplicants[i];
+    EXPECT_EQ(Text(w.professionKey), "cook");
+    EXPECT_TRUE(w.level == 1 || w.level == 2) << w.level;
+  }
   place.addInfluence(100);
   EXPECT_EQ(place.criers.count(), offers + 5);
   EXPECT_EQ(place.recipeLocked, 0);
@@ -123,13 +132,15 @@ TEST_F(Economy, RewardsAreGrantedHighestFirstAndOnlyByAnAdd) {
   Location fresh;
   static std::string order;
   order.clear();
-  mapHooks.addApplicant = [](Ko::Flt) { order += "a"; };
-  mapHooks.fillCrierOffer = [](TownCrier &) { order += "c"; };
+  jobApplicants.clear();
+  // A crier filled after an applicant came marks it.
+  mapHooks.fillCrierOffer = [](TownCrier &) { order += jobApplicants.count() ? "x" : "c"; };
   const Int freshKinds[] = {4, 5, 8, 2, 6};
   for (Int level = 1; level <= 5; ++level)
     fresh.influenceRewards.New().set(freshKinds[level - 1], level, Ko::CacheRef<Ko::Image>(), String(u"r"));
   fresh.addInfluence(100);
-  EXPECT_EQ(order, "cccccaaa");
+  EXPECT_EQ(order, "ccccc");
+  EXPECT_EQ(jobApplicants.count(), 3);
   EXPECT_EQ(fresh.discount, 10);
   for (const InfluenceReward &r : fresh.influenceRewards) EXPECT_EQ(r.given, 1);
 }

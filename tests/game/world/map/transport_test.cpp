@@ -74,9 +74,8 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
     r.key = key;
     r.setup(1, 10, Ko::CacheRef<Ko::Image>(), Ko::UID());
   }
-  static std::vector<std::string> learnt;
-  learnt.clear();
-  questHooks.learnRecipe = [](const String &key) { learnt.push_back(Text(key)); };
+  for (const Ko::Char *key : {u"stew", u"pie"}) scenario.recipes.getOrCreate(String(key))->key = key;
+  tavernState.knownRecipes.known.clear();
   Ko::Memc<Merchandise> order;
   order.add(Goods(Merchandise::PACK, u"wood"));
   order.add(Goods(Merchandise::RECIPE, u"stew"));
@@ -102,16 +101,21 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
   ASSERT_EQ(packs.size(), 2u);
   EXPECT_LT(Dist(packs[0], Vec(10.5f, 0, 20)), 1e-4f);
   EXPECT_LT(Dist(packs[1], Vec(10.5f, 0, 20.5f)), 1e-4f);
-  EXPECT_EQ(learnt, (std::vector<std::string>{"stew"}));
-  EXPECT_EQ(notificationLog.entries.count(), 1);
+  ASSERT_EQ(tavernState.knownRecipes.known.count(), 1);
+  EXPECT_EQ(Text(tavernState.knownRecipes.known[0]), "stew");
+  // The cargo's note and the learnt recipe's.
+  EXPECT_EQ(notificationLog.entries.count(), 2);
 
-  // Recipes alone bring no note.
+  // Recipes alone bring no cargo note, only the learnt recipe's.
   Ko::Memc<Merchandise> recipes;
   recipes.add(Goods(Merchandise::RECIPE, u"pie"));
   transports.New().startCargo(recipes, place(u"home"), place(u"home"), false);
   for (int i = 0; i < 10 && transports.count(); ++i) tick(0.5f);
   EXPECT_EQ(transports.count(), 0);
-  EXPECT_EQ(notificationLog.entries.count(), 1);
+  EXPECT_TRUE(tavernState.knownRecipes.contains(String(u"pie")));
+  EXPECT_EQ(notificationLog.entries.count(), 3);
+  tavernState.knownRecipes.known.clear();
+  scenario.recipes.clear();
   GameObjects.clear();
   scenario.resources.clear();
   Ko::Physics.del();
@@ -154,12 +158,13 @@ TEST_F(Transports, AWorkerTripRunsItsScriptOnceAndComesBack) {
   Guest worker;
   worker.setId(Ko::UID().makeNew());
   ASSERT_TRUE(sendWorkerToMap(worker, place(u"cave1"), u"visit"));
+  EXPECT_TRUE(worker.hidden);
   EXPECT_FLOAT_EQ(transports[0].speed, 0.16f);
   int ticks = 0;
   for (; ticks < 1000 && transports.count(); ++ticks) tick(0.5f);
   EXPECT_EQ(transports.count(), 0);
   EXPECT_EQ(Global("visits"), 1);
-  EXPECT_EQ(awayCalls, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(worker.hidden);
   // Out and back along the road: about two lengths of it.
   EXPECT_GT(ticks * 0.5f * 0.16f, 1.9f);
 }
@@ -234,13 +239,15 @@ TEST_F(Transports, AQuestTravellerWhoseQuestIsGoneReturnsThroughAnEntrance) {
   QuestAdventurer &q = tavernState.adventurerQuests.New();
   QuestAdventurer::generate(q, 1, u"cave1", String());
   q.assign(&hero);
+  ASSERT_TRUE(heroResident.reservedId1.valid());
+  hero.hidden = 1;
   transports.New().startQuestTraveller(&hero, place(u"home"), q);
   tavernState.adventurerQuests.clear();
   for (int i = 0; i < 100 && transports.count(); ++i) tick(0.5f);
   EXPECT_EQ(transports.count(), 0);
   EXPECT_EQ(hero.pos(), Vec(4, 0, 5));
-  EXPECT_EQ(awayCalls, (std::vector<bool>{false}));
-  EXPECT_FALSE(residentQuest.valid());
+  EXPECT_FALSE(hero.hidden);
+  EXPECT_FALSE(heroResident.reservedId1.valid());
 }
 
 TEST_F(Transports, AnAdventurerComingHomeWaitsForHisCharacter) {

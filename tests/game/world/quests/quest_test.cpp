@@ -62,9 +62,10 @@ TEST_F(CampaignQuest, IsWonAtTheCaveAndRunsItsSuccessScriptOnceAtHome) {
     EXPECT_EQ(q.threats[0].difficulty, 3);
 
     q.assign(&hero);
-    EXPECT_EQ(residentQuest, q.id);
+    EXPECT_EQ(heroResident.reservedId1, q.id);
+    EXPECT_EQ(q.stats, stats()[0]);
     ASSERT_TRUE(startQuestTrip(hero, q.id));
-    EXPECT_EQ(awayCalls, (std::vector<bool>{true}));
+    EXPECT_TRUE(hero.hidden);
     ASSERT_EQ(transports.count(), 1);
     EXPECT_EQ(transports[0].kind, Transport::TO_QUEST);
     EXPECT_FLOAT_EQ(transports[0].speed, 0.25f);
@@ -100,9 +101,8 @@ TEST_F(CampaignQuest, IsWonAtTheCaveAndRunsItsSuccessScriptOnceAtHome) {
     EXPECT_FALSE(home->assigned);
     EXPECT_EQ(home->currentThreat, 0);
     EXPECT_EQ(Journal(*home).size(), 6u);
-    EXPECT_FALSE(residentQuest.valid());
-    ASSERT_FALSE(awayCalls.empty());
-    EXPECT_FALSE(awayCalls.back());
+    EXPECT_FALSE(heroResident.reservedId1.valid());
+    EXPECT_FALSE(hero.hidden);
     // It goes 24 hours after its end, freeing the cave.
     while (gameClock.totalHours + 1 < won + 24) tick(1.0f);
     EXPECT_NE(tavernState.findQuest(id), nullptr);
@@ -110,7 +110,6 @@ TEST_F(CampaignQuest, IsWonAtTheCaveAndRunsItsSuccessScriptOnceAtHome) {
     EXPECT_EQ(tavernState.findQuest(id), nullptr);
     EXPECT_FALSE(place(u"cave1").questId.valid());
     EXPECT_EQ(Global("succRuns"), 1);
-    awayCalls.clear();
   }
 }
 
@@ -163,8 +162,8 @@ TEST_F(Quests, ALostThreatGivesUpInHalfTheDrawsAtTheFirstAndAlwaysAtTheFifth) {
     q.notify = 0;
     q.attemptsLeft = 1000000;
     for (int i = 0; i < 5; ++i) q.threats.New().difficulty = 50;
-    statsBound = false;  // an adventurer without stats rolls 0
-    q.assign(&hero);
+    // An adventurer without stats (a guest without a resident) rolls 0.
+    q.assign(&Guests.New());
     int giveUps = 0;
     const int n = 4000;
     for (int i = 0; i < n; ++i) {
@@ -309,7 +308,7 @@ TEST_F(Quests, RelinkingBindsTheStoredGuestOrLeavesTheQuestUnbound) {
   q.adventurer.setId(hero.id());
   q.relink();
   EXPECT_EQ(q.adventurer.get(), &hero);
-  EXPECT_EQ(q.stats, stats);
+  EXPECT_EQ(q.stats, stats()[0]);
   QuestAdventurer stray;
   stray.id.makeNew();
   stray.adventurer.setId(Ko::UID().makeNew());
@@ -319,8 +318,6 @@ TEST_F(Quests, RelinkingBindsTheStoredGuestOrLeavesTheQuestUnbound) {
 }
 
 TEST_F(Quests, TheGameTakesAnAdventurersStatsAndQuestFromHisResident) {
-  questHooks = QuestHooks();
-  installQuestHooks();
   Resident &r = *scenario.residents.getOrCreate(Ko::String(u"bram"));
   r.key = u"bram";
   r.stats.stat1 = 3;
@@ -335,15 +332,13 @@ TEST_F(Quests, TheGameTakesAnAdventurersStatsAndQuestFromHisResident) {
   EXPECT_EQ(q.stats[0], 3);
   EXPECT_EQ(q.stats[4], 7);
   EXPECT_TRUE(r.reservedId1 == q.id);
-  EXPECT_EQ(questHooks.guestOnQuest(q.id), &guest);
-  EXPECT_EQ(questHooks.guestOnQuest(Ko::UID()), nullptr);
+  EXPECT_EQ(guestOnQuest(q.id), &guest);
+  EXPECT_EQ(guestOnQuest(Ko::UID()), nullptr);
   QuestAdventurer other;
   other.assign(&stranger);
   EXPECT_EQ(other.stats, nullptr);
-  questHooks.setResidentQuest(guest, Ko::UID());
-  EXPECT_EQ(questHooks.guestOnQuest(q.id), nullptr);
-  Guests.clear();
-  scenario.residents.clear();
+  setResidentQuest(guest, Ko::UID());
+  EXPECT_EQ(guestOnQuest(q.id), nullptr);
 }
 // A generated quest has no success script: once its adventurer is home after a victory it pays
 // what it promised, by the reward's key; a lost one or a designed quest with a success script

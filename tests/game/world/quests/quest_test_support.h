@@ -11,6 +11,7 @@
 #include "engine/math/random.h"
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
+#include "game/characters/resident.h"
 #include "game/base/game_clock.h"
 #include "game/base/notifications.h"
 #include "game/script/script_records.h"
@@ -39,13 +40,12 @@ class Quests : public World {
     QuestThreat::buildTable();
     QuestReward::buildTable();
     createQuestPlaces();
+    // The hero's resident holds his adventurer stats and the quest he is on.
+    heroResident.key = u"hero";
+    heroResident.name = u"Bram";
+    for (Ko::Flt *s : stats()) *s = 9;
     hero.setId(Ko::UID().makeNew());
-    hero.name_ = u"Bram";
-    for (Ko::Flt &s : stats) s = 9;
-    self = this;
-    questHooks.adventurerStats = [](Character &) { return self->statsBound ? self->stats : nullptr; };
-    questHooks.setAway = [](Character &, Ko::Bool away) { self->awayCalls.push_back(away); };
-    questHooks.setResidentQuest = [](Character &, const Ko::UID &q) { self->residentQuest = q; };
+    hero.bindResident(&heroResident);
     gameClock.totalHours = 100;
     gameClock.frameHours = 0;
     tavernState.questsRatio = 1;
@@ -59,7 +59,7 @@ class Quests : public World {
     objectHooks.roomAt = nullptr;
     tavernState.openPortals.clear();
     Portals.clear();
-    self = nullptr;
+    scenario.residents.clear();
   }
   static void Clear() {
     transports.clear();
@@ -105,11 +105,12 @@ class Quests : public World {
   }
 
   // A guest of the guest list, as the quests and transports find their adventurer by its id.
+  Resident &heroResident = *scenario.residents.getOrCreate(Ko::String(u"hero"));
   Guest &hero = Guests.New();
-  Ko::Flt stats[5];
-  Ko::Bool statsBound = true;
-  std::vector<bool> awayCalls;
-  Ko::UID residentQuest;
-  static inline Quests *self = nullptr;
+  // The resident's five stats, strength to endurance, as the quests read them.
+  std::vector<Ko::Flt *> stats() {
+    FavoriteFood &s = heroResident.stats;
+    return {&s.stat1, &s.stat2, &s.stat3, &s.stat4, &s.stat5};
+  }
 };
 }  // namespace QuestTest
