@@ -8,7 +8,6 @@
 #include "engine/gui/gui.h"
 #include "engine/video/video.h"
 #include "game/ai/actions/action_base.h"
-#include "game/ai/actions/furniture_actions.h"
 #include "game/ai/actions/guest_service_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/sleep_actions.h"
@@ -20,7 +19,6 @@
 #include "game/characters/job_market.h"
 #include "game/characters/portal.h"
 #include "game/characters/worker_hooks.h"
-#include "game/characters/worker_state_hooks.h"
 #include "game/frame/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/frame/loading.h"
@@ -54,7 +52,6 @@ Members AllHooks() {
   Collect(Ko::DisplayStateServices, m);
   Collect(editorHooks, m);
   Collect(frameHooks, m);
-  Collect(furnitureActionHooks, m);
   Collect(gameStateHooks, m);
   Collect(guestMenuHooks, m);
   Collect(Ko::GuiExtensions, m);
@@ -87,7 +84,6 @@ Members AllHooks() {
   Collect(visitHooks, m);
   Collect(workHooks, m);
   Collect(workerHooks, m);
-  Collect(workerStateHooks, m);
   Collect(worldModeHooks, m);
   return m;
 }
@@ -101,7 +97,6 @@ std::vector<std::string> HookStructs() {
       "DisplayStateHooks",
       "EditorHooks",
       "FrameHooks",
-      "FurnitureActionHooks",
       "GameStateHooks",
       "GuestMenuHooks",
       "GuiHooks",
@@ -134,7 +129,6 @@ std::vector<std::string> HookStructs() {
       "VisitHooks",
       "WorkHooks",
       "WorkerHooks",
-      "WorkerStateHooks",
       "WorldModeHooks",
   };
 }
