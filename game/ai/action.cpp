@@ -198,7 +198,7 @@ void Action::fail(const String &reason) {
   if (chr && reason.is()) chr->log(String(u"Failing: ") + reason);
   if (chr && actionHooks.isStuckForever && actionHooks.isStuckForever(*chr) && actionHooks.switchState)
     actionHooks.switchState(*chr, u"stuckForever");
-  if (chr && actionHooks.dropCarried) actionHooks.dropCarried(*chr);
+  if (chr) chr->dropCarried();
   if (Task *t = task.get()) t->release();
   if (prototype) prototype->fail(*this);
   finished = 1;

@@ -17,7 +17,6 @@ using namespace Ko;
 void installCharacterHooks() {
   ActionHooks &a = actionHooks;
   Fill(a.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
-  Fill(a.dropCarried, [](Character &c) { c.dropCarried(); });
   Fill(a.leavePlaces, [](Character &c) { c.releaseTargets(true); });
   Fill(a.carriesPerson, [](Character &c) { return c.isCarryingPerson(); });
   Fill(a.isStuckForever, [](Character &c) { return c.portalsUnreachable(); });

@@ -10,9 +10,6 @@ using namespace Ko;
 
 void installGuestHooks() {
   ActionHooks &a = actionHooks;
-  Fill(a.setGuestOrder, [](Character &c, Order &order) {
-    if (Guest *guest = asGuest(&c)) guest->order.set(&order);
-  });
   Fill(a.passThrough, [](Character &c) { stuckCharacters.add(c); });
   AIHooks &ai = aiHooks;
   Fill(ai.spendGuestTime, [](Character &chr, Flt hours) {
