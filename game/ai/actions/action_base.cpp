@@ -53,7 +53,7 @@ void ActionBase::onStarted(Action &action) const {
   const String tool = heldToolKey(*owner);
   // An empty tool name counts as another tool.
   if (tool.is() && (!toolName.is() || !Equal(tool, toolName)) && actionHooks.putAwayHeld) actionHooks.putAwayHeld(*owner);
-  if (actionHooks.carriesPerson && actionHooks.carriesPerson(*owner)) {
+  if (owner->isCarryingPerson()) {
     const ActionBase *carry = findAction(String(u"carryBody"));
     if (carry && actionHooks.pushAction) {
       if (Action *next = actionHooks.pushAction(*owner)) {

@@ -93,18 +93,12 @@ struct ActionHooks {
   void (*switchState)(Character &character, const Ko::Char *state) = nullptr;
   // Puts the item in hand away and clears both hand meshes (only the hand is emptied without it).
   void (*putAwayHeld)(Character &character) = nullptr;
-  // Whether the character carries a person (none without inventories).
-  Ko::Bool (*carriesPerson)(Character &character) = nullptr;
   // A new action on top of the character's action list (null without AIs).
   Action *(*pushAction)(Character &character) = nullptr;
-  // A stuck character is let through the others until it no longer overlaps them (it stays in its
-  // group without them).
-  void (*passThrough)(Character &character) = nullptr;
   // The worker's experience rule: profession cap, traits and level-ups (plain points without it).
   void (*gainExperience)(Worker &worker, Ko::Int points) = nullptr;
 };
-KO_HOOKS(ActionHooks, drawPercent, leavePlaces, isStuckForever, switchState, putAwayHeld, carriesPerson, pushAction,
-         passThrough, gainExperience)
+KO_HOOKS(ActionHooks, drawPercent, leavePlaces, isStuckForever, switchState, putAwayHeld, pushAction, gainExperience)
 inline ActionHooks actionHooks;
 
 // The kind a Part has not built yet: settings only; its perform logs and fails.
