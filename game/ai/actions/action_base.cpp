@@ -71,9 +71,9 @@ Order *ActionBase::createOrder(Action &action) const {
   order.name = u"Test";
   order.time = Flt(gameClock.totalHours);
   Character *owner = action.owner.get();
-  if (asGuest(owner)) {
+  if (Guest *guest = asGuest(owner)) {
     order.guest.set(owner);
-    if (Guest *guest = asGuest(owner)) guest->order.set(&order);
+    guest->order.set(&order);
   }
   action.extra.order.set(&order);
   return &order;

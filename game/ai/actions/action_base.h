@@ -79,8 +79,11 @@ class OwnSpotAction : public ActionBase {
   }
 };
 
-// What the slots ask of the characters (subsystem 8) and the AI core (subsystem 9). Each owner
-// fills its hooks; an empty hook is the absent case its comment names.
+// What the slots ask of the characters and the AI. The characters' and the AI's installs fill
+// them. None is an inversion: they stay because the action tests run with them empty or stand in
+// for them (scripted draws, a recorded push, the fallbacks of fixtures without inventories or
+// states), and moving those tests to the real calls is still to be done. An empty hook is the
+// absent case its comment names.
 struct ActionHooks {
   // A random draw in [0, 100] for the skill rolls: the game's generator, which the start-up puts
   // here, so that a test can script the draws (the generator itself without it).
