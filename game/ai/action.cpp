@@ -6,6 +6,7 @@
 #include "game/ai/requirements.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character_hooks.h"
+#include "game/characters/stuck_characters.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_lookups.h"
 #include "game/base/lang_texts.h"
@@ -175,7 +176,7 @@ Bool Action::checkStuck(Character &chr, const Vec &point) {
     chr.moveTo(point);
     chr.log(String(u"Stuck, path recalucted. Action: ") + displayName());
     ++attempts;
-    if (!prototype->noStuckPass && actionHooks.passThrough) actionHooks.passThrough(chr);
+    if (!prototype->noStuckPass) stuckCharacters.add(chr);
     // An idle stroll is not worth ten tries: given up, it lets its walker turn to his work.
     if (attempts > 10 || interruptible) {
       removeRequirement(chr, requirement, requirementId);
@@ -198,7 +199,7 @@ void Action::fail(const String &reason) {
   if (chr && reason.is()) chr->log(String(u"Failing: ") + reason);
   if (chr && actionHooks.isStuckForever && actionHooks.isStuckForever(*chr) && actionHooks.switchState)
     actionHooks.switchState(*chr, u"stuckForever");
-  if (chr && actionHooks.dropCarried) actionHooks.dropCarried(*chr);
+  if (chr) chr->dropCarried();
   if (Task *t = task.get()) t->release();
   if (prototype) prototype->fail(*this);
   finished = 1;

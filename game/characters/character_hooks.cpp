@@ -17,9 +17,7 @@ using namespace Ko;
 void installCharacterHooks() {
   ActionHooks &a = actionHooks;
   Fill(a.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
-  Fill(a.dropCarried, [](Character &c) { c.dropCarried(); });
   Fill(a.leavePlaces, [](Character &c) { c.releaseTargets(true); });
-  Fill(a.carriesPerson, [](Character &c) { return c.isCarryingPerson(); });
   Fill(a.isStuckForever, [](Character &c) { return c.portalsUnreachable(); });
   // A worker's tool in hand 1 (or the hand emptied): the mesh shows whole.
   Fill(workHooks.holdInHand, [](Character &c, const UID &object, Int hand) { c.holdInHand(object, hand, -1); });

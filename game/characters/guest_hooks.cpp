@@ -2,18 +2,12 @@
 #include "game/ai/ai.h"
 #include "game/ai/actions/action_base.h"
 #include "game/characters/guest.h"
-#include "game/characters/stuck_characters.h"
 #include "game/base/game_hooks.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;
 
 void installGuestHooks() {
-  ActionHooks &a = actionHooks;
-  Fill(a.setGuestOrder, [](Character &c, Order &order) {
-    if (Guest *guest = asGuest(&c)) guest->order.set(&order);
-  });
-  Fill(a.passThrough, [](Character &c) { stuckCharacters.add(c); });
   AIHooks &ai = aiHooks;
   Fill(ai.spendGuestTime, [](Character &chr, Flt hours) {
     if (Guest *guest = asGuest(&chr)) guest->timeLeft -= hours;

@@ -185,3 +185,25 @@ void createPropCatalogue() {
   PropCatalogue.clear();
   for (const Row &r : rows) PropCatalogue.getOrCreate(String(r.key))->set(r.model, r.key);
 }
+
+String heldToolKey(const Character &character) {
+  const Item *item = character.carried.get();
+  return item && item->kind == ITEM_TOOL ? item->key : String();
+}
+
+void putAwayHeld(Character &character) {
+  if (Item *item = character.carried.get())
+    if (character.inventory.validIndex(item) >= 0) character.inventory.removeElement(item, true);
+  character.carried.clear();
+  character.rightHand.model.clear();
+  character.leftHand.model.clear();
+}
+
+Bool holdsResource(const Character &character, const String &resource) {
+  for (Int i = character.inventory.count() - 1; i >= 0; --i) {
+    const Item &item = character.inventory[i];
+    if (item.kind == ITEM_RESOURCE && item.contents.count() && Equal(item.contents[0].key, resource, true))
+      return true;
+  }
+  return false;
+}

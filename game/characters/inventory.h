@@ -71,3 +71,11 @@ struct PropEntry {
 extern Ko::Map<Ko::String, PropEntry> PropCatalogue;
 // The nine built-in props, each named by its key.
 void createPropCatalogue();
+
+// The key of the tool item in hand; empty when the hand holds no tool.
+Ko::String heldToolKey(const Character &character);
+// The item in hand leaves the inventory and both hand meshes are cleared.
+void putAwayHeld(Character &character);
+// Whether the inventory holds a resource item whose first pack is of the key (the letter case
+// counts).
+Ko::Bool holdsResource(const Character &character, const Ko::String &resource);

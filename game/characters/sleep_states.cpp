@@ -13,7 +13,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/social_group.h"
 #include "game/characters/status_catalogue.h"
-#include "game/characters/worker_state_hooks.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/base/game_clock.h"
 #include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
@@ -430,10 +430,10 @@ Bool ChrStateTavernFire::update(CharacterState &state) const {
   if (!c) return true;
   FireAlarm(*c);
   Worker *w = asWorker(c);
-  if (!w || (workerStateHooks.fireEvacuating && workerStateHooks.fireEvacuating())) {
+  if (!w || tavernFire.noWater) {
     if (!c->ai.actions.count()) c->flee();
-  } else if (!(workerStateHooks.isFirefighter && workerStateHooks.isFirefighter(*w))) {
-    if (workerStateHooks.sendToFight) workerStateHooks.sendToFight(*w);
+  } else if (!tavernFire.isFirefighter(*w)) {
+    tavernFire.assignFirefighter(*w);
   }
   return true;
 }

@@ -14,25 +14,7 @@ using namespace Ko;
 void installWorkerHooks() {
   ActionHooks &a = actionHooks;
   Fill(a.gainExperience, [](Worker &w, Int points) { w.addExperience(points, false); });
-  Fill(a.heldTool, [](Character &c) {
-    const Item *item = c.carried.get();
-    return item && item->kind == ITEM_TOOL ? item->key : String();
-  });
-  Fill(a.putAwayHeld, [](Character &c) {
-    if (Item *item = c.carried.get())
-      if (c.inventory.validIndex(item) >= 0) c.inventory.removeElement(item, true);
-    c.carried.clear();
-    c.rightHand.model.clear();
-    c.leftHand.model.clear();
-  });
-  Fill(a.holdsResource, [](Character &c, const String &resource) {
-    for (Int i = c.inventory.count() - 1; i >= 0; --i) {
-      const Item &item = c.inventory[i];
-      if (item.kind == ITEM_RESOURCE && item.contents.count() && Equal(item.contents[0].key, resource, true))
-        return true;
-    }
-    return false;
-  });
+  Fill(a.putAwayHeld, putAwayHeld);
   Fill(aiHooks.lookForCriminals, [](Character &c) {
     if (Worker *w = asWorker(&c)) w->lookForCriminals();
   });

@@ -90,7 +90,6 @@
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
-#include "game/tavern/tavern_fire.h"
 #include "game/tavern/upgrade_catalogue.h"
 #include "game/world/map/map_path.h"
 #include "game/world/map/market_research.h"
@@ -249,7 +248,6 @@ void wireLandedInitSteps() {
   installAIHooks();
   installObjectWorkHooks();
   installSocialGroupHooks();
-  installTavernFireHooks();
   installStatusCatalogues();
   installThreatHooks();
   installTavernRecordHooks();

@@ -6,12 +6,10 @@
 #include "engine/math/random.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
-#include "game/ai/actions/furniture_actions.h"
 #include "game/ai/fighting_module.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
-#include "game/characters/worker_state_hooks.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
@@ -193,14 +191,4 @@ Bool TavernFireController::load(File &f) {
       if (!InFireState(w)) ForceIntoFire(w);
     });
   return true;
-}
-
-void installTavernFireHooks() {
-  FurnitureActionHooks &a = furnitureActionHooks;
-  Fill(a.removeFirefighter, [](Worker &w) { tavernFire.removeFirefighter(w); });
-  Fill(a.firefighterOutOfWater, [](Worker &w) { tavernFire.firefighterOutOfWater(w); });
-  WorkerStateHooks &s = workerStateHooks;
-  Fill(s.fireEvacuating, [] { return Bool(tavernFire.noWater); });
-  Fill(s.isFirefighter, [](const Worker &w) { return tavernFire.isFirefighter(w); });
-  Fill(s.sendToFight, [](Worker &w) { tavernFire.assignFirefighter(w); });
 }

@@ -44,6 +44,3 @@ class TavernFireController {
   Ko::Flt waterInterval = 3.0f;
 };
 inline TavernFireController tavernFire;
-
-// The world tick's, the fire state's and the extinguishing action's calls into the controller.
-void installTavernFireHooks();

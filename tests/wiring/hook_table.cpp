@@ -8,7 +8,6 @@
 #include "engine/gui/gui.h"
 #include "engine/video/video.h"
 #include "game/ai/actions/action_base.h"
-#include "game/ai/actions/furniture_actions.h"
 #include "game/ai/actions/guest_service_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/sleep_actions.h"
@@ -20,7 +19,6 @@
 #include "game/characters/job_market.h"
 #include "game/characters/portal.h"
 #include "game/characters/worker_hooks.h"
-#include "game/characters/worker_state_hooks.h"
 #include "game/base/game_hooks.h"
 #include "game/base/loading.h"
 #include "game/base/minigame_hooks.h"
@@ -51,7 +49,6 @@ Members AllHooks() {
   Collect(Ko::DisplayServicesHooks, m);
   Collect(Ko::DisplayStateServices, m);
   Collect(frameHooks, m);
-  Collect(furnitureActionHooks, m);
   Collect(gameStateHooks, m);
   Collect(guestMenuHooks, m);
   Collect(Ko::GuiExtensions, m);
@@ -83,7 +80,6 @@ Members AllHooks() {
   Collect(visitHooks, m);
   Collect(workHooks, m);
   Collect(workerHooks, m);
-  Collect(workerStateHooks, m);
   return m;
 }
 
@@ -95,7 +91,6 @@ std::vector<std::string> HookStructs() {
       "DisplayHooks",
       "DisplayStateHooks",
       "FrameHooks",
-      "FurnitureActionHooks",
       "GameStateHooks",
       "GuestMenuHooks",
       "GuiHooks",
@@ -127,7 +122,6 @@ std::vector<std::string> HookStructs() {
       "VisitHooks",
       "WorkHooks",
       "WorkerHooks",
-      "WorkerStateHooks",
   };
 }
 }  // namespace Wiring

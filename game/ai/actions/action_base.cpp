@@ -6,6 +6,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/base/game_clock.h"
 #include "game/characters/guest.h"
+#include "game/characters/inventory.h"
 
 using namespace Ko;
 
@@ -19,7 +20,7 @@ Bool ActionBase::begin(Action &action) const {
   Character *owner = action.owner.get();
   if (!owner) return false;
   if (!ownerGatePasses(*owner)) return false;
-  if (dropsCarried && actionHooks.dropCarried) actionHooks.dropCarried(*owner);
+  if (dropsCarried) owner->dropCarried();
   action.walkToTarget = walksToTarget;
   if (keepsTargets && !action.releaseTargets) return true;
   owner->busy = 0;
@@ -49,12 +50,10 @@ void ActionBase::fail(Action &action) const {
 void ActionBase::onStarted(Action &action) const {
   Character *owner = action.owner.get();
   if (!owner) return;
-  if (actionHooks.heldTool) {
-    String tool = actionHooks.heldTool(*owner);
-    // An empty tool name counts as another tool.
-    if (tool.is() && (!toolName.is() || !Equal(tool, toolName)) && actionHooks.putAwayHeld) actionHooks.putAwayHeld(*owner);
-  }
-  if (actionHooks.carriesPerson && actionHooks.carriesPerson(*owner)) {
+  const String tool = heldToolKey(*owner);
+  // An empty tool name counts as another tool.
+  if (tool.is() && (!toolName.is() || !Equal(tool, toolName)) && actionHooks.putAwayHeld) actionHooks.putAwayHeld(*owner);
+  if (owner->isCarryingPerson()) {
     const ActionBase *carry = findAction(String(u"carryBody"));
     if (carry && actionHooks.pushAction) {
       if (Action *next = actionHooks.pushAction(*owner)) {
@@ -72,9 +71,9 @@ Order *ActionBase::createOrder(Action &action) const {
   order.name = u"Test";
   order.time = Flt(gameClock.totalHours);
   Character *owner = action.owner.get();
-  if (asGuest(owner)) {
+  if (Guest *guest = asGuest(owner)) {
     order.guest.set(owner);
-    if (actionHooks.setGuestOrder) actionHooks.setGuestOrder(*owner, order);
+    guest->order.set(&order);
   }
   action.extra.order.set(&order);
   return &order;
@@ -131,7 +130,7 @@ Bool ActionBase::timeLimitPassed(const Action &action) const {
 Bool ActionBase::requireResource(Action &action, const String &resource, Int amount, Int number2) const {
   Character *owner = action.owner.get();
   if (!owner) return false;
-  if (actionHooks.holdsResource && actionHooks.holdsResource(*owner, resource)) return true;
+  if (holdsResource(*owner, resource)) return true;
   const ActionBase *fetch = findAction(String(u"takeRes"));
   if (!fetch || !actionHooks.pushAction) return false;
   Action *next = actionHooks.pushAction(*owner);

@@ -79,40 +79,29 @@ class OwnSpotAction : public ActionBase {
   }
 };
 
-// What the slots ask of the characters (subsystem 8) and the AI core (subsystem 9). Each owner
-// fills its hooks; an empty hook is the absent case its comment names.
+// What the slots ask of the characters and the AI. The characters' and the AI's installs fill
+// them. None is an inversion: they stay because the action tests run with them empty or stand in
+// for them (scripted draws, a recorded push, the fallbacks of fixtures without inventories or
+// states), and moving those tests to the real calls is still to be done. An empty hook is the
+// absent case its comment names.
 struct ActionHooks {
   // A random draw in [0, 100] for the skill rolls: the game's generator, which the start-up puts
   // here, so that a test can script the draws (the generator itself without it).
   Ko::Flt (*drawPercent)() = nullptr;
-  // The character drops what it carries, without throwing it (nothing without inventories).
-  void (*dropCarried)(Character &character) = nullptr;
   // Leaves the use place and used object and resets the collision group (nothing without them).
   void (*leavePlaces)(Character &character) = nullptr;
   // Whether the character can reach no portal any more (false without path worlds).
   Ko::Bool (*isStuckForever)(Character &character) = nullptr;
   // Switches the character state by its key (nothing without character states).
   void (*switchState)(Character &character, const Ko::Char *state) = nullptr;
-  // The key of the tool item in hand, empty when the hand holds no tool (none without inventories).
-  Ko::String (*heldTool)(Character &character) = nullptr;
-  // Puts the item in hand away and clears both hand meshes.
+  // Puts the item in hand away and clears both hand meshes (only the hand is emptied without it).
   void (*putAwayHeld)(Character &character) = nullptr;
-  // Whether the character carries a person (none without inventories).
-  Ko::Bool (*carriesPerson)(Character &character) = nullptr;
-  // Whether the inventory holds an item of the resource key (false without inventories).
-  Ko::Bool (*holdsResource)(Character &character, const Ko::String &resource) = nullptr;
   // A new action on top of the character's action list (null without AIs).
   Action *(*pushAction)(Character &character) = nullptr;
   // The worker's experience rule: profession cap, traits and level-ups (plain points without it).
   void (*gainExperience)(Worker &worker, Ko::Int points) = nullptr;
-  // A stuck character is let through the others until it no longer overlaps them (it stays in its
-  // group without them).
-  void (*passThrough)(Character &character) = nullptr;
-  // Links a guest to its new order (nothing without guests).
-  void (*setGuestOrder)(Character &guest, Order &order) = nullptr;
 };
-KO_HOOKS(ActionHooks, drawPercent, dropCarried, leavePlaces, isStuckForever, switchState, heldTool, putAwayHeld,
-         carriesPerson, holdsResource, pushAction, gainExperience, passThrough, setGuestOrder)
+KO_HOOKS(ActionHooks, drawPercent, leavePlaces, isStuckForever, switchState, putAwayHeld, pushAction, gainExperience)
 inline ActionHooks actionHooks;
 
 // The kind a Part has not built yet: settings only; its perform logs and fails.

@@ -14,6 +14,7 @@
 #include "game/objects/object_groups.h"
 #include "game/objects/tul_particles.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -51,8 +52,7 @@ void ReleaseTask(Action &action) {
 }
 
 void LeaveFire(Character &owner) {
-  if (Worker *worker = asWorker(&owner))
-    if (furnitureActionHooks.removeFirefighter) furnitureActionHooks.removeFirefighter(*worker);
+  if (asWorker(&owner)) tavernFire.removeFirefighter(owner);
 }
 
 // Off the fire: no clip, no running, nothing in hand.
@@ -201,8 +201,7 @@ class Extinguish : public ActionBase {
     }
     Action *water = StartFetch(*owner, u"getWater", 3, 4);
     if (!water) {
-      if (Worker *worker = asWorker(owner))
-        if (furnitureActionHooks.firefighterOutOfWater) furnitureActionHooks.firefighterOutOfWater(*worker);
+      if (asWorker(owner)) tavernFire.firefighterOutOfWater(*owner);
       return false;
     }
     if (owner->carried.valid()) {

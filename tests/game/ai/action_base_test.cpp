@@ -11,6 +11,7 @@
 #include "game/objects/object_groups.h"
 #include "game/tavern/storage.h"
 #include "support/placeholder_assets.h"
+#include "support/resource_item.h"
 #include "tests/game/characters/test_character.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST_F(ActionSlots, TimeLimitPassesStrictlyAfterItsEnd) {
 TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
   Ko::Test::PlaceholderAssets assets;
   buildActionRegistry();
-  actionHooks.holdsResource = [](Character &, const Ko::String &key) { return Ko::Equal(key, u"flour", true); };
+  worker_.inventory.New() = Ko::Test::ResourceItem(u"flour", 3);
   Action action;
   on(worker_, action, kind_);
   EXPECT_TRUE(kind_.requireResource(action, Ko::String(u"flour"), 2, 5));

@@ -8,12 +8,12 @@
 #include "content/asset_ids.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
-#include "game/ai/actions/furniture_actions.h"
 #include "game/ai/task.h"
 #include "game/ai/work_hooks.h"
 #include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/tavern_fire.h"
 #include "support/fixture_tavern.h"
 #include "support/resource_item.h"
 #include "support/placeholder_assets.h"
@@ -35,26 +35,25 @@ Action &Aim(Character &who, const char16_t *key, TulObject *target, Bool &starte
   return Ko::Test::StartAction(who, key, started, target, task);
 }
 
-// Draws handed out in order for the throws and the skill rolls (50 when none is left), and the
-// calls of the fire's hooks.
+// Draws handed out in order for the throws and the skill rolls (50 when none is left), the
+// emptied hands, and a fire emergency of its own.
 struct Record {
   static Record *now;
   std::vector<Flt> draws;
-  int removed = 0, outOfWater = 0, emptied = 0;
+  int emptied = 0;
   Record() {
     now = this;
+    tavernFire = TavernFireController();
     actionHooks.drawPercent = [] {
       if (now->draws.empty()) return 50.0f;
       const Flt r = now->draws.front();
       now->draws.erase(now->draws.begin());
       return r;
     };
-    furnitureActionHooks.removeFirefighter = [](Worker &) { ++now->removed; };
-    furnitureActionHooks.firefighterOutOfWater = [](Worker &) { ++now->outOfWater; };
     workHooks.holdInHand = [](Character &, const UID &object, Int) { now->emptied += !object.valid(); };
   }
   ~Record() {
-    furnitureActionHooks = FurnitureActionHooks();
+    tavernFire = TavernFireController();
     workHooks.holdInHand = nullptr;
     now = nullptr;
   }
@@ -111,6 +110,7 @@ TEST_F(FurnitureWork, AThrowLowersTheFlamesByThirtyToFiftyAndPutsOutAtZero) {
     GameObject &fire = Fire(tavern, Vec(6, 0, 4), c.flames);
     Worker &w = tavern.worker(Vec(5, 0, 4));
     w.inventory.New() = ResourceItem(u"water", 2);
+    tavernFire.firefighters.add(&w);
     Action &a = w.ai.pushAction();
     a.setup(*findAction(String(u"extinguish")), w);
     a.setTarget(&fire);
@@ -122,7 +122,7 @@ TEST_F(FurnitureWork, AThrowLowersTheFlamesByThirtyToFiftyAndPutsOutAtZero) {
     EXPECT_NEAR(fire.var(String(u"flames")).asFloat(), c.left, 1e-3) << c.flames << " " << c.draw;
     EXPECT_EQ(fire.varBool(u"OnFire"), !c.out) << c.flames << " " << c.draw;
     EXPECT_EQ(Held(w, u"water"), 1);
-    EXPECT_EQ(record.removed, 1);  // off the fire's list after the throw
+    EXPECT_FALSE(tavernFire.isFirefighter(w));  // off the fire's list after the throw
     EXPECT_EQ(w.running, 0);
     EXPECT_GT(w.experience, 0);
   }
@@ -178,18 +178,23 @@ TEST_F(FurnitureWork, AFireFighterPutsDownFirstAndLeavesAFireThatIsOutOrWithoutW
   Record record;
   Worker &w = tavern.worker(Vec(4, 0, 4));
   GameObject &out = tavern.object(Vec(6, 0, 4), {u"flammable"});
+  tavernFire.firefighters.add(&w);
   Bool started = true;
   Aim(w, u"extinguish", &out, started);
   EXPECT_FALSE(started);
-  EXPECT_EQ(record.removed, 1);
-  EXPECT_EQ(record.outOfWater, 0);
-  EXPECT_EQ(w.ai.actions.count(), 1);  // no fetch was started
+  EXPECT_FALSE(tavernFire.isFirefighter(w));
+  EXPECT_FALSE(tavernFire.noWater);
+  EXPECT_EQ(w.ai.actions.count(), 1);  // no fetch was started, no flight
   w.ai.actions.clear();
 
   GameObject &fire = Fire(tavern, Vec(8, 0, 4), 50);
+  tavernFire.firefighters.add(&w);
   Aim(w, u"extinguish", &fire, started);  // no store, no source
   EXPECT_FALSE(started);
-  EXPECT_EQ(record.outOfWater, 1);
+  EXPECT_TRUE(tavernFire.noWater);
+  EXPECT_FALSE(tavernFire.isFirefighter(w));
+  ASSERT_GE(w.ai.actions.count(), 2);
+  EXPECT_EQ(w.ai.actions.last().key, u"guestFleeHide");  // it runs from the fire
   w.ai.actions.clear();
 
   WaterStore(tavern, Vec(4, 0, 8), 5);

@@ -553,10 +553,10 @@ TEST_F(People, TheFilledHooksSwitchStatesLeavePlacesAndTellWhoIsStuck) {
   chr.controller.actor.group(10);
   actionHooks.leavePlaces(chr);
   EXPECT_EQ(chr.controller.actor.group(), 1);
-  EXPECT_FALSE(actionHooks.carriesPerson(chr));
+  EXPECT_FALSE(chr.isCarryingPerson());
   Character carried;
   chr.carriedPerson.set(&carried);
-  EXPECT_TRUE(actionHooks.carriesPerson(chr));
+  EXPECT_TRUE(chr.isCarryingPerson());
   Action *pushed = actionHooks.pushAction(chr);
   EXPECT_EQ(pushed, &chr.ai.actions.last());
 

@@ -267,10 +267,6 @@ TEST_F(Frames, ACharacterLookingForTheCounterIsNeverStuckAndAGoneOneDropsOut) {
   stuckCharacters.add(a);
   EXPECT_EQ(stuckCharacters.entries.count(), 0);
   EXPECT_EQ(a.controller.actor.group(), group);
-  // Through the actions' hand-over as well.
-  ASSERT_TRUE(actionHooks.passThrough);
-  actionHooks.passThrough(a);
-  EXPECT_EQ(stuckCharacters.entries.count(), 0);
 
   Guest &b = make<Guest>();
   stuckCharacters.add(b);

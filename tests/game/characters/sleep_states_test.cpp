@@ -14,11 +14,11 @@
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/characters/status_catalogue.h"
-#include "game/characters/worker_state_hooks.h"
 #include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/test_character.h"
@@ -38,7 +38,7 @@ class SleepStates : public ::testing::Test {
     Random.seed(UID(9, 8, 7, 6));
     gameClock = GameClock();
     gameClock.totalHours = 20;
-    workerStateHooks = WorkerStateHooks();
+    tavernFire = TavernFireController();
     objectHooks = ObjectHooks();
     tavernState.gold = 0;
     tavernState.simpleStats.clear();
@@ -50,7 +50,7 @@ class SleepStates : public ::testing::Test {
   void TearDown() override {
     GameObjects.clear();
     orderList.clear();
-    workerStateHooks = WorkerStateHooks();
+    tavernFire = TavernFireController();
     objectHooks = ObjectHooks();
     gameClock = GameClock();
     tavernState.gold = 0;
@@ -252,16 +252,24 @@ TEST_F(SleepStates, TheFireAlarmFreesTheSeat) {
   EXPECT_EQ(Text(g.defaultState), "wonderGuest");
   EXPECT_EQ(g.running, 0);
 
-  // A worker goes to fight the fire unless the tavern is evacuated.
-  static int sent;
-  sent = 0;
-  workerStateHooks.sendToFight = [](Worker &) { ++sent; };
+  // A worker goes to fight the fire unless the tavern is evacuated. Here no water is to be had:
+  // the first fetch fails, the worker runs and the tavern is evacuated, so it is sent only once.
+  auto sent = [&] {
+    Int n = 0;
+    for (Int i = 0; i < w.ai.actions.count(); ++i) n += Text(w.ai.actions[i].prototype->key) == "extinguish";
+    return n;
+  };
+  GameObject &fire = Bed(u"flammable", 1);
+  fire.var(String(u"onFire")).set(true);
   w.ai.state.switchTo(String(u"tavernFire"), false);
+  ASSERT_FALSE(tavernFire.noWater);
   w.ai.state.update();
-  EXPECT_EQ(sent, 1);
-  workerStateHooks.fireEvacuating = [] { return true; };
+  EXPECT_EQ(sent(), 1);
+  EXPECT_TRUE(tavernFire.noWater);
+  EXPECT_FALSE(tavernFire.isFirefighter(w));
   w.ai.state.update();
-  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(sent(), 1);
+  EXPECT_EQ(Text(w.ai.actions.last().prototype->key), "guestFleeHide");
   w.sicknesses.New().key = u"flu";
   w.ai.state.switchTo(String(u"break"), false);
   EXPECT_EQ(Text(w.defaultState), "workingSick");

@@ -55,7 +55,6 @@ class WorkerStates : public ::testing::Test {
     gameClock = GameClock();
     gameClock.totalHours = 50;
     taskManager.clear();
-    workerStateHooks = WorkerStateHooks();
     gameStateHooks = GameStateHooks();
     scores.clear();
     w.ai.bindOwner(&w);
@@ -66,7 +65,6 @@ class WorkerStates : public ::testing::Test {
   }
   void TearDown() override {
     taskManager.clear();
-    workerStateHooks = WorkerStateHooks();
     gameStateHooks = GameStateHooks();
     gameClock = GameClock();
   }

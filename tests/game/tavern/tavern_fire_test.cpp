@@ -7,8 +7,6 @@
 #include "../script/script_test_support.h"
 #include "engine/io/file.h"
 #include "game/ai/action.h"
-#include "game/characters/worker_state_hooks.h"
-#include "game/ai/actions/furniture_actions.h"
 #include "game/ai/fighting_module.h"
 #include "game/characters/resident.h"
 #include "game/base/game_clock.h"
@@ -18,10 +16,12 @@
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/resource_item.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
+using Ko::Test::ResourceItem;
 
 String StateOf(const Character &c) { return c.ai.state.currentKey; }
 
@@ -50,12 +50,6 @@ struct Defenders {
 class TavernFire : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The controller is driven by hand here; the real game's wiring, if an earlier test in this
-    // process made it, would call it back from the actions.
-    savedFurniture_ = furnitureActionHooks;
-    savedStates_ = workerStateHooks;
-    furnitureActionHooks = FurnitureActionHooks();
-    workerStateHooks = WorkerStateHooks();
     tavernFire = TavernFireController();
     Ko::Test::StartActionClock();
   }
@@ -64,16 +58,22 @@ class TavernFire : public ::testing::Test {
     gameClock.totalHours = 0;
     gameClock.timeUnits = 0;
     gameClock.frameTime = 0;
-    furnitureActionHooks = savedFurniture_;
-    workerStateHooks = savedStates_;
   }
-  FurnitureActionHooks savedFurniture_;
-  WorkerStateHooks savedStates_;
   static GameObject &Burning(FixtureTavern &tavern, const Vec &at) {
     GameObject &o = tavern.object(at, {u"flammable"});
     o.var(String(u"onFire")).set(true);
     o.var(String(u"flames")).set(50.0f);
     return o;
+  }
+  // A store with water in its stock: the extinguish a firefighter gets starts with fetching it.
+  static Storage &WaterStore(FixtureTavern &tavern, const Vec &at) {
+    Storage &s = tavern.object(at, {u"storages"}).storagePart(STORAGE_STOCK);
+    s.priority = 2;
+    s.maxStacks = 4;
+    s.stackLimit = 50;
+    s.accepted.add(String(u"water"));
+    s.items.New() = ResourceItem(u"water", 5);
+    return s;
   }
   static Action &Busy(FixtureTavern &tavern, Character &who) {
     Action *a = tavern.start(who, "wanderAimlessly");
@@ -123,8 +123,10 @@ TEST_F(TavernFire, AWorkerAskingForWorkGetsAnExtinguishAtABurningObject) {
   EXPECT_FALSE(tavernFire.isFirefighter(w));  // nothing burns
   EXPECT_EQ(w.ai.actions.count(), 0);
   GameObject &fire = Burning(tavern, Vec(12, 0, 12));
+  WaterStore(tavern, Vec(4, 0, 8));
   tavernFire.assignFirefighter(w);
   EXPECT_TRUE(tavernFire.isFirefighter(w));
+  EXPECT_FALSE(tavernFire.noWater);
   ASSERT_GE(w.ai.actions.count(), 1);
   EXPECT_EQ(w.ai.actions[0].key, u"extinguish");
   EXPECT_EQ(w.ai.actions[0].target.get(), &fire);
@@ -137,9 +139,12 @@ TEST_F(TavernFire, WithoutWaterFirefightersFleeUntilASearchFindsAWaterSource) {
   tavern.buildPaths();
   Worker &w = tavern.worker(Vec(4, 0, 4));
   Burning(tavern, Vec(12, 0, 12));
+  Storage &store = WaterStore(tavern, Vec(4, 0, 8));
   tavernFire.start();
   tavernFire.assignFirefighter(w);
   ASSERT_TRUE(tavernFire.isFirefighter(w));
+  // The store runs dry; the worker's next fetch finds nothing.
+  store.items.clear();
   tavernFire.firefighterOutOfWater(w);
   EXPECT_FALSE(tavernFire.isFirefighter(w));
   EXPECT_TRUE(tavernFire.noWater);
@@ -166,12 +171,11 @@ TEST_F(TavernFire, WithoutWaterFirefightersFleeUntilASearchFindsAWaterSource) {
   EXPECT_FALSE(tavernFire.noWater);
 }
 
-// Wired as in the game: with no water anywhere the firefighter's first fetch fails at once, so
-// the worker flees and is off the list the moment it was put on it.
+// With no water anywhere the firefighter's first fetch fails at once, so the worker flees and is
+// off the list the moment it was put on it.
 TEST_F(TavernFire, AFirefighterFindingNoWaterAtAllIsNotLeftOnTheList) {
   FixtureTavern tavern;
   tavern.buildPaths();
-  installTavernFireHooks();
   Worker &w = tavern.worker(Vec(4, 0, 4));
   Burning(tavern, Vec(12, 0, 12));
   tavernFire.start();
