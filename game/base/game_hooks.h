@@ -156,10 +156,7 @@ struct GameStateHooks {
   // Its update.
   Ko::Bool (*isGameLoading)() = nullptr;  // a load runs (the test sleeps 41 ms then)
   void (*rebuildPathsInBackground)() = nullptr;
-  void (*showTemplateWindow)() = nullptr;  // the developer window saving the layout as a template
-  void (*returnToPlay)() = nullptr;        // the side menu's return to play
   void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
-  void (*showScriptWindow)() = nullptr;    // the developer script window, its list refreshed
   // Its draw.
   Ko::Bool (*drawLoading)() = nullptr;     // true when the loading screen drew itself
   void (*drawCutsceneScreen)() = nullptr;
@@ -173,10 +170,6 @@ struct GameStateHooks {
   void (*drawObjectOutline)(Ko::Game::Obj &object) = nullptr;     // a game object's, not selected
   // The clock's new quarter of the day.
   void (*recountWarehouse)() = nullptr;
-  // The shortcuts' actions.
-  void (*showCookbook)() = nullptr;
-  void (*toggleSideMenuMode)(Ko::Int mode) = nullptr;  // the side menu's button of mode 2, 3 or 4
-  void (*toggleOrders)() = nullptr;
   // The modes' shared steps.
   void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
   void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
@@ -197,11 +190,9 @@ struct GameStateHooks {
   void (*openGameMenu)() = nullptr;
   void (*closeOptionsWindow)() = nullptr;  // hides it and writes the settings
 };
-KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showTemplateWindow, returnToPlay,
-         showPlayPanels, showScriptWindow, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawGameWindows,
+KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showPlayPanels, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawGameWindows,
          drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
-         workers, guests, animals, particles, drawObjectOutline, recountWarehouse, showCookbook, toggleSideMenuMode,
-         toggleOrders, hideWindow, hudStop, hudPlay, applyGameSpeed, showWindow,
+         workers, guests, animals, particles, drawObjectOutline, recountWarehouse, hideWindow, hudStop, hudPlay, applyGameSpeed, showWindow,
          rebuildRoof, drawRoof, transportCount, transportTravel, transportUpdate, removeTransport, openGameMenu,
          closeOptionsWindow)
 extern GameStateHooks gameStateHooks;

@@ -18,10 +18,19 @@ namespace {
 Bool Created(GameWindowId id) { return gameWindow(id).created != 0; }
 }  // namespace
 
+void showPlayPanels() {
+  for (GameWindowId id : {GameWindowId::GUI_SideMenu, GameWindowId::GUI_Hud, GameWindowId::GUI_Notifications})
+    if (!Created(id)) continue;
+    else if (id == GameWindowId::GUI_Hud) guiHud.show();
+    else if (id == GameWindowId::GUI_SideMenu) guiSideMenu.show();
+    else gameWindow(id).window->show();
+}
+
 void installPlayScreenHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.hudStop, GUI_Hud::pause);
   Fill(g.hudPlay, GUI_Hud::play);
+  Fill(g.showPlayPanels, showPlayPanels);
   Fill(scriptHooks.hudSpeedUp, GUI_Hud::speedUp);
   Fill(scriptHooks.hudSpeedUpMax, GUI_Hud::speedMax);
   // The build and decorate modes open their windows by name; other windows only show.
@@ -40,13 +49,6 @@ void installPlayScreenHooks() {
     if (!Created(GameWindowId::GUI_Hud) || !guiHud.tasksRemembered) return;
     guiHud.tasksOpen = 1;
     guiHud.refreshTasks();
-  });
-  Fill(g.showPlayPanels, [] {
-    for (GameWindowId id : {GameWindowId::GUI_SideMenu, GameWindowId::GUI_Hud, GameWindowId::GUI_Notifications})
-      if (!Created(id)) continue;
-      else if (id == GameWindowId::GUI_Hud) guiHud.show();
-      else if (id == GameWindowId::GUI_SideMenu) guiSideMenu.show();
-      else gameWindow(id).window->show();
   });
 
   HudHooks &h = hudHooks;

@@ -264,6 +264,12 @@ void GUI_Room::release() {
   types.freeAll();
 }
 
+void openServiceMenu() {
+  if (!gameWindow(W::GUI_ServiceMenu).created) return;
+  guiServiceMenu.rebuild();
+  guiServiceMenu.show();
+}
+
 void installRoomWindowHooks() {
   Fill(worldModeHooks.openRoomWindow, [](Int id) {
     if (Room *r = Rooms.find(id)) GUI_Room::openOn(*r);
@@ -273,12 +279,7 @@ void installRoomWindowHooks() {
     if (gameWindow(W::GUI_Stains).created) guiStains.open(stain);
   });
   Fill(objectWindowHooks.showStorageList, GUI_StorageList::openFor);
-  Fill(sideMenuHooks.openServiceMenu, [] {
-    if (!gameWindow(W::GUI_ServiceMenu).created) return;
-    guiServiceMenu.rebuild();
-    guiServiceMenu.show();
-  });
-  Fill(gameStateHooks.showCookbook, sideMenuHooks.openServiceMenu);
+  Fill(sideMenuHooks.openServiceMenu, openServiceMenu);
   Fill(sideMenuHooks.openSleepRoom, [] {
     if (gameWindow(W::GUI_SleepRoom).created) guiSleepRoom.open();
   });

@@ -22,7 +22,6 @@ class Modes : public PlayTest::PlayFixture {
   void SetUp() override {
     PlayTest::PlayFixture::SetUp();
     GameStateHooks &h = gameStateHooks;
-    h.returnToPlay = [] { Call("returnToPlay"); };
     h.showPlayPanels = [] { Call("panels"); };
     h.hideWindow = [](const Char *) {};
   }
