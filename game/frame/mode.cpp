@@ -51,13 +51,11 @@ void UpdateList(const ObjList &list, Bool remove) {
 }
 
 void UpdateTransports() {
-  const GameStateHooks &h = gameStateHooks;
-  if (!h.transportCount) return;
-  for (Int i = h.transportCount() - 1; i >= 0; --i) {
-    if (i >= h.transportCount()) continue;
+  for (Int i = transports.count() - 1; i >= 0; --i) {
+    if (i >= transports.count()) continue;  // an arrival removed others
     // Only a caravan that has arrived comes to its update.
-    if (h.transportTravel && h.transportTravel(i)) continue;
-    if (h.transportUpdate && h.transportUpdate(i) && h.removeTransport) h.removeTransport(i);
+    if (transports[i].advance()) continue;
+    if (transports[i].arrive()) transports.removeElement(&transports[i], true);
   }
 }
 
