@@ -167,7 +167,6 @@ struct GameStateHooks {
   // The world's containers: drawn by the render stages, walked by the world tick and the freeze.
   ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
       particles;
-  void (*drawObjectOutline)(Ko::Game::Obj &object) = nullptr;     // a game object's, not selected
   // The clock's new quarter of the day.
   void (*recountWarehouse)() = nullptr;
   // The modes' shared steps.
@@ -177,23 +176,15 @@ struct GameStateHooks {
   void (*applyGameSpeed)() = nullptr;      // the sound bank follows the game speed
   // The build and decorate modes: a game window shown by its class name.
   void (*showWindow)(const Ko::Char *name) = nullptr;
-  // The roof: rebuilt when the build mode is left and the 3D map mode entered, drawn by their
-  // main render stage (the build mode's while its roof tool is chosen).
-  void (*rebuildRoof)() = nullptr;
-  void (*drawRoof)() = nullptr;
-  // The world tick, while the clock runs.
+  // The scripts' count of the world map's transports (the scripts lie below the map).
   Ko::Int (*transportCount)() = nullptr;
-  Ko::Bool (*transportTravel)(Ko::Int index) = nullptr;  // true while the caravan is under way
-  Ko::Bool (*transportUpdate)(Ko::Int index) = nullptr;  // true when it is done
-  void (*removeTransport)(Ko::Int index) = nullptr;
   // The options mode.
   void (*openGameMenu)() = nullptr;
   void (*closeOptionsWindow)() = nullptr;  // hides it and writes the settings
 };
 KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showPlayPanels, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawGameWindows,
          drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
-         workers, guests, animals, particles, drawObjectOutline, recountWarehouse, hideWindow, hudStop, hudPlay, applyGameSpeed, showWindow,
-         rebuildRoof, drawRoof, transportCount, transportTravel, transportUpdate, removeTransport, openGameMenu,
+         workers, guests, animals, particles, recountWarehouse, hideWindow, hudStop, hudPlay, applyGameSpeed, showWindow, transportCount, openGameMenu,
          closeOptionsWindow)
 extern GameStateHooks gameStateHooks;
 

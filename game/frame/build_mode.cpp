@@ -179,7 +179,7 @@ void Mode_build::enter() {
 
 void Mode_build::leave() {
   pathRebuildPending = 1;
-  Run(gameStateHooks.rebuildRoof);
+  roof.rebuild();
   GUI_Hud::closeTasksForMode();
   for (const Char *name : {u"GUI_BuildMode", u"GUI_BuildTabs", u"GUI_BuildLand", u"GUI_BuildRoof", u"GUI_BuildDoors",
                            u"GUI_BuildSurfaces"})
@@ -376,7 +376,7 @@ void Mode_build::drawPrepare() {
       held.drawPrepare();
     }
   } else if (tool == 6) {
-    Run(gameStateHooks.drawRoof);
+    roof.draw();
   }
 }
 

@@ -245,10 +245,10 @@ void renderStage() {
       break;
     case 4:
       if (mode) mode->drawOutline();
-      // A character's outline is its highlight.
+      // A character's outline is its highlight; a game object's is drawn as not selected.
       DrawEach(h.workers, [](Game::Obj &o) { o.drawOutline(); });
       DrawEach(h.guests, [](Game::Obj &o) { o.drawOutline(); });
-      if (h.drawObjectOutline) DrawEach(h.gameObjects, h.drawObjectOutline);
+      DrawEach(h.gameObjects, [](Game::Obj &o) { o.drawOutline(); });
       break;
     case 8:
       if (mode) mode->drawShadow();

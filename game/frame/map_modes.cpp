@@ -13,6 +13,7 @@
 #include "game/base/game_hooks.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
+#include "game/objects/roof.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/local_map.h"
 
@@ -157,7 +158,7 @@ void Mode_map3d::enter() {
   modeId = 2;
   savedStorey = tavernState.viewedStorey;
   tavernState.viewedStorey = 4;
-  if (gameStateHooks.rebuildRoof) gameStateHooks.rebuildRoof();
+  roof.rebuild();
   updateObjectReachability();
 }
 
@@ -188,7 +189,7 @@ void Mode_map3d::update() {
 }
 
 void Mode_map3d::drawPrepare() {
-  if (gameStateHooks.drawRoof) gameStateHooks.drawRoof();
+  roof.draw();
 }
 
 void Mode_map3d::draw() {
