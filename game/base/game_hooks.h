@@ -173,7 +173,6 @@ struct GameStateHooks {
   void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
   void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
   void (*hudPlay)() = nullptr;
-  void (*applyGameSpeed)() = nullptr;      // the sound bank follows the game speed
   // The build and decorate modes: a game window shown by its class name.
   void (*showWindow)(const Ko::Char *name) = nullptr;
   // The scripts' count of the world map's transports (the scripts lie below the map).
@@ -184,7 +183,7 @@ struct GameStateHooks {
 };
 KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showPlayPanels, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawGameWindows,
          drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
-         workers, guests, animals, particles, recountWarehouse, hideWindow, hudStop, hudPlay, applyGameSpeed, showWindow, transportCount, openGameMenu,
+         workers, guests, animals, particles, recountWarehouse, hideWindow, hudStop, hudPlay, showWindow, transportCount, openGameMenu,
          closeOptionsWindow)
 extern GameStateHooks gameStateHooks;
 

@@ -65,10 +65,6 @@ void HideWindow(const Char *name) {
   if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
 }
 
-void Run(void (*step)()) {
-  if (step) step();
-}
-
 // Pays unless building is free. A refusal floats the missing-gold text (from the mouse, or at
 // the point when one is given), by default only in the frame the left button went down.
 Bool Pay(const Mode_build &mode, Int amount, Int category, const Vec *at = nullptr, Bool onPushOnly = true) {

@@ -259,7 +259,6 @@ void wireLandedInitSteps() {
   Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.drawCutsceneScreen, drawCutsceneScreen);
-  Fill(g.applyGameSpeed, [] { soundBank.applyGameSpeed(); });
   installChallengeHooks();
   installQuestHooks();
   Fill(challengeHooks.playSound, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });

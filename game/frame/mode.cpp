@@ -30,14 +30,11 @@
 #include "game/content/special_guests.h"
 #include "game/script/scripted_event.h"
 #include "game/gui/tutorial_pointer.h"
+#include "game/presentation/sound_bank.h"
 
 using namespace Ko;
 
 namespace {
-void Run(void (*step)()) {
-  if (step) step();
-}
-
 // Each element's update; with remove, the elements that are to go leave right after theirs.
 void UpdateList(const ObjList &list, Bool remove) {
   for (Int i = list.size() - 1; i >= 0; --i) {
@@ -135,7 +132,7 @@ void stopGame() {
   gameClock.speed = 0;
   Time.setSpeed(0);
   freezeCharacters();
-  Run(gameStateHooks.applyGameSpeed);
+  soundBank.applyGameSpeed();
 }
 
 void playGame(Flt speed) {
@@ -144,7 +141,7 @@ void playGame(Flt speed) {
   Int id = currentModeId();
   if (id == 1 || id == 2 || id == 20) unfreezeCharacters();
   if (speed == 1 && (id == 3 || id == 4)) setMode(1);
-  Run(gameStateHooks.applyGameSpeed);
+  soundBank.applyGameSpeed();
 }
 
 void worldTick() {
