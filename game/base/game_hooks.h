@@ -148,8 +148,13 @@ struct ObjList {
 };
 KO_HOOKS(ObjList, count, at, leaving, remove)
 
-// What the game state, its clock, the shortcuts and the modes call of the parts above them, in
-// the order they call it; an empty entry is skipped.
+// What the game state, its clock and the modes call of the parts above them, in the order they
+// call it; an empty entry is skipped. The scripts, the objects, the characters and the tavern
+// lie below what fills some of them: the path rebuild (game/frame), the warehouse recount
+// (game/gui), the HUD's stop and play (game/gui) and the transport count (game/world/map). The
+// editor puts its own window opener before the game's at run time. The load and draw steps are
+// filled by game/frame and game/gui (installSaveAndLoad, InstallGameHooks, the window installs)
+// and stay entries while the game state's tests stand in for them.
 struct GameStateHooks {
   // The game state's init.
   void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
@@ -177,14 +182,10 @@ struct GameStateHooks {
   void (*showWindow)(const Ko::Char *name) = nullptr;
   // The scripts' count of the world map's transports (the scripts lie below the map).
   Ko::Int (*transportCount)() = nullptr;
-  // The options mode.
-  void (*openGameMenu)() = nullptr;
-  void (*closeOptionsWindow)() = nullptr;  // hides it and writes the settings
 };
-KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showPlayPanels, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawGameWindows,
-         drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
-         workers, guests, animals, particles, recountWarehouse, hideWindow, hudStop, hudPlay, showWindow, transportCount, openGameMenu,
-         closeOptionsWindow)
+KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showPlayPanels, drawLoading,
+         drawCutsceneScreen, drawFloatingTexts, drawGameWindows, drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
+         workers, guests, animals, particles, recountWarehouse, hideWindow, hudStop, hudPlay, showWindow, transportCount)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

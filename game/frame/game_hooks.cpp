@@ -300,8 +300,6 @@ void wireLandedInitSteps() {
       gameGui.create(GameWindowId::GUI_SaveLoad);
       guiSaveLoad.hide();
     };
-    Fill(g.openGameMenu, [] { guiGameMenu.show(); });
-    Fill(g.closeOptionsWindow, [] { guiOptions.hide(); });
     MenuScreens &m = menuScreens;
     if (!m.showMainMenu) m.showMainMenu = GUI_MainMenu::openFromMenuState;
     if (!m.updateMainMenu) m.updateMainMenu = GUI_MainMenu::updateFromMenuState;

@@ -103,6 +103,8 @@ void drawSideMenuClock();      // while the side menu's "bg" window shows
 void toggleSideMenuMode(Ko::Int mode);  // the side menu's button of mode 2, 3 or 4
 void toggleOrdersWindow();
 void openServiceMenu();        // the cookbook's shortcut opens it too
+void showGameMenu();           // the options mode's menu
+void closeOptionsWindow();     // hidden, its settings written
 
 // Fills the hooks through which the frame, the modes and the scripts reach the play screen's
 // windows (the HUD, the build and decorate windows, the overlays and the interaction ring),
