@@ -148,18 +148,20 @@ struct ObjList {
 };
 KO_HOOKS(ObjList, count, at, leaving, remove)
 
-// What the game state, its clock, the shortcuts and the modes call of the parts above them, in
-// the order they call it; an empty entry is skipped.
+// What the game state, its clock and the modes call of the parts above them, in the order they
+// call it; an empty entry is skipped. The scripts, the objects, the characters and the tavern
+// lie below what fills some of them: the path rebuild (game/frame), the warehouse recount
+// (game/gui), the HUD's stop and play (game/gui) and the transport count (game/world/map). The
+// editor puts its own window opener before the game's at run time. The load and draw steps are
+// filled by game/frame and game/gui (installSaveAndLoad, InstallGameHooks, the window installs)
+// and stay entries while the game state's tests stand in for them.
 struct GameStateHooks {
   // The game state's init.
   void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
   // Its update.
   Ko::Bool (*isGameLoading)() = nullptr;  // a load runs (the test sleeps 41 ms then)
   void (*rebuildPathsInBackground)() = nullptr;
-  void (*showTemplateWindow)() = nullptr;  // the developer window saving the layout as a template
-  void (*returnToPlay)() = nullptr;        // the side menu's return to play
   void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
-  void (*showScriptWindow)() = nullptr;    // the developer script window, its list refreshed
   // Its draw.
   Ko::Bool (*drawLoading)() = nullptr;     // true when the loading screen drew itself
   void (*drawCutsceneScreen)() = nullptr;
@@ -170,40 +172,20 @@ struct GameStateHooks {
   // The world's containers: drawn by the render stages, walked by the world tick and the freeze.
   ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
       particles;
-  void (*drawObjectOutline)(Ko::Game::Obj &object) = nullptr;     // a game object's, not selected
   // The clock's new quarter of the day.
   void (*recountWarehouse)() = nullptr;
-  // The shortcuts' actions.
-  void (*showCookbook)() = nullptr;
-  void (*toggleSideMenuMode)(Ko::Int mode) = nullptr;  // the side menu's button of mode 2, 3 or 4
-  void (*toggleOrders)() = nullptr;
   // The modes' shared steps.
   void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
   void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
   void (*hudPlay)() = nullptr;
-  void (*applyGameSpeed)() = nullptr;      // the sound bank follows the game speed
   // The build and decorate modes: a game window shown by its class name.
   void (*showWindow)(const Ko::Char *name) = nullptr;
-  // The roof: rebuilt when the build mode is left and the 3D map mode entered, drawn by their
-  // main render stage (the build mode's while its roof tool is chosen).
-  void (*rebuildRoof)() = nullptr;
-  void (*drawRoof)() = nullptr;
-  // The world tick, while the clock runs.
+  // The scripts' count of the world map's transports (the scripts lie below the map).
   Ko::Int (*transportCount)() = nullptr;
-  Ko::Bool (*transportTravel)(Ko::Int index) = nullptr;  // true while the caravan is under way
-  Ko::Bool (*transportUpdate)(Ko::Int index) = nullptr;  // true when it is done
-  void (*removeTransport)(Ko::Int index) = nullptr;
-  // The options mode.
-  void (*openGameMenu)() = nullptr;
-  void (*closeOptionsWindow)() = nullptr;  // hides it and writes the settings
 };
-KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showTemplateWindow, returnToPlay,
-         showPlayPanels, showScriptWindow, drawLoading, drawCutsceneScreen, drawFloatingTexts, drawGameWindows,
-         drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
-         workers, guests, animals, particles, drawObjectOutline, recountWarehouse, showCookbook, toggleSideMenuMode,
-         toggleOrders, hideWindow, hudStop, hudPlay, applyGameSpeed, showWindow,
-         rebuildRoof, drawRoof, transportCount, transportTravel, transportUpdate, removeTransport, openGameMenu,
-         closeOptionsWindow)
+KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showPlayPanels, drawLoading,
+         drawCutsceneScreen, drawFloatingTexts, drawGameWindows, drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
+         workers, guests, animals, particles, recountWarehouse, hideWindow, hudStop, hudPlay, showWindow, transportCount)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

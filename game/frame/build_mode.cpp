@@ -66,10 +66,6 @@ void HideWindow(const Char *name) {
   if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
 }
 
-void Run(void (*step)()) {
-  if (step) step();
-}
-
 // Pays unless building is free. A refusal floats the missing-gold text (from the mouse, or at
 // the point when one is given), by default only in the frame the left button went down.
 Bool Pay(const Mode_build &mode, Int amount, Int category, const Vec *at = nullptr, Bool onPushOnly = true) {
@@ -187,7 +183,7 @@ void Mode_build::enter() {
 
 void Mode_build::leave() {
   pathRebuildPending = 1;
-  Run(gameStateHooks.rebuildRoof);
+  roof.rebuild();
   GUI_Hud::closeTasksForMode();
   for (const Char *name : {u"GUI_BuildMode", u"GUI_BuildTabs", u"GUI_BuildLand", u"GUI_BuildRoof", u"GUI_BuildDoors",
                            u"GUI_BuildSurfaces"})
@@ -384,7 +380,7 @@ void Mode_build::drawPrepare() {
       held.drawPrepare();
     }
   } else if (tool == 6) {
-    Run(gameStateHooks.drawRoof);
+    roof.draw();
   }
 }
 

@@ -255,7 +255,6 @@ void wireLandedInitSteps() {
   Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.drawCutsceneScreen, drawCutsceneScreen);
-  Fill(g.applyGameSpeed, [] { soundBank.applyGameSpeed(); });
   installChallengeHooks();
   installQuestHooks();
   Fill(challengeHooks.playSound, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
@@ -297,8 +296,6 @@ void wireLandedInitSteps() {
       gameGui.create(GameWindowId::GUI_SaveLoad);
       guiSaveLoad.hide();
     };
-    Fill(g.openGameMenu, [] { guiGameMenu.show(); });
-    Fill(g.closeOptionsWindow, [] { guiOptions.hide(); });
     MenuScreens &m = menuScreens;
     if (!m.showMainMenu) m.showMainMenu = GUI_MainMenu::openFromMenuState;
     if (!m.updateMainMenu) m.updateMainMenu = GUI_MainMenu::updateFromMenuState;

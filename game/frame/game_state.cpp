@@ -107,7 +107,7 @@ Bool update() {
     pathRebuildPending = 0;
   }
   if (Keyboard.bp(KeyF7)) quickLoad();
-  if (Keyboard.bp(KeyF9)) Run(h.showTemplateWindow);
+  if (Keyboard.bp(KeyF9)) showDevTemplateWindow();
   if (gameWindow(GameWindowId::GUI_Gambling).created) guiGambling.update();
   if (currentMode) currentMode->update();
   TheWater.advance(Vec2(0.02f, 0.02f));
@@ -124,7 +124,7 @@ Bool update() {
       setMode(5);
     } else {
       setMode(1);
-      Run(h.returnToPlay);
+      sideMenuBackToPlay();
       ShowPlayPanels();
     }
   }
@@ -137,7 +137,7 @@ Bool update() {
     }
   }
   if (Keyboard.ctrl && Keyboard.bp(KeyOne)) tavernState.wallsVisible ^= 1;
-  if (Keyboard.alt && Keyboard.bp(KeyGrave)) Run(h.showScriptWindow);
+  if (Keyboard.alt && Keyboard.bp(KeyGrave)) showDevScriptWindow();
   if (Keyboard.ctrl && Keyboard.bp(KeyTwo)) {
     hideGui ^= 1;
     Mouse.setVisible(!Mouse.visible);
@@ -245,10 +245,10 @@ void renderStage() {
       break;
     case 4:
       if (mode) mode->drawOutline();
-      // A character's outline is its highlight.
+      // A character's outline is its highlight; a game object's is drawn as not selected.
       DrawEach(h.workers, [](Game::Obj &o) { o.drawOutline(); });
       DrawEach(h.guests, [](Game::Obj &o) { o.drawOutline(); });
-      if (h.drawObjectOutline) DrawEach(h.gameObjects, h.drawObjectOutline);
+      DrawEach(h.gameObjects, [](Game::Obj &o) { o.drawOutline(); });
       break;
     case 8:
       if (mode) mode->drawShadow();

@@ -14,8 +14,7 @@
 #include "game/base/modes.h"
 #include "game/objects/game_object.h"
 #include "game/frame/world_modes.h"
-#include "game/gui/game_gui.h"
-#include "game/gui/interaction_ring.h"
+#include "game/objects/roof.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/local_map.h"
 #include "game/world/map/map_screen.h"
@@ -158,7 +157,7 @@ void Mode_map3d::enter() {
   modeId = 2;
   savedStorey = tavernState.viewedStorey;
   tavernState.viewedStorey = 4;
-  if (gameStateHooks.rebuildRoof) gameStateHooks.rebuildRoof();
+  roof.rebuild();
   updateObjectReachability();
 }
 
@@ -189,7 +188,7 @@ void Mode_map3d::update() {
 }
 
 void Mode_map3d::drawPrepare() {
-  if (gameStateHooks.drawRoof) gameStateHooks.drawRoof();
+  roof.draw();
 }
 
 void Mode_map3d::draw() {

@@ -20,6 +20,7 @@
 #include "game/base/settings.h"
 #include "game/frame/starters.h"
 #include "game/base/states.h"
+#include "game/gui/game_gui.h"
 #include "game/base/text_keys.h"
 
 using namespace Ko;
@@ -112,7 +113,7 @@ String &Subtitle() {
 void StartCampaign(State &next, Flt fade) {
   chosenStarter = &initializerCampaign;
   next.set(fade);
-  Run(gameStateHooks.closeOptionsWindow);
+  closeOptionsWindow();
   Run(menuScreens.hideCampaignWindows);
 }
 

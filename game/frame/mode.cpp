@@ -30,14 +30,11 @@
 #include "game/content/special_guests.h"
 #include "game/script/scripted_event.h"
 #include "game/base/tutorial_pointer.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 
 namespace {
-void Run(void (*step)()) {
-  if (step) step();
-}
-
 // Each element's update; with remove, the elements that are to go leave right after theirs.
 void UpdateList(const ObjList &list, Bool remove) {
   for (Int i = list.size() - 1; i >= 0; --i) {
@@ -51,13 +48,11 @@ void UpdateList(const ObjList &list, Bool remove) {
 }
 
 void UpdateTransports() {
-  const GameStateHooks &h = gameStateHooks;
-  if (!h.transportCount) return;
-  for (Int i = h.transportCount() - 1; i >= 0; --i) {
-    if (i >= h.transportCount()) continue;
+  for (Int i = transports.count() - 1; i >= 0; --i) {
+    if (i >= transports.count()) continue;  // an arrival removed others
     // Only a caravan that has arrived comes to its update.
-    if (h.transportTravel && h.transportTravel(i)) continue;
-    if (h.transportUpdate && h.transportUpdate(i) && h.removeTransport) h.removeTransport(i);
+    if (transports[i].advance()) continue;
+    if (transports[i].arrive()) transports.removeElement(&transports[i], true);
   }
 }
 
@@ -137,7 +132,7 @@ void stopGame() {
   gameClock.speed = 0;
   Time.setSpeed(0);
   freezeCharacters();
-  Run(gameStateHooks.applyGameSpeed);
+  soundBank.applyGameSpeed();
 }
 
 void playGame(Flt speed) {
@@ -146,7 +141,7 @@ void playGame(Flt speed) {
   Int id = currentModeId();
   if (id == 1 || id == 2 || id == 20) unfreezeCharacters();
   if (speed == 1 && (id == 3 || id == 4)) setMode(1);
-  Run(gameStateHooks.applyGameSpeed);
+  soundBank.applyGameSpeed();
 }
 
 void worldTick() {

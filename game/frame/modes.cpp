@@ -35,10 +35,6 @@ Mode_god modeGod;
 Mode_map3d modeMap3d;
 
 namespace {
-void Run(void (*step)()) {
-  if (step) step();
-}
-
 void HideWindow(const Char *name) {
   if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
 }
@@ -95,7 +91,7 @@ void clearModeLocks() {
 void Mode_options::enter() {
   freezeCharacters();
   modeId = 5;
-  Run(gameStateHooks.openGameMenu);
+  showGameMenu();
   HideWindow(u"GUI_SaveLoad");
   HideWindow(u"GUI_Tip");
 }
@@ -107,7 +103,7 @@ void Mode_options::update() {
 void Mode_options::leave() {
   // Every way out of the menu keeps what the options hold.
   writeSettings(SettingsFileName);
-  Run(gameStateHooks.closeOptionsWindow);
+  closeOptionsWindow();
   HideWindow(u"GUI_SaveLoad");
   HideWindow(u"GUI_GameMenu");
 }

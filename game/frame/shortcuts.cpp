@@ -1,21 +1,12 @@
 #include "game/base/shortcuts.h"
 
 #include "engine/app/keyboard.h"
-#include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/gui/game_gui.h"
 
 using namespace Ko;
 
 namespace {
-void Run(void (*step)()) {
-  if (step) step();
-}
-
-void ToggleMode(Int mode) {
-  if (gameStateHooks.toggleSideMenuMode) gameStateHooks.toggleSideMenuMode(mode);
-}
-
 // The modifier keys themselves never become a shortcut's key.
 Bool Accepted(Int key) {
   switch (key) {
@@ -44,13 +35,13 @@ void Shortcuts::reset() {
     Int key, modifiers;
     void (*action)();
   } defaults[] = {
-      {u"cookbook", 'C', SHORTCUT_CTRL, [] { Run(gameStateHooks.showCookbook); }},
+      {u"cookbook", 'C', SHORTCUT_CTRL, openServiceMenu},
       {u"resources", 'R', SHORTCUT_CTRL, GUI_Warehouse::openFresh},
-      {u"map", 'M', SHORTCUT_CTRL, [] { ToggleMode(2); }},
-      {u"build", 'B', SHORTCUT_CTRL, [] { ToggleMode(4); }},
-      {u"play", 'P', SHORTCUT_CTRL, [] { Run(gameStateHooks.returnToPlay); }},
-      {u"decorate", 'D', SHORTCUT_CTRL, [] { ToggleMode(3); }},
-      {u"orders", 'O', SHORTCUT_ALT, [] { Run(gameStateHooks.toggleOrders); }},
+      {u"map", 'M', SHORTCUT_CTRL, [] { toggleSideMenuMode(2); }},
+      {u"build", 'B', SHORTCUT_CTRL, [] { toggleSideMenuMode(4); }},
+      {u"play", 'P', SHORTCUT_CTRL, sideMenuBackToPlay},
+      {u"decorate", 'D', SHORTCUT_CTRL, [] { toggleSideMenuMode(3); }},
+      {u"orders", 'O', SHORTCUT_ALT, toggleOrdersWindow},
       {u"levelUp", 33, 0, GUI_Hud::storeyUp},
       {u"levelDown", 34, 0, GUI_Hud::storeyDown},
   };

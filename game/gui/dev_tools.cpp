@@ -389,14 +389,15 @@ void ScenePick(ChrBase &character) {
 }
 }  // namespace
 
+void showDevTemplateWindow() {
+  if (gameWindow(GameWindowId::GUI_DevTavern).created) guiDevTavern.show();
+}
+
+void showDevScriptWindow() {
+  if (gameWindow(GameWindowId::GUI_DevScript).created) guiDevScript.open();
+}
+
 void installDevWindowHooks() {
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.showTemplateWindow, [] {
-    if (gameWindow(GameWindowId::GUI_DevTavern).created) guiDevTavern.show();
-  });
-  Fill(g.showScriptWindow, [] {
-    if (gameWindow(GameWindowId::GUI_DevScript).created) guiDevScript.open();
-  });
   StoryHooks &st = storyHooks;
   if (st.openPose != ScenePick) {
     PriorScenePick = st.openPose;

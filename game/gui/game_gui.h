@@ -110,6 +110,18 @@ void openRoomWindowOf(Ko::Int room);
 void showWorkerCardFor(Worker &worker);
 // Nothing for a character that is no guest.
 void showGuestCardFor(Character &character);
+// What the game state, its shortcuts and the modes call of the windows; each does nothing while
+// its window is not created (the tests run without windows).
+void showDevTemplateWindow();  // F9: the developer window saving the layout as a template
+void showDevScriptWindow();    // the developer script window, its list refreshed
+void sideMenuBackToPlay();     // the side menu's return to play
+void showPlayPanels();         // the side menu, the HUD and the notification panel
+void drawSideMenuClock();      // while the side menu's "bg" window shows
+void toggleSideMenuMode(Ko::Int mode);  // the side menu's button of mode 2, 3 or 4
+void toggleOrdersWindow();
+void openServiceMenu();        // the cookbook's shortcut opens it too
+void showGameMenu();           // the options mode's menu
+void closeOptionsWindow();     // hidden, its settings written
 
 // Fills the hooks through which the frame, the modes and the scripts reach the play screen's
 // windows (the HUD, the build and decorate windows, the overlays and the interaction ring),

@@ -27,26 +27,29 @@ void showGuestCardFor(Character &character) {
   if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
 }
 
-void installGuestWindowHooks() {
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.returnToPlay, [] {
-    if (Created(W::GUI_SideMenu)) guiSideMenu.backToPlay();
-  });
-  Fill(g.drawClockPanel, [] {
-    if (Created(W::GUI_SideMenu) && RootShows(guiSideMenu, u"bg")) guiSideMenu.drawClock();
-  });
-  Fill(g.toggleSideMenuMode, [](Int mode) {
-    if (!Created(W::GUI_SideMenu)) return;
-    if (mode == 2) guiSideMenu.onMap();
-    else if (mode == 3) guiSideMenu.onMode(3, u"decorate");
-    else if (mode == 4) guiSideMenu.onMode(4, u"build");
-  });
-  Fill(g.toggleOrders, [] {
-    if (!Created(W::GUI_Orders)) return;
-    if (RootShows(guiOrders, u"bg")) guiOrders.hide();
-    else guiOrders.open();
-  });
+void sideMenuBackToPlay() {
+  if (Created(W::GUI_SideMenu)) guiSideMenu.backToPlay();
+}
 
+void drawSideMenuClock() {
+  if (Created(W::GUI_SideMenu) && RootShows(guiSideMenu, u"bg")) guiSideMenu.drawClock();
+}
+
+void toggleSideMenuMode(Int mode) {
+  if (!Created(W::GUI_SideMenu)) return;
+  if (mode == 2) guiSideMenu.onMap();
+  else if (mode == 3) guiSideMenu.onMode(3, u"decorate");
+  else if (mode == 4) guiSideMenu.onMode(4, u"build");
+}
+
+void toggleOrdersWindow() {
+  if (!Created(W::GUI_Orders)) return;
+  if (RootShows(guiOrders, u"bg")) guiOrders.hide();
+  else guiOrders.open();
+}
+
+void installGuestWindowHooks() {
+  Fill(gameStateHooks.drawClockPanel, drawSideMenuClock);
   ChallengeHooks &c = challengeHooks;
   Fill(c.raiseRewardMark, [] { guiSideMenu.star = 1; });
   Fill(c.refreshWindow, [] {

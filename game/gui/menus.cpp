@@ -205,6 +205,10 @@ void GUI_GameMenu::setTexts() {
   SetButtonText(*this, u"exit", u"gui.MainMenuExit"_tk);
 }
 
+void showGameMenu() {
+  if (gameWindow(GameWindowId::GUI_GameMenu).created) guiGameMenu.show();
+}
+
 void GUI_GameMenu::show() {
   setTexts();
   gameGui.hideAll();

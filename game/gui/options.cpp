@@ -306,6 +306,10 @@ void GUI_Options::open() {
   refresh();
 }
 
+void closeOptionsWindow() {
+  if (gameWindow(GameWindowId::GUI_Options).created) guiOptions.hide();
+}
+
 void GUI_Options::hide() {
   GuiObjs::hide();
   writeSettings(SettingsFileName);

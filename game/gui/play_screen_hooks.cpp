@@ -32,10 +32,19 @@ void showCreatedWindow(const Char *name) {
     if (w.created && String(w.name) == String(name)) w.window->show();
 }
 
+void showPlayPanels() {
+  for (GameWindowId id : {GameWindowId::GUI_SideMenu, GameWindowId::GUI_Hud, GameWindowId::GUI_Notifications})
+    if (!Created(id)) continue;
+    else if (id == GameWindowId::GUI_Hud) guiHud.show();
+    else if (id == GameWindowId::GUI_SideMenu) guiSideMenu.show();
+    else gameWindow(id).window->show();
+}
+
 void installPlayScreenHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.hudStop, GUI_Hud::pause);
   Fill(g.hudPlay, GUI_Hud::play);
+  Fill(g.showPlayPanels, showPlayPanels);
   Fill(scriptHooks.hudSpeedUp, GUI_Hud::speedUp);
   Fill(scriptHooks.hudSpeedUpMax, GUI_Hud::speedMax);
   // The build and decorate modes open their windows by name; other windows only show.
@@ -49,13 +58,6 @@ void installPlayScreenHooks() {
       for (GameWindow &w : gameWindows)
         if (w.created && Equal(String(w.name), n, true)) w.window->show();
     }
-  });
-  Fill(g.showPlayPanels, [] {
-    for (GameWindowId id : {GameWindowId::GUI_SideMenu, GameWindowId::GUI_Hud, GameWindowId::GUI_Notifications})
-      if (!Created(id)) continue;
-      else if (id == GameWindowId::GUI_Hud) guiHud.show();
-      else if (id == GameWindowId::GUI_SideMenu) guiSideMenu.show();
-      else gameWindow(id).window->show();
   });
 
   HudHooks &h = hudHooks;

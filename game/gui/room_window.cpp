@@ -267,18 +267,19 @@ void openRoomWindowOf(Int id) {
   if (Room *r = Rooms.find(id)) GUI_Room::openOn(*r);
 }
 
+void openServiceMenu() {
+  if (!gameWindow(W::GUI_ServiceMenu).created) return;
+  guiServiceMenu.rebuild();
+  guiServiceMenu.show();
+}
+
 void installRoomWindowHooks() {
   Fill(objectHooks.openRoomWindow, GUI_Room::openOn);
   Fill(objectHooks.openStainCard, [](Stain &stain) {
     if (gameWindow(W::GUI_Stains).created) guiStains.open(stain);
   });
   Fill(objectWindowHooks.showStorageList, GUI_StorageList::openFor);
-  Fill(sideMenuHooks.openServiceMenu, [] {
-    if (!gameWindow(W::GUI_ServiceMenu).created) return;
-    guiServiceMenu.rebuild();
-    guiServiceMenu.show();
-  });
-  Fill(gameStateHooks.showCookbook, sideMenuHooks.openServiceMenu);
+  Fill(sideMenuHooks.openServiceMenu, openServiceMenu);
   Fill(sideMenuHooks.openSleepRoom, [] {
     if (gameWindow(W::GUI_SleepRoom).created) guiSleepRoom.open();
   });

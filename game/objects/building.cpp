@@ -63,8 +63,6 @@ void installBuildingHooks() {
   Row<Wall, Walls>(r.walls);
   Row<Ceiling, Ceilings>(r.ceilings);
   Row<Pilar, Pillars>(r.pillars);
-  Fill(h.rebuildRoof, [] { roof.rebuild(); });
-  Fill(h.drawRoof, [] { roof.draw(); });
 }
 
 void freeBuildingParts() {

@@ -62,10 +62,6 @@ void installObjectWorkHooks() {
       if (i >= 0 && i < effectList.count()) effectList.remove(i, true);
     });
   }
-  Fill(g.drawObjectOutline, [](Game::Obj &o) {
-    // The list may hold other world objects where the game objects are not the game's own.
-    if (auto *object = dynamic_cast<GameObject *>(&o)) object->drawOutline(false);
-  });
   Fill(frameHooks.stainStepIn, Stain::onCharacterContact);
   if (!initSteps.buildCrops) initSteps.buildCrops = buildCropCatalogue;
 }

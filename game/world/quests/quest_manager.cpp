@@ -124,7 +124,4 @@ void installQuestHooks() {
   Fill(t.updateQuest, [](QuestAdventurer &quest) { return quest.update(); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.transportCount, [] { return transports.count(); });
-  Fill(g.transportTravel, [](Int i) { return transports[i].advance(); });
-  Fill(g.transportUpdate, [](Int i) { return transports[i].arrive(); });
-  Fill(g.removeTransport, [](Int i) { transports.removeElement(&transports[i], true); });
 }

@@ -7,6 +7,7 @@
 
 #include "engine/sound/sound_stream.h"
 #include "game/base/game_hooks.h"
+#include "game/gui/game_windows.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "game/presentation/presentation_test_support.h"
@@ -269,6 +270,25 @@ TEST_F(SoundBankTest, AboveHalfTheGameSpeedSoundsKeepTheirNaturalSpeed) {
   Time.setSpeed(0.5f);
   soundBank.applyGameSpeed();
   for (const auto &c : cases) EXPECT_EQ(entry(c.name).sound.record()->speed, 0.25f);
+}
+
+TEST_F(SoundBankTest, TheHudsSpeedOperationsKeepTheSoundsAtTheirNaturalSpeed) {
+  setUpBank({u"VedadeL18"});
+  soundBank.play(u"VedadeL18", -1);
+  ASSERT_NE(entry(u"VedadeL18").sound.record(), nullptr);
+  const struct {
+    const char *name;
+    void (*op)();
+    Flt speed;
+  } cases[] = {{"speedUp", GUI_Hud::speedUp, 0.5f},
+               {"speedMax", GUI_Hud::speedMax, 0.25f},
+               {"pause", GUI_Hud::pause, 0.25f},  // stopped, they keep what they had
+               {"play", GUI_Hud::play, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    c.op();
+    EXPECT_EQ(entry(u"VedadeL18").sound.record()->speed, c.speed);
+  }
 }
 
 TEST_F(SoundBankTest, StoppingRewindsTheSoundsAndKeepsTheCooldowns) {

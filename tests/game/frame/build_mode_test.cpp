@@ -236,13 +236,14 @@ TEST_F(Building, StairsWithFreeBuildingSkipThePlacementTestAndAMissedRayChargesN
 }
 
 TEST_F(Building, LeavingRequestsAPathRebuildAndRebuildsTheRoof) {
-  static Int roofs = 0;
-  roofs = 0;
-  gameStateHooks.rebuildRoof = [] { ++roofs; };
+  room(2);
+  roof.reset();
   modeBuild.removeMode = true;
   modeBuild.leave();
   EXPECT_EQ(pathRebuildPending, 1);
-  EXPECT_EQ(roofs, 1);
+  // A block over each of the two tiles.
+  EXPECT_EQ(roof.elements.count(), 2);
+  EXPECT_NE(roof.elements.find(CellKey(0, 2, 0)), nullptr);
   EXPECT_FALSE(modeBuild.removeMode);
 }
 

@@ -70,7 +70,6 @@ class GameStateDraw : public PlayTest::PlayFixture {
 TEST_F(GameStateDraw, TheStagesCallTheModeAndWalkTheContainersLastToFirst) {
   FillContainers();
   currentMode = &recording;
-  gameStateHooks.drawObjectOutline = [](Game::Obj &o) { Call(static_cast<PlayTest::Piece &>(o).name + ".outline"); };
   EXPECT_EQ(Stage(14), (std::vector<std::string>{"t0.prepare", "o1.prepare", "o0.prepare", "w0.prepare", "mode.prepare"}));
   EXPECT_EQ(Stage(7), (std::vector<std::string>{"mode.blend", "o1.blend", "o0.blend", "t0.blend", "p3.blend", "p2.blend",
                                                 "p1.blend", "p0.blend"}));

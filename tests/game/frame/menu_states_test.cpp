@@ -27,20 +27,17 @@ class MenuStates : public ::testing::Test {
   void SetUp() override {
     calls.clear();
     saved_ = menuScreens;
-    savedClose_ = gameStateHooks.closeOptionsWindow;
     before_ = PendingState;
     starter_ = chosenStarter;
     resolution_ = DisplayServices.resolution;
     full_ = DisplayServices.fullScreenWanted;
     menuScreens.updateMainMenu = [] { calls.push_back("main menu updated"); };
     menuScreens.hideCampaignWindows = [] { calls.push_back("menu windows hidden"); };
-    gameStateHooks.closeOptionsWindow = [] { calls.push_back("options closed"); };
     PendingState = nullptr;
     chosenStarter = nullptr;
   }
   void TearDown() override {
     menuScreens = saved_;
-    gameStateHooks.closeOptionsWindow = savedClose_;
     PendingState = before_;
     chosenStarter = starter_;
     DisplayServices.resolution = resolution_;
@@ -61,7 +58,6 @@ class MenuStates : public ::testing::Test {
     Keyboard.clear();
   }
   MenuScreens saved_;
-  void (*savedClose_)() = nullptr;
   State *before_ = nullptr;
   Initializer *starter_ = nullptr;
   VecI2 resolution_;
@@ -103,7 +99,7 @@ TEST_F(MenuStates, TheCampaignFilmThenItsPictureLeadIntoTheCampaign) {
   Frame(CampaignVideoState, {'A'});
   EXPECT_EQ(PendingState, &CampaignPictureState);
   EXPECT_EQ(chosenStarter, &initializerCampaign);
-  EXPECT_EQ(calls, (std::vector<std::string>{"options closed", "menu windows hidden"}));
+  EXPECT_EQ(calls, std::vector<std::string>{"menu windows hidden"});
   CampaignVideoState.shut();
 
   calls.clear();
@@ -116,7 +112,7 @@ TEST_F(MenuStates, TheCampaignFilmThenItsPictureLeadIntoTheCampaign) {
   CampaignPictureState.update();
   EXPECT_EQ(PendingState, &GameState::state);
   EXPECT_EQ(chosenStarter, &initializerCampaign);
-  EXPECT_EQ(calls, (std::vector<std::string>{"options closed", "menu windows hidden"}));
+  EXPECT_EQ(calls, std::vector<std::string>{"menu windows hidden"});
   CampaignPictureState.shut();
 }
 

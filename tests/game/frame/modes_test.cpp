@@ -22,7 +22,6 @@ class Modes : public PlayTest::PlayFixture {
   void SetUp() override {
     PlayTest::PlayFixture::SetUp();
     GameStateHooks &h = gameStateHooks;
-    h.returnToPlay = [] { Call("returnToPlay"); };
     h.showPlayPanels = [] { Call("panels"); };
     h.hideWindow = [](const Char *) {};
   }
@@ -153,8 +152,6 @@ TEST_F(Modes, CtrlOneTogglesTheWallsAndCtrlTwoTheGuiAndCursor) {
 }
 
 TEST_F(Modes, TheOptionsWriteTheSettingsWhenLeftThoughNothingChanged) {
-  gameStateHooks.openGameMenu = [] { Call("menu"); };
-  gameStateHooks.closeOptionsWindow = [] { Call("closeOptions"); };
   gameStateHooks.hideWindow = [](const Char *name) {
     if (std::u16string(name) == u"GUI_SaveLoad") Call("hideSaveLoad");
   };
@@ -162,7 +159,7 @@ TEST_F(Modes, TheOptionsWriteTheSettingsWhenLeftThoughNothingChanged) {
   calls.clear();
   Frame({27});
   EXPECT_EQ(currentModeId(), 5);
-  EXPECT_EQ(calls, (std::vector<std::string>{"menu", "hideSaveLoad"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"hideSaveLoad"}));
   ASSERT_FALSE(std::filesystem::exists(path("Settings.txt")));
   Frame({27});
   EXPECT_EQ(currentModeId(), 1);

@@ -8,6 +8,7 @@
 
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
+#include "game/gui/game_gui.h"
 #include "engine/platform/os/system_linux.h"
 #include "play_fixture.h"
 
@@ -20,10 +21,13 @@ class ShortcutsTest : public PlayTest::PlayFixture {
  protected:
   void SetUp() override {
     PlayTest::PlayFixture::SetUp();
-    GameStateHooks &h = gameStateHooks;
-    h.showCookbook = [] { Call("cookbook"); };
-    h.toggleSideMenuMode = [](Int mode) { Call("mode " + std::to_string(mode)); };
     shortcuts.reset();
+    Record();
+  }
+  // The table's actions reach windows these tests do not create: two of them record instead.
+  static void Record() {
+    shortcuts.map.find(String(u"cookbook"))->action = [] { Call("cookbook"); };
+    shortcuts.map.find(String(u"map"))->action = [] { Call("mode 2"); };
   }
   // One frame with these keys pushed (the modifiers among them held).
   static std::vector<std::string> Frame(std::initializer_list<Byte> keys) {
@@ -79,6 +83,10 @@ TEST_F(ShortcutsTest, TwoShortcutsOnOneKeyBothFireAndANewGameRestoresTheDefaults
 
   gameStateHooks.startGameLoad = [] {};
   GameState::init();
+  EXPECT_EQ(shortcuts.map.find(String(u"cookbook"))->action, &openServiceMenu);
+  EXPECT_EQ(shortcuts.map.find(String(u"orders"))->action, &toggleOrdersWindow);
+  EXPECT_EQ(shortcuts.map.find(String(u"play"))->action, &sideMenuBackToPlay);
+  Record();
   EXPECT_EQ(Frame({KEY_LCTRL, 'M'}), Calls{"mode 2"});
   EXPECT_EQ(Frame({KEY_LCTRL, 'C'}), Calls{"cookbook"});
   EXPECT_EQ(shortcuts.map.count(), 9);

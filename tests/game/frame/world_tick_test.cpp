@@ -13,6 +13,8 @@
 #include "game/characters/stuck_characters.h"
 #include "game/content/special_guests.h"
 #include "game/script/scripted_event.h"
+#include "game/world/map/route_graph.h"
+#include "game/world/map/transport.h"
 
 namespace {
 using namespace Ko;
@@ -33,6 +35,7 @@ class WorldTick : public PlayTest::PlayFixture {
   }
   void TearDown() override {
     for (void (*clear)() : {Workers::clear, Guests::clear, Tiles::clear, Doors::clear, Animals::clear}) clear();
+    transports.clear();
     PlayTest::PlayFixture::TearDown();
   }
   static int Count(const std::string &what) { return int(std::count(calls.begin(), calls.end(), what)); }
@@ -138,30 +141,25 @@ TEST_F(WorldTick, TilesAndAnimalsGoWhenTheirUpdateFailsDoorsNever) {
   EXPECT_EQ(Count("t0.update") + Count("d0.update") + Count("a1.update"), 0);
 }
 
-// Transports 0 and 2 are under way; 1 has arrived and is done.
-TEST_F(WorldTick, ATransportUnderWayNeverReachesItsUpdate) {
-  static std::vector<int> transports;
-  transports = {0, 1, 2};
-  GameStateHooks &h = gameStateHooks;
-  h.transportCount = [] { return Int(transports.size()); };
-  h.transportTravel = [](Int i) {
-    Call("travel" + std::to_string(transports[size_t(i)]));
-    return Bool(transports[size_t(i)] != 1);
-  };
-  h.transportUpdate = [](Int i) {
-    Call("update" + std::to_string(transports[size_t(i)]));
-    return Bool(true);
-  };
-  h.removeTransport = [](Int i) {
-    Call("remove" + std::to_string(transports[size_t(i)]));
-    transports.erase(transports.begin() + i);
-  };
+// Transports 0 and 3 are under way to a far node; 1 and 2 have used up their routes, and a
+// random caravan is done once it arrives. A walk from the first would skip the one after a removal.
+TEST_F(WorldTick, ATransportUnderWayNeverReachesItsUpdateAndEveryArrivedOneGoes) {
+  RouteNode far;
+  far.position = Vec2(100, 100);
+  Transport *underWay[2] = {};
+  for (int i = 0; i < 4; ++i) {
+    Transport &t = transports.New();
+    t.kind = Transport::RANDOM;
+    if (i == 0 || i == 3) {
+      t.route.add(&far);
+      underWay[i / 3] = &t;
+    }
+  }
   worldTick();
-  std::vector<std::string> seen;
-  for (const std::string &c : calls)
-    if (c.rfind("travel", 0) == 0 || c.rfind("update", 0) == 0 || c.rfind("remove", 0) == 0) seen.push_back(c);
-  EXPECT_EQ(seen, (std::vector<std::string>{"travel2", "travel1", "update1", "remove1", "travel0"}));
-  EXPECT_EQ(transports, (std::vector<int>{0, 2}));
+  ASSERT_EQ(transports.count(), 2);
+  EXPECT_EQ(&transports[0], underWay[0]);
+  EXPECT_EQ(&transports[1], underWay[1]);
+  EXPECT_EQ(underWay[0]->route.count(), 1);
 }
 
 // One body in one of the world's lists.

@@ -31,8 +31,7 @@ class Console : public MenuTest::MenuWindows {
     guiDevScript.workingCopy = Script();
     create({W::GUI_DevScript});
     wireLandedInitSteps();
-    ASSERT_NE(gameStateHooks.showScriptWindow, nullptr);
-    gameStateHooks.showScriptWindow();
+    showDevScriptWindow();
     frame();
   }
   void TearDown() override {

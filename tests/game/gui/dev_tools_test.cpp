@@ -334,8 +334,7 @@ class DevTavern : public MenuTest::MenuWindows {
 
 TEST_F(DevTavern, SavedTemplatesAreListedWithTheirHeadsAndKeepToTheirFolder) {
   wireLandedInitSteps();
-  ASSERT_NE(gameStateHooks.showTemplateWindow, nullptr);
-  gameStateHooks.showTemplateWindow();
+  showDevTemplateWindow();
   EXPECT_TRUE(visible(guiDevTavern, u"bg"));
 
   save(u"Inn", u"Ada", u"Two rooms and a cellar");

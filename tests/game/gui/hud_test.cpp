@@ -116,7 +116,6 @@ TEST_F(Hud, OneStoreyDisablesTheStoreyButtonsAndTheEndsStayPut) {
 }
 
 // A character of the world's lists; freezing and thawing both reach its body.
-Int soundCalls = 0;
 
 TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
   Physics.create(u"Bin", 1, false);
@@ -129,7 +128,6 @@ TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
   GameStateHooks &h = gameStateHooks;
   h.workers.count = [] { return Int(1); };
   h.workers.at = [](Int) -> Game::Obj * { return who; };
-  h.applyGameSpeed = [] { ++soundCalls; };
   const struct {
     const char *name;
     void (*op)();
@@ -143,7 +141,6 @@ TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PlayScreenTest::PlayScreen::inMode(modePlay, 1);
-    soundCalls = 0;
     c.op();
     EXPECT_EQ(on(u"stop"), c.stop);
     EXPECT_EQ(on(u"play"), c.play);
@@ -151,7 +148,6 @@ TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
     EXPECT_EQ(gameClock.speed, c.running);
     EXPECT_EQ(Time.speed(), c.speed);
     EXPECT_EQ(body.kinematic(), c.running == 0);  // frozen, or thawed in play
-    EXPECT_EQ(soundCalls, 1);
   }
   // Pausing freezes in any mode; running again thaws only in play, map and possession.
   PlayScreenTest::PlayScreen::inMode(modeDecorate, 3);

@@ -4,6 +4,8 @@
 
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/progress.h"
+#include "game/frame/menu_states.h"
+#include "game/base/modes.h"
 #include "game/base/states.h"
 #include "menu_fixture.h"
 
@@ -111,6 +113,32 @@ TEST_F(Options, SelectorsWrapAndApply) {
   guiOptions.refresh();
   call(guiOptions, u"shd_n");
   EXPECT_EQ(userSettings.shadowQuality, 0);
+}
+
+TEST_F(Options, TheOptionsModeShowsTheGameMenuAndEveryWayOutClosesTheOptions) {
+  create({W::GUI_GameMenu});
+  ASSERT_FALSE(visible(guiGameMenu, u"return", GO_BUTTON));
+  modeOptions.enter();
+  EXPECT_TRUE(visible(guiGameMenu, u"return", GO_BUTTON));
+  guiOptions.open();
+  ASSERT_TRUE(visible(guiOptions, u"options"));
+  modeOptions.leave();
+  EXPECT_FALSE(visible(guiOptions, u"options"));
+  currentMode = nullptr;
+  // The campaign's film left by a key starts the campaign without them.
+  guiOptions.open();
+  ASSERT_TRUE(CampaignVideoState.init());
+  for (bool key : {false, true}) {
+    if (key) Keyboard.push('A', -1);
+    Keyboard.update();
+    CampaignVideoState.update();
+    Keyboard.releaseAll(false);
+    Keyboard.update();
+    Keyboard.clear();
+  }
+  EXPECT_EQ(PendingState, &CampaignPictureState);
+  EXPECT_FALSE(visible(guiOptions, u"options"));
+  CampaignVideoState.shut();
 }
 
 TEST_F(Options, TheLanguageChangesOnlyFromTheMainMenu) {

@@ -123,9 +123,9 @@ TEST_F(Orders, TheTabsSwitchBetweenTheThreeWindows) {
   frame();
   EXPECT_FALSE(shows(guiOrdersGroups, u"bg", GO_WINDOW));
   EXPECT_TRUE(shows(guiGuestList, u"bg", GO_WINDOW));
-  gameStateHooks.toggleOrders();
+  toggleOrdersWindow();
   EXPECT_TRUE(shows(guiOrders, u"bg", GO_WINDOW));
-  gameStateHooks.toggleOrders();
+  toggleOrdersWindow();
   EXPECT_FALSE(shows(guiOrders, u"bg", GO_WINDOW));
 }
 

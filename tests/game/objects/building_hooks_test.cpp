@@ -33,14 +33,15 @@ TEST_F(BuildingHooks, TheBuildModesLeaveAndThe3DMapsEnterRebuildTheRoofAndTheirM
   modeMap3d.enter();
   EXPECT_EQ(roof.elements.count(), 2);
 
-  static int drawn;
-  drawn = 0;
-  gameStateHooks.drawRoof = [] { ++drawn; };
+  // Each block queues its draw; the build mode's only while its roof tool is chosen.
+  takeSolids();
   modeMap3d.drawPrepare();
+  EXPECT_EQ(takeSolids().size(), 2u);
   modeBuild.drawPrepare();
+  EXPECT_EQ(takeSolids().size(), 2u);
   modeBuild.tool = 1;
   modeBuild.drawPrepare();
-  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(takeSolids().size(), 0u);
   // The world's containers walk the maps.
   EXPECT_EQ(gameStateHooks.floorTiles.size(), 2);
   EXPECT_EQ(gameStateHooks.floorTiles.at(1), static_cast<Game::Obj *>(FloorTiles.find(CellKey(2, 0, 0))));
