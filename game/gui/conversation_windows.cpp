@@ -23,8 +23,8 @@
 #include "game/gui/conversation.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
-#include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
+#include "game/script/script_hooks.h"
 #include "game/script/script_runner.h"
 
 using namespace Ko;
@@ -256,6 +256,13 @@ void GUI_Tip::create() {
 
 void GUI_Tip::setTexts() { get<Text>(u"title2", GO_TEXT).code(Lang(u"gui.InfoDTitle2"_tk)); }
 
+void logConversationLine(const String &text, Image *icon) { currentConversationWindow().log.addTextEntry(text, icon); }
+
+String conversationSpeakerName() {
+  Text *name = windowConversation.find<Text>(u"name", GO_TEXT);
+  return name ? name->text : String();
+}
+
 void installConversationHooks() {
   StoryHooks &st = storyHooks;
   Fill(st.startConversation, [](Bool event, Conversation &) {
@@ -283,10 +290,6 @@ void installConversationHooks() {
     if (c) modeConversation.conversation = c;
     return c != nullptr;
   });
-  ScriptHooks &sh = scriptHooks;
-  Fill(sh.conversationMessage, [](const String &text, Image *icon) { currentConversationWindow().log.addTextEntry(text, icon); });
-  Fill(sh.conversationName, [] {
-    Text *name = windowConversation.find<Text>(u"name", GO_TEXT);
-    return name ? name->text : String();
-  });
+  Fill(scriptHooks.conversationMessage, logConversationLine);
+  Fill(scriptHooks.conversationName, conversationSpeakerName);
 }

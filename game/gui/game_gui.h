@@ -98,7 +98,7 @@ void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offse
 // leaving filled ones as they are.
 void installPlayScreenHooks();
 // The same for the developer windows: F9's template saver, the console's key, the scene mode's
-// character click and props, and the developer log's lines.
+// character click and props.
 void installDevWindowHooks();
 // The same for the staff windows: the worker card opened and refreshed by the play modes and the
 // workers, and the windows letting go of a worker that leaves.
@@ -107,21 +107,30 @@ void installStaffWindowHooks();
 // and the shortcut's opening.
 void installWarehouseHooks();
 // The same for the object and offer windows: the object window opened by a click or an object's
-// menu, the rent-room window by a guest's menu and the scripts, the offer's flight drawn by the
+// menu, the rent-room window by a guest's menu, the offer's flight drawn by the
 // play mode and the offer given back by the end of the persuasion game.
 void installObjectWindowHooks();
-// The same for the conversation windows: the conversation mode's start, frame and end, the
-// portrait's place, and the scripts' lines into the log and the speaker's name.
+// The rent-room window opened for the guest; nothing before the window is made.
+void openRentRoomFor(Guest &guest);
+// The same for the conversation windows: the conversation mode's start, frame and end, and the
+// portrait's place.
 void installConversationHooks();
+// A line with its icon into the running conversation window's log.
+void logConversationLine(const Ko::String &text, Ko::Image *icon);
+// The conversation window's "name" element's text; empty without it.
+Ko::String conversationSpeakerName();
 // The same for the room, storage and small tavern windows: the room window opened by a pick or a
 // floor tile's menu, the stain card by a stain's menu, the upgrades panel by the upgrade tree, the
 // storage list by the object window.
 void installRoomWindowHooks();
 // The same for the side menu, the guest windows, the report pages, the journal and the orders:
 // the return to play and the clock, the mode shortcuts, the orders' shortcut, the challenges'
-// star and page, the office mode's journal, the guest card opened by the play modes and read by
-// the scripts.
+// star and page, the office mode's journal, the guest card opened by the play modes.
 void installGuestWindowHooks();
+// The character the open guest card shows; null without an open card.
+Character *guestCardCharacter();
+// The guest or worker card lets go of the character, fading out, when it shows it.
+void closeCardOf(Character &character);
 // The same for the price list: the tavern state's menu changes shown in it, and the openers of
 // the price list, the recipe book, the concessions, the gossip and the research windows.
 void installInnMenuHooks();

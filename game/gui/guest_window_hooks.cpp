@@ -27,6 +27,23 @@ Bool RootShows(GuiObjs &window, const Char *root) {
 }
 }  // namespace
 
+Character *guestCardCharacter() { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; }
+
+// A card showing a character that leaves play lets go of it and fades out; closed, it is no
+// longer updated, so the fade runs to its end.
+void closeCardOf(Character &character) {
+  if (guiGuest.guest.pointer() == &character) {
+    guiGuest.guest = TulRef<Guest>();
+    guiGuest.open_ = 0;
+    guiGuest.fadeOut();
+  }
+  if (guiWorker.worker && static_cast<Character *>(guiWorker.worker) == &character) {
+    guiWorker.worker = nullptr;
+    guiWorker.open_ = 0;
+    guiWorker.fadeOut();
+  }
+}
+
 void installGuestWindowHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.returnToPlay, [] {
@@ -68,22 +85,8 @@ void installGuestWindowHooks() {
     Guest *guest = asGuest(&character);
     if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
   });
-  ScriptHooks &sc = scriptHooks;
-  Fill(sc.guestCardCharacter, []() -> Character * { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; });
-  // A card showing a character that leaves play lets go of it and fades out; closed, it is no
-  // longer updated, so the fade runs to its end.
-  Fill(sc.closeCardOf, [](Character &character) {
-    if (guiGuest.guest.pointer() == &character) {
-      guiGuest.guest = TulRef<Guest>();
-      guiGuest.open_ = 0;
-      guiGuest.fadeOut();
-    }
-    if (guiWorker.worker && static_cast<Character *>(guiWorker.worker) == &character) {
-      guiWorker.worker = nullptr;
-      guiWorker.open_ = 0;
-      guiWorker.fadeOut();
-    }
-  });
+  Fill(scriptHooks.guestCardCharacter, guestCardCharacter);
+  Fill(scriptHooks.closeCardOf, closeCardOf);
 
   Fill(persuasionHooks.sideMenuButtonsOff, [] {
     if (Created(W::GUI_SideMenu)) guiSideMenu.resetToggles();

@@ -191,6 +191,12 @@ void GUI_RentRoom::release() {
 // The hooks of the four windows ------------------------------------------------------------------
 
 
+void openRentRoomFor(Guest &guest) {
+  if (!gameWindow(GameWindowId::GUI_RentRoom).created) return;
+  guiRentRoom.setGuest(guest);
+  guiRentRoom.show();
+}
+
 void installObjectWindowHooks() {
   using W = GameWindowId;
   ObjectHooks &objects = objectHooks;
@@ -212,13 +218,8 @@ void installObjectWindowHooks() {
     GuiObj *root = guiWorkerOffer.find(u"", GO_WINDOW);
     if (root && root->visible) guiWorkerOffer.drawEffect();
   });
-  auto openRent = [](Guest &g) {
-    if (!gameWindow(W::GUI_RentRoom).created) return;
-    guiRentRoom.setGuest(g);
-    guiRentRoom.show();
-  };
-  Fill(guestMenuHooks.openRentWindow, openRent);
-  Fill(scriptHooks.openRentRoom, openRent);
+  Fill(guestMenuHooks.openRentWindow, openRentRoomFor);
+  Fill(scriptHooks.openRentRoom, openRentRoomFor);
   PersuasionHooks &persuasion = persuasionHooks;
   // The persuasion games fade the offer (and the side menu) out and back in by class name.
   Fill(persuasion.fadeWindow, [](const Char *name, Bool in) {
