@@ -83,7 +83,6 @@
 #include "game/world/quests/challenge_hooks.h"
 #include "game/world/quests/challenge_progress.h"
 #include "game/world/quests/quest_manager.h"
-#include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
 #include "game/tavern/prepared_dishes.h"
@@ -95,7 +94,6 @@
 #include "game/world/map/map_path.h"
 #include "game/world/map/market_research.h"
 #include "game/script/script_runner.h"
-#include "game/script/functions/script_character.h"
 #include "game/script/scripted_event.h"
 #include "game/characters/status_catalogue.h"
 #include "game/characters/threats.h"
@@ -255,7 +253,6 @@ void wireLandedInitSteps() {
   installThreatHooks();
   installTavernRecordHooks();
   installTravelHooks();
-  installTavernScriptHooks();
   Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.drawCutsceneScreen, drawCutsceneScreen);
@@ -284,7 +281,6 @@ void wireLandedInitSteps() {
   installScenarioData();
   installWorldModeHooks();
   installScriptEventHooks();
-  installScriptCharacterHooks();
   installSpecialGuestHooks();
   if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;

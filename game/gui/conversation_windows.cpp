@@ -24,7 +24,6 @@
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/script/script_records.h"
-#include "game/script/script_hooks.h"
 #include "game/script/script_runner.h"
 
 using namespace Ko;
@@ -290,6 +289,4 @@ void installConversationHooks() {
     if (c) modeConversation.conversation = c;
     return c != nullptr;
   });
-  Fill(scriptHooks.conversationMessage, logConversationLine);
-  Fill(scriptHooks.conversationName, conversationSpeakerName);
 }

@@ -10,7 +10,6 @@
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
-#include "game/script/script_hooks.h"
 #include "game/world/quests/challenge_hooks.h"
 
 using namespace Ko;
@@ -85,8 +84,6 @@ void installGuestWindowHooks() {
     Guest *guest = asGuest(&character);
     if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
   });
-  Fill(scriptHooks.guestCardCharacter, guestCardCharacter);
-  Fill(scriptHooks.closeCardOf, closeCardOf);
 
   Fill(persuasionHooks.sideMenuButtonsOff, [] {
     if (Created(W::GUI_SideMenu)) guiSideMenu.resetToggles();

@@ -22,7 +22,6 @@
 #include "game/gui/game_windows.h"
 #include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
-#include "game/script/script_hooks.h"
 #include "game/world/location.h"
 #include "game/world/quest_adventurer.h"
 
@@ -318,7 +317,6 @@ void wireNotificationMessages() {
   if (!tavernHooks.loadNotifications)
     tavernHooks.loadNotifications = [](File &f) { return notificationMessages.load(f); };
   if (!notificationHooks.panelAdd) notificationHooks.panelAdd = postToNotificationPanel;
-  if (!scriptHooks.mainMessage) scriptHooks.mainMessage = postMainMessage;
   if (!gameGui.updateNotificationMessages) gameGui.updateNotificationMessages = [] { notificationMessages.update(); };
   if (!gameGui.notificationPanelOpen)
     gameGui.notificationPanelOpen = [] {

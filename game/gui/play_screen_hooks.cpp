@@ -8,7 +8,6 @@
 #include "game/frame/world_overlays.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
-#include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/challenge.h"
 
@@ -22,8 +21,6 @@ void installPlayScreenHooks() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.hudStop, GUI_Hud::pause);
   Fill(g.hudPlay, GUI_Hud::play);
-  Fill(scriptHooks.hudSpeedUp, GUI_Hud::speedUp);
-  Fill(scriptHooks.hudSpeedUpMax, GUI_Hud::speedMax);
   // The build and decorate modes open their windows by name; other windows only show.
   Fill(g.showWindow, [](const Char *name) {
     const String n(name);

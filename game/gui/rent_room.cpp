@@ -22,7 +22,6 @@
 #include "game/frame/world_modes.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/script_hooks.h"
 
 // The list columns read fields of the rows in place.
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -219,7 +218,6 @@ void installObjectWindowHooks() {
     if (root && root->visible) guiWorkerOffer.drawEffect();
   });
   Fill(guestMenuHooks.openRentWindow, openRentRoomFor);
-  Fill(scriptHooks.openRentRoom, openRentRoomFor);
   PersuasionHooks &persuasion = persuasionHooks;
   // The persuasion games fade the offer (and the side menu) out and back in by class name.
   Fill(persuasion.fadeWindow, [](const Char *name, Bool in) {

@@ -17,7 +17,6 @@
 #include "game/frame/world_modes.h"
 #include "game/gui/interaction_ring.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/script_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/crops.h"
 #include "game/world/quest_adventurer.h"
@@ -347,11 +346,9 @@ class WindowHooks : public ObjectWindow {
     objects_ = objectHooks;
     modes_ = worldModeHooks;
     menus_ = guestMenuHooks;
-    scripts_ = scriptHooks;
     objectHooks.openObjectWindow = nullptr;
     worldModeHooks.showObjectWindow = nullptr;
     guestMenuHooks.openRentWindow = nullptr;
-    scriptHooks.openRentRoom = nullptr;
     installObjectWindowHooks();
     create({GameWindowId::GUI_RentRoom});
   }
@@ -361,7 +358,6 @@ class WindowHooks : public ObjectWindow {
     objectHooks = objects_;
     worldModeHooks = modes_;
     guestMenuHooks = menus_;
-    scriptHooks = scripts_;
     ObjectWindow::TearDown();
   }
 
@@ -369,7 +365,6 @@ class WindowHooks : public ObjectWindow {
   ObjectHooks objects_;
   WorldModeHooks modes_;
   GuestMenuHooks menus_;
-  ScriptHooks scripts_;
 };
 
 TEST_F(WindowHooks, AClickOrAMenuEntryOpensTheObjectWindowOnThatObject) {
@@ -438,7 +433,7 @@ TEST_F(WindowHooks, TheNoticeBoardsQuestsOpenTheAdventurerWindowWithNothingChose
 }
 
 TEST_F(WindowHooks, AGuestsMenuOrAScriptOpensTheRentWindowForThatGuest) {
-  for (void (*open)(Guest &) : {guestMenuHooks.openRentWindow, scriptHooks.openRentRoom}) {
+  for (void (*open)(Guest &) : {guestMenuHooks.openRentWindow, openRentRoomFor}) {
     guiRentRoom.hide();
     Guest &g = Guests.New();
     g.setId(UID().makeNew());

@@ -12,7 +12,6 @@
 #include "game/base/mode.h"
 #include "game/frame/modes.h"
 #include "game/frame/world_modes.h"
-#include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "menu_fixture.h"
 
@@ -23,7 +22,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
     game_ = gameStateHooks;
-    script_ = scriptHooks;
     world_ = worldModeHooks;
     hud_ = hudHooks;
     steps_ = initSteps;
@@ -38,7 +36,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     open_ = tavernState.tavernOpen;
     walls_ = tavernState.wallsVisible;
     gameStateHooks = GameStateHooks();
-    scriptHooks = ScriptHooks();
     worldModeHooks = WorldModeHooks();
     hudHooks = HudHooks();
     installPlayScreenHooks();
@@ -47,7 +44,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     currentMode = nullptr;
     Ko::Time.setSpeed(1);
     gameStateHooks = game_;
-    scriptHooks = script_;
     worldModeHooks = world_;
     hudHooks = hud_;
     initSteps = steps_;
@@ -71,7 +67,6 @@ class PlayScreen : public MenuTest::MenuWindows {
 
  private:
   GameStateHooks game_;
-  ScriptHooks script_;
   WorldModeHooks world_;
   HudHooks hud_;
   InitSteps steps_;
