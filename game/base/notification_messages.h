@@ -77,6 +77,8 @@ extern NotificationMessages notificationMessages;
 // The panel's entry point: onto the panel once its window is made, else into the list alone.
 void postToNotificationPanel(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int category,
                              Ko::Int actionKind, TulObject *target);
+// A script's line outside a conversation: a row of the panel's first filter.
+void postMainMessage(const Ko::String &text, Ko::Image *icon);
 // The tavern record's notification block and the panel's entry point, given to their hooks.
 void wireNotificationMessages();
 // Every game start slides the panel in again from the screen's edge.

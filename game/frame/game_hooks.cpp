@@ -83,7 +83,8 @@
 #include "game/world/quests/challenge_hooks.h"
 #include "game/base/challenge_progress.h"
 #include "game/base/quest_manager.h"
-#include "game/script/script_hooks.h"
+#include "game/base/challenge_progress.h"
+#include "game/base/quest_manager.h"
 #include "game/script/script_records.h"
 #include "game/tavern/permits.h"
 #include "game/tavern/prepared_dishes.h"
@@ -94,7 +95,6 @@
 #include "game/world/map/map_path.h"
 #include "game/world/map/market_research.h"
 #include "game/script/script_runner.h"
-#include "game/script/functions/script_character.h"
 #include "game/script/scripted_event.h"
 #include "game/characters/status_catalogue.h"
 #include "game/characters/threats.h"
@@ -251,7 +251,6 @@ void wireLandedInitSteps() {
   installStatusCatalogues();
   installThreatHooks();
   installTavernRecordHooks();
-  installTavernScriptHooks();
   Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.drawCutsceneScreen, drawCutsceneScreen);
@@ -279,7 +278,6 @@ void wireLandedInitSteps() {
   installScenarioData();
   installWorldModeHooks();
   installScriptEventHooks();
-  installScriptCharacterHooks();
   installSpecialGuestHooks();
   if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;
   FrameHooks &f = frameHooks;

@@ -14,6 +14,8 @@
 #include "game/base/modes.h"
 #include "game/objects/game_object.h"
 #include "game/frame/world_modes.h"
+#include "game/gui/game_gui.h"
+#include "game/gui/interaction_ring.h"
 #include "game/objects/roof.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/local_map.h"

@@ -22,7 +22,6 @@
 #include "game/content/conversation.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
-#include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 
@@ -285,16 +284,17 @@ Flt dialogueWindowLeft() {
   return bg ? bg->screenRect().min.x : 0.0f;
 }
 
+void logConversationLine(const String &text, Image *icon) { currentConversationWindow().log.addTextEntry(text, icon); }
+
+String conversationSpeakerName() {
+  Text *name = windowConversation.find<Text>(u"name", GO_TEXT);
+  return name ? name->text : String();
+}
+
 void installConversationHooks() {
   Fill(workerHooks.startConversation, [](const String &key) {
     Conversation *c = scenario.conversations.find(key);
     if (c) modeConversation.conversation = c;
     return c != nullptr;
-  });
-  ScriptHooks &sh = scriptHooks;
-  Fill(sh.conversationMessage, [](const String &text, Image *icon) { currentConversationWindow().log.addTextEntry(text, icon); });
-  Fill(sh.conversationName, [] {
-    Text *name = windowConversation.find<Text>(u"name", GO_TEXT);
-    return name ? name->text : String();
   });
 }

@@ -31,7 +31,6 @@
 #include "game/base/game_hooks.h"
 #include "game/base/story_hooks.h"
 #include "game/base/text_keys.h"
-#include "game/script/script_hooks.h"
 #include "game/gui/game_controls.h"
 #include "game/gui/game_gui.h"
 #include "game/objects/dev_switches.h"
@@ -403,5 +402,4 @@ void installDevWindowHooks() {
     PriorScenePick = st.openPose;
     st.openPose = ScenePick;
   }
-  Fill(scriptHooks.devLog, [](const String &text, Int kind) { guiDevLog.add(text, kind); });
 }

@@ -124,11 +124,10 @@ void showGameMenu();           // the options mode's menu
 void closeOptionsWindow();     // hidden, its settings written
 
 // Fills the hooks through which the frame, the modes and the scripts reach the play screen's
-// windows (the HUD, the build and decorate windows, the overlays and the interaction ring),
+// windows (the HUD's stop, play and counts, the play panels, the windows opened by name),
 // leaving filled ones as they are.
 void installPlayScreenHooks();
-// The same for the developer windows: F9's template saver, the console's key, the scene mode's
-// character click, and the developer log's lines.
+// The same for the developer windows: the scene mode's character click opens the pose window.
 void installDevWindowHooks();
 // The same for the staff windows: the worker card opened and refreshed by the play modes and the
 // workers, and the windows letting go of a worker that leaves.
@@ -136,21 +135,29 @@ void installStaffWindowHooks();
 // The same for the stock count: the game's amount look-up, the clock's and the load's recounts
 // and the shortcut's opening.
 void installWarehouseHooks();
-// The same for the object and offer windows: the object window opened by a click or an object's
-// menu, the rent-room window by a guest's menu and the scripts, the offer's flight drawn by the
-// play mode.
+// The same for the object windows: the object window, context menu and quest window an object
+// opens, and the rent-room window a guest's menu opens.
 void installObjectWindowHooks();
-// The same for the conversation windows: the workers' conversations, and the scripts' lines
-// into the log and the speaker's name.
+// The rent-room window opened for the guest; nothing before the window is made.
+void openRentRoomFor(Guest &guest);
+// The same for the conversation windows: the workers' conversations.
 void installConversationHooks();
+// A line with its icon into the running conversation window's log.
+void logConversationLine(const Ko::String &text, Ko::Image *icon);
+// The conversation window's "name" element's text; empty without it.
+Ko::String conversationSpeakerName();
 // The same for the room, storage and small tavern windows: the room window opened by a pick or a
 // floor tile's menu, the stain card by a stain's menu, the upgrades panel by the upgrade tree, the
 // storage list by the object window.
 void installRoomWindowHooks();
-// The same for the side menu, the guest windows, the report pages, the journal and the orders:
-// the return to play and the clock, the mode shortcuts, the orders' shortcut, the challenges'
-// star and page, the guest card opened by the play modes and read by the scripts.
+// The same for the side menu, the guest windows and the journal: the side menu's clock, the
+// challenges' star and window, the journal's parts, the guest menu's card, quests and ring, and
+// the card letting go of a guest that leaves.
 void installGuestWindowHooks();
+// The character the open guest card shows; null without an open card.
+Character *guestCardCharacter();
+// The guest or worker card lets go of the character, fading out, when it shows it.
+void closeCardOf(Character &character);
 // The same for the price list: the tavern state's menu changes shown in it, and the openers of
 // the price list, the recipe book, the concessions, the gossip and the research windows.
 void installInnMenuHooks();

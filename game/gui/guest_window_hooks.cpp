@@ -8,7 +8,6 @@
 #include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
-#include "game/script/script_hooks.h"
 #include "game/world/quests/challenge_hooks.h"
 
 using namespace Ko;
@@ -25,6 +24,23 @@ Bool RootShows(GuiObjs &window, const Char *root) {
 void showGuestCardFor(Character &character) {
   Guest *guest = asGuest(&character);
   if (guest && Created(W::GUI_Guest)) guiGuest.showFor(*guest);
+}
+
+Character *guestCardCharacter() { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; }
+
+// A card showing a character that leaves play lets go of it and fades out; closed, it is no
+// longer updated, so the fade runs to its end.
+void closeCardOf(Character &character) {
+  if (guiGuest.guest.pointer() == &character) {
+    guiGuest.guest = TulRef<Guest>();
+    guiGuest.open_ = 0;
+    guiGuest.fadeOut();
+  }
+  if (guiWorker.worker && static_cast<Character *>(guiWorker.worker) == &character) {
+    guiWorker.worker = nullptr;
+    guiWorker.open_ = 0;
+    guiWorker.fadeOut();
+  }
 }
 
 void sideMenuBackToPlay() {
@@ -59,22 +75,6 @@ void installGuestWindowHooks() {
     if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshParts();
   });
 
-  ScriptHooks &sc = scriptHooks;
-  Fill(sc.guestCardCharacter, []() -> Character * { return guiGuest.isOpen() ? guiGuest.guest.get() : nullptr; });
-  // A card showing a character that leaves play lets go of it and fades out; closed, it is no
-  // longer updated, so the fade runs to its end.
-  Fill(sc.closeCardOf, [](Character &character) {
-    if (guiGuest.guest.pointer() == &character) {
-      guiGuest.guest = TulRef<Guest>();
-      guiGuest.open_ = 0;
-      guiGuest.fadeOut();
-    }
-    if (guiWorker.worker && static_cast<Character *>(guiWorker.worker) == &character) {
-      guiWorker.worker = nullptr;
-      guiWorker.open_ = 0;
-      guiWorker.fadeOut();
-    }
-  });
 
   // The guest's own menu entries.
   GuestMenuHooks &menu = guestMenuHooks;

@@ -20,7 +20,6 @@
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/base/game_log.h"
-#include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
 #include "game/base/quest_adventurer.h"
@@ -305,19 +304,18 @@ void refreshNotificationPanel() {
   if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.slideOffset = -1.0f;
 }
 
+void postMainMessage(const String &text, Image *icon) {
+  CacheRef<Image> held;
+  held.set(icon);
+  postToNotificationPanel(text, held, 0, 0, nullptr);
+}
+
 void wireNotificationMessages() {
   if (!tavernHooks.saveNotifications)
     tavernHooks.saveNotifications = [](File &f) { notificationMessages.save(f); };
   if (!tavernHooks.loadNotifications)
     tavernHooks.loadNotifications = [](File &f) { return notificationMessages.load(f); };
   if (!notificationHooks.panelAdd) notificationHooks.panelAdd = postToNotificationPanel;
-  // The scripts' lines outside a conversation are the panel's rows of the first filter.
-  if (!scriptHooks.mainMessage)
-    scriptHooks.mainMessage = [](const String &text, Image *icon) {
-      CacheRef<Image> held;
-      held.set(icon);
-      postToNotificationPanel(text, held, 0, 0, nullptr);
-    };
   if (!gameGui.updateNotificationMessages) gameGui.updateNotificationMessages = [] { notificationMessages.update(); };
   if (!gameGui.notificationPanelOpen)
     gameGui.notificationPanelOpen = [] {

@@ -7,7 +7,6 @@
 #include "game/base/world_overlays.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
-#include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "game/base/challenge.h"
 
@@ -45,8 +44,6 @@ void installPlayScreenHooks() {
   Fill(g.hudStop, GUI_Hud::pause);
   Fill(g.hudPlay, GUI_Hud::play);
   Fill(g.showPlayPanels, showPlayPanels);
-  Fill(scriptHooks.hudSpeedUp, GUI_Hud::speedUp);
-  Fill(scriptHooks.hudSpeedUpMax, GUI_Hud::speedMax);
   // The build and decorate modes open their windows by name; other windows only show.
   Fill(g.showWindow, [](const Char *name) {
     const String n(name);

@@ -21,7 +21,6 @@
 #include "game/frame/world_modes.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/script_hooks.h"
 
 // The list columns read fields of the rows in place.
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -199,6 +198,12 @@ void drawWorkerOfferPreview() {
   if (root && root->visible) guiWorkerOffer.drawEffect();
 }
 
+void openRentRoomFor(Guest &guest) {
+  if (!gameWindow(GameWindowId::GUI_RentRoom).created) return;
+  guiRentRoom.setGuest(guest);
+  guiRentRoom.show();
+}
+
 void installObjectWindowHooks() {
   using W = GameWindowId;
   ObjectHooks &objects = objectHooks;
@@ -212,11 +217,5 @@ void installObjectWindowHooks() {
   Fill(objects.openQuestWindow, [] {
     if (gameWindow(W::GUI_QuestAdventurer).created) guiQuestAdventurer.openFromNotification();
   });
-  auto openRent = [](Guest &g) {
-    if (!gameWindow(W::GUI_RentRoom).created) return;
-    guiRentRoom.setGuest(g);
-    guiRentRoom.show();
-  };
-  Fill(guestMenuHooks.openRentWindow, openRent);
-  Fill(scriptHooks.openRentRoom, openRent);
+  Fill(guestMenuHooks.openRentWindow, openRentRoomFor);
 }

@@ -31,7 +31,6 @@
 #include "game/objects/door.h"
 #include "game/objects/load_obj.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/upgrade_manager.h"
 #include "game/world/map/location_menu.h"
@@ -69,7 +68,6 @@ Members AllHooks() {
   Collect(Ko::RendererFrame, m);
   Collect(reportPageHooks, m);
   Collect(scenarioFileHooks, m);
-  Collect(scriptHooks, m);
   Collect(sideMenuHooks, m);
   Collect(sleepActionHooks, m);
   Collect(storyHooks, m);
@@ -111,7 +109,6 @@ std::vector<std::string> HookStructs() {
       "RendererFrameHooks",
       "ReportPageHooks",
       "ScenarioFileHooks",
-      "ScriptHooks",
       "SideMenuHooks",
       "SleepActionHooks",
       "StoryHooks",

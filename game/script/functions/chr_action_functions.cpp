@@ -13,7 +13,7 @@
 #include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
-#include "game/script/script_hooks.h"
+#include "game/gui/game_gui.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;
@@ -92,7 +92,7 @@ int Lua_ChrRemove(lua_State *) {
   else if (Worker *worker = asWorker(character)) worker->removalPending = 1;
   character->ai.customAI = 1;
   character->ai.actions.clear();
-  if (scriptHooks.closeCardOf) scriptHooks.closeCardOf(*character);
+  closeCardOf(*character);
   if (!guest) return 0;
   if (guest->rentedRoom != -1)
     if (Room *room = Rooms.find(guest->rentedRoom)) {
@@ -209,7 +209,7 @@ int Lua_hookerMurder(lua_State *L) {
 }
 
 int Lua_Murder(lua_State *) {
-  Character *shown = scriptHooks.guestCardCharacter ? scriptHooks.guestCardCharacter() : nullptr;
+  Character *shown = guestCardCharacter();
   if (shown) GiveKind(shown, Die);
   return 0;
 }

@@ -10,7 +10,6 @@
 #include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
-#include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
 #include "game/script/scripted_event.h"
 
@@ -35,12 +34,6 @@ Action &GiveAction(Character &character, const ActionBase &kind, Bool *started) 
   const Bool ok = action.start(true);
   if (started) *started = ok;
   return action;
-}
-
-void installScriptCharacterHooks() {
-  ScriptHooks &h = scriptHooks;
-  Fill(h.pickGuest, [](const String &group) -> TulObject * { return Guest::randomGuest(group); });
-  Fill(h.pickWorker, [](const String &profession) -> TulObject * { return findRandomWorker(profession); });
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/script/script_functions.h"
-#include "game/script/script_hooks.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -20,7 +20,7 @@ int Lua_CallConversation(lua_State *L) {
 }
 
 int Lua_ConvName(lua_State *L) {
-  return ScriptReturnText(L, scriptHooks.conversationName ? scriptHooks.conversationName() : String());
+  return ScriptReturnText(L, conversationSpeakerName());
 }
 
 int Lua_ConversationImg(lua_State *L) {

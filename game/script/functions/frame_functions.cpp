@@ -9,7 +9,7 @@
 #include "game/base/mode.h"
 #include "game/base/steam.h"
 #include "game/script/script_functions.h"
-#include "game/script/script_hooks.h"
+#include "game/gui/game_windows.h"
 
 using namespace Ko;
 
@@ -44,8 +44,8 @@ int Lua_GameSpeed(lua_State *L) {
     switch (ScriptArgInt(L, 1)) {
       case 0: g.hudStop ? g.hudStop() : stopGame(); break;
       case 1: g.hudPlay ? g.hudPlay() : playGame(1); break;
-      case 2: scriptHooks.hudSpeedUp ? scriptHooks.hudSpeedUp() : playGame(2); break;
-      case 4: scriptHooks.hudSpeedUpMax ? scriptHooks.hudSpeedUpMax() : playGame(4); break;
+      case 2: GUI_Hud::speedUp(); break;
+      case 4: GUI_Hud::speedMax(); break;
       default: break;
     }
   }

@@ -7,7 +7,6 @@
 #include "game/gui/game_windows.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
-#include "game/script/script_hooks.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/resources_pack.h"
@@ -63,14 +62,14 @@ int Lua_ResourcesGiveInPos(lua_State *L) {
 }
 
 int Lua_ResourcesInject(lua_State *L) {
-  if (ScriptArgCount(L) >= 2 && scriptHooks.injectResources) scriptHooks.injectResources(ScriptArgText(L, 1), Amount(L, 2));
+  if (ScriptArgCount(L) >= 2) storeResource(ScriptArgText(L, 1), Amount(L, 2));
   return 0;
 }
 
 int Lua_ResourcesTake(lua_State *L) {
   if (ScriptArgCount(L) < 2) return 0;
   Int amount = Amount(L, 2);
-  Int left = scriptHooks.takeResources ? scriptHooks.takeResources(ScriptArgText(L, 1), amount) : amount;
+  Int left = takeFromStorages(ScriptArgText(L, 1), amount);
   return ScriptReturnNumber(L, left);
 }
 
@@ -191,10 +190,3 @@ int Lua_InMenu(lua_State *L) {
 }
 
 int Lua_InMenuElems(lua_State *L) { return ScriptReturnInt(L, tavernState.menuPositions.count()); }
-
-// The storages answer the scripts' injections and withdrawals; the challenge table its unlocks.
-void installTavernScriptHooks() {
-  Fill(scriptHooks.injectResources, storeResource);
-  Fill(scriptHooks.takeResources, takeFromStorages);
-  Fill(scriptHooks.unlockChallenge, Challenge::unlock);
-}

@@ -15,7 +15,7 @@
 #include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
-#include "game/script/script_hooks.h"
+#include "game/gui/game_gui.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
@@ -71,7 +71,7 @@ void Panic(Guest &g) {
 
 // The fighting module of the character the open guest card shows; null without one.
 FightingModule *CardFighter() {
-  Character *shown = scriptHooks.guestCardCharacter ? scriptHooks.guestCardCharacter() : nullptr;
+  Character *shown = guestCardCharacter();
   return shown ? shown->fightingModule() : nullptr;
 }
 
@@ -170,7 +170,7 @@ int Lua_ChrCanRent(lua_State *L) {
 
 int Lua_ChrRentRoom(lua_State *) {
   if (Guest *guest = asGuest(ScriptChr()))
-    if (scriptHooks.openRentRoom) scriptHooks.openRentRoom(*guest);
+    openRentRoomFor(*guest);
   return 0;
 }
 

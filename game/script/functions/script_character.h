@@ -18,6 +18,3 @@ Worker *ScriptWorker();
 // A new action of the kind on top of the character's list, set up and started; started tells
 // whether the start took it. The record stays on the list either way, as the AI leaves it.
 Action &GiveAction(Character &character, const ActionBase &kind, Ko::Bool *started = nullptr);
-
-// Fills the scripted events' guest and worker picks, where still empty.
-void installScriptCharacterHooks();

@@ -10,7 +10,7 @@
 #include "game/base/game_log.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
-#include "game/script/script_hooks.h"
+#include "game/base/challenge.h"
 #include "game/script/scripted_event.h"
 
 using namespace Ko;
@@ -53,7 +53,7 @@ void ScriptTimer::perform() const {
       if (named && scenario.events.find(key)) eventManager.add(key);
       break;
     case SCRIPT_TIMER_CHALLENGE:
-      if (named && scenario.challenges.find(key) && scriptHooks.unlockChallenge) scriptHooks.unlockChallenge(key);
+      if (named && scenario.challenges.find(key)) Challenge::unlock(key);
       break;
     default: break;
   }

@@ -3,6 +3,7 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_lookups.h"
@@ -13,7 +14,7 @@
 #include "game/base/weighted_choice.h"
 #include "game/frame/world_modes.h"
 #include "game/base/game_log.h"
-#include "game/script/script_hooks.h"
+#include "game/gui/game_windows.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/script/script_timer.h"
@@ -36,7 +37,7 @@ template <typename T> void Put(File &f, const T &v) { f.put(&v, sizeof(T)); }
 template <typename T> void Get(File &f, T &v) { f.get(&v, sizeof(T)); }
 
 void DevLog(const String &text) {
-  if (scriptHooks.devLog) scriptHooks.devLog(text, 2);
+  guiDevLog.add(text, 2);
 }
 
 // A chunk run as a record of its own; empty text runs nothing.
@@ -130,8 +131,8 @@ void ScriptedEvent::update() {
   waitingForCondition = 0;
   const Int kind = definition->target;
   const String filter = definition->extra;
-  if (kind == EVENT_TARGET_GUEST) setTarget(scriptHooks.pickGuest ? scriptHooks.pickGuest(filter) : nullptr);
-  else if (kind == EVENT_TARGET_WORKER) setTarget(scriptHooks.pickWorker ? scriptHooks.pickWorker(filter) : nullptr);
+  if (kind == EVENT_TARGET_GUEST) setTarget(Guest::randomGuest(filter));
+  else if (kind == EVENT_TARGET_WORKER) setTarget(findRandomWorker(filter));
   TulObject *object = target.get();
   DevLog(String(u"Target: ") + (object ? object->name() : String()));
 }

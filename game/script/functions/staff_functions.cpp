@@ -19,7 +19,8 @@
 #include "game/base/game_log.h"
 #include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
-#include "game/script/script_hooks.h"
+#include "game/gui/game_gui.h"
+#include "game/base/notification_messages.h"
 #include "game/script/script_limits.h"
 #include "game/script/script_records.h"
 
@@ -57,8 +58,8 @@ Int DifficultyArg(lua_State *L) {
 
 void Post(const String &text, Image *icon) {
   const Bool conversation = currentMode && currentMode == &modeConversation;
-  auto post = conversation ? scriptHooks.conversationMessage : scriptHooks.mainMessage;
-  if (post) post(text, icon);
+  if (conversation) logConversationLine(text, icon);
+  else postMainMessage(text, icon);
 }
 
 // A job-market setting: stored from a first argument, returned.

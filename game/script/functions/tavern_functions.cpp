@@ -10,8 +10,8 @@
 #include "game/base/notifications.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
-#include "game/script/script_hooks.h"
 #include "game/tavern/bank.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 
 using namespace Ko;
@@ -218,8 +218,8 @@ int Lua_NotificationInject(lua_State *L) {
       Dbl v = ScriptArgNumber(L, 2);
       amount = truncate(v);
       magnitude = truncate(std::fabs(v));
-      if (amount > 0 && scriptHooks.injectResources) scriptHooks.injectResources(key, magnitude);
-      else if (amount < 0 && scriptHooks.takeResources) scriptHooks.takeResources(key, magnitude);
+      if (amount > 0) storeResource(key, magnitude);
+      else if (amount < 0) takeFromStorages(key, magnitude);
     }
   }
   String text = amount > 0 ? String(u"+") : amount < 0 ? String(u"-") : String(u" ");

@@ -8,7 +8,6 @@
 #include "game/characters/character.h"
 #include "game/characters/guest_menu.h"
 #include "game/gui/interaction_ring.h"
-#include "game/script/script_hooks.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "guest_windows_fixture.h"
@@ -22,12 +21,8 @@ using W = GameWindowId;
 class CardRelease : public GuestWindows {
  protected:
   void SetUp() override {
-    saved_ = scriptHooks;
     GuestWindows::SetUp();
     if (HasFatalFailure()) return;
-    // The cards' own answers, whatever an earlier test left in the hooks.
-    scriptHooks.closeCardOf = nullptr;
-    scriptHooks.guestCardCharacter = nullptr;
     installGuestWindowHooks();
     worker_.setId(UID().makeNew());
   }
@@ -37,14 +32,10 @@ class CardRelease : public GuestWindows {
     guiWorker.open_ = 0;
     scriptRunner.close();
     GuestWindows::TearDown();
-    scriptHooks = saved_;
   }
   static GUI_FADE fade(GuiObjs &card, const Char *root) { return card.get(root, GO_WINDOW).fading(); }
 
   Worker worker_;
-
- private:
-  ScriptHooks saved_;
 };
 
 TEST_F(CardRelease, TheCardShowingTheCharacterLetsGoAndFadesOut) {
@@ -52,19 +43,19 @@ TEST_F(CardRelease, TheCardShowingTheCharacterLetsGoAndFadesOut) {
   Guest &other = visitor(person(u"bo"));
   guiGuest.showFor(shown);
   ASSERT_TRUE(guiGuest.isOpen());
-  scriptHooks.closeCardOf(other);
-  scriptHooks.closeCardOf(worker_);
+  closeCardOf(other);
+  closeCardOf(worker_);
   EXPECT_TRUE(guiGuest.isOpen());
-  EXPECT_EQ(scriptHooks.guestCardCharacter(), &shown);
-  scriptHooks.closeCardOf(shown);
+  EXPECT_EQ(guestCardCharacter(), &shown);
+  closeCardOf(shown);
   EXPECT_FALSE(guiGuest.isOpen());
   EXPECT_EQ(guiGuest.guest.pointer(), nullptr);
   EXPECT_EQ(fade(guiGuest, u"bg"), GUI_FADE_OUT);
 
-  // The script's removal reaches the worker card through the same hook.
+  // The script's removal reaches the worker card too.
   guiWorker.showFor(worker_);
   ASSERT_TRUE(guiWorker.isOpen());
-  scriptHooks.closeCardOf(other);
+  closeCardOf(other);
   EXPECT_EQ(guiWorker.worker, &worker_);
   scriptList.currentCharacter.set(&worker_);
   Script s;

@@ -18,7 +18,7 @@
 #include "game/base/modes.h"
 #include "game/base/story_hooks.h"
 #include "game/content/conversation.h"
-#include "game/script/script_hooks.h"
+#include "game/content/conversation.h"
 #include "game/script/script_runner.h"
 #include "menu_fixture.h"
 #include "tests/game/script/script_test_support.h"
@@ -61,12 +61,10 @@ class Talk : public MenuTest::MenuWindows {
   void SetUp() override {
     MenuWindows::SetUp();
     story_ = storyHooks;
-    script_ = scriptHooks;
     state_ = gameStateHooks;
     worker_ = workerHooks;
     workerHooks.startConversation = nullptr;
     storyHooks = StoryHooks();
-    scriptHooks = ScriptHooks();
     gameStateHooks = GameStateHooks();
     installConversationHooks();
     create({GameWindowId::Window_Conversation, GameWindowId::Window_ConversationEvent, GameWindowId::GUI_Tip});
@@ -93,7 +91,6 @@ class Talk : public MenuTest::MenuWindows {
     scenario.scripts.clear();
     scenario.icons.clear();
     storyHooks = story_;
-    scriptHooks = script_;
     gameStateHooks = state_;
     workerHooks = worker_;
     scriptRunner.close();
@@ -150,7 +147,6 @@ class Talk : public MenuTest::MenuWindows {
 
  private:
   StoryHooks story_;
-  ScriptHooks script_;
   GameStateHooks state_;
   WorkerHooks worker_;
 };
@@ -462,12 +458,12 @@ TEST_F(Talk, ScriptsReachTheLogOfTheCurrentStyleAndTheSpeakersName) {
   line(c, u"q", u"Storm!", {u"a"}).displayedName = u"Guard";
   line(c, u"a", u"Run.", {u"q"});
   start(c, true);
-  scriptHooks.conversationMessage(String(u"You feel brave."), nullptr);
+  logConversationLine(String(u"You feel brave."), nullptr);
   EXPECT_EQ(Text8(windowConversationEvent.log.entries.last().text), said("You feel brave."));
   EXPECT_EQ(windowConversation.log.entries.count(), 0);
   setMode(1);
   start(c);
-  EXPECT_EQ(Text8(scriptHooks.conversationName()), "Guard");
+  EXPECT_EQ(ScriptTest::Results("ConvName(), ConversationName()"), (std::vector<std::string>{"s:Guard", "s:Guard"}));
 
   // An interaction menu's command names the conversation to make current.
   setMode(1);

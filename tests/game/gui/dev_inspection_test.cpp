@@ -12,7 +12,6 @@
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/script/script_hooks.h"
 #include "game/script/script_runner.h"
 #include "menu_fixture.h"
 
@@ -243,12 +242,7 @@ class DevLogAndLikes : public MenuTest::MenuWindows {
 };
 
 TEST_F(DevLogAndLikes, TheLogKeepsItsLastThousandLines) {
-  const ScriptHooks saved = scriptHooks;
-  scriptHooks.devLog = nullptr;
-  installDevWindowHooks();
-  ASSERT_NE(scriptHooks.devLog, nullptr);
-  for (Int i = 1; i <= 1001; ++i) scriptHooks.devLog(String(u"line ") + i, 2);
-  scriptHooks = saved;
+  for (Int i = 1; i <= 1001; ++i) guiDevLog.add(String(u"line ") + i, 2);
   ASSERT_EQ(guiDevLog.entries.count(), 1000);
   EXPECT_EQ(Text8(guiDevLog.entries[0].text), "line 2");
   EXPECT_EQ(Text8(guiDevLog.entries[999].text), "line 1001");

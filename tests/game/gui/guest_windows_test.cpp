@@ -105,11 +105,11 @@ TEST_F(GuestCard, AStaleResidentIsLoggedAndItsFieldsStayEmpty) {
 TEST_F(GuestCard, TheCardClosesOnceItsGuestHasLeft) {
   Guest &g = visitor(person(u"ada"));
   showGuestCardFor(g);
-  EXPECT_EQ(scriptHooks.guestCardCharacter(), &g);
+  EXPECT_EQ(guestCardCharacter(), &g);
   g.setId(UID().makeNew());  // the visit ended
   gameGui.update();
   EXPECT_FALSE(guiGuest.isOpen());
-  EXPECT_EQ(scriptHooks.guestCardCharacter(), nullptr);
+  EXPECT_EQ(guestCardCharacter(), nullptr);
 }
 
 class GuestList : public GuestWindows {

@@ -17,7 +17,6 @@
 #include "game/frame/world_modes.h"
 #include "game/gui/interaction_ring.h"
 #include "game/objects/object_hooks.h"
-#include "game/script/script_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/crops.h"
 #include "game/base/quest_adventurer.h"
@@ -346,10 +345,8 @@ class WindowHooks : public ObjectWindow {
     ObjectWindow::SetUp();
     objects_ = objectHooks;
     menus_ = guestMenuHooks;
-    scripts_ = scriptHooks;
     objectHooks.openObjectWindow = nullptr;
     guestMenuHooks.openRentWindow = nullptr;
-    scriptHooks.openRentRoom = nullptr;
     installObjectWindowHooks();
     create({GameWindowId::GUI_RentRoom});
   }
@@ -358,14 +355,12 @@ class WindowHooks : public ObjectWindow {
     Guests.clear();
     objectHooks = objects_;
     guestMenuHooks = menus_;
-    scriptHooks = scripts_;
     ObjectWindow::TearDown();
   }
 
  private:
   ObjectHooks objects_;
   GuestMenuHooks menus_;
-  ScriptHooks scripts_;
 };
 
 TEST_F(WindowHooks, AClickOrAMenuEntryOpensTheObjectWindowOnThatObject) {
@@ -434,7 +429,7 @@ TEST_F(WindowHooks, TheNoticeBoardsQuestsOpenTheAdventurerWindowWithNothingChose
 }
 
 TEST_F(WindowHooks, AGuestsMenuOrAScriptOpensTheRentWindowForThatGuest) {
-  for (void (*open)(Guest &) : {guestMenuHooks.openRentWindow, scriptHooks.openRentRoom}) {
+  for (void (*open)(Guest &) : {guestMenuHooks.openRentWindow, openRentRoomFor}) {
     guiRentRoom.hide();
     Guest &g = Guests.New();
     g.setId(UID().makeNew());

@@ -12,7 +12,6 @@
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/frame/world_modes.h"
-#include "game/script/script_hooks.h"
 #include "game/tavern/tavern_state.h"
 #include "menu_fixture.h"
 
@@ -23,7 +22,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
     game_ = gameStateHooks;
-    script_ = scriptHooks;
     hud_ = hudHooks;
     steps_ = initSteps;
     clock_ = gameClock;
@@ -37,7 +35,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     open_ = tavernState.tavernOpen;
     walls_ = tavernState.wallsVisible;
     gameStateHooks = GameStateHooks();
-    scriptHooks = ScriptHooks();
     hudHooks = HudHooks();
     installPlayScreenHooks();
   }
@@ -45,7 +42,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     currentMode = nullptr;
     Ko::Time.setSpeed(1);
     gameStateHooks = game_;
-    scriptHooks = script_;
     hudHooks = hud_;
     initSteps = steps_;
     gameClock = clock_;
@@ -68,7 +64,6 @@ class PlayScreen : public MenuTest::MenuWindows {
 
  private:
   GameStateHooks game_;
-  ScriptHooks script_;
   HudHooks hud_;
   InitSteps steps_;
   GameClock clock_;

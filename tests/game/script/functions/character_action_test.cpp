@@ -171,15 +171,20 @@ TEST_F(ScriptActions, TheHookerMurdersInARoomWithScreenAndBed) {
 }
 
 TEST_F(ScriptActions, ARemovedTenantGivesUpTheRoomAndLeaves) {
-  static Character *closed = nullptr;
-  closed = nullptr;
-  scriptHooks.closeCardOf = [](Character &c) { closed = &c; };
+  // The guest card open on the tenant, the worker card on the cook.
+  guiGuest.guest.set(tenant);
+  guiGuest.open_ = 1;
+  guiWorker.worker = cook;
+  guiWorker.open_ = 1;
   Resident &lady = *tenant->resident;
   lady.visiting = 1;
   const UID id = tenant->id();
   Select(tenant);
   Run("ChrAddAction('Vanish') ChrRemove()");
-  EXPECT_EQ(closed, tenant);
+  EXPECT_EQ(guiGuest.guest.pointer(), nullptr);
+  EXPECT_EQ(guiGuest.open_, 0);
+  EXPECT_EQ(guiWorker.worker, cook);  // the other card keeps its character
+  EXPECT_EQ(guiWorker.open_, 1);
   EXPECT_EQ(tenant->removalPending, 1);
   EXPECT_EQ(tenant->ai.customAI, 1);
   EXPECT_EQ(tenant->ai.actions.count(), 0);
@@ -193,15 +198,15 @@ TEST_F(ScriptActions, ARemovedTenantGivesUpTheRoomAndLeaves) {
   Select(cook);
   Run("ChrRemove()");
   EXPECT_EQ(cook->removalPending, 1);
-  EXPECT_EQ(closed, cook);
+  EXPECT_EQ(guiWorker.worker, nullptr);
+  EXPECT_EQ(guiWorker.open_, 0);
 }
 
 TEST_F(ScriptActions, MurderKillsTheGuestOfTheOpenCardAndMurderAllEveryGuest) {
   Run("Murder()");
   for (::Guest *g : {first, second, tenant}) EXPECT_EQ(g->ai.actions.count(), 0);
-  static Character *shown = nullptr;
-  shown = second;
-  scriptHooks.guestCardCharacter = [] { return shown; };
+  guiGuest.guest.set(second);  // the card open on the second guest
+  guiGuest.open_ = 1;
   Run("Murder()");
   EXPECT_EQ(TopKey(*second), "dying");
   EXPECT_EQ(first->ai.actions.count(), 0);

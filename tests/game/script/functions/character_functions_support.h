@@ -36,6 +36,11 @@ class Fixture : public EventTest::Fixture {
   }
   void TearDown() override {
     scriptList.currentCharacter.clear();
+    // The cards a test opened let go of the tavern's characters.
+    guiGuest.guest.clear();
+    guiGuest.open_ = 0;
+    guiWorker.worker = nullptr;
+    guiWorker.open_ = 0;
     tavern.reset();
     scenario.residents.clear();
     EventTest::Fixture::TearDown();

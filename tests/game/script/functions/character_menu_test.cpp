@@ -145,8 +145,7 @@ TEST_F(ScriptMenus, ConversationsStartByKnownKeyAndThePictureFollowsTheIcon) {
   Run("ConversationImg('')");
   EXPECT_FALSE(modeConversation.portrait.is());
 
-  EXPECT_EQ(Results("ConvName()"), (Strings{"s:"}));
-  scriptHooks.conversationName = [] { return String(u"Elder"); };
-  EXPECT_EQ(Results("ConversationName()"), (Strings{"s:Elder"}));
+  // No conversation window yet: no name (the window's name is in the conversation window tests).
+  EXPECT_EQ(Results("ConvName(), ConversationName()"), (Strings{"s:", "s:"}));
 }
 }  // namespace

@@ -56,13 +56,32 @@ TEST_F(ScriptSelect, RandomPicksStayWithinTheirFilterAndKeepTheSelectionWhenNone
   EXPECT_EQ(workers, (std::set<ChrBase *>{cook, guard}));
 }
 
-TEST_F(ScriptSelect, TheEventsPickTheirGuestsAndWorkersThroughTheSamePicks) {
-  scriptHooks = ScriptHooks();
-  installScriptCharacterHooks();
-  ASSERT_TRUE(scriptHooks.pickGuest && scriptHooks.pickWorker);
-  EXPECT_EQ(scriptHooks.pickGuest(String(u"nobles")), tenant);
-  EXPECT_EQ(scriptHooks.pickGuest(String(u"clergy")), nullptr);
-  EXPECT_EQ(scriptHooks.pickWorker(String(u"guard1")), guard);
+TEST_F(ScriptSelect, TheEventsPickTheirGuestsAndWorkersByTheDefinitionsFilter) {
+  struct Case {
+    Int kind;
+    const Char *filter;
+    TulObject *target;
+  } cases[] = {
+      {EVENT_TARGET_GUEST, u"nobles", tenant},
+      {EVENT_TARGET_GUEST, u"clergy", nullptr},
+      {EVENT_TARGET_WORKER, u"guard1", guard},
+  };
+  for (const Case &c : cases) {
+    Clear();
+    EventDef &def = Def(u"a");
+    def.target = c.kind;
+    def.extra = c.filter;
+    eventManager.nextPickIn = 0;
+    Step(0.01f);
+    ASSERT_EQ(scriptedEvents.count(), 1);
+    Step(1.5f);  // past the first condition check
+    ASSERT_EQ(scriptedEvents[0].waitingForCondition, 0);
+    EXPECT_EQ(scriptedEvents[0].target.get(), c.target) << String8(c.filter)();
+    if (TulObject *target = scriptedEvents[0].target.get()) {  // the mark goes with the test's events
+      target->events.clear();
+      target->hasEvent = 0;
+    }
+  }
 }
 
 TEST_F(ScriptSelect, TheRelatedCharacterIsTheRunningEventsTarget) {

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the scripted-event and timer tests: a selectable stand-in, the catalogue entries
-// they need, a clock stepped in game hours and a recorder of the developer log.
+// they need, a clock stepped in game hours and the developer log's lines.
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/modes.h"
 #include "game/frame/play_fixture.h"
-#include "game/script/script_hooks.h"
+#include "game/gui/game_windows.h"
 #include "game/script/script_timer.h"
 #include "game/script/scripted_event.h"
 #include "game/tavern/tavern_state.h"
@@ -28,9 +28,16 @@ class Spot final : public TulObject {
   Ko::Int roomId() const override { return -1; }
 };
 
-inline std::vector<std::pair<std::string, int>> devLog;
+// The developer log's lines with their kinds, oldest first.
+inline std::vector<std::pair<std::string, int>> devLog() {
+  std::vector<std::pair<std::string, int>> lines;
+  for (Ko::Int i = 0; i < guiDevLog.entries.count(); ++i)
+    lines.emplace_back(std::string(Ko::String8(guiDevLog.entries[i].text)()), int(guiDevLog.entries[i].number));
+  return lines;
+}
+inline void clearDevLog() { guiDevLog.entries.clear(); }
 
-// The script and event globals emptied around each test, the developer log recorded, over the game state's fresh start.
+// The script and event globals emptied around each test, the developer log emptied, over the game state's fresh start.
 class Fixture : public PlayTest::PlayFixture {
  protected:
   void SetUp() override {
@@ -50,11 +57,7 @@ class Fixture : public PlayTest::PlayFixture {
     scenario.scripts.clear();
     scenario.challenges.clear();
     scenario.variables.clear();
-    scriptHooks = ScriptHooks();
-    scriptHooks.devLog = [](const Ko::String &text, Ko::Int kind) {
-      devLog.emplace_back(std::string(Ko::String8(text)()), int(kind));
-    };
-    devLog.clear();
+    clearDevLog();
     tavernState.effectiveFame = tavernState.fame = 0;
     modeConversation.conversation = nullptr;
     modeConversation.eventConversation = 0;

@@ -6,7 +6,6 @@
 #include "game/characters/threats.h"
 #include "game/base/mode.h"
 #include "game/gui/game_windows.h"
-#include "game/script/script_hooks.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"
 #include "tests/game/tavern/goods_fixture.h"
@@ -20,12 +19,9 @@ class ScriptGoods : public GoodsTest::Goods {
  protected:
   void SetUp() override {
     Goods::SetUp();
-    savedHooks_ = scriptHooks;
-    installTavernScriptHooks();
     tavernState.knownRecipes.reset();
   }
   void TearDown() override {
-    scriptHooks = savedHooks_;
     tavernState.knownRecipes.reset();
     Goods::TearDown();
   }
@@ -38,9 +34,6 @@ class ScriptGoods : public GoodsTest::Goods {
     if (set) r.sets.add(String(set));
     return r;
   }
-
- private:
-  ScriptHooks savedHooks_;
 };
 
 TEST_F(ScriptGoods, APackIsNeverNegativeAndATakeReturnsTheShortfall) {

@@ -9,6 +9,7 @@
 #include "event_test_support.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
+#include "game/base/challenge.h"
 #include "support/file_bytes.h"
 
 namespace {
@@ -20,7 +21,6 @@ class Timers : public EventTest::Fixture {
     gameClock.frameHours = hours;
     updateScriptTimers();
   }
-  static inline std::vector<std::string> unlocked;
 };
 
 TEST_F(Timers, AnEventDueNowStartsInTheFirstRunningFrameAndNotWhileTheClockStands) {
@@ -91,16 +91,18 @@ TEST_F(Timers, SchedulingNeedsANumberDelayAndATextOrNumberKey) {
   EXPECT_EQ(scriptTimers[1].flag, 0);
 }
 
-TEST_F(Timers, AChallengeUnlocksOnceThroughItsHookAndOnlyWhenItExists) {
-  unlocked.clear();
-  scriptHooks.unlockChallenge = [](const String &key) { unlocked.push_back(std::string(String8(key)())); };
-  scenario.challenges.getOrCreate(u"c");
+TEST_F(Timers, AChallengeUnlocksOnceAndOnlyWhenItExists) {
+  Challenge &c = *scenario.challenges.getOrCreate(u"c");
+  c.autoFocus = 0;
   Run("ChallangeTimer(1, 'c') ChallangeTimer(1, 'unknown')");
   Pass(0.5f);
-  EXPECT_TRUE(unlocked.empty());
+  EXPECT_EQ(c.locked, 1);
   Pass(0.6f);
+  EXPECT_EQ(c.locked, 0);
+  EXPECT_EQ(scenario.challenges.find(u"unknown"), nullptr);
+  c.locked = 1;  // a second firing would unlock it again
   Pass(5);
-  EXPECT_EQ(unlocked, std::vector<std::string>{"c"});
+  EXPECT_EQ(c.locked, 1);
   EXPECT_EQ(scriptTimers.count(), 0);
 }
 

@@ -8,13 +8,18 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "event_test_support.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
+#include "game/content/list_elm.h"
 #include "game/content/list_elm.h"
 #include "game/world/location.h"
 #include "game/world/quests/quest_hooks.h"
 #include "support/file_bytes.h"
+#include "support/fixture_tavern.h"
 
 namespace {
 using namespace Ko;
+using EventTest::clearDevLog;
 using EventTest::devLog;
 using EventTest::Spot;
 
@@ -51,8 +56,8 @@ TEST_F(Events, ThePickTakesUnlockedDefinitionsUpToTheirFameAndAlwaysDrawsTheNext
       EXPECT_EQ(e.waitLeft, 5);
       EXPECT_EQ(e.waitingForCondition, 1);
       EXPECT_TRUE(e.id.valid());
-      ASSERT_FALSE(devLog.empty());
-      EXPECT_EQ(devLog.back(), std::make_pair(std::string("New Event Initialized Try : Event a"), 2));
+      ASSERT_FALSE(devLog().empty());
+      EXPECT_EQ(devLog().back(), std::make_pair(std::string("New Event Initialized Try : Event a"), 2));
     }
   }
 }
@@ -76,23 +81,31 @@ TEST_F(Events, AResetDrawsAWholeNumberOfHoursFrom24To36) {
 }
 
 TEST_F(Events, AnEmptyConditionIsMetJustPastOneGameHourAndTheTargetIsMarked) {
-  static Spot guest(u"Hilda");
+  // Two present guests; only the second is of the definition's group.
+  Ko::Test::FixtureTavern tavern;
+  Resident &folk = *scenario.residents.getOrCreate(u"folk1");
+  folk.socialGroup = u"folk";
+  Resident &noble = *scenario.residents.getOrCreate(u"noble1");
+  noble.socialGroup = u"noble";
+  tavern.guest(Vec(2, 0, 2)).bindResident(&folk);
+  Guest &guest = tavern.guest(Vec(4, 0, 2));
+  guest.bindResident(&noble);
+  guest.name_ = u"Hilda";
   EventDef &def = Def(u"a");
   def.target = EVENT_TARGET_GUEST;
   def.extra = u"noble";
-  scriptHooks.pickGuest = [](const String &filter) -> TulObject * { return filter == u"noble" ? &guest : nullptr; };
   eventManager.nextPickIn = 0;
   Step(0.01f);
   ASSERT_EQ(scriptedEvents.count(), 1);
   ScriptedEvent &e = scriptedEvents[0];
-  devLog.clear();
+  clearDevLog();
   Step(0.5f);
   Step(0.49f);
   EXPECT_EQ(e.waitingForCondition, 1);
-  EXPECT_TRUE(devLog.empty());
+  EXPECT_TRUE(devLog().empty());
   Step(0.02f);  // just past one gathered hour
   EXPECT_EQ(e.waitingForCondition, 0);
-  EXPECT_EQ(devLog, (std::vector<std::pair<std::string, int>>{{"Event Initialize Succes", 2}, {"Target: Hilda", 2}}));
+  EXPECT_EQ(devLog(), (std::vector<std::pair<std::string, int>>{{"Event Initialize Succes", 2}, {"Target: Hilda", 2}}));
   EXPECT_EQ(e.attached, 1);
   EXPECT_EQ(guest.hasEvent, 1);
   ASSERT_EQ(guest.events.count(), 1);
@@ -100,6 +113,8 @@ TEST_F(Events, AnEmptyConditionIsMetJustPastOneGameHourAndTheTargetIsMarked) {
   EXPECT_EQ(guest.events[0].id, e.id);
   guest.events.clear();
   guest.hasEvent = 0;
+  Clear();
+  scenario.residents.clear();
 }
 
 TEST_F(Events, AConditionIsMetOnlyWhenItRunsAndSetsTheResult) {

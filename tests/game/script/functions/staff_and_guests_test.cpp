@@ -14,6 +14,8 @@
 #include "game/characters/trait.h"
 #include "game/content/name_database.h"
 #include "game/base/lang_texts.h"
+#include "game/gui/game_windows.h"
+#include "game/base/notification_messages.h"
 #include "game/tavern/tavern_records.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/body_assets.h"
@@ -22,19 +24,13 @@ namespace {
 using namespace CharacterScriptTest;
 using ScriptTest::Results;
 
-std::vector<std::string> mainMessages, conversationMessages;
-
 class ScriptStaff : public Fixture {
  protected:
   void SetUp() override {
     Fixture::SetUp();
     innkeeperSkills.create();
-    mainMessages.clear();
-    conversationMessages.clear();
-    scriptHooks.mainMessage = [](const String &text, Image *) { mainMessages.push_back(std::string(String8(text)())); };
-    scriptHooks.conversationMessage = [](const String &text, Image *) {
-      conversationMessages.push_back(std::string(String8(text)()));
-    };
+    startMark_ = mainMark_ = notificationMessages.entries.count();
+    windowConversation.log.entries.clear();
     for (auto [key, text] : {std::pair{u"gui.failure", u"Failed"}, {u"gui.success", u"Passed"},
                              {u"reward.skillRise", u"#name1 rises"}, {u"gui.wisdom", u"Wisdom"}})
       langTexts.set(key, text, false);
@@ -49,7 +45,27 @@ class ScriptStaff : public Fixture {
     scenario.icons.clear();
     scenario.socialGroups.clear();
     scenario.customWorkers.clear();
+    while (notificationMessages.entries.count() > startMark_)
+      notificationMessages.entries.remove(notificationMessages.entries.count() - 1, true);
+    notificationMessages.refresh();
+    windowConversation.log.entries.clear();
     Fixture::TearDown();
+  }
+  // The main message list's rows of the first filter since the mark, oldest first; the game's
+  // own notifications (the skill's rise among them) have filters of their own.
+  Strings mainMessages() const {
+    Strings rows;
+    for (Int i = mainMark_; i < notificationMessages.entries.count(); ++i)
+      if (notificationMessages.entries[i].category == 0)
+        rows.push_back(std::string(String8(notificationMessages.entries[i].text)()));
+    return rows;
+  }
+  void clearMainMessages() { mainMark_ = notificationMessages.entries.count(); }
+  // The conversation log's text lines, as the log frames them.
+  static Strings conversationMessages() {
+    Strings lines;
+    for (const ChatMessages::Entry &e : windowConversation.log.entries) lines.push_back(std::string(String8(e.text)()));
+    return lines;
   }
   static void Run(const char *source) {
     Script s;
@@ -64,6 +80,7 @@ class ScriptStaff : public Fixture {
     return g;
   }
   Ko::Test::PlaceholderAssets assets;
+  Int startMark_ = 0, mainMark_ = 0;
 };
 
 TEST_F(ScriptStaff, SkillChancesByDifficultyWordOrNumber) {
@@ -82,27 +99,30 @@ TEST_F(ScriptStaff, SkillChancesByDifficultyWordOrNumber) {
 
 TEST_F(ScriptStaff, TestsRaiseTheirSkillAndPostTheOutcomeAndTheRise) {
   EXPECT_EQ(Results("TestSkill('singing', 1)"), (Strings{"b:false"}));
-  EXPECT_EQ(mainMessages, (std::vector<std::string>{"[col=300000]Failed[/col]", "[col=003000] rises[/col]"}));
+  EXPECT_EQ(mainMessages(), (std::vector<std::string>{"[col=300000]Failed[/col]", "[col=003000] rises[/col]"}));
   EXPECT_NE(scenario.icons.find(u"skill.singing"), nullptr);
 
-  mainMessages.clear();
+  clearMainMessages();
   EXPECT_EQ(Results("SkillTest('wisdom', -5)"), (Strings{"b:true"}));
-  EXPECT_EQ(mainMessages, (std::vector<std::string>{"[col=003000]Passed[/col]", "[col=003000]Wisdom rises[/col]"}));
+  EXPECT_EQ(mainMessages(), (std::vector<std::string>{"[col=003000]Passed[/col]", "[col=003000]Wisdom rises[/col]"}));
   EXPECT_EQ(innkeeperSkills.find(u"wisdom")->points, 3);
 
-  mainMessages.clear();
+  clearMainMessages();
   const Int before = innkeeperSkills.find(u"deception")->points;
   Run("TestWorkers() TestWorkers(30)");
   EXPECT_EQ(innkeeperSkills.find(u"deception")->points, before + 6);
   Run("SkillRise('passion', 2.9)");
   EXPECT_EQ(innkeeperSkills.find(u"passion")->points, 2);
-  EXPECT_TRUE(mainMessages.empty());
+  EXPECT_TRUE(mainMessages().empty());
 
   currentMode = &modeConversation;
   EXPECT_EQ(Results("TestSkill()"), (Strings{"b:false"}));
   currentMode = nullptr;
-  EXPECT_EQ(conversationMessages.size(), 2u);
-  EXPECT_EQ(conversationMessages[0], "[col=300000]Failed[/col]");
+  const Strings logged = conversationMessages();
+  EXPECT_EQ(logged.size(), 2u);
+  ASSERT_FALSE(logged.empty());
+  EXPECT_EQ(logged[0], "[color=531]       [col=300000]Failed[/col][/color]");
+  EXPECT_TRUE(mainMessages().empty());
   EXPECT_NE(scenario.icons.find(u"skill."), nullptr);
 }
 
@@ -349,9 +369,9 @@ TEST_F(ScriptStaff, PanicEmptiesTheGuestsAndBrawlStatsGoToTheCardsCharacter) {
   }
 
   EXPECT_EQ(Results("SetBrawlStat('speed', 3)"), (Strings{}));  // no card open
-  static Character *shown;
-  shown = second;
-  scriptHooks.guestCardCharacter = [] { return shown; };
+  // The card open on the second guest.
+  guiGuest.guest.set(second);
+  guiGuest.open_ = 1;
   // The card's guest fights with its resident's module.
   ASSERT_NE(second->fightingModule(), nullptr);
   FightingModule &m = *second->fightingModule();

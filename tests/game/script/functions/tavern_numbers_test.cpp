@@ -150,12 +150,17 @@ TEST_F(ScriptNumbers, TheHourIsStoredUnwrappedAndTheSpeedStepsPressTheirControls
   pressed.clear();
   gameStateHooks.hudStop = [] { pressed.push_back("stop"); };
   gameStateHooks.hudPlay = [] { pressed.push_back("play"); };
-  scriptHooks.hudSpeedUp = [] { pressed.push_back("speedUp"); };
-  scriptHooks.hudSpeedUpMax = [] { pressed.push_back("fastest"); };
   Time.setSpeed(2.7f);
-  for (const char *call :
-       {"GameSpeed(0)", "GameSpeed(1)", "GameSpeed(2)", "GameSpeed(4)", "GameSpeed(3)", "GameSpeed()"})
+  for (const char *call : {"GameSpeed(0)", "GameSpeed(1)", "GameSpeed(3)", "GameSpeed()"})
     EXPECT_EQ(Results(call), Strings{"f:2"}) << call;
-  EXPECT_EQ(pressed, (Strings{"stop", "play", "speedUp", "fastest"}));
+  EXPECT_EQ(pressed, (Strings{"stop", "play"}));
+  // The HUD's speed-up and fastest run the game at 2 and 4.
+  gameClock.speed = 0;
+  EXPECT_EQ(Results("GameSpeed(2)"), Strings{"f:2"});
+  EXPECT_FLOAT_EQ(Time.speed(), 2);
+  EXPECT_EQ(gameClock.speed, 1);
+  EXPECT_EQ(Results("GameSpeed(4)"), Strings{"f:4"});
+  EXPECT_EQ(Results("GameSpeed()"), Strings{"f:4"});
+  EXPECT_EQ(pressed, (Strings{"stop", "play"}));
 }
 }  // namespace

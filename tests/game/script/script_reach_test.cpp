@@ -1,8 +1,7 @@
-// The game's installers leave no script hook empty, and the filled hooks reach their owners: the
-// bank's loans and the notification panel's rows.
+// The script functions reach what they report on and post to in the landed game: the bank's
+// loans and the notification panel's rows.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "content/asset_ids.h"
@@ -11,7 +10,8 @@
 #include "game/base/game_hooks.h"
 #include "game/base/modes.h"
 #include "game/base/notification_messages.h"
-#include "game/script/script_hooks.h"
+#include "game/base/modes.h"
+#include "game/base/notification_messages.h"
 #include "game/tavern/bank.h"
 #include "script_test_support.h"
 #include "support/placeholder_assets.h"
@@ -19,38 +19,19 @@
 namespace {
 using namespace Ko;
 
-class ScriptHooksFilled : public ::testing::Test {
+class ScriptReach : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = scriptHooks;
-    scriptHooks = ScriptHooks();
-    wireLandedInitSteps();
-  }
-  void TearDown() override {
-    scriptHooks = saved_;
-    scriptRunner.close();
-  }
+  void SetUp() override { wireLandedInitSteps(); }
+  void TearDown() override { scriptRunner.close(); }
   static void Run(const char *source) {
     Script s;
     s.key = u"hooks";
     s.source = source;
     EXPECT_TRUE(s.run()) << source << ": " << s.error();
   }
-
- private:
-  ScriptHooks saved_;
 };
 
-TEST_F(ScriptHooksFilled, NoEntryIsLeftEmpty) {
-  using Slot = void (*)();
-  static_assert(sizeof(ScriptHooks) % sizeof(Slot) == 0, "every entry is a function pointer");
-  constexpr size_t count = sizeof(ScriptHooks) / sizeof(Slot);
-  Slot slots[count];
-  std::memcpy(slots, &scriptHooks, sizeof(slots));
-  for (size_t i = 0; i < count; ++i) EXPECT_NE(slots[i], nullptr) << "entry " << i << " of ScriptHooks, in order";
-}
-
-TEST_F(ScriptHooksFilled, GetLoanSumsWhatTheLoansStillOwe) {
+TEST_F(ScriptReach, GetLoanSumsWhatTheLoansStillOwe) {
   const Int before = bank.loans.count();
   Run("before = getLoan()");
   bank.loans.New().init(1100, String(u"Reedwick"));
@@ -64,7 +45,7 @@ TEST_F(ScriptHooksFilled, GetLoanSumsWhatTheLoansStillOwe) {
 
 // Outside a conversation a skill test's two lines become rows of the panel's first filter, with
 // the skill's icon.
-TEST_F(ScriptHooksFilled, SkillTestLinesGoToTheNotificationList) {
+TEST_F(ScriptReach, SkillTestLinesGoToTheNotificationList) {
   Ko::Test::PlaceholderAssets assets;
   Mode *mode = currentMode;
   currentMode = nullptr;
