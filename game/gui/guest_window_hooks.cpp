@@ -5,7 +5,6 @@
 #include "game/characters/guest_menu.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/frame/world_modes.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 #include "game/world/quests/challenge_hooks.h"

@@ -18,7 +18,6 @@
 #include "game/objects/display_lookups.h"
 #include "game/tavern/room.h"
 #include "game/characters/guest_menu.h"
-#include "game/frame/world_modes.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 
