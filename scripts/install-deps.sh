@@ -12,7 +12,7 @@ for arg in "$@"; do
 done
 
 packages=(
-  g++ cmake ninja-build pkg-config ccache git
+  g++ cmake ninja-build pkg-config ccache git python3
   liblua5.3-dev
   zlib1g-dev libzstd-dev liblz4-dev libsnappy-dev lzma-dev liblzma-dev
   libogg-dev libvorbis-dev libopus-dev libopusfile-dev libflac-dev
