@@ -12,7 +12,7 @@
 #include "fuzz_check.h"
 #include "fuzz_seeds.h"
 #include "game/content/scenario.h"
-#include "game/frame/starters.h"
+#include "game/editor/editor_map.h"
 #include "game/world/local_map.h"
 
 namespace {
