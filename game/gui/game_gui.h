@@ -99,7 +99,7 @@ void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offse
 void reopenHudTaskPanel();
 // The job seeker's offer flying in, while the offer is shown.
 void drawWorkerOfferPreview();
-// Every created window of that class name shown.
+// Every created window of that class name (letter case ignored) shown.
 void showCreatedWindow(const Ko::Char *name);
 // The alert box with only its close button.
 void showAlertBox(const Ko::String &text);

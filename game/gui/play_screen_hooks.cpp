@@ -28,7 +28,7 @@ void showAlertBox(const String &text) {
 
 void showCreatedWindow(const Char *name) {
   for (GameWindow &w : gameWindows)
-    if (w.created && String(w.name) == String(name)) w.window->show();
+    if (w.created && Compare(w.name, name, true) == 0) w.window->show();
 }
 
 void showPlayPanels() {
@@ -52,8 +52,7 @@ void installPlayScreenHooks() {
     } else if (n == u"GUI_Decorate") {
       if (Created(GameWindowId::GUI_Decorate)) guiDecorate.open();
     } else {
-      for (GameWindow &w : gameWindows)
-        if (w.created && Equal(String(w.name), n, true)) w.window->show();
+      showCreatedWindow(name);
     }
   });
 
