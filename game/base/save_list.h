@@ -4,7 +4,6 @@
 // Also the tavern template itself (a layout of pieces and furniture) and the loaders of a
 // scenario record from a file or from the archives.
 #include "engine/core/datetime.h"
-#include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
 #include "engine/core/memb.h"
 #include "engine/core/string.h"
@@ -62,13 +61,6 @@ inline SaveList saveList;
 Ko::Bool readSaveListEntry(Ko::File &f, SaveLoadElement &entry);
 Ko::Bool readScenarioListEntry(Ko::File &f, ScenarioElement &entry);
 Ko::Bool readTavernListEntry(Ko::File &f, tavernElement &entry);
-
-// The scenario record's reader and writer, filled by the scenario's owner; empty: nothing reads.
-struct ScenarioFileHooks {
-  Ko::Bool (*load)(Scenario &scenario, Ko::File &f) = nullptr;
-};
-KO_HOOKS(ScenarioFileHooks, load)
-inline ScenarioFileHooks scenarioFileHooks;
 
 // "Taverns/" + the cleaned name + ".tavern": name, author, description and the world objects.
 // False, logged, for a name that cleans to nothing or a file that cannot be written.

@@ -182,5 +182,4 @@ void installScenarioData() {
   // A save holds both copies of the world objects, so the first is always read past: the
   // tavern's record follows it.
   if (!row.load) row.load = [](File &f) { return scenario.load(f, true); };
-  Fill(scenarioFileHooks.load, [](Scenario &s, File &f) { return s.load(f); });
 }

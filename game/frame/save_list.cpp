@@ -154,8 +154,7 @@ Bool loadTavernTemplate(File &f) {
 namespace {
 // A scenario that does not read leaves the record as it was; the player is told.
 Bool ReadScenario(Scenario &record, File &f, const String &what) {
-  if (!scenarioFileHooks.load) return false;
-  if (scenarioFileHooks.load(record, f) && f.ok) return true;
+  if (record.load(f) && f.ok) return true;
   alertLoadFailure(String(u"The scenario could not be loaded: ") + what);
   return false;
 }

@@ -67,7 +67,6 @@ Members AllHooks() {
   Collect(questHooks, m);
   Collect(Ko::RendererFrame, m);
   Collect(reportPageHooks, m);
-  Collect(scenarioFileHooks, m);
   Collect(sideMenuHooks, m);
   Collect(sleepActionHooks, m);
   Collect(storyHooks, m);
@@ -108,7 +107,6 @@ std::vector<std::string> HookStructs() {
       "QuestHooks",
       "RendererFrameHooks",
       "ReportPageHooks",
-      "ScenarioFileHooks",
       "SideMenuHooks",
       "SleepActionHooks",
       "StoryHooks",

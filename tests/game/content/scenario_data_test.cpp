@@ -291,9 +291,7 @@ TEST_F(ScenarioData, DamagedInputLeavesTheRecord) {
 
 TEST_F(ScenarioData, SavesAndScenarioFilesReadThroughTheRecord) {
   const SaveRecordRow row = gameStateRows.scenario;
-  const ScenarioFileHooks files = scenarioFileHooks;
   gameStateRows.scenario = SaveRecordRow();
-  scenarioFileHooks = ScenarioFileHooks();
   installScenarioData();
 
   // A save's scenario row reads past its world objects even with the flag clear: the tavern's
@@ -326,7 +324,6 @@ TEST_F(ScenarioData, SavesAndScenarioFilesReadThroughTheRecord) {
   EXPECT_EQ(log.count("WARRINING: The scenario could not be loaded: " + Text(folder.name("cut.scenario"))), 1);
 
   gameStateRows.scenario = row;
-  scenarioFileHooks = files;
 }
 
 TEST(ScenarioCopy, HoldsTheMapPlacesWithItsOwnHome) {

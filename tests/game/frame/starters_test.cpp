@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/content/catalogues.h"
+#include "game/content/scenario.h"
 #include "game/editor/editor_map.h"
 #include "game/base/game_clock.h"
 #include "game/base/modes.h"
@@ -42,7 +44,6 @@ class Starters : public SaveTest::SaveFolder {
     SaveFolder::SetUp();
   }
   void TearDown() override {
-    scenarioFileHooks = ScenarioFileHooks();
     objectHooks.roomAt = nullptr;
     baseContentMerged = false;
     sandboxDifficulty = 2;
@@ -51,20 +52,16 @@ class Starters : public SaveTest::SaveFolder {
     scenario.del();
     SaveFolder::TearDown();
   }
-  // A base scenario in the folder, as the archives would hold it: one script and one resident.
+  // A base scenario in the folder, written by the scenario's own writer as the archives hold
+  // it: one script and one resident.
   void writeBaseScenario() {
+    auto base = std::make_unique<Scenario>();
+    base->addScript(String(u"00.functions"))->source = String8("baseRan = 1");
+    base->residents.getOrCreate(String(u"Bard"))->name = u"Bard";
     File f;
     ASSERT_TRUE(f.write(AssetIds::Scenario::Base.toText()));
-    f.putStr(u"00.functions");
-    f.putStr(u"baseRan = 1");
+    ASSERT_TRUE(base->save(f));
     f.close();
-    scenarioFileHooks.load = [](Scenario &s, File &file) {
-      String key = file.getStr();
-      Script *script = s.addScript(key);
-      script->source = String8(file.getStr());
-      s.residents.getOrCreate(String(u"Bard"))->name = u"Bard";
-      return file.ok;
-    };
   }
   Ko::Test::PlaceholderAssets assets_;
 };
