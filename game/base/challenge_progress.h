@@ -27,5 +27,3 @@ class ChallengeProgress {
 };
 extern ChallengeProgress challengeProgress;
 
-// Fills the tavern reset's challenge step with the global progress's reset, unless it is set.
-void installChallengeHooks();

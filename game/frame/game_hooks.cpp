@@ -254,7 +254,6 @@ void wireLandedInitSteps() {
   Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.drawCutsceneScreen, drawCutsceneScreen);
-  installChallengeHooks();
   installQuestHooks();
   Fill(challengeHooks.playSound, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
@@ -263,9 +262,6 @@ void wireLandedInitSteps() {
   installIntroMedia();
   installPersuasionCardsHooks();
   installPersuasionWheelHooks();
-  TavernHooks &t = tavernHooks;
-  Fill(t.clearModeLocks, clearModeLocks);
-  Fill(t.applyViewedStorey, [] { applyVisibleFloor(); });
   // Free decorating lets every object be moved and sold.
   Fill(objectHooks.editingOverride, [] { return Bool(modeDecorate.freeDecorate); });
   installSeasonMusic();

@@ -13,10 +13,6 @@ using namespace Ko;
 void installWorldModeHooks() {
   wireNotificationMessages();
   wireTutorialPointer();
-  Fill(tavernHooks.resetNotifications, [] {
-    notificationLog.clear();
-    notificationMessages.removeAll();
-  });
   NotificationHooks &n = notificationHooks;
   Fill(n.guestResident, [](Character &c, CacheRef<Image> &portrait, String &name) {
     Guest *g = asGuest(&c);

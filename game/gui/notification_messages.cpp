@@ -311,10 +311,6 @@ void postMainMessage(const String &text, Image *icon) {
 }
 
 void wireNotificationMessages() {
-  if (!tavernHooks.saveNotifications)
-    tavernHooks.saveNotifications = [](File &f) { notificationMessages.save(f); };
-  if (!tavernHooks.loadNotifications)
-    tavernHooks.loadNotifications = [](File &f) { return notificationMessages.load(f); };
   if (!notificationHooks.panelAdd) notificationHooks.panelAdd = postToNotificationPanel;
   if (!gameGui.updateNotificationMessages) gameGui.updateNotificationMessages = [] { notificationMessages.update(); };
   if (!gameGui.notificationPanelOpen)

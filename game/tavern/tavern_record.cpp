@@ -16,6 +16,8 @@
 #include "game/base/save_rows.h"
 #include "game/base/part_assets.h"
 #include "game/base/game_log.h"
+#include "game/base/game_lookups.h"
+#include "game/base/notification_messages.h"
 #include "game/script/script_timer.h"
 #include "game/script/scripted_event.h"
 #include "game/ai/virtual_target.h"
@@ -35,8 +37,6 @@ using AIRecord::Put;
 
 namespace {
 const Char TavernTag[] = u"tavern";
-const Char NotificationsTag[] = u"NotificationMessages";
-const Char NotificationTag[] = u"NotificationMessage";
 
 // The least bytes of one element of the counted lists: a menu position (version and tag
 // length), a letter (key length and two flags), a simple statistic (two text lengths and a
@@ -45,7 +45,6 @@ constexpr Int LeastMenuPosition = 5;
 constexpr Int LeastLetter = 3;
 constexpr Int LeastSimpleStat = 6;
 constexpr Int LeastAdvert = 4 + 1 + 4 + 1 + 12 + 1;
-constexpr Int LeastNotification = 4 + 1 + 1 + 16 + 12 + 8 + 1;
 
 void PutB(File &f, Byte b) { Put(f, b); }
 
@@ -153,43 +152,6 @@ Bool SkipLegacyNeeds(File &f) {
   return f.ok;
 }
 
-// The notification list's record, written empty while the list has no owner of its own.
-void SaveNotifications(File &f) {
-  if (tavernHooks.saveNotifications) {
-    tavernHooks.saveNotifications(f);
-    return;
-  }
-  Put(f, Int(1));
-  Put(f, Int(0));
-  f.putUInt(0);
-  f.putStr(NotificationsTag);
-}
-
-// Without an owner the entries are read and dropped.
-Bool LoadNotifications(File &f) {
-  if (tavernHooks.loadNotifications) return tavernHooks.loadNotifications(f);
-  Int version = 0;
-  Get(f, version);
-  if (f.ok && version == 1) {
-    Int mask = 0;
-    Get(f, mask);
-    UInt n = 0;
-    if (!GetCount(f, n, LeastNotification)) return false;
-    for (UInt i = 0; i < n && f.ok; ++i) {
-      Int own = 0;
-      Get(f, own);
-      if (own == 1) {
-        f.getUID();
-        f.getStr();
-        Byte skipped[16 + 12 + 8];
-        f.get(skipped, sizeof(skipped));
-      }
-      if (!f.ok || !ReadEndTag(f, NotificationTag)) return false;
-    }
-  }
-  return f.ok && ReadEndTag(f, NotificationsTag);
-}
-
 // The land grid must be the 64 x 64 cells of 32-bit integers; anything else is made anew.
 void CheckLandGrid(Image &grid) {
   if (grid.size.x == LandGridSize && grid.size.y == LandGridSize && grid.size.z == 1 && grid.type == I32 &&
@@ -288,7 +250,7 @@ Bool TavernState::save(File &f) const {
   if (!SaveAdverts(f, adverts)) return false;
   Put(f, patronThreshold);
   if (!bank.save(f) || !threats.save(f) || !virtualTargets.save(f)) return false;
-  SaveNotifications(f);
+  notificationMessages.save(f);
   Put(f, outhouseFeeUnlocked);
   Put(f, advertsLocked);
   Put(f, randomAdventuresUnlocked);
@@ -423,8 +385,8 @@ Bool TavernState::loadVersion(File &f, Int v) {
   if (v >= 18 && !bank.load(f)) return false;
   if (v >= 17 && !threats.load(f)) return false;
   if (v >= 13 && !virtualTargets.load(f)) return false;
-  if (v == 23 && tavernHooks.applyViewedStorey) tavernHooks.applyViewedStorey();
-  if (v >= 26 && !LoadNotifications(f)) return false;
+  if (v == 23) applyVisibleFloor();
+  if (v >= 26 && !notificationMessages.load(f)) return false;
   if (v >= 28) {
     Get(f, outhouseFeeUnlocked);
     Get(f, advertsLocked);

@@ -30,6 +30,10 @@
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_fire.h"
+#include "game/base/challenge_progress.h"
+#include "game/base/notification_messages.h"
+#include "game/base/notifications.h"
+#include "game/base/quest_adventurer.h"
 #include "game/base/quest_manager.h"
 
 using namespace Ko;
@@ -146,7 +150,9 @@ void ClearWorld() {
 
 void TavernState::resetState() {
   resetScripts();
-  if (tavernHooks.resetNotifications) tavernHooks.resetNotifications();
+  // The notification log and the popup queue go together.
+  notificationLog.clear();
+  notificationMessages.removeAll();
   resetJobMarket();
   stagePosition = Vec(2, 0, -6);
   resetScriptedEvents();
@@ -200,10 +206,10 @@ void TavernState::resetState() {
   specialGuestIntervalFactor = 1.0f;
   brawlController.reset();
   tavernFire.reset();
-  if (tavernHooks.resetChallenges) tavernHooks.resetChallenges();
+  challengeProgress.reset();
   currentChallengeKey.clear();
   currentChallenge = nullptr;
-  if (tavernHooks.clearModeLocks) tavernHooks.clearModeLocks();
+  clearModeLocks();
   if (initSteps.buildNeedCatalogue) initSteps.buildNeedCatalogue();
 }
 
@@ -313,9 +319,8 @@ void TavernState::tick() {
   }
   for (Int i = adverts.count() - 1; i >= 0; --i)
     if (!adverts[i].update()) adverts.removeElement(&adverts[i], true);
-  if (tavernHooks.updateQuest)
-    for (Int i = adventurerQuests.count() - 1; i >= 0; --i)
-      if (!tavernHooks.updateQuest(adventurerQuests[i])) adventurerQuests.removeElement(&adventurerQuests[i], true);
+  for (Int i = adventurerQuests.count() - 1; i >= 0; --i)
+    if (!adventurerQuests[i].update()) adventurerQuests.removeElement(&adventurerQuests[i], true);
 }
 
 void TavernState::newDay() {

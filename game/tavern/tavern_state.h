@@ -175,33 +175,19 @@ extern TavernState tavernState;
 // The fixed icons of the gossip pools, by type 1 to 3; zero for other types.
 Ko::UID gossipPoolIcon(Ko::Int type);
 
-// What the tavern state asks of the parts above the simulation, each filled by its owner at
-// start-up: the sound bank (game/presentation), the notification popups and the inn menu
-// (game/gui), the challenges and the quests (game/world), the modes and the viewed storey
-// (game/frame). They lie above the tavern, so the tavern cannot call them; an empty hook is the
-// absent part (the step does nothing).
+// What the tavern state asks of other parts, each filled by its owner at start-up: the inn menu
+// (game/gui's own install; the gui lies above the tavern, so the tavern cannot call it), the voice
+// line through the sound bank and the quest manager's step (filled by the frame's start-up and the
+// quests' install). An empty hook is the absent part (the step does nothing).
 struct TavernHooks {
   // The voice line through the sound bank.
   void (*playVoiceLine)(const Ko::Char *name, Ko::Flt cooldown) = nullptr;
-  // The reset's steps of those parts, in its order: the notification log and the popup queue
-  // together; the challenges' progress; the mode locks.
-  void (*resetNotifications)() = nullptr;
-  void (*resetChallenges)() = nullptr;
-  void (*clearModeLocks)() = nullptr;
-  // The tick's steps: the quest manager and a quest's update (false ends it; without a hook it
-  // stays).
+  // The tick's step of the quest manager.
   void (*updateQuestManager)() = nullptr;
-  Ko::Bool (*updateQuest)(QuestAdventurer &quest) = nullptr;
   // The inn-menu window shows the room services again.
   void (*refreshInnMenu)() = nullptr;
-  // The record's steps of other owners: the notification list's record (written empty, and
-  // read and dropped, without them); version 23's viewed storey applied to the storeys above it.
-  void (*saveNotifications)(Ko::File &f) = nullptr;
-  Ko::Bool (*loadNotifications)(Ko::File &f) = nullptr;
-  void (*applyViewedStorey)() = nullptr;
 };
-KO_HOOKS(TavernHooks, playVoiceLine, resetNotifications, resetChallenges, clearModeLocks,
-         updateQuestManager, updateQuest, refreshInnMenu, saveNotifications, loadNotifications, applyViewedStorey)
+KO_HOOKS(TavernHooks, playVoiceLine, updateQuestManager, refreshInnMenu)
 inline TavernHooks tavernHooks;
 
 // The save game's tavern row, the loans' and the adverts' steps.

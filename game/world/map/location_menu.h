@@ -1,6 +1,7 @@
 #pragma once
-// What a place's interaction menu opens: the windows that live above the world map. An empty
-// hook is a window not there; its entry then does nothing.
+// What a place's interaction menu opens: the windows of game/gui, which lies above the world map,
+// so the menu cannot call them. The gui's location-menu install fills them (the message box from
+// the alert's own install). An empty hook is a window not there; its entry then does nothing.
 #include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 

@@ -71,10 +71,6 @@ void ChallengeProgress::reset() {
   timer = 1.0f;
 }
 
-void installChallengeHooks() {
-  Fill(tavernHooks.resetChallenges, [] { challengeProgress.reset(); });
-}
-
 void Challenge::tick(ChallengeProgress &progress, Dbl step) {
   progress.timer = Flt(progress.timer - step);
   if (progress.timer < 0) {

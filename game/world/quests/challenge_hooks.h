@@ -1,6 +1,8 @@
 #pragma once
-// What the sandbox challenges call of the parts above them; an empty hook is the absent case
-// (nothing is played, marked or refreshed).
+// What the sandbox challenges call of the parts above them: the side menu's mark and the
+// journal's page (game/gui, filled by the guest windows' install) and the challenge sound (filled
+// by the frame's start-up). An empty hook is the absent case (nothing is played, marked or
+// refreshed).
 #include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"

@@ -121,7 +121,6 @@ void installQuestHooks() {
   if (!s.buildCampaignQuests) s.buildCampaignQuests = createCampaignQuests;
   TavernHooks &t = tavernHooks;
   Fill(t.updateQuestManager, [] { questManager.update(); });
-  Fill(t.updateQuest, [](QuestAdventurer &quest) { return quest.update(); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.transportCount, [] { return transports.count(); });
 }

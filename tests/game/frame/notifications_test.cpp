@@ -90,8 +90,6 @@ TEST_F(Notifications, EveryEntryWaitsItsTurnInThePopupForSevenSecondsAfterTheLas
   // the game state loaded before the reset.
   notificationLog.popup.loadImages();
   addNotification(String(u"c"), 3);
-  installWorldModeHooks();
-  ASSERT_TRUE(tavernHooks.resetNotifications);
   tavernState.resetState();
   EXPECT_EQ(notificationLog.entries.count(), 0);
   EXPECT_EQ(notificationLog.queue.count(), 0);

@@ -281,21 +281,7 @@ TEST_F(Challenges, FailedConditionKeepsItsChallengeOpen) {
   }
 }
 
-TEST_F(Challenges, TavernResetEmptiesTheProgressAfterTheFightsAndTheFire) {
-  // What the fights and the fire still hold when the challenges' own reset runs.
-  static std::vector<std::string> order;
-  static void (*resetProgress)() = nullptr;
-  order.clear();
-  const TavernHooks saved = tavernHooks;
-  tavernHooks.resetChallenges = nullptr;
-  installChallengeHooks();
-  resetProgress = tavernHooks.resetChallenges;
-  ASSERT_NE(resetProgress, nullptr);
-  tavernHooks.resetChallenges = [] {
-    order.push_back("fights " + std::to_string(brawlController.fightActive + brawlController.fightDay));
-    order.push_back("fire " + std::to_string(tavernFire.active + tavernFire.noWater));
-    resetProgress();
-  };
+TEST_F(Challenges, TavernResetEmptiesTheProgressTheFightsAndTheFire) {
   brawlController.fightActive = 1;
   brawlController.fightDay = 4;
   tavernFire.active = 1;
@@ -303,9 +289,10 @@ TEST_F(Challenges, TavernResetEmptiesTheProgressAfterTheFightsAndTheFire) {
   Add("open");
   challengeProgress.rebuild();
   challengeProgress.timer = 0.25f;
+  ASSERT_GT(challengeProgress.checkList.count(), 0);
   tavernState.resetState();
-  tavernHooks = saved;
-  EXPECT_EQ(order, (std::vector<std::string>{"fights 0", "fire 0"}));
+  EXPECT_EQ(brawlController.fightActive + brawlController.fightDay, 0);
+  EXPECT_EQ(tavernFire.active + tavernFire.noWater, 0);
   EXPECT_EQ(challengeProgress.checkList.count(), 0);
   EXPECT_FLOAT_EQ(challengeProgress.timer, 1.0f);
 }
