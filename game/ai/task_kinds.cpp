@@ -19,6 +19,7 @@
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 
@@ -294,7 +295,7 @@ void ResourcesCheck(Task &task, Worker &worker) {
   const BaseResources *known = findResource(resource);
   const CacheRef<Image> icon = known ? known->icon : CacheRef<Image>();
   postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0, 21, object);
-  if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL20A", 30);
+  if (userSettings.voiceNotifications) soundBank.play(u"VedadeL20A", 30);
 }
 
 void ResourcesOtherCheck(Task &task, Worker &worker) {

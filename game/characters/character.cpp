@@ -35,6 +35,7 @@
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 
@@ -120,7 +121,7 @@ void Character::addStatus(const CharacterStatus &status) {
     copy = *sickness;
     copy.start(*this, false);
     if (asWorker(this)) {
-      if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL10", -1);
+      if (userSettings.voiceNotifications) soundBank.play(u"VedadeL10", -1);
       setDefaultState(String(u"workingSick"));
       ai.state.switchTo(String(u"workingSick"), false);
     }

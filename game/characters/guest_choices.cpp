@@ -12,12 +12,13 @@
 #include "game/base/world_overlays.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 
 namespace {
 void Voice(const Char *line, Flt cooldown) {
-  if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(line, cooldown);
+  if (userSettings.voiceNotifications) soundBank.play(line, cooldown);
 }
 
 Bool HasTag(const Recipe &recipe, const Char *tag) {

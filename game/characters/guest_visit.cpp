@@ -17,13 +17,14 @@
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
+#include "game/base/sound_bank.h"
 #include "content/asset_ids.h"
 
 using namespace Ko;
 
 namespace {
 void Voice(const Char *line) {
-  if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(line, -1);
+  if (userSettings.voiceNotifications) soundBank.play(line, -1);
 }
 
 void Notify(const String &text, Int kind, const Image *image, const Image *image2, TulObject *target) {

@@ -251,11 +251,9 @@ void wireLandedInitSteps() {
   installStatusCatalogues();
   installThreatHooks();
   installTavernRecordHooks();
-  Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.drawCutsceneScreen, drawCutsceneScreen);
   installQuestHooks();
-  Fill(challengeHooks.playSound, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
   if (!s.showFirstSplash) s.showFirstSplash = showFirstSplash;
   if (!s.startIntro) s.startIntro = startIntro;

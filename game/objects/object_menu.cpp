@@ -13,6 +13,7 @@
 #include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
 #include "game/tavern/tavern_state.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 
@@ -254,7 +255,7 @@ void GameObject::onMenuChoice(CentextMenuElem choice) {
       // A labourer of any tier clears rubble: the group, not one profession's key.
       if (!countWorkersInGroup(String(u"laborer"))) {
         Notify(u"suggestions.rubble"_tk, 22, AssetIds::Image::suggestion_rubble, this);
-        if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(u"VedadeL22", -1);
+        if (userSettings.voiceNotifications) soundBank.play(u"VedadeL22", -1);
       }
       break;
     case 24: {

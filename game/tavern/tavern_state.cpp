@@ -35,6 +35,7 @@
 #include "game/base/notifications.h"
 #include "game/base/quest_adventurer.h"
 #include "game/base/quest_manager.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 
@@ -89,9 +90,8 @@ void TavernState::removeGold(Int amount, Int category) {
 void TavernState::addFame(Flt amount, Bool silent) {
   Flt old = fame;
   fame = old + amount;
-  if (!silent && std::trunc(old * 10) < std::trunc(fame * 10) && userSettings.voiceNotifications &&
-      tavernHooks.playVoiceLine)
-    tavernHooks.playVoiceLine(u"VedadeL1", -1);
+  if (!silent && std::trunc(old * 10) < std::trunc(fame * 10) && userSettings.voiceNotifications)
+    soundBank.play(u"VedadeL1", -1);
   if (fame > fameLimit) fame = fameLimit;
   updateNeeds();
 }

@@ -176,18 +176,16 @@ extern TavernState tavernState;
 Ko::UID gossipPoolIcon(Ko::Int type);
 
 // What the tavern state asks of other parts, each filled by its owner at start-up: the inn menu
-// (game/gui's own install; the gui lies above the tavern, so the tavern cannot call it), the voice
-// line through the sound bank and the quest manager's step (filled by the frame's start-up and the
-// quests' install). An empty hook is the absent part (the step does nothing).
+// (game/gui's own install; the gui lies above the tavern, so the tavern cannot call it) and the
+// quest manager's step (the quests' install). An empty hook is the absent part (the step does
+// nothing).
 struct TavernHooks {
-  // The voice line through the sound bank.
-  void (*playVoiceLine)(const Ko::Char *name, Ko::Flt cooldown) = nullptr;
   // The tick's step of the quest manager.
   void (*updateQuestManager)() = nullptr;
   // The inn-menu window shows the room services again.
   void (*refreshInnMenu)() = nullptr;
 };
-KO_HOOKS(TavernHooks, playVoiceLine, updateQuestManager, refreshInnMenu)
+KO_HOOKS(TavernHooks, updateQuestManager, refreshInnMenu)
 inline TavernHooks tavernHooks;
 
 // The save game's tavern row, the loans' and the adverts' steps.

@@ -14,6 +14,7 @@
 #include "game/base/settings.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 namespace Anim = AssetIds::Animation;
@@ -48,7 +49,7 @@ Need *servedNeed(Action &action) {
 }
 
 void playVisitVoice(const Char *line, Flt cooldown) {
-  if (userSettings.voiceNotifications && tavernHooks.playVoiceLine) tavernHooks.playVoiceLine(line, cooldown);
+  if (userSettings.voiceNotifications) soundBank.play(line, cooldown);
 }
 
 void linkNeed(Action &action, Character &character, Int index) {

@@ -9,6 +9,7 @@
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
+#include "game/base/sound_bank.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"
@@ -110,7 +111,7 @@ void Challenge::complete(Challenge &c) {
   if (c.showNotification) {
     addNotification(langTexts.get(String(u"basic.completed"_tk), false) + u"\n" + c.title, CompletedNotification,
                     CacheRef<Image>(AssetIds::Image::challenge_completed));
-    if (challengeHooks.playSound) challengeHooks.playSound(u"sfxQuest", -1);
+    soundBank.play(u"sfxQuest", -1);
   }
   // The scripts may touch the table; what follows them is taken first.
   const String repeat = c.repeatScript;

@@ -22,6 +22,7 @@
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
 #include "support/utf8_text.h"
+#include "support/voice_lines.h"
 
 namespace {
 using namespace Ko;
@@ -33,7 +34,12 @@ struct Voice {
   std::string line;
   Flt cooldown;
 };
-std::vector<Voice> voices;
+Ko::Test::VoiceLines heard;
+std::vector<Voice> Voices() {
+  std::vector<Voice> lines;
+  for (const auto &line : heard.heard()) lines.push_back({line.first, Flt(line.second)});
+  return lines;
+}
 std::vector<Guest *> forgotten;
 
 Int Logged(const Character &who, const char *line) {
@@ -59,10 +65,9 @@ class GuestVisit : public ::testing::Test {
     savedTavern_ = tavernHooks;
     savedVisit_ = visitHooks;
     savedVoice_ = userSettings.voiceNotifications;
-    voices.clear();
+    heard.listen();
     notificationLog.clear();
     forgotten.clear();
-    tavernHooks.playVoiceLine = [](const Char *line, Flt cooldown) { voices.push_back({Text(String(line)), cooldown}); };
     visitHooks.forgetShownGuest = [](Guest &g) { forgotten.push_back(&g); };
     tavernFire = TavernFireController();
     buildTaskRegistry();
@@ -71,6 +76,7 @@ class GuestVisit : public ::testing::Test {
     tavernHooks = savedTavern_;
     visitHooks = savedVisit_;
     userSettings.voiceNotifications = savedVoice_;
+    Ko::Test::VoiceLines::stop();
     tavernFire = TavernFireController();
     notificationLog.clear();
   }
@@ -258,7 +264,7 @@ TEST_F(GuestVisit, WithoutAFreeDiningSeatTheSearchTellsThePlayerAndAGuestWithout
     Bool leaves;
   } cases[] = {{"voice on", true, -1, true}, {"voice off", false, -1, true}, {"tenant", true, 7, false}};
   for (const Case &c : cases) {
-    voices.clear();
+    heard.clear();
     notificationLog.clear();
     userSettings.voiceNotifications = c.voice;
     Guest &g = tavern.guest(Vec(10, 0, 4));
@@ -270,11 +276,11 @@ TEST_F(GuestVisit, WithoutAFreeDiningSeatTheSearchTellsThePlayerAndAGuestWithout
     ASSERT_EQ(notificationLog.entries.count(), 1) << c.name;
     EXPECT_EQ(Text(notificationLog.entries[0].text), "More seats!") << c.name;
     if (c.voice) {
-      ASSERT_EQ(voices.size(), 1u) << c.name;
-      EXPECT_EQ(voices[0].line, "VedadeL24") << c.name;
-      EXPECT_EQ(voices[0].cooldown, 60) << c.name;
+      ASSERT_EQ(Voices().size(), 1u) << c.name;
+      EXPECT_EQ(Voices()[0].line, "VedadeL24") << c.name;
+      EXPECT_EQ(Voices()[0].cooldown, 60) << c.name;
     } else {
-      EXPECT_TRUE(voices.empty()) << c.name;
+      EXPECT_TRUE(Voices().empty()) << c.name;
     }
     // Giving up puts the leave on top of the failed search.
     ASSERT_EQ(g.ai.actions.count(), c.leaves ? 2 : 1) << c.name;
@@ -332,16 +338,16 @@ TEST_F(GuestVisit, OnlyAGuestWithoutARoomAboveZeroGoesToTheCounter) {
 
 TEST_F(GuestVisit, WithoutCountersTheSearchFailsWithTheVoiceLineWhenVoicesAreOn) {
   for (Bool voice : {true, false}) {
-    voices.clear();
+    heard.clear();
     userSettings.voiceNotifications = voice;
     Guest &g = tavern.guest(Vec(10, 0, 4));
     Bool started = true;
     Start(g, "guestFindCounter", nullptr, &started);
     EXPECT_FALSE(started);
-    ASSERT_EQ(voices.size(), voice ? 1u : 0u);
+    ASSERT_EQ(Voices().size(), voice ? 1u : 0u);
     if (voice) {
-      EXPECT_EQ(voices[0].line, "VedadeL47");
-      EXPECT_EQ(voices[0].cooldown, 45);
+      EXPECT_EQ(Voices()[0].line, "VedadeL47");
+      EXPECT_EQ(Voices()[0].cooldown, 45);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "game/content/scenario.h"
 #include "game/tavern/base_resources.h"
 #include "tests/game/ai/work_fixture.h"
+#include "support/voice_lines.h"
 
 namespace AITest {
 namespace {
@@ -180,10 +181,8 @@ TEST_F(TaskKinds, AWorkerWithoutDutiesGetsOnlySwitchingAndABurningFire) {
 }
 
 TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
-  static int voices = 0;
-  static std::string lastVoice;
-  static Flt lastCooldown = 0;
-  voices = 0;
+  Ko::Test::VoiceLines voices;
+  voices.listen();
   // The warnings on the notification panel's list: category 0, and a click goes to the object.
   notificationMessages.removeAll();
   auto notes = [] {
@@ -199,11 +198,6 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
     r.key = key;
     r.setup(1, 10, CacheRef<Image>(), UID());
   }
-  tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) {
-    ++voices;
-    lastVoice = Text(String(name));
-    lastCooldown = cooldown;
-  };
   const Bool voice = userSettings.voiceNotifications;
   userSettings.voiceNotifications = true;
   Duty(2, 2);
@@ -220,13 +214,13 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
   EXPECT_EQ(notes(), 0);
 
   // No store takes bread: one warning however often workers look, and the object keeps a mark.
-  for (int i = 0; i < 3; ++i) carry.prototype->checkWorker(carry, worker_);
+  carry.prototype->checkWorker(carry, worker_);
+  EXPECT_EQ(voices.heard(), (std::vector<Ko::Test::VoiceLines::Line>{{"VedadeL20A", 30}}));
+  for (int i = 0; i < 2; ++i) carry.prototype->checkWorker(carry, worker_);
   EXPECT_TRUE(carry.blocked);
   EXPECT_FLOAT_EQ(bakery.var(String(u"takeMe")).asFloat(), 24);
   EXPECT_EQ(notes(), 1);
-  EXPECT_EQ(voices, 1);
-  EXPECT_EQ(lastVoice, "VedadeL20A");
-  EXPECT_FLOAT_EQ(lastCooldown, 30);
+  EXPECT_EQ(voices.heard().size(), 1u);
 
   // Water is marked but never warned of.
   GameObject &well = Device(Vec());

@@ -333,7 +333,6 @@ TEST_F(SoundBankTest, TheStartUpFillsTheBankAndTheFamesVoiceLinePlaysFromIt) {
   const ObjectHooks objects = objectHooks;
   const Bool voice = userSettings.voiceNotifications;
   initSteps.defineVoiceLines = nullptr;
-  tavernHooks.playVoiceLine = nullptr;
   wireLandedInitSteps();
   start();
   ASSERT_NE(initSteps.defineVoiceLines, nullptr);

@@ -26,6 +26,7 @@
 #include "tests/game/characters/body_fixture.h"
 #include "support/fixture_tavern.h"
 #include "support/utf8_text.h"
+#include "support/voice_lines.h"
 
 namespace ChrTest {
 namespace {
@@ -38,7 +39,7 @@ class People : public BodyTest {
     buildActionRegistry();
     delayedActionController.clear();
     notificationLog.clear();
-    voices.clear();
+    voiceLines.listen();
     userSettings.voiceNotifications = true;
   }
   void TearDown() override {
@@ -46,14 +47,12 @@ class People : public BodyTest {
     delayedActionController.clear();
     notificationLog.clear();
     userSettings = UserSettings();
+    Ko::Test::VoiceLines::stop();
     BodyTest::TearDown();
   }
-  // The hooks of the Parts the characters call, recording what they were asked.
-  void record() {
-    tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) { voices.push_back({Text(name), Int(cooldown)}); };
-  }
-
-  static inline std::vector<std::pair<std::string, Int>> voices;
+  // The voice lines the characters asked for.
+  static const std::vector<Ko::Test::VoiceLines::Line> &voices() { return voiceLines.heard(); }
+  static inline Ko::Test::VoiceLines voiceLines;
   // The notifications posted, text and kind, oldest first.
   static std::vector<std::pair<std::string, Int>> Notes() {
     std::vector<std::pair<std::string, Int>> posted;
@@ -83,7 +82,6 @@ TEST_F(People, DrinkSchedulesPassingOutOrVomitingByLevelAndTraits) {
       {2, false, {"sickly"}, 0, 0.03f},  // a guest's traits do not count
       {1.5f, false, {}, 0, 0},
   };
-  record();
   Random.seed(UID(7, 7, 7, 7));
   Worker worker;
   Character guest;
@@ -125,7 +123,6 @@ Sickness Cold(Int effects = 0) {
 }
 
 TEST_F(People, ASicknessIsAddedOnceWithOneNotificationAndPutsAWorkerOnSickWork) {
-  record();
   Worker worker;
   worker.name_ = u"Bob";
   worker.ai.state.switchTo(String(u"working"), false);
@@ -135,7 +132,7 @@ TEST_F(People, ASicknessIsAddedOnceWithOneNotificationAndPutsAWorkerOnSickWork) 
   EXPECT_EQ(worker.sicknesses[0].owner, &worker);  // started on its new owner
   ASSERT_EQ(Notes().size(), 1u);
   EXPECT_EQ(Notes()[0], (std::pair<std::string, Int>{"Bob is affected by a cold", 15}));
-  EXPECT_EQ(voices, (std::vector<std::pair<std::string, Int>>{{"VedadeL10", -1}}));
+  EXPECT_EQ(voices(), (std::vector<std::pair<std::string, Int>>{{"VedadeL10", -1}}));
   EXPECT_EQ(Text(worker.defaultState), "workingSick");
   EXPECT_EQ(Text(worker.ai.state.currentKey), "workingSick");
 
@@ -148,7 +145,7 @@ TEST_F(People, ASicknessIsAddedOnceWithOneNotificationAndPutsAWorkerOnSickWork) 
   EXPECT_EQ(Text(guest.ai.state.currentKey), "waiting");
   Worker quiet;
   quiet.addStatus(Cold());
-  EXPECT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices().size(), 1u);
 
   // Positive statuses go in their own list, once; a plain status is no kind of either.
   PositiveStatus song;

@@ -110,16 +110,16 @@ TEST_F(Choices, AnEmptyMenuFailsTheNeedWithItsComplaint) {
   EXPECT_TRUE(failed);
   EXPECT_EQ(orderList.count(), 0);
   EXPECT_EQ(g.order.get(), nullptr);
-  ASSERT_EQ(world.voices.size(), 1u);
+  ASSERT_EQ(world.voices.heard().size(), 1u);
   // The sound bank lets the line play again only after its 35 seconds.
-  EXPECT_EQ(world.voices[0], (std::pair<std::string, Int>{"VedadeL15", 35}));
+  EXPECT_EQ(world.voices.heard()[0], (std::pair<std::string, Int>{"VedadeL15", 35}));
   EXPECT_EQ(g.chat.queue.count(), 1);
   EXPECT_FLOAT_EQ(g.mood, -3);
 
   failed = false;
   EXPECT_EQ(g.chooseOrder(String(u"Drink"), failed), nullptr);
   EXPECT_TRUE(failed);
-  EXPECT_EQ(world.voices.back(), (std::pair<std::string, Int>{"VedadeL14", 35}));
+  EXPECT_EQ(world.voices.heard().back(), (std::pair<std::string, Int>{"VedadeL14", 35}));
   EXPECT_FLOAT_EQ(g.mood, -5);
 
   // Without voice notifications no line is asked for; a guest of no group only complains aloud.
@@ -128,7 +128,7 @@ TEST_F(Choices, AnEmptyMenuFailsTheNeedWithItsComplaint) {
   failed = false;
   EXPECT_EQ(h.chooseOrder(String(u"Eat"), failed), nullptr);
   EXPECT_TRUE(failed);
-  EXPECT_EQ(world.voices.size(), 2u);
+  EXPECT_EQ(world.voices.heard().size(), 2u);
   EXPECT_EQ(h.chat.queue.count(), 0);
   EXPECT_EQ(h.impressions.count(), 0);
 }

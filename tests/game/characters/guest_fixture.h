@@ -32,6 +32,7 @@
 #include "support/placeholder_assets.h"
 #include "tests/game/script/script_test_support.h"
 #include "support/utf8_text.h"
+#include "support/voice_lines.h"
 
 namespace GuestTest {
 using namespace Ko;
@@ -55,15 +56,11 @@ struct Note {
 // Everything the stand-ins were asked, and what they answer.
 struct World {
   std::vector<std::string> calls;  // what the tests' own stand-ins note
-  std::vector<std::pair<std::string, Int>> voices;
+  Ko::Test::VoiceLines voices;  // the voice lines the guests asked the sound bank for
 };
 inline World world;
 
-inline void InstallStandIns() {
-  tavernHooks.playVoiceLine = [](const Char *name, Flt cooldown) {
-    world.voices.push_back({Text(name), Int(cooldown)});
-  };
-}
+inline void InstallStandIns() { world.voices.listen(); }
 
 // What every guest test resets and builds.
 struct GuestTools {

@@ -43,7 +43,7 @@ TEST_F(Visit, ArrivingTwiceCountsTheVisitOnce) {
   // The bard's visit and the first of its group are noted once each.
   EXPECT_EQ(NotesOf(12), 1);
   EXPECT_EQ(NotesOf(11), 1);
-  EXPECT_EQ(world.voices, (std::vector<std::pair<std::string, Int>>{{"VedadeL16", -1}}));
+  EXPECT_EQ(world.voices.heard(), (std::vector<std::pair<std::string, Int>>{{"VedadeL16", -1}}));
   // The pool: the 25 common keys, then the group's ten.
   ASSERT_EQ(g.chat.randomPool.count(), 35);
   EXPECT_EQ(Text(g.chat.randomPool[25]), "sailors0");

@@ -25,6 +25,7 @@
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/characters/test_character.h"
 #include "support/utf8_text.h"
+#include "support/voice_lines.h"
 
 namespace ChrTest {
 namespace {
@@ -37,8 +38,7 @@ class Workers : public BodyTest {
     workerHooks = WorkerHooks();
     if (!actionRegistry.count()) buildActionRegistry();
     soundBank.defineVoiceLines();
-    MarkVoices();
-    heard.clear();
+    voiceLines.listen();
     notificationLog.clear();
     userSettings.voiceNotifications = true;
     createProfessions();
@@ -49,7 +49,7 @@ class Workers : public BodyTest {
   void TearDown() override {
     workerHooks = WorkerHooks();
     notificationLog.clear();
-    for (Int i = 0; i < soundBank.count(); ++i) soundBank[i].cooldown = -1;
+    Ko::Test::VoiceLines::stop();
     bubbles.clear();
     effectList.clear();
     userSettings = UserSettings();
@@ -79,19 +79,13 @@ class Workers : public BodyTest {
     return e;
   }
 
-  // The sound bank's lines the worker asked for, in order: every entry carries a cooldown no
-  // request sets, so an asked one shows by its new cooldown, and is marked again.
-  static constexpr Flt Unasked = -5;
-  static void MarkVoices() {
-    for (Int i = 0; i < soundBank.count(); ++i) soundBank[i].cooldown = Unasked;
+  // The names of the sound bank's lines the worker asked for.
+  static std::vector<std::string> voices() {
+    std::vector<std::string> names;
+    for (const auto &line : voiceLines.heard()) names.push_back(line.first);
+    return names;
   }
-  static const std::vector<std::string> &voices() {
-    for (Int i = 0; i < soundBank.count(); ++i)
-      if (soundBank[i].cooldown != Unasked) heard.push_back(Text(soundBank[i].name));
-    MarkVoices();
-    return heard;
-  }
-  static inline std::vector<std::string> heard;
+  static inline Ko::Test::VoiceLines voiceLines;
   // The notifications posted, text and kind, oldest first.
   static std::vector<std::pair<std::string, Int>> Notes() {
     std::vector<std::pair<std::string, Int>> posted;

@@ -4,6 +4,7 @@
 #include "game/base/settings.h"
 #include "game/content/scenario.h"
 #include "object_work_fixture.h"
+#include "support/voice_lines.h"
 
 namespace FurnitureTest {
 namespace {
@@ -166,7 +167,8 @@ TEST_F(Menu, RemovalWindowsAndGamesReachTheirOwners) {
   static std::vector<std::string> calls;
   calls.clear();
   langTexts.set(u"suggestions.rubble", u"Rubble", false);
-  tavernHooks.playVoiceLine = [](const Char *line, Flt) { calls.push_back(Text(String(line))); };
+  Ko::Test::VoiceLines voices;
+  voices.listen();
   objectHooks.openObjectWindow = [](TulObject &) { calls.push_back("window"); };
   objectHooks.openQuestWindow = [] { calls.push_back("quests"); };
   // The game state's worker list over the workers: a foreman is a labourer of the third tier.
@@ -179,7 +181,8 @@ TEST_F(Menu, RemovalWindowsAndGamesReachTheirOwners) {
   Choose(junk, 20);
   EXPECT_EQ(TaskKeys(junk), std::vector<std::string>{"removeObject"});
   EXPECT_EQ(Notes(), std::vector<std::string>{"Rubble/22"});
-  EXPECT_EQ(calls, std::vector<std::string>{"VedadeL22"});
+  EXPECT_EQ(voices.heard(), (std::vector<Ko::Test::VoiceLines::Line>{{"VedadeL22", -1}}));
+  EXPECT_TRUE(calls.empty());
   Worker &foreman = Workers.New();
   foreman.professionKey = u"laborer3";
   foreman.professionGroup = u"laborer";
@@ -190,7 +193,7 @@ TEST_F(Menu, RemovalWindowsAndGamesReachTheirOwners) {
 
   Choose(junk, 3);
   Choose(junk, 87);
-  EXPECT_EQ(calls, (std::vector<std::string>{"VedadeL22", "window", "quests"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"window", "quests"}));
   GameObject &dice = setUp(u"gamblingEquips");
   Choose(dice, 93);
   EXPECT_EQ(modeDice.table.get(), &dice);

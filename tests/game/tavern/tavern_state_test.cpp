@@ -19,27 +19,24 @@
 #include "support/placeholder_assets.h"
 #include "game/base/settings.h"
 #include "game/tavern/tavern_state.h"
+#include "support/voice_lines.h"
 
 namespace {
-struct Voice {
-  static inline std::vector<std::string> lines;
-};
+// The sound bank's lines the tavern asked for.
+Ko::Test::VoiceLines voices;
 
 class TavernStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = tavernHooks;
     voice_ = userSettings.voiceNotifications;
-    Voice::lines.clear();
-    tavernHooks.playVoiceLine = [](const Ko::Char *name, Ko::Flt cooldown) {
-      EXPECT_FLOAT_EQ(cooldown, -1.0f);
-      Voice::lines.push_back(Ko::String8(Ko::String(name))());
-    };
+    voices.listen();
     tavernState.resetState();
     tavernState.totalIncome = 0;
     statistics.clear();
   }
   void TearDown() override {
+    Ko::Test::VoiceLines::stop();
     tavernHooks = saved_;
     userSettings.voiceNotifications = voice_;
     tavernState.resetState();
@@ -103,13 +100,13 @@ TEST_F(TavernStateTest, ANewTenthOfFameSpeaksOnce) {
     size_t lines;
   } cases[] = {{0.08f, false, true, 1}, {0.10f, false, true, 0}, {0.08f, true, true, 0}, {0.08f, false, false, 0}};
   for (const auto &c : cases) {
-    Voice::lines.clear();
+    voices.clear();
     userSettings.voiceNotifications = c.voice;
     t.fame = c.from;
     t.addFame(0.05f, c.silent);
-    EXPECT_EQ(Voice::lines.size(), c.lines) << c.from << c.silent << c.voice;
+    EXPECT_EQ(voices.heard().size(), c.lines) << c.from << c.silent << c.voice;
     if (c.lines) {
-      EXPECT_EQ(Voice::lines[0], "VedadeL1");
+      EXPECT_EQ(voices.heard()[0], (Ko::Test::VoiceLines::Line{"VedadeL1", -1}));
     }
     EXPECT_FLOAT_EQ(t.effectiveFame, t.fame);
   }

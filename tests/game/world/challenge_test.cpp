@@ -227,8 +227,7 @@ TEST_F(Challenges, CompletionAnnouncesItselfAndRaisesTheRewardMark) {
   EXPECT_EQ(Text(note.text), "Challenge completed\nForge of Taste");
   EXPECT_EQ(note.kind, 4);
   EXPECT_EQ(note.icon.id(), AssetIds::Image::challenge_completed);
-  EXPECT_EQ(Recorded::sounds, std::vector<std::string>{"sfxQuest"});
-  EXPECT_EQ(Recorded::cooldowns, std::vector<Ko::Flt>{-1.0f});
+  EXPECT_EQ(Recorded::sounds.heard(), (std::vector<Ko::Test::VoiceLines::Line>{{"sfxQuest", -1}}));
   EXPECT_EQ(Recorded::marks, 1);
   EXPECT_EQ(Recorded::refreshes, 1);
 
@@ -238,7 +237,7 @@ TEST_F(Challenges, CompletionAnnouncesItselfAndRaisesTheRewardMark) {
   quiet.showNotification = 0;
   Challenge::complete(quiet);
   EXPECT_EQ(notificationLog.entries.count(), 1);
-  EXPECT_EQ(Recorded::sounds.size(), 1u);
+  EXPECT_EQ(Recorded::sounds.heard().size(), 1u);
   EXPECT_EQ(Recorded::marks, 1);
 
   // Clearing it makes it open again and refreshes the window.

@@ -22,6 +22,7 @@
 #include "game/base/challenge_progress.h"
 #include "support/placeholder_assets.h"
 #include "support/utf8_text.h"
+#include "support/voice_lines.h"
 
 namespace ChallengeTest {
 using Ko::Test::Text;
@@ -51,8 +52,7 @@ inline const char *const StubNames[] = {"VisitsNumber", "RoomsNumber",   "Furnit
                                         "Ping",           "Count"};
 
 struct Recorded {
-  static inline std::vector<std::string> sounds;
-  static inline std::vector<Ko::Flt> cooldowns;
+  static inline Ko::Test::VoiceLines sounds;  // the sound bank's lines asked for
   static inline int marks = 0, refreshes = 0;
 };
 
@@ -62,8 +62,7 @@ class Challenges : public ::testing::Test {
     Stubs::values.clear();
     Stubs::calls.clear();
     Stubs::sources.clear();
-    Recorded::sounds.clear();
-    Recorded::cooldowns.clear();
+    Recorded::sounds.listen();
     Recorded::marks = Recorded::refreshes = 0;
     // A fresh state, so no global of an earlier test is left in it.
     scriptRunner.close();
@@ -73,10 +72,6 @@ class Challenges : public ::testing::Test {
       lua_pushcclosure(L, Stub, 1);
       lua_setglobal(L, name);
     }
-    challengeHooks.playSound = [](const Ko::Char *name, Ko::Flt cooldown) {
-      Recorded::sounds.push_back(Text(Ko::String(name)));
-      Recorded::cooldowns.push_back(cooldown);
-    };
     challengeHooks.raiseRewardMark = [] { ++Recorded::marks; };
     challengeHooks.refreshWindow = [] { ++Recorded::refreshes; };
     Clear();
@@ -84,6 +79,7 @@ class Challenges : public ::testing::Test {
   ~Challenges() override {
     Clear();
     challengeHooks = ChallengeHooks();
+    Ko::Test::VoiceLines::stop();
     scriptRunner.close();
   }
 
