@@ -3,7 +3,6 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/delayed_actions.h"
 #include "game/ai/task_manager.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_rows.h"

@@ -6,7 +6,6 @@
 #include "engine/math/random.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/record_io.h"
-#include "game/ai/work_hooks.h"
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "game/ai/task_manager.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/base/game_clock.h"
@@ -38,12 +37,8 @@ GameObject *ObjectOf(const Task &task) { return task.object.get(); }
 Character *CharacterOf(const Task &task) { return task.character.get(); }
 Flt VarFloat(GameObject &object, const Char *name) { return object.var(String(name)).asFloat(); }
 Bool VarBool(GameObject &object, const Char *name) { return object.var(String(name)).asBool(); }
-Bool Stored(const Char *resource, Int limit) {
-  return workHooks.resourceInStorages && workHooks.resourceInStorages(String(resource), limit);
-}
-Bool Stored(const String &resource, Int limit) {
-  return workHooks.resourceInStorages && workHooks.resourceInStorages(resource, limit);
-}
+Bool Stored(const Char *resource, Int limit) { return isInLowerPriorityStorage(String(resource), limit); }
+Bool Stored(const String &resource, Int limit) { return isInLowerPriorityStorage(resource, limit); }
 Bool Usable(GameObject &object) { return object.canBeUsedBy(nullptr); }
 Storage *StoreOf(GameObject &object, Int part) { return object.storages.find(part); }
 Int Capacity(const Storage &store) { return store.maxStacks * store.stackLimit; }
@@ -281,8 +276,7 @@ void ResourcesCheck(Task &task, Worker &worker) {
   const Item &entry = out->items[last];
   task.extra.name = FirstContentKey(entry);
   const String resource = task.extra.name;
-  GameObject *into =
-      workHooks.bestStorageFor ? workHooks.bestStorageFor(resource, entry.value, object->pos()) : nullptr;
+  GameObject *into = findStorageToPut(resource, entry.value, object->pos());
   if (into) {
     task.extra.other.set(into);
     task.blocked = 0;
@@ -306,8 +300,7 @@ void ResourcesOtherCheck(Task &task, Worker &worker) {
   if (!out || out->isEmpty()) return;
   const Item &entry = out->items[out->items.count() - 1];
   task.extra.name = FirstContentKey(entry);
-  GameObject *into =
-      workHooks.bestStorageFor ? workHooks.bestStorageFor(task.extra.name, entry.value, object->pos()) : nullptr;
+  GameObject *into = findStorageToPut(task.extra.name, entry.value, object->pos());
   if (!into) return;
   task.extra.other.set(into);
   task.blocked = 0;

@@ -96,5 +96,7 @@ void registerTaskKinds();
 // the characters' task and delayed-action hooks, the save's board row and the load's re-link
 // passes of the AIs, the tasks and the delayed actions.
 void installAIHooks();
+// The needs' catalogue build and the order list's save row (part of installAIHooks).
+void installWorkHooks();
 // After a load: every worker's, then every guest's AI finds what its actions name again.
 void relinkCharacterAIs();

@@ -4,7 +4,7 @@
 #include "game/ai/need.h"
 #include "game/ai/record_io.h"
 #include "game/ai/task.h"
-#include "game/ai/work_hooks.h"
+#include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_game.h"

@@ -4,7 +4,6 @@
 #include "content/asset_ids.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/sleep_actions.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/animal.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
@@ -19,8 +18,6 @@ void installCharacterHooks() {
   Fill(a.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
   Fill(a.leavePlaces, [](Character &c) { c.releaseTargets(true); });
   Fill(a.isStuckForever, [](Character &c) { return c.portalsUnreachable(); });
-  // A worker's tool in hand 1 (or the hand emptied): the mesh shows whole.
-  Fill(workHooks.holdInHand, [](Character &c, const UID &object, Int hand) { c.holdInHand(object, hand, -1); });
   Fill(a.pushAction, [](Character &c) -> Action * { return &c.ai.pushAction(); });
   installGuestHooks();
   installAnimalHooks();

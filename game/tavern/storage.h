@@ -101,6 +101,5 @@ Ko::Int takeFromStorages(const Ko::String &resource, Ko::Int amount);
 // one; else dropped as a pack at (0, 0, -5). A known resource posts its "notes.getRes" note.
 void storeResource(const Ko::String &resource, Ko::Int amount);
 
-// Fills the hooks the goods answer: the work's stores and items, the objects' resource items,
-// the characters' packs and resource use, the prices' day and the statistics' rows.
+// Fills the statistics' save rows.
 void installGoodsHooks();

@@ -12,7 +12,6 @@
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/sleep_actions.h"
 #include "game/ai/ai.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/guest_menu.h"
 #include "game/characters/inventory.h"
@@ -75,7 +74,6 @@ Members AllHooks() {
   Collect(upgradeWindowHooks, m);
   Collect(Ko::VideoTargets, m);
   Collect(visitHooks, m);
-  Collect(workHooks, m);
   Collect(workerHooks, m);
   return m;
 }
@@ -115,7 +113,6 @@ std::vector<std::string> HookStructs() {
       "UpgradeWindowHooks",
       "VideoTargetHooks",
       "VisitHooks",
-      "WorkHooks",
       "WorkerHooks",
   };
 }

@@ -5,7 +5,6 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/goods_actions.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/base/notifications.h"
 #include "game/base/weighted_choice.h"
@@ -36,17 +35,7 @@ namespace {
 // A fresh resource item of the key in the object's output part, the object as its source.
 void PutResource(GameObject &object, const Char *key, Int amount) {
   Item made;
-  if (workHooks.setResource) {
-    workHooks.setResource(made, String(key), amount, 2);
-  } else {
-    made.kind = ITEM_RESOURCE;
-    made.key = key;
-    made.value = amount;
-    ResourcesPack &pack = made.contents.New();
-    pack.key = key;
-    pack.amount = amount;
-    pack.quality = 2;
-  }
+  made.makeResource(String(key), amount, 2);
   made.holder.set(&object);
   object.storagePart(STORAGE_OUTPUT).items.New() = made;
 }
@@ -86,7 +75,7 @@ class Sweep : public ActionBase {
   Bool perform(Action &action) const override {
     Character &owner = *action.owner.get();
     setWait(*this, action, owner, duration, true);
-    if (workHooks.holdInHand) workHooks.holdInHand(owner, AssetIds::Object::prop_broom, 1);
+    owner.holdInHand(AssetIds::Object::prop_broom, 1, -1);
     action.sound.create(AssetIds::Sound::work_sweepLoop, static_cast<const TulObject &>(owner).pos(), 0.25f, true, 1, 0)
         .play();
     poseOn(action, Anim::work_sweep);
@@ -95,7 +84,7 @@ class Sweep : public ActionBase {
   Bool finish(Action &action) const override {
     Character &owner = *action.owner.get();
     poseOff(action);
-    if (workHooks.holdInHand) workHooks.holdInHand(owner, UID(), 1);
+    owner.holdInHand(UID(), 1, -1);
     action.sound.fadeOut(0.4f);
     if (FloorTile *tile = dynamic_cast<FloorTile *>(action.target.get()))
       if (Room *room = tile->findRoom()) {

@@ -14,7 +14,6 @@
 #include "game/ai/actions/service_actions.h"
 #include "game/ai/need.h"
 #include "game/ai/task_manager.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"

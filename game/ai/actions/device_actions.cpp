@@ -8,7 +8,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/task_manager.h"
-#include "game/ai/work_hooks.h"
 #include "game/objects/stain.h"
 #include "game/base/game_clock.h"
 #include "game/characters/character.h"
@@ -82,25 +81,15 @@ void ReleaseTask(Action &action, Bool finishIt) {
   }
 }
 
-// A fresh item into the list as a resource of the key, from the device.
-void PutProduct(Memx<Item> &list, const String &resource, Int amount, GameObject &device, Bool stack) {
+// A fresh item into the store as a resource of the key, from the device.
+void PutProduct(Storage &store, const String &resource, Int amount, GameObject &device, Bool stack) {
   Item made;
-  if (workHooks.setResource) {
-    workHooks.setResource(made, resource, amount, 2);
-  } else {
-    made.kind = ITEM_RESOURCE;
-    made.key = resource;
-    made.value = amount;
-    ResourcesPack &pack = made.contents.New();
-    pack.key = resource;
-    pack.amount = amount;
-    pack.quality = 2;
-  }
+  made.makeResource(resource, amount, 2);
   made.holder.set(&device);
-  if (stack && workHooks.putItem)
-    workHooks.putItem(made, list);
+  if (stack)
+    store.putItem(made);
   else
-    list.New() = made;
+    store.items.New() = made;
 }
 
 Flt Draw() { return actionHooks.drawPercent ? actionHooks.drawPercent() : Random.randomFloat(0, 100); }
@@ -188,8 +177,8 @@ Bool performAtDevice(const ActionBase &kind, Action &action) {
 
 void deviceCriticalSuccess(const ActionBase &kind, Action &action) { DeviceSuccess(kind, action); }
 
-void putProduct(Memx<Item> &list, const String &resource, Int amount, GameObject &device, Bool stack) {
-  PutProduct(list, resource, amount, device, stack);
+void putProduct(Storage &store, const String &resource, Int amount, GameObject &device, Bool stack) {
+  PutProduct(store, resource, amount, device, stack);
 }
 
 namespace {
@@ -304,7 +293,7 @@ class Converter : public ActionBase {
   }
   Bool perform(Action &action) const override {
     Character &owner = *action.owner.get();
-    if (chops_ && workHooks.holdInHand) workHooks.holdInHand(owner, Props::prop_axe, 1);
+    if (chops_) owner.holdInHand(Props::prop_axe, 1, -1);
     SetWait(*this, action, owner, duration, !chops_);
     TurnToTarget(action, owner);
     owner.carried.clear();
@@ -316,11 +305,11 @@ class Converter : public ActionBase {
   Bool finish(Action &action) const override {
     Character *owner = action.owner.get();
     if (!owner) return true;
-    if (workHooks.holdInHand) workHooks.holdInHand(*owner, UID(), 1);
+    owner->holdInHand(UID(), 1, -1);
     if (Item *input = FindResource(*owner, String(input_))) {
       if (GameObject *device = DeviceOf(action))
         if (Storage *out = device->storages.find(STORAGE_OUTPUT))
-          PutProduct(out->items, String(product_), 3 * input->value, *device, false);
+          PutProduct(*out, String(product_), 3 * input->value, *device, false);
       RemoveFromInventory(*owner, *input);
     }
     AnimationOff(action);
@@ -384,7 +373,7 @@ class BreweryStart : public ActionBase {
         device->var(String(u"updateMax")).set(Int(8));
         device->var(String(u"brewing")).set(Int(1));
         device->updateLook();
-        PutProduct(out->items, recipe, 20, *device, true);
+        PutProduct(*out, recipe, 20, *device, true);
         if (findResource(recipe)) tavernState.knownRecipes.learn(recipe);
         RemoveFromInventory(*owner, *ingredient);
       }

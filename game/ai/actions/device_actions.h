@@ -8,6 +8,7 @@ class Action;
 class ActionBase;
 class GameObject;
 class Item;
+struct Storage;
 class TulObject;
 
 // -1 critical failure, 0, 1 critical success, with the kind's result called; only workers roll.
@@ -25,9 +26,9 @@ Ko::Int rollBrewing(const ActionBase &kind, Action &action);
 // sparkle, then the mood.
 Ko::Bool performAtDevice(const ActionBase &kind, Action &action);
 void deviceCriticalSuccess(const ActionBase &kind, Action &action);
-// A fresh resource item of quality 2 from the device, onto a stack of its resource in the list
-// (a new item of the list without stacking).
-void putProduct(Ko::Memx<Item> &list, const Ko::String &resource, Ko::Int amount, GameObject &device,
+// A fresh resource item of quality 2 from the device, onto a stack of its resource with room in
+// the store (a new stack of the store without stacking).
+void putProduct(Storage &store, const Ko::String &resource, Ko::Int amount, GameObject &device,
                 Ko::Bool stack = true);
 
 // The fuel, care, production, brewing, tool and stain kinds take over their rows.

@@ -6,7 +6,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/explore_actions.h"
 #include "game/ai/virtual_target.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
@@ -95,7 +94,7 @@ class Explore : public ActionBase {
   Bool finish(Action &action) const override {
     Character &owner = *action.owner.get();
     owner.customAnimTime = 0;
-    if (workHooks.holdInHand) workHooks.holdInHand(owner, UID(), 1);
+    owner.holdInHand(UID(), 1, -1);
     TulObject *target = action.target.get();
     if (target) owner.turnTo(target->pos(), 5);
     const GameObject *exhibit = dynamic_cast<const GameObject *>(target);

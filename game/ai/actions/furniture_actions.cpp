@@ -7,7 +7,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/requirements.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
@@ -37,7 +36,7 @@ void AnimationOn(Action &action, Character &owner, const UID &animation) {
 }
 
 void Hold(Character &owner, const UID &object) {
-  if (workHooks.holdInHand) workHooks.holdInHand(owner, object, 1);
+  owner.holdInHand(object, 1, -1);
 }
 void EmptyHand(Character &owner) { Hold(owner, UID()); }
 
@@ -351,7 +350,7 @@ class Craft : public ActionBase {
       bench->var(String(u"craft")).set(Int(1));
       bench->updateLook();
       // A bench without an output store has nowhere to put them.
-      if (Storage *out = bench->storages.find(STORAGE_OUTPUT)) putProduct(out->items, String(u"sausage"), 10, *bench);
+      if (Storage *out = bench->storages.find(STORAGE_OUTPUT)) putProduct(*out, String(u"sausage"), 10, *bench);
     }
     ReleaseTask(action);
     rollCritical(action);

@@ -7,7 +7,6 @@
 #include "engine/sound/sound_record.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/character_status.h"
 #include "game/content/scenario.h"

@@ -8,7 +8,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/need.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
@@ -24,7 +23,7 @@ namespace Anim = AssetIds::Animation;
 namespace Props = AssetIds::Object;
 
 void ShowInHand(Character &owner, const UID &mesh) {
-  if (workHooks.holdInHand) workHooks.holdInHand(owner, mesh, 1);
+  owner.holdInHand(mesh, 1, -1);
 }
 
 Bool HasClip(Character &owner, const UID &animation) {

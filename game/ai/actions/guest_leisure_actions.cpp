@@ -11,7 +11,6 @@
 #include "game/characters/social_group.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/ai/work_hooks.h"
 #include "game/tavern/item.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
@@ -190,7 +189,7 @@ class Noteboard : public AtRandomObject {
 };
 
 void EmptyHand(Character &owner) {
-  if (workHooks.holdInHand) workHooks.holdInHand(owner, UID(), 1);
+  owner.holdInHand(UID(), 1, -1);
 }
 
 class PutBookBack : public ActionBase {

@@ -6,7 +6,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/actions/goods_actions.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/base/path_manager.h"
 #include "game/objects/game_object.h"

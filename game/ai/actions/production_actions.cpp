@@ -9,7 +9,6 @@
 #include "game/ai/actions/device_actions.h"
 #include "game/ai/actions/goods_actions.h"
 #include "game/ai/task_manager.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/game_object.h"
@@ -21,7 +20,7 @@ using namespace GoodsWork;
 
 namespace {
 void EmptyHand(Character &owner) {
-  if (workHooks.holdInHand) workHooks.holdInHand(owner, UID(), 1);
+  owner.holdInHand(UID(), 1, -1);
 }
 
 void CountBreakBlock(Character &owner, Int step, const String &what) {
@@ -58,7 +57,7 @@ class Production : public ActionBase {
     EmptyHand(*owner);
     if (Item *input = findResource(*owner, String(input_))) {
       if (GameObject *device = objectOf(action))
-        putProduct(device->storagePart(STORAGE_OUTPUT).items, String(product_), 3 * input->value, *device, false);
+        putProduct(device->storagePart(STORAGE_OUTPUT), String(product_), 3 * input->value, *device, false);
       removeFromInventory(*owner, *input);
     }
     poseOff(action);
@@ -107,7 +106,7 @@ class PrepareBath : public ActionBase {
     poseOff(action);
     if (Item *water = findResource(*owner, String(u"water"))) {
       if (GameObject *tub = objectOf(action)) {
-        putProduct(tub->storagePart(STORAGE_BATH_WATER).items, String(u"water"), water->value, *tub, false);
+        putProduct(tub->storagePart(STORAGE_BATH_WATER), String(u"water"), water->value, *tub, false);
         tub->updateLook();
       }
       removeFromInventory(*owner, *water);

@@ -9,7 +9,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/actions/goods_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
-#include "game/ai/work_hooks.h"
 #include "game/ai/need.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character_state.h"
@@ -306,8 +305,7 @@ class CompleteOrder : public ActionBase {
       Guest *guest = asGuest(target);
       if (guest && dish->dirtyKind.is()) {
         Item &left = guest->inventory.New();
-        if (workHooks.setResource) workHooks.setResource(left, dish->dirtyKind, 1, 2);
-        else left.setResource(dish->dirtyKind, 1, 2);
+        left.makeResource(dish->dirtyKind, 1, 2);
       }
       removeFromInventory(owner, *dish);
     }

@@ -14,7 +14,6 @@
 #include "game/ai/task.h"
 #include "game/ai/task_manager.h"
 #include "game/ai/virtual_target.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"

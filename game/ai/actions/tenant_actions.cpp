@@ -12,7 +12,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/need.h"
 #include "game/ai/virtual_target.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/character.h"
 #include "game/characters/character_state.h"
 #include "game/characters/guest.h"
@@ -419,7 +418,7 @@ class Read : public ActionBase {
   Bool perform(Action &action) const override {
     Character &owner = *action.owner.get();
     Group(owner, 10);
-    if (workHooks.holdInHand) workHooks.holdInHand(owner, AssetIds::Object::prop_openBook, 1);
+    owner.holdInHand(AssetIds::Object::prop_openBook, 1, -1);
     if (SlotSeat *seat = SeatTarget(action)) SeatOn(owner, *seat);
     Pose(action, owner, Anim::tenant_read);
     action.waitTimer = Random.randomFloat(45, 90);
@@ -427,7 +426,7 @@ class Read : public ActionBase {
   }
   Bool finish(Action &action) const override {
     Character &owner = *action.owner.get();
-    if (workHooks.holdInHand) workHooks.holdInHand(owner, AssetIds::Object::prop_book, 1);
+    owner.holdInHand(AssetIds::Object::prop_book, 1, -1);
     Group(owner, 1);
     Unpose(action);
     if (Guest *guest = asGuest(&owner)) {

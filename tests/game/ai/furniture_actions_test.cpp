@@ -9,7 +9,6 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task.h"
-#include "game/ai/work_hooks.h"
 #include "game/base/game_clock.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/storage.h"
@@ -35,12 +34,11 @@ Action &Aim(Character &who, const char16_t *key, TulObject *target, Bool &starte
   return Ko::Test::StartAction(who, key, started, target, task);
 }
 
-// Draws handed out in order for the throws and the skill rolls (50 when none is left), the
-// emptied hands, and a fire emergency of its own.
+// Draws handed out in order for the throws and the skill rolls (50 when none is left), and a fire
+// emergency of its own.
 struct Record {
   static Record *now;
   std::vector<Flt> draws;
-  int emptied = 0;
   Record() {
     now = this;
     tavernFire = TavernFireController();
@@ -50,11 +48,9 @@ struct Record {
       now->draws.erase(now->draws.begin());
       return r;
     };
-    workHooks.holdInHand = [](Character &, const UID &object, Int) { now->emptied += !object.valid(); };
   }
   ~Record() {
     tavernFire = TavernFireController();
-    workHooks.holdInHand = nullptr;
     now = nullptr;
   }
 };

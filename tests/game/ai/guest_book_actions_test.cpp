@@ -9,7 +9,6 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/need.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
@@ -18,18 +17,12 @@
 #include "game/tavern/storage.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/prop_meshes.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
-
-// What was last shown in each character's hand 1.
-std::vector<std::pair<const Character *, UID>> hands;
-UID InHand(const Character &who) {
-  for (auto it = hands.rbegin(); it != hands.rend(); ++it)
-    if (it->first == &who) return it->second;
-  return UID();
-}
+using Ko::Test::PropMeshes;
 
 Item Book(const char16_t *key) {
   Item book;
@@ -41,17 +34,15 @@ Item Book(const char16_t *key) {
 class GuestPastimes : public ::testing::Test {
  protected:
   void SetUp() override {
-    hands.clear();
-    savedHand_ = workHooks.holdInHand;
-    workHooks.holdInHand = [](Character &who, const UID &mesh, Int hand) {
-      if (hand == 1) hands.emplace_back(&who, mesh);
-    };
+    // Two props the hand can tell apart.
+    ASSERT_NE(props_.of(AssetIds::Object::prop_book), nullptr);
+    ASSERT_NE(props_.of(AssetIds::Object::prop_trainingWeapon), nullptr);
+    ASSERT_NE(props_.of(AssetIds::Object::prop_book), props_.of(AssetIds::Object::prop_trainingWeapon));
     gameClock.frameTime = FixtureTavern::FrameSeconds;
     Resident &r = *scenario.residents.getOrCreate(String(u"trainee"));
     r.key = u"trainee";
   }
   void TearDown() override {
-    workHooks.holdInHand = savedHand_;
     scenario.residents.removeKey(String(u"trainee"));
     gameClock.frameTime = 0;
   }
@@ -64,10 +55,8 @@ class GuestPastimes : public ::testing::Test {
   }
 
   Ko::Test::PlaceholderAssets assets_;
+  PropMeshes props_{AssetIds::Object::prop_book, AssetIds::Object::prop_trainingWeapon};
   FixtureTavern tavern;
-
- private:
-  void (*savedHand_)(Character &, const UID &, Int) = nullptr;
 };
 
 TEST_F(GuestPastimes, ABookComesFromTheShelfIntoTheInventoryAndTheHand) {
@@ -84,7 +73,6 @@ TEST_F(GuestPastimes, ABookComesFromTheShelfIntoTheInventoryAndTheHand) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    hands.clear();
     GameObject &shelf = Usable(Vec(8, 0, 4), u"bookshelf");
     if (c.part) {
       Storage &books = shelf.storagePart(STORAGE_STOCK);
@@ -104,9 +92,9 @@ TEST_F(GuestPastimes, ABookComesFromTheShelfIntoTheInventoryAndTheHand) {
         EXPECT_EQ(g.inventory[0].kind, ITEM_BOOK);
         EXPECT_EQ(std::string(String8(g.inventory[0].key)()), "lore");
         EXPECT_EQ(shelf.storages.find(STORAGE_STOCK)->items.count(), 0);
-        EXPECT_EQ(InHand(g), AssetIds::Object::prop_book);
+        EXPECT_EQ(PropMeshes::inHand(g), props_.of(AssetIds::Object::prop_book));
       } else {
-        EXPECT_TRUE(hands.empty());
+        EXPECT_EQ(PropMeshes::inHand(g), nullptr);
       }
     } else {
       EXPECT_TRUE(a.finished);
@@ -130,9 +118,9 @@ TEST_F(GuestPastimes, ACancelledSearchEmptiesTheHandAndKeepsATakenBook) {
   ASSERT_TRUE(started);
   ASSERT_TRUE(a.prototype->perform(a));
   ASSERT_TRUE(a.prototype->finish(a));
-  ASSERT_TRUE(InHand(g).valid());
+  ASSERT_EQ(PropMeshes::inHand(g), props_.of(AssetIds::Object::prop_book));
   a.prototype->cancel(a);
-  EXPECT_FALSE(InHand(g).valid());
+  EXPECT_EQ(PropMeshes::inHand(g), nullptr);
   EXPECT_EQ(g.inventory.count(), 1);
   EXPECT_EQ(g.controller.actor.group(), 1);
 }
@@ -180,10 +168,10 @@ TEST_F(GuestPastimes, TrainingRaisesTheFirstStatByItsInverseAndPostponesATenants
       ASSERT_TRUE(a.prototype->perform(a));
       EXPECT_GE(a.waitTimer, 35);
       EXPECT_LE(a.waitTimer, 60);
-      EXPECT_EQ(InHand(g), AssetIds::Object::prop_trainingWeapon);
+      EXPECT_EQ(PropMeshes::inHand(g), props_.of(AssetIds::Object::prop_trainingWeapon));
       EXPECT_TRUE(a.prototype->finish(a));
       EXPECT_FLOAT_EQ(r.stats.stat1, after);
-      EXPECT_FALSE(InHand(g).valid());
+      EXPECT_EQ(PropMeshes::inHand(g), nullptr);
       EXPECT_EQ(dummy.users.count(), 0);
       EXPECT_FALSE(g.usedObject.get());
       g.ai.actions.clear();

@@ -8,7 +8,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/need.h"
 #include "game/ai/task_manager.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
@@ -61,7 +60,6 @@ class Service : public ::testing::Test {
     Dish("ale", 1, 2, 1);
   }
   void TearDown() override {
-    workHooks = WorkHooks();
     notificationMessages.removeAll();
     preparedDishes.clear();
     orderList.clear();

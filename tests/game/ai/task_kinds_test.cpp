@@ -139,9 +139,12 @@ TEST_F(TaskKinds, ABodyInNoRoomOrAGuestRentingOneIsNotPickedUp) {
 // Without any duty a worker is offered only switching objects on and off and fighting a fire that
 // still burns; a put-out fire is offered to nobody.
 TEST_F(TaskKinds, AWorkerWithoutDutiesGetsOnlySwitchingAndABurningFire) {
-  workHooks.resourceInStorages = [](const String &, Int) { return true; };
-  workHooks.bestStorageFor = [](const String &, Int, const Vec &) { return &GameObjects[0]; };
-  Store(Vec(9, 0, 0), {u"firewood"});
+  // Every good the kinds look for is in store, and the store takes the devices' bread.
+  GameObject &store =
+      Store(Vec(9, 0, 0), {u"firewood", u"wood", u"fertilizer", u"water", u"dirtyPlates", u"dirtyMugs", u"bread"});
+  store.condition = 100;
+  ASSERT_TRUE(isInLowerPriorityStorage(String(u"dirtyMugs"), 5));
+  ASSERT_EQ(findStorageToPut(String(u"bread"), 4, Vec(1, 0, 0)), &store);
   Room &room = *Rooms.getOrCreate(1);
   room.id = 1;
   room.stains.New();

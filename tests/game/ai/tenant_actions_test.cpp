@@ -11,7 +11,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/need.h"
 #include "game/ai/virtual_target.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
@@ -22,6 +21,7 @@
 #include "game/tavern/storage.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/prop_meshes.h"
 #include "tests/game/characters/body_assets.h"
 #include "support/utf8_text.h"
 
@@ -29,20 +29,15 @@ namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 
-// The objects of the tenant's room by group name.
-// What was last put in each character's hand 1.
-std::map<const Character *, UID> hands;
-
 using Ko::Test::Text;
 
 class TenantPastimes : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedHand_ = workHooks.holdInHand;
-    hands.clear();
-    workHooks.holdInHand = [](Character &who, const UID &mesh, Int hand) {
-      if (hand == 1) hands[&who] = mesh;
-    };
+    // Two props the hand can tell apart.
+    ASSERT_NE(props_.of(AssetIds::Object::prop_openBook), nullptr);
+    ASSERT_NE(props_.of(AssetIds::Object::prop_book), nullptr);
+    ASSERT_NE(props_.of(AssetIds::Object::prop_openBook), props_.of(AssetIds::Object::prop_book));
     Ko::Test::StartActionClock();
     Resident &r = *scenario.residents.getOrCreate(String(u"lodger"));
     r.key = u"lodger";
@@ -50,7 +45,6 @@ class TenantPastimes : public ::testing::Test {
     ChrAssets::MakeSkeleton(skeleton_);
   }
   void TearDown() override {
-    workHooks.holdInHand = savedHand_;
     scenario.residents.removeKey(String(u"lodger"));
     gameClock.frameTime = 0;
   }
@@ -110,13 +104,11 @@ class TenantPastimes : public ::testing::Test {
   }
 
   Ko::Test::PlaceholderAssets assets_;
+  Ko::Test::PropMeshes props_{AssetIds::Object::prop_openBook, AssetIds::Object::prop_book};
   ChrAssets::Animations animations_;
   Skeleton skeleton_;
   FixtureTavern tavern;
   Room &room_ = tavern.room(-1, 2, 2, 10, 10);
-
- private:
-  void (*savedHand_)(Character &, const UID &, Int) = nullptr;
 };
 
 TEST_F(TenantPastimes, EachPastimeLastsItsOwnSpan) {
@@ -354,9 +346,9 @@ TEST_F(TenantPastimes, AReaderWithABookSkipsTheSearchButPutsItBackAfterwards) {
     }
     ASSERT_TRUE(dynamic_cast<SlotSeat *>(a.target.get()));
     ASSERT_TRUE(a.prototype->perform(a));
-    EXPECT_EQ(hands[&g], AssetIds::Object::prop_openBook);
+    EXPECT_EQ(Ko::Test::PropMeshes::inHand(g), props_.of(AssetIds::Object::prop_openBook));
     a.prototype->finish(a);
-    EXPECT_EQ(hands[&g], AssetIds::Object::prop_book);
+    EXPECT_EQ(Ko::Test::PropMeshes::inHand(g), props_.of(AssetIds::Object::prop_book));
     EXPECT_FLOAT_EQ(scenario.residents.find(String(u"lodger"))->stats.stat3, 4.25f);
   }
 }

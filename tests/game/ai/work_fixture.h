@@ -1,11 +1,10 @@
 #pragma once
-// A small tavern for the work tests: devices and stores at points of the test's choosing, a
-// worker with duties, the goods' storage rules filled from the stores' own lists, and rolls the
+// A small tavern for the work tests: devices and stores at points of the test's choosing (the
+// stores in the "storages" group the goods' searches walk), a worker with duties, and rolls the
 // test hands out in order.
 #include <deque>
 
 #include "game/ai/need.h"
-#include "game/ai/work_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/room.h"
@@ -22,9 +21,7 @@ class WorkFixture : public AIFixture {
  protected:
   void SetUp() override {
     AIFixture::SetUp();
-    savedWork_ = workHooks;
     savedTavern_ = tavernHooks;
-    workHooks = WorkHooks();
     tavernHooks = TavernHooks();
     actionHooks.pushAction = [](Character &c) -> Action * { return &c.ai.pushAction(); };
     actionHooks.drawPercent = [] {
@@ -32,48 +29,6 @@ class WorkFixture : public AIFixture {
       Flt r = Rolls().front();
       Rolls().pop_front();
       return r;
-    };
-    // The stores of the tavern: every object with a general store.
-    workHooks.resourceInStorages = [](const String &key, Int limit) {
-      for (Int i = 0; i < GameObjects.count(); ++i) {
-        const Storage *s = GameObjects[i].storages.find(STORAGE_STOCK);
-        if (!s || !(s->priority < limit)) continue;
-        for (Int k = 0; k < s->items.count(); ++k)
-          if (s->items[k].contents.count() && Equal(s->items[k].contents[0].key, key)) return true;
-      }
-      return false;
-    };
-    workHooks.bestStorageFor = [](const String &key, Int amount, const Vec &from) -> GameObject * {
-      GameObject *best = nullptr;
-      Flt bestValue = 0;
-      for (Int i = 0; i < GameObjects.count(); ++i) {
-        GameObject &o = GameObjects[i];
-        const Storage *s = o.storages.find(STORAGE_STOCK);
-        if (!s || !o.isReady() || o.var(String(u"onFire")).asBool() || !o.reachable) continue;
-        Bool takes = false;
-        for (Int k = 0; k < s->accepted.count(); ++k) takes |= Equal(s->accepted[k], key);
-        if (!takes || s->items.count() >= s->maxStacks || amount > s->stackLimit) continue;
-        const Flt value = 15.0f * Flt(s->priority) - 0.6f * Dist(o.pos(), from);
-        if (!best || value > bestValue) best = &o, bestValue = value;
-      }
-      return best;
-    };
-    workHooks.putItem = [](const Item &item, Memx<Item> &list) -> Item * {
-      for (Int i = 0; i < list.count(); ++i)
-        if (list[i].contents.count() && item.contents.count() && Equal(list[i].contents[0].key, item.contents[0].key)) {
-          list[i].value += item.value;
-          return &list[i];
-        }
-      return &(list.New() = item);
-    };
-    workHooks.setResource = [](Item &item, const String &key, Int amount, Int quality) {
-      item.kind = ITEM_RESOURCE;
-      item.key = key;
-      item.value = amount;
-      ResourcesPack &pack = item.contents.count() ? item.contents[0] : item.contents.New();
-      pack.key = key;
-      pack.amount = amount;
-      pack.quality = quality;
     };
     Rooms.clear();
     worker_.level = 1;
@@ -86,7 +41,6 @@ class WorkFixture : public AIFixture {
     GameObjects.clear();
     Rooms.clear();
     needCatalogue.clear();
-    workHooks = savedWork_;
     tavernHooks = savedTavern_;
     Rolls().clear();
     AIFixture::TearDown();
@@ -134,7 +88,6 @@ class WorkFixture : public AIFixture {
   Hand worker_;
 
  private:
-  WorkHooks savedWork_;
   TavernHooks savedTavern_;
 };
 }  // namespace AITest

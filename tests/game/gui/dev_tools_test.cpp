@@ -15,7 +15,6 @@
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/text_box.h"
 #include "engine/gui/controls/text_line.h"
-#include "game/ai/work_hooks.h"
 #include "game/characters/animation_catalogue.h"
 #include "game/characters/guest.h"
 #include "game/characters/inventory.h"

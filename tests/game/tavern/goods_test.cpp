@@ -1,7 +1,7 @@
 // Goods: resource prices and random picks, packs and items with their stored forms, storages,
 // the searches over the tavern's stores and goods put away or dropped.
 #include "engine/math/random.h"
-#include "game/ai/work_hooks.h"
+#include "game/ai/actions/device_actions.h"
 #include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/base/game_hooks.h"
@@ -22,13 +22,11 @@ class RealGoodsHooks {
  public:
   RealGoodsHooks() { installGoodsHooks(); }
   ~RealGoodsHooks() {
-    workHooks = work_;
     gameStateHooks = state_;
     gameStateRows.statistics = row_;
   }
 
  private:
-  const WorkHooks work_ = workHooks;
   const GameStateHooks state_ = gameStateHooks;
   const SaveRecordRow row_ = gameStateRows.statistics;
 };
@@ -625,21 +623,20 @@ TEST_F(Goods, RoomsSumAndEmptyTheirMainStores) {
   EXPECT_EQ(b.storagePart(STORAGE_OUTPUT).amountOf(String(u"fish")), 50);
 }
 
-TEST_F(Goods, TheWorkHooksStackGoodsInTheStoresOwnLimits) {
-  const RealGoodsHooks installed;
+// A device's product goes onto a stack of its resource only while the store's stack limit allows.
+TEST_F(Goods, ProductsStackWithinTheStoresOwnLimits) {
   GameObject &o = Store(Vec(), 2, {u"flour"}, 2, 10);
   Storage &s = o.storagePart(STORAGE_STOCK);
-  Item six;
-  workHooks.setResource(six, String(u"flour"), 6, 2);
-  EXPECT_TRUE(six.isResource(String(u"flour")));
-  workHooks.putItem(six, s.items);
-  workHooks.putItem(six, s.items);
+  putProduct(s, String(u"flour"), 6, o);
+  putProduct(s, String(u"flour"), 6, o);
   ASSERT_EQ(s.items.count(), 2);
+  EXPECT_TRUE(s.items[0].isResource(String(u"flour")));
+  EXPECT_EQ(s.items[0].holder.get(), &o);
   EXPECT_EQ(s.items[0].value, 6);
   EXPECT_EQ(s.items[1].value, 6);
   PutResource(s, String(u"flour"), 4, 2);
   EXPECT_EQ(s.items[1].value, 10);
-  EXPECT_TRUE(workHooks.resourceInStorages(String(u"flour"), 5));
-  EXPECT_EQ(workHooks.bestStorageFor(String(u"wine"), 1, Vec()), nullptr);
+  EXPECT_TRUE(isInLowerPriorityStorage(String(u"flour"), 5));
+  EXPECT_EQ(findStorageToPut(String(u"wine"), 1, Vec()), nullptr);
 }
 }  // namespace

@@ -2,7 +2,6 @@
 // vessels, a dropped pack that teaches its recipe and the stored list.
 #include <random>
 
-#include "game/ai/work_hooks.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"
@@ -15,13 +14,11 @@ class KnownRecipeList : public Goods {
  protected:
   void SetUp() override {
     Goods::SetUp();
-    savedWork_ = workHooks;
     tavernState.knownRecipes.reset();
     for (const Char *key : {u"b", u"A", u"c", u"raquore"}) Add(key, 10);
   }
   void TearDown() override {
     tavernState.knownRecipes.reset();
-    workHooks = savedWork_;
     Goods::TearDown();
   }
   static Recipe &Add(const Char *key, Flt rarity) {
@@ -36,7 +33,6 @@ class KnownRecipeList : public Goods {
     for (Int i = 0; i < known.count(); ++i) out.push_back(Text(known[i]));
     return out;
   }
-  WorkHooks savedWork_;
 };
 
 TEST_F(KnownRecipeList, LearningAddsCatalogueKeysOnceWithANoteAndSortsBeforeItLooks) {
