@@ -3,7 +3,6 @@
 
 #include "engine/graphics/display.h"
 #include "engine/graphics/display_states.h"
-#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/gui/gui.h"
 #include "engine/video/video.h"
@@ -64,7 +63,6 @@ Members AllHooks() {
   Collect(persuasionHooks, m);
   Collect(portalHooks, m);
   Collect(questHooks, m);
-  Collect(Ko::RendererFrame, m);
   Collect(reportPageHooks, m);
   Collect(sideMenuHooks, m);
   Collect(sleepActionHooks, m);
@@ -103,7 +101,6 @@ std::vector<std::string> HookStructs() {
       "PersuasionHooks",
       "PortalHooks",
       "QuestHooks",
-      "RendererFrameHooks",
       "ReportPageHooks",
       "SideMenuHooks",
       "SleepActionHooks",

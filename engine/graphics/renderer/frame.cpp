@@ -10,6 +10,9 @@
 #include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/renderer/post.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/renderer/sky.h"
+#include "engine/graphics/renderer/stages.h"
+#include "engine/graphics/renderer/water.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/virtual_reality.h"
 #include "engine/graphics/vtx_ind.h"
@@ -92,9 +95,9 @@ void RendererClass::prepareTargets() {
   for (Int pass = 0; pass < 2; ++pass) {
     Bool deferred = typeActive == 0;
     // The post chain reads the frame's colour while it writes the output.
-    Bool forPost = RendererFrame.postEffects && !combine && postNeedsColour();
+    Bool forPost = !combine && postNeedsColour();
     // Occlusion is multiplied into a colour of the frame's own, never straight into the output.
-    Bool forOcclusion = RendererFrame.forwardOcclusion && D.ambientOcclusionActive() && !combine;
+    Bool forOcclusion = D.ambientOcclusionActive() && !combine;
     Bool separate = deferred || reflectionActive || forPost || forOcclusion || !output || output->w() != size.x ||
                     output->h() != size.y || output->samples != frameSamples;
     if (separate)
@@ -130,7 +133,7 @@ void RendererClass::prepareTargets() {
 
   D.alpha(0);
   setStage(14);
-  if (RendererFrame.skyPrepare) RendererFrame.skyPrepare();
+  Sun.raysPrepare();
   viewIndex = 0;
   setEye(0);
   // The forward path queues every part in the prepare stage: lit ones solid, others blended.
@@ -155,7 +158,7 @@ void RendererClass::prepareTargets() {
   }
 
   Bool colourNeedsClear = !(combine && drawsIntoOutput()) &&
-                     (!RendererFrame.skyCovers || !RendererFrame.skyCovers() || D.viewActive.ortho() || debugShow == 2 || debugShow == 8 ||
+                     (!Sky.on || D.viewActive.ortho() || debugShow == 2 || debugShow == 8 ||
                       colour->samples > 1 || !combine);
   if (typeActive == 0) {
     normal.get(colour->w(), colour->h(), colour->samples, RT_RGBA_H);
@@ -189,10 +192,10 @@ void RendererClass::solid() {
     ClearSolidLists();
     D.stencil(0);
     D.clipPlane(false);
-    if (RendererFrame.resolveDepth) RendererFrame.resolveDepth();
+    ResolveDepth();
     return;
   }
-  Bool lit = RendererFrame.forwardMainLight && RendererFrame.forwardMainLight();
+  Bool lit = ForwardFirstLight();
   if (!lit) {
     set(colour.target(), nullptr, nullptr, nullptr, depth.target(), true);
     if (clearFlags & 1) {
@@ -213,10 +216,10 @@ void RendererClass::solid() {
     });
     D.clipPlane(false);
   }
-  if (RendererFrame.resolveDepth) RendererFrame.resolveDepth();
-  if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(false);
-  if (RendererFrame.forwardMoreLights) RendererFrame.forwardMoreLights();
-  if (RendererFrame.forwardOcclusion) RendererFrame.forwardOcclusion(true);
+  ResolveDepth();
+  OcclusionApplyForward(false);
+  ForwardOtherLights();
+  OcclusionApplyForward(true);
   ResolveForwardLightBuffer();
   ClearSolidLists();
 }
@@ -268,7 +271,7 @@ void RendererClass::overlay() {
 }
 
 void RendererClass::blend() {
-  if (RendererFrame.blendPrepare) RendererFrame.blendPrepare();
+  BlendPrepare();
   D.stencil(0, 4);
   set(colour.target(), nullptr, nullptr, nullptr, depth.target(), true, DEPTH_READ_ONLY_IF_ANY);
   D.alpha(8);
@@ -320,7 +323,8 @@ void RendererClass::outlineStage() {
   }
   ClearObjectList(RENDER_OUTLINE);
   checkGlow();
-  if (RendererFrame.outlineApply) RendererFrame.outlineApply();
+  OutlineApply();
+  AntiAlias();
 }
 
 // Reflection ---------------------------------------------------------------------------------------
@@ -355,10 +359,10 @@ Bool RendererClass::reflectionPass() {
 
   prepareTargets();
   solid();
-  if (RendererFrame.afterLights && typeActive == 0) RendererFrame.afterLights();
-  if (RendererFrame.sky) RendererFrame.sky();
+  if (typeActive == 0) AfterLights();
+  SkyStep();
   blend();
-  if (RendererFrame.sunRays) RendererFrame.sunRays();
+  Sun.raysDraw();
   std::swap(reflection, colour);
   colour.clear();
   depth.clear();
@@ -386,7 +390,7 @@ Bool RendererClass::reflectionPass() {
   reflectionActive = false;
   savedCam.set();
   if (debugShow == 9) {
-    if (RendererFrame.debugDisplay) RendererFrame.debugDisplay(9);
+    DebugDisplay(9);
     return true;
   }
   return false;
@@ -410,7 +414,7 @@ void RendererClass::operator()(void (*cb)()) {
   else
     output = defaultColor;
 
-  if (RendererFrame.waterUpdate) RendererFrame.waterUpdate();
+  TheWater.update();
   Bool ended = reflectionPass();
   if (!ended) {
     prepareTargets();
@@ -418,36 +422,29 @@ void RendererClass::operator()(void (*cb)()) {
     overlay();
     skyVelocity();
     ended = debugShow == 1 || debugShow == 3 || (debugShow == 2 && typeActive == 0);
-    if (ended && RendererFrame.debugDisplay) RendererFrame.debugDisplay(debugShow);
-    if (!ended && RendererFrame.waterEarly) RendererFrame.waterEarly();
+    if (ended)
+      DebugDisplay(debugShow);
+    else
+      WaterEarly();
   }
   if (!ended) {
-    if (typeActive == 0 && RendererFrame.afterLights) RendererFrame.afterLights();
+    if (typeActive == 0) AfterLights();
     ended = debugShow >= 5 && debugShow <= 8 && typeActive == 0;
-    if (!ended && RendererFrame.waterAfterLights) ended = RendererFrame.waterAfterLights();
-    if (ended && RendererFrame.debugDisplay) RendererFrame.debugDisplay(debugShow);
+    if (!ended) ended = WaterAfterLights();
+    if (ended) DebugDisplay(debugShow);
   }
   if (!ended) {
-    if (RendererFrame.sky) RendererFrame.sky();
-    if (RendererFrame.edgeSoften) RendererFrame.edgeSoften();
+    SkyStep();
+    EdgeSoften();
     blend();
-    if (RendererFrame.palette) {
-      RendererFrame.palette(0);
-      RendererFrame.palette(1);
-    }
-    ClearObjectList(RENDER_PALETTE);
-    ClearObjectList(RENDER_PALETTE1);
+    PaletteStage(0);
+    PaletteStage(1);
     behind();
     outlineStage();
-    if (RendererFrame.sunRays) RendererFrame.sunRays();
-    if (RendererFrame.applyVolumetric) RendererFrame.applyVolumetric();
-    if (RendererFrame.underWater) RendererFrame.underWater();
-    Bool posted = RendererFrame.postEffects && RendererFrame.postEffects();
-    // Without the post chain the frame's own colour goes into the output as it is.
-    if (!posted && colour && output && colour.target() != output.target()) {
-      set(output.target(), nullptr, nullptr, nullptr, nullptr, false);
-      colour->drawCopy(*output, true);
-    }
+    Sun.raysDraw();
+    ApplyVolumetric();
+    UnderWater();
+    postProcess();
   }
   endFrame();
   if (linkedChanges) Exit(u"'LinkShaderParamChanges' was called without 'UnlinkShaderParamChanges'.");
@@ -460,10 +457,7 @@ void RendererClass::endFrame() {
   setStage(0);
   setMainTargets();
   // Passes after the sky read its depth constants; without a sky they are neutral.
-  if (RendererFrame.skyDepthParams)
-    RendererFrame.skyDepthParams();
-  else if (MainShaders.SkyFracMulAdd)
-    MainShaders.SkyFracMulAdd->set(Vec2(0, 1));
+  Sky.setFracMulAdd();
   // The images the passes read go back to the pool with their targets.
   Batcher.image(nullptr);
   for (ShaderImage *slot : {MainShaders.Img1, MainShaders.Img2, MainShaders.Img3, MainShaders.ImgX, MainShaders.ImgMS,

@@ -12,6 +12,7 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/shadows.h"
 #include "engine/graphics/renderer/stages.h"
+#include "engine/graphics/renderer/water.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/virtual_reality.h"
 #include "engine/math/render_link.h"
@@ -379,7 +380,7 @@ void ForwardLights(const Light &light, Byte blendMode) {
   if (more) D.clip(nullptr);
   if (more && MainShaders.AmbColor) MainShaders.AmbColor->set(Vec4(D.ambientColor, 0));
   ViewFrustum = CamFrustum;
-  if (RendererFrame.waterLit && RendererFrame.waterLight && RendererFrame.waterLit()) RendererFrame.waterLight(light, true);
+  if (WaterLit()) WaterLight(light, true);
 }
 
 Bool LightVolumetric(const Light &l) {
@@ -452,7 +453,7 @@ Bool DrawLight(const Light &light) {
       maps = ShadowPoint(light);
     shadow = maps > 0 && ShadowFactor(light);
   }
-  if (RendererFrame.waterLit && RendererFrame.waterLight && RendererFrame.waterLit()) RendererFrame.waterLight(light, false);
+  if (WaterLit()) WaterLight(light, false);
   Shader *single = DeferredLightTechnique(light.kind, shadow, false);
   if (!single) {
     R.shadowFactor.clear();
@@ -508,27 +509,29 @@ namespace {
 Int MainLight = -1;  // drawn first; the further passes skip it
 }
 
-void LightsInstall() {
-  RendererFrame.forwardMainLight = [] {
-    LimitLights();
-    BrightestDirectionalFirst();
-    MainLight = ForwardMainLight();
-    if (MainLight < 0) {
-      Renderer.lightKindOffset = 0;
-      return false;
-    }
-    ForwardLights(Lights[MainLight], Renderer.drawsIntoOutput() && Renderer.combine ? 12 : 0);
-    return true;
-  };
-  RendererFrame.forwardMoreLights = [] {
-    if (Lights.count() <= (MainLight >= 0 ? 1 : 0)) return;
-    Renderer.firstPass = false;
-    for (Int i = Lights.count() - 1; i >= 0; --i)
-      if (i != MainLight) ForwardLights(Lights[i], 7);
-    Renderer.firstPass = true;
+Bool ForwardFirstLight() {
+  LimitLights();
+  BrightestDirectionalFirst();
+  MainLight = ForwardMainLight();
+  if (MainLight < 0) {
     Renderer.lightKindOffset = 0;
-    D.depthDefault();
-  };
+    return false;
+  }
+  ForwardLights(Lights[MainLight], Renderer.drawsIntoOutput() && Renderer.combine ? 12 : 0);
+  return true;
+}
+
+void ForwardOtherLights() {
+  if (Lights.count() <= (MainLight >= 0 ? 1 : 0)) return;
+  Renderer.firstPass = false;
+  for (Int i = Lights.count() - 1; i >= 0; --i)
+    if (i != MainLight) ForwardLights(Lights[i], 7);
+  Renderer.firstPass = true;
+  Renderer.lightKindOffset = 0;
+  D.depthDefault();
+}
+
+void LightsInstall() {
   WorldRenderServices.addPointLight = [](Flt range, Flt volumetric, Flt third, const VecD &pos, const Vec &color,
                                          Flt shadow, const void *owner) {
     LightLinear l;

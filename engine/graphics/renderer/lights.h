@@ -88,6 +88,10 @@ LightVolumeDraw LightVolume(const Light &light);
 void SetLightShaderParams();
 // One forward pass of the light: blend mode 0 or 12 for the main one, 7 for the others.
 void ForwardLights(const Light &light, Byte blendMode);
+// The forward solid stage's lights: the list ordered and the main light drawn as the first pass
+// (false when there is none), then the remaining lights each in a pass of its own.
+Bool ForwardFirstLight();
+void ForwardOtherLights();
 class RenderTarget;
 // The forward passes write the light each pixel receives into the light buffer beside the
 // colour, so that what later lies on the surfaces (decals, tattoos) takes the same light: made
@@ -118,6 +122,6 @@ Int DrawLights();
 Bool LightVolumetric(const Light &light);
 VecI2 VolumetricSize();
 
-// Fills the frame's forward light hooks and the world's point-light entry.
+// Fills the world's point-light entry.
 void LightsInstall();
 }  // namespace Ko

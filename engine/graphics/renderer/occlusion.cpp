@@ -81,7 +81,7 @@ Bool OcclusionPass() {
   if (MainShaders.Depth) MainShaders.Depth->image = linear.target();
   // At the depth's own size the depth test skips pixels without geometry, which stay open.
   Bool sameSize = R.depth1 && R.depth1->w() == size.x && R.depth1->h() == size.y;
-  Bool skipSky = sameSize && (R.colour->samples <= 1 || (RendererFrame.sky && !D.viewActive.ortho())) &&
+  Bool skipSky = sameSize && (R.colour->samples <= 1 || !D.viewActive.ortho()) &&
                  R.debugShow != 6 && R.debugShow != 7;
   R.set(R.ambientOcclusion.target(), nullptr, nullptr, nullptr, skipSky ? R.depth1.target() : nullptr, true,
         DEPTH_READ_ONLY);

@@ -1,6 +1,7 @@
 // The outline buffer and its composition, edge softening and anti-aliasing.
 #include "engine/graphics/display.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/renderer/sky.h"
 #include "engine/graphics/renderer/stages.h"
 #include "engine/graphics/shader_main.h"
 
@@ -115,7 +116,7 @@ void EdgeSoften() {
   RendererClass &R = Renderer;
   if (!D.edgeDetect || R.reflectionActive || !R.depthIsReadable() || !R.colour || !R.depth1) return;
   if (!MainShaders.EdgeDetect) return;
-  SkyDepthParams();
+  Sky.setFracMulAdd();
   SetImage(MainShaders.Depth, R.depth1.target());
   if (D.edgeDetect == 1 && MainShaders.EdgeDetectApply) {
     VecI2 s = ReducedSize();

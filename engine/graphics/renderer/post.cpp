@@ -12,6 +12,7 @@
 #include "engine/graphics/image_type.h"
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/renderer/stages.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/vtx_ind.h"
 
@@ -50,7 +51,7 @@ void SetSlot(ShaderImage *slot, Image *image) {
 Shader *Or(Shader *a, Shader *b) { return a ? a : b; }
 
 // Single-sample colour for passes that read it.
-void ResolveColour() {
+void ResolvePostColour() {
   RenderTargetPtr &c = Renderer.colour;
   if (!c || c->samples <= 1) return;
   RenderTargetPtr single;
@@ -103,7 +104,7 @@ void RendererClass::postProcess() {
   Bool motion = own && D.motionMode && !D.viewActive.ortho() && readable;
   Bool dof = own && D.dofMode && D.dofIntensity > 1.0f / 1024 && readable;
   Bool combining = combine && own && readable;
-  if (eye || bloomOn || motion || dof || combining || reflectionActive) ResolveColour();
+  if (eye || bloomOn || motion || dof || combining || reflectionActive) ResolvePostColour();
 
   Bool smaller = SmallerThan(*colour, *output);
   Int count = eye + bloomOn + motion + dof;
@@ -167,7 +168,7 @@ void RendererClass::postProcess() {
     if (colour->samples > 1 && SizeOf(*colour) == SizeOf(*output)) {
       colour->drawCopyMs(*output, true, false);
     } else {
-      ResolveColour();
+      ResolvePostColour();
       D.alpha(0);
       Bind(*output, true);
       Bool dither = DitherApplies(*output);
@@ -310,8 +311,8 @@ void RendererClass::bloom(RenderTarget &source, RenderTarget &destination) {
 
 // Motion blur ---------------------------------------------------------------------------------------
 Bool RendererClass::motionBlur(RenderTarget &source, RenderTarget &destination) {
-  auto show = [this](Int what) {
-    if (RendererFrame.debugDisplay) RendererFrame.debugDisplay(what);
+  auto show = [](Int what) {
+    DebugDisplay(what);
     return true;
   };
   if (debugShow == 4) return show(4);
@@ -444,12 +445,5 @@ void PostRelease() {
   HdrFx = HdrShaders();
   MotionBlurFx = MotionBlurShaders();
   DofFx = DofShaders();
-}
-
-void PostInstall() {
-  RendererFrame.postEffects = [] {
-    Renderer.postProcess();
-    return true;
-  };
 }
 }  // namespace Ko

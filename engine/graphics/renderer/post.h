@@ -1,6 +1,5 @@
 #pragma once
-// The post chain's effect shader sets, loaded at the first frame that uses them, and the hook
-// that puts the chain at the end of every frame.
+// The post chain's effect shader sets, loaded at the first frame that uses them.
 #include "engine/graphics/shader_main.h"
 #include "engine/math/vec_int.h"
 
@@ -19,6 +18,4 @@ Int EyeAdaptationLevels(const VecI2 &view, Int sides[16]);
 
 // The effect sets forget their files, which go with the display.
 void PostRelease();
-// Fills the frame's post hook with the chain.
-void PostInstall();
 }  // namespace Ko

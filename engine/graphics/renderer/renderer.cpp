@@ -557,12 +557,9 @@ void RendererInstall() {
 
   Renderer.shadowTargetsCreate = [] { Renderer.createShadowTargets(); };
   LightsInstall();
-  PostInstall();
   SkyInstall();
-  StagesInstall();
   WaterInstall();
   DecalsInstall();
-  RendererFrame.furBindLight = [] { Fur.bindLight(); };
   ParticlesInstall();
   Renderer.rebindTargets = [] { Renderer.setMainTargets(); };
   Renderer.updateFrustum = [] { ViewFrustum.setFromView(); };

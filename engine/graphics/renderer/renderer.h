@@ -3,7 +3,6 @@
 // cloud-shadow atlases, the two luminance images, the layer for windows drawn off-screen), the
 // one routine that binds targets for every pass without repeating device calls, frame capture
 // and numbered screenshots, and the state the camera, the view and the draws read of it.
-#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/render_target.h"
@@ -22,50 +21,6 @@ struct ShaderParamChange {
   Vec4 value;
 };
 using ShaderParamChanges = Memc<ShaderParamChange>;
-
-// The passes of the frame that live outside the renderer's core: each hook is empty until its
-// owner fills it, and an empty hook is the absent pass.
-struct RendererFrameHooks {
-  void (*waterUpdate)() = nullptr;  // may request a reflection
-  // Forward lights: orders the frame's lights and draws the main one as the first pass; false
-  // when there is none. `more` draws the remaining lights.
-  Bool (*forwardMainLight)() = nullptr;
-  void (*forwardMoreLights)() = nullptr;
-  // Forward: the occlusion multiplied in after the ambient pass (false) or after every light.
-  void (*forwardOcclusion)(Bool afterAllLights) = nullptr;
-  void (*resolveDepth)() = nullptr;    // the multisampled depth into depth1
-  void (*afterLights)() = nullptr;     // deferred: occlusion, lights, ambient stage, apply
-  void (*waterEarly)() = nullptr;      // deferred: water into its own buffers before the lights
-  // Water drawn after the lights; true when a debug display of its buffers ended the frame.
-  Bool (*waterAfterLights)() = nullptr;
-  // Lights on the water: true while a water normal target exists; `waterLight` then adds one
-  // light, its shadow factor made, into the water's light buffer (deferred) or colour (forward).
-  Bool (*waterLit)() = nullptr;
-  void (*waterLight)(const Light &light, Bool forward) = nullptr;
-  void (*sky)() = nullptr;             // fog, sky, sun and moon, clouds
-  void (*skyPrepare)() = nullptr;      // in the prepare stage: the sun rays' set-up and the sun's light
-  Bool (*skyCovers)() = nullptr;       // the sky paints the background, so the colour needs no clear
-  // The sky's depth constants for passes drawn after it; without a sky "SkyFracMulAdd" is (0, 1).
-  void (*skyDepthParams)() = nullptr;
-  void (*edgeSoften)() = nullptr;
-  void (*blendPrepare)() = nullptr;    // lights and occlusion of the blend stage
-  void (*palette)(Int index) = nullptr;
-  void (*outlineApply)() = nullptr;    // with anti-aliasing
-  void (*sunRays)() = nullptr;
-  void (*applyVolumetric)() = nullptr;
-  void (*underWater)() = nullptr;      // the tint while the camera is below a water surface
-  // The water's depth becomes the frame's: true when it was taken.
-  Bool (*waterDepthSwap)(RenderTargetPtr &waterDepth) = nullptr;
-  void (*furBindLight)() = nullptr;    // the fur reads the light buffer
-  // The post chain into the output; false while it is absent, and the frame copies.
-  Bool (*postEffects)() = nullptr;
-  void (*debugDisplay)(Int what) = nullptr;
-};
-KO_HOOKS(RendererFrameHooks, waterUpdate, forwardMainLight, forwardMoreLights, forwardOcclusion, resolveDepth,
-         afterLights, waterEarly, waterAfterLights, waterLit, waterLight, sky, skyPrepare, skyCovers, skyDepthParams,
-         edgeSoften, blendPrepare, palette, outlineApply, sunRays, applyVolumetric, underWater, waterDepthSwap,
-         furBindLight, postEffects, debugDisplay)
-inline RendererFrameHooks RendererFrame;
 
 // Writes an image to a file in the format its extension names; set by the image export, and
 // until then a screenshot has nothing to write with and fails.

@@ -509,11 +509,6 @@ void SkyResourcesDel() {
 }
 
 void SkyInstall() {
-  RendererFrame.sky = SkyStep;
-  RendererFrame.skyPrepare = [] { Sun.raysPrepare(); };
-  RendererFrame.skyCovers = [] { return Sky.on; };
-  RendererFrame.sunRays = [] { Sun.raysDraw(); };
-  RendererFrame.skyDepthParams = [] { Sky.setFracMulAdd(); };
   ShadowCloudHook = [](Int, const ShadowCascadeView &) {
     if (!Clouds.on || !Clouds.volumetric.visible()) return false;
     Clouds.volumetric.drawShadow();

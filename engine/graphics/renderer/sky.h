@@ -117,7 +117,7 @@ void AstrosDraw();
 
 // The sky step of the frame: fog pass 0, sky, astros (not in a reflection), clouds, fog pass 1.
 void SkyStep();
-// The renderer's create and delete of the sky's and clouds' resources, and the frame's hooks.
+// The renderer's create and delete of the sky's and clouds' resources, and the clouds' shadow hook.
 void SkyResourcesCreate();
 void SkyResourcesDel();
 void SkyInstall();

@@ -5,9 +5,11 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/image_type.h"
 #include "engine/graphics/renderer/draw_lists.h"
+#include "engine/graphics/renderer/fur.h"
 #include "engine/graphics/renderer/lights.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/shadows.h"
+#include "engine/graphics/renderer/sky.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/math/render_link.h"
 
@@ -53,7 +55,8 @@ Shader *ApplyLights() {
   SetImage(MainShaders.ImgX, R.ambientOcclusion.target());
   R.colour.get(material->w(), material->h(), material->samples, ColourKind(*material));
 
-  Bool geometryOnly = RendererFrame.sky && !D.viewActive.ortho() && R.debugShow != 8;
+  // The sky pass paints the pixels no geometry covers.
+  Bool geometryOnly = !D.viewActive.ortho() && R.debugShow != 8;
   R.set(R.colour.target(), nullptr, nullptr, nullptr, R.depth.target(), true, DEPTH_READ_ONLY);
   D.alpha(0);
   if (geometryOnly) {
@@ -185,20 +188,13 @@ void ResolveColour(Bool toOutputSize) {
 }
 
 // Stage passes ----------------------------------------------------------------------------------
-void SkyDepthParams() {
-  if (RendererFrame.skyDepthParams)
-    RendererFrame.skyDepthParams();
-  else if (MainShaders.SkyFracMulAdd)
-    MainShaders.SkyFracMulAdd->set(Vec2(0, 1));
-}
-
 void PaletteStage(Int index) {
   RendererClass &R = Renderer;
   index = index ? 1 : 0;
   Image *palette = D.paletteRef[index];
   RenderTarget *depth = R.depth1 ? R.depth1.target() : R.depth.target();
   if (D.paletteOn && palette && R.colour && MainShaders.PaletteDraw) {
-    SkyDepthParams();
+    Sky.setFracMulAdd();
     RenderTargetPtr intensity;
     intensity.get(R.colour->w(), R.colour->h(), depth ? depth->samples : 1, RT_RGBA);
     R.set(intensity.target(), nullptr, nullptr, nullptr, depth, true, DEPTH_READ_ONLY);
@@ -230,7 +226,7 @@ void PaletteStage(Int index) {
 
 void BlendPrepare() {
   RendererClass &R = Renderer;
-  SkyDepthParams();
+  Sky.setFracMulAdd();
   if (Lights.count() && Lights[0].kind == LIGHT_DIR) {
     CurrentLight = Lights[0];
     R.blendLightVariant = Lights[0].shadow ? ShadowCascades(R.typeActive == 1) : 0;
@@ -262,7 +258,7 @@ void BlendPrepare() {
         R.eachView([] { MainShaders.DrawX->draw(nullptr); });
       }
     }
-    if (RendererFrame.furBindLight) RendererFrame.furBindLight();
+    Fur.bindLight();
   }
   R.ambientOcclusion.clear();
 }
@@ -343,28 +339,12 @@ void DebugDisplay(Int what) {
   D.alpha(0);
 }
 
-// Hooks ----------------------------------------------------------------------------------------------
+// Release ---------------------------------------------------------------------------------------------
 void StagesRelease() {
   VolumetricShaders = VolLightShaders();
   DrawDepthTechnique = nullptr;
   VolMaxParam = nullptr;
   OcclusionRelease();
   OutlineRelease();
-}
-
-void StagesInstall() {
-  RendererFrameHooks &h = RendererFrame;
-  h.afterLights = AfterLights;
-  h.forwardOcclusion = OcclusionApplyForward;
-  h.resolveDepth = ResolveDepth;
-  h.edgeSoften = EdgeSoften;
-  h.blendPrepare = BlendPrepare;
-  h.palette = PaletteStage;
-  h.outlineApply = [] {
-    OutlineApply();
-    AntiAlias();
-  };
-  h.applyVolumetric = ApplyVolumetric;
-  h.debugDisplay = DebugDisplay;
 }
 }  // namespace Ko

@@ -52,8 +52,6 @@ void ResolveColour(Bool toOutputSize = false);
 void PaletteStage(Int index);
 // The blend stage's light and the fur's occlusion, before the blended objects draw.
 void BlendPrepare();
-// The sky's depth constants, or (0, 1) without a sky.
-void SkyDepthParams();
 
 // The first outline draw of a view: the outline target is taken and bound once per frame.
 void OutlineBegin();
@@ -69,8 +67,6 @@ Bool ShowBuffer(RenderTarget *target, Int flags);
 // The buffer a debug value names (Renderer::debugShow).
 void DebugDisplay(Int what);
 
-// Fills the frame's hooks of these passes.
-void StagesInstall();
 // The techniques fetched on first use are forgotten with the display's shaders.
 void StagesRelease();
 void OcclusionRelease();

@@ -636,10 +636,7 @@ void WaterClass::draw() {
   end();
 }
 
-// Frame hooks --------------------------------------------------------------------------------------
-namespace {
-void WaterUpdate() { TheWater.update(); }
-
+// Frame passes -------------------------------------------------------------------------------------
 void WaterEarly() {
   RendererClass &R = Renderer;
   // The frame's deferred buffers take the water when it may be drawn before the lights.
@@ -651,6 +648,7 @@ void WaterEarly() {
   }
 }
 
+namespace {
 Byte LightKind() { return D.highPrecisionLights ? RT_RGBA_H : RT_RGBA; }
 
 // The water's light buffer, cleared to the ambient colour when made.
@@ -662,6 +660,7 @@ void WaterLightBuffer() {
   Vec a = D.ambientColor;
   D.clearCol(Vec4(a.x, a.y, a.z, 0));
 }
+}  // namespace
 
 Bool WaterLit() { return Renderer.waterNormal.target() != nullptr; }
 
@@ -691,6 +690,7 @@ void WaterLight(const Light &light, Bool forward) {
   D.depthDefault();
 }
 
+namespace {
 Bool WaterDepthSwap(RenderTargetPtr &waterDepth) {
   RendererClass &R = Renderer;
   if (R.depth.target() == R.depth1.target()) R.depth = waterDepth;
@@ -699,6 +699,7 @@ Bool WaterDepthSwap(RenderTargetPtr &waterDepth) {
   if (MainShaders.DepthMS) MainShaders.DepthMS->image = R.depth.target();
   return true;
 }
+}  // namespace
 
 Bool WaterAfterLights() {
   RendererClass &R = Renderer;
@@ -745,8 +746,8 @@ Bool WaterAfterLights() {
       if (R.depth && R.depth.target() != R.depth1.target()) merge(R.depth.target());
       MainShaders.Depth->image = saved;
       D.depthDefault();
-    } else if (TheWater.ownDepth && RendererFrame.waterDepthSwap) {
-      RendererFrame.waterDepthSwap(R.waterDepth);
+    } else if (TheWater.ownDepth) {
+      WaterDepthSwap(R.waterDepth);
     }
     TheWater.colourCopy.clear();
     TheWater.depthCopy.clear();
@@ -791,16 +792,8 @@ void UnderWater() {
   W.Scene->image = nullptr;
   D.alpha(1);
 }
-}  // namespace
 
 void WaterInstall() {
-  RendererFrame.waterUpdate = WaterUpdate;
-  RendererFrame.waterEarly = WaterEarly;
-  RendererFrame.waterAfterLights = WaterAfterLights;
-  RendererFrame.underWater = UnderWater;
-  RendererFrame.waterLit = WaterLit;
-  RendererFrame.waterLight = WaterLight;
-  RendererFrame.waterDepthSwap = WaterDepthSwap;
   AreaGraphicsLink &a = AreaGraphicsServices;
   a.newWater = [] { return new Water; };
   a.deleteWater = [](Water *w) { delete w; };

@@ -135,6 +135,19 @@ extern WaterClass TheWater;
 // The ocean mesh's texture coordinate after the outer ring is spread six times further.
 Flt WaterOceanTex(Flt t);
 
-// The renderer's water passes, the area hooks of water planes and the world's water mode.
+// The frame's water passes. Early: deferred, into the water's own buffers before the lights
+// when the water may be drawn early. After the lights: the water drawn, or its buffers applied;
+// true when a debug display of them ended the frame.
+void WaterEarly();
+Bool WaterAfterLights();
+// The tint while the camera is below a water surface.
+void UnderWater();
+// Lights on the water: true while a water normal target exists; WaterLight then adds one light,
+// its shadow factor made, into the water's light buffer (deferred only).
+Bool WaterLit();
+struct Light;
+void WaterLight(const Light &light, Bool forward);
+
+// The area hooks of water planes.
 void WaterInstall();
 }  // namespace Ko

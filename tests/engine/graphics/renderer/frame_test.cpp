@@ -9,6 +9,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_draw.h"
 #include "engine/graphics/renderer/draw_lists.h"
+#include "engine/graphics/renderer/water.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/virtual_reality.h"
 #include "renderer_fixtures.h"
@@ -23,8 +24,25 @@ struct Seen {
 };
 std::vector<Seen> Log;
 void (*OnPrepare)() = nullptr;
+// The water's stage 11, kept apart from the frame's own stages: the pass the water calls it in
+// (0 draw, 1 reflection requests, 2 under-water test), whether a reflection was there to read,
+// and how many of the frame's own stages came before.
+struct WaterSeen {
+  Int pass;
+  Bool reflection;
+  size_t after;
+  bool operator==(const WaterSeen &) const = default;
+};
+std::vector<WaterSeen> WaterLog;
+// Set: the water's request pass asks for a reflection as a flat plane below the camera does.
+Int ReflectionShift = -1;
 
 void Record() {
+  if (Renderer.stage == 11) {
+    WaterLog.push_back({TheWater.pass, Renderer.reflection ? true : false, Log.size()});
+    if (TheWater.pass == 1 && ReflectionShift >= 0) Renderer.requestReflection(PlaneM(), 0, false, ReflectionShift);
+    return;
+  }
   RenderTarget *c = Renderer.colour.target();
   Log.push_back({Renderer.stage, Renderer.viewIndex, Renderer.reflectionActive, c ? VecI2(c->w(), c->h()) : VecI2(),
                  Renderer.drawsIntoOutput()});
@@ -43,18 +61,16 @@ class Frame : public Ko::Test::NullRenderer {
   void SetUp() override {
     Ko::Test::NullRenderer::SetUp();
     Log.clear();
+    WaterLog.clear();
     OnPrepare = nullptr;
+    ReflectionShift = -1;
     Renderer.setType(1);
     ASSERT_EQ(Renderer.type, 1);
     // Bloom, on by default, gives the frame a colour of its own; these frames draw straight
     // into the output.
     D.bloomAllowed = false;
-    // The frame's own stages: the water's stage 11 is tested with the water.
-    RendererFrame.waterUpdate = RendererFrame.waterEarly = nullptr;
-    RendererFrame.waterAfterLights = nullptr;
   }
   void TearDown() override {
-    RendererFrame = RendererFrameHooks();
     Renderer.combine = false;
     Renderer.debugShow = 0;
     Renderer.target = nullptr;
@@ -80,6 +96,9 @@ class Frame : public Ko::Test::NullRenderer {
 TEST_F(Frame, AForwardFrameCallsTheStagesInOrder) {
   frame();
   EXPECT_EQ(Stages(), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
+  // The water's under-water test and reflection requests come before the frame, its draw after
+  // the overlay and before the sky's clouds.
+  EXPECT_EQ(WaterLog, (std::vector<WaterSeen>{{2, false, 0}, {1, false, 0}, {0, false, 3}}));
   EXPECT_EQ(Renderer.renderCallback, nullptr);
   EXPECT_FALSE(Renderer.colour);
 
@@ -87,12 +106,12 @@ TEST_F(Frame, AForwardFrameCallsTheStagesInOrder) {
     const char *what;
     Byte outline, debugShow;
     Bool readableDepth;
-    std::vector<Int> stages;
+    std::vector<Int> stages, waterPasses;
   } cases[] = {
-      {"no outline", 0, 0, true, {14, 0, 3, 10, 7, 5}},
-      {"no readable depth", 2, 0, false, {14, 0, 3, 7, 4}},
-      {"debug show 2 is deferred only", 2, 2, true, {14, 0, 3, 10, 7, 5, 4}},
-      {"debug show 1 ends after the overlay", 2, 1, true, {14, 0, 3}},
+      {"no outline", 0, 0, true, {14, 0, 3, 10, 7, 5}, {2, 1, 0}},
+      {"no readable depth", 2, 0, false, {14, 0, 3, 7, 4}, {2, 1, 0}},
+      {"debug show 2 is deferred only", 2, 2, true, {14, 0, 3, 10, 7, 5, 4}, {2, 1, 0}},
+      {"debug show 1 ends after the overlay", 2, 1, true, {14, 0, 3}, {2, 1}},
   };
   RenderTarget plain;
   Unreadable(plain);
@@ -100,11 +119,15 @@ TEST_F(Frame, AForwardFrameCallsTheStagesInOrder) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Log.clear();
+    WaterLog.clear();
     D.outlineMode = c.outline;
     Renderer.debugShow = c.debugShow;
     Renderer.defaultDepth = c.readableDepth ? ownDepth : &plain;
     frame();
     EXPECT_EQ(Stages(), c.stages);
+    std::vector<Int> passes;
+    for (const WaterSeen &w : WaterLog) passes.push_back(w.pass);
+    EXPECT_EQ(passes, c.waterPasses);
   }
   Renderer.defaultDepth = ownDepth;
 }
@@ -186,17 +209,17 @@ TEST_F(Frame, TheForwardPathDrawsIntoTheOutputUnlessTheDensityDiffers) {
 TEST_F(Frame, AReflectionRendersFirstAtItsReducedDensity) {
   EXPECT_EQ(RendererClass::ReflectionDensity(127, 2), 31);
   EXPECT_EQ(RendererClass::ReflectionDensity(0, 2), 0);
-  static Int shift = 2;
-  RendererFrame.waterUpdate = [] { Renderer.requestReflection(PlaneM(), 1, false, shift); };
+  ReflectionShift = 2;
   frame();
   // The reflection renders deferred, with its ambient stage after the lights.
   EXPECT_EQ(Stages(true), (std::vector<Int>{14, 0, 2, 10, 7}));
   EXPECT_EQ(Stages(false), (std::vector<Int>{14, 0, 3, 10, 7, 5, 4}));
   ASSERT_FALSE(Log.empty());
   EXPECT_EQ(Log[0].colourSize, VecI2(80, 45));  // density 31 of 320 x 180
-  EXPECT_TRUE(Renderer.reflection);
+  // The water draws over the reflection, which goes with the water's pass.
+  EXPECT_EQ(WaterLog, (std::vector<WaterSeen>{{2, false, 0}, {1, false, 0}, {0, true, 8}}));
+  EXPECT_FALSE(Renderer.reflection);
   EXPECT_FALSE(Renderer.reflectionActive);
-  Renderer.reflection.clear();
 
   // A request of lower or equal priority than the pending one is ignored.
   Renderer.reflectionRequested = false;

@@ -8,6 +8,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/display_states.h"
 #include "engine/graphics/renderer/lights.h"
+#include "engine/graphics/renderer/water.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/math/render_link.h"
 #include "engine/platform/gpu/gpu.h"
@@ -422,7 +423,13 @@ struct Pass {
 };
 std::vector<Pass> Passes;
 void (*AddLights)() = nullptr;
+Bool AskReflection = false;  // the water's request pass asks for one, as a flat plane below does
 void Record() {
+  // Only the lights' passes: the water's stage 11 is tested with the water.
+  if (Renderer.stage == 11) {
+    if (AskReflection && TheWater.pass == 1) Renderer.requestReflection(PlaneM(VecD(0, -1, 0), Vec(0, 1, 0)), 1, false, 0);
+    return;
+  }
   Passes.push_back({Renderer.stage, Renderer.firstPass, Renderer.lightKindOffset + 1, D.viewportRect, D.viewActive.ortho()});
   if (Renderer.stage == 14 && AddLights) AddLights();
 }
@@ -433,12 +440,10 @@ class ForwardFrame : public LightList {
     LightList::SetUp();
     Renderer.setType(1);
     Passes.clear();
-    // Only the lights' passes: the water's stage 11 is tested with the water.
-    RendererFrame.waterUpdate = RendererFrame.waterEarly = nullptr;
-    RendererFrame.waterAfterLights = nullptr;
   }
   void TearDown() override {
     AddLights = nullptr;
+    AskReflection = false;
     LightList::TearDown();
   }
   void frame() {
@@ -486,9 +491,8 @@ TEST_F(ForwardFrame, AReflectionsLightsAreNotLitAgainInTheMainView) {
     p.color = Vec(1, 1, 1);
     p.add(0);
   };
-  RendererFrame.waterUpdate = [] { Renderer.requestReflection(PlaneM(VecD(0, -1, 0), Vec(0, 1, 0)), 1, false, 0); };
+  AskReflection = true;
   frame();
-  RendererFrame.waterUpdate = nullptr;
   Int mainViewSolid = 0;
   Bool afterReflection = false;
   for (const Pass &p : Passes) {

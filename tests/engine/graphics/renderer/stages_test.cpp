@@ -51,9 +51,6 @@ class Stages : public Ko::Test::NullRenderer {
     null = static_cast<Platform::GpuNullDevice *>(Display::device);
     Cam.setFromAt(VecD(0, 0, 0), Vec(0, 0, 1));
     Cam.set();
-    // The stage passes' own stages: the water's stage 11 is tested with the water.
-    RendererFrame.waterUpdate = RendererFrame.waterEarly = nullptr;
-    RendererFrame.waterAfterLights = nullptr;
   }
   void TearDown() override {
     RendererClass &R = Renderer;
@@ -241,8 +238,11 @@ TEST_F(Stages, OutlineModeZeroNeverTakesTheOutline) {
   EXPECT_EQ(D.stencilMode, 0);
 }
 
+// The stage passes' own stages: the water's stage 11 is tested with the water.
 std::vector<Int> StagesSeen;
-void StageRecord() { StagesSeen.push_back(Renderer.stage); }
+void StageRecord() {
+  if (Renderer.stage != 11) StagesSeen.push_back(Renderer.stage);
+}
 
 TEST_F(Stages, PaletteStagesRunOnlyWithTheirImage) {
   Image palette;
