@@ -42,7 +42,6 @@
 namespace Wiring {
 Members AllHooks() {
   Members m;
-  Collect(aiHooks, m);
   Collect(actionHooks, m);
   Collect(challengeHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
@@ -83,7 +82,6 @@ Members AllHooks() {
 
 std::vector<std::string> HookStructs() {
   return {
-      "AIHooks",
       "ActionHooks",
       "ChallengeHooks",
       "DisplayHooks",

@@ -74,7 +74,6 @@ struct GuestTools {
     stuckCharacters.clear();
     objectHooks = ObjectHooks();
     actionHooks = ActionHooks();
-    aiHooks = AIHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
     installGuestHooks();
