@@ -12,7 +12,7 @@
 #include "game/base/lang_texts.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
+#include "game/objects/display_lookups.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;
@@ -41,8 +41,8 @@ Bool Action::start(Bool notify) {
   if (TulObject *t = target.get()) {
     if (GameObject *object = dynamic_cast<GameObject *>(t)) {
       // An object whose body and use point lie in different rooms cannot be used from here.
-      Int own = objectHooks.roomAt ? objectHooks.roomAt(static_cast<Ko::Game::Obj *>(object)->pos()) : -1;
-      Int use = objectHooks.roomAt ? objectHooks.roomAt(static_cast<const GameObject *>(object)->pos()) : -1;
+      Int own = roomIdUnder(static_cast<Ko::Game::Obj *>(object)->pos());
+      Int use = roomIdUnder(static_cast<const GameObject *>(object)->pos());
       if (own != use) {
         object->reachable = 0;
         prototype->fail(*this);

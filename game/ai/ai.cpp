@@ -5,6 +5,7 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/base/game_clock.h"
 #include "game/base/part_assets.h"
 #include "game/base/game_log.h"
@@ -77,11 +78,12 @@ Bool LoadEvents(File &f, Memc<AIEventEntry> &events) {
 // The events -------------------------------------------------------------------------------------
 
 void AIEvents_GuestTimeInTavern::run(AI &ai) const {
-  if (ai.owner && aiHooks.spendGuestTime) aiHooks.spendGuestTime(*ai.owner, gameClock.frameHours);
+  if (Guest *guest = asGuest(ai.owner)) guest->timeLeft -= gameClock.frameHours;
 }
 
 void AIEvents_LookForCriminals::run(AI &ai) const {
-  if (enabled && ai.owner && asWorker(ai.owner) && aiHooks.lookForCriminals) aiHooks.lookForCriminals(*ai.owner);
+  if (!enabled) return;
+  if (Worker *worker = asWorker(ai.owner)) worker->lookForCriminals();
 }
 
 void AIEvents_Tiredness::run(AI &ai) const {

@@ -54,18 +54,6 @@ extern const AIEvents_GuestTimeInTavern guestTimeEvent;
 extern const AIEvents_LookForCriminals lookForCriminalsEvent;
 extern const AIEvents_Tiredness tirednessEvent;
 
-// What the events ask of the guests and the workers; an empty hook does nothing.
-// Filled by the guests' and the workers' installs (game/characters). Not an inversion: it stays
-// because the AI frame test records the order the events run in through these two.
-struct AIHooks {
-  // The game hours off the guest's time in the tavern (nothing for a character that is no guest).
-  void (*spendGuestTime)(Character &character, Ko::Flt hours) = nullptr;
-  // The guard's look-out for criminals.
-  void (*lookForCriminals)(Character &worker) = nullptr;
-};
-KO_HOOKS(AIHooks, spendGuestTime, lookForCriminals)
-inline AIHooks aiHooks;
-
 class AI {
  public:
   AI();

@@ -718,8 +718,7 @@ void FightingModule::receiveHit(Flt damage, Flt, FightingModule *attacker) {
     RandomSounds::fightHit(PosOf(*o));
     if (Random(5u) == 0 && o->room != -1) {
       Room *room = Rooms.find(o->room);
-      if (room && room->id != -1 && objectHooks.spawnStains)
-        objectHooks.spawnStains(*room, 1, Matrix(PosOf(*o)), 2, 1, 0.6f, 1);
+      if (room && room->id != -1) room->spawnStains(1, Matrix(PosOf(*o)), 2, 1, 0.6f, 1);
     }
     endurance -= damage;
     if (endurance > 0) {

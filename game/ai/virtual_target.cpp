@@ -8,7 +8,7 @@
 #include "engine/math/rect.h"
 #include "game/ai/record_io.h"
 #include "game/base/settings.h"
-#include "game/objects/object_hooks.h"
+#include "game/objects/display_lookups.h"
 #include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
@@ -21,7 +21,7 @@ const Char TargetTag[] = u"VirtualTarget";
 constexpr Int LeastEntry = LeastText + 4 + 12 + LeastText;
 }  // namespace
 
-Int VirtualTarget::roomId() const { return objectHooks.roomAt ? objectHooks.roomAt(position) : -1; }
+Int VirtualTarget::roomId() const { return roomIdUnder(position); }
 
 void VirtualTarget::draw() const {
   Vec2 at;

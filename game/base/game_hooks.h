@@ -172,7 +172,8 @@ struct GameStateHooks {
   // The world's containers: drawn by the render stages, walked by the world tick and the freeze.
   ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
       particles;
-  // The clock's new quarter of the day.
+  // The clock's new quarter of the day. game/gui's warehouse fills it; the objects, characters and
+  // goods of the simulation below it call it when the stock changes.
   void (*recountWarehouse)() = nullptr;
   // The modes' shared steps.
   void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name

@@ -117,7 +117,8 @@ struct NotificationHooks {
                    TulObject *target) = nullptr;
   // Whether the guest is bound to a resident of its own, and that resident's portrait and name.
   Ko::Bool (*guestResident)(Character &guest, Ko::CacheRef<Ko::Image> &portrait, Ko::String &name) = nullptr;
-  // The warehouse window's count of the resource; empty: nothing counted.
+  // The warehouse window's count of the resource; empty: nothing counted. game/gui's warehouse
+  // fills it; the tavern's recipes and the cleaning actions below it ask.
   Ko::Int (*warehouseAmount)(const Ko::String &resource) = nullptr;
 };
 KO_HOOKS(NotificationHooks, panelAdd, guestResident, warehouseAmount)

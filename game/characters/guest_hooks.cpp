@@ -8,10 +8,6 @@
 using namespace Ko;
 
 void installGuestHooks() {
-  AIHooks &ai = aiHooks;
-  Fill(ai.spendGuestTime, [](Character &chr, Flt hours) {
-    if (Guest *guest = asGuest(&chr)) guest->timeLeft -= hours;
-  });
   GameStateHooks &g = gameStateHooks;
   if (!g.guests.count) {
     Fill(g.guests.count, [] { return Guests.count(); });

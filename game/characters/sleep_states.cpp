@@ -17,7 +17,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
+#include "game/objects/display_lookups.h"
 #include "game/objects/overlap.h"
 #include "game/tavern/tavern_state.h"
 
@@ -90,7 +90,7 @@ void KeepOnBed(Character &c, const CharacterState &state) {
   c.yaw = AngleBetween(Vec(0, 0, 1), m.z, Vec(0, 1, 0));
 }
 
-Int RoomAt(const Vec &at) { return objectHooks.roomAt ? objectHooks.roomAt(at) : -1; }
+Int RoomAt(const Vec &at) { return roomIdUnder(at); }
 
 // Nothing stands there, no wall cuts it, and it lies in the bed's room.
 Bool ExitFree(const Vec &at, Int bedRoom) {

@@ -15,9 +15,6 @@ void installWorkerHooks() {
   ActionHooks &a = actionHooks;
   Fill(a.gainExperience, [](Worker &w, Int points) { w.addExperience(points, false); });
   Fill(a.putAwayHeld, putAwayHeld);
-  Fill(aiHooks.lookForCriminals, [](Character &c) {
-    if (Worker *w = asWorker(&c)) w->lookForCriminals();
-  });
   // The catalogues take their icons from the archive.
   if (!ImageFileReader) return;
   InitSteps &s = initSteps;

@@ -27,7 +27,7 @@ KO_HOOKS(WorkerHooks, openCard, refreshCard, removed, startConversation)
 inline WorkerHooks workerHooks;
 
 // The character operations the workers answer for: experience of the actions, the items in
-// hand, the guards' look-out, the worker trait test; and the start-up steps of professions,
+// hand, the worker trait test; and the start-up steps of professions,
 // traits and props when images can be read.
 void installWorkerHooks();
 // The trait and prop catalogues emptied, their memory given back.

@@ -239,7 +239,6 @@ void wireLandedInitSteps() {
   installWorkerHooks();
   installWorkerList();
   installJobMarketHooks();
-  installObjectHooks();
   installRoomHooks();
   installGoodsHooks();
   if (!s.buildRoomTypeCatalogue) s.buildRoomTypeCatalogue = buildRoomTypeCatalogue;

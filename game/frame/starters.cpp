@@ -32,6 +32,7 @@
 #include "game/gui/game_windows.h"
 #include "game/gui/interaction_ring.h"
 #include "game/objects/game_object.h"
+#include "game/objects/display_lookups.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/script/script_records.h"
@@ -177,7 +178,7 @@ void placeStartingResources() {
       VecI2 p = spiralPoint(index++);
       point = Vec(delivery.x + 0.5f * Flt(p.x), delivery.y, delivery.z + 0.5f * Flt(p.y));
       Bool furniture = Physics.created() && findObjectInSphere(point + Vec(0, 0.25f, 0), nullptr, String(), 0.15f);
-      Bool room = objectHooks.roomAt && objectHooks.roomAt(point) >= 0;
+      Bool room = roomIdUnder(point) >= 0;
       if (!furniture && !room) break;
     }
     dropResourcePack(scenario.startingRes[g], 10, 2, point);

@@ -134,6 +134,11 @@ Room *roomAt(const Vec &pos) {
   return tile ? roomById(tile->room) : nullptr;
 }
 
+Int roomIdUnder(const Vec &pos) {
+  const Room *room = roomAt(pos);
+  return room ? room->id : Int(-1);
+}
+
 Room *roomById(Int id) {
   for (Int i = Rooms.count() - 1; i >= 0; --i)
     if (Rooms[i].id == id) return &Rooms[i];

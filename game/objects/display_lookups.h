@@ -36,5 +36,7 @@ Ko::Flt fadeEnvelope(Ko::Flt time, Ko::Flt end, Ko::Flt fadeIn, Ko::Flt fadeOut)
 
 // The room whose id the floor tile of the point's cell records; null without a tile or room.
 Room *roomAt(const Ko::Vec &pos);
+// The id of roomAt's room; -1 without one.
+Ko::Int roomIdUnder(const Ko::Vec &pos);
 // The room of the id; null when none has it.
 Room *roomById(Ko::Int id);

@@ -8,6 +8,7 @@
 #include "game/characters/guest.h"
 #include "game/base/game_clock.h"
 #include "game/objects/object_groups.h"
+#include "game/objects/display_lookups.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/script/scripted_event.h"
@@ -303,7 +304,7 @@ SlotSeat *GameObject::findSeatNear(const Vec &point) {
     Memc<Vec> path;
     if (!objectHooks.findPath(point, at, path)) continue;
     if (path.count()) {
-      Int r = objectHooks.roomAt ? objectHooks.roomAt(path.last()) : -1;
+      Int r = roomIdUnder(path.last());
       if (r != room) continue;
     }
     best = &seats[i];

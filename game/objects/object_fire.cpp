@@ -69,7 +69,7 @@ Int StockOf(const Storage &storage, const Char *key) {
 void Spill(GameObject &object) {
   Room *room = Rooms.find(object.room);
   const Storage *stock = object.storages.find(STORAGE_STOCK);
-  if (!room || !stock || !objectHooks.spawnStains) return;
+  if (!room || !stock) return;
   struct Liquid {
     const Char *key;
     Int kind;
@@ -80,7 +80,7 @@ void Spill(GameObject &object) {
     const Int n = StockOf(*stock, l.key);
     if (n > most) most = n, kind = l.kind;
   }
-  if (kind >= 0) objectHooks.spawnStains(*room, kind, object.matrix(), 4, 0, 0.9f, 1);
+  if (kind >= 0) room->spawnStains(kind, object.matrix(), 4, 0, 0.9f, 1);
 }
 
 void Freeze(Actor &actor) { actor.collision(false).ray(false).kinematic(true).sleep(true); }
@@ -182,8 +182,7 @@ void GameObject::cookingAccident() {
   const Int d = danger ? (danger->level + 3) * (danger->level + 3) : 25;
   const Int roll = Int(Random(UInt(d)));
   if (roll != 0 || d > 4) {
-    if (Room *r = Rooms.find(room))
-      if (objectHooks.spawnStains) objectHooks.spawnStains(*r, 0, matrix(), 3, 1, 0.6f, 1);
+    if (Room *r = Rooms.find(room)) r->spawnStains(0, matrix(), 3, 1, 0.6f, 1);
     TulParticles &smoke = effectList.New();
     CacheRef<Object> asset(AssetIds::Object::effect_kitchenSmoke);
     smoke.createAtPos(*asset, actor.pos() + Vec(0, 0.5f, 0));

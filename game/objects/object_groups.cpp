@@ -209,10 +209,3 @@ void GameObject::registerTasks() {
   }
 }
 
-void installObjectHooks() {
-  ObjectHooks &h = objectHooks;
-  Fill(h.roomAt, [](const Vec &pos) {
-    const Room *room = roomAt(pos);
-    return room ? room->id : Int(-1);
-  });
-}

@@ -55,7 +55,3 @@ GameObject *findNearestObjectByDistance(const Ko::Vec &from, const Ko::String &g
 Ko::String randomLockedObjectKey();
 Ko::String randomLockedObjectKeyOfStyle(const Ko::String &style);
 Ko::String randomLockedObjectKeyInGroup(const Ko::String &group);
-
-// Fills the object hooks this folder answers where they are empty: the registry's joining, the
-// look update and the room at a point.
-void installObjectHooks();

@@ -2,8 +2,7 @@
 // What the tavern objects ask of folders above the simulation: the windows and the interaction
 // ring of game/gui, the decorate mode's override of game/frame and the path search of the
 // frame's path manager. The gui and the frame fill them at start-up; an empty hook is the
-// absent case, as the comment on each says. The room and stain members below are filled by the
-// simulation itself (no inversion): they stay only while their tests stand in for the rooms.
+// absent case, as the comment on each says.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
@@ -19,8 +18,6 @@ class Stain;
 class TulObject;
 
 struct ObjectHooks {
-  // The room at a point; -1 without rooms (game/objects' own lookup; tests still stand in).
-  Ko::Int (*roomAt)(const Ko::Vec &pos) = nullptr;
   // A walking path between two points, its points from start to end; false without path worlds.
   // The frame's path manager answers it.
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
@@ -30,10 +27,6 @@ struct ObjectHooks {
   void (*openRoomWindow)(Room &room) = nullptr;
   // The object's interaction menu opens again, as its menu now builds it (nothing without it).
   void (*openContextMenu)(TulObject &object) = nullptr;
-  // The room spawns minCount to maxCount stains around the transform and its cleaning task
-  // (nothing without the rooms' stains); the rooms answer it.
-  void (*spawnStains)(Room &room, Ko::Int kind, const Ko::Matrix &transform, Ko::Int maxCount, Ko::Int flag,
-                      Ko::Flt size, Ko::Flt minCount) = nullptr;
   // The object window opens on the object; the adventurer-quest window opens afresh (nothing
   // without the windows).
   void (*openObjectWindow)(TulObject &object) = nullptr;
@@ -43,6 +36,6 @@ struct ObjectHooks {
   // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
   Ko::Bool (*showAllIcons)() = nullptr;
 };
-KO_HOOKS(ObjectHooks, roomAt, findPath, editingOverride, openRoomWindow, openContextMenu,
-         spawnStains, openObjectWindow, openQuestWindow, openStainCard, showAllIcons)
+KO_HOOKS(ObjectHooks, findPath, editingOverride, openRoomWindow, openContextMenu, openObjectWindow,
+         openQuestWindow, openStainCard, showAllIcons)
 inline ObjectHooks objectHooks;

@@ -12,6 +12,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
+#include "game/objects/display_lookups.h"
 #include "game/objects/object_hooks.h"
 #include "game/base/game_log.h"
 #include "game/tavern/room.h"
@@ -68,7 +69,7 @@ Stain::~Stain() { actor.del(); }
 Stain *Stain::create(Int stainKind, const Matrix &at, Flt minSize) {
   created = Now();
   opacity = 0;
-  const Int found = objectHooks.roomAt ? objectHooks.roomAt(at.pos) : -1;
+  const Int found = roomIdUnder(at.pos);
   if (found < 0) return nullptr;
   room = found;
   position = at.pos;

@@ -352,10 +352,6 @@ Int countPeopleAbove(Int storey) {
 }
 
 void installRoomHooks() {
-  ObjectHooks &h = objectHooks;
-  Fill(h.spawnStains, [](Room &room, Int kind, const Matrix &transform, Int max_count, Int flag, Flt size, Flt min_count) {
-    room.spawnStains(kind, transform, max_count, flag, size, min_count);
-  });
   // The world block: the room counter, then each room by id with its record; dirt shows after.
   SaveIdMapRow &r = worldObjectRows.rooms;
   if (!r.filled()) {

@@ -55,7 +55,6 @@ FixtureTavern::FixtureTavern() {
   if (!roomTypeCatalogue.count()) buildRoomTypeCatalogue();
   if (!serviceCatalogue.count()) buildServiceCatalogue();
   buildActionRegistry();
-  objectHooks.roomAt = roomIdAt;
   if (!actionHooks.pushAction) actionHooks.pushAction = [](Character &c) -> Action * { return &c.ai.pushAction(); };
   if (!actionHooks.leavePlaces) actionHooks.leavePlaces = [](Character &c) { c.releaseTargets(true); };
   // The placeholder bodies have no animations for the states to play: a switch names the state

@@ -40,7 +40,6 @@
 namespace Wiring {
 Members AllHooks() {
   Members m;
-  Collect(aiHooks, m);
   Collect(actionHooks, m);
   Collect(challengeHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
@@ -78,7 +77,6 @@ Members AllHooks() {
 
 std::vector<std::string> HookStructs() {
   return {
-      "AIHooks",
       "ActionHooks",
       "ChallengeHooks",
       "DisplayHooks",

@@ -212,9 +212,9 @@ class DieAction : public ActionBase {
     action.animation = Anim::body_dying;
     action.waitTimer = 4.0f;
     PlayIfBound(*owner, Anim::body_dying, 0.5f);
-    if (Equal(action.extra.text, u"Bleed", true) && objectHooks.spawnStains)
+    if (Equal(action.extra.text, u"Bleed", true))
       if (Room *room = owner->room >= 0 ? Rooms.find(owner->room) : nullptr)
-        objectHooks.spawnStains(*room, 1, Matrix(PosOf(*owner)), 3, 1, 0.7f, 2);
+        room->spawnStains(1, Matrix(PosOf(*owner)), 3, 1, 0.7f, 2);
     return true;
   }
   Bool finish(Action &action) const override {

@@ -13,7 +13,7 @@
 #include "game/characters/character.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
+#include "game/objects/display_lookups.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/tavern_state.h"
 #include "game/tavern/room.h"
@@ -560,7 +560,7 @@ class CleanSingleStain : public ActionBase {
     if (!stain) return true;
     Character *owner = action.owner.get();
     if (owner) Reward(*this, *owner);
-    const Int room = objectHooks.roomAt ? objectHooks.roomAt(stain->pos()) : stain->roomId();
+    const Int room = roomIdUnder(stain->pos());
     if (room >= 0) cleanStain(*stain);
     if (owner) owner->controller.actor.group(1);
     if (Task *task = action.task.get()) {

@@ -24,7 +24,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/characters/guest.h"
-#include "game/objects/object_hooks.h"
+#include "game/objects/display_lookups.h"
 #include "game/objects/overlap.h"
 #include "game/base/game_log.h"
 #include "game/script/script_records.h"
@@ -233,7 +233,7 @@ void Transport::deliverCargo() {
         const VecI2 o = spiralPoint(k++);
         spot = base + Vec(0.5f * Flt(o.x), 0, 0.5f * Flt(o.y));
         const Bool taken = Physics.created() && findObjectInSphere(spot + Vec(0, 0.25f, 0), nullptr, String(), 0.15f);
-        const Bool inRoom = objectHooks.roomAt && objectHooks.roomAt(spot) >= 0;
+        const Bool inRoom = roomIdUnder(spot) >= 0;
         if (!taken && !inRoom) break;
       }
       ResourcesPack pack;

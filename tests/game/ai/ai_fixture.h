@@ -98,7 +98,6 @@ class AIFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     savedAction_ = actionHooks;
-    savedAI_ = aiHooks;
     savedObject_ = objectHooks;
     savedGameState_ = gameStateHooks;
     savedRows_ = gameStateRows;
@@ -113,7 +112,6 @@ class AIFixture : public ::testing::Test {
     virtualTargets.clear();
     orderList.clear();
     actionHooks = savedAction_;
-    aiHooks = savedAI_;
     objectHooks = savedObject_;
     gameStateHooks = savedGameState_;
     gameStateRows = savedRows_;
@@ -121,7 +119,6 @@ class AIFixture : public ::testing::Test {
   }
   static void ResetHooks() {
     actionHooks = ActionHooks();
-    aiHooks = AIHooks();
     objectHooks = ObjectHooks();
     gameStateHooks = GameStateHooks();
     gameStateRows = GameStateRows();
@@ -148,7 +145,6 @@ class AIFixture : public ::testing::Test {
 
  private:
   ActionHooks savedAction_;
-  AIHooks savedAI_;
   ObjectHooks savedObject_;
   GameStateHooks savedGameState_;
   GameStateRows savedRows_;

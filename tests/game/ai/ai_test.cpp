@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/characters/character_state.h"
+#include "game/characters/guest.h"
 #include "tests/game/ai/ai_fixture.h"
 
 namespace AITest {
@@ -90,27 +91,60 @@ TEST_F(AIFrame, TheStateRunsWhenNoActionMayUnlessScriptsDriveTheCharacter) {
   }
 }
 
-TEST_F(AIFrame, EventsRunFromTheLastEntryThroughTheirHooks) {
-  static std::vector<std::string> runs;
-  runs.clear();
-  aiHooks.spendGuestTime = [](Character &, Flt hours) { runs.push_back("guest " + std::to_string(hours)); };
-  aiHooks.lookForCriminals = [](Character &) { runs.push_back("look"); };
+// An event that notes its key when it runs.
+class Noted : public AIEventsBase {
+ public:
+  explicit Noted(const Char *key) : AIEventsBase(key) {}
+  void run(AI &) const override { runs.push_back(Text(key)); }
+  static inline std::vector<std::string> runs;
+};
+
+TEST_F(AIFrame, EventsRunFromTheLastEntry) {
+  const Noted first(u"first"), second(u"second");
+  Noted::runs.clear();
   Clock(10.0, 0.5f);
+  Hand hand;
+  hand.ai.addEvent(first);
+  hand.ai.addEvent(second);
+  hand.ai.events.New().key = u"noSuchEvent";  // does nothing
+  hand.ai.addEvent(tirednessEvent);
+  hand.ai.update();
+  EXPECT_EQ(Noted::runs, (std::vector<std::string>{"second", "first"}));
+  EXPECT_FLOAT_EQ(hand.tiredness, 0.175f);
+}
+
+TEST_F(AIFrame, AGuestsTimeRunsOutAndOnlyAWorkerLooksOutForCriminals) {
+  using RealGuest = Person<::Guest>;
+  static RealGuest *robber = nullptr;
+  RealGuest thief;
+  thief.at = Vec(0, 0, 3);
+  thief.ai.actions.New().crime = true;
+  robber = &thief;
+  gameStateHooks.guests.count = [] { return Int(1); };
+  gameStateHooks.guests.at = [](Int) -> Game::Obj * { return robber; };
+  Clock(10.0, 0.5f);
+
+  // A guest facing the thief: its time runs out by the frame, it neither tires nor looks out.
+  RealGuest visitor;
+  visitor.timeLeft = 2;
+  visitor.ai.addEvent(lookForCriminalsEvent);
+  visitor.ai.addEvent(tirednessEvent);
+  visitor.ai.addEvent(guestTimeEvent);
+  visitor.ai.update();
+  EXPECT_FLOAT_EQ(visitor.timeLeft, 1.5f);
+  EXPECT_EQ(visitor.ai.actions.count(), 0);
+  EXPECT_FALSE(thief.spotted);
+
+  // A guard facing it catches it; the guest time is no worker's.
   Hand guard;
-  guard.ai.addEvent(lookForCriminalsEvent);
   guard.ai.addEvent(guestTimeEvent);
-  guard.ai.events.New().key = u"noSuchEvent";  // does nothing
-  guard.ai.addEvent(tirednessEvent);
+  guard.ai.addEvent(lookForCriminalsEvent);
   guard.ai.update();
-  EXPECT_EQ(runs, (std::vector<std::string>{"guest 0.500000", "look"}));
-  EXPECT_FLOAT_EQ(guard.tiredness, 0.175f);
-  // A guest neither tires nor looks out.
-  runs.clear();
-  Guest guest;
-  guest.ai.addEvent(lookForCriminalsEvent);
-  guest.ai.addEvent(tirednessEvent);
-  guest.ai.update();
-  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(thief.spotted);
+  ASSERT_GE(guard.ai.actions.count(), 1);
+  EXPECT_EQ(Text(guard.ai.actions[0].key), "CriminalCaught");
+  EXPECT_EQ(guard.ai.actions[0].target.get(), static_cast<TulObject *>(&thief));
+  robber = nullptr;
 }
 
 TEST_F(AIFrame, ABreakEndsWhenTheTirednessIsGoneUnlessTheWorkerSleeps) {

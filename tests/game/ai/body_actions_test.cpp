@@ -2,11 +2,16 @@
 // dropping a body at once.
 #include <vector>
 
+#include "engine/graphics/material.h"
+#include "engine/physics/physics.h"
 #include "game/ai/fighting_module.h"
 #include "game/ai/task_manager.h"
 #include "game/ai/virtual_target.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
+#include "game/objects/stain.h"
 #include "tests/game/characters/guest_fixture.h"
+#include "support/placeholder_assets.h"
 #include "tests/game/characters/test_character.h"
 
 namespace GuestTest {
@@ -17,10 +22,13 @@ class Bodies : public GuestFixture {
   void SetUp() override {
     GuestFixture::SetUp();
     buildTaskRegistry();
-    stains_.clear();
-    objectHooks.spawnStains = [](Room &, Int kind, const Matrix &, Int most, Int, Flt size, Flt least) {
-      stains_.push_back({kind, most, Int(least), size});
-    };
+    // The stains' materials as default ones, as the manifest's images stand in.
+    Materials.setLoadUser(
+        [](Material &m, const String &name, void *) {
+          m = Material();
+          return Ko::Test::PlaceholderAssets::Find("Material", name) != nullptr;
+        },
+        nullptr);
     carrier_.setId(UID().makeNew());
     carrier_.ai.bindOwner(&carrier_);
     carrier_.setDefaultState(String(u"working"));
@@ -29,6 +37,11 @@ class Bodies : public GuestFixture {
     taskManager.clear();
     virtualTargets.clear();
     GameObjects.clear();
+    FloorTiles.clear();
+    Materials.lock();
+    Materials.freeAll();
+    Materials.unlock();
+    Materials.setLoadUser([](Material &m, const String &name, void *) { return m.load(name); }, nullptr);
     GuestFixture::TearDown();
   }
   // An Action of the key on the character, set up and started.
@@ -45,12 +58,6 @@ class Bodies : public GuestFixture {
     return nullptr;
   }
   static std::string State(const Character &c) { return Text(c.ai.state.currentKeyText()); }
-
-  struct Stains {
-    Int kind, most, least;
-    Flt size;
-  };
-  static inline std::vector<Stains> stains_;
   TestWorker carrier_;
 };
 
@@ -177,12 +184,17 @@ TEST_F(Bodies, AWaiterWalkingToADyingGuestFailsAndTheOrderTaskIsFinished) {
 }
 
 TEST_F(Bodies, OnlyBleedingLeavesTwoOrThreeStains) {
+  // The stains are trigger boxes of the physics.
+  Physics.create(u"Bin", 1, false);
   Room &room = *Rooms.getOrCreate(3);
   room.id = 3;
   for (const char16_t *cause : {u"", u"Poison", u"Bleed"}) {
-    stains_.clear();
+    room.stains.clear();
+    room.ownedStains.clear();
     Guest &g = Visitor(&Person("bleeder"));
     g.room = 3;
+    const CellKey cell = CellKey::fromPosition(static_cast<const TulObject &>(g).pos());
+    FloorTiles(cell)->room = 3;
     Action &die = g.ai.pushAction();
     die.setup(*findAction(String(u"die")), g);
     die.extra.text = cause;
@@ -190,16 +202,21 @@ TEST_F(Bodies, OnlyBleedingLeavesTwoOrThreeStains) {
     ASSERT_TRUE(die.prototype->perform(die));
     EXPECT_FLOAT_EQ(die.waitTimer, 4.0f);
     if (Equal(String(cause), u"Bleed", true)) {
-      ASSERT_EQ(stains_.size(), 1u);
-      EXPECT_EQ(stains_[0].kind, 1);
-      EXPECT_EQ(stains_[0].least, 2);
-      EXPECT_EQ(stains_[0].most, 3);
-      EXPECT_FLOAT_EQ(stains_[0].size, 0.7f);
+      ASSERT_GE(room.ownedStains.size(), 2u);
+      EXPECT_LE(room.ownedStains.size(), 3u);
+      for (const auto &s : room.ownedStains) {
+        EXPECT_EQ(s->kind, 1);
+        EXPECT_EQ(s->room, 3);
+        EXPECT_GE(s->size, 0.7f);
+      }
     } else {
-      EXPECT_TRUE(stains_.empty()) << Text(String(cause));
+      EXPECT_TRUE(room.ownedStains.empty()) << Text(String(cause));
     }
     Guests.clear();
   }
+  room.stains.clear();
+  room.ownedStains.clear();
+  Physics.del();
 }
 
 TEST_F(Bodies, ASeatedGuestThatDiesIsReleasedAndEndsDeadWithAPickupTask) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/objects/floor_tile.h"
+#include "game/tavern/room.h"
 #include "tests/game/ai/ai_fixture.h"
 
 namespace AITest {
@@ -96,8 +98,12 @@ TEST_F(Delayed, RemovingAVirtualTargetInvalidatesTheActionAimedAtIt) {
   EXPECT_EQ(virtualTargets.find(name), &spot);
   EXPECT_FLOAT_EQ(spot.pos().z, 4.0f);
   EXPECT_EQ(spot.roomId(), -1);
-  objectHooks.roomAt = [](const Vec &p) { return p.x > 0 ? 7 : -1; };
+  // A room over its cell (4, 0, 4) holds it.
+  Rooms.getOrCreate(7)->id = 7;
+  FloorTiles(CellKey(4, 0, 4))->room = 7;
   EXPECT_EQ(spot.roomId(), 7);
+  Rooms.clear();
+  FloorTiles.clear();
   Guest guest;
   Action &action = guest.ai.pushAction();
   action.setup(kind_, guest);

@@ -71,7 +71,6 @@ struct GuestTools {
     stuckCharacters.clear();
     objectHooks = ObjectHooks();
     actionHooks = ActionHooks();
-    aiHooks = AIHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
     installGuestHooks();

@@ -15,6 +15,7 @@
 #include "game/characters/portal.h"
 #include "game/characters/status_catalogue.h"
 #include "game/base/game_clock.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/room.h"
@@ -49,6 +50,8 @@ class SleepStates : public ::testing::Test {
   }
   void TearDown() override {
     GameObjects.clear();
+    Rooms.clear();
+    FloorTiles.clear();
     orderList.clear();
     tavernFire = TavernFireController();
     objectHooks = ObjectHooks();
@@ -275,16 +278,19 @@ TEST_F(SleepStates, TheFireAlarmFreesTheSeat) {
   EXPECT_EQ(Text(w.defaultState), "workingSick");
 }
 
-// Rooms by the point: each case names the exit directions that lie in another room.
-bool frontOut, backOut, leftOut, rightOut;
+// The bed's cell (10, 0, 10) lies in room 1; each neighbouring cell ahead, behind, left and right
+// lies in room 2 when that side is out, else in room 1. A plain bed's exits (0.85 away) stay in
+// its own cell, a four-poster's (1.36 away) fall in the neighbours.
+void LayRooms(bool frontOut, bool backOut, bool leftOut, bool rightOut) {
+  for (Int id : {1, 2}) Rooms.getOrCreate(id)->id = id;
+  FloorTiles(CellKey(10, 0, 10))->room = 1;
+  FloorTiles(CellKey(10, 0, 12))->room = frontOut ? 2 : 1;
+  FloorTiles(CellKey(10, 0, 8))->room = backOut ? 2 : 1;
+  FloorTiles(CellKey(8, 0, 10))->room = leftOut ? 2 : 1;
+  FloorTiles(CellKey(12, 0, 10))->room = rightOut ? 2 : 1;
+}
 TEST_F(SleepStates, AWakingSleeperLeavesByTheFirstFreeSideOfTheBed) {
   const Vec at(10, 0, 10);
-  objectHooks.roomAt = [](const Vec &p) {
-    const Vec d = p - Vec(10, 0, 10);
-    if ((d.z > 0.3f && frontOut) || (d.z < -0.3f && backOut) || (d.x < -0.3f && leftOut) || (d.x > 0.3f && rightOut))
-      return 2;
-    return 1;
-  };
   struct Case {
     const Char *group;
     bool front, back, left, right, blocker;
@@ -294,15 +300,16 @@ TEST_F(SleepStates, AWakingSleeperLeavesByTheFirstFreeSideOfTheBed) {
   const Case cases[] = {
       {u"beds", false, false, false, false, false, 1, Vec(0, 0, 0.5f)},
       {u"vedetaBeds", false, false, false, false, false, 1, Vec(0, 0, 0.8f)},
-      {u"beds", true, false, false, false, false, 2, Vec(0, 0, -0.5f)},
+      {u"vedetaBeds", true, false, false, false, false, 2, Vec(0, 0, -0.8f)},
       {u"beds", false, false, false, false, true, 2, Vec(0, 0, -0.5f)},  // something stands ahead
-      {u"beds", true, true, false, false, false, 3, Vec(-0.5f, 0, 0)},
-      {u"beds", true, true, true, false, false, 4, Vec(0.5f, 0, 0)},
-      {u"beds", true, true, true, true, false, 0, Vec(0, 0, 0.5f)},
+      {u"vedetaBeds", true, true, false, false, false, 3, Vec(-0.8f, 0, 0)},
+      {u"vedetaBeds", true, true, true, false, false, 4, Vec(0.8f, 0, 0)},
+      {u"vedetaBeds", true, true, true, true, false, 0, Vec(0, 0, 0.8f)},
+      {u"beds", true, true, true, true, false, 1, Vec(0, 0, 0.5f)},  // a plain bed's exits stay home
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << Text(String(c.group)) << " side " << c.side << (c.blocker ? " blocked" : ""));
-    frontOut = c.front, backOut = c.back, leftOut = c.left, rightOut = c.right;
+    LayRooms(c.front, c.back, c.left, c.right);
     GameObject &bed = Bed(c.group, 1);
     bed.actor.create(Ball(0.05f, Vec()), 1, nullptr, true);
     bed.actor.pos(at).obj(&bed);
@@ -332,8 +339,8 @@ TEST_F(SleepStates, AWakingSleeperLeavesByTheFirstFreeSideOfTheBed) {
     bed.actor.del();
   }
   // A worker on a third or fourth side stays where it lay.
-  frontOut = backOut = true, leftOut = rightOut = false;
-  GameObject &bed = Bed(u"beds", 1);
+  LayRooms(true, true, false, false);
+  GameObject &bed = Bed(u"vedetaBeds", 1);
   bed.actor.create(Ball(0.05f, Vec()), 1, nullptr, true);
   bed.actor.pos(at).obj(&bed);
   w.standAt(Vec(3, 0, 3));

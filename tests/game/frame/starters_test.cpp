@@ -22,11 +22,14 @@
 #include "game/base/save_list.h"
 #include "game/base/settings.h"
 #include "game/gui/interaction_ring.h"
+#include "game/ai/task_manager.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
+#include "game/objects/object_groups.h"
+#include "game/objects/floor_tile.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/item.h"
+#include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "game/base/challenge_progress.h"
 #include "save_support.h"
@@ -44,7 +47,8 @@ class Starters : public SaveTest::SaveFolder {
     SaveFolder::SetUp();
   }
   void TearDown() override {
-    objectHooks.roomAt = nullptr;
+    Rooms.clear();
+    FloorTiles.clear();
     baseContentMerged = false;
     sandboxDifficulty = 2;
     saveList.del();
@@ -67,8 +71,10 @@ class Starters : public SaveTest::SaveFolder {
 };
 
 TEST_F(Starters, TheSandboxLaysItsGoodsOnTheSpiralAroundTheDeliveryPointAndPassesRooms) {
-  const Vec expected[] = {{2, 0, -6.5f},   {2, 0, -6},      {2.5f, 0, -6}, {2.5f, 0, -5.5f},
-                          {2, 0, -5.5f}, {1.5f, 0, -5.5f}, {1.5f, 0, -6}};
+  const Vec expected[] = {{2, 0, -6.5f}, {2, 0, -6}, {2.5f, 0, -6}, {2.5f, 0, -5.5f}, {2, 0, -5.5f}, {1.5f, 0, -5.5f}};
+  // With a room over the delivery point's cell (x in [1, 3), z in (-7, -5]) the goods lie on the
+  // first spiral points past it.
+  const Vec pastRoom[] = {{3, 0, -6.5f}, {3, 0, -6}, {3, 0, -5.5f}, {3, 0, -5}, {1, 0, -7}, {1.5f, 0, -7}};
   const char *goods[] = {"firewood", "garlic", "bread", "plates", "mugs", "lager"};
   // The catalogue's goods, as the sandbox's scenario file lists them.
   for (const char *good : goods) {
@@ -77,9 +83,18 @@ TEST_F(Starters, TheSandboxLaysItsGoodsOnTheSpiralAroundTheDeliveryPointAndPasse
     r.setup(1, 10, CacheRef<Image>(), UID());
   }
   for (Bool room : {false, true}) {
-    objectHooks.roomAt = nullptr;
-    if (room) objectHooks.roomAt = [](const Vec &p) { return Dist(p, Vec(2, 0, -6.5f)) < 0.01f ? Int(4) : Int(-1); };
     initializerSandbox.run();
+    if (room) {
+      // The start clears the world, so the room comes after it and the goods are laid again.
+      taskManager.clear();
+      ObjectGroups::clear();
+      GameObjects.clear();
+      Room &r = *Rooms(4);
+      r.id = 4;
+      r.cells.add(CellKey(2, 0, -6));
+      FloorTiles(CellKey(2, 0, -6))->room = 4;
+      placeStartingResources();
+    }
     // The goods lie as resource objects in the order they were laid, ten of ordinary quality each.
     std::vector<GameObject *> laid;
     for (Int i = 0; i < GameObjects.count(); ++i)
@@ -88,8 +103,7 @@ TEST_F(Starters, TheSandboxLaysItsGoodsOnTheSpiralAroundTheDeliveryPointAndPasse
     for (Int i = 0; i < 6; ++i) {
       GameObject &pack = *laid[size_t(i)];
       EXPECT_EQ(Text(pack.key), goods[i]) << room;
-      // A room over the first point moves every good one point on.
-      const Vec &want = expected[room ? i + 1 : i];
+      const Vec &want = room ? pastRoom[i] : expected[i];
       EXPECT_NEAR(Dist(static_cast<const GameObject &>(pack).pos(), want), 0, 1e-5f) << room << " " << i;
       const Memx<Item> &items = pack.storagePart(STORAGE_OUTPUT).items;
       ASSERT_EQ(items.count(), 1) << i;

@@ -107,10 +107,9 @@ TEST_F(Lookups, TheRoomAtAPointIsItsCellsTileRoom) {
   EXPECT_EQ(roomById(9), &cellar);
   EXPECT_EQ(roomById(12), nullptr);
 
-  // The object hook answers with the id, and an object keeps the room of its cell.
-  installObjectHooks();
-  EXPECT_EQ(objectHooks.roomAt(Vec(1.5f, 0, 0.2f)), 9);
-  EXPECT_EQ(objectHooks.roomAt(Vec(0, 0, 2)), -1);
+  // The id look-up answers the found room's id, and an object keeps the room of its cell.
+  EXPECT_EQ(roomIdUnder(Vec(1.5f, 0, 0.2f)), 9);
+  EXPECT_EQ(roomIdUnder(Vec(0, 0, 2)), -1);
   GameObject &g = place(u"decor", Vec(-1.5f, 0, 0));
   EXPECT_EQ(g.updateRoomId(), 9);
   EXPECT_EQ(g.roomId(), 9);

@@ -135,7 +135,7 @@ TEST_F(Fire, BreakingEmptiesTheStoragesAndPutsOutANonDestructibleFire) {
 }
 
 TEST_F(Fire, CookingAccidentsByDanger) {
-  MakeRoom(3);
+  Room &kitchen = MakeRoomAt(3, Vec());
   struct Case {
     const char16_t *groups;
     Int danger;  // 99: no trait
@@ -152,18 +152,20 @@ TEST_F(Fire, CookingAccidentsByDanger) {
     for (Int round = 0; round < 20; ++round) {
       GameObjects.clear();
       ObjectGroups::clear();
-      spawned.clear();
+      TakeStains(kitchen);
       GameObject &g = setUp(c.groups);
       g.room = 3;
       if (c.danger != 99) g.traits.getOrCreate(String(u"danger"))->level = c.danger;
       GameObject &n = neighbour(Vec(1, 0, 0));
       g.cookingAccident();
-      EXPECT_EQ(!spawned.empty(), c.mess) << Text(String(c.groups)) << c.danger;
-      if (!spawned.empty()) {
-        EXPECT_EQ(spawned[0].kind, 0);
-        EXPECT_EQ(spawned[0].maxCount, 3);
-        EXPECT_EQ(spawned[0].flag, 1);
-        EXPECT_FLOAT_EQ(spawned[0].size, 0.6f);
+      // A mess is one to three food stains of at least 0.6 in the kitchen.
+      const std::vector<SpawnedStain> mess = TakeStains(kitchen);
+      EXPECT_EQ(!mess.empty(), c.mess) << Text(String(c.groups)) << c.danger;
+      EXPECT_LE(mess.size(), 3u);
+      for (const SpawnedStain &s : mess) {
+        EXPECT_EQ(s.room, 3);
+        EXPECT_EQ(s.kind, 0);
+        EXPECT_GE(s.size, 0.6f);
       }
       EXPECT_EQ(n.varBool(u"onFire"), c.fire) << Text(String(c.groups)) << c.danger;
     }
@@ -180,18 +182,23 @@ TEST_F(Fire, CookingAccidentsByDanger) {
 }
 
 TEST_F(Fire, ABarrelSpillsItsLargestLiquid) {
-  MakeRoom(5);
+  Room &cellar = MakeRoomAt(5, Vec());
   GameObject &barrel = setUp(u"barrels");
   barrel.room = 5;
   Put(barrel, STORAGE_STOCK, u"water", 3);
   Put(barrel, STORAGE_STOCK, u"wine", 7);
   Put(barrel, STORAGE_STOCK, u"lager", 5);
   barrel.changeCondition(-barrel.maxCondition, false);
-  ASSERT_EQ(spawned.size(), 1u);
-  EXPECT_EQ(spawned[0].room, 5);
-  EXPECT_EQ(spawned[0].kind, 5);
-  EXPECT_EQ(spawned[0].maxCount, 4);
-  EXPECT_FLOAT_EQ(spawned[0].size, 0.9f);
+  // One to four wine stains of at least 0.9, and the cellar's cleaning posted.
+  const std::vector<SpawnedStain> spill = TakeStains(cellar);
+  ASSERT_GE(spill.size(), 1u);
+  EXPECT_LE(spill.size(), 4u);
+  for (const SpawnedStain &s : spill) {
+    EXPECT_EQ(s.room, 5);
+    EXPECT_EQ(s.kind, 5);
+    EXPECT_GE(s.size, 0.9f);
+  }
+  EXPECT_TRUE(HasCleaningTask(cellar));
 }
 
 TEST_F(Fire, PuttingOutStopsTheParticlesAndChecksTheTavernFire) {

@@ -77,8 +77,7 @@ TEST_F(Groups, TheRegistryKeepsOneEntryPerObjectId) {
   EXPECT_EQ(ObjectGroups::count(String(u"lights")), 0);
   EXPECT_EQ(ObjectGroups::count(String(u"beds")), 1);
 
-  // Placing an object joins it through the hook.
-  installObjectHooks();
+  // Placing an object joins it.
   place(u"lights", Vec(6, 0, 0)).registerGroupRoles();
   EXPECT_EQ(ObjectGroups::count(String(u"lights")), 1);
   ObjectGroups::clear();

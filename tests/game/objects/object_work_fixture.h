@@ -1,6 +1,6 @@
 #pragma once
 // Furniture at work: the real task board, the world's effects, a seeded random source and a set
-// clock, with the stains the rooms are asked to spawn recorded.
+// clock; rooms can lie over the floor cells where their stains fall.
 #include <string>
 #include <vector>
 
@@ -8,14 +8,15 @@
 #include "engine/math/random.h"
 #include "game/ai/task_manager.h"
 #include "game/base/notifications.h"
+#include "game/objects/stain.h"
 #include "game/objects/tul_particles.h"
 #include "game/tavern/crops.h"
 #include "furniture_fixture.h"
 
 namespace FurnitureTest {
 
-struct SpawnedStains {
-  Int room, kind, maxCount, flag;
+struct SpawnedStain {
+  Int room, kind;
   Flt size;
 };
 
@@ -26,11 +27,7 @@ class Working : public Furniture {
     Random.seed(UID(11, 22, 33, 44));
     tavernState.resetState();
     if (!taskRegistry.count()) buildTaskRegistry();
-    spawned.clear();
     notificationLog.clear();
-    objectHooks.spawnStains = [](Room &room, Int kind, const Matrix &, Int maxCount, Int flag, Flt size, Flt) {
-      spawned.push_back({room.id, kind, maxCount, flag, size});
-    };
     buildCropCatalogue();
     // The manifest's materials as default ones, as the images and Objects stand in.
     Materials.setLoadUser(
@@ -79,6 +76,29 @@ class Working : public Furniture {
     r.id = id;
     return r;
   }
+  // A room of the id whose floor tile is the cell of the point, where its stains can lie.
+  static Room &MakeRoomAt(Int id, const Vec &at) {
+    Room &r = MakeRoom(id);
+    const CellKey cell = CellKey::fromPosition(at);
+    FloorTiles(cell)->room = id;
+    r.cells.add(cell);
+    return r;
+  }
+  // The stains lying in the room, taken out of it.
+  static std::vector<SpawnedStain> TakeStains(Room &room) {
+    std::vector<SpawnedStain> taken;
+    for (const auto &s : room.ownedStains) taken.push_back({s->room, s->kind, s->size});
+    room.stains.clear();
+    room.ownedStains.clear();
+    return taken;
+  }
+  // Whether the room holds a live stain-cleaning task.
+  static Bool HasCleaningTask(const Room &room) {
+    for (const TaskRef &ref : room.tasks)
+      if (const Task *t = ref.get(); t && !t->finished && t->prototype && Equal(t->prototype->key, u"cleanStains"))
+        return true;
+    return false;
+  }
   // One frame of the clock that lasts the game hours.
   static void Frame(Flt hours) {
     gameClock.frameHours = hours;
@@ -93,7 +113,5 @@ class Working : public Furniture {
       notes.push_back(Text(notificationLog.entries[i].text) + "/" + std::to_string(notificationLog.entries[i].kind));
     return notes;
   }
-
-  inline static std::vector<SpawnedStains> spawned;
 };
 }  // namespace FurnitureTest

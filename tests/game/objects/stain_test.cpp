@@ -1,4 +1,5 @@
 #include "engine/physics/physics.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/stain.h"
 #include "object_work_fixture.h"
 #include "support/file_bytes.h"
@@ -11,7 +12,14 @@ class Stains : public Working {
  protected:
   void SetUp() override {
     Working::SetUp();
-    objectHooks.roomAt = [](const Vec &at) { return at.x < 100 ? 4 : -1; };
+    // Room 4 over the cells the stains below fall on, on the ground and the storey above.
+    Room &room = MakeRoom(4);
+    for (Int y : {0, 2})
+      for (Int x = -2; x <= 4; x += 2)
+        for (Int z = -2; z <= 2; z += 2) {
+          FloorTiles(CellKey(x, y, z))->room = 4;
+          room.cells.add(CellKey(x, y, z));
+        }
     reactions = 0;
     StainReaction = [](Character &, Stain &) { ++reactions; };
     Stain::forgetContacts();
@@ -128,7 +136,8 @@ TEST_F(Stains, TheMenuHurriesTheRoomsCleaningOnlyWhileTheRoomExists) {
   EXPECT_EQ(menu[0].action, 3);
   EXPECT_EQ(menu[1].action, 6);
   EXPECT_EQ(menu[1].param.asInt(), 1);
-  s.onMenuChoice(menu[1]);  // no room 4 yet: nothing happens
+  Rooms.removeKey(4);
+  s.onMenuChoice(menu[1]);  // room 4 gone: nothing happens
   Room &room = MakeRoom(4);
   Task &clean = taskManager.post(**taskRegistry.find(String(u"cleanStains")));
   Task &sweep = taskManager.post(**taskRegistry.find(String(u"sweep")));

@@ -12,7 +12,9 @@
 #include "game/characters/animal.h"
 #include "game/characters/portal.h"
 #include "game/tavern/base_resources.h"
+#include "game/tavern/room.h"
 #include "game/tavern/storage.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "support/file_bytes.h"
@@ -62,13 +64,15 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
   static std::vector<Vec> packs;
   packs.clear();
   // Around the tavern's delivery point, the spiral's first spot (0, -1) is taken by a stool and its
-  // second (0, 0) lies in a room.
+  // second (0, 0) lies in a room: the room's cell (10, 0, 20) holds x in [9, 11) and z in [19, 21),
+  // so it holds the delivery point but neither the stool's spot nor the third and fourth spots.
   const Vec delivery = tavernState.stagePosition;
-  tavernState.stagePosition = Vec(10, 0, 20);
+  tavernState.stagePosition = Vec(10.75f, 0, 19.25f);
   Ko::Physics.create(u"Bin", 1, false);
   GameObject &stool = GameObjects.New();
-  stool.actor.create(Ko::Ball(0.1f, Vec(10, 0.25f, 19.5f)), 1, nullptr, true).obj(&stool);
-  objectHooks.roomAt = [](const Vec &p) { return Dist(p, Vec(10, 0, 20)) < 0.01f ? 1 : -1; };
+  stool.actor.create(Ko::Ball(0.1f, Vec(10.75f, 0.25f, 18.75f)), 1, nullptr, true).obj(&stool);
+  Rooms.getOrCreate(1)->id = 1;
+  FloorTiles(CellKey(10, 0, 20))->room = 1;
   for (const Ko::Char *key : {u"wood", u"hops"}) {
     BaseResources &r = *scenario.resources.getOrCreate(String(key));
     r.key = key;
@@ -99,8 +103,8 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
     packs.push_back(o.pos());
   }
   ASSERT_EQ(packs.size(), 2u);
-  EXPECT_LT(Dist(packs[0], Vec(10.5f, 0, 20)), 1e-4f);
-  EXPECT_LT(Dist(packs[1], Vec(10.5f, 0, 20.5f)), 1e-4f);
+  EXPECT_LT(Dist(packs[0], Vec(11.25f, 0, 19.25f)), 1e-4f);
+  EXPECT_LT(Dist(packs[1], Vec(11.25f, 0, 19.75f)), 1e-4f);
   ASSERT_EQ(tavernState.knownRecipes.known.count(), 1);
   EXPECT_EQ(Text(tavernState.knownRecipes.known[0]), "stew");
   // The cargo's note and the learnt recipe's.
@@ -118,6 +122,8 @@ TEST_F(Transports, CargoLandsOnDistinctFreeSpiralSpots) {
   scenario.recipes.clear();
   GameObjects.clear();
   scenario.resources.clear();
+  Rooms.clear();
+  FloorTiles.clear();
   Ko::Physics.del();
   tavernState.stagePosition = delivery;
 }

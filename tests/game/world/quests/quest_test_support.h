@@ -15,6 +15,8 @@
 #include "game/base/game_clock.h"
 #include "game/base/notifications.h"
 #include "game/script/script_records.h"
+#include "game/objects/floor_tile.h"
+#include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/transport.h"
 #include "game/base/quest_adventurer.h"
@@ -56,7 +58,8 @@ class Quests : public World {
     Clear();
     Guests.clear();
     questHooks = QuestHooks();
-    objectHooks.roomAt = nullptr;
+    Rooms.clear();
+    FloorTiles.clear();
     tavernState.openPortals.clear();
     Portals.clear();
     scenario.residents.clear();
