@@ -4,6 +4,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/memory.h"
+#include "game/base/path_manager.h"
 #include "game/frame/start_up.h"
 #include "game/frame/test_drive.h"
 
@@ -33,7 +34,12 @@ Session::~Session() {
   Ko::MainEnd();
 }
 
-bool Session::frame() { return Ko::MainApp.turn(); }
+bool Session::frame() {
+  // As the driver's frames do: a path rebuild runs on a thread at the machine's pace, and frames
+  // played past it on a loaded machine walk the characters on the old paths into what was built.
+  pathManager.waitForRebuild();
+  return Ko::MainApp.turn();
+}
 
 bool Session::frames(int count) {
   for (int i = 0; i < count; ++i)

@@ -18,7 +18,8 @@ class Session {
   Session &operator=(const Session &) = delete;
 
   bool started() const { return started_; }
-  // One turn of the main loop; false once the program quits.
+  // One turn of the main loop, once a running path rebuild has built its areas; false once the
+  // program quits.
   bool frame();
   // Frames until the condition holds; false when it did not within the count.
   bool frames(int count);

@@ -152,11 +152,13 @@ TEST(GuestPastimes, AGuestWhoWantsToSleepAsksAtTheCounterSleepsInTheBedroomAndPa
   Bool atCounter = false, served = false, toBed = false, inBed = false;
   Int price = -1;
   Dbl asleep = 0;
+  StepTrace lines;
   const Dbl start = gameClock.totalHours;
   const bool woke = game.until(
       [&] {
         Guest *g = guest.get();
         if (!g) return true;
+        lines.look(*g);
         atCounter |= OnAction(*g, u"guestFindCounter");
         // Each change of the guest's top action or state, and how far it stands from the bed.
         const Action *top = g->ai.actions.count() ? &g->ai.actions[g->ai.actions.count() - 1] : nullptr;
@@ -191,7 +193,7 @@ TEST(GuestPastimes, AGuestWhoWantsToSleepAsksAtTheCounterSleepsInTheBedroomAndPa
   EXPECT_TRUE(served) << "nobody served the counter";
   ASSERT_TRUE(toBed) << "the guest was never sent to bed";
   EXPECT_EQ(price, fee) << "the night was not priced at the bedroom's fee";
-  ASSERT_TRUE(inBed) << "the guest never slept in the bedroom's bed";
+  ASSERT_TRUE(inBed) << "the guest never slept in the bedroom's bed; its lines:\n" << lines.log;
   EXPECT_GT(asleep, 1);
   EXPECT_EQ(paid, fee) << "the night was not paid into the rent income";
   EXPECT_EQ(bed->users.count(), 0) << "the bed was not freed";
@@ -232,12 +234,17 @@ void ClickRingEntry(Play::Session &game, Guest &guest, Int action, const char *w
 }
 
 // The player rents the private room to the tenant: its ring's "rent" entry (65) opens the rent
-// window on it; the room's row, then "rent".
+// window on it; the room's row, then "rent". The game stands still meanwhile, as a player may stop
+// it: the clicks take a count of frames, and on a loaded machine each frame is game time enough for
+// a guest on his way out to be gone before the last one.
 void RentPrivateRoom(Play::Session &game, Guest &tenant) {
+  std::string error;
+  ASSERT_TRUE(game.steps("script GameSpeed(0)\n", &error)) << error;
   ClickRingEntry(game, tenant, 65, "room");
   if (::testing::Test::HasFatalFailure()) return;
-  std::string error;
-  ASSERT_TRUE(game.steps("wait shown GUI_RentRoom rent 1 30\nclick row GUI_RentRoom m 0 30\nclick GUI_RentRoom rent 1 30\nframes 2\n", &error))
+  ASSERT_TRUE(game.steps("wait shown GUI_RentRoom rent 1 30\nclick row GUI_RentRoom m 0 30\nclick GUI_RentRoom rent 1 30\nframes 2\n"
+                         "script GameSpeed(4)\n",
+                         &error))
       << error;
 }
 
