@@ -119,17 +119,13 @@ extern InitSteps initSteps;
 // Fills the steps and frame hooks whose owners exist, leaving the filled ones as they are.
 void wireLandedInitSteps();
 
-// What the frame's hooks call of the parts above them; an empty hook is skipped.
+// Every game window's texts, asked by the settings' language change (game/base). Filled by
+// game/frame's start-up with the window manager of game/gui, which lies above the settings;
+// empty without a desktop.
 struct FrameHooks {
-  void (*relayoutWindows)() = nullptr;  // every game window laid out again
-  void (*setTexts)() = nullptr;         // every game window's texts
-  void (*clearScreen)() = nullptr;      // to opaque black
-  void (*clearWorld)() = nullptr;
-  // A character's actor touched a stain's: the step-in, when the first actor belongs to a
-  // character and the second to a stain.
-  void (*stainStepIn)(const Ko::ActorInfo &character, const Ko::ActorInfo &stain) = nullptr;
+  void (*setTexts)() = nullptr;
 };
-KO_HOOKS(FrameHooks, relayoutWindows, setTexts, clearScreen, clearWorld, stainStepIn)
+KO_HOOKS(FrameHooks, setTexts)
 extern FrameHooks frameHooks;
 
 // A container of world objects as the game state walks it, from its last element to its first.
