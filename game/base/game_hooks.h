@@ -156,11 +156,9 @@ struct GameStateHooks {
   void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
   // Its update.
   Ko::Bool (*isGameLoading)() = nullptr;  // a load runs (the test sleeps 41 ms then)
-  void (*rebuildPathsInBackground)() = nullptr;
   void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
   // Its draw.
   Ko::Bool (*drawLoading)() = nullptr;     // true when the loading screen drew itself
-  void (*drawCutsceneScreen)() = nullptr;
   void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
   void (*drawGameWindows)() = nullptr;
   void (*drawClockPanel)() = nullptr;      // the side menu's clock, while its "bg" window shows
@@ -172,16 +170,12 @@ struct GameStateHooks {
   void (*recountWarehouse)() = nullptr;
   // The modes' shared steps.
   void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
-  void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
-  void (*hudPlay)() = nullptr;
   // The build and decorate modes: a game window shown by its class name.
   void (*showWindow)(const Ko::Char *name) = nullptr;
-  // The scripts' count of the world map's transports (the scripts lie below the map).
-  Ko::Int (*transportCount)() = nullptr;
 };
-KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showPlayPanels, drawLoading,
-         drawCutsceneScreen, drawFloatingTexts, drawGameWindows, drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
-         workers, guests, animals, particles, recountWarehouse, hideWindow, hudStop, hudPlay, showWindow, transportCount)
+KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, showPlayPanels, drawLoading,
+         drawFloatingTexts, drawGameWindows, drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
+         workers, guests, animals, particles, recountWarehouse, hideWindow, showWindow)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

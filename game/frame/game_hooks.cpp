@@ -252,7 +252,6 @@ void wireLandedInitSteps() {
   installTavernRecordHooks();
   Fill(tavernHooks.playVoiceLine, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });
   GameStateHooks &g = gameStateHooks;
-  Fill(g.drawCutsceneScreen, drawCutsceneScreen);
   installChallengeHooks();
   installQuestHooks();
   Fill(challengeHooks.playSound, [](const Char *name, Flt cooldown) { soundBank.play(name, cooldown); });

@@ -20,6 +20,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
+#include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/base/settings.h"
 #include "game/base/shortcuts.h"
@@ -103,7 +104,7 @@ Bool update() {
   }
   scriptList.runAll();
   if (pathRebuildPending) {
-    Run(h.rebuildPathsInBackground);
+    pathManager.rebuildInBackground();
     pathRebuildPending = 0;
   }
   if (Keyboard.bp(KeyF7)) quickLoad();
@@ -188,7 +189,7 @@ void draw() {
   if (h.drawLoading && h.drawLoading()) return;
   Int id = currentModeId();
   if (id == 22) {
-    Run(h.drawCutsceneScreen);
+    drawCutsceneScreen();
     return;
   }
   if (id != 2 && D.created()) Renderer(renderStage);

@@ -122,6 +122,4 @@ void installQuestHooks() {
   TavernHooks &t = tavernHooks;
   Fill(t.updateQuestManager, [] { questManager.update(); });
   Fill(t.updateQuest, [](QuestAdventurer &quest) { return quest.update(); });
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.transportCount, [] { return transports.count(); });
 }
