@@ -145,20 +145,19 @@ struct ObjList {
 KO_HOOKS(ObjList, count, at, leaving, remove)
 
 // What the game state, its clock and the modes call of the parts above them, in the order they
-// call it; an empty entry is skipped. The scripts, the objects, the characters and the tavern
-// lie below what fills some of them: the path rebuild (game/frame), the warehouse recount
-// (game/gui), the HUD's stop and play (game/gui) and the transport count (game/world/map). The
-// editor puts its own window opener before the game's at run time. The load and draw steps are
-// filled by game/frame and game/gui (installSaveAndLoad, InstallGameHooks, the window installs)
-// and stay entries while the game state's tests stand in for them.
+// call it; an empty entry is skipped. The warehouse recount is filled by game/gui for the clock,
+// which lies below it. The game load (game/frame's starters), the play panels (game/gui), the
+// draws of the floating texts (game/frame), the windows (game/gui, through InstallGameHooks),
+// the side menu's clock and the tutorial's pointer (game/gui), and the window show and hide by
+// name (game/gui; the editor puts its own windows' names before the game's) have callers at or
+// above what fills them. They stay entries only while the frame's tests stand in for them, as
+// those tests make no windows or display to show the real effect on.
 struct GameStateHooks {
   // The game state's init.
   void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
   // Its update.
-  Ko::Bool (*isGameLoading)() = nullptr;  // a load runs (the test sleeps 41 ms then)
   void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
   // Its draw.
-  Ko::Bool (*drawLoading)() = nullptr;     // true when the loading screen drew itself
   void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
   void (*drawGameWindows)() = nullptr;
   void (*drawClockPanel)() = nullptr;      // the side menu's clock, while its "bg" window shows
@@ -173,9 +172,9 @@ struct GameStateHooks {
   // The build and decorate modes: a game window shown by its class name.
   void (*showWindow)(const Ko::Char *name) = nullptr;
 };
-KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, showPlayPanels, drawLoading,
-         drawFloatingTexts, drawGameWindows, drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
-         workers, guests, animals, particles, recountWarehouse, hideWindow, showWindow)
+KO_HOOKS(GameStateHooks, startGameLoad, showPlayPanels, drawFloatingTexts, drawGameWindows, drawClockPanel,
+         drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests,
+         animals, particles, recountWarehouse, hideWindow, showWindow)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

@@ -96,8 +96,7 @@ Bool init() {
 }
 
 Bool update() {
-  const GameStateHooks &h = gameStateHooks;
-  if (h.isGameLoading && h.isGameLoading()) return true;
+  if (isGameLoading()) return true;
   if (loadPending) {
     loadPending = false;
     scenario.playMusicTheme();
@@ -186,7 +185,7 @@ Bool pausedBannerShown() {
 
 void draw() {
   const GameStateHooks &h = gameStateHooks;
-  if (h.drawLoading && h.drawLoading()) return;
+  if (loading.draw()) return;
   Int id = currentModeId();
   if (id == 22) {
     drawCutsceneScreen();

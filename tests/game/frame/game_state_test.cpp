@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "engine/sound/music.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
+#include "game/base/loading.h"
 #include "game/base/path_manager.h"
 #include "game/base/season_music.h"
 #include "game/frame/new_day.h"
@@ -41,6 +46,29 @@ class RecordingMode : public Mode {
   void drawGui() override { Call("mode.gui"); }
 };
 RecordingMode recording;
+
+// A load that runs on the loading thread until it goes; the loading screen's draw then ends it
+// as it ends a real one.
+class HoldLoad {
+ public:
+  HoldLoad() {
+    running = true;
+    EXPECT_TRUE(loading.thread.start(Hold));
+  }
+  ~HoldLoad() {
+    running = false;
+    while (loading.thread.active()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(loading.draw());
+    EXPECT_FALSE(loading.thread.created());
+  }
+
+ private:
+  static Bool Hold(Thread &) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return running;
+  }
+  inline static std::atomic<bool> running{false};
+};
 
 void FillContainers() {
   GameStateHooks &h = gameStateHooks;
@@ -147,22 +175,21 @@ TEST_F(GameStateDraw, HiddenGuiDrawsNoOverlaysModeDrawsOrWindows) {
   hideGui = 1;
   GameState::draw();
   EXPECT_TRUE(calls.empty());
-  // The loading screen, once it draws itself, is all there is.
+  // While a load runs, its screen is all there is.
   hideGui = 0;
-  h.drawLoading = [] { return Bool(true); };
+  HoldLoad load;
   GameState::draw();
   EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(GameStateDraw, WhileAGameLoadsNothingOfItRunsAndOnceLoadedItsSeasonMusicPlays) {
-  static bool still_loading;
-  still_loading = true;
+  static std::unique_ptr<HoldLoad> load;
   GameStateHooks &h = gameStateHooks;
   h.hideWindow = [](const Char *) {};
-  h.isGameLoading = [] { return Bool(still_loading); };
   h.startGameLoad = [] {
     scenario.musicTheme = u"winter";
     setMode(1);
+    load = std::make_unique<HoldLoad>();
   };
   installSeasonMusic();
   ASSERT_TRUE(GameState::init());
@@ -174,7 +201,7 @@ TEST_F(GameStateDraw, WhileAGameLoadsNothingOfItRunsAndOnceLoadedItsSeasonMusicP
   EXPECT_EQ(pathManager.areaPathsDirty, 1);
   EXPECT_EQ(pathRebuildPending, 1);
   EXPECT_EQ(Music.playlist, &screenEffects.gamePlaylist);
-  still_loading = false;
+  load.reset();
   EXPECT_TRUE(GameState::update());
   EXPECT_EQ(pathManager.areaPathsDirty, 0);
   EXPECT_EQ(pathRebuildPending, 0);
