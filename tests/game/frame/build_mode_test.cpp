@@ -52,6 +52,7 @@ TEST_F(Building, SpaceReturnsToPlayAndStartsAStoppedClock) {
   frame();
   EXPECT_EQ(currentModeId(), 1);
   EXPECT_EQ(Time.speed(), 2);
+  Time.setSpeed(1);
 }
 
 TEST_F(Building, ARightClickStartsARoomOnlyWithinItsTimeAndTheStairsCancelWithinHalfASecond) {
