@@ -119,17 +119,13 @@ extern InitSteps initSteps;
 // Fills the steps and frame hooks whose owners exist, leaving the filled ones as they are.
 void wireLandedInitSteps();
 
-// What the frame's hooks call of the parts above them; an empty hook is skipped.
+// Every game window's texts, asked by the settings' language change (game/base). Filled by
+// game/frame's start-up with the window manager of game/gui, which lies above the settings;
+// empty without a desktop.
 struct FrameHooks {
-  void (*relayoutWindows)() = nullptr;  // every game window laid out again
-  void (*setTexts)() = nullptr;         // every game window's texts
-  void (*clearScreen)() = nullptr;      // to opaque black
-  void (*clearWorld)() = nullptr;
-  // A character's actor touched a stain's: the step-in, when the first actor belongs to a
-  // character and the second to a stain.
-  void (*stainStepIn)(const Ko::ActorInfo &character, const Ko::ActorInfo &stain) = nullptr;
+  void (*setTexts)() = nullptr;
 };
-KO_HOOKS(FrameHooks, relayoutWindows, setTexts, clearScreen, clearWorld, stainStepIn)
+KO_HOOKS(FrameHooks, setTexts)
 extern FrameHooks frameHooks;
 
 // A container of world objects as the game state walks it, from its last element to its first.
@@ -149,22 +145,19 @@ struct ObjList {
 KO_HOOKS(ObjList, count, at, leaving, remove)
 
 // What the game state, its clock and the modes call of the parts above them, in the order they
-// call it; an empty entry is skipped. The scripts, the objects, the characters and the tavern
-// lie below what fills some of them: the path rebuild (game/frame), the warehouse recount
-// (game/gui), the HUD's stop and play (game/gui) and the transport count (game/world/map). The
-// editor puts its own window opener before the game's at run time. The load and draw steps are
-// filled by game/frame and game/gui (installSaveAndLoad, InstallGameHooks, the window installs)
-// and stay entries while the game state's tests stand in for them.
+// call it; an empty entry is skipped. The warehouse recount is filled by game/gui for the clock,
+// which lies below it. The game load (game/frame's starters), the play panels (game/gui), the
+// draws of the floating texts (game/frame), the windows (game/gui, through InstallGameHooks),
+// the side menu's clock and the tutorial's pointer (game/gui), and the window show and hide by
+// name (game/gui; the editor puts its own windows' names before the game's) have callers at or
+// above what fills them. They stay entries only while the frame's tests stand in for them, as
+// those tests make no windows or display to show the real effect on.
 struct GameStateHooks {
   // The game state's init.
   void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
   // Its update.
-  Ko::Bool (*isGameLoading)() = nullptr;  // a load runs (the test sleeps 41 ms then)
-  void (*rebuildPathsInBackground)() = nullptr;
   void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
   // Its draw.
-  Ko::Bool (*drawLoading)() = nullptr;     // true when the loading screen drew itself
-  void (*drawCutsceneScreen)() = nullptr;
   void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
   void (*drawGameWindows)() = nullptr;
   void (*drawClockPanel)() = nullptr;      // the side menu's clock, while its "bg" window shows
@@ -177,16 +170,12 @@ struct GameStateHooks {
   void (*recountWarehouse)() = nullptr;
   // The modes' shared steps.
   void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
-  void (*hudStop)() = nullptr;             // the HUD's stop and play; empty: the game's own
-  void (*hudPlay)() = nullptr;
   // The build and decorate modes: a game window shown by its class name.
   void (*showWindow)(const Ko::Char *name) = nullptr;
-  // The scripts' count of the world map's transports (the scripts lie below the map).
-  Ko::Int (*transportCount)() = nullptr;
 };
-KO_HOOKS(GameStateHooks, startGameLoad, isGameLoading, rebuildPathsInBackground, showPlayPanels, drawLoading,
-         drawCutsceneScreen, drawFloatingTexts, drawGameWindows, drawClockPanel, drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects,
-         workers, guests, animals, particles, recountWarehouse, hideWindow, hudStop, hudPlay, showWindow, transportCount)
+KO_HOOKS(GameStateHooks, startGameLoad, showPlayPanels, drawFloatingTexts, drawGameWindows, drawClockPanel,
+         drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests,
+         animals, particles, recountWarehouse, hideWindow, showWindow)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

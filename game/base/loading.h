@@ -48,15 +48,6 @@ class Loading {
 };
 inline Loading loading;
 
-// What the load asks of the game's other parts; an empty entry is skipped.
-struct LoadingHooks {
-  // The world's object containers for the placeholders (index 7) that the tavern objects own.
-  void (*registerObjectTypes)(Ko::Game::World &world) = nullptr;
-  void (*finishPlaceholders)() = nullptr;  // every placeholder becomes its real object, last to first
-};
-KO_HOOKS(LoadingHooks, registerObjectTypes, finishPlaceholders)
-inline LoadingHooks loadingHooks;
-
 // Prepares the screen and starts the thread (the current mode is left first).
 void startGameLoad();
 // True while the thread exists; it sleeps 41 ms first.

@@ -24,6 +24,7 @@
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/gui/game_gui.h"
+#include "game/gui/game_windows.h"
 
 using namespace Ko;
 
@@ -196,7 +197,7 @@ void Mode_build::leave() {
 void Mode_build::update() {
   if (Keyboard.bp(KEY_SPACE)) {
     setMode(1);
-    if (!gameClock.speed) gameStateHooks.hudPlay ? gameStateHooks.hudPlay() : playGame(1);
+    if (!gameClock.speed) GUI_Hud::play();
   }
   updatePresentation();
   cycleViewPreset();

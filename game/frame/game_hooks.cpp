@@ -73,6 +73,7 @@
 #include "game/objects/object_groups.h"
 #include "game/objects/object_traits.h"
 #include "game/objects/object_work.h"
+#include "game/objects/stain.h"
 #include "game/presentation/darts_minigame.h"
 #include "game/presentation/persuasion_cards.h"
 #include "game/presentation/persuasion_wheel.h"
@@ -203,9 +204,8 @@ void createGameFolders() {
 
 void stainContact(const ActorInfo &a, const ActorInfo &b, const PhysContact *, Int) {
   // The kit reports a pair in either order: the step-in tells the character from the stain.
-  if (!frameHooks.stainStepIn) return;
-  frameHooks.stainStepIn(a, b);
-  frameHooks.stainStepIn(b, a);
+  Stain::onCharacterContact(a, b);
+  Stain::onCharacterContact(b, a);
 }
 
 void initPhysics() {
@@ -233,7 +233,6 @@ void wireLandedInitSteps() {
   installBuildingHooks();
   installDoorHooks();
   installFurnitureRecords();
-  installLoadObjHooks();
   installCharacterHooks();
   installGuestRecords();
   installWorkerHooks();
@@ -251,7 +250,6 @@ void wireLandedInitSteps() {
   installThreatHooks();
   installTavernRecordHooks();
   GameStateHooks &g = gameStateHooks;
-  Fill(g.drawCutsceneScreen, drawCutsceneScreen);
   installQuestHooks();
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
   if (!s.showFirstSplash) s.showFirstSplash = showFirstSplash;
@@ -280,7 +278,6 @@ void wireLandedInitSteps() {
     if (!s.createAlert) s.createAlert = [] { gameGui.create(GameWindowId::GUI_Alert); };
     if (!s.createAllWindows) s.createAllWindows = [] { gameGui.createAll(); };
     Fill(f.setTexts, [] { gameGui.setTexts(); });
-    Fill(f.relayoutWindows, [] { gameGui.relayout(); });
     Fill(g.drawGameWindows, [] { gameGui.draw(); });
     Fill(g.hideWindow, [](const Char *name) { gameGui.hideWindow(name); });
     if (!s.createSaveLoad) s.createSaveLoad = [] {
@@ -319,11 +316,6 @@ void wireLandedInitSteps() {
   installRoomWindowHooks();
   installGuestWindowHooks();
   installInnMenuHooks();
-  Fill(f.clearWorld, [] { Game::TheWorld.clear(); });
-  Fill(f.clearScreen, [] {
-    static const Flt black[4] = {0, 0, 0, 1};
-    if (D.created() && D.backBufferView()) D.device->clearRenderTarget(D.backBufferView(), black);
-  });
   installEditorFrame();
 }
 
@@ -456,7 +448,7 @@ void Shut() {
   freeWorkerCatalogues();
   freeStatusCatalogues();
   freeAnimationCatalogue();
-  Run(frameHooks.clearWorld);
+  Game::TheWorld.clear();
   // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();
   // The windows let go of their controls and the images these hold.
@@ -520,11 +512,12 @@ void Shut() {
   GameObjects.freeAll();
 }
 
-void onDisplayChange() { Run(frameHooks.relayoutWindows); }
+void onDisplayChange() { gameGui.relayout(); }
 
 void startStateDraw() {
-  Run(frameHooks.clearScreen);
-  Run(frameHooks.clearWorld);
+  static const Flt black[4] = {0, 0, 0, 1};
+  if (D.created() && D.backBufferView()) D.device->clearRenderTarget(D.backBufferView(), black);
+  Game::TheWorld.clear();
 }
 
 void InstallGameHooks() {

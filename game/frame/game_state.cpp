@@ -20,6 +20,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
+#include "game/base/modes.h"
 #include "game/base/notifications.h"
 #include "game/base/settings.h"
 #include "game/base/shortcuts.h"
@@ -95,15 +96,14 @@ Bool init() {
 }
 
 Bool update() {
-  const GameStateHooks &h = gameStateHooks;
-  if (h.isGameLoading && h.isGameLoading()) return true;
+  if (isGameLoading()) return true;
   if (loadPending) {
     loadPending = false;
     scenario.playMusicTheme();
   }
   scriptList.runAll();
   if (pathRebuildPending) {
-    Run(h.rebuildPathsInBackground);
+    pathManager.rebuildInBackground();
     pathRebuildPending = 0;
   }
   if (Keyboard.bp(KeyF7)) quickLoad();
@@ -185,10 +185,10 @@ Bool pausedBannerShown() {
 
 void draw() {
   const GameStateHooks &h = gameStateHooks;
-  if (h.drawLoading && h.drawLoading()) return;
+  if (loading.draw()) return;
   Int id = currentModeId();
   if (id == 22) {
-    Run(h.drawCutsceneScreen);
+    drawCutsceneScreen();
     return;
   }
   if (id != 2 && D.created()) Renderer(renderStage);

@@ -20,6 +20,7 @@
 #include "game/base/save_game.h"
 #include "game/frame/starters.h"
 #include "game/base/text_keys.h"
+#include "game/objects/load_obj.h"
 #include "game/gui/game_windows.h"
 #include "game/tavern/tavern_state.h"
 
@@ -58,12 +59,12 @@ Bool GameLoadThread(Thread &) {
   Initializer &starter = currentStarter();
   world.load(starter.worldId);
   world.setObjType(lightPoints, OBJ_TYPE_MAP);
-  if (loadingHooks.registerObjectTypes) loadingHooks.registerObjectTypes(world);
+  registerLoadObjType(world);
   world.update(Flt(gameCameraView.at.x), Flt(gameCameraView.at.z));
 
   starter.run();
 
-  if (loadingHooks.finishPlaceholders) loadingHooks.finishPlaceholders();
+  convertPlaceholders();
   tavernState.rebuildOpenPortalList();
   // The loaded game starts running, its speed toggles set as the HUD's play sets them.
   runOnMainThread(GUI_Hud::play);

@@ -31,6 +31,7 @@
 #include "game/script/scripted_event.h"
 #include "game/base/tutorial_pointer.h"
 #include "game/base/sound_bank.h"
+#include "game/gui/game_windows.h"
 
 using namespace Ko;
 
@@ -147,8 +148,8 @@ void playGame(Flt speed) {
 void worldTick() {
   const GameStateHooks &h = gameStateHooks;
   if (Keyboard.bp(KEY_SPACE)) {
-    if (gameClock.speed) h.hudStop ? h.hudStop() : stopGame();
-    else h.hudPlay ? h.hudPlay() : playGame(1);
+    if (gameClock.speed) GUI_Hud::pause();
+    else GUI_Hud::play();
   }
   if (gameClock.speed) {
     gameClock.update();

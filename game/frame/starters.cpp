@@ -480,9 +480,6 @@ void shutStarters() {
 void installSaveAndLoad() {
   GameStateHooks &g = gameStateHooks;
   Fill(g.startGameLoad, startGameLoad);
-  Fill(g.isGameLoading, isGameLoading);
-  Fill(g.rebuildPathsInBackground, [] { pathManager.rebuildInBackground(); });
-  Fill(g.drawLoading, [] { return loading.draw(); });
   // The world map of a save is read over a copy: a record that does not read leaves the map.
   SaveRecordRow &map = gameStateRows.localMap;
   if (!map.filled()) {

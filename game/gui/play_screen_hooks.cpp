@@ -41,8 +41,6 @@ void showPlayPanels() {
 
 void installPlayScreenHooks() {
   GameStateHooks &g = gameStateHooks;
-  Fill(g.hudStop, GUI_Hud::pause);
-  Fill(g.hudPlay, GUI_Hud::play);
   Fill(g.showPlayPanels, showPlayPanels);
   // The build and decorate modes open their windows by name; other windows only show.
   Fill(g.showWindow, [](const Char *name) {

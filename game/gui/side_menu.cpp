@@ -19,6 +19,7 @@
 #include "game/base/mode.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
+#include "game/base/path_manager.h"
 #include "game/gui/game_gui.h"
 #include "game/tavern/tavern_state.h"
 
@@ -219,7 +220,7 @@ void GUI_SideMenu::onMode(Int mode, const Char *button) {
 void GUI_SideMenu::onMap() {
   if (currentModeId() == 2) return backToPlay();
   GUI.playClickSound();
-  Run(gameStateHooks.rebuildPathsInBackground);
+  pathManager.rebuildInBackground();
   setMode(2);
   resetToggles();
   light(u"map");

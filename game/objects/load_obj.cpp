@@ -62,9 +62,8 @@ GameObject *LoadObj::convert() {
   return &g;
 }
 
-void installLoadObjHooks() {
-  Fill(loadingHooks.registerObjectTypes, [](Game::World &world) { world.setObjType(LoadObjs, OBJ_TYPE_LOAD); });
-  Fill(loadingHooks.finishPlaceholders, [] {
-    for (Int i = LoadObjs.count() - 1; i >= 0; --i) LoadObjs.map[i].convert();
-  });
+void registerLoadObjType(Game::World &world) { world.setObjType(LoadObjs, OBJ_TYPE_LOAD); }
+
+void convertPlaceholders() {
+  for (Int i = LoadObjs.count() - 1; i >= 0; --i) LoadObjs.map[i].convert();
 }

@@ -44,5 +44,7 @@ class LoadObj : public Ko::Game::Obj {
 // The placeholders of the loaded world.
 inline Ko::Game::ObjMap<LoadObj> LoadObjs;
 
-// Fills the loading thread's steps: the placeholders' world type and their conversion.
-void installLoadObjHooks();
+// The loading thread's steps: the placeholders' container registered with the world, and every
+// placeholder made its real object, last to first.
+void registerLoadObjType(Ko::Game::World &world);
+void convertPlaceholders();

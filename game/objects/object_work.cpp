@@ -62,7 +62,6 @@ void installObjectWorkHooks() {
       if (i >= 0 && i < effectList.count()) effectList.remove(i, true);
     });
   }
-  Fill(frameHooks.stainStepIn, Stain::onCharacterContact);
   if (!initSteps.buildCrops) initSteps.buildCrops = buildCropCatalogue;
 }
 

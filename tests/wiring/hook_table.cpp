@@ -51,7 +51,6 @@ Members AllHooks() {
   Collect(hudHooks, m);
   Collect(innMenuHooks, m);
   Collect(jobMarketHooks, m);
-  Collect(loadingHooks, m);
   Collect(locationDrawHooks, m);
   Collect(locationMenuHooks, m);
   Collect(Ko::MainShaderServices, m);
@@ -88,7 +87,6 @@ std::vector<std::string> HookStructs() {
       "HudHooks",
       "InnMenuHooks",
       "JobMarketHooks",
-      "LoadingHooks",
       "LocationDrawHooks",
       "LocationMenuHooks",
       "MainShaderHooks",

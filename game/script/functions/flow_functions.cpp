@@ -20,6 +20,7 @@
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/frame/starters.h"
+#include "game/base/path_manager.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/game_windows.h"
 #include "game/presentation/cutscenes.h"
@@ -60,7 +61,7 @@ int Lua_SetMode(lua_State *L) {
       if (gameWindow(GameWindowId::GUI_SideMenu).created) {
         guiSideMenu.onMap();
       } else {
-        if (gameStateHooks.rebuildPathsInBackground) gameStateHooks.rebuildPathsInBackground();
+        pathManager.rebuildInBackground();
         setMode(2);
       }
       break;

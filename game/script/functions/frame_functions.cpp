@@ -40,10 +40,9 @@ int Lua_TimePassed(lua_State *L) { return ScriptReturnNumber(L, gameClock.totalH
 // they exist; returns the engine's speed truncated.
 int Lua_GameSpeed(lua_State *L) {
   if (ScriptArgCount(L) >= 1 && lua_type(L, 1) == LUA_TNUMBER) {
-    const GameStateHooks &g = gameStateHooks;
     switch (ScriptArgInt(L, 1)) {
-      case 0: g.hudStop ? g.hudStop() : stopGame(); break;
-      case 1: g.hudPlay ? g.hudPlay() : playGame(1); break;
+      case 0: GUI_Hud::pause(); break;
+      case 1: GUI_Hud::play(); break;
       case 2: GUI_Hud::speedUp(); break;
       case 4: GUI_Hud::speedMax(); break;
       default: break;

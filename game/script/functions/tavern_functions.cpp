@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/math/random.h"
+#include "game/world/map/transport.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/notifications.h"
@@ -174,7 +175,7 @@ int Lua_RatsKilled(lua_State *L) {
 int Lua_getTavernSize(lua_State *L) { return ScriptReturnNumber(L, gameStateHooks.floorTiles.size()); }
 
 int Lua_TransportsNumber(lua_State *L) {
-  return ScriptReturnNumber(L, gameStateHooks.transportCount ? gameStateHooks.transportCount() : 0);
+  return ScriptReturnNumber(L, transports.count());
 }
 
 int Lua_TradeRoadsNumber(lua_State *L) { return ScriptReturnNumber(L, 0); }

@@ -121,6 +121,4 @@ void installQuestHooks() {
   if (!s.buildCampaignQuests) s.buildCampaignQuests = createCampaignQuests;
   TavernHooks &t = tavernHooks;
   Fill(t.updateQuestManager, [] { questManager.update(); });
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.transportCount, [] { return transports.count(); });
 }

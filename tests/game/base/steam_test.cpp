@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/store/store_local.h"
+#include "engine/world/world.h"
 #include "game/frame/frame_test_support.h"
 #include "game/script/script_runner.h"
 
@@ -61,11 +62,9 @@ TEST_F(Steam, WithAnUnusableDataFolderUnlockingDoesNothingAndShutStillRuns) {
   EXPECT_EQ(steamUserStats(), nullptr);
   EXPECT_EQ(script("return UnlockAchievement('ACH_ACT_2_COMPLETE')"), "ACH_ACT_2_COMPLETE");
   steamRunCallbacks();
-  static int cleared = 0;
-  cleared = 0;
-  frameHooks.clearWorld = [] { ++cleared; };
+  Game::TheWorld.name = u"Worlds/Open";
   Shut();
-  EXPECT_EQ(cleared, 1);
+  EXPECT_FALSE(Game::TheWorld.is());
   EXPECT_TRUE(fs::is_regular_file(path("data")));
   EXPECT_NE(log().find("can't be used"), std::string::npos);
 }

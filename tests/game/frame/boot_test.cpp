@@ -22,6 +22,9 @@
 #include "game/frame/menu_states.h"
 #include "game/base/modes.h"
 #include "game/objects/hold_progress.h"
+#include "game/objects/stain.h"
+#include "tests/game/characters/test_character.h"
+#include "engine/world/world.h"
 #include "game/content/catalogues.h"
 #include "game/content/name_database.h"
 #include "game/content/scenario.h"
@@ -337,29 +340,29 @@ TEST_F(Boot, CollisionGroupsAndContactsOfTheGame) {
   EXPECT_EQ(Physics.contactCallback(), &stainContact);
 }
 
-// The step-in of a stain in the stains' own terms: the first actor a character, the second a
-// stain; the user value tells them apart here.
-int step_ins = 0;
-int character_tag, stain_tag;
-void StepIn(const ActorInfo &character, const ActorInfo &stain) {
-  if (character.user == &character_tag && stain.user == &stain_tag) ++step_ins;
-}
-
+// A stain's step-in: the first actor a character's, the second a stain's; the kit may report
+// the pair either way round.
 TEST_F(Boot, AStainContactStepsInWhicheverOrderThePairCameIn) {
-  ActorInfo chr, stain, other;
-  chr.user = &character_tag;
-  stain.user = &stain_tag;
+  static int step_ins = 0;
+  StainReaction = [](Character &, Stain &) { ++step_ins; };
+  TestCharacter walker;
+  Stain stain, other_stain;
+  ActorInfo chr, spot, spot2, nothing;
+  chr.obj = &walker;
+  spot.obj = &stain;
+  spot2.obj = &other_stain;
   const struct {
     const ActorInfo *a, *b;
     int step_ins;
-  } cases[] = {{&chr, &stain, 1}, {&stain, &chr, 1}, {&chr, &chr, 0}, {&stain, &stain, 0}, {&chr, &other, 0}};
-  stainContact(chr, stain, nullptr, 0);  // no step-in yet: nothing happens
-  frameHooks.stainStepIn = StepIn;
+  } cases[] = {{&chr, &spot, 1}, {&spot, &chr, 1}, {&chr, &chr, 0}, {&spot, &spot2, 0}, {&chr, &nothing, 0}};
   for (const auto &c : cases) {
+    Stain::forgetContacts();
     step_ins = 0;
     stainContact(*c.a, *c.b, nullptr, 0);
     EXPECT_EQ(step_ins, c.step_ins);
   }
+  StainReaction = nullptr;
+  Stain::forgetContacts();
 }
 
 TEST_F(Boot, TheCursorIsTheManifestsImageWithItsHotSpotAtTheTopLeft) {
@@ -376,17 +379,16 @@ TEST_F(Boot, TheCursorIsTheManifestsImageWithItsHotSpotAtTheTopLeft) {
 }
 
 TEST_F(Boot, ShutClosesTheStoreAndClearsTheWorld) {
-  static int cleared = 0;
-  cleared = 0;
-  frameHooks.clearWorld = [] { ++cleared; };
+  Game::TheWorld.name = u"Worlds/Open";
   steamInit();
   ASSERT_TRUE(steamStats.isInitialized());
   Shut();
   EXPECT_FALSE(steamStats.isInitialized());
   EXPECT_EQ(Platform::StoreUser(), 0);
-  EXPECT_EQ(cleared, 1);
+  EXPECT_FALSE(Game::TheWorld.is());
+  Game::TheWorld.name = u"Worlds/Open";
   startStateDraw();  // the start state's draw clears the world too
-  EXPECT_EQ(cleared, 2);
+  EXPECT_FALSE(Game::TheWorld.is());
 }
 
 // What the start-up fills, Shut gives back, block for block: the leak report at the end of

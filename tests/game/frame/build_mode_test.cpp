@@ -34,24 +34,25 @@ class Building : public ToolWorld {
 };
 
 TEST_F(Building, SpaceReturnsToPlayAndStartsAStoppedClock) {
-  static Int played = 0;
-  played = 0;
-  gameStateHooks.hudPlay = [] { ++played; };
   currentMode = &modeBuild;
-  gameClock.speed = 0;
+  stopGame();
   keys({KEY_SPACE});
   frame();
   EXPECT_EQ(currentModeId(), 1);
-  EXPECT_EQ(played, 1);
+  EXPECT_EQ(gameClock.speed, 1);
+  EXPECT_EQ(Time.speed(), 1);
   EXPECT_EQ(pathRebuildPending, 1);  // the build mode was left
 
+  // A running clock is left at its speed.
   PlayTest::ReleaseAll();
   enterMode(4);
   gameClock.speed = 1;
+  Time.setSpeed(2);
   keys({KEY_SPACE});
   frame();
   EXPECT_EQ(currentModeId(), 1);
-  EXPECT_EQ(played, 1);
+  EXPECT_EQ(Time.speed(), 2);
+  Time.setSpeed(1);
 }
 
 TEST_F(Building, ARightClickStartsARoomOnlyWithinItsTimeAndTheStairsCancelWithinHalfASecond) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -13,8 +17,12 @@
 #include "engine/sound/music.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
+#include "game/base/loading.h"
+#include "game/base/path_manager.h"
 #include "game/base/season_music.h"
 #include "game/frame/new_day.h"
+#include "game/objects/hold_progress.h"
+#include "support/utf8_text.h"
 #include "play_fixture.h"
 #include "support/placeholder_assets.h"
 
@@ -38,6 +46,29 @@ class RecordingMode : public Mode {
   void drawGui() override { Call("mode.gui"); }
 };
 RecordingMode recording;
+
+// A load that runs on the loading thread until it goes; the loading screen's draw then ends it
+// as it ends a real one.
+class HoldLoad {
+ public:
+  HoldLoad() {
+    running = true;
+    EXPECT_TRUE(loading.thread.start(Hold));
+  }
+  ~HoldLoad() {
+    running = false;
+    while (loading.thread.active()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(loading.draw());
+    EXPECT_FALSE(loading.thread.created());
+  }
+
+ private:
+  static Bool Hold(Thread &) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return running;
+  }
+  inline static std::atomic<bool> running{false};
+};
 
 void FillContainers() {
   GameStateHooks &h = gameStateHooks;
@@ -144,36 +175,37 @@ TEST_F(GameStateDraw, HiddenGuiDrawsNoOverlaysModeDrawsOrWindows) {
   hideGui = 1;
   GameState::draw();
   EXPECT_TRUE(calls.empty());
-  // The loading screen, once it draws itself, is all there is.
+  // While a load runs, its screen is all there is.
   hideGui = 0;
-  h.drawLoading = [] { return Bool(true); };
+  HoldLoad load;
   GameState::draw();
   EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(GameStateDraw, WhileAGameLoadsNothingOfItRunsAndOnceLoadedItsSeasonMusicPlays) {
-  static bool still_loading;
-  still_loading = true;
+  static std::unique_ptr<HoldLoad> load;
   GameStateHooks &h = gameStateHooks;
   h.hideWindow = [](const Char *) {};
-  h.isGameLoading = [] { return Bool(still_loading); };
-  h.rebuildPathsInBackground = [] { Call("paths"); };
   h.startGameLoad = [] {
     scenario.musicTheme = u"winter";
     setMode(1);
+    load = std::make_unique<HoldLoad>();
   };
   installSeasonMusic();
   ASSERT_TRUE(GameState::init());
   EXPECT_EQ(Music.playlist, &screenEffects.gamePlaylist);
   EXPECT_EQ(currentModeId(), 1);
+  // A rebuild that starts takes the areas marked for it.
+  pathManager.areaPathsDirty = 1;
   EXPECT_TRUE(GameState::update());
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(pathManager.areaPathsDirty, 1);
   EXPECT_EQ(pathRebuildPending, 1);
   EXPECT_EQ(Music.playlist, &screenEffects.gamePlaylist);
-  still_loading = false;
+  load.reset();
   EXPECT_TRUE(GameState::update());
-  EXPECT_EQ(calls, std::vector<std::string>{"paths"});
+  EXPECT_EQ(pathManager.areaPathsDirty, 0);
   EXPECT_EQ(pathRebuildPending, 0);
+  pathManager.stop();
   EXPECT_EQ(Music.playlist, &seasonPlaylists[SEASON_WINTER]);
   // The shut leaves no music playing and keeps the settings.
   GameState::shut();
@@ -217,15 +249,21 @@ class GameStateFrame : public Ko::Test::NullRenderer {
 
 TEST_F(GameStateFrame, TheMapAndTheCutsceneRenderNoWorld) {
   gameStateHooks.hideWindow = [](const Char *) {};
-  gameStateHooks.drawCutsceneScreen = [] { Call("cutscene"); };
+  // The cutscene's screen draws the hold-to-skip progress while the mouse is held.
+  const std::string holdPicture = Ko::Test::Text(holdProgressPicture(0.5f).toText());
+  auto holdDrawn = [&] { return std::count(assets.asked.begin(), assets.asked.end(), holdPicture) > 0; };
   setMode(1);
+  modeCutscene.holdTime = 0.5f;
   EXPECT_EQ(Prepared(), 1);
   setMode(2);
   EXPECT_EQ(Prepared(), 0);
   setMode(14);  // the map editor carries the map's id
   EXPECT_EQ(Prepared(), 0);
+  EXPECT_FALSE(holdDrawn());
   setMode(22);
+  modeCutscene.holdTime = 0.5f;
   EXPECT_EQ(Prepared(), 0);
-  EXPECT_EQ(calls, std::vector<std::string>{"cutscene"});
+  EXPECT_TRUE(holdDrawn());
+  modeCutscene.holdTime = 0;
 }
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_state.h"
 #include "game/base/mode.h"
+#include "game/base/path_manager.h"
 #include "game/base/modes.h"
 #include "game/base/shortcuts.h"
 #include "game/content/scenario.h"
@@ -146,6 +147,8 @@ class PlayFixture : public FrameTest::FrameFolder {
     Reset();
   }
   void TearDown() override {
+    // The game state's update starts the real background path rebuild: it ends with the test.
+    pathManager.stop();
     Reset();
     FrameTest::FrameFolder::TearDown();
   }

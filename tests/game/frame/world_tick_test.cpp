@@ -87,15 +87,12 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
   time.frames(1);  // game time flows again from the next frame
   Tick({});
   EXPECT_GT(gameClock.totalHours, 0);
-  // The HUD's own stop takes the key when it is there.
-  gameStateHooks.hudStop = [] {
-    Call("hud.stop");
-    stopGame();
-  };
+  // Space on a running clock stops it through the HUD's stop, before anything of the tick runs.
   calls.clear();
   Arm();
   Tick({KEY_SPACE});
-  EXPECT_EQ(Count("hud.stop"), 1);
+  EXPECT_EQ(gameClock.speed, 0);
+  EXPECT_EQ(Time.speed(), 0);
   EXPECT_FALSE(SpecialGuestsRan());
 }
 

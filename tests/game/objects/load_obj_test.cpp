@@ -19,7 +19,6 @@ class Placeholders : public ObjectWorld {
   void TearDown() override {
     LoadObjs.map.clear();
     Portals.clear();
-    loadingHooks = LoadingHooks();
     placeholderFurnitureEnabled = true;
     ObjectWorld::TearDown();
   }
@@ -110,13 +109,10 @@ TEST_F(Placeholders, RubbleConvertsOnlyAtTheFirstStartAndFurnitureAlways) {
 }
 
 TEST_F(Placeholders, TheLoadingThreadConvertsEveryPlaceholder) {
-  installLoadObjHooks();
-  ASSERT_TRUE(loadingHooks.finishPlaceholders);
-  ASSERT_TRUE(loadingHooks.registerObjectTypes);
   placeholder(4);
   placeholder(0);
   placeholder(2);
-  loadingHooks.finishPlaceholders();
+  convertPlaceholders();
   EXPECT_EQ(GameObjects.count(), 2);
   Int left = 0;
   for (Int i = 0; i < LoadObjs.count(); ++i) left += LoadObjs.map[i].update();

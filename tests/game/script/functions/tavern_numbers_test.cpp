@@ -29,7 +29,6 @@ class ScriptNumbers : public EventTest::Fixture {
     Time.setSpeed(1);
     EventTest::Fixture::TearDown();
   }
-  static inline Strings pressed;
 };
 
 TEST_F(ScriptNumbers, VariablesTakeTheirTypeFromTheValue) {
@@ -147,13 +146,17 @@ TEST_F(ScriptNumbers, TheHourIsStoredUnwrappedAndTheSpeedStepsPressTheirControls
   EXPECT_EQ(Results("DayPassed()"), Strings{"f:4"});
   EXPECT_EQ(Results("TimePassed()"), Strings{"f:77.5"});
 
-  pressed.clear();
-  gameStateHooks.hudStop = [] { pressed.push_back("stop"); };
-  gameStateHooks.hudPlay = [] { pressed.push_back("play"); };
+  // 0 stops and 1 plays as the HUD's controls do; another step changes nothing.
   Time.setSpeed(2.7f);
-  for (const char *call : {"GameSpeed(0)", "GameSpeed(1)", "GameSpeed(3)", "GameSpeed()"})
-    EXPECT_EQ(Results(call), Strings{"f:2"}) << call;
-  EXPECT_EQ(pressed, (Strings{"stop", "play"}));
+  EXPECT_EQ(Results("GameSpeed()"), Strings{"f:2"});
+  const struct {
+    const char *call, *result;
+    Int clock;
+  } steps[] = {{"GameSpeed(0)", "f:0", 0}, {"GameSpeed(3)", "f:0", 0}, {"GameSpeed(1)", "f:1", 1}, {"GameSpeed()", "f:1", 1}};
+  for (const auto &s : steps) {
+    EXPECT_EQ(Results(s.call), Strings{s.result}) << s.call;
+    EXPECT_EQ(gameClock.speed, s.clock) << s.call;
+  }
   // The HUD's speed-up and fastest run the game at 2 and 4.
   gameClock.speed = 0;
   EXPECT_EQ(Results("GameSpeed(2)"), Strings{"f:2"});
@@ -161,6 +164,5 @@ TEST_F(ScriptNumbers, TheHourIsStoredUnwrappedAndTheSpeedStepsPressTheirControls
   EXPECT_EQ(gameClock.speed, 1);
   EXPECT_EQ(Results("GameSpeed(4)"), Strings{"f:4"});
   EXPECT_EQ(Results("GameSpeed()"), Strings{"f:4"});
-  EXPECT_EQ(pressed, (Strings{"stop", "play"}));
 }
 }  // namespace
