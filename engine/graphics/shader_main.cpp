@@ -11,11 +11,11 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/technique.h"
 #include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
-MainShaderHooks MainShaderServices;
 MainShaderClass MainShaders;
 
 namespace {
@@ -67,9 +67,10 @@ Shader *MainShaderClass::getSky(Int a, Bool b, Bool c, Int d, Bool e, Bool f, Bo
 }
 
 void MainShaderClass::linkShadowMaps() {
-  Image *(*map)(Int) = MainShaderServices.shadowMap;
-  if (ShdMap) ShdMap->image = map ? map(0) : nullptr;
-  if (ShdMap1) ShdMap1->image = map ? map(1) : nullptr;
+  // Empty slots until the renderer has made its atlases.
+  auto map = [](RenderTarget &t) -> Image * { return t.is() ? &t : nullptr; };
+  if (ShdMap) ShdMap->image = map(Renderer.shadowAtlas);
+  if (ShdMap1) ShdMap1->image = map(Renderer.cloudShadowAtlas);
 }
 
 void MainShaderClass::create() {

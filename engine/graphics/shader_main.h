@@ -13,13 +13,6 @@
 namespace Ko {
 class Image;
 
-// What the set needs of the renderer; a null hook leaves the slots empty.
-struct MainShaderHooks {
-  Image *(*shadowMap)(Int index) = nullptr;  // the renderer's two shadow-map images
-};
-KO_HOOKS(MainShaderHooks, shadowMap)
-extern MainShaderHooks MainShaderServices;
-
 class MainShaderClass {
  public:
   String path;  // every shader file name is appended to it

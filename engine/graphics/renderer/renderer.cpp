@@ -570,10 +570,6 @@ void RendererInstall() {
     SendCamParams();
     SetMatrix();
   };
-  MainShaderServices.shadowMap = [](Int i) -> Image * {
-    RenderTarget &t = i == 0 ? Renderer.shadowAtlas : Renderer.cloudShadowAtlas;
-    return t.is() ? &t : nullptr;
-  };
 
   DisplayStateHooks &s = DisplayStateServices;
   s.mirror = [] { return Renderer.mirrorStage; };
