@@ -50,14 +50,12 @@ Members AllHooks() {
   Collect(frameHooks, m);
   Collect(gameStateHooks, m);
   Collect(guestMenuHooks, m);
-  Collect(Ko::GuiExtensions, m);
   Collect(hudHooks, m);
   Collect(innMenuHooks, m);
   Collect(jobMarketHooks, m);
   Collect(loadingHooks, m);
   Collect(locationDrawHooks, m);
   Collect(locationMenuHooks, m);
-  Collect(Ko::MainShaderServices, m);
   Collect(mapHooks, m);
   Collect(notificationHooks, m);
   Collect(objectHooks, m);
@@ -74,7 +72,6 @@ Members AllHooks() {
   Collect(tavernHooks, m);
   Collect(tavernSummaryHooks, m);
   Collect(upgradeWindowHooks, m);
-  Collect(Ko::VideoTargets, m);
   Collect(visitHooks, m);
   Collect(workHooks, m);
   Collect(workerHooks, m);
@@ -91,14 +88,12 @@ std::vector<std::string> HookStructs() {
       "FrameHooks",
       "GameStateHooks",
       "GuestMenuHooks",
-      "GuiHooks",
       "HudHooks",
       "InnMenuHooks",
       "JobMarketHooks",
       "LoadingHooks",
       "LocationDrawHooks",
       "LocationMenuHooks",
-      "MainShaderHooks",
       "MapHooks",
       "NotificationHooks",
       "ObjectHooks",
@@ -115,7 +110,6 @@ std::vector<std::string> HookStructs() {
       "TavernHooks",
       "TavernSummaryHooks",
       "UpgradeWindowHooks",
-      "VideoTargetHooks",
       "VisitHooks",
       "WorkHooks",
       "WorkerHooks",
