@@ -209,7 +209,7 @@ void Display::lodFactors(Flt factor, Flt mirrorFactor) {
 }
 
 Flt Display::lodSelect() const {
-  Bool mirror = DisplayStateServices.mirror && DisplayStateServices.mirror();
+  Bool mirror = Renderer.mirrorStage;
   return lodFactorTan2[mirror ? 1 : 0];
 }
 

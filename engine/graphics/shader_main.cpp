@@ -464,8 +464,6 @@ void WaterShaders::load() {
   for (Int a = 0; a < 2; ++a) Under[a] = Get(file, Name("Under", {a}));
 }
 
-// Installation ------------------------------------------------------------------------------------
-namespace {
 Platform::GpuState *SamplerFor(SAMPLER_ID id) {
   switch (id) {
     case SAMPLER_POINT: return SamplerPoint;
@@ -478,7 +476,8 @@ Platform::GpuState *SamplerFor(SAMPLER_ID id) {
     default: return nullptr;
   }
 }
-}  // namespace
+
+// Installation ------------------------------------------------------------------------------------
 
 void ShadersInstall() {
   DisplayHooks &h = DisplayServicesHooks;
@@ -489,11 +488,6 @@ void ShadersInstall() {
   };
   h.mainShadersDel = [] { MainShaders.del(); };
   h.initMatrixBuffers = InitMatrixBuffers;
-  DisplayStateHooks &s = DisplayStateServices;
-  s.sampler = SamplerFor;
-  s.colorTable = SetColorTable;
-  s.resetShaderCaches = ResetShaderCaches;
-  s.setClipPlaneParam = [](const Vec4 &plane) { MainShaders.ClipPlane ? MainShaders.ClipPlane->set(plane) : void(); };
   StartupServices.colorTables = InitSRGB;
 }
 }  // namespace Ko

@@ -46,7 +46,6 @@ Members AllHooks() {
   Collect(actionHooks, m);
   Collect(challengeHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
-  Collect(Ko::DisplayStateServices, m);
   Collect(frameHooks, m);
   Collect(gameStateHooks, m);
   Collect(guestMenuHooks, m);
@@ -84,7 +83,6 @@ std::vector<std::string> HookStructs() {
       "ActionHooks",
       "ChallengeHooks",
       "DisplayHooks",
-      "DisplayStateHooks",
       "FrameHooks",
       "GameStateHooks",
       "GuestMenuHooks",

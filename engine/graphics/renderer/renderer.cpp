@@ -571,18 +571,6 @@ void RendererInstall() {
     SetMatrix();
   };
 
-  DisplayStateHooks &s = DisplayStateServices;
-  s.mirror = [] { return Renderer.mirrorStage; };
-  s.renderStage = [] { return Renderer.stage; };
-  s.depthGreater = [] { return Renderer.firstPass; };
-  s.wireframe = [] { return Renderer.wireframe; };
-  s.screenToPixels = ScreenToTargetPixel;
-  s.pixelsToScreen = PixelToScreen;
-  s.toViewSpace = [](const VecD &point, const Vec &normal, Vec &viewPoint, Vec &viewNormal) {
-    viewPoint = Vec(point * CamMatrixInv);
-    viewNormal = Rotate(normal, CamMatrixInv);
-  };
-
   ViewDesc::ViewDescSet = [](const ViewDesc &v) {
     Rect rect = v.viewport;
     D.viewRect(&rect, v.nearZ, v.farZ, Vec2(v.fov, v.fov), v.mode);

@@ -36,7 +36,6 @@ inline void DropDrawing() {
   ShaderImages.freeAll();
   ResetShaderCaches();
   DisplayServicesHooks = DisplayHooks();
-  DisplayStateServices = DisplayStateHooks();
   Display::useNullDevice = false;
   D.featureClass = 0;
   ResetDisplayView();
