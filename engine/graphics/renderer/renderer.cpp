@@ -550,10 +550,6 @@ void RendererInstall() {
     Renderer.earlyZTechnique = Renderer.positionTechnique = nullptr;
     Renderer.rtDel();
   };
-  h.rendererMultisampleSwitches = [] { return Renderer.multisampleSwitches[0] && Renderer.multisampleSwitches[1]; };
-  h.rendererMultisampleSwitchesOn = [] { Renderer.multisampleSwitches[0] = Renderer.multisampleSwitches[1] = true; };
-  h.rendererHoldsPersistent = [] { return Renderer.persistent[0] && Renderer.persistent[1]; };
-  h.rendererClearPersistent = [] { D.resetPersistent(1); };
 
   Renderer.shadowTargetsCreate = [] { Renderer.createShadowTargets(); };
   LightsInstall();
