@@ -82,10 +82,6 @@ void InstallLink() {
 
 void DisplayInstall() {
   ShadersInstall();
-  ImmediateInstall();
-  // The images die with the device their textures live on; holders released later do nothing.
-  DisplayServicesHooks.imageCacheClear = [] { Images.freeAll(); };
-  TargetsInstall();
   ModesInstall();
   VirtualRealityInstall();
   RendererInstall();
@@ -123,11 +119,17 @@ Bool Display::create() {
   if (h.initMatrixBuffers) h.initMatrixBuffers();
 
   if (h.rendererTargetsCreate && !h.rendererTargetsCreate()) Exit(u"Can't create Render Targets.");
-  if (h.viewApplyFull) h.viewApplyFull();
-  if (h.batcherCreate) h.batcherCreate();
+  {
+    // The whole back buffer as the view, reaching the device's viewport at once.
+    SyncLocker locker(lock());
+    viewPixels(nullptr);
+  }
+  Batcher.init();
   if (h.rendererCreate) h.rendererCreate();
-  if (h.paletteLoad) h.paletteLoad();
-  if (h.vrCreate) h.vrCreate();
+  Image *palette = Images.acquire(u"Img/color palette.img");
+  setPalette(0, palette);
+  if (palette) Images.releaseRef(palette);
+  VirtualReality.create();
   after(false);
   if (h.guiCreate) h.guiCreate();
   optionsApply();
@@ -268,7 +270,7 @@ Bool Display::findMode() {
   d.height = chosen.y;
   d.format = FORMAT_RGBA8_SRGB;
   d.usage = 0x70;
-  Bool vr = DisplayServicesHooks.vrActive && DisplayServicesHooks.vrActive();
+  Bool vr = VirtualReality.active();
   d.bufferCount = vsync && !vr ? 3 : 2;
   d.windowed = !fullScreen;
   d.flags = 2;
@@ -297,12 +299,12 @@ void Display::getCaps() {
 
   if (samples == 0) samples = 1;
   if (samples > 16) samples = 16;
-  Bool both = h.rendererMultisampleSwitches && h.rendererMultisampleSwitches();
+  Bool both = Renderer.multisampleSwitches[0] && Renderer.multisampleSwitches[1];
   if (!both && created() && featureClass < 6)
     samples = 1;
   else if (samples > 1)
     samples = 4;
-  if (!both && cannotMultisample() && h.rendererMultisampleSwitchesOn) h.rendererMultisampleSwitchesOn();
+  if (!both && cannotMultisample()) Renderer.multisampleSwitches[0] = Renderer.multisampleSwitches[1] = true;
 }
 
 void Display::after(Bool reset) {
@@ -343,10 +345,10 @@ ResetResult Display::reset() {
     result = RESET_OK;
     if (h.rendererTargetsCreate && !h.rendererTargetsCreate()) result = RESET_RENDER_TARGET_FAILED;
     if (result == RESET_OK) {
-      if (h.placeWindow) h.placeWindow();
+      placeWindow();
       after(true);
-      if (h.rendererHoldsPersistent && h.rendererHoldsPersistent() && h.rendererClearPersistent)
-        h.rendererClearPersistent();
+      // Both persistent targets back to (1, 1, 1, 1).
+      if (Renderer.persistent[0] && Renderer.persistent[1]) resetPersistent(1);
       Time.skipFrames(2);
     }
   }
@@ -356,7 +358,7 @@ ResetResult Display::reset() {
 
 Bool Display::present() {
   if (!device) return true;
-  Bool vr = DisplayServicesHooks.vrActive && DisplayServicesHooks.vrActive();
+  Bool vr = VirtualReality.active();
   if (!device->present(vsync && !vr ? 1 : 0)) {
     if (!presentFailed) {
       presentFailed = true;
@@ -365,7 +367,8 @@ Bool Display::present() {
     EmptyState.set();
     return false;
   }
-  if (DisplayServicesHooks.backBufferDrop) DisplayServicesHooks.backBufferDrop();
+  // The next frame wraps the swap chain's buffer again; its view is the swap chain's.
+  backBuffer.drop();
   return true;
 }
 
@@ -381,16 +384,17 @@ void Display::del() {
   fadeRelease();
   setPalette(0, nullptr);
   setPalette(1, nullptr);
-  if (h.gammaReset) h.gammaReset();
-  if (h.vrDel) h.vrDel();
+  setGamma(0);  // restores the saved ramp
+  VirtualReality.del();
   // In the reverse order of creation: the renderer holds slots of the main shaders' registries,
   // which go with them.
   if (h.rendererDel) h.rendererDel();
-  if (h.batcherDel) h.batcherDel();
+  Batcher.shut();
   optionsRelease();
   if (h.mainShadersDel) h.mainShadersDel();
   DisplayState::del();
-  if (h.imageCacheClear) h.imageCacheClear();
+  // The images die with the device their textures live on; holders released later do nothing.
+  Images.freeAll();
   setResolutions(nullptr, 0);
   monitors.freeAll();  // looked up again when needed
   backBuffer.clear();

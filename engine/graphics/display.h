@@ -26,8 +26,13 @@ enum ResetResult : Byte {
 // "RESET_OK" ... "RESET_UNKNOWN".
 const Char *ResetResultName(Int result);
 
-// The subsystems that creation, reset and shut-down bring up and down, filled by each of them
-// when it is built (a null hook is skipped; `rendererTargetsCreate` then counts as success).
+// The subsystems that creation, reset and shut-down bring up and down, a null hook skipped
+// (`rendererTargetsCreate` then counts as success).
+// - The shader system (ShadersInstall) and the renderer (RendererInstall) fill their members:
+//   whether they come up with the display is chosen when it is installed; the display also runs
+//   without them (no shader files, no renderer targets).
+// - The GUI (GuiInstall) fills the gui members: it is built over the graphics library, which
+//   cannot call it.
 struct DisplayHooks {
   void (*createSamplerStates)() = nullptr;   // shader system's sampler states
   Bool (*mainShadersCreate)() = nullptr;      // the main shader set (fatal inside on failure)
@@ -37,42 +42,14 @@ struct DisplayHooks {
   void (*rendererTargetsRelease)() = nullptr;
   void (*rendererCreate)() = nullptr;
   void (*rendererDel)() = nullptr;
-  // The renderer's two multisample switches: read them, and turn on the ones that are off.
-  Bool (*rendererMultisampleSwitches)() = nullptr;
-  void (*rendererMultisampleSwitchesOn)() = nullptr;
-  Bool (*rendererHoldsPersistent)() = nullptr;
-  void (*rendererClearPersistent)() = nullptr;  // both targets to (1, 1, 1, 1)
-  void (*viewApplyFull)() = nullptr;           // the asked view to the whole render size
-  void (*batcherCreate)() = nullptr;
-  void (*batcherDel)() = nullptr;
-  void (*paletteLoad)() = nullptr;  // "Img/color palette.img" as palette 0
-  void (*vrCreate)() = nullptr;
-  void (*vrDel)() = nullptr;
-  Bool (*vrActive)() = nullptr;
   void (*guiCreate)() = nullptr;
   void (*guiDelDevice)() = nullptr;
-  void (*gammaReset)() = nullptr;         // gamma option to 0, restoring the saved ramp
-  void (*imageCacheClear)() = nullptr;    // empties the "Image" cache
-  void (*backBufferDrop)() = nullptr;     // drops `backBuffer` without releasing its view
-  void (*placeWindow)() = nullptr;
-  // The screen fade's pictures live in the render-target pool: the back buffer copied into a
-  // fresh target, the active State drawn into one, and a picture given back (null hooks: no
-  // picture, so no fade shows).
-  Image *(*fadeCapture)() = nullptr;
-  Image *(*fadeRender)() = nullptr;
-  void (*fadeDrop)(Image *picture) = nullptr;
-  // A palette image into the display's software copy (R8G8B8A8_SRGB, one level); null leaves
-  // the copy empty.
-  void (*paletteCopy)(const Image &source, Image &dest) = nullptr;
   // The GUI fits its desktops to the new screen, given the old half width.
   void (*guiScreenChanged)(Flt oldHalfWidth) = nullptr;
 };
 KO_HOOKS(DisplayHooks, createSamplerStates, mainShadersCreate, mainShadersDel, initMatrixBuffers,
-         rendererTargetsCreate, rendererTargetsRelease, rendererCreate, rendererDel,
-         rendererMultisampleSwitches, rendererMultisampleSwitchesOn, rendererHoldsPersistent, rendererClearPersistent,
-         viewApplyFull, batcherCreate, batcherDel, paletteLoad, vrCreate, vrDel, vrActive, guiCreate,
-         guiDelDevice, gammaReset, imageCacheClear, backBufferDrop, placeWindow, fadeCapture, fadeRender,
-         fadeDrop, paletteCopy, guiScreenChanged)
+         rendererTargetsCreate, rendererTargetsRelease, rendererCreate, rendererDel, guiCreate, guiDelDevice,
+         guiScreenChanged)
 extern DisplayHooks DisplayServicesHooks;
 
 // One monitor: its rectangle and work area in desktop pixels, and whether it is the primary.
@@ -426,6 +403,6 @@ extern Display D;
 // Lets the application's start-up create the display (the other frame hooks are filled by the
 // creation itself), with every part that fills the display's hooks.
 void DisplayInstall();
-// The frame's and the window's calls into the display modes, and the gamma reset at shut-down.
+// The frame's and the window's calls into the display modes.
 void ModesInstall();
 }  // namespace Ko

@@ -220,9 +220,6 @@ void Display::applyGamma() {
 }
 
 void ModesInstall() {
-  DisplayHooks &h = DisplayServicesHooks;
-  h.gammaReset = [] { D.setGamma(0); };
-  h.placeWindow = [] { D.placeWindow(); };
   DisplayServices.applyMode = [](Int w, Int h, Bool full) { D.mode(w, h, full); };
   DisplayServices.enumMonitors = [] { D.enumMonitors(); };
   ScreenServices.toggleFullScreen = [](Bool keepSize) { D.toggle(keepSize); };

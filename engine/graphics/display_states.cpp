@@ -5,10 +5,14 @@
 #include "engine/app/application.h"
 #include "engine/core/exit.h"
 #include "engine/core/log.h"
+#include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/render_services.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/shader_main.h"
 
 namespace Ko {
-DisplayStateHooks DisplayStateServices;
 Platform::GpuState *BlendStates[BLEND_STATES];
 Platform::GpuState *DepthStencilStates[DEPTH_STENCIL_STATES];
 Platform::GpuState *RasterizerStates[RASTERIZER_STATES];
@@ -48,9 +52,7 @@ constexpr StencilRow kStencilModes[STENCIL_MODES] = {
 
 Flt DecodeSRGB(Flt c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
-GpuState *Sampler(SAMPLER_ID id) {
-  return DisplayStateServices.sampler ? DisplayStateServices.sampler(id) : nullptr;
-}
+GpuState *Sampler(SAMPLER_ID id) { return SamplerFor(id); }
 
 Bool SameRect(const Rect &a, const Rect &b) {
   return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
@@ -58,7 +60,7 @@ Bool SameRect(const Rect &a, const Rect &b) {
 Bool SameRect(const RectI &a, const RectI &b) { return a.min == b.min && a.max == b.max; }
 
 void ClipPlaneParam(const Vec4 &plane) {
-  if (DisplayStateServices.setClipPlaneParam) DisplayStateServices.setClipPlaneParam(plane);
+  if (MainShaders.ClipPlane) MainShaders.ClipPlane->set(plane);
 }
 }  // namespace
 
@@ -127,7 +129,7 @@ void DisplayState::depthFunc(Byte func) {
   bindDepthStencil();
 }
 void DisplayState::depthDefault() {
-  Byte func = DisplayStateServices.depthGreater && DisplayStateServices.depthGreater() ? 5 : 7;
+  Byte func = Renderer.firstPass ? 5 : 7;
   depthLocked = false;
   if (depthWriteOn && depthFuncValue == func) return;
   depthWriteOn = true;
@@ -193,8 +195,7 @@ Bool DisplayState::lineSmooth(Bool on) {
   return previous;
 }
 void DisplayState::frontFace() {
-  const DisplayStateHooks &h = DisplayStateServices;
-  Bool ccw = h.mirror && h.mirror() && !(h.renderStage && h.renderStage() == 8);
+  Bool ccw = Renderer.mirrorStage && Renderer.stage != 8;
   if (ccw == frontCCW) return;
   frontCCW = ccw;
   bindRasterizer();
@@ -209,13 +210,7 @@ void DisplayState::updateScissorOn() {
 }
 
 void DisplayState::updateScissorRect() {
-  RectI px;
-  if (DisplayStateServices.screenToPixels) {
-    px = DisplayStateServices.screenToPixels(clipRect);
-  } else {
-    px = RectI(Int(std::lround(clipRect.min.x)), Int(std::lround(clipRect.min.y)), Int(std::lround(clipRect.max.x)),
-               Int(std::lround(clipRect.max.y)));
-  }
+  RectI px = ScreenToTargetPixel(clipRect);
   if (px.max.x <= px.min.x || px.max.y <= px.min.y) px = RectI(0, 0, 0, 0);
   scissor(px);
 }
@@ -241,10 +236,7 @@ void DisplayState::clipAllow(Bool on) {
 
 void DisplayState::clipPixels(const RectI &rect) {
   scissor(rect);
-  if (DisplayStateServices.pixelsToScreen)
-    clipRect = DisplayStateServices.pixelsToScreen(rect);
-  else
-    clipRect = Rect(Flt(rect.min.x), Flt(rect.min.y), Flt(rect.max.x), Flt(rect.max.y));
+  clipRect = PixelToScreen(rect);
 }
 
 void DisplayState::scissor(const RectI &rect) {
@@ -255,15 +247,14 @@ void DisplayState::scissor(const RectI &rect) {
 
 // Clip plane and the 2D/3D switch ---------------------------------------------------------
 void DisplayState::clipPlane(const VecD &point, const Vec &normal) {
-  Vec p(Flt(point.x), Flt(point.y), Flt(point.z)), n = normal;
-  if (DisplayStateServices.toViewSpace) DisplayStateServices.toViewSpace(point, normal, p, n);
+  // To view space with the active camera.
+  Vec p(point * CamMatrixInv), n = Rotate(normal, CamMatrixInv);
   clipPlaneValue = Vec4(n.x, n.y, n.z, -(n.x * p.x + n.y * p.y + n.z * p.z));
   ClipPlaneParam(clipPlaneOn ? clipPlaneValue : Vec4(0, 0, 0, 1));
 }
 
 void DisplayState::clipPlane(Bool on) {
-  const DisplayStateHooks &h = DisplayStateServices;
-  on = on && h.mirror && h.mirror();
+  on = on && Renderer.mirrorStage;
   ClipPlaneParam(on ? clipPlaneValue : Vec4(0, 0, 0, 1));
   if (on == clipPlaneOn) return;
   clipPlaneOn = on;
@@ -293,9 +284,8 @@ void DisplayState::set2D() {
 }
 
 void DisplayState::set3D() {
-  const DisplayStateHooks &h = DisplayStateServices;
-  if (h.mirror && h.mirror()) clipPlane(true);
-  wire(h.wireframe && h.wireframe());
+  if (Renderer.mirrorStage) clipPlane(true);
+  wire(Renderer.wireframe);
   samplers3D();
 }
 
@@ -318,8 +308,7 @@ void DisplayState::topology(UInt value) {
 }
 
 void DisplayState::applyLinearColors() {
-  const DisplayStateHooks &h = DisplayStateServices;
-  if (h.colorTable) h.colorTable(linearColorsOn);
+  SetColorTable(linearColorsOn);
   if (blendFactorColor) {
     // The float form follows the new table.
     UInt color = blendFactorColor;
@@ -417,7 +406,7 @@ void DisplayState::restore() {
                                Flt(viewportRect.h()), 0, 1});
   dev->setTopology(topologyValue);
   dev->setClipPlane(clipPlaneOn);
-  if (DisplayStateServices.resetShaderCaches) DisplayStateServices.resetShaderCaches();
+  ResetShaderCaches();
 }
 
 void DisplayState::del() {

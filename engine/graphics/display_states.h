@@ -27,28 +27,6 @@ enum SAMPLER_ID : Byte {
   SAMPLER_NUM,
 };
 
-// What the state needs of the renderer, the shader system and the colour tables; each is
-// filled by the subsystem that owns it, and a null hook reads as "no" / does nothing.
-struct DisplayStateHooks {
-  Platform::GpuState *(*sampler)(SAMPLER_ID id) = nullptr;
-  Bool (*mirror)() = nullptr;              // the renderer draws a mirrored view
-  Int (*renderStage)() = nullptr;          // 8 is the shadow-map stage
-  Bool (*depthGreater)() = nullptr;        // the renderer's depth-function flag
-  Bool (*wireframe)() = nullptr;           // the renderer's wireframe option
-  // Screen-unit rectangle to pixels of the current render target.
-  RectI (*screenToPixels)(const Rect &rect) = nullptr;
-  Rect (*pixelsToScreen)(const RectI &rect) = nullptr;
-  // World point and normal to view space with the active camera.
-  void (*toViewSpace)(const VecD &point, const Vec &normal, Vec &viewPoint, Vec &viewNormal) = nullptr;
-  void (*setClipPlaneParam)(const Vec4 &plane) = nullptr;  // the "ClipPlane" shader parameter
-  // Switches the 8-bit colour table (the font technique follows `linearColorsOn` as it draws).
-  void (*colorTable)(Bool linear) = nullptr;
-  void (*resetShaderCaches)() = nullptr;
-};
-KO_HOOKS(DisplayStateHooks, sampler, mirror, renderStage, depthGreater, wireframe, screenToPixels, pixelsToScreen,
-         toViewSpace, setClipPlaneParam, colorTable, resetShaderCaches)
-extern DisplayStateHooks DisplayStateServices;
-
 // Table sizes and indexes.
 constexpr Int BLEND_STATES = 16, DEPTH_STENCIL_STATES = 352, RASTERIZER_STATES = 192, STENCIL_MODES = 11;
 constexpr Int DepthStencilIndex(Int stencilMode, Bool depthTest, Bool depthWrite, Int depthFunc) {

@@ -8,6 +8,7 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
+#include "engine/graphics/virtual_reality.h"
 #include "engine/graphics/vtx_ind.h"
 #include "engine/math/render_link.h"
 #include "engine/platform/gpu/gpu.h"
@@ -209,7 +210,7 @@ void Display::lodFactors(Flt factor, Flt mirrorFactor) {
 }
 
 Flt Display::lodSelect() const {
-  Bool mirror = DisplayStateServices.mirror && DisplayStateServices.mirror();
+  Bool mirror = Renderer.mirrorStage;
   return lodFactorTan2[mirror ? 1 : 0];
 }
 
@@ -256,14 +257,14 @@ void Display::clearDepth() {
 
 // The screen fade ---------------------------------------------------------------------------------
 void Display::fadeRelease() {
-  if (fadeTarget && DisplayServicesHooks.fadeDrop) DisplayServicesHooks.fadeDrop(fadeTarget);
+  if (fadeTarget) FadeDrop(fadeTarget);
   fadeTarget = nullptr;
   fadePending = false;
   fadeTime = fadeStep = 0;
 }
 
 void Display::fade(Flt seconds, Bool immediate) {
-  if (DisplayServicesHooks.vrActive && DisplayServicesHooks.vrActive()) return;
+  if (VirtualReality.active()) return;
   if (seconds <= 0) {
     fadeRelease();
     return;
@@ -273,9 +274,9 @@ void Display::fade(Flt seconds, Bool immediate) {
     fadeTime = seconds;
     return;
   }
-  if (!created() || !DisplayServicesHooks.fadeRender) return;
+  if (!created()) return;
   SyncLocker locker(lock());
-  Image *picture = DisplayServicesHooks.fadeRender();
+  Image *picture = FadeRender();
   if (!picture) return;
   fadeRelease();
   fadeTarget = picture;
@@ -296,9 +297,9 @@ void Display::fadeDraw() {
   if (fadePending) {
     fadePending = false;
     fadeStep = 0;
-    Image *picture = DisplayServicesHooks.fadeCapture ? DisplayServicesHooks.fadeCapture() : nullptr;
+    Image *picture = FadeCapture();
     if (picture) {
-      if (fadeTarget && DisplayServicesHooks.fadeDrop) DisplayServicesHooks.fadeDrop(fadeTarget);
+      if (fadeTarget) FadeDrop(fadeTarget);
       fadeTarget = picture;
     }
   }
@@ -325,6 +326,6 @@ void Display::setPalette(Int slot, Image *image) {
   }
   if (!palette[slot]) palette[slot] = new Image;
   palette[slot]->del();
-  if (DisplayServicesHooks.paletteCopy) DisplayServicesHooks.paletteCopy(*image, *palette[slot]);
+  PaletteCopy(*image, *palette[slot]);
 }
 }  // namespace Ko

@@ -361,6 +361,7 @@ RenderTargetPtr *FreeFadeSlot() {
     if (!p) return &p;
   return nullptr;
 }
+}  // namespace
 
 Image *FadeCapture() {
   RenderTarget *back = RendererBackBuffer();
@@ -394,15 +395,5 @@ void FadeDrop(Image *picture) {
 void PaletteCopy(const Image &source, Image &dest) {
   // Copying only reads the source; its lock count is bookkeeping.
   const_cast<Image &>(source).copy(dest, -1, -1, -1, R8G8B8A8_SRGB, IMAGE_SOFT, 1, FILTER_DEFAULT, 0);
-}
-}  // namespace
-
-void TargetsInstall() {
-  DisplayHooks &h = DisplayServicesHooks;
-  h.fadeCapture = FadeCapture;
-  h.fadeRender = FadeRender;
-  h.fadeDrop = FadeDrop;
-  h.paletteCopy = PaletteCopy;
-  h.backBufferDrop = [] { D.backBuffer.drop(); };
 }
 }  // namespace Ko

@@ -126,7 +126,11 @@ void RenderTargetPoolDropIdle();
 // Deletes every pooled target (with the display).
 void RenderTargetPoolDel();
 
-// Fills the display's hooks for the screen fade's and the palette's pictures with the pool and
-// the image copies.
-void TargetsInstall();
+// The screen fade's pictures in the pool: the back buffer copied into a fresh target, the active
+// State drawn into one (null: no picture, so no fade shows), and a picture given back.
+Image *FadeCapture();
+Image *FadeRender();
+void FadeDrop(Image *picture);
+// A palette image into the display's software copy (R8G8B8A8_SRGB, one level).
+void PaletteCopy(const Image &source, Image &dest);
 }  // namespace Ko

@@ -11,11 +11,11 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/technique.h"
 #include "engine/platform/gpu/gpu.h"
 
 namespace Ko {
-MainShaderHooks MainShaderServices;
 MainShaderClass MainShaders;
 
 namespace {
@@ -67,9 +67,10 @@ Shader *MainShaderClass::getSky(Int a, Bool b, Bool c, Int d, Bool e, Bool f, Bo
 }
 
 void MainShaderClass::linkShadowMaps() {
-  Image *(*map)(Int) = MainShaderServices.shadowMap;
-  if (ShdMap) ShdMap->image = map ? map(0) : nullptr;
-  if (ShdMap1) ShdMap1->image = map ? map(1) : nullptr;
+  // Empty slots until the renderer has made its atlases.
+  auto map = [](RenderTarget &t) -> Image * { return t.is() ? &t : nullptr; };
+  if (ShdMap) ShdMap->image = map(Renderer.shadowAtlas);
+  if (ShdMap1) ShdMap1->image = map(Renderer.cloudShadowAtlas);
 }
 
 void MainShaderClass::create() {
@@ -463,8 +464,6 @@ void WaterShaders::load() {
   for (Int a = 0; a < 2; ++a) Under[a] = Get(file, Name("Under", {a}));
 }
 
-// Installation ------------------------------------------------------------------------------------
-namespace {
 Platform::GpuState *SamplerFor(SAMPLER_ID id) {
   switch (id) {
     case SAMPLER_POINT: return SamplerPoint;
@@ -477,7 +476,8 @@ Platform::GpuState *SamplerFor(SAMPLER_ID id) {
     default: return nullptr;
   }
 }
-}  // namespace
+
+// Installation ------------------------------------------------------------------------------------
 
 void ShadersInstall() {
   DisplayHooks &h = DisplayServicesHooks;
@@ -488,11 +488,6 @@ void ShadersInstall() {
   };
   h.mainShadersDel = [] { MainShaders.del(); };
   h.initMatrixBuffers = InitMatrixBuffers;
-  DisplayStateHooks &s = DisplayStateServices;
-  s.sampler = SamplerFor;
-  s.colorTable = SetColorTable;
-  s.resetShaderCaches = ResetShaderCaches;
-  s.setClipPlaneParam = [](const Vec4 &plane) { MainShaders.ClipPlane ? MainShaders.ClipPlane->set(plane) : void(); };
   StartupServices.colorTables = InitSRGB;
 }
 }  // namespace Ko

@@ -8,17 +8,11 @@
 // "Draw3DTex" + a + b + c.
 #include "engine/core/hook_list.h"
 #include "engine/core/string.h"
+#include "engine/graphics/display_states.h"
 #include "engine/graphics/shader.h"
 
 namespace Ko {
 class Image;
-
-// What the set needs of the renderer; a null hook leaves the slots empty.
-struct MainShaderHooks {
-  Image *(*shadowMap)(Int index) = nullptr;  // the renderer's two shadow-map images
-};
-KO_HOOKS(MainShaderHooks, shadowMap)
-extern MainShaderHooks MainShaderServices;
 
 class MainShaderClass {
  public:
@@ -172,7 +166,9 @@ void DrawColorRect(const Vec4 &color, const Rect *rect);
 void DrawImageColors(Image *image, const Color &color, const Color &colorAdd, const Rect *rect);
 void DrawImageRect(Image *image, const Rect *rect);
 
-// Fills the display's, the display states', the start-up's and the math layer's hooks with the
-// shader system and the colour tables.
+// The sampler state of that slot; null before the states are created.
+Platform::GpuState *SamplerFor(SAMPLER_ID id);
+// Fills the display's, the start-up's and the math layer's hooks with the shader system and the
+// colour tables.
 void ShadersInstall();
 }  // namespace Ko

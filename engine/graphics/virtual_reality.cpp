@@ -180,10 +180,6 @@ void VirtualRealityClass::drawMirror() {
 }
 
 void VirtualRealityInstall() {
-  DisplayHooks &h = DisplayServicesHooks;
-  h.vrCreate = [] { VirtualReality.create(); };
-  h.vrDel = [] { VirtualReality.del(); };
-  h.vrActive = [] { return VirtualReality.active(); };
   ScreenServices.vrActive = [] { return VirtualReality.active(); };
   DisplayServices.drawVr = [] { VirtualReality.drawMirror(); };
 }

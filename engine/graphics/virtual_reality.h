@@ -89,6 +89,6 @@ extern VirtualRealityClass VirtualReality;
 // The per-eye horizontal projection offsets of the eye views.
 extern Flt VirtualRealityEyeOffset[2];
 
-// Fills the display's and the frame's hooks with the holder.
+// Fills the frame's and the screen's hooks with the holder.
 void VirtualRealityInstall();
 }  // namespace Ko

@@ -368,21 +368,4 @@ void VtxInd::addDot(const Vec &point, Flt r) {
     v[3] = Vec2(p.x - r, p.y - r);
   }
 }
-
-// Installation ------------------------------------------------------------------------------------
-void ImmediateInstall() {
-  DisplayHooks &h = DisplayServicesHooks;
-  h.batcherCreate = [] { Batcher.init(); };
-  h.batcherDel = [] { Batcher.shut(); };
-  // The whole back buffer as the view, reaching the device's viewport at once.
-  h.viewApplyFull = [] {
-    SyncLocker locker(D.lock());
-    D.viewPixels(nullptr);
-  };
-  h.paletteLoad = [] {
-    Image *palette = Images.acquire(u"Img/color palette.img");
-    D.setPalette(0, palette);
-    if (palette) Images.releaseRef(palette);
-  };
-}
 }  // namespace Ko

@@ -94,6 +94,4 @@ class VtxInd final : public ImmediateBatcher {
 };
 extern VtxInd Batcher;
 
-// Fills the display's hooks with the batcher and the view set-up.
-void ImmediateInstall();
 }  // namespace Ko

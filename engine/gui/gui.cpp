@@ -16,6 +16,7 @@
 #include "engine/graphics/image.h"
 #include "engine/gui/controls/msg_box.h"
 #include "engine/gui/gui_skin.h"
+#include "engine/gui/text_style.h"
 
 namespace Ko {
 GuiManager GUI;
@@ -127,8 +128,8 @@ void GuiManager::runCalls() {
 void GuiManager::processRequests() {
   SyncLocker locker(request_lock_);
   for (const Request &r : requests_) {
-    if (GuiExtensions.msgBoxExists && GuiExtensions.msgBoxExists(r.title, r.text, r.style)) continue;
-    if (GuiExtensions.msgBoxCreate) GuiExtensions.msgBoxCreate(r.title, r.text, r.style);
+    if (MsgBoxExists(r.title, r.text, r.style)) continue;
+    MsgBoxCreate(r.title, r.text, r.style);
   }
   requests_.clear();
 }
@@ -160,7 +161,7 @@ void GuiManager::update() {
   for (Int i = 0; i < desktops.count(); ++i) desktops[i].update(GuiContext());
 
   runCalls();
-  if (GuiExtensions.msgBoxSweep) GuiExtensions.msgBoxSweep();
+  MsgBoxSweep();
 
   Bool pending;
   {
@@ -217,14 +218,14 @@ void GuiManager::draw() {
 
 void GuiManager::del() {
   SyncLocker locker(lock);
-  if (GuiExtensions.msgBoxDelAll) GuiExtensions.msgBoxDelAll();
+  MsgBoxDelAll();
   desktops.freeAll();
   desktop = nullptr;
   plain_.freeAll();
   plain_running_.freeAll();
   calls_.freeAll();
   calls_running_.freeAll();
-  if (GuiExtensions.textCachesDel) GuiExtensions.textCachesDel();
+  TextSpansDel();
   defaultSkin.clear();
   releaseImages();
   CacheFree("Gui Skin");
@@ -289,11 +290,6 @@ void GuiInstall() {
   GuiInputServices.objectKind = [](const GuiObj *obj) -> Byte { return obj ? obj->kind : 0; };
   GuiInputServices.setMouseFocus = [](GuiObj *obj) { GUI.mouseObject = GUI.litObject = obj; };
   GuiInputServices.regionOf = [](GuiObj *obj) { return obj ? obj->scrollingRegion() : nullptr; };
-  Fill(GuiExtensions.msgBoxExists, MsgBoxExists);
-  Fill(GuiExtensions.msgBoxCreate, MsgBoxCreate);
-  Fill(GuiExtensions.msgBoxSweep, MsgBoxSweep);
-  Fill(GuiExtensions.msgBoxDelAll, MsgBoxDelAll);
-  Fill(GuiExtensions.textCachesDel, TextSpansDel);
   Fill(DisplayServicesHooks.guiCreate, [] { GUI.create(); });
   Fill(DisplayServicesHooks.guiDelDevice, [] { GUI.del(); });
   Fill(DisplayServicesHooks.guiScreenChanged, [](Flt oldHalfWidth) { GUI.resize(oldHalfWidth); });

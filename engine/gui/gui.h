@@ -28,23 +28,6 @@ void GuiDrawTooltip(GuiObj &obj, const Vec2 &pos, const String &text, Bool mouse
 void GuiDrawComposition(GuiObj &obj);
 void GuiDrawKeyboardHighlight(const Rect &rect, const GuiSkin *skin);
 
-// What the manager takes from the parts built over it (skins, message boxes, text drawing);
-// a null hook is the absent case.
-struct GuiHooks {
-  // A box with that title, text and style is on screen.
-  Bool (*msgBoxExists)(const String &title, const String &text, const TextStyle *style) = nullptr;
-  void (*msgBoxCreate)(const String &title, const String &text, const TextStyle *style) = nullptr;
-  // Frees the boxes closed since the last update; run after the queued callbacks, before the
-  // requests, so nothing of a closed box is on the stack and no request matches one.
-  void (*msgBoxSweep)() = nullptr;
-  // Frees every message box.
-  void (*msgBoxDelAll)() = nullptr;
-  // Frees the text lines cached by text drawing.
-  void (*textCachesDel)() = nullptr;
-};
-KO_HOOKS(GuiHooks, msgBoxExists, msgBoxCreate, msgBoxSweep, msgBoxDelAll, textCachesDel)
-inline GuiHooks GuiExtensions;
-
 class GuiManager {
  public:
   using PlainCall = void (*)();

@@ -11,7 +11,13 @@
 #include "engine/video/video_codecs.h"
 
 namespace Ko {
-VideoTargetHooks VideoTargets;
+namespace {
+// The bound colour target's two views swapped, bound again.
+void swapBoundSRGB(RenderTarget &target) {
+  target.swapSRGB();
+  Renderer.set(Renderer.bound());
+}
+}  // namespace
 
 void Video::closeCodec() {
   delete codec;
@@ -163,11 +169,12 @@ Bool Video::convert(Int w, Int h) {
 
 void Video::draw(const Rect &rect) {
   Platform::GpuDevice *device = Display::device;
-  if (!Y.is() || !device || !MainShaders.main || !VideoTargets.colorBound || !VideoTargets.colorBound()) return;
+  RenderTarget *target = Renderer.boundColor[0];
+  if (!Y.is() || !device || !MainShaders.main || !target) return;
   // A target with a second view is drawn through its linear twin, the colour stored as it is
   // (flag 0); any other gets linear colour, which an sRGB target encodes (flag 1).
-  Bool second = VideoTargets.hasSecondView && VideoTargets.swapSRGB && VideoTargets.hasSecondView();
-  if (second) VideoTargets.swapSRGB();
+  Bool second = target->hasSecondView();
+  if (second) swapBoundSRGB(*target);
   Int flag = second ? 0 : 1;
   if (techniquesOf_ != MainShaders.main) {
     techniques_[0] = techniques_[1] = nullptr;
@@ -189,18 +196,10 @@ void Video::draw(const Rect &rect) {
     device->draw(4, 0);
   }
   MainShaders.ImgX->image = MainShaders.ImgX1->image = MainShaders.ImgX2->image = nullptr;
-  if (second) VideoTargets.swapSRGB();
+  if (second) swapBoundSRGB(*target);
 }
 
 void VideoInstall() {
-  Fill(VideoTargets.colorBound, [] { return Renderer.boundColor[0] != nullptr; });
-  Fill(VideoTargets.hasSecondView, [] { return Renderer.boundColor[0] && Renderer.boundColor[0]->hasSecondView(); });
-  Fill(VideoTargets.swapSRGB, [] {
-    RenderTarget *t = Renderer.boundColor[0];
-    if (!t) return;
-    t->swapSRGB();
-    Renderer.set(Renderer.bound());
-  });
   VideoScreenRect = [] { return Rect(-D.half.x, -D.half.y, D.half.x, D.half.y); };
 }
 

@@ -37,18 +37,6 @@ enum VIDEO_KIND : Byte {
   VIDEO_VP9 = 2,
 };
 
-// What a draw needs of the render targets the renderer keeps bound: whether a colour target is
-// bound, whether it has a second view (its linear/sRGB twin), and swapping its two views with
-// the targets bound again. VideoInstall fills it from the renderer; while it is empty a draw
-// finds no colour target and draws nothing.
-struct VideoTargetHooks {
-  Bool (*colorBound)() = nullptr;
-  Bool (*hasSecondView)() = nullptr;
-  void (*swapSRGB)() = nullptr;
-};
-KO_HOOKS(VideoTargetHooks, colorBound, hasSecondView, swapSRGB)
-extern VideoTargetHooks VideoTargets;
-
 class Video {
  public:
   Byte kind = VIDEO_NONE;
@@ -103,6 +91,6 @@ class Video {
 // The whole screen in screen units, for drawFs; the display's hook, none until it is filled.
 inline Rect (*VideoScreenRect)() = nullptr;
 
-// Fills the hooks from the renderer's bound targets and the display's screen.
+// Fills VideoScreenRect from the display's screen.
 void VideoInstall();
 }  // namespace Ko

@@ -43,17 +43,14 @@ Members AllHooks() {
   Collect(actionHooks, m);
   Collect(challengeHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
-  Collect(Ko::DisplayStateServices, m);
   Collect(frameHooks, m);
   Collect(gameStateHooks, m);
   Collect(guestMenuHooks, m);
-  Collect(Ko::GuiExtensions, m);
   Collect(hudHooks, m);
   Collect(innMenuHooks, m);
   Collect(jobMarketHooks, m);
   Collect(locationDrawHooks, m);
   Collect(locationMenuHooks, m);
-  Collect(Ko::MainShaderServices, m);
   Collect(mapHooks, m);
   Collect(notificationHooks, m);
   Collect(objectHooks, m);
@@ -68,7 +65,6 @@ Members AllHooks() {
   Collect(tavernHooks, m);
   Collect(tavernSummaryHooks, m);
   Collect(upgradeWindowHooks, m);
-  Collect(Ko::VideoTargets, m);
   Collect(visitHooks, m);
   Collect(workerHooks, m);
   return m;
@@ -79,17 +75,14 @@ std::vector<std::string> HookStructs() {
       "ActionHooks",
       "ChallengeHooks",
       "DisplayHooks",
-      "DisplayStateHooks",
       "FrameHooks",
       "GameStateHooks",
       "GuestMenuHooks",
-      "GuiHooks",
       "HudHooks",
       "InnMenuHooks",
       "JobMarketHooks",
       "LocationDrawHooks",
       "LocationMenuHooks",
-      "MainShaderHooks",
       "MapHooks",
       "NotificationHooks",
       "ObjectHooks",
@@ -104,7 +97,6 @@ std::vector<std::string> HookStructs() {
       "TavernHooks",
       "TavernSummaryHooks",
       "UpgradeWindowHooks",
-      "VideoTargetHooks",
       "VisitHooks",
       "WorkerHooks",
   };

@@ -550,10 +550,6 @@ void RendererInstall() {
     Renderer.earlyZTechnique = Renderer.positionTechnique = nullptr;
     Renderer.rtDel();
   };
-  h.rendererMultisampleSwitches = [] { return Renderer.multisampleSwitches[0] && Renderer.multisampleSwitches[1]; };
-  h.rendererMultisampleSwitchesOn = [] { Renderer.multisampleSwitches[0] = Renderer.multisampleSwitches[1] = true; };
-  h.rendererHoldsPersistent = [] { return Renderer.persistent[0] && Renderer.persistent[1]; };
-  h.rendererClearPersistent = [] { D.resetPersistent(1); };
 
   Renderer.shadowTargetsCreate = [] { Renderer.createShadowTargets(); };
   LightsInstall();
@@ -566,22 +562,6 @@ void RendererInstall() {
   Renderer.cameraShaderValues = [] {
     SendCamParams();
     SetMatrix();
-  };
-  MainShaderServices.shadowMap = [](Int i) -> Image * {
-    RenderTarget &t = i == 0 ? Renderer.shadowAtlas : Renderer.cloudShadowAtlas;
-    return t.is() ? &t : nullptr;
-  };
-
-  DisplayStateHooks &s = DisplayStateServices;
-  s.mirror = [] { return Renderer.mirrorStage; };
-  s.renderStage = [] { return Renderer.stage; };
-  s.depthGreater = [] { return Renderer.firstPass; };
-  s.wireframe = [] { return Renderer.wireframe; };
-  s.screenToPixels = ScreenToTargetPixel;
-  s.pixelsToScreen = PixelToScreen;
-  s.toViewSpace = [](const VecD &point, const Vec &normal, Vec &viewPoint, Vec &viewNormal) {
-    viewPoint = Vec(point * CamMatrixInv);
-    viewNormal = Rotate(normal, CamMatrixInv);
   };
 
   ViewDesc::ViewDescSet = [](const ViewDesc &v) {

@@ -123,9 +123,6 @@ TEST(Color, FloatHueForms) {
 }
 
 TEST(Color, DisplaysLinearSwitchMovesTheLinearForm) {
-  const DisplayStateHooks saved = DisplayStateServices;
-  DisplayStateServices = DisplayStateHooks();
-  DisplayStateServices.colorTable = SetColorTable;
   const Bool was = D.linearColorsOn;
   D.linearColors(false);
   EXPECT_NEAR(Color(128, 0, 0, 0).asLinearVec4().x, 0.502f, 1e-3f);
@@ -133,7 +130,6 @@ TEST(Color, DisplaysLinearSwitchMovesTheLinearForm) {
   EXPECT_NEAR(Color(128, 0, 0, 0).asLinearVec4().x, 0.2159f, 1e-4f);
   D.linearColors(was);
   SetColorTable(true);
-  DisplayStateServices = saved;
 }
 }  // namespace
 }  // namespace Ko

@@ -3,17 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/application.h"
+#include <cstring>
+
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/camera.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/shader_main.h"
 #include "engine/platform/gpu/gpu_null.h"
 
 namespace Ko {
 namespace {
 using namespace Platform;
 
-// The display on the null device, with the state freshly restored and the call log empty.
+// The display on the null device, with the state freshly restored and the call log empty; the
+// renderer's flags as the program starts.
 class DisplayStates : public ::testing::Test {
  protected:
   void SetUp() override {
+    savedCamMatrixInv = CamMatrixInv;
+    ResetRenderer();
     MainApp.window = nullptr;
     D.asked = VecI2(200, 100);
     D.fullScreen = false;
@@ -25,9 +34,17 @@ class DisplayStates : public ::testing::Test {
   }
   void TearDown() override {
     D.del();
-    DisplayStateServices = DisplayStateHooks();
+    ResetRenderer();
+    CamMatrixInv = savedCamMatrixInv;
     Display::useNullDevice = false;
   }
+  static void ResetRenderer() {
+    Renderer.firstPass = true;
+    Renderer.mirrorStage = Renderer.wireframe = false;
+    Renderer.stage = 0;
+    CamMatrixInv = MatrixM(VecD(0, 0, 0));
+  }
+  MatrixM savedCamMatrixInv;
   const GpuDepthStencilDesc &boundDepth() { return null->boundDepthStencil()->depthStencil(); }
   const GpuRasterizerDesc &boundRaster() { return null->boundRasterizer()->rasterizer(); }
   GpuNullDevice *null = nullptr;
@@ -115,12 +132,13 @@ TEST_F(DisplayStates, DepthLockKeepsTheTestSwitch) {
   EXPECT_FALSE(boundDepth().depthWrite);
   EXPECT_EQ(boundDepth().depthFunc, GPU_GREATER);
 
-  // Default: write on, greater-equal without the renderer's flag, the lock cleared.
+  // Default: write on, greater-equal in the renderer's additional light passes, the lock cleared.
+  Renderer.firstPass = false;
   D.depthDefault();
   EXPECT_FALSE(D.depthLocked);
   EXPECT_TRUE(D.depthTest);
   EXPECT_EQ(boundDepth().depthFunc, GPU_GREATER_EQUAL);
-  DisplayStateServices.depthGreater = [] { return true; };
+  Renderer.firstPass = true;
   null->resetCalls();
   D.depthDefault();
   EXPECT_EQ(boundDepth().depthFunc, GPU_GREATER);
@@ -139,12 +157,14 @@ TEST_F(DisplayStates, StencilReferenceGoesWithEveryBind) {
 }
 
 TEST_F(DisplayStates, ClipRectanglesDriveTheScissor) {
-  // Screen units stand for pixels here: the renderer's conversion is not in this test.
-  Rect clip(10, 20, 50, 60);
+  // Screen units of the 200 x 100 back buffer, (-2, -1) to (2, 1): 50 pixels a unit, y up.
+  ASSERT_EQ(D.half, Vec2(2, 1));
+  Rect clip(-1.8f, -0.2f, -1.0f, 0.6f);  // pixels (10, 20) to (50, 60)
   D.clip(&clip);
   EXPECT_TRUE(D.scissorOn);
   EXPECT_TRUE(boundRaster().scissor);
   EXPECT_EQ(null->boundScissor().left, 10);
+  EXPECT_EQ(null->boundScissor().top, 20);
   EXPECT_EQ(null->boundScissor().bottom, 60);
 
   // Not allowed: the test goes off; allowed again: back with the same rectangle.
@@ -156,7 +176,7 @@ TEST_F(DisplayStates, ClipRectanglesDriveTheScissor) {
   EXPECT_EQ(null->boundScissor().right, 50);
 
   // A rectangle that is empty in pixels clips everything, the test staying on.
-  Rect empty(30, 30, 30.2f, 40);
+  Rect empty(-1.4f, -0.4f, -1.396f, 0.4f);  // 0.2 pixels wide
   D.clip(&empty);
   EXPECT_TRUE(boundRaster().scissor);
   GpuRect s = null->boundScissor();
@@ -182,55 +202,71 @@ TEST_F(DisplayStates, LineSmoothIsRecordedWithoutADevice) {
 }
 
 TEST_F(DisplayStates, MirroredViewsFlipTheFrontFaceOutsideShadowMaps) {
-  static Bool mirror = true;
-  static Int stage = 0;
-  DisplayStateServices.mirror = [] { return mirror; };
-  DisplayStateServices.renderStage = [] { return stage; };
+  D.frontFace();
+  EXPECT_FALSE(D.frontCCW);
+  Renderer.mirrorStage = true;
   D.frontFace();
   EXPECT_TRUE(D.frontCCW);
   EXPECT_TRUE(boundRaster().frontCCW);
-  stage = 8;
+  Renderer.stage = 8;
   D.frontFace();
   EXPECT_FALSE(D.frontCCW);
-  mirror = false;
-  stage = 0;
+  EXPECT_FALSE(boundRaster().frontCCW);
 }
 
 TEST_F(DisplayStates, ClipPlaneAndTheTwoDThreeDSwitch) {
-  static Vec4 param;
-  DisplayStateServices.setClipPlaneParam = [](const Vec4 &p) { param = p; };
-  DisplayStateServices.mirror = [] { return true; };
-  DisplayStateServices.wireframe = [] { return true; };
-  static GpuState *material = reinterpret_cast<GpuState *>(0x10);
-  DisplayStateServices.sampler = [](SAMPLER_ID id) { return id == SAMPLER_MATERIAL_3D ? material : nullptr; };
+  // The main set's "ClipPlane" over a byte record, and the shader system's samplers.
+  Byte bytes[16 + 32] = {};
+  Bool changed = false;
+  ShaderParam clipPlane;
+  clipPlane.data = bytes;
+  clipPlane.size = 16;
+  clipPlane.changed = &changed;
+  MainShaders.ClipPlane = &clipPlane;
+  struct Param {
+    const Byte *bytes;
+    Vec4 operator()() const {
+      Vec4 v;
+      std::memcpy(&v, bytes, sizeof v);
+      return v;
+    }
+  } param{bytes};
+  CreateSamplerStates();
+  GpuState *material = SamplerDefault, *flat = SamplerLinearClamp;
+  ASSERT_NE(material, nullptr);
+  ASSERT_NE(material, flat);
+  Renderer.mirrorStage = Renderer.wireframe = true;
+  CamMatrixInv = MatrixM(VecD(0, -1, 0));  // the camera one unit up
   D.clipPlane(VecD(0, 2, 0), Vec(0, 1, 0));
-  EXPECT_EQ(param.w, 1.0f);  // not active yet
+  EXPECT_EQ(param().w, 1.0f);  // not active yet
   D.set3D();
   EXPECT_TRUE(D.clipPlaneOn);
   EXPECT_TRUE(null->boundClipPlane());  // the device cuts what the plane's shaders clip
-  EXPECT_FLOAT_EQ(param.y, 1.0f);
-  EXPECT_FLOAT_EQ(param.w, -2.0f);
+  EXPECT_FLOAT_EQ(param().y, 1.0f);
+  EXPECT_FLOAT_EQ(param().w, -1.0f);  // in view space
   EXPECT_TRUE(D.wireOn);
   EXPECT_FALSE(D.sampler2DOn);
   EXPECT_EQ(null->boundSampler(GPU_STAGE_PIXEL, 0), material);
   D.set2D();
   EXPECT_FALSE(D.clipPlaneOn);
   EXPECT_FALSE(null->boundClipPlane());
-  EXPECT_EQ(param.w, 1.0f);
+  EXPECT_EQ(param().w, 1.0f);
   EXPECT_FALSE(D.wireOn);
   EXPECT_TRUE(D.sampler2DOn);
-  EXPECT_EQ(null->boundSampler(GPU_STAGE_PIXEL, 0), nullptr);
+  EXPECT_EQ(null->boundSampler(GPU_STAGE_PIXEL, 0), flat);
 
   // The stages' switch: on only while a mirrored view draws.
   D.clipPlane(true);
   EXPECT_TRUE(null->boundClipPlane());
-  EXPECT_FLOAT_EQ(param.w, -2.0f);
+  EXPECT_FLOAT_EQ(param().w, -1.0f);
   D.clipPlane(false);
-  DisplayStateServices.mirror = [] { return false; };
+  Renderer.mirrorStage = false;
   D.clipPlane(true);
   EXPECT_FALSE(D.clipPlaneOn);
   EXPECT_FALSE(null->boundClipPlane());
-  EXPECT_EQ(param.w, 1.0f);
+  EXPECT_EQ(param().w, 1.0f);
+  MainShaders.ClipPlane = nullptr;
+  ReleaseSamplerStates();
 }
 
 TEST_F(DisplayStates, BlendFactorFollowsTheColourTable) {

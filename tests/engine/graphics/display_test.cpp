@@ -10,6 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
 #include "engine/graphics/image_type.h"
+#include "engine/graphics/vtx_ind.h"
 #include "engine/platform/gpu/gpu_gl.h"
 #include "engine/platform/gpu/gpu_null.h"
 #include "engine/platform/sdl/window_sdl.h"
@@ -202,20 +203,19 @@ TEST(DisplayShutDown, ReleasesInOrderAndLeavesNoDriverObject) {
     Steps.push_back("targets");
     return true;
   };
-  h.batcherCreate = [] { Steps.push_back("batcher"); };
-  h.rendererCreate = [] { Steps.push_back("renderer"); };
+  // The batcher is made before the renderer and goes after it; the gamma is back to 0 before the
+  // renderer goes.
+  h.rendererCreate = [] { Steps.push_back(Batcher.vb.is() ? "renderer" : "renderer (no batcher)"); };
   h.guiCreate = [] { Steps.push_back("gui"); };
-  h.guiDelDevice = [] { Steps.push_back("gui del"); };
-  h.gammaReset = [] { Steps.push_back("gamma"); };
-  h.vrDel = [] { Steps.push_back("vr del"); };
-  h.batcherDel = [] { Steps.push_back("batcher del"); };
+  h.guiDelDevice = [] { Steps.push_back(D.gamma != 0 ? "gui del" : "gui del (gamma reset)"); };
   h.mainShadersDel = [] {
     // The display states were made before the main shaders and go after them.
     Steps.push_back(BlendStates[0] ? "main shaders del" : "main shaders del (states gone)");
+    Steps.push_back(Batcher.vb.is() ? "batcher kept" : "batcher del");
   };
-  h.rendererDel = [] { Steps.push_back("renderer del"); };
-  h.imageCacheClear = [] {
-    Steps.push_back(Display::device ? "images" : "images (no device)");
+  h.rendererDel = [] {
+    Steps.push_back(D.gamma == 0 ? "renderer del" : "renderer del (gamma kept)");
+    Steps.push_back(Batcher.vb.is() ? "batcher kept" : "batcher del");
   };
   ASSERT_TRUE(D.create());
   EXPECT_TRUE(D.ready);
@@ -228,17 +228,17 @@ TEST(DisplayShutDown, ReleasesInOrderAndLeavesNoDriverObject) {
   GpuView *v = Display::device->createShaderView(t, 29);
   v->release();
   t->release();
+  D.gamma = 0.5f;
   D.del();
   EXPECT_FALSE(D.ready);
   EXPECT_FALSE(D.created());
   EXPECT_EQ(D.resolutionCount, 0);
   // In the reverse order of creation: the renderer holds slots of the main shaders' registries.
-  std::vector<std::string> expected = {"samplers",     "main shaders", "targets",     "batcher",
-                                       "renderer",     "gui",          "gui del",     "gamma",
-                                       "vr del",       "renderer del", "batcher del",
-                                       "main shaders del", "images"};
-  // vrDel has a hook but no create: the list says what ran.
+  std::vector<std::string> expected = {"samplers", "main shaders",     "targets",      "renderer",
+                                       "gui",      "gui del",          "renderer del", "batcher kept",
+                                       "main shaders del", "batcher del"};
   EXPECT_EQ(Steps, expected);
+  EXPECT_FALSE(Batcher.vb.is());
   EXPECT_EQ(GpuGLLiveObjects(), before);
   for (const ImageTypeInfo &row : ImageTypes) EXPECT_EQ(row.support, 0);
   DisplayServicesHooks = DisplayHooks();

@@ -8,6 +8,7 @@
 #include "draw_fixtures.h"
 #include "engine/app/mouse.h"
 #include "engine/graphics/render_services.h"
+#include "engine/graphics/render_target.h"
 
 namespace Ko {
 namespace {
@@ -120,23 +121,17 @@ TEST_F(ScreenUnits, APartialViewMapsScreenUnitsIntoItsViewport) {
   EXPECT_EQ(coords, Vec4(1 / D.half.x, 1, 0, 0));
 }
 
-// The fade's pictures from a stand-in pool.
-Image *FadePicture = nullptr;
-Int FadeDrops = 0;
-
+// The fade's pictures come from the render-target pool and go back to it.
 TEST_F(ScreenUnits, AFadeCapturesTheFrameAndStepsByTheFrameTime) {
-  Image picture;
-  FadePicture = &picture;
-  FadeDrops = 0;
-  DisplayServicesHooks.fadeCapture = [] { return FadePicture; };
-  DisplayServicesHooks.fadeDrop = [](Image *) { ++FadeDrops; };
   D.fade(0.5f, false);
   EXPECT_TRUE(D.fadePending);
   D.fadeUpdate(1.0 / 60);  // nothing to step before the capture
   EXPECT_EQ(D.fadeStep, 0);
   D.fadeDraw();
   EXPECT_FALSE(D.fadePending);
-  EXPECT_EQ(D.fadeTarget, &picture);
+  ASSERT_NE(D.fadeTarget, nullptr);
+  auto *picture = static_cast<RenderTarget *>(D.fadeTarget);
+  EXPECT_EQ(picture->useCount, 1);
   Int frames = 0;
   while (D.fadeTarget && frames < 100) {
     D.fadeUpdate(1.0 / 60);
@@ -146,14 +141,17 @@ TEST_F(ScreenUnits, AFadeCapturesTheFrameAndStepsByTheFrameTime) {
     }
   }
   EXPECT_EQ(frames, 30);  // ends on the frame at which the step reaches 1
-  EXPECT_EQ(FadeDrops, 1);
+  EXPECT_EQ(picture->useCount, 0);
   EXPECT_EQ(D.fadeStep, 0);
   // A fade of no time drops a running one at once.
   D.fade(0.5f, false);
   D.fadeDraw();
+  ASSERT_NE(D.fadeTarget, nullptr);
+  auto *second = static_cast<RenderTarget *>(D.fadeTarget);
+  EXPECT_EQ(second->useCount, 1);
   D.fade(0, false);
   EXPECT_EQ(D.fadeTarget, nullptr);
-  EXPECT_EQ(FadeDrops, 2);
+  EXPECT_EQ(second->useCount, 0);
 }
 }  // namespace
 }  // namespace Ko

@@ -36,7 +36,6 @@ inline void DropDrawing() {
   ShaderImages.freeAll();
   ResetShaderCaches();
   DisplayServicesHooks = DisplayHooks();
-  DisplayStateServices = DisplayStateHooks();
   Display::useNullDevice = false;
   D.featureClass = 0;
   ResetDisplayView();
@@ -52,7 +51,6 @@ class NullDrawing : public ::testing::Test {
     D.fullScreen = false;
     Display::useNullDevice = true;
     ShadersInstall();
-    ImmediateInstall();
     ASSERT_TRUE(D.create());
     null = static_cast<Platform::GpuNullDevice *>(Display::device);
   }
@@ -101,7 +99,6 @@ class GlDrawing : public ::testing::Test {
     live = Platform::GpuGLLiveObjects();
     if (install) install();
     ShadersInstall();
-    ImmediateInstall();
     ASSERT_TRUE(D.create());
     D.lock().enter();
     locked = true;

@@ -264,13 +264,7 @@ TEST_F(GlTargets, ReadOnlyDepthIsSampledAfterABarrier) {
 
 namespace Ko {
 namespace {
-class Pictures : public Test::NullDrawing {
- protected:
-  void SetUp() override {
-    Ko::Test::NullDrawing::SetUp();
-    TargetsInstall();
-  }
-};
+class Pictures : public Test::NullDrawing {};
 
 TEST_F(Pictures, TheFadeCapturesIntoAPoolTargetAndGivesItBack) {
   D.fade(0.5f, false);

@@ -87,6 +87,7 @@ TEST_F(ShaderBinding, SettersKeepToTheParameterSize) {
 
 TEST_F(ShaderBinding, ATechniqueBoundTwiceCallsTheDeviceOnce) {
   a->image = &first;
+  null->resetCalls();  // the batcher's buffers were filled as the display came up
   t->begin();
   EXPECT_EQ(null->boundShader(GPU_STAGE_VERTEX), t->shaders[GPU_STAGE_VERTEX]);
   EXPECT_EQ(null->boundConstantBuffer(GPU_STAGE_VERTEX, 3), GetShaderBuffer("Colors")->buffer);

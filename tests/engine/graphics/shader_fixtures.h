@@ -61,7 +61,6 @@ class NullDisplay : public ::testing::Test {
     ResetShaderCaches();
     if (D.created()) D.del();
     DisplayServicesHooks = DisplayHooks();
-    DisplayStateServices = DisplayStateHooks();
     Display::useNullDevice = false;
     D.featureClass = 0;
   }

@@ -128,7 +128,6 @@ template <typename Param> class ShaderGlOn : public ::testing::TestWithParam<Par
     EXPECT_EQ(GpuGLLiveObjects(), live);  // programs and shaders included
     GpuGLUseClipControl(true);
     DisplayServicesHooks = DisplayHooks();
-    DisplayStateServices = DisplayStateHooks();
     MainApp.window = nullptr;
     WindowDestroy(window);
   }

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/graphics/image.h"
+#include "engine/gui/controls/msg_box.h"
 #include "engine/gui/text_style.h"
 #include "engine/graphics/draw_fixtures.h"
 #include "gui_fixtures.h"
@@ -142,18 +143,16 @@ TEST_F(GuiManagerTest, ACallbackQueuedFromAQueuedCallbackRunsNextFrame) {
   EXPECT_EQ(plain_runs, 2);
 }
 
-std::vector<std::u16string> boxes;
-std::u16string on_screen;
+// The boxes as "title: text", in the order they were made.
+std::vector<std::u16string> BoxesShown() {
+  std::vector<std::u16string> out;
+  for (Int i = 0; i < MsgBoxCount(); ++i)
+    out.push_back(std::u16string(MsgBoxAt(i)->title()) + u": " + std::u16string(MsgBoxAt(i)->message.text()));
+  return out;
+}
 
 TEST_F(GuiManagerTest, IdenticalMessageBoxRequestsFromTwoThreadsMakeOneBox) {
-  boxes.clear();
-  on_screen = u"Already shown";
-  GuiExtensions.msgBoxExists = [](const String &, const String &text, const TextStyle *) {
-    return std::u16string(text()) == on_screen;
-  };
-  GuiExtensions.msgBoxCreate = [](const String &title, const String &text, const TextStyle *) {
-    boxes.push_back(std::u16string(title()) + u": " + std::u16string(text()));
-  };
+  MsgBoxCreate(u"Note", u"Already shown", nullptr);
   std::thread a([] { GUI.msgBox(u"Saved", u"The game was saved."); });
   std::thread b([] { GUI.msgBox(u"Saved", u"The game was saved."); });
   a.join();
@@ -162,9 +161,10 @@ TEST_F(GuiManagerTest, IdenticalMessageBoxRequestsFromTwoThreadsMakeOneBox) {
   GUI.msgBox(u"Note", u"Already shown");
   EXPECT_EQ(GUI.msgBoxRequests(), 3);
   frame();
-  EXPECT_EQ(boxes, (std::vector<std::u16string>{u"Saved: The game was saved.", u"Saved: the game was saved."}));
+  EXPECT_EQ(BoxesShown(), (std::vector<std::u16string>{u"Note: Already shown", u"Saved: The game was saved.",
+                                                       u"Saved: the game was saved."}));
   EXPECT_EQ(GUI.msgBoxRequests(), 0);
-  GuiExtensions = GuiHooks();
+  MsgBoxDelAll();
 }
 
 struct Tip {

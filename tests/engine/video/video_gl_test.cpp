@@ -10,6 +10,7 @@
 #include "engine/graphics/renderer/renderer_fixtures.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/shader_main.h"
+#include "engine/math/half.h"
 #include "engine/platform/gpu/gpu_gl.h"
 #include "engine/platform/sdl/window_sdl.h"
 #include "engine/video/video.h"
@@ -19,82 +20,50 @@ namespace {
 using namespace Platform;
 
 constexpr Int kSize = 8;
-constexpr Int kSrgb = 29, kLinear = 28;  // R8G8B8A8 as sRGB and as stored
 
-// A colour target of the test: its view and, when it has one, its linear twin.
-struct Target {
-  GpuTexture *texture = nullptr;
-  GpuView *views[2] = {};
-  Int current = 0;
-  Bool twin = false;
-  void bind() { Display::device->setRenderTargets(1, &views[current], nullptr); }
-};
-Target *Bound = nullptr;
-
-class VideoGl : public ::testing::Test {
+// Real colour targets bound through the renderer: an sRGB one, drawn through its linear twin,
+// and a half-float one, which has no second view.
+class VideoGl : public Ko::Test::GlRenderer {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(VideoInit());
-    window = WindowCreate(u"video", 0, 0, 64, 32, WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr);
-    MainApp.window = window;
-    MainApp.windowSize = VecI2(64, 32);
-    D.asked = VecI2(64, 32);
-    D.fullScreen = false;
-    Display::useNullDevice = false;
-    ShadersInstall();
-    ASSERT_TRUE(D.create());
-    VideoTargets.colorBound = [] { return Bound != nullptr; };
-    VideoTargets.hasSecondView = [] { return Bound->twin; };
-    VideoTargets.swapSRGB = [] {
-      Bound->current ^= 1;
-      Bound->bind();
-    };
+    open(64, 32);
+    ASSERT_TRUE(paired.create(VecI2(kSize, kSize), R8G8B8A8_SRGB, IMAGE_RT));
+    ASSERT_TRUE(plain.create(VecI2(kSize, kSize), F16_4, IMAGE_RT));
+    ASSERT_TRUE(paired.hasSecondView());
+    ASSERT_FALSE(plain.hasSecondView());
   }
   void TearDown() override {
     video.del();
-    for (Target *t : {&plain, &paired}) {
-      for (GpuView *&v : t->views)
-        if (v) v->release(), v = nullptr;
-      if (t->texture) t->texture->release(), t->texture = nullptr;
-    }
-    Bound = nullptr;
-    VideoTargets = VideoTargetHooks();
-    if (D.created()) D.del();
-    DisplayServicesHooks = DisplayHooks();
-    DisplayStateServices = DisplayStateHooks();
-    MainApp.window = nullptr;
-    WindowDestroy(window);
+    Renderer.setMainTargets();
+    paired.del();
+    plain.del();
+    Ko::Test::GlRenderer::TearDown();
   }
-  void make(Target &t, Bool twin) {
-    GpuTextureDesc d;
-    d.width = d.height = kSize;
-    d.format = kSrgb;
-    d.bind = GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
-    t.texture = Display::device->createTexture(d, nullptr);
-    ASSERT_NE(t.texture, nullptr);
-    t.views[0] = Display::device->createRenderTargetView(t.texture, kSrgb, 0, 0);
-    ASSERT_NE(t.views[0], nullptr);
-    if (twin) {
-      t.views[1] = Display::device->createRenderTargetView(t.texture, kLinear, 0, 0);
-      ASSERT_NE(t.views[1], nullptr);
-    }
-    t.twin = twin;
-  }
-  // Draws the planes over the whole target; its centre pixel as stored.
-  std::vector<Int> drawInto(Target &t) {
-    Bound = &t;
-    t.current = 0;
-    t.bind();
+  // Draws the planes over the whole target (bound, or cleared and then unbound); its centre
+  // pixel as 8-bit sRGB.
+  std::vector<Int> drawInto(RenderTarget &t, Bool bound = true) {
+    Renderer.set(&t, nullptr, nullptr, nullptr, nullptr, false);
+    Flt black[4] = {0, 0, 0, 0};
+    Display::device->clearRenderTarget(t.rtv, black);
+    if (!bound) Renderer.set(nullptr, nullptr, nullptr, nullptr, nullptr, false);
     D.viewport(RectI(0, 0, kSize, kSize));
     D.alpha(0);
-    Flt black[4] = {0, 0, 0, 0};
-    Display::device->clearRenderTarget(t.views[0], black);
+    Platform::GpuView *view = t.rtv;
     video.draw(Rect(-1, -1, 1, 1));
-    EXPECT_EQ(t.current, 0);  // the view switched for the draw is switched back
-    std::vector<Byte> rows(kSize * kSize * 4);
-    EXPECT_TRUE(Display::device->readTexture(t.texture, 0, rows.data(), kSize * 4, Int(rows.size())));
-    const Byte *p = &rows[(kSize / 2 * kSize + kSize / 2) * 4];
+    EXPECT_EQ(t.rtv, view);  // the view switched for the draw is switched back
+    Int at = kSize / 2 * t.hwSize.x + kSize / 2;
+    if (t.type == F16_4) {
+      std::vector<Byte> rows = Read(t, 8);
+      const UShort *p = reinterpret_cast<const UShort *>(rows.data()) + at * 4;
+      std::vector<Int> out;
+      for (Int c = 0; c < 3; ++c) {
+        Dbl l = Half::ToFlt(p[c]);
+        out.push_back(Int(std::lround(255 * (l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055))));
+      }
+      return out;
+    }
+    std::vector<Byte> rows = Read(t, 4);
+    const Byte *p = &rows[size_t(at) * 4];
     return {p[0], p[1], p[2]};
   }
   void planes(Byte y, Byte u, Byte v) {
@@ -103,9 +72,8 @@ class VideoGl : public ::testing::Test {
                                 kSize / 2));
   }
 
-  NativeWindow *window = nullptr;
   Video video;
-  Target plain, paired;
+  RenderTarget paired, plain;
 };
 
 // BT.601 in limited range, as 8-bit sRGB bytes.
@@ -126,8 +94,6 @@ std::vector<Int> Bt601(Int y, Int u, Int v) {
 }
 
 TEST_F(VideoGl, BothTargetsStoreTheBt601Colour) {
-  make(plain, false);
-  make(paired, true);
   struct Case {
     Byte y, u, v;
   } cases[] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {235, 128, 128}, {16, 128, 128},
@@ -142,12 +108,10 @@ TEST_F(VideoGl, BothTargetsStoreTheBt601Colour) {
 }
 
 TEST_F(VideoGl, NothingIsDrawnWithoutPlanesOrTarget) {
-  make(paired, true);
   std::vector<Int> black = {0, 0, 0};
   EXPECT_EQ(drawInto(paired), black);  // no planes yet
   planes(235, 128, 128);
-  VideoTargets.colorBound = [] { return false; };
-  EXPECT_EQ(drawInto(paired), black);
+  EXPECT_EQ(drawInto(paired, false), black);  // no colour target bound
 }
 // The hooks filled from the renderer: the bound targets are the renderer's.
 class VideoRendererGl : public Ko::Test::GlRenderer {
@@ -159,7 +123,6 @@ class VideoRendererGl : public Ko::Test::GlRenderer {
   }
   void TearDown() override {
     video.del();
-    VideoTargets = VideoTargetHooks();
     VideoScreenRect = nullptr;
     Ko::Test::GlRenderer::TearDown();
   }

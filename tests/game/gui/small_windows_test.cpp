@@ -160,7 +160,6 @@ class StatsChart : public RoomWindows {
     D.fullScreen = false;
     Display::useNullDevice = true;
     ShadersInstall();
-    ImmediateInstall();
     const auto pixelToScreen = DisplayServices.pixelToScreen;
     const VecI2 resolution = DisplayServices.resolution;
     ASSERT_TRUE(D.create());

@@ -1266,8 +1266,6 @@ class LookDraws : public ControlDraws {
                        nullptr);
     GuiSkins.setLoadUser(LoadLookSkin, nullptr);
     GUI.defaultSkin = u"look skin";
-    // Clips reach the device in pixels of the 320 x 180 screen.
-    DisplayStateServices.screenToPixels = [](const Rect &r) { return D.screenToPixelRect(r); };
   }
   void TearDown() override {
     GUI.defaultSkin.clear();

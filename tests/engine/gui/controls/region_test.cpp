@@ -304,7 +304,6 @@ class BoxDraws : public Ko::Test::NullDrawing {
     ctx.visible = ctx.enabled = 1;
     ctx.clip = Rect(-2, -2, 2, 2);
     Keyboard.caretHidden = true;
-    DisplayStateServices.screenToPixels = [](const Rect &r) { return D.screenToPixelRect(r); };
   }
   void TearDown() override {
     Keyboard.caretHidden = false;
