@@ -15,13 +15,9 @@
 using namespace Ko;
 
 void installCharacterHooks() {
-  ActionHooks &a = actionHooks;
-  Fill(a.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
-  Fill(a.leavePlaces, [](Character &c) { c.releaseTargets(true); });
-  Fill(a.isStuckForever, [](Character &c) { return c.portalsUnreachable(); });
+  Fill(actionHooks.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
   // A worker's tool in hand 1 (or the hand emptied): the mesh shows whole.
   Fill(workHooks.holdInHand, [](Character &c, const UID &object, Int hand) { c.holdInHand(object, hand, -1); });
-  Fill(a.pushAction, [](Character &c) -> Action * { return &c.ai.pushAction(); });
   installGuestHooks();
   installAnimalHooks();
 }

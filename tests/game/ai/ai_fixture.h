@@ -10,6 +10,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "engine/math/random.h"
 #include "game/ai/ai.h"
 #include "game/ai/delayed_actions.h"
 #include "game/ai/task_manager.h"
@@ -98,6 +99,7 @@ class AIFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     savedAction_ = actionHooks;
+    savedRandom_ = Random;
     savedAI_ = aiHooks;
     savedObject_ = objectHooks;
     savedGameState_ = gameStateHooks;
@@ -113,6 +115,7 @@ class AIFixture : public ::testing::Test {
     virtualTargets.clear();
     orderList.clear();
     actionHooks = savedAction_;
+    Random = savedRandom_;
     aiHooks = savedAI_;
     objectHooks = savedObject_;
     gameStateHooks = savedGameState_;
@@ -148,6 +151,7 @@ class AIFixture : public ::testing::Test {
 
  private:
   ActionHooks savedAction_;
+  RandomGenerator savedRandom_;
   AIHooks savedAI_;
   ObjectHooks savedObject_;
   GameStateHooks savedGameState_;

@@ -1,8 +1,6 @@
 #pragma once
 // A small tavern for the work tests: devices and stores at points of the test's choosing, a
-// worker with duties, the goods' storage rules filled from the stores' own lists, and rolls the
-// test hands out in order.
-#include <deque>
+// worker with duties, and the goods' storage rules filled from the stores' own lists.
 
 #include "game/ai/need.h"
 #include "game/ai/work_hooks.h"
@@ -26,13 +24,6 @@ class WorkFixture : public AIFixture {
     savedTavern_ = tavernHooks;
     workHooks = WorkHooks();
     tavernHooks = TavernHooks();
-    actionHooks.pushAction = [](Character &c) -> Action * { return &c.ai.pushAction(); };
-    actionHooks.drawPercent = [] {
-      if (Rolls().empty()) return 50.0f;
-      Flt r = Rolls().front();
-      Rolls().pop_front();
-      return r;
-    };
     // The stores of the tavern: every object with a general store.
     workHooks.resourceInStorages = [](const String &key, Int limit) {
       for (Int i = 0; i < GameObjects.count(); ++i) {
@@ -88,14 +79,9 @@ class WorkFixture : public AIFixture {
     needCatalogue.clear();
     workHooks = savedWork_;
     tavernHooks = savedTavern_;
-    Rolls().clear();
     AIFixture::TearDown();
   }
 
-  static std::deque<Flt> &Rolls() {
-    static std::deque<Flt> rolls;
-    return rolls;
-  }
   // A device at the point, with a fresh id.
   static GameObject &Device(const Vec &at) {
     GameObject &o = GameObjects.New();
