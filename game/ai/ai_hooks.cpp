@@ -1,6 +1,4 @@
 // The AI core's answers to the hooks of the parts below it.
-#include "engine/math/random.h"
-#include "game/ai/actions/action_base.h"
 #include "game/ai/delayed_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
@@ -26,8 +24,6 @@ void relinkCharacterAIs() {
 
 void installAIHooks() {
   installWorkHooks();
-  // The skill rolls draw from the game's generator; a test scripts its draws in its place.
-  Fill(actionHooks.drawPercent, [] { return Random.randomFloat(0, 100); });
   InitSteps &s = initSteps;
   if (!s.buildTaskRegistry) s.buildTaskRegistry = buildTaskRegistry;
   // The board's row of a save. A quick load runs no reset first, so the row itself empties the

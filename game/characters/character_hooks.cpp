@@ -14,11 +14,7 @@
 using namespace Ko;
 
 void installCharacterHooks() {
-  ActionHooks &a = actionHooks;
-  Fill(a.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
-  Fill(a.leavePlaces, [](Character &c) { c.releaseTargets(true); });
-  Fill(a.isStuckForever, [](Character &c) { return c.portalsUnreachable(); });
-  Fill(a.pushAction, [](Character &c) -> Action * { return &c.ai.pushAction(); });
+  Fill(actionHooks.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
   installGuestHooks();
   installAnimalHooks();
 }

@@ -1,7 +1,6 @@
 #include "game/characters/worker_hooks.h"
 
 #include "engine/graphics/image.h"
-#include "game/ai/actions/action_base.h"
 #include "game/ai/ai.h"
 #include "game/characters/character.h"
 #include "game/characters/inventory.h"
@@ -12,9 +11,6 @@
 using namespace Ko;
 
 void installWorkerHooks() {
-  ActionHooks &a = actionHooks;
-  Fill(a.gainExperience, [](Worker &w, Int points) { w.addExperience(points, false); });
-  Fill(a.putAwayHeld, putAwayHeld);
   // The catalogues take their icons from the archive.
   if (!ImageFileReader) return;
   InitSteps &s = initSteps;

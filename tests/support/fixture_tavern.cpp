@@ -39,6 +39,7 @@ void EmptyTavern() {
 FixtureTavern::FixtureTavern() {
   current = this;
   savedAction_ = actionHooks;
+  savedRandom_ = Random;
   savedObject_ = objectHooks;
   savedWorkers_ = gameStateHooks.workers;
   gameStateHooks.workers.count = [] { return current ? current->workers.count() : 0; };
@@ -55,8 +56,6 @@ FixtureTavern::FixtureTavern() {
   if (!roomTypeCatalogue.count()) buildRoomTypeCatalogue();
   if (!serviceCatalogue.count()) buildServiceCatalogue();
   buildActionRegistry();
-  if (!actionHooks.pushAction) actionHooks.pushAction = [](Character &c) -> Action * { return &c.ai.pushAction(); };
-  if (!actionHooks.leavePlaces) actionHooks.leavePlaces = [](Character &c) { c.releaseTargets(true); };
   // The placeholder bodies have no animations for the states to play: a switch names the state
   // and lets the used object go, as entering it would.
   if (!actionHooks.switchState) actionHooks.switchState = [](Character &c, const Char *state) {
@@ -72,6 +71,7 @@ FixtureTavern::~FixtureTavern() {
   EmptyTavern();
   workers.clear();
   actionHooks = savedAction_;
+  Random = savedRandom_;
   objectHooks = savedObject_;
   gameStateHooks.workers = savedWorkers_;
   if (ownsPhysics) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/memc.h"
 #include "engine/core/memb.h"
+#include "engine/math/random.h"
 #include "engine/math/vec.h"
 #include "engine/world/path_mesh.h"
 #include "engine/world/path_world.h"
@@ -94,6 +95,8 @@ class FixtureTavern {
   static void Step(Character &who);
 
   ActionHooks savedAction_;
+  // Tests script the draws of the global generator; the next test finds it as it was.
+  RandomGenerator savedRandom_;
   ObjectHooks savedObject_;
   ObjList savedWorkers_;
   PathWorld world_;

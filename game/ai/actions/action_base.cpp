@@ -24,7 +24,7 @@ Bool ActionBase::begin(Action &action) const {
   action.walkToTarget = walksToTarget;
   if (keepsTargets && !action.releaseTargets) return true;
   owner->busy = 0;
-  if (actionHooks.leavePlaces) actionHooks.leavePlaces(*owner);
+  owner->releaseTargets(true);
   return true;
 }
 
@@ -40,7 +40,7 @@ Bool ActionBase::reinit(Action &action) const {
 
 void ActionBase::fail(Action &action) const {
   Character *owner = action.owner.get();
-  if (owner && actionHooks.isStuckForever && actionHooks.isStuckForever(*owner) && actionHooks.switchState)
+  if (owner && actionHooks.switchState && owner->portalsUnreachable())
     actionHooks.switchState(*owner, u"stuckForever");
   if (owner) owner->log(String(u"Action failed:") + description(action));
   action.finished = 1;
@@ -52,14 +52,13 @@ void ActionBase::onStarted(Action &action) const {
   if (!owner) return;
   const String tool = heldToolKey(*owner);
   // An empty tool name counts as another tool.
-  if (tool.is() && (!toolName.is() || !Equal(tool, toolName)) && actionHooks.putAwayHeld) actionHooks.putAwayHeld(*owner);
+  if (tool.is() && (!toolName.is() || !Equal(tool, toolName))) putAwayHeld(*owner);
   if (owner->isCarryingPerson()) {
     const ActionBase *carry = findAction(String(u"carryBody"));
-    if (carry && actionHooks.pushAction) {
-      if (Action *next = actionHooks.pushAction(*owner)) {
-        next->setup(*carry, *owner);
-        next->start(false);
-      }
+    if (carry) {
+      Action &next = owner->ai.pushAction();
+      next.setup(*carry, *owner);
+      next.start(false);
     }
   }
 }
@@ -84,7 +83,7 @@ void ActionBase::onTimeout(Action &) const {}
 Int ActionBase::rollCritical(Action &action) const {
   Worker *worker = dynamic_cast<Worker *>(action.owner.get());
   if (!worker) return 0;
-  Flt r = actionHooks.drawPercent ? actionHooks.drawPercent() : Random.randomFloat(0, 100);
+  Flt r = Random.randomFloat(0, 100);
   Flt L = Flt(worker->level), M = worker->moodSum, k = worker->qualityFactor();
   if (r < (10 - L - 0.1f * M) / k) {
     onCriticalFail(action);
@@ -108,10 +107,7 @@ Flt ActionBase::scaleDuration(Character &character, Flt seconds) const {
 void ActionBase::addExperience(Character &character, Int points) const {
   Worker *worker = dynamic_cast<Worker *>(&character);
   if (!worker) return;
-  if (actionHooks.gainExperience)
-    actionHooks.gainExperience(*worker, points);
-  else
-    worker->experience += points;
+  worker->addExperience(points, false);
 }
 
 void ActionBase::onCriticalSuccess(Action &action) const {
@@ -132,14 +128,13 @@ Bool ActionBase::requireResource(Action &action, const String &resource, Int amo
   if (!owner) return false;
   if (holdsResource(*owner, resource)) return true;
   const ActionBase *fetch = findAction(String(u"takeRes"));
-  if (!fetch || !actionHooks.pushAction) return false;
-  Action *next = actionHooks.pushAction(*owner);
-  if (!next) return false;
-  next->setup(*fetch, *owner);
-  next->extra.name = resource;
-  next->extra.index = amount;
-  next->extra.number = number2;
-  return next->start(true);
+  if (!fetch) return false;
+  Action &next = owner->ai.pushAction();
+  next.setup(*fetch, *owner);
+  next.extra.name = resource;
+  next.extra.index = amount;
+  next.extra.number = number2;
+  return next.start(true);
 }
 
 Bool UnbuiltAction::perform(Action &action) const {

@@ -79,29 +79,15 @@ class OwnSpotAction : public ActionBase {
   }
 };
 
-// What the slots ask of the characters and the AI. The characters' and the AI's installs fill
-// them. None is an inversion: they stay because the action tests run with them empty or stand in
-// for them (scripted draws, a recorded push, the fallbacks of fixtures without inventories or
-// states), and moving those tests to the real calls is still to be done. An empty hook is the
-// absent case its comment names.
+// The state switch the slots ask of the characters; the characters' install fills it. No
+// inversion: it stays because the action tests' placeholder bodies carry none of the animations
+// the real states play on entry (the engine stops on a missing one), so those tests stand in a
+// switch that only names the state. Empty, the slots switch nothing.
 struct ActionHooks {
-  // A random draw in [0, 100] for the skill rolls: the game's generator, which the start-up puts
-  // here, so that a test can script the draws (the generator itself without it).
-  Ko::Flt (*drawPercent)() = nullptr;
-  // Leaves the use place and used object and resets the collision group (nothing without them).
-  void (*leavePlaces)(Character &character) = nullptr;
-  // Whether the character can reach no portal any more (false without path worlds).
-  Ko::Bool (*isStuckForever)(Character &character) = nullptr;
-  // Switches the character state by its key (nothing without character states).
+  // Switches the character state by its key.
   void (*switchState)(Character &character, const Ko::Char *state) = nullptr;
-  // Puts the item in hand away and clears both hand meshes (only the hand is emptied without it).
-  void (*putAwayHeld)(Character &character) = nullptr;
-  // A new action on top of the character's action list (null without AIs).
-  Action *(*pushAction)(Character &character) = nullptr;
-  // The worker's experience rule: profession cap, traits and level-ups (plain points without it).
-  void (*gainExperience)(Worker &worker, Ko::Int points) = nullptr;
 };
-KO_HOOKS(ActionHooks, drawPercent, leavePlaces, isStuckForever, switchState, putAwayHeld, pushAction, gainExperience)
+KO_HOOKS(ActionHooks, switchState)
 inline ActionHooks actionHooks;
 
 // The kind a Part has not built yet: settings only; its perform logs and fails.

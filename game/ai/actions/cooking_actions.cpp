@@ -15,6 +15,7 @@
 #include "game/ai/need.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/guest.h"
+#include "game/characters/inventory.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/base/notification_messages.h"
@@ -302,8 +303,7 @@ class CounterWatch : public ActionBase {
   Bool finish(Action &action) const override {
     Character &owner = *action.owner.get();
     poseOff(action);
-    if (actionHooks.putAwayHeld) actionHooks.putAwayHeld(owner);
-    else owner.carried.clear();
+    putAwayHeld(owner);
     releaseTask(action, false);
     return true;
   }

@@ -32,12 +32,11 @@ void AnimationOn(Action &action, Character &owner, const UID &animation) {
 // A new Action of the key on top of the character's list, aimed at the target, and started.
 Bool StartOn(Character &who, const Char *key, TulObject *target) {
   const ActionBase *kind = findAction(String(key));
-  if (!kind || !actionHooks.pushAction) return false;
-  Action *next = actionHooks.pushAction(who);
-  if (!next) return false;
-  next->setup(*kind, who);
-  next->setTarget(target);
-  return next->start(true);
+  if (!kind) return false;
+  Action &next = who.ai.pushAction();
+  next.setup(*kind, who);
+  next.setTarget(target);
+  return next.start(true);
 }
 
 class CriminalCaught : public ActionBase {

@@ -92,7 +92,7 @@ void PutProduct(Storage &store, const String &resource, Int amount, GameObject &
     store.items.New() = made;
 }
 
-Flt Draw() { return actionHooks.drawPercent ? actionHooks.drawPercent() : Random.randomFloat(0, 100); }
+Flt Draw() { return Random.randomFloat(0, 100); }
 
 // Device effect, then the critical-success mood.
 void DeviceSuccess(const ActionBase &kind, Action &action) {
@@ -418,17 +418,13 @@ class ToolAction : public ActionBase {
       GameObject *place = findNearestUsableObject(static_cast<const TulObject &>(owner).pos(), String(u"tools"), true,
                                                   nullptr, true, true, -1);
       const ActionBase *fetch = findAction(String(u"takeTool"));
-      if (place && fetch && actionHooks.pushAction) {
-        Action *next = actionHooks.pushAction(owner);
-        Bool started = false;
-        if (next) {
-          next->setup(*fetch, owner);
-          next->setTarget(place);
-          next->extra.name = toolName;
-          next->extra.number = action.extra.number;
-          started = next->start(true);
-        }
-        if (!started) {
+      if (place && fetch) {
+        Action &next = owner.ai.pushAction();
+        next.setup(*fetch, owner);
+        next.setTarget(place);
+        next.extra.name = toolName;
+        next.extra.number = action.extra.number;
+        if (!next.start(true)) {
           action.fail(String(u"Resource not found: "));
           return false;
         }

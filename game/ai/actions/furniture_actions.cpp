@@ -74,16 +74,15 @@ Bool Burning(GameObject &object) { return object.varBool(u"OnFire"); }
 // not start.
 Action *StartFetch(Character &owner, const Char *key, Int amount, Int number) {
   const ActionBase *kind = findAction(String(key));
-  if (!kind || !actionHooks.pushAction) return nullptr;
-  Action *next = actionHooks.pushAction(owner);
-  if (!next) return nullptr;
-  next->setup(*kind, owner);
-  next->extra.index = amount;
-  next->extra.number = number;
-  return next->start(true) ? next : nullptr;
+  if (!kind) return nullptr;
+  Action &next = owner.ai.pushAction();
+  next.setup(*kind, owner);
+  next.extra.index = amount;
+  next.extra.number = number;
+  return next.start(true) ? &next : nullptr;
 }
 
-Flt Draw() { return actionHooks.drawPercent ? actionHooks.drawPercent() : Random.randomFloat(0, 100); }
+Flt Draw() { return Random.randomFloat(0, 100); }
 
 class Destroy : public ActionBase {
  public:

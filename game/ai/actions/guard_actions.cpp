@@ -37,11 +37,10 @@ String Named(const Char *prefix, Action &action) {
 
 Bool StartOn(Character &who, const Char *key, Bool notify) {
   const ActionBase *kind = findAction(String(key));
-  if (!kind || !actionHooks.pushAction) return false;
-  Action *next = actionHooks.pushAction(who);
-  if (!next) return false;
-  next->setup(*kind, who);
-  return next->start(notify);
+  if (!kind) return false;
+  Action &next = who.ai.pushAction();
+  next.setup(*kind, who);
+  return next.start(notify);
 }
 
 void Reward(const ActionBase &kind, Character &owner) {
@@ -219,12 +218,12 @@ class KickOut : public ActionBase {
         if (asWorker(owner)) owner->setMood(String(u"Guest ignored command"), -5, 24);
         guest->stopMove();
         const ActionBase *kind = findAction(String(u"singleReaction"));
-        if (kind && actionHooks.pushAction)
-          if (Action *reaction = actionHooks.pushAction(*guest)) {
-            reaction->setup(*kind, *guest);
-            reaction->extra.id = Anim::anim_ignoreCommand;
-            reaction->start(true);
-          }
+        if (kind) {
+          Action &reaction = guest->ai.pushAction();
+          reaction.setup(*kind, *guest);
+          reaction.extra.id = Anim::anim_ignoreCommand;
+          reaction.start(true);
+        }
         break;
       }
     }

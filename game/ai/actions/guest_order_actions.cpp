@@ -34,11 +34,11 @@ class TakeOrder : public ActionBase {
     if (!owner) return false;
     if (owner->occupiesSlotOf(String(u"seats"))) return true;
     const ActionBase *search = findAction(String(u"guestFindPlace"));
-    if (search && actionHooks.pushAction)
-      if (Action *next = actionHooks.pushAction(*owner)) {
-        next->setup(*search, *owner);
-        next->start(true);
-      }
+    if (search) {
+      Action &next = owner->ai.pushAction();
+      next.setup(*search, *owner);
+      next.start(true);
+    }
     return true;
   }
   Bool perform(Action &action) const override {

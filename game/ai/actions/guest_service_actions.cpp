@@ -127,11 +127,11 @@ class Smoke : public ActionBase {
     action.setTarget(nullptr);
     if (owner.occupiesSlotOf(String())) return true;
     const ActionBase *search = findAction(String(u"guestFindPlace"));
-    if (search && actionHooks.pushAction)
-      if (Action *next = actionHooks.pushAction(owner)) {
-        next->setup(*search, owner);
-        next->start(true);
-      }
+    if (search) {
+      Action &next = owner.ai.pushAction();
+      next.setup(*search, owner);
+      next.start(true);
+    }
     return true;
   }
   Bool perform(Action &action) const override {

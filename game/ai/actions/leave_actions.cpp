@@ -33,11 +33,10 @@ void giveUpAndLeave(Character &character) {
   Guest *guest = asGuest(&character);
   if (!guest || guest->rentedRoom >= 0) return;
   const ActionBase *leave = findAction(String(u"guestLeave"));
-  if (!leave || !actionHooks.pushAction) return;
-  if (Action *next = actionHooks.pushAction(character)) {
-    next->setup(*leave, character);
-    next->start(true);
-  }
+  if (!leave) return;
+  Action &next = character.ai.pushAction();
+  next.setup(*leave, character);
+  next.start(true);
 }
 
 Need *servedNeed(Action &action) {
@@ -186,11 +185,11 @@ class Flee : public PassBy {
     // Workers and tenants stay in the tavern and hide outdoors instead.
     if (asWorker(&owner) || (guest && guest->rentedRoom >= 0)) {
       const ActionBase *hide = findAction(String(u"guestFleeHide"));
-      if (hide && actionHooks.pushAction)
-        if (Action *next = actionHooks.pushAction(owner)) {
-          next->setup(*hide, owner);
-          next->start(true);
-        }
+      if (hide) {
+        Action &next = owner.ai.pushAction();
+        next.setup(*hide, owner);
+        next.start(true);
+      }
       return false;
     }
     Portal *exit = guest ? chooseExit(*guest) : nullptr;

@@ -132,8 +132,7 @@ class Entertain : public ActionBase {
       options.New().set(i, weight > 1 ? weight : 1);
     }
     if (!options.count()) return false;
-    const Int picked = actionHooks.drawPercent ? WeightedChoice::pickIndex(options, actionHooks.drawPercent())
-                                               : WeightedChoice::pickIndex(options);
+    const Int picked = WeightedChoice::pickIndex(options, Random.randomFloat(0, 100));
     if (picked < 0 || picked >= Guests.count()) return false;
     Guest &guest = Guests[picked];
     action.setTarget(&guest);

@@ -80,11 +80,10 @@ Bool StillFree(const SlotSeat &seat) { return !seat.taken && seat.owner && seat.
 // The search again, on top, when the seat was taken on the way.
 void SearchAgain(Character &owner, const Char *key) {
   const ActionBase *kind = findAction(String(key));
-  if (!kind || !actionHooks.pushAction) return;
-  if (Action *next = actionHooks.pushAction(owner)) {
-    next->setup(*kind, owner);
-    next->start(false);
-  }
+  if (!kind) return;
+  Action &next = owner.ai.pushAction();
+  next.setup(*kind, owner);
+  next.start(false);
 }
 
 // A seat search starts without a target; while the tavern burns the guest gives up and leaves.
@@ -183,11 +182,11 @@ class Gambling : public ActionBase {
     Character &owner = *action.owner.get();
     if (owner.occupiesSlotOf(String())) return true;
     const ActionBase *search = findAction(String(u"guestFindGamble"));
-    if (search && actionHooks.pushAction)
-      if (Action *next = actionHooks.pushAction(owner)) {
-        next->setup(*search, owner);
-        next->start(true);
-      }
+    if (search) {
+      Action &next = owner.ai.pushAction();
+      next.setup(*search, owner);
+      next.start(true);
+    }
     return true;
   }
   Bool perform(Action &action) const override {

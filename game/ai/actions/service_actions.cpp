@@ -13,6 +13,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/character_state.h"
 #include "game/characters/guest.h"
+#include "game/characters/inventory.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
@@ -54,7 +55,7 @@ bool canBeServed(const Character &guest) {
 using namespace ServiceWork;
 
 namespace {
-Flt DrawPercent() { return actionHooks.drawPercent ? actionHooks.drawPercent() : Random.randomFloat(0, 100); }
+Flt DrawPercent() { return Random.randomFloat(0, 100); }
 
 Vec PosOf(const Character &who) { return static_cast<const TulObject &>(who).pos(); }
 
@@ -67,8 +68,7 @@ void ToState(Character &who, const Char *state) {
 void ToDefaultState(Character &who) { ToState(who, who.defaultState.is() ? who.defaultState() : u""); }
 
 void ReleaseHeld(Character &owner) {
-  if (actionHooks.putAwayHeld) actionHooks.putAwayHeld(owner);
-  else owner.carried.clear();
+  putAwayHeld(owner);
 }
 
 // The opinion of the guest's group about the staff, when its second draw passes the group's

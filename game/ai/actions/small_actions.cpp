@@ -36,7 +36,7 @@ namespace Anim = AssetIds::Animation;
 
 Vec PosOf(const Character &c) { return static_cast<const TulObject &>(c).pos(); }
 
-Flt Draw() { return actionHooks.drawPercent ? actionHooks.drawPercent() : Random.randomFloat(0, 100); }
+Flt Draw() { return Random.randomFloat(0, 100); }
 
 void TurnToTarget(Action &action, Character &owner) {
   if (TulObject *at = action.target.get()) owner.turnTo(at->pos(), 5);

@@ -31,7 +31,7 @@ constexpr Int PriorityBound = 5;
 
 Vec PosOf(const Character &c) { return static_cast<const TulObject &>(c).pos(); }
 
-Flt Draw() { return actionHooks.drawPercent ? actionHooks.drawPercent() : Random.randomFloat(0, 100); }
+Flt Draw() { return Random.randomFloat(0, 100); }
 
 // The skill roll of stealing, without its effects: -1 a critical failure, 1 a critical success.
 // Both draws are made, as the other skill rolls make them.

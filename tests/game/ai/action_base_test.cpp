@@ -1,9 +1,6 @@
-// The prototype base's slots with the characters' and the AI core's side recorded.
+// The prototype base's slots on a test worker and character, with the skill draws scripted.
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "engine/core/memb.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/base/game_clock.h"
@@ -12,6 +9,7 @@
 #include "game/tavern/storage.h"
 #include "support/placeholder_assets.h"
 #include "support/resource_item.h"
+#include "support/scripted_draws.h"
 #include "tests/game/characters/test_character.h"
 
 namespace {
@@ -22,29 +20,15 @@ class Kind : public ActionBase {
   Ko::Bool finish(Action &) const override { return true; }
 };
 
-struct Recorder {
-  static inline std::vector<Ko::Flt> draws;
-  static inline int drawn = 0;
-  static inline int left_places = 0;
-  static inline Ko::Memx<Action> pushed{32};
-};
-
 class ActionSlots : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = actionHooks;
-    Recorder::draws.clear();
-    Recorder::drawn = 0;
-    Recorder::left_places = 0;
-    Recorder::pushed.clear();
-    actionHooks.drawPercent = [] { return Recorder::draws.at(Recorder::drawn++); };
-    actionHooks.leavePlaces = [](Character &) { ++Recorder::left_places; };
-    actionHooks.pushAction = [](Character &) { return &Recorder::pushed.New(); };
+    saved_ = Ko::Random;
     worker_.setId(Ko::UID().makeNew());
     guest_.setId(Ko::UID().makeNew());
   }
   void TearDown() override {
-    actionHooks = saved_;
+    Ko::Random = saved_;
     gameClock = GameClock();
   }
 
@@ -54,7 +38,7 @@ class ActionSlots : public ::testing::Test {
     return action;
   }
 
-  ActionHooks saved_;
+  Ko::RandomGenerator saved_;
   TestWorker worker_;
   TestCharacter guest_;
   Kind kind_;
@@ -68,8 +52,7 @@ TEST_F(ActionSlots, ALowSkillWorkerRollsFailureOrSuccessNeverZero) {
   } cases[] = {{0.0f, -1}, {17.99f, -1}, {18.0f, 1}, {50.0f, 1}, {100.0f, 1}};
   for (const auto &c : cases) {
     worker_.moods.clear();
-    Recorder::draws = {c.draw};
-    Recorder::drawn = 0;
+    Ko::Test::ScriptDraws({c.draw});
     Action action;
     EXPECT_EQ(kind_.rollCritical(on(worker_, action, kind_)), c.result) << "draw " << c.draw;
     ASSERT_EQ(worker_.moods.count(), 1);
@@ -78,10 +61,10 @@ TEST_F(ActionSlots, ALowSkillWorkerRollsFailureOrSuccessNeverZero) {
     EXPECT_FLOAT_EQ(worker_.moods[0].timeLeft, 5.0f);
   }
   // Any other owner gives 0 without a draw or a mood.
-  Recorder::drawn = 0;
+  const Ko::RandomGenerator before = Ko::Random;
   Action action;
   EXPECT_EQ(kind_.rollCritical(on(guest_, action, kind_)), 0);
-  EXPECT_EQ(Recorder::drawn, 0);
+  EXPECT_EQ(Ko::Test::StepsSince(before), 0);
   EXPECT_EQ(guest_.moods.count(), 0);
 }
 
@@ -99,23 +82,39 @@ TEST_F(ActionSlots, RetryLogsTheCountAndReleasesPlacesAgain) {
   Action action;
   on(worker_, action, kind_);
   kind_.walksToTarget = 1;
+  // A place it uses: the follow it was on and an object it was using.
+  GameObject bench;
+  bench.setId(Ko::UID().makeNew());
+  const auto Use = [&] {
+    worker_.following = 1;
+    worker_.usedObject.set(&bench);
+    bench.users.New().set(&worker_);
+  };
+  Use();
   worker_.busy = 1;
   action.attempts = 1;  // counted before the retry
   EXPECT_TRUE(kind_.reinit(action));
   ASSERT_EQ(worker_.log.count(), 1);
   EXPECT_TRUE(Ko::Equal(worker_.log[0], u"Reinit action 1 :none", true));
-  EXPECT_EQ(Recorder::left_places, 1);
+  EXPECT_EQ(worker_.following, 0);
+  EXPECT_FALSE(worker_.usedObject.valid());
+  EXPECT_EQ(bench.users.count(), 0);
   EXPECT_EQ(worker_.busy, 0);
   EXPECT_EQ(action.walkToTarget, 1);
   // A kind that keeps the targets leaves them, unless the action asks to release them.
   kind_.keepsTargets = 1;
+  Use();
   worker_.busy = 1;
   EXPECT_TRUE(kind_.begin(action));
-  EXPECT_EQ(Recorder::left_places, 1);
+  EXPECT_EQ(worker_.following, 1);
+  EXPECT_TRUE(worker_.usedObject.valid());
+  EXPECT_EQ(bench.users.count(), 1);
   EXPECT_EQ(worker_.busy, 1);
   action.releaseTargets = 1;
   EXPECT_TRUE(kind_.begin(action));
-  EXPECT_EQ(Recorder::left_places, 2);
+  EXPECT_EQ(worker_.following, 0);
+  EXPECT_FALSE(worker_.usedObject.valid());
+  EXPECT_EQ(bench.users.count(), 0);
 }
 
 TEST_F(ActionSlots, ADeadOwnerBeginsOnlyKindsThatRunWhileDownAndInactive) {
@@ -186,7 +185,7 @@ TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
   Action action;
   on(worker_, action, kind_);
   EXPECT_TRUE(kind_.requireResource(action, Ko::String(u"flour"), 2, 5));
-  EXPECT_EQ(Recorder::pushed.count(), 0);
+  EXPECT_EQ(worker_.ai.actions.count(), 0);
   // The fetch begins only where a store holds the resource.
   GameObject &store = GameObjects.New();
   store.setId(Ko::UID().makeNew());
@@ -196,8 +195,8 @@ TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
   wheat.contents.New().key = u"wheat";
   ObjectGroups::add(store);
   EXPECT_TRUE(kind_.requireResource(action, Ko::String(u"wheat"), 2, 5));
-  ASSERT_EQ(Recorder::pushed.count(), 1);
-  Action &fetch = Recorder::pushed[0];
+  ASSERT_EQ(worker_.ai.actions.count(), 1);
+  Action &fetch = worker_.ai.actions[0];
   EXPECT_EQ(fetch.prototype, findAction(Ko::String(u"takeRes")));
   EXPECT_TRUE(Ko::Equal(fetch.extra.name, u"wheat", true));
   EXPECT_EQ(fetch.extra.index, 2);
@@ -206,7 +205,7 @@ TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
   EXPECT_NE(fetch.icon.get(), nullptr);  // the kind's icon, from the image cache
   // Its start is logged on the owner under the display name (no language text loaded here).
   EXPECT_TRUE(Ko::Equal(worker_.log.last(), u"Start action: ", true));
-  Recorder::pushed.clear();  // before the placeholder images go
+  worker_.ai.actions.clear();  // before the placeholder images go
   ObjectGroups::clear();
   GameObjects.clear();
 }

@@ -10,6 +10,7 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
+#include "engine/math/random.h"
 #include "game/ai/ai.h"
 #include "game/ai/delayed_actions.h"
 #include "game/ai/task_manager.h"
@@ -98,6 +99,7 @@ class AIFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     savedAction_ = actionHooks;
+    savedRandom_ = Random;
     savedObject_ = objectHooks;
     savedGameState_ = gameStateHooks;
     savedRows_ = gameStateRows;
@@ -112,6 +114,7 @@ class AIFixture : public ::testing::Test {
     virtualTargets.clear();
     orderList.clear();
     actionHooks = savedAction_;
+    Random = savedRandom_;
     objectHooks = savedObject_;
     gameStateHooks = savedGameState_;
     gameStateRows = savedRows_;
@@ -145,6 +148,7 @@ class AIFixture : public ::testing::Test {
 
  private:
   ActionHooks savedAction_;
+  RandomGenerator savedRandom_;
   ObjectHooks savedObject_;
   GameStateHooks savedGameState_;
   GameStateRows savedRows_;

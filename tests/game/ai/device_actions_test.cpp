@@ -5,6 +5,7 @@
 #include "game/content/scenario.h"
 #include "game/objects/stain.h"
 #include "game/tavern/base_resources.h"
+#include "support/scripted_draws.h"
 #include "tests/game/ai/work_fixture.h"
 
 namespace AITest {
@@ -193,7 +194,7 @@ TEST_F(DeviceWork, CriticalRollsOfBuildingAndCleaning) {
     }
     Action action;
     action.setup(kind, worker_);
-    Rolls() = {c.r1, c.r2};
+    Ko::Test::ScriptDraws({c.r1, c.r2});
     EXPECT_EQ(kind.rollCritical(action), c.expected);
     EXPECT_EQ(worker_.sureSuccesses, 0);
     const char *mood = c.expected > 0 ? "crticSucces" : c.expected < 0 ? "crticFail" : nullptr;

@@ -10,12 +10,15 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task.h"
 #include "game/base/game_clock.h"
+#include "game/characters/profession.h"
+#include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_fire.h"
 #include "support/fixture_tavern.h"
 #include "support/resource_item.h"
 #include "support/placeholder_assets.h"
+#include "support/scripted_draws.h"
 
 namespace {
 using namespace Ko;
@@ -34,20 +37,12 @@ Action &Aim(Character &who, const char16_t *key, TulObject *target, Bool &starte
   return Ko::Test::StartAction(who, key, started, target, task);
 }
 
-// Draws handed out in order for the throws and the skill rolls (50 when none is left), and a fire
-// emergency of its own.
+// A fire emergency of its own.
 struct Record {
   static Record *now;
-  std::vector<Flt> draws;
   Record() {
     now = this;
     tavernFire = TavernFireController();
-    actionHooks.drawPercent = [] {
-      if (now->draws.empty()) return 50.0f;
-      const Flt r = now->draws.front();
-      now->draws.erase(now->draws.begin());
-      return r;
-    };
   }
   ~Record() {
     tavernFire = TavernFireController();
@@ -102,9 +97,9 @@ TEST_F(FurnitureWork, AThrowLowersTheFlamesByThirtyToFiftyAndPutsOutAtZero) {
   for (const Case &c : cases) {
     FixtureTavern tavern;
     Record record;
-    record.draws = {c.draw};
     GameObject &fire = Fire(tavern, Vec(6, 0, 4), c.flames);
     Worker &w = tavern.worker(Vec(5, 0, 4));
+    w.professionKey = professionOf(String(u"firefighter")).key;  // a profession to gain experience in
     w.inventory.New() = ResourceItem(u"water", 2);
     tavernFire.firefighters.add(&w);
     Action &a = w.ai.pushAction();
@@ -114,6 +109,7 @@ TEST_F(FurnitureWork, AThrowLowersTheFlamesByThirtyToFiftyAndPutsOutAtZero) {
     ASSERT_TRUE(a.prototype->perform(a));
     EXPECT_FLOAT_EQ(a.waitTimer, 1.0f);
     EXPECT_EQ(a.animation, AssetIds::Animation::object_throwWater);
+    Ko::Test::ScriptDraws({c.draw, 50, 50});  // the throw, then a skill roll of no critical result
     EXPECT_TRUE(a.prototype->finish(a));
     EXPECT_NEAR(fire.var(String(u"flames")).asFloat(), c.left, 1e-3) << c.flames << " " << c.draw;
     EXPECT_EQ(fire.varBool(u"OnFire"), !c.out) << c.flames << " " << c.draw;
@@ -122,6 +118,7 @@ TEST_F(FurnitureWork, AThrowLowersTheFlamesByThirtyToFiftyAndPutsOutAtZero) {
     EXPECT_EQ(w.running, 0);
     EXPECT_GT(w.experience, 0);
   }
+  scenario.professions.clear();
 }
 
 TEST_F(FurnitureWork, AFireFighterHoldingWaterRunsStraightToTheFireAndThrowsEachUnitOnce) {
@@ -136,7 +133,7 @@ TEST_F(FurnitureWork, AFireFighterHoldingWaterRunsStraightToTheFireAndThrowsEach
   w.inventory.New() = ResourceItem(u"water", 3);
 
   for (Int throwNo = 1; throwNo <= 3; ++throwNo) {
-    record.draws = {0};  // throws of 30: 100 does not go out in three
+    Ko::Test::ScriptDraws({0, 50, 50});  // throws of 30 and no critical roll: 100 does not go out in three
     Bool started = false;
     Aim(w, u"extinguish", &fire, started);
     ASSERT_TRUE(started) << throwNo;

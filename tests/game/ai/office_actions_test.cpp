@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/characters/profession.h"
 #include "game/content/scenario.h"
 #include "game/objects/object_groups.h"
 #include "game/script/script_records.h"
@@ -26,12 +27,15 @@ class Office : public WorkFixture {
  protected:
   void SetUp() override {
     WorkFixture::SetUp();
+    worker_.professionKey = professionOf(String(u"clerk")).key;  // a profession to gain experience in
     Contacts() = 0;
     lua_register(scriptRunner.state(), "Contact", Contact);
   }
   void TearDown() override {
     ObjectGroups::clear();
     scenario.scripts.clear();
+    scenario.professions.clear();
+    worker_.professionKey.clear();
     scriptRunner.close();
     WorkFixture::TearDown();
   }

@@ -12,11 +12,13 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
+#include "game/characters/profession.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 #include "support/box_body_object.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/scripted_draws.h"
 #include "support/temp_folder.h"
 #include "tests/game/script/script_test_support.h"
 #include "support/utf8_text.h"
@@ -27,17 +29,14 @@ using Ko::Test::FixtureTavern;
 
 using Ko::Test::Text;
 
-Flt scriptedDraw = 0;
-
 class Entertainment : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedDraw_ = actionHooks.drawPercent;
     buildTaskRegistry();
   }
   void TearDown() override {
-    actionHooks.drawPercent = savedDraw_;
     for (const char *key : {"visitorA", "visitorB", "visitorC"}) scenario.residents.removeKey(String(key));
+    scenario.professions.clear();
   }
   // The kind's Action pushed on the character, with a task when given, and begun.
   static Action &Begin(Character &who, const char *kind, Bool &begun, Task *task = nullptr) {
@@ -56,9 +55,6 @@ class Entertainment : public ::testing::Test {
 
   Ko::Test::PlaceholderAssets assets_;
   FixtureTavern tavern;
-
- private:
-  Flt (*savedDraw_)() = nullptr;
 };
 
 TEST_F(Entertainment, APerformerBowsBackToItsRoomOrItsWanderingAndFreesTheWholeStage) {
@@ -172,6 +168,7 @@ TEST_F(Entertainment, AGamblingStandWithoutATableObjectWaitsButJoinsNothing) {
 
 TEST_F(Entertainment, AnEntertainerPicksANearGuestFarMoreOftenAndHoldsItsAttention) {
   Worker &juggler = tavern.worker(Vec(1, 0, 1));
+  juggler.professionKey = professionOf(String(u"juggler")).key;  // a profession to gain experience in
   Guest &far = tavern.guest(Vec(31, 0, 1));    // 30 away: weight 1
   Guest &near = tavern.guest(Vec(11, 0, 1));   // 10 away: weight 60
   far.bindResident(&Visiting("visitorA"));
@@ -190,8 +187,7 @@ TEST_F(Entertainment, AnEntertainerPicksANearGuestFarMoreOftenAndHoldsItsAttenti
   for (const Case c : {Case{50, &near}, Case{98, &near}, Case{99, &far}}) {
     SCOPED_TRACE(c.roll);
     ScriptTest::LogCapture log;
-    scriptedDraw = c.roll;
-    actionHooks.drawPercent = [] { return scriptedDraw; };
+    Ko::Test::ScriptDraws({c.roll});
     juggler.ai.actions.clear();
     near.attention.clear();
     far.attention.clear();

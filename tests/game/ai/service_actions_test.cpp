@@ -8,6 +8,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/need.h"
 #include "game/ai/task_manager.h"
+#include "game/characters/profession.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
@@ -23,6 +24,7 @@
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 #include "support/resource_item.h"
+#include "support/scripted_draws.h"
 #include "support/utf8_text.h"
 
 namespace {
@@ -32,7 +34,6 @@ using Ko::Test::ResourceItem;
 
 using Ko::Test::Text;
 
-Flt drawn = 50;
 // The player's notices: the rows the notification list got.
 Int Notices() { return notificationMessages.entries.count(); }
 
@@ -45,12 +46,11 @@ class Service : public ::testing::Test {
       points.add(from);
       return true;
     };
-    actionHooks.drawPercent = [] { return drawn; };
-    drawn = 50;
     notificationMessages.removeAll();
     tavernState.menuPositions.clear();
     tavernState.tipsUnlocked = 0;
     waiter_ = &tavern_.worker(Vec(4, 0, 8));
+    waiter_->professionKey = professionOf(String(u"waiter")).key;  // a profession to gain experience in
     waiter_->level = 1;
     waiter_->moodSum = 0;
     waiter_->tiredness = 0;
@@ -67,6 +67,7 @@ class Service : public ::testing::Test {
     scenario.resources.clear();
     scenario.socialGroups.clear();
     scenario.residents.clear();
+    scenario.professions.clear();
     tavernState.menuPositions.clear();
     tavernState.simpleStats.clear();
     statistics.clear();
@@ -288,6 +289,7 @@ TEST_F(Service, TheOrdersDishIsServedAndSoldOnceWhateverTheWaiterHolds) {
   actionHooks.switchState(*guest_, u"WaitingGuest");
   Order &next = Taken("stew", 0);
   Item &dish = Holding("stew", "dirtyPlates");
+  ASSERT_TRUE(waiter_->inventory.New().setResource(String(u"plates"), 1, 2));  // the first one went with the dish
   Bool started = false;
   Action &a = Run("complateOrder", &Post("Task_Complete_Order", &next), &started);
   ASSERT_TRUE(started);
@@ -400,7 +402,7 @@ TEST_F(Service, TheServiceRollAndItsPraise) {
     Action &a = waiter_->ai.pushAction();
     a.setup(*findAction(String(c.kind)), *waiter_);
     a.setTarget(guest_);
-    drawn = c.draw;
+    Ko::Test::ScriptDraws({c.draw});
     EXPECT_EQ(a.prototype->rollCritical(a), c.result) << c.kind << " " << c.draw;
     ASSERT_EQ(guest_->impressions.count(), c.result ? 1 : 0) << c.kind << " " << c.draw;
     if (c.result) {
@@ -553,7 +555,7 @@ TEST_F(Cooking, ACriticalFailureAtAStoveLeavesABadDishThere) {
   stove.storagePart(STORAGE_SUPPLY).items.New() = Units(u"wood", 3);
   HoldAll(3);
   waiter_->sureSuccesses = 1;  // the dish rolls great, the roll after it fails
-  drawn = 0;
+  Ko::Test::ScriptDraws({0, 0, 0, 0});
   Bool started = false;
   Action &a = Run("cook", &CookTask(), &started);
   ASSERT_TRUE(started);

@@ -19,19 +19,14 @@
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/scripted_draws.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 
-std::vector<Flt> draws;
-size_t drawn = 0;
-// Past the list every draw is 99.9: no critical result and no extra chance.
-Flt NextDraw() { return drawn < draws.size() ? draws[drawn++] : 99.9f; }
-void Feed(std::vector<Flt> next) {
-  draws = std::move(next);
-  drawn = 0;
-}
+// The next percent draws of the game's generator.
+void Feed(const std::vector<Flt> &next) { Ko::Test::ScriptDraws(next); }
 
 // Whether a line of the character's log starts with the text.
 Bool Logged(const Character &who, const char16_t *start) {
@@ -48,8 +43,6 @@ class SmallKinds : public ::testing::Test {
     Ko::Test::StartActionClock();
     if (!taskRegistry.count()) buildTaskRegistry();
     objectHooks.findPath = Ko::Test::StraightPath;
-    actionHooks.drawPercent = NextDraw;
-    Feed({});
   }
   void TearDown() override {
     Walls.clear();

@@ -16,21 +16,15 @@
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 #include "support/resource_item.h"
+#include "support/scripted_draws.h"
 
 namespace {
 using namespace Ko;
 using Ko::Test::FixtureTavern;
 using Ko::Test::ResourceItem;
 
-// The percent draws the skill rolls take, in order; past the list every draw is 99.9 (neither
-// failure nor success for any level below 99).
-std::vector<Flt> draws;
-size_t drawn = 0;
-Flt NextDraw() { return drawn < draws.size() ? draws[drawn++] : 99.9f; }
-void Feed(std::vector<Flt> next) {
-  draws = std::move(next);
-  drawn = 0;
-}
+// The percent draws the skill rolls take next, in order.
+void Feed(const std::vector<Flt> &next) { Ko::Test::ScriptDraws(next); }
 
 Int MoodCount(const Character &who, const char16_t *key) {
   Int n = 0;
@@ -44,8 +38,6 @@ class Theft : public ::testing::Test {
     Ko::Test::StartActionClock();
     if (!taskRegistry.count()) buildTaskRegistry();
     objectHooks.findPath = Ko::Test::StraightPath;
-    actionHooks.drawPercent = NextDraw;
-    Feed({});
     tavernState.gold = 0;
   }
   void TearDown() override {
@@ -185,8 +177,9 @@ TEST_F(Theft, AStealTakesLootOnlyOnACriticalSuccessOfTheWorkersSkill) {
   Action &a = Steal(w, g, task);
   a.target.clear();
   Feed({9.1f, 0.0f});
+  const RandomGenerator before = Random;
   a.prototype->finish(a);
-  EXPECT_EQ(drawn, 0u);
+  EXPECT_EQ(Ko::Test::StepsSince(before), 0);
   EXPECT_EQ(g.loot.count(), 1);
   EXPECT_EQ(w.moods.count(), 0);
   EXPECT_TRUE(task->finished);
@@ -238,11 +231,12 @@ TEST_F(Theft, AWorkerSureToSucceedStopsOnceTheBaggageIsEmpty) {
   Loot(g, {u"wax1", u"wax1", u"wax1"});
   Task *task = nullptr;
   Action &a = Steal(w, g, task);
-  Feed(std::vector<Flt>(64, 50.0f));
+  const RandomGenerator before = Random;  // any draws: level 100 never fails nor misses
   a.prototype->finish(a);
   EXPECT_EQ(g.loot.count(), 0);
   EXPECT_EQ(MoodCount(w, u"crticSucces"), 3);  // one per piece
-  EXPECT_EQ(drawn, 6u);                        // three rolls of two draws, none after the last piece
+  // Three rolls of two draws and the pick of a piece after each, none after the last piece.
+  EXPECT_EQ(Ko::Test::StepsSince(before), 9);
 }
 
 TEST_F(Theft, AWorkersSavedStealComesBackAsItself) {

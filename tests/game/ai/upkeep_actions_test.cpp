@@ -2,7 +2,6 @@
 // kinds with their rolls, in the fixture tavern.
 #include <gtest/gtest.h>
 
-#include <deque>
 
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
@@ -20,6 +19,7 @@
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
+#include "support/scripted_draws.h"
 #include "support/utf8_text.h"
 
 namespace {
@@ -27,11 +27,6 @@ using namespace Ko;
 using Ko::Test::FixtureTavern;
 
 using Ko::Test::Text;
-
-std::deque<Flt> &Rolls() {
-  static std::deque<Flt> rolls;
-  return rolls;
-}
 
 class Upkeep : public ::testing::Test {
  protected:
@@ -42,19 +37,12 @@ class Upkeep : public ::testing::Test {
       points.add(from);
       return true;
     };
-    actionHooks.drawPercent = [] {
-      if (Rolls().empty()) return 50.0f;
-      const Flt r = Rolls().front();
-      Rolls().pop_front();
-      return r;
-    };
     if (!cropCatalogue.count()) buildCropCatalogue();
     worker_ = &tavern_.worker(Vec(4, 0, 4));
     worker_->sureSuccesses = 0;
     tavernState.simpleStats.clear();
   }
   void TearDown() override {
-    Rolls().clear();
     tavernState.simpleStats.clear();
     tavernState.ratMeatUnlocked = 0;
     scenario.resources.clear();
@@ -256,7 +244,7 @@ TEST_F(Upkeep, ANewWorkersFirstRepairIsASureSuccess) {
   worker_->sureSuccesses = 1;
   GameObject &bench = tavern_.object(Vec(6, 0, 4), {u"benches"});
   bench.condition = 30;
-  Rolls() = {0, 99};  // a failure and a miss, were the success not sure
+  Ko::Test::ScriptDraws({0, 99});  // a failure and a miss, were the success not sure
   Work(Begin("Action_Repair", &bench));
   EXPECT_FLOAT_EQ(bench.condition, bench.maxCondition);
   EXPECT_EQ(worker_->sureSuccesses, 0);
@@ -290,7 +278,7 @@ TEST_F(Upkeep, WithoutAHammerTheWorkerFetchesOneAndWithItRollsBetter) {
     if (c.hammer) worker_->inventory.New().makeTool(String(u"hammer"));
     Action action;
     action.setup(kind, *worker_);
-    Rolls() = {c.r1, c.r2};
+    Ko::Test::ScriptDraws({c.r1, c.r2});
     EXPECT_EQ(kind.rollCritical(action), c.result) << c.hammer << " " << c.r1 << " " << c.r2;
   }
 }

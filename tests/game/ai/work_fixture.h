@@ -1,8 +1,6 @@
 #pragma once
 // A small tavern for the work tests: devices and stores at points of the test's choosing (the
-// stores in the "storages" group the goods' searches walk), a worker with duties, and rolls the
-// test hands out in order.
-#include <deque>
+// stores in the "storages" group the goods' searches walk) and a worker with duties.
 
 #include "game/ai/need.h"
 #include "game/objects/game_object.h"
@@ -23,13 +21,6 @@ class WorkFixture : public AIFixture {
     AIFixture::SetUp();
     savedTavern_ = tavernHooks;
     tavernHooks = TavernHooks();
-    actionHooks.pushAction = [](Character &c) -> Action * { return &c.ai.pushAction(); };
-    actionHooks.drawPercent = [] {
-      if (Rolls().empty()) return 50.0f;
-      Flt r = Rolls().front();
-      Rolls().pop_front();
-      return r;
-    };
     Rooms.clear();
     worker_.level = 1;
     worker_.moodSum = 0;
@@ -42,14 +33,9 @@ class WorkFixture : public AIFixture {
     Rooms.clear();
     needCatalogue.clear();
     tavernHooks = savedTavern_;
-    Rolls().clear();
     AIFixture::TearDown();
   }
 
-  static std::deque<Flt> &Rolls() {
-    static std::deque<Flt> rolls;
-    return rolls;
-  }
   // A device at the point, with a fresh id.
   static GameObject &Device(const Vec &at) {
     GameObject &o = GameObjects.New();

@@ -542,19 +542,19 @@ TEST_F(People, EnteringARoomDirtiesItAndAGuestCountsIt) {
   Rooms.clear();
 }
 
-TEST_F(People, TheFilledHooksSwitchStatesLeavePlacesAndTellWhoIsStuck) {
+TEST_F(People, ACharacterSwitchesStatesLeavesPlacesAndTellsWhetherItIsStuck) {
   installCharacterHooks();
   Character &chr = make<Character>();
   actionHooks.switchState(chr, u"stuckForever");
   EXPECT_EQ(Text(chr.ai.state.currentKey), "stuckForever");
   chr.controller.actor.group(10);
-  actionHooks.leavePlaces(chr);
+  chr.releaseTargets(true);
   EXPECT_EQ(chr.controller.actor.group(), 1);
   EXPECT_FALSE(chr.isCarryingPerson());
   Character carried;
   chr.carriedPerson.set(&carried);
   EXPECT_TRUE(chr.isCarryingPerson());
-  Action *pushed = actionHooks.pushAction(chr);
+  Action *pushed = &chr.ai.pushAction();
   EXPECT_EQ(pushed, &chr.ai.actions.last());
 
   // Stuck for good: the path to the last entrance a path was found to ends short of it.
@@ -588,7 +588,7 @@ TEST_F(People, TheFilledHooksSwitchStatesLeavePlacesAndTellWhoIsStuck) {
       portal.open = 1;
     }
     for (Int i = 0; i < Portals.count(); ++i) tavernState.openPortals.add(&Portals[i]);
-    EXPECT_EQ(actionHooks.isStuckForever(chr), c.stuck) << c.portals.size();
+    EXPECT_EQ(chr.portalsUnreachable(), c.stuck) << c.portals.size();
   }
   tavernState.openPortals.clear();
   Portals.clear();

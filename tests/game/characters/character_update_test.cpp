@@ -114,6 +114,8 @@ TEST_F(Frames, AMoodOfExactlyFivePlaysNoIdleSoundYetTheTimerStartsAgain) {
 
 TEST_F(Frames, WhilePausedTheGameTimersStandAndThePullAndFadeGoOn) {
   Guest &g = make<Guest>();
+  // Led by a script: its own state starts nothing (a leave would end the follow).
+  g.ai.customAI = 1;
   g.pos(Vec(0, 0, 0));
   g.following = 1;
   g.followPoint = Vec(1, 0, 0);

@@ -157,7 +157,8 @@ TEST_F(VisitStates, WonderingServesTheFirstNeedAndDropsTheOnesThatCannotBe) {
   g.ai.state.update();
   EXPECT_EQ(NeedKeys(g), std::vector<std::string>{"Eat"});
   EXPECT_EQ(Logged(g, "Couldn't find need :Dance"), 1);
-  EXPECT_EQ(Actions(g), std::vector<std::string>{"guestTakeOrder"});
+  // The order begins with a seat search, which finds no seat here and sends the guest off.
+  EXPECT_EQ(Actions(g), (std::vector<std::string>{"guestTakeOrder", "guestFindPlace", "guestLeave"}));
   // Serving a need is the arrival.
   EXPECT_EQ(r.visiting, 1);
   EXPECT_EQ(r.visits, 1);
@@ -182,7 +183,7 @@ TEST_F(VisitStates, WonderingServesTheFirstNeedAndDropsTheOnesThatCannotBe) {
   NeedOn(k, "Eat", "guestTakeOrder");
   k.ai.state.switchTo(String(u"wonderGuest"), false);
   k.ai.state.update();
-  EXPECT_EQ(Actions(k), std::vector<std::string>{"guestTakeOrder"});
+  EXPECT_EQ(Actions(k), (std::vector<std::string>{"guestTakeOrder", "guestFindPlace", "guestLeave"}));
   EXPECT_EQ(NeedKeys(k), (std::vector<std::string>{"Drink", "Eat"}));
 }
 
