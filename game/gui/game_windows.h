@@ -637,17 +637,6 @@ struct infoTask {
 
   void set(const Ko::String &title, const Ko::UID &icon, Ko::Bool isDone, Ko::Bool isOptional);
 };
-struct Challenge;
-// What the HUD reads of parts it does not own; an empty hook is the absent case (no share, no
-// workers, no challenge).
-struct HudHooks {
-  Ko::Int (*workerCount)() = nullptr;
-  Challenge *(*shownChallenge)() = nullptr;
-  Challenge *(*findChallenge)(const Ko::String &key) = nullptr;
-  void (*refreshJournalParts)() = nullptr;
-};
-KO_HOOKS(HudHooks, workerCount, shownChallenge, findChallenge, refreshJournalParts)
-inline HudHooks hudHooks;
 
 // The play screen's HUD: speed, storey, walls and open toggles, the info bar, the five social
 // group bars and the task panel of the shown challenge. Its speed operations are the only ones

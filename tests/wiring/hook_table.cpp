@@ -51,7 +51,6 @@ Members AllHooks() {
   Collect(gameStateHooks, m);
   Collect(guestMenuHooks, m);
   Collect(Ko::GuiExtensions, m);
-  Collect(hudHooks, m);
   Collect(innMenuHooks, m);
   Collect(jobMarketHooks, m);
   Collect(loadingHooks, m);
@@ -92,7 +91,6 @@ std::vector<std::string> HookStructs() {
       "GameStateHooks",
       "GuestMenuHooks",
       "GuiHooks",
-      "HudHooks",
       "InnMenuHooks",
       "JobMarketHooks",
       "LoadingHooks",
