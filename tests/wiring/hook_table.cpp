@@ -51,7 +51,6 @@ Members AllHooks() {
   Collect(gameStateHooks, m);
   Collect(guestMenuHooks, m);
   Collect(Ko::GuiExtensions, m);
-  Collect(innMenuHooks, m);
   Collect(jobMarketHooks, m);
   Collect(loadingHooks, m);
   Collect(locationDrawHooks, m);
@@ -60,18 +59,14 @@ Members AllHooks() {
   Collect(mapHooks, m);
   Collect(notificationHooks, m);
   Collect(objectHooks, m);
-  Collect(objectWindowHooks, m);
   Collect(persuasionHooks, m);
   Collect(portalHooks, m);
   Collect(questHooks, m);
   Collect(Ko::RendererFrame, m);
-  Collect(reportPageHooks, m);
   Collect(scenarioFileHooks, m);
-  Collect(sideMenuHooks, m);
   Collect(sleepActionHooks, m);
   Collect(storyHooks, m);
   Collect(tavernHooks, m);
-  Collect(tavernSummaryHooks, m);
   Collect(upgradeWindowHooks, m);
   Collect(Ko::VideoTargets, m);
   Collect(visitHooks, m);
@@ -91,7 +86,6 @@ std::vector<std::string> HookStructs() {
       "GameStateHooks",
       "GuestMenuHooks",
       "GuiHooks",
-      "InnMenuHooks",
       "JobMarketHooks",
       "LoadingHooks",
       "LocationDrawHooks",
@@ -100,18 +94,14 @@ std::vector<std::string> HookStructs() {
       "MapHooks",
       "NotificationHooks",
       "ObjectHooks",
-      "ObjectWindowHooks",
       "PersuasionHooks",
       "PortalHooks",
       "QuestHooks",
       "RendererFrameHooks",
-      "ReportPageHooks",
       "ScenarioFileHooks",
-      "SideMenuHooks",
       "SleepActionHooks",
       "StoryHooks",
       "TavernHooks",
-      "TavernSummaryHooks",
       "UpgradeWindowHooks",
       "VideoTargetHooks",
       "VisitHooks",

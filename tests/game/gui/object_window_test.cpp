@@ -36,7 +36,6 @@ class ObjectWindow : public StaffWindows {
     StaffWindows::SetUp();
     // A game shut down by an earlier test leaves the kinds unregistered.
     if (!taskRegistry.count()) buildTaskRegistry();
-    hooks_ = objectWindowHooks;
     stockHook_ = notificationHooks.warehouseAmount;
     notificationHooks.warehouseAmount = [](const String &key) {
       auto it = Stock.find(std::u16string(key()));
@@ -54,7 +53,6 @@ class ObjectWindow : public StaffWindows {
     scenario.resources.clear();
     tavernState.knownRecipes.known.clear();
     Stock.clear();
-    objectWindowHooks = hooks_;
     notificationHooks.warehouseAmount = stockHook_;
     StaffWindows::TearDown();
   }
@@ -90,7 +88,6 @@ class ObjectWindow : public StaffWindows {
   }
 
  private:
-  ObjectWindowHooks hooks_;
   Int (*stockHook_)(const String &) = nullptr;
 };
 
