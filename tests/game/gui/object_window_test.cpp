@@ -45,6 +45,7 @@ class ObjectWindow : public StaffWindows {
   }
   void TearDown() override {
     guiObject.object.clear();
+    guiStorageList.object = nullptr;
     guiObject.recipeKey.clear();
     taskManager.tasks.clear();
     GameObjects.clear();
@@ -112,6 +113,12 @@ TEST_F(ObjectWindow, TheStorageCaptionAndTabFollowTheSlotGroups) {
   EXPECT_TRUE(shown(u"ic1", GO_IMAGE));
   EXPECT_EQ(guiObject.res.visCount, 1);
   EXPECT_EQ(guiObject.take.visCount, 1);
+  // The storage button lists the shown object's stock.
+  create({GameWindowId::GUI_StorageList});
+  EXPECT_FALSE(visible(guiStorageList, u""));
+  call(guiObject, u"storage");
+  EXPECT_TRUE(visible(guiStorageList, u""));
+  EXPECT_EQ(guiStorageList.object, &shelf);
 }
 
 TEST_F(ObjectWindow, TheRequiredResourceShowsOnlyForAnObjectThatTakesOne) {
