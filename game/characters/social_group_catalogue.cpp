@@ -9,7 +9,6 @@
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/base/save_rows.h"
-#include "game/world/map/map_hooks.h"
 
 using namespace Ko;
 
@@ -173,6 +172,5 @@ void installSocialGroupHooks() {
     r->key = name;
     return r;
   };
-  Fill(mapHooks.readResidents, readResidentList);
   installPortalHooks();
 }

@@ -637,17 +637,6 @@ struct infoTask {
 
   void set(const Ko::String &title, const Ko::UID &icon, Ko::Bool isDone, Ko::Bool isOptional);
 };
-struct Challenge;
-// What the HUD reads of parts it does not own; an empty hook is the absent case (no share, no
-// workers, no challenge).
-struct HudHooks {
-  Ko::Int (*workerCount)() = nullptr;
-  Challenge *(*shownChallenge)() = nullptr;
-  Challenge *(*findChallenge)(const Ko::String &key) = nullptr;
-  void (*refreshJournalParts)() = nullptr;
-};
-KO_HOOKS(HudHooks, workerCount, shownChallenge, findChallenge, refreshJournalParts)
-inline HudHooks hudHooks;
 
 // The play screen's HUD: speed, storey, walls and open toggles, the info bar, the five social
 // group bars and the task panel of the shown challenge. Its speed operations are the only ones
@@ -684,15 +673,6 @@ class GUI_Hud : public Ko::GuiObjs {
   // "14 : 10": the hour, then the minutes down to the ten.
   static Ko::String clockText(Ko::Int hour, Ko::Int minute);
 };
-// What the price list's research button opens; an empty hook is the absent window.
-struct InnMenuHooks {
-  // The research prompt, activated, handed the position.
-  void (*openMarketResearch)(MenuPosition &position) = nullptr;
-  // The research result, activated, handed the position.
-  void (*openRecipePopularity)(MenuPosition &position) = nullptr;
-};
-KO_HOOKS(InnMenuHooks, openMarketResearch, openRecipePopularity)
-inline InnMenuHooks innMenuHooks;
 
 // The tavern menu's price list: the positions of the tab (food, drink, the rest with the rooms'
 // services), the chosen
@@ -893,16 +873,6 @@ class GUI_LocationTrade : public Ko::GuiObjs {
   void close();
   void release();
 };
-// What the side menu opens of windows other parts build; an empty hook is a window not there
-// (its button then only closes the management windows).
-struct SideMenuHooks {
-  void (*refreshWarehouse)() = nullptr;    // the stock counted again
-  void (*openWarehouse)() = nullptr;       // opened and refreshed
-  void (*openServiceMenu)() = nullptr;     // refreshed and shown
-  void (*openSleepRoom)() = nullptr;       // filled and opened
-};
-KO_HOOKS(SideMenuHooks, refreshWarehouse, openWarehouse, openServiceMenu, openSleepRoom)
-inline SideMenuHooks sideMenuHooks;
 
 // The play screen's button bar and the clock panel that slides away while the mouse is away
 // from the right edge.
@@ -946,16 +916,6 @@ class GUI_SideMenu : public Ko::GuiObjs {
   void light(const Ko::Char *button);
   static ClockPose clockPose(const Ko::Rect &face, Ko::Flt hour);
 };
-// What the tavern summary panel opens of windows other parts build; an empty hook is a window
-// not there (its button then does nothing).
-struct TavernSummaryHooks {
-  void (*openInnMenu)() = nullptr;      // the tavern menu's price list opened
-  void (*openKitchen)() = nullptr;      // the recipe book refreshed and opened
-  void (*openConcessions)() = nullptr;  // refreshed and opened
-  void (*openGossips)() = nullptr;
-};
-KO_HOOKS(TavernSummaryHooks, openInnMenu, openKitchen, openConcessions, openGossips)
-inline TavernSummaryHooks tavernSummaryHooks;
 
 // A column of six openers of the management windows at the right screen edge; nothing shows it.
 class GUI_TavernSummary : public Ko::GuiObjs {
@@ -1138,14 +1098,6 @@ class GUI_NewDayPage2 : public Ko::GuiObjs {
 };
 // The tabs "b1" .. "b4" of the report's pages: page `from`'s tab k.
 void reportTab(Ko::Int from, Ko::Int k);
-// What the report's tabs reach of pages 3 and 4, built elsewhere: shown and refreshed; an empty
-// hook is a page not there.
-struct ReportPageHooks {
-  void (*showPage3)() = nullptr;
-  void (*showPage4)() = nullptr;
-};
-KO_HOOKS(ReportPageHooks, showPage3, showPage4)
-inline ReportPageHooks reportPageHooks;
 // One recipe or income/cost category of the report's last pages: icon (the recipe's or the
 // trend), key, name and the periods as decimal texts, empty when not filled.
 struct StatsSumUp {
@@ -1224,13 +1176,6 @@ class GUI_HireOffers : public Ko::GuiObjs {
   void hire();
   void release();
 };
-// What the object window opens of windows other parts build; an empty hook is the absent case:
-// no storage list to open. The stock it reads is the game's one count, warehouseAmount.
-struct ObjectWindowHooks {
-  void (*showStorageList)(GameObject &object) = nullptr;
-};
-KO_HOOKS(ObjectWindowHooks, showStorageList)
-inline ObjectWindowHooks objectWindowHooks;
 // An item list that draws each stack's badge and amount over its icon.
 class ListItems : public Ko::List<Item> {
  public:
@@ -1239,7 +1184,8 @@ class ListItems : public Ko::List<Item> {
 };
 // One piece of furniture: its texts, traits, durability, users and resources, and the tabs of its
 // storage, its cooking and its garden. The object is held by reference: once it is gone the window
-// hides and its tabs and cooking do nothing.
+// hides and its tabs and cooking do nothing. The stock it reads is the game's one count,
+// warehouseAmount.
 class GUI_Object : public Ko::GuiObjs {
  public:
   ListItems res, take;

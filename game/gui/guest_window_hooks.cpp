@@ -70,9 +70,6 @@ void installGuestWindowHooks() {
   Fill(c.refreshWindow, [] {
     if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshList();
   });
-  Fill(hudHooks.refreshJournalParts, [] {
-    if (Created(W::GUI_JournalQuests)) guiJournalQuests.refreshParts();
-  });
 
 
   // The guest's own menu entries.

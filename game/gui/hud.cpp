@@ -10,6 +10,7 @@
 #include "engine/gui/controls/region.h"
 #include "engine/gui/controls/text.h"
 #include "engine/gui/gui.h"
+#include "game/characters/character.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
@@ -27,6 +28,12 @@ using namespace Ko;
 
 namespace {
 String Lang(const Char *key) { return langTexts.get(String(key), false); }
+
+// The challenge the task panel follows, found again by its key; none without a key.
+Challenge *ShownChallenge() {
+  const String &key = tavernState.currentChallengeKey;
+  return key.is() ? scenario.challenges.find(key) : nullptr;
+}
 
 struct Element {
   const Char *name;
@@ -179,7 +186,7 @@ void GUI_Hud::update() {
   TextOf(u"g2").set(String(t.gossipPolitical));
   TextOf(u"g3").set(String(t.gossipAdventure));
   TextOf(u"level").set(String(t.viewedStorey));
-  TextOf(u"nbr").set(String(hudHooks.workerCount ? hudHooks.workerCount() : 0));
+  TextOf(u"nbr").set(String(countWorkersWithProfession(String())));
   TextOf(u"hour").set(clockText(gameClock.hour(), gameClock.minute()));
   const Bool single = t.maxStorey == 0;
   get(u"up", GO_BUTTON).disabled(single);
@@ -214,7 +221,7 @@ void GUI_Hud::refreshTasks() {
     closeTask.hide();
   }
   Text &title = TextOf(u"titleTask");
-  Challenge *shown = hudHooks.shownChallenge ? hudHooks.shownChallenge() : nullptr;
+  Challenge *shown = ShownChallenge();
   title.set(String());
   taskList.clearData();
   if (!shown) return;
@@ -230,15 +237,15 @@ void GUI_Hud::refreshTasks() {
 void GUI_Hud::rebuildTaskRows() {
   taskList.clearData();
   taskRows.clear();
-  Challenge *shown = hudHooks.shownChallenge ? hudHooks.shownChallenge() : nullptr;
+  Challenge *shown = ShownChallenge();
   if (shown)
     for (Int i = 0; i < shown->subChallenges.count(); ++i) {
-      Challenge *part = hudHooks.findChallenge ? hudHooks.findChallenge(shown->subChallenges[i]) : nullptr;
+      Challenge *part = scenario.challenges.find(shown->subChallenges[i]);
       if (!part || part->locked) continue;
       taskRows.New().set(part->title, part->completed ? AssetIds::Image::hud_taskDone : AssetIds::Image::hud_taskOpen,
                          part->completed, part->optional);
     }
-  if (hudHooks.refreshJournalParts) hudHooks.refreshJournalParts();
+  if (gameWindow(GameWindowId::GUI_JournalQuests).created) guiJournalQuests.refreshParts();
 }
 
 void GUI_Hud::openTasks() {

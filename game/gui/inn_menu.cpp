@@ -186,9 +186,13 @@ void GUI_InnMenu::onResearch(void *window) {
   if (!p) return;
   // A second research would take over the running one and leave its position running for good.
   if (p->researchState == 0) {
-    if (!(marketResearch.timer > 0) && innMenuHooks.openMarketResearch) innMenuHooks.openMarketResearch(*p);
-  } else if (p->researchState == 2 && innMenuHooks.openRecipePopularity) {
-    innMenuHooks.openRecipePopularity(*p);
+    if (!(marketResearch.timer > 0) && gameWindow(GameWindowId::GUI_MapResearch).created) {
+      guiMapResearch.activate();
+      guiMapResearch.open(p);
+    }
+  } else if (p->researchState == 2 && gameWindow(GameWindowId::GUI_RecipePopularity).created) {
+    guiRecipePopularity.activate();
+    guiRecipePopularity.open(p);
   }
 }
 
@@ -229,34 +233,5 @@ void installInnMenuHooks() {
   using W = GameWindowId;
   Fill(tavernHooks.refreshInnMenu, [] {
     if (Made(W::GUI_InnMenu)) guiInnMenu.refresh();
-  });
-  InnMenuHooks &m = innMenuHooks;
-  Fill(m.openMarketResearch, [](MenuPosition &position) {
-    if (!Made(W::GUI_MapResearch)) return;
-    guiMapResearch.activate();
-    guiMapResearch.open(&position);
-  });
-  Fill(m.openRecipePopularity, [](MenuPosition &position) {
-    if (!Made(W::GUI_RecipePopularity)) return;
-    guiRecipePopularity.activate();
-    guiRecipePopularity.open(&position);
-  });
-  // The summary panel's openers of the price list, the recipe book, the concessions and the gossip.
-  TavernSummaryHooks &t = tavernSummaryHooks;
-  Fill(t.openInnMenu, [] {
-    if (Made(W::GUI_InnMenu)) guiInnMenu.open();
-  });
-  Fill(t.openKitchen, [] {
-    if (!Made(W::GUI_Kitchen)) return;
-    guiKitchen.refresh();
-    guiKitchen.activate();
-  });
-  Fill(t.openConcessions, [] {
-    if (!Made(W::GUI_Concessions)) return;
-    guiConcessions.fill();
-    guiConcessions.show();
-  });
-  Fill(t.openGossips, [] {
-    if (Made(W::GUI_Gossips)) guiGossips.open();
   });
 }

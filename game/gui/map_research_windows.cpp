@@ -25,9 +25,8 @@ using namespace Ko;
 namespace {
 String Lang(const Char *key) { return langTexts.get(String(key), false); }
 
-void Run(void (*hook)()) {
-  if (hook) hook();
-}
+using W = GameWindowId;
+Bool Made(W id) { return gameWindow(id).created != 0; }
 
 // The panel's buttons, top to bottom, with how far below the screen's top edge each starts.
 const struct {
@@ -69,21 +68,27 @@ void GUI_TavernSummary::hideBackground() { get(u"", GO_WINDOW).hide(); }
 void GUI_TavernSummary::onButton(const Char *button) {
   const String b(button);
   if (b == u"res") {
-    Run(sideMenuHooks.openWarehouse);
+    GUI_Warehouse::openFresh();
   } else if (b == u"menu") {
-    Run(tavernSummaryHooks.openInnMenu);
+    if (Made(W::GUI_InnMenu)) guiInnMenu.open();
   } else if (b == u"cook") {
-    Run(sideMenuHooks.refreshWarehouse);
-    Run(tavernSummaryHooks.openKitchen);
+    guiWarehouse.recount();
+    if (Made(W::GUI_Kitchen)) {
+      guiKitchen.refresh();
+      guiKitchen.activate();
+    }
   } else if (b == u"wrks") {
-    if (gameWindow(GameWindowId::GUI_WorkerList).created) {
+    if (Made(W::GUI_WorkerList)) {
       guiWorkerList.refresh();
       guiWorkerList.show();
     }
   } else if (b == u"tavern") {
-    Run(tavernSummaryHooks.openConcessions);
+    if (Made(W::GUI_Concessions)) {
+      guiConcessions.fill();
+      guiConcessions.show();
+    }
   } else if (b == u"gossips") {
-    Run(tavernSummaryHooks.openGossips);
+    if (Made(W::GUI_Gossips)) guiGossips.open();
   }
 }
 

@@ -52,14 +52,8 @@ Bool ShowPage(Int k) {
   switch (k) {
     case 1: guiNewDayPage1.show(); return true;
     case 2: guiNewDayPage2.show(); return true;
-    case 3:
-      if (!reportPageHooks.showPage3) return false;
-      reportPageHooks.showPage3();
-      return true;
-    case 4:
-      if (!reportPageHooks.showPage4) return false;
-      reportPageHooks.showPage4();
-      return true;
+    case 3: guiNewDayPage3.show(); return true;
+    case 4: guiNewDayPage4.show(); return true;
     default: return false;
   }
 }

@@ -102,8 +102,7 @@ void GUI_Object::create() {
            reinterpret_cast<void *>(intptr_t(t.number)));
   }
   get<Button>(u"storage", GO_BUTTON).func([](void *) {
-    if (GameObject *o = guiObject.shown())
-      if (objectWindowHooks.showStorageList) objectWindowHooks.showStorageList(*o);
+    if (GameObject *o = guiObject.shown()) GUI_StorageList::openFor(*o);
   });
   tabImage = AssetIds::Image::objectWindow_tab;
   markedTabImage = AssetIds::Image::objectWindow_tab_marked;

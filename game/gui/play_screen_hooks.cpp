@@ -1,14 +1,10 @@
 // What the frame, the modes and the scripts reach of the play screen's windows.
 #include "content/asset_ids.h"
-#include "game/characters/character.h"
 #include "game/characters/social_group.h"
-#include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/world_overlays.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
-#include "game/tavern/tavern_state.h"
-#include "game/base/challenge.h"
 
 using namespace Ko;
 
@@ -53,14 +49,6 @@ void installPlayScreenHooks() {
       showCreatedWindow(name);
     }
   });
-
-  HudHooks &h = hudHooks;
-  Fill(h.workerCount, [] { return countWorkersWithProfession(String()); });
-  Fill(h.shownChallenge, []() -> Challenge * {
-    const String &key = tavernState.currentChallengeKey;
-    return key.is() ? scenario.challenges.find(key) : nullptr;
-  });
-  Fill(h.findChallenge, [](const String &key) { return scenario.challenges.find(key); });
 
   installOverlayHooks();
 

@@ -151,7 +151,6 @@ void GUI_NewDayPage3::create() {
   get(u"w3", GO_WINDOW);
   get(u"CloseWindow", GO_WINDOW);
   for (const Char *name : {u"titleT", u"resourT", u"recipeT", u"day"}) get(name, GO_TEXT);
-  reportPageHooks.showPage3 = [] { guiNewDayPage3.show(); };
   layout();
   hide();
 }
@@ -222,7 +221,6 @@ void GUI_NewDayPage4::create() {
   for (const Char *name : {u"titleT", u"profitT", u"incomeT", u"outcomeT", u"statsT", u"valueT", u"dayT", u"day",
                            u"dayTitle", u"income", u"outcome", u"profit", u"text", u"v"})
     get(name, GO_TEXT);
-  reportPageHooks.showPage4 = [] { guiNewDayPage4.show(); };
   layout();
   hide();
 }
@@ -341,8 +339,8 @@ void GUI_NewDaySales::create() {
           switch (Int(reinterpret_cast<intptr_t>(page))) {
             case 1: guiNewDayPage1.show(); break;
             case 2: guiNewDayPage2.show(); break;
-            case 3: if (reportPageHooks.showPage3) reportPageHooks.showPage3(); break;
-            default: if (reportPageHooks.showPage4) reportPageHooks.showPage4(); break;
+            case 3: if (gameWindow(GameWindowId::GUI_NewDayPage3).created) guiNewDayPage3.show(); break;
+            default: if (gameWindow(GameWindowId::GUI_NewDayPage4).created) guiNewDayPage4.show(); break;
           }
         }, reinterpret_cast<void *>(intptr_t(k)));
   get<Button>(u"sells", GO_BUTTON).func([](void *) { guiNewDaySales.onSells(); });

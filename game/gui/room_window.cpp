@@ -278,11 +278,6 @@ void installRoomWindowHooks() {
   Fill(objectHooks.openStainCard, [](Stain &stain) {
     if (gameWindow(W::GUI_Stains).created) guiStains.open(stain);
   });
-  Fill(objectWindowHooks.showStorageList, GUI_StorageList::openFor);
-  Fill(sideMenuHooks.openServiceMenu, openServiceMenu);
-  Fill(sideMenuHooks.openSleepRoom, [] {
-    if (gameWindow(W::GUI_SleepRoom).created) guiSleepRoom.open();
-  });
   Fill(upgradeWindowHooks.show, [](Bool) {
     if (gameWindow(W::GUI_Upgrades).created) guiUpgrades.open();
   });

@@ -280,15 +280,14 @@ void GUI_SideMenu::onWindowButton(const Char *button) {
   if (wasOpen) return;
   const Bool always = b == u"gossip" || b == u"stats";
   if (always ? currentModeId() != 1 : ToolMode()) setMode(1);
-  const SideMenuHooks &h = sideMenuHooks;
   if (b == u"cookbook") {
-    Run(h.refreshWarehouse);
-    Run(h.openServiceMenu);
+    guiWarehouse.recount();
+    openServiceMenu();
   } else if (b == u"services") {
-    Run(h.refreshWarehouse);
-    Run(h.openSleepRoom);
+    guiWarehouse.recount();
+    if (gameWindow(W::GUI_SleepRoom).created) guiSleepRoom.open();
   } else if (b == u"storage") {
-    Run(h.openWarehouse);
+    GUI_Warehouse::openFresh();
   } else if (b == u"wrks") {
     if (gameWindow(W::GUI_WorkerList).created) {
       guiWorkerList.refresh();

@@ -362,6 +362,4 @@ void installWarehouseHooks() {
   Fill(notificationHooks.warehouseAmount, [](const String &key) { return guiWarehouse.amount(key); });
   GameStateHooks &g = gameStateHooks;
   Fill(g.recountWarehouse, [] { guiWarehouse.recount(); });
-  Fill(sideMenuHooks.refreshWarehouse, g.recountWarehouse);
-  Fill(sideMenuHooks.openWarehouse, GUI_Warehouse::openFresh);
 }

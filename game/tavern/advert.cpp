@@ -16,7 +16,6 @@
 #include "game/base/part_assets.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/location.h"
-#include "game/world/map/map_hooks.h"
 
 using namespace Ko;
 using AIRecord::Get;
@@ -194,6 +193,3 @@ Bool hireAdvert(Location &location, Int offer) {
   return true;
 }
 
-void installAdvertHooks() {
-  Fill(mapHooks.fillCrierOffer, [](TownCrier &offer) { offer.generate(); });
-}

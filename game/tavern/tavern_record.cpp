@@ -396,7 +396,6 @@ Bool TavernState::loadVersion(File &f, Int v) {
 }
 
 void installTavernRecordHooks() {
-  installAdvertHooks();
   SaveRecordRow &row = gameStateRows.tavern;
   if (!row.save) row.save = [](File &f) { return tavernState.save(f); };
   if (!row.load) row.load = [](File &f) { return tavernState.load(f); };

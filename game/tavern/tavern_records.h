@@ -141,8 +141,6 @@ Ko::Bool loadStrList(Ko::Memc<Ko::String> &list, Ko::File &f);
 // and only when the price is paid (as a cost of category 6) does the place gain 2.5 influence
 // and the advert start. Whether it was hired.
 Ko::Bool hireAdvert(Location &location, Ko::Int offer);
-// The offers' filling for new places.
-void installAdvertHooks();
 
 // One series of day values; the last is today's.
 struct Statistic {

@@ -3,7 +3,7 @@
 #include "engine/io/file.h"
 #include "engine/io/text_data.h"
 #include "game/base/game_log.h"
-#include "game/world/map/map_hooks.h"
+#include "game/characters/resident.h"
 #include "game/world/map/map_io.h"
 #include "game/world/map/transport.h"
 
@@ -42,13 +42,6 @@ template <typename List> void SaveList(File &f, const List &list) {
   f.putUInt(UInt(list.count()));
   for (Int i = 0; i < list.count(); ++i)
     if (!list[i].save(f)) break;
-}
-
-// The residents of old maps, through their reader; without it only an empty list can be read.
-Bool ReadResidents(File &f, Bool intoGame) {
-  if (mapHooks.readResidents) return mapHooks.readResidents(f, intoGame);
-  if (Get<Int>(f) == 0 && f.ok) return true;
-  return Fail(u"LocalMap residents");
 }
 }  // namespace
 
@@ -175,7 +168,7 @@ Bool LocalMap::read(File &f) {
     }
   }
   if (!LoadList(f, markers, MarkerMinBytes) || !LoadList(f, zones, ZoneMinBytes)) return Fail(MapTag);
-  if (v >= 1 && v <= 4 && !ReadResidents(f, v == 4)) return Fail(MapTag);
+  if (v >= 1 && v <= 4 && !readResidentList(f, v == 4)) return Fail(MapTag);
   if (v == 1 || v == 2) {
     pathWebs.clear();
     Int n = 0;

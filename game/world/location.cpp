@@ -8,7 +8,7 @@
 #include "game/base/game_log.h"
 #include "game/characters/job_market.h"
 #include "game/script/scripted_event.h"
-#include "game/world/map/map_hooks.h"
+#include "game/tavern/tavern_records.h"
 #include "game/world/map/map_io.h"
 
 using namespace Ko;
@@ -28,10 +28,7 @@ Bool Fail(const Char *tag) {
 }
 
 void AddCrierOffers(Memc<TownCrier> &criers, Int n) {
-  for (Int i = 0; i < n; ++i) {
-    TownCrier &offer = criers.New();
-    if (mapHooks.fillCrierOffer) mapHooks.fillCrierOffer(offer);
-  }
+  for (Int i = 0; i < n; ++i) criers.New().generate();
 }
 
 Int HexDigit(Char c) {

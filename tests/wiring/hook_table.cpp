@@ -46,24 +46,18 @@ Members AllHooks() {
   Collect(frameHooks, m);
   Collect(gameStateHooks, m);
   Collect(guestMenuHooks, m);
-  Collect(hudHooks, m);
-  Collect(innMenuHooks, m);
   Collect(jobMarketHooks, m);
   Collect(locationDrawHooks, m);
   Collect(locationMenuHooks, m);
   Collect(mapHooks, m);
   Collect(notificationHooks, m);
   Collect(objectHooks, m);
-  Collect(objectWindowHooks, m);
   Collect(persuasionHooks, m);
   Collect(portalHooks, m);
   Collect(questHooks, m);
-  Collect(reportPageHooks, m);
-  Collect(sideMenuHooks, m);
   Collect(sleepActionHooks, m);
   Collect(storyHooks, m);
   Collect(tavernHooks, m);
-  Collect(tavernSummaryHooks, m);
   Collect(upgradeWindowHooks, m);
   Collect(visitHooks, m);
   Collect(workerHooks, m);
@@ -78,24 +72,18 @@ std::vector<std::string> HookStructs() {
       "FrameHooks",
       "GameStateHooks",
       "GuestMenuHooks",
-      "HudHooks",
-      "InnMenuHooks",
       "JobMarketHooks",
       "LocationDrawHooks",
       "LocationMenuHooks",
       "MapHooks",
       "NotificationHooks",
       "ObjectHooks",
-      "ObjectWindowHooks",
       "PersuasionHooks",
       "PortalHooks",
       "QuestHooks",
-      "ReportPageHooks",
-      "SideMenuHooks",
       "SleepActionHooks",
       "StoryHooks",
       "TavernHooks",
-      "TavernSummaryHooks",
       "UpgradeWindowHooks",
       "VisitHooks",
       "WorkerHooks",

@@ -15,7 +15,6 @@
 #include "game/tavern/tavern_records.h"
 #include "game/world/local_map.h"
 #include "game/world/location.h"
-#include "game/world/map/map_hooks.h"
 
 using namespace Ko;
 
@@ -41,8 +40,7 @@ const RewardKind RewardKinds[] = {
 const Int RewardSets[5][5] = {{7, 1, 2, 6, 4}, {7, 3, 5, 1, 8}, {1, 7, 6, 3, 2}, {5, 7, 1, 4, 3}, {7, 8, 3, 1, 6}};
 
 void AddCrierOffer(Memc<TownCrier> &criers) {
-  TownCrier &offer = criers.New();
-  if (mapHooks.fillCrierOffer) mapHooks.fillCrierOffer(offer);
+  criers.New().generate();
 }
 
 void Pulse(Location &place, Flt seconds) { place.linkHighlight = seconds; }

@@ -17,6 +17,7 @@ Ko::Byte locationLabelAlpha(Ko::Flt zoom, Ko::Flt minZoom, Ko::Flt maxZoom);
 // half transparent.
 Ko::Color locationEditorTint(const Location &place, Ko::Bool selected);
 
+// Filled by game/editor: the editor's selection lies above the map that draws it.
 struct LocationDrawHooks {
   // Whether the map editor has the place selected (first or second selection); none without it.
   Ko::Bool (*selectedInEditor)(const Location &place) = nullptr;

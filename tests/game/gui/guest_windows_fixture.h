@@ -36,7 +36,6 @@ class GuestWindows : public PlayScreenTest::PlayScreen {
     story_ = storyHooks;
     challenge_ = challengeHooks;
     quest_ = questHooks;
-    side_ = sideMenuHooks;
     storyHooks = StoryHooks();
     challengeHooks = ChallengeHooks();
     installGuestWindowHooks();
@@ -79,7 +78,6 @@ class GuestWindows : public PlayScreenTest::PlayScreen {
     storyHooks = story_;
     challengeHooks = challenge_;
     questHooks = quest_;
-    sideMenuHooks = side_;
   }
 
   // A resident of the scenario, visiting, of the social group.
@@ -113,7 +111,6 @@ class GuestWindows : public PlayScreenTest::PlayScreen {
   StoryHooks story_;
   ChallengeHooks challenge_;
   QuestHooks quest_;
-  SideMenuHooks side_;
   Ko::Vec origin_;
   Ko::Int points_[2] = {};
 };

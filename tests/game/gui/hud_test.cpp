@@ -15,6 +15,7 @@
 #include "game/content/scenario.h"
 #include "game/base/challenge.h"
 #include "play_screen_fixture.h"
+#include "tests/game/characters/test_character.h"
 #include "tests/game/frame/play_fixture.h"
 
 namespace {
@@ -67,7 +68,14 @@ TEST_F(Hud, TheInfoBarReadsTheTavernsNumbers) {
   tavernState.gossipAdventure = 9;
   tavernState.viewedStorey = 1;
   tavernState.maxStorey = 2;
-  hudHooks.workerCount = [] { return Int(5); };
+  // The count is of the game's worker list, whatever their professions.
+  TestWorker staff[5];
+  staff[0].professionKey = u"cook1";
+  staff[1].professionKey = u"guard1";
+  static TestWorker *list;
+  list = staff;
+  gameStateHooks.workers.count = [] { return Int(5); };
+  gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return &list[i]; };
   guiHud.update();
   EXPECT_EQ(hudText(u"gold"), "1234");
   EXPECT_EQ(hudText(u"fame"), "23");

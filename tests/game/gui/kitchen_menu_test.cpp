@@ -184,15 +184,11 @@ class InnMenuWindow : public RoomTest::RoomWindows {
     RoomWindows::SetUp();
     research_ = marketResearch;
     marketResearch = MarketResearch();
-    hooks_ = innMenuHooks;
-    innMenuHooks.openMarketResearch = [](MenuPosition &p) { researchOpened = &p; };
-    innMenuHooks.openRecipePopularity = [](MenuPosition &p) { popularityOpened = &p; };
-    researchOpened = popularityOpened = nullptr;
-    create({W::GUI_InnMenu, W::GUI_RecipeName});
+    create({W::GUI_InnMenu, W::GUI_RecipeName, W::GUI_MapResearch, W::GUI_RecipePopularity});
   }
   void TearDown() override {
     marketResearch = research_;
-    innMenuHooks = hooks_;
+    guiMapResearch.positionId.zero();
     guiInnMenu.selectedId = UID();
     guiInnMenu.tab = 0;
     RoomWindows::TearDown();
@@ -222,11 +218,11 @@ class InnMenuWindow : public RoomTest::RoomWindows {
   }
   Button &mr() { return guiInnMenu.get<Button>(u"mr", GO_BUTTON); }
 
-  static inline MenuPosition *researchOpened = nullptr, *popularityOpened = nullptr;
+  static bool researchShown() { return visible(guiMapResearch, u""); }
+  static bool popularityShown() { return visible(guiRecipePopularity, u""); }
 
  private:
   MarketResearch research_;
-  InnMenuHooks hooks_;
 };
 
 TEST_F(InnMenuWindow, EachTabListsItsKindsOfPositions) {
@@ -289,16 +285,22 @@ TEST_F(InnMenuWindow, TheResearchButtonFollowsThePositionsStateAndAnyRunningRese
     Flt running;  // hours left of any research
     const char *text;
     bool enabled;
-    MenuPosition **opened;  // what a press opens; null: nothing
+    bool research, popularity;  // what a press opens
   } cases[] = {
-      {0, 0, "Start", true, &researchOpened},
-      {0, 5, "Start", false, nullptr},
-      {1, 5, "In Progress", false, nullptr},
-      {2, 5, "View", true, &popularityOpened},
+      {0, 0, "Start", true, true, false},
+      {0, 5, "Start", false, false, false},
+      {1, 5, "In Progress", false, false, false},
+      {2, 5, "View", true, false, true},
   };
+  // The stew's own result, told apart from the soup's by its group.
+  stew.results.New().group = u"Nobles";
+  soup.results.New().group = u"Farmers";
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text + std::to_string(c.running));
-    researchOpened = popularityOpened = nullptr;
+    guiMapResearch.hide();
+    guiMapResearch.positionId.zero();
+    guiRecipePopularity.hide();
+    guiRecipePopularity.list.clearData();
     stew.researchState = c.state;
     marketResearch.timer = c.running;
     marketResearch.target = c.running > 0 ? &soup : nullptr;
@@ -308,11 +310,13 @@ TEST_F(InnMenuWindow, TheResearchButtonFollowsThePositionsStateAndAnyRunningRese
     // The callback itself heeds the state, whatever the button shows.
     mr().call(false);
     frame();
-    if (c.opened) {
-      EXPECT_EQ(*c.opened, &stew);
+    EXPECT_EQ(researchShown(), c.research);
+    EXPECT_EQ(guiMapResearch.position() == &stew, c.research);
+    EXPECT_EQ(popularityShown(), c.popularity);
+    if (c.popularity) {
+      ASSERT_EQ(guiRecipePopularity.list.visCount, 1);
+      EXPECT_EQ(Text8(guiRecipePopularity.list.visToData(0)->group), "Nobles");
     }
-    EXPECT_EQ(researchOpened != nullptr, c.opened == &researchOpened);
-    EXPECT_EQ(popularityOpened != nullptr, c.opened == &popularityOpened);
   }
   // A research started from the prompt shows at the next refresh.
   stew.researchState = 0;
@@ -361,7 +365,7 @@ TEST_F(InnMenuWindow, APositionRemovedElsewhereLeavesNoChoiceAndTheDetailsAsThey
   guiInnMenu.get<Slider>(u"p", GO_SLIDER).set(0.9f);
   call(guiInnMenu, u"mr");
   EXPECT_EQ(text(guiInnMenu, u"price"), "Price: 7");
-  EXPECT_EQ(researchOpened, nullptr);
+  EXPECT_FALSE(researchShown());
 }
 
 TEST_F(InnMenuWindow, ARoomsSleepServiceSwitchedOnShowsOnTheSleepTab) {

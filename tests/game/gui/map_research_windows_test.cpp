@@ -11,6 +11,7 @@
 #include "engine/gui/controls/text.h"
 #include "engine/gui/controls/window.h"
 #include "game/base/modes.h"
+#include "game/content/scenario.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/market_research.h"
 #include "menu_fixture.h"
@@ -25,9 +26,6 @@ class MapResearchWindows : public MenuTest::MenuWindows {
   void SetUp() override {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
-    summaryHooks_ = tavernSummaryHooks;
-    sideHooks_ = sideMenuHooks;
-    innMenuHooks_ = innMenuHooks;
     modeMap.showRecipes = modeMap.showZones = modeMap.showObjects = 0;
     marketResearch.target = nullptr;
     marketResearch.timer = 0;
@@ -40,9 +38,8 @@ class MapResearchWindows : public MenuTest::MenuWindows {
     modeMap.showRecipes = modeMap.showZones = modeMap.showObjects = 0;
     guiMapResearch.positionId.zero();
     tavernState.menuPositions.clear();
-    tavernSummaryHooks = summaryHooks_;
-    sideMenuHooks = sideHooks_;
-    innMenuHooks = innMenuHooks_;
+    guiInnMenu.selectedId = UID();
+    scenario.resources.clear();
     MenuWindows::TearDown();
   }
   static MenuPosition &position(const Char *key) {
@@ -57,10 +54,6 @@ class MapResearchWindows : public MenuTest::MenuWindows {
       on.push_back(guiMapLists.get<Button>(name, GO_BUTTON).on != 0);
     return on;
   }
-
-  TavernSummaryHooks summaryHooks_;
-  SideMenuHooks sideHooks_;
-  InnMenuHooks innMenuHooks_;
 };
 
 TEST_F(MapResearchWindows, EachLayerButtonFlipsItsOwnFlagAndABackAndForthLeavesItOff) {
@@ -148,10 +141,6 @@ TEST_F(MapResearchWindows, TheResultListsEachGroupsViewsAndSurvivesThePositionLe
 TEST_F(MapResearchWindows, TheGamesOpenersShowThePriceListTheRecipeBookAndTheResearchOfAPosition) {
   create({W::GUI_InnMenu, W::GUI_Kitchen});
   gameGui.hideAll();
-  tavernSummaryHooks = TavernSummaryHooks();
-  innMenuHooks = InnMenuHooks();
-  sideMenuHooks.refreshWarehouse = nullptr;
-  installInnMenuHooks();
   guiTavernSummary.show();
   press(guiTavernSummary.get(u"menu", GO_BUTTON));
   EXPECT_TRUE(visible(guiInnMenu, u""));
@@ -161,28 +150,52 @@ TEST_F(MapResearchWindows, TheGamesOpenersShowThePriceListTheRecipeBookAndTheRes
   MenuPosition &stew = position(u"stew");
   stew.id.makeNew();
   EXPECT_FALSE(visible(guiMapResearch, u""));
-  innMenuHooks.openMarketResearch(stew);
+  // The price list's research button on the chosen position: the prompt, then the result.
+  guiInnMenu.selectedId = stew.id;
+  GUI_InnMenu::onResearch(&guiInnMenu);
   EXPECT_TRUE(visible(guiMapResearch, u""));
   EXPECT_TRUE(guiMapResearch.position() == &stew);
-  innMenuHooks.openRecipePopularity(stew);
+  EXPECT_FALSE(visible(guiRecipePopularity, u""));
+  stew.researchState = 2;
+  GUI_InnMenu::onResearch(&guiInnMenu);
   EXPECT_TRUE(visible(guiRecipePopularity, u""));
 }
 
 TEST_F(MapResearchWindows, TheSummaryPanelsButtonsOpenTheirWindows) {
-  static std::vector<std::string> opened;
-  opened.clear();
-  sideMenuHooks.openWarehouse = [] { opened.push_back("warehouse"); };
-  sideMenuHooks.refreshWarehouse = [] { opened.push_back("recount"); };
-  tavernSummaryHooks.openInnMenu = [] { opened.push_back("menu"); };
-  tavernSummaryHooks.openKitchen = [] { opened.push_back("kitchen"); };
-  tavernSummaryHooks.openConcessions = [] { opened.push_back("concessions"); };
-  tavernSummaryHooks.openGossips = [] { opened.push_back("gossips"); };
+  create({W::GUI_Warehouse, W::GUI_InnMenu, W::GUI_Kitchen, W::GUI_Concessions, W::GUI_Gossips});
+  gameGui.hideAll();
+  scenario.resources.getOrCreate(String(u"ale"))->key = u"ale";
   EXPECT_FALSE(visible(guiTavernSummary, u""));
   guiTavernSummary.show();
-  for (const Char *name : {u"res", u"menu", u"cook", u"wrks", u"tavern", u"gossips"})
-    press(guiTavernSummary.get(name, GO_BUTTON));
-  // The worker list is not made here: its button does nothing.
-  EXPECT_EQ(opened, (std::vector<std::string>{"warehouse", "menu", "recount", "kitchen", "concessions", "gossips"}));
+  struct Opened {
+    const Char *button;
+    GuiObjs *window;
+    const Char *root;
+  };
+  const Opened cases[] = {{u"res", &guiWarehouse, u"res"},  {u"menu", &guiInnMenu, u""},
+                          {u"cook", &guiKitchen, u""},      {u"tavern", &guiConcessions, u""},
+                          {u"gossips", &guiGossips, u"bg"}};
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (const Opened &c : cases)
+      if (visible(*c.window, c.root)) out.push_back(Text8(String(c.button)));
+    return out;
+  };
+  for (const Opened &c : cases) {
+    SCOPED_TRACE(Text8(String(c.button)));
+    for (const Opened &o : cases) o.window->hide();
+    guiWarehouse.entries.clear();
+    press(guiTavernSummary.get(c.button, GO_BUTTON));
+    EXPECT_EQ(shown(), std::vector<std::string>{Text8(String(c.button))});
+    // The stock is counted again for the warehouse and the recipe book only.
+    const String b(c.button);
+    const bool counted = b == u"res" || b == u"cook";
+    EXPECT_EQ(guiWarehouse.entries.count() > 0, counted);
+  }
+  // The worker list is not made here: its button opens nothing.
+  for (const Opened &o : cases) o.window->hide();
+  press(guiTavernSummary.get(u"wrks", GO_BUTTON));
+  EXPECT_EQ(shown(), std::vector<std::string>{});
   // The column lies inside the panel, which stays at the right screen edge.
   const Rect &panel = guiTavernSummary.get(u"", GO_IMAGE).rect_;
   EXPECT_FLOAT_EQ(panel.max.x, D.half.x - 0.02f);

@@ -36,7 +36,6 @@ class ObjectWindow : public StaffWindows {
     StaffWindows::SetUp();
     // A game shut down by an earlier test leaves the kinds unregistered.
     if (!taskRegistry.count()) buildTaskRegistry();
-    hooks_ = objectWindowHooks;
     stockHook_ = notificationHooks.warehouseAmount;
     notificationHooks.warehouseAmount = [](const String &key) {
       auto it = Stock.find(std::u16string(key()));
@@ -46,6 +45,7 @@ class ObjectWindow : public StaffWindows {
   }
   void TearDown() override {
     guiObject.object.clear();
+    guiStorageList.object = nullptr;
     guiObject.recipeKey.clear();
     taskManager.tasks.clear();
     GameObjects.clear();
@@ -54,7 +54,6 @@ class ObjectWindow : public StaffWindows {
     scenario.resources.clear();
     tavernState.knownRecipes.known.clear();
     Stock.clear();
-    objectWindowHooks = hooks_;
     notificationHooks.warehouseAmount = stockHook_;
     StaffWindows::TearDown();
   }
@@ -90,7 +89,6 @@ class ObjectWindow : public StaffWindows {
   }
 
  private:
-  ObjectWindowHooks hooks_;
   Int (*stockHook_)(const String &) = nullptr;
 };
 
@@ -115,6 +113,12 @@ TEST_F(ObjectWindow, TheStorageCaptionAndTabFollowTheSlotGroups) {
   EXPECT_TRUE(shown(u"ic1", GO_IMAGE));
   EXPECT_EQ(guiObject.res.visCount, 1);
   EXPECT_EQ(guiObject.take.visCount, 1);
+  // The storage button lists the shown object's stock.
+  create({GameWindowId::GUI_StorageList});
+  EXPECT_FALSE(visible(guiStorageList, u""));
+  call(guiObject, u"storage");
+  EXPECT_TRUE(visible(guiStorageList, u""));
+  EXPECT_EQ(guiStorageList.object, &shelf);
 }
 
 TEST_F(ObjectWindow, TheRequiredResourceShowsOnlyForAnObjectThatTakesOne) {

@@ -22,7 +22,6 @@ class PlayScreen : public MenuTest::MenuWindows {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
     game_ = gameStateHooks;
-    hud_ = hudHooks;
     steps_ = initSteps;
     clock_ = gameClock;
     gold_ = tavernState.gold;
@@ -35,14 +34,12 @@ class PlayScreen : public MenuTest::MenuWindows {
     open_ = tavernState.tavernOpen;
     walls_ = tavernState.wallsVisible;
     gameStateHooks = GameStateHooks();
-    hudHooks = HudHooks();
     installPlayScreenHooks();
   }
   void TearDown() override {
     currentMode = nullptr;
     Ko::Time.setSpeed(1);
     gameStateHooks = game_;
-    hudHooks = hud_;
     initSteps = steps_;
     gameClock = clock_;
     tavernState.gold = gold_;
@@ -64,7 +61,6 @@ class PlayScreen : public MenuTest::MenuWindows {
 
  private:
   GameStateHooks game_;
-  HudHooks hud_;
   InitSteps steps_;
   GameClock clock_;
   Ko::Int gold_ = 0, gossip_[3] = {}, storeys_[2] = {};

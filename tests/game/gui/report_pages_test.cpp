@@ -17,7 +17,6 @@ using W = GameWindowId;
 class ReportPages : public GuestWindows {
  protected:
   void SetUp() override {
-    hooks_ = reportPageHooks;
     GuestWindows::SetUp();
     if (HasFatalFailure()) return;
     for (W id : {W::GUI_NewDayPage3, W::GUI_NewDayPage4, W::GUI_NewDaySales, W::GUI_Stats}) gameGui.create(id);
@@ -31,7 +30,6 @@ class ReportPages : public GuestWindows {
     scenario.recipes.clear();
     scenario.resources.clear();
     tavernState.knownRecipes.known.clear();
-    reportPageHooks = hooks_;
   }
   static Statistic &series(Statistic &s, std::initializer_list<Flt> values) {
     s.values.clear();
@@ -54,9 +52,6 @@ class ReportPages : public GuestWindows {
       if (page.list.visToData(i)->key == key) page.list.cursor = i;
     page.onSelect();
   }
-
- private:
-  ReportPageHooks hooks_;
 };
 
 TEST_F(ReportPages, OnTheFirstDayEveryRowShowsTodayAndAWeekButFoodSales) {

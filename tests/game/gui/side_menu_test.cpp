@@ -38,18 +38,17 @@ TEST_F(SideMenu, GossipSwitchesToPlayOpensTheListAndASecondPressClosesIt) {
 }
 
 TEST_F(SideMenu, WindowButtonsLeaveOnlyTheToolModesForPlay) {
-  static Int opened = 0;
-  sideMenuHooks.openServiceMenu = [] { ++opened; };
+  gameGui.create(GameWindowId::GUI_ServiceMenu);
   const struct {
     Int mode, after;
   } cases[] = {{2, 2}, {4, 1}, {3, 1}, {12, 1}, {1, 1}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.mode);
     setMode(c.mode);
-    opened = 0;
+    guiServiceMenu.hide();
     guiSideMenu.onWindowButton(u"cookbook");
     EXPECT_EQ(currentModeId(), c.after);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(shows(guiServiceMenu, u"bg", GO_WINDOW));
     EXPECT_TRUE(lit(u"cookbook"));
   }
   // "stats" always goes to play, page 1 opening.

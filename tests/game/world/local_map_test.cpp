@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "game/characters/resident.h"
+#include "game/content/scenario.h"
 #include "support/file_bytes.h"
 #include "world_test_support.h"
 
@@ -163,30 +165,39 @@ TEST_F(Maps, UnknownVersionsFailAtOnceWhateverFollows) {
   EXPECT_EQ(log.count(MapFailed), 2);
 }
 
-TEST_F(Maps, OldResidentListsNeedTheirReaderUnlessEmpty) {
-  auto record = [](Int v, Int residents) {
+TEST_F(Maps, OldResidentListsReachTheGameOnlyFromVersionFour) {
+  // A version's record with a residents list of `count`, of which `written` records follow.
+  auto record = [](Int v, Int count, Int written) {
     Stream s;
     s.i32(v).str("");
     if (v <= 3) s.f.put("12345678", 8);
     else s.str("");
-    s.var(0).i32(0).var(0).var(0).i32(residents);
+    s.var(0).i32(0).var(0).var(0).i32(count);
+    for (Int i = 0; i < written; ++i) {
+      s.f.putStr(Ko::String(u"r") + Ko::String(i));
+      Resident r;
+      r.name = u"Ana";
+      r.save(s.f);
+    }
     if (v == 2) s.i32(0);
     s.str("LocalMap");
     return Ko::Test::FileBytes(s.f);
   };
+  scenario.residents.clear();
   LocalMap map;
-  EXPECT_TRUE(Load(map, record(4, 0)));
-  EXPECT_FALSE(Load(map, record(4, 2)));
-  EXPECT_EQ(log.count("WARRINING: Loading failed at data: LocalMap residents"), 1);
-  static std::vector<int> asked;
-  mapHooks.readResidents = [](Ko::File &f, Ko::Bool intoGame) {
-    asked.push_back(intoGame);
-    Int n = 0;
-    f.get(&n, 4);
-    return true;
-  };
-  for (Int v : {2, 3, 4}) EXPECT_TRUE(Load(map, record(v, 2))) << v;
-  EXPECT_EQ(asked, (std::vector<int>{0, 0, 1}));
+  EXPECT_TRUE(Load(map, record(4, 0, 0)));
+  EXPECT_FALSE(Load(map, record(4, 2, 0)));
+  EXPECT_EQ(log.count("WARRINING: Loading failed at data: Resident"), 1);
+  EXPECT_EQ(scenario.residents.count(), 0);
+  // Versions 2 and 3 read their list past and throw it away; version 4 hands it to the game.
+  for (Int v : {2, 3}) {
+    EXPECT_TRUE(Load(map, record(v, 2, 2))) << v;
+    EXPECT_EQ(scenario.residents.count(), 0) << v;
+  }
+  EXPECT_TRUE(Load(map, record(4, 2, 2)));
+  ASSERT_EQ(scenario.residents.count(), 2);
+  EXPECT_EQ(Text(scenario.residents.find(Ko::String(u"r1"))->name), "Ana");
+  scenario.residents.clear();
 }
 
 TEST_F(Maps, FindingPlacesTakesTheLastMatchLetterCaseIgnored) {

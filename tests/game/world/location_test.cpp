@@ -67,11 +67,6 @@ void WriteOld(Stream &s, Int v, const char *questText = "0a0b") {
 }
 
 TEST_F(Locations, ANewestRecordReadIntoANewSlotKeepsEveryStoredField) {
-  mapHooks.fillCrierOffer = [](TownCrier &offer) {
-    static Int n = 0;
-    offer.crierName = u"crier ";
-    offer.crierName += n++;
-  };
   Location place;
   place.kind = u"town";
   place.key = u"greyhaven";
@@ -117,7 +112,9 @@ TEST_F(Locations, ANewestRecordReadIntoANewSlotKeepsEveryStoredField) {
   place.spareText = u"kept";
   place.events.New().id = UID(7, 7, 7, 7);
   place.market.getOrCreate(u"salt")->total = 1;
-  const std::string criers = Text(place.criers[0].crierName);
+  // The offers are not stored: a loaded place draws offers of its own.
+  place.criers[0].crierName = u"only in the original";
+  place.criers[0].guests = 1;
 
   langTexts.set(u"location.greyhaven", u"Greyhaven", false);
   Stream s;
@@ -130,8 +127,9 @@ TEST_F(Locations, ANewestRecordReadIntoANewSlotKeepsEveryStoredField) {
   ASSERT_EQ(loaded.influenceRewards.count(), 1);
   EXPECT_FALSE(loaded.influenceRewards[0].text.is());
   EXPECT_EQ(loaded.influenceRewards[0].icon.get(), place.influenceRewards[0].icon.get());
-  EXPECT_EQ(loaded.criers.count(), 5);
-  EXPECT_NE(Text(loaded.criers[0].crierName), criers);  // offers of its own
+  ASSERT_EQ(loaded.criers.count(), 5);
+  EXPECT_NE(Text(loaded.criers[0].crierName), "only in the original");
+  for (const TownCrier &offer : loaded.criers) EXPECT_GE(offer.guests, 5);  // drawn, not the defaults
   EXPECT_EQ(loaded.market.count(), 0);
   EXPECT_EQ(loaded.events[0].event, nullptr);
   EXPECT_TRUE(loaded.markImage.is());

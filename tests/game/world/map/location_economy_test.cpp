@@ -7,11 +7,13 @@
 
 #include "../world_test_support.h"
 #include "engine/io/text_data.h"
+#include "engine/math/random.h"
 #include "game/characters/job_market.h"
 #include "game/characters/profession.h"
 #include "game/frame/starters.h"
 #include "game/objects/object_base.h"
 #include "support/temp_folder.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/world/map/map_path.h"
 
@@ -130,16 +132,26 @@ TEST_F(Economy, RewardsAreGrantedHighestFirstAndOnlyByAnAdd) {
   // From 0 to 100 in one call: the last entry, level 5 (criers), is granted before level 4
   // (applicants).
   Location fresh;
-  static std::string order;
-  order.clear();
   jobApplicants.clear();
-  // A crier filled after an applicant came marks it.
-  mapHooks.fillCrierOffer = [](TownCrier &) { order += jobApplicants.count() ? "x" : "c"; };
   const Int freshKinds[] = {4, 5, 8, 2, 6};
   for (Int level = 1; level <= 5; ++level)
     fresh.influenceRewards.New().set(freshKinds[level - 1], level, Ko::CacheRef<Ko::Image>(), String(u"r"));
+  const Int before = fresh.criers.count();
+  const Ko::UID seed(1, 2, 3, 4);
+  Ko::Random.seed(seed);
   fresh.addInfluence(100);
-  EXPECT_EQ(order, "ccccc");
+  // The criers drew first: the same seed gives the same offers before any applicant's draws.
+  Ko::Random.seed(seed);
+  ASSERT_EQ(fresh.criers.count(), before + 5);
+  for (Int i = 0; i < 5; ++i) {
+    TownCrier expected;
+    expected.generate();
+    const TownCrier &got = fresh.criers[before + i];
+    EXPECT_EQ(Text(got.crierName), Text(expected.crierName)) << i;
+    EXPECT_EQ(got.guests, expected.guests) << i;
+    EXPECT_EQ(got.days, expected.days) << i;
+    EXPECT_EQ(got.price, expected.price) << i;
+  }
   EXPECT_EQ(jobApplicants.count(), 3);
   EXPECT_EQ(fresh.discount, 10);
   for (const InfluenceReward &r : fresh.influenceRewards) EXPECT_EQ(r.given, 1);
@@ -198,11 +210,7 @@ TEST_F(Economy, ZonesAddTheirClosenessToTheMarket) {
 }
 
 TEST_F(Economy, ANewDayReplacesTheFirstOfferAndGivesATownARandomFurniture) {
-  static Int made = 0;
-  made = 0;
-  mapHooks.fillCrierOffer = [](TownCrier &offer) { offer.crierName = String(u"new") + made++; };
   Location place;
-  made = 0;
   place.criers.clear();
   for (const Ko::Char *n : {u"A", u"B", u"C", u"D", u"E"}) place.criers.New().crierName = n;
   ObjectBase &locked = scenario.furniture.New();
@@ -211,8 +219,12 @@ TEST_F(Economy, ANewDayReplacesTheFirstOfferAndGivesATownARandomFurniture) {
   place.randomFurniture = 1;
   place.newDay();
   Keys offers;
-  for (const TownCrier &c : place.criers) offers.push_back(Text(c.crierName));
-  EXPECT_EQ(offers, (Keys{"E", "B", "C", "D", "new0"}));
+  for (Int i = 0; i < 4; ++i) offers.push_back(Text(place.criers[i].crierName));
+  EXPECT_EQ(offers, (Keys{"E", "B", "C", "D"}));
+  // The fifth is a crier drawn anew, not a default offer.
+  ASSERT_EQ(place.criers.count(), 5);
+  EXPECT_GE(place.criers[4].guests, 5);
+  EXPECT_GE(place.criers[4].days, 2);
   EXPECT_EQ(place.merchants.count(), 1);
   EXPECT_TRUE(place.furniture.is() == false);  // not a town
   place.town = 1;
