@@ -289,7 +289,7 @@ void ResourcesCheck(Task &task, Worker &worker) {
   const BaseResources *known = findResource(resource);
   const CacheRef<Image> icon = known ? known->icon : CacheRef<Image>();
   postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0, 21, object);
-  if (userSettings.voiceNotifications) soundBank.play(u"VedadeL20A", 30);
+  soundBank.playVoice(u"VedadeL20A", 30);
 }
 
 void ResourcesOtherCheck(Task &task, Worker &worker) {

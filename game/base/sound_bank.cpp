@@ -44,6 +44,10 @@ void SoundBank::play(String name, Flt cooldown) {
   CompensateSpeed(e->sound);
 }
 
+void SoundBank::playVoice(String name, Flt cooldown) {
+  if (userSettings.voiceNotifications) play(name, cooldown);
+}
+
 void SoundBank::stop(String name) {
   if (SoundBankEntry *e = find(name)) e->sound.stop();
 }

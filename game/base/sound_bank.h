@@ -45,5 +45,7 @@ class SoundBank : public Ko::Map<Ko::String, SoundBankEntry> {
   void applyGameSpeed();
   // The game's voice lines, their default and their Polish recordings, from the manifest.
   void defineVoiceLines();
+  // A voice notification: played as play() does, only while the player's settings allow them.
+  void playVoice(Ko::String name, Ko::Flt cooldown);
 };
 extern SoundBank soundBank;

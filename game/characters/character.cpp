@@ -121,7 +121,7 @@ void Character::addStatus(const CharacterStatus &status) {
     copy = *sickness;
     copy.start(*this, false);
     if (asWorker(this)) {
-      if (userSettings.voiceNotifications) soundBank.play(u"VedadeL10", -1);
+      soundBank.playVoice(u"VedadeL10", -1);
       setDefaultState(String(u"workingSick"));
       ai.state.switchTo(String(u"workingSick"), false);
     }

@@ -17,10 +17,6 @@
 using namespace Ko;
 
 namespace {
-void Voice(const Char *line, Flt cooldown) {
-  if (userSettings.voiceNotifications) soundBank.play(line, cooldown);
-}
-
 Bool HasTag(const Recipe &recipe, const Char *tag) {
   const Varible *v = recipe.tags.find(String(tag));
   return v && v->asInt() > 0;
@@ -106,7 +102,7 @@ Order *Guest::chooseOrder(const String &needKey, Bool &failed) {
     failed = true;
     const SocialGroup *group = socialGroup();
     if (eat) {
-      Voice(u"VedadeL15", 35);
+      soundBank.playVoice(u"VedadeL15", 35);
       if (ChanceOf(group, String(u"noFood")) >= 0) {
         chat.add(String(u"noFood"));
         mayGain(String(u"noFood"), true);
@@ -115,7 +111,7 @@ Order *Guest::chooseOrder(const String &needKey, Bool &failed) {
       mayGain(String(u"noSweet"), true);
     } else if (drink) {
       chat.add(String(u"noDrink"));
-      Voice(u"VedadeL14", 35);
+      soundBank.playVoice(u"VedadeL14", 35);
       mayGain(String(u"noDrink"), true);
     } else {
       mayGain(String(u"noDrink"), true);
@@ -184,7 +180,7 @@ void Guest::judgeRoom(const Room &room) {
   const Flt dirt = room.dirtiness();
   if (dirt < RoomDraw() + 10) mayGain(String(u"cleaness"), false);
   if (dirt > RoomDraw() + 65 && mayGain(String(u"dirtness"), true))
-    if (ChanceOf(group, String(u"dirtness")) * 0.5f < Random.randomFloat(100)) Voice(u"VedadeL12", 60);
+    if (ChanceOf(group, String(u"dirtness")) * 0.5f < Random.randomFloat(100)) soundBank.playVoice(u"VedadeL12", 60);
 
   // What the furniture standing in the room is worth.
   const Flt quality = room.furnitureValue();
@@ -199,5 +195,5 @@ void Guest::judgeRoom(const Room &room) {
   }
 
   if (!room.litLights() && mayGain(String(u"darkRoom"), true))
-    if (ChanceOf(group, String(u"darkRoom")) < Random.randomFloat(100)) Voice(u"VedadeL13", 60);
+    if (ChanceOf(group, String(u"darkRoom")) < Random.randomFloat(100)) soundBank.playVoice(u"VedadeL13", 60);
 }

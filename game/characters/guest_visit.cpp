@@ -23,9 +23,6 @@
 using namespace Ko;
 
 namespace {
-void Voice(const Char *line) {
-  if (userSettings.voiceNotifications) soundBank.play(line, -1);
-}
 
 void Notify(const String &text, Int kind, const Image *image, const Image *image2, TulObject *target) {
   CacheRef<Image> icon, picture;
@@ -72,9 +69,9 @@ void Guest::arrive() {
                                                                    : nullptr;
   if (specialVoice) {
     Notify(langTexts.getWithName(name(), String(u"notes.Visit"_tk)), 12, icon.get(), nullptr, this);
-    Voice(specialVoice);
+    soundBank.playVoice(specialVoice, -1);
   } else if (special.is()) {
-    Voice(u"VedadeL19");
+    soundBank.playVoice(u"VedadeL19", -1);
   }
   ++r->visits;
   SocialGroup *group = socialGroup();

@@ -45,7 +45,6 @@ namespace O = AssetIds::Object;
 const Char Tag[] = u"worker";
 constexpr Int MaxTraits = 6;
 
-void PlayVoice(const String &name, Flt cooldown) { soundBank.play(name, cooldown); }
 void Emote(const CacheRef<Image> &image, const Vec &at) { bubbles.New().setEmote(image, at, CacheRef<Image>()); }
 // The level-up effect rises where the worker stood; praise and scold go along with it.
 void RisingEffect(const Worker &w, const UID &effect) {
@@ -163,7 +162,7 @@ void Worker::levelUp(Bool silent) {
   for (Int i = traits.count() - 1; i >= 0; --i)
     if (traits[i].hidden && Random(10u) == 0) traits[i].hidden = 0;
   if (silent) return;
-  if (userSettings.voiceNotifications) PlayVoice(String(u"VedadeL11"), -1);
+  soundBank.playVoice(u"VedadeL11", -1);
   addNotification(langTexts.getWithName(name(), String(u"notes.workerLevelUp"_tk)), 8, CacheRef<Image>(I::worker_levelUp),
                   portrait, this);
   RisingEffect(*this, O::worker_levelUpEffect);
@@ -250,7 +249,7 @@ Flt Worker::barkNow() {
   if (now <= lastBark + 5) return Flt(lastBark + 5);
   lastBark = now;
   const Profession *p = findProfession(professionKey);
-  if (p && p->barks.count()) PlayVoice(p->barks[Int(Random(UInt(p->barks.count())))], 0);
+  if (p && p->barks.count()) soundBank.play(p->barks[Int(Random(UInt(p->barks.count())))], 0);
   return 0;
 }
 

@@ -255,7 +255,7 @@ void GameObject::onMenuChoice(CentextMenuElem choice) {
       // A labourer of any tier clears rubble: the group, not one profession's key.
       if (!countWorkersInGroup(String(u"laborer"))) {
         Notify(u"suggestions.rubble"_tk, 22, AssetIds::Image::suggestion_rubble, this);
-        if (userSettings.voiceNotifications) soundBank.play(u"VedadeL22", -1);
+        soundBank.playVoice(u"VedadeL22", -1);
       }
       break;
     case 24: {

@@ -90,8 +90,7 @@ void TavernState::removeGold(Int amount, Int category) {
 void TavernState::addFame(Flt amount, Bool silent) {
   Flt old = fame;
   fame = old + amount;
-  if (!silent && std::trunc(old * 10) < std::trunc(fame * 10) && userSettings.voiceNotifications)
-    soundBank.play(u"VedadeL1", -1);
+  if (!silent && std::trunc(old * 10) < std::trunc(fame * 10)) soundBank.playVoice(u"VedadeL1", -1);
   if (fame > fameLimit) fame = fameLimit;
   updateNeeds();
 }

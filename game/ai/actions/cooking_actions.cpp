@@ -26,6 +26,7 @@
 #include "game/tavern/recipe.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 using namespace GoodsWork;
@@ -112,7 +113,7 @@ class Cook : public ActionBase {
         action.setTarget(device);
         action.walkToTarget = 1;
       } else {
-        playVisitVoice(u"VedadeL33", 45);
+        soundBank.playVoice(u"VedadeL33", 45);
         Notify(langTexts.get(String(u"suggestions.needToCook"_tk), false));
       }
     }
@@ -120,7 +121,7 @@ class Cook : public ActionBase {
       const String &key = recipe->ingredients[i];
       if (findResource(owner, key) || Fetch(owner, key)) continue;
       DropOrder(action);
-      playVisitVoice(u"VedadeL25", 45);
+      soundBank.playVoice(u"VedadeL25", 45);
       Memc<String> names;
       names.add(::findResource(key) ? resourceDisplayName(key) : key);
       names.add(recipe->displayName());
@@ -128,7 +129,7 @@ class Cook : public ActionBase {
       return Refuse(action, (String(u"Resource not found: ") + action.extra.name)());
     }
     if (recipe->kind == 2 && !findResource(owner, String(u"mugs")) && !Fetch(owner, String(u"mugs"))) {
-      playVisitVoice(u"VedadeL36", 45);
+      soundBank.playVoice(u"VedadeL36", 45);
       Notify(langTexts.get(String(u"suggestions.needMugs"_tk), false));
       DropOrder(action);
       action.extra.order.clear();

@@ -13,6 +13,7 @@
 #include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 
@@ -27,7 +28,7 @@ class FindCounter : public ActionBase {
     if (const Guest *guest = asGuest(&owner); guest && guest->rentedRoom > 0) return false;
     Memx<ObjRef<GameObject>> &counters = ObjectGroups::group(String(u"Counters")).objects;
     if (!counters.count()) {
-      playVisitVoice(u"VedadeL47", 45);
+      soundBank.playVoice(u"VedadeL47", 45);
       return false;
     }
     Memc<GameObject *> usable;

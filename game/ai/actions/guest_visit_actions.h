@@ -39,8 +39,6 @@ Ko::Memc<SlotSeat *> freeSeats(Ko::Int seatKind, const Ko::Char *tableGroup, Ko:
                                Ko::Int wanted);
 // A room with a door that everybody may enter, each weighing 10; -1 for none.
 Ko::Int drawOpenRoom();
-// The voice line when voice notifications are on.
-void playVisitVoice(const Ko::Char *line, Ko::Flt cooldown);
 
 // Each family takes over its rows.
 void registerLeaveActionKinds();

@@ -47,9 +47,6 @@ Need *servedNeed(Action &action) {
   return nullptr;
 }
 
-void playVisitVoice(const Char *line, Flt cooldown) {
-  if (userSettings.voiceNotifications) soundBank.play(line, cooldown);
-}
 
 void linkNeed(Action &action, Character &character, Int index) {
   if (index >= 0 && index < character.needs.count()) action.extra.id = character.needs[index].id;

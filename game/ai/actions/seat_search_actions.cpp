@@ -15,6 +15,7 @@
 #include "game/objects/object_groups.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_fire.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 
@@ -107,7 +108,7 @@ class FindPlace : public ActionBase {
     SlotSeat *seat = Pick(freeSeats(SEAT_AT_TABLE, u"tables", OpenAndFree, 0));
     if (!seat) {
       owner.log(String(NoPlace));
-      playVisitVoice(u"VedadeL24", 60);
+      soundBank.playVoice(u"VedadeL24", 60);
       addNotification(langTexts.get(String(u"suggestions.moreSits"_tk), false), 0);
       giveUpAndLeave(owner);
       return false;

@@ -25,6 +25,7 @@
 #include "game/tavern/recipe.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
+#include "game/base/sound_bank.h"
 
 using namespace Ko;
 using namespace GoodsWork;
@@ -268,7 +269,7 @@ class CompleteOrder : public ActionBase {
     if (order->category != 0) return true;
     if (findResource(owner, String(u"plates"))) return true;
     if (requireResource(action, String(u"plates"), 1, 5)) return true;
-    playVisitVoice(u"VedadeL37", 45);
+    soundBank.playVoice(u"VedadeL37", 45);
     Notify(u"suggestions.needPlates"_tk);
     order->status = 5;
     owner.log(String(u"Resource not found: ") + action.extra.name);
