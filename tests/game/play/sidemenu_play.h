@@ -11,6 +11,7 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/list.h"
 #include "engine/gui/controls/text.h"
+#include "engine/gui/gui.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/platform/os/system_linux.h"
 #include "engine/graphics/renderer/camera.h"
@@ -107,7 +108,22 @@ inline ::testing::AssertionResult OpenRing(Play::Session &game, TulObject &objec
   if (!game.frames(2)) return ::testing::AssertionFailure() << "the game quit";
   std::string error;
   if (auto *character = dynamic_cast<Character *>(&object)) {
-    if (auto r = ClickAt(game, Ko::PosToScreen(character->controller.actor.pos())); !r) return r;
+    // Aimed at the body where it stands when the button goes down; a player whose click fell
+    // beside a body that had just moved clicks it once more.
+    for (int attempt = 0; attempt < 2 && !(interactionRing.isOpen && interactionRing.target.get() == &object);
+         ++attempt) {
+      Ko::Mouse.setPosition(Ko::PosToScreen(character->controller.actor.pos()));
+      if (!game.frames(2)) return ::testing::AssertionFailure() << "the game quit";
+      if (auto r = ClickAt(game, Ko::PosToScreen(character->controller.actor.pos())); !r) return r;
+    }
+    if (!interactionRing.isOpen || interactionRing.target.get() != &object) {
+      const Ko::Vec2 at2 = Ko::PosToScreen(character->controller.actor.pos());
+      const Ko::GuiObj *over = Ko::GUI.objectAt(at2);
+      return ::testing::AssertionFailure()
+             << "two clicks on the body opened no ring on it (ring " << (interactionRing.isOpen ? "open on another" : "closed")
+             << ", the body at " << at2.x << " " << at2.y << (over && over != Ko::GUI.desktop ? ", under a window" : ", no window over it") << ")";
+    }
+    return ::testing::AssertionSuccess();
   } else if (!game.steps("click world " + std::to_string(at.x) + " " + std::to_string(at.z) + "\n", &error)) {
     return ::testing::AssertionFailure() << error;
   }
