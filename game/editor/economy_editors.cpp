@@ -92,7 +92,7 @@ void GUI_EditorRecipes::create() {
   static const Char *const Presets[] = {u"r1", u"r2", u"r3", u"r4", u"r5"};
   static const GuiCallback PresetCalls[] = {Rarity<0>, Rarity<1>, Rarity<2>, Rarity<3>, Rarity<4>};
   for (Int i = 0; i < 5; ++i) get<Button>(Presets[i], GO_BUTTON).func(PresetCalls[i], this);
-  // The flags go into the copy alone, as the Part of the form that needs no refresh.
+  // The flags go into the copy alone: that part of the form needs no refresh.
   for (const Char *name : {u"lock", u"illegal"})
     get<CheckBox>(name, GO_CHECKBOX).func([](void *w) { Self<GUI_EditorRecipes>(w).apply(); }, this);
   for (const Char *name : {u"effect", u"desc"})

@@ -1,6 +1,6 @@
 #pragma once
 // The records the tavern state holds: known recipes, menu positions, adverts and the day-by-day
-// statistics. Their own Parts complete their operations.
+// statistics. Their own files complete their operations.
 #include "engine/core/cache.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"

@@ -90,7 +90,7 @@ struct ActionHooks {
 KO_HOOKS(ActionHooks, switchState)
 inline ActionHooks actionHooks;
 
-// The kind a Part has not built yet: settings only; its perform logs and fails.
+// A kind the game does not build yet: settings only; its perform logs and fails.
 class UnbuiltAction : public ActionBase {
  public:
   const char *className = "";
