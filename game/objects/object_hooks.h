@@ -33,9 +33,7 @@ struct ObjectHooks {
   void (*openQuestWindow)() = nullptr;
   // A stain's card opens on the stain (nothing without the windows).
   void (*openStainCard)(Stain &stain) = nullptr;
-  // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
-  Ko::Bool (*showAllIcons)() = nullptr;
 };
 KO_HOOKS(ObjectHooks, findPath, editingOverride, openRoomWindow, openContextMenu, openObjectWindow,
-         openQuestWindow, openStainCard, showAllIcons)
+         openQuestWindow, openStainCard)
 inline ObjectHooks objectHooks;
