@@ -15,7 +15,6 @@
 #include "game/characters/guest_menu.h"
 #include "game/characters/inventory.h"
 #include "game/characters/job_market.h"
-#include "game/characters/portal.h"
 #include "game/characters/worker_hooks.h"
 #include "game/base/game_hooks.h"
 #include "game/base/loading.h"
@@ -53,7 +52,6 @@ Members AllHooks() {
   Collect(notificationHooks, m);
   Collect(objectHooks, m);
   Collect(persuasionHooks, m);
-  Collect(portalHooks, m);
   Collect(questHooks, m);
   Collect(sleepActionHooks, m);
   Collect(storyHooks, m);
@@ -79,7 +77,6 @@ std::vector<std::string> HookStructs() {
       "NotificationHooks",
       "ObjectHooks",
       "PersuasionHooks",
-      "PortalHooks",
       "QuestHooks",
       "SleepActionHooks",
       "StoryHooks",
