@@ -38,10 +38,13 @@ Bool ActionBase::reinit(Action &action) const {
   return begin(action);
 }
 
+void stuckForeverIfCutOff(Character &character) {
+  if (actionHooks.switchState && character.portalsUnreachable()) actionHooks.switchState(character, u"stuckForever");
+}
+
 void ActionBase::fail(Action &action) const {
   Character *owner = action.owner.get();
-  if (owner && actionHooks.switchState && owner->portalsUnreachable())
-    actionHooks.switchState(*owner, u"stuckForever");
+  if (owner) stuckForeverIfCutOff(*owner);
   if (owner) owner->log(String(u"Action failed:") + description(action));
   action.finished = 1;
   if (Task *task = action.task.get()) task->release();

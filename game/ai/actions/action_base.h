@@ -90,6 +90,9 @@ struct ActionHooks {
 KO_HOOKS(ActionHooks, switchState)
 inline ActionHooks actionHooks;
 
+// A character no path leads from to any entrance switches to being stuck for ever.
+void stuckForeverIfCutOff(Character &character);
+
 // The kind a Part has not built yet: settings only; its perform logs and fails.
 class UnbuiltAction : public ActionBase {
  public:
