@@ -19,7 +19,7 @@ class TulObject;
 
 struct ObjectHooks {
   // A walking path between two points, its points from start to end; false without path worlds.
-  // The frame's path manager answers it.
+  // The frame's path manager answers it: its search lies in game/frame, above the objects.
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
   // The decorate mode's editing override (off without the HUD), set by the frame's mode.
   Ko::Bool (*editingOverride)() = nullptr;

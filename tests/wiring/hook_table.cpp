@@ -6,7 +6,6 @@
 #include "engine/graphics/shader_main.h"
 #include "engine/gui/gui.h"
 #include "engine/video/video.h"
-#include "game/ai/actions/action_base.h"
 #include "game/ai/actions/guest_service_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/sleep_actions.h"
@@ -39,7 +38,6 @@
 namespace Wiring {
 Members AllHooks() {
   Members m;
-  Collect(actionHooks, m);
   Collect(challengeHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
   Collect(frameHooks, m);
@@ -64,7 +62,6 @@ Members AllHooks() {
 
 std::vector<std::string> HookStructs() {
   return {
-      "ActionHooks",
       "ChallengeHooks",
       "DisplayHooks",
       "FrameHooks",

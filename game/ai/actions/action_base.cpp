@@ -39,7 +39,9 @@ Bool ActionBase::reinit(Action &action) const {
 }
 
 void stuckForeverIfCutOff(Character &character) {
-  if (actionHooks.switchState && character.portalsUnreachable()) actionHooks.switchState(character, u"stuckForever");
+  // Already stuck: entering again would drop the fallback its own update just pushed.
+  if (Equal(character.ai.state.currentKey, u"stuckForever")) return;
+  if (character.portalsUnreachable()) character.ai.state.switchTo(String(u"stuckForever"), false);
 }
 
 void ActionBase::fail(Action &action) const {
