@@ -185,8 +185,7 @@ Bool Action::checkStuck(Character &chr, const Vec &point) {
       fail(String(u"Forever Stuck"));
       return false;
     }
-    if (actionHooks.switchState && chr.portalsUnreachable())
-      actionHooks.switchState(chr, u"stuckForever");
+    stuckForeverIfCutOff(chr);
   }
   checkTime = Flt(gameClock.totalHours);
   checkPos = now;
@@ -197,8 +196,7 @@ void Action::fail(const String &reason) {
   Character *chr = owner.get();
   // Why, in the character's own lines: the kind's failure line names only the action.
   if (chr && reason.is()) chr->log(String(u"Failing: ") + reason);
-  if (chr && actionHooks.switchState && chr->portalsUnreachable())
-    actionHooks.switchState(*chr, u"stuckForever");
+  if (chr) stuckForeverIfCutOff(*chr);
   if (chr) chr->dropCarried();
   if (Task *t = task.get()) t->release();
   if (prototype) prototype->fail(*this);

@@ -14,7 +14,6 @@
 using namespace Ko;
 
 void installCharacterHooks() {
-  Fill(actionHooks.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
   installGuestHooks();
   installAnimalHooks();
 }

@@ -72,9 +72,28 @@ Bool RunWelcome(Guest &guest, const String &key) {
   return true;
 }
 
+// A new guest of the list bound to the resident, then made in the look's model (so that its
+// requirements are set up for that resident) and dressed as it says; null when it cannot be made.
+Guest *MakeGuest(const GuestLook &look, Resident &resident) {
+  if (!look.model.valid()) return nullptr;
+  // A model missing from the archives, or without a mesh, brings nobody rather than ending the game.
+  Object *model = Objects.acquire(look.model);
+  if (!model || !model->mesh.is()) {
+    if (model) Objects.releaseRef(model);
+    LogWarning(String(u"No guest model ") + look.model.toHex());
+    return nullptr;
+  }
+  Guest &g = Guests.New();
+  g.setId(UID().makeNew());
+  g.bindResident(&resident);
+  g.create(*model);
+  Objects.releaseRef(model);
+  dressGuest(g, look);
+  return &g;
+}
+
 Guest *Bring(Portal *entrance, Resident &resident, const SocialGroup *group, Int kind) {
-  if (!portalHooks.makeGuest) return nullptr;
-  Guest *g = portalHooks.makeGuest(chooseGuestLook(resident, group), resident);
+  Guest *g = MakeGuest(chooseGuestLook(resident, group), resident);
   if (!g) return nullptr;
   g->beginVisit(kind == 2);
   g->arrive();
@@ -233,10 +252,10 @@ Guest *spawnGuest(Portal *entrance, Int kind, const String &group, const String 
 
 Guest *spawnGuestFromResident(Portal *entrance, const String &residentKey) {
   Resident *resident = scenario.residents.find(residentKey);
-  if (!resident || !portalHooks.makeGuest) return nullptr;
+  if (!resident) return nullptr;
   const SocialGroup *social = scenario.socialGroups.find(resident->socialGroup);
   // Dressed from its own gender's outfits, not always the men's; the bare body without them.
-  Guest *g = portalHooks.makeGuest(chooseGuestLook(*resident, social), *resident);
+  Guest *g = MakeGuest(chooseGuestLook(*resident, social), *resident);
   if (!g) return nullptr;
   if (resident->welcome.is()) RunWelcome(*g, resident->welcome);
   if (resident->customModel.valid() && resident->portrait.get() != g->icon.get()) g->icon = resident->portrait;
@@ -276,26 +295,6 @@ void dressGuest(Guest &guest, const GuestLook &look) {
   guest.thirdVariation = look.head.valid() ? look.headVariant : 0;
 }
 
-namespace {
-Guest *MakeGuest(const GuestLook &look, Resident &resident) {
-  if (!look.model.valid()) return nullptr;
-  // A model missing from the archives, or without a mesh, brings nobody rather than ending the game.
-  Object *model = Objects.acquire(look.model);
-  if (!model || !model->mesh.is()) {
-    if (model) Objects.releaseRef(model);
-    LogWarning(String(u"No guest model ") + look.model.toHex());
-    return nullptr;
-  }
-  Guest &g = Guests.New();
-  g.setId(UID().makeNew());
-  g.bindResident(&resident);
-  g.create(*model);
-  Objects.releaseRef(model);
-  dressGuest(g, look);
-  return &g;
-}
-}  // namespace
-
 Portal *findPortal(const UID &id) {
   for (Int i = 0; i < Portals.count(); ++i)
     if (Portals[i].id() == id) return &Portals[i];
@@ -311,8 +310,6 @@ void drawPortalLabels() {
 }
 
 void installPortalHooks() {
-  PortalHooks &p = portalHooks;
-  Fill(p.makeGuest, MakeGuest);
   SaveListRow &row = gameStateRows.portals;
   if (!row.count) {
     row.count = [] { return Portals.count(); };

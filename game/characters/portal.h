@@ -1,7 +1,6 @@
 #pragma once
 // The entrances guests walk in by: each open one counts down to its next ordinary guest,
 // notice-board visitor and returning patron, and brings them bound to a resident.
-#include "engine/core/hook_list.h"
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
@@ -98,16 +97,5 @@ Guest *spawnGuestFromResident(Portal *entrance, const Ko::String &residentKey);
 // when there is none or no entrance.
 Guest *spawnSpecialGuest(Portal *entrance, const Ko::String &special);
 
-// The guest maker a spawn uses, filled by installPortalHooks with this folder's model-based maker.
-// No inversion: it stays while the spawn tests (entrances, special guests, script spawns,
-// adverts) put in guests made without a model from the archives.
-struct PortalHooks {
-  // A new guest of the list bound to the resident, then made in the look's model (so that its
-  // requirements are set up for that resident) and dressed as it says; null when it cannot be made.
-  Guest *(*makeGuest)(const GuestLook &look, Resident &resident) = nullptr;
-};
-KO_HOOKS(PortalHooks, makeGuest)
-inline PortalHooks portalHooks;
-
-// The entrances' tick, save row, open list, look-up for guests and the guest maker.
+// The entrances' save row.
 void installPortalHooks();

@@ -291,7 +291,7 @@ void GUI_QuestAdventurer::accept() {
     action.extra.text = quest->id.toHex();
     action.start(true);
   }
-  if (actionHooks.switchState) actionHooks.switchState(*guest, guest->defaultState());
+  guest->ai.state.switchTo(guest->defaultState(), false);
   hide();
 }
 

@@ -15,7 +15,6 @@
 #include "game/objects/debris.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
 #include "game/objects/object_work.h"
 #include "game/tavern/tavern_state.h"
 
@@ -224,11 +223,11 @@ Memc<StatusIcon> GameObject::statusIcons(Bool force) const {
       return out;
     }
   }
-  const Bool all = force || (objectHooks.showAllIcons && objectHooks.showAllIcons());
-  if (own && all)
+  // The ready and locked icons only when asked for: the world view asks while Shift is held.
+  if (own && force)
     if (const Storage *output = storages.find(STORAGE_OUTPUT); output && !output->isEmpty())
       add(status_ready, 1).over = output->items[0].icon;
-  if (all)
+  if (force)
     if (const Storage *stock = storages.find(STORAGE_STOCK); stock && stock->priority == 0)
       add(status_locked, 1).over.set(status_lockedOver);
   if (switchedOn && hasSupply()) {

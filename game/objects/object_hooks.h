@@ -19,7 +19,7 @@ class TulObject;
 
 struct ObjectHooks {
   // A walking path between two points, its points from start to end; false without path worlds.
-  // The frame's path manager answers it.
+  // The frame's path manager answers it: its search lies in game/frame, above the objects.
   Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
   // The decorate mode's editing override (off without the HUD), set by the frame's mode.
   Ko::Bool (*editingOverride)() = nullptr;
@@ -33,9 +33,7 @@ struct ObjectHooks {
   void (*openQuestWindow)() = nullptr;
   // A stain's card opens on the stain (nothing without the windows).
   void (*openStainCard)(Stain &stain) = nullptr;
-  // Every object's icons shown, as a HUD option would ask; no screen offers it, so it is off.
-  Ko::Bool (*showAllIcons)() = nullptr;
 };
 KO_HOOKS(ObjectHooks, findPath, editingOverride, openRoomWindow, openContextMenu, openObjectWindow,
-         openQuestWindow, openStainCard, showAllIcons)
+         openQuestWindow, openStainCard)
 inline ObjectHooks objectHooks;

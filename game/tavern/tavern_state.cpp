@@ -304,7 +304,7 @@ void TavernState::placeRingObject(Int command, const Vec &position) {
 }
 
 void TavernState::tick() {
-  if (tavernHooks.updateQuestManager) tavernHooks.updateQuestManager();
+  questManager.update();
   for (Int i = scheduledRemovals.count() - 1; i >= 0; --i) {
     const ScheduledRemoval &r = scheduledRemovals[i];
     // Found among the world objects by address and id, so that an object already gone is never

@@ -175,17 +175,13 @@ extern TavernState tavernState;
 // The fixed icons of the gossip pools, by type 1 to 3; zero for other types.
 Ko::UID gossipPoolIcon(Ko::Int type);
 
-// What the tavern state asks of other parts, each filled by its owner at start-up: the inn menu
-// (game/gui's own install; the gui lies above the tavern, so the tavern cannot call it) and the
-// quest manager's step (the quests' install). An empty hook is the absent part (the step does
-// nothing).
+// What the tavern state asks of game/gui, filled by the gui's own install at start-up: the gui
+// lies above the tavern, so the tavern cannot call it. Empty, the window is absent (nothing).
 struct TavernHooks {
-  // The tick's step of the quest manager.
-  void (*updateQuestManager)() = nullptr;
   // The inn-menu window shows the room services again.
   void (*refreshInnMenu)() = nullptr;
 };
-KO_HOOKS(TavernHooks, updateQuestManager, refreshInnMenu)
+KO_HOOKS(TavernHooks, refreshInnMenu)
 inline TavernHooks tavernHooks;
 
 // The save game's tavern row, the loans' and the adverts' steps.

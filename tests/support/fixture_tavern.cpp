@@ -38,7 +38,6 @@ void EmptyTavern() {
 
 FixtureTavern::FixtureTavern() {
   current = this;
-  savedAction_ = actionHooks;
   savedRandom_ = Random;
   savedObject_ = objectHooks;
   savedWorkers_ = gameStateHooks.workers;
@@ -56,21 +55,12 @@ FixtureTavern::FixtureTavern() {
   if (!roomTypeCatalogue.count()) buildRoomTypeCatalogue();
   if (!serviceCatalogue.count()) buildServiceCatalogue();
   buildActionRegistry();
-  // The placeholder bodies have no animations for the states to play: a switch names the state
-  // and lets the used object go, as entering it would.
-  if (!actionHooks.switchState) actionHooks.switchState = [](Character &c, const Char *state) {
-    c.ai.state.previousKey = c.ai.state.currentKey;
-    c.ai.state.currentKey = state;
-    c.ai.state.current = nullptr;
-    c.leaveUsedObject(false);
-    c.busy = 0;
-  };
+  ChrAssets::MakeSkeleton(skeleton_);
 }
 
 FixtureTavern::~FixtureTavern() {
   EmptyTavern();
   workers.clear();
-  actionHooks = savedAction_;
   Random = savedRandom_;
   objectHooks = savedObject_;
   gameStateHooks.workers = savedWorkers_;
@@ -144,6 +134,8 @@ SlotSeat &FixtureTavern::chair(GameObject &table, const Vec &at, Int seatKind) {
 }
 
 void FixtureTavern::place(Character &who, const Vec &at) {
+  // A skeleton of its own, so that the states it enters can play their animations.
+  if (!who.skeleton.skeleton && current) who.skeleton.create(&current->skeleton_, 1, Matrix(Vec()));
   if (!who.controller.actor.is()) {
     who.controller.actor.create(Ball(0.3f, Vec()), 1, nullptr, true);
     who.controller.actor.pos(static_cast<const TulObject &>(who).pos()).group(1).obj(static_cast<Game::Obj *>(&who));

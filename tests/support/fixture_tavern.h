@@ -1,9 +1,9 @@
 #pragma once
 // A small tavern for the game tests: rooms painted over floor tiles, doors between cells,
 // entrances, placeholder objects by group (tables with their chairs among them), guests and
-// workers standing where the test puts them, paths over a path world of the ground, and the AI
-// run at a fixed frame time. The actions' state switches name the state without entering it (the
-// bodies have no animations for the states to play). One tavern at a time: it empties the game's lists when it is made
+// workers standing where the test puts them (on the in-memory skeleton, every animation of the
+// manifest answered), paths over a path world of the ground, and the AI run at a fixed frame
+// time. One tavern at a time: it empties the game's lists when it is made
 // and again when it goes, and gives back the hooks it filled.
 #include <initializer_list>
 
@@ -20,6 +20,7 @@
 #include "game/base/cell_key.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
+#include "tests/game/characters/body_assets.h"
 
 class Door;
 class GameObject;
@@ -94,7 +95,9 @@ class FixtureTavern {
  private:
   static void Step(Character &who);
 
-  ActionHooks savedAction_;
+  // The bodies' skeleton, and the animations it plays while the tavern stands.
+  Skeleton skeleton_;
+  ChrAssets::Animations animations_;
   // Tests script the draws of the global generator; the next test finds it as it was.
   RandomGenerator savedRandom_;
   ObjectHooks savedObject_;

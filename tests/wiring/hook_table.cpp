@@ -6,7 +6,6 @@
 #include "engine/graphics/shader_main.h"
 #include "engine/gui/gui.h"
 #include "engine/video/video.h"
-#include "game/ai/actions/action_base.h"
 #include "game/ai/actions/guest_service_actions.h"
 #include "game/ai/actions/guest_visit_actions.h"
 #include "game/ai/actions/sleep_actions.h"
@@ -15,7 +14,6 @@
 #include "game/characters/guest_menu.h"
 #include "game/characters/inventory.h"
 #include "game/characters/job_market.h"
-#include "game/characters/portal.h"
 #include "game/characters/worker_hooks.h"
 #include "game/base/game_hooks.h"
 #include "game/base/loading.h"
@@ -40,7 +38,6 @@
 namespace Wiring {
 Members AllHooks() {
   Members m;
-  Collect(actionHooks, m);
   Collect(challengeHooks, m);
   Collect(Ko::DisplayServicesHooks, m);
   Collect(frameHooks, m);
@@ -53,7 +50,6 @@ Members AllHooks() {
   Collect(notificationHooks, m);
   Collect(objectHooks, m);
   Collect(persuasionHooks, m);
-  Collect(portalHooks, m);
   Collect(questHooks, m);
   Collect(sleepActionHooks, m);
   Collect(storyHooks, m);
@@ -66,7 +62,6 @@ Members AllHooks() {
 
 std::vector<std::string> HookStructs() {
   return {
-      "ActionHooks",
       "ChallengeHooks",
       "DisplayHooks",
       "FrameHooks",
@@ -79,7 +74,6 @@ std::vector<std::string> HookStructs() {
       "NotificationHooks",
       "ObjectHooks",
       "PersuasionHooks",
-      "PortalHooks",
       "QuestHooks",
       "SleepActionHooks",
       "StoryHooks",

@@ -38,10 +38,15 @@ Bool ActionBase::reinit(Action &action) const {
   return begin(action);
 }
 
+void stuckForeverIfCutOff(Character &character) {
+  // Already stuck: entering again would drop the fallback its own update just pushed.
+  if (Equal(character.ai.state.currentKey, u"stuckForever")) return;
+  if (character.portalsUnreachable()) character.ai.state.switchTo(String(u"stuckForever"), false);
+}
+
 void ActionBase::fail(Action &action) const {
   Character *owner = action.owner.get();
-  if (owner && actionHooks.switchState && owner->portalsUnreachable())
-    actionHooks.switchState(*owner, u"stuckForever");
+  if (owner) stuckForeverIfCutOff(*owner);
   if (owner) owner->log(String(u"Action failed:") + description(action));
   action.finished = 1;
   if (Task *task = action.task.get()) task->release();

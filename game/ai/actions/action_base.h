@@ -2,7 +2,6 @@
 // The prototype of an action kind: its constant settings and its behaviour as virtual slots.
 // One global prototype serves every running action of its kind; per-run state lives in the
 // Action record.
-#include "engine/core/hook_list.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
 #include "game/ai/action.h"
@@ -79,16 +78,9 @@ class OwnSpotAction : public ActionBase {
   }
 };
 
-// The state switch the slots ask of the characters; the characters' install fills it. No
-// inversion: it stays because the action tests' placeholder bodies carry none of the animations
-// the real states play on entry (the engine stops on a missing one), so those tests stand in a
-// switch that only names the state. Empty, the slots switch nothing.
-struct ActionHooks {
-  // Switches the character state by its key.
-  void (*switchState)(Character &character, const Ko::Char *state) = nullptr;
-};
-KO_HOOKS(ActionHooks, switchState)
-inline ActionHooks actionHooks;
+// A character no path leads from to any entrance switches to being stuck for ever (one that is
+// already stays as it is).
+void stuckForeverIfCutOff(Character &character);
 
 // A kind the game does not build yet: settings only; its perform logs and fails.
 class UnbuiltAction : public ActionBase {

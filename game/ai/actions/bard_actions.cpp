@@ -39,10 +39,7 @@ Resident *ResidentOf(Character &owner) {
 }
 
 void SwitchState(Character &owner, const Char *state) {
-  if (actionHooks.switchState)
-    actionHooks.switchState(owner, state);
-  else
-    owner.ai.state.switchTo(String(state), false);
+  owner.ai.state.switchTo(String(state), false);
 }
 
 void StopMusic(Character &owner) {

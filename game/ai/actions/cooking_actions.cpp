@@ -276,12 +276,12 @@ class Counter : public ActionBase {
       guest.chat.add(String(u"wantPipe"));
     } else if (Equal(first, u"Drink")) {
       guest.chat.add(String(u"wantDrink"));
-    } else if (actionHooks.switchState) {
-      actionHooks.switchState(guest, guest.defaultState());
+    } else {
+      guest.ai.state.switchTo(guest.defaultState(), false);
     }
   }
   static void Next(Character &guest, const Char *bubble, const Char *kind) {
-    if (actionHooks.switchState) actionHooks.switchState(guest, guest.defaultState());
+    guest.ai.state.switchTo(guest.defaultState(), false);
     guest.chat.add(String(bubble));
     if (Action *next = pushKind(guest, kind)) next->start(true);
   }

@@ -50,7 +50,7 @@ class FindCounter : public ActionBase {
       service.attachToObject(counter);
       owner.tasks.New().set(&service);
     }
-    if (actionHooks.switchState) actionHooks.switchState(owner, u"waitingGuest");
+    owner.ai.state.switchTo(String(u"waitingGuest"), false);
     owner.ai.activityValue = -1;
     counter->users.New().set(&owner);
     owner.usedObject.set(counter);

@@ -53,7 +53,7 @@ class TakeOrder : public ActionBase {
         owner.tasks.New().set(&call);
       }
       if (need) owner.ai.variables.getOrCreate(String(u"orderKey"))->set(OrderKey(need->key));
-      if (actionHooks.switchState) actionHooks.switchState(owner, u"waitingGuest");
+      owner.ai.state.switchTo(String(u"waitingGuest"), false);
       owner.ai.activityValue = -1;
       owner.log(String(u"Call for waiter!"));
     }

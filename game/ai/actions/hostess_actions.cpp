@@ -47,10 +47,7 @@ void Unpose(Action &action) { action.animation.zero(); }
 void Group(Character &who, Int group) { who.controller.actor.group(group); }
 
 void SwitchState(Character &who, const String &state) {
-  if (actionHooks.switchState)
-    actionHooks.switchState(who, state());
-  else
-    who.ai.state.switchTo(state, false);
+  who.ai.state.switchTo(state, false);
 }
 
 Character *AsChr(TulObject *object) { return dynamic_cast<Character *>(object); }

@@ -30,7 +30,7 @@ namespace Anim = AssetIds::Animation;
 Vec PosOf(const Character &c) { return static_cast<const TulObject &>(c).pos(); }
 
 void SwitchState(Character &c, const Char *state) {
-  if (actionHooks.switchState) actionHooks.switchState(c, state);
+  c.ai.state.switchTo(String(state), false);
 }
 
 // The timed animation of a perform: the wait, the shown duration and the pose, facing the target.

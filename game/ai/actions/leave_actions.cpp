@@ -75,7 +75,7 @@ void CloseTasks(Character &character) {
 }
 
 void SwitchState(Character &character, const Char *state) {
-  if (actionHooks.switchState) actionHooks.switchState(character, state);
+  character.ai.state.switchTo(String(state), false);
 }
 
 // Off its places and on the way to the exit.

@@ -31,7 +31,7 @@ void IdleIfBound(Character &c, const UID &animation) {
 }
 
 void SwitchState(Character &c, const Char *state) {
-  if (actionHooks.switchState) actionHooks.switchState(c, state);
+  c.ai.state.switchTo(String(state), false);
 }
 
 class PassOut : public ActionBase {

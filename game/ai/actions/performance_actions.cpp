@@ -20,10 +20,7 @@ namespace {
 Vec PosOf(const TulObject &object) { return object.pos(); }
 
 void SwitchState(Character &owner, const Char *state) {
-  if (actionHooks.switchState)
-    actionHooks.switchState(owner, state);
-  else
-    owner.ai.state.switchTo(String(state), false);
+  owner.ai.state.switchTo(String(state), false);
 }
 
 // The stage and whatever the performer used are free for anyone again.

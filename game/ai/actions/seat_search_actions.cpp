@@ -164,7 +164,7 @@ class FindGamblingPlace : public ActionBase {
       SearchAgain(owner, u"guestFindGamble");
       return true;
     }
-    if (actionHooks.switchState) actionHooks.switchState(owner, u"gambleGuest");
+    owner.ai.state.switchTo(String(u"gambleGuest"), false);
     owner.ai.activityValue = -1;
     SitDown(owner, *seat, *seat->owner);
     if (GameObject *table = seat->owner->table)

@@ -63,7 +63,7 @@ Vec PosOf(const Character &who) { return static_cast<const TulObject &>(who).pos
 void SpreadGossip(const Vec &at) { tavernState.addGossipPoints(Random(1, 3), 1, true, at); }
 
 void ToState(Character &who, const Char *state) {
-  if (actionHooks.switchState) actionHooks.switchState(who, state);
+  who.ai.state.switchTo(String(state), false);
 }
 
 void ToDefaultState(Character &who) { ToState(who, who.defaultState.is() ? who.defaultState() : u""); }

@@ -119,6 +119,4 @@ void installQuestHooks() {
   // The reward catalogue's images come from the archive.
   if (!s.buildQuestRewards && ImageFileReader) s.buildQuestRewards = QuestReward::buildTable;
   if (!s.buildCampaignQuests) s.buildCampaignQuests = createCampaignQuests;
-  TavernHooks &t = tavernHooks;
-  Fill(t.updateQuestManager, [] { questManager.update(); });
 }

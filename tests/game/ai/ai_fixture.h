@@ -98,7 +98,6 @@ using Ko::Test::Text;
 class AIFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAction_ = actionHooks;
     savedRandom_ = Random;
     savedObject_ = objectHooks;
     savedGameState_ = gameStateHooks;
@@ -113,7 +112,6 @@ class AIFixture : public ::testing::Test {
     delayedActionController.clear();
     virtualTargets.clear();
     orderList.clear();
-    actionHooks = savedAction_;
     Random = savedRandom_;
     objectHooks = savedObject_;
     gameStateHooks = savedGameState_;
@@ -121,7 +119,6 @@ class AIFixture : public ::testing::Test {
     gameClock = GameClock();
   }
   static void ResetHooks() {
-    actionHooks = ActionHooks();
     objectHooks = ObjectHooks();
     gameStateHooks = GameStateHooks();
     gameStateRows = GameStateRows();
@@ -147,7 +144,6 @@ class AIFixture : public ::testing::Test {
   ScriptTest::LogCapture log_;
 
  private:
-  ActionHooks savedAction_;
   RandomGenerator savedRandom_;
   ObjectHooks savedObject_;
   GameStateHooks savedGameState_;

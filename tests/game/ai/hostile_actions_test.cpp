@@ -165,7 +165,9 @@ TEST_F(Hostile, TheArsonistLightsTheNearestObjectNotBurningYetAndFlees) {
   arson.prototype->finish(arson);
   EXPECT_TRUE(bench.var(String(u"onFire")).asBool());
   EXPECT_EQ(tavernFire.active, 1);  // the tavern fire started
-  EXPECT_EQ(arsonist.ai.actions.count(), 0);
+  // The arson is done; fleeing, the arsonist's only action is the flight.
+  ASSERT_EQ(arsonist.ai.actions.count(), 1);
+  EXPECT_EQ(String(arsonist.ai.actions[0].prototype->key), String(u"guestFlee"));
   EXPECT_EQ(String(arsonist.ai.state.currentKey), String(u"fleeingGuest"));
   EXPECT_TRUE(arsonist.running);
 

@@ -60,9 +60,9 @@ class JumpDown : public ::testing::Test {
     gameClock.totalHours = 0;
     gameClock.timeUnits = 0;
   }
-  Worker &Jumper(FixtureTavern &tavern, const Vec &at) {
+  Worker &Jumper(FixtureTavern &tavern, const Vec &at, Skeleton *skeleton = nullptr) {
     Worker &w = tavern.worker(at);
-    w.skeleton.create(&skeleton_, 1, Matrix(Vec()));
+    w.skeleton.create(skeleton ? skeleton : &skeleton_, 1, Matrix(Vec()));
     FixtureTavern::place(w, at);
     return w;
   }
@@ -73,7 +73,6 @@ class JumpDown : public ::testing::Test {
   }
 
   Ko::Test::PlaceholderAssets assets_;
-  JumpClip clip_;
   Skeleton skeleton_;
 };
 
@@ -83,9 +82,13 @@ TEST_F(JumpDown, TheJumpLandsOnTheFloorBelowAsFarAsTheClipTravels) {
   };
   for (const Case c : {Case{4.3f, 2}, Case{1.0f, 0}, Case{0.4f, 0}}) {
     SCOPED_TRACE(c.height);
+    // A skeleton for each round: its clip bindings go with the round's animations.
+    Skeleton skeleton;
+    ChrAssets::MakeSkeleton(skeleton);
     FixtureTavern tavern;
+    JumpClip clip;  // over the tavern's own animations
     const Vec start(10, c.height, 10);
-    Worker &w = Jumper(tavern, start);
+    Worker &w = Jumper(tavern, start, &skeleton);
     EXPECT_FLOAT_EQ(jumpLength(w), Travel);
     Bool started = false;
     Action &jump = Ko::Test::StartAction(w, u"jumpingDown", started);
@@ -115,6 +118,7 @@ TEST_F(JumpDown, TheJumpLandsOnTheFloorBelowAsFarAsTheClipTravels) {
 
 TEST_F(JumpDown, NoFreeLandingOrNoClipMeansNoJump) {
   FixtureTavern tavern;
+  JumpClip clip;  // over the tavern's own animations
   Worker &w = Jumper(tavern, Vec(10, 2.5f, 10));
   // Furniture all around the jumper covers every spot the jump could reach.
   GameObject &crates = tavern.object(Vec(10, 1, 10), {u"decor"});
@@ -127,6 +131,7 @@ TEST_F(JumpDown, NoFreeLandingOrNoClipMeansNoJump) {
 
   crates.actor.del();
   Worker &bare = tavern.worker(Vec(20, 2.5f, 20));
+  bare.skeleton.create(nullptr, 1, Matrix(Vec(20, 2.5f, 20)));  // a body without clips
   Ko::Test::StartAction(bare, u"jumpingDown", started);
   EXPECT_FALSE(started);
   // The same jumper with room around it does jump; a cancelled jump takes its landing along.

@@ -75,7 +75,7 @@ class Service : public ::testing::Test {
   Guest &Seated() {
     Guest &g = tavern_.guest(Vec(4, 0, 5));
     g.attachToSlot(*seat_);
-    actionHooks.switchState(g, u"WaitingGuest");
+    g.ai.state.switchTo(String(u"WaitingGuest"), false);
     g.ai.variables.getOrCreate(String(u"orderKey"))->set(String(u"Drink"));
     return g;
   }
@@ -286,7 +286,7 @@ TEST_F(Service, TheOrdersDishIsServedAndSoldOnceWhateverTheWaiterHolds) {
     EXPECT_FALSE(waiter_->inventory[i].isDishOf(String(u"stew"))) << "the served dish stayed with the waiter";
 
   // The next order's dish, in hand at the start, is gone before it reaches the guest.
-  actionHooks.switchState(*guest_, u"WaitingGuest");
+  guest_->ai.state.switchTo(String(u"WaitingGuest"), false);
   Order &next = Taken("stew", 0);
   Item &dish = Holding("stew", "dirtyPlates");
   ASSERT_TRUE(waiter_->inventory.New().setResource(String(u"plates"), 1, 2));  // the first one went with the dish
@@ -323,7 +323,7 @@ TEST_F(Service, ServingFailures) {
     waiter_->carried.clear();
     waiter_->ai.actions.clear();
     waiter_->ai.breakBlockCount = 0;
-    actionHooks.switchState(*guest_, c.state);
+    guest_->ai.state.switchTo(String(c.state), false);
     Order &order = Taken(c.dish, c.category);
     if (c.holdsDish) Holding(c.dish, "");
     Bool started = false;
@@ -585,7 +585,7 @@ TEST_F(Cooking, TheCounterSendsTheGuestOnByItsFirstNeed) {
   } cases[] = {{u"Smoke", "wantPipe", nullptr}, {u"Sleep", "wantRoom", "guestSleep"}};
   for (const Case &c : cases) {
     Guest &g = tavern_.guest(Vec(6, 0, 5));
-    actionHooks.switchState(g, u"waitingGuest");
+    g.ai.state.switchTo(String(u"waitingGuest"), false);
     g.needs.clear();
     g.needs.New().key = c.need;
     bar.users.New().set(&g);

@@ -51,7 +51,6 @@ class BodyTest : public ::testing::Test {
     ChrAssets::MakeMesh(mesh, skeleton);
     runClock();
     objectHooks = ObjectHooks();
-    actionHooks = ActionHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
   }
@@ -60,7 +59,6 @@ class BodyTest : public ::testing::Test {
     Physics.del();
     gameClock = GameClock();
     objectHooks = ObjectHooks();
-    actionHooks = ActionHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
     Time.setClock(SystemClock());

@@ -545,7 +545,7 @@ TEST_F(People, EnteringARoomDirtiesItAndAGuestCountsIt) {
 TEST_F(People, ACharacterSwitchesStatesLeavesPlacesAndTellsWhetherItIsStuck) {
   installCharacterHooks();
   Character &chr = make<Character>();
-  actionHooks.switchState(chr, u"stuckForever");
+  chr.ai.state.switchTo(String(u"stuckForever"), false);
   EXPECT_EQ(Text(chr.ai.state.currentKey), "stuckForever");
   chr.controller.actor.group(10);
   chr.releaseTargets(true);
@@ -589,6 +589,10 @@ TEST_F(People, ACharacterSwitchesStatesLeavesPlacesAndTellsWhetherItIsStuck) {
     }
     for (Int i = 0; i < Portals.count(); ++i) tavernState.openPortals.add(&Portals[i]);
     EXPECT_EQ(chr.portalsUnreachable(), c.stuck) << c.portals.size();
+    // The actions' stuck check switches only a character that is cut off.
+    chr.ai.state.switchTo(String(u"wonder"), false);
+    stuckForeverIfCutOff(chr);
+    EXPECT_EQ(Text(chr.ai.state.currentKey), c.stuck ? "stuckForever" : "wonder") << c.portals.size();
   }
   tavernState.openPortals.clear();
   Portals.clear();

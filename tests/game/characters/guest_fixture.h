@@ -70,7 +70,6 @@ struct GuestTools {
     orderList.clear();
     stuckCharacters.clear();
     objectHooks = ObjectHooks();
-    actionHooks = ActionHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
     installGuestHooks();

@@ -8,27 +8,31 @@
 #include "game/objects/load_obj.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
+#include "tests/game/characters/guest_bodies.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
 namespace {
 using AIRecord::Put;
 
-std::vector<GuestLook> looks;
+// The groups' bodies 1 and 2 (the fixture puts a mesh on them) and 8 (without a mesh); outfit 3
+// wears the mug's mesh and head 5 the cutlery's; any other object is missing.
+Bool LookObject(Object &object, const String &name, void *) {
+  object.del();
+  for (UInt body : {1u, 2u, 8u})
+    if (name == UID(body, 0, 0, 0).toText()) return true;
+  if (name == UID(3, 0, 0, 0).toText()) object.mesh.set(AssetIds::Mesh::guest_mug, nullptr);
+  else if (name == UID(5, 0, 0, 0).toText()) object.mesh.set(AssetIds::Mesh::guest_cutlery, nullptr);
+  else return false;
+  return true;
+}
 
 class Entrances : public GuestFixture {
  protected:
   void SetUp() override {
     GuestFixture::SetUp();
-    looks.clear();
-    portalHooks = PortalHooks();
-    portalHooks.makeGuest = [](const GuestLook &look, Resident &resident) {
-      looks.push_back(look);
-      Guest &g = Guests.New();
-      g.setId(UID().makeNew());
-      g.bindResident(&resident);
-      return &g;
-    };
+    Objects.setLoadUser(LookObject, nullptr);
+    for (UInt body : {1u, 2u}) bodies_.model(UID(body, 0, 0, 0));
     Portals.clear();
     tavernState.openPortals.clear();
     tavernState.fame = 0.1f;
@@ -36,7 +40,6 @@ class Entrances : public GuestFixture {
   void TearDown() override {
     Portals.clear();
     tavernState.openPortals.clear();
-    portalHooks = PortalHooks();
     GuestFixture::TearDown();
   }
   static Portal &Entrance(Bool open) {
@@ -45,6 +48,7 @@ class Entrances : public GuestFixture {
     tavernState.rebuildOpenPortalList();
     return p;
   }
+  Ko::Test::GuestBodies bodies_;
   // An open group with a body per gender, one outfit per gender and heads.
   static SocialGroup &Dressed(const char *key) {
     SocialGroup &g = Group(key);
@@ -180,8 +184,13 @@ TEST_F(Entrances, ResidentsOrGroupsThatCannotComeGiveNobody) {
   EXPECT_EQ(spawnGuest(nullptr, 3, String(), String()), nullptr);  // no patron
   scenario.socialGroups.find(String(u"folk"))->locked = 1;
   EXPECT_EQ(spawnGuest(nullptr, 1, String(), String()), nullptr);
+  // A body without a mesh, or missing from the archives, brings nobody.
+  for (UInt body : {8u, 7u}) {
+    SocialGroup &bare = Dressed("bare");
+    bare.maleBody = bare.femaleBody = UID(body, 0, 0, 0);
+    EXPECT_EQ(spawnGuest(nullptr, 1, String(u"bare"), String()), nullptr);
+  }
   EXPECT_EQ(Guests.count(), 0);
-  EXPECT_TRUE(looks.empty());
 }
 
 TEST_F(Entrances, TheLookFollowsTheGenderOutfitAndHead) {
@@ -214,17 +223,7 @@ TEST_F(Entrances, TheLookFollowsTheGenderOutfitAndHead) {
   EXPECT_FALSE(look.outfitMesh.valid());
 }
 
-// Outfit 3 wears the mug's mesh and head 5 the cutlery's; any other object is missing.
-Bool LookObject(Object &object, const String &name, void *) {
-  object.del();
-  if (name == UID(3, 0, 0, 0).toText()) object.mesh.set(AssetIds::Mesh::guest_mug, nullptr);
-  else if (name == UID(5, 0, 0, 0).toText()) object.mesh.set(AssetIds::Mesh::guest_cutlery, nullptr);
-  else return false;
-  return true;
-}
-
 TEST_F(Entrances, AGuestWearsTheOutfitAndHeadOfItsLook) {
-  Objects.setLoadUser(LookObject, nullptr);
   Guest &g = Visitor();
   GuestLook look;
   look.drawVariation = 4;
@@ -275,8 +274,9 @@ TEST_F(Entrances, AGivenResidentComesDressedForHerGenderAndIsWelcomed) {
   Portal &p = Entrance(true);
   Guest *g = spawnGuestFromResident(&p, u"eva");
   ASSERT_NE(g, nullptr);
-  ASSERT_EQ(looks.size(), 1u);
-  EXPECT_EQ(looks[0].outfitMesh, UID(4, 0, 0, 0));
+  // Made in the body's mesh, wearing the parts of the women's outfit (32), not the men's (16).
+  EXPECT_EQ(g->mesh.get(), &bodies_.mesh());
+  EXPECT_EQ(g->bodyDrawMask, 32 | 2);
   // Her welcome ran once, with her as the script character.
   EXPECT_EQ(scriptRunner.getGlobalInt("welcomed"), 1);
   EXPECT_EQ(scriptList.currentCharacter.get(), static_cast<Character *>(g));

@@ -9,6 +9,7 @@
 #include "game/characters/status_catalogue.h"
 #include "game/content/special_guests.h"
 #include "game/base/lang_texts.h"
+#include "tests/game/characters/guest_bodies.h"
 #include "tests/game/characters/guest_fixture.h"
 
 namespace GuestTest {
@@ -18,13 +19,6 @@ class SpecialGuests : public GuestFixture {
  protected:
   void SetUp() override {
     GuestFixture::SetUp();
-    portalHooks = PortalHooks();
-    portalHooks.makeGuest = [](const GuestLook &, Resident &resident) {
-      Guest &g = Guests.New();
-      g.setId(UID().makeNew());
-      g.bindResident(&resident);
-      return &g;
-    };
     Portals.clear();
     tavernState.openPortals.clear();
     tavernState.unlockedSpecialGuests.clear();
@@ -35,7 +29,6 @@ class SpecialGuests : public GuestFixture {
     tavernState.openPortals.clear();
     tavernState.unlockedSpecialGuests.clear();
     tavernState.specialGuestIntervalFactor = 1;
-    portalHooks = PortalHooks();
     GuestFixture::TearDown();
   }
   static Portal &Entrance(Bool open) {
@@ -58,6 +51,7 @@ class SpecialGuests : public GuestFixture {
     }
     return keys;
   }
+  Ko::Test::GuestBodies bodies_;
 };
 
 TEST_F(SpecialGuests, BuiltTwiceTheTwentyEntriesHoldOnlyTheirTable) {
@@ -154,6 +148,7 @@ TEST_F(SpecialGuests, AfterALoadTheBardsSongsAreTheTableAgainAndAMissingBardStay
 
 TEST_F(SpecialGuests, NoKindPicksAGhostALockedOrAPresentGuest) {
   buildSpecialGuests();
+  bodies_.scenarioModels();
   for (const char *kind : {"bard", "LADY", "adventurer", ""})
     for (const std::string &key : Picks(kind)) EXPECT_EQ(key.rfind("ghost", 0), std::string::npos) << kind;
   EXPECT_EQ(Picks("bard").size(), 6u);
@@ -172,6 +167,7 @@ TEST_F(SpecialGuests, NoKindPicksAGhostALockedOrAPresentGuest) {
 
 TEST_F(SpecialGuests, TheTimerRestartsWithinItsRangeAndBringsAGuestOnlyThroughAnOpenEntrance) {
   buildSpecialGuests();
+  bodies_.scenarioModels();
   gameClock.frameHours = 1;
   tavernState.specialGuestIntervalFactor = 0.5f;
   for (int round = 0; round < 50; ++round) {

@@ -26,26 +26,53 @@ using Tiles = PlayTest::Pieces<3>;
 using Doors = PlayTest::Pieces<4>;
 using Animals = PlayTest::Pieces<5>;
 
+constexpr Int kAdvertGuests = 100;
+
+// The tavern ticks so far, read off the advert Arm hires: its timer is always run out, so each
+// tick of the tavern calls one of its guests (none comes: there is no body to make one from).
+int TavernTicks() { return kAdvertGuests - tavernState.adverts[0].guestsLeft; }
+
+// A game object of the world whose update notes how many tavern ticks ran before it.
+class TickWitness final : public Game::Obj {
+ public:
+  void create(const Object &) override {}
+  void pos(const Vec &) override {}
+  Vec pos() override { return Vec(); }
+  void matrix(const Matrix &) override {}
+  Matrix matrix() override { return Matrix(); }
+  Bool update() override {
+    Call("update after " + std::to_string(TavernTicks()));
+    return true;
+  }
+  UInt drawPrepare() override { return 0; }
+};
+
 class WorldTick : public PlayTest::PlayFixture {
  protected:
   void SetUp() override {
     PlayTest::PlayFixture::SetUp();
-    tavernHooks.updateQuestManager = [] { Call("tavern.tick"); };
     Arm();
   }
   void TearDown() override {
     for (void (*clear)() : {Workers::clear, Guests::clear, Tiles::clear, Doors::clear, Animals::clear}) clear();
     transports.clear();
+    tavernState.adverts.clear();
+    scenario.residents.clear();
     PlayTest::PlayFixture::TearDown();
   }
   static int Count(const std::string &what) { return int(std::count(calls.begin(), calls.end(), what)); }
   // The steps with countdowns of their own, each due: one that runs starts its countdown again,
-  // and the stuck list lets go of an entry whose character is gone.
+  // and the stuck list lets go of an entry whose character is gone. The tavern's tick counter
+  // starts again.
   static void Arm() {
     specialGuestTimer.arrivalIn = -1;
     eventManager.nextPickIn = -1;
     stuckCharacters.clear();
     stuckCharacters.entries.getOrCreate(UID(1, 2, 3, 4));
+    tavernState.adverts.clear();
+    Advert &advert = tavernState.adverts.New();
+    advert.guestsLeft = kAdvertGuests;
+    advert.interval = advert.timer = -1;
   }
   static bool SpecialGuestsRan() { return specialGuestTimer.arrivalIn >= 0; }
   static bool EventsRan() { return eventManager.nextPickIn >= 0; }
@@ -59,11 +86,18 @@ class WorldTick : public PlayTest::PlayFixture {
 };
 
 TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
+  TickWitness witness;
+  GameStateHooks &h = gameStateHooks;
+  h.gameObjects.count = [] { return Int(1); };
+  static TickWitness *seen;
+  seen = &witness;
+  h.gameObjects.at = [](Int i) -> Game::Obj * { return i == 0 ? seen : nullptr; };
   gameClock.speed = 1;
   Tick({KEY_SPACE});
   EXPECT_EQ(gameClock.speed, 0);
   EXPECT_EQ(Time.speed(), 0);
-  EXPECT_EQ(Count("tavern.tick"), 1);  // only the step that always runs
+  EXPECT_EQ(TavernTicks(), 1);  // only the step that always runs
+  EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(SpecialGuestsRan());
   EXPECT_FALSE(EventsRan());
   EXPECT_TRUE(StuckRan());
@@ -72,7 +106,8 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
   calls.clear();
   Arm();
   Tick({});  // stopped: only the steps with timers of their own
-  EXPECT_EQ(Count("tavern.tick"), 1);
+  EXPECT_EQ(TavernTicks(), 1);
+  EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(SpecialGuestsRan());
   EXPECT_EQ(gameClock.frameHours, 0);
 
@@ -81,7 +116,9 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
   Tick({KEY_SPACE});
   EXPECT_EQ(gameClock.speed, 1);
   EXPECT_EQ(Time.speed(), 1);
-  EXPECT_EQ(Count("tavern.tick"), 2);  // before and after the simulation
+  // Before and after the simulation.
+  EXPECT_EQ(TavernTicks(), 2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"update after 1"}));
   EXPECT_TRUE(SpecialGuestsRan());
   EXPECT_TRUE(EventsRan());
   time.frames(1);  // game time flows again from the next frame
@@ -94,6 +131,7 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
   EXPECT_EQ(gameClock.speed, 0);
   EXPECT_EQ(Time.speed(), 0);
   EXPECT_FALSE(SpecialGuestsRan());
+  h.gameObjects = ObjList();
 }
 
 TEST_F(WorldTick, AFlaggedWorkerAndGuestUpdateOnceMoreThenGo) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/ai/record_io.h"
+#include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
@@ -20,6 +21,7 @@
 #include "game/world/location.h"
 #include "support/file_bytes.h"
 #include "support/placeholder_assets.h"
+#include "tests/game/characters/guest_bodies.h"
 #include "tests/game/script/script_test_support.h"
 #include "support/utf8_text.h"
 
@@ -33,7 +35,6 @@ class LoansAdverts : public ::testing::Test {
  protected:
   void SetUp() override {
     hooks_ = tavernHooks;
-    portal_ = portalHooks;
     tavernState.resetState();
     bank.loans.clear();
     notificationLog.clear();
@@ -42,7 +43,7 @@ class LoansAdverts : public ::testing::Test {
   }
   void TearDown() override {
     tavernHooks = hooks_;
-    portalHooks = portal_;
+    Guests.clear();
     bank.loans.clear();
     notificationLog.clear();
     scriptedEvents.clear();
@@ -58,7 +59,6 @@ class LoansAdverts : public ::testing::Test {
   Ko::Test::PlaceholderAssets assets_;
   ScriptTest::LogCapture log_;
   TavernHooks hooks_;
-  PortalHooks portal_;
 };
 
 // Loans -------------------------------------------------------------------------------------
@@ -239,22 +239,32 @@ class Adverts : public LoansAdverts {
     offer.days = 2;
     offer.price = 300;
     offer.targetGroups.add(String(u"farmers"));
+    bodies_.dress(Group(u"farmers"));
     spawned().clear();
-    portalHooks.makeGuest = [](const GuestLook &, Resident &r) -> Guest * {
-      spawned().push_back(Text(r.key));
-      return nullptr;
-    };
   }
+  // The residents who came as guests, in their order.
   static std::vector<std::string> &spawned() {
     static std::vector<std::string> s;
     return s;
   }
+  // Each guest the advert brought is noted, ends its visit and leaves the list.
+  static void SeeOff() {
+    for (Int i = 0; i < Guests.count(); ++i) {
+      spawned().push_back(Text(Guests[i].validResident()->key));
+      Guests[i].endVisit();
+    }
+    Guests.clear();
+  }
   // Game hours in frames of a quarter of an hour (exact in binary, so the timer meets 0).
   static void Hours(Advert &advert, Flt hours, Bool &running) {
     gameClock.frameHours = 0.25f;
-    for (Int i = 0; i < Int(hours * 4 + 0.5f) && running; ++i) running = advert.update();
+    for (Int i = 0; i < Int(hours * 4 + 0.5f) && running; ++i) {
+      running = advert.update();
+      SeeOff();
+    }
   }
   Location *place_ = nullptr;
+  Ko::Test::GuestBodies bodies_;
 };
 
 TEST_F(Adverts, HiringPaysFirstAndOnlyThenGainsInfluence) {
@@ -319,7 +329,10 @@ TEST_F(Adverts, FewerThanFiveFreeResidentsBringANewOneAtEachSpawn) {
   Advert advert;
   advert.hire(place_->criers[0], *place_);
   gameClock.frameHours = 3.0f;  // beyond the interval: a guest at every update
-  for (Int i = 0; i < 8; ++i) advert.update();
+  for (Int i = 0; i < 8; ++i) {
+    advert.update();
+    SeeOff();
+  }
   // The new ones are free and of the group; from the fifth on the place has enough.
   EXPECT_EQ(place_->residents.count(), 1 + 5);
   EXPECT_EQ(scenario.residents.count(), 1 + 5);

@@ -20,6 +20,7 @@
 #include "game/base/settings.h"
 #include "game/tavern/tavern_state.h"
 #include "support/voice_lines.h"
+#include "tests/game/characters/guest_bodies.h"
 
 namespace {
 // The sound bank's lines the tavern asked for.
@@ -212,14 +213,12 @@ class Thing : public TulObject {
 };
 
 TEST_F(TavernStateTest, TickRemovesLiveScheduledObjectsAndEndedAdverts) {
-  // The adverts' guests are free farmers of the mill; the guest maker only notes who came.
-  static std::vector<std::string> came;
-  came.clear();
-  const PortalHooks portals = portalHooks;
-  portalHooks.makeGuest = [](const GuestLook &, Resident &r) -> Guest * {
-    came.push_back(Ko::String8(r.key)());
-    return nullptr;
-  };
+  // The adverts' guests are free farmers of the mill.
+  Ko::Test::PlaceholderAssets assets;
+  Ko::Test::GuestBodies bodies;
+  SocialGroup &farmers = *scenario.socialGroups.getOrCreate(Ko::String(u"farmers"));
+  farmers.key = u"farmers";
+  bodies.dress(farmers);
   Location &mill = scenario.localMap.locations.New();
   mill.key = u"mill";
   for (const char16_t *key : {u"r1", u"r2", u"r3", u"r4", u"r5"}) {
@@ -254,20 +253,21 @@ TEST_F(TavernStateTest, TickRemovesLiveScheduledObjectsAndEndedAdverts) {
   mill.advertRunning = 1;
   t.tick();
   gameClock.frameHours = frameHours;
-  portalHooks = portals;
   ASSERT_EQ(GameObjects.count(), 1);
   EXPECT_EQ(&GameObjects[0], &kept);
   ASSERT_EQ(t.scheduledRemovals.count(), 2);
   EXPECT_EQ(t.scheduledRemovals[0].object, &kept);
-  ASSERT_EQ(came.size(), 1u);
-  EXPECT_EQ(came[0].substr(0, 1), "r");
+  ASSERT_EQ(Guests.count(), 1);
+  EXPECT_EQ(std::string(Ko::String8(Guests[0].validResident()->key)()).substr(0, 1), "r");
   EXPECT_EQ(mill.advertRunning, 0);
   ASSERT_EQ(t.adverts.count(), 1);
   EXPECT_EQ(t.adverts[0].guestsLeft, 2);
   EXPECT_FLOAT_EQ(t.adverts[0].timer, 2.5f);
   GameObjects.clear();
+  Guests.clear();
   scenario.localMap.locations.removeElement(&mill, true);
   scenario.residents.clear();
+  scenario.socialGroups.clear();
 }
 
 // The ring menu's command 72 places its object; any other command nothing.

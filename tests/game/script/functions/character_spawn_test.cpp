@@ -7,6 +7,7 @@
 #include "game/characters/social_group.h"
 #include "game/content/special_guests.h"
 #include "support/placeholder_assets.h"
+#include "tests/game/characters/guest_bodies.h"
 
 namespace {
 using namespace CharacterScriptTest;
@@ -16,19 +17,11 @@ class ScriptSpawns : public Fixture {
  protected:
   void SetUp() override {
     Fixture::SetUp();
-    saved = portalHooks;
-    portalHooks = PortalHooks();
-    portalHooks.makeGuest = [](const GuestLook &, Resident &resident) {
-      ::Guest &g = Guests.New();
-      g.setId(UID().makeNew());
-      g.bindResident(&resident);
-      return &g;
-    };
     installSocialGroupHooks();
     createSocialGroups();
+    bodies.scenarioModels();
   }
   void TearDown() override {
-    portalHooks = saved;
     scenario.socialGroups.clear();
     Animals.clear();
     Fixture::TearDown();
@@ -41,8 +34,8 @@ class ScriptSpawns : public Fixture {
   }
   static Character *Current() { return dynamic_cast<Character *>(scriptList.currentCharacter.get()); }
 
-  PortalHooks saved;
   Ko::Test::PlaceholderAssets assets;
+  Ko::Test::GuestBodies bodies;
 };
 
 TEST_F(ScriptSpawns, AGuestOfAGroupComesThroughARandomEntranceWhenTheNameIsUnknown) {
@@ -85,6 +78,7 @@ TEST_F(ScriptSpawns, AResidentAlreadyPresentIsSelectedElseSpawnedAndTheResultIsT
 
 TEST_F(ScriptSpawns, SpecialGuestsComeOnlyThroughAnOpenEntranceAndAreCountedByKind) {
   buildSpecialGuests();
+  bodies.scenarioModels();
   tavern->portal(Vec(3, 0, 4), false);
   const Int before = Guests.count();
   Select(cook);
