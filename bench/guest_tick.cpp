@@ -128,7 +128,6 @@ void GuestTick(benchmark::State &state) {
     workers.clear();
     FloorTiles.clear();
     objectHooks = ObjectHooks();
-    actionHooks = ActionHooks();
     gameClock = GameClock();
   }
   Physics.del();
