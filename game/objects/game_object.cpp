@@ -374,7 +374,7 @@ void GameObject::relinkAfterLoad() {
 Varible &GameObject::var(const String &name) { return *vars.mapGetOrAdd(name); }
 
 Bool GameObject::varBool(const Char *name) const {
-  const Varible *v = vars.find(String(name));
+  const Varible *v = vars.findAs(name);
   return v && v->asBool();
 }
 
