@@ -162,6 +162,27 @@ template <typename KEY, typename DATA> class Map : protected _Map {
     }
     return bisect(key, compare);
   }
+  // As find, for a key of another type that compares with the keys under the usual compare
+  // function (a text for String keys): no key object is made for the look-up.
+  template <typename K2>
+    requires requires(const KEY &k, const K2 &o) {
+      { Compare(k, o) } -> std::convertible_to<Int>;
+      KEY(o);
+    }
+  DATA *findAs(const K2 &key) const {
+    if (compareFunc() != &MapCompare<KEY>) return find(KEY(key));
+    void *const *table = table_;
+    Int lo = 0, hi = count_;
+    while (lo < hi) {
+      Int mid = Int((UInt(lo) + UInt(hi)) >> 1);
+      void *e = table[mid];
+      Int c = Compare(*static_cast<const KEY *>(keyOfElm(e)), key);
+      if (c > 0) hi = mid;
+      else if (c < 0) lo = mid + 1;
+      else return (flagsOfElm(static_cast<const void *>(e)) & MAP_ELM_CREATING) ? nullptr : static_cast<DATA *>(e);
+    }
+    return nullptr;
+  }
   // As find; index receives the entry found or the insertion index.
   DATA *findIndex(const KEY &key, Int &index) const { return static_cast<DATA *>(_Map::findIndex(&key, index)); }
   Bool contains(const KEY &key) const { return find(key) != nullptr; }

@@ -278,7 +278,14 @@ void GUI_DevTasks::refresh() {
 }
 
 void GUI_DevTasks::update() {
-  if (gameClock.speed != 0) refresh();
+  // The rows show only while a window of it does: hidden, it costs nothing, and it catches up
+  // as it comes up, the clock stopped or not.
+  Bool shown = false;
+  for (Int i = 0; i < entries.count() && !shown; ++i)
+    if (entries[i].parentKind == GO_NONE)
+      if (GuiObj *o = objectByIndex(entries[i].kind, entries[i].index, -1)) shown = o->visible;
+  if (shown && (gameClock.speed != 0 || !wasShown)) refresh();
+  wasShown = shown;
 }
 
 void GUI_DevTasks::toggleDebug(List<DEBUG_TASK> &list) {
@@ -292,6 +299,7 @@ void GUI_DevTasks::toggleDebug(List<DEBUG_TASK> &list) {
 }
 
 void GUI_DevTasks::release() {
+  wasShown = false;
   allList.clear();
   readyList.clear();
   allRows.freeAll();

@@ -154,11 +154,12 @@ struct DEBUG_TASK {
   Ko::Bool debug = false, remove = false;
   Ko::UID id;
 };
-// Every task of the board and the last ready ones, rebuilt while the clock runs.
+// Every task of the board and the last ready ones, rebuilt while shown and the clock runs.
 class GUI_DevTasks : public Ko::GuiObjs {
  public:
   Ko::Memc<DEBUG_TASK> allRows, readyRows;
   Ko::List<DEBUG_TASK> allList, readyList;
+  Ko::Bool wasShown = false;  // at the last update
 
   void create();
   void refresh();

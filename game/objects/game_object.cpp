@@ -373,8 +373,15 @@ void GameObject::relinkAfterLoad() {
 
 Varible &GameObject::var(const String &name) { return *vars.mapGetOrAdd(name); }
 
+Varible &GameObject::var(const Char *name) {
+  // A variable already there under this very spelling needs no key string made: objects read
+  // theirs every frame.
+  if (Varible *v = vars.findAs(name); v && Equal(v->name, name, true)) return *v;
+  return var(String(name));
+}
+
 Bool GameObject::varBool(const Char *name) const {
-  const Varible *v = vars.find(String(name));
+  const Varible *v = vars.findAs(name);
   return v && v->asBool();
 }
 

@@ -130,6 +130,7 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   void relinkAfterLoad();
   // The variable of the name, made (typeless) when missing.
   Varible &var(const Ko::String &name);
+  Varible &var(const Ko::Char *name);
   Ko::Bool varBool(const Ko::Char *name) const;
 
   // What overlaps the object's own body in the groups of the mask; null when nothing does.

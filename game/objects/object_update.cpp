@@ -27,8 +27,8 @@ Flt AnimationSampleTime(Flt time, Flt loopStart, Flt loopEnd) {
   return time - std::trunc(time / span) * span + loopStart;
 }
 
-void SetFloat(GameObject &object, const Char *name, Flt value) { object.var(String(name)).set(value); }
-Flt GetFloat(GameObject &object, const Char *name) { return object.var(String(name)).asFloat(); }
+void SetFloat(GameObject &object, const Char *name, Flt value) { object.var(name).set(value); }
+Flt GetFloat(GameObject &object, const Char *name) { return object.var(name).asFloat(); }
 
 void AddResource(Storage &storage, const String &key, Int amount, Int quality) {
   storage.items.New().makeResource(key, amount, quality);
@@ -153,7 +153,7 @@ Bool GameObject::update() {
   alertTimer -= hours;
 
   if (varBool(u"onFire")) updateFire();
-  else var(String(u"flames"));
+  else var(u"flames");
   return true;
 }
 

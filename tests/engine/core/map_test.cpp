@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/string.h"
+#include "engine/platform/os/system_linux.h"
 
 namespace Ko {
 namespace {
@@ -265,6 +266,47 @@ TEST(MapTest, CreateFunctionThatRemovesItsOwnElementGivesNull) {
   EXPECT_EQ(map.getOrCreate(4), nullptr);
   EXPECT_EQ(map.count(), 0);
   EXPECT_EQ(map.find(4), nullptr);
+}
+
+// A text looks up a String key without a String made: the same entry as find, the usual compare's
+// case blindness and a map's own compare function kept.
+Int CaseSensitive(const String &a, const String &b) { return Compare(a, b, true); }
+
+TEST(MapTest, FindByTextGivesWhatFindGives) {
+  Map<String, Int> blind;
+  Map<String, Int> exact(64, &CaseSensitive);
+  for (const Char *k : {u"onFire", u"Broken", u"dirt", u"a", u"zeta", u"Dirt2", u""}) {
+    *blind(String(k)) = Int(blind.count());
+    *exact(String(k)) = Int(exact.count());
+  }
+  for (const Char *k : {u"onFire", u"OnFire", u"ONFIRE", u"broken", u"dirt", u"Dirt", u"dirt2", u"a", u"A", u"zeta",
+                        u"", u"absent", u"onFir", u"onFireX", u"0", u"zz"}) {
+    SCOPED_TRACE(Platform::ToUtf8(k));
+    EXPECT_EQ(blind.findAs(k), blind.find(String(k)));
+    EXPECT_EQ(exact.findAs(k), exact.find(String(k)));
+  }
+  EXPECT_NE(blind.findAs(u"ONFIRE"), nullptr);
+  EXPECT_EQ(exact.findAs(u"ONFIRE"), nullptr);
+}
+
+struct TextProbe {
+  Map<String, Int> *map = nullptr;
+  Bool sawOwn = true;
+};
+Bool CreateProbing(Int &data, const String &key, void *user) {
+  auto *p = static_cast<TextProbe *>(user);
+  p->sawOwn = p->map->findAs(key()) != nullptr;
+  data = 1;
+  return true;
+}
+
+TEST(MapTest, FindByTextSeesAKeyBeingCreatedAsAbsent) {
+  TextProbe probe;
+  Map<String, Int> map(64, &MapCompare<String>, &CreateProbing, &probe);
+  probe.map = &map;
+  ASSERT_NE(map(String(u"key")), nullptr);
+  EXPECT_FALSE(probe.sawOwn);
+  EXPECT_NE(map.findAs(u"KEY"), nullptr);
 }
 
 TEST(MapTest, SwapKeys) {

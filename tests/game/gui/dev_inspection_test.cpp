@@ -206,15 +206,23 @@ TEST_F(DevTasks, TheDebugButtonsFlipOnlyTheSelectedTask) {
   EXPECT_EQ(taskManager.find(idA)->debug, 1);
 }
 
-TEST_F(DevTasks, TheListsFollowTheBoardWhileTheClockRunsEvenHidden) {
-  gameClock.speed = 0;
+TEST_F(DevTasks, TheListsFollowTheBoardWhileShownAndCatchUpAsTheyComeUp) {
+  gameClock.speed = 1;
   taskManager.post(kind_);
   gameGui.update();
+  ASSERT_FALSE(visible(guiDevTasks, u""));
   EXPECT_EQ(guiDevTasks.allRows.count(), 0);
-  gameClock.speed = 1;
+  // Shown with the clock stopped, the lists hold the board as it stands, then stay as they are.
+  gameClock.speed = 0;
+  guiDevTasks.show();
   gameGui.update();
   EXPECT_EQ(guiDevTasks.allRows.count(), 1);
-  EXPECT_FALSE(visible(guiDevTasks, u""));
+  taskManager.post(kind_);
+  gameGui.update();
+  EXPECT_EQ(guiDevTasks.allRows.count(), 1);
+  gameClock.speed = 1;
+  gameGui.update();
+  EXPECT_EQ(guiDevTasks.allRows.count(), 2);
   // A ready entry the board no longer holds is left out.
   Task &gone = taskManager.post(kind_);
   TaskManager::readyTasks.add(&gone);
@@ -222,6 +230,14 @@ TEST_F(DevTasks, TheListsFollowTheBoardWhileTheClockRunsEvenHidden) {
   taskManager.removeFinished();
   gameGui.update();
   EXPECT_EQ(guiDevTasks.readyRows.count(), 0);
+  // Hidden and shown again, the board's changes in between show at once.
+  guiDevTasks.hide();
+  gameGui.update();
+  taskManager.post(kind_);
+  gameClock.speed = 0;
+  guiDevTasks.show();
+  gameGui.update();
+  EXPECT_EQ(guiDevTasks.allRows.count(), 3);
 }
 
 // ------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/graphics/animation.h"
 #include "engine/graphics/material.h"
 #include "engine/io/filesystem.h"
+#include "engine/platform/os/system_linux.h"
 #include "engine/graphics/mesh.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
@@ -233,6 +234,35 @@ TEST_F(ObjectWorld, CanBeMovedGivesTheFirstReasonThatHolds) {
   EXPECT_TRUE(locked.canBeMoved(reason));
   EXPECT_EQ(reason, MOVE_EDITING);
   taskManager.clear();
+}
+
+// A variable reached by a plain text is the one a String reaches: found whatever the case,
+// made when absent, and left under the spelling asked last, as the String look-up leaves it.
+TEST_F(ObjectWorld, AVariableByTextIsTheOneByString) {
+  GameObject &byText = place(u"decor", Vec(0, 0, 0));
+  GameObject &byString = place(u"decor", Vec(3, 0, 0));
+  for (GameObject *g : {&byText, &byString}) {
+    g->var(String(u"update")).set(Flt(5));
+    g->var(String(u"Flames")).set(Int(2));
+  }
+  auto state = [](const GameObject &g) {
+    std::string s;
+    for (Int i = 0; i < g.vars.count(); ++i)
+      s += Platform::ToUtf8(g.vars.key(i)()) + "/" + Platform::ToUtf8(g.vars[i].name()) + "=" +
+           std::to_string(g.vars[i].asFloat()) + " ";
+    return s;
+  };
+  for (const Char *name : {u"update", u"UPDATE", u"flames", u"fresh", u"Fresh"}) {
+    SCOPED_TRACE(Platform::ToUtf8(name));
+    Varible &a = byText.var(name);
+    Varible &b = byString.var(String(name));
+    EXPECT_EQ(a.asFloat(), b.asFloat());
+    a.set(a.asFloat() + 1);
+    b.set(b.asFloat() + 1);
+    EXPECT_EQ(state(byText), state(byString));
+  }
+  EXPECT_EQ(byText.vars.count(), 3);
+  EXPECT_EQ(byText.var(u"update").asFloat(), Flt(7));
 }
 
 TEST_F(ObjectWorld, ATableCannotMoveWhileALinkedChairIsTaken) {
