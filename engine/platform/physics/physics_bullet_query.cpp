@@ -795,6 +795,14 @@ Bool ShapeOverlap(const btConvexShape &query, const btTransform &query_pose, con
 // Leaves of both broadphase trees: those a ray crosses, or those a box overlaps. The stacks live
 // on the caller's stack, deep trees go on to the heap for the query alone.
 
+// The walk's stack doubled on the heap; once there it only grows, its entries kept in place.
+inline void Deepen(const btDbvtNode **&stack, Int depth, Int &room, std::vector<const btDbvtNode *> &deep) {
+  if (stack != deep.data()) deep.assign(stack, stack + depth);
+  deep.resize(size_t(room) * 2);
+  stack = deep.data();
+  room = Int(deep.size());
+}
+
 // The leaves a ray crosses, nearest boxes first; `f` returns how far the ray still reaches, so
 // that nodes beyond the nearest hit so far are never opened. A sweep is the ray of its shape's
 // origin through boxes grown by the shape's own box about that origin (`low`, `high`).
@@ -835,12 +843,7 @@ void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, cons
       }
       btScalar near0, near1;
       Bool in0 = enter(node->childs[0], near0), in1 = enter(node->childs[1], near1);
-      if (depth + 2 > room) {
-        deep.assign(stack, stack + depth);
-        deep.resize(size_t(room) * 2);
-        stack = deep.data();
-        room = Int(deep.size());
-      }
+      if (depth + 2 > room) Deepen(stack, depth, room, deep);
       // The nearer child goes on top, so it is opened first.
       if (in0 && in1) {
         Bool first_near = near0 <= near1;
@@ -873,12 +876,7 @@ void BoxLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &lo, const 
         f(node);
         continue;
       }
-      if (depth + 2 > room) {
-        deep.assign(stack, stack + depth);
-        deep.resize(size_t(room) * 2);
-        stack = deep.data();
-        room = Int(deep.size());
-      }
+      if (depth + 2 > room) Deepen(stack, depth, room, deep);
       for (const btDbvtNode *child : node->childs)
         if (Intersect(child->volume, volume)) stack[depth++] = child;
     }
