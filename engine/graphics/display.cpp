@@ -12,6 +12,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/image_type.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/virtual_reality.h"
 #include "engine/graphics/vtx_ind.h"
@@ -112,20 +113,20 @@ Bool Display::create() {
     for (Int i = 0; i < 256; ++i) savedGammaRamp[c][i] = UShort(i * 257);
   getCaps();
 
-  if (h.createSamplerStates) h.createSamplerStates();
+  CreateSamplerStates();
   DisplayState::create();
-  if (h.mainShadersCreate) h.mainShadersCreate();
+  MainShaders.create();  // fatal inside when the main shader file cannot be loaded
   applyLinearColors();
-  if (h.initMatrixBuffers) h.initMatrixBuffers();
+  InitMatrixBuffers();
 
-  if (h.rendererTargetsCreate && !h.rendererTargetsCreate()) Exit(u"Can't create Render Targets.");
+  if (!Renderer.rtCreate()) Exit(u"Can't create Render Targets.");
   {
     // The whole back buffer as the view, reaching the device's viewport at once.
     SyncLocker locker(lock());
     viewPixels(nullptr);
   }
   Batcher.init();
-  if (h.rendererCreate) h.rendererCreate();
+  RendererCreate();
   Image *palette = Images.acquire(u"Img/color palette.img");
   setPalette(0, palette);
   if (palette) Images.releaseRef(palette);
@@ -284,7 +285,6 @@ Bool Display::findMode() {
 }
 
 void Display::getCaps() {
-  const DisplayHooks &h = DisplayServicesHooks;
   Label(u"Display.getCaps");
   refreshRate = device ? device->refreshRate() : 0;
   Int level = featureLevel;
@@ -316,11 +316,10 @@ void Display::after(Bool reset) {
 }
 
 ResetResult Display::reset() {
-  const DisplayHooks &h = DisplayServicesHooks;
   SyncLocker locker(lock());
   if (!device) return RESET_DEVICE_NOT_CREATED;
   resetting = true;
-  if (h.rendererTargetsRelease) h.rendererTargetsRelease();
+  Renderer.rtDel();
   Platform::NativeWindow *window = MainApp.window;
   Bool ok = true;
   if (window && !Platform::WindowSetFullScreen(window, swapChainDesc.windowed ? 0 : 2)) ok = false;
@@ -343,7 +342,7 @@ ResetResult Display::reset() {
   ResetResult result = RESET_DEVICE_RESET_FAILED;
   if (ok) {
     result = RESET_OK;
-    if (h.rendererTargetsCreate && !h.rendererTargetsCreate()) result = RESET_RENDER_TARGET_FAILED;
+    if (!Renderer.rtCreate()) result = RESET_RENDER_TARGET_FAILED;
     if (result == RESET_OK) {
       placeWindow();
       after(true);
@@ -388,10 +387,10 @@ void Display::del() {
   VirtualReality.del();
   // In the reverse order of creation: the renderer holds slots of the main shaders' registries,
   // which go with them.
-  if (h.rendererDel) h.rendererDel();
+  RendererDel();
   Batcher.shut();
   optionsRelease();
-  if (h.mainShadersDel) h.mainShadersDel();
+  MainShaders.del();
   DisplayState::del();
   // The images die with the device their textures live on; holders released later do nothing.
   Images.freeAll();

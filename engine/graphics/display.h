@@ -26,30 +26,17 @@ enum ResetResult : Byte {
 // "RESET_OK" ... "RESET_UNKNOWN".
 const Char *ResetResultName(Int result);
 
-// The subsystems that creation, reset and shut-down bring up and down, a null hook skipped
-// (`rendererTargetsCreate` then counts as success).
-// - The shader system (ShadersInstall) and the renderer (RendererInstall) fill their members:
-//   whether they come up with the display is chosen when it is installed; the display also runs
-//   without them (no shader files, no renderer targets).
-// - The GUI (GuiInstall) fills the gui members: it is built over the graphics library, which
-//   cannot call it.
+// The GUI's part in creation, shut-down and screen changes, filled by GuiInstall: the GUI is
+// built over the graphics library, which cannot call it; a display brought up without the GUI
+// skips them. The shader system and the renderer are the display's own library and are called
+// directly.
 struct DisplayHooks {
-  void (*createSamplerStates)() = nullptr;   // shader system's sampler states
-  Bool (*mainShadersCreate)() = nullptr;      // the main shader set (fatal inside on failure)
-  void (*mainShadersDel)() = nullptr;         // with the sampler states
-  void (*initMatrixBuffers)() = nullptr;      // "ObjMatrix", "ObjVel", "FurVel"
-  Bool (*rendererTargetsCreate)() = nullptr;  // the renderer's render targets
-  void (*rendererTargetsRelease)() = nullptr;
-  void (*rendererCreate)() = nullptr;
-  void (*rendererDel)() = nullptr;
   void (*guiCreate)() = nullptr;
   void (*guiDelDevice)() = nullptr;
   // The GUI fits its desktops to the new screen, given the old half width.
   void (*guiScreenChanged)(Flt oldHalfWidth) = nullptr;
 };
-KO_HOOKS(DisplayHooks, createSamplerStates, mainShadersCreate, mainShadersDel, initMatrixBuffers,
-         rendererTargetsCreate, rendererTargetsRelease, rendererCreate, rendererDel, guiCreate, guiDelDevice,
-         guiScreenChanged)
+KO_HOOKS(DisplayHooks, guiCreate, guiDelDevice, guiScreenChanged)
 extern DisplayHooks DisplayServicesHooks;
 
 // One monitor: its rectangle and work area in desktop pixels, and whether it is the primary.

@@ -480,14 +480,6 @@ Platform::GpuState *SamplerFor(SAMPLER_ID id) {
 // Installation ------------------------------------------------------------------------------------
 
 void ShadersInstall() {
-  DisplayHooks &h = DisplayServicesHooks;
-  h.createSamplerStates = CreateSamplerStates;
-  h.mainShadersCreate = [] {
-    MainShaders.create();
-    return true;
-  };
-  h.mainShadersDel = [] { MainShaders.del(); };
-  h.initMatrixBuffers = InitMatrixBuffers;
   StartupServices.colorTables = InitSRGB;
 }
 }  // namespace Ko

@@ -168,7 +168,6 @@ void DrawImageRect(Image *image, const Rect *rect);
 
 // The sampler state of that slot; null before the states are created.
 Platform::GpuState *SamplerFor(SAMPLER_ID id);
-// Fills the display's, the start-up's and the math layer's hooks with the shader system and the
-// colour tables.
+// Fills the start-up's hook of the colour tables.
 void ShadersInstall();
 }  // namespace Ko

@@ -514,43 +514,42 @@ Rect ViewRectToTargetUV() {
   return Rect((l + 0.5f) / u.W, (t + 0.5f) / u.H, (rt - 0.5f) / u.W, (b - 0.5f) / u.H);
 }
 
+// With the display ------------------------------------------------------------------------------
+// The frame's lists come with the frame; at creation the view is built from the cameras.
+void RendererCreate() {
+  UpdateCamVelScale();
+  UpdateCamView();
+  InitDrawLists();
+  // The depth prepass and the shadow casters' standard techniques: the default material's.
+  TechniqueDescriptor d;
+  d.initSingle(&MaterialDefault, VTX_POS, 0, false);
+  Renderer.earlyZTechnique = d.earlyZ();
+  Renderer.positionTechnique = d.position();
+  SkyResourcesCreate();
+  TheWater.create();
+  Fur.create();
+}
+
+void RendererDel() {
+  FreeDrawLists();
+  // The frame's lights keep their list's memory from one frame to the next.
+  Lights.freeAll();
+  FreeShaderParamChanges();
+  // The meshes are gone by now; their materials hold images and the lists' buckets.
+  Material::freeAll();
+  PostRelease();
+  // Environments hold images as the sun does; both go before the images.
+  Environments.freeAll();
+  SkyResourcesDel();
+  TheWater.del();
+  Fur.del();
+  DecalShaders.del();
+  Renderer.earlyZTechnique = Renderer.positionTechnique = nullptr;
+  Renderer.rtDel();
+}
+
 // Hooks ------------------------------------------------------------------------------------------
 void RendererInstall() {
-  DisplayHooks &h = DisplayServicesHooks;
-  h.rendererTargetsCreate = [] { return Renderer.rtCreate(); };
-  h.rendererTargetsRelease = [] { Renderer.rtDel(); };
-  // The frame's lists come with the frame; at creation the view is built from the cameras.
-  h.rendererCreate = [] {
-    UpdateCamVelScale();
-    UpdateCamView();
-    InitDrawLists();
-    // The depth prepass and the shadow casters' standard techniques: the default material's.
-    TechniqueDescriptor d;
-    d.initSingle(&MaterialDefault, VTX_POS, 0, false);
-    Renderer.earlyZTechnique = d.earlyZ();
-    Renderer.positionTechnique = d.position();
-    SkyResourcesCreate();
-    TheWater.create();
-    Fur.create();
-  };
-  h.rendererDel = [] {
-    FreeDrawLists();
-    // The frame's lights keep their list's memory from one frame to the next.
-    Lights.freeAll();
-    FreeShaderParamChanges();
-    // The meshes are gone by now; their materials hold images and the lists' buckets.
-    Material::freeAll();
-    PostRelease();
-    // Environments hold images as the sun does; both go before the images.
-    Environments.freeAll();
-    SkyResourcesDel();
-    TheWater.del();
-    Fur.del();
-    DecalShaders.del();
-    Renderer.earlyZTechnique = Renderer.positionTechnique = nullptr;
-    Renderer.rtDel();
-  };
-
   Renderer.shadowTargetsCreate = [] { Renderer.createShadowTargets(); };
   LightsInstall();
   SkyInstall();

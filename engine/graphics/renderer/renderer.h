@@ -220,6 +220,11 @@ class RendererClass : public RendererDisplayLink {
 };
 extern RendererClass Renderer;
 
-// Fills the display's hooks of the renderer's targets, camera, view and frustum.
+// What the renderer keeps beside its targets, made and released with the display: the frame's
+// lists, the standard techniques, the sky, water and fur resources.
+void RendererCreate();
+void RendererDel();
+
+// Fills the renderer's hooks of its shadow targets, camera, view and frustum.
 void RendererInstall();
 }  // namespace Ko

@@ -88,10 +88,19 @@ TEST_F(Options, GrassRangeAndJitterParameters) {
   v = ParamValue(MainShaders.GrassRangeMulAdd);
   EXPECT_EQ(v.x, 0);
   EXPECT_EQ(v.y, 1);
-  // Without a shadow map the jitter has nothing to spread over.
+  // The jitter spreads over one texel of the renderer's shadow map; without a map it has
+  // nothing to spread over.
   D.setShadowJitter(true);
+  ASSERT_NE(Renderer.shadowMap, nullptr);
+  VecI size = Renderer.shadowMap->hwSize;
+  v = ParamValue(MainShaders.ShdJitter);
+  EXPECT_EQ(v, Vec4(1.0f / size.x, 1.0f / size.y, -0.5f / size.x, -0.5f / size.y));
+  D.shadowMapSize = 0;
+  Renderer.createShadowTargets();
+  EXPECT_EQ(Renderer.shadowMap, nullptr);
   v = ParamValue(MainShaders.ShdJitter);
   EXPECT_EQ(v, Vec4(0, 0, 0, 0));
+  D.shadowMapSize = 1024;  // the display's option outlives the display
 }
 
 TEST_F(Options, AnEdgeSofteningModeLoadsItsResourcesOnce) {

@@ -54,7 +54,8 @@ TEST_F(DisplayStates, TablesAreBuiltOnceWithTheirIndexes) {
   for (Int i = 0; i < BLEND_STATES; ++i) ASSERT_NE(BlendStates[i], nullptr);
   for (Int i = 0; i < DEPTH_STENCIL_STATES; ++i) ASSERT_NE(DepthStencilStates[i], nullptr);
   for (Int i = 0; i < RASTERIZER_STATES; ++i) ASSERT_NE(RasterizerStates[i], nullptr);
-  EXPECT_EQ(null->stats().states, BLEND_STATES + DEPTH_STENCIL_STATES + RASTERIZER_STATES);
+  // Beside the tables, only the shader system's nine samplers.
+  EXPECT_EQ(null->stats().states, BLEND_STATES + DEPTH_STENCIL_STATES + RASTERIZER_STATES + 9);
   // Spot checks of what each index holds.
   const GpuBlendDesc &b1 = BlendStates[1]->blend();
   EXPECT_TRUE(b1.enable);

@@ -10,7 +10,11 @@
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
 #include "engine/graphics/image_type.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
+#include "engine/math/graphics_link.h"
 #include "engine/platform/gpu/gpu_gl.h"
 #include "engine/platform/gpu/gpu_null.h"
 #include "engine/platform/sdl/window_sdl.h"
@@ -181,8 +185,25 @@ TEST_F(DisplayGl, PresentFromThePresentThreadIsQueuedForTheDeviceThread) {
   EXPECT_EQ(Display::device->stats().waiting, 0);
 }
 
-// The shut-down order, and every driver object gone with the display.
-std::vector<std::string> Steps;
+// The shaders and the renderer are up before the GUI is made; the GUI goes first, with them still
+// there and the gamma not yet restored; every driver object goes with the display.
+struct SeenByGui {
+  Bool mainShaders = false, samplers = false, matrixBuffers = false, depthTarget = false, renderer = false,
+       batcher = false, gammaKept = false;
+};
+SeenByGui AtGuiCreate, AtGuiDel;
+SeenByGui Look() {
+  SeenByGui s;
+  s.mainShaders = MainShaders.main && MainShaders.main->find("Draw2DFlat");
+  s.samplers = SamplerFor(SAMPLER_POINT) != nullptr;
+  s.matrixBuffers = ShaderServices.viewMatrix != nullptr;
+  s.depthTarget = Renderer.ownDepth.is() && Renderer.defaultDepth == &Renderer.ownDepth;
+  s.renderer = Renderer.earlyZTechnique != nullptr && Renderer.positionTechnique != nullptr;
+  s.batcher = Batcher.vb.is();
+  s.gammaKept = D.gamma != 0;
+  return s;
+}
+
 TEST(DisplayShutDown, ReleasesInOrderAndLeavesNoDriverObject) {
   ASSERT_TRUE(VideoInit());
   NativeWindow *window = WindowCreate(u"display", 0, 0, 32, 32, WINDOW_HIDDEN);
@@ -192,31 +213,10 @@ TEST(DisplayShutDown, ReleasesInOrderAndLeavesNoDriverObject) {
   D.fullScreen = false;
   Display::useNullDevice = false;
   Long before = GpuGLLiveObjects();
+  AtGuiCreate = AtGuiDel = SeenByGui();
   DisplayHooks &h = DisplayServicesHooks;
-  Steps.clear();
-  h.createSamplerStates = [] { Steps.push_back("samplers"); };
-  h.mainShadersCreate = [] {
-    Steps.push_back("main shaders");
-    return true;
-  };
-  h.rendererTargetsCreate = [] {
-    Steps.push_back("targets");
-    return true;
-  };
-  // The batcher is made before the renderer and goes after it; the gamma is back to 0 before the
-  // renderer goes.
-  h.rendererCreate = [] { Steps.push_back(Batcher.vb.is() ? "renderer" : "renderer (no batcher)"); };
-  h.guiCreate = [] { Steps.push_back("gui"); };
-  h.guiDelDevice = [] { Steps.push_back(D.gamma != 0 ? "gui del" : "gui del (gamma reset)"); };
-  h.mainShadersDel = [] {
-    // The display states were made before the main shaders and go after them.
-    Steps.push_back(BlendStates[0] ? "main shaders del" : "main shaders del (states gone)");
-    Steps.push_back(Batcher.vb.is() ? "batcher kept" : "batcher del");
-  };
-  h.rendererDel = [] {
-    Steps.push_back(D.gamma == 0 ? "renderer del" : "renderer del (gamma kept)");
-    Steps.push_back(Batcher.vb.is() ? "batcher kept" : "batcher del");
-  };
+  h.guiCreate = [] { AtGuiCreate = Look(); };
+  h.guiDelDevice = [] { AtGuiDel = Look(); };
   ASSERT_TRUE(D.create());
   EXPECT_TRUE(D.ready);
   EXPECT_GT(GpuGLLiveObjects(), before);
@@ -230,15 +230,25 @@ TEST(DisplayShutDown, ReleasesInOrderAndLeavesNoDriverObject) {
   t->release();
   D.gamma = 0.5f;
   D.del();
+  for (const SeenByGui *s : {&AtGuiCreate, &AtGuiDel}) {
+    EXPECT_TRUE(s->mainShaders);
+    EXPECT_TRUE(s->samplers);
+    EXPECT_TRUE(s->matrixBuffers);
+    EXPECT_TRUE(s->depthTarget);
+    EXPECT_TRUE(s->renderer);
+    EXPECT_TRUE(s->batcher);
+  }
+  EXPECT_TRUE(AtGuiDel.gammaKept);
   EXPECT_FALSE(D.ready);
   EXPECT_FALSE(D.created());
   EXPECT_EQ(D.resolutionCount, 0);
-  // In the reverse order of creation: the renderer holds slots of the main shaders' registries.
-  std::vector<std::string> expected = {"samplers", "main shaders",     "targets",      "renderer",
-                                       "gui",      "gui del",          "renderer del", "batcher kept",
-                                       "main shaders del", "batcher del"};
-  EXPECT_EQ(Steps, expected);
-  EXPECT_FALSE(Batcher.vb.is());
+  SeenByGui after = Look();
+  EXPECT_FALSE(after.mainShaders);
+  EXPECT_FALSE(after.samplers);
+  EXPECT_FALSE(after.depthTarget);
+  EXPECT_FALSE(after.renderer);
+  EXPECT_FALSE(after.batcher);
+  EXPECT_EQ(ShaderFiles.count(), 0);
   EXPECT_EQ(GpuGLLiveObjects(), before);
   for (const ImageTypeInfo &row : ImageTypes) EXPECT_EQ(row.support, 0);
   DisplayServicesHooks = DisplayHooks();
@@ -375,22 +385,30 @@ TEST_F(DisplayNull, SamplesClampedByTheRules) {
   D.samples = 1;
 }
 
+// A back buffer wider than the device's largest texture leaves the renderer without its depth
+// target; a size that fits again brings the targets back.
 TEST_F(DisplayNull, ResetNamesAndResult) {
   EXPECT_EQ(std::u16string(ResetResultName(0)), u"RESET_OK");
   EXPECT_EQ(std::u16string(ResetResultName(3)), u"RESET_RENDER_TARGET_FAILED");
   EXPECT_EQ(std::u16string(ResetResultName(9)), u"RESET_UNKNOWN");
   EXPECT_EQ(D.reset(), RESET_OK);
-  DisplayServicesHooks.rendererTargetsCreate = [] { return false; };
+  EXPECT_TRUE(Renderer.ownDepth.is());
+  Int width = Display::swapChainDesc.width;
+  Display::swapChainDesc.width = null->caps().maxTextureSize + 8;
   EXPECT_EQ(D.reset(), RESET_RENDER_TARGET_FAILED);
-  DisplayServicesHooks.rendererTargetsCreate = nullptr;
+  EXPECT_FALSE(Renderer.ownDepth.is());
+  Display::swapChainDesc.width = width;
+  EXPECT_EQ(D.reset(), RESET_OK);
+  EXPECT_TRUE(Renderer.ownDepth.is());
+  EXPECT_EQ(Renderer.ownDepth.w(), width);
 }
 
 TEST(DisplayDeath, RenderTargetFailureIsFatal) {
   EXPECT_EXIT(
       {
         Display::useNullDevice = true;
-        D.asked = VecI2(64, 64);
-        DisplayServicesHooks.rendererTargetsCreate = [] { return false; };
+        MainApp.window = nullptr;
+        D.asked = VecI2(Platform::GpuNullDevice().caps().maxTextureSize + 8, 64);
         D.create();
       },
       ::testing::ExitedWithCode(255), "Can't create Render Targets.");

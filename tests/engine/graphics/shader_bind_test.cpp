@@ -17,12 +17,13 @@ using Test::OneParamBuffer;
 using Test::ProbeFile;
 
 // A technique "T" whose pixel stage reads images "A" and "B" at slots 0 and 2 and whose vertex
-// stage reads the two-element "Color" at slot 3; and "U" that binds nothing.
+// stage reads the two-element "Tint" at slot 3; and "U" that binds nothing.
 class ShaderBinding : public Ko::Test::NullDisplay {
  protected:
   void SetUp() override {
-    create(false);
-    Tool::ShdrFile f = ProbeFile({OneParamBuffer("Colors", 32, "Color", 32, 32, 2, {{0, 0, 16}}, 16, 16)}, {"T", "U"});
+    create();
+    folder.point();
+    Tool::ShdrFile f = ProbeFile({OneParamBuffer("Tints", 32, "Tint", 32, 32, 2, {{0, 0, 16}}, 16, 16)}, {"T", "U"});
     f.images = {"A", "B"};
     f.bufferSets.push_back({{3, 0}});
     f.imageSets.push_back({{0, 0}, {2, 1}});
@@ -36,7 +37,7 @@ class ShaderBinding : public Ko::Test::NullDisplay {
     u = file->get("U");
     a = GetShaderImage("A");
     b = GetShaderImage("B");
-    color = GetShaderParam("Color");
+    color = GetShaderParam("Tint");
     for (Image *image : {&first, &second, &third}) ASSERT_TRUE(image->create(4, 4, 1, R8G8B8A8, IMAGE_2D, 1));
   }
   void TearDown() override {
@@ -52,16 +53,16 @@ class ShaderBinding : public Ko::Test::NullDisplay {
 };
 
 TEST_F(ShaderBinding, ElementParametersOfAnArray) {
-  ShaderParam *one = FindShaderParam("Color[1]");
+  ShaderParam *one = FindShaderParam("Tint[1]");
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->data, color->data + 16);
   EXPECT_EQ(one->changed, color->changed);
   EXPECT_EQ(one->elements, 0u);
   EXPECT_EQ(one->size, 16u);
   EXPECT_EQ(one->cpuSize, 16u);
-  EXPECT_EQ(FindShaderParam("Color[1]"), one);
-  EXPECT_EQ(FindShaderParam("Color[0]")->data, color->data);
-  for (const char *name : {"Color[2]", "Color[1]x", "Color[1", "Color[]", "Color[-1]", "Colour[0]", "Color[4294967297]"})
+  EXPECT_EQ(FindShaderParam("Tint[1]"), one);
+  EXPECT_EQ(FindShaderParam("Tint[0]")->data, color->data);
+  for (const char *name : {"Tint[2]", "Tint[1]x", "Tint[1", "Tint[]", "Tint[-1]", "Tone[0]", "Tint[4294967297]"})
     EXPECT_EQ(FindShaderParam(name), nullptr) << name;
 }
 
@@ -90,7 +91,7 @@ TEST_F(ShaderBinding, ATechniqueBoundTwiceCallsTheDeviceOnce) {
   null->resetCalls();  // the batcher's buffers were filled as the display came up
   t->begin();
   EXPECT_EQ(null->boundShader(GPU_STAGE_VERTEX), t->shaders[GPU_STAGE_VERTEX]);
-  EXPECT_EQ(null->boundConstantBuffer(GPU_STAGE_VERTEX, 3), GetShaderBuffer("Colors")->buffer);
+  EXPECT_EQ(null->boundConstantBuffer(GPU_STAGE_VERTEX, 3), GetShaderBuffer("Tints")->buffer);
   EXPECT_EQ(null->calls("updateBuffer"), 1);  // its buffer was new
   null->resetCalls();
   t->begin();

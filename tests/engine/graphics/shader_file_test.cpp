@@ -18,42 +18,43 @@ using Ko::Test::ShaderFolder;
 using Tool::ShdrFile;
 using Tool::ShdrTranslation;
 
-// A buffer holding one 48-byte "ViewMatrix".
-Tool::ShdrBuffer ViewMatrixBuffer(std::uint32_t gpuSize = 48) {
-  return OneParamBuffer("ObjMatrix", 64, "ViewMatrix", 48, gpuSize, 1, {{0, 0, 48}});
+// A buffer holding one 48-byte "ProbeMatrix".
+Tool::ShdrBuffer ProbeMatrixBuffer(std::uint32_t gpuSize = 48) {
+  return OneParamBuffer("ProbeMatrices", 64, "ProbeMatrix", 48, gpuSize, 1, {{0, 0, 48}});
 }
 
 class ShaderFileLoad : public Ko::Test::NullDisplay {
  protected:
-  void SetUp() override { create(false); }
+  void SetUp() override { create(); }
   ShaderFile *load(const char *name) { return ShaderFiles.acquire(String(name)); }
 };
 
 TEST_F(ShaderFileLoad, ASecondDeclarationOfEqualSizesIsShared) {
   ShaderFolder folder;
-  folder.write("first", ProbeFile({ViewMatrixBuffer()}, {"A"}));
-  folder.write("second", ProbeFile({ViewMatrixBuffer()}, {"B"}));
+  folder.write("first", ProbeFile({ProbeMatrixBuffer()}, {"A"}));
+  folder.write("second", ProbeFile({ProbeMatrixBuffer()}, {"B"}));
+  Int buffers = ShaderBuffers.count();
   ASSERT_NE(load("first"), nullptr);
-  ShaderParam *p = FindShaderParam("ViewMatrix");
+  ShaderParam *p = FindShaderParam("ProbeMatrix");
   ASSERT_NE(p, nullptr);
   Byte *data = p->data;
   ASSERT_NE(load("second"), nullptr);
-  EXPECT_EQ(FindShaderParam("ViewMatrix"), p);
+  EXPECT_EQ(FindShaderParam("ProbeMatrix"), p);
   EXPECT_EQ(p->data, data);
-  EXPECT_EQ(ShaderBuffers.count(), 1);
+  EXPECT_EQ(ShaderBuffers.count(), buffers + 1);
 }
 
 TEST_F(ShaderFileLoad, ADeclarationOfAnotherGpuSizeIsFatal) {
   EXPECT_EXIT(
       {
         ShaderFolder folder;
-        folder.write("first", ProbeFile({ViewMatrixBuffer()}, {"A"}));
-        folder.write("second", ProbeFile({ViewMatrixBuffer(64)}, {"B"}));
+        folder.write("first", ProbeFile({ProbeMatrixBuffer()}, {"A"}));
+        folder.write("second", ProbeFile({ProbeMatrixBuffer(64)}, {"B"}));
         load("first");
         load("second");
       },
       ::testing::ExitedWithCode(255),
-      "Shader Param \"ViewMatrix\".from Shader File \"second\".Already exists in Shader Constants Map but with "
+      "Shader Param \"ProbeMatrix\".from Shader File \"second\".Already exists in Shader Constants Map but with "
       "different parameters");
 }
 

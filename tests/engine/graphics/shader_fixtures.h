@@ -14,21 +14,26 @@
 #include "tests/engine/graphics/shader_file_writer.h"
 
 namespace Ko::Test {
-// Files in a folder that the shader folder points at, and the shader system emptied after.
+// Files in a folder that the shader folder points at. While the display is up the registries
+// stay as they are: its renderer holds slots of them and its shut-down frees them. Without a
+// display the shader system is emptied after.
 class ShaderFolder {
  public:
   ShaderFolder() {
     saved_ = MainShaders.path;
-    MainShaders.path = String((folder_.str() + "/").c_str());
+    point();
   }
   ~ShaderFolder() {
     MainShaders.path = saved_;
+    if (D.created()) return;
     ShaderFiles.freeAll();
     ShaderParams.freeAll();
     ShaderBuffers.freeAll();
     ShaderImages.freeAll();
     ResetShaderCaches();
   }
+  // Again after the display is made: its main set points the folder at the program's shaders.
+  void point() const { MainShaders.path = String((folder_.str() + "/").c_str()); }
   void write(const std::string &name, const std::string &bytes) const {
     std::ofstream out(folder_.path(name), std::ios::binary);
     out << bytes;
@@ -40,26 +45,26 @@ class ShaderFolder {
   String saved_;
 };
 
-// The display on the null device, with or without the shader system behind it.
+// The display on the null device, with its shader system and renderer.
 class NullDisplay : public ::testing::Test {
  protected:
-  void create(Bool shaders) {
+  void create() {
     MainApp.window = nullptr;
     D.asked = VecI2(64, 64);
     D.fullScreen = false;
     Display::useNullDevice = true;
-    if (shaders) ShadersInstall();
+    ShadersInstall();
     ASSERT_TRUE(D.create());
     null = static_cast<Platform::GpuNullDevice *>(Display::device);
   }
   void TearDown() override {
-    // Device objects go while the device exists.
+    // The display's shut-down frees the shader registries after the renderer's slots in them.
+    if (D.created()) D.del();
     ShaderFiles.freeAll();
     ShaderParams.freeAll();
     ShaderBuffers.freeAll();
     ShaderImages.freeAll();
     ResetShaderCaches();
-    if (D.created()) D.del();
     DisplayServicesHooks = DisplayHooks();
     Display::useNullDevice = false;
     D.featureClass = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/graphics/color.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "shader_fixtures.h"
 #include "tools/lib/shader_defs.h"
 #include "tools/lib/shader_set.h"
@@ -28,7 +29,7 @@ Vec4 Vec4At(const Byte *p) {
 class MainShaderSet : public Ko::Test::NullDisplay {};
 
 TEST_F(MainShaderSet, MainAndEveryEffectSetLoad) {
-  create(true);
+  create();
   MainShaderClass &m = MainShaders;
   ASSERT_NE(m.main, nullptr);
   EXPECT_EQ(m.path, String(u"Shader\\4\\"));
@@ -73,7 +74,7 @@ TEST_F(MainShaderSet, MainAndEveryEffectSetLoad) {
 
 // The tables of the effect sets.
 TEST_F(MainShaderSet, BlurAndDilateTables) {
-  create(true);
+  create();
   DofShaders dof;
   MotionBlurShaders motion;
   dof.load();
@@ -95,8 +96,15 @@ TEST_F(MainShaderSet, BlurAndDilateTables) {
 }
 
 // What the device's feature class leaves out.
+// The display's own set goes first, in the display's order: the renderer holds slots of it.
+void DropTheDisplaysSet() {
+  RendererDel();
+  MainShaders.del();
+}
+
 TEST_F(MainShaderSet, FeatureClassFiveAsksForLess) {
-  create(false);
+  create();
+  DropTheDisplaysSet();
   D.featureClass = 5;
   MainShaders.create();
   MainShaderClass &m = MainShaders;
@@ -121,7 +129,8 @@ TEST_F(MainShaderSet, FeatureClassFiveAsksForLess) {
 
 // A main file that lacks an optional technique still loads.
 TEST_F(MainShaderSet, AnOptionalTechniqueMayBeMissing) {
-  create(false);
+  create();
+  DropTheDisplaysSet();
   namespace fs = std::filesystem;
   auto read = [](const fs::path &p) {
     std::ifstream in(p, std::ios::binary);
@@ -151,7 +160,7 @@ TEST_F(MainShaderSet, AnOptionalTechniqueMayBeMissing) {
 }
 
 TEST_F(MainShaderSet, ObjectMatrixVariantsFollowTheCount) {
-  create(true);
+  create();
   ShaderBuffer *matrices = GetShaderBuffer("ObjMatrix"), *vels = GetShaderBuffer("ObjVel"), *fur = GetShaderBuffer("FurVel");
   ASSERT_EQ(matrices->variants.count(), 13);
   EXPECT_EQ(matrices->size, 12288);  // the selection starts at full size
@@ -189,7 +198,7 @@ TEST_F(MainShaderSet, ObjectMatrixVariantsFollowTheCount) {
 }
 
 TEST_F(MainShaderSet, DisplayValuesAndColoursReachTheParameters) {
-  create(true);
+  create();
   MainShaderClass &m = MainShaders;
   Flt inv_sqr;
   std::memcpy(&inv_sqr, m.AmbientRangeInvSqr->data, 4);
@@ -208,7 +217,7 @@ TEST_F(MainShaderSet, DisplayValuesAndColoursReachTheParameters) {
 
 // Once the display is gone nothing points into the emptied registries.
 TEST_F(MainShaderSet, ShutDownLeavesNoPointerIntoTheRegistries) {
-  create(true);
+  create();
   EXPECT_NE(MainShaders.ClipPlane, nullptr);
   D.del();
   EXPECT_EQ(MainShaders.ClipPlane, nullptr);

@@ -132,6 +132,7 @@ class SelectionOnDevice : public Test::NullDrawing {
   void TearDown() override {
     static_cast<RendererDisplayLink &>(Renderer) = RendererDisplayLink();
     Ko::Test::NullDrawing::TearDown();
+    D.shadowMapSize = 1024;  // the display's option outlives the display
   }
 };
 
@@ -160,6 +161,9 @@ TEST_F(SelectionOnDevice, TechniquesComeFromTheStageFiles) {
   EXPECT_EQ(again, forward);
 
   // A lit key: light slots, and without a shadow map no shadowed ones.
+  D.shadowMapSize = 0;
+  Renderer.createShadowTargets();
+  ASSERT_EQ(Renderer.shadowMap, nullptr);
   Material relief;
   relief.images[MATERIAL_COL] = relief.images[MATERIAL_NRM] = &ProbeImage;
   d.initSingle(&relief, kLit, 0, false);

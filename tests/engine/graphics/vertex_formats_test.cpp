@@ -122,6 +122,8 @@ TEST(BatcherLayouts, EveryTypeFitsItsLayoutAndEveryLayoutIsAccepted) {
 class MeshLayouts : public Test::NullDrawing {};
 
 TEST_F(MeshLayouts, TheCacheMakesEachFormatOnceAndEmptiesWithTheBatcher) {
+  // The formats of the renderer's own meshes, made with the display, out of the count.
+  MeshLayoutsFree();
   Long before = Display::device->stats().layouts;
   Platform::GpuInputLayout *a = MeshLayout(VTX_POS | VTX_NRM, 3), *b = MeshLayout(VTX_POS | VTX_NRM, 3);
   ASSERT_NE(a, nullptr);
