@@ -146,17 +146,14 @@ KO_HOOKS(ObjList, count, at, leaving, remove)
 
 // What the game state, its clock and the modes call of the parts above them, in the order they
 // call it; an empty entry is skipped. The warehouse recount is filled by game/gui for the clock,
-// which lies below it. The game load (game/frame's starters), the play panels (game/gui), the
+// which lies below it. The game load (game/frame's starters), the
 // draws of the floating texts (game/frame), the windows (game/gui, through InstallGameHooks),
-// the side menu's clock and the tutorial's pointer (game/gui), and the window show and hide by
-// name (game/gui; the editor puts its own windows' names before the game's) have callers at or
-// above what fills them. They stay entries only while the frame's tests stand in for them, as
+// the side menu's clock and the tutorial's pointer (game/gui) have callers at or above what
+// fills them. They stay entries only while the frame's tests stand in for them, as
 // those tests make no windows or display to show the real effect on.
 struct GameStateHooks {
   // The game state's init.
   void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
-  // Its update.
-  void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
   // Its draw.
   void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
   void (*drawGameWindows)() = nullptr;
@@ -168,14 +165,10 @@ struct GameStateHooks {
   // The clock's new quarter of the day. game/gui's warehouse fills it; the objects, characters and
   // goods of the simulation below it call it when the stock changes.
   void (*recountWarehouse)() = nullptr;
-  // The modes' shared steps.
-  void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
-  // The build and decorate modes: a game window shown by its class name.
-  void (*showWindow)(const Ko::Char *name) = nullptr;
 };
-KO_HOOKS(GameStateHooks, startGameLoad, showPlayPanels, drawFloatingTexts, drawGameWindows, drawClockPanel,
+KO_HOOKS(GameStateHooks, startGameLoad, drawFloatingTexts, drawGameWindows, drawClockPanel,
          drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests,
-         animals, particles, recountWarehouse, hideWindow, showWindow)
+         animals, particles, recountWarehouse)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

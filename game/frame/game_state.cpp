@@ -1,3 +1,4 @@
+#include "game/editor/editor_windows.h"
 #include "game/base/game_state.h"
 #include "game/base/text_keys.h"
 #include "game/base/world_overlays.h"
@@ -63,8 +64,6 @@ void DrawParticles(void (*draw)(Game::Obj &)) {
   }
 }
 
-void ShowPlayPanels() { Run(gameStateHooks.showPlayPanels); }
-
 void DrawPausedBanner() {
   TextStyle style;
   style.align = Vec2(0, 0);
@@ -91,7 +90,7 @@ Bool init() {
   pathRebuildPending = 1;
   loadPending = true;
   Run(h.startGameLoad);
-  if (h.hideWindow) h.hideWindow(u"GUI_SaveLoad");
+  hideWindowByName(u"GUI_SaveLoad");
   return true;
 }
 
@@ -125,13 +124,13 @@ Bool update() {
     } else {
       setMode(1);
       sideMenuBackToPlay();
-      ShowPlayPanels();
+      showPlayPanels();
     }
   }
   if (Keyboard.bp(KeyF10)) {
     if (currentModeId() == 5) {
       setMode(1);
-      ShowPlayPanels();
+      showPlayPanels();
     } else {
       setMode(5);
     }

@@ -1,3 +1,4 @@
+#include "game/editor/editor_windows.h"
 #include "game/base/mode.h"
 
 #include <cmath>
@@ -105,8 +106,7 @@ void hideGameWindows() {
       u"GUI_NewDayPage1",   u"GUI_NewDayPage2",      u"GUI_NewDayPage3",     u"GUI_NewDayPage4",
       u"GUI_NewDaySales",
   };
-  if (!gameStateHooks.hideWindow) return;
-  for (const Char *name : windows) gameStateHooks.hideWindow(name);
+  for (const Char *name : windows) hideWindowByName(name);
 }
 
 void freezeCharacters() { SetCharacters(true); }

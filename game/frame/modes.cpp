@@ -1,3 +1,4 @@
+#include "game/editor/editor_windows.h"
 #include "game/base/modes.h"
 
 #include "game/base/game_lookups.h"
@@ -36,7 +37,7 @@ Mode_map3d modeMap3d;
 
 namespace {
 void HideWindow(const Char *name) {
-  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
+  hideWindowByName(name);
 }
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "game/editor/editor_windows.h"
 #include "game/frame/new_day.h"
 
 #include "engine/graphics/renderer/clouds.h"
@@ -104,7 +105,7 @@ void dropStaleUsers() {
 void newDay() {
   GameStateHooks &h = gameStateHooks;
   NewDay &r = newDayReport;
-  if (h.hideWindow) h.hideWindow(u"GUI_NewDayPage1");
+  hideWindowByName(u"GUI_NewDayPage1");
   r.report.setNum(r.today.count());
   for (Int i = 0; i < r.today.count(); ++i) r.report[i] = r.today[i];
   r.today.clear();

@@ -185,7 +185,6 @@ TEST_F(GameStateDraw, HiddenGuiDrawsNoOverlaysModeDrawsOrWindows) {
 TEST_F(GameStateDraw, WhileAGameLoadsNothingOfItRunsAndOnceLoadedItsSeasonMusicPlays) {
   static std::unique_ptr<HoldLoad> load;
   GameStateHooks &h = gameStateHooks;
-  h.hideWindow = [](const Char *) {};
   h.startGameLoad = [] {
     scenario.musicTheme = u"winter";
     setMode(1);
@@ -248,7 +247,6 @@ class GameStateFrame : public Ko::Test::NullRenderer {
 };
 
 TEST_F(GameStateFrame, TheMapAndTheCutsceneRenderNoWorld) {
-  gameStateHooks.hideWindow = [](const Char *) {};
   // The cutscene's screen draws the hold-to-skip progress while the mouse is held.
   const std::string holdPicture = Ko::Test::Text(holdProgressPicture(0.5f).toText());
   auto holdDrawn = [&] { return std::count(assets.asked.begin(), assets.asked.end(), holdPicture) > 0; };
