@@ -144,13 +144,13 @@ struct ObjList {
 };
 KO_HOOKS(ObjList, count, at, leaving, remove)
 
-// What the game state, its clock and the modes call of the parts above them, in the order they
-// call it; an empty entry is skipped. The warehouse recount is filled by game/gui for the clock,
-// which lies below it. The game load (game/frame's starters), the
-// draws of the floating texts (game/frame), the windows (game/gui, through InstallGameHooks),
-// the side menu's clock and the tutorial's pointer (game/gui) have callers at or above what
-// fills them. They stay entries only while the frame's tests stand in for them, as
-// those tests make no windows or display to show the real effect on.
+// What the game state calls of the parts above it, and what the simulation calls of game/gui; an
+// empty entry is skipped. The warehouse recount is filled by game/gui for the simulation's
+// objects, characters and goods, which lie below it. The game load (game/frame's starters) and
+// the draws of the floating texts (game/frame), the windows, the side menu's clock and the
+// tutorial's pointer (game/gui) have callers at or above what fills them; they stay entries only
+// while the game state's tests stand in for them, as those tests make no display, windows or
+// loadable world to show the real effect and order on.
 struct GameStateHooks {
   // The game state's init.
   void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
@@ -162,8 +162,8 @@ struct GameStateHooks {
   // The world's containers: drawn by the render stages, walked by the world tick and the freeze.
   ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
       particles;
-  // The clock's new quarter of the day. game/gui's warehouse fills it; the objects, characters and
-  // goods of the simulation below it call it when the stock changes.
+  // game/gui's warehouse fills it; the objects, characters and goods of the simulation below it
+  // call it when the stock changes.
   void (*recountWarehouse)() = nullptr;
 };
 KO_HOOKS(GameStateHooks, startGameLoad, drawFloatingTexts, drawGameWindows, drawClockPanel,

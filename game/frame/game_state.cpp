@@ -1,4 +1,3 @@
-#include "game/editor/editor_windows.h"
 #include "game/base/game_state.h"
 #include "game/base/text_keys.h"
 #include "game/base/world_overlays.h"
@@ -16,6 +15,7 @@
 #include "engine/sound/music.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
+#include "game/editor/editor_windows.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"

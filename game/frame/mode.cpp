@@ -1,4 +1,3 @@
-#include "game/editor/editor_windows.h"
 #include "game/base/mode.h"
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "engine/physics/actor.h"
 #include "engine/sound/sound_device.h"
 #include "engine/world/game_obj.h"
+#include "game/editor/editor_windows.h"
 #include "game/characters/chr_base.h"
 #include "game/base/game_camera.h"
 #include "game/base/game_clock.h"

@@ -1,6 +1,6 @@
-#include "game/editor/editor_windows.h"
 #include "game/base/modes.h"
 
+#include "game/editor/editor_windows.h"
 #include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
