@@ -146,14 +146,11 @@ KO_HOOKS(ObjList, count, at, leaving, remove)
 
 // What the game state calls of the parts above it, and what the simulation calls of game/gui; an
 // empty entry is skipped. The warehouse recount is filled by game/gui for the simulation's
-// objects, characters and goods, which lie below it. The game load (game/frame's starters) and
-// the draws of the floating texts (game/frame), the windows, the side menu's clock and the
-// tutorial's pointer (game/gui) have callers at or above what fills them; they stay entries only
-// while the game state's tests stand in for them, as those tests make no display, windows or
-// loadable world to show the real effect and order on.
+// objects, characters and goods, which lie below it. The draws of the floating texts
+// (game/frame), the windows, the side menu's clock and the tutorial's pointer (game/gui) have
+// callers at or above what fills them; they stay entries only while the game state's draw test
+// stands in for them, as it makes no display or windows to show their real effects and order on.
 struct GameStateHooks {
-  // The game state's init.
-  void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
   // Its draw.
   void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
   void (*drawGameWindows)() = nullptr;
@@ -166,7 +163,7 @@ struct GameStateHooks {
   // call it when the stock changes.
   void (*recountWarehouse)() = nullptr;
 };
-KO_HOOKS(GameStateHooks, startGameLoad, drawFloatingTexts, drawGameWindows, drawClockPanel,
+KO_HOOKS(GameStateHooks, drawFloatingTexts, drawGameWindows, drawClockPanel,
          drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests,
          animals, particles, recountWarehouse)
 extern GameStateHooks gameStateHooks;

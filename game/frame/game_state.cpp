@@ -82,14 +82,13 @@ namespace GameState {
 State state(update, draw, init, shut);
 
 Bool init() {
-  const GameStateHooks &h = gameStateHooks;
   Music.play(&screenEffects.gamePlaylist);
   notificationLog.popup.loadImages();
   pathManager.init();
   shortcuts.reset();
   pathRebuildPending = 1;
   loadPending = true;
-  Run(h.startGameLoad);
+  startGameLoad();
   hideWindowByName(u"GUI_SaveLoad");
   return true;
 }

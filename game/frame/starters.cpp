@@ -477,8 +477,6 @@ void shutStarters() {
 }
 
 void installSaveAndLoad() {
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.startGameLoad, startGameLoad);
   // The world map of a save is read over a copy: a record that does not read leaves the map.
   SaveRecordRow &map = gameStateRows.localMap;
   if (!map.filled()) {
