@@ -104,9 +104,10 @@ void hideEditorWindow(const EditorWindow *row) {
 }
 
 namespace {
+// A row whose window is not made (outside the editor) has nothing to open or hide.
 const EditorWindow *BuiltRow(const Char *name) {
   const EditorWindow *row = name ? findEditorWindow(name) : nullptr;
-  return row && row->window ? row : nullptr;
+  return row && row->window && row->window->entries.count() ? row : nullptr;
 }
 }  // namespace
 
