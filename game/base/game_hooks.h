@@ -144,19 +144,13 @@ struct ObjList {
 };
 KO_HOOKS(ObjList, count, at, leaving, remove)
 
-// What the game state, its clock and the modes call of the parts above them, in the order they
-// call it; an empty entry is skipped. The warehouse recount is filled by game/gui for the clock,
-// which lies below it. The game load (game/frame's starters), the play panels (game/gui), the
-// draws of the floating texts (game/frame), the windows (game/gui, through InstallGameHooks),
-// the side menu's clock and the tutorial's pointer (game/gui), and the window show and hide by
-// name (game/gui; the editor puts its own windows' names before the game's) have callers at or
-// above what fills them. They stay entries only while the frame's tests stand in for them, as
-// those tests make no windows or display to show the real effect on.
+// What the game state calls of the parts above it, and what the simulation calls of game/gui; an
+// empty entry is skipped. The warehouse recount is filled by game/gui for the simulation's
+// objects, characters and goods, which lie below it. The draws of the floating texts
+// (game/frame), the windows, the side menu's clock and the tutorial's pointer (game/gui) have
+// callers at or above what fills them; they stay entries only while the game state's draw test
+// stands in for them, as it makes no display or windows to show their real effects and order on.
 struct GameStateHooks {
-  // The game state's init.
-  void (*startGameLoad)() = nullptr;     // the chosen game; the load ends with a mode set
-  // Its update.
-  void (*showPlayPanels)() = nullptr;      // the side menu, the HUD and the notification panel
   // Its draw.
   void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
   void (*drawGameWindows)() = nullptr;
@@ -165,17 +159,13 @@ struct GameStateHooks {
   // The world's containers: drawn by the render stages, walked by the world tick and the freeze.
   ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
       particles;
-  // The clock's new quarter of the day. game/gui's warehouse fills it; the objects, characters and
-  // goods of the simulation below it call it when the stock changes.
+  // game/gui's warehouse fills it; the objects, characters and goods of the simulation below it
+  // call it when the stock changes.
   void (*recountWarehouse)() = nullptr;
-  // The modes' shared steps.
-  void (*hideWindow)(const Ko::Char *name) = nullptr;         // a game window, by its class name
-  // The build and decorate modes: a game window shown by its class name.
-  void (*showWindow)(const Ko::Char *name) = nullptr;
 };
-KO_HOOKS(GameStateHooks, startGameLoad, showPlayPanels, drawFloatingTexts, drawGameWindows, drawClockPanel,
+KO_HOOKS(GameStateHooks, drawFloatingTexts, drawGameWindows, drawClockPanel,
          drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests,
-         animals, particles, recountWarehouse, hideWindow, showWindow)
+         animals, particles, recountWarehouse)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

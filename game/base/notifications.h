@@ -115,11 +115,9 @@ struct NotificationHooks {
   // The HUD's notification panel.
   void (*panelAdd)(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int count, Ko::Int kind,
                    TulObject *target) = nullptr;
-  // Whether the guest is bound to a resident of its own, and that resident's portrait and name.
-  Ko::Bool (*guestResident)(Character &guest, Ko::CacheRef<Ko::Image> &portrait, Ko::String &name) = nullptr;
   // The warehouse window's count of the resource; empty: nothing counted. game/gui's warehouse
   // fills it; the tavern's recipes and the cleaning actions below it ask.
   Ko::Int (*warehouseAmount)(const Ko::String &resource) = nullptr;
 };
-KO_HOOKS(NotificationHooks, panelAdd, guestResident, warehouseAmount)
+KO_HOOKS(NotificationHooks, panelAdd, warehouseAmount)
 inline NotificationHooks notificationHooks;

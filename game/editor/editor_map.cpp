@@ -47,27 +47,6 @@ void KindColumns(List<ListElm> &list) {
 }
 
 Vec2 EditorPan() { return Vec2(modeEditorMap.panX, modeEditorMap.panY); }
-
-// The editor modes show and hide their windows by class name; names of the editor's window
-// table reach its windows, other names go to the hooks found.
-void (*ShowOthers)(const Char *name) = nullptr;
-void (*HideOthers)(const Char *name) = nullptr;
-const EditorWindow *EditorRow(const Char *name) {
-  const EditorWindow *row = name ? findEditorWindow(name) : nullptr;
-  return row && row->window ? row : nullptr;
-}
-void ShowByName(const Char *name) {
-  if (const EditorWindow *row = EditorRow(name)) {
-    if (row->open) openEditorWindow(row);
-    else row->window->show();
-  } else if (ShowOthers) {
-    ShowOthers(name);
-  }
-}
-void HideByName(const Char *name) {
-  if (const EditorWindow *row = EditorRow(name)) hideEditorWindow(row);
-  else if (HideOthers) HideOthers(name);
-}
 }  // namespace
 
 void GUI_EditorMap::create() {
@@ -267,16 +246,6 @@ void installEditorMap() {
   EditorFileDialog &files = editorState.fileDialogs[MapFileDialog];
   if (!files.onLoad) files.onLoad = [](const String &path) { loadMapFile(path); };
   if (!files.onSave) files.onSave = [](const String &path) { saveMapFile(path); };
-
-  GameStateHooks &g = gameStateHooks;
-  if (g.showWindow != ShowByName) {
-    ShowOthers = g.showWindow;
-    g.showWindow = ShowByName;
-  }
-  if (g.hideWindow != HideByName) {
-    HideOthers = g.hideWindow;
-    g.hideWindow = HideByName;
-  }
 
   // The hovered place is lit as the selected one is.
   Fill(locationDrawHooks.selectedInEditor, [](const Location &place) {

@@ -18,6 +18,7 @@
 #include "game/editor/editor_world.h"
 #include "game/editor/image_picker.h"
 #include "game/editor/people_editors.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -100,6 +101,28 @@ void hideEditorWindow(const EditorWindow *row) {
   if (!row || !row->window) return;
   if (row->hide) row->hide();
   else row->window->hide();
+}
+
+namespace {
+// A row whose window is not made (outside the editor) has nothing to open or hide.
+const EditorWindow *BuiltRow(const Char *name) {
+  const EditorWindow *row = name ? findEditorWindow(name) : nullptr;
+  return row && row->window && row->window->entries.count() ? row : nullptr;
+}
+}  // namespace
+
+void showWindowByName(const Char *name) {
+  if (const EditorWindow *row = BuiltRow(name)) {
+    if (row->open) openEditorWindow(row);
+    else row->window->show();
+  } else {
+    showGameWindow(name);
+  }
+}
+
+void hideWindowByName(const Char *name) {
+  if (const EditorWindow *row = BuiltRow(name)) hideEditorWindow(row);
+  else gameGui.hideWindow(name);
 }
 
 void refreshEditorWindow(const EditorWindow *row) {

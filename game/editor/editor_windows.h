@@ -26,6 +26,10 @@ void createEditorWindows();
 void openEditorWindow(const EditorWindow *row);
 void hideEditorWindow(const EditorWindow *row);
 void refreshEditorWindow(const EditorWindow *row);
+// A window shown or hidden by its class name, as the modes ask: a row of the table whose window
+// is made reaches it, any other name the game's window of that name.
+void showWindowByName(const Ko::Char *name);
+void hideWindowByName(const Ko::Char *name);
 // Every row's per-frame update, in the table's order.
 void updateEditorWindows();
 // Every window's working copy dropped: a copy left from the scenario before a load would be

@@ -9,6 +9,7 @@
 #include "engine/gui/text_style.h"
 #include "engine/math/draw_shapes.h"
 #include "engine/sound/sound_record.h"
+#include "game/editor/editor_windows.h"
 #include "game/ai/virtual_target.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_helpers.h"
@@ -64,7 +65,7 @@ Int Storey() { return tavernState.viewedStorey; }
 Bool Removing(const Mode_build &mode) { return Keyboard.alt || mode.removeMode; }
 
 void HideWindow(const Char *name) {
-  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
+  hideWindowByName(name);
 }
 
 // Pays unless building is free. A refusal floats the missing-gold text (from the mouse, or at
@@ -176,7 +177,7 @@ void Mode_build::releaseHeldStairs() { heldStairsHolder.freeAll(); }
 void Mode_build::enter() {
   modeId = 4;
   hideGameWindows();
-  if (gameStateHooks.showWindow) gameStateHooks.showWindow(u"GUI_BuildMode");
+  showWindowByName(u"GUI_BuildMode");
   // Only the viewed storey's furniture is picked by the tools' rays.
   for (Int i = GameObjects.count() - 1; i >= 0; --i) GameObjects[i].actor.ray(GameObjects[i].floor == Storey());
   freezeCharacters();

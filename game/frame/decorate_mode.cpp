@@ -11,6 +11,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/gui/text_style.h"
 #include "engine/sound/sound_record.h"
+#include "game/editor/editor_windows.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
@@ -89,7 +90,7 @@ void StoreAttached(GameObject &object, Memc<Matrix> &into) {
 }
 
 void HideWindow(const Char *name) {
-  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
+  hideWindowByName(name);
 }
 
 void FloatSaleRefusal(Int reason) {
@@ -243,7 +244,7 @@ void Mode_decorate::enter() {
   moveStartFloor = Storey();
   modeId = 3;
   hideGameWindows();
-  if (gameStateHooks.showWindow) gameStateHooks.showWindow(u"GUI_Decorate");
+  showWindowByName(u"GUI_Decorate");
   if (gameWindow(GameWindowId::GUI_Decorate).created) guiDecorate.refresh();
   freezeCharacters();
 }

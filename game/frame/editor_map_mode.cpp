@@ -11,6 +11,7 @@
 #include "engine/math/geometry.h"
 #include "engine/math/random.h"
 #include "engine/math/solids.h"
+#include "game/editor/editor_windows.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_map.h"
 #include "game/editor/editor_map_items.h"
@@ -32,10 +33,6 @@ LocalMap &WorldMap() { return scenario.localMap; }
 
 Flt ZoomStep(Flt a) { return a >= 0 ? 1 + a : 1 / (1 - a); }
 Bool WheelFree() { return !GUI.wheelObject || GUI.wheelObject == static_cast<GuiObj *>(GUI.desktop); }
-
-template <typename F> void Call(F *hook, auto &&...args) {
-  if (hook) hook(args...);
-}
 
 // The index of the item nearest the mouse on screen within the reach, from the last to the first;
 // an earlier one wins only when strictly closer. -1 for none.
@@ -128,13 +125,13 @@ void Mode_EditorMap::enter() {
   freezeCharacters();
   LocalMap &map = WorldMap();
   if (!map.background) map.background.set(AssetIds::Image::MapBackground);
-  Call(gameStateHooks.showWindow, u"GUI_EditorMap");
+  showWindowByName(u"GUI_EditorMap");
 }
 
 void Mode_EditorMap::leave() {
   route.clear();
   linkRoutes.clear();
-  Call(gameStateHooks.hideWindow, u"GUI_EditorMap");
+  hideWindowByName(u"GUI_EditorMap");
 }
 
 namespace {

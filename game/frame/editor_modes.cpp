@@ -27,10 +27,6 @@ using namespace Ko;
 namespace {
 constexpr Flt NodeReach = 0.05f, TextReach = 0.1f;
 
-template <typename F> void Call(F *hook, auto &&...args) {
-  if (hook) hook(args...);
-}
-
 Flt ZoomStep(Flt a) { return a >= 0 ? 1 + a : 1 / (1 - a); }
 Bool WheelFree() { return !GUI.wheelObject || GUI.wheelObject == static_cast<GuiObj *>(GUI.desktop); }
 }  // namespace
@@ -54,7 +50,7 @@ void Mode_EditorStory::enter() {
 
 void Mode_EditorStory::leave() {
   dragged = nullptr;
-  Call(gameStateHooks.hideWindow, u"GUI_EditorConversation");
+  hideWindowByName(u"GUI_EditorConversation");
 }
 
 void Mode_EditorStory::place(const String &start, Int level) {
@@ -164,12 +160,12 @@ void Mode_EditorStory::draw() {
 void Mode_EditorWorld::enter() {
   modeId = 15;
   editorEnter();
-  Call(gameStateHooks.showWindow, u"GUI_EditorWorld");
+  showWindowByName(u"GUI_EditorWorld");
   Camera().setFromAt(VecD(0, 0, 0), Vec(0, 0, 1), Vec(0, 1, 0)).set();
   unfreezeCharacters();
 }
 
-void Mode_EditorWorld::leave() { Call(gameStateHooks.hideWindow, u"GUI_EditorWorld"); }
+void Mode_EditorWorld::leave() { hideWindowByName(u"GUI_EditorWorld"); }
 void Mode_EditorWorld::drawPrepare() { drawPortalMarkers(); }
 void Mode_EditorWorld::drawBlend() { drawEditorBrush(); }
 void Mode_EditorWorld::draw() { drawPortalLabels(); }

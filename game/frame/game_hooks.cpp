@@ -279,7 +279,6 @@ void wireLandedInitSteps() {
     if (!s.createAllWindows) s.createAllWindows = [] { gameGui.createAll(); };
     Fill(f.setTexts, [] { gameGui.setTexts(); });
     Fill(g.drawGameWindows, [] { gameGui.draw(); });
-    Fill(g.hideWindow, [](const Char *name) { gameGui.hideWindow(name); });
     if (!s.createSaveLoad) s.createSaveLoad = [] {
       gameGui.create(GameWindowId::GUI_SaveLoad);
       guiSaveLoad.hide();

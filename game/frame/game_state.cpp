@@ -15,6 +15,7 @@
 #include "engine/sound/music.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
+#include "game/editor/editor_windows.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
@@ -63,8 +64,6 @@ void DrawParticles(void (*draw)(Game::Obj &)) {
   }
 }
 
-void ShowPlayPanels() { Run(gameStateHooks.showPlayPanels); }
-
 void DrawPausedBanner() {
   TextStyle style;
   style.align = Vec2(0, 0);
@@ -83,15 +82,14 @@ namespace GameState {
 State state(update, draw, init, shut);
 
 Bool init() {
-  const GameStateHooks &h = gameStateHooks;
   Music.play(&screenEffects.gamePlaylist);
   notificationLog.popup.loadImages();
   pathManager.init();
   shortcuts.reset();
   pathRebuildPending = 1;
   loadPending = true;
-  Run(h.startGameLoad);
-  if (h.hideWindow) h.hideWindow(u"GUI_SaveLoad");
+  startGameLoad();
+  hideWindowByName(u"GUI_SaveLoad");
   return true;
 }
 
@@ -125,13 +123,13 @@ Bool update() {
     } else {
       setMode(1);
       sideMenuBackToPlay();
-      ShowPlayPanels();
+      showPlayPanels();
     }
   }
   if (Keyboard.bp(KeyF10)) {
     if (currentModeId() == 5) {
       setMode(1);
-      ShowPlayPanels();
+      showPlayPanels();
     } else {
       setMode(5);
     }

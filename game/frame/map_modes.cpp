@@ -8,6 +8,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/display.h"
 #include "engine/gui/gui.h"
+#include "game/editor/editor_windows.h"
 #include "game/content/scenario.h"
 #include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
@@ -31,8 +32,7 @@ constexpr Byte KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyA = 65,
 Flt ZoomStep(Flt a) { return a >= 0 ? 1 + a : 1 / (1 - a); }
 
 void HideWindows(std::initializer_list<const Char *> names) {
-  if (!gameStateHooks.hideWindow) return;
-  for (const Char *name : names) gameStateHooks.hideWindow(name);
+  for (const Char *name : names) hideWindowByName(name);
 }
 
 Bool WheelFree() { return !GUI.wheelObject || GUI.wheelObject == static_cast<GuiObj *>(GUI.desktop); }

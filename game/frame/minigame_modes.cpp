@@ -4,6 +4,7 @@
 #include "engine/core/string.h"
 #include "engine/core/timer.h"
 #include "engine/math/random.h"
+#include "game/editor/editor_windows.h"
 #include "game/base/game_camera.h"
 #include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
@@ -18,10 +19,6 @@
 using namespace Ko;
 
 namespace {
-template <typename... P, typename... A> void Run(void (*hook)(P...), const A &...a) {
-  if (hook) hook(a...);
-}
-
 void ResetScores(Memc<Int> &scores, Int slots) {
   scores.clear();
   for (Int i = 0; i < slots; i++) scores.add(0);
@@ -71,7 +68,7 @@ void Mode_minigameDarts::leave() {
   for (auto &noise : swayNoise) noise.reset();
   g.leave();
   hideGameWindows();
-  Run(gameStateHooks.showPlayPanels);
+  showPlayPanels();
   unfreezeCharacters();
   g.removeBoard();
   if (GameObject *b = board.get()) {
@@ -175,10 +172,10 @@ String Mode_PersuassionMinigameCards::multiplierLabel(Flt value) {
 
 namespace {
 void Hide(const Char *name) {
-  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
+  hideWindowByName(name);
 }
 void Show(const Char *name) {
-  if (gameStateHooks.showWindow) gameStateHooks.showWindow(name);
+  showWindowByName(name);
 }
 
 // The persuasion games open over the job seeker's offer and give it back when left.
@@ -292,7 +289,7 @@ void Mode_DicesMiniGame::leave() {
   unfreezeCharacters();
   Show(u"GUI_Tip");
   Show(u"GUI_SideMenu");
-  Run(gameStateHooks.showPlayPanels);
+  showPlayPanels();
   gameCameraView = savedCamera;
   leaveDiceGame();
 }

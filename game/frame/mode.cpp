@@ -8,6 +8,7 @@
 #include "engine/physics/actor.h"
 #include "engine/sound/sound_device.h"
 #include "engine/world/game_obj.h"
+#include "game/editor/editor_windows.h"
 #include "game/characters/chr_base.h"
 #include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
@@ -105,8 +106,7 @@ void hideGameWindows() {
       u"GUI_NewDayPage1",   u"GUI_NewDayPage2",      u"GUI_NewDayPage3",     u"GUI_NewDayPage4",
       u"GUI_NewDaySales",
   };
-  if (!gameStateHooks.hideWindow) return;
-  for (const Char *name : windows) gameStateHooks.hideWindow(name);
+  for (const Char *name : windows) hideWindowByName(name);
 }
 
 void freezeCharacters() { SetCharacters(true); }

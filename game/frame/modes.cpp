@@ -1,5 +1,6 @@
 #include "game/base/modes.h"
 
+#include "game/editor/editor_windows.h"
 #include "game/base/game_lookups.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
@@ -36,7 +37,7 @@ Mode_map3d modeMap3d;
 
 namespace {
 void HideWindow(const Char *name) {
-  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(name);
+  hideWindowByName(name);
 }
 }  // namespace
 

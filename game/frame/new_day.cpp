@@ -1,6 +1,7 @@
 #include "game/frame/new_day.h"
 
 #include "engine/graphics/renderer/clouds.h"
+#include "game/editor/editor_windows.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/season_music.h"
@@ -24,12 +25,6 @@ using namespace Ko;
 
 Playlist seasonPlaylists[4];
 
-namespace {
-void Run(void (*step)()) {
-  if (step) step();
-}
-}  // namespace
-
 void GameClock::update() {
   frame();
   Flt d = frameHours;
@@ -46,7 +41,7 @@ void GameClock::update() {
   Int p = Int(hourOfDay) / 6;
   if (p != period) {
     period = p;
-    Run(gameStateHooks.recountWarehouse);
+    guiWarehouse.recount();
   }
   applyLight();
   Clouds.layered.update(frameTime);
@@ -104,7 +99,7 @@ void dropStaleUsers() {
 void newDay() {
   GameStateHooks &h = gameStateHooks;
   NewDay &r = newDayReport;
-  if (h.hideWindow) h.hideWindow(u"GUI_NewDayPage1");
+  hideWindowByName(u"GUI_NewDayPage1");
   r.report.setNum(r.today.count());
   for (Int i = 0; i < r.today.count(); ++i) r.report[i] = r.today[i];
   r.today.clear();

@@ -8,6 +8,8 @@
 #include "engine/sound/sound_record.h"
 #include "game/base/mode.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/base/game_camera.h"
 #include "game/gui/game_gui.h"
@@ -98,10 +100,12 @@ void pumpNotificationPopup() {
 }
 
 void setOpinionMessage(OpinionMessage &message, Character &guest, const String &key) {
-  CacheRef<Image> portrait;
   String name;
-  if (notificationHooks.guestResident && notificationHooks.guestResident(guest, portrait, name))
-    message.portrait = portrait;
+  Guest *g = asGuest(&guest);
+  if (const Resident *r = g ? g->validResident() : nullptr) {
+    message.portrait = r->portrait;
+    name = r->name;
+  }
   fillOpinionMessage(message, name, key, &guest);
 }
 

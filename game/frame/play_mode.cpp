@@ -3,6 +3,7 @@
 #include "content/asset_ids.h"
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
+#include "game/editor/editor_windows.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/base/lang_texts.h"
@@ -20,8 +21,7 @@ namespace {
 constexpr Byte KeyF5 = 116;
 
 void HideWindows(std::initializer_list<const Char *> names) {
-  if (!gameStateHooks.hideWindow) return;
-  for (const Char *name : names) gameStateHooks.hideWindow(name);
+  for (const Char *name : names) hideWindowByName(name);
 }
 
 // Saved first: the notice follows only a save that was written.

@@ -1,6 +1,7 @@
 // The tavern through the eyes of one character, and the two world modes no switch reaches: the
 // chooser, which only looks, and the god view, which only runs the world.
 #include "engine/graphics/renderer/camera.h"
+#include "game/editor/editor_windows.h"
 #include "game/characters/character.h"
 #include "game/base/game_hooks.h"
 #include "game/base/modes.h"
@@ -33,11 +34,10 @@ void Mode_possesion::enter() {
 }
 
 void Mode_possesion::leave() {
-  if (!gameStateHooks.hideWindow) return;
   for (const Char *name : {u"GUI_TavernSummary", u"GUI_Warehouse", u"GUI_InnMenu", u"GUI_Recipes", u"GUI_ServiceMenu",
                            u"GUI_SleepRoom", u"GUI_Gambling", u"GUI_SelectRecipe", u"GUI_JournalQuests",
                            u"GUI_JournalInnkeeper", u"GUI_JournalGuide"})
-    gameStateHooks.hideWindow(name);
+    hideWindowByName(name);
 }
 
 void Mode_possesion::update() {

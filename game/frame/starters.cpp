@@ -79,7 +79,6 @@ struct WorldIds {
 } worldIds;
 
 void PlayMode() { setMode(1); }
-void ShowPanels() { Run(gameStateHooks.showPlayPanels); }
 void SetTexts() { Run(frameHooks.setTexts); }
 void ApplyLanguageAgain() { applyLanguage(userSettings.languageId); }
 
@@ -142,7 +141,7 @@ Initializer &currentStarter() { return chosenStarter ? *chosenStarter : initiali
 
 void resetGameSession() {
   gameClock.reset();
-  runOnMainThread(ShowPanels);
+  runOnMainThread(showPlayPanels);
   Run(initSteps.buildRoomTypeCatalogue);
   gameCamera.jumpTo(Vec(0, 0, 0));
   resetInnkeeperSkills();
@@ -419,7 +418,7 @@ void Initializer_ScenarioNext::run() {
     tavernState.resetProgress();
     NewJobMarket();
   }
-  runOnMainThread(ShowPanels);
+  runOnMainThread(showPlayPanels);
   KeptLocks locks;
   locks.keep();
   ContentMap<Resident> *residents = new ContentMap<Resident>;
@@ -478,8 +477,6 @@ void shutStarters() {
 }
 
 void installSaveAndLoad() {
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.startGameLoad, startGameLoad);
   // The world map of a save is read over a copy: a record that does not read leaves the map.
   SaveRecordRow &map = gameStateRows.localMap;
   if (!map.filled()) {

@@ -9,6 +9,7 @@
 #include "engine/core/text.h"
 #include "engine/math/matrix.h"
 #include "engine/core/log.h"
+#include "game/editor/editor_windows.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/story_hooks.h"
@@ -50,20 +51,17 @@ void Mode_conversation::applyReplacements(String &text) const {
 }
 
 void Mode_conversation::enter() {
-  const GameStateHooks &h = gameStateHooks;
   gameGui.hideAll();
   // Nothing to talk about: straight back to play.
   if (!conversation) {
     setMode(1);
-    if (h.showPlayPanels) h.showPlayPanels();
+    showPlayPanels();
     return;
   }
-  if (h.hideWindow)
-    for (const Char *name : {u"GUI_Worker", u"GUI_Guest"}) h.hideWindow(name);
+  for (const Char *name : {u"GUI_Worker", u"GUI_Guest"}) hideWindowByName(name);
   hideGameWindows();
-  if (h.hideWindow) h.hideWindow(u"GUI_SideMenu");
-  if (h.showWindow)
-    for (const Char *name : {u"GUI_Notifications", u"GUI_Hud"}) h.showWindow(name);
+  hideWindowByName(u"GUI_SideMenu");
+  for (const Char *name : {u"GUI_Notifications", u"GUI_Hud"}) showWindowByName(name);
   portrait.clear();
   if (conversation->key.is()) WriteLogLine(String(u"conversation start: ") + conversation->key);
   startConversationWindow(eventConversation != 0);
@@ -75,7 +73,7 @@ void Mode_conversation::enter() {
 
 void Mode_conversation::leave() {
   conversation = nullptr;
-  if (gameStateHooks.showWindow) gameStateHooks.showWindow(u"GUI_SideMenu");
+  showWindowByName(u"GUI_SideMenu");
   fadeOutConversationWindows();
   eventConversation = 0;
   portrait.clear();
@@ -244,13 +242,12 @@ template <typename T> T *HitAs(UInt groups) {
 void Mode_SetScene::enter() {
   freezeCharacters();
   modeId = 19;
-  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(u"GUI_TavernSummary");
+  hideWindowByName(u"GUI_TavernSummary");
 }
 
 void Mode_SetScene::leave() {
-  if (gameStateHooks.hideWindow)
-    for (const Char *name : {u"GUI_TavernSummary", u"GUI_Warehouse", u"GUI_InnMenu", u"GUI_Recipes"})
-      gameStateHooks.hideWindow(name);
+  for (const Char *name : {u"GUI_TavernSummary", u"GUI_Warehouse", u"GUI_InnMenu", u"GUI_Recipes"})
+    hideWindowByName(name);
 }
 
 void Mode_SetScene::scenePick() {

@@ -1,5 +1,3 @@
-#include "game/characters/guest.h"
-#include "game/characters/resident.h"
 #include "game/base/game_hooks.h"
 #include "game/base/notifications.h"
 #include "game/frame/world_modes.h"
@@ -13,13 +11,4 @@ using namespace Ko;
 void installWorldModeHooks() {
   wireNotificationMessages();
   wireTutorialPointer();
-  NotificationHooks &n = notificationHooks;
-  Fill(n.guestResident, [](Character &c, CacheRef<Image> &portrait, String &name) {
-    Guest *g = asGuest(&c);
-    Resident *r = g ? g->validResident() : nullptr;
-    if (!r) return false;
-    portrait = r->portrait;
-    name = r->name;
-    return true;
-  });
 }

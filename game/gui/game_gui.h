@@ -116,6 +116,7 @@ void showDevTemplateWindow();  // F9: the developer window saving the layout as 
 void showDevScriptWindow();    // the developer script window, its list refreshed
 void sideMenuBackToPlay();     // the side menu's return to play
 void showPlayPanels();         // the side menu, the HUD and the notification panel
+void showGameWindow(const Ko::Char *name);  // by its class name
 void drawSideMenuClock();      // while the side menu's "bg" window shows
 void toggleSideMenuMode(Ko::Int mode);  // the side menu's button of mode 2, 3 or 4
 void toggleOrdersWindow();

@@ -35,21 +35,19 @@ void showPlayPanels() {
     else gameWindow(id).window->show();
 }
 
-void installPlayScreenHooks() {
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.showPlayPanels, showPlayPanels);
-  // The build and decorate modes open their windows by name; other windows only show.
-  Fill(g.showWindow, [](const Char *name) {
-    const String n(name);
-    if (n == u"GUI_BuildMode") {
-      if (Created(GameWindowId::GUI_BuildMode)) guiBuildMode.open();
-    } else if (n == u"GUI_Decorate") {
-      if (Created(GameWindowId::GUI_Decorate)) guiDecorate.open();
-    } else {
-      showCreatedWindow(name);
-    }
-  });
+// The build and decorate modes open their windows; other windows only show.
+void showGameWindow(const Char *name) {
+  const String n(name);
+  if (n == u"GUI_BuildMode") {
+    if (Created(GameWindowId::GUI_BuildMode)) guiBuildMode.open();
+  } else if (n == u"GUI_Decorate") {
+    if (Created(GameWindowId::GUI_Decorate)) guiDecorate.open();
+  } else {
+    showCreatedWindow(name);
+  }
+}
 
+void installPlayScreenHooks() {
   installOverlayHooks();
 
   if (!initSteps.loadGuiRecordImages)

@@ -19,6 +19,7 @@
 #include "game/base/minigame_hooks.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
+#include "game/gui/game_gui.h"
 
 using namespace Ko;
 
@@ -158,7 +159,7 @@ void DartsState_Start::enter() {
   g.cameraSway(true);
   g.resetForNewGame();
   g.params.setDifficulty(selectedDifficulty);
-  if (gameStateHooks.showWindow) gameStateHooks.showWindow(u"GUI_Darts");
+  showGameWindow(u"GUI_Darts");
   if (soloSwitch) {
     g.setState(1);
   } else {
@@ -459,5 +460,5 @@ void DartsMinigame::drawShadow() {
 }
 
 void DartsMinigame::hideWindow() {
-  if (gameStateHooks.hideWindow) gameStateHooks.hideWindow(u"GUI_Darts");
+  gameGui.hideWindow(u"GUI_Darts");
 }

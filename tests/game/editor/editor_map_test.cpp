@@ -16,6 +16,8 @@
 #include "engine/io/filesystem.h"
 #include "game/content/scenario.h"
 #include "game/editor/editor_map.h"
+#include "game/editor/editor_windows.h"
+#include "game/gui/game_windows.h"
 #include "game/editor/editor_state.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
@@ -449,19 +451,24 @@ TEST_F(EditorMapFiles, AWholeLoadForgetsTheEditorsItemsAndEmptiesItsWindows) {
   EXPECT_EQ(Text8(first->key), "inn");
 }
 
-TEST_F(EditorMapWindow, TheHooksShowTheWindowAndDrawTheMapsItems) {
+TEST_F(EditorMapWindow, TheWindowShowsByNameAndTheMapsItemsDraw) {
   const LocationDrawHooks drawHooks = locationDrawHooks;
-  void (*show)(const Char *) = gameStateHooks.showWindow;
-  void (*hide)(const Char *) = gameStateHooks.hideWindow;
   const EditorFileDialog dialog = editorState.fileDialogs[MapFileDialog];
   locationDrawHooks = LocationDrawHooks();
   editorState.fileDialogs[MapFileDialog] = EditorFileDialog();
   installEditorMap();
   w.create();
-  gameStateHooks.showWindow(u"GUI_EditorMap");
+  showWindowByName(u"GUI_EditorMap");
   const bool shown = visible(w, u"");
-  gameStateHooks.hideWindow(u"GUI_EditorMap");
+  hideWindowByName(u"GUI_EditorMap");
   const bool hidden = !visible(w, u"");
+  // A name the editor's table lacks reaches the game's window of that name.
+  create({GameWindowId::GUI_SaveLoad});
+  guiSaveLoad.hide();
+  showWindowByName(u"GUI_SaveLoad");
+  const bool gameShown = visible(guiSaveLoad, u"");
+  hideWindowByName(u"GUI_SaveLoad");
+  const bool gameHidden = !visible(guiSaveLoad, u"");
 
   LocationKind &kind = *locationKinds.getOrCreate(String(u"aaKind"));
   kind.key = u"aaKind";
@@ -481,10 +488,10 @@ TEST_F(EditorMapWindow, TheHooksShowTheWindowAndDrawTheMapsItems) {
 
   locationDrawHooks = drawHooks;
   editorState.fileDialogs[MapFileDialog] = dialog;
-  gameStateHooks.showWindow = show;
-  gameStateHooks.hideWindow = hide;
   EXPECT_TRUE(shown);
   EXPECT_TRUE(hidden);
+  EXPECT_TRUE(gameShown);
+  EXPECT_TRUE(gameHidden);
   EXPECT_TRUE(filesBound);
 }
 }  // namespace

@@ -98,20 +98,12 @@ TEST_F(WorldEditorWindow, IsMadeFromTheArchiveWithEveryButtonAndOpensFromItsRow)
   EXPECT_FALSE(visible(w, u""));
 }
 
-// The world editor mode shows its window by name through the game's window hooks, which the map
-// editor's install routes to the editor's windows.
+// The world editor mode shows its window by its class name, which the editor's window table holds.
 TEST_F(WorldEditorWindow, TheWorldEditorModeShowsAndHidesItsWindow) {
-  void (*show)(const Char *) = gameStateHooks.showWindow;
-  void (*hide)(const Char *) = gameStateHooks.hideWindow;
-  installEditorMap();
   modeEditorWorld.enter();
-  const bool shown = visible(w, u"");
+  EXPECT_TRUE(visible(w, u""));
   modeEditorWorld.leave();
-  const bool hidden = !visible(w, u"");
-  gameStateHooks.showWindow = show;
-  gameStateHooks.hideWindow = hide;
-  EXPECT_TRUE(shown);
-  EXPECT_TRUE(hidden);
+  EXPECT_FALSE(visible(w, u""));
 }
 
 // "clear" empties every map and the objects but keeps the counters; the save then writes exactly
@@ -191,7 +183,6 @@ TEST_F(WorldEditorWindow, BuildDecoreAndDebrisFreeTheirModeAndSwitchToIt) {
   const GameStateHooks hooks = gameStateHooks;
   Mode *const mode = currentMode;
   gameStateHooks = GameStateHooks();
-  gameStateHooks.showWindow = gameStateHooks.hideWindow = [](const Char *) {};
   const struct {
     const Char *button;
     Int mode;

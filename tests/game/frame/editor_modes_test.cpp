@@ -35,7 +35,6 @@ class EditorModes : public PlayTest::PlayFixture {
     oldHalf_ = D.half;
     D.half = Vec2(16.0f / 9, 1);
     GUI.litObject = GUI.wheelObject = nullptr;
-    gameStateHooks.showWindow = gameStateHooks.hideWindow = [](const Char *) {};
   }
   void TearDown() override {
     LocalMap &map = scenario.localMap;

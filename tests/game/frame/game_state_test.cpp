@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_ids.h"
+#include "engine/world/world.h"
+#include "game/base/game_session.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/io/pak_set.h"
@@ -182,26 +185,37 @@ TEST_F(GameStateDraw, HiddenGuiDrawsNoOverlaysModeDrawsOrWindows) {
   EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(GameStateDraw, WhileAGameLoadsNothingOfItRunsAndOnceLoadedItsSeasonMusicPlays) {
-  static std::unique_ptr<HoldLoad> load;
-  GameStateHooks &h = gameStateHooks;
-  h.hideWindow = [](const Char *) {};
-  h.startGameLoad = [] {
+// A starter that holds its load on the loading thread until let go; its scenario plays the winter
+// theme, and its mode follows on the main thread at the load's end, as a real starter's does.
+std::atomic<bool> starterHeld{false};
+class HeldStarter : public Initializer {
+ public:
+  void run() override {
     scenario.musicTheme = u"winter";
-    setMode(1);
-    load = std::make_unique<HoldLoad>();
-  };
+    runOnMainThread([] { setMode(1); });
+    while (starterHeld) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+} heldStarter;
+
+TEST_F(GameStateDraw, WhileAGameLoadsNothingOfItRunsAndOnceLoadedItsSeasonMusicPlays) {
+  PlayTest::ChosenStarter chosen(heldStarter);
+  starterHeld = true;
   installSeasonMusic();
   ASSERT_TRUE(GameState::init());
   EXPECT_EQ(Music.playlist, &screenEffects.gamePlaylist);
-  EXPECT_EQ(currentModeId(), 1);
+  EXPECT_EQ(currentMode, nullptr);
   // A rebuild that starts takes the areas marked for it.
   pathManager.areaPathsDirty = 1;
   EXPECT_TRUE(GameState::update());
   EXPECT_EQ(pathManager.areaPathsDirty, 1);
   EXPECT_EQ(pathRebuildPending, 1);
   EXPECT_EQ(Music.playlist, &screenEffects.gamePlaylist);
-  load.reset();
+  // Let go, the load ends at the loading screen's next draw, with the starter's mode.
+  starterHeld = false;
+  EXPECT_TRUE(PlayTest::ChosenStarter::finish());
+  EXPECT_FALSE(loading.thread.created());
+  EXPECT_EQ(currentModeId(), 1);
+  pathManager.areaPathsDirty = 1;
   EXPECT_TRUE(GameState::update());
   EXPECT_EQ(pathManager.areaPathsDirty, 0);
   EXPECT_EQ(pathRebuildPending, 0);
@@ -248,7 +262,6 @@ class GameStateFrame : public Ko::Test::NullRenderer {
 };
 
 TEST_F(GameStateFrame, TheMapAndTheCutsceneRenderNoWorld) {
-  gameStateHooks.hideWindow = [](const Char *) {};
   // The cutscene's screen draws the hold-to-skip progress while the mouse is held.
   const std::string holdPicture = Ko::Test::Text(holdProgressPicture(0.5f).toText());
   auto holdDrawn = [&] { return std::count(assets.asked.begin(), assets.asked.end(), holdPicture) > 0; };

@@ -29,7 +29,6 @@ class MapMode : public PlayTest::PlayFixture {
     oldHalf_ = D.half;
     D.half = Vec2(16.0f / 9, 1);
     GUI.litObject = GUI.wheelObject = nullptr;
-    gameStateHooks.hideWindow = [](const Char *) {};
     mapActionRing.open = 0;
     mapActionRing.target.clear();
   }

@@ -10,6 +10,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/content/conversation.h"
+#include "frame_windows.h"
 #include "play_fixture.h"
 
 namespace {
@@ -19,12 +20,6 @@ using PlayTest::calls;
 
 class Modes : public PlayTest::PlayFixture {
  protected:
-  void SetUp() override {
-    PlayTest::PlayFixture::SetUp();
-    GameStateHooks &h = gameStateHooks;
-    h.showPlayPanels = [] { Call("panels"); };
-    h.hideWindow = [](const Char *) {};
-  }
   // The game state's update of one frame with these keys pushed.
   static void Frame(std::initializer_list<Byte> keys) {
     PlayTest::Push(keys);
@@ -50,18 +45,21 @@ TEST_F(Modes, EscAndF10SwitchBetweenPlayAndTheOptions) {
   };
   Conversation talk;  // the conversation mode needs one to stay
   modeConversation.conversation = &talk;
+  using W = GameWindowId;
+  FrameTest::RealWindows windows({W::GUI_SideMenu, W::GUI_Hud, W::GUI_Notifications});
   for (const auto &c : cases) {
     SCOPED_TRACE(c.from);
     setMode(c.from);
     inEditor = c.editor;
-    calls.clear();
+    for (W id : {W::GUI_SideMenu, W::GUI_Hud, W::GUI_Notifications}) gameWindow(id).window->hide();
     for (Byte k : c.keys) Keyboard.push(k, -1);
     Keyboard.update();
     GameState::update();
     PlayTest::ReleaseAll();
     EXPECT_EQ(currentModeId(), c.to);
-    bool panels = false;
-    for (const std::string &s : calls) panels |= s == "panels";
+    // The play panels come back together.
+    bool panels = true;
+    for (W id : {W::GUI_SideMenu, W::GUI_Hud, W::GUI_Notifications}) panels &= FrameTest::RealWindows::shown(id);
     EXPECT_EQ(panels, c.panels);
     inEditor = 0;
   }
@@ -84,18 +82,18 @@ TEST_F(Modes, ALockedOrUnknownModeEntersTheCurrentOneAgain) {
     EXPECT_EQ(currentMode, modeOfId(c.current));
   }
   // Play is entered though its lock is set, its workers restarted between the leave and the enter.
+  // Play's enter hides the room window: the workers restart while it still shows.
+  FrameTest::RealWindows windows({GameWindowId::GUI_Room});
+  FrameTest::RealWindows::show(GameWindowId::GUI_Room);
   static struct : Mode {
     void leave() override { Call("leave"); }
   } leaving;
   currentMode = &leaving;
   calls.clear();
-  gameStateHooks.hideWindow = [](const Char *name) {
-    if (std::u16string(name) == u"GUI_Room") Call("enter");
-  };
   // A worker's top action is asked to break off; the one below it is left alone.
   static struct : ActionBase {
     Bool interrupt(Action &) const override {
-      Call("restartWorkers");
+      Call(FrameTest::RealWindows::shown(GameWindowId::GUI_Room) ? "restartWorkers" : "restartWorkers after enter");
       return false;
     }
     Bool perform(Action &) const override { return true; }
@@ -106,7 +104,8 @@ TEST_F(Modes, ALockedOrUnknownModeEntersTheCurrentOneAgain) {
   worker.ai.actions.New().prototype = &kind;
   setMode(1);
   Workers.clear();
-  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "restartWorkers", "enter"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "restartWorkers"}));
+  EXPECT_FALSE(FrameTest::RealWindows::shown(GameWindowId::GUI_Room));
   // Leaving decorate asks for the paths again.
   setMode(3);
   pathRebuildPending = 0;
@@ -152,14 +151,15 @@ TEST_F(Modes, CtrlOneTogglesTheWallsAndCtrlTwoTheGuiAndCursor) {
 }
 
 TEST_F(Modes, TheOptionsWriteTheSettingsWhenLeftThoughNothingChanged) {
-  gameStateHooks.hideWindow = [](const Char *name) {
-    if (std::u16string(name) == u"GUI_SaveLoad") Call("hideSaveLoad");
-  };
+  // The save and load window goes as the options open.
+  FrameTest::RealWindows windows({GameWindowId::GUI_SaveLoad});
   setMode(1);
+  FrameTest::RealWindows::show(GameWindowId::GUI_SaveLoad);
   calls.clear();
   Frame({27});
   EXPECT_EQ(currentModeId(), 5);
-  EXPECT_EQ(calls, (std::vector<std::string>{"hideSaveLoad"}));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(FrameTest::RealWindows::shown(GameWindowId::GUI_SaveLoad));
   ASSERT_FALSE(std::filesystem::exists(path("Settings.txt")));
   Frame({27});
   EXPECT_EQ(currentModeId(), 1);

@@ -9,6 +9,7 @@
 
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
+#include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "engine/graphics/display.h"
 #include "game/base/game_camera.h"
@@ -143,14 +144,22 @@ TEST_F(Notifications, AClickOnThePopupMovesTheCameraOpensTheOfficeOrOutlinesTheT
 TEST_F(Notifications, OpinionMessagesLeaveOneAfterAnotherFadingInAndOut) {
   PlayTest::TestClock clock(20);
   langTexts.map(String(u"opinion.cosy"))->text = String(u"Cosy place");
-  notificationHooks.guestResident = [](Character &, CacheRef<Image> &, String &name) {
-    name = u"Ada Reed";
-    return Bool(true);
-  };
-  Character guest;
+  // The message carries the name of the resident the guest is bound to.
+  Resident ada;
+  ada.key = u"ada";
+  ada.name = u"Ada Reed";
+  Guest guest;
+  guest.resident = &ada;
+  guest.residentKey = u"ada";
   for (int i = 0; i < 3; ++i) setOpinionMessage(opinionMessages.New(), guest, String(u"opinion.cosy"));
   EXPECT_EQ(calls, std::vector<std::string>(3, "panel Cosy place 2 27"));
   EXPECT_EQ(Text(opinionMessages[0].residentName), "Ada Reed");
+  // A resident that no longer carries the key it was bound under names nobody.
+  ada.key = u"other";
+  OpinionMessage stale;
+  setOpinionMessage(stale, guest, String(u"opinion.cosy"));
+  EXPECT_EQ(Text(stale.residentName), "");
+  calls.clear();
   std::vector<double> left;
   double t = 0;
   for (int frame = 0; frame < 500 && opinionMessages.count(); ++frame) {

@@ -4,19 +4,25 @@
 // that puts the game state's globals back to a fresh start around each test.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/world/game_obj.h"
+#include "engine/world/world.h"
 #include "frame_test_support.h"
 #include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
+#include "game/base/game_session.h"
 #include "game/base/game_state.h"
+#include "game/base/loading.h"
 #include "game/base/mode.h"
 #include "game/base/path_manager.h"
 #include "game/base/modes.h"
@@ -136,6 +142,30 @@ template <int Tag> struct Pieces {
     for (Piece *p : items) delete p;
     items.clear();
     flagged.clear();
+  }
+};
+
+// The starter chosen, with the tavern's world saved in the current folder for it, so that the game
+// state's init starts a real load; the load and its world go with it.
+class ChosenStarter {
+ public:
+  explicit ChosenStarter(Initializer &starter) {
+    starter.worldId = AssetIds::World::Tavern;
+    EXPECT_TRUE(Ko::Game::World::Settings().save(AssetIds::World::Tavern.toText()));
+    chosenStarter = &starter;
+  }
+  ~ChosenStarter() {
+    finish();
+    endGameLoad();
+    Ko::Game::TheWorld.del();
+    chosenStarter = nullptr;
+  }
+  ChosenStarter(const ChosenStarter &) = delete;
+  ChosenStarter &operator=(const ChosenStarter &) = delete;
+  // Once the starter has returned, the loading screen's draw ends the load (false: none ran).
+  static bool finish() {
+    while (loading.thread.active()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return loading.draw();
   }
 };
 

@@ -81,7 +81,11 @@ TEST_F(ShortcutsTest, TwoShortcutsOnOneKeyBothFireAndANewGameRestoresTheDefaults
   EXPECT_EQ(fired, (Calls{"cookbook", "mode 2"}));
   EXPECT_EQ(Frame({KEY_LCTRL, 'M'}), Calls{});
 
-  gameStateHooks.startGameLoad = [] {};
+  // The game state's init of a new game; its load runs a starter that does nothing.
+  static struct : Initializer {
+    void run() override {}
+  } idle;
+  PlayTest::ChosenStarter chosen(idle);
   GameState::init();
   EXPECT_EQ(shortcuts.map.find(String(u"cookbook"))->action, &openServiceMenu);
   EXPECT_EQ(shortcuts.map.find(String(u"orders"))->action, &toggleOrdersWindow);

@@ -22,6 +22,7 @@
 #include "game/presentation/knife_game_object.h"
 #include "game/presentation/persuasion_wheel.h"
 #include "game/base/sound_bank.h"
+#include "frame_windows.h"
 #include "play_fixture.h"
 
 namespace {
@@ -170,36 +171,38 @@ TEST_F(CutsceneQueue, AConversationModeWithoutAConversationReturnsToPlay) {
   EXPECT_EQ(currentModeId(), 1);
 }
 
-// The windows a conversation drives, recorded in order.
+// The play windows a conversation hides and shows, made real.
 class ConversationWindows : public CutsceneQueue {
  protected:
+  using W = GameWindowId;
   void SetUp() override {
     CutsceneQueue::SetUp();
-    PlayTest::calls.clear();
-    gameStateHooks.hideWindow = [](const Char *name) { PlayTest::Call("hide " + Platform::ToUtf8(name)); };
-    gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
+    windows_ = std::make_unique<FrameTest::RealWindows>(
+        std::initializer_list<W>{W::GUI_Worker, W::GUI_Guest, W::GUI_SideMenu, W::GUI_Notifications, W::GUI_Hud});
     talk.key = u"well";
   }
   void TearDown() override {
     modeConversation.conversation = nullptr;
     modeConversation.eventConversation = 0;
+    windows_.reset();
     CutsceneQueue::TearDown();
   }
-  // The calls that are not the game windows' hides.
-  static std::vector<std::string> Story() {
-    std::vector<std::string> out;
-    for (const std::string &c : PlayTest::calls)
-      if (c.rfind("hide GUI_", 0) != 0 || c == "hide GUI_SideMenu" || c == "hide GUI_Worker" || c == "hide GUI_Guest")
-        out.push_back(c);
+  static std::vector<bool> Shown() {
+    std::vector<bool> out;
+    for (W id : {W::GUI_Worker, W::GUI_Guest, W::GUI_SideMenu, W::GUI_Notifications, W::GUI_Hud})
+      out.push_back(FrameTest::RealWindows::shown(id));
     return out;
   }
   Conversation talk;
+  std::unique_ptr<FrameTest::RealWindows> windows_;
 };
 
 // Which conversation window runs the talk is tested with the real windows (Talk).
 TEST_F(ConversationWindows, ATalkHidesThePlayWindowsUntilLeftInEitherWindow) {
   for (Byte event : {0, 1}) {
-    PlayTest::calls.clear();
+    SCOPED_TRACE(int(event));
+    for (W id : {W::GUI_Worker, W::GUI_Guest, W::GUI_SideMenu}) FrameTest::RealWindows::show(id);
+    for (W id : {W::GUI_Notifications, W::GUI_Hud}) gameWindow(id).window->hide();
     modeConversation.conversation = &talk;
     modeConversation.eventConversation = event;
     modeConversation.fade = 0.5f;
@@ -207,11 +210,11 @@ TEST_F(ConversationWindows, ATalkHidesThePlayWindowsUntilLeftInEitherWindow) {
     ASSERT_EQ(currentModeId(), 10);
     EXPECT_EQ(modeConversation.fade, 0);
     modeConversation.update();
-    EXPECT_EQ(Story(), (std::vector<std::string>{"hide GUI_Worker", "hide GUI_Guest", "hide GUI_SideMenu",
-                                                 "show GUI_Notifications", "show GUI_Hud"}));
-    PlayTest::calls.clear();
+    // The cards and the side menu go; the notifications and the HUD stay up.
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true, true}));
     setMode(1);
-    EXPECT_EQ(Story(), (std::vector<std::string>{"show GUI_SideMenu"}));
+    EXPECT_TRUE(FrameTest::RealWindows::shown(W::GUI_SideMenu));
+    EXPECT_FALSE(FrameTest::RealWindows::shown(W::GUI_Worker));
     EXPECT_EQ(modeConversation.conversation, nullptr);
     EXPECT_EQ(modeConversation.eventConversation, 0);
   }
@@ -236,7 +239,6 @@ TEST_F(CutsceneQueue, EscInDartsNeverReachesTheGameState) {
   // The darts game stands its own board in the world.
   Physics.create(u"Bin", 1, false);
   ASSERT_TRUE(Physics.created());
-  gameStateHooks.hideWindow = [](const Char *) {};
   setMode(6);
   Keyboard.push(27, -1);
   Keyboard.update();
@@ -254,8 +256,7 @@ class DartsBoard : public CutsceneQueue {
     CutsceneQueue::SetUp();
     Physics.create(u"Bin", 1, false);
     ASSERT_TRUE(Physics.created());
-    PlayTest::calls.clear();
-    gameStateHooks.hideWindow = [](const Char *name) { PlayTest::Call("hidden " + Platform::ToUtf8(name)); };
+    windows_ = std::make_unique<FrameTest::RealWindows>(std::initializer_list<GameWindowId>{GameWindowId::GUI_Darts});
     GameObject &b = GameObjects.New();
     b.actor.create(Box(Vec(-0.5f), Vec(0.5f)), 1);
     b.actor.pos(Vec(4, 1.5f, 0));
@@ -268,8 +269,10 @@ class DartsBoard : public CutsceneQueue {
     modeDarts.board.clear();
     GameObjects.clear();
     tavernState.viewedStorey = 0;
+    windows_.reset();
     CutsceneQueue::TearDown();
   }
+  std::unique_ptr<FrameTest::RealWindows> windows_;
 };
 
 TEST_F(DartsBoard, PlayingHidesTheWorldsBoardAndLeavingRestoresStoreyCameraAndBoard) {
@@ -281,6 +284,7 @@ TEST_F(DartsBoard, PlayingHidesTheWorldsBoardAndLeavingRestoresStoreyCameraAndBo
 
   setMode(6);
   ASSERT_EQ(currentModeId(), 6);
+  EXPECT_TRUE(FrameTest::RealWindows::shown(GameWindowId::GUI_Darts));
   // The game's own board stands where the world's does, and the game runs.
   ASSERT_NE(dartsGame.boardCopy, nullptr);
   EXPECT_NEAR(dartsGame.boardCopy->matrix().pos.x, 4, 1e-5f);
@@ -299,12 +303,11 @@ TEST_F(DartsBoard, PlayingHidesTheWorldsBoardAndLeavingRestoresStoreyCameraAndBo
   EXPECT_NE(gameCameraView.matrix.pos.x, before.pos.x);
 
   dartsGame.darts.push_back(std::make_unique<KnifeGameObject>());  // a thrown dart
-  PlayTest::calls.clear();
   setMode(1);
   EXPECT_EQ(dartsGame.boardCopy, nullptr);
   EXPECT_EQ(dartsGame.current, nullptr);
   EXPECT_TRUE(dartsGame.darts.empty());
-  EXPECT_NE(std::find(PlayTest::calls.begin(), PlayTest::calls.end(), "hidden GUI_Darts"), PlayTest::calls.end());
+  EXPECT_FALSE(FrameTest::RealWindows::shown(GameWindowId::GUI_Darts));
   EXPECT_TRUE(b.visible);
   EXPECT_TRUE(b.actor.collision());
   EXPECT_TRUE(b.actor.ray());
@@ -340,28 +343,32 @@ class Persuasion : public CutsceneQueue {
   void SetUp() override {
     CutsceneQueue::SetUp();
     PlayTest::calls.clear();
-    gameStateHooks.hideWindow = [](const Char *name) {
-      std::string n = Platform::ToUtf8(name);
-      if (n == "GUI_Tip") PlayTest::Call("hide " + n);
-    };
-    gameStateHooks.showWindow = [](const Char *name) { PlayTest::Call("show " + Platform::ToUtf8(name)); };
+    windows_ = std::make_unique<FrameTest::RealWindows>(
+        std::initializer_list<GameWindowId>{GameWindowId::GUI_Tip, GameWindowId::GUI_SideMenu});
   }
   void TearDown() override {
     modeWheel.current = nullptr;
     modeWheel.finished = 0;
     modeCards.current = nullptr;
+    windows_.reset();
     CutsceneQueue::TearDown();
   }
+  std::unique_ptr<FrameTest::RealWindows> windows_;
 };
 
 // The wheel's own windows are tested with the real ones (OfferPersuasionGame).
 TEST_F(Persuasion, TheWheelHidesTheTipAndGivesItAndTheSideMenuBackWhenLeft) {
+  using W = GameWindowId;
+  FrameTest::RealWindows::show(W::GUI_Tip);
+  gameWindow(W::GUI_SideMenu).window->hide();
   setMode(7);
   ASSERT_EQ(currentMode, &modeWheel);
   EXPECT_EQ(currentModeId(), 7);
   EXPECT_EQ(modeWheel.current, &persuasionWheel.ready);
+  EXPECT_FALSE(FrameTest::RealWindows::shown(W::GUI_Tip));
   setMode(1);
-  EXPECT_EQ(PlayTest::calls, (std::vector<std::string>{"hide GUI_Tip", "show GUI_Tip", "show GUI_SideMenu"}));
+  EXPECT_TRUE(FrameTest::RealWindows::shown(W::GUI_Tip));
+  EXPECT_TRUE(FrameTest::RealWindows::shown(W::GUI_SideMenu));
 }
 
 TEST_F(Persuasion, CardsWithoutAStateIgnoreUpdateAndDrawing) {

@@ -67,7 +67,6 @@ class WorldPick : public PlayTest::PlayFixture {
     D.viewCenter = Vec2();
     D.viewActive.range = 100;
     GUI.litObject = GUI.wheelObject = nullptr;
-    gameStateHooks.hideWindow = [](const Char *) {};
     resident.name = u"Ada Reed";
     resident.key = u"ada";
     guest.bindResident(&resident);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,20 +19,18 @@
 #include "game/base/modes.h"
 #include "game/tavern/tavern_state.h"
 #include "game/presentation/darts_minigame.h"
+#include "tests/game/frame/frame_windows.h"
 #include "tests/game/frame/play_fixture.h"
 
 namespace {
 using namespace Ko;
-
-std::vector<std::string> hidden;
 
 class DartsPlay : public PlayTest::PlayFixture {
  protected:
   void SetUp() override {
     PlayTest::PlayFixture::SetUp();
     Physics.create(u"Bin", 1, false);
-    hidden.clear();
-    gameStateHooks.hideWindow = [](const Char *name) { hidden.push_back(Platform::ToUtf8(name)); };
+    windows_ = std::make_unique<FrameTest::RealWindows>(std::initializer_list<GameWindowId>{GameWindowId::GUI_Darts});
   }
   void TearDown() override {
     dartsGame.darts.clear();
@@ -40,8 +39,10 @@ class DartsPlay : public PlayTest::PlayFixture {
     modeDarts.board.clear();
     GameObjects.clear();
     tavernState.viewedStorey = 0;
+    windows_.reset();
     PlayTest::PlayFixture::TearDown();
   }
+  std::unique_ptr<FrameTest::RealWindows> windows_;
 };
 
 // A side that throws along a fixed ray.
@@ -74,6 +75,7 @@ TEST_F(DartsPlay, TheMenuEntryPlaysOnABoardCopyAndGivingUpRestoresTheTavern) {
   EXPECT_FALSE(b.actor.ray());
   EXPECT_NEAR(Dist(modeDarts.eyePoint, dartsGame.boardCentre()), 2.0f, 1e-4f);
   ASSERT_NE(dartsGame.current, nullptr);
+  EXPECT_TRUE(FrameTest::RealWindows::shown(GameWindowId::GUI_Darts));
 
   // From the eye at the centre: the copy is hit, the tavern's board is not.
   PhysHit hit;
@@ -100,7 +102,7 @@ TEST_F(DartsPlay, TheMenuEntryPlaysOnABoardCopyAndGivingUpRestoresTheTavern) {
   EXPECT_TRUE(b.actor.collision());
   EXPECT_EQ(tavernState.viewedStorey, 1);
   EXPECT_EQ(gameCameraView.matrix.pos.z, camera.pos.z);
-  EXPECT_NE(std::find(hidden.begin(), hidden.end(), "GUI_Darts"), hidden.end());
+  EXPECT_FALSE(FrameTest::RealWindows::shown(GameWindowId::GUI_Darts));
 }
 
 TEST_F(DartsPlay, EscInARoundSummaryLeavesTheGame) {
