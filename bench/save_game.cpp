@@ -120,6 +120,10 @@ void SaveGame(benchmark::State &state) {
 BENCHMARK(SaveGame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void QuickLoad(benchmark::State &state) {
+  // The special residents the load sets up name their portraits: a stand-in answers them, as the
+  // content's images would, and is then cached.
+  Images.setLoadUser([](Image &image, const String &, void *) { return image.create(4, 4, 1, R8G8B8A8, IMAGE_SOFT, 1); },
+                     nullptr);
   BenchFolder folder;
   Test::SaveRowsFixture rows;
   FillTavern(rows);
