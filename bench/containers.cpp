@@ -3,15 +3,14 @@
 // standard container's as the counter "ratio" (target for appends: at most 1.1).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <deque>
 #include <vector>
 
 #include "engine/core/memb.h"
 #include "engine/core/memc.h"
+#include "support/alternate.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
 constexpr int kCount = 1000000;
 
 struct Record {
@@ -20,31 +19,9 @@ struct Record {
 };
 static_assert(sizeof(Record) == 32);
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-// Runs `ko` and `standard` once per iteration, taking turns at going first so that neither always
-// gets the heap the other just gave back; the benchmark's time is the engine's.
+// Runs `ko` and `standard` in turns (support/alternate.h); the benchmark's time is the engine's.
 template <typename Ko, typename Std> void Compare(benchmark::State &state, Ko ko, Std standard) {
-  double ko_total = 0, std_total = 0;
-  bool ko_first = true;
-  for (auto _ : state) {
-    double t = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      auto start = Clock::now();
-      if ((turn == 0) == ko_first) {
-        ko();
-        t = Seconds(start);
-        ko_total += t;
-      } else {
-        standard();
-        std_total += Seconds(start);
-      }
-    }
-    state.SetIterationTime(t);
-    ko_first = !ko_first;
-  }
-  state.counters["std_ms"] = benchmark::Counter(std_total * 1e3 / double(state.iterations()));
-  state.counters["ratio"] = benchmark::Counter(std_total > 0 ? ko_total / std_total : 0);
+  KoBench::Alternate(state, "std_ms", ko, standard);
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 

@@ -3,19 +3,16 @@
 // reports the engine's time over the plain loop's as the counter "ratio" (target: at most 1.1).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "engine/math/matrix.h"
+#include "support/alternate.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
 using Ko::Flt;
 constexpr int kOps = 10000000;
 constexpr int kSet = 1024;  // working set that stays in the caches
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 // The same values in both layouts: x, y, z rows, then pos.
 struct Plain {
@@ -59,31 +56,12 @@ Plain ToPlain(const Ko::Matrix &m) {
   return Plain{{m.x.x, m.x.y, m.x.z, m.y.x, m.y.y, m.y.z, m.z.x, m.z.y, m.z.z, m.pos.x, m.pos.y, m.pos.z}};
 }
 
-// Runs both sides once per iteration, taking turns at going first.
+// Runs both sides in turns (support/alternate.h); the benchmark's time is the engine's.
 template <typename Ko, typename Std> void Compare(benchmark::State &state, const char *name, Ko ko, Std plain) {
-  double ko_total = 0, plain_total = 0;
-  bool ko_first = true;
-  for (auto _ : state) {
-    double t = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      auto start = Clock::now();
-      if ((turn == 0) == ko_first) {
-        ko();
-        t = Seconds(start);
-        ko_total += t;
-      } else {
-        plain();
-        plain_total += Seconds(start);
-      }
-    }
-    state.SetIterationTime(t);
-    ko_first = !ko_first;
-  }
-  double ratio = plain_total > 0 ? ko_total / plain_total : 0;
-  state.counters["plain_ms"] = benchmark::Counter(plain_total * 1e3 / double(state.iterations()));
-  state.counters["ratio"] = benchmark::Counter(ratio);
+  KoBench::Alternate(state, "plain_ms", ko, plain);
   state.SetItemsProcessed(state.iterations() * kOps);
-  std::printf("%s: engine / plain = %.3f over %lld iterations\n", name, ratio, static_cast<long long>(state.iterations()));
+  std::printf("%s: engine / plain = %.3f over %lld iterations\n", name, double(state.counters["ratio"]),
+              static_cast<long long>(state.iterations()));
 }
 
 void MatrixProducts(benchmark::State &state) {

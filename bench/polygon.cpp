@@ -5,20 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "engine/core/memc.h"
 #include "engine/math/polygon.h"
 #include "engine/math/random.h"
+#include "support/alternate.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
 using namespace Ko;
 constexpr int kPoints = 1000000;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 double Turn(const VecD2 &o, const VecD2 &a, const VecD2 &b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -47,36 +44,24 @@ void Hull(benchmark::State &state) {
   for (VecD2 &p : points) p = VecD2(random.randomFloat(-1000, 1000), random.randomFloat(-1000, 1000));
   std::vector<VecD2> work, direct;
   Memc<VecD2> hull;
-  double engineTotal = 0, directTotal = 0;
   size_t engineCorners = 0, directCorners = 0;
-  bool engineFirst = true;
-  for (auto _ : state) {
-    double t = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((turn == 0) == engineFirst) {
-        auto start = Clock::now();
+  KoBench::Alternate(
+      state, "direct_ms",
+      [&] {
         ConvexHull2D(hull, points.data(), kPoints);
         benchmark::DoNotOptimize(hull.data());
-        t = Seconds(start);
-        engineTotal += t;
         engineCorners = size_t(hull.count());
-      } else {
-        work = points;  // the direct hull sorts its input in place
-        auto start = Clock::now();
+      },
+      [&] {
         directCorners = MonotoneChain(work, direct);
         benchmark::DoNotOptimize(direct.data());
-        directTotal += Seconds(start);
-      }
-    }
-    state.SetIterationTime(t);
-    engineFirst = !engineFirst;
-  }
-  double ratio = directTotal > 0 ? engineTotal / directTotal : 0;
-  state.counters["direct_ms"] = benchmark::Counter(directTotal * 1e3 / double(state.iterations()));
-  state.counters["ratio"] = benchmark::Counter(ratio);
+      },
+      [&] { work = points; },  // the direct hull sorts its input in place
+      "", "");
   state.SetItemsProcessed(state.iterations() * kPoints);
   std::printf("convex hull of %d points: engine / monotone chain = %.3f over %lld iterations (%zu and %zu corners)\n",
-              kPoints, ratio, static_cast<long long>(state.iterations()), engineCorners, directCorners);
+              kPoints, double(state.counters["ratio"]), static_cast<long long>(state.iterations()), engineCorners,
+              directCorners);
 }
 }  // namespace
 

@@ -7,10 +7,7 @@
 // theirs, "ratio_best" of the best times (target: at most 2).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/core/datetime.h"
 #include "engine/graphics/image.h"
@@ -19,55 +16,14 @@
 #include "game/base/game_hooks.h"
 #include "game/base/save_game.h"
 #include "support/alternate.h"
+#include "support/save_tavern.h"
 #include "tests/support/save_rows_fixture.h"
 
 namespace {
 using namespace Ko;
 using KoBench::Alternate;
-namespace fs = std::filesystem;
-
-// A folder of its own with "Save/" in it, the current folder while it lives.
-struct BenchFolder {
-  fs::path root = fs::temp_directory_path() / ("ko_bench_save_" + std::to_string(::getpid()));
-  String old = CurrentFolder();
-  BenchFolder() {
-    fs::create_directories(root / "Save");
-    SetCurrentFolder(String(root.string().c_str()));
-  }
-  ~BenchFolder() {
-    SetCurrentFolder(old);
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-};
-
-void FillTavern(Test::SaveRowsFixture &rows) {
-  String piece, object;
-  for (Int i = 0; i < 96; ++i) piece += u"p";
-  for (Int i = 0; i < 480; ++i) object += u"o";
-  Int v = 0;
-  for (Int i = 0; i < 1000; ++i) {
-    Test::RowRecord &r = *rows.floorTiles.getOrCreate(VecI(2 * (i % 32), 0, 2 * (i / 32)));
-    r.value = ++v;
-    r.text = piece;
-  }
-  for (Int i = 0; i < 800; ++i) {
-    Test::RowRecord &r = *rows.walls.getOrCreate(VecI(2 * (i % 40) + 1, 0, 2 * (i / 40)));
-    r.value = ++v;
-    r.text = piece;
-  }
-  for (Int i = 0; i < 200; ++i) {
-    Test::RowRecord &r = *rows.doors.getOrCreate(i);
-    r.value = ++v;
-    r.text = piece;
-  }
-  rows.nextDoor = 200;
-  for (Int i = 0; i < 500; ++i) {
-    Test::RowRecord &r = rows.furniture.New();
-    r.value = ++v;
-    r.text = object;
-  }
-}
+using KoBench::BenchFolder;
+using KoBench::FillTavern;
 
 // The file's values in their order, each read as its record reads it, kept nowhere.
 struct FlatReader {
@@ -164,6 +120,10 @@ void SaveGame(benchmark::State &state) {
 BENCHMARK(SaveGame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void QuickLoad(benchmark::State &state) {
+  // The special residents the load sets up name their portraits: a stand-in answers them, as the
+  // content's images would, and is then cached.
+  Images.setLoadUser([](Image &image, const String &, void *) { return image.create(4, 4, 1, R8G8B8A8, IMAGE_SOFT, 1); },
+                     nullptr);
   BenchFolder folder;
   Test::SaveRowsFixture rows;
   FillTavern(rows);

@@ -34,9 +34,11 @@ inline double Median(std::vector<double> values) {
   return (lower + upper) / 2;
 }
 
-template <typename Ours, typename Theirs>
-void Alternate(benchmark::State &state, const char *theirs_ms, Ours ours, Theirs theirs,
-               const char *ours_failed = "", const char *theirs_failed = "") {
+// The same, with `before_theirs` run ahead of each turn of theirs outside its time: for a side
+// that changes its input in place, to give it the input back.
+template <typename Ours, typename Theirs, typename Before>
+void Alternate(benchmark::State &state, const char *theirs_ms, Ours ours, Theirs theirs, Before before_theirs,
+               const char *ours_failed, const char *theirs_failed) {
   using Clock = std::chrono::steady_clock;
   double ours_total = 0, theirs_total = 0, ours_best = 1e30, theirs_best = 1e30;
   bool ours_first = true;
@@ -45,6 +47,7 @@ void Alternate(benchmark::State &state, const char *theirs_ms, Ours ours, Theirs
     double ours_time = 0, theirs_time = 0;
     for (int turn = 0; turn < 2; ++turn) {
       bool is_ours = (turn == 0) == ours_first;
+      if (!is_ours) before_theirs();
       auto start = Clock::now();
       if (is_ours ? !Ran(ours) : !Ran(theirs)) state.SkipWithError(is_ours ? ours_failed : theirs_failed);
       double t = std::chrono::duration<double>(Clock::now() - start).count();
@@ -66,5 +69,11 @@ void Alternate(benchmark::State &state, const char *theirs_ms, Ours ours, Theirs
   state.counters["ratio"] = theirs_total > 0 ? ours_total / theirs_total : 0;
   state.counters["ratio_best"] = theirs_best > 0 ? ours_best / theirs_best : 0;
   state.counters["ratio_median"] = Median(ratios);
+}
+
+template <typename Ours, typename Theirs>
+void Alternate(benchmark::State &state, const char *theirs_ms, Ours ours, Theirs theirs,
+               const char *ours_failed = "", const char *theirs_failed = "") {
+  Alternate(state, theirs_ms, ours, theirs, [] {}, ours_failed, theirs_failed);
 }
 }  // namespace KoBench

@@ -20,6 +20,17 @@ inline bool OpenGlDisplay(Ko::Int w, Ko::Int h, void (*install)() = nullptr) {
   D.asked = VecI2(w, h);
   DisplayInstall();
   if (install) install();
-  return D.create();
+  if (!D.create()) return false;
+  // A size that fills the headless screen (1024 x 768) is taken as full screen at the screen's
+  // size: such a display is set windowed at the size asked, which the window may exceed.
+  if (D.size != VecI2(w, h)) {
+    D.fullScreen = false;
+    D.swapChainDesc.windowed = true;
+    D.swapChainDesc.width = w;
+    D.swapChainDesc.height = h;
+    D.size = VecI2(w, h);
+    D.reset();
+  }
+  return D.size == VecI2(w, h);
 }
 }  // namespace KoBench

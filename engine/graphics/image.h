@@ -241,6 +241,9 @@ class Image {
   void copyHw(RenderTarget &dest, Bool keepTargets, const Rect *screenRect = nullptr);
   void drawCopy(RenderTarget &dest, Bool keepTargets, const RectI *sourcePixels = nullptr,
                 const RectI *destPixels = nullptr);
+  // The whole image shrunk into the whole of dest by up to 4 on each axis, each pixel the mean of
+  // sixteen texels over its footprint ("DrawDown"; a plain linear copy without it).
+  void drawShrunk(RenderTarget &dest, Bool keepTargets);
   // The same for multisampled sources, with one pixel rectangle for both images.
   void copyHwMs(RenderTarget &dest, Bool keepTargets, Bool multisample, const Rect *screenRect = nullptr);
   void drawCopyMs(RenderTarget &dest, Bool keepTargets, Bool multisample, const RectI *pixels = nullptr);

@@ -114,6 +114,13 @@ void Image::drawCopy(RenderTarget &dest, Bool keepTargets, const RectI *sourcePi
   if (swap) dest.swapSRGB();
 }
 
+void Image::drawShrunk(RenderTarget &dest, Bool keepTargets) {
+  if (this == &dest || !D.created()) return;
+  CopyScope scope(dest, keepTargets);
+  Batcher.image(this);
+  DrawQuad(MainShaders.DrawDown ? MainShaders.DrawDown : MainShaders.Draw, *this, dest, nullptr, nullptr);
+}
+
 void Image::copyHwMs(RenderTarget &dest, Bool keepTargets, Bool multisample, const Rect *screenRect) {
   if (!screenRect) {
     drawCopyMs(dest, keepTargets, multisample, nullptr);

@@ -195,6 +195,7 @@ void MainShaderClass::create() {
   DrawG = T("DrawG");
   DrawCG = T("DrawCG");
   DrawA = T("DrawA");
+  DrawDown = Opt("DrawDown");
   if (sm > 4) {
     DrawMs1 = T("DrawMs1");
     DrawMsN = T("DrawMsN");

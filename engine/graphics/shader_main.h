@@ -61,7 +61,7 @@ class MainShaderClass {
          *DrawTexCubic[2] = {}, *DrawTexCubicF[2] = {}, *DrawTexCubicFRGB[2] = {};
   Shader *Font[2][2] = {}, *FontSP[2][2] = {};
   Shader *Dither = nullptr, *SetCol = nullptr, *Draw = nullptr, *DrawC = nullptr, *DrawG = nullptr, *DrawCG = nullptr,
-         *DrawA = nullptr, *DrawMs1 = nullptr, *DrawMsN = nullptr, *DrawMsM = nullptr;
+         *DrawA = nullptr, *DrawDown = nullptr, *DrawMs1 = nullptr, *DrawMsN = nullptr, *DrawMsM = nullptr;
   Shader *BloomDS[2][2][2][2][2] = {}, *Bloom[2][2] = {}, *BlurX6 = nullptr, *BlurY6 = nullptr, *BlurX4 = nullptr,
          *BlurY4 = nullptr, *LinearizeDepth[3][2] = {}, *SetDepth = nullptr, *ResolveDepth = nullptr,
          *DetectMSCol = nullptr, *Combine[3] = {}, *CombineSSAlpha = nullptr;

@@ -1,7 +1,10 @@
 #include "game/content/special_guests.h"
 
 #include "content/asset_ids.h"
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/exit.h"
 #include "engine/core/map.h"
@@ -85,11 +88,36 @@ const GuestRow Rows[] = {
 
 const Char *const KindNames[] = {u"bard", u"lady", u"adventurer", nullptr};
 
+// Kind, then key, then place in the table: the first of equal entries comes first.
+Int CompareEntries(const AssetIds::Entry &a, const char *kind, const char *key) {
+  Int c = std::strcmp(a.kind, kind);
+  return c ? c : std::strcmp(a.key, key);
+}
+
+// The table's places in that order, sorted at the first look-up. Every load sets up the special
+// residents' few dozen ids, and a scan of the whole table for each weighed more than the rest of
+// a quick load. In static storage: nothing of it is left on the heap at the shut-down's count.
+const std::array<UInt, std::size(AssetIds::Table)> &SortedEntries() {
+  static const std::array<UInt, std::size(AssetIds::Table)> order = [] {
+    std::array<UInt, std::size(AssetIds::Table)> o;
+    for (UInt i = 0; i < UInt(o.size()); ++i) o[i] = i;
+    std::sort(o.begin(), o.end(), [](UInt a, UInt b) {
+      Int c = CompareEntries(AssetIds::Table[a], AssetIds::Table[b].kind, AssetIds::Table[b].key);
+      return c ? c < 0 : a < b;
+    });
+    return o;
+  }();
+  return order;
+}
+
 // A code-named id of the manifest; its absence is the program's own fault.
 UID ManifestId(const char *kind, const String &key) {
   const String8 k(key);
-  for (const AssetIds::Entry &e : AssetIds::Table)
-    if (!std::strcmp(e.kind, kind) && !std::strcmp(e.key, k())) return e.id;
+  const auto &order = SortedEntries();
+  auto at = std::lower_bound(order.begin(), order.end(), 0u, [&](UInt i, UInt) {
+    return CompareEntries(AssetIds::Table[i], kind, k()) < 0;
+  });
+  if (at != order.end() && !CompareEntries(AssetIds::Table[*at], kind, k())) return AssetIds::Table[*at].id;
   Exit(EmptyString + "The manifest has no " + kind + " \"" + key + "\"");
   return UID();
 }

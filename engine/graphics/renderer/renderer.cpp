@@ -112,6 +112,39 @@ Bool AlphaFromTarget(Image &image, RenderTarget &alpha) {
   return true;
 }
 
+// The frame shrunk on the device to width x height and read back at that size: reading back and
+// scaling the whole frame on the CPU costs far more. Up to 8 times smaller on an axis it is one
+// draw, each pixel the mean of sixteen texels spread over its footprint; a larger frame is first
+// shrunk by 4 (where those sixteen are all the texels). The bytes are filtered as stored, as the
+// CPU filter does, through linear views: that also spares the device the sRGB steps. False
+// where the device cannot do it.
+Bool CaptureShrunk(Image &image, RenderTarget &main, Int width, Int height) {
+  if (main.samples > 1 || !main.view || main.hwSize.x < width || main.hwSize.y < height) return false;
+  ImageType stored = ImageType(main.hwType);
+  Bool swap = ImageTypeIsSRGB(stored) && main.viewAlt;
+  RenderTargetKind kind = ImageTypeIsSRGB(stored) && !swap ? RT_SRGBA : RT_RGBA;
+  RenderTargetPtr steps[2];
+  Image *from = &main;
+  VecI2 at(main.hwSize.x, main.hwSize.y);
+  for (Int i = 0; at != VecI2(width, height); ++i) {
+    at.x = at.x > 8 * width ? at.x / 4 : width;
+    at.y = at.y > 8 * height ? at.y / 4 : height;
+    RenderTargetPtr &to = steps[i & 1];
+    to.get(at.x, at.y, 1, kind);
+    if (!to || to->hwSize.x != at.x || to->hwSize.y != at.y ||
+        ImageTypeExcludeSRGB(ImageType(to->hwType)) != ImageTypeExcludeSRGB(stored))
+      return false;
+    if (from == &main && swap) main.swapSRGBShader();
+    from->drawShrunk(*to, true);
+    if (from == &main && swap) main.swapSRGBShader();
+    from = to.target();
+  }
+  if (!image.capture(*from)) return false;
+  // The pooled targets keep the frame's encoded bytes under the linear type.
+  image.type = image.hwType = stored;
+  return true;
+}
+
 // The folder part of a file name, its separator kept.
 String FolderOf(const String &name) {
   for (Int i = name.length() - 1; i >= 0; --i)
@@ -378,7 +411,8 @@ void RendererClass::endEyes() {
 Bool RendererClass::capture(Image &image, Int width, Int height, Int type, Int mode, Int mips, Bool keepAlpha) {
   SyncLocker locker(D.lock());
   RenderTarget *main = RendererBackBuffer();
-  if (!main || !image.capture(*main)) {
+  Bool shrunk = main && width > 0 && height > 0 && CaptureShrunk(image, *main, width, height);
+  if (!main || (!shrunk && !image.capture(*main))) {
     image.del();
     return false;
   }

@@ -1,10 +1,12 @@
 // The named special guests: what the builder writes (and writes again), the bards' songs after a
 // load, the choice by kind, and the arrival timer.
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "content/asset_ids.h"
 #include "game/characters/portal.h"
 #include "game/characters/status_catalogue.h"
 #include "game/content/special_guests.h"
@@ -42,6 +44,12 @@ class SpecialGuests : public GuestFixture {
     EXPECT_NE(r, nullptr) << key;
     static Resident none;
     return r ? *r : none;
+  }
+  // The id the manifest gives that kind and key, read off the whole table.
+  static UID TableId(const char *kind, const std::string &key) {
+    for (const AssetIds::Entry &e : AssetIds::Table)
+      if (!std::strcmp(e.kind, kind) && e.key == key) return e.id;
+    return UID();
   }
   static std::set<std::string> Picks(const char *kind, int rounds = 200) {
     std::set<std::string> keys;
@@ -83,6 +91,9 @@ TEST_F(SpecialGuests, BuiltTwiceTheTwentyEntriesHoldOnlyTheirTable) {
     EXPECT_EQ(r.requirements.count(), r.special == u"lady" ? 3 : r.special == u"bard" ? 3 + (Text(r.key) == "Bongo" || Text(r.key) == "KingLudo" || Text(r.key) == "Winton") : 2)
         << Text(r.key);
     EXPECT_TRUE(r.customModel.valid());
+    EXPECT_EQ(r.customModel, TableId("Object", "character.special." + Text(r.key))) << Text(r.key);
+    if (r.special == u"bard")
+      EXPECT_EQ(r.bardRepertoire.extraB, TableId("Sound", "bard." + Text(r.key) + ".music2")) << Text(r.key);
   }
   EXPECT_EQ(kinds, (std::map<std::string, int>{{"", 2}, {"adventurer", 6}, {"bard", 6}, {"lady", 6}}));
 

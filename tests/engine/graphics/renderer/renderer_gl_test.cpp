@@ -2,11 +2,15 @@
 // clip control, capture of the main target, and the colour transform over the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/render_target.h"
 #include "engine/graphics/renderer/effects_2d.h"
 #include "engine/graphics/renderer/shader_constants.h"
 #include "engine/platform/gpu/gpu_gl.h"
@@ -99,6 +103,78 @@ TEST_P(RendererGl, CaptureReadsTheColourTheMainTargetWasClearedTo) {
   ASSERT_TRUE(small.lockRead());
   EXPECT_TRUE(Near(small.color(10, 10), colour));
   small.unlock();
+}
+
+// A frame of 800 x 600 (a shrink by 3.125) with waves of a few picture pixels on both axes and a
+// ramp from the top to the bottom, so that a picture flipped or moved
+// by a pixel differs from the right one by far more than the two filters do.
+class RendererPicture : public Ko::Test::GlRenderer {
+ protected:
+  static constexpr Int kW = 800, kH = 600, kPw = 256, kPh = 192, kTolerance = 4;
+  void SetUp() override { open(kW, kH); }
+  // A wave with no kinks, where filters of the same footprint agree.
+  static Byte Wave(Int v, Int period) { return Byte(std::lround(127.5 + 127.4 * std::sin(2 * PiD * v / period))); }
+  void drawPattern() {
+    Image pattern;
+    ASSERT_TRUE(pattern.create(kW, kH, 1, R8G8B8A8_SRGB, IMAGE_SOFT, 1));
+    ASSERT_TRUE(pattern.lock(LOCK_WRITE));
+    for (Int y = 0; y < kH; ++y)
+      for (Int x = 0; x < kW; ++x) pattern.color(x, y, Color(Wave(x, 100), Wave(y, 75), Byte(y * 255 / kH), 255));
+    pattern.unlock();
+    ASSERT_TRUE(pattern.copy(pattern, -1, -1, -1, -1, IMAGE_2D, 1));
+    pattern.drawCopy(*RendererBackBuffer(), true);
+  }
+  // The largest difference of a channel over the picture, or 255 for pictures of other sizes.
+  static Int MaxDifference(Image &a, Image &b) {
+    if (a.w() != b.w() || a.h() != b.h() || !a.lockRead()) return 255;
+    if (!b.lockRead()) {
+      a.unlock();
+      return 255;
+    }
+    Int worst = 0;
+    for (Int y = 0; y < a.h(); ++y)
+      for (Int x = 0; x < a.w(); ++x) {
+        Color p = a.color(x, y), q = b.color(x, y);
+        for (Int d : {p.r - q.r, p.g - q.g, p.b - q.b}) worst = std::max(worst, std::abs(d));
+      }
+    b.unlock();
+    a.unlock();
+    return worst;
+  }
+};
+
+TEST_F(RendererPicture, TheShrunkCaptureLooksAsTheFrameScaledOnTheCpu) {
+  Renderer.setMainTargets();
+  drawPattern();
+  if (HasFatalFailure()) return;
+  Image picture, whole, scaled;
+  ASSERT_TRUE(Renderer.capture(picture, kPw, kPh, R8G8B8A8, IMAGE_SOFT, 1, false));
+  // The device shrank it: its target is in the pool.
+  Bool pooled = false;
+  for (Int i = 0; i < RenderTargetPool.count(); ++i)
+    pooled |= RenderTargetPool[i].hwSize.x == kPw && RenderTargetPool[i].hwSize.y == kPh;
+  EXPECT_TRUE(pooled);
+  EXPECT_EQ(picture.type, R8G8B8A8);
+  // What the capture did before: the whole frame read back and scaled here.
+  ASSERT_TRUE(Renderer.capture(whole, -1, -1, 0, IMAGE_SOFT, 1, false));
+  ASSERT_EQ(VecI2(whole.w(), whole.h()), VecI2(kW, kH));
+  ASSERT_TRUE(whole.copy(scaled, kPw, kPh, 1, R8G8B8A8, IMAGE_SOFT, 1, FILTER_DEFAULT));
+  EXPECT_LE(MaxDifference(picture, scaled), kTolerance);
+
+  // The same comparison finds a picture upside down or a pixel off.
+  Image flipped, moved;
+  ASSERT_TRUE(scaled.copy(flipped) && scaled.copy(moved));
+  ASSERT_TRUE(scaled.lockRead() && flipped.lock(LOCK_WRITE) && moved.lock(LOCK_WRITE));
+  for (Int y = 0; y < kPh; ++y)
+    for (Int x = 0; x < kPw; ++x) {
+      flipped.color(x, y, scaled.color(x, kPh - 1 - y));
+      moved.color(x, y, scaled.color(std::min(x + 1, kPw - 1), y));
+    }
+  moved.unlock();
+  flipped.unlock();
+  scaled.unlock();
+  EXPECT_GT(MaxDifference(picture, flipped), kTolerance);
+  EXPECT_GT(MaxDifference(picture, moved), kTolerance);
 }
 
 TEST_P(RendererGl, TheGreyMatrixTurnsTheFrameGreyByItsStrength) {
