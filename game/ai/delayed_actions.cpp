@@ -22,7 +22,7 @@ constexpr Int LeastEntry = 4 + 32 + LeastText + 8 + 1 + LeastText;
 }  // namespace
 
 void DelayedAction::linkReferences() {
-  if (!relinkCharacter(character, gameStateHooks.workers)) relinkCharacter(character, gameStateHooks.guests);
+  if (!relinkCharacter(character, gameStateHooks.workers)) relinkToGuest(character);
   if (!target.valid() && target.storedId().valid()) {
     TulObject *found = findTulObjectById(target.storedId());
     if (found && found->id() == target.storedId()) target.relink(found);

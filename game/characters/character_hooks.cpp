@@ -15,6 +15,4 @@ using namespace Ko;
 
 void installCharacterHooks() {
   Fill(actionHooks.switchState, [](Character &c, const Char *state) { c.ai.state.switchTo(String(state), false); });
-  installGuestHooks();
-  installAnimalHooks();
 }

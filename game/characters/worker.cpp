@@ -296,10 +296,9 @@ void Worker::lookForCriminals() {
   Vec facing = matrix().z;
   facing.y = 0;
   facing.normalize();
-  ObjList &guests = gameStateHooks.guests;
-  for (Int i = 0; i < guests.size(); ++i) {
-    Character *guest = dynamic_cast<Character *>(guests.at(i));
-    if (!guest || !guest->ai.actions.count() || !guest->ai.actions[0].crime) continue;
+  for (Int i = 0; i < Guests.count(); ++i) {
+    Character *guest = &Guests[i];
+    if (!guest->ai.actions.count() || !guest->ai.actions[0].crime) continue;
     Guest *known = asGuest(guest);
     if (known && known->spotted) continue;
     Vec to = guest->pos() - from;

@@ -73,7 +73,6 @@ struct GuestTools {
     actionHooks = ActionHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
-    installGuestHooks();
     installOverlayHooks();
     world = World();
     scenario.residents.clear();
