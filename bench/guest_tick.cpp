@@ -15,7 +15,6 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/stuck_characters.h"
 #include "game/base/game_clock.h"
@@ -58,7 +57,6 @@ void GuestTick(benchmark::State &state) {
     Mesh mesh;
     ChrAssets::MakeMesh(mesh, skeleton);
     buildActionRegistry();
-    installCharacterHooks();
     gameClock = GameClock();
     gameClock.speed = 1;
     gameClock.totalHours = 10;

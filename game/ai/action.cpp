@@ -5,7 +5,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/requirements.h"
 #include "game/ai/task_manager.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/stuck_characters.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_lookups.h"

@@ -2,6 +2,7 @@
 #include "game/ai/delayed_actions.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_rows.h"
 #include "game/objects/object_hooks.h"
@@ -9,17 +10,12 @@
 
 using namespace Ko;
 
-namespace {
-// Every listed character's AI finds what its Actions name again.
-void RelinkAIsOf(const ObjList &list) {
-  for (Int i = 0; i < list.size(); ++i)
-    if (Character *chr = dynamic_cast<Character *>(list.at(i))) chr->ai.linkReferences(*chr);
-}
-}  // namespace
-
 void relinkCharacterAIs() {
-  RelinkAIsOf(gameStateHooks.workers);
-  RelinkAIsOf(gameStateHooks.guests);
+  // Every listed character's AI finds what its Actions name again.
+  const ObjList &workers = gameStateHooks.workers;
+  for (Int i = 0; i < workers.size(); ++i)
+    if (Character *chr = dynamic_cast<Character *>(workers.at(i))) chr->ai.linkReferences(*chr);
+  for (Int i = 0; i < Guests.count(); ++i) Guests[i].ai.linkReferences(Guests[i]);
 }
 
 void installAIHooks() {

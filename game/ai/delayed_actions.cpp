@@ -5,7 +5,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/character_state.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_lookups.h"
@@ -22,7 +21,7 @@ constexpr Int LeastEntry = 4 + 32 + LeastText + 8 + 1 + LeastText;
 }  // namespace
 
 void DelayedAction::linkReferences() {
-  if (!relinkCharacter(character, gameStateHooks.workers)) relinkCharacter(character, gameStateHooks.guests);
+  if (!relinkCharacter(character, gameStateHooks.workers)) relinkToGuest(character);
   if (!target.valid() && target.storedId().valid()) {
     TulObject *found = findTulObjectById(target.storedId());
     if (found && found->id() == target.storedId()) target.relink(found);

@@ -16,7 +16,6 @@
 #include "game/ai/record_io.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/base/game_clock.h"

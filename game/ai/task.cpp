@@ -18,9 +18,9 @@ namespace {
 const Char TaskTag[] = u"Task";
 
 // The worker of the list (searched from its last) with the reference's id, or an empty reference.
-void RelinkOrClear(ObjRef<Character> &ref, const ObjList &list) {
+void RelinkOrClear(ObjRef<Character> &ref) {
   if (ref.valid()) return;
-  if (!relinkCharacter(ref, list)) ref.clear();
+  if (!relinkCharacter(ref, gameStateHooks.workers)) ref.clear();
 }
 }  // namespace
 
@@ -156,8 +156,8 @@ Bool Task::load(File &f) {
 }
 
 void Task::linkReferences() {
-  RelinkOrClear(assignedWorker, gameStateHooks.workers);
-  RelinkOrClear(preferredWorker, gameStateHooks.workers);
+  RelinkOrClear(assignedWorker);
+  RelinkOrClear(preferredWorker);
   if (!object.valid()) {
     const UID id = object.storedId();
     object.clear();
@@ -168,8 +168,7 @@ void Task::linkReferences() {
           break;
         }
   }
-  if (!character.valid() && !relinkCharacter(character, gameStateHooks.guests) &&
-      !relinkCharacter(character, gameStateHooks.workers))
+  if (!character.valid() && !relinkToGuest(character) && !relinkCharacter(character, gameStateHooks.workers))
     character.clear();
   extra.linkReferences();
 }

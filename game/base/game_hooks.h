@@ -156,16 +156,18 @@ struct GameStateHooks {
   void (*drawGameWindows)() = nullptr;
   void (*drawClockPanel)() = nullptr;      // the side menu's clock, while its "bg" window shows
   void (*drawHudPointer)() = nullptr;      // the tutorial's highlight of a HUD element
-  // The world's containers: drawn by the render stages, walked by the world tick and the freeze.
-  ObjList doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests, animals,
-      particles;
-  // game/gui's warehouse fills it; the objects, characters and goods of the simulation below it
-  // call it when the stock changes.
+  // Containers the render stages draw and the world tick walks, filled by their owners in the
+  // simulation (the building, the object work, the worker list). The frame walks the other
+  // containers directly; these stay lists while the frame's draw tests and the days program put
+  // recording stand-ins in them, as a real element's draw leaves nothing to read the walk's order
+  // from, and while the worker tests list workers of their own.
+  ObjList floorTiles, gameObjects, workers, particles;
+  // The clock's new quarter of the day. game/gui's warehouse fills it; the objects, characters and
+  // goods of the simulation below it call it when the stock changes.
   void (*recountWarehouse)() = nullptr;
 };
-KO_HOOKS(GameStateHooks, drawFloatingTexts, drawGameWindows, drawClockPanel,
-         drawHudPointer, doors, floorTiles, walls, pillars, specialItems, ceilings, gameObjects, workers, guests,
-         animals, particles, recountWarehouse)
+KO_HOOKS(GameStateHooks, drawFloatingTexts, drawGameWindows, drawClockPanel, drawHudPointer, floorTiles,
+         gameObjects, workers, particles, recountWarehouse)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

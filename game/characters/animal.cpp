@@ -6,7 +6,6 @@
 #include "game/characters/guest.h"
 #include "game/characters/threats.h"
 #include "game/base/game_clock.h"
-#include "game/base/game_hooks.h"
 #include "game/base/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -191,12 +190,3 @@ Animal &Guest::spawnHorse() {
   return spawnAnimal(AssetIds::Object::animal_horse, *findAnimalKind(String(u"horse")), at, true);
 }
 
-void installAnimalHooks() {
-  ObjList &list = gameStateHooks.animals;
-  if (list.count) return;
-  list.count = [] { return Animals.count(); };
-  list.at = [](Int i) -> Game::Obj * { return i >= 0 && i < Animals.count() ? &Animals[i] : nullptr; };
-  list.remove = [](Int i) {
-    if (i >= 0 && i < Animals.count()) Animals.remove(i, true);
-  };
-}

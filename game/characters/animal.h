@@ -121,5 +121,3 @@ Animal &spawnAnimal(const Ko::UID &objectAsset, const AnimalBase &behaviour, con
 // "catch" becomes 1, its look follows and a throw-out task is posted for it.
 Ko::Bool caughtAtTarget(Animal &animal);
 
-// The world tick walks the animal list.
-void installAnimalHooks();

@@ -9,7 +9,6 @@
 #include "game/ai/delayed_actions.h"
 #include "game/ai/fighting_module.h"
 #include "game/ai/task_manager.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/inventory.h"
 #include "game/characters/portal.h"

@@ -8,7 +8,6 @@
 #include "engine/graphics/vtx_ind.h"
 #include "engine/gui/text_style.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/base/settings.h"
 #include "game/characters/guest.h"
 #include "game/tavern/tavern_state.h"

@@ -3,6 +3,7 @@
 #include "engine/io/file.h"
 #include "game/ai/ai.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
@@ -116,8 +117,18 @@ Bool relinkCharacter(ObjRef<Character> &ref, const ObjList &list) {
   return false;
 }
 
+Bool relinkToGuest(ObjRef<Character> &ref) {
+  if (ref.valid() || !ref.storedId().valid()) return false;
+  for (Int i = Guests.count() - 1; i >= 0; --i)
+    if (Guests[i].id() == ref.storedId()) {
+      ref.relink(&Guests[i]);
+      return true;
+    }
+  return false;
+}
+
 void CharacterState::relink() {
-  if (!relinkCharacter(partner, gameStateHooks.guests)) relinkCharacter(partner, gameStateHooks.workers);
+  if (!relinkToGuest(partner)) relinkCharacter(partner, gameStateHooks.workers);
   if (!object.valid() && object.storedId().valid()) {
     for (Int i = 0; i < GameObjects.count(); ++i)
       if (GameObjects[i].id() == object.storedId()) {

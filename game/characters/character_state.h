@@ -122,3 +122,5 @@ class CharacterStateRegistry {
 // Stores the character of the list, searched from its last element to its first, whose id the
 // reference keeps; false when the reference is already valid, its id is zero or none matches.
 Ko::Bool relinkCharacter(ObjRef<Character> &ref, const ObjList &list);
+// The same over the guest list.
+Ko::Bool relinkToGuest(ObjRef<Character> &ref);

@@ -5,6 +5,7 @@
 #include "engine/gui/text_style.h"
 #include "engine/math/random.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
@@ -55,7 +56,7 @@ void ChatBubbles::update() {
   if (randomPool.count() && shownFor > nextRandom) {
     shownFor = 0;
     // A busy tavern chats less often.
-    nextRandom = Random.randomFloat(randomMin, randomMax) + 0.1f * Flt(gameStateHooks.guests.size());
+    nextRandom = Random.randomFloat(randomMin, randomMax) + 0.1f * Flt(Guests.count());
     add(randomPool[Int(Random(UInt(randomPool.count())))]);
   }
 }

@@ -201,8 +201,5 @@ void setResidentQuest(Character &who, const Ko::UID &quest);
 // for none and the zero id.
 Guest *guestOnQuest(const Ko::UID &quest);
 
-// Fills the hooks the guests answer: the objects' guest test and search, the actions' order link
-// and stuck hand-over, the characters' guest questions and the world tick's guest and stuck steps.
-void installGuestHooks();
 // Fills the game state's guest row with the list's records and the guests' re-link pass.
 void installGuestRecords();

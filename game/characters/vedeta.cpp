@@ -7,7 +7,6 @@
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/bard_repertoire.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"

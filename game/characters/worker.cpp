@@ -11,7 +11,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/record_io.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
 #include "game/characters/profession.h"
@@ -296,10 +295,9 @@ void Worker::lookForCriminals() {
   Vec facing = matrix().z;
   facing.y = 0;
   facing.normalize();
-  ObjList &guests = gameStateHooks.guests;
-  for (Int i = 0; i < guests.size(); ++i) {
-    Character *guest = dynamic_cast<Character *>(guests.at(i));
-    if (!guest || !guest->ai.actions.count() || !guest->ai.actions[0].crime) continue;
+  for (Int i = 0; i < Guests.count(); ++i) {
+    Character *guest = &Guests[i];
+    if (!guest->ai.actions.count() || !guest->ai.actions[0].crime) continue;
     Guest *known = asGuest(guest);
     if (known && known->spotted) continue;
     Vec to = guest->pos() - from;

@@ -33,7 +33,6 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/portal.h"
 #include "game/characters/animation_catalogue.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/objects/load_obj.h"
 #include "game/characters/social_group.h"
@@ -233,7 +232,6 @@ void wireLandedInitSteps() {
   installBuildingHooks();
   installDoorHooks();
   installFurnitureRecords();
-  installCharacterHooks();
   installGuestRecords();
   installWorkerHooks();
   installWorkerList();

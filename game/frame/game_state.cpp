@@ -34,6 +34,12 @@
 #include "game/base/path_manager.h"
 #include "game/base/save_game.h"
 #include "game/frame/starters.h"
+#include "game/frame/world_lists.h"
+#include "game/characters/animal.h"
+#include "game/characters/guest.h"
+#include "game/objects/door.h"
+#include "game/objects/static_part.h"
+#include "game/objects/wall.h"
 #include "game/base/sound_bank.h"
 
 using namespace Ko;
@@ -49,19 +55,17 @@ void Run(void (*step)()) {
 // A game is loading; once it has, its scenario's season music plays.
 Bool loadPending = false;
 
-void DrawEach(const ObjList &list, void (*draw)(Game::Obj &)) {
-  for (Int i = list.size() - 1; i >= 0; --i)
-    if (Game::Obj *o = list.at(i)) draw(*o);
+// Each list's elements in turn, each list from its last element to its first.
+template <typename... Lists> void DrawEach(void (*draw)(Game::Obj &), Lists &...lists) {
+  (WorldLists::each(lists, draw), ...);
 }
 
 // The effects that lie below the top of the viewed storey (nothing switches an effect off).
 void DrawParticles(void (*draw)(Game::Obj &)) {
-  const GameStateHooks &h = gameStateHooks;
   Flt top = Flt(2 * tavernState.viewedStorey + 2);
-  for (Int i = h.particles.size() - 1; i >= 0; --i) {
-    Game::Obj *o = h.particles.at(i);
-    if (o && o->pos().y < top) draw(*o);
-  }
+  WorldLists::each(gameStateHooks.particles, [top, draw](Game::Obj &o) {
+    if (o.pos().y < top) draw(o);
+  });
 }
 
 void DrawPausedBanner() {
@@ -219,43 +223,38 @@ void renderStage() {
   auto shadow = [](Game::Obj &o) { o.drawShadow(); };
   switch (Renderer.stage) {
     case 14:
-      for (const ObjList *list : {&h.doors, &h.floorTiles, &h.walls, &h.pillars, &h.specialItems, &h.ceilings,
-                                  &h.gameObjects, &h.workers, &h.guests, &h.animals})
-        DrawEach(*list, prepare);
+      DrawEach(prepare, Doors, h.floorTiles, Walls, Pillars, SpecialItems, Ceilings, h.gameObjects, h.workers, Guests,
+               Animals);
       if (mode) mode->drawPrepare();
       break;
     case 12:
-      DrawEach(h.gameObjects, [](Game::Obj &o) { o.drawPalette(); });
+      DrawEach([](Game::Obj &o) { o.drawPalette(); }, h.gameObjects);
       DrawParticles([](Game::Obj &o) { o.drawPalette(); });
-      DrawEach(h.animals, [](Game::Obj &o) { o.drawPalette(); });
+      DrawEach([](Game::Obj &o) { o.drawPalette(); }, Animals);
       break;
     case 13:
-      DrawEach(h.gameObjects, [](Game::Obj &o) { o.drawPalette1(); });
+      DrawEach([](Game::Obj &o) { o.drawPalette1(); }, h.gameObjects);
       DrawParticles([](Game::Obj &o) { o.drawPalette1(); });
-      DrawEach(h.animals, [](Game::Obj &o) { o.drawPalette1(); });
+      DrawEach([](Game::Obj &o) { o.drawPalette1(); }, Animals);
       break;
     case 7:
       if (mode) mode->drawBlend();
-      DrawEach(h.gameObjects, [](Game::Obj &o) { o.drawBlend(); });
-      DrawEach(h.floorTiles, [](Game::Obj &o) { o.drawBlend(); });
+      DrawEach([](Game::Obj &o) { o.drawBlend(); }, h.gameObjects, h.floorTiles);
       DrawParticles([](Game::Obj &o) { o.drawBlend(); });
-      DrawEach(h.animals, [](Game::Obj &o) { o.drawBlend(); });
+      DrawEach([](Game::Obj &o) { o.drawBlend(); }, Animals);
       break;
     case 4:
       if (mode) mode->drawOutline();
       // A character's outline is its highlight; a game object's is drawn as not selected.
-      DrawEach(h.workers, [](Game::Obj &o) { o.drawOutline(); });
-      DrawEach(h.guests, [](Game::Obj &o) { o.drawOutline(); });
-      DrawEach(h.gameObjects, [](Game::Obj &o) { o.drawOutline(); });
+      DrawEach([](Game::Obj &o) { o.drawOutline(); }, h.workers, Guests, h.gameObjects);
       break;
     case 8:
       if (mode) mode->drawShadow();
-      for (const ObjList *list : {&h.floorTiles, &h.walls, &h.doors, &h.pillars, &h.specialItems, &h.ceilings,
-                                  &h.gameObjects, &h.workers, &h.guests, &h.animals})
-        DrawEach(*list, shadow);
+      DrawEach(shadow, h.floorTiles, Walls, Doors, Pillars, SpecialItems, Ceilings, h.gameObjects, h.workers, Guests,
+               Animals);
       break;
     case 3:
-      DrawEach(h.floorTiles, [](Game::Obj &o) { o.drawOverlay(); });
+      DrawEach([](Game::Obj &o) { o.drawOverlay(); }, h.floorTiles);
       drawRoomStainOverlays();
       break;
     default: break;

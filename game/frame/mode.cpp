@@ -9,7 +9,12 @@
 #include "engine/sound/sound_device.h"
 #include "engine/world/game_obj.h"
 #include "game/editor/editor_windows.h"
+#include "game/characters/animal.h"
 #include "game/characters/chr_base.h"
+#include "game/characters/guest.h"
+#include "game/frame/world_lists.h"
+#include "game/objects/door.h"
+#include "game/objects/wall.h"
 #include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
@@ -37,18 +42,6 @@
 using namespace Ko;
 
 namespace {
-// Each element's update; with remove, the elements that are to go leave right after theirs.
-void UpdateList(const ObjList &list, Bool remove) {
-  for (Int i = list.size() - 1; i >= 0; --i) {
-    Game::Obj *o = list.at(i);
-    if (!o) continue;  // an update removed others
-    Bool keep = o->update();
-    if (!remove) continue;
-    Bool goes = list.leaving ? list.leaving(i) : !keep;
-    if (goes && list.remove) list.remove(i);
-  }
-}
-
 void UpdateTransports() {
   for (Int i = transports.count() - 1; i >= 0; --i) {
     if (i >= transports.count()) continue;  // an arrival removed others
@@ -59,19 +52,25 @@ void UpdateTransports() {
 }
 
 // A character's or an animal's body: its controller's capsule.
-Actor *ActorOf(Game::Obj *o) {
-  ChrBase *body = dynamic_cast<ChrBase *>(o);
-  return body && body->controller.actor.is() ? &body->controller.actor : nullptr;
+Actor *ActorOf(ChrBase &body) { return body.controller.actor.is() ? &body.controller.actor : nullptr; }
+Actor *ActorOf(Game::Obj &o) {
+  ChrBase *body = dynamic_cast<ChrBase *>(&o);
+  return body ? ActorOf(*body) : nullptr;
 }
 
 void SetCharacters(Bool frozen) {
+  auto kinematic = [frozen](auto &body) {
+    if (Actor *actor = ActorOf(body)) actor->kinematic(frozen);
+  };
+  auto sleep = [frozen](auto &body) {
+    if (Actor *actor = ActorOf(body)) actor->sleep(frozen);
+  };
   const GameStateHooks &h = gameStateHooks;
-  for (const ObjList *list : {&h.workers, &h.guests})
-    for (Int i = list->size() - 1; i >= 0; --i)
-      if (Actor *actor = ActorOf(list->at(i))) actor->kinematic(frozen);
-  for (const ObjList *list : {&h.workers, &h.guests, &h.animals})
-    for (Int i = list->size() - 1; i >= 0; --i)
-      if (Actor *actor = ActorOf(list->at(i))) actor->sleep(frozen);
+  WorldLists::each(h.workers, kinematic);
+  WorldLists::each(Guests, kinematic);
+  WorldLists::each(h.workers, sleep);
+  WorldLists::each(Guests, sleep);
+  WorldLists::each(Animals, sleep);
 }
 
 const ViewPreset NoPreset;
@@ -146,6 +145,7 @@ void playGame(Flt speed) {
 }
 
 void worldTick() {
+  using namespace WorldLists;
   const GameStateHooks &h = gameStateHooks;
   if (Keyboard.bp(KEY_SPACE)) {
     if (gameClock.speed) GUI_Hud::pause();
@@ -157,16 +157,16 @@ void worldTick() {
     tavernState.tick();
     threats.update();
     updatePortals();
-    UpdateList(h.doors, false);
-    UpdateList(h.floorTiles, true);
-    UpdateList(h.walls, true);
-    UpdateList(h.gameObjects, false);
+    updateAll(Doors);
+    updateList(h.floorTiles, true);
+    updateDropping(Walls);
+    updateList(h.gameObjects, false);
     updateScriptTimers();
     taskManager.update();
     delayedActionController.run();
-    UpdateList(h.workers, true);
-    UpdateList(h.guests, true);
-    UpdateList(h.animals, true);
+    updateList(h.workers, true);
+    updateFlagged(Guests, [](Int i) { removeAt(Guests, i); });
+    updateDropping(Animals);
     UpdateTransports();
     eventManager.update();
   } else {
@@ -174,7 +174,7 @@ void worldTick() {
     gameClock.frame();
   }
   tavernState.tick();
-  UpdateList(h.particles, true);
+  updateList(h.particles, true);
   updateRoomStains();
   marketResearch.update(gameClock.frameHours);
   Challenge::tick();

@@ -3,6 +3,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "game/editor/editor_windows.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/base/game_hooks.h"
 #include "game/base/modes.h"
 #include "game/frame/world_modes.h"
@@ -18,11 +19,16 @@ Bool InList(const ObjList &list, const Character *character) {
     if (Game::Obj *o = list.at(i); o && dynamic_cast<Character *>(o) == character) return true;
   return false;
 }
+Bool InGuests(const Character *character) {
+  for (Int i = Guests.count() - 1; i >= 0; --i)
+    if (static_cast<const Character *>(&Guests[i]) == character) return true;
+  return false;
+}
 }  // namespace
 
 Character *Mode_possesion::character() const {
   Character *c = possessed.pointer();
-  if (!c || !(InList(gameStateHooks.workers, c) || InList(gameStateHooks.guests, c))) return nullptr;
+  if (!c || !(InList(gameStateHooks.workers, c) || InGuests(c))) return nullptr;
   return possessed.get();
 }
 

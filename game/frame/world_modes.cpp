@@ -38,6 +38,7 @@ template <typename F> void EachCharacter(const ObjList &list, F step) {
   for (Int i = list.size() - 1; i >= 0; --i)
     if (Character *c = list.at(i) ? dynamic_cast<Character *>(list.at(i)) : nullptr) step(*c);
 }
+
 }  // namespace
 
 Bool isGuest(Character &character) {
@@ -132,9 +133,8 @@ void drawWorkerHeadIcons() {
 }
 
 void drawWorldModeOverlays(Bool virtualTargets) {
-  const GameStateHooks &g = gameStateHooks;
-  EachCharacter(g.guests, [](Character &c) { c.drawScreenOverlay(); });
-  EachCharacter(g.workers, [](Character &c) { c.drawScreenOverlay(); });
+  for (Int i = Guests.count() - 1; i >= 0; --i) Guests[i].drawScreenOverlay();
+  EachCharacter(gameStateHooks.workers, [](Character &c) { c.drawScreenOverlay(); });
   const ViewPreset &preset = currentViewPreset();
   if (preset.roomOverlays) drawRoomIcons();
   if (preset.workerIcons) drawWorkerHeadIcons();

@@ -7,17 +7,6 @@
 using namespace Ko;
 
 namespace {
-// A cell-keyed map as one of the game state's containers; an element whose update answers false
-// leaves its map.
-template <typename T, Map<CellKey, T> &map> void Walk(ObjList &list) {
-  if (list.count) return;
-  list.count = [] { return map.count(); };
-  list.at = [](Int i) -> Game::Obj * { return i >= 0 && i < map.count() ? &map[i] : nullptr; };
-  list.remove = [](Int i) {
-    if (i >= 0 && i < map.count()) map.removeAt(i);
-  };
-}
-
 // The engine part, the version, storey, value, an empty name, scale, matrix, variation and the
 // actor flag of the older form: no piece's record is shorter.
 constexpr Int LeastPieceBytes = 17 + 4 + 4 + 1 + 12 + 48 + 4 + 1;
@@ -44,19 +33,14 @@ template <typename T, Map<CellKey, T> &map> void Row(SaveCellMapRow &row) {
 }  // namespace
 
 void installBuildingHooks() {
-  GameStateHooks &h = gameStateHooks;
-  Walk<FloorTile, FloorTiles>(h.floorTiles);
-  Walk<Wall, Walls>(h.walls);
-  Walk<Pilar, Pillars>(h.pillars);
-  Walk<Ceiling, Ceilings>(h.ceilings);
-  if (!h.specialItems.count) {
-    Fill(h.specialItems.count, [] { return SpecialItems.count(); });
-    Fill(h.specialItems.at, [](Int i) -> Game::Obj * {
-      return i >= 0 && i < SpecialItems.count() ? &SpecialItems[i] : nullptr;
-    });
-    Fill(h.specialItems.remove, [](Int i) {
-      if (i >= 0 && i < SpecialItems.count()) SpecialItems.remove(i, true);
-    });
+  // The floor tiles as the game state's container; a tile whose update answers false leaves.
+  ObjList &tiles = gameStateHooks.floorTiles;
+  if (!tiles.count) {
+    tiles.count = [] { return FloorTiles.count(); };
+    tiles.at = [](Int i) -> Game::Obj * { return i >= 0 && i < FloorTiles.count() ? &FloorTiles[i] : nullptr; };
+    tiles.remove = [](Int i) {
+      if (i >= 0 && i < FloorTiles.count()) FloorTiles.removeAt(i);
+    };
   }
   WorldObjectRows &r = worldObjectRows;
   Row<FloorTile, FloorTiles>(r.floorTiles);

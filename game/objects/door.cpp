@@ -15,7 +15,6 @@
 #include "game/characters/character.h"
 #include "game/base/data_path.h"
 #include "game/base/game_clock.h"
-#include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/path_manager.h"
 #include "game/base/text_keys.h"
@@ -334,14 +333,6 @@ Bool Door::load(File &f) {
 }
 
 void installDoorHooks() {
-  GameStateHooks &h = gameStateHooks;
-  if (!h.doors.count) {
-    Fill(h.doors.count, [] { return Doors.count(); });
-    Fill(h.doors.at, [](Int i) -> Game::Obj * { return i >= 0 && i < Doors.count() ? &Doors[i] : nullptr; });
-    Fill(h.doors.remove, [](Int i) {
-      if (i >= 0 && i < Doors.count()) Doors.removeAt(i);
-    });
-  }
   SaveIdMapRow &r = worldObjectRows.doors;
   if (!r.filled()) {
     r.count = [] { return Doors.count(); };

@@ -16,7 +16,6 @@
 #include "game/ai/task_manager.h"
 #include "game/ai/virtual_target.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_game.h"

@@ -115,13 +115,11 @@ TEST_F(AIFrame, EventsRunFromTheLastEntry) {
 
 TEST_F(AIFrame, AGuestsTimeRunsOutAndOnlyAWorkerLooksOutForCriminals) {
   using RealGuest = Person<::Guest>;
-  static RealGuest *robber = nullptr;
-  RealGuest thief;
-  thief.at = Vec(0, 0, 3);
+  // The thief in the guest list, where the look-out searches.
+  ::Guest &thief = Guests.New();
+  thief.setId(UID().makeNew());
+  thief.pos(Vec(0, 0, 3));
   thief.ai.actions.New().crime = true;
-  robber = &thief;
-  gameStateHooks.guests.count = [] { return Int(1); };
-  gameStateHooks.guests.at = [](Int) -> Game::Obj * { return robber; };
   Clock(10.0, 0.5f);
 
   // A guest facing the thief: its time runs out by the frame, it neither tires nor looks out.
@@ -144,7 +142,8 @@ TEST_F(AIFrame, AGuestsTimeRunsOutAndOnlyAWorkerLooksOutForCriminals) {
   ASSERT_GE(guard.ai.actions.count(), 1);
   EXPECT_EQ(Text(guard.ai.actions[0].key), "CriminalCaught");
   EXPECT_EQ(guard.ai.actions[0].target.get(), static_cast<TulObject *>(&thief));
-  robber = nullptr;
+  taskManager.clear();
+  Guests.clear();
 }
 
 TEST_F(AIFrame, ABreakEndsWhenTheTirednessIsGoneUnlessTheWorkerSleeps) {

@@ -1,7 +1,5 @@
 // After a whole game is loaded, Actions, tasks and delayed actions find what their stored ids
 // name again; what no longer exists stays unbound.
-#include <vector>
-
 #include "game/characters/guest.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
@@ -9,7 +7,7 @@
 
 namespace AITest {
 namespace {
-std::vector<Game::Obj *> workersListed, guestsListed;
+Worker *listedWorker = nullptr;
 
 // A piece of furniture in the world's list, which the search of selectables by id looks through.
 GameObject &PlacedSpot() {
@@ -23,24 +21,18 @@ GameObject &PlacedSpot() {
   return guest;
 }
 
-// A list of the hook table over one of the vectors above.
-template <std::vector<Game::Obj *> *items> void List(ObjList &list) {
-  list.count = [] { return Int(items->size()); };
-  list.at = [](Int i) { return size_t(i) < items->size() ? (*items)[size_t(i)] : nullptr; };
-}
-
 class Relink : public AIFixture {
  protected:
   void SetUp() override {
     AIFixture::SetUp();
-    workersListed = {&worker_};
-    guestsListed = {&guest_};
-    List<&workersListed>(gameStateHooks.workers);
-    List<&guestsListed>(gameStateHooks.guests);
+    listedWorker = &worker_;
+    gameStateHooks.workers.count = [] { return Int(1); };
+    gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return i == 0 ? listedWorker : nullptr; };
   }
   void TearDown() override {
     GameObjects.clear();
     Guests.clear();
+    listedWorker = nullptr;
     AIFixture::TearDown();
   }
   Hand worker_;

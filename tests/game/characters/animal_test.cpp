@@ -35,7 +35,6 @@ class AnimalKinds : public ChrTest::BodyTest {
       points.add(to);
       return true;
     };
-    installAnimalHooks();
   }
   void TearDown() override {
     // The tasks first: they point at the objects.

@@ -12,7 +12,6 @@
 #include "engine/physics/physics.h"
 #include "game/ai/actions/action_base.h"
 #include "game/characters/character.h"
-#include "game/characters/character_hooks.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/objects/object_hooks.h"

@@ -543,7 +543,6 @@ TEST_F(People, EnteringARoomDirtiesItAndAGuestCountsIt) {
 }
 
 TEST_F(People, ACharacterSwitchesStatesLeavesPlacesAndTellsWhetherItIsStuck) {
-  installCharacterHooks();
   Character &chr = make<Character>();
   chr.ai.state.switchTo(String(u"stuckForever"), false);
   EXPECT_EQ(Text(chr.ai.state.currentKey), "stuckForever");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
@@ -82,10 +83,8 @@ TEST_F(Bubbles, RandomChatsComeFromOneToSixHoursApartAndLaterWithManyGuests) {
   };
   for (const Case &c : {Case{0, 1, 6}, Case{20, 3, 8}}) {
     SCOPED_TRACE(c.guests);
-    static Int guests;
-    guests = c.guests;
-    gameStateHooks.guests.count = [] { return guests; };
-    gameStateHooks.guests.at = [](Int) -> Game::Obj * { return nullptr; };
+    Guests.clear();
+    for (Int i = 0; i < c.guests; ++i) Guests.New();
     gameClock.frameHours = 0.01f;
     Character talker;
     talker.ai.state.switchTo(String(u"working"), false);
@@ -108,6 +107,7 @@ TEST_F(Bubbles, RandomChatsComeFromOneToSixHoursApartAndLaterWithManyGuests) {
     EXPECT_LE(*hi, c.hi + 0.02f);
     EXPECT_GT(*hi, c.hi - 0.2f);
   }
+  Guests.clear();
 }
 
 TEST_F(Bubbles, AStateWithoutBubblesNeitherShowsNorAdvancesThem) {

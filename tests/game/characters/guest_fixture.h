@@ -12,7 +12,6 @@
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/ai.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/characters/resident.h"
@@ -72,7 +71,6 @@ struct GuestTools {
     objectHooks = ObjectHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
-    installGuestHooks();
     installOverlayHooks();
     world = World();
     scenario.residents.clear();

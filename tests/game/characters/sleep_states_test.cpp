@@ -9,7 +9,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/virtual_target.h"
 #include "engine/physics/physics.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/character_states.h"
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"

@@ -6,7 +6,6 @@
 #include "engine/math/random.h"
 #include "game/ai/record_io.h"
 #include "game/ai/actions/sleep_actions.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/characters/status_catalogue.h"
@@ -199,7 +198,6 @@ TEST_F(Statuses, DebugSicknessFallsOnlyThroughItsCure) {
 }
 
 TEST_F(Statuses, AStatusShowsOneEffectOverTheHeadThatFollowsItsOwnerAndGoesWithIt) {
-  installCharacterHooks();
   effectList.clear();
   Worker worker;
   worker.addStatus(sicknessOf(String(u"Cold")));

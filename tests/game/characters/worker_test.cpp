@@ -284,17 +284,19 @@ class LookOut : public Workers {
  protected:
   void SetUp() override {
     Workers::SetUp();
-    guests.clear();
-    gameStateHooks.guests.count = [] { return Int(guests.size()); };
-    gameStateHooks.guests.at = [](Int i) -> Game::Obj * { return guests[size_t(i)]; };
+    Guests.clear();
     w.professionKey = u"guard1";
     w.standAt(Vec(0, 0, 0));  // facing +z
   }
-  template <typename T = TestCharacter> T &criminalAt(const Vec &at, Bool crime = true) {
-    auto &g = make<T>();
-    g.standAt(at);
+  void TearDown() override {
+    Guests.clear();
+    Workers::TearDown();
+  }
+  // A guest of the guest list, where the guard looks.
+  static Guest &criminalAt(const Vec &at, Bool crime = true) {
+    Guest &g = Guests.New();
+    g.pos(at);
     g.ai.actions.New().crime = crime;
-    guests.push_back(&g);
     return g;
   }
   // The guard's catch: the action it started on top of its list, or null; the list is emptied.
@@ -304,9 +306,7 @@ class LookOut : public Workers {
     w.ai.actions.clear();
     return target;
   }
-  static inline std::vector<Game::Obj *> guests;
 };
-using TestGuest = TestPerson<Guest>;
 
 TEST_F(LookOut, AHighLevelGuardSeesFartherAndWider) {
   const struct {
@@ -322,9 +322,9 @@ TEST_F(LookOut, AHighLevelGuardSeesFartherAndWider) {
       {30, Vec(0, 0, -4), false},    // behind
   };
   for (const auto &c : cases) {
-    guests.clear();
+    Guests.clear();
     w.level = c.level;
-    TestCharacter &g = criminalAt(c.at);
+    Guest &g = criminalAt(c.at);
     w.lookForCriminals();
     EXPECT_EQ(caught(), c.spotted ? static_cast<TulObject *>(&g) : nullptr)
         << c.level << " at " << c.at.x << "," << c.at.z;
@@ -341,22 +341,22 @@ TEST_F(LookOut, WallsAndDoorsHideCriminalsAndHonestGuestsAreLeftAlone) {
   } cases[] = {{4, 1.5f, false}, {9, 1.5f, false}, {0, 0, true}, {2, 1.5f, true},
                {3, 1.5f, true},  {4, 4.5f, true},  {1, 1.5f, true}};  // a wall behind it; a person between
   for (const auto &c : cases) {
-    guests.clear();
+    Guests.clear();
     Actor slab;
     if (c.group) slab.create(Box(Vec(-2, -1, c.at - 0.1f), Vec(2, 2, c.at + 0.1f)), 1, nullptr, true).group(c.group);
     criminalAt(Vec(0, 0, 3));
     w.lookForCriminals();
     EXPECT_EQ(caught() != nullptr, c.spotted) << c.group << " at " << c.at;
   }
-  guests.clear();
+  Guests.clear();
   criminalAt(Vec(0, 0, 3), false);
   w.lookForCriminals();
   EXPECT_EQ(caught(), nullptr);
 }
 
 TEST_F(LookOut, ACaughtGuestIsSpottedAndNoGuardRunsForItAgain) {
-  guests.clear();
-  TestGuest &thief = criminalAt<TestGuest>(Vec(0, 0, 3));
+  Guests.clear();
+  Guest &thief = criminalAt(Vec(0, 0, 3));
   w.lookForCriminals();
   EXPECT_EQ(caught(), static_cast<TulObject *>(&thief));
   EXPECT_TRUE(thief.spotted);

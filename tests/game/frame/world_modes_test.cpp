@@ -467,26 +467,18 @@ class Possession : public WorldPick {
     skeleton.setSlotNum(1);
     std::strcpy(skeleton.slots[0].name, "Head");
     skeleton.slots[0].bone = skeleton.slots[0].bone2 = 0;
-    ObjList &list = gameStateHooks.guests;
-    list.count = [] { return Int(Pieces::guests.count()); };
-    list.at = [](Int i) -> Game::Obj * { return i < Pieces::guests.count() ? &Pieces::guests[i] : nullptr; };
-    list.leaving = [](Int i) { return Bool(Pieces::guests[i].leaving); };
-    list.remove = [](Int i) { Pieces::guests.remove(i, true); };
   }
   void TearDown() override {
     modePossesion.possessed.clear();
-    Pieces::guests.clear();
+    Guests.clear();
     WorldPick::TearDown();
   }
-  TestGuest &NewGuest() {
-    TestGuest &g = Pieces::guests.New();
+  ::Guest &NewGuest() {
+    ::Guest &g = Guests.New();
     static_cast<TulObject &>(g).setId(UID().randomize());
     g.skeleton.create(&skeleton, 1, Matrix(Matrix3(1), Vec()));
     return g;
   }
-  struct Pieces {
-    static inline Memx<TestGuest> guests{8};
-  };
   Skeleton skeleton;
 };
 
@@ -499,7 +491,7 @@ TEST_F(Possession, WithoutACharacterTheCameraStaysAndWithOneItLooksFromTheHead) 
   EXPECT_EQ(currentModeId(), 20);
   EXPECT_EQ(ActiveCam.matrix, before);
 
-  TestGuest &g = NewGuest();
+  ::Guest &g = NewGuest();
   g.skeleton.root.matrix = Matrix(Matrix3(1), Vec(4, 0, 4));  // facing +z
   g.skeleton.slotsWorld[0] = OrientP(Orient(Vec(1, 0, 0), Vec(0, 1, 0)), Vec(4, 1.7f, 4));
   modePossesion.possessed.set(&g);
@@ -515,14 +507,14 @@ TEST_F(Possession, WithoutACharacterTheCameraStaysAndWithOneItLooksFromTheHead) 
 
 TEST_F(Possession, WhenTheWorldTickRemovesThePossessedGuestTheNextFrameIsPlay) {
   gameClock.speed = 1;
-  TestGuest &other = NewGuest();
-  TestGuest &g = NewGuest();
-  (void)other;
+  ::Guest &other = NewGuest();
+  ::Guest &g = NewGuest();
   modePossesion.possessed.set(&g);
   setMode(20);
-  g.leaving = 1;
+  g.removalPending = 1;
   modePossesion.update();  // the tick takes the guest out of the list
-  EXPECT_EQ(Pieces::guests.count(), 1);
+  ASSERT_EQ(Guests.count(), 1);
+  EXPECT_EQ(&Guests[0], &other);
   EXPECT_EQ(currentModeId(), 20);
   modePossesion.update();
   EXPECT_EQ(currentModeId(), 1);

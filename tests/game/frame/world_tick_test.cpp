@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/math/solids.h"
 #include "engine/physics/physics.h"
+#include "game/ai/ai.h"
+#include "game/characters/animal.h"
 #include "game/characters/character.h"
+#include "game/characters/guest.h"
+#include "game/objects/door.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "play_fixture.h"
@@ -20,11 +25,49 @@ namespace {
 using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
-using Workers = PlayTest::Pieces<1>;
-using Guests = PlayTest::Pieces<2>;
+using ListedWorkers = PlayTest::Pieces<1>;
 using Tiles = PlayTest::Pieces<3>;
-using Doors = PlayTest::Pieces<4>;
-using Animals = PlayTest::Pieces<5>;
+
+// An AI event of the game's guests that notes its guest's update under the guest's name, with
+// the guests the list then holds: a drop between two updates is a removal in between.
+class Noting : public AIEventsBase {
+ public:
+  Noting() : AIEventsBase(u"noting") {}
+  void run(AI &ai) const override {
+    Call(names[ai.owner] + ".update@" + std::to_string(::Guests.count()));
+  }
+  static inline std::map<const Character *, std::string> names;
+};
+const Noting noting;
+
+::Guest &NotedGuest(const std::string &name) {
+  ::Guest &g = ::Guests.New();
+  g.ai.bindOwner(&g);
+  g.ai.addEvent(noting);
+  Noting::names[&g] = name;
+  return g;
+}
+
+// An animal kind whose update answers as each animal's entry says; every update is noted.
+class Answering : public AnimalBase {
+ public:
+  void setup(Animal &) const override {}
+  Ko::Bool update(Animal &animal) const override {
+    Call(names[&animal] + ".update");
+    return keep[&animal];
+  }
+  static inline std::map<const Animal *, std::string> names;
+  static inline std::map<const Animal *, bool> keep;
+};
+const Answering answering;
+
+Animal &AnsweringAnimal(const std::string &name, bool keep) {
+  Animal &a = ::Animals.New();
+  a.kind = &answering;
+  Answering::names[&a] = name;
+  Answering::keep[&a] = keep;
+  return a;
+}
 
 constexpr Int kAdvertGuests = 100;
 
@@ -54,7 +97,13 @@ class WorldTick : public PlayTest::PlayFixture {
     Arm();
   }
   void TearDown() override {
-    for (void (*clear)() : {Workers::clear, Guests::clear, Tiles::clear, Doors::clear, Animals::clear}) clear();
+    for (void (*clear)() : {ListedWorkers::clear, Tiles::clear}) clear();
+    ::Guests.clear();
+    ::Animals.clear();
+    ::Doors.clear();
+    Noting::names.clear();
+    Answering::names.clear();
+    Answering::keep.clear();
     transports.clear();
     tavernState.adverts.clear();
     scenario.residents.clear();
@@ -136,44 +185,60 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
 
 TEST_F(WorldTick, AFlaggedWorkerAndGuestUpdateOnceMoreThenGo) {
   GameStateHooks &h = gameStateHooks;
-  Workers::fill(h.workers, "w", 3);
-  Workers::withFlags(h.workers);
-  Guests::fill(h.guests, "g", 3);
-  Guests::withFlags(h.guests);
-  Workers::flagged[1] = true;
-  Guests::flagged[0] = Guests::flagged[2] = true;
-  Workers::items[0]->keep = false;  // an update's answer does not remove a worker
+  ListedWorkers::fill(h.workers, "w", 3);
+  ListedWorkers::withFlags(h.workers);
+  ListedWorkers::flagged[1] = true;
+  ListedWorkers::items[0]->keep = false;  // an update's answer does not remove a worker
+  ::Guest *g[3];
+  for (int i = 0; i < 3; ++i) g[i] = &NotedGuest("g" + std::to_string(i));
+  g[0]->removalPending = g[2]->removalPending = 1;
   worldTick();
   std::vector<std::string> order;
   for (const std::string &c : calls)
     if (c[0] == 'w' || c[0] == 'g') order.push_back(c);
-  EXPECT_EQ(order, (std::vector<std::string>{"w2.update", "w1.update", "w1.removed", "w0.update", "g2.update",
-                                             "g2.removed", "g1.update", "g0.update", "g0.removed"}));
-  ASSERT_EQ(Workers::items.size(), 2u);
-  EXPECT_EQ(Workers::items[0]->name, "w0");
-  EXPECT_EQ(Workers::items[1]->name, "w2");
-  ASSERT_EQ(Guests::items.size(), 1u);
-  EXPECT_EQ(Guests::items[0]->name, "g1");
+  // g2 goes before g1's update, g0 after its own.
+  EXPECT_EQ(order, (std::vector<std::string>{"w2.update", "w1.update", "w1.removed", "w0.update", "g2.update@3",
+                                             "g1.update@2", "g0.update@2"}));
+  ASSERT_EQ(ListedWorkers::items.size(), 2u);
+  EXPECT_EQ(ListedWorkers::items[0]->name, "w0");
+  EXPECT_EQ(ListedWorkers::items[1]->name, "w2");
+  ASSERT_EQ(::Guests.count(), 1);
+  EXPECT_EQ(&::Guests[0], g[1]);
 }
 
 TEST_F(WorldTick, TilesAndAnimalsGoWhenTheirUpdateFailsDoorsNever) {
   GameStateHooks &h = gameStateHooks;
   Tiles::fill(h.floorTiles, "t", 2);
-  Doors::fill(h.doors, "d", 2);
-  Animals::fill(h.animals, "a", 2);
   Tiles::items[1]->keep = false;
-  Doors::items[0]->keep = Doors::items[1]->keep = false;
-  Animals::items[0]->keep = false;
+  Physics.create(u"Bin", 1, false);
+  ASSERT_TRUE(Physics.created());
+  // A door whose open request the update ends; a door's update never takes it away.
+  for (Int id : {1, 2}) {
+    Door &d = *::Doors.getOrCreate(id);
+    d.actor.create(Box(Vec(-0.5f), Vec(0.5f)), 1, nullptr, false);
+    d.openRequest = 1;
+  }
+  Animal *a[3];
+  for (int i = 0; i < 3; ++i) a[i] = &AnsweringAnimal("a" + std::to_string(i), i == 1);
+  gameClock.speed = 1;
   worldTick();
   EXPECT_EQ(Tiles::items.size(), 1u);
-  EXPECT_EQ(Doors::items.size(), 2u);
-  ASSERT_EQ(Animals::items.size(), 1u);
-  EXPECT_EQ(Animals::items[0]->name, "a1");
+  ASSERT_EQ(::Doors.count(), 2);
+  EXPECT_EQ(::Doors[0].openRequest + ::Doors[1].openRequest, 0);
+  // Each animal updated, the last first; those answering false went right after theirs.
+  std::vector<std::string> order;
+  for (const std::string &c : calls)
+    if (c[0] == 'a') order.push_back(c);
+  EXPECT_EQ(order, (std::vector<std::string>{"a2.update", "a1.update", "a0.update"}));
+  ASSERT_EQ(::Animals.count(), 1);
+  EXPECT_EQ(&::Animals[0], a[1]);
   // While the clock stands none of them runs.
   calls.clear();
+  ::Doors[0].openRequest = 1;
   gameClock.speed = 0;
   worldTick();
-  EXPECT_EQ(Count("t0.update") + Count("d0.update") + Count("a1.update"), 0);
+  EXPECT_EQ(Count("t0.update") + Count("a1.update"), 0);
+  EXPECT_EQ(::Doors[0].openRequest, 1);
 }
 
 // Transports 0 and 3 are under way to a far node; 1 and 2 have used up their routes, and a
@@ -210,12 +275,13 @@ template <int Tag> struct One {
 TEST_F(WorldTick, FreezingReachesEveryCharacterAndAStoppedClockThawsNone) {
   Physics.create(u"Bin", 1, false);
   ASSERT_TRUE(Physics.created());
-  Character worker, guest, animal;
-  for (Character *c : {&worker, &guest, &animal}) c->controller.actor.create(Capsule(0.16f, 1.3f, Vec(0, 1, 0), Vec(0, 1, 0)), 1, nullptr, false);
+  Character worker;
+  ::Guest &guest = ::Guests.New();
+  Animal &animal = ::Animals.New();
+  for (ChrBase *c : std::initializer_list<ChrBase *>{&worker, &guest, &animal})
+    c->controller.actor.create(Capsule(0.16f, 1.3f, Vec(0, 1, 0), Vec(0, 1, 0)), 1, nullptr, false);
   GameStateHooks &h = gameStateHooks;
   One<1>::fill(h.workers, worker);
-  One<2>::fill(h.guests, guest);
-  One<3>::fill(h.animals, animal);
   freezeCharacters();
   // Workers and guests made kinematic; the animal, still dynamic, put to sleep.
   EXPECT_TRUE(worker.controller.actor.kinematic());
@@ -231,6 +297,6 @@ TEST_F(WorldTick, FreezingReachesEveryCharacterAndAStoppedClockThawsNone) {
   EXPECT_FALSE(worker.controller.actor.kinematic());
   EXPECT_FALSE(guest.controller.actor.kinematic());
   EXPECT_FALSE(animal.controller.actor.sleep());
-  h.workers = h.guests = h.animals = ObjList();
+  h.workers = ObjList();
 }
 }  // namespace

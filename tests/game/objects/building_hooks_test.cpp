@@ -45,7 +45,6 @@ TEST_F(BuildingHooks, TheBuildModesLeaveAndThe3DMapsEnterRebuildTheRoofAndTheirM
   // The world's containers walk the maps.
   EXPECT_EQ(gameStateHooks.floorTiles.size(), 2);
   EXPECT_EQ(gameStateHooks.floorTiles.at(1), static_cast<Game::Obj *>(FloorTiles.find(CellKey(2, 0, 0))));
-  EXPECT_EQ(gameStateHooks.walls.size(), 0);
 }
 TEST_F(BuildingHooks, TheWorldTickRunsTheTilesAndWallsAndTheMainStageDrawsTheParts) {
   installBuildingHooks();

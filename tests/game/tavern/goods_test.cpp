@@ -2,7 +2,6 @@
 // the searches over the tavern's stores and goods put away or dropped.
 #include "engine/math/random.h"
 #include "game/ai/actions/device_actions.h"
-#include "game/characters/character_hooks.h"
 #include "game/characters/guest.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_game.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/file.h"
-#include "game/characters/character_hooks.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/item.h"
