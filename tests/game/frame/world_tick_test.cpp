@@ -20,6 +20,7 @@
 #include "game/script/scripted_event.h"
 #include "game/world/map/route_graph.h"
 #include "game/world/map/transport.h"
+#include "support/still_obj.h"
 
 namespace {
 using namespace Ko;
@@ -76,13 +77,8 @@ constexpr Int kAdvertGuests = 100;
 int TavernTicks() { return kAdvertGuests - tavernState.adverts[0].guestsLeft; }
 
 // A game object of the world whose update notes how many tavern ticks ran before it.
-class TickWitness final : public Game::Obj {
+class TickWitness final : public StillObj {
  public:
-  void create(const Object &) override {}
-  void pos(const Vec &) override {}
-  Vec pos() override { return Vec(); }
-  void matrix(const Matrix &) override {}
-  Matrix matrix() override { return Matrix(); }
   Bool update() override {
     Call("update after " + std::to_string(TavernTicks()));
     return true;

@@ -40,6 +40,7 @@
 #include "game/world/mesh_pieces.h"
 #include "content/asset_ids.h"
 #include "support/save_rows_fixture.h"
+#include "support/still_obj.h"
 
 namespace {
 using namespace Ko;
@@ -62,13 +63,8 @@ ULong Ticks() { return ticks; }
 // One object in the game's furniture list: the world tick updates it, the prepare stage draws it.
 // The loaded game starts at the HUD's speed of play; the program's own speed takes over at the
 // first tick, which ran at the HUD's and counts for nothing.
-class Probe final : public Game::Obj {
+class Probe final : public StillObj {
  public:
-  void create(const Object &) override {}
-  void pos(const Vec &) override {}
-  Vec pos() override { return Vec(); }
-  void matrix(const Matrix &) override {}
-  Matrix matrix() override { return Matrix(); }
   Bool update() override {
     if (Time.speed() != 60) {
       Time.setSpeed(60);
