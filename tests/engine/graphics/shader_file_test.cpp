@@ -244,10 +244,6 @@ TEST_F(ShaderFileLoad, EveryTruncationIsRefused) {
     EXPECT_FALSE(file.load(in, String("cut"))) << n;
     EXPECT_EQ(file.shaders.count(), 0) << n;
   }
-  ShaderFiles.freeAll();
-  ShaderParams.freeAll();
-  ShaderBuffers.freeAll();
-  ShaderImages.freeAll();
 }
 }  // namespace
 }  // namespace Ko
