@@ -2,6 +2,7 @@
 // Block arrays whose elements never move: Memb (blocks of equal size) and Memx (Memb with a free list
 // and a valid order, constant-time removal anywhere).
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/memc.h"
 
@@ -259,6 +260,12 @@ template <typename T> class Memx : private _Memx {
   T &last() { return (*this)[count() - 1]; }
   T &New() { return *static_cast<T *>(_Memx::New()); }
   T &insertNew(Int i) { return *static_cast<T *>(_Memx::insertNew(i)); }
+  // From now on the elements are made as D, a class derived from T with T at its start; the
+  // current ones go first.
+  template <typename D> void replaceClass() {
+    static_assert(std::is_base_of_v<T, D>, "the element class must derive from the container's");
+    _Memx::replaceClass(sizeof(D), blockElms(), ElmConstructor<D>(), ElmDestructor<D>(), alignof(D));
+  }
   void removeElement(const T *elm, Bool keep_order = false) { _Memx::removeElement(elm, keep_order); }
   Int validIndex(const T *elm) const { return _Memx::validIndex(elm); }
   Int slotOf(const T *elm) const { return _Memx::slotOf(elm); }

@@ -38,6 +38,7 @@
 #include "game/characters/animal.h"
 #include "game/characters/guest.h"
 #include "game/objects/door.h"
+#include "game/objects/tul_particles.h"
 #include "game/objects/static_part.h"
 #include "game/objects/wall.h"
 #include "game/base/sound_bank.h"
@@ -63,7 +64,7 @@ template <typename... Lists> void DrawEach(void (*draw)(Game::Obj &), Lists &...
 // The effects that lie below the top of the viewed storey (nothing switches an effect off).
 void DrawParticles(void (*draw)(Game::Obj &)) {
   Flt top = Flt(2 * tavernState.viewedStorey + 2);
-  WorldLists::each(gameStateHooks.particles, [top, draw](Game::Obj &o) {
+  WorldLists::each(effectList, [top, draw](Game::Obj &o) {
     if (o.pos().y < top) draw(o);
   });
 }

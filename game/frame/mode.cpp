@@ -14,6 +14,7 @@
 #include "game/characters/guest.h"
 #include "game/frame/world_lists.h"
 #include "game/objects/door.h"
+#include "game/objects/tul_particles.h"
 #include "game/objects/wall.h"
 #include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
@@ -174,7 +175,7 @@ void worldTick() {
     gameClock.frame();
   }
   tavernState.tick();
-  updateList(h.particles, true);
+  updateDropping(effectList);
   updateRoomStains();
   marketResearch.update(gameClock.frameHours);
   Challenge::tick();

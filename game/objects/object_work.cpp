@@ -46,7 +46,6 @@ SlotParticle &AddParticleSlot(GameObject &object, const UID &asset, Flt life, Fl
 
 namespace {
 Game::Obj *ObjectAt(Int i) { return i >= 0 && i < GameObjects.count() ? &GameObjects[i] : nullptr; }
-Game::Obj *EffectAt(Int i) { return i >= 0 && i < effectList.count() ? &effectList[i] : nullptr; }
 }  // namespace
 
 void installObjectWorkHooks() {
@@ -54,13 +53,6 @@ void installObjectWorkHooks() {
   if (!g.gameObjects.count) {
     Fill(g.gameObjects.count, [] { return GameObjects.count(); });
     Fill(g.gameObjects.at, ObjectAt);
-  }
-  if (!g.particles.count) {
-    Fill(g.particles.count, [] { return effectList.count(); });
-    Fill(g.particles.at, EffectAt);
-    Fill(g.particles.remove, [](Int i) {
-      if (i >= 0 && i < effectList.count()) effectList.remove(i, true);
-    });
   }
   if (!initSteps.buildCrops) initSteps.buildCrops = buildCropCatalogue;
 }

@@ -267,6 +267,39 @@ TEST(Memx, ElementsKeepTheirAlignment) {
   EXPECT_EQ(narrow.validIndex(&narrow[8]), 8);
 }
 
+// Elements of a derived class: each gets the derived class's size, and a replacement destroys
+// the elements made so far.
+struct Plain {
+  virtual ~Plain() { ++gone; }
+  virtual Int kind() const { return 0; }
+  Int value = 0;
+  static inline Int gone = 0;
+};
+struct Wider : Plain {
+  Int kind() const override { return 1; }
+  Long tail[4] = {};
+};
+
+TEST(Memx, ReplacedClassMakesDerivedElements) {
+  Memx<Plain> m(2);
+  m.New();
+  Plain::gone = 0;
+  m.replaceClass<Wider>();
+  EXPECT_EQ(Plain::gone, 1);
+  EXPECT_EQ(m.count(), 0);
+  EXPECT_EQ(m.elmSize(), Memx<Wider>().elmSize());
+  for (Int i = 0; i < 5; ++i) m.New().value = i;
+  for (Int i = 0; i < 5; ++i)
+    for (Long &t : static_cast<Wider &>(m[i]).tail) t = -1;
+  for (Int i = 0; i < 5; ++i) {
+    EXPECT_EQ(m[i].kind(), 1);
+    EXPECT_EQ(m[i].value, i);  // no neighbour's tail wrote over it
+  }
+  m.replaceClass<Plain>();
+  EXPECT_EQ(Plain::gone, 6);
+  EXPECT_EQ(m.New().kind(), 0);
+}
+
 TEST(Memx, ZeroSize) {
   _Memx with_ctor(0, 8, [](void *) {}, nullptr);
   with_ctor.New();

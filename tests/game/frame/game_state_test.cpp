@@ -25,6 +25,7 @@
 #include "game/base/season_music.h"
 #include "game/frame/new_day.h"
 #include "game/objects/hold_progress.h"
+#include "game/objects/tul_particles.h"
 #include "support/utf8_text.h"
 #include "play_fixture.h"
 #include "support/placeholder_assets.h"
@@ -35,8 +36,16 @@ using PlayTest::Call;
 using PlayTest::calls;
 using Objects = PlayTest::Pieces<11>;
 using Tiles = PlayTest::Pieces<12>;
-using Effects = PlayTest::Pieces<13>;
 using Workers = PlayTest::Pieces<14>;
+
+// An effect of the game's real list that records its draws under its name.
+class RecordingEffect final : public TulParticles {
+ public:
+  std::string name;
+  void drawBlend() override { Call(name + ".blend"); }
+  void drawPalette() override { Call(name + ".palette"); }
+  void drawPalette1() override { Call(name + ".palette1"); }
+};
 
 // A mode that records its stage draws.
 class RecordingMode : public Mode {
@@ -77,12 +86,14 @@ void FillContainers() {
   GameStateHooks &h = gameStateHooks;
   Objects::fill(h.gameObjects, "o", 2);
   Tiles::fill(h.floorTiles, "t", 1);
-  Effects::fill(h.particles, "p", 4);
+  effectList.replaceClass<RecordingEffect>();
+  for (int i = 0; i < 4; ++i) static_cast<RecordingEffect &>(effectList.New()).name = "p" + std::to_string(i);
   Workers::fill(h.workers, "w", 1);
 }
 
 void ClearContainers() {
-  for (void (*clear)() : {Objects::clear, Tiles::clear, Effects::clear, Workers::clear}) clear();
+  for (void (*clear)() : {Objects::clear, Tiles::clear, Workers::clear}) clear();
+  effectList.replaceClass<TulParticles>();
 }
 
 std::vector<std::string> Stage(Int stage) {
@@ -120,7 +131,7 @@ TEST_F(GameStateDraw, EffectsAtOrAboveTheViewedStoreysTopAreSkipped) {
   FillContainers();
   tavernState.viewedStorey = 1;  // its top lies at 4
   const Flt heights[] = {3.99f, 4.0f, 7.0f, 0};
-  for (size_t i = 0; i < Effects::items.size(); ++i) Effects::items[i]->position = Vec(0, heights[i], 0);
+  for (Int i = 0; i < effectList.count(); ++i) effectList[i].pos(Vec(0, heights[i], 0));
   EXPECT_EQ(Stage(13), (std::vector<std::string>{"o1.palette1", "o0.palette1", "p3.palette1", "p0.palette1"}));
 }
 

@@ -12,6 +12,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/door.h"
+#include "game/objects/tul_particles.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "play_fixture.h"
@@ -97,6 +98,7 @@ class WorldTick : public PlayTest::PlayFixture {
     ::Guests.clear();
     ::Animals.clear();
     ::Doors.clear();
+    effectList.replaceClass<TulParticles>();
     Noting::names.clear();
     Answering::names.clear();
     Answering::keep.clear();
@@ -235,6 +237,29 @@ TEST_F(WorldTick, TilesAndAnimalsGoWhenTheirUpdateFailsDoorsNever) {
   worldTick();
   EXPECT_EQ(Count("t0.update") + Count("a1.update"), 0);
   EXPECT_EQ(::Doors[0].openRequest, 1);
+}
+
+// An effect of the game's real list whose update answers as it is told.
+class AnsweringEffect final : public TulParticles {
+ public:
+  std::string name;
+  bool keep = true;
+  Bool update() override {
+    Call(name + ".update");
+    return keep;
+  }
+};
+
+TEST_F(WorldTick, EffectsRunAlsoWhileTheClockStandsAndGoWhenTheirUpdateFails) {
+  effectList.replaceClass<AnsweringEffect>();
+  for (int i = 0; i < 3; ++i) static_cast<AnsweringEffect &>(effectList.New()).name = "p" + std::to_string(i);
+  AnsweringEffect &kept = static_cast<AnsweringEffect &>(effectList[1]);
+  for (Int i : {0, 2}) static_cast<AnsweringEffect &>(effectList[i]).keep = false;
+  gameClock.speed = 0;
+  worldTick();
+  EXPECT_EQ(calls, (std::vector<std::string>{"p2.update", "p1.update", "p0.update"}));
+  ASSERT_EQ(effectList.count(), 1);
+  EXPECT_EQ(&effectList[0], &kept);
 }
 
 // Transports 0 and 3 are under way to a far node; 1 and 2 have used up their routes, and a
