@@ -19,6 +19,7 @@
 #include "game/characters/character_state.h"
 #include "game/base/game_clock.h"
 #include "game/objects/object_hooks.h"
+#include "tests/support/path_floor_world.h"
 
 namespace {
 using namespace Ko;
@@ -81,11 +82,10 @@ void AIUpdate(benchmark::State &state) {
   gameClock.totalHours = 10;
   gameClock.frameTime = 1.0f / 60;
   gameClock.frameHours = gameClock.frameTime * gameClock.rate;
-  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-    points.add(from);
-    points.add(to);
-    return true;
-  };
+  // Ground along the walkers' line out to their far spot; the owners have no body, so every
+  // search starts at the origin.
+  Ko::Test::PathFloorWorld paths({{-4, -4, 260, 4}});
+  if (!paths.built()) state.SkipWithError("no path world");
   Endless walking, waiting;
   walking.walksToTarget = 1;
   Unwanted unwanted(waiting);
@@ -93,7 +93,7 @@ void AIUpdate(benchmark::State &state) {
   for (Int i = 0; i < 150; ++i) taskManager.post(unwanted).roomId = i;
 
   Spot far;
-  far.at = Vec(1e6f, 0, 0);
+  far.at = Vec(250, 0, 0);
   std::vector<std::unique_ptr<Person<Character>>> guests;
   std::vector<std::unique_ptr<Person<Worker>>> workers;
   for (Int i = 0; i < 200; ++i) {

@@ -13,6 +13,7 @@
 #include "game/characters/chr_base.h"
 #include "game/base/game_clock.h"
 #include "game/objects/object_hooks.h"
+#include "tests/support/path_floor_world.h"
 #include "support/alternate.h"
 #include "tests/game/characters/body_assets.h"
 
@@ -63,13 +64,9 @@ void CharacterPose(benchmark::State &state) {
     gameClock = GameClock();
     gameClock.frameTime = 1.0f / 60;
     gameClock.frameHours = gameClock.frameTime * gameClock.rate;
-    // Long straight paths, so that every body keeps steering.
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      points.add(from);
-      points.add((from + to) * 0.5f);
-      points.add(to);
-      return true;
-    };
+    // Open ground under every body's long straight walk, so that every body keeps steering.
+    Ko::Test::PathFloorWorld paths({{-8, -4, 40, 84}});
+    if (!paths.built()) state.SkipWithError("no path world");
 
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<AnimatedSkeleton> plain(kBodies);

@@ -21,6 +21,7 @@
 #include "game/base/cell_key.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/object_hooks.h"
+#include "tests/support/path_floor_world.h"
 #include "tests/game/characters/body_assets.h"
 #include "tests/support/placeholder_assets.h"
 
@@ -62,12 +63,9 @@ void GuestTick(benchmark::State &state) {
     gameClock.totalHours = 10;
     gameClock.frameTime = 1.0f / 60;
     gameClock.frameHours = gameClock.frameTime * gameClock.rate;
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      points.add(from);
-      points.add((from + to) * 0.5f);
-      points.add(to);
-      return true;
-    };
+    // Open ground over the whole room.
+    Ko::Test::PathFloorWorld paths({{-18, -18, 18, 18}});
+    if (!paths.built()) state.SkipWithError("no path world");
     // One room under the whole floor.
     for (Int x = -Int(kRoom) - 2; x <= Int(kRoom) + 2; x += 2)
       for (Int z = -Int(kRoom) - 2; z <= Int(kRoom) + 2; z += 2) FloorTiles.getOrCreate(CellKey(x, 0, z))->room = 1;

@@ -24,7 +24,7 @@
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
+#include "game/base/path_manager.h"
 #include "game/objects/slots.h"
 #include "game/script/script_records.h"
 #include "game/script/scripted_event.h"
@@ -399,11 +399,10 @@ void Character::linkReferences() {
 
 Bool Character::portalsUnreachable() {
   Bool answer = false;
-  if (!objectHooks.findPath) return false;
   for (Int i = 0; i < tavernState.openPortals.count(); ++i) {
     const Vec portal = tavernState.openPortals[i]->position;
     Memc<Vec> points;
-    if (objectHooks.findPath(pos(), portal, points) && points.count()) answer = Dist(points.last(), portal) > 1.0f;
+    if (pathManager.findPath(pos(), portal, points) && points.count()) answer = Dist(points.last(), portal) > 1.0f;
   }
   return answer;
 }

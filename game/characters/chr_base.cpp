@@ -13,7 +13,7 @@
 #include "engine/physics/phys_body.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
-#include "game/objects/object_hooks.h"
+#include "game/base/path_manager.h"
 #include "game/base/game_log.h"
 
 using namespace Ko;
@@ -168,7 +168,7 @@ void ChrBase::stopMove() {
 
 Bool ChrBase::searchPath() {
   path.clear();
-  if (!objectHooks.findPath || !objectHooks.findPath(controller.actor.pos(), moveTarget, path)) {
+  if (!pathManager.findPath(controller.actor.pos(), moveTarget, path)) {
     path.clear();
     return false;
   }

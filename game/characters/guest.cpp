@@ -14,7 +14,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_camera.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
+#include "game/base/path_manager.h"
 #include "game/base/game_log.h"
 #include "game/tavern/room.h"
 
@@ -243,11 +243,11 @@ GameObject *Guest::roomObjectFrom(const Memc<String> &names, Bool needSeat) cons
 Bool Guest::canReachChangingArea() const {
   const GameObject *screen = roomObject(String(u"changingScreens"), false);
   const GameObject *bed = roomObject(String(u"vedetaBeds"), false);
-  if (!screen || !bed || !objectHooks.findPath) return false;
+  if (!screen || !bed) return false;
   const Vec from = pos();
   for (const GameObject *object : {screen, bed}) {
     Memc<Vec> points;
-    if (!objectHooks.findPath(from, object->pos(), points)) return false;
+    if (!pathManager.findPath(from, object->pos(), points)) return false;
   }
   return true;
 }

@@ -6,7 +6,7 @@
 #include "game/characters/guest.h"
 #include "game/content/scenario.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
+#include "game/base/path_manager.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"
 
@@ -19,7 +19,7 @@ Bool evaluateCondition(const String &condition) {
 
 Bool canReachPath(const Vec &from, const Vec &to) {
   Memc<Vec> points;
-  return objectHooks.findPath && objectHooks.findPath(from, to, points);
+  return pathManager.findPath(from, to, points);
 }
 
 GameObject *findGameObjectById(const UID &id) {

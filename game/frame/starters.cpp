@@ -23,7 +23,6 @@
 #include "game/base/loading.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
-#include "game/base/path_manager.h"
 #include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/base/settings.h"
@@ -483,7 +482,4 @@ void installSaveAndLoad() {
     map.save = [](File &f) { return scenario.localMap.save(f) && f.ok; };
     map.load = loadMapFrom;
   }
-  Fill(objectHooks.findPath, [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-    return pathManager.findPath(from, to, points);
-  });
 }

@@ -34,6 +34,5 @@ void shutBaseContent();
 // The starters' texts and choices back to their start, with their memory.
 void shutStarters();
 
-// Fills the game state's hooks of saving, loading, the loading screen and the path manager, the
-// object core's path search and the world map's save row, leaving filled ones.
+// Fills the world map's save row, leaving a filled one.
 void installSaveAndLoad();

@@ -9,6 +9,7 @@
 #include "game/base/game_clock.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/display_lookups.h"
+#include "game/base/path_manager.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/overlap.h"
 #include "game/script/scripted_event.h"
@@ -294,7 +295,6 @@ Memc<String> GameObject::storageKeys(Int part) const {
 }
 
 SlotSeat *GameObject::findSeatNear(const Vec &point) {
-  if (!objectHooks.findPath) return nullptr;
   SlotSeat *best = nullptr;
   Flt bestDist = 100;
   for (Int i = 0; i < seats.count(); ++i) {
@@ -302,7 +302,7 @@ SlotSeat *GameObject::findSeatNear(const Vec &point) {
     Flt d = Dist(point, at);
     if (d >= bestDist) continue;
     Memc<Vec> path;
-    if (!objectHooks.findPath(point, at, path)) continue;
+    if (!pathManager.findPath(point, at, path)) continue;
     if (path.count()) {
       Int r = roomIdUnder(path.last());
       if (r != room) continue;
@@ -314,11 +314,11 @@ SlotSeat *GameObject::findSeatNear(const Vec &point) {
 }
 
 void GameObject::updateReachable() {
-  if (reachable || !objectHooks.findPath) return;
+  if (reachable) return;
   Vec from = tavernState.origin;
   Vec to = targetPos();
   Memc<Vec> path;
-  if (objectHooks.findPath(from, to, path) && path.count() && Dist(path.last(), to) < 1) reachable = 1;
+  if (pathManager.findPath(from, to, path) && path.count() && Dist(path.last(), to) < 1) reachable = 1;
 }
 
 void GameObject::clearSlotLists() {

@@ -6,7 +6,7 @@
 #include "game/base/weighted_choice.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/game_object.h"
-#include "game/objects/object_hooks.h"
+#include "game/base/path_manager.h"
 #include "game/tavern/room.h"
 
 using namespace Ko;
@@ -91,7 +91,7 @@ template <typename Measure> GameObject *Cheapest(const String &name, const Filte
 GameObject *NearestByPath(const Vec &from, const String &group, const Filters &filters, Flt maxLength) {
   return Cheapest(group, filters, [&](GameObject &object, Flt &cost) {
     Memc<Vec> points;
-    if (!objectHooks.findPath || !objectHooks.findPath(from, object.actor.pos(), points)) return false;
+    if (!pathManager.findPath(from, object.actor.pos(), points)) return false;
     cost = PathLength(points);
     return !(maxLength >= 0 && cost > maxLength);
   });

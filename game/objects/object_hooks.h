@@ -1,8 +1,7 @@
 #pragma once
 // What the tavern objects ask of folders above the simulation: the windows and the interaction
-// ring of game/gui, the decorate mode's override of game/frame and the path search of the
-// frame's path manager. The gui and the frame fill them at start-up; an empty hook is the
-// absent case, as the comment on each says.
+// ring of game/gui and the decorate mode's override of game/frame. The gui and the frame fill
+// them at start-up; an empty hook is the absent case, as the comment on each says.
 #include "engine/core/cache.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/memc.h"
@@ -18,9 +17,6 @@ class Stain;
 class TulObject;
 
 struct ObjectHooks {
-  // A walking path between two points, its points from start to end; false without path worlds.
-  // The frame's path manager answers it: its search lies in game/frame, above the objects.
-  Ko::Bool (*findPath)(const Ko::Vec &from, const Ko::Vec &to, Ko::Memc<Ko::Vec> &points) = nullptr;
   // The decorate mode's editing override (off without the HUD), set by the frame's mode.
   Ko::Bool (*editingOverride)() = nullptr;
   // The room window opens on the room, which becomes its selected one (nothing without it).
@@ -34,6 +30,6 @@ struct ObjectHooks {
   // A stain's card opens on the stain (nothing without the windows).
   void (*openStainCard)(Stain &stain) = nullptr;
 };
-KO_HOOKS(ObjectHooks, findPath, editingOverride, openRoomWindow, openContextMenu, openObjectWindow,
-         openQuestWindow, openStainCard)
+KO_HOOKS(ObjectHooks, editingOverride, openRoomWindow, openContextMenu, openObjectWindow, openQuestWindow,
+         openStainCard)
 inline ObjectHooks objectHooks;

@@ -10,7 +10,7 @@
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/stain.h"
-#include "game/objects/object_hooks.h"
+#include "game/base/path_manager.h"
 #include "game/objects/wall.h"
 #include "game/tavern/tavern_state.h"
 
@@ -21,7 +21,7 @@ Flt Clamp(Flt v, Flt low, Flt high) { return v < low ? low : (v > high ? high : 
 
 Bool Reachable(const Vec &from, const Vec &to) {
   Memc<Vec> points;
-  return objectHooks.findPath && objectHooks.findPath(from, to, points);
+  return pathManager.findPath(from, to, points);
 }
 }  // namespace
 

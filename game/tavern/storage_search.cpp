@@ -4,7 +4,7 @@
 #include "game/base/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
+#include "game/base/path_manager.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/storage.h"
 
@@ -25,7 +25,7 @@ template <typename F> void EachOfGroup(const Char *name, F visit) {
 
 Flt PathLength(const Vec &from, const Vec &to) {
   Memc<Vec> points;
-  if (objectHooks.findPath) objectHooks.findPath(from, to, points);
+  pathManager.findPath(from, to, points);
   Flt length = 0;
   for (Int i = 1; i < points.count(); ++i) length += Dist(points[i - 1], points[i]);
   return length;

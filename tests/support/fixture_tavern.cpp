@@ -1,7 +1,6 @@
 #include "support/fixture_tavern.h"
 
 #include "engine/physics/physics.h"
-#include "engine/world/path_floor.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task_manager.h"
@@ -163,31 +162,13 @@ Worker &FixtureTavern::worker(const Vec &at) {
   return w;
 }
 
-void FixtureTavern::buildPaths() {
-  Floor ground;
-  ground.rect(0, 0, GroundSize, GroundSize);
-  PathSettings settings;
-  settings.setAreaSize(GroundSize).setAgentRadius(0.16f).setAgentHeight(1.3f).setMaxClimb(0.2f);
-  settings.setCellSize(0.08f).setCellHeight(0.1f);
-  world_.init(Int(GroundSize));
-  pathsBuilt_ = ground.build(mesh_, VecI2(0, 0), settings) && world_.setAreaPath(&mesh_, mesh_.cell);
-  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-    return current && current->world_.find(from, to, points, -1, 1, true, Vec(1, 16, 1));
-  };
-}
+void FixtureTavern::buildPaths() { pathsBuilt_ = paths_.lay({{0, 0, GroundSize, GroundSize}}); }
 
 void StartActionClock() {
   gameClock.rate = 0.01f;
   gameClock.totalHours = 0.1;
   gameClock.timeUnits = 10;
   gameClock.frameTime = FixtureTavern::FrameSeconds;
-}
-
-Bool StraightPath(const Vec &from, const Vec &to, Memc<Vec> &points) {
-  points.clear();
-  points.add(from);
-  points.add(to);
-  return true;
 }
 
 Action &StartAction(Character &who, const char16_t *key, Bool &started, TulObject *target, Task *task) {

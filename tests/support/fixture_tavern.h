@@ -11,8 +11,6 @@
 #include "engine/core/memb.h"
 #include "engine/math/random.h"
 #include "engine/math/vec.h"
-#include "engine/world/path_mesh.h"
-#include "engine/world/path_world.h"
 #include "game/ai/actions/action_base.h"
 #include "game/base/game_hooks.h"
 #include "game/characters/character.h"
@@ -20,6 +18,7 @@
 #include "game/base/cell_key.h"
 #include "game/objects/object_hooks.h"
 #include "game/objects/slots.h"
+#include "tests/support/path_floor_world.h"
 #include "tests/game/characters/body_assets.h"
 
 class Door;
@@ -36,8 +35,6 @@ Action &StartAction(Character &who, const char16_t *key, Bool &started, TulObjec
 
 // The clock the action tests run on: slow game hours at time unit 10 and the tavern's frame.
 void StartActionClock();
-// A straight walk from the start to the end (the path hook of tests without a path world).
-Bool StraightPath(const Vec &from, const Vec &to, Memc<Vec> &points);
 
 class FixtureTavern {
  public:
@@ -77,7 +74,7 @@ class FixtureTavern {
   // Moves the character, its room following the tile under it.
   static void place(Character &who, const Vec &at);
 
-  // The ground as a path world; the objects' path search goes over it from then on.
+  // The ground as the path manager's world; the path searches go over it until the tavern goes.
   void buildPaths();
   Bool pathsBuilt() const { return pathsBuilt_; }
 
@@ -102,8 +99,7 @@ class FixtureTavern {
   RandomGenerator savedRandom_;
   ObjectHooks savedObject_;
   ObjList savedWorkers_;
-  PathWorld world_;
-  PathMesh mesh_;
+  PathFloorWorld paths_;
   Bool pathsBuilt_ = false;
 };
 

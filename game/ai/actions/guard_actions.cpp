@@ -18,7 +18,7 @@
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
-#include "game/objects/object_hooks.h"
+#include "game/base/path_manager.h"
 #include "game/objects/overlap.h"
 #include "game/objects/wall.h"
 #include "game/tavern/room.h"
@@ -86,7 +86,7 @@ class Patrol : public ActionBase {
 
 Bool PathEnd(const Vec &from, const Vec &to, Vec &end) {
   Memc<Vec> points;
-  if (!objectHooks.findPath || !objectHooks.findPath(from, to, points)) return false;
+  if (!pathManager.findPath(from, to, points)) return false;
   end = points.count() ? points[0] : to;
   return true;
 }

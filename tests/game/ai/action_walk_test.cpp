@@ -1,25 +1,25 @@
 // An Action walking its owner to the target: held attention, stuck checks, targets out of reach,
-// arrival in the wrong room and a target that vanished, over a fixture path search.
+// arrival in the wrong room and a target that vanished, over ground laid for each walk. The
+// owners have no physical body: their path searches start at the origin.
 #include <memory>
 
 #include "game/characters/guest.h"
 #include "game/objects/floor_tile.h"
 #include "tests/game/ai/ai_fixture.h"
+#include "tests/support/path_floor_world.h"
 
 namespace AITest {
 namespace {
-std::vector<Vec> searched;  // what the path search answers; empty: no path
-
+using Ko::Test::GroundRect;
+// Ground from the origin past the walk point at (5, 0, 0).
+constexpr GroundRect Whole{-1, -1, 6, 1};
+// Ground from the origin to x = end, and an island under the walk point: the way ends there.
+std::vector<GroundRect> EndsAt(Flt end) { return {{-1, -1, end + 0.16f, 1}, {4.5f, -1, 6, 1}}; }
 
 class Walk : public AIFixture {
  protected:
   void SetUp() override {
     AIFixture::SetUp();
-    searched.clear();
-    objectHooks.findPath = [](const Vec &, const Vec &, Memc<Vec> &points) {
-      for (const Vec &p : searched) points.add(p);
-      return !searched.empty();
-    };
     // A tenant's two needs: the Action serves the second.
     Memc<Need> &needs = owner_.requirements.needs;
     needs.clear();
@@ -38,6 +38,11 @@ class Walk : public AIFixture {
     EXPECT_TRUE(action.start(false));
     return action;
   }
+  // The path manager's world over just this ground (none: no way anywhere).
+  void ground(const std::vector<GroundRect> &rects) {
+    if (rects.empty()) pathManager.del();
+    else ASSERT_TRUE(paths_.lay(rects));
+  }
   void frames(int n, Dbl hours_each) {
     for (int i = 0; i < n; ++i) {
       Advance(hours_each);
@@ -48,6 +53,7 @@ class Walk : public AIFixture {
   Person<::Guest> owner_;
   Spot spot_;
   Counting kind_;
+  Ko::Test::PathFloorWorld paths_;
 };
 
 TEST_F(Walk, HeldAttentionKeepsTheOwnerUntilTheCountdownIsBelowZero) {
@@ -69,7 +75,7 @@ TEST_F(Walk, HeldAttentionKeepsTheOwnerUntilTheCountdownIsBelowZero) {
 
 struct WalkCase {
   const char *name;
-  std::vector<Vec> path;
+  std::vector<GroundRect> ground;
   Vec owner;
   Int targetRoom;
   bool floorTile;
@@ -81,26 +87,29 @@ struct WalkCase {
   bool running;
   const char *logged;
   int loggedTimes;
+  Vec target = Vec(5, 0, 0);
 };
 
 TEST_F(Walk, OutcomesOfTheWay) {
-  const Vec o(0, 0, 0), t(5, 0, 0), near(4.5f, 0, 0), short_of(3, 0, 0);
+  const Vec o(0, 0, 0), near(4.5f, 0, 0);
   const WalkCase cases[] = {
       // Ten stuck checks re-path; the eleventh fails the Action.
-      {"ten stuck", {o, t}, o, 1, false, false, 0.06, {}, 11, 0, true, "Stuck, path recalucted. Action: ", 10},
-      {"eleven stuck", {o, t}, o, 1, false, false, 0.06, {}, 12, 1, false, "Stuck, path recalucted. Action: ", 11},
+      {"ten stuck", {Whole}, o, 1, false, false, 0.06, {}, 11, 0, true, "Stuck, path recalucted. Action: ", 10},
+      {"eleven stuck", {Whole}, o, 1, false, false, 0.06, {}, 12, 1, false, "Stuck, path recalucted. Action: ", 11},
       // An owner that gets 0.2 or further between two checks is not stuck.
-      {"moving", {o, t}, o, 1, false, false, 0.06, Vec(0.25f, 0, 0), 12, 0, true, "Stuck", 0},
+      {"moving", {Whole}, o, 1, false, false, 0.06, Vec(0.25f, 0, 0), 12, 0, true, "Stuck", 0},
       // No way found at all from where the owner stands: stuck as well, not held there for good
       // (counted from the first frame, where a walking owner starts its walk).
       {"no path, ten stuck", {}, o, 1, false, false, 0.06, {}, 10, 0, true, "Stuck, path recalucted. Action: ", 10},
       {"no path, eleven stuck", {}, o, 1, false, false, 0.06, {}, 11, 1, false, "Stuck, path recalucted. Action: ", 11},
-      {"path ends short", {o, short_of}, o, 1, false, false, 0.0, {}, 1, 1, false, "Start action", 1},
-      {"short of a floor tile", {o, short_of}, o, 1, true, false, 0.0, {}, 5, 0, true, "Start action", 1},
-      {"other room, two points left", {near, t}, near, 2, false, false, 0.0, {}, 3, 0, true, "Error room id:-1 id2 2",
+      {"path ends short", EndsAt(3), o, 1, false, false, 0.0, {}, 1, 1, false, "Start action", 1},
+      {"short of a floor tile", EndsAt(3), o, 1, true, false, 0.0, {}, 5, 0, true, "Start action", 1},
+      {"other room, two points left", {Whole}, near, 2, false, false, 0.0, {}, 3, 0, true, "Error room id:-1 id2 2",
        3},
-      {"other room, one point left", {t}, near, 2, false, false, 0.0, {}, 1, 1, false, "Error room id", 0},
-      {"target vanished", {o, t}, o, 1, false, true, 0.0, {}, 1, 1, false, "Action failed:", 1},
+      // A target where the search starts: the way is that one point.
+      {"other room, one point left", {Whole}, Vec(0.5f, 0, 0), 2, false, false, 0.0, {}, 1, 1, false, "Error room id",
+       0, o},
+      {"target vanished", {Whole}, o, 1, false, true, 0.0, {}, 1, 1, false, "Action failed:", 1},
   };
   for (const WalkCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,13 +117,14 @@ TEST_F(Walk, OutcomesOfTheWay) {
     Guest owner;
     owner.room = 1;
     owner.at = c.owner;
-    searched = c.path;
+    ground(c.ground);
+    if (HasFatalFailure()) return;
     auto tile = std::make_unique<FloorTile>();
     tile->setId(UID().makeNew());
-    tile->placement.pos = t;
+    tile->placement.pos = c.target;
     tile->room = c.targetRoom;
     Spot spot;
-    spot.at = t;
+    spot.at = c.target;
     spot.room = c.targetRoom;
     TulObject &target = c.floorTile ? static_cast<TulObject &>(*tile) : spot;
     Action &action = owner.ai.pushAction();
@@ -139,7 +149,7 @@ TEST_F(Walk, OutcomesOfTheWay) {
 }
 
 TEST_F(Walk, AnIdleStrollThatGetsStuckIsGivenUpAtItsFirstStuckCheck) {
-  searched = {Vec(), spot_.at};
+  ASSERT_NO_FATAL_FAILURE(ground({Whole}));
   Action &action = startOn(spot_);
   action.interruptible = 1;
   frames(3, 0.06);
@@ -149,12 +159,12 @@ TEST_F(Walk, AnIdleStrollThatGetsStuckIsGivenUpAtItsFirstStuckCheck) {
 
 TEST_F(Walk, AnIdleStrollPushedToAndFroIsGivenUpAfterHalfAnHourAndAWalkToWorkIsNot) {
   // The body is carried 0.3 one way and back every check: never stuck, never nearer.
+  ASSERT_NO_FATAL_FAILURE(ground({Whole}));
   for (const Byte idle : {Byte(1), Byte(0)}) {
     SCOPED_TRACE(int(idle));
     Counting kind;
     Person<::Guest> owner;
     owner.room = 1;
-    searched = {Vec(), spot_.at};
     Action &action = owner.ai.pushAction();
     action.setup(kind, owner);
     action.setTarget(&spot_);
@@ -183,13 +193,18 @@ TEST_F(Walk, ABodyThatHaltsAtTheEndOfAWayWithinReachHasArrivedInItsRoomOnly) {
   // one stopping within its radius of the end does, and 1.05 from the target: as near as it can
   // come. In the target's room it has arrived; in another it is watched as a stuck one, and
   // fails after ten re-walks.
+  ASSERT_NO_FATAL_FAILURE(ground(EndsAt(4.1f)));
+  Memc<Vec> way;
+  ASSERT_TRUE(pathManager.findPath(Vec(), spot_.at, way));
+  const Vec end = way.last();
+  ASSERT_GT(Dist(end, spot_.at), 0.9f);
+  ASSERT_LE(Dist(end, spot_.at), 0.99f);
   for (const Int room : {1, 2}) {
     SCOPED_TRACE(room);
     Counting kind;
     Person<::Guest> owner;
     owner.room = 1;
-    owner.at = Vec(3.95f, 0, 0);
-    searched = {owner.at, Vec(4.05f, 0, 0)};
+    owner.at = end - Vec(0.1f, 0, 0);
     spot_.room = room;
     Action &action = owner.ai.pushAction();
     action.setup(kind, owner);
@@ -218,7 +233,7 @@ TEST_F(Walk, AStandingTargetsRoomIsTheFloorItStandsOnNotTheOneItLastWalkedIn) {
   owner.at = near;
   client.at = t;
   client.room = 2;
-  searched = {t};
+  ASSERT_NO_FATAL_FAILURE(ground({Whole}));
   Action &action = owner.ai.pushAction();
   action.setup(kind, owner);
   action.setTarget(&client);
@@ -231,7 +246,7 @@ TEST_F(Walk, AStandingTargetsRoomIsTheFloorItStandsOnNotTheOneItLastWalkedIn) {
 }
 
 TEST_F(Walk, StuckForGoodDropsTheRequirementAndAFoundPathStillShortOfItAsksTheKind) {
-  searched = {Vec(), spot_.at};
+  ASSERT_NO_FATAL_FAILURE(ground({Whole}));
   startOn(spot_);
   frames(13, 0.06);
   ASSERT_EQ(owner_.requirements.needs.count(), 1);  // the served need went, the other stays
@@ -242,7 +257,7 @@ TEST_F(Walk, StuckForGoodDropsTheRequirementAndAFoundPathStillShortOfItAsksTheKi
   // The kind is asked about an unreachable target, but its answer does not keep the Action.
   Counting kept;
   kept.interruptAnswer = true;
-  searched = {Vec(), Vec(1, 0, 0)};
+  ASSERT_NO_FATAL_FAILURE(ground(EndsAt(1)));
   owner_.stopMove();
   Action &action = owner_.ai.pushAction();
   action.setup(kept, owner_);
@@ -259,7 +274,7 @@ TEST_F(Walk, AVanishedTargetThatTheKindReplacesKeepsTheActionAndOnePassArrives) 
   Counting kind;
   kind.interruptAnswer = true;
   owner_.at = Vec(4.8f, 0, 0);
-  searched = {owner_.at, spot_.at};
+  ASSERT_NO_FATAL_FAILURE(ground({Whole}));
   Action &action = owner_.ai.pushAction();
   action.setup(kind, owner_);
   action.setTarget(&spot_);

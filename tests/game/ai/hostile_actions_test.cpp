@@ -46,12 +46,8 @@ class Hostile : public ::testing::Test {
     savedNotes_ = notificationHooks;
     Random.seed(UID(0x5eed0001u, 0x5eed0002u, 0x5eed0003u, 0x5eed0004u));
     // Straight walks, so the nearest by path is the nearest by distance.
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      points.clear();
-      points.add(to);
-      points.add(from);
-      return true;
-    };
+    tavern.buildPaths();
+    ASSERT_TRUE(tavern.pathsBuilt());
     notificationHooks.warehouseAmount = StoredUnits;
     tavernFire.reset();
   }

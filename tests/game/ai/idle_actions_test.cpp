@@ -14,6 +14,7 @@
 #include "game/script/script_runner.h"
 #include "support/box_body_object.h"
 #include "support/fixture_tavern.h"
+#include "support/path_floor_world.h"
 #include "support/temp_folder.h"
 #include "tests/game/ai/work_fixture.h"
 #include "tests/game/characters/body_assets.h"
@@ -28,10 +29,7 @@ class IdleTavern : public WorkFixture {
   void SetUp() override {
     WorkFixture::SetUp();
     Physics.create(u"Bin", 1, false);
-    objectHooks.findPath = [](const Vec &, const Vec &to, Memc<Vec> &points) {
-      points.add(to);
-      return true;
-    };
+    ASSERT_TRUE(paths_.lay({{-8, -8, 56, 56}}));
     ChrAssets::MakeSkeleton(skeleton);
     worker_.skeleton.create(&skeleton, 1, Matrix(Vec()));
     guest_.skeleton.create(&skeleton, 1, Matrix(Vec()));
@@ -86,6 +84,7 @@ class IdleTavern : public WorkFixture {
   ChrAssets::Animations animations_;
   Skeleton skeleton;
   Guest guest_;
+  Ko::Test::PathFloorWorld paths_;
 };
 
 TEST_F(IdleTavern, ARandomMoveGoesOnlyToRoomsEverybodyMayEnterAndLeavesNoTarget) {

@@ -40,12 +40,8 @@ Int Notices() { return notificationMessages.entries.count(); }
 class Service : public ::testing::Test {
  protected:
   void SetUp() override {
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      points.clear();
-      points.add(to);
-      points.add(from);
-      return true;
-    };
+    tavern_.buildPaths();
+    ASSERT_TRUE(tavern_.pathsBuilt());
     notificationMessages.removeAll();
     tavernState.menuPositions.clear();
     tavernState.tipsUnlocked = 0;

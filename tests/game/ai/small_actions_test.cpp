@@ -42,7 +42,8 @@ class SmallKinds : public ::testing::Test {
   void SetUp() override {
     Ko::Test::StartActionClock();
     if (!taskRegistry.count()) buildTaskRegistry();
-    objectHooks.findPath = Ko::Test::StraightPath;
+    tavern_.buildPaths();
+    ASSERT_TRUE(tavern_.pathsBuilt());
   }
   void TearDown() override {
     Walls.clear();

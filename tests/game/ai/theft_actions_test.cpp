@@ -37,7 +37,8 @@ class Theft : public ::testing::Test {
   void SetUp() override {
     Ko::Test::StartActionClock();
     if (!taskRegistry.count()) buildTaskRegistry();
-    objectHooks.findPath = Ko::Test::StraightPath;
+    tavern_.buildPaths();
+    ASSERT_TRUE(tavern_.pathsBuilt());
     tavernState.gold = 0;
   }
   void TearDown() override {

@@ -31,12 +31,8 @@ using Ko::Test::Text;
 class Upkeep : public ::testing::Test {
  protected:
   void SetUp() override {
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      points.clear();
-      points.add(to);
-      points.add(from);
-      return true;
-    };
+    tavern_.buildPaths();
+    ASSERT_TRUE(tavern_.pathsBuilt());
     if (!cropCatalogue.count()) buildCropCatalogue();
     worker_ = &tavern_.worker(Vec(4, 0, 4));
     worker_->sureSuccesses = 0;

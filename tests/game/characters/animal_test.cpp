@@ -13,12 +13,14 @@
 #include "game/base/mode.h"
 #include "game/objects/game_object.h"
 #include "tests/game/characters/body_fixture.h"
+#include "tests/support/path_floor_world.h"
 
 namespace {
 using namespace Ko;
 
-Vec lastGoal;
-Int pathsAsked = 0;
+// The path searches since the count was last taken.
+Int searchBase = 0;
+Int Asked() { return pathManager.pathSearchCount - searchBase; }
 
 class AnimalKinds : public ChrTest::BodyTest {
  protected:
@@ -27,14 +29,9 @@ class AnimalKinds : public ChrTest::BodyTest {
     Random.seed(UID(3, 1, 4, 1));
     buildTaskRegistry();
     taskManager.clear();
-    pathsAsked = 0;
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      ++pathsAsked;
-      lastGoal = to;
-      points.add(from);
-      points.add(to);
-      return true;
-    };
+    // Open ground round the animals and their homes: every search finds its path.
+    ASSERT_TRUE(paths_.lay({{-8, -8, 28, 8}}));
+    searchBase = pathManager.pathSearchCount;
   }
   void TearDown() override {
     // The tasks first: they point at the objects.
@@ -58,6 +55,7 @@ class AnimalKinds : public ChrTest::BodyTest {
     return a;
   }
   static Flt Flat(const Vec &a, const Vec &b) { return Dist(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
+  Ko::Test::PathFloorWorld paths_;
 };
 
 TEST_F(AnimalKinds, AChickenRoostsFromMidnightToSixAndOtherwiseOnlyWanders) {
@@ -71,21 +69,21 @@ TEST_F(AnimalKinds, AChickenRoostsFromMidnightToSixAndOtherwiseOnlyWanders) {
   gameClock.hourOfDay = 3;
   EXPECT_TRUE(ChickenKind.update(hen));
   EXPECT_EQ(hen.moveState, MOVE_FOLLOWING);
-  EXPECT_LT(Dist(lastGoal, Vec(21, 0, 0)), 1e-4f);  // the coop's animal point
+  EXPECT_LT(Dist(hen.moveTarget, Vec(21, 0, 0)), 1e-4f);  // the coop's animal point
 
   hen.stopMove();
-  pathsAsked = 0;
+  searchBase = pathManager.pathSearchCount;
   gameClock.hourOfDay = 7;
   ChickenKind.update(hen);
-  EXPECT_EQ(pathsAsked, 0);
+  EXPECT_EQ(Asked(), 0);
 
   // Once the countdown runs out it walks near itself or near the coop.
   for (int i = 0; i < 40; ++i) {
     hen.wanderTimer = 0;
     ChickenKind.update(hen);
-    ASSERT_EQ(pathsAsked, i + 1);
-    EXPECT_TRUE(Flat(lastGoal, hen.pos()) <= 3.0f * std::sqrt(2.0f) + 1e-3f ||
-                Flat(lastGoal, Vec(21, 0, 0)) <= 3.0f * std::sqrt(2.0f) + 1e-3f);
+    ASSERT_EQ(Asked(), i + 1);
+    EXPECT_TRUE(Flat(hen.moveTarget, hen.pos()) <= 3.0f * std::sqrt(2.0f) + 1e-3f ||
+                Flat(hen.moveTarget, Vec(21, 0, 0)) <= 3.0f * std::sqrt(2.0f) + 1e-3f);
     EXPECT_GE(hen.wanderTimer, 3);
     EXPECT_LE(hen.wanderTimer, 10);
   }
@@ -100,15 +98,15 @@ TEST_F(AnimalKinds, AnAnimalWhoseHomeIsGoneNeverGoesHomeYetWandersAboutItself) {
   gameClock.hourOfDay = 3;
   hen.wanderTimer = 5;
   ChickenKind.update(hen);
-  EXPECT_EQ(pathsAsked, 0);
+  EXPECT_EQ(Asked(), 0);
   Int walks = 0;
   for (int i = 0; i < 40; ++i) {
-    const Int before = pathsAsked;
+    const Int before = Asked();
     hen.wanderTimer = 0;
     ChickenKind.update(hen);
-    if (pathsAsked == before) continue;
+    if (Asked() == before) continue;
     ++walks;
-    EXPECT_LE(Flat(lastGoal, hen.pos()), 3.0f * std::sqrt(2.0f) + 1e-3f);
+    EXPECT_LE(Flat(hen.moveTarget, hen.pos()), 3.0f * std::sqrt(2.0f) + 1e-3f);
     hen.stopMove();
   }
   EXPECT_GT(walks, 5);
@@ -119,15 +117,15 @@ TEST_F(AnimalKinds, AnAnimalWhoseHomeIsGoneNeverGoesHomeYetWandersAboutItself) {
   EXPECT_FLOAT_EQ(bees.speed, 3.0f);
   EXPECT_GE(bees.wanderTimer, 1);
   EXPECT_LE(bees.wanderTimer, 2);
-  pathsAsked = 0;
+  searchBase = pathManager.pathSearchCount;
   bees.wanderTimer = 0;
   EXPECT_TRUE(BeesKind.update(bees));
-  EXPECT_EQ(pathsAsked, 0);
+  EXPECT_EQ(Asked(), 0);
   GameObject &hive = Placed(Vec(-4, 0, 0), true);
   bees.home.set(&hive);
   bees.wanderTimer = 0;
   BeesKind.update(bees);
-  EXPECT_LT(Dist(lastGoal, Vec(-3, 0, 0)), 1e-4f);
+  EXPECT_LT(Dist(bees.moveTarget, Vec(-3, 0, 0)), 1e-4f);
 }
 
 TEST_F(AnimalKinds, ARaiderWithinHalfAUnitOfItsTargetIsCaughtThere) {

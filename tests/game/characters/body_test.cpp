@@ -7,6 +7,7 @@
 #include "tests/game/characters/body_fixture.h"
 #include "tests/game/script/script_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/path_floor_world.h"
 
 namespace ChrTest {
 namespace {
@@ -195,78 +196,93 @@ TEST_F(BodySteering, TheYawRateIsLimitedByHowFarTheHeadingIsOff) {
   }
 }
 
+// An L of ground, up from the origin along x = 0 and across to (4, 0, 4): a path between its arms
+// turns at the inner corner (one or two waypoints, as the corner's edge is cut).
+const Ko::Test::GroundRect LArms[] = {{-0.5f, -1, 0.5f, 4.5f}, {-0.5f, 3.5f, 5, 4.5f}};
+
 TEST_F(BodySteering, APathIsFollowedToItsEndAndAnUnreachablePointStopsTheBody) {
-  static Int searches;
-  static Bool reachable;
-  searches = 0;
-  reachable = true;
-  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-    ++searches;
-    if (!reachable) return false;
-    points.add(from);
-    points.add(Vec((from.x + to.x) / 2, 0, (from.z + to.z) / 2));
-    points.add(to);
-    return true;
-  };
+  Ko::Test::PathFloorWorld paths({LArms[0], LArms[1]});
+  ASSERT_TRUE(paths.built());
+  const Vec target(4, 0, 4);
+  for (const Bool pathsStay : {true, false}) {
+    SCOPED_TRACE(pathsStay);
+    ASSERT_TRUE(paths.lay({LArms[0], LArms[1]}));
+    Body &b = make();
+    const Vec start = b.controller.actor.pos();
+    ASSERT_TRUE(b.moveTo(target));
+    EXPECT_EQ(b.moveState, MOVE_FOLLOWING);
+    const Int points = b.path.count();
+    ASSERT_GE(points, 3);
+    ASSERT_LE(points, 4);
+    EXPECT_EQ(b.path.last(), start);  // the next waypoint is the last
+    EXPECT_NEAR(Dist(b.path[0], target), 0, 1e-4f);
+    for (Int i = 1; i < points - 1; ++i) {
+      EXPECT_GT(b.path[i].z, 3) << i;
+      EXPECT_LT(b.path[i].x, 0.6f) << i;
+    }
+    EXPECT_FLOAT_EQ(b.facingTolerance, 0.5235988f);
+    // Ahead and facing: the start point is passed and the body walks on.
+    b.steer();
+    EXPECT_EQ(b.path.count(), points - 1);
+    EXPECT_EQ(b.forwardDir, 1);
+    EXPECT_GT(b.moveInput.z, 0);
+
+    // Each waypoint reached is dropped; past the last the path is searched once more, and a
+    // search that finds nothing further (or fails) stops the body in that frame.
+    for (Int left = points - 1; left > 1; --left) {
+      b.pos(b.path.last());
+      b.steer();
+      EXPECT_EQ(b.path.count(), left - 1);
+      EXPECT_EQ(b.moveState, MOVE_FOLLOWING);
+    }
+    b.pos(target);
+    if (!pathsStay) pathManager.del();
+    const Int searches = pathManager.pathSearchCount;
+    b.steer();
+    EXPECT_EQ(pathManager.pathSearchCount - searches, pathsStay ? 1 : 0);
+    EXPECT_EQ(b.moveState, MOVE_IDLE);
+    EXPECT_EQ(b.path.count(), 0);
+    EXPECT_EQ(b.moveInput, Vec());
+  }
+
+  // Off the ground, and without any paths, there is no walk.
+  ASSERT_TRUE(paths.lay({LArms[0], LArms[1]}));
   Body &b = make();
-  ASSERT_TRUE(b.moveTo(Vec(0, 0, 4)));
-  EXPECT_EQ(b.moveState, MOVE_FOLLOWING);
-  ASSERT_EQ(b.path.count(), 3);
-  EXPECT_EQ(b.path.last(), Vec());  // the next waypoint is the last
-  EXPECT_FLOAT_EQ(b.facingTolerance, 0.5235988f);
-  // Ahead and facing: the start point is passed and the body walks on.
-  b.steer();
-  EXPECT_EQ(b.path.count(), 2);
-  EXPECT_EQ(b.forwardDir, 1);
-  EXPECT_GT(b.moveInput.z, 0);
-
-  // Each waypoint reached is dropped; past the last the path is searched once more, and a failed
-  // search stops the body in that frame.
-  b.pos(Vec(0, 0, 2));
-  b.steer();
-  EXPECT_EQ(b.path.count(), 1);
-  EXPECT_EQ(b.moveState, MOVE_FOLLOWING);
-  b.pos(Vec(0, 0, 4));
-  reachable = false;
-  searches = 0;
-  b.steer();
-  EXPECT_EQ(searches, 1);
-  EXPECT_EQ(b.moveState, MOVE_IDLE);
-  EXPECT_EQ(b.path.count(), 0);
-  EXPECT_EQ(b.moveInput, Vec());
-
   EXPECT_FALSE(b.moveTo(Vec(9, 0, 9)));
   EXPECT_EQ(b.moveState, MOVE_IDLE);
-  objectHooks.findPath = nullptr;
-  EXPECT_FALSE(b.moveTo(Vec(1, 0, 1)));
+  pathManager.del();
+  EXPECT_FALSE(b.moveTo(Vec(0, 0, 1)));
   EXPECT_EQ(b.moveState, MOVE_IDLE);
 }
 
 // A long game step (a fast clock on a slow machine) would carry the body past a near waypoint and
 // back again, frame after frame: the step ends on the waypoint instead.
 TEST_F(BodySteering, AFramesStepEndsOnTheWaypointItWouldPass) {
-  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-    points.add(from);
-    points.add(Vec(0, 0, 0.5f));
-    points.add(to);
-    return true;
-  };
+  Ko::Test::PathFloorWorld paths({LArms[0], LArms[1]});
+  ASSERT_TRUE(paths.built());
+  // The body starts 0.5 before the L's corner.
+  Memc<Vec> probe;
+  ASSERT_TRUE(pathManager.findPath(Vec(), Vec(4, 0, 4), probe));
+  ASSERT_GE(probe.count(), 3);
+  const Vec corner = probe[1];
   struct Case {
     Flt frame, speed;
   } cases[] = {{kFrame, 1.4f}, {0.25f, 1.4f}, {0.4f, 0.5f / 0.4f}, {1.0f, 0.5f}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.frame);
     runClock();
-    Body &b = make();
-    ASSERT_TRUE(b.moveTo(Vec(0, 0, 4)));
+    Body &b = make(Matrix(corner - Vec(0, 0, 0.5f)));
+    ASSERT_TRUE(b.moveTo(Vec(4, 0, 4)));
+    const Int points = b.path.count();
+    ASSERT_EQ(points, probe.count());
+    EXPECT_NEAR(Dist(b.path[points - 2], corner), 0, 1e-4f);
     gameClock.frameTime = c.frame;
     b.moveInput.z = 1;
     b.steer();
-    ASSERT_EQ(b.path.count(), 2);
+    ASSERT_EQ(b.path.count(), points - 1);
     EXPECT_EQ(b.forwardDir, 1);
     EXPECT_NEAR(b.movementVelocity().length(), c.speed, 1e-4f);
   }
-  objectHooks.findPath = nullptr;
 }
 
 TEST_F(BodySteering, TurningOnTheSpotStopsOnceTheBodyFacesItsTarget) {
@@ -315,14 +331,8 @@ std::vector<Byte> Saved(ChrBase &b) {
 using BodyRecord = BodyTest;
 
 TEST_F(BodyRecord, ABodySavedWhileWalkingPlansItsPathAgain) {
-  static Int searches;
-  searches = 0;
-  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-    ++searches;
-    points.add(from);
-    points.add(to);
-    return true;
-  };
+  Ko::Test::PathFloorWorld paths({{-1, -1, 7, 5}});
+  ASSERT_TRUE(paths.built());
   Body &b = make(Matrix(Vec(1, 0, 2)));
   b.yaw = 0.5f;
   b.blend.runWeight = 0.25f;
@@ -333,7 +343,7 @@ TEST_F(BodyRecord, ABodySavedWhileWalkingPlansItsPathAgain) {
 
   ScriptTest::LogCapture log;
   Body back;
-  searches = 0;
+  const Int searches = pathManager.pathSearchCount;
   File f(saved.data(), Int(saved.size()));
   ASSERT_TRUE(back.load(f));
   EXPECT_EQ(f.pos(), f.size());
@@ -344,7 +354,7 @@ TEST_F(BodyRecord, ABodySavedWhileWalkingPlansItsPathAgain) {
   EXPECT_EQ(back.busy, 1);
   EXPECT_EQ(back.moveState, MOVE_FOLLOWING);
   EXPECT_EQ(back.moveTarget, Vec(5, 0, 2));
-  EXPECT_EQ(searches, 1);
+  EXPECT_EQ(pathManager.pathSearchCount - searches, 1);
   EXPECT_EQ(back.path.count(), 2);
   EXPECT_EQ(back.controller.actor.obj(), static_cast<Game::Obj *>(&back));
   EXPECT_NEAR(back.controller.actor.pos().x, 1, 1e-4f);

@@ -25,6 +25,7 @@
 #include "game/characters/portal.h"
 #include "tests/game/characters/body_fixture.h"
 #include "support/fixture_tavern.h"
+#include "support/path_floor_world.h"
 #include "support/utf8_text.h"
 #include "support/voice_lines.h"
 
@@ -246,7 +247,9 @@ TEST_F(People, ADroppedDishGoesOnTheNearestBuffetOrIsLost) {
   EXPECT_FALSE(lost.carried.valid());
   EXPECT_FALSE(gone.model.is());
   EXPECT_EQ(listed(), 0);
-  objectHooks.findPath = Ko::Test::StraightPath;
+  // Ground, but no buffet on it: lost as well.
+  Ko::Test::PathFloorWorld paths({{-2, -2, 2, 2}});
+  ASSERT_TRUE(paths.built());
   Character none;
   carrying(none);
   none.dropCarried();
@@ -556,15 +559,10 @@ TEST_F(People, ACharacterSwitchesStatesLeavesPlacesAndTellsWhetherItIsStuck) {
   Action *pushed = &chr.ai.pushAction();
   EXPECT_EQ(pushed, &chr.ai.actions.last());
 
-  // Stuck for good: the path to the last entrance a path was found to ends short of it.
-  static Vec reached;
-  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-    if (to.x > 50) return false;  // far entrances cannot be walked to
-    points.add(from);
-    points.add(to.x > 5 ? reached : to);
-    return true;
-  };
-  reached = Vec(8, 0, 0);
+  // Stuck for good: the path to the last entrance a path was found to ends short of it. The
+  // ground runs to x = 8, an island lies under x = 10 and none near x = 90.
+  Ko::Test::PathFloorWorld paths({{-1, -1, 8.16f, 1}, {9.5f, -1, 11, 1}});
+  ASSERT_TRUE(paths.built());
   struct Case {
     std::vector<Vec> portals;
     Bool stuck;

@@ -12,6 +12,7 @@
 #include "game/script/script_records.h"
 #include "tests/game/characters/guest_fixture.h"
 #include "tests/game/characters/test_character.h"
+#include "tests/support/path_floor_world.h"
 
 namespace {
 using namespace Ko;
@@ -178,7 +179,6 @@ TEST_F(GuestMenu, ChoosingALadyWhoRentsNoRoomChangesNothing) {
   EXPECT_EQ(client.menuMode, 0);
 }
 
-bool pathOpen;
 TEST_F(GuestMenu, ChoosingALadyWhoCanReachHerChangingAreaStartsTheEscort) {
   Guest &client = Visitor(&Person("client"));
   Resident &her = Person("lady");
@@ -193,19 +193,19 @@ TEST_F(GuestMenu, ChoosingALadyWhoCanReachHerChangingAreaStartsTheEscort) {
     o.groups.add(String(group));
     o.room = 2;
   }
-  objectHooks.findPath = [](const Vec &, const Vec &, Memc<Vec> &) { return pathOpen; };
   her.hostess.lastServiceTime = -1;
   Clock(120, 0);
 
-  // Without a path to her changing area nothing happens.
-  pathOpen = false;
+  // Without a path to her changing area (no path world yet) nothing happens.
+  Ko::Test::PathFloorWorld paths;
   const std::string before = Text(client.ai.state.currentKeyText());
   client.onMenuChoice(Choice(42, Varible(lady.name())));
   EXPECT_EQ(Text(client.ai.state.currentKeyText()), before);
   EXPECT_FALSE(lady.ai.state.partner.valid());
   EXPECT_EQ(her.hostess.lastServiceTime, -1);
 
-  pathOpen = true;
+  // Ground where she and her room's objects stand.
+  ASSERT_TRUE(paths.lay({{-2, -2, 2, 2}}));
   client.ai.pushAction();
   lady.ai.pushAction();
   client.onMenuChoice(Choice(42, Varible(lady.name())));

@@ -4,6 +4,7 @@
 
 #include "engine/math/animated_skeleton.h"
 #include "tests/game/characters/body_fixture.h"
+#include "tests/support/path_floor_world.h"
 
 namespace ChrTest {
 namespace {
@@ -205,12 +206,9 @@ TEST_F(Pose, AFixedSceneOfBodiesPosesAsRecorded) {
   Time.create();
   for (Int i = 0; i < 10; ++i) tick();
   ActiveView.camPos = VecD();
-  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-    points.add(from);
-    points.add((from + to) * 0.5f);
-    points.add(to);
-    return true;
-  };
+  // Open ground under both walks: each runs straight to its end.
+  Ko::Test::PathFloorWorld paths({{-24, -8, 24, 44}});
+  ASSERT_TRUE(paths.built());
   Body &walker = make(Matrix(Vec(0, 0, 0)));
   Body &sneaker = make(Matrix(Vec(20, 0, 5)));
   Body &slant = make(Matrix(Vec(10, 0, 0)));

@@ -22,6 +22,7 @@
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/test_character.h"
+#include "support/path_floor_world.h"
 #include "support/utf8_text.h"
 
 namespace {
@@ -207,10 +208,9 @@ TEST_F(SleepStates, APassedOutCharacterStartsGettingUpOnceAfterTwoHours) {
 TEST_F(SleepStates, AStuckCharacterJumpsDownFromBetweenLevelsAndLeavesWhenNoExitIsOpen) {
   tavernState.openPortals.clear();
   Portals.clear();
-  objectHooks.findPath = [](const Vec &from, const Vec &, Memc<Vec> &points) {
-    points.add(from);
-    return true;
-  };
+  // Ground under the worker, and an island under the exit: its path ends far short of it.
+  Ko::Test::PathFloorWorld paths({{-2, -2, 2, 2}, {48, -2, 52, 2}});
+  ASSERT_TRUE(paths.built());
   w.standAt(Vec(0, 1, 0));
   w.ai.state.switchTo(String(u"stuckForever"), false);
   EXPECT_FALSE(w.ai.state.update());

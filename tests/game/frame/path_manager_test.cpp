@@ -103,6 +103,7 @@ TEST_F(PathManagerTest, WithNothingChangedTheThreadOnlySaysSo) {
 }
 
 TEST_F(PathManagerTest, ADirtyRebuildBuildsTheFourAreasAtTheOriginAndSwapsOnce) {
+  const Int searches = pathManager.pathSearchCount;
   Memc<Vec> points;
   EXPECT_FALSE(pathManager.findPath(Vec(-10, 0, -10), Vec(10, 0, 10), points));
   pathManager.areaPathsDirty = 1;
@@ -122,7 +123,7 @@ TEST_F(PathManagerTest, ADirtyRebuildBuildsTheFourAreasAtTheOriginAndSwapsOnce) 
   // Searches now cross the areas on the new world.
   ASSERT_TRUE(pathManager.findPath(Vec(-10, 0, -10), Vec(10, 0, 10), points));
   EXPECT_NEAR(points.last().x, 10, 0.2f);
-  EXPECT_EQ(pathManager.pathSearchCount, 1);
+  EXPECT_EQ(pathManager.pathSearchCount - searches, 1);
 }
 
 TEST_F(PathManagerTest, AnAreaThatFailsKeepsTheActiveWorldAndStaysToBeBuilt) {

@@ -69,7 +69,6 @@ class SaveFolder : public FrameTest::FrameFolder {
     if (currentMode) currentMode->leave();
     currentMode = nullptr;
     gameStateHooks = GameStateHooks();
-    objectHooks.findPath = nullptr;
     tavernState.gold = 0;
     gameClock = GameClock();
     scenario.name.clear();

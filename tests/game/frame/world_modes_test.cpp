@@ -33,6 +33,7 @@
 #include "game/objects/wall.h"
 #include "game/gui/interaction_ring.h"
 #include "play_fixture.h"
+#include "support/path_floor_world.h"
 #include "support/utf8_text.h"
 
 namespace {
@@ -407,8 +408,6 @@ TEST_F(WorldPick, StagingDeleteTakesThePoseWindowsGuestOrWorkerOutOfPlay) {
 }
 
 TEST_F(WorldPick, EnteringPlayTwiceSearchesPathsOnlyForObjectsNotYetReachable) {
-  static std::vector<std::string> searched;
-  searched.clear();
   for (const char16_t *name : {u"near", u"far", u"known"}) {
     GameObject &o = GameObjects.New();
     o.name_ = name;
@@ -416,18 +415,21 @@ TEST_F(WorldPick, EnteringPlayTwiceSearchesPathsOnlyForObjectsNotYetReachable) {
     o.actor.create(Box(Vec(-0.5f), Vec(0.5f)), 0);
     o.actor.pos(Vec(name[0] == u'n' ? 2.0f : 9.0f, 0, 0));
   }
-  objectHooks.findPath = [](const Vec &, const Vec &to, Memc<Vec> &path) {
-    searched.push_back(std::to_string(Int(to.x)));
-    path.add(to.x < 5 ? to : Vec(3, 0, 0));  // the far one's path ends short of it
-    return Bool(true);
-  };
+  // Ground from the tavern's origin past the near one, and an island under the far one: the far
+  // one's path ends short of it.
+  Ko::Test::PathFloorWorld paths({{-2, -2, 4, 2}, {7, -2, 11, 2}});
+  ASSERT_TRUE(paths.built());
+  Int searches = pathManager.pathSearchCount;
   setMode(1);
-  EXPECT_EQ(searched.size(), 2u);
+  EXPECT_EQ(pathManager.pathSearchCount - searches, 2);
   EXPECT_EQ(GameObjects[0].reachable, 1);
   EXPECT_EQ(GameObjects[1].reachable, 0);
-  searched.clear();
+  // Ground joined up to the far one: the second entry searches for it alone, and reaches it.
+  ASSERT_TRUE(paths.lay({{-2, -2, 11, 2}}));
+  searches = pathManager.pathSearchCount;
   setMode(1);
-  EXPECT_EQ(searched, std::vector<std::string>{"9"});
+  EXPECT_EQ(pathManager.pathSearchCount - searches, 1);
+  EXPECT_EQ(GameObjects[1].reachable, 1);
 }
 
 TEST_F(WorldPick, F5SavesFirstAndPostsTheNoticeOnlyForAWrittenSave) {

@@ -4,10 +4,12 @@
 
 #include "building_fixture.h"
 #include "engine/io/file.h"
+#include "engine/math/random.h"
 #include "game/ai/task_manager.h"
 #include "game/base/lang_texts.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/tul_particles.h"
+#include "support/path_floor_world.h"
 
 namespace BuildingTest {
 namespace {
@@ -212,27 +214,31 @@ TEST_F(Tiles, ThePaintedRoomPulsesInTheRoomToolAndATilesFlashBecomesTheRooms) {
 }
 
 TEST_F(Tiles, ARandomReachablePointSearchesAllTilesOnceARoundAndGivesZeroWhenNoneIsReached) {
-  Room &r = room(2, {CellKey(0, 0, 0), CellKey(2, 0, 0), CellKey(4, 0, 0), CellKey(6, 0, 0)});
+  // The tiles lie in path areas of their own (32 units each), so ground under one reaches no
+  // other; the start stands on ground in another area again.
+  Room &r = room(2, {CellKey(0, 0, 0), CellKey(64, 0, 0), CellKey(128, 0, 0), CellKey(192, 0, 0)});
   tile(CellKey(0, 0, 0), 2);
-  tile(CellKey(2, 0, 0), 2);
-  tile(CellKey(4, 0, 0), 2);  // the fourth cell has no tile
-  static int asked;
-  static Vec reachable;
-  objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &) {
-    EXPECT_EQ(from, Vec(0, 0, 9));
-    ++asked;
-    return Bool(Dist(to, reachable) < 0.31f);
-  };
-  reachable = Vec(100, 0, 0);
-  for (Int tries : {1, 3}) {
-    asked = 0;
-    EXPECT_EQ(r.randomReachablePoint(Vec(0, 0, 9), tries), Vec());
-    EXPECT_EQ(asked, 3 * tries) << tries;
+  tile(CellKey(64, 0, 0), 2);
+  tile(CellKey(128, 0, 0), 2);  // the fourth cell has no tile
+  const Vec start(0, 0, 40);
+  const Ko::Test::GroundRect underStart{-1, 39, 1, 41};
+  Ko::Test::PathFloorWorld paths({underStart});
+  ASSERT_TRUE(paths.built());
+  for (Int tries : {1, 3}) EXPECT_EQ(r.randomReachablePoint(start, tries), Vec()) << tries;
+  // Three tries are three whole rounds: they draw what three calls of one try draw.
+  const RandomGenerator seed = Random;
+  r.randomReachablePoint(start, 3);
+  const UInt afterThree = Random(1u << 30);
+  Random = seed;
+  for (Int i = 0; i < 3; ++i) r.randomReachablePoint(start, 1);
+  EXPECT_EQ(Random(1u << 30), afterThree);
+  // Whichever tile alone has ground, one round finds the point 0.3 from it, on the floor.
+  for (Flt x : {0.0f, 64.0f, 128.0f}) {
+    ASSERT_TRUE(paths.lay({underStart, {x - 1, -1, x + 1, 1}}));
+    const Vec p = r.randomReachablePoint(start, 1);
+    EXPECT_NEAR(Dist(p, Vec(x, 0, 0)), 0.3f, 1e-5f) << x;
+    EXPECT_EQ(p.y, 0.0f);
   }
-  reachable = Vec(4, 0, 0);
-  Vec p = r.randomReachablePoint(Vec(0, 0, 9), 1);
-  EXPECT_NEAR(Dist(p, Vec(4, 0, 0)), 0.3f, 1e-5f);
-  EXPECT_EQ(p.y, 0.0f);
 }
 
 TEST_F(Tiles, APatrolPostedForARoomIsBoundToIt) {

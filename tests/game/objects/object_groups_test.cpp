@@ -6,6 +6,7 @@
 #include "engine/math/random.h"
 #include "furniture_fixture.h"
 #include "support/file_bytes.h"
+#include "support/path_floor_world.h"
 #include "tests/game/characters/test_character.h"
 
 namespace FurnitureTest {
@@ -13,15 +14,9 @@ namespace {
 
 class Groups : public Furniture {
  protected:
-  // Paths run straight from the start to the object, and none leads to a point beyond x = 50.
-  static void straightPaths() {
-    objectHooks.findPath = [](const Vec &from, const Vec &to, Memc<Vec> &points) {
-      if (to.x > 50) return false;
-      points.add(from);
-      points.add(to);
-      return true;
-    };
-  }
+  // Open ground from x = -2 to 10: paths run straight over it, and none leads to a point off it.
+  void straightPaths() { ASSERT_TRUE(paths_.lay({{-2, -2, 10, 2}})); }
+  Ko::Test::PathFloorWorld paths_;
 };
 
 TEST_F(Groups, StandingTasksFollowTheTableOrder) {
@@ -85,7 +80,7 @@ TEST_F(Groups, TheRegistryKeepsOneEntryPerObjectId) {
 }
 
 TEST_F(Groups, NearestByPathAndByDistance) {
-  straightPaths();
+  ASSERT_NO_FATAL_FAILURE(straightPaths());
   GameObject &here = place(u"benches", Vec(0, 0, 0));
   GameObject &near = place(u"benches", Vec(3, 0, 0));
   GameObject &far = place(u"benches", Vec(8, 0, 0));
@@ -111,8 +106,8 @@ TEST_F(Groups, NearestByPathAndByDistance) {
   EXPECT_EQ(findNearestUsableObject(start, benches, false, nullptr, true, false, -1), &near);
   near.users.clear();
 
-  // By distance 0 means any distance; a negative one none. No path is asked for.
-  objectHooks.findPath = nullptr;
+  // By distance 0 means any distance; a negative one none. No path is asked for: there are none.
+  pathManager.del();
   EXPECT_EQ(findNearestUsableObject(start, benches, false, nullptr, false, false, -1), nullptr);
   EXPECT_EQ(findNearestObjectByDistance(Vec(70, 0, 0), benches, false, nullptr, false, false, 0), &unreachable);
   EXPECT_EQ(findNearestObjectByDistance(Vec(70, 0, 0), benches, false, nullptr, false, false, 5), nullptr);

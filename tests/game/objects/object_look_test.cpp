@@ -8,6 +8,8 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/tavern/room.h"
+#include "game/tavern/tavern_state.h"
+#include "support/path_floor_world.h"
 #include "tests/game/characters/test_character.h"
 
 namespace FurnitureTest {
@@ -208,21 +210,23 @@ TEST_F(Look, UseNeedsConditionRoomSupplyAndAPath) {
   Rooms.freeAll();
   g.room = outside;
 
-  // Unknown reachability asks for a path from the tavern to the object, and keeps the answer.
-  static Vec pathEnd;
-  objectHooks.findPath = [](const Vec &from, const Vec &, Memc<Vec> &points) {
-    points.add(from);
-    points.add(pathEnd);
-    return true;
-  };
+  // Unknown reachability asks for a path from the tavern's origin to the object, and keeps the
+  // answer: with the origin on ground of its own the path ends 2 short, over joined ground it
+  // arrives, and once reached the object stays reachable when the ground parts again.
+  const Vec origin = tavernState.origin;
+  tavernState.origin = Vec(3, 0, 0);
+  const Ko::Test::GroundRect apart[] = {{2, -1, 4, 1}, {-1, -1, 1, 1}};
+  Ko::Test::PathFloorWorld paths({apart[0], apart[1]});
+  EXPECT_TRUE(paths.built());
   g.reachable = 0;
-  pathEnd = Vec(3, 0, 0);
   EXPECT_FALSE(g.canBeUsedBy(nullptr));
-  pathEnd = Vec(0.5f, 0, 0);
+  EXPECT_EQ(g.reachable, 0);
+  EXPECT_TRUE(paths.lay({{-1, -1, 4, 1}}));
   EXPECT_TRUE(g.canBeUsedBy(nullptr));
   EXPECT_EQ(g.reachable, 1);
-  pathEnd = Vec(3, 0, 0);
+  EXPECT_TRUE(paths.lay({apart[0], apart[1]}));
   EXPECT_TRUE(g.canBeUsedBy(nullptr));
+  tavernState.origin = origin;
 }
 
 class Services : public Furniture {};

@@ -6,7 +6,9 @@
 
 #include "building_fixture.h"
 #include "engine/io/file.h"
+#include "engine/math/random.h"
 #include "game/objects/wall.h"
+#include "support/path_floor_world.h"
 
 namespace BuildingTest {
 namespace {
@@ -375,22 +377,24 @@ TEST_F(Walling, ARoomsRandomWallOfAKindGivesUpAtItsFirstPickOfAnotherKind) {
   EXPECT_GT(none, 50);
   EXPECT_GT(windows, 50);
 
-  // From a start point the wall counts only when a path leads to where one stands before it.
-  static std::vector<Vec> asked;
-  asked.clear();
-  objectHooks.findPath = [](const Vec &, const Vec &to, Memc<Vec> &) {
-    asked.push_back(to);
-    return Bool(false);
-  };
+  // From a start point the wall counts only when a path leads to where one stands before it
+  // (the start stands on ground in another path area), and its first pick decides: a pick that
+  // finds no path draws no more than one that finds it.
+  const Vec start(0, 0, 40);
+  const Ko::Test::GroundRect underStart{-1, 39, 1, 41}, underRoom{-1, -1, 1, 1};
+  Ko::Test::PathFloorWorld paths({underStart});
+  ASSERT_TRUE(paths.built());
   Room one;
   one.cells.add(CellKey(0, 0, 0));
-  EXPECT_EQ(one.randomWall(dir, -1, Vec(0, 0, 5)), nullptr);
-  ASSERT_EQ(asked.size(), 1u);
-  Vec stand = dir * (1 - 0.58823526f);
-  EXPECT_NEAR(asked[0].x, stand.x, 1e-6f);
-  EXPECT_NEAR(asked[0].z, stand.z, 1e-6f);
-  objectHooks.findPath = [](const Vec &, const Vec &, Memc<Vec> &) { return Bool(true); };
-  EXPECT_NE(one.randomWall(dir, -1, Vec(0, 0, 5)), nullptr);
+  const RandomGenerator seed = Random;
+  EXPECT_EQ(one.randomWall(dir, -1, start), nullptr);
+  const UInt afterMiss = Random(1u << 30);
+  ASSERT_TRUE(paths.lay({underStart, underRoom}));
+  Random = seed;
+  Wall *w = one.randomWall(dir, -1, start);
+  EXPECT_EQ(Random(1u << 30), afterMiss);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->pos() == dir);
 
   Room empty;
   EXPECT_EQ(empty.randomWall(dir, -1, Vec()), nullptr);

@@ -20,6 +20,7 @@
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
+#include "support/path_floor_world.h"
 #include "support/placeholder_assets.h"
 #include "support/utf8_text.h"
 
@@ -54,7 +55,8 @@ class Goods : public ::testing::Test {
     Resource(u"water", 1, {u"liquids"});
     Resource(u"wine", 20, {u"alcohols", u"liquids"});
     Resource(u"saffron", 30, {u"spices"}).lock = 1;
-    objectHooks.findPath = Ko::Test::StraightPath;
+    // Open ground round the stores, so a path runs straight to each one standing on it.
+    ASSERT_TRUE(paths_.lay({{-4, -6, 36, 6}}));
     notificationHooks.warehouseAmount = [](const String &key) {
       auto it = Stock().find(Text(key));
       return it == Stock().end() ? Int(0) : it->second;
@@ -105,6 +107,7 @@ class Goods : public ::testing::Test {
 
   Ko::Test::PlaceholderAssets assets_;
   ScriptTest::LogCapture log_;
+  Ko::Test::PathFloorWorld paths_;
 
  private:
   ObjectHooks savedObjects_;

@@ -523,7 +523,9 @@ TEST_F(Goods, FetchingFindsTheNearestStoreHoldingTheResourceBelowTheBound) {
   GameObject &b = Store(Vec(5, 0, 0), 6, {u"fish"});
   GameObject &c = Store(Vec(1000, 0, 0), 2, {u"fish"});
   for (GameObject *o : {&a, &b, &c}) Stack(o->storagePart(STORAGE_STOCK), u"fish", 4);
-  // The nearer store is of too high a priority; the far one lies beyond any path.
+  // The nearer store is of too high a priority; the far one's path, over ground running out to
+  // it, is longer than any path counts.
+  ASSERT_TRUE(paths_.lay({{-4, -1, 1004, 1}}));
   EXPECT_EQ(findStorageFor(Vec(), String(u"fish"), 5, true, false), &a);
   EXPECT_EQ(findStorageFor(Vec(), String(u"fish"), 7, true, false), &b);
   EXPECT_EQ(findStorageFor(Vec(), String(u"fish"), 7, false, false), nullptr);
