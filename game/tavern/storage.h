@@ -95,6 +95,8 @@ GameObject *findStorageFor(const Ko::Vec &position, const Ko::String &resource, 
                            Ko::Bool alsoPart1);
 // The water source of the shortest walking path whose part 1 holds water.
 GameObject *findWaterSource(const Ko::Vec &position, Ko::Bool nearest);
+// Whether a main store below priority 5 or a water source holds water, wherever it lies.
+Ko::Bool waterStored();
 // The amount taken out of the stores, one stack per part; what could not be taken.
 Ko::Int takeFromStorages(const Ko::String &resource, Ko::Int amount);
 // The amount into the first part that accepts it, onto the stack that had room when there is

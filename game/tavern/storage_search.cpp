@@ -23,9 +23,10 @@ template <typename F> void EachOfGroup(const Char *name, F visit) {
       if (!visit(*o)) return;
 }
 
+// A failed search is no path: a store nobody can reach never wins as the nearest.
 Flt PathLength(const Vec &from, const Vec &to) {
   Memc<Vec> points;
-  pathManager.findPath(from, to, points);
+  if (!pathManager.findPath(from, to, points)) return NoPath;
   Flt length = 0;
   for (Int i = 1; i < points.count(); ++i) length += Dist(points[i - 1], points[i]);
   return length;
@@ -78,8 +79,8 @@ GameObject *findStorageToPut(const String &resource, Int amount, const Vec &posi
   return best;
 }
 
-GameObject *findStorageFor(const Vec &position, const String &resource, Int bound, Bool nearest, Bool alsoPart1) {
-  Memc<GameObject *> candidates;
+namespace {
+void StoresHolding(Memc<GameObject *> &candidates, const String &resource, Int bound, Bool alsoPart1) {
   EachOfGroup(u"storages", [&](GameObject &o) {
     if (!(o.condition > 0)) return true;
     if (Storage *s = o.storages.find(STORAGE_STOCK))
@@ -89,17 +90,34 @@ GameObject *findStorageFor(const Vec &position, const String &resource, Int boun
         if (s->priority < bound) AddPerStack(candidates, o, *s, resource);
     return true;
   });
-  return nearest ? Nearest(candidates, position) : nullptr;
 }
 
-GameObject *findWaterSource(const Vec &position, Bool nearest) {
-  Memc<GameObject *> candidates;
+void WaterSources(Memc<GameObject *> &candidates) {
   const String water(u"water");
   EachOfGroup(u"waters", [&](GameObject &o) {
     if (Storage *s = o.storages.find(STORAGE_OUTPUT)) AddPerStack(candidates, o, *s, water);
     return true;
   });
+}
+}  // namespace
+
+GameObject *findStorageFor(const Vec &position, const String &resource, Int bound, Bool nearest, Bool alsoPart1) {
+  Memc<GameObject *> candidates;
+  StoresHolding(candidates, resource, bound, alsoPart1);
   return nearest ? Nearest(candidates, position) : nullptr;
+}
+
+GameObject *findWaterSource(const Vec &position, Bool nearest) {
+  Memc<GameObject *> candidates;
+  WaterSources(candidates);
+  return nearest ? Nearest(candidates, position) : nullptr;
+}
+
+Bool waterStored() {
+  Memc<GameObject *> candidates;
+  StoresHolding(candidates, String(u"water"), 5, false);
+  WaterSources(candidates);
+  return candidates.count() > 0;
 }
 
 Int takeFromStorages(const String &resource, Int amount) {

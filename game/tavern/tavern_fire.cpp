@@ -89,7 +89,8 @@ void TavernFireController::update() {
   }
   if (noWater && now - lastWaterCheck > waterInterval) {
     lastWaterCheck = now;
-    if (findStorageFor(Vec(0), String(u"water"), 5, true, false) || findWaterSource(Vec(0), true)) noWater = 0;
+    // Water anywhere ends the flight; the firefighters' own searches find the way to it.
+    if (waterStored()) noWater = 0;
   }
 }
 

@@ -87,7 +87,8 @@ class Patrol : public ActionBase {
 Bool PathEnd(const Vec &from, const Vec &to, Vec &end) {
   Memc<Vec> points;
   if (!pathManager.findPath(from, to, points)) return false;
-  end = points.count() ? points[0] : to;
+  // The points run from the start to where the path stops.
+  end = points.count() ? points.last() : to;
   return true;
 }
 

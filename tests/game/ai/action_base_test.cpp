@@ -7,6 +7,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/storage.h"
+#include "support/path_floor_world.h"
 #include "support/placeholder_assets.h"
 #include "support/resource_item.h"
 #include "support/scripted_draws.h"
@@ -186,7 +187,8 @@ TEST_F(ActionSlots, AMissingResourceStartsAFetchOnTop) {
   on(worker_, action, kind_);
   EXPECT_TRUE(kind_.requireResource(action, Ko::String(u"flour"), 2, 5));
   EXPECT_EQ(worker_.ai.actions.count(), 0);
-  // The fetch begins only where a store holds the resource.
+  // The fetch begins only where a store holds the resource, and a path leads to it.
+  Ko::Test::PathFloorWorld paths{{-4, -4, 4, 4}};
   GameObject &store = GameObjects.New();
   store.setId(Ko::UID().makeNew());
   store.groups.add(Ko::String(u"storages"));

@@ -1,5 +1,5 @@
 // Guards: a patrol goes only to posts with weight, an auto patrol in a vanished room finishes its
-// task, no lean or patrol leaves its spot behind, and a kicked-out guest's reaction follows the
+// task, one from outside its room walks into it, no lean or patrol leaves its spot behind, and a kicked-out guest's reaction follows the
 // guard's level and the guest's drunkenness.
 #include <gtest/gtest.h>
 
@@ -119,6 +119,26 @@ TEST_F(GuardActions, AnAutoPatrolInAVanishedRoomFinishesItsTask) {
   Begin(w, u"patrolAuto", started, &task);
   EXPECT_FALSE(started);
   EXPECT_TRUE(task.finished);
+}
+
+TEST_F(GuardActions, AnAutoPatrolFromOutsideTheRoomWalksIntoIt) {
+  // The patrol point must be one the path ends in; the guard's own spot lies in no room.
+  FixtureTavern tavern;
+  Room &room = tavern.room(-1, 2, 2, 8, 8);
+  tavern.buildPaths();
+  ASSERT_TRUE(tavern.pathsBuilt());
+  Worker &w = tavern.worker(Vec(24, 0, 24));
+  ASSERT_EQ(roomIdAt(w.pos()), -1);
+  Task &task = taskManager.post(**taskRegistry.find(String(u"patrolAuto")));
+  task.roomId = room.id;
+  for (int i = 0; i < 10; ++i) {
+    w.ai.actions.clear();
+    virtualTargets.clear();
+    Bool started = false;
+    Action &patrol = Begin(w, u"patrolAuto", started, &task);
+    ASSERT_TRUE(started) << "attempt " << i;
+    EXPECT_EQ(roomIdAt(patrol.target.get()->pos()), room.id);
+  }
 }
 
 TEST_F(GuardActions, NeitherALeanNorAnAutoPatrolLeavesItsSpotBehind) {

@@ -9,6 +9,7 @@
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 #include "tests/game/ai/ai_fixture.h"
+#include "tests/support/path_floor_world.h"
 #include "tests/support/resource_item.h"
 
 namespace AITest {
@@ -72,6 +73,8 @@ class WorkFixture : public AIFixture {
   Task &Post(const char *kind_class) { return taskManager.post(*findTaskClass(kind_class)); }
 
   Hand worker_;
+  // Open ground round the origin, where the worker and the stores stand, so a fetch finds its way.
+  Ko::Test::PathFloorWorld paths_{{-8, -8, 24, 24}};
 
  private:
   TavernHooks savedTavern_;

@@ -522,9 +522,11 @@ TEST_F(Goods, FetchingFindsTheNearestStoreHoldingTheResourceBelowTheBound) {
   GameObject &a = Store(Vec(20, 0, 0), 2, {u"fish"});
   GameObject &b = Store(Vec(5, 0, 0), 6, {u"fish"});
   GameObject &c = Store(Vec(1000, 0, 0), 2, {u"fish"});
-  for (GameObject *o : {&a, &b, &c}) Stack(o->storagePart(STORAGE_STOCK), u"fish", 4);
+  GameObject &d = Store(Vec(0, 0, 12), 2, {u"fish"});
+  for (GameObject *o : {&a, &b, &c, &d}) Stack(o->storagePart(STORAGE_STOCK), u"fish", 4);
   // The nearer store is of too high a priority; the far one's path, over ground running out to
-  // it, is longer than any path counts.
+  // it, is longer than any path counts; the nearest of all stands off the ground, where no path
+  // goes.
   ASSERT_TRUE(paths_.lay({{-4, -1, 1004, 1}}));
   EXPECT_EQ(findStorageFor(Vec(), String(u"fish"), 5, true, false), &a);
   EXPECT_EQ(findStorageFor(Vec(), String(u"fish"), 7, true, false), &b);
@@ -540,10 +542,16 @@ TEST_F(Goods, FetchingFindsTheNearestStoreHoldingTheResourceBelowTheBound) {
 TEST_F(Goods, WaterComesFromTheNearestSourceHoldingWater) {
   GameObject &well = Store(Vec(8, 0, 0), 2, {});
   GameObject &pond = Store(Vec(3, 0, 0), 2, {});
-  for (GameObject *o : {&well, &pond}) {
+  GameObject &spring = Store(Vec(1, 0, 12), 2, {});
+  for (GameObject *o : {&well, &pond, &spring}) {
     o->groups.add(String(u"waters"));
     ObjectGroups::add(*o);
   }
+  EXPECT_FALSE(waterStored());
+  // The spring off the ground is known to hold water, but no one can walk to it.
+  Stack(spring.storagePart(STORAGE_OUTPUT), u"water", 100);
+  EXPECT_TRUE(waterStored());
+  EXPECT_EQ(findWaterSource(Vec(), true), nullptr);
   Stack(well.storagePart(STORAGE_OUTPUT), u"water", 100);
   EXPECT_EQ(findWaterSource(Vec(), true), &well);
   Stack(pond.storagePart(STORAGE_OUTPUT), u"water", 100);

@@ -118,6 +118,7 @@ TEST_F(TavernFire, TheFirstFireSendsWorkersToItAndGuestsAwayASecondChangesNothin
 
 TEST_F(TavernFire, AWorkerAskingForWorkGetsAnExtinguishAtABurningObject) {
   FixtureTavern tavern;
+  tavern.buildPaths();  // the firefighter walks to the water
   Worker &w = tavern.worker(Vec(4, 0, 4));
   tavernFire.assignFirefighter(w);
   EXPECT_FALSE(tavernFire.isFirefighter(w));  // nothing burns
