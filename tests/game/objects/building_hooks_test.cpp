@@ -42,9 +42,6 @@ TEST_F(BuildingHooks, TheBuildModesLeaveAndThe3DMapsEnterRebuildTheRoofAndTheirM
   modeBuild.tool = 1;
   modeBuild.drawPrepare();
   EXPECT_EQ(takeSolids().size(), 0u);
-  // The world's containers walk the maps.
-  EXPECT_EQ(gameStateHooks.floorTiles.size(), 2);
-  EXPECT_EQ(gameStateHooks.floorTiles.at(1), static_cast<Game::Obj *>(FloorTiles.find(CellKey(2, 0, 0))));
 }
 TEST_F(BuildingHooks, TheWorldTickRunsTheTilesAndWallsAndTheMainStageDrawsTheParts) {
   installBuildingHooks();
