@@ -292,7 +292,7 @@ TEST_F(GameStateDraw, ASepiaFadeLandsOnItsTargetWhenItsTimeRunsOut) {
   EXPECT_EQ(screenEffects.sepia, 1);
 }
 
-TEST_F(GameStateDraw, HiddenGuiDrawsNoOverlaysModeDrawsOrWindows) {
+TEST_F(GameStateDraw, AHiddenGuiSkipsTheModesDrawsAndALoadDrawsOnlyItsScreen) {
   currentMode = &recording;
   GameState::draw();
   EXPECT_EQ(calls, (std::vector<std::string>{"mode.draw", "mode.gui"}));

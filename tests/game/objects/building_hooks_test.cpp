@@ -1,5 +1,5 @@
-// The building parts in the game state's table: the world's containers walk their maps, and the
-// build and 3D map modes rebuild and draw the roof.
+// The building parts in the game's frame: the world tick and the main stage reach the tiles,
+// walls and pillars in their maps, and the build and 3D map modes rebuild and draw the roof.
 #include <gtest/gtest.h>
 
 #include "building_fixture.h"
