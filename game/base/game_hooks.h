@@ -144,33 +144,20 @@ struct ObjList {
 };
 KO_HOOKS(ObjList, count, at, leaving, remove)
 
-// What the game state calls of the parts above it, and what the simulation calls of game/gui; an
-// empty entry is skipped. The warehouse recount is filled by game/gui for the simulation's
-// objects, characters and goods, which lie below it. The draws of the floating texts
-// (game/frame), the windows, the side menu's clock and the tutorial's pointer (game/gui) have
-// callers at or above what fills them; they stay entries only while the game state's draw test
-// stands in for them, as it makes no display or windows to show their real effects and order on.
+// Two containers the render stages draw and the world tick walks, filled by their owners in the
+// simulation (the object work, the worker list), and what the simulation calls of game/gui; an
+// empty entry is skipped. The frame walks the other containers directly. The game
+// objects stay a list while the days program counts ticks and draws through a probe of its own
+// that outlives each load, which the real container (of one class, emptied by every load) cannot
+// hold beside the game's furniture. The workers stay one while the worker, staff and frame tests
+// list workers of their own.
 struct GameStateHooks {
-  // Its draw.
-  void (*drawFloatingTexts)() = nullptr;   // the floating texts and icons
-  void (*drawGameWindows)() = nullptr;
-  void (*drawClockPanel)() = nullptr;      // the side menu's clock, while its "bg" window shows
-  void (*drawHudPointer)() = nullptr;      // the tutorial's highlight of a HUD element
-  // Containers the render stages draw and the world tick walks, filled by their owners in the
-  // simulation (the building, the object work, the worker list); the frame walks the others
-  // directly. The tiles stay a list while the frame's draw test puts recording stand-ins in it:
-  // a tile's class is final and its cell-keyed map makes nothing else, and a real tile's draws
-  // leave nothing to read the walk's order from. The game objects stay one while the days program
-  // counts ticks and draws through a probe of its own that outlives each load, which the real
-  // container (of one class, emptied by every load) cannot hold beside the game's furniture. The
-  // workers stay one while the worker, staff and frame tests list workers of their own.
-  ObjList floorTiles, gameObjects, workers;
+  ObjList gameObjects, workers;
   // The clock's new quarter of the day. game/gui's warehouse fills it; the objects, characters and
   // goods of the simulation below it call it when the stock changes.
   void (*recountWarehouse)() = nullptr;
 };
-KO_HOOKS(GameStateHooks, drawFloatingTexts, drawGameWindows, drawClockPanel, drawHudPointer, floorTiles,
-         gameObjects, workers, recountWarehouse)
+KO_HOOKS(GameStateHooks, gameObjects, workers, recountWarehouse)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

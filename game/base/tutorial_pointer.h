@@ -49,6 +49,3 @@ struct TutorialPointer {
 };
 
 extern TutorialPointer Tutorial;
-
-// The overlay tick's first step and the game state's draw of the pointer, given to their hooks.
-void wireTutorialPointer();

@@ -96,5 +96,3 @@ void drawBubbles();
 void drawScreenTexts();
 // The texts and bubbles still rising, with their memory and their images, for the shut-down.
 void freeOverlays();
-// Fills the frame's overlay hooks with the lists above.
-void installOverlayHooks();

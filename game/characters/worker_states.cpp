@@ -18,6 +18,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
 #include "game/base/weighted_choice.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/base/random_sounds.h"
@@ -40,7 +41,7 @@ const Char RandomMove[] = u"randomMove", DoNothing[] = u"doNothing";
 const Char ChatPastime[] = u"tenantChatWithGuests", GamePastime[] = u"guestGame", ReadPastime[] = u"tenantRead";
 
 Bool Chance(UInt n) { return Random(n) == 0; }
-Bool FloorTiles() { return gameStateHooks.floorTiles.size() > 0; }
+Bool HasFloor() { return FloorTiles.count() > 0; }
 void Murmur(Worker &worker) { RandomSounds::workerStart(worker.male, worker.pos()); }
 
 // A symptom is an effect of the sickness in force; it is due once its time has come, and done
@@ -193,8 +194,8 @@ Bool ChrStateWorking::update(CharacterState &state) const {
   }
   Murmur(*worker);
   const Bool idle = !worker->ai.actions.count();
-  if (!(idle && Random(3u) != 0 && FloorTiles() && worker->hasDuty(1) && StartAction(*worker, u"sweep")))
-    if (!(Random(3u) != 0 && FloorTiles() && StartAction(*worker, RandomMove))) StartAction(*worker, DoNothing);
+  if (!(idle && Random(3u) != 0 && HasFloor() && worker->hasDuty(1) && StartAction(*worker, u"sweep")))
+    if (!(Random(3u) != 0 && HasFloor() && StartAction(*worker, RandomMove))) StartAction(*worker, DoNothing);
   worker->idleBonus += 10;
   return true;
 }
@@ -221,7 +222,7 @@ Bool ChrStateWorkingSick::update(CharacterState &state) const {
   }
   if (taskManager.takeBest(*worker)) return true;
   const Bool idle = !worker->ai.actions.count();
-  const Bool floor = FloorTiles();
+  const Bool floor = HasFloor();
   if (!(idle && Random(3u) != 0 && floor && worker->hasDuty(1) && StartAction(*worker, u"sweep")))
     if (!(Random(3u) != 0 && floor && worker->hasDuty(9) && StartAction(*worker, u"gossip")))
       if (!(Random(3u) != 0 && floor && StartAction(*worker, RandomMove))) StartAction(*worker, DoNothing);

@@ -276,7 +276,6 @@ void wireLandedInitSteps() {
     if (!s.createAlert) s.createAlert = [] { gameGui.create(GameWindowId::GUI_Alert); };
     if (!s.createAllWindows) s.createAllWindows = [] { gameGui.createAll(); };
     Fill(f.setTexts, [] { gameGui.setTexts(); });
-    Fill(g.drawGameWindows, [] { gameGui.draw(); });
     if (!s.createSaveLoad) s.createSaveLoad = [] {
       gameGui.create(GameWindowId::GUI_SaveLoad);
       guiSaveLoad.hide();

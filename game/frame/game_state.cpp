@@ -26,6 +26,7 @@
 #include "game/base/settings.h"
 #include "game/base/shortcuts.h"
 #include "game/base/steam.h"
+#include "game/base/tutorial_pointer.h"
 #include "game/gui/game_gui.h"
 #include "game/script/script_records.h"
 #include "game/tavern/room.h"
@@ -38,6 +39,7 @@
 #include "game/characters/animal.h"
 #include "game/characters/guest.h"
 #include "game/objects/door.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/tul_particles.h"
 #include "game/objects/static_part.h"
 #include "game/objects/wall.h"
@@ -48,10 +50,6 @@ using namespace Ko;
 namespace {
 constexpr Byte KeyEscape = 27, KeyOne = 49, KeyTwo = 50, KeyF7 = 118, KeyF9 = 120, KeyF10 = 121, KeyF12 = 123,
                KeyGrave = 192;
-
-void Run(void (*step)()) {
-  if (step) step();
-}
 
 // A game is loading; once it has, its scenario's season music plays.
 Bool loadPending = false;
@@ -187,7 +185,6 @@ Bool pausedBannerShown() {
 }
 
 void draw() {
-  const GameStateHooks &h = gameStateHooks;
   if (loading.draw()) return;
   Int id = currentModeId();
   if (id == 22) {
@@ -197,7 +194,7 @@ void draw() {
   if (id != 2 && D.created()) Renderer(renderStage);
   if (Keyboard.bp(KeyF12)) Renderer.screenshot(u"Screenshot/", u"png", false);
   if (!hideGui) {
-    Run(h.drawFloatingTexts);
+    drawFloatingTexts();
     drawBubbles();
     drawScreenTexts();
     if (currentMode) currentMode->draw();
@@ -207,12 +204,12 @@ void draw() {
   drawScreenEffects();
   if (!hideGui) {
     GUI.draw();
-    Run(h.drawGameWindows);
-    if (id != 5) Run(h.drawClockPanel);
+    gameGui.draw();
+    if (id != 5) drawSideMenuClock();
     drawResourceBar();
     if (currentMode) currentMode->drawGui();
     if (pausedBannerShown()) DrawPausedBanner();
-    Run(h.drawHudPointer);
+    Tutorial.draw();
   }
 }
 
@@ -224,7 +221,7 @@ void renderStage() {
   auto shadow = [](Game::Obj &o) { o.drawShadow(); };
   switch (Renderer.stage) {
     case 14:
-      DrawEach(prepare, Doors, h.floorTiles, Walls, Pillars, SpecialItems, Ceilings, h.gameObjects, h.workers, Guests,
+      DrawEach(prepare, Doors, FloorTiles, Walls, Pillars, SpecialItems, Ceilings, h.gameObjects, h.workers, Guests,
                Animals);
       if (mode) mode->drawPrepare();
       break;
@@ -240,7 +237,7 @@ void renderStage() {
       break;
     case 7:
       if (mode) mode->drawBlend();
-      DrawEach([](Game::Obj &o) { o.drawBlend(); }, h.gameObjects, h.floorTiles);
+      DrawEach([](Game::Obj &o) { o.drawBlend(); }, h.gameObjects, FloorTiles);
       DrawParticles([](Game::Obj &o) { o.drawBlend(); });
       DrawEach([](Game::Obj &o) { o.drawBlend(); }, Animals);
       break;
@@ -251,11 +248,11 @@ void renderStage() {
       break;
     case 8:
       if (mode) mode->drawShadow();
-      DrawEach(shadow, h.floorTiles, Walls, Doors, Pillars, SpecialItems, Ceilings, h.gameObjects, h.workers, Guests,
+      DrawEach(shadow, FloorTiles, Walls, Doors, Pillars, SpecialItems, Ceilings, h.gameObjects, h.workers, Guests,
                Animals);
       break;
     case 3:
-      DrawEach([](Game::Obj &o) { o.drawOverlay(); }, h.floorTiles);
+      DrawEach([](Game::Obj &o) { o.drawOverlay(); }, FloorTiles);
       drawRoomStainOverlays();
       break;
     default: break;

@@ -14,6 +14,7 @@
 #include "game/characters/guest.h"
 #include "game/frame/world_lists.h"
 #include "game/objects/door.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/tul_particles.h"
 #include "game/objects/wall.h"
 #include "game/base/game_camera.h"
@@ -159,7 +160,7 @@ void worldTick() {
     threats.update();
     updatePortals();
     updateAll(Doors);
-    updateList(h.floorTiles, true);
+    updateDropping(FloorTiles);
     updateDropping(Walls);
     updateList(h.gameObjects, false);
     updateScriptTimers();

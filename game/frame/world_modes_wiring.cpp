@@ -10,5 +10,4 @@ using namespace Ko;
 
 void installWorldModeHooks() {
   wireNotificationMessages();
-  wireTutorialPointer();
 }

@@ -190,8 +190,3 @@ void drawScreenTexts() {
     if (t.seconds < 0) screenTexts.remove(i, true);
   }
 }
-
-void installOverlayHooks() {
-  GameStateHooks &g = gameStateHooks;
-  Fill(g.drawFloatingTexts, drawFloatingTexts);
-}

@@ -64,7 +64,6 @@ void toggleOrdersWindow() {
 }
 
 void installGuestWindowHooks() {
-  Fill(gameStateHooks.drawClockPanel, drawSideMenuClock);
   ChallengeHooks &c = challengeHooks;
   Fill(c.raiseRewardMark, [] { guiSideMenu.star = 1; });
   Fill(c.refreshWindow, [] {

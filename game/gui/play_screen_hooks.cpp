@@ -48,8 +48,6 @@ void showGameWindow(const Char *name) {
 }
 
 void installPlayScreenHooks() {
-  installOverlayHooks();
-
   if (!initSteps.loadGuiRecordImages)
     initSteps.loadGuiRecordImages = [] {
       InteractionRing::loadImages();

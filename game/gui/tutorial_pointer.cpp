@@ -183,8 +183,3 @@ void TutorialPointer::draw() const {
                   Rect(rect.max.x - 0.1f, cy - 0.05f, rect.max.x, cy + 0.05f));
   }
 }
-
-void wireTutorialPointer() {
-  GameStateHooks &g = gameStateHooks;
-  if (!g.drawHudPointer) g.drawHudPointer = [] { Tutorial.draw(); };
-}

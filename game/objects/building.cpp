@@ -33,15 +33,6 @@ template <typename T, Map<CellKey, T> &map> void Row(SaveCellMapRow &row) {
 }  // namespace
 
 void installBuildingHooks() {
-  // The floor tiles as the game state's container; a tile whose update answers false leaves.
-  ObjList &tiles = gameStateHooks.floorTiles;
-  if (!tiles.count) {
-    tiles.count = [] { return FloorTiles.count(); };
-    tiles.at = [](Int i) -> Game::Obj * { return i >= 0 && i < FloorTiles.count() ? &FloorTiles[i] : nullptr; };
-    tiles.remove = [](Int i) {
-      if (i >= 0 && i < FloorTiles.count()) FloorTiles.removeAt(i);
-    };
-  }
   WorldObjectRows &r = worldObjectRows;
   Row<FloorTile, FloorTiles>(r.floorTiles);
   Row<Wall, Walls>(r.walls);

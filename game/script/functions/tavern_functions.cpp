@@ -9,6 +9,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/notifications.h"
+#include "game/objects/floor_tile.h"
 #include "game/script/script_functions.h"
 #include "game/script/script_limits.h"
 #include "game/tavern/bank.h"
@@ -172,7 +173,7 @@ int Lua_RatsKilled(lua_State *L) {
   return ScriptReturnInt(L, Long(stat->value));
 }
 
-int Lua_getTavernSize(lua_State *L) { return ScriptReturnNumber(L, gameStateHooks.floorTiles.size()); }
+int Lua_getTavernSize(lua_State *L) { return ScriptReturnNumber(L, FloorTiles.count()); }
 
 int Lua_TransportsNumber(lua_State *L) {
   return ScriptReturnNumber(L, transports.count());

@@ -44,7 +44,6 @@ class Activities : public ::testing::Test {
     Random.seed(UID(3, 1, 4, 1));
     gameClock = GameClock();
     savedState_ = gameStateHooks;
-    installOverlayHooks();
     floatingTexts.clear();
     tavernState.gold = 0;
     g.ai.bindOwner(&g);

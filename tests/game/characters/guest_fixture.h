@@ -71,7 +71,6 @@ struct GuestTools {
     objectHooks = ObjectHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
-    installOverlayHooks();
     world = World();
     scenario.residents.clear();
     scenario.socialGroups.clear();

@@ -23,6 +23,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/recipe.h"
@@ -55,6 +56,7 @@ class WorkerStates : public ::testing::Test {
     gameClock = GameClock();
     gameClock.totalHours = 50;
     taskManager.clear();
+    FloorTiles.freeAll();
     gameStateHooks = GameStateHooks();
     scores.clear();
     w.ai.bindOwner(&w);
@@ -74,11 +76,8 @@ class WorkerStates : public ::testing::Test {
     t.postedTime = 0;
     return t;
   }
-  void WithFloor(Int tiles) {
-    static Int count;
-    count = tiles;
-    gameStateHooks.floorTiles.count = [] { return count; };
-    gameStateHooks.floorTiles.at = [](Int) -> Game::Obj * { return nullptr; };
+  static void WithFloor(Int tiles) {
+    for (Int x = 0; x < tiles; ++x) FloorTiles.getOrCreate(CellKey(2 * x, 0, 0));
   }
   std::vector<std::string> Actions() const {
     std::vector<std::string> keys;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@
 #include "game/objects/tul_particles.h"
 #include "support/utf8_text.h"
 #include "play_fixture.h"
+#include "../objects/building_fixture.h"
+#include "game/objects/floor_tile.h"
+#include "game/objects/static_part.h"
+#include "game/tavern/room.h"
 #include "support/placeholder_assets.h"
 
 namespace {
@@ -35,7 +40,6 @@ using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
 using Objects = PlayTest::Pieces<11>;
-using Tiles = PlayTest::Pieces<12>;
 using Workers = PlayTest::Pieces<14>;
 
 // An effect of the game's real list that records its draws under its name.
@@ -85,14 +89,13 @@ class HoldLoad {
 void FillContainers() {
   GameStateHooks &h = gameStateHooks;
   Objects::fill(h.gameObjects, "o", 2);
-  Tiles::fill(h.floorTiles, "t", 1);
   effectList.replaceClass<RecordingEffect>();
   for (int i = 0; i < 4; ++i) static_cast<RecordingEffect &>(effectList.New()).name = "p" + std::to_string(i);
   Workers::fill(h.workers, "w", 1);
 }
 
 void ClearContainers() {
-  for (void (*clear)() : {Objects::clear, Tiles::clear, Workers::clear}) clear();
+  for (void (*clear)() : {Objects::clear, Workers::clear}) clear();
   effectList.replaceClass<TulParticles>();
 }
 
@@ -115,16 +118,129 @@ class GameStateDraw : public PlayTest::PlayFixture {
 TEST_F(GameStateDraw, TheStagesCallTheModeAndWalkTheContainersLastToFirst) {
   FillContainers();
   currentMode = &recording;
-  EXPECT_EQ(Stage(14), (std::vector<std::string>{"t0.prepare", "o1.prepare", "o0.prepare", "w0.prepare", "mode.prepare"}));
-  EXPECT_EQ(Stage(7), (std::vector<std::string>{"mode.blend", "o1.blend", "o0.blend", "t0.blend", "p3.blend", "p2.blend",
-                                                "p1.blend", "p0.blend"}));
+  EXPECT_EQ(Stage(14), (std::vector<std::string>{"o1.prepare", "o0.prepare", "w0.prepare", "mode.prepare"}));
+  EXPECT_EQ(Stage(7), (std::vector<std::string>{"mode.blend", "o1.blend", "o0.blend", "p3.blend", "p2.blend", "p1.blend",
+                                                "p0.blend"}));
   // A character's highlight is its outline.
   EXPECT_EQ(Stage(4), (std::vector<std::string>{"mode.outline", "w0.outline", "o1.outline", "o0.outline"}));
-  EXPECT_EQ(Stage(8), (std::vector<std::string>{"mode.shadow", "t0.shadow", "o1.shadow", "o0.shadow", "w0.shadow"}));
-  EXPECT_EQ(Stage(3), (std::vector<std::string>{"t0.overlay"}));
+  EXPECT_EQ(Stage(8), (std::vector<std::string>{"mode.shadow", "o1.shadow", "o0.shadow", "w0.shadow"}));
+  EXPECT_TRUE(Stage(3).empty());
   EXPECT_EQ(Stage(12), (std::vector<std::string>{"o1.palette", "o0.palette", "p3.palette", "p2.palette", "p1.palette",
                                                  "p0.palette"}));
   EXPECT_TRUE(Stage(11).empty());
+}
+
+// A mode that notes at each of its stage draws what the tile's draws had left by then.
+class NotingMode : public Mode {
+ public:
+  std::string (*seen)() = nullptr;
+  void drawPrepare() override { Call("mode.prepare: " + seen()); }
+  void drawBlend() override { Call("mode.blend: " + seen()); }
+  void drawOutline() override { Call("mode.outline: " + seen()); }
+  void drawShadow() override { Call("mode.shadow: " + seen()); }
+};
+
+// The render stages over real building parts in their own maps: a tile of a room beside a
+// pillar, on the null device with a view over both.
+class GameStateTiles : public BuildingTest::BuildingWorld {
+ protected:
+  void SetUp() override {
+    BuildingWorld::SetUp();
+    asset("floor", &floorLook.mesh, true);
+    asset("pillar", &pillarLook.mesh);
+    Room &r = *Rooms(3);
+    r.id = 3;
+    r.cells.add(CellKey(0, 0, 0));
+    room = &r;
+    Object o;
+    placing(o, object("floor"), Matrix(Vec(0, 0, 0)));
+    tile = FloorTiles(CellKey(0, 0, 0));
+    tile->place(o, true);
+    tile->room = 3;
+    placing(o, object("pillar"), Matrix(Vec(1, 0, 1)));
+    Pillars(CellKey(1, 0, 1))->create(o);
+    noting.seen = Seen;
+    noting.modeId = 1;
+    currentMode = &noting;
+    calls.clear();
+  }
+  void TearDown() override {
+    calls.clear();
+    BuildingWorld::TearDown();
+  }
+  // What one stage left of the tile: its look or its shadow queued, its flash handed to its room,
+  // its dirt decal put on it. The flash and the decal start from marks of their own each time.
+  struct Left {
+    bool look, shadow, flash, decal;
+    bool operator==(const Left &) const = default;
+    friend std::ostream &operator<<(std::ostream &o, const Left &l) {
+      return o << "look " << l.look << ", shadow " << l.shadow << ", flash " << l.flash << ", decal " << l.decal;
+    }
+  };
+  Left stage(Int s) {
+    ClearDrawLists();
+    tile->flash = 0.5f;
+    room->flash = -1;
+    tile->decal.matrix = Matrix(Vec(50, 50, 50));
+    Renderer.stage = s;
+    GameState::renderStage();
+    Renderer.stage = 0;
+    // A stage queues either kind; the shadows share the parts' list with the solids.
+    const bool shadowed = MeshDraws.shadows.count() > 0;
+    (shadowed ? shadows : solids) = takeParts(shadowed);
+    (shadowed ? solids : shadows).clear();
+    return {Has(solids, floorLook), Has(shadows, floorLook), tile->flash == -1 && room->flash > 0,
+            tile->decal.matrix.pos == tile->pos()};
+  }
+  // The parts queued, in the order they were first queued, then the lists emptied.
+  static std::vector<const MeshPart *> takeParts(bool shadow) {
+    std::vector<const MeshPart *> parts;
+    for (const BuildingTest::Queued &q : shadow ? BuildingWorld::takeShadows() : BuildingWorld::takeSolids())
+      if (parts.empty() || parts.back() != q.part) parts.push_back(q.part);
+    return parts;
+  }
+  static bool Has(const std::vector<const MeshPart *> &parts, const BuildingTest::TestMesh &m) {
+    return std::count(parts.begin(), parts.end(), &m.mesh.lod0.parts[0]) > 0;
+  }
+  static std::string Seen() {
+    const MeshDrawLists &l = MeshDraws;
+    return std::to_string(l.solids.count()) + " solid " + std::to_string(l.shadows.count()) + " shadow, flash " +
+           (self->tile->flash == -1 ? "taken" : "kept");
+  }
+
+  static inline GameStateTiles *self = nullptr;
+  BuildingTest::TestMesh floorLook, pillarLook;
+  NotingMode noting;
+  FloorTile *tile = nullptr;
+  Room *room = nullptr;
+  std::vector<const MeshPart *> solids, shadows;
+};
+
+TEST_F(GameStateTiles, EachStageDrawsTheRealTileWithItsOwnDrawInItsPlace) {
+  self = this;
+  const struct {
+    Int stage;
+    Left left;
+  } cases[] = {
+      {14, {true, false, false, false}}, {8, {false, true, false, false}},  {7, {false, false, true, false}},
+      {3, {false, false, false, true}},  {12, {false, false, false, false}}, {13, {false, false, false, false}},
+      {4, {false, false, false, false}}, {11, {false, false, false, false}},
+  };
+  for (const auto &c : cases) EXPECT_EQ(stage(c.stage), c.left) << c.stage;
+
+  // The tiles come before the pillars in the main and the shadow stage, the mode after the
+  // lists in the first and before them in the second.
+  const std::vector<const MeshPart *> tileThenPillar{&floorLook.mesh.lod0.parts[0], &pillarLook.mesh.lod0.parts[0]};
+  calls.clear();
+  stage(14);
+  EXPECT_EQ(solids, tileThenPillar);
+  stage(8);
+  EXPECT_EQ(shadows, tileThenPillar);
+  // The mode's translucent pass goes before the tile hands its flash on.
+  stage(7);
+  EXPECT_EQ(calls, (std::vector<std::string>{"mode.prepare: 2 solid 0 shadow, flash kept",
+                                             "mode.shadow: 0 solid 0 shadow, flash kept",
+                                             "mode.blend: 0 solid 0 shadow, flash kept"}));
 }
 
 TEST_F(GameStateDraw, EffectsAtOrAboveTheViewedStoreysTopAreSkipped) {
@@ -176,15 +292,10 @@ TEST_F(GameStateDraw, ASepiaFadeLandsOnItsTargetWhenItsTimeRunsOut) {
   EXPECT_EQ(screenEffects.sepia, 1);
 }
 
-TEST_F(GameStateDraw, HiddenGuiDrawsNoOverlaysModeDrawsOrWindows) {
+TEST_F(GameStateDraw, AHiddenGuiSkipsTheModesDrawsAndALoadDrawsOnlyItsScreen) {
   currentMode = &recording;
-  GameStateHooks &h = gameStateHooks;
-  h.drawFloatingTexts = [] { Call("texts"); };
-  h.drawGameWindows = [] { Call("windows"); };
-  h.drawClockPanel = [] { Call("clock"); };
-  h.drawHudPointer = [] { Call("pointer"); };
   GameState::draw();
-  EXPECT_EQ(calls, (std::vector<std::string>{"texts", "mode.draw", "windows", "clock", "mode.gui", "pointer"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"mode.draw", "mode.gui"}));
   calls.clear();
   hideGui = 1;
   GameState::draw();

@@ -12,6 +12,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/door.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/tul_particles.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
@@ -28,7 +29,6 @@ using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
 using ListedWorkers = PlayTest::Pieces<1>;
-using Tiles = PlayTest::Pieces<3>;
 
 // An AI event of the game's guests that notes its guest's update under the guest's name, with
 // the guests the list then holds: a drop between two updates is a removal in between.
@@ -94,7 +94,8 @@ class WorldTick : public PlayTest::PlayFixture {
     Arm();
   }
   void TearDown() override {
-    for (void (*clear)() : {ListedWorkers::clear, Tiles::clear}) clear();
+    ListedWorkers::clear();
+    ::FloorTiles.freeAll();
     ::Guests.clear();
     ::Animals.clear();
     ::Doors.clear();
@@ -204,10 +205,10 @@ TEST_F(WorldTick, AFlaggedWorkerAndGuestUpdateOnceMoreThenGo) {
   EXPECT_EQ(&::Guests[0], g[1]);
 }
 
-TEST_F(WorldTick, TilesAndAnimalsGoWhenTheirUpdateFailsDoorsNever) {
-  GameStateHooks &h = gameStateHooks;
-  Tiles::fill(h.floorTiles, "t", 2);
-  Tiles::items[1]->keep = false;
+TEST_F(WorldTick, AnimalsGoWhenTheirUpdateFailsDoorsAndTilesNever) {
+  // A tile still under construction: its update runs its timer down.
+  FloorTile &tile = *::FloorTiles(CellKey(0, 0, 0));
+  tile.buildTimer = 1;
   Physics.create(u"Bin", 1, false);
   ASSERT_TRUE(Physics.created());
   // A door whose open request the update ends; a door's update never takes it away.
@@ -219,8 +220,11 @@ TEST_F(WorldTick, TilesAndAnimalsGoWhenTheirUpdateFailsDoorsNever) {
   Animal *a[3];
   for (int i = 0; i < 3; ++i) a[i] = &AnsweringAnimal("a" + std::to_string(i), i == 1);
   gameClock.speed = 1;
+  time.frames(1);
   worldTick();
-  EXPECT_EQ(Tiles::items.size(), 1u);
+  ASSERT_EQ(::FloorTiles.count(), 1);
+  const Flt left = tile.buildTimer;
+  EXPECT_LT(left, 1.0f);
   ASSERT_EQ(::Doors.count(), 2);
   EXPECT_EQ(::Doors[0].openRequest + ::Doors[1].openRequest, 0);
   // Each animal updated, the last first; those answering false went right after theirs.
@@ -234,8 +238,10 @@ TEST_F(WorldTick, TilesAndAnimalsGoWhenTheirUpdateFailsDoorsNever) {
   calls.clear();
   ::Doors[0].openRequest = 1;
   gameClock.speed = 0;
+  time.frames(1);
   worldTick();
-  EXPECT_EQ(Count("t0.update") + Count("a1.update"), 0);
+  EXPECT_EQ(Count("a1.update"), 0);
+  EXPECT_EQ(tile.buildTimer, left);
   EXPECT_EQ(::Doors[0].openRequest, 1);
 }
 

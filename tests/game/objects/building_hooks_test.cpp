@@ -1,5 +1,5 @@
-// The building parts in the game state's table: the world's containers walk their maps, and the
-// build and 3D map modes rebuild and draw the roof.
+// The building parts in the game's frame: the world tick and the main stage reach the tiles,
+// walls and pillars in their maps, and the build and 3D map modes rebuild and draw the roof.
 #include <gtest/gtest.h>
 
 #include "building_fixture.h"
@@ -42,9 +42,6 @@ TEST_F(BuildingHooks, TheBuildModesLeaveAndThe3DMapsEnterRebuildTheRoofAndTheirM
   modeBuild.tool = 1;
   modeBuild.drawPrepare();
   EXPECT_EQ(takeSolids().size(), 0u);
-  // The world's containers walk the maps.
-  EXPECT_EQ(gameStateHooks.floorTiles.size(), 2);
-  EXPECT_EQ(gameStateHooks.floorTiles.at(1), static_cast<Game::Obj *>(FloorTiles.find(CellKey(2, 0, 0))));
 }
 TEST_F(BuildingHooks, TheWorldTickRunsTheTilesAndWallsAndTheMainStageDrawsTheParts) {
   installBuildingHooks();
