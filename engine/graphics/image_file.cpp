@@ -157,6 +157,8 @@ Bool LoadFile(Image &image, File &f, const String &name) {
 
 ImageType ImageTypeFromGfx(Int code) { return FromTable(kGfxA, code); }
 
+Long ImageFileBytes(const ImageHeader &header) { return 4 + 16 + StoredBytes(header); }
+
 Bool Image::load(File &f) { return LoadFile(*this, f, String()); }
 
 Bool Image::loadBody(File &f, const String &name) {

@@ -24,6 +24,10 @@ extern ImageLoadHookFunc ImageLoadHook;
 // stored levels they no longer need. 0 or less: no limit. Software images are never reduced.
 extern Int ImageLoadSizeLimit;
 
+// The bytes Image::save writes for an image of that shape stored in the header's type: the
+// magic, the header and every stored level.
+Long ImageFileBytes(const ImageHeader &header);
+
 // The legacy type codes of versions 0 to 2; None for codes without a type.
 ImageType ImageTypeFromGfx(Int code);
 

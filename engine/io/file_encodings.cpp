@@ -64,9 +64,10 @@ File &File::putULong(ULong v) {
   return *this;
 }
 
-File &File::putSInt(Int v) {
+namespace {
+// The bytes of a signed count into b (5 at most); returns how many.
+Int EncodeSInt(Int v, Byte *b) {
   UInt m = v < 0 ? ~UInt(v) : UInt(v);
-  Byte b[5];
   b[0] = Byte((m & 0x3F) | (v < 0 ? 0x40 : 0) | (m >= 0x40 ? 0x80 : 0));
   Int n = 1;
   m >>= 6;
@@ -74,7 +75,13 @@ File &File::putSInt(Int v) {
     for (; n < 4 && m >= 0x80; ++n, m >>= 7) b[n] = Byte(m | 0x80);
     b[n++] = Byte(m);
   }
-  put(b, n);
+  return n;
+}
+}  // namespace
+
+File &File::putSInt(Int v) {
+  Byte b[5];
+  put(b, EncodeSInt(v, b));
   return *this;
 }
 
@@ -402,6 +409,34 @@ void File::putChars(const Char8 *text, Int length, Bool wide) {
 
 Bool File::putShortStr(const Char *text, Int length) {
   if (length > kChunk) return false;
+  // Where put would copy the count and the bytes (the end of the last block, or of a disk
+  // write's buffer), they are narrowed in place: no staging and no second copy. A text that is
+  // not ASCII after all is written wide over them below.
+  Byte count[5];
+  const Int c = EncodeSInt(length, count);
+  const Long n = c + Long(length);
+  Byte *room = nullptr;
+  if (!cipher_ && kind_ == FILE_KIND_BLOCKS) {
+    _Memb &b = blocks();
+    const Long at = offset_ + pos_, elms = Long(b.blockElms());
+    if (at == b.count() && (at & (elms - 1)) + n <= elms && at + n <= Long(b.blockCount()) * elms)
+      room = static_cast<Byte *>(b[Int(at)]);
+  } else if (!cipher_ && kind_ == FILE_KIND_DISK_WRITE && Long(buf_len_) + n < Long(buf_size_)) {
+    room = buffer_ + buf_len_;
+  }
+  if (room) {
+    if (NarrowAscii(text, length, reinterpret_cast<Char8 *>(room + c))) {
+      std::memcpy(room, count, size_t(c));
+      if (kind_ == FILE_KIND_BLOCKS) blocks().grow(Int(n));
+      else buf_len_ += Int(n);
+      pos_ += n;
+      if (pos_ > size_) size_ = pos_;
+      return true;
+    }
+    putSInt(-length);
+    put(text, Long(length) * 2);
+    return true;
+  }
   Char8 bytes[kChunk];
   if (NarrowAscii(text, length, bytes)) {
     putSInt(length);

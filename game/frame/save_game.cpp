@@ -9,6 +9,7 @@
 #include "engine/core/text.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/image_file.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/io/file.h"
 #include "engine/io/filesystem.h"
@@ -166,12 +167,35 @@ String saveFilePath(const String &name) {
   return saveFolder() + clean + u".sav";
 }
 
-void makeSaveThumbnail(Image &image) {
-  if (D.created() && Renderer.capture(image, SavePictureWidth, SavePictureHeight, R8G8B8A8, IMAGE_SOFT, 1, false) &&
+namespace {
+void StartSaveThumbnail(FrameCapture &capture) {
+  if (D.created()) Renderer.captureStart(capture, SavePictureWidth, SavePictureHeight);
+}
+
+void FinishSaveThumbnail(FrameCapture &capture, Image &image) {
+  if (D.created() && Renderer.captureFinish(capture, image, R8G8B8A8, IMAGE_SOFT, 1, false) &&
       image.size.x == SavePictureWidth && image.size.y == SavePictureHeight)
     return;
   image.del();
   if (image.create(SavePictureWidth, SavePictureHeight, 1, R8G8B8A8, IMAGE_SOFT, 1)) image.clear();
+}
+
+// The bytes of the picture in the file, the same for a captured one and one of zeros.
+Long SavePictureBytes() {
+  ImageHeader header;
+  header.width = SavePictureWidth;
+  header.height = SavePictureHeight;
+  header.depth = header.mips = 1;
+  header.type = R8G8B8A8;
+  header.mode = IMAGE_SOFT;
+  return ImageFileBytes(header);
+}
+}  // namespace
+
+void makeSaveThumbnail(Image &image) {
+  FrameCapture capture;
+  StartSaveThumbnail(capture);
+  FinishSaveThumbnail(capture, image);
 }
 
 Bool saveGameState(File &f) {
@@ -194,6 +218,10 @@ Bool saveGame(const String &name) {
 }
 
 Bool writeSaveFile(const String &path, const String &name) {
+  // The device shrinks the frame into the picture while the game state is written after the
+  // picture's place; the picture, of a size known beforehand, is read back and filled in last.
+  FrameCapture capture;
+  StartSaveThumbnail(capture);
   // Written straight into the "@new" file: a save as large as the game is never held in memory.
   File f;
   Bool ok = BeginSafeSave(f, path);
@@ -202,10 +230,15 @@ Bool writeSaveFile(const String &path, const String &name) {
     f.putStr(name);
     DateTime now;
     now.getLocal().save(f);
+    const Long at = f.pos(), after = at + SavePictureBytes();
+    ok = f.pos(after) && saveGameState(f) && f.ok;
+    const Long end = f.pos();
     Image picture;
-    makeSaveThumbnail(picture);
-    ok = picture.save(f) && saveGameState(f) && f.ok;
+    FinishSaveThumbnail(capture, picture);
+    ok = ok && f.pos(at) && picture.save(f) && f.pos() == after && f.pos(end) && f.ok;
     ok = EndSafeSave(f, path, ok);
+  } else {
+    capture.clear();
   }
   if (!ok) LogWarning(String(u"The game could not be saved to ") + path);
   return ok;

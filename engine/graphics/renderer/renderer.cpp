@@ -112,15 +112,15 @@ Bool AlphaFromTarget(Image &image, RenderTarget &alpha) {
   return true;
 }
 
-// The frame shrunk on the device to width x height and read back at that size: reading back and
-// scaling the whole frame on the CPU costs far more. Up to 8 times smaller on an axis it is one
-// draw, each pixel the mean of sixteen texels spread over its footprint; a larger frame is first
-// shrunk by 4 (where those sixteen are all the texels). The bytes are filtered as stored, as the
-// CPU filter does, through linear views: that also spares the device the sRGB steps. False
-// where the device cannot do it.
-Bool CaptureShrunk(Image &image, RenderTarget &main, Int width, Int height) {
+// The frame shrunk on the device to width x height into a pooled target, to be read back at that
+// size: reading back and scaling the whole frame on the CPU costs far more. Up to 8 times
+// smaller on an axis it is one draw, each pixel the mean of sixteen texels spread over its
+// footprint; a larger frame is first shrunk by 4 (where those sixteen are all the texels). The
+// bytes are filtered as stored, as the CPU filter does, through linear views: that also spares
+// the device the sRGB steps. False where the device cannot do it.
+Bool ShrinkOnDevice(RenderTargetPtr &result, ImageType &stored, RenderTarget &main, Int width, Int height) {
   if (main.samples > 1 || !main.view || main.hwSize.x < width || main.hwSize.y < height) return false;
-  ImageType stored = ImageType(main.hwType);
+  stored = ImageType(main.hwType);
   Bool swap = ImageTypeIsSRGB(stored) && main.viewAlt;
   RenderTargetKind kind = ImageTypeIsSRGB(stored) && !swap ? RT_SRGBA : RT_RGBA;
   RenderTargetPtr steps[2];
@@ -139,9 +139,8 @@ Bool CaptureShrunk(Image &image, RenderTarget &main, Int width, Int height) {
     if (from == &main && swap) main.swapSRGBShader();
     from = to.target();
   }
-  if (!image.capture(*from)) return false;
-  // The pooled targets keep the frame's encoded bytes under the linear type.
-  image.type = image.hwType = stored;
+  if (from == &main) return false;
+  result = from == steps[0].target() ? steps[0] : steps[1];
   return true;
 }
 
@@ -410,9 +409,40 @@ void RendererClass::endEyes() {
 // Capture and screenshots ------------------------------------------------------------------------
 Bool RendererClass::capture(Image &image, Int width, Int height, Int type, Int mode, Int mips, Bool keepAlpha) {
   SyncLocker locker(D.lock());
+  FrameCapture started;
+  captureStart(started, width, height);
+  return captureFinish(started, image, type, mode, mips, keepAlpha);
+}
+
+Bool RendererClass::captureStart(FrameCapture &capture, Int width, Int height) {
+  SyncLocker locker(D.lock());
+  capture.clear();
   RenderTarget *main = RendererBackBuffer();
-  Bool shrunk = main && width > 0 && height > 0 && CaptureShrunk(image, *main, width, height);
-  if (!main || (!shrunk && !image.capture(*main))) {
+  if (!main) return false;
+  capture.width = width;
+  capture.height = height;
+  if (width > 0 && height > 0 && ShrinkOnDevice(capture.shrunk, capture.stored, *main, width, height)) {
+    // The device works on the picture while the caller goes on.
+    if (Platform::GpuDevice *device = Display::device) device->submit();
+    return capture.started = true;
+  }
+  // Without the shrink the whole frame is read back now, as it stands.
+  return capture.started = capture.frame.capture(*main);
+}
+
+Bool RendererClass::captureFinish(FrameCapture &capture, Image &image, Int type, Int mode, Int mips, Bool keepAlpha) {
+  SyncLocker locker(D.lock());
+  Bool read = capture.started;
+  if (read && capture.shrunk) {
+    read = image.capture(*capture.shrunk);
+    // The pooled targets keep the frame's encoded bytes under the linear type.
+    if (read) image.type = image.hwType = capture.stored;
+  } else if (read) {
+    image.swap(capture.frame);
+  }
+  Int width = capture.width, height = capture.height;
+  capture.clear();
+  if (!read) {
     image.del();
     return false;
   }

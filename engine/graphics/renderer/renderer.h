@@ -26,6 +26,23 @@ using ShaderParamChanges = Memc<ShaderParamChange>;
 // until then a screenshot has nothing to write with and fails.
 inline Bool (*ImageExportHook)(Image &image, const String &name) = nullptr;
 
+// A capture between its start and its finish: the picture shrunk on the device in a pooled
+// target that no one else takes meanwhile, or the whole frame already read back.
+struct FrameCapture {
+  RenderTargetPtr shrunk;
+  Image frame;
+  ImageType stored = None;
+  Int width = 0, height = 0;
+  Bool started = false;
+  void clear() {
+    shrunk.clear();
+    frame.del();
+    stored = None;
+    width = height = 0;
+    started = false;
+  }
+};
+
 // Depth views a pass may bind: the writable one, the read-only one when the target has it, or
 // read-only only.
 enum DepthMode : Byte { DEPTH_WRITE = 0, DEPTH_READ_ONLY_IF_ANY = 1, DEPTH_READ_ONLY = 2 };
@@ -115,6 +132,13 @@ class RendererClass : public RendererDisplayLink {
   // The display's main target into the image: width and height -1 keep the target's, a type of
   // 0 or less the image's own.
   Bool capture(Image &image, Int width, Int height, Int type, Int mode, Int mips, Bool keepAlpha);
+  // The same in two steps, for a caller with other work to do while the device shrinks the
+  // frame: the start draws the picture and sends it on, the finish reads it back. Its colours
+  // are the frame's as it stood at the start, whatever is drawn in between (a kept alpha is the
+  // alpha target's at the finish). False from the start when there is no main target; the
+  // finish then fails too, and the image is emptied.
+  Bool captureStart(FrameCapture &capture, Int width, Int height);
+  Bool captureFinish(FrameCapture &capture, Image &image, Int type, Int mode, Int mips, Bool keepAlpha);
   // The first free "<folder><n>.<extension>" (n below 10000; no dot for an empty extension),
   // written through the image export.
   Bool screenshot(const String &folder, const String &extension, Bool keepAlpha);

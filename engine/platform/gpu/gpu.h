@@ -523,6 +523,9 @@ class GpuDevice {
   virtual Int refreshRate() = 0;
   // Waits until the work submitted so far is finished.
   virtual void flush() = 0;
+  // Sends the work submitted so far to the device without waiting for it, so that it runs while
+  // the caller does something else before reading its results back.
+  virtual void submit() = 0;
 
   // Threads. The device thread is the creating one.
   virtual Bool onDeviceThread() const = 0;

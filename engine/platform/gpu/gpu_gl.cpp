@@ -1677,6 +1677,9 @@ class GlDevice : public GpuDevice {
       return true;
     });
   }
+  void submit() override {
+    run([] { glFlush(); });
+  }
 
   GpuStats stats() const override {
     GpuStats s;

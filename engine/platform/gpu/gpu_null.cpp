@@ -688,6 +688,11 @@ void GpuNullDevice::flush() {
   impl_->record("flush");
 }
 
+void GpuNullDevice::submit() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->record("submit");
+}
+
 GpuStats GpuNullDevice::stats() const {
   std::lock_guard lock(impl_->mutex);
   GpuStats s;

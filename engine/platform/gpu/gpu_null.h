@@ -137,6 +137,7 @@ class GpuNullDevice : public GpuDevice {
   Bool present(Int syncInterval) override;
   void setGammaRamp(const UShort *ramp) override;
   void flush() override;
+  void submit() override;
   Int outputCount() override { return 1; }
   Int outputModes(Int output, Int *sizes, Int maxModes) override;
   Int refreshRate() override { return 60; }

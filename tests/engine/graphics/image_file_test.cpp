@@ -93,6 +93,11 @@ TEST(ImageFile, SoftImagesRoundTripWithOneWriteAndOneRead) {
     EXPECT_EQ(f.pos(), FileBytes(image)) << c.what;
     EXPECT_EQ(cipher.callsOf(image.memUsage()), 1) << c.what;
     EXPECT_EQ(cipher.total(), FileBytes(image)) << c.what;
+    // Known from the shape alone, by a writer that leaves the image's place to fill in later.
+    ImageHeader shape;
+    shape.width = c.w, shape.height = c.h, shape.depth = c.d, shape.mips = image.mips;
+    shape.type = c.type, shape.mode = c.mode;
+    EXPECT_EQ(ImageFileBytes(shape), f.pos()) << c.what;
     // The header at its fixed offsets.
     const Byte *file = f.memory();
     EXPECT_EQ(file[4], 0);

@@ -177,6 +177,37 @@ TEST_F(RendererPicture, TheShrunkCaptureLooksAsTheFrameScaledOnTheCpu) {
   EXPECT_GT(MaxDifference(picture, moved), kTolerance);
 }
 
+// A save starts its picture, writes the game and only then reads the picture back: it must be
+// the frame of the start, shrunk on the device or read back whole.
+TEST_F(RendererPicture, ATwoStepCaptureGivesTheFrameOfItsStartAsOneCaptureDoes) {
+  Renderer.setMainTargets();
+  struct Size {
+    Int w, h;
+  };
+  for (Size size : {Size{kPw, kPh}, Size{-1, -1}}) {
+    drawPattern();
+    if (HasFatalFailure()) return;
+    Image once, later, now;
+    ASSERT_TRUE(Renderer.capture(once, size.w, size.h, R8G8B8A8, IMAGE_SOFT, 1, false)) << size.w;
+    FrameCapture started;
+    ASSERT_TRUE(Renderer.captureStart(started, size.w, size.h)) << size.w;
+    // The frame drawn over between the two steps.
+    D.clearCol(Color(255, 0, 255, 255));
+    ASSERT_TRUE(Renderer.captureFinish(started, later, R8G8B8A8, IMAGE_SOFT, 1, false)) << size.w;
+    EXPECT_EQ(later.type, R8G8B8A8) << size.w;
+    EXPECT_EQ(MaxDifference(once, later), 0) << size.w;
+    // The frame did change: a capture now sees the new colour.
+    ASSERT_TRUE(Renderer.capture(now, size.w, size.h, R8G8B8A8, IMAGE_SOFT, 1, false)) << size.w;
+    EXPECT_GT(MaxDifference(once, now), 100) << size.w;
+  }
+  // A finish without a start reads nothing and empties the image.
+  FrameCapture none;
+  Image image;
+  ASSERT_TRUE(image.create(4, 4, 1, R8G8B8A8, IMAGE_SOFT, 1));
+  EXPECT_FALSE(Renderer.captureFinish(none, image, R8G8B8A8, IMAGE_SOFT, 1, false));
+  EXPECT_FALSE(image.is());
+}
+
 TEST_P(RendererGl, TheGreyMatrixTurnsTheFrameGreyByItsStrength) {
   Renderer.setMainTargets();
   D.clearCol(Color(255, 0, 0, 255));
