@@ -8,7 +8,7 @@
 
 using namespace Ko;
 
-void installWorldModeHooks() {
+void wireNotificationsAndTutorialPointer() {
   wireNotificationMessages();
   wireTutorialPointer();
 }
