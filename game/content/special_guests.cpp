@@ -1,6 +1,5 @@
 #include "game/content/special_guests.h"
 
-#include "engine/core/exit.h"
 #include "engine/core/map.h"
 #include "engine/math/random.h"
 #include "game/characters/guest.h"
