@@ -2,7 +2,7 @@
 
 #include "engine/math/random.h"
 #include "engine/sound/sound_record.h"
-#include "game/base/sound_ids.h"
+#include "game/base/manifest_ids.h"
 
 using namespace Ko;
 
@@ -44,7 +44,6 @@ struct Lists {
 };
 
 Lists Resolve() {
-  const SoundIds manifest;
   Lists lists;
   for (Int p = 0; p < PICKERS; ++p) {
     const Picker &k = Pickers[p];
@@ -52,7 +51,7 @@ Lists Resolve() {
       String prefix = String(k.name) + ".";
       if (k.sounds[1]) prefix += sex ? "female." : "male.";
       for (Int i = 0; i < k.sounds[sex]; ++i)
-        lists.ids[p][sex][i] = manifest(prefix + (i < k.clips[sex] ? i : k.clips[sex] - 1));
+        lists.ids[p][sex][i] = manifestId("Sound", prefix + (i < k.clips[sex] ? i : k.clips[sex] - 1));
     }
   }
   return lists;

@@ -3,8 +3,8 @@
 #include "engine/core/memc.h"
 #include "engine/core/timer.h"
 #include "engine/sound/sound_device.h"
+#include "game/base/manifest_ids.h"
 #include "game/base/settings.h"
-#include "game/base/sound_ids.h"
 
 using namespace Ko;
 
@@ -95,30 +95,29 @@ void Numbered(Memc<String> &names, const Char8 *word, Int first, Int last, Bool 
 }
 
 // Every name gets its default recording; then, in the same order, its Polish one.
-void Define(SoundBank &bank, const SoundIds &ids, const Memc<String> &names, Bool polish) {
-  for (const String &n : names) bank.mapGetOrAdd(n)->setDefault(ids(n));
+void Define(SoundBank &bank, const Memc<String> &names, Bool polish) {
+  for (const String &n : names) bank.mapGetOrAdd(n)->setDefault(manifestId("Sound", n));
   if (!polish) return;
-  for (const String &n : names) bank.mapGetOrAdd(n)->setVariant(u"polish", ids(n + ".polish"));
+  for (const String &n : names) bank.mapGetOrAdd(n)->setVariant(u"polish", manifestId("Sound", n + ".polish"));
 }
 }  // namespace
 
 void SoundBank::defineVoiceLines() {
-  const SoundIds ids;
   Memc<String> names;
   names.New() = u"sfxQuest";  // the completed challenge's sound has no Polish recording
-  Define(*this, ids, names, false);
+  Define(*this, names, false);
 
   names.clear();
   for (const Clips &c : CharacterVoices) Numbered(names, c.word, 1, c.count);
-  Define(*this, ids, names, true);
+  Define(*this, names, true);
 
   names.clear();
   Numbered(names, "VedadeL", 1, 20);
-  Define(*this, ids, names, true);
+  Define(*this, names, true);
   names.clear();
   names.New() = u"VedadeL20A";
   Numbered(names, "VedadeL", 21, 48);
-  Define(*this, ids, names, true);
+  Define(*this, names, true);
 
   // The narrations: the scenes told in two parts have an A and a B recording.
   names.clear();
@@ -132,14 +131,14 @@ void SoundBank::defineVoiceLines() {
     names.New() = n + "A";
     names.New() = n + "B";
   }
-  Define(*this, ids, names, true);
+  Define(*this, names, true);
 
   names.clear();
   Numbered(names, "Lektor_Puenta_", 1, 10, true);
   Numbered(names, "Lektor_INFO_", 1, 20);
-  Define(*this, ids, names, true);
+  Define(*this, names, true);
 
   names.clear();
   Numbered(names, "Cutscenes_Music_", 1, 23);
-  Define(*this, ids, names, true);
+  Define(*this, names, true);
 }

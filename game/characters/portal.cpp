@@ -309,7 +309,7 @@ void drawPortalLabels() {
   for (Int i = 0; i < Portals.count(); ++i) Portals[i].drawLabel();
 }
 
-void installPortalHooks() {
+void fillPortalSaveRow() {
   SaveListRow &row = gameStateRows.portals;
   if (!row.count) {
     row.count = [] { return Portals.count(); };

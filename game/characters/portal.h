@@ -98,4 +98,4 @@ Guest *spawnGuestFromResident(Portal *entrance, const Ko::String &residentKey);
 Guest *spawnSpecialGuest(Portal *entrance, const Ko::String &special);
 
 // The entrances' save row.
-void installPortalHooks();
+void fillPortalSaveRow();

@@ -1,12 +1,9 @@
 #include "game/characters/portraits.h"
 
-#include <cstring>
-
-#include "content/asset_ids.h"
-#include "engine/core/exit.h"
 #include "engine/core/map.h"
 #include "engine/core/string.h"
 #include "engine/math/random.h"
+#include "game/base/manifest_ids.h"
 
 using namespace Ko;
 
@@ -33,14 +30,7 @@ constexpr PortraitTable Tables[2][3] = {
      {"f3", 1, 3, {{1, 8, 1}, {2, 12, 1}, {3, 10, 1}}}},
 };
 
-// Looked up in the id table itself: a table kept in memory would outlive the shut-down's count.
-CacheRef<Image> Portrait(const String &name) {
-  const String8 key(String(u"portrait.") + name);
-  for (const AssetIds::Entry &e : AssetIds::Table)
-    if (!std::strcmp(e.kind, "Image") && !std::strcmp(e.key, key())) return CacheRef<Image>(e.id);
-  Exit(EmptyString + "The manifest has no Image \"" + String(key) + "\"");
-  return CacheRef<Image>();
-}
+CacheRef<Image> Portrait(const String &name) { return CacheRef<Image>(manifestId("Image", String(u"portrait.") + name)); }
 
 CacheRef<Image> FromTable(const PortraitTable &t, Int variant, Int index) {
   if (variant == -1) variant = Random(t.low, t.high);

@@ -172,5 +172,5 @@ void installSocialGroupHooks() {
     r->key = name;
     return r;
   };
-  installPortalHooks();
+  fillPortalSaveRow();
 }

@@ -1,12 +1,5 @@
 #include "game/content/special_guests.h"
 
-#include "content/asset_ids.h"
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <iterator>
-
-#include "engine/core/exit.h"
 #include "engine/core/map.h"
 #include "engine/math/random.h"
 #include "game/characters/guest.h"
@@ -17,6 +10,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_session.h"
+#include "game/base/manifest_ids.h"
 #include "game/base/weighted_choice.h"
 #include "game/tavern/tavern_state.h"
 
@@ -88,45 +82,11 @@ const GuestRow Rows[] = {
 
 const Char *const KindNames[] = {u"bard", u"lady", u"adventurer", nullptr};
 
-// Kind, then key, then place in the table: the first of equal entries comes first.
-Int CompareEntries(const AssetIds::Entry &a, const char *kind, const char *key) {
-  Int c = std::strcmp(a.kind, kind);
-  return c ? c : std::strcmp(a.key, key);
-}
-
-// The table's places in that order, sorted at the first look-up. Every load sets up the special
-// residents' few dozen ids, and a scan of the whole table for each weighed more than the rest of
-// a quick load. In static storage: nothing of it is left on the heap at the shut-down's count.
-const std::array<UInt, std::size(AssetIds::Table)> &SortedEntries() {
-  static const std::array<UInt, std::size(AssetIds::Table)> order = [] {
-    std::array<UInt, std::size(AssetIds::Table)> o;
-    for (UInt i = 0; i < UInt(o.size()); ++i) o[i] = i;
-    std::sort(o.begin(), o.end(), [](UInt a, UInt b) {
-      Int c = CompareEntries(AssetIds::Table[a], AssetIds::Table[b].kind, AssetIds::Table[b].key);
-      return c ? c < 0 : a < b;
-    });
-    return o;
-  }();
-  return order;
-}
-
-// A code-named id of the manifest; its absence is the program's own fault.
-UID ManifestId(const char *kind, const String &key) {
-  const String8 k(key);
-  const auto &order = SortedEntries();
-  auto at = std::lower_bound(order.begin(), order.end(), 0u, [&](UInt i, UInt) {
-    return CompareEntries(AssetIds::Table[i], kind, k()) < 0;
-  });
-  if (at != order.end() && !CompareEntries(AssetIds::Table[*at], kind, k())) return AssetIds::Table[*at].id;
-  Exit(EmptyString + "The manifest has no " + kind + " \"" + key + "\"");
-  return UID();
-}
-
 void AddRequirement(Resident &r, Int kind, const String &name, const Char *icon) {
   Requirement &q = r.requirements.New();
   q.kind = kind;
   q.name = name;
-  q.icon = ManifestId("Image", String(u"requirement.") + icon);
+  q.icon = manifestId("Image", String(u"requirement.") + icon);
   q.value = 0;
   q.text.clear();
 }
@@ -162,8 +122,8 @@ void SetSongs(Resident &r, const GuestRow &row) {
         break;
       }
   }
-  b.extraA = ManifestId("Sound", String(u"bard.") + row.key + u".music");
-  b.extraB = ManifestId("Sound", String(u"bard.") + row.key + u".music2");
+  b.extraA = manifestId("Sound", String(u"bard.") + row.key + u".music");
+  b.extraB = manifestId("Sound", String(u"bard.") + row.key + u".music2");
 }
 
 void Build(const GuestRow &row) {
@@ -174,8 +134,8 @@ void Build(const GuestRow &row) {
   r.name = row.name;
   r.tenant = 1;
   if (row.kind == Ghost) r.locked = 0;
-  if (row.kind != Ghost) r.portrait = CacheRef<Image>(ManifestId("Image", String(u"portrait.special.") + row.key));
-  r.customModel = ManifestId("Object", String(u"character.special.") + row.key);
+  if (row.kind != Ghost) r.portrait = CacheRef<Image>(manifestId("Image", String(u"portrait.special.") + row.key));
+  r.customModel = manifestId("Object", String(u"character.special.") + row.key);
   r.barks.clear();
   if (row.barkPrefix)
     for (Int i = 1; i <= 5; ++i) r.barks.New() = String(row.barkPrefix) + String(i);
@@ -207,14 +167,14 @@ void Build(const GuestRow &row) {
   if (row.female) r.isMale = 0;
   if (row.kind == Bard) {
     BardRepertoire &b = r.bardRepertoire;
-    b.repertoireId = ManifestId("Object", String(u"bard.") + row.key);
+    b.repertoireId = manifestId("Object", String(u"bard.") + row.key);
     if (Equal(row.key, u"Bongo", true) || Equal(row.key, u"KingLudo", true) || Equal(row.key, u"Letima", true)) b.flag = true;
     SetSongs(r, row);
     SetAppeal(b.values, row.appeal);
   } else if (row.kind == Lady) {
     SetAppeal(r.hostess.groupFactors, row.appeal);
-    r.hostess.menuIconA = ManifestId("Image", String(u"lady.") + row.key + u".a");
-    r.hostess.menuIconB = ManifestId("Image", String(u"lady.") + row.key + u".b");
+    r.hostess.menuIconA = manifestId("Image", String(u"lady.") + row.key + u".a");
+    r.hostess.menuIconB = manifestId("Image", String(u"lady.") + row.key + u".b");
   }
 }
 

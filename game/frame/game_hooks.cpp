@@ -265,7 +265,7 @@ void wireLandedInitSteps() {
   }
   installSaveAndLoad();
   installScenarioData();
-  installWorldModeHooks();
+  wireNotificationsAndTutorialPointer();
   installScriptEventHooks();
   installSpecialGuestHooks();
   if (!s.preloadGuiAssets && ImageFileReader) s.preloadGuiAssets = preloadGuiAssets;

@@ -58,5 +58,6 @@ void drawWorkerHeadIcons();
 // Whether the character is a guest; workers never are.
 Ko::Bool isGuest(Character &character);
 
-// Fills the notification hooks and the frame's notification steps.
-void installWorldModeHooks();
+// Fills the notification panel's hooks, the frame's notification steps and the HUD's tutorial
+// pointer draw.
+void wireNotificationsAndTutorialPointer();

@@ -8,6 +8,6 @@
 
 using namespace Ko;
 
-void installWorldModeHooks() {
+void wireNotificationsAndTutorialPointer() {
   wireNotificationMessages();
 }

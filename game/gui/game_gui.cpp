@@ -730,20 +730,23 @@ void GameGui::hideAll() {
 }
 
 Bool GameGui::hideWindow(const Char *name) {
+  const std::optional<W> id = findGameWindowId(name);
+  if (id) hide(*id);
+  return id.has_value();
+}
+
+std::optional<GameWindowId> findGameWindowId(const Char *name) {
+  if (!name) return std::nullopt;
   for (Int i = 0; i < GameWindowCount; ++i)
-    if (Compare(gameWindows[i].name, name, true) == 0) {
-      hide(GameWindowId(i));
-      return true;
-    }
-  return false;
+    if (Compare(gameWindows[i].name, name, false) == 0) return GameWindowId(i);
+  return std::nullopt;
 }
 
 void fadeGameWindow(const Char *name, Bool in) {
-  for (GameWindow &w : gameWindows)
-    if (w.created && Compare(w.name, name, true) == 0) {
-      if (in) w.window->fadeIn();
-      else w.window->fadeOut();
-    }
+  const std::optional<W> id = findGameWindowId(name);
+  if (!id || !gameWindow(*id).created) return;
+  if (in) gameWindow(*id).window->fadeIn();
+  else gameWindow(*id).window->fadeOut();
 }
 
 void GameGui::relayout() {

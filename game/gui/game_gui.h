@@ -5,6 +5,8 @@
 // answers the scripts' questions about windows by name. It runs a table of window descriptors in
 // fixed orders; a window whose create is not there yet is never created, and then has no texts,
 // update or layout.
+#include <optional>
+
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/gui/gui_objs.h"
@@ -37,6 +39,9 @@ struct GameWindow {
 // Indexed by GameWindowId.
 extern GameWindow gameWindows[GameWindowCount];
 inline GameWindow &gameWindow(GameWindowId id) { return gameWindows[Ko::Int(id)]; }
+// The window of that class name, letter case ignored as in the editor's rows that the frame's
+// show and hide try first (no two class names differ only in case); none for any other name.
+std::optional<GameWindowId> findGameWindowId(const Ko::Char *name);
 
 class GameGui {
  public:
@@ -64,7 +69,7 @@ class GameGui {
   void relayout();
   // The window's own hide, else every top-level control's.
   void hide(GameWindowId id);
-  // By class name; false for a name no window has.
+  // By class name (see findGameWindowId); false for a name no window has.
   Ko::Bool hideWindow(const Ko::Char *name);
   // By the scripts' names, letter case ignored; false for any other name.
   Ko::Bool isWindowOpen(const Ko::String &name) const;
@@ -99,7 +104,7 @@ void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offse
 void reopenHudTaskPanel();
 // The job seeker's offer flying in, while the offer is shown.
 void drawWorkerOfferPreview();
-// Every created window of that class name (letter case ignored) shown.
+// The window of that class name (see findGameWindowId) shown when it is created.
 void showCreatedWindow(const Ko::Char *name);
 // The alert box with only its close button.
 void showAlertBox(const Ko::String &text);
@@ -166,7 +171,7 @@ void installInnMenuHooks();
 // window that a road's menu shows.
 void installLocationMenuHooks();
 
-// Every created game window of that class name faded in or out.
+// The game window of that class name (see findGameWindowId) faded in or out when it is created.
 void fadeGameWindow(const Ko::Char *name, Ko::Bool in);
 
 // The conversation mode's windows: the dialogue window, or the event window when asked, faded

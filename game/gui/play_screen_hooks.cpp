@@ -23,8 +23,8 @@ void showAlertBox(const String &text) {
 }
 
 void showCreatedWindow(const Char *name) {
-  for (GameWindow &w : gameWindows)
-    if (w.created && Compare(w.name, name, true) == 0) w.window->show();
+  const std::optional<GameWindowId> id = findGameWindowId(name);
+  if (id && Created(*id)) gameWindow(*id).window->show();
 }
 
 void showPlayPanels() {
@@ -37,14 +37,11 @@ void showPlayPanels() {
 
 // The build and decorate modes open their windows; other windows only show.
 void showGameWindow(const Char *name) {
-  const String n(name);
-  if (n == u"GUI_BuildMode") {
-    if (Created(GameWindowId::GUI_BuildMode)) guiBuildMode.open();
-  } else if (n == u"GUI_Decorate") {
-    if (Created(GameWindowId::GUI_Decorate)) guiDecorate.open();
-  } else {
-    showCreatedWindow(name);
-  }
+  const std::optional<GameWindowId> id = findGameWindowId(name);
+  if (!id || !Created(*id)) return;
+  if (*id == GameWindowId::GUI_BuildMode) guiBuildMode.open();
+  else if (*id == GameWindowId::GUI_Decorate) guiDecorate.open();
+  else gameWindow(*id).window->show();
 }
 
 void installPlayScreenHooks() {

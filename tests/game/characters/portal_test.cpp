@@ -64,7 +64,7 @@ class Entrances : public GuestFixture {
 };
 
 TEST_F(Entrances, AMapsEntrancePlaceholderBecomesAnOpenEntranceAsItLoads) {
-  installPortalHooks();
+  fillPortalSaveRow();
   Object o;
   o.matrix = Matrix(Vec(2, 0, 9));
   ObjParam type;
@@ -79,7 +79,7 @@ TEST_F(Entrances, AMapsEntrancePlaceholderBecomesAnOpenEntranceAsItLoads) {
 }
 
 TEST_F(Entrances, TheSceneOpensTwoNamedEntrancesOnceAndTheEditorAddsTwoEachTime) {
-  installPortalHooks();
+  fillPortalSaveRow();
   addSceneEntrances();
   ASSERT_EQ(Portals.count(), 2);
   EXPECT_EQ(Text(Portals[0].name()), "Left");

@@ -206,7 +206,7 @@ TEST_F(Notifications, TheResourceBarListsTheMarkedResourcesLastFirstWithTheWareh
 
 namespace {
 TEST_F(Notifications, TheGuestsNoticesAndOpinionsReachTheLogAndTheMessageList) {
-  installWorldModeHooks();
+  wireNotificationsAndTutorialPointer();
   langTexts.map(String(u"opinion.dirty"))->text = String(u"Dirty floors");
   addNotification(String(u"A patron"), 28);
   postOpinionMessage(nullptr, String(u"ada"), String(u"opinion.dirty"));

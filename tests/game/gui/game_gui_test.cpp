@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,6 +128,65 @@ TEST_F(Manager, IsWindowOpenFollowsItsRootWindowWhateverTheLetterCase) {
   EXPECT_TRUE(gameGui.isWindowOpen(u"journalTavern"));
   // Names the table does not list, and windows never loaded.
   for (const Char *name : {u"warehouses", u"", u"journal", u"bank"}) EXPECT_FALSE(gameGui.isWindowOpen(name));
+}
+
+TEST_F(Manager, AWindowIsFoundByItsClassNameWhateverTheLetterCase) {
+  struct Case {
+    const Char *name;
+    std::optional<GameWindowId> found;
+  };
+  const Case cases[] = {
+      {u"GUI_SideMenu", GameWindowId::GUI_SideMenu},
+      {u"gui_sidemenu", GameWindowId::GUI_SideMenu},
+      {u"GUI_BUILDMODE", GameWindowId::GUI_BuildMode},
+      {u"gui_decorate", GameWindowId::GUI_Decorate},
+      // One name is the start of another.
+      {u"Window_Conversation", GameWindowId::Window_Conversation},
+      {u"window_conversationEVENT", GameWindowId::Window_ConversationEvent},
+      {u"GUI_Side", std::nullopt},
+      {u"GUI_SideMenu ", std::nullopt},
+      {u"", std::nullopt},
+      // The scripts' names and the editor's rows are not class names of the game's windows.
+      {u"warehouse", std::nullopt},
+      {u"GUI_EditorMap", std::nullopt},
+  };
+  for (const Case &c : cases) EXPECT_EQ(findGameWindowId(c.name), c.found) << String8(String(c.name))();
+  EXPECT_EQ(findGameWindowId(nullptr), std::nullopt);
+  for (Int i = 0; i < GameWindowCount; ++i) EXPECT_EQ(findGameWindowId(gameWindows[i].name), GameWindowId(i)) << i;
+}
+
+TEST_F(Manager, ShowHideAndFadeByNameReachOnlyACreatedWindowInAnyLetterCase) {
+  GameWindow &side = gameWindow(GameWindowId::GUI_SideMenu);
+  GameWindow &tip = gameWindow(GameWindowId::GUI_Tip);
+  LoadBox(*side.window);
+  LoadBox(*tip.window);
+  const auto shown = [](GameWindow &w) { return Bool(w.window->get(u"bg", GO_WINDOW).visible); };
+  side.created = 1;
+
+  EXPECT_TRUE(gameGui.hideWindow(u"gui_sidemenu"));
+  EXPECT_FALSE(shown(side));
+  showGameWindow(u"GUI_SIDEMENU");
+  EXPECT_TRUE(shown(side));
+  EXPECT_TRUE(gameGui.hideWindow(u"GUI_SideMenu"));
+  showCreatedWindow(u"Gui_SideMenu");
+  EXPECT_TRUE(shown(side));
+  gameGui.hideWindow(u"GUI_SideMenu");
+  fadeGameWindow(u"gui_SideMenu", true);
+  EXPECT_TRUE(shown(side));
+  fadeGameWindow(u"GUI_SIDEMENU", false);
+  const GuiObj &bg = side.window->get(u"bg", GO_WINDOW);
+  EXPECT_TRUE(!bg.visible || bg.fading() == GUI_FADE_OUT);
+  EXPECT_FALSE(gameGui.hideWindow(u"GUI_SideMenus"));
+
+  // A window not created is hidden by name but neither shown nor faded in.
+  tip.window->hide();
+  showGameWindow(u"gui_tip");
+  showCreatedWindow(u"GUI_Tip");
+  fadeGameWindow(u"GUI_TIP", true);
+  EXPECT_FALSE(shown(tip));
+  tip.window->show();
+  EXPECT_TRUE(gameGui.hideWindow(u"gui_tip"));
+  EXPECT_FALSE(shown(tip));
 }
 
 TEST_F(Manager, OpenWindowShowsTheTradeRoadAndIgnoresOtherNames) {

@@ -597,7 +597,7 @@ TEST_F(QuestPanels, ABlockingArrowEatsClicksOutsideAndEndsOnAClickInside) {
 }
 
 TEST_F(QuestPanels, WritingTheTavernDuringALessonKeepsItsMarksAndArrow) {
-  installWorldModeHooks();
+  wireNotificationsAndTutorialPointer();
   Tutorial.pointAt(11, 1, u"s", true);
   Tutorial.setRect(Rect(0, 0, 0.4f, 0.2f));
   File f;
