@@ -793,6 +793,7 @@ void KitRigidActor::rebuild() {
   }
 
   body->setCollisionShape(shape);
+  KitRegistry::Unsettle(*this);
   if (scene_) {
     btDiscreteDynamicsWorld &world = KitRegistry::World(*scene_);
     if (btBroadphaseProxy *proxy = body->getBroadphaseHandle())
@@ -834,12 +835,13 @@ void KitRigidActor::refilter() {
   if (scene_) KitRegistry::World(*scene_).refreshBroadphaseProxy(KitRegistry::Body(*this));
 }
 
+Bool KitRigidActor::seesStep() const { return scene_ && scene_->stepping_; }
+
 KitTransform KitRigidActor::getGlobalPose() const {
   KitLock lock(KitMutex());
   // Static actors keep their mass frame at the origin: the body's pose is the actor's.
   const Bool plain = cmass_.q.w == 1 && cmass_.p.x == 0 && cmass_.p.y == 0 && cmass_.p.z == 0;
-  if ((scene_ && scene_->stepping_) || pose_waits_)
-    return plain ? seen_pose_ : Kit(Bt(seen_pose_) * Bt(cmass_).inverse());
+  if (seesStep() || pose_waits_) return plain ? seen_pose_ : Kit(Bt(seen_pose_) * Bt(cmass_).inverse());
   const btTransform &body = KitRegistry::Body(*this)->getWorldTransform();
   return Kit(plain ? body : body * Bt(cmass_).inverse());
 }
@@ -847,8 +849,7 @@ KitTransform KitRigidActor::getGlobalPose() const {
 KitVec KitRigidActor::getGlobalPosition() const {
   KitLock lock(KitMutex());
   const Bool plain = cmass_.q.w == 1 && cmass_.p.x == 0 && cmass_.p.y == 0 && cmass_.p.z == 0;
-  if ((scene_ && scene_->stepping_) || pose_waits_)
-    return plain ? seen_pose_.p : Kit(Bt(seen_pose_)(Bt(cmass_back_)));
+  if (seesStep() || pose_waits_) return plain ? seen_pose_.p : Kit(Bt(seen_pose_)(Bt(cmass_back_)));
   const btTransform &body = KitRegistry::Body(*this)->getWorldTransform();
   return Kit(plain ? body.getOrigin() : body(Bt(cmass_back_)));
 }
@@ -873,6 +874,7 @@ void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
   btTransform t = Bt(pose) * Bt(cmass_);
   body->setWorldTransform(t);
   body->setInterpolationWorldTransform(t);
+  KitRegistry::Unsettle(*this);
   if (scene_) KitRegistry::World(*scene_).updateSingleAabb(body);
   if (autowake && type_ == KIT_RIGID_DYNAMIC) static_cast<KitRigidDynamic *>(this)->wakeUp();
 }
@@ -881,7 +883,7 @@ KitBounds KitRigidActor::getWorldBounds(Flt inflation) const {
   KitLock lock(KitMutex());
   btRigidBody *body = KitRegistry::Body(*this);
   btVector3 lo, hi;
-  btTransform world = scene_ && scene_->stepping_ ? Bt(seen_pose_) : body->getWorldTransform();
+  btTransform world = seesStep() ? Bt(seen_pose_) : body->getWorldTransform();
   body->getCollisionShape()->getAabb(world, lo, hi);
   btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * (0.5f * inflation);
   return {Kit(centre - half), Kit(centre + half)};
@@ -893,6 +895,7 @@ void KitRigidActor::setActorFlag(KIT_ACTOR_FLAG flag, Bool on) {
   Byte old = actor_flags_;
   actor_flags_ = on ? Byte(actor_flags_ | flag) : Byte(actor_flags_ & ~flag);
   Byte changed = old ^ actor_flags_;
+  if (changed) KitRegistry::Unsettle(*this);
   if (changed & KIT_ACTOR_DISABLE_SIMULATION) {
     btRigidBody *body = KitRegistry::Body(*this);
     if (on) body->forceActivationState(DISABLE_SIMULATION);
@@ -915,6 +918,7 @@ KitRigidDynamic::KitRigidDynamic(const KitTransform &pose) : KitRigidActor(KIT_R
 
 void KitRigidDynamic::applyMass() {
   btRigidBody *body = KitRegistry::Body(*this);
+  KitRegistry::Unsettle(*this);
   // setMassProps sets or clears the static flag, so the flags are read after it.
   if (body_flags_ & KIT_BODY_KINEMATIC) {
     body->setMassProps(0, btVector3(0, 0, 0));
@@ -1077,6 +1081,7 @@ void KitRigidDynamic::setCMassLocalPose(const KitTransform &pose) {
   cmass_back_ = Kit(Bt(cmass_).inverse().getOrigin());
   body->setWorldTransform(actor * Bt(cmass_));
   body->setInterpolationWorldTransform(interpolated * Bt(cmass_));
+  KitRegistry::Unsettle(*this);
   rebuild();
   KitRegistry::JointsFollow(*this);
 }
@@ -1473,12 +1478,53 @@ struct Dispatcher : btCollisionDispatcher {
 };
 }  // namespace
 
+namespace {
+// Bullet's world, which works out every body's broadphase box and every kinematic body's
+// velocities anew each step. Those of static and kinematic bodies that nothing moved since come
+// out the same, so they are kept; a box set again each step also keeps its leaf out of the
+// broadphase's tree of bodies that stand, and so in the one the moving bodies are paired in.
+struct World : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+      btCollisionObject *object = m_collisionObjects[i];
+      KitRigidActor *actor = KitRegistry::ActorOf(object);
+      // Dynamic bodies, awake or asleep, always: a sleeping body's box drops the motion of its
+      // last awake step, which decides which pairs and islands it is in.
+      if (!actor || !object->isStaticOrKinematicObject()) {
+        updateSingleAabb(object);
+        continue;
+      }
+      if (KitRegistry::BoxStands(*actor)) continue;
+      updateSingleAabb(object);
+      KitRegistry::BoxStands(*actor) = true;
+    }
+  }
+
+  void saveKinematicState(btScalar step) override {
+    if (step == 0) return;
+    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+      btRigidBody *body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+      KitRigidActor *actor = KitRegistry::ActorOf(body);
+      // A body that stood through its last step and since has the velocities that step gave it:
+      // those of its pose against itself, over the same length.
+      if (actor && KitRegistry::VelocityStands(*actor, step)) continue;
+      const Bool still = body->getWorldTransform() == body->getInterpolationWorldTransform();
+      body->saveKinematicState(step);
+      if (actor) KitRegistry::VelocityStood(*actor, step, still);
+    }
+  }
+};
+}  // namespace
+
 struct KitScene::Bullet {
   btDefaultCollisionConfiguration configuration;
   Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   Solver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  World world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   std::vector<KitRigidDynamic *> targets;
 
@@ -1671,6 +1717,7 @@ Bool KitScene::addActor(KitRigidActor &actor) {
     return true;
   }
   actor.scene_ = this;
+  KitRegistry::Unsettle(actor);
   bt_->world.addRigidBody(KitRegistry::Body(actor), -1, -1);
   actor.applyBodyState();
   ++actors_count_;
@@ -1698,6 +1745,7 @@ void KitScene::removeActor(KitRigidActor &actor) {
     }
   }
   actor.scene_ = nullptr;
+  KitRegistry::Unsettle(actor);
   actor.applyBodyState();
   --actors_count_;
   KitRegistry::JointsFollow(actor);
@@ -1796,6 +1844,7 @@ void KitScene::runStep(Flt elapsed) {
   // the motion between the two as their velocity.
   for (KitRigidDynamic *body : bt_->targets) {
     KitRegistry::Body(*body)->setWorldTransform(Bt(body->target_) * Bt(body->cmass_));
+    KitRegistry::Unsettle(*body);
     body->has_target_ = false;
   }
   bt_->targets.clear();

@@ -452,6 +452,8 @@ class KitRigidActor {
   void applyResponse();
   // Gravity, simulation and continuous detection follow the flags and the scene.
   virtual void applyBodyState() {}
+  // Pose reads come from the snapshot: a step runs.
+  Bool seesStep() const;
 
   KIT_ACTOR_TYPE type_;
   Byte actor_flags_ = KIT_ACTOR_VISUALIZATION;
@@ -474,6 +476,12 @@ class KitRigidActor {
   Bool pose_waits_ = false;  // a pose written during the step, in seen_pose_ until it applies
   KitVec seen_linear_, seen_angular_;
   Bool seen_sleeping_ = false;
+  // A static or kinematic body's broadphase box, and a kinematic body's velocities from its
+  // last step, stand as the step would make them anew: nothing moved, turned or reshaped it
+  // since. Cleared by every such change; the step skips what stands.
+  Bool box_stands_ = false;
+  Bool velocity_stands_ = false;
+  Flt velocity_step_ = 0;  // the step length those velocities were worked out over
 };
 
 class KitRigidStatic : public KitRigidActor {
