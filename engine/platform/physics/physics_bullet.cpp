@@ -835,13 +835,25 @@ void KitRigidActor::refilter() {
   if (scene_) KitRegistry::World(*scene_).refreshBroadphaseProxy(KitRegistry::Body(*this));
 }
 
-Bool KitRigidActor::seesStep() const { return scene_ && scene_->stepping_; }
+static_assert(sizeof(btTransform) <= 16 * sizeof(Flt), "the body's pose fits the snapshot");
+
+const KitTransform &KitRigidActor::seenPose() const {
+  if (!seen_turned_) {
+    btTransform body;
+    std::memcpy(static_cast<void *>(&body), seen_body_, sizeof(body));
+    seen_pose_ = Kit(body);
+    seen_turned_ = true;
+  }
+  return seen_pose_;
+}
+
+Bool KitRigidActor::seesStep() const { return scene_ && scene_->stepping_ && type_ != KIT_RIGID_STATIC; }
 
 KitTransform KitRigidActor::getGlobalPose() const {
   KitLock lock(KitMutex());
   // Static actors keep their mass frame at the origin: the body's pose is the actor's.
   const Bool plain = cmass_.q.w == 1 && cmass_.p.x == 0 && cmass_.p.y == 0 && cmass_.p.z == 0;
-  if (seesStep() || pose_waits_) return plain ? seen_pose_ : Kit(Bt(seen_pose_) * Bt(cmass_).inverse());
+  if (seesStep() || pose_waits_) return plain ? seenPose() : Kit(Bt(seenPose()) * Bt(cmass_).inverse());
   const btTransform &body = KitRegistry::Body(*this)->getWorldTransform();
   return Kit(plain ? body : body * Bt(cmass_).inverse());
 }
@@ -849,7 +861,7 @@ KitTransform KitRigidActor::getGlobalPose() const {
 KitVec KitRigidActor::getGlobalPosition() const {
   KitLock lock(KitMutex());
   const Bool plain = cmass_.q.w == 1 && cmass_.p.x == 0 && cmass_.p.y == 0 && cmass_.p.z == 0;
-  if (seesStep() || pose_waits_) return plain ? seen_pose_.p : Kit(Bt(seen_pose_)(Bt(cmass_back_)));
+  if (seesStep() || pose_waits_) return plain ? seenPose().p : Kit(Bt(seenPose())(Bt(cmass_back_)));
   const btTransform &body = KitRegistry::Body(*this)->getWorldTransform();
   return Kit(plain ? body.getOrigin() : body(Bt(cmass_back_)));
 }
@@ -860,6 +872,7 @@ void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
   if (KitRegistry::MustWait(KitRegistry::Seen(*this))) {
     if (Finite(pose)) {
       seen_pose_ = Kit(Bt(pose) * Bt(cmass_));
+      seen_turned_ = true;
       pose_waits_ = true;
     }
     KitRegistry::Queue([=, this] { setGlobalPose(pose, autowake); });
@@ -883,7 +896,7 @@ KitBounds KitRigidActor::getWorldBounds(Flt inflation) const {
   KitLock lock(KitMutex());
   btRigidBody *body = KitRegistry::Body(*this);
   btVector3 lo, hi;
-  btTransform world = seesStep() ? Bt(seen_pose_) : body->getWorldTransform();
+  btTransform world = seesStep() ? Bt(seenPose()) : body->getWorldTransform();
   body->getCollisionShape()->getAabb(world, lo, hi);
   btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * (0.5f * inflation);
   return {Kit(centre - half), Kit(centre + half)};
@@ -1758,14 +1771,17 @@ void KitScene::resetFiltering(KitRigidActor &actor) {
   if (actor.scene_ == this) actor.refilter();
 }
 
-// What reads return while the step runs.
+// What reads return while the step runs. A static body's pose is read from the body itself: the
+// step never writes it.
 void KitScene::snapshot() {
   btCollisionObjectArray &objects = bt_->world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     KitRigidActor *actor = KitRegistry::ActorOf(objects[i]);
-    if (!actor) continue;
+    if (!actor || actor->type_ == KIT_RIGID_STATIC) continue;
     const btRigidBody *body = KitRegistry::Body(*actor);
-    actor->seen_pose_ = Kit(body->getWorldTransform());
+    // Most bodies' poses are not read during the step: turning the matrix waits for a read.
+    std::memcpy(actor->seen_body_, static_cast<const void *>(&body->getWorldTransform()), sizeof(btTransform));
+    actor->seen_turned_ = false;
     actor->seen_linear_ = Kit(body->getLinearVelocity());
     actor->seen_angular_ = Kit(body->getAngularVelocity());
     actor->seen_sleeping_ = body->getActivationState() == ISLAND_SLEEPING;

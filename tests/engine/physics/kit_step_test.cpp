@@ -464,5 +464,56 @@ TEST_F(KitStepTest, ABodyTakenOutLeavesItsPairs) {
   EXPECT_TRUE(names_floor());
   EXPECT_NEAR(ball->getGlobalPose().p.y, fallen, 0.05f);
 }
+
+// Reads while a step runs show where each body began it, static ones included, and a pose written
+// meanwhile reads back at once.
+TEST_F(KitStepTest, ReadsDuringTheStepShowWhereEveryKindOfBodyBeganIt) {
+  KitTransform at;
+  at.q = {0, 0.6f, 0, 0.8f};
+  at.p = {2, 1, -3};
+  KitRigidStatic *wall = Physx.physics->createRigidStatic(at);
+  wall->createShape(KitGeometry::Box(1, 1, 0.25f), *material, kShapeFlags);
+  scene->addActor(*wall);
+  KitTransform from;
+  from.p = {-4, 0, 0};
+  KitRigidDynamic *lift = Physx.physics->createRigidDynamic(from);
+  lift->setRigidBodyFlag(KIT_BODY_KINEMATIC, true);
+  lift->createShape(KitGeometry::Box(0.5f, 0.5f, 0.5f), *material, kShapeFlags);
+  scene->addActor(*lift);
+  ASSERT_TRUE(scene->simulate(kStep));
+  EXPECT_EQ(lift->getGlobalPose().p.x, -4);
+  dispatcher.run();
+  ASSERT_TRUE(scene->fetchResults(false));
+  // Placed between steps: the next step's reads show the new place, not the last step's.
+  from.p.x = -5;
+  lift->setGlobalPose(from);
+  const KitTransform wall_before = wall->getGlobalPose();
+  const KitBounds wall_box = wall->getWorldBounds(1);
+  KitTransform up = from;
+  up.p.y = 2;
+  ASSERT_TRUE(lift->setKinematicTarget(up));
+  ASSERT_TRUE(scene->simulate(kStep));
+  dispatcher.run();  // done, not fetched
+  EXPECT_EQ(lift->getGlobalPose().p.x, -5);
+  EXPECT_EQ(lift->getGlobalPose().p.y, 0);
+  EXPECT_EQ(lift->getGlobalPosition().y, 0);
+  EXPECT_EQ(lift->getLinearVelocity().y, 0);
+  const KitTransform wall_during = wall->getGlobalPose();
+  EXPECT_EQ(wall_during.p.x, wall_before.p.x);
+  EXPECT_EQ(wall_during.q.y, wall_before.q.y);
+  EXPECT_EQ(wall_during.q.w, wall_before.q.w);
+  EXPECT_EQ(wall->getWorldBounds(1).max.x, wall_box.max.x);
+  EXPECT_EQ(wall->getWorldBounds(1).min.z, wall_box.min.z);
+  KitTransform placed = at;
+  placed.p = {7, 1, 7};
+  wall->setGlobalPose(placed);
+  EXPECT_NEAR(wall->getGlobalPose().p.x, 7, 1e-5f);
+  EXPECT_NEAR(wall->getGlobalPosition().z, 7, 1e-5f);
+  ASSERT_TRUE(scene->fetchResults(false));
+  EXPECT_NEAR(lift->getGlobalPose().p.y, 2, 1e-5f);
+  EXPECT_NEAR(lift->getLinearVelocity().y, 120, 1e-2f);
+  EXPECT_NEAR(wall->getGlobalPose().p.x, 7, 1e-5f);
+  EXPECT_NEAR(wall->getWorldBounds(1).max.x - wall->getWorldBounds(1).min.x, wall_box.max.x - wall_box.min.x, 1e-4f);
+}
 }  // namespace
 }  // namespace Ko
