@@ -793,6 +793,7 @@ void KitRigidActor::rebuild() {
   }
 
   body->setCollisionShape(shape);
+  KitRegistry::Unsettle(*this);
   if (scene_) {
     btDiscreteDynamicsWorld &world = KitRegistry::World(*scene_);
     if (btBroadphaseProxy *proxy = body->getBroadphaseHandle())
@@ -834,12 +835,25 @@ void KitRigidActor::refilter() {
   if (scene_) KitRegistry::World(*scene_).refreshBroadphaseProxy(KitRegistry::Body(*this));
 }
 
+static_assert(sizeof(btTransform) <= 16 * sizeof(Flt), "the body's pose fits the snapshot");
+
+const KitTransform &KitRigidActor::seenPose() const {
+  if (!seen_turned_) {
+    btTransform body;
+    std::memcpy(static_cast<void *>(&body), seen_body_, sizeof(body));
+    seen_pose_ = Kit(body);
+    seen_turned_ = true;
+  }
+  return seen_pose_;
+}
+
+Bool KitRigidActor::seesStep() const { return scene_ && scene_->stepping_ && type_ != KIT_RIGID_STATIC; }
+
 KitTransform KitRigidActor::getGlobalPose() const {
   KitLock lock(KitMutex());
   // Static actors keep their mass frame at the origin: the body's pose is the actor's.
   const Bool plain = cmass_.q.w == 1 && cmass_.p.x == 0 && cmass_.p.y == 0 && cmass_.p.z == 0;
-  if ((scene_ && scene_->stepping_) || pose_waits_)
-    return plain ? seen_pose_ : Kit(Bt(seen_pose_) * Bt(cmass_).inverse());
+  if (seesStep() || pose_waits_) return plain ? seenPose() : Kit(Bt(seenPose()) * Bt(cmass_).inverse());
   const btTransform &body = KitRegistry::Body(*this)->getWorldTransform();
   return Kit(plain ? body : body * Bt(cmass_).inverse());
 }
@@ -847,8 +861,7 @@ KitTransform KitRigidActor::getGlobalPose() const {
 KitVec KitRigidActor::getGlobalPosition() const {
   KitLock lock(KitMutex());
   const Bool plain = cmass_.q.w == 1 && cmass_.p.x == 0 && cmass_.p.y == 0 && cmass_.p.z == 0;
-  if ((scene_ && scene_->stepping_) || pose_waits_)
-    return plain ? seen_pose_.p : Kit(Bt(seen_pose_)(Bt(cmass_back_)));
+  if (seesStep() || pose_waits_) return plain ? seenPose().p : Kit(Bt(seenPose())(Bt(cmass_back_)));
   const btTransform &body = KitRegistry::Body(*this)->getWorldTransform();
   return Kit(plain ? body.getOrigin() : body(Bt(cmass_back_)));
 }
@@ -859,6 +872,7 @@ void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
   if (KitRegistry::MustWait(KitRegistry::Seen(*this))) {
     if (Finite(pose)) {
       seen_pose_ = Kit(Bt(pose) * Bt(cmass_));
+      seen_turned_ = true;
       pose_waits_ = true;
     }
     KitRegistry::Queue([=, this] { setGlobalPose(pose, autowake); });
@@ -873,6 +887,7 @@ void KitRigidActor::setGlobalPose(const KitTransform &pose, Bool autowake) {
   btTransform t = Bt(pose) * Bt(cmass_);
   body->setWorldTransform(t);
   body->setInterpolationWorldTransform(t);
+  KitRegistry::Unsettle(*this);
   if (scene_) KitRegistry::World(*scene_).updateSingleAabb(body);
   if (autowake && type_ == KIT_RIGID_DYNAMIC) static_cast<KitRigidDynamic *>(this)->wakeUp();
 }
@@ -881,7 +896,7 @@ KitBounds KitRigidActor::getWorldBounds(Flt inflation) const {
   KitLock lock(KitMutex());
   btRigidBody *body = KitRegistry::Body(*this);
   btVector3 lo, hi;
-  btTransform world = scene_ && scene_->stepping_ ? Bt(seen_pose_) : body->getWorldTransform();
+  btTransform world = seesStep() ? Bt(seenPose()) : body->getWorldTransform();
   body->getCollisionShape()->getAabb(world, lo, hi);
   btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * (0.5f * inflation);
   return {Kit(centre - half), Kit(centre + half)};
@@ -893,6 +908,7 @@ void KitRigidActor::setActorFlag(KIT_ACTOR_FLAG flag, Bool on) {
   Byte old = actor_flags_;
   actor_flags_ = on ? Byte(actor_flags_ | flag) : Byte(actor_flags_ & ~flag);
   Byte changed = old ^ actor_flags_;
+  if (changed) KitRegistry::Unsettle(*this);
   if (changed & KIT_ACTOR_DISABLE_SIMULATION) {
     btRigidBody *body = KitRegistry::Body(*this);
     if (on) body->forceActivationState(DISABLE_SIMULATION);
@@ -915,6 +931,7 @@ KitRigidDynamic::KitRigidDynamic(const KitTransform &pose) : KitRigidActor(KIT_R
 
 void KitRigidDynamic::applyMass() {
   btRigidBody *body = KitRegistry::Body(*this);
+  KitRegistry::Unsettle(*this);
   // setMassProps sets or clears the static flag, so the flags are read after it.
   if (body_flags_ & KIT_BODY_KINEMATIC) {
     body->setMassProps(0, btVector3(0, 0, 0));
@@ -1077,6 +1094,7 @@ void KitRigidDynamic::setCMassLocalPose(const KitTransform &pose) {
   cmass_back_ = Kit(Bt(cmass_).inverse().getOrigin());
   body->setWorldTransform(actor * Bt(cmass_));
   body->setInterpolationWorldTransform(interpolated * Bt(cmass_));
+  KitRegistry::Unsettle(*this);
   rebuild();
   KitRegistry::JointsFollow(*this);
 }
@@ -1473,12 +1491,53 @@ struct Dispatcher : btCollisionDispatcher {
 };
 }  // namespace
 
+namespace {
+// Bullet's world, which works out every body's broadphase box and every kinematic body's
+// velocities anew each step. Those of static and kinematic bodies that nothing moved since come
+// out the same, so they are kept; a box set again each step also keeps its leaf out of the
+// broadphase's tree of bodies that stand, and so in the one the moving bodies are paired in.
+struct World : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+      btCollisionObject *object = m_collisionObjects[i];
+      KitRigidActor *actor = KitRegistry::ActorOf(object);
+      // Dynamic bodies, awake or asleep, always: a sleeping body's box drops the motion of its
+      // last awake step, which decides which pairs and islands it is in.
+      if (!actor || !object->isStaticOrKinematicObject()) {
+        updateSingleAabb(object);
+        continue;
+      }
+      if (KitRegistry::BoxStands(*actor)) continue;
+      updateSingleAabb(object);
+      KitRegistry::BoxStands(*actor) = true;
+    }
+  }
+
+  void saveKinematicState(btScalar step) override {
+    if (step == 0) return;
+    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+      btRigidBody *body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+      KitRigidActor *actor = KitRegistry::ActorOf(body);
+      // A body that stood through its last step and since has the velocities that step gave it:
+      // those of its pose against itself, over the same length.
+      if (actor && KitRegistry::VelocityStands(*actor, step)) continue;
+      const Bool still = body->getWorldTransform() == body->getInterpolationWorldTransform();
+      body->saveKinematicState(step);
+      if (actor) KitRegistry::VelocityStood(*actor, step, still);
+    }
+  }
+};
+}  // namespace
+
 struct KitScene::Bullet {
   btDefaultCollisionConfiguration configuration;
   Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   Solver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  World world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   std::vector<KitRigidDynamic *> targets;
 
@@ -1671,6 +1730,7 @@ Bool KitScene::addActor(KitRigidActor &actor) {
     return true;
   }
   actor.scene_ = this;
+  KitRegistry::Unsettle(actor);
   bt_->world.addRigidBody(KitRegistry::Body(actor), -1, -1);
   actor.applyBodyState();
   ++actors_count_;
@@ -1698,6 +1758,7 @@ void KitScene::removeActor(KitRigidActor &actor) {
     }
   }
   actor.scene_ = nullptr;
+  KitRegistry::Unsettle(actor);
   actor.applyBodyState();
   --actors_count_;
   KitRegistry::JointsFollow(actor);
@@ -1710,14 +1771,17 @@ void KitScene::resetFiltering(KitRigidActor &actor) {
   if (actor.scene_ == this) actor.refilter();
 }
 
-// What reads return while the step runs.
+// What reads return while the step runs. A static body's pose is read from the body itself: the
+// step never writes it.
 void KitScene::snapshot() {
   btCollisionObjectArray &objects = bt_->world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     KitRigidActor *actor = KitRegistry::ActorOf(objects[i]);
-    if (!actor) continue;
+    if (!actor || actor->type_ == KIT_RIGID_STATIC) continue;
     const btRigidBody *body = KitRegistry::Body(*actor);
-    actor->seen_pose_ = Kit(body->getWorldTransform());
+    // Most bodies' poses are not read during the step: turning the matrix waits for a read.
+    std::memcpy(actor->seen_body_, static_cast<const void *>(&body->getWorldTransform()), sizeof(btTransform));
+    actor->seen_turned_ = false;
     actor->seen_linear_ = Kit(body->getLinearVelocity());
     actor->seen_angular_ = Kit(body->getAngularVelocity());
     actor->seen_sleeping_ = body->getActivationState() == ISLAND_SLEEPING;
@@ -1796,6 +1860,7 @@ void KitScene::runStep(Flt elapsed) {
   // the motion between the two as their velocity.
   for (KitRigidDynamic *body : bt_->targets) {
     KitRegistry::Body(*body)->setWorldTransform(Bt(body->target_) * Bt(body->cmass_));
+    KitRegistry::Unsettle(*body);
     body->has_target_ = false;
   }
   bt_->targets.clear();

@@ -452,6 +452,8 @@ class KitRigidActor {
   void applyResponse();
   // Gravity, simulation and continuous detection follow the flags and the scene.
   virtual void applyBodyState() {}
+  // Pose reads come from the snapshot: a step runs and the body is not static.
+  Bool seesStep() const;
 
   KIT_ACTOR_TYPE type_;
   Byte actor_flags_ = KIT_ACTOR_VISUALIZATION;
@@ -470,10 +472,20 @@ class KitRigidActor {
   KitScene *joining_ = nullptr;  // the scene it was added to while that scene stepped
   // What reads return while its scene steps: the body's pose, velocities and sleep when the
   // step began.
-  KitTransform seen_pose_;
+  // The pose is kept as the body's matrix and turned into the kit's pose at the first read.
+  const KitTransform &seenPose() const;
+  alignas(16) Flt seen_body_[16] = {};
+  mutable KitTransform seen_pose_;
+  mutable Bool seen_turned_ = false;  // seen_pose_ holds seen_body_ as a pose
   Bool pose_waits_ = false;  // a pose written during the step, in seen_pose_ until it applies
   KitVec seen_linear_, seen_angular_;
   Bool seen_sleeping_ = false;
+  // A static or kinematic body's broadphase box, and a kinematic body's velocities from its
+  // last step, stand as the step would make them anew: nothing moved, turned or reshaped it
+  // since. Cleared by every such change; the step skips what stands.
+  Bool box_stands_ = false;
+  Bool velocity_stands_ = false;
+  Flt velocity_step_ = 0;  // the step length those velocities were worked out over
 };
 
 class KitRigidStatic : public KitRigidActor {

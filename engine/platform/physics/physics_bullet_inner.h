@@ -112,6 +112,19 @@ struct KitRegistry {
     return static_cast<KitRigidActor *>(object->getUserPointer());
   }
   static btRigidBody *Body(const KitRigidActor &actor) { return static_cast<btRigidBody *>(actor.body_); }
+  // The actor's body moved, turned, changed shape or kind: the next step works its box and
+  // velocities out again.
+  static void Unsettle(KitRigidActor &actor) { actor.box_stands_ = actor.velocity_stands_ = false; }
+  static Bool &BoxStands(KitRigidActor &actor) { return actor.box_stands_; }
+  static Bool VelocityStands(const KitRigidActor &actor, Flt step) {
+    return actor.velocity_stands_ && actor.velocity_step_ == step;
+  }
+  // After the body's velocities were worked out over `step`, from a pose that had not moved
+  // (`still`) or had.
+  static void VelocityStood(KitRigidActor &actor, Flt step, Bool still) {
+    actor.velocity_stands_ = still;
+    actor.velocity_step_ = step;
+  }
   static btCollisionShape *Shape(const KitShape &shape) { return static_cast<btCollisionShape *>(shape.bt_); }
   static KitShape *ShapeAt(const KitRigidActor &actor, int child_index) {
     if (!actor.shapes_count_) return nullptr;

@@ -317,5 +317,203 @@ TEST_F(KitStepTest, AQueryDuringTheStepWaitsForItAndSeesItsResults) {
   EXPECT_NEAR(ball->getGlobalPose().p.x, 0, 1e-5f);  // not fetched yet
   scene->fetchResults(false);
 }
+
+// The step keeps the broadphase boxes and velocities of bodies that stand; each way of moving
+// one after it stood a while must still bring it into pairs and queries where it went.
+TEST_F(KitStepTest, ABodyThatStoodIsMetWhereverItMovesAfter) {
+  enum class Move { StaticPose, KinematicPose, KinematicTarget, StaticAddedBackElsewhere, MadeKinematicAndPlaced };
+  const struct {
+    const char *name;
+    Move move;
+  } cases[] = {
+      {"a static body placed", Move::StaticPose},
+      {"a kinematic body placed", Move::KinematicPose},
+      {"a kinematic body driven to a target", Move::KinematicTarget},
+      {"a static body taken out and added back elsewhere", Move::StaticAddedBackElsewhere},
+      {"a dynamic body made kinematic and placed", Move::MadeKinematicAndPlaced},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    KitTransform home, there;
+    there.p = {10, 0.9f, 0};  // its bottom 0.1 into the ball's top
+    const Bool is_static = c.move == Move::StaticPose || c.move == Move::StaticAddedBackElsewhere;
+    KitRigidActor *mover = nullptr;
+    KitRigidDynamic *body = nullptr;
+    if (is_static) {
+      mover = Physx.physics->createRigidStatic(home);
+    } else {
+      mover = body = Physx.physics->createRigidDynamic(home);
+      if (c.move != Move::MadeKinematicAndPlaced) body->setRigidBodyFlag(KIT_BODY_KINEMATIC, true);
+    }
+    KitFilterData query;
+    query.word0 = 2;
+    mover->createShape(KitGeometry::Box(0.5f, 0.5f, 0.5f), *material, kShapeFlags)->setQueryFilterData(query);
+    if (body) {
+      Flt density = 1;
+      body->updateMassAndInertia(&density, 1);
+    }
+    scene->addActor(*mover);
+    KitRigidDynamic *ball = Ball({10, 0, 0});
+    // Long enough for boxes that are not set again to settle in the broadphase's tree of
+    // bodies that stand.
+    for (Int i = 0; i < 4; ++i) Step();
+    if (c.move == Move::MadeKinematicAndPlaced) {
+      body->setRigidBodyFlag(KIT_BODY_KINEMATIC, true);
+      for (Int i = 0; i < 4; ++i) Step();
+    }
+    events.contacts.clear();
+    switch (c.move) {
+      case Move::KinematicTarget: ASSERT_TRUE(body->setKinematicTarget(there)); break;
+      case Move::StaticAddedBackElsewhere:
+        scene->removeActor(*mover);
+        mover->setGlobalPose(there);
+        scene->addActor(*mover);
+        break;
+      default: mover->setGlobalPose(there); break;
+    }
+    Step();
+    Step();
+    Bool met = false;
+    for (const Events::Contact &contact : events.contacts)
+      met |= (contact.header.actors[0] == mover && contact.header.actors[1] == ball) ||
+             (contact.header.actors[0] == ball && contact.header.actors[1] == mover);
+    EXPECT_TRUE(met);
+    EXPECT_LT(ball->getGlobalPose().p.y, -0.01f);  // pushed down, out of the box
+    KitRaycastHit hit;
+    EXPECT_FALSE(scene->raycast({0, 10, 0}, {0, -1, 0}, 20, hit, 2));  // gone from where it stood
+    ASSERT_TRUE(scene->raycast({10, 10, 0}, {0, -1, 0}, 20, hit, 2));
+    EXPECT_EQ(hit.actor, mover);
+    EXPECT_NEAR(hit.distance, 8.6f, 1e-3f);
+    mover->release();
+    ball->release();
+  }
+}
+
+// A kinematic body's velocity is its last step's motion: the move's while it is driven, none once
+// it stands, and the motion again when driven anew, also over a step of another length.
+TEST_F(KitStepTest, AKinematicBodysVelocityFollowsEachStepsMotion) {
+  KitTransform home;
+  KitRigidDynamic *body = Physx.physics->createRigidDynamic(home);
+  body->setRigidBodyFlag(KIT_BODY_KINEMATIC, true);
+  body->createShape(KitGeometry::Box(0.5f, 0.5f, 0.5f), *material, kShapeFlags);
+  scene->addActor(*body);
+  auto velocity = [&](Flt step, const KitVec &linear, Flt angular_y) {
+    ASSERT_TRUE(scene->simulate(step));
+    dispatcher.run();
+    ASSERT_TRUE(scene->fetchResults(false));
+    const KitVec v = body->getLinearVelocity(), w = body->getAngularVelocity();
+    EXPECT_NEAR(v.x, linear.x, 1e-2f);
+    EXPECT_NEAR(v.y, linear.y, 1e-2f);
+    EXPECT_NEAR(v.z, linear.z, 1e-2f);
+    EXPECT_NEAR(w.x, 0, 1e-2f);
+    EXPECT_NEAR(w.y, angular_y, 1e-2f);
+    EXPECT_NEAR(w.z, 0, 1e-2f);
+  };
+  for (Int i = 0; i < 3; ++i) velocity(kStep, {0, 0, 0}, 0);
+  KitTransform moved;
+  moved.p = {1, 0, 0};
+  ASSERT_TRUE(body->setKinematicTarget(moved));
+  velocity(kStep, {60, 0, 0}, 0);
+  velocity(kStep, {0, 0, 0}, 0);
+  velocity(kStep, {0, 0, 0}, 0);
+  // A quarter turn about y and 2 m along z in half a step's time.
+  KitTransform turned = moved;
+  turned.q = {0, std::sqrt(0.5f), 0, std::sqrt(0.5f)};
+  turned.p.z = 2;
+  ASSERT_TRUE(body->setKinematicTarget(turned));
+  velocity(kStep / 2, {0, 0, 240}, 3.14159265f / 2 / (kStep / 2));
+  velocity(kStep / 2, {0, 0, 0}, 0);
+  velocity(kStep, {0, 0, 0}, 0);
+  // Placed rather than driven: no motion of its own.
+  moved.p = {-3, 0, 0};
+  body->setGlobalPose(moved);
+  velocity(kStep, {0, 0, 0}, 0);
+}
+
+// A body taken out of the scene leaves its pairs: the ball resting on it falls and no report
+// names it; put back, it holds the ball again.
+TEST_F(KitStepTest, ABodyTakenOutLeavesItsPairs) {
+  scene->setGravity({0, -9.8f, 0});
+  KitTransform at;
+  at.p = {0, -0.5f, 0};
+  KitRigidStatic *floor = Physx.physics->createRigidStatic(at);
+  floor->createShape(KitGeometry::Box(2, 0.5f, 2), *material, kShapeFlags);
+  scene->addActor(*floor);
+  KitRigidDynamic *ball = Ball({0, 0.5f, 0});
+  auto names_floor = [&] {
+    for (const Events::Contact &contact : events.contacts)
+      if (contact.header.actors[0] == floor || contact.header.actors[1] == floor) return true;
+    return false;
+  };
+  for (Int i = 0; i < 4; ++i) Step();
+  EXPECT_TRUE(names_floor());
+  EXPECT_NEAR(ball->getGlobalPose().p.y, 0.5f, 0.02f);
+  scene->removeActor(*floor);
+  events.contacts.clear();
+  for (Int i = 0; i < 20; ++i) Step();
+  EXPECT_FALSE(names_floor());
+  const Flt fallen = ball->getGlobalPose().p.y;
+  EXPECT_LT(fallen, 0.2f);
+  // Back under the ball: met again and holding it.
+  at.p = {0, fallen - 1.0f, 0};
+  floor->setGlobalPose(at);
+  scene->addActor(*floor);
+  ball->setLinearVelocity({0, 0, 0});
+  events.contacts.clear();
+  for (Int i = 0; i < 10; ++i) Step();
+  EXPECT_TRUE(names_floor());
+  EXPECT_NEAR(ball->getGlobalPose().p.y, fallen, 0.05f);
+}
+
+// Reads while a step runs show where each body began it, static ones included, and a pose written
+// meanwhile reads back at once.
+TEST_F(KitStepTest, ReadsDuringTheStepShowWhereEveryKindOfBodyBeganIt) {
+  KitTransform at;
+  at.q = {0, 0.6f, 0, 0.8f};
+  at.p = {2, 1, -3};
+  KitRigidStatic *wall = Physx.physics->createRigidStatic(at);
+  wall->createShape(KitGeometry::Box(1, 1, 0.25f), *material, kShapeFlags);
+  scene->addActor(*wall);
+  KitTransform from;
+  from.p = {-4, 0, 0};
+  KitRigidDynamic *lift = Physx.physics->createRigidDynamic(from);
+  lift->setRigidBodyFlag(KIT_BODY_KINEMATIC, true);
+  lift->createShape(KitGeometry::Box(0.5f, 0.5f, 0.5f), *material, kShapeFlags);
+  scene->addActor(*lift);
+  ASSERT_TRUE(scene->simulate(kStep));
+  EXPECT_EQ(lift->getGlobalPose().p.x, -4);
+  dispatcher.run();
+  ASSERT_TRUE(scene->fetchResults(false));
+  // Placed between steps: the next step's reads show the new place, not the last step's.
+  from.p.x = -5;
+  lift->setGlobalPose(from);
+  const KitTransform wall_before = wall->getGlobalPose();
+  const KitBounds wall_box = wall->getWorldBounds(1);
+  KitTransform up = from;
+  up.p.y = 2;
+  ASSERT_TRUE(lift->setKinematicTarget(up));
+  ASSERT_TRUE(scene->simulate(kStep));
+  dispatcher.run();  // done, not fetched
+  EXPECT_EQ(lift->getGlobalPose().p.x, -5);
+  EXPECT_EQ(lift->getGlobalPose().p.y, 0);
+  EXPECT_EQ(lift->getGlobalPosition().y, 0);
+  EXPECT_EQ(lift->getLinearVelocity().y, 0);
+  const KitTransform wall_during = wall->getGlobalPose();
+  EXPECT_EQ(wall_during.p.x, wall_before.p.x);
+  EXPECT_EQ(wall_during.q.y, wall_before.q.y);
+  EXPECT_EQ(wall_during.q.w, wall_before.q.w);
+  EXPECT_EQ(wall->getWorldBounds(1).max.x, wall_box.max.x);
+  EXPECT_EQ(wall->getWorldBounds(1).min.z, wall_box.min.z);
+  KitTransform placed = at;
+  placed.p = {7, 1, 7};
+  wall->setGlobalPose(placed);
+  EXPECT_NEAR(wall->getGlobalPose().p.x, 7, 1e-5f);
+  EXPECT_NEAR(wall->getGlobalPosition().z, 7, 1e-5f);
+  ASSERT_TRUE(scene->fetchResults(false));
+  EXPECT_NEAR(lift->getGlobalPose().p.y, 2, 1e-5f);
+  EXPECT_NEAR(lift->getLinearVelocity().y, 120, 1e-2f);
+  EXPECT_NEAR(wall->getGlobalPose().p.x, 7, 1e-5f);
+  EXPECT_NEAR(wall->getWorldBounds(1).max.x - wall->getWorldBounds(1).min.x, wall_box.max.x - wall_box.min.x, 1e-4f);
+}
 }  // namespace
 }  // namespace Ko
