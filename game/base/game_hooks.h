@@ -156,21 +156,18 @@ struct GameStateHooks {
   void (*drawGameWindows)() = nullptr;
   void (*drawClockPanel)() = nullptr;      // the side menu's clock, while its "bg" window shows
   void (*drawHudPointer)() = nullptr;      // the tutorial's highlight of a HUD element
-  // Containers the render stages draw and the world tick walks, filled by their owners in the
-  // simulation (the building, the object work, the worker list); the frame walks the others
-  // directly. The tiles stay a list while the frame's draw test puts recording stand-ins in it:
-  // a tile's class is final and its cell-keyed map makes nothing else, and a real tile's draws
-  // leave nothing to read the walk's order from. The game objects stay one while the days program
-  // counts ticks and draws through a probe of its own that outlives each load, which the real
-  // container (of one class, emptied by every load) cannot hold beside the game's furniture. The
-  // workers stay one while the worker, staff and frame tests list workers of their own.
-  ObjList floorTiles, gameObjects, workers;
+  // The floor tiles as the render stages draw them and the world tick walks them, filled by the
+  // building in the simulation; the frame walks the other containers directly. The tiles stay a
+  // list while the frame's draw test puts recording stand-ins in it: a tile's class is final and
+  // its cell-keyed map makes nothing else, and a real tile's draws leave nothing to read the
+  // walk's order from.
+  ObjList floorTiles;
   // The clock's new quarter of the day. game/gui's warehouse fills it; the objects, characters and
   // goods of the simulation below it call it when the stock changes.
   void (*recountWarehouse)() = nullptr;
 };
 KO_HOOKS(GameStateHooks, drawFloatingTexts, drawGameWindows, drawClockPanel, drawHudPointer, floorTiles,
-         gameObjects, workers, recountWarehouse)
+         recountWarehouse)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

@@ -24,6 +24,8 @@
 #include "game/base/path_manager.h"
 #include "game/base/season_music.h"
 #include "game/frame/new_day.h"
+#include "game/characters/character.h"
+#include "game/objects/game_object.h"
 #include "game/objects/hold_progress.h"
 #include "game/objects/tul_particles.h"
 #include "support/utf8_text.h"
@@ -34,9 +36,7 @@ namespace {
 using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
-using Objects = PlayTest::Pieces<11>;
 using Tiles = PlayTest::Pieces<12>;
-using Workers = PlayTest::Pieces<14>;
 
 // An effect of the game's real list that records its draws under its name.
 class RecordingEffect final : public TulParticles {
@@ -84,16 +84,18 @@ class HoldLoad {
 
 void FillContainers() {
   GameStateHooks &h = gameStateHooks;
-  Objects::fill(h.gameObjects, "o", 2);
+  PlayTest::FillRecording(GameObjects, "o", 2);
   Tiles::fill(h.floorTiles, "t", 1);
   effectList.replaceClass<RecordingEffect>();
   for (int i = 0; i < 4; ++i) static_cast<RecordingEffect &>(effectList.New()).name = "p" + std::to_string(i);
-  Workers::fill(h.workers, "w", 1);
+  PlayTest::FillRecording(Workers, "w", 1);
 }
 
 void ClearContainers() {
-  for (void (*clear)() : {Objects::clear, Tiles::clear, Workers::clear}) clear();
+  Tiles::clear();
   effectList.replaceClass<TulParticles>();
+  PlayTest::Restore(GameObjects);
+  PlayTest::Restore(Workers);
 }
 
 std::vector<std::string> Stage(Int stage) {
@@ -249,7 +251,7 @@ class GameStateFrame : public Ko::Test::NullRenderer {
     Ko::Test::NullRenderer::SetUp();
     gameStateHooks = GameStateHooks();
     gameClock = GameClock();
-    Objects::fill(gameStateHooks.gameObjects, "o", 1);
+    PlayTest::FillRecording(GameObjects, "o", 1);
   }
   void TearDown() override {
     ClearContainers();

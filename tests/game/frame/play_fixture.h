@@ -13,6 +13,7 @@
 #include "content/asset_ids.h"
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
+#include "engine/core/memb.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/world/game_obj.h"
@@ -111,6 +112,40 @@ class Piece final : public Ko::Game::Obj {
   void drawOverlay() override { Call(name + ".overlay"); }
   void drawOutline() override { Call(name + ".outline"); }
 };
+
+// An element of one of the game's own lists (a game object, a worker) that records its update
+// and draws under its name as a piece does; its update answers `keep`.
+template <typename Base> class Recording final : public Base {
+ public:
+  std::string name;
+  Ko::Bool keep = true;
+
+  Ko::Bool update() override {
+    Call(name + ".update");
+    return keep;
+  }
+  Ko::UInt drawPrepare() override {
+    Call(name + ".prepare");
+    return 0;
+  }
+  void drawShadow() override { Call(name + ".shadow"); }
+  void drawBlend() override { Call(name + ".blend"); }
+  void drawPalette() override { Call(name + ".palette"); }
+  void drawPalette1() override { Call(name + ".palette1"); }
+  void drawOverlay() override { Call(name + ".overlay"); }
+  void drawOutline() override { Call(name + ".outline"); }
+};
+
+// The list emptied and made of recording elements from now on, then n of them named by `prefix`
+// and their index; Restore makes it of its own class again (emptied).
+template <typename Base> void FillRecording(Ko::Memx<Base> &list, const std::string &prefix, int n) {
+  list.template replaceClass<Recording<Base>>();
+  for (int i = 0; i < n; ++i) static_cast<Recording<Base> &>(list.New()).name = prefix + std::to_string(i);
+}
+template <typename Base> Recording<Base> &Recorded(Ko::Memx<Base> &list, Ko::Int i) {
+  return static_cast<Recording<Base> &>(list[i]);
+}
+template <typename Base> void Restore(Ko::Memx<Base> &list) { list.template replaceClass<Base>(); }
 
 // A container of pieces for one list of the hook table: pieces named by `prefix` and their
 // index at creation; `leaving` marks those with a remove flag.
