@@ -12,9 +12,7 @@ using namespace Ko;
 
 void relinkCharacterAIs() {
   // Every listed character's AI finds what its Actions name again.
-  const ObjList &workers = gameStateHooks.workers;
-  for (Int i = 0; i < workers.size(); ++i)
-    if (Character *chr = dynamic_cast<Character *>(workers.at(i))) chr->ai.linkReferences(*chr);
+  for (Int i = 0; i < Workers.count(); ++i) Workers[i].ai.linkReferences(Workers[i]);
   for (Int i = 0; i < Guests.count(); ++i) Guests[i].ai.linkReferences(Guests[i]);
 }
 

@@ -8,7 +8,6 @@
 #include "game/characters/character_state.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_lookups.h"
-#include "game/base/game_hooks.h"
 #include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
@@ -21,7 +20,7 @@ constexpr Int LeastEntry = 4 + 32 + LeastText + 8 + 1 + LeastText;
 }  // namespace
 
 void DelayedAction::linkReferences() {
-  if (!relinkCharacter(character, gameStateHooks.workers)) relinkToGuest(character);
+  if (!relinkToWorker(character)) relinkToGuest(character);
   if (!target.valid() && target.storedId().valid()) {
     TulObject *found = findTulObjectById(target.storedId());
     if (found && found->id() == target.storedId()) target.relink(found);

@@ -5,7 +5,6 @@
 #include "game/characters/character.h"
 #include "game/characters/character_state.h"
 #include "game/base/game_clock.h"
-#include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/base/part_assets.h"
 #include "game/base/game_log.h"
@@ -20,7 +19,7 @@ const Char TaskTag[] = u"Task";
 // The worker of the list (searched from its last) with the reference's id, or an empty reference.
 void RelinkOrClear(ObjRef<Character> &ref) {
   if (ref.valid()) return;
-  if (!relinkCharacter(ref, gameStateHooks.workers)) ref.clear();
+  if (!relinkToWorker(ref)) ref.clear();
 }
 }  // namespace
 
@@ -168,7 +167,7 @@ void Task::linkReferences() {
           break;
         }
   }
-  if (!character.valid() && !relinkToGuest(character) && !relinkCharacter(character, gameStateHooks.workers))
+  if (!character.valid() && !relinkToGuest(character) && !relinkToWorker(character))
     character.clear();
   extra.linkReferences();
 }

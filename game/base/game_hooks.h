@@ -128,36 +128,13 @@ struct FrameHooks {
 KO_HOOKS(FrameHooks, setTexts)
 extern FrameHooks frameHooks;
 
-// A container of world objects as the game state walks it, from its last element to its first.
-// Its owner fills it; an empty one holds nothing.
-struct ObjList {
-  Ko::Int (*count)() = nullptr;
-  // The element, or null past the end (an update may have removed others).
-  Ko::Game::Obj *(*at)(Ko::Int index) = nullptr;
-  // Whether the element goes after this frame's update (a remove flag); empty: it goes when its
-  // update answers false.
-  Ko::Bool (*leaving)(Ko::Int index) = nullptr;
-  // Takes the element out of its container, with what its owner does on the way.
-  void (*remove)(Ko::Int index) = nullptr;
-
-  Ko::Int size() const { return count && at ? count() : 0; }
-};
-KO_HOOKS(ObjList, count, at, leaving, remove)
-
-// Two containers the render stages draw and the world tick walks, filled by their owners in the
-// simulation (the object work, the worker list), and what the simulation calls of game/gui; an
-// empty entry is skipped. The frame walks the other containers directly. The game
-// objects stay a list while the days program counts ticks and draws through a probe of its own
-// that outlives each load, which the real container (of one class, emptied by every load) cannot
-// hold beside the game's furniture. The workers stay one while the worker, staff and frame tests
-// list workers of their own.
+// What the simulation calls of game/gui, which lies above it; an empty entry is skipped.
 struct GameStateHooks {
-  ObjList gameObjects, workers;
   // The clock's new quarter of the day. game/gui's warehouse fills it; the objects, characters and
   // goods of the simulation below it call it when the stock changes.
   void (*recountWarehouse)() = nullptr;
 };
-KO_HOOKS(GameStateHooks, gameObjects, workers, recountWarehouse)
+KO_HOOKS(GameStateHooks, recountWarehouse)
 extern GameStateHooks gameStateHooks;
 
 // The project: the application's name and id, "OBJ_TYPE", the executable's archives and, when

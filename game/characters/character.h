@@ -371,13 +371,15 @@ void markSalariesDue();
 void interruptActionsOn(const TulObject &target);
 // Every worker's current action is asked to break off, so that each plans again.
 void interruptWorkerActions();
-// The list as the world tick walks it, the new day's pay marks, its save row and its re-link
-// after a load, leaving filled ones.
+// Takes the worker at the index out of the list once its remove flag is set (the world tick);
+// the windows that showed it let go. An index past the end does nothing.
+void removeWorkerAt(Ko::Int index);
+// The list's save row, leaving a filled one.
 void installWorkerList();
 // After a load: every worker's tasks, object in use and items found again, its outfit worn again.
 void relinkWorkersAfterLoad();
 
-// The workers of the game state's list: a random one of the profession, letter case ignored (any
+// The workers of the list: a random one of the profession, letter case ignored (any
 // for an empty key; null for none), the count of a profession or group (all for an empty key), those of a group.
 Worker *findRandomWorker(const Ko::String &professionKey);
 Ko::Int countWorkersWithProfession(const Ko::String &professionKey);

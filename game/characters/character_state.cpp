@@ -5,7 +5,6 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/base/game_clock.h"
-#include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/base/game_log.h"
 
@@ -105,15 +104,13 @@ CacheRef<Image> CharacterState::iconImage() const {
 
 String CharacterState::currentKeyText() const { return current ? current->key : String(); }
 
-Bool relinkCharacter(ObjRef<Character> &ref, const ObjList &list) {
+Bool relinkToWorker(ObjRef<Character> &ref) {
   if (ref.valid() || !ref.storedId().valid()) return false;
-  for (Int i = list.size() - 1; i >= 0; --i) {
-    Character *chr = dynamic_cast<Character *>(list.at(i));
-    if (chr && chr->id() == ref.storedId()) {
-      ref.relink(chr);
+  for (Int i = Workers.count() - 1; i >= 0; --i)
+    if (Workers[i].id() == ref.storedId()) {
+      ref.relink(&Workers[i]);
       return true;
     }
-  }
   return false;
 }
 
@@ -128,7 +125,7 @@ Bool relinkToGuest(ObjRef<Character> &ref) {
 }
 
 void CharacterState::relink() {
-  if (!relinkToGuest(partner)) relinkCharacter(partner, gameStateHooks.workers);
+  if (!relinkToGuest(partner)) relinkToWorker(partner);
   if (!object.valid() && object.storedId().valid()) {
     for (Int i = 0; i < GameObjects.count(); ++i)
       if (GameObjects[i].id() == object.storedId()) {

@@ -18,7 +18,6 @@ class AI;
 class Character;
 class CharacterState;
 class GameObject;
-struct ObjList;
 
 // The prototype of one state. It keeps nothing of any one character.
 class CharacterStateBase {
@@ -119,8 +118,8 @@ class CharacterStateRegistry {
   static Ko::Map<Ko::String, const CharacterStateBase *> &entries();
 };
 
-// Stores the character of the list, searched from its last element to its first, whose id the
-// reference keeps; false when the reference is already valid, its id is zero or none matches.
-Ko::Bool relinkCharacter(ObjRef<Character> &ref, const ObjList &list);
+// Stores the worker, searched from the list's last element to its first, whose id the reference
+// keeps; false when the reference is already valid, its id is zero or none matches.
+Ko::Bool relinkToWorker(ObjRef<Character> &ref);
 // The same over the guest list.
 Ko::Bool relinkToGuest(ObjRef<Character> &ref);

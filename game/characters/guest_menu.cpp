@@ -10,7 +10,6 @@
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
@@ -41,10 +40,10 @@ Memc<Guest *> GuestsOfKind(const Char *kind) {
 }
 
 Bool CrupierAtWork() {
-  const ObjList &list = gameStateHooks.workers;
-  for (Int i = 0; i < list.size(); ++i)
-    if (const Worker *w = dynamic_cast<const Worker *>(list.at(i)))
-      if (Equal(w->professionGroup, u"crupier", true) || Equal(w->professionKey, u"crupier", true)) return true;
+  for (Int i = 0; i < Workers.count(); ++i) {
+    const Worker &w = Workers[i];
+    if (Equal(w.professionGroup, u"crupier", true) || Equal(w.professionKey, u"crupier", true)) return true;
+  }
   return false;
 }
 

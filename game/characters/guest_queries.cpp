@@ -9,7 +9,6 @@
 #include "game/characters/resident.h"
 #include "game/content/scenario.h"
 #include "game/base/game_clock.h"
-#include "game/base/game_hooks.h"
 #include "game/base/game_log.h"
 #include "game/tavern/tavern_state.h"
 
@@ -186,10 +185,9 @@ Character *Guest::chooseFightPartner(const TulRef<Character> &target, const TulR
 
   Memc<Candidate> workers;
   if (!aimIsWorker) {
-    const ObjList &list = gameStateHooks.workers;
-    for (Int i = 0; i < list.size(); ++i) {
-      Worker *w = dynamic_cast<Worker *>(list.at(i));
-      if (!w || w == aim || !w->awake || InState(*w, {u"escorted", u"sleepingGuest", u"sleeping"})) continue;
+    for (Int i = 0; i < Workers.count(); ++i) {
+      Worker *w = &Workers[i];
+      if (w == aim || !w->awake || InState(*w, {u"escorted", u"sleepingGuest", u"sleeping"})) continue;
       Flt weight = 10 - Distance(*w, *aim) + PartnerBonus(*w, w->fightingModule());
       if (Equal(w->professionKey, u"guard", true)) weight += 1;
       workers.New() = Candidate{w, weight};

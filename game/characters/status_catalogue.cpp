@@ -199,12 +199,10 @@ Flt dailySicknessChance(const Worker &worker) {
 }
 
 void workersFallSick() {
-  ObjList &list = gameStateHooks.workers;
-  for (Int i = 0; i < list.size(); ++i) {
-    Worker *worker = dynamic_cast<Worker *>(list.at(i));
-    if (!worker) continue;
-    if (Random.unitFloat() < dailySicknessChance(*worker) && sicknessCatalogue.count())
-      worker->addStatus(sicknessCatalogue[Int(Random(UInt(sicknessCatalogue.count())))]);
+  for (Int i = 0; i < Workers.count(); ++i) {
+    Worker &worker = Workers[i];
+    if (Random.unitFloat() < dailySicknessChance(worker) && sicknessCatalogue.count())
+      worker.addStatus(sicknessCatalogue[Int(Random(UInt(sicknessCatalogue.count())))]);
   }
 }
 

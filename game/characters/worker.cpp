@@ -263,10 +263,8 @@ Bool Character::readyForTask() {
 namespace {
 template <typename Match> Memc<Worker *> WorkersWhere(Match match) {
   Memc<Worker *> found;
-  ObjList &list = gameStateHooks.workers;
-  for (Int i = 0; i < list.size(); ++i)
-    if (Worker *w = dynamic_cast<Worker *>(list.at(i)))
-      if (match(*w)) found.New() = w;
+  for (Int i = 0; i < Workers.count(); ++i)
+    if (match(Workers[i])) found.New() = &Workers[i];
   return found;
 }
 }  // namespace

@@ -4,7 +4,6 @@
 #include "game/characters/guest.h"
 #include "game/characters/portal.h"
 #include "game/characters/worker_hooks.h"
-#include "game/base/game_hooks.h"
 #include "game/base/save_rows.h"
 
 using namespace Ko;
@@ -40,20 +39,15 @@ void interruptWorkerActions() {
     if (Action *current = Workers[i].ai.topAction()) current->interrupt();
 }
 
+void removeWorkerAt(Int i) {
+  if (i < 0 || i >= Workers.count()) return;
+  const Worker *gone = &Workers[i];
+  Workers.remove(i, true);
+  // The windows that showed it let go once it is out of the list.
+  if (workerHooks.removed) workerHooks.removed(gone);
+}
+
 void installWorkerList() {
-  ObjList &list = gameStateHooks.workers;
-  if (!list.count) {
-    list.count = [] { return Workers.count(); };
-    list.at = [](Int i) -> Game::Obj * { return i >= 0 && i < Workers.count() ? &Workers[i] : nullptr; };
-    list.leaving = [](Int i) { return i >= 0 && i < Workers.count() && Workers[i].removalPending != 0; };
-    list.remove = [](Int i) {
-      if (i < 0 || i >= Workers.count()) return;
-      const Worker *gone = &Workers[i];
-      Workers.remove(i, true);
-      // The windows that showed it let go once it is out of the list.
-      if (workerHooks.removed) workerHooks.removed(gone);
-    };
-  }
   SaveListRow &row = gameStateRows.workers;
   if (!row.filled()) {
     row.count = [] { return Workers.count(); };

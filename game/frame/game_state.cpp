@@ -37,9 +37,11 @@
 #include "game/frame/starters.h"
 #include "game/frame/world_lists.h"
 #include "game/characters/animal.h"
+#include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
+#include "game/objects/game_object.h"
 #include "game/objects/tul_particles.h"
 #include "game/objects/static_part.h"
 #include "game/objects/wall.h"
@@ -214,41 +216,40 @@ void draw() {
 }
 
 void renderStage() {
-  const GameStateHooks &h = gameStateHooks;
   Game::TheWorld.draw();
   Mode *mode = currentMode;
   auto prepare = [](Game::Obj &o) { o.drawPrepare(); };
   auto shadow = [](Game::Obj &o) { o.drawShadow(); };
   switch (Renderer.stage) {
     case 14:
-      DrawEach(prepare, Doors, FloorTiles, Walls, Pillars, SpecialItems, Ceilings, h.gameObjects, h.workers, Guests,
+      DrawEach(prepare, Doors, FloorTiles, Walls, Pillars, SpecialItems, Ceilings, GameObjects, Workers, Guests,
                Animals);
       if (mode) mode->drawPrepare();
       break;
     case 12:
-      DrawEach([](Game::Obj &o) { o.drawPalette(); }, h.gameObjects);
+      DrawEach([](Game::Obj &o) { o.drawPalette(); }, GameObjects);
       DrawParticles([](Game::Obj &o) { o.drawPalette(); });
       DrawEach([](Game::Obj &o) { o.drawPalette(); }, Animals);
       break;
     case 13:
-      DrawEach([](Game::Obj &o) { o.drawPalette1(); }, h.gameObjects);
+      DrawEach([](Game::Obj &o) { o.drawPalette1(); }, GameObjects);
       DrawParticles([](Game::Obj &o) { o.drawPalette1(); });
       DrawEach([](Game::Obj &o) { o.drawPalette1(); }, Animals);
       break;
     case 7:
       if (mode) mode->drawBlend();
-      DrawEach([](Game::Obj &o) { o.drawBlend(); }, h.gameObjects, FloorTiles);
+      DrawEach([](Game::Obj &o) { o.drawBlend(); }, GameObjects, FloorTiles);
       DrawParticles([](Game::Obj &o) { o.drawBlend(); });
       DrawEach([](Game::Obj &o) { o.drawBlend(); }, Animals);
       break;
     case 4:
       if (mode) mode->drawOutline();
       // A character's outline is its highlight; a game object's is drawn as not selected.
-      DrawEach([](Game::Obj &o) { o.drawOutline(); }, h.workers, Guests, h.gameObjects);
+      DrawEach([](Game::Obj &o) { o.drawOutline(); }, Workers, Guests, GameObjects);
       break;
     case 8:
       if (mode) mode->drawShadow();
-      DrawEach(shadow, FloorTiles, Walls, Doors, Pillars, SpecialItems, Ceilings, h.gameObjects, h.workers, Guests,
+      DrawEach(shadow, FloorTiles, Walls, Doors, Pillars, SpecialItems, Ceilings, GameObjects, Workers, Guests,
                Animals);
       break;
     case 3:

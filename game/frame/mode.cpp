@@ -10,11 +10,13 @@
 #include "engine/world/game_obj.h"
 #include "game/editor/editor_windows.h"
 #include "game/characters/animal.h"
+#include "game/characters/character.h"
 #include "game/characters/chr_base.h"
 #include "game/characters/guest.h"
 #include "game/frame/world_lists.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
+#include "game/objects/game_object.h"
 #include "game/objects/tul_particles.h"
 #include "game/objects/wall.h"
 #include "game/base/game_camera.h"
@@ -67,10 +69,9 @@ void SetCharacters(Bool frozen) {
   auto sleep = [frozen](auto &body) {
     if (Actor *actor = ActorOf(body)) actor->sleep(frozen);
   };
-  const GameStateHooks &h = gameStateHooks;
-  WorldLists::each(h.workers, kinematic);
+  WorldLists::each(Workers, kinematic);
   WorldLists::each(Guests, kinematic);
-  WorldLists::each(h.workers, sleep);
+  WorldLists::each(Workers, sleep);
   WorldLists::each(Guests, sleep);
   WorldLists::each(Animals, sleep);
 }
@@ -148,7 +149,6 @@ void playGame(Flt speed) {
 
 void worldTick() {
   using namespace WorldLists;
-  const GameStateHooks &h = gameStateHooks;
   if (Keyboard.bp(KEY_SPACE)) {
     if (gameClock.speed) GUI_Hud::pause();
     else GUI_Hud::play();
@@ -162,11 +162,11 @@ void worldTick() {
     updateAll(Doors);
     updateDropping(FloorTiles);
     updateDropping(Walls);
-    updateList(h.gameObjects, false);
+    updateAll(GameObjects);
     updateScriptTimers();
     taskManager.update();
     delayedActionController.run();
-    updateList(h.workers, true);
+    updateFlagged(Workers, removeWorkerAt);
     updateFlagged(Guests, [](Int i) { removeAt(Guests, i); });
     updateDropping(Animals);
     UpdateTransports();

@@ -97,7 +97,6 @@ void dropStaleUsers() {
 }
 
 void newDay() {
-  GameStateHooks &h = gameStateHooks;
   NewDay &r = newDayReport;
   hideWindowByName(u"GUI_NewDayPage1");
   r.report.setNum(r.today.count());

@@ -4,7 +4,6 @@
 #include "game/editor/editor_windows.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
-#include "game/base/game_hooks.h"
 #include "game/base/modes.h"
 #include "game/frame/world_modes.h"
 #include "game/gui/interaction_ring.h"
@@ -14,9 +13,9 @@ using namespace Ko;
 namespace {
 // Whether the character is still one of the tavern's; only live elements are looked at, so a
 // character that has gone is never touched.
-Bool InList(const ObjList &list, const Character *character) {
-  for (Int i = list.size() - 1; i >= 0; --i)
-    if (Game::Obj *o = list.at(i); o && dynamic_cast<Character *>(o) == character) return true;
+Bool InWorkers(const Character *character) {
+  for (Int i = Workers.count() - 1; i >= 0; --i)
+    if (static_cast<const Character *>(&Workers[i]) == character) return true;
   return false;
 }
 Bool InGuests(const Character *character) {
@@ -28,7 +27,7 @@ Bool InGuests(const Character *character) {
 
 Character *Mode_possesion::character() const {
   Character *c = possessed.pointer();
-  if (!c || !(InList(gameStateHooks.workers, c) || InGuests(c))) return nullptr;
+  if (!c || !(InWorkers(c) || InGuests(c))) return nullptr;
   return possessed.get();
 }
 

@@ -13,6 +13,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
+#include "game/frame/world_lists.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
@@ -33,11 +34,6 @@ Bool ShiftHeld() { return Keyboard.b(KEY_LSHIFT) || Keyboard.b(KEY_RSHIFT); }
 
 template <typename T> T *OwnerAs(const PhysHit &hit) { return hit.obj ? dynamic_cast<T *>(hit.obj) : nullptr; }
 
-// Each character of the list, the last first.
-template <typename F> void EachCharacter(const ObjList &list, F step) {
-  for (Int i = list.size() - 1; i >= 0; --i)
-    if (Character *c = list.at(i) ? dynamic_cast<Character *>(list.at(i)) : nullptr) step(*c);
-}
 
 }  // namespace
 
@@ -129,12 +125,12 @@ void updateObjectReachability() {
 }
 
 void drawWorkerHeadIcons() {
-  EachCharacter(gameStateHooks.workers, [](Character &c) { c.drawHeadIcon(); });
+  WorldLists::each(Workers, [](Character &c) { c.drawHeadIcon(); });
 }
 
 void drawWorldModeOverlays(Bool virtualTargets) {
   for (Int i = Guests.count() - 1; i >= 0; --i) Guests[i].drawScreenOverlay();
-  EachCharacter(gameStateHooks.workers, [](Character &c) { c.drawScreenOverlay(); });
+  WorldLists::each(Workers, [](Character &c) { c.drawScreenOverlay(); });
   const ViewPreset &preset = currentViewPreset();
   if (preset.roomOverlays) drawRoomIcons();
   if (preset.workerIcons) drawWorkerHeadIcons();

@@ -14,7 +14,6 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/character.h"
 #include "game/content/scenario.h"
-#include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
@@ -52,12 +51,11 @@ template <typename Pass> void ListWorkers(RecordList<Worker> &list, Memc<Worker 
   list.clearData(1);
   rows.clear();
   shown.clear();
-  const ObjList &workers = gameStateHooks.workers;
-  for (Int i = 0; i < workers.size(); ++i)
-    if (Worker *w = dynamic_cast<Worker *>(workers.at(i))) {
-      rows.add(w);
-      shown.add(!w->hidden && pass(*w));
-    }
+  for (Int i = 0; i < Workers.count(); ++i) {
+    Worker &w = Workers[i];
+    rows.add(&w);
+    shown.add(!w.hidden && pass(w));
+  }
   list.setRecords(rows, shown, false);
 }
 

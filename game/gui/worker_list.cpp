@@ -13,7 +13,6 @@
 #include "game/characters/character.h"
 #include "game/characters/job_market.h"
 #include "game/base/game_camera.h"
-#include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
 #include "game/gui/game_controls.h"
@@ -117,12 +116,10 @@ void GUI_WorkerList::refresh() {
   list.clearData(1);
   rows.clear();
   shown.clear();
-  const ObjList &workers = gameStateHooks.workers;
-  for (Int i = 0; i < workers.size(); ++i)
-    if (Worker *w = dynamic_cast<Worker *>(workers.at(i))) {
-      rows.add(w);
-      shown.add(passes(w->professionKey, filters));
-    }
+  for (Int i = 0; i < Workers.count(); ++i) {
+    rows.add(&Workers[i]);
+    shown.add(passes(Workers[i].professionKey, filters));
+  }
   list.setRecords(rows, shown, true);
 }
 

@@ -44,16 +44,7 @@ SlotParticle &AddParticleSlot(GameObject &object, const UID &asset, Flt life, Fl
   return slot;
 }
 
-namespace {
-Game::Obj *ObjectAt(Int i) { return i >= 0 && i < GameObjects.count() ? &GameObjects[i] : nullptr; }
-}  // namespace
-
 void installObjectWorkHooks() {
-  GameStateHooks &g = gameStateHooks;
-  if (!g.gameObjects.count) {
-    Fill(g.gameObjects.count, [] { return GameObjects.count(); });
-    Fill(g.gameObjects.at, ObjectAt);
-  }
   if (!initSteps.buildCrops) initSteps.buildCrops = buildCropCatalogue;
 }
 

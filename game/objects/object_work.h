@@ -48,8 +48,7 @@ void DrawMeshOutline(Ko::Mesh &mesh, const Ko::Matrix &matrix, const Ko::Vec4 &c
 // from the mesh's box with its top raised, scaled by 1.1.
 SlotParticle &AddParticleSlot(GameObject &object, const Ko::UID &asset, Ko::Flt life, Ko::Flt raiseTop);
 
-// The world tick's and render stages' object and effect lists, the effect hook of the floor
-// tiles, the stains' contact, the crops table and the end of them all, where still empty.
+// The crops table's start-up step, where still empty.
 void installObjectWorkHooks();
 // Every task, game object and effect gone (the game's shut-down, while physics still exists).
 void clearObjectWork();

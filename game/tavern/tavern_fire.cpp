@@ -12,7 +12,6 @@
 #include "game/characters/guest.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_lookups.h"
-#include "game/base/game_hooks.h"
 #include "game/objects/game_object.h"
 #include "game/base/part_assets.h"
 #include "game/tavern/storage.h"
@@ -30,9 +29,8 @@ Flt Now() { return Flt(gameClock.timeUnits); }
 Memc<GameObject *> Burning() { return findObjectsWithVariable(String(u"OnFire"), 0, true); }
 
 template <typename F> void ForEachWorker(F f) {
-  const ObjList &workers = gameStateHooks.workers;
-  for (Int i = workers.size() - 1; i >= 0; --i)
-    if (Worker *w = asWorker(dynamic_cast<Character *>(workers.at(i)))) f(*w);
+  for (Int i = Workers.count() - 1; i >= 0; --i)
+    if (i < Workers.count()) f(Workers[i]);
 }
 
 Bool InFireState(const Character &c) { return Equal(c.ai.state.currentKey, FireState, true); }

@@ -24,6 +24,7 @@ void EmptyTavern() {
   taskManager.clear();
   virtualTargets.clear();
   Guests.clear();
+  Workers.clear();
   ObjectGroups::clear();
   GameObjects.clear();
   Doors.clear();
@@ -39,13 +40,6 @@ FixtureTavern::FixtureTavern() {
   current = this;
   savedRandom_ = Random;
   savedObject_ = objectHooks;
-  savedWorkers_ = gameStateHooks.workers;
-  gameStateHooks.workers.count = [] { return current ? current->workers.count() : 0; };
-  gameStateHooks.workers.at = [](Int i) -> Game::Obj * {
-    return current && i >= 0 && i < current->workers.count() ? &current->workers[i] : nullptr;
-  };
-  gameStateHooks.workers.leaving = nullptr;
-  gameStateHooks.workers.remove = nullptr;
   if (!Physics.created()) {
     Physics.create(u"Bin", 1, false);
     ownsPhysics = true;
@@ -59,10 +53,8 @@ FixtureTavern::FixtureTavern() {
 
 FixtureTavern::~FixtureTavern() {
   EmptyTavern();
-  workers.clear();
   Random = savedRandom_;
   objectHooks = savedObject_;
-  gameStateHooks.workers = savedWorkers_;
   if (ownsPhysics) {
     Physics.del();
     ownsPhysics = false;

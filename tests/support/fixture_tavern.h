@@ -68,8 +68,7 @@ class FixtureTavern {
 
   // A guest of the guest list at the point, wondering by default, come in by the entrance.
   Guest &guest(const Vec &at, Portal *arrival = nullptr);
-  // A worker of the tavern's own list at the point, working by default; the list is the game
-  // state's worker list while the tavern stands.
+  // A worker of the game's worker list at the point, working by default.
   Worker &worker(const Vec &at);
   // Moves the character, its room following the tile under it.
   static void place(Character &who, const Vec &at);
@@ -87,7 +86,8 @@ class FixtureTavern {
   // Frames until the character's action stack is empty or the limit is reached; the frames run.
   Int runUntilIdle(Character &who, Int limit);
 
-  Memx<Worker> workers;
+  // The game's worker list, which the tavern empties with the others.
+  Memx<Worker> &workers = ::Workers;
 
  private:
   static void Step(Character &who);
@@ -98,7 +98,6 @@ class FixtureTavern {
   // Tests script the draws of the global generator; the next test finds it as it was.
   RandomGenerator savedRandom_;
   ObjectHooks savedObject_;
-  ObjList savedWorkers_;
   PathFloorWorld paths_;
   Bool pathsBuilt_ = false;
 };

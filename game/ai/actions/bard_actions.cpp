@@ -120,11 +120,10 @@ void React(Character &bard) {
     Cheer(listener, bard);
   }
   Memc<Worker *> staff;
-  const ObjList &workers = gameStateHooks.workers;
-  for (Int i = 0; i < workers.size(); ++i)
-    if (Worker *w = dynamic_cast<Worker *>(workers.at(i)); w && w->room == room->id) {
-      staff.New() = w;
-      if (Random.unitFloat() >= 0.5f && OnDuty(*w)) Cheer(*w, bard);
+  for (Int i = 0; i < Workers.count(); ++i)
+    if (Worker &w = Workers[i]; w.room == room->id) {
+      staff.New() = &w;
+      if (Random.unitFloat() >= 0.5f && OnDuty(w)) Cheer(w, bard);
     }
   const BardSong *song = resident->bardRepertoire.currentSong.get();
   const PositiveStatus *status = song ? positiveStatusCatalogue.find(song->key) : nullptr;

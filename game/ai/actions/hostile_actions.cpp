@@ -13,7 +13,6 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
-#include "game/base/game_hooks.h"
 #include "game/base/weighted_choice.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
@@ -52,10 +51,8 @@ void DropEverything(Character &owner) {
 
 Int GuardCount() {
   Int guards = 0;
-  const ObjList &list = gameStateHooks.workers;
-  for (Int i = 0; i < list.size(); ++i)
-    if (const Worker *worker = dynamic_cast<const Worker *>(list.at(i)))
-      if (Equal(worker->professionKey, u"guard", true)) ++guards;
+  for (Int i = 0; i < Workers.count(); ++i)
+    if (Equal(Workers[i].professionKey, u"guard", true)) ++guards;
   return guards;
 }
 

@@ -4,9 +4,9 @@
 
 #include "engine/math/random.h"
 #include "game/ai/need.h"
+#include "game/characters/character.h"
 #include "game/characters/inventory.h"
 #include "game/characters/status_catalogue.h"
-#include "game/base/game_hooks.h"
 #include "game/base/modes.h"
 #include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
@@ -16,12 +16,11 @@
 using namespace Ko;
 
 namespace {
-// Every worker of the game state's list, last to first.
+// Every worker of the list, last to first.
 template <typename F> void EachWorker(F f) {
-  const ObjList &list = gameStateHooks.workers;
-  ScriptVisits(list.size());
-  for (Int i = list.size() - 1; i >= 0; --i)
-    if (Worker *worker = dynamic_cast<Worker *>(list.at(i))) f(*worker);
+  ScriptVisits(Workers.count());
+  for (Int i = Workers.count() - 1; i >= 0; --i)
+    if (i < Workers.count()) f(Workers[i]);
 }
 
 void EndSicknesses(Character &character) {

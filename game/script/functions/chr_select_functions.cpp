@@ -4,8 +4,8 @@
 
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
+#include "game/characters/character.h"
 #include "game/characters/resident.h"
-#include "game/base/game_hooks.h"
 #include "game/base/game_log.h"
 #include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
@@ -59,12 +59,11 @@ int Lua_SetGuest(lua_State *L) {
 
 int Lua_SetWorker(lua_State *L) {
   const String name = ScriptArgText(L, 1);
-  const ObjList &list = gameStateHooks.workers;
-  ScriptVisits(list.size());
-  for (Int i = list.size() - 1; i >= 0; --i) {
-    Worker *worker = dynamic_cast<Worker *>(list.at(i));
-    if (worker && Equal(worker->name(), name)) {
-      Select(worker);
+  ScriptVisits(Workers.count());
+  for (Int i = Workers.count() - 1; i >= 0; --i) {
+    Worker &worker = Workers[i];
+    if (Equal(worker.name(), name)) {
+      Select(&worker);
       return ScriptReturnFlag(L, true);
     }
   }

@@ -10,7 +10,6 @@
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
 #include "game/content/scenario.h"
-#include "game/base/game_hooks.h"
 #include "game/base/text_keys.h"
 #include "game/script/functions/script_character.h"
 #include "game/script/script_functions.h"
@@ -143,10 +142,8 @@ int Lua_GuestsPanick(lua_State *) {
 int Lua_ForceGuestsHide(lua_State *) {
   ScriptVisits(Guests.count());
   for (Int i = 0; i < Guests.count(); ++i) FleeOrHide(Guests[i]);
-  ObjList &workers = gameStateHooks.workers;
-  ScriptVisits(workers.size());
-  for (Int i = 0; i < workers.size(); ++i)
-    if (Worker *w = dynamic_cast<Worker *>(workers.at(i))) FleeOrHide(*w);
+  ScriptVisits(Workers.count());
+  for (Int i = 0; i < Workers.count(); ++i) FleeOrHide(Workers[i]);
   return 0;
 }
 

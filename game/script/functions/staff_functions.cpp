@@ -11,7 +11,6 @@
 #include "game/characters/profession.h"
 #include "game/content/scenario.h"
 #include "game/base/image_get.h"
-#include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/modes.h"
 #include "game/base/mode.h"
@@ -28,10 +27,8 @@ using namespace Ko;
 
 namespace {
 template <typename F> void EachWorker(F f) {
-  ObjList &list = gameStateHooks.workers;
-  ScriptVisits(list.size());
-  for (Int i = 0; i < list.size(); ++i)
-    if (Worker *w = dynamic_cast<Worker *>(list.at(i))) f(*w);
+  ScriptVisits(Workers.count());
+  for (Int i = 0; i < Workers.count(); ++i) f(Workers[i]);
 }
 
 Bool WorkerNamed(const String &name) {

@@ -4,7 +4,6 @@
 #include "game/characters/worker_hooks.h"
 #include "game/content/scenario.h"
 #include "game/base/image_get.h"
-#include "game/base/game_hooks.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/base/text_keys.h"
@@ -22,10 +21,8 @@ void Add(Memc<CentextMenuElem> &menu, Int action, const UID &icon, const Char *l
 }
 
 Bool HasSickWorker() {
-  const ObjList &workers = gameStateHooks.workers;
-  for (Int i = 0; i < workers.size(); ++i)
-    if (const Worker *w = dynamic_cast<const Worker *>(workers.at(i)))
-      if (w->sicknesses.count() >= 1) return true;
+  for (Int i = 0; i < Workers.count(); ++i)
+    if (Workers[i].sicknesses.count() >= 1) return true;
   return false;
 }
 

@@ -31,9 +31,6 @@ class Brawls : public GuestFixture {
     notificationLog.clear();
     tavernState.brawlFactor = 1.0f;
     gameClock.day = 4;
-    workers_.clear();
-    gameStateHooks.workers.count = [] { return Int(workers_.size()); };
-    gameStateHooks.workers.at = [](Int i) -> Ko::Game::Obj * { return workers_[size_t(i)]; };
   }
   void TearDown() override {
     brawlController = BrawlFightController();
@@ -55,7 +52,6 @@ class Brawls : public GuestFixture {
     for (Int i = 0; i < notificationLog.entries.count(); ++i) n += Text(notificationLog.entries[i].text) == text;
     return n;
   }
-  static inline std::vector<Ko::Game::Obj *> workers_;
 };
 
 TEST_F(Brawls, TheCrowdCountsFromTwentyGuestsUpToFiftyFive) {
@@ -98,9 +94,7 @@ TEST_F(Brawls, OneGuardOnTheStaffBlocksEvenTheHighestScore) {
   EXPECT_EQ(brawlController.fightActive, 1);
 
   brawlController = BrawlFightController();
-  TestWorker guard;
-  guard.professionGroup = u"guard";
-  workers_.push_back(&guard);
+  Workers.New().professionGroup = u"guard";
   tavernState.brawlFactor = 2.0f;
   Random = seeded;
   brawlController.checkRoom(highest, room, 1);

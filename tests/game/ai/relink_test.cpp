@@ -7,13 +7,16 @@
 
 namespace AITest {
 namespace {
-Worker *listedWorker = nullptr;
-
 // A piece of furniture in the world's list, which the search of selectables by id looks through.
 GameObject &PlacedSpot() {
   GameObject &spot = GameObjects.New();
   spot.setId(UID().makeNew());
   return spot;
+}
+Worker &ListedWorker() {
+  Worker &worker = Workers.New();
+  worker.setId(UID().makeNew());
+  return worker;
 }
 ::Guest &ListedGuest() {
   ::Guest &guest = Guests.New();
@@ -23,20 +26,14 @@ GameObject &PlacedSpot() {
 
 class Relink : public AIFixture {
  protected:
-  void SetUp() override {
-    AIFixture::SetUp();
-    listedWorker = &worker_;
-    gameStateHooks.workers.count = [] { return Int(1); };
-    gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return i == 0 ? listedWorker : nullptr; };
-  }
   void TearDown() override {
     GameObjects.clear();
     Guests.clear();
-    listedWorker = nullptr;
+    Workers.clear();
     AIFixture::TearDown();
   }
-  Hand worker_;
-  // In the lists of guests and furniture, where a saved game's ids are looked up.
+  // In the lists of workers, guests and furniture, where a saved game's ids are looked up.
+  Worker &worker_ = ListedWorker();
   ::Guest &guest_ = ListedGuest();
   GameObject &spot_ = PlacedSpot();
 };

@@ -63,6 +63,7 @@ class States : public ::testing::Test {
     gameClock = GameClock();
     gameStateHooks = GameStateHooks();
     GameObjects.clear();
+    Workers.clear();
   }
   CharacterState &state() { return chr.ai.state; }
   std::string lastLog() { return chr.log.count() ? Text(chr.log.last()) : std::string(); }
@@ -288,12 +289,8 @@ TEST_F(States, AWrongTagFailsLoggedAndTheRecordWritesBackTheSame) {
 }
 
 TEST_F(States, RelinkingFindsThePartnerAmongGuestsThenWorkersAndTheObject) {
-  static Worker *listed;
-  Worker worker;
-  listed = &worker;
+  Worker &worker = Workers.New();
   worker.setId(UID(1, 2, 3, 4));
-  gameStateHooks.workers.count = [] { return Int(1); };
-  gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return i == 0 ? listed : nullptr; };
   GameObject &bed = GameObjects.New();
   bed.setId(UID(5, 6, 7, 8));
 

@@ -65,6 +65,7 @@ inline void InstallStandIns() { world.voices.listen(); }
 struct GuestTools {
   static void Reset() {
     Guests.clear();
+    Workers.clear();
     Portals.clear();
     orderList.clear();
     stuckCharacters.clear();

@@ -18,21 +18,15 @@ namespace {
 using namespace Ko;
 using namespace GuestTest;
 
-Worker *listedWorker = nullptr;
-
 class GuestMenu : public GuestFixture {
  protected:
   void SetUp() override {
     GuestFixture::SetUp();
     guestMenuHooks = GuestMenuHooks();
-    gameStateHooks.workers.count = [] { return Int(listedWorker ? 1 : 0); };
-    gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return i == 0 ? listedWorker : nullptr; };
-    listedWorker = nullptr;
     langTexts.set(String(u"basic.praiseLocked"), String(u"#name1"), false);
   }
   void TearDown() override {
     guestMenuHooks = GuestMenuHooks();
-    listedWorker = nullptr;
     langTexts.map.clear();
     scriptList.currentCharacter.clear();
     taskManager.clear();
@@ -75,10 +69,9 @@ TEST_F(GuestMenu, EntriesFollowArrivalRentRequestAndACrupierAtWork) {
   r.visiting = 1;
   r.watched = 1;
   EXPECT_EQ(Actions(g), (std::vector<Int>{3, 59, 60, 63, 85}));
-  TestWorker w;
+  Worker &w = Workers.New();
   w.setId(UID().makeNew());
   w.professionGroup = u"cook";
-  listedWorker = &w;
   EXPECT_EQ(Actions(g), (std::vector<Int>{3, 59, 60, 63, 85}));
   w.professionGroup = u"crupier";
   EXPECT_EQ(Actions(g), (std::vector<Int>{3, 59, 60, 63, 66, 85}));

@@ -2,7 +2,6 @@
 // multipliers and the reader of tenant entries.
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "engine/io/file.h"
@@ -14,17 +13,6 @@ namespace {
 
 class Queries : public GuestFixture {
  protected:
-  void SetUp() override {
-    GuestFixture::SetUp();
-    workers.clear();
-    gameStateHooks.workers.count = [] { return Int(workers.size()); };
-    gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return workers[size_t(i)].get(); };
-  }
-  void TearDown() override {
-    workers.clear();
-    GuestFixture::TearDown();
-  }
-
   // A guest of its own resident, whose module stands ready (a brawler's defending, which may
   // attack) or at rest.
   static Guest &Fighting(const char *key, const Vec &at, bool brawler = false) {
@@ -41,15 +29,12 @@ class Queries : public GuestFixture {
   }
   // A worker of the profession at the point.
   static Worker &Staff(const char *profession, const Vec &at) {
-    workers.push_back(std::make_unique<Worker>());
-    Worker &w = *workers.back();
+    Worker &w = Workers.New();
     w.setId(UID().makeNew());
     w.professionKey = profession;
     w.skeleton.root.matrix.pos = at;
     return w;
   }
-
-  static inline std::vector<std::unique_ptr<Worker>> workers;
 };
 
 TEST_F(Queries, AGuardCloseByIsPreferredToAFartherBrawler) {

@@ -43,6 +43,7 @@ class Hiring : public BodyTest {
     Portals.clear();
     tavernState.openPortals.clear();
     jobMarketHooks = JobMarketHooks();
+    workerHooks = WorkerHooks();
     waiterModel.clear();
     BodyTest::TearDown();
   }
@@ -258,14 +259,7 @@ TEST_F(Hiring, TheWorkerListIsWalkedSavedAndReadBack) {
   a.name = u"Jorn";
   a.level = 7;
   ASSERT_NE(a.hire(), nullptr);
-  const ObjList &list = gameStateHooks.workers;
-  ASSERT_EQ(list.size(), 2);
-  EXPECT_EQ(list.at(1), static_cast<Game::Obj *>(&Workers[1]));
-  EXPECT_EQ(list.at(2), nullptr);
-  Workers[0].removalPending = 1;
-  EXPECT_TRUE(list.leaving(0));
-  EXPECT_FALSE(list.leaving(1));
-  Workers[0].removalPending = 0;
+  ASSERT_EQ(Workers.count(), 2);
   markSalariesDue();
   EXPECT_EQ(Workers[0].salaryDue, 1);
   EXPECT_EQ(Workers[1].salaryDue, 1);
@@ -287,7 +281,15 @@ TEST_F(Hiring, TheWorkerListIsWalkedSavedAndReadBack) {
   EXPECT_EQ(Workers[1].thirdMesh.get(), &tool);
   EXPECT_EQ(Workers[1].thirdVariation, 2);
 
-  list.remove(0);
+  // The world tick's removal tells the windows which worker went; an index past the end is none.
+  static const Worker *told;
+  told = nullptr;
+  workerHooks.removed = [](const Worker *gone) { told = gone; };
+  const Worker *first = &Workers[0];
+  removeWorkerAt(2);
+  EXPECT_EQ(told, nullptr);
+  removeWorkerAt(0);
+  EXPECT_EQ(told, first);
   ASSERT_EQ(Workers.count(), 1);
   EXPECT_EQ(Text(Workers[0].name()), "Jorn");
   Workers.clear();

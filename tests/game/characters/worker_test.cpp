@@ -48,6 +48,7 @@ class Workers : public BodyTest {
   }
   void TearDown() override {
     workerHooks = WorkerHooks();
+    ::Workers.clear();
     notificationLog.clear();
     Ko::Test::VoiceLines::stop();
     bubbles.clear();
@@ -512,26 +513,21 @@ TEST_F(Workers, AHiredApplicantBringsPayTraitsAndTheDutiesOfItsGroup) {
 }
 
 TEST_F(Workers, TheWorkerListIsCountedByProfessionAndGroup) {
-  static std::vector<Game::Obj *> list;
-  list.clear();
-  gameStateHooks.workers.count = [] { return Int(list.size()); };
-  gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return list[size_t(i)]; };
-  TestWorker g1, g2, c1;
-  g1.professionKey = u"guard1";
-  g1.professionGroup = u"guard";
-  g2.professionKey = u"guard2";
-  g2.professionGroup = u"guard";
-  c1.professionKey = u"cook1";
-  c1.professionGroup = u"cook";
+  ::Workers.clear();
   EXPECT_EQ(findRandomWorker(String()), nullptr);
-  list = {&g1, &g2, &c1};
+  const char16_t *const professions[][2] = {{u"guard1", u"guard"}, {u"guard2", u"guard"}, {u"cook1", u"cook"}};
+  for (const auto &p : professions) {
+    Worker &listed = ::Workers.New();
+    listed.professionKey = p[0];
+    listed.professionGroup = p[1];
+  }
+  const Worker &c1 = ::Workers[2];
   EXPECT_EQ(countWorkersWithProfession(String()), 3);
   EXPECT_EQ(countWorkersWithProfession(String(u"guard2")), 1);
   EXPECT_EQ(countWorkersInGroup(String(u"guard")), 2);
   EXPECT_EQ(collectWorkersInGroup(String(u"cook")).count(), 1);
   EXPECT_EQ(findRandomWorker(String(u"cook1")), &c1);
   EXPECT_EQ(findRandomWorker(String(u"laborer1")), nullptr);
-  gameStateHooks.workers = ObjList();
 }
 
 // Duties --------------------------------------------------------------------------------------------

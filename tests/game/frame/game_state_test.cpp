@@ -25,6 +25,8 @@
 #include "game/base/path_manager.h"
 #include "game/base/season_music.h"
 #include "game/frame/new_day.h"
+#include "game/characters/character.h"
+#include "game/objects/game_object.h"
 #include "game/objects/hold_progress.h"
 #include "game/objects/tul_particles.h"
 #include "support/utf8_text.h"
@@ -39,8 +41,6 @@ namespace {
 using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
-using Objects = PlayTest::Pieces<11>;
-using Workers = PlayTest::Pieces<14>;
 
 // An effect of the game's real list that records its draws under its name.
 class RecordingEffect final : public TulParticles {
@@ -87,16 +87,16 @@ class HoldLoad {
 };
 
 void FillContainers() {
-  GameStateHooks &h = gameStateHooks;
-  Objects::fill(h.gameObjects, "o", 2);
+  PlayTest::FillRecording(GameObjects, "o", 2);
   effectList.replaceClass<RecordingEffect>();
   for (int i = 0; i < 4; ++i) static_cast<RecordingEffect &>(effectList.New()).name = "p" + std::to_string(i);
-  Workers::fill(h.workers, "w", 1);
+  PlayTest::FillRecording(Workers, "w", 1);
 }
 
 void ClearContainers() {
-  for (void (*clear)() : {Objects::clear, Workers::clear}) clear();
   effectList.replaceClass<TulParticles>();
+  PlayTest::Restore(GameObjects);
+  PlayTest::Restore(Workers);
 }
 
 std::vector<std::string> Stage(Int stage) {
@@ -360,7 +360,7 @@ class GameStateFrame : public Ko::Test::NullRenderer {
     Ko::Test::NullRenderer::SetUp();
     gameStateHooks = GameStateHooks();
     gameClock = GameClock();
-    Objects::fill(gameStateHooks.gameObjects, "o", 1);
+    PlayTest::FillRecording(GameObjects, "o", 1);
   }
   void TearDown() override {
     ClearContainers();

@@ -13,6 +13,7 @@
 #include "content/asset_ids.h"
 #include "engine/app/keyboard.h"
 #include "engine/app/mouse.h"
+#include "engine/core/memb.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/world/game_obj.h"
@@ -112,38 +113,39 @@ class Piece final : public Ko::Game::Obj {
   void drawOutline() override { Call(name + ".outline"); }
 };
 
-// A container of pieces for one list of the hook table: pieces named by `prefix` and their
-// index at creation; `leaving` marks those with a remove flag.
-template <int Tag> struct Pieces {
-  static inline std::vector<Piece *> items;
-  static inline std::vector<bool> flagged;
+// An element of one of the game's own lists (a game object, a worker) that records its update
+// and draws under its name as a piece does; its update answers `keep`.
+template <typename Base> class Recording final : public Base {
+ public:
+  std::string name;
+  Ko::Bool keep = true;
 
-  static void fill(ObjList &list, const std::string &prefix, int n) {
-    clear();
-    for (int i = 0; i < n; ++i) {
-      Piece *p = new Piece;
-      p->name = prefix + std::to_string(i);
-      items.push_back(p);
-      flagged.push_back(false);
-    }
-    list.count = [] { return Ko::Int(items.size()); };
-    list.at = [](Ko::Int i) -> Ko::Game::Obj * { return size_t(i) < items.size() ? items[size_t(i)] : nullptr; };
-    list.remove = [](Ko::Int i) {
-      Call(items[size_t(i)]->name + ".removed");
-      delete items[size_t(i)];
-      items.erase(items.begin() + i);
-      flagged.erase(flagged.begin() + i);
-    };
+  Ko::Bool update() override {
+    Call(name + ".update");
+    return keep;
   }
-  static void withFlags(ObjList &list) {
-    list.leaving = [](Ko::Int i) { return Ko::Bool(flagged[size_t(i)]); };
+  Ko::UInt drawPrepare() override {
+    Call(name + ".prepare");
+    return 0;
   }
-  static void clear() {
-    for (Piece *p : items) delete p;
-    items.clear();
-    flagged.clear();
-  }
+  void drawShadow() override { Call(name + ".shadow"); }
+  void drawBlend() override { Call(name + ".blend"); }
+  void drawPalette() override { Call(name + ".palette"); }
+  void drawPalette1() override { Call(name + ".palette1"); }
+  void drawOverlay() override { Call(name + ".overlay"); }
+  void drawOutline() override { Call(name + ".outline"); }
 };
+
+// The list emptied and made of recording elements from now on, then n of them named by `prefix`
+// and their index; Restore makes it of its own class again (emptied).
+template <typename Base> void FillRecording(Ko::Memx<Base> &list, const std::string &prefix, int n) {
+  list.template replaceClass<Recording<Base>>();
+  for (int i = 0; i < n; ++i) static_cast<Recording<Base> &>(list.New()).name = prefix + std::to_string(i);
+}
+template <typename Base> Recording<Base> &Recorded(Ko::Memx<Base> &list, Ko::Int i) {
+  return static_cast<Recording<Base> &>(list[i]);
+}
+template <typename Base> void Restore(Ko::Memx<Base> &list) { list.template replaceClass<Base>(); }
 
 // The starter chosen, with the tavern's world saved in the current folder for it, so that the game
 // state's init starts a real load; the load and its world go with it.

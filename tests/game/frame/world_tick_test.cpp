@@ -18,17 +18,18 @@
 #include "game/base/mode.h"
 #include "play_fixture.h"
 #include "game/characters/stuck_characters.h"
+#include "game/characters/worker_hooks.h"
+#include "game/objects/game_object.h"
 #include "game/content/special_guests.h"
 #include "game/script/scripted_event.h"
 #include "game/world/map/route_graph.h"
 #include "game/world/map/transport.h"
-#include "support/still_obj.h"
 
 namespace {
 using namespace Ko;
 using PlayTest::Call;
 using PlayTest::calls;
-using ListedWorkers = PlayTest::Pieces<1>;
+using PlayTest::Recorded;
 
 // An AI event of the game's guests that notes its guest's update under the guest's name, with
 // the guests the list then holds: a drop between two updates is a removal in between.
@@ -77,25 +78,32 @@ constexpr Int kAdvertGuests = 100;
 // tick of the tavern calls one of its guests (none comes: there is no body to make one from).
 int TavernTicks() { return kAdvertGuests - tavernState.adverts[0].guestsLeft; }
 
-// A game object of the world whose update notes how many tavern ticks ran before it.
-class TickWitness final : public StillObj {
+// A game object of the world's list whose update notes how many tavern ticks ran before it. It
+// answers false: game objects leave by the tavern's scheduled removals, never by their update.
+class TickWitness final : public GameObject {
  public:
   Bool update() override {
     Call("update after " + std::to_string(TavernTicks()));
-    return true;
+    return false;
   }
-  UInt drawPrepare() override { return 0; }
 };
+
+// The workers' names by address, for the removal's note: the worker has gone by then.
+std::map<const Worker *, std::string> workerNames;
 
 class WorldTick : public PlayTest::PlayFixture {
  protected:
   void SetUp() override {
     PlayTest::PlayFixture::SetUp();
+    savedWorkerHooks_ = workerHooks;
     Arm();
   }
   void TearDown() override {
-    ListedWorkers::clear();
     ::FloorTiles.freeAll();
+    PlayTest::Restore(::Workers);
+    PlayTest::Restore(GameObjects);
+    workerHooks = savedWorkerHooks_;
+    workerNames.clear();
     ::Guests.clear();
     ::Animals.clear();
     ::Doors.clear();
@@ -131,15 +139,12 @@ class WorldTick : public PlayTest::PlayFixture {
     PlayTest::ReleaseAll();
   }
   PlayTest::TestClock time;
+  WorkerHooks savedWorkerHooks_;
 };
 
 TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
-  TickWitness witness;
-  GameStateHooks &h = gameStateHooks;
-  h.gameObjects.count = [] { return Int(1); };
-  static TickWitness *seen;
-  seen = &witness;
-  h.gameObjects.at = [](Int i) -> Game::Obj * { return i == 0 ? seen : nullptr; };
+  GameObjects.replaceClass<TickWitness>();
+  GameObjects.New();
   gameClock.speed = 1;
   Tick({KEY_SPACE});
   EXPECT_EQ(gameClock.speed, 0);
@@ -167,6 +172,7 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
   // Before and after the simulation.
   EXPECT_EQ(TavernTicks(), 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"update after 1"}));
+  EXPECT_EQ(GameObjects.count(), 1);
   EXPECT_TRUE(SpecialGuestsRan());
   EXPECT_TRUE(EventsRan());
   time.frames(1);  // game time flows again from the next frame
@@ -179,15 +185,15 @@ TEST_F(WorldTick, SpaceStopsTheClockInTheSameFrameAndPlaysItInTheSameFrame) {
   EXPECT_EQ(gameClock.speed, 0);
   EXPECT_EQ(Time.speed(), 0);
   EXPECT_FALSE(SpecialGuestsRan());
-  h.gameObjects = ObjList();
 }
 
 TEST_F(WorldTick, AFlaggedWorkerAndGuestUpdateOnceMoreThenGo) {
-  GameStateHooks &h = gameStateHooks;
-  ListedWorkers::fill(h.workers, "w", 3);
-  ListedWorkers::withFlags(h.workers);
-  ListedWorkers::flagged[1] = true;
-  ListedWorkers::items[0]->keep = false;  // an update's answer does not remove a worker
+  PlayTest::FillRecording(::Workers, "w", 3);
+  for (Int i = 0; i < 3; ++i) workerNames[&::Workers[i]] = Recorded(::Workers, i).name;
+  ::Workers[1].removalPending = 1;
+  Recorded(::Workers, 0).keep = false;  // an update's answer does not remove a worker
+  // The windows hear of the worker that went.
+  workerHooks.removed = [](const Worker *gone) { Call(workerNames[gone] + ".removed"); };
   ::Guest *g[3];
   for (int i = 0; i < 3; ++i) g[i] = &NotedGuest("g" + std::to_string(i));
   g[0]->removalPending = g[2]->removalPending = 1;
@@ -198,9 +204,9 @@ TEST_F(WorldTick, AFlaggedWorkerAndGuestUpdateOnceMoreThenGo) {
   // g2 goes before g1's update, g0 after its own.
   EXPECT_EQ(order, (std::vector<std::string>{"w2.update", "w1.update", "w1.removed", "w0.update", "g2.update@3",
                                              "g1.update@2", "g0.update@2"}));
-  ASSERT_EQ(ListedWorkers::items.size(), 2u);
-  EXPECT_EQ(ListedWorkers::items[0]->name, "w0");
-  EXPECT_EQ(ListedWorkers::items[1]->name, "w2");
+  ASSERT_EQ(::Workers.count(), 2);
+  EXPECT_EQ(Recorded(::Workers, 0).name, "w0");
+  EXPECT_EQ(Recorded(::Workers, 1).name, "w2");
   ASSERT_EQ(::Guests.count(), 1);
   EXPECT_EQ(&::Guests[0], g[1]);
 }
@@ -289,26 +295,14 @@ TEST_F(WorldTick, ATransportUnderWayNeverReachesItsUpdateAndEveryArrivedOneGoes)
   EXPECT_EQ(underWay[0]->route.count(), 1);
 }
 
-// One body in one of the world's lists.
-template <int Tag> struct One {
-  static inline Game::Obj *body = nullptr;
-  static void fill(ObjList &list, Game::Obj &o) {
-    body = &o;
-    list.count = [] { return Int(1); };
-    list.at = [](Int i) -> Game::Obj * { return i == 0 ? body : nullptr; };
-  }
-};
-
 TEST_F(WorldTick, FreezingReachesEveryCharacterAndAStoppedClockThawsNone) {
   Physics.create(u"Bin", 1, false);
   ASSERT_TRUE(Physics.created());
-  Character worker;
+  Worker &worker = ::Workers.New();
   ::Guest &guest = ::Guests.New();
   Animal &animal = ::Animals.New();
   for (ChrBase *c : std::initializer_list<ChrBase *>{&worker, &guest, &animal})
     c->controller.actor.create(Capsule(0.16f, 1.3f, Vec(0, 1, 0), Vec(0, 1, 0)), 1, nullptr, false);
-  GameStateHooks &h = gameStateHooks;
-  One<1>::fill(h.workers, worker);
   freezeCharacters();
   // Workers and guests made kinematic; the animal, still dynamic, put to sleep.
   EXPECT_TRUE(worker.controller.actor.kinematic());
@@ -324,6 +318,5 @@ TEST_F(WorldTick, FreezingReachesEveryCharacterAndAStoppedClockThawsNone) {
   EXPECT_FALSE(worker.controller.actor.kinematic());
   EXPECT_FALSE(guest.controller.actor.kinematic());
   EXPECT_FALSE(animal.controller.actor.sleep());
-  h.workers = ObjList();
 }
 }  // namespace

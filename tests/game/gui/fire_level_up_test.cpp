@@ -123,14 +123,7 @@ class WorkerListRemoval : public StaffWindows {
  protected:
   void SetUp() override {
     StaffWindows::SetUp();
-    gameStateHooks.workers = ObjList();
-    installWorkerList();
     installStaffWindowHooks();
-    Workers.clear();
-  }
-  void TearDown() override {
-    Workers.clear();
-    StaffWindows::TearDown();
   }
 };
 
@@ -147,7 +140,7 @@ TEST_F(WorkerListRemoval, TheWorldTicksRemovalClosesTheWindowsOfThatWorkerAndRel
   guiWorker.showFor(leaving);
   guiFireWorker.show();
   guiFireWorker.open(&leaving);
-  gameStateHooks.workers.remove(1);
+  removeWorkerAt(1);
   EXPECT_FALSE(guiFireWorker.get(u"bg", GO_WINDOW).visible);
   EXPECT_FALSE(guiWorker.isOpen());
   EXPECT_EQ(guiWorker.worker, nullptr);

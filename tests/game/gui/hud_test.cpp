@@ -31,6 +31,7 @@ class Hud : public PlayScreenTest::PlayScreen {
     scenario.socialGroups.clear();
   }
   void TearDown() override {
+    Workers.clear();
     scenario.socialGroups.clear();
     scenario.challenges.clear();
     tavernState.currentChallengeKey.clear();
@@ -69,13 +70,10 @@ TEST_F(Hud, TheInfoBarReadsTheTavernsNumbers) {
   tavernState.viewedStorey = 1;
   tavernState.maxStorey = 2;
   // The count is of the game's worker list, whatever their professions.
-  TestWorker staff[5];
-  staff[0].professionKey = u"cook1";
-  staff[1].professionKey = u"guard1";
-  static TestWorker *list;
-  list = staff;
-  gameStateHooks.workers.count = [] { return Int(5); };
-  gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return &list[i]; };
+  Workers.clear();
+  for (int i = 0; i < 5; ++i) Workers.New();
+  Workers[0].professionKey = u"cook1";
+  Workers[1].professionKey = u"guard1";
   guiHud.update();
   EXPECT_EQ(hudText(u"gold"), "1234");
   EXPECT_EQ(hudText(u"fame"), "23");
@@ -128,14 +126,10 @@ TEST_F(Hud, OneStoreyDisablesTheStoreyButtonsAndTheEndsStayPut) {
 TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
   Physics.create(u"Bin", 1, false);
   ASSERT_TRUE(Physics.created());
-  Character someone;
+  Workers.clear();
+  Worker &someone = Workers.New();
   someone.controller.actor.create(Capsule(0.16f, 1.3f, Vec(0, 1, 0), Vec(0, 1, 0)), 1, nullptr, false);
   const Actor &body = someone.controller.actor;
-  static Character *who;
-  who = &someone;
-  GameStateHooks &h = gameStateHooks;
-  h.workers.count = [] { return Int(1); };
-  h.workers.at = [](Int) -> Game::Obj * { return who; };
   const struct {
     const char *name;
     void (*op)();
@@ -164,7 +158,7 @@ TEST_F(Hud, TheSpeedOperationsSetTheTogglesTheSpeedTheCharactersAndTheSound) {
   GUI_Hud::speedUp();
   EXPECT_TRUE(body.kinematic());
   EXPECT_EQ(currentMode, &modeDecorate);
-  h.workers = ObjList();
+  Workers.clear();
 }
 
 TEST_F(Hud, PlayFromTheBuildModeReturnsToPlay) {

@@ -243,7 +243,7 @@ TEST_F(MapWindows, TheSendListHoldsWorkersInTheTavernWhoseProfessionStartsWithTh
   guiSendWorker.openFor(place_);
   EXPECT_EQ(guiSendWorker.list.visCount, 0);
   EXPECT_FALSE(guiSendWorker.get(u"any", GO_TEXT).visible);
-  StaffTest::Listed.clear();
+  Workers.clear();
   guiSendWorker.openFor(place_);
   EXPECT_TRUE(guiSendWorker.get(u"any", GO_TEXT).visible);
 }

@@ -1,10 +1,7 @@
 #pragma once
 // The staff windows made from the game's archive (the worker card, the worker list, hiring,
-// firing and promotion), with workers of the test's own standing in the game's workers list and
-// the tavern's gold, gossip and shift permission given back afterwards.
-#include <deque>
-#include <memory>
-
+// firing and promotion), with the game's worker list emptied before and after and the tavern's
+// gold, gossip and shift permission given back afterwards.
 #include "engine/core/uid.h"
 #include "game/characters/character.h"
 #include "game/ai/actions/sleep_actions.h"
@@ -20,17 +17,11 @@
 #include "menu_fixture.h"
 
 namespace StaffTest {
-inline std::deque<std::unique_ptr<Worker>> Listed;
-
 class StaffWindows : public MenuTest::MenuWindows {
  protected:
   void SetUp() override {
     MenuWindows::SetUp();
-    savedWorkers_ = gameStateHooks.workers;
-    gameStateHooks.workers.count = [] { return Ko::Int(Listed.size()); };
-    gameStateHooks.workers.at = [](Ko::Int i) -> Ko::Game::Obj * {
-      return i >= 0 && size_t(i) < Listed.size() ? Listed[size_t(i)].get() : nullptr;
-    };
+    Workers.clear();
     // The hooks installStaffWindowHooks fills come back as they were.
     workerHooks_ = workerHooks;
     sleepHooks_ = sleepActionHooks;
@@ -49,10 +40,9 @@ class StaffWindows : public MenuTest::MenuWindows {
     guiFireWorker.worker.clear();
     guiLevelUp.worker.clear();
     MenuWindows::TearDown();
-    Listed.clear();
+    Workers.clear();
     jobApplicants.clear();
     scenario.professions.clear();
-    gameStateHooks.workers = savedWorkers_;
     workerHooks = workerHooks_;
     sleepActionHooks = sleepHooks_;
     persuasionHooks = persuasionHooks_;
@@ -64,8 +54,7 @@ class StaffWindows : public MenuTest::MenuWindows {
 
   // A worker of the game's list with its own id, of the profession.
   static Worker &worker(const char16_t *profession = u"laborer1", const char16_t *name = u"Ada") {
-    Listed.push_back(std::make_unique<Worker>());
-    Worker &w = *Listed.back();
+    Worker &w = Workers.New();
     Ko::UID id;
     w.setId(id.makeNew());
     w.name_ = name;
@@ -75,17 +64,13 @@ class StaffWindows : public MenuTest::MenuWindows {
   // The worker taken out of the list as the world tick removes it: the windows are told, then
   // the worker goes.
   static void remove(Worker &w) {
-    for (auto it = Listed.begin(); it != Listed.end(); ++it)
-      if (it->get() == &w) {
-        std::unique_ptr<Worker> gone = std::move(*it);
-        Listed.erase(it);
-        forgetWorkerInWindows(gone.get());
-        return;
-      }
+    const Ko::Int i = Workers.validIndex(&w);
+    if (i < 0) return;
+    Workers.remove(i, true);
+    forgetWorkerInWindows(&w);
   }
 
  private:
-  ObjList savedWorkers_;
   WorkerHooks workerHooks_;
   SleepActionHooks sleepHooks_;
   PersuasionHooks persuasionHooks_;

@@ -171,9 +171,7 @@ TEST_F(Menu, RemovalWindowsAndGamesReachTheirOwners) {
   voices.listen();
   objectHooks.openObjectWindow = [](TulObject &) { calls.push_back("window"); };
   objectHooks.openQuestWindow = [] { calls.push_back("quests"); };
-  // The game state's worker list over the workers: a foreman is a labourer of the third tier.
-  gameStateHooks.workers.count = [] { return Workers.count(); };
-  gameStateHooks.workers.at = [](Int i) -> Game::Obj * { return &Workers[i]; };
+  // A foreman is a labourer of the third tier.
   Workers.New().professionGroup = u"cook";
   userSettings.voiceNotifications = true;
 
@@ -204,7 +202,6 @@ TEST_F(Menu, RemovalWindowsAndGamesReachTheirOwners) {
   // The stakes, the dishes and the patrol are offered but do nothing here.
   for (Int action : {55, 56, 73, 78}) Choose(dice, action, 1);
   EXPECT_TRUE(TaskKeys(dice).empty());
-  gameStateHooks.workers = ObjList();
   Workers.clear();
 }
 

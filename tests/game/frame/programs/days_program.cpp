@@ -35,12 +35,13 @@
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
+#include "game/base/loading.h"
 #include "game/base/mode.h"
 #include "game/base/save_game.h"
+#include "game/objects/game_object.h"
 #include "game/world/mesh_pieces.h"
 #include "content/asset_ids.h"
 #include "support/save_rows_fixture.h"
-#include "support/still_obj.h"
 
 namespace {
 using namespace Ko;
@@ -60,12 +61,19 @@ Test::SaveRowsFixture *rows = nullptr;
 
 ULong Ticks() { return ticks; }
 
-// One object in the game's furniture list: the world tick updates it, the prepare stage draws it.
-// The loaded game starts at the HUD's speed of play; the program's own speed takes over at the
-// first tick, which ran at the HUD's and counts for nothing.
-class Probe final : public StillObj {
+// The class of every object of the game's furniture list: each is the game's own furniture but
+// the probe, which the program puts in whenever the list lacks it and no load runs (a load
+// empties the list): the world tick updates it, the prepare stage draws it. The loaded game
+// starts at the HUD's speed of play; the program's own speed takes over at the first tick, which
+// ran at the HUD's and counts for nothing.
+class Furniture final : public GameObject {
  public:
+  ~Furniture() {
+    Furniture *self = this;
+    probe.compare_exchange_strong(self, nullptr);
+  }
   Bool update() override {
+    if (this != probe) return GameObject::update();
     if (Time.speed() != 60) {
       Time.setSpeed(60);
       return true;
@@ -74,10 +82,13 @@ class Probe final : public StillObj {
     return true;
   }
   UInt drawPrepare() override {
+    if (this != probe) return GameObject::drawPrepare();
     if (ticked > 0 && ++drawn == day_frames && !round_trip) PostCloseMessage();
     return 0;
   }
-} probe;
+  // Cleared by the loading thread when a load empties the list.
+  static inline std::atomic<Furniture *> probe{nullptr};
+};
 
 // Quick save, a change to every kind of row, quick load, quick save again.
 void RoundTrip() {
@@ -100,6 +111,7 @@ void RoundTrip() {
 // The clock moves one tick a frame, whatever the frame cost.
 void Tick() {
   ++ticks;
+  if (!Furniture::probe && !isGameLoading()) Furniture::probe = &static_cast<Furniture &>(GameObjects.New());
   if (round_trip && trips == 0 && ticked >= day_frames) {
     RoundTrip();
     PostCloseMessage();
@@ -110,13 +122,11 @@ void Tick() {
 }
 
 Bool TestInit() {
+  GameObjects.replaceClass<Furniture>();
   if (!Init()) return false;
   // The world the starters open, generated in the program's folder.
   loaded = Game::World::Settings().save(AssetIds::World::Tavern.toText());
   rows = new Test::SaveRowsFixture;
-  GameStateHooks &h = gameStateHooks;
-  h.gameObjects.count = [] { return Int(1); };
-  h.gameObjects.at = [](Int i) -> Game::Obj * { return i == 0 ? &probe : nullptr; };
   Time.setSpeed(60);
   // A whole game second a frame, past the game's own limit of a frame's step.
   Time.setMaxGameStep(0);

@@ -152,7 +152,7 @@ TEST_F(ScriptStaff, TheJobMarketSettingsAndSeekers) {
 }
 
 // Hiring over professions whose workers wear a body of the in-memory mesh. The hired go to the
-// game's worker list; the fixture's cook "Bram" and guard "Oda" stand as the present staff.
+// game's worker list after the fixture's cook "Bram" and guard "Oda", the present staff.
 class ScriptHiring : public ScriptStaff {
  protected:
   void SetUp() override {
@@ -160,7 +160,6 @@ class ScriptHiring : public ScriptStaff {
     createProfessions();
     buildWorkerTraitCatalogue();
     if (!NameDatabase.count()) buildNameDatabase(NameDatabase);
-    Workers.clear();
     ChrAssets::MakeSkeleton(skeleton);
     ChrAssets::MakeMesh(mesh, skeleton);
     for (const Char *job : {u"cook1", u"waiter1"}) {
@@ -171,7 +170,6 @@ class ScriptHiring : public ScriptStaff {
   }
   void TearDown() override {
     scriptList.currentCharacter.clear();
-    Workers.clear();
     models.clear();
     createProfessions();
     ScriptStaff::TearDown();
@@ -182,6 +180,8 @@ class ScriptHiring : public ScriptStaff {
     a.name = name;
     return a;
   }
+  // The fixture's cook and guard, listed before anyone hired.
+  static constexpr Int Staff = 2;
   static ::Worker *Current() { return dynamic_cast<::Worker *>(scriptList.currentCharacter.get()); }
   Skeleton skeleton;
   Mesh mesh;
@@ -204,15 +204,15 @@ TEST_F(ScriptHiring, HireTakesTheCatalogueSeekerOnceItsNameIsFree) {
   EXPECT_EQ(Results("Hire('butler')"), (Strings{"b:false"}));
   EXPECT_EQ(Results("Hire('twin', true)"), (Strings{"b:false"}));
   EXPECT_EQ(Results("Hire('juggler', true)"), (Strings{"b:false"}));
-  EXPECT_EQ(Workers.count(), 0);
+  EXPECT_EQ(Workers.count(), Staff);
   EXPECT_EQ(Current(), nullptr);
 
   EXPECT_EQ(Results("Hire('MAID')"), (Strings{"b:true"}));
-  ASSERT_EQ(Workers.count(), 1);
-  EXPECT_EQ(Workers[0].name(), u"Marta");
-  EXPECT_EQ(Workers[0].professionKey, u"waiter1");
-  EXPECT_EQ(Workers[0].level, 4);
-  EXPECT_EQ(Workers[0].salary, 30);
+  ASSERT_EQ(Workers.count(), Staff + 1);
+  EXPECT_EQ(Workers[Staff].name(), u"Marta");
+  EXPECT_EQ(Workers[Staff].professionKey, u"waiter1");
+  EXPECT_EQ(Workers[Staff].level, 4);
+  EXPECT_EQ(Workers[Staff].salary, 30);
   EXPECT_EQ(Current(), nullptr);  // only a boolean true selects
   EXPECT_NE(scenario.customWorkers.find(u"maid"), nullptr);
   EXPECT_EQ(jobApplicants.count(), 1);  // the pool is not where it came from
@@ -220,9 +220,10 @@ TEST_F(ScriptHiring, HireTakesTheCatalogueSeekerOnceItsNameIsFree) {
   maid.name = u"Mira";
   EXPECT_EQ(Results("Hire('maid', 1)"), (Strings{"b:true"}));
   EXPECT_EQ(Current(), nullptr);
+  maid.name = u"Mona";  // Mira is on the staff now
   EXPECT_EQ(Results("Hire('maid', true)"), (Strings{"b:true"}));
-  ASSERT_EQ(Workers.count(), 3);
-  EXPECT_EQ(Current(), &Workers[2]);
+  ASSERT_EQ(Workers.count(), Staff + 3);
+  EXPECT_EQ(Current(), &Workers[Staff + 2]);
 }
 
 TEST_F(ScriptHiring, HireRandomTakesAnApplicantOutOfThePool) {
@@ -230,34 +231,34 @@ TEST_F(ScriptHiring, HireRandomTakesAnApplicantOutOfThePool) {
   refreshed = 0;
   jobMarketHooks.refreshHireWindow = [] { ++refreshed; };
   EXPECT_EQ(Results("HireRandom()"), (Strings{"s:"}));
-  EXPECT_EQ(Workers.count(), 0);
+  EXPECT_EQ(Workers.count(), Staff);
   EXPECT_EQ(refreshed, 0);
 
   Seeker(u"cook1", u"Pia");
   Seeker(u"waiter1", u"Ula");
   const Strings first = Results("HireRandom('Ula')");
   ASSERT_EQ(first.size(), 1u);
-  ASSERT_EQ(Workers.count(), 1);
-  EXPECT_EQ(first[0], "s:" + std::string(String8(Workers[0].name())()));
+  ASSERT_EQ(Workers.count(), Staff + 1);
+  EXPECT_EQ(first[0], "s:" + std::string(String8(Workers[Staff].name())()));
   ASSERT_EQ(jobApplicants.count(), 1);
-  EXPECT_NE(jobApplicants[0].name, Workers[0].name());
+  EXPECT_NE(jobApplicants[0].name, Workers[Staff].name());
   EXPECT_EQ(refreshed, 1);
   EXPECT_EQ(Current(), nullptr);
 
   // A boolean of either value selects the worker; the last applicant empties the pool.
   EXPECT_EQ(Results("HireRandom('', false)"), (Strings{"s:" + std::string(String8(jobApplicants[0].name)())}));
-  ASSERT_EQ(Workers.count(), 2);
-  EXPECT_EQ(Current(), &Workers[1]);
+  ASSERT_EQ(Workers.count(), Staff + 2);
+  EXPECT_EQ(Current(), &Workers[Staff + 1]);
   EXPECT_EQ(jobApplicants.count(), 0);
   EXPECT_EQ(Results("HireRandom('', true)"), (Strings{"s:"}));
-  EXPECT_EQ(Workers.count(), 2);
+  EXPECT_EQ(Workers.count(), Staff + 2);
   jobMarketHooks = JobMarketHooks();
 }
 
 TEST_F(ScriptHiring, CreateWorkerMakesAndSelectsAWorkerOfTheProfession) {
   const Strings result = Results("CreateWorker('cook1', 0, false)");
-  ASSERT_EQ(Workers.count(), 1);
-  ::Worker &hired = Workers[0];
+  ASSERT_EQ(Workers.count(), Staff + 1);
+  ::Worker &hired = Workers[Staff];
   ASSERT_TRUE(hired.name().is());
   EXPECT_EQ(result, (Strings{"s:" + std::string(String8(hired.name())())}));
   EXPECT_EQ(hired.professionKey, u"cook1");
@@ -277,14 +278,14 @@ TEST_F(ScriptHiring, CreateWorkerMakesAndSelectsAWorkerOfTheProfession) {
 
   Select(cook);
   EXPECT_EQ(Results("CreateWorker('juggler')"), (Strings{"s:"}));
-  EXPECT_EQ(Workers.count(), 4);
+  EXPECT_EQ(Workers.count(), Staff + 4);
   EXPECT_EQ(Current(), cook);
 
   // A key the catalogue lacks (a group's name, not a profession's) is refused with a warning:
   // that worker would have no duties. The catalogue gains no empty entry by the attempt.
   ScriptTest::LogCapture log;
   EXPECT_EQ(Results("CreateWorker('cook')"), (Strings{"s:"}));
-  EXPECT_EQ(Workers.count(), 4);
+  EXPECT_EQ(Workers.count(), Staff + 4);
   EXPECT_EQ(findProfession(String(u"cook")), nullptr);
   EXPECT_EQ(log.count("WARRINING: CreateWorker: no profession cook"), 1) << log.text();
 }

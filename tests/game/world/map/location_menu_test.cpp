@@ -2,7 +2,6 @@
 // what choosing one does (through the windows' hooks, recorded here).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,16 +23,13 @@ using Ko::Int;
 using Ko::String;
 using Actions = std::vector<Int>;
 
-std::vector<std::unique_ptr<Worker>> Staff;
 std::vector<std::string> Opened;
 
 class PlaceMenu : public World {
  protected:
   PlaceMenu() {
     Location::buildCatalogue();
-    savedWorkers_ = gameStateHooks.workers;
-    gameStateHooks.workers.count = [] { return Int(Staff.size()); };
-    gameStateHooks.workers.at = [](Int i) -> Ko::Game::Obj * { return Staff[size_t(i)].get(); };
+    Workers.clear();
     savedHooks_ = locationMenuHooks;
     LocationMenuHooks &h = locationMenuHooks;
     h = LocationMenuHooks();
@@ -47,8 +43,7 @@ class PlaceMenu : public World {
   }
   ~PlaceMenu() override {
     locationMenuHooks = savedHooks_;
-    gameStateHooks.workers = savedWorkers_;
-    Staff.clear();
+    Workers.clear();
     Opened.clear();
     tavernState.adverts.clear();
     tavernState.adventurerQuests.clear();
@@ -89,13 +84,12 @@ class PlaceMenu : public World {
     return e;
   }
   static Worker &worker(Int sicknesses) {
-    Staff.push_back(std::make_unique<Worker>());
-    for (Int i = 0; i < sicknesses; ++i) Staff.back()->sicknesses.New();
-    return *Staff.back();
+    Worker &w = Workers.New();
+    for (Int i = 0; i < sicknesses; ++i) w.sicknesses.New();
+    return w;
   }
 
  private:
-  ObjList savedWorkers_;
   LocationMenuHooks savedHooks_;
 };
 
@@ -142,7 +136,7 @@ TEST_F(PlaceMenu, APhysicianIsOfferedOnlyInATownOrCityWithASickWorker) {
   } cases[] = {{u"town", 0, false}, {u"town", 1, true}, {u"city", 2, true}, {u"village", 1, false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(Text(String(c.kind)) + " " + std::to_string(c.sicknesses));
-    Staff.clear();
+    Workers.clear();
     worker(0);
     worker(c.sicknesses);
     Location &p = place(u"spot", c.kind);
