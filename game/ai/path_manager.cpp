@@ -135,9 +135,10 @@ void PathManager::waitForRebuild() const {
 
 void PathManager::collect(Job &job) {
   for (const VecI2 &cell : {VecI2(0, 0), VecI2(0, -1), VecI2(-1, 0), VecI2(-1, -1)}) *areasToRebuild.getOrCreate(cell) = 1;
-  // The pieces are the same for every area; each area adds its neighbourhood of the world.
-  MeshBase pieces;
-  AddPieces(pieces);
+  // The pieces are the same for every area, and neighbouring areas share their neighbours: each is
+  // copied once here, and the thread puts every area's mesh together from them.
+  AddPieces(job.pieces);
+  Map<VecI2, Int> worldParts;
   for (Int i = areasToRebuild.count() - 1; i >= 0; --i) {
     if (!areasToRebuild[i]) continue;
     Area &area = job.areas.New();
@@ -145,6 +146,12 @@ void PathManager::collect(Job &job) {
     for (Int dx = -1; dx <= 1; ++dx)
       for (Int dy = -1; dy <= 1; ++dy) {
         VecI2 near(area.cell.x + dx, area.cell.y + dy);
+        if (const Int *known = worldParts.find(near)) {
+          if (*known >= 0) area.parts.add(*known);
+          continue;
+        }
+        Int &index = *worldParts.getOrCreate(near);
+        index = -1;
         Game::Area *a = Game::TheWorld.is() ? Game::TheWorld.findArea(near) : nullptr;
         if (!a) continue;
         Game::Area::Data *data = a->currentData();
@@ -152,14 +159,12 @@ void PathManager::collect(Job &job) {
           Log(String(u"Error, no data in area \n") + CellText(near) + u"\n");
           continue;
         }
+        index = job.world.count();
+        Memc<MeshBase> &parts = job.world.New();
         for (const Mesh *m : data->mesh->meshes)
-          if (m) {
-            MeshBase part;
-            part.create(m->lod0, PathFaces, false);
-            area.mesh.add(part, PathFaces);
-          }
+          if (m) parts.New().create(m->lod0, PathFaces, false);
+        area.parts.add(index);
       }
-    area.mesh.add(pieces, PathFaces);
     area.built = PathMesh::New();
   }
 }
@@ -174,6 +179,10 @@ Bool PathManager::ThreadBody(Thread &thread) {
     Log(u"InitRefreshing\n");
     Log(u"CalculateAreas\n");
     for (Area &area : job.areas) {
+      // In the order the areas were always put together: the world around, then the pieces.
+      for (Int part : area.parts)
+        for (const MeshBase &mesh : job.world[part]) area.mesh.add(mesh, PathFaces);
+      area.mesh.add(job.pieces, PathFaces);
       Log(String(u"Area:") + CellText(area.cell) + u" calculated\n");
       if (area.built->create(area.mesh, area.cell, m.settings)) {
         Log(u"Area Path Finished\n");
