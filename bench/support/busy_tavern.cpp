@@ -24,6 +24,8 @@
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/objects/building.h"
+#include "game/objects/door.h"
+#include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
 #include "game/tavern/room_types.h"
@@ -70,8 +72,16 @@ bool Steps(const std::string &text, std::string &why) {
   return false;
 }
 
+// The door ids of the room with the id.
+Int RoomDoors(Int id) {
+  const Room *room = Rooms.find(id);
+  return room ? room->doors.count() : 0;
+}
+
 // A room of the type on the block of cells from (x0, z0), with a door in one of its outer walls,
-// painted and clicked as the build mode's room and door tools take them.
+// painted and clicked as the build mode's room and door tools take them. The click's ray may
+// meet a wall of a room in front before the one aimed at, so the door counts only once it stands
+// in this room's own wall; the far wall comes first, as no room stands beyond it yet.
 bool BuildRoom(Int x0, Int z0, Int type, Int id, std::string &why) {
   Mode_build &build = modeBuild;
   setMode(4);
@@ -83,10 +93,9 @@ bool BuildRoom(Int x0, Int z0, Int type, Int id, std::string &why) {
   for (Int dz = 0; dz < RoomCellsZ; ++dz)
     for (Int dx = 0; dx < RoomCellsX; ++dx) build.placeFloorTile(Vec(Flt(x0 + 2 * dx), 0, Flt(z0 + 2 * dz)));
   build.stroke = false;
-  const Int doors = Doors.count();
   // The middle of each outer wall in turn, until one takes the door.
   const Int midX = x0 + 2 * (RoomCellsX / 2), midZ = z0 + 2 * (RoomCellsZ / 2);
-  const Vec sides[] = {Vec(Flt(midX), 0, Flt(z0 - 1)), Vec(Flt(midX), 0, Flt(z0 + 2 * RoomCellsZ - 1)),
+  const Vec sides[] = {Vec(Flt(midX), 0, Flt(z0 + 2 * RoomCellsZ - 1)), Vec(Flt(midX), 0, Flt(z0 - 1)),
                        Vec(Flt(x0 - 1), 0, Flt(midZ)), Vec(Flt(x0 + 2 * RoomCellsX - 1), 0, Flt(midZ))};
   build.tool = 2;
   build.style = 1;
@@ -95,15 +104,27 @@ bool BuildRoom(Int x0, Int z0, Int type, Int id, std::string &why) {
     char line[160];
     std::snprintf(line, sizeof line, "frames 3\nclick world %.1f %.1f\nframes 2\n", double(at.x), double(at.z));
     if (!Steps(line, why)) return false;
-    if (Doors.count() > doors) break;
+    if (RoomDoors(id)) break;
   }
   build.tool = 1;
   setMode(1);
+  if (!RoomDoors(id)) {
+    why = "room " + std::to_string(id) + " took no door";
+    return false;
+  }
   return true;
 }
 
-// The land's free blocks of a room's size, a cell of walkway between them.
+// The land's free blocks of a room's size, a cell of walkway between them, kept off the open
+// entrances: a room over one takes in the guests it brings, and they may find no way out.
 bool FreeBlock(Int x0, Int z0) {
+  constexpr Flt Clearance = 3;
+  for (Int i = 0; i < tavernState.openPortals.count(); ++i) {
+    const Vec at = tavernState.openPortals[i]->position;
+    if (at.x > Flt(x0 - 1) - Clearance && at.x < Flt(x0 + 2 * RoomCellsX - 1) + Clearance &&
+        at.z > Flt(z0 - 1) - Clearance && at.z < Flt(z0 + 2 * RoomCellsZ - 1) + Clearance)
+      return false;
+  }
   Mode_build &build = modeBuild;
   build.stroke = false;
   for (Int dz = -1; dz <= RoomCellsZ; ++dz)
@@ -112,9 +133,28 @@ bool FreeBlock(Int x0, Int z0) {
   return true;
 }
 
+// Whether the floor cell is one inside a door of the room or the next one in, which stay free
+// to walk through.
+bool ByDoor(Int id, const CellKey &cell) {
+  const Room *room = Rooms.find(id);
+  if (!room) return false;
+  for (Int d = 0; d < room->doors.count(); ++d) {
+    const Door *door = Doors.find(room->doors[d]);
+    if (!door) continue;
+    const CellKey e = door->cell;
+    for (Int side : {1, -1}) {
+      const Int dx = door->orientation ? 0 : side, dz = door->orientation ? side : 0;
+      const FloorTile *inner = FloorTiles.find(e.offset(dx, 0, dz));
+      if (!inner || inner->room != id) continue;
+      if (cell == e.offset(dx, 0, dz) || cell == e.offset(3 * dx, 0, 3 * dz)) return true;
+    }
+  }
+  return false;
+}
+
 // The furniture of a room: stores, a counter and a stove first, then tables with a chair each and
 // whatever else the catalogue sells, on a grid of the cells' middles and half cells.
-int Furnish(Int x0, Int z0, int room, int wanted) {
+int Furnish(Int x0, Int z0, Int id, int room, int wanted) {
   static const Char *const firsts[] = {u"chest", u"barrel", u"counterBar1", u"stove1"};
   Memc<const ObjectBase *> others;
   for (Int i = 0; i < scenario.furniture.count(); ++i) {
@@ -129,8 +169,7 @@ int Furnish(Int x0, Int z0, int room, int wanted) {
   for (Int dz = 0; dz < RoomCellsZ && bought < wanted; ++dz)
     for (Int dx = 0; dx < RoomCellsX && bought < wanted; ++dx) {
       const Vec at(Flt(x0 + 2 * dx), 0, Flt(z0 + 2 * dz) + 0.3f);
-      // The door's cell and the one inside it stay free to walk through.
-      if (dx == RoomCellsX / 2 && (dz == 0 || dz == RoomCellsZ - 1)) continue;
+      if (ByDoor(id, CellKey(x0 + 2 * dx, 0, z0 + 2 * dz))) continue;
       if (next < 4) {
         if (const ObjectBase *e = Entry(firsts[(next + room) % 4]); e && BuyAt(*e, at)) ++bought;
         ++next;
@@ -272,9 +311,10 @@ bool Build(Scene &scene, std::string &why) {
   for (Int z = (Int(t.minZ) + 4) & ~1; z < Int(t.maxZ) - 2 * RoomCellsZ && furniture < FurnitureWanted; z += 2)
     for (Int x = (Int(t.minX) + 4) & ~1; x < Int(t.maxX) - 2 * RoomCellsX && furniture < FurnitureWanted; x += 2) {
       if (!FreeBlock(x, z)) continue;
-      if (!BuildRoom(x, z, types[room % types.count()], nextId++, why)) return fail(why);
+      const Int id = nextId++;
+      if (!BuildRoom(x, z, types[room % types.count()], id, why)) return fail(why);
       if (!session->frames(2)) return fail("the game quit");
-      furniture += Furnish(x, z, room, FurnitureWanted - furniture);
+      furniture += Furnish(x, z, id, room, FurnitureWanted - furniture);
       if (!session->frames(2)) return fail("the game quit");
       ++room;
     }

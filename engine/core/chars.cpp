@@ -1,6 +1,7 @@
 #include "engine/core/chars.h"
 
 #include <mutex>
+#include <type_traits>
 
 #include "engine/platform/os/locale_posix.h"
 
@@ -151,6 +152,14 @@ template <typename A, typename B> Int CompareTexts(const A *a, const B *b, Bool 
     }
   }
   for (;; ++a, ++b) {
+    // Same code in one width is the same character, so its key need not be looked up; across
+    // widths a byte's character may differ from the code of the same value.
+    if constexpr (std::is_same_v<A, B>) {
+      if (*a == *b) {
+        if (!*a) return 0;
+        continue;
+      }
+    }
     UInt x = Key(*a), y = Key(*b);
     if (x != y) return x < y ? -1 : 1;
     if (!x) return 0;

@@ -296,12 +296,16 @@ inline Int Compare(const String &a, const Char *b, Bool case_sensitive = false) 
 inline Int Compare(const String &a, const Char8 *b, Bool case_sensitive = false) { return Compare(a(), b, case_sensitive); }
 inline Int Compare(const String8 &a, const String8 &b, Bool case_sensitive = false) { return Compare(a(), b(), case_sensitive); }
 inline Int Compare(const String8 &a, const Char8 *b, Bool case_sensitive = false) { return Compare(a(), b, case_sensitive); }
+// Texts of other lengths differ either way: only the end has the sort key 0, and every other
+// character has one key.
 inline Bool Equal(const String &a, const String &b, Bool case_sensitive = false) {
-  return (case_sensitive && a.length() != b.length()) ? false : Compare(a(), b(), case_sensitive) == 0;
+  return a.length() == b.length() && Compare(a(), b(), case_sensitive) == 0;
 }
 inline Bool Equal(const String &a, const Char *b, Bool case_sensitive = false) { return Compare(a(), b, case_sensitive) == 0; }
 inline Bool Equal(const String &a, const Char8 *b, Bool case_sensitive = false) { return Compare(a(), b, case_sensitive) == 0; }
-inline Bool Equal(const String8 &a, const String8 &b, Bool case_sensitive = false) { return Compare(a(), b(), case_sensitive) == 0; }
+inline Bool Equal(const String8 &a, const String8 &b, Bool case_sensitive = false) {
+  return a.length() == b.length() && Compare(a(), b(), case_sensitive) == 0;
+}
 inline Bool Equal(const String8 &a, const Char8 *b, Bool case_sensitive = false) { return Compare(a(), b, case_sensitive) == 0; }
 
 inline Bool operator==(const String &a, const String &b) { return Equal(a, b); }

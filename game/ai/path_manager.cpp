@@ -26,27 +26,44 @@ void Log(const String &text) { WriteLog(text); }
 
 String CellText(const VecI2 &cell) { return String() + cell.x + u":" + cell.y; }
 
-void AddPart(MeshBase &out, const LinkedRef &mesh, const Matrix &matrix) {
-  if (const Mesh *m = MeshOf(mesh)) addPlacedMesh(out, *m, matrix);
+// The mesh's faces placed by the matrix, one part of a later merge.
+void Place(Memc<MeshBase> &parts, const Mesh &mesh, const Matrix &matrix) {
+  MeshBase &part = parts.New();
+  part.create(mesh.lod0, PathFaces, false);
+  part.transform(matrix);
+}
+
+void AddPart(Memc<MeshBase> &parts, const LinkedRef &mesh, const Matrix &matrix) {
+  if (const Mesh *m = MeshOf(mesh)) Place(parts, *m, matrix);
+}
+
+// One merge of the parts in their order: adding them one by one copies the whole so far each time.
+void MergeInto(MeshBase &out, const Memc<MeshBase> &parts) {
+  Memc<const MeshBase *> list;
+  list.New() = &out;
+  for (const MeshBase &part : parts) list.New() = &part;
+  MeshBase::merge(out, list.data(), list.count(), PathFaces, false);
 }
 
 // The building's pieces that characters walk on or around: every wall, the floor tiles that are
 // not opened for stairs, the furniture that blocks, and the locked doors.
 void AddPieces(MeshBase &out) {
-  for (Int i = Walls.count() - 1; i >= 0; --i) AddPart(out, Walls[i].mesh, Walls[i].scaled);
+  Memc<MeshBase> parts;
+  for (Int i = Walls.count() - 1; i >= 0; --i) AddPart(parts, Walls[i].mesh, Walls[i].scaled);
   for (Int i = FloorTiles.count() - 1; i >= 0; --i)
-    if (!FloorTiles[i].hidden) AddPart(out, FloorTiles[i].mesh, FloorTiles[i].scaled);
+    if (!FloorTiles[i].hidden) AddPart(parts, FloorTiles[i].mesh, FloorTiles[i].scaled);
   for (Int i = GameObjects.count() - 1; i >= 0; --i) {
     GameObject &o = GameObjects[i];
-    if (o.obstacle && o.mesh.is()) addPlacedMesh(out, *static_cast<const Mesh *>(o.mesh.get()), o.matrix());
+    if (o.obstacle && o.mesh.is()) Place(parts, *static_cast<const Mesh *>(o.mesh.get()), o.matrix());
   }
   for (Int i = Doors.count() - 1; i >= 0; --i) {
     Door &door = Doors[i];
     if (!door.locked) continue;
     Matrix at = door.matrix();
     at.Matrix3::scale(door.scale);
-    AddPart(out, door.mesh, at);
+    AddPart(parts, door.mesh, at);
   }
+  MergeInto(out, parts);
 }
 
 // Every worker's, then every guest's current action looks for its path again.
@@ -135,9 +152,10 @@ void PathManager::waitForRebuild() const {
 
 void PathManager::collect(Job &job) {
   for (const VecI2 &cell : {VecI2(0, 0), VecI2(0, -1), VecI2(-1, 0), VecI2(-1, -1)}) *areasToRebuild.getOrCreate(cell) = 1;
-  // The pieces are the same for every area; each area adds its neighbourhood of the world.
-  MeshBase pieces;
-  AddPieces(pieces);
+  // The pieces are the same for every area, and neighbouring areas share their neighbours: each is
+  // copied once here, and the thread puts every area's mesh together from them.
+  AddPieces(job.pieces);
+  Map<VecI2, Int> worldParts;
   for (Int i = areasToRebuild.count() - 1; i >= 0; --i) {
     if (!areasToRebuild[i]) continue;
     Area &area = job.areas.New();
@@ -145,6 +163,12 @@ void PathManager::collect(Job &job) {
     for (Int dx = -1; dx <= 1; ++dx)
       for (Int dy = -1; dy <= 1; ++dy) {
         VecI2 near(area.cell.x + dx, area.cell.y + dy);
+        if (const Int *known = worldParts.find(near)) {
+          if (*known >= 0) area.parts.add(*known);
+          continue;
+        }
+        Int &index = *worldParts.getOrCreate(near);
+        index = -1;
         Game::Area *a = Game::TheWorld.is() ? Game::TheWorld.findArea(near) : nullptr;
         if (!a) continue;
         Game::Area::Data *data = a->currentData();
@@ -152,14 +176,12 @@ void PathManager::collect(Job &job) {
           Log(String(u"Error, no data in area \n") + CellText(near) + u"\n");
           continue;
         }
+        index = job.world.count();
+        Memc<MeshBase> &parts = job.world.New();
         for (const Mesh *m : data->mesh->meshes)
-          if (m) {
-            MeshBase part;
-            part.create(m->lod0, PathFaces, false);
-            area.mesh.add(part, PathFaces);
-          }
+          if (m) parts.New().create(m->lod0, PathFaces, false);
+        area.parts.add(index);
       }
-    area.mesh.add(pieces, PathFaces);
     area.built = PathMesh::New();
   }
 }
@@ -174,6 +196,12 @@ Bool PathManager::ThreadBody(Thread &thread) {
     Log(u"InitRefreshing\n");
     Log(u"CalculateAreas\n");
     for (Area &area : job.areas) {
+      // In the order the areas were always put together: the world around, then the pieces.
+      Memc<const MeshBase *> list;
+      for (Int part : area.parts)
+        for (const MeshBase &mesh : job.world[part]) list.New() = &mesh;
+      list.New() = &job.pieces;
+      MeshBase::merge(area.mesh, list.data(), list.count(), PathFaces, false);
       Log(String(u"Area:") + CellText(area.cell) + u" calculated\n");
       if (area.built->create(area.mesh, area.cell, m.settings)) {
         Log(u"Area Path Finished\n");

@@ -1,8 +1,8 @@
 #pragma once
 // The game's two path worlds: searches use the active one while the area paths of the tavern
 // are rebuilt into the other, which then becomes active. The main thread collects the geometry
-// of the areas to build into the job, a background thread only builds the area path meshes
-// from it, and the main thread puts them into the other world, swaps and asks the characters to
+// of the areas to build into the job, a background thread puts each area's mesh together and
+// builds its path mesh, and the main thread puts them into the other world, swaps and asks the characters to
 // look for their paths again. An area that fails keeps the active world and stays to be built;
 // a change made while a rebuild runs starts another when it ends.
 #include <atomic>
@@ -66,11 +66,14 @@ class PathManager {
  private:
   struct Area {
     Ko::VecI2 cell;
-    Ko::MeshBase mesh;              // collected on the main thread
+    Ko::Memc<Ko::Int> parts;        // the job's world parts around it, in order
+    Ko::MeshBase mesh;              // put together by the thread
     Ko::PathMesh *built = nullptr;  // made by the thread, null when the build failed
   };
   struct Job {
     Ko::Memc<Area> areas;
+    Ko::Memc<Ko::Memc<Ko::MeshBase>> world;  // each area's world meshes, once
+    Ko::MeshBase pieces;                     // the building's pieces, once for all areas
     std::atomic<Ko::Bool> done{false};
   };
 

@@ -166,6 +166,9 @@ TEST(Chars, CompareOtherWidths) {
   EXPECT_EQ(Compare(u"\u00C9t\u00E9", "\xE9T\xC9"), 0);
   EXPECT_EQ(Compare(u"ab", "abc"), -1);
   EXPECT_EQ(Compare(u"b", "a", true), 1);
+  // The same code in both widths is not the same character: byte 0x80 is the euro sign.
+  EXPECT_NE(Compare(u"\u0080", "\x80"), 0);
+  EXPECT_NE(Compare(u"x\u0080", "x\x80", true), 0);
 }
 
 TEST(Chars, CompareNatural) {

@@ -425,6 +425,42 @@ TEST_F(StringTest, WidthConversionsGoThroughTheCodePage) {
   EXPECT_EQ(Text(w), u"\u201Cq\u201D\u2026");
 }
 
+// Equality of two strings, case-blind and exact, against the plain texts' comparison's answer,
+// over the lengths, the folded pairs and the cases that fold nothing.
+TEST_F(StringTest, EqualityAgreesWithTheComparison) {
+  struct Case {
+    const Char *a, *b;
+    Bool blind, exact;
+  };
+  const Case cases[] = {
+      {u"storages", u"storages", true, true},
+      {u"Storages", u"sTORAGES", true, false},
+      {u"stor", u"storages", false, false},
+      {u"storages", u"stor", false, false},
+      {u"", u"", true, true},
+      {u"", u"a", false, false},
+      {u"\u00C4rger", u"\u00E4RGER", true, false},  // a folded pair beyond ASCII
+      {u"stra\u00DFe", u"STRA\u1E9EE", true, false},
+      {u"\u03A9", u"\u03C9", false, false},  // Greek keeps its case
+      {u"chest1", u"chest2", false, false},
+      {u"a_b", u"a b", false, false},
+  };
+  for (const Case &c : cases) {
+    const String a(c.a), b(c.b);
+    const long at = &c - cases;
+    EXPECT_EQ(Equal(a, b), c.blind) << "case " << at;
+    EXPECT_EQ(Equal(b, a), c.blind) << "case " << at;
+    EXPECT_EQ(Equal(a, c.b), c.blind) << "case " << at;
+    EXPECT_EQ(Equal(a, b, true), c.exact) << "case " << at;
+    EXPECT_EQ(Equal(a, c.b, true), c.exact) << "case " << at;
+    EXPECT_EQ(Compare(c.a, c.b) == 0, c.blind) << "case " << at;
+  }
+  EXPECT_TRUE(Equal(String8("Inn"), String8("iNN")));
+  EXPECT_FALSE(Equal(String8("Inn"), String8("Inns")));
+  EXPECT_FALSE(Equal(String8("\xC4"), String8("\xC5")));
+  EXPECT_TRUE(Equal(String8("\xC4"), String8("\xE4")));
+}
+
 TEST_F(StringTest, ComparisonIgnoresCaseUnlessAsked) {
   String a(u"Tavern"), b(u"tAVERN"), c(u"tavernkeeper");
   EXPECT_TRUE(a == b);
