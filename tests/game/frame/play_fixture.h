@@ -85,18 +85,13 @@ inline void ReleaseAll() {
   Ko::Keyboard.clear();
 }
 
-// A world object that records its calls under its name; its update answers `keep`.
-class Piece final : public Ko::Game::Obj {
+// An element of a world list (a game object, a worker) that records its update and draws under
+// its name; its update answers `keep`.
+template <typename Base> class Recording : public Base {
  public:
   std::string name;
   Ko::Bool keep = true;
-  Ko::Vec position;
 
-  void create(const Ko::Object &) override {}
-  void pos(const Ko::Vec &p) override { position = p; }
-  Ko::Vec pos() override { return position; }
-  void matrix(const Ko::Matrix &) override {}
-  Ko::Matrix matrix() override { return Ko::Matrix(position.x, position.y, position.z); }
   Ko::Bool update() override {
     Call(name + ".update");
     return keep;
@@ -113,27 +108,16 @@ class Piece final : public Ko::Game::Obj {
   void drawOutline() override { Call(name + ".outline"); }
 };
 
-// An element of one of the game's own lists (a game object, a worker) that records its update
-// and draws under its name as a piece does; its update answers `keep`.
-template <typename Base> class Recording final : public Base {
+// A bare world object that records as above and stands where it is put.
+class Piece final : public Recording<Ko::Game::Obj> {
  public:
-  std::string name;
-  Ko::Bool keep = true;
+  Ko::Vec position;
 
-  Ko::Bool update() override {
-    Call(name + ".update");
-    return keep;
-  }
-  Ko::UInt drawPrepare() override {
-    Call(name + ".prepare");
-    return 0;
-  }
-  void drawShadow() override { Call(name + ".shadow"); }
-  void drawBlend() override { Call(name + ".blend"); }
-  void drawPalette() override { Call(name + ".palette"); }
-  void drawPalette1() override { Call(name + ".palette1"); }
-  void drawOverlay() override { Call(name + ".overlay"); }
-  void drawOutline() override { Call(name + ".outline"); }
+  void create(const Ko::Object &) override {}
+  void pos(const Ko::Vec &p) override { position = p; }
+  Ko::Vec pos() override { return position; }
+  void matrix(const Ko::Matrix &) override {}
+  Ko::Matrix matrix() override { return Ko::Matrix(position.x, position.y, position.z); }
 };
 
 // The list emptied and made of recording elements from now on, then n of them named by `prefix`

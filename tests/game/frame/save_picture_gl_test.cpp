@@ -42,36 +42,6 @@ class SavePictureOnGl : public Ko::Test::GlRenderer {
     GlRenderer::TearDown();
     Paks.del();
   }
-  // Colour waves a few picture pixels long on both axes over a ramp, so that a picture taken
-  // from another frame, flipped or moved differs by far more than the tolerance.
-  void drawPattern() {
-    auto wave = [](Int v, Int period) { return Byte(std::lround(127.5 + 127.4 * std::sin(2 * PiD * v / period))); };
-    Image pattern;
-    ASSERT_TRUE(pattern.create(kW, kH, 1, R8G8B8A8_SRGB, IMAGE_SOFT, 1));
-    ASSERT_TRUE(pattern.lock(LOCK_WRITE));
-    for (Int y = 0; y < kH; ++y)
-      for (Int x = 0; x < kW; ++x) pattern.color(x, y, Color(wave(x, 90), wave(y, 70), Byte(y * 255 / kH), 255));
-    pattern.unlock();
-    ASSERT_TRUE(pattern.copy(pattern, -1, -1, -1, -1, IMAGE_2D, 1));
-    pattern.drawCopy(*RendererBackBuffer(), true);
-  }
-  // The largest difference of a colour channel, or 255 for pictures of other sizes.
-  static Int MaxDifference(Image &a, Image &b) {
-    if (a.w() != b.w() || a.h() != b.h() || !a.lockRead()) return 255;
-    if (!b.lockRead()) {
-      a.unlock();
-      return 255;
-    }
-    Int worst = 0;
-    for (Int y = 0; y < a.h(); ++y)
-      for (Int x = 0; x < a.w(); ++x) {
-        Color p = a.color(x, y), q = b.color(x, y);
-        for (Int d : {p.r - q.r, p.g - q.g, p.b - q.b}) worst = std::max(worst, std::abs(d));
-      }
-    b.unlock();
-    a.unlock();
-    return worst;
-  }
 
  private:
   Ko::Test::TempFolder folder_{"ko_save_picture_"};
@@ -81,7 +51,7 @@ class SavePictureOnGl : public Ko::Test::GlRenderer {
 
 TEST_F(SavePictureOnGl, TheSavedPictureIsTheFrameAsACaptureGivesItAndTheGameStateFollowsIt) {
   Renderer.setMainTargets();
-  drawPattern();
+  drawWaves(90, 70);
   if (HasFatalFailure()) return;
   // What the save stored before it read its picture back late: one capture of the frame.
   Image captured;

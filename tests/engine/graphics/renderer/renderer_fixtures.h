@@ -3,6 +3,9 @@
 // the renderer's globals back to how the program starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/graphics/draw_fixtures.h"
@@ -75,6 +78,38 @@ class GlRenderer : public GlDrawing {
   void TearDown() override {
     GlDrawing::TearDown();
     ResetRendererGlobals();
+  }
+  // Colour waves of the periods on both axes over a vertical ramp, drawn over the whole back
+  // buffer: a picture flipped, moved or taken from another frame differs from it by far more
+  // than filters of one footprint do.
+  void drawWaves(Int periodX, Int periodY) {
+    auto wave = [](Int v, Int period) { return Byte(std::lround(127.5 + 127.4 * std::sin(2 * PiD * v / period))); };
+    Image pattern;
+    ASSERT_TRUE(pattern.create(width, height, 1, R8G8B8A8_SRGB, IMAGE_SOFT, 1));
+    ASSERT_TRUE(pattern.lock(LOCK_WRITE));
+    for (Int y = 0; y < height; ++y)
+      for (Int x = 0; x < width; ++x)
+        pattern.color(x, y, Color(wave(x, periodX), wave(y, periodY), Byte(y * 255 / height), 255));
+    pattern.unlock();
+    ASSERT_TRUE(pattern.copy(pattern, -1, -1, -1, -1, IMAGE_2D, 1));
+    pattern.drawCopy(*RendererBackBuffer(), true);
+  }
+  // The largest difference of a colour channel over two pictures, or 255 for other sizes.
+  static Int MaxDifference(Image &a, Image &b) {
+    if (a.w() != b.w() || a.h() != b.h() || !a.lockRead()) return 255;
+    if (!b.lockRead()) {
+      a.unlock();
+      return 255;
+    }
+    Int worst = 0;
+    for (Int y = 0; y < a.h(); ++y)
+      for (Int x = 0; x < a.w(); ++x) {
+        Color p = a.color(x, y), q = b.color(x, y);
+        for (Int d : {p.r - q.r, p.g - q.g, p.b - q.b}) worst = std::max(worst, std::abs(d));
+      }
+    b.unlock();
+    a.unlock();
+    return worst;
   }
   // A target's level 0 as stored, rows from the top.
   static std::vector<Byte> Read(const Image &image, Int bytesPerPixel) {

@@ -112,40 +112,11 @@ class RendererPicture : public Ko::Test::GlRenderer {
  protected:
   static constexpr Int kW = 800, kH = 600, kPw = 256, kPh = 192, kTolerance = 4;
   void SetUp() override { open(kW, kH); }
-  // A wave with no kinks, where filters of the same footprint agree.
-  static Byte Wave(Int v, Int period) { return Byte(std::lround(127.5 + 127.4 * std::sin(2 * PiD * v / period))); }
-  void drawPattern() {
-    Image pattern;
-    ASSERT_TRUE(pattern.create(kW, kH, 1, R8G8B8A8_SRGB, IMAGE_SOFT, 1));
-    ASSERT_TRUE(pattern.lock(LOCK_WRITE));
-    for (Int y = 0; y < kH; ++y)
-      for (Int x = 0; x < kW; ++x) pattern.color(x, y, Color(Wave(x, 100), Wave(y, 75), Byte(y * 255 / kH), 255));
-    pattern.unlock();
-    ASSERT_TRUE(pattern.copy(pattern, -1, -1, -1, -1, IMAGE_2D, 1));
-    pattern.drawCopy(*RendererBackBuffer(), true);
-  }
-  // The largest difference of a channel over the picture, or 255 for pictures of other sizes.
-  static Int MaxDifference(Image &a, Image &b) {
-    if (a.w() != b.w() || a.h() != b.h() || !a.lockRead()) return 255;
-    if (!b.lockRead()) {
-      a.unlock();
-      return 255;
-    }
-    Int worst = 0;
-    for (Int y = 0; y < a.h(); ++y)
-      for (Int x = 0; x < a.w(); ++x) {
-        Color p = a.color(x, y), q = b.color(x, y);
-        for (Int d : {p.r - q.r, p.g - q.g, p.b - q.b}) worst = std::max(worst, std::abs(d));
-      }
-    b.unlock();
-    a.unlock();
-    return worst;
-  }
 };
 
 TEST_F(RendererPicture, TheShrunkCaptureLooksAsTheFrameScaledOnTheCpu) {
   Renderer.setMainTargets();
-  drawPattern();
+  drawWaves(100, 75);
   if (HasFatalFailure()) return;
   Image picture, whole, scaled;
   ASSERT_TRUE(Renderer.capture(picture, kPw, kPh, R8G8B8A8, IMAGE_SOFT, 1, false));
@@ -185,7 +156,7 @@ TEST_F(RendererPicture, ATwoStepCaptureGivesTheFrameOfItsStartAsOneCaptureDoes) 
     Int w, h;
   };
   for (Size size : {Size{kPw, kPh}, Size{-1, -1}}) {
-    drawPattern();
+    drawWaves(100, 75);
     if (HasFatalFailure()) return;
     Image once, later, now;
     ASSERT_TRUE(Renderer.capture(once, size.w, size.h, R8G8B8A8, IMAGE_SOFT, 1, false)) << size.w;
