@@ -397,14 +397,18 @@ void Character::linkReferences() {
   for (Int i = 0; i < events.count(); ++i) events[i].event = findScriptedEvent(events[i].id);
 }
 
+// Cut off only when some path was found and none of them reaches its entrance: one way out is
+// enough to leave, and no path at all says nothing either way.
 Bool Character::portalsUnreachable() {
-  Bool answer = false;
+  Bool found = false;
   for (Int i = 0; i < tavernState.openPortals.count(); ++i) {
     const Vec portal = tavernState.openPortals[i]->position;
     Memc<Vec> points;
-    if (pathManager.findPath(pos(), portal, points) && points.count()) answer = Dist(points.last(), portal) > 1.0f;
+    if (!pathManager.findPath(pos(), portal, points) || !points.count()) continue;
+    if (Dist(points.last(), portal) <= 1.0f) return false;
+    found = true;
   }
-  return answer;
+  return found;
 }
 
 Bool Character::runCustomCommand(const CentextMenuElem &choice) {

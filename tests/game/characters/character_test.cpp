@@ -559,8 +559,8 @@ TEST_F(People, ACharacterSwitchesStatesLeavesPlacesAndTellsWhetherItIsStuck) {
   Action *pushed = &chr.ai.pushAction();
   EXPECT_EQ(pushed, &chr.ai.actions.last());
 
-  // Stuck for good: the path to the last entrance a path was found to ends short of it. The
-  // ground runs to x = 8, an island lies under x = 10 and none near x = 90.
+  // Stuck for good: paths were found and every one ends short of its entrance. The ground runs
+  // to x = 8, an island lies under x = 10 and none near x = 90.
   Ko::Test::PathFloorWorld paths({{-1, -1, 8.16f, 1}, {9.5f, -1, 11, 1}});
   ASSERT_TRUE(paths.built());
   struct Case {
@@ -571,10 +571,12 @@ TEST_F(People, ACharacterSwitchesStatesLeavesPlacesAndTellsWhetherItIsStuck) {
       {{}, false},                                   // no entrance open
       {{Vec(3, 0, 0)}, false},                       // reached
       {{Vec(10, 0, 0)}, true},                       // the walk ends 2 short
-      {{Vec(10, 0, 0), Vec(3, 0, 0)}, false},        // the last found decides
-      {{Vec(3, 0, 0), Vec(10, 0, 0)}, true},
+      {{Vec(10, 0, 0), Vec(3, 0, 0)}, false},        // one way out is enough, in either order
+      {{Vec(3, 0, 0), Vec(10, 0, 0)}, false},
+      {{Vec(10, 0, 0), Vec(10.5f, 0, 0.5f)}, true},   // every way ends short
       {{Vec(10, 0, 0), Vec(90, 0, 0)}, true},        // one without a path is left out
-      {{Vec(90, 0, 0)}, false},
+      {{Vec(90, 0, 0), Vec(3, 0, 0)}, false},
+      {{Vec(90, 0, 0)}, false},                      // no path found at all
   };
   for (const Case &c : cases) {
     tavernState.openPortals.clear();
