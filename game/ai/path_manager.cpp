@@ -94,6 +94,10 @@ void PathManager::init() {
   settings.reset();
   settings.setAreaSize(32).setAgentRadius(0.16f).setAgentHeight(1.3f).setMaxClimb(0.2f).setMaxSlope(0.61086524f);
   settings.setCellSize(0.08f).setCellHeight(0.1f);
+  // Requests of the previous game were about its geometry: the new game's loading asks for its own.
+  areasToRebuild.clear();
+  areaPathsDirty = 0;
+  delayedRebuildTime = 0;
 }
 
 void PathManager::del() {

@@ -42,7 +42,8 @@ class PathManager {
   PathManager &operator=(const PathManager &) = delete;
   ~PathManager() { del(); }
 
-  // World 0 active, both worlds started again with 32-unit areas, the tavern's path settings.
+  // World 0 active, both worlds started again with 32-unit areas, the tavern's path settings, and
+  // no rebuild asked for.
   void init();
   // Waits for a running rebuild and frees both worlds and every mesh.
   void del();

@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/world/path_floor.h"
 #include "frame_test_support.h"
+#include "game/base/game_clock.h"
 #include "game/base/game_helpers.h"
 #include "game/ai/action.h"
 #include "game/characters/character.h"
@@ -124,6 +125,30 @@ TEST_F(PathManagerTest, ADirtyRebuildBuildsTheFourAreasAtTheOriginAndSwapsOnce) 
   ASSERT_TRUE(pathManager.findPath(Vec(-10, 0, -10), Vec(10, 0, 10), points));
   EXPECT_NEAR(points.last().x, 10, 0.2f);
   EXPECT_EQ(pathManager.pathSearchCount - searches, 1);
+}
+
+// A new game's manager starts with no request left over from the previous game: neither a dirty
+// flag nor a delayed request that would come due on the new game's clock.
+TEST_F(PathManagerTest, InitForgetsTheRequestsOfThePreviousGame) {
+  const Dbl clock = gameClock.timeUnits;
+  pathManager.areaPathsDirty = 1;
+  pathManager.delayedRebuildTime = 5;
+  pathManager.init();
+  EXPECT_EQ(pathManager.areaPathsDirty, 0);
+  gameClock.timeUnits = 100;
+  pathManager.update();
+  gameClock.timeUnits = clock;
+  EXPECT_EQ(pathManager.areaPathsDirty, 0);
+  pathManager.rebuildInBackground();
+  settle();
+  EXPECT_EQ(Count(log(), "NoNeedForPathRefersh\n"), 1);
+  EXPECT_EQ(pathManager.activeWorldIndex, 0);
+  // The request the new game's loading makes still builds.
+  pathManager.areaPathsDirty = 1;
+  pathManager.rebuildInBackground();
+  settle();
+  EXPECT_EQ(pathManager.activeWorldIndex, 1);
+  EXPECT_EQ(pathManager.worlds[1].tiles(), 4);
 }
 
 TEST_F(PathManagerTest, AnAreaThatFailsKeepsTheActiveWorldAndStaysToBeBuilt) {
