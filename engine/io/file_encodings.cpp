@@ -293,8 +293,9 @@ template <typename C> Bool File::getStrEqualTo(const C *text, Bool case_sensitiv
 
 Bool File::getStrEqual(const Char *text, Bool case_sensitive) { return getStrEqualTo(text, case_sensitive, -1); }
 Bool File::getStrEqual(const Char8 *text, Bool case_sensitive) { return getStrEqualTo(text, case_sensitive, -1); }
+// The lengths too, either way, as Equal on two strings asks: a stored NUL ends only the compare.
 Bool File::getStrEqual(const String &text, Bool case_sensitive) {
-  return getStrEqualTo(text(), case_sensitive, case_sensitive ? text.length() : -1);
+  return getStrEqualTo(text(), case_sensitive, text.length());
 }
 
 String File::getStrPrevious() {
