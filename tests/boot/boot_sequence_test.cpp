@@ -187,6 +187,16 @@ std::string Steps(bool game) {
          "frames 30\n"
          "report loaded.txt\n"
          "key F12\nframes 10\n"
+         // F7 is the game's key in every mode: on the world map too.
+         "script AddGold(333)\n"
+         "click GUI_SideMenu map 1 30\n"
+         "wait mode 2 30\n"
+         "frames 10\n"
+         "report map.txt\n"
+         "key F7\n"
+         "wait mode 1 120\n"
+         "frames 10\n"
+         "report mapload.txt\n"
          "key Escape\n"
          "click GUI_GameMenu exit 1 30\n"
          "wait shown GUI_Alert yes 1 30\n"
@@ -347,6 +357,17 @@ TEST_F(BootSequence, WithTheClockStoppedAQuickLoadGivesBackTheQuickSave) {
   EXPECT_EQ(changed.number("gold"), saved.number("gold") + 777);
   EXPECT_EQ(loaded["gold"], saved["gold"]);
   EXPECT_EQ(loaded["day"], saved["day"]);
+  EXPECT_NEAR(loaded.number("hour"), saved.number("hour"), 1e-3);
+}
+
+TEST_F(BootSequence, OnTheWorldMapF7LoadsTheQuickSaveToo) {
+  SKIP_WITHOUT(run->assets.dayMissing);
+  Report saved = run->report("day.txt"), map = run->report("map.txt"), loaded = run->report("mapload.txt");
+  ASSERT_TRUE(loaded.read) << run->why();
+  EXPECT_EQ(map["mode"], "2");
+  EXPECT_EQ(map.number("gold"), saved.number("gold") + 333);
+  EXPECT_EQ(loaded["mode"], "1");
+  EXPECT_EQ(loaded["gold"], saved["gold"]);
   EXPECT_NEAR(loaded.number("hour"), saved.number("hour"), 1e-3);
 }
 
