@@ -192,12 +192,30 @@ void ChrBase::turnTo(const Vec &point, Flt toleranceDegrees) {
   turnTarget = point;
 }
 
+namespace {
+// Whether the horizontal direction lies clearly within 0.001 radians of the heading, so that the
+// angle itself is not needed: a body walking straight at its waypoint is the common case, and
+// atan2 the dearest part of its steering. The margin covers the rounding of the angle worked out
+// from atan2 (which grows with the heading's size); near the bound, or for headings so large that
+// the margin eats it, the answer is no and the angle is worked out after all.
+Bool ClearlyFacing(const Vec &direction, Flt heading) {
+  const Flt margin = (Abs(heading) + 4) * 1e-6f + 1e-5f;
+  Flt c, s;
+  CosSin(c, s, heading);
+  const Flt along = direction.x * c + direction.z * s, across = direction.z * c - direction.x * s;
+  // tan(a) >= a: an |across| below along * bound keeps the angle below the bound.
+  return along > 0 && Abs(across) < along * (0.001f - margin);
+}
+}  // namespace
+
 Bool ChrBase::turnTowards(const Vec &direction) {
   const Flt moving = moveSpeed();
-  const Flt d = AngleNormalize(std::atan2(direction.z, direction.x) - (yaw + PiHalf));
-  const Flt e = Abs(d);
+  const Flt heading = yaw + PiHalf;
+  const Bool facing = ClearlyFacing(direction, heading);
+  const Flt d = facing ? 0.0f : AngleNormalize(std::atan2(direction.z, direction.x) - heading);
+  Flt e = Abs(d);
   const Flt frame = gameClock.frameTime;
-  if (e < 0.001f) {
+  if (facing || e < 0.001f) {
     turnDir = 0;
     yawRate = 0;
   } else {
@@ -215,6 +233,11 @@ Bool ChrBase::turnTowards(const Vec &direction) {
     // Fast bodies and fast turns need to face their goal more closely.
     if (moving > 1.0f / 128) facingTolerance /= Max(moving / (12 * clock), 1.0f);
     if (turnSpeed > 1.0f / 128) facingTolerance /= Max(turnSpeed * 2 / (7 * clock), 1.0f);
+  }
+  // Within 0.001 of a tolerance at least as wide the angle is not needed.
+  if (facing) {
+    if (facingTolerance >= 0.001f) return true;
+    e = Abs(AngleNormalize(std::atan2(direction.z, direction.x) - heading));
   }
   return e < facingTolerance;
 }

@@ -173,9 +173,18 @@ TEST_F(BodySteering, TheYawRateIsLimitedByHowFarTheHeadingIsOff) {
     Flt startRate;
     Int calls;
     Flt rate;
+    Flt turns = 0;  // whole turns already in the yaw
+    Flt within = 1e-4f;  // a yaw of many turns is held less finely
   };
   const Case cases[] = {
       {0.0005f, 2.0f, 1, 0},          // close enough: stops at once
+      {0.00099f, 2.0f, 1, 0},         // just within
+      {0.00105f, 0, 1, 0.00105f / (3.5f * kFrame)},  // just outside: one frame's worth of the angle
+      {-0.00105f, 0, 1, -0.00105f / (3.5f * kFrame)},
+      {0.0005f, 2.0f, 1, 0, 20, 0.005f},  // a yaw of many turns faces the same way
+      {0.0015f, 0, 1, 0.0015f / (3.5f * kFrame), 20, 0.005f},
+      {0.0005f, 2.0f, 1, 0, 300, 0.005f},
+      {0.0015f, 0, 1, 0.0015f / (3.5f * kFrame), 300, 0.005f},
       {5 * kDegree, 0, 5, 0.1f},      // up to 5 degrees: 0.1 at most
       {4 * kDegree, 0, 5, 0.1f},
       {25 * kDegree, 0, 20, 1.55f},   // halfway between
@@ -188,11 +197,33 @@ TEST_F(BodySteering, TheYawRateIsLimitedByHowFarTheHeadingIsOff) {
     SCOPED_TRACE(c.error);
     Body &b = make();
     b.yawRate = c.startRate;
-    // The body faces +z (yaw 0); the direction is turned from it by the error.
-    const Vec dir(std::cos(Pi / 2 + c.error), 0, std::sin(Pi / 2 + c.error));
+    b.yaw = c.turns * Pi2;
+    // The body faces +z (yaw 0, or whole turns of it); the direction is turned from the yaw as
+    // it is held by the error.
+    const Dbl at = Dbl(b.yaw) + PiHalfD + c.error;
+    const Vec dir(Flt(std::cos(at)), 0, Flt(std::sin(at)));
     for (Int i = 0; i < c.calls; ++i) b.turnTowards(dir);
-    EXPECT_NEAR(b.yawRate, c.rate, 1e-4f);
+    EXPECT_NEAR(b.yawRate, c.rate, c.within);
     EXPECT_EQ(b.turnDir, Sign(c.rate));
+  }
+}
+
+TEST_F(BodySteering, ABodyFacesADirectionOnlyWithinItsTolerance) {
+  struct Case {
+    Flt toleranceDegrees, error;
+    Bool faces;
+  };
+  const Case cases[] = {
+      {30, 0.0005f, true}, {30, -0.4f, true}, {30, 0.6f, false},
+      // A tolerance below the angle at which the body stops turning still holds.
+      {0.01f, 0, true}, {0.01f, 0.0005f, false}, {0.01f, -0.0005f, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.toleranceDegrees << " " << c.error);
+    Body &b = make();
+    b.turnTo(Vec(0, 0, 4), c.toleranceDegrees);
+    const Vec dir(std::cos(Pi / 2 + c.error), 0, std::sin(Pi / 2 + c.error));
+    EXPECT_EQ(b.turnTowards(dir), c.faces);
   }
 }
 
