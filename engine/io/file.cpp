@@ -507,6 +507,27 @@ Bool File::pos(Long p) {
   }
 }
 
+FileRegion File::reserve(Long n) {
+  const Long at = pos_;
+  if (n < 0 || !pos(at + n)) {
+    ok = false;
+    return FileRegion();
+  }
+  return FileRegion{at, n};
+}
+
+Bool File::fill(const FileRegion &region, const void *bytes, Long n) {
+  if (region.at < 0 || n != region.size || (n > 0 && !bytes)) {
+    ok = false;
+    return false;
+  }
+  const Long back = pos_;
+  Bool good = pos(region.at) && put(bytes, n);
+  good = pos(back) && good;
+  if (!good) ok = false;
+  return good;
+}
+
 Bool File::flush() {
   if (kind_ != FILE_KIND_DISK_WRITE) return true;
   return writeBuffer();

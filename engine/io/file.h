@@ -36,6 +36,12 @@ enum FileKind : Byte {
   FILE_KIND_BLOCKS = 4,      // block container that grows on writes
 };
 
+// Bytes of a File kept for a writer that knows them only later (see File::reserve).
+struct FileRegion {
+  Long at = -1;  // none
+  Long size = 0;
+};
+
 class File {
  public:
   File() {}
@@ -131,6 +137,14 @@ class File {
     pos_ += n;
     if (pos_ > size_) size_ = pos_;
   }
+
+  // Moves past n bytes that fill writes later, where they were. A region of none, with ok
+  // cleared, when the File cannot move there.
+  FileRegion reserve(Long n);
+  // Writes the region's bytes, exactly as many as it holds, and goes back to the position it was
+  // at. False, with ok cleared, for another count or a region of none (nothing is written then)
+  // or a write that does not go through.
+  Bool fill(const FileRegion &region, const void *bytes, Long n);
 
   // Position and size, relative to `offset`.
   Long pos() const { return pos_; }

@@ -320,7 +320,9 @@ TEST(File, WritesBuiltInTheRoomAreThoseOfPlainPuts) {
         EXPECT_EQ(f[0].size(), f[1].size()) << at;
         EXPECT_EQ(f[0].ok, f[1].ok) << at;
         EXPECT_EQ(f[0].ok, kind != FIXED_SHORT) << at;
-        if (kind != FIXED_SHORT) EXPECT_EQ(f[0].pos(), prefix + alone.size() + 1) << at;
+        if (kind != FIXED_SHORT) {
+          EXPECT_EQ(f[0].pos(), prefix + alone.size() + 1) << at;
+        }
         if (w.rawBytes >= 0) {
           // Room is given wherever the bytes can lie in one piece.
           const Long block = kind == BLOCKS_16 ? 16 : 65536;
@@ -340,6 +342,55 @@ TEST(File, WritesBuiltInTheRoomAreThoseOfPlainPuts) {
         }
         ASSERT_EQ(got[0], got[1]) << at;
       }
+}
+
+// A region reserved early and filled after more was written holds the filled bytes in its place,
+// across blocks, in a fixed block and on disk; the File goes on where it was. A fill of another
+// count writes nothing and clears ok, so a writer checking only ok at its end sees it.
+TEST(File, ReservedRegionsAreFilledInPlaceAndTheFileGoesOnWhereItWas) {
+  enum Kind { BLOCKS_16, FIXED, DISK };
+  const Bytes head = Pattern(5, 1), body = Pattern(70000, 2), region = Pattern(37, 3);
+  Bytes expect = head;
+  expect.insert(expect.end(), region.begin(), region.end());
+  expect.insert(expect.end(), body.begin(), body.end());
+  expect.push_back('z');
+  TempFolder tmp;
+  for (Kind kind : {BLOCKS_16, FIXED, DISK}) {
+    for (Bool wrongCount : {false, true}) {
+      File f;
+      if (kind == BLOCKS_16) f.writeMem(16);
+      if (kind == FIXED) f.writeMemFixed(Int(expect.size()));
+      if (kind == DISK) {
+        ASSERT_TRUE(f.write(tmp.name("r.bin")));
+      }
+      f.put(head.data(), Long(head.size()));
+      const FileRegion place = f.reserve(Long(region.size()));
+      EXPECT_EQ(place.at, Long(head.size())) << kind;
+      EXPECT_EQ(f.pos(), Long(head.size() + region.size())) << kind;
+      f.put(body.data(), Long(body.size()));
+      const Long end = f.pos();
+      EXPECT_EQ(f.fill(place, region.data(), Long(region.size()) - (wrongCount ? 1 : 0)), !wrongCount) << kind;
+      EXPECT_EQ(f.ok, !wrongCount) << kind;
+      EXPECT_EQ(f.pos(), end) << kind;
+      f.put("z", 1);
+      if (kind == DISK) {
+        ASSERT_TRUE(f.close());
+        ASSERT_TRUE(f.readStd(tmp.name("r.bin")));
+      }
+      f.pos(0);
+      Bytes got = ReadAll(f, f.size());
+      Bytes want = expect;
+      // Never filled: what a skipped place reads as.
+      if (wrongCount) std::fill(want.begin() + Long(head.size()), want.begin() + Long(head.size() + region.size()), 0);
+      EXPECT_EQ(got, want) << kind << " " << wrongCount;
+    }
+  }
+  // Nothing reserved, nothing filled.
+  File f;
+  f.writeMem();
+  EXPECT_FALSE(f.fill(FileRegion(), region.data(), 0));
+  EXPECT_FALSE(f.ok);
+  EXPECT_EQ(f.size(), 0);
 }
 
 TEST(File, CipherOffsetShiftsTheStreamOffset) {
