@@ -444,6 +444,30 @@ Bool File::putSlow(const void *src, Long n) {
   return false;
 }
 
+Byte *File::roomSlow(Long n) {
+  if (cipher_ || n <= 0) return nullptr;
+  switch (kind_) {
+    case FILE_KIND_BLOCKS: {
+      _Memb &b = blocks();
+      const Long at = offset_ + pos_, elms = Long(b.blockElms());
+      // Over written bytes or at the end, never past it (the gap is zeroed by putRaw), and within
+      // one block.
+      if (at > b.count() || (at & (elms - 1)) + n > elms || at + n > kMaxBlocksBytes) return nullptr;
+      if (at + n > Long(b.blockCount()) * elms) b.reserve(Int(at + n));
+      return static_cast<Byte *>(b[Int(at)]);
+    }
+    case FILE_KIND_MEMORY:
+      return writable_ && n <= size_ - pos_ ? mem_ + offset_ + pos_ : nullptr;
+    case FILE_KIND_DISK_WRITE:
+      if (n > buf_size_) return nullptr;
+      if (Long(buf_len_) + n > Long(buf_size_) && !writeBuffer()) return nullptr;
+      // What did not go out stays at the front: the room is behind it, or there is none.
+      return Long(buf_len_) + n <= Long(buf_size_) ? buffer_ + buf_len_ : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
 // Position and size
 
 Bool File::seekHandle(Long p) {
@@ -481,6 +505,27 @@ Bool File::pos(Long p) {
     default:
       return false;
   }
+}
+
+FileRegion File::reserve(Long n) {
+  const Long at = pos_;
+  if (n < 0 || !pos(at + n)) {
+    ok = false;
+    return FileRegion();
+  }
+  return FileRegion{at, n};
+}
+
+Bool File::fill(const FileRegion &region, const void *bytes, Long n) {
+  if (region.at < 0 || n != region.size || (n > 0 && !bytes)) {
+    ok = false;
+    return false;
+  }
+  const Long back = pos_;
+  Bool good = pos(region.at) && put(bytes, n);
+  good = pos(back) && good;
+  if (!good) ok = false;
+  return good;
 }
 
 Bool File::flush() {

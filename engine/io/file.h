@@ -36,6 +36,12 @@ enum FileKind : Byte {
   FILE_KIND_BLOCKS = 4,      // block container that grows on writes
 };
 
+// Bytes of a File kept for a writer that knows them only later (see File::reserve).
+struct FileRegion {
+  Long at = -1;  // none
+  Long size = 0;
+};
+
 class File {
  public:
   File() {}
@@ -90,29 +96,55 @@ class File {
   // fewer were accepted.
   Long putRaw(const void *src, Long n);
   Bool put(const void *src, Long n) {
-    // The many small writes of a save: appended to the last block while it has room.
-    if (kind_ == FILE_KIND_BLOCKS && !cipher_ && src && n > 0) {
-      _Memb &b = blocks();
-      const Long at = offset_ + pos_;
-      const Long elms = Long(b.blockElms());
-      if (at == b.count() && (at & (elms - 1)) + n <= elms && at + n <= Long(b.blockCount()) * elms) {
-        b.grow(Int(n));
-        std::memcpy(b[Int(at)], src, size_t(n));
-        pos_ += n;
-        if (pos_ > size_) size_ = pos_;
+    if (src)
+      if (Byte *at = room(n)) {
+        std::memcpy(at, src, size_t(n));
+        wrote(n);
         return true;
       }
-    }
-    // And to a disk write's buffer, which the slow path writes out when it fills.
-    if (kind_ == FILE_KIND_DISK_WRITE && !cipher_ && src && n > 0 && Long(buf_len_) + n < Long(buf_size_)) {
-      std::memcpy(buffer_ + buf_len_, src, size_t(n));
-      buf_len_ += Int(n);
-      pos_ += n;
-      if (pos_ > size_) size_ = pos_;
-      return true;
-    }
     return putSlow(src, n);
   }
+  // For a writer that builds its bytes where they go: n writable bytes at the position, in one
+  // piece, or null when the File cannot give them so (a cipher, a read-only or closed File, n
+  // more than a block or the buffer holds, or past a fixed block's end), and the caller puts them
+  // plainly. A block container gets the block they need, a disk write's buffer is written out
+  // first when they do not fit behind what it holds. They count as written only once wrote(n)
+  // follows, before any other call; the caller may use them as scratch and give up, but then
+  // must put at least n bytes there.
+  Byte *room(Long n) {
+    // The many small writes of a save: the end of the last block while it has room, or a disk
+    // write's buffer, which is written out when it fills.
+    if (!cipher_ && n > 0) {
+      if (kind_ == FILE_KIND_BLOCKS) {
+        _Memb &b = blocks();
+        const Long at = offset_ + pos_, elms = Long(b.blockElms());
+        if (at == b.count() && (at & (elms - 1)) + n <= elms && at + n <= Long(b.blockCount()) * elms)
+          return static_cast<Byte *>(b[Int(at)]);
+      } else if (kind_ == FILE_KIND_DISK_WRITE && Long(buf_len_) + n <= Long(buf_size_)) {
+        return buffer_ + buf_len_;
+      }
+    }
+    return roomSlow(n);
+  }
+  void wrote(Long n) {
+    if (kind_ == FILE_KIND_BLOCKS) {
+      _Memb &b = blocks();
+      const Long end = offset_ + pos_ + n;
+      if (end > b.count()) b.grow(Int(end - b.count()));
+    } else if (kind_ == FILE_KIND_DISK_WRITE) {
+      buf_len_ += Int(n);
+    }
+    pos_ += n;
+    if (pos_ > size_) size_ = pos_;
+  }
+
+  // Moves past n bytes that fill writes later, where they were. A region of none, with ok
+  // cleared, when the File cannot move there.
+  FileRegion reserve(Long n);
+  // Writes the region's bytes, exactly as many as it holds, and goes back to the position it was
+  // at. False, with ok cleared, for another count or a region of none (nothing is written then)
+  // or a write that does not go through.
+  Bool fill(const FileRegion &region, const void *bytes, Long n);
 
   // Position and size, relative to `offset`.
   Long pos() const { return pos_; }
@@ -216,6 +248,7 @@ class File {
   _Memb &blocks() { return *std::launder(reinterpret_cast<_Memb *>(blocks_)); }
   Int cipherAt(Long p) const { return Int(UInt(cipher_offset_) + UInt(ULong(p))); }
   Bool putSlow(const void *src, Long n);
+  Byte *roomSlow(Long n);
   Bool openDisk(Int fd, Byte kind, Cipher *cipher);
   Bool seekHandle(Long p);
   Bool writeBuffer();

@@ -377,9 +377,12 @@ void File::putChars(const Char *text, Int length, Bool wide) {
   // Only texts of ASCII characters are written narrow, and the code page keeps those as they are:
   // each unit's low byte, four units at a time.
   static_assert(std::endian::native == std::endian::little);
-  Char8 bytes[kChunk];
+  // Each step narrowed into the File's room when it has it, else on the stack and put.
+  Char8 staged[kChunk];
   for (Int done = 0; done < length;) {
     Int n = Int(MinLong(length - done, kChunk)), i = 0;
+    Byte *at = room(n);
+    Char8 *bytes = at ? reinterpret_cast<Char8 *>(at) : staged;
     for (; i + 4 <= n; i += 4) {
       ULong units;
       std::memcpy(&units, text + done + i, 8);
@@ -388,7 +391,8 @@ void File::putChars(const Char *text, Int length, Bool wide) {
       std::memcpy(bytes + i, &packed, 4);
     }
     for (; i < n; ++i) bytes[i] = Char8(text[done + i]);
-    put(bytes, n);
+    if (at) wrote(n);
+    else put(bytes, n);
     done += n;
   }
 }
@@ -399,53 +403,43 @@ void File::putChars(const Char8 *text, Int length, Bool wide) {
     return;
   }
   CharTablesReady();
-  Char units[kChunk];
+  Char staged[kChunk];
   for (Int done = 0; done < length;) {
     Int n = Int(MinLong(length - done, kChunk));
-    for (Int i = 0; i < n; ++i) units[i] = AnsiToWide[Byte(text[done + i])];
-    put(units, Long(n) * 2);
+    const Long bytes = Long(n) * 2;
+    Byte *at = room(bytes);
+    // The room need not be aligned for a unit: each goes in as two bytes.
+    Byte *units = at ? at : reinterpret_cast<Byte *>(staged);
+    for (Int i = 0; i < n; ++i) std::memcpy(units + 2 * i, &AnsiToWide[Byte(text[done + i])], 2);
+    if (at) wrote(bytes);
+    else put(units, bytes);
     done += n;
   }
 }
 
 Bool File::putShortStr(const Char *text, Int length) {
   if (length > kChunk) return false;
-  // Where put would copy the count and the bytes (the end of the last block, or of a disk
-  // write's buffer), they are narrowed in place: no staging and no second copy. A text that is
-  // not ASCII after all is written wide over them below.
   Byte count[5];
   const Int c = EncodeSInt(length, count);
   const Long n = c + Long(length);
-  Byte *room = nullptr;
-  if (!cipher_ && kind_ == FILE_KIND_BLOCKS) {
-    _Memb &b = blocks();
-    const Long at = offset_ + pos_, elms = Long(b.blockElms());
-    if (at == b.count() && (at & (elms - 1)) + n <= elms && at + n <= Long(b.blockCount()) * elms)
-      room = static_cast<Byte *>(b[Int(at)]);
-  } else if (!cipher_ && kind_ == FILE_KIND_DISK_WRITE && Long(buf_len_) + n < Long(buf_size_)) {
-    room = buffer_ + buf_len_;
-  }
-  if (room) {
-    if (NarrowAscii(text, length, reinterpret_cast<Char8 *>(room + c))) {
-      std::memcpy(room, count, size_t(c));
-      if (kind_ == FILE_KIND_BLOCKS) blocks().grow(Int(n));
-      else buf_len_ += Int(n);
-      pos_ += n;
-      if (pos_ > size_) size_ = pos_;
+  // Narrowed where put would copy it, when the File has the room: no staging, no second copy.
+  if (Byte *at = room(n)) {
+    if (NarrowAscii(text, length, reinterpret_cast<Char8 *>(at + c))) {
+      std::memcpy(at, count, size_t(c));
+      wrote(n);
       return true;
     }
-    putSInt(-length);
-    put(text, Long(length) * 2);
-    return true;
-  }
-  Char8 bytes[kChunk];
-  if (NarrowAscii(text, length, bytes)) {
-    putSInt(length);
-    if (length) put(bytes, length);
   } else {
-    putSInt(-length);
-    put(text, Long(length) * 2);
+    Char8 bytes[kChunk];
+    if (NarrowAscii(text, length, bytes)) {
+      put(count, c);
+      if (length) put(bytes, length);
+      return true;
+    }
   }
+  // Not ASCII after all: the wide form, longer than the narrow one, covers what was narrowed.
+  putSInt(-length);
+  put(text, Long(length) * 2);
   return true;
 }
 

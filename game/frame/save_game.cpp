@@ -230,12 +230,15 @@ Bool writeSaveFile(const String &path, const String &name) {
     f.putStr(name);
     DateTime now;
     now.getLocal().save(f);
-    const Long at = f.pos(), after = at + SavePictureBytes();
-    ok = f.pos(after) && saveGameState(f) && f.ok;
-    const Long end = f.pos();
+    const FileRegion place = f.reserve(SavePictureBytes());
+    ok = f.ok && saveGameState(f) && f.ok;
     Image picture;
     FinishSaveThumbnail(capture, picture);
-    ok = ok && f.pos(at) && picture.save(f) && f.pos() == after && f.pos(end) && f.ok;
+    // Exactly the bytes reserved for it: a fixed block refuses more, and less is caught here.
+    File bytes;
+    bytes.writeMemFixed(Int(place.size));
+    ok = ok && picture.save(bytes) && bytes.ok && bytes.pos() == place.size &&
+         f.fill(place, bytes.memory(), place.size) && f.ok;
     ok = EndSafeSave(f, path, ok);
   } else {
     capture.clear();

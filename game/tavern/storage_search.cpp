@@ -114,10 +114,21 @@ GameObject *findWaterSource(const Vec &position, Bool nearest) {
 }
 
 Bool waterStored() {
-  Memc<GameObject *> candidates;
-  StoresHolding(candidates, String(u"water"), 5, false);
-  WaterSources(candidates);
-  return candidates.count() > 0;
+  // Only whether there is any: the first store or source holding water ends the search.
+  const String water(u"water");
+  Bool found = false;
+  EachOfGroup(u"storages", [&](GameObject &o) {
+    Storage *s = o.condition > 0 ? o.storages.find(STORAGE_STOCK) : nullptr;
+    found = s && s->priority < 5 && s->findStack(water);
+    return !found;
+  });
+  if (!found)
+    EachOfGroup(u"waters", [&](GameObject &o) {
+      Storage *s = o.storages.find(STORAGE_OUTPUT);
+      found = s && s->findStack(water);
+      return !found;
+    });
+  return found;
 }
 
 Int takeFromStorages(const String &resource, Int amount) {

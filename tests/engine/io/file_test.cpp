@@ -5,6 +5,7 @@
 #include "support/temp_folder.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -249,6 +250,147 @@ TEST(File, CipherAppliesOnWriteAndReadForEveryKind) {
   zeros.pos(0);
   EXPECT_EQ(ReadAll(zeros, 4), (Bytes{0, 0, 0, 0}));
   EXPECT_EQ(Bytes(zeros.memory(), zeros.memory() + 4), Enciphered(Bytes(4, 0)));
+}
+
+// Writers that build their bytes in the File's room leave the bytes, the position and the ok of
+// the same writes put plainly (a cipher gives no room: its twin takes the plain path), in every
+// kind of File and on either side of a block's or the disk buffer's end.
+TEST(File, WritesBuiltInTheRoomAreThoseOfPlainPuts) {
+  enum Kind { BLOCKS_16, BLOCKS_64K, FIXED_FITS, FIXED_SHORT, DISK };
+  const Bytes raw = Pattern(40, 7);
+  std::u16string lateWide(100, u'a'), longAscii(9000, u'q');
+  lateWide.back() = u'\u00E9';
+  struct Writer {
+    Long rawBytes;  // a raw write of this many bytes through room, else -1
+    std::u16string text;
+    std::string text8;  // written as an 8-bit string when not empty
+  };
+  std::vector<Writer> writers;
+  for (Long n : {1, 15, 16, 17, 40}) writers.push_back({n, u"", ""});
+  for (const std::u16string &t : {std::u16string(), std::u16string(u"abc"), std::u16string(15, u'a'),
+                                   std::u16string(16, u'b'), lateWide, longAscii})
+    writers.push_back({-1, t, ""});
+  writers.push_back({-1, u"", std::string(9000, '\xE9')});
+  TempFolder tmp;
+  Int files = 0;
+  for (Long prefix : {0, 1, 15, 16, 17, 65516, 65535, 65536})
+    for (const Writer &w : writers)
+      for (Kind kind : {BLOCKS_16, BLOCKS_64K, FIXED_FITS, FIXED_SHORT, DISK}) {
+        const std::string at = std::to_string(prefix) + " " + std::to_string(w.rawBytes) + " " +
+                               std::to_string(w.text.size()) + " kind " + std::to_string(kind);
+        // Bytes of the write alone, for the fixed block's size.
+        File alone;
+        alone.writeMem();
+        if (w.rawBytes >= 0) alone.put(raw.data(), w.rawBytes);
+        else if (!w.text8.empty()) alone.putStr(w.text8.c_str());
+        else alone.putStr(String(w.text.c_str()));
+        const Long fixed = prefix + alone.size() + 1 - (kind == FIXED_SHORT ? 2 : 0);
+        ShiftCipher cipher;
+        File f[2];
+        String name[2];
+        Bool gave = false;
+        for (Int side = 0; side < 2; ++side) {
+          Cipher *c = side ? &cipher : nullptr;
+          if (kind == BLOCKS_16) f[side].writeMem(16, c);
+          if (kind == BLOCKS_64K) f[side].writeMem(65536, c);
+          if (kind == FIXED_FITS || kind == FIXED_SHORT) f[side].writeMemFixed(Int(fixed), c);
+          if (kind == DISK) {
+            name[side] = tmp.name(std::to_string(files++) + ".bin");
+            ASSERT_TRUE(f[side].write(name[side], c));
+          }
+          const Bytes head = Pattern(size_t(prefix), 3);
+          f[side].put(head.data(), prefix);
+          if (w.rawBytes >= 0) {
+            Byte *room = f[side].room(w.rawBytes);
+            if (!side) gave = room;
+            if (room) {
+              std::memcpy(room, raw.data(), size_t(w.rawBytes));
+              f[side].wrote(w.rawBytes);
+            } else {
+              f[side].put(raw.data(), w.rawBytes);
+            }
+          } else if (!w.text8.empty()) {
+            f[side].putStr(w.text8.c_str());
+          } else {
+            f[side].putStr(String(w.text.c_str()));
+          }
+          f[side].put("z", 1);
+        }
+        EXPECT_EQ(f[0].pos(), f[1].pos()) << at;
+        EXPECT_EQ(f[0].size(), f[1].size()) << at;
+        EXPECT_EQ(f[0].ok, f[1].ok) << at;
+        EXPECT_EQ(f[0].ok, kind != FIXED_SHORT) << at;
+        if (kind != FIXED_SHORT) {
+          EXPECT_EQ(f[0].pos(), prefix + alone.size() + 1) << at;
+        }
+        if (w.rawBytes >= 0) {
+          // Room is given wherever the bytes can lie in one piece.
+          const Long block = kind == BLOCKS_16 ? 16 : 65536;
+          const Bool oneBlock = prefix % block + w.rawBytes <= block;
+          const Bool expect = kind == BLOCKS_16 || kind == BLOCKS_64K ? oneBlock : kind != FIXED_SHORT;
+          EXPECT_EQ(gave, expect) << at;
+        }
+        if (kind == DISK)
+          for (Int side = 0; side < 2; ++side) {
+            ASSERT_TRUE(f[side].close()) << at;
+            ASSERT_TRUE(f[side].readStd(name[side], side ? &cipher : nullptr)) << at;
+          }
+        Bytes got[2];
+        for (Int side = 0; side < 2; ++side) {
+          f[side].pos(0);
+          got[side] = ReadAll(f[side], f[side].size());
+        }
+        ASSERT_EQ(got[0], got[1]) << at;
+      }
+}
+
+// A region reserved early and filled after more was written holds the filled bytes in its place,
+// across blocks, in a fixed block and on disk; the File goes on where it was. A fill of another
+// count writes nothing and clears ok, so a writer checking only ok at its end sees it.
+TEST(File, ReservedRegionsAreFilledInPlaceAndTheFileGoesOnWhereItWas) {
+  enum Kind { BLOCKS_16, FIXED, DISK };
+  const Bytes head = Pattern(5, 1), body = Pattern(70000, 2), region = Pattern(37, 3);
+  Bytes expect = head;
+  expect.insert(expect.end(), region.begin(), region.end());
+  expect.insert(expect.end(), body.begin(), body.end());
+  expect.push_back('z');
+  TempFolder tmp;
+  for (Kind kind : {BLOCKS_16, FIXED, DISK}) {
+    for (Bool wrongCount : {false, true}) {
+      File f;
+      if (kind == BLOCKS_16) f.writeMem(16);
+      if (kind == FIXED) f.writeMemFixed(Int(expect.size()));
+      if (kind == DISK) {
+        ASSERT_TRUE(f.write(tmp.name("r.bin")));
+      }
+      f.put(head.data(), Long(head.size()));
+      const FileRegion place = f.reserve(Long(region.size()));
+      EXPECT_EQ(place.at, Long(head.size())) << kind;
+      EXPECT_EQ(f.pos(), Long(head.size() + region.size())) << kind;
+      f.put(body.data(), Long(body.size()));
+      const Long end = f.pos();
+      EXPECT_EQ(f.fill(place, region.data(), Long(region.size()) - (wrongCount ? 1 : 0)), !wrongCount) << kind;
+      EXPECT_EQ(f.ok, !wrongCount) << kind;
+      EXPECT_EQ(f.pos(), end) << kind;
+      f.put("z", 1);
+      if (kind == DISK) {
+        ASSERT_TRUE(f.close());
+        ASSERT_TRUE(f.readStd(tmp.name("r.bin")));
+      }
+      f.pos(0);
+      Bytes got = ReadAll(f, f.size());
+      Bytes want = expect;
+      // Never filled: what a skipped place reads as.
+      if (wrongCount) std::fill(want.begin() + Long(head.size()), want.begin() + Long(head.size() + region.size()), 0);
+      EXPECT_EQ(got, want) << kind << " " << wrongCount;
+    }
+  }
+  // Nothing reserved, nothing filled.
+  File f;
+  f.writeMem();
+  EXPECT_FALSE(f.fill(FileRegion(), region.data(), 0));
+  EXPECT_FALSE(f.ok);
+  EXPECT_EQ(f.size(), 0);
 }
 
 TEST(File, CipherOffsetShiftsTheStreamOffset) {

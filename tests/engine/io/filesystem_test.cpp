@@ -528,17 +528,22 @@ TEST_F(FileSystemTest, FailedStreamedSaveLeavesTheOldFileAndNoTemporary) {
     FILE_FAULT fault;
     Bool writer_ok;  // what the writer reports
     const Char *suffix;
+    Long fillCount;  // bytes filled into the 10 reserved ahead of the rest
   } cases[] = {
-      {FILE_FAULT_CREATE, true, u"@new"}, {FILE_FAULT_WRITE, true, u"@new"}, {FILE_FAULT_FLUSH, true, u"@new"},
-      {FILE_FAULT_REPLACE, true, u"@new"}, {FILE_FAULT_NONE, false, u"@new"},
+      {FILE_FAULT_CREATE, true, u"@new", 10}, {FILE_FAULT_WRITE, true, u"@new", 10},
+      {FILE_FAULT_FLUSH, true, u"@new", 10},  {FILE_FAULT_REPLACE, true, u"@new", 10},
+      {FILE_FAULT_NONE, false, u"@new", 10},  {FILE_FAULT_NONE, true, u"@new", 9},
   };
   for (const Case &c : cases) {
     WriteAll(dir_ / "game.sav", "old contents");
     FailNextFileOp(c.fault, 1, 10);
     File out;
     if (BeginSafeSave(out, String(u"game.sav"), nullptr, c.suffix)) {
+      const FileRegion place = out.reserve(10);
       std::string big(300000, 'n');
       out.put(big.data(), Long(big.size()));
+      // A fill that fails is seen by the end of the save even when the writer does not look.
+      out.fill(place, "0123456789", c.fillCount);
     }
     EXPECT_FALSE(EndSafeSave(out, String(u"game.sav"), c.writer_ok, nullptr, c.suffix)) << int(c.fault);
     EXPECT_EQ(ReadAll(dir_ / "game.sav"), "old contents") << int(c.fault);

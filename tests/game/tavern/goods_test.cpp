@@ -558,6 +558,31 @@ TEST_F(Goods, WaterComesFromTheNearestSourceHoldingWater) {
   EXPECT_EQ(findWaterSource(Vec(), true), &pond);
 }
 
+// Water in a store counts while the store is below priority 5 and in working order, and only in
+// its main part; behind a store that holds none it is still found.
+TEST_F(Goods, WaterIsStoredInTheMainPartOfAWorkingStoreBelowPriorityFive) {
+  struct Case {
+    Int priority;
+    Flt condition;
+    STORAGE_PART part;
+    Bool stored;
+  } cases[] = {
+      {4, 50, STORAGE_STOCK, true},
+      {5, 50, STORAGE_STOCK, false},
+      {4, 0, STORAGE_STOCK, false},
+      {4, 50, STORAGE_OUTPUT, false},
+  };
+  for (const Case &c : cases) {
+    GameObject &o = Store(Vec(), c.priority, {u"water"});
+    o.condition = c.condition;
+    Stack(o.storagePart(c.part), u"water", 5);
+    Store(Vec(), 2, {u"fish"});  // looked at first
+    EXPECT_EQ(waterStored(), c.stored) << c.priority << " " << c.condition << " " << c.part;
+    o.storagePart(c.part).items.clear();
+  }
+  EXPECT_FALSE(waterStored());
+}
+
 TEST_F(Goods, TakingFromTheStoresUsesOneStackPerPart) {
   GameObject &o = Store(Vec(), 2, {u"fish"}, 4);
   Storage &s = o.storagePart(STORAGE_STOCK);
