@@ -152,8 +152,8 @@ Bool GameObject::update() {
   destructible.update();
   alertTimer -= hours;
 
-  if (varBool(u"onFire")) updateFire();
-  else var(u"flames");
+  if (varBool(ObjectVars::OnFire)) updateFire();
+  else var(ObjectVars::Flames);
   return true;
 }
 
