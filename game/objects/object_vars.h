@@ -11,8 +11,11 @@ class ObjectVars : public Ko::Map<Ko::String, Varible> {
 
  public:
   // The names the frame reads on each object.
-  enum Hot : Ko::Byte { OnFire, Flames, HotCount };
-  static const Ko::Char *HotName(Hot hot) { return hot == OnFire ? u"onFire" : u"flames"; }
+  enum Hot : Ko::Byte { OnFire, Flames, Guarding, Update, UpdateFuel, HotCount };
+  static const Ko::Char *HotName(Hot hot) {
+    static constexpr const Ko::Char *Names[HotCount] = {u"onFire", u"flames", u"guarding", u"update", u"updateFuel"};
+    return Names[hot];
+  }
 
   ObjectVars() = default;
   // A copy keeps no look-up of the source: those point into the source's entries.
