@@ -380,6 +380,17 @@ Varible &GameObject::var(const Char *name) {
   return var(String(name));
 }
 
+Varible &GameObject::var(ObjectVars::Hot name) {
+  const Char *text = ObjectVars::HotName(name);
+  if (Varible *v = vars.findHot(name); v && Equal(v->name, text, true)) return *v;
+  return var(String(text));
+}
+
+Bool GameObject::varBool(ObjectVars::Hot name) const {
+  const Varible *v = vars.findHot(name);
+  return v && v->asBool();
+}
+
 Bool GameObject::varBool(const Char *name) const {
   const Varible *v = vars.findAs(name);
   return v && v->asBool();

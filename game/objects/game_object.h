@@ -16,6 +16,7 @@
 #include "game/characters/character.h"
 #include "game/objects/object_base.h"
 #include "game/objects/object_records.h"
+#include "game/objects/object_vars.h"
 #include "game/objects/slots.h"
 #include "game/base/tul_object.h"
 #include "game/base/varible.h"
@@ -132,6 +133,9 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   Varible &var(const Ko::String &name);
   Varible &var(const Ko::Char *name);
   Ko::Bool varBool(const Ko::Char *name) const;
+  // The same for the names every frame reads, without a look-up while the names stay the same.
+  Varible &var(ObjectVars::Hot name);
+  Ko::Bool varBool(ObjectVars::Hot name) const;
 
   // What overlaps the object's own body in the groups of the mask; null when nothing does.
   Ko::Game::Obj *findOverlap(Ko::UInt mask);
@@ -232,7 +236,7 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   Ko::Memx<SlotParticle> particleSlots{32};
   Ko::Vec4 colour;  // from the mesh's first material; used instead of the burn tint when set
   Ko::Map<Ko::Int, Storage> storages;
-  Ko::Map<Ko::String, Varible> vars;
+  ObjectVars vars;
   Ko::Int accessLevel = 2;
   Ko::Int capacity = 1;
   Ko::CacheRef<Ko::Object> objectAsset;

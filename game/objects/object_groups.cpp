@@ -63,7 +63,8 @@ struct Filters {
 Bool Passes(GameObject &object, const Filters &f) {
   if (f.skipBroken && object.condition < 1.0f) return false;
   if (f.skipBurning) {
-    const Bool burning = f.createFireVar ? object.var(String(u"onFire")).asBool() : object.varBool(u"onFire");
+    const Bool burning =
+        f.createFireVar ? object.var(ObjectVars::OnFire).asBool() : object.varBool(ObjectVars::OnFire);
     if (burning) return false;
   }
   return !f.usable || object.canBeUsedBy(f.character);

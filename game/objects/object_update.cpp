@@ -119,7 +119,10 @@ Bool GameObject::update() {
     skeleton.updateMatrix(matrix());
   }
 
-  if (inGroup(u"guardPosts")) SetFloat(*this, u"guarding", GetFloat(*this, u"guarding") + hours * 15);
+  if (inGroup(u"guardPosts")) {
+    Varible &guarding = var(ObjectVars::Guarding);
+    guarding.set(guarding.asFloat() + hours * 15);
+  }
 
   for (Int i = 0; i < particleSlots.count(); ++i) {
     SlotParticle &slot = particleSlots[i];
@@ -129,13 +132,15 @@ Bool GameObject::update() {
   }
 
   if (switchedOn && hasSupply()) {
-    const Flt left = GetFloat(*this, u"update") - hours;
-    SetFloat(*this, u"update", left);
+    Varible &update = var(ObjectVars::Update);
+    const Flt left = update.asFloat() - hours;
+    update.set(left);
     if (left <= 0) produce();
-    const Flt fuel = GetFloat(*this, u"updateFuel") - hours;
-    SetFloat(*this, u"updateFuel", fuel);
+    Varible &fuelLeft = var(ObjectVars::UpdateFuel);
+    const Flt fuel = fuelLeft.asFloat() - hours;
+    fuelLeft.set(fuel);
     if (fuel <= 0) {
-      SetFloat(*this, u"updateFuel", fuelDays * 24);
+      var(ObjectVars::UpdateFuel).set(fuelDays * 24);
       BurnFuel(*this);
     }
     const Matrix placed = matrix();
@@ -152,8 +157,8 @@ Bool GameObject::update() {
   destructible.update();
   alertTimer -= hours;
 
-  if (varBool(u"onFire")) updateFire();
-  else var(u"flames");
+  if (varBool(ObjectVars::OnFire)) updateFire();
+  else var(ObjectVars::Flames);
   return true;
 }
 

@@ -265,6 +265,50 @@ TEST_F(ObjectWorld, AVariableByTextIsTheOneByString) {
   EXPECT_EQ(byText.var(u"update").asFloat(), Flt(7));
 }
 
+// The fire and flames the frame reads on each object follow every change of the names, made
+// through the object or on its map directly, and a copy reads its own entries.
+TEST_F(ObjectWorld, TheFramesVariablesFollowTheMapsEntries) {
+  GameObject &g = place(u"decor", Vec(0, 0, 0));
+  struct Step {
+    const char *what;
+    void (*change)(GameObject &);
+    Bool burning;
+  };
+  const Step steps[] = {
+      {"none yet", [](GameObject &) {}, false},
+      {"added on the map", [](GameObject &o) { o.vars.getOrCreate(String(u"ONFIRE"))->set(true); }, true},
+      {"put out", [](GameObject &o) { o.vars.find(String(u"onFire"))->set(false); }, false},
+      {"lit again", [](GameObject &o) { o.var(String(u"onFire")).set(true); }, true},
+      {"map cleared", [](GameObject &o) { o.vars.clear(); }, false},
+      {"made by the text", [](GameObject &o) { o.var(u"onfire").set(true); }, true},
+      {"key removed", [](GameObject &o) { o.vars.removeKey(String(u"onFire")); }, false},
+      {"made by the fire test", [](GameObject &o) { o.var(ObjectVars::OnFire).set(true); }, true},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(g);
+    EXPECT_EQ(g.varBool(ObjectVars::OnFire), step.burning);
+    EXPECT_EQ(g.varBool(ObjectVars::OnFire), g.varBool(u"onFire"));
+  }
+
+  // The flames entry is the String look-up's one, left under its spelling as that one leaves it.
+  g.var(String(u"FLAMES")).set(Int(3));
+  Varible &flames = g.var(ObjectVars::Flames);
+  EXPECT_EQ(&flames, g.vars.find(String(u"flames")));
+  EXPECT_TRUE(flames.name == u"flames");
+  EXPECT_EQ(flames.asInt(), 3);
+
+  ObjectVars copy(g.vars), assigned;
+  assigned.getOrCreate(String(u"onFire"))->set(false);
+  EXPECT_FALSE(assigned.findHot(ObjectVars::OnFire)->asBool());
+  assigned = g.vars;
+  for (ObjectVars *v : {&copy, &assigned}) {
+    EXPECT_EQ(v->findHot(ObjectVars::OnFire), v->find(String(u"onFire")));
+    EXPECT_NE(v->findHot(ObjectVars::OnFire), g.vars.find(String(u"onFire")));
+    EXPECT_TRUE(v->findHot(ObjectVars::OnFire)->asBool());
+  }
+}
+
 TEST_F(ObjectWorld, ATableCannotMoveWhileALinkedChairIsTaken) {
   TestCharacter sitter;
   sitter.setId(UID(1, 1, 1, 1));

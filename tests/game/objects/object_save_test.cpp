@@ -206,6 +206,24 @@ TEST_F(ObjectRecords, EveryStoredVersionLoadsWhatItHolds) {
   }
 }
 
+// A load replaces the variables: the fire the frame reads is the record's, either way round.
+TEST_F(ObjectRecords, TheFireReadAfterALoadIsTheRecords) {
+  GameObject &burning = setUp(u"decor", nullptr, {}, Vec(0, 0, 0));
+  GameObject &cold = setUp(u"decor", nullptr, {}, Vec(3, 0, 0));
+  burning.var(String(u"onFire")).set(true);
+  burning.var(String(u"flames")).set(Flt(0.5f));
+  const std::vector<Byte> hot = Saved(burning), plain = Saved(cold);
+  ASSERT_TRUE(burning.varBool(ObjectVars::OnFire));
+  ASSERT_FALSE(cold.varBool(ObjectVars::OnFire));
+
+  ASSERT_TRUE(Load(cold, hot));
+  EXPECT_TRUE(cold.varBool(ObjectVars::OnFire));
+  EXPECT_EQ(cold.var(ObjectVars::Flames).asFloat(), 0.5f);
+  ASSERT_TRUE(Load(burning, plain));
+  EXPECT_FALSE(burning.varBool(ObjectVars::OnFire));
+  EXPECT_EQ(burning.var(ObjectVars::Flames).asFloat(), 0.0f);
+}
+
 TEST_F(ObjectRecords, ADamagedRecordFailsAndTheRecordsBeforeItStay) {
   std::vector<Byte> good = Fixture(20, bodyId);
   // The seat count sits after the fixed head, the actor and the record's small fields.
