@@ -1,6 +1,7 @@
 #include "game/characters/guest.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "content/asset_ids.h"
 #include "engine/core/timer.h"
@@ -139,7 +140,14 @@ void Guest::drawScreenOverlay() {
 // The resident ------------------------------------------------------------------------------------
 
 Resident *Guest::validResident() const {
-  return resident && Equal(resident->key, residentKey) ? resident : nullptr;
+  if (!resident) return nullptr;
+  // The key was copied from the resident when bound, so a resident still the same one holds the
+  // very same characters: that needs no text compare. A changed key goes by the usual compare.
+  const String &key = resident->key;
+  const Int n = key.length();
+  if (n == residentKey.length() && (!n || !std::memcmp(key.data(), residentKey.data(), sizeof(Char) * n)))
+    return resident;
+  return Equal(key, residentKey) ? resident : nullptr;
 }
 
 Resident *Guest::checkedResident() const {
