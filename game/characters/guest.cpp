@@ -1,7 +1,6 @@
 #include "game/characters/guest.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "content/asset_ids.h"
 #include "engine/core/timer.h"
@@ -142,11 +141,16 @@ void Guest::drawScreenOverlay() {
 Resident *Guest::validResident() const {
   if (!resident) return nullptr;
   // The key was copied from the resident when bound, so a resident still the same one holds the
-  // very same characters: that needs no text compare. A changed key goes by the usual compare.
+  // very same characters: a plain loop over them (keys are short) needs no text compare. A
+  // changed key goes by the usual compare.
   const String &key = resident->key;
   const Int n = key.length();
-  if (n == residentKey.length() && (!n || !std::memcmp(key.data(), residentKey.data(), sizeof(Char) * n)))
-    return resident;
+  if (n == residentKey.length()) {
+    const Char *a = key.data(), *b = residentKey.data();
+    Int i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    if (i == n) return resident;
+  }
   return Equal(key, residentKey) ? resident : nullptr;
 }
 

@@ -2,8 +2,6 @@
 // A piece of furniture's named variables. Every object reads a few of them by name on every
 // frame; those look-ups are remembered until the map gains or loses an entry, so the frame does
 // not bisect the names again.
-#include <cstring>
-
 #include "engine/core/map.h"
 #include "engine/core/string.h"
 #include "game/base/varible.h"
@@ -62,7 +60,13 @@ class ObjectVars : public Ko::Map<Ko::String, Varible> {
   // length and characters; a name holding a 0 before its end goes by the text compare.
   static Ko::Bool SpeltAs(const Ko::String &name, Hot hot) {
     const Ko::Int n = HotLength(hot);
-    if (name.length() == n && !std::memcmp(name.data(), HotName(hot), sizeof(Ko::Char) * n)) return true;
+    if (name.length() == n) {
+      // The names are a few characters long: a library call costs more than the loop.
+      const Ko::Char *a = name.data(), *b = HotName(hot);
+      Ko::Int i = 0;
+      while (i < n && a[i] == b[i]) ++i;
+      if (i == n) return true;
+    }
     return Ko::Equal(name, HotName(hot), true);
   }
 
