@@ -28,8 +28,8 @@ class ObjectGroupNames : public Ko::Memc<Ko::String> {
   };
   static const Ko::Char *FrameName(Frame group) {
     static constexpr const Ko::Char *Names[FrameCount] = {
-        u"guardPosts", u"gardens",   u"trellis",     u"beehives", u"chickencoops", u"brewery",
-        u"waters",     u"composters", u"dugouts",    u"fuelCandles", u"fuelFat",   u"fuelWood"};
+        u"guardPosts", u"gardens", u"trellis",  u"beehives",    u"chickencoops", u"brewery",
+        u"waters",     u"composters", u"dugouts", u"fuelCandles", u"fuelFat",      u"fuelWood"};
     return Names[group];
   }
 
@@ -111,4 +111,5 @@ class ObjectGroupNames : public Ko::Memc<Ko::String> {
 
   mutable Ko::UShort bits_ = 0;  // bit per Frame group: a name of the list is it
   mutable Ko::Byte known_ = 0;   // bits_ matches the names
+  static_assert(FrameCount <= 16, "a frame group past the bits of bits_");
 };

@@ -116,16 +116,18 @@ class ObjectVars : public Ko::Map<Ko::String, Varible> {
   }
 
  private:
-  static constexpr const Ko::Char *Names[HotCount] = {
-      u"onFire",    u"flames", u"guarding", u"update", u"updateFuel", u"updateMax",
-      u"care",      u"crop",   u"stage",    u"cropsIndex", u"planted", u"brewery"};
+  static constexpr const Ko::Char *Names[HotCount] = {u"onFire",    u"flames", u"guarding", u"update",
+                                                      u"updateFuel", u"updateMax", u"care", u"crop",
+                                                      u"stage",     u"cropsIndex", u"planted", u"brewery"};
   static constexpr Ko::Int Lengths[HotCount] = {
-      ObjectVarNameLength(Names[0]), ObjectVarNameLength(Names[1]), ObjectVarNameLength(Names[2]),  ObjectVarNameLength(Names[3]),
-      ObjectVarNameLength(Names[4]), ObjectVarNameLength(Names[5]), ObjectVarNameLength(Names[6]),  ObjectVarNameLength(Names[7]),
-      ObjectVarNameLength(Names[8]), ObjectVarNameLength(Names[9]), ObjectVarNameLength(Names[10]), ObjectVarNameLength(Names[11])};
+      ObjectVarNameLength(Names[0]), ObjectVarNameLength(Names[1]),  ObjectVarNameLength(Names[2]),
+      ObjectVarNameLength(Names[3]), ObjectVarNameLength(Names[4]),  ObjectVarNameLength(Names[5]),
+      ObjectVarNameLength(Names[6]), ObjectVarNameLength(Names[7]),  ObjectVarNameLength(Names[8]),
+      ObjectVarNameLength(Names[9]), ObjectVarNameLength(Names[10]), ObjectVarNameLength(Names[11])};
 
   void forget() const { known_ = 0; }
 
   mutable Varible *hot_[HotCount] = {};
   mutable Ko::UShort known_ = 0;  // bit per hot name: its entry in hot_ is current
+  static_assert(HotCount <= 16, "a hot name past the bits of known_");
 };
