@@ -344,6 +344,8 @@ class Worker : public Character {
   Ko::Byte eternal = 0;
   Ko::CacheRef<Ko::Image> actionIcon;
   Ko::Flt moodSum = 0;
+  Ko::Flt moodIconSum = 0;  // the unclamped sum moodIcon was taken for, while moodIconHeld; not saved
+  Ko::Byte moodIconHeld = 0;
   Ko::Flt loyalty = 25;
   Ko::Flt tiredness = 0;  // 0 to 25
   Ko::Flt scoldCooldown = 0;  // game hours of suppressed trait breaks

@@ -107,7 +107,12 @@ void Worker::updateMoods() {
   Flt sum = 0;
   for (Int i = 0; i < moods.count(); ++i) sum += Flt(moods[i].value);
   moodSum = sum;
-  moodIcon = ::moodIcon(moodSum);
+  // The icon follows the sum alone, so the cache is asked only when the sum moved.
+  if (!moodIconHeld || !(sum == moodIconSum) || !moodIcon.is()) {
+    moodIcon = ::moodIcon(sum);
+    moodIconSum = sum;
+    moodIconHeld = 1;
+  }
   if (!(moodSum >= -25)) moodSum = -25;  // NaN too
   if (moodSum > 25) moodSum = 25;
 }
@@ -294,16 +299,16 @@ void Worker::lookForCriminals() {
   facing.y = 0;
   facing.normalize();
   for (Int i = 0; i < Guests.count(); ++i) {
-    Character *guest = &Guests[i];
-    if (!guest->ai.actions.count() || !guest->ai.actions[0].crime) continue;
-    Guest *known = asGuest(guest);
-    if (known && known->spotted) continue;
-    Vec to = guest->pos() - from;
+    Guest &guest = Guests[i];
+    // Every test before the ray only reads, so the sight tests go first: most guests stand out
+    // of range or outside the cone, and their action records, a pointer chase each, stay untouched.
+    Vec to = guest.pos() - from;
     if (to.length() > range) continue;
     to.y = 0;
     const Flt away = to.length();
     to.normalize();
     if (Dot(facing, to) <= c) continue;
+    if (guest.spotted || !guest.ai.actions.count() || !guest.ai.actions[0].crime) continue;
     // A wall or a door between the two hides the guest. People do not: the guard's own body
     // holds the ray's start, so it would be the first hit of every look, and the guest's body
     // ends the look, so nothing beyond it counts.
@@ -312,8 +317,8 @@ void Worker::lookForCriminals() {
     PhysHit hit;
     if (Physics.ray(from, to * away, &hit, ~People) && (hit.group == GROUP_WALL || hit.group == GROUP_DOOR)) continue;
     stop();
-    startAction(*this, String(u"CriminalCaught"), guest);
-    if (known) known->spotted = 1;
+    startAction(*this, String(u"CriminalCaught"), &guest);
+    guest.spotted = 1;
     return;
   }
 }
@@ -499,6 +504,7 @@ Bool Worker::save(File &f) {
 }
 
 Bool Worker::load(File &f) {
+  moodIconHeld = 0;  // the record brings its own icon
   if (!Character::load(f)) return false;
   if (!loadWorkerPart(f)) return false;
   return ReadEndTag(f, Tag);

@@ -247,7 +247,6 @@ void wireLandedInitSteps() {
   installStatusCatalogues();
   installThreatHooks();
   installTavernRecordHooks();
-  GameStateHooks &g = gameStateHooks;
   installQuestHooks();
   if (!s.createViewPresets) s.createViewPresets = createViewPresets;
   if (!s.showFirstSplash) s.showFirstSplash = showFirstSplash;

@@ -57,10 +57,6 @@ void UpdateTransports() {
 
 // A character's or an animal's body: its controller's capsule.
 Actor *ActorOf(ChrBase &body) { return body.controller.actor.is() ? &body.controller.actor : nullptr; }
-Actor *ActorOf(Game::Obj &o) {
-  ChrBase *body = dynamic_cast<ChrBase *>(&o);
-  return body ? ActorOf(*body) : nullptr;
-}
 
 void SetCharacters(Bool frozen) {
   auto kinematic = [frozen](auto &body) {

@@ -648,6 +648,11 @@ class GUI_Hud : public Ko::GuiObjs {
   Ko::Memx<infoTask> taskRows{32};
   Ko::List<infoTask> taskList;
   Ko::Flt shares[5] = {};
+  // What the task title and rows were last built from (the rows keep their flags); while it
+  // still matches the challenges a frame rebuilds nothing.
+  Ko::Byte tasksBuilt = 0, tasksBuiltShown = 0;
+  Ko::String tasksBuiltTitle;
+  Ko::Memc<Ko::String> tasksBuiltParts;
 
   void create();
   void setTexts();
@@ -658,6 +663,8 @@ class GUI_Hud : public Ko::GuiObjs {
   void update();
   void refreshTasks();
   void rebuildTaskRows();
+  // The next refreshTasks rebuilds the title and the rows whatever they show.
+  void forgetTaskRows();
   void release();
   static void pause();
   static void play();

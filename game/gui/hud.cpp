@@ -80,6 +80,42 @@ void ShowSpeed(Bool stop, Bool play, Bool up) {
 
 Text &TextOf(const Char *name) { return guiHud.get<Text>(name, GO_TEXT); }
 
+// A part of the shown challenge that has a task row.
+const Challenge *RowPart(const String &key) {
+  const Challenge *part = scenario.challenges.find(key);
+  return part && !part->locked ? part : nullptr;
+}
+
+// Whether the HUD's title and rows were built from the challenges as they are now: the same
+// title, and row by row the same part title, completion and optional mark.
+Bool TasksCurrent(const GUI_Hud &hud, const Challenge *shown) {
+  if (!hud.tasksBuilt) return false;
+  if (!shown) return !hud.tasksBuiltShown;
+  if (!hud.tasksBuiltShown || !Equal(hud.tasksBuiltTitle, shown->title, true)) return false;
+  const Int rows = hud.taskRows.count();
+  if (rows != hud.tasksBuiltParts.count()) return false;
+  Int n = 0;
+  for (const String &key : shown->subChallenges) {
+    const Challenge *part = RowPart(key);
+    if (!part) continue;
+    if (n >= rows) return false;
+    const infoTask &row = hud.taskRows[n];
+    if (Bool(row.done) != Bool(part->completed) || Bool(row.optional) != Bool(part->optional) ||
+        !Equal(hud.tasksBuiltParts[n], part->title, true))
+      return false;
+    ++n;
+  }
+  return n == rows;
+}
+
+// A click or the pointer leaves a cursor, a lit row or a selection behind; a list bound afresh
+// every frame dropped them at once, so a list holding one is bound afresh still.
+Bool ListTouched(const List<infoTask> &list) { return list.cursor >= 0 || list.lit >= 0 || list.selection.count(); }
+
+void RefreshJournalParts() {
+  if (gameWindow(GameWindowId::GUI_JournalQuests).created) guiJournalQuests.refreshParts();
+}
+
 }  // namespace
 
 void infoTask::set(const String &title, const UID &icon, Bool isDone, Bool isOptional) {
@@ -91,6 +127,7 @@ void infoTask::set(const String &title, const UID &icon, Bool isDone, Bool isOpt
 
 void GUI_Hud::create() {
   taskList.clear();
+  forgetTaskRows();
   {
     GameControlClasses classes(true);
     loadFile(AssetIds::Gui::Hud);
@@ -124,6 +161,7 @@ void GUI_Hud::create() {
 
   taskList.clearData();
   taskRows.clear();
+  forgetTaskRows();
   refreshTasks();
   GuiObjs::hide();
   get(u"task", GO_WINDOW).hide();
@@ -160,6 +198,7 @@ void GUI_Hud::hide() {
   }
   taskList.clearData();
   taskRows.clear();
+  forgetTaskRows();
   refreshTasks();
   GuiObjs::hide();
   get(u"task", GO_WINDOW).hide();
@@ -170,6 +209,9 @@ void GUI_Hud::hide() {
 void GUI_Hud::release() {
   taskList.clear();
   taskRows.freeAll();
+  forgetTaskRows();
+  tasksBuiltParts.freeAll();
+  tasksBuiltTitle.free();
 }
 
 String GUI_Hud::clockText(Int hour, Int minute) {
@@ -220,12 +262,27 @@ void GUI_Hud::refreshTasks() {
     task.hide();
     closeTask.hide();
   }
-  Text &title = TextOf(u"titleTask");
   Challenge *shown = ShownChallenge();
+  // Most frames change nothing the panel shows: the rows, their icons and the list stay.
+  if (TasksCurrent(*this, shown)) {
+    if (ListTouched(taskList)) {
+      taskList.clearData();
+      if (shown) taskList.setData(taskRows);
+    }
+    if (shown) RefreshJournalParts();
+    return;
+  }
+  Text &title = TextOf(u"titleTask");
   title.set(String());
   taskList.clearData();
-  if (!shown) return;
+  if (!shown) {
+    tasksBuilt = 1;
+    tasksBuiltShown = 0;
+    return;
+  }
   rebuildTaskRows();
+  tasksBuilt = tasksBuiltShown = 1;
+  tasksBuiltTitle = shown->title;
   title.code(shown->title);
   taskList.setData(taskRows);
   const Flt rows = Flt(taskRows.count());
@@ -235,18 +292,24 @@ void GUI_Hud::refreshTasks() {
 }
 
 void GUI_Hud::rebuildTaskRows() {
+  // The list loses its data here; only refreshTasks binds it again.
+  forgetTaskRows();
   taskList.clearData();
   taskRows.clear();
+  tasksBuiltParts.clear();
   Challenge *shown = ShownChallenge();
   if (shown)
     for (Int i = 0; i < shown->subChallenges.count(); ++i) {
-      Challenge *part = scenario.challenges.find(shown->subChallenges[i]);
-      if (!part || part->locked) continue;
+      const Challenge *part = RowPart(shown->subChallenges[i]);
+      if (!part) continue;
       taskRows.New().set(part->title, part->completed ? AssetIds::Image::hud_taskDone : AssetIds::Image::hud_taskOpen,
                          part->completed, part->optional);
+      tasksBuiltParts.add(part->title);
     }
-  if (gameWindow(GameWindowId::GUI_JournalQuests).created) guiJournalQuests.refreshParts();
+  RefreshJournalParts();
 }
+
+void GUI_Hud::forgetTaskRows() { tasksBuilt = 0; }
 
 void GUI_Hud::openTasks() {
   guiHud.tasksOpen = guiHud.tasksRemembered = 1;

@@ -52,10 +52,6 @@ const W ManagementWindows[] = {
     W::GUI_JournalTaverns, W::GUI_JournalGuide,
 };
 
-void Run(void (*step)()) {
-  if (step) step();
-}
-
 // A window's root shows; a window not built counts as closed.
 Bool RootVisible(W id, const Char *root) {
   GameWindow &w = gameWindow(id);

@@ -381,9 +381,8 @@ Varible &GameObject::var(const Char *name) {
 }
 
 Varible &GameObject::var(ObjectVars::Hot name) {
-  const Char *text = ObjectVars::HotName(name);
-  if (Varible *v = vars.findHot(name); v && Equal(v->name, text, true)) return *v;
-  return var(String(text));
+  if (Varible *v = vars.findHot(name); v && ObjectVars::SpeltAs(v->name, name)) return *v;
+  return var(String(ObjectVars::HotName(name)));
 }
 
 Bool GameObject::varBool(ObjectVars::Hot name) const {

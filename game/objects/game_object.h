@@ -15,6 +15,7 @@
 #include "engine/world/object.h"
 #include "game/characters/character.h"
 #include "game/objects/object_base.h"
+#include "game/objects/object_group_names.h"
 #include "game/objects/object_records.h"
 #include "game/objects/object_vars.h"
 #include "game/objects/slots.h"
@@ -103,6 +104,8 @@ class GameObject : public Ko::Game::Obj, public TulObject {
 
   Ko::Bool inGroup(const Ko::String &group) const;
   Ko::Bool inGroup(const Ko::Char *group) const;
+  // The same for the groups every frame asks about, without reading the names each time.
+  Ko::Bool inGroup(ObjectGroupNames::Frame group) const { return groups.has(group); }
   // After placing: the group registry and the roles of "platforms", "boards" and "lights".
   void registerGroupRoles();
   // For a seat: links it to the table in front of it; the table, or null.
@@ -196,7 +199,7 @@ class GameObject : public Ko::Game::Obj, public TulObject {
   Ko::Flt alertTimer = -1;
   Ko::Int menuPage = 0;
   Ko::Memc<ProductionInfo> productionInfos;
-  Ko::Memc<Ko::String> groups;
+  ObjectGroupNames groups;
   Ko::Map<Ko::String, ObjectTrait> traits;
   Ko::Int partsMask = 1;
   Ko::Byte bought = 0;

@@ -28,6 +28,9 @@ Flt AnimationSampleTime(Flt time, Flt loopStart, Flt loopEnd) {
 }
 
 void SetFloat(GameObject &object, const Char *name, Flt value) { object.var(name).set(value); }
+namespace {
+void SetFloat(GameObject &object, ObjectVars::Hot name, Flt value) { object.var(name).set(value); }
+}  // namespace
 Flt GetFloat(GameObject &object, const Char *name) { return object.var(name).asFloat(); }
 
 void AddResource(Storage &storage, const String &key, Int amount, Int quality) {
@@ -47,13 +50,14 @@ void Notify(const Char *textKey, Int kind, const UID &icon, TulObject *target) {
 namespace {
 // The fuel groups and the suggestion each posts once the supply is used up.
 struct FuelSuggestion {
-  const Char *group, *text;
+  ObjectGroupNames::Frame group;
+  const Char *text;
   UID icon;
 };
 const FuelSuggestion FuelSuggestions[] = {
-    {u"fuelCandles", u"suggestions.needCandles"_tk, AssetIds::Image::suggestion_candles},
-    {u"fuelFat", u"suggestions.needFat"_tk, AssetIds::Image::suggestion_fat},
-    {u"fuelWood", u"suggestions.needFirewoord"_tk, AssetIds::Image::suggestion_wood},
+    {ObjectGroupNames::FuelCandles, u"suggestions.needCandles"_tk, AssetIds::Image::suggestion_candles},
+    {ObjectGroupNames::FuelFat, u"suggestions.needFat"_tk, AssetIds::Image::suggestion_fat},
+    {ObjectGroupNames::FuelWood, u"suggestions.needFirewoord"_tk, AssetIds::Image::suggestion_wood},
 };
 
 void BurnFuel(GameObject &object) {
@@ -73,11 +77,11 @@ void ShowStage(GameObject &object, const UID &stage) {
 }
 
 void Grow(GameObject &object, const Char *const yields[], Int yieldCount) {
-  SetFloat(object, u"update", 24);
-  SetFloat(object, u"updateMax", 24);
-  const Crop *crop = findCrop(object.var(String(u"crop")).toText());
+  SetFloat(object, ObjectVars::Update, 24);
+  SetFloat(object, ObjectVars::UpdateMax, 24);
+  const Crop *crop = findCrop(object.var(ObjectVars::Crop).toText());
   if (!crop) return;
-  Varible &stage = object.var(String(u"stage"));
+  Varible &stage = object.var(ObjectVars::Stage);
   const Int s = stage.asInt() + 1;
   stage.set(s);
   const Int n = crop->stageCount();
@@ -87,13 +91,13 @@ void Grow(GameObject &object, const Char *const yields[], Int yieldCount) {
     return;
   }
   ShowStage(object, crop->stages[n - 1]);
-  const Varible *choice = object.vars.find(String(u"cropsIndex"));
+  const Varible *choice = object.vars.findHot(ObjectVars::CropsIndex);
   if (!choice) return;
   const Int index = choice->asInt();
   if (index >= 1 && index <= yieldCount)
     if (Storage *output = object.storages.find(STORAGE_OUTPUT)) AddResource(*output, String(yields[index - 1]), 5, 1);
   object.switchedOn = 0;
-  object.var(String(u"planted")).set(Int(0));
+  object.var(ObjectVars::Planted).set(Int(0));
 }
 
 const Char *const GardenYields[] = {u"turnip", u"potato", u"carrot", u"garlic",
@@ -119,7 +123,7 @@ Bool GameObject::update() {
     skeleton.updateMatrix(matrix());
   }
 
-  if (inGroup(u"guardPosts")) {
+  if (inGroup(ObjectGroupNames::GuardPosts)) {
     Varible &guarding = var(ObjectVars::Guarding);
     guarding.set(guarding.asFloat() + hours * 15);
   }
@@ -140,7 +144,7 @@ Bool GameObject::update() {
     const Flt fuel = fuelLeft.asFloat() - hours;
     fuelLeft.set(fuel);
     if (fuel <= 0) {
-      var(ObjectVars::UpdateFuel).set(fuelDays * 24);
+      fuelLeft.set(fuelDays * 24);
       BurnFuel(*this);
     }
     const Matrix placed = matrix();
@@ -163,43 +167,43 @@ Bool GameObject::update() {
 }
 
 void GameObject::produce() {
-  if (inGroup(u"gardens")) Grow(*this, GardenYields, 8);
-  if (inGroup(u"trellis")) Grow(*this, TrellisYields, 4);
-  if (inGroup(u"beehives")) {
-    SetFloat(*this, u"update", 48);
-    SetFloat(*this, u"updateMax", 48);
+  if (inGroup(ObjectGroupNames::Gardens)) Grow(*this, GardenYields, 8);
+  if (inGroup(ObjectGroupNames::Trellis)) Grow(*this, TrellisYields, 4);
+  if (inGroup(ObjectGroupNames::Beehives)) {
+    SetFloat(*this, ObjectVars::Update, 48);
+    SetFloat(*this, ObjectVars::UpdateMax, 48);
     if (Storage *output = storages.find(STORAGE_OUTPUT)) {
       AddResource(*output, String(u"honey"), Random(1, 3), 2);
       AddResource(*output, String(u"wax"), Random(1, 3), 2);
     }
-    var(String(u"care")).set(Int(0));
+    var(ObjectVars::Care).set(Int(0));
   }
-  if (inGroup(u"chickencoops")) {
-    SetFloat(*this, u"update", 2);
-    SetFloat(*this, u"updateMax", 2);
+  if (inGroup(ObjectGroupNames::Chickencoops)) {
+    SetFloat(*this, ObjectVars::Update, 2);
+    SetFloat(*this, ObjectVars::UpdateMax, 2);
     const Storage *feed = storages.find(STORAGE_SUPPLY);
     if (feed && feed->items.count()) {
       if (Storage *output = storages.find(STORAGE_OUTPUT)) AddResource(*output, String(u"eggs"), Random(2, 4), 2);
-      SetFloat(*this, u"update", 24);
-      SetFloat(*this, u"updateMax", 24);
-      var(String(u"care")).set(Int(0));
+      SetFloat(*this, ObjectVars::Update, 24);
+      SetFloat(*this, ObjectVars::UpdateMax, 24);
+      var(ObjectVars::Care).set(Int(0));
     }
   }
-  if (inGroup(u"brewery")) var(String(u"brewery")).add(Int(1));
-  if (inGroup(u"waters")) {
-    SetFloat(*this, u"update", 6);
+  if (inGroup(ObjectGroupNames::Brewery)) var(ObjectVars::Brewery).add(Int(1));
+  if (inGroup(ObjectGroupNames::Waters)) {
+    SetFloat(*this, ObjectVars::Update, 6);
     if (Storage *stock = storages.find(STORAGE_STOCK))
       while (stock->items.count() < 2) AddResource(*stock, String(u"water"), 100, 2);
   }
-  if (inGroup(u"composters")) {
-    SetFloat(*this, u"update", 24);
-    SetFloat(*this, u"updateMax", 24);
+  if (inGroup(ObjectGroupNames::Composters)) {
+    SetFloat(*this, ObjectVars::Update, 24);
+    SetFloat(*this, ObjectVars::UpdateMax, 24);
     if (Storage *output = storages.find(STORAGE_OUTPUT)) PutResource(*output, String(u"fertilizer"), 5, 2);
   }
-  if (inGroup(u"dugouts")) {
-    SetFloat(*this, u"update", 24);
-    SetFloat(*this, u"updateMax", 24);
-    if (var(String(u"stage")).asInt() == 2)
+  if (inGroup(ObjectGroupNames::Dugouts)) {
+    SetFloat(*this, ObjectVars::Update, 24);
+    SetFloat(*this, ObjectVars::UpdateMax, 24);
+    if (var(ObjectVars::Stage).asInt() == 2)
       if (Storage *output = storages.find(STORAGE_OUTPUT)) PutResource(*output, String(u"mushroom"), 5, 2);
   }
 }

@@ -6,16 +6,36 @@
 #include "engine/core/string.h"
 #include "game/base/varible.h"
 
+constexpr Ko::Int ObjectVarNameLength(const Ko::Char *text) {
+  Ko::Int n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+
 class ObjectVars : public Ko::Map<Ko::String, Varible> {
   using Base = Ko::Map<Ko::String, Varible>;
 
  public:
   // The names the frame reads on each object.
-  enum Hot : Ko::Byte { OnFire, Flames, Guarding, Update, UpdateFuel, HotCount };
-  static const Ko::Char *HotName(Hot hot) {
-    static constexpr const Ko::Char *Names[HotCount] = {u"onFire", u"flames", u"guarding", u"update", u"updateFuel"};
-    return Names[hot];
-  }
+  enum Hot : Ko::Byte {
+    OnFire,
+    Flames,
+    Guarding,
+    Update,
+    UpdateFuel,
+    // The production step's.
+    UpdateMax,
+    Care,
+    Crop,
+    Stage,
+    CropsIndex,
+    Planted,
+    Brewery,
+    HotCount
+  };
+  static const Ko::Char *HotName(Hot hot) { return Names[hot]; }
+  // Its length in characters, so that a name can be matched without a text compare.
+  static Ko::Int HotLength(Hot hot) { return Lengths[hot]; }
 
   ObjectVars() = default;
   // A copy keeps no look-up of the source: those point into the source's entries.
@@ -28,12 +48,26 @@ class ObjectVars : public Ko::Map<Ko::String, Varible> {
 
   // The entry under the hot name (any letter case), as findAs would give it; null when absent.
   Varible *findHot(Hot hot) const {
-    const Ko::Byte bit = Ko::Byte(1u << hot);
+    const Ko::UShort bit = Ko::UShort(1u << hot);
     if (!(known_ & bit)) {
       hot_[hot] = Base::findAs(HotName(hot));
       known_ |= bit;
     }
     return hot_[hot];
+  }
+
+  // Whether the name is spelt exactly as the hot name: the frame's usual case, told by its
+  // length and characters; a name holding a 0 before its end goes by the text compare.
+  static Ko::Bool SpeltAs(const Ko::String &name, Hot hot) {
+    const Ko::Int n = HotLength(hot);
+    if (name.length() == n) {
+      // The names are a few characters long: a library call costs more than the loop.
+      const Ko::Char *a = name.data(), *b = HotName(hot);
+      Ko::Int i = 0;
+      while (i < n && a[i] == b[i]) ++i;
+      if (i == n) return true;
+    }
+    return Ko::Equal(name, HotName(hot), true);
   }
 
   // Everything that adds or removes an entry forgets the look-ups, before (a create function
@@ -82,8 +116,18 @@ class ObjectVars : public Ko::Map<Ko::String, Varible> {
   }
 
  private:
+  static constexpr const Ko::Char *Names[HotCount] = {u"onFire",    u"flames", u"guarding", u"update",
+                                                      u"updateFuel", u"updateMax", u"care", u"crop",
+                                                      u"stage",     u"cropsIndex", u"planted", u"brewery"};
+  static constexpr Ko::Int Lengths[HotCount] = {
+      ObjectVarNameLength(Names[0]), ObjectVarNameLength(Names[1]),  ObjectVarNameLength(Names[2]),
+      ObjectVarNameLength(Names[3]), ObjectVarNameLength(Names[4]),  ObjectVarNameLength(Names[5]),
+      ObjectVarNameLength(Names[6]), ObjectVarNameLength(Names[7]),  ObjectVarNameLength(Names[8]),
+      ObjectVarNameLength(Names[9]), ObjectVarNameLength(Names[10]), ObjectVarNameLength(Names[11])};
+
   void forget() const { known_ = 0; }
 
   mutable Varible *hot_[HotCount] = {};
-  mutable Ko::Byte known_ = 0;  // bit per hot name: its entry in hot_ is current
+  mutable Ko::UShort known_ = 0;  // bit per hot name: its entry in hot_ is current
+  static_assert(HotCount <= 16, "a hot name past the bits of known_");
 };

@@ -411,6 +411,25 @@ Exact ExactSweep(const KitGeometry &cast, const btTransform &from, const btVecto
   // The first entry into the union the rounded box is: three boxes each grown by the radius
   // across one pair of faces, twelve edge cylinders and eight corner balls.
   const double reach = double(distance) * std::min<btScalar>(limit, 1);
+  // Every part of the union lies in the box grown by the radius on all sides (a hair more, for
+  // rounding at a grazing path): a path that misses it, or enters it only beyond the reach,
+  // misses them all.
+  double full = -1e30;
+  {
+    double leave = 1e30;
+    for (int j = 0; j < 3; ++j) {
+      const double e = grown[j] + r + 1e-9;
+      if (v[j] == 0) {
+        if (std::fabs(o[j]) > e) return Exact::Miss;
+        continue;
+      }
+      double t1 = (-e - o[j]) / v[j], t2 = (e - o[j]) / v[j];
+      if (t1 > t2) std::swap(t1, t2);
+      full = std::max(full, t1);
+      leave = std::min(leave, t2);
+    }
+    if (full > leave || leave < 0 || full > reach) return Exact::Miss;
+  }
   double best = 1e30;
   for (int i = 0; i < 3; ++i) {
     double enter = -1e30, leave = 1e30;
@@ -815,9 +834,19 @@ void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, cons
                           dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
   const unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
   btScalar reach = length;
+  // A grown ray's whole path lies in this box: most nodes fail the plain overlap at once.
+  btDbvtVolume path;
+  if constexpr (grown) {
+    const btVector3 to = from + dir * length;
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    path = btDbvtVolume::FromMM(lo + low, hi + high);
+  }
   auto enter = [&](const btDbvtNode *node, btScalar &at) {
     btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
     if constexpr (grown) {
+      if (!Intersect(node->volume, path)) return false;
       bounds[0] -= high;
       bounds[1] -= low;
     }
@@ -843,6 +872,9 @@ void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, cons
       }
       btScalar near0, near1;
       Bool in0 = enter(node->childs[0], near0), in1 = enter(node->childs[1], near1);
+      // A leaf's proxy lies elsewhere in memory: its load starts while the walk goes on.
+      for (int k = 0; k < 2; ++k)
+        if ((k ? in1 : in0) && node->childs[k]->isleaf()) __builtin_prefetch(node->childs[k]->data);
       if (depth + 2 > room) Deepen(stack, depth, room, deep);
       // The nearer child goes on top, so it is opened first.
       if (in0 && in1) {

@@ -51,6 +51,25 @@ TEST_F(GuestFixture, AResidentWhoseKeyChangedSinceBindingIsNoLongerTheGuests) {
   soundBank.removeKey(String(u"guestTestBark"));
 }
 
+TEST_F(GuestFixture, AKeyRewrittenInPlaceIsJudgedByItsTextNotItsLength) {
+  const struct {
+    const char16_t *key;
+    bool stillValid;
+  } cases[] = {
+      {u"anna", true},   {u"ANNA", true},  {u"anne", false},
+      {u"annab", false}, {u"ann", false},  {u"", false},
+  };
+  Resident &r = Person("anna");
+  Guest &g = Visitor(&r);
+  for (const auto &c : cases) {
+    // Written over the same buffer, as a record reused for another person would be.
+    r.key = u"anna";
+    ASSERT_EQ(g.validResident(), &r);
+    r.key = c.key;
+    EXPECT_EQ(g.validResident(), c.stillValid ? &r : nullptr) << Text(String(c.key));
+  }
+}
+
 TEST_F(GuestFixture, TwoBarksWithinFiveSecondsRunOne) {
   Resident &r = Person("anna");
   Guest &g = Visitor(&r);

@@ -17,6 +17,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
 #include "game/base/world_overlays.h"
+#include "game/objects/display_lookups.h"
 #include "game/objects/tul_particles.h"
 #include "game/base/sound_bank.h"
 #include "game/script/script_records.h"
@@ -236,6 +237,29 @@ TEST_F(Workers, TheMoodSumClampsAndExpiredMoodsGo) {
   ASSERT_EQ(t.moods.count(), 1);
   EXPECT_TRUE(t.moods[0].hasKey(String(u"LONG")));
   EXPECT_FLOAT_EQ(t.moodSum, 4);
+}
+
+TEST_F(Workers, TheMoodIconFollowsEveryChangeOfTheSum) {
+  TestWorker t;
+  auto expectIcon = [&](Flt sum, const char *step) {
+    t.updateMoods();
+    EXPECT_EQ(t.moodIcon.get(), moodIcon(sum).get()) << step;
+  };
+  expectIcon(0, "no moods");
+  Mood &a = t.moods.New();
+  a.set(String(u"a"), 15, 100, CacheRef<Image>());
+  expectIcon(15, "a mood added");
+  a.value = -15;
+  expectIcon(-15, "its value changed");
+  a.value = 40;  // the icon is taken before the sum is clamped
+  expectIcon(40, "past the clamp");
+  t.moods.New().set(String(u"b"), -35, 100, CacheRef<Image>());
+  expectIcon(5, "a second mood");
+  t.moodIcon.clear();
+  expectIcon(5, "the icon dropped elsewhere");
+  gameClock.frameHours = 200;
+  t.moods.New().set(String(u"c"), -20, 1000, CacheRef<Image>());
+  expectIcon(-20, "the first two expired");
 }
 
 // Focus --------------------------------------------------------------------------------------------

@@ -92,8 +92,9 @@ TEST_F(SpecialGuests, BuiltTwiceTheTwentyEntriesHoldOnlyTheirTable) {
         << Text(r.key);
     EXPECT_TRUE(r.customModel.valid());
     EXPECT_EQ(r.customModel, TableId("Object", "character.special." + Text(r.key))) << Text(r.key);
-    if (r.special == u"bard")
+    if (r.special == u"bard") {
       EXPECT_EQ(r.bardRepertoire.extraB, TableId("Sound", "bard." + Text(r.key) + ".music2")) << Text(r.key);
+    }
   }
   EXPECT_EQ(kinds, (std::map<std::string, int>{{"", 2}, {"adventurer", 6}, {"bard", 6}, {"lady", 6}}));
 

@@ -4,7 +4,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "content/asset_ids.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
 #include "engine/math/solids.h"
@@ -209,5 +211,99 @@ TEST_F(Hud, TheTaskPanelListsTheUnlockedObjectivesOfTheShownChallenge) {
   EXPECT_EQ(guiHud.tasksRemembered, 1);
   reopenHudTaskPanel();
   EXPECT_TRUE(visible(guiHud, u"task"));
+}
+
+// A frame after a change shows it, whatever changed and however it was changed.
+TEST_F(Hud, TheTaskPanelFollowsItsChallengeTheFrameItChanges) {
+  struct Row {
+    std::string text;
+    Bool done;
+  };
+  const struct {
+    const char *change;
+    void (*apply)();
+    std::string title;
+    std::vector<Row> rows;
+  } cases[] = {
+      {"nothing", [] {}, "Goal", {{"a", false}, {"*c", false}}},
+      {"a part completed", [] { scenario.challenges.find(String(u"a"))->completed = 1; }, "Goal",
+       {{"a", true}, {"*c", false}}},
+      {"a part unlocked", [] { Challenge::unlock(String(u"b")); }, "Goal",
+       {{"a", false}, {"b", false}, {"*c", false}}},
+      {"a part locked", [] { Challenge::lock(String(u"a")); }, "Goal", {{"*c", false}}},
+      {"a part retitled", [] { scenario.challenges.find(String(u"a"))->title = u"A"; }, "Goal",
+       {{"A", false}, {"*c", false}}},
+      {"a part no longer optional", [] { scenario.challenges.find(String(u"c"))->optional = 0; }, "Goal",
+       {{"a", false}, {"c", false}}},
+      {"the challenge retitled", [] { scenario.challenges.find(String(u"main"))->title = u"Other goal"; },
+       "Other goal", {{"a", false}, {"*c", false}}},
+      {"another challenge shown", [] { Challenge::show(String(u"side")); }, "Side", {{"a", false}}},
+      {"no challenge shown", [] { tavernState.currentChallengeKey.clear(); }, "", {}},
+  };
+  // Held, so that the cache keeps the very images the rows take.
+  const CacheRef<Image> doneIcon(AssetIds::Image::hud_taskDone), openIcon(AssetIds::Image::hud_taskOpen);
+  for (const auto &c : cases) {
+    scenario.challenges.clear();
+    auto add = [](const Char *key, const Char *title, Bool locked) -> Challenge & {
+      Challenge &ch = *scenario.challenges(String(key));
+      ch.title = title;
+      ch.locked = locked;
+      return ch;
+    };
+    Challenge &main = add(u"main", u"Goal", false);
+    for (const Char *key : {u"a", u"b", u"c"}) main.subChallenges.add(String(key));
+    add(u"side", u"Side", false).subChallenges.add(String(u"a"));
+    for (const Char *key : {u"a", u"b", u"c"}) add(key, key, Equal(String(key), u"b")).isSub = 1;
+    scenario.challenges.find(String(u"c"))->optional = 1;
+    Challenge::show(String(u"main"));
+    GUI_Hud::openTasks();
+    guiHud.update();
+    ASSERT_EQ(guiHud.taskList.visCount, 2) << c.change;
+
+    c.apply();
+    guiHud.update();
+    EXPECT_EQ(hudText(u"titleTask"), c.title) << c.change;
+    const Int shown = Int(c.rows.size());
+    EXPECT_EQ(guiHud.taskList.visCount, shown) << c.change;
+    if (shown) {
+      ASSERT_EQ(guiHud.taskRows.count(), shown) << c.change;
+      for (Int i = 0; i < shown; ++i) {
+        EXPECT_EQ(Text8(guiHud.taskRows[i].text), c.rows[i].text) << c.change;
+        EXPECT_EQ(Bool(guiHud.taskRows[i].done), c.rows[i].done) << c.change;
+        EXPECT_EQ(guiHud.taskRows[i].image.get(), (c.rows[i].done ? doneIcon : openIcon).get()) << c.change;
+      }
+      EXPECT_NEAR(guiHud.get(u"task", GO_WINDOW).rect_.h(), shown * 0.05f + 0.15f, 1e-5f) << c.change;
+      EXPECT_NEAR(guiHud.get(u"taskReg", GO_REGION).rect_.h(), shown * 0.05f, 1e-5f) << c.change;
+    }
+  }
+}
+
+// Hiding empties the rows and a click leaves a selection; the next frame undoes both though no
+// challenge changed.
+TEST_F(Hud, TheTaskListIsWholeAgainTheFrameAfterAHideOrAClick) {
+  Challenge &main = *scenario.challenges(String(u"main"));
+  main.title = u"Goal";
+  main.locked = 0;
+  main.subChallenges.add(String(u"a"));
+  Challenge &a = *scenario.challenges(String(u"a"));
+  a.title = u"a";
+  a.locked = 0;
+  Challenge::show(String(u"main"));
+  guiHud.update();
+  ASSERT_EQ(guiHud.taskList.visCount, 1);
+  guiHud.hide();
+  guiHud.update();
+  EXPECT_EQ(guiHud.taskList.visCount, 1);
+  ASSERT_EQ(guiHud.taskRows.count(), 1);
+  EXPECT_EQ(Text8(guiHud.taskRows[0].text), "a");
+  EXPECT_EQ(hudText(u"titleTask"), "Goal");
+
+  // A row the player clicked is let go the next frame, though the rows are the same.
+  guiHud.taskList.cursor = 0;
+  guiHud.taskList.selection.add(0);
+  guiHud.update();
+  EXPECT_EQ(guiHud.taskList.cursor, -1);
+  EXPECT_EQ(guiHud.taskList.selection.count(), 0);
+  EXPECT_EQ(guiHud.taskList.visCount, 1);
 }
 }  // namespace

@@ -201,6 +201,38 @@ TEST_F(Production, GuardsProgressAndAlertsAge) {
   EXPECT_FLOAT_EQ(GetFloat(post, u"guarding"), 30);
 }
 
+TEST_F(Production, GroupsChangedAfterFramesDecideTheNextFrame) {
+  // Each change is made once the object has run frames under its old groups.
+  const struct {
+    const char *what;
+    void (*change)(GameObject &);
+    bool guards;
+  } cases[] = {
+      {"added", [](GameObject &g) { g.groups.add(String(u"guardPosts")); }, true},
+      {"renamed in place", [](GameObject &g) { g.groups[0] = u"GuardPosts"; }, true},
+      {"through a loop", [](GameObject &g) { for (String &n : g.groups) n = u"guardposts"; }, true},
+      {"copied from a post",
+       [](GameObject &g) {
+         ObjectGroupNames post;
+         post.add(String(u"guardPosts"));
+         g.groups = post;
+       },
+       true},
+      {"cleared", [](GameObject &g) { g.groups.clear(); }, false},
+  };
+  for (const auto &c : cases) {
+    GameObject &g = setUp(c.guards ? u"decor" : u"guardPosts");
+    Frame(1);
+    g.update();
+    const Flt before = GetFloat(g, u"guarding");
+    c.change(g);
+    Frame(1);
+    g.update();
+    EXPECT_FLOAT_EQ(GetFloat(g, u"guarding") - before, c.guards ? 15 : 0) << c.what;
+    EXPECT_EQ(g.inGroup(ObjectGroupNames::GuardPosts), g.inGroup(u"guardPosts")) << c.what;
+  }
+}
+
 TEST_F(Production, TimedParticleSlotsStopEmittingAndStay) {
   GameObject &g = setUp(u"decor");
   SlotParticle &slot = g.particleSlots.New();
