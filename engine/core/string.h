@@ -308,6 +308,15 @@ inline Bool Equal(const String8 &a, const String8 &b, Bool case_sensitive = fals
 }
 inline Bool Equal(const String8 &a, const Char8 *b, Bool case_sensitive = false) { return Compare(a(), b, case_sensitive) == 0; }
 
+// Whether the text holds exactly the n characters at b (length and every character, letter
+// case counted). Short names are told faster by this loop than by a library call.
+inline Bool SameChars(const String &a, const Char *b, Int n) {
+  if (a.length() != n) return false;
+  const Char *p = a.data();
+  Int i = 0;
+  while (i < n && p[i] == b[i]) ++i;
+  return i == n;
+}
 inline Bool operator==(const String &a, const String &b) { return Equal(a, b); }
 inline Bool operator==(const String &a, const Char *b) { return Equal(a, b); }
 inline Bool operator==(const String &a, const Char8 *b) { return Equal(a, b); }

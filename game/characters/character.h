@@ -2,6 +2,9 @@
 // A person of the tavern, guest or worker: a body with a mind (its AI and character state),
 // hands, an inventory, statuses, moods, a speech bubble, named values, a default state and a
 // debug log.
+
+#include <limits>
+
 #include "engine/core/cache.h"
 #include "engine/core/map.h"
 #include "engine/core/memb.h"
@@ -344,8 +347,8 @@ class Worker : public Character {
   Ko::Byte eternal = 0;
   Ko::CacheRef<Ko::Image> actionIcon;
   Ko::Flt moodSum = 0;
-  Ko::Flt moodIconSum = 0;  // the unclamped sum moodIcon was taken for, while moodIconHeld; not saved
-  Ko::Byte moodIconHeld = 0;
+  // The unclamped sum moodIcon was taken for; NaN (equal to no sum) until one is. Not saved.
+  Ko::Flt moodIconSum = std::numeric_limits<Ko::Flt>::quiet_NaN();
   Ko::Flt loyalty = 25;
   Ko::Flt tiredness = 0;  // 0 to 25
   Ko::Flt scoldCooldown = 0;  // game hours of suppressed trait breaks

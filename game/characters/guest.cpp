@@ -141,16 +141,9 @@ void Guest::drawScreenOverlay() {
 Resident *Guest::validResident() const {
   if (!resident) return nullptr;
   // The key was copied from the resident when bound, so a resident still the same one holds the
-  // very same characters: a plain loop over them (keys are short) needs no text compare. A
-  // changed key goes by the usual compare.
+  // very same characters and needs no text compare. A changed key goes by the usual compare.
   const String &key = resident->key;
-  const Int n = key.length();
-  if (n == residentKey.length()) {
-    const Char *a = key.data(), *b = residentKey.data();
-    Int i = 0;
-    while (i < n && a[i] == b[i]) ++i;
-    if (i == n) return resident;
-  }
+  if (SameChars(key, residentKey.data(), residentKey.length())) return resident;
   return Equal(key, residentKey) ? resident : nullptr;
 }
 

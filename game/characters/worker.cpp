@@ -108,10 +108,9 @@ void Worker::updateMoods() {
   for (Int i = 0; i < moods.count(); ++i) sum += Flt(moods[i].value);
   moodSum = sum;
   // The icon follows the sum alone, so the cache is asked only when the sum moved.
-  if (!moodIconHeld || !(sum == moodIconSum) || !moodIcon.is()) {
+  if (!(sum == moodIconSum) || !moodIcon.is()) {
     moodIcon = ::moodIcon(sum);
     moodIconSum = sum;
-    moodIconHeld = 1;
   }
   if (!(moodSum >= -25)) moodSum = -25;  // NaN too
   if (moodSum > 25) moodSum = 25;
@@ -504,7 +503,7 @@ Bool Worker::save(File &f) {
 }
 
 Bool Worker::load(File &f) {
-  moodIconHeld = 0;  // the record brings its own icon
+  moodIconSum = std::numeric_limits<Flt>::quiet_NaN();  // the record brings its own icon
   if (!Character::load(f)) return false;
   if (!loadWorkerPart(f)) return false;
   return ReadEndTag(f, Tag);

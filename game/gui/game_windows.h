@@ -648,11 +648,10 @@ class GUI_Hud : public Ko::GuiObjs {
   Ko::Memx<infoTask> taskRows{32};
   Ko::List<infoTask> taskList;
   Ko::Flt shares[5] = {};
-  // What the task title and rows were last built from (the rows keep their flags); while it
-  // still matches the challenges a frame rebuilds nothing.
+  // What the task title and rows were last built from (the rows keep their titles and flags);
+  // while it still matches the challenges a frame rebuilds nothing.
   Ko::Byte tasksBuilt = 0, tasksBuiltShown = 0;
   Ko::String tasksBuiltTitle;
-  Ko::Memc<Ko::String> tasksBuiltParts;
 
   void create();
   void setTexts();

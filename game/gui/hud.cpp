@@ -86,6 +86,14 @@ const Challenge *RowPart(const String &key) {
   return part && !part->locked ? part : nullptr;
 }
 
+// Whether the row's text is the part title it is built from (after the optional mark).
+Bool RowShows(const infoTask &row, const String &title) {
+  const Int mark = row.optional ? 1 : 0;
+  if (row.text.length() != title.length() + mark) return false;
+  if (mark && row.text[0] != u'*') return false;
+  return Compare(row.text() + mark, title(), true) == 0;
+}
+
 // Whether the HUD's title and rows were built from the challenges as they are now: the same
 // title, and row by row the same part title, completion and optional mark.
 Bool TasksCurrent(const GUI_Hud &hud, const Challenge *shown) {
@@ -93,7 +101,6 @@ Bool TasksCurrent(const GUI_Hud &hud, const Challenge *shown) {
   if (!shown) return !hud.tasksBuiltShown;
   if (!hud.tasksBuiltShown || !Equal(hud.tasksBuiltTitle, shown->title, true)) return false;
   const Int rows = hud.taskRows.count();
-  if (rows != hud.tasksBuiltParts.count()) return false;
   Int n = 0;
   for (const String &key : shown->subChallenges) {
     const Challenge *part = RowPart(key);
@@ -101,7 +108,7 @@ Bool TasksCurrent(const GUI_Hud &hud, const Challenge *shown) {
     if (n >= rows) return false;
     const infoTask &row = hud.taskRows[n];
     if (Bool(row.done) != Bool(part->completed) || Bool(row.optional) != Bool(part->optional) ||
-        !Equal(hud.tasksBuiltParts[n], part->title, true))
+        !RowShows(row, part->title))
       return false;
     ++n;
   }
@@ -210,7 +217,6 @@ void GUI_Hud::release() {
   taskList.clear();
   taskRows.freeAll();
   forgetTaskRows();
-  tasksBuiltParts.freeAll();
   tasksBuiltTitle.free();
 }
 
@@ -296,7 +302,6 @@ void GUI_Hud::rebuildTaskRows() {
   forgetTaskRows();
   taskList.clearData();
   taskRows.clear();
-  tasksBuiltParts.clear();
   Challenge *shown = ShownChallenge();
   if (shown)
     for (Int i = 0; i < shown->subChallenges.count(); ++i) {
@@ -304,7 +309,6 @@ void GUI_Hud::rebuildTaskRows() {
       if (!part) continue;
       taskRows.New().set(part->title, part->completed ? AssetIds::Image::hud_taskDone : AssetIds::Image::hud_taskOpen,
                          part->completed, part->optional);
-      tasksBuiltParts.add(part->title);
     }
   RefreshJournalParts();
 }

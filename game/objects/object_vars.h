@@ -59,15 +59,7 @@ class ObjectVars : public Ko::Map<Ko::String, Varible> {
   // Whether the name is spelt exactly as the hot name: the frame's usual case, told by its
   // length and characters; a name holding a 0 before its end goes by the text compare.
   static Ko::Bool SpeltAs(const Ko::String &name, Hot hot) {
-    const Ko::Int n = HotLength(hot);
-    if (name.length() == n) {
-      // The names are a few characters long: a library call costs more than the loop.
-      const Ko::Char *a = name.data(), *b = HotName(hot);
-      Ko::Int i = 0;
-      while (i < n && a[i] == b[i]) ++i;
-      if (i == n) return true;
-    }
-    return Ko::Equal(name, HotName(hot), true);
+    return Ko::SameChars(name, HotName(hot), HotLength(hot)) || Ko::Equal(name, HotName(hot), true);
   }
 
   // Everything that adds or removes an entry forgets the look-ups, before (a create function

@@ -453,8 +453,12 @@ TEST_F(StringTest, EqualityAgreesWithTheComparison) {
     EXPECT_EQ(Equal(a, c.b), c.blind) << "case " << at;
     EXPECT_EQ(Equal(a, b, true), c.exact) << "case " << at;
     EXPECT_EQ(Equal(a, c.b, true), c.exact) << "case " << at;
+    EXPECT_EQ(SameChars(a, c.b, b.length()), c.exact) << "case " << at;
     EXPECT_EQ(Compare(c.a, c.b) == 0, c.blind) << "case " << at;
   }
+  // The count bounds the characters looked at, and the text's length must be that count.
+  EXPECT_TRUE(SameChars(String(u"stor"), u"storages", 4));
+  EXPECT_FALSE(SameChars(String(u"storages"), u"storages", 4));
   EXPECT_TRUE(Equal(String8("Inn"), String8("iNN")));
   EXPECT_FALSE(Equal(String8("Inn"), String8("Inns")));
   EXPECT_FALSE(Equal(String8("\xC4"), String8("\xC5")));
