@@ -411,41 +411,36 @@ Exact ExactSweep(const KitGeometry &cast, const btTransform &from, const btVecto
   // The first entry into the union the rounded box is: three boxes each grown by the radius
   // across one pair of faces, twelve edge cylinders and eight corner balls.
   const double reach = double(distance) * std::min<btScalar>(limit, 1);
-  // Every part of the union lies in the box grown by the radius on all sides (a hair more, for
-  // rounding at a grazing path): a path that misses it, or enters it only beyond the reach,
-  // misses them all.
-  double full = -1e30;
-  {
-    double leave = 1e30;
+  // Where the path enters and leaves the box of half sizes e about the box's centre; false when
+  // it never lies inside.
+  auto slabs = [&](const double *e, double &enter, double &leave) {
+    enter = -1e30;
+    leave = 1e30;
     for (int j = 0; j < 3; ++j) {
-      const double e = grown[j] + r + 1e-9;
       if (v[j] == 0) {
-        if (std::fabs(o[j]) > e) return Exact::Miss;
+        if (std::fabs(o[j]) > e[j]) return false;
         continue;
       }
-      double t1 = (-e - o[j]) / v[j], t2 = (e - o[j]) / v[j];
-      if (t1 > t2) std::swap(t1, t2);
-      full = std::max(full, t1);
-      leave = std::min(leave, t2);
-    }
-    if (full > leave || leave < 0 || full > reach) return Exact::Miss;
-  }
-  double best = 1e30;
-  for (int i = 0; i < 3; ++i) {
-    double enter = -1e30, leave = 1e30;
-    Bool missed = false;
-    for (int j = 0; j < 3 && !missed; ++j) {
-      const double e = grown[j] + (j == i ? r : 0);
-      if (v[j] == 0) {
-        missed = std::fabs(o[j]) > e;
-        continue;
-      }
-      double t1 = (-e - o[j]) / v[j], t2 = (e - o[j]) / v[j];
+      double t1 = (-e[j] - o[j]) / v[j], t2 = (e[j] - o[j]) / v[j];
       if (t1 > t2) std::swap(t1, t2);
       enter = std::max(enter, t1);
       leave = std::min(leave, t2);
     }
-    if (!missed && enter <= leave && enter >= 0) best = std::min(best, enter);
+    return enter <= leave;
+  };
+  // Every part of the union lies in the box grown by the radius on all sides (a hair more, for
+  // rounding at a grazing path): a path that misses it, or enters it only beyond the reach,
+  // misses them all.
+  {
+    const double all[3] = {grown[0] + r + 1e-9, grown[1] + r + 1e-9, grown[2] + r + 1e-9};
+    double enter, leave;
+    if (!slabs(all, enter, leave) || leave < 0 || enter > reach) return Exact::Miss;
+  }
+  double best = 1e30;
+  for (int i = 0; i < 3; ++i) {
+    double e[3] = {grown[0], grown[1], grown[2]}, enter, leave;
+    e[i] += r;
+    if (slabs(e, enter, leave) && enter >= 0) best = std::min(best, enter);
   }
   for (int a = 0; a < 3; ++a) {
     const int b = (a + 1) % 3, c = (a + 2) % 3;
@@ -843,14 +838,15 @@ void RayLeaves(const btDiscreteDynamicsWorld &world, const btVector3 &from, cons
     hi.setMax(to);
     path = btDbvtVolume::FromMM(lo + low, hi + high);
   }
-  auto enter = [&](const btDbvtNode *node, btScalar &at) {
+  // Called twice a node: kept in the walk's loop.
+  auto enter = [&](const btDbvtNode *node, btScalar &at) __attribute__((always_inline)) {
+    at = 1;
     btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
     if constexpr (grown) {
       if (!Intersect(node->volume, path)) return false;
       bounds[0] -= high;
       bounds[1] -= low;
     }
-    at = 1;
     return btRayAabb2(from, inverse, signs, bounds, at, 0, reach);
   };
   // Deep trees go on to the heap.
