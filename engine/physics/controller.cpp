@@ -17,6 +17,7 @@ constexpr Flt kLateJump = 0.2f;       // seconds after losing ground that a jump
 constexpr Flt kFlat = 0.9999695f;     // ground at least this flat needs nothing to stand on
 constexpr Flt kStillSpeed2 = 0.01f;   // wanted speeds up to 0.1 count as standing still
 constexpr Flt kCrouch = 0.67f;
+constexpr Flt kHeldMove2 = 1e-8f;     // a capsule moved at most 0.1 mm since its sweep stands there still
 
 enum CONTROLLER_FLAG : Byte { CTRL_CROUCHED = 1, CTRL_ON_GROUND = 2, CTRL_JUMPING = 4, CTRL_FLYING = 8 };
 
@@ -52,9 +53,9 @@ Bool Positive(Flt v) { return std::isfinite(v) && v > 0; }
 Controller &Controller::del() {
   actor.del();
   crouchHeight = stepHeight = 0;
-  onGround = crouched = jumping = flying = gravityOff_ = false;
-  radius = fullHeight = heightCur = airTime = jumpTime = 0;
-  lastVel = groundNormal = shapeOffset = groundPos = groundHitNormal = Vec();
+  onGround = crouched = jumping = flying = gravityOff_ = groundHeld_ = false;
+  radius = fullHeight = heightCur = airTime = jumpTime = heldHeight_ = 0;
+  lastVel = groundNormal = shapeOffset = groundPos = groundHitNormal = heldAt_ = Vec();
   return *this;
 }
 
@@ -141,6 +142,16 @@ Bool Controller::stepAt(const Vec &hit_pos, Flt feet) const {
   return (g & Physics.groundGroups) || ((g & Physics.slopeGroups) && below.normal.y >= Physics.minGroundNormalY);
 }
 
+Bool Controller::stillOnHeldGround(const Vec &velocity) const {
+  // Asked to stand, where the last sweep found ground, the sweep would find it again: it only
+  // looks straight down then, and nothing blocks a capsule that is not walking. Ground taken
+  // away lets gravity move the capsule, and the next update sweeps. On a slope where standing
+  // takes the gravity away nothing would move it, so there the sweep goes on.
+  if (!groundHeld_ || !onGround || velocity.x != 0 || velocity.z != 0 || heldHeight_ != heightCur) return false;
+  if (Physics.ctrlStandMode == 2 && groundHitNormal.y < kFlat) return false;
+  return Dist2(actor.pos(), heldAt_) <= kHeldMove2;
+}
+
 void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
   if (!actor.is()) return;
   const Flt dt = Flt(Time.step());
@@ -170,7 +181,7 @@ void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
         jumping = false;
         jumpTime = 0;
       }
-    } else if (Physics.updated) {
+    } else if (Physics.updated && !stillOnHeldGround(v)) {
       const Flt s = 2 * Physics.skin;
       Vec centre = actor.pos() + shapeOffset;
       centre.y += (heightCur - fullHeight) * 0.5f;
@@ -231,6 +242,9 @@ void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
           groundNormal.normalize();
         }
       }
+      groundHeld_ = onGround;
+      heldAt_ = actor.pos();
+      heldHeight_ = heightCur;
     }
     airTime = onGround ? 0 : airTime + dt;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The character controller: an upright capsule actor that walks on the ground the physics'
 // ground rules allow, slides along obstacles, keeps from sliding down slopes when it stands,
-// jumps and crouches. Two capsule sweeps a frame find the ground below and what blocks ahead.
+// jumps and crouches. Two capsule sweeps a frame find the ground below and what blocks ahead;
+// a capsule standing still where it found ground sweeps again once it moves.
 // While flying it moves freely: no gravity, no ground and no crouching.
 #include "engine/physics/actor.h"
 #include "engine/physics/physics.h"
@@ -48,7 +49,13 @@ class Controller {
   Bool load(File &f);
 
  private:
+  Bool stillOnHeldGround(const Vec &velocity) const;
+
   Bool gravityOff_ = false;  // the flying update took the gravity; walking again gives it back
+  // The ground the last sweep found, for a capsule that since stood where it was, at its height.
+  Bool groundHeld_ = false;
+  Vec heldAt_;
+  Flt heldHeight_ = 0;
 };
 
 // The sweeps' hit filters.

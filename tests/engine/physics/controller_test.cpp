@@ -244,6 +244,39 @@ TEST_F(ControllerTest, StandModeOneHoldsAStillCapsuleOnASlopeOnly) {
   }
 }
 
+// A capsule standing still keeps the ground it found, and falls once that ground is taken
+// away: on flat ground, and on a slope where standing turns its gravity off (stand mode 2).
+TEST_F(ControllerTest, AStillCapsuleKeepsItsGroundUntilTheGroundGoes) {
+  struct Case {
+    Byte mode;
+    Flt degrees;
+  };
+  for (const Case k : {Case{1, 0}, Case{2, 10}}) {
+    SCOPED_TRACE(k.degrees);
+    Physics.del();
+    Physics.create(u"Bin", k.mode, false);
+    Actor floor;
+    Block(floor, Vec(-10, -1, -10), Vec(10, 0, 10), k.degrees * kPi / 180);
+    Controller c;
+    c.create(0.5f, 1.8f, Vec(0, 1.2f, 0));
+    ASSERT_TRUE(Land(c));
+    for (Int i = 0; i < 30; ++i) Frame(c);
+    Physics.stopSimulation();
+    const Vec stood = c.actor.pos();
+    EXPECT_TRUE(c.onGround);
+    floor.del();
+    Int frames = 0;
+    while (c.onGround && frames < 30) Frame(c), ++frames;
+    EXPECT_FALSE(c.onGround);
+    for (Int i = 0; i < 30; ++i) Frame(c);
+    Physics.stopSimulation();
+    EXPECT_LT(c.actor.pos().y, stood.y - 0.5f);
+    // A walk from where it fell sweeps again and finds nothing below.
+    Frame(c, Vec(1, 0, 0));
+    EXPECT_FALSE(c.onGround);
+  }
+}
+
 TEST_F(ControllerTest, TheRecordReloadsACrouchedController) {
   Actor floor;
   Block(floor, Vec(-10, -1, -10), Vec(10, 0, 10));
