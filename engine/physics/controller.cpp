@@ -356,8 +356,9 @@ Bool Controller::load(File &f) {
     del();
     return false;
   }
-  // The state record keeps no material; a controller walks in the move material.
-  actor.material(&Physics.ctrlMoveMaterial).group(kGroup);
+  // The state record keeps no material; a controller walks in the move material. Its group is
+  // the record's: the owner may have moved the capsule out of the controllers' own.
+  actor.material(&Physics.ctrlMoveMaterial);
   height(heightCur);
   return true;
 }

@@ -287,6 +287,7 @@ TEST_F(ControllerTest, TheRecordReloadsACrouchedController) {
   ASSERT_TRUE(c.crouched);
   EXPECT_FLOAT_EQ(c.heightCur, c.crouchHeight);
   Physics.stopSimulation();
+  c.actor.group(1);  // an owner's group, as a character's capsule walks in
   std::vector<Byte> saved = Saved(c);
   ASSERT_EQ(saved.size(), 1u + 89 + 81);
   EXPECT_EQ(saved[0], 0);     // version
@@ -301,7 +302,7 @@ TEST_F(ControllerTest, TheRecordReloadsACrouchedController) {
   EXPECT_TRUE(d.crouched);
   EXPECT_EQ(d.heightCur, c.heightCur);
   EXPECT_EQ(d.radius, 0.4f);
-  EXPECT_EQ(d.actor.group(), 30);
+  EXPECT_EQ(d.actor.group(), 1);
   EXPECT_EQ(d.actor.material(), &Physics.ctrlMoveMaterial);
   KitShape *shape = nullptr;
   d.actor.actor->getShapes(&shape, 1);

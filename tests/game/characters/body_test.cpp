@@ -389,6 +389,9 @@ TEST_F(BodyRecord, ABodySavedWhileWalkingPlansItsPathAgain) {
   EXPECT_EQ(back.path.count(), 2);
   EXPECT_EQ(back.controller.actor.obj(), static_cast<Game::Obj *>(&back));
   EXPECT_NEAR(back.controller.actor.pos().x, 1, 1e-4f);
+  // The capsule walks in the characters' group again, colliding with what they collide with.
+  ASSERT_EQ(b.controller.actor.group(), 1);
+  EXPECT_EQ(back.controller.actor.group(), 1);
 }
 
 TEST_F(BodyRecord, AnAssetOrMeshNoCacheHasIsLoggedAndLeftOut) {
