@@ -1324,8 +1324,10 @@ Bool KitRigidDynamic::setKinematicTarget(const KitTransform &target) {
 
 void KitRigidDynamic::setLockFlags(Byte flags) {
   KitLock lock(KitMutex());
-  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), setLockFlags(flags));
+  // The flags read back at once, the body takes them after a running step: callers lock one
+  // axis at a time over what they read, and a stale read would undo the axes set before.
   lock_flags_ = flags & 63;
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*this), applyFactors());
   applyFactors();
 }
 

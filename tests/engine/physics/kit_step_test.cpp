@@ -140,6 +140,25 @@ TEST_F(KitStepTest, WritesDuringTheStepApplyAfterItAndReadsShowTheFetchedStep) {
   EXPECT_GT(scene->getStepSeconds(), 0);
 }
 
+// Locks set one axis at a time over what was read, during a step, all hold after it.
+TEST_F(KitStepTest, LocksWrittenDuringTheStepReadBackAtOnceAndAllApplyAfterIt) {
+  scene->setGravity({0, -9.8f, 0});
+  KitRigidDynamic *ball = Ball({0, 0, 0});
+  ASSERT_TRUE(scene->simulate(kStep));
+  for (Byte axis : {KIT_LOCK_ANGULAR_X, KIT_LOCK_ANGULAR_Y, KIT_LOCK_LINEAR_Y}) {
+    ball->setLockFlags(Byte(ball->getLockFlags() | axis));
+    EXPECT_EQ(ball->getLockFlags() & axis, axis);
+  }
+  dispatcher.run();
+  ASSERT_TRUE(scene->fetchResults(false));
+  EXPECT_EQ(ball->getLockFlags(), KIT_LOCK_ANGULAR_X | KIT_LOCK_ANGULAR_Y | KIT_LOCK_LINEAR_Y);
+  // The body holds them: stopped after the step that ran before them, it falls no further.
+  ball->setLinearVelocity({0, 0, 0});
+  const Flt y = ball->getGlobalPose().p.y;
+  for (Int i = 0; i < 10; ++i) Step();
+  EXPECT_NEAR(ball->getGlobalPose().p.y, y, 1e-5f);
+}
+
 TEST_F(KitStepTest, APoseWrittenDuringTheStepIsReadBackAndAppliesInOrderAfterIt) {
   KitRigidDynamic *ball = Ball({0, 0, 0});
   ASSERT_TRUE(scene->simulate(kStep));
