@@ -269,6 +269,8 @@ Bool loadGameState(File &f) {
   if (!LoadRecord(f, r.jobMarket)) return Failed(u"jobMarket");
   if (!LoadList(f, r.portals, u"portal")) return false;
   tavernState.rebuildOpenPortalList();
+  // The ways are built again for the loaded plot; the active world was reset above.
+  pathManager.areaPathsDirty = 1;
   pathRebuildPending = 1;
   if (!LoadRecord(f, r.statistics)) return Failed(u"statistic");
   if (!LoadList(f, r.workers, u"workers") || !LoadList(f, r.orders, u"Order") || !LoadList(f, r.guests, u"guests"))

@@ -5,9 +5,11 @@
 #include "engine/app/application.h"
 #include "engine/core/path.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/physics/physics_bullet.h"
 #include "game/base/game_clock.h"
 #include "game/base/loading.h"
 #include "game/base/mode.h"
+#include "game/base/path_manager.h"
 #include "game/base/save_game.h"
 #include "game/base/save_list.h"
 #include "game/frame/starters.h"
@@ -122,5 +124,30 @@ TEST_F(SavesRoundTrip, QuickSaveAndQuickLoadGiveTheGameBack) {
 
 TEST_F(SavesRoundTrip, TheLoadingThreadGivesTheGameBack) {
   RoundTrip(*this, String(u"round trip"), &SavesRoundTrip::LoadThroughThread);
+}
+
+// A quick load, taken between frames while the step runs, gives bodies that can walk: their
+// capsules stand upright as they were saved, and the loaded plot's ways are built again. The
+// ways the game had are dropped before the save, so that only a rebuild after the load has any.
+TEST_F(SavesRoundTrip, AfterAQuickLoadTheWorkersStandAndFindTheirWays) {
+  ASSERT_GE(Workers.count(), 2);
+  pathManager.init();
+  ASSERT_TRUE(saveGame(String()));
+  Spoil();
+  // F7 is read in a frame while the step that the last frame started still runs.
+  Physics.stopSimulation();
+  Physics.startSimulation(1.0f / 60);
+  ASSERT_TRUE(quickLoad());
+  ASSERT_TRUE(game.frames(3));
+  pathManager.waitForRebuild();
+  ASSERT_TRUE(game.frames(3));
+  constexpr Byte kUpright = Platform::KIT_LOCK_ANGULAR_X | Platform::KIT_LOCK_ANGULAR_Y | Platform::KIT_LOCK_ANGULAR_Z;
+  for (Int i = 0; i < Workers.count(); ++i) {
+    auto *body = static_cast<Platform::KitRigidDynamic *>(Workers[i].controller.actor.actor);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getLockFlags() & kUpright, kUpright) << "worker " << i;
+  }
+  Memc<Vec> points;
+  EXPECT_TRUE(pathManager.findPath(Workers[0].controller.actor.pos(), Workers[1].controller.actor.pos(), points));
 }
 }  // namespace
