@@ -142,14 +142,14 @@ Bool Controller::stepAt(const Vec &hit_pos, Flt feet) const {
   return (g & Physics.groundGroups) || ((g & Physics.slopeGroups) && below.normal.y >= Physics.minGroundNormalY);
 }
 
-Bool Controller::stillOnHeldGround(const Vec &velocity) const {
+Bool Controller::stillOnHeldGround(const Vec &velocity, const Vec &at) const {
   // Asked to stand, where the last sweep found ground, the sweep would find it again: it only
   // looks straight down then, and nothing blocks a capsule that is not walking. Ground taken
   // away lets gravity move the capsule, and the next update sweeps. On a slope where standing
   // takes the gravity away nothing would move it, so there the sweep goes on.
   if (!groundHeld_ || !onGround || velocity.x != 0 || velocity.z != 0 || heldHeight_ != heightCur) return false;
   if (Physics.ctrlStandMode == 2 && groundHitNormal.y < kFlat) return false;
-  return Dist2(actor.pos(), heldAt_) <= kHeldMove2;
+  return Dist2(at, heldAt_) <= kHeldMove2;
 }
 
 void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
@@ -181,9 +181,9 @@ void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
         jumping = false;
         jumpTime = 0;
       }
-    } else if (Physics.updated && !stillOnHeldGround(v)) {
+    } else if (const Vec at = actor.pos(); Physics.updated && !stillOnHeldGround(v, at)) {
       const Flt s = 2 * Physics.skin;
-      Vec centre = actor.pos() + shapeOffset;
+      Vec centre = at + shapeOffset;
       centre.y += (heightCur - fullHeight) * 0.5f;
       Vec d(v.x, 0, v.z);
       d.normalize();
@@ -243,7 +243,7 @@ void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
         }
       }
       groundHeld_ = onGround;
-      heldAt_ = actor.pos();
+      heldAt_ = at;
       heldHeight_ = heightCur;
     }
     airTime = onGround ? 0 : airTime + dt;

@@ -49,7 +49,7 @@ class Controller {
   Bool load(File &f);
 
  private:
-  Bool stillOnHeldGround(const Vec &velocity) const;
+  Bool stillOnHeldGround(const Vec &velocity, const Vec &at) const;
 
   Bool gravityOff_ = false;  // the flying update took the gravity; walking again gives it back
   // The ground the last sweep found, for a capsule that since stood where it was, at its height.

@@ -260,6 +260,9 @@ Bool readSaveHeader(File &f, SaveHeader &header, Image *picture) {
 Bool loadGameState(File &f) {
   const GameStateRows &r = gameStateRows;
   pathManager.resetActiveWorld();
+  // The ways are built again for whatever the plot holds after this, loaded whole or not.
+  pathManager.areaPathsDirty = 1;
+  pathRebuildPending = 1;
   if (!LoadRecord(f, r.scenario)) return Failed(u"scenario");
   ObjectGroups::clear();
   if (!LoadRecord(f, r.tavern)) return Failed(u"tavern");
@@ -269,9 +272,6 @@ Bool loadGameState(File &f) {
   if (!LoadRecord(f, r.jobMarket)) return Failed(u"jobMarket");
   if (!LoadList(f, r.portals, u"portal")) return false;
   tavernState.rebuildOpenPortalList();
-  // The ways are built again for the loaded plot; the active world was reset above.
-  pathManager.areaPathsDirty = 1;
-  pathRebuildPending = 1;
   if (!LoadRecord(f, r.statistics)) return Failed(u"statistic");
   if (!LoadList(f, r.workers, u"workers") || !LoadList(f, r.orders, u"Order") || !LoadList(f, r.guests, u"guests"))
     return false;
@@ -288,7 +288,6 @@ Bool loadSaveFile(const String &path) {
   }
   SaveHeader header;
   Bool ok = readSaveHeader(f, header) && loadGameState(f);
-  pathRebuildPending = 1;
   if (!ok) alertLoadFailure(String(u"The save could not be loaded: ") + path);
   return ok;
 }
@@ -322,6 +321,5 @@ Bool quickLoad() {
     }
     alertLoadFailure(String(u"The quick save could not be loaded"));
   }
-  pathRebuildPending = 1;
   return ok;
 }
