@@ -13,6 +13,8 @@
 // fastest and the frames unpaced, and the growth between them in percent.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,14 @@
 namespace {
 constexpr double Frame60 = 1.0 / 60;
 
+// The calling thread's processor time: unlike the clock, it leaves out the time the machine gave
+// to others, which makes two builds compare on a busy machine.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 bool Scene(benchmark::State &state, BusyTavern::Scene &scene) {
   std::string why;
   if (BusyTavern::Build(scene, why)) return true;
@@ -40,9 +50,10 @@ void WorldTick(benchmark::State &state) {
   if (!Scene(state, scene)) return;
   std::vector<double> shares;
   shares.reserve(size_t(state.max_iterations));
-  double steps = 0;
+  double steps = 0, cpu = 0;
   for (auto _ : state) {
     BusyTavern::TopUpGuests(200);
+    const double cpu0 = ThreadSeconds();
     if (!BusyTavern::Frame(true)) {
       state.SkipWithError("the game quit");
       break;
@@ -50,6 +61,7 @@ void WorldTick(benchmark::State &state) {
     const double seconds = double(Ko::Time.updateDuration());
     state.SetIterationTime(seconds);
     shares.push_back(seconds / Frame60);
+    cpu += ThreadSeconds() - cpu0;
     steps += Ko::Time.step();
   }
   if (shares.empty()) return;
@@ -69,6 +81,7 @@ void WorldTick(benchmark::State &state) {
   std::printf("after %zu frames: %s\n", shares.size(), after.text().c_str());
   std::printf("frame share over %zu frames: mean %.4f, p99 %.4f, max %.4f (mean step %.2f ms)\n", shares.size(), mean,
               p99, max, steps / double(shares.size()) * 1e3);
+  std::printf("main thread's processor time a frame: %.4f of a frame\n", cpu / double(shares.size()) / Frame60);
 }
 BENCHMARK(WorldTick)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/app/application.h"
+#include "engine/math/random.h"
 #include "engine/platform/os/system_linux.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
@@ -292,6 +293,8 @@ bool Build(Scene &scene, std::string &why) {
   };
   Play::Session *session = Game(why);
   if (!session) return fail(why);
+  // The same choices of the crowd in every run, so that runs of two builds compare.
+  Random.seed(UID(1, 2, 3, 4));
   tavernState.addGold(10000000, 0);
   tavernState.tavernOpen = 1;
   // The sandbox owns a plot of 10 x 8 cells; the land inside the bounds is opened as a script
