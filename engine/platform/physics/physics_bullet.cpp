@@ -1532,6 +1532,21 @@ struct World : btDiscreteDynamicsWorld {
     }
   }
 };
+
+// Bodies that stand join the broadphase's tree of standing bodies one by one, each put where it
+// fits best at that moment, which leaves the tree far deeper than a balanced one; Bullet only
+// turns a few of its nodes a step. Every query walks that tree and the step pairs the moving
+// bodies against it, so once it has taken new leaves and grown deep it is built again from the
+// top (small groups bottom up).
+void KeepStandingTreeShallow(btDbvtBroadphase &broadphase) {
+  if (!broadphase.m_fixedleft) return;
+  broadphase.m_fixedleft = 0;
+  btDbvt &standing = broadphase.m_sets[1];
+  if (!standing.m_root || standing.m_leaves < 16) return;
+  int balanced = 1;
+  while ((1 << balanced) < standing.m_leaves) ++balanced;
+  if (btDbvt::maxdepth(standing.m_root) > balanced + balanced / 2 + 2) standing.optimizeTopDown(16);
+}
 }  // namespace
 
 struct KitScene::Bullet {
@@ -1868,6 +1883,7 @@ void KitScene::runStep(Flt elapsed) {
   bt_->targets.clear();
   KitRegistry::JointsBeforeStep(*this, elapsed);
   bt_->world.stepSimulation(elapsed, 0, elapsed);
+  KeepStandingTreeShallow(bt_->broadphase);
   KitRegistry::JointsAfterStep(*this);
 }
 

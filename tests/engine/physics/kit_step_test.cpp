@@ -534,5 +534,97 @@ TEST_F(KitStepTest, ReadsDuringTheStepShowWhereEveryKindOfBodyBeganIt) {
   EXPECT_NEAR(wall->getGlobalPose().p.x, 7, 1e-5f);
   EXPECT_NEAR(wall->getWorldBounds(1).max.x - wall->getWorldBounds(1).min.x, wall_box.max.x - wall_box.min.x, 1e-4f);
 }
+
+// Queries walk their own tree of the bodies that stand; it must find each of many of them, and
+// follow a standing body's filter words, shapes and removal.
+TEST_F(KitStepTest, QueriesFindEveryStandingBodyAndFollowWhatChangesOnOne) {
+  constexpr Int kSide = 12;
+  std::vector<KitRigidStatic *> boxes;
+  auto at = [](Int i) { return KitVec{Flt(i % kSide) * 2, 0, Flt(i / kSide) * 2}; };
+  for (Int i = 0; i < kSide * kSide; ++i) {
+    KitTransform pose;
+    pose.p = at(i);
+    KitRigidStatic *box = Physx.physics->createRigidStatic(pose);
+    KitFilterData query;
+    query.word0 = 2;
+    box->createShape(KitGeometry::Box(0.4f, 0.4f, 0.4f), *material, kShapeFlags)->setQueryFilterData(query);
+    scene->addActor(*box);
+    boxes.push_back(box);
+  }
+  KitRigidDynamic *ball = Ball({-5, 0, -5});
+  for (Int i = 0; i < 4; ++i) Step();  // the boxes settle among the bodies that stand
+
+  // What a ray from above, a ball swept down and a ball placed on the spot meet, with `mask`.
+  auto met = [&](const KitVec &p, UInt mask, KitRigidActor *&ray, KitRigidActor *&swept, KitRigidActor *&placed) {
+    KitQueryFilterData filter;
+    filter.data.word0 = mask;
+    KitHitBuffer<KitRaycastHit> rays;
+    ray = scene->raycast({p.x, 10, p.z}, {0, -1, 0}, 20, rays, KIT_HIT_DEFAULT, filter) && rays.hasBlock
+              ? rays.block.actor
+              : nullptr;
+    KitTransform from;
+    from.p = {p.x, 10, p.z};
+    KitHitBuffer<KitSweepHit> sweeps;
+    swept = scene->sweep(KitGeometry::Sphere(0.1f), from, {0, -1, 0}, 20, sweeps, KIT_HIT_DEFAULT, filter) &&
+                    sweeps.hasBlock
+                ? sweeps.block.actor
+                : nullptr;
+    KitTransform there;
+    there.p = p;
+    KitHitBuffer<KitOverlapHit> overlaps;
+    placed = scene->overlap(KitGeometry::Sphere(0.1f), there, overlaps, filter) && overlaps.hasBlock
+                 ? overlaps.block.actor
+                 : nullptr;
+  };
+  auto expect_met = [&](const KitVec &p, UInt mask, KitRigidActor *who) {
+    KitRigidActor *ray, *swept, *placed;
+    met(p, mask, ray, swept, placed);
+    EXPECT_EQ(ray, who);
+    EXPECT_EQ(swept, who);
+    EXPECT_EQ(placed, who);
+  };
+  for (Int i = 0; i < kSide * kSide; ++i) {
+    SCOPED_TRACE(i);
+    expect_met(at(i), 2, boxes[size_t(i)]);
+    expect_met(at(i), 4, nullptr);
+  }
+  // A filter that no standing body has still finds the moving ones.
+  expect_met({-5, 0, -5}, 1, ball);
+
+  // One change after another, each seen at once and after the steps that follow: box 5's word
+  // changes, box 17 takes a second shape with a word of its own, box 30 leaves.
+  auto checks = [&](Int changes) {
+    for (Int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round ? "after two more steps" : "at once");
+      expect_met(at(5), 2, nullptr);
+      expect_met(at(5), 4, boxes[5]);
+      if (changes >= 2) expect_met(at(17), 8, boxes[17]);
+      expect_met(at(17), 2, boxes[17]);
+      expect_met(at(30), 2, changes >= 3 ? nullptr : boxes[30]);
+      expect_met(at(31), 2, boxes[31]);
+      if (!round) {
+        Step();
+        Step();
+      }
+    }
+  };
+  KitFilterData four;
+  four.word0 = 4;
+  KitShape *shape = nullptr;
+  ASSERT_EQ(boxes[5]->getShapes(&shape, 1), 1);
+  shape->setQueryFilterData(four);
+  checks(1);
+  KitFilterData eight;
+  eight.word0 = 8;
+  boxes[17]->createShape(KitGeometry::Sphere(0.3f), *material, kShapeFlags)->setQueryFilterData(eight);
+  checks(2);
+  scene->removeActor(*boxes[30]);
+  boxes[30]->release();
+  boxes[30] = nullptr;
+  checks(3);
+  for (KitRigidStatic *box : boxes)
+    if (box) box->release();
+  ball->release();
+}
 }  // namespace
 }  // namespace Ko
