@@ -7,7 +7,8 @@
 // engine measures it (the mode's world tick with the AI, objects, characters and tavern state,
 // the world's physics step and objects, the windows), its share of a 60 Hz frame reported as
 // mean, p99 and maximum (target: a mean under 0.1). The guests are topped up to 200 between
-// frames.
+// frames. A second of the same frames goes first, unmeasured: the scene's set-up ends on long
+// frames, and the clock and the physics catch up on them over the next few.
 //
 // Memory: the resident memory at game hours 1 and 6 of its own run on the scene, the clock at its
 // fastest and the frames unpaced, and the growth between them in percent.
@@ -48,6 +49,13 @@ bool Scene(benchmark::State &state, BusyTavern::Scene &scene) {
 void WorldTick(benchmark::State &state) {
   BusyTavern::Scene scene;
   if (!Scene(state, scene)) return;
+  for (int i = 0; i < 60; ++i) {
+    BusyTavern::TopUpGuests(200);
+    if (!BusyTavern::Frame(true)) {
+      state.SkipWithError("the game quit");
+      return;
+    }
+  }
   std::vector<double> shares;
   shares.reserve(size_t(state.max_iterations));
   double steps = 0, cpu = 0;
