@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -293,8 +294,11 @@ bool Build(Scene &scene, std::string &why) {
   };
   Play::Session *session = Game(why);
   if (!session) return fail(why);
-  // The same choices of the crowd in every run, so that runs of two builds compare.
-  Random.seed(UID(1, 2, 3, 4));
+  // The same choices of the crowd in every run, so that runs of two builds compare;
+  // KO_BENCH_SEED seeds them differently.
+  UInt crowd = 1;
+  if (const char *seed = std::getenv("KO_BENCH_SEED")) crowd = UInt(std::strtoul(seed, nullptr, 10));
+  Random.seed(UID(crowd, 2, 3, 4));
   tavernState.addGold(10000000, 0);
   tavernState.tavernOpen = 1;
   // The sandbox owns a plot of 10 x 8 cells; the land inside the bounds is opened as a script
