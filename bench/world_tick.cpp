@@ -39,6 +39,12 @@ double ThreadSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// One frame of the crowd, its guests topped up first; false once the game has quit.
+bool CrowdFrame(bool paced) {
+  BusyTavern::TopUpGuests(200);
+  return BusyTavern::Frame(paced);
+}
+
 bool Scene(benchmark::State &state, BusyTavern::Scene &scene) {
   std::string why;
   if (BusyTavern::Build(scene, why)) return true;
@@ -50,8 +56,7 @@ void WorldTick(benchmark::State &state) {
   BusyTavern::Scene scene;
   if (!Scene(state, scene)) return;
   for (int i = 0; i < 60; ++i) {
-    BusyTavern::TopUpGuests(200);
-    if (!BusyTavern::Frame(true)) {
+    if (!CrowdFrame(true)) {
       state.SkipWithError("the game quit");
       return;
     }
@@ -60,6 +65,7 @@ void WorldTick(benchmark::State &state) {
   shares.reserve(size_t(state.max_iterations));
   double steps = 0, cpu = 0;
   for (auto _ : state) {
+    // The top-up stays out of the measured frame.
     BusyTavern::TopUpGuests(200);
     const double cpu0 = ThreadSeconds();
     if (!BusyTavern::Frame(true)) {
@@ -106,10 +112,8 @@ void Memory(benchmark::State &state) {
     }
     const double start = gameClock.totalHours;
     auto runTo = [&](double hours) {
-      while (gameClock.totalHours < start + hours) {
-        BusyTavern::TopUpGuests(200);
-        if (!BusyTavern::Frame(false)) return false;
-      }
+      while (gameClock.totalHours < start + hours)
+        if (!CrowdFrame(false)) return false;
       return true;
     };
     if (!runTo(1)) break;
