@@ -179,7 +179,7 @@ TEST_F(Upgrades, AnEmptyOrFailingScriptStillBuys) {
   beds.buy();
   EXPECT_TRUE(beds.bought);
   EXPECT_EQ(tavernState.upgradePointsSpent, 2);
-  EXPECT_EQ(log_.count("Script failed: beds"), 1);
+  EXPECT_EQ(log_.lines("Script failed: beds: ").size(), 1u);
   EXPECT_EQ(At(u"tips").hidden, 0);  // (-2, 2) borders (-1, 1)
 }
 
