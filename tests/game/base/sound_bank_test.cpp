@@ -7,6 +7,7 @@
 
 #include "engine/sound/sound_stream.h"
 #include "game/base/game_hooks.h"
+#include "game/base/notifications.h"
 #include "game/gui/game_windows.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
@@ -331,6 +332,8 @@ TEST_F(SoundBankTest, TheStartUpFillsTheBankAndTheFamesVoiceLinePlaysFromIt) {
   const FrameHooks frame = frameHooks;
   const TavernHooks tavern = tavernHooks;
   const ObjectHooks objects = objectHooks;
+  // The start-up's wiring posts notifications to the panel: a later test's would stay in it.
+  const NotificationHooks notes = notificationHooks;
   const Bool voice = userSettings.voiceNotifications;
   initSteps.defineVoiceLines = nullptr;
   wireLandedInitSteps();
@@ -350,6 +353,7 @@ TEST_F(SoundBankTest, TheStartUpFillsTheBankAndTheFamesVoiceLinePlaysFromIt) {
   frameHooks = frame;
   tavernHooks = tavern;
   objectHooks = objects;
+  notificationHooks = notes;
   userSettings.voiceNotifications = voice;
   tavernState.resetState();
 }

@@ -18,6 +18,7 @@
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/body_assets.h"
+#include "game/ai/virtual_target.h"
 
 namespace ChrTest {
 using namespace Ko;
@@ -55,6 +56,8 @@ class BodyTest : public ::testing::Test {
   }
   void TearDown() override {
     bodies.clear();
+    // The places the characters went to look at go with them.
+    virtualTargets.clear();
     Physics.del();
     gameClock = GameClock();
     objectHooks = ObjectHooks();

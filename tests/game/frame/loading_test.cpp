@@ -21,6 +21,7 @@
 #include "game/frame/starters.h"
 #include "support/placeholder_assets.h"
 #include "support/temp_folder.h"
+#include "engine/graphics/renderer/sky_fixtures.h"
 
 namespace {
 using namespace Ko;
@@ -90,6 +91,8 @@ class LoadingDraw : public Ko::Test::NullDrawing {
     chosenStarter = nullptr;
     currentMode = nullptr;
     Game::TheWorld.del();
+    // The load set the loading screen's sky and light: the next test starts without them.
+    Ko::Test::ResetSkyGlobals();
     SetCurrentFolder(old_);
     NullDrawing::TearDown();
     Paks.del();

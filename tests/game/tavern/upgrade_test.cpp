@@ -74,6 +74,8 @@ class Upgrades : public ::testing::Test {
   void TearDown() override {
     scenario.upgrades.freeAll();
     langTexts.map.clear();
+    // The upgrades bought changed the tavern's factors (the travellers' speed among them).
+    tavernState.resetState();
     tavernState.upgradePointsEarned = tavernState.upgradePointsSpent = 0;
     // The recorders go with the state; the next script opens one with the game's functions.
     scriptRunner.close();
