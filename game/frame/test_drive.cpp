@@ -249,8 +249,15 @@ bool Aimed(const Step &s, const double *at, Vec2 &point) {
 
 bool GameRuns() { return CurrentState == &GameState::state && !isGameLoading(); }
 
+// A line as messages quote it: a long one only by its start.
+constexpr size_t QuotedLength = 200;
+std::string Quoted(const std::string &line) {
+  if (line.size() <= QuotedLength) return "\"" + line + "\"";
+  return "\"" + line.substr(0, QuotedLength) + "\"... (" + std::to_string(line.size()) + " characters)";
+}
+
 [[noreturn]] void Fail(const Step &s, const char *why) {
-  std::string text = "Test drive: \"" + s.line + "\" " + why;
+  std::string text = "Test drive: " + Quoted(s.line) + " " + why;
   WriteLogLine(String(Platform::FromUtf8(text.c_str()).c_str()));
   std::fprintf(stderr, "%s; state %s, mode %d, hour %.3f of day %d\n", text.c_str(), stateName().c_str(),
                int(currentModeId()), double(gameClock.hourOfDay), int(gameClock.day));
@@ -281,7 +288,7 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
   for (std::string word; in >> word;) w.push_back(word);
   s.line = line;
   if (w.empty()) {
-    error = "a step that does not read: \"" + line + "\"";
+    error = "a step that does not read: " + Quoted(line);
     return false;
   }
   auto limit = [&](size_t count) {
@@ -380,7 +387,7 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.name = w[1];
     return true;
   }
-  error = "a step that does not read: \"" + line + "\"";
+  error = "a step that does not read: " + Quoted(line);
   return false;
 }
 
@@ -563,15 +570,20 @@ Bool load(const std::string &text, std::string &error) {
   size_t number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+    // An editor's byte-order mark before the first line is no part of it.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     // Blank is what the word splitter takes for blank: every space character, vertical tab
     // and form feed too.
     const char *blank = " \t\r\n\v\f";
-    while (!line.empty() && std::strchr(blank, line.back()) && line.back()) line.pop_back();
     size_t first = line.find_first_not_of(blank);
     if (first == std::string::npos) continue;
     line.erase(0, first);
+    // A script's line is Lua's to its end, where '#' is the length operator.
+    const bool script = line.rfind("script", 0) == 0 && (line.size() == 6 || std::strchr(blank, line[6]));
+    size_t hash = script ? std::string::npos : line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    while (!line.empty() && std::strchr(blank, line.back()) && line.back()) line.pop_back();
+    if (line.empty()) continue;
     Step s{};
     if (!Parse(line, s, error)) {
       error = "line " + std::to_string(number) + ": " + error;

@@ -5,7 +5,8 @@
 // queue, run script lines and write what the game holds into report files. A wait that passes
 // its limit is a hang: the program ends at once with exit code 3.
 //
-// The steps ('#' starts a comment; a limit is in seconds of real time):
+// The steps ('#' starts a comment, but in a script step it is Lua's; a limit is in seconds of
+// real time):
 //   wait state <State> <limit>                     the named engine state runs
 //   wait mode <id> <limit>                         a game state runs, loaded, in that mode
 //   wait shown <Window> <element> <kind> <limit>   the element of that window is on screen, its
@@ -57,7 +58,8 @@ namespace TestDrive {
 // The exit code of a wait past its limit and of a step that cannot run.
 constexpr int HangExitCode = 3;
 
-// Reads the steps; false, with the line that does not read in `error`, and no steps then.
+// Reads the steps; false, with the line that does not read in `error` (only its start when it
+// is long), and no steps then.
 Ko::Bool load(const std::string &text, std::string &error);
 // The file read and loaded; false when it does not open or a line does not read.
 Ko::Bool loadFile(const char *path, std::string &error);

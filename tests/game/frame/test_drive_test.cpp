@@ -11,6 +11,7 @@
 #include "game/base/states.h"
 #include "game/base/notification_messages.h"
 #include "game/ai/task.h"
+#include "game/script/script_runner.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 
@@ -108,17 +109,35 @@ TEST(TestDriveSteps, AnyBytesReadOrGiveTheirLineNumber) {
       {"pause 1\ndrag GUI_ServiceMenu chngPrice 13 20 30\n", false, "line 2: "},
       {"drag GUI_ServiceMenu chngPrice 13 20 0 -1\n", false, "line 1: "},
       {"drag GUI_ServiceMenu chngPrice 99 20 0 30\n", false, "line 1: "},
+      // A byte-order mark before the first line, as an editor saves it; anywhere else it is a byte.
+      {"\xEF\xBB\xBFpause 1\nframes 2\n", true, nullptr},
+      {"\xEF\xBB\xBF\n\xEF\xBB\xBF", false, "line 2: "},
+      {"pause 1\n\xEF\xBB\xBF" "frames 2\n", false, "line 2: "},
+      // A line of 10 MB is quoted by its start.
+      {"pause 1\n" + std::string(10 << 20, 'x') + "\n", false, "line 2: "},
   };
   for (const Case &c : cases) {
     std::string error;
-    SCOPED_TRACE(testing::Message() << "text of " << c.text.size() << " bytes: " << c.text);
+    SCOPED_TRACE(testing::Message() << "text of " << c.text.size() << " bytes: " << c.text.substr(0, 80));
     EXPECT_EQ(TestDrive::load(c.text, error), c.reads) << error;
     if (c.line) {
       EXPECT_EQ(error.rfind(c.line, 0), 0u) << error;
+      EXPECT_LE(error.size(), 300u) << error.substr(0, 300);
       EXPECT_TRUE(TestDrive::finished());
     }
     TestDrive::reset();
   }
+}
+
+// A script step is the rest of its line, '#' and all: Lua's length operator is no comment.
+TEST(TestDriveSteps, AScriptStepRunsToTheEndOfItsLine) {
+  std::string error;
+  ASSERT_TRUE(TestDrive::load("# a comment\n  script driveLength = #'four' + #{1, 2} -- Lua's comment\n", error)) << error;
+  TestDrive::frame();
+  EXPECT_TRUE(TestDrive::finished());
+  EXPECT_EQ(scriptRunner.getGlobalInt("driveLength"), 6);
+  TestDrive::reset();
+  scriptRunner.setGlobalNumber("driveLength", 0);
 }
 
 TEST(TestDriveSteps, AStepFileThatDoesNotOpenIsNamed) {
