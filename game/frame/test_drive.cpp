@@ -785,7 +785,6 @@ std::string report() {
   r << "guests " << Guests.count() << "\n";
   r << "workers " << Workers.count() << "\n";
   r << "visits " << statistics.guestVisits.sumOfLast(-1) << "\n";
-  r << "income " << tavernState.totalIncome << "\n";
   Int byStatus[6] = {};
   for (Int i = 0; i < orderList.count(); ++i) {
     const Int s = orderList[i].status;
@@ -816,25 +815,39 @@ std::string report() {
   r << "satisfied " << statistics.guestsHappy.sumOfLast(-1) << "\n";
   for (Int i = Max(0, notificationMessages.entries.count() - 10); i < notificationMessages.entries.count(); ++i)
     r << "note " << Platform::ToUtf8(notificationMessages.entries[i].text()) << "\n";
-  // The book: each day's income over its categories, and the sum of every day's.
-  {
+  // What the save keeps of the money and the guests: the books of income and of costs, each
+  // day's sum over its categories and the sum of every day's; the portions sold of each recipe;
+  // each social group's visits, happy leavers and income. The running total of income is not
+  // saved, so it is not here.
+  auto book = [&](const Map<Int, Statistic> &categories, const char *dayLine, const char *sumLine) {
     Int days = 0;
-    for (Int i = 0; i < statistics.income.count(); ++i) days = Max(days, statistics.income[i].values.count());
+    for (Int i = 0; i < categories.count(); ++i) days = Max(days, categories[i].values.count());
     double all = 0;
     for (Int d = 0; d < days; ++d) {
       double sum = 0;
-      for (Int i = 0; i < statistics.income.count(); ++i) {
-        const Memc<Flt> &v = statistics.income[i].values;
+      for (Int i = 0; i < categories.count(); ++i) {
+        const Memc<Flt> &v = categories[i].values;
         if (d < v.count()) sum += v[d];
       }
       char line[64];
-      std::snprintf(line, sizeof line, "daybook %d %.0f\n", int(d + 1), sum);
+      std::snprintf(line, sizeof line, "%s %d %.0f\n", dayLine, int(d + 1), sum);
       r << line;
       all += sum;
     }
     char line[64];
-    std::snprintf(line, sizeof line, "book %.0f\n", all);
+    std::snprintf(line, sizeof line, "%s %.0f\n", sumLine, all);
     r << line;
+  };
+  book(statistics.income, "daybook", "book");
+  book(statistics.costs, "daycost", "costs");
+  for (Int i = 0; i < statistics.recipeSales.count(); ++i)
+    if (const Int sold = statistics.recipeSales[i].sumOfLast(-1))
+      r << "sold " << Platform::ToUtf8(statistics.recipeSales.key(i)()) << " " << sold << "\n";
+  for (Int i = 0; i < statistics.visitsByGroup.count(); ++i) {
+    const String &group = statistics.visitsByGroup.key(i);
+    const Statistic *happy = statistics.happyByGroup.find(group), *paid = statistics.incomeByGroup.find(group);
+    r << "group " << Platform::ToUtf8(group()) << " visits " << statistics.visitsByGroup[i].sumOfLast(-1) << " happy "
+      << (happy ? happy->sumOfLast(-1) : 0) << " income " << (paid ? paid->sumOfLast(-1) : 0) << "\n";
   }
   // The characters and how far the lowest stands above the ground under it (negative: below).
   {

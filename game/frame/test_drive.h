@@ -48,8 +48,11 @@
 //   report <file>                                  the game's state written to the file, with
 //                                                  the engine states run so far in order, where
 //                                                  each character stands, the guests that came
-//                                                  and were served, the book of income by day
-//                                                  and the lowest character above the ground
+//                                                  and were served, what the save keeps of the
+//                                                  statistics (the books of income and costs
+//                                                  by day, the recipes sold, the social
+//                                                  groups' visits) and the lowest character
+//                                                  above the ground
 #include <string>
 
 #include "engine/core/types.h"

@@ -355,9 +355,13 @@ TEST_F(BootSequence, WithTheClockStoppedAQuickLoadGivesBackTheQuickSave) {
   ASSERT_TRUE(loaded.read) << run->why();
   // The gold changed between the save and the load, so the load is what brings it back.
   EXPECT_EQ(changed.number("gold"), saved.number("gold") + 777);
+  EXPECT_EQ(changed.number("book"), saved.number("book") + 777);
   EXPECT_EQ(loaded["gold"], saved["gold"]);
   EXPECT_EQ(loaded["day"], saved["day"]);
   EXPECT_NEAR(loaded.number("hour"), saved.number("hour"), 1e-3);
+  // The statistics the save keeps come back with it: the books and the guests' visits.
+  for (const char *name : {"book", "daybook", "costs", "daycost", "visits", "satisfied"})
+    EXPECT_EQ(loaded[name], saved[name]) << name;
 }
 
 TEST_F(BootSequence, OnTheWorldMapF7LoadsTheQuickSaveToo) {
@@ -368,6 +372,7 @@ TEST_F(BootSequence, OnTheWorldMapF7LoadsTheQuickSaveToo) {
   EXPECT_EQ(map.number("gold"), saved.number("gold") + 333);
   EXPECT_EQ(loaded["mode"], "1");
   EXPECT_EQ(loaded["gold"], saved["gold"]);
+  EXPECT_EQ(loaded["book"], saved["book"]);
   EXPECT_NEAR(loaded.number("hour"), saved.number("hour"), 1e-3);
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/driven_game.h"
 #include "support/temp_folder.h"
@@ -40,6 +41,15 @@ std::map<std::string, std::string> Values(const std::string &report) {
     if (space != std::string::npos && !v.count(line.substr(0, space))) v[line.substr(0, space)] = line.substr(space + 1);
   }
   return v;
+}
+
+// The report's lines of a kind, in their order.
+std::vector<std::string> Lines(const std::string &report, const std::string &kind) {
+  std::vector<std::string> found;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(kind + " ", 0) == 0) found.push_back(line);
+  return found;
 }
 
 double Number(const std::map<std::string, std::string> &v, const char *name) {
@@ -96,16 +106,17 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   EXPECT_EQ(day.count("caravans") ? day.at("caravans") : "<none>", "0 0");
 
   auto field = [&](const char *name) { return day.count(name) ? day.at(name) : std::string("-"); };
-  std::printf("entered %s, served %s, income %s, book %s, characters %s, lowest %s\n", field("entered").c_str(),
-              field("served").c_str(), field("income").c_str(), field("book").c_str(), field("characters").c_str(),
+  std::printf("entered %s, served %s, book %s, costs %s, characters %s, lowest %s\n", field("entered").c_str(),
+              field("served").c_str(), field("book").c_str(), field("costs").c_str(), field("characters").c_str(),
               field("lowest").c_str());
   // Midnight was passed: day 2 runs.
   EXPECT_EQ(Number(day, "day"), 2);
   EXPECT_GE(Number(day, "entered"), kLeastEntered);
   EXPECT_GE(Number(day, "served"), kLeastServed);
   EXPECT_GE(Number(day, "entered"), Number(day, "served"));
-  // Whatever came in stands in the book, to the piece.
-  EXPECT_EQ(Number(day, "income"), Number(day, "book"));
+  // The served guests paid into the book, and the day's building and furniture stand in the costs.
+  EXPECT_GT(Number(day, "book"), 0);
+  EXPECT_GT(Number(day, "costs"), 0);
   // Every character stands on the ground or above it.
   EXPECT_GT(Number(day, "characters"), 0);
   EXPECT_GE(Number(day, "lowest"), -0.05);
@@ -124,10 +135,16 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   ASSERT_EQ(saves, 1);
   const int again = RunGame(loaded, KO_STEPS_DIR "/sandbox_day_load.steps");
   ASSERT_EQ(again, 0) << ReadFile(loaded.path("err.txt"));
-  const auto back = Values(ReadFile(loaded.path("loaded.txt")));
-  // The running income is the run's own sum and starts at 0 with each start; the book is saved.
-  for (const char *name : {"day", "entered", "served", "book", "daybook", "gold"})
-    EXPECT_EQ(back.count(name) ? back.at(name) : "<none>", saved.at(name)) << name;
+  const std::string backText = ReadFile(loaded.path("loaded.txt")), savedText = ReadFile(played.path("saved.txt"));
+  const auto back = Values(backText);
+  // What the save keeps comes back: the day, the gold, the guests and the statistics, the books
+  // of income and costs day by day, the portions sold and the groups' visits among them.
+  for (const char *name : {"day", "entered", "served", "satisfied", "book", "costs", "gold"})
+    EXPECT_EQ(back.count(name) ? back.at(name) : "<none>", saved.count(name) ? saved.at(name) : "<none>") << name;
+  for (const char *kind : {"daybook", "daycost", "sold", "group"}) {
+    EXPECT_FALSE(Lines(savedText, kind).empty()) << kind;
+    EXPECT_EQ(Lines(backText, kind), Lines(savedText, kind)) << kind;
+  }
   EXPECT_EQ(Number(back, "lowest") >= -0.05, true);
   ExpectCleanLog(loaded.path("log.txt"));
 }

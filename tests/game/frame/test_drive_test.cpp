@@ -175,16 +175,29 @@ TEST(TestDriveSteps, TheReportHoldsTheStateAndTheGamesNumbers) {
   gameClock = clock;
   tavernState.gold = gold;
 }
-// The day's lines: who came, who got an order completed (each guest once), the book day by day
-// and its sum over the income categories.
+// The day's lines: who came, who got an order completed (each guest once), and what the save
+// keeps: the books of income and costs day by day and their sums over the categories, the
+// portions sold and each group's visits; not the running total of income, which it does not.
 TEST(TestDriveSteps, TheReportBooksTheDayAndCountsServedGuestsOnce) {
   statistics.clear();
   orderList.clear();
+  const Ko::Int total = tavernState.totalIncome;
+  tavernState.totalIncome = 99;
   for (Ko::Flt v : {3.0f, 2.0f}) statistics.guestVisits.values.add(v);
   Statistic &food = *statistics.income.getOrCreate(1), &drinks = *statistics.income.getOrCreate(2);
   food.values.add(40);
   food.values.add(5);
   drinks.values.add(12);
+  Statistic &staff = *statistics.costs.getOrCreate(2), &building = *statistics.costs.getOrCreate(4);
+  staff.values.add(7);
+  building.values.add(500);
+  staff.values.add(8);
+  statistics.recipeSales.getOrCreate(Ko::String(u"lager"))->values.add(4);
+  statistics.recipeSales.getOrCreate(Ko::String(u"oatmeal"))->values.add(0);
+  statistics.visitsByGroup.getOrCreate(Ko::String(u"Nobles"))->values.add(2);
+  statistics.happyByGroup.getOrCreate(Ko::String(u"Nobles"))->values.add(1);
+  statistics.incomeByGroup.getOrCreate(Ko::String(u"Nobles"))->values.add(30);
+  statistics.visitsByGroup.getOrCreate(Ko::String(u"Outlaws"))->values.add(1);
   Ko::UID anna, bert;
   anna.makeNew();
   bert.makeNew();
@@ -198,8 +211,13 @@ TEST(TestDriveSteps, TheReportBooksTheDayAndCountsServedGuestsOnce) {
     order.status = o.status;
   }
   const std::string r = TestDrive::report();
-  for (const char *line : {"\nentered 5\n", "\nserved 1\n", "\ndaybook 1 52\n", "\ndaybook 2 5\n", "\nbook 57\n"})
+  for (const char *line : {"\nentered 5\n", "\nserved 1\n", "\ndaybook 1 52\n", "\ndaybook 2 5\n", "\nbook 57\n",
+                           "\ndaycost 1 507\n", "\ndaycost 2 8\n", "\ncosts 515\n", "\nsold lager 4\n",
+                           "\ngroup Nobles visits 2 happy 1 income 30\ngroup Outlaws visits 1 happy 0 income 0\n"})
     EXPECT_NE(r.find(line), std::string::npos) << line << " in\n" << r;
+  EXPECT_EQ(r.find("\nsold oatmeal"), std::string::npos) << r;
+  EXPECT_EQ(r.find("\nincome "), std::string::npos) << r;
+  tavernState.totalIncome = total;
   orderList.clear();
   statistics.clear();
 }
