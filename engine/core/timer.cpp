@@ -28,6 +28,19 @@ void TimeClass::create() {
     seconds_per_tick_ = 0.001;
   }
   start_ms_ = ms();
+  // A clock started again measures from here, as the first one did: no step yet, and the next
+  // update finds no earlier steps.
+  raw_[0] = raw_[1] = raw_[2] = 0;
+  last_time_ = 0;
+  std::atomic_ref<Byte>(skip_).store(0);
+  std::atomic_ref<Dbl>(step_).store(0, std::memory_order_relaxed);
+  std::atomic_ref<Dbl>(game_step_).store(0, std::memory_order_relaxed);
+  smoother_.pos = 0;
+  for (Flt &h : smoother_.history) h = 0;
+  frame_ = 0;
+  fps_frames_ = 0;
+  fps_window_ = 0;
+  fps_ = 0;
 }
 
 Dbl TimeClass::now() const {
