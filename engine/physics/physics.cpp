@@ -313,6 +313,8 @@ void Physics::del() {
   ctrlStandMaterial.kit_ = nullptr;
   gravity = Vec();
   pendingSteps = 0;
+  // The next world starts with no time of this one left to simulate.
+  accumulator = 0;
   if (locked) lock.leaveWrite();
   // Outside the physics lock: a body loading on another thread holds its cache's lock while it
   // takes the physics lock. What the caches free belongs to the kit that went and is let go.

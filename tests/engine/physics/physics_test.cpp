@@ -330,9 +330,11 @@ TEST_F(PhysicsTest, CreateSetsTheDefaultsAndASecondCreateTouchesNothing) {
 TEST_F(PhysicsTest, DelReleasesEverythingAndCreateWorksAgain) {
   KitRigidDynamic *ball = Ball(Vec(0, 5, 0), 0.5f, 0);
   ASSERT_NE(ball, nullptr);
-  Physics.startSimulation(2 * kStep);
+  // Two and a half steps: half a step is left when the world goes.
+  Physics.startSimulation(2.5f * kStep);
   Physics.del();
   EXPECT_FALSE(Physics.created());
+  EXPECT_EQ(Physics.accumulator, 0);
   EXPECT_EQ(Physx.physics, nullptr);
   EXPECT_EQ(KitGetFoundation(), nullptr);
   EXPECT_EQ(Physics.defaultMaterial.kit(), nullptr);
@@ -344,6 +346,10 @@ TEST_F(PhysicsTest, DelReleasesEverythingAndCreateWorksAgain) {
   ASSERT_TRUE(Physics.created());
   EXPECT_NE(Physics.defaultMaterial.kit(), nullptr);
   EXPECT_EQ(Physics.ctrlStandMode, 0);
+  // The new world's first frame of 0.6 steps runs none: nothing of the old one's half is added.
+  Physics.startSimulation(0.6f * kStep);
+  EXPECT_FALSE(Physics.stepping);
+  Physics.stopSimulation();
 }
 
 TEST(PhysicsUncreatedTest, ACreateAndDelGiveBackEveryBlock) {
