@@ -108,6 +108,8 @@ class Unopened : public MenuTest::MenuWindows {
   void SetUp() override {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
+    // Only these three: a game loaded before may have filled the database.
+    scenario.residents.clear();
     for (const Char *key : {u"ann", u"bert", u"cora"}) {
       Resident &r = *scenario.residents.getOrCreate(String(key));
       r.key = key;
