@@ -1,0 +1,211 @@
+// What a player hears, recorded from the real executable through SDL's disk driver, which writes
+// the device's mix into a file: the main menu's first 20 seconds and an hour of an open tavern at
+// the game's highest speed, both at the volumes of a first start, loud enough to be heard and
+// never at full scale; and the menu's song itself found in the menu's recording.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/asset_ids.h"
+#include "engine/io/pak_set.h"
+#include "engine/sound/sound_stream.h"
+#include "support/driven_game.h"
+#include "support/temp_folder.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The device mixes 32-bit floats, two channels at 48000 Hz.
+constexpr int Rate = 48000, Channels = 2;
+// Correlated at a sixth of the rate, enough for a song's melody and bass.
+constexpr int Step = 6, LowRate = Rate / Step;
+
+std::string ReadFile(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The wall-clock moment a report was written, in seconds.
+double WrittenAt(const fs::path &path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) * 1e-9;
+}
+
+struct Level {
+  double rms = 0, peak = 0;
+};
+Level LevelOf(const std::vector<float> &mix, size_t from, size_t to) {
+  Level l;
+  double sum = 0;
+  to = std::min(to, mix.size() / Channels);
+  for (size_t i = from * Channels; i < to * Channels; ++i) {
+    sum += double(mix[i]) * mix[i];
+    l.peak = std::max(l.peak, double(std::fabs(mix[i])));
+  }
+  if (to > from) l.rms = std::sqrt(sum / double((to - from) * Channels));
+  return l;
+}
+
+// Mono at the low rate, each low sample the mean of a step of frames.
+std::vector<double> Low(const std::vector<float> &stereo, size_t frames) {
+  std::vector<double> out(frames / Step);
+  for (size_t i = 0; i < out.size(); ++i) {
+    double s = 0;
+    for (int k = 0; k < Step; ++k)
+      for (int c = 0; c < Channels; ++c) s += stereo[(i * Step + size_t(k)) * Channels + size_t(c)];
+    out[i] = s / (Step * Channels);
+  }
+  return out;
+}
+
+void Fft(std::vector<std::complex<double>> &a, bool inverse) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> w = std::polar(1.0, (inverse ? 2 : -2) * 3.14159265358979 / double(len));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> x = 1;
+      for (size_t k = 0; k < len / 2; ++k, x *= w) {
+        const auto u = a[i + k], v = a[i + k + len / 2] * x;
+        a[i + k] = u + v, a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
+// The best normalised cross-correlation of the piece at any place of the signal, and the place.
+std::pair<double, size_t> BestMatch(const std::vector<double> &piece, const std::vector<double> &signal) {
+  size_t n = 1;
+  while (n < signal.size() + piece.size()) n <<= 1;
+  std::vector<std::complex<double>> a(n), b(n);
+  for (size_t i = 0; i < signal.size(); ++i) a[i] = signal[i];
+  for (size_t i = 0; i < piece.size(); ++i) b[i] = piece[i];
+  Fft(a, false);
+  Fft(b, false);
+  for (size_t i = 0; i < n; ++i) a[i] *= std::conj(b[i]);
+  Fft(a, true);
+  double piece2 = 0;
+  for (double v : piece) piece2 += v * v;
+  std::vector<double> prefix(signal.size() + 1, 0);
+  for (size_t i = 0; i < signal.size(); ++i) prefix[i + 1] = prefix[i] + signal[i] * signal[i];
+  std::pair<double, size_t> best{-1, 0};
+  for (size_t lag = 0; lag + piece.size() <= signal.size(); ++lag) {
+    const double e = prefix[lag + piece.size()] - prefix[lag];
+    if (e <= 1e-12 || piece2 <= 0) continue;
+    const double ncc = a[lag].real() / double(n) / std::sqrt(e * piece2);
+    if (ncc > best.first) best = {ncc, lag};
+  }
+  return best;
+}
+
+// The menu's song as the game reads it from the archive: 48000 Hz stereo.
+std::vector<float> MenuSong() {
+  using namespace Ko;
+  Paks.addFile(String(KO_PROJECT_PAK));
+  SoundStream s;
+  std::vector<float> out;
+  if (!s.open(AssetIds::Song::Menu.toText())) return out;
+  EXPECT_EQ(s.info().channels, Channels);
+  EXPECT_EQ(s.info().frequency, Rate);
+  std::vector<short> pcm(size_t(s.info().size / 2));
+  Long at = 0;
+  while (at < s.info().size) {
+    const Int got = s.read(reinterpret_cast<char *>(pcm.data()) + at, Int(std::min<Long>(s.info().size - at, 1 << 16)));
+    if (got <= 0) break;
+    at += got;
+  }
+  for (Long i = 0; i < at / 2; ++i) out.push_back(float(pcm[size_t(i)]) / 32768.0f);
+  Paks.del();
+  return out;
+}
+
+TEST(Heard, TheMenuAndAnHourOfAnOpenTavernAtTheFirstStartsVolumes) {
+  Ko::Test::TempFolder folder("ko_heard_");
+  // To the menu, 20 seconds of it, then a new sandbox opened at the highest speed for an hour;
+  // the reports mark the moments.
+  const char *steps =
+      "press Space until MenuState 120\n"
+      "report menu.txt\n"
+      "wait shown GUI_MainMenu Sandbox 1 60\n"
+      "pause 21\n"
+      "click GUI_MainMenu Sandbox 1 30\n"
+      "click GUI_Alert yes 1 30\n"
+      "frames 10\n"
+      "click GUI_MainMenu Sandbox 1 30\n"
+      "click GUI_SandboxSetup bs3 1 30\n"
+      "wait state GameState 60\n"
+      "wait mode 1 300\n"
+      "click GUI_Hud openClose 1 30\n"
+      "script GameSpeed(4)\n"
+      "wait hour 1 9 300\n"
+      "report hour9.txt\n"
+      "wait hour 1 10 300\n"
+      "report hour10.txt\n"
+      "key Escape\n"
+      "click GUI_GameMenu exit 1 30\n"
+      "wait shown GUI_Alert yes 1 30\n"
+      "click GUI_Alert yes 1 30\n"
+      "wait state ExitState 60\n";
+  std::ofstream(folder.path("steps.txt")) << steps;
+  const std::string mixPath = folder.path("mix.raw").string();
+  const int status = Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK,
+                                     "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + mixPath + "'");
+  ASSERT_EQ(status, 0) << ReadFile(folder.path("err.txt"));
+
+  const std::string raw = ReadFile(mixPath);
+  std::vector<float> mix(raw.size() / sizeof(float));
+  std::memcpy(mix.data(), raw.data(), mix.size() * sizeof(float));
+  const size_t frames = mix.size() / Channels;
+  ASSERT_GT(frames, size_t(40 * Rate)) << "the recording is shorter than the run";
+
+  // The menu's song starts with the menu: its own samples, from its fifth second on, are found
+  // in the recording, which tells where the menu began.
+  const std::vector<float> song = MenuSong();
+  ASSERT_GT(song.size(), size_t(20 * Rate * Channels));
+  const std::vector<double> piece = Low(std::vector<float>(song.begin() + 5 * Rate * Channels, song.begin() + 9 * Rate * Channels), 4 * Rate);
+  const std::vector<double> heard = Low(mix, std::min(frames, size_t(60 * Rate)));
+  const auto [ncc, at] = BestMatch(piece, heard);
+  EXPECT_GE(ncc, 0.5) << "the menu's song is not in the menu's recording";
+  const double menuStart = double(at) / LowRate - 5;
+  ASSERT_GE(menuStart, 0);
+
+  const size_t menuFrom = size_t(menuStart * Rate), menuTo = menuFrom + 20 * Rate;
+  const Level menu = LevelOf(mix, menuFrom, menuTo);
+  EXPECT_GE(menu.rms, 0.02);
+  EXPECT_LE(menu.rms, 0.5);
+  EXPECT_LT(menu.peak, 0.999) << "a sample of the menu at full scale";
+
+  // The tavern's hour, placed in the recording by the moments its reports were written, counted
+  // from the menu's report; a second at each end left out for the frames the reports take.
+  const double menuWall = WrittenAt(folder.path("menu.txt")), from = WrittenAt(folder.path("hour9.txt")),
+               to = WrittenAt(folder.path("hour10.txt"));
+  ASSERT_GT(menuWall, 0);
+  ASSERT_GT(to - from, 3.0) << "the hour took " << to - from << " s";
+  const size_t hourFrom = size_t((menuStart + from - menuWall + 1) * Rate), hourTo = size_t((menuStart + to - menuWall - 1) * Rate);
+  ASSERT_LT(hourTo, frames);
+  const Level hour = LevelOf(mix, hourFrom, hourTo);
+  EXPECT_GE(hour.rms, 0.02);
+  EXPECT_LE(hour.rms, 0.5);
+  EXPECT_LT(hour.peak, 0.999) << "a sample of the tavern's hour at full scale";
+  std::printf("menu: rms %.4f peak %.4f, song found at %.2f s with %.3f; tavern hour: rms %.4f peak %.4f over %.1f s\n",
+              menu.rms, menu.peak, menuStart, ncc, hour.rms, hour.peak, double(hourTo - hourFrom) / Rate);
+}
+}  // namespace
