@@ -20,6 +20,7 @@
 #include "engine/io/pak_set.h"
 #include "engine/sound/sound_stream.h"
 #include "support/driven_game.h"
+#include "support/fft.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -71,26 +72,6 @@ std::vector<double> Low(const std::vector<float> &stereo, size_t frames) {
   return out;
 }
 
-void Fft(std::vector<std::complex<double>> &a, bool inverse) {
-  const size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t len = 2; len <= n; len <<= 1) {
-    const std::complex<double> w = std::polar(1.0, (inverse ? 2 : -2) * 3.14159265358979 / double(len));
-    for (size_t i = 0; i < n; i += len) {
-      std::complex<double> x = 1;
-      for (size_t k = 0; k < len / 2; ++k, x *= w) {
-        const auto u = a[i + k], v = a[i + k + len / 2] * x;
-        a[i + k] = u + v, a[i + k + len / 2] = u - v;
-      }
-    }
-  }
-}
-
 // The best normalised cross-correlation of the piece at any place of the signal, and the place.
 std::pair<double, size_t> BestMatch(const std::vector<double> &piece, const std::vector<double> &signal) {
   size_t n = 1;
@@ -98,10 +79,10 @@ std::pair<double, size_t> BestMatch(const std::vector<double> &piece, const std:
   std::vector<std::complex<double>> a(n), b(n);
   for (size_t i = 0; i < signal.size(); ++i) a[i] = signal[i];
   for (size_t i = 0; i < piece.size(); ++i) b[i] = piece[i];
-  Fft(a, false);
-  Fft(b, false);
+  Ko::Test::Fft(a);
+  Ko::Test::Fft(b);
   for (size_t i = 0; i < n; ++i) a[i] *= std::conj(b[i]);
-  Fft(a, true);
+  Ko::Test::Fft(a, true);
   double piece2 = 0;
   for (double v : piece) piece2 += v * v;
   std::vector<double> prefix(signal.size() + 1, 0);

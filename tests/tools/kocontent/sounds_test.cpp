@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content_fixtures.h"
+#include "support/fft.h"
 #include "engine/io/file.h"
 #include "engine/sound/sound_stream.h"
 #include "tools/kocontent/clips.h"
@@ -32,23 +33,7 @@ double EnergyAbove(const std::vector<float> &s, double hz) {
   for (size_t start = 0; start < s.size(); start += n) {
     std::vector<std::complex<double>> a(n);
     for (size_t i = 0; i < n; ++i) a[i] = start + i < s.size() ? s[start + i] : 0.0f;
-    // A plain transform is quick enough for clips of a few seconds.
-    for (size_t i = 1, j = 0; i < n; ++i) {
-      size_t bit = n >> 1;
-      for (; j & bit; bit >>= 1) j ^= bit;
-      j ^= bit;
-      if (i < j) std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-      const std::complex<double> w = std::polar(1.0, -2 * 3.14159265358979 / double(len));
-      for (size_t i = 0; i < n; i += len) {
-        std::complex<double> x = 1;
-        for (size_t k = 0; k < len / 2; ++k, x *= w) {
-          const auto u = a[i + k], v = a[i + k + len / 2] * x;
-          a[i + k] = u + v, a[i + k + len / 2] = u - v;
-        }
-      }
-    }
+    Test::Fft(a);
     for (size_t k = 1; k < n / 2; ++k) {
       const double e = std::norm(a[k]);
       all += e;

@@ -21,17 +21,21 @@
 
 namespace Ko {
 namespace {
+// A 16-bit sine as "tone.wav" in the folder.
+void WriteTone(const Ko::Test::TempFolder &folder, int rate, int channels, double seconds, double hz) {
+  Ko::Test::Bytes wav = Ko::Test::WavWriter()
+                            .fmt(1, channels, rate, 16)
+                            .data(Ko::Test::Pcm(Ko::Test::Tone(int(rate * seconds), channels, rate, hz, 0.5, 16), 16))
+                            .bytes();
+  std::ofstream(folder.path("tone.wav"), std::ios::binary)
+      .write(reinterpret_cast<const char *>(wav.data()), std::streamsize(wav.size()));
+}
+
 TEST(SoundDisk, HandlePlaysAToneIntoTheDevice) {
   const char *mix = std::getenv("SDL_DISKAUDIOFILE");
   ASSERT_NE(mix, nullptr);
   Ko::Test::TempFolder folder("ko_sound_disk_");
-  const int rate = 44100;
-  Ko::Test::Bytes wav = Ko::Test::WavWriter()
-                        .fmt(1, 2, rate, 16)
-                        .data(Ko::Test::Pcm(Ko::Test::Tone(rate / 2, 2, rate, 1000, 0.5, 16), 16))
-                        .bytes();
-  std::ofstream(folder.path("tone.wav"), std::ios::binary)
-      .write(reinterpret_cast<const char *>(wav.data()), std::streamsize(wav.size()));
+  WriteTone(folder, 44100, 2, 0.5, 1000);
 
   ASSERT_TRUE(InitSound());
   const Int out_rate = SoundOutputFrequency;
@@ -97,13 +101,7 @@ TEST(SoundDisk, APositionedSoundComesFromItsSideAndFadesWithDistance) {
   const char *mix = std::getenv("SDL_DISKAUDIOFILE");
   ASSERT_NE(mix, nullptr);
   Ko::Test::TempFolder folder("ko_sound_disk_");
-  const int rate = 48000;
-  Ko::Test::Bytes wav = Ko::Test::WavWriter()
-                            .fmt(1, 1, rate, 16)
-                            .data(Ko::Test::Pcm(Ko::Test::Tone(rate * 3 / 10, 1, rate, 500, 0.5, 16), 16))
-                            .bytes();
-  std::ofstream(folder.path("tone.wav"), std::ios::binary)
-      .write(reinterpret_cast<const char *>(wav.data()), std::streamsize(wav.size()));
+  WriteTone(folder, 48000, 1, 0.3, 500);
 
   ASSERT_TRUE(InitSound());
   const Int out_channels = Int(SoundOutputChannels), out_rate = SoundOutputFrequency;
