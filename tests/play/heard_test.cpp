@@ -1,10 +1,10 @@
 // What a player hears, recorded from the real executable through SDL's disk driver, which writes
 // the device's mix into a file: the main menu's first 20 seconds and an hour of an open tavern at
-// the game's highest speed, both at the volumes of a first start, loud enough to be heard and
-// never at full scale; and the menu's song itself found in the menu's recording.
+// twice the game's speed (an hour in some 12 seconds), both at the volumes of a first start, loud
+// enough to be heard and never at full scale. The menu's song itself is found in the menu's
+// recording, and the quest's fanfare, played by a script line at the hour's start and end, marks
+// the hour.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,13 +38,6 @@ std::string ReadFile(const fs::path &path) {
   return s.str();
 }
 
-// The wall-clock moment a report was written, in seconds.
-double WrittenAt(const fs::path &path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return -1;
-  return double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) * 1e-9;
-}
-
 struct Level {
   double rms = 0, peak = 0;
 };
@@ -72,8 +65,10 @@ std::vector<double> Low(const std::vector<float> &stereo, size_t frames) {
   return out;
 }
 
-// The best normalised cross-correlation of the piece at any place of the signal, and the place.
-std::pair<double, size_t> BestMatch(const std::vector<double> &piece, const std::vector<double> &signal) {
+// The best normalised cross-correlation of the piece at any place of the signal from `first` on,
+// and the place.
+std::pair<double, size_t> BestMatch(const std::vector<double> &piece, const std::vector<double> &signal,
+                                    size_t first = 0) {
   size_t n = 1;
   while (n < signal.size() + piece.size()) n <<= 1;
   std::vector<std::complex<double>> a(n), b(n);
@@ -88,7 +83,7 @@ std::pair<double, size_t> BestMatch(const std::vector<double> &piece, const std:
   std::vector<double> prefix(signal.size() + 1, 0);
   for (size_t i = 0; i < signal.size(); ++i) prefix[i + 1] = prefix[i] + signal[i] * signal[i];
   std::pair<double, size_t> best{-1, 0};
-  for (size_t lag = 0; lag + piece.size() <= signal.size(); ++lag) {
+  for (size_t lag = first; lag + piece.size() <= signal.size(); ++lag) {
     const double e = prefix[lag + piece.size()] - prefix[lag];
     if (e <= 1e-12 || piece2 <= 0) continue;
     const double ncc = a[lag].real() / double(n) / std::sqrt(e * piece2);
@@ -97,13 +92,13 @@ std::pair<double, size_t> BestMatch(const std::vector<double> &piece, const std:
   return best;
 }
 
-// The menu's song as the game reads it from the archive: 48000 Hz stereo.
-std::vector<float> MenuSong() {
+// A song or sound as the game reads it from the archive: 48000 Hz stereo.
+std::vector<float> Decoded(const Ko::UID &id) {
   using namespace Ko;
   Paks.addFile(String(KO_PROJECT_PAK));
   SoundStream s;
   std::vector<float> out;
-  if (!s.open(AssetIds::Song::Menu.toText())) return out;
+  if (!s.open(id.toText())) return out;
   EXPECT_EQ(s.info().channels, Channels);
   EXPECT_EQ(s.info().frequency, Rate);
   std::vector<short> pcm(size_t(s.info().size / 2));
@@ -120,11 +115,10 @@ std::vector<float> MenuSong() {
 
 TEST(Heard, TheMenuAndAnHourOfAnOpenTavernAtTheFirstStartsVolumes) {
   Ko::Test::TempFolder folder("ko_heard_");
-  // To the menu, 20 seconds of it, then a new sandbox opened at the highest speed for an hour;
-  // the reports mark the moments.
+  // To the menu, 20 seconds of it, then a new sandbox opened at twice the speed for an hour,
+  // which the quest's fanfare marks at its start and its end.
   const char *steps =
       "press Space until MenuState 120\n"
-      "report menu.txt\n"
       "wait shown GUI_MainMenu Sandbox 1 60\n"
       "pause 21\n"
       "click GUI_MainMenu Sandbox 1 30\n"
@@ -135,11 +129,12 @@ TEST(Heard, TheMenuAndAnHourOfAnOpenTavernAtTheFirstStartsVolumes) {
       "wait state GameState 60\n"
       "wait mode 1 300\n"
       "click GUI_Hud openClose 1 30\n"
-      "script GameSpeed(4)\n"
+      "click GUI_Hud speedUp 1 30\n"
       "wait hour 1 9 300\n"
-      "report hour9.txt\n"
+      "script PlaySound(\"sfxQuest\")\n"
       "wait hour 1 10 300\n"
-      "report hour10.txt\n"
+      "script PlaySound(\"sfxQuest\")\n"
+      "pause 4\n"
       "key Escape\n"
       "click GUI_GameMenu exit 1 30\n"
       "wait shown GUI_Alert yes 1 30\n"
@@ -156,37 +151,46 @@ TEST(Heard, TheMenuAndAnHourOfAnOpenTavernAtTheFirstStartsVolumes) {
   std::memcpy(mix.data(), raw.data(), mix.size() * sizeof(float));
   const size_t frames = mix.size() / Channels;
   ASSERT_GT(frames, size_t(40 * Rate)) << "the recording is shorter than the run";
+  const std::vector<double> heard = Low(mix, frames);
 
   // The menu's song starts with the menu: its own samples, from its fifth second on, are found
   // in the recording, which tells where the menu began.
-  const std::vector<float> song = MenuSong();
+  const std::vector<float> song = Decoded(AssetIds::Song::Menu);
   ASSERT_GT(song.size(), size_t(20 * Rate * Channels));
   const std::vector<double> piece = Low(std::vector<float>(song.begin() + 5 * Rate * Channels, song.begin() + 9 * Rate * Channels), 4 * Rate);
-  const std::vector<double> heard = Low(mix, std::min(frames, size_t(60 * Rate)));
-  const auto [ncc, at] = BestMatch(piece, heard);
+  const auto [ncc, at] = BestMatch(piece, std::vector<double>(heard.begin(), heard.begin() + std::min(heard.size(), size_t(60 * LowRate))));
   EXPECT_GE(ncc, 0.5) << "the menu's song is not in the menu's recording";
   const double menuStart = double(at) / LowRate - 5;
   ASSERT_GE(menuStart, 0);
-
-  const size_t menuFrom = size_t(menuStart * Rate), menuTo = menuFrom + 20 * Rate;
-  const Level menu = LevelOf(mix, menuFrom, menuTo);
+  const size_t menuFrom = size_t(menuStart * Rate);
+  const Level menu = LevelOf(mix, menuFrom, menuFrom + 20 * Rate);
   EXPECT_GE(menu.rms, 0.02);
   EXPECT_LE(menu.rms, 0.5);
   EXPECT_LT(menu.peak, 0.999) << "a sample of the menu at full scale";
 
-  // The tavern's hour, placed in the recording by the moments its reports were written, counted
-  // from the menu's report; a second at each end left out for the frames the reports take.
-  const double menuWall = WrittenAt(folder.path("menu.txt")), from = WrittenAt(folder.path("hour9.txt")),
-               to = WrittenAt(folder.path("hour10.txt"));
-  ASSERT_GT(menuWall, 0);
-  ASSERT_GT(to - from, 3.0) << "the hour took " << to - from << " s";
-  const size_t hourFrom = size_t((menuStart + from - menuWall + 1) * Rate), hourTo = size_t((menuStart + to - menuWall - 1) * Rate);
-  ASSERT_LT(hourTo, frames);
+  // The tavern's hour lies between the two fanfares, found by their own samples after the menu.
+  const std::vector<float> fanfare = Decoded(AssetIds::Sound::sfxQuest);
+  ASSERT_GT(fanfare.size(), size_t(Rate * Channels));
+  const std::vector<double> call = Low(fanfare, fanfare.size() / Channels);
+  const size_t after = size_t((menuStart + 20) * LowRate);
+  const auto one = BestMatch(call, heard, after);
+  // The other one before or after it.
+  const auto later = BestMatch(call, heard, one.second + call.size());
+  const auto earlier = BestMatch(call, std::vector<double>(heard.begin(), heard.begin() + long(one.second)), after);
+  const auto other = later.first > earlier.first ? later : earlier;
+  const auto [firstNcc, first] = std::min(one, other, [](auto &x, auto &y) { return x.second < y.second; });
+  const auto [secondNcc, second] = std::max(one, other, [](auto &x, auto &y) { return x.second < y.second; });
+  EXPECT_GE(firstNcc, 0.5);
+  EXPECT_GE(secondNcc, 0.5);
+  const size_t hourFrom = (first + call.size()) * Step, hourTo = second * Step;
+  ASSERT_GT(hourTo, hourFrom + 3 * Rate) << "the hour is shorter than three seconds";
   const Level hour = LevelOf(mix, hourFrom, hourTo);
   EXPECT_GE(hour.rms, 0.02);
   EXPECT_LE(hour.rms, 0.5);
   EXPECT_LT(hour.peak, 0.999) << "a sample of the tavern's hour at full scale";
-  std::printf("menu: rms %.4f peak %.4f, song found at %.2f s with %.3f; tavern hour: rms %.4f peak %.4f over %.1f s\n",
-              menu.rms, menu.peak, menuStart, ncc, hour.rms, hour.peak, double(hourTo - hourFrom) / Rate);
+  std::printf("menu: rms %.4f peak %.4f, its song found at %.2f s (%.3f); tavern hour: rms %.4f peak %.4f over %.1f s"
+              " between fanfares found with %.3f and %.3f\n",
+              menu.rms, menu.peak, menuStart, ncc, hour.rms, hour.peak, double(hourTo - hourFrom) / Rate, firstNcc,
+              secondNcc);
 }
 }  // namespace
