@@ -731,7 +731,9 @@ bool SynthesizeClip(const std::string &key, double seconds_wanted, Clip &out, st
     error = "no sound is made for the name \"" + key + "\"";
     return false;
   }
-  Edges(b);
+  // A loop's end already runs into its start; faded edges would dip at every turn.
+  const bool loop = key == "object.fire" || key == "object.workstation" || key == "object.beehive" || key == "work.sweepLoop";
+  if (!loop) Edges(b);
   Normalize(b, loud ? 0.89 : 0.7);
   out.samples = std::move(b);
   out.channels = 1;

@@ -120,6 +120,35 @@ TEST(Clips, EachSoundsLikeWhatItsNameSays) {
   }
 }
 
+TEST(Clips, ALoopRunsOnFromItsEndIntoItsStartWithoutADip) {
+  auto rms = [](const std::vector<float> &s, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    return std::sqrt(sum / double(to - from));
+  };
+  // The broom's strokes have their pauses; the fire, the cooking and the bees never rest.
+  const std::pair<const char *, bool> loops[] = {
+      {"object.fire", true}, {"object.workstation", true}, {"object.beehive", true}, {"work.sweepLoop", false}};
+  for (const auto &[key, steady] : loops) {
+    SCOPED_TRACE(key);
+    const std::vector<float> s = Made(key).samples;
+    ASSERT_GT(s.size(), size_t(Tool::SndRate));
+    const size_t edge = Tool::SndRate / 50;
+    // Played round, the samples about the turn are as loud as the clip's.
+    std::vector<float> turn(s.end() - long(edge), s.end());
+    turn.insert(turn.end(), s.begin(), s.begin() + long(edge));
+    const double whole = rms(s, 0, s.size());
+    if (steady) {
+      EXPECT_GT(rms(turn, 0, edge), 0.25 * whole);
+      EXPECT_GT(rms(turn, edge, 2 * edge), 0.25 * whole);
+    }
+    // And the turn is no step bigger than the clip takes anywhere else.
+    float step = 0;
+    for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(std::fabs(s.front() - s.back()), step);
+  }
+}
+
 TEST(Clips, VoicesSpeakInTheirSpeakersPitchAndLanguage) {
   // Women above men, each speaker in a pitch of its own; the Polish line another recording.
   const double woman = Pitch(Made("Calisterre1").samples), man = Pitch(Made("Baron2").samples);
