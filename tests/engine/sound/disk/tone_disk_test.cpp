@@ -31,6 +31,15 @@ void WriteTone(const Ko::Test::TempFolder &folder, int rate, int channels, doubl
       .write(reinterpret_cast<const char *>(wav.data()), std::streamsize(wav.size()));
 }
 
+// The device's mix as it reached the file: interleaved floats.
+std::vector<float> Recorded(const char *mix) {
+  std::ifstream in(mix, std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> all(raw.size() / 4);
+  std::memcpy(all.data(), raw.data(), all.size() * 4);
+  return all;
+}
+
 TEST(SoundDisk, HandlePlaysAToneIntoTheDevice) {
   const char *mix = std::getenv("SDL_DISKAUDIOFILE");
   ASSERT_NE(mix, nullptr);
@@ -57,10 +66,7 @@ TEST(SoundDisk, HandlePlaysAToneIntoTheDevice) {
   ShutSound();
 
   // The device mixes in 32-bit floats.
-  std::ifstream in(mix, std::ios::binary);
-  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> all(raw.size() / 4);
-  std::memcpy(all.data(), raw.data(), all.size() * 4);
+  const std::vector<float> all = Recorded(mix);
   std::vector<float> left;
   for (size_t i = 0; i < all.size(); i += size_t(out_channels)) left.push_back(all[i]);
   ASSERT_GT(left.size(), size_t(out_rate) / 2) << "the file holds less than the tone";
@@ -86,15 +92,6 @@ TEST(SoundDisk, HandlePlaysAToneIntoTheDevice) {
   EXPECT_NEAR(crossings / seconds, 1000, 20);
   EXPECT_NEAR(peak, 0.5, 0.05);
   EXPECT_NEAR(std::sqrt(sum2 / double(last - first)), 0.5 / std::sqrt(2.0), 0.04);
-}
-
-// The device's mix as it reached the file: interleaved floats.
-std::vector<float> Recorded(const char *mix) {
-  std::ifstream in(mix, std::ios::binary);
-  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> all(raw.size() / 4);
-  std::memcpy(all.data(), raw.data(), all.size() * 4);
-  return all;
 }
 
 TEST(SoundDisk, APositionedSoundComesFromItsSideAndFadesWithDistance) {
