@@ -335,13 +335,15 @@ Bool ChrBase::visible() const {
 }
 
 UInt ChrBase::drawPrepare() {
-  if (!visible()) return 0;
-  return RENDER_SOLID | (flash > 0 ? Int(RENDER_OUTLINE) : 0);
+  // Skinned meshes go into the solid lists while the frame prepares; queued any later they
+  // would miss the lists' one draw.
+  if (visible()) drawBody();
+  return 0;
 }
 
-void ChrBase::drawSolid() {
+void ChrBase::drawBody() {
   Mesh *drawn = DrawnMesh(mesh);
-  if (!drawn || !visible()) return;
+  if (!drawn) return;
   SetVariation(meshVariation);
   drawn->drawSkinned(skeleton);
   SetVariation(0);
