@@ -86,7 +86,10 @@ Vec ChrBase::pos() { return skeleton.root.matrix.pos; }
 
 void ChrBase::catchFall() {
   const Vec at = pos();
-  if (at.y < -10) pos(Vec(at.x, 1.0f, at.z));
+  if (at.y >= -10) return;
+  pos(Vec(at.x, 1.0f, at.z));
+  // The speed of the fall would carry the body through the ground again at once.
+  controller.actor.vel(Vec());
 }
 
 void ChrBase::matrix(const Matrix &m) { pos(m.pos); }

@@ -125,8 +125,8 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
   void turnTo(const Ko::Vec &point, Ko::Flt toleranceDegrees);
   void stopMove();
   void stop() { stopMove(); }
-  // A body fallen below -10 is put back at height 1 where it is: under the ground it would fall
-  // for ever.
+  // A body fallen below -10 is put back at height 1 where it is, at rest: under the ground it
+  // would fall for ever.
   void catchFall();
   // Created or changed; movementOnly: the factor leaves the pace of actions alone.
   void setSpeedFactor(const Ko::String &name, Ko::Flt value, Ko::Bool movementOnly);
