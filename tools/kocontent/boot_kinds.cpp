@@ -20,6 +20,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_game.h"
+#include "tools/kocontent/motions.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/kocontent/world_map.h"
 #include "tools/lib/furniture_rows.h"
@@ -149,12 +150,13 @@ bool ReadSkeleton(const std::string &payload, std::string &reason) {
 }
 
 // Animations ------------------------------------------------------------------------------------
-// One animation under every id until characters move; the archive stores it once.
-bool WriteAnimation(Build &b, const ManifestEntry &, std::string &payload, std::string &) {
-  std::string &made = b.made["Animation one key"];
+// The figure's motion its key names; the archive stores each motion once.
+bool WriteAnimation(Build &b, const ManifestEntry &e, std::string &payload, std::string &) {
+  const Motion motion = MotionOfKey(e.key);
+  std::string &made = b.made["Animation motion " + std::to_string(int(motion))];
   if (made.empty()) {
     Animation a;
-    MakeOneKeyAnimation(a);
+    MakeMotion(motion, a);
     File f;
     f.writeMem();
     AnimWriter::Write(f, 10, a);

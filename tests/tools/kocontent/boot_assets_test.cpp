@@ -36,6 +36,7 @@
 #include "game/objects/object_base.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tools/kocontent/content_build.h"
+#include "tools/kocontent/motions.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
@@ -266,7 +267,7 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
     }
     const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
     ASSERT_NE(mesh.skeleton, nullptr);
-    EXPECT_STREQ(mesh.skeleton->bones[0].name, "Root");
+    EXPECT_STREQ(mesh.skeleton->bones[0].name, "Body");
     // Drawn in its skin: a part without a material would draw nothing.
     ASSERT_GT(mesh.lod0.parts.count(), 3);
     for (const MeshPart &p : mesh.lod0.parts) EXPECT_NE(p.defaultVariation.material.get(), nullptr);
@@ -279,7 +280,7 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
   }
 }
 
-TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdOneKey) {
+TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdItsMotion) {
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   EngineLinks links;
@@ -305,10 +306,9 @@ TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdOne
     } else if (kind == "Animation") {
       Animation a;
       ASSERT_TRUE(a.load(e.id.toText())) << key;
-      EXPECT_FLOAT_EQ(a.duration, 1);
-      ASSERT_EQ(a.bones.count(), 1);
-      EXPECT_STREQ(a.bones[0].name, "Root");
-      EXPECT_EQ(a.bones[0].keys.orients.count(), 1);
+      EXPECT_TRUE(a.loops()) << key;
+      EXPECT_FLOAT_EQ(a.duration, Tool::MotionSeconds(Tool::MotionOfKey(key))) << key;
+      EXPECT_EQ(a.bones.count(), Int(Tool::FB_COUNT)) << key;
       ++animations;
     }
   }
@@ -456,41 +456,30 @@ TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongATone) {
 }
 
 // The writers, read back through the engine ----------------------------------------------------
-TEST(ContentBootWriters, TheFigureSkeletonKeepsItsBoneAndSlots) {
+TEST(ContentBootWriters, TheFigureSkeletonKeepsItsBonesAndSlots) {
   File f;
   f.writeMem();
   SkelWriter::Write(f, 7, Tool::FigureBones(), Tool::FigureSlotRecords());
   f.pos(0);
   Skeleton s;
   ASSERT_TRUE(s.load(f));
-  ASSERT_EQ(s.bones.count(), 1);
-  EXPECT_STREQ(s.bones[0].name, "Root");
-  EXPECT_FLOAT_EQ(s.bones[0].length, 1.3f);
+  ASSERT_EQ(s.bones.count(), Int(Tool::FB_COUNT));
+  // The names the pose looks for, each bone after its parent.
+  for (const char *name : {"Head", "Neck", "Body", "BodyU", "ArmLU", "ArmRU", "ArmLD", "ArmRD", "LegLU", "LegRU",
+                           "LegLD", "LegRD", "HandL", "HandR", "FootL0", "FootR0"})
+    EXPECT_GE(s.findBoneIndex(name), 0) << name;
+  for (Int i = 0; i < s.bones.count(); ++i)
+    if (s.bones[i].parent != BoneNone) EXPECT_LT(s.bones[i].parent, i) << s.bones[i].name;
+  EXPECT_EQ(s.bones[s.findBoneIndex("LegLD")].parent, s.findBoneIndex("LegLU"));
   ASSERT_EQ(s.slots.count(), 4);
   const std::vector<SkelSlot> written = Tool::FigureSlotRecords();
   for (Int i = 0; i < 4; ++i) {
     EXPECT_STREQ(s.slots[i].name, Tool::FigureSlots[i]);
     EXPECT_EQ(s.slots[i].pos, written[size_t(i)].pos);
-    EXPECT_EQ(s.slots[i].bone, 0);
   }
-}
-
-TEST(ContentBootWriters, TheOneKeyAnimationLoopsForASecondOnTheRoot) {
-  Animation a;
-  Tool::MakeOneKeyAnimation(a);
-  File f;
-  f.writeMem();
-  AnimWriter::Write(f, 10, a);
-  f.pos(0);
-  Animation back;
-  ASSERT_TRUE(back.load(f));
-  EXPECT_EQ(f.pos(), f.size());
-  EXPECT_TRUE(back.loops());
-  EXPECT_FLOAT_EQ(back.duration, 1);
-  ASSERT_EQ(back.bones.count(), 1);
-  EXPECT_STREQ(back.bones[0].name, "Root");
-  ASSERT_EQ(back.bones[0].keys.orients.count(), 1);
-  EXPECT_EQ(back.bones[0].keys.orients[0].orient, Orient(Matrix3(1)));
+  // What the hands hold moves with them.
+  EXPECT_EQ(s.slots[1].bone, s.findBoneIndex("HandR"));
+  EXPECT_EQ(s.slots[2].bone, s.findBoneIndex("HandL"));
 }
 
 TEST(ContentBootWriters, TheCapsuleBodyStandsOnTheOrigin) {
