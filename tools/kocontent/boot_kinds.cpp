@@ -20,6 +20,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_game.h"
+#include "tools/kocontent/animals.h"
 #include "tools/kocontent/motions.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/kocontent/world_map.h"
@@ -128,6 +129,9 @@ bool WriteSkeleton(Build &b, const ManifestEntry &e, std::string &payload, std::
     payload = made;
     return true;
   }
+  bool animal = false;
+  WriteAnimalSkeleton(e, payload, animal);
+  if (animal) return true;
   std::string &made = b.made["Skeleton figure"];
   if (made.empty()) {
     File f;
@@ -152,6 +156,16 @@ bool ReadSkeleton(const std::string &payload, std::string &reason) {
 // Animations ------------------------------------------------------------------------------------
 // The figure's motion its key names; the archive stores each motion once.
 bool WriteAnimation(Build &b, const ManifestEntry &e, std::string &payload, std::string &) {
+  {
+    Animation a;
+    if (MakeAnimalMotion(e.key, a)) {
+      File f;
+      f.writeMem();
+      AnimWriter::Write(f, 10, a);
+      payload = FileBytes(f);
+      return true;
+    }
+  }
   const Motion motion = MotionOfKey(e.key);
   std::string &made = b.made["Animation motion " + std::to_string(int(motion))];
   if (made.empty()) {

@@ -1,5 +1,6 @@
 #include "tools/kocontent/figures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/mesh.h"
@@ -173,6 +174,51 @@ void SkinParts(const Geometry &g, const Skin &k, Mesh &mesh) {
   }
 }
 
+bool LookGeometry(const std::string &look, Geometry &g, Skin *skin);
+
+// The slots of another look's geometry moved up by `offset`, with their bones.
+void AddSlots(Geometry &g, Skin &k, const Geometry &from, const Skin &fromSkin, int offset, const std::vector<int> &only = {}) {
+  for (size_t s = 0; s < from.parts.size(); ++s) {
+    if (!only.empty() && std::find(only.begin(), only.end(), int(s)) == only.end()) continue;
+    const Geometry::Part &src = from.parts[s];
+    Geometry::Part &dst = g.slot(int(s) + offset);
+    const int base = int(dst.pos.size());
+    dst.pos.insert(dst.pos.end(), src.pos.begin(), src.pos.end());
+    dst.nrm.insert(dst.nrm.end(), src.nrm.begin(), src.nrm.end());
+    dst.uv.insert(dst.uv.end(), src.uv.begin(), src.uv.end());
+    for (const VecI &t : src.tri) dst.tri.push_back(VecI(t.x + base, t.y + base, t.z + base));
+    if (k.bones.size() <= s + size_t(offset)) k.bones.resize(s + size_t(offset) + 1);
+    std::vector<Byte> &bones = k.bones[s + size_t(offset)];
+    bones.resize(size_t(base), FB_BODY);
+    if (s < fromSkin.bones.size()) bones.insert(bones.end(), fromSkin.bones[s].begin(), fromSkin.bones[s].end());
+    bones.resize(dst.pos.size(), FB_BODY);
+  }
+}
+
+// A named guest's own figure, dressed: the body with one head of hair, the clothes over it and
+// perhaps a cap. Slots: 0 skin, 1 face, 2 hair, 3 linen, 6 main cloth, 7 second, 8 shoes, 9 cap.
+void Person(Geometry &g, Skin &k, bool dress, int hairSlot, bool cap) {
+  Geometry part;
+  Skin partSkin;
+  LookGeometry("figure", part, &partSkin);
+  AddSlots(g, k, part, partSkin, 0, {0, 1, 3});
+  if (hairSlot >= 0) {
+    Geometry hair;
+    hair.parts.resize(1);
+    hair.parts[0] = part.parts[size_t(hairSlot)];
+    hair.parts[0].drawMask = ~0u;
+    Skin hairSkin;
+    hairSkin.bones = {partSkin.bones[size_t(hairSlot)]};
+    AddSlots(g, k, hair, hairSkin, 2);
+  }
+  LookGeometry(dress ? "dress" : "outfit", part, &partSkin);
+  AddSlots(g, k, part, partSkin, 6);
+  if (cap) {
+    LookGeometry("cap", part, &partSkin);
+    AddSlots(g, k, part, partSkin, 9, {0});
+  }
+}
+
 bool LookGeometry(const std::string &look, Geometry &g, Skin *skin) {
   g = Geometry();
   Skin unused;
@@ -220,7 +266,27 @@ bool WriteFigureMesh(Build &b, const ManifestEntry &e, std::string &payload, std
   if (!d.field("look") || !FieldText(*d.file, *d.line, *d.field("look"), look, error)) return error.empty();
   Geometry g;
   Skin skin;
-  if (!LookGeometry(look, g, &skin)) return true;
+  std::vector<UID> person;  // the slots' materials of a named guest's figure
+  if (look == "person") {
+    std::string wear = "outfit", hair = "young", hat = "none";
+    for (auto [field, value] : {std::pair<const char *, std::string *>{"wear", &wear}, {"hairStyle", &hair}, {"hat", &hat}})
+      if (d.field(field) && !FieldText(*d.file, *d.line, *d.field(field), *value, error)) return false;
+    const int hairSlot = hair == "young" ? 2 : hair == "old" ? 4 : hair == "beard" ? 5 : -1;
+    if ((wear != "outfit" && wear != "dress") || (hairSlot < 0 && hair != "bald") || (hat != "none" && hat != "cap")) {
+      error = b.where(e) + "a person wears an outfit or a dress, young, old, beard or bald hair, and a cap or none";
+      return false;
+    }
+    Person(g, skin, wear == "dress", hairSlot, hat == "cap");
+    std::vector<UID> m;
+    if (!Materials(b, e, "materials", m, error)) return false;
+    if (m.size() != 7) {
+      error = b.where(e) + "a person takes 7 materials: skin, face, hair, cloth, second cloth, shoes and cap";
+      return false;
+    }
+    person = {m[0], m[1], m[2], m[0], UID(), UID(), m[3], m[4], m[5], m[6]};
+  } else if (!LookGeometry(look, g, &skin)) {
+    return true;
+  }
   // The box figure of old stays for descriptions that name a single material.
   if (look == "figure" && !d.field("skins")) return true;
   handled = true;
@@ -241,7 +307,10 @@ bool WriteFigureMesh(Build &b, const ManifestEntry &e, std::string &payload, std
   }
   // Per slot the materials of its variations.
   std::vector<std::vector<UID>> slots(g.parts.size());
-  if (look == "figure") {
+  if (look == "person") {
+    for (size_t s = 0; s < slots.size() && s < person.size(); ++s)
+      if (person[s].valid()) slots[s] = {person[s]};
+  } else if (look == "figure") {
     std::vector<UID> skins, faces, hair;
     if (!Materials(b, e, "skins", skins, error) || !Materials(b, e, "faces", faces, error) ||
         !Materials(b, e, "hair", hair, error))

@@ -9,6 +9,9 @@
 //     dress; each variant material is a variation of the main colour
 //   Mesh <key> look=apron|cap skeleton=<Skeleton> materials=<main>,<band> variants=...
 //     what a worker wears over the clothes
+//   Mesh <key> look=person skeleton=<Skeleton> wear=outfit|dress hairStyle=young|old|beard|bald
+//     hat=cap|none materials=<skin>,<face>,<hair>,<cloth>,<second>,<shoes>,<cap>   a named guest
+//     dressed in one mesh: the body, one head of hair, the clothes and the cap
 #include <string>
 
 #include "tools/kocontent/content_build.h"

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/graphics/animation.h"
 #include "tools/lib/placeholder_figure.h"
@@ -16,9 +17,7 @@ constexpr int Samples = 24;
 // How far a hand going to the mouth turns the arm up, in and at the elbow.
 constexpr float ArmLift = 45, ArmIn = 65, ElbowLift = 10;
 
-struct Turn {
-  float swing = 0, spread = 0, twist = 0;  // degrees
-};
+using Turn = BoneTurn;
 // The figure at one moment of a motion.
 struct Pose {
   Turn bone[FB_COUNT];
@@ -37,8 +36,7 @@ Matrix3 About(const Vec &axis, float radians) {
 }
 
 // The bone's turn from its rest, in the figure's frame.
-Matrix3 TurnOf(Byte bone, const Turn &t) {
-  const FigureBoneRecord &r = FigureBoneTable()[bone];
+Matrix3 TurnOf(const FigureBoneRecord &r, const Turn &t) {
   // The far end forward: up along +x, down and forward (a foot's toe up) along -x.
   const float swingSign = r.dir.y > 0 ? 1.0f : -1.0f;
   // Out to the bone's own side; the trunk leans to the figure's left.
@@ -278,45 +276,60 @@ float MotionSeconds(Motion m) {
   }
 }
 
-void MakeMotion(Motion motion, Animation &a) {
+void MakeTurned(Animation &a, const FigureBoneRecord *bones, Byte count, float seconds,
+                const std::function<void(float phase, BoneTurn *turns, Vec &rootMove)> &pose) {
   a.del();
   a.flags = ANIM_LOOP | ANIM_LINEAR;
-  a.duration = MotionSeconds(motion);
-  a.setBoneNum(FB_COUNT);
-  for (Byte b = 0; b < FB_COUNT; ++b) {
-    const FigureBoneRecord &r = FigureBoneTable()[b];
+  a.duration = seconds;
+  a.setBoneNum(count);
+  for (Byte b = 0; b < count; ++b) {
+    const FigureBoneRecord &r = bones[b];
     AnimBone &bone = a.bones[b];
     bone.setName(r.name);
     bone.type = r.type;
     bone.typeIndex = r.side;
     bone.typeSub = r.chain;
     bone.keys.orients.setNum(Samples);
-    if (b == FB_BODY) bone.keys.positions.setNum(Samples);
+    if (r.parent == BoneNone) bone.keys.positions.setNum(Samples);
   }
+  std::vector<BoneTurn> turns(count);
   for (int k = 0; k < Samples; ++k) {
-    const float time = a.duration * float(k) / Samples;
-    const Pose pose = PoseOf(motion, 2 * Pi * float(k) / Samples);
-    for (Byte b = 0; b < FB_COUNT; ++b) {
-      const Orient rest = FigureRestOrient(b);
-      const Matrix3 turn = TurnOf(b, pose.bone[b]);
+    const float time = seconds * float(k) / Samples;
+    std::fill(turns.begin(), turns.end(), BoneTurn());
+    Vec move;
+    pose(2 * Pi * float(k) / Samples, turns.data(), move);
+    for (Byte b = 0; b < count; ++b) {
+      const FigureBoneRecord &r = bones[b];
+      const Orient rest = BoneRestOrient(r);
+      const Matrix3 turn = TurnOf(r, turns[b]);
       // Turned in the figure's frame, then kept in the parent's rest frame.
       Orient o(rest.dir * turn, rest.perp * turn);
-      const Byte parent = FigureBoneTable()[b].parent;
-      if (parent != BoneNone) {
-        Matrix3 into(FigureRestOrient(parent));
+      if (r.parent != BoneNone) {
+        Matrix3 into(BoneRestOrient(bones[r.parent]));
         into.inverse(true);
         o.mul(into, true);
       }
       a.bones[b].keys.orients[k] = {time, o};
-      if (b == FB_BODY) a.bones[b].keys.positions[k] = {time, pose.pelvis};
+      if (r.parent == BoneNone) a.bones[b].keys.positions[k] = {time, move};
     }
   }
-  if (motion == Motion::Walk || motion == Motion::Run || motion == Motion::CarryWalk || motion == Motion::CrouchWalk) {
-    a.setEventNum(2);
-    for (int i = 0; i < 2; ++i) {
-      std::strcpy(a.events[i].name, "step");
-      a.events[i].time = a.duration * 0.5f * float(i);
-    }
+}
+
+void AddSteps(Animation &a) {
+  a.setEventNum(2);
+  for (int i = 0; i < 2; ++i) {
+    std::strcpy(a.events[i].name, "step");
+    a.events[i].time = a.duration * 0.5f * float(i);
   }
+}
+
+void MakeMotion(Motion motion, Animation &a) {
+  MakeTurned(a, FigureBoneTable(), FB_COUNT, MotionSeconds(motion), [&](float phase, BoneTurn *turns, Vec &move) {
+    const Pose p = PoseOf(motion, phase);
+    for (Byte b = 0; b < FB_COUNT; ++b) turns[b] = p.bone[b];
+    move = p.pelvis;
+  });
+  if (motion == Motion::Walk || motion == Motion::Run || motion == Motion::CarryWalk || motion == Motion::CrouchWalk)
+    AddSteps(a);
 }
 }  // namespace Ko::Tool

@@ -3,6 +3,7 @@
 // props and packs: a skeleton 1.3 tall standing on the origin with the bones the pose looks for
 // and the slots the game looks for, and a capsule body of the path agent's size. The content
 // tool writes them; the tests read them back.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -75,19 +76,22 @@ inline const FigureBoneRecord (&FigureBoneTable())[FB_COUNT] {
   return table;
 }
 
-// A bone's rest frame: along it, and across it the figure's forward (up for the feet).
-inline Orient FigureRestOrient(Byte bone) {
-  const FigureBoneRecord &r = FigureBoneTable()[bone];
-  return Orient(r.dir, r.dir.z != 0 ? Vec(0, 1, 0) : Vec(0, 0, 1));
+// A bone's rest frame: along it, and across it the figure's forward (up for a bone that lies).
+inline Orient BoneRestOrient(const FigureBoneRecord &r) {
+  Orient o(r.dir, std::abs(r.dir.y) < 0.5f ? Vec(0, 1, 0) : Vec(0, 0, 1));
+  o.fix();
+  return o;
 }
+inline Orient FigureRestOrient(Byte bone) { return BoneRestOrient(FigureBoneTable()[bone]); }
 
-inline std::vector<SkelBone> FigureBones() {
-  std::vector<SkelBone> bones(FB_COUNT);
-  for (Byte i = 0; i < FB_COUNT; ++i) {
-    const FigureBoneRecord &r = FigureBoneTable()[i];
+// The skeleton's bones from a table whose parents come before their children.
+inline std::vector<SkelBone> BonesOf(const FigureBoneRecord *table, Byte count) {
+  std::vector<SkelBone> bones(count);
+  for (Byte i = 0; i < count; ++i) {
+    const FigureBoneRecord &r = table[i];
     SkelBone &b = bones[i];
     std::strncpy(b.name, r.name, SkelNameSize - 1);
-    static_cast<OrientP &>(b) = OrientP(FigureRestOrient(i), r.at);
+    static_cast<OrientP &>(b) = OrientP(BoneRestOrient(r), r.at);
     b.parent = r.parent;
     b.type = r.type;
     b.typeIndex = r.side;
@@ -97,18 +101,20 @@ inline std::vector<SkelBone> FigureBones() {
     b.shape = Capsule(0.05f, r.length, r.at + r.dir * (r.length * 0.5f), r.dir);
   }
   // The children of each bone, which the table keeps together.
-  for (Byte i = 0; i < FB_COUNT; ++i) {
-    Byte first = 0, count = 0;
-    for (Byte c = 0; c < FB_COUNT; ++c)
+  for (Byte i = 0; i < count; ++i) {
+    Byte first = 0, n = 0;
+    for (Byte c = 0; c < count; ++c)
       if (bones[c].parent == i) {
-        if (!count) first = c;
-        ++count;
+        if (!n) first = c;
+        ++n;
       }
     bones[i].childFirst = first;
-    bones[i].childCount = count;
+    bones[i].childCount = n;
   }
   return bones;
 }
+
+inline std::vector<SkelBone> FigureBones() { return BonesOf(FigureBoneTable(), FB_COUNT); }
 
 inline std::vector<SkelSlot> FigureSlotRecords() {
   // A carried piece before the chest, what the hands hold at the palms, a dish before the belly.

@@ -145,7 +145,7 @@ TEST_F(ContentBootFigure, EveryPieceHasItsBoxBodyAndThePointsItsGroupsNeed) {
   const std::set<std::string> devices = {"stoves", "counters", "kitchentables", "barrels", "storages", "larders",
                                          "dishwashers", "washtubs", "fireplaces", "beds", "baths", "querns",
                                          "gardens", "waters", "beehives", "smokehouses", "woodholders"};
-  Int chairs = 0, tables = 0, used = 0, counters = 0;
+  Int chairs = 0, tables = 0, used = 0, counters = 0, lights = 0;
   for (Int i = 0; i < FurnitureTableCount; ++i) {
     SCOPED_TRACE(FurnitureTable[i].key);
     Object o;
@@ -201,6 +201,15 @@ TEST_F(ContentBootFigure, EveryPieceHasItsBoxBodyAndThePointsItsGroupsNeed) {
           EXPECT_TRUE(inside(seat->pos)) << name;
           EXPECT_GT(seat->pos.y, 0.2f) << name;
         }
+      // A light shines from within its box, above the floor.
+      if (entry.hasGroup(u"lights")) {
+        ++lights;
+        const SkelSlot *flame = points.findSlotOrNull("Light 0");
+        ASSERT_NE(flame, nullptr);
+        EXPECT_TRUE(inside(flame->pos));
+        EXPECT_GT(flame->pos.y, 0.1f);
+        EXPECT_LT(flame->pos.y, body.box.max.y);
+      }
       bool device = false;
       for (const std::string &g : devices) device |= entry.hasGroup(Tool::FromUtf8(g)) != 0;
       if (!device) continue;
@@ -224,6 +233,7 @@ TEST_F(ContentBootFigure, EveryPieceHasItsBoxBodyAndThePointsItsGroupsNeed) {
   EXPECT_GT(tables, 10);
   EXPECT_GT(used, 40);
   EXPECT_GT(counters, 4);
+  EXPECT_GT(lights, 15);
 }
 
 class Figure : public ChrBase {
@@ -239,12 +249,9 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   EngineLinks links;
-  // The workers' model, a celebrity's stand-in look, the guests' bodies and the spawned animals:
-  // all the figure.
+  // The workers' model, a celebrity's stand-in look and the guests' bodies: all the figure.
   for (const UID &id : {AssetIds::Object::profession_model, AssetIds::Object::vedeta_substituteLook2,
-                        AssetIds::Object::guest_maleBody, AssetIds::Object::guest_femaleBody,
-                        AssetIds::Object::animal_chicken, AssetIds::Object::animal_griffon,
-                        AssetIds::Object::animal_horse}) {
+                        AssetIds::Object::guest_maleBody, AssetIds::Object::guest_femaleBody}) {
     Object o;
     ASSERT_TRUE(o.load(id.toText()));
     ASSERT_TRUE(o.mesh.is());
@@ -280,6 +287,47 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
   }
 }
 
+// The spawned animals stand on skeletons of their own, in coats of several variations, and their
+// moves are made for those skeletons.
+TEST_F(ContentBootFigure, EachAnimalHasItsOwnSkinnedBodyAndMoves) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  EngineLinks links;
+  struct Case {
+    UID object;
+    const char *kind;
+    Int variations;
+    Flt height;  // roughly
+  } cases[] = {{AssetIds::Object::animal_chicken, "chicken", 3, 0.45f},
+               {AssetIds::Object::animal_horse, "horse", 3, 1.8f},
+               {AssetIds::Object::animal_griffon, "griffon", 3, 1.4f},
+               {AssetIds::Object::animal_rat, "rat", 5, 0.12f}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    Object o;
+    ASSERT_TRUE(o.load(c.object.toText()));
+    ASSERT_TRUE(o.mesh.is());
+    const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
+    ASSERT_NE(mesh.skeleton, nullptr);
+    EXPECT_GE(mesh.skeleton->findBoneIndex("Body"), 0);
+    EXPECT_GE(mesh.skeleton->findBoneIndex("Head"), 0);
+    EXPECT_NE(mesh.skeleton->bones.count(), Int(Tool::FB_COUNT)) << "not the figure's";
+    EXPECT_NEAR(mesh.extent.pos.y + mesh.extent.ext.y, c.height, c.height * 0.35f);
+    EXPECT_NEAR(mesh.extent.pos.y - mesh.extent.ext.y, 0, 0.01f);  // on its feet
+    ASSERT_GT(mesh.lod0.parts.count(), 1);
+    EXPECT_EQ(mesh.lod0.parts[0].variations.count(), c.variations);
+    for (const char *move : {"Walk", "Run", "Idle"}) {
+      const AssetIds::Entry *e = ManifestEntryOf("Animation", std::string("animal.") + c.kind + move);
+      ASSERT_NE(e, nullptr) << move;
+      Animation a;
+      ASSERT_TRUE(a.load(e->id.toText()));
+      EXPECT_EQ(a.bones.count(), mesh.skeleton->bones.count()) << move;
+      for (const AnimBone &bone : a.bones) EXPECT_GE(mesh.skeleton->findBoneIndex(bone.name), 0) << bone.name;
+      EXPECT_EQ(a.eventOccurs("step", 0, 0.01f), std::string(move) != "Idle") << move;
+    }
+  }
+}
+
 TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdItsMotion) {
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
@@ -307,8 +355,10 @@ TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdIts
       Animation a;
       ASSERT_TRUE(a.load(e.id.toText())) << key;
       EXPECT_TRUE(a.loops()) << key;
-      EXPECT_FLOAT_EQ(a.duration, Tool::MotionSeconds(Tool::MotionOfKey(key))) << key;
-      EXPECT_EQ(a.bones.count(), Int(Tool::FB_COUNT)) << key;
+      if (key.rfind("animal.", 0) != 0) {
+        EXPECT_FLOAT_EQ(a.duration, Tool::MotionSeconds(Tool::MotionOfKey(key))) << key;
+        EXPECT_EQ(a.bones.count(), Int(Tool::FB_COUNT)) << key;
+      }
       ++animations;
     }
   }
