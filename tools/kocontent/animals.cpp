@@ -10,6 +10,7 @@
 #include "engine/graphics/skeleton.h"
 #include "engine/io/file.h"
 #include "tools/kocontent/boot_kinds.h"
+#include "tools/kocontent/figures.h"
 #include "tools/kocontent/geometry.h"
 #include "tools/kocontent/motions.h"
 #include "tools/kocontent/null_device.h"
@@ -168,37 +169,6 @@ void FourLegged(Tagged &t, const Creature &c, bool griffon, bool rat) {
     }
 }
 
-void SkinParts(const Tagged &t, Mesh &mesh) {
-  Int part = 0;
-  for (size_t s = 0; s < t.g.parts.size(); ++s) {
-    if (t.g.parts[s].tri.empty()) continue;
-    MeshBase &m = mesh.lod0.parts[part++].base;
-    m.include(MeshComponent(VTX_BONE_INDEX | VTX_BONE_WEIGHT));
-    for (Int v = 0; v < m.vtx.num; ++v) {
-      const Byte bone = s < t.bones.size() && size_t(v) < t.bones[s].size() ? t.bones[s][size_t(v)] : Byte(0);
-      m.vtx.boneIndex[v] = VecB4(Byte(bone + 1), 0, 0, 0);  // 0 is the root
-      m.vtx.boneWeight[v] = VecB4(255, 0, 0, 0);
-    }
-  }
-}
-
-// The ids of the Materials a field lists.
-bool MaterialIds(Build &b, const ManifestEntry &e, const char *field, std::vector<UID> &out, std::string &error) {
-  out.clear();
-  const Described d = b.descriptionOf(e);
-  const DescField *f = d.field(field);
-  if (!f) return true;
-  for (const std::string &key : f->values) {
-    const ManifestEntry *m = b.find("Material", key);
-    if (!m) {
-      error = b.where(e) + "the manifest has no Material/" + key;
-      return false;
-    }
-    out.push_back(m->id);
-  }
-  return true;
-}
-
 // The moves: legs swinging in diagonal pairs (a bird's in turn), the head nodding with the step,
 // the tail swaying; the griffon's wings folded and beating when it runs.
 void Legs(BoneTurn *t, const Creature &c, float phase, float stride) {
@@ -239,7 +209,7 @@ bool WriteAnimalMesh(Build &b, const ManifestEntry &e, std::string &payload, std
   handled = true;
   const Creature &cr = CreatureOf(c);
   std::vector<UID> main, variants;
-  if (!MaterialIds(b, e, "materials", main, error) || !MaterialIds(b, e, "variants", variants, error)) return false;
+  if (!DescribedMaterials(b, e, "materials", main, error) || !DescribedMaterials(b, e, "variants", variants, error)) return false;
   if (int(main.size()) != cr.slots) {
     error = b.where(e) + "the look takes " + std::to_string(cr.slots) + " materials";
     return false;
@@ -265,7 +235,7 @@ bool WriteAnimalMesh(Build &b, const ManifestEntry &e, std::string &payload, std
   SkeletonBodyAnswers answers;
   Mesh mesh;
   GeometryToMesh(t.g, main, mesh);
-  SkinParts(t, mesh);
+  SkinMeshParts(t.g, t.bones, mesh);
   // The coat's variations: the first part's slot is the coat.
   if (!variants.empty() && mesh.lod0.parts.count()) {
     MeshPart &p = mesh.lod0.parts[0];
@@ -273,18 +243,7 @@ bool WriteAnimalMesh(Build &b, const ManifestEntry &e, std::string &payload, std
     p.variations[0].material.set(main[0], nullptr);
     for (size_t v = 0; v < variants.size(); ++v) p.variations[Int(v) + 1].material.set(variants[v], nullptr);
   }
-  Skeleton *s = Skeletons.acquire(skeleton, nullptr, false);
-  if (!s) {
-    error = b.where(e) + "the skeleton cannot be referred to";
-    return false;
-  }
-  if (!s->bones.count()) {
-    const std::vector<SkelBone> bones = BonesOf(cr.bones.data(), Byte(cr.bones.size()));
-    s->setBoneNum(Int(bones.size()));
-    for (Int i = 0; i < s->bones.count(); ++i) s->bones[i] = bones[size_t(i)];
-  }
-  mesh.setSkeleton(s, false);
-  if (Display::device) mesh.setRender(0);
+  if (!BindMeshSkeleton(b, e, skeleton, BonesOf(cr.bones.data(), Byte(cr.bones.size())), mesh, error)) return false;
   if (!StoreMesh(b, e, mesh, payload, error)) return false;
   mesh.del();
   return true;

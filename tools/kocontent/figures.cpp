@@ -157,23 +157,6 @@ void Cap(Geometry &g, Skin &k) {
   k.to(g, 1, FB_HEAD);
 }
 
-// Every vertex of the mesh's parts (the geometry's non-empty slots in order) on its bone.
-void SkinParts(const Geometry &g, const Skin &k, Mesh &mesh) {
-  Int part = 0;
-  for (size_t s = 0; s < g.parts.size(); ++s) {
-    if (g.parts[s].tri.empty()) continue;
-    MeshBase &m = mesh.lod0.parts[part++].base;
-    m.include(MeshComponent(VTX_BONE_INDEX | VTX_BONE_WEIGHT));
-    const std::vector<Byte> none;
-    const std::vector<Byte> &bones = s < k.bones.size() ? k.bones[s] : none;
-    for (Int v = 0; v < m.vtx.num; ++v) {
-      const Byte bone = size_t(v) < bones.size() ? bones[size_t(v)] : Byte(FB_BODY);
-      m.vtx.boneIndex[v] = VecB4(Byte(bone + 1), 0, 0, 0);  // 0 is the root
-      m.vtx.boneWeight[v] = VecB4(255, 0, 0, 0);
-    }
-  }
-}
-
 bool LookGeometry(const std::string &look, Geometry &g, Skin *skin);
 
 // The slots of another look's geometry moved up by `offset`, with their bones.
@@ -239,8 +222,23 @@ bool LookGeometry(const std::string &look, Geometry &g, Skin *skin) {
   return true;
 }
 
-// The materials a field lists by key, each found in the manifest.
-bool Materials(Build &b, const ManifestEntry &e, const char *field, std::vector<UID> &out, std::string &error) {
+}  // namespace
+
+void SkinMeshParts(const Geometry &g, const std::vector<std::vector<Byte>> &bones, Mesh &mesh) {
+  Int part = 0;
+  for (size_t s = 0; s < g.parts.size(); ++s) {
+    if (g.parts[s].tri.empty()) continue;
+    MeshBase &m = mesh.lod0.parts[part++].base;
+    m.include(MeshComponent(VTX_BONE_INDEX | VTX_BONE_WEIGHT));
+    for (Int v = 0; v < m.vtx.num; ++v) {
+      const Byte bone = s < bones.size() && size_t(v) < bones[s].size() ? bones[s][size_t(v)] : Byte(0);
+      m.vtx.boneIndex[v] = VecB4(Byte(bone + 1), 0, 0, 0);  // 0 is the root
+      m.vtx.boneWeight[v] = VecB4(255, 0, 0, 0);
+    }
+  }
+}
+
+bool DescribedMaterials(Build &b, const ManifestEntry &e, const char *field, std::vector<UID> &out, std::string &error) {
   out.clear();
   const Described d = b.descriptionOf(e);
   const DescField *f = d.field(field);
@@ -255,7 +253,23 @@ bool Materials(Build &b, const ManifestEntry &e, const char *field, std::vector<
   }
   return true;
 }
-}  // namespace
+
+bool BindMeshSkeleton(Build &b, const ManifestEntry &e, const UID &skeleton, const std::vector<SkelBone> &bones, Mesh &mesh,
+                      std::string &error) {
+  Skeleton *s = Skeletons.acquire(skeleton, nullptr, false);
+  if (!s) {
+    error = b.where(e) + "the skeleton cannot be referred to";
+    return false;
+  }
+  // The bone map of the skeleton the vertices were skinned for.
+  if (!s->bones.count()) {
+    s->setBoneNum(Int(bones.size()));
+    for (Int i = 0; i < s->bones.count(); ++i) s->bones[i] = bones[size_t(i)];
+  }
+  mesh.setSkeleton(s, false);
+  if (Display::device) mesh.setRender(0);
+  return true;
+}
 
 bool FigureGeometry(const std::string &look, Geometry &g) { return LookGeometry(look, g, nullptr); }
 
@@ -278,7 +292,7 @@ bool WriteFigureMesh(Build &b, const ManifestEntry &e, std::string &payload, std
     }
     Person(g, skin, wear == "dress", hairSlot, hat == "cap");
     std::vector<UID> m;
-    if (!Materials(b, e, "materials", m, error)) return false;
+    if (!DescribedMaterials(b, e, "materials", m, error)) return false;
     if (m.size() != 7) {
       error = b.where(e) + "a person takes 7 materials: skin, face, hair, cloth, second cloth, shoes and cap";
       return false;
@@ -312,8 +326,8 @@ bool WriteFigureMesh(Build &b, const ManifestEntry &e, std::string &payload, std
       if (person[s].valid()) slots[s] = {person[s]};
   } else if (look == "figure") {
     std::vector<UID> skins, faces, hair;
-    if (!Materials(b, e, "skins", skins, error) || !Materials(b, e, "faces", faces, error) ||
-        !Materials(b, e, "hair", hair, error))
+    if (!DescribedMaterials(b, e, "skins", skins, error) || !DescribedMaterials(b, e, "faces", faces, error) ||
+        !DescribedMaterials(b, e, "hair", hair, error))
       return false;
     if (skins.empty() || faces.size() != skins.size() || hair.size() != skins.size() + 1) {
       error = b.where(e) + "a figure takes as many faces as skins and one hair more (the old one's grey)";
@@ -325,7 +339,7 @@ bool WriteFigureMesh(Build &b, const ManifestEntry &e, std::string &payload, std
     slots[5] = slots[2];
   } else {
     std::vector<UID> main, variants;
-    if (!Materials(b, e, "materials", main, error) || !Materials(b, e, "variants", variants, error)) return false;
+    if (!DescribedMaterials(b, e, "materials", main, error) || !DescribedMaterials(b, e, "variants", variants, error)) return false;
     const size_t want = look == "outfit" || look == "dress" ? 3 : 2;
     if (main.size() != want) {
       error = b.where(e) + "the look takes " + std::to_string(want) + " materials";
@@ -341,7 +355,7 @@ bool WriteFigureMesh(Build &b, const ManifestEntry &e, std::string &payload, std
   std::vector<UID> defaults;
   for (const std::vector<UID> &s : slots) defaults.push_back(s.empty() ? UID() : s[0]);
   GeometryToMesh(g, defaults, mesh);
-  SkinParts(g, skin, mesh);
+  SkinMeshParts(g, skin.bones, mesh);
   // The parts are the non-empty slots in order; each gets its variations.
   Int part = 0;
   for (size_t s = 0; s < g.parts.size(); ++s) {
@@ -352,19 +366,7 @@ bool WriteFigureMesh(Build &b, const ManifestEntry &e, std::string &payload, std
       for (size_t v = 0; v < slots[s].size(); ++v) p.variations[Int(v)].material.set(slots[s][v], nullptr);
     }
   }
-  Skeleton *s = Skeletons.acquire(skeleton, nullptr, false);
-  if (!s) {
-    error = b.where(e) + "the skeleton cannot be referred to";
-    return false;
-  }
-  // The bone map of the skeleton the vertices were skinned for.
-  if (!s->bones.count()) {
-    const std::vector<SkelBone> bones = FigureBones();
-    s->setBoneNum(Int(bones.size()));
-    for (Int i = 0; i < s->bones.count(); ++i) s->bones[i] = bones[size_t(i)];
-  }
-  mesh.setSkeleton(s, false);
-  if (Display::device) mesh.setRender(0);
+  if (!BindMeshSkeleton(b, e, skeleton, FigureBones(), mesh, error)) return false;
   if (!StoreMesh(b, e, mesh, payload, error)) return false;
   mesh.del();
   return true;

@@ -30,35 +30,14 @@
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
 #include "support/play_session.h"
+#include "support/rendered_frame.h"
 #include "support/resource_item.h"
 
 namespace {
 using namespace Ko;
 
-struct Frame {
-  Int w = 0, h = 0;
-  std::vector<Color> pixels;
-  const Color &at(Int x, Int y) const { return pixels[size_t(y * w + x)]; }
-};
-
-// The frame the renderer drew last, before the windows, as the screenshot key saves it.
-Frame Capture() {
-  Frame f;
-  Image image;
-  {
-    SyncLocker locker(D.lock());
-    RenderTarget *main = RendererBackBuffer();
-    if (!main || !image.capture(*main)) return f;
-  }
-  if (!image.lockRead()) return f;
-  f.w = image.w();
-  f.h = image.h();
-  f.pixels.reserve(size_t(f.w * f.h));
-  for (Int y = 0; y < f.h; ++y)
-    for (Int x = 0; x < f.w; ++x) f.pixels.push_back(image.color(x, y));
-  image.unlock();
-  return f;
-}
+using Frame = Ko::Test::RenderedFrame;
+using Ko::Test::CaptureFrame;
 
 // A rectangle of pixels, the upper bounds excluded.
 struct PixelRect {
@@ -178,7 +157,7 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
   gameCameraView.dist = 14;
   D.shadowMode = 0;  // the bodies' shadows stay out of both frames
   ASSERT_TRUE(game.steps("frames 5\n", &error)) << error;
-  const Frame with = Capture();
+  const Frame with = CaptureFrame();
   ASSERT_GT(with.w, 0);
   // The same frame with every body's mesh taken away.
   std::vector<ChrBase *> bodies = Bodies();
@@ -188,7 +167,7 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
     b->mesh.clear();
   }
   ASSERT_TRUE(game.steps("frames 2\n", &error)) << error;
-  const Frame without = Capture();
+  const Frame without = CaptureFrame();
   for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->mesh = meshes[i];
   D.shadowMode = 1;
 
@@ -245,7 +224,7 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
     lit(lights);
     D.shadowMode = shadows;
     EXPECT_TRUE(game.steps("frames 3\n", &error)) << error;
-    const Frame f = Capture();
+    const Frame f = CaptureFrame();
     floor = FloorRect(*room, f);
     return Mean(f, floor);
   };
