@@ -2,10 +2,10 @@
 // step file builds, furnishes and staffs the room, the tavern opens and its guests come, and a
 // script lets a chicken in. Looking down into the room, the frame with its characters and the same
 // frame with their bodies left out of the draw lists differ inside the screen rectangle of every
-// character in view, and as many are drawn as are in view. At noon the room under its ceiling has
-// the ambient light of the hour and, with two candle stands lit, reads; at night the stands light
-// it well above the same frame with them put out. The wheel over the building zooms the camera by
-// its factor.
+// character in view, and as many are drawn as are in view; a worker that flashes shows a white
+// outline. At noon the room under its ceiling has the ambient light of the hour and, with two
+// candle stands lit, reads; at night the stands light it well above the same frame with them put
+// out. The wheel over the building zooms the camera by its factor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,6 +173,8 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
 
   Int inView = 0, drawn = 0, guests = 0, workers = 0, animals = 0;
   std::string missing;
+  Worker *shown = nullptr;
+  PixelRect shownRect;
   for (ChrBase *b : bodies) {
     PixelRect r;
     if (!RectOf(Corners(*b), with, r) || r.x0 < 0 || r.y0 < 0 || r.x1 > with.w || r.y1 > with.h || r.area() < 100)
@@ -183,7 +185,10 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
     if (changed >= Max(Int(30), r.area() / 20)) {
       ++drawn;
       if (dynamic_cast<Guest *>(b)) ++guests;
-      else if (dynamic_cast<Worker *>(b)) ++workers;
+      else if (Worker *w = dynamic_cast<Worker *>(b)) {
+        ++workers;
+        if (!shown) shown = w, shownRect = r;
+      }
       else ++animals;
     } else {
       char line[200];
@@ -197,6 +202,24 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
   EXPECT_GE(guests, 3);
   EXPECT_GE(workers, 1);
   EXPECT_EQ(animals, 1);
+
+  // A worker picked out in a list flashes: a white outline round its body, which fades.
+  ASSERT_NE(shown, nullptr);
+  shown->flash = 3;
+  ASSERT_TRUE(game.steps("frames 1\n", &error)) << error;
+  const Frame flashed = CaptureFrame();
+  shown->flash = 0;
+  ASSERT_TRUE(game.steps("frames 1\n", &error)) << error;
+  const Frame plain = CaptureFrame();
+  PixelRect around{Max(Int(0), shownRect.x0 - 4), Max(Int(0), shownRect.y0 - 4), Min(with.w, shownRect.x1 + 4),
+                   Min(with.h, shownRect.y1 + 4)};
+  Int whiter = 0;
+  for (Int y = around.y0; y < around.y1; ++y)
+    for (Int x = around.x0; x < around.x1; ++x) {
+      const Color &u = flashed.at(x, y), &v = plain.at(x, y);
+      whiter += Min(u.r, Min(u.g, u.b)) >= 200 && Min(u.r, Min(u.g, u.b)) - Min(v.r, Min(v.g, v.b)) > 40;
+    }
+  EXPECT_GE(whiter, 20) << "the flashed worker's outline";
 
   // Two candle stands in the room, stocked with candles and lit.
   const Vec a = centre + Vec(-2, 0, -1), b = centre + Vec(2, 0, 1);
