@@ -287,6 +287,39 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
   }
 }
 
+// The named special guests each wear a figure of their own: a mesh other than the common one, on
+// the figure's skeleton and its feet, every part painted, and no two dressed alike.
+TEST_F(ContentBootFigure, EachNamedSpecialGuestWearsAFigureOfItsOwn) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  EngineLinks links;
+  std::set<std::vector<std::string>> looks;
+  Int guests = 0;
+  for (const AssetIds::Entry &e : AssetIds::Table) {
+    if (std::string(e.kind) != "Object" || std::string(e.key).rfind("character.special.", 0) != 0) continue;
+    SCOPED_TRACE(e.key);
+    ++guests;
+    Object o;
+    ASSERT_TRUE(o.load(e.id.toText()));
+    ASSERT_TRUE(o.mesh.is());
+    EXPECT_NE(o.mesh.id(), AssetIds::Mesh::character_figure);
+    const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
+    ASSERT_NE(mesh.skeleton, nullptr);
+    EXPECT_EQ(mesh.skeleton->bones.count(), Int(Tool::FB_COUNT));
+    EXPECT_GE(mesh.skeleton->findBoneIndex("Head"), 0);
+    EXPECT_NEAR(mesh.extent.pos.y - mesh.extent.ext.y, 0, 0.01f);  // on its feet
+    EXPECT_NEAR(mesh.extent.ext.y * 2, 1.4f, 0.2f);               // the figure's height, a cap or hair on top
+    std::vector<std::string> paints;
+    for (const MeshPart &p : mesh.lod0.parts) {
+      const Material *m = p.defaultVariation.material.get();
+      EXPECT_NE(m, nullptr);
+      paints.push_back(m ? Tool::Utf8(Materials.idOf(m).toText()) : std::string());
+    }
+    EXPECT_TRUE(looks.insert(paints).second) << "dressed like another named guest";
+  }
+  EXPECT_GT(guests, 0);
+}
+
 // The spawned animals stand on skeletons of their own, in coats of several variations, and their
 // moves are made for those skeletons.
 TEST_F(ContentBootFigure, EachAnimalHasItsOwnSkinnedBodyAndMoves) {
