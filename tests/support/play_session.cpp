@@ -4,7 +4,6 @@
 
 #include "engine/app/application.h"
 #include "engine/core/memory.h"
-#include "game/base/path_manager.h"
 #include "game/frame/start_up.h"
 #include "game/frame/test_drive.h"
 
@@ -13,12 +12,13 @@ namespace {
 bool one_game = false;
 }
 
-Session::Session() {
+Session::Session(bool driven) {
   if (one_game) {
     // The engine's globals hold one run: a second start in this process would see the first's.
     std::abort();
   }
   one_game = true;
+  if (driven) TestDrive::install();
   InstallStartUp();
   static char name[] = "quellmarsh";
   static char *argv[] = {name, nullptr};
@@ -34,12 +34,7 @@ Session::~Session() {
   Ko::MainEnd();
 }
 
-bool Session::frame() {
-  // As the driver's frames do: a path rebuild runs on a thread at the machine's pace, and frames
-  // played past it on a loaded machine walk the characters on the old paths into what was built.
-  pathManager.waitForRebuild();
-  return Ko::MainApp.turn();
-}
+bool Session::frame() { return Ko::MainApp.turn(); }
 
 bool Session::frames(int count) {
   for (int i = 0; i < count; ++i)
