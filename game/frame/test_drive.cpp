@@ -140,10 +140,10 @@ std::vector<std::string> history;  // the engine states in the order they ran
 // game hours, and how long each visit that ended lasted.
 struct Visit {
   UID guest;
-  Dbl since = 0;
+  std::string name;
+  Dbl since = 0, hours = 0;
 };
-std::vector<Visit> visiting;
-std::vector<Dbl> visitHours;
+std::vector<Visit> visiting, visited;
 
 const struct {
   const State *state;
@@ -308,13 +308,14 @@ void WatchVisits() {
       ++i;
       continue;
     }
-    visitHours.push_back(now - visiting[i].since);
+    visiting[i].hours = now - visiting[i].since;
+    visited.push_back(visiting[i]);
     visiting.erase(visiting.begin() + Long(i));
   }
   for (Int g = 0; g < Guests.count(); ++g) {
     bool known = false;
     for (const Visit &v : visiting) known = known || v.guest == Guests[g].id();
-    if (!known) visiting.push_back({Guests[g].id(), now});
+    if (!known) visiting.push_back({Guests[g].id(), Platform::ToUtf8(Guests[g].name()()), now, 0});
   }
 }
 
@@ -742,7 +743,7 @@ void reset() {
   std::vector<Step>().swap(steps);
   std::vector<std::string>().swap(history);
   std::vector<Visit>().swap(visiting);
-  std::vector<Dbl>().swap(visitHours);
+  std::vector<Visit>().swap(visited);
   current = 0;
   phase = phaseFrames = 0;
   started = false;
@@ -927,13 +928,18 @@ std::string report() {
   }
   r << "satisfied " << statistics.guestsHappy.sumOfLast(-1) << "\n";
   {
-    // The visits that ended since the game began (or was loaded), in game hours.
+    // The visits that ended since the game began (or was loaded), in game hours: their mean,
+    // then each with its guest and its start.
     Dbl sum = 0;
-    for (Dbl h : visitHours) sum += h;
-    char line[96];
-    std::snprintf(line, sizeof line, "visited %d mean %.4f\n", int(visitHours.size()),
-                  visitHours.empty() ? 0.0 : sum / Dbl(visitHours.size()));
+    for (const Visit &v : visited) sum += v.hours;
+    char line[160];
+    std::snprintf(line, sizeof line, "visited %d mean %.4f\n", int(visited.size()),
+                  visited.empty() ? 0.0 : sum / Dbl(visited.size()));
     r << line;
+    for (const Visit &v : visited) {
+      std::snprintf(line, sizeof line, "visit %.4f from %.4f ", v.hours, v.since);
+      r << line << v.name << "\n";
+    }
   }
   for (Int i = Max(0, notificationMessages.entries.count() - 10); i < notificationMessages.entries.count(); ++i)
     r << "note " << Platform::ToUtf8(notificationMessages.entries[i].text()) << "\n";

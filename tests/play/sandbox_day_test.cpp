@@ -1,8 +1,13 @@
 // A sandbox day played in the real executable by its step file, as a player plays it with mouse
 // and keys: a room built, furnished and staffed, the menu priced, the tavern open to midnight,
-// the game saved and left by its menu; then the save loaded by a second run, which must report
-// what the first one saved.
+// the game saved and left by its menu; the same day drawn one frame in ten, alone and beside busy
+// processes, which must report the same game; then the save loaded by a second run, which must
+// report what the first one saved.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +16,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/driven_game.h"
 #include "support/temp_folder.h"
@@ -18,18 +25,43 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Play::ReadFile;
 
-// The game run in the folder on the step file; its exit status.
-int RunGame(const Ko::Test::TempFolder &folder, const char *steps) {
-  fs::copy_file(steps, folder.path("steps.txt"), fs::copy_options::overwrite_existing);
+// The game run in the folder on the step file, after the lines given first; its exit status.
+int RunGame(const Ko::Test::TempFolder &folder, const char *steps, const std::string &first = std::string()) {
+  std::ofstream(folder.path("steps.txt"), std::ios::binary) << first << ReadFile(steps);
   return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK);
 }
+
+// The day's reports, in the order the step file writes them.
+const char *const kReports[] = {"start.txt", "room.txt",   "furnished.txt", "hired.txt", "menu.txt", "ring.txt",
+                                "ringClosed.txt", "shopped.txt", "open.txt", "noon.txt", "day.txt", "saved.txt"};
+
+// Processes that spin, one on each of so many processors, beside the game while they live, as a
+// loaded machine's do.
+class BusyProcesses {
+ public:
+  explicit BusyProcesses(int count) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        volatile unsigned long spin = 0;
+        for (;;) {
+          spin = spin + 1;
+        }
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~BusyProcesses() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+  size_t count() const { return pids_.size(); }
+
+ private:
+  std::vector<pid_t> pids_;
+};
 
 // The "name value" lines of a report.
 std::map<std::string, std::string> Values(const std::string &report) {
@@ -66,9 +98,32 @@ constexpr double kLeastEntered = 10;
 // test holds a third of them.
 constexpr double kLeastServed = 3;
 
+// Under the sanitizers, whose frames cost several times more, the day is played once, drawn one
+// frame in ten: its repeats show that the game repeats itself, which the plain build shows.
+#ifdef KO_SANITIZED
+constexpr bool kRepeats = false;
+#else
+constexpr bool kRepeats = true;
+#endif
+
 TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
-  Ko::Test::TempFolder played("ko_day_");
-  const int status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps");
+  // The day drawn every frame takes longest: it plays beside the same day drawn one frame in ten,
+  // played twice after each other, the second time beside busy processes on every processor.
+  Ko::Test::TempFolder played("ko_day_"), thinned("ko_day10_"), loaded_machine("ko_busy_");
+  int status = -1, thinnedStatus = -1, loadedStatus = -1;
+  size_t busyCount = 0;
+  if (kRepeats) {
+    std::thread drawnEveryFrame([&] { status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps"); });
+    thinnedStatus = RunGame(thinned, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
+    {
+      BusyProcesses busy(15);
+      busyCount = busy.count();
+      loadedStatus = RunGame(loaded_machine, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
+    }
+    drawnEveryFrame.join();
+  } else {
+    status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
+  }
   ASSERT_EQ(status, 0) << ReadFile(played.path("err.txt"));
   const auto menu = Values(ReadFile(played.path("menu.txt")));
   const std::string shoppedText = ReadFile(played.path("shopped.txt"));
@@ -110,6 +165,29 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   EXPECT_GT(Number(day, "characters"), 0);
   EXPECT_GE(Number(day, "lowest"), -0.05);
   ExpectCleanLog(played.path("log.txt"));
+
+  // Drawn every frame, one frame in ten, beside busy processes: the game goes the same, report
+  // for report, to the last digit of every position.
+  if (kRepeats) {
+    ASSERT_EQ(thinnedStatus, 0) << ReadFile(thinned.path("err.txt"));
+    ASSERT_EQ(busyCount, 15u);
+    ASSERT_EQ(loadedStatus, 0) << ReadFile(loaded_machine.path("err.txt"));
+    auto hash = [](const std::string &text) {
+      unsigned long long h = 14695981039346656037ull;
+      for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+      return h;
+    };
+    std::printf("midnight's report: %016llx drawn every frame, %016llx one frame in ten, %016llx beside busy processes\n",
+                hash(ReadFile(played.path("day.txt"))), hash(ReadFile(thinned.path("day.txt"))),
+                hash(ReadFile(loaded_machine.path("day.txt"))));
+    for (const char *report : kReports) {
+      const std::string drawn = ReadFile(played.path(report));
+      EXPECT_FALSE(drawn.empty()) << report;
+      EXPECT_TRUE(drawn == ReadFile(thinned.path(report))) << report << " differs drawn every frame and one frame in ten";
+      EXPECT_TRUE(ReadFile(thinned.path(report)) == ReadFile(loaded_machine.path(report)))
+          << report << " differs beside the busy processes";
+    }
+  }
 
   // The save alone, without the day's autosave, in a second folder, loaded from the main menu.
   Ko::Test::TempFolder loaded("ko_load_");

@@ -1,8 +1,10 @@
 #include "support/play_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/app/application.h"
+#include "engine/app/state.h"
 #include "engine/core/memory.h"
 #include "game/frame/start_up.h"
 #include "game/frame/test_drive.h"
@@ -43,11 +45,17 @@ bool Session::frames(int count) {
 }
 
 bool Session::until(const std::function<bool()> &done, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (done()) return true;
-    if (!frame()) return false;
+  // Nothing looks at the pictures of a wait, which may be long: one frame in ten is drawn, and the
+  // game goes on as it would drawn.
+  const Ko::Int drawn = Ko::StateDrawEvery;
+  Ko::StateDrawEvery = std::max<Ko::Int>(drawn, 10);
+  bool ended = false;
+  for (int i = 0; i < maxFrames && !ended; ++i) {
+    if (done()) break;
+    ended = !frame();
   }
-  return done();
+  Ko::StateDrawEvery = drawn;
+  return !ended && done();
 }
 
 bool Session::steps(const std::string &text, std::string *error) {
