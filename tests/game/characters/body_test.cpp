@@ -331,7 +331,9 @@ TEST_F(BodySteering, AFramesStepGoesOnPastTheWaypointAlongThePath) {
     const Vec expected = along(1.4f * frame, passed);
     const Vec end = start + v * frame;
     EXPECT_NEAR(Dist(Vec(end.x, 0, end.z), Vec(expected.x, 0, expected.z)), 0, 2e-3f);
-    if (1.4f * frame <= 0.5f) EXPECT_EQ(v, heading);
+    if (1.4f * frame <= 0.5f) {
+      EXPECT_EQ(v, heading);
+    }
     EXPECT_EQ(b.path.count(), points - 1 - passed);
     EXPECT_NEAR(Dist(b.path[0], Vec(4, 0, 4)), 0, 1e-4f);
   }
