@@ -18,6 +18,7 @@
 #include "engine/core/timer.h"
 #include "engine/core/log.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/controls/list.h"
 #include "engine/physics/physics.h"
@@ -68,7 +69,7 @@ using Clock = std::chrono::steady_clock;
 
 enum class Kind {
   WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, ClickRing, DragElement, Mouse,
-  Wheel, Script, Report
+  Wheel, Script, Report, Capture
 };
 
 // Where a mouse step points: at pixels of the window, at the ground under a world point, or at a
@@ -379,6 +380,10 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.kind = Kind::Report;
     s.name = w[1];
     return true;
+  } else if (op == "capture" && w.size() == 2) {
+    s.kind = Kind::Capture;
+    s.name = w[1];
+    return true;
   }
   error = "a step that does not read: \"" + line + "\"";
   return false;
@@ -551,6 +556,16 @@ bool Run(Step &s) {
       if (!out) Fail(s, "could not write its file");
       return true;
     }
+    case Kind::Capture:
+      // The main target holds the last whole frame (world, GUI and cursor) until the next draw;
+      // one frame first, so that it shows what the step before did.
+      if (phase == 0) {
+        NextPhase();
+        return false;
+      }
+      if (!Renderer.writeFrame(String(Platform::FromUtf8(s.name.c_str()).c_str()), false))
+        Fail(s, "could not write its picture");
+      return true;
   }
   return true;
 }

@@ -49,6 +49,9 @@
 //                                                  each character stands, the guests that came
 //                                                  and were served, the book of income by day
 //                                                  and the lowest character above the ground
+//   capture <file>                                 the frame as the player sees it (world, windows
+//                                                  and cursor) written as a picture, PNG by the
+//                                                  name's extension
 #include <string>
 
 #include "engine/core/types.h"
