@@ -508,12 +508,15 @@ bool ReadStyle(const std::string &payload, std::string &reason) {
 
 bool WriteSkin(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   const Described d = b.descriptionOf(e);
-  UID font, style, list;
-  if (!Named(b, e, d, "font", "Font", font, error) || !Named(b, e, d, "style", "TextStyle", style, error)) return false;
-  if (d.field("list") && !Named(b, e, d, "list", "TextStyle", list, error)) return false;
+  UID font;
+  SkinStyles styles;
+  if (!Named(b, e, d, "font", "Font", font, error) || !Named(b, e, d, "style", "TextStyle", styles.text, error))
+    return false;
+  for (auto [field, id] : {std::pair{"list", &styles.list}, {"title", &styles.title}, {"tip", &styles.tip}})
+    if (d.field(field) && !Named(b, e, d, field, "TextStyle", *id, error)) return false;
   // The skin's pieces where the manifest lists them; without, every control draws flat.
   const SkinPanels panels = SkinPanelsOf(b);
-  payload = BuildSkin(SkinColours(), font, style, list, panels.button[0].valid() ? &panels : nullptr);
+  payload = BuildSkin(SkinColours(), font, styles, panels.button[0].valid() ? &panels : nullptr);
   return true;
 }
 
@@ -653,7 +656,7 @@ const std::vector<KindWriter> &KindWriters() {
   static const std::vector<KindWriter> kinds = {
       {"Font", {"source", "size"}, WriteFont, ReadFont},
       {"Gui", {}, WriteGui, ReadGui},
-      {"GuiSkin", {"font", "style", "list"}, WriteSkin, ReadSkin},
+      {"GuiSkin", {"font", "style", "list", "title", "tip"}, WriteSkin, ReadSkin},
       {"Image", {"look", "source", "size", "frames", "hotSpot", "pattern"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Material", {"color", "texture"}, WriteMaterial, ReadMaterial},
