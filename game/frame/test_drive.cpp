@@ -32,6 +32,7 @@
 #include "game/base/intro_states.h"
 #include "game/base/loading.h"
 #include "game/frame/menu_states.h"
+#include "game/frame/window_openers.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/base/path_manager.h"
@@ -69,7 +70,7 @@ using Clock = std::chrono::steady_clock;
 
 enum class Kind {
   WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, ClickRing, DragElement, Mouse,
-  Wheel, Script, Report, Capture
+  Wheel, Script, Report, Capture, Open
 };
 
 // Where a mouse step points: at pixels of the window, at the ground under a world point, or at a
@@ -384,6 +385,10 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.kind = Kind::Capture;
     s.name = w[1];
     return true;
+  } else if (op == "open" && limit(3) && WindowOpeners::find(w[1])) {
+    s.kind = Kind::Open;
+    s.name = w[1];
+    return true;
   }
   error = "a step that does not read: \"" + line + "\"";
   return false;
@@ -566,6 +571,10 @@ bool Run(Step &s) {
       if (!Renderer.writeFrame(String(Platform::FromUtf8(s.name.c_str()).c_str()), false))
         Fail(s, "could not write its picture");
       return true;
+    case Kind::Open:
+      // The opener acts once it can; the window then has to come on screen.
+      if (phase == 0 && GameRuns() && WindowOpeners::find(s.name)->open()) NextPhase();
+      return phase == 1 && phaseFrames > 1 && WindowOpeners::shows(s.name);
   }
   return true;
 }
