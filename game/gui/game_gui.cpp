@@ -573,6 +573,7 @@ void FillBuiltWindows() {
   bankWindow.setTexts = [](GuiObjs &w) { As<GUI_Bank>(w).setTexts(); };
   bankWindow.update = [](GuiObjs &w) { As<GUI_Bank>(w).update(); };
   bankWindow.open = [](GuiObjs &w) { As<GUI_Bank>(w).showPanel(); };
+  bankWindow.release = [](GuiObjs &w) { As<GUI_Bank>(w).locationKey.free(); };
   // The place's description and market, the recipes of a good, the summary panel, the map's
   // layer switches and the market research windows.
   GameWindow &about = gameWindow(W::GUI_LocationAbout);
@@ -605,7 +606,9 @@ void FillBuiltWindows() {
   innMenu.create = [](GuiObjs &w) { As<GUI_InnMenu>(w).create(); };
   innMenu.update = [](GuiObjs &w) { As<GUI_InnMenu>(w).update(); };
   innMenu.release = [](GuiObjs &w) { As<GUI_InnMenu>(w).release(); };
-  gameWindow(W::GUI_RecipeName).create = [](GuiObjs &w) { As<GUI_RecipeName>(w).create(); };
+  GameWindow &recipeName = gameWindow(W::GUI_RecipeName);
+  recipeName.create = [](GuiObjs &w) { As<GUI_RecipeName>(w).create(); };
+  recipeName.release = [](GuiObjs &w) { As<GUI_RecipeName>(w).recipeKey.free(); };
   // The notification panel, the quest windows and the tip pages.
   GameWindow &notes = gameWindow(W::GUI_Notifications);
   notes.create = [](GuiObjs &w) { As<GUI_Notifications>(w).create(); };
