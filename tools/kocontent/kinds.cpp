@@ -240,7 +240,9 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
   if (!d.line && !WriteDrawnIcon(b, e, payload, error, drawn)) return false;
   if (drawn) return true;
   std::string look = d.field("frames") ? "strip" : "icon";
-  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip", "texture", "sun"}, look, error)) return false;
+  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip", "texture", "sun", "shadeLeft", "shadeRight"}, look,
+              error))
+    return false;
   if (look == "texture") return WriteTexture(b, e, d, payload, error);
   if (d.field("pattern")) {
     error = b.where(e) + "a pattern is for the texture look";
@@ -250,6 +252,8 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
                          : look == "cursor" ? ImageLook::Cursor
                          : look == "strip"  ? ImageLook::Strip
                          : look == "sun"    ? ImageLook::Sun
+                         : look == "shadeLeft"  ? ImageLook::ShadeLeft
+                         : look == "shadeRight" ? ImageLook::ShadeRight
                                             : ImageLook::Icon;
   int w = 0, h = 0;
   LookSize(kind, w, h);
@@ -324,6 +328,8 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
     case ImageLook::Strip: payload = ImageFileOf(DrawStrip(e.id, w, h, frames)); break;
     // Drawn as it should look: read linear by the shaders, shown as drawn.
     case ImageLook::Sun: payload = ImageFileOf(DrawSun(w, h), true); break;
+    case ImageLook::ShadeLeft:
+    case ImageLook::ShadeRight: payload = ImageFileOf(DrawShade(w, h, kind == ImageLook::ShadeLeft), true); break;
     default: payload = ImageFileOf(DrawIcon(e.id, w, h)); break;
   }
   if (payload.empty()) error = b.where(e) + "the image could not be made";
@@ -672,7 +678,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"Panel", {}, WritePanel, ReadPanel},
       {"Scenario", {}, WriteScenario, ReadScenario},
       {"Song", {}, WriteSong, ReadSong},
-      {"Video", {}, WriteVideo, ReadVideo},
+      {"Video", {"look"}, WriteVideo, ReadVideo},
       {"World", {"ground", "environment"}, WriteWorldFile, ReadWorldFile, WriteWorld, ReadWorld},
   };
   return kinds;
