@@ -155,7 +155,10 @@ void GUI_MainMenu::openFromMenuState() {
   gameGui.create(GameWindowId::GUI_StartingItems);
 }
 
-void GUI_MainMenu::updateFromMenuState() { guiMainMenu.update(); }
+void GUI_MainMenu::updateFromMenuState() {
+  guiMainMenu.update();
+  gameGui.place();
+}
 
 void GUI_MainMenu::closeFromMenuState() {
   guiMainMenu.hide();
