@@ -46,7 +46,9 @@ std::string BuildStyle(StyleLook look, const UID &font) {
   s.color = Color(255, 255, 255, 255);
   s.selection = Color(51, 153, 255, 64);
   s.align = Vec2(0, 0);
-  s.spacing = 0;
+  // Pair spacing brings facing ink together; the spacing keeps a little air between them, so that
+  // "ll" reads as two letters at small sizes too.
+  s.spacing = 0.05f;
   s.lineSpacing = 1;
   switch (look) {
     case StyleLook::Title: s.size = Vec2(0.08f, 0.08f); s.color = Color(255, 236, 200, 255); break;
