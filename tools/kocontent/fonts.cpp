@@ -51,7 +51,7 @@ std::string BuildStyle(StyleLook look, const UID &font) {
   s.spacing = 0.05f;
   s.lineSpacing = 1;
   switch (look) {
-    case StyleLook::Title: s.size = Vec2(0.08f, 0.08f); s.color = Color(255, 236, 200, 255); break;
+    case StyleLook::Title: s.size = Vec2(0.07f, 0.07f); s.color = Color(255, 236, 200, 255); break;
     case StyleLook::Small: s.size = Vec2(0.035f, 0.035f); break;
     default: s.size = Vec2(0.05f, 0.05f); break;
   }

@@ -145,6 +145,7 @@ void LookSize(ImageLook look, int &w, int &h) {
     case ImageLook::Sun: w = h = 64; break;
     case ImageLook::ShadeLeft:
     case ImageLook::ShadeRight: w = 64, h = 16; break;
+    case ImageLook::Ring: w = h = 64; break;
     default: w = h = 16; break;
   }
 }
@@ -185,6 +186,21 @@ Canvas DrawShade(int w, int h, bool fromLeft) {
     const float a = most * (1 - u) * (1 - u) * (1 + 2 * u);
     for (int y = 0; y < h; ++y) c.set(x, y, 24, 16, 10, Clamp8(a * 255));
   }
+  return c;
+}
+
+Canvas DrawRing(int w, int h) {
+  Canvas c(w, h);
+  const float cx = w / 2.0f, cy = h / 2.0f, outer = std::min(w, h) / 2.0f - 0.5f, inner = outer * 0.78f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      const float cover = std::clamp(std::min(outer - d, d - inner) + 0.5f, 0.0f, 1.0f);
+      if (cover <= 0) continue;
+      // Lit from the top left: the ring's upper half a little lighter.
+      const float light = 0.85f + 0.3f * ((cy - (y + 0.5f)) / outer - (cx - (x + 0.5f)) / outer) * 0.25f;
+      c.set(x, y, Clamp8(150 * light), Clamp8(100 * light), Clamp8(55 * light), Clamp8(cover * 255));
+    }
   return c;
 }
 

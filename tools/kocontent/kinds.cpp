@@ -230,6 +230,16 @@ bool WriteTexture(Build &b, const ManifestEntry &e, const Described &d, std::str
     error = b.where(e) + "pattern: \"" + pattern + "\" is none of " + all;
     return false;
   }
+  // A tint colours the pattern for a picture of its own; a material tints it itself.
+  if (const DescField *f = d.field("tint")) {
+    std::vector<long> v;
+    if (!FieldInts(*d.file, *d.line, *f, v, 3, 3, 0, 255, error)) return false;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        std::uint8_t *p = c.at(x, y);
+        for (int k = 0; k < 3; ++k) p[k] = std::uint8_t(p[k] * v[size_t(k)] / 255);
+      }
+  }
   payload = ImageFileOf(c, true);
   return !payload.empty();
 }
@@ -240,7 +250,7 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
   if (!d.line && !WriteDrawnIcon(b, e, payload, error, drawn)) return false;
   if (drawn) return true;
   std::string look = d.field("frames") ? "strip" : "icon";
-  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip", "texture", "sun", "shadeLeft", "shadeRight"}, look,
+  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip", "texture", "sun", "shadeLeft", "shadeRight", "ring"}, look,
               error))
     return false;
   if (look == "texture") return WriteTexture(b, e, d, payload, error);
@@ -254,6 +264,7 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
                          : look == "sun"    ? ImageLook::Sun
                          : look == "shadeLeft"  ? ImageLook::ShadeLeft
                          : look == "shadeRight" ? ImageLook::ShadeRight
+                         : look == "ring"       ? ImageLook::Ring
                                             : ImageLook::Icon;
   int w = 0, h = 0;
   LookSize(kind, w, h);
@@ -330,6 +341,7 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
     case ImageLook::Sun: payload = ImageFileOf(DrawSun(w, h), true); break;
     case ImageLook::ShadeLeft:
     case ImageLook::ShadeRight: payload = ImageFileOf(DrawShade(w, h, kind == ImageLook::ShadeLeft), true); break;
+    case ImageLook::Ring: payload = ImageFileOf(DrawRing(w, h), true); break;
     default: payload = ImageFileOf(DrawIcon(e.id, w, h)); break;
   }
   if (payload.empty()) error = b.where(e) + "the image could not be made";
@@ -663,7 +675,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"Font", {"source", "size"}, WriteFont, ReadFont},
       {"Gui", {}, WriteGui, ReadGui},
       {"GuiSkin", {"font", "style", "list", "title", "tip"}, WriteSkin, ReadSkin},
-      {"Image", {"look", "source", "size", "frames", "hotSpot", "pattern"}, WriteImage, ReadImage},
+      {"Image", {"look", "source", "size", "frames", "hotSpot", "pattern", "tint"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Material", {"color", "texture"}, WriteMaterial, ReadMaterial},
       {"Mesh", {"look", "size", "skeleton", "material", "materials", "skins", "faces", "hair", "variants"}, WriteMesh, ReadMesh},
