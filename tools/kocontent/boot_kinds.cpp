@@ -11,7 +11,6 @@
 #include "engine/graphics/vertex_formats.h"
 #include "engine/io/file.h"
 #include "engine/physics/phys_body.h"
-#include "engine/sound/sound_stream.h"
 #include "engine/video/video.h"
 #include "engine/world/area_data.h"
 #include "engine/world/world.h"
@@ -27,7 +26,6 @@
 #include "tools/lib/placeholder_figure.h"
 #include "tools/lib/placeholder_furniture.h"
 #include "tools/lib/furniture_points.h"
-#include "tools/lib/placeholder_tone.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/anim_writer.h"
 #include "tools/writers/skel_writer.h"
@@ -522,23 +520,6 @@ bool ReadVideo(const std::string &payload, std::string &reason) {
   }
   if (!ok) reason = "the video reader refuses it";
   return ok;
-}
-
-// Songs -------------------------------------------------------------------------------------------
-bool WriteSong(Build &, const ManifestEntry &, std::string &payload, std::string &) {
-  payload = PlaceholderTone(2, 20);  // 400 Hz
-  return true;
-}
-
-bool ReadSong(const std::string &payload, std::string &reason) {
-  File f(payload.data(), Int(payload.size()));
-  SoundStream s;
-  char pcm[64];
-  if (!s.open(f) || s.read(pcm, sizeof pcm) <= 0) {
-    reason = "the sound reader refuses it";
-    return false;
-  }
-  return true;
 }
 
 // Meshes of other looks ---------------------------------------------------------------------------

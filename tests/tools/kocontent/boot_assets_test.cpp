@@ -425,7 +425,7 @@ TEST(ContentBootScenario, TheSandboxHoldsTheDefaultsAndTheBaseIsEmpty) {
 // The clips decode on the null device.
 class ContentBootMedia : public ContentBootFigure {};
 
-TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongATone) {
+TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongAMinuteOfMusicOrMore) {
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   Int videos = 0, songs = 0;
@@ -448,6 +448,9 @@ TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongATone) {
       ASSERT_TRUE(sound.open(f));
       char pcm[256];
       EXPECT_EQ(sound.read(pcm, sizeof pcm), Int(sizeof pcm));
+      EXPECT_EQ(sound.info().channels, 2);
+      EXPECT_EQ(sound.info().frequency, 48000);
+      EXPECT_GE(sound.length(), 60.0f);
       ++songs;
     }
   }
