@@ -146,12 +146,25 @@ Frame Drawn() {
 // A pixel counts as changed when its colour moved by more than a faint shade.
 constexpr Int kChanged = 60;
 
-// The changed pixels inside the pixel rect.
-Int ChangedIn(const Frame &a, const Frame &b, RectI r) {
-  r.min.x = Max(r.min.x, 0), r.min.y = Max(r.min.y, 0), r.max.x = Min(r.max.x, a.w), r.max.y = Min(r.max.y, a.h);
+// The frame drawn with the words, before and after the one drawn without them. A pixel the words
+// drew differs from the frame without them in both and is the same in both; one that differs
+// between the two frames with the words is the world's doing (a guest walking past the window's
+// edge), not the words'.
+struct Shown {
+  Frame before, after;
+  Bool worded(const Frame &without, Int x, Int y) const {
+    return before.diff(without, x, y) > kChanged && after.diff(without, x, y) > kChanged &&
+           before.diff(after, x, y) <= kChanged;
+  }
+};
+
+// The pixels the words drew inside the pixel rect.
+Int ChangedIn(const Shown &a, const Frame &b, RectI r) {
+  const Frame &f = a.before;
+  r.min.x = Max(r.min.x, 0), r.min.y = Max(r.min.y, 0), r.max.x = Min(r.max.x, f.w), r.max.y = Min(r.max.y, f.h);
   Int n = 0;
   for (Int y = r.min.y; y < r.max.y; ++y)
-    for (Int x = r.min.x; x < r.max.x; ++x) n += a.diff(b, x, y) > kChanged;
+    for (Int x = r.min.x; x < r.max.x; ++x) n += a.worded(b, x, y);
   return n;
 }
 
@@ -308,7 +321,7 @@ void MeasureWindow(const std::string &window, Checks &checks) {
   if (!anyShown) return checks.fault(window + " shows nothing");
   // The cursor stays off the windows' words.
   Mouse.position = Vec2(-D.half.x + 0.001f, -D.half.y + 0.001f);
-  const Frame all = Drawn();
+  Frame before = Drawn();
   // The controls' words, a group of controls apart at a time.
   std::vector<std::string> keys;
   std::vector<Worded> worded = WordedControls(window, objs, keys);
@@ -317,15 +330,17 @@ void MeasureWindow(const std::string &window, Checks &checks) {
     for (Worded *w : group) w->take();
     const Frame without = Drawn();
     for (Worded *w : group) w->give();
+    const Shown all{before, Drawn()};
+    before = all.after;
     for (Worded *w : group) {
       const RectI px = D.screenToPixelRect(w->rect);
       if (ChangedIn(all, without, px) < 6) checks.fault(w->name + " draws no words in its rect");
     }
     // Words past a control's rect (kept 3 pixels for shadows) land on the nearest of the group.
     std::map<Worded *, Int> outside, furthest;
-    for (Int y = 0; y < all.h; ++y)
-      for (Int x = 0; x < all.w; ++x) {
-        if (all.diff(without, x, y) <= kChanged) continue;
+    for (Int y = 0; y < without.h; ++y)
+      for (Int x = 0; x < without.w; ++x) {
+        if (!all.worded(without, x, y)) continue;
         Worded *nearest = nullptr;
         Int best = 1 << 30;
         for (Worded *w : group) {
@@ -354,6 +369,8 @@ void MeasureWindow(const std::string &window, Checks &checks) {
     skin->list.textStyle.clear();
     const Frame noRows = Drawn();
     skin->list.textStyle = kept;
+    const Shown all{before, Drawn()};
+    before = all.after;
     Rect shown = list->screenRect();
     for (GuiObj *p = list->parent(); p && p->kind != GO_DESKTOP; p = p->parent())
       if (p->kind == GO_REGION || p->kind == GO_WINDOW) shown &= p->screenRect();
