@@ -36,6 +36,7 @@
 #include "engine/gui/gui_skin.h"
 #include "engine/platform/os/system_linux.h"
 #include "game/gui/game_gui.h"
+#include "support/back_buffer.h"
 #include "support/play_session.h"
 #include "support/utf8_text.h"
 #include "support/x_server.h"
@@ -113,34 +114,14 @@ std::set<std::string> PlayerWindows() {
 }
 
 // The frame the renderer holds, as the player sees it.
-struct Frame {
-  Int w = 0, h = 0;
-  std::vector<Byte> rgb;
-  Int diff(const Frame &o, Int x, Int y) const {
-    const size_t i = size_t(y * w + x) * 3;
-    return std::abs(rgb[i] - o.rgb[i]) + std::abs(rgb[i + 1] - o.rgb[i + 1]) + std::abs(rgb[i + 2] - o.rgb[i + 2]);
-  }
-};
+using Frame = Ko::Test::BackBuffer;
+Int Diff(const Frame &a, const Frame &b, Int x, Int y) {
+  const Color &u = a.at(x, y), &v = b.at(x, y);
+  return std::abs(u.r - v.r) + std::abs(u.g - v.g) + std::abs(u.b - v.b);
+}
 Frame Drawn() {
   StateDraw();
-  Frame f;
-  Image image;
-  {
-    SyncLocker locker(D.lock());
-    RenderTarget *main = RendererBackBuffer();
-    if (!main || !image.capture(*main)) return f;
-  }
-  if (!image.lockRead()) return f;
-  f.w = image.w(), f.h = image.h();
-  f.rgb.resize(size_t(f.w * f.h) * 3);
-  for (Int y = 0; y < f.h; ++y)
-    for (Int x = 0; x < f.w; ++x) {
-      const Color c = image.color(x, y);
-      Byte *p = &f.rgb[size_t(y * f.w + x) * 3];
-      p[0] = c.r, p[1] = c.g, p[2] = c.b;
-    }
-  image.unlock();
-  return f;
+  return Ko::Test::CaptureBackBuffer();
 }
 
 // A pixel counts as changed when its colour moved by more than a faint shade.
@@ -153,8 +134,8 @@ constexpr Int kChanged = 60;
 struct Shown {
   Frame before, after;
   Bool worded(const Frame &without, Int x, Int y) const {
-    return before.diff(without, x, y) > kChanged && after.diff(without, x, y) > kChanged &&
-           before.diff(after, x, y) <= kChanged;
+    return Diff(before, without, x, y) > kChanged && Diff(after, without, x, y) > kChanged &&
+           Diff(before, after, x, y) <= kChanged;
   }
 };
 

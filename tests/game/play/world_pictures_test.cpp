@@ -24,35 +24,14 @@
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
 #include "game/tavern/tavern_state.h"
+#include "support/back_buffer.h"
 #include "support/play_session.h"
 
 namespace {
 using namespace Ko;
 
-// The frame the renderer drew last, as the screenshot key saves it.
-struct Frame {
-  Int w = 0, h = 0;
-  std::vector<Color> pixels;
-  const Color &at(Int x, Int y) const { return pixels[size_t(y * w + x)]; }
-};
-
-Frame Capture() {
-  Frame f;
-  Image image;
-  {
-    SyncLocker locker(D.lock());
-    RenderTarget *main = RendererBackBuffer();
-    if (!main || !image.capture(*main)) return f;
-  }
-  if (!image.lockRead()) return f;
-  f.w = image.w();
-  f.h = image.h();
-  f.pixels.reserve(size_t(f.w * f.h));
-  for (Int y = 0; y < f.h; ++y)
-    for (Int x = 0; x < f.w; ++x) f.pixels.push_back(image.color(x, y));
-  image.unlock();
-  return f;
-}
+using Frame = Ko::Test::BackBuffer;
+Frame Capture() { return Ko::Test::CaptureBackBuffer(); }
 
 // The pixel under a world point; false when it is behind the camera or off the frame.
 bool PixelOf(const Frame &f, const Vec &world, VecI2 &pixel) {
