@@ -86,6 +86,8 @@ void GUI_SaveLoad::refresh() {
   list.sortBy(1, 1);
   list.setData(saveList.saves);
   get<Button>(u"remove", GO_BUTTON).setText(Lang(u"basic.remove"_tk));
+  // The file leaves the close button blank; a blank button says nothing to a player.
+  get<Button>(u"close", GO_BUTTON).setText(Lang(u"gui.close"_tk));
 }
 
 SaveLoadElement *GUI_SaveLoad::selected() {
