@@ -51,7 +51,8 @@ void GUI_SaveLoad::create() {
 
   const ListColumn columns[] = {
       ListColumn(MEMBER_STRING, offsetof(SaveLoadElement, name), sizeof(String), 0.85f, Lang(u"listbasic.altname"_tk)),
-      ListColumn(MEMBER_DATE_TIME, offsetof(SaveLoadElement, time), sizeof(DateTime), 0.4f, Lang(u"listbasic.date"_tk)),
+      // Wide enough for a whole date and time in the game's font.
+      ListColumn(MEMBER_DATE_TIME, offsetof(SaveLoadElement, time), sizeof(DateTime), 0.6f, Lang(u"listbasic.date"_tk)),
   };
   list.create().setColumns(columns, 2, true);
   list.elmHeight(0.22f);
