@@ -19,7 +19,9 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_game.h"
+#include "tools/kocontent/animals.h"
 #include "tools/kocontent/images.h"
+#include "tools/kocontent/motions.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/kocontent/world_map.h"
 #include "tools/lib/furniture_rows.h"
@@ -126,6 +128,9 @@ bool WriteSkeleton(Build &b, const ManifestEntry &e, std::string &payload, std::
     payload = made;
     return true;
   }
+  bool animal = false;
+  WriteAnimalSkeleton(e, payload, animal);
+  if (animal) return true;
   std::string &made = b.made["Skeleton figure"];
   if (made.empty()) {
     File f;
@@ -148,12 +153,23 @@ bool ReadSkeleton(const std::string &payload, std::string &reason) {
 }
 
 // Animations ------------------------------------------------------------------------------------
-// One animation under every id until characters move; the archive stores it once.
-bool WriteAnimation(Build &b, const ManifestEntry &, std::string &payload, std::string &) {
-  std::string &made = b.made["Animation one key"];
+// The figure's motion its key names; the archive stores each motion once.
+bool WriteAnimation(Build &b, const ManifestEntry &e, std::string &payload, std::string &) {
+  {
+    Animation a;
+    if (MakeAnimalMotion(e.key, a)) {
+      File f;
+      f.writeMem();
+      AnimWriter::Write(f, 10, a);
+      payload = FileBytes(f);
+      return true;
+    }
+  }
+  const Motion motion = MotionOfKey(e.key);
+  std::string &made = b.made["Animation motion " + std::to_string(int(motion))];
   if (made.empty()) {
     Animation a;
-    MakeOneKeyAnimation(a);
+    MakeMotion(motion, a);
     File f;
     f.writeMem();
     AnimWriter::Write(f, 10, a);

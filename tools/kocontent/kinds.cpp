@@ -18,6 +18,7 @@
 #include "engine/io/file_text.h"
 #include "engine/io/text_data.h"
 #include "engine/world/object.h"
+#include "tools/kocontent/animals.h"
 #include "tools/kocontent/boot_kinds.h"
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/environment_kind.h"
@@ -438,6 +439,8 @@ bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::stri
   if (looked) return true;
   if (!WriteFigureMesh(b, e, payload, error, looked)) return false;
   if (looked) return true;
+  if (!WriteAnimalMesh(b, e, payload, error, looked)) return false;
+  if (looked) return true;
   if (!WriteLookedMesh(b, e, payload, error, looked)) return false;
   if (looked) return true;
   UID material;
@@ -659,7 +662,8 @@ const std::vector<KindWriter> &KindWriters() {
       {"Image", {"look", "source", "size", "frames", "hotSpot", "pattern", "tint"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Material", {"color", "texture"}, WriteMaterial, ReadMaterial},
-      {"Mesh", {"look", "size", "skeleton", "material", "materials", "skins", "faces", "hair", "variants"}, WriteMesh, ReadMesh},
+      {"Mesh", {"look", "size", "skeleton", "material", "materials", "skins", "faces", "hair", "variants", "wear", "hairStyle", "hat"},
+       WriteMesh, ReadMesh},
       {"Object", {"mesh", "body", "groups"}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},

@@ -36,7 +36,7 @@
 #include "engine/gui/gui_skin.h"
 #include "engine/platform/os/system_linux.h"
 #include "game/gui/game_gui.h"
-#include "support/back_buffer.h"
+#include "support/rendered_frame.h"
 #include "support/play_session.h"
 #include "support/utf8_text.h"
 #include "support/x_server.h"
@@ -114,14 +114,14 @@ std::set<std::string> PlayerWindows() {
 }
 
 // The frame the renderer holds, as the player sees it.
-using Frame = Ko::Test::BackBuffer;
+using Frame = Ko::Test::RenderedFrame;
 Int Diff(const Frame &a, const Frame &b, Int x, Int y) {
   const Color &u = a.at(x, y), &v = b.at(x, y);
   return std::abs(u.r - v.r) + std::abs(u.g - v.g) + std::abs(u.b - v.b);
 }
 Frame Drawn() {
   StateDraw();
-  return Ko::Test::CaptureBackBuffer();
+  return Ko::Test::CaptureFrame();
 }
 
 // A pixel counts as changed when its colour moved by more than a faint shade.

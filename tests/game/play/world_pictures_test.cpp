@@ -24,14 +24,14 @@
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
 #include "game/tavern/tavern_state.h"
-#include "support/back_buffer.h"
 #include "support/play_session.h"
+#include "support/rendered_frame.h"
 
 namespace {
 using namespace Ko;
 
-using Frame = Ko::Test::BackBuffer;
-Frame Capture() { return Ko::Test::CaptureBackBuffer(); }
+using Frame = Ko::Test::RenderedFrame;
+using Ko::Test::CaptureFrame;
 
 // The pixel under a world point; false when it is behind the camera or off the frame.
 bool PixelOf(const Frame &f, const Vec &world, VecI2 &pixel) {
@@ -78,7 +78,7 @@ TEST(WorldPictures, TheTerrainShowsAndPlacedPartsChangeTheirPixelsAndArePicked) 
   ASSERT_TRUE(game.steps("script GameSpeed(0)\nframes 20\n"));
 
   // The land: at least two hue classes of 30 degrees each cover 5 % of the first frame.
-  const Frame land = Capture();
+  const Frame land = CaptureFrame();
   ASSERT_GT(land.w, 0);
   std::map<int, long> hues;
   for (const Color &c : land.pixels) {
@@ -118,7 +118,7 @@ TEST(WorldPictures, TheTerrainShowsAndPlacedPartsChangeTheirPixelsAndArePicked) 
   // An hour of game time for the builders, then the clock stands again.
   ASSERT_TRUE(game.steps("script GameSpeed(4)\nwait hour 1 " + std::to_string(int(gameClock.hourOfDay) + 2) +
                          " 120\nscript GameSpeed(0)\nframes 10\n"));
-  const Frame built = Capture();
+  const Frame built = CaptureFrame();
 
   // The far cells are in view over the near walls.
   const Vec far = cell + Vec(2, 0, 2);
@@ -148,7 +148,7 @@ TEST(WorldPictures, TheTerrainShowsAndPlacedPartsChangeTheirPixelsAndArePicked) 
   for (Int i = 0; i < GameObjects.count(); ++i)
     if (Equal(GameObjects[i].name(), String(u"table"))) table = &GameObjects[i];
   ASSERT_NE(table, nullptr);
-  const Frame furnished = Capture();
+  const Frame furnished = CaptureFrame();
   VecI2 top;
   ASSERT_TRUE(PixelOf(furnished, table->matrix().pos + Vec(0, 0.7f, 0), top));
   EXPECT_GT(Change(built, furnished, top), 8) << "the table at " << top.x << ", " << top.y;

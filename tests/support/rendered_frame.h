@@ -1,23 +1,24 @@
 #pragma once
-// The frame the renderer drew last, read back from its main target as the screenshot key saves
-// it: what the player sees, windows included.
-#include <cstddef>
+// The frame the renderer drew last, read back as the screenshot key saves it (the 3D frame before
+// the windows), for the played games' picture checks.
 #include <vector>
 
+#include "engine/core/sync.h"
+#include "engine/graphics/color.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/render_services.h"
 
 namespace Ko::Test {
-struct BackBuffer {
+struct RenderedFrame {
   Int w = 0, h = 0;
   std::vector<Color> pixels;
   const Color &at(Int x, Int y) const { return pixels[size_t(y * w + x)]; }
 };
 
-// Empty when the renderer has no main target or it cannot be read.
-inline BackBuffer CaptureBackBuffer() {
-  BackBuffer f;
+// Empty (0 by 0) when the display has no frame to give.
+inline RenderedFrame CaptureFrame() {
+  RenderedFrame f;
   Image image;
   {
     SyncLocker locker(D.lock());
