@@ -66,10 +66,17 @@ Location *FirstPlace() {
     if (places[i].key.is()) return &places[i];
   return places.count() ? &places[0] : nullptr;
 }
+// A place that sells goods, so that its market shows rows; else the first place.
+Location *TradingPlace() {
+  Memx<Location> &places = scenario.localMap.locations;
+  for (Int i = 0; i < places.count(); ++i)
+    if (places[i].merchandise.count()) return &places[i];
+  return FirstPlace();
+}
 // A place of the world map with the hook that opens its window, in map mode.
-Bool OnPlace(void (*hook)(Location &)) {
+Bool OnPlace(void (*hook)(Location &), Location *(*pick)() = FirstPlace) {
   if (!InMode(2)) return false;
-  Location *place = FirstPlace();
+  Location *place = pick();
   if (!place || !hook) return false;
   hook(*place);
   return true;
@@ -196,8 +203,8 @@ const std::vector<Opener> kOpeners = {
     {"GUI_MapLists", [] { return InMode(2); }},
     {"GUI_LocationAbout", [] { return OnPlace(locationMenuHooks.showAbout); }},
     {"GUI_Advert", [] { return OnPlace(locationMenuHooks.openAdvert); }},
-    {"GUI_LocationTrade", [] { return OnPlace(locationMenuHooks.openTrade); }},
-    {"GUI_ShoppingList", [] { return OnPlace(locationMenuHooks.openTrade); }},
+    {"GUI_LocationTrade", [] { return OnPlace(locationMenuHooks.openTrade, TradingPlace); }},
+    {"GUI_ShoppingList", [] { return OnPlace(locationMenuHooks.openTrade, TradingPlace); }},
     {"GUI_TradeRoad", [] { return OnPlace(locationMenuHooks.openTradeRoad); }},
     {"GUI_Bank", [] { return OnPlace(locationMenuHooks.openLoan); }},
     {"GUI_SendWorker", [] { return OnPlace(locationMenuHooks.sendForRecipe); }},
