@@ -23,6 +23,7 @@
 #include "engine/world/path_world.h"
 #include "engine/world/world.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/controls/list.h"
 #include "engine/physics/physics.h"
@@ -36,6 +37,7 @@
 #include "game/base/intro_states.h"
 #include "game/base/loading.h"
 #include "game/frame/menu_states.h"
+#include "game/frame/window_openers.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/base/path_manager.h"
@@ -72,7 +74,7 @@ using namespace Ko;
 
 enum class Kind {
   WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, ClickRing, DragElement, Mouse,
-  Wheel, Script, Clock, Seed, Draw, Report
+  Wheel, Script, Clock, Seed, Draw, Report, Capture, Open
 };
 
 // Where a mouse step points: at pixels of the window, at the ground under a world point, or at a
@@ -461,6 +463,14 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.kind = Kind::Report;
     s.name = w[1];
     return true;
+  } else if (op == "capture" && w.size() == 2) {
+    s.kind = Kind::Capture;
+    s.name = w[1];
+    return true;
+  } else if (op == "open" && limit(3) && WindowOpeners::find(w[1])) {
+    s.kind = Kind::Open;
+    s.name = w[1];
+    return true;
   }
   error = "a step that does not read: \"" + line + "\"";
   return false;
@@ -642,6 +652,20 @@ bool Run(Step &s) {
       if (!out) Fail(s, "could not write its file");
       return true;
     }
+    case Kind::Capture:
+      // The main target holds the last whole frame (world, GUI and cursor) until the next draw;
+      // one frame first, so that it shows what the step before did.
+      if (phase == 0) {
+        NextPhase();
+        return false;
+      }
+      if (!Renderer.writeFrame(String(Platform::FromUtf8(s.name.c_str()).c_str()), false))
+        Fail(s, "could not write its picture");
+      return true;
+    case Kind::Open:
+      // The opener acts once it can; the window then has to come on screen.
+      if (phase == 0 && GameRuns() && WindowOpeners::find(s.name)->open()) NextPhase();
+      return phase == 1 && phaseFrames > 1 && WindowOpeners::shows(s.name);
   }
   return true;
 }

@@ -59,6 +59,12 @@
 //                                                  each character stands, the guests that came
 //                                                  and were served, the book of income by day
 //                                                  and the lowest character above the ground
+//   capture <file>                                 the frame as the player sees it (world, windows
+//                                                  and cursor) written as a picture, PNG by the
+//                                                  name's extension
+//   open <Window> <limit>                          the window opened as the game opens it, on the first
+//                                                  thing of the game it can show (game/frame/
+//                                                  window_openers.h), and waited for on screen
 #include <string>
 
 #include "engine/core/types.h"
