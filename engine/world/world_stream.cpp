@@ -108,7 +108,7 @@ Bool World::init(const String &path) {
   }
   updateRanges();
   if (!pathWorld.init(settings.areaSize)) Exit(u"Can't initialize PathWorld");
-  if (!thread.created()) thread.start(LoadQueued, this, 0, false, u"Ko.Game.World");
+  if (readAhead && !thread.created()) thread.start(LoadQueued, this, 0, false, u"Ko.Game.World");
   return true;
 }
 

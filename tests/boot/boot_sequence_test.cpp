@@ -172,8 +172,11 @@ std::string Steps(bool game) {
          "script GameSpeed(0)\n"
          "frames 30\n"
          "report game.txt\n"
+         // The day's frames drawn one in ten, as nothing looks at them until the next report.
+         "draw 10\n"
          "script GameSpeed(4)\n"
          "wait hour 2 7 600\n"
+         "draw 1\n"
          "frames 30\n"
          "script GameSpeed(0)\n"
          "frames 10\n"

@@ -16,12 +16,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Play::ReadFile;
 
 const char kSteps[] =
     "press Space until MenuState 120\n"

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,12 +30,7 @@ constexpr int Rate = 48000, Channels = 2;
 // Correlated at a sixth of the rate, enough for a song's melody and bass.
 constexpr int Step = 6, LowRate = Rate / Step;
 
-std::string ReadFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Play::ReadFile;
 
 struct Level {
   double rms = 0, peak = 0;
@@ -117,7 +111,9 @@ TEST(Heard, TheMenuAndAnHourOfAnOpenTavernAtTheFirstStartsVolumes) {
   Ko::Test::TempFolder folder("ko_heard_");
   // To the menu, 20 seconds of it, then a new sandbox opened at twice the speed for an hour,
   // which the quest's fanfare marks at its start and its end.
+  // On the system's clock: the device mixes in real time, and the seconds heard are the game's.
   const char *steps =
+      "clock real\n"
       "press Space until MenuState 120\n"
       "wait shown GUI_MainMenu Sandbox 1 60\n"
       "pause 21\n"

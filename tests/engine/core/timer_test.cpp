@@ -130,6 +130,24 @@ TEST_F(TimerTest, SkipFramesKeepsTheLargerRequest) {
   EXPECT_EQ(timer.framesToSkip(), 0);
 }
 
+// On a steady clock no frame is an outlier: neither a long one nor one asked to be skipped
+// repeats the step before it, so each frame's step follows the clock alone.
+TEST_F(TimerTest, ASteadyClockSkipsNoFrame) {
+  timer = TimeClass();
+  timer.setClock(TimeClock{ReadFake, 600, true});
+  timer.create();
+  SmoothValue mirror;
+  mirror.mode = 3;
+  frame(10);
+  EXPECT_EQ(timer.step(), Dbl(mirror.update(Flt(10.0 / 600))));
+  timer.skipFrames(2);
+  EXPECT_EQ(timer.framesToSkip(), 0);
+  frame(10);
+  EXPECT_EQ(timer.step(), Dbl(mirror.update(Flt(10.0 / 600))));
+  frame(100);
+  EXPECT_EQ(timer.step(), Dbl(mirror.update(Flt(100.0 / 600))));
+}
+
 Int SpeedNotes = 0;
 void NoteSpeed() { ++SpeedNotes; }
 

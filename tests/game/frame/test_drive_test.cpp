@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/app/state.h"
+#include "engine/core/timer.h"
+#include "engine/core/uid.h"
+#include "engine/math/random.h"
+#include "engine/physics/physics.h"
+#include "engine/world/path_world.h"
+#include "engine/world/world.h"
+#include "game/base/loading.h"
+#include "game/base/path_manager.h"
 #include "game/base/game_clock.h"
 #include "game/base/intro_states.h"
 #include "game/frame/menu_states.h"
@@ -34,6 +44,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "rclick world 0 4\nrclick at 5 5\nrclick map 0 0\n"
                               "press Space until MenuState 30\n"
                               "script GameSpeed(4)\n"
+                              "clock 30\nclock 12.5\nclock real\nseed 170\nseed 0\ndraw 10\ndraw 1\n"
                               "report game.txt\n",
                               error))
       << error;
@@ -76,6 +87,17 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "wheel 0",                            // no turn
       "wheel",                              // no notches
       "wheel 2 3",                          // one number only
+      "clock",                              // no rate
+      "clock 0",                            // frames that last for ever
+      "clock -60",                          // time does not run back
+      "clock fast",                         // not a rate
+      "seed",                               // no number
+      "seed -1",                            // seeds are whole numbers from 0
+      "seed 1.5",
+      "seed 1e300",                         // past any seed
+      "draw 0",                             // one frame in 0
+      "draw 2.5",                           // a whole count of frames
+      "draw",
   };
   for (const char *line : bad) {
     error.clear();
@@ -144,6 +166,59 @@ TEST(TestDriveSteps, AStepFileThatDoesNotOpenIsNamed) {
   std::string error;
   EXPECT_FALSE(TestDrive::loadFile("/nonexistent/steps.txt", error));
   EXPECT_NE(error.find("/nonexistent/steps.txt"), std::string::npos) << error;
+}
+
+// Under the driver each frame lasts a sixtieth of a second however long it took, until a step
+// sets another rate or the system's clock; a seed step makes the game's draws repeat and a draw
+// step thins out the drawn frames.
+TEST(TestDriveSteps, TheDriversClockSeedAndDrawSteps) {
+  Ko::TimeClass &time = Ko::Time;
+  TestDrive::install();
+  time.create();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      time.update();
+      TestDrive::frame();
+    }
+  };
+  std::string error;
+  ASSERT_TRUE(TestDrive::load("frames 3\nclock 20\nframes 3\nseed 170\ndraw 4\nclock real\nframes 100\n", error)) << error;
+  frames(3);  // the rate step runs in the third
+  EXPECT_NEAR(time.now(), 3.0 / 60, 1e-9);
+  frames(1);
+  EXPECT_NEAR(time.now(), 3.0 / 60 + 1.0 / 20, 1e-9);
+  frames(1);  // the seed, draw and system clock steps run in the fifth
+  EXPECT_NEAR(time.now(), 3.0 / 60 + 2.0 / 20, 1e-3);
+  const Ko::RandomGenerator seeded = Ko::Random;
+  TestDrive::seed(170);
+  EXPECT_EQ(seeded.s0, Ko::Random.s0);
+  EXPECT_EQ(seeded.s1, Ko::Random.s1);
+  Ko::UID first, again;
+  first.makeNew();
+  TestDrive::seed(170);
+  again.makeNew();
+  EXPECT_EQ(first, again);
+  TestDrive::seed(171);
+  EXPECT_NE(seeded.s0, Ko::Random.s0);
+  EXPECT_EQ(Ko::StateDrawEvery, 4);
+  // On the system's clock the frames last what they took.
+  const Ko::Dbl before = time.now();
+  frames(5);
+  EXPECT_GT(time.now() - before, 0.009);
+  EXPECT_LT(time.now() - before, 5.0);
+
+  TestDrive::reset();
+  Ko::StateDrawEvery = 1;
+  Ko::UID::kernelIds();
+  Ko::Random.randomize();
+  Ko::Physics.wholeFrames = false;
+  Ko::PathWorld::WaitForTiles = false;
+  pathManager.fixedFrames = false;
+  loading.fixedFrames = false;
+  Ko::Game::TheWorld.readAhead = true;
+  time.setClock(Ko::SystemClock());
+  time.create();
 }
 
 // The report names the running state and the game's numbers; states the driver saw run are
