@@ -90,6 +90,9 @@ Bool World::Settings::save(const String &folder) const {
 
 Bool World::init(const String &path) {
   clear();
+  // A world opened without reading ahead reads every area on the main thread, the same in every
+  // run: a thread left from an earlier opening would read the ring ahead of need.
+  if (!readAhead) shutThread();
   if (!path.is()) return true;
   SyncLocker locker(lock);
   if (!FExist(path)) {

@@ -221,11 +221,12 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
     }
   EXPECT_GE(whiter, 20) << "the flashed worker's outline";
 
-  // Two candle stands in the room, stocked with candles and lit.
+  // Two candle stands in the room, stocked with candles and lit; half a second for the new pieces
+  // to settle in before the room is measured.
   const Vec a = centre + Vec(-2, 0, -1), b = centre + Vec(2, 0, 1);
   ASSERT_TRUE(game.steps("script FurnitureCreate('light', " + std::to_string(a.x) + ", 0, " + std::to_string(a.z) +
                              ")\nscript FurnitureCreate('light', " + std::to_string(b.x) + ", 0, " + std::to_string(b.z) +
-                             ")\nframes 3\n",
+                             ")\nframes 30\n",
                          &error))
       << error;
   std::vector<GameObject *> lights;
@@ -246,7 +247,7 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
     gameClock.hourOfDay = hour;
     lit(lights);
     D.shadowMode = shadows;
-    EXPECT_TRUE(game.steps("frames 3\n", &error)) << error;
+    EXPECT_TRUE(game.steps("frames 12\n", &error)) << error;  // the lights' change seen in full
     const Frame f = CaptureFrame();
     floor = FloorRect(*room, f);
     return Mean(f, floor);
