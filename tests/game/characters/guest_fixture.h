@@ -68,6 +68,7 @@ struct GuestTools {
     Guests.clear();
     Workers.clear();
     Portals.clear();
+    tavernState.openPortals.clear();  // it points into the portals
     orderList.clear();
     virtualTargets.clear();
     stuckCharacters.clear();
