@@ -1,5 +1,7 @@
 #include "support/play_session.h"
 
+#include "support/sandbox_steps.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -88,17 +90,7 @@ bool Session::toMenu() {
 }
 
 bool Session::startSandbox() {
-  return steps(
-      // A first start recommends the campaign once.
-      "click GUI_MainMenu Sandbox 1 30\n"
-      "wait shown GUI_Alert yes 1 30\n"
-      "click GUI_Alert yes 1 30\n"
-      "frames 10\n"
-      "click GUI_MainMenu Sandbox 1 30\n"
-      "click GUI_SandboxSetup bs3 1 30\n"
-      "wait state GameState 60\n"
-      "wait mode 1 300\n"
-      "frames 2\n");
+  return steps(std::string(Play::kMenuToSandbox) + "frames 2\n");
 }
 
 std::string Folder() {
