@@ -221,12 +221,11 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
     }
   EXPECT_GE(whiter, 20) << "the flashed worker's outline";
 
-  // Two candle stands in the room, stocked with candles and lit; half a second for the new pieces
-  // to settle in before the room is measured.
+  // Two candle stands in the room, stocked with candles and lit.
   const Vec a = centre + Vec(-2, 0, -1), b = centre + Vec(2, 0, 1);
   ASSERT_TRUE(game.steps("script FurnitureCreate('light', " + std::to_string(a.x) + ", 0, " + std::to_string(a.z) +
                              ")\nscript FurnitureCreate('light', " + std::to_string(b.x) + ", 0, " + std::to_string(b.z) +
-                             ")\nframes 30\n",
+                             ")\nframes 3\n",
                          &error))
       << error;
   std::vector<GameObject *> lights;
@@ -247,7 +246,8 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
     gameClock.hourOfDay = hour;
     lit(lights);
     D.shadowMode = shadows;
-    EXPECT_TRUE(game.steps("frames 12\n", &error)) << error;  // the lights' change seen in full
+    // A light that comes on fades in over a third of a second: 20 frames of the driver's clock.
+    EXPECT_TRUE(game.steps("frames 20\n", &error)) << error;
     const Frame f = CaptureFrame();
     floor = FloorRect(*room, f);
     return Mean(f, floor);
