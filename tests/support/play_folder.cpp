@@ -42,7 +42,7 @@ bool PlaceFile(const fs::path &from, const fs::path &to, std::error_code &ec) {
   fs::create_hard_link(from, to, ec);
   if (!ec) return true;
   ec.clear();
-  return fs::copy_file(from, to, ec) && !ec;
+  return fs::copy_file(from, to, ec);
 }
 }  // namespace
 

@@ -67,8 +67,7 @@ struct GuestTools {
   static void Reset() {
     Guests.clear();
     Workers.clear();
-    Portals.clear();
-    tavernState.openPortals.clear();  // it points into the portals
+    freePortals();  // the open list too, which points into them
     orderList.clear();
     virtualTargets.clear();
     stuckCharacters.clear();
