@@ -149,7 +149,8 @@ Bool StateDraw() {
   if (MainApp.minimized() || (display.isFullScreen() && !MainApp.active) ||
       (display.canDraw && !display.canDraw()))
     return true;
-  if (StateDrawEvery > 1 && Time.frame() % UInt(StateDrawEvery)) return true;
+  if (StateDrawEvery > 1 && Time.frame() % UInt(StateDrawEvery) && !StateDrawNext) return true;
+  StateDrawNext = false;
   if (!CurrentState || !CurrentState->draw) return false;
 
   SyncLockerCond lock(DisplayLock());

@@ -37,6 +37,8 @@ Bool StateDraw();
 // 1 draws every frame; n draws one frame in n, so that a test can play a long game fast while
 // it advances frame by frame as it would drawn.
 inline Int StateDrawEvery = 1;
+// The next frame is drawn whatever StateDrawEvery says (a picture is about to be taken of it).
+inline Bool StateDrawNext = false;
 // Shut-down: the active state's shut, then the present thread ends.
 void StateShut();
 

@@ -318,6 +318,14 @@ void Mode_build::update() {
     }
     case 8: {
       GameObject &held = heldStairs();
+      if (holdingStairs && !Removing(*this)) {
+        // As the decorate mode's piece: the stairs follow the cursor in the update, not the draw.
+        PhysHit under;
+        if (mouseRay(PlacementGroups(held), under)) {
+          const Vec at = StairsPoint(under.pos);
+          if (tavernState.isInsideBounds(at.x, at.z)) held.pos(at);
+        }
+      }
       if (holdingStairs) {
         if (Keyboard.ctrl && Mouse.wheelSteps.y) TurnHeld(held, QuarterTurn * Flt(Mouse.wheelSteps.y));
         if (Keyboard.bp(KeyLeft) || Keyboard.bp(KeyQ)) {
@@ -373,14 +381,7 @@ void Mode_build::drawPrepare() {
     if (mouseRay(~0u, hit))
       if (Wall *wall = Walls.find(EdgeAt(hit.pos))) wall->highlightOnce = 1;
   } else if (tool == 8) {
-    if (holdingStairs && !Removing(*this)) {
-      GameObject &held = heldStairs();
-      if (mouseRay(PlacementGroups(held), hit)) {
-        const Vec at = StairsPoint(hit.pos);
-        if (tavernState.isInsideBounds(at.x, at.z)) held.pos(at);
-      }
-      held.drawPrepare();
-    }
+    if (holdingStairs && !Removing(*this)) heldStairs().drawPrepare();
   } else if (tool == 6) {
     roof.draw();
   }

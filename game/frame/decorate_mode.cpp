@@ -341,6 +341,14 @@ void Mode_decorate::update() {
 
   if (placing) {
     GameObject &held = templateObject();
+    // The piece follows the cursor here rather than where it is drawn, so the placement check and
+    // the rays of this frame find it where the player sees it, however few frames are drawn.
+    PhysHit under;
+    if (mouseRay(PlacementGroups(held), under)) {
+      Vec at = snapped(under.pos);
+      at.y = Max(Flt(2 * Storey()), under.pos.y);
+      if (tavernState.isInsideBounds(at.x, at.z)) held.pos(at);
+    }
     const Vec centre = held.actor.pos();
     if (!snapping()) {
       if (LeftKeys(&KeyboardClass::b)) held.matrix(TurnedAbout(held.matrix(), centre, FreeTurnSpeed * step));
@@ -400,14 +408,7 @@ void Mode_decorate::update() {
 
 void Mode_decorate::drawPrepare() {
   if (!placing) return;
-  GameObject &held = templateObject();
-  PhysHit hit;
-  if (mouseRay(PlacementGroups(held), hit)) {
-    Vec at = snapped(hit.pos);
-    at.y = Max(Flt(2 * Storey()), hit.pos.y);
-    if (tavernState.isInsideBounds(at.x, at.z)) held.pos(at);
-  }
-  held.drawPrepare();
+  templateObject().drawPrepare();
 }
 
 void Mode_decorate::drawBlend() {

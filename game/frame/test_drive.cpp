@@ -661,8 +661,10 @@ bool Run(Step &s) {
     }
     case Kind::Capture:
       // The main target holds the last whole frame (world, GUI and cursor) until the next draw;
-      // one frame first, so that it shows what the step before did.
+      // one frame first, drawn whatever the draw step says, so that it shows what the step
+      // before did.
       if (phase == 0) {
+        StateDrawNext = true;
         NextPhase();
         return false;
       }

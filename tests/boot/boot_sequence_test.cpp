@@ -27,6 +27,7 @@
 #include "engine/io/pak_set.h"
 #include "game/base/game_helpers.h"
 #include "game/base/save_game.h"
+#include "support/sandbox_steps.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -172,8 +173,8 @@ std::string Steps(bool game) {
          "script GameSpeed(0)\n"
          "frames 30\n"
          "report game.txt\n"
-         // The day's frames drawn one in ten, as nothing looks at them until the next report.
-         "draw 10\n"
+         // Nothing looks at the day's frames until the next report.
+         + Play::kWaitDraw +
          "script GameSpeed(4)\n"
          "wait hour 2 7 600\n"
          "draw 1\n"

@@ -1,8 +1,9 @@
 // A sandbox day played in the real executable by its step file, as a player plays it with mouse
 // and keys: a room built, furnished and staffed, the menu priced, the tavern open to midnight,
-// the game saved and left by its menu, drawn one frame in ten; the same day again beside busy
-// processes, and its morning drawn every frame, which must report the same game; then the save
-// loaded by another run, which must report what the first one saved.
+// the game saved and left by its menu, drawn one frame in ten; at the same time the same day
+// drawn one frame in sixty beside busy processes, and its morning drawn every frame, which must
+// report the same game; then the save loaded by another run, which must report what the first
+// one saved.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "support/driven_game.h"
+#include "support/sandbox_steps.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -136,9 +138,9 @@ constexpr bool kRepeats = true;
 #endif
 
 TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
-  // The day is drawn one frame in ten, played twice after each other, the second time beside busy
-  // processes on every processor. Drawn every frame, a frame costs some times more: beside them,
-  // the same day drawn every frame is played to its noon report.
+  // Three runs at once: the day drawn one frame in ten; the same day drawn as long waits are,
+  // beside busy processes on every processor; and its morning drawn every frame, which costs some
+  // times more, to its noon report.
   Ko::Test::TempFolder played("ko_day_"), loaded_machine("ko_busy_"), morning("ko_morning_");
   int status = -1, loadedStatus = -1, morningStatus = -1;
   size_t busyCount = 0;
@@ -146,12 +148,13 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   ASSERT_FALSE(morningSteps.empty()) << "the day's step file has no noon report";
   if (kRepeats) {
     std::thread drawnEveryFrame([&] { morningStatus = RunSteps(morning, morningSteps); });
-    status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
-    {
+    std::thread besideBusy([&] {
       BusyProcesses busy(15);
       busyCount = busy.count();
-      loadedStatus = RunGame(loaded_machine, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
-    }
+      loadedStatus = RunGame(loaded_machine, KO_STEPS_DIR "/sandbox_day.steps", Play::kWaitDraw);
+    });
+    status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
+    besideBusy.join();
     drawnEveryFrame.join();
   } else {
     status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
@@ -199,8 +202,8 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   EXPECT_GE(Number(day, "lowest"), -0.05);
   ExpectCleanLog(played.path("log.txt"));
 
-  // Alone, beside busy processes and drawn every frame: the game goes the same, report for report,
-  // to the last digit of every position.
+  // One frame in ten, one in sixty beside busy processes, and every frame: the game goes the same,
+  // report for report, to the last digit of every position.
   if (kRepeats) {
     ASSERT_EQ(busyCount, 15u);
     ASSERT_EQ(loadedStatus, 0) << ReadFile(loaded_machine.path("err.txt"));
@@ -217,7 +220,8 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
       const char *report = kReports[i];
       const std::string alone = ReadFile(played.path(report));
       EXPECT_FALSE(alone.empty()) << report;
-      EXPECT_TRUE(alone == ReadFile(loaded_machine.path(report))) << report << " differs beside the busy processes";
+      EXPECT_TRUE(alone == ReadFile(loaded_machine.path(report)))
+          << report << " differs beside the busy processes, drawn one frame in " << Play::kWaitDrawEvery;
       if (i < kMorning) {
         EXPECT_TRUE(alone == ReadFile(morning.path(report))) << report << " differs drawn every frame";
       }

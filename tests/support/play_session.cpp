@@ -47,10 +47,8 @@ bool Session::frames(int count) {
 }
 
 bool Session::until(const std::function<bool()> &done, int maxFrames) {
-  // Nothing looks at the pictures of a wait, which may be long: one frame in ten is drawn, and the
-  // game goes on as it would drawn.
   const Ko::Int drawn = Ko::StateDrawEvery;
-  Ko::StateDrawEvery = std::max<Ko::Int>(drawn, 10);
+  Ko::StateDrawEvery = std::max<Ko::Int>(drawn, Play::kWaitDrawEvery);
   bool ended = false;
   for (int i = 0; i < maxFrames && !ended; ++i) {
     if (done()) break;

@@ -22,8 +22,8 @@ class Session {
   bool started() const { return started_; }
   // One turn of the main loop; false once the program quits.
   bool frame();
-  // Frames until the condition holds, one in ten of them drawn; false when it did not within the
-  // count.
+  // Frames until the condition holds, drawn as a long wait is (sandbox_steps.h); false when it did
+  // not within the count.
   bool frames(int count);
   bool until(const std::function<bool()> &done, int maxFrames);
   // The driver's steps (game/frame/test_drive.h), played to their end, one frame each turn. A

@@ -2,6 +2,10 @@
 // The driver's steps from the main menu of a first start into a new sandbox: the campaign the menu
 // recommends once is declined, the third set-up chosen, and the play mode waited for.
 namespace Play {
+// Long waits draw one frame in sixty, one a second of the driver's clock: nothing looks at their
+// pictures, and the game goes the same however few of its frames are drawn.
+inline constexpr int kWaitDrawEvery = 60;
+inline constexpr char kWaitDraw[] = "draw 60\n";
 inline constexpr char kMenuToSandbox[] =
     "click GUI_MainMenu Sandbox 1 30\n"
     "click GUI_Alert yes 1 30\n"

@@ -57,6 +57,7 @@ class StateTest : public ::testing::Test {
     CurrentState = nullptr;
     PendingState = &DefaultState;
     StateDrawEvery = 1;
+    StateDrawNext = false;
     DisplayServices = DisplayLink();
     PhysicsServices = PhysicsLink();
     RendererServices = RendererLink();
@@ -226,10 +227,26 @@ TEST_F(StateTest, OneFrameInTheDrawIntervalIsDrawn) {
       presents += c == "present";
     }
   }
-  StateDrawEvery = 1;
   EXPECT_EQ(updates, 9);
   EXPECT_EQ(draws, 3);
   EXPECT_EQ(presents, 3);
+  // A frame asked for is drawn between the others, once.
+  auto drawnOfNext = [&](Int frames) {
+    Int drawn = 0;
+    for (Int i = 0; i < frames; ++i) {
+      calls.clear();
+      MainApp.update();
+      for (const std::string &c : calls) drawn += c == "S.draw";
+    }
+    return drawn;
+  };
+  StateDrawEvery = 1000;
+  while (Time.frame() % 1000 != 5) MainApp.update();
+  StateDrawNext = true;
+  EXPECT_EQ(drawnOfNext(1), 1);
+  EXPECT_FALSE(StateDrawNext);
+  EXPECT_EQ(drawnOfNext(1), 0);
+  StateDrawEvery = 1;
   EXPECT_FALSE(MainApp.quit);
 }
 

@@ -4,18 +4,21 @@
 #include <fstream>
 #include <string>
 
+#include "support/sandbox_steps.h"
+
 namespace PlayedDay {
 // The file's lines up to the first that starts with `stop` (all of them when it is null); empty
-// when the file does not open or the stop never comes.
+// when the file does not open or the stop never comes. Nothing looks at the pictures of a set-up,
+// so its frames are drawn as a long wait's are, and every frame after it.
 inline std::string Steps(const char *file, const char *stop = nullptr) {
   std::ifstream in(std::string(KO_SOURCE_DIR "/tests/play/") + file);
   if (!in) return std::string();
-  std::string steps;
+  std::string steps = Play::kWaitDraw;
   for (std::string line; std::getline(in, line);) {
-    if (stop && line.rfind(stop, 0) == 0) return steps;
+    if (stop && line.rfind(stop, 0) == 0) return steps + "draw 1\n";
     steps += line + "\n";
   }
-  return stop ? std::string() : steps;
+  return stop ? std::string() : steps + "draw 1\n";
 }
 
 // The played day's steps up to the tavern's opening.
