@@ -280,11 +280,12 @@ void Mode_decorate::update() {
       if (RightKeys(&KeyboardClass::b)) rotateMoving(FreeTurnSpeed * step);
       Keyboard.eat(KeyLeft);
       Keyboard.eat(KeyRight);
-      if (Mouse.wheelSteps.y) rotateMoving(EighthTurn * Flt(Mouse.wheelSteps.y));
     } else {
       if (LeftKeys(&KeyboardClass::bp)) rotateMoving(-EighthTurn);
       if (RightKeys(&KeyboardClass::bp)) rotateMoving(EighthTurn);
     }
+    // The wheel turns by eighths whether or not the grid snaps.
+    if (Mouse.wheelSteps.y) rotateMoving(EighthTurn * Flt(Mouse.wheelSteps.y));
     if (!Keyboard.bp(KeyDelete)) {
       if (Keyboard.bp(KEY_ESCAPE)) {
         cancelMove();
@@ -347,11 +348,11 @@ void Mode_decorate::update() {
       if (RightKeys(&KeyboardClass::b)) held.matrix(TurnedAbout(held.matrix(), centre, -FreeTurnSpeed * step));
       Keyboard.eat(KeyLeft);
       Keyboard.eat(KeyRight);
-      if (Mouse.wheelSteps.y) held.matrix(TurnedAbout(held.matrix(), centre, EighthTurn * Flt(Mouse.wheelSteps.y)));
     } else {
       if (LeftKeys(&KeyboardClass::bp)) held.matrix(TurnedAbout(held.matrix(), centre, EighthTurn));
       if (RightKeys(&KeyboardClass::bp)) held.matrix(TurnedAbout(held.matrix(), centre, -EighthTurn));
     }
+    if (Mouse.wheelSteps.y) held.matrix(TurnedAbout(held.matrix(), centre, EighthTurn * Flt(Mouse.wheelSteps.y)));
     if (rightClick(0.5f) || Keyboard.bp(KEY_ESCAPE)) {
       HideWindow(u"GUI_Object");
       placing = false;

@@ -141,6 +141,41 @@ TEST_F(Decorating, QTurnsAMovedObjectAndANewOneOppositeWaysByAnEighth) {
   EXPECT_NEAR(moved, -placed, 1e-4f);
 }
 
+TEST_F(Decorating, TheWheelTurnsAHeldAndAMovedObjectByEighthsWhetherOrNotTheGridSnaps) {
+  GameObject &crate = furniture(Vec(4, 0.5f, 4));
+  GameObject &held = hold(10);
+  for (Bool snap : {true, false}) {
+    SCOPED_TRACE(snap ? "snapping" : "free");
+    userSettings.snapToGrid = snap;
+    held.matrix(Matrix(held.actor.pos()));
+    frameAt(Vec(8, 0, 8));
+    Mouse.wheelSteps.y = 4;
+    frameAt(Vec(8, 0, 8));
+    EXPECT_NEAR(std::fabs(Yaw(held.matrix())), 3.1415927f, 1e-4f);
+  }
+  PlayTest::ReleaseAll();
+  keys({KEY_ESCAPE});
+  frameAt(Vec(8, 0, 8));
+  PlayTest::ReleaseAll();
+  ASSERT_FALSE(modeDecorate.placing);
+
+  for (Bool snap : {true, false}) {
+    SCOPED_TRACE(snap ? "snapping" : "free");
+    userSettings.snapToGrid = snap;
+    crate.matrix(Matrix(Vec(4, 0.5f, 4)));
+    leftClickAt(Vec(4, 0, 4));
+    ASSERT_EQ(modeDecorate.moving, &crate);
+    Mouse.wheelSteps.y = -2;
+    frameAt(Vec(4, 0, 4));
+    EXPECT_NEAR(std::fabs(Yaw(crate.matrix())), 1.5707964f, 1e-4f);
+    keys({KEY_ESCAPE});
+    frameAt(Vec(4, 0, 4));
+    PlayTest::ReleaseAll();
+    ASSERT_EQ(modeDecorate.moving, nullptr);
+  }
+  userSettings.snapToGrid = true;
+}
+
 TEST_F(Decorating, SnappingRoundsToHalfUnitsAwayFromZeroUnlessCtrlIsHeldOrItIsOff) {
   struct Case {
     Flt in, out;
