@@ -163,8 +163,10 @@ void EndMeal(CharacterState &state) {
     if (order->quality == 3) GroupEvent(*guest, u"foodQualityGood", false);
     else if (order->quality == 1) GroupEvent(*guest, u"foodQualityBad", true);
   }
+  // A seat belongs to a chair or a bench; the dishware goes onto the table it stands at.
   SlotSeat *seat = guest->slot;
   GameObject *table = seat ? seat->owner : nullptr;
+  if (table && !table->storages.find(STORAGE_OUTPUT)) table = table->table;
   Storage *output = table ? table->storages.find(STORAGE_OUTPUT) : nullptr;
   if (!output) return;
   const Char *dishware = order->category == 0 ? u"dirtyPlates" : order->category == 1 ? u"dirtyMugs" : nullptr;

@@ -331,6 +331,36 @@ TEST_F(VisitStates, AMealPutsCutleryInBothHandsADrinkAMugAndNeitherStaysAfterwar
   }
 }
 
+TEST_F(VisitStates, TheEmptyMugGoesOntoTheTableTheGuestsChairStandsAt) {
+  RecipeOf("ale", 2);
+  GameObject &table = GameObjects.New();
+  table.storagePart(STORAGE_OUTPUT);
+  GameObject &chair = GameObjects.New();
+  chair.table = &table;
+  SlotSeat &seat = chair.seats.New();
+  seat.owner = &chair;
+  Guest &g = Visitor(&Person("anna"));
+  Order &o = orderList.New();
+  o.id.makeNew();
+  o.dishKey = u"ale";
+  o.category = 1;
+  g.order.set(&o);
+  Item &mug = g.inventory.New();
+  mug.kind = ITEM_RESOURCE;
+  mug.key = u"dirtyMugs";
+  mug.value = 1;
+  g.slot = &seat;
+  g.ai.state.switchTo(String(u"eatingGuest"), false);
+  g.ai.state.switchTo(String(u"wonderGuest"), false);
+  g.slot = nullptr;
+  EXPECT_EQ(g.inventory.count(), 0) << "the guest kept the mug";
+  Storage *onTable = table.storages.find(STORAGE_OUTPUT);
+  ASSERT_EQ(onTable->items.count(), 1);
+  EXPECT_EQ(Text(onTable->items[0].key), "dirtyMugs");
+  EXPECT_EQ(onTable->items[0].value, 1);
+  EXPECT_FALSE(chair.storages.find(STORAGE_OUTPUT));
+}
+
 TEST_F(VisitStates, AFleeingGuestKeepsFleeingAndATenantHides) {
   for (int tenant = 0; tenant < 2; ++tenant) {
     Guests.clear();
