@@ -190,6 +190,33 @@ TEST_F(Board, TheDailyCheckReleasesTasksNobodyWorksOn) {
   }
 }
 
+TEST_F(Board, EveryTickATaskIsHeldOnlyWhileItsWorkersStackCarriesItsAction) {
+  Scored scored(1, &kind_);
+  Hand worker, dismissed;
+  Clock(10.0, 0);
+  Task &worked = taskManager.post(scored);
+  Task &dropped = taskManager.post(scored);
+  Task &orphan = taskManager.post(scored);
+  Task &untaken = taskManager.post(scored);
+  worked.assignedWorker.set(&worker);
+  dropped.assignedWorker.set(&worker);
+  // The worked task's Action lies under another; the dropped one's left the stack without
+  // releasing it.
+  worker.ai.pushAction().setTask(&worked);
+  worker.ai.pushAction();
+  orphan.assignedWorker.set(&dismissed);
+  dismissed.setId(UID().makeNew());
+  Clock(30.0, 0);
+  taskManager.update();
+  EXPECT_EQ(worked.assignedWorker.get(), &worker);
+  for (Task *released : {&dropped, &orphan}) {
+    EXPECT_FALSE(released->assignedWorker.storedId().valid());
+    EXPECT_FLOAT_EQ(released->postedTime, 30.0f);
+  }
+  // Work nobody took keeps the time it has waited.
+  EXPECT_FLOAT_EQ(untaken.postedTime, 10.0f);
+}
+
 TEST_F(Board, FinishedTasksGoWhenTheBoardIsMarkedOrSweptOutright) {
   Scored scored(1, &kind_);
   Task &done = taskManager.post(scored);
