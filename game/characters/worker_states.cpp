@@ -65,13 +65,23 @@ Bool DiscoverRecipe(Worker &worker) {
   return true;
 }
 
-// The drunkard's booze, the smoker's pipe or the gossiper's chat; drunkardOdds is 1 in that.
+// Game hours between one trait break and the next: without a pause every idle look would be a
+// draw, and a smoker would spend his first hours on his pipe while the goods lie at the road.
+constexpr Flt TraitBreakPause = 4;
+
+// The drunkard's booze, the smoker's pipe or the gossiper's chat; drunkardOdds is 1 in that. Not
+// while a scold or the last break holds them back.
 Bool TraitBreak(Worker &worker, UInt drunkardOdds) {
+  if (!(worker.scoldCooldown < 0)) return false;
+  Bool taken = false;
   if (worker.hasTrait(String(u"drunkard")) && worker.drunkLevel < 2.0f && Chance(drunkardOdds))
-    return StartAction(worker, u"snatchBooze");
-  if (worker.hasTrait(String(u"smoker")) && Chance(15)) return StartAction(worker, u"guestSmoke");
-  if (worker.hasTrait(String(u"gossiper")) && Chance(15)) return StartAction(worker, u"gossip");
-  return false;
+    taken = StartAction(worker, u"snatchBooze");
+  else if (worker.hasTrait(String(u"smoker")) && Chance(15))
+    taken = StartAction(worker, u"guestSmoke");
+  else if (worker.hasTrait(String(u"gossiper")) && Chance(15))
+    taken = StartAction(worker, u"gossip");
+  if (taken) worker.scoldCooldown = TraitBreakPause;
+  return taken;
 }
 
 // The break a worker takes once its tiredness is past this, by today's "break" duty level.
