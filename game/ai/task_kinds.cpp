@@ -366,9 +366,12 @@ Flt CleanToiletScore(Worker &w, Task &t, GameObject &o) {
   if (CarriesCleaningTool(w)) s += 30;
   return s + Urgency(t) + 15.0f * Flt(Priority(w, t)) - 20 + VarFloat(o, u"dirtness") - 35;
 }
-Flt CounterScore(Worker &w, Task &, GameObject &o) { return 2.0f * Flt(Guests()) + w.idleBonus - DistanceTo(w, o); }
+// What a full house adds to the counter's work. A guest's order taken and drawn weighs the same,
+// so that the counter watch never outranks the guests waiting at the tables.
+Flt Crowd() { return 2.0f * Flt(Guests()); }
+Flt CounterScore(Worker &w, Task &, GameObject &o) { return Crowd() + w.idleBonus - DistanceTo(w, o); }
 Flt CounterStandScore(Worker &w, Task &t, GameObject &o) {
-  return 2.0f * Flt(Guests()) - 10 + Base(w, t) - DistanceTo(w, o);
+  return Crowd() - 10 + Base(w, t) - DistanceTo(w, o);
 }
 Flt ExtinguishScore(Worker &, Task &, GameObject &) { return 1000; }
 Flt MakeBedScore(Worker &w, Task &t, GameObject &o) {
@@ -435,7 +438,7 @@ Flt CompleteOrderScore(Worker &w, Task &t) {
   if (RentedRoom(*guest) > 0) s += 20;
   return s - DistanceTo(w, *guest);
 }
-Flt CookScore(Worker &w, Task &t) { return 0.1f * Waited(t) + 10 + Base(w, t); }
+Flt CookScore(Worker &w, Task &t) { return 0.1f * Waited(t) + 10 + Base(w, t) + (t.extra.order.get() ? Crowd() : 0); }
 Flt GossipScore(Worker &w, Task &t) {
   Flt s = 20 + w.idleBonus;
   if (Character *about = CharacterOf(t)) s -= 2 * DistanceTo(w, *about);
@@ -444,7 +447,7 @@ Flt GossipScore(Worker &w, Task &t) {
 Flt GuestOrderScore(Worker &w, Task &t) {
   Character *guest = CharacterOf(t);
   if (!guest) return 0;
-  Flt s = 0.1f * Waited(t) + 10;
+  Flt s = 0.1f * Waited(t) + 10 + Crowd();
   if (IsVip(*guest)) s += 50;
   if (RentedRoom(*guest) > 0) s += 20;
   return s + Base(w, t) - 2 * DistanceTo(w, *guest);

@@ -283,6 +283,37 @@ TEST_F(TaskKinds, TheCookingTaskNamesItsOrderAndGossipHasItsAction) {
 
 namespace AITest {
 namespace {
+// A full house weighs on the counter watch and on the guests' orders alike: however many guests
+// there are, taking an order and drawing it come before standing at the counter.
+TEST_F(TaskKinds, TheCounterWatchNeverOutranksTakingAndDrawingAnOrder) {
+  Duty(7, 2);
+  Duty(18, 2);
+  GameObject &bar = Device(Vec(4, 0, 0));
+  Task &watch = Post("Task_CounterStand").attachToObject(&bar);
+  Person<::Guest> seated;
+  seated.at = Vec(2, 0, 0);
+  Task &take = Post("Task_Geust_Order");
+  take.character.set(&seated);
+  Order &order = orderList.New();
+  Task &draw = Post("Task_Cook");
+  draw.extra.order.set(&order);
+  Task &ahead = Post("Task_Cook");  // drawn ahead of any order: no crowd to serve
+  draw.kind = ahead.kind = 18;     // a drink of the first tier is the counter's work
+  for (Task *t : {&watch, &take, &draw, &ahead}) t->postedTime = Flt(gameClock.totalHours);
+  worker_.idleBonus = 30;
+  for (Int guests : {0, 12, 40}) {
+    SCOPED_TRACE(guests);
+    Guests.clear();
+    for (Int i = 0; i < guests; ++i) Guests.New();
+    const Flt standing = ScoreOf(watch, worker_);
+    EXPECT_FLOAT_EQ(standing, 2.0f * Flt(guests) + 30 - 4);
+    EXPECT_GT(ScoreOf(take, worker_), standing);
+    EXPECT_GT(ScoreOf(draw, worker_), standing);
+    EXPECT_FLOAT_EQ(ScoreOf(ahead, worker_), 10 + 30 + 10);
+  }
+  Guests.clear();
+}
+
 // The game's guests answer the serving kinds: the VIP mark and a rented room count.
 TEST_F(TaskKinds, TheGamesGuestsGiveTheirMarksToTheServingScores) {
   const InitSteps steps = initSteps;
