@@ -178,8 +178,10 @@ void CompleteOrderCheck(Task &task, Worker &worker) {
   task.blocked = 1;
   if (!CharacterOf(task)) task.finished = 1;
   Order *order = task.extra.order.get();
-  if (order && order->status == 5) {
+  // A served order needs no serving any more than a failed one.
+  if (order && (order->closed || order->status == 5)) {
     task.finished = 1;
+    return;
   } else if (HasDuty(worker, task) && order &&
              (preparedDishes.find(order->dishKey) || order->cooked)) {
     task.blocked = 0;
@@ -428,7 +430,7 @@ Flt CleanStainsScore(Worker &w, Task &t) {
 }
 Flt CompleteOrderScore(Worker &w, Task &t) {
   Flt s = 0.1f * Waited(t) + 10 + w.idleBonus + 85;
-  if (Order *order = t.extra.order.get(); order && order->status == 5) {
+  if (Order *order = t.extra.order.get(); order && (order->closed || order->status == 5)) {
     t.finished = 1;
     return -1;
   }

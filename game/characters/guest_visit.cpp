@@ -169,7 +169,7 @@ void Guest::endVisit() {
   // An order still open when its guest goes (a cook who failed, a dish never brought) would keep
   // its status for ever and never leave the list.
   for (Int i = 0; i < orderList.count(); ++i)
-    if (!orderList[i].closed && orderList[i].guest.get() == this) orderList[i].close(5);
+    if (!orderList[i].closed && orderList[i].guest.get() == this) orderList[i].fail(String(u"Guest left"));
   UID fresh;
   setId(fresh.makeNew());
   if (r && r->visiting) {

@@ -6,6 +6,8 @@
 #include "game/base/notification_messages.h"
 #include "game/content/scenario.h"
 #include "game/tavern/base_resources.h"
+#include "game/tavern/item.h"
+#include "game/tavern/recipe.h"
 #include "tests/game/ai/work_fixture.h"
 #include "support/voice_lines.h"
 
@@ -118,6 +120,21 @@ TEST_F(TaskKinds, ServingCountsVipsAndTenantsAndAFailedOrderEndsItsTask) {
   serve.prototype->checkWorker(serve, worker_);
   EXPECT_TRUE(serve.finished);
   EXPECT_TRUE(serve.blocked);
+
+  // A served order ends its task too, even for a waiter who holds another of its dish.
+  order.status = 2;
+  serve.finished = 0;
+  serve.prototype->checkWorker(serve, worker_);
+  EXPECT_FALSE(serve.finished);
+  order.close(4);
+  Item &another = worker_.inventory.New();
+  another.setDish(*scenario.recipes.getOrCreate(String(u"ale")));
+  serve.prototype->checkWorker(serve, worker_);
+  EXPECT_TRUE(serve.finished);
+  EXPECT_TRUE(serve.blocked);
+  serve.finished = 0;
+  EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), -1);
+  EXPECT_TRUE(serve.finished);
 }
 
 TEST_F(TaskKinds, ABodyInNoRoomOrAGuestRentingOneIsNotPickedUp) {
