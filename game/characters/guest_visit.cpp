@@ -52,6 +52,7 @@ void Guest::beginVisit(Bool secondKindGuest) {
   secondKind = secondKindGuest ? 1 : 0;
   timeLeft = Random.randomFloat(4, 12);
   mood = 0;
+  leaveReason.clear();
   if (r && Equal(r->special, u"bard", true)) bodyDrawMask = 10;
   else if (r && Equal(r->special, u"lady", true)) bodyDrawMask = 2;
   rollLoot();
@@ -179,6 +180,7 @@ void Guest::endVisit() {
     summary.image = r->portrait;
     summary.number = m;
     summary.text2 = opinion;
+    summary.reason = leaveReason.is() ? leaveReason : String(u"visitOver");
     summary.key = r->key;
     summary.moodImage = ::moodIcon(Flt(m));
     if (SocialGroup *group = scenario.socialGroups.find(r->socialGroup)) summary.groupIcon = group->icon;

@@ -799,7 +799,8 @@ std::string report() {
   // many left satisfied; the panel's last notes.
   for (Int i = 0; i < newDayReport.today.count(); ++i) {
     const GuestSummary &s = newDayReport.today[i];
-    r << "left " << s.number << " " << (s.text2.is() ? Platform::ToUtf8(s.text2()) : std::string("-")) << "\n";
+    r << "left " << s.number << " " << (s.text2.is() ? Platform::ToUtf8(s.text2()) : std::string("-")) << " "
+      << (s.reason.is() ? Platform::ToUtf8(s.reason()) : std::string("-")) << "\n";
   }
   r << "satisfied " << statistics.guestsHappy.sumOfLast(-1) << "\n";
   for (Int i = Max(0, notificationMessages.entries.count() - 10); i < notificationMessages.entries.count(); ++i)

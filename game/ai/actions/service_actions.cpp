@@ -157,6 +157,7 @@ class GetOrder : public ActionBase {
     if (action.extra.order.valid()) return true;
     if (Task *task = action.task.get()) task->release();
     owner.log(String(u"Action Get Order - Missing Order"));
+    guest->leaveReason = u"noMenu";
     if (wanted) {
       if (guest->rentedRoom < 0) {
         const Int at = guest->findNeed(key);
